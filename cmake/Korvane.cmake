@@ -1,0 +1,49 @@
+# Shared helpers: every library, test and benchmark target goes through these so
+# warnings, include paths and precompiled headers stay the same everywhere.
+
+set(KORVANE_PCH_HEADERS
+  <QObject> <QString> <QStringList> <QByteArray> <QVariant> <QList> <QHash> <QMap>
+  <QDebug> <QTimer> <QPointer>
+  <nlohmann/json.hpp>
+  <optional> <string> <vector> <memory> <functional>)
+
+function(korvane_target_defaults target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(KORVANE_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+  get_target_property(_type ${target} TYPE)
+  if(NOT _type STREQUAL "INTERFACE_LIBRARY")
+    target_precompile_headers(${target} PRIVATE ${KORVANE_PCH_HEADERS})
+  endif()
+endfunction()
+
+# korvane_add_library(<name> SOURCES ... [DEPS ...] [RESOURCES ...])
+# Static library for one src/ folder; src/ is the include root ("utils/X.h").
+function(korvane_add_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS;RESOURCES" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES} ${A_RESOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC Qt6::Core nlohmann_json::nlohmann_json ${A_DEPS})
+  korvane_target_defaults(${name})
+endfunction()
+
+# korvane_add_test(<name> SOURCES ... [DEPS ...])
+# One GoogleTest executable per area, linked with the shared test main and stubs.
+function(korvane_add_test name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE korvane_test_support ${A_DEPS})
+  korvane_target_defaults(${name})
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
+endfunction()
+
+# korvane_add_bench(<name> SOURCES ... [DEPS ...])
+function(korvane_add_bench name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE benchmark::benchmark ${A_DEPS})
+  korvane_target_defaults(${name})
+endfunction()

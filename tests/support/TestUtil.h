@@ -1,0 +1,23 @@
+#pragma once
+// Small helpers for tests that wait on the event loop.
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTest>
+
+#include <functional>
+
+namespace testutil {
+
+// Runs the event loop until pred() holds or the time runs out; returns pred().
+inline bool waitUntil(const std::function<bool()>& pred, int timeoutMs = 5000)
+{
+    return QTest::qWaitFor(pred, timeoutMs);
+}
+
+// Lets queued events and zero timers run.
+inline void spin(int ms = 0)
+{
+    QTest::qWait(ms);
+}
+
+} // namespace testutil
