@@ -18,20 +18,31 @@ function(korvane_target_defaults target)
   endif()
 endfunction()
 
-# korvane_add_library(<name> SOURCES ... [DEPS ...] [RESOURCES ...])
+# korvane_add_library(<name> [SOURCES ...] [DEPS ...] [RESOURCES ...])
 # Static library for one src/ folder; src/ is the include root ("utils/X.h").
+# Without SOURCES every .cpp/.h under the folder (recursively) is taken, so new
+# files need no edit here.
 function(korvane_add_library name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS;RESOURCES" ${ARGN})
+  if(NOT A_SOURCES)
+    file(GLOB_RECURSE A_SOURCES CONFIGURE_DEPENDS
+      ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  endif()
   add_library(${name} STATIC ${A_SOURCES} ${A_RESOURCES})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC Qt6::Core nlohmann_json::nlohmann_json ${A_DEPS})
   korvane_target_defaults(${name})
 endfunction()
 
-# korvane_add_test(<name> SOURCES ... [DEPS ...])
+# korvane_add_test(<name> [SOURCES ...] [DEPS ...])
 # One GoogleTest executable per area, linked with the shared test main and stubs.
+# Without SOURCES every .cpp/.h in the folder is taken.
 function(korvane_add_test name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  if(NOT A_SOURCES)
+    file(GLOB A_SOURCES CONFIGURE_DEPENDS
+      ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  endif()
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE korvane_test_support ${A_DEPS})
   korvane_target_defaults(${name})
