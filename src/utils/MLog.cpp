@@ -1,0 +1,137 @@
+#include "utils/MLog.h"
+
+#include <QStringList>
+#include <QUrl>
+
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+
+namespace {
+
+std::atomic<bool> g_enabled{false};
+
+std::mutex& sinkMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+MLog::Sink& sinkSlot()
+{
+    static MLog::Sink sink;
+    return sink;
+}
+
+const QString kSep = QStringLiteral(" 》》》");
+
+} // namespace
+
+void MLog::init()
+{
+    g_enabled = false;
+}
+
+void MLog::setEnabled(bool on)
+{
+    g_enabled = on;
+}
+
+bool MLog::isEnabled()
+{
+    return g_enabled;
+}
+
+void MLog::setSink(Sink sink)
+{
+    std::lock_guard lock(sinkMutex());
+    sinkSlot() = std::move(sink);
+}
+
+void MLog::d(const QString& place, const QString& step, const QString& value)
+{
+    if (!g_enabled)
+        return;
+    line(place + kSep + step + kSep + value);
+}
+
+void MLog::line(const QString& text)
+{
+    if (!g_enabled)
+        return;
+    std::lock_guard lock(sinkMutex());
+    if (sinkSlot()) {
+        sinkSlot()(text);
+        return;
+    }
+    const QByteArray bytes = text.toUtf8();
+    std::fprintf(stderr, "%s\n", bytes.constData());
+}
+
+QString MLog::mask(const QString& secret)
+{
+    return secret.isEmpty() ? QString() : QStringLiteral("***");
+}
+
+bool MLog::isSensitiveKey(QStringView key)
+{
+    // Matched as parts of the lower-cased name, so "newPassword", "accessToken",
+    // "memberPhone" and "payCode" are all caught.
+    static const char* const parts[] = {
+        "password", "passwd", "pwd", "token", "authorization", "cookie", "secret",
+        "phone", "mobile", "tel", "paycode", "authcode", "auth_code", "pay_code",
+        "smscode", "sms_code", "verifycode", "captcha", "sign",
+    };
+    const QString lower = key.toString().toLower();
+    if (lower.isEmpty())
+        return false;
+    for (const char* p : parts) {
+        if (lower.contains(QLatin1String(p))) {
+            // "tel" alone is short: accept it as a whole word or a suffix only.
+            if (qstrcmp(p, "tel") == 0 && !(lower == QLatin1String("tel") || lower.endsWith(QLatin1String("tel"))))
+                continue;
+            // "sign" would also hit "design"/"assign": only the exact signature names.
+            if (qstrcmp(p, "sign") == 0 && lower != QLatin1String("sign") && lower != QLatin1String("signature"))
+                continue;
+            return true;
+        }
+    }
+    return false;
+}
+
+nlohmann::ordered_json MLog::maskJson(const nlohmann::ordered_json& value)
+{
+    if (value.is_object()) {
+        nlohmann::ordered_json out = nlohmann::ordered_json::object();
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            const QString key = QString::fromStdString(it.key());
+            if (isSensitiveKey(key) && !it.value().is_null() && !it.value().is_object() && !it.value().is_array())
+                out[it.key()] = "***";
+            else
+                out[it.key()] = maskJson(it.value());
+        }
+        return out;
+    }
+    if (value.is_array()) {
+        nlohmann::ordered_json out = nlohmann::ordered_json::array();
+        for (const auto& v : value)
+            out.push_back(maskJson(v));
+        return out;
+    }
+    return value;
+}
+
+QString MLog::maskQuery(const QString& query)
+{
+    if (query.isEmpty())
+        return query;
+    QStringList parts = query.split(QLatin1Char('&'));
+    for (QString& part : parts) {
+        const qsizetype eq = part.indexOf(QLatin1Char('='));
+        const QString rawKey = eq < 0 ? part : part.left(eq);
+        const QString key = QUrl::fromPercentEncoding(rawKey.toUtf8());
+        if (eq >= 0 && isSensitiveKey(key) && eq + 1 < part.size())
+            part = rawKey + QStringLiteral("=***");
+    }
+    return parts.join(QLatin1Char('&'));
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The one switch of the application log. Off after init() and by default; while off,
+// nothing is written anywhere. Lines read "place 》》》step 》》》value".
+#include <QString>
+#include <QStringView>
+
+#include <functional>
+
+#include <nlohmann/json.hpp>
+
+class MLog {
+public:
+    using Sink = std::function<void(const QString& line)>;
+
+    // Switches the log off (called first at start-up).
+    static void init();
+    static void setEnabled(bool on);
+    static bool isEnabled();
+
+    // Where lines go while the log is on; an empty sink restores standard error.
+    static void setSink(Sink sink);
+
+    // "place 》》》step 》》》value"
+    static void d(const QString& place, const QString& step, const QString& value = {});
+    // One ready-made line.
+    static void line(const QString& text);
+
+    // What stands in for a secret in a log line.
+    static QString mask(const QString& secret);
+    // True when a field, header or parameter named so carries a password, token,
+    // payment code or phone number.
+    static bool isSensitiveKey(QStringView key);
+    // A copy with the value of every sensitive key (at any depth) masked.
+    static nlohmann::ordered_json maskJson(const nlohmann::ordered_json& value);
+    // Masks "key=value" pairs of a query string whose key is sensitive.
+    static QString maskQuery(const QString& query);
+};
