@@ -1,0 +1,128 @@
+#include "models/RecordKit.h"
+
+#include <QByteArray>
+
+#include <charconv>
+
+namespace rk {
+
+namespace {
+
+std::optional<double> parseDecimalText(const std::string& s)
+{
+    if (s.empty())
+        return std::nullopt;
+    double d = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), d);
+    if (ec != std::errc() || p != s.data() + s.size())
+        return std::nullopt;
+    return d;
+}
+
+std::optional<qint64> parseIntegerText(const std::string& s)
+{
+    if (s.empty())
+        return std::nullopt;
+    qint64 i = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), i);
+    if (ec != std::errc() || p != s.data() + s.size())
+        return std::nullopt;
+    return i;
+}
+
+} // namespace
+
+bool textAsNullDecimal(const Json* value, std::optional<double>& out)
+{
+    if (!value || value->is_null() || value->is_string()) {
+        out.reset();
+        return true;
+    }
+    if (!value->is_number())
+        return false;
+    out = value->get<double>();
+    return true;
+}
+
+bool decimalOrNumericText(const Json* value, std::optional<double>& out)
+{
+    out.reset();
+    if (!value || value->is_null())
+        return true;
+    if (value->is_number()) {
+        out = value->get<double>();
+        return true;
+    }
+    if (value->is_string()) {
+        out = parseDecimalText(value->get_ref<const std::string&>());
+        return true;
+    }
+    return false;
+}
+
+bool integerOrNumericText(const Json* value, std::optional<qint64>& out)
+{
+    out.reset();
+    if (!value || value->is_null())
+        return true;
+    if (value->is_number_integer()) {
+        if (value->is_number_unsigned()
+            && value->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<qint64>::max()))
+            return false;
+        out = value->get<qint64>();
+        return true;
+    }
+    if (value->is_string()) {
+        out = parseIntegerText(value->get_ref<const std::string&>());
+        return true;
+    }
+    return false;
+}
+
+bool numberOrZero(const Json* value, Json& out)
+{
+    if (!value || value->is_null()) {
+        out = 0;
+        return true;
+    }
+    if (!value->is_number())
+        return false;
+    out = *value;
+    return true;
+}
+
+std::optional<Json> parse(const std::string& text)
+{
+    Json j = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (j.is_discarded())
+        return std::nullopt;
+    return j;
+}
+
+std::optional<Json> parse(const QByteArray& text)
+{
+    return parse(text.toStdString());
+}
+
+std::optional<Json> parse(const QString& text)
+{
+    return parse(text.toStdString());
+}
+
+std::string dump(const Json& j)
+{
+    return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+QString dumpQ(const Json& j)
+{
+    return QString::fromStdString(dump(j));
+}
+
+const std::string& maskText()
+{
+    static const std::string m = "***";
+    return m;
+}
+
+} // namespace rk

@@ -1,0 +1,532 @@
+#pragma once
+// Record kit: one generic JSON reader and writer for every record.
+//
+// A record is a plain struct that lists its keyed fields once, in the order they are written:
+//
+//   struct TaxBean {
+//       std::optional<qint64> id;                 // integer: JSON integer only (1.0 fails)
+//       std::optional<QString> taxName;           // text: JSON string only
+//       std::optional<double> taxRate;            // decimal: any JSON number
+//       std::optional<bool> enabled;              // boolean: true/false only
+//       std::optional<OrderType> orderType;       // enum (EnumNames): by name
+//       std::optional<std::vector<PracticeBean>> practices; // list of records (or of values)
+//       std::optional<OtherRecord> nested;        // nested record: a JSON object
+//       Json raw;                                 // untyped value kept as is (absent -> null)
+//       qint64 attribute = 0;                     // not optional: absent or null keeps the default
+//       template <class V> void fields(V& v) { v("id", id); v("taxName", taxName); ... }
+//   };
+//
+//   std::optional<TaxBean> t = fromJson<TaxBean>(json, &err);  // never throws; err.key names the path
+//   Json j = toJson(tax);            // every key in order, nulls included
+//   TaxBean c = copyOf(tax);         // read back its own written form
+//   QString s = toLogString(user);   // fields marked rk::masked come out as "***"
+//
+// Reading: an absent key or JSON null gives null; a value of the wrong JSON kind fails the whole
+// record. Unknown keys are ignored. Fields not listed in fields() are neither written nor read.
+//
+// Per-field options, given after the field: v("key", field, opt...)
+//   rk::orDefault(x)      absent or null gives x instead of null
+//   rk::readWith(f)       own reading: bool f(const Json* value, Field& out), value null when absent;
+//                         return false to fail the record (e.g. a number given as text)
+//   rk::writeWith(f)      own writing: Json f(const Field&)
+//   rk::masked            replaced by "***" in toLogString (passwords, tokens, phones, pay codes)
+// Key names: v(rk::Key{"readKey", "writeKey"}, field); a null name skips that direction.
+//
+// Record-level hooks, found when the record declares them:
+//   bool afterRead(const Json& obj, ReadError* err)   runs after the fields were read
+//   void afterWrite(Json& obj) const                  runs after the fields were written
+//   static std::optional<T> readJson(const Json&, ReadError*)   replaces reading entirely
+//   Json writeJson(bool forLog) const                           replaces writing entirely
+// Inside a record that has its own static fromJson, call the kit as ::fromJson<T>(...).
+#include "enums/EnumNames.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+using Json = nlohmann::ordered_json;
+
+// Where and why a reading failed: key is the path, e.g. "taxList[1].rate".
+struct ReadError {
+    std::string key;
+    std::string reason;
+};
+
+namespace rk {
+
+struct Key {
+    const char* read;
+    const char* write;
+    Key(const char* k) : read(k), write(k) {}
+    Key(const char* r, const char* w) : read(r), write(w) {}
+};
+
+template <class D>
+struct DefaultOpt {
+    D value;
+};
+template <class D>
+DefaultOpt<D> orDefault(D value)
+{
+    return {std::move(value)};
+}
+
+template <class F>
+struct ReadWithOpt {
+    F fn;
+};
+template <class F>
+ReadWithOpt<F> readWith(F fn)
+{
+    return {std::move(fn)};
+}
+
+template <class F>
+struct WriteWithOpt {
+    F fn;
+};
+template <class F>
+WriteWithOpt<F> writeWith(F fn)
+{
+    return {std::move(fn)};
+}
+
+struct MaskedOpt {};
+inline constexpr MaskedOpt masked{};
+
+// Ready-made lenient readings.
+// A JSON text gives null; any number is taken as a decimal; other kinds fail.
+bool textAsNullDecimal(const Json* value, std::optional<double>& out);
+// A number, or a text holding a decimal number ("12.5"); an unparsable text gives null.
+bool decimalOrNumericText(const Json* value, std::optional<double>& out);
+// An integer, or a text holding an integer ("12"); an unparsable text gives null.
+bool integerOrNumericText(const Json* value, std::optional<qint64>& out);
+// Any JSON number kept as it is (an integer stays an integer); absent or null gives integer 0.
+bool numberOrZero(const Json* value, Json& out);
+
+// Parses JSON text without throwing; none when the text is not JSON.
+std::optional<Json> parse(const std::string& text);
+std::optional<Json> parse(const QByteArray& text);
+std::optional<Json> parse(const QString& text);
+// Compact JSON text; invalid UTF-8 is replaced rather than thrown on.
+std::string dump(const Json& j);
+QString dumpQ(const Json& j);
+
+const std::string& maskText();
+
+namespace detail {
+
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+
+struct AnyVisitor {
+    template <class... A>
+    void operator()(A&&...)
+    {
+    }
+};
+
+template <class T>
+concept Record = std::is_class_v<T> && requires(T& t, AnyVisitor& v) { t.fields(v); };
+
+template <class T>
+concept HasReadJson = requires(const Json& j, ReadError* e) {
+    { T::readJson(j, e) } -> std::same_as<std::optional<T>>;
+};
+template <class T>
+concept HasWriteJson = requires(const T& t) {
+    { t.writeJson(true) } -> std::same_as<Json>;
+};
+template <class T>
+concept HasAfterRead = requires(T& t, const Json& j, ReadError* e) {
+    { t.afterRead(j, e) } -> std::same_as<bool>;
+};
+template <class T>
+concept HasAfterWrite = requires(const T& t, Json& j) { t.afterWrite(j); };
+
+template <class O>
+struct IsDefaultOpt : std::false_type {};
+template <class D>
+struct IsDefaultOpt<DefaultOpt<D>> : std::true_type {};
+template <class O>
+struct IsReadWith : std::false_type {};
+template <class F>
+struct IsReadWith<ReadWithOpt<F>> : std::true_type {};
+template <class O>
+struct IsWriteWith : std::false_type {};
+template <class F>
+struct IsWriteWith<WriteWithOpt<F>> : std::true_type {};
+
+template <template <class> class Pred, class... Opts>
+inline constexpr bool anyOf = (Pred<std::remove_cvref_t<Opts>>::value || ...);
+
+template <template <class> class Pred, class First, class... Rest>
+const auto& pick(const First& first, const Rest&... rest)
+{
+    if constexpr (Pred<std::remove_cvref_t<First>>::value)
+        return first;
+    else
+        return pick<Pred>(rest...);
+}
+
+inline void setFail(ReadError* err, const std::string& path, const char* reason)
+{
+    if (err) {
+        err->key = path;
+        err->reason = reason;
+    }
+}
+
+inline std::string join(const std::string& base, const char* key)
+{
+    return base.empty() ? std::string(key) : base + "." + key;
+}
+
+template <class T>
+bool readValue(const Json& v, T& out, const std::string& path, ReadError* err);
+
+template <class T>
+bool readRecordInto(const Json& j, T& out, const std::string& path, ReadError* err);
+
+template <class T>
+Json writeValue(const T& value, bool forLog);
+
+template <class T>
+Json writeRecord(const T& record, bool forLog);
+
+struct Reader {
+    const Json& obj;
+    const std::string& path;
+    ReadError* err;
+    bool ok = true;
+
+    template <class F, class... Opts>
+    void operator()(Key key, F& field, const Opts&... opts)
+    {
+        if (!ok || !key.read)
+            return;
+        const Json* value = nullptr;
+        if (auto it = obj.find(key.read); it != obj.end())
+            value = &*it;
+        if constexpr (anyOf<IsReadWith, Opts...>) {
+            if (!pick<IsReadWith>(opts...).fn(value, field)) {
+                ok = false;
+                setFail(err, join(path, key.read), "value not accepted");
+            }
+            return;
+        } else {
+            if (!value || value->is_null()) {
+                if constexpr (anyOf<IsDefaultOpt, Opts...>)
+                    field = pick<IsDefaultOpt>(opts...).value;
+                else if constexpr (IsOptional<F>::value)
+                    field.reset();
+                else if constexpr (std::is_same_v<F, Json>)
+                    field = nullptr;
+                // other plain fields keep the value they were built with
+                return;
+            }
+            if (!readValue(*value, field, join(path, key.read), err))
+                ok = false;
+        }
+    }
+};
+
+struct Writer {
+    Json& out;
+    bool forLog;
+
+    template <class F, class... Opts>
+    void operator()(Key key, const F& field, const Opts&... opts)
+    {
+        if (!key.write)
+            return;
+        if constexpr ((std::is_same_v<Opts, MaskedOpt> || ...)) {
+            if (forLog) {
+                bool isNull = false;
+                if constexpr (IsOptional<F>::value)
+                    isNull = !field.has_value();
+                else if constexpr (std::is_same_v<F, Json>)
+                    isNull = field.is_null();
+                out[key.write] = isNull ? Json(nullptr) : Json(maskText());
+                return;
+            }
+        }
+        if constexpr (anyOf<IsWriteWith, Opts...>)
+            out[key.write] = pick<IsWriteWith>(opts...).fn(field);
+        else
+            out[key.write] = writeValue(field, forLog);
+    }
+};
+
+template <class T>
+bool readValue(const Json& v, T& out, const std::string& path, ReadError* err)
+{
+    if constexpr (IsOptional<T>::value) {
+        if (v.is_null()) {
+            out.reset();
+            return true;
+        }
+        typename T::value_type tmp{};
+        if (!readValue(v, tmp, path, err))
+            return false;
+        out = std::move(tmp);
+        return true;
+    } else if constexpr (std::is_same_v<T, Json>) {
+        out = v;
+        return true;
+    } else if constexpr (std::is_same_v<T, bool>) {
+        if (!v.is_boolean()) {
+            setFail(err, path, "expected boolean");
+            return false;
+        }
+        out = v.get<bool>();
+        return true;
+    } else if constexpr (std::is_integral_v<T>) {
+        if (!v.is_number_integer()) {
+            setFail(err, path, "expected integer");
+            return false;
+        }
+        if (v.is_number_unsigned()) {
+            const auto u = v.get<std::uint64_t>();
+            if (u > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) {
+                setFail(err, path, "integer out of range");
+                return false;
+            }
+            out = static_cast<T>(u);
+            return true;
+        }
+        const auto i = v.get<std::int64_t>();
+        if (i < static_cast<std::int64_t>(std::numeric_limits<T>::min())
+            || (std::numeric_limits<T>::max() < std::numeric_limits<std::int64_t>::max()
+                && i > static_cast<std::int64_t>(std::numeric_limits<T>::max()))) {
+            setFail(err, path, "integer out of range");
+            return false;
+        }
+        out = static_cast<T>(i);
+        return true;
+    } else if constexpr (std::is_floating_point_v<T>) {
+        if (!v.is_number()) {
+            setFail(err, path, "expected number");
+            return false;
+        }
+        out = v.get<T>();
+        return true;
+    } else if constexpr (std::is_same_v<T, QString>) {
+        if (!v.is_string()) {
+            setFail(err, path, "expected text");
+            return false;
+        }
+        out = QString::fromStdString(v.get_ref<const std::string&>());
+        return true;
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        if (!v.is_string()) {
+            setFail(err, path, "expected text");
+            return false;
+        }
+        out = v.get<std::string>();
+        return true;
+    } else if constexpr (NamedEnum<T>) {
+        if (!v.is_string()) {
+            setFail(err, path, "expected enumeration name");
+            return false;
+        }
+        auto e = enumFromName<T>(v.get_ref<const std::string&>());
+        if (!e) {
+            setFail(err, path, "unknown enumeration name");
+            return false;
+        }
+        out = *e;
+        return true;
+    } else if constexpr (IsVector<T>::value) {
+        if (!v.is_array()) {
+            setFail(err, path, "expected list");
+            return false;
+        }
+        T list;
+        list.reserve(v.size());
+        std::size_t i = 0;
+        for (const auto& el : v) {
+            typename T::value_type item{};
+            const std::string p = path + "[" + std::to_string(i++) + "]";
+            if (el.is_null() && !IsOptional<typename T::value_type>::value
+                && !std::is_same_v<typename T::value_type, Json>) {
+                setFail(err, p, "null element");
+                return false;
+            }
+            if (!readValue(el, item, p, err))
+                return false;
+            list.push_back(std::move(item));
+        }
+        out = std::move(list);
+        return true;
+    } else if constexpr (Record<T> || HasReadJson<T>) {
+        return readRecordInto(v, out, path, err);
+    } else {
+        static_assert(sizeof(T) == 0, "record kit: unsupported field type");
+    }
+}
+
+template <class T>
+bool readRecordInto(const Json& j, T& out, const std::string& path, ReadError* err)
+{
+    if (!j.is_object()) {
+        setFail(err, path.empty() ? std::string("(record)") : path, "expected object");
+        return false;
+    }
+    if constexpr (HasReadJson<T>) {
+        ReadError inner;
+        auto r = T::readJson(j, &inner);
+        if (!r) {
+            if (err) {
+                err->key = inner.key.empty() ? path : join(path, inner.key.c_str());
+                err->reason = inner.reason;
+            }
+            return false;
+        }
+        out = std::move(*r);
+        return true;
+    } else {
+        T rec{};
+        Reader reader{j, path, err};
+        rec.fields(reader);
+        if (!reader.ok)
+            return false;
+        if constexpr (HasAfterRead<T>) {
+            ReadError inner;
+            if (!rec.afterRead(j, &inner)) {
+                if (err) {
+                    err->key = inner.key.empty() ? path : join(path, inner.key.c_str());
+                    err->reason = inner.reason.empty() ? "record not accepted" : inner.reason;
+                }
+                return false;
+            }
+        }
+        out = std::move(rec);
+        return true;
+    }
+}
+
+template <class T>
+Json writeRecord(const T& record, bool forLog)
+{
+    if constexpr (HasWriteJson<T>) {
+        return record.writeJson(forLog);
+    } else {
+        Json out = Json::object();
+        Writer w{out, forLog};
+        const_cast<T&>(record).fields(w); // the writer only reads the fields
+        if constexpr (HasAfterWrite<T>)
+            record.afterWrite(out);
+        return out;
+    }
+}
+
+template <class T>
+Json writeValue(const T& value, bool forLog)
+{
+    if constexpr (IsOptional<T>::value) {
+        return value ? writeValue(*value, forLog) : Json(nullptr);
+    } else if constexpr (std::is_same_v<T, Json>) {
+        return value;
+    } else if constexpr (std::is_same_v<T, bool>) {
+        return Json(value);
+    } else if constexpr (std::is_integral_v<T>) {
+        return Json(static_cast<std::int64_t>(value));
+    } else if constexpr (std::is_floating_point_v<T>) {
+        return Json(static_cast<double>(value));
+    } else if constexpr (std::is_same_v<T, QString>) {
+        return Json(value.toStdString());
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        return Json(value);
+    } else if constexpr (NamedEnum<T>) {
+        return Json(enumName(value));
+    } else if constexpr (IsVector<T>::value) {
+        Json arr = Json::array();
+        for (const auto& el : value)
+            arr.push_back(writeValue(el, forLog));
+        return arr;
+    } else if constexpr (Record<T> || HasWriteJson<T>) {
+        return writeRecord(value, forLog);
+    } else {
+        static_assert(sizeof(T) == 0, "record kit: unsupported field type");
+    }
+}
+
+} // namespace detail
+} // namespace rk
+
+// Reads a record from a JSON object; none (with the failing key in err) when any field has the
+// wrong kind or the value is not an object. Never throws.
+template <class T>
+std::optional<T> fromJson(const Json& j, ReadError* err = nullptr)
+{
+    try {
+        T out{};
+        if (!rk::detail::readRecordInto(j, out, std::string(), err))
+            return std::nullopt;
+        return out;
+    } catch (const std::exception& e) {
+        rk::detail::setFail(err, "(record)", e.what());
+        return std::nullopt;
+    }
+}
+
+// Reads a JSON array of records; one bad element fails the whole list (its index is in err).
+template <class T>
+std::optional<std::vector<T>> listFromJson(const Json& array, ReadError* err = nullptr)
+{
+    try {
+        std::vector<T> out;
+        if (!rk::detail::readValue(array, out, std::string(), err))
+            return std::nullopt;
+        return out;
+    } catch (const std::exception& e) {
+        rk::detail::setFail(err, "(list)", e.what());
+        return std::nullopt;
+    }
+}
+
+// Writes every keyed field in declaration order, nulls included.
+template <class T>
+Json toJson(const T& record)
+{
+    return rk::detail::writeValue(record, false);
+}
+
+template <class T>
+Json listToJson(const std::vector<T>& records)
+{
+    return rk::detail::writeValue(records, false);
+}
+
+// A private copy: the record's written form read back. Fields without a key come back empty.
+template <class T>
+T copyOf(const T& record)
+{
+    auto copy = fromJson<T>(toJson(record));
+    Q_ASSERT_X(copy.has_value(), "copyOf", "a record must read back its own written form");
+    return copy ? std::move(*copy) : T{};
+}
+
+// The written form for the log, with passwords, tokens, phones and payment codes masked.
+template <class T>
+QString toLogString(const T& record)
+{
+    return rk::dumpQ(rk::detail::writeValue(record, true));
+}
