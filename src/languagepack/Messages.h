@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QHash>
+#include <QLocale>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <utility>
+#include <vector>
+
+// The three language packs and the text lookup. Every user-visible text is a key
+// looked up here at run time in the current locale.
+class Messages : public QObject {
+    Q_OBJECT
+public:
+    using Pack = QHash<QString, QString>;
+
+    // Notifier object: localeChanged() tells every screen to look its texts up again.
+    static Messages& instance();
+
+    // Pack name -> pack, in the order "en_US", "zh_CN", "ms_MY". Built once, never changed.
+    static const std::vector<std::pair<QString, Pack>>& keys();
+
+    // Current locale; starts as the device locale. Emits localeChanged() when it changes.
+    static void setLocale(const QLocale& locale);
+    static QLocale locale();
+
+    // Text of key in the current locale: exact pack, same language, English, else the key.
+    static QString text(const QString& key);
+    // Same, with each argument filling the next "%s" in order; spare arguments are
+    // ignored and unfilled placeholders stay visible.
+    static QString text(const QString& key, const QStringList& args);
+
+    // Lookup for a given locale, without touching the current one.
+    static QString textFor(const QLocale& locale, const QString& key);
+    // Placeholder filling alone.
+    static QString fill(const QString& pattern, const QStringList& args);
+
+    // Name of the resource that holds a pack, e.g. ":/i18n/zh_CN.json".
+    static QString resourcePath(const QString& packName);
+
+Q_SIGNALS:
+    void localeChanged();
+
+private:
+    Messages() = default;
+};

@@ -1,0 +1,88 @@
+#include "languagepack/Messages.h"
+
+#include <QFile>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MessagesTest : public ::testing::Test {
+protected:
+    void SetUp() override { saved = Messages::locale(); }
+    void TearDown() override { Messages::setLocale(saved); }
+    QLocale saved;
+};
+
+} // namespace
+
+TEST_F(MessagesTest, PacksComeInFixedOrder)
+{
+    const auto& packs = Messages::keys();
+    ASSERT_EQ(packs.size(), 3u);
+    EXPECT_EQ(packs[0].first, "en_US");
+    EXPECT_EQ(packs[1].first, "zh_CN");
+    EXPECT_EQ(packs[2].first, "ms_MY");
+}
+
+TEST_F(MessagesTest, LookupFollowsTheFallbackChain)
+{
+    struct Case {
+        const char* locale;
+        const char* key;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"zh_CN", "str_cancel", "取消"},
+        {"en_US", "str_cancel", "cancel"},
+        {"fr_FR", "str_cancel", "cancel"}, // no French pack: English
+        {"zh_TW", "str_cancel", "取消"},   // other Chinese region: the Chinese pack
+        {"en_GB", "str_cancel", "cancel"},
+        {"zh_CN", "str_cancel ", "str_cancel "}, // stray space: shown as written
+        {"zh_CN", "str_yaoqingshouquan", "邀请授权"},
+        {"en_US", "str_yaoqingshouquan", "str_yaoqingshouquan"}, // neither pack: the key
+        {"zh_CN", "str_korvaneshouyin", "Korvane收银"},
+        {"en_US", "str_korvaneshouyin", "Korvane Cashier"},
+    };
+    for (const Case& c : cases) {
+        Messages::setLocale(QLocale(QString::fromLatin1(c.locale)));
+        EXPECT_EQ(Messages::text(QString::fromUtf8(c.key)), QString::fromUtf8(c.expected))
+            << c.locale << " " << c.key;
+    }
+}
+
+TEST_F(MessagesTest, ArgumentsFillPlaceholdersInOrder)
+{
+    struct Case {
+        const char* locale;
+        const char* key;
+        QStringList args;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"en_US", "str_guanbi", {"3"}, "Close (3S)"},
+        {"zh_CN", "str_guanbi", {"3"}, "关闭 (3S)"},
+        {"zh_CN", "str_zhenzaixiazai", {"42"}, "正在下载42%"},
+        {"en_US", "str_cgzfbdywnjsl", {"10.00"},
+         "Successfully paid10.00 yuan, this order has saved you%s yuan"},
+        {"en_US", "str_money", {"12.50", "99"}, "¥12.50"},
+        {"zh_CN", "str_xiangyuan", {"A", "2", "30.00"}, "A (2项/30.00元)"},
+        {"en_US", "str_day_hour_time", {}, "%s days %s hours"},
+        // An argument holding "%s" is never filled itself.
+        {"en_US", "str_day_hour_time", {"%s", "5"}, "%s days 5 hours"},
+    };
+    for (const Case& c : cases) {
+        Messages::setLocale(QLocale(QString::fromLatin1(c.locale)));
+        EXPECT_EQ(Messages::text(c.key, c.args), QString::fromUtf8(c.expected)) << c.key;
+    }
+}
+
+TEST_F(MessagesTest, ChangingTheLocaleNotifiesOnce)
+{
+    Messages::setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    QSignalSpy spy(&Messages::instance(), &Messages::localeChanged);
+    Messages::setLocale(QLocale(QLocale::Chinese, QLocale::China));
+    Messages::setLocale(QLocale(QLocale::Chinese, QLocale::China));
+    EXPECT_EQ(spy.count(), 1);
+    EXPECT_EQ(Messages::text("str_cancel"), "取消");
+}

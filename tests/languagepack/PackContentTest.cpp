@@ -1,0 +1,157 @@
+#include "languagepack/Messages.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTextStream>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <set>
+
+namespace {
+
+// Keys that only the Chinese pack carries.
+const std::set<QString> kChineseOnly = {
+    "str_shangpingshuliang", "str_maxDisscountHint", "str_yaoqingshouquan", "str_shouquanshibai",
+    "str_lzsxm", "str_qjujue", "str_ljieshou", "str_ljczed", "str_ljxfcs",
+    "str_take_out_order_info_get_point",
+};
+
+QStringList requiredKeys()
+{
+    QFile file(QStringLiteral(KORVANE_TEST_FIXTURES "/languagepack/keys.txt"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    QStringList keys;
+    QTextStream in(&file);
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        if (!line.isEmpty())
+            keys << line;
+    }
+    return keys;
+}
+
+const Messages::Pack& pack(const QString& name)
+{
+    for (const auto& [packName, p] : Messages::keys()) {
+        if (packName == name)
+            return p;
+    }
+    static const Messages::Pack empty;
+    ADD_FAILURE() << "no pack " << name.toStdString();
+    return empty;
+}
+
+// Collects every object key as the parser meets it, so repeated keys stay visible.
+struct KeyCollector : nlohmann::json::json_sax_t {
+    std::vector<std::string> keys;
+    std::set<std::string> seen;
+    std::vector<std::string> repeated;
+    bool key(string_t& k) override
+    {
+        if (!seen.insert(k).second)
+            repeated.push_back(k);
+        keys.push_back(k);
+        return true;
+    }
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override
+    {
+        return false;
+    }
+};
+
+class PackContentTest : public ::testing::Test {
+protected:
+    void SetUp() override { saved = Messages::locale(); }
+    void TearDown() override { Messages::setLocale(saved); }
+    QLocale saved;
+};
+
+} // namespace
+
+TEST_F(PackContentTest, EveryPackHoldsExactlyItsKeys)
+{
+    const QStringList keys = requiredKeys();
+    ASSERT_EQ(keys.size(), 1068);
+    for (const char* name : {"zh_CN", "en_US", "ms_MY"}) {
+        const bool chinese = QString::fromLatin1(name) == "zh_CN";
+        const Messages::Pack& p = pack(name);
+        int expected = 0;
+        for (const QString& key : keys) {
+            const bool wanted = chinese || !kChineseOnly.count(key);
+            expected += wanted ? 1 : 0;
+            EXPECT_EQ(p.contains(key), wanted) << name << " " << key.toStdString();
+            if (wanted) {
+                EXPECT_FALSE(p.value(key).isEmpty()) << name << " " << key.toStdString();
+            }
+        }
+        EXPECT_EQ(p.size(), expected) << name;
+    }
+}
+
+TEST_F(PackContentTest, NoKeyTwiceInRawFiles)
+{
+    Messages::keys(); // registers the resources
+    for (const char* name : {"zh_CN", "en_US", "ms_MY"}) {
+        QFile file(Messages::resourcePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        const QByteArray raw = file.readAll();
+        KeyCollector collector;
+        ASSERT_TRUE(nlohmann::json::sax_parse(raw.begin(), raw.end(), &collector)) << name;
+        EXPECT_TRUE(collector.repeated.empty())
+            << name << " repeats " << (collector.repeated.empty() ? "" : collector.repeated.front());
+    }
+}
+
+TEST_F(PackContentTest, TranslationsKeepThePlaceholdersOfTheChineseText)
+{
+    const Messages::Pack& zh = pack("zh_CN");
+    for (const char* name : {"en_US", "ms_MY"}) {
+        const Messages::Pack& p = pack(name);
+        for (auto it = p.cbegin(); it != p.cend(); ++it) {
+            EXPECT_EQ(it.value().count("%s"), zh.value(it.key()).count("%s"))
+                << name << " " << it.key().toStdString() << ": " << it.value().toStdString();
+        }
+    }
+}
+
+TEST_F(PackContentTest, BrandLinesNameTheProductOnly)
+{
+    for (const auto& [name, p] : Messages::keys()) {
+        for (const char* key : {"str_call_number_take_screen_brand", "str_call_number_take_screen_ad"}) {
+            const QString t = p.value(key);
+            EXPECT_TRUE(t.contains("Korvane")) << name.toStdString() << " " << key;
+            EXPECT_FALSE(t.contains(QRegularExpression("\\d{5,}|www\\.|https?:|\\.com")))
+                << name.toStdString() << " " << key << ": " << t.toStdString();
+        }
+    }
+}
+
+TEST_F(PackContentTest, MalayFallsBackToEnglishThenToTheKey)
+{
+    const Messages::Pack& ms = pack("ms_MY");
+    const Messages::Pack& en = pack("en_US");
+    Messages::setLocale(QLocale(QLocale::Malay, QLocale::Malaysia));
+    EXPECT_EQ(Messages::text("str_cancel"), ms.value("str_cancel"));
+    EXPECT_NE(ms.value("str_cancel"), en.value("str_cancel"));
+    EXPECT_EQ(Messages::text("str_shouquanshibai"), "str_shouquanshibai");
+    // Any Malay region uses the Malay pack; other languages use English.
+    EXPECT_EQ(Messages::textFor(QLocale(QLocale::Malay, QLocale::Brunei), "str_cancel"),
+              ms.value("str_cancel"));
+    EXPECT_EQ(Messages::textFor(QLocale(QLocale::German, QLocale::Germany), "str_queding"),
+              en.value("str_queding"));
+}
+
