@@ -1,10 +1,86 @@
 #include "utils/ArithmeticComputor.h"
-// Placeholder bodies; the exact implementation follows.
-double ArithmeticComputor::add(double a, double b) { return a + b; }
-double ArithmeticComputor::subtract(double a, double b) { return a - b; }
-double ArithmeticComputor::multiply(double a, double b, std::optional<int>) { return a * b; }
-double ArithmeticComputor::addWithThreeParams(double a, double b, double c, std::optional<int>) { return a + b + c; }
-double ArithmeticComputor::divide(double a, double b) { return a / b; }
-double ArithmeticComputor::divideDecimal(double a, double b, int) { return a / b; }
-double ArithmeticComputor::roundDown(double x) { return x; }
-std::string ArithmeticComputor::divideRound(const std::optional<std::string>&) { return {}; }
+
+#include "utils/ExactDecimal.h"
+
+#include <stdexcept>
+
+namespace {
+
+mpq_class rounded(const mpq_class& v, std::optional<int> scale)
+{
+    return scale ? ExactDecimal::roundHalfAwayFromZero(v, *scale) : v;
+}
+
+// Quotients with a finite expansion stay exact; the others are cut, never rounded.
+double quotient(const mpq_class& a, double b, int scale)
+{
+    const mpq_class divisor = ExactDecimal::fromDouble(b);
+    // GMP aborts the process on a zero divisor, so refuse it here.
+    if (sgn(divisor) == 0)
+        throw std::invalid_argument("division by zero");
+    const mpq_class q = a / divisor;
+    if (ExactDecimal::isTerminating(q))
+        return ExactDecimal::toDouble(q);
+    return ExactDecimal::toDouble(ExactDecimal::truncate(q, scale));
+}
+
+} // namespace
+
+double ArithmeticComputor::add(double a, double b)
+{
+    return ExactDecimal::toDouble(ExactDecimal::fromDouble(a) + ExactDecimal::fromDouble(b));
+}
+
+double ArithmeticComputor::subtract(double a, double b)
+{
+    return ExactDecimal::toDouble(ExactDecimal::fromDouble(a) - ExactDecimal::fromDouble(b));
+}
+
+double ArithmeticComputor::multiply(double a, double b, std::optional<int> scale)
+{
+    return ExactDecimal::toDouble(rounded(ExactDecimal::fromDouble(a) * ExactDecimal::fromDouble(b), scale));
+}
+
+double ArithmeticComputor::addWithThreeParams(double a, double b, double c, std::optional<int> scale)
+{
+    const mpq_class sum = ExactDecimal::fromDouble(a) + ExactDecimal::fromDouble(b) + ExactDecimal::fromDouble(c);
+    return ExactDecimal::toDouble(rounded(sum, scale));
+}
+
+double ArithmeticComputor::divide(double a, double b)
+{
+    return quotient(ExactDecimal::fromDouble(a), b, 5);
+}
+
+double ArithmeticComputor::divideInteger(qint64 a, double b)
+{
+    return quotient(mpq_class(mpz_class(std::to_string(a), 10)), b, 5);
+}
+
+double ArithmeticComputor::divideDecimal(double a, double b, int scale)
+{
+    return quotient(ExactDecimal::fromDouble(a), b, scale);
+}
+
+double ArithmeticComputor::roundDown(double x)
+{
+    if (!(x > 0))
+        return x;
+    return ExactDecimal::toDouble(ExactDecimal::floor(ExactDecimal::fromDouble(x), 2));
+}
+
+std::string ArithmeticComputor::divideRound(const std::optional<std::string>& text)
+{
+    if (!text)
+        return {};
+    const auto value = ExactDecimal::parse(*text);
+    if (!value)
+        throw std::invalid_argument("not a decimal number: " + *text);
+    std::string out = ExactDecimal::toPlainString(ExactDecimal::roundHalfAwayFromZero(*value / 2, 2));
+    const auto point = out.find('.');
+    if (point == std::string::npos)
+        return out + ".00";
+    if (out.size() - point - 1 == 2)
+        return out;
+    return out + "0";
+}
