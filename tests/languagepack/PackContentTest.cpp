@@ -19,6 +19,13 @@ const std::set<QString> kChineseOnly = {
     "str_take_out_order_info_get_point",
 };
 
+// Keys that other screens look up under a second name, kept in every pack as well.
+const QStringList kExtraKeys = {
+    "str_korvaneyhzcxy",
+    "str_korvanexxfwtk",
+    "str_dinner_table_relation_desk_number_exception",
+};
+
 QStringList requiredKeys()
 {
     QFile file(QStringLiteral(KORVANE_TEST_FIXTURES "/languagepack/keys.txt"));
@@ -98,7 +105,10 @@ TEST_F(PackContentTest, EveryPackHoldsExactlyItsKeys)
                 EXPECT_FALSE(p.value(key).isEmpty()) << name << " " << key.toStdString();
             }
         }
-        EXPECT_EQ(p.size(), expected) << name;
+        for (const QString& key : kExtraKeys) {
+            EXPECT_FALSE(p.value(key).isEmpty()) << name << " " << key.toStdString();
+        }
+        EXPECT_EQ(p.size(), expected + kExtraKeys.size()) << name;
     }
 }
 
