@@ -204,9 +204,9 @@ std::optional<QString> DateFormatUtil::formatISO8601Time(const std::optional<QSt
 {
     if (!text || text->isEmpty())
         return std::nullopt;
-    // The zone is read but not applied; texts without it are taken as well.
+    // The zone is read but not applied.
     static const QRegularExpression re(QStringLiteral(
-        "^(\\d{4})-(\\d\\d)-(\\d\\d)T(\\d\\d):(\\d\\d):(\\d\\d)\\.(\\d{1,9})(Z|[+-]\\d\\d(?::?\\d\\d)?)?$"));
+        "^(\\d{4})-(\\d\\d)-(\\d\\d)T(\\d\\d):(\\d\\d):(\\d\\d)\\.(\\d{1,9})(Z|[+-]\\d\\d:?\\d\\d)$"));
     const auto m = re.match(*text);
     const QDate date = m.hasMatch()
         ? QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt())

@@ -58,6 +58,8 @@ const RealCase kRealCases[] = {
     { "roundDown(0.019)", [] { return AC::roundDown(0.019); }, 0.01 },
     { "add(1e21, 1e-7)", [] { return AC::add(1e21, 1e-7); }, 1e21 },
     { "subtract(0.3, 0.1)", [] { return AC::subtract(0.3, 0.1); }, 0.2 },
+    { "multiply(5e-324, 1) keeps the smallest subnormal", [] { return AC::multiply(5e-324, 1); }, 5e-324 },
+    { "multiply(1e-300, 1e-300) underflows to 0", [] { return AC::multiply(1e-300, 1e-300); }, 0 },
     { "add(1e308, 1e308) overflows like a real", [] { return AC::add(1e308, 1e308); },
       std::numeric_limits<double>::infinity() },
 };

@@ -75,6 +75,7 @@ TEST(DateFormatUtil, DayBoundsAndIso8601)
         { "2024-01-05T13:45:30.123Z", "2024-01-05 13:45:30" },
         { "2024-01-05T13:45:30.123456+08:00", "2024-01-05 13:45:30" },
         { "2024-01-05T13:45:30+08:00", std::nullopt }, // milliseconds are required
+        { "2024-01-05T13:45:30.000", std::nullopt }, // and so is the zone
         { "2024-01-05 13:45:30.000+08:00", std::nullopt },
         { "2024-02-30T13:45:30.000+08:00", std::nullopt },
         { "", std::nullopt },
