@@ -37,9 +37,9 @@ QString write(const QDateTime& local, const QStringList& format)
     return out;
 }
 
-void logFailure(const QString& prefix, const QString& text)
+void logFailure(const QString& step, const QString& text)
 {
-    MLog::d(QStringLiteral("DateFormatUtil"), prefix, text);
+    MLog::d(QStringLiteral("DateFormatUtil"), step, text);
 }
 
 // Milliseconds from a fraction of a second written with any number of digits.
@@ -212,7 +212,7 @@ std::optional<QString> DateFormatUtil::formatISO8601Time(const std::optional<QSt
         ? QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt())
         : QDate();
     if (!date.isValid() || !validTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt())) {
-        logFailure(QStringLiteral("Error parsing date: ") + *text, {});
+        logFailure(QStringLiteral("formatISO8601Time"), QStringLiteral("Error parsing date: ") + *text);
         return std::nullopt;
     }
     return date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') + m.captured(4) + QLatin1Char(':')

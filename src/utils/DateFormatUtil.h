@@ -26,7 +26,7 @@ public:
     static std::optional<QString> formatString(const std::optional<QString>& text,
                                                const QStringList& format = defaultFormat());
     static QString formatStringNow(const QStringList& format = defaultFormat());
-    // A moment that cannot be written gives a null text.
+    // That moment in local time, by the default token list.
     static QString formatDateTimeFromMilliseconds(qint64 milliseconds);
     // Null for null, the empty text or an unreadable text.
     static std::optional<qint64> formatString2Milliseconds(const std::optional<QString>& text);

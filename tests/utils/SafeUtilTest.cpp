@@ -1,3 +1,4 @@
+#include "utils/MLog.h"
 #include "utils/SafeUtil.h"
 #include "utils/XNumberTextInputFormatter.h"
 
@@ -78,6 +79,22 @@ TEST(SafeUtil, WritesTexts)
     EXPECT_EQ(SafeUtil::toSafeString(kNull), "");
     EXPECT_FALSE(SafeUtil::toSafeString(kNull).isNull());
     EXPECT_EQ(SafeUtil::toSafeString(QString("a b")), "a b");
+}
+
+TEST(SafeUtil, LogsFailuresWithoutTheText)
+{
+    QStringList lines;
+    MLog::setSink([&](const QString& line) { lines << line; });
+    MLog::setEnabled(true);
+    EXPECT_EQ(SafeUtil::stringToInt(QString("13812345678x")), 0);
+    EXPECT_EQ(SafeUtil::stringToDoubleMaybeNull(QString("pay 2812345678901234")), std::nullopt);
+    MLog::setEnabled(false);
+    MLog::setSink({});
+    ASSERT_EQ(lines.size(), 2);
+    for (const auto& line : lines) {
+        EXPECT_FALSE(line.contains("1381234")) << line.toStdString();
+        EXPECT_FALSE(line.contains("2812345")) << line.toStdString();
+    }
 }
 
 struct EditCase {
