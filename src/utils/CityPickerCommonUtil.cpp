@@ -36,8 +36,8 @@ void readLevel(const QJsonArray& items, const QString& parent, CityPickerCommonU
     }
 }
 
-std::optional<QString> findChild(const CityPickerCommonUtil::RegionTable& table, const QString& parent,
-                                 const QString& name)
+std::optional<QString> findChild(
+    const CityPickerCommonUtil::RegionTable& table, const QString& parent, const QString& name)
 {
     const auto it = table.children.constFind(parent);
     if (it == table.children.constEnd())
@@ -71,16 +71,14 @@ const CityPickerCommonUtil::RegionTable& CityPickerCommonUtil::builtInRegionTabl
 }
 
 std::optional<QString> CityPickerCommonUtil::findLocationCode(const std::optional<QString>& provinceName,
-                                                              const std::optional<QString>& cityName,
-                                                              const std::optional<QString>& areaName)
+    const std::optional<QString>& cityName, const std::optional<QString>& areaName)
 {
     return findLocationCode(builtInRegionTable(), provinceName, cityName, areaName);
 }
 
 std::optional<QString> CityPickerCommonUtil::findLocationCode(const RegionTable& table,
-                                                              const std::optional<QString>& provinceName,
-                                                              const std::optional<QString>& cityName,
-                                                              const std::optional<QString>& areaName)
+    const std::optional<QString>& provinceName, const std::optional<QString>& cityName,
+    const std::optional<QString>& areaName)
 {
     if (!provinceName || provinceName->isEmpty() || !cityName || cityName->isEmpty() || !areaName
         || areaName->isEmpty())

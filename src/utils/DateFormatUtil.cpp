@@ -103,10 +103,10 @@ const QStringList& DateFormatUtil::formatShortYmd()
 
 std::optional<QDateTime> DateFormatUtil::parseDateTime(const QString& text)
 {
-    static const QRegularExpression re(QStringLiteral(
-        "^([+-]?\\d{4,6})-?(\\d\\d)-?(\\d\\d)"
-        "(?:[Tt ](\\d\\d)(?::?(\\d\\d)(?::?(\\d\\d)(?:[.,](\\d+))?)?)?"
-        "( ?[zZ]| ?([+-])(\\d\\d)(?::?(\\d\\d))?)?)?$"));
+    static const QRegularExpression re(
+        QStringLiteral("^([+-]?\\d{4,6})-?(\\d\\d)-?(\\d\\d)"
+                       "(?:[Tt ](\\d\\d)(?::?(\\d\\d)(?::?(\\d\\d)(?:[.,](\\d+))?)?)?"
+                       "( ?[zZ]| ?([+-])(\\d\\d)(?::?(\\d\\d))?)?)?$"));
     const auto m = re.match(text);
     if (!m.hasMatch())
         return std::nullopt;
@@ -137,14 +137,16 @@ std::optional<QDateTime> DateFormatUtil::parseDateTime(const QString& text)
     return result;
 }
 
-std::optional<QString> DateFormatUtil::formatDateTime(const std::optional<QDateTime>& time, const QStringList& format)
+std::optional<QString> DateFormatUtil::formatDateTime(
+    const std::optional<QDateTime>& time, const QStringList& format)
 {
     if (!time || !time->isValid())
         return std::nullopt;
     return write(time->toLocalTime(), format);
 }
 
-std::optional<QString> DateFormatUtil::formatString(const std::optional<QString>& text, const QStringList& format)
+std::optional<QString> DateFormatUtil::formatString(
+    const std::optional<QString>& text, const QStringList& format)
 {
     if (!text)
         return std::nullopt;
@@ -208,9 +210,8 @@ std::optional<QString> DateFormatUtil::formatISO8601Time(const std::optional<QSt
     static const QRegularExpression re(QStringLiteral(
         "^(\\d{4})-(\\d\\d)-(\\d\\d)T(\\d\\d):(\\d\\d):(\\d\\d)\\.(\\d{1,9})(Z|[+-]\\d\\d:?\\d\\d)$"));
     const auto m = re.match(*text);
-    const QDate date = m.hasMatch()
-        ? QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt())
-        : QDate();
+    const QDate date
+        = m.hasMatch() ? QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()) : QDate();
     if (!date.isValid() || !validTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt())) {
         logFailure(QStringLiteral("formatISO8601Time"), QStringLiteral("Error parsing date: ") + *text);
         return std::nullopt;

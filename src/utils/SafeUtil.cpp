@@ -13,7 +13,7 @@ void logFailure(const char* step, const QString& text)
 {
     // The text itself may be a phone number or a payment code: only its length is logged.
     MLog::d(QStringLiteral("SafeUtil"), QString::fromLatin1(step),
-            QStringLiteral("unreadable text of %1 characters").arg(text.size()));
+        QStringLiteral("unreadable text of %1 characters").arg(text.size()));
 }
 
 } // namespace

@@ -77,7 +77,7 @@ bool StringUtil::matcherMobilePayCode(const QString& text)
 
 bool StringUtil::isValidIPAddress(const QString& text)
 {
-    static const QRegularExpression re = anchored(
-        "([1-9]|[1-9][0-9]|1[0-9]{2}|2[0-4][0-9]|25[0-5])(\\.([0-9]|[1-9][0-9]|1[0-9]{2}|2[0-4][0-9]|25[0-5])){3}");
+    static const QRegularExpression re = anchored("([1-9]|[1-9][0-9]|1[0-9]{2}|2[0-4][0-9]|25[0-5])(\\.([0-9]"
+                                                  "|[1-9][0-9]|1[0-9]{2}|2[0-4][0-9]|25[0-5])){3}");
     return wholeMatch(re, text);
 }

@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-XNumberTextInputFormatter::XNumberTextInputFormatter(int maxIntegerLength, int maxDecimalLength, bool allowDecimal)
+XNumberTextInputFormatter::XNumberTextInputFormatter(
+    int maxIntegerLength, int maxDecimalLength, bool allowDecimal)
     : _maxIntegerLength(maxIntegerLength)
     , _maxDecimalLength(maxDecimalLength)
     , _allowDecimal(allowDecimal)
@@ -22,8 +23,8 @@ TextEditingValue XNumberTextInputFormatter::_oldTextEditingValue(const TextEditi
     return { oldValue.text, cursor, cursor };
 }
 
-TextEditingValue XNumberTextInputFormatter::formatEditUpdate(const TextEditingValue& oldValue,
-                                                             const TextEditingValue& newValue) const
+TextEditingValue XNumberTextInputFormatter::formatEditUpdate(
+    const TextEditingValue& oldValue, const TextEditingValue& newValue) const
 {
     QString text = newValue.text.trimmed();
     int cursor = newValue.selectionEnd;

@@ -119,7 +119,8 @@ TEST(FakePrinter, RefusesWhenNotListeningAndTakesAChosenPort)
     }
     QTcpSocket client;
     client.connectToHost(QHostAddress::LocalHost, port);
-    EXPECT_TRUE(testutil::waitUntil([&] { return client.error() == QAbstractSocket::ConnectionRefusedError; }));
+    EXPECT_TRUE(
+        testutil::waitUntil([&] { return client.error() == QAbstractSocket::ConnectionRefusedError; }));
 
     FakePrinter printer;
     ASSERT_TRUE(printer.listen(port));

@@ -45,9 +45,9 @@ const RealCase kRealCases[] = {
     { "multiply(1234.5, 1, scale 0)", [] { return AC::multiply(1234.5, 1, 0); }, 1235 },
     { "addWithThreeParams(0.1, 0.2, 0.3)", [] { return AC::addWithThreeParams(0.1, 0.2, 0.3); }, 0.6 },
     { "addWithThreeParams(1.001, 1.002, 0.002, scale 2)",
-      [] { return AC::addWithThreeParams(1.001, 1.002, 0.002, 2); }, 2.01 },
+        [] { return AC::addWithThreeParams(1.001, 1.002, 0.002, 2); }, 2.01 },
     { "addWithThreeParams(-0.001, -0.002, -0.002, scale 2)",
-      [] { return AC::addWithThreeParams(-0.001, -0.002, -0.002, 2); }, -0.01 },
+        [] { return AC::addWithThreeParams(-0.001, -0.002, -0.002, 2); }, -0.01 },
     { "divide(1, 64)", [] { return AC::divide(1, 64); }, 0.015625 },
     { "divide(-10, 3)", [] { return AC::divide(-10, 3); }, -3.33333 },
     { "divide(10.0, -3.0)", [] { return AC::divide(10.0, -3.0); }, -3.33333 },
@@ -61,7 +61,7 @@ const RealCase kRealCases[] = {
     { "multiply(5e-324, 1) keeps the smallest subnormal", [] { return AC::multiply(5e-324, 1); }, 5e-324 },
     { "multiply(1e-300, 1e-300) underflows to 0", [] { return AC::multiply(1e-300, 1e-300); }, 0 },
     { "add(1e308, 1e308) overflows like a real", [] { return AC::add(1e308, 1e308); },
-      std::numeric_limits<double>::infinity() },
+        std::numeric_limits<double>::infinity() },
 };
 
 TEST(ArithmeticComputor, ComputesExactly)
@@ -175,7 +175,7 @@ TEST(NumberUtil, RoundsToTwoDecimalsAndNeverFails)
     EXPECT_EQ(NumberUtil::roundDoubleWithTwoDecimal(std::nullopt), std::nullopt);
     EXPECT_EQ(NumberUtil::formatDoubleNumber(std::nan(""), 2, true), QString("NaN"));
     EXPECT_EQ(NumberUtil::formatDoubleNumber(-std::numeric_limits<double>::infinity(), 2, true),
-              QString("-Infinity"));
+        QString("-Infinity"));
 }
 
 } // namespace

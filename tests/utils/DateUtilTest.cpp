@@ -1,5 +1,5 @@
-#include "utils/DateFormatUtil.h"
 #include "utils/DateUtil.h"
+#include "utils/DateFormatUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -27,36 +27,39 @@ TEST(DateFormatUtil, WritesEveryTokenListInUse)
     EXPECT_EQ(DateFormatUtil::formatDateTime(std::nullopt), std::nullopt);
     EXPECT_EQ(DateFormatUtil::formatDateTime(QDateTime()), std::nullopt);
     EXPECT_EQ(DateFormatUtil::formatDateTime(QDateTime(QDate(2009, 3, 4), QTime(7, 8, 9))),
-              QString("2009-03-04 07:08:09"));
+        QString("2009-03-04 07:08:09"));
 }
 
 TEST(DateFormatUtil, ReadsAndRewritesTexts)
 {
     const std::optional<QString> null;
-    EXPECT_EQ(DateFormatUtil::formatString(QString("2024-01-05 13:45:30"), DateFormatUtil::formatShortYmdHn()),
-              QString("24-01-05 13:45"));
+    EXPECT_EQ(
+        DateFormatUtil::formatString(QString("2024-01-05 13:45:30"), DateFormatUtil::formatShortYmdHn()),
+        QString("24-01-05 13:45"));
     EXPECT_EQ(DateFormatUtil::formatString(QString("2024-01-05T13:45:30")), QString("2024-01-05 13:45:30"));
     EXPECT_EQ(DateFormatUtil::formatString(QString("2024-01-05")), QString("2024-01-05 00:00:00"));
     EXPECT_EQ(DateFormatUtil::formatString(null), std::nullopt);
     EXPECT_EQ(DateFormatUtil::formatString(QString("yesterday")), std::nullopt);
 
     EXPECT_EQ(DateFormatUtil::formatString2Milliseconds(QString("2024-01-05 13:45:30.123")),
-              kMoment.toMSecsSinceEpoch());
+        kMoment.toMSecsSinceEpoch());
     EXPECT_EQ(DateFormatUtil::formatString2Milliseconds(QString("2024-01-05T13:45:30Z")),
-              QDateTime(QDate(2024, 1, 5), QTime(13, 45, 30), Qt::UTC).toMSecsSinceEpoch());
+        QDateTime(QDate(2024, 1, 5), QTime(13, 45, 30), Qt::UTC).toMSecsSinceEpoch());
     EXPECT_EQ(DateFormatUtil::formatString2Milliseconds(QString("2024-01-05T13:45:30+08:00")),
-              QDateTime(QDate(2024, 1, 5), QTime(5, 45, 30), Qt::UTC).toMSecsSinceEpoch());
+        QDateTime(QDate(2024, 1, 5), QTime(5, 45, 30), Qt::UTC).toMSecsSinceEpoch());
     for (const auto& bad : { null, std::optional<QString>(""), std::optional<QString>("2024-13-01 00:00:00"),
-                             std::optional<QString>("2023-02-29"), std::optional<QString>("2024-01-05 25:00:00"),
-                             std::optional<QString>("2024/01/05") })
-        EXPECT_EQ(DateFormatUtil::formatString2Milliseconds(bad), std::nullopt) << bad.value_or("null").toStdString();
+             std::optional<QString>("2023-02-29"), std::optional<QString>("2024-01-05 25:00:00"),
+             std::optional<QString>("2024/01/05") })
+        EXPECT_EQ(DateFormatUtil::formatString2Milliseconds(bad), std::nullopt)
+            << bad.value_or("null").toStdString();
 
     // What formatStringNow writes reads back.
     const QString now = DateFormatUtil::formatStringNow();
     const auto ms = DateFormatUtil::formatString2Milliseconds(now);
     ASSERT_TRUE(ms.has_value());
     EXPECT_EQ(DateFormatUtil::formatDateTimeFromMilliseconds(*ms), now);
-    EXPECT_EQ(DateFormatUtil::formatDateTimeFromMilliseconds(kMoment.toMSecsSinceEpoch()), "2024-01-05 13:45:30");
+    EXPECT_EQ(
+        DateFormatUtil::formatDateTimeFromMilliseconds(kMoment.toMSecsSinceEpoch()), "2024-01-05 13:45:30");
 }
 
 TEST(DateFormatUtil, DayBoundsAndIso8601)
@@ -82,7 +85,8 @@ TEST(DateFormatUtil, DayBoundsAndIso8601)
         { std::nullopt, std::nullopt },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(DateFormatUtil::formatISO8601Time(c.text), c.expected) << c.text.value_or("null").toStdString();
+        EXPECT_EQ(DateFormatUtil::formatISO8601Time(c.text), c.expected)
+            << c.text.value_or("null").toStdString();
 }
 
 TEST(DateUtil, TextsInTheTwoFormats)
@@ -92,7 +96,8 @@ TEST(DateUtil, TextsInTheTwoFormats)
     EXPECT_EQ(DateUtil::getDateStrByMillisecond(kMoment.toMSecsSinceEpoch()), "2024-01-05 13:45:30");
     EXPECT_EQ(DateUtil::getDateTimeByMilliseconds(kMoment.toMSecsSinceEpoch()), kMoment);
     EXPECT_EQ(DateUtil::getNowDateStr().size(), 19);
-    EXPECT_EQ(DateUtil::getNowDateStr(DateFormat::YEAR_MONTH_DAY), QDate::currentDate().toString("yyyy-MM-dd"));
+    EXPECT_EQ(
+        DateUtil::getNowDateStr(DateFormat::YEAR_MONTH_DAY), QDate::currentDate().toString("yyyy-MM-dd"));
     EXPECT_EQ(DateUtil::formatName(DateFormat::YEAR_MONTH_DAY), "DateFormat.YEAR_MONTH_DAY");
 }
 

@@ -1,8 +1,8 @@
+#include "utils/StringUtil.h"
 #include "utils/CityPickerCommonUtil.h"
 #include "utils/HexUtil.h"
 #include "utils/ListUtil.h"
 #include "utils/ObjectUtil.h"
-#include "utils/StringUtil.h"
 #include "utils/UidGenerator.h"
 
 #include <QFile>
