@@ -1,0 +1,51 @@
+#pragma once
+// How the HTTP client reports a failed request: the server refused it in its envelope,
+// or the transport failed. Thrown by the awaited calls, passed to the error callbacks.
+#include <QString>
+
+#include <exception>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+class HttpError : public std::exception {
+public:
+    // Kinds of transport failure, each with its own code and text.
+    enum class Failure {
+        ConnectTimeout,
+        SendTimeout,
+        ReceiveTimeout,
+        BadResponse, // HTTP status outside 200..299
+        Cancel,
+        BadCertificate,
+        ConnectionError,
+        Other,
+    };
+
+    HttpError() = default;
+    HttpError(std::optional<QString> code, std::optional<QString> message,
+        nlohmann::ordered_json data = nullptr);
+
+    const std::optional<QString>& code() const { return _code; }
+    const std::optional<QString>& message() const { return _message; }
+    const nlohmann::ordered_json& data() const { return _data; }
+    // The message, or empty text when none.
+    QString messageText() const { return _message.value_or(QString()); }
+
+    // "HttpError{code: 500, message: x, data: null}"
+    QString toString() const;
+    const char* what() const noexcept override;
+
+    static HttpError fromTransportFailure(Failure failure);
+    // The client's own codes.
+    static HttpError networkError(); // "NETWORK_ERROR"
+    static HttpError unknown();      // "UNKNOWN"
+    static HttpError unauthorized(); // "401", no JSON body
+
+private:
+    std::optional<QString> _code;
+    std::optional<QString> _message;
+    nlohmann::ordered_json _data;
+    std::string _what;
+};

@@ -1,0 +1,192 @@
+#pragma once
+// The one HTTP client of an interface instance: base address, fixed headers, response
+// envelope rules and the mapping of every failure to an HttpError.
+//
+// Callback style (get/post/put/patch): success gets the envelope's "data" for code 0, 200
+// or none; code -1 posts UnauthorizedEvent and calls nothing; any other code calls the error
+// callback (and for 401 posts UnauthorizedEvent after it).
+// Awaited style (getAsync/postAsync/putAsync): completes with "data" for code 0 only and
+// throws HttpError otherwise; the parameters go in the query, never in a body.
+#include "eventbus/EventManager.h"
+#include "http/BriskLogInterceptor.h"
+#include "http/HttpError.h"
+
+#include <QCoroTask>
+#include <QHash>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QHttpMultiPart;
+
+// The body of a callback-style request: a JSON value sent as JSON, or a text that is
+// already JSON (for example an array) sent unchanged.
+class HttpData {
+public:
+    HttpData() = default;
+    HttpData(const nlohmann::ordered_json& json); // NOLINT: implicit on purpose
+    HttpData(const QString& jsonText);            // NOLINT
+    HttpData(const char* jsonText);               // NOLINT
+
+    bool isEmpty() const { return !_present; }
+    QByteArray bytes() const { return _bytes; }
+
+private:
+    bool _present = false;
+    QByteArray _bytes;
+};
+
+// A multipart form for uploads.
+struct HttpFormData {
+    struct Field {
+        QString name;
+        QByteArray value;
+    };
+    struct File {
+        QString name;     // form field name
+        QString path;     // file on disk
+        QString fileName; // name sent
+        QByteArray contentType;
+    };
+    QList<Field> fields;
+    QList<File> files;
+
+    void addField(const QString& name, const QByteArray& value) { fields << Field{name, value}; }
+    void addFile(const QString& name, const QString& path, const QString& fileName, const QByteArray& contentType)
+    {
+        files << File{name, path, fileName, contentType};
+    }
+};
+
+class HttpManager : public QObject {
+    Q_OBJECT
+public:
+    using Json = nlohmann::ordered_json;
+    using ErrorCallback = std::function<void(const HttpError&)>;
+    using SuccessCallback = std::function<void(const Json&)>;
+    using ProgressCallback = std::function<void(qint64 received, qint64 total)>;
+
+    static constexpr int kDefaultTimeoutMs = 30000;
+    static constexpr const char* kDefaultBaseUrl = "http://127.0.0.1:8848/prod-api/";
+    static constexpr const char* kCommonTag = "common";
+
+    explicit HttpManager(QObject* parent = nullptr);
+    ~HttpManager() override;
+
+    // The client of the cashier window.
+    static HttpManager& instance();
+
+    // --- base address ------------------------------------------------------------
+    struct BaseUrlChoice {
+        QString url;   // normalised (ends with "/"); empty when refused
+        QString error; // why it was refused
+    };
+    // "--api-base URL" (or "--api-base=URL"), else KORVANE_API_BASE, else the local demo
+    // back office; then checked by checkBaseUrl().
+    static BaseUrlChoice resolveBaseUrl(const QStringList& arguments);
+    // Plain http only for loopback hosts; anything else must be https.
+    static BaseUrlChoice checkBaseUrl(const QString& url);
+
+    // Sets up the client. A refused address leaves it uninitialised (every request then
+    // fails as "UNKNOWN" and nothing is sent); initError() says why.
+    bool init(const QString& baseUrl);
+    bool isInitialized() const { return _initialized; }
+    QString initError() const { return _initError; }
+    QUrl baseUrl() const { return _baseUrl; }
+
+    // --- headers ------------------------------------------------------------------
+    // "Authorization" from the stored access token.
+    void setCookies();
+    static QString getCookies();
+    // setCookies(), then "shop-id" from the stored shop id.
+    void onRefreshCookies();
+    // Drops the access token from the headers (logout).
+    void clearAuthorization();
+    QMap<QByteArray, QByteArray> headers() const { return _headers; }
+
+    // --- callback style -----------------------------------------------------------
+    void get(ErrorCallback onError, SuccessCallback onSuccess, const QString& path, Json params = nullptr,
+        std::optional<int> timeOutMs = std::nullopt);
+    void post(ErrorCallback onError, SuccessCallback onSuccess, const QString& path, HttpData data = {},
+        Json params = nullptr);
+    void put(ErrorCallback onError, SuccessCallback onSuccess, const QString& path, HttpData data = {},
+        Json params = nullptr);
+    void patch(ErrorCallback onError, SuccessCallback onSuccess, const QString& path, HttpData data = {},
+        Json params = nullptr);
+
+    // --- awaited style (throw HttpError) --------------------------------------------
+    QCoro::Task<Json> getAsync(QString path, Json params = nullptr, std::optional<QString> tag = std::nullopt);
+    QCoro::Task<Json> postAsync(Json params, QString path);
+    QCoro::Task<Json> putAsync(Json params, QString path, std::optional<QString> tag = std::nullopt);
+    // POST of a multipart form; reads only "code"; the result is "data", else "url".
+    QCoro::Task<Json> uploadAsync(HttpFormData form, QString path);
+
+    // Downloads an absolute address to savePath (written whole or not at all).
+    void download(ErrorCallback onError, ProgressCallback onProgress, const QString& savePath,
+        std::function<void(const QString& savePath)> onSuccess, const QString& url);
+
+    // The service-terms page as text ("" for a 2xx other than 200). Throws HttpError.
+    QCoro::Task<QString> getRawData();
+    // Defaults to the base address's origin + "/static/clause.html".
+    void setTermsUrl(const QString& url) { _termsUrl = url; }
+    QString termsUrl() const;
+
+    // Drops parameters that are null or empty text (in place), then replaces ":key" in
+    // the path by the value, encoded as one path segment. The entries stay in params.
+    static QString _restfulUrl(const QString& path, Json& params);
+
+    // Aborts the requests currently running under a tag.
+    void cancel(const QString& tag);
+
+    // --- wiring ---------------------------------------------------------------------
+    // The bus that gets UnauthorizedEvent (the application bus by default).
+    void setEventBus(EventManager* bus) { _bus = bus; }
+    EventManager* eventBus() const { return _bus; }
+    // Set by the user-interface layer: take down the blocking loading overlay after an
+    // error callback; show a short message (used by the image upload handler).
+    static void setLoadingDismisser(std::function<void()> dismiss);
+    static void setToastPresenter(std::function<void(const QString&)> show);
+    static void showToast(const QString& text);
+    // Forces the connectivity state (tests); none follows the system.
+    void setConnectivityOverride(std::optional<bool> online) { _onlineOverride = online; }
+    // Unknown counts as connected; loopback targets never need the network.
+    bool isConnected(const QUrl& target) const;
+
+private:
+    struct Pending;
+    struct Outcome;
+
+    QNetworkReply* send(const QByteArray& method, const QString& path, const Json& params, const QByteArray& body,
+        const QByteArray& contentType, std::optional<QString> tag, std::optional<int> timeoutMs,
+        const QStringList& secrets, QHttpMultiPart* multiPart = nullptr);
+    QNetworkReply* sendTo(const QByteArray& method, const QUrl& url, const QByteArray& body, const QByteArray& contentType,
+        std::optional<QString> tag, std::optional<int> timeoutMs, const QStringList& secrets,
+        QHttpMultiPart* multiPart = nullptr);
+    Outcome finish(QNetworkReply* reply);
+    void callbackRequest(const QByteArray& method, ErrorCallback onError, SuccessCallback onSuccess, const QString& path,
+        Json params, HttpData data, std::optional<int> timeOutMs);
+    QCoro::Task<Json> awaitedRequest(QByteArray method, QString path, Json params, std::optional<QString> tag);
+    void postUnauthorized();
+    QUrl urlFor(const QString& path, const Json& params) const;
+
+    QNetworkAccessManager* _nam = nullptr;
+    BriskLogInterceptor _log;
+    bool _initialized = false;
+    QString _initError;
+    QUrl _baseUrl;
+    QString _termsUrl;
+    QMap<QByteArray, QByteArray> _headers;
+    QHash<QString, QList<QPointer<QNetworkReply>>> _tags;
+    QPointer<EventManager> _bus;
+    std::optional<bool> _onlineOverride;
+};

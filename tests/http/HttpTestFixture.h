@@ -1,0 +1,107 @@
+#pragma once
+// A client talking to a fresh BackOfficeStub, with its own event bus and preference file.
+#include "eventbus/EventManager.h"
+#include "http/HttpManager.h"
+#include "support/BackOfficeStub.h"
+#include "support/TestUtil.h"
+#include "utils/SpUtil.h"
+
+#include <QCoroTask>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+// Readable QString values in assertion messages.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+using Json = nlohmann::ordered_json;
+using Reply = BackOfficeStub::Reply;
+
+class HttpTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(stub.start());
+        ASSERT_TRUE(dir.isValid());
+        SpUtil::resetForTests();
+        SpUtil::setFilePathOverride(dir.filePath("prefs.ini"));
+        ASSERT_TRUE(SpUtil::init());
+        http.setEventBus(&bus);
+        unauth = bus.on<UnauthorizedEvent>([this](const UnauthorizedEvent&) { seq << "event"; });
+        HttpManager::setLoadingDismisser([this] { seq << "dismiss"; });
+        ASSERT_TRUE(http.init(stub.baseUrl())) << http.initError().toStdString();
+    }
+    void TearDown() override
+    {
+        HttpManager::setLoadingDismisser({});
+        SpUtil::resetForTests();
+        SpUtil::setFilePathOverride({});
+    }
+
+    // Result of one callback-style call.
+    struct Outcome {
+        bool called = false;
+        std::optional<Json> success;
+        std::optional<HttpError> error;
+    };
+
+    HttpManager::ErrorCallback onError(Outcome& o)
+    {
+        return [this, &o](const HttpError& e) {
+            o.called = true;
+            o.error = e;
+            seq << "error:" + e.code().value_or("none");
+        };
+    }
+    HttpManager::SuccessCallback onSuccess(Outcome& o)
+    {
+        return [this, &o](const Json& j) {
+            o.called = true;
+            o.success = j;
+            seq << "success";
+        };
+    }
+
+    // Waits for a callback or an event, then lets anything left over arrive.
+    void settle(const Outcome& o)
+    {
+        testutil::waitUntil([&] { return o.called || seq.contains("event"); }, 10000);
+        testutil::spin(30);
+    }
+
+    Outcome callGet(const QString& path, Json params = nullptr, std::optional<int> timeOut = std::nullopt)
+    {
+        Outcome o;
+        http.get(onError(o), onSuccess(o), path, std::move(params), timeOut);
+        settle(o);
+        return o;
+    }
+
+    // Runs an awaited call; returns its value or the HttpError it threw.
+    template <class T>
+    std::pair<std::optional<T>, std::optional<HttpError>> await(QCoro::Task<T> task)
+    {
+        auto wrapped = [](QCoro::Task<T> t) -> QCoro::Task<std::pair<std::optional<T>, std::optional<HttpError>>> {
+            try {
+                T v = co_await std::move(t);
+                co_return std::make_pair(std::optional<T>(std::move(v)), std::optional<HttpError>());
+            } catch (const HttpError& e) {
+                co_return std::make_pair(std::optional<T>(), std::optional<HttpError>(e));
+            }
+        };
+        auto r = QCoro::waitFor(wrapped(std::move(task)));
+        testutil::spin(20); // let queued events arrive
+        return r;
+    }
+
+    QTemporaryDir dir;
+    BackOfficeStub stub;
+    EventManager bus;
+    HttpManager http;
+    EventSubscription unauth;
+    QStringList seq;
+};
