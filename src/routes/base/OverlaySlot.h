@@ -1,0 +1,58 @@
+#pragma once
+// The one overlay slot of a window, shared by the toast and the blocking loading overlay:
+// showing either first removes whatever the slot shows. While the loading overlay is up,
+// no key or mouse input reaches the window beneath it.
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QTimer;
+#include <QWidget>
+
+class OverlaySlot : public QObject {
+    Q_OBJECT
+public:
+    enum class Content { None, Toast, Loading };
+
+    // The slot of context's window (made on first use).
+    static OverlaySlot* of(QWidget* context);
+    // The slot of the active window, else of the primary window, else of the first
+    // visible top-level window; null when there is none.
+    static OverlaySlot* current();
+    // The window used when no window is active (the cashier window).
+    static void setPrimaryWindow(QWidget* window);
+
+    Content content() const { return _content; }
+    bool isBlocking() const { return _content == Content::Loading; }
+    // Text shown now (toast text or loading text); empty when nothing shows.
+    QString text() const;
+    QWidget* window() const { return _window; }
+    // The widget currently drawn in the slot (null when empty).
+    QWidget* overlayWidget() const { return _overlay; }
+
+    void showToast(const QString& text, int durationMs = 2000);
+    void showLoading(const QString& text);
+    // Removes whatever the slot shows.
+    void dismiss();
+    // Removes the loading overlay only; a toast stays.
+    void dismissLoading();
+
+signals:
+    void contentChanged(OverlaySlot::Content content);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    explicit OverlaySlot(QWidget* window);
+    void clear();
+    void place();
+    bool belongsToWindow(QObject* object) const;
+
+    QPointer<QWidget> _window;
+    QPointer<QWidget> _overlay;
+    Content _content = Content::None;
+    QString _text;
+    QTimer* _toastTimer;
+    bool _filtering = false;
+};

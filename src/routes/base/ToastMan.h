@@ -1,0 +1,21 @@
+#pragma once
+// Short messages at the top of the window for 2 seconds; the page beneath stays usable.
+// A toast takes the window's overlay slot, replacing a loading overlay.
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+class ToastMan {
+public:
+    // context picks the window; without one the active (or the cashier) window is used.
+    static void show(const std::optional<QString>& text, QWidget* context = nullptr);
+    // An error that is not a request error shows the generic request-failure text.
+    template <class Error>
+    static void showErrorMessage(const Error&, QWidget* context = nullptr)
+    {
+        showRequestFailed(context);
+    }
+    static void showRequestFailed(QWidget* context = nullptr);
+};

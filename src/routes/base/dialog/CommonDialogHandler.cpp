@@ -1,0 +1,39 @@
+#include "routes/base/dialog/CommonDialogHandler.h"
+
+#include "routes/base/Navigator.h"
+#include "routes/base/dialog/ShowAlertDialog.h"
+#include "routes/base/dialog/ShowSheetDialog.h"
+
+Route* CommonDialogHandler::showBottomSheetDialog(QWidget* context, std::function<void(int)> onSelect,
+                                                  const QStringList& items, const QString& title)
+{
+    return bottomSheetDialog(context, new ShowSheetDialog(items, std::move(onSelect), title));
+}
+
+Route* CommonDialogHandler::bottomSheetDialog(QWidget* context, QWidget* sheet)
+{
+    Navigator* nav = qobject_cast<Navigator*>(context);
+    if (!nav)
+        nav = Navigator::of(context);
+    if (!nav) {
+        delete sheet;
+        return nullptr;
+    }
+    return nav->showBottomSheet(sheet);
+}
+
+Route* CommonDialogHandler::showCommonConfirmDialog(QWidget* context, ShowAlertDialog* dialog)
+{
+    Navigator* root = Navigator::rootOf(context);
+    if (!root) {
+        delete dialog;
+        return nullptr;
+    }
+    return root->showDialog(dialog);
+}
+
+void CommonDialogHandler::pop(QWidget* context)
+{
+    if (Navigator* nav = Navigator::of(context))
+        nav->pop();
+}

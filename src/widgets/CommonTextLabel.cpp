@@ -1,0 +1,161 @@
+#include "widgets/CommonTextLabel.h"
+
+#include "widgets/SizeAdapter.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QString prepared(const QString& text)
+{
+    QString t = text;
+    t.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    return t;
+}
+
+} // namespace
+
+CommonTextLabel::CommonTextLabel(const QString& text, const TextStyle& style, QWidget* parent)
+    : QWidget(parent)
+    , _text(text)
+    , _style(style)
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    connect(SizeAdapter::instance(), &SizeAdapter::factorsChanged, this, &CommonTextLabel::changed);
+}
+
+void CommonTextLabel::setText(const QString& text)
+{
+    if (text == _text)
+        return;
+    _text = text;
+    changed();
+}
+
+void CommonTextLabel::setStyle(const TextStyle& style)
+{
+    _style = style;
+    changed();
+}
+
+void CommonTextLabel::setMaxLines(std::optional<int> maxLines)
+{
+    _maxLines = maxLines;
+    changed();
+}
+
+void CommonTextLabel::setElide(bool elide)
+{
+    _elide = elide;
+    changed();
+}
+
+void CommonTextLabel::setAlignment(Qt::Alignment alignment)
+{
+    _alignment = alignment;
+    update();
+}
+
+void CommonTextLabel::changed()
+{
+    updateGeometry();
+    update();
+}
+
+QStringList CommonTextLabel::visibleLines(int width) const
+{
+    if (width < 0)
+        width = this->width();
+    QStringList lines;
+    if (_text.isEmpty())
+        return lines;
+    const QFont font = _style.font();
+    const QString text = prepared(_text);
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const int limit = _maxLines.value_or(INT_MAX);
+    for (;;) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(std::max(1, width));
+        if (int(lines.size()) + 1 == limit && line.textStart() + line.textLength() < text.size()) {
+            // Last allowed line and more text follows: cut it here.
+            QString rest = text.mid(line.textStart());
+            rest.replace(QChar::LineSeparator, QLatin1Char(' '));
+            lines << (_elide ? QFontMetricsF(font).elidedText(rest, Qt::ElideRight, std::max(1, width))
+                             : text.mid(line.textStart(), line.textLength()));
+            break;
+        }
+        QString part = text.mid(line.textStart(), line.textLength());
+        part.remove(QChar::LineSeparator);
+        lines << part;
+        if (int(lines.size()) >= limit)
+            break;
+    }
+    layout.endLayout();
+    return lines;
+}
+
+QSize CommonTextLabel::sizeHint() const
+{
+    const QFontMetricsF fm(_style.font());
+    double widest = 0;
+    int count = 0;
+    for (const QString& line : _text.split(QLatin1Char('\n'))) {
+        widest = std::max(widest, fm.horizontalAdvance(line));
+        if (++count >= _maxLines.value_or(INT_MAX))
+            break;
+    }
+    if (_text.isEmpty())
+        count = 1;
+    return QSize(int(std::ceil(widest)) + 1, int(std::ceil(count * _style.lineHeight())));
+}
+
+QSize CommonTextLabel::minimumSizeHint() const
+{
+    return QSize(0, int(std::ceil(_style.lineHeight())));
+}
+
+int CommonTextLabel::heightForWidth(int width) const
+{
+    const int lines = std::max<int>(1, int(visibleLines(width).size()));
+    return int(std::ceil(lines * _style.lineHeight()));
+}
+
+void CommonTextLabel::paintEvent(QPaintEvent*)
+{
+    const QStringList lines = visibleLines();
+    if (lines.isEmpty())
+        return;
+    QPainter p(this);
+    p.setFont(_style.font());
+    p.setPen(_style.color);
+    const double lh = _style.lineHeight();
+    const double total = lines.size() * lh;
+    double y = 0;
+    if (_alignment & Qt::AlignVCenter)
+        y = (height() - total) / 2;
+    else if (_alignment & Qt::AlignBottom)
+        y = height() - total;
+    const QFontMetricsF fm(p.font());
+    const double leading = (lh - fm.height()) / 2;
+    for (const QString& line : lines) {
+        const double lw = fm.horizontalAdvance(line);
+        double x = 0;
+        if (_alignment & Qt::AlignHCenter)
+            x = (width() - lw) / 2;
+        else if (_alignment & Qt::AlignRight)
+            x = width() - lw;
+        p.drawText(QPointF(x, y + leading + fm.ascent()), line);
+        y += lh;
+    }
+}

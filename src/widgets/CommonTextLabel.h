@@ -1,0 +1,45 @@
+#pragma once
+// A text in a TextStyle that wraps up to a number of lines and ends the last one with an
+// ellipsis when the text does not fit. The font follows the window scale by itself.
+#include "widgets/CommonTextStyle.h"
+
+#include <QWidget>
+
+#include <optional>
+
+class CommonTextLabel : public QWidget {
+    Q_OBJECT
+public:
+    explicit CommonTextLabel(const QString& text = {}, const TextStyle& style = {}, QWidget* parent = nullptr);
+
+    void setText(const QString& text);
+    QString text() const { return _text; }
+    void setStyle(const TextStyle& style);
+    const TextStyle& style() const { return _style; }
+    // Absent: no limit.
+    void setMaxLines(std::optional<int> maxLines);
+    std::optional<int> maxLines() const { return _maxLines; }
+    void setElide(bool elide);
+    void setAlignment(Qt::Alignment alignment);
+    Qt::Alignment alignment() const { return _alignment; }
+
+    // The lines as drawn at the given width (the widget's own width when negative).
+    QStringList visibleLines(int width = -1) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void changed();
+
+    QString _text;
+    TextStyle _style;
+    std::optional<int> _maxLines = 2;
+    bool _elide = true;
+    Qt::Alignment _alignment = Qt::AlignLeft | Qt::AlignVCenter;
+};
