@@ -1,0 +1,26 @@
+#pragma once
+// A member recharge receipt.
+#include "models/print/TicketPrintBaseParam.h"
+
+struct MemberRechargeTicketPrintParam : TicketPrintBaseParam {
+    std::optional<QString> orderNo;
+    std::optional<QString> settleDate;
+    std::optional<QString> memberPhone;
+    std::optional<QString> rechargeAmount;
+    std::optional<QString> giveAmount;
+    std::optional<QString> storedValueTatalAmount;
+    std::optional<QString> payTpye;
+
+    template <class V>
+    void fields(V& v)
+    {
+        baseFields(v);
+        v("orderNo", orderNo);
+        v("settleDate", settleDate);
+        v("memberPhone", memberPhone, rk::masked);
+        v("rechargeAmount", rechargeAmount);
+        v("giveAmount", giveAmount);
+        v("storedValueTatalAmount", storedValueTatalAmount);
+        v("payTpye", payTpye);
+    }
+};

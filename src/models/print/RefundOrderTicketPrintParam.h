@@ -1,0 +1,29 @@
+#pragma once
+// A refund receipt.
+#include "models/print/TicketPrintBaseParam.h"
+#include "models/print/TicketPrintGoodsInfoBean.h"
+
+struct RefundOrderTicketPrintParam : TicketPrintBaseParam {
+    std::optional<QString> orderNo;
+    std::optional<QString> settleDate;
+    std::optional<std::vector<TicketPrintGoodsInfoBean>> commodities;
+    std::optional<QString> backAmount;
+    std::optional<QString> sendAmount;
+    std::optional<bool> isTakeOutOrder;
+    std::optional<QString> taxAmount;
+    std::optional<QString> commission;
+
+    template <class V>
+    void fields(V& v)
+    {
+        baseFields(v);
+        v("orderNo", orderNo);
+        v("settleDate", settleDate);
+        v("commodities", commodities);
+        v("backAmount", backAmount);
+        v("sendAmount", sendAmount);
+        v("isTakeOutOrder", isTakeOutOrder);
+        v("taxAmount", taxAmount);
+        v("commission", commission);
+    }
+};

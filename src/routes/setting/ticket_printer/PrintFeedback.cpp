@@ -1,0 +1,23 @@
+#include "routes/setting/ticket_printer/PrintFeedback.h"
+
+#include "utils/MLog.h"
+
+namespace {
+PrintFeedback::Handler& handler()
+{
+    static PrintFeedback::Handler h;
+    return h;
+}
+} // namespace
+
+void PrintFeedback::setToastHandler(Handler h)
+{
+    handler() = std::move(h);
+}
+
+void PrintFeedback::toast(const QString& text)
+{
+    MLog::d(QStringLiteral("PrintFeedback"), QStringLiteral("toast"), text);
+    if (handler())
+        handler()(text);
+}

@@ -1,0 +1,27 @@
+#pragma once
+// A USB printer chosen by vendor and product id.
+#include "routes/setting/ticket_printer/BaseAdapter.h"
+#include "routes/setting/ticket_printer/UsbBackend.h"
+
+class UsbAdapter : public BaseAdapter {
+public:
+    static UsbAdapter& instance();
+
+    QCoro::Task<bool> connect(TicketPrinterConfiguration configuration) override;
+    QCoro::Task<> write(QByteArray bytes) override;
+    QCoro::Task<> disconnect() override;
+    void abortNow() override;
+
+    // The attached devices for the USB printer page; none when they cannot be listed.
+    std::optional<QList<UsbDeviceDescription>> getDevicesWithDescription();
+
+    // Replaces the platform access (tests use a fake device).
+    void setBackend(std::unique_ptr<UsbBackend> backend);
+
+private:
+    UsbAdapter() = default;
+    UsbBackend& backend();
+
+    std::unique_ptr<UsbBackend> _backend;
+    bool _open = false;
+};

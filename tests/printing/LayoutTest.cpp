@@ -1,0 +1,124 @@
+// ESC/POS bytes, GBK encoding and the fixed-column line layout.
+#include "routes/setting/ticket_printer/EscPosCmd.h"
+#include "routes/setting/ticket_printer/GbkCodec.h"
+#include "routes/setting/ticket_printer/PrintStyleHandler.h"
+
+#include "languagepack/Messages.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const PrintStyleHandler k58(TicketPaperWidth::mm58);
+const PrintStyleHandler k80(TicketPaperWidth::mm80);
+const PrintStyleHandler kNone(std::nullopt);
+
+QString ascii(int n, char c = 'a')
+{
+    return QString(n, QLatin1Char(c));
+}
+
+} // namespace
+
+TEST(EscPos, CommandBytes)
+{
+    struct Case {
+        QByteArray bytes;
+        QByteArray hex;
+    } cases[] = {
+        {EscPosCmd::CMD_CLEAN_BUFFER(), "1b40"},
+        {EscPosCmd::CMD_CUT_PAPER(), "1b6d"},
+        {EscPosCmd::CMD_OPEN_BOX(), "1b70005050"},
+        {EscPosCmd::CMD_FONT_SIZE_NORMAL(), "1d2100"},
+        {EscPosCmd::CMD_FONT_SIZE_MEDIUM(), "1d2101"},
+        {EscPosCmd::CMD_FONT_SIZE_BIG(), "1d2111"},
+        {EscPosCmd::CMD_ALIGNMENT_LEFT(), "1b6100"},
+        {EscPosCmd::CMD_ALIGNMENT_CENTER(), "1b6101"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.bytes.toHex(), c.hex);
+}
+
+TEST(Gbk, EncodesAsciiAsOneByteAndChineseAsTwo)
+{
+    EXPECT_TRUE(GbkCodec::encode(QString()).isEmpty());
+    EXPECT_EQ(GbkCodec::encode(QStringLiteral("ab中文 c")).toHex(), QByteArray("6162d6d0cec42063"));
+    // A character outside GBK becomes '?' and the rest of the text survives.
+    EXPECT_EQ(GbkCodec::encode(QStringLiteral("a😀中")).toHex(), QByteArray("613fd6d0"));
+}
+
+TEST(Gbk, EmbeddedCommandsSurviveAtTheirPlace)
+{
+    // Commands hold NUL bytes; the text around them is mixed ASCII and Chinese.
+    const QString text = k58.textFontBig() + QStringLiteral("店") + k58.textFontNormal() + QStringLiteral("x");
+    EXPECT_EQ(GbkCodec::encode(text).toHex(), QByteArray("1d2111b5ea1d210078"));
+}
+
+TEST(Layout, ByteLengthCountsChineseAsTwo)
+{
+    EXPECT_EQ(PrintStyleHandler::getByteLen(QStringLiteral("中文")), 4);
+    EXPECT_EQ(PrintStyleHandler::getByteLen(QStringLiteral("abcd")), 4);
+    EXPECT_EQ(PrintStyleHandler::getByteLen(QStringLiteral("中文 ab")), 7);
+}
+
+TEST(Layout, JustifiedLines)
+{
+    struct Case {
+        const PrintStyleHandler* style;
+        QString left;
+        QString right;
+        QString expected;
+    } cases[] = {
+        {&k58, ascii(5), ascii(5, 'b'), ascii(5) + QString(22, ' ') + ascii(5, 'b') + "\r\n"},
+        // Exactly the width, or wider: joined without a space.
+        {&k58, ascii(16), ascii(16, 'b'), ascii(16) + ascii(16, 'b') + "\r\n"},
+        {&k58, ascii(20), ascii(20, 'b'), ascii(20) + ascii(20, 'b') + "\r\n"},
+        {&k80, QStringLiteral("订单号："), QStringLiteral("A1"), QStringLiteral("订单号：") + QString(38, ' ') + "A1\r\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.style->createJustifiedTextLine(c.left, c.right), c.expected) << c.left.toStdString();
+    EXPECT_EQ(k58.createJustifiedTextLine(std::nullopt, std::nullopt), QString(32, ' ') + "\r\n");
+}
+
+TEST(Layout, CenteredLines)
+{
+    EXPECT_EQ(k80.createCenterTextLine(ascii(47)), ascii(47) + "\r\n");
+    EXPECT_EQ(k80.createCenterTextLine(ascii(46)), " " + ascii(46) + " \r\n");
+    EXPECT_EQ(k80.createCenterTextLine(ascii(45)), " " + ascii(45) + "  \r\n");
+    EXPECT_EQ(k80.createCenterTextLine(ascii(60)), ascii(60) + "\r\n");
+    EXPECT_EQ(k58.createCenterTextLine(QStringLiteral("中文")), QString(14, ' ') + "中文" + QString(14, ' ') + "\r\n");
+}
+
+TEST(Layout, DividersSpacesAndLineEnds)
+{
+    EXPECT_EQ(k58.createDividerDoubleDashedLine(), QString(32, '=') + "\r\n");
+    EXPECT_EQ(k80.createDividerSingleDashedLine(), QString(48, '-') + "\r\n");
+    EXPECT_EQ(kNone.createDividerSingleDashedLine(), "\r\n");
+    EXPECT_EQ(k58.space(-3), QString());
+    EXPECT_EQ(k58.newLine(2), "\r\n\r\n");
+    EXPECT_EQ(k58.createTextColumn(QStringLiteral("中文"), 6, PrintStyleHandler::Align::right), "  中文");
+    EXPECT_EQ(k58.createTextColumn(ascii(8), 6), ascii(8));
+}
+
+TEST(Layout, GoodsRowsFollowTheColumns)
+{
+    EXPECT_EQ(k80.createGoodsInfoLine("Cola", "2", "3.00", "6.00"),
+              "Cola" + QString(16, ' ') + QString(6, ' ') + "3.00" + QString(7, ' ') + "2" + QString(6, ' ')
+                  + "6.00\r\n");
+    // 20 bytes stay on the figures' line; 21 move the figures to a second line.
+    const QString row20 = k80.createGoodsInfoLine(ascii(20), "1", "1.00", "1.00");
+    EXPECT_EQ(row20.count("\r\n"), 1);
+    EXPECT_EQ(PrintStyleHandler::getByteLen(row20), 48 + 2);
+    const QString row21 = k80.createGoodsInfoLine(ascii(21), "1", "1.00", "1.00");
+    EXPECT_EQ(row21, ascii(21) + "\r\n" + QString(20, ' ') + QString(6, ' ') + "1.00" + QString(7, ' ') + "1"
+                         + QString(6, ' ') + "1.00\r\n");
+    EXPECT_EQ(kNone.createGoodsInfoLine("Cola", "1", "1", "1"), "\r\n");
+}
+
+TEST(Layout, GoodsTitleInCurrentLanguage)
+{
+    Messages::setLocale(QLocale(QLocale::Chinese, QLocale::China));
+    EXPECT_EQ(k58.createGoodsListTitleLine(), "商品      " + QString(3, ' ') + "价格" + QString(3, ' ') + "数量"
+                                                  + QString(4, ' ') + "小计\r\n");
+    EXPECT_EQ(kNone.createGoodsListTitleLine(), "\r\n");
+}
