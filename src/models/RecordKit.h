@@ -502,6 +502,22 @@ std::optional<std::vector<T>> listFromJson(const Json& array, ReadError* err = n
     }
 }
 
+// Reads one key of an object into a field with the kit's kind rules (for afterRead hooks and
+// readJson overrides); an absent key or null leaves the field untouched and succeeds.
+template <class F>
+bool readKey(const Json& obj, const char* key, F& field, ReadError* err = nullptr)
+{
+    try {
+        auto it = obj.find(key);
+        if (it == obj.end() || it->is_null())
+            return true;
+        return rk::detail::readValue(*it, field, std::string(key), err);
+    } catch (const std::exception& e) {
+        rk::detail::setFail(err, key, e.what());
+        return false;
+    }
+}
+
 // Writes every keyed field in declaration order, nulls included.
 template <class T>
 Json toJson(const T& record)
