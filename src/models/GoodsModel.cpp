@@ -1,0 +1,35 @@
+#include "models/GoodsModel.h"
+
+bool GoodsBean::afterRead(const Json&, ReadError*)
+{
+    // The screens show resUrl; servers that only fill images still get a picture.
+    if (!resUrl)
+        resUrl = images;
+    return true;
+}
+
+GoodsBean GoodsBean::fromBase(const GoodsBaseBean& base)
+{
+    auto goods = fromJson<GoodsBean>(toJson(base));
+    return goods ? std::move(*goods) : GoodsBean{};
+}
+
+std::optional<QString> chargingItemsToText(const std::optional<std::vector<ChargingRelationItem>>& items)
+{
+    if (!items)
+        return std::nullopt;
+    return rk::dumpQ(listToJson(*items));
+}
+
+std::optional<std::vector<ChargingRelationItem>> chargingItemsFromText(const QString& text, ReadError* err)
+{
+    auto json = rk::parse(text);
+    if (!json) {
+        if (err) {
+            err->key = "(text)";
+            err->reason = "not JSON";
+        }
+        return std::nullopt;
+    }
+    return listFromJson<ChargingRelationItem>(*json, err);
+}
