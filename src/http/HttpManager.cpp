@@ -368,10 +368,18 @@ QNetworkReply* HttpManager::sendTo(const QByteArray& method, const QUrl& url, co
 
     _log.onRequest(state->info);
 
+    // The standard verbs go through their own calls: only those report requestSent(),
+    // which tells a connect time-out from a receive time-out.
     QNetworkReply* reply = nullptr;
     if (multiPart) {
-        reply = _nam->sendCustomRequest(req, method, multiPart);
+        reply = method == "POST" ? _nam->post(req, multiPart) : _nam->sendCustomRequest(req, method, multiPart);
         multiPart->setParent(reply);
+    } else if (method == "GET" && body.isEmpty()) {
+        reply = _nam->get(req);
+    } else if (method == "POST") {
+        reply = _nam->post(req, body);
+    } else if (method == "PUT") {
+        reply = _nam->put(req, body);
     } else {
         reply = _nam->sendCustomRequest(req, method, body);
     }
@@ -434,7 +442,7 @@ HttpManager::Outcome HttpManager::finish(QNetworkReply* reply)
     }
 
     Outcome out;
-    out.body = reply->readAll();
+    out.body = reply->isOpen() ? reply->readAll() : QByteArray();
     const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     out.status = statusAttr.toInt();
 
