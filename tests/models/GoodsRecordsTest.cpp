@@ -1,6 +1,8 @@
 #include "RecordGolden.h"
 
 #include "models/GoodsModel.h"
+#include "models/GoodsSpecModel.h"
+#include "models/MemberRechargeInfoBean.h"
 
 #include <QSet>
 
@@ -21,6 +23,7 @@ TEST(GoodsRecords, FixtureReadsAndWritesBack)
                            {"GoodsBaseBean", golden::roundTrip<GoodsBaseBean>()},
                            {"ChargingRelationItem", golden::roundTrip<ChargingRelationItem>()},
                            {"GoodsCategoryBean", golden::roundTrip<GoodsCategoryBean>()},
+                           {"GoodsSpecModel", golden::roundTrip<GoodsSpecModel>()},
                        });
 }
 
@@ -201,6 +204,33 @@ TEST(GoodsRecords, ChargingItemsTravelAsText)
     EXPECT_EQ(listToJson(*back), listToJson(items));
     EXPECT_FALSE(chargingItemsToText(std::nullopt));
     EXPECT_FALSE(chargingItemsFromText(QStringLiteral("[{\"commodityId\": \"x\"}]")));
+}
+
+TEST(GoodsRecords, SpecStructureWritesEachRelatedGoodsWithItsOwnKeys)
+{
+    auto spec = GoodsSpecModel::fromJson(j(R"({"associatedGoodsList": [{"id": 1}, {"id": 2}]})"));
+    ASSERT_TRUE(spec);
+    EXPECT_FALSE(spec->specs);
+    ASSERT_EQ(spec->associatedGoodsList->size(), 2u);
+    EXPECT_TRUE(std::holds_alternative<GoodsBaseBean>((*spec->associatedGoodsList)[0]));
+    (*spec->associatedGoodsList)[1] = GoodsBean::fromBase(std::get<GoodsBaseBean>((*spec->associatedGoodsList)[1]));
+    const Json out = toJson(*spec);
+    EXPECT_EQ(out["associatedGoodsList"][0].size(), 45u);
+    EXPECT_EQ(out["associatedGoodsList"][1].size(), 80u);
+    EXPECT_EQ(out["associatedGoodsList"][1]["id"], 2);
+
+    ReadError err;
+    EXPECT_FALSE(GoodsSpecModel::fromJson(j(R"({"associatedGoodsList": [{"id": 1.5}]})"), &err));
+    EXPECT_EQ(err.key, "associatedGoodsList");
+    EXPECT_FALSE(GoodsSpecModel::fromJson(j(R"({"specs": [{"list": ["x"]}]})"), &err));
+    EXPECT_EQ(err.key, "specs[0].list[0]");
+}
+
+TEST(GoodsRecords, RechargeInfoMasksThePhoneInTheLog)
+{
+    MemberRechargeInfoBean r{5, QStringLiteral("13800138000"), 100.0, 20.0};
+    EXPECT_EQ(toJson(r).dump(), R"({"memberId":5,"memberPhone":"13800138000","rechargeAmount":100.0,"giveAmount":20.0})");
+    EXPECT_FALSE(toLogString(r).contains(QStringLiteral("13800138000")));
 }
 
 } // namespace
