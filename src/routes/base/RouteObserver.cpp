@@ -23,8 +23,13 @@ void RouteObserver::subscribe(BaseWidget* page, Route* route)
     if (!list.contains(page))
         list.append(page);
     if (first) {
-        connect(route, &QObject::destroyed, this, [this, route] { _subscriptions.remove(route); },
-                Qt::UniqueConnection);
+        if (!_watched.contains(route)) {
+            _watched.insert(route);
+            connect(route, &QObject::destroyed, this, [this, route] {
+                _subscriptions.remove(route);
+                _watched.remove(route);
+            });
+        }
         page->didPush();
     }
 }

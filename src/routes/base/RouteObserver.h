@@ -7,6 +7,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 
 class BaseWidget;
 class Route;
@@ -31,4 +32,5 @@ private:
     QList<BaseWidget*> subscribers(Route* route) const;
 
     QHash<Route*, QList<QPointer<BaseWidget>>> _subscriptions;
+    QSet<Route*> _watched;
 };

@@ -1,0 +1,53 @@
+#include "app/CashierWindow.h"
+
+#include "app/App.h"
+#include "languagepack/Messages.h"
+#include "routes/base/OverlaySlot.h"
+#include "widgets/SizeAdapter.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QVBoxLayout>
+
+CashierWindow::CashierWindow(QWidget* parent)
+    : QWidget(parent)
+{
+    // The title is fixed in the language the window starts in.
+    setWindowTitle(Messages::text(QStringLiteral("str_korvaneshouyin")));
+    setMinimumSize(960, 540);
+    resize(1440, 810);
+    SizeAdapter::setDesignSize(QSizeF(1920, 1080));
+    SizeAdapter::track(this);
+    OverlaySlot::setPrimaryWindow(this);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    _app = new App(this);
+    layout->addWidget(_app);
+    setFocusProxy(_app);
+}
+
+void CashierWindow::showCentred()
+{
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame(QPoint(), size());
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    show();
+    raise();
+    activateWindow();
+    _app->setFocus();
+}
+
+void CashierWindow::keyPressEvent(QKeyEvent* event)
+{
+    // Keys that reach the window itself (nothing focused) still mean back.
+    if (event->key() == Qt::Key_Escape && _app->navigator()->handlesSystemBack()) {
+        _app->navigator()->maybePop();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
