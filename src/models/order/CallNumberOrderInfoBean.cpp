@@ -1,0 +1,26 @@
+#include "models/order/CallNumberOrderInfoBean.h"
+
+bool CallNumberOrderInfoBean::afterRead(const Json& obj, ReadError* err)
+{
+    const char* key = "detailList";
+    auto it = obj.find(key);
+    if (it == obj.end() || it->is_null()) {
+        key = "details";
+        it = obj.find(key);
+    }
+    if (it == obj.end() || it->is_null()) {
+        detailList.reset();
+        return true;
+    }
+    ReadError inner;
+    auto lines = listFromJson<CallNumberOrderGoodsInfoBean>(*it, &inner);
+    if (!lines) {
+        if (err) {
+            err->key = std::string(key) + inner.key;
+            err->reason = inner.reason;
+        }
+        return false;
+    }
+    detailList = std::move(*lines);
+    return true;
+}
