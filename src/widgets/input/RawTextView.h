@@ -1,0 +1,44 @@
+#pragma once
+// The read-only text view inside the raw key fields: the text (or the hint while it is
+// empty) in one line, aligned inside the content padding, with a caret after the last
+// character while the owning field has focus. It never edits anything itself.
+#include "widgets/CommonPadding.h"
+#include "widgets/CommonTextStyle.h"
+
+#include <QColor>
+#include <QWidget>
+
+#include <optional>
+
+class RawTextView : public QWidget {
+    Q_OBJECT
+public:
+    explicit RawTextView(QWidget* parent = nullptr);
+
+    void setText(const QString& text);
+    QString text() const { return _text; }
+    void setHint(const QString& hint, const std::optional<TextStyle>& hintStyle);
+    QString hint() const { return _hint; }
+    void setTextStyle(const TextStyle& style);
+    void setAlignment(Qt::Alignment alignment);
+    void setContentPadding(const DesignInsets& padding);
+    // Absent: the palette's text colour; transparent hides the caret.
+    void setCursorColor(const std::optional<QColor>& color);
+    void setShowCaret(bool show);
+    bool showsHint() const { return _text.isEmpty(); }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString _text;
+    QString _hint;
+    std::optional<TextStyle> _hintStyle;
+    TextStyle _style;
+    Qt::Alignment _alignment = Qt::AlignCenter;
+    DesignInsets _padding;
+    std::optional<QColor> _cursorColor;
+    bool _showCaret = false;
+};

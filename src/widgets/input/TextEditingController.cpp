@@ -1,0 +1,15 @@
+#include "widgets/input/TextEditingController.h"
+
+TextEditingController::TextEditingController(const QString& text, QObject* parent)
+    : QObject(parent)
+    , _text(text)
+{
+}
+
+void TextEditingController::setText(const QString& text)
+{
+    if (_text == text)
+        return;
+    _text = text;
+    emit textChanged(_text);
+}
