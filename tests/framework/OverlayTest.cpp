@@ -1,0 +1,147 @@
+// The one overlay slot of a window: loading overlay and toast replace each other, each page
+// shows the loading overlay at most once, and the loading overlay blocks input.
+#include "FrameworkFixture.h"
+
+#include "languagepack/Messages.h"
+#include "routes/base/CommonLoading.h"
+#include "routes/base/OverlaySlot.h"
+#include "routes/base/ToastMan.h"
+
+namespace {
+
+class EarlyLoadingPage : public RecordingPage {
+public:
+    EarlyLoadingPage()
+        : RecordingPage(QStringLiteral("early"))
+    {
+    }
+
+protected:
+    void initState() override
+    {
+        RecordingPage::initState();
+        showLoading(); // before the first frame: must show nothing
+    }
+};
+
+} // namespace
+
+class Overlay : public WindowFixture {
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        page = new RecordingPage(QStringLiteral("a"));
+        nav()->push(page);
+        ASSERT_TRUE(testutil::waitUntil([&] { return page->isResumed(); }));
+        slot = OverlaySlot::of(window.get());
+    }
+
+    RecordingPage* page = nullptr;
+    OverlaySlot* slot = nullptr;
+};
+
+TEST_F(Overlay, ShowingTwiceKeepsOneOverlayThatOneHideRemoves)
+{
+    page->showLoading();
+    ASSERT_EQ(slot->content(), OverlaySlot::Content::Loading);
+    EXPECT_EQ(slot->text(), Messages::text(QStringLiteral("str_jiazaizhong")));
+    QWidget* first = slot->overlayWidget();
+    page->showLoading();
+    EXPECT_EQ(slot->overlayWidget(), first);
+    page->hideLoading();
+    EXPECT_EQ(slot->content(), OverlaySlot::Content::None);
+    EXPECT_FALSE(page->isShowLoading());
+}
+
+TEST_F(Overlay, AnotherPagesOverlayReplacesAndAnyHideRemovesIt)
+{
+    page->showLoading();
+    QWidget* first = slot->overlayWidget();
+    home->showLoading(); // home has drawn its first frame too
+    ASSERT_EQ(slot->content(), OverlaySlot::Content::Loading);
+    EXPECT_NE(slot->overlayWidget(), first);
+
+    page->hideLoading();
+    EXPECT_EQ(slot->content(), OverlaySlot::Content::None);
+    EXPECT_TRUE(home->isShowLoading());
+    home->hideLoading();
+    EXPECT_FALSE(home->isShowLoading());
+    EXPECT_EQ(slot->content(), OverlaySlot::Content::None);
+}
+
+TEST_F(Overlay, ToastReplacesTheLoadingOverlayUntilThePageHides)
+{
+    page->showLoading();
+    ToastMan::show(QStringLiteral("Saved"), page);
+    ASSERT_EQ(slot->content(), OverlaySlot::Content::Toast);
+    EXPECT_EQ(slot->text(), QStringLiteral("Saved"));
+    EXPECT_TRUE(page->isShowLoading());
+
+    page->showLoading(); // ignored: the page has not hidden yet
+    EXPECT_EQ(slot->content(), OverlaySlot::Content::Toast);
+
+    page->hideLoading(); // removes the toast still shown
+    EXPECT_EQ(slot->content(), OverlaySlot::Content::None);
+    page->showLoading();
+    EXPECT_EQ(slot->content(), OverlaySlot::Content::Loading);
+}
+
+TEST_F(Overlay, HideRulesAndDismissingOnlyTheLoadingOverlay)
+{
+    page->hideLoading(); // never shown: nothing happens
+    ToastMan::show(QStringLiteral("kept"), page);
+    page->hideLoading();
+    EXPECT_EQ(slot->content(), OverlaySlot::Content::Toast);
+    CommonLoading::dismissLoading(page); // a toast stays for its full time
+    EXPECT_EQ(slot->content(), OverlaySlot::Content::Toast);
+    page->hideLoading(true); // forced: dismisses whatever shows
+    EXPECT_EQ(slot->content(), OverlaySlot::Content::None);
+}
+
+TEST_F(Overlay, LoadingBeforeTheFirstFrameShowsNothing)
+{
+    auto* early = new EarlyLoadingPage;
+    nav()->push(early);
+    ASSERT_TRUE(testutil::waitUntil([&] { return early->isResumed(); }));
+    EXPECT_FALSE(early->isShowLoading());
+    EXPECT_EQ(slot->content(), OverlaySlot::Content::None);
+}
+
+TEST_F(Overlay, LoadingBlocksKeysAndTapsWhileAToastDoesNot)
+{
+    page->edit->setFocus();
+    page->showLoading();
+    QTest::keyClicks(page->edit, QStringLiteral("12"));
+    QTest::keyClick(page->edit, Qt::Key_Escape);
+    EXPECT_EQ(page->edit->text(), QString());
+    EXPECT_EQ(nav()->routeCount(), 2);
+
+    page->hideLoading();
+    ToastMan::show(QStringLiteral("hello"), page);
+    QTest::keyClicks(page->edit, QStringLiteral("34"));
+    EXPECT_EQ(page->edit->text(), QStringLiteral("34"));
+}
+
+TEST_F(Overlay, ToastTextsAndTheirEnd)
+{
+    ToastMan::show(std::nullopt, page);
+    EXPECT_EQ(slot->content(), OverlaySlot::Content::Toast);
+    EXPECT_EQ(slot->text(), QString());
+
+    ToastMan::showErrorMessage(std::runtime_error("boom"), page);
+    EXPECT_EQ(slot->text(), Messages::text(QStringLiteral("str_qingqiushibai")));
+    // The toast goes by itself.
+    EXPECT_TRUE(testutil::waitUntil([&] { return slot->content() == OverlaySlot::Content::None; }, 6000));
+}
+
+TEST_F(Overlay, ServicesDriveThePageOverlayThroughItsProxy)
+{
+    const CommonLoadingProxy proxy = page->loadingProxy();
+    proxy.showLoading();
+    EXPECT_TRUE(page->isShowLoading());
+    EXPECT_EQ(slot->content(), OverlaySlot::Content::Loading);
+    proxy.hideLoading();
+    EXPECT_FALSE(page->isShowLoading());
+    EXPECT_EQ(slot->content(), OverlaySlot::Content::None);
+}
