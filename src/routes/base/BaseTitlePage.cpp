@@ -85,9 +85,11 @@ void BaseTitlePage::build()
 
     _titleBar = new ColorBox(customMainThemColor(), this);
     SizeAdapter::bindFixedHeight(_titleBar, 80);
+    auto* bar = new QWidget;
+    _titleBar->setChild(bar);
 
     // Back button: a 16 gap, then a tappable area 60 high holding the arrow and "back".
-    _backButton = new QWidget(_titleBar);
+    _backButton = new QWidget(bar);
     auto* backRow = new QHBoxLayout(_backButton);
     backRow->setContentsMargins(0, 0, 0, 0);
     backRow->setSpacing(0);
@@ -112,13 +114,13 @@ void BaseTitlePage::build()
     titleOptions.fontWeight = 400;
     titleOptions.maxLines = 1;
     titleOptions.textAlign = Qt::AlignCenter;
-    _title = CommonText::of(buildTitleString(), 28, QColor(0xFF333333), titleOptions, _titleBar);
+    _title = CommonText::of(buildTitleString(), 28, QColor(0xFF333333), titleOptions, bar);
     _title->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     _right = buildTitleBarRightWidget();
     if (_right)
-        _right->setParent(_titleBar);
-    new TitleBarLayout(_titleBar, _backButton, _title, _right);
+        _right->setParent(bar);
+    new TitleBarLayout(bar, _backButton, _title, _right);
     layout->addWidget(_titleBar);
 
     _body = new ColorBox(customContentBackgroundColor(), this);
@@ -148,8 +150,8 @@ void BaseTitlePage::refreshTitleBar()
     _title->setStyle(titleStyle);
     _title->setText(buildTitleString());
     _body->setColor(customContentBackgroundColor());
-    if (_titleBar->layout())
-        _titleBar->layout()->invalidate();
+    if (QWidget* bar = _titleBar->child(); bar && bar->layout())
+        bar->layout()->invalidate();
 }
 
 void BaseTitlePage::onRefreshState()
