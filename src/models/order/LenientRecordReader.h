@@ -2,6 +2,7 @@
 // Field-by-field reading for answers that must be used even when the server sends a value of
 // an unexpected kind: such a value leaves its field empty and its key path is collected, while
 // the rest of the record (nested records and list elements included) is read as usual.
+// Only the kit's public reading is used, one field at a time.
 #include "models/RecordKit.h"
 
 #include <QStringList>
@@ -13,16 +14,52 @@ void readInto(const Json& obj, T& record, const std::string& path, QStringList* 
 
 namespace detail {
 
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+
+struct AnyVisitor {
+    template <class... A>
+    void operator()(A&&...)
+    {
+    }
+};
+
+template <class T>
+concept Record = std::is_class_v<T> && requires(T& t, AnyVisitor& v) { t.fields(v); };
+
+// A one-field record, so a single value goes through the kit's own kind rules.
+template <class F>
+struct Probe {
+    F value{};
+    template <class V>
+    void fields(V& v)
+    {
+        v("value", value);
+    }
+};
+
 inline void note(QStringList* unread, const std::string& path)
 {
     if (unread)
         unread->append(QString::fromStdString(path));
 }
 
+inline std::string join(const std::string& base, const char* key)
+{
+    return base.empty() ? std::string(key) : base + "." + key;
+}
+
 template <class F>
 void clear(F& field)
 {
-    if constexpr (rk::detail::IsOptional<F>::value)
+    if constexpr (IsOptional<F>::value)
         field.reset();
     else if constexpr (std::is_same_v<F, Json>)
         field = nullptr;
@@ -35,8 +72,10 @@ bool readRecord(const Json& v, R& out, const std::string& path, QStringList* unr
     if (!v.is_object())
         return false;
     // The strict reading first, so a record's own reading rules apply when it is sound.
-    if (rk::detail::readRecordInto(v, out, path, nullptr))
+    if (auto strict = fromJson<R>(v)) {
+        out = std::move(*strict);
         return true;
+    }
     out = R{};
     readInto(v, out, path, unread);
     return true;
@@ -45,9 +84,7 @@ bool readRecord(const Json& v, R& out, const std::string& path, QStringList* unr
 template <class F>
 void readField(const Json& v, F& field, const std::string& path, QStringList* unread)
 {
-    using rk::detail::IsOptional;
-    using rk::detail::IsVector;
-    if constexpr (IsOptional<F>::value && rk::detail::Record<typename F::value_type>) {
+    if constexpr (IsOptional<F>::value && Record<typename F::value_type>) {
         typename F::value_type rec{};
         if (readRecord(v, rec, path, unread)) {
             field = std::move(rec);
@@ -55,10 +92,11 @@ void readField(const Json& v, F& field, const std::string& path, QStringList* un
             note(unread, path);
             field.reset();
         }
+        return;
     } else if constexpr (IsOptional<F>::value && IsVector<typename F::value_type>::value) {
         using List = typename F::value_type;
         using Item = typename List::value_type;
-        if constexpr (rk::detail::Record<Item>) {
+        if constexpr (Record<Item>) {
             if (!v.is_array()) {
                 note(unread, path);
                 field.reset();
@@ -75,19 +113,15 @@ void readField(const Json& v, F& field, const std::string& path, QStringList* un
                     note(unread, p);
             }
             field = std::move(list);
-        } else {
-            ReadError e;
-            if (!rk::detail::readValue(v, field, path, &e)) {
-                note(unread, path);
-                field.reset();
-            }
+            return;
         }
+    }
+    auto probe = fromJson<Probe<F>>(Json{{"value", v}});
+    if (probe) {
+        field = std::move(probe->value);
     } else {
-        ReadError e;
-        if (!rk::detail::readValue(v, field, path, &e)) {
-            note(unread, path);
-            clear(field);
-        }
+        note(unread, path);
+        clear(field);
     }
 }
 
@@ -101,13 +135,12 @@ struct Visitor {
     {
         if (!key.read)
             return;
-        const std::string p = rk::detail::join(path, key.read);
         auto it = obj.find(key.read);
         if (it == obj.end() || it->is_null()) {
             clear(field);
             return;
         }
-        readField(*it, field, p, unread);
+        readField(*it, field, join(path, key.read), unread);
     }
 };
 
