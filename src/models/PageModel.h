@@ -35,7 +35,7 @@ struct PageModel {
             auto item = ::fromJson<T>((*content)[i], &inner);
             if (!item) {
                 if (err) {
-                    err->key = "content[" + std::to_string(i) + "]" + (inner.key.empty() || inner.key == "(record)" ? "" : "." + inner.key);
+                    err->key = "content[" + std::to_string(i) + "]" + (inner.key.empty() ? "" : (inner.key[0] == '[' ? "" : ".") + inner.key);
                     err->reason = inner.reason;
                 }
                 return std::nullopt;

@@ -185,24 +185,33 @@ const auto& pick(const First& first, const Rest&... rest)
         return pick<Pred>(rest...);
 }
 
-inline void setFail(ReadError* err, const std::string& path, const char* reason)
+// Failures are reported leaf first; each level puts its own key in front on the way out, so
+// a successful read builds no path text at all.
+inline void setFail(ReadError* err, const std::string& key, const char* reason)
 {
     if (err) {
-        err->key = path;
+        err->key = key;
         err->reason = reason;
     }
 }
 
-inline std::string join(const std::string& base, const char* key)
+inline void prefixKey(ReadError* err, const std::string& segment)
 {
-    return base.empty() ? std::string(key) : base + "." + key;
+    if (!err)
+        return;
+    if (err->key.empty())
+        err->key = segment;
+    else if (err->key[0] == '[')
+        err->key = segment + err->key;
+    else
+        err->key = segment + "." + err->key;
 }
 
 template <class T>
-bool readValue(const Json& v, T& out, const std::string& path, ReadError* err);
+bool readValue(const Json& v, T& out, ReadError* err);
 
 template <class T>
-bool readRecordInto(const Json& j, T& out, const std::string& path, ReadError* err);
+bool readRecordInto(const Json& j, T& out, ReadError* err);
 
 template <class T>
 Json writeValue(const T& value, bool forLog);
@@ -211,23 +220,35 @@ template <class T>
 Json writeRecord(const T& record, bool forLog);
 
 struct Reader {
-    const Json& obj;
-    const std::string& path;
+    const Json::object_t& obj;
     ReadError* err;
     bool ok = true;
+    std::size_t hint = 0; // keys usually arrive in field order: look there first
+
+    const Json* find(const char* key)
+    {
+        const std::size_t n = obj.size();
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::size_t i = (hint + k) % n;
+            const auto& entry = *(obj.begin() + static_cast<std::ptrdiff_t>(i));
+            if (entry.first == key) {
+                hint = i + 1;
+                return &entry.second;
+            }
+        }
+        return nullptr;
+    }
 
     template <class F, class... Opts>
     void operator()(Key key, F& field, const Opts&... opts)
     {
         if (!ok || !key.read)
             return;
-        const Json* value = nullptr;
-        if (auto it = obj.find(key.read); it != obj.end())
-            value = &*it;
+        const Json* value = find(key.read);
         if constexpr (anyOf<IsReadWith, Opts...>) {
             if (!pick<IsReadWith>(opts...).fn(value, field)) {
                 ok = false;
-                setFail(err, join(path, key.read), "value not accepted");
+                setFail(err, key.read, "value not accepted");
             }
             return;
         } else {
@@ -241,15 +262,19 @@ struct Reader {
                 // other plain fields keep the value they were built with
                 return;
             }
-            if (!readValue(*value, field, join(path, key.read), err))
+            if (!readValue(*value, field, err)) {
                 ok = false;
+                prefixKey(err, key.read);
+            }
         }
     }
 };
 
 struct Writer {
-    Json& out;
+    Json::object_t& out; // keys are unique per record, so they are appended without a lookup
     bool forLog;
+
+    void put(const char* key, Json value) { out.emplace_back(key, std::move(value)); }
 
     template <class F, class... Opts>
     void operator()(Key key, const F& field, const Opts&... opts)
@@ -263,19 +288,19 @@ struct Writer {
                     isNull = !field.has_value();
                 else if constexpr (std::is_same_v<F, Json>)
                     isNull = field.is_null();
-                out[key.write] = isNull ? Json(nullptr) : Json(maskText());
+                put(key.write, isNull ? Json(nullptr) : Json(maskText()));
                 return;
             }
         }
         if constexpr (anyOf<IsWriteWith, Opts...>)
-            out[key.write] = pick<IsWriteWith>(opts...).fn(field);
+            put(key.write, pick<IsWriteWith>(opts...).fn(field));
         else
-            out[key.write] = writeValue(field, forLog);
+            put(key.write, writeValue(field, forLog));
     }
 };
 
 template <class T>
-bool readValue(const Json& v, T& out, const std::string& path, ReadError* err)
+bool readValue(const Json& v, T& out, ReadError* err)
 {
     if constexpr (IsOptional<T>::value) {
         if (v.is_null()) {
@@ -283,7 +308,7 @@ bool readValue(const Json& v, T& out, const std::string& path, ReadError* err)
             return true;
         }
         typename T::value_type tmp{};
-        if (!readValue(v, tmp, path, err))
+        if (!readValue(v, tmp, err))
             return false;
         out = std::move(tmp);
         return true;
@@ -292,20 +317,20 @@ bool readValue(const Json& v, T& out, const std::string& path, ReadError* err)
         return true;
     } else if constexpr (std::is_same_v<T, bool>) {
         if (!v.is_boolean()) {
-            setFail(err, path, "expected boolean");
+            setFail(err, std::string(), "expected boolean");
             return false;
         }
         out = v.get<bool>();
         return true;
     } else if constexpr (std::is_integral_v<T>) {
         if (!v.is_number_integer()) {
-            setFail(err, path, "expected integer");
+            setFail(err, std::string(), "expected integer");
             return false;
         }
         if (v.is_number_unsigned()) {
             const auto u = v.get<std::uint64_t>();
             if (u > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) {
-                setFail(err, path, "integer out of range");
+                setFail(err, std::string(), "integer out of range");
                 return false;
             }
             out = static_cast<T>(u);
@@ -315,47 +340,47 @@ bool readValue(const Json& v, T& out, const std::string& path, ReadError* err)
         if (i < static_cast<std::int64_t>(std::numeric_limits<T>::min())
             || (std::numeric_limits<T>::max() < std::numeric_limits<std::int64_t>::max()
                 && i > static_cast<std::int64_t>(std::numeric_limits<T>::max()))) {
-            setFail(err, path, "integer out of range");
+            setFail(err, std::string(), "integer out of range");
             return false;
         }
         out = static_cast<T>(i);
         return true;
     } else if constexpr (std::is_floating_point_v<T>) {
         if (!v.is_number()) {
-            setFail(err, path, "expected number");
+            setFail(err, std::string(), "expected number");
             return false;
         }
         out = v.get<T>();
         return true;
     } else if constexpr (std::is_same_v<T, QString>) {
         if (!v.is_string()) {
-            setFail(err, path, "expected text");
+            setFail(err, std::string(), "expected text");
             return false;
         }
         out = QString::fromStdString(v.get_ref<const std::string&>());
         return true;
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (!v.is_string()) {
-            setFail(err, path, "expected text");
+            setFail(err, std::string(), "expected text");
             return false;
         }
         out = v.get<std::string>();
         return true;
     } else if constexpr (NamedEnum<T>) {
         if (!v.is_string()) {
-            setFail(err, path, "expected enumeration name");
+            setFail(err, std::string(), "expected enumeration name");
             return false;
         }
         auto e = enumFromName<T>(v.get_ref<const std::string&>());
         if (!e) {
-            setFail(err, path, "unknown enumeration name");
+            setFail(err, std::string(), "unknown enumeration name");
             return false;
         }
         out = *e;
         return true;
     } else if constexpr (IsVector<T>::value) {
         if (!v.is_array()) {
-            setFail(err, path, "expected list");
+            setFail(err, std::string(), "expected list");
             return false;
         }
         T list;
@@ -363,57 +388,50 @@ bool readValue(const Json& v, T& out, const std::string& path, ReadError* err)
         std::size_t i = 0;
         for (const auto& el : v) {
             typename T::value_type item{};
-            const std::string p = path + "[" + std::to_string(i++) + "]";
             if (el.is_null() && !IsOptional<typename T::value_type>::value
                 && !std::is_same_v<typename T::value_type, Json>) {
-                setFail(err, p, "null element");
+                setFail(err, "[" + std::to_string(i) + "]", "null element");
                 return false;
             }
-            if (!readValue(el, item, p, err))
+            if (!readValue(el, item, err)) {
+                prefixKey(err, "[" + std::to_string(i) + "]");
                 return false;
+            }
             list.push_back(std::move(item));
+            ++i;
         }
         out = std::move(list);
         return true;
     } else if constexpr (Record<T> || HasReadJson<T>) {
-        return readRecordInto(v, out, path, err);
+        return readRecordInto(v, out, err);
     } else {
         static_assert(sizeof(T) == 0, "record kit: unsupported field type");
     }
 }
 
 template <class T>
-bool readRecordInto(const Json& j, T& out, const std::string& path, ReadError* err)
+bool readRecordInto(const Json& j, T& out, ReadError* err)
 {
     if (!j.is_object()) {
-        setFail(err, path.empty() ? std::string("(record)") : path, "expected object");
+        setFail(err, std::string(), "expected object");
         return false;
     }
     if constexpr (HasReadJson<T>) {
-        ReadError inner;
-        auto r = T::readJson(j, &inner);
-        if (!r) {
-            if (err) {
-                err->key = inner.key.empty() ? path : join(path, inner.key.c_str());
-                err->reason = inner.reason;
-            }
+        auto r = T::readJson(j, err);
+        if (!r)
             return false;
-        }
         out = std::move(*r);
         return true;
     } else {
         T rec{};
-        Reader reader{j, path, err};
+        Reader reader{j.template get_ref<const Json::object_t&>(), err};
         rec.fields(reader);
         if (!reader.ok)
             return false;
         if constexpr (HasAfterRead<T>) {
-            ReadError inner;
-            if (!rec.afterRead(j, &inner)) {
-                if (err) {
-                    err->key = inner.key.empty() ? path : join(path, inner.key.c_str());
-                    err->reason = inner.reason.empty() ? "record not accepted" : inner.reason;
-                }
+            if (!rec.afterRead(j, err)) {
+                if (err && err->reason.empty())
+                    err->reason = "record not accepted";
                 return false;
             }
         }
@@ -429,7 +447,7 @@ Json writeRecord(const T& record, bool forLog)
         return record.writeJson(forLog);
     } else {
         Json out = Json::object();
-        Writer w{out, forLog};
+        Writer w{out.get_ref<Json::object_t&>(), forLog};
         const_cast<T&>(record).fields(w); // the writer only reads the fields
         if constexpr (HasAfterWrite<T>)
             record.afterWrite(out);
@@ -478,7 +496,7 @@ std::optional<T> fromJson(const Json& j, ReadError* err = nullptr)
 {
     try {
         T out{};
-        if (!rk::detail::readRecordInto(j, out, std::string(), err))
+        if (!rk::detail::readRecordInto(j, out, err))
             return std::nullopt;
         return out;
     } catch (const std::exception& e) {
@@ -493,7 +511,7 @@ std::optional<std::vector<T>> listFromJson(const Json& array, ReadError* err = n
 {
     try {
         std::vector<T> out;
-        if (!rk::detail::readValue(array, out, std::string(), err))
+        if (!rk::detail::readValue(array, out, err))
             return std::nullopt;
         return out;
     } catch (const std::exception& e) {
@@ -511,7 +529,10 @@ bool readKey(const Json& obj, const char* key, F& field, ReadError* err = nullpt
         auto it = obj.find(key);
         if (it == obj.end() || it->is_null())
             return true;
-        return rk::detail::readValue(*it, field, std::string(key), err);
+        if (rk::detail::readValue(*it, field, err))
+            return true;
+        rk::detail::prefixKey(err, key);
+        return false;
     } catch (const std::exception& e) {
         rk::detail::setFail(err, key, e.what());
         return false;
