@@ -1,7 +1,10 @@
 #include "app/CashierWindow.h"
 
 #include "app/App.h"
+#include "http/HttpManager.h"
 #include "languagepack/Messages.h"
+#include "routes/base/CommonLoading.h"
+#include "routes/base/ToastMan.h"
 #include "routes/base/OverlaySlot.h"
 #include "widgets/SizeAdapter.h"
 
@@ -20,6 +23,10 @@ CashierWindow::CashierWindow(QWidget* parent)
     SizeAdapter::setDesignSize(QSizeF(1920, 1080));
     SizeAdapter::track(this);
     OverlaySlot::setPrimaryWindow(this);
+    // The HTTP client takes a failed request's loading overlay down (a toast stays) and
+    // shows its short messages through the window's overlay slot.
+    HttpManager::setLoadingDismisser([] { CommonLoading::dismissLoading(); });
+    HttpManager::setToastPresenter([](const QString& text) { ToastMan::show(text); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

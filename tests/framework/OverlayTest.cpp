@@ -2,6 +2,8 @@
 // shows the loading overlay at most once, and the loading overlay blocks input.
 #include "FrameworkFixture.h"
 
+#include "http/HttpError.h"
+#include "http/HttpManager.h"
 #include "languagepack/Messages.h"
 #include "routes/base/CommonLoading.h"
 #include "routes/base/OverlaySlot.h"
@@ -131,6 +133,16 @@ TEST_F(Overlay, ToastTextsAndTheirEnd)
 
     ToastMan::showErrorMessage(std::runtime_error("boom"), page);
     EXPECT_EQ(slot->text(), Messages::text(QStringLiteral("str_qingqiushibai")));
+    const HttpError refused(QStringLiteral("500"), QStringLiteral("Shop closed"));
+    ToastMan::showErrorMessage(refused, page);
+    EXPECT_EQ(slot->text(), QStringLiteral("Shop closed"));
+    ToastMan::showErrorMessage(std::make_exception_ptr(refused), page);
+    EXPECT_EQ(slot->text(), QStringLiteral("Shop closed"));
+    ToastMan::showErrorMessage(std::make_exception_ptr(std::runtime_error("x")), page);
+    EXPECT_EQ(slot->text(), Messages::text(QStringLiteral("str_qingqiushibai")));
+    // The HTTP client's messages land in the cashier window's slot.
+    HttpManager::showToast(QStringLiteral("Uploaded"));
+    EXPECT_EQ(slot->text(), QStringLiteral("Uploaded"));
     // The toast goes by itself.
     EXPECT_TRUE(testutil::waitUntil([&] { return slot->content() == OverlaySlot::Content::None; }, 6000));
 }

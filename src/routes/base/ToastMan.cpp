@@ -1,5 +1,6 @@
 #include "routes/base/ToastMan.h"
 
+#include "http/HttpError.h"
 #include "languagepack/Messages.h"
 #include "routes/base/OverlaySlot.h"
 
@@ -12,4 +13,22 @@ void ToastMan::show(const std::optional<QString>& text, QWidget* context)
 void ToastMan::showRequestFailed(QWidget* context)
 {
     show(Messages::text(QStringLiteral("str_qingqiushibai")), context);
+}
+
+void ToastMan::showErrorMessage(const HttpError& error, QWidget* context)
+{
+    show(error.messageText(), context);
+}
+
+void ToastMan::showErrorMessage(std::exception_ptr error, QWidget* context)
+{
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const HttpError& e) {
+        showErrorMessage(e, context);
+        return;
+    } catch (...) {
+    }
+    showRequestFailed(context);
 }

@@ -3,14 +3,20 @@
 // A toast takes the window's overlay slot, replacing a loading overlay.
 #include <QString>
 
+#include <exception>
 #include <optional>
 
+class HttpError;
 class QWidget;
 
 class ToastMan {
 public:
     // context picks the window; without one the active (or the cashier) window is used.
     static void show(const std::optional<QString>& text, QWidget* context = nullptr);
+    // A request error shows its message.
+    static void showErrorMessage(const HttpError& error, QWidget* context = nullptr);
+    // A caught exception: its message when it is a request error, else the generic text.
+    static void showErrorMessage(std::exception_ptr error, QWidget* context = nullptr);
     // An error that is not a request error shows the generic request-failure text.
     template <class Error>
     static void showErrorMessage(const Error&, QWidget* context = nullptr)
