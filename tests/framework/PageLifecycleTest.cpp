@@ -150,3 +150,22 @@ TEST_F(PageLifecycle, OnlyTheNamedMainRouteOpensByName)
     EXPECT_EQ(main->name(), QStringLiteral("/main"));
     EXPECT_EQ(nav()->routeCount(), 2);
 }
+
+TEST_F(PageLifecycle, PageOpenedFromADialogCoversItUntilItCloses)
+{
+    auto* dialog = new CommonConfirmDialog({}, QStringLiteral("Member?"), {}, {QStringLiteral("OK")});
+    Route* dialogRoute = nav()->showDialog(dialog);
+    ASSERT_TRUE(testutil::waitUntil([&] { return dialog->isResumed(); }));
+
+    auto* page = new RecordingPage(QStringLiteral("detail"));
+    nav()->push(page);
+    ASSERT_TRUE(testutil::waitUntil([&] { return page->isResumed(); }));
+    EXPECT_FALSE(dialogRoute->host()->isVisible());
+    EXPECT_FALSE(dialog->isResumed());
+    EXPECT_EQ(window->childAt(QPoint(720, 400))->window(), window.get());
+    EXPECT_TRUE(page->isAncestorOf(window->childAt(QPoint(720, 400))) || window->childAt(QPoint(720, 400)) == page);
+
+    nav()->pop();
+    EXPECT_TRUE(dialogRoute->host()->isVisible());
+    EXPECT_TRUE(dialog->isResumed());
+}

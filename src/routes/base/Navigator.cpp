@@ -131,9 +131,22 @@ void Navigator::showTopPage()
 {
     if (QWidget* page = currentPage())
         setCurrentWidget(page);
-    for (const auto& r : _routes) {
-        if (r && r->isOverlay() && r->host()) {
+    // Overlays above the top page are drawn over it in order; those under it are hidden
+    // until the pages above them close.
+    qsizetype topPage = -1;
+    for (qsizetype i = 0; i < _routes.size(); ++i) {
+        if (_routes[i] && !_routes[i]->isOverlay())
+            topPage = i;
+    }
+    for (qsizetype i = 0; i < _routes.size(); ++i) {
+        Route* r = _routes[i];
+        if (!r || !r->isOverlay() || !r->host())
+            continue;
+        if (i < topPage) {
+            r->host()->hide();
+        } else {
             r->host()->setGeometry(rect());
+            r->host()->show();
             r->host()->raise();
         }
     }
