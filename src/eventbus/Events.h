@@ -7,11 +7,11 @@
 #include <nlohmann/json.hpp>
 
 // The server no longer accepts the access token.
-struct UnauthorizedEvent {};
+struct UnauthorizedEvent { };
 // Every page pops one route on it.
-struct ClosePageEvent {};
+struct ClosePageEvent { };
 // The shop's cashier switches were loaded.
-struct CashierConfigurationUpdateEvent {};
+struct CashierConfigurationUpdateEvent { };
 // Customer display: the cart message (code 901), carried as the JSON the channel received.
 struct ShopCartOrderChangedEvent {
     nlohmann::ordered_json message;
@@ -21,14 +21,14 @@ struct SettleInfoChangedEvent {
     nlohmann::ordered_json message;
 };
 // Customer display: the shop changed (code 903).
-struct ShopIdChangedEvent {};
-struct UserInfoChangedEvent {};
-struct UserInfoRefreshEvent {};
-struct ShowGoodsImageStatusChangedEvent {};
+struct ShopIdChangedEvent { };
+struct UserInfoChangedEvent { };
+struct UserInfoRefreshEvent { };
+struct ShowGoodsImageStatusChangedEvent { };
 // None: every cached page is stale; a category: that category's pages are.
 struct RetailModeRefreshGoodsListEvent {
     std::optional<qint64> categoryId;
 };
-struct RefreshTakeOutOrderListEvent {};
-struct MemberRechargeSuccessEvent {};
-struct CloseMemberDialogEvent {};
+struct RefreshTakeOutOrderListEvent { };
+struct MemberRechargeSuccessEvent { };
+struct CloseMemberDialogEvent { };

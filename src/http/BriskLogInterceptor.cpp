@@ -110,7 +110,8 @@ void BriskLogInterceptor::onRequest(const RequestInfo& request) const
     MLog::line(QString());
 }
 
-void BriskLogInterceptor::printResponse(const RequestInfo& request, QNetworkReply* reply, const QByteArray& body) const
+void BriskLogInterceptor::printResponse(
+    const RequestInfo& request, QNetworkReply* reply, const QByteArray& body) const
 {
     printKV(QStringLiteral("uri"), maskedUrl(request.url, request.secretValues));
     if (_switches.responseHeader && reply) {
@@ -124,12 +125,14 @@ void BriskLogInterceptor::printResponse(const RequestInfo& request, QNetworkRepl
     }
     if (_switches.responseBody) {
         MLog::line(QStringLiteral("Response Text:"));
-        printAll(maskedBody(body, reply ? reply->header(QNetworkRequest::ContentTypeHeader).toByteArray() : QByteArray()));
+        printAll(maskedBody(
+            body, reply ? reply->header(QNetworkRequest::ContentTypeHeader).toByteArray() : QByteArray()));
     }
     MLog::line(QString());
 }
 
-void BriskLogInterceptor::onResponse(const RequestInfo& request, QNetworkReply* reply, const QByteArray& body) const
+void BriskLogInterceptor::onResponse(
+    const RequestInfo& request, QNetworkReply* reply, const QByteArray& body) const
 {
     if (!MLog::isEnabled())
         return;
@@ -137,8 +140,8 @@ void BriskLogInterceptor::onResponse(const RequestInfo& request, QNetworkReply* 
     printResponse(request, reply, body);
 }
 
-void BriskLogInterceptor::onError(const RequestInfo& request, QNetworkReply* reply, const QString& failure,
-    const QByteArray& body) const
+void BriskLogInterceptor::onError(
+    const RequestInfo& request, QNetworkReply* reply, const QString& failure, const QByteArray& body) const
 {
     if (!MLog::isEnabled() || !_switches.error)
         return;

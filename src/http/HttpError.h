@@ -24,8 +24,8 @@ public:
     };
 
     HttpError() = default;
-    HttpError(std::optional<QString> code, std::optional<QString> message,
-        nlohmann::ordered_json data = nullptr);
+    HttpError(
+        std::optional<QString> code, std::optional<QString> message, nlohmann::ordered_json data = nullptr);
 
     const std::optional<QString>& code() const { return _code; }
     const std::optional<QString>& message() const { return _message; }
@@ -40,7 +40,7 @@ public:
     static HttpError fromTransportFailure(Failure failure);
     // The client's own codes.
     static HttpError networkError(); // "NETWORK_ERROR"
-    static HttpError unknown();      // "UNKNOWN"
+    static HttpError unknown(); // "UNKNOWN"
     static HttpError unauthorized(); // "401", no JSON body
 
 private:

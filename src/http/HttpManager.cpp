@@ -175,18 +175,20 @@ HttpManager::BaseUrlChoice HttpManager::checkBaseUrl(const QString& text)
 {
     const QUrl url(text.trimmed(), QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
-        return {{}, QStringLiteral("The back-office address is not a valid http(s) address: %1").arg(text)};
+    if (!url.isValid() || url.host().isEmpty()
+        || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return { {}, QStringLiteral("The back-office address is not a valid http(s) address: %1").arg(text) };
     if (scheme == QLatin1String("http") && !HttpUrl::isLoopbackHost(url.host()))
-        return {{}, QStringLiteral("The back-office address must use https (plain http is allowed only on this "
-                                   "computer): %1")
-                        .arg(text)};
+        return { {},
+            QStringLiteral("The back-office address must use https (plain http is allowed only on this "
+                           "computer): %1")
+                .arg(text) };
     if (!url.userInfo().isEmpty())
-        return {{}, QStringLiteral("The back-office address must not carry a user name or password.")};
+        return { {}, QStringLiteral("The back-office address must not carry a user name or password.") };
     QString normalised = url.toString(QUrl::FullyEncoded | QUrl::RemoveQuery | QUrl::RemoveFragment);
     if (!normalised.endsWith(QLatin1Char('/')))
         normalised += QLatin1Char('/');
-    return {normalised, {}};
+    return { normalised, {} };
 }
 
 HttpManager::BaseUrlChoice HttpManager::resolveBaseUrl(const QStringList& arguments)
@@ -196,7 +198,7 @@ HttpManager::BaseUrlChoice HttpManager::resolveBaseUrl(const QStringList& argume
         const QString& a = arguments[i];
         if (a == flag) {
             if (i + 1 >= arguments.size())
-                return {{}, QStringLiteral("--api-base needs an address")};
+                return { {}, QStringLiteral("--api-base needs an address") };
             return checkBaseUrl(arguments[i + 1]);
         }
         if (a.startsWith(flag + QLatin1Char('=')))
@@ -329,15 +331,16 @@ QUrl HttpManager::urlFor(const QString& path, const Json& params) const
 }
 
 QNetworkReply* HttpManager::send(const QByteArray& method, const QString& path, const Json& params,
-    const QByteArray& body, const QByteArray& contentType, std::optional<QString> tag, std::optional<int> timeoutMs,
-    const QStringList& secrets, QHttpMultiPart* multiPart)
+    const QByteArray& body, const QByteArray& contentType, std::optional<QString> tag,
+    std::optional<int> timeoutMs, const QStringList& secrets, QHttpMultiPart* multiPart)
 {
-    return sendTo(method, urlFor(path, params), body, contentType, std::move(tag), timeoutMs, secrets, multiPart);
+    return sendTo(
+        method, urlFor(path, params), body, contentType, std::move(tag), timeoutMs, secrets, multiPart);
 }
 
 QNetworkReply* HttpManager::sendTo(const QByteArray& method, const QUrl& url, const QByteArray& body,
-    const QByteArray& contentType, std::optional<QString> tag, std::optional<int> timeoutMs, const QStringList& secrets,
-    QHttpMultiPart* multiPart)
+    const QByteArray& contentType, std::optional<QString> tag, std::optional<int> timeoutMs,
+    const QStringList& secrets, QHttpMultiPart* multiPart)
 {
     QNetworkRequest req(url);
     auto state = std::make_shared<Pending>();
@@ -372,7 +375,8 @@ QNetworkReply* HttpManager::sendTo(const QByteArray& method, const QUrl& url, co
     // which tells a connect time-out from a receive time-out.
     QNetworkReply* reply = nullptr;
     if (multiPart) {
-        reply = method == "POST" ? _nam->post(req, multiPart) : _nam->sendCustomRequest(req, method, multiPart);
+        reply
+            = method == "POST" ? _nam->post(req, multiPart) : _nam->sendCustomRequest(req, method, multiPart);
         multiPart->setParent(reply);
     } else if (method == "GET" && body.isEmpty()) {
         reply = _nam->get(req);
@@ -396,7 +400,8 @@ QNetworkReply* HttpManager::sendTo(const QByteArray& method, const QUrl& url, co
         if (!guard)
             return;
         if (!state->requestSent)
-            state->timedOut = state->bytesSent > 0 ? HttpError::Failure::SendTimeout : HttpError::Failure::ConnectTimeout;
+            state->timedOut
+                = state->bytesSent > 0 ? HttpError::Failure::SendTimeout : HttpError::Failure::ConnectTimeout;
         else
             state->timedOut = HttpError::Failure::ReceiveTimeout;
         guard->abort();
@@ -466,8 +471,9 @@ HttpManager::Outcome HttpManager::finish(QNetworkReply* reply)
                 const Json code = field(body, "code");
                 const Json message = field(body, "message");
                 out.error = HttpError(code.is_null() ? std::nullopt : HttpUrl::textOf(code),
-                    message.is_string() ? std::optional<QString>(QString::fromStdString(message.get<std::string>()))
-                                        : std::nullopt);
+                    message.is_string()
+                        ? std::optional<QString>(QString::fromStdString(message.get<std::string>()))
+                        : std::nullopt);
             } else {
                 out.error = HttpError::unauthorized();
             }
@@ -483,7 +489,8 @@ HttpManager::Outcome HttpManager::finish(QNetworkReply* reply)
     }
     if (reply->error() != QNetworkReply::NoError || !statusAttr.isValid()) {
         out.kind = Outcome::Failed;
-        const auto failure = reply->error() == QNetworkReply::NoError ? HttpError::Failure::Other : failureOf(reply->error());
+        const auto failure = reply->error() == QNetworkReply::NoError ? HttpError::Failure::Other
+                                                                      : failureOf(reply->error());
         out.error = HttpError::fromTransportFailure(failure);
         _log.onError(state->info, reply, reply->errorString(), out.body);
         return out;
@@ -494,7 +501,7 @@ HttpManager::Outcome HttpManager::finish(QNetworkReply* reply)
 
 void HttpManager::postUnauthorized()
 {
-    (_bus ? *_bus : EventManager::instance()).post(UnauthorizedEvent{});
+    (_bus ? *_bus : EventManager::instance()).post(UnauthorizedEvent {});
 }
 
 namespace {
@@ -518,19 +525,25 @@ void HttpManager::get(ErrorCallback onError, SuccessCallback onSuccess, const QS
     callbackRequest("GET", std::move(onError), std::move(onSuccess), path, std::move(params), {}, timeOutMs);
 }
 
-void HttpManager::post(ErrorCallback onError, SuccessCallback onSuccess, const QString& path, HttpData data, Json params)
+void HttpManager::post(
+    ErrorCallback onError, SuccessCallback onSuccess, const QString& path, HttpData data, Json params)
 {
-    callbackRequest("POST", std::move(onError), std::move(onSuccess), path, std::move(params), std::move(data), {});
+    callbackRequest(
+        "POST", std::move(onError), std::move(onSuccess), path, std::move(params), std::move(data), {});
 }
 
-void HttpManager::put(ErrorCallback onError, SuccessCallback onSuccess, const QString& path, HttpData data, Json params)
+void HttpManager::put(
+    ErrorCallback onError, SuccessCallback onSuccess, const QString& path, HttpData data, Json params)
 {
-    callbackRequest("PUT", std::move(onError), std::move(onSuccess), path, std::move(params), std::move(data), {});
+    callbackRequest(
+        "PUT", std::move(onError), std::move(onSuccess), path, std::move(params), std::move(data), {});
 }
 
-void HttpManager::patch(ErrorCallback onError, SuccessCallback onSuccess, const QString& path, HttpData data, Json params)
+void HttpManager::patch(
+    ErrorCallback onError, SuccessCallback onSuccess, const QString& path, HttpData data, Json params)
 {
-    callbackRequest("PATCH", std::move(onError), std::move(onSuccess), path, std::move(params), std::move(data), {});
+    callbackRequest(
+        "PATCH", std::move(onError), std::move(onSuccess), path, std::move(params), std::move(data), {});
 }
 
 void HttpManager::callbackRequest(const QByteArray& method, ErrorCallback onError, SuccessCallback onSuccess,
@@ -543,7 +556,8 @@ void HttpManager::callbackRequest(const QByteArray& method, ErrorCallback onErro
             onError(e);
         dismissLoading();
     };
-    auto later = [this, errorAction](HttpError e) { QTimer::singleShot(0, this, [errorAction, e] { errorAction(e); }); };
+    auto later = [this, errorAction](
+                     HttpError e) { QTimer::singleShot(0, this, [errorAction, e] { errorAction(e); }); };
 
     if (!_initialized) {
         later(HttpError::unknown());
@@ -556,8 +570,9 @@ void HttpManager::callbackRequest(const QByteArray& method, ErrorCallback onErro
     if (!params.is_object())
         params = Json::object();
     const QString resolved = _restfulUrl(path, params);
-    QNetworkReply* reply = send(method, resolved, params, data.bytes(), data.isEmpty() ? QByteArray() : "application/json",
-        QString::fromLatin1(kCommonTag), timeOutMs, secretValuesOf(params));
+    QNetworkReply* reply
+        = send(method, resolved, params, data.bytes(), data.isEmpty() ? QByteArray() : "application/json",
+            QString::fromLatin1(kCommonTag), timeOutMs, secretValuesOf(params));
 
     connect(reply, &QNetworkReply::finished, this, [this, reply, errorAction, onSuccess] {
         reply->deleteLater();
@@ -578,7 +593,8 @@ void HttpManager::callbackRequest(const QByteArray& method, ErrorCallback onErro
             errorAction(HttpError::unknown());
             return;
         }
-        MLog::d("HttpManager", "code", code.kind == Code::Absent ? QStringLiteral("null") : QString::number(code.value));
+        MLog::d("HttpManager", "code",
+            code.kind == Code::Absent ? QStringLiteral("null") : QString::number(code.value));
         if (code.kind == Code::Absent || code.value == 0 || code.value == 200) {
             const Json data = field(env, "data");
             try {
@@ -604,8 +620,8 @@ void HttpManager::callbackRequest(const QByteArray& method, ErrorCallback onErro
     });
 }
 
-QCoro::Task<HttpManager::Json> HttpManager::awaitedRequest(QByteArray method, QString path, Json params,
-    std::optional<QString> tag)
+QCoro::Task<HttpManager::Json> HttpManager::awaitedRequest(
+    QByteArray method, QString path, Json params, std::optional<QString> tag)
 {
     if (!_initialized)
         throw HttpError::unknown();
@@ -633,8 +649,8 @@ QCoro::Task<HttpManager::Json> HttpManager::awaitedRequest(QByteArray method, QS
         throw HttpError::unknown();
     if (code.kind == Code::Value && code.value == -1)
         postUnauthorized();
-    throw HttpError(code.kind == Code::Absent ? QStringLiteral("null") : QString::number(code.value), *message,
-        field(env, "data"));
+    throw HttpError(code.kind == Code::Absent ? QStringLiteral("null") : QString::number(code.value),
+        *message, field(env, "data"));
 }
 
 QCoro::Task<HttpManager::Json> HttpManager::getAsync(QString path, Json params, std::optional<QString> tag)
@@ -661,8 +677,8 @@ QCoro::Task<HttpManager::Json> HttpManager::uploadAsync(HttpFormData form, QStri
     auto* multiPart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
     for (const auto& f : form.fields) {
         QHttpPart part;
-        part.setHeader(QNetworkRequest::ContentDispositionHeader,
-            QStringLiteral("form-data; name=\"%1\"").arg(f.name));
+        part.setHeader(
+            QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"%1\"").arg(f.name));
         part.setBody(f.value);
         multiPart->append(part);
     }
@@ -675,11 +691,13 @@ QCoro::Task<HttpManager::Json> HttpManager::uploadAsync(HttpFormData form, QStri
         QHttpPart part;
         part.setHeader(QNetworkRequest::ContentTypeHeader, f.contentType);
         part.setHeader(QNetworkRequest::ContentDispositionHeader,
-            QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"").arg(f.name, QString(f.fileName).replace('"', '_')));
+            QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"")
+                .arg(f.name, QString(f.fileName).replace('"', '_')));
         part.setBodyDevice(file);
         multiPart->append(part);
     }
-    QNetworkReply* reply = send("POST", path, Json::object(), {}, "multipart/form-data", QString(), std::nullopt, {}, multiPart);
+    QNetworkReply* reply = send(
+        "POST", path, Json::object(), {}, "multipart/form-data", QString(), std::nullopt, {}, multiPart);
     co_await reply;
     reply->deleteLater();
     const Outcome out = finish(reply);
@@ -700,7 +718,8 @@ QCoro::Task<HttpManager::Json> HttpManager::uploadAsync(HttpFormData form, QStri
         throw HttpError::unknown();
     if (code.kind == Code::Value && code.value == -1)
         postUnauthorized();
-    throw HttpError(code.kind == Code::Absent ? QStringLiteral("null") : QString::number(code.value), *message);
+    throw HttpError(
+        code.kind == Code::Absent ? QStringLiteral("null") : QString::number(code.value), *message);
 }
 
 void HttpManager::download(ErrorCallback onError, ProgressCallback onProgress, const QString& savePath,

@@ -35,8 +35,8 @@ class HttpData {
 public:
     HttpData() = default;
     HttpData(const nlohmann::ordered_json& json); // NOLINT: implicit on purpose
-    HttpData(const QString& jsonText);            // NOLINT
-    HttpData(const char* jsonText);               // NOLINT
+    HttpData(const QString& jsonText); // NOLINT
+    HttpData(const char* jsonText); // NOLINT
 
     bool isEmpty() const { return !_present; }
     QByteArray bytes() const { return _bytes; }
@@ -53,18 +53,19 @@ struct HttpFormData {
         QByteArray value;
     };
     struct File {
-        QString name;     // form field name
-        QString path;     // file on disk
+        QString name; // form field name
+        QString path; // file on disk
         QString fileName; // name sent
         QByteArray contentType;
     };
     QList<Field> fields;
     QList<File> files;
 
-    void addField(const QString& name, const QByteArray& value) { fields << Field{name, value}; }
-    void addFile(const QString& name, const QString& path, const QString& fileName, const QByteArray& contentType)
+    void addField(const QString& name, const QByteArray& value) { fields << Field { name, value }; }
+    void addFile(
+        const QString& name, const QString& path, const QString& fileName, const QByteArray& contentType)
     {
-        files << File{name, path, fileName, contentType};
+        files << File { name, path, fileName, contentType };
     }
 };
 
@@ -88,7 +89,7 @@ public:
 
     // --- base address ------------------------------------------------------------
     struct BaseUrlChoice {
-        QString url;   // normalised (ends with "/"); empty when refused
+        QString url; // normalised (ends with "/"); empty when refused
         QString error; // why it was refused
     };
     // "--api-base URL" (or "--api-base=URL"), else KORVANE_API_BASE, else the local demo
@@ -125,7 +126,8 @@ public:
         Json params = nullptr);
 
     // --- awaited style (throw HttpError) --------------------------------------------
-    QCoro::Task<Json> getAsync(QString path, Json params = nullptr, std::optional<QString> tag = std::nullopt);
+    QCoro::Task<Json> getAsync(
+        QString path, Json params = nullptr, std::optional<QString> tag = std::nullopt);
     QCoro::Task<Json> postAsync(Json params, QString path);
     QCoro::Task<Json> putAsync(Json params, QString path, std::optional<QString> tag = std::nullopt);
     // POST of a multipart form; reads only "code"; the result is "data", else "url".
@@ -166,16 +168,17 @@ private:
     struct Pending;
     struct Outcome;
 
-    QNetworkReply* send(const QByteArray& method, const QString& path, const Json& params, const QByteArray& body,
+    QNetworkReply* send(const QByteArray& method, const QString& path, const Json& params,
+        const QByteArray& body, const QByteArray& contentType, std::optional<QString> tag,
+        std::optional<int> timeoutMs, const QStringList& secrets, QHttpMultiPart* multiPart = nullptr);
+    QNetworkReply* sendTo(const QByteArray& method, const QUrl& url, const QByteArray& body,
         const QByteArray& contentType, std::optional<QString> tag, std::optional<int> timeoutMs,
         const QStringList& secrets, QHttpMultiPart* multiPart = nullptr);
-    QNetworkReply* sendTo(const QByteArray& method, const QUrl& url, const QByteArray& body, const QByteArray& contentType,
-        std::optional<QString> tag, std::optional<int> timeoutMs, const QStringList& secrets,
-        QHttpMultiPart* multiPart = nullptr);
     Outcome finish(QNetworkReply* reply);
-    void callbackRequest(const QByteArray& method, ErrorCallback onError, SuccessCallback onSuccess, const QString& path,
-        Json params, HttpData data, std::optional<int> timeOutMs);
-    QCoro::Task<Json> awaitedRequest(QByteArray method, QString path, Json params, std::optional<QString> tag);
+    void callbackRequest(const QByteArray& method, ErrorCallback onError, SuccessCallback onSuccess,
+        const QString& path, Json params, HttpData data, std::optional<int> timeOutMs);
+    QCoro::Task<Json> awaitedRequest(
+        QByteArray method, QString path, Json params, std::optional<QString> tag);
     void postUnauthorized();
     QUrl urlFor(const QString& path, const Json& params) const;
 

@@ -1,6 +1,6 @@
+#include "common/Global.h"
 #include "common/CommonLogPrinter.h"
 #include "common/Constant.h"
-#include "common/Global.h"
 #include "http/HttpManager.h"
 #include "utils/MLog.h"
 #include "utils/SpUtil.h"
@@ -87,7 +87,7 @@ TEST_F(GlobalTest, CurrencySymbolIsFixedAtFirstUse)
     struct Case {
         std::optional<QString> stored;
         QString expected;
-    } cases[] = {{std::nullopt, "¥"}, {QString(""), "¥"}, {QString("RM"), "RM"}};
+    } cases[] = { { std::nullopt, "¥" }, { QString(""), "¥" }, { QString("RM"), "RM" } };
     for (const auto& c : cases) {
         Constant::resetForTests();
         if (c.stored)

@@ -118,7 +118,10 @@ TEST_F(SpUtilTest, FileIsOwnerOnly)
     SpUtil::putString("accessToken", QString("t"));
     SpUtil::putInt("shopId", 1);
     const auto perms = QFile(path).permissions();
-    EXPECT_EQ(perms & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeGroup | QFile::ExeOther), QFile::Permissions());
+    EXPECT_EQ(perms
+            & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeGroup
+                | QFile::ExeOther),
+        QFile::Permissions());
     EXPECT_TRUE(perms & QFile::ReadOwner);
     EXPECT_TRUE(perms & QFile::WriteOwner);
 }
