@@ -630,7 +630,9 @@ QCoro::Task<HttpManager::Json> HttpManager::awaitedRequest(
     if (!params.is_object())
         params = Json::object();
     const QString resolved = _restfulUrl(path, params);
-    QNetworkReply* reply = send(method, resolved, params, {}, {}, tag, std::nullopt, secretValuesOf(params));
+    QNetworkReply* reply
+        = send(method, resolved, params, {}, method == "GET" ? QByteArray() : QByteArray("application/json"),
+            tag, std::nullopt, secretValuesOf(params));
     co_await reply;
     reply->deleteLater();
     const Outcome out = finish(reply);
