@@ -551,7 +551,8 @@ void HttpManager::callbackRequest(const QByteArray& method, ErrorCallback onErro
 {
     // The error action: the caller's callback, then the loading overlay comes down.
     auto errorAction = [onError](const HttpError& e) {
-        MLog::d("HttpManager", "onError", e.toString());
+        MLog::d(
+            "HttpManager", "onError", HttpError(e.code(), e.message(), MLog::maskJson(e.data())).toString());
         if (onError)
             onError(e);
         dismissLoading();
