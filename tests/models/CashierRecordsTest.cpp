@@ -1,6 +1,7 @@
 #include "RecordGolden.h"
 
 #include "models/CashierModel.h"
+#include "models/TasteDto.h"
 
 namespace {
 
@@ -106,6 +107,15 @@ TEST(CashierRecords, ParkedOrderLogMasksThePhone)
     order.detail = std::vector<HangOrderGoodsInfo>{HangOrderGoodsInfo{}};
     EXPECT_FALSE(toLogString(order).contains(QStringLiteral("13800138000")));
     EXPECT_EQ(toJson(order)["detail"][0].size(), 32u);
+}
+
+TEST(TasteDto, ReadsTheTasteList)
+{
+    auto dto = fromJson<TasteDto>(j(R"({"list": [{"id": 1, "propertyName": "less salt"}]})"));
+    ASSERT_TRUE(dto);
+    EXPECT_EQ(*dto->list->front().propertyName, QStringLiteral("less salt"));
+    EXPECT_EQ(toJson(*dto).begin().key(), "list");
+    EXPECT_FALSE(fromJson<TasteDto>(j(R"({"list": {}})")));
 }
 
 } // namespace
