@@ -1,0 +1,248 @@
+#include "DemoBackOffice.h"
+
+#include <QDateTime>
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QUuid>
+
+#include <cstdio>
+
+namespace {
+
+const QString kBase = QStringLiteral("/prod-api/");
+
+qint64 toId(const QString& text)
+{
+    bool ok = false;
+    const qint64 v = text.toLongLong(&ok);
+    return ok ? v : 0;
+}
+
+qint64 idOf(const DemoBackOffice::Json& v)
+{
+    if (v.is_number_integer())
+        return v.get<qint64>();
+    if (v.is_string())
+        return toId(QString::fromStdString(v.get<std::string>()));
+    return 0;
+}
+
+QByteArray methodName(QHttpServerRequest::Method m)
+{
+    switch (m) {
+    case QHttpServerRequest::Method::Get:
+        return "GET";
+    case QHttpServerRequest::Method::Post:
+        return "POST";
+    case QHttpServerRequest::Method::Put:
+        return "PUT";
+    case QHttpServerRequest::Method::Delete:
+        return "DELETE";
+    case QHttpServerRequest::Method::Patch:
+        return "PATCH";
+    default:
+        return "OTHER";
+    }
+}
+
+} // namespace
+
+DemoBackOffice::DemoBackOffice(Json data, QObject* parent)
+    : QAbstractHttpServer(parent)
+    , _data(std::move(data))
+{
+    if (!_data.contains("invitations") || !_data["invitations"].is_array())
+        _data["invitations"] = Json::array();
+    if (!_data.contains("shops") || !_data["shops"].is_array())
+        _data["shops"] = Json::array();
+}
+
+DemoBackOffice::Json DemoBackOffice::ok(const Json& data)
+{
+    return Json{{"code", 0}, {"msg", "success"}, {"data", data}};
+}
+
+DemoBackOffice::Reply DemoBackOffice::fail(int code, const QString& message)
+{
+    return {200, Json{{"code", code}, {"msg", message.toStdString()}, {"message", message.toStdString()}, {"data", nullptr}}};
+}
+
+DemoBackOffice::Json DemoBackOffice::shopsOfAccount() const
+{
+    // The head-office record first, as the real list has it.
+    Json list = Json::array();
+    if (_data.contains("headOffice"))
+        list.push_back(_data["headOffice"]);
+    for (const auto& shop : _data["shops"])
+        list.push_back(shop);
+    return list;
+}
+
+DemoBackOffice::Json DemoBackOffice::findShop(qint64 shopId) const
+{
+    for (const auto& shop : _data["shops"])
+        if (idOf(shop.value("shopId", Json())) == shopId)
+            return shop;
+    return nullptr;
+}
+
+DemoBackOffice::Reply DemoBackOffice::answer(const QByteArray& method, const QString& path,
+                                             const QHash<QString, QString>& query, const Json& body,
+                                             const QByteArray& authorization)
+{
+    const Json& account = _data["account"];
+
+    if (path == QLatin1String("login") && method == "POST") {
+        const std::string phone = body.is_object() ? body.value("username", std::string()) : std::string();
+        const std::string password = body.is_object() ? body.value("password", std::string()) : std::string();
+        if (phone != account.value("phone", std::string()) || password != account.value("password", std::string()))
+            return fail(500, QStringLiteral("Wrong phone number or password"));
+        const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        _tokens.insert(token);
+        Json user = account.value("user", Json::object());
+        user["phonenumber"] = account["phone"];
+        user["userName"] = account["phone"];
+        return {200, ok(Json{{"token", token.toStdString()}, {"userInfo", Json{{"user", user}}}})};
+    }
+    if (path == QLatin1String("platform/app/release/getLastAppRelease"))
+        return {200, ok(_data.value("release", Json()))};
+
+    // Everything else needs a token from this run of the server.
+    if (!_tokens.contains(QString::fromUtf8(authorization)))
+        return {200, Json{{"code", 401}, {"msg", "Login expired, please log in again"}, {"data", nullptr}}};
+
+    const QString macNo = query.value(QStringLiteral("macNo"));
+    const qint64 userId = idOf(account.value("user", Json::object()).value("userId", Json()));
+
+    if (path == QLatin1String("logout")) {
+        _tokens.remove(QString::fromUtf8(authorization));
+        return {200, ok()};
+    }
+    if (path == QLatin1String("EsShopMac/bindInfo")) {
+        if (!_bindings.contains(macNo))
+            return fail(1203, QStringLiteral("The device is not bound to a shop"));
+        return {200, ok(_bindings.value(macNo))};
+    }
+    if (path == QLatin1String("EsShopMac/bind") && body.is_object()) {
+        const QString mac = QString::fromStdString(body.value("macNo", std::string()));
+        const qint64 shopId = idOf(body.value("shopId", Json()));
+        const Json shop = findShop(shopId);
+        if (shop.is_null())
+            return fail(500, QStringLiteral("No such shop"));
+        _bindings.insert(mac, Json{{"id", _nextBindingId++}, {"shop_id", shopId}, {"mac_no", mac.toStdString()},
+                                   {"name", shop.value("name", Json())}});
+        return {200, ok()};
+    }
+    if (path == QLatin1String("EsShopMac/unbundled") && body.is_object()) {
+        _bindings.remove(QString::fromStdString(body.value("macNo", std::string())));
+        return {200, ok()};
+    }
+    if (path == QLatin1String("EsShop/hqShopListContainHq"))
+        return {200, ok(shopsOfAccount())};
+    if (path == QLatin1String("EsShopEmployee/employeeInfo")) {
+        if (_data["invitations"].empty())
+            return fail(1007, QStringLiteral("No invitations"));
+        return {200, ok(_data["invitations"])};
+    }
+    if (path == QLatin1String("EsShopEmployee/updateStatus")) {
+        const qint64 shopId = toId(query.value(QStringLiteral("shopId")));
+        const QString status = query.value(QStringLiteral("status"));
+        Json left = Json::array();
+        for (const auto& inv : _data["invitations"]) {
+            if (idOf(inv.value("shopId", Json())) != shopId) {
+                left.push_back(inv);
+                continue;
+            }
+            if (status == QLatin1String("1"))
+                _data["shops"].push_back(Json{{"shopId", shopId},
+                                              {"hqId", idOf(_data.value("headOffice", Json::object()).value("hqId", Json()))},
+                                              {"name", inv.value("name", Json())},
+                                              {"shortName", inv.value("shortName", inv.value("name", Json()))},
+                                              {"address", inv.value("address", Json())},
+                                              {"logoUrl", inv.value("logo", Json())},
+                                              {"emp_name", inv.value("empName", Json())},
+                                              {"roleName", inv.value("roleName", Json())},
+                                              {"isBoss", 0},
+                                              {"isChain", false}});
+        }
+        _data["invitations"] = left;
+        return {200, ok()};
+    }
+    if (path == QLatin1String("updateShopId")) {
+        _currentShopId = toId(query.value(QStringLiteral("shopId")));
+        return {200, ok()};
+    }
+    if (path == QLatin1String("EsHandover/add")) {
+        const qint64 shopId = toId(query.value(QStringLiteral("shopId")));
+        _handovers.push_back(Json{{"id", _nextHandoverId++}, {"shopId", shopId}, {"userId", userId},
+                                  {"macNo", macNo.toStdString()},
+                                  {"signInTime", QDateTime::currentDateTime().toString(Qt::ISODate).toStdString()},
+                                  {"signOutTime", nullptr}, {"pettyCash", nullptr}});
+        return {200, ok()};
+    }
+    if (path == QLatin1String("EsHandover/updateBySignOutTime")) {
+        for (auto& h : _handovers)
+            if (h["signOutTime"].is_null() && h["macNo"] == macNo.toStdString())
+                h["signOutTime"] = QDateTime::currentDateTime().toString(Qt::ISODate).toStdString();
+        return {200, ok()};
+    }
+    if (path == QLatin1String("EsHandover/insertPettyCash")) {
+        if (!_handovers.empty())
+            _handovers.back()["pettyCash"] = body.is_object() ? body.value("pettyCash", Json()) : Json();
+        return {200, ok()};
+    }
+    if (path == QLatin1String("EsHandover/find")) {
+        for (auto it = _handovers.rbegin(); it != _handovers.rend(); ++it)
+            if ((*it)["signOutTime"].is_null())
+                return {200, ok(*it)};
+        return {200, ok()};
+    }
+    if (path.startsWith(QLatin1String("EsShop/find/"))) {
+        const Json shop = findShop(toId(path.mid(12)));
+        return {200, ok(shop)};
+    }
+    // Fixed answers of the data file (configuration loads and the like).
+    const Json& answers = _data.value("answers", Json::object());
+    const std::string key = path.toStdString();
+    if (answers.contains(key))
+        return {200, ok(answers[key])};
+    return fail(404, QStringLiteral("Not available in the demo back office"));
+}
+
+bool DemoBackOffice::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
+{
+    const QByteArray method = methodName(request.method());
+    QString path = request.url().path();
+    QHttpServerResponder responder = makeResponder(request, socket);
+    if (!path.startsWith(kBase)) {
+        std::printf("%s %s -> 404\n", method.constData(), qPrintable(path));
+        std::fflush(stdout);
+        responder.write(QHttpServerResponder::StatusCode::NotFound);
+        return true;
+    }
+    path = path.mid(kBase.size());
+    while (path.startsWith(QLatin1Char('/')))
+        path.remove(0, 1);
+    QHash<QString, QString> query;
+    for (const auto& item : request.query().queryItems(QUrl::FullyDecoded))
+        query.insert(item.first, item.second);
+    const Json body = Json::parse(request.body().toStdString(), nullptr, false);
+    QByteArray authorization;
+    for (const auto& header : request.headers())
+        if (header.first.compare("Authorization", Qt::CaseInsensitive) == 0)
+            authorization = header.second;
+
+    const Reply reply = answer(method, path, query, body.is_discarded() ? Json() : body, authorization);
+    // The log line carries the method, the path and the answer code, never a body.
+    std::printf("%s %s -> %s\n", method.constData(), qPrintable(path),
+                reply.body.value("code", Json()).dump().c_str());
+    std::fflush(stdout);
+    responder.write(QByteArray::fromStdString(reply.body.dump()), "application/json",
+                    QHttpServerResponder::StatusCode(reply.status));
+    return true;
+}
+
+void DemoBackOffice::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket)
+{
+    makeResponder(request, socket).write(QHttpServerResponder::StatusCode::NotFound);
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The demo merchant back office: answers the terminal's requests from a data file and keeps
+// what the terminal posts (bindings, shifts, current shops) in memory until it stops.
+#include <QAbstractHttpServer>
+#include <QHash>
+#include <QSet>
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+class QHttpServerRequest;
+
+class DemoBackOffice : public QAbstractHttpServer {
+public:
+    using Json = nlohmann::ordered_json;
+
+    struct Reply {
+        int status = 200;
+        Json body;
+    };
+
+    // data: the merchant (account, shops, invitations, release, fixed answers).
+    explicit DemoBackOffice(Json data, QObject* parent = nullptr);
+
+    // One request, by method, path below "/prod-api/", query and body; public for checks.
+    Reply answer(const QByteArray& method, const QString& path, const QHash<QString, QString>& query,
+                 const Json& body, const QByteArray& authorization);
+
+protected:
+    bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
+    void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
+
+private:
+    static Json ok(const Json& data = nullptr);
+    static Reply fail(int code, const QString& message);
+    Json shopsOfAccount() const;
+    Json findShop(qint64 shopId) const;
+
+    Json _data;
+    QSet<QString> _tokens;
+    // macNo -> binding record
+    QHash<QString, Json> _bindings;
+    qint64 _nextBindingId = 30;
+    Json _handovers = Json::array();
+    qint64 _nextHandoverId = 1;
+    qint64 _currentShopId = 0;
+};

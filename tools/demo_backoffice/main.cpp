@@ -1,0 +1,61 @@
+// Demo back office for trying the cashier program without a real server:
+//   demo_backoffice [--port 8848] [--data FILE] [--phone PHONE] [--password PASSWORD]
+// The account's phone and password come from the data file unless given here.
+#include "DemoBackOffice.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QHostAddress>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1."), QStringLiteral("port"),
+                      QStringLiteral("8848")});
+    parser.addOption({QStringLiteral("data"), QStringLiteral("Merchant data file (JSON)."), QStringLiteral("file"),
+                      QStringLiteral(KORVANE_DEMO_DATA)});
+    parser.addOption({QStringLiteral("phone"), QStringLiteral("Account phone number."), QStringLiteral("phone")});
+    parser.addOption({QStringLiteral("password"), QStringLiteral("Account password."), QStringLiteral("password")});
+    parser.process(app);
+
+    QFile file(parser.value(QStringLiteral("data")));
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "demo_backoffice: cannot read %s\n", qPrintable(file.fileName()));
+        return 1;
+    }
+    auto data = DemoBackOffice::Json::parse(file.readAll().toStdString(), nullptr, false);
+    if (data.is_discarded() || !data.is_object() || !data.contains("account")) {
+        std::fprintf(stderr, "demo_backoffice: %s is not a merchant data file\n", qPrintable(file.fileName()));
+        return 1;
+    }
+    if (parser.isSet(QStringLiteral("phone")))
+        data["account"]["phone"] = parser.value(QStringLiteral("phone")).toStdString();
+    if (parser.isSet(QStringLiteral("password")))
+        data["account"]["password"] = parser.value(QStringLiteral("password")).toStdString();
+    const auto& password = data["account"]["password"];
+    if (!password.is_string() || password.get<std::string>().empty()) {
+        std::fprintf(stderr, "demo_backoffice: no account password (data file or --password)\n");
+        return 1;
+    }
+
+    bool okPort = false;
+    const uint port = parser.value(QStringLiteral("port")).toUInt(&okPort);
+    if (!okPort || port == 0 || port > 65535) {
+        std::fprintf(stderr, "demo_backoffice: bad port\n");
+        return 1;
+    }
+    DemoBackOffice server(data);
+    if (server.listen(QHostAddress::LocalHost, quint16(port)) == 0) {
+        std::fprintf(stderr, "demo_backoffice: cannot listen on 127.0.0.1:%u\n", port);
+        return 1;
+    }
+    std::printf("demo_backoffice: http://127.0.0.1:%u/prod-api/ (account %s)\n", port,
+                data["account"].value("phone", std::string()).c_str());
+    std::fflush(stdout);
+    return app.exec();
+}
