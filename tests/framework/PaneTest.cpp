@@ -9,6 +9,8 @@
 #include "widgets/CustomCardWidget.h"
 #include "widgets/CustomSimpleCardWidget.h"
 
+#include <QLabel>
+
 class Panes : public WindowFixture {
 protected:
     void SetUp() override
@@ -50,6 +52,16 @@ TEST_F(Panes, ClosingTheTopPageShowsTheFirstPageAsItWasLeft)
     EXPECT_TRUE(first->isVisible());
     EXPECT_EQ(first->edit->text(), QStringLiteral("6.5kg"));
     EXPECT_FALSE(PaneNavigator::popIn(first, 6001)); // never below the first page
+}
+
+TEST_F(Panes, SlidingPageEndsInPlaceOverThePane)
+{
+    auto* recognition = new RecordingPage(QStringLiteral("recognition"));
+    PaneNavigator::pushIn(first, 6001, recognition, PageTransition::SlideUp, 500);
+    EXPECT_EQ(pane->currentPage(), recognition);
+    ASSERT_TRUE(testutil::waitUntil([&] { return recognition->pos() == QPoint(0, 0); }));
+    ASSERT_TRUE(testutil::waitUntil([&] { return pane->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly).isEmpty(); }));
+    EXPECT_EQ(recognition->size(), pane->size());
 }
 
 TEST_F(Panes, ReplaceAndReplaceWholeStack)

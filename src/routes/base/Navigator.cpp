@@ -5,6 +5,8 @@
 #include "utils/MLog.h"
 
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPropertyAnimation>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -168,18 +170,50 @@ void Navigator::notifyPop(Route* route, Route* previous)
     }
 }
 
-Route* Navigator::push(QWidget* page, const QString& name)
+Route* Navigator::push(QWidget* page, const QString& name, PageTransition transition, int durationMs)
 {
     if (!page)
         return nullptr;
     Route* previous = topRoute();
+    QPixmap below;
+    if (transition != PageTransition::None && durationMs > 0 && currentPage() && isVisible())
+        below = currentPage()->grab();
     Route* route = addRoute(Route::Kind::Page, page, page, name);
     addWidget(page);
     // The page beneath hears of the cover before the new page starts.
     notifyPush(route, previous);
     showTopPage();
+    if (!below.isNull())
+        animateEntry(page, below, transition, durationMs);
     emit routesChanged();
     return route;
+}
+
+void Navigator::animateEntry(QWidget* page, const QPixmap& below, PageTransition transition, int durationMs)
+{
+    // The page beneath stays in sight (as a picture) while the new one slides over it.
+    auto* picture = new QLabel(this);
+    picture->setPixmap(below);
+    picture->setGeometry(rect());
+    picture->show();
+    page->raise();
+    for (const auto& r : _routes) {
+        if (r && r->isOverlay() && r->host() && r->host()->isVisible())
+            r->host()->raise();
+    }
+    auto* animation = new QPropertyAnimation(page, "pos", page);
+    const int h = height();
+    animation->setStartValue(QPoint(0, transition == PageTransition::SlideUp ? h : -h));
+    animation->setEndValue(QPoint(0, 0));
+    animation->setDuration(durationMs);
+    animation->setEasingCurve(QEasingCurve::OutCubic);
+    QPointer<QLabel> guard(picture);
+    connect(animation, &QAbstractAnimation::finished, page, [guard] {
+        if (guard)
+            guard->deleteLater();
+    });
+    connect(page, &QObject::destroyed, picture, &QObject::deleteLater);
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 Route* Navigator::pushNamed(const QString& name)

@@ -17,6 +17,9 @@
 
 class RouteObserver;
 
+// How a pushed page enters (most enter at once).
+enum class PageTransition { None, SlideUp, SlideDown };
+
 class Navigator : public QStackedWidget {
     Q_OBJECT
 public:
@@ -32,7 +35,8 @@ public:
     void setHandlesSystemBack(bool on) { _handlesSystemBack = on; }
     bool handlesSystemBack() const { return _handlesSystemBack; }
 
-    Route* push(QWidget* page, const QString& name = {});
+    Route* push(QWidget* page, const QString& name = {}, PageTransition transition = PageTransition::None,
+                int durationMs = 300);
     Route* pushNamed(const QString& name);
     // Replaces the top route; the old one finishes with result. No pause or resume.
     Route* pushReplacement(QWidget* page, const QVariant& result = {});
@@ -75,6 +79,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void animateEntry(QWidget* page, const QPixmap& below, PageTransition transition, int durationMs);
     Route* addRoute(Route::Kind kind, QWidget* content, QWidget* host, const QString& name);
     void showTopPage();
     void closeRoute(Route* route, const QVariant& result);

@@ -25,10 +25,11 @@ PaneNavigator* PaneNavigator::find(const QWidget* context, int id)
     return nullptr;
 }
 
-Route* PaneNavigator::pushIn(const QWidget* context, int id, QWidget* page)
+Route* PaneNavigator::pushIn(const QWidget* context, int id, QWidget* page, PageTransition transition,
+                             int durationMs)
 {
     if (PaneNavigator* pane = find(context, id))
-        return pane->push(page);
+        return pane->push(page, {}, transition, durationMs);
     delete page;
     return nullptr;
 }

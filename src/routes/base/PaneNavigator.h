@@ -15,7 +15,8 @@ public:
     static PaneNavigator* find(const QWidget* context, int id);
 
     // The four pane operations by number; they do nothing for a pane that is not built.
-    static Route* pushIn(const QWidget* context, int id, QWidget* page);
+    static Route* pushIn(const QWidget* context, int id, QWidget* page,
+                         PageTransition transition = PageTransition::None, int durationMs = 300);
     static Route* replaceIn(const QWidget* context, int id, QWidget* page);
     static Route* replaceAllIn(const QWidget* context, int id, QWidget* page);
     static bool popIn(const QWidget* context, int id, const QVariant& result = {});

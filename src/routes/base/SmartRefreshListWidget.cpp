@@ -90,6 +90,7 @@ SmartRefreshListWidget::SmartRefreshListWidget(RefreshControllerPtr controller, 
 
     // Footer: always shown at the end of the list.
     _footerSlot = new QWidget(content);
+    _footerSlot->setObjectName(QStringLiteral("footer"));
     _footerSlot->setFixedHeight(kFooterHeight);
     auto* footerLayout = new QVBoxLayout(_footerSlot);
     footerLayout->setContentsMargins(0, 0, 0, 0);
