@@ -9,6 +9,8 @@
 #include "routes/base/OverlaySlot.h"
 #include "routes/base/ToastMan.h"
 
+#include <QPushButton>
+
 namespace {
 
 class EarlyLoadingPage : public RecordingPage {
@@ -112,17 +114,29 @@ TEST_F(Overlay, LoadingBeforeTheFirstFrameShowsNothing)
 
 TEST_F(Overlay, LoadingBlocksKeysAndTapsWhileAToastDoesNot)
 {
+    int pressed = 0;
+    auto* button = new QPushButton(QStringLiteral("Settle"));
+    page->edit->parentWidget()->layout()->addWidget(button);
+    QObject::connect(button, &QPushButton::clicked, [&] { ++pressed; });
+    ASSERT_TRUE(testutil::waitUntil([&] { return button->isVisible(); }));
     page->edit->setFocus();
     page->showLoading();
+    const QPoint onButton = button->mapTo(window.get(), button->rect().center());
+    clickAt(onButton); // lands on the overlay, which covers the window
+    QTest::mouseClick(button, Qt::LeftButton); // even sent straight to the button
+    EXPECT_EQ(pressed, 0);
     QTest::keyClicks(page->edit, QStringLiteral("12"));
     QTest::keyClick(page->edit, Qt::Key_Escape);
     EXPECT_EQ(page->edit->text(), QString());
     EXPECT_EQ(nav()->routeCount(), 2);
 
     page->hideLoading();
+    page->edit->setFocus();
     ToastMan::show(QStringLiteral("hello"), page);
     QTest::keyClicks(page->edit, QStringLiteral("34"));
     EXPECT_EQ(page->edit->text(), QStringLiteral("34"));
+    clickAt(onButton);
+    EXPECT_EQ(pressed, 1);
 }
 
 TEST_F(Overlay, ToastTextsAndTheirEnd)

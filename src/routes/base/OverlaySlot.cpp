@@ -139,7 +139,6 @@ void OverlaySlot::showLoading(const QString& text)
         return;
     clear();
     auto* overlay = new QWidget(_window);
-    overlay->setFocusPolicy(Qt::StrongFocus);
     auto* outer = new QVBoxLayout(overlay);
     outer->addStretch(1);
     auto* row = new QHBoxLayout;
@@ -164,7 +163,7 @@ void OverlaySlot::showLoading(const QString& text)
     place();
     overlay->show();
     overlay->raise();
-    overlay->setFocus();
+    // Input is held back by the filter; the focus stays where it was for afterwards.
     qApp->installEventFilter(this);
     _filtering = true;
     emit contentChanged(_content);
