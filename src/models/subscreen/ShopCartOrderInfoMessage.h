@@ -1,0 +1,40 @@
+#pragma once
+// The cart as the customer sees it (display message 901).
+#include "models/RecordKit.h"
+#include "models/subscreen/SettleOrderGoodsInfo.h"
+
+struct ShopCartOrderInfoMessage {
+    // The member logged in to the sale; null without one.
+    std::optional<QString> memberPhone;
+    std::optional<double> point;
+    std::optional<std::vector<SettleOrderGoodsInfo>> commodities;
+    // Exact sum of the lines' totals; 0 for an empty cart.
+    std::optional<double> totalAmount;
+    // The open table's name; the retail cart leaves it null.
+    std::optional<QString> deskNumber;
+    std::optional<QString> waiterName;
+    // The number plate; empty text when none was given.
+    std::optional<QString> cardNumber;
+
+    struct Input {
+        std::vector<GoodsBean> lines;
+        std::optional<QString> memberPhone;
+        std::optional<double> memberPoint;
+        std::optional<QString> deskName;
+        std::optional<QString> waiterName;
+        std::optional<QString> numberPlate;
+    };
+    static ShopCartOrderInfoMessage build(const Input& in);
+
+    template <class V>
+    void fields(V& v)
+    {
+        v("memberPhone", memberPhone, rk::masked);
+        v("point", point);
+        v("commodities", commodities);
+        v("totalAmount", totalAmount);
+        v("deskNumber", deskNumber);
+        v("waiterName", waiterName);
+        v("cardNumber", cardNumber);
+    }
+};
