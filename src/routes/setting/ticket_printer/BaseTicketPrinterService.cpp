@@ -42,7 +42,9 @@ QCoro::Task<> BaseTicketPrinterService::print(PrintOptions options)
 {
     // Keep the service alive for the whole job when the caller drops it.
     std::shared_ptr<BaseTicketPrinterService> self = weak_from_this().lock();
-    co_await PrintQueue::instance().run([this, self, options]() { return runJob(options); });
+    // A named job: GCC 12 destroys a lambda temporary inside co_await twice.
+    PrintQueue::Job job = [this, self, options]() { return runJob(options); };
+    co_await PrintQueue::instance().run(std::move(job));
 }
 
 QCoro::Task<> BaseTicketPrinterService::runJob(PrintOptions options)

@@ -27,7 +27,8 @@ QCoro::Task<> OpenMoneyBoxService::open()
         PrintFeedback::toast(Messages::text(QStringLiteral("str_qzxpszzglqx")));
         co_return;
     }
-    co_await PrintQueue::instance().run([configurations]() { return pulse(configurations); });
+    PrintQueue::Job job = [configurations]() { return pulse(configurations); };
+    co_await PrintQueue::instance().run(std::move(job));
 }
 
 QCoro::Task<> OpenMoneyBoxService::pulse(QList<TicketPrinterConfiguration> configurations)

@@ -1,5 +1,6 @@
 #include "routes/setting/ticket_printer/PrintFeedback.h"
 
+#include "routes/base/ToastMan.h"
 #include "utils/MLog.h"
 
 namespace {
@@ -20,4 +21,6 @@ void PrintFeedback::toast(const QString& text)
     MLog::d(QStringLiteral("PrintFeedback"), QStringLiteral("toast"), text);
     if (handler())
         handler()(text);
+    else
+        ToastMan::show(text);
 }

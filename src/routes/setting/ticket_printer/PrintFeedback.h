@@ -1,6 +1,6 @@
 #pragma once
-// How the printing services tell the user something (a toast). The page layer installs
-// the window's toast; until then messages only go to the log.
+// How the printing services tell the user something: the window's toast, or the handler
+// installed in its place (tests capture the messages).
 #include <QString>
 
 #include <functional>

@@ -1,11 +1,21 @@
 #include "routes/setting/ticket_printer/TicketTemplateConfigurationService.h"
 
+#include "common/Global.h"
+#include "http/HttpManager.h"
+#include "languagepack/Messages.h"
+#include "routes/setting/ticket_printer/PrintFeedback.h"
 #include "utils/MLog.h"
 
 #include <algorithm>
 
 namespace {
 const QString kPlace = QStringLiteral("TicketTemplateConfigurationService");
+// Kept out of the coroutine body: GCC cannot build QStringLiteral inside one.
+const QString kTemplatePath = QStringLiteral("EsShopTicketTemplate/list");
+const QString kAttributePath = QStringLiteral("EsTicketDetail/list");
+const QString kTemplatesStep = QStringLiteral("templates");
+const QString kAttributesStep = QStringLiteral("attributes");
+const QString kRequestFailed = QStringLiteral("str_qingqiushibai");
 
 std::shared_ptr<TicketTemplateConfigurationService>& currentService()
 {
@@ -27,6 +37,19 @@ std::vector<qint64> detailIds(const QString& detail)
     }
     return ids;
 }
+Json templateQuery()
+{
+    Json params = Json::object();
+    if (const auto shopId = Global::getShopId())
+        params["shopId"] = *shopId;
+    params["type"] = 2;
+    return params;
+}
+
+Json attributeQuery()
+{
+    return Json{{"type", 2}};
+}
 } // namespace
 
 std::shared_ptr<TicketTemplateConfigurationService> TicketTemplateConfigurationService::current()
@@ -37,6 +60,38 @@ std::shared_ptr<TicketTemplateConfigurationService> TicketTemplateConfigurationS
 void TicketTemplateConfigurationService::setCurrent(std::shared_ptr<TicketTemplateConfigurationService> service)
 {
     currentService() = std::move(service);
+}
+
+QCoro::Task<> TicketTemplateConfigurationService::doQuery()
+{
+    const auto fail = [](const QString& step, const std::optional<QString>& message) {
+        MLog::d(kPlace, step, message.value_or(QString()));
+        PrintFeedback::toast(message && !message->isEmpty() ? *message
+                                                            : Messages::text(kRequestFailed));
+    };
+
+    const Json templateParams = templateQuery();
+    try {
+        const Json data = co_await HttpManager::instance().getAsync(kTemplatePath,
+                                                                   templateParams, QString());
+        if (!setTemplates(data))
+            fail(kTemplatesStep, std::nullopt);
+    } catch (const HttpError& e) {
+        fail(kTemplatesStep, e.message());
+    } catch (const std::exception&) {
+        fail(kTemplatesStep, std::nullopt);
+    }
+
+    try {
+        const Json data = co_await HttpManager::instance().getAsync(kAttributePath, attributeQuery(), QString());
+        if (!setAttributes(data))
+            fail(kAttributesStep, std::nullopt);
+    } catch (const HttpError& e) {
+        fail(kAttributesStep, e.message());
+    } catch (const std::exception&) {
+        fail(kAttributesStep, std::nullopt);
+    }
+    merge();
 }
 
 bool TicketTemplateConfigurationService::setTemplates(const Json& data)
