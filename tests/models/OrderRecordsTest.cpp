@@ -5,6 +5,7 @@
 #include "models/order/OrderDetailBean.h"
 #include "models/order/OrderGoodsCallInfoBean.h"
 #include "models/order/OrderRefundOriginalOrderInfo.h"
+#include "models/order/QueryOfflineOrdersParam.h"
 #include "models/order/RefundSettleMakeOrderParam.h"
 #include "models/order/SettleOrderInfoBean.h"
 
@@ -247,4 +248,34 @@ TEST(OrderRecords, RefundBodyFixedValues)
     EXPECT_TRUE(line["salesmanId"].is_null());
     EXPECT_TRUE(line["salesman"].is_null());
     EXPECT_EQ(rk::dump(line["sumPrice"]), "0.0");
+}
+
+TEST(OrderRecords, OrderListQuery)
+{
+    QueryOfflineOrdersParam q;
+    q.page = 2;
+    q.size = 20;
+    q.shopId = 7;
+    EXPECT_EQ(golden::keysOf(q), (std::vector<std::string>{"page", "size", "shopId", "orderType", "keyword",
+                                                          "searchStartTime", "searchEndTime"}));
+
+    struct Case {
+        std::optional<qint64> filter;
+        std::optional<QString> keyword;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {8, std::nullopt,
+         R"({"page":2,"size":20,"shopId":7,"orderType":8,"keyword":null,"searchStartTime":"2024-03-01 00:00:00","searchEndTime":"2024-03-05 23:59:59"})"},
+        {std::nullopt, std::nullopt,
+         R"({"page":2,"size":20,"shopId":7,"orderType":null,"keyword":null,"searchStartTime":"2024-03-01 00:00:00","searchEndTime":"2024-03-05 23:59:59"})"},
+        {2, QStringLiteral("NO123"),
+         R"({"page":2,"size":20,"shopId":7,"orderType":null,"keyword":"NO123","searchStartTime":null,"searchEndTime":null})"},
+    };
+    for (const auto& c : cases) {
+        q.setSearch(c.filter, c.keyword, QDate(2024, 3, 1), QDate(2024, 3, 5));
+        EXPECT_EQ(rk::dump(toJson(q)), c.expected);
+    }
+    q.setSearch(1, std::nullopt, std::nullopt, std::nullopt);
+    EXPECT_TRUE(toJson(q)["searchStartTime"].is_null());
 }
