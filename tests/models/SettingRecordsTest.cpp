@@ -3,6 +3,7 @@
 #include "models/setting/AppVersionInfo.h"
 #include "models/setting/CommConfigBean.h"
 #include "models/setting/CommonMoreSelectBean.h"
+#include "models/setting/EsBalanceConfiguration.h"
 #include "models/setting/ReceiveOrderConfigModel.h"
 #include "models/setting/TasteBean.h"
 #include "models/setting/WeightGoodsHotkeyModel.h"
@@ -83,4 +84,70 @@ TEST(SettingRecords, MissingCurrencyStaysNull)
     ASSERT_TRUE(config);
     EXPECT_FALSE(config->currencyId.has_value());
     EXPECT_TRUE(toJson(*config)["currencyId"].is_null());
+}
+
+TEST(SettingRecords, ScaleConfigurationReadsBrandsByName)
+{
+    struct Case {
+        const char* json;
+        bool reads;
+        std::optional<EsBalanceBrand> brand;
+    };
+    const Case cases[] = {
+        {R"({"brand":"daHua"})", true, EsBalanceBrand::daHua},
+        {R"({"brand":"dingJian"})", true, EsBalanceBrand::dingJian},
+        {R"({})", true, std::nullopt},
+        {R"({"brand":"DaHua"})", false, std::nullopt},
+        {R"({"brand":1})", false, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        auto scale = fromJson<EsBalanceConfiguration>(*rk::parse(std::string(c.json)));
+        ASSERT_EQ(scale.has_value(), c.reads) << c.json;
+        if (scale) {
+            EXPECT_EQ(scale->brand, c.brand) << c.json;
+        }
+    }
+    EsBalanceConfiguration s;
+    s.id = 1710000000000;
+    s.brand = EsBalanceBrand::dingJian;
+    s.name = QStringLiteral("Front");
+    s.ipAddress = QStringLiteral("192.168.1.20");
+    s.createOrUpdateTime = QStringLiteral("2024-03-05 14:07:09");
+    const std::string text = rk::dump(toJson(s));
+    EXPECT_EQ(text, R"({"id":1710000000000,"brand":"dingJian","name":"Front","ipAddress":"192.168.1.20",)"
+                    R"("createOrUpdateTime":"2024-03-05 14:07:09"})");
+    EXPECT_EQ(rk::dump(toJson(copyOf(s))), text);
+}
+
+TEST(SettingRecords, StoredScalesAreSavedAndRemovedById)
+{
+    const QDateTime t1(QDate(2024, 3, 5), QTime(10, 0, 0));
+    EsBalanceConfiguration a;
+    a.brand = EsBalanceBrand::daHua;
+    a.name = QStringLiteral("A");
+    EsBalanceConfiguration b;
+    b.brand = EsBalanceBrand::dingJian;
+    b.name = QStringLiteral("B");
+    QString stored = EsBalanceConfiguration::save(std::nullopt, a, t1);
+    stored = EsBalanceConfiguration::save(stored, b, t1); // same millisecond
+    ASSERT_TRUE(a.id && b.id);
+    EXPECT_NE(*a.id, *b.id);
+
+    a.name = QStringLiteral("A2");
+    stored = EsBalanceConfiguration::save(stored, a, t1.addSecs(60));
+    auto scales = EsBalanceConfiguration::readStored(stored);
+    ASSERT_EQ(scales.size(), 2u);
+    EXPECT_EQ(scales.back().name, QStringLiteral("A2"));
+    EXPECT_EQ(scales.back().createOrUpdateTime, QStringLiteral("2024-03-05 10:01:00"));
+
+    EsBalanceConfiguration::sortNewestFirst(scales);
+    EXPECT_EQ(scales.front().name, QStringLiteral("A2"));
+
+    stored = EsBalanceConfiguration::remove(stored, *b.id);
+    EXPECT_EQ(EsBalanceConfiguration::readStored(stored).size(), 1u);
+    EXPECT_TRUE(EsBalanceConfiguration::readStored(std::nullopt).empty());
+    EXPECT_TRUE(EsBalanceConfiguration::readStored(QString()).empty());
+    ReadError err;
+    EXPECT_TRUE(EsBalanceConfiguration::readStored(QStringLiteral("[{\"brand\":\"x\"}]"), &err).empty());
+    EXPECT_EQ(err.key, "[0].brand");
 }
