@@ -52,4 +52,13 @@ inline void typeKeys(QWidget* fallback, const QString& keys)
     }
 }
 
+// A click delivered where a real one would land: on the deepest widget under the point.
+inline void clickAt(QWidget* top, QPoint pos)
+{
+    QWidget* target = top->childAt(pos);
+    if (!target)
+        target = top;
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(top, pos));
+}
+
 } // namespace controlstest

@@ -33,7 +33,7 @@ struct NumberDialog {
         field = window.add(new CommonRawKeyboardTextField(controller, options));
         EXPECT_TRUE(window.showActive());
         QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center());
-        EXPECT_TRUE(controller->hasFocus());
+        EXPECT_TRUE(testutil::waitUntil([this] { return controller->hasFocus(); }));
     }
 };
 
@@ -116,6 +116,7 @@ TEST(NumericRawField, FocusChangesAreReported)
     other->setFocusPolicy(Qt::StrongFocus);
     other->show();
     other->setFocus();
+    ASSERT_TRUE(testutil::waitUntil([&] { return dialog.focusReports.size() == 2; }));
     EXPECT_EQ(dialog.focusReports, (QList<bool>{true, false}));
     EXPECT_FALSE(dialog.controller->hasFocus());
 }

@@ -160,7 +160,8 @@ TEST(ScannerKeyField, TapTakesFocusAndBorderFollowsIt)
     other->setFocus();
     ASSERT_TRUE(testutil::waitUntil([&] { return !page.controller->hasFocus(); }));
     QTest::mouseClick(page.field, Qt::LeftButton, {}, page.field->rect().center());
-    EXPECT_TRUE(page.controller->hasFocus());
+    EXPECT_TRUE(page.controller->focusNode()->hasFocus());
+    EXPECT_TRUE(testutil::waitUntil([&] { return page.controller->hasFocus(); }));
     typeKeys(page.field, "8\n");
     EXPECT_EQ(page.codes, QStringList{"8"});
 }

@@ -5,7 +5,11 @@
 FocusNode::FocusNode(QObject* parent)
     : QObject(parent)
 {
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget*) { recheck(); });
+    // Told one turn later: focus also moves while a page is being torn down, and its
+    // listeners must not run into a half-destroyed page. A node that is gone by then
+    // (with its page) hears nothing.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget*) { recheck(); },
+            Qt::QueuedConnection);
 }
 
 void FocusNode::attach(QWidget* target)
@@ -41,7 +45,6 @@ void FocusNode::requestFocus()
         return;
     }
     _target->setFocus(Qt::OtherFocusReason);
-    recheck();
 }
 
 void FocusNode::unfocus()
@@ -49,7 +52,6 @@ void FocusNode::unfocus()
     _pendingRequest = false;
     if (hasFocus())
         QApplication::focusWidget()->clearFocus();
-    recheck();
 }
 
 void FocusNode::recheck()

@@ -17,12 +17,13 @@ public:
     void detachSilently(QWidget* target);
     QWidget* target() const { return _target; }
 
-    // True while the widget or a widget inside it has the focus.
+    // True while the widget or a widget inside it has the focus (asked now).
     bool hasFocus() const;
     void requestFocus();
     void unfocus();
 
 signals:
+    // After the event that moved the focus has been handled.
     void focusChanged(bool hasFocus);
 
 private:

@@ -1,0 +1,36 @@
+#pragma once
+// One pay-mode entry of the settlement page: a tappable column 100 high, filled with the
+// primary colour when selected, with the 30 x 30 icon and the title in white 10 below it.
+#include "widgets/InkWell.h"
+
+class AssetIconWidget;
+class CommonTextLabel;
+
+struct SettleTabBarItemValues {
+    QString selectedIcon;
+    QString icon;
+    QString title;
+    bool selected = false;
+    std::function<void()> onTap;
+};
+
+class SettleTabBarItem : public InkWell {
+    Q_OBJECT
+public:
+    explicit SettleTabBarItem(const SettleTabBarItemValues& values, QWidget* parent = nullptr);
+
+    void setValues(const SettleTabBarItemValues& values);
+    const SettleTabBarItemValues& values() const { return _values; }
+    QString shownIcon() const { return _values.selected ? _values.selectedIcon : _values.icon; }
+    QColor fillColor() const { return _values.selected ? QColor(0xFF6C7DFF) : QColor(Qt::transparent); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void apply();
+
+    SettleTabBarItemValues _values;
+    AssetIconWidget* _icon;
+    CommonTextLabel* _title;
+};

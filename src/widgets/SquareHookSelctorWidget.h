@@ -1,0 +1,20 @@
+#pragma once
+// A 20 x 20 selection picture, "images/icon_batch_select.png" when selected and "images/icon_batch_un_select.png" otherwise. It
+// handles no taps: the owner wraps it in a tappable container.
+#include <QWidget>
+
+class AssetIconWidget;
+
+class SquareHookSelctorWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit SquareHookSelctorWidget(bool selected, QWidget* parent = nullptr);
+
+    bool selected() const { return _selected; }
+    void setSelected(bool selected);
+    QString assetPath() const;
+
+private:
+    bool _selected;
+    AssetIconWidget* _icon;
+};

@@ -1,0 +1,71 @@
+#include "widgets/TabBarItem.h"
+
+#include "widgets/AssetIconWidget.h"
+#include "widgets/CommonText.h"
+#include "widgets/SizeAdapter.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+TabBarItem::TabBarItem(const TabBarItemValues& values, QWidget* parent)
+    : InkWell(parent)
+    , _values(values)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addStretch(1);
+    _icon = new AssetIconWidget(shownIcon(), 30, std::nullopt, {}, this);
+    column->addWidget(_icon, 0, Qt::AlignHCenter);
+    auto* gap = new QWidget(this);
+    SizeAdapter::bindFixedHeight(gap, 10);
+    column->addWidget(gap);
+    CommonTextOptions options;
+    options.textAlign = Qt::AlignCenter;
+    _title = CommonText::of(_values.title, 16, titleColor(), options, this);
+    _title->setAttribute(Qt::WA_TransparentForMouseEvents);
+    column->addWidget(_title);
+    column->addStretch(1);
+    SizeAdapter::bindFixedHeight(this, 110);
+    apply();
+}
+
+void TabBarItem::setValues(const TabBarItemValues& values)
+{
+    _values = values;
+    apply();
+}
+
+QString TabBarItem::shownIcon() const { return _values.selected ? _values.selectedIcon : _values.icon; }
+
+QColor TabBarItem::titleColor() const { return _values.selected ? QColor(0xFF6C7DFF) : QColor(0xFF7C7C7C); }
+
+QRectF TabBarItem::badgeRect() const
+{
+    const double d = SizeAdapter::width(10);
+    return QRectF(width() - SizeAdapter::width(22) - d, SizeAdapter::width(22), d, d);
+}
+
+void TabBarItem::apply()
+{
+    setVisible(_values.visible.value_or(true));
+    setOnTap(_values.onTap);
+    _icon->setAsset(shownIcon());
+    _title->setText(_values.title);
+    TextStyle style = _title->style();
+    style.color = titleColor();
+    _title->setStyle(style);
+    update();
+}
+
+void TabBarItem::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    paintOverlay(p);
+    if (badgeShown()) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xFFFF5B3C));
+        p.drawEllipse(badgeRect());
+    }
+}
