@@ -3,8 +3,6 @@
 #include "models/GoodsModel.h"
 #include "models/RecordKit.h"
 
-
-
 struct StockGoodsInfoBean {
     Json id; // never set; always written as null
     std::optional<qint64> brandId;

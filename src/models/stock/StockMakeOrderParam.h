@@ -6,8 +6,6 @@
 
 #include <QDate>
 
-
-
 struct StockMakeOrderParam {
     std::optional<qint64> shopId;
     std::optional<qint64> type = 206;
