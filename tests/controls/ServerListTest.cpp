@@ -215,6 +215,27 @@ TEST(ServerPagedList, WheelAtTheBottomLoadsAndAFailedPageIsRetried)
     EXPECT_EQ(stub.requests("OrderOffline/appList").last().query.queryItemValue("page"), "2");
 }
 
+TEST(ServerPagedList, TouchPullUpLoadsTheNextPage)
+{
+    BackOfficeStub stub;
+    ASSERT_TRUE(stub.start());
+    serveOrders(stub, 45);
+    OrderListPage page(stub.baseUrl());
+    ASSERT_TRUE(testutil::waitUntil([&] { return page.ids.size() == 20; }));
+
+    static QPointingDevice* touchScreen = QTest::createTouchDevice();
+    QWidget* viewport = page.list->scrollArea()->viewport();
+    QPoint at(viewport->width() / 2, viewport->height() - 10);
+    QTest::touchEvent(viewport, touchScreen).press(0, at, viewport);
+    for (int i = 0; i < 20; ++i) {
+        at.ry() -= 100;
+        QTest::touchEvent(viewport, touchScreen).move(0, at, viewport);
+    }
+    QTest::touchEvent(viewport, touchScreen).release(0, at, viewport);
+    ASSERT_TRUE(testutil::waitUntil([&] { return page.ids.size() == 40 && page.settled(); }));
+    EXPECT_EQ(stub.requests("OrderOffline/appList").last().query.queryItemValue("page"), "2");
+}
+
 TEST(MessagePages, TitledEmptyListInTheTwoPaneFrame)
 {
     controlstest::Window window;
