@@ -14,6 +14,11 @@
 #include <QVBoxLayout>
 
 CashierWindow::CashierWindow(QWidget* parent)
+    : CashierWindow(App::defaultPages(), parent)
+{
+}
+
+CashierWindow::CashierWindow(App::Pages pages, QWidget* parent)
     : QWidget(parent)
 {
     // The title is fixed in the language the window starts in.
@@ -30,7 +35,7 @@ CashierWindow::CashierWindow(QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    _app = new App(this);
+    _app = new App(std::move(pages), this);
     layout->addWidget(_app);
     setFocusProxy(_app);
 }

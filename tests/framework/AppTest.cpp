@@ -4,6 +4,7 @@
 
 #include "app/ChineseControlLabels.h"
 #include "languagepack/Messages.h"
+#include "utils/SpUtil.h"
 #include "routes/base/dialog/CommonConfirmDialog.h"
 #include "widgets/CommonTextLabel.h"
 
@@ -30,7 +31,7 @@ TEST(ChineseLabels, EditActionsFollowTheLanguage)
     EXPECT_FALSE(ChineseControlLabels::isSupported(QLocale(QLocale::Malay, QLocale::Malaysia)));
 
     Messages::setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
-    App app;
+    App app(placeholderPages());
     QLineEdit edit;
     EXPECT_TRUE(menuTexts(edit).contains(QStringLiteral("Cu&t")));
 
@@ -46,14 +47,43 @@ TEST(ChineseLabels, EditActionsFollowTheLanguage)
 TEST(CashierWindowSetup, SizeTitleAndMinimum)
 {
     Messages::setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
-    CashierWindow window;
+    CashierWindow window(placeholderPages());
     EXPECT_EQ(window.size(), QSize(1440, 810));
     EXPECT_EQ(window.minimumSize(), QSize(960, 540));
     EXPECT_EQ(window.windowTitle(), Messages::text(QStringLiteral("str_korvaneshouyin")));
     EXPECT_EQ(window.app()->navigator()->routeCount(), 1);
 }
 
+TEST(AppLanguage, StoredLanguageReplacesTheDeviceLocale)
+{
+    Messages::setLocale(QLocale(QLocale::French, QLocale::France));
+    ASSERT_TRUE(SpUtil::init());
+    SpUtil::putString(QStringLiteral("appSettingLanguage"), QStringLiteral("ms"));
+    App app(placeholderPages());
+    EXPECT_EQ(Messages::locale().language(), QLocale::Malay);
+
+    SpUtil::putString(QStringLiteral("appSettingLanguage"), QStringLiteral("fr"));
+    Messages::setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    App other(placeholderPages()); // an unknown stored code leaves the current locale
+    EXPECT_EQ(Messages::locale().language(), QLocale::English);
+}
+
 using Screenshot = WindowFixture;
+
+TEST_F(Screenshot, TitleBarFollowsTheLanguage)
+{
+    Messages::setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    auto* page = new RecordingTitlePage(QStringLiteral("lang"));
+    nav()->push(page);
+    ASSERT_TRUE(testutil::waitUntil([&] { return page->isResumed(); }));
+    auto* back = page->backButton()->findChildren<CommonTextLabel*>().value(0);
+    ASSERT_NE(back, nullptr);
+    const QString english = back->text();
+    Messages::setLocale(QLocale(QLocale::Chinese, QLocale::SimplifiedHanScript, QLocale::China));
+    EXPECT_EQ(back->text(), Messages::text(QStringLiteral("str_back")));
+    EXPECT_NE(back->text(), english);
+    Messages::setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+}
 
 TEST_F(Screenshot, TitledPageWithADialogOpen)
 {

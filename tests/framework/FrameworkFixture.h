@@ -2,6 +2,7 @@
 // A real cashier window for page tests, and pages that record their lifecycle calls.
 #include "app/App.h"
 #include "app/CashierWindow.h"
+#include "app/PlaceholderPage.h"
 #include "routes/base/BaseNoTitlePage.h"
 #include "routes/base/BaseTitlePage.h"
 #include "support/TestUtil.h"
@@ -14,6 +15,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+// Empty stand-ins for the home and main pages.
+inline App::Pages placeholderPages()
+{
+    return {[] { return new PlaceholderPage; }, [] { return new PlaceholderPage; }};
+}
 
 // Shared log of lifecycle calls, "name:hook".
 inline QStringList& lifecycleLog()
@@ -113,7 +120,7 @@ protected:
     void SetUp() override
     {
         lifecycleLog().clear();
-        window = std::make_unique<CashierWindow>();
+        window = std::make_unique<CashierWindow>(placeholderPages());
         window->resize(1440, 810);
         window->show();
         window->activateWindow();

@@ -92,7 +92,7 @@ TEST_F(Panes, ClosingWithAResultReachesTheOpener)
 
 TEST_F(Panes, EachWindowHasItsOwnNumbers)
 {
-    CashierWindow other;
+    CashierWindow other(placeholderPages());
     other.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
     auto* otherFirst = new RecordingPage(QStringLiteral("otherFirst"));
