@@ -1,0 +1,63 @@
+#pragma once
+// Asks the cashier for one amount and stores it on the server: the petty cash put into
+// the drawer at the start of a shift (type 1) or the cash handed over at its end (type 2,
+// on the shift's hand-over record). There is no close control and outside taps are
+// ignored: type 1 closes only with true after a stored amount, type 2 closes after the
+// first submission that passes the checks, with true or false.
+#include "routes/base/dialog/BaseCenterDialog.h"
+
+#include <QCoroTask>
+#include <QPointer>
+
+#include <functional>
+#include <optional>
+
+class CommonRawKeyboardTextField;
+class NumberKeyBoardController;
+class NumberKeyBoardWidget;
+class RawKeyboardTextFieldController;
+
+class PettyCashDialog : public BaseCenterDialog {
+    Q_OBJECT
+public:
+    static constexpr int kTypePettyCash = 1;
+    static constexpr int kTypeHandOverAmount = 2;
+
+    // Any type other than 2 is taken as 1.
+    PettyCashDialog(int type, qint64 id = 0, std::function<void(double)> callback = {}, QWidget* parent = nullptr);
+
+    // Opens a dialog on the root navigator of context's window (the active window when
+    // null) and gives its result: true, false, or none when it went without one.
+    static QCoro::Task<std::optional<bool>> show(QWidget* context, int type, qint64 id,
+                                                 std::function<void(double)> callback);
+    // Makes PettyCashService open this dialog.
+    static void install();
+
+    int type() const { return _type; }
+    int keyboardVersion() const { return _keyboardVersion; }
+    RawKeyboardTextFieldController* textFieldController() const { return _textFieldController; }
+    NumberKeyBoardController* keyboardController() const { return _keyboardController; }
+    NumberKeyBoardWidget* keyboard() const { return _keyboard; }
+    CommonRawKeyboardTextField* textField() const { return _textField; }
+
+    // The OK key and Enter in the field.
+    void submit();
+
+protected:
+    QWidget* buildChildWidget() override;
+    void initState() override;
+
+private:
+    void syncKeyboard();
+    void send(double amount);
+
+    int _type;
+    qint64 _id;
+    std::function<void(double)> _callback;
+    bool _sending = false;
+    int _keyboardVersion = 0;
+    RawKeyboardTextFieldController* _textFieldController;
+    NumberKeyBoardController* _keyboardController;
+    CommonRawKeyboardTextField* _textField = nullptr;
+    NumberKeyBoardWidget* _keyboard = nullptr;
+};

@@ -1,0 +1,100 @@
+#include "routes/common/MobilePayConfigurationService.h"
+
+#include "common/Global.h"
+#include "http/HttpManager.h"
+#include "routes/common/ServiceFeedback.h"
+#include "utils/MLog.h"
+
+#include <QPointer>
+
+#include <stdexcept>
+
+namespace {
+const QString kPlace = QStringLiteral("MobilePayConfigurationService");
+
+template <class T>
+T readRecord(const Json& data, const char* what)
+{
+    if (data.is_null())
+        throw std::runtime_error(std::string(what) + ": no data");
+    ReadError err;
+    auto record = fromJson<T>(data, &err);
+    if (!record)
+        throw std::runtime_error(std::string(what) + ": bad record at " + err.key + ": " + err.reason);
+    return *record;
+}
+} // namespace
+
+MobilePayConfigurationService::MobilePayConfigurationService(QObject* parent)
+    : QObject(parent)
+{
+}
+
+QCoro::Task<> MobilePayConfigurationService::queryConfiguration()
+{
+    QPointer<MobilePayConfigurationService> self(this);
+    try {
+        const Json data = co_await HttpManager::instance().getAsync(QStringLiteral("EsShopSettings/getByShopId"),
+                                                                   servicefeedback::shopParams());
+        if (!self)
+            co_return;
+        if (!data.is_null())
+            mobilePayConfiguration = readRecord<MobilePayConfigurationBean>(data, "mobile pay configuration");
+        MLog::d(kPlace, QStringLiteral("queryConfiguration"), QString::fromStdString(MLog::maskJson(data).dump()));
+    } catch (...) {
+        servicefeedback::report(kPlace, QStringLiteral("queryConfiguration"), std::current_exception(),
+                                servicefeedback::ToastOther::Silent);
+    }
+}
+
+QCoro::Task<> MobilePayConfigurationService::queryUserMaxDiscount()
+{
+    QPointer<MobilePayConfigurationService> self(this);
+    try {
+        Json params = servicefeedback::shopParams();
+        if (const auto userId = Global::getUserId())
+            params["userId"] = *userId;
+        const Json data
+            = co_await HttpManager::instance().getAsync(QStringLiteral("EsShopEmployee/getEmployeeInfo"), params);
+        if (!self)
+            co_return;
+        userEmployeeInfo = readRecord<EmployeeInfoModel>(data, "employee");
+        MLog::d(kPlace, QStringLiteral("queryUserMaxDiscount"), userEmployeeInfo->toString());
+    } catch (...) {
+        servicefeedback::report(kPlace, QStringLiteral("queryUserMaxDiscount"), std::current_exception(),
+                                servicefeedback::ToastOther::Silent);
+    }
+}
+
+QCoro::Task<std::optional<EmployeeInfoModel>> MobilePayConfigurationService::queryMaxDiscount(QString userName,
+                                                                                              QString password)
+{
+    try {
+        const Json params = {{"userName", userName.toStdString()}, {"password", password.toStdString()}};
+        const Json data = co_await HttpManager::instance().getAsync(
+            QStringLiteral("EsShopEmployee/getEmployeeInfoByUserName"), params);
+        EmployeeInfoModel employee = readRecord<EmployeeInfoModel>(data, "employee");
+        MLog::d(kPlace, QStringLiteral("queryMaxDiscount"), employee.toString());
+        co_return employee;
+    } catch (...) {
+        servicefeedback::report(kPlace, QStringLiteral("queryMaxDiscount"), std::current_exception(),
+                                servicefeedback::ToastOther::Silent);
+    }
+    co_return std::nullopt;
+}
+
+bool MobilePayConfigurationService::canUseMobilePay() const
+{
+    if (mobilePayConfiguration && mobilePayConfiguration->mobilePaymentFlag == true)
+        return true;
+    return checkPersonalMobilePayOk();
+}
+
+bool MobilePayConfigurationService::checkPersonalMobilePayOk() const
+{
+    if (!mobilePayConfiguration)
+        return false;
+    const auto filled = [](const std::optional<QString>& text) { return text && !text->isEmpty(); };
+    const bool hasCode = filled(mobilePayConfiguration->wechatQRCodeUrl) || filled(mobilePayConfiguration->alipayQRCodeUrl);
+    return hasCode && mobilePayConfiguration->shopCodeFlag == 1;
+}

@@ -1,0 +1,114 @@
+#include "routes/common/NativeMethodChannel.h"
+
+#include "routes/common/speech/SpeechTtsManager.h"
+#include "utils/MLog.h"
+#include "utils/SpUtil.h"
+
+namespace {
+const QString kPlace = QStringLiteral("NativeMethodChannel");
+const QString kAiSwitchKey = QStringLiteral("AI_SWITCH_FLAG");
+
+QString describe(const QVariant& value)
+{
+    return value.isValid() ? value.toString() : QStringLiteral("null");
+}
+} // namespace
+
+NativeMethodChannel& NativeMethodChannel::getInstance()
+{
+    static NativeMethodChannel instance;
+    return instance;
+}
+
+bool NativeMethodChannel::aiSwitchFlag() const
+{
+    return SpUtil::getBool(kAiSwitchKey, true).value_or(true);
+}
+
+QCoro::Task<std::optional<QVariant>> NativeMethodChannel::invokeMethod(QString method, QVariant argument)
+{
+    HostAnswer answer;
+    if (_host) {
+        answer = _host(method, argument);
+    } else if (method == QLatin1String("startTextToSpeech")) {
+        // The host's own announcements skip the voice switch.
+        answer.implemented = true;
+        (void)SpeechTtsManager::_getInstance().speak(argument.toMap().value(QStringLiteral("message")).toString());
+    }
+    if (!answer.implemented) {
+        MLog::d(kPlace, method, QStringLiteral("not implemented by the host"));
+        co_return std::nullopt;
+    }
+    co_return answer.value;
+}
+
+QCoro::Task<std::optional<QString>> NativeMethodChannel::scaleClearZero()
+{
+    const auto answer = co_await invokeMethod(QStringLiteral("scaleClearZero"), {});
+    co_return answer && answer->isValid() ? std::optional<QString>(answer->toString()) : std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> NativeMethodChannel::scaleTare()
+{
+    const auto answer = co_await invokeMethod(QStringLiteral("scaleTare"), {});
+    co_return answer && answer->isValid() ? std::optional<QString>(answer->toString()) : std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> NativeMethodChannel::initAiSdk()
+{
+    const auto answer = co_await invokeMethod(QStringLiteral("initAiSdk"), {});
+    co_return answer && answer->isValid() ? std::optional<QString>(answer->toString()) : std::nullopt;
+}
+
+QCoro::Task<> NativeMethodChannel::syncGoodsAndLearn(nlohmann::ordered_json goods)
+{
+    co_await invokeMethod(QStringLiteral("syncGoodsAndLearn"), QString::fromStdString(goods.dump()));
+}
+
+QCoro::Task<> NativeMethodChannel::startTextToSpeech(QString message)
+{
+    QVariantMap argument;
+    argument.insert(QString::fromLatin1("message"), message);
+    co_await invokeMethod(QString::fromLatin1("startTextToSpeech"), argument);
+}
+
+QCoro::Task<> NativeMethodChannel::sendSubScreenMessage(QString method, nlohmann::ordered_json)
+{
+    MLog::d(kPlace, QStringLiteral("sub screen"), method);
+    co_return;
+}
+
+QCoro::Task<bool> NativeMethodChannel::querySubScreenStatus(QString method)
+{
+    MLog::d(kPlace, QStringLiteral("sub screen status"), method);
+    co_return false;
+}
+
+NativeMethodChannel::CallResult NativeMethodChannel::handleMethodCall(const QString& method, const QVariant& argument)
+{
+    MLog::d(kPlace, method, describe(argument));
+    if (method == QLatin1String("onWeightInfoChanged")) {
+        bool ok = false;
+        const double weight = argument.toString().trimmed().toDouble(&ok);
+        if (!argument.isValid() || !ok)
+            return {false, QStringLiteral("weight is not a number")};
+        _weight = weight;
+        emit weightChanged(weight);
+        if (_weightCallback)
+            _weightCallback(argument);
+    } else if (method == QLatin1String("onAiRecognitionResult")) {
+        if (_recognitionCallback)
+            _recognitionCallback(argument);
+    } else if (method == QLatin1String("AiSwitchFlag")) {
+        if (argument.typeId() != QMetaType::QString)
+            return {false, QStringLiteral("switch flag is not a text")};
+        const bool on = argument.toString() == QLatin1String("true");
+        SpUtil::putBool(kAiSwitchKey, on);
+        emit aiSwitchFlagChanged(on);
+    } else if (method == QLatin1String("sdkPluginNotInstall") || method == QLatin1String("pluginMustUpgrade")) {
+        _aiRecognitionOn = false;
+        emit aiRecognitionOnChanged(false);
+    }
+    // "sendUmengDeviceToken", "sendUmengPushMessage" and any other method: nothing.
+    return {};
+}

@@ -1,0 +1,82 @@
+#pragma once
+// The cashier window's channel to the native host, here an in-process object with the
+// host's method names. Outgoing calls go to the installed host; without one they end with
+// the channel's "not implemented" error, which no caller waits for. Incoming calls
+// (weights, recognition results, plug-in state) are handled by handleMethodCall(), which
+// the host (or a test) calls.
+#include <QCoroTask>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+class NativeMethodChannel : public QObject {
+    Q_OBJECT
+public:
+    static constexpr const char* kChannelName = "FlutterNativeChannel";
+
+    // The host side of an outgoing call: the answer, or none when the host does not
+    // implement the method.
+    struct HostAnswer {
+        bool implemented = false;
+        QVariant value;
+    };
+    using Host = std::function<HostAnswer(const QString& method, const QVariant& argument)>;
+    using Callback = std::function<void(const QVariant& argument)>;
+
+    // Result of an incoming call: null on success, else the error sent back to the host.
+    struct CallResult {
+        bool ok = true;
+        QString error;
+    };
+
+    static NativeMethodChannel& getInstance();
+
+    // Without a host, "startTextToSpeech" is spoken by the window's own engine and every
+    // other method is not implemented (as on the Windows host, which has no scale).
+    void setHost(Host host) { _host = std::move(host); }
+
+    void seOnWeightInfoChangedCallback(Callback callback) { _weightCallback = std::move(callback); }
+    void setOnAiRecognitionCallback(Callback callback) { _recognitionCallback = std::move(callback); }
+
+    QCoro::Task<std::optional<QString>> scaleClearZero();
+    QCoro::Task<std::optional<QString>> scaleTare();
+    QCoro::Task<std::optional<QString>> initAiSdk();
+    // goods: "goodsCode", "goodsName", "unitPrice", "imageUrl"; sent as one JSON text.
+    QCoro::Task<> syncGoodsAndLearn(nlohmann::ordered_json goods);
+    QCoro::Task<> startTextToSpeech(QString message);
+
+    // Customer display: this host has no second screen, so hand-overs send nothing and
+    // status questions answer false.
+    QCoro::Task<> sendSubScreenMessage(QString method, nlohmann::ordered_json message = nullptr);
+    QCoro::Task<bool> querySubScreenStatus(QString method);
+
+    // A call from the host; handled at once, in the order they come.
+    CallResult handleMethodCall(const QString& method, const QVariant& argument);
+
+    // Native state written by the host's pushes; the native state controller follows the
+    // signals.
+    double weight() const { return _weight; }
+    bool aiRecognitionOn() const { return _aiRecognitionOn; }
+    // The preference "AI_SWITCH_FLAG", true when absent.
+    bool aiSwitchFlag() const;
+
+signals:
+    void weightChanged(double weight);
+    void aiRecognitionOnChanged(bool on);
+    void aiSwitchFlagChanged(bool on);
+
+private:
+    NativeMethodChannel() = default;
+    QCoro::Task<std::optional<QVariant>> invokeMethod(QString method, QVariant argument);
+
+    Host _host;
+    Callback _weightCallback;
+    Callback _recognitionCallback;
+    double _weight = 0;
+    bool _aiRecognitionOn = false;
+};

@@ -1,0 +1,34 @@
+#include "routes/common/ShopInfoQueryService.h"
+
+#include "common/Global.h"
+#include "http/HttpManager.h"
+#include "models/ShopModel.h"
+#include "routes/common/ServiceFeedback.h"
+#include "utils/MLog.h"
+#include "utils/SpUtil.h"
+
+#include <stdexcept>
+
+namespace {
+const QString kPlace = QStringLiteral("ShopInfoQueryService");
+}
+
+QCoro::Task<> ShopInfoQueryService::doQueryAsync()
+{
+    try {
+        const QString shopId = Global::getShopId() ? QString::number(*Global::getShopId()) : QString();
+        const Json data = co_await HttpManager::instance().getAsync(QStringLiteral("EsShop/find/") + shopId);
+        if (data.is_null())
+            co_return;
+        ReadError err;
+        auto shop = fromJson<ShopInfoBean>(data, &err);
+        if (!shop)
+            throw std::runtime_error("bad shop record at " + err.key + ": " + err.reason);
+        MLog::d(kPlace, QStringLiteral("doQueryAsync"), shop->name.value_or(QString()));
+        SpUtil::putString(QStringLiteral("shopName"), shop->name.value_or(QString()));
+        SpUtil::putString(QStringLiteral("shopShortName"), shop->shortName.value_or(QString()));
+    } catch (...) {
+        servicefeedback::report(kPlace, QStringLiteral("doQueryAsync"), std::current_exception(),
+                                servicefeedback::ToastOther::Generic);
+    }
+}

@@ -1,0 +1,14 @@
+#include "routes/common/speech/SpeechTTSHandler.h"
+
+#include "routes/common/speech/SpeechTtsManager.h"
+#include "utils/MLog.h"
+#include "utils/SpUtil.h"
+
+void SpeechTTSHandler::speech(const QString& text)
+{
+    MLog::d(QStringLiteral("SpeechTTSHandler"), QStringLiteral("speech"), text);
+    const bool on = SpUtil::getBool(QStringLiteral("speechBroadcastSwitch"), true).value_or(true);
+    if (!on || text.isEmpty())
+        return;
+    (void)SpeechTtsManager::_getInstance().speak(text);
+}
