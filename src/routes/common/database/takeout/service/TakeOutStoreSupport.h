@@ -1,9 +1,9 @@
 #pragma once
 // What the two online-order stores share: the shop of the moment, the saved-time text
 // and the 24-hour purge.
+#include "common/Global.h"
 #include "utils/DateFormatUtil.h"
 #include "utils/MLog.h"
-#include "utils/SpUtil.h"
 
 #include <QDateTime>
 #include <QList>
@@ -26,10 +26,10 @@ inline Clock orSystemClock(Clock clock)
     return [] { return QDateTime::currentMSecsSinceEpoch(); };
 }
 
-// The logged-in shop as stored in the preferences; none when no shop is chosen.
+// The logged-in shop; none when no shop is chosen.
 inline std::optional<qint64> currentShopId()
 {
-    return SpUtil::getInt(QStringLiteral("shopId"));
+    return Global::getShopId();
 }
 
 inline std::string saveTimeText(qint64 ms)

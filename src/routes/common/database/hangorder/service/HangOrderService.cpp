@@ -1,0 +1,264 @@
+#include "routes/common/database/hangorder/service/HangOrderService.h"
+
+#include "common/Global.h"
+#include "routes/common/database/DataBaseManager.h"
+#include "utils/UidGenerator.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+#include <map>
+
+namespace {
+
+std::optional<std::string> toStd(const std::optional<QString>& s)
+{
+    if (!s)
+        return std::nullopt;
+    return s->toStdString();
+}
+
+std::optional<QString> toQ(const std::optional<std::string>& s)
+{
+    if (!s)
+        return std::nullopt;
+    return QString::fromStdString(*s);
+}
+
+std::optional<std::string> tasteIds(const std::optional<std::vector<qint64>>& tastes)
+{
+    if (!tastes || tastes->empty())
+        return std::nullopt;
+    QStringList ids;
+    for (qint64 id : *tastes)
+        ids << QString::number(id);
+    return ids.join(QLatin1Char(',')).toStdString();
+}
+
+HangOrderGoodsEntity goodsRecord(const GoodsBean& g)
+{
+    HangOrderGoodsEntity e;
+    if (g.id)
+        e.commodityId = std::to_string(*g.id);
+    e.commodityName = toStd(g.name);
+    e.commoditySalesPrice = g.sellPrice;
+    e.commodityBuyingPrice = g.buyPrice;
+    e.commodityNumber = g.number;
+    e.commodityType = g.type;
+    e.commoditySpecifications = toStd(g.spec);
+    e.commodityUnit = toStd(g.unit);
+    e.barCode = toStd(g.barcode);
+    e.commodityImageUrl = toStd(g.resUrl);
+    e.isNoCode = g.isNoCode;
+    e.originalPrice = g.originalSellPrice;
+    e.memberPrice = g.memberPrice;
+    e.discountType = g.discountType;
+    e.isPriceEdit = g.isPriceEdit;
+    e.commission = g.commission;
+    e.style = g.style;
+    e.note = toStd(g.remark);
+    e.tastes = tasteIds(g.tastes);
+    e.parentId = g.parentId;
+    e.childId = g.childId;
+    e.activityName = toStd(g.activityName);
+    e.activityId = g.activityId;
+    e.foldUpFold = g.foldUpFold;
+    e.fold = g.fold;
+    e.commodityExtraType = g.commodityExtraType;
+    e.updateType = 1;
+    if (g.chargingRelationItems && !g.chargingRelationItems->empty())
+        e.sunId = toStd(chargingItemsToText(g.chargingRelationItems));
+    e.addMaterialId = toStd(g.addMaterialId);
+    return e;
+}
+
+HangOrderInfo orderInfo(const HangOrderEntity& e)
+{
+    HangOrderInfo info;
+    info.orderId = toQ(e.orderId);
+    info.cashierId = e.cashierId;
+    info.createTime = e.createTime;
+    info.waiterId = e.waiterId;
+    info.waiterName = toQ(e.waiterName);
+    info.numberCard = toQ(e.numberCard);
+    info.memberPhone = toQ(e.memberPhone);
+    return info;
+}
+
+QList<qint64> detailKeys(const HangOrderEntity& e)
+{
+    QList<qint64> keys;
+    if (e.detailIds) {
+        for (int64_t key : *e.detailIds)
+            keys.push_back(key);
+    }
+    return keys;
+}
+
+} // namespace
+
+HangOrderService::HangOrderService()
+    : _orderBox(DataBaseManager::getInstance().hangOrderBox()),
+      _goodsBox(DataBaseManager::getInstance().hangOrderGoodsBox())
+{
+}
+
+std::vector<HangOrderGoodsEntity> HangOrderService::goodsRecords(const HangOrderCart& cart)
+{
+    std::vector<HangOrderGoodsEntity> out;
+    for (const GoodsBean& line : cart.lines)
+        out.push_back(goodsRecord(line));
+    for (const GoodsBean& line : cart.lines) {
+        if (!line.chargings)
+            continue;
+        for (const GoodsBean& addOn : *line.chargings)
+            out.push_back(goodsRecord(addOn));
+    }
+    return out;
+}
+
+HangOrderGoodsInfo HangOrderService::toGoodsInfo(const HangOrderGoodsEntity& e)
+{
+    HangOrderGoodsInfo g;
+    g.orderId = toQ(e.orderId);
+    g.commodityId = toQ(e.commodityId);
+    g.commodityName = toQ(e.commodityName);
+    g.commoditySalesPrice = e.commoditySalesPrice;
+    g.commodityBuyingPrice = e.commodityBuyingPrice;
+    g.commodityNumber = e.commodityNumber;
+    g.commodityType = e.commodityType;
+    g.commoditySpecifications = toQ(e.commoditySpecifications);
+    g.commodityUnit = toQ(e.commodityUnit);
+    g.barCode = toQ(e.barCode);
+    g.commodityImageUrl = toQ(e.commodityImageUrl);
+    g.isNoCode = e.isNoCode;
+    g.originalPrice = e.originalPrice;
+    g.memberPrice = e.memberPrice;
+    g.discountType = e.discountType;
+    g.isPriceEdit = e.isPriceEdit;
+    g.commission = e.commission;
+    g.style = e.style;
+    g.salesmanId = e.salesmanId;
+    g.salesman = toQ(e.salesman);
+    g.note = toQ(e.note);
+    g.tastes = toQ(e.tastes);
+    g.parentId = e.parentId;
+    g.childId = e.childId;
+    g.activityName = toQ(e.activityName);
+    g.activityId = e.activityId;
+    g.foldUpFold = e.foldUpFold;
+    g.fold = e.fold;
+    g.commodityExtraType = e.commodityExtraType;
+    g.updateType = e.updateType;
+    g.sunId = toQ(e.sunId);
+    g.addMaterialId = toQ(e.addMaterialId);
+    return g;
+}
+
+bool HangOrderService::hangOrder(const HangOrderCart& cart)
+{
+    std::vector<HangOrderGoodsEntity> goods = goodsRecords(cart);
+    if (goods.empty())
+        return true;
+    RecordStore* store = _orderBox.raw() ? _orderBox.raw()->store() : nullptr;
+    if (!store || !_goodsBox.isOpen())
+        return false;
+
+    HangOrderEntity order;
+    order.orderId = UidGenerator::getInstance().generateUid().toStdString();
+    order.cashierId = Global::getUserId();
+    order.createTime = QDateTime::currentMSecsSinceEpoch();
+    order.waiterId = cart.waiterId;
+    order.waiterName = toStd(cart.waiterName);
+    order.numberCard = toStd(cart.numberCard);
+    order.memberPhone = toStd(cart.memberPhone);
+
+    // Lines first, then the order with their keys; one transaction, so a crash or a
+    // refused write leaves no half-parked order behind.
+    return store->transaction([&] {
+        std::vector<int64_t> keys;
+        for (HangOrderGoodsEntity& line : goods) {
+            line.orderId = order.orderId;
+            auto key = _goodsBox.add(line);
+            if (!key)
+                return false;
+            keys.push_back(*key);
+        }
+        order.detailIds = std::move(keys);
+        return _orderBox.add(order).has_value();
+    });
+}
+
+std::vector<HangOrderInfo> HangOrderService::queryOrdersByUserId(std::optional<qint64> userId) const
+{
+    std::vector<HangOrderInfo> result;
+    std::vector<HangOrderEntity> orders;
+    for (auto& e : _orderBox.values()) {
+        if (e.cashierId == userId)
+            orders.push_back(std::move(e));
+    }
+    if (orders.empty())
+        return result;
+
+    std::map<int64_t, HangOrderGoodsEntity> goods;
+    for (auto& g : _goodsBox.values())
+        goods.emplace(*g.key, std::move(g));
+
+    for (const HangOrderEntity& e : orders) {
+        HangOrderInfo info = orderInfo(e);
+        std::vector<HangOrderGoodsInfo> detail;
+        if (e.detailIds) {
+            for (int64_t key : *e.detailIds) {
+                auto it = goods.find(key);
+                if (it != goods.end())
+                    detail.push_back(toGoodsInfo(it->second));
+            }
+        }
+        info.detail = std::move(detail);
+        result.push_back(std::move(info));
+    }
+    return result;
+}
+
+int HangOrderService::getHangOrderCountWithCurrentUser() const
+{
+    const auto userId = Global::getUserId();
+    int count = 0;
+    for (const auto& e : _orderBox.values()) {
+        if (e.cashierId == userId)
+            ++count;
+    }
+    return count;
+}
+
+bool HangOrderService::deleteOrderById(const QString& orderId)
+{
+    if (orderId.isEmpty())
+        return true;
+    const std::string id = orderId.toStdString();
+    for (const auto& e : _orderBox.values()) {
+        if (e.orderId != id)
+            continue;
+        RecordStore* store = _orderBox.raw()->store();
+        return store->transaction(
+            [&] { return _goodsBox.removeAll(detailKeys(e)) && _orderBox.remove(*e.key); });
+    }
+    return true;
+}
+
+bool HangOrderService::deleteOrderByUserId(std::optional<qint64> userId)
+{
+    if (!_orderBox.isOpen())
+        return false;
+    const auto orders = _orderBox.values();
+    RecordStore* store = _orderBox.raw()->store();
+    return store->transaction([&] {
+        for (const auto& e : orders) {
+            if (e.cashierId != userId)
+                continue;
+            if (!_goodsBox.removeAll(detailKeys(e)) || !_orderBox.remove(*e.key))
+                return false;
+        }
+        return true;
+    });
+}

@@ -1,0 +1,55 @@
+#pragma once
+// Parked retail orders: one order record per order and one goods record per line, tied
+// by the goods keys listed in the order. Orders belong to the cashier who parked them.
+#include "models/CashierModel.h"
+#include "models/GoodsModel.h"
+#include "routes/common/database/TypedBox.h"
+#include "routes/common/database/hangorder/entity/HangOrderEntity.h"
+#include "routes/common/database/hangorder/entity/HangOrderGoodsEntity.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// What the retail cart hands over when it is parked.
+struct HangOrderCart {
+    // The cart's lines in cart order; each line's add-on lines are taken from its
+    // `chargings` with their per-unit quantity, so a restore never multiplies them twice.
+    std::vector<GoodsBean> lines;
+    // The chosen salesman (`id`, `assistantStaff`), none without one.
+    std::optional<qint64> waiterId;
+    std::optional<QString> waiterName;
+    std::optional<QString> numberCard;
+    // Only while a member is logged in.
+    std::optional<QString> memberPhone;
+};
+
+class HangOrderService {
+public:
+    HangOrderService();
+
+    // Parks the cart: the goods records (cart lines, then the add-on lines of each line in
+    // turn) and then the order record, all in one transaction. An empty cart stores
+    // nothing. False when the store refused the write (then nothing was stored).
+    bool hangOrder(const HangOrderCart& cart);
+
+    // The user's parked orders in key order (oldest first), each with its lines; goods keys
+    // without a record are skipped.
+    std::vector<HangOrderInfo> queryOrdersByUserId(std::optional<qint64> userId) const;
+    int getHangOrderCountWithCurrentUser() const;
+
+    // Deletes the first order with that id, with its lines. An empty id or an unknown id
+    // changes nothing.
+    bool deleteOrderById(const QString& orderId);
+    // Deletes every order of the user, with their lines (logout, unbinding, expired login).
+    bool deleteOrderByUserId(std::optional<qint64> userId);
+
+    // The goods records a cart is parked as, in order (without their order id).
+    static std::vector<HangOrderGoodsEntity> goodsRecords(const HangOrderCart& cart);
+    static HangOrderGoodsInfo toGoodsInfo(const HangOrderGoodsEntity& e);
+
+private:
+    TypedBox<HangOrderEntity> _orderBox;
+    TypedBox<HangOrderGoodsEntity> _goodsBox;
+};
