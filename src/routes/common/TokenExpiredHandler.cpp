@@ -1,0 +1,91 @@
+#include "routes/common/TokenExpiredHandler.h"
+
+#include "common/Global.h"
+#include "http/HttpManager.h"
+#include "routes/base/ToastMan.h"
+#include "routes/common/PettyCashService.h"
+#include "utils/MLog.h"
+
+#include <QPointer>
+
+namespace {
+const QString kPlace = QStringLiteral("TokenExpiredHandler");
+
+std::function<void(std::optional<qint64>)>& parkedOrderCleaner()
+{
+    static std::function<void(std::optional<qint64>)> cleaner;
+    return cleaner;
+}
+
+// One request of the sequence: an error (code -1 included) is shown and logged, never
+// thrown, so the sequence always reaches the local clean-up.
+QCoro::Task<> attempt(QCoro::Task<nlohmann::ordered_json> request, const QString& step, const CommonLoadingProxy& loading)
+{
+    loading.showLoading();
+    try {
+        co_await std::move(request);
+        loading.hideLoading();
+        MLog::d(kPlace, step, QStringLiteral("ok"));
+    } catch (const HttpError& e) {
+        loading.hideLoading();
+        MLog::d(kPlace, step, e.toString());
+        ToastMan::show(e.messageText());
+    } catch (const std::exception& e) {
+        loading.hideLoading();
+        MLog::d(kPlace, step, QString::fromUtf8(e.what()));
+    }
+}
+} // namespace
+
+TokenExpiredHandler::TokenExpiredHandler(CommonLoadingProxy loading, std::function<void()> loggedOutCallback,
+                                         QObject* parent)
+    : QObject(parent)
+    , _loading(std::move(loading))
+    , _loggedOutCallback(std::move(loggedOutCallback))
+{
+}
+
+void TokenExpiredHandler::setParkedOrderCleaner(std::function<void(std::optional<qint64>)> cleaner)
+{
+    parkedOrderCleaner() = std::move(cleaner);
+}
+
+void TokenExpiredHandler::logout()
+{
+    if (_done)
+        return;
+    _done = true;
+    (void)run();
+}
+
+QCoro::Task<> TokenExpiredHandler::run()
+{
+    QPointer<TokenExpiredHandler> self(this);
+    const CommonLoadingProxy loading = _loading;
+    const auto userId = Global::getUserId();
+
+    nlohmann::ordered_json signOff = nlohmann::ordered_json::object();
+    if (const auto shopId = Global::getShopId())
+        signOff["shopId"] = *shopId;
+    if (userId)
+        signOff["userId"] = *userId;
+    signOff["macNo"] = Global::getDeviceIdWithBase64Encode().toStdString();
+    co_await attempt(HttpManager::instance().putAsync(signOff, QStringLiteral("EsHandover/updateBySignOutTime")),
+                     QStringLiteral("signOut"), loading);
+    co_await attempt(HttpManager::instance().postAsync(nlohmann::ordered_json::object(), QStringLiteral("logout")),
+                     QStringLiteral("logout"), loading);
+
+    // Whatever the server answered, this terminal ends logged out.
+    if (parkedOrderCleaner())
+        parkedOrderCleaner()(userId);
+    PettyCashService::getInstance().setupSubmitStatus(false);
+    Global::cleanUserCacheData();
+    loading.hideLoading();
+    MLog::d(kPlace, QStringLiteral("logout"), QStringLiteral("signed off"));
+    if (!self)
+        co_return;
+    _finished = true;
+    if (_loggedOutCallback)
+        _loggedOutCallback();
+    emit finished();
+}
