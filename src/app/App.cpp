@@ -5,14 +5,16 @@
 #include "languagepack/LanguageManager.h"
 #include "languagepack/Messages.h"
 #include "routes/base/OverlaySlot.h"
+#include "routes/account/SplashPage.h"
 #include "routes/base/RouteObserver.h"
+#include "routes/main/MainPage.h"
 
 #include <QApplication>
 #include <QVBoxLayout>
 
 App::Pages App::defaultPages()
 {
-    return {[] { return new PlaceholderPage; }, [] { return new PlaceholderPage; }};
+    return {[] { return new SplashPage; }, [] { return new MainPage; }};
 }
 
 App::App(QWidget* parent)

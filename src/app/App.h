@@ -16,7 +16,7 @@ class App : public QWidget {
     Q_OBJECT
 public:
     struct Pages {
-        // The home page (the splash page once it exists).
+        // The home page (the splash page).
         std::function<QWidget*()> home;
         // The page of the named route "/main".
         std::function<QWidget*()> main;
@@ -31,8 +31,7 @@ public:
 
     // The route observer of the root navigator, one for the process.
     static RouteObserver* routeObserver();
-    // The pages used when none are given: empty pages standing in for the splash and
-    // main pages until those exist.
+    // The pages used when none are given: the splash page and the main page.
     static Pages defaultPages();
 
 private:

@@ -1,0 +1,396 @@
+#include "routes/account/LoginPage.h"
+
+#include "common/Global.h"
+#include "http/HttpManager.h"
+#include "languagepack/LanguageManager.h"
+#include "languagepack/Messages.h"
+#include "routes/account/AccountCacheService.h"
+#include "routes/account/AccountPendingPage.h"
+#include "routes/account/ShopListPage.h"
+#include "routes/base/Navigator.h"
+#include "routes/base/ToastMan.h"
+#include "routes/common/ManagementService.h"
+#include "utils/KeyboardUtil.h"
+#include "utils/MLog.h"
+#include "utils/SpUtil.h"
+#include "widgets/SizeAdapter.h"
+#include "widgets/input/CommonEditTextWidget.h"
+#include "widgets/input/FocusNode.h"
+#include "widgets/input/TextEditingController.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kPlace = QString::fromUtf8("LoginPage");
+using Json = HttpManager::Json;
+
+// A request of the sequence that failed: the server's message, or only a log line.
+void reportFailure(std::exception_ptr error, const QString& step)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const HttpError& e) {
+        ToastMan::showErrorMessage(e);
+    } catch (const std::exception& e) {
+        MLog::d(kPlace, step, QString::fromUtf8(e.what()));
+    } catch (...) {
+        MLog::d(kPlace, step, QString::fromUtf8("unknown failure"));
+    }
+}
+
+QPushButton* textButton(const QColor& color)
+{
+    auto* b = new QPushButton;
+    b->setFlat(true);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setStyleSheet(QString::fromUtf8("QPushButton { border: none; background: transparent; color: %1; }")
+                         .arg(color.name()));
+    SizeAdapter::bind(b, [b] {
+        QFont f = b->font();
+        f.setPixelSize(SizeAdapter::w(22));
+        b->setFont(f);
+    });
+    return b;
+}
+
+
+// Request parameters, built outside the coroutines (GCC mishandles braced literals in them).
+Json macNoParams()
+{
+    return Json{{"macNo", Global::getDeviceIdWithBase64Encode().toStdString()}};
+}
+
+Json userNameParams()
+{
+    return Json{{"userName", Global::getUserPhone().value_or(QString()).toStdString()}};
+}
+
+Json shopIdParams(qint64 shopId)
+{
+    return Json{{"shopId", shopId}};
+}
+
+Json handoverParams(qint64 shopId)
+{
+    const std::optional<qint64> userId = Global::getUserId();
+    return Json{{"shopId", shopId},
+                {"userId", userId ? Json(*userId) : Json()},
+                {"macNo", Global::getDeviceIdWithBase64Encode().toStdString()}};
+}
+
+} // namespace
+
+LoginPage::LoginPage(QWidget* parent)
+    : BaseNoTitlePage(parent)
+    , _phone(new TextEditingController(QString(), this))
+    , _password(new TextEditingController(QString(), this))
+    , _phoneFocus(new FocusNode(this))
+    , _passwordFocus(new FocusNode(this))
+{
+}
+
+QWidget* LoginPage::buildContentWidget()
+{
+    auto* root = new QWidget;
+    auto* grid = new QGridLayout(root);
+    grid->setContentsMargins(0, 0, 0, 0);
+
+    // Language choice, top right.
+    _language = new QComboBox;
+    _language->setObjectName(QString::fromUtf8("loginLanguage"));
+    for (const auto& language : LanguageManager::languageList())
+        _language->addItem(Messages::text(language.nameKey));
+    _language->setCurrentIndex(LanguageManager::getLanguageListIndexWithCache().value_or(0));
+    connect(_language, &QComboBox::activated, this, [](int index) { LanguageManager::chooseLanguage(index); });
+    SizeAdapter::bind(_language, [this] {
+        _language->setFixedSize(SizeAdapter::w(200), SizeAdapter::w(56));
+        QFont f = _language->font();
+        f.setPixelSize(SizeAdapter::w(22));
+        _language->setFont(f);
+    });
+    auto* top = new QHBoxLayout;
+    top->addStretch(1);
+    top->addWidget(_language);
+    SizeAdapter::bind(root, [top] { top->setContentsMargins(0, SizeAdapter::h(30), SizeAdapter::w(50), 0); });
+    grid->addLayout(top, 0, 0, Qt::AlignTop);
+
+    // The centred column.
+    auto* column = new QWidget;
+    column->setObjectName(QString::fromUtf8("loginColumn"));
+    SizeAdapter::bind(column, [column] { column->setFixedWidth(SizeAdapter::w(480)); });
+    auto* col = new QVBoxLayout(column);
+    col->setContentsMargins(0, 0, 0, 0);
+
+    auto fieldOptions = [this](bool password) {
+        CommonEditTextWidgetOptions o;
+        o.hintText = Messages::text(password ? QString::fromUtf8("str_qsrmm") : QString::fromUtf8("str_qsrsjh"));
+        o.isPassword = password;
+        o.showRemoveIcon = true;
+        o.keyboardType = password ? TextInputKind::Text : TextInputKind::Phone;
+        o.focusNode = password ? _passwordFocus : _phoneFocus;
+        o.onSubmitted = [this](const QString&) { submitLogin(); };
+        o.borderRadius = 10;
+        return o;
+    };
+    _phoneField = new CommonEditTextWidget(QColor(0xFFDCDFE6), DesignInsets{20, 0, 20, 0}, _phone, 72,
+                                           fieldOptions(false));
+    _passwordField = new CommonEditTextWidget(QColor(0xFFDCDFE6), DesignInsets{20, 0, 20, 0}, _password, 72,
+                                              fieldOptions(true));
+    _phoneField->setObjectName(QString::fromUtf8("loginPhone"));
+    _passwordField->setObjectName(QString::fromUtf8("loginPassword"));
+    col->addWidget(_phoneField);
+    col->addSpacing(SizeAdapter::h(25));
+    col->addWidget(_passwordField);
+    col->addSpacing(SizeAdapter::h(25));
+
+    _loginButton = new QPushButton;
+    _loginButton->setObjectName(QString::fromUtf8("loginButton"));
+    _loginButton->setCursor(Qt::PointingHandCursor);
+    SizeAdapter::bind(_loginButton, [this] {
+        _loginButton->setFixedHeight(SizeAdapter::w(72));
+        _loginButton->setStyleSheet(
+            QString::fromUtf8("QPushButton { background: %1; color: white; border: none; border-radius: %2px; "
+                           "font-size: %3px; } QPushButton:pressed { background: %4; }")
+                .arg(palette().color(QPalette::Highlight).name())
+                .arg(SizeAdapter::w(10))
+                .arg(SizeAdapter::w(28))
+                .arg(palette().color(QPalette::Highlight).darker(120).name()));
+    });
+    connect(_loginButton, &QPushButton::clicked, this, [this] {
+        KeyboardUtil::hide();
+        submitLogin();
+    });
+    col->addWidget(_loginButton);
+    col->addSpacing(SizeAdapter::h(40));
+
+    auto* links = new QHBoxLayout;
+    links->setContentsMargins(SizeAdapter::w(70), 0, SizeAdapter::w(70), 0);
+    _forgetButton = textButton(QColor(0xFF606266));
+    _registerButton = textButton(palette().color(QPalette::Highlight));
+    links->addWidget(_forgetButton);
+    links->addStretch(1);
+    links->addWidget(_registerButton);
+    col->addLayout(links);
+    auto openPending = [this](const QString& key) {
+        _phoneFocus->unfocus();
+        _passwordFocus->unfocus();
+        if (Navigator* nav = Navigator::of(this))
+            nav->push(new AccountPendingPage(key));
+    };
+    connect(_forgetButton, &QPushButton::clicked, this, [openPending] { openPending(QString::fromUtf8("str_wangjimima")); });
+    connect(_registerButton, &QPushButton::clicked, this,
+            [openPending] { openPending(QString::fromUtf8("str_lijizhuce")); });
+
+    grid->addWidget(column, 0, 0, Qt::AlignCenter);
+    onRefreshState();
+    return root;
+}
+
+void LoginPage::onRefreshState()
+{
+    BaseNoTitlePage::onRefreshState();
+    if (!_loginButton)
+        return;
+    const auto& languages = LanguageManager::languageList();
+    for (int i = 0; i < int(languages.size()) && i < _language->count(); ++i)
+        _language->setItemText(i, Messages::text(languages[size_t(i)].nameKey));
+    _phoneField->editor()->setPlaceholderText(Messages::text(QString::fromUtf8("str_qsrsjh")));
+    _passwordField->editor()->setPlaceholderText(Messages::text(QString::fromUtf8("str_qsrmm")));
+    _loginButton->setText(Messages::text(QString::fromUtf8("str_login")));
+    _forgetButton->setText(Messages::text(QString::fromUtf8("str_wangjimima")));
+    _registerButton->setText(Messages::text(QString::fromUtf8("str_lijizhuce")));
+}
+
+void LoginPage::onBuildFinish()
+{
+    BaseNoTitlePage::onBuildFinish();
+    const QString last = SpUtil::getString(QString::fromUtf8("lastLoginUserAccount")).value_or(QString());
+    if (!last.isEmpty()) {
+        _phone->setText(last);
+        _passwordFocus->requestFocus();
+    } else {
+        _phoneFocus->requestFocus();
+    }
+}
+
+bool LoginPage::onWillPop()
+{
+    hideLoading(true);
+    return false;
+}
+
+void LoginPage::submitLogin()
+{
+    if (isShowLoading())
+        return;
+    const QString phone = _phone->text();
+    const QString password = _password->text();
+    if (phone.isEmpty()) {
+        ToastMan::show(Messages::text(QString::fromUtf8("str_sjhmbnwk")), this);
+        return;
+    }
+    if (password.isEmpty()) {
+        ToastMan::show(Messages::text(QString::fromUtf8("str_mmbnwk")), this);
+        return;
+    }
+    showLoading();
+    QPointer<LoginPage> self(this);
+    HttpManager::instance().post(
+        [self](const HttpError& error) {
+            if (!self)
+                return;
+            self->hideLoading();
+            ToastMan::showErrorMessage(error, self);
+        },
+        [self, phone](const Json& data) {
+            if (!self)
+                return;
+            self->hideLoading();
+            // Without the user or a text token the answer is useless: nothing is stored.
+            const Json* user = nullptr;
+            if (data.is_object() && data.contains("userInfo") && data["userInfo"].is_object()
+                && data["userInfo"].contains("user"))
+                user = &data["userInfo"]["user"];
+            std::optional<LoginModel> model = user ? fromJson<LoginModel>(*user) : std::nullopt;
+            if (!model || !data.contains("token") || !data["token"].is_string()) {
+                ToastMan::show(Messages::text(QString::fromUtf8("str_qingqiushibai")), self);
+                return;
+            }
+            self->saveUserInfo(*model, phone, QString::fromStdString(data["token"].get<std::string>()));
+            SpUtil::putBool(QString::fromUtf8("pettyCashSubmitStatus"), false);
+            self->doAfterLoginSuccess();
+        },
+        QString::fromUtf8("login"), Json{{"username", phone.toStdString()}, {"password", password.toStdString()}});
+}
+
+void LoginPage::saveUserInfo(const LoginModel& user, const QString& phone, const QString& token)
+{
+    SpUtil::putString(QString::fromUtf8("lastLoginUserAccount"), phone);
+    SpUtil::putString(QString::fromUtf8("account"), phone);
+    SpUtil::putInt(QString::fromUtf8("userId"), user.userId);
+    SpUtil::putString(QString::fromUtf8("userName"), user.userName);
+    SpUtil::putString(QString::fromUtf8("userPhone"), user.phonenumber);
+    SpUtil::putString(QString::fromUtf8("userHeaderImageUrl"), user.headImageUrl);
+    SpUtil::putString(QString::fromUtf8("accessToken"), token);
+    SpUtil::putString(QString::fromUtf8("userLoginInfo"), QString::fromStdString(toJson(user).dump()));
+    HttpManager::instance().setCookies();
+}
+
+QCoro::Task<> LoginPage::doAfterLoginSuccess()
+{
+    QPointer<LoginPage> self(this);
+    showLoading();
+
+    const std::optional<BindedShopInfoModel> binding = co_await queryDeviceBindShopInfo();
+    if (!self)
+        co_return;
+    if (!binding) {
+        hideLoading();
+        navigationShopListPage();
+        co_return;
+    }
+    const qint64 boundShopId = binding->shopId ? *binding->shopId : binding->id.value_or(0);
+
+    _shopInfo = co_await queryShopInfoFromList(boundShopId);
+    if (!self)
+        co_return;
+    if (!_shopInfo) {
+        hideLoading();
+        navigationShopListPage();
+        co_return;
+    }
+    const qint64 shopId = _shopInfo->shopId.value_or(0);
+
+    const bool updated = co_await updateUserCurrentShopId(shopId);
+    if (!self)
+        co_return;
+    if (!updated) {
+        hideLoading();
+        ToastMan::show(Messages::text(QString::fromUtf8("str_dlycgxzhszdpsb")), this);
+        co_return;
+    }
+
+    const bool created = co_await createHandoverRecord(shopId);
+    if (!self)
+        co_return;
+    if (!created) {
+        hideLoading();
+        ToastMan::show(Messages::text(QString::fromUtf8("str_dlyccjjjbjlsb")), this);
+        co_return;
+    }
+
+    AccountCacheService::saveShopInfo(_shopInfo);
+    co_await ManagementService::doQueryCommConfiguration();
+    if (!self)
+        co_return;
+    hideLoading();
+    navigation();
+}
+
+QCoro::Task<std::optional<BindedShopInfoModel>> LoginPage::queryDeviceBindShopInfo()
+{
+    try {
+        const Json data = co_await HttpManager::instance().getAsync(
+            QString::fromUtf8("EsShopMac/bindInfo"), macNoParams(), QString());
+        if (data.is_null())
+            co_return std::nullopt;
+        co_return fromJson<BindedShopInfoModel>(data);
+    } catch (...) {
+        reportFailure(std::current_exception(), QString::fromUtf8("queryDeviceBindShopInfo"));
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<ShopInfoModel>> LoginPage::queryShopInfoFromList(qint64 shopId)
+{
+    try {
+        const Json data = co_await HttpManager::instance().getAsync(
+            QString::fromUtf8("EsShop/hqShopListContainHq"), userNameParams(), QString());
+        if (!data.is_array())
+            co_return std::nullopt;
+        for (const Json& item : data) {
+            std::optional<ShopInfoModel> shop = fromJson<ShopInfoModel>(item);
+            if (shop && shop->shopId && *shop->shopId == shopId)
+                co_return shop;
+        }
+    } catch (...) {
+        reportFailure(std::current_exception(), QString::fromUtf8("queryShopInfoFromList"));
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<bool> LoginPage::updateUserCurrentShopId(qint64 shopId)
+{
+    try {
+        co_await HttpManager::instance().putAsync(shopIdParams(shopId), QString::fromUtf8("updateShopId"), QString());
+        co_return true;
+    } catch (...) {
+        reportFailure(std::current_exception(), QString::fromUtf8("updateUserCurrentShopId"));
+    }
+    co_return false;
+}
+
+QCoro::Task<bool> LoginPage::createHandoverRecord(qint64 shopId)
+{
+    try {
+        co_await HttpManager::instance().postAsync(handoverParams(shopId), QString::fromUtf8("EsHandover/add"));
+        co_return true;
+    } catch (...) {
+        reportFailure(std::current_exception(), QString::fromUtf8("createHandoverRecord"));
+    }
+    co_return false;
+}
+
+void LoginPage::navigation() { openMainRouteAlone(this); }
+
+void LoginPage::navigationShopListPage()
+{
+    if (Navigator* nav = Navigator::of(this))
+        nav->push(new ShopListPage);
+}

@@ -1,0 +1,373 @@
+#include "routes/main/HomePage.h"
+
+#include "common/Global.h"
+#include "eventbus/Events.h"
+#include "http/HttpManager.h"
+#include "languagepack/Messages.h"
+#include "routes/base/PaneNavigator.h"
+#include "routes/common/CashierConfigurationService.h"
+#include "routes/common/GlobalController.h"
+#include "routes/main/HomePageController.h"
+#include "routes/main/ModulePlaceholderPage.h"
+#include "widgets/SizeAdapter.h"
+#include "widgets/TabBarItem.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPainter>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QUrlQuery>
+#include <QVBoxLayout>
+
+#include <array>
+
+namespace {
+
+std::array<HomePage::PageFactory, HomePage::kPageCount>& factories()
+{
+    static std::array<HomePage::PageFactory, HomePage::kPageCount> list;
+    return list;
+}
+
+// The user's avatar: a circle with a ring, primary while the user centre is current.
+class AvatarButton : public QWidget {
+public:
+    explicit AvatarButton(std::function<void()> onTap)
+        : _onTap(std::move(onTap))
+    {
+        setObjectName(QStringLiteral("homeAvatar"));
+        setCursor(Qt::PointingHandCursor);
+        SizeAdapter::bind(this, [this] { setFixedSize(SizeAdapter::w(72), SizeAdapter::w(72)); });
+    }
+    void setRing(const QColor& ring)
+    {
+        _ring = ring;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
+        p.setBrush(QColor(0xFFB0BEC5));
+        p.setPen(QPen(_ring, 3));
+        p.drawEllipse(r);
+        // The head and shoulders of the default picture.
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawEllipse(QPointF(r.center().x(), r.top() + r.height() * 0.38), r.width() * 0.17, r.width() * 0.17);
+        p.drawPie(QRectF(r.left() + r.width() * 0.22, r.top() + r.height() * 0.6, r.width() * 0.56, r.height() * 0.5),
+                  0, 180 * 16);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        if (rect().contains(e->position().toPoint()) && _onTap)
+            _onTap();
+    }
+
+private:
+    std::function<void()> _onTap;
+    QColor _ring = Qt::white;
+};
+
+struct MenuEntry {
+    const char* titleKey;
+    int index;
+    const char* selectedIcon;
+    const char* icon;
+};
+
+const MenuEntry kEntries[] = {
+    {"str_canyin", 0, "images/icon_selected_catering.png", "images/icon_default_catering.png"},
+    {"str_linshou", 1, "images/icon_selected_home.png", "images/icon_default_home.png"},
+    {"str_call_number", 8, "images/icon_selected_catering.png", "images/icon_default_catering.png"},
+    {"str_dingdan", 2, "images/icon_selected_dingdan.png", "images/icon_default_dingdan.png"},
+    {"str_waimai", 3, "images/icon_main_menu_take_out_selected.png", "images/icon_main_menu_take_out_unselect.png"},
+    {"str_xiaoxi", 4, "images/icon_selected_news.png", "images/icon_default_news.png"},
+};
+const MenuEntry kSettingEntry = {"str_benjishezhi", 5, "images/icon_main_menu_selected_setting.png",
+                                 "images/icon_main_menu_setting.png"};
+
+const char* const kTitleKeys[HomePage::kPageCount] = {"str_canyin",  "str_linshou",     "str_dingdan",
+                                                     "str_waimai",  "str_xiaoxi",      "str_benjishezhi",
+                                                     "str_gerenzhongxin",    "str_ruku",  "str_call_number"};
+
+} // namespace
+
+void HomePage::setPageFactory(int index, PageFactory factory)
+{
+    if (index >= 0 && index < kPageCount)
+        factories()[size_t(index)] = std::move(factory);
+}
+
+QString HomePage::pageTitleKey(int index)
+{
+    return index >= 0 && index < kPageCount ? QString::fromLatin1(kTitleKeys[index]) : QString();
+}
+
+HomePage::HomePage(QWidget* parent)
+    : BaseKeepAliveWithNoTitlePage(parent)
+{
+}
+
+HomePage::~HomePage() = default;
+
+QString HomePage::delayTextFor(qint64 elapsedMicroseconds)
+{
+    return QString::number(elapsedMicroseconds / 1000) + QStringLiteral("ms");
+}
+
+QWidget* HomePage::page(int index) const
+{
+    return index >= 0 && index < _pages.size() ? _pages[index] : nullptr;
+}
+
+int HomePage::currentIndex() const { return _globalController ? _globalController->currentMenuTabIndex() : 1; }
+
+TabBarItem* HomePage::menuItem(int index) const
+{
+    for (const auto& entry : _menu)
+        if (entry.first == index)
+            return entry.second;
+    return nullptr;
+}
+
+void HomePage::initState()
+{
+    BaseKeepAliveWithNoTitlePage::initState();
+    _homePageController = new HomePageController(this);
+    HomePageController::setCurrent(_homePageController);
+
+    _globalController = GlobalController::current();
+    if (_globalController) {
+        _globalController->setCurrentMenuTabIndex(1);
+        connect(_globalController, &GlobalController::currentMenuTabIndexChanged, this, [this] { redrawMenu(); });
+        connect(_globalController, &GlobalController::settingCenterTipsCounterChanged, this, [this] { redrawMenu(); });
+        if (CashierConfigurationService* config = _globalController->cashierConfigurationService()) {
+            _switchWatchers << connect(config, &CashierConfigurationService::isOpenChanged, this, [this] {
+                if (isBuildFinish())
+                    checkOrUpdateDeskServiceMenuStatus();
+            });
+            _switchWatchers << connect(config, &CashierConfigurationService::isCallingChanged, this, [this] {
+                if (isBuildFinish())
+                    redrawMenu();
+            });
+        }
+    }
+
+    _avatarAddress = Global::getUserHeaderImageUrl().value_or(QString());
+    QPointer<HomePage> self(this);
+    _userInfoRefreshSubscription = EventManager::instance().on<UserInfoRefreshEvent>([self](const UserInfoRefreshEvent&) {
+        if (!self)
+            return;
+        self->_avatarAddress = Global::getUserHeaderImageUrl().value_or(QString());
+        self->redrawMenu();
+    });
+
+    _probeClient = new QNetworkAccessManager(this);
+    _probeTimer = new QTimer(this);
+    _probeTimer->setInterval(kProbeIntervalMs);
+    connect(_probeTimer, &QTimer::timeout, this, &HomePage::checkNetworkDelay);
+    _probeTimer->start();
+}
+
+QWidget* HomePage::buildContentWidget()
+{
+    // The whole shell is the first page of the nested navigator, so a page pushed there
+    // covers the menu too.
+    auto* navigator = new PaneNavigator(kNavigatorId);
+    auto* shell = new QWidget;
+    auto* row = new QHBoxLayout(shell);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    auto* menu = new QWidget;
+    menu->setObjectName(QStringLiteral("homeMenu"));
+    menu->setAttribute(Qt::WA_StyledBackground);
+    menu->setStyleSheet(QStringLiteral("QWidget#homeMenu { background: #15171C; }"));
+    SizeAdapter::bind(menu, [menu] { menu->setFixedWidth(SizeAdapter::w(96)); });
+    auto* column = new QVBoxLayout(menu);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addSpacing(SizeAdapter::h(20));
+    auto* avatar = new AvatarButton([this] { onTabBarItemTapped(6); });
+    _avatar = avatar;
+    column->addWidget(avatar, 0, Qt::AlignHCenter);
+    column->addSpacing(SizeAdapter::h(20));
+    auto addEntry = [this, column](const MenuEntry& entry) {
+        TabBarItemValues values;
+        values.title = Messages::text(QString::fromLatin1(entry.titleKey));
+        values.selectedIcon = QString::fromLatin1(entry.selectedIcon);
+        values.icon = QString::fromLatin1(entry.icon);
+        const int index = entry.index;
+        values.onTap = [this, index] { onTabBarItemTapped(index); };
+        auto* item = new TabBarItem(values);
+        item->setObjectName(QStringLiteral("menu_%1").arg(index));
+        _menu << qMakePair(index, item);
+        column->addWidget(item);
+    };
+    for (const MenuEntry& entry : kEntries)
+        addEntry(entry);
+    column->addStretch(1);
+    addEntry(kSettingEntry);
+    _networkTitle = new QLabel;
+    _networkDelay = new QLabel;
+    _networkDelay->setObjectName(QStringLiteral("homeNetworkDelay"));
+    for (QLabel* label : {_networkTitle, _networkDelay}) {
+        label->setAlignment(Qt::AlignCenter);
+        label->setStyleSheet(QStringLiteral("color: #8A8F99;"));
+        SizeAdapter::bind(label, [label] {
+            QFont f = label->font();
+            f.setPixelSize(SizeAdapter::w(16));
+            label->setFont(f);
+        });
+        column->addWidget(label);
+    }
+    column->addSpacing(SizeAdapter::h(20));
+    row->addWidget(menu);
+
+    _stack = new QStackedWidget;
+    _stack->setObjectName(QStringLiteral("homeStack"));
+    for (int i = 0; i < kPageCount; ++i) {
+        const PageFactory& factory = factories()[size_t(i)];
+        QWidget* page = factory ? factory() : nullptr;
+        if (!page)
+            page = new ModulePlaceholderPage(pageTitleKey(i));
+        _pages << page;
+        _stack->addWidget(page);
+    }
+    row->addWidget(_stack, 1);
+    navigator->push(shell);
+    redrawMenu();
+    return navigator;
+}
+
+void HomePage::onRefreshState()
+{
+    BaseKeepAliveWithNoTitlePage::onRefreshState();
+    redrawMenu();
+}
+
+void HomePage::redrawMenu()
+{
+    if (!_stack)
+        return;
+    const int index = currentIndex();
+    bool tableService = false;
+    bool callNumber = false;
+    int badge = 0;
+    if (_globalController) {
+        if (CashierConfigurationService* config = _globalController->cashierConfigurationService()) {
+            tableService = config->isOpen();
+            callNumber = config->isCalling();
+        }
+        badge = _globalController->settingCenterTipsCounter();
+    }
+    for (const auto& [entryIndex, item] : _menu) {
+        TabBarItemValues values = item->values();
+        const MenuEntry* entry = &kSettingEntry;
+        for (const MenuEntry& e : kEntries)
+            if (e.index == entryIndex)
+                entry = &e;
+        values.title = Messages::text(QString::fromLatin1(entry->titleKey));
+        values.selected = entryIndex == index || (entryIndex == 5 && index == 7);
+        values.visible = entryIndex == 0 ? tableService : entryIndex == 8 ? callNumber : true;
+        values.showBadge = entryIndex == 5 && badge > 0;
+        item->setValues(values);
+    }
+    static_cast<AvatarButton*>(_avatar)->setRing(index == 6 ? palette().color(QPalette::Highlight) : Qt::white);
+    _networkTitle->setText(Messages::text(QStringLiteral("str_network_delay")));
+    _networkDelay->setText(_delayText);
+    if (index >= 0 && index < _pages.size())
+        _stack->setCurrentIndex(index);
+}
+
+void HomePage::onTabBarItemTapped(int index)
+{
+    if (_globalController)
+        _globalController->setCurrentMenuTabIndex(index);
+    redrawMenu();
+}
+
+void HomePage::onBuildFinish()
+{
+    BaseKeepAliveWithNoTitlePage::onBuildFinish();
+    checkOrUpdateDeskServiceMenuStatus();
+}
+
+void HomePage::checkOrUpdateDeskServiceMenuStatus()
+{
+    if (!_globalController)
+        return;
+    CashierConfigurationService* config = _globalController->cashierConfigurationService();
+    if (config && config->isOpen())
+        _globalController->setCurrentMenuTabIndex(0);
+    redrawMenu();
+}
+
+void HomePage::checkNetworkDelay()
+{
+    if (!_probeClient)
+        _probeClient = new QNetworkAccessManager(this);
+    QUrl url = HttpManager::instance().baseUrl().resolved(QUrl(QStringLiteral("platform/app/release/getLastAppRelease")));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("appType"), QStringLiteral("1"));
+    query.addQueryItem(QStringLiteral("systemType"), QStringLiteral("4"));
+    url.setQuery(query);
+    QNetworkRequest request(url);
+    request.setTransferTimeout(kProbeTimeoutMs);
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    QNetworkReply* reply = _probeClient->get(request);
+    QPointer<HomePage> self(this);
+    connect(reply, &QNetworkReply::finished, this, [self, reply, started] {
+        reply->deleteLater();
+        if (!self)
+            return;
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (reply->error() == QNetworkReply::NoError && status >= 200 && status <= 299)
+            self->setDelayText(delayTextFor(started->nsecsElapsed() / 1000));
+        else
+            self->setDelayText(QStringLiteral(">1000ms"));
+    });
+}
+
+void HomePage::setDelayText(const QString& text)
+{
+    _delayText = text;
+    redrawMenu();
+    emit delayTextChanged(text);
+}
+
+void HomePage::onPause()
+{
+    BaseKeepAliveWithNoTitlePage::onPause();
+    if (_homePageController)
+        _homePageController->onPause();
+}
+
+void HomePage::onResume()
+{
+    BaseKeepAliveWithNoTitlePage::onResume();
+    if (_homePageController)
+        _homePageController->onResume();
+}
+
+void HomePage::dispose()
+{
+    _userInfoRefreshSubscription.cancel();
+    if (_probeTimer)
+        _probeTimer->stop();
+    for (const auto& watcher : _switchWatchers)
+        disconnect(watcher);
+    _switchWatchers.clear();
+    if (HomePageController::current() == _homePageController)
+        HomePageController::setCurrent(nullptr);
+    BaseKeepAliveWithNoTitlePage::dispose();
+}

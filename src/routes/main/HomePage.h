@@ -1,0 +1,90 @@
+#pragma once
+// The body of the main page: a dark menu bar at the left and the nine module pages, all
+// built with the shell and kept alive in one stack; the global controller's menu index
+// picks the one shown. The menu's foot shows how long a probe request, sent every 10 s,
+// took.
+#include "eventbus/EventManager.h"
+#include "routes/base/BaseKeepAliveWithNoTitlePage.h"
+
+#include <QElapsedTimer>
+#include <QList>
+
+#include <functional>
+#include <memory>
+
+class GlobalController;
+class HomePageController;
+class QLabel;
+class QNetworkAccessManager;
+class QStackedWidget;
+class QTimer;
+class TabBarItem;
+
+class HomePage : public BaseKeepAliveWithNoTitlePage {
+    Q_OBJECT
+public:
+    static constexpr int kPageCount = 9;
+    static constexpr int kNavigatorId = 1001;
+    static constexpr int kProbeIntervalMs = 10000;
+    // The probe gives up after this long, so probes never pile up.
+    static constexpr int kProbeTimeoutMs = 10000;
+
+    using PageFactory = std::function<QWidget*()>;
+    // Module pages are built in later folders; the application hands their builders in.
+    // Without one an index gets a page showing its title.
+    static void setPageFactory(int index, PageFactory factory);
+    static QString pageTitleKey(int index);
+
+    explicit HomePage(QWidget* parent = nullptr);
+    ~HomePage() override;
+
+    HomePageController* homePageController() const { return _homePageController; }
+    QWidget* page(int index) const;
+    int currentIndex() const;
+    QString delayText() const { return _delayText; }
+    QString avatarAddress() const { return _avatarAddress; }
+    // The menu entry of an index (5 is the settings entry); null for 7.
+    TabBarItem* menuItem(int index) const;
+
+    // "86ms" for 86,999 microseconds.
+    static QString delayTextFor(qint64 elapsedMicroseconds);
+
+    void onTabBarItemTapped(int index);
+    void checkOrUpdateDeskServiceMenuStatus();
+    void checkNetworkDelay();
+    void onPause() override;
+    void onResume() override;
+
+signals:
+    void delayTextChanged(const QString& text);
+
+protected:
+    QWidget* buildContentWidget() override;
+    QColor customContentBackgroundColor() const override { return QColor(0xFF1F2229); }
+    void initState() override;
+    void onBuildFinish() override;
+    void dispose() override;
+    void onRefreshState() override;
+
+private:
+    void redrawMenu();
+    void setDelayText(const QString& text);
+
+    QList<QWidget*> _pages;
+    QString _avatarAddress;
+    QString _delayText = QStringLiteral("0ms");
+    GlobalController* _globalController = nullptr;
+    HomePageController* _homePageController = nullptr;
+    EventSubscription _userInfoRefreshSubscription;
+    QTimer* _probeTimer = nullptr;
+    QNetworkAccessManager* _probeClient = nullptr;
+    QList<QMetaObject::Connection> _switchWatchers;
+
+    QStackedWidget* _stack = nullptr;
+    QWidget* _avatar = nullptr;
+    QList<QPair<int, TabBarItem*>> _menu;
+    QLabel* _networkTitle = nullptr;
+    QLabel* _networkDelay = nullptr;
+};
+
+using _HomePageState = HomePage;

@@ -1,0 +1,207 @@
+// The main page and its home shell: back-press timing, token expiry, the menu, the page
+// controller's listeners, the probe texts, and screenshots of the login page and the shell.
+#include "ShellFixture.h"
+
+#include "common/Global.h"
+#include "eventbus/Events.h"
+#include "routes/account/LoginPage.h"
+#include "routes/common/CashierConfigurationService.h"
+#include "routes/common/GlobalController.h"
+#include "routes/main/HomePage.h"
+#include "routes/main/HomePageController.h"
+#include "routes/main/MainPage.h"
+#include "widgets/TabBarItem.h"
+
+using namespace shelltest;
+
+namespace {
+
+class MainShell : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        SpUtil::putBool(QStringLiteral("isLogin"), true);
+        SpUtil::putInt(QStringLiteral("userId"), 7);
+        SpUtil::putInt(QStringLiteral("shopId"), 11);
+        SpUtil::putString(QStringLiteral("accessToken"), QStringLiteral("tok-1"));
+        SpUtil::putBool(QStringLiteral("pettyCashSubmitStatus"), true);
+        MainPage::setClock([this] { return now; });
+        MainPage::setExitAction([this](QWidget*) { ++exits; });
+    }
+    void TearDown() override
+    {
+        ShellFixture::TearDown();
+        MainPage::setClock([] { return QDateTime::currentMSecsSinceEpoch(); });
+    }
+    MainPage* openMain()
+    {
+        main = openOn(new MainPage);
+        home = main->homePage();
+        EXPECT_TRUE(testutil::waitUntil([this] { return home->isBuildFinish() && !slot()->isBlocking(); }));
+        recordToasts();
+        return main;
+    }
+
+    qint64 now = 1'000'000;
+    int exits = 0;
+    MainPage* main = nullptr;
+    HomePage* home = nullptr;
+};
+
+struct Recorder : OnPageResumeOrPauseStatusListener {
+    Recorder(QString name, QStringList* log)
+        : name(std::move(name))
+        , log(log)
+    {
+    }
+    void onPause() override { *log << name + QStringLiteral(":pause"); }
+    void onResume() override { *log << name + QStringLiteral(":resume"); }
+    QString name;
+    QStringList* log;
+};
+
+} // namespace
+
+TEST_F(MainShell, OnlyASecondBackWithin2500MsLeaves)
+{
+    struct Case {
+        const char* name;
+        QList<qint64> pressesAfterOpen; // ms since the first press
+        int exits;
+    };
+    const Case cases[] = {
+        {"one press", {0}, 0},
+        {"2,499 ms apart", {0, 2499}, 1},
+        {"2,500 ms apart", {0, 2500}, 0},
+        {"third within 2,500 ms of the second", {0, 2500, 4999}, 1},
+    };
+    openMain();
+    qint64 base = now;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        base += 100'000; // far from every earlier press
+        exits = 0;
+        for (qint64 at : c.pressesAfterOpen) {
+            now = base + at;
+            toasts.clear();
+            EXPECT_FALSE(nav()->maybePop());
+        }
+        EXPECT_EQ(exits, c.exits);
+        if (c.exits == 0) {
+            EXPECT_EQ(toasts, QStringList{Messages::text(QStringLiteral("str_zdycfh"))});
+        }
+    }
+    EXPECT_EQ(topPage(), main);
+}
+
+TEST_F(MainShell, TokenExpirySignsOffOnceAndEndsOnTheLoginPage)
+{
+    openMain();
+    stub.clear();
+    EventManager::instance().post(UnauthorizedEvent{});
+    EventManager::instance().post(UnauthorizedEvent{});
+    ASSERT_TRUE(testutil::waitUntil([this] { return topAs<LoginPage>() != nullptr; }));
+    testutil::spin(50);
+    EXPECT_EQ(stub.requests(QStringLiteral("EsHandover/updateBySignOutTime")).size(), 1);
+    EXPECT_EQ(stub.requests(QStringLiteral("logout")).size(), 1);
+    EXPECT_EQ(nav()->routeCount(), 1);
+    EXPECT_EQ(SpUtil::getBool(QStringLiteral("isLogin"), true), false);
+    EXPECT_EQ(SpUtil::getBool(QStringLiteral("pettyCashSubmitStatus"), true), false);
+}
+
+TEST_F(MainShell, OpensOnRetailTellsTheServerTheShopAndFollowsTheSwitches)
+{
+    openMain();
+    const auto update = stub.requests(QStringLiteral("updateShopId"));
+    ASSERT_EQ(update.size(), 1);
+    EXPECT_EQ(update[0].method, QByteArray("PUT"));
+    EXPECT_EQ(update[0].query.queryItemValue(QStringLiteral("shopId")), QStringLiteral("11"));
+
+    EXPECT_EQ(home->currentIndex(), 1);
+    EXPECT_TRUE(home->menuItem(1)->values().selected);
+    EXPECT_FALSE(home->menuItem(0)->isVisible());
+    EXPECT_EQ(home->delayText(), QStringLiteral("0ms"));
+    for (int i = 0; i < HomePage::kPageCount; ++i)
+        ASSERT_NE(home->page(i), nullptr);
+
+    home->onTabBarItemTapped(2);
+    EXPECT_EQ(home->currentIndex(), 2);
+    GlobalController::current()->setCurrentMenuTabIndex(7);
+    EXPECT_TRUE(home->menuItem(5)->values().selected);
+
+    GlobalController::current()->setHasNewVersion(true);
+    GlobalController::current()->updateSettingCenterTipsCounter();
+    EXPECT_TRUE(home->menuItem(5)->badgeShown());
+    GlobalController::current()->setHasNewVersion(false);
+    GlobalController::current()->updateSettingCenterTipsCounter();
+    EXPECT_FALSE(home->menuItem(5)->badgeShown());
+}
+
+TEST_F(MainShell, PageListenersAreCalledOnceEachInRegistrationOrder)
+{
+    openMain();
+    HomePageController* controller = HomePageController::current();
+    ASSERT_EQ(controller, home->homePageController());
+    QStringList log;
+    Recorder a(QStringLiteral("a"), &log), b(QStringLiteral("b"), &log), stranger(QStringLiteral("x"), &log);
+    controller->addPageStatusListener(&a);
+    controller->addPageStatusListener(&b);
+    controller->addPageStatusListener(&a);
+    controller->removePageStatusListener(&stranger);
+
+    nav()->push(new LoginPage); // covers the main page
+    ASSERT_TRUE(testutil::waitUntil([&] { return log.size() >= 2; }));
+    nav()->pop();
+    ASSERT_TRUE(testutil::waitUntil([&] { return log.size() >= 4; }));
+    EXPECT_EQ(log, (QStringList{"a:pause", "b:pause", "a:resume", "b:resume"}));
+    controller->removePageStatusListener(&a);
+    controller->removePageStatusListener(&b);
+}
+
+TEST_F(MainShell, ProbeShowsWholeMillisecondsOrItsFailure)
+{
+    struct Case {
+        qint64 micros;
+        const char* text;
+    };
+    for (const Case& c : {Case{0, "0ms"}, Case{86'999, "86ms"}, Case{1'000'500, "1000ms"}})
+        EXPECT_EQ(HomePage::delayTextFor(c.micros), QString::fromLatin1(c.text));
+
+    openMain();
+    stub.on("GET", "platform/app/release/getLastAppRelease",
+            [](const BackOfficeStub::Request&) { return BackOfficeStub::Reply::raw("down", 503); });
+    home->checkNetworkDelay();
+    ASSERT_TRUE(testutil::waitUntil([this] { return home->delayText() == QStringLiteral(">1000ms"); }));
+
+    stub.onJson("GET", "platform/app/release/getLastAppRelease", Json{{"code", 0}, {"data", nullptr}});
+    home->checkNetworkDelay();
+    ASSERT_TRUE(testutil::waitUntil([this] { return home->delayText() != QStringLiteral(">1000ms"); }));
+    EXPECT_TRUE(home->delayText().endsWith(QStringLiteral("ms")));
+    const auto probes = stub.requests(QStringLiteral("platform/app/release/getLastAppRelease"));
+    ASSERT_FALSE(probes.isEmpty());
+    EXPECT_EQ(probes.last().query.queryItemValue(QStringLiteral("systemType")), QStringLiteral("4"));
+    EXPECT_FALSE(probes.last().hasHeader("authorization"));
+}
+
+TEST_F(MainShell, ScreenshotsOfTheLoginPageAndTheShellInChineseAndEnglish)
+{
+    const struct {
+        QLocale locale;
+        const char* suffix;
+    } languages[] = {{QLocale(QLocale::Chinese, QLocale::China), "zh"},
+                     {QLocale(QLocale::English, QLocale::UnitedStates), "en"}};
+    for (const auto& language : languages) {
+        Messages::setLocale(language.locale);
+        openMain();
+        testutil::spin(100);
+        saveArtifact(QStringLiteral("home_shell_%1.png").arg(QLatin1String(language.suffix)));
+        window.reset();
+        openOn(new LoginPage);
+        testutil::spin(100);
+        saveArtifact(QStringLiteral("login_page_%1.png").arg(QLatin1String(language.suffix)));
+        window.reset();
+    }
+    EXPECT_TRUE(QFile::exists(QStringLiteral(KORVANE_ARTIFACTS_DIR "/home_shell_zh.png")));
+    EXPECT_TRUE(QFile::exists(QStringLiteral(KORVANE_ARTIFACTS_DIR "/login_page_en.png")));
+}
