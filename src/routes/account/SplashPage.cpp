@@ -48,8 +48,7 @@ protected:
         wash.setColorAt(0, QColor(0xFF1E3C72));
         wash.setColorAt(1, QColor(0xFF2A5298));
         p.fillRect(rect(), wash);
-        const QRect logo(width() / 2 - SizeAdapter::w(180), SizeAdapter::h(340), SizeAdapter::w(360),
-                         SizeAdapter::w(220));
+        const QRect logo(0, SizeAdapter::h(340), width(), SizeAdapter::w(220));
         QFont font = p.font();
         font.setPixelSize(SizeAdapter::w(64));
         font.setBold(true);
