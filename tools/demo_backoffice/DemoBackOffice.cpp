@@ -191,10 +191,35 @@ DemoBackOffice::Reply DemoBackOffice::answer(const QByteArray& method, const QSt
             _handovers.back()["pettyCash"] = body.is_object() ? body.value("pettyCash", Json()) : Json();
         return {200, ok()};
     }
+    if (path == QLatin1String("EsHandover/updateHandoverAmount")) {
+        // The amount may come in the body or in the query.
+        const qint64 id = body.is_object() ? idOf(body.value("id", Json())) : toId(query.value(QStringLiteral("id")));
+        const Json amount = body.is_object() ? body.value("handoverAmount", Json())
+                                             : Json(query.value(QStringLiteral("handoverAmount")).toDouble());
+        for (auto& h : _handovers)
+            if (idOf(h.value("id", Json())) == id)
+                h["handoverAmount"] = amount;
+        return {200, ok()};
+    }
     if (path == QLatin1String("EsHandover/find")) {
         for (auto it = _handovers.rbegin(); it != _handovers.rend(); ++it)
-            if ((*it)["signOutTime"].is_null())
-                return {200, ok(*it)};
+            if ((*it)["signOutTime"].is_null()) {
+                // The shift's running figures, as the cashier's workbench and ticket show them.
+                Json record = *it;
+                record["signinTime"] = it->value("signInTime", Json());
+                const Json figures{{"orderCount", 18}, {"orderTotalAmount", 1268.5}, {"orderPaidAmount", 1211.3},
+                                   {"onceCardDiscount", 57.2}, {"refundCount", 1}, {"refundAmount", 23.8},
+                                   {"rechargeCount", 2}, {"rechargeTotalAmount", 600}, {"rechargeAmount", 550},
+                                   {"givenBalance", 50}, {"rechargeCaseAmount", 200}, {"rechargePhoneAmount", 350},
+                                   {"cashPayAmount", 512.3}, {"mobilePayAmount", 946}, {"balancePayAmount", 88},
+                                   {"creditPayAmount", 35}, {"cardPayAmount", 180}, {"phoneWechatpayAmount", 620},
+                                   {"phoneAlipayAmount", 326}, {"personalAmount", 0}, {"facePayAmount", 0},
+                                   {"faceAlipayAmount", 0}, {"saleTimesAmount", 199}, {"timesCardCount", 1},
+                                   {"timesPreAmount", 19}, {"timesPayAmount", 180}};
+                for (const auto& [key, value] : figures.items())
+                    record[key] = value;
+                return {200, ok(record)};
+            }
         return {200, ok()};
     }
     if (path.startsWith(QLatin1String("EsShop/find/"))) {

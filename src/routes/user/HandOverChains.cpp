@@ -1,0 +1,149 @@
+#include "routes/user/HandOverChains.h"
+
+#include "languagepack/Messages.h"
+#include "routes/common/CashierConfigurationService.h"
+#include "routes/common/PettyCashService.h"
+
+namespace {
+
+QString tr(const char* key)
+{
+    return Messages::text(QString::fromLatin1(key));
+}
+
+std::function<bool()>& retailCheck()
+{
+    static std::function<bool()> f;
+    return f;
+}
+
+std::function<bool()>& stockCheck()
+{
+    static std::function<bool()> f;
+    return f;
+}
+
+void toast(const HandOverContext& c, const QString& text)
+{
+    if (c.toast)
+        c.toast(text);
+}
+
+bool amountSwitchOn(const HandOverContext& c)
+{
+    if (c.amountSwitch)
+        return c.amountSwitch();
+    const CashierConfigurationService* config = CashierConfigurationService::getCacheInstance();
+    return config && config->pettyCashSwitch;
+}
+
+QCoro::Task<std::optional<bool>> askAmount(const HandOverContext& c, qint64 id, std::function<void(double)> saved)
+{
+    if (c.amountDialog)
+        co_return co_await c.amountDialog(id, std::move(saved));
+    co_return co_await PettyCashService::getInstance().showHandOverAmountDialog(id, std::move(saved));
+}
+
+// One request with the overlay around it; a failure is toasted unless `quiet`.
+template <class Request>
+QCoro::Task<HandOverOutcome> step(const HandOverContext& c, Request request, bool quiet = false)
+{
+    c.loading.showLoading();
+    HandOverOutcome o = co_await request();
+    c.loading.hideLoading();
+    if (!o.ok && !quiet)
+        toast(c, o.error.messageText());
+    co_return o;
+}
+
+void finishLocally(const HandOverContext& c)
+{
+    handover::clearLocalUser();
+    if (c.toLogin)
+        c.toLogin();
+}
+
+} // namespace
+
+void WorkBenchHandOver::setCartChecks(std::function<bool()> retailHasGoods, std::function<bool()> stockHasGoods)
+{
+    retailCheck() = std::move(retailHasGoods);
+    stockCheck() = std::move(stockHasGoods);
+}
+
+QCoro::Task<> WorkBenchHandOver::logout(HandOverContext c, Hooks h)
+{
+    const auto retail = h.retailCartHasGoods ? h.retailCartHasGoods : retailCheck();
+    const auto stock = h.stockCartHasGoods ? h.stockCartHasGoods : stockCheck();
+    if (retail && retail()) {
+        toast(c, tr("str_czwjsddbnjjb"));
+        co_return;
+    }
+    if (stock && stock()) {
+        toast(c, tr("str_czwrkspbnjjb"));
+        co_return;
+    }
+    if (h.confirm && !co_await h.confirm())
+        co_return;
+    handover::openCashDrawer();
+    if (amountSwitchOn(c)) {
+        const auto record = h.record ? h.record() : std::nullopt;
+        const qint64 id = record && record->id ? *record->id : 0;
+        const std::optional<bool> result = co_await askAmount(c, id, {});
+        if (!result)
+            co_return;
+        // Saved: read the record again so the ticket carries the saved amount.
+        if (*result && h.requery)
+            co_await h.requery();
+    }
+    co_await handoverLogout(std::move(c), h.record);
+}
+
+QCoro::Task<> WorkBenchHandOver::handoverLogout(HandOverContext c,
+                                                std::function<std::optional<HandOverInfoModel>()> record)
+{
+    // A failed sign-off is shown; the logout is still sent.
+    co_await step(c, [] { return handover::signOff(); });
+    const HandOverOutcome out = co_await step(c, [] { return handover::logout(); });
+    if (out.ok) {
+        if (const auto r = record ? record() : std::nullopt)
+            handover::printTicket(*r);
+    }
+    finishLocally(c);
+}
+
+QCoro::Task<> CommonLogoutAndUnbindService::run(HandOverContext c, bool needUnBindShop, bool printTicket)
+{
+    const HandOverOutcome query = co_await step(c, [] { return handover::queryRecord(); }, true);
+    if (!query.ok) {
+        if (query.unauthorized()) {
+            finishLocally(c);
+        } else {
+            toast(c, query.error.messageText());
+        }
+        co_return;
+    }
+    auto record = std::make_shared<std::optional<HandOverInfoModel>>(handover::readRecord(query.data));
+
+    handover::openCashDrawer();
+    if (amountSwitchOn(c)) {
+        const qint64 id = *record && (*record)->id ? *(*record)->id : 0;
+        const auto result = co_await askAmount(c, id, [record](double amount) {
+            if (*record)
+                (*record)->handoverAmount = amount;
+        });
+        if (!result)
+            co_return;
+    }
+    if (needUnBindShop) {
+        const HandOverOutcome unbind = co_await step(c, [] { return handover::unbind(); });
+        if (!unbind.ok)
+            co_return;
+    }
+    // From here on the session ends locally whatever the server answers.
+    co_await step(c, [] { return handover::signOff(); });
+    const HandOverOutcome out = co_await step(c, [] { return handover::logout(); });
+    if (out.ok && printTicket && *record)
+        handover::printTicket(**record);
+    finishLocally(c);
+}

@@ -1,0 +1,146 @@
+#include "routes/user/HandOverRequests.h"
+
+#include "common/Global.h"
+#include "models/RecordKit.h"
+#include "models/print/HandOverTicketParamFactory.h"
+#include "routes/common/PettyCashService.h"
+#include "routes/common/database/hangorder/service/HangOrderService.h"
+
+#include <QDateTime>
+#include <QCoroSignal>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+using Json = HttpManager::Json;
+
+std::function<void(const HandOverTicketPrintParam&)>& ticketPrinter()
+{
+    static std::function<void(const HandOverTicketPrintParam&)> printer;
+    return printer;
+}
+
+std::function<void()>& drawerOpener()
+{
+    static std::function<void()> opener;
+    return opener;
+}
+
+// Bridges the callback style to an awaited answer; the callbacks may even run at once.
+struct Pending {
+    HandOverOutcome outcome;
+    bool done = false;
+    QTimer wake;
+};
+
+template <class Send>
+QCoro::Task<HandOverOutcome> await(Send send)
+{
+    auto pending = std::make_shared<Pending>();
+    pending->wake.setSingleShot(true);
+    pending->wake.setInterval(0);
+    auto finish = [pending](HandOverOutcome o) {
+        pending->outcome = std::move(o);
+        pending->done = true;
+        pending->wake.start();
+    };
+    send([finish](const HttpError& e) { finish(HandOverOutcome{false, nullptr, e}); },
+         [finish](const Json& data) { finish(HandOverOutcome{true, data, {}}); });
+    while (!pending->done)
+        co_await qCoro(&pending->wake, &QTimer::timeout);
+    co_return pending->outcome;
+}
+
+Json shopUserDevice()
+{
+    Json params = Json::object();
+    if (const auto shopId = Global::getShopId())
+        params["shopId"] = *shopId;
+    if (const auto userId = Global::getUserId())
+        params["userId"] = *userId;
+    params["macNo"] = Global::getDeviceIdWithBase64Encode().toStdString();
+    return params;
+}
+
+} // namespace
+
+namespace handover {
+
+QCoro::Task<HandOverOutcome> queryRecord()
+{
+    const Json params = shopUserDevice();
+    return await([params](auto onError, auto onSuccess) {
+        HttpManager::instance().get(onError, onSuccess, QStringLiteral("EsHandover/find"), params);
+    });
+}
+
+QCoro::Task<HandOverOutcome> unbind()
+{
+    Json body = Json::object();
+    if (const auto shopId = Global::getShopId())
+        body["shopId"] = *shopId;
+    body["macNo"] = Global::getDeviceIdWithBase64Encode().toStdString();
+    body["status"] = 2;
+    return await([body](auto onError, auto onSuccess) {
+        HttpManager::instance().post(onError, onSuccess, QStringLiteral("EsShopMac/unbundled"), HttpData(body));
+    });
+}
+
+QCoro::Task<HandOverOutcome> signOff()
+{
+    const Json params = shopUserDevice();
+    return await([params](auto onError, auto onSuccess) {
+        HttpManager::instance().put(onError, onSuccess, QStringLiteral("EsHandover/updateBySignOutTime"), HttpData(),
+                                    params);
+    });
+}
+
+QCoro::Task<HandOverOutcome> logout()
+{
+    return await([](auto onError, auto onSuccess) {
+        HttpManager::instance().post(onError, onSuccess, QStringLiteral("logout"));
+    });
+}
+
+std::optional<HandOverInfoModel> readRecord(const Json& data)
+{
+    if (!data.is_object())
+        return std::nullopt;
+    return fromJson<HandOverInfoModel>(data);
+}
+
+void setTicketPrinter(std::function<void(const HandOverTicketPrintParam&)> printer)
+{
+    ticketPrinter() = std::move(printer);
+}
+
+void setCashDrawerOpener(std::function<void()> opener)
+{
+    drawerOpener() = std::move(opener);
+}
+
+void openCashDrawer()
+{
+    if (drawerOpener())
+        drawerOpener()();
+}
+
+void printTicket(const HandOverInfoModel& record)
+{
+    if (!ticketPrinter())
+        return;
+    // The names are read here, before the chain wipes the login.
+    ticketPrinter()(HandOverTicketParamFactory::fromHandOverInfo(record, Global::getShopName(), Global::getUserName(),
+                                                                 QDateTime::currentDateTime()));
+}
+
+void clearLocalUser()
+{
+    HangOrderService().deleteOrderByUserId(Global::getUserId());
+    PettyCashService::getInstance().setupSubmitStatus(false);
+    Global::cleanUserCacheData();
+}
+
+} // namespace handover

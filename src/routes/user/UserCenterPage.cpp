@@ -1,0 +1,204 @@
+#include "routes/user/UserCenterPage.h"
+
+#include "common/Global.h"
+#include "eventbus/Events.h"
+#include "http/HttpManager.h"
+#include "languagepack/Messages.h"
+#include "models/RecordKit.h"
+#include "routes/account/LoginPage.h"
+#include "routes/base/MainPageLeftAndRightContainer.h"
+#include "routes/base/Navigator.h"
+#include "routes/base/NestedRouteNavigator.h"
+#include "routes/base/PaneNavigator.h"
+#include "routes/base/ToastMan.h"
+#include "routes/base/dialog/CommonDialogHandler.h"
+#include "routes/base/dialog/ShowAlertDialog.h"
+#include "routes/main/HomePage.h"
+#include "routes/user/HandOverChains.h"
+#include "routes/user/WorkBenchPage.h"
+#include "utils/SpUtil.h"
+#include "utils/StringUtil.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString tr(const char* key)
+{
+    return Messages::text(QString::fromLatin1(key));
+}
+
+std::function<void()>& backStageOpener()
+{
+    static std::function<void()> f;
+    return f;
+}
+
+} // namespace
+
+UserCenterPage::UserCenterPage(QWidget* parent)
+    : BaseKeepAliveWithNoTitlePage(parent)
+{
+    setObjectName(QStringLiteral("UserCenterPage"));
+    QPointer<UserCenterPage> self(this);
+    _subscription = EventManager::instance().on<UserInfoChangedEvent>([self](const UserInfoChangedEvent&) {
+        if (self)
+            self->queryUserInfo();
+    });
+}
+
+UserCenterPage::~UserCenterPage()
+{
+    _subscription.cancel();
+}
+
+void UserCenterPage::install()
+{
+    HomePage::setPageFactory(kHomeIndex, [] { return new UserCenterPage; });
+}
+
+void UserCenterPage::setBackStageOpener(std::function<void()> opener)
+{
+    backStageOpener() = std::move(opener);
+}
+
+QWidget* UserCenterPage::buildContentWidget()
+{
+    auto* left = new QWidget;
+    auto* column = new QVBoxLayout(left);
+    auto* title = new QLabel(tr("str_gerenzhongxin"));
+    column->addWidget(title);
+    _menu = new QVBoxLayout;
+    column->addLayout(_menu);
+    column->addSpacing(40);
+    _unbind = new QPushButton(tr("str_jiechubangding"));
+    _unbind->setObjectName(QStringLiteral("unbindButton"));
+    _unbind->setStyleSheet(QStringLiteral("color: #FF5B3C; border: 1px solid #FF5B3C; padding: 10px;"));
+    connect(_unbind, &QPushButton::clicked, this, &UserCenterPage::unBind);
+    column->addWidget(_unbind);
+    column->addStretch(1);
+
+    _pane = NestedRouteNavigator::build(new WorkBenchPage, kPaneId);
+    auto* container = new MainPageLeftAndRightContainer(left, _pane);
+    redrawMenu();
+    return container;
+}
+
+void UserCenterPage::onBuildFinish()
+{
+    BaseKeepAliveWithNoTitlePage::onBuildFinish();
+    queryUserInfo();
+}
+
+void UserCenterPage::onRefreshState()
+{
+    BaseKeepAliveWithNoTitlePage::onRefreshState();
+    redrawMenu();
+}
+
+void UserCenterPage::redrawMenu()
+{
+    if (!_menu)
+        return;
+    while (QLayoutItem* item = _menu->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const AccountInfoModel a = _accountInfo.value_or(AccountInfoModel{});
+    QString sex;
+    if (a.sex)
+        sex = *a.sex == 1 ? tr("str_lan") : tr("str_nv");
+    const QString phone = a.username ? StringUtil::formatPhoneNumber(*a.username) : QString();
+    const struct {
+        const char* label;
+        QString value;
+        int index;
+    } entries[] = {
+        {"str_gongzuotai", {}, 0}, {"str_houtai", {}, 1},          {"str_tanqianxiang", {}, 2},
+        {"str_touxiang", {}, 3},   {"str_shenri", a.birthday.value_or(QString()), 5},
+        {"str_xinbie", sex, 6},    {"str_shoujihao", phone, 7},    {"str_xiugaimima", {}, 9},
+    };
+    for (const auto& e : entries) {
+        auto* button = new QPushButton;
+        button->setObjectName(QStringLiteral("menu_%1").arg(e.index));
+        button->setText(e.value.isEmpty() ? tr(e.label) : tr(e.label) + QStringLiteral("    ") + e.value);
+        button->setStyleSheet(e.index == _menuIndex ? QStringLiteral("background: #EDEFF2; text-align: left;")
+                                                    : QStringLiteral("background: white; text-align: left;"));
+        const int index = e.index;
+        connect(button, &QPushButton::clicked, this, [this, index] { selectMenu(index); });
+        _menu->addWidget(button);
+    }
+}
+
+void UserCenterPage::selectMenu(int index)
+{
+    if (index == 1 || index == 2) {
+        // These act on every tap; the right pane keeps its page.
+        _menuIndex = index;
+        redrawMenu();
+        if (index == 1 && backStageOpener())
+            backStageOpener()();
+        if (index == 2)
+            handover::openCashDrawer();
+        return;
+    }
+    if (index == _menuIndex)
+        return;
+    _menuIndex = index;
+    if (index == 0 && _pane)
+        PaneNavigator::replaceIn(_pane, kPaneId, new WorkBenchPage);
+    // The personal data, phone and password pages come with their own modules.
+    redrawMenu();
+}
+
+void UserCenterPage::queryUserInfo()
+{
+    QPointer<UserCenterPage> self(this);
+    HttpManager::Json params = HttpManager::Json::object();
+    if (const auto userId = Global::getUserId())
+        params["userId"] = *userId;
+    params["username"] = Global::getUserName().value_or(QString()).toStdString();
+    HttpManager::instance().get(
+        [self](const HttpError& error) {
+            if (self)
+                ToastMan::show(error.messageText(), self);
+        },
+        [self](const HttpManager::Json& data) {
+            if (!self || data.is_null())
+                return;
+            auto account = fromJson<AccountInfoModel>(data);
+            if (!account)
+                return;
+            self->_accountInfo = account;
+            SpUtil::putString("userName", account->name.value_or(QString()));
+            SpUtil::putString("userPhone", account->username.value_or(QString()));
+            SpUtil::putString("userHeaderImageUrl", account->headImageUrl.value_or(QString()));
+            EventManager::instance().post(UserInfoRefreshEvent{});
+            self->redrawMenu();
+        },
+        QStringLiteral("EsShopEmployee/accountInfo"), params);
+}
+
+void UserCenterPage::unBind()
+{
+    QPointer<UserCenterPage> self(this);
+    auto* dialog = new ShowAlertDialog(
+        tr("str_jcbdhxuzcbdckyjxsy"),
+        [self](int index) {
+            if (index != 1 || !self)
+                return;
+            HandOverContext c;
+            c.loading = self->loadingProxy();
+            c.toast = [self](const QString& text) { ToastMan::show(text, self); };
+            c.toLogin = [self] {
+                if (Navigator* nav = self ? Navigator::rootOf(self) : nullptr)
+                    nav->pushAndRemoveUntil(new LoginPage);
+            };
+            (void)CommonLogoutAndUnbindService::run(std::move(c), true, true);
+        },
+        {tr("str_cancel"), tr("str_queren")});
+    CommonDialogHandler::showCommonConfirmDialog(this, dialog);
+}

@@ -1,0 +1,278 @@
+#include "routes/user/WorkBenchPage.h"
+
+#include "common/Global.h"
+#include "languagepack/Messages.h"
+#include "routes/account/LoginPage.h"
+#include "routes/base/Navigator.h"
+#include "routes/base/ToastMan.h"
+#include "routes/base/dialog/CommonDialogHandler.h"
+#include "routes/base/dialog/ShowAlertDialog.h"
+#include "routes/user/HandOverChains.h"
+#include "utils/ArithmeticComputor.h"
+#include "utils/NumberUtil.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QCoroSignal>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QString tr(const char* key)
+{
+    return Messages::text(QString::fromLatin1(key));
+}
+
+QString money(std::optional<double> v)
+{
+    return NumberUtil::formatDoubleNumber(v.value_or(0.0), 2, true).value_or(QStringLiteral("0.00"));
+}
+
+QString countText(std::optional<qint64> v)
+{
+    return QString::number(v.value_or(0));
+}
+
+struct Row {
+    const char* label;
+    const char* key;
+    bool warning = false;
+};
+
+struct Section {
+    int column;
+    const char* heading;
+    std::vector<Row> rows;
+};
+
+const std::vector<Section>& sections()
+{
+    static const std::vector<Section> s{
+        {0, "str_xiaoshougaikuang", {{"str_xiaoshouyingshou", "orderTotalAmount"}, {"str_xiaoshoudanshu", "orderCount"},
+                                     {"str_youhui", "onceCardDiscount"}, {"str_xiaoshoushishou", "orderPaidAmount"}}},
+        {0, "str_chongzhigaikuang", {{"str_chongzhiy", "rechargeTotalAmount"}, {"str_chongzhidanshu", "rechargeCount"},
+                                     {"str_youhui", "rechargePreferential", true}, {"str_shishou", "rechargeAmount"},
+                                     {"str_zengsong", "givenBalance"}}},
+        {1, "str_zhifugaikuang", {{"str_xianjinzhifu", "cashPayAmount"}, {"str_chuzhizhifu", "balancePayAmount"},
+                                  {"str_qiandanzhifu", "creditPayAmount"}, {"str_shuakazhifu", "cardPayAmount"},
+                                  {"str_shoujizhifuwx", "phoneWechatpayAmount"}, {"str_sjzfzfb", "phoneAlipayAmount"},
+                                  {"str_shoujizhifugr", "personalAmount"}, {"str_slzfwx", "facePayAmount"},
+                                  {"str_shualianzhifuzfb", "faceAlipayAmount"}}},
+        {2, "str_tuihuogaikuang", {{"str_tuikuandanshu", "refundCount"}, {"str_tuikuanjine2", "refundAmount", true}}},
+        {2, "str_cikaguaikuang", {{"str_goumaijine", "saleTimesAmount"}, {"str_goumaizhangshu", "timesCardCount"},
+                                  {"str_youhui", "timesPreAmount"}, {"str_shishou", "timesPayAmount"}}},
+    };
+    return s;
+}
+
+} // namespace
+
+WorkBenchPage::WorkBenchPage(QWidget* parent)
+    : BaseNoTitlePage(parent)
+{
+    setObjectName(QStringLiteral("WorkBenchPage"));
+}
+
+QString WorkBenchPage::figureText(const QString& key) const
+{
+    const HandOverInfoModel r = _handOverInfo.value_or(HandOverInfoModel{});
+    if (key == QLatin1String("cardPaid"))
+        return money(ArithmeticComputor::add(r.orderPaidAmount.value_or(0), r.rechargeAmount.value_or(0)));
+    if (key == QLatin1String("rechargePreferential"))
+        return money(ArithmeticComputor::subtract(r.rechargeTotalAmount.value_or(0), r.rechargeAmount.value_or(0)));
+    const QHash<QString, std::optional<qint64>> counts{{"orderCount", r.orderCount},
+                                                       {"rechargeCount", r.rechargeCount},
+                                                       {"refundCount", r.refundCount},
+                                                       {"timesCardCount", r.timesCardCount}};
+    if (counts.contains(key))
+        return countText(counts.value(key));
+    const QHash<QString, std::optional<double>> amounts{
+        {"orderTotalAmount", r.orderTotalAmount}, {"orderPaidAmount", r.orderPaidAmount},
+        {"onceCardDiscount", r.onceCardDiscount}, {"rechargeTotalAmount", r.rechargeTotalAmount},
+        {"rechargeAmount", r.rechargeAmount}, {"givenBalance", r.givenBalance}, {"pettyCash", r.pettyCash},
+        {"cashPayAmount", r.cashPayAmount}, {"balancePayAmount", r.balancePayAmount},
+        {"creditPayAmount", r.creditPayAmount}, {"cardPayAmount", r.cardPayAmount},
+        {"phoneWechatpayAmount", r.phoneWechatpayAmount}, {"phoneAlipayAmount", r.phoneAlipayAmount},
+        {"personalAmount", r.personalAmount}, {"facePayAmount", r.facePayAmount},
+        {"faceAlipayAmount", r.faceAlipayAmount}, {"refundAmount", r.refundAmount},
+        {"saleTimesAmount", r.saleTimesAmount}, {"timesPreAmount", r.timesPreAmount},
+        {"timesPayAmount", r.timesPayAmount}};
+    return money(amounts.value(key));
+}
+
+QWidget* WorkBenchPage::buildContentWidget()
+{
+    auto* root = new QWidget;
+    auto* column = new QVBoxLayout(root);
+    auto* title = new QLabel(tr("str_gongzuotai"));
+    title->setObjectName(QStringLiteral("workbenchTitle"));
+    title->setAlignment(Qt::AlignCenter);
+    column->addWidget(title);
+
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* body = new QWidget;
+    auto* bodyColumn = new QVBoxLayout(body);
+    auto* greetingRow = new QHBoxLayout;
+    _greeting = new QLabel;
+    _loginTime = new QLabel;
+    greetingRow->addWidget(_greeting, 1);
+    greetingRow->addWidget(_loginTime);
+    bodyColumn->addLayout(greetingRow);
+
+    auto* cards = new QHBoxLayout;
+    const auto card = [&](const QString& key, const char* label) {
+        auto* box = new QWidget;
+        box->setStyleSheet(QStringLiteral("background: white; border-radius: 8px;"));
+        auto* v = new QVBoxLayout(box);
+        auto* figure = new QLabel;
+        figure->setStyleSheet(QStringLiteral("color: #2A7FFF; font-size: 28px;"));
+        _figures.insert(key, figure);
+        v->addWidget(figure);
+        v->addWidget(new QLabel(tr(label)));
+        cards->addWidget(box);
+    };
+    card(QStringLiteral("cardPaid"), "str_dbsjsk");
+    card(QStringLiteral("pettyCash"), "str_beiyongjinyuan");
+    bodyColumn->addLayout(cards);
+
+    auto* sheet = new QWidget;
+    sheet->setStyleSheet(QStringLiteral("background: white;"));
+    auto* grid = new QHBoxLayout(sheet);
+    QVBoxLayout* columns[3] = {new QVBoxLayout, new QVBoxLayout, new QVBoxLayout};
+    for (auto* c : columns)
+        grid->addLayout(c, 1);
+    for (const Section& s : sections()) {
+        auto* heading = new QLabel(tr(s.heading));
+        heading->setStyleSheet(QStringLiteral("border-left: 3px solid #2A7FFF; padding-left: 6px; font-weight: bold;"));
+        columns[s.column]->addWidget(heading);
+        for (const Row& r : s.rows) {
+            auto* row = new QHBoxLayout;
+            row->addWidget(new QLabel(tr(r.label)), 1);
+            auto* figure = new QLabel;
+            if (r.warning)
+                figure->setStyleSheet(QStringLiteral("color: #FF5B3C;"));
+            _figures.insert(QString::fromLatin1(r.key), figure);
+            row->addWidget(figure);
+            columns[s.column]->addLayout(row);
+        }
+    }
+    // Keeps the rows of the short third column as high as those of the others.
+    columns[2]->addStretch(3);
+    bodyColumn->addWidget(sheet);
+    bodyColumn->addStretch(1);
+    scroll->setWidget(body);
+    column->addWidget(scroll, 1);
+
+    _handOver = new QPushButton(tr("str_jiaojieban"));
+    _handOver->setObjectName(QStringLiteral("handOverButton"));
+    _handOver->setStyleSheet(QStringLiteral("background: #2A7FFF; color: white; padding: 12px;"));
+    connect(_handOver, &QPushButton::clicked, this, &WorkBenchPage::logout);
+    column->addWidget(_handOver);
+    onRefreshState();
+    return root;
+}
+
+void WorkBenchPage::onRefreshState()
+{
+    BaseNoTitlePage::onRefreshState();
+    if (!_greeting)
+        return;
+    QString role = Global::getUserRoleName().value_or(QString());
+    if (role == QStringLiteral("超级管理员"))
+        role = tr("str_super_administrator");
+    _greeting->setText(tr("str_nihao") + Global::getUserName().value_or(QString()) + QStringLiteral(" (") + role
+                       + QStringLiteral(")"));
+    const QString signin = _handOverInfo ? _handOverInfo->signinTime.value_or(QString()) : QString();
+    _loginTime->setText(tr("str_denglushijian") + signin);
+    for (auto it = _figures.begin(); it != _figures.end(); ++it)
+        it.value()->setText(figureText(it.key()));
+}
+
+void WorkBenchPage::onBuildFinish()
+{
+    BaseNoTitlePage::onBuildFinish();
+    queryHandOverInfo(true);
+}
+
+void WorkBenchPage::showEvent(QShowEvent* event)
+{
+    BaseNoTitlePage::showEvent(event);
+    queryHandOverInfo(false);
+}
+
+void WorkBenchPage::queryHandOverInfo(bool showProgress, std::function<void()> callback)
+{
+    QPointer<WorkBenchPage> self(this);
+    if (showProgress)
+        showLoading();
+    [](QPointer<WorkBenchPage> self, bool showProgress, std::function<void()> callback) -> QCoro::Task<> {
+        const HandOverOutcome o = co_await handover::queryRecord();
+        if (self) {
+            if (showProgress)
+                self->hideLoading();
+            if (o.ok) {
+                // An answer without a record keeps the figures shown.
+                if (auto record = handover::readRecord(o.data))
+                    self->_handOverInfo = std::move(record);
+                self->onRefreshState();
+            } else {
+                ToastMan::show(o.error.messageText(), self);
+            }
+        }
+        if (callback)
+            callback();
+    }(self, showProgress, std::move(callback));
+}
+
+QCoro::Task<bool> WorkBenchPage::confirm()
+{
+    auto answer = std::make_shared<std::optional<bool>>();
+    auto wake = std::make_shared<QTimer>();
+    wake->setSingleShot(true);
+    auto* dialog = new ShowAlertDialog(
+        tr("str_qrytcdlm"),
+        [answer, wake](int index) {
+            *answer = index == 1;
+            wake->start(0);
+        },
+        {tr("str_cancel"), tr("str_queren")});
+    CommonDialogHandler::showCommonConfirmDialog(this, dialog);
+    while (!*answer)
+        co_await qCoro(wake.get(), &QTimer::timeout);
+    co_return **answer;
+}
+
+void WorkBenchPage::logout()
+{
+    QPointer<WorkBenchPage> self(this);
+    HandOverContext c;
+    c.loading = loadingProxy();
+    c.toast = [self](const QString& text) { ToastMan::show(text, self); };
+    c.toLogin = [self] {
+        if (Navigator* nav = self ? Navigator::rootOf(self) : nullptr)
+            nav->pushAndRemoveUntil(new LoginPage);
+    };
+    WorkBenchHandOver::Hooks hooks;
+    hooks.confirm = [self]() -> QCoro::Task<bool> { co_return self && co_await self->confirm(); };
+    hooks.record = [self] { return self ? self->_handOverInfo : std::nullopt; };
+    hooks.requery = [self]() -> QCoro::Task<> {
+        if (!self)
+            co_return;
+        auto done = std::make_shared<bool>(false);
+        auto wake = std::make_shared<QTimer>();
+        wake->setSingleShot(true);
+        self->queryHandOverInfo(true, [done, wake] {
+            *done = true;
+            wake->start(0);
+        });
+        while (!*done)
+            co_await qCoro(wake.get(), &QTimer::timeout);
+    };
+    (void)WorkBenchHandOver::logout(std::move(c), std::move(hooks));
+}
