@@ -90,8 +90,6 @@ LoginPage::LoginPage(QWidget* parent)
     : BaseNoTitlePage(parent)
     , _phone(new TextEditingController(QString(), this))
     , _password(new TextEditingController(QString(), this))
-    , _phoneFocus(new FocusNode(this))
-    , _passwordFocus(new FocusNode(this))
 {
 }
 
@@ -133,7 +131,6 @@ QWidget* LoginPage::buildContentWidget()
         o.isPassword = password;
         o.showRemoveIcon = true;
         o.keyboardType = password ? TextInputKind::Text : TextInputKind::Phone;
-        o.focusNode = password ? _passwordFocus : _phoneFocus;
         o.onSubmitted = [this](const QString&) { submitLogin(); };
         o.borderRadius = 10;
         return o;
@@ -142,6 +139,9 @@ QWidget* LoginPage::buildContentWidget()
                                            fieldOptions(false));
     _passwordField = new CommonEditTextWidget(QColor(0xFFDCDFE6), DesignInsets{20, 0, 20, 0}, _password, 72,
                                               fieldOptions(true));
+    // The fields own their focus nodes, so the nodes outlive nothing that uses them.
+    _phoneFocus = _phoneField->focusNode();
+    _passwordFocus = _passwordField->focusNode();
     _phoneField->setObjectName(QString::fromUtf8("loginPhone"));
     _passwordField->setObjectName(QString::fromUtf8("loginPassword"));
     col->addWidget(_phoneField);

@@ -48,8 +48,8 @@ private:
 
     TextEditingController* _phone;
     TextEditingController* _password;
-    FocusNode* _phoneFocus;
-    FocusNode* _passwordFocus;
+    FocusNode* _phoneFocus = nullptr;
+    FocusNode* _passwordFocus = nullptr;
     CommonEditTextWidget* _phoneField = nullptr;
     CommonEditTextWidget* _passwordField = nullptr;
     QComboBox* _language = nullptr;
