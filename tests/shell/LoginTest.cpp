@@ -147,7 +147,7 @@ TEST_F(Login, BindingsThatFindNoShopOpenTheShopList)
         bool errorToast;   // the binding query's failure is shown first
     };
     const Case cases[] = {
-        {"unbound", Json{{"code", 1203}, {"msg", "not bound"}}, true},
+        {"unbound", Json{{"code", 1203}, {"msg", "not bound"}, {"message", "not bound"}}, true},
         {"no data", Json{{"code", 0}, {"data", nullptr}}, false},
         {"shop of another account", Json{{"code", 0}, {"data", {{"id", 31}, {"shop_id", 99}}}}, false},
     };
@@ -203,7 +203,7 @@ TEST_F(Login, FailedCurrentShopOrShiftStaysOnTheLoginPage)
         SCOPED_TRACE(c.failingPath);
         serveMerchant();
         bindTo(Json{{"id", 31}, {"shop_id", 11}});
-        stub.onJson("*", QString::fromLatin1(c.failingPath), Json{{"code", 500}, {"msg", "server says no"}});
+        stub.onJson("*", QString::fromLatin1(c.failingPath), Json{{"code", 500}, {"msg", "server says no"}, {"message", "server says no"}});
         open();
         type(QStringLiteral("13800138000"), QStringLiteral("pw"));
         QTest::mouseClick(page->loginButton(), Qt::LeftButton);
