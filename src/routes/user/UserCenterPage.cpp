@@ -26,7 +26,7 @@
 
 namespace {
 
-QString tr(const char* key)
+QString msg(const char* key)
 {
     return Messages::text(QString::fromLatin1(key));
 }
@@ -69,12 +69,12 @@ QWidget* UserCenterPage::buildContentWidget()
 {
     auto* left = new QWidget;
     auto* column = new QVBoxLayout(left);
-    auto* title = new QLabel(tr("str_gerenzhongxin"));
+    auto* title = new QLabel(msg("str_gerenzhongxin"));
     column->addWidget(title);
     _menu = new QVBoxLayout;
     column->addLayout(_menu);
     column->addSpacing(40);
-    _unbind = new QPushButton(tr("str_jiechubangding"));
+    _unbind = new QPushButton(msg("str_jiechubangding"));
     _unbind->setObjectName(QStringLiteral("unbindButton"));
     _unbind->setStyleSheet(QStringLiteral("color: #FF5B3C; border: 1px solid #FF5B3C; padding: 10px;"));
     connect(_unbind, &QPushButton::clicked, this, &UserCenterPage::unBind);
@@ -110,7 +110,7 @@ void UserCenterPage::redrawMenu()
     const AccountInfoModel a = _accountInfo.value_or(AccountInfoModel{});
     QString sex;
     if (a.sex)
-        sex = *a.sex == 1 ? tr("str_lan") : tr("str_nv");
+        sex = *a.sex == 1 ? msg("str_lan") : msg("str_nv");
     const QString phone = a.username ? StringUtil::formatPhoneNumber(*a.username) : QString();
     const struct {
         const char* label;
@@ -124,7 +124,7 @@ void UserCenterPage::redrawMenu()
     for (const auto& e : entries) {
         auto* button = new QPushButton;
         button->setObjectName(QStringLiteral("menu_%1").arg(e.index));
-        button->setText(e.value.isEmpty() ? tr(e.label) : tr(e.label) + QStringLiteral("    ") + e.value);
+        button->setText(e.value.isEmpty() ? msg(e.label) : msg(e.label) + QStringLiteral("    ") + e.value);
         button->setStyleSheet(e.index == _menuIndex ? QStringLiteral("background: #EDEFF2; text-align: left;")
                                                     : QStringLiteral("background: white; text-align: left;"));
         const int index = e.index;
@@ -186,7 +186,7 @@ void UserCenterPage::unBind()
 {
     QPointer<UserCenterPage> self(this);
     auto* dialog = new ShowAlertDialog(
-        tr("str_jcbdhxuzcbdckyjxsy"),
+        msg("str_jcbdhxuzcbdckyjxsy"),
         [self](int index) {
             if (index != 1 || !self)
                 return;
@@ -199,6 +199,6 @@ void UserCenterPage::unBind()
             };
             (void)CommonLogoutAndUnbindService::run(std::move(c), true, true);
         },
-        {tr("str_cancel"), tr("str_queren")});
+        {msg("str_cancel"), msg("str_queren")});
     CommonDialogHandler::showCommonConfirmDialog(this, dialog);
 }

@@ -22,7 +22,7 @@
 
 namespace {
 
-QString tr(const char* key)
+QString msg(const char* key)
 {
     return Messages::text(QString::fromLatin1(key));
 }
@@ -108,7 +108,7 @@ QWidget* WorkBenchPage::buildContentWidget()
 {
     auto* root = new QWidget;
     auto* column = new QVBoxLayout(root);
-    auto* title = new QLabel(tr("str_gongzuotai"));
+    auto* title = new QLabel(msg("str_gongzuotai"));
     title->setObjectName(QStringLiteral("workbenchTitle"));
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
@@ -134,7 +134,7 @@ QWidget* WorkBenchPage::buildContentWidget()
         figure->setStyleSheet(QStringLiteral("color: #2A7FFF; font-size: 28px;"));
         _figures.insert(key, figure);
         v->addWidget(figure);
-        v->addWidget(new QLabel(tr(label)));
+        v->addWidget(new QLabel(msg(label)));
         cards->addWidget(box);
     };
     card(QStringLiteral("cardPaid"), "str_dbsjsk");
@@ -148,12 +148,12 @@ QWidget* WorkBenchPage::buildContentWidget()
     for (auto* c : columns)
         grid->addLayout(c, 1);
     for (const Section& s : sections()) {
-        auto* heading = new QLabel(tr(s.heading));
+        auto* heading = new QLabel(msg(s.heading));
         heading->setStyleSheet(QStringLiteral("border-left: 3px solid #2A7FFF; padding-left: 6px; font-weight: bold;"));
         columns[s.column]->addWidget(heading);
         for (const Row& r : s.rows) {
             auto* row = new QHBoxLayout;
-            row->addWidget(new QLabel(tr(r.label)), 1);
+            row->addWidget(new QLabel(msg(r.label)), 1);
             auto* figure = new QLabel;
             if (r.warning)
                 figure->setStyleSheet(QStringLiteral("color: #FF5B3C;"));
@@ -169,7 +169,7 @@ QWidget* WorkBenchPage::buildContentWidget()
     scroll->setWidget(body);
     column->addWidget(scroll, 1);
 
-    _handOver = new QPushButton(tr("str_jiaojieban"));
+    _handOver = new QPushButton(msg("str_jiaojieban"));
     _handOver->setObjectName(QStringLiteral("handOverButton"));
     _handOver->setStyleSheet(QStringLiteral("background: #2A7FFF; color: white; padding: 12px;"));
     connect(_handOver, &QPushButton::clicked, this, &WorkBenchPage::logout);
@@ -185,11 +185,11 @@ void WorkBenchPage::onRefreshState()
         return;
     QString role = Global::getUserRoleName().value_or(QString());
     if (role == QStringLiteral("超级管理员"))
-        role = tr("str_super_administrator");
-    _greeting->setText(tr("str_nihao") + Global::getUserName().value_or(QString()) + QStringLiteral(" (") + role
+        role = msg("str_super_administrator");
+    _greeting->setText(msg("str_nihao") + Global::getUserName().value_or(QString()) + QStringLiteral(" (") + role
                        + QStringLiteral(")"));
     const QString signin = _handOverInfo ? _handOverInfo->signinTime.value_or(QString()) : QString();
-    _loginTime->setText(tr("str_denglushijian") + signin);
+    _loginTime->setText(msg("str_denglushijian") + signin);
     for (auto it = _figures.begin(); it != _figures.end(); ++it)
         it.value()->setText(figureText(it.key()));
 }
@@ -236,12 +236,12 @@ QCoro::Task<bool> WorkBenchPage::confirm()
     auto wake = std::make_shared<QTimer>();
     wake->setSingleShot(true);
     auto* dialog = new ShowAlertDialog(
-        tr("str_qrytcdlm"),
+        msg("str_qrytcdlm"),
         [answer, wake](int index) {
             *answer = index == 1;
             wake->start(0);
         },
-        {tr("str_cancel"), tr("str_queren")});
+        {msg("str_cancel"), msg("str_queren")});
     CommonDialogHandler::showCommonConfirmDialog(this, dialog);
     while (!*answer)
         co_await qCoro(wake.get(), &QTimer::timeout);
