@@ -9,6 +9,10 @@ set(KORVANE_PCH_HEADERS
 
 function(korvane_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # GCC 12 reports std::optional members as maybe-uninitialized at -O2 where they are not.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
+  endif()
   if(KORVANE_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
