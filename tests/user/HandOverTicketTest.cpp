@@ -132,9 +132,9 @@ protected:
 
     static QByteArray framed(const QString& text, int copies)
     {
-        QByteArray one = EscPosCmd::CMD_CLEAN_BUFFER() + expand(text) + EscPosCmd::FEED_BEFORE_CUT()
-                       + EscPosCmd::CMD_CUT_PAPER();
-        return one.repeated(copies);
+        // The printer is reset once per job; each copy ends with the feed and the cut.
+        const QByteArray one = expand(text) + EscPosCmd::FEED_BEFORE_CUT() + EscPosCmd::CMD_CUT_PAPER();
+        return EscPosCmd::CMD_CLEAN_BUFFER() + one.repeated(copies);
     }
 
     quint16 port = 0;
@@ -207,4 +207,34 @@ TEST_F(HandOverTicket, SingleSwitchesRemoveTheirLines)
         for (const auto& k : c.kept)
             EXPECT_TRUE(text.contains(k)) << c.off << k.toStdString();
     }
+}
+
+TEST_F(HandOverTicket, EveryLineOnPrintsTheWholeShiftPerCopy)
+{
+    TicketTemplateConfigurationService::setCurrent(handOverAttrs(kAllHandOverAttrs));
+    const QDateTime at(QDate(2026, 12, 14), QTime(18, 5, 9));
+    const auto param = HandOverTicketParamFactory::fromHandOverInfo(fullRecord(), QStringLiteral("Korvane小店"),
+                                                                    QStringLiteral("Ann"), at);
+    const auto connections = print(param, 2);
+    ASSERT_EQ(connections.size(), 1);
+    EXPECT_EQ(connections[0], framed(fixture("handover_on_58.txt"), 2));
+}
+
+TEST(HandOverTicketLayout, EightyMillimetreLinesFillTheWidth)
+{
+    TicketPrinterConfiguration printer;
+    printer.ticketPaperWidth = TicketPaperWidth::mm80;
+    HandOverInfoModel record = fullRecord();
+    record.phoneAlipayAmount.reset();
+    record.cashPayAmount.reset();
+    const auto param = HandOverTicketParamFactory::fromHandOverInfo(record, QStringLiteral("Korvane小店"),
+                                                                    QStringLiteral("Ann"), QDateTime::currentDateTime());
+    const QString text = HandOverPrintTemplate(printer, param, handOverAttrs(kAllHandOverAttrs)).createTemplate();
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 38);
+    for (const QString& l : lines)
+        EXPECT_TRUE(l.isEmpty() || PrintStyleHandler::getByteLen(l) == 48) << l.toStdString();
+    // Absent Alipay prints "0.00"; absent cash prints the caption alone.
+    EXPECT_TRUE(lines.contains(QStringLiteral("手机支付(支付宝)：") + QString(26, QLatin1Char(' ')) + "0.00"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("现金支付：") + QString(38, QLatin1Char(' '))));
 }
