@@ -5,6 +5,7 @@
 // --screenshot FILE saves a PNG of the window once it is shown, then quits.
 #include "app/AdScreenWindow.h"
 #include "app/CashierWindow.h"
+#include "app/HandOverHooks.h"
 #include "utils/MLog.h"
 #include "utils/SpUtil.h"
 
@@ -63,6 +64,7 @@ int main(int argc, char** argv)
 
     std::unique_ptr<QWidget> window;
     if (route == QLatin1String("/")) {
+        installHandOverHooks();
         auto* cashier = new CashierWindow;
         window.reset(cashier);
         // Shown once the event loop runs, then focused.

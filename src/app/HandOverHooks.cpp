@@ -1,0 +1,32 @@
+#include "app/HandOverHooks.h"
+
+#include "routes/cashier/common/PettyCashDialog.h"
+#include "routes/setting/ticket_printer/HandOverPrintTemplate.h"
+#include "routes/setting/ticket_printer/OpenMoneyBoxService.h"
+#include "routes/setting/ticket_printer/TicketPrinterServices.h"
+#include "routes/user/BackStageService.h"
+#include "routes/user/HandOverChains.h"
+#include "routes/user/HandOverRequests.h"
+#include "routes/user/UserCenterPage.h"
+
+#include <memory>
+
+void installHandOverHooks()
+{
+    UserCenterPage::install();
+    UserCenterPage::setBackStageOpener([] { BackStageService::openBackStage(); });
+
+    HandOverPrintTemplate::install();
+    handover::setTicketPrinter([](const HandOverTicketPrintParam& param) {
+        // The job keeps the service alive until the last printer is done.
+        auto service = std::make_shared<HanOverTicketPrinterService>(param);
+        (void)service->print();
+    });
+    handover::setCashDrawerOpener([] { (void)OpenMoneyBoxService::open(); });
+    // Without it a shop with the hand-over amount switch on could never hand over.
+    PettyCashDialog::install();
+
+    // The retail and stock-in carts do not exist yet, so nothing can be left in them:
+    // both checks answer "empty" until the carts install their own.
+    WorkBenchHandOver::setCartChecks([] { return false; }, [] { return false; });
+}
