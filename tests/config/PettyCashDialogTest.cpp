@@ -52,6 +52,16 @@ protected:
         return dialog;
     }
 
+    // The main page's way in: through the service, which opens the drawer first.
+    void startPettyCash()
+    {
+        auto run = [](PettyCashDialogTest* t) -> QCoro::Task<> {
+            co_await PettyCashService::getInstance().showPettyCashDialog(&t->nav);
+            t->closed = true;
+        };
+        (void)run(this);
+    }
+
     void type(PettyCashDialog* dialog, const QString& text)
     {
         dialog->textField()->setFocus();
@@ -119,6 +129,121 @@ TEST_F(PettyCashDialogTest, SwitchOffAsksNothing)
     EXPECT_EQ(nav.findChild<PettyCashDialog*>(), nullptr);
     EXPECT_EQ(drawer, 0);
     PettyCashService::getInstance().setCashDrawerOpener({});
+}
+
+
+// The submission goes to the back office as a PUT with query parameters only.
+void expectPut(const BackOfficeStub::Request& r, const QList<QPair<QString, QString>>& query)
+{
+    EXPECT_EQ(r.method, QByteArray("PUT"));
+    EXPECT_TRUE(r.body.isEmpty()) << r.body.toStdString();
+    EXPECT_EQ(r.query.queryItems().size(), query.size()) << r.rawQuery.toStdString();
+    for (const auto& [key, value] : query) {
+        const QString sent = r.query.queryItemValue(key);
+        bool ok = false;
+        const double number = value.toDouble(&ok);
+        if (ok)
+            EXPECT_DOUBLE_EQ(sent.toDouble(), number) << key.toStdString() << "=" << sent.toStdString();
+        else
+            EXPECT_EQ(sent, value) << key.toStdString();
+    }
+}
+
+TEST_F(PettyCashDialogTest, PettyCashIsStoredAfterTheDrawerOpensAndRemembered)
+{
+    ok("PUT", "EsHandover/insertPettyCash", nullptr);
+    int drawer = 0;
+    PettyCashService::getInstance().setCashDrawerOpener([&] { ++drawer; });
+    startPettyCash();
+    PettyCashDialog* dialog = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] { return (dialog = nav.findChild<PettyCashDialog*>()) != nullptr; }));
+    EXPECT_EQ(drawer, 1);
+    testutil::spin(20);
+    type(dialog, "12.5");
+    QWidget* okKey = dialog->keyboard()->keyWidget(NumberKeyBoardWidget::kOk);
+    ASSERT_NE(okKey, nullptr);
+    QTest::mouseClick(okKey, Qt::LeftButton);
+
+    ASSERT_TRUE(testutil::waitUntil([&] { return closed; }));
+    const auto sent = stub.requests("EsHandover/insertPettyCash");
+    ASSERT_EQ(sent.size(), 1);
+    expectPut(sent[0], {{"macNo", QString::fromLatin1(QByteArray("dev-1").toBase64())}, {"pettyCash", "12.5"}});
+    EXPECT_EQ(toast(), "Reserve fund submitted successfully");
+    EXPECT_TRUE(PettyCashService::getInstance().getSubmitStatus());
+    testutil::spin(20);
+    EXPECT_EQ(nav.findChild<PettyCashDialog*>(), nullptr);
+
+    // Submitted since login: neither the drawer nor the dialog again.
+    QCoro::waitFor(PettyCashService::getInstance().showPettyCashDialog(&nav));
+    testutil::spin(20);
+    EXPECT_EQ(drawer, 1);
+    EXPECT_EQ(nav.findChild<PettyCashDialog*>(), nullptr);
+    PettyCashService::getInstance().setCashDrawerOpener({});
+}
+
+TEST_F(PettyCashDialogTest, FailedPettyCashKeepsTheDialogForAnotherTry)
+{
+    fail("PUT", "EsHandover/insertPettyCash", 500, "drawer closed");
+    PettyCashDialog* dialog = open(1);
+    ASSERT_NE(dialog, nullptr);
+    type(dialog, "0");
+    QTest::keyClick(dialog->textField(), Qt::Key_Return);
+    ASSERT_TRUE(testutil::waitUntil([&] { return toast() == "drawer closed"; })) << toast().toStdString();
+    testutil::spin(20);
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(nav.findChild<PettyCashDialog*>(), dialog);
+    EXPECT_EQ(dialog->textFieldController()->text(), "0");
+    EXPECT_FALSE(OverlaySlot::of(&nav)->isBlocking());
+
+    ok("PUT", "EsHandover/insertPettyCash", nullptr);
+    dialog->keyboard()->onButtonClicked(NumberKeyBoardWidget::kOk);
+    ASSERT_TRUE(testutil::waitUntil([&] { return closed; }));
+    EXPECT_EQ(result, std::optional<bool>(true));
+    const auto sent = stub.requests("EsHandover/insertPettyCash");
+    ASSERT_EQ(sent.size(), 2);
+    for (const auto& r : sent) // 0 is a valid float
+        expectPut(r, {{"macNo", QString::fromLatin1(QByteArray("dev-1").toBase64())}, {"pettyCash", "0"}});
+}
+
+TEST_F(PettyCashDialogTest, HandOverAmountGoesOnTheRecordAndClosesEitherWay)
+{
+    struct Case {
+        const char* name;
+        bool serverOk;
+        std::optional<bool> result;
+        QString toast;
+    };
+    const Case cases[] = {
+        {"stored", true, true, "Handover amount submitted successfully"},
+        {"refused", false, false, "no shift"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stub.clear();
+        if (c.serverOk)
+            ok("PUT", "EsHandover/updateHandoverAmount", nullptr);
+        else
+            fail("PUT", "EsHandover/updateHandoverAmount", 500, "no shift");
+        closed = false;
+        result.reset();
+        QList<double> handedOver;
+        PettyCashDialog* dialog = open(2, 42, [&](double amount) { handedOver << amount; });
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->type(), 2);
+        type(dialog, "88.8");
+        // Enter in the field submits like the OK key.
+        QTest::keyClick(dialog->textField(), Qt::Key_Enter);
+        ASSERT_TRUE(testutil::waitUntil([&] { return closed; }));
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(toast(), c.toast);
+        const auto sent = stub.requests("EsHandover/updateHandoverAmount");
+        ASSERT_EQ(sent.size(), 1);
+        expectPut(sent[0], {{"id", "42"}, {"handoverAmount", "88.8"}});
+        EXPECT_EQ(handedOver, c.serverOk ? QList<double>{88.8} : QList<double>{});
+        EXPECT_TRUE(stub.requests("EsHandover/insertPettyCash").isEmpty());
+        testutil::spin(20);
+        EXPECT_EQ(nav.findChild<PettyCashDialog*>(), nullptr);
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "routes/common/NativeMethodChannel.h"
 
+#include "routes/common/NativeStateController.h"
 #include "routes/common/speech/SpeechTtsManager.h"
 #include "utils/MLog.h"
 #include "utils/SpUtil.h"
@@ -93,6 +94,8 @@ NativeMethodChannel::CallResult NativeMethodChannel::handleMethodCall(const QStr
         if (!argument.isValid() || !ok)
             return {false, QStringLiteral("weight is not a number")};
         _weight = weight;
+        if (NativeStateController* state = NativeStateController::current())
+            state->setWeight(weight);
         emit weightChanged(weight);
         if (_weightCallback)
             _weightCallback(argument);
@@ -104,9 +107,13 @@ NativeMethodChannel::CallResult NativeMethodChannel::handleMethodCall(const QStr
             return {false, QStringLiteral("switch flag is not a text")};
         const bool on = argument.toString() == QLatin1String("true");
         SpUtil::putBool(kAiSwitchKey, on);
+        if (NativeStateController* state = NativeStateController::current())
+            state->setAiSwitchFlag(on);
         emit aiSwitchFlagChanged(on);
     } else if (method == QLatin1String("sdkPluginNotInstall") || method == QLatin1String("pluginMustUpgrade")) {
         _aiRecognitionOn = false;
+        if (NativeStateController* state = NativeStateController::current())
+            state->setAiRecognitionOn(false);
         emit aiRecognitionOnChanged(false);
     }
     // "sendUmengDeviceToken", "sendUmengPushMessage" and any other method: nothing.

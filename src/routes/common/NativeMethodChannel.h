@@ -58,8 +58,8 @@ public:
     // A call from the host; handled at once, in the order they come.
     CallResult handleMethodCall(const QString& method, const QVariant& argument);
 
-    // Native state written by the host's pushes; the native state controller follows the
-    // signals.
+    // Native state written by the host's pushes; they are also written into the registered
+    // NativeStateController, which the views follow.
     double weight() const { return _weight; }
     bool aiRecognitionOn() const { return _aiRecognitionOn; }
     // The preference "AI_SWITCH_FLAG", true when absent.
