@@ -8,6 +8,7 @@
 #include "routes/account/SplashUpgradeCheck.h"
 #include "routes/base/Navigator.h"
 #include "routes/common/ManagementService.h"
+#include "routes/common/NativeStateController.h"
 #include "routes/common/database/DataBaseManager.h"
 #include "utils/MLog.h"
 #include "utils/SpUtil.h"
@@ -133,6 +134,8 @@ void SplashPage::onRefreshState()
 void SplashPage::initState()
 {
     BaseNoTitlePage::initState();
+    // Before anything uses the host channel; it lives for the whole run.
+    NativeStateController::registerPermanent();
     init();
 }
 
