@@ -128,10 +128,12 @@ QCoro::Task<> CommonLogoutAndUnbindService::run(HandOverContext c, bool needUnBi
     handover::openCashDrawer();
     if (amountSwitchOn(c)) {
         const qint64 id = *record && (*record)->id ? *(*record)->id : 0;
-        const auto result = co_await askAmount(c, id, [record](double amount) {
+        // Named, not a temporary inside the co_await: the record must outlive the dialog.
+        std::function<void(double)> saved = [record](double amount) {
             if (*record)
                 (*record)->handoverAmount = amount;
-        });
+        };
+        const std::optional<bool> result = co_await askAmount(c, id, saved);
         if (!result)
             co_return;
     }

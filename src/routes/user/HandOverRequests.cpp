@@ -1,6 +1,8 @@
 #include "routes/user/HandOverRequests.h"
 
 #include "common/Global.h"
+#include "eventbus/Events.h"
+#include "languagepack/Messages.h"
 #include "models/RecordKit.h"
 #include "models/print/HandOverTicketParamFactory.h"
 #include "routes/common/PettyCashService.h"
@@ -33,6 +35,7 @@ struct Pending {
     HandOverOutcome outcome;
     bool done = false;
     QTimer wake;
+    EventSubscription unauthorized;
 };
 
 template <class Send>
@@ -41,11 +44,24 @@ QCoro::Task<HandOverOutcome> await(Send send)
     auto pending = std::make_shared<Pending>();
     pending->wake.setSingleShot(true);
     pending->wake.setInterval(0);
-    auto finish = [pending](HandOverOutcome o) {
-        pending->outcome = std::move(o);
-        pending->done = true;
-        pending->wake.start();
+    std::weak_ptr<Pending> weak = pending;
+    auto finish = [weak](HandOverOutcome o) {
+        const auto p = weak.lock();
+        if (!p || p->done)
+            return;
+        p->outcome = std::move(o);
+        p->done = true;
+        p->unauthorized.cancel();
+        p->wake.start();
     };
+    // An envelope code of -1 calls neither callback and only posts the token-invalid
+    // event; without this the chain would wait forever.
+    EventManager* bus = HttpManager::instance().eventBus();
+    EventManager& events = bus ? *bus : EventManager::instance();
+    pending->unauthorized = events.on<UnauthorizedEvent>([finish](const UnauthorizedEvent&) {
+        const HttpError expired(QStringLiteral("-1"), Messages::text(QStringLiteral("str_qxyzsb")));
+        finish(HandOverOutcome{false, nullptr, expired});
+    });
     send([finish](const HttpError& e) { finish(HandOverOutcome{false, nullptr, e}); },
          [finish](const Json& data) { finish(HandOverOutcome{true, data, {}}); });
     while (!pending->done)
