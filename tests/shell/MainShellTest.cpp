@@ -7,9 +7,11 @@
 #include "routes/account/LoginPage.h"
 #include "routes/common/CashierConfigurationService.h"
 #include "routes/common/GlobalController.h"
+#include "routes/common/member/MemberController.h"
 #include "routes/main/HomePage.h"
 #include "routes/main/HomePageController.h"
 #include "routes/main/MainPage.h"
+#include "widgets/AssetImage.h"
 #include "widgets/TabBarItem.h"
 
 using namespace shelltest;
@@ -129,6 +131,16 @@ TEST_F(MainShell, OpensOnRetailTellsTheServerTheShopAndFollowsTheSwitches)
     EXPECT_EQ(home->currentIndex(), 2);
     GlobalController::current()->setCurrentMenuTabIndex(7);
     EXPECT_TRUE(home->menuItem(5)->values().selected);
+    EXPECT_TRUE(home->takeOutOpen());
+    EXPECT_TRUE(home->menuItem(3)->isVisible());
+    // The main page registers the sale's member controller with its overlay.
+    ASSERT_NE(MemberController::current(), nullptr);
+    EXPECT_EQ(MemberController::current(), main->memberController());
+    EXPECT_FALSE(MemberController::current()->isMemberLogin());
+    MemberController::current()->showLoading();
+    EXPECT_TRUE(slot()->isBlocking());
+    MemberController::current()->hideLoading();
+    EXPECT_FALSE(slot()->isBlocking());
 
     GlobalController::current()->setHasNewVersion(true);
     GlobalController::current()->updateSettingCenterTipsCounter();
@@ -136,6 +148,55 @@ TEST_F(MainShell, OpensOnRetailTellsTheServerTheShopAndFollowsTheSwitches)
     GlobalController::current()->setHasNewVersion(false);
     GlobalController::current()->updateSettingCenterTipsCounter();
     EXPECT_FALSE(home->menuItem(5)->badgeShown());
+}
+
+TEST_F(MainShell, TakeoutEntryFollowsTheShopsOnlineOrderingAnswer)
+{
+    const struct {
+        const char* name;
+        Json answer;
+        bool open;
+        QStringList toasts;
+    } cases[] = {
+        {"open", Json{{"code", 0}, {"data", true}}, true, {}},
+        {"closed", Json{{"code", 0}, {"data", false}}, false, {}},
+        {"no data", Json{{"code", 0}, {"data", nullptr}}, false, {}},
+        {"refused", Json{{"code", 500}, {"msg", "Mini program not set up"}}, false, {"Mini program not set up"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        stub.clear();
+        stub.onJson("GET", "wechat/getMiniproparm", c.answer);
+        openWindow();
+        toasts.clear();
+        recordToasts();
+        main = new MainPage;
+        nav()->pushAndRemoveUntil(main);
+        home = main->homePage();
+        ASSERT_TRUE(testutil::waitUntil(
+            [this] { return !stub.requests(QStringLiteral("wechat/getMiniproparm")).isEmpty(); }));
+        ASSERT_TRUE(testutil::waitUntil([&] { return home->takeOutOpen() == c.open && toasts.size() >= c.toasts.size(); }));
+        testutil::spin(50);
+        EXPECT_EQ(home->takeOutOpen(), c.open);
+        EXPECT_EQ(home->menuItem(3)->isVisible(), c.open);
+        EXPECT_EQ(toasts.filter(QStringLiteral("Mini program")), c.toasts);
+        const auto requests = stub.requests(QStringLiteral("wechat/getMiniproparm"));
+        ASSERT_EQ(requests.size(), 1);
+        EXPECT_TRUE(requests[0].query.isEmpty());
+        window.reset();
+    }
+}
+
+TEST_F(MainShell, MenuShowsItsPictures)
+{
+    openMain();
+    for (int index : {1, 2, 3, 4, 5}) {
+        SCOPED_TRACE(index);
+        const TabBarItem* item = home->menuItem(index);
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(AssetImage::exists(item->values().icon));
+        EXPECT_TRUE(AssetImage::exists(item->values().selectedIcon));
+    }
 }
 
 TEST_F(MainShell, PageListenersAreCalledOnceEachInRegistrationOrder)

@@ -91,6 +91,7 @@ protected:
             stub.onJson("*", path, Json{{"code", 0}, {"data", nullptr}});
         stub.onJson("GET", "platform/app/release/getLastAppRelease", Json{{"code", 0}, {"data", nullptr}});
         stub.onJson("*", "CommConfigManage/getConfigManage", Json{{"code", 0}, {"data", nullptr}});
+        stub.onJson("GET", "wechat/getMiniproparm", Json{{"code", 0}, {"data", true}});
     }
 
     // Opens the cashier window; its home page is the splash page.

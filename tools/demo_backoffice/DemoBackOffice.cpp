@@ -222,6 +222,15 @@ DemoBackOffice::Reply DemoBackOffice::answer(const QByteArray& method, const QSt
             }
         return {200, ok()};
     }
+    if (path.startsWith(QLatin1String("EsMember/findByPhone/"))) {
+        // ".../<shopId>/<phone, card number or member code>"; an unknown code has no data.
+        const QString code = path.section(QLatin1Char('/'), 3);
+        for (const auto& member : _data.value("members", Json::array()))
+            if (QString::fromStdString(member.value("phone", std::string())) == code
+                || QString::fromStdString(member.value("cardNo", std::string())) == code)
+                return {200, ok(member)};
+        return {200, ok()};
+    }
     if (path.startsWith(QLatin1String("EsShop/find/"))) {
         const Json shop = findShop(toId(path.mid(12)));
         return {200, ok(shop)};

@@ -7,6 +7,7 @@
 #include "routes/base/PaneNavigator.h"
 #include "routes/common/CashierConfigurationService.h"
 #include "routes/common/GlobalController.h"
+#include "routes/common/takeout/TakeOutOpenStatusManager.h"
 #include "routes/main/HomePageController.h"
 #include "routes/main/ModulePlaceholderPage.h"
 #include "widgets/SizeAdapter.h"
@@ -24,6 +25,10 @@
 #include <QVBoxLayout>
 
 #include <array>
+
+// The menu pictures are compiled into this library; a static library's resources must be
+// registered by hand.
+static void korvaneInitMenuImages() { Q_INIT_RESOURCE(korvane_menu_images); }
 
 namespace {
 
@@ -114,6 +119,8 @@ QString HomePage::pageTitleKey(int index)
 HomePage::HomePage(QWidget* parent)
     : BaseKeepAliveWithNoTitlePage(parent)
 {
+    static const bool imagesReady = (korvaneInitMenuImages(), true);
+    Q_UNUSED(imagesReady);
 }
 
 HomePage::~HomePage() = default;
@@ -277,7 +284,10 @@ void HomePage::redrawMenu()
                 entry = &e;
         values.title = Messages::text(QString::fromLatin1(entry->titleKey));
         values.selected = entryIndex == index || (entryIndex == 5 && index == 7);
-        values.visible = entryIndex == 0 ? tableService : entryIndex == 8 ? callNumber : true;
+        values.visible = entryIndex == 0   ? tableService
+                         : entryIndex == 8 ? callNumber
+                         : entryIndex == 3 ? _takeOutOpen
+                                           : true;
         values.showBadge = entryIndex == 5 && badge > 0;
         item->setValues(values);
     }
@@ -298,7 +308,28 @@ void HomePage::onTabBarItemTapped(int index)
 void HomePage::onBuildFinish()
 {
     BaseKeepAliveWithNoTitlePage::onBuildFinish();
+    queryTakeOutOpenStatus();
     checkOrUpdateDeskServiceMenuStatus();
+}
+
+void HomePage::queryTakeOutOpenStatus()
+{
+    QPointer<HomePage> self(this);
+    TakeOutOpenStatusManager::query(
+        [self](bool open) {
+            if (self)
+                self->setTakeOutOpen(open);
+        },
+        this);
+}
+
+void HomePage::setTakeOutOpen(bool open)
+{
+    if (_takeOutOpen == open)
+        return;
+    _takeOutOpen = open;
+    redrawMenu();
+    emit takeOutOpenChanged(open);
 }
 
 void HomePage::checkOrUpdateDeskServiceMenuStatus()

@@ -43,6 +43,8 @@ public:
     int currentIndex() const;
     QString delayText() const { return _delayText; }
     QString avatarAddress() const { return _avatarAddress; }
+    // Whether the shop's online ordering is open; the takeout entry shows only then.
+    bool takeOutOpen() const { return _takeOutOpen; }
     // The menu entry of an index (5 is the settings entry); null for 7.
     TabBarItem* menuItem(int index) const;
 
@@ -51,12 +53,14 @@ public:
 
     void onTabBarItemTapped(int index);
     void checkOrUpdateDeskServiceMenuStatus();
+    void queryTakeOutOpenStatus();
     void checkNetworkDelay();
     void onPause() override;
     void onResume() override;
 
 signals:
     void delayTextChanged(const QString& text);
+    void takeOutOpenChanged(bool open);
 
 protected:
     QWidget* buildContentWidget() override;
@@ -69,10 +73,12 @@ protected:
 private:
     void redrawMenu();
     void setDelayText(const QString& text);
+    void setTakeOutOpen(bool open);
 
     QList<QWidget*> _pages;
     QString _avatarAddress;
     QString _delayText = QStringLiteral("0ms");
+    bool _takeOutOpen = false;
     GlobalController* _globalController = nullptr;
     HomePageController* _homePageController = nullptr;
     EventSubscription _userInfoRefreshSubscription;

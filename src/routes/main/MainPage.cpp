@@ -11,6 +11,7 @@
 #include "routes/common/PettyCashService.h"
 #include "routes/common/PushMessageManager.h"
 #include "routes/common/TokenExpiredHandler.h"
+#include "routes/common/member/MemberController.h"
 #include "routes/common/speech/SpeechTtsManager.h"
 #include "routes/main/HomePage.h"
 #include "utils/MLog.h"
@@ -53,6 +54,8 @@ void MainPage::initState()
     _globalController = new GlobalController(this);
     _globalController->init();
     GlobalController::setCurrent(_globalController);
+    _memberController = new MemberController(loadingProxy(), this);
+    MemberController::setCurrent(_memberController);
     initTextToSpeech();
     initAccountTokenExpiredHandler();
     _deviceUnbindPushService = std::make_unique<DeviceUnbindPushService>();
@@ -152,5 +155,7 @@ void MainPage::dispose()
     SpeechTtsManager::_getInstance().stop();
     if (GlobalController::current() == _globalController)
         GlobalController::setCurrent(nullptr);
+    if (MemberController::current() == _memberController)
+        MemberController::setCurrent(nullptr);
     BaseNoTitlePage::dispose();
 }

@@ -12,6 +12,7 @@
 class DeviceUnbindPushService;
 class GlobalController;
 class HomePage;
+class MemberController;
 class TokenExpiredHandler;
 
 class MainPage : public BaseNoTitlePage {
@@ -29,6 +30,7 @@ public:
 
     HomePage* homePage() const { return _homePage; }
     GlobalController* globalController() const { return _globalController; }
+    MemberController* memberController() const { return _memberController; }
     TokenExpiredHandler* tokenExpiredHandler() const { return _tokenExpiredHandler; }
 
     bool onWillPop() override;
@@ -49,6 +51,7 @@ private:
     void showPettyCashDialog();
 
     GlobalController* _globalController = nullptr;
+    MemberController* _memberController = nullptr;
     qint64 _lastBackPress = 0;
     TokenExpiredHandler* _tokenExpiredHandler = nullptr;
     std::unique_ptr<DeviceUnbindPushService> _deviceUnbindPushService;

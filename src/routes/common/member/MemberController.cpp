@@ -1,0 +1,166 @@
+#include "routes/common/member/MemberController.h"
+
+#include "common/Global.h"
+#include "http/HttpManager.h"
+#include "http/HttpUrl.h"
+#include "languagepack/Messages.h"
+#include "models/RecordKit.h"
+#include "routes/base/ToastMan.h"
+#include "utils/ArithmeticComputor.h"
+#include "utils/MLog.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace {
+const QString kPlace = QStringLiteral("MemberController");
+
+// The callback style hands over the whole envelope when it carries no data.
+bool isEmptyAnswer(const HttpManager::Json& data)
+{
+    if (data.is_null())
+        return true;
+    // A member record has a "status" of its own, but never a code or a message.
+    if (!data.is_object() || (!data.contains("code") && !data.contains("msg") && !data.contains("message")))
+        return false;
+    return !data.contains("data") || data["data"].is_null();
+}
+
+QPointer<MemberController>& registered()
+{
+    static QPointer<MemberController> controller;
+    return controller;
+}
+} // namespace
+
+MemberController::MemberController(CommonLoadingProxy loadingProxy, QObject* parent)
+    : QObject(parent)
+    , _loadingProxy(std::move(loadingProxy))
+{
+}
+
+MemberController::~MemberController() = default;
+
+MemberController* MemberController::current() { return registered().data(); }
+
+void MemberController::setCurrent(MemberController* controller) { registered() = controller; }
+
+QWidget* MemberController::toastContext() const { return qobject_cast<QWidget*>(parent()); }
+
+void MemberController::login(const QString& code, std::optional<bool> isNfcCardNo, bool showProgress,
+                             std::function<void()> success)
+{
+    const bool nfc = isNfcCardNo.value_or(false) || code.size() > kMaxPhoneCodeLength;
+    // The code goes into the path as one encoded segment, so it cannot reach another endpoint.
+    const QString path = HttpUrl::path({QStringLiteral("EsMember/findByPhone"),
+                                        HttpUrl::segment(Global::getShopId().value_or(0)), HttpUrl::segment(code)});
+    if (showProgress)
+        showLoading();
+    QPointer<MemberController> self(this);
+    HttpManager::instance().get(
+        [self, showProgress](const HttpError& error) {
+            if (!self)
+                return;
+            if (showProgress)
+                self->hideLoading();
+            MLog::d(kPlace, QStringLiteral("login failed"), error.toString());
+            ToastMan::showErrorMessage(error, self->toastContext());
+        },
+        [self, showProgress, success](const HttpManager::Json& data) {
+            if (!self)
+                return;
+            if (showProgress)
+                self->hideLoading();
+            if (isEmptyAnswer(data)) {
+                ToastMan::show(Messages::text(QStringLiteral("str_cxhyxxyc")), self->toastContext());
+                return;
+            }
+            ReadError err;
+            std::optional<MemberInfoBean> member = fromJson<MemberInfoBean>(data, &err);
+            if (!member) {
+                MLog::d(kPlace, QStringLiteral("bad member record"), QString::fromStdString(err.key));
+                ToastMan::showRequestFailed(self->toastContext());
+                return;
+            }
+            if (member->status != 1) {
+                ToastMan::show(Messages::text(QStringLiteral("str_ghyztywfdl"), {formatStatus(member->status)}),
+                               self->toastContext());
+                return;
+            }
+            self->_memberInfo = std::move(member);
+            self->setMemberLogin(true);
+            emit self->changed();
+            if (success)
+                success();
+        },
+        path, HttpManager::Json{{"isNfcCardNo", nfc}});
+}
+
+void MemberController::logout()
+{
+    _memberInfo.reset();
+    _pointDeduction.reset();
+    setPointDeductionAmount(0.0);
+    setMemberLogin(false);
+    emit changed();
+}
+
+void MemberController::updateMemberInfo(const MemberInfoBean& member)
+{
+    _memberInfo = member;
+    emit changed();
+}
+
+void MemberController::setPointDeduction(std::optional<qint64> points, double amount)
+{
+    _pointDeduction = points;
+    setPointDeductionAmount(amount);
+}
+
+void MemberController::setMemberLogin(bool value)
+{
+    if (_isMemberLogin == value)
+        return;
+    _isMemberLogin = value;
+    emit isMemberLoginChanged(value);
+}
+
+void MemberController::setPointDeductionAmount(double value)
+{
+    if (_pointDeductionAmount == value)
+        return;
+    _pointDeductionAmount = value;
+    emit pointDeductionAmountChanged(value);
+}
+
+double MemberController::getAvailableBalance() const
+{
+    return _memberInfo ? _memberInfo->availableBalance() : 0.0;
+}
+
+MemberBalancePayAmount MemberController::computeMemberBalanceUseAmount(double amount) const
+{
+    const double balance = _memberInfo ? _memberInfo->balance.value_or(0.0) : 0.0;
+    const double gift = _memberInfo ? _memberInfo->giveBalance.value_or(0.0) : 0.0;
+    MemberBalancePayAmount out;
+    out.rechargeBalancePayAmount = amount <= balance ? amount : balance;
+    const double rest = ArithmeticComputor::subtract(amount, out.rechargeBalancePayAmount);
+    out.giveBalancePayAmount = rest < gift ? rest : gift;
+    return out;
+}
+
+QString MemberController::formatStatus(std::optional<qint64> status)
+{
+    switch (status.value_or(0)) {
+    case 1:
+        return Messages::text(QStringLiteral("str_zhenchang"));
+    case 2:
+        return Messages::text(QStringLiteral("str_guashi"));
+    case 3:
+        return Messages::text(QStringLiteral("str_tingyong"));
+    case 4:
+        return Messages::text(QStringLiteral("str_zuofei"));
+    default:
+        return QString();
+    }
+}

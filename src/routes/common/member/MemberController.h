@@ -1,0 +1,72 @@
+#pragma once
+// The member logged in to the current sale at this terminal and the points deduction chosen
+// for it. The main page makes one with its loading overlay and registers it with
+// setCurrent(); carts, goods lists and settlement read it from there.
+#include "models/member/MemberBalancePayAmount.h"
+#include "models/member/MemberInfoBean.h"
+#include "routes/base/CommonLoadingProxy.h"
+
+#include <QObject>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+class MemberController : public QObject {
+    Q_OBJECT
+public:
+    // Codes longer than this are card numbers read by NFC.
+    static constexpr int kMaxPhoneCodeLength = 17;
+
+    explicit MemberController(CommonLoadingProxy loadingProxy, QObject* parent = nullptr);
+    ~MemberController() override;
+
+    // The registered controller (none while no main page is up).
+    static MemberController* current();
+    static void setCurrent(MemberController* controller);
+
+    // Looks the member up by phone, card or member code and logs them in when their status
+    // is normal. Returns at once; success runs after a login.
+    void login(const QString& code, std::optional<bool> isNfcCardNo = std::nullopt, bool showProgress = false,
+               std::function<void()> success = {});
+    // No member, no points deduction; listeners are told even when nobody was logged in.
+    void logout();
+    // New data for the member; the login state stays as it is.
+    void updateMemberInfo(const MemberInfoBean& member);
+
+    const std::optional<MemberInfoBean>& memberInfo() const { return _memberInfo; }
+    bool isMemberLogin() const { return _isMemberLogin; }
+
+    std::optional<qint64> pointDeduction() const { return _pointDeduction; }
+    double pointDeductionAmount() const { return _pointDeductionAmount; }
+    // The points the member spends on this sale and the money they take off.
+    void setPointDeduction(std::optional<qint64> points, double amount);
+
+    // Balance plus gift balance of the member; 0 without one.
+    double getAvailableBalance() const;
+    // The recharged balance pays first, the gift balance the rest it can.
+    MemberBalancePayAmount computeMemberBalanceUseAmount(double amount) const;
+    static QString formatStatus(std::optional<qint64> status);
+
+    void showLoading() const { _loadingProxy.showLoading(); }
+    void hideLoading() const { _loadingProxy.hideLoading(); }
+    const CommonLoadingProxy& loadingProxy() const { return _loadingProxy; }
+
+signals:
+    // After a login, a logout and new member data.
+    void changed();
+    void isMemberLoginChanged(bool value);
+    void pointDeductionAmountChanged(double value);
+
+private:
+    void setMemberLogin(bool value);
+    void setPointDeductionAmount(double value);
+    QWidget* toastContext() const;
+
+    std::optional<MemberInfoBean> _memberInfo;
+    bool _isMemberLogin = false;
+    CommonLoadingProxy _loadingProxy;
+    std::optional<qint64> _pointDeduction;
+    double _pointDeductionAmount = 0.0;
+};

@@ -1,0 +1,83 @@
+// The whole road against the demo back office, as the README tells a newcomer to walk it:
+// start, log in with the demo account, bind the terminal to a shop, land on the home shell.
+#include "ShellFixture.h"
+
+#include "DemoBackOffice.h"
+#include "routes/account/LoginPage.h"
+#include "routes/account/ShopListPage.h"
+#include "common/Global.h"
+#include "routes/base/dialog/ShowAlertDialog.h"
+#include "routes/main/HomePage.h"
+#include "routes/main/MainPage.h"
+#include "widgets/TabBarItem.h"
+#include "widgets/input/CommonEditTextWidget.h"
+
+#include <QHostAddress>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace shelltest;
+
+namespace {
+
+class DemoRun : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        QFile file(QStringLiteral(KORVANE_DEMO_DATA));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        demo = std::make_unique<DemoBackOffice>(DemoBackOffice::Json::parse(file.readAll().toStdString()));
+        const quint16 port = demo->listen(QHostAddress::LocalHost, 0);
+        ASSERT_NE(port, 0);
+        const QString base = QStringLiteral("http://127.0.0.1:%1/prod-api/").arg(port);
+        qputenv("KORVANE_API_BASE", base.toUtf8());
+        ASSERT_TRUE(HttpManager::instance().init(base));
+    }
+    void TearDown() override
+    {
+        ShellFixture::TearDown();
+        demo.reset();
+    }
+
+    std::unique_ptr<DemoBackOffice> demo;
+};
+
+} // namespace
+
+TEST_F(DemoRun, ReadmeAccountReachesTheHomeShellOnRetail)
+{
+    openWindow();
+    recordToasts();
+    LoginPage* login = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] { return (login = topAs<LoginPage>()) != nullptr && login->isResumed(); }, 10000));
+
+    login->phoneField()->editor()->setFocus();
+    QTest::keyClicks(login->phoneField()->editor(), QStringLiteral("13800138000"));
+    QTest::keyClicks(login->passwordField()->editor(), QStringLiteral("korvane-demo"));
+    QTest::mouseClick(login->loginButton(), Qt::LeftButton);
+
+    // A fresh terminal is bound to no shop: the shop list asks which one.
+    ShopListPage* shops = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] { return (shops = topAs<ShopListPage>()) != nullptr; }, 10000)) << toasts.join('|').toStdString();
+    ASSERT_TRUE(testutil::waitUntil([&] { return !shops->shops().isEmpty() && !slot()->isBlocking(); }));
+    shops->onShopTapped(0);
+    ShowAlertDialog* question = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] { return (question = window->findChild<ShowAlertDialog*>()) != nullptr; }));
+    ASSERT_GE(question->buttons().size(), 2);
+    QTest::mouseClick(question->buttons()[1], Qt::LeftButton);
+
+    MainPage* main = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] { return (main = topAs<MainPage>()) != nullptr; }, 10000)) << toasts.join('|').toStdString();
+    HomePage* home = main->homePage();
+    ASSERT_TRUE(testutil::waitUntil([&] { return home->isBuildFinish() && home->takeOutOpen(); }, 10000));
+    EXPECT_EQ(nav()->routeCount(), 1);
+    EXPECT_EQ(home->currentIndex(), 1);
+    EXPECT_TRUE(home->menuItem(1)->values().selected);
+    EXPECT_TRUE(home->menuItem(3)->isVisible());
+    EXPECT_EQ(SpUtil::getBool(QStringLiteral("isLogin"), false), true);
+    EXPECT_EQ(Global::getShopId(), 101);
+    EXPECT_TRUE(toasts.filter(QStringLiteral("demo back office")).isEmpty()) << toasts.join('|').toStdString();
+    testutil::spin(200);
+    saveArtifact(QStringLiteral("demo_home_shell_en.png"));
+}
