@@ -13,6 +13,7 @@ CommonTextLabel* CommonText::of(const QString& text, double fontSize, const QCol
     auto* label = new CommonTextLabel(text, style, parent);
     label->setMaxLines(options.maxLines);
     label->setElide(options.ellipsis);
+    label->setStrutStyle(options.strutStyle);
     label->setAlignment(options.textAlign);
     return label;
 }

@@ -12,6 +12,7 @@ struct CommonTextOptions {
     std::optional<double> height;
     std::optional<int> maxLines = 2;
     bool ellipsis = true;
+    std::optional<StrutStyle> strutStyle;
     std::optional<TextStyle> style; // when given, wins over size, colour, weight, height and decoration
     Qt::Alignment textAlign = Qt::AlignLeft | Qt::AlignVCenter;
 };

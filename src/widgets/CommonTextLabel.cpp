@@ -55,6 +55,14 @@ void CommonTextLabel::setElide(bool elide)
     changed();
 }
 
+void CommonTextLabel::setStrutStyle(const std::optional<StrutStyle>& strut)
+{
+    _strut = strut;
+    changed();
+}
+
+double CommonTextLabel::lineHeight() const { return _strut ? _strut->applyTo(_style) : _style.lineHeight(); }
+
 void CommonTextLabel::setAlignment(Qt::Alignment alignment)
 {
     _alignment = alignment;
@@ -117,18 +125,18 @@ QSize CommonTextLabel::sizeHint() const
     }
     if (_text.isEmpty())
         count = 1;
-    return QSize(int(std::ceil(widest)) + 1, int(std::ceil(count * _style.lineHeight())));
+    return QSize(int(std::ceil(widest)) + 1, int(std::ceil(count * lineHeight())));
 }
 
 QSize CommonTextLabel::minimumSizeHint() const
 {
-    return QSize(0, int(std::ceil(_style.lineHeight())));
+    return QSize(0, int(std::ceil(lineHeight())));
 }
 
 int CommonTextLabel::heightForWidth(int width) const
 {
     const int lines = std::max<int>(1, int(visibleLines(width).size()));
-    return int(std::ceil(lines * _style.lineHeight()));
+    return int(std::ceil(lines * lineHeight()));
 }
 
 void CommonTextLabel::paintEvent(QPaintEvent*)
@@ -139,7 +147,7 @@ void CommonTextLabel::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setFont(_style.font());
     p.setPen(_style.color);
-    const double lh = _style.lineHeight();
+    const double lh = lineHeight();
     const double total = lines.size() * lh;
     double y = 0;
     if (_alignment & Qt::AlignVCenter)

@@ -20,6 +20,11 @@ public:
     void setMaxLines(std::optional<int> maxLines);
     std::optional<int> maxLines() const { return _maxLines; }
     void setElide(bool elide);
+    // Gives every line the strut's line box; absent: lines take the style's own height.
+    void setStrutStyle(const std::optional<StrutStyle>& strut);
+    const std::optional<StrutStyle>& strutStyle() const { return _strut; }
+    // Distance between two baselines in logical pixels, the strut applied.
+    double lineHeight() const;
     void setAlignment(Qt::Alignment alignment);
     Qt::Alignment alignment() const { return _alignment; }
 
@@ -41,5 +46,6 @@ private:
     TextStyle _style;
     std::optional<int> _maxLines = 2;
     bool _elide = true;
+    std::optional<StrutStyle> _strut;
     Qt::Alignment _alignment = Qt::AlignLeft | Qt::AlignVCenter;
 };

@@ -25,6 +25,22 @@ double TextStyle::lineHeight() const
     return QFontMetricsF(font()).lineSpacing();
 }
 
+double StrutStyle::lineHeight(const TextStyle& textStyle) const
+{
+    TextStyle strut = textStyle;
+    strut.fontSize = fontSize.value_or(textStyle.fontSize);
+    strut.fontWeight = fontWeight ? fontWeight : textStyle.fontWeight;
+    strut.height = height;
+    strut.decoration = TextDecoration::None;
+    return strut.lineHeight();
+}
+
+double StrutStyle::applyTo(const TextStyle& textStyle) const
+{
+    const double strut = lineHeight(textStyle);
+    return forceStrutHeight ? strut : std::max(strut, textStyle.lineHeight());
+}
+
 TextStyle CommonTextStyle::setStyle(double fontSize, const QColor& color)
 {
     TextStyle s;

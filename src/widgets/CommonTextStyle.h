@@ -30,6 +30,20 @@ struct TextStyle {
     double lineHeight() const;
 };
 
+// A line box that every line of a text keeps: lines are at least this tall, or exactly this
+// tall when forceStrutHeight is set, whatever their own glyphs need.
+struct StrutStyle {
+    std::optional<double> fontSize; // design font size; absent: the text's own size
+    std::optional<double> height;   // multiple of the font size; absent: the font's own line spacing
+    std::optional<int> fontWeight;
+    bool forceStrutHeight = false;
+
+    // Height of the strut's line box in logical pixels for a text in textStyle.
+    double lineHeight(const TextStyle& textStyle) const;
+    // The line height a text in textStyle gets under this strut.
+    double applyTo(const TextStyle& textStyle) const;
+};
+
 class CommonTextStyle {
 public:
     static TextStyle setStyle(double fontSize, const QColor& color);

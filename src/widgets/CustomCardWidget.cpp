@@ -1,56 +1,12 @@
 #include "widgets/CustomCardWidget.h"
 
-#include "widgets/SizeAdapter.h"
-
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QVBoxLayout>
 
 CustomCardWidget::CustomCardWidget(QWidget* child, QWidget* parent)
-    : QWidget(parent)
+    : CustomSimpleCardWidget(child, parent)
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    setChild(child);
-    connect(SizeAdapter::instance(), &SizeAdapter::factorsChanged, this, &CustomCardWidget::applySizes);
-}
-
-void CustomCardWidget::setChild(QWidget* child)
-{
-    if (_child == child)
-        return;
-    if (_child)
-        _child->deleteLater();
-    _child = child;
-    if (child)
-        layout()->addWidget(child);
-}
-
-void CustomCardWidget::setDesignSize(std::optional<double> width, std::optional<double> height)
-{
-    _width = width;
-    _height = height;
-    applySizes();
-}
-
-void CustomCardWidget::setRadius(double designRadius)
-{
-    _radius = designRadius;
-    update();
-}
-
-void CustomCardWidget::setColor(const QColor& color)
-{
-    _color = color;
-    update();
-}
-
-void CustomCardWidget::setMargin(const QMargins& margin)
-{
-    _margin = margin;
-    applySizes();
 }
 
 void CustomCardWidget::setOnTap(std::function<void()> onTap)
@@ -59,23 +15,11 @@ void CustomCardWidget::setOnTap(std::function<void()> onTap)
     setCursor(_onTap ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
-void CustomCardWidget::applySizes()
-{
-    if (_width)
-        setFixedWidth(SizeAdapter::w(*_width) + _margin.left() + _margin.right());
-    if (_height)
-        setFixedHeight(SizeAdapter::w(*_height) + _margin.top() + _margin.bottom());
-    layout()->setContentsMargins(_margin);
-    update();
-}
-
-QRectF CustomCardWidget::boxRect() const { return QRectF(rect().marginsRemoved(_margin)); }
-
 void CustomCardWidget::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const double r = SizeAdapter::width(_radius);
+    const double r = scaledRadius();
     const QRectF box = boxRect();
     // Soft shadow drawn into whatever margin the card has.
     p.setPen(Qt::NoPen);
@@ -86,7 +30,7 @@ void CustomCardWidget::paintEvent(QPaintEvent*)
     }
     QPainterPath path;
     path.addRoundedRect(box, r, r);
-    p.fillPath(path, _color);
+    p.fillPath(path, color());
     if (_pressed && _onTap)
         p.fillPath(path, QColor(0, 0, 0, 20));
 }

@@ -2,8 +2,10 @@
 
 #include "widgets/SizeAdapter.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 #include <QVBoxLayout>
 
 CustomSimpleCardWidget::CustomSimpleCardWidget(QWidget* child, QWidget* parent)
@@ -20,11 +22,16 @@ void CustomSimpleCardWidget::setChild(QWidget* child)
 {
     if (_child == child)
         return;
-    if (_child)
+    if (_child) {
+        _child->removeEventFilter(this);
         _child->deleteLater();
+    }
     _child = child;
-    if (child)
+    if (child) {
         layout()->addWidget(child);
+        child->installEventFilter(this);
+        updateChildClip();
+    }
 }
 
 void CustomSimpleCardWidget::setDesignSize(std::optional<double> width, std::optional<double> height)
@@ -37,6 +44,7 @@ void CustomSimpleCardWidget::setDesignSize(std::optional<double> width, std::opt
 void CustomSimpleCardWidget::setRadius(double designRadius)
 {
     _radius = designRadius;
+    updateChildClip();
     update();
 }
 
@@ -53,24 +61,65 @@ void CustomSimpleCardWidget::setBorder(const QColor& color, double designWidth)
     applySizes();
 }
 
+void CustomSimpleCardWidget::setOuterMargin(const QMargins& margin)
+{
+    _margin = margin;
+    applySizes();
+}
+
+QRectF CustomSimpleCardWidget::boxRect() const { return QRectF(rect().marginsRemoved(_margin)); }
+
+double CustomSimpleCardWidget::scaledRadius() const { return SizeAdapter::width(_radius); }
+
 void CustomSimpleCardWidget::applySizes()
 {
     if (_width)
-        setFixedWidth(SizeAdapter::w(*_width));
+        setFixedWidth(SizeAdapter::w(*_width) + _margin.left() + _margin.right());
     if (_height)
-        setFixedHeight(SizeAdapter::w(*_height));
+        setFixedHeight(SizeAdapter::w(*_height) + _margin.top() + _margin.bottom());
     const int b = SizeAdapter::w(_borderWidth);
-    layout()->setContentsMargins(b, b, b, b);
+    layout()->setContentsMargins(_margin + QMargins(b, b, b, b));
+    updateChildClip();
     update();
+}
+
+void CustomSimpleCardWidget::updateChildClip()
+{
+    if (!_child)
+        return;
+    const double r = std::max(0.0, childClipRadius());
+    if (r <= 0 || _child->size().isEmpty()) {
+        _child->clearMask();
+        return;
+    }
+    // The mask follows the child, so it is set again whenever the child moves or resizes.
+    QPainterPath path;
+    path.addRoundedRect(boxRect().translated(-QPointF(_child->pos())), r, r);
+    const QRegion region = QRegion(path.toFillPolygon().toPolygon()) & QRegion(_child->rect());
+    if (_child->mask() != region)
+        _child->setMask(region);
+}
+
+void CustomSimpleCardWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    updateChildClip();
+}
+
+bool CustomSimpleCardWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == _child && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        updateChildClip();
+    return QWidget::eventFilter(watched, event);
 }
 
 void CustomSimpleCardWidget::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const double r = SizeAdapter::width(_radius);
+    const double r = scaledRadius();
     const double bw = SizeAdapter::width(_borderWidth);
-    QRectF box = QRectF(rect()).adjusted(bw / 2, bw / 2, -bw / 2, -bw / 2);
+    QRectF box = boxRect().adjusted(bw / 2, bw / 2, -bw / 2, -bw / 2);
     QPainterPath path;
     path.addRoundedRect(box, r, r);
     p.fillPath(path, _color);

@@ -10,6 +10,7 @@
 #include "routes/base/dialog/CommonDateRangePickerDialog.h"
 #include "routes/base/dialog/CommonDialogHandler.h"
 #include "routes/base/dialog/GetDialog.h"
+#include "routes/base/dialog/ScaleInEffect.h"
 #include "routes/base/dialog/ShowAlertDialog.h"
 #include "routes/base/dialog/ShowSheetDialog.h"
 
@@ -244,4 +245,62 @@ TEST_F(Dialogs, SingleDatePickerAndCancel)
     clickCentre(other->cancelButton());
     EXPECT_FALSE(called);
     EXPECT_EQ(nav()->routeCount(), 1);
+}
+
+TEST_F(Dialogs, GetDialogScalesInWithoutChangingTheResult)
+{
+    std::optional<QVariant> result;
+    auto* dialog = new StickyDialog;
+    GetDialog::show(home, dialog, [&](const QVariant& v) { result = v; });
+    auto* effect = qobject_cast<ScaleInEffect*>(dialog->graphicsEffect());
+    ASSERT_TRUE(effect);
+    EXPECT_EQ(effect->scale(), 0.0);
+    const QPoint centre = window->rect().center();
+    // Before the first frame of the animation the white card is not drawn yet.
+    EXPECT_LT(QColor(window->grab().toImage().pixel(centre)).lightness(), 200);
+    ASSERT_TRUE(testutil::waitUntil([&] { return dialog->graphicsEffect() == nullptr; }, 3000));
+    EXPECT_EQ(QColor(window->grab().toImage().pixel(centre)), QColor(Qt::white));
+    dialog->closeWith(5);
+    EXPECT_EQ(result, QVariant(5));
+
+    // Closed while still growing: the result arrives and the animation goes with the dialog.
+    result.reset();
+    QPointer<StickyDialog> early = new StickyDialog;
+    QCoro::Task<QVariant> task = GetDialog::showForResult(home, early);
+    ASSERT_TRUE(early->graphicsEffect());
+    early->closeWith(7);
+    EXPECT_EQ(QCoro::waitFor(std::move(task)), QVariant(7));
+    ASSERT_TRUE(testutil::waitUntil([&] { return early.isNull(); }));
+    testutil::spin(300);
+    EXPECT_EQ(nav()->routeCount(), 1);
+}
+
+TEST_F(Dialogs, DatePickerHeaderShowsTheMonthOfTheChosenDate)
+{
+    Messages::setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    auto* picker = new CommonDateRangePickerDialog(DateRangePickerSelectionMode::Single);
+    nav()->showDialog(picker);
+    ASSERT_TRUE(testutil::waitUntil([&] { return picker->isResumed(); }));
+    EXPECT_EQ(picker->monthHeader()->height(), SizeAdapter::w(100));
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(picker->monthTitle(),
+              QLocale(QLocale::English).standaloneMonthName(today.month()) + QLatin1Char(' ')
+                  + QString::number(today.year()));
+
+    picker->pick(QDate(2025, 3, 14));
+    EXPECT_EQ(picker->monthTitle(), QStringLiteral("March 2025"));
+    clickCentre(picker->nextMonthButton());
+    EXPECT_EQ(picker->monthTitle(), QStringLiteral("April 2025"));
+    clickCentre(picker->previousMonthButton());
+    clickCentre(picker->previousMonthButton());
+    EXPECT_EQ(picker->monthTitle(), QStringLiteral("February 2025"));
+    EXPECT_EQ(picker->selectedDate(), QDate(2025, 3, 14)); // paging is not a selection
+
+    Messages::setLocale(QLocale(QLocale::Chinese, QLocale::China));
+    auto* zh = new CommonDateRangePickerDialog;
+    nav()->showDialog(zh);
+    ASSERT_TRUE(testutil::waitUntil([&] { return zh->isResumed(); }));
+    zh->pick(QDate(2025, 11, 2));
+    EXPECT_EQ(zh->monthTitle(), QStringLiteral("2025年11月"));
+    Messages::setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
 }

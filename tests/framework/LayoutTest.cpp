@@ -7,6 +7,7 @@
 #include "widgets/CommonText.h"
 #include "widgets/CustomActivityIndicator.h"
 #include "widgets/CustomCard.h"
+#include "widgets/CustomCardWidget.h"
 #include "widgets/CustomSimpleCardWidget.h"
 #include "widgets/DashLine.h"
 #include "widgets/LinearPercentIndicator.h"
@@ -99,6 +100,98 @@ TEST(DrawingWidgets, DashCountsAndCardDefaults)
     CustomCard card;
     std::unique_ptr<QWidget> built(card.build());
     EXPECT_EQ(static_cast<CustomSimpleCardWidget*>(built.get())->radius(), 10);
+}
+
+TEST(DrawingWidgets, CardsClipTheirChildToTheCorners)
+{
+    const QColor red(Qt::red);
+    auto redChild = [&] {
+        auto* child = new QWidget;
+        QPalette palette = child->palette();
+        palette.setColor(QPalette::Window, red);
+        child->setPalette(palette);
+        child->setAutoFillBackground(true);
+        return child;
+    };
+    struct Case {
+        const char* name;
+        std::function<CustomSimpleCardWidget*()> make;
+        int margin;
+    };
+    const Case cases[] = {
+        {"simple card",
+         [&] {
+             auto* c = new CustomSimpleCardWidget(redChild());
+             c->setRadius(20);
+             return c;
+         },
+         0},
+        {"card with shadow",
+         [&] {
+             auto* c = new CustomCardWidget(redChild());
+             c->setRadius(20);
+             c->setMargin(QMargins(10, 10, 10, 10));
+             return c;
+         },
+         10},
+        {"built card",
+         [&] {
+             CustomCard built;
+             built.child = redChild();
+             return static_cast<CustomSimpleCardWidget*>(built.build());
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        SizeAdapter::setWindowSize(QSizeF(1920, 1080));
+        std::unique_ptr<CustomSimpleCardWidget> card(c.make());
+        card->resize(240, 140);
+        card->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(card.get()));
+        // The clip follows both a resize of the card and a change of the scale factors.
+        for (const QSize size : {QSize(240, 140), QSize(320, 180)}) {
+            card->resize(size);
+            testutil::spin(20);
+            const QImage shot = card->grab().toImage();
+            const int m = c.margin;
+            EXPECT_NE(QColor(shot.pixel(m, m)), red) << c.name;
+            EXPECT_NE(QColor(shot.pixel(size.width() - m - 1, size.height() - m - 1)), red) << c.name;
+            EXPECT_EQ(QColor(shot.pixel(size.width() / 2, size.height() / 2)), red) << c.name;
+            EXPECT_EQ(QColor(shot.pixel(size.width() / 2, m + 1)), red) << c.name;
+            SizeAdapter::setWindowSize(QSizeF(960, 540));
+        }
+    }
+    SizeAdapter::setWindowSize(QSizeF(1920, 1080));
+}
+
+TEST(CommonTextHelpers, StrutGivesEveryLineItsHeight)
+{
+    const QString twoLines = QStringLiteral("Milk\nBread");
+    struct Case {
+        const char* name;
+        double windowWidth;
+        std::optional<StrutStyle> strut;
+        std::function<double(const TextStyle&)> lineHeight;
+    };
+    const auto natural = [](const TextStyle& s) { return s.lineHeight(); };
+    const Case cases[] = {
+        {"no strut", 1920, std::nullopt, natural},
+        {"taller strut", 1920, StrutStyle{{}, 2.0, {}, false}, [](const TextStyle&) { return 40.0; }},
+        {"shorter strut, not forced", 1920, StrutStyle{{}, 0.5, {}, false}, natural},
+        {"shorter strut, forced", 1920, StrutStyle{{}, 0.5, {}, true}, [](const TextStyle&) { return 10.0; }},
+        {"own font size, scaled", 1440, StrutStyle{40, 1.0, {}, true}, [](const TextStyle&) { return 30.0; }},
+    };
+    for (const Case& c : cases) {
+        SizeAdapter::setWindowSize(QSizeF(c.windowWidth, c.windowWidth * 9 / 16));
+        CommonTextOptions options;
+        options.strutStyle = c.strut;
+        std::unique_ptr<CommonTextLabel> label(CommonText::of(twoLines, 20, Qt::black, options));
+        const double expected = c.lineHeight(label->style());
+        EXPECT_DOUBLE_EQ(label->lineHeight(), expected) << c.name;
+        EXPECT_EQ(label->heightForWidth(1000), int(std::ceil(2 * expected))) << c.name;
+        EXPECT_EQ(label->sizeHint().height(), int(std::ceil(2 * expected))) << c.name;
+    }
+    SizeAdapter::setWindowSize(QSizeF(1920, 1080));
 }
 
 TEST(DrawingWidgets, PercentBarRangeAndProgress)

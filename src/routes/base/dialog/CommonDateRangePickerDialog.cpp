@@ -10,13 +10,57 @@
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QPointer>
 #include <QTextCharFormat>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
+
 const QColor kPrimary(0xFF6C7DFF);
+const QColor kMonthText(0xFF333333);
+
+// A tappable chevron pointing left or right.
+class MonthArrow : public TapArea {
+public:
+    MonthArrow(bool forward, std::function<void()> onTap, QWidget* parent)
+        : TapArea(std::move(onTap), parent)
+        , _forward(forward)
+    {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        TapArea::paintEvent(event);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const double s = std::min(width(), height()) * 0.18;
+        const QPointF c = QRectF(rect()).center();
+        const double dir = _forward ? 1 : -1;
+        p.setPen(QPen(kMonthText, std::max(1.5, s / 3), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        const QPointF points[] = {{c.x() - dir * s / 2, c.y() - s}, {c.x() + dir * s / 2, c.y()},
+                                  {c.x() - dir * s / 2, c.y() + s}};
+        p.drawPolyline(points, 3);
+    }
+
+private:
+    bool _forward;
+};
+
+// "2026年12月" in Chinese, "December 2026" in the other languages.
+QString formatMonth(int year, int month)
+{
+    const QLocale locale = Messages::locale();
+    if (locale.language() == QLocale::Chinese)
+        return QStringLiteral("%1年%2月").arg(year).arg(month);
+    return locale.standaloneMonthName(month, QLocale::LongFormat) + QLatin1Char(' ') + QString::number(year);
 }
+
+} // namespace
 
 CommonDateRangePickerDialog::CommonDateRangePickerDialog(std::optional<DateRangePickerSelectionMode> selectionMode,
                                                          std::function<void(QDate, QDate)> onRangeSelected,
@@ -45,6 +89,7 @@ QWidget* CommonDateRangePickerDialog::buildChildWidget()
     column->addWidget(header);
 
     _calendar = new QCalendarWidget(box);
+    _calendar->setNavigationBarVisible(false);
     _calendar->setGridVisible(false);
     _calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     _calendar->setSelectionMode(QCalendarWidget::SingleSelection);
@@ -55,6 +100,7 @@ QWidget* CommonDateRangePickerDialog::buildChildWidget()
         _calendar->setFont(f);
     });
     connect(_calendar, &QCalendarWidget::clicked, this, &CommonDateRangePickerDialog::pick);
+    column->addWidget(buildMonthHeader(box));
     column->addWidget(_calendar, 1);
 
     auto* actions = new QHBoxLayout;
@@ -91,10 +137,41 @@ QWidget* CommonDateRangePickerDialog::buildChildWidget()
     return box;
 }
 
+QWidget* CommonDateRangePickerDialog::buildMonthHeader(QWidget* parent)
+{
+    _monthHeader = new QWidget(parent);
+    SizeAdapter::bindFixedHeight(_monthHeader, 100);
+    auto* row = new QHBoxLayout(_monthHeader);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    QPointer<QCalendarWidget> calendar(_calendar);
+    _previousMonth = new MonthArrow(false, [calendar] { if (calendar) calendar->showPreviousMonth(); }, _monthHeader);
+    _nextMonth = new MonthArrow(true, [calendar] { if (calendar) calendar->showNextMonth(); }, _monthHeader);
+    SizeAdapter::bindFixedSize(_previousMonth, 100, 100);
+    SizeAdapter::bindFixedSize(_nextMonth, 100, 100);
+    CommonTextOptions titleOptions;
+    titleOptions.fontWeight = 500;
+    titleOptions.maxLines = 1;
+    titleOptions.textAlign = Qt::AlignCenter;
+    _monthTitle = CommonText::of(QString(), 26, kMonthText, titleOptions, _monthHeader);
+    row->addWidget(_previousMonth);
+    row->addWidget(_monthTitle, 1);
+    row->addWidget(_nextMonth);
+    auto showPage = [this](int year, int month) { _monthTitle->setText(formatMonth(year, month)); };
+    connect(_calendar, &QCalendarWidget::currentPageChanged, _monthTitle, showPage);
+    showPage(_calendar->yearShown(), _calendar->monthShown());
+    return _monthHeader;
+}
+
+QString CommonDateRangePickerDialog::monthTitle() const { return _monthTitle ? _monthTitle->text() : QString(); }
+
 void CommonDateRangePickerDialog::pick(const QDate& date)
 {
     if (!date.isValid())
         return;
+    // The header follows the chosen date, also when it lies in a neighbouring month.
+    if (_calendar)
+        _calendar->setCurrentPage(date.year(), date.month());
     if (_mode == DateRangePickerSelectionMode::Single) {
         _selectedDate = date;
     } else if (!_startDate || _endDate) {

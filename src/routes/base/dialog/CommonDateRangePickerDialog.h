@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+class CommonTextLabel;
 class QCalendarWidget;
 
 enum class DateRangePickerSelectionMode { Single, Range };
@@ -27,6 +28,11 @@ public:
     QCalendarWidget* calendar() const { return _calendar; }
     QWidget* cancelButton() const { return _cancel; }
     QWidget* confirmButton() const { return _confirm; }
+    // The calendar's own header: the shown month between arrows to page back and forth.
+    QWidget* monthHeader() const { return _monthHeader; }
+    QString monthTitle() const;
+    QWidget* previousMonthButton() const { return _previousMonth; }
+    QWidget* nextMonthButton() const { return _nextMonth; }
 
     // A date picked on the calendar (what a click on a day does).
     void pick(const QDate& date);
@@ -37,6 +43,7 @@ protected:
 
 private:
     void paintSelection();
+    QWidget* buildMonthHeader(QWidget* parent);
 
     DateRangePickerSelectionMode _mode;
     std::function<void(QDate, QDate)> _onRangeSelected;
@@ -47,5 +54,9 @@ private:
     QCalendarWidget* _calendar = nullptr;
     QWidget* _cancel = nullptr;
     QWidget* _confirm = nullptr;
+    QWidget* _monthHeader = nullptr;
+    CommonTextLabel* _monthTitle = nullptr;
+    QWidget* _previousMonth = nullptr;
+    QWidget* _nextMonth = nullptr;
     QList<QDate> _painted;
 };

@@ -1,6 +1,7 @@
 #include "routes/base/dialog/GetDialog.h"
 
 #include "routes/base/Navigator.h"
+#include "routes/base/dialog/ScaleInEffect.h"
 
 #include <QPointer>
 
@@ -14,6 +15,7 @@ Route* GetDialog::show(QWidget* context, QWidget* dialog, std::function<void(con
         return nullptr;
     }
     Route* route = root->showDialog(dialog, true, QColor(0, 0, 0, 138));
+    ScaleInEffect::start(dialog);
     if (onResult)
         route->onResult(nullptr, std::move(onResult));
     return route;
