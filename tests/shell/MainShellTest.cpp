@@ -12,7 +12,10 @@
 #include "routes/main/HomePageController.h"
 #include "routes/main/MainPage.h"
 #include "widgets/AssetImage.h"
+#include "widgets/NetworkImageWidget.h"
 #include "widgets/TabBarItem.h"
+
+#include <QBuffer>
 
 using namespace shelltest;
 
@@ -197,6 +200,33 @@ TEST_F(MainShell, MenuShowsItsPictures)
         EXPECT_TRUE(AssetImage::exists(item->values().icon));
         EXPECT_TRUE(AssetImage::exists(item->values().selectedIcon));
     }
+}
+
+TEST_F(MainShell, AvatarShowsTheStoredPictureAndFollowsRefreshes)
+{
+    QImage red(8, 8, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+    stub.on("GET", "/avatar.png", [png](const BackOfficeStub::Request&) {
+        return BackOfficeStub::Reply::raw(png, 200, "image/png");
+    });
+    SpUtil::putString(QStringLiteral("userHeaderImageUrl"), stub.url(QStringLiteral("/avatar.png")));
+
+    openMain();
+    auto* avatar = window->findChild<NetworkImageWidget*>(QStringLiteral("homeAvatarImage"));
+    ASSERT_NE(avatar, nullptr);
+    EXPECT_EQ(avatar->placeholder(), QStringLiteral("images/icon_account_default.jpg"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return avatar->state() == NetworkImageWidget::State::Loaded; }));
+    EXPECT_EQ(avatar->image().pixelColor(4, 4), QColor(Qt::red));
+
+    // A changed profile without a picture falls back to the default one.
+    SpUtil::putString(QStringLiteral("userHeaderImageUrl"), QString());
+    EventManager::instance().post(UserInfoRefreshEvent{});
+    ASSERT_TRUE(testutil::waitUntil([&] { return avatar->state() == NetworkImageWidget::State::Placeholder; }));
+    EXPECT_EQ(home->avatarAddress(), QString());
 }
 
 TEST_F(MainShell, PageListenersAreCalledOnceEachInRegistrationOrder)

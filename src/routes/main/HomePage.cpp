@@ -10,6 +10,7 @@
 #include "routes/common/takeout/TakeOutOpenStatusManager.h"
 #include "routes/main/HomePageController.h"
 #include "routes/main/ModulePlaceholderPage.h"
+#include "widgets/NetworkImageWidget.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/TabBarItem.h"
 
@@ -18,7 +19,6 @@
 #include <QMouseEvent>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QPainter>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QUrlQuery>
@@ -38,7 +38,8 @@ std::array<HomePage::PageFactory, HomePage::kPageCount>& factories()
     return list;
 }
 
-// The user's avatar: a circle with a ring, primary while the user centre is current.
+// The user's avatar: the picture at the avatar address in a circle with a 3-pixel ring,
+// primary while the user centre is current; the default picture while there is none.
 class AvatarButton : public QWidget {
 public:
     explicit AvatarButton(std::function<void()> onTap)
@@ -46,30 +47,23 @@ public:
     {
         setObjectName(QStringLiteral("homeAvatar"));
         setCursor(Qt::PointingHandCursor);
+        _image = new NetworkImageWidget(72, 72, 36, QString(), this);
+        _image->setObjectName(QStringLiteral("homeAvatarImage"));
+        _image->setPlaceholder(QStringLiteral("images/icon_account_default.jpg"));
+        _image->setFit(ImageFit::Cover);
+        _image->setAttribute(Qt::WA_TransparentForMouseEvents);
         SizeAdapter::bind(this, [this] { setFixedSize(SizeAdapter::w(72), SizeAdapter::w(72)); });
     }
-    void setRing(const QColor& ring)
+    NetworkImageWidget* image() const { return _image; }
+    void setRing(const QColor& ring) { _image->setBorder(ring, 3); }
+    void setAddress(const QString& address)
     {
-        _ring = ring;
-        update();
+        if (_image->imageUrl() != address)
+            _image->setImageUrl(address);
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF r = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
-        p.setBrush(QColor(0xFFB0BEC5));
-        p.setPen(QPen(_ring, 3));
-        p.drawEllipse(r);
-        // The head and shoulders of the default picture.
-        p.setPen(Qt::NoPen);
-        p.setBrush(Qt::white);
-        p.drawEllipse(QPointF(r.center().x(), r.top() + r.height() * 0.38), r.width() * 0.17, r.width() * 0.17);
-        p.drawPie(QRectF(r.left() + r.width() * 0.22, r.top() + r.height() * 0.6, r.width() * 0.56, r.height() * 0.5),
-                  0, 180 * 16);
-    }
+    void resizeEvent(QResizeEvent*) override { _image->setGeometry(rect()); }
     void mouseReleaseEvent(QMouseEvent* e) override
     {
         if (rect().contains(e->position().toPoint()) && _onTap)
@@ -78,7 +72,7 @@ protected:
 
 private:
     std::function<void()> _onTap;
-    QColor _ring = Qt::white;
+    NetworkImageWidget* _image = nullptr;
 };
 
 struct MenuEntry {
@@ -291,7 +285,9 @@ void HomePage::redrawMenu()
         values.showBadge = entryIndex == 5 && badge > 0;
         item->setValues(values);
     }
-    static_cast<AvatarButton*>(_avatar)->setRing(index == 6 ? palette().color(QPalette::Highlight) : Qt::white);
+    auto* avatar = static_cast<AvatarButton*>(_avatar);
+    avatar->setRing(index == 6 ? QColor(0xFF6C7DFF) : QColor(Qt::white));
+    avatar->setAddress(_avatarAddress);
     _networkTitle->setText(Messages::text(QStringLiteral("str_network_delay")));
     _networkDelay->setText(_delayText);
     if (index >= 0 && index < _pages.size())
