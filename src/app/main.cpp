@@ -5,6 +5,7 @@
 // --screenshot FILE saves a PNG of the window once it is shown, then quits.
 #include "app/AdScreenWindow.h"
 #include "app/CashierWindow.h"
+#include "app/ConfigurationHooks.h"
 #include "app/HandOverHooks.h"
 #include "utils/MLog.h"
 #include "utils/SpUtil.h"
@@ -64,6 +65,7 @@ int main(int argc, char** argv)
 
     std::unique_ptr<QWidget> window;
     if (route == QLatin1String("/")) {
+        installConfigurationHooks();
         installHandOverHooks();
         auto* cashier = new CashierWindow;
         window.reset(cashier);

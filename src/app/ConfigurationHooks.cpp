@@ -1,0 +1,45 @@
+#include "app/ConfigurationHooks.h"
+
+#include "routes/cashier/common/PettyCashDialog.h"
+#include "routes/common/GlobalController.h"
+#include "routes/common/PettyCashService.h"
+#include "routes/common/TokenExpiredHandler.h"
+#include "routes/common/database/hangorder/service/HangOrderService.h"
+#include "routes/setting/ticket_printer/OpenMoneyBoxService.h"
+#include "routes/setting/ticket_printer/TicketTemplateConfigurationService.h"
+#include "utils/MLog.h"
+
+#include <memory>
+
+namespace {
+
+// Takes the service by value so it outlives the load even when the controller goes first.
+QCoro::Task<> queryTicketTemplates(std::shared_ptr<TicketTemplateConfigurationService> service)
+{
+    co_await service->doQuery();
+}
+
+} // namespace
+
+void installConfigurationHooks()
+{
+    // Each login's controller gets a fresh template service, the one the templates read.
+    GlobalController::setTicketTemplateServiceFactory([] {
+        auto service = std::make_shared<TicketTemplateConfigurationService>();
+        TicketTemplateConfigurationService::setCurrent(service);
+        return GlobalController::Load([service] { return queryTicketTemplates(service); });
+    });
+
+    PettyCashDialog::install();
+    // Nobody waits for the drawer; the pulse goes through the print queue.
+    PettyCashService::getInstance().setCashDrawerOpener([] { (void)OpenMoneyBoxService::open(); });
+
+    TokenExpiredHandler::setParkedOrderCleaner([](std::optional<qint64> userId) {
+        if (!HangOrderService().deleteOrderByUserId(userId))
+            MLog::d(QStringLiteral("ConfigurationHooks"), QStringLiteral("parkedOrders"),
+                    QStringLiteral("could not delete the parked orders"));
+    });
+
+    // The shopping-guide switch has no receiver until the retail cart exists; the
+    // configuration service keeps the value meanwhile.
+}

@@ -1,0 +1,129 @@
+// The start-up wiring of the shop configuration, against the stub and a real record store.
+#include "app/ConfigurationHooks.h"
+#include "http/HttpManager.h"
+#include "routes/base/Navigator.h"
+#include "routes/cashier/common/PettyCashDialog.h"
+#include "routes/common/GlobalController.h"
+#include "routes/common/PettyCashService.h"
+#include "routes/common/TokenExpiredHandler.h"
+#include "routes/common/database/DataBaseManager.h"
+#include "routes/common/database/hangorder/service/HangOrderService.h"
+#include "routes/setting/ticket_printer/TicketTemplateConfigurationService.h"
+#include "support/BackOfficeStub.h"
+#include "support/TestUtil.h"
+#include "utils/SpUtil.h"
+#include "widgets/input/CommonRawKeyboardTextField.h"
+#include "widgets/input/RawKeyboardTextFieldController.h"
+
+#include <QCoroTask>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+class ConfigurationHooksTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(stub.start());
+        ASSERT_TRUE(dir.isValid());
+        SpUtil::setFilePathOverride(dir.filePath("prefs.ini"));
+        ASSERT_TRUE(SpUtil::init());
+        SpUtil::putInt("shopId", 7);
+        SpUtil::putInt("userId", 5);
+        SpUtil::putString("accessToken", QStringLiteral("tok"));
+        SpUtil::putString("deviceId", QStringLiteral("dev-1"));
+        SpUtil::putBool("isLogin", true);
+        ASSERT_TRUE(DataBaseManager::getInstance().initStore(dir.path()));
+        ASSERT_TRUE(HttpManager::instance().init(stub.baseUrl()));
+        HttpManager::instance().onRefreshCookies();
+        installConfigurationHooks();
+    }
+
+    void ok(const QByteArray& method, const QString& path, const Json& data)
+    {
+        stub.on(method, path, [data](const BackOfficeStub::Request&) { return BackOfficeStub::Reply::envelope(data, 0); });
+    }
+
+    static HangOrderCart cartOf(const char* name)
+    {
+        GoodsBean g;
+        g.id = 1;
+        g.name = QString::fromUtf8(name);
+        g.number = 1;
+        g.sellPrice = 2.5;
+        g.addMaterialId = QStringLiteral("m");
+        HangOrderCart cart;
+        cart.lines.push_back(g);
+        return cart;
+    }
+
+    QTemporaryDir dir;
+    BackOfficeStub stub;
+};
+
+TEST_F(ConfigurationHooksTest, TokenExpiryDeletesOnlyTheUsersParkedOrders)
+{
+    SpUtil::putInt("userId", 9);
+    ASSERT_TRUE(HangOrderService().hangOrder(cartOf("someone else's")));
+    SpUtil::putInt("userId", 5);
+    ASSERT_TRUE(HangOrderService().hangOrder(cartOf("tea")));
+    ASSERT_TRUE(HangOrderService().hangOrder(cartOf("milk")));
+    ASSERT_EQ(HangOrderService().queryOrdersByUserId(5).size(), 2u);
+    // The server refuses both steps: the local clean-up still happens.
+    stub.on("*", "*", [](const BackOfficeStub::Request&) { return BackOfficeStub::Reply::envelope(nullptr, 500, "down"); });
+
+    bool loggedOut = false;
+    TokenExpiredHandler handler(CommonLoadingProxy(), [&] { loggedOut = true; });
+    handler.logout();
+    ASSERT_TRUE(testutil::waitUntil([&] { return loggedOut; }, 10000));
+    EXPECT_TRUE(HangOrderService().queryOrdersByUserId(5).empty());
+    EXPECT_EQ(HangOrderService().queryOrdersByUserId(9).size(), 1u);
+}
+
+TEST_F(ConfigurationHooksTest, LoginLoadsTheTemplatesAndAsksForPettyCashInTheRealDialog)
+{
+    ok("GET", "EsShopButton/list", Json::array({{{"mark", 15}, {"status", 1}}}));
+    ok("POST", "CommConfigManage/getConfigManage", {{"isRate", false}});
+    ok("GET", "EsShopTicketTemplate/list", Json::array());
+    ok("GET", "EsTicketDetail/list", Json::array());
+
+    Navigator nav;
+    nav.resize(1440, 810);
+    nav.push(new QWidget);
+    nav.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&nav));
+
+    GlobalController controller;
+    controller.init();
+    GlobalController::setCurrent(&controller);
+    const auto templates = TicketTemplateConfigurationService::current();
+    ASSERT_NE(templates, nullptr);
+
+    bool done = false;
+    controller.queryConfiguration(CommonLoadingProxy(), [&] {
+        done = true;
+        (void)PettyCashService::getInstance().showPettyCashDialog(&nav);
+    });
+    PettyCashDialog* dialog = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] { return (dialog = nav.findChild<PettyCashDialog*>()) != nullptr; }, 15000));
+    EXPECT_TRUE(done);
+    EXPECT_EQ(dialog->type(), PettyCashDialog::kTypePettyCash);
+    EXPECT_EQ(stub.requests("EsShopTicketTemplate/list").size(), 1);
+    EXPECT_EQ(TicketTemplateConfigurationService::current(), templates);
+
+    // Storing the petty cash through the dialog is remembered for this login.
+    ok("PUT", "EsHandover/insertPettyCash", nullptr);
+    dialog->textField()->setFocus();
+    QTest::keyClicks(dialog->textField(), "100");
+    QTest::keyClick(dialog->textField(), Qt::Key_Return);
+    ASSERT_TRUE(testutil::waitUntil([] { return PettyCashService::getInstance().getSubmitStatus(); }));
+    EXPECT_EQ(stub.requests("EsHandover/insertPettyCash").size(), 1);
+    GlobalController::setCurrent(nullptr);
+    testutil::spin(20);
+}
+
+} // namespace
