@@ -222,6 +222,7 @@ TEST_F(HandOverTicket, EveryLineOnPrintsTheWholeShiftPerCopy)
 
 TEST(HandOverTicketLayout, EightyMillimetreLinesFillTheWidth)
 {
+    Messages::setLocale(QLocale(QLocale::Chinese, QLocale::China));
     TicketPrinterConfiguration printer;
     printer.ticketPaperWidth = TicketPaperWidth::mm80;
     HandOverInfoModel record = fullRecord();

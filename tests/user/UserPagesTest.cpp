@@ -1,0 +1,351 @@
+// The workbench and the user centre in a real window, wired as the program wires them,
+// talking to the stub and printing to a fake network printer.
+#include "app/App.h"
+#include "app/CashierWindow.h"
+#include "app/HandOverHooks.h"
+#include "http/HttpManager.h"
+#include "languagepack/Messages.h"
+#include "routes/account/LoginPage.h"
+#include "routes/base/Navigator.h"
+#include "routes/base/OverlaySlot.h"
+#include "routes/base/dialog/ShowAlertDialog.h"
+#include "routes/common/database/DataBaseManager.h"
+#include "routes/main/HomePage.h"
+#include "routes/main/MainPage.h"
+#include "routes/setting/ticket_printer/EscPosCmd.h"
+#include "routes/setting/ticket_printer/NetworkAdapter.h"
+#include "routes/setting/ticket_printer/PrintQueue.h"
+#include "routes/setting/ticket_printer/PrinterConfigurationHandler.h"
+#include "routes/user/BackStageService.h"
+#include "routes/user/UserCenterPage.h"
+#include "routes/user/WorkBenchPage.h"
+#include "support/BackOfficeStub.h"
+#include "support/FakePrinter.h"
+#include "support/TestUtil.h"
+#include "UrlSink.h"
+#include "utils/SpUtil.h"
+#include "widgets/input/CommonEditTextWidget.h"
+
+#include <QDesktopServices>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+using Reply = BackOfficeStub::Reply;
+
+QString text(const char* key)
+{
+    return Messages::text(QString::fromLatin1(key));
+}
+
+class UserPages : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(stub.start());
+        ASSERT_TRUE(printer.listen());
+        ASSERT_TRUE(SpUtil::init());
+        ASSERT_TRUE(DataBaseManager::getInstance().initStore(dir.path()));
+        Messages::setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+        ASSERT_TRUE(HttpManager::instance().init(stub.baseUrl()));
+        installHandOverHooks();
+        NetworkAdapter::setPortForTesting([this](const TicketPrinterConfiguration&) { return printer.port(); });
+        addPrinter(2);
+
+        stub.on("*", "*", [](const BackOfficeStub::Request&) { return Reply::envelope(nullptr, 0); });
+        stub.onJson("GET", "EsHandover/find",
+                    Json{{"code", 0},
+                         {"data", {{"id", 41}, {"signinTime", "2026-12-14 08:00:00"}, {"orderPaidAmount", 120.5}}}});
+        stub.onJson("GET", "EsShopEmployee/accountInfo",
+                    Json{{"code", 0},
+                         {"data", {{"id", 7}, {"username", "13800138000"}, {"name", "Lin Mei"}, {"sex", 2},
+                                   {"birthday", "1990-01-02"}}}});
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        EXPECT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }, 10000));
+        NetworkAdapter::setPortForTesting(nullptr);
+        DataBaseManager::getInstance().closeStore();
+        testutil::spin(10);
+    }
+
+    void loggedIn()
+    {
+        SpUtil::putInt(QStringLiteral("userId"), 7);
+        SpUtil::putInt(QStringLiteral("shopId"), 11);
+        SpUtil::putString(QStringLiteral("deviceId"), QStringLiteral("dev-1"));
+        SpUtil::putString(QStringLiteral("userName"), QStringLiteral("Lin"));
+        SpUtil::putString(QStringLiteral("shopName"), QStringLiteral("Riverside"));
+        SpUtil::putString(QStringLiteral("accessToken"), QStringLiteral("tok-1"));
+        SpUtil::putBool(QStringLiteral("isLogin"), true);
+    }
+
+    // The shop's one cashier printer, on the fake, tied to the cash drawer.
+    void addPrinter(qint64 handoverCount)
+    {
+        TicketPrinterConfiguration c;
+        c.id = QStringLiteral("front");
+        c.name = c.id;
+        c.printerType = PrinterType::network;
+        c.ipAddress = QStringLiteral("127.0.0.1");
+        c.ticketPaperWidth = TicketPaperWidth::mm58;
+        c.status = PrinterConfigurationStatus::enable;
+        c.ticketPointType = TicketPointType::cashier;
+        c.relationMoneyBox = true;
+        c.printCountBean = TicketPrintCountBean{};
+        c.printCountBean->handoverCount = handoverCount;
+        PrinterConfigurationHandler::saveConfiguration(c);
+    }
+
+    template <class Page>
+    Page* open(std::function<QWidget*()> home)
+    {
+        window = std::make_unique<CashierWindow>(App::Pages{std::move(home), {}});
+        window->resize(1440, 810);
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        auto* slot = OverlaySlot::of(window.get());
+        QObject::connect(slot, &OverlaySlot::contentChanged, slot, [this, slot](OverlaySlot::Content c) {
+            if (c == OverlaySlot::Content::Toast)
+                toasts << slot->text();
+        });
+        return qobject_cast<Page*>(nav()->currentPage());
+    }
+
+    Navigator* nav() const { return window->app()->navigator(); }
+    template <class Page>
+    Page* topAs() const
+    {
+        return qobject_cast<Page*>(nav()->currentPage());
+    }
+    bool idle() const { return !OverlaySlot::of(window.get())->isBlocking(); }
+
+    // Presses a button of the confirmation that is showing.
+    void answerDialog(int button)
+    {
+        ShowAlertDialog* dialog = nullptr;
+        ASSERT_TRUE(testutil::waitUntil([&] { return (dialog = window->findChild<ShowAlertDialog*>()) != nullptr; }));
+        ASSERT_GT(dialog->buttons().size(), button);
+        QTest::mouseClick(dialog->buttons()[button], Qt::LeftButton);
+    }
+
+    QStringList labelTexts(QWidget* root) const
+    {
+        QStringList out;
+        for (const QLabel* l : root->findChildren<QLabel*>())
+            out << l->text();
+        return out;
+    }
+
+    // The ticket connections (those that cut paper) and how many copies each holds.
+    QList<int> ticketCopies() const
+    {
+        QList<int> copies;
+        for (const QByteArray& bytes : printer.connections())
+            if (const int n = int(bytes.count(EscPosCmd::CMD_CUT_PAPER())))
+                copies << n;
+        return copies;
+    }
+    bool drawerOpened() const { return printer.allBytes().contains(EscPosCmd::CMD_OPEN_BOX()); }
+
+    QTemporaryDir dir;
+    BackOfficeStub stub;
+    FakePrinter printer;
+    std::unique_ptr<CashierWindow> window;
+    QStringList toasts;
+};
+
+} // namespace
+
+TEST_F(UserPages, WorkbenchShowsZerosUntilARecordComesAndKeepsFiguresOnFailure)
+{
+    loggedIn();
+    SpUtil::putString(QStringLiteral("userRoleName"), QStringLiteral("超级管理员"));
+    stub.onJson("GET", "EsHandover/find", Json{{"code", 0}, {"data", Json::object()}});
+    auto* page = open<WorkBenchPage>([] { return new WorkBenchPage; });
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(testutil::waitUntil([&] { return page->handOverInfo().has_value() && idle(); }));
+    const QStringList empty = labelTexts(page);
+    EXPECT_EQ(empty.count(QStringLiteral("0.00")), 22);
+    EXPECT_EQ(empty.count(QStringLiteral("0")), 4);
+    EXPECT_TRUE(empty.contains(text("str_denglushijian")));
+    EXPECT_EQ(empty.filter(QStringLiteral("Lin (") + text("str_super_administrator") + ")").size(), 1);
+    const auto find = stub.requests(QStringLiteral("EsHandover/find"));
+    ASSERT_FALSE(find.isEmpty());
+    EXPECT_EQ(find[0].query.queryItemValue(QStringLiteral("shopId")), QStringLiteral("11"));
+    EXPECT_EQ(find[0].query.queryItemValue(QStringLiteral("userId")), QStringLiteral("7"));
+
+    // No recharge received: the first card is the sales alone; the recharge discount is the whole recharge.
+    stub.onJson("GET", "EsHandover/find",
+                Json{{"code", 0},
+                     {"data", {{"orderPaidAmount", 120.5}, {"rechargeTotalAmount", 50}, {"refundAmount", 0},
+                               {"refundCount", 2}, {"signinTime", "2026-12-14 08:00:00"}}}});
+    bool answered = false;
+    page->queryHandOverInfo(true, [&] { answered = true; });
+    ASSERT_TRUE(testutil::waitUntil([&] { return answered; }));
+    EXPECT_EQ(page->figureText(QStringLiteral("cardPaid")), QStringLiteral("120.50"));
+    EXPECT_EQ(page->figureText(QStringLiteral("rechargePreferential")), QStringLiteral("50.00"));
+    const QStringList shown = labelTexts(page);
+    EXPECT_TRUE(shown.contains(QStringLiteral("120.50")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("2")));
+    EXPECT_TRUE(shown.contains(text("str_denglushijian") + "2026-12-14 08:00:00"));
+
+    // A failed query: toast, overlay down, the callback still runs, the figures stay.
+    stub.onJson("GET", "EsHandover/find", Json{{"code", 500}, {"msg", "Down"}});
+    answered = false;
+    page->queryHandOverInfo(true, [&] { answered = true; });
+    ASSERT_TRUE(testutil::waitUntil([&] { return answered; }));
+    EXPECT_TRUE(idle());
+    EXPECT_TRUE(toasts.contains(QStringLiteral("Down")));
+    EXPECT_EQ(page->figureText(QStringLiteral("cardPaid")), QStringLiteral("120.50"));
+}
+
+TEST_F(UserPages, UserCenterMenuDrawerAndBackOffice)
+{
+    loggedIn();
+    auto* page = open<UserCenterPage>([] { return new UserCenterPage; });
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(testutil::waitUntil([&] { return page->accountInfo().has_value(); }));
+    const auto account = stub.requests(QStringLiteral("EsShopEmployee/accountInfo"));
+    ASSERT_FALSE(account.isEmpty());
+    EXPECT_EQ(account[0].query.queryItemValue(QStringLiteral("username")), QStringLiteral("Lin"));
+    EXPECT_EQ(SpUtil::getString(QStringLiteral("userName")), QStringLiteral("Lin Mei"));
+    EXPECT_EQ(SpUtil::getString(QStringLiteral("userPhone")), QStringLiteral("13800138000"));
+    const auto entry = [&](int index) { return page->findChild<QPushButton*>(QStringLiteral("menu_%1").arg(index)); };
+    ASSERT_TRUE(testutil::waitUntil([&] { return entry(7) && entry(7)->isVisible() && idle(); }));
+    EXPECT_TRUE(entry(7)->text().endsWith(QStringLiteral("138****8000")));
+    EXPECT_TRUE(entry(6)->text().endsWith(text("str_nv")));
+    EXPECT_TRUE(entry(5)->text().endsWith(QStringLiteral("1990-01-02")));
+    WorkBenchPage* first = page->findChild<WorkBenchPage*>();
+    ASSERT_NE(first, nullptr);
+
+    // The drawer acts on every tap and keeps the workbench in the pane.
+    QTest::mouseClick(entry(2), Qt::LeftButton);
+    ASSERT_TRUE(testutil::waitUntil([&] { return drawerOpened(); }));
+    EXPECT_EQ(page->menuIndex(), 2);
+    EXPECT_EQ(page->findChild<WorkBenchPage*>(), first);
+
+    // The back office opens in the browser without the in-app login route.
+    UrlSink sink;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &sink, "open");
+    SpUtil::putString(BackStageService::kUrlKey,
+                      QStringLiteral("https://bo.example.com/login") + BackStageService::kInAppLoginRoute);
+    QTest::mouseClick(entry(1), Qt::LeftButton);
+    QTest::mouseClick(entry(1), Qt::LeftButton);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    EXPECT_EQ(sink.urls, (QList<QUrl>{QUrl("https://bo.example.com/login"), QUrl("https://bo.example.com/login")}));
+    EXPECT_EQ(page->menuIndex(), 1);
+    EXPECT_FALSE(BackStageService::browserUrl(QStringLiteral("javascript:alert(1)")).isValid());
+
+    // The workbench entry now brings a new workbench.
+    QTest::mouseClick(entry(0), Qt::LeftButton);
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        WorkBenchPage* now = page->findChild<WorkBenchPage*>();
+        return now && now != first && now->isVisible();
+    }));
+    EXPECT_EQ(page->menuIndex(), 0);
+
+    // Cancelling the unbind question sends nothing.
+    ASSERT_TRUE(testutil::waitUntil([&] { return idle(); }));
+    testutil::spin(50);
+    stub.clear();
+    QTest::mouseClick(page->unbindButton(), Qt::LeftButton);
+    answerDialog(0);
+    testutil::spin(100);
+    EXPECT_TRUE(stub.requests().isEmpty());
+    EXPECT_EQ(topAs<UserCenterPage>(), page);
+}
+
+TEST_F(UserPages, UnbindRunsTheWholeChainFromTheUserCentre)
+{
+    loggedIn();
+    auto* page = open<UserCenterPage>([] { return new UserCenterPage; });
+    ASSERT_TRUE(testutil::waitUntil([&] { return page->accountInfo().has_value() && idle(); }));
+    testutil::spin(50);
+    stub.clear();
+    QTest::mouseClick(page->unbindButton(), Qt::LeftButton);
+    answerDialog(1);
+    ASSERT_TRUE(testutil::waitUntil([&] { return topAs<LoginPage>() != nullptr; }, 10000));
+    QStringList sent;
+    for (const auto& r : stub.requests())
+        sent << QString::fromLatin1(r.method) + QLatin1Char(' ') + r.path;
+    EXPECT_EQ(sent.filter(QRegularExpression("EsHandover|EsShopMac|logout")),
+              (QStringList{"GET EsHandover/find", "POST EsShopMac/unbundled", "PUT EsHandover/updateBySignOutTime",
+                           "POST logout"}));
+    EXPECT_EQ(nav()->routeCount(), 1);
+    EXPECT_EQ(SpUtil::getBool(QStringLiteral("isLogin"), true), false);
+    ASSERT_TRUE(testutil::waitUntil([&] { return ticketCopies() == QList<int>{2}; }, 10000));
+    EXPECT_TRUE(drawerOpened());
+}
+
+// A cashier logs in, opens the user centre, hands over and lands on the login page; the
+// hand-over ticket comes out of the network printer as many times as it is set to.
+TEST_F(UserPages, CashierLogsInHandsOverAndTheTicketPrints)
+{
+    stub.on("POST", "login", [](const BackOfficeStub::Request&) {
+        return Reply::envelope(Json{{"token", "tok-1"},
+                                    {"userInfo",
+                                     {{"user",
+                                       {{"userId", 7},
+                                        {"userName", "13800138000"},
+                                        {"phonenumber", "13800138000"},
+                                        {"name", "Lin"}}}}}},
+                               0);
+    });
+    stub.onJson("GET", "EsShopMac/bindInfo", Json{{"code", 0}, {"data", {{"id", 31}, {"shop_id", 11}, {"mac_no", "x"}}}});
+    stub.onJson("GET", "EsShop/hqShopListContainHq",
+                Json{{"code", 0},
+                     {"data", Json::array({{{"shopId", 11}, {"hqId", 10}, {"name", "Riverside"},
+                                            {"shortName", "Riverside"}, {"isBoss", 0}, {"isChain", true},
+                                            {"roleName", "Cashier"}}})}});
+    stub.onJson("GET", "EsShopEmployee/employeeInfo", Json{{"code", 1007}, {"msg", "none"}});
+
+    auto* login = open<LoginPage>([] { return new LoginPage; });
+    ASSERT_NE(login, nullptr);
+    ASSERT_TRUE(testutil::waitUntil([&] { return login->isResumed(); }));
+    login->phoneField()->editor()->setFocus();
+    QTest::keyClicks(login->phoneField()->editor(), QStringLiteral("13800138000"));
+    QTest::keyClicks(login->passwordField()->editor(), QStringLiteral("pw"));
+    QTest::mouseClick(login->loginButton(), Qt::LeftButton);
+    ASSERT_TRUE(testutil::waitUntil([&] { return topAs<MainPage>() != nullptr; }, 10000));
+    HomePage* home = topAs<MainPage>()->homePage();
+    ASSERT_TRUE(testutil::waitUntil([&] { return home->isBuildFinish() && idle(); }, 10000));
+
+    // The avatar opens the real user centre with the workbench in its pane.
+    home->onTabBarItemTapped(UserCenterPage::kHomeIndex);
+    auto* centre = qobject_cast<UserCenterPage*>(home->page(UserCenterPage::kHomeIndex));
+    ASSERT_NE(centre, nullptr);
+    WorkBenchPage* workbench = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        workbench = centre->findChild<WorkBenchPage*>();
+        return workbench && workbench->isVisible() && workbench->handOverInfo() && idle();
+    }, 10000));
+    EXPECT_EQ(workbench->figureText(QStringLiteral("cardPaid")), QStringLiteral("120.50"));
+
+    testutil::spin(50);
+    stub.clear();
+    QTest::mouseClick(workbench->handOverButton(), Qt::LeftButton);
+    answerDialog(1);
+    ASSERT_TRUE(testutil::waitUntil([&] { return topAs<LoginPage>() != nullptr; }, 10000));
+    EXPECT_EQ(nav()->routeCount(), 1);
+    EXPECT_FALSE(SpUtil::getInt(QStringLiteral("userId")).has_value());
+    EXPECT_EQ(stub.requests(QStringLiteral("EsHandover/updateBySignOutTime")).size(), 1);
+    EXPECT_EQ(stub.requests(QStringLiteral("logout")).size(), 1);
+
+    ASSERT_TRUE(testutil::waitUntil([&] { return ticketCopies() == QList<int>{2}; }, 10000));
+    EXPECT_TRUE(drawerOpened());
+    EXPECT_TRUE(printer.allBytes().contains(text("str_ckgmje0").toUtf8()));
+}
+
