@@ -144,6 +144,13 @@ DemoBackOffice::Reply DemoBackOffice::answer(const QByteArray& method, const QSt
             return fail(1007, QStringLiteral("No invitations"));
         return {200, ok(_data["invitations"])};
     }
+    if (path == QLatin1String("EsShopEmployee/accountInfo")) {
+        // The user centre's personal data: "username" is the login phone number.
+        const Json user = account.value("user", Json::object());
+        return {200, ok(Json{{"id", user.value("userId", Json())}, {"username", account.value("phone", Json())},
+                             {"name", user.value("name", Json())}, {"headImageUrl", user.value("headImageUrl", Json())},
+                             {"sex", user.value("sex", Json(1))}, {"birthday", user.value("birthday", Json())}})};
+    }
     if (path == QLatin1String("EsShopEmployee/updateStatus")) {
         const qint64 shopId = toId(query.value(QStringLiteral("shopId")));
         const QString status = query.value(QStringLiteral("status"));
