@@ -4,6 +4,7 @@
 // Lengths are design units, width-scaled; an absent width or height lets the box stretch.
 #include <QColor>
 #include <QMargins>
+#include <QPointer>
 #include <QWidget>
 
 #include <optional>
@@ -14,7 +15,7 @@ public:
     explicit CustomSimpleCardWidget(QWidget* child = nullptr, QWidget* parent = nullptr);
 
     void setChild(QWidget* child);
-    QWidget* child() const { return _child; }
+    QWidget* child() const { return _child.data(); }
     void setDesignSize(std::optional<double> width, std::optional<double> height);
     void setRadius(double designRadius);
     double radius() const { return _radius; }
@@ -40,7 +41,7 @@ private:
     void applySizes();
     void updateChildClip();
 
-    QWidget* _child = nullptr;
+    QPointer<QWidget> _child; // callers may delete the child themselves
     std::optional<double> _width;
     std::optional<double> _height;
     double _radius = 0;
