@@ -44,21 +44,24 @@ void reportFailure(std::exception_ptr error, const QString& step)
     }
 }
 
+constexpr QRgb kPrimary = 0xFF6C7DFF;
+
 QPushButton* textButton(const QColor& color)
 {
     auto* b = new QPushButton;
     b->setFlat(true);
     b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(QString::fromUtf8("QPushButton { border: none; background: transparent; color: %1; }")
-                         .arg(color.name()));
-    SizeAdapter::bind(b, [b] {
-        QFont f = b->font();
-        f.setPixelSize(SizeAdapter::w(22));
-        b->setFont(f);
+    // The size goes in the style sheet too: a font set beside a style sheet is measured with
+    // the old size, which clipped longer texts.
+    SizeAdapter::bind(b, [b, color] {
+        b->setStyleSheet(
+            QString::fromUtf8("QPushButton { border: none; background: transparent; padding: 0; color: %1; "
+                              "font-size: %2px; }")
+                .arg(color.name())
+                .arg(SizeAdapter::w(22)));
     });
     return b;
 }
-
 
 // Request parameters, built outside the coroutines (GCC mishandles braced literals in them).
 Json macNoParams()
@@ -157,10 +160,10 @@ QWidget* LoginPage::buildContentWidget()
         _loginButton->setStyleSheet(
             QString::fromUtf8("QPushButton { background: %1; color: white; border: none; border-radius: %2px; "
                            "font-size: %3px; } QPushButton:pressed { background: %4; }")
-                .arg(palette().color(QPalette::Highlight).name())
+                .arg(QColor(kPrimary).name())
                 .arg(SizeAdapter::w(10))
                 .arg(SizeAdapter::w(28))
-                .arg(palette().color(QPalette::Highlight).darker(120).name()));
+                .arg(QColor(kPrimary).darker(120).name()));
     });
     connect(_loginButton, &QPushButton::clicked, this, [this] {
         KeyboardUtil::hide();
@@ -169,13 +172,19 @@ QWidget* LoginPage::buildContentWidget()
     col->addWidget(_loginButton);
     col->addSpacing(SizeAdapter::h(40));
 
+    // Indents of 70 and a gap of 112 that give way before a longer text is cut.
     auto* links = new QHBoxLayout;
-    links->setContentsMargins(SizeAdapter::w(70), 0, SizeAdapter::w(70), 0);
+    links->setContentsMargins(0, 0, 0, 0);
+    links->setSpacing(0);
     _forgetButton = textButton(QColor(0xFF606266));
-    _registerButton = textButton(palette().color(QPalette::Highlight));
+    _registerButton = textButton(QColor(kPrimary));
+    for (QPushButton* b : {_forgetButton, _registerButton})
+        b->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+    links->addSpacerItem(new QSpacerItem(SizeAdapter::w(70), 0, QSizePolicy::Maximum));
     links->addWidget(_forgetButton);
-    links->addStretch(1);
+    links->addSpacerItem(new QSpacerItem(SizeAdapter::w(112), 0, QSizePolicy::Expanding));
     links->addWidget(_registerButton);
+    links->addSpacerItem(new QSpacerItem(SizeAdapter::w(70), 0, QSizePolicy::Maximum));
     col->addLayout(links);
     auto openPending = [this](const QString& key) {
         _phoneFocus->unfocus();

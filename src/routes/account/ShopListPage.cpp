@@ -139,7 +139,7 @@ ShopListPage::ShopListPage(QWidget* parent)
 
 QWidget* ShopListPage::buildContentWidget()
 {
-    const QColor primary = palette().color(QPalette::Highlight);
+    const QColor primary(0xFF6C7DFF);
     auto* root = new QWidget;
     auto* column = new QVBoxLayout(root);
     column->setContentsMargins(0, 0, 0, 0);
@@ -247,7 +247,7 @@ void ShopListPage::redraw()
 
 QWidget* ShopListPage::createShopItem(const ShopInfoModel& shop, int index)
 {
-    const QColor primary = palette().color(QPalette::Highlight);
+    const QColor primary(0xFF6C7DFF);
     auto* card = new ShopCard([this, index] { onShopTapped(index); });
     card->setProperty("shopId", QVariant::fromValue(shop.shopId.value_or(0)));
     auto* column = new QVBoxLayout(card);
@@ -266,7 +266,7 @@ QWidget* ShopListPage::createShopItem(const ShopInfoModel& shop, int index)
 
 QWidget* ShopListPage::createInvitationShopItem(const InvitationInfoModel& invitation)
 {
-    const QColor primary = palette().color(QPalette::Highlight);
+    const QColor primary(0xFF6C7DFF);
     auto* card = new ShopCard({});
     card->setObjectName(QString::fromUtf8("invitationCard"));
     card->setStyleSheet(QString::fromUtf8("QFrame#invitationCard { background: white; border: 1px solid #DCDFE6; "
