@@ -2,6 +2,7 @@
 
 #include "widgets/SizeAdapter.h"
 
+#include <QBitmap>
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -93,9 +94,18 @@ void CustomSimpleCardWidget::updateChildClip()
         return;
     }
     // The mask follows the child, so it is set again whenever the child moves or resizes.
+    // Drawn without antialiasing, a pixel is kept when its centre lies inside the corners.
     QPainterPath path;
     path.addRoundedRect(boxRect().translated(-QPointF(_child->pos())), r, r);
-    const QRegion region = QRegion(path.toFillPolygon().toPolygon()) & QRegion(_child->rect());
+    QBitmap bitmap(_child->size());
+    bitmap.fill(Qt::color0);
+    {
+        QPainter p(&bitmap);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::color1);
+        p.drawPath(path);
+    }
+    const QRegion region(bitmap);
     if (_child->mask() != region)
         _child->setMask(region);
 }
