@@ -5,6 +5,7 @@
 #include "DemoBackOffice.h"
 #include "routes/account/LoginPage.h"
 #include "routes/account/ShopListPage.h"
+#include "routes/common/member/MemberController.h"
 #include "common/Global.h"
 #include "routes/base/dialog/ShowAlertDialog.h"
 #include "routes/main/HomePage.h"
@@ -80,4 +81,14 @@ TEST_F(DemoRun, ReadmeAccountReachesTheHomeShellOnRetail)
     EXPECT_TRUE(toasts.filter(QStringLiteral("demo back office")).isEmpty()) << toasts.join('|').toStdString();
     testutil::spin(200);
     saveArtifact(QStringLiteral("demo_home_shell_en.png"));
+
+    // The demo members: one to sell to, one reported lost.
+    MemberController* members = main->memberController();
+    members->login(QStringLiteral("13900139001"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return toasts.filter(QStringLiteral("unable to log in")).size() == 1; }));
+    EXPECT_FALSE(members->isMemberLogin());
+    members->login(QStringLiteral("13900139000"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return members->isMemberLogin(); }));
+    EXPECT_EQ(members->memberInfo()->id, 5001);
+    EXPECT_EQ(members->getAvailableBalance(), 230.5);
 }
