@@ -1,11 +1,13 @@
 // The workbench and the user centre in a real window, wired as the program wires them,
 // talking to the stub and printing to a fake network printer.
+#include "DemoBackOffice.h"
 #include "app/App.h"
 #include "app/CashierWindow.h"
 #include "app/HandOverHooks.h"
 #include "http/HttpManager.h"
 #include "languagepack/Messages.h"
 #include "routes/account/LoginPage.h"
+#include "routes/account/ShopListPage.h"
 #include "routes/base/Navigator.h"
 #include "routes/base/OverlaySlot.h"
 #include "routes/base/dialog/ShowAlertDialog.h"
@@ -27,6 +29,8 @@
 #include "widgets/input/CommonEditTextWidget.h"
 
 #include <QDesktopServices>
+#include <QFile>
+#include <QHostAddress>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -349,3 +353,58 @@ TEST_F(UserPages, CashierLogsInHandsOverAndTheTicketPrints)
     EXPECT_TRUE(printer.allBytes().contains(text("str_ckgmje0").toUtf8()));
 }
 
+
+// The same walk against the demo back office that scripts/run starts: its account, its
+// shift figures, its own sign-off and logout.
+TEST_F(UserPages, DemoCashierHandsOverAndLandsOnTheLoginPage)
+{
+    QFile file(QStringLiteral(KORVANE_DEMO_DATA));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    DemoBackOffice demo(DemoBackOffice::Json::parse(file.readAll().toStdString()));
+    const quint16 port = demo.listen(QHostAddress::LocalHost, 0);
+    ASSERT_NE(port, 0);
+    ASSERT_TRUE(HttpManager::instance().init(QStringLiteral("http://127.0.0.1:%1/prod-api/").arg(port)));
+    SpUtil::putString(QStringLiteral("deviceId"), QStringLiteral("demo-terminal"));
+
+    auto* login = open<LoginPage>([] { return new LoginPage; });
+    ASSERT_TRUE(testutil::waitUntil([&] { return login->isResumed(); }));
+    login->phoneField()->editor()->setFocus();
+    QTest::keyClicks(login->phoneField()->editor(), QStringLiteral("13800138000"));
+    QTest::keyClicks(login->passwordField()->editor(), QStringLiteral("korvane-demo"));
+    QTest::mouseClick(login->loginButton(), Qt::LeftButton);
+    // A fresh terminal picks its shop on the shop list and binds to it.
+    ShopListPage* shops = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] { return (shops = topAs<ShopListPage>()) != nullptr; }, 10000))
+        << toasts.join('|').toStdString();
+    ASSERT_TRUE(testutil::waitUntil([&] { return !shops->shops().isEmpty() && idle(); }));
+    shops->onShopTapped(0);
+    answerDialog(1);
+    MainPage* main = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] { return (main = topAs<MainPage>()) != nullptr; }, 10000))
+        << toasts.join('|').toStdString();
+    HomePage* home = main->homePage();
+    ASSERT_TRUE(testutil::waitUntil([&] { return home->isBuildFinish() && idle(); }, 10000));
+
+    home->onTabBarItemTapped(UserCenterPage::kHomeIndex);
+    auto* centre = qobject_cast<UserCenterPage*>(home->page(UserCenterPage::kHomeIndex));
+    ASSERT_NE(centre, nullptr);
+    WorkBenchPage* workbench = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        workbench = centre->findChild<WorkBenchPage*>();
+        return workbench && workbench->isVisible() && workbench->handOverInfo() && centre->accountInfo() && idle();
+    }, 10000)) << toasts.join('|').toStdString();
+    // The demo's shift: sales received 1211.30 plus recharges received 550.00.
+    EXPECT_EQ(workbench->figureText(QStringLiteral("cardPaid")), QStringLiteral("1761.30"));
+    EXPECT_EQ(centre->accountInfo()->name, QStringLiteral("Lin Xiaoyu"));
+    toasts.clear();
+
+    QTest::mouseClick(workbench->handOverButton(), Qt::LeftButton);
+    answerDialog(1);
+    ASSERT_TRUE(testutil::waitUntil([&] { return topAs<LoginPage>() != nullptr; }, 10000));
+    EXPECT_EQ(nav()->routeCount(), 1);
+    EXPECT_EQ(SpUtil::getBool(QStringLiteral("isLogin"), true), false);
+    ASSERT_TRUE(testutil::waitUntil([&] { return ticketCopies() == QList<int>{2}; }, 10000));
+    // The times-card lines print whatever the shop's line switches say.
+    EXPECT_TRUE(printer.allBytes().contains(QByteArray("199.00")));
+    EXPECT_TRUE(toasts.isEmpty()) << toasts.join('|').toStdString();
+}
