@@ -78,7 +78,9 @@ TEST_F(DemoRun, ReadmeAccountReachesTheHomeShellOnRetail)
     EXPECT_TRUE(home->menuItem(3)->isVisible());
     EXPECT_EQ(SpUtil::getBool(QStringLiteral("isLogin"), false), true);
     EXPECT_EQ(Global::getShopId(), 101);
-    EXPECT_TRUE(toasts.filter(QStringLiteral("demo back office")).isEmpty()) << toasts.join('|').toStdString();
+    // Every request on the way was answered; the only toast is the login's word that this
+    // terminal has no shop yet.
+    EXPECT_EQ(toasts, QStringList{QStringLiteral("The device is not bound to a shop")});
     testutil::spin(200);
     saveArtifact(QStringLiteral("demo_home_shell_en.png"));
 
