@@ -369,6 +369,8 @@ TEST_F(Chain, ServiceStopsOrClearsByTheAnswer)
         {"record 401", "GET", "EsHandover/find", refuse(401, "Login expired"), {kFind}, {}, true, 0, 0},
         {"record refused", "GET", "EsHandover/find", refuse(500, "Down"), {kFind}, {"Down"}, false, 0, 0},
         {"record -1", "GET", "EsHandover/find", refuse(-1, "gone"), {kFind}, {text("str_qxyzsb")}, false, 0, 0},
+        {"record without data", "GET", "EsHandover/find", Json{{"code", 0}, {"data", nullptr}},
+         {kFind, kUnbind, kSignOff, kLogout}, {}, true, 0, 1},
         {"unbind refused", "POST", "EsShopMac/unbundled", refuse(500, "Bound elsewhere"), {kFind, kUnbind},
          {"Bound elsewhere"}, false, 0, 1},
         {"sign-off 401", "PUT", "EsHandover/updateBySignOutTime", refuse(401, "Login expired"),

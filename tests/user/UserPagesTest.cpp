@@ -4,6 +4,8 @@
 #include "app/App.h"
 #include "app/CashierWindow.h"
 #include "app/HandOverHooks.h"
+#include "eventbus/EventManager.h"
+#include "eventbus/Events.h"
 #include "http/HttpManager.h"
 #include "languagepack/Messages.h"
 #include "routes/account/LoginPage.h"
@@ -232,6 +234,17 @@ TEST_F(UserPages, UserCenterMenuDrawerAndBackOffice)
     EXPECT_TRUE(entry(7)->text().endsWith(QStringLiteral("138****8000")));
     EXPECT_TRUE(entry(6)->text().endsWith(text("str_nv")));
     EXPECT_TRUE(entry(5)->text().endsWith(QStringLiteral("1990-01-02")));
+    // A later answer without data changes nothing.
+    stub.onJson("GET", "EsShopEmployee/accountInfo", Json{{"code", 0}, {"data", nullptr}});
+    stub.clear();
+    EventManager::instance().post(UserInfoChangedEvent{});
+    ASSERT_TRUE(testutil::waitUntil(
+        [&] { return !stub.requests(QStringLiteral("EsShopEmployee/accountInfo")).isEmpty() && idle(); }));
+    testutil::spin(50);
+    EXPECT_EQ(SpUtil::getString(QStringLiteral("userName")), QStringLiteral("Lin Mei"));
+    EXPECT_EQ(page->accountInfo()->username, QStringLiteral("13800138000"));
+    EXPECT_TRUE(entry(7)->text().endsWith(QStringLiteral("138****8000")));
+
     WorkBenchPage* first = page->findChild<WorkBenchPage*>();
     ASSERT_NE(first, nullptr);
 

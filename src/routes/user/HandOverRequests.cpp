@@ -120,9 +120,17 @@ QCoro::Task<HandOverOutcome> logout()
     });
 }
 
+bool isEmptyAnswer(const Json& data)
+{
+    if (data.is_null())
+        return true;
+    return data.is_object() && (data.contains("code") || data.contains("status")) && data.contains("data")
+        && data["data"].is_null();
+}
+
 std::optional<HandOverInfoModel> readRecord(const Json& data)
 {
-    if (!data.is_object())
+    if (!data.is_object() || isEmptyAnswer(data))
         return std::nullopt;
     return fromJson<HandOverInfoModel>(data);
 }

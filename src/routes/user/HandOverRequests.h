@@ -31,7 +31,11 @@ QCoro::Task<HandOverOutcome> signOff();
 // POST "logout".
 QCoro::Task<HandOverOutcome> logout();
 
-// The record of a successful query; none when the data is not an object.
+// The client hands the whole envelope to the success callback when its "data" is null;
+// such an answer carries no record.
+bool isEmptyAnswer(const HttpManager::Json& data);
+
+// The record of a successful query; none when the answer holds no object.
 std::optional<HandOverInfoModel> readRecord(const HttpManager::Json& data);
 
 // Printing and the cash drawer live in a later folder; the application hands them in.

@@ -167,7 +167,7 @@ void UserCenterPage::queryUserInfo()
                 ToastMan::show(error.messageText(), self);
         },
         [self](const HttpManager::Json& data) {
-            if (!self || data.is_null())
+            if (!self || handover::isEmptyAnswer(data))
                 return;
             auto account = fromJson<AccountInfoModel>(data);
             if (!account)
