@@ -61,6 +61,8 @@ protected:
         ASSERT_TRUE(stub.start());
         ASSERT_TRUE(printer.listen());
         ASSERT_TRUE(SpUtil::init());
+        // A phone kept from an earlier log-in would be offered in the login field.
+        SpUtil::remove(QStringLiteral("lastLoginUserAccount"));
         ASSERT_TRUE(DataBaseManager::getInstance().initStore(dir.path()));
         Messages::setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
         ASSERT_TRUE(HttpManager::instance().init(stub.baseUrl()));
