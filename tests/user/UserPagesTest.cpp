@@ -21,6 +21,7 @@
 #include "routes/setting/ticket_printer/PrintQueue.h"
 #include "routes/setting/ticket_printer/PrinterConfigurationHandler.h"
 #include "routes/user/BackStageService.h"
+#include "routes/user/UserCenterController.h"
 #include "routes/user/UserCenterPage.h"
 #include "routes/user/WorkBenchPage.h"
 #include "support/BackOfficeStub.h"
@@ -231,6 +232,8 @@ TEST_F(UserPages, UserCenterMenuDrawerAndBackOffice)
     EXPECT_EQ(account[0].query.queryItemValue(QStringLiteral("username")), QStringLiteral("Lin"));
     EXPECT_EQ(SpUtil::getString(QStringLiteral("userName")), QStringLiteral("Lin Mei"));
     EXPECT_EQ(SpUtil::getString(QStringLiteral("userPhone")), QStringLiteral("13800138000"));
+    ASSERT_EQ(UserCenterController::current(), page->userCenterController());
+    EXPECT_EQ(UserCenterController::current()->accountInfo()->birthday, QStringLiteral("1990-01-02"));
     const auto entry = [&](int index) { return page->findChild<QPushButton*>(QStringLiteral("menu_%1").arg(index)); };
     ASSERT_TRUE(testutil::waitUntil([&] { return entry(7) && entry(7)->isVisible() && idle(); }));
     EXPECT_TRUE(entry(7)->text().endsWith(QStringLiteral("138****8000")));

@@ -41,6 +41,7 @@ std::function<void()>& backStageOpener()
 
 UserCenterPage::UserCenterPage(QWidget* parent)
     : BaseKeepAliveWithNoTitlePage(parent)
+    , _userCenterController(new UserCenterController(this))
 {
     setObjectName(QStringLiteral("UserCenterPage"));
     QPointer<UserCenterPage> self(this);
@@ -107,7 +108,7 @@ void UserCenterPage::redrawMenu()
         delete item->widget();
         delete item;
     }
-    const AccountInfoModel a = _accountInfo.value_or(AccountInfoModel{});
+    const AccountInfoModel a = accountInfo().value_or(AccountInfoModel{});
     QString sex;
     if (a.sex)
         sex = *a.sex == 1 ? msg("str_lan") : msg("str_nv");
@@ -172,7 +173,7 @@ void UserCenterPage::queryUserInfo()
             auto account = fromJson<AccountInfoModel>(data);
             if (!account)
                 return;
-            self->_accountInfo = account;
+            self->_userCenterController->setAccountInfo(account);
             SpUtil::putString("userName", account->name.value_or(QString()));
             SpUtil::putString("userPhone", account->username.value_or(QString()));
             SpUtil::putString("userHeaderImageUrl", account->headImageUrl.value_or(QString()));
@@ -193,9 +194,10 @@ void UserCenterPage::unBind()
             HandOverContext c;
             c.loading = self->loadingProxy();
             c.toast = [self](const QString& text) { ToastMan::show(text, self); };
-            c.toLogin = [self] {
-                if (Navigator* nav = self ? Navigator::rootOf(self) : nullptr)
-                    nav->pushAndRemoveUntil(new LoginPage);
+            // Taken now: the page may be gone when the chain ends, the login page must still come.
+            c.toLogin = [root = QPointer<Navigator>(Navigator::rootOf(self))] {
+                if (root)
+                    root->pushAndRemoveUntil(new LoginPage);
             };
             (void)CommonLogoutAndUnbindService::run(std::move(c), true, true);
         },

@@ -4,6 +4,7 @@
 #include "eventbus/EventManager.h"
 #include "models/AccountModel.h"
 #include "routes/base/BaseKeepAliveWithNoTitlePage.h"
+#include "routes/user/UserCenterController.h"
 
 #include <functional>
 
@@ -25,7 +26,8 @@ public:
     static void setBackStageOpener(std::function<void()> opener);
 
     int menuIndex() const { return _menuIndex; }
-    const std::optional<AccountInfoModel>& accountInfo() const { return _accountInfo; }
+    const std::optional<AccountInfoModel>& accountInfo() const { return _userCenterController->accountInfo(); }
+    UserCenterController* userCenterController() const { return _userCenterController; }
     void queryUserInfo();
     void selectMenu(int index);
     void unBind();
@@ -41,7 +43,7 @@ private:
     void redrawMenu();
 
     int _menuIndex = 0;
-    std::optional<AccountInfoModel> _accountInfo;
+    UserCenterController* _userCenterController = nullptr;
     EventSubscription _subscription;
     QVBoxLayout* _menu = nullptr;
     QWidget* _pane = nullptr;

@@ -254,9 +254,10 @@ void WorkBenchPage::logout()
     HandOverContext c;
     c.loading = loadingProxy();
     c.toast = [self](const QString& text) { ToastMan::show(text, self); };
-    c.toLogin = [self] {
-        if (Navigator* nav = self ? Navigator::rootOf(self) : nullptr)
-            nav->pushAndRemoveUntil(new LoginPage);
+    // Taken now: the page may be gone when the chain ends, the login page must still come.
+    c.toLogin = [root = QPointer<Navigator>(Navigator::rootOf(self))] {
+        if (root)
+            root->pushAndRemoveUntil(new LoginPage);
     };
     WorkBenchHandOver::Hooks hooks;
     hooks.confirm = [self]() -> QCoro::Task<bool> { co_return self && co_await self->confirm(); };
