@@ -183,7 +183,7 @@ DemoBackOffice::Reply DemoBackOffice::answer(const QByteArray& method, const QSt
         const qint64 shopId = toId(query.value(QStringLiteral("shopId")));
         _handovers.push_back(Json{{"id", _nextHandoverId++}, {"shopId", shopId}, {"userId", userId},
                                   {"macNo", macNo.toStdString()},
-                                  {"signInTime", QDateTime::currentDateTime().toString(Qt::ISODate).toStdString()},
+                                  {"signInTime", QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss").toStdString()},
                                   {"signOutTime", nullptr}, {"pettyCash", nullptr}});
         return {200, ok()};
     }
