@@ -235,10 +235,15 @@ TEST_F(UserPages, UserCenterMenuDrawerAndBackOffice)
     ASSERT_EQ(UserCenterController::current(), page->userCenterController());
     EXPECT_EQ(UserCenterController::current()->accountInfo()->birthday, QStringLiteral("1990-01-02"));
     const auto entry = [&](int index) { return page->findChild<QPushButton*>(QStringLiteral("menu_%1").arg(index)); };
+    const auto value = [&](int index) {
+        const QLabel* l = entry(index) ? entry(index)->findChild<QLabel*>(QStringLiteral("menuValue")) : nullptr;
+        return l ? l->text() : QString();
+    };
     ASSERT_TRUE(testutil::waitUntil([&] { return entry(7) && entry(7)->isVisible() && idle(); }));
-    EXPECT_TRUE(entry(7)->text().endsWith(QStringLiteral("138****8000")));
-    EXPECT_TRUE(entry(6)->text().endsWith(text("str_nv")));
-    EXPECT_TRUE(entry(5)->text().endsWith(QStringLiteral("1990-01-02")));
+    EXPECT_EQ(value(7), QStringLiteral("138****8000"));
+    EXPECT_EQ(value(6), text("str_nv"));
+    EXPECT_EQ(value(5), QStringLiteral("1990-01-02"));
+    EXPECT_EQ(value(3), QString());
     // A later answer without data changes nothing.
     stub.onJson("GET", "EsShopEmployee/accountInfo", Json{{"code", 0}, {"data", nullptr}});
     stub.clear();
@@ -248,7 +253,7 @@ TEST_F(UserPages, UserCenterMenuDrawerAndBackOffice)
     testutil::spin(50);
     EXPECT_EQ(SpUtil::getString(QStringLiteral("userName")), QStringLiteral("Lin Mei"));
     EXPECT_EQ(page->accountInfo()->username, QStringLiteral("13800138000"));
-    EXPECT_TRUE(entry(7)->text().endsWith(QStringLiteral("138****8000")));
+    EXPECT_EQ(value(7), QStringLiteral("138****8000"));
 
     WorkBenchPage* first = page->findChild<WorkBenchPage*>();
     ASSERT_NE(first, nullptr);

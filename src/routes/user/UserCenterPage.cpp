@@ -123,11 +123,31 @@ void UserCenterPage::redrawMenu()
         {"str_xinbie", sex, 6},    {"str_shoujihao", phone, 7},    {"str_xiugaimima", {}, 9},
     };
     for (const auto& e : entries) {
+        // One row: the label, free space, the value when there is one, and an arrow.
         auto* button = new QPushButton;
         button->setObjectName(QStringLiteral("menu_%1").arg(e.index));
-        button->setText(e.value.isEmpty() ? msg(e.label) : msg(e.label) + QStringLiteral("    ") + e.value);
-        button->setStyleSheet(e.index == _menuIndex ? QStringLiteral("background: #EDEFF2; text-align: left;")
-                                                    : QStringLiteral("background: white; text-align: left;"));
+        button->setAccessibleName(msg(e.label));
+        button->setFlat(true);
+        button->setMinimumHeight(44);
+        button->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; }")
+                                  .arg(e.index == _menuIndex ? QStringLiteral("#EDEFF2") : QStringLiteral("white")));
+        auto* row = new QHBoxLayout(button);
+        row->setContentsMargins(12, 0, 12, 0);
+        auto* label = new QLabel(msg(e.label));
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(label);
+        row->addStretch(1);
+        if (!e.value.isEmpty()) {
+            auto* value = new QLabel(e.value);
+            value->setObjectName(QStringLiteral("menuValue"));
+            value->setStyleSheet(QStringLiteral("color: #8A8F99;"));
+            value->setAttribute(Qt::WA_TransparentForMouseEvents);
+            row->addWidget(value);
+        }
+        auto* arrow = new QLabel(QStringLiteral("›"));
+        arrow->setStyleSheet(QStringLiteral("color: #8A8F99; font-size: 18px;"));
+        arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(arrow);
         const int index = e.index;
         connect(button, &QPushButton::clicked, this, [this, index] { selectMenu(index); });
         _menu->addWidget(button);

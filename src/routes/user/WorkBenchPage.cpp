@@ -10,6 +10,7 @@
 #include "routes/user/HandOverChains.h"
 #include "utils/ArithmeticComputor.h"
 #include "utils/NumberUtil.h"
+#include "widgets/SizeAdapter.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -143,6 +144,7 @@ QWidget* WorkBenchPage::buildContentWidget()
 
     auto* sheet = new QWidget;
     sheet->setStyleSheet(QStringLiteral("background: white;"));
+    SizeAdapter::bindFixedHeight(sheet, 520);
     auto* grid = new QHBoxLayout(sheet);
     QVBoxLayout* columns[3] = {new QVBoxLayout, new QVBoxLayout, new QVBoxLayout};
     for (auto* c : columns)
@@ -150,7 +152,7 @@ QWidget* WorkBenchPage::buildContentWidget()
     for (const Section& s : sections()) {
         auto* heading = new QLabel(msg(s.heading));
         heading->setStyleSheet(QStringLiteral("border-left: 3px solid #2A7FFF; padding-left: 6px; font-weight: bold;"));
-        columns[s.column]->addWidget(heading);
+        columns[s.column]->addWidget(heading, 1);
         for (const Row& r : s.rows) {
             auto* row = new QHBoxLayout;
             row->addWidget(new QLabel(msg(r.label)), 1);
@@ -159,7 +161,8 @@ QWidget* WorkBenchPage::buildContentWidget()
                 figure->setStyleSheet(QStringLiteral("color: #FF5B3C;"));
             _figures.insert(QString::fromLatin1(r.key), figure);
             row->addWidget(figure);
-            columns[s.column]->addLayout(row);
+            // The rows of a column share the card's height evenly.
+            columns[s.column]->addLayout(row, 1);
         }
     }
     // Keeps the rows of the short third column as high as those of the others.
