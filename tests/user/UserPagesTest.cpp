@@ -190,7 +190,9 @@ TEST_F(UserPages, WorkbenchShowsZerosUntilARecordComesAndKeepsFiguresOnFailure)
     EXPECT_EQ(empty.count(QStringLiteral("0.00")), 22);
     EXPECT_EQ(empty.count(QStringLiteral("0")), 4);
     EXPECT_TRUE(empty.contains(text("str_denglushijian")));
-    EXPECT_EQ(empty.filter(QStringLiteral("Lin (") + text("str_super_administrator") + ")").size(), 1);
+    const QStringList greeting = empty.filter(QStringLiteral("Lin"));
+    ASSERT_EQ(greeting.size(), 1);
+    EXPECT_TRUE(greeting[0].contains(QStringLiteral(" (") + text("str_super_administrator") + ")")) << greeting[0].toStdString();
     const auto find = stub.requests(QStringLiteral("EsHandover/find"));
     ASSERT_FALSE(find.isEmpty());
     EXPECT_EQ(find[0].query.queryItemValue(QStringLiteral("shopId")), QStringLiteral("11"));
@@ -244,6 +246,7 @@ TEST_F(UserPages, UserCenterMenuDrawerAndBackOffice)
     EXPECT_EQ(value(6), text("str_nv"));
     EXPECT_EQ(value(5), QStringLiteral("1990-01-02"));
     EXPECT_EQ(value(3), QString());
+    EXPECT_EQ(entry(3)->findChild<QWidget*>(QStringLiteral("menuAvatar")), nullptr);
     // A later answer without data changes nothing.
     stub.onJson("GET", "EsShopEmployee/accountInfo", Json{{"code", 0}, {"data", nullptr}});
     stub.clear();

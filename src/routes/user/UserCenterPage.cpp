@@ -18,6 +18,7 @@
 #include "routes/user/WorkBenchPage.h"
 #include "utils/SpUtil.h"
 #include "utils/StringUtil.h"
+#include "widgets/NetworkImageWidget.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -143,6 +144,14 @@ void UserCenterPage::redrawMenu()
             value->setStyleSheet(QStringLiteral("color: #8A8F99;"));
             value->setAttribute(Qt::WA_TransparentForMouseEvents);
             row->addWidget(value);
+        }
+        if (e.index == 3 && !a.headImageUrl.value_or(QString()).isEmpty()) {
+            // The avatar: a round network picture, the default account picture until it loads.
+            auto* avatar = new NetworkImageWidget(36, 36, 18, *a.headImageUrl);
+            avatar->setObjectName(QStringLiteral("menuAvatar"));
+            avatar->setPlaceholder(QStringLiteral("images/icon_account_default.jpg"));
+            avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
+            row->addWidget(avatar);
         }
         auto* arrow = new QLabel(QStringLiteral("›"));
         arrow->setStyleSheet(QStringLiteral("color: #8A8F99; font-size: 18px;"));

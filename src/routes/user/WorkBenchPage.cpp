@@ -189,8 +189,11 @@ void WorkBenchPage::onRefreshState()
     QString role = Global::getUserRoleName().value_or(QString());
     if (role == QStringLiteral("超级管理员"))
         role = msg("str_super_administrator");
-    _greeting->setText(msg("str_nihao") + Global::getUserName().value_or(QString()) + QStringLiteral(" (") + role
-                       + QStringLiteral(")"));
+    // The role follows the name, smaller and grey.
+    _greeting->setTextFormat(Qt::RichText);
+    _greeting->setText(QStringLiteral("%1%2<span style=\"color:#8A8F99; font-size:small;\"> (%3)</span>")
+                           .arg(msg("str_nihao").toHtmlEscaped(),
+                                Global::getUserName().value_or(QString()).toHtmlEscaped(), role.toHtmlEscaped()));
     const QString signin = _handOverInfo ? _handOverInfo->signinTime.value_or(QString()) : QString();
     _loginTime->setText(msg("str_denglushijian") + signin);
     for (auto it = _figures.begin(); it != _figures.end(); ++it)
