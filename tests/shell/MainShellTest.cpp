@@ -135,6 +135,7 @@ TEST_F(MainShell, OpensOnRetailTellsTheServerTheShopAndFollowsTheSwitches)
     GlobalController::current()->setCurrentMenuTabIndex(7);
     EXPECT_TRUE(home->menuItem(5)->values().selected);
     EXPECT_TRUE(home->takeOutOpen());
+    EXPECT_TRUE(GlobalController::current()->takeOutOpen());
     EXPECT_TRUE(home->menuItem(3)->isVisible());
     // The main page registers the sale's member controller with its overlay.
     ASSERT_NE(MemberController::current(), nullptr);
@@ -181,6 +182,7 @@ TEST_F(MainShell, TakeoutEntryFollowsTheShopsOnlineOrderingAnswer)
         ASSERT_TRUE(testutil::waitUntil([&] { return home->takeOutOpen() == c.open && toasts.size() >= c.toasts.size(); }));
         testutil::spin(50);
         EXPECT_EQ(home->takeOutOpen(), c.open);
+        EXPECT_EQ(GlobalController::current()->takeOutOpen(), c.open);
         EXPECT_EQ(home->menuItem(3)->isVisible(), c.open);
         EXPECT_EQ(toasts.filter(QStringLiteral("Mini program")), c.toasts);
         const auto requests = stub.requests(QStringLiteral("wechat/getMiniproparm"));

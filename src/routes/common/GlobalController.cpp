@@ -77,6 +77,14 @@ void GlobalController::setHasNewVersion(bool value)
     emit hasNewVersionChanged(value);
 }
 
+void GlobalController::setTakeOutOpen(bool value)
+{
+    if (_takeOutOpen == value)
+        return;
+    _takeOutOpen = value;
+    emit takeOutOpenChanged(value);
+}
+
 void GlobalController::updateSettingCenterTipsCounter()
 {
     const int value = _hasNewVersion ? 1 : 0;

@@ -46,6 +46,9 @@ public:
     void setCurrentMenuTabIndex(int index);
     bool hasNewVersion() const { return _hasNewVersion; }
     void setHasNewVersion(bool value);
+    // Whether the shop's takeout is open; shows or hides the takeout menu entry.
+    bool takeOutOpen() const { return _takeOutOpen; }
+    void setTakeOutOpen(bool value);
     int settingCenterTipsCounter() const { return _settingCenterTipsCounter; }
     // 1 while a new version is known, else 0.
     void updateSettingCenterTipsCounter();
@@ -61,11 +64,13 @@ public:
 signals:
     void currentMenuTabIndexChanged(int index);
     void hasNewVersionChanged(bool value);
+    void takeOutOpenChanged(bool value);
     void settingCenterTipsCounterChanged(int value);
 
 private:
     int _currentMenuTabIndex = 1;
     bool _hasNewVersion = false;
+    bool _takeOutOpen = false;
     int _settingCenterTipsCounter = 0;
 
     // Shared so that loads still running keep their service alive.

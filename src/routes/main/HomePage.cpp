@@ -150,6 +150,7 @@ void HomePage::initState()
         _globalController->setCurrentMenuTabIndex(1);
         connect(_globalController, &GlobalController::currentMenuTabIndexChanged, this, [this] { redrawMenu(); });
         connect(_globalController, &GlobalController::settingCenterTipsCounterChanged, this, [this] { redrawMenu(); });
+        connect(_globalController, &GlobalController::takeOutOpenChanged, this, [this](bool open) { applyTakeOutOpen(open); });
         if (CashierConfigurationService* config = _globalController->cashierConfigurationService()) {
             _switchWatchers << connect(config, &CashierConfigurationService::isOpenChanged, this, [this] {
                 if (isBuildFinish())
@@ -320,6 +321,14 @@ void HomePage::queryTakeOutOpenStatus()
 }
 
 void HomePage::setTakeOutOpen(bool open)
+{
+    // The flag lives in the global controller; the shell mirrors it for its menu.
+    if (_globalController)
+        _globalController->setTakeOutOpen(open);
+    applyTakeOutOpen(open);
+}
+
+void HomePage::applyTakeOutOpen(bool open)
 {
     if (_takeOutOpen == open)
         return;

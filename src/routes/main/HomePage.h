@@ -74,6 +74,7 @@ private:
     void redrawMenu();
     void setDelayText(const QString& text);
     void setTakeOutOpen(bool open);
+    void applyTakeOutOpen(bool open);
 
     QList<QWidget*> _pages;
     QString _avatarAddress;
