@@ -247,6 +247,12 @@ TEST_F(UserPages, UserCenterMenuDrawerAndBackOffice)
     EXPECT_EQ(value(5), QStringLiteral("1990-01-02"));
     EXPECT_EQ(value(3), QString());
     EXPECT_EQ(entry(3)->findChild<QWidget*>(QStringLiteral("menuAvatar")), nullptr);
+    // Every entry shows its picture.
+    for (int index : {0, 1, 2, 3, 5, 6, 7, 9}) {
+        const QLabel* icon = entry(index) ? entry(index)->findChild<QLabel*>(QStringLiteral("menuIcon")) : nullptr;
+        ASSERT_NE(icon, nullptr) << index;
+        EXPECT_FALSE(icon->pixmap().isNull()) << index;
+    }
     // A later answer without data changes nothing.
     stub.onJson("GET", "EsShopEmployee/accountInfo", Json{{"code", 0}, {"data", nullptr}});
     stub.clear();

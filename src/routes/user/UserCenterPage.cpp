@@ -18,12 +18,17 @@
 #include "routes/user/WorkBenchPage.h"
 #include "utils/SpUtil.h"
 #include "utils/StringUtil.h"
+#include "widgets/AssetImage.h"
 #include "widgets/NetworkImageWidget.h"
 
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+// The menu pictures are compiled into this library; a static library's resources must be
+// registered by hand.
+static void korvaneInitUserImages() { Q_INIT_RESOURCE(korvane_user_images); }
 
 namespace {
 
@@ -45,6 +50,8 @@ UserCenterPage::UserCenterPage(QWidget* parent)
     , _userCenterController(new UserCenterController(this))
 {
     setObjectName(QStringLiteral("UserCenterPage"));
+    static const bool imagesReady = (korvaneInitUserImages(), true);
+    Q_UNUSED(imagesReady);
     QPointer<UserCenterPage> self(this);
     _subscription = EventManager::instance().on<UserInfoChangedEvent>([self](const UserInfoChangedEvent&) {
         if (self)
@@ -116,12 +123,18 @@ void UserCenterPage::redrawMenu()
     const QString phone = a.username ? StringUtil::formatPhoneNumber(*a.username) : QString();
     const struct {
         const char* label;
+        const char* icon;
         QString value;
         int index;
     } entries[] = {
-        {"str_gongzuotai", {}, 0}, {"str_houtai", {}, 1},          {"str_tanqianxiang", {}, 2},
-        {"str_touxiang", {}, 3},   {"str_shenri", a.birthday.value_or(QString()), 5},
-        {"str_xinbie", sex, 6},    {"str_shoujihao", phone, 7},    {"str_xiugaimima", {}, 9},
+        {"str_gongzuotai", "images/icon_user_center_hand_over.png", {}, 0},
+        {"str_houtai", "images/icon_user_center_to_back_stage.png", {}, 1},
+        {"str_tanqianxiang", "images/icon_user_center_open_box.png", {}, 2},
+        {"str_touxiang", "images/icon_user_center_head_portrait.png", {}, 3},
+        {"str_shenri", "images/icon_user_center_birthday.png", a.birthday.value_or(QString()), 5},
+        {"str_xinbie", "images/icon_user_center_gender.png", sex, 6},
+        {"str_shoujihao", "images/icon_user_center_phone_number.png", phone, 7},
+        {"str_xiugaimima", "images/icon_user_center_modify_pwd.png", {}, 9},
     };
     for (const auto& e : entries) {
         // One row: the label, free space, the value when there is one, and an arrow.
@@ -134,6 +147,12 @@ void UserCenterPage::redrawMenu()
                                   .arg(e.index == _menuIndex ? QStringLiteral("#EDEFF2") : QStringLiteral("white")));
         auto* row = new QHBoxLayout(button);
         row->setContentsMargins(12, 0, 12, 0);
+        auto* icon = new QLabel;
+        icon->setObjectName(QStringLiteral("menuIcon"));
+        icon->setPixmap(AssetImage::pixmap(QString::fromLatin1(e.icon), QSizeF(24, 24), devicePixelRatioF()));
+        icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(icon);
+        row->addSpacing(8);
         auto* label = new QLabel(msg(e.label));
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addWidget(label);
