@@ -3,6 +3,7 @@
 #include "common/Global.h"
 #include "http/HttpManager.h"
 #include "languagepack/Messages.h"
+#include "UserTestSupport.h"
 #include "routes/common/database/DataBaseManager.h"
 #include "routes/common/database/hangorder/service/HangOrderService.h"
 #include "routes/user/HandOverChains.h"
@@ -40,10 +41,7 @@ HandOverInfoModel heldRecord()
     return *handover::readRecord(shiftRecord());
 }
 
-QString text(const char* key)
-{
-    return Messages::text(QString::fromLatin1(key));
-}
+using usertest::text;
 
 class Chain : public ::testing::Test {
 protected:

@@ -11,6 +11,7 @@
 
 #include "languagepack/Messages.h"
 #include "support/FakePrinter.h"
+#include "UserTestSupport.h"
 #include "support/TestUtil.h"
 #include "utils/SpUtil.h"
 
@@ -112,18 +113,7 @@ protected:
         FakePrinter fake;
         EXPECT_TRUE(fake.listen());
         port = fake.port();
-        TicketPrinterConfiguration c;
-        c.id = QStringLiteral("front");
-        c.name = c.id;
-        c.printerType = PrinterType::network;
-        c.ipAddress = QStringLiteral("127.0.0.1");
-        c.ticketPaperWidth = TicketPaperWidth::mm58;
-        c.status = PrinterConfigurationStatus::enable;
-        c.ticketPointType = TicketPointType::cashier;
-        c.relationMoneyBox = true;
-        c.printCountBean = TicketPrintCountBean{};
-        c.printCountBean->handoverCount = copies;
-        PrinterConfigurationHandler::saveConfiguration(c);
+        usertest::saveCashierPrinter(copies);
         auto service = std::make_shared<HanOverTicketPrinterService>(param);
         QCoro::waitFor(service->print());
         EXPECT_TRUE(fake.waitForClosed(1));

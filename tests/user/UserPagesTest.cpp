@@ -28,6 +28,7 @@
 #include "support/FakePrinter.h"
 #include "support/TestUtil.h"
 #include "UrlSink.h"
+#include "UserTestSupport.h"
 #include "utils/SpUtil.h"
 #include "widgets/input/CommonEditTextWidget.h"
 
@@ -49,10 +50,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 using Reply = BackOfficeStub::Reply;
 
-QString text(const char* key)
-{
-    return Messages::text(QString::fromLatin1(key));
-}
+using usertest::text;
 
 class UserPages : public ::testing::Test {
 protected:
@@ -102,21 +100,7 @@ protected:
     }
 
     // The shop's one cashier printer, on the fake, tied to the cash drawer.
-    void addPrinter(qint64 handoverCount)
-    {
-        TicketPrinterConfiguration c;
-        c.id = QStringLiteral("front");
-        c.name = c.id;
-        c.printerType = PrinterType::network;
-        c.ipAddress = QStringLiteral("127.0.0.1");
-        c.ticketPaperWidth = TicketPaperWidth::mm58;
-        c.status = PrinterConfigurationStatus::enable;
-        c.ticketPointType = TicketPointType::cashier;
-        c.relationMoneyBox = true;
-        c.printCountBean = TicketPrintCountBean{};
-        c.printCountBean->handoverCount = handoverCount;
-        PrinterConfigurationHandler::saveConfiguration(c);
-    }
+    void addPrinter(qint64 handoverCount) { usertest::saveCashierPrinter(handoverCount); }
 
     template <class Page>
     Page* open(std::function<QWidget*()> home)
