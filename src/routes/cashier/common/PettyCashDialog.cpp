@@ -17,10 +17,8 @@
 #include "widgets/input/CommonRawKeyboardTextField.h"
 #include "widgets/input/RawKeyboardTextFieldController.h"
 
-#include <QCoroSignal>
 #include <QLabel>
 #include <QPainter>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -74,26 +72,6 @@ Navigator* rootNavigatorFor(QWidget* context)
         }
     }
     return context ? Navigator::rootOf(context) : nullptr;
-}
-
-// The route's result, taken the moment the route finishes. Awaiting the route's own signal
-// is not enough: the signal reaches the awaiter through a queued call, which is dropped
-// when the route is deleted first, and the opener would then wait for ever.
-QCoro::Task<QVariant> resultOf(QPointer<Route> route)
-{
-    if (!route)
-        co_return QVariant();
-    if (route->isFinished())
-        co_return route->resultValue();
-    QVariant result;
-    QTimer relay; // lives in this frame, so the wake-up cannot be lost
-    relay.setSingleShot(true);
-    route->onResult(&relay, [&result, &relay](const QVariant& value) {
-        result = value;
-        relay.start(0);
-    });
-    co_await qCoro(&relay, &QTimer::timeout);
-    co_return result;
 }
 
 } // namespace
@@ -250,7 +228,7 @@ QCoro::Task<std::optional<bool>> PettyCashDialog::show(QWidget* context, int typ
     }
     auto* dialog = new PettyCashDialog(type, id, std::move(callback));
     QPointer<Route> route = root->showDialog(dialog, false);
-    const QVariant result = co_await resultOf(route);
+    const QVariant result = co_await Route::result(route);
     if (result.typeId() == QMetaType::Bool)
         co_return result.toBool();
     co_return std::nullopt;
