@@ -2,31 +2,18 @@
 
 #include "widgets/AssetIconWidget.h"
 #include "widgets/CommonText.h"
+#include "widgets/IconTitleColumn.h"
 #include "widgets/SizeAdapter.h"
 
 #include <QPainter>
-#include <QVBoxLayout>
 
 TabBarItem::TabBarItem(const TabBarItemValues& values, QWidget* parent)
     : InkWell(parent)
     , _values(values)
 {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addStretch(1);
-    _icon = new AssetIconWidget(shownIcon(), 30, std::nullopt, {}, this);
-    column->addWidget(_icon, 0, Qt::AlignHCenter);
-    auto* gap = new QWidget(this);
-    SizeAdapter::bindFixedHeight(gap, 10);
-    column->addWidget(gap);
-    CommonTextOptions options;
-    options.textAlign = Qt::AlignCenter;
-    _title = CommonText::of(_values.title, 16, titleColor(), options, this);
-    _title->setAttribute(Qt::WA_TransparentForMouseEvents);
-    column->addWidget(_title);
-    column->addStretch(1);
-    SizeAdapter::bindFixedHeight(this, 110);
+    const IconTitleColumn parts = IconTitleColumn::build(this, shownIcon(), _values.title, titleColor(), 110);
+    _icon = parts.icon;
+    _title = parts.title;
     apply();
 }
 
