@@ -1,6 +1,7 @@
 #include "widgets/input/CommonRawKeyboardTextField.h"
 
 #include "widgets/SizeAdapter.h"
+#include "widgets/input/FieldBox.h"
 #include "widgets/input/RawKeyboardTextFieldController.h"
 #include "widgets/input/RawTextView.h"
 
@@ -110,16 +111,9 @@ void CommonRawKeyboardTextField::refresh()
 
 void CommonRawKeyboardTextField::paintEvent(QPaintEvent*)
 {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const double radius = SizeAdapter::width(4);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QPainterPath path;
-    path.addRoundedRect(box, radius, radius);
-    p.fillPath(path, _options.backgroundColor);
     const bool focused = _controller && _controller->hasFocus();
-    p.setPen(QPen(focused ? _options.focusedBorderColor : _options.unfocusedBorderColor, 1));
-    p.drawPath(path);
+    paintFieldBox(this, 4, _options.backgroundColor,
+                  focused ? _options.focusedBorderColor : _options.unfocusedBorderColor);
 }
 
 CommonRawKeyboardTextField::~CommonRawKeyboardTextField()

@@ -2,6 +2,7 @@
 
 #include "utils/StringUtil.h"
 #include "widgets/SizeAdapter.h"
+#include "widgets/input/FieldBox.h"
 #include "widgets/input/RawTextView.h"
 #include "widgets/input/TextFieldController.h"
 
@@ -122,16 +123,9 @@ void RawKeyboardTextField::refresh()
 
 void RawKeyboardTextField::paintEvent(QPaintEvent*)
 {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const double radius = SizeAdapter::width(_options.radius);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QPainterPath path;
-    path.addRoundedRect(box, radius, radius);
-    p.fillPath(path, _options.backgroundColor);
     const bool focused = _controller && _controller->hasFocus();
-    p.setPen(QPen(focused ? _options.focusedBorderColor : _options.unfocusedBorderColor, 1));
-    p.drawPath(path);
+    paintFieldBox(this, _options.radius, _options.backgroundColor,
+                  focused ? _options.focusedBorderColor : _options.unfocusedBorderColor);
 }
 
 RawKeyboardTextField::~RawKeyboardTextField()
