@@ -14,25 +14,10 @@ void readInto(const Json& obj, T& record, const std::string& path, QStringList* 
 
 namespace detail {
 
-template <class T>
-struct IsOptional : std::false_type {};
-template <class T>
-struct IsOptional<std::optional<T>> : std::true_type {};
-
-template <class T>
-struct IsVector : std::false_type {};
-template <class T, class A>
-struct IsVector<std::vector<T, A>> : std::true_type {};
-
-struct AnyVisitor {
-    template <class... A>
-    void operator()(A&&...)
-    {
-    }
-};
-
-template <class T>
-concept Record = std::is_class_v<T> && requires(T& t, AnyVisitor& v) { t.fields(v); };
+// The kit's own kind traits.
+using rk::detail::IsOptional;
+using rk::detail::IsVector;
+using rk::detail::Record;
 
 // A one-field record, so a single value goes through the kit's own kind rules.
 template <class F>
