@@ -60,17 +60,24 @@ bool decimalOrNumericText(const Json* value, std::optional<double>& out)
     return false;
 }
 
+std::optional<qint64> int64Of(const Json& value)
+{
+    if (!value.is_number_integer())
+        return std::nullopt;
+    if (value.is_number_unsigned()
+        && value.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<qint64>::max()))
+        return std::nullopt;
+    return value.get<qint64>();
+}
+
 bool integerOrNumericText(const Json* value, std::optional<qint64>& out)
 {
     out.reset();
     if (!value || value->is_null())
         return true;
     if (value->is_number_integer()) {
-        if (value->is_number_unsigned()
-            && value->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<qint64>::max()))
-            return false;
-        out = value->get<qint64>();
-        return true;
+        out = int64Of(*value);
+        return out.has_value();
     }
     if (value->is_string()) {
         out = parseIntegerText(value->get_ref<const std::string&>());

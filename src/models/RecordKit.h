@@ -103,6 +103,9 @@ WriteWithOpt<F> writeWith(F fn)
 struct MaskedOpt {};
 inline constexpr MaskedOpt masked{};
 
+// A JSON integer that fits a qint64; none for any other kind or a larger unsigned value.
+std::optional<qint64> int64Of(const Json& value);
+
 // Ready-made lenient readings.
 // A JSON text gives null; any number is taken as a decimal; other kinds fail.
 bool textAsNullDecimal(const Json* value, std::optional<double>& out);

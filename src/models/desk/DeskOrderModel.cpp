@@ -11,11 +11,8 @@ bool readFictitiousFlag(const Json* value, std::optional<qint64>& out)
         return true;
     }
     if (value->is_number_integer()) {
-        if (value->is_number_unsigned()
-            && value->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<qint64>::max()))
-            return false;
-        out = value->get<qint64>();
-        return true;
+        out = rk::int64Of(*value);
+        return out.has_value();
     }
     if (value->is_boolean()) {
         out = value->get<bool>() ? 1 : 0;

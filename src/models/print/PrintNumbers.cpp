@@ -8,11 +8,10 @@ namespace {
 bool cut(const Json& v, qint64& out)
 {
     if (v.is_number_integer()) {
-        if (v.is_number_unsigned()
-            && v.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<qint64>::max()))
-            return false;
-        out = v.get<qint64>();
-        return true;
+        const std::optional<qint64> i = rk::int64Of(v);
+        if (i)
+            out = *i;
+        return i.has_value();
     }
     if (v.is_number_float()) {
         const double d = std::trunc(v.get<double>());
