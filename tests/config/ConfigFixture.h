@@ -12,13 +12,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 using Json = nlohmann::ordered_json;
 using Reply = BackOfficeStub::Reply;
 

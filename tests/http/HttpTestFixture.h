@@ -10,14 +10,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <ostream>
-
-// Readable QString values in assertion messages.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 using Json = nlohmann::ordered_json;
 using Reply = BackOfficeStub::Reply;
 

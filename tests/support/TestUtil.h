@@ -4,7 +4,16 @@
 #include <QDeadlineTimer>
 #include <QTest>
 
+#include <QString>
+
 #include <functional>
+#include <ostream>
+
+// Readable QString values in assertion messages.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace testutil {
 
