@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr std::array<double, 8> kPrices { 0.1, 12.5, 3.3, 1.15, 99.99, 0.05, 2.675, 1234.56 };
-constexpr std::array<double, 8> kQuantities { 3, 0.2, 1.5, 2, 0.375, 10, 1, 0.125 };
+constexpr std::array<double, 8> kPrices{0.1, 12.5, 3.3, 1.15, 99.99, 0.05, 2.675, 1234.56};
+constexpr std::array<double, 8> kQuantities{3, 0.2, 1.5, 2, 0.375, 10, 1, 0.125};
 
 void ExactAdd(benchmark::State& state)
 {

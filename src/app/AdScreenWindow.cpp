@@ -11,9 +11,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-AdScreenWindow::AdScreenWindow(QWidget* parent)
-    : QWidget(parent)
-    , _navigator(new Navigator(this))
+AdScreenWindow::AdScreenWindow(QWidget* parent) : QWidget(parent), _navigator(new Navigator(this))
 {
     setWindowTitle(Messages::text(QStringLiteral("str_korvaneshouyin")));
     const bool portrait = SpUtil::getInt(QStringLiteral("subScreenUiDirection")).value_or(0) != 0;

@@ -17,10 +17,7 @@ App::Pages App::defaultPages()
     return {[] { return new SplashPage; }, [] { return new MainPage; }};
 }
 
-App::App(QWidget* parent)
-    : App(defaultPages(), parent)
-{
-}
+App::App(QWidget* parent) : App(defaultPages(), parent) { }
 
 App::App(Pages pages, QWidget* parent)
     : QWidget(parent)
@@ -60,7 +57,10 @@ App::~App()
         QCoreApplication::removeTranslator(_labels);
 }
 
-RouteObserver* App::routeObserver() { return RouteObserver::appRouteObserver(); }
+RouteObserver* App::routeObserver()
+{
+    return RouteObserver::appRouteObserver();
+}
 
 void App::applyLanguage()
 {

@@ -13,13 +13,9 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-CashierWindow::CashierWindow(QWidget* parent)
-    : CashierWindow(App::defaultPages(), parent)
-{
-}
+CashierWindow::CashierWindow(QWidget* parent) : CashierWindow(App::defaultPages(), parent) { }
 
-CashierWindow::CashierWindow(App::Pages pages, QWidget* parent)
-    : QWidget(parent)
+CashierWindow::CashierWindow(App::Pages pages, QWidget* parent) : QWidget(parent)
 {
     // The title is fixed in the language the window starts in.
     setWindowTitle(Messages::text(QStringLiteral("str_korvaneshouyin")));

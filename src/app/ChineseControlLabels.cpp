@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-ChineseControlLabels::ChineseControlLabels(QObject* parent)
-    : QTranslator(parent)
-{
-}
+ChineseControlLabels::ChineseControlLabels(QObject* parent) : QTranslator(parent) { }
 
-bool ChineseControlLabels::isSupported(const QLocale& locale) { return locale.language() == QLocale::Chinese; }
+bool ChineseControlLabels::isSupported(const QLocale& locale)
+{
+    return locale.language() == QLocale::Chinese;
+}
 
 QString ChineseControlLabels::translate(const char* context, const char* sourceText, const char*, int) const
 {

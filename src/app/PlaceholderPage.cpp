@@ -6,4 +6,7 @@ PlaceholderPage::PlaceholderPage(const QColor& background, QWidget* parent)
 {
 }
 
-QWidget* PlaceholderPage::buildContentWidget() { return new QWidget; }
+QWidget* PlaceholderPage::buildContentWidget()
+{
+    return new QWidget;
+}

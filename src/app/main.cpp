@@ -43,12 +43,11 @@ int main(int argc, char** argv)
         arguments << QString::fromLocal8Bit(argv[i]);
 
     QCommandLineParser parser;
-    parser.addOption({QStringLiteral("route"), QStringLiteral("Interface to run."), QStringLiteral("name"),
-                      QStringLiteral("/")});
-    parser.addOption({QStringLiteral("screenshot"), QStringLiteral("Save a PNG of the window and quit."),
-                      QStringLiteral("file")});
-    parser.addOption({QStringLiteral("api-base"), QStringLiteral("Back-office base address."),
-                      QStringLiteral("url")});
+    parser.addOption(
+        {QStringLiteral("route"), QStringLiteral("Interface to run."), QStringLiteral("name"), QStringLiteral("/")});
+    parser.addOption(
+        {QStringLiteral("screenshot"), QStringLiteral("Save a PNG of the window and quit."), QStringLiteral("file")});
+    parser.addOption({QStringLiteral("api-base"), QStringLiteral("Back-office base address."), QStringLiteral("url")});
     parser.parse(arguments);
     const QString route = parser.value(QStringLiteral("route"));
     const QString screenshot = parser.value(QStringLiteral("screenshot"));

@@ -59,11 +59,11 @@ QString Global::getDeviceIdWithBase64Encode()
 void Global::cleanUserCacheData()
 {
     SpUtil::putInt("userId", std::nullopt);
-    for (const char* key : { "userName", "userPhone", "userHeaderImageUrl", "accessToken" })
+    for (const char* key : {"userName", "userPhone", "userHeaderImageUrl", "accessToken"})
         SpUtil::putString(key, QString());
     SpUtil::putInt("hqId", std::nullopt);
     SpUtil::putInt("shopId", std::nullopt);
-    for (const char* key : { "shopName", "shopShortName", "shopLogoUrl" })
+    for (const char* key : {"shopName", "shopShortName", "shopLogoUrl"})
         SpUtil::putString(key, QString());
     SpUtil::putBool("isChain", std::nullopt);
     SpUtil::putBool("isAdmin", std::nullopt);

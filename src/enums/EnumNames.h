@@ -14,12 +14,15 @@ template <class E>
 struct EnumNames; // specialise with: static constexpr std::pair<E, const char*> items[] = {...};
 
 template <class E>
-concept NamedEnum = std::is_enum_v<E> && requires { EnumNames<E>::items; };
+concept NamedEnum = std::is_enum_v<E> && requires
+{
+    EnumNames<E>::items;
+};
 
-#define KORVANE_ENUM_NAMES(E, ...)                                                                 \
-    template <>                                                                                    \
-    struct EnumNames<E> {                                                                          \
-        static constexpr std::pair<E, const char*> items[] = {__VA_ARGS__};                        \
+#define KORVANE_ENUM_NAMES(E, ...)                                                                                     \
+    template <>                                                                                                        \
+    struct EnumNames<E> {                                                                                              \
+        static constexpr std::pair<E, const char*> items[] = {__VA_ARGS__};                                            \
     };
 
 // The name of a value; an empty text for a value that has none.

@@ -8,15 +8,9 @@
 #include <exception>
 #include <vector>
 
-EventSubscription::EventSubscription(EventManager* bus, quint64 id)
-    : _bus(bus)
-    , _id(id)
-{
-}
+EventSubscription::EventSubscription(EventManager* bus, quint64 id) : _bus(bus), _id(id) { }
 
-EventSubscription::EventSubscription(EventSubscription&& other) noexcept
-    : _bus(std::move(other._bus))
-    , _id(other._id)
+EventSubscription::EventSubscription(EventSubscription&& other) noexcept : _bus(std::move(other._bus)), _id(other._id)
 {
     other._bus.clear();
     other._id = 0;
@@ -52,10 +46,7 @@ bool EventSubscription::isActive() const
     return _bus && _id != 0;
 }
 
-EventManager::EventManager(QObject* parent)
-    : QObject(parent)
-{
-}
+EventManager::EventManager(QObject* parent) : QObject(parent) { }
 
 EventManager::~EventManager() = default;
 
@@ -67,7 +58,7 @@ EventManager& EventManager::instance()
 
 void EventManager::postErased(std::type_index type, std::shared_ptr<const void> event)
 {
-    _pending.push_back(Pending { type, std::move(event), _nextId - 1 });
+    _pending.push_back(Pending{type, std::move(event), _nextId - 1});
     // One queued call per event keeps posting order and never runs a listener inside post().
     QMetaObject::invokeMethod(this, &EventManager::deliverNext, Qt::QueuedConnection);
 }
@@ -75,7 +66,7 @@ void EventManager::postErased(std::type_index type, std::shared_ptr<const void> 
 EventSubscription EventManager::subscribeErased(std::type_index type, Erased call)
 {
     const quint64 id = _nextId++;
-    _listeners.emplace(id, Listener { type, std::move(call) });
+    _listeners.emplace(id, Listener{type, std::move(call)});
     return EventSubscription(this, id);
 }
 
@@ -116,8 +107,7 @@ void EventManager::deliverNext()
         try {
             call(p.event.get());
         } catch (const std::exception& e) {
-            MLog::d(
-                "EventManager", "deliver", QStringLiteral("listener failed: ") + QString::fromUtf8(e.what()));
+            MLog::d("EventManager", "deliver", QStringLiteral("listener failed: ") + QString::fromUtf8(e.what()));
         } catch (...) {
             MLog::d("EventManager", "deliver", QStringLiteral("listener failed"));
         }

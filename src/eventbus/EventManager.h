@@ -43,19 +43,26 @@ public:
     // The bus of the cashier window. A second interface (the customer display) makes its own.
     static EventManager& instance();
 
-    template <class E> void post(E event)
+    template <class E>
+    void post(E event)
     {
         postErased(std::type_index(typeid(E)), std::make_shared<const E>(std::move(event)));
     }
 
-    template <class E> [[nodiscard]] EventSubscription on(std::function<void(const E&)> listener)
+    template <class E>
+    [[nodiscard]] EventSubscription on(std::function<void(const E&)> listener)
     {
-        return subscribeErased(std::type_index(typeid(E)),
-            [listener = std::move(listener)](const void* e) { listener(*static_cast<const E*>(e)); });
+        return subscribeErased(std::type_index(typeid(E)), [listener = std::move(listener)](const void* e) {
+            listener(*static_cast<const E*>(e));
+        });
     }
 
     // Subscriptions currently held for an event class (for tests and diagnostics).
-    template <class E> int listenerCount() const { return listenerCountErased(std::type_index(typeid(E))); }
+    template <class E>
+    int listenerCount() const
+    {
+        return listenerCountErased(std::type_index(typeid(E)));
+    }
 
 private:
     friend class EventSubscription;

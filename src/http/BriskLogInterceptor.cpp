@@ -9,10 +9,7 @@
 
 BriskLogInterceptor::BriskLogInterceptor() = default;
 
-BriskLogInterceptor::BriskLogInterceptor(Switches switches)
-    : _switches(switches)
-{
-}
+BriskLogInterceptor::BriskLogInterceptor(Switches switches) : _switches(switches) { }
 
 QString BriskLogInterceptor::durationText(int ms)
 {
@@ -110,13 +107,12 @@ void BriskLogInterceptor::onRequest(const RequestInfo& request) const
     MLog::line(QString());
 }
 
-void BriskLogInterceptor::printResponse(
-    const RequestInfo& request, QNetworkReply* reply, const QByteArray& body) const
+void BriskLogInterceptor::printResponse(const RequestInfo& request, QNetworkReply* reply, const QByteArray& body) const
 {
     printKV(QStringLiteral("uri"), maskedUrl(request.url, request.secretValues));
     if (_switches.responseHeader && reply) {
         printKV(QStringLiteral("statusCode"),
-            QString::number(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt()));
+                QString::number(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt()));
         if (reply->url() != request.url)
             printKV(QStringLiteral("redirect"), maskedUrl(reply->url()));
         MLog::line(QStringLiteral("headers:"));
@@ -125,14 +121,13 @@ void BriskLogInterceptor::printResponse(
     }
     if (_switches.responseBody) {
         MLog::line(QStringLiteral("Response Text:"));
-        printAll(maskedBody(
-            body, reply ? reply->header(QNetworkRequest::ContentTypeHeader).toByteArray() : QByteArray()));
+        printAll(
+            maskedBody(body, reply ? reply->header(QNetworkRequest::ContentTypeHeader).toByteArray() : QByteArray()));
     }
     MLog::line(QString());
 }
 
-void BriskLogInterceptor::onResponse(
-    const RequestInfo& request, QNetworkReply* reply, const QByteArray& body) const
+void BriskLogInterceptor::onResponse(const RequestInfo& request, QNetworkReply* reply, const QByteArray& body) const
 {
     if (!MLog::isEnabled())
         return;
@@ -140,8 +135,8 @@ void BriskLogInterceptor::onResponse(
     printResponse(request, reply, body);
 }
 
-void BriskLogInterceptor::onError(
-    const RequestInfo& request, QNetworkReply* reply, const QString& failure, const QByteArray& body) const
+void BriskLogInterceptor::onError(const RequestInfo& request, QNetworkReply* reply, const QString& failure,
+                                  const QByteArray& body) const
 {
     if (!MLog::isEnabled() || !_switches.error)
         return;

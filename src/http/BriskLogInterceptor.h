@@ -41,7 +41,7 @@ public:
     void onRequest(const RequestInfo& request) const;
     void onResponse(const RequestInfo& request, QNetworkReply* reply, const QByteArray& body) const;
     void onError(const RequestInfo& request, QNetworkReply* reply, const QString& failure,
-        const QByteArray& body) const;
+                 const QByteArray& body) const;
 
     // Exposed for tests: the masked text forms used in the lines.
     static QString maskedUrl(const QUrl& url, const QStringList& secretValues = {});

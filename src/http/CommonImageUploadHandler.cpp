@@ -21,7 +21,7 @@ QCoro::Task<std::optional<QList<FileUploadResultInfo>>> CommonImageUploadHandler
     HttpManager* http = _http;
     QList<FileUploadResultInfo> results;
     for (const QString& path : files) {
-        results.append(FileUploadResultInfo {});
+        results.append(FileUploadResultInfo{});
         const QFileInfo info(path);
         const QByteArray size = QByteArray::number(info.size());
         HttpFormData form;

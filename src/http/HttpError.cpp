@@ -12,8 +12,8 @@ HttpError::HttpError(std::optional<QString> code, std::optional<QString> message
 
 QString HttpError::toString() const
 {
-    const QString data = _data.is_string() ? QString::fromStdString(_data.get<std::string>())
-                                           : QString::fromStdString(_data.dump());
+    const QString data
+        = _data.is_string() ? QString::fromStdString(_data.get<std::string>()) : QString::fromStdString(_data.dump());
     return QStringLiteral("HttpError{code: %1, message: %2, data: %3}")
         .arg(_code.value_or(QStringLiteral("null")), _message.value_or(QStringLiteral("null")), data);
 }
@@ -28,18 +28,13 @@ HttpError HttpError::fromTransportFailure(Failure failure)
     switch (failure) {
     case Failure::ConnectTimeout:
         return HttpError(QStringLiteral("CONNECT_TIMEOUT"), Messages::text("str_wlljcsqjcwl"));
-    case Failure::SendTimeout:
-        return HttpError(QStringLiteral("SEND_TIMEOUT"), Messages::text("str_wlljcsqjcwl"));
-    case Failure::ReceiveTimeout:
-        return HttpError(QStringLiteral("RECEIVE_TIMEOUT"), Messages::text("str_fwqycqshcs"));
-    case Failure::BadResponse:
-        return HttpError(QStringLiteral("HTTP_ERROR"), Messages::text("str_fwqycqshcs"));
-    case Failure::Cancel:
-        return HttpError(QStringLiteral("CANCEL"), Messages::text("str_qqyqxqcxqr"));
+    case Failure::SendTimeout: return HttpError(QStringLiteral("SEND_TIMEOUT"), Messages::text("str_wlljcsqjcwl"));
+    case Failure::ReceiveTimeout: return HttpError(QStringLiteral("RECEIVE_TIMEOUT"), Messages::text("str_fwqycqshcs"));
+    case Failure::BadResponse: return HttpError(QStringLiteral("HTTP_ERROR"), Messages::text("str_fwqycqshcs"));
+    case Failure::Cancel: return HttpError(QStringLiteral("CANCEL"), Messages::text("str_qqyqxqcxqr"));
     case Failure::BadCertificate:
     case Failure::ConnectionError:
-    case Failure::Other:
-        break;
+    case Failure::Other: break;
     }
     return HttpError(QStringLiteral("UNKNOWN"), Messages::text("str_wlycqshcs"));
 }

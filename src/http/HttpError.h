@@ -24,8 +24,7 @@ public:
     };
 
     HttpError() = default;
-    HttpError(
-        std::optional<QString> code, std::optional<QString> message, nlohmann::ordered_json data = nullptr);
+    HttpError(std::optional<QString> code, std::optional<QString> message, nlohmann::ordered_json data = nullptr);
 
     const std::optional<QString>& code() const { return _code; }
     const std::optional<QString>& message() const { return _message; }

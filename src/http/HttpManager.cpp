@@ -91,21 +91,16 @@ std::optional<std::optional<QString>> messageOf(const Json& env, const char* key
 HttpError::Failure failureOf(QNetworkReply::NetworkError e)
 {
     switch (e) {
-    case QNetworkReply::SslHandshakeFailedError:
-        return HttpError::Failure::BadCertificate;
-    case QNetworkReply::OperationCanceledError:
-        return HttpError::Failure::Cancel;
-    case QNetworkReply::TimeoutError:
-        return HttpError::Failure::ConnectTimeout;
+    case QNetworkReply::SslHandshakeFailedError: return HttpError::Failure::BadCertificate;
+    case QNetworkReply::OperationCanceledError: return HttpError::Failure::Cancel;
+    case QNetworkReply::TimeoutError: return HttpError::Failure::ConnectTimeout;
     case QNetworkReply::ConnectionRefusedError:
     case QNetworkReply::RemoteHostClosedError:
     case QNetworkReply::HostNotFoundError:
     case QNetworkReply::NetworkSessionFailedError:
     case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::UnknownNetworkError:
-        return HttpError::Failure::ConnectionError;
-    default:
-        return HttpError::Failure::Other;
+    case QNetworkReply::UnknownNetworkError: return HttpError::Failure::ConnectionError;
+    default: return HttpError::Failure::Other;
     }
 }
 
@@ -145,20 +140,11 @@ HttpData::HttpData(const nlohmann::ordered_json& json)
     _bytes = QByteArray::fromStdString(json.dump());
 }
 
-HttpData::HttpData(const QString& jsonText)
-    : _present(true)
-    , _bytes(jsonText.toUtf8())
-{
-}
+HttpData::HttpData(const QString& jsonText) : _present(true), _bytes(jsonText.toUtf8()) { }
 
-HttpData::HttpData(const char* jsonText)
-    : HttpData(QString::fromUtf8(jsonText))
-{
-}
+HttpData::HttpData(const char* jsonText) : HttpData(QString::fromUtf8(jsonText)) { }
 
-HttpManager::HttpManager(QObject* parent)
-    : QObject(parent)
-    , _nam(new QNetworkAccessManager(this))
+HttpManager::HttpManager(QObject* parent) : QObject(parent), _nam(new QNetworkAccessManager(this))
 {
     _bus = &EventManager::instance();
 }
@@ -175,20 +161,19 @@ HttpManager::BaseUrlChoice HttpManager::checkBaseUrl(const QString& text)
 {
     const QUrl url(text.trimmed(), QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty()
-        || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
-        return { {}, QStringLiteral("The back-office address is not a valid http(s) address: %1").arg(text) };
+    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return {{}, QStringLiteral("The back-office address is not a valid http(s) address: %1").arg(text)};
     if (scheme == QLatin1String("http") && !HttpUrl::isLoopbackHost(url.host()))
-        return { {},
-            QStringLiteral("The back-office address must use https (plain http is allowed only on this "
-                           "computer): %1")
-                .arg(text) };
+        return {{},
+                QStringLiteral("The back-office address must use https (plain http is allowed only on this "
+                               "computer): %1")
+                    .arg(text)};
     if (!url.userInfo().isEmpty())
-        return { {}, QStringLiteral("The back-office address must not carry a user name or password.") };
+        return {{}, QStringLiteral("The back-office address must not carry a user name or password.")};
     QString normalised = url.toString(QUrl::FullyEncoded | QUrl::RemoveQuery | QUrl::RemoveFragment);
     if (!normalised.endsWith(QLatin1Char('/')))
         normalised += QLatin1Char('/');
-    return { normalised, {} };
+    return {normalised, {}};
 }
 
 HttpManager::BaseUrlChoice HttpManager::resolveBaseUrl(const QStringList& arguments)
@@ -198,7 +183,7 @@ HttpManager::BaseUrlChoice HttpManager::resolveBaseUrl(const QStringList& argume
         const QString& a = arguments[i];
         if (a == flag) {
             if (i + 1 >= arguments.size())
-                return { {}, QStringLiteral("--api-base needs an address") };
+                return {{}, QStringLiteral("--api-base needs an address")};
             return checkBaseUrl(arguments[i + 1]);
         }
         if (a.startsWith(flag + QLatin1Char('=')))
@@ -331,16 +316,15 @@ QUrl HttpManager::urlFor(const QString& path, const Json& params) const
 }
 
 QNetworkReply* HttpManager::send(const QByteArray& method, const QString& path, const Json& params,
-    const QByteArray& body, const QByteArray& contentType, std::optional<QString> tag,
-    std::optional<int> timeoutMs, const QStringList& secrets, QHttpMultiPart* multiPart)
+                                 const QByteArray& body, const QByteArray& contentType, std::optional<QString> tag,
+                                 std::optional<int> timeoutMs, const QStringList& secrets, QHttpMultiPart* multiPart)
 {
-    return sendTo(
-        method, urlFor(path, params), body, contentType, std::move(tag), timeoutMs, secrets, multiPart);
+    return sendTo(method, urlFor(path, params), body, contentType, std::move(tag), timeoutMs, secrets, multiPart);
 }
 
 QNetworkReply* HttpManager::sendTo(const QByteArray& method, const QUrl& url, const QByteArray& body,
-    const QByteArray& contentType, std::optional<QString> tag, std::optional<int> timeoutMs,
-    const QStringList& secrets, QHttpMultiPart* multiPart)
+                                   const QByteArray& contentType, std::optional<QString> tag,
+                                   std::optional<int> timeoutMs, const QStringList& secrets, QHttpMultiPart* multiPart)
 {
     QNetworkRequest req(url);
     auto state = std::make_shared<Pending>();
@@ -357,7 +341,7 @@ QNetworkReply* HttpManager::sendTo(const QByteArray& method, const QUrl& url, co
         state->info.headers << qMakePair(QByteArray("content-type"), contentType);
     }
     req.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-        own ? QNetworkRequest::SameOriginRedirectPolicy : QNetworkRequest::NoLessSafeRedirectPolicy);
+                     own ? QNetworkRequest::SameOriginRedirectPolicy : QNetworkRequest::NoLessSafeRedirectPolicy);
 
     const int timeout = timeoutMs.value_or(kDefaultTimeoutMs);
     state->info.url = url;
@@ -375,8 +359,7 @@ QNetworkReply* HttpManager::sendTo(const QByteArray& method, const QUrl& url, co
     // which tells a connect time-out from a receive time-out.
     QNetworkReply* reply = nullptr;
     if (multiPart) {
-        reply
-            = method == "POST" ? _nam->post(req, multiPart) : _nam->sendCustomRequest(req, method, multiPart);
+        reply = method == "POST" ? _nam->post(req, multiPart) : _nam->sendCustomRequest(req, method, multiPart);
         multiPart->setParent(reply);
     } else if (method == "GET" && body.isEmpty()) {
         reply = _nam->get(req);
@@ -471,9 +454,9 @@ HttpManager::Outcome HttpManager::finish(QNetworkReply* reply)
                 const Json code = field(body, "code");
                 const Json message = field(body, "message");
                 out.error = HttpError(code.is_null() ? std::nullopt : HttpUrl::textOf(code),
-                    message.is_string()
-                        ? std::optional<QString>(QString::fromStdString(message.get<std::string>()))
-                        : std::nullopt);
+                                      message.is_string()
+                                          ? std::optional<QString>(QString::fromStdString(message.get<std::string>()))
+                                          : std::nullopt);
             } else {
                 out.error = HttpError::unauthorized();
             }
@@ -489,8 +472,8 @@ HttpManager::Outcome HttpManager::finish(QNetworkReply* reply)
     }
     if (reply->error() != QNetworkReply::NoError || !statusAttr.isValid()) {
         out.kind = Outcome::Failed;
-        const auto failure = reply->error() == QNetworkReply::NoError ? HttpError::Failure::Other
-                                                                      : failureOf(reply->error());
+        const auto failure
+            = reply->error() == QNetworkReply::NoError ? HttpError::Failure::Other : failureOf(reply->error());
         out.error = HttpError::fromTransportFailure(failure);
         _log.onError(state->info, reply, reply->errorString(), out.body);
         return out;
@@ -501,7 +484,7 @@ HttpManager::Outcome HttpManager::finish(QNetworkReply* reply)
 
 void HttpManager::postUnauthorized()
 {
-    (_bus ? *_bus : EventManager::instance()).post(UnauthorizedEvent {});
+    (_bus ? *_bus : EventManager::instance()).post(UnauthorizedEvent{});
 }
 
 namespace {
@@ -520,45 +503,40 @@ QStringList secretValuesOf(const Json& params)
 } // namespace
 
 void HttpManager::get(ErrorCallback onError, SuccessCallback onSuccess, const QString& path, Json params,
-    std::optional<int> timeOutMs)
+                      std::optional<int> timeOutMs)
 {
     callbackRequest("GET", std::move(onError), std::move(onSuccess), path, std::move(params), {}, timeOutMs);
 }
 
-void HttpManager::post(
-    ErrorCallback onError, SuccessCallback onSuccess, const QString& path, HttpData data, Json params)
+void HttpManager::post(ErrorCallback onError, SuccessCallback onSuccess, const QString& path, HttpData data,
+                       Json params)
 {
-    callbackRequest(
-        "POST", std::move(onError), std::move(onSuccess), path, std::move(params), std::move(data), {});
+    callbackRequest("POST", std::move(onError), std::move(onSuccess), path, std::move(params), std::move(data), {});
 }
 
-void HttpManager::put(
-    ErrorCallback onError, SuccessCallback onSuccess, const QString& path, HttpData data, Json params)
+void HttpManager::put(ErrorCallback onError, SuccessCallback onSuccess, const QString& path, HttpData data, Json params)
 {
-    callbackRequest(
-        "PUT", std::move(onError), std::move(onSuccess), path, std::move(params), std::move(data), {});
+    callbackRequest("PUT", std::move(onError), std::move(onSuccess), path, std::move(params), std::move(data), {});
 }
 
-void HttpManager::patch(
-    ErrorCallback onError, SuccessCallback onSuccess, const QString& path, HttpData data, Json params)
+void HttpManager::patch(ErrorCallback onError, SuccessCallback onSuccess, const QString& path, HttpData data,
+                        Json params)
 {
-    callbackRequest(
-        "PATCH", std::move(onError), std::move(onSuccess), path, std::move(params), std::move(data), {});
+    callbackRequest("PATCH", std::move(onError), std::move(onSuccess), path, std::move(params), std::move(data), {});
 }
 
 void HttpManager::callbackRequest(const QByteArray& method, ErrorCallback onError, SuccessCallback onSuccess,
-    const QString& path, Json params, HttpData data, std::optional<int> timeOutMs)
+                                  const QString& path, Json params, HttpData data, std::optional<int> timeOutMs)
 {
     // The error action: the caller's callback, then the loading overlay comes down.
     auto errorAction = [onError](const HttpError& e) {
-        MLog::d(
-            "HttpManager", "onError", HttpError(e.code(), e.message(), MLog::maskJson(e.data())).toString());
+        MLog::d("HttpManager", "onError", HttpError(e.code(), e.message(), MLog::maskJson(e.data())).toString());
         if (onError)
             onError(e);
         dismissLoading();
     };
-    auto later = [this, errorAction](
-                     HttpError e) { QTimer::singleShot(0, this, [errorAction, e] { errorAction(e); }); };
+    auto later
+        = [this, errorAction](HttpError e) { QTimer::singleShot(0, this, [errorAction, e] { errorAction(e); }); };
 
     if (!_initialized) {
         later(HttpError::unknown());
@@ -573,7 +551,7 @@ void HttpManager::callbackRequest(const QByteArray& method, ErrorCallback onErro
     const QString resolved = _restfulUrl(path, params);
     QNetworkReply* reply
         = send(method, resolved, params, data.bytes(), data.isEmpty() ? QByteArray() : "application/json",
-            QString::fromLatin1(kCommonTag), timeOutMs, secretValuesOf(params));
+               QString::fromLatin1(kCommonTag), timeOutMs, secretValuesOf(params));
 
     connect(reply, &QNetworkReply::finished, this, [this, reply, errorAction, onSuccess] {
         reply->deleteLater();
@@ -595,7 +573,7 @@ void HttpManager::callbackRequest(const QByteArray& method, ErrorCallback onErro
             return;
         }
         MLog::d("HttpManager", "code",
-            code.kind == Code::Absent ? QStringLiteral("null") : QString::number(code.value));
+                code.kind == Code::Absent ? QStringLiteral("null") : QString::number(code.value));
         if (code.kind == Code::Absent || code.value == 0 || code.value == 200) {
             const Json data = field(env, "data");
             try {
@@ -621,8 +599,8 @@ void HttpManager::callbackRequest(const QByteArray& method, ErrorCallback onErro
     });
 }
 
-QCoro::Task<HttpManager::Json> HttpManager::awaitedRequest(
-    QByteArray method, QString path, Json params, std::optional<QString> tag)
+QCoro::Task<HttpManager::Json> HttpManager::awaitedRequest(QByteArray method, QString path, Json params,
+                                                           std::optional<QString> tag)
 {
     if (!_initialized)
         throw HttpError::unknown();
@@ -632,8 +610,8 @@ QCoro::Task<HttpManager::Json> HttpManager::awaitedRequest(
         params = Json::object();
     const QString resolved = _restfulUrl(path, params);
     QNetworkReply* reply
-        = send(method, resolved, params, {}, method == "GET" ? QByteArray() : QByteArray("application/json"),
-            tag, std::nullopt, secretValuesOf(params));
+        = send(method, resolved, params, {}, method == "GET" ? QByteArray() : QByteArray("application/json"), tag,
+               std::nullopt, secretValuesOf(params));
     co_await reply;
     reply->deleteLater();
     const Outcome out = finish(reply);
@@ -652,8 +630,8 @@ QCoro::Task<HttpManager::Json> HttpManager::awaitedRequest(
         throw HttpError::unknown();
     if (code.kind == Code::Value && code.value == -1)
         postUnauthorized();
-    throw HttpError(code.kind == Code::Absent ? QStringLiteral("null") : QString::number(code.value),
-        *message, field(env, "data"));
+    throw HttpError(code.kind == Code::Absent ? QStringLiteral("null") : QString::number(code.value), *message,
+                    field(env, "data"));
 }
 
 QCoro::Task<HttpManager::Json> HttpManager::getAsync(QString path, Json params, std::optional<QString> tag)
@@ -680,8 +658,7 @@ QCoro::Task<HttpManager::Json> HttpManager::uploadAsync(HttpFormData form, QStri
     auto* multiPart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
     for (const auto& f : form.fields) {
         QHttpPart part;
-        part.setHeader(
-            QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"%1\"").arg(f.name));
+        part.setHeader(QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"%1\"").arg(f.name));
         part.setBody(f.value);
         multiPart->append(part);
     }
@@ -694,13 +671,13 @@ QCoro::Task<HttpManager::Json> HttpManager::uploadAsync(HttpFormData form, QStri
         QHttpPart part;
         part.setHeader(QNetworkRequest::ContentTypeHeader, f.contentType);
         part.setHeader(QNetworkRequest::ContentDispositionHeader,
-            QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"")
-                .arg(f.name, QString(f.fileName).replace('"', '_')));
+                       QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"")
+                           .arg(f.name, QString(f.fileName).replace('"', '_')));
         part.setBodyDevice(file);
         multiPart->append(part);
     }
-    QNetworkReply* reply = send(
-        "POST", path, Json::object(), {}, "multipart/form-data", QString(), std::nullopt, {}, multiPart);
+    QNetworkReply* reply
+        = send("POST", path, Json::object(), {}, "multipart/form-data", QString(), std::nullopt, {}, multiPart);
     co_await reply;
     reply->deleteLater();
     const Outcome out = finish(reply);
@@ -721,12 +698,11 @@ QCoro::Task<HttpManager::Json> HttpManager::uploadAsync(HttpFormData form, QStri
         throw HttpError::unknown();
     if (code.kind == Code::Value && code.value == -1)
         postUnauthorized();
-    throw HttpError(
-        code.kind == Code::Absent ? QStringLiteral("null") : QString::number(code.value), *message);
+    throw HttpError(code.kind == Code::Absent ? QStringLiteral("null") : QString::number(code.value), *message);
 }
 
 void HttpManager::download(ErrorCallback onError, ProgressCallback onProgress, const QString& savePath,
-    std::function<void(const QString&)> onSuccess, const QString& url)
+                           std::function<void(const QString&)> onSuccess, const QString& url)
 {
     auto fail = [this, onError](HttpError e) {
         QTimer::singleShot(0, this, [onError, e] {

@@ -61,11 +61,10 @@ struct HttpFormData {
     QList<Field> fields;
     QList<File> files;
 
-    void addField(const QString& name, const QByteArray& value) { fields << Field { name, value }; }
-    void addFile(
-        const QString& name, const QString& path, const QString& fileName, const QByteArray& contentType)
+    void addField(const QString& name, const QByteArray& value) { fields << Field{name, value}; }
+    void addFile(const QString& name, const QString& path, const QString& fileName, const QByteArray& contentType)
     {
-        files << File { name, path, fileName, contentType };
+        files << File{name, path, fileName, contentType};
     }
 };
 
@@ -117,17 +116,16 @@ public:
 
     // --- callback style -----------------------------------------------------------
     void get(ErrorCallback onError, SuccessCallback onSuccess, const QString& path, Json params = nullptr,
-        std::optional<int> timeOutMs = std::nullopt);
+             std::optional<int> timeOutMs = std::nullopt);
     void post(ErrorCallback onError, SuccessCallback onSuccess, const QString& path, HttpData data = {},
-        Json params = nullptr);
+              Json params = nullptr);
     void put(ErrorCallback onError, SuccessCallback onSuccess, const QString& path, HttpData data = {},
-        Json params = nullptr);
+             Json params = nullptr);
     void patch(ErrorCallback onError, SuccessCallback onSuccess, const QString& path, HttpData data = {},
-        Json params = nullptr);
+               Json params = nullptr);
 
     // --- awaited style (throw HttpError) --------------------------------------------
-    QCoro::Task<Json> getAsync(
-        QString path, Json params = nullptr, std::optional<QString> tag = std::nullopt);
+    QCoro::Task<Json> getAsync(QString path, Json params = nullptr, std::optional<QString> tag = std::nullopt);
     QCoro::Task<Json> postAsync(Json params, QString path);
     QCoro::Task<Json> putAsync(Json params, QString path, std::optional<QString> tag = std::nullopt);
     // POST of a multipart form; reads only "code"; the result is "data", else "url".
@@ -135,7 +133,7 @@ public:
 
     // Downloads an absolute address to savePath (written whole or not at all).
     void download(ErrorCallback onError, ProgressCallback onProgress, const QString& savePath,
-        std::function<void(const QString& savePath)> onSuccess, const QString& url);
+                  std::function<void(const QString& savePath)> onSuccess, const QString& url);
 
     // The service-terms page as text ("" for a 2xx other than 200). Throws HttpError.
     QCoro::Task<QString> getRawData();
@@ -168,17 +166,16 @@ private:
     struct Pending;
     struct Outcome;
 
-    QNetworkReply* send(const QByteArray& method, const QString& path, const Json& params,
-        const QByteArray& body, const QByteArray& contentType, std::optional<QString> tag,
-        std::optional<int> timeoutMs, const QStringList& secrets, QHttpMultiPart* multiPart = nullptr);
+    QNetworkReply* send(const QByteArray& method, const QString& path, const Json& params, const QByteArray& body,
+                        const QByteArray& contentType, std::optional<QString> tag, std::optional<int> timeoutMs,
+                        const QStringList& secrets, QHttpMultiPart* multiPart = nullptr);
     QNetworkReply* sendTo(const QByteArray& method, const QUrl& url, const QByteArray& body,
-        const QByteArray& contentType, std::optional<QString> tag, std::optional<int> timeoutMs,
-        const QStringList& secrets, QHttpMultiPart* multiPart = nullptr);
+                          const QByteArray& contentType, std::optional<QString> tag, std::optional<int> timeoutMs,
+                          const QStringList& secrets, QHttpMultiPart* multiPart = nullptr);
     Outcome finish(QNetworkReply* reply);
     void callbackRequest(const QByteArray& method, ErrorCallback onError, SuccessCallback onSuccess,
-        const QString& path, Json params, HttpData data, std::optional<int> timeOutMs);
-    QCoro::Task<Json> awaitedRequest(
-        QByteArray method, QString path, Json params, std::optional<QString> tag);
+                         const QString& path, Json params, HttpData data, std::optional<int> timeOutMs);
+    QCoro::Task<Json> awaitedRequest(QByteArray method, QString path, Json params, std::optional<QString> tag);
     void postUnauthorized();
     QUrl urlFor(const QString& path, const Json& params) const;
 

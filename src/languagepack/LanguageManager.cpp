@@ -9,10 +9,8 @@ const std::vector<LanguageManager::Language>& LanguageManager::languageList()
     static const std::vector<Language> list = {
         {QStringLiteral("zh"), QStringLiteral("app_language_zh"),
          QLocale(QLocale::Chinese, QLocale::SimplifiedHanScript, QLocale::AnyTerritory)},
-        {QStringLiteral("en"), QStringLiteral("app_language_en"),
-         QLocale(QLocale::English, QLocale::UnitedStates)},
-        {QStringLiteral("ms"), QStringLiteral("app_language_ms"),
-         QLocale(QLocale::Malay, QLocale::Malaysia)},
+        {QStringLiteral("en"), QStringLiteral("app_language_en"), QLocale(QLocale::English, QLocale::UnitedStates)},
+        {QStringLiteral("ms"), QStringLiteral("app_language_ms"), QLocale(QLocale::Malay, QLocale::Malaysia)},
     };
     return list;
 }
@@ -38,8 +36,7 @@ std::optional<QLocale> LanguageManager::localeForCode(const QString& code)
 std::optional<QLocale> LanguageManager::getLocale()
 {
     const QString code = SpUtil::getString(QString::fromLatin1(kPreferenceKey)).value_or(QString());
-    MLog::d(QStringLiteral("LanguageManager"), QStringLiteral("getLocale"),
-            QStringLiteral("languageCode = ") + code);
+    MLog::d(QStringLiteral("LanguageManager"), QStringLiteral("getLocale"), QStringLiteral("languageCode = ") + code);
     return localeForCode(code);
 }
 

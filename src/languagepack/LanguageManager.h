@@ -14,7 +14,7 @@ public:
 
     // One entry of the login page's language list.
     struct Language {
-        QString code;    // stored value
+        QString code; // stored value
         QString nameKey; // key of its display name
         QLocale locale;
     };

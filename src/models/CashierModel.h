@@ -11,7 +11,7 @@ struct TaxBean {
     std::optional<qint64> taxId;
     std::optional<qint64> commodityRate; // 1: a refunded line counts no tax amount
     std::optional<QString> name;
-    std::optional<double> rate;          // percent
+    std::optional<double> rate; // percent
     std::optional<double> rateAmount;
 
     template <class V>

@@ -8,7 +8,7 @@ struct EmployeeInfoModel {
     std::optional<qint64> inviterId;
     std::optional<qint64> shopId;
     std::optional<qint64> type;
-    std::optional<double> maxDiscount;      // a rate; above 0 lets reductions reach the goods total
+    std::optional<double> maxDiscount; // a rate; above 0 lets reductions reach the goods total
     std::optional<double> maxDiscountPrice; // largest amount taken off an order
     std::optional<QString> createTime;
     std::optional<double> basePay;

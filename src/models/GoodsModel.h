@@ -284,10 +284,7 @@ struct GoodsBean : GoodsBaseBean {
 
     bool operator==(const GoodsBean& other) const { return this == &other || id == other.id; }
     // A base record is never equal to a goods line unless it is this very object.
-    bool operator==(const GoodsBaseBean& other) const
-    {
-        return static_cast<const GoodsBaseBean*>(this) == &other;
-    }
+    bool operator==(const GoodsBaseBean& other) const { return static_cast<const GoodsBaseBean*>(this) == &other; }
 };
 
 inline size_t qHash(const GoodsBean& goods, size_t seed = 0)
@@ -312,7 +309,7 @@ struct GoodsCategoryBean {
 
     // Without a key: state of the single-choice category dialog.
     std::optional<bool> isChecked;
-    std::optional<qint64> checkStatus;  // top node: 0 none, 1 itself, 2 a child chosen
+    std::optional<qint64> checkStatus; // top node: 0 none, 1 itself, 2 a child chosen
     std::optional<qint64> expandStatus; // 1 open
     std::optional<std::vector<GoodsCategoryBean>> subCategories;
 

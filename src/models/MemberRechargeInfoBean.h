@@ -6,7 +6,7 @@ struct MemberRechargeInfoBean {
     std::optional<qint64> memberId;
     std::optional<QString> memberPhone;
     std::optional<double> rechargeAmount; // paid in
-    std::optional<double> giveAmount;     // given on top
+    std::optional<double> giveAmount; // given on top
 
     template <class V>
     void fields(V& v)

@@ -17,7 +17,10 @@ struct PageModel {
         v(rk::Key{"content", "data"}, content);
     }
 
-    static std::optional<PageModel> fromJson(const Json& j, ReadError* err = nullptr) { return ::fromJson<PageModel>(j, err); }
+    static std::optional<PageModel> fromJson(const Json& j, ReadError* err = nullptr)
+    {
+        return ::fromJson<PageModel>(j, err);
+    }
 
     bool hasItems() const { return content && !content->empty(); }
 
@@ -35,7 +38,8 @@ struct PageModel {
             auto item = ::fromJson<T>((*content)[i], &inner);
             if (!item) {
                 if (err) {
-                    err->key = "content[" + std::to_string(i) + "]" + (inner.key.empty() ? "" : (inner.key[0] == '[' ? "" : ".") + inner.key);
+                    err->key = "content[" + std::to_string(i) + "]"
+                        + (inner.key.empty() ? "" : (inner.key[0] == '[' ? "" : ".") + inner.key);
                     err->reason = inner.reason;
                 }
                 return std::nullopt;

@@ -66,8 +66,8 @@ namespace rk {
 struct Key {
     const char* read;
     const char* write;
-    Key(const char* k) : read(k), write(k) {}
-    Key(const char* r, const char* w) : read(r), write(w) {}
+    Key(const char* k) : read(k), write(k) { }
+    Key(const char* r, const char* w) : read(r), write(w) { }
 };
 
 template <class D>
@@ -100,7 +100,7 @@ WriteWithOpt<F> writeWith(F fn)
     return {std::move(fn)};
 }
 
-struct MaskedOpt {};
+struct MaskedOpt { };
 inline constexpr MaskedOpt masked{};
 
 // A JSON integer that fits a qint64; none for any other kind or a larger unsigned value.
@@ -129,14 +129,18 @@ const std::string& maskText();
 namespace detail {
 
 template <class T>
-struct IsOptional : std::false_type {};
+struct IsOptional : std::false_type {
+};
 template <class T>
-struct IsOptional<std::optional<T>> : std::true_type {};
+struct IsOptional<std::optional<T>> : std::true_type {
+};
 
 template <class T>
-struct IsVector : std::false_type {};
+struct IsVector : std::false_type {
+};
 template <class T, class A>
-struct IsVector<std::vector<T, A>> : std::true_type {};
+struct IsVector<std::vector<T, A>> : std::true_type {
+};
 
 struct AnyVisitor {
     template <class... A>
@@ -146,35 +150,56 @@ struct AnyVisitor {
 };
 
 template <class T>
-concept Record = std::is_class_v<T> && requires(T& t, AnyVisitor& v) { t.fields(v); };
+concept Record = std::is_class_v<T> && requires(T& t, AnyVisitor& v)
+{
+    t.fields(v);
+};
 
 template <class T>
-concept HasReadJson = requires(const Json& j, ReadError* e) {
-    { T::readJson(j, e) } -> std::same_as<std::optional<T>>;
+concept HasReadJson = requires(const Json& j, ReadError* e)
+{
+    {
+        T::readJson(j, e)
+        } -> std::same_as<std::optional<T>>;
 };
 template <class T>
-concept HasWriteJson = requires(const T& t) {
-    { t.writeJson(true) } -> std::same_as<Json>;
+concept HasWriteJson = requires(const T& t)
+{
+    {
+        t.writeJson(true)
+        } -> std::same_as<Json>;
 };
 template <class T>
-concept HasAfterRead = requires(T& t, const Json& j, ReadError* e) {
-    { t.afterRead(j, e) } -> std::same_as<bool>;
+concept HasAfterRead = requires(T& t, const Json& j, ReadError* e)
+{
+    {
+        t.afterRead(j, e)
+        } -> std::same_as<bool>;
 };
 template <class T>
-concept HasAfterWrite = requires(const T& t, Json& j) { t.afterWrite(j); };
+concept HasAfterWrite = requires(const T& t, Json& j)
+{
+    t.afterWrite(j);
+};
 
 template <class O>
-struct IsDefaultOpt : std::false_type {};
+struct IsDefaultOpt : std::false_type {
+};
 template <class D>
-struct IsDefaultOpt<DefaultOpt<D>> : std::true_type {};
+struct IsDefaultOpt<DefaultOpt<D>> : std::true_type {
+};
 template <class O>
-struct IsReadWith : std::false_type {};
+struct IsReadWith : std::false_type {
+};
 template <class F>
-struct IsReadWith<ReadWithOpt<F>> : std::true_type {};
+struct IsReadWith<ReadWithOpt<F>> : std::true_type {
+};
 template <class O>
-struct IsWriteWith : std::false_type {};
+struct IsWriteWith : std::false_type {
+};
 template <class F>
-struct IsWriteWith<WriteWithOpt<F>> : std::true_type {};
+struct IsWriteWith<WriteWithOpt<F>> : std::true_type {
+};
 
 template <template <class> class Pred, class... Opts>
 inline constexpr bool anyOf = (Pred<std::remove_cvref_t<Opts>>::value || ...);

@@ -4,7 +4,8 @@ bool MobilePayConfigurationBean::isMobilePayUsable() const
 {
     if (mobilePaymentFlag == true)
         return true;
-    const bool hasCode = (wechatQRCodeUrl && !wechatQRCodeUrl->isEmpty()) || (alipayQRCodeUrl && !alipayQRCodeUrl->isEmpty());
+    const bool hasCode
+        = (wechatQRCodeUrl && !wechatQRCodeUrl->isEmpty()) || (alipayQRCodeUrl && !alipayQRCodeUrl->isEmpty());
     return shopCodeFlag == 1 && hasCode;
 }
 

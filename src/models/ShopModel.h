@@ -93,7 +93,7 @@ struct ShopInfoAttrBean {
     std::optional<QString> name;
     std::optional<QString> showName;
     std::optional<qint64> submitType; // 1: must be filled
-    std::optional<qint64> textType;   // 1 text, 2 list choice, 3 several, 4 switch, 5 image
+    std::optional<qint64> textType; // 1 text, 2 list choice, 3 several, 4 switch, 5 image
     std::optional<QString> textValue = QString(QLatin1String(""));
 
     template <class V>

@@ -43,8 +43,7 @@ double ArithmeticComputor::multiply(double a, double b, std::optional<int> scale
 
 double ArithmeticComputor::addWithThreeParams(double a, double b, double c, std::optional<int> scale)
 {
-    const mpq_class sum
-        = ExactDecimal::fromDouble(a) + ExactDecimal::fromDouble(b) + ExactDecimal::fromDouble(c);
+    const mpq_class sum = ExactDecimal::fromDouble(a) + ExactDecimal::fromDouble(b) + ExactDecimal::fromDouble(c);
     return ExactDecimal::toDouble(rounded(sum, scale));
 }
 

@@ -20,7 +20,8 @@ public:
     // 5 decimals. Throws std::invalid_argument for a zero divisor.
     static double divide(double a, double b);
     // An integer dividend is taken as written, even beyond 2^53.
-    template <std::integral I> static double divide(I a, double b)
+    template <std::integral I>
+    static double divide(I a, double b)
     {
         return divideInteger(static_cast<qint64>(a), b);
     }

@@ -27,17 +27,17 @@ void readLevel(const QJsonArray& items, const QString& parent, CityPickerCommonU
         if (code.isEmpty() || name.isEmpty())
             continue;
         if (parent.isEmpty())
-            table.provinces.append({ code, name });
+            table.provinces.append({code, name});
         else
-            table.children[parent].append({ code, name });
+            table.children[parent].append({code, name});
         const QJsonArray sub = o.value(QLatin1String("children")).toArray();
         if (!sub.isEmpty())
             readLevel(sub, code, table);
     }
 }
 
-std::optional<QString> findChild(
-    const CityPickerCommonUtil::RegionTable& table, const QString& parent, const QString& name)
+std::optional<QString> findChild(const CityPickerCommonUtil::RegionTable& table, const QString& parent,
+                                 const QString& name)
 {
     const auto it = table.children.constFind(parent);
     if (it == table.children.constEnd())
@@ -64,21 +64,23 @@ const CityPickerCommonUtil::RegionTable& CityPickerCommonUtil::builtInRegionTabl
         initRegionResource();
         QFile file(QStringLiteral(":/regions/pca-code.json"));
         if (!file.open(QIODevice::ReadOnly))
-            return RegionTable {};
+            return RegionTable{};
         return parseRegionTable(file.readAll());
     }();
     return table;
 }
 
 std::optional<QString> CityPickerCommonUtil::findLocationCode(const std::optional<QString>& provinceName,
-    const std::optional<QString>& cityName, const std::optional<QString>& areaName)
+                                                              const std::optional<QString>& cityName,
+                                                              const std::optional<QString>& areaName)
 {
     return findLocationCode(builtInRegionTable(), provinceName, cityName, areaName);
 }
 
 std::optional<QString> CityPickerCommonUtil::findLocationCode(const RegionTable& table,
-    const std::optional<QString>& provinceName, const std::optional<QString>& cityName,
-    const std::optional<QString>& areaName)
+                                                              const std::optional<QString>& provinceName,
+                                                              const std::optional<QString>& cityName,
+                                                              const std::optional<QString>& areaName)
 {
     if (!provinceName || provinceName->isEmpty() || !cityName || cityName->isEmpty() || !areaName
         || areaName->isEmpty())

@@ -19,10 +19,11 @@ public:
     // The area's code, else the city's, else the province's; null when a name is
     // null or empty or the province is unknown. Uses the built-in region table.
     static std::optional<QString> findLocationCode(const std::optional<QString>& provinceName,
-        const std::optional<QString>& cityName, const std::optional<QString>& areaName);
-    static std::optional<QString> findLocationCode(const RegionTable& table,
-        const std::optional<QString>& provinceName, const std::optional<QString>& cityName,
-        const std::optional<QString>& areaName);
+                                                   const std::optional<QString>& cityName,
+                                                   const std::optional<QString>& areaName);
+    static std::optional<QString> findLocationCode(const RegionTable& table, const std::optional<QString>& provinceName,
+                                                   const std::optional<QString>& cityName,
+                                                   const std::optional<QString>& areaName);
 
     // Reads a nested list [{"code","name","children":[...]}]; codes are written as
     // six-digit division codes ("44" -> "440000", "4401" -> "440100").

@@ -67,46 +67,45 @@ QStringList list(std::initializer_list<const char*> items)
 
 const QStringList& DateFormatUtil::defaultFormat()
 {
-    static const QStringList f = list({ "yyyy", "-", "mm", "-", "dd", " ", "HH", ":", "nn", ":", "ss" });
+    static const QStringList f = list({"yyyy", "-", "mm", "-", "dd", " ", "HH", ":", "nn", ":", "ss"});
     return f;
 }
 
 const QStringList& DateFormatUtil::formatYmdHn()
 {
-    static const QStringList f = list({ "yyyy", "-", "mm", "-", "dd", " ", "HH", ":", "nn" });
+    static const QStringList f = list({"yyyy", "-", "mm", "-", "dd", " ", "HH", ":", "nn"});
     return f;
 }
 
 const QStringList& DateFormatUtil::formatYmd()
 {
-    static const QStringList f = list({ "yyyy", "-", "mm", "-", "dd" });
+    static const QStringList f = list({"yyyy", "-", "mm", "-", "dd"});
     return f;
 }
 
 const QStringList& DateFormatUtil::formatShortYmdHns()
 {
-    static const QStringList f = list({ "yy", "-", "mm", "-", "dd", " ", "HH", ":", "nn", ":", "ss" });
+    static const QStringList f = list({"yy", "-", "mm", "-", "dd", " ", "HH", ":", "nn", ":", "ss"});
     return f;
 }
 
 const QStringList& DateFormatUtil::formatShortYmdHn()
 {
-    static const QStringList f = list({ "yy", "-", "mm", "-", "dd", " ", "HH", ":", "nn" });
+    static const QStringList f = list({"yy", "-", "mm", "-", "dd", " ", "HH", ":", "nn"});
     return f;
 }
 
 const QStringList& DateFormatUtil::formatShortYmd()
 {
-    static const QStringList f = list({ "yy", "-", "mm", "-", "dd" });
+    static const QStringList f = list({"yy", "-", "mm", "-", "dd"});
     return f;
 }
 
 std::optional<QDateTime> DateFormatUtil::parseDateTime(const QString& text)
 {
-    static const QRegularExpression re(
-        QStringLiteral("^([+-]?\\d{4,6})-?(\\d\\d)-?(\\d\\d)"
-                       "(?:[Tt ](\\d\\d)(?::?(\\d\\d)(?::?(\\d\\d)(?:[.,](\\d+))?)?)?"
-                       "( ?[zZ]| ?([+-])(\\d\\d)(?::?(\\d\\d))?)?)?$"));
+    static const QRegularExpression re(QStringLiteral("^([+-]?\\d{4,6})-?(\\d\\d)-?(\\d\\d)"
+                                                      "(?:[Tt ](\\d\\d)(?::?(\\d\\d)(?::?(\\d\\d)(?:[.,](\\d+))?)?)?"
+                                                      "( ?[zZ]| ?([+-])(\\d\\d)(?::?(\\d\\d))?)?)?$"));
     const auto m = re.match(text);
     if (!m.hasMatch())
         return std::nullopt;
@@ -137,16 +136,14 @@ std::optional<QDateTime> DateFormatUtil::parseDateTime(const QString& text)
     return result;
 }
 
-std::optional<QString> DateFormatUtil::formatDateTime(
-    const std::optional<QDateTime>& time, const QStringList& format)
+std::optional<QString> DateFormatUtil::formatDateTime(const std::optional<QDateTime>& time, const QStringList& format)
 {
     if (!time || !time->isValid())
         return std::nullopt;
     return write(time->toLocalTime(), format);
 }
 
-std::optional<QString> DateFormatUtil::formatString(
-    const std::optional<QString>& text, const QStringList& format)
+std::optional<QString> DateFormatUtil::formatString(const std::optional<QString>& text, const QStringList& format)
 {
     if (!text)
         return std::nullopt;
@@ -207,8 +204,8 @@ std::optional<QString> DateFormatUtil::formatISO8601Time(const std::optional<QSt
     if (!text || text->isEmpty())
         return std::nullopt;
     // The zone is read but not applied.
-    static const QRegularExpression re(QStringLiteral(
-        "^(\\d{4})-(\\d\\d)-(\\d\\d)T(\\d\\d):(\\d\\d):(\\d\\d)\\.(\\d{1,9})(Z|[+-]\\d\\d:?\\d\\d)$"));
+    static const QRegularExpression re(
+        QStringLiteral("^(\\d{4})-(\\d\\d)-(\\d\\d)T(\\d\\d):(\\d\\d):(\\d\\d)\\.(\\d{1,9})(Z|[+-]\\d\\d:?\\d\\d)$"));
     const auto m = re.match(*text);
     const QDate date
         = m.hasMatch() ? QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()) : QDate();

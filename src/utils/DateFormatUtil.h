@@ -19,12 +19,12 @@ public:
     static const QStringList& formatShortYmd(); // yy-mm-dd
 
     // Null (or an invalid date-time) gives null.
-    static std::optional<QString> formatDateTime(
-        const std::optional<QDateTime>& time, const QStringList& format = defaultFormat());
+    static std::optional<QString> formatDateTime(const std::optional<QDateTime>& time,
+                                                 const QStringList& format = defaultFormat());
     // The text read as an ISO-8601 date-time and written by the token list; null for
     // null or an unreadable text.
-    static std::optional<QString> formatString(
-        const std::optional<QString>& text, const QStringList& format = defaultFormat());
+    static std::optional<QString> formatString(const std::optional<QString>& text,
+                                               const QStringList& format = defaultFormat());
     static QString formatStringNow(const QStringList& format = defaultFormat());
     // That moment in local time, by the default token list.
     static QString formatDateTimeFromMilliseconds(qint64 milliseconds);

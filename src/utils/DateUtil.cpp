@@ -5,10 +5,8 @@
 QString DateUtil::formatName(DateFormat format)
 {
     switch (format) {
-    case DateFormat::NORMAL:
-        return QStringLiteral("DateFormat.NORMAL");
-    case DateFormat::YEAR_MONTH_DAY:
-        return QStringLiteral("DateFormat.YEAR_MONTH_DAY");
+    case DateFormat::NORMAL: return QStringLiteral("DateFormat.NORMAL");
+    case DateFormat::YEAR_MONTH_DAY: return QStringLiteral("DateFormat.YEAR_MONTH_DAY");
     }
     return {};
 }

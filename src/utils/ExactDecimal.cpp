@@ -95,8 +95,7 @@ std::optional<mpq_class> ExactDecimal::parse(std::string_view text)
         return std::nullopt;
     // Leading zeros would only make the integer longer.
     const auto firstNonZero = digits.find_first_not_of('0');
-    mpz_class mantissa(
-        firstNonZero == std::string::npos ? std::string("0") : digits.substr(firstNonZero), 10);
+    mpz_class mantissa(firstNonZero == std::string::npos ? std::string("0") : digits.substr(firstNonZero), 10);
     if (negative)
         mantissa = -mantissa;
     return fromParts(mantissa, exponent - fractionDigits);

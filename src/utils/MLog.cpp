@@ -9,7 +9,7 @@
 
 namespace {
 
-std::atomic<bool> g_enabled { false };
+std::atomic<bool> g_enabled{false};
 
 std::mutex& sinkMutex()
 {
@@ -78,25 +78,9 @@ bool MLog::isSensitiveKey(QStringView key)
     // Matched as parts of the lower-cased name, so "newPassword", "accessToken",
     // "memberPhone" and "payCode" are all caught.
     static const char* const parts[] = {
-        "password",
-        "passwd",
-        "pwd",
-        "token",
-        "authorization",
-        "cookie",
-        "secret",
-        "phone",
-        "mobile",
-        "tel",
-        "paycode",
-        "authcode",
-        "auth_code",
-        "pay_code",
-        "smscode",
-        "sms_code",
-        "verifycode",
-        "captcha",
-        "sign",
+        "password", "passwd",   "pwd",        "token",   "authorization", "cookie",    "secret",
+        "phone",    "mobile",   "tel",        "paycode", "authcode",      "auth_code", "pay_code",
+        "smscode",  "sms_code", "verifycode", "captcha", "sign",
     };
     const QString lower = key.toString().toLower();
     if (lower.isEmpty())
@@ -104,12 +88,10 @@ bool MLog::isSensitiveKey(QStringView key)
     for (const char* p : parts) {
         if (lower.contains(QLatin1String(p))) {
             // "tel" alone is short: accept it as a whole word or a suffix only.
-            if (qstrcmp(p, "tel") == 0
-                && !(lower == QLatin1String("tel") || lower.endsWith(QLatin1String("tel"))))
+            if (qstrcmp(p, "tel") == 0 && !(lower == QLatin1String("tel") || lower.endsWith(QLatin1String("tel"))))
                 continue;
             // "sign" would also hit "design"/"assign": only the exact signature names.
-            if (qstrcmp(p, "sign") == 0 && lower != QLatin1String("sign")
-                && lower != QLatin1String("signature"))
+            if (qstrcmp(p, "sign") == 0 && lower != QLatin1String("sign") && lower != QLatin1String("signature"))
                 continue;
             return true;
         }
@@ -123,8 +105,7 @@ nlohmann::ordered_json MLog::maskJson(const nlohmann::ordered_json& value)
         nlohmann::ordered_json out = nlohmann::ordered_json::object();
         for (auto it = value.begin(); it != value.end(); ++it) {
             const QString key = QString::fromStdString(it.key());
-            if (isSensitiveKey(key) && !it.value().is_null() && !it.value().is_object()
-                && !it.value().is_array())
+            if (isSensitiveKey(key) && !it.value().is_null() && !it.value().is_object() && !it.value().is_array())
                 out[it.key()] = "***";
             else
                 out[it.key()] = maskJson(it.value());

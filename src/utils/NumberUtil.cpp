@@ -4,8 +4,7 @@
 
 #include <cmath>
 
-std::optional<QString> NumberUtil::formatDoubleNumber(
-    std::optional<double> value, int decimals, bool keepTrailingZeros)
+std::optional<QString> NumberUtil::formatDoubleNumber(std::optional<double> value, int decimals, bool keepTrailingZeros)
 {
     if (!value)
         return std::nullopt;
@@ -31,6 +30,5 @@ std::optional<double> NumberUtil::roundDoubleWithTwoDecimal(std::optional<double
         return std::nullopt;
     if (!std::isfinite(*value))
         return value;
-    return ExactDecimal::toDouble(
-        ExactDecimal::roundHalfAwayFromZero(ExactDecimal::fromDoubleBinary(*value), 2));
+    return ExactDecimal::toDouble(ExactDecimal::roundHalfAwayFromZero(ExactDecimal::fromDoubleBinary(*value), 2));
 }

@@ -13,7 +13,8 @@
 
 class ObjectUtil {
 public:
-    template <class T> static bool isEmpty(const T& value)
+    template <class T>
+    static bool isEmpty(const T& value)
     {
         if constexpr (std::is_pointer_v<T>) {
             return value == nullptr;
@@ -32,18 +33,27 @@ public:
         }
     }
 
-    template <class T> static bool isNotEmpty(const T& value) { return !isEmpty(value); }
+    template <class T>
+    static bool isNotEmpty(const T& value)
+    {
+        return !isEmpty(value);
+    }
 
 private:
-    template <class T> struct IsOptional : std::false_type {
+    template <class T>
+    struct IsOptional : std::false_type {
     };
-    template <class T> struct IsOptional<std::optional<T>> : std::true_type {
+    template <class T>
+    struct IsOptional<std::optional<T>> : std::true_type {
     };
-    template <class T> struct IsList : std::false_type {
+    template <class T>
+    struct IsList : std::false_type {
     };
-    template <class T> struct IsList<QList<T>> : std::true_type {
+    template <class T>
+    struct IsList<QList<T>> : std::true_type {
     };
-    template <class T, class A> struct IsList<std::vector<T, A>> : std::true_type {
+    template <class T, class A>
+    struct IsList<std::vector<T, A>> : std::true_type {
     };
 
     static bool isEmptyVariant(const QVariant& value);

@@ -13,15 +13,14 @@ void logFailure(const char* step, const QString& text)
 {
     // The text itself may be a phone number or a payment code: only its length is logged.
     MLog::d(QStringLiteral("SafeUtil"), QString::fromLatin1(step),
-        QStringLiteral("unreadable text of %1 characters").arg(text.size()));
+            QStringLiteral("unreadable text of %1 characters").arg(text.size()));
 }
 
 } // namespace
 
 std::optional<double> SafeUtil::parseDouble(const QString& text)
 {
-    static const QRegularExpression re(
-        QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
+    static const QRegularExpression re(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
     const QString trimmed = text.trimmed();
     if (!re.match(trimmed).hasMatch())
         return std::nullopt;

@@ -15,8 +15,7 @@ public:
     // null, empty or unreadable -> null.
     static std::optional<qint64> stringToIntMaybeNull(const std::optional<QString>& text);
     // The value's text; for null, defaultString (or "").
-    static QString intToString(
-        std::optional<qint64> value, const std::optional<QString>& defaultString = std::nullopt);
+    static QString intToString(std::optional<qint64> value, const std::optional<QString>& defaultString = std::nullopt);
     static QString toSafeString(const std::optional<QString>& text);
 
     // Strict readers behind the above: a real has the decimal syntax (sign, digits,

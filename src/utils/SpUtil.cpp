@@ -84,8 +84,7 @@ std::optional<qint64> toInt(const QVariant& v)
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return v.toLongLong();
+    case QMetaType::ULongLong: return v.toLongLong();
     case QMetaType::QString: {
         bool ok = false;
         const qint64 n = v.toString().toLongLong(&ok);
@@ -93,8 +92,7 @@ std::optional<qint64> toInt(const QVariant& v)
             return n;
         return std::nullopt;
     }
-    default:
-        return std::nullopt;
+    default: return std::nullopt;
     }
 }
 

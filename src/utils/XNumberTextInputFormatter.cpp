@@ -4,8 +4,7 @@
 
 #include <algorithm>
 
-XNumberTextInputFormatter::XNumberTextInputFormatter(
-    int maxIntegerLength, int maxDecimalLength, bool allowDecimal)
+XNumberTextInputFormatter::XNumberTextInputFormatter(int maxIntegerLength, int maxDecimalLength, bool allowDecimal)
     : _maxIntegerLength(maxIntegerLength)
     , _maxDecimalLength(maxDecimalLength)
     , _allowDecimal(allowDecimal)
@@ -20,11 +19,11 @@ bool XNumberTextInputFormatter::_isToDoubleError(const QString& text)
 TextEditingValue XNumberTextInputFormatter::_oldTextEditingValue(const TextEditingValue& oldValue)
 {
     const int cursor = std::clamp(oldValue.selectionEnd, 0, static_cast<int>(oldValue.text.size()));
-    return { oldValue.text, cursor, cursor };
+    return {oldValue.text, cursor, cursor};
 }
 
-TextEditingValue XNumberTextInputFormatter::formatEditUpdate(
-    const TextEditingValue& oldValue, const TextEditingValue& newValue) const
+TextEditingValue XNumberTextInputFormatter::formatEditUpdate(const TextEditingValue& oldValue,
+                                                             const TextEditingValue& newValue) const
 {
     QString text = newValue.text.trimmed();
     int cursor = newValue.selectionEnd;
@@ -62,5 +61,5 @@ TextEditingValue XNumberTextInputFormatter::formatEditUpdate(
     }
 
     cursor = std::clamp(cursor, 0, static_cast<int>(text.size()));
-    return { text, cursor, cursor };
+    return {text, cursor, cursor};
 }

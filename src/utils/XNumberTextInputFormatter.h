@@ -17,8 +17,7 @@ public:
     XNumberTextInputFormatter(int maxIntegerLength, int maxDecimalLength, bool allowDecimal);
 
     // The accepted edit, or the old text when the edit is refused.
-    TextEditingValue formatEditUpdate(
-        const TextEditingValue& oldValue, const TextEditingValue& newValue) const;
+    TextEditingValue formatEditUpdate(const TextEditingValue& oldValue, const TextEditingValue& newValue) const;
 
     int maxIntegerLength() const { return _maxIntegerLength; }
     int maxDecimalLength() const { return _maxDecimalLength; }

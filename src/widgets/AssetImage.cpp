@@ -34,8 +34,8 @@ QRectF AssetImage::fitted(const QSizeF& natural, const QRectF& target, ImageFit 
 {
     if (fit == ImageFit::Fill || natural.isEmpty())
         return target;
-    QSizeF size = natural.scaled(target.size(), fit == ImageFit::Cover ? Qt::KeepAspectRatioByExpanding
-                                                                        : Qt::KeepAspectRatio);
+    QSizeF size
+        = natural.scaled(target.size(), fit == ImageFit::Cover ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio);
     QRectF r(QPointF(), size);
     r.moveCenter(target.center());
     return r;

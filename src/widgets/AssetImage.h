@@ -22,8 +22,8 @@ public:
     static QPixmap pixmap(const QString& assetPath, const QSizeF& logicalSize, qreal devicePixelRatio = 1.0,
                           std::optional<QColor> tint = {});
     // Draws the picture into target with the given fit (clipped to target).
-    static void paint(QPainter* painter, const QString& assetPath, const QRectF& target,
-                      ImageFit fit = ImageFit::Cover, std::optional<QColor> tint = {});
+    static void paint(QPainter* painter, const QString& assetPath, const QRectF& target, ImageFit fit = ImageFit::Cover,
+                      std::optional<QColor> tint = {});
     // Where an image of the given natural size lands in target for a fit.
     static QRectF fitted(const QSizeF& natural, const QRectF& target, ImageFit fit);
 };

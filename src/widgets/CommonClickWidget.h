@@ -6,13 +6,13 @@
 #include <QMargins>
 
 struct CommonClickOptions {
-    std::optional<double> width;  // design units, width-scaled
+    std::optional<double> width; // design units, width-scaled
     std::optional<double> height; // design units, width-scaled
-    QMargins margin;              // logical pixels
-    QMargins padding;             // logical pixels
+    QMargins margin; // logical pixels
+    QMargins padding; // logical pixels
     std::optional<Qt::Alignment> alignment;
     std::optional<QColor> color;
-    std::optional<double> radius;       // design units; wins over borderRadius
+    std::optional<double> radius; // design units; wins over borderRadius
     std::optional<double> borderRadius; // logical pixels
     std::optional<QColor> borderColor;
     std::optional<double> borderWidth; // logical pixels

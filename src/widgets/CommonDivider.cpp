@@ -11,9 +11,7 @@ namespace {
 
 class Divider : public QWidget {
 public:
-    Divider(double thickness, QColor color, QWidget* parent)
-        : QWidget(parent)
-        , _color(color)
+    Divider(double thickness, QColor color, QWidget* parent) : QWidget(parent), _color(color)
     {
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         SizeAdapter::bind(this, [this, thickness] { setFixedHeight(std::max(1, SizeAdapter::w(thickness))); });

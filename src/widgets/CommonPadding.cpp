@@ -26,22 +26,40 @@ void DesignInsets::applyTo(QWidget* widget) const
     SizeAdapter::bind(widget, [widget, insets] { widget->setContentsMargins(insets.margins()); });
 }
 
-DesignInsets CommonPadding::of(double length) { return {length, length, length, length}; }
+DesignInsets CommonPadding::of(double length)
+{
+    return {length, length, length, length};
+}
 
-DesignInsets CommonPadding::leftRight(double length) { return {length, 0, length, 0}; }
+DesignInsets CommonPadding::leftRight(double length)
+{
+    return {length, 0, length, 0};
+}
 
 DesignInsets CommonPadding::leftTopRightBottom(double left, double top, double right, double bottom)
 {
     return {left, top, right, bottom};
 }
 
-DesignInsets CommonPadding::left(double length) { return {length, 0, 0, 0}; }
+DesignInsets CommonPadding::left(double length)
+{
+    return {length, 0, 0, 0};
+}
 
-DesignInsets CommonPadding::right(double length) { return {0, 0, length, 0}; }
+DesignInsets CommonPadding::right(double length)
+{
+    return {0, 0, length, 0};
+}
 
-DesignInsets CommonPadding::bottom(double length) { return {0, 0, 0, length}; }
+DesignInsets CommonPadding::bottom(double length)
+{
+    return {0, 0, 0, length};
+}
 
-DesignInsets CommonPadding::top() { return {0, 44, 0, 0}; }
+DesignInsets CommonPadding::top()
+{
+    return {0, 44, 0, 0};
+}
 
 DesignInsets CommonPadding::ofHorizontalVertical(std::optional<double> vertical, std::optional<double> horizontal)
 {

@@ -61,7 +61,10 @@ void CommonTextLabel::setStrutStyle(const std::optional<StrutStyle>& strut)
     changed();
 }
 
-double CommonTextLabel::lineHeight() const { return _strut ? _strut->applyTo(_style) : _style.lineHeight(); }
+double CommonTextLabel::lineHeight() const
+{
+    return _strut ? _strut->applyTo(_style) : _style.lineHeight();
+}
 
 void CommonTextLabel::setAlignment(Qt::Alignment alignment)
 {

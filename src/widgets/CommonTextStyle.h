@@ -19,10 +19,10 @@ struct TextStyle {
     {
     }
 
-    double fontSize = 14;            // design font size
+    double fontSize = 14; // design font size
     QColor color = QColor(0xFF000000);
-    std::optional<int> fontWeight;   // 100 ... 900
-    std::optional<double> height;    // line height as a multiple of the font size
+    std::optional<int> fontWeight; // 100 ... 900
+    std::optional<double> height; // line height as a multiple of the font size
     TextDecoration decoration = TextDecoration::None;
 
     QFont font() const;
@@ -34,7 +34,7 @@ struct TextStyle {
 // tall when forceStrutHeight is set, whatever their own glyphs need.
 struct StrutStyle {
     std::optional<double> fontSize; // design font size; absent: the text's own size
-    std::optional<double> height;   // multiple of the font size; absent: the font's own line spacing
+    std::optional<double> height; // multiple of the font size; absent: the font's own line spacing
     std::optional<int> fontWeight;
     bool forceStrutHeight = false;
 

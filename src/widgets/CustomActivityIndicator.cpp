@@ -37,7 +37,10 @@ void CustomActivityIndicator::setRadius(double radius)
     update();
 }
 
-bool CustomActivityIndicator::isRunning() const { return _animation->state() == QAbstractAnimation::Running; }
+bool CustomActivityIndicator::isRunning() const
+{
+    return _animation->state() == QAbstractAnimation::Running;
+}
 
 QColor CustomActivityIndicator::tickColor() const
 {

@@ -4,10 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-CustomCardWidget::CustomCardWidget(QWidget* child, QWidget* parent)
-    : CustomSimpleCardWidget(child, parent)
-{
-}
+CustomCardWidget::CustomCardWidget(QWidget* child, QWidget* parent) : CustomSimpleCardWidget(child, parent) { }
 
 void CustomCardWidget::setOnTap(std::function<void()> onTap)
 {

@@ -63,7 +63,10 @@ QRectF CustomClickWidget::boxRect() const
     return QRectF(rect()).marginsRemoved(QMarginsF(_options.margin));
 }
 
-double CustomClickWidget::tapRadius() const { return SizeAdapter::width(_options.radius.value_or(0)); }
+double CustomClickWidget::tapRadius() const
+{
+    return SizeAdapter::width(_options.radius.value_or(0));
+}
 
 void CustomClickWidget::paintEvent(QPaintEvent*)
 {

@@ -8,7 +8,7 @@
 #include <QMargins>
 
 struct CustomClickOptions {
-    std::optional<double> width;  // design units, width-scaled
+    std::optional<double> width; // design units, width-scaled
     std::optional<double> height; // design units, width-scaled as well
     std::optional<double> radius; // design units
     std::optional<QColor> backgroundColor;

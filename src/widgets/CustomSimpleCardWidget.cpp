@@ -9,8 +9,7 @@
 #include <QRegion>
 #include <QVBoxLayout>
 
-CustomSimpleCardWidget::CustomSimpleCardWidget(QWidget* child, QWidget* parent)
-    : QWidget(parent)
+CustomSimpleCardWidget::CustomSimpleCardWidget(QWidget* child, QWidget* parent) : QWidget(parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -68,9 +67,15 @@ void CustomSimpleCardWidget::setOuterMargin(const QMargins& margin)
     applySizes();
 }
 
-QRectF CustomSimpleCardWidget::boxRect() const { return QRectF(rect().marginsRemoved(_margin)); }
+QRectF CustomSimpleCardWidget::boxRect() const
+{
+    return QRectF(rect().marginsRemoved(_margin));
+}
 
-double CustomSimpleCardWidget::scaledRadius() const { return SizeAdapter::width(_radius); }
+double CustomSimpleCardWidget::scaledRadius() const
+{
+    return SizeAdapter::width(_radius);
+}
 
 void CustomSimpleCardWidget::applySizes()
 {

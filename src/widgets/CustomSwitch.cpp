@@ -66,7 +66,10 @@ void CustomSwitch::mousePressEvent(QMouseEvent* event)
     event->setAccepted(_pressed);
 }
 
-void CustomSwitch::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+void CustomSwitch::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    mousePressEvent(event);
+}
 
 void CustomSwitch::mouseReleaseEvent(QMouseEvent* event)
 {

@@ -7,18 +7,20 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
-QWidget* CustomTextButtonWidget::build(QWidget* parent) const { return new TextButton(*this, parent); }
+QWidget* CustomTextButtonWidget::build(QWidget* parent) const
+{
+    return new TextButton(*this, parent);
+}
 
-TextButton::TextButton(const CustomTextButtonWidget& values, QWidget* parent)
-    : InkWell(parent)
-    , _values(values)
+TextButton::TextButton(const CustomTextButtonWidget& values, QWidget* parent) : InkWell(parent), _values(values)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     CommonTextOptions options;
     options.maxLines = 1;
     options.textAlign = Qt::AlignCenter;
-    _label = CommonText::of(_values.text, _values.textSize, _values.textColor.value_or(QColor(Qt::white)), options, this);
+    _label
+        = CommonText::of(_values.text, _values.textSize, _values.textColor.value_or(QColor(Qt::white)), options, this);
     _label->setAttribute(Qt::WA_TransparentForMouseEvents);
     layout->addWidget(_label);
     const QColor overlay = _values.overlayColor.value_or(QColor(0xFF4F63FC));
@@ -35,7 +37,10 @@ TextButton::TextButton(const CustomTextButtonWidget& values, QWidget* parent)
     });
 }
 
-double TextButton::tapRadius() const { return SizeAdapter::width(_values.radius.value_or(0)); }
+double TextButton::tapRadius() const
+{
+    return SizeAdapter::width(_values.radius.value_or(0));
+}
 
 void TextButton::paintEvent(QPaintEvent*)
 {

@@ -8,16 +8,16 @@
 class CustomTextButtonWidget {
 public:
     std::function<void()> onPressed;
-    std::optional<double> width;  // design units; absent: as wide as the parent allows
+    std::optional<double> width; // design units; absent: as wide as the parent allows
     std::optional<double> height; // design units
     QString text;
     double textSize = 14; // design font size
-    std::optional<QColor> textColor;       // absent: white
+    std::optional<QColor> textColor; // absent: white
     std::optional<QColor> backgroundColor; // absent: the primary colour
-    std::optional<QColor> overlayColor;    // pressed or hovered; absent: 0xFF4F63FC
-    std::optional<QColor> borderColor;     // absent: transparent
-    std::optional<double> borderWidth;     // design units
-    std::optional<double> radius;          // design units
+    std::optional<QColor> overlayColor; // pressed or hovered; absent: 0xFF4F63FC
+    std::optional<QColor> borderColor; // absent: transparent
+    std::optional<double> borderWidth; // design units
+    std::optional<double> radius; // design units
 
     QWidget* build(QWidget* parent = nullptr) const;
 };

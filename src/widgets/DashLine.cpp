@@ -21,7 +21,10 @@ int DashLine::dashCount(double availableWidth, double dashWidth)
     return int(std::floor(availableWidth / (2 * dashWidth)));
 }
 
-QSize DashLine::sizeHint() const { return QSize(100, height()); }
+QSize DashLine::sizeHint() const
+{
+    return QSize(100, height());
+}
 
 void DashLine::paintEvent(QPaintEvent*)
 {

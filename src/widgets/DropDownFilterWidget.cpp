@@ -108,7 +108,7 @@ double DropDownFilterWidget::heightFactor() const
 {
     // The value is eased by the animation's curve already.
     return _animation->state() == QAbstractAnimation::Running ? _animation->currentValue().toDouble()
-                                                                : (_isExpanded ? 1.0 : 0.0);
+                                                              : (_isExpanded ? 1.0 : 0.0);
 }
 
 QColor DropDownFilterWidget::backdropColor() const
@@ -121,7 +121,10 @@ bool DropDownFilterWidget::isClosed() const
     return !_isExpanded && _animation->state() != QAbstractAnimation::Running;
 }
 
-bool DropDownFilterWidget::isAnimating() const { return _animation->state() == QAbstractAnimation::Running; }
+bool DropDownFilterWidget::isAnimating() const
+{
+    return _animation->state() == QAbstractAnimation::Running;
+}
 
 void DropDownFilterWidget::handleTap()
 {

@@ -6,8 +6,7 @@
 
 #include <cmath>
 
-FlexRowLayout::FlexRowLayout(QWidget* parent)
-    : QLayout(parent)
+FlexRowLayout::FlexRowLayout(QWidget* parent) : QLayout(parent)
 {
     setContentsMargins(0, 0, 0, 0);
     setSpacing(0);
@@ -40,7 +39,10 @@ void FlexRowLayout::addGap(double designWidth)
     invalidate();
 }
 
-void FlexRowLayout::addItem(QLayoutItem* item) { _entries.push_back({item, 0, 1}); }
+void FlexRowLayout::addItem(QLayoutItem* item)
+{
+    _entries.push_back({item, 0, 1});
+}
 
 QLayoutItem* FlexRowLayout::itemAt(int index) const
 {

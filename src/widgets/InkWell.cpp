@@ -11,9 +11,7 @@ namespace {
 const QColor kDefaultHighlight(0, 0, 0, 0x1F);
 } // namespace
 
-InkWell::InkWell(QWidget* parent)
-    : QWidget(parent)
-    , _longPressTimer(new QTimer(this))
+InkWell::InkWell(QWidget* parent) : QWidget(parent), _longPressTimer(new QTimer(this))
 {
     _longPressTimer->setSingleShot(true);
     _longPressTimer->setInterval(kLongPressMs);
@@ -34,7 +32,10 @@ void InkWell::setOnTap(std::function<void()> onTap)
     setAttribute(Qt::WA_Hover, bool(_onTap));
 }
 
-void InkWell::setOnLongPress(std::function<void()> onLongPress) { _onLongPress = std::move(onLongPress); }
+void InkWell::setOnLongPress(std::function<void()> onLongPress)
+{
+    _onLongPress = std::move(onLongPress);
+}
 
 std::optional<QColor> InkWell::overlayColor() const
 {
@@ -60,8 +61,7 @@ void InkWell::paintOverlay(QPainter& painter) const
 
 void InkWell::press(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton || !tapRect().contains(event->position())
-        || (!_onTap && !_onLongPress)) {
+    if (event->button() != Qt::LeftButton || !tapRect().contains(event->position()) || (!_onTap && !_onLongPress)) {
         event->ignore();
         return;
     }
@@ -73,10 +73,16 @@ void InkWell::press(QMouseEvent* event)
     event->accept();
 }
 
-void InkWell::mousePressEvent(QMouseEvent* event) { press(event); }
+void InkWell::mousePressEvent(QMouseEvent* event)
+{
+    press(event);
+}
 
 // The second click of a quick pair arrives as a double click: it is one more tap.
-void InkWell::mouseDoubleClickEvent(QMouseEvent* event) { press(event); }
+void InkWell::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    press(event);
+}
 
 void InkWell::mouseMoveEvent(QMouseEvent* event)
 {

@@ -9,8 +9,8 @@ class LinearPercentIndicator : public QWidget {
     Q_OBJECT
 public:
     LinearPercentIndicator(double percent, double width, double lineHeight, double barRadius,
-                           const QColor& progressColor = Qt::white,
-                           const QColor& backgroundColor = QColor(0xFFE0E0E0), QWidget* parent = nullptr);
+                           const QColor& progressColor = Qt::white, const QColor& backgroundColor = QColor(0xFFE0E0E0),
+                           QWidget* parent = nullptr);
 
     double percent() const { return _percent; }
     void setPercent(double percent);

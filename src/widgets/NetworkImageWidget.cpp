@@ -22,8 +22,8 @@ QNetworkAccessManager* NetworkImageWidget::network()
     static QNetworkAccessManager* manager = [] {
         auto* m = new QNetworkAccessManager;
         auto* cache = new QNetworkDiskCache(m);
-        cache->setCacheDirectory(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
-                                 QStringLiteral("/images"));
+        cache->setCacheDirectory(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
+                                 + QStringLiteral("/images"));
         cache->setMaximumCacheSize(200LL * 1024 * 1024);
         m->setCache(cache);
         m->setTransferTimeout(30000);
@@ -110,8 +110,8 @@ void NetworkImageWidget::load()
     _image = QImage();
     const QUrl url(_imageUrl.trimmed(), QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
-    if (_imageUrl.trimmed().isEmpty() || !url.isValid() || (scheme != "http" && scheme != "https") ||
-        url.host().isEmpty()) {
+    if (_imageUrl.trimmed().isEmpty() || !url.isValid() || (scheme != "http" && scheme != "https")
+        || url.host().isEmpty()) {
         setState(State::Placeholder);
         return;
     }

@@ -35,7 +35,8 @@ NumberSettingWidget::NumberSettingWidget(std::function<void()> onAdd, bool reduc
     row->setContentsMargins(1, 1, 1, 1);
     row->setSpacing(0);
 
-    _reduceIcon = new AssetIconWidget(reduceIconPath(), 18, std::nullopt, signDrawing(false, reduceEnabled ? kBlack : kGray));
+    _reduceIcon
+        = new AssetIconWidget(reduceIconPath(), 18, std::nullopt, signDrawing(false, reduceEnabled ? kBlack : kGray));
     CommonClickOptions cell;
     cell.width = 48;
     cell.height = 46;
@@ -55,8 +56,8 @@ NumberSettingWidget::NumberSettingWidget(std::function<void()> onAdd, bool reduc
     _number->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     row->addWidget(_number, 1);
 
-    auto* addIcon = new AssetIconWidget(QStringLiteral("images/icon_add_black.png"), 18, std::nullopt,
-                                        signDrawing(true, kBlack));
+    auto* addIcon
+        = new AssetIconWidget(QStringLiteral("images/icon_add_black.png"), 18, std::nullopt, signDrawing(true, kBlack));
     cell.onTap = std::move(onAdd);
     _add = new CommonClickWidget(addIcon, cell, this);
     row->addWidget(_add);
@@ -75,16 +76,29 @@ void NumberSettingWidget::setValues(bool reduceEnabled, const QString& text)
     _label->setText(text);
 }
 
-QString NumberSettingWidget::text() const { return _label->text(); }
+QString NumberSettingWidget::text() const
+{
+    return _label->text();
+}
 
 QString NumberSettingWidget::reduceIconPath() const
 {
-    return _reduceEnabled ? QStringLiteral("images/icon_reduce_black.png") : QStringLiteral("images/icon_reduce_gray.png");
+    return _reduceEnabled ? QStringLiteral("images/icon_reduce_black.png")
+                          : QStringLiteral("images/icon_reduce_gray.png");
 }
 
-QWidget* NumberSettingWidget::reduceCell() const { return _reduce; }
-QWidget* NumberSettingWidget::numberCell() const { return _number; }
-QWidget* NumberSettingWidget::addCell() const { return _add; }
+QWidget* NumberSettingWidget::reduceCell() const
+{
+    return _reduce;
+}
+QWidget* NumberSettingWidget::numberCell() const
+{
+    return _number;
+}
+QWidget* NumberSettingWidget::addCell() const
+{
+    return _add;
+}
 
 void NumberSettingWidget::paintEvent(QPaintEvent*)
 {

@@ -36,7 +36,10 @@ void SizeAdapter::setDesignSize(const QSizeF& size)
         instance()->update(size, instance()->_window);
 }
 
-QSizeF SizeAdapter::designSize() { return instance()->_design; }
+QSizeF SizeAdapter::designSize()
+{
+    return instance()->_design;
+}
 
 void SizeAdapter::setWindowSize(const QSizeF& size)
 {
@@ -44,7 +47,10 @@ void SizeAdapter::setWindowSize(const QSizeF& size)
         instance()->update(instance()->_design, size);
 }
 
-QSizeF SizeAdapter::windowSize() { return instance()->_window; }
+QSizeF SizeAdapter::windowSize()
+{
+    return instance()->_window;
+}
 
 void SizeAdapter::track(QWidget* window)
 {
@@ -63,19 +69,40 @@ void SizeAdapter::update(const QSizeF& design, const QSizeF& window)
     emit factorsChanged();
 }
 
-double SizeAdapter::widthFactor() { return instance()->_window.width() / instance()->_design.width(); }
+double SizeAdapter::widthFactor()
+{
+    return instance()->_window.width() / instance()->_design.width();
+}
 
-double SizeAdapter::heightFactor() { return instance()->_window.height() / instance()->_design.height(); }
+double SizeAdapter::heightFactor()
+{
+    return instance()->_window.height() / instance()->_design.height();
+}
 
-double SizeAdapter::width(std::optional<double> designLength) { return designLength.value_or(0.0) * widthFactor(); }
+double SizeAdapter::width(std::optional<double> designLength)
+{
+    return designLength.value_or(0.0) * widthFactor();
+}
 
-double SizeAdapter::height(double designLength) { return designLength * heightFactor(); }
+double SizeAdapter::height(double designLength)
+{
+    return designLength * heightFactor();
+}
 
-double SizeAdapter::textSize(double designFontSize) { return designFontSize * fontFactor(); }
+double SizeAdapter::textSize(double designFontSize)
+{
+    return designFontSize * fontFactor();
+}
 
-int SizeAdapter::w(double designLength) { return int(std::lround(width(designLength))); }
+int SizeAdapter::w(double designLength)
+{
+    return int(std::lround(width(designLength)));
+}
 
-int SizeAdapter::h(double designLength) { return int(std::lround(height(designLength))); }
+int SizeAdapter::h(double designLength)
+{
+    return int(std::lround(height(designLength)));
+}
 
 void SizeAdapter::bind(QObject* owner, std::function<void()> fn)
 {

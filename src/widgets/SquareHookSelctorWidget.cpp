@@ -25,5 +25,6 @@ void SquareHookSelctorWidget::setSelected(bool selected)
 
 QString SquareHookSelctorWidget::assetPath() const
 {
-    return _selected ? QStringLiteral("images/icon_batch_select.png") : QStringLiteral("images/icon_batch_un_select.png");
+    return _selected ? QStringLiteral("images/icon_batch_select.png")
+                     : QStringLiteral("images/icon_batch_un_select.png");
 }

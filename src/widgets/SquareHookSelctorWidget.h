@@ -1,6 +1,6 @@
 #pragma once
-// A 20 x 20 selection picture, "images/icon_batch_select.png" when selected and "images/icon_batch_un_select.png" otherwise. It
-// handles no taps: the owner wraps it in a tappable container.
+// A 20 x 20 selection picture, "images/icon_batch_select.png" when selected and "images/icon_batch_un_select.png"
+// otherwise. It handles no taps: the owner wraps it in a tappable container.
 #include <QWidget>
 
 class AssetIconWidget;

@@ -7,9 +7,7 @@
 
 #include <QPainter>
 
-TabBarItem::TabBarItem(const TabBarItemValues& values, QWidget* parent)
-    : InkWell(parent)
-    , _values(values)
+TabBarItem::TabBarItem(const TabBarItemValues& values, QWidget* parent) : InkWell(parent), _values(values)
 {
     const IconTitleColumn parts = IconTitleColumn::build(this, shownIcon(), _values.title, titleColor(), 110);
     _icon = parts.icon;
@@ -23,9 +21,15 @@ void TabBarItem::setValues(const TabBarItemValues& values)
     apply();
 }
 
-QString TabBarItem::shownIcon() const { return _values.selected ? _values.selectedIcon : _values.icon; }
+QString TabBarItem::shownIcon() const
+{
+    return _values.selected ? _values.selectedIcon : _values.icon;
+}
 
-QColor TabBarItem::titleColor() const { return _values.selected ? QColor(0xFF6C7DFF) : QColor(0xFF7C7C7C); }
+QColor TabBarItem::titleColor() const
+{
+    return _values.selected ? QColor(0xFF6C7DFF) : QColor(0xFF7C7C7C);
+}
 
 QRectF TabBarItem::badgeRect() const
 {

@@ -13,7 +13,7 @@ struct TabBarItemValues {
     QString title;
     bool selected = false;
     std::function<void()> onTap;
-    std::optional<bool> visible;   // absent counts as true
+    std::optional<bool> visible; // absent counts as true
     std::optional<bool> showBadge; // absent counts as false
 };
 

@@ -45,8 +45,8 @@ void WrapTagsWidget::refresh()
             const bool selected = tag.selected.value_or(false);
             CommonTextOptions textOptions;
             textOptions.textAlign = Qt::AlignCenter;
-            auto* label = CommonText::of(tag.name.value_or(QString()), kTextSize, selected ? kSelected : kText,
-                                         textOptions);
+            auto* label
+                = CommonText::of(tag.name.value_or(QString()), kTextSize, selected ? kSelected : kText, textOptions);
             label->setAttribute(Qt::WA_TransparentForMouseEvents);
             CustomClickOptions options;
             options.height = kTagHeight;
@@ -115,7 +115,10 @@ int WrapTagsWidget::layoutTags(int width, bool apply) const
     return y + tagHeight;
 }
 
-int WrapTagsWidget::heightForWidth(int width) const { return layoutTags(width, false); }
+int WrapTagsWidget::heightForWidth(int width) const
+{
+    return layoutTags(width, false);
+}
 
 QSize WrapTagsWidget::sizeHint() const
 {
@@ -123,7 +126,10 @@ QSize WrapTagsWidget::sizeHint() const
     return QSize(w, layoutTags(w, false));
 }
 
-QSize WrapTagsWidget::minimumSizeHint() const { return QSize(0, 0); }
+QSize WrapTagsWidget::minimumSizeHint() const
+{
+    return QSize(0, 0);
+}
 
 void WrapTagsWidget::resizeEvent(QResizeEvent* event)
 {

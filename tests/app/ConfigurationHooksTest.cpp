@@ -45,7 +45,8 @@ protected:
 
     void ok(const QByteArray& method, const QString& path, const Json& data)
     {
-        stub.on(method, path, [data](const BackOfficeStub::Request&) { return BackOfficeStub::Reply::envelope(data, 0); });
+        stub.on(method, path,
+                [data](const BackOfficeStub::Request&) { return BackOfficeStub::Reply::envelope(data, 0); });
     }
 
     static HangOrderCart cartOf(const char* name)
@@ -74,7 +75,8 @@ TEST_F(ConfigurationHooksTest, TokenExpiryDeletesOnlyTheUsersParkedOrders)
     ASSERT_TRUE(HangOrderService().hangOrder(cartOf("milk")));
     ASSERT_EQ(HangOrderService().queryOrdersByUserId(5).size(), 2u);
     // The server refuses both steps: the local clean-up still happens.
-    stub.on("*", "*", [](const BackOfficeStub::Request&) { return BackOfficeStub::Reply::envelope(nullptr, 500, "down"); });
+    stub.on("*", "*",
+            [](const BackOfficeStub::Request&) { return BackOfficeStub::Reply::envelope(nullptr, 500, "down"); });
 
     bool loggedOut = false;
     TokenExpiredHandler handler(CommonLoadingProxy(), [&] { loggedOut = true; });

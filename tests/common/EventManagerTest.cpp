@@ -19,26 +19,26 @@ TEST(EventManagerTest, DeliveredLaterInPostingAndSubscriptionOrder)
         seen << (e.categoryId ? QString("a:goods %1").arg(*e.categoryId) : QString("a:goods none"));
     });
 
-    bus.post(RetailModeRefreshGoodsListEvent { 7 });
-    bus.post(UnauthorizedEvent {});
-    bus.post(RetailModeRefreshGoodsListEvent {});
+    bus.post(RetailModeRefreshGoodsListEvent{7});
+    bus.post(UnauthorizedEvent{});
+    bus.post(RetailModeRefreshGoodsListEvent{});
     EXPECT_TRUE(seen.isEmpty()) << "a listener must never run inside post()";
 
     ASSERT_TRUE(testutil::waitUntil([&] { return seen.size() == 4; }));
-    EXPECT_EQ(seen, (QStringList { "a:goods 7", "a:unauth", "b:unauth", "a:goods none" }));
+    EXPECT_EQ(seen, (QStringList{"a:goods 7", "a:unauth", "b:unauth", "a:goods none"}));
 }
 
 TEST(EventManagerTest, NoHistoryAndCancelledListenersHearNothing)
 {
     EventManager bus;
     int early = 0, late = 0, dropped = 0, cancelled = 0;
-    bus.post(ClosePageEvent {}); // nobody listens: lost
+    bus.post(ClosePageEvent{}); // nobody listens: lost
     auto e = bus.on<ClosePageEvent>([&](const ClosePageEvent&) { ++early; });
     {
         auto d = bus.on<ClosePageEvent>([&](const ClosePageEvent&) { ++dropped; });
     }
     auto c = bus.on<ClosePageEvent>([&](const ClosePageEvent&) { ++cancelled; });
-    bus.post(ClosePageEvent {});
+    bus.post(ClosePageEvent{});
     // Subscribed after the post: must not receive it.
     auto l = bus.on<ClosePageEvent>([&](const ClosePageEvent&) { ++late; });
     c.cancel();
@@ -60,7 +60,7 @@ TEST(EventManagerTest, FailingListenerDoesNotStopOthersAndBusesAreSeparate)
         [](const MemberRechargeSuccessEvent&) { throw std::runtime_error("boom"); });
     auto good = bus.on<MemberRechargeSuccessEvent>([&](const MemberRechargeSuccessEvent&) { ++after; });
     auto o = other.on<MemberRechargeSuccessEvent>([&](const MemberRechargeSuccessEvent&) { ++otherCount; });
-    bus.post(MemberRechargeSuccessEvent {});
+    bus.post(MemberRechargeSuccessEvent{});
     ASSERT_TRUE(testutil::waitUntil([&] { return after == 1; }));
     testutil::spin(10);
     EXPECT_EQ(otherCount, 0);
@@ -73,7 +73,7 @@ TEST(EventManagerTest, ListenerMayCancelAnotherDuringDelivery)
     EventSubscription s2;
     auto s1 = bus.on<CloseMemberDialogEvent>([&](const CloseMemberDialogEvent&) { s2.cancel(); });
     s2 = bus.on<CloseMemberDialogEvent>([&](const CloseMemberDialogEvent&) { ++second; });
-    bus.post(CloseMemberDialogEvent {});
+    bus.post(CloseMemberDialogEvent{});
     testutil::spin(20);
     EXPECT_EQ(second, 0);
 }
@@ -96,7 +96,7 @@ TEST(EventManagerTest, MessagesTravelUnchanged)
     nlohmann::ordered_json got;
     auto s = bus.on<ShopCartOrderChangedEvent>([&](const ShopCartOrderChangedEvent& e) { got = e.message; });
     const auto msg = nlohmann::ordered_json::parse(R"({"totalAmount":12.50,"commodities":[]})");
-    bus.post(ShopCartOrderChangedEvent { msg });
+    bus.post(ShopCartOrderChangedEvent{msg});
     ASSERT_TRUE(testutil::waitUntil([&] { return !got.is_null(); }));
     EXPECT_EQ(got.dump(), msg.dump());
 }

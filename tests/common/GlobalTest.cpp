@@ -87,7 +87,7 @@ TEST_F(GlobalTest, CurrencySymbolIsFixedAtFirstUse)
     struct Case {
         std::optional<QString> stored;
         QString expected;
-    } cases[] = { { std::nullopt, "¥" }, { QString(""), "¥" }, { QString("RM"), "RM" } };
+    } cases[] = {{std::nullopt, "¥"}, {QString(""), "¥"}, {QString("RM"), "RM"}};
     for (const auto& c : cases) {
         Constant::resetForTests();
         if (c.stored)

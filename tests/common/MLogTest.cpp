@@ -40,23 +40,23 @@ TEST(MLogTest, SensitiveKeys)
         const char* key;
         bool sensitive;
     } cases[] = {
-        { "password", true },
-        { "newPassword", true },
-        { "pwd", true },
-        { "accessToken", true },
-        { "Authorization", true },
-        { "phone", true },
-        { "userPhone", true },
-        { "mobile", true },
-        { "payCode", true },
-        { "authCode", true },
-        { "smsCode", true },
-        { "shopId", false },
-        { "userName", false },
-        { "page", false },
-        { "design", false },
-        { "signBillPersonId", false },
-        { "", false },
+        {"password", true},
+        {"newPassword", true},
+        {"pwd", true},
+        {"accessToken", true},
+        {"Authorization", true},
+        {"phone", true},
+        {"userPhone", true},
+        {"mobile", true},
+        {"payCode", true},
+        {"authCode", true},
+        {"smsCode", true},
+        {"shopId", false},
+        {"userName", false},
+        {"page", false},
+        {"design", false},
+        {"signBillPersonId", false},
+        {"", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(MLog::isSensitiveKey(QString(c.key)), c.sensitive) << c.key;
@@ -67,10 +67,11 @@ TEST(MLogTest, MaskingJsonAndQueries)
     const auto in = nlohmann::ordered_json::parse(
         R"({"account":"a","password":"p1","nested":{"phone":"13800000000","n":1},"list":[{"token":"t"}],"memberPhone":null})");
     const auto out = MLog::maskJson(in);
-    EXPECT_EQ(out.dump(),
+    EXPECT_EQ(
+        out.dump(),
         R"({"account":"a","password":"***","nested":{"phone":"***","n":1},"list":[{"token":"***"}],"memberPhone":null})");
     EXPECT_EQ(MLog::maskQuery("page=1&phone=138&pass%77ord=x&size=10"),
-        QString("page=1&phone=***&pass%77ord=***&size=10"));
+              QString("page=1&phone=***&pass%77ord=***&size=10"));
     EXPECT_EQ(MLog::mask("abc"), QString("***"));
     EXPECT_EQ(MLog::mask(""), QString(""));
 }

@@ -119,9 +119,9 @@ TEST_F(SpUtilTest, FileIsOwnerOnly)
     SpUtil::putInt("shopId", 1);
     const auto perms = QFile(path).permissions();
     EXPECT_EQ(perms
-            & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeGroup
-                | QFile::ExeOther),
-        QFile::Permissions());
+                  & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeGroup
+                     | QFile::ExeOther),
+              QFile::Permissions());
     EXPECT_TRUE(perms & QFile::ReadOwner);
     EXPECT_TRUE(perms & QFile::WriteOwner);
 }

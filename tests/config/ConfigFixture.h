@@ -52,7 +52,8 @@ protected:
     }
     void fail(const QByteArray& method, const QString& path, int code = 500, const QString& msg = "refused")
     {
-        stub.on(method, path, [code, msg](const BackOfficeStub::Request&) { return Reply::envelope(nullptr, code, msg); });
+        stub.on(method, path,
+                [code, msg](const BackOfficeStub::Request&) { return Reply::envelope(nullptr, code, msg); });
     }
     int count(const QString& path) const { return int(stub.requests(path).size()); }
 

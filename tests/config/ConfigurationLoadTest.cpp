@@ -10,9 +10,14 @@
 namespace {
 
 const QStringList kEightPaths = {
-    "EsShopSettings/getShopNumberPlateStatus", "EsShopSettings/getByShopId", "EsShopEmployee/getEmployeeInfo",
-    "EsShopButton/list", "CommConfigManage/getConfigManage", "EsShopTicketTemplate/list",
-    "CommUniqueProperty/list", "EsShop/find/7",
+    "EsShopSettings/getShopNumberPlateStatus",
+    "EsShopSettings/getByShopId",
+    "EsShopEmployee/getEmployeeInfo",
+    "EsShopButton/list",
+    "CommConfigManage/getConfigManage",
+    "EsShopTicketTemplate/list",
+    "CommUniqueProperty/list",
+    "EsShop/find/7",
 };
 
 // The ticket template load as the printing code does it: two requests in turn.
@@ -34,8 +39,9 @@ protected:
     {
         ConfigTest::SetUp();
         GlobalController::setTicketTemplateServiceFactory([] {
-            return GlobalController::Load(
-                [] { return loadTicketTemplates(Json{{"shopId", 7}, {"type", 2}}, Json{{"type", 2}}); });
+            return GlobalController::Load([] {
+                return loadTicketTemplates(Json{{"shopId", 7}, {"type", 2}}, Json{{"type", 2}});
+            });
         });
         controller.init();
         GlobalController::setCurrent(&controller);
@@ -50,12 +56,15 @@ protected:
     {
         ok("GET", "EsShopSettings/getShopNumberPlateStatus", {{"enableNumberPlate", true}, {"numberPlateType", 1}});
         ok("GET", "EsShopSettings/getByShopId",
-           {{"mobilePaymentFlag", false}, {"wechatQRCodeUrl", ""}, {"alipayQRCodeUrl", "https://pay/a"}, {"shopCodeFlag", 1}});
+           {{"mobilePaymentFlag", false},
+            {"wechatQRCodeUrl", ""},
+            {"alipayQRCodeUrl", "https://pay/a"},
+            {"shopCodeFlag", 1}});
         ok("GET", "EsShopEmployee/getEmployeeInfo", {{"id", 3}, {"maxDiscount", 80.0}, {"isBoss", false}});
         ok("GET", "EsShopButton/list", buttons);
         ok("POST", "CommConfigManage/getConfigManage", common);
-        ok("GET", "EsShopTax/list", Json::array({{{"id", 1}, {"rateType", 1}, {"rate", 5.0}},
-                                                 {{"id", 2}, {"rateType", 2}, {"rate", 6.0}}}));
+        ok("GET", "EsShopTax/list",
+           Json::array({{{"id", 1}, {"rateType", 1}, {"rate", 5.0}}, {{"id", 2}, {"rateType", 2}, {"rate", 6.0}}}));
         ok("GET", "EsShopTicketTemplate/list", Json::array());
         ok("GET", "EsTicketDetail/list", Json::array());
         ok("GET", "CommUniqueProperty/list", {{"list", Json::array({{{"id", 4}, {"propertyName", "No onion"}}})}});
@@ -85,9 +94,13 @@ protected:
 
 TEST_F(ConfigurationLoadTest, EightRequestsSetTheSwitches)
 {
-    answerAll(Json::array({{{"mark", 12}, {"status", 0}}, {{"mark", 12}, {"status", 1}}, {{"mark", 15}, {"status", 1}},
-                           {{"mark", 19}, {"status", 1}}, {{"mark", 21}, {"status", 1}}}),
-              {{"isRate", true}, {"isDiscount", true}, {"isOpen", true}, {"isCalling", true}, {"isOriginRefund", false}});
+    answerAll(
+        Json::array({{{"mark", 12}, {"status", 0}},
+                     {{"mark", 12}, {"status", 1}},
+                     {{"mark", 15}, {"status", 1}},
+                     {{"mark", 19}, {"status", 1}},
+                     {{"mark", 21}, {"status", 1}}}),
+        {{"isRate", true}, {"isDiscount", true}, {"isOpen", true}, {"isCalling", true}, {"isOriginRefund", false}});
     bool openSeen = false;
     QObject::connect(&cashier(), &CashierConfigurationService::isOpenChanged, [&](bool v) { openSeen = v; });
     load();

@@ -15,7 +15,9 @@ TEST_F(ConfigTest, CurrencySymbolFollowsTheCurrencyList)
 
     ok("POST", "CommConfigManage/getConfigManage", {{"currencyId", 3}});
     ok("GET", "EsShopSettings/getCurrencyList",
-       Json::array({{{"id", 2}, {"name", "RM"}}, {{"id", 3}, {"name", ""}}, {{"id", 3}, {"name", "S$"}},
+       Json::array({{{"id", 2}, {"name", "RM"}},
+                    {{"id", 3}, {"name", ""}},
+                    {{"id", 3}, {"name", "S$"}},
                     {{"id", 3}, {"name", "US$"}}}));
     QCoro::waitFor(ManagementService::doQueryCommConfiguration());
     EXPECT_EQ(ManagementService::getCurrencyUnit(), "S$");
@@ -90,8 +92,10 @@ TEST_F(ConfigTest, TasteCacheKeepsItsListOnFailure)
     EXPECT_EQ(tastes.getTasteNameById(4), QString()); // empty cache
 
     ok("GET", "CommUniqueProperty/list",
-       {{"list", Json::array({{{"id", 4}, {"propertyName", "Mild"}}, {{"id", 4}, {"propertyName", "No onion"}},
-                              {{"id", 9}, {"propertyName", "Spicy"}}})}});
+       {{"list",
+         Json::array({{{"id", 4}, {"propertyName", "Mild"}},
+                      {{"id", 4}, {"propertyName", "No onion"}},
+                      {{"id", 9}, {"propertyName", "Spicy"}}})}});
     QCoro::waitFor(tastes.doQueryAsync());
     EXPECT_EQ(tastes.getTasteNameById(4), QString("No onion")); // the last one wins
     EXPECT_EQ(tastes.getTasteNameById(5), std::nullopt);

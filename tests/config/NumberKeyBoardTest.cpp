@@ -14,10 +14,10 @@ struct KeyCase {
     std::optional<int> integerPoint;
     QString key;
     std::optional<QString> expected; // working text after the key
-    bool changed;                    // onChanged ran
+    bool changed; // onChanged ran
 };
 
-class NumberKeyBoardCases : public ::testing::TestWithParam<KeyCase> {};
+class NumberKeyBoardCases : public ::testing::TestWithParam<KeyCase> { };
 
 TEST_P(NumberKeyBoardCases, AppliesTheKeyRules)
 {
@@ -30,8 +30,8 @@ TEST_P(NumberKeyBoardCases, AppliesTheKeyRules)
     NumberKeyBoardOptions options;
     options.integerPoint = c.integerPoint;
     options.dataChangeBefore = [&] { ++before; };
-    NumberKeyBoardWidget keyboard(&controller, [&](const QString& t) { changes << t; }, c.maxDecimalPoint,
-                                  [&] { ++oks; }, options);
+    NumberKeyBoardWidget keyboard(
+        &controller, [&](const QString& t) { changes << t; }, c.maxDecimalPoint, [&] { ++oks; }, options);
     keyboard.onButtonClicked(c.key);
 
     EXPECT_EQ(controller.dataSource, c.expected);
@@ -47,25 +47,26 @@ TEST_P(NumberKeyBoardCases, AppliesTheKeyRules)
 const QString kDel = NumberKeyBoardWidget::kDelete;
 const QString kOk = NumberKeyBoardWidget::kOk;
 
-INSTANTIATE_TEST_SUITE_P(Keys, NumberKeyBoardCases,
-    ::testing::Values(
-        KeyCase{"PointOnEmptyRefused", QString(), 2, 7, ".", QString(), false},
-        KeyCase{"PointOnUnsetRefused", std::nullopt, 2, 7, ".", std::nullopt, false},
-        KeyCase{"ZeroOnEmpty", QString(), 2, 7, "0", QString("0"), true},
-        KeyCase{"LeadingZeroKept", QString("0"), 2, 7, "5", QString("05"), true},
-        KeyCase{"ThirdDecimalHasNoEffect", QString("1.23"), 2, 7, "4", QString("1.23"), true},
-        KeyCase{"SecondPointRefused", QString("1.2"), 2, 7, ".", QString("1.2"), false},
-        KeyCase{"IntegerLimitRefusesDigits", QString("12345"), 2, 5, "6", QString("12345"), false},
-        KeyCase{"IntegerLimitLetsThePoint", QString("12345"), 2, 5, ".", QString("12345."), true},
-        KeyCase{"NoDecimalsRefuseThePoint", QString("12345"), 0, 5, ".", QString("12345"), false},
-        KeyCase{"NoDecimalsAppendDigits", QString("12"), 0, 4, "3", QString("123"), true},
-        KeyCase{"NoIntegerLimit", QString("123456789"), 2, std::nullopt, "0", QString("1234567890"), true},
-        KeyCase{"IntegerPointZeroStopsEverything", QString("1"), 2, 0, "2", QString("1"), false},
-        KeyCase{"BlankRunsOnlyBefore", QString("1"), 2, 7, "", QString("1"), false},
-        KeyCase{"DeleteOnEmpty", QString(), 2, 7, kDel, QString(), false},
-        KeyCase{"DeleteOnUnset", std::nullopt, 2, 7, kDel, std::nullopt, false},
-        KeyCase{"DeleteLastCharacter", QString("7"), 2, 7, kDel, QString(""), true},
-        KeyCase{"OkOnEmpty", QString(), 2, 7, kOk, QString(), false}),
+INSTANTIATE_TEST_SUITE_P(
+    Keys, NumberKeyBoardCases,
+    ::testing::Values(KeyCase{"PointOnEmptyRefused", QString(), 2, 7, ".", QString(), false},
+                      KeyCase{"PointOnUnsetRefused", std::nullopt, 2, 7, ".", std::nullopt, false},
+                      KeyCase{"ZeroOnEmpty", QString(), 2, 7, "0", QString("0"), true},
+                      KeyCase{"LeadingZeroKept", QString("0"), 2, 7, "5", QString("05"), true},
+                      KeyCase{"ThirdDecimalHasNoEffect", QString("1.23"), 2, 7, "4", QString("1.23"), true},
+                      KeyCase{"SecondPointRefused", QString("1.2"), 2, 7, ".", QString("1.2"), false},
+                      KeyCase{"IntegerLimitRefusesDigits", QString("12345"), 2, 5, "6", QString("12345"), false},
+                      KeyCase{"IntegerLimitLetsThePoint", QString("12345"), 2, 5, ".", QString("12345."), true},
+                      KeyCase{"NoDecimalsRefuseThePoint", QString("12345"), 0, 5, ".", QString("12345"), false},
+                      KeyCase{"NoDecimalsAppendDigits", QString("12"), 0, 4, "3", QString("123"), true},
+                      KeyCase{"NoIntegerLimit", QString("123456789"), 2, std::nullopt, "0", QString("1234567890"),
+                              true},
+                      KeyCase{"IntegerPointZeroStopsEverything", QString("1"), 2, 0, "2", QString("1"), false},
+                      KeyCase{"BlankRunsOnlyBefore", QString("1"), 2, 7, "", QString("1"), false},
+                      KeyCase{"DeleteOnEmpty", QString(), 2, 7, kDel, QString(), false},
+                      KeyCase{"DeleteOnUnset", std::nullopt, 2, 7, kDel, std::nullopt, false},
+                      KeyCase{"DeleteLastCharacter", QString("7"), 2, 7, kDel, QString(""), true},
+                      KeyCase{"OkOnEmpty", QString(), 2, 7, kOk, QString(), false}),
     [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
 TEST(NumberKeyBoardWidget, PointKeyIsBlankWithoutDecimals)

@@ -36,8 +36,8 @@ protected:
     // Opens the dialog through the service; the result lands in result.
     PettyCashDialog* open(int type, qint64 id = 0, std::function<void(double)> callback = {})
     {
-        auto run = [](PettyCashDialogTest* t, int type, qint64 id,
-                      std::function<void(double)> callback) -> QCoro::Task<> {
+        auto run
+            = [](PettyCashDialogTest* t, int type, qint64 id, std::function<void(double)> callback) -> QCoro::Task<> {
             if (type == PettyCashDialog::kTypeHandOverAmount) {
                 t->result = co_await PettyCashService::getInstance().showHandOverAmountDialog(id, callback, &t->nav);
             } else {
@@ -130,7 +130,6 @@ TEST_F(PettyCashDialogTest, SwitchOffAsksNothing)
     EXPECT_EQ(drawer, 0);
     PettyCashService::getInstance().setCashDrawerOpener({});
 }
-
 
 // The submission goes to the back office as a PUT with query parameters only.
 void expectPut(const BackOfficeStub::Request& r, const QList<QPair<QString, QString>>& query)

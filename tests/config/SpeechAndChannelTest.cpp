@@ -10,16 +10,13 @@ namespace {
 // Records what would have been spoken.
 class RecordingEngine : public SpeechEngine {
 public:
-    explicit RecordingEngine(QStringList* spoken)
-        : _spoken(spoken)
-    {
-    }
+    explicit RecordingEngine(QStringList* spoken) : _spoken(spoken) { }
     QCoro::Task<> speak(QString text) override
     {
         *_spoken << text;
         co_return;
     }
-    void stop() override {}
+    void stop() override { }
 
 private:
     QStringList* _spoken;
@@ -30,7 +27,8 @@ protected:
     void SetUp() override
     {
         ConfigTest::SetUp();
-        SpeechTtsManager::_getInstance().setEngineFactory([this] { return std::make_unique<RecordingEngine>(&spoken); });
+        SpeechTtsManager::_getInstance().setEngineFactory(
+            [this] { return std::make_unique<RecordingEngine>(&spoken); });
         QCoro::waitFor(SpeechTtsManager::_getInstance().initTts());
     }
     void TearDown() override

@@ -11,11 +11,10 @@ protected:
         ConfigTest::SetUp();
         TokenExpiredHandler::setParkedOrderCleaner([this](std::optional<qint64> userId) { cleaned << userId; });
         SpUtil::putBool("pettyCashSubmitStatus", true);
-        handler = std::make_unique<TokenExpiredHandler>(
-            CommonLoadingProxy([this] { ++shown; }, [this] { ++hidden; }), [this] { ++loggedOut; });
-        subscription = EventManager::instance().on<UnauthorizedEvent>([this](const UnauthorizedEvent&) {
-            handler->logout();
-        });
+        handler = std::make_unique<TokenExpiredHandler>(CommonLoadingProxy([this] { ++shown; }, [this] { ++hidden; }),
+                                                        [this] { ++loggedOut; });
+        subscription
+            = EventManager::instance().on<UnauthorizedEvent>([this](const UnauthorizedEvent&) { handler->logout(); });
     }
     void TearDown() override
     {
@@ -82,8 +81,8 @@ TEST_F(TokenExpiryTest, FailedAnswersStillEndLoggedOut)
         SpUtil::putBool("isLogin", true);
         SpUtil::putBool("pettyCashSubmitStatus", true);
         loggedOut = 0;
-        handler = std::make_unique<TokenExpiredHandler>(
-            CommonLoadingProxy([this] { ++shown; }, [this] { ++hidden; }), [this] { ++loggedOut; });
+        handler = std::make_unique<TokenExpiredHandler>(CommonLoadingProxy([this] { ++shown; }, [this] { ++hidden; }),
+                                                        [this] { ++loggedOut; });
         fail("PUT", "EsHandover/updateBySignOutTime", c.signOffCode);
         if (c.logoutCode == 0)
             ok("POST", "logout", nullptr);

@@ -39,7 +39,8 @@ TEST(TapControls, EveryTapIsPassedOnQuickPairsIncluded)
 {
     controlstest::Window window;
     int custom = 0, common = 0, button = 0, tab = 0, settle = 0;
-    auto* customClick = window.add(new CustomClickWidget(new QLabel("a"), {.height = 60, .onTapCallback = [&] { ++custom; }}));
+    auto* customClick
+        = window.add(new CustomClickWidget(new QLabel("a"), {.height = 60, .onTapCallback = [&] { ++custom; }}));
     auto* commonClick = window.add(new CommonClickWidget(new QLabel("b"), {.height = 60, .onTap = [&] { ++common; }}));
     CustomTextButtonWidget values;
     values.text = "OK";
@@ -70,8 +71,8 @@ TEST(TapControls, CustomClickWidgetLongPressWorksWithoutTap)
 {
     controlstest::Window window;
     int longPresses = 0;
-    auto* w = window.add(new CustomClickWidget(new QLabel("x"), {.width = 200, .height = 80,
-                                                                   .onLongPress = [&] { ++longPresses; }}));
+    auto* w = window.add(
+        new CustomClickWidget(new QLabel("x"), {.width = 200, .height = 80, .onLongPress = [&] { ++longPresses; }}));
     ASSERT_TRUE(window.showActive());
     click(w);
     EXPECT_EQ(longPresses, 0);
@@ -87,8 +88,8 @@ TEST(TapControls, LongPressIsNotAlsoATap)
 {
     controlstest::Window window;
     int taps = 0, longPresses = 0;
-    auto* w = window.add(new CustomClickWidget(new QLabel("x"), {.height = 80, .onTapCallback = [&] { ++taps; },
-                                                                   .onLongPress = [&] { ++longPresses; }}));
+    auto* w = window.add(new CustomClickWidget(
+        new QLabel("x"), {.height = 80, .onTapCallback = [&] { ++taps; }, .onLongPress = [&] { ++longPresses; }}));
     ASSERT_TRUE(window.showActive());
     QTest::mousePress(w, Qt::LeftButton, {}, w->rect().center());
     EXPECT_TRUE(w->showsHighlight());
@@ -102,10 +103,10 @@ TEST(TapControls, CustomClickWidgetSizesBorderAndMargin)
     SizeAdapter::setWindowSize(QSizeF(1440, 810));
     controlstest::Window window({1440, 810});
     int taps = 0;
-    auto* sized = window.add(new CustomClickWidget(nullptr, {.width = 80, .height = 80,
-                                                             .backgroundColor = QColor(0xFF112233)}));
-    auto* margined = window.add(new CustomClickWidget(nullptr, {.width = 80, .height = 80, .margin = QMargins(20, 20, 20, 20),
-                                                                .onTapCallback = [&] { ++taps; }}));
+    auto* sized = window.add(
+        new CustomClickWidget(nullptr, {.width = 80, .height = 80, .backgroundColor = QColor(0xFF112233)}));
+    auto* margined = window.add(new CustomClickWidget(
+        nullptr, {.width = 80, .height = 80, .margin = QMargins(20, 20, 20, 20), .onTapCallback = [&] { ++taps; }}));
     ASSERT_TRUE(window.showActive());
     // Height is width-scaled too, so an 80 x 80 box stays square (factor 0.75).
     EXPECT_EQ(sized->size(), QSize(60, 60));
@@ -178,8 +179,11 @@ TEST(Tabs, VisibilityBadgeAndSelection)
     controlstest::Window window;
     auto* plain = window.add(new TabBarItem({.title = "Orders"}));
     auto* hidden = window.add(new TabBarItem({.title = "Call", .visible = false}));
-    auto* badged = window.add(new TabBarItem({.selectedIcon = "images/a_on.png", .icon = "images/a.png", .title = "Settings",
-                                              .selected = true, .showBadge = true}));
+    auto* badged = window.add(new TabBarItem({.selectedIcon = "images/a_on.png",
+                                              .icon = "images/a.png",
+                                              .title = "Settings",
+                                              .selected = true,
+                                              .showBadge = true}));
     ASSERT_TRUE(window.showActive());
     EXPECT_TRUE(plain->isVisible());
     EXPECT_FALSE(plain->badgeShown());

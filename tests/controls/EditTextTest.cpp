@@ -28,7 +28,8 @@ struct Form {
         options.onChanged = [this](const QString& t) { changed << t; };
         options.onSubmitted = [this](const QString& t) { submitted << t; };
         options.cleanButtonClicked = [this] { ++cleaned; };
-        field = window.add(new CommonEditTextWidget(QColor(0xFFDDDDDD), CommonPadding::leftRight(10), text, 72, options));
+        field
+            = window.add(new CommonEditTextWidget(QColor(0xFFDDDDDD), CommonPadding::leftRight(10), text, 72, options));
         other = window.add(new QLineEdit);
         EXPECT_TRUE(window.showActive());
     }
@@ -109,9 +110,8 @@ TEST(CommonEditText, FormattersEnterAndTheController)
 {
     CommonEditTextWidgetOptions options;
     const XNumberTextInputFormatter number(5, 2, true);
-    options.inputFormatters << [number](const TextEditingValue& o, const TextEditingValue& n) {
-        return number.formatEditUpdate(o, n);
-    };
+    options.inputFormatters <<
+        [number](const TextEditingValue& o, const TextEditingValue& n) { return number.formatEditUpdate(o, n); };
     Form form(options);
     form.focusField();
     QTest::keyClicks(form.field->editor(), "12.345");

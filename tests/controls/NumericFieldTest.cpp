@@ -21,8 +21,8 @@ struct NumberDialog {
     QList<bool> focusReports;
 
     NumberDialog(int maxDecimal, int maxInteger)
-        : controller(new RawKeyboardTextFieldController(maxDecimal, maxInteger, QStringLiteral("price"),
-                                                        window.widget.get()))
+        : controller(
+            new RawKeyboardTextFieldController(maxDecimal, maxInteger, QStringLiteral("price"), window.widget.get()))
     {
         controller->textChangedCallback = [this] { ++notified; };
         controller->focusChangedCallback = [this](bool f) { focusReports << f; };

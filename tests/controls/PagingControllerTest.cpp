@@ -135,7 +135,11 @@ TEST(GoodsDataController, CategoryKeys)
         QString key;
     };
     const Case cases[] = {
-        {std::nullopt, std::nullopt, "-1"}, {-1, 34, "-1"}, {12, std::nullopt, "12_null"}, {12, 34, "12_34"}, {0, 0, "0_0"},
+        {std::nullopt, std::nullopt, "-1"},
+        {-1, 34, "-1"},
+        {12, std::nullopt, "12_null"},
+        {12, 34, "12_34"},
+        {0, 0, "0_0"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(GoodsDataController::buildCacheValue(c.category, c.sub), c.key);

@@ -29,14 +29,17 @@ struct ScanPage {
         controller->textChangedCallback = [this] { ++textChanged; };
         RawKeyboardTextFieldOptions options;
         options.hintText = QStringLiteral("scan here");
-        field = window.add(new RawKeyboardTextField(controller, [this] {
-            ++submits;
-            const std::optional<QString> code = controller->text();
-            seenAtSubmit << code;
-            controller->setText(std::nullopt);
-            if (code && !code->isEmpty())
-                codes << *code;
-        }, options));
+        field = window.add(new RawKeyboardTextField(
+            controller,
+            [this] {
+                ++submits;
+                const std::optional<QString> code = controller->text();
+                seenAtSubmit << code;
+                controller->setText(std::nullopt);
+                if (code && !code->isEmpty())
+                    codes << *code;
+            },
+            options));
         EXPECT_TRUE(window.showActive());
         EXPECT_TRUE(testutil::waitUntil([this] { return controller->hasFocus(); }));
     }
@@ -142,8 +145,8 @@ TEST(ScannerKeyField, BurstOfTwentyKeysInOneLoopTurnArrivesWhole)
     ASSERT_EQ(code.size(), 19);
     // A scanner types faster than any person: every key is queued before the loop runs.
     for (const QChar ch : code)
-        QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_0 + ch.digitValue(),
-                                                          Qt::NoModifier, QString(ch)));
+        QCoreApplication::postEvent(
+            target, new QKeyEvent(QEvent::KeyPress, Qt::Key_0 + ch.digitValue(), Qt::NoModifier, QString(ch)));
     QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r"));
     EXPECT_EQ(page.submits, 0);
     testutil::spin();

@@ -34,7 +34,8 @@ void serveOrders(BackOfficeStub& stub, int total, int slowPage = 0)
         for (int i = (page - 1) * size; i < std::min(total, page * size); ++i)
             content.push_back({{"id", i + 1}});
         const int pages = (total + size - 1) / size;
-        auto reply = BackOfficeStub::Reply::envelope({{"totalSizes", total}, {"totalPages", pages}, {"content", content}});
+        auto reply
+            = BackOfficeStub::Reply::envelope({{"totalSizes", total}, {"totalPages", pages}, {"content", content}});
         if (page == slowPage)
             reply.delayMs = 400;
         return reply;
@@ -60,8 +61,8 @@ struct OrderListPage {
     explicit OrderListPage(const QString& baseUrl)
     {
         http.init(baseUrl);
-        list = window.add(new SmartRefreshListWidget(refresh, [this] { paging.onLoadMore(); },
-                                                     [this] { paging.onRefresh(); }, rows));
+        list = window.add(new SmartRefreshListWidget(
+            refresh, [this] { paging.onLoadMore(); }, [this] { paging.onRefresh(); }, rows));
         EXPECT_TRUE(window.showActive());
         paging.resetData();
         query();
@@ -193,9 +194,8 @@ TEST(ServerPagedList, WheelAtTheBottomLoadsAndAFailedPageIsRetried)
     OrderListPage page(stub.baseUrl());
     ASSERT_TRUE(testutil::waitUntil([&] { return page.ids.size() == 20; }));
 
-    stub.on("GET", "OrderOffline/appList", [](const BackOfficeStub::Request&) {
-        return BackOfficeStub::Reply::envelope(nullptr, 500, "busy");
-    });
+    stub.on("GET", "OrderOffline/appList",
+            [](const BackOfficeStub::Request&) { return BackOfficeStub::Reply::envelope(nullptr, 500, "busy"); });
     QScrollBar* bar = page.list->scrollArea()->verticalScrollBar();
     bar->setValue(bar->maximum());
     QWidget* viewport = page.list->scrollArea()->viewport();

@@ -35,10 +35,22 @@ TEST(WrapTags, TapsFollowTheSelectMode)
         QList<bool> expected;
     };
     const Case cases[] = {
-        {"single: tap an unselected tag", WrapTagsWidget::kSingleChoice, {true, std::nullopt, false}, {1}, {false, true, false}},
-        {"single: tap the selected tag", WrapTagsWidget::kSingleChoice, {false, true, false}, {1}, {false, false, false}},
+        {"single: tap an unselected tag",
+         WrapTagsWidget::kSingleChoice,
+         {true, std::nullopt, false},
+         {1},
+         {false, true, false}},
+        {"single: tap the selected tag",
+         WrapTagsWidget::kSingleChoice,
+         {false, true, false},
+         {1},
+         {false, false, false}},
         {"single: two taps", WrapTagsWidget::kSingleChoice, {false, false, false}, {0, 2}, {false, false, true}},
-        {"multiple: only the tapped tag changes", WrapTagsWidget::kMultipleChoice, {true, false, false}, {2}, {true, false, true}},
+        {"multiple: only the tapped tag changes",
+         WrapTagsWidget::kMultipleChoice,
+         {true, false, false},
+         {2},
+         {true, false, true}},
         {"multiple: tap twice", WrapTagsWidget::kMultipleChoice, {true, false, false}, {0, 0}, {true, false, false}},
         {"any other mode is multiple", 7, {true, false, false}, {1}, {true, true, false}},
     };
@@ -47,9 +59,11 @@ TEST(WrapTags, TapsFollowTheSelectMode)
         controlstest::Window window;
         QList<TagInfo> tags;
         for (int i = 0; i < c.start.size(); ++i)
-            tags << TagInfo{i + 1, i == 1 ? std::nullopt : std::optional<QString>(QStringLiteral("Tag %1").arg(i)), c.start[i]};
+            tags << TagInfo{i + 1, i == 1 ? std::nullopt : std::optional<QString>(QStringLiteral("Tag %1").arg(i)),
+                            c.start[i]};
         QList<qint64> reported;
-        auto* wrap = window.add(new WrapTagsWidget(&tags, [&](const TagInfo& t) { reported << t.id.value_or(0); }, c.mode));
+        auto* wrap = window.add(new WrapTagsWidget(
+            &tags, [&](const TagInfo& t) { reported << t.id.value_or(0); }, c.mode));
         ASSERT_TRUE(window.showActive());
         for (int i : c.taps)
             QTest::mouseClick(wrap->tagWidgets().at(i), Qt::LeftButton, {}, wrap->tagWidgets().at(i)->rect().center());

@@ -39,17 +39,16 @@ E read(const std::vector<uint8_t>& bytes)
     return readRecord<E>(r);
 }
 
-const char* kFilledOrderHex =
-    "08"
-    " 00 04 02 00 00 00 41 31"                               // orderId "A1"
-    " 01 01 00 00 00 00 00 00 1c 40"                         // cashierId 7
-    " 02 01 00 00 80 56 fe bc 78 42"                         // createTime 1700000000000
-    " 03 00"                                                 // waiterId null
-    " 04 04 03 00 00 00 e6 9d 8e"                            // waiterName, 3 UTF-8 bytes
-    " 05 04 00 00 00 00"                                     // numberCard ""
-    " 06 00"                                                 // memberPhone null
-    " 07 06 03 00 00 00 00 00 00 00 00 00 00 00"             // detailIds [0, 1, 2]
-    " 00 00 00 00 00 00 f0 3f 00 00 00 00 00 00 00 40";
+const char* kFilledOrderHex = "08"
+                              " 00 04 02 00 00 00 41 31" // orderId "A1"
+                              " 01 01 00 00 00 00 00 00 1c 40" // cashierId 7
+                              " 02 01 00 00 80 56 fe bc 78 42" // createTime 1700000000000
+                              " 03 00" // waiterId null
+                              " 04 04 03 00 00 00 e6 9d 8e" // waiterName, 3 UTF-8 bytes
+                              " 05 04 00 00 00 00" // numberCard ""
+                              " 06 00" // memberPhone null
+                              " 07 06 03 00 00 00 00 00 00 00 00 00 00 00" // detailIds [0, 1, 2]
+                              " 00 00 00 00 00 00 f0 3f 00 00 00 00 00 00 00 40";
 
 HangOrderEntity filledOrder()
 {
@@ -132,8 +131,9 @@ TEST(RecordLayout, EmptyAndNullListsStayApart)
     t.status = false;
     t.balance = 12.5;
     const auto tb = body(t);
-    EXPECT_EQ(tb, hex("05 00 00 01 00 02 03 00 03 02 00 00 00 00 00 00 29 40"
-                      " 04 09 02 00 00 00 01 00 00 00 61 00 00 00 00"));
+    EXPECT_EQ(tb,
+              hex("05 00 00 01 00 02 03 00 03 02 00 00 00 00 00 00 29 40"
+                  " 04 09 02 00 00 00 01 00 00 00 61 00 00 00 00"));
     EXPECT_EQ(read<TestEntity>(tb).tags, t.tags);
 }
 
@@ -237,8 +237,9 @@ TEST(RecordLayout, TextFormsNameTheClassAndFields)
     HangOrderEntity e;
     e.orderId = "A1";
     e.detailIds = std::vector<int64_t>{4, 5};
-    EXPECT_EQ(e.toString(), "HangOrderEntity{orderId: A1, cashierId: null, createTime: null, waiterId: null, "
-                            "waiterName: null, numberCard: null, memberPhone: null, detailIds: [4, 5]}");
+    EXPECT_EQ(e.toString(),
+              "HangOrderEntity{orderId: A1, cashierId: null, createTime: null, waiterId: null, "
+              "waiterName: null, numberCard: null, memberPhone: null, detailIds: [4, 5]}");
     TakeOutWaitReceiptOrderEntity w;
     w.orderNo = "N1";
     w.shopId = 8;

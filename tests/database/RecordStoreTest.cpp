@@ -68,11 +68,12 @@ TEST(RecordStore, FirstStartCreatesEmptyBoxesInTheDataFolderAndARestartFindsThem
     // Owner-only folder.
     const auto perms = QFileInfo(dir).permissions();
     EXPECT_TRUE(perms.testFlags(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    EXPECT_FALSE(perms & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
-                          | QFile::WriteOther | QFile::ExeOther));
-    for (const QString& name : {DataBaseManager::kTestBox, DataBaseManager::kHangOrderBox,
-                                DataBaseManager::kHangOrderGoodsBox, DataBaseManager::kTakeOutWaitReceiptOrderBox,
-                                DataBaseManager::kTakeOutNewOrderBox}) {
+    EXPECT_FALSE(perms
+                 & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
+                    | QFile::ExeOther));
+    for (const QString& name :
+         {DataBaseManager::kTestBox, DataBaseManager::kHangOrderBox, DataBaseManager::kHangOrderGoodsBox,
+          DataBaseManager::kTakeOutWaitReceiptOrderBox, DataBaseManager::kTakeOutNewOrderBox}) {
         ASSERT_NE(db.box(name), nullptr) << name.toStdString();
         EXPECT_TRUE(db.box(name)->isEmpty());
     }
@@ -149,7 +150,8 @@ TEST(RecordStore, AnUnreadableRecordIsSkippedNotFatal)
     rawExec(file, QStringLiteral("INSERT INTO \"box_hang_order_box\" (key, value) VALUES (6, ?)"),
             QByteArray::fromHex("2500"));
     rawExec(file, QStringLiteral("INSERT INTO \"box_hang_order_box\" (key, value) VALUES (7, ?)"),
-            QByteArray::fromHex("2101010401000000" "31"));
+            QByteArray::fromHex("2101010401000000"
+                                "31"));
     ASSERT_TRUE(db.initStore(dir.path()));
     box = db.hangOrderBox();
     auto b = order("B");

@@ -28,8 +28,7 @@ protected:
 };
 
 template <class E>
-void addRaw(const QString& box, const char* orderNo, std::optional<qint64> shopId,
-            std::optional<std::string> saveTime)
+void addRaw(const QString& box, const char* orderNo, std::optional<qint64> shopId, std::optional<std::string> saveTime)
 {
     E e;
     e.orderNo = orderNo;
@@ -129,9 +128,8 @@ TEST_F(TakeOutStoreTest, DuplicateOrderNumbersReportAndMarkTheOlderRecord)
     ASSERT_TRUE(service.modifyReadStatus(7, QStringLiteral("N1")));
     // The older record was marked and moved last; the other one is now first and unread.
     EXPECT_EQ(service.queryOrderReadStatus(7, QStringLiteral("N1")), 0);
-    const auto records = DataBaseManager::getInstance()
-                             .typedBox<TakeOutNewOrderEntity>(DataBaseManager::kTakeOutNewOrderBox)
-                             .values();
+    const auto records
+        = DataBaseManager::getInstance().typedBox<TakeOutNewOrderEntity>(DataBaseManager::kTakeOutNewOrderBox).values();
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[0].key, 1);
     EXPECT_EQ(records[1].readStatus, 1);

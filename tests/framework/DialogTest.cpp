@@ -23,10 +23,7 @@ namespace {
 
 class StickyDialog : public BaseCenterDialog {
 public:
-    StickyDialog()
-        : BaseCenterDialog(false)
-    {
-    }
+    StickyDialog() : BaseCenterDialog(false) { }
 
 protected:
     QWidget* buildChildWidget() override
@@ -58,13 +55,12 @@ TEST_F(Dialogs, ConfirmButtonClosesFirstThenReportsTheFirstPositionOfItsText)
 {
     int clicked = -1;
     int routesWhenCalled = -1;
-    auto* dialog = new CommonConfirmDialog(
-        {}, QStringLiteral("Print again?"),
-        [&](int position) {
-            clicked = position;
-            routesWhenCalled = nav()->routeCount();
-        },
-        {QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Yes")});
+    auto* dialog = new CommonConfirmDialog({}, QStringLiteral("Print again?"),
+                                           [&](int position) {
+                                               clicked = position;
+                                               routesWhenCalled = nav()->routeCount();
+                                           },
+                                           {QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Yes")});
     nav()->showDialog(dialog);
     ASSERT_TRUE(testutil::waitUntil([&] { return dialog->isResumed(); }));
     ASSERT_EQ(dialog->buttons().size(), 3);
@@ -110,9 +106,9 @@ TEST_F(Dialogs, AlertResultsForButtonsAndOutsideTaps)
     };
     for (const Case& c : cases) {
         int clicked = -1;
-        auto* alert = new ShowAlertDialog(QStringLiteral("Delete the order?"), [&](int i) { clicked = i; },
-                                          {QStringLiteral("Cancel"), QStringLiteral("Delete")},
-                                          c.dismissOnTapOutside);
+        auto* alert = new ShowAlertDialog(
+            QStringLiteral("Delete the order?"), [&](int i) { clicked = i; },
+            {QStringLiteral("Cancel"), QStringLiteral("Delete")}, c.dismissOnTapOutside);
         Route* route = CommonDialogHandler::showCommonConfirmDialog(home, alert);
         QVariant result;
         bool finished = false;
@@ -161,7 +157,8 @@ TEST_F(Dialogs, SheetListStaysWithinHalfTheWindowAndReportsTheChoice)
         items << QStringLiteral("Item %1").arg(i);
     items << QStringLiteral("Item 3");
     int chosen = -1;
-    CommonDialogHandler::showBottomSheetDialog(home, [&](int i) { chosen = i; }, items, QStringLiteral("Pick"));
+    CommonDialogHandler::showBottomSheetDialog(
+        home, [&](int i) { chosen = i; }, items, QStringLiteral("Pick"));
     auto* sheet = qobject_cast<ShowSheetDialog*>(nav()->topRoute()->content());
     ASSERT_NE(sheet, nullptr);
     ASSERT_TRUE(testutil::waitUntil([&] { return sheet->isVisible() && sheet->list()->height() > 0; }));
@@ -224,8 +221,8 @@ TEST_F(Dialogs, RangePickerNeedsBothDatesBeforeItHandsThemOver)
 TEST_F(Dialogs, SingleDatePickerAndCancel)
 {
     std::optional<QDate> picked;
-    auto* picker = new CommonDateRangePickerDialog(DateRangePickerSelectionMode::Single, {},
-                                                   [&](QDate d) { picked = d; });
+    auto* picker
+        = new CommonDateRangePickerDialog(DateRangePickerSelectionMode::Single, {}, [&](QDate d) { picked = d; });
     nav()->showDialog(picker);
     ASSERT_TRUE(testutil::waitUntil([&] { return picker->isResumed(); }));
     clickCentre(picker->confirmButton());

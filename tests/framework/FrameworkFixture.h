@@ -32,10 +32,7 @@ inline QStringList& lifecycleLog()
 template <class Base>
 class Recording : public Base {
 public:
-    explicit Recording(QString name)
-        : _name(std::move(name))
-    {
-    }
+    explicit Recording(QString name) : _name(std::move(name)) { }
 
     QLineEdit* edit = nullptr;
 

@@ -31,16 +31,19 @@ public:
                     const bool ok = request.startsWith("GET /ok.png ");
                     const QByteArray body = ok ? _png : QByteArray("missing");
                     socket->write((ok ? "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\n"
-                                      : "HTTP/1.1 404 Not Found\r\nContent-Type: text/plain\r\n") +
-                                  QByteArray("Content-Length: ") + QByteArray::number(body.size()) +
-                                  "\r\nConnection: close\r\n\r\n" + body);
+                                      : "HTTP/1.1 404 Not Found\r\nContent-Type: text/plain\r\n")
+                                  + QByteArray("Content-Length: ") + QByteArray::number(body.size())
+                                  + "\r\nConnection: close\r\n\r\n" + body);
                     socket->disconnectFromHost();
                 });
             }
         });
         listen(QHostAddress::LocalHost, 0);
     }
-    QString url(const QString& path) const { return QStringLiteral("http://127.0.0.1:%1/%2").arg(serverPort()).arg(path); }
+    QString url(const QString& path) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1/%2").arg(serverPort()).arg(path);
+    }
     int connections = 0;
 
 private:
@@ -53,9 +56,9 @@ TEST(NetworkImage, EmptyOrForeignAddressesShowThePlaceholderWithoutARequest)
 {
     ImageServer server;
     ASSERT_TRUE(server.isListening());
-    const QString addresses[] = {QString(), QStringLiteral("   "),
-                                 QStringLiteral("ftp://127.0.0.1:%1/ok.png").arg(server.serverPort()),
-                                 QStringLiteral("file:///etc/passwd")};
+    const QString addresses[]
+        = {QString(), QStringLiteral("   "), QStringLiteral("ftp://127.0.0.1:%1/ok.png").arg(server.serverPort()),
+           QStringLiteral("file:///etc/passwd")};
     for (const QString& address : addresses) {
         NetworkImageWidget image(80, 80, 40, address);
         EXPECT_EQ(image.state(), NetworkImageWidget::State::Placeholder) << address.toStdString();

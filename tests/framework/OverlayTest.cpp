@@ -15,10 +15,7 @@ namespace {
 
 class EarlyLoadingPage : public RecordingPage {
 public:
-    EarlyLoadingPage()
-        : RecordingPage(QStringLiteral("early"))
-    {
-    }
+    EarlyLoadingPage() : RecordingPage(QStringLiteral("early")) { }
 
 protected:
     void initState() override

@@ -12,10 +12,7 @@ namespace {
 // A page whose body is a pane navigator holding a recording page.
 class PaneHostPage : public Recording<BaseNoTitlePage> {
 public:
-    PaneHostPage()
-        : Recording(QStringLiteral("host"))
-    {
-    }
+    PaneHostPage() : Recording(QStringLiteral("host")) { }
     RecordingPage* inner = nullptr;
 
 protected:
@@ -43,8 +40,8 @@ TEST_F(PageLifecycle, PushShowDialogAndPopRunTheHooksInOrder)
     nav()->push(page);
     ASSERT_TRUE(testutil::waitUntil([&] { return page->isResumed(); }));
     EXPECT_TRUE(page->isBuildFinish());
-    EXPECT_EQ(lifecycleLog(), (QStringList{"home:onPause", "a:initState", "a:didChangeDependencies",
-                                           "a:onBuildFinish", "a:onResume"}));
+    EXPECT_EQ(lifecycleLog(),
+              (QStringList{"home:onPause", "a:initState", "a:didChangeDependencies", "a:onBuildFinish", "a:onResume"}));
 
     lifecycleLog().clear();
     nav()->showDialog(new CommonConfirmDialog({}, QStringLiteral("Sure?"), {}, {QStringLiteral("OK")}));

@@ -60,7 +60,8 @@ TEST_F(Panes, SlidingPageEndsInPlaceOverThePane)
     PaneNavigator::pushIn(first, 6001, recognition, PageTransition::SlideUp, 500);
     EXPECT_EQ(pane->currentPage(), recognition);
     ASSERT_TRUE(testutil::waitUntil([&] { return recognition->pos() == QPoint(0, 0); }));
-    ASSERT_TRUE(testutil::waitUntil([&] { return pane->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly).isEmpty(); }));
+    ASSERT_TRUE(testutil::waitUntil(
+        [&] { return pane->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly).isEmpty(); }));
     EXPECT_EQ(recognition->size(), pane->size());
 }
 

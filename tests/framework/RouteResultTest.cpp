@@ -17,7 +17,11 @@ QCoro::Task<void> awaitInto(QPointer<Route> route, std::optional<QVariant>* out)
 
 TEST(RouteResult, SurvivesDeletionRightAfterFinish)
 {
-    struct Case { const char* name; bool alreadyFinished; bool deleteAfter; };
+    struct Case {
+        const char* name;
+        bool alreadyFinished;
+        bool deleteAfter;
+    };
     const Case cases[] = {
         {"finished then deleted at once", false, true},
         {"finished and kept", false, false},

@@ -19,41 +19,119 @@ TEST_F(HttpTest, CallbackStyleEnvelopeRules)
 {
     const QString permission = Messages::text("str_qxyzsb");
     const EnvelopeCase cases[] = {
-        { "200 without data gives the whole envelope", Reply::json({ { "code", 200 }, { "msg", "ok" } }),
-            R"({"code":200,"msg":"ok"})", nullptr, {}, nullptr, { "success" } },
-        { "code 0 gives data", Reply::json({ { "code", 0 }, { "data", { { "a", 1 } } } }), R"({"a":1})",
-            nullptr, {}, nullptr, { "success" } },
-        { "no code nor status gives data", Reply::json({ { "data", { 1, 2 } } }), "[1,2]", nullptr, {},
-            nullptr, { "success" } },
-        { "no code nor status nor data gives the envelope", Reply::json({ { "msg", "m" } }), R"({"msg":"m"})",
-            nullptr, {}, nullptr, { "success" } },
-        { "status 0 is success", Reply::json({ { "status", 0 }, { "data", "x" } }), R"("x")", nullptr, {},
-            nullptr, { "success" } },
-        { "null data gives the envelope", Reply::json({ { "code", 200 }, { "data", nullptr } }),
-            R"({"code":200,"data":null})", nullptr, {}, nullptr, { "success" } },
-        { "500 with msg", Reply::json({ { "code", 500 }, { "msg", "x" }, { "data", { { "k", 1 } } } }),
-            nullptr, "500", QString("x"), R"({"k":1})", { "error:500", "dismiss" } },
-        { "500 message from text data", Reply::json({ { "code", 500 }, { "data", "text msg" } }), nullptr,
-            "500", QString("text msg"), R"("text msg")", { "error:500", "dismiss" } },
-        { "null code falls back to status",
-            Reply::json({ { "code", nullptr }, { "status", 502 }, { "msg", "s" } }), nullptr, "502",
-            QString("s"), "null", { "error:502", "dismiss" } },
-        { "401 calls back, then posts the event", Reply::json({ { "code", 401 }, { "msg", "expired" } }),
-            nullptr, "401", QString("expired"), "null", { "error:401", "dismiss", "event" } },
-        { "-1 posts the event and calls nothing", Reply::json({ { "code", -1 }, { "msg", "bad" } }), nullptr,
-            nullptr, {}, nullptr, { "event" } },
-        { "code given as text is a fault", Reply::json({ { "code", "200" } }), nullptr, "UNKNOWN",
-            Messages::text("str_wlycqshcs"), "null", { "error:UNKNOWN", "dismiss" } },
-        { "msg that is not text is a fault", Reply::json({ { "code", 500 }, { "msg", 5 } }), nullptr,
-            "UNKNOWN", Messages::text("str_wlycqshcs"), "null", { "error:UNKNOWN", "dismiss" } },
-        { "body that is not an object", Reply::raw("<html>", 200, "text/html"), nullptr, "UNKNOWN",
-            Messages::text("str_wlycqshcs"), "null", { "error:UNKNOWN", "dismiss" } },
-        { "HTTP 401 with a JSON body", Reply::json({ { "code", 4011 }, { "message", "m" } }, 401), nullptr,
-            "4011", QString("m"), "null", { "error:4011", "dismiss" } },
-        { "HTTP 401 with another body", Reply::raw("denied", 401), nullptr, "401", permission, "null",
-            { "error:401", "dismiss" } },
-        { "HTTP 500", Reply::raw("oops", 500), nullptr, "HTTP_ERROR", Messages::text("str_fwqycqshcs"),
-            "null", { "error:HTTP_ERROR", "dismiss" } },
+        {"200 without data gives the whole envelope",
+         Reply::json({{"code", 200}, {"msg", "ok"}}),
+         R"({"code":200,"msg":"ok"})",
+         nullptr,
+         {},
+         nullptr,
+         {"success"}},
+        {"code 0 gives data",
+         Reply::json({{"code", 0}, {"data", {{"a", 1}}}}),
+         R"({"a":1})",
+         nullptr,
+         {},
+         nullptr,
+         {"success"}},
+        {"no code nor status gives data", Reply::json({{"data", {1, 2}}}), "[1,2]", nullptr, {}, nullptr, {"success"}},
+        {"no code nor status nor data gives the envelope",
+         Reply::json({{"msg", "m"}}),
+         R"({"msg":"m"})",
+         nullptr,
+         {},
+         nullptr,
+         {"success"}},
+        {"status 0 is success",
+         Reply::json({{"status", 0}, {"data", "x"}}),
+         R"("x")",
+         nullptr,
+         {},
+         nullptr,
+         {"success"}},
+        {"null data gives the envelope",
+         Reply::json({{"code", 200}, {"data", nullptr}}),
+         R"({"code":200,"data":null})",
+         nullptr,
+         {},
+         nullptr,
+         {"success"}},
+        {"500 with msg",
+         Reply::json({{"code", 500}, {"msg", "x"}, {"data", {{"k", 1}}}}),
+         nullptr,
+         "500",
+         QString("x"),
+         R"({"k":1})",
+         {"error:500", "dismiss"}},
+        {"500 message from text data",
+         Reply::json({{"code", 500}, {"data", "text msg"}}),
+         nullptr,
+         "500",
+         QString("text msg"),
+         R"("text msg")",
+         {"error:500", "dismiss"}},
+        {"null code falls back to status",
+         Reply::json({{"code", nullptr}, {"status", 502}, {"msg", "s"}}),
+         nullptr,
+         "502",
+         QString("s"),
+         "null",
+         {"error:502", "dismiss"}},
+        {"401 calls back, then posts the event",
+         Reply::json({{"code", 401}, {"msg", "expired"}}),
+         nullptr,
+         "401",
+         QString("expired"),
+         "null",
+         {"error:401", "dismiss", "event"}},
+        {"-1 posts the event and calls nothing",
+         Reply::json({{"code", -1}, {"msg", "bad"}}),
+         nullptr,
+         nullptr,
+         {},
+         nullptr,
+         {"event"}},
+        {"code given as text is a fault",
+         Reply::json({{"code", "200"}}),
+         nullptr,
+         "UNKNOWN",
+         Messages::text("str_wlycqshcs"),
+         "null",
+         {"error:UNKNOWN", "dismiss"}},
+        {"msg that is not text is a fault",
+         Reply::json({{"code", 500}, {"msg", 5}}),
+         nullptr,
+         "UNKNOWN",
+         Messages::text("str_wlycqshcs"),
+         "null",
+         {"error:UNKNOWN", "dismiss"}},
+        {"body that is not an object",
+         Reply::raw("<html>", 200, "text/html"),
+         nullptr,
+         "UNKNOWN",
+         Messages::text("str_wlycqshcs"),
+         "null",
+         {"error:UNKNOWN", "dismiss"}},
+        {"HTTP 401 with a JSON body",
+         Reply::json({{"code", 4011}, {"message", "m"}}, 401),
+         nullptr,
+         "4011",
+         QString("m"),
+         "null",
+         {"error:4011", "dismiss"}},
+        {"HTTP 401 with another body",
+         Reply::raw("denied", 401),
+         nullptr,
+         "401",
+         permission,
+         "null",
+         {"error:401", "dismiss"}},
+        {"HTTP 500",
+         Reply::raw("oops", 500),
+         nullptr,
+         "HTTP_ERROR",
+         Messages::text("str_fwqycqshcs"),
+         "null",
+         {"error:HTTP_ERROR", "dismiss"}},
     };
     int i = 0;
     for (const auto& c : cases) {
@@ -79,7 +157,7 @@ TEST_F(HttpTest, CallbackStyleEnvelopeRules)
 
 TEST_F(HttpTest, EventAfter401ComesAfterTheErrorCallbackHasReturned)
 {
-    stub.onJson("POST", "x", { { "code", 401 }, { "msg", "no" } });
+    stub.onJson("POST", "x", {{"code", 401}, {"msg", "no"}});
     bool eventSeenInCallback = false;
     bool done = false;
     http.post(
@@ -95,7 +173,7 @@ TEST_F(HttpTest, EventAfter401ComesAfterTheErrorCallbackHasReturned)
 
 TEST_F(HttpTest, SuccessCallbackThatThrowsEndsAsUnknownError)
 {
-    stub.onJson("GET", "ok", { { "code", 0 }, { "data", 1 } });
+    stub.onJson("GET", "ok", {{"code", 0}, {"data", 1}});
     Outcome o;
     http.get(
         onError(o), [](const Json&) { throw std::runtime_error("bad page code"); }, "ok");
@@ -116,22 +194,18 @@ struct AwaitCase {
 TEST_F(HttpTest, AwaitedStyleEnvelopeRules)
 {
     const AwaitCase cases[] = {
-        { "code 0 gives data", Reply::json({ { "code", 0 }, { "data", { { "a", 1 } } } }), R"({"a":1})",
-            nullptr, {}, false },
-        { "code 0 without data gives null", Reply::json({ { "code", 0 } }), "null", nullptr, {}, false },
-        { "status 0 is success", Reply::json({ { "status", 0 }, { "data", 5 } }), "5", nullptr, {}, false },
-        { "code 200 fails", Reply::json({ { "code", 200 }, { "data", 1 } }), nullptr, "200", {}, false },
-        { "no code fails as null", Reply::json({ { "data", 1 } }), nullptr, "null", {}, false },
-        { "401 fails without event", Reply::json({ { "code", 401 }, { "message", "m" } }), nullptr, "401",
-            QString("m"), false },
-        { "-1 fails and posts", Reply::json({ { "code", -1 }, { "message", "gone" } }), nullptr, "-1",
-            QString("gone"), true },
-        { "message from text data", Reply::json({ { "code", 500 }, { "data", "d" } }), nullptr, "500",
-            QString("d"), false },
-        { "msg is not read", Reply::json({ { "code", 500 }, { "msg", "x" } }), nullptr, "500", {}, false },
-        { "HTTP 401 not JSON", Reply::raw("no", 401), nullptr, "401", Messages::text("str_qxyzsb"), false },
-        { "HTTP 503", Reply::raw("down", 503), nullptr, "HTTP_ERROR", Messages::text("str_fwqycqshcs"),
-            false },
+        {"code 0 gives data", Reply::json({{"code", 0}, {"data", {{"a", 1}}}}), R"({"a":1})", nullptr, {}, false},
+        {"code 0 without data gives null", Reply::json({{"code", 0}}), "null", nullptr, {}, false},
+        {"status 0 is success", Reply::json({{"status", 0}, {"data", 5}}), "5", nullptr, {}, false},
+        {"code 200 fails", Reply::json({{"code", 200}, {"data", 1}}), nullptr, "200", {}, false},
+        {"no code fails as null", Reply::json({{"data", 1}}), nullptr, "null", {}, false},
+        {"401 fails without event", Reply::json({{"code", 401}, {"message", "m"}}), nullptr, "401", QString("m"),
+         false},
+        {"-1 fails and posts", Reply::json({{"code", -1}, {"message", "gone"}}), nullptr, "-1", QString("gone"), true},
+        {"message from text data", Reply::json({{"code", 500}, {"data", "d"}}), nullptr, "500", QString("d"), false},
+        {"msg is not read", Reply::json({{"code", 500}, {"msg", "x"}}), nullptr, "500", {}, false},
+        {"HTTP 401 not JSON", Reply::raw("no", 401), nullptr, "401", Messages::text("str_qxyzsb"), false},
+        {"HTTP 503", Reply::raw("down", 503), nullptr, "HTTP_ERROR", Messages::text("str_fwqycqshcs"), false},
     };
     int i = 0;
     for (const auto& c : cases) {
@@ -160,14 +234,14 @@ TEST_F(HttpTest, TransportFailureTable)
         const char* code;
         const char* key;
     } cases[] = {
-        { HttpError::Failure::ConnectTimeout, "CONNECT_TIMEOUT", "str_wlljcsqjcwl" },
-        { HttpError::Failure::SendTimeout, "SEND_TIMEOUT", "str_wlljcsqjcwl" },
-        { HttpError::Failure::ReceiveTimeout, "RECEIVE_TIMEOUT", "str_fwqycqshcs" },
-        { HttpError::Failure::BadResponse, "HTTP_ERROR", "str_fwqycqshcs" },
-        { HttpError::Failure::Cancel, "CANCEL", "str_qqyqxqcxqr" },
-        { HttpError::Failure::BadCertificate, "UNKNOWN", "str_wlycqshcs" },
-        { HttpError::Failure::ConnectionError, "UNKNOWN", "str_wlycqshcs" },
-        { HttpError::Failure::Other, "UNKNOWN", "str_wlycqshcs" },
+        {HttpError::Failure::ConnectTimeout, "CONNECT_TIMEOUT", "str_wlljcsqjcwl"},
+        {HttpError::Failure::SendTimeout, "SEND_TIMEOUT", "str_wlljcsqjcwl"},
+        {HttpError::Failure::ReceiveTimeout, "RECEIVE_TIMEOUT", "str_fwqycqshcs"},
+        {HttpError::Failure::BadResponse, "HTTP_ERROR", "str_fwqycqshcs"},
+        {HttpError::Failure::Cancel, "CANCEL", "str_qqyqxqcxqr"},
+        {HttpError::Failure::BadCertificate, "UNKNOWN", "str_wlycqshcs"},
+        {HttpError::Failure::ConnectionError, "UNKNOWN", "str_wlycqshcs"},
+        {HttpError::Failure::Other, "UNKNOWN", "str_wlycqshcs"},
     };
     for (const auto& c : cases) {
         const HttpError e = HttpError::fromTransportFailure(c.failure);
@@ -175,10 +249,10 @@ TEST_F(HttpTest, TransportFailureTable)
         EXPECT_EQ(e.message(), Messages::text(c.key)) << c.code;
         EXPECT_TRUE(e.data().is_null());
     }
-    EXPECT_EQ(HttpError(QString("500"), QString("x"), Json { { "k", 1 } }).toString(),
-        QString(R"(HttpError{code: 500, message: x, data: {"k":1}})"));
+    EXPECT_EQ(HttpError(QString("500"), QString("x"), Json{{"k", 1}}).toString(),
+              QString(R"(HttpError{code: 500, message: x, data: {"k":1}})"));
     EXPECT_EQ(HttpError(std::nullopt, std::nullopt).toString(),
-        QString("HttpError{code: null, message: null, data: null}"));
+              QString("HttpError{code: null, message: null, data: null}"));
 }
 
 } // namespace

@@ -8,7 +8,7 @@ namespace {
 
 TEST_F(HttpTest, FixedHeadersFollowTheStoredValues)
 {
-    stub.onJson("GET", "h", { { "code", 0 } });
+    stub.onJson("GET", "h", {{"code", 0}});
     // Nothing stored: no shop-id, an empty token.
     callGet("h");
     SpUtil::putString("accessToken", QString("tok-1"));
@@ -41,9 +41,9 @@ TEST_F(HttpTest, FixedHeadersFollowTheStoredValues)
 
 TEST_F(HttpTest, ParametersAreCleanedTemplatedAndFullyEncoded)
 {
-    stub.onJson("*", "*", { { "code", 0 } });
-    Json params = { { "id", 5 }, { "empty", "" }, { "gone", nullptr }, { "flag", true }, { "price", 12.5 },
-        { "tags", { "a", "b" } }, { "q", "a&b=c+d %" } };
+    stub.onJson("*", "*", {{"code", 0}});
+    Json params = {{"id", 5},       {"empty", ""},        {"gone", nullptr}, {"flag", true},
+                   {"price", 12.5}, {"tags", {"a", "b"}}, {"q", "a&b=c+d %"}};
     callGet("EsGoods/:id", params);
     const auto r = stub.requests().value(0);
     EXPECT_EQ(r.path, QString("EsGoods/5"));
@@ -51,16 +51,16 @@ TEST_F(HttpTest, ParametersAreCleanedTemplatedAndFullyEncoded)
     EXPECT_EQ(r.query.queryItemValue("q", QUrl::FullyDecoded), QString("a&b=c+d %"));
 
     // The clean-up happens in the caller's map.
-    Json mine = { { "id", 5 }, { "empty", "" }, { "x", nullptr } };
+    Json mine = {{"id", 5}, {"empty", ""}, {"x", nullptr}};
     EXPECT_EQ(HttpManager::_restfulUrl("a/:id/b", mine), QString("a/5/b"));
     EXPECT_EQ(mine.dump(), R"({"id":5})");
 }
 
 TEST_F(HttpTest, PathValuesStayOneSegment)
 {
-    stub.onJson("*", "*", { { "code", 0 } });
-    callGet("seg/:v", Json { { "v", "a/b?c" } });
-    callGet(HttpUrl::path({ "EsMember/findByPhone", HttpUrl::segment(1), HttpUrl::segment("a/b?c#d") }));
+    stub.onJson("*", "*", {{"code", 0}});
+    callGet("seg/:v", Json{{"v", "a/b?c"}});
+    callGet(HttpUrl::path({"EsMember/findByPhone", HttpUrl::segment(1), HttpUrl::segment("a/b?c#d")}));
     const auto reqs = stub.requests();
     ASSERT_EQ(reqs.size(), 2);
     EXPECT_EQ(reqs[0].rawPath, QByteArray("seg/a%2Fb%3Fc"));
@@ -71,17 +71,16 @@ TEST_F(HttpTest, PathValuesStayOneSegment)
 
 TEST_F(HttpTest, BodiesOfEachStyle)
 {
-    stub.onJson("*", "*", { { "code", 0 }, { "data", 1 } });
+    stub.onJson("*", "*", {{"code", 0}, {"data", 1}});
     Outcome a, b, c, d;
-    http.post(
-        onError(a), onSuccess(a), "login", Json { { "account", "u" }, { "n", 1 } }, Json { { "p", 1 } });
+    http.post(onError(a), onSuccess(a), "login", Json{{"account", "u"}, {"n", 1}}, Json{{"p", 1}});
     settle(a);
     http.put(onError(b), onSuccess(b), "list", QString(R"([1,2,3])"));
     settle(b);
     http.patch(onError(c), onSuccess(c), "none");
     settle(c);
-    await(http.postAsync(Json { { "shopId", 3 }, { "memo", "x y" } }, "EsHandover/add"));
-    await(http.putAsync(Json { { "a", 1 } }, "EsHandover/update", QString("tag")));
+    await(http.postAsync(Json{{"shopId", 3}, {"memo", "x y"}}, "EsHandover/add"));
+    await(http.putAsync(Json{{"a", 1}}, "EsHandover/update", QString("tag")));
 
     const auto reqs = stub.requests();
     ASSERT_EQ(reqs.size(), 5);
@@ -93,7 +92,7 @@ TEST_F(HttpTest, BodiesOfEachStyle)
     EXPECT_EQ(reqs[1].body, QByteArray("[1,2,3]"));
     EXPECT_EQ(reqs[2].method, QByteArray("PATCH"));
     EXPECT_TRUE(reqs[2].body.isEmpty());
-    for (int i : { 3, 4 }) {
+    for (int i : {3, 4}) {
         EXPECT_TRUE(reqs[i].body.isEmpty()) << i;
         EXPECT_EQ(reqs[i].method, QByteArray(i == 3 ? "POST" : "PUT"));
     }
@@ -107,15 +106,15 @@ TEST_F(HttpTest, OwnTimeOutAppliesToThatRequestAlone)
     QStringList lines;
     MLog::setSink([&](const QString& l) { lines << l; });
     MLog::setEnabled(true);
-    stub.onJson("GET", "pay/status", { { "code", 0 } });
+    stub.onJson("GET", "pay/status", {{"code", 0}});
     callGet("pay/status", nullptr, 120000);
     callGet("pay/status");
     MLog::init();
     MLog::setSink({});
     EXPECT_EQ(lines.filter("receiveTimeout: ").join("|"),
-        QString("receiveTimeout: 0:02:00.000000|receiveTimeout: 0:00:30.000000"));
+              QString("receiveTimeout: 0:02:00.000000|receiveTimeout: 0:00:30.000000"));
     EXPECT_EQ(lines.filter("connectTimeout: ").join("|"),
-        QString("connectTimeout: 0:02:00.000000|connectTimeout: 0:00:30.000000"));
+              QString("connectTimeout: 0:02:00.000000|connectTimeout: 0:00:30.000000"));
 
     // A reply slower than the request's limit ends as a receive time-out.
     stub.on("GET", "slow", [](const auto&) {
@@ -139,7 +138,7 @@ TEST_F(HttpTest, OfflineSendsNothing)
     ASSERT_TRUE(o.error.has_value());
     EXPECT_EQ(o.error->code(), QString("NETWORK_ERROR"));
     EXPECT_EQ(o.error->message(), Messages::text("str_wlycqshcs"));
-    EXPECT_EQ(seq, (QStringList { "error:NETWORK_ERROR", "dismiss" }));
+    EXPECT_EQ(seq, (QStringList{"error:NETWORK_ERROR", "dismiss"}));
     auto [v, e] = await(http.getAsync("x"));
     ASSERT_TRUE(e.has_value());
     EXPECT_EQ(e->code(), QString("NETWORK_ERROR"));
@@ -153,18 +152,18 @@ TEST_F(HttpTest, BaseAddressChoice)
         const char* env;
         const char* url; // null when refused
     } cases[] = {
-        { { "app" }, nullptr, "http://127.0.0.1:8848/prod-api/" },
-        { { "app" }, "https://api.example.com/prod-api", "https://api.example.com/prod-api/" },
-        { { "app", "--api-base", "http://localhost:9000/prod-api/" }, "https://x.example.com/",
-            "http://localhost:9000/prod-api/" },
-        { { "app", "--api-base=https://b.example.com/prod-api/" }, nullptr,
-            "https://b.example.com/prod-api/" },
-        { { "app", "--api-base", "http://[::1]:81/prod-api/" }, nullptr, "http://[::1]:81/prod-api/" },
-        { { "app", "--api-base", "http://api.example.com/prod-api/" }, nullptr, nullptr },
-        { { "app", "--api-base", "http://10.0.0.5/prod-api/" }, nullptr, nullptr },
-        { { "app", "--api-base", "ftp://127.0.0.1/" }, nullptr, nullptr },
-        { { "app", "--api-base", "https://user:pw@b.example.com/" }, nullptr, nullptr },
-        { { "app", "--api-base" }, nullptr, nullptr },
+        {{"app"}, nullptr, "http://127.0.0.1:8848/prod-api/"},
+        {{"app"}, "https://api.example.com/prod-api", "https://api.example.com/prod-api/"},
+        {{"app", "--api-base", "http://localhost:9000/prod-api/"},
+         "https://x.example.com/",
+         "http://localhost:9000/prod-api/"},
+        {{"app", "--api-base=https://b.example.com/prod-api/"}, nullptr, "https://b.example.com/prod-api/"},
+        {{"app", "--api-base", "http://[::1]:81/prod-api/"}, nullptr, "http://[::1]:81/prod-api/"},
+        {{"app", "--api-base", "http://api.example.com/prod-api/"}, nullptr, nullptr},
+        {{"app", "--api-base", "http://10.0.0.5/prod-api/"}, nullptr, nullptr},
+        {{"app", "--api-base", "ftp://127.0.0.1/"}, nullptr, nullptr},
+        {{"app", "--api-base", "https://user:pw@b.example.com/"}, nullptr, nullptr},
+        {{"app", "--api-base"}, nullptr, nullptr},
     };
     for (const auto& c : cases) {
         if (c.env)
@@ -197,7 +196,7 @@ TEST_F(HttpTest, RefusedOrMissingBaseSendsNothing)
     ASSERT_TRUE(o.error.has_value());
     EXPECT_EQ(o.error->code(), QString("UNKNOWN"));
     HttpManager never;
-    auto [v, e] = await(never.postAsync(Json { { "a", 1 } }, "x"));
+    auto [v, e] = await(never.postAsync(Json{{"a", 1}}, "x"));
     ASSERT_TRUE(e.has_value());
     EXPECT_EQ(e->code(), QString("UNKNOWN"));
     EXPECT_TRUE(stub.requests().isEmpty());

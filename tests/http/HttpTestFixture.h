@@ -74,10 +74,10 @@ protected:
     }
 
     // Runs an awaited call; returns its value or the HttpError it threw.
-    template <class T> std::pair<std::optional<T>, std::optional<HttpError>> await(QCoro::Task<T> task)
+    template <class T>
+    std::pair<std::optional<T>, std::optional<HttpError>> await(QCoro::Task<T> task)
     {
-        auto wrapped
-            = [](QCoro::Task<T> t) -> QCoro::Task<std::pair<std::optional<T>, std::optional<HttpError>>> {
+        auto wrapped = [](QCoro::Task<T> t) -> QCoro::Task<std::pair<std::optional<T>, std::optional<HttpError>>> {
             try {
                 T v = co_await std::move(t);
                 co_return std::make_pair(std::optional<T>(std::move(v)), std::optional<HttpError>());

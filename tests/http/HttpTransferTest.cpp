@@ -36,11 +36,11 @@ TEST_F(HttpTest, UploadReadsOnlyCodeAndFallsBackToUrl)
         const char* code;
         bool event;
     } cases[] = {
-        { { { "code", 0 }, { "data", "https://cdn/x.jpg" } }, R"("https://cdn/x.jpg")", nullptr, false },
-        { { { "code", 0 }, { "url", "https://cdn/u.jpg" } }, R"("https://cdn/u.jpg")", nullptr, false },
-        { { { "status", 0 }, { "data", "x" } }, nullptr, "null", false },
-        { { { "code", 500 }, { "message", "too big" }, { "data", { { "k", 1 } } } }, nullptr, "500", false },
-        { { { "code", -1 }, { "message", "gone" } }, nullptr, "-1", true },
+        {{{"code", 0}, {"data", "https://cdn/x.jpg"}}, R"("https://cdn/x.jpg")", nullptr, false},
+        {{{"code", 0}, {"url", "https://cdn/u.jpg"}}, R"("https://cdn/u.jpg")", nullptr, false},
+        {{{"status", 0}, {"data", "x"}}, nullptr, "null", false},
+        {{{"code", 500}, {"message", "too big"}, {"data", {{"k", 1}}}}, nullptr, "500", false},
+        {{{"code", -1}, {"message", "gone"}}, nullptr, "-1", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reply.dump());
@@ -71,13 +71,12 @@ TEST_F(HttpTest, ImageHandlerMakesOneRequestPerFile)
 {
     QStringList toasts;
     HttpManager::setToastPresenter([&](const QString& t) { toasts << t; });
-    const QStringList files = { writeFile(dir, "1.jpg", "one"), writeFile(dir, "2.png", "second"),
-        writeFile(dir, "3.jpg", "3rd") };
+    const QStringList files
+        = {writeFile(dir, "1.jpg", "one"), writeFile(dir, "2.png", "second"), writeFile(dir, "3.jpg", "3rd")};
     stub.on("POST", "upload", [](const BackOfficeStub::Request& r) {
         if (formField(r.body, "partIndex") == "2")
-            return Reply::json({ { "code", 500 }, { "message", "rejected" } });
-        return Reply::json(
-            { { "code", 0 }, { "data", "https://cdn/" + formField(r.body, "partIndex").toStdString() } });
+            return Reply::json({{"code", 500}, {"message", "rejected"}});
+        return Reply::json({{"code", 0}, {"data", "https://cdn/" + formField(r.body, "partIndex").toStdString()}});
     });
 
     auto results = QCoro::waitFor(CommonImageUploadHandler(files, &http).upload());
@@ -87,7 +86,7 @@ TEST_F(HttpTest, ImageHandlerMakesOneRequestPerFile)
     EXPECT_EQ((*results)[0].url, QString("https://cdn/1"));
     EXPECT_FALSE((*results)[1].success);
     EXPECT_TRUE((*results)[2].success);
-    EXPECT_EQ(toasts, QStringList { "rejected" });
+    EXPECT_EQ(toasts, QStringList{"rejected"});
 
     const auto reqs = stub.requests("upload");
     ASSERT_EQ(reqs.size(), 3);
@@ -103,7 +102,7 @@ TEST_F(HttpTest, ImageHandlerMakesOneRequestPerFile)
     toasts.clear();
     auto none = QCoro::waitFor(CommonImageUploadHandler({}, &http).upload());
     EXPECT_FALSE(none.has_value());
-    EXPECT_EQ(toasts, QStringList { Messages::text("str_wjbnwk") });
+    EXPECT_EQ(toasts, QStringList{Messages::text("str_wjbnwk")});
     HttpManager::setToastPresenter({});
 }
 
@@ -115,8 +114,7 @@ TEST_F(HttpTest, DownloadWritesTheWholeFileOrNothing)
     BackOfficeStub cdn; // another origin
     ASSERT_TRUE(cdn.start());
     const QByteArray payload(200000, 'x');
-    cdn.on("GET", "/pkg/app.bin",
-        [&](const auto&) { return Reply::raw(payload, 200, "application/octet-stream"); });
+    cdn.on("GET", "/pkg/app.bin", [&](const auto&) { return Reply::raw(payload, 200, "application/octet-stream"); });
     cdn.on("GET", "/pkg/missing.bin", [](const auto&) { return Reply::raw("nope", 404); });
     cdn.on("GET", "/pkg/denied.bin", [](const auto&) { return Reply::raw("nope", 401); });
 
@@ -147,7 +145,7 @@ TEST_F(HttpTest, DownloadWritesTheWholeFileOrNothing)
     EXPECT_FALSE(r.hasHeader("shop-id"));
     EXPECT_EQ(r.headers.value("deviceplatform"), QByteArray("android"));
 
-    for (const char* path : { "/pkg/missing.bin", "/pkg/denied.bin" }) {
+    for (const char* path : {"/pkg/missing.bin", "/pkg/denied.bin"}) {
         done = false;
         err.reset();
         const QString other = dir.filePath("dl/other.bin");
@@ -171,9 +169,9 @@ TEST_F(HttpTest, TermsPageAsText)
         const char* text;
         const char* code;
     } cases[] = {
-        { Reply::raw("<p>terms</p>", 200, "text/html"), "<p>terms</p>", nullptr },
-        { Reply::raw("ignored", 203, "text/html"), "", nullptr },
-        { Reply::raw("down", 500), nullptr, "HTTP_ERROR" },
+        {Reply::raw("<p>terms</p>", 200, "text/html"), "<p>terms</p>", nullptr},
+        {Reply::raw("ignored", 203, "text/html"), "", nullptr},
+        {Reply::raw("down", 500), nullptr, "HTTP_ERROR"},
     };
     for (const auto& c : cases) {
         const Reply reply = c.reply;

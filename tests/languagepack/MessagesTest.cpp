@@ -36,7 +36,7 @@ TEST_F(MessagesTest, LookupFollowsTheFallbackChain)
         {"zh_CN", "str_cancel", "取消"},
         {"en_US", "str_cancel", "cancel"},
         {"fr_FR", "str_cancel", "cancel"}, // no French pack: English
-        {"zh_TW", "str_cancel", "取消"},   // other Chinese region: the Chinese pack
+        {"zh_TW", "str_cancel", "取消"}, // other Chinese region: the Chinese pack
         {"en_GB", "str_cancel", "cancel"},
         {"zh_CN", "str_cancel ", "str_cancel "}, // stray space: shown as written
         {"zh_CN", "str_yaoqingshouquan", "邀请授权"},
@@ -46,8 +46,7 @@ TEST_F(MessagesTest, LookupFollowsTheFallbackChain)
     };
     for (const Case& c : cases) {
         Messages::setLocale(QLocale(QString::fromLatin1(c.locale)));
-        EXPECT_EQ(Messages::text(QString::fromUtf8(c.key)), QString::fromUtf8(c.expected))
-            << c.locale << " " << c.key;
+        EXPECT_EQ(Messages::text(QString::fromUtf8(c.key)), QString::fromUtf8(c.expected)) << c.locale << " " << c.key;
     }
 }
 
@@ -63,8 +62,7 @@ TEST_F(MessagesTest, ArgumentsFillPlaceholdersInOrder)
         {"en_US", "str_guanbi", {"3"}, "Close (3S)"},
         {"zh_CN", "str_guanbi", {"3"}, "关闭 (3S)"},
         {"zh_CN", "str_zhenzaixiazai", {"42"}, "正在下载42%"},
-        {"en_US", "str_cgzfbdywnjsl", {"10.00"},
-         "Successfully paid10.00 yuan, this order has saved you%s yuan"},
+        {"en_US", "str_cgzfbdywnjsl", {"10.00"}, "Successfully paid10.00 yuan, this order has saved you%s yuan"},
         {"en_US", "str_money", {"12.50", "99"}, "¥12.50"},
         {"zh_CN", "str_xiangyuan", {"A", "2", "30.00"}, "A (2项/30.00元)"},
         {"en_US", "str_day_hour_time", {}, "%s days %s hours"},

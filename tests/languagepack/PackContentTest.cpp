@@ -14,8 +14,15 @@ namespace {
 
 // Keys that only the Chinese pack carries.
 const std::set<QString> kChineseOnly = {
-    "str_shangpingshuliang", "str_maxDisscountHint", "str_yaoqingshouquan", "str_shouquanshibai",
-    "str_lzsxm", "str_qjujue", "str_ljieshou", "str_ljczed", "str_ljxfcs",
+    "str_shangpingshuliang",
+    "str_maxDisscountHint",
+    "str_yaoqingshouquan",
+    "str_shouquanshibai",
+    "str_lzsxm",
+    "str_qjujue",
+    "str_ljieshou",
+    "str_ljczed",
+    "str_ljxfcs",
     "str_take_out_order_info_get_point",
 };
 
@@ -74,10 +81,7 @@ struct KeyCollector : nlohmann::json::json_sax_t {
     bool end_object() override { return true; }
     bool start_array(std::size_t) override { return true; }
     bool end_array() override { return true; }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override
-    {
-        return false;
-    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
 };
 
 class PackContentTest : public ::testing::Test {
@@ -159,9 +163,6 @@ TEST_F(PackContentTest, MalayFallsBackToEnglishThenToTheKey)
     EXPECT_NE(ms.value("str_cancel"), en.value("str_cancel"));
     EXPECT_EQ(Messages::text("str_shouquanshibai"), "str_shouquanshibai");
     // Any Malay region uses the Malay pack; other languages use English.
-    EXPECT_EQ(Messages::textFor(QLocale(QLocale::Malay, QLocale::Brunei), "str_cancel"),
-              ms.value("str_cancel"));
-    EXPECT_EQ(Messages::textFor(QLocale(QLocale::German, QLocale::Germany), "str_queding"),
-              en.value("str_queding"));
+    EXPECT_EQ(Messages::textFor(QLocale(QLocale::Malay, QLocale::Brunei), "str_cancel"), ms.value("str_cancel"));
+    EXPECT_EQ(Messages::textFor(QLocale(QLocale::German, QLocale::Germany), "str_queding"), en.value("str_queding"));
 }
-

@@ -20,8 +20,9 @@ using Reply = BackOfficeStub::Reply;
 
 Json member(qint64 id, const Json& status, double balance = 100, const Json& giveBalance = 80)
 {
-    return Json{{"id", id},           {"name", "Chen"},      {"phone", "13900139000"}, {"balance", balance},
-                {"giveBalance", giveBalance}, {"point", 120}, {"status", status}};
+    return Json{
+        {"id", id},     {"name", "Chen"},  {"phone", "13900139000"}, {"balance", balance}, {"giveBalance", giveBalance},
+        {"point", 120}, {"status", status}};
 }
 
 class MemberControllerTest : public ::testing::Test {
@@ -89,10 +90,9 @@ TEST_F(MemberControllerTest, LooksTheCodeUpInTheShopWithTheCardFlagByLength)
         std::optional<bool> nfc;
         const char* sent;
     } cases[] = {
-        {QStringLiteral("13900139000"), std::nullopt, "false"},
-        {QStringLiteral("13900139000"), true, "true"},
-        {QStringLiteral("12345678901234567"), false, "false"},  // 17 characters
-        {QStringLiteral("123456789012345678"), false, "true"},  // 18: a card read by NFC
+        {QStringLiteral("13900139000"), std::nullopt, "false"},        {QStringLiteral("13900139000"), true, "true"},
+        {QStringLiteral("12345678901234567"), false, "false"}, // 17 characters
+        {QStringLiteral("123456789012345678"), false, "true"}, // 18: a card read by NFC
         {QStringLiteral("1234567890123456789"), std::nullopt, "true"},
     };
     for (const auto& c : cases) {
@@ -153,7 +153,8 @@ TEST_F(MemberControllerTest, RefusalsShowTheirTextAndKeepThePreviousMember)
     } cases[] = {
         {"reported lost", Reply::envelope(member(2, 2), 0), lost},
         {"void", Reply::envelope(member(2, 4), 0), QStringLiteral("The member's status isVoid, unable to log in")},
-        {"unknown status", Reply::envelope(member(2, 9), 0), QStringLiteral("The member's status is, unable to log in")},
+        {"unknown status", Reply::envelope(member(2, 9), 0),
+         QStringLiteral("The member's status is, unable to log in")},
         {"no data", Reply::envelope(nullptr, 0), QStringLiteral("Abnormal member information query")},
         {"server refusal", Reply::envelope(nullptr, 500, QStringLiteral("Member service is down")),
          QStringLiteral("Member service is down")},
@@ -232,8 +233,8 @@ TEST_F(MemberControllerTest, BalancesAddAndSplitExactly)
         double recharge;
         double give;
     } cases[] = {
-        {100, 80, 50, 50, 0},   {100, 80, 150, 100, 50}, {100, 80, 200, 100, 80},
-        {0.1, 0.5, 0.3, 0.1, 0.2}, // 0.3 - 0.1 in plain doubles is 0.19999999999999998
+        {100, 80, 50, 50, 0},       {100, 80, 150, 100, 50},
+        {100, 80, 200, 100, 80},    {0.1, 0.5, 0.3, 0.1, 0.2}, // 0.3 - 0.1 in plain doubles is 0.19999999999999998
         {5, std::nullopt, 8, 5, 0},
     };
     for (const auto& c : cases) {

@@ -114,7 +114,8 @@ TEST(AccountRecords, LogStringsHideSecrets)
 
 TEST(AccountRecords, EmployeeTextForm)
 {
-    auto e = fromJson<EmployeeInfoModel>(j(R"({"id": 1, "maxDiscount": 8, "createTime": "2024-01-01", "isBoss": false})"));
+    auto e
+        = fromJson<EmployeeInfoModel>(j(R"({"id": 1, "maxDiscount": 8, "createTime": "2024-01-01", "isBoss": false})"));
     ASSERT_TRUE(e);
     EXPECT_EQ(e->maxDiscount, 8.0);
     EXPECT_EQ(e->toString(),

@@ -103,10 +103,14 @@ TEST(DeskRecords, JointTableFlagReadsIntegersAndBooleans)
         qint64 flag;
     };
     const Case cases[] = {
-        {R"({"isFictitious": true})", true, 1}, {R"({"isFictitious": false})", true, 0},
-        {R"({})", true, 0},                     {R"({"isFictitious": null})", true, 0},
-        {R"({"isFictitious": 1})", true, 1},    {R"({"isFictitious": 3})", true, 3},
-        {R"({"isFictitious": 1.0})", false, 0}, {R"({"isFictitious": "1"})", false, 0},
+        {R"({"isFictitious": true})", true, 1},
+        {R"({"isFictitious": false})", true, 0},
+        {R"({})", true, 0},
+        {R"({"isFictitious": null})", true, 0},
+        {R"({"isFictitious": 1})", true, 1},
+        {R"({"isFictitious": 3})", true, 3},
+        {R"({"isFictitious": 1.0})", false, 0},
+        {R"({"isFictitious": "1"})", false, 0},
     };
     for (const auto& c : cases) {
         auto order = fromJson<DeskOrderModel>(*rk::parse(std::string(c.json)));
@@ -264,8 +268,8 @@ TEST(DeskRecords, OrderLinesHangAddOnsUnderTheirMainLines)
                         {"tableId", 8},
                         {"isDelete", 0},
                         {"details",
-                         {line(1, 1, "a", {"b"}), line(2, 2, "b", {}), line(3, 1, "c", {"b", "x"}),
-                          line(4, 2, "z", {}), line(5, 1, "d", {})}}};
+                         {line(1, 1, "a", {"b"}), line(2, 2, "b", {}), line(3, 1, "c", {"b", "x"}), line(4, 2, "z", {}),
+                          line(5, 1, "d", {})}}};
     auto model = fromJson<DeskOrderModel>(order);
     ASSERT_TRUE(model);
     auto lines = DeskOrderModel::convertGoods(*model);
@@ -341,10 +345,11 @@ TEST(DeskRecords, CrossOutGroupsChosenDishesByPreOrder)
     const std::vector<GoodsBean> chosen{dish(1, 100, 2.0), dish(2, 200, 1.0), dish(3, 100, 0.5)};
 
     const Json served = listToJson(CrossOutParam::fromLines(chosen, CrossOutGoodsParam::markServed));
-    EXPECT_EQ(rk::dump(served),
-              R"([{"id":100,"details":[{"commodityId":1,"addMaterialId":"m1","alreadyCount":2.0,"cancelAlreadyCount":null},)"
-              R"({"commodityId":3,"addMaterialId":"m3","alreadyCount":0.5,"cancelAlreadyCount":null}]},)"
-              R"({"id":200,"details":[{"commodityId":2,"addMaterialId":"m2","alreadyCount":1.0,"cancelAlreadyCount":null}]}])");
+    EXPECT_EQ(
+        rk::dump(served),
+        R"([{"id":100,"details":[{"commodityId":1,"addMaterialId":"m1","alreadyCount":2.0,"cancelAlreadyCount":null},)"
+        R"({"commodityId":3,"addMaterialId":"m3","alreadyCount":0.5,"cancelAlreadyCount":null}]},)"
+        R"({"id":200,"details":[{"commodityId":2,"addMaterialId":"m2","alreadyCount":1.0,"cancelAlreadyCount":null}]}])");
 
     const Json back = listToJson(CrossOutParam::fromLines({dish(1, 100, 2.0)}, CrossOutGoodsParam::takeBackMark));
     EXPECT_TRUE(back[0]["details"][0]["alreadyCount"].is_null());

@@ -229,7 +229,8 @@ TEST(GoodsRecords, SpecStructureWritesEachRelatedGoodsWithItsOwnKeys)
 TEST(GoodsRecords, RechargeInfoMasksThePhoneInTheLog)
 {
     MemberRechargeInfoBean r{5, QStringLiteral("13800138000"), 100.0, 20.0};
-    EXPECT_EQ(toJson(r).dump(), R"({"memberId":5,"memberPhone":"13800138000","rechargeAmount":100.0,"giveAmount":20.0})");
+    EXPECT_EQ(toJson(r).dump(),
+              R"({"memberId":5,"memberPhone":"13800138000","rechargeAmount":100.0,"giveAmount":20.0})");
     EXPECT_FALSE(toLogString(r).contains(QStringLiteral("13800138000")));
 }
 

@@ -66,12 +66,9 @@ TEST(MemberRecords, ListRowGivenBalanceTakesNumbersAndNumericText)
         std::optional<double> givenBalance;
     };
     const Case cases[] = {
-        {R"({"givenBalance": 12.5})", true, 12.5},
-        {R"({"givenBalance": 12})", true, 12.0},
-        {R"({"givenBalance": "12.5"})", true, 12.5},
-        {R"({"givenBalance": "abc"})", true, std::nullopt},
-        {R"({"givenBalance": null})", true, std::nullopt},
-        {R"({"givenBalance": true})", false, std::nullopt},
+        {R"({"givenBalance": 12.5})", true, 12.5},         {R"({"givenBalance": 12})", true, 12.0},
+        {R"({"givenBalance": "12.5"})", true, 12.5},       {R"({"givenBalance": "abc"})", true, std::nullopt},
+        {R"({"givenBalance": null})", true, std::nullopt}, {R"({"givenBalance": true})", false, std::nullopt},
     };
     for (const auto& c : cases) {
         auto row = fromJson<MemberArchivesListBean>(*rk::parse(std::string(c.json)));

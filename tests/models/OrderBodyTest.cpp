@@ -174,11 +174,8 @@ TEST(OrderBody, AveragePriceAndTotalsAreExact)
         double total;
     };
     const Case cases[] = {
-        {3.33, 3.0, 0.9, 2.997, 8.99},
-        {7.98, 0.5, 1.0, 7.98, 3.99},
-        {10.0, 1.0, 0.33335, 3.3335, 3.33},
-        {2.5, std::nullopt, 1.0, 2.5, 0.0},
-        {0.1, 3.0, 1.0, 0.1, 0.3},
+        {3.33, 3.0, 0.9, 2.997, 8.99},      {7.98, 0.5, 1.0, 7.98, 3.99}, {10.0, 1.0, 0.33335, 3.3335, 3.33},
+        {2.5, std::nullopt, 1.0, 2.5, 0.0}, {0.1, 3.0, 1.0, 0.1, 0.3},
     };
     for (const auto& c : cases) {
         GoodsBean g = cartLine();
@@ -198,10 +195,10 @@ TEST(OrderBody, OrderCodesAndTable)
         OrderType type;
         std::optional<qint64> code;
     };
-    for (const TypeCase& c : {TypeCase{OrderType::cashier, 1}, TypeCase{OrderType::memberRecharge, 2},
-                              TypeCase{OrderType::purchaseTimesCard, 9}, TypeCase{OrderType::consumeTimesCard, 10},
-                              TypeCase{OrderType::refundByGoods, std::nullopt},
-                              TypeCase{OrderType::refundByOrder, std::nullopt}})
+    for (const TypeCase& c :
+         {TypeCase{OrderType::cashier, 1}, TypeCase{OrderType::memberRecharge, 2},
+          TypeCase{OrderType::purchaseTimesCard, 9}, TypeCase{OrderType::consumeTimesCard, 10},
+          TypeCase{OrderType::refundByGoods, std::nullopt}, TypeCase{OrderType::refundByOrder, std::nullopt}})
         EXPECT_EQ(SettleMakeOrderParam::orderTypeCode(c.type), c.code) << enumName(c.type);
 
     struct DeskCase {

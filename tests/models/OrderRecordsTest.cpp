@@ -220,8 +220,9 @@ TEST(OrderRecords, SavedAnswerWithOddValuesStillGivesTheSavedOrder)
     ASSERT_EQ(tea.taxList->size(), 1u);
     EXPECT_EQ(tea.taxList->front().rate, 6.0);
     EXPECT_EQ(order.detailList->at(1).name, QStringLiteral("Cake"));
-    EXPECT_EQ(unread, (QStringList{"payWay", "point", "detailList[0].count", "detailList[0].taxList[1]",
-                                   "detailList[1]", "taxList"}));
+    EXPECT_EQ(unread,
+              (QStringList{"payWay", "point", "detailList[0].count", "detailList[0].taxList[1]", "detailList[1]",
+                           "taxList"}));
 
     QStringList none;
     const Json sound = golden::loadFixture("order_records.json").at("SettleOrderInfoBean");
@@ -256,8 +257,9 @@ TEST(OrderRecords, OrderListQuery)
     q.page = 2;
     q.size = 20;
     q.shopId = 7;
-    EXPECT_EQ(golden::keysOf(q), (std::vector<std::string>{"page", "size", "shopId", "orderType", "keyword",
-                                                          "searchStartTime", "searchEndTime"}));
+    EXPECT_EQ(golden::keysOf(q),
+              (std::vector<std::string>{"page", "size", "shopId", "orderType", "keyword", "searchStartTime",
+                                        "searchEndTime"}));
 
     struct Case {
         std::optional<qint64> filter;

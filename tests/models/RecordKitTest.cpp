@@ -119,7 +119,7 @@ TEST(RecordKit, AbsentAndNullReplaceDefaultsExceptPlainFields)
     auto r = fromJson<Probe>(j(R"({"discount": null, "attribute": null})"));
     ASSERT_TRUE(r);
     EXPECT_FALSE(r->discount.has_value()); // built as 100.0, an absent/null key gives null
-    EXPECT_EQ(r->attribute, 7);            // a plain field keeps its default
+    EXPECT_EQ(r->attribute, 7); // a plain field keeps its default
     EXPECT_TRUE(r->raw.is_null());
     EXPECT_FALSE(r->number.has_value());
 }

@@ -55,8 +55,8 @@ TEST(SettingRecords, WholeNumberFieldsTakeAnyNumberCutToItsIntegerPart)
 
 TEST(SettingRecords, MultiChoiceRowIsMadeFromItsFourValues)
 {
-    const CommonMoreSelectBean row = CommonMoreSelectBean::create(2, QStringLiteral("Sale"),
-                                                                  QStringLiteral("offlineOrderCount"), true);
+    const CommonMoreSelectBean row
+        = CommonMoreSelectBean::create(2, QStringLiteral("Sale"), QStringLiteral("offlineOrderCount"), true);
     EXPECT_EQ(rk::dump(toJson(row)), R"({"index":2,"name":"Sale","key":"offlineOrderCount","status":true})");
 }
 
@@ -67,8 +67,9 @@ TEST(SettingRecords, ReleaseIsNewOnlyForAGreaterDecimalBuildNumber)
         bool isNew;
     };
     const Case cases[] = {
-        {QStringLiteral("120"), true},  {QStringLiteral("100"), false}, {QStringLiteral("99"), false},
-        {QStringLiteral("1.2.0"), false}, {QStringLiteral("abc"), false}, {QStringLiteral(""), false},
+        {QStringLiteral("120"), true},  {QStringLiteral("100"), false},
+        {QStringLiteral("99"), false},  {QStringLiteral("1.2.0"), false},
+        {QStringLiteral("abc"), false}, {QStringLiteral(""), false},
         {std::nullopt, false},
     };
     for (const auto& c : cases) {
@@ -114,8 +115,9 @@ TEST(SettingRecords, ScaleConfigurationReadsBrandsByName)
     s.ipAddress = QStringLiteral("192.168.1.20");
     s.createOrUpdateTime = QStringLiteral("2024-03-05 14:07:09");
     const std::string text = rk::dump(toJson(s));
-    EXPECT_EQ(text, R"({"id":1710000000000,"brand":"dingJian","name":"Front","ipAddress":"192.168.1.20",)"
-                    R"("createOrUpdateTime":"2024-03-05 14:07:09"})");
+    EXPECT_EQ(text,
+              R"({"id":1710000000000,"brand":"dingJian","name":"Front","ipAddress":"192.168.1.20",)"
+              R"("createOrUpdateTime":"2024-03-05 14:07:09"})");
     EXPECT_EQ(rk::dump(toJson(copyOf(s))), text);
 }
 

@@ -35,7 +35,8 @@ TEST(SettleInfoParam, WritesEnumsByNameAndMasksCodesInTheLog)
 
 TEST(SettleInfoParam, EnumNamesReadBackAndUnknownNamesFail)
 {
-    auto back = fromJson<SettleInfoParam>(Json::parse(R"({"industryMode": "restaurant", "orderType": "refundByOrder"})"));
+    auto back
+        = fromJson<SettleInfoParam>(Json::parse(R"({"industryMode": "restaurant", "orderType": "refundByOrder"})"));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->industryMode, IndustryMode::restaurant);
     EXPECT_EQ(back->orderType, OrderType::refundByOrder);

@@ -22,7 +22,8 @@ TEST(StockRecords, GoldenFixtureReadsAndWritesBack)
         std::size_t keys;
     };
     const Case cases[] = {
-        {"GoodsInfo", toJson(GoodsInfo{}), 35},     {"SupplierBean", toJson(SupplierBean{}), 26},
+        {"GoodsInfo", toJson(GoodsInfo{}), 35},
+        {"SupplierBean", toJson(SupplierBean{}), 26},
         {"StorageGoodsInfo", toJson(StorageGoodsInfo{}), 10},
         {"StockGoodsInfoBean", toJson(StockGoodsInfoBean{}), 20},
     };

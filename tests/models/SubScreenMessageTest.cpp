@@ -32,8 +32,9 @@ TEST(SubScreenMessages, GoldenFixtureReadsAndWritesBack)
 TEST(SubScreenMessages, EmptyRetailCartMessage)
 {
     const SubScreenMessage m = SubScreenMessage::cart(ShopCartOrderInfoMessage::build({}));
-    EXPECT_EQ(m.encode(), QStringLiteral(R"({"code":901,"message":{"memberPhone":null,"point":null,"commodities":[],)"
-                                         R"("totalAmount":0.0,"deskNumber":null,"waiterName":null,"cardNumber":""}})"));
+    EXPECT_EQ(m.encode(),
+              QStringLiteral(R"({"code":901,"message":{"memberPhone":null,"point":null,"commodities":[],)"
+                             R"("totalAmount":0.0,"deskNumber":null,"waiterName":null,"cardNumber":""}})"));
 }
 
 TEST(SubScreenMessages, CartLinesAndTotalsAreExact)

@@ -30,9 +30,9 @@ TEST(TakeoutRecords, KeyCountsOfEmptyRecords)
     EXPECT_EQ(toJson(TakeOutOrderDetailModel{}).size(), 59u);
     EXPECT_EQ(toJson(TakeOutCommodityVOS{}).size(), 25u);
     EXPECT_EQ(toJson(OfflineField{}).size(), 3u);
-    EXPECT_EQ(golden::keysOf(TakeOutSettingModel{}),
-              (std::vector<std::string>{"timeOut", "receipt", "date", "sendType", "sendSettingShop",
-                                        "sendSettingUser"}));
+    EXPECT_EQ(
+        golden::keysOf(TakeOutSettingModel{}),
+        (std::vector<std::string>{"timeOut", "receipt", "date", "sendType", "sendSettingShop", "sendSettingUser"}));
     EXPECT_EQ(toJson(QueryTakeOutOrdersParam{}).size(), 12u);
 }
 
@@ -40,7 +40,7 @@ TEST(TakeoutRecords, LineTotalsDefaultWhenAbsentAndKeepTheirNumberKind)
 {
     struct Case {
         const char* json;
-        const char* newTotal;    // as written back
+        const char* newTotal; // as written back
         const char* returnTotal; // as written back
     };
     const Case cases[] = {

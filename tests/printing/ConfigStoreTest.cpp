@@ -50,7 +50,8 @@ TEST_F(ConfigStore, SaveAppendsOrMovesToTheEndAndDeleteRemoves)
 
     PrinterConfigurationHandler::saveConfiguration(printer("a", TicketPointType::cashier));
     PrinterConfigurationHandler::saveConfiguration(printer("b", TicketPointType::kitchen));
-    PrinterConfigurationHandler::saveConfiguration(printer("c", TicketPointType::kitchen, PrinterConfigurationStatus::disable));
+    PrinterConfigurationHandler::saveConfiguration(
+        printer("c", TicketPointType::kitchen, PrinterConfigurationStatus::disable));
     auto edited = printer("a", TicketPointType::cashier);
     edited.name = "renamed";
     PrinterConfigurationHandler::saveConfiguration(edited);
@@ -119,7 +120,8 @@ TEST_F(ConfigStore, CopyCountRows)
     CommonHandler::updateConfigurationPrintCount(c.printCountBean, {});
     EXPECT_EQ(c.printCountBean->handoverCount, 0);
     EXPECT_EQ(c.printCountBean->prePaymentCount, 0);
-    CommonHandler::updateConfigurationPrintCount(c.printCountBean, {PrintCountItem::create(1, "networkOrderCount", "", 4)});
+    CommonHandler::updateConfigurationPrintCount(c.printCountBean,
+                                                 {PrintCountItem::create(1, "networkOrderCount", "", 4)});
     EXPECT_EQ(c.printCountBean->networkOrderCount, 4);
 }
 

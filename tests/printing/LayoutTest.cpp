@@ -26,14 +26,10 @@ TEST(EscPos, CommandBytes)
         QByteArray bytes;
         QByteArray hex;
     } cases[] = {
-        {EscPosCmd::CMD_CLEAN_BUFFER(), "1b40"},
-        {EscPosCmd::CMD_CUT_PAPER(), "1b6d"},
-        {EscPosCmd::CMD_OPEN_BOX(), "1b70005050"},
-        {EscPosCmd::CMD_FONT_SIZE_NORMAL(), "1d2100"},
-        {EscPosCmd::CMD_FONT_SIZE_MEDIUM(), "1d2101"},
-        {EscPosCmd::CMD_FONT_SIZE_BIG(), "1d2111"},
-        {EscPosCmd::CMD_ALIGNMENT_LEFT(), "1b6100"},
-        {EscPosCmd::CMD_ALIGNMENT_CENTER(), "1b6101"},
+        {EscPosCmd::CMD_CLEAN_BUFFER(), "1b40"},       {EscPosCmd::CMD_CUT_PAPER(), "1b6d"},
+        {EscPosCmd::CMD_OPEN_BOX(), "1b70005050"},     {EscPosCmd::CMD_FONT_SIZE_NORMAL(), "1d2100"},
+        {EscPosCmd::CMD_FONT_SIZE_MEDIUM(), "1d2101"}, {EscPosCmd::CMD_FONT_SIZE_BIG(), "1d2111"},
+        {EscPosCmd::CMD_ALIGNMENT_LEFT(), "1b6100"},   {EscPosCmd::CMD_ALIGNMENT_CENTER(), "1b6101"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.bytes.toHex(), c.hex);
@@ -73,7 +69,8 @@ TEST(Layout, JustifiedLines)
         // Exactly the width, or wider: joined without a space.
         {&k58, ascii(16), ascii(16, 'b'), ascii(16) + ascii(16, 'b') + "\r\n"},
         {&k58, ascii(20), ascii(20, 'b'), ascii(20) + ascii(20, 'b') + "\r\n"},
-        {&k80, QStringLiteral("订单号："), QStringLiteral("A1"), QStringLiteral("订单号：") + QString(38, ' ') + "A1\r\n"},
+        {&k80, QStringLiteral("订单号："), QStringLiteral("A1"),
+         QStringLiteral("订单号：") + QString(38, ' ') + "A1\r\n"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.style->createJustifiedTextLine(c.left, c.right), c.expected) << c.left.toStdString();
@@ -110,15 +107,16 @@ TEST(Layout, GoodsRowsFollowTheColumns)
     EXPECT_EQ(row20.count("\r\n"), 1);
     EXPECT_EQ(PrintStyleHandler::getByteLen(row20), 48 + 2);
     const QString row21 = k80.createGoodsInfoLine(ascii(21), "1", "1.00", "1.00");
-    EXPECT_EQ(row21, ascii(21) + "\r\n" + QString(20, ' ') + QString(6, ' ') + "1.00" + QString(7, ' ') + "1"
-                         + QString(6, ' ') + "1.00\r\n");
+    EXPECT_EQ(row21,
+              ascii(21) + "\r\n" + QString(20, ' ') + QString(6, ' ') + "1.00" + QString(7, ' ') + "1" + QString(6, ' ')
+                  + "1.00\r\n");
     EXPECT_EQ(kNone.createGoodsInfoLine("Cola", "1", "1", "1"), "\r\n");
 }
 
 TEST(Layout, GoodsTitleInCurrentLanguage)
 {
     Messages::setLocale(QLocale(QLocale::Chinese, QLocale::China));
-    EXPECT_EQ(k58.createGoodsListTitleLine(), "商品      " + QString(3, ' ') + "价格" + QString(3, ' ') + "数量"
-                                                  + QString(4, ' ') + "小计\r\n");
+    EXPECT_EQ(k58.createGoodsListTitleLine(),
+              "商品      " + QString(3, ' ') + "价格" + QString(3, ' ') + "数量" + QString(4, ' ') + "小计\r\n");
     EXPECT_EQ(kNone.createGoodsListTitleLine(), "\r\n");
 }

@@ -56,7 +56,7 @@ KitchenTicketParam kitchenJob()
 
 class FakeUsb : public UsbBackend {
 public:
-    explicit FakeUsb(QByteArray* sink) : _sink(sink) {}
+    explicit FakeUsb(QByteArray* sink) : _sink(sink) { }
     std::optional<QList<UsbDeviceDescription>> listDevices() override
     {
         return QList<UsbDeviceDescription>{{0x0416, 0x5011, "Winbond", "POS58", ""}};

@@ -17,8 +17,11 @@ std::shared_ptr<TicketTemplateConfigurationService> allSaleLinesOn()
 {
     auto service = std::make_shared<TicketTemplateConfigurationService>();
     Json tpl = Json::array();
-    tpl.push_back({{"id", 1}, {"type", 3}, {"headmsg", R"(["{\"value\":\"欢迎光临\"}","{\"value\":\"Open 9-21\"}"])"},
-                   {"tailmsg", R"(["{\"value\":\"谢谢惠顾\"}"])"}, {"detail", "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,38"}});
+    tpl.push_back({{"id", 1},
+                   {"type", 3},
+                   {"headmsg", R"(["{\"value\":\"欢迎光临\"}","{\"value\":\"Open 9-21\"}"])"},
+                   {"tailmsg", R"(["{\"value\":\"谢谢惠顾\"}"])"},
+                   {"detail", "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,38"}});
     Json attrs = Json::array();
     for (int id : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 38})
         attrs.push_back({{"id", id}, {"type", 3}, {"status", 0}, {"ticketName", "line"}});
@@ -112,8 +115,8 @@ TEST_F(SaleTicket, EmptyTicketWithEveryLineOff)
         const char* fixture;
     } cases[] = {{TicketPaperWidth::mm58, "empty_sale_58.txt"}, {TicketPaperWidth::mm80, "empty_sale_80.txt"}};
     for (const auto& c : cases) {
-        const QByteArray expected = printfixture::expand("{INIT}") + ticketFixture(c.fixture)
-                                  + printfixture::expand("{FEED}{CUT}");
+        const QByteArray expected
+            = printfixture::expand("{INIT}") + ticketFixture(c.fixture) + printfixture::expand("{FEED}{CUT}");
         EXPECT_EQ(hex(printOnce(empty, c.width)), hex(expected)) << c.fixture;
     }
 }
@@ -128,8 +131,8 @@ TEST_F(SaleTicket, GoodsTaxesAndMemberOnBothWidths)
         const char* fixture;
     } cases[] = {{TicketPaperWidth::mm58, "sale_58.txt"}, {TicketPaperWidth::mm80, "sale_80.txt"}};
     for (const auto& c : cases) {
-        const QByteArray expected = printfixture::expand("{INIT}") + ticketFixture(c.fixture)
-                                  + printfixture::expand("{FEED}{CUT}");
+        const QByteArray expected
+            = printfixture::expand("{INIT}") + ticketFixture(c.fixture) + printfixture::expand("{FEED}{CUT}");
         EXPECT_EQ(hex(printOnce(sale, c.width)), hex(expected)) << c.fixture;
     }
 }

@@ -51,7 +51,8 @@ TEST_F(DemoRun, ReadmeAccountReachesTheHomeShellOnRetail)
     openWindow();
     recordToasts();
     LoginPage* login = nullptr;
-    ASSERT_TRUE(testutil::waitUntil([&] { return (login = topAs<LoginPage>()) != nullptr && login->isResumed(); }, 10000));
+    ASSERT_TRUE(
+        testutil::waitUntil([&] { return (login = topAs<LoginPage>()) != nullptr && login->isResumed(); }, 10000));
 
     login->phoneField()->editor()->setFocus();
     QTest::keyClicks(login->phoneField()->editor(), QStringLiteral("13800138000"));
@@ -60,7 +61,8 @@ TEST_F(DemoRun, ReadmeAccountReachesTheHomeShellOnRetail)
 
     // A fresh terminal is bound to no shop: the shop list asks which one.
     ShopListPage* shops = nullptr;
-    ASSERT_TRUE(testutil::waitUntil([&] { return (shops = topAs<ShopListPage>()) != nullptr; }, 10000)) << toasts.join('|').toStdString();
+    ASSERT_TRUE(testutil::waitUntil([&] { return (shops = topAs<ShopListPage>()) != nullptr; }, 10000))
+        << toasts.join('|').toStdString();
     ASSERT_TRUE(testutil::waitUntil([&] { return !shops->shops().isEmpty() && !slot()->isBlocking(); }));
     shops->onShopTapped(0);
     ShowAlertDialog* question = nullptr;
@@ -69,7 +71,8 @@ TEST_F(DemoRun, ReadmeAccountReachesTheHomeShellOnRetail)
     QTest::mouseClick(question->buttons()[1], Qt::LeftButton);
 
     MainPage* main = nullptr;
-    ASSERT_TRUE(testutil::waitUntil([&] { return (main = topAs<MainPage>()) != nullptr; }, 10000)) << toasts.join('|').toStdString();
+    ASSERT_TRUE(testutil::waitUntil([&] { return (main = topAs<MainPage>()) != nullptr; }, 10000))
+        << toasts.join('|').toStdString();
     HomePage* home = main->homePage();
     ASSERT_TRUE(testutil::waitUntil([&] { return home->isBuildFinish() && home->takeOutOpen(); }, 10000));
     EXPECT_EQ(nav()->routeCount(), 1);

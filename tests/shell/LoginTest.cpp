@@ -29,10 +29,7 @@ protected:
         QTest::keyClicks(page->phoneField()->editor(), phone);
         QTest::keyClicks(page->passwordField()->editor(), password);
     }
-    void bindTo(const Json& binding)
-    {
-        stub.onJson("GET", "EsShopMac/bindInfo", Json{{"code", 0}, {"data", binding}});
-    }
+    void bindTo(const Json& binding) { stub.onJson("GET", "EsShopMac/bindInfo", Json{{"code", 0}, {"data", binding}}); }
     QString text(const char* key) const { return Messages::text(QString::fromLatin1(key)); }
 
     LoginPage* page = nullptr;
@@ -65,7 +62,8 @@ TEST_F(Login, EnterInTheFieldSendsThePhoneAsTypedAndStoresNoPassword)
     open();
     type(QStringLiteral("  138 "), QStringLiteral("pw d"));
     QTest::keyClick(page->passwordField()->editor(), Qt::Key_Return);
-    ASSERT_TRUE(testutil::waitUntil([this] { return toasts.contains(QStringLiteral("Wrong phone number or password")); }));
+    ASSERT_TRUE(
+        testutil::waitUntil([this] { return toasts.contains(QStringLiteral("Wrong phone number or password")); }));
     const auto sent = stub.requests(QStringLiteral("login"));
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent[0].json(), (Json{{"username", "  138 "}, {"password", "pw d"}}));
@@ -109,18 +107,20 @@ TEST_F(Login, BoundTerminalRunsTheWholeSequenceAndEntersMain)
 
     QStringList sequence;
     for (const QString& p : paths())
-        if (p.contains(QLatin1String("login")) || p.contains(QLatin1String("EsShopMac")) || p.contains(QLatin1String("hqShop"))
-            || p.contains(QLatin1String("EsHandover/add")))
+        if (p.contains(QLatin1String("login")) || p.contains(QLatin1String("EsShopMac"))
+            || p.contains(QLatin1String("hqShop")) || p.contains(QLatin1String("EsHandover/add")))
             sequence << p;
-    EXPECT_EQ(sequence, (QStringList{"POST login", "GET EsShopMac/bindInfo", "GET EsShop/hqShopListContainHq",
-                                     "POST EsHandover/add"}));
+    EXPECT_EQ(
+        sequence,
+        (QStringList{"POST login", "GET EsShopMac/bindInfo", "GET EsShop/hqShopListContainHq", "POST EsHandover/add"}));
     const QString macNo = Global::getDeviceIdWithBase64Encode();
     EXPECT_FALSE(macNo.isEmpty());
     EXPECT_EQ(stub.requests(QStringLiteral("EsShopMac/bindInfo"))[0].query.queryItemValue(QStringLiteral("macNo"),
-                                                                                       QUrl::FullyDecoded),
+                                                                                          QUrl::FullyDecoded),
               macNo);
-    EXPECT_EQ(stub.requests(QStringLiteral("EsShop/hqShopListContainHq"))[0].query.queryItemValue(QStringLiteral("userName")),
-              QStringLiteral("13800138000"));
+    EXPECT_EQ(
+        stub.requests(QStringLiteral("EsShop/hqShopListContainHq"))[0].query.queryItemValue(QStringLiteral("userName")),
+        QStringLiteral("13800138000"));
     const auto update = stub.requests(QStringLiteral("updateShopId"));
     ASSERT_FALSE(update.isEmpty());
     EXPECT_EQ(update[0].query.queryItemValue(QStringLiteral("shopId")), QStringLiteral("11"));
@@ -143,8 +143,8 @@ TEST_F(Login, BindingsThatFindNoShopOpenTheShopList)
 {
     struct Case {
         const char* name;
-        Json bindInfo;     // the whole envelope
-        bool errorToast;   // the binding query's failure is shown first
+        Json bindInfo; // the whole envelope
+        bool errorToast; // the binding query's failure is shown first
     };
     const Case cases[] = {
         {"unbound", Json{{"code", 1203}, {"msg", "not bound"}, {"message", "not bound"}}, true},
@@ -203,7 +203,8 @@ TEST_F(Login, FailedCurrentShopOrShiftStaysOnTheLoginPage)
         SCOPED_TRACE(c.failingPath);
         serveMerchant();
         bindTo(Json{{"id", 31}, {"shop_id", 11}});
-        stub.onJson("*", QString::fromLatin1(c.failingPath), Json{{"code", 500}, {"msg", "server says no"}, {"message", "server says no"}});
+        stub.onJson("*", QString::fromLatin1(c.failingPath),
+                    Json{{"code", 500}, {"msg", "server says no"}, {"message", "server says no"}});
         open();
         type(QStringLiteral("13800138000"), QStringLiteral("pw"));
         QTest::mouseClick(page->loginButton(), Qt::LeftButton);

@@ -55,11 +55,7 @@ protected:
 };
 
 struct Recorder : OnPageResumeOrPauseStatusListener {
-    Recorder(QString name, QStringList* log)
-        : name(std::move(name))
-        , log(log)
-    {
-    }
+    Recorder(QString name, QStringList* log) : name(std::move(name)), log(log) { }
     void onPause() override { *log << name + QStringLiteral(":pause"); }
     void onResume() override { *log << name + QStringLiteral(":resume"); }
     QString name;
@@ -177,9 +173,10 @@ TEST_F(MainShell, TakeoutEntryFollowsTheShopsOnlineOrderingAnswer)
         main = new MainPage;
         nav()->pushAndRemoveUntil(main);
         home = main->homePage();
-        ASSERT_TRUE(testutil::waitUntil(
-            [this] { return !stub.requests(QStringLiteral("wechat/getMiniproparm")).isEmpty(); }));
-        ASSERT_TRUE(testutil::waitUntil([&] { return home->takeOutOpen() == c.open && toasts.size() >= c.toasts.size(); }));
+        ASSERT_TRUE(
+            testutil::waitUntil([this] { return !stub.requests(QStringLiteral("wechat/getMiniproparm")).isEmpty(); }));
+        ASSERT_TRUE(
+            testutil::waitUntil([&] { return home->takeOutOpen() == c.open && toasts.size() >= c.toasts.size(); }));
         testutil::spin(50);
         EXPECT_EQ(home->takeOutOpen(), c.open);
         EXPECT_EQ(GlobalController::current()->takeOutOpen(), c.open);
@@ -212,9 +209,8 @@ TEST_F(MainShell, AvatarShowsTheStoredPictureAndFollowsRefreshes)
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     red.save(&buffer, "PNG");
-    stub.on("GET", "/avatar.png", [png](const BackOfficeStub::Request&) {
-        return BackOfficeStub::Reply::raw(png, 200, "image/png");
-    });
+    stub.on("GET", "/avatar.png",
+            [png](const BackOfficeStub::Request&) { return BackOfficeStub::Reply::raw(png, 200, "image/png"); });
     SpUtil::putString(QStringLiteral("userHeaderImageUrl"), stub.url(QStringLiteral("/avatar.png")));
 
     openMain();
@@ -280,8 +276,8 @@ TEST_F(MainShell, ScreenshotsOfTheLoginPageAndTheShellInChineseAndEnglish)
     const struct {
         QLocale locale;
         const char* suffix;
-    } languages[] = {{QLocale(QLocale::Chinese, QLocale::China), "zh"},
-                     {QLocale(QLocale::English, QLocale::UnitedStates), "en"}};
+    } languages[]
+        = {{QLocale(QLocale::Chinese, QLocale::China), "zh"}, {QLocale(QLocale::English, QLocale::UnitedStates), "en"}};
     for (const auto& language : languages) {
         Messages::setLocale(language.locale);
         openMain();

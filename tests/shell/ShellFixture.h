@@ -24,9 +24,11 @@ using Json = nlohmann::ordered_json;
 
 inline Json shop(qint64 shopId, qint64 hqId, int isBoss = 0, const char* name = "Shop")
 {
-    return Json{{"shopId", shopId}, {"hqId", hqId},        {"name", name},     {"shortName", name},
-                {"address", "1 Road"}, {"isBoss", isBoss}, {"isChain", true}, {"roleName", "Cashier"},
-                {"emp_name", "Lin"}, {"logoUrl", "https://img.example/logo.png"}};
+    return Json{{"shopId", shopId},    {"hqId", hqId},
+                {"name", name},        {"shortName", name},
+                {"address", "1 Road"}, {"isBoss", isBoss},
+                {"isChain", true},     {"roleName", "Cashier"},
+                {"emp_name", "Lin"},   {"logoUrl", "https://img.example/logo.png"}};
 }
 
 inline Json loginData(const char* token = "tok-1")
@@ -73,18 +75,17 @@ protected:
     void serveMerchant()
     {
         // The latest registration wins, so the catch-all comes first.
-        stub.on("*", "*", [](const BackOfficeStub::Request&) {
-            return BackOfficeStub::Reply::envelope(nullptr, 0);
-        });
-        stub.on("POST", "login", [](const BackOfficeStub::Request&) {
-            return BackOfficeStub::Reply::envelope(loginData(), 0);
-        });
+        stub.on("*", "*", [](const BackOfficeStub::Request&) { return BackOfficeStub::Reply::envelope(nullptr, 0); });
+        stub.on("POST", "login",
+                [](const BackOfficeStub::Request&) { return BackOfficeStub::Reply::envelope(loginData(), 0); });
         stub.on("GET", "EsShopMac/bindInfo", [](const BackOfficeStub::Request&) {
             return BackOfficeStub::Reply::envelope(nullptr, 1203, "not bound");
         });
-        stub.onJson("GET", "EsShop/hqShopListContainHq",
-                    Json{{"code", 0}, {"data", Json::array({shop(10, 10, 1, "HQ"), shop(11, 10, 0, "Riverside"),
-                                                            shop(12, 10, 0, "Station")})}});
+        stub.onJson(
+            "GET", "EsShop/hqShopListContainHq",
+            Json{{"code", 0},
+                 {"data",
+                  Json::array({shop(10, 10, 1, "HQ"), shop(11, 10, 0, "Riverside"), shop(12, 10, 0, "Station")})}});
         stub.onJson("GET", "EsShopEmployee/employeeInfo", Json{{"code", 1007}, {"msg", "none"}});
         for (const char* path : {"updateShopId", "EsHandover/add", "EsShopMac/bind", "EsShopMac/unbundled",
                                  "EsShopEmployee/updateStatus", "EsHandover/updateBySignOutTime", "logout"})

@@ -25,8 +25,9 @@ protected:
     {
         page = openOn(new ShopListPage);
         recordToasts();
-        EXPECT_TRUE(testutil::waitUntil([this] { return !stub.requests(QStringLiteral("EsShop/hqShopListContainHq")).isEmpty()
-                                                         && !slot()->isBlocking(); }));
+        EXPECT_TRUE(testutil::waitUntil([this] {
+            return !stub.requests(QStringLiteral("EsShop/hqShopListContainHq")).isEmpty() && !slot()->isBlocking();
+        }));
         testutil::spin(20);
         return page;
     }
@@ -64,9 +65,11 @@ TEST_F(ShopList, ListsShopsWithoutTheHeadOfficeAndDecidesOnTheCreateButton)
     const Case cases[] = {
         {"head office left out, id stands in",
          Json{{"code", 0},
-              {"data", Json::array({Json{{"shopId", 5}, {"hqId", 5}}, Json{{"shopId", 6}, {"hqId", 5}},
-                                    Json{{"id", 7}, {"hqId", 5}}})}},
-         {6, 7}, true},
+              {"data",
+               Json::array({Json{{"shopId", 5}, {"hqId", 5}}, Json{{"shopId", 6}, {"hqId", 5}},
+                            Json{{"id", 7}, {"hqId", 5}}})}},
+         {6, 7},
+         true},
         {"boss of one shop", Json{{"code", 0}, {"data", Json::array({shop(6, 5, 1), shop(7, 5, 0)})}}, {6, 7}, false},
         {"no shops yet", Json{{"code", 1202}, {"msg", "no shop"}}, {}, true},
         {"data not an array", Json{{"code", 0}, {"data", {{"x", 1}}}}, {}, true},
@@ -100,8 +103,9 @@ TEST_F(ShopList, BindingReleasesTheOldBindingThenBindsAndEntersMain)
     for (const QString& p : paths())
         if (p.contains(QLatin1String("EsShopMac")) || p.contains(QLatin1String("EsHandover/add")))
             sequence << p;
-    EXPECT_EQ(sequence, (QStringList{"GET EsShopMac/bindInfo", "POST EsShopMac/unbundled", "POST EsShopMac/bind",
-                                     "POST EsHandover/add"}));
+    EXPECT_EQ(sequence,
+              (QStringList{"GET EsShopMac/bindInfo", "POST EsShopMac/unbundled", "POST EsShopMac/bind",
+                           "POST EsHandover/add"}));
     const QString macNo = SpUtil::getString(QStringLiteral("deviceId")).has_value()
         ? QString::fromLatin1(SpUtil::getString(QStringLiteral("deviceId"))->toUtf8().toBase64())
         : QString();
@@ -160,23 +164,28 @@ TEST_F(ShopList, InvitationsAreAcceptedAtOnceAndRefusedOnlyAfterAsking)
         const char* status;
         const char* toastKey;
     };
-    const Case cases[] = {{3, "EMPLOYEE_STATUS_REFUSED", "str_jujuewanchen"}, {1, "EMPLOYEE_STATUS_NEW", "str_jieshouwanchen"}};
+    const Case cases[]
+        = {{3, "EMPLOYEE_STATUS_REFUSED", "str_jujuewanchen"}, {1, "EMPLOYEE_STATUS_NEW", "str_jieshouwanchen"}};
     for (const Case& c : cases) {
         stub.clear();
         page->onInvitationButton(c.operation, 21);
         if (c.operation == 3) {
             ASSERT_TRUE(answerDialog(1));
         }
-        ASSERT_TRUE(testutil::waitUntil([this] { return stub.requests(QStringLiteral("EsShop/hqShopListContainHq")).size() == 1
-                                                         && stub.requests(QStringLiteral("EsShopEmployee/employeeInfo")).size() == 1; }));
+        ASSERT_TRUE(testutil::waitUntil([this] {
+            return stub.requests(QStringLiteral("EsShop/hqShopListContainHq")).size() == 1
+                && stub.requests(QStringLiteral("EsShopEmployee/employeeInfo")).size() == 1;
+        }));
         const auto sent = stub.requests(QStringLiteral("EsShopEmployee/updateStatus"));
         ASSERT_EQ(sent.size(), 1);
         EXPECT_EQ(sent[0].method, QByteArray("PUT"));
         EXPECT_EQ(sent[0].query.queryItemValue(QStringLiteral("userId")), QStringLiteral("7"));
         EXPECT_EQ(sent[0].query.queryItemValue(QStringLiteral("shopId")), QStringLiteral("21"));
         EXPECT_EQ(sent[0].query.queryItemValue(QStringLiteral("status")), QString::number(c.operation));
-        EXPECT_EQ(sent[0].json(), (Json{{"shopId", 21}, {"username", "13800138000"}, {"userId", 7}, {"code", nullptr},
-                                        {"status", c.status}}));
+        EXPECT_EQ(
+            sent[0].json(),
+            (Json{
+                {"shopId", 21}, {"username", "13800138000"}, {"userId", 7}, {"code", nullptr}, {"status", c.status}}));
         EXPECT_TRUE(toasts.contains(Messages::text(QString::fromLatin1(c.toastKey))));
     }
 

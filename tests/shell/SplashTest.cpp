@@ -113,8 +113,11 @@ TEST_F(Splash, NewerReleaseShowsItsNotesAndGoesOnWhenTheyClose)
 {
     stub.onJson("GET", "platform/app/release/getLastAppRelease",
                 Json{{"code", 0},
-                     {"data", {{"versionNo", "99"}, {"versionName", "2.0.0"}, {"isForce", false},
-                               {"content", "Faster checkout<br>New tickets"}}}});
+                     {"data",
+                      {{"versionNo", "99"},
+                       {"versionName", "2.0.0"},
+                       {"isForce", false},
+                       {"content", "Faster checkout<br>New tickets"}}}});
     openWindow();
     ShowAlertDialog* dialog = nullptr;
     ASSERT_TRUE(testutil::waitUntil([&] { return (dialog = window->findChild<ShowAlertDialog*>()) != nullptr; }));

@@ -21,9 +21,9 @@ protected:
     void SetUp() override { ASSERT_TRUE(stub.start()); }
 
     Result send(const QByteArray& method, const QString& url, const QByteArray& body = {},
-        const QList<QPair<QByteArray, QByteArray>>& headers = {})
+                const QList<QPair<QByteArray, QByteArray>>& headers = {})
     {
-        QNetworkRequest req { QUrl(url) };
+        QNetworkRequest req{QUrl(url)};
         for (const auto& [k, v] : headers)
             req.setRawHeader(k, v);
         if (!body.isEmpty())
@@ -45,28 +45,27 @@ protected:
 
 TEST_F(BackOfficeStubTest, RecordsEveryPartOfTheRequestInOrder)
 {
-    stub.onJson("GET", "EsShop/find/5", { { "code", 200 }, { "data", { { "id", 5 } } } });
+    stub.onJson("GET", "EsShop/find/5", {{"code", 200}, {"data", {{"id", 5}}}});
     stub.on("POST", "login", [](const BackOfficeStub::Request& r) {
-        return BackOfficeStub::Reply::envelope({ { "echo", r.json()["account"] } });
+        return BackOfficeStub::Reply::envelope({{"echo", r.json()["account"]}});
     });
 
     EXPECT_TRUE(stub.baseUrl().startsWith("http://127.0.0.1:"));
     EXPECT_TRUE(stub.baseUrl().endsWith("/prod-api/"));
 
-    Result a = send(
-        "GET", stub.baseUrl() + "EsShop/find/5?page=1&name=a%20b&tag=x&tag=y", {}, { { "Shop-Id", "5" } });
+    Result a = send("GET", stub.baseUrl() + "EsShop/find/5?page=1&name=a%20b&tag=x&tag=y", {}, {{"Shop-Id", "5"}});
     EXPECT_EQ(a.status, 200);
     EXPECT_EQ(a.body, QByteArray(R"({"code":200,"data":{"id":5}})"));
     Result b = send("POST", stub.baseUrl() + "login", R"({"account":"u1","password":"p"})");
     EXPECT_EQ(nlohmann::ordered_json::parse(b.body.toStdString()).dump(),
-        R"({"code":200,"msg":"success","data":{"echo":"u1"}})");
+              R"({"code":200,"msg":"success","data":{"echo":"u1"}})");
 
     const auto reqs = stub.requests();
     ASSERT_EQ(reqs.size(), 2);
     EXPECT_EQ(reqs[0].method, QByteArray("GET"));
     EXPECT_EQ(reqs[0].path, QString("EsShop/find/5"));
     EXPECT_EQ(reqs[0].query.queryItemValue("name", QUrl::FullyDecoded), QString("a b"));
-    EXPECT_EQ(reqs[0].query.allQueryItemValues("tag"), (QStringList { "x", "y" }));
+    EXPECT_EQ(reqs[0].query.allQueryItemValues("tag"), (QStringList{"x", "y"}));
     EXPECT_EQ(reqs[0].headers.value("shop-id"), QByteArray("5"));
     EXPECT_TRUE(reqs[0].body.isEmpty());
     EXPECT_EQ(reqs[1].method, QByteArray("POST"));
@@ -80,8 +79,7 @@ TEST_F(BackOfficeStubTest, RecordsEveryPartOfTheRequestInOrder)
 
 TEST_F(BackOfficeStubTest, RepliesOfEveryShape)
 {
-    stub.on("GET", "text",
-        [](const auto&) { return BackOfficeStub::Reply::raw("<html>hi</html>", 200, "text/html"); });
+    stub.on("GET", "text", [](const auto&) { return BackOfficeStub::Reply::raw("<html>hi</html>", 200, "text/html"); });
     stub.on("GET", "denied", [](const auto&) { return BackOfficeStub::Reply::raw("nope", 401); });
     stub.on("GET", "slow", [](const auto&) {
         auto r = BackOfficeStub::Reply::envelope("late");
@@ -103,11 +101,11 @@ TEST_F(BackOfficeStubTest, RepliesOfEveryShape)
         int status;
         QByteArray body;
     } cases[] = {
-        { "GET", "text", 200, "<html>hi</html>" },
-        { "GET", "denied", 401, "nope" },
-        { "GET", "slow", 200, R"({"code":200,"msg":"success","data":"late"})" },
-        { "PUT", "any/thing/1", 200, R"({"code":200,"msg":"success","data":"PUT any/thing/1"})" },
-        { "DELETE", "any/x", 200, R"({"code":200,"msg":"success","data":"DELETE any/x"})" },
+        {"GET", "text", 200, "<html>hi</html>"},
+        {"GET", "denied", 401, "nope"},
+        {"GET", "slow", 200, R"({"code":200,"msg":"success","data":"late"})"},
+        {"PUT", "any/thing/1", 200, R"({"code":200,"msg":"success","data":"PUT any/thing/1"})"},
+        {"DELETE", "any/x", 200, R"({"code":200,"msg":"success","data":"DELETE any/x"})"},
     };
     for (const auto& c : cases) {
         Result r = send(c.method, stub.baseUrl() + c.path);
@@ -128,7 +126,7 @@ TEST_F(BackOfficeStubTest, RepliesOfEveryShape)
 TEST_F(BackOfficeStubTest, EncodedPathsAndPathsOutsideTheBase)
 {
     stub.on("GET", "/static/clause.html",
-        [](const auto&) { return BackOfficeStub::Reply::raw("terms", 200, "text/html"); });
+            [](const auto&) { return BackOfficeStub::Reply::raw("terms", 200, "text/html"); });
     Result r = send("GET", stub.url("/static/clause.html"));
     EXPECT_EQ(r.body, QByteArray("terms"));
     send("GET", stub.baseUrl() + "seg/a%2Fb%3Fc");

@@ -37,7 +37,7 @@ TEST(FakePrinter, KeepsTheBytesOfEachConnectionInOrder)
     QByteArray second(256 * 1024, 'x'); // more than one read's worth
     second[0] = 'S';
     int n = 0;
-    for (const QByteArray& payload : { first, second }) {
+    for (const QByteArray& payload : {first, second}) {
         ++n;
         auto client = connectTo(printer.port());
         ASSERT_TRUE(connected(*client));
@@ -66,7 +66,7 @@ TEST(FakePrinter, WaitsForBytesWhileTheClientStaysConnected)
     ASSERT_TRUE(connected(*client));
     client->write("abc");
     ASSERT_TRUE(printer.waitForBytes(3));
-    EXPECT_EQ(printer.connections(), QList<QByteArray> { "abc" });
+    EXPECT_EQ(printer.connections(), QList<QByteArray>{"abc"});
     EXPECT_FALSE(printer.waitForClosed(1, 200));
 
     // clear() keeps the open connection, emptied; later bytes land in it.
@@ -90,9 +90,9 @@ TEST(FakePrinter, DropsConnections)
         int bytes;
         QByteArray kept;
     } cases[] = {
-        { "at once", FakePrinter::Mode::DropOnConnect, 0, "" },
-        { "after 5 bytes", FakePrinter::Mode::DropAfterBytes, 5, "Hello" },
-        { "after 0 bytes", FakePrinter::Mode::DropAfterBytes, 0, "" },
+        {"at once", FakePrinter::Mode::DropOnConnect, 0, ""},
+        {"after 5 bytes", FakePrinter::Mode::DropAfterBytes, 5, "Hello"},
+        {"after 0 bytes", FakePrinter::Mode::DropAfterBytes, 0, ""},
     };
     for (const auto& c : cases) {
         FakePrinter printer;
@@ -119,8 +119,7 @@ TEST(FakePrinter, RefusesWhenNotListeningAndTakesAChosenPort)
     }
     QTcpSocket client;
     client.connectToHost(QHostAddress::LocalHost, port);
-    EXPECT_TRUE(
-        testutil::waitUntil([&] { return client.error() == QAbstractSocket::ConnectionRefusedError; }));
+    EXPECT_TRUE(testutil::waitUntil([&] { return client.error() == QAbstractSocket::ConnectionRefusedError; }));
 
     FakePrinter printer;
     ASSERT_TRUE(printer.listen(port));

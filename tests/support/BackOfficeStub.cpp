@@ -20,32 +20,19 @@ const QByteArray kBase = "/prod-api/";
 QByteArray reason(int status)
 {
     switch (status) {
-    case 200:
-        return "OK";
-    case 201:
-        return "Created";
-    case 204:
-        return "No Content";
-    case 301:
-        return "Moved Permanently";
-    case 302:
-        return "Found";
-    case 400:
-        return "Bad Request";
-    case 401:
-        return "Unauthorized";
-    case 403:
-        return "Forbidden";
-    case 404:
-        return "Not Found";
-    case 500:
-        return "Internal Server Error";
-    case 502:
-        return "Bad Gateway";
-    case 503:
-        return "Service Unavailable";
-    default:
-        return "Status";
+    case 200: return "OK";
+    case 201: return "Created";
+    case 204: return "No Content";
+    case 301: return "Moved Permanently";
+    case 302: return "Found";
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 500: return "Internal Server Error";
+    case 502: return "Bad Gateway";
+    case 503: return "Service Unavailable";
+    default: return "Status";
     }
 }
 
@@ -100,8 +87,7 @@ BackOfficeStub::Reply BackOfficeStub::Reply::json(const nlohmann::ordered_json& 
     return r;
 }
 
-BackOfficeStub::Reply BackOfficeStub::Reply::envelope(
-    const nlohmann::ordered_json& data, int code, const QString& msg)
+BackOfficeStub::Reply BackOfficeStub::Reply::envelope(const nlohmann::ordered_json& data, int code, const QString& msg)
 {
     nlohmann::ordered_json env;
     env["code"] = code;
@@ -110,8 +96,7 @@ BackOfficeStub::Reply BackOfficeStub::Reply::envelope(
     return json(env);
 }
 
-BackOfficeStub::Reply BackOfficeStub::Reply::raw(
-    const QByteArray& body, int status, const QByteArray& contentType)
+BackOfficeStub::Reply BackOfficeStub::Reply::raw(const QByteArray& body, int status, const QByteArray& contentType)
 {
     Reply r;
     r.status = status;
@@ -120,9 +105,7 @@ BackOfficeStub::Reply BackOfficeStub::Reply::raw(
     return r;
 }
 
-BackOfficeStub::BackOfficeStub(QObject* parent)
-    : QObject(parent)
-    , _server(new QTcpServer(this))
+BackOfficeStub::BackOfficeStub(QObject* parent) : QObject(parent), _server(new QTcpServer(this))
 {
     connect(_server, &QTcpServer::newConnection, this, &BackOfficeStub::onNewConnection);
 }
@@ -166,11 +149,11 @@ QString BackOfficeStub::url(const QString& absolutePath) const
 
 void BackOfficeStub::on(const QByteArray& method, const QString& path, Handler handler)
 {
-    _routes.prepend(Route { method.toUpper(), path, std::move(handler) });
+    _routes.prepend(Route{method.toUpper(), path, std::move(handler)});
 }
 
-void BackOfficeStub::onJson(
-    const QByteArray& method, const QString& path, const nlohmann::ordered_json& body, int status)
+void BackOfficeStub::onJson(const QByteArray& method, const QString& path, const nlohmann::ordered_json& body,
+                            int status)
 {
     on(method, path, [body, status](const Request&) { return Reply::json(body, status); });
 }
@@ -284,8 +267,7 @@ void BackOfficeStub::answer(Connection* c, const Request& req)
         }
     }
     if (!found) {
-        reply = Reply::json(
-            { { "code", 404 }, { "msg", "no handler" }, { "path", req.path.toStdString() } }, 404);
+        reply = Reply::json({{"code", 404}, {"msg", "no handler"}, {"path", req.path.toStdString()}}, 404);
     }
     const bool keepAlive = req.headers.value("connection").toLower() != "close";
     QPointer<QTcpSocket> socket = c->socket;

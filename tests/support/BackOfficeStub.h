@@ -46,10 +46,8 @@ public:
 
         static Reply json(const nlohmann::ordered_json& body, int status = 200);
         // {"code": code, "msg": msg, "data": data}
-        static Reply envelope(
-            const nlohmann::ordered_json& data, int code = 200, const QString& msg = "success");
-        static Reply raw(
-            const QByteArray& body, int status = 200, const QByteArray& contentType = "text/plain");
+        static Reply envelope(const nlohmann::ordered_json& data, int code = 200, const QString& msg = "success");
+        static Reply raw(const QByteArray& body, int status = 200, const QByteArray& contentType = "text/plain");
     };
 
     using Handler = std::function<Reply(const Request&)>;
@@ -68,8 +66,7 @@ public:
     // Path is relative to the base (or absolute with a leading slash); a trailing "*"
     // matches any rest, and method "*" any method. The latest registration wins.
     void on(const QByteArray& method, const QString& path, Handler handler);
-    void onJson(
-        const QByteArray& method, const QString& path, const nlohmann::ordered_json& body, int status = 200);
+    void onJson(const QByteArray& method, const QString& path, const nlohmann::ordered_json& body, int status = 200);
 
     QList<Request> requests() const;
     QList<Request> requests(const QString& path) const;

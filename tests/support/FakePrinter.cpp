@@ -5,8 +5,7 @@
 #include <QHostAddress>
 #include <QTcpSocket>
 
-FakePrinter::FakePrinter(QObject* parent)
-    : QObject(parent)
+FakePrinter::FakePrinter(QObject* parent) : QObject(parent)
 {
     connect(&_server, &QTcpServer::newConnection, this, &FakePrinter::onNewConnection);
 }
@@ -53,12 +52,12 @@ void FakePrinter::onNewConnection()
     while (QTcpSocket* socket = _server.nextPendingConnection()) {
         socket->setParent(this);
         if (_mode == Mode::DropOnConnect) {
-            _connections.push_back({ nullptr, {}, _mode, _bytes, true });
+            _connections.push_back({nullptr, {}, _mode, _bytes, true});
             socket->abort();
             socket->deleteLater();
             continue;
         }
-        _connections.push_back({ socket, {}, _mode, _bytes, false });
+        _connections.push_back({socket, {}, _mode, _bytes, false});
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] { markClosed(socket); });
         // Bytes may have arrived with the connection itself.

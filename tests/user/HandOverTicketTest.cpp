@@ -218,8 +218,8 @@ TEST(HandOverTicketLayout, EightyMillimetreLinesFillTheWidth)
     HandOverInfoModel record = fullRecord();
     record.phoneAlipayAmount.reset();
     record.cashPayAmount.reset();
-    const auto param = HandOverTicketParamFactory::fromHandOverInfo(record, QStringLiteral("Korvane小店"),
-                                                                    QStringLiteral("Ann"), QDateTime::currentDateTime());
+    const auto param = HandOverTicketParamFactory::fromHandOverInfo(
+        record, QStringLiteral("Korvane小店"), QStringLiteral("Ann"), QDateTime::currentDateTime());
     const QString text = HandOverPrintTemplate(printer, param, handOverAttrs(kAllHandOverAttrs)).createTemplate();
     const QStringList lines = text.split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 38);

@@ -75,8 +75,12 @@ protected:
                          {"data", {{"id", 41}, {"signinTime", "2026-12-14 08:00:00"}, {"orderPaidAmount", 120.5}}}});
         stub.onJson("GET", "EsShopEmployee/accountInfo",
                     Json{{"code", 0},
-                         {"data", {{"id", 7}, {"username", "13800138000"}, {"name", "Lin Mei"}, {"sex", 2},
-                                   {"birthday", "1990-01-02"}}}});
+                         {"data",
+                          {{"id", 7},
+                           {"username", "13800138000"},
+                           {"name", "Lin Mei"},
+                           {"sex", 2},
+                           {"birthday", "1990-01-02"}}}});
     }
 
     void TearDown() override
@@ -176,7 +180,8 @@ TEST_F(UserPages, WorkbenchShowsZerosUntilARecordComesAndKeepsFiguresOnFailure)
     EXPECT_TRUE(empty.contains(text("str_denglushijian")));
     const QStringList greeting = empty.filter(QStringLiteral("Lin"));
     ASSERT_EQ(greeting.size(), 1);
-    EXPECT_TRUE(greeting[0].contains(QStringLiteral(" (") + text("str_super_administrator") + ")")) << greeting[0].toStdString();
+    EXPECT_TRUE(greeting[0].contains(QStringLiteral(" (") + text("str_super_administrator") + ")"))
+        << greeting[0].toStdString();
     const auto find = stub.requests(QStringLiteral("EsHandover/find"));
     ASSERT_FALSE(find.isEmpty());
     EXPECT_EQ(find[0].query.queryItemValue(QStringLiteral("shopId")), QStringLiteral("11"));
@@ -185,8 +190,12 @@ TEST_F(UserPages, WorkbenchShowsZerosUntilARecordComesAndKeepsFiguresOnFailure)
     // No recharge received: the first card is the sales alone; the recharge discount is the whole recharge.
     stub.onJson("GET", "EsHandover/find",
                 Json{{"code", 0},
-                     {"data", {{"orderPaidAmount", 120.5}, {"rechargeTotalAmount", 50}, {"refundAmount", 0},
-                               {"refundCount", 2}, {"signinTime", "2026-12-14 08:00:00"}}}});
+                     {"data",
+                      {{"orderPaidAmount", 120.5},
+                       {"rechargeTotalAmount", 50},
+                       {"refundAmount", 0},
+                       {"refundCount", 2},
+                       {"signinTime", "2026-12-14 08:00:00"}}}});
     bool answered = false;
     page->queryHandOverInfo(true, [&] { answered = true; });
     ASSERT_TRUE(testutil::waitUntil([&] { return answered; }));
@@ -315,21 +324,25 @@ TEST_F(UserPages, UnbindRunsTheWholeChainFromTheUserCentre)
 TEST_F(UserPages, CashierLogsInHandsOverAndTheTicketPrints)
 {
     stub.on("POST", "login", [](const BackOfficeStub::Request&) {
-        return Reply::envelope(Json{{"token", "tok-1"},
-                                    {"userInfo",
-                                     {{"user",
-                                       {{"userId", 7},
-                                        {"userName", "13800138000"},
-                                        {"phonenumber", "13800138000"},
-                                        {"name", "Lin"}}}}}},
-                               0);
+        return Reply::envelope(
+            Json{{"token", "tok-1"},
+                 {"userInfo",
+                  {{"user",
+                    {{"userId", 7}, {"userName", "13800138000"}, {"phonenumber", "13800138000"}, {"name", "Lin"}}}}}},
+            0);
     });
-    stub.onJson("GET", "EsShopMac/bindInfo", Json{{"code", 0}, {"data", {{"id", 31}, {"shop_id", 11}, {"mac_no", "x"}}}});
+    stub.onJson("GET", "EsShopMac/bindInfo",
+                Json{{"code", 0}, {"data", {{"id", 31}, {"shop_id", 11}, {"mac_no", "x"}}}});
     stub.onJson("GET", "EsShop/hqShopListContainHq",
                 Json{{"code", 0},
-                     {"data", Json::array({{{"shopId", 11}, {"hqId", 10}, {"name", "Riverside"},
-                                            {"shortName", "Riverside"}, {"isBoss", 0}, {"isChain", true},
-                                            {"roleName", "Cashier"}}})}});
+                     {"data",
+                      Json::array({{{"shopId", 11},
+                                    {"hqId", 10},
+                                    {"name", "Riverside"},
+                                    {"shortName", "Riverside"},
+                                    {"isBoss", 0},
+                                    {"isChain", true},
+                                    {"roleName", "Cashier"}}})}});
     stub.onJson("GET", "EsShopEmployee/employeeInfo", Json{{"code", 1007}, {"msg", "none"}});
 
     auto* login = open<LoginPage>([] { return new LoginPage; });
@@ -348,10 +361,12 @@ TEST_F(UserPages, CashierLogsInHandsOverAndTheTicketPrints)
     auto* centre = qobject_cast<UserCenterPage*>(home->page(UserCenterPage::kHomeIndex));
     ASSERT_NE(centre, nullptr);
     WorkBenchPage* workbench = nullptr;
-    ASSERT_TRUE(testutil::waitUntil([&] {
-        workbench = centre->findChild<WorkBenchPage*>();
-        return workbench && workbench->isVisible() && workbench->handOverInfo() && idle();
-    }, 10000));
+    ASSERT_TRUE(testutil::waitUntil(
+        [&] {
+            workbench = centre->findChild<WorkBenchPage*>();
+            return workbench && workbench->isVisible() && workbench->handOverInfo() && idle();
+        },
+        10000));
     EXPECT_EQ(workbench->figureText(QStringLiteral("cardPaid")), QStringLiteral("120.50"));
 
     testutil::spin(50);
@@ -368,7 +383,6 @@ TEST_F(UserPages, CashierLogsInHandsOverAndTheTicketPrints)
     EXPECT_TRUE(drawerOpened());
     EXPECT_TRUE(printer.allBytes().contains(text("str_ckgmje0").toUtf8()));
 }
-
 
 // The same walk against the demo back office that scripts/run starts: its account, its
 // shift figures, its own sign-off and logout.
@@ -405,10 +419,13 @@ TEST_F(UserPages, DemoCashierHandsOverAndLandsOnTheLoginPage)
     auto* centre = qobject_cast<UserCenterPage*>(home->page(UserCenterPage::kHomeIndex));
     ASSERT_NE(centre, nullptr);
     WorkBenchPage* workbench = nullptr;
-    ASSERT_TRUE(testutil::waitUntil([&] {
-        workbench = centre->findChild<WorkBenchPage*>();
-        return workbench && workbench->isVisible() && workbench->handOverInfo() && centre->accountInfo() && idle();
-    }, 10000)) << toasts.join('|').toStdString();
+    ASSERT_TRUE(testutil::waitUntil(
+        [&] {
+            workbench = centre->findChild<WorkBenchPage*>();
+            return workbench && workbench->isVisible() && workbench->handOverInfo() && centre->accountInfo() && idle();
+        },
+        10000))
+        << toasts.join('|').toStdString();
     // The demo's shift: sales received 1211.30 plus recharges received 550.00.
     EXPECT_EQ(workbench->figureText(QStringLiteral("cardPaid")), QStringLiteral("1761.30"));
     EXPECT_EQ(centre->accountInfo()->name, QStringLiteral("Lin Xiaoyu"));

@@ -14,52 +14,49 @@ TEST(DateFormatUtil, WritesEveryTokenListInUse)
         QStringList format;
         QString expected;
     } cases[] = {
-        { DateFormatUtil::defaultFormat(), "2024-01-05 13:45:30" },
-        { DateFormatUtil::formatYmdHn(), "2024-01-05 13:45" },
-        { DateFormatUtil::formatYmd(), "2024-01-05" },
-        { DateFormatUtil::formatShortYmdHns(), "24-01-05 13:45:30" },
-        { DateFormatUtil::formatShortYmdHn(), "24-01-05 13:45" },
-        { DateFormatUtil::formatShortYmd(), "24-01-05" },
-        { { "dd", "/", "mm", " ", "x" }, "05/01 x" },
+        {DateFormatUtil::defaultFormat(), "2024-01-05 13:45:30"},
+        {DateFormatUtil::formatYmdHn(), "2024-01-05 13:45"},
+        {DateFormatUtil::formatYmd(), "2024-01-05"},
+        {DateFormatUtil::formatShortYmdHns(), "24-01-05 13:45:30"},
+        {DateFormatUtil::formatShortYmdHn(), "24-01-05 13:45"},
+        {DateFormatUtil::formatShortYmd(), "24-01-05"},
+        {{"dd", "/", "mm", " ", "x"}, "05/01 x"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(DateFormatUtil::formatDateTime(kMoment, c.format), c.expected) << c.expected.toStdString();
     EXPECT_EQ(DateFormatUtil::formatDateTime(std::nullopt), std::nullopt);
     EXPECT_EQ(DateFormatUtil::formatDateTime(QDateTime()), std::nullopt);
     EXPECT_EQ(DateFormatUtil::formatDateTime(QDateTime(QDate(2009, 3, 4), QTime(7, 8, 9))),
-        QString("2009-03-04 07:08:09"));
+              QString("2009-03-04 07:08:09"));
 }
 
 TEST(DateFormatUtil, ReadsAndRewritesTexts)
 {
     const std::optional<QString> null;
-    EXPECT_EQ(
-        DateFormatUtil::formatString(QString("2024-01-05 13:45:30"), DateFormatUtil::formatShortYmdHn()),
-        QString("24-01-05 13:45"));
+    EXPECT_EQ(DateFormatUtil::formatString(QString("2024-01-05 13:45:30"), DateFormatUtil::formatShortYmdHn()),
+              QString("24-01-05 13:45"));
     EXPECT_EQ(DateFormatUtil::formatString(QString("2024-01-05T13:45:30")), QString("2024-01-05 13:45:30"));
     EXPECT_EQ(DateFormatUtil::formatString(QString("2024-01-05")), QString("2024-01-05 00:00:00"));
     EXPECT_EQ(DateFormatUtil::formatString(null), std::nullopt);
     EXPECT_EQ(DateFormatUtil::formatString(QString("yesterday")), std::nullopt);
 
     EXPECT_EQ(DateFormatUtil::formatString2Milliseconds(QString("2024-01-05 13:45:30.123")),
-        kMoment.toMSecsSinceEpoch());
+              kMoment.toMSecsSinceEpoch());
     EXPECT_EQ(DateFormatUtil::formatString2Milliseconds(QString("2024-01-05T13:45:30Z")),
-        QDateTime(QDate(2024, 1, 5), QTime(13, 45, 30), Qt::UTC).toMSecsSinceEpoch());
+              QDateTime(QDate(2024, 1, 5), QTime(13, 45, 30), Qt::UTC).toMSecsSinceEpoch());
     EXPECT_EQ(DateFormatUtil::formatString2Milliseconds(QString("2024-01-05T13:45:30+08:00")),
-        QDateTime(QDate(2024, 1, 5), QTime(5, 45, 30), Qt::UTC).toMSecsSinceEpoch());
-    for (const auto& bad : { null, std::optional<QString>(""), std::optional<QString>("2024-13-01 00:00:00"),
-             std::optional<QString>("2023-02-29"), std::optional<QString>("2024-01-05 25:00:00"),
-             std::optional<QString>("2024/01/05") })
-        EXPECT_EQ(DateFormatUtil::formatString2Milliseconds(bad), std::nullopt)
-            << bad.value_or("null").toStdString();
+              QDateTime(QDate(2024, 1, 5), QTime(5, 45, 30), Qt::UTC).toMSecsSinceEpoch());
+    for (const auto& bad : {null, std::optional<QString>(""), std::optional<QString>("2024-13-01 00:00:00"),
+                            std::optional<QString>("2023-02-29"), std::optional<QString>("2024-01-05 25:00:00"),
+                            std::optional<QString>("2024/01/05")})
+        EXPECT_EQ(DateFormatUtil::formatString2Milliseconds(bad), std::nullopt) << bad.value_or("null").toStdString();
 
     // What formatStringNow writes reads back.
     const QString now = DateFormatUtil::formatStringNow();
     const auto ms = DateFormatUtil::formatString2Milliseconds(now);
     ASSERT_TRUE(ms.has_value());
     EXPECT_EQ(DateFormatUtil::formatDateTimeFromMilliseconds(*ms), now);
-    EXPECT_EQ(
-        DateFormatUtil::formatDateTimeFromMilliseconds(kMoment.toMSecsSinceEpoch()), "2024-01-05 13:45:30");
+    EXPECT_EQ(DateFormatUtil::formatDateTimeFromMilliseconds(kMoment.toMSecsSinceEpoch()), "2024-01-05 13:45:30");
 }
 
 TEST(DateFormatUtil, DayBoundsAndIso8601)
@@ -73,20 +70,19 @@ TEST(DateFormatUtil, DayBoundsAndIso8601)
         std::optional<QString> text;
         std::optional<QString> expected;
     } cases[] = {
-        { "2024-01-05T13:45:30.000+08:00", "2024-01-05 13:45:30" }, // zone not applied
-        { "2024-01-05T13:45:30.123-0500", "2024-01-05 13:45:30" },
-        { "2024-01-05T13:45:30.123Z", "2024-01-05 13:45:30" },
-        { "2024-01-05T13:45:30.123456+08:00", "2024-01-05 13:45:30" },
-        { "2024-01-05T13:45:30+08:00", std::nullopt }, // milliseconds are required
-        { "2024-01-05T13:45:30.000", std::nullopt }, // and so is the zone
-        { "2024-01-05 13:45:30.000+08:00", std::nullopt },
-        { "2024-02-30T13:45:30.000+08:00", std::nullopt },
-        { "", std::nullopt },
-        { std::nullopt, std::nullopt },
+        {"2024-01-05T13:45:30.000+08:00", "2024-01-05 13:45:30"}, // zone not applied
+        {"2024-01-05T13:45:30.123-0500", "2024-01-05 13:45:30"},
+        {"2024-01-05T13:45:30.123Z", "2024-01-05 13:45:30"},
+        {"2024-01-05T13:45:30.123456+08:00", "2024-01-05 13:45:30"},
+        {"2024-01-05T13:45:30+08:00", std::nullopt}, // milliseconds are required
+        {"2024-01-05T13:45:30.000", std::nullopt}, // and so is the zone
+        {"2024-01-05 13:45:30.000+08:00", std::nullopt},
+        {"2024-02-30T13:45:30.000+08:00", std::nullopt},
+        {"", std::nullopt},
+        {std::nullopt, std::nullopt},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(DateFormatUtil::formatISO8601Time(c.text), c.expected)
-            << c.text.value_or("null").toStdString();
+        EXPECT_EQ(DateFormatUtil::formatISO8601Time(c.text), c.expected) << c.text.value_or("null").toStdString();
 }
 
 TEST(DateUtil, TextsInTheTwoFormats)
@@ -96,8 +92,7 @@ TEST(DateUtil, TextsInTheTwoFormats)
     EXPECT_EQ(DateUtil::getDateStrByMillisecond(kMoment.toMSecsSinceEpoch()), "2024-01-05 13:45:30");
     EXPECT_EQ(DateUtil::getDateTimeByMilliseconds(kMoment.toMSecsSinceEpoch()), kMoment);
     EXPECT_EQ(DateUtil::getNowDateStr().size(), 19);
-    EXPECT_EQ(
-        DateUtil::getNowDateStr(DateFormat::YEAR_MONTH_DAY), QDate::currentDate().toString("yyyy-MM-dd"));
+    EXPECT_EQ(DateUtil::getNowDateStr(DateFormat::YEAR_MONTH_DAY), QDate::currentDate().toString("yyyy-MM-dd"));
     EXPECT_EQ(DateUtil::formatName(DateFormat::YEAR_MONTH_DAY), "DateFormat.YEAR_MONTH_DAY");
 }
 
@@ -113,10 +108,10 @@ TEST(DateUtil, OffsetsAndComparisons)
         int years;
         QDate expected;
     } cases[] = {
-        { QDate(2024, 2, 29), 1, QDate(2025, 3, 1) },
-        { QDate(2024, 2, 29), 4, QDate(2028, 2, 29) },
-        { QDate(2024, 1, 5), -1, QDate(2023, 1, 5) },
-        { QDate(2024, 12, 31), 1, QDate(2025, 12, 31) },
+        {QDate(2024, 2, 29), 1, QDate(2025, 3, 1)},
+        {QDate(2024, 2, 29), 4, QDate(2028, 2, 29)},
+        {QDate(2024, 1, 5), -1, QDate(2023, 1, 5)},
+        {QDate(2024, 12, 31), 1, QDate(2025, 12, 31)},
     };
     for (const auto& c : cases) {
         const QDateTime out = DateUtil::yearOffsetDateTime(c.years, c.today);

@@ -55,31 +55,31 @@ TEST(StringUtil, PatternsMatchTheWholeText)
         QString text;
         bool expected;
     } cases[] = {
-        { "digits", &StringUtil::matcherOnlyDigital, "", true },
-        { "digits", &StringUtil::matcherOnlyDigital, "0123", true },
-        { "digits", &StringUtil::matcherOnlyDigital, "12a", false },
-        { "digits", &StringUtil::matcherOnlyDigital, "12\n", false },
-        { "mobile", &StringUtil::matcherMobileNumber, "13812345678", true },
-        { "mobile", &StringUtil::matcherMobileNumber, "19912345678", true },
-        { "mobile", &StringUtil::matcherMobileNumber, "12812345678", false },
-        { "mobile", &StringUtil::matcherMobileNumber, "1381234567", false },
-        { "mobile", &StringUtil::matcherMobileNumber, "138123456789", false },
-        { "mobile", &StringUtil::matcherMobileNumber, "13812345678\n", false },
-        { "paycode", &StringUtil::matcherMobilePayCode, "134567890123456789", true }, // 18 digits, 13
-        { "paycode", &StringUtil::matcherMobilePayCode, "2812345678901234", true }, // 16 digits, 28
-        { "paycode", &StringUtil::matcherMobilePayCode, "1612345678901234", false }, // begins 16
-        { "paycode", &StringUtil::matcherMobilePayCode, "101234567890123", false }, // 15 digits
-        { "paycode", &StringUtil::matcherMobilePayCode, "301234567890123456789012", true }, // 24 digits
-        { "paycode", &StringUtil::matcherMobilePayCode, "3012345678901234567890123", false }, // 25
-        { "paycode", &StringUtil::matcherMobilePayCode, "2412345678901234", false },
-        { "ip", &StringUtil::isValidIPAddress, "192.168.0.1", true },
-        { "ip", &StringUtil::isValidIPAddress, "10.0.0.255", true },
-        { "ip", &StringUtil::isValidIPAddress, "0.1.2.3", false },
-        { "ip", &StringUtil::isValidIPAddress, "192.168.01.1", false },
-        { "ip", &StringUtil::isValidIPAddress, "256.1.1.1", false },
-        { "ip", &StringUtil::isValidIPAddress, "1.2.3", false },
-        { "ip", &StringUtil::isValidIPAddress, "1.2.3.4.5", false },
-        { "ip", &StringUtil::isValidIPAddress, " 1.2.3.4", false },
+        {"digits", &StringUtil::matcherOnlyDigital, "", true},
+        {"digits", &StringUtil::matcherOnlyDigital, "0123", true},
+        {"digits", &StringUtil::matcherOnlyDigital, "12a", false},
+        {"digits", &StringUtil::matcherOnlyDigital, "12\n", false},
+        {"mobile", &StringUtil::matcherMobileNumber, "13812345678", true},
+        {"mobile", &StringUtil::matcherMobileNumber, "19912345678", true},
+        {"mobile", &StringUtil::matcherMobileNumber, "12812345678", false},
+        {"mobile", &StringUtil::matcherMobileNumber, "1381234567", false},
+        {"mobile", &StringUtil::matcherMobileNumber, "138123456789", false},
+        {"mobile", &StringUtil::matcherMobileNumber, "13812345678\n", false},
+        {"paycode", &StringUtil::matcherMobilePayCode, "134567890123456789", true}, // 18 digits, 13
+        {"paycode", &StringUtil::matcherMobilePayCode, "2812345678901234", true}, // 16 digits, 28
+        {"paycode", &StringUtil::matcherMobilePayCode, "1612345678901234", false}, // begins 16
+        {"paycode", &StringUtil::matcherMobilePayCode, "101234567890123", false}, // 15 digits
+        {"paycode", &StringUtil::matcherMobilePayCode, "301234567890123456789012", true}, // 24 digits
+        {"paycode", &StringUtil::matcherMobilePayCode, "3012345678901234567890123", false}, // 25
+        {"paycode", &StringUtil::matcherMobilePayCode, "2412345678901234", false},
+        {"ip", &StringUtil::isValidIPAddress, "192.168.0.1", true},
+        {"ip", &StringUtil::isValidIPAddress, "10.0.0.255", true},
+        {"ip", &StringUtil::isValidIPAddress, "0.1.2.3", false},
+        {"ip", &StringUtil::isValidIPAddress, "192.168.01.1", false},
+        {"ip", &StringUtil::isValidIPAddress, "256.1.1.1", false},
+        {"ip", &StringUtil::isValidIPAddress, "1.2.3", false},
+        {"ip", &StringUtil::isValidIPAddress, "1.2.3.4.5", false},
+        {"ip", &StringUtil::isValidIPAddress, " 1.2.3.4", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.fn(c.text), c.expected) << c.name << " " << c.text.toStdString();
@@ -88,7 +88,7 @@ TEST(StringUtil, PatternsMatchTheWholeText)
 TEST(ListAndObjectUtil, OnlyNullAndEmptyListsAreEmpty)
 {
     const QList<int> empty;
-    const QList<int> one { 1 };
+    const QList<int> one{1};
     const std::optional<std::vector<int>> none;
     QList<int>* nullList = nullptr;
     EXPECT_TRUE(ListUtil::isEmpty(empty));
@@ -117,10 +117,10 @@ TEST(HexUtil, WritesAndReadsHex)
     const QByteArray bytes("\x00\x0f\x10\xab\xff", 5);
     EXPECT_EQ(HexUtil::formatBytesAsHexString(bytes), "000f10abff");
     EXPECT_EQ(HexUtil::formatBytesAsHexString({}), "");
-    EXPECT_EQ(HexUtil::formatBytesAsHexStringV2({ 0, 15, 16, 171, 255 }), "000f10abff");
+    EXPECT_EQ(HexUtil::formatBytesAsHexStringV2({0, 15, 16, 171, 255}), "000f10abff");
     EXPECT_EQ(HexUtil::createUint8ListFromHexString("000F10abFF"), bytes);
     EXPECT_EQ(HexUtil::createUint8ListFromHexString(""), QByteArray());
-    for (const char* bad : { "abc", "0g", "zz", "1 ", "-1" })
+    for (const char* bad : {"abc", "0g", "zz", "1 ", "-1"})
         EXPECT_THROW(HexUtil::createUint8ListFromHexString(bad), std::invalid_argument) << bad;
 }
 
@@ -184,20 +184,19 @@ TEST(CityPickerCommonUtil, FindsTheDeepestKnownCode)
         std::optional<QString> p, c, a;
         std::optional<QString> expected;
     } cases[] = {
-        { "广东省", "深圳市", "福田区", "440304" },
-        { "广东省", "深圳市", "不存在区", "440300" },
-        { "广东省", "不存在市", "福田区", "440000" }, // an area is looked up under its city only
-        { "北京市", "市辖区", "东城区", "110101" },
-        { "不存在省", "深圳市", "福田区", null },
-        { "广东省", "深圳市", "", null },
-        { "广东省", "", "福田区", null },
-        { null, "深圳市", "福田区", null },
-        { "广东省", "深圳市", null, null },
+        {"广东省", "深圳市", "福田区", "440304"},
+        {"广东省", "深圳市", "不存在区", "440300"},
+        {"广东省", "不存在市", "福田区", "440000"}, // an area is looked up under its city only
+        {"北京市", "市辖区", "东城区", "110101"},
+        {"不存在省", "深圳市", "福田区", null},
+        {"广东省", "深圳市", "", null},
+        {"广东省", "", "福田区", null},
+        {null, "深圳市", "福田区", null},
+        {"广东省", "深圳市", null, null},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CityPickerCommonUtil::findLocationCode(table, c.p, c.c, c.a), c.expected)
-            << c.p.value_or("-").toStdString() << c.c.value_or("-").toStdString()
-            << c.a.value_or("-").toStdString();
+            << c.p.value_or("-").toStdString() << c.c.value_or("-").toStdString() << c.a.value_or("-").toStdString();
     }
 }
 

@@ -30,26 +30,18 @@ qint64 idOf(const DemoBackOffice::Json& v)
 QByteArray methodName(QHttpServerRequest::Method m)
 {
     switch (m) {
-    case QHttpServerRequest::Method::Get:
-        return "GET";
-    case QHttpServerRequest::Method::Post:
-        return "POST";
-    case QHttpServerRequest::Method::Put:
-        return "PUT";
-    case QHttpServerRequest::Method::Delete:
-        return "DELETE";
-    case QHttpServerRequest::Method::Patch:
-        return "PATCH";
-    default:
-        return "OTHER";
+    case QHttpServerRequest::Method::Get: return "GET";
+    case QHttpServerRequest::Method::Post: return "POST";
+    case QHttpServerRequest::Method::Put: return "PUT";
+    case QHttpServerRequest::Method::Delete: return "DELETE";
+    case QHttpServerRequest::Method::Patch: return "PATCH";
+    default: return "OTHER";
     }
 }
 
 } // namespace
 
-DemoBackOffice::DemoBackOffice(Json data, QObject* parent)
-    : QAbstractHttpServer(parent)
-    , _data(std::move(data))
+DemoBackOffice::DemoBackOffice(Json data, QObject* parent) : QAbstractHttpServer(parent), _data(std::move(data))
 {
     if (!_data.contains("invitations") || !_data["invitations"].is_array())
         _data["invitations"] = Json::array();
@@ -64,7 +56,9 @@ DemoBackOffice::Json DemoBackOffice::ok(const Json& data)
 
 DemoBackOffice::Reply DemoBackOffice::fail(int code, const QString& message)
 {
-    return {200, Json{{"code", code}, {"msg", message.toStdString()}, {"message", message.toStdString()}, {"data", nullptr}}};
+    return {
+        200,
+        Json{{"code", code}, {"msg", message.toStdString()}, {"message", message.toStdString()}, {"data", nullptr}}};
 }
 
 DemoBackOffice::Json DemoBackOffice::shopsOfAccount() const
@@ -129,8 +123,11 @@ DemoBackOffice::Reply DemoBackOffice::answer(const QByteArray& method, const QSt
         const Json shop = findShop(shopId);
         if (shop.is_null())
             return fail(500, QStringLiteral("No such shop"));
-        _bindings.insert(mac, Json{{"id", _nextBindingId++}, {"shop_id", shopId}, {"mac_no", mac.toStdString()},
-                                   {"name", shop.value("name", Json())}});
+        _bindings.insert(mac,
+                         Json{{"id", _nextBindingId++},
+                              {"shop_id", shopId},
+                              {"mac_no", mac.toStdString()},
+                              {"name", shop.value("name", Json())}});
         return {200, ok()};
     }
     if (path == QLatin1String("EsShopMac/unbundled") && body.is_object()) {
@@ -147,9 +144,13 @@ DemoBackOffice::Reply DemoBackOffice::answer(const QByteArray& method, const QSt
     if (path == QLatin1String("EsShopEmployee/accountInfo")) {
         // The user centre's personal data: "username" is the login phone number.
         const Json user = account.value("user", Json::object());
-        return {200, ok(Json{{"id", user.value("userId", Json())}, {"username", account.value("phone", Json())},
-                             {"name", user.value("name", Json())}, {"headImageUrl", user.value("headImageUrl", Json())},
-                             {"sex", user.value("sex", Json(1))}, {"birthday", user.value("birthday", Json())}})};
+        return {200,
+                ok(Json{{"id", user.value("userId", Json())},
+                        {"username", account.value("phone", Json())},
+                        {"name", user.value("name", Json())},
+                        {"headImageUrl", user.value("headImageUrl", Json())},
+                        {"sex", user.value("sex", Json(1))},
+                        {"birthday", user.value("birthday", Json())}})};
     }
     if (path == QLatin1String("EsShopEmployee/updateStatus")) {
         const qint64 shopId = toId(query.value(QStringLiteral("shopId")));
@@ -161,16 +162,17 @@ DemoBackOffice::Reply DemoBackOffice::answer(const QByteArray& method, const QSt
                 continue;
             }
             if (status == QLatin1String("1"))
-                _data["shops"].push_back(Json{{"shopId", shopId},
-                                              {"hqId", idOf(_data.value("headOffice", Json::object()).value("hqId", Json()))},
-                                              {"name", inv.value("name", Json())},
-                                              {"shortName", inv.value("shortName", inv.value("name", Json()))},
-                                              {"address", inv.value("address", Json())},
-                                              {"logoUrl", inv.value("logo", Json())},
-                                              {"emp_name", inv.value("empName", Json())},
-                                              {"roleName", inv.value("roleName", Json())},
-                                              {"isBoss", 0},
-                                              {"isChain", false}});
+                _data["shops"].push_back(
+                    Json{{"shopId", shopId},
+                         {"hqId", idOf(_data.value("headOffice", Json::object()).value("hqId", Json()))},
+                         {"name", inv.value("name", Json())},
+                         {"shortName", inv.value("shortName", inv.value("name", Json()))},
+                         {"address", inv.value("address", Json())},
+                         {"logoUrl", inv.value("logo", Json())},
+                         {"emp_name", inv.value("empName", Json())},
+                         {"roleName", inv.value("roleName", Json())},
+                         {"isBoss", 0},
+                         {"isChain", false}});
         }
         _data["invitations"] = left;
         return {200, ok()};
@@ -181,10 +183,14 @@ DemoBackOffice::Reply DemoBackOffice::answer(const QByteArray& method, const QSt
     }
     if (path == QLatin1String("EsHandover/add")) {
         const qint64 shopId = toId(query.value(QStringLiteral("shopId")));
-        _handovers.push_back(Json{{"id", _nextHandoverId++}, {"shopId", shopId}, {"userId", userId},
-                                  {"macNo", macNo.toStdString()},
-                                  {"signInTime", QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss").toStdString()},
-                                  {"signOutTime", nullptr}, {"pettyCash", nullptr}});
+        _handovers.push_back(
+            Json{{"id", _nextHandoverId++},
+                 {"shopId", shopId},
+                 {"userId", userId},
+                 {"macNo", macNo.toStdString()},
+                 {"signInTime", QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss").toStdString()},
+                 {"signOutTime", nullptr},
+                 {"pettyCash", nullptr}});
         return {200, ok()};
     }
     if (path == QLatin1String("EsHandover/updateBySignOutTime")) {
@@ -214,15 +220,16 @@ DemoBackOffice::Reply DemoBackOffice::answer(const QByteArray& method, const QSt
                 // The shift's running figures, as the cashier's workbench and ticket show them.
                 Json record = *it;
                 record["signinTime"] = it->value("signInTime", Json());
-                const Json figures{{"orderCount", 18}, {"orderTotalAmount", 1268.5}, {"orderPaidAmount", 1211.3},
-                                   {"onceCardDiscount", 57.2}, {"refundCount", 1}, {"refundAmount", 23.8},
-                                   {"rechargeCount", 2}, {"rechargeTotalAmount", 600}, {"rechargeAmount", 550},
-                                   {"givenBalance", 50}, {"rechargeCaseAmount", 200}, {"rechargePhoneAmount", 350},
-                                   {"cashPayAmount", 512.3}, {"mobilePayAmount", 946}, {"balancePayAmount", 88},
-                                   {"creditPayAmount", 35}, {"cardPayAmount", 180}, {"phoneWechatpayAmount", 620},
-                                   {"phoneAlipayAmount", 326}, {"personalAmount", 0}, {"facePayAmount", 0},
-                                   {"faceAlipayAmount", 0}, {"saleTimesAmount", 199}, {"timesCardCount", 1},
-                                   {"timesPreAmount", 19}, {"timesPayAmount", 180}};
+                const Json figures{
+                    {"orderCount", 18},         {"orderTotalAmount", 1268.5}, {"orderPaidAmount", 1211.3},
+                    {"onceCardDiscount", 57.2}, {"refundCount", 1},           {"refundAmount", 23.8},
+                    {"rechargeCount", 2},       {"rechargeTotalAmount", 600}, {"rechargeAmount", 550},
+                    {"givenBalance", 50},       {"rechargeCaseAmount", 200},  {"rechargePhoneAmount", 350},
+                    {"cashPayAmount", 512.3},   {"mobilePayAmount", 946},     {"balancePayAmount", 88},
+                    {"creditPayAmount", 35},    {"cardPayAmount", 180},       {"phoneWechatpayAmount", 620},
+                    {"phoneAlipayAmount", 326}, {"personalAmount", 0},        {"facePayAmount", 0},
+                    {"faceAlipayAmount", 0},    {"saleTimesAmount", 199},     {"timesCardCount", 1},
+                    {"timesPreAmount", 19},     {"timesPayAmount", 180}};
                 for (const auto& [key, value] : figures.items())
                     record[key] = value;
                 return {200, ok(record)};
@@ -275,8 +282,7 @@ bool DemoBackOffice::handleRequest(const QHttpServerRequest& request, QTcpSocket
 
     const Reply reply = answer(method, path, query, body.is_discarded() ? Json() : body, authorization);
     // The log line carries the method, the path and the answer code, never a body.
-    std::printf("%s %s -> %s\n", method.constData(), qPrintable(path),
-                reply.body.value("code", Json()).dump().c_str());
+    std::printf("%s %s -> %s\n", method.constData(), qPrintable(path), reply.body.value("code", Json()).dump().c_str());
     std::fflush(stdout);
     responder.write(QByteArray::fromStdString(reply.body.dump()), "application/json",
                     QHttpServerResponder::StatusCode(reply.status));

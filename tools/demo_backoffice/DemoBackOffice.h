@@ -23,8 +23,8 @@ public:
     explicit DemoBackOffice(Json data, QObject* parent = nullptr);
 
     // One request, by method, path below "/prod-api/", query and body; public for checks.
-    Reply answer(const QByteArray& method, const QString& path, const QHash<QString, QString>& query,
-                 const Json& body, const QByteArray& authorization);
+    Reply answer(const QByteArray& method, const QString& path, const QHash<QString, QString>& query, const Json& body,
+                 const QByteArray& authorization);
 
 protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;

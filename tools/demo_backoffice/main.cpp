@@ -15,8 +15,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
-    parser.addOption({QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1."), QStringLiteral("port"),
-                      QStringLiteral("8848")});
+    parser.addOption(
+        {QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1."), QStringLiteral("port"), QStringLiteral("8848")});
     parser.addOption({QStringLiteral("data"), QStringLiteral("Merchant data file (JSON)."), QStringLiteral("file"),
                       QStringLiteral(KORVANE_DEMO_DATA)});
     parser.addOption({QStringLiteral("phone"), QStringLiteral("Account phone number."), QStringLiteral("phone")});

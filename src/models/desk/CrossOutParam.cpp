@@ -1,7 +1,6 @@
 #include "models/desk/CrossOutParam.h"
 
-std::vector<CrossOutParam> CrossOutParam::fromLines(const std::vector<GoodsBean>& chosen,
-                                                    CrossOutGoodsParam::Mode mode)
+std::vector<CrossOutParam> CrossOutParam::fromLines(const std::vector<GoodsBean>& chosen, CrossOutGoodsParam::Mode mode)
 {
     std::vector<CrossOutParam> groups;
     for (const GoodsBean& line : chosen) {

@@ -29,8 +29,7 @@ std::optional<std::vector<GoodsBean>> DeskOrderModel::convertGoods(const DeskOrd
     if (order.details) {
         std::size_t index = 0;
         for (const OrderDetail& detail : *order.details) {
-            MLog::d(QStringLiteral("DeskOrderModel"), QStringLiteral("convertGoods"),
-                    detail.name.value_or(QString()));
+            MLog::d(QStringLiteral("DeskOrderModel"), QStringLiteral("convertGoods"), detail.name.value_or(QString()));
             ReadError inner;
             auto line = OrderDetail::convertGood(detail, &inner);
             if (!line) {
@@ -57,10 +56,9 @@ std::optional<std::vector<GoodsBean>> DeskOrderModel::convertGoods(const DeskOrd
         for (GoodsBean& main : mains) {
             if (!main.chargingRelationItems)
                 continue;
-            const bool linked = std::any_of(main.chargingRelationItems->begin(), main.chargingRelationItems->end(),
-                                            [&](const ChargingRelationItem& item) {
-                                                return item.addMaterialId == addOn.addMaterialId;
-                                            });
+            const bool linked = std::any_of(
+                main.chargingRelationItems->begin(), main.chargingRelationItems->end(),
+                [&](const ChargingRelationItem& item) { return item.addMaterialId == addOn.addMaterialId; });
             if (!linked)
                 continue;
             if (!main.chargings)

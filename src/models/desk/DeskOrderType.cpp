@@ -24,8 +24,8 @@ std::optional<DeskOrderType> DeskOrderType::covert(const DeskOrderModel& order, 
     return group;
 }
 
-std::optional<std::vector<DeskOrderType>> DeskOrderType::covertOrderModels(
-    const std::optional<std::vector<DeskOrderModel>>& orders, ReadError* err)
+std::optional<std::vector<DeskOrderType>>
+DeskOrderType::covertOrderModels(const std::optional<std::vector<DeskOrderModel>>& orders, ReadError* err)
 {
     std::vector<DeskOrderType> groups;
     if (!orders)

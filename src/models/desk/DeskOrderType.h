@@ -25,6 +25,6 @@ struct DeskOrderType {
     // The group of one pre-order; none when one of its lines cannot be converted.
     static std::optional<DeskOrderType> covert(const DeskOrderModel& order, ReadError* err = nullptr);
     // One group per pre-order, same order; a null list gives an empty one.
-    static std::optional<std::vector<DeskOrderType>> covertOrderModels(
-        const std::optional<std::vector<DeskOrderModel>>& orders, ReadError* err = nullptr);
+    static std::optional<std::vector<DeskOrderType>>
+    covertOrderModels(const std::optional<std::vector<DeskOrderModel>>& orders, ReadError* err = nullptr);
 };

@@ -40,9 +40,8 @@ std::optional<QString> relationItems(const std::optional<std::vector<ChargingRel
 
 std::optional<QString> chosenPracticeIds(const std::optional<std::vector<PracticeBean>>& groups)
 {
-    return joinChosen(groups, [](const PracticeInfo& v) {
-        return v.valueId ? QString::number(*v.valueId) : QStringLiteral("null");
-    });
+    return joinChosen(
+        groups, [](const PracticeInfo& v) { return v.valueId ? QString::number(*v.valueId) : QStringLiteral("null"); });
 }
 
 std::optional<QString> chosenPracticeNames(const std::optional<std::vector<PracticeBean>>& groups)

@@ -28,7 +28,7 @@ struct OrderGoodsInfoBean {
     std::optional<double> commission;
     std::optional<qint64> style;
     Json salesmanId; // always null
-    Json salesman;   // always null
+    Json salesman; // always null
     std::optional<QString> note;
     std::optional<QString> tastes;
     Json batch; // always null

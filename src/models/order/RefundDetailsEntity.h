@@ -28,7 +28,7 @@ struct RefundDetailsEntity {
     std::optional<QString> note;
     std::optional<QString> tastes;
     Json salesmanId; // always null
-    Json salesman;   // always null
+    Json salesman; // always null
     std::optional<double> commission;
     std::optional<qint64> style;
     std::optional<qint64> discountType;

@@ -5,16 +5,11 @@
 std::optional<qint64> SettleMakeOrderParam::orderTypeCode(OrderType type)
 {
     switch (type) {
-    case OrderType::cashier:
-        return 1;
-    case OrderType::memberRecharge:
-        return 2;
-    case OrderType::purchaseTimesCard:
-        return 9;
-    case OrderType::consumeTimesCard:
-        return 10;
-    default:
-        return std::nullopt;
+    case OrderType::cashier: return 1;
+    case OrderType::memberRecharge: return 2;
+    case OrderType::purchaseTimesCard: return 9;
+    case OrderType::consumeTimesCard: return 10;
+    default: return std::nullopt;
     }
 }
 

@@ -51,7 +51,7 @@ struct SettleMakeOrderParam {
     std::optional<qint64> deskType;
     Json preOrderId; // always null
     std::optional<QString> payBank;
-    Json bargainerId;   // always null
+    Json bargainerId; // always null
     Json bargainerName; // always null
     qint64 orderSource = 3; // never null
     std::optional<double> rateAmount;

@@ -24,8 +24,7 @@ struct EsBalanceConfiguration {
     std::optional<QString> createOrUpdateTime;
 
     // The stored scales; an absent, empty or unreadable text gives none.
-    static std::vector<EsBalanceConfiguration> readStored(const std::optional<QString>& text,
-                                                          ReadError* err = nullptr);
+    static std::vector<EsBalanceConfiguration> readStored(const std::optional<QString>& text, ReadError* err = nullptr);
     // The stored text after saving `scale` at `now`: a new scale gets an id (the save time, moved
     // on past every stored id), the entry with the same id is removed and the saved one appended.
     static QString save(const std::optional<QString>& stored, EsBalanceConfiguration& scale, const QDateTime& now);

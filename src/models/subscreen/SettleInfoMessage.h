@@ -33,11 +33,11 @@ struct SettleInfoMessage {
         PaymentMode payMode = PaymentMode::cash;
         std::optional<QString> memberPhone;
         std::optional<double> memberPoint;
-        double totalAmount = 0;   // before any reduction; for a refund, the refund amount
-        double amountToPay = 0;   // for a refund, the refund amount
+        double totalAmount = 0; // before any reduction; for a refund, the refund amount
+        double amountToPay = 0; // for a refund, the refund amount
         double preferential = 0;
         double receivedAmount = 0; // cash only
-        double changeAmount = 0;   // cash only
+        double changeAmount = 0; // cash only
         bool settlementOpen = true;
     };
     // A whole message without payment-code fields; the mobile-pay page adds them.

@@ -43,10 +43,7 @@ SubScreenMessage::Decoded SubScreenMessage::decode(const QString& text)
         if ((out.settle = fromJson<SettleInfoMessage>(envelope->message)))
             out.kind = Decoded::Kind::settle;
         return out;
-    case shopChanged:
-        out.kind = Decoded::Kind::shopChanged;
-        return out;
-    default:
-        return out;
+    case shopChanged: out.kind = Decoded::Kind::shopChanged; return out;
+    default: return out;
     }
 }

@@ -10,6 +10,12 @@ AccountPendingPage::AccountPendingPage(QString titleKey, QWidget* parent)
 {
 }
 
-QString AccountPendingPage::buildTitleString() { return Messages::text(_titleKey); }
+QString AccountPendingPage::buildTitleString()
+{
+    return Messages::text(_titleKey);
+}
 
-QWidget* AccountPendingPage::buildContentWidget() { return new QWidget; }
+QWidget* AccountPendingPage::buildContentWidget()
+{
+    return new QWidget;
+}

@@ -138,10 +138,10 @@ QWidget* LoginPage::buildContentWidget()
         o.borderRadius = 10;
         return o;
     };
-    _phoneField = new CommonEditTextWidget(QColor(0xFFDCDFE6), DesignInsets{20, 0, 20, 0}, _phone, 72,
-                                           fieldOptions(false));
-    _passwordField = new CommonEditTextWidget(QColor(0xFFDCDFE6), DesignInsets{20, 0, 20, 0}, _password, 72,
-                                              fieldOptions(true));
+    _phoneField
+        = new CommonEditTextWidget(QColor(0xFFDCDFE6), DesignInsets{20, 0, 20, 0}, _phone, 72, fieldOptions(false));
+    _passwordField
+        = new CommonEditTextWidget(QColor(0xFFDCDFE6), DesignInsets{20, 0, 20, 0}, _password, 72, fieldOptions(true));
     // The fields own their focus nodes, so the nodes outlive nothing that uses them.
     _phoneFocus = _phoneField->focusNode();
     _passwordFocus = _passwordField->focusNode();
@@ -159,7 +159,7 @@ QWidget* LoginPage::buildContentWidget()
         _loginButton->setFixedHeight(SizeAdapter::w(72));
         _loginButton->setStyleSheet(
             QString::fromUtf8("QPushButton { background: %1; color: white; border: none; border-radius: %2px; "
-                           "font-size: %3px; } QPushButton:pressed { background: %4; }")
+                              "font-size: %3px; } QPushButton:pressed { background: %4; }")
                 .arg(QColor(kPrimary).name())
                 .arg(SizeAdapter::w(10))
                 .arg(SizeAdapter::w(28))
@@ -192,7 +192,8 @@ QWidget* LoginPage::buildContentWidget()
         if (Navigator* nav = Navigator::of(this))
             nav->push(new AccountPendingPage(key));
     };
-    connect(_forgetButton, &QPushButton::clicked, this, [openPending] { openPending(QString::fromUtf8("str_wangjimima")); });
+    connect(_forgetButton, &QPushButton::clicked, this,
+            [openPending] { openPending(QString::fromUtf8("str_wangjimima")); });
     connect(_registerButton, &QPushButton::clicked, this,
             [openPending] { openPending(QString::fromUtf8("str_lijizhuce")); });
 
@@ -345,8 +346,8 @@ QCoro::Task<> LoginPage::doAfterLoginSuccess()
 QCoro::Task<std::optional<BindedShopInfoModel>> LoginPage::queryDeviceBindShopInfo()
 {
     try {
-        const Json data = co_await HttpManager::instance().getAsync(
-            QString::fromUtf8("EsShopMac/bindInfo"), macNoParams(), QString());
+        const Json data = co_await HttpManager::instance().getAsync(QString::fromUtf8("EsShopMac/bindInfo"),
+                                                                    macNoParams(), QString());
         if (data.is_null())
             co_return std::nullopt;
         co_return fromJson<BindedShopInfoModel>(data);
@@ -359,8 +360,8 @@ QCoro::Task<std::optional<BindedShopInfoModel>> LoginPage::queryDeviceBindShopIn
 QCoro::Task<std::optional<ShopInfoModel>> LoginPage::queryShopInfoFromList(qint64 shopId)
 {
     try {
-        const Json data = co_await HttpManager::instance().getAsync(
-            QString::fromUtf8("EsShop/hqShopListContainHq"), userNameParams(), QString());
+        const Json data = co_await HttpManager::instance().getAsync(QString::fromUtf8("EsShop/hqShopListContainHq"),
+                                                                    userNameParams(), QString());
         if (!data.is_array())
             co_return std::nullopt;
         for (const Json& item : data) {
@@ -396,7 +397,10 @@ QCoro::Task<bool> LoginPage::createHandoverRecord(qint64 shopId)
     co_return false;
 }
 
-void LoginPage::navigation() { openMainRouteAlone(this); }
+void LoginPage::navigation()
+{
+    openMainRouteAlone(this);
+}
 
 void LoginPage::navigationShopListPage()
 {

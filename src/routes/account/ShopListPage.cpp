@@ -29,14 +29,11 @@ using Json = HttpManager::Json;
 // A white card that reports a tap and tints while pressed.
 class ShopCard : public QFrame {
 public:
-    explicit ShopCard(std::function<void()> onTap)
-        : _onTap(std::move(onTap))
+    explicit ShopCard(std::function<void()> onTap) : _onTap(std::move(onTap))
     {
         setObjectName(QString::fromUtf8("shopCard"));
         setPressed(false);
-        SizeAdapter::bind(this, [this] {
-            setFixedSize(SizeAdapter::w(400), SizeAdapter::w(400 / 2.2));
-        });
+        SizeAdapter::bind(this, [this] { setFixedSize(SizeAdapter::w(400), SizeAdapter::w(400 / 2.2)); });
     }
 
 protected:
@@ -55,8 +52,9 @@ protected:
 private:
     void setPressed(bool pressed)
     {
-        setStyleSheet(QString::fromUtf8("QFrame#shopCard { background: %1; border: 1px solid #DCDFE6; border-radius: 6px; }")
-                          .arg(pressed ? QString::fromUtf8("#E3F2FD") : QString::fromUtf8("white")));
+        setStyleSheet(
+            QString::fromUtf8("QFrame#shopCard { background: %1; border: 1px solid #DCDFE6; border-radius: 6px; }")
+                .arg(pressed ? QString::fromUtf8("#E3F2FD") : QString::fromUtf8("white")));
     }
     std::function<void()> _onTap;
 };
@@ -81,7 +79,7 @@ QPushButton* pill(const QString& text, bool filled, const QColor& primary)
     SizeAdapter::bind(b, [b, filled, primary] {
         b->setFixedSize(SizeAdapter::w(96), SizeAdapter::w(40));
         b->setStyleSheet(QString::fromUtf8("QPushButton { background: %1; color: %2; border: 1px solid %3; "
-                                        "border-radius: %4px; font-size: %5px; }")
+                                           "border-radius: %4px; font-size: %5px; }")
                              .arg(filled ? primary.name() : QString::fromUtf8("white"))
                              .arg(filled ? QString::fromUtf8("white") : primary.name())
                              .arg(primary.name())
@@ -101,8 +99,8 @@ QWidget* cardHead(const QString& name, const QString& second)
     logo->setAlignment(Qt::AlignCenter);
     SizeAdapter::bind(logo, [logo] {
         logo->setFixedSize(SizeAdapter::w(80), SizeAdapter::w(80));
-        logo->setStyleSheet(QString::fromUtf8("color: white; background: #6C7DFF; border-radius: %1px;")
-                                .arg(SizeAdapter::w(40)));
+        logo->setStyleSheet(
+            QString::fromUtf8("color: white; background: #6C7DFF; border-radius: %1px;").arg(SizeAdapter::w(40)));
     });
     row->addWidget(logo);
     auto* texts = new QVBoxLayout;
@@ -132,10 +130,7 @@ void clearGrid(QGridLayout* grid)
 
 } // namespace
 
-ShopListPage::ShopListPage(QWidget* parent)
-    : BaseNoTitlePage(parent)
-{
-}
+ShopListPage::ShopListPage(QWidget* parent) : BaseNoTitlePage(parent) { }
 
 QWidget* ShopListPage::buildContentWidget()
 {
@@ -155,19 +150,21 @@ QWidget* ShopListPage::buildContentWidget()
     _backButton->setObjectName(QString::fromUtf8("shopListBack"));
     SizeAdapter::bind(_backButton, [this] {
         _backButton->setFixedSize(SizeAdapter::w(110), SizeAdapter::w(48));
-        _backButton->setStyleSheet(QString::fromUtf8("QPushButton { background: white; color: #303133; border: 1px solid "
-                                                  "#DCDFE6; border-radius: 6px; font-size: %1px; }")
-                                       .arg(SizeAdapter::w(20)));
+        _backButton->setStyleSheet(
+            QString::fromUtf8("QPushButton { background: white; color: #303133; border: 1px solid "
+                              "#DCDFE6; border-radius: 6px; font-size: %1px; }")
+                .arg(SizeAdapter::w(20)));
     });
     connect(_backButton, &QPushButton::clicked, this, [this] { popOwnNavigator(); });
     _createButton = new QPushButton;
     _createButton->setObjectName(QString::fromUtf8("shopListCreate"));
     SizeAdapter::bind(_createButton, [this, primary] {
         _createButton->setFixedSize(SizeAdapter::w(140), SizeAdapter::w(48));
-        _createButton->setStyleSheet(QString::fromUtf8("QPushButton { background: white; color: %1; border: 1px solid %1; "
-                                                    "border-radius: 6px; font-size: %2px; }")
-                                         .arg(primary.name())
-                                         .arg(SizeAdapter::w(20)));
+        _createButton->setStyleSheet(
+            QString::fromUtf8("QPushButton { background: white; color: %1; border: 1px solid %1; "
+                              "border-radius: 6px; font-size: %2px; }")
+                .arg(primary.name())
+                .arg(SizeAdapter::w(20)));
     });
     connect(_createButton, &QPushButton::clicked, this, [this] {
         Navigator* nav = Navigator::of(this);
@@ -175,7 +172,8 @@ QWidget* ShopListPage::buildContentWidget()
             return;
         QPointer<ShopListPage> self(this);
         auto wait = [](QPointer<ShopListPage> self, Navigator* nav) -> QCoro::Task<> {
-            const QVariant result = co_await nav->pushForResult(new AccountPendingPage(QString::fromUtf8("str_kaidian")));
+            const QVariant result
+                = co_await nav->pushForResult(new AccountPendingPage(QString::fromUtf8("str_kaidian")));
             if (self && result.isValid() && !result.isNull())
                 self->queryShopList();
         };
@@ -270,7 +268,7 @@ QWidget* ShopListPage::createInvitationShopItem(const InvitationInfoModel& invit
     auto* card = new ShopCard({});
     card->setObjectName(QString::fromUtf8("invitationCard"));
     card->setStyleSheet(QString::fromUtf8("QFrame#invitationCard { background: white; border: 1px solid #DCDFE6; "
-                                       "border-radius: 6px; }"));
+                                          "border-radius: 6px; }"));
     auto* column = new QVBoxLayout(card);
     column->addWidget(cardHead(invitation.name.value_or(QString()), QString()), 2);
     column->addWidget(divider());

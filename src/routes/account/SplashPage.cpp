@@ -67,17 +67,17 @@ bool isDeviceId(const QString& text)
 
 } // namespace
 
-SplashPage::SplashPage(QWidget* parent)
-    : BaseNoTitlePage(parent)
-{
-}
+SplashPage::SplashPage(QWidget* parent) : BaseNoTitlePage(parent) { }
 
 QString SplashPage::deviceIdFor(const QString& identifier)
 {
     return identifier.isEmpty() ? QString() : StringUtil::string2Md5Bit24(identifier);
 }
 
-void SplashPage::setMachineIdPath(const QString& path) { machineIdPath() = path; }
+void SplashPage::setMachineIdPath(const QString& path)
+{
+    machineIdPath() = path;
+}
 
 QWidget* SplashPage::buildContentWidget()
 {
@@ -146,10 +146,13 @@ QCoro::Task<> SplashPage::init()
     initLanguage();
     initDeviceInfo();
     DataBaseManager::getInstance().initStore();
-    _upgradeHandler = new SplashUpgradeCheck(true, [self](bool newer) {
-        if (self && self->_stage == VersionCheck)
-            self->_stage = newer ? NewerVersion : Ready;
-    }, this);
+    _upgradeHandler = new SplashUpgradeCheck(
+        true,
+        [self](bool newer) {
+            if (self && self->_stage == VersionCheck)
+                self->_stage = newer ? NewerVersion : Ready;
+        },
+        this);
     // The installer is not part of this program yet: closing the notes goes on.
     _upgradeHandler->setDialogClosedCallback([self] {
         if (self && self->_stage == NewerVersion)

@@ -15,7 +15,10 @@ SplashUpgradeCheck::SplashUpgradeCheck(bool isForceUpdate, std::function<void(bo
 {
 }
 
-qint64 SplashUpgradeCheck::buildNumber() { return KORVANE_BUILD_NUMBER; }
+qint64 SplashUpgradeCheck::buildNumber()
+{
+    return KORVANE_BUILD_NUMBER;
+}
 
 void SplashUpgradeCheck::checkAppNewVersion(QWidget* context, bool showUpdateDialog)
 {

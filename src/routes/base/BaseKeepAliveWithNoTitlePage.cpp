@@ -4,12 +4,12 @@
 
 #include <QVBoxLayout>
 
-BaseKeepAliveWithNoTitlePage::BaseKeepAliveWithNoTitlePage(QWidget* parent)
-    : BaseWidget(parent)
-{
-}
+BaseKeepAliveWithNoTitlePage::BaseKeepAliveWithNoTitlePage(QWidget* parent) : BaseWidget(parent) { }
 
-QWidget* BaseKeepAliveWithNoTitlePage::contentWidget() const { return _body ? _body->child() : nullptr; }
+QWidget* BaseKeepAliveWithNoTitlePage::contentWidget() const
+{
+    return _body ? _body->child() : nullptr;
+}
 
 void BaseKeepAliveWithNoTitlePage::build()
 {

@@ -4,12 +4,12 @@
 
 #include <QVBoxLayout>
 
-BaseNoTitlePage::BaseNoTitlePage(QWidget* parent)
-    : BaseWidget(parent)
-{
-}
+BaseNoTitlePage::BaseNoTitlePage(QWidget* parent) : BaseWidget(parent) { }
 
-QWidget* BaseNoTitlePage::contentWidget() const { return _body ? _body->child() : nullptr; }
+QWidget* BaseNoTitlePage::contentWidget() const
+{
+    return _body ? _body->child() : nullptr;
+}
 
 void BaseNoTitlePage::build()
 {

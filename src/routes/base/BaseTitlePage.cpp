@@ -22,8 +22,7 @@ namespace {
 // right-hand widget at the right, each centred vertically.
 class TitleBarLayout : public QLayout {
 public:
-    TitleBarLayout(QWidget* parent, QWidget* back, QWidget* title, QWidget* right)
-        : QLayout(parent)
+    TitleBarLayout(QWidget* parent, QWidget* back, QWidget* title, QWidget* right) : QLayout(parent)
     {
         setContentsMargins(0, 0, 0, 0);
         for (QWidget* w : {title, back, right}) {
@@ -70,12 +69,12 @@ private:
 
 } // namespace
 
-BaseTitlePage::BaseTitlePage(QWidget* parent)
-    : BaseWidget(parent)
-{
-}
+BaseTitlePage::BaseTitlePage(QWidget* parent) : BaseWidget(parent) { }
 
-QWidget* BaseTitlePage::contentWidget() const { return _body ? _body->child() : nullptr; }
+QWidget* BaseTitlePage::contentWidget() const
+{
+    return _body ? _body->child() : nullptr;
+}
 
 void BaseTitlePage::build()
 {
@@ -139,8 +138,8 @@ void BaseTitlePage::refreshTitleBar()
     _backButton->setVisible(!hideBackWidget());
     const int icon = SizeAdapter::w(22);
     _backIcon->setFixedSize(icon, icon);
-    _backIcon->setPixmap(AssetImage::pixmap(QStringLiteral("images/icon_back_arrow.png"), QSizeF(icon, icon),
-                                            devicePixelRatioF(), fg));
+    _backIcon->setPixmap(
+        AssetImage::pixmap(QStringLiteral("images/icon_back_arrow.png"), QSizeF(icon, icon), devicePixelRatioF(), fg));
     TextStyle backStyle = _backText->style();
     backStyle.color = fg;
     _backText->setStyle(backStyle);

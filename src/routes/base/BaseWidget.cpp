@@ -10,10 +10,7 @@
 #include <QEvent>
 #include <QTimer>
 
-BaseWidget::BaseWidget(QWidget* parent)
-    : QWidget(parent)
-{
-}
+BaseWidget::BaseWidget(QWidget* parent) : QWidget(parent) { }
 
 BaseWidget::~BaseWidget()
 {
@@ -27,12 +24,13 @@ BaseWidget::~BaseWidget()
 
 QString BaseWidget::identity() const
 {
-    return QStringLiteral("%1(0x%2)")
-        .arg(QString::fromLatin1(metaObject()->className()))
-        .arg(quintptr(this), 0, 16);
+    return QStringLiteral("%1(0x%2)").arg(QString::fromLatin1(metaObject()->className())).arg(quintptr(this), 0, 16);
 }
 
-void BaseWidget::log(const QString& step) const { MLog::line(identity() + step); }
+void BaseWidget::log(const QString& step) const
+{
+    MLog::line(identity() + step);
+}
 
 bool BaseWidget::event(QEvent* event)
 {
@@ -55,8 +53,7 @@ bool BaseWidget::event(QEvent* event)
             });
         }
         break;
-    default:
-        break;
+    default: break;
     }
     return QWidget::event(event);
 }
@@ -99,11 +96,20 @@ void BaseWidget::onBuildFinish()
     onResume();
 }
 
-void BaseWidget::onResume() { _isResumed = true; }
+void BaseWidget::onResume()
+{
+    _isResumed = true;
+}
 
-void BaseWidget::onPause() { _isResumed = false; }
+void BaseWidget::onPause()
+{
+    _isResumed = false;
+}
 
-void BaseWidget::deactivate() { log(QStringLiteral(" : deactivate... ")); }
+void BaseWidget::deactivate()
+{
+    log(QStringLiteral(" : deactivate... "));
+}
 
 void BaseWidget::dispose()
 {
@@ -126,7 +132,10 @@ void BaseWidget::deactivateAndDispose()
     RouteObserver::appRouteObserver()->unsubscribe(this);
 }
 
-void BaseWidget::onRefreshState() { update(); }
+void BaseWidget::onRefreshState()
+{
+    update();
+}
 
 void BaseWidget::showLoading()
 {
@@ -147,8 +156,15 @@ void BaseWidget::hideLoading(bool forceHide)
 CommonLoadingProxy BaseWidget::loadingProxy()
 {
     QPointer<BaseWidget> self(this);
-    return CommonLoadingProxy([self] { if (self) self->showLoading(); },
-                              [self] { if (self) self->hideLoading(); });
+    return CommonLoadingProxy(
+        [self] {
+            if (self)
+                self->showLoading();
+        },
+        [self] {
+            if (self)
+                self->hideLoading();
+        });
 }
 
 void BaseWidget::popOwnNavigator()
@@ -157,7 +173,10 @@ void BaseWidget::popOwnNavigator()
         nav->pop();
 }
 
-void BaseWidget::didPush() { log(QStringLiteral(" : didPush =================>> onStart")); }
+void BaseWidget::didPush()
+{
+    log(QStringLiteral(" : didPush =================>> onStart"));
+}
 
 void BaseWidget::didPushNext()
 {
@@ -171,4 +190,7 @@ void BaseWidget::didPopNext()
     onResume();
 }
 
-void BaseWidget::didPop() { log(QStringLiteral(" : didPop =================>> onStop")); }
+void BaseWidget::didPop()
+{
+    log(QStringLiteral(" : didPop =================>> onStop"));
+}

@@ -56,7 +56,7 @@ protected:
     virtual void initState();
     virtual void didChangeDependencies();
     // Builds the page's widgets; the layouts supply it, bare pages may build their own.
-    virtual void build() {}
+    virtual void build() { }
     virtual void onBuildFinish();
     virtual void deactivate();
     virtual void dispose();

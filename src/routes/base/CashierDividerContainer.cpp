@@ -24,4 +24,7 @@ CashierDividerContainer::CashierDividerContainer(QWidget* leftChild, QWidget* mi
     row->addFlex(_right, 1088);
 }
 
-void CashierDividerContainer::paintEvent(QPaintEvent*) { QPainter(this).fillRect(rect(), QColor(0xFF232433)); }
+void CashierDividerContainer::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), QColor(0xFF232433));
+}

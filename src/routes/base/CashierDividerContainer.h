@@ -8,8 +8,7 @@ class CustomSimpleCardWidget;
 class CashierDividerContainer : public QWidget {
     Q_OBJECT
 public:
-    CashierDividerContainer(QWidget* leftChild, QWidget* middleChild, QWidget* rightChild,
-                            QWidget* parent = nullptr);
+    CashierDividerContainer(QWidget* leftChild, QWidget* middleChild, QWidget* rightChild, QWidget* parent = nullptr);
 
     CustomSimpleCardWidget* leftCard() const { return _left; }
     QWidget* middle() const { return _middle; }

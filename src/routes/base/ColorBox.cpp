@@ -3,9 +3,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-ColorBox::ColorBox(const QColor& color, QWidget* parent)
-    : QWidget(parent)
-    , _color(color)
+ColorBox::ColorBox(const QColor& color, QWidget* parent) : QWidget(parent), _color(color)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -13,8 +13,7 @@ namespace {
 // Mask that swallows taps without reacting.
 class InertMask : public TapArea {
 public:
-    InertMask(const QColor& color, QWidget* parent)
-        : TapArea({}, parent)
+    InertMask(const QColor& color, QWidget* parent) : TapArea({}, parent)
     {
         setFill(color);
         setCursor(Qt::ArrowCursor);

@@ -6,8 +6,7 @@
 
 #include <QPainter>
 
-MainPageLeftAndRightContainer::MainPageLeftAndRightContainer(QWidget* leftChild, QWidget* rightChild,
-                                                             QWidget* parent)
+MainPageLeftAndRightContainer::MainPageLeftAndRightContainer(QWidget* leftChild, QWidget* rightChild, QWidget* parent)
     : QWidget(parent)
     , _left(new CustomCardWidget(leftChild, this))
     , _right(new CustomCardWidget(rightChild, this))
@@ -21,4 +20,7 @@ MainPageLeftAndRightContainer::MainPageLeftAndRightContainer(QWidget* leftChild,
     row->addFlex(_right, 1248);
 }
 
-void MainPageLeftAndRightContainer::paintEvent(QPaintEvent*) { QPainter(this).fillRect(rect(), QColor(0xFF232433)); }
+void MainPageLeftAndRightContainer::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), QColor(0xFF232433));
+}

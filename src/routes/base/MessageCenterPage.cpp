@@ -3,10 +3,7 @@
 #include "routes/base/MainPageLeftAndRightContainer.h"
 #include "routes/base/MessageListPage.h"
 
-MessageCenterPage::MessageCenterPage(QWidget* parent)
-    : BaseKeepAliveWithNoTitlePage(parent)
-{
-}
+MessageCenterPage::MessageCenterPage(QWidget* parent) : BaseKeepAliveWithNoTitlePage(parent) { }
 
 QWidget* MessageCenterPage::buildContentWidget()
 {

@@ -7,10 +7,7 @@
 
 #include <QVBoxLayout>
 
-MessageListPage::MessageListPage(QWidget* parent)
-    : BaseNoTitlePage(parent)
-{
-}
+MessageListPage::MessageListPage(QWidget* parent) : BaseNoTitlePage(parent) { }
 
 QWidget* MessageListPage::buildContentWidget()
 {

@@ -66,8 +66,7 @@ void disposeTree(QWidget* root)
 
 } // namespace
 
-Navigator::Navigator(QWidget* parent)
-    : QStackedWidget(parent)
+Navigator::Navigator(QWidget* parent) : QStackedWidget(parent)
 {
     setFocusPolicy(Qt::ClickFocus);
 }
@@ -85,7 +84,10 @@ Navigator::~Navigator()
     }
 }
 
-void Navigator::setNamedRoutes(std::map<QString, PageBuilder> routes) { _named = std::move(routes); }
+void Navigator::setNamedRoutes(std::map<QString, PageBuilder> routes)
+{
+    _named = std::move(routes);
+}
 
 void Navigator::addObserver(RouteObserver* observer)
 {

@@ -20,11 +20,7 @@ QPointer<QWidget> g_primaryWindow;
 // A dark box with rounded corners.
 class DarkBox : public QWidget {
 public:
-    DarkBox(double radius, QWidget* parent)
-        : QWidget(parent)
-        , _radius(radius)
-    {
-    }
+    DarkBox(double radius, QWidget* parent) : QWidget(parent), _radius(radius) { }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -42,10 +38,7 @@ private:
 
 } // namespace
 
-OverlaySlot::OverlaySlot(QWidget* window)
-    : QObject(window)
-    , _window(window)
-    , _toastTimer(new QTimer(this))
+OverlaySlot::OverlaySlot(QWidget* window) : QObject(window), _window(window), _toastTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("korvaneOverlaySlot"));
     _toastTimer->setSingleShot(true);
@@ -66,7 +59,10 @@ OverlaySlot* OverlaySlot::of(QWidget* context)
     return new OverlaySlot(window);
 }
 
-void OverlaySlot::setPrimaryWindow(QWidget* window) { g_primaryWindow = window; }
+void OverlaySlot::setPrimaryWindow(QWidget* window)
+{
+    g_primaryWindow = window;
+}
 
 OverlaySlot* OverlaySlot::current()
 {
@@ -81,7 +77,10 @@ OverlaySlot* OverlaySlot::current()
     return nullptr;
 }
 
-QString OverlaySlot::text() const { return _content == Content::None ? QString() : _text; }
+QString OverlaySlot::text() const
+{
+    return _content == Content::None ? QString() : _text;
+}
 
 void OverlaySlot::clear()
 {
@@ -203,7 +202,10 @@ bool OverlaySlot::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::Resize)
             place();
         else if (event->type() == QEvent::ChildAdded && _overlay)
-            QTimer::singleShot(0, _overlay, [o = _overlay] { if (o) o->raise(); });
+            QTimer::singleShot(0, _overlay, [o = _overlay] {
+                if (o)
+                    o->raise();
+            });
         return false;
     }
     if (_content != Content::Loading)
@@ -225,8 +227,7 @@ bool OverlaySlot::eventFilter(QObject* watched, QEvent* event)
         if (belongsToWindow(watched))
             return true;
         break;
-    default:
-        break;
+    default: break;
     }
     return false;
 }

@@ -1,8 +1,8 @@
 #include "routes/base/PageSourceController.h"
 
 PageSourceController::PageSourceController(RefreshControllerPtr refreshController,
-                                           std::function<void()> changedCallback,
-                                           std::function<void()> refreshCallback, std::function<void()> loadCallback)
+                                           std::function<void()> changedCallback, std::function<void()> refreshCallback,
+                                           std::function<void()> loadCallback)
     : changedCallback(std::move(changedCallback))
     , refreshCallback(std::move(refreshCallback))
     , loadCallback(std::move(loadCallback))

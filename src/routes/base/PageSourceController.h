@@ -35,7 +35,8 @@ public:
     // A page arrived. An answer stamped with an older generation is ignored.
     void onLoadSuccess(const PageModel& model, std::optional<quint64> generation = std::nullopt);
     // The same from the two values it reads (items present, page count).
-    void onPageLoaded(bool hasItems, std::optional<qint64> totalPages, std::optional<quint64> generation = std::nullopt);
+    void onPageLoaded(bool hasItems, std::optional<qint64> totalPages,
+                      std::optional<quint64> generation = std::nullopt);
     void onLoadFailure(std::optional<quint64> generation = std::nullopt);
     // Back to page 1 with the footer idle, for a page that starts its own first query.
     void resetData();

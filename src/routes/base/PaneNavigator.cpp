@@ -2,9 +2,7 @@
 
 #include "utils/MLog.h"
 
-PaneNavigator::PaneNavigator(int id, QWidget* parent)
-    : Navigator(parent)
-    , _id(id)
+PaneNavigator::PaneNavigator(int id, QWidget* parent) : Navigator(parent), _id(id)
 {
     setObjectName(QStringLiteral("pane%1").arg(id));
 }
@@ -25,8 +23,7 @@ PaneNavigator* PaneNavigator::find(const QWidget* context, int id)
     return nullptr;
 }
 
-Route* PaneNavigator::pushIn(const QWidget* context, int id, QWidget* page, PageTransition transition,
-                             int durationMs)
+Route* PaneNavigator::pushIn(const QWidget* context, int id, QWidget* page, PageTransition transition, int durationMs)
 {
     if (PaneNavigator* pane = find(context, id))
         return pane->push(page, {}, transition, durationMs);

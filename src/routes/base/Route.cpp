@@ -16,7 +16,10 @@ Route::Route(Kind kind, QWidget* content, QWidget* host, const QString& name, Na
 {
 }
 
-Navigator* Route::navigator() const { return qobject_cast<Navigator*>(_navigator.data()); }
+Navigator* Route::navigator() const
+{
+    return qobject_cast<Navigator*>(_navigator.data());
+}
 
 Route::~Route()
 {

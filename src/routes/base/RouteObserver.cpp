@@ -3,10 +3,7 @@
 #include "routes/base/BaseWidget.h"
 #include "routes/base/Route.h"
 
-RouteObserver::RouteObserver(QObject* parent)
-    : QObject(parent)
-{
-}
+RouteObserver::RouteObserver(QObject* parent) : QObject(parent) { }
 
 RouteObserver* RouteObserver::appRouteObserver()
 {

@@ -19,7 +19,7 @@
 
 namespace {
 const QColor kTextColor(0xFFA0A0A0);
-constexpr double kDragStart = 8;     // logical pixels before a press becomes a drag
+constexpr double kDragStart = 8; // logical pixels before a press becomes a drag
 constexpr int kHeaderLingerMs = 1000; // a finished refresh stays visible this long
 
 CommonTextLabel* stateLabel(QWidget* parent)
@@ -219,8 +219,7 @@ bool SmartRefreshListWidget::eventFilter(QObject* watched, QEvent* event)
         wheel(we->angleDelta().y());
         return false;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -353,11 +352,12 @@ void SmartRefreshListWidget::refreshView()
         spinning = true;
     } else if (_pullDown > 0) {
         headerHeight = int(std::min<double>(_pullDown, kHeaderHeight * 2));
-        headerKey = _pullDown >= kHeaderHeight ? QStringLiteral("str_shifangshuaxin") : QStringLiteral("str_xialashuaxin");
+        headerKey
+            = _pullDown >= kHeaderHeight ? QStringLiteral("str_shifangshuaxin") : QStringLiteral("str_xialashuaxin");
     } else if (_lingering) {
         headerHeight = kHeaderHeight;
         headerKey = header == RefreshHeaderState::Failed ? QStringLiteral("str_jzsbdjcs")
-                                                          : QStringLiteral("str_shuaxinwancheng");
+                                                         : QStringLiteral("str_shuaxinwancheng");
     }
     _headerSlot->setFixedHeight(headerHeight);
     if (_headerLabel) {
@@ -370,14 +370,11 @@ void SmartRefreshListWidget::refreshView()
         bool footerSpin = false;
         switch (footer) {
         case RefreshFooterState::Idle:
-            text = Messages::text(_pullUp >= kFooterHeight ? QStringLiteral("str_sfjzgdsj") : QStringLiteral("str_sljzgd"));
+            text = Messages::text(_pullUp >= kFooterHeight ? QStringLiteral("str_sfjzgdsj")
+                                                           : QStringLiteral("str_sljzgd"));
             break;
-        case RefreshFooterState::Loading:
-            footerSpin = true;
-            break;
-        case RefreshFooterState::Failed:
-            text = Messages::text(QStringLiteral("str_jzsbdjcs"));
-            break;
+        case RefreshFooterState::Loading: footerSpin = true; break;
+        case RefreshFooterState::Failed: text = Messages::text(QStringLiteral("str_jzsbdjcs")); break;
         case RefreshFooterState::NoMoreData:
             text = _options.bodyText ? *_options.bodyText : Messages::text(QStringLiteral("str_mygdsjl"));
             break;

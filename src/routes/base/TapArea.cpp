@@ -3,9 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-TapArea::TapArea(std::function<void()> onTap, QWidget* parent)
-    : QWidget(parent)
-    , _onTap(std::move(onTap))
+TapArea::TapArea(std::function<void()> onTap, QWidget* parent) : QWidget(parent), _onTap(std::move(onTap))
 {
     setCursor(Qt::PointingHandCursor);
 }

@@ -25,10 +25,7 @@ QString dump(const Json& data)
 }
 } // namespace
 
-CashierConfigurationService::CashierConfigurationService(QObject* parent)
-    : QObject(parent)
-{
-}
+CashierConfigurationService::CashierConfigurationService(QObject* parent) : QObject(parent) { }
 
 CashierConfigurationService* CashierConfigurationService::getCacheInstance()
 {
@@ -62,7 +59,7 @@ QCoro::Task<> CashierConfigurationService::queryConfiguration()
     QPointer<CashierConfigurationService> self(this);
     try {
         const Json data = co_await HttpManager::instance().getAsync(QStringLiteral("EsShopButton/list"),
-                                                                   servicefeedback::shopParams());
+                                                                    servicefeedback::shopParams());
         if (!self)
             co_return;
         MLog::d(kPlace, QStringLiteral("queryConfiguration"), dump(data));
@@ -103,8 +100,8 @@ QCoro::Task<> CashierConfigurationService::queryCommonConfig()
     QPointer<CashierConfigurationService> self(this);
     bool fetchTaxes = false;
     try {
-        const Json data = co_await HttpManager::instance().postAsync(servicefeedback::shopParams(),
-                                                                    QStringLiteral("CommConfigManage/getConfigManage"));
+        const Json data = co_await HttpManager::instance().postAsync(
+            servicefeedback::shopParams(), QStringLiteral("CommConfigManage/getConfigManage"));
         if (!self)
             co_return;
         MLog::d(kPlace, QStringLiteral("queryCommonConfig"), dump(data));

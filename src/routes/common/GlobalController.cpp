@@ -30,10 +30,7 @@ std::shared_ptr<T> makeShared()
 }
 } // namespace
 
-GlobalController::GlobalController(QObject* parent)
-    : QObject(parent)
-{
-}
+GlobalController::GlobalController(QObject* parent) : QObject(parent) { }
 
 GlobalController::~GlobalController() = default;
 

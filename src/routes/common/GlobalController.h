@@ -57,7 +57,10 @@ public:
     std::optional<MemberInfoBean> rechargeMember;
 
     NumberPlateService* numberPlateService() const { return _numberPlateService.get(); }
-    MobilePayConfigurationService* mobilePayConfigurationService() const { return _mobilePayConfigurationService.get(); }
+    MobilePayConfigurationService* mobilePayConfigurationService() const
+    {
+        return _mobilePayConfigurationService.get();
+    }
     CashierConfigurationService* cashierConfigurationService() const { return _cashierConfigurationService.get(); }
     ShopInfoQueryService* shopInfoQueryService() const { return _shopInfoQueryService.get(); }
 

@@ -21,7 +21,8 @@ bool GoodsDataController::isLastPage(const QString& key) const
 {
     // No page and no count for a key count as equal, so an untouched key is the last page.
     const std::optional<int> cur = mCurPage.contains(key) ? std::optional<int>(mCurPage.value(key)) : std::nullopt;
-    const std::optional<int> total = mTotalPage.contains(key) ? std::optional<int>(mTotalPage.value(key)) : std::nullopt;
+    const std::optional<int> total
+        = mTotalPage.contains(key) ? std::optional<int>(mTotalPage.value(key)) : std::nullopt;
     return cur == total || total == 0;
 }
 
@@ -102,8 +103,7 @@ void GoodsDataController::resetData(const QString& key)
         refreshController->resetNoData();
 }
 
-bool GoodsDataController::onGoodsPageLoaded(const Ticket& ticket, const PageModel& model,
-                                            const QList<GoodsBean>& goods)
+bool GoodsDataController::onGoodsPageLoaded(const Ticket& ticket, const PageModel& model, const QList<GoodsBean>& goods)
 {
     if (!isCurrent(ticket))
         return false;

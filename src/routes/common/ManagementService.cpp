@@ -26,8 +26,8 @@ void ManagementService::saveCurrencyUnitSetting(const QString& name)
 QCoro::Task<std::optional<CommConfigBean>> ManagementService::queryCommonConfig()
 {
     try {
-        const Json data = co_await HttpManager::instance().postAsync(servicefeedback::shopParams(),
-                                                                    QStringLiteral("CommConfigManage/getConfigManage"));
+        const Json data = co_await HttpManager::instance().postAsync(
+            servicefeedback::shopParams(), QStringLiteral("CommConfigManage/getConfigManage"));
         if (data.is_null())
             co_return std::nullopt;
         ReadError err;
@@ -47,7 +47,7 @@ QCoro::Task<> ManagementService::queryCurrencyUnitList(qint64 currencyId)
     MLog::d(kPlace, QStringLiteral("queryCurrencyUnitList currencyId"), QString::number(currencyId));
     try {
         const Json data = co_await HttpManager::instance().getAsync(QStringLiteral("EsShopSettings/getCurrencyList"),
-                                                                   servicefeedback::shopParams());
+                                                                    servicefeedback::shopParams());
         MLog::d(kPlace, QStringLiteral("queryCurrencyUnitList"), QString::fromStdString(data.dump()));
         if (!data.is_array())
             co_return;

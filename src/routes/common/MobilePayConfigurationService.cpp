@@ -25,17 +25,14 @@ T readRecord(const Json& data, const char* what)
 }
 } // namespace
 
-MobilePayConfigurationService::MobilePayConfigurationService(QObject* parent)
-    : QObject(parent)
-{
-}
+MobilePayConfigurationService::MobilePayConfigurationService(QObject* parent) : QObject(parent) { }
 
 QCoro::Task<> MobilePayConfigurationService::queryConfiguration()
 {
     QPointer<MobilePayConfigurationService> self(this);
     try {
         const Json data = co_await HttpManager::instance().getAsync(QStringLiteral("EsShopSettings/getByShopId"),
-                                                                   servicefeedback::shopParams());
+                                                                    servicefeedback::shopParams());
         if (!self)
             co_return;
         if (!data.is_null())
@@ -95,6 +92,7 @@ bool MobilePayConfigurationService::checkPersonalMobilePayOk() const
     if (!mobilePayConfiguration)
         return false;
     const auto filled = [](const std::optional<QString>& text) { return text && !text->isEmpty(); };
-    const bool hasCode = filled(mobilePayConfiguration->wechatQRCodeUrl) || filled(mobilePayConfiguration->alipayQRCodeUrl);
+    const bool hasCode
+        = filled(mobilePayConfiguration->wechatQRCodeUrl) || filled(mobilePayConfiguration->alipayQRCodeUrl);
     return hasCode && mobilePayConfiguration->shopCodeFlag == 1;
 }

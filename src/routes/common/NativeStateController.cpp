@@ -14,10 +14,7 @@ QPointer<NativeStateController>& registered()
 }
 } // namespace
 
-NativeStateController::NativeStateController(QObject* parent)
-    : QObject(parent)
-{
-}
+NativeStateController::NativeStateController(QObject* parent) : QObject(parent) { }
 
 NativeStateController* NativeStateController::current()
 {

@@ -12,10 +12,7 @@ namespace {
 const QString kPlace = QStringLiteral("NumberPlateService");
 }
 
-NumberPlateService::NumberPlateService(QObject* parent)
-    : QObject(parent)
-{
-}
+NumberPlateService::NumberPlateService(QObject* parent) : QObject(parent) { }
 
 QCoro::Task<std::optional<NumberPlateStatusBean>> NumberPlateService::queryConfiguration()
 {
@@ -44,8 +41,8 @@ QCoro::Task<std::optional<NumberPlateStatusBean>> NumberPlateService::queryConfi
 QCoro::Task<std::optional<QString>> NumberPlateService::autoGenerateNumberPlate()
 {
     try {
-        const Json data = co_await HttpManager::instance().putAsync(servicefeedback::shopParams(),
-                                                                   QStringLiteral("EsShopSettings/generateShopNumberPlate"));
+        const Json data = co_await HttpManager::instance().putAsync(
+            servicefeedback::shopParams(), QStringLiteral("EsShopSettings/generateShopNumberPlate"));
         MLog::d(kPlace, QStringLiteral("autoGenerateNumberPlate"), QString::fromStdString(data.dump()));
         if (data.is_string())
             co_return QString::fromStdString(data.get<std::string>());

@@ -47,9 +47,8 @@ QCoro::Task<> PettyCashService::showPettyCashDialog(QWidget* context)
         setupSubmitStatus(true);
 }
 
-QCoro::Task<std::optional<bool>> PettyCashService::showHandOverAmountDialog(qint64 id,
-                                                                            std::function<void(double)> callback,
-                                                                            QWidget* context)
+QCoro::Task<std::optional<bool>>
+PettyCashService::showHandOverAmountDialog(qint64 id, std::function<void(double)> callback, QWidget* context)
 {
     if (!switchOn())
         co_return true;

@@ -16,8 +16,8 @@ public:
 
     // Shows the amount dialog over context's window (the active window when null) and
     // gives its result: true stored, false failed, none closed without a result.
-    using DialogPresenter = std::function<QCoro::Task<std::optional<bool>>(
-        QWidget* context, int type, qint64 id, std::function<void(double)> callback)>;
+    using DialogPresenter = std::function<QCoro::Task<std::optional<bool>>(QWidget* context, int type, qint64 id,
+                                                                           std::function<void(double)> callback)>;
 
     static PettyCashService& getInstance();
 

@@ -14,7 +14,7 @@ using Json = nlohmann::ordered_json;
 
 enum class ToastOther {
     Generic, // any other failure shows "str_qingqiushibai"
-    Silent,  // only request errors are shown
+    Silent, // only request errors are shown
 };
 
 // Logs the failure under place/step and shows the toast the rules ask for.

@@ -19,7 +19,8 @@ std::function<void(std::optional<qint64>)>& parkedOrderCleaner()
 
 // One request of the sequence: an error (code -1 included) is shown and logged, never
 // thrown, so the sequence always reaches the local clean-up.
-QCoro::Task<> attempt(QCoro::Task<nlohmann::ordered_json> request, const QString& step, const CommonLoadingProxy& loading)
+QCoro::Task<> attempt(QCoro::Task<nlohmann::ordered_json> request, const QString& step,
+                      const CommonLoadingProxy& loading)
 {
     loading.showLoading();
     try {

@@ -28,7 +28,10 @@
 
 // The menu pictures are compiled into this library; a static library's resources must be
 // registered by hand.
-static void korvaneInitMenuImages() { Q_INIT_RESOURCE(korvane_menu_images); }
+static void korvaneInitMenuImages()
+{
+    Q_INIT_RESOURCE(korvane_menu_images);
+}
 
 namespace {
 
@@ -42,8 +45,7 @@ std::array<HomePage::PageFactory, HomePage::kPageCount>& factories()
 // primary while the user centre is current; the default picture while there is none.
 class AvatarButton : public QWidget {
 public:
-    explicit AvatarButton(std::function<void()> onTap)
-        : _onTap(std::move(onTap))
+    explicit AvatarButton(std::function<void()> onTap) : _onTap(std::move(onTap))
     {
         setObjectName(QStringLiteral("homeAvatar"));
         setCursor(Qt::PointingHandCursor);
@@ -90,12 +92,12 @@ const MenuEntry kEntries[] = {
     {"str_waimai", 3, "images/icon_main_menu_take_out_selected.png", "images/icon_main_menu_take_out_unselect.png"},
     {"str_xiaoxi", 4, "images/icon_selected_news.png", "images/icon_default_news.png"},
 };
-const MenuEntry kSettingEntry = {"str_benjishezhi", 5, "images/icon_main_menu_selected_setting.png",
-                                 "images/icon_main_menu_setting.png"};
+const MenuEntry kSettingEntry
+    = {"str_benjishezhi", 5, "images/icon_main_menu_selected_setting.png", "images/icon_main_menu_setting.png"};
 
-const char* const kTitleKeys[HomePage::kPageCount] = {"str_canyin",  "str_linshou",     "str_dingdan",
-                                                     "str_waimai",  "str_xiaoxi",      "str_benjishezhi",
-                                                     "str_gerenzhongxin",    "str_ruku",  "str_call_number"};
+const char* const kTitleKeys[HomePage::kPageCount]
+    = {"str_canyin",      "str_linshou",       "str_dingdan", "str_waimai",     "str_xiaoxi",
+       "str_benjishezhi", "str_gerenzhongxin", "str_ruku",    "str_call_number"};
 
 } // namespace
 
@@ -110,8 +112,7 @@ QString HomePage::pageTitleKey(int index)
     return index >= 0 && index < kPageCount ? QString::fromLatin1(kTitleKeys[index]) : QString();
 }
 
-HomePage::HomePage(QWidget* parent)
-    : BaseKeepAliveWithNoTitlePage(parent)
+HomePage::HomePage(QWidget* parent) : BaseKeepAliveWithNoTitlePage(parent)
 {
     static const bool imagesReady = (korvaneInitMenuImages(), true);
     Q_UNUSED(imagesReady);
@@ -129,7 +130,10 @@ QWidget* HomePage::page(int index) const
     return index >= 0 && index < _pages.size() ? _pages[index] : nullptr;
 }
 
-int HomePage::currentIndex() const { return _globalController ? _globalController->currentMenuTabIndex() : 1; }
+int HomePage::currentIndex() const
+{
+    return _globalController ? _globalController->currentMenuTabIndex() : 1;
+}
 
 TabBarItem* HomePage::menuItem(int index) const
 {
@@ -150,7 +154,8 @@ void HomePage::initState()
         _globalController->setCurrentMenuTabIndex(1);
         connect(_globalController, &GlobalController::currentMenuTabIndexChanged, this, [this] { redrawMenu(); });
         connect(_globalController, &GlobalController::settingCenterTipsCounterChanged, this, [this] { redrawMenu(); });
-        connect(_globalController, &GlobalController::takeOutOpenChanged, this, [this](bool open) { applyTakeOutOpen(open); });
+        connect(_globalController, &GlobalController::takeOutOpenChanged, this,
+                [this](bool open) { applyTakeOutOpen(open); });
         if (CashierConfigurationService* config = _globalController->cashierConfigurationService()) {
             _switchWatchers << connect(config, &CashierConfigurationService::isOpenChanged, this, [this] {
                 if (isBuildFinish())
@@ -165,12 +170,13 @@ void HomePage::initState()
 
     _avatarAddress = Global::getUserHeaderImageUrl().value_or(QString());
     QPointer<HomePage> self(this);
-    _userInfoRefreshSubscription = EventManager::instance().on<UserInfoRefreshEvent>([self](const UserInfoRefreshEvent&) {
-        if (!self)
-            return;
-        self->_avatarAddress = Global::getUserHeaderImageUrl().value_or(QString());
-        self->redrawMenu();
-    });
+    _userInfoRefreshSubscription
+        = EventManager::instance().on<UserInfoRefreshEvent>([self](const UserInfoRefreshEvent&) {
+              if (!self)
+                  return;
+              self->_avatarAddress = Global::getUserHeaderImageUrl().value_or(QString());
+              self->redrawMenu();
+          });
 
     _probeClient = new QNetworkAccessManager(this);
     _probeTimer = new QTimer(this);
@@ -279,10 +285,10 @@ void HomePage::redrawMenu()
                 entry = &e;
         values.title = Messages::text(QString::fromLatin1(entry->titleKey));
         values.selected = entryIndex == index || (entryIndex == 5 && index == 7);
-        values.visible = entryIndex == 0   ? tableService
-                         : entryIndex == 8 ? callNumber
-                         : entryIndex == 3 ? _takeOutOpen
-                                           : true;
+        values.visible = entryIndex == 0 ? tableService
+            : entryIndex == 8            ? callNumber
+            : entryIndex == 3            ? _takeOutOpen
+                                         : true;
         values.showBadge = entryIndex == 5 && badge > 0;
         item->setValues(values);
     }
@@ -351,7 +357,8 @@ void HomePage::checkNetworkDelay()
 {
     if (!_probeClient)
         _probeClient = new QNetworkAccessManager(this);
-    QUrl url = HttpManager::instance().baseUrl().resolved(QUrl(QStringLiteral("platform/app/release/getLastAppRelease")));
+    QUrl url
+        = HttpManager::instance().baseUrl().resolved(QUrl(QStringLiteral("platform/app/release/getLastAppRelease")));
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("appType"), QStringLiteral("1"));
     query.addQueryItem(QStringLiteral("systemType"), QStringLiteral("4"));

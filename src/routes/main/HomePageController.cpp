@@ -10,16 +10,19 @@ QPointer<HomePageController>& registered()
 }
 } // namespace
 
-HomePageController::HomePageController(QObject* parent)
-    : QObject(parent)
-{
-}
+HomePageController::HomePageController(QObject* parent) : QObject(parent) { }
 
 HomePageController::~HomePageController() = default;
 
-HomePageController* HomePageController::current() { return registered(); }
+HomePageController* HomePageController::current()
+{
+    return registered();
+}
 
-void HomePageController::setCurrent(HomePageController* controller) { registered() = controller; }
+void HomePageController::setCurrent(HomePageController* controller)
+{
+    registered() = controller;
+}
 
 void HomePageController::addPageStatusListener(OnPageResumeOrPauseStatusListener* listener)
 {

@@ -37,16 +37,19 @@ std::function<void(QWidget*)>& exitAction()
 
 } // namespace
 
-MainPage::MainPage(QWidget* parent)
-    : BaseNoTitlePage(parent)
-{
-}
+MainPage::MainPage(QWidget* parent) : BaseNoTitlePage(parent) { }
 
 MainPage::~MainPage() = default;
 
-void MainPage::setClock(std::function<qint64()> now) { probeClock() = std::move(now); }
+void MainPage::setClock(std::function<qint64()> now)
+{
+    probeClock() = std::move(now);
+}
 
-void MainPage::setExitAction(std::function<void(QWidget*)> action) { exitAction() = std::move(action); }
+void MainPage::setExitAction(std::function<void(QWidget*)> action)
+{
+    exitAction() = std::move(action);
+}
 
 void MainPage::initState()
 {
@@ -68,17 +71,23 @@ QWidget* MainPage::buildContentWidget()
     return _homePage;
 }
 
-void MainPage::initTextToSpeech() { SpeechTtsManager::_getInstance().initTts(); }
+void MainPage::initTextToSpeech()
+{
+    SpeechTtsManager::_getInstance().initTts();
+}
 
 void MainPage::initAccountTokenExpiredHandler()
 {
     QPointer<MainPage> self(this);
-    _tokenExpiredHandler = new TokenExpiredHandler(loadingProxy(), [self] {
-        if (!self)
-            return;
-        if (Navigator* nav = Navigator::rootOf(self))
-            nav->pushAndRemoveUntil(new LoginPage);
-    }, this);
+    _tokenExpiredHandler = new TokenExpiredHandler(
+        loadingProxy(),
+        [self] {
+            if (!self)
+                return;
+            if (Navigator* nav = Navigator::rootOf(self))
+                nav->pushAndRemoveUntil(new LoginPage);
+        },
+        this);
     _unauthorizedSubscription = EventManager::instance().on<UnauthorizedEvent>([self](const UnauthorizedEvent&) {
         if (self && self->_tokenExpiredHandler)
             self->_tokenExpiredHandler->logout();
@@ -96,7 +105,10 @@ void MainPage::onBuildFinish()
     updateUserCurrentShopId();
 }
 
-void MainPage::showPettyCashDialog() { PettyCashService::getInstance().showPettyCashDialog(this); }
+void MainPage::showPettyCashDialog()
+{
+    PettyCashService::getInstance().showPettyCashDialog(this);
+}
 
 void MainPage::updateUserCurrentShopId()
 {

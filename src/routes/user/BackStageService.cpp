@@ -28,7 +28,8 @@ void BackStageService::openBackStage()
 {
     const QUrl url = browserUrl(getBackStageUrl());
     if (url.isEmpty()) {
-        MLog::d(QStringLiteral("BackStageService"), QStringLiteral("openBackStage"), QStringLiteral("no usable address"));
+        MLog::d(QStringLiteral("BackStageService"), QStringLiteral("openBackStage"),
+                QStringLiteral("no usable address"));
         return;
     }
     QDesktopServices::openUrl(url);

@@ -114,7 +114,8 @@ QCoro::Task<> WorkBenchHandOver::handoverLogout(HandOverContext c,
 
 QCoro::Task<> CommonLogoutAndUnbindService::run(HandOverContext c, bool needUnBindShop, bool printTicket)
 {
-    const HandOverOutcome query = co_await step(c, [] { return handover::queryRecord(); }, true);
+    const HandOverOutcome query = co_await step(
+        c, [] { return handover::queryRecord(); }, true);
     if (!query.ok) {
         if (query.unauthorized()) {
             finishLocally(c);

@@ -40,7 +40,8 @@ public:
 
     static QCoro::Task<> logout(HandOverContext context, Hooks hooks);
     // Sign-off then logout; the end of the chain after the amount step.
-    static QCoro::Task<> handoverLogout(HandOverContext context, std::function<std::optional<HandOverInfoModel>()> record);
+    static QCoro::Task<> handoverLogout(HandOverContext context,
+                                        std::function<std::optional<HandOverInfoModel>()> record);
 };
 
 // The chain of the user centre's unbind and of the phone-number change.

@@ -62,8 +62,13 @@ QCoro::Task<HandOverOutcome> await(Send send)
         const HttpError expired(QStringLiteral("-1"), Messages::text(QStringLiteral("str_qxyzsb")));
         finish(HandOverOutcome{false, nullptr, expired});
     });
-    send([finish](const HttpError& e) { finish(HandOverOutcome{false, nullptr, e}); },
-         [finish](const Json& data) { finish(HandOverOutcome{true, data, {}}); });
+    send(
+        [finish](const HttpError& e) {
+            finish(HandOverOutcome{false, nullptr, e});
+        },
+        [finish](const Json& data) {
+            finish(HandOverOutcome{true, data, {}});
+        });
     while (!pending->done)
         co_await qCoro(&pending->wake, &QTimer::timeout);
     co_return pending->outcome;

@@ -8,8 +8,7 @@ QPointer<UserCenterController>& registered()
 }
 } // namespace
 
-UserCenterController::UserCenterController(QObject* parent)
-    : QObject(parent)
+UserCenterController::UserCenterController(QObject* parent) : QObject(parent)
 {
     registered() = this;
 }

@@ -28,7 +28,10 @@
 
 // The menu pictures are compiled into this library; a static library's resources must be
 // registered by hand.
-static void korvaneInitUserImages() { Q_INIT_RESOURCE(korvane_user_images); }
+static void korvaneInitUserImages()
+{
+    Q_INIT_RESOURCE(korvane_user_images);
+}
 
 namespace {
 
@@ -234,21 +237,21 @@ void UserCenterPage::queryUserInfo()
 void UserCenterPage::unBind()
 {
     QPointer<UserCenterPage> self(this);
-    auto* dialog = new ShowAlertDialog(
-        msg("str_jcbdhxuzcbdckyjxsy"),
-        [self](int index) {
-            if (index != 1 || !self)
-                return;
-            HandOverContext c;
-            c.loading = self->loadingProxy();
-            c.toast = [self](const QString& text) { ToastMan::show(text, self); };
-            // Taken now: the page may be gone when the chain ends, the login page must still come.
-            c.toLogin = [root = QPointer<Navigator>(Navigator::rootOf(self))] {
-                if (root)
-                    root->pushAndRemoveUntil(new LoginPage);
-            };
-            (void)CommonLogoutAndUnbindService::run(std::move(c), true, true);
-        },
-        {msg("str_cancel"), msg("str_queren")});
+    auto* dialog = new ShowAlertDialog(msg("str_jcbdhxuzcbdckyjxsy"),
+                                       [self](int index) {
+                                           if (index != 1 || !self)
+                                               return;
+                                           HandOverContext c;
+                                           c.loading = self->loadingProxy();
+                                           c.toast = [self](const QString& text) { ToastMan::show(text, self); };
+                                           // Taken now: the page may be gone when the chain ends, the login page must
+                                           // still come.
+                                           c.toLogin = [root = QPointer<Navigator>(Navigator::rootOf(self))] {
+                                               if (root)
+                                                   root->pushAndRemoveUntil(new LoginPage);
+                                           };
+                                           (void)CommonLogoutAndUnbindService::run(std::move(c), true, true);
+                                       },
+                                       {msg("str_cancel"), msg("str_queren")});
     CommonDialogHandler::showCommonConfirmDialog(this, dialog);
 }

@@ -53,27 +53,44 @@ struct Section {
 const std::vector<Section>& sections()
 {
     static const std::vector<Section> s{
-        {0, "str_xiaoshougaikuang", {{"str_xiaoshouyingshou", "orderTotalAmount"}, {"str_xiaoshoudanshu", "orderCount"},
-                                     {"str_youhui", "onceCardDiscount"}, {"str_xiaoshoushishou", "orderPaidAmount"}}},
-        {0, "str_chongzhigaikuang", {{"str_chongzhiy", "rechargeTotalAmount"}, {"str_chongzhidanshu", "rechargeCount"},
-                                     {"str_youhui", "rechargePreferential", true}, {"str_shishou", "rechargeAmount"},
-                                     {"str_zengsong", "givenBalance"}}},
-        {1, "str_zhifugaikuang", {{"str_xianjinzhifu", "cashPayAmount"}, {"str_chuzhizhifu", "balancePayAmount"},
-                                  {"str_qiandanzhifu", "creditPayAmount"}, {"str_shuakazhifu", "cardPayAmount"},
-                                  {"str_shoujizhifuwx", "phoneWechatpayAmount"}, {"str_sjzfzfb", "phoneAlipayAmount"},
-                                  {"str_shoujizhifugr", "personalAmount"}, {"str_slzfwx", "facePayAmount"},
-                                  {"str_shualianzhifuzfb", "faceAlipayAmount"}}},
+        {0,
+         "str_xiaoshougaikuang",
+         {{"str_xiaoshouyingshou", "orderTotalAmount"},
+          {"str_xiaoshoudanshu", "orderCount"},
+          {"str_youhui", "onceCardDiscount"},
+          {"str_xiaoshoushishou", "orderPaidAmount"}}},
+        {0,
+         "str_chongzhigaikuang",
+         {{"str_chongzhiy", "rechargeTotalAmount"},
+          {"str_chongzhidanshu", "rechargeCount"},
+          {"str_youhui", "rechargePreferential", true},
+          {"str_shishou", "rechargeAmount"},
+          {"str_zengsong", "givenBalance"}}},
+        {1,
+         "str_zhifugaikuang",
+         {{"str_xianjinzhifu", "cashPayAmount"},
+          {"str_chuzhizhifu", "balancePayAmount"},
+          {"str_qiandanzhifu", "creditPayAmount"},
+          {"str_shuakazhifu", "cardPayAmount"},
+          {"str_shoujizhifuwx", "phoneWechatpayAmount"},
+          {"str_sjzfzfb", "phoneAlipayAmount"},
+          {"str_shoujizhifugr", "personalAmount"},
+          {"str_slzfwx", "facePayAmount"},
+          {"str_shualianzhifuzfb", "faceAlipayAmount"}}},
         {2, "str_tuihuogaikuang", {{"str_tuikuandanshu", "refundCount"}, {"str_tuikuanjine2", "refundAmount", true}}},
-        {2, "str_cikaguaikuang", {{"str_goumaijine", "saleTimesAmount"}, {"str_goumaizhangshu", "timesCardCount"},
-                                  {"str_youhui", "timesPreAmount"}, {"str_shishou", "timesPayAmount"}}},
+        {2,
+         "str_cikaguaikuang",
+         {{"str_goumaijine", "saleTimesAmount"},
+          {"str_goumaizhangshu", "timesCardCount"},
+          {"str_youhui", "timesPreAmount"},
+          {"str_shishou", "timesPayAmount"}}},
     };
     return s;
 }
 
 } // namespace
 
-WorkBenchPage::WorkBenchPage(QWidget* parent)
-    : BaseNoTitlePage(parent)
+WorkBenchPage::WorkBenchPage(QWidget* parent) : BaseNoTitlePage(parent)
 {
     setObjectName(QStringLiteral("WorkBenchPage"));
 }
@@ -91,17 +108,26 @@ QString WorkBenchPage::figureText(const QString& key) const
                                                        {"timesCardCount", r.timesCardCount}};
     if (counts.contains(key))
         return countText(counts.value(key));
-    const QHash<QString, std::optional<double>> amounts{
-        {"orderTotalAmount", r.orderTotalAmount}, {"orderPaidAmount", r.orderPaidAmount},
-        {"onceCardDiscount", r.onceCardDiscount}, {"rechargeTotalAmount", r.rechargeTotalAmount},
-        {"rechargeAmount", r.rechargeAmount}, {"givenBalance", r.givenBalance}, {"pettyCash", r.pettyCash},
-        {"cashPayAmount", r.cashPayAmount}, {"balancePayAmount", r.balancePayAmount},
-        {"creditPayAmount", r.creditPayAmount}, {"cardPayAmount", r.cardPayAmount},
-        {"phoneWechatpayAmount", r.phoneWechatpayAmount}, {"phoneAlipayAmount", r.phoneAlipayAmount},
-        {"personalAmount", r.personalAmount}, {"facePayAmount", r.facePayAmount},
-        {"faceAlipayAmount", r.faceAlipayAmount}, {"refundAmount", r.refundAmount},
-        {"saleTimesAmount", r.saleTimesAmount}, {"timesPreAmount", r.timesPreAmount},
-        {"timesPayAmount", r.timesPayAmount}};
+    const QHash<QString, std::optional<double>> amounts{{"orderTotalAmount", r.orderTotalAmount},
+                                                        {"orderPaidAmount", r.orderPaidAmount},
+                                                        {"onceCardDiscount", r.onceCardDiscount},
+                                                        {"rechargeTotalAmount", r.rechargeTotalAmount},
+                                                        {"rechargeAmount", r.rechargeAmount},
+                                                        {"givenBalance", r.givenBalance},
+                                                        {"pettyCash", r.pettyCash},
+                                                        {"cashPayAmount", r.cashPayAmount},
+                                                        {"balancePayAmount", r.balancePayAmount},
+                                                        {"creditPayAmount", r.creditPayAmount},
+                                                        {"cardPayAmount", r.cardPayAmount},
+                                                        {"phoneWechatpayAmount", r.phoneWechatpayAmount},
+                                                        {"phoneAlipayAmount", r.phoneAlipayAmount},
+                                                        {"personalAmount", r.personalAmount},
+                                                        {"facePayAmount", r.facePayAmount},
+                                                        {"faceAlipayAmount", r.faceAlipayAmount},
+                                                        {"refundAmount", r.refundAmount},
+                                                        {"saleTimesAmount", r.saleTimesAmount},
+                                                        {"timesPreAmount", r.timesPreAmount},
+                                                        {"timesPayAmount", r.timesPayAmount}};
     return money(amounts.value(key));
 }
 
@@ -241,13 +267,12 @@ QCoro::Task<bool> WorkBenchPage::confirm()
     auto answer = std::make_shared<std::optional<bool>>();
     auto wake = std::make_shared<QTimer>();
     wake->setSingleShot(true);
-    auto* dialog = new ShowAlertDialog(
-        msg("str_qrytcdlm"),
-        [answer, wake](int index) {
-            *answer = index == 1;
-            wake->start(0);
-        },
-        {msg("str_cancel"), msg("str_queren")});
+    auto* dialog = new ShowAlertDialog(msg("str_qrytcdlm"),
+                                       [answer, wake](int index) {
+                                           *answer = index == 1;
+                                           wake->start(0);
+                                       },
+                                       {msg("str_cancel"), msg("str_queren")});
     CommonDialogHandler::showCommonConfirmDialog(this, dialog);
     while (!*answer)
         co_await qCoro(wake.get(), &QTimer::timeout);
@@ -266,7 +291,7 @@ void WorkBenchPage::logout()
             root->pushAndRemoveUntil(new LoginPage);
     };
     WorkBenchHandOver::Hooks hooks;
-    hooks.confirm = [self]() -> QCoro::Task<bool> { co_return self && co_await self->confirm(); };
+    hooks.confirm = [self]() -> QCoro::Task<bool> { co_return self&& co_await self->confirm(); };
     hooks.record = [self] { return self ? self->_handOverInfo : std::nullopt; };
     hooks.requery = [self]() -> QCoro::Task<> {
         if (!self)

@@ -40,19 +40,23 @@ CommonEditTextWidget::CommonEditTextWidget(const QColor& borderColor, const Desi
     _edit->setAttribute(Qt::WA_MacShowFocusRect, false);
     if (_options.keyboardType != TextInputKind::Text)
         _edit->setInputMethodHints(_options.keyboardType == TextInputKind::Phone ? Qt::ImhDialableCharactersOnly
-                                                                                  : Qt::ImhFormattedNumbersOnly);
+                                                                                 : Qt::ImhFormattedNumbersOnly);
     _row->addWidget(_edit, 1, _options.crossAxisAlignment);
 
-    _clearButton = new InputIconButton(InputIconButton::Icon::Clear, 26, [this] {
-        onCleanText();
-        if (_options.cleanButtonClicked)
-            _options.cleanButtonClicked();
-    }, this);
+    _clearButton = new InputIconButton(
+        InputIconButton::Icon::Clear, 26,
+        [this] {
+            onCleanText();
+            if (_options.cleanButtonClicked)
+                _options.cleanButtonClicked();
+        },
+        this);
     _clearGap = new QWidget(this);
     _row->addWidget(_clearButton, 0, _options.crossAxisAlignment);
     _row->addWidget(_clearGap);
 
-    _passwordButton = new InputIconButton(InputIconButton::Icon::Eye, 30, [this] { onChangePasswordStatus(); }, this);
+    _passwordButton = new InputIconButton(
+        InputIconButton::Icon::Eye, 30, [this] { onChangePasswordStatus(); }, this);
     _passwordGap = new QWidget(this);
     _row->addWidget(_passwordButton, 0, _options.crossAxisAlignment);
     _row->addWidget(_passwordGap);

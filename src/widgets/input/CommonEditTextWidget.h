@@ -20,8 +20,8 @@ class QLineEdit;
 class TextEditingController;
 
 // An input formatter: the edit to show, given the value before and after the user's edit.
-using TextInputFormatter = std::function<TextEditingValue(const TextEditingValue& oldValue,
-                                                          const TextEditingValue& newValue)>;
+using TextInputFormatter
+    = std::function<TextEditingValue(const TextEditingValue& oldValue, const TextEditingValue& newValue)>;
 
 enum class TextInputKind { Text, Number, Phone };
 

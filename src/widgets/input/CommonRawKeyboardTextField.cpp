@@ -36,8 +36,7 @@ CommonRawKeyboardTextField::CommonRawKeyboardTextField(RawKeyboardTextFieldContr
     _controller->focusNode()->attach(this);
     _controller->textFocusNode()->attach(_view);
     connect(_controller, &RawKeyboardTextFieldController::textChanged, this, &CommonRawKeyboardTextField::refresh);
-    connect(_controller, &RawKeyboardTextFieldController::hasFocusChanged, this,
-            &CommonRawKeyboardTextField::refresh);
+    connect(_controller, &RawKeyboardTextFieldController::hasFocusChanged, this, &CommonRawKeyboardTextField::refresh);
     connect(_controller->focusNode(), &FocusNode::focusChanged, this, &CommonRawKeyboardTextField::refresh);
     refresh();
 }

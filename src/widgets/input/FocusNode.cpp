@@ -2,14 +2,13 @@
 
 #include <QApplication>
 
-FocusNode::FocusNode(QObject* parent)
-    : QObject(parent)
+FocusNode::FocusNode(QObject* parent) : QObject(parent)
 {
     // Told one turn later: focus also moves while a page is being torn down, and its
     // listeners must not run into a half-destroyed page. A node that is gone by then
     // (with its page) hears nothing.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget*) { recheck(); },
-            Qt::QueuedConnection);
+    connect(
+        qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget*) { recheck(); }, Qt::QueuedConnection);
 }
 
 void FocusNode::attach(QWidget* target)

@@ -81,7 +81,8 @@ void InputIconButton::paintEvent(QPaintEvent*)
         p.setBrush(color);
         p.drawEllipse(eye.center(), size * 0.12, size * 0.12);
         if (_icon == Icon::EyeOff)
-            p.drawLine(box.topLeft() + QPointF(size * 0.15, size * 0.15), box.bottomRight() - QPointF(size * 0.15, size * 0.15));
+            p.drawLine(box.topLeft() + QPointF(size * 0.15, size * 0.15),
+                       box.bottomRight() - QPointF(size * 0.15, size * 0.15));
         break;
     }
     }

@@ -20,14 +20,14 @@ struct RawKeyboardTextFieldOptions {
     QColor backgroundColor = Qt::white;
     DesignInsets contentPadding;
     QColor focusedBorderColor = QColor(0xFF6C7DFF);
-    double height = 60;         // design units
-    double radius = 0;          // design units
+    double height = 60; // design units
+    double radius = 0; // design units
     std::optional<TextStyle> hintStyle;
     QString hintText;
     TextStyle textStyle;
     QColor unfocusedBorderColor = QColor(0xFFDDDDDD);
-    std::optional<double> width;        // design units; absent: from the parent
-    std::optional<QColor> cursorColor;  // absent: the palette's; transparent hides it
+    std::optional<double> width; // design units; absent: from the parent
+    std::optional<QColor> cursorColor; // absent: the palette's; transparent hides it
 };
 
 class RawKeyboardTextField : public QWidget {

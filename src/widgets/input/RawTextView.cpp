@@ -5,11 +5,13 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
-RawTextView::RawTextView(QWidget* parent)
-    : QWidget(parent)
+RawTextView::RawTextView(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents, false);
-    SizeAdapter::bind(this, [this] { updateGeometry(); update(); });
+    SizeAdapter::bind(this, [this] {
+        updateGeometry();
+        update();
+    });
 }
 
 void RawTextView::setText(const QString& text)
@@ -98,7 +100,8 @@ void RawTextView::paintEvent(QPaintEvent*)
         return;
     // Caret after the last character (at the start of the text area while empty).
     const QFontMetricsF textMetrics(_style.font());
-    const double textWidth = empty ? 0.0 : textMetrics.horizontalAdvance(fm.elidedText(_text, Qt::ElideLeft, area.width()));
+    const double textWidth
+        = empty ? 0.0 : textMetrics.horizontalAdvance(fm.elidedText(_text, Qt::ElideLeft, area.width()));
     double x = area.left();
     if (_alignment & Qt::AlignHCenter)
         x = area.center().x() + textWidth / 2;

@@ -1,10 +1,6 @@
 #include "widgets/input/TextEditingController.h"
 
-TextEditingController::TextEditingController(const QString& text, QObject* parent)
-    : QObject(parent)
-    , _text(text)
-{
-}
+TextEditingController::TextEditingController(const QString& text, QObject* parent) : QObject(parent), _text(text) { }
 
 void TextEditingController::setText(const QString& text)
 {

@@ -1,10 +1,6 @@
 #include "widgets/input/TextFieldController.h"
 
-TextFieldController::TextFieldController(QObject* parent)
-    : QObject(parent)
-    , _focusNode(new FocusNode(this))
-{
-}
+TextFieldController::TextFieldController(QObject* parent) : QObject(parent), _focusNode(new FocusNode(this)) { }
 
 void TextFieldController::setText(const std::optional<QString>& text)
 {

@@ -11,9 +11,8 @@
 class CommonConfirmDialog : public BaseCenterDialog {
     Q_OBJECT
 public:
-    CommonConfirmDialog(const std::optional<QString>& title, const QString& content,
-                        std::function<void(int)> onClick, const QStringList& buttonTexts,
-                        QWidget* parent = nullptr);
+    CommonConfirmDialog(const std::optional<QString>& title, const QString& content, std::function<void(int)> onClick,
+                        const QStringList& buttonTexts, QWidget* parent = nullptr);
 
     // The heading shown: the title, or the "prompt" text when it is absent or empty.
     QString shownTitle() const;

@@ -42,8 +42,8 @@ protected:
         const QPointF c = QRectF(rect()).center();
         const double dir = _forward ? 1 : -1;
         p.setPen(QPen(kMonthText, std::max(1.5, s / 3), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        const QPointF points[] = {{c.x() - dir * s / 2, c.y() - s}, {c.x() + dir * s / 2, c.y()},
-                                  {c.x() - dir * s / 2, c.y() + s}};
+        const QPointF points[]
+            = {{c.x() - dir * s / 2, c.y() - s}, {c.x() + dir * s / 2, c.y()}, {c.x() - dir * s / 2, c.y() + s}};
         p.drawPolyline(points, 3);
     }
 
@@ -121,8 +121,14 @@ QWidget* CommonDateRangePickerDialog::buildChildWidget()
         actions->addWidget(button);
         return button;
     };
-    _cancel = makeButton(QStringLiteral("str_cancel"), [self] { if (self) self->closeWith(); });
-    _confirm = makeButton(QStringLiteral("str_queding"), [self] { if (self) self->confirm(); });
+    _cancel = makeButton(QStringLiteral("str_cancel"), [self] {
+        if (self)
+            self->closeWith();
+    });
+    _confirm = makeButton(QStringLiteral("str_queding"), [self] {
+        if (self)
+            self->confirm();
+    });
     column->addLayout(actions);
 
     // The range drawn at first (a year back to today) is not a selection.
@@ -145,8 +151,20 @@ QWidget* CommonDateRangePickerDialog::buildMonthHeader(QWidget* parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     QPointer<QCalendarWidget> calendar(_calendar);
-    _previousMonth = new MonthArrow(false, [calendar] { if (calendar) calendar->showPreviousMonth(); }, _monthHeader);
-    _nextMonth = new MonthArrow(true, [calendar] { if (calendar) calendar->showNextMonth(); }, _monthHeader);
+    _previousMonth = new MonthArrow(
+        false,
+        [calendar] {
+            if (calendar)
+                calendar->showPreviousMonth();
+        },
+        _monthHeader);
+    _nextMonth = new MonthArrow(
+        true,
+        [calendar] {
+            if (calendar)
+                calendar->showNextMonth();
+        },
+        _monthHeader);
     SizeAdapter::bindFixedSize(_previousMonth, 100, 100);
     SizeAdapter::bindFixedSize(_nextMonth, 100, 100);
     CommonTextOptions titleOptions;
@@ -163,7 +181,10 @@ QWidget* CommonDateRangePickerDialog::buildMonthHeader(QWidget* parent)
     return _monthHeader;
 }
 
-QString CommonDateRangePickerDialog::monthTitle() const { return _monthTitle ? _monthTitle->text() : QString(); }
+QString CommonDateRangePickerDialog::monthTitle() const
+{
+    return _monthTitle ? _monthTitle->text() : QString();
+}
 
 void CommonDateRangePickerDialog::pick(const QDate& date)
 {

@@ -11,8 +11,8 @@ class ShowAlertDialog;
 class CommonDialogHandler {
 public:
     // A sheet of items on the navigator nearest to context; a choice calls onSelect.
-    static Route* showBottomSheetDialog(QWidget* context, std::function<void(int)> onSelect,
-                                        const QStringList& items, const QString& title = {});
+    static Route* showBottomSheetDialog(QWidget* context, std::function<void(int)> onSelect, const QStringList& items,
+                                        const QString& title = {});
     // Opens a sheet widget on the navigator nearest to context.
     static Route* bottomSheetDialog(QWidget* context, QWidget* sheet);
     // Opens an alert dialog on the root navigator.

@@ -7,10 +7,7 @@
 
 #include <algorithm>
 
-ScaleInEffect::ScaleInEffect(QObject* parent)
-    : QGraphicsEffect(parent)
-{
-}
+ScaleInEffect::ScaleInEffect(QObject* parent) : QGraphicsEffect(parent) { }
 
 void ScaleInEffect::setScale(qreal scale)
 {

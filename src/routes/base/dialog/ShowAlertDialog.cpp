@@ -25,11 +25,7 @@ protected:
 
 class Line : public QWidget {
 public:
-    explicit Line(QWidget* parent)
-        : QWidget(parent)
-    {
-        setFixedHeight(1);
-    }
+    explicit Line(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
 
 protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(0xFFE7E8ED)); }
@@ -69,7 +65,12 @@ ShowAlertDialog::ShowAlertDialog(const QString& content, std::function<void(int)
     for (const QString& text : buttonTexts) {
         const int position = int(buttonTexts.indexOf(text));
         QPointer<ShowAlertDialog> self(this);
-        auto* cell = new TapArea([self, position] { if (self) self->press(position); }, box);
+        auto* cell = new TapArea(
+            [self, position] {
+                if (self)
+                    self->press(position);
+            },
+            box);
         cell->setRightBorder(QColor(0xFFE7E8ED), 1);
         SizeAdapter::bindFixedHeight(cell, 90);
         auto* cellLayout = new QHBoxLayout(cell);

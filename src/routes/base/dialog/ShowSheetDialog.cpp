@@ -110,7 +110,8 @@ ShowSheetDialog::ShowSheetDialog(const QStringList& items, std::function<void(in
         this);
     cancel->setFill(Qt::white);
     SizeAdapter::bindFixedHeight(cancel, 80);
-    centredText(cancel, {}, CommonText::of(Messages::text(QStringLiteral("str_cancel")), 24, Qt::black, centre, cancel));
+    centredText(cancel, {},
+                CommonText::of(Messages::text(QStringLiteral("str_cancel")), 24, Qt::black, centre, cancel));
     column->addWidget(cancel);
     _cancel = cancel;
 
@@ -144,7 +145,10 @@ bool ShowSheetDialog::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void ShowSheetDialog::mousePressEvent(QMouseEvent* event) { event->accept(); }
+void ShowSheetDialog::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+}
 
 void ShowSheetDialog::paintEvent(QPaintEvent*)
 {

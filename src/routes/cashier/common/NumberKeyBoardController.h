@@ -10,10 +10,7 @@
 class NumberKeyBoardController : public QObject {
     Q_OBJECT
 public:
-    explicit NumberKeyBoardController(QObject* parent = nullptr)
-        : QObject(parent)
-    {
-    }
+    explicit NumberKeyBoardController(QObject* parent = nullptr) : QObject(parent) { }
 
     std::optional<QString> dataSource;
 };

@@ -116,7 +116,8 @@ void NumberKeyBoardWidget::paintEvent(QPaintEvent*)
 
 QWidget* NumberKeyBoardWidget::makeKey(const QString& value, const QString& label, bool primary)
 {
-    return new NumberKey(value, label, primary, [this](const QString& v) { onButtonClicked(v); }, this);
+    return new NumberKey(
+        value, label, primary, [this](const QString& v) { onButtonClicked(v); }, this);
 }
 
 void NumberKeyBoardWidget::build()
@@ -130,15 +131,19 @@ void NumberKeyBoardWidget::build()
             col->addWidget(keys[i], stretches.isEmpty() ? 1 : stretches[i]);
         row->addLayout(col, 1);
     };
-    column({makeKey(QStringLiteral("1"), QStringLiteral("1"), false), makeKey(QStringLiteral("4"), QStringLiteral("4"), false),
+    column({makeKey(QStringLiteral("1"), QStringLiteral("1"), false),
+            makeKey(QStringLiteral("4"), QStringLiteral("4"), false),
             makeKey(QStringLiteral("7"), QStringLiteral("7"), false), makeKey(kBlank, QString(), false)});
-    column({makeKey(QStringLiteral("2"), QStringLiteral("2"), false), makeKey(QStringLiteral("5"), QStringLiteral("5"), false),
-            makeKey(QStringLiteral("8"), QStringLiteral("8"), false), makeKey(QStringLiteral("0"), QStringLiteral("0"), false)});
+    column({makeKey(QStringLiteral("2"), QStringLiteral("2"), false),
+            makeKey(QStringLiteral("5"), QStringLiteral("5"), false),
+            makeKey(QStringLiteral("8"), QStringLiteral("8"), false),
+            makeKey(QStringLiteral("0"), QStringLiteral("0"), false)});
     _pointSlot = new QWidget(this);
     _pointSlot->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto* pointLayout = new QVBoxLayout(_pointSlot);
     pointLayout->setContentsMargins(0, 0, 0, 0);
-    column({makeKey(QStringLiteral("3"), QStringLiteral("3"), false), makeKey(QStringLiteral("6"), QStringLiteral("6"), false),
+    column({makeKey(QStringLiteral("3"), QStringLiteral("3"), false),
+            makeKey(QStringLiteral("6"), QStringLiteral("6"), false),
             makeKey(QStringLiteral("9"), QStringLiteral("9"), false), _pointSlot});
     const QString okText = _options.okButtonText && !_options.okButtonText->isEmpty()
         ? *_options.okButtonText

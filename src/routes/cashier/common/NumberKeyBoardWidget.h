@@ -14,10 +14,10 @@
 class QGridLayout;
 
 struct NumberKeyBoardOptions {
-    std::optional<QColor> bgColor;              // white when absent
-    std::function<void()> dataChangeBefore;     // before every key but delete and confirm
-    std::optional<int> integerPoint;            // characters before the point; none: no limit
-    std::optional<QString> okButtonText;        // "str_queding" when absent or empty
+    std::optional<QColor> bgColor; // white when absent
+    std::function<void()> dataChangeBefore; // before every key but delete and confirm
+    std::optional<int> integerPoint; // characters before the point; none: no limit
+    std::optional<QString> okButtonText; // "str_queding" when absent or empty
 };
 
 class NumberKeyBoardWidget : public QWidget {

@@ -31,9 +31,7 @@ constexpr int kMaxDecimalDigits = 2;
 // The title band: the member card picture when bundled, else the primary colour.
 class TitleBand : public QWidget {
 public:
-    TitleBand(QString title, QWidget* parent)
-        : QWidget(parent)
-        , _title(std::move(title))
+    TitleBand(QString title, QWidget* parent) : QWidget(parent), _title(std::move(title))
     {
         SizeAdapter::bind(this, [this] {
             setFixedHeight(SizeAdapter::w(192));
@@ -106,7 +104,8 @@ QWidget* PettyCashDialog::buildChildWidget()
     column->setSpacing(0);
 
     column->addWidget(new TitleBand(
-        Messages::text(pettyCash ? QStringLiteral("str_beiyongjin") : QStringLiteral("str_hand_over_amount")), content));
+        Messages::text(pettyCash ? QStringLiteral("str_beiyongjin") : QStringLiteral("str_hand_over_amount")),
+        content));
     column->addWidget(CommonDivider::of({}, content));
 
     CommonRawKeyboardTextFieldOptions options;
@@ -116,8 +115,8 @@ QWidget* PettyCashDialog::buildChildWidget()
     options.height = 80;
     options.textStyle = TextStyle(26, QColor(0xFF333333));
     options.hintStyle = TextStyle(26, QColor(0xFF999999));
-    options.hintText = Messages::text(pettyCash ? QStringLiteral("str_qsrbyje")
-                                                : QStringLiteral("str_hand_over_amount_empty_hint"));
+    options.hintText
+        = Messages::text(pettyCash ? QStringLiteral("str_qsrbyje") : QStringLiteral("str_hand_over_amount_empty_hint"));
     options.textAlign = Qt::AlignLeft | Qt::AlignVCenter;
     options.enterKeyCallback = [this] { submit(); };
     _textField = new CommonRawKeyboardTextField(_textFieldController, options, content);

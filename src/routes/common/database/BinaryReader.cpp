@@ -61,16 +61,11 @@ StoreValue BinaryReader::readValue()
 {
     const uint8_t tag = readByte();
     switch (static_cast<ValueTag>(tag)) {
-    case ValueTag::Null:
-        return std::monostate{};
-    case ValueTag::Int:
-        return readIntFromDouble();
-    case ValueTag::Double:
-        return readDouble();
-    case ValueTag::Bool:
-        return readByte() != 0;
-    case ValueTag::String:
-        return readRawString();
+    case ValueTag::Null: return std::monostate{};
+    case ValueTag::Int: return readIntFromDouble();
+    case ValueTag::Double: return readDouble();
+    case ValueTag::Bool: return readByte() != 0;
+    case ValueTag::String: return readRawString();
     case ValueTag::IntList: {
         const uint32_t n = readUint32();
         require(static_cast<size_t>(n) * 8);
@@ -91,8 +86,7 @@ StoreValue BinaryReader::readValue()
         return list;
     }
     }
-    throw RecordReadError(RecordReadError::Kind::Type,
-                          "Unknown value tag " + std::to_string(tag) + ".");
+    throw RecordReadError(RecordReadError::Kind::Type, "Unknown value tag " + std::to_string(tag) + ".");
 }
 
 } // namespace store

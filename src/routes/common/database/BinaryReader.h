@@ -11,7 +11,7 @@ namespace store {
 
 class BinaryReader {
 public:
-    BinaryReader(const uint8_t* data, size_t size) : _data(data), _size(size) {}
+    BinaryReader(const uint8_t* data, size_t size) : _data(data), _size(size) { }
 
     size_t availableBytes() const { return _size - _pos; }
     size_t position() const { return _pos; }

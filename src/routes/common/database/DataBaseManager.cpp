@@ -39,8 +39,8 @@ bool DataBaseManager::initStore(const QString& folder)
         _error = _store->errorString();
         return false;
     }
-    for (const QString& name : {kTestBox, kHangOrderBox, kHangOrderGoodsBox, kTakeOutWaitReceiptOrderBox,
-                                kTakeOutNewOrderBox}) {
+    for (const QString& name :
+         {kTestBox, kHangOrderBox, kHangOrderGoodsBox, kTakeOutWaitReceiptOrderBox, kTakeOutNewOrderBox}) {
         if (!_store->openBox(name)) {
             _error = _store->errorString();
             return false;

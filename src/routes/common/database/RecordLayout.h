@@ -18,19 +18,42 @@ namespace detail {
 
 inline const char* kindName(const StoreValue& v)
 {
-    static const char* names[] = {"null", "integer", "real", "boolean", "text", "list of integers",
-                                  "list of texts"};
+    static const char* names[] = {"null", "integer", "real", "boolean", "text", "list of integers", "list of texts"};
     return names[v.index()];
 }
 
 struct FieldWriter {
     BinaryWriter& w;
-    void operator()(uint8_t no, const char*, const std::optional<std::string>& v) { w.writeByte(no); w.writeString(v); }
-    void operator()(uint8_t no, const char*, const std::optional<int64_t>& v) { w.writeByte(no); w.writeInt(v); }
-    void operator()(uint8_t no, const char*, const std::optional<double>& v) { w.writeByte(no); w.writeDoubleValue(v); }
-    void operator()(uint8_t no, const char*, const std::optional<bool>& v) { w.writeByte(no); w.writeBool(v); }
-    void operator()(uint8_t no, const char*, const std::optional<std::vector<int64_t>>& v) { w.writeByte(no); w.writeIntList(v); }
-    void operator()(uint8_t no, const char*, const std::optional<std::vector<std::string>>& v) { w.writeByte(no); w.writeStringList(v); }
+    void operator()(uint8_t no, const char*, const std::optional<std::string>& v)
+    {
+        w.writeByte(no);
+        w.writeString(v);
+    }
+    void operator()(uint8_t no, const char*, const std::optional<int64_t>& v)
+    {
+        w.writeByte(no);
+        w.writeInt(v);
+    }
+    void operator()(uint8_t no, const char*, const std::optional<double>& v)
+    {
+        w.writeByte(no);
+        w.writeDoubleValue(v);
+    }
+    void operator()(uint8_t no, const char*, const std::optional<bool>& v)
+    {
+        w.writeByte(no);
+        w.writeBool(v);
+    }
+    void operator()(uint8_t no, const char*, const std::optional<std::vector<int64_t>>& v)
+    {
+        w.writeByte(no);
+        w.writeIntList(v);
+    }
+    void operator()(uint8_t no, const char*, const std::optional<std::vector<std::string>>& v)
+    {
+        w.writeByte(no);
+        w.writeStringList(v);
+    }
 };
 
 struct FieldReader {
@@ -48,8 +71,7 @@ struct FieldReader {
             return;
         }
         throw RecordReadError(RecordReadError::Kind::Type,
-                              std::string("Field ") + name + " holds a value of kind "
-                                  + kindName(*slot) + ".");
+                              std::string("Field ") + name + " holds a value of kind " + kindName(*slot) + ".");
     }
 };
 

@@ -15,8 +15,8 @@ QAtomicInt s_connectionCounter;
 }
 
 RecordStore::RecordStore(store::TypeRegistry registry)
-    : _registry(std::move(registry)),
-      _connection(QStringLiteral("korvane_record_store_%1").arg(s_connectionCounter.fetchAndAddRelaxed(1)))
+    : _registry(std::move(registry))
+    , _connection(QStringLiteral("korvane_record_store_%1").arg(s_connectionCounter.fetchAndAddRelaxed(1)))
 {
 }
 
@@ -87,7 +87,8 @@ StoreBox* RecordStore::openBox(const QString& name)
     bool ok = transaction([&] {
         QSqlQuery q(QSqlDatabase::database(_connection, false));
         if (!q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS \"box_%1\" ("
-                                   "key INTEGER PRIMARY KEY, value BLOB NOT NULL)").arg(name))) {
+                                   "key INTEGER PRIMARY KEY, value BLOB NOT NULL)")
+                        .arg(name))) {
             _error = q.lastError().text();
             return false;
         }

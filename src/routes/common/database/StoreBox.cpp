@@ -7,7 +7,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-StoreBox::StoreBox(RecordStore* store, const QString& name) : _store(store), _name(name) {}
+StoreBox::StoreBox(RecordStore* store, const QString& name) : _store(store), _name(name) { }
 
 // The name was checked to be a plain identifier when the box was opened.
 QString StoreBox::table() const
@@ -21,7 +21,8 @@ std::optional<qint64> StoreBox::add(const QByteArray& value)
     const bool ok = _store->transaction([&] {
         QSqlQuery q(QSqlDatabase::database(_store->connectionName(), false));
         q.prepare(QStringLiteral("SELECT max((SELECT next_key FROM store_boxes WHERE name = ?), "
-                                 "(SELECT coalesce(max(key) + 1, 0) FROM %1))").arg(table()));
+                                 "(SELECT coalesce(max(key) + 1, 0) FROM %1))")
+                      .arg(table()));
         q.addBindValue(_name);
         if (!q.exec() || !q.next()) {
             _store->setError(q.lastError().text());

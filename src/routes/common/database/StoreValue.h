@@ -23,22 +23,16 @@ enum class ValueTag : uint8_t {
 // A stored record value is written as this base plus the record's type id.
 constexpr uint8_t kRecordTagBase = 32;
 
-using StoreValue = std::variant<std::monostate, int64_t, double, bool, std::string,
-                                std::vector<int64_t>, std::vector<std::string>>;
+using StoreValue
+    = std::variant<std::monostate, int64_t, double, bool, std::string, std::vector<int64_t>, std::vector<std::string>>;
 
 class RecordReadError : public std::runtime_error {
 public:
     enum class Kind { Range, Type };
-    RecordReadError(Kind kind, const std::string& message)
-        : std::runtime_error(message), _kind(kind)
-    {
-    }
+    RecordReadError(Kind kind, const std::string& message) : std::runtime_error(message), _kind(kind) { }
     Kind kind() const { return _kind; }
 
-    static RecordReadError notEnoughBytes()
-    {
-        return RecordReadError(Kind::Range, "Not enough bytes available.");
-    }
+    static RecordReadError notEnoughBytes() { return RecordReadError(Kind::Range, "Not enough bytes available."); }
 
 private:
     Kind _kind;

@@ -3,4 +3,4 @@
 #include "routes/common/database/TypeAdapter.h"
 #include "routes/common/database/TestEntity.h"
 
-class TestEntityAdapter : public store::TypeAdapter<TestEntity> {};
+class TestEntityAdapter : public store::TypeAdapter<TestEntity> { };

@@ -31,10 +31,7 @@ public:
         writeRecord(w, std::any_cast<const E&>(record));
     }
     std::any read(BinaryReader& r) const override { return readRecord<E>(r); }
-    std::string describe(const std::any& record) const override
-    {
-        return std::any_cast<const E&>(record).toString();
-    }
+    std::string describe(const std::any& record) const override { return std::any_cast<const E&>(record).toString(); }
 };
 
 } // namespace store

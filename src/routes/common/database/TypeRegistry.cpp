@@ -45,8 +45,7 @@ TypeRegistry::Decoded TypeRegistry::decode(const uint8_t* data, size_t size) con
     const uint8_t tag = r.readByte();
     const TypeAdapterBase* a = tag >= kRecordTagBase ? adapter(tag - kRecordTagBase) : nullptr;
     if (!a)
-        throw RecordReadError(RecordReadError::Kind::Type,
-                              "No converter for value tag " + std::to_string(tag) + ".");
+        throw RecordReadError(RecordReadError::Kind::Type, "No converter for value tag " + std::to_string(tag) + ".");
     return Decoded{a->typeId(), a->read(r)};
 }
 

@@ -11,7 +11,7 @@ template <class E>
 class TypedBox {
 public:
     TypedBox() = default;
-    explicit TypedBox(StoreBox* box) : _box(box) {}
+    explicit TypedBox(StoreBox* box) : _box(box) { }
 
     bool isOpen() const { return _box != nullptr; }
     StoreBox* raw() const { return _box; }

@@ -41,11 +41,20 @@ MemberController::MemberController(CommonLoadingProxy loadingProxy, QObject* par
 
 MemberController::~MemberController() = default;
 
-MemberController* MemberController::current() { return registered().data(); }
+MemberController* MemberController::current()
+{
+    return registered().data();
+}
 
-void MemberController::setCurrent(MemberController* controller) { registered() = controller; }
+void MemberController::setCurrent(MemberController* controller)
+{
+    registered() = controller;
+}
 
-QWidget* MemberController::toastContext() const { return qobject_cast<QWidget*>(parent()); }
+QWidget* MemberController::toastContext() const
+{
+    return qobject_cast<QWidget*>(parent());
+}
 
 void MemberController::login(const QString& code, std::optional<bool> isNfcCardNo, bool showProgress,
                              std::function<void()> success)
@@ -152,15 +161,10 @@ MemberBalancePayAmount MemberController::computeMemberBalanceUseAmount(double am
 QString MemberController::formatStatus(std::optional<qint64> status)
 {
     switch (status.value_or(0)) {
-    case 1:
-        return Messages::text(QStringLiteral("str_zhenchang"));
-    case 2:
-        return Messages::text(QStringLiteral("str_guashi"));
-    case 3:
-        return Messages::text(QStringLiteral("str_tingyong"));
-    case 4:
-        return Messages::text(QStringLiteral("str_zuofei"));
-    default:
-        return QString();
+    case 1: return Messages::text(QStringLiteral("str_zhenchang"));
+    case 2: return Messages::text(QStringLiteral("str_guashi"));
+    case 3: return Messages::text(QStringLiteral("str_tingyong"));
+    case 4: return Messages::text(QStringLiteral("str_zuofei"));
+    default: return QString();
     }
 }

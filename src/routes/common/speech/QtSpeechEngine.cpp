@@ -15,8 +15,7 @@ constexpr int kLongestUtteranceMs = 60000;
 constexpr int kStartWaitMs = 3000;
 } // namespace
 
-QtSpeechEngine::QtSpeechEngine(QObject* parent)
-    : QObject(parent)
+QtSpeechEngine::QtSpeechEngine(QObject* parent) : QObject(parent)
 {
     const QStringList engines = QTextToSpeech::availableEngines();
     if (engines.isEmpty()) {

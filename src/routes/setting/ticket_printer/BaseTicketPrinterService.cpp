@@ -118,7 +118,8 @@ QString BaseTicketPrinterService::handleKitchenTicketTemplate(const TicketPrinte
 {
     if (!kitchen || !kitchen->commodities || kitchen->commodities->empty())
         return {};
-    std::vector<TicketPrintGoodsInfoBean> lines = TicketPrintGoodsFilter::doFilter(configuration, *kitchen->commodities);
+    std::vector<TicketPrintGoodsInfoBean> lines
+        = TicketPrintGoodsFilter::doFilter(configuration, *kitchen->commodities);
     if (lines.empty())
         return {};
     int serial = 1;

@@ -11,7 +11,7 @@ public:
     QCoro::Task<bool> connect(TicketPrinterConfiguration configuration) override;
     QCoro::Task<> write(QByteArray bytes) override;
     QCoro::Task<> disconnect() override;
-    void abortNow() override {}
+    void abortNow() override { }
 
 private:
     BluetoothAdapter() = default;

@@ -114,7 +114,7 @@ QString CommonHandler::formatConfigurationPrinterType(const TicketPrinterConfigu
     else if (configuration.ticketPaperWidth == TicketPaperWidth::mm80)
         width = QStringLiteral("80mm");
     return PrinterTypeClass::withDescription(configuration.printerType).value_or(QString()) + QStringLiteral("  ")
-         + width;
+        + width;
 }
 
 const QStringList& CommonHandler::printPointTypes()

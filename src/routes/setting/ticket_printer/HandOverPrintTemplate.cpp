@@ -10,9 +10,9 @@ QString tr(const char* key)
 }
 } // namespace
 
-HandOverPrintTemplate::HandOverPrintTemplate(const TicketPrinterConfiguration& configuration,
-                                             const HandOverTicketPrintParam& param_,
-                                             std::shared_ptr<const TicketTemplateConfigurationService> attrConfiguration_)
+HandOverPrintTemplate::HandOverPrintTemplate(
+    const TicketPrinterConfiguration& configuration, const HandOverTicketPrintParam& param_,
+    std::shared_ptr<const TicketTemplateConfigurationService> attrConfiguration_)
     : param(param_)
     , printStyleHandler(configuration.ticketPaperWidth)
     , attrConfiguration(attrConfiguration_ ? std::move(attrConfiguration_)

@@ -98,8 +98,8 @@ public:
         while (offset < bytes.size()) {
             int sent = 0;
             auto* data = reinterpret_cast<unsigned char*>(const_cast<char*>(bytes.constData())) + offset;
-            const int rc = libusb_bulk_transfer(_handle, _endpoint, data, int(bytes.size()) - offset, &sent,
-                                                kWriteTimeoutMs);
+            const int rc
+                = libusb_bulk_transfer(_handle, _endpoint, data, int(bytes.size()) - offset, &sent, kWriteTimeoutMs);
             offset += sent;
             if (rc != 0 && (rc != LIBUSB_ERROR_TIMEOUT || sent == 0)) {
                 MLog::d(kPlace, QStringLiteral("write error"), QString::fromLatin1(libusb_error_name(rc)));

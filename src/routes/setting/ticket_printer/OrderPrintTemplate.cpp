@@ -56,7 +56,8 @@ QString OrderPrintTemplate::createCashierOrderTemplate() const
         t += s.createDividerSingleDashedLine();
         if (p.dinnerType) {
             const QString dinner = *p.dinnerType == 0 ? tr("str_tangshi") : tr("str_dabao");
-            t += s.createJustifiedTextLine(QStringLiteral("#") + TemplateCommonHandler::buildOrderSourceString(p.orderSource),
+            t += s.createJustifiedTextLine(QStringLiteral("#")
+                                               + TemplateCommonHandler::buildOrderSourceString(p.orderSource),
                                            QStringLiteral("-") + dinner);
         }
         const auto headLine = [&](const char* caption, const std::optional<QString>& value) {
@@ -129,7 +130,8 @@ QString OrderPrintTemplate::createCashierOrderTemplate() const
 
     if (isPresent(p.memberPhone)) {
         if (on(SaleTicketAttr::TYPE_MEMBER_PHONE))
-            t += s.createJustifiedTextLine(tr("str_huiyaunshouji8"), TemplateCommonHandler::formatPhoneNumber(*p.memberPhone));
+            t += s.createJustifiedTextLine(tr("str_huiyaunshouji8"),
+                                           TemplateCommonHandler::formatPhoneNumber(*p.memberPhone));
         if (on(SaleTicketAttr::TYPE_GET_POINT))
             t += s.createJustifiedTextLine(tr("str_huoqujifen8"), p.memberGetPoint);
         if (on(SaleTicketAttr::TYPE_DEDUCITON_POINT))

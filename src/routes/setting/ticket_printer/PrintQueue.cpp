@@ -26,5 +26,6 @@ QCoro::Task<> PrintQueue::run(Job job)
     }
     ++_serving;
     // Wake the waiters from the event loop, not from inside this job's stack.
-    QMetaObject::invokeMethod(this, [this] { Q_EMIT turnChanged(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { Q_EMIT turnChanged(); }, Qt::QueuedConnection);
 }

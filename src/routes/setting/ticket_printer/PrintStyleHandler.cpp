@@ -14,10 +14,7 @@ QString commandText(const QByteArray& bytes)
 
 } // namespace
 
-PrintStyleHandler::PrintStyleHandler(std::optional<TicketPaperWidth> paperWidth)
-    : _paperWidth(paperWidth)
-{
-}
+PrintStyleHandler::PrintStyleHandler(std::optional<TicketPaperWidth> paperWidth) : _paperWidth(paperWidth) { }
 
 qsizetype PrintStyleHandler::getByteLen(const QString& text)
 {
@@ -116,8 +113,8 @@ QString PrintStyleHandler::createGoodsListTitleLine() const
     return line + lineEnd();
 }
 
-QString PrintStyleHandler::createGoodsInfoLine(const QString& name, const QString& quantity,
-                                               const QString& price, const QString& subtotal) const
+QString PrintStyleHandler::createGoodsInfoLine(const QString& name, const QString& quantity, const QString& price,
+                                               const QString& subtotal) const
 {
     const auto c = columns();
     if (!c)
@@ -131,8 +128,23 @@ QString PrintStyleHandler::createGoodsInfoLine(const QString& name, const QStrin
     return line + lineEnd();
 }
 
-QString PrintStyleHandler::textFontNormal() const { return commandText(EscPosCmd::CMD_FONT_SIZE_NORMAL()); }
-QString PrintStyleHandler::textFontMedium() const { return commandText(EscPosCmd::CMD_FONT_SIZE_MEDIUM()); }
-QString PrintStyleHandler::textFontBig() const { return commandText(EscPosCmd::CMD_FONT_SIZE_BIG()); }
-QString PrintStyleHandler::alignLeft() const { return commandText(EscPosCmd::CMD_ALIGNMENT_LEFT()); }
-QString PrintStyleHandler::alignCenter() const { return commandText(EscPosCmd::CMD_ALIGNMENT_CENTER()); }
+QString PrintStyleHandler::textFontNormal() const
+{
+    return commandText(EscPosCmd::CMD_FONT_SIZE_NORMAL());
+}
+QString PrintStyleHandler::textFontMedium() const
+{
+    return commandText(EscPosCmd::CMD_FONT_SIZE_MEDIUM());
+}
+QString PrintStyleHandler::textFontBig() const
+{
+    return commandText(EscPosCmd::CMD_FONT_SIZE_BIG());
+}
+QString PrintStyleHandler::alignLeft() const
+{
+    return commandText(EscPosCmd::CMD_ALIGNMENT_LEFT());
+}
+QString PrintStyleHandler::alignCenter() const
+{
+    return commandText(EscPosCmd::CMD_ALIGNMENT_CENTER());
+}

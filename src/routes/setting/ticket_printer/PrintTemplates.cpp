@@ -10,11 +10,11 @@ PrintTemplates::Builder<TicketPrintParam>& PrintTemplates::sale()
     return b;
 }
 
-#define KORVANE_PRINT_SLOT(fn, Param)                                                                            \
-    PrintTemplates::Builder<Param>& PrintTemplates::fn()                                                         \
-    {                                                                                                            \
-        static Builder<Param> b;                                                                                 \
-        return b;                                                                                                \
+#define KORVANE_PRINT_SLOT(fn, Param)                                                                                  \
+    PrintTemplates::Builder<Param>& PrintTemplates::fn()                                                               \
+    {                                                                                                                  \
+        static Builder<Param> b;                                                                                       \
+        return b;                                                                                                      \
     }
 
 KORVANE_PRINT_SLOT(kitchen, KitchenTicketParam)

@@ -42,8 +42,8 @@ QCoro::Task<bool> Printer::connect()
     MLog::d(QStringLiteral("Printer"), QStringLiteral("connect"),
             _configuration.name.value_or(QString()) + (ok ? QStringLiteral(" ok") : QStringLiteral(" failed")));
     if (!ok) {
-        PrintFeedback::toast(Messages::text(QStringLiteral("str_lianjiebushnag"),
-                                            {_configuration.name.value_or(QString())}));
+        PrintFeedback::toast(
+            Messages::text(QStringLiteral("str_lianjiebushnag"), {_configuration.name.value_or(QString())}));
     }
     co_return ok;
 }

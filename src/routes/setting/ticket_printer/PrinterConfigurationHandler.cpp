@@ -47,8 +47,8 @@ void PrinterConfigurationHandler::writeStored(const Stored& before, const QList<
     SpUtil::putString(kPreferenceKey, rk::dumpQ(array));
 }
 
-QList<TicketPrinterConfiguration> PrinterConfigurationHandler::queryConfigurations(
-    std::optional<TicketPointType> pointType)
+QList<TicketPrinterConfiguration>
+PrinterConfigurationHandler::queryConfigurations(std::optional<TicketPointType> pointType)
 {
     QList<TicketPrinterConfiguration> out;
     for (auto& configuration : readStored().list) {
@@ -58,8 +58,8 @@ QList<TicketPrinterConfiguration> PrinterConfigurationHandler::queryConfiguratio
     return out;
 }
 
-QList<TicketPrinterConfiguration> PrinterConfigurationHandler::queryEnableConfigurations(
-    std::optional<TicketPointType> pointType)
+QList<TicketPrinterConfiguration>
+PrinterConfigurationHandler::queryEnableConfigurations(std::optional<TicketPointType> pointType)
 {
     QList<TicketPrinterConfiguration> out;
     for (auto& configuration : queryConfigurations(pointType)) {

@@ -11,9 +11,10 @@ public:
     // Where a stored text that cannot be read is kept before it is overwritten.
     static const QString kBackupKey;
 
-    static QList<TicketPrinterConfiguration> queryConfigurations(std::optional<TicketPointType> pointType = std::nullopt);
-    static QList<TicketPrinterConfiguration> queryEnableConfigurations(
-        std::optional<TicketPointType> pointType = std::nullopt);
+    static QList<TicketPrinterConfiguration> queryConfigurations(std::optional<TicketPointType> pointType
+                                                                 = std::nullopt);
+    static QList<TicketPrinterConfiguration> queryEnableConfigurations(std::optional<TicketPointType> pointType
+                                                                       = std::nullopt);
     static void saveConfiguration(const TicketPrinterConfiguration& configuration);
     static void deleteConfiguration(const QString& id);
 

@@ -9,8 +9,9 @@ bool contains(const std::optional<std::vector<qint64>>& ids, const std::optional
 }
 } // namespace
 
-std::vector<TicketPrintGoodsInfoBean> TicketPrintGoodsFilter::doFilter(const TicketPrinterConfiguration& configuration,
-                                                                       const std::vector<TicketPrintGoodsInfoBean>& lines)
+std::vector<TicketPrintGoodsInfoBean>
+TicketPrintGoodsFilter::doFilter(const TicketPrinterConfiguration& configuration,
+                                 const std::vector<TicketPrintGoodsInfoBean>& lines)
 {
     const qint64 scope = configuration.printGoodtype.value_or(1);
     if (scope != 2 && scope != 3)

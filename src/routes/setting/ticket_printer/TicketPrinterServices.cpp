@@ -60,7 +60,8 @@ bool RefundOrderTicketPrinterService::needOpenBox() const
 }
 
 // Member recharge
-MemberRechargeOrderTicketPrinterService::MemberRechargeOrderTicketPrinterService(MemberRechargeTicketPrintParam recharge)
+MemberRechargeOrderTicketPrinterService::MemberRechargeOrderTicketPrinterService(
+    MemberRechargeTicketPrintParam recharge)
     : printParam(std::move(recharge))
 {
 }

@@ -59,7 +59,8 @@ public:
 // Table orders: kitchen tickets and the restaurant receipt; print with isRestaurant true.
 class DeskOrderTicketPrinterService : public BaseTicketPrinterService {
 public:
-    DeskOrderTicketPrinterService(std::optional<KitchenTicketParam> kitchen, std::optional<RestandPrintParam> restaurant);
+    DeskOrderTicketPrinterService(std::optional<KitchenTicketParam> kitchen,
+                                  std::optional<RestandPrintParam> restaurant);
     qint64 getPrintCount(const TicketPrinterConfiguration& c) const override;
     qint64 getKitChenPrintCount(const TicketPrinterConfiguration& c) const override;
     QString createTemplate(const TicketPrinterConfiguration& c) const override;
@@ -76,7 +77,8 @@ protected:
 // Online orders and their reprint, with kitchen tickets.
 class TakeOutOrderTicketPrinterService : public BaseTicketPrinterService {
 public:
-    TakeOutOrderTicketPrinterService(TicketPrintParam takeOut, std::optional<KitchenTicketParam> kitchen = std::nullopt);
+    TakeOutOrderTicketPrinterService(TicketPrintParam takeOut,
+                                     std::optional<KitchenTicketParam> kitchen = std::nullopt);
     qint64 getPrintCount(const TicketPrinterConfiguration& c) const override;
     qint64 getKitChenPrintCount(const TicketPrinterConfiguration& c) const override;
     QString createTemplate(const TicketPrinterConfiguration& c) const override;

@@ -66,14 +66,12 @@ QCoro::Task<> TicketTemplateConfigurationService::doQuery()
 {
     const auto fail = [](const QString& step, const std::optional<QString>& message) {
         MLog::d(kPlace, step, message.value_or(QString()));
-        PrintFeedback::toast(message && !message->isEmpty() ? *message
-                                                            : Messages::text(kRequestFailed));
+        PrintFeedback::toast(message && !message->isEmpty() ? *message : Messages::text(kRequestFailed));
     };
 
     const Json templateParams = templateQuery();
     try {
-        const Json data = co_await HttpManager::instance().getAsync(kTemplatePath,
-                                                                   templateParams, QString());
+        const Json data = co_await HttpManager::instance().getAsync(kTemplatePath, templateParams, QString());
         if (!setTemplates(data))
             fail(kTemplatesStep, std::nullopt);
     } catch (const HttpError& e) {

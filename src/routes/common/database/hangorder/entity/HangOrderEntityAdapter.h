@@ -3,4 +3,4 @@
 #include "routes/common/database/TypeAdapter.h"
 #include "routes/common/database/hangorder/entity/HangOrderEntity.h"
 
-class HangOrderEntityAdapter : public store::TypeAdapter<HangOrderEntity> {};
+class HangOrderEntityAdapter : public store::TypeAdapter<HangOrderEntity> { };

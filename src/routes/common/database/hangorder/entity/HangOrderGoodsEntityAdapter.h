@@ -3,4 +3,4 @@
 #include "routes/common/database/TypeAdapter.h"
 #include "routes/common/database/hangorder/entity/HangOrderGoodsEntity.h"
 
-class HangOrderGoodsEntityAdapter : public store::TypeAdapter<HangOrderGoodsEntity> {};
+class HangOrderGoodsEntityAdapter : public store::TypeAdapter<HangOrderGoodsEntity> { };

@@ -98,8 +98,8 @@ QList<qint64> detailKeys(const HangOrderEntity& e)
 } // namespace
 
 HangOrderService::HangOrderService()
-    : _orderBox(DataBaseManager::getInstance().hangOrderBox()),
-      _goodsBox(DataBaseManager::getInstance().hangOrderGoodsBox())
+    : _orderBox(DataBaseManager::getInstance().hangOrderBox())
+    , _goodsBox(DataBaseManager::getInstance().hangOrderGoodsBox())
 {
 }
 
@@ -240,8 +240,7 @@ bool HangOrderService::deleteOrderById(const QString& orderId)
         if (e.orderId != id)
             continue;
         RecordStore* store = _orderBox.raw()->store();
-        return store->transaction(
-            [&] { return _goodsBox.removeAll(detailKeys(e)) && _orderBox.remove(*e.key); });
+        return store->transaction([&] { return _goodsBox.removeAll(detailKeys(e)) && _orderBox.remove(*e.key); });
     }
     return true;
 }

@@ -3,4 +3,4 @@
 #include "routes/common/database/TypeAdapter.h"
 #include "routes/common/database/takeout/entity/TakeOutNewOrderEntity.h"
 
-class TakeOutNewOrderEntityAdapter : public store::TypeAdapter<TakeOutNewOrderEntity> {};
+class TakeOutNewOrderEntityAdapter : public store::TypeAdapter<TakeOutNewOrderEntity> { };

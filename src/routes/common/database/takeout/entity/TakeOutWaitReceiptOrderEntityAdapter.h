@@ -3,4 +3,4 @@
 #include "routes/common/database/TypeAdapter.h"
 #include "routes/common/database/takeout/entity/TakeOutWaitReceiptOrderEntity.h"
 
-class TakeOutWaitReceiptOrderEntityAdapter : public store::TypeAdapter<TakeOutWaitReceiptOrderEntity> {};
+class TakeOutWaitReceiptOrderEntityAdapter : public store::TypeAdapter<TakeOutWaitReceiptOrderEntity> { };

@@ -3,8 +3,8 @@
 #include "routes/common/database/DataBaseManager.h"
 
 TakeOutNewOrderService::TakeOutNewOrderService(takeoutstore::Clock now)
-    : _box(DataBaseManager::getInstance().typedBox<TakeOutNewOrderEntity>(DataBaseManager::kTakeOutNewOrderBox)),
-      _now(takeoutstore::orSystemClock(std::move(now)))
+    : _box(DataBaseManager::getInstance().typedBox<TakeOutNewOrderEntity>(DataBaseManager::kTakeOutNewOrderBox))
+    , _now(takeoutstore::orSystemClock(std::move(now)))
 {
 }
 

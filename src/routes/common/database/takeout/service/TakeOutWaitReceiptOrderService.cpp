@@ -4,8 +4,8 @@
 
 TakeOutWaitReceiptOrderService::TakeOutWaitReceiptOrderService(takeoutstore::Clock now)
     : _box(DataBaseManager::getInstance().typedBox<TakeOutWaitReceiptOrderEntity>(
-          DataBaseManager::kTakeOutWaitReceiptOrderBox)),
-      _now(takeoutstore::orSystemClock(std::move(now)))
+        DataBaseManager::kTakeOutWaitReceiptOrderBox))
+    , _now(takeoutstore::orSystemClock(std::move(now)))
 {
 }
 
