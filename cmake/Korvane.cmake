@@ -7,6 +7,10 @@ set(KORVANE_PCH_HEADERS
   <nlohmann/json.hpp>
   <optional> <string> <vector> <memory> <functional>)
 
+# Precompiled headers speed up one cold build, but their .gch differs per build folder, so ccache
+# cannot share objects between clones; turn them off where several clones build side by side.
+option(KORVANE_PCH "Use precompiled headers" ON)
+
 function(korvane_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
   # GCC 12 reports std::optional members as maybe-uninitialized at -O2 where they are not.
@@ -17,7 +21,7 @@ function(korvane_target_defaults target)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
   get_target_property(_type ${target} TYPE)
-  if(NOT _type STREQUAL "INTERFACE_LIBRARY")
+  if(KORVANE_PCH AND NOT _type STREQUAL "INTERFACE_LIBRARY")
     target_precompile_headers(${target} PRIVATE ${KORVANE_PCH_HEADERS})
   endif()
 endfunction()
