@@ -197,9 +197,11 @@ TEST_F(GoodsPicker, FailedLoadShowsTheMessageAndKeepsWhatItHad)
 {
     const QList<GoodsBean> all{goods(1, "Cola", "6901"), goods(2, "Cola Zero", "6902")};
     MultiChoiceGoodsDialog* dialog = open(all, QList<GoodsBean>{goods(2, "Cola Zero", "6902")}, std::nullopt);
-    fail("GET", kPath, 500, "Goods service down");
+    // The awaited calls read the refusal's text from "message".
+    stub.onJson("GET", kPath, {{"code", 500}, {"message", "Goods service down"}, {"data", nullptr}});
     click(dialog->resetButton());
     ASSERT_TRUE(waitForRequests(1));
+    testutil::waitUntil([&] { return !toast().isEmpty(); });
     EXPECT_EQ(toast(), "Goods service down");
     EXPECT_EQ(ids(dialog->goodsList()), (QList<qint64>{1, 2}));
     EXPECT_EQ(ids(dialog->selectedList()), (QList<qint64>{2}));

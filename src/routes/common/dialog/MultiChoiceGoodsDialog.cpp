@@ -3,7 +3,7 @@
 #include "languagepack/Messages.h"
 #include "routes/base/ToastMan.h"
 #include "routes/base/dialog/GetDialog.h"
-#include "routes/common/GoodsService.h"
+#include "routes/common/goods/GoodsService.h"
 #include "utils/MLog.h"
 #include "utils/NumberUtil.h"
 #include "widgets/AssetImage.h"
@@ -461,23 +461,23 @@ QCoro::Task<> MultiChoiceGoodsDialog::load(std::optional<QString> keyword)
     const quint64 ticket = ++_loadTicket;
     showLoading();
     std::optional<qint64> catId;
-    QList<GoodsBean> into;
-    std::optional<QList<GoodsBean>> answer;
-    std::optional<HttpError> failure;
+    std::vector<GoodsBean> into;
+    std::optional<std::vector<GoodsBean>> answer;
+    std::exception_ptr failure;
     try {
         answer = co_await GoodsService::queryGoodsList(catId, keyword, into);
-    } catch (const HttpError& error) {
-        failure = error;
+    } catch (...) {
+        failure = std::current_exception();
     }
     if (!self || ticket != _loadTicket)
         co_return; // closed, or a later search or reset took over
+    hideLoading();
     if (failure) {
-        hideLoading();
-        MLog::d(kPlace, QStringLiteral("load"), failure->toString());
-        ToastMan::showErrorMessage(*failure, this);
+        MLog::d(kPlace, QStringLiteral("load"), QStringLiteral("failed"));
+        ToastMan::showErrorMessage(failure, this);
         co_return;
     }
-    _goodsList = std::move(*answer);
+    _goodsList = QList<GoodsBean>(std::make_move_iterator(answer->begin()), std::make_move_iterator(answer->end()));
     _goodsModel->reset();
     if (_mapIdsOnLoad) {
         _mapIdsOnLoad = false;
@@ -488,7 +488,6 @@ QCoro::Task<> MultiChoiceGoodsDialog::load(std::optional<QString> keyword)
         }
         setSelected(std::move(selected));
     }
-    hideLoading();
 }
 
 void MultiChoiceGoodsDialog::choose(const GoodsBean& goods)

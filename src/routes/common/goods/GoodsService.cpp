@@ -1,0 +1,50 @@
+#include "routes/common/goods/GoodsService.h"
+
+#include "common/Global.h"
+#include "http/HttpManager.h"
+#include "models/PageModel.h"
+#include "routes/common/member/MemberController.h"
+
+#include <stdexcept>
+
+namespace {
+
+constexpr qint64 kAllCategories = -1;
+constexpr qint64 kWholeShopPageSize = 9999;
+
+} // namespace
+
+Json GoodsService::buildQueryParams(std::optional<qint64> catId, const std::optional<QString>& key)
+{
+    GoodsQueryParam param;
+    param.page = 1;
+    param.size = kWholeShopPageSize;
+    param.shopId = Global::getShopId();
+    if (catId && *catId != kAllCategories)
+        param.parentId = catId;
+    param.keyword = key;
+    if (MemberController* member = MemberController::current(); member && member->memberInfo())
+        param.memberId = member->memberInfo()->id;
+    param.systemType = 1;
+    param.goodsStatusList = std::vector<qint64>{1, 3};
+    return toJson(param);
+}
+
+QCoro::Task<std::vector<GoodsBean>> GoodsService::queryGoodsList(std::optional<qint64> catId,
+                                                                 std::optional<QString> key,
+                                                                 std::vector<GoodsBean> list)
+{
+    const Json params = buildQueryParams(catId, key);
+    const QString path = QStringLiteral("CommSpCommodity/appList");
+    const QString tag = QStringLiteral("tag");
+    const Json data = co_await HttpManager::instance().getAsync(path, params, tag);
+    ReadError err;
+    const std::optional<PageModel> page = PageModel::fromJson(data, &err);
+    std::optional<std::vector<GoodsBean>> goods;
+    if (page)
+        goods = page->items<GoodsBean>(&err);
+    if (!goods)
+        throw std::runtime_error("bad goods page at " + err.key + ": " + err.reason);
+    list.insert(list.end(), std::make_move_iterator(goods->begin()), std::make_move_iterator(goods->end()));
+    co_return list;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The shop's whole goods list in one page, for the screens that need every goods at once
+// (price labels, kitchen printers, the multi-choice goods dialog).
+#include "models/GoodsModel.h"
+
+#include <QCoroTask>
+
+#include <optional>
+#include <vector>
+
+class GoodsService {
+public:
+    // Goods on sale or sold out ("goodsStatusList" 1, 3) of a category (-1 or none: all),
+    // matching key when given, priced for the logged-in member. The goods are appended to
+    // list, in answer order. A failed request throws its HttpError, an answer of another
+    // shape std::runtime_error; the caller reports either.
+    static QCoro::Task<std::vector<GoodsBean>> queryGoodsList(std::optional<qint64> catId = std::nullopt,
+                                                              std::optional<QString> key = std::nullopt,
+                                                              std::vector<GoodsBean> list = {});
+
+    // The request parameters queryGoodsList sends.
+    static Json buildQueryParams(std::optional<qint64> catId, const std::optional<QString>& key);
+};
