@@ -30,9 +30,8 @@ Json GoodsService::buildQueryParams(std::optional<qint64> catId, const std::opti
     return toJson(param);
 }
 
-QCoro::Task<std::vector<GoodsBean>> GoodsService::queryGoodsList(std::optional<qint64> catId,
-                                                                 std::optional<QString> key,
-                                                                 std::vector<GoodsBean> list)
+QCoro::Task<std::vector<GoodsBean>>
+GoodsService::queryGoodsList(std::optional<qint64> catId, std::optional<QString> key, std::vector<GoodsBean> list)
 {
     const Json params = buildQueryParams(catId, key);
     const QString path = QStringLiteral("CommSpCommodity/appList");
