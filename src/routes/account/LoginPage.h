@@ -58,5 +58,3 @@ private:
     QPushButton* _registerButton = nullptr;
     std::optional<ShopInfoModel> _shopInfo;
 };
-
-using _LoginPageState = LoginPage;

@@ -73,5 +73,3 @@ private:
     QGridLayout* _invitationGrid = nullptr;
     QGridLayout* _shopGrid = nullptr;
 };
-
-using _ShopListPageState = ShopListPage;

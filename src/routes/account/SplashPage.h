@@ -67,5 +67,3 @@ private:
     QLabel* _stageText = nullptr;
     QLabel* _percentText = nullptr;
 };
-
-using _SplashPageState = SplashPage;

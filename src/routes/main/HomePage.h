@@ -93,5 +93,3 @@ private:
     QLabel* _networkTitle = nullptr;
     QLabel* _networkDelay = nullptr;
 };
-
-using _HomePageState = HomePage;

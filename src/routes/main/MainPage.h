@@ -58,5 +58,3 @@ private:
     EventSubscription _unauthorizedSubscription;
     HomePage* _homePage = nullptr;
 };
-
-using _MainPageState = MainPage;
