@@ -14,7 +14,7 @@
 AdScreenWindow::AdScreenWindow(QWidget* parent) : QWidget(parent), _navigator(new Navigator(this))
 {
     setWindowTitle(Messages::text(QStringLiteral("str_korvaneshouyin")));
-    const bool portrait = SpUtil::getInt(QStringLiteral("subScreenUiDirection")).value_or(0) != 0;
+    const bool portrait = SpUtil::getInt(PrefKeys::subScreenUiDirection).value_or(0) != 0;
     SizeAdapter::setDesignSize(portrait ? QSizeF(1080, 1920) : QSizeF(1920, 1080));
     resize(portrait ? QSize(810, 1440) : QSize(1440, 810));
     SizeAdapter::track(this);

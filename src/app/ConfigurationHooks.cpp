@@ -1,5 +1,6 @@
 #include "app/ConfigurationHooks.h"
 
+#include "common/DetachedTask.h"
 #include "routes/cashier/common/PettyCashDialog.h"
 #include "routes/common/GlobalController.h"
 #include "routes/common/PettyCashService.h"
@@ -32,7 +33,8 @@ void installConfigurationHooks()
 
     PettyCashDialog::install();
     // Nobody waits for the drawer; the pulse goes through the print queue.
-    PettyCashService::getInstance().setCashDrawerOpener([] { (void)OpenMoneyBoxService::open(); });
+    PettyCashService::getInstance().setCashDrawerOpener(
+        [] { startDetached(OpenMoneyBoxService::open(), nullptr, QStringLiteral("openCashDrawer")); });
 
     TokenExpiredHandler::setParkedOrderCleaner([](std::optional<qint64> userId) {
         if (!HangOrderService().deleteOrderByUserId(userId))

@@ -1,5 +1,6 @@
 #include "app/HandOverHooks.h"
 
+#include "common/DetachedTask.h"
 #include "routes/cashier/common/PettyCashDialog.h"
 #include "routes/setting/ticket_printer/HandOverPrintTemplate.h"
 #include "routes/setting/ticket_printer/OpenMoneyBoxService.h"
@@ -20,9 +21,10 @@ void installHandOverHooks()
     handover::setTicketPrinter([](const HandOverTicketPrintParam& param) {
         // The job keeps the service alive until the last printer is done.
         auto service = std::make_shared<HanOverTicketPrinterService>(param);
-        (void)service->print();
+        startDetached(service->print(), nullptr, QStringLiteral("printHandOverTicket"));
     });
-    handover::setCashDrawerOpener([] { (void)OpenMoneyBoxService::open(); });
+    handover::setCashDrawerOpener(
+        [] { startDetached(OpenMoneyBoxService::open(), nullptr, QStringLiteral("openCashDrawer")); });
     // Without it a shop with the hand-over amount switch on could never hand over.
     PettyCashDialog::install();
 

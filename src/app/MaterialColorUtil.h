@@ -1,5 +1,7 @@
 #pragma once
-// The primary colour 0xFF6C7DFF and its ten shades 50 ... 900.
+// The primary colour (Theme::primary) and its ten shades 50 ... 900.
+#include "widgets/Theme.h"
+
 #include <QColor>
 
 #include <map>
@@ -13,6 +15,6 @@ struct MaterialColor {
 
 class MaterialColorUtil {
 public:
-    static constexpr QRgb kPrimary = 0xFF6C7DFF;
+    static constexpr QRgb kPrimary = Theme::primary;
     static MaterialColor createMaterialColor();
 };

@@ -19,9 +19,9 @@ void CommonLogPrinter::printCurrentCacheBindShopInfo()
         return;
     auto line
         = [](const QString& name, const QString& value) { MLog::line(QStringLiteral("## ") + name + " = " + value); };
-    for (const char* key :
-         {"hqId", "shopId", "shopName", "shopShortName", "isChain", "isAdmin", "userRoleName", "isLogin"})
-        line(QString::fromLatin1(key), textOf(SpUtil::get(key)));
+    for (PrefKey key : {PrefKeys::hqId, PrefKeys::shopId, PrefKeys::shopName, PrefKeys::shopShortName,
+                        PrefKeys::isChain, PrefKeys::isAdmin, PrefKeys::userRoleName, PrefKeys::isLogin})
+        line(key.text(), textOf(SpUtil::get(key)));
     line("deviceId", Global::getDeviceId().value_or(QStringLiteral("null")));
     line("deviceIdWithBase64", Global::getDeviceIdWithBase64Encode());
 }

@@ -15,7 +15,7 @@ std::optional<QString>& symbol()
 QString Constant::rmb_sysbol()
 {
     if (!symbol()) {
-        const QString unit = SpUtil::getString("appSettingCurrencyUnit").value_or(QString());
+        const QString unit = SpUtil::getString(PrefKeys::appSettingCurrencyUnit).value_or(QString());
         symbol() = unit.isEmpty() ? QStringLiteral("¥") : unit;
     }
     return *symbol();

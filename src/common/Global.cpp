@@ -5,47 +5,47 @@
 
 std::optional<qint64> Global::getUserId()
 {
-    return SpUtil::getInt("userId");
+    return SpUtil::getInt(PrefKeys::userId);
 }
 
 std::optional<QString> Global::getUserName()
 {
-    return SpUtil::getString("userName");
+    return SpUtil::getString(PrefKeys::userName);
 }
 
 std::optional<QString> Global::getUserPhone()
 {
-    return SpUtil::getString("userPhone");
+    return SpUtil::getString(PrefKeys::userPhone);
 }
 
 std::optional<QString> Global::getUserHeaderImageUrl()
 {
-    return SpUtil::getString("userHeaderImageUrl");
+    return SpUtil::getString(PrefKeys::userHeaderImageUrl);
 }
 
 std::optional<QString> Global::getUserRoleName()
 {
-    return SpUtil::getString("userRoleName");
+    return SpUtil::getString(PrefKeys::userRoleName);
 }
 
 std::optional<qint64> Global::getHqId()
 {
-    return SpUtil::getInt("hqId");
+    return SpUtil::getInt(PrefKeys::hqId);
 }
 
 std::optional<qint64> Global::getShopId()
 {
-    return SpUtil::getInt("shopId");
+    return SpUtil::getInt(PrefKeys::shopId);
 }
 
 std::optional<QString> Global::getShopName()
 {
-    return SpUtil::getString("shopName");
+    return SpUtil::getString(PrefKeys::shopName);
 }
 
 std::optional<QString> Global::getDeviceId()
 {
-    return SpUtil::getString("deviceId");
+    return SpUtil::getString(PrefKeys::deviceId);
 }
 
 QString Global::getDeviceIdWithBase64Encode()
@@ -58,18 +58,18 @@ QString Global::getDeviceIdWithBase64Encode()
 
 void Global::cleanUserCacheData()
 {
-    SpUtil::putInt("userId", std::nullopt);
-    for (const char* key : {"userName", "userPhone", "userHeaderImageUrl", "accessToken"})
+    SpUtil::putInt(PrefKeys::userId, std::nullopt);
+    for (PrefKey key : {PrefKeys::userName, PrefKeys::userPhone, PrefKeys::userHeaderImageUrl, PrefKeys::accessToken})
         SpUtil::putString(key, QString());
-    SpUtil::putInt("hqId", std::nullopt);
-    SpUtil::putInt("shopId", std::nullopt);
-    for (const char* key : {"shopName", "shopShortName", "shopLogoUrl"})
+    SpUtil::putInt(PrefKeys::hqId, std::nullopt);
+    SpUtil::putInt(PrefKeys::shopId, std::nullopt);
+    for (PrefKey key : {PrefKeys::shopName, PrefKeys::shopShortName, PrefKeys::shopLogoUrl})
         SpUtil::putString(key, QString());
-    SpUtil::putBool("isChain", std::nullopt);
-    SpUtil::putBool("isAdmin", std::nullopt);
-    SpUtil::putString("userRoleName", QString());
-    SpUtil::putBool("isLogin", false);
-    SpUtil::putBool("enableReceiveTakeOutOrderMessage", false);
+    SpUtil::putBool(PrefKeys::isChain, std::nullopt);
+    SpUtil::putBool(PrefKeys::isAdmin, std::nullopt);
+    SpUtil::putString(PrefKeys::userRoleName, QString());
+    SpUtil::putBool(PrefKeys::isLogin, false);
+    SpUtil::putBool(PrefKeys::enableReceiveTakeOutOrderMessage, false);
     // The old token must not ride on the next requests.
     HttpManager::instance().clearAuthorization();
 }

@@ -53,3 +53,21 @@ HttpError HttpError::unauthorized()
 {
     return HttpError(QStringLiteral("401"), Messages::text("str_qxyzsb"));
 }
+
+SortedFailure sortFailure(std::exception_ptr error)
+{
+    SortedFailure sorted;
+    if (!error)
+        return sorted;
+    try {
+        std::rethrow_exception(error);
+    } catch (const HttpError& e) {
+        sorted.request = e;
+        sorted.text = e.toString();
+    } catch (const std::exception& e) {
+        sorted.text = QString::fromUtf8(e.what());
+    } catch (...) {
+        sorted.text = QStringLiteral("unknown failure");
+    }
+    return sorted;
+}

@@ -210,7 +210,7 @@ bool HttpManager::init(const QString& baseUrl)
     setCookies();
     _headers.insert("deviceplatform", "android");
     _headers.insert("Accept-Language", "zh_CN");
-    if (auto shopId = SpUtil::getInt("shopId"))
+    if (auto shopId = SpUtil::getInt(PrefKeys::shopId))
         _headers.insert("shop-id", QByteArray::number(*shopId));
     _initialized = true;
     return true;
@@ -218,7 +218,7 @@ bool HttpManager::init(const QString& baseUrl)
 
 QString HttpManager::getCookies()
 {
-    return SpUtil::getString("accessToken").value_or(QString());
+    return SpUtil::getString(PrefKeys::accessToken).value_or(QString());
 }
 
 void HttpManager::setCookies()
@@ -229,7 +229,7 @@ void HttpManager::setCookies()
 void HttpManager::onRefreshCookies()
 {
     setCookies();
-    if (auto shopId = SpUtil::getInt("shopId"))
+    if (auto shopId = SpUtil::getInt(PrefKeys::shopId))
         _headers.insert("shop-id", QByteArray::number(*shopId));
     else
         _headers.remove("shop-id");

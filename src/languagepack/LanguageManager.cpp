@@ -35,14 +35,14 @@ std::optional<QLocale> LanguageManager::localeForCode(const QString& code)
 
 std::optional<QLocale> LanguageManager::getLocale()
 {
-    const QString code = SpUtil::getString(QString::fromLatin1(kPreferenceKey)).value_or(QString());
+    const QString code = SpUtil::getString(PrefKeys::appSettingLanguage).value_or(QString());
     MLog::d(QStringLiteral("LanguageManager"), QStringLiteral("getLocale"), QStringLiteral("languageCode = ") + code);
     return localeForCode(code);
 }
 
 std::optional<int> LanguageManager::getLanguageListIndexWithCache()
 {
-    const QString code = SpUtil::getString(QString::fromLatin1(kPreferenceKey)).value_or(QString());
+    const QString code = SpUtil::getString(PrefKeys::appSettingLanguage).value_or(QString());
     return indexOfCode(code);
 }
 
@@ -51,7 +51,7 @@ bool LanguageManager::chooseLanguage(int index)
     if (index < 0 || index >= int(languageList().size()))
         return false;
     const Language& language = languageList()[size_t(index)];
-    if (!SpUtil::putString(QString::fromLatin1(kPreferenceKey), language.code).value_or(false))
+    if (!SpUtil::putString(PrefKeys::appSettingLanguage, language.code).value_or(false))
         return false;
     Messages::setLocale(language.locale);
     return true;

@@ -10,8 +10,6 @@
 // "zh", "en" or "ms".
 class LanguageManager {
 public:
-    static constexpr const char* kPreferenceKey = "appSettingLanguage";
-
     // One entry of the login page's language list.
     struct Language {
         QString code; // stored value

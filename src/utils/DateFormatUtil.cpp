@@ -1,5 +1,6 @@
 #include "utils/DateFormatUtil.h"
 
+#include "utils/Clock.h"
 #include "utils/MLog.h"
 
 #include <QRegularExpression>
@@ -157,7 +158,7 @@ std::optional<QString> DateFormatUtil::formatString(const std::optional<QString>
 
 QString DateFormatUtil::formatStringNow(const QStringList& format)
 {
-    return write(QDateTime::currentDateTime(), format);
+    return write(Clock::now(), format);
 }
 
 QString DateFormatUtil::formatDateTimeFromMilliseconds(qint64 milliseconds)
@@ -182,7 +183,7 @@ std::optional<qint64> DateFormatUtil::formatString2Milliseconds(const std::optio
 
 qint64 DateFormatUtil::formatString2MillisecondsNow()
 {
-    return QDateTime::currentMSecsSinceEpoch();
+    return Clock::nowMs();
 }
 
 std::optional<QString> DateFormatUtil::formatStartTime(const std::optional<QString>& day)

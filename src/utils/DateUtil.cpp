@@ -1,5 +1,6 @@
 #include "utils/DateUtil.h"
 
+#include "utils/Clock.h"
 #include "utils/DateFormatUtil.h"
 
 QString DateUtil::formatName(DateFormat format)
@@ -13,7 +14,7 @@ QString DateUtil::formatName(DateFormat format)
 
 QString DateUtil::getNowDateStr(DateFormat format)
 {
-    return getDateStrByDateTime(QDateTime::currentDateTime(), format);
+    return getDateStrByDateTime(Clock::now(), format);
 }
 
 QString DateUtil::getDateStrByDateTime(const QDateTime& time, DateFormat format)
@@ -34,12 +35,12 @@ QString DateUtil::getDateStrByMillisecond(qint64 milliseconds)
 
 QDateTime DateUtil::beforeDays(int days)
 {
-    return QDateTime::currentDateTime().addMSecs(-static_cast<qint64>(days) * 24 * 3600 * 1000);
+    return Clock::now().addMSecs(-static_cast<qint64>(days) * 24 * 3600 * 1000);
 }
 
 QDateTime DateUtil::yearOffsetDateTime(int years)
 {
-    return yearOffsetDateTime(years, QDate::currentDate());
+    return yearOffsetDateTime(years, Clock::today());
 }
 
 QDateTime DateUtil::yearOffsetDateTime(int years, const QDate& today)

@@ -1,5 +1,6 @@
 #include "utils/UidGenerator.h"
 
+#include "utils/Clock.h"
 #include "utils/MLog.h"
 
 #include <QDateTime>
@@ -14,7 +15,7 @@ UidGenerator& UidGenerator::getInstance()
 
 qint64 UidGenerator::nowMs() const
 {
-    return QDateTime::currentMSecsSinceEpoch();
+    return Clock::nowMs();
 }
 
 QString UidGenerator::generateUid()

@@ -1,6 +1,7 @@
 #include "widgets/CustomSwitch.h"
 
 #include "widgets/SizeAdapter.h"
+#include "widgets/Theme.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -57,7 +58,7 @@ void CustomSwitch::paintEvent(QPaintEvent*)
     p.drawPath(pill);
     QPainterPath knob;
     knob.addEllipse(knobRect());
-    p.fillPath(knob, QColor(0xFF6C7DFF));
+    p.fillPath(knob, QColor(Theme::primary));
 }
 
 void CustomSwitch::mousePressEvent(QMouseEvent* event)

@@ -2,6 +2,7 @@
 
 #include "widgets/CommonText.h"
 #include "widgets/SizeAdapter.h"
+#include "widgets/Theme.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -51,7 +52,7 @@ void TextButton::paintEvent(QPaintEvent*)
     const QRectF box = QRectF(rect()).adjusted(bw / 2, bw / 2, -bw / 2, -bw / 2);
     QPainterPath path;
     path.addRoundedRect(box, r, r);
-    p.fillPath(path, _values.backgroundColor.value_or(QColor(0xFF6C7DFF)));
+    p.fillPath(path, _values.backgroundColor.value_or(QColor(Theme::primary)));
     paintOverlay(p);
     if (bw > 0) {
         p.setPen(QPen(_values.borderColor.value_or(QColor(Qt::transparent)), bw));

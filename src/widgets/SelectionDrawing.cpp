@@ -1,10 +1,12 @@
 #include "widgets/SelectionDrawing.h"
 
+#include "widgets/Theme.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
 namespace {
-const QColor kPrimary(0xFF6C7DFF);
+const QColor kPrimary(Theme::primary);
 const QColor kGray(0xFFC8C8C8);
 
 void drawHook(QPainter& p, const QRectF& box)

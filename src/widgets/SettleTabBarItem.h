@@ -2,6 +2,7 @@
 // One pay-mode entry of the settlement page: a tappable column 100 high, filled with the
 // primary colour when selected, with the 30 x 30 icon and the title in white 10 below it.
 #include "widgets/InkWell.h"
+#include "widgets/Theme.h"
 
 class AssetIconWidget;
 class CommonTextLabel;
@@ -22,7 +23,7 @@ public:
     void setValues(const SettleTabBarItemValues& values);
     const SettleTabBarItemValues& values() const { return _values; }
     QString shownIcon() const { return _values.selected ? _values.selectedIcon : _values.icon; }
-    QColor fillColor() const { return _values.selected ? QColor(0xFF6C7DFF) : QColor(Qt::transparent); }
+    QColor fillColor() const { return _values.selected ? QColor(Theme::primary) : QColor(Qt::transparent); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -4,6 +4,7 @@
 #include "widgets/CommonText.h"
 #include "widgets/IconTitleColumn.h"
 #include "widgets/SizeAdapter.h"
+#include "widgets/Theme.h"
 
 #include <QPainter>
 
@@ -28,7 +29,7 @@ QString TabBarItem::shownIcon() const
 
 QColor TabBarItem::titleColor() const
 {
-    return _values.selected ? QColor(0xFF6C7DFF) : QColor(0xFF7C7C7C);
+    return _values.selected ? QColor(Theme::primary) : QColor(0xFF7C7C7C);
 }
 
 QRectF TabBarItem::badgeRect() const

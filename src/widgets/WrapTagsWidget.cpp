@@ -3,6 +3,7 @@
 #include "widgets/CommonText.h"
 #include "widgets/CustomClickWidget.h"
 #include "widgets/SizeAdapter.h"
+#include "widgets/Theme.h"
 
 #include <QFontMetricsF>
 #include <QResizeEvent>
@@ -13,7 +14,7 @@ constexpr double kInnerMargin = 10;
 constexpr double kTagHeight = 48;
 constexpr double kRadius = 4;
 constexpr double kSpacing = 10;
-const QColor kSelected(0xFF6C7DFF);
+const QColor kSelected(Theme::primary);
 const QColor kBorder(0xFFDDDDDD);
 const QColor kText(0xFF666666);
 } // namespace

@@ -113,7 +113,7 @@ TEST_F(ConfigurationHooksTest, LoginLoadsTheTemplatesAndAsksForPettyCashInTheRea
     PettyCashDialog* dialog = nullptr;
     ASSERT_TRUE(testutil::waitUntil([&] { return (dialog = nav.findChild<PettyCashDialog*>()) != nullptr; }, 15000));
     EXPECT_TRUE(done);
-    EXPECT_EQ(dialog->type(), PettyCashDialog::kTypePettyCash);
+    EXPECT_EQ(dialog->type(), PettyCashMode::PettyCash);
     EXPECT_EQ(stub.requests("EsShopTicketTemplate/list").size(), 1);
     EXPECT_EQ(TicketTemplateConfigurationService::current(), templates);
 

@@ -192,10 +192,10 @@ TEST_F(ConfigurationLoadTest, PettyCashIsAskedAfterTheEightLoadsWhenMark15IsOn)
     int drawerOpened = 0;
     PettyCashService::getInstance().setCashDrawerOpener([&] { ++drawerOpened; });
     PettyCashService::getInstance().setDialogPresenter(
-        [&](QWidget*, int type, qint64, std::function<void(double)>) -> QCoro::Task<std::optional<bool>> {
+        [&](QWidget*, PettyCashMode type, qint64, std::function<void(double)>) -> QCoro::Task<std::optional<bool>> {
             for (const auto& r : stub.requests())
                 asked << r.path;
-            asked << QString("dialog %1").arg(type);
+            asked << QString("dialog %1").arg(int(type));
             co_return true;
         });
 

@@ -38,10 +38,10 @@ protected:
     {
         auto run
             = [](PettyCashDialogTest* t, int type, qint64 id, std::function<void(double)> callback) -> QCoro::Task<> {
-            if (type == PettyCashDialog::kTypeHandOverAmount) {
+            if (type == int(PettyCashMode::HandOverAmount)) {
                 t->result = co_await PettyCashService::getInstance().showHandOverAmountDialog(id, callback, &t->nav);
             } else {
-                t->result = co_await PettyCashDialog::show(&t->nav, type, id, callback);
+                t->result = co_await PettyCashDialog::show(&t->nav, static_cast<PettyCashMode>(type), id, callback);
             }
             t->closed = true;
         };
@@ -228,7 +228,7 @@ TEST_F(PettyCashDialogTest, HandOverAmountGoesOnTheRecordAndClosesEitherWay)
         QList<double> handedOver;
         PettyCashDialog* dialog = open(2, 42, [&](double amount) { handedOver << amount; });
         ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->type(), 2);
+        EXPECT_EQ(dialog->type(), PettyCashMode::HandOverAmount);
         type(dialog, "88.8");
         // Enter in the field submits like the OK key.
         QTest::keyClick(dialog->textField(), Qt::Key_Enter);

@@ -12,7 +12,7 @@ protected:
     {
         saved = Messages::locale();
         ASSERT_TRUE(SpUtil::init());
-        SpUtil::remove(LanguageManager::kPreferenceKey);
+        SpUtil::remove(PrefKeys::appSettingLanguage);
     }
     void TearDown() override { Messages::setLocale(saved); }
     QLocale saved;
@@ -39,9 +39,9 @@ TEST_F(LanguageManagerTest, StoredCodeMapsToLocaleAndListIndex)
     for (const Case& c : cases) {
         const std::string label = c.stored.value_or(QStringLiteral("<none>")).toStdString();
         if (c.stored)
-            SpUtil::putString(LanguageManager::kPreferenceKey, c.stored);
+            SpUtil::putString(PrefKeys::appSettingLanguage, c.stored);
         else
-            SpUtil::remove(LanguageManager::kPreferenceKey);
+            SpUtil::remove(PrefKeys::appSettingLanguage);
 
         EXPECT_EQ(LanguageManager::getLanguageListIndexWithCache(), c.index) << label;
         const auto locale = LanguageManager::getLocale();
@@ -68,7 +68,7 @@ TEST_F(LanguageManagerTest, LocalesOfTheListPickTheirPacks)
 
 TEST_F(LanguageManagerTest, StoredMalaySwitchesTextsToMalay)
 {
-    SpUtil::putString(LanguageManager::kPreferenceKey, QStringLiteral("ms"));
+    SpUtil::putString(PrefKeys::appSettingLanguage, QStringLiteral("ms"));
     Messages::setLocale(QLocale(QLocale::French, QLocale::France));
     EXPECT_EQ(Messages::text("str_cancel"), "cancel"); // French device: English
 
@@ -83,9 +83,9 @@ TEST_F(LanguageManagerTest, ChoosingALanguageStoresItAndSwitchesAtOnce)
 {
     Messages::setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     ASSERT_TRUE(LanguageManager::chooseLanguage(0));
-    EXPECT_EQ(SpUtil::getString(LanguageManager::kPreferenceKey), QStringLiteral("zh"));
+    EXPECT_EQ(SpUtil::getString(PrefKeys::appSettingLanguage), QStringLiteral("zh"));
     EXPECT_EQ(Messages::text("str_cancel"), "取消");
     EXPECT_FALSE(LanguageManager::chooseLanguage(3));
     EXPECT_FALSE(LanguageManager::chooseLanguage(-1));
-    EXPECT_EQ(SpUtil::getString(LanguageManager::kPreferenceKey), QStringLiteral("zh"));
+    EXPECT_EQ(SpUtil::getString(PrefKeys::appSettingLanguage), QStringLiteral("zh"));
 }

@@ -46,7 +46,7 @@ TEST_F(ConfigStore, SaveAppendsOrMovesToTheEndAndDeleteRemoves)
 {
     EXPECT_TRUE(PrinterConfigurationHandler::queryConfigurations().isEmpty());
     PrinterConfigurationHandler::deleteConfiguration("x");
-    EXPECT_FALSE(SpUtil::getString(PrinterConfigurationHandler::kPreferenceKey).has_value());
+    EXPECT_FALSE(SpUtil::getString(PrefKeys::ticketPrinterConfigrations).has_value());
 
     PrinterConfigurationHandler::saveConfiguration(printer("a", TicketPointType::cashier));
     PrinterConfigurationHandler::saveConfiguration(printer("b", TicketPointType::kitchen));
@@ -62,9 +62,9 @@ TEST_F(ConfigStore, SaveAppendsOrMovesToTheEndAndDeleteRemoves)
     EXPECT_EQ(ids(PrinterConfigurationHandler::queryEnableConfigurations(TicketPointType::kitchen)), QStringList{"b"});
     EXPECT_EQ(ids(PrinterConfigurationHandler::queryConfigurations(TicketPointType::kitchen)), (QStringList{"b", "c"}));
 
-    const QString before = *SpUtil::getString(PrinterConfigurationHandler::kPreferenceKey);
+    const QString before = *SpUtil::getString(PrefKeys::ticketPrinterConfigrations);
     PrinterConfigurationHandler::deleteConfiguration("missing");
-    EXPECT_EQ(*SpUtil::getString(PrinterConfigurationHandler::kPreferenceKey), before);
+    EXPECT_EQ(*SpUtil::getString(PrefKeys::ticketPrinterConfigrations), before);
     PrinterConfigurationHandler::deleteConfiguration("c");
     EXPECT_EQ(ids(PrinterConfigurationHandler::queryConfigurations()), (QStringList{"b", "a"}));
 }
@@ -72,21 +72,21 @@ TEST_F(ConfigStore, SaveAppendsOrMovesToTheEndAndDeleteRemoves)
 TEST_F(ConfigStore, DamagedTextReadsEmptyAndIsKeptBeforeOverwrite)
 {
     const QString damaged = QStringLiteral("{\"id\":\"a\"");
-    SpUtil::putString(PrinterConfigurationHandler::kPreferenceKey, damaged);
+    SpUtil::putString(PrefKeys::ticketPrinterConfigrations, damaged);
     EXPECT_TRUE(PrinterConfigurationHandler::queryConfigurations().isEmpty());
 
     PrinterConfigurationHandler::saveConfiguration(printer("n", TicketPointType::cashier));
-    EXPECT_EQ(SpUtil::getString(PrinterConfigurationHandler::kBackupKey), damaged);
+    EXPECT_EQ(SpUtil::getString(PrefKeys::ticketPrinterConfigrationsDamaged), damaged);
     EXPECT_EQ(ids(PrinterConfigurationHandler::queryConfigurations()), QStringList{"n"});
 }
 
 TEST_F(ConfigStore, EntryWithUnknownEnumIsSkippedAndKept)
 {
     const QString text = QStringLiteral(R"([{"id":"bad","printerType":"serial"},{"id":"ok","status":"enable"}])");
-    SpUtil::putString(PrinterConfigurationHandler::kPreferenceKey, text);
+    SpUtil::putString(PrefKeys::ticketPrinterConfigrations, text);
     EXPECT_EQ(ids(PrinterConfigurationHandler::queryEnableConfigurations()), QStringList{"ok"});
     PrinterConfigurationHandler::deleteConfiguration("ok");
-    EXPECT_EQ(SpUtil::getString(PrinterConfigurationHandler::kBackupKey), text);
+    EXPECT_EQ(SpUtil::getString(PrefKeys::ticketPrinterConfigrationsDamaged), text);
 }
 
 TEST_F(ConfigStore, CopyCountRows)

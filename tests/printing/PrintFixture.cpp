@@ -15,7 +15,7 @@
 void PrintFixture::SetUp()
 {
     ASSERT_TRUE(SpUtil::init());
-    SpUtil::remove(PrinterConfigurationHandler::kPreferenceKey);
+    SpUtil::remove(PrefKeys::ticketPrinterConfigrations);
     Messages::setLocale(QLocale(QLocale::Chinese, QLocale::China));
     PrintFeedback::setToastHandler([this](const QString& text) { toasts << text; });
     NetworkAdapter::setPortForTesting(

@@ -11,6 +11,7 @@
 #include "routes/main/HomePage.h"
 #include "routes/main/HomePageController.h"
 #include "routes/main/MainPage.h"
+#include "utils/Clock.h"
 #include "widgets/AssetImage.h"
 #include "widgets/NetworkImageWidget.h"
 #include "widgets/TabBarItem.h"
@@ -31,13 +32,13 @@ protected:
         SpUtil::putInt(QStringLiteral("shopId"), 11);
         SpUtil::putString(QStringLiteral("accessToken"), QStringLiteral("tok-1"));
         SpUtil::putBool(QStringLiteral("pettyCashSubmitStatus"), true);
-        MainPage::setClock([this] { return now; });
+        Clock::set([this] { return now; });
         MainPage::setExitAction([this](QWidget*) { ++exits; });
     }
     void TearDown() override
     {
         ShellFixture::TearDown();
-        MainPage::setClock([] { return QDateTime::currentMSecsSinceEpoch(); });
+        Clock::set({});
     }
     MainPage* openMain()
     {

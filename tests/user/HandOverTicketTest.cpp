@@ -93,7 +93,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(SpUtil::init());
-        SpUtil::remove(PrinterConfigurationHandler::kPreferenceKey);
+        SpUtil::remove(PrefKeys::ticketPrinterConfigrations);
         Messages::setLocale(QLocale(QLocale::Chinese, QLocale::China));
         PrintFeedback::setToastHandler([this](const QString& text) { toasts << text; });
         NetworkAdapter::setPortForTesting([this](const TicketPrinterConfiguration&) { return port; });

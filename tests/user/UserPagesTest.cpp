@@ -269,7 +269,7 @@ TEST_F(UserPages, UserCenterMenuDrawerAndBackOffice)
     // The back office opens in the browser without the in-app login route.
     UrlSink sink;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &sink, "open");
-    SpUtil::putString(BackStageService::kUrlKey,
+    SpUtil::putString(PrefKeys::backStageUrl,
                       QStringLiteral("https://bo.example.com/login") + BackStageService::kInAppLoginRoute);
     QTest::mouseClick(entry(1), Qt::LeftButton);
     QTest::mouseClick(entry(1), Qt::LeftButton);

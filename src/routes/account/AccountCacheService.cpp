@@ -9,16 +9,16 @@ void AccountCacheService::saveShopInfo(const std::optional<ShopInfoModel>& shop)
 {
     if (!shop)
         return;
-    SpUtil::putInt(QStringLiteral("hqId"), shop->hqId);
-    SpUtil::putInt(QStringLiteral("shopId"), shop->effectiveShopId());
-    SpUtil::putString(QStringLiteral("shopName"), shop->name);
-    SpUtil::putString(QStringLiteral("shopShortName"), shop->shortName);
-    SpUtil::putString(QStringLiteral("shopLogoUrl"), shop->logoUrl);
-    SpUtil::putBool(QStringLiteral("isChain"), shop->isChain);
-    SpUtil::putBool(QStringLiteral("isAdmin"), shop->isAdmin());
-    SpUtil::putString(QStringLiteral("userRoleName"), shop->roleName);
-    SpUtil::putBool(QStringLiteral("isLogin"), true);
-    SpUtil::putString(QStringLiteral("shopInfo"), QString::fromStdString(toJson(*shop).dump()));
+    SpUtil::putInt(PrefKeys::hqId, shop->hqId);
+    SpUtil::putInt(PrefKeys::shopId, shop->effectiveShopId());
+    SpUtil::putString(PrefKeys::shopName, shop->name);
+    SpUtil::putString(PrefKeys::shopShortName, shop->shortName);
+    SpUtil::putString(PrefKeys::shopLogoUrl, shop->logoUrl);
+    SpUtil::putBool(PrefKeys::isChain, shop->isChain);
+    SpUtil::putBool(PrefKeys::isAdmin, shop->isAdmin());
+    SpUtil::putString(PrefKeys::userRoleName, shop->roleName);
+    SpUtil::putBool(PrefKeys::isLogin, true);
+    SpUtil::putString(PrefKeys::shopInfo, QString::fromStdString(toJson(*shop).dump()));
     CommonLogPrinter::printCurrentCacheBindShopInfo();
     HttpManager::instance().onRefreshCookies();
 }

@@ -195,14 +195,14 @@ void SplashPage::initDeviceInfo()
     if (deviceId.isEmpty()) {
         // No platform identifier: keep one random id for this terminal, so terminals never
         // share an empty one.
-        deviceId = SpUtil::getString(QString::fromUtf8("deviceId")).value_or(QString());
+        deviceId = SpUtil::getString(PrefKeys::deviceId).value_or(QString());
         if (!isDeviceId(deviceId)) {
             deviceId.clear();
             for (int i = 0; i < 24; ++i)
                 deviceId += QString::number(QRandomGenerator::system()->bounded(16), 16);
         }
     }
-    SpUtil::putString(QString::fromUtf8("deviceId"), deviceId);
+    SpUtil::putString(PrefKeys::deviceId, deviceId);
 }
 
 QCoro::Task<> SplashPage::doQueryCommConfiguration()
@@ -262,13 +262,13 @@ void SplashPage::setProgress(int value)
 
 bool SplashPage::checkUserLogin() const
 {
-    return SpUtil::getBool(QString::fromUtf8("isLogin"), false).value_or(false);
+    return SpUtil::getBool(PrefKeys::isLogin, false).value_or(false);
 }
 
 bool SplashPage::checkEnvironmentChanged()
 {
-    const QString stored = SpUtil::getString(QString::fromUtf8("baseUrl")).value_or(QString());
-    SpUtil::putString(QString::fromUtf8("baseUrl"), _baseUrl);
+    const QString stored = SpUtil::getString(PrefKeys::baseUrl).value_or(QString());
+    SpUtil::putString(PrefKeys::baseUrl, _baseUrl);
     return !stored.isEmpty() && stored != _baseUrl;
 }
 

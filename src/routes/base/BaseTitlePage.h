@@ -3,6 +3,7 @@
 // the centre and an optional widget at the right; the body lies below on
 // customContentBackgroundColor. A tap that no child takes calls onClicked.
 #include "routes/base/BaseWidget.h"
+#include "widgets/Theme.h"
 
 #include <QColor>
 
@@ -28,7 +29,7 @@ protected:
     virtual QWidget* buildContentWidget() = 0;
     virtual QString buildTitleString() = 0;
     virtual QWidget* buildTitleBarRightWidget() { return nullptr; }
-    virtual QColor customMainThemColor() const { return QColor(0xFF6C7DFF); }
+    virtual QColor customMainThemColor() const { return QColor(Theme::primary); }
     virtual QColor customContentBackgroundColor() const { return QColor(0xFFEDEFF2); }
     virtual bool hideBackWidget() const { return false; }
     virtual bool isWhiteTitleStyle() const { return false; }

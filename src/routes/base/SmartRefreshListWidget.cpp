@@ -50,30 +50,7 @@ SmartRefreshListWidget::SmartRefreshListWidget(RefreshControllerPtr controller, 
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    // Header: collapsed until the user pulls or a refresh runs.
-    _headerSlot = new QWidget(this);
-    auto* headerLayout = new QVBoxLayout(_headerSlot);
-    headerLayout->setContentsMargins(0, 0, 0, 0);
-    if (_options.header) {
-        headerLayout->addWidget(_options.header);
-    } else {
-        _defaultHeader = new QWidget(_headerSlot);
-        auto* row = new QHBoxLayout(_defaultHeader);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->addStretch(1);
-        _headerSpinner = LoadingIndicator::buildRefreshHeaderLoading(false, _defaultHeader);
-        row->addWidget(_headerSpinner, 0, Qt::AlignVCenter);
-        auto* gap = new QWidget(_defaultHeader);
-        SizeAdapter::bindFixedWidth(gap, 10);
-        row->addWidget(gap);
-        _headerLabel = stateLabel(_defaultHeader);
-        row->addWidget(_headerLabel, 0, Qt::AlignVCenter);
-        row->addStretch(1);
-        _defaultHeader->setFixedHeight(kHeaderHeight);
-        headerLayout->addWidget(_defaultHeader, 0, Qt::AlignBottom);
-    }
-    _headerSlot->setFixedHeight(0);
-    column->addWidget(_headerSlot);
+    column->addWidget(buildHeader());
 
     _scroll = new QScrollArea(this);
     _scroll->setFrameShape(QFrame::NoFrame);
@@ -87,27 +64,7 @@ SmartRefreshListWidget::SmartRefreshListWidget(RefreshControllerPtr controller, 
     if (_listView)
         contentLayout->addWidget(_listView);
     contentLayout->addStretch(1);
-
-    // Footer: always shown at the end of the list.
-    _footerSlot = new QWidget(content);
-    _footerSlot->setObjectName(QStringLiteral("footer"));
-    _footerSlot->setFixedHeight(kFooterHeight);
-    auto* footerLayout = new QVBoxLayout(_footerSlot);
-    footerLayout->setContentsMargins(0, 0, 0, 0);
-    if (_options.footer) {
-        footerLayout->addWidget(_options.footer);
-    } else {
-        auto* box = new QWidget(_footerSlot);
-        box->setFixedHeight(kFooterBoxHeight);
-        auto* boxLayout = new QHBoxLayout(box);
-        boxLayout->setContentsMargins(0, 0, 0, 0);
-        _footerSpinner = LoadingIndicator::buildRefreshHeaderLoading(false, box);
-        boxLayout->addWidget(_footerSpinner, 0, Qt::AlignCenter);
-        _footerLabel = stateLabel(box);
-        boxLayout->addWidget(_footerLabel, 1);
-        footerLayout->addWidget(box, 0, Qt::AlignVCenter);
-    }
-    contentLayout->addWidget(_footerSlot);
+    contentLayout->addWidget(buildFooter(content));
     _scroll->setWidget(content);
     column->addWidget(_scroll, 1);
 
@@ -139,6 +96,58 @@ SmartRefreshListWidget::SmartRefreshListWidget(RefreshControllerPtr controller, 
     });
     connect(&Messages::instance(), &Messages::localeChanged, this, &SmartRefreshListWidget::refreshView);
     refreshView();
+}
+
+QWidget* SmartRefreshListWidget::buildHeader()
+{
+    // Header: collapsed until the user pulls or a refresh runs.
+    _headerSlot = new QWidget(this);
+    auto* headerLayout = new QVBoxLayout(_headerSlot);
+    headerLayout->setContentsMargins(0, 0, 0, 0);
+    if (_options.header) {
+        headerLayout->addWidget(_options.header);
+    } else {
+        _defaultHeader = new QWidget(_headerSlot);
+        auto* row = new QHBoxLayout(_defaultHeader);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addStretch(1);
+        _headerSpinner = LoadingIndicator::buildRefreshHeaderLoading(false, _defaultHeader);
+        row->addWidget(_headerSpinner, 0, Qt::AlignVCenter);
+        auto* gap = new QWidget(_defaultHeader);
+        SizeAdapter::bindFixedWidth(gap, 10);
+        row->addWidget(gap);
+        _headerLabel = stateLabel(_defaultHeader);
+        row->addWidget(_headerLabel, 0, Qt::AlignVCenter);
+        row->addStretch(1);
+        _defaultHeader->setFixedHeight(kHeaderHeight);
+        headerLayout->addWidget(_defaultHeader, 0, Qt::AlignBottom);
+    }
+    _headerSlot->setFixedHeight(0);
+    return _headerSlot;
+}
+
+QWidget* SmartRefreshListWidget::buildFooter(QWidget* content)
+{
+    // Footer: always shown at the end of the list.
+    _footerSlot = new QWidget(content);
+    _footerSlot->setObjectName(QStringLiteral("footer"));
+    _footerSlot->setFixedHeight(kFooterHeight);
+    auto* footerLayout = new QVBoxLayout(_footerSlot);
+    footerLayout->setContentsMargins(0, 0, 0, 0);
+    if (_options.footer) {
+        footerLayout->addWidget(_options.footer);
+    } else {
+        auto* box = new QWidget(_footerSlot);
+        box->setFixedHeight(kFooterBoxHeight);
+        auto* boxLayout = new QHBoxLayout(box);
+        boxLayout->setContentsMargins(0, 0, 0, 0);
+        _footerSpinner = LoadingIndicator::buildRefreshHeaderLoading(false, box);
+        boxLayout->addWidget(_footerSpinner, 0, Qt::AlignCenter);
+        _footerLabel = stateLabel(box);
+        boxLayout->addWidget(_footerLabel, 1);
+        footerLayout->addWidget(box, 0, Qt::AlignVCenter);
+    }
+    return _footerSlot;
 }
 
 SmartRefreshListWidget::~SmartRefreshListWidget()

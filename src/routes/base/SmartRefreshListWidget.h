@@ -48,6 +48,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The pull-down header (collapsed until a pull or a refresh) and the footer at the list's end.
+    QWidget* buildHeader();
+    QWidget* buildFooter(QWidget* content);
     void watch(QObject* object);
     void pressAt(double globalY);
     void moveTo(double globalY);

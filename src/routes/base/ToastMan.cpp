@@ -22,13 +22,9 @@ void ToastMan::showErrorMessage(const HttpError& error, QWidget* context)
 
 void ToastMan::showErrorMessage(std::exception_ptr error, QWidget* context)
 {
-    try {
-        if (error)
-            std::rethrow_exception(error);
-    } catch (const HttpError& e) {
-        showErrorMessage(e, context);
-        return;
-    } catch (...) {
-    }
-    showRequestFailed(context);
+    const SortedFailure failure = sortFailure(error);
+    if (failure.request)
+        showErrorMessage(*failure.request, context);
+    else
+        showRequestFailed(context);
 }

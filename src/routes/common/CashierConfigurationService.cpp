@@ -1,5 +1,6 @@
 #include "routes/common/CashierConfigurationService.h"
 
+#include "common/RequestParams.h"
 #include "eventbus/EventManager.h"
 #include "http/HttpManager.h"
 #include "routes/common/GlobalController.h"
@@ -58,8 +59,8 @@ QCoro::Task<> CashierConfigurationService::queryConfiguration()
 {
     QPointer<CashierConfigurationService> self(this);
     try {
-        const Json data = co_await HttpManager::instance().getAsync(QStringLiteral("EsShopButton/list"),
-                                                                    servicefeedback::shopParams());
+        const Json data
+            = co_await HttpManager::instance().getAsync(QStringLiteral("EsShopButton/list"), requestparams::shop());
         if (!self)
             co_return;
         MLog::d(kPlace, QStringLiteral("queryConfiguration"), dump(data));
@@ -101,7 +102,7 @@ QCoro::Task<> CashierConfigurationService::queryCommonConfig()
     bool fetchTaxes = false;
     try {
         const Json data = co_await HttpManager::instance().postAsync(
-            servicefeedback::shopParams(), QStringLiteral("CommConfigManage/getConfigManage"));
+            requestparams::shop(), QStringLiteral("CommConfigManage/getConfigManage"));
         if (!self)
             co_return;
         MLog::d(kPlace, QStringLiteral("queryCommonConfig"), dump(data));

@@ -1,5 +1,6 @@
 #include "routes/common/GlobalController.h"
 
+#include "common/DetachedTask.h"
 #include "routes/common/TasteHandler.h"
 #include "utils/MLog.h"
 
@@ -93,8 +94,8 @@ void GlobalController::updateSettingCenterTipsCounter()
 
 void GlobalController::queryConfiguration(CommonLoadingProxy loading, std::function<void()> onDone)
 {
-    // A task left unawaited still runs to its end.
-    (void)queryConfigurationAsync(std::move(loading), std::move(onDone));
+    startDetached(queryConfigurationAsync(std::move(loading), std::move(onDone)), this,
+                  QStringLiteral("queryConfiguration"));
 }
 
 QCoro::Task<> GlobalController::queryConfigurationAsync(CommonLoadingProxy loading, std::function<void()> onDone)

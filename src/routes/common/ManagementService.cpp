@@ -1,5 +1,6 @@
 #include "routes/common/ManagementService.h"
 
+#include "common/RequestParams.h"
 #include "http/HttpManager.h"
 #include "routes/common/ServiceFeedback.h"
 #include "utils/MLog.h"
@@ -9,25 +10,24 @@
 
 namespace {
 const QString kPlace = QStringLiteral("ManagementService");
-const QString kCurrencyKey = QStringLiteral("appSettingCurrencyUnit");
 } // namespace
 
 QString ManagementService::getCurrencyUnit()
 {
-    const QString unit = SpUtil::getString(kCurrencyKey).value_or(QString());
+    const QString unit = SpUtil::getString(PrefKeys::appSettingCurrencyUnit).value_or(QString());
     return unit.isEmpty() ? QStringLiteral("¥") : unit;
 }
 
 void ManagementService::saveCurrencyUnitSetting(const QString& name)
 {
-    SpUtil::putString(kCurrencyKey, name);
+    SpUtil::putString(PrefKeys::appSettingCurrencyUnit, name);
 }
 
 QCoro::Task<std::optional<CommConfigBean>> ManagementService::queryCommonConfig()
 {
     try {
         const Json data = co_await HttpManager::instance().postAsync(
-            servicefeedback::shopParams(), QStringLiteral("CommConfigManage/getConfigManage"));
+            requestparams::shop(), QStringLiteral("CommConfigManage/getConfigManage"));
         if (data.is_null())
             co_return std::nullopt;
         ReadError err;
@@ -47,7 +47,7 @@ QCoro::Task<> ManagementService::queryCurrencyUnitList(qint64 currencyId)
     MLog::d(kPlace, QStringLiteral("queryCurrencyUnitList currencyId"), QString::number(currencyId));
     try {
         const Json data = co_await HttpManager::instance().getAsync(QStringLiteral("EsShopSettings/getCurrencyList"),
-                                                                    servicefeedback::shopParams());
+                                                                    requestparams::shop());
         MLog::d(kPlace, QStringLiteral("queryCurrencyUnitList"), QString::fromStdString(data.dump()));
         if (!data.is_array())
             co_return;

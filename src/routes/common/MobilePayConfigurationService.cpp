@@ -1,6 +1,7 @@
 #include "routes/common/MobilePayConfigurationService.h"
 
 #include "common/Global.h"
+#include "common/RequestParams.h"
 #include "http/HttpManager.h"
 #include "routes/common/ServiceFeedback.h"
 #include "utils/MLog.h"
@@ -32,7 +33,7 @@ QCoro::Task<> MobilePayConfigurationService::queryConfiguration()
     QPointer<MobilePayConfigurationService> self(this);
     try {
         const Json data = co_await HttpManager::instance().getAsync(QStringLiteral("EsShopSettings/getByShopId"),
-                                                                    servicefeedback::shopParams());
+                                                                    requestparams::shop());
         if (!self)
             co_return;
         if (!data.is_null())
@@ -48,7 +49,7 @@ QCoro::Task<> MobilePayConfigurationService::queryUserMaxDiscount()
 {
     QPointer<MobilePayConfigurationService> self(this);
     try {
-        Json params = servicefeedback::shopParams();
+        Json params = requestparams::shop();
         if (const auto userId = Global::getUserId())
             params["userId"] = *userId;
         const Json data

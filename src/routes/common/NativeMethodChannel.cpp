@@ -1,5 +1,6 @@
 #include "routes/common/NativeMethodChannel.h"
 
+#include "common/DetachedTask.h"
 #include "routes/common/NativeStateController.h"
 #include "routes/common/speech/SpeechTtsManager.h"
 #include "utils/MLog.h"
@@ -7,7 +8,6 @@
 
 namespace {
 const QString kPlace = QStringLiteral("NativeMethodChannel");
-const QString kAiSwitchKey = QStringLiteral("AI_SWITCH_FLAG");
 
 QString describe(const QVariant& value)
 {
@@ -23,7 +23,7 @@ NativeMethodChannel& NativeMethodChannel::getInstance()
 
 bool NativeMethodChannel::aiSwitchFlag() const
 {
-    return SpUtil::getBool(kAiSwitchKey, true).value_or(true);
+    return SpUtil::getBool(PrefKeys::aiSwitchFlag, true).value_or(true);
 }
 
 QCoro::Task<std::optional<QVariant>> NativeMethodChannel::invokeMethod(QString method, QVariant argument)
@@ -34,7 +34,9 @@ QCoro::Task<std::optional<QVariant>> NativeMethodChannel::invokeMethod(QString m
     } else if (method == QLatin1String("startTextToSpeech")) {
         // The host's own announcements skip the voice switch.
         answer.implemented = true;
-        (void)SpeechTtsManager::_getInstance().speak(argument.toMap().value(QStringLiteral("message")).toString());
+        startDetached(
+            SpeechTtsManager::_getInstance().speak(argument.toMap().value(QStringLiteral("message")).toString()),
+            nullptr, QStringLiteral("speak"));
     }
     if (!answer.implemented) {
         MLog::d(kPlace, method, QStringLiteral("not implemented by the host"));
@@ -106,7 +108,7 @@ NativeMethodChannel::CallResult NativeMethodChannel::handleMethodCall(const QStr
         if (argument.typeId() != QMetaType::QString)
             return {false, QStringLiteral("switch flag is not a text")};
         const bool on = argument.toString() == QLatin1String("true");
-        SpUtil::putBool(kAiSwitchKey, on);
+        SpUtil::putBool(PrefKeys::aiSwitchFlag, on);
         if (NativeStateController* state = NativeStateController::current())
             state->setAiSwitchFlag(on);
         emit aiSwitchFlagChanged(on);

@@ -5,7 +5,6 @@
 #include <QPointer>
 
 namespace {
-const QString kAiSwitchKey = QStringLiteral("AI_SWITCH_FLAG");
 
 QPointer<NativeStateController>& registered()
 {
@@ -44,7 +43,7 @@ void NativeStateController::onInit()
     // Registration comes before the splash page opens the store; open it here (later
     // opens keep the same store) so a stored "off" is not read as the default.
     SpUtil::init();
-    setAiSwitchFlag(SpUtil::getBool(kAiSwitchKey, true).value_or(true));
+    setAiSwitchFlag(SpUtil::getBool(PrefKeys::aiSwitchFlag, true).value_or(true));
 }
 
 void NativeStateController::setWeight(double weight)

@@ -1,5 +1,6 @@
 #include "routes/common/NumberPlateService.h"
 
+#include "common/RequestParams.h"
 #include "http/HttpManager.h"
 #include "routes/common/ServiceFeedback.h"
 #include "utils/MLog.h"
@@ -19,7 +20,7 @@ QCoro::Task<std::optional<NumberPlateStatusBean>> NumberPlateService::queryConfi
     QPointer<NumberPlateService> self(this);
     try {
         const Json data = co_await HttpManager::instance().getAsync(
-            QStringLiteral("EsShopSettings/getShopNumberPlateStatus"), servicefeedback::shopParams());
+            QStringLiteral("EsShopSettings/getShopNumberPlateStatus"), requestparams::shop());
         MLog::d(kPlace, QStringLiteral("queryConfiguration"), QString::fromStdString(data.dump()));
         if (data.is_null() || !self)
             co_return std::nullopt;
@@ -42,7 +43,7 @@ QCoro::Task<std::optional<QString>> NumberPlateService::autoGenerateNumberPlate(
 {
     try {
         const Json data = co_await HttpManager::instance().putAsync(
-            servicefeedback::shopParams(), QStringLiteral("EsShopSettings/generateShopNumberPlate"));
+            requestparams::shop(), QStringLiteral("EsShopSettings/generateShopNumberPlate"));
         MLog::d(kPlace, QStringLiteral("autoGenerateNumberPlate"), QString::fromStdString(data.dump()));
         if (data.is_string())
             co_return QString::fromStdString(data.get<std::string>());

@@ -6,7 +6,6 @@
 
 namespace {
 const QString kPlace = QStringLiteral("PettyCashService");
-const QString kSubmitStatusKey = QStringLiteral("pettyCashSubmitStatus");
 } // namespace
 
 PettyCashService& PettyCashService::getInstance()
@@ -17,12 +16,12 @@ PettyCashService& PettyCashService::getInstance()
 
 bool PettyCashService::getSubmitStatus() const
 {
-    return SpUtil::getBool(kSubmitStatusKey, false).value_or(false);
+    return SpUtil::getBool(PrefKeys::pettyCashSubmitStatus, false).value_or(false);
 }
 
 void PettyCashService::setupSubmitStatus(bool value)
 {
-    SpUtil::putBool(kSubmitStatusKey, value);
+    SpUtil::putBool(PrefKeys::pettyCashSubmitStatus, value);
 }
 
 bool PettyCashService::switchOn()
@@ -42,7 +41,7 @@ QCoro::Task<> PettyCashService::showPettyCashDialog(QWidget* context)
         co_return;
     }
     QPointer<QWidget> guard(context);
-    const std::optional<bool> result = co_await _presenter(guard, kTypePettyCash, 0, {});
+    const std::optional<bool> result = co_await _presenter(guard, PettyCashMode::PettyCash, 0, {});
     if (result == true)
         setupSubmitStatus(true);
 }
@@ -56,5 +55,5 @@ PettyCashService::showHandOverAmountDialog(qint64 id, std::function<void(double)
         MLog::d(kPlace, QStringLiteral("showHandOverAmountDialog"), QStringLiteral("no dialog installed"));
         co_return std::nullopt;
     }
-    co_return co_await _presenter(context, kTypeHandOverAmount, id, std::move(callback));
+    co_return co_await _presenter(context, PettyCashMode::HandOverAmount, id, std::move(callback));
 }

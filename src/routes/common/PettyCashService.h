@@ -9,15 +9,18 @@
 #include <functional>
 #include <optional>
 
+// What the amount dialog asks for; the numbers are the dialog's own type codes.
+enum class PettyCashMode {
+    PettyCash = 1, // put into the drawer at the start of a shift
+    HandOverAmount = 2, // handed over at its end
+};
+
 class PettyCashService {
 public:
-    static constexpr int kTypePettyCash = 1;
-    static constexpr int kTypeHandOverAmount = 2;
-
     // Shows the amount dialog over context's window (the active window when null) and
     // gives its result: true stored, false failed, none closed without a result.
-    using DialogPresenter = std::function<QCoro::Task<std::optional<bool>>(QWidget* context, int type, qint64 id,
-                                                                           std::function<void(double)> callback)>;
+    using DialogPresenter = std::function<QCoro::Task<std::optional<bool>>(
+        QWidget* context, PettyCashMode mode, qint64 id, std::function<void(double)> callback)>;
 
     static PettyCashService& getInstance();
 

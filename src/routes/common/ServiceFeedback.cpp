@@ -1,6 +1,5 @@
 #include "routes/common/ServiceFeedback.h"
 
-#include "common/Global.h"
 #include "routes/base/ToastMan.h"
 #include "utils/MLog.h"
 
@@ -8,28 +7,15 @@ namespace servicefeedback {
 
 void report(const QString& place, const QString& step, std::exception_ptr error, ToastOther other)
 {
-    try {
-        if (error)
-            std::rethrow_exception(error);
-    } catch (const HttpError& e) {
-        MLog::d(place, step, e.toString());
-        ToastMan::show(e.messageText());
+    const SortedFailure failure = sortFailure(error);
+    if (error)
+        MLog::d(place, step, failure.text);
+    if (failure.request) {
+        ToastMan::show(failure.request->messageText());
         return;
-    } catch (const std::exception& e) {
-        MLog::d(place, step, QString::fromUtf8(e.what()));
-    } catch (...) {
-        MLog::d(place, step, QStringLiteral("unknown failure"));
     }
     if (other == ToastOther::Generic)
         ToastMan::showRequestFailed();
-}
-
-Json shopParams()
-{
-    Json params = Json::object();
-    if (const auto shopId = Global::getShopId())
-        params["shopId"] = *shopId;
-    return params;
 }
 
 } // namespace servicefeedback

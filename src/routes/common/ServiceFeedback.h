@@ -20,7 +20,4 @@ enum class ToastOther {
 // Logs the failure under place/step and shows the toast the rules ask for.
 void report(const QString& place, const QString& step, std::exception_ptr error, ToastOther other);
 
-// {"shopId": id} when a shop is stored, else an empty object.
-Json shopParams();
-
 } // namespace servicefeedback

@@ -25,8 +25,8 @@ QCoro::Task<> ShopInfoQueryService::doQueryAsync()
         if (!shop)
             throw std::runtime_error("bad shop record at " + err.key + ": " + err.reason);
         MLog::d(kPlace, QStringLiteral("doQueryAsync"), shop->name.value_or(QString()));
-        SpUtil::putString(QStringLiteral("shopName"), shop->name.value_or(QString()));
-        SpUtil::putString(QStringLiteral("shopShortName"), shop->shortName.value_or(QString()));
+        SpUtil::putString(PrefKeys::shopName, shop->name.value_or(QString()));
+        SpUtil::putString(PrefKeys::shopShortName, shop->shortName.value_or(QString()));
     } catch (...) {
         servicefeedback::report(kPlace, QStringLiteral("doQueryAsync"), std::current_exception(),
                                 servicefeedback::ToastOther::Generic);

@@ -1,5 +1,6 @@
 #include "routes/common/TasteHandler.h"
 
+#include "common/RequestParams.h"
 #include "http/HttpManager.h"
 #include "models/TasteDto.h"
 #include "routes/base/ToastMan.h"
@@ -24,7 +25,7 @@ TasteHandler& TasteHandler::getInstance()
 QCoro::Task<> TasteHandler::doQueryAsync()
 {
     try {
-        Json params = servicefeedback::shopParams();
+        Json params = requestparams::shop();
         params["page"] = 1;
         params["size"] = 9999;
         const Json data = co_await HttpManager::instance().getAsync(QStringLiteral("CommUniqueProperty/list"), params);

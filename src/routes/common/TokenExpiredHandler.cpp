@@ -1,6 +1,8 @@
 #include "routes/common/TokenExpiredHandler.h"
 
+#include "common/DetachedTask.h"
 #include "common/Global.h"
+#include "common/RequestParams.h"
 #include "http/HttpManager.h"
 #include "routes/base/ToastMan.h"
 #include "routes/common/PettyCashService.h"
@@ -23,18 +25,17 @@ QCoro::Task<> attempt(QCoro::Task<nlohmann::ordered_json> request, const QString
                       const CommonLoadingProxy& loading)
 {
     loading.showLoading();
+    std::exception_ptr error;
     try {
         co_await std::move(request);
-        loading.hideLoading();
-        MLog::d(kPlace, step, QStringLiteral("ok"));
-    } catch (const HttpError& e) {
-        loading.hideLoading();
-        MLog::d(kPlace, step, e.toString());
-        ToastMan::show(e.messageText());
-    } catch (const std::exception& e) {
-        loading.hideLoading();
-        MLog::d(kPlace, step, QString::fromUtf8(e.what()));
+    } catch (...) {
+        error = std::current_exception();
     }
+    loading.hideLoading();
+    const SortedFailure failure = sortFailure(error);
+    MLog::d(kPlace, step, error ? failure.text : QStringLiteral("ok"));
+    if (failure.request)
+        ToastMan::show(failure.request->messageText());
 }
 } // namespace
 
@@ -56,7 +57,7 @@ void TokenExpiredHandler::logout()
     if (_done)
         return;
     _done = true;
-    (void)run();
+    startDetached(run(), this, QStringLiteral("logout"));
 }
 
 QCoro::Task<> TokenExpiredHandler::run()
@@ -65,12 +66,7 @@ QCoro::Task<> TokenExpiredHandler::run()
     const CommonLoadingProxy loading = _loading;
     const auto userId = Global::getUserId();
 
-    nlohmann::ordered_json signOff = nlohmann::ordered_json::object();
-    if (const auto shopId = Global::getShopId())
-        signOff["shopId"] = *shopId;
-    if (userId)
-        signOff["userId"] = *userId;
-    signOff["macNo"] = Global::getDeviceIdWithBase64Encode().toStdString();
+    const nlohmann::ordered_json signOff = requestparams::shopUserDevice();
     co_await attempt(HttpManager::instance().putAsync(signOff, QStringLiteral("EsHandover/updateBySignOutTime")),
                      QStringLiteral("signOut"), loading);
     co_await attempt(HttpManager::instance().postAsync(nlohmann::ordered_json::object(), QStringLiteral("logout")),

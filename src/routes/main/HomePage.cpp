@@ -13,6 +13,7 @@
 #include "widgets/NetworkImageWidget.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/TabBarItem.h"
+#include "widgets/Theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -198,7 +199,7 @@ QWidget* HomePage::buildContentWidget()
     auto* menu = new QWidget;
     menu->setObjectName(QStringLiteral("homeMenu"));
     menu->setAttribute(Qt::WA_StyledBackground);
-    menu->setStyleSheet(QStringLiteral("QWidget#homeMenu { background: #15171C; }"));
+    menu->setStyleSheet(QStringLiteral("QWidget#homeMenu { background: %1; }").arg(Theme::css(Theme::menuBackground)));
     SizeAdapter::bind(menu, [menu] { menu->setFixedWidth(SizeAdapter::w(96)); });
     auto* column = new QVBoxLayout(menu);
     column->setContentsMargins(0, 0, 0, 0);
@@ -229,7 +230,7 @@ QWidget* HomePage::buildContentWidget()
     _networkDelay->setObjectName(QStringLiteral("homeNetworkDelay"));
     for (QLabel* label : {_networkTitle, _networkDelay}) {
         label->setAlignment(Qt::AlignCenter);
-        label->setStyleSheet(QStringLiteral("color: #8A8F99;"));
+        label->setStyleSheet(Theme::textSheet(Theme::secondaryText));
         SizeAdapter::bind(label, [label] {
             QFont f = label->font();
             f.setPixelSize(SizeAdapter::w(16));
@@ -293,7 +294,7 @@ void HomePage::redrawMenu()
         item->setValues(values);
     }
     auto* avatar = static_cast<AvatarButton*>(_avatar);
-    avatar->setRing(index == 6 ? QColor(0xFF6C7DFF) : QColor(Qt::white));
+    avatar->setRing(index == 6 ? QColor(Theme::primary) : QColor(Qt::white));
     avatar->setAddress(_avatarAddress);
     _networkTitle->setText(Messages::text(QStringLiteral("str_network_delay")));
     _networkDelay->setText(_delayText);

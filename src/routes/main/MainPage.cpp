@@ -1,5 +1,6 @@
 #include "routes/main/MainPage.h"
 
+#include "common/DetachedTask.h"
 #include "common/Global.h"
 #include "eventbus/Events.h"
 #include "http/HttpManager.h"
@@ -14,17 +15,12 @@
 #include "routes/common/member/MemberController.h"
 #include "routes/common/speech/SpeechTtsManager.h"
 #include "routes/main/HomePage.h"
+#include "utils/Clock.h"
 #include "utils/MLog.h"
 
 #include <QDateTime>
 
 namespace {
-
-std::function<qint64()>& probeClock()
-{
-    static std::function<qint64()> now = [] { return QDateTime::currentMSecsSinceEpoch(); };
-    return now;
-}
 
 std::function<void(QWidget*)>& exitAction()
 {
@@ -40,11 +36,6 @@ std::function<void(QWidget*)>& exitAction()
 MainPage::MainPage(QWidget* parent) : BaseNoTitlePage(parent) { }
 
 MainPage::~MainPage() = default;
-
-void MainPage::setClock(std::function<qint64()> now)
-{
-    probeClock() = std::move(now);
-}
 
 void MainPage::setExitAction(std::function<void(QWidget*)> action)
 {
@@ -107,7 +98,7 @@ void MainPage::onBuildFinish()
 
 void MainPage::showPettyCashDialog()
 {
-    PettyCashService::getInstance().showPettyCashDialog(this);
+    startDetached(PettyCashService::getInstance().showPettyCashDialog(this), this, QStringLiteral("pettyCash"));
 }
 
 void MainPage::updateUserCurrentShopId()
@@ -132,7 +123,7 @@ void MainPage::updateUserCurrentShopId()
 
 bool MainPage::onWillPop()
 {
-    const qint64 now = probeClock()();
+    const qint64 now = Clock::nowMs();
     const bool leave = now - _lastBackPress < kBackIntervalMs;
     _lastBackPress = now;
     if (!leave) {

@@ -23,8 +23,6 @@ public:
     explicit MainPage(QWidget* parent = nullptr);
     ~MainPage() override;
 
-    // Milliseconds since the epoch (tests set a clock of their own).
-    static void setClock(std::function<qint64()> clock);
     // What a second back press does; closing the window by default.
     static void setExitAction(std::function<void(QWidget*)> action);
 

@@ -2,6 +2,7 @@
 
 #include "languagepack/Messages.h"
 #include "widgets/SizeAdapter.h"
+#include "widgets/Theme.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -19,7 +20,7 @@ QWidget* ModulePlaceholderPage::buildContentWidget()
     auto* column = new QVBoxLayout(root);
     _title = new QLabel;
     _title->setAlignment(Qt::AlignCenter);
-    _title->setStyleSheet(QStringLiteral("color: #909399;"));
+    _title->setStyleSheet(Theme::textSheet(Theme::quietText));
     SizeAdapter::bind(_title, [this] {
         QFont f = _title->font();
         f.setPixelSize(SizeAdapter::w(36));

@@ -7,7 +7,7 @@
 
 QString BackStageService::getBackStageUrl()
 {
-    const QString stored = SpUtil::getString(QString::fromLatin1(kUrlKey)).value_or(QString()).trimmed();
+    const QString stored = SpUtil::getString(PrefKeys::backStageUrl).value_or(QString()).trimmed();
     return stored.isEmpty() ? QString::fromLatin1(kDefaultUrl) : stored;
 }
 

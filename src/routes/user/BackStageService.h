@@ -5,8 +5,7 @@
 
 class BackStageService {
 public:
-    // Preference that holds the back office's login address of this installation.
-    static constexpr const char* kUrlKey = "backStageUrl";
+    // The preference "backStageUrl" holds the back office's login address of this installation.
     static constexpr const char* kDefaultUrl = "https://backoffice.korvane.com/login";
     // The in-app login route of the back office; the browser must not land on it.
     static constexpr const char* kInAppLoginRoute = "/#/login?from=client";

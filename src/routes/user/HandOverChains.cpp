@@ -1,15 +1,16 @@
 #include "routes/user/HandOverChains.h"
 
 #include "languagepack/Messages.h"
+#include "routes/account/LoginPage.h"
+#include "routes/base/BaseWidget.h"
+#include "routes/base/Navigator.h"
+#include "routes/base/ToastMan.h"
 #include "routes/common/CashierConfigurationService.h"
 #include "routes/common/PettyCashService.h"
 
-namespace {
+#include <QPointer>
 
-QString tr(const char* key)
-{
-    return Messages::text(QString::fromLatin1(key));
-}
+namespace {
 
 std::function<bool()>& retailCheck()
 {
@@ -65,6 +66,19 @@ void finishLocally(const HandOverContext& c)
 
 } // namespace
 
+HandOverContext handOverContextOf(BaseWidget* page)
+{
+    const QPointer<BaseWidget> self(page);
+    HandOverContext c;
+    c.loading = page->loadingProxy();
+    c.toast = [self](const QString& text) { ToastMan::show(text, self); };
+    c.toLogin = [root = QPointer<Navigator>(Navigator::rootOf(page))] {
+        if (root)
+            root->pushAndRemoveUntil(new LoginPage);
+    };
+    return c;
+}
+
 void WorkBenchHandOver::setCartChecks(std::function<bool()> retailHasGoods, std::function<bool()> stockHasGoods)
 {
     retailCheck() = std::move(retailHasGoods);
@@ -76,11 +90,11 @@ QCoro::Task<> WorkBenchHandOver::logout(HandOverContext c, Hooks h)
     const auto retail = h.retailCartHasGoods ? h.retailCartHasGoods : retailCheck();
     const auto stock = h.stockCartHasGoods ? h.stockCartHasGoods : stockCheck();
     if (retail && retail()) {
-        toast(c, tr("str_czwjsddbnjjb"));
+        toast(c, Messages::text("str_czwjsddbnjjb"));
         co_return;
     }
     if (stock && stock()) {
-        toast(c, tr("str_czwrkspbnjjb"));
+        toast(c, Messages::text("str_czwrkspbnjjb"));
         co_return;
     }
     if (h.confirm && !co_await h.confirm())

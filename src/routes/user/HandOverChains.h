@@ -10,6 +10,8 @@
 
 #include <functional>
 
+class BaseWidget;
+
 // What a chain needs from the page that starts it.
 struct HandOverContext {
     CommonLoadingProxy loading;
@@ -22,6 +24,11 @@ struct HandOverContext {
     // Whether the shop asks for the hand-over amount; the shop configuration by default.
     std::function<bool()> amountSwitch;
 };
+
+// The context for a chain started by a page: the page's loading overlay, toasts over the
+// page, and the login page on the page's root navigator (taken now, so the login page
+// still comes when the page is gone by the end of the chain).
+HandOverContext handOverContextOf(BaseWidget* page);
 
 // The workbench's hand-over button.
 class WorkBenchHandOver {

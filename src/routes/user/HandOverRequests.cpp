@@ -1,12 +1,14 @@
 #include "routes/user/HandOverRequests.h"
 
 #include "common/Global.h"
+#include "common/RequestParams.h"
 #include "eventbus/Events.h"
 #include "languagepack/Messages.h"
 #include "models/RecordKit.h"
 #include "models/print/HandOverTicketParamFactory.h"
 #include "routes/common/PettyCashService.h"
 #include "routes/common/database/hangorder/service/HangOrderService.h"
+#include "utils/Clock.h"
 
 #include <QDateTime>
 #include <QCoroSignal>
@@ -74,24 +76,13 @@ QCoro::Task<HandOverOutcome> await(Send send)
     co_return pending->outcome;
 }
 
-Json shopUserDevice()
-{
-    Json params = Json::object();
-    if (const auto shopId = Global::getShopId())
-        params["shopId"] = *shopId;
-    if (const auto userId = Global::getUserId())
-        params["userId"] = *userId;
-    params["macNo"] = Global::getDeviceIdWithBase64Encode().toStdString();
-    return params;
-}
-
 } // namespace
 
 namespace handover {
 
 QCoro::Task<HandOverOutcome> queryRecord()
 {
-    const Json params = shopUserDevice();
+    const Json params = requestparams::shopUserDevice();
     return await([params](auto onError, auto onSuccess) {
         HttpManager::instance().get(onError, onSuccess, QStringLiteral("EsHandover/find"), params);
     });
@@ -99,10 +90,8 @@ QCoro::Task<HandOverOutcome> queryRecord()
 
 QCoro::Task<HandOverOutcome> unbind()
 {
-    Json body = Json::object();
-    if (const auto shopId = Global::getShopId())
-        body["shopId"] = *shopId;
-    body["macNo"] = Global::getDeviceIdWithBase64Encode().toStdString();
+    Json body = requestparams::shop();
+    body["macNo"] = requestparams::macNo();
     body["status"] = 2;
     return await([body](auto onError, auto onSuccess) {
         HttpManager::instance().post(onError, onSuccess, QStringLiteral("EsShopMac/unbundled"), HttpData(body));
@@ -111,7 +100,7 @@ QCoro::Task<HandOverOutcome> unbind()
 
 QCoro::Task<HandOverOutcome> signOff()
 {
-    const Json params = shopUserDevice();
+    const Json params = requestparams::shopUserDevice();
     return await([params](auto onError, auto onSuccess) {
         HttpManager::instance().put(onError, onSuccess, QStringLiteral("EsHandover/updateBySignOutTime"), HttpData(),
                                     params);
@@ -162,7 +151,7 @@ void printTicket(const HandOverInfoModel& record)
         return;
     // The names are read here, before the chain wipes the login.
     ticketPrinter()(HandOverTicketParamFactory::fromHandOverInfo(record, Global::getShopName(), Global::getUserName(),
-                                                                 QDateTime::currentDateTime()));
+                                                                 Clock::now()));
 }
 
 void clearLocalUser()

@@ -1,18 +1,16 @@
 #include "routes/user/UserCenterPage.h"
 
+#include "common/DetachedTask.h"
 #include "common/Global.h"
 #include "eventbus/Events.h"
 #include "http/HttpManager.h"
 #include "languagepack/Messages.h"
 #include "models/RecordKit.h"
-#include "routes/account/LoginPage.h"
 #include "routes/base/MainPageLeftAndRightContainer.h"
-#include "routes/base/Navigator.h"
 #include "routes/base/NestedRouteNavigator.h"
 #include "routes/base/PaneNavigator.h"
 #include "routes/base/ToastMan.h"
 #include "routes/base/dialog/CommonDialogHandler.h"
-#include "routes/base/dialog/ShowAlertDialog.h"
 #include "routes/main/HomePage.h"
 #include "routes/user/HandOverChains.h"
 #include "routes/user/WorkBenchPage.h"
@@ -20,6 +18,7 @@
 #include "utils/StringUtil.h"
 #include "widgets/AssetImage.h"
 #include "widgets/NetworkImageWidget.h"
+#include "widgets/Theme.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -34,11 +33,6 @@ static void korvaneInitUserImages()
 }
 
 namespace {
-
-QString msg(const char* key)
-{
-    return Messages::text(QString::fromLatin1(key));
-}
 
 std::function<void()>& backStageOpener()
 {
@@ -81,14 +75,15 @@ QWidget* UserCenterPage::buildContentWidget()
 {
     auto* left = new QWidget;
     auto* column = new QVBoxLayout(left);
-    auto* title = new QLabel(msg("str_gerenzhongxin"));
+    auto* title = new QLabel(Messages::text("str_gerenzhongxin"));
     column->addWidget(title);
     _menu = new QVBoxLayout;
     column->addLayout(_menu);
     column->addSpacing(40);
-    _unbind = new QPushButton(msg("str_jiechubangding"));
+    _unbind = new QPushButton(Messages::text("str_jiechubangding"));
     _unbind->setObjectName(QStringLiteral("unbindButton"));
-    _unbind->setStyleSheet(QStringLiteral("color: #FF5B3C; border: 1px solid #FF5B3C; padding: 10px;"));
+    _unbind->setStyleSheet(
+        QStringLiteral("color: %1; border: 1px solid %1; padding: 10px;").arg(Theme::css(Theme::warning)));
     connect(_unbind, &QPushButton::clicked, this, &UserCenterPage::unBind);
     column->addWidget(_unbind);
     column->addStretch(1);
@@ -122,7 +117,7 @@ void UserCenterPage::redrawMenu()
     const AccountInfoModel a = accountInfo().value_or(AccountInfoModel{});
     QString sex;
     if (a.sex)
-        sex = *a.sex == 1 ? msg("str_lan") : msg("str_nv");
+        sex = *a.sex == 1 ? Messages::text("str_lan") : Messages::text("str_nv");
     const QString phone = a.username ? StringUtil::formatPhoneNumber(*a.username) : QString();
     const struct {
         const char* label;
@@ -143,11 +138,12 @@ void UserCenterPage::redrawMenu()
         // One row: the label, free space, the value when there is one, and an arrow.
         auto* button = new QPushButton;
         button->setObjectName(QStringLiteral("menu_%1").arg(e.index));
-        button->setAccessibleName(msg(e.label));
+        button->setAccessibleName(Messages::text(e.label));
         button->setFlat(true);
         button->setMinimumHeight(44);
-        button->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; }")
-                                  .arg(e.index == _menuIndex ? QStringLiteral("#EDEFF2") : QStringLiteral("white")));
+        button->setStyleSheet(
+            QStringLiteral("QPushButton { background: %1; border: none; }")
+                .arg(e.index == _menuIndex ? Theme::css(Theme::pageBackground) : QStringLiteral("white")));
         auto* row = new QHBoxLayout(button);
         row->setContentsMargins(12, 0, 12, 0);
         auto* icon = new QLabel;
@@ -156,14 +152,14 @@ void UserCenterPage::redrawMenu()
         icon->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addWidget(icon);
         row->addSpacing(8);
-        auto* label = new QLabel(msg(e.label));
+        auto* label = new QLabel(Messages::text(e.label));
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addWidget(label);
         row->addStretch(1);
         if (!e.value.isEmpty()) {
             auto* value = new QLabel(e.value);
             value->setObjectName(QStringLiteral("menuValue"));
-            value->setStyleSheet(QStringLiteral("color: #8A8F99;"));
+            value->setStyleSheet(Theme::textSheet(Theme::secondaryText));
             value->setAttribute(Qt::WA_TransparentForMouseEvents);
             row->addWidget(value);
         }
@@ -176,7 +172,7 @@ void UserCenterPage::redrawMenu()
             row->addWidget(avatar);
         }
         auto* arrow = new QLabel(QStringLiteral("›"));
-        arrow->setStyleSheet(QStringLiteral("color: #8A8F99; font-size: 18px;"));
+        arrow->setStyleSheet(Theme::textSheet(Theme::secondaryText, 18));
         arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addWidget(arrow);
         const int index = e.index;
@@ -225,9 +221,9 @@ void UserCenterPage::queryUserInfo()
             if (!account)
                 return;
             self->_userCenterController->setAccountInfo(account);
-            SpUtil::putString("userName", account->name.value_or(QString()));
-            SpUtil::putString("userPhone", account->username.value_or(QString()));
-            SpUtil::putString("userHeaderImageUrl", account->headImageUrl.value_or(QString()));
+            SpUtil::putString(PrefKeys::userName, account->name.value_or(QString()));
+            SpUtil::putString(PrefKeys::userPhone, account->username.value_or(QString()));
+            SpUtil::putString(PrefKeys::userHeaderImageUrl, account->headImageUrl.value_or(QString()));
             EventManager::instance().post(UserInfoRefreshEvent{});
             self->redrawMenu();
         },
@@ -237,21 +233,11 @@ void UserCenterPage::queryUserInfo()
 void UserCenterPage::unBind()
 {
     QPointer<UserCenterPage> self(this);
-    auto* dialog = new ShowAlertDialog(msg("str_jcbdhxuzcbdckyjxsy"),
-                                       [self](int index) {
-                                           if (index != 1 || !self)
-                                               return;
-                                           HandOverContext c;
-                                           c.loading = self->loadingProxy();
-                                           c.toast = [self](const QString& text) { ToastMan::show(text, self); };
-                                           // Taken now: the page may be gone when the chain ends, the login page must
-                                           // still come.
-                                           c.toLogin = [root = QPointer<Navigator>(Navigator::rootOf(self))] {
-                                               if (root)
-                                                   root->pushAndRemoveUntil(new LoginPage);
-                                           };
-                                           (void)CommonLogoutAndUnbindService::run(std::move(c), true, true);
-                                       },
-                                       {msg("str_cancel"), msg("str_queren")});
-    CommonDialogHandler::showCommonConfirmDialog(this, dialog);
+    auto ask = [](QPointer<UserCenterPage> self) -> QCoro::Task<> {
+        const bool confirmed = co_await CommonDialogHandler::confirm(self, Messages::text("str_jcbdhxuzcbdckyjxsy"));
+        if (!confirmed || !self)
+            co_return;
+        co_await CommonLogoutAndUnbindService::run(handOverContextOf(self), true, true);
+    };
+    startDetached(ask(self), this, QStringLiteral("unBind"));
 }

@@ -1,32 +1,25 @@
 #include "routes/user/WorkBenchPage.h"
 
+#include "common/DetachedTask.h"
 #include "common/Global.h"
 #include "languagepack/Messages.h"
-#include "routes/account/LoginPage.h"
-#include "routes/base/Navigator.h"
+#include "routes/base/AwaitCallback.h"
 #include "routes/base/ToastMan.h"
 #include "routes/base/dialog/CommonDialogHandler.h"
-#include "routes/base/dialog/ShowAlertDialog.h"
 #include "routes/user/HandOverChains.h"
 #include "utils/ArithmeticComputor.h"
 #include "utils/NumberUtil.h"
 #include "widgets/SizeAdapter.h"
+#include "widgets/Theme.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QCoroSignal>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
-
-QString msg(const char* key)
-{
-    return Messages::text(QString::fromLatin1(key));
-}
 
 QString money(std::optional<double> v)
 {
@@ -135,7 +128,7 @@ QWidget* WorkBenchPage::buildContentWidget()
 {
     auto* root = new QWidget;
     auto* column = new QVBoxLayout(root);
-    auto* title = new QLabel(msg("str_gongzuotai"));
+    auto* title = new QLabel(Messages::text("str_gongzuotai"));
     title->setObjectName(QStringLiteral("workbenchTitle"));
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
@@ -158,10 +151,10 @@ QWidget* WorkBenchPage::buildContentWidget()
         box->setStyleSheet(QStringLiteral("background: white; border-radius: 8px;"));
         auto* v = new QVBoxLayout(box);
         auto* figure = new QLabel;
-        figure->setStyleSheet(QStringLiteral("color: #2A7FFF; font-size: 28px;"));
+        figure->setStyleSheet(Theme::textSheet(Theme::workbenchBlue, 28));
         _figures.insert(key, figure);
         v->addWidget(figure);
-        v->addWidget(new QLabel(msg(label)));
+        v->addWidget(new QLabel(Messages::text(label)));
         cards->addWidget(box);
     };
     card(QStringLiteral("cardPaid"), "str_dbsjsk");
@@ -176,15 +169,16 @@ QWidget* WorkBenchPage::buildContentWidget()
     for (auto* c : columns)
         grid->addLayout(c, 1);
     for (const Section& s : sections()) {
-        auto* heading = new QLabel(msg(s.heading));
-        heading->setStyleSheet(QStringLiteral("border-left: 3px solid #2A7FFF; padding-left: 6px; font-weight: bold;"));
+        auto* heading = new QLabel(Messages::text(s.heading));
+        heading->setStyleSheet(QStringLiteral("border-left: 3px solid %1; padding-left: 6px; font-weight: bold;")
+                                   .arg(Theme::css(Theme::workbenchBlue)));
         columns[s.column]->addWidget(heading, 1);
         for (const Row& r : s.rows) {
             auto* row = new QHBoxLayout;
-            row->addWidget(new QLabel(msg(r.label)), 1);
+            row->addWidget(new QLabel(Messages::text(r.label)), 1);
             auto* figure = new QLabel;
             if (r.warning)
-                figure->setStyleSheet(QStringLiteral("color: #FF5B3C;"));
+                figure->setStyleSheet(Theme::textSheet(Theme::warning));
             _figures.insert(QString::fromLatin1(r.key), figure);
             row->addWidget(figure);
             // The rows of a column share the card's height evenly.
@@ -198,9 +192,10 @@ QWidget* WorkBenchPage::buildContentWidget()
     scroll->setWidget(body);
     column->addWidget(scroll, 1);
 
-    _handOver = new QPushButton(msg("str_jiaojieban"));
+    _handOver = new QPushButton(Messages::text("str_jiaojieban"));
     _handOver->setObjectName(QStringLiteral("handOverButton"));
-    _handOver->setStyleSheet(QStringLiteral("background: #2A7FFF; color: white; padding: 12px;"));
+    _handOver->setStyleSheet(
+        QStringLiteral("background: %1; color: white; padding: 12px;").arg(Theme::css(Theme::workbenchBlue)));
     connect(_handOver, &QPushButton::clicked, this, &WorkBenchPage::logout);
     column->addWidget(_handOver);
     onRefreshState();
@@ -214,14 +209,15 @@ void WorkBenchPage::onRefreshState()
         return;
     QString role = Global::getUserRoleName().value_or(QString());
     if (role == QStringLiteral("超级管理员"))
-        role = msg("str_super_administrator");
+        role = Messages::text("str_super_administrator");
     // The role follows the name, smaller and grey.
     _greeting->setTextFormat(Qt::RichText);
-    _greeting->setText(QStringLiteral("%1%2<span style=\"color:#8A8F99; font-size:small;\"> (%3)</span>")
-                           .arg(msg("str_nihao").toHtmlEscaped(),
-                                Global::getUserName().value_or(QString()).toHtmlEscaped(), role.toHtmlEscaped()));
+    _greeting->setText(QStringLiteral("%1%2<span style=\"color:%4; font-size:small;\"> (%3)</span>")
+                           .arg(Messages::text("str_nihao").toHtmlEscaped(),
+                                Global::getUserName().value_or(QString()).toHtmlEscaped(), role.toHtmlEscaped(),
+                                Theme::css(Theme::secondaryText)));
     const QString signin = _handOverInfo ? _handOverInfo->signinTime.value_or(QString()) : QString();
-    _loginTime->setText(msg("str_denglushijian") + signin);
+    _loginTime->setText(Messages::text("str_denglushijian") + signin);
     for (auto it = _figures.begin(); it != _figures.end(); ++it)
         it.value()->setText(figureText(it.key()));
 }
@@ -243,7 +239,7 @@ void WorkBenchPage::queryHandOverInfo(bool showProgress, std::function<void()> c
     QPointer<WorkBenchPage> self(this);
     if (showProgress)
         showLoading();
-    [](QPointer<WorkBenchPage> self, bool showProgress, std::function<void()> callback) -> QCoro::Task<> {
+    auto query = [](QPointer<WorkBenchPage> self, bool showProgress, std::function<void()> callback) -> QCoro::Task<> {
         const HandOverOutcome o = co_await handover::queryRecord();
         if (self) {
             if (showProgress)
@@ -259,52 +255,28 @@ void WorkBenchPage::queryHandOverInfo(bool showProgress, std::function<void()> c
         }
         if (callback)
             callback();
-    }(self, showProgress, std::move(callback));
-}
-
-QCoro::Task<bool> WorkBenchPage::confirm()
-{
-    auto answer = std::make_shared<std::optional<bool>>();
-    auto wake = std::make_shared<QTimer>();
-    wake->setSingleShot(true);
-    auto* dialog = new ShowAlertDialog(msg("str_qrytcdlm"),
-                                       [answer, wake](int index) {
-                                           *answer = index == 1;
-                                           wake->start(0);
-                                       },
-                                       {msg("str_cancel"), msg("str_queren")});
-    CommonDialogHandler::showCommonConfirmDialog(this, dialog);
-    while (!*answer)
-        co_await qCoro(wake.get(), &QTimer::timeout);
-    co_return **answer;
+    };
+    startDetached(query(self, showProgress, std::move(callback)), this, QStringLiteral("queryHandOverInfo"));
 }
 
 void WorkBenchPage::logout()
 {
     QPointer<WorkBenchPage> self(this);
-    HandOverContext c;
-    c.loading = loadingProxy();
-    c.toast = [self](const QString& text) { ToastMan::show(text, self); };
-    // Taken now: the page may be gone when the chain ends, the login page must still come.
-    c.toLogin = [root = QPointer<Navigator>(Navigator::rootOf(self))] {
-        if (root)
-            root->pushAndRemoveUntil(new LoginPage);
-    };
     WorkBenchHandOver::Hooks hooks;
-    hooks.confirm = [self]() -> QCoro::Task<bool> { co_return self&& co_await self->confirm(); };
+    hooks.confirm = [self]() -> QCoro::Task<bool> {
+        co_return self&& co_await CommonDialogHandler::confirm(self, Messages::text("str_qrytcdlm"));
+    };
     hooks.record = [self] { return self ? self->_handOverInfo : std::nullopt; };
     hooks.requery = [self]() -> QCoro::Task<> {
         if (!self)
             co_return;
-        auto done = std::make_shared<bool>(false);
-        auto wake = std::make_shared<QTimer>();
-        wake->setSingleShot(true);
-        self->queryHandOverInfo(true, [done, wake] {
-            *done = true;
-            wake->start(0);
-        });
-        while (!*done)
-            co_await qCoro(wake.get(), &QTimer::timeout);
+        std::function<void(std::function<void()>)> query = [self](std::function<void()> done) {
+            if (self)
+                self->queryHandOverInfo(true, std::move(done));
+            else
+                done();
+        };
+        co_await awaitCallback(std::move(query));
     };
-    (void)WorkBenchHandOver::logout(std::move(c), std::move(hooks));
+    startDetached(WorkBenchHandOver::logout(handOverContextOf(this), std::move(hooks)), this, QStringLiteral("logout"));
 }

@@ -33,8 +33,6 @@ protected:
     void onRefreshState() override;
 
 private:
-    QCoro::Task<bool> confirm();
-
     std::optional<HandOverInfoModel> _handOverInfo;
     QLabel* _greeting = nullptr;
     QLabel* _loginTime = nullptr;

@@ -1,6 +1,7 @@
 #include "widgets/input/CommonEditTextWidget.h"
 
 #include "widgets/SizeAdapter.h"
+#include "widgets/Theme.h"
 #include "widgets/input/FocusNode.h"
 #include "widgets/input/InputIconButton.h"
 #include "widgets/input/TextEditingController.h"
@@ -101,7 +102,7 @@ void CommonEditTextWidget::applySizes()
     QPalette pal = _edit->palette();
     pal.setColor(QPalette::Text, _options.textStyle.color);
     pal.setColor(QPalette::Base, Qt::transparent);
-    pal.setColor(QPalette::Highlight, QColor(0xFF6C7DFF).lighter(150));
+    pal.setColor(QPalette::Highlight, QColor(Theme::primary).lighter(150));
     if (_options.hintStyle)
         pal.setColor(QPalette::PlaceholderText, _options.hintStyle->color);
     _edit->setPalette(pal);

@@ -4,6 +4,7 @@
 // Refused characters are dropped silently.
 #include "widgets/CommonPadding.h"
 #include "widgets/CommonTextStyle.h"
+#include "widgets/Theme.h"
 
 #include <QColor>
 #include <QPointer>
@@ -19,7 +20,7 @@ struct CommonRawKeyboardTextFieldOptions {
     QColor unfocusedBorderColor = QColor(0xFFDDDDDD);
     QColor backgroundColor = Qt::white;
     DesignInsets contentPadding;
-    QColor focusedBorderColor = QColor(0xFF6C7DFF);
+    QColor focusedBorderColor = QColor(Theme::primary);
     double height = 60; // design units
     TextStyle textStyle;
     Qt::Alignment textAlign = Qt::AlignLeft;

@@ -5,6 +5,7 @@
 // the controller's text in the submit callback and clears it.
 #include "widgets/CommonPadding.h"
 #include "widgets/CommonTextStyle.h"
+#include "widgets/Theme.h"
 
 #include <QColor>
 #include <QPointer>
@@ -19,7 +20,7 @@ class TextFieldController;
 struct RawKeyboardTextFieldOptions {
     QColor backgroundColor = Qt::white;
     DesignInsets contentPadding;
-    QColor focusedBorderColor = QColor(0xFF6C7DFF);
+    QColor focusedBorderColor = QColor(Theme::primary);
     double height = 60; // design units
     double radius = 0; // design units
     std::optional<TextStyle> hintStyle;

@@ -4,9 +4,11 @@
 #include "routes/base/ColorBox.h"
 #include "routes/base/TapArea.h"
 #include "routes/base/ToastMan.h"
+#include "utils/Clock.h"
 #include "utils/MLog.h"
 #include "widgets/CommonText.h"
 #include "widgets/SizeAdapter.h"
+#include "widgets/Theme.h"
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
@@ -19,7 +21,7 @@
 
 namespace {
 
-const QColor kPrimary(0xFF6C7DFF);
+const QColor kPrimary(Theme::primary);
 const QColor kMonthText(0xFF333333);
 
 // A tappable chevron pointing left or right.
@@ -132,10 +134,10 @@ QWidget* CommonDateRangePickerDialog::buildChildWidget()
     column->addLayout(actions);
 
     // The range drawn at first (a year back to today) is not a selection.
-    const QDate today = QDate::currentDate();
+    const QDate today = Clock::today();
     _calendar->setSelectedDate(today);
     QTextCharFormat initial;
-    initial.setBackground(QColor(0x336C7DFF));
+    initial.setBackground(QColor::fromRgba((Theme::primary & 0x00FFFFFF) | 0x33000000));
     for (QDate d = today.addDays(-365); d <= today; d = d.addDays(1)) {
         _calendar->setDateTextFormat(d, initial);
         _painted.append(d);
@@ -220,7 +222,7 @@ void CommonDateRangePickerDialog::paintSelection()
     chosen.setBackground(kPrimary);
     chosen.setForeground(Qt::white);
     QTextCharFormat between;
-    between.setBackground(QColor(0x556C7DFF));
+    between.setBackground(QColor::fromRgba((Theme::primary & 0x00FFFFFF) | 0x55000000));
     auto mark = [this](const QDate& d, const QTextCharFormat& f) {
         _calendar->setDateTextFormat(d, f);
         _painted.append(d);

@@ -1,6 +1,8 @@
 #include "routes/base/dialog/CommonDialogHandler.h"
 
+#include "languagepack/Messages.h"
 #include "routes/base/Navigator.h"
+#include "routes/base/Route.h"
 #include "routes/base/dialog/ShowAlertDialog.h"
 #include "routes/base/dialog/ShowSheetDialog.h"
 
@@ -30,6 +32,17 @@ Route* CommonDialogHandler::showCommonConfirmDialog(QWidget* context, ShowAlertD
         return nullptr;
     }
     return root->showDialog(dialog);
+}
+
+QCoro::Task<bool> CommonDialogHandler::confirm(QWidget* context, const QString& content)
+{
+    const QStringList buttons{Messages::text("str_cancel"), Messages::text("str_queren")};
+    auto* dialog = new ShowAlertDialog(content, {}, buttons);
+    const QPointer<Route> route = showCommonConfirmDialog(context, dialog);
+    if (!route)
+        co_return false;
+    const QVariant position = co_await Route::result(route);
+    co_return position.toInt() == 1;
 }
 
 void CommonDialogHandler::pop(QWidget* context)

@@ -5,6 +5,7 @@
 #include "widgets/CommonText.h"
 #include "widgets/CustomSimpleCardWidget.h"
 #include "widgets/SizeAdapter.h"
+#include "widgets/Theme.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -77,7 +78,8 @@ ShowAlertDialog::ShowAlertDialog(const QString& content, std::function<void(int)
         cellLayout->setContentsMargins(0, 0, 0, 0);
         CommonTextOptions options;
         options.textAlign = Qt::AlignCenter;
-        auto* label = CommonText::of(text, 24, position == 1 ? QColor(0xFF6C7DFF) : QColor(0xFF999999), options, cell);
+        auto* label
+            = CommonText::of(text, 24, position == 1 ? QColor(Theme::primary) : QColor(0xFF999999), options, cell);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         cellLayout->addWidget(label);
         row->addWidget(cell, 1);

@@ -28,6 +28,37 @@ QWidget* centredText(QWidget* parent, const QString& text, CommonTextLabel* labe
     return parent;
 }
 
+// The top of the sheet: a white strip, or the title in small grey text over a divider.
+QWidget* titleBar(const QString& title, QWidget* parent)
+{
+    if (title.isEmpty()) {
+        auto* strip = new TapArea({}, parent);
+        strip->setCursor(Qt::ArrowCursor);
+        strip->setFill(Qt::white);
+        SizeAdapter::bindFixedHeight(strip, 20);
+        return strip;
+    }
+    auto* bar = new TapArea({}, parent);
+    bar->setCursor(Qt::ArrowCursor);
+    bar->setFill(Qt::white);
+    bar->setBottomBorder(QColor(0xFFE7E8ED), 1);
+    bar->setFixedHeight(60);
+    TextStyle style;
+    style.fontSize = 14 / SizeAdapter::fontFactor(); // 14 logical pixels whatever the scale
+    style.color = QColor(0xFF666666);
+    CommonTextOptions options;
+    options.textAlign = Qt::AlignCenter;
+    options.style = style;
+    auto* label = CommonText::of(title, 14, QColor(0xFF666666), options, bar);
+    SizeAdapter::bind(label, [label] {
+        TextStyle s = label->style();
+        s.fontSize = 14 / SizeAdapter::fontFactor();
+        label->setStyle(s);
+    });
+    centredText(bar, title, label);
+    return bar;
+}
+
 } // namespace
 
 ShowSheetDialog::ShowSheetDialog(const QStringList& items, std::function<void(int)> onSelect, const QString& title,
@@ -41,32 +72,7 @@ ShowSheetDialog::ShowSheetDialog(const QStringList& items, std::function<void(in
     CommonTextOptions centre;
     centre.textAlign = Qt::AlignCenter;
 
-    if (title.isEmpty()) {
-        auto* strip = new TapArea({}, this);
-        strip->setCursor(Qt::ArrowCursor);
-        strip->setFill(Qt::white);
-        SizeAdapter::bindFixedHeight(strip, 20);
-        column->addWidget(strip);
-    } else {
-        auto* bar = new TapArea({}, this);
-        bar->setCursor(Qt::ArrowCursor);
-        bar->setFill(Qt::white);
-        bar->setBottomBorder(QColor(0xFFE7E8ED), 1);
-        bar->setFixedHeight(60);
-        TextStyle style;
-        style.fontSize = 14 / SizeAdapter::fontFactor(); // 14 logical pixels whatever the scale
-        style.color = QColor(0xFF666666);
-        CommonTextOptions options = centre;
-        options.style = style;
-        auto* label = CommonText::of(title, 14, QColor(0xFF666666), options, bar);
-        SizeAdapter::bind(label, [label] {
-            TextStyle s = label->style();
-            s.fontSize = 14 / SizeAdapter::fontFactor();
-            label->setStyle(s);
-        });
-        centredText(bar, title, label);
-        column->addWidget(bar);
-    }
+    column->addWidget(titleBar(title, this));
 
     _list = new QScrollArea(this);
     _list->setFrameShape(QFrame::NoFrame);

@@ -2,6 +2,7 @@
 
 #include "languagepack/Messages.h"
 #include "widgets/SizeAdapter.h"
+#include "widgets/Theme.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -11,7 +12,7 @@
 
 namespace {
 
-const QColor kPrimary(0xFF6C7DFF);
+const QColor kPrimary(Theme::primary);
 const QColor kBorder(0xFFDDDDDD);
 const QColor kLabel(0xFF333333);
 

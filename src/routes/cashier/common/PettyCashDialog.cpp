@@ -1,10 +1,12 @@
 #include "routes/cashier/common/PettyCashDialog.h"
 
 #include "common/Global.h"
+#include "common/RequestParams.h"
 #include "http/HttpManager.h"
 #include "languagepack/Messages.h"
 #include "routes/base/Navigator.h"
 #include "routes/base/OverlaySlot.h"
+#include "routes/base/PageFailure.h"
 #include "routes/base/Route.h"
 #include "routes/base/ToastMan.h"
 #include "routes/cashier/common/NumberKeyBoardWidget.h"
@@ -14,6 +16,7 @@
 #include "widgets/AssetImage.h"
 #include "widgets/CommonDivider.h"
 #include "widgets/SizeAdapter.h"
+#include "widgets/Theme.h"
 #include "widgets/input/CommonRawKeyboardTextField.h"
 #include "widgets/input/RawKeyboardTextFieldController.h"
 
@@ -24,7 +27,7 @@
 namespace {
 
 const QString kPlace = QStringLiteral("PettyCashDialog");
-const QColor kPrimary(0xFF6C7DFF);
+const QColor kPrimary(Theme::primary);
 constexpr int kMaxIntegerDigits = 7;
 constexpr int kMaxDecimalDigits = 2;
 
@@ -74,7 +77,7 @@ Navigator* rootNavigatorFor(QWidget* context)
 
 } // namespace
 
-PettyCashDialog::PettyCashDialog(int type, qint64 id, std::function<void(double)> callback, QWidget* parent)
+PettyCashDialog::PettyCashDialog(PettyCashMode type, qint64 id, std::function<void(double)> callback, QWidget* parent)
     : BaseCenterDialog(false, parent)
     , _type(type)
     , _id(id)
@@ -87,15 +90,15 @@ PettyCashDialog::PettyCashDialog(int type, qint64 id, std::function<void(double)
 void PettyCashDialog::initState()
 {
     BaseCenterDialog::initState();
-    if (_type != kTypeHandOverAmount)
-        _type = kTypePettyCash;
+    if (_type != PettyCashMode::HandOverAmount)
+        _type = PettyCashMode::PettyCash;
 }
 
 QWidget* PettyCashDialog::buildChildWidget()
 {
-    if (_type != kTypeHandOverAmount)
-        _type = kTypePettyCash;
-    const bool pettyCash = _type == kTypePettyCash;
+    if (_type != PettyCashMode::HandOverAmount)
+        _type = PettyCashMode::PettyCash;
+    const bool pettyCash = _type == PettyCashMode::PettyCash;
 
     auto* content = new QWidget;
     SizeAdapter::bindFixedSize(content, 576, 752);
@@ -155,7 +158,7 @@ void PettyCashDialog::submit()
 {
     if (_sending)
         return;
-    const bool pettyCash = _type != kTypeHandOverAmount;
+    const bool pettyCash = _type != PettyCashMode::HandOverAmount;
     const std::optional<double> amount = SafeUtil::stringToDoubleMaybeNull(_textFieldController->text());
     if (!amount) {
         ToastMan::show(Messages::text(pettyCash ? QStringLiteral("str_qsrbyje")
@@ -174,12 +177,12 @@ void PettyCashDialog::submit()
 
 void PettyCashDialog::send(double amount)
 {
-    const bool pettyCash = _type != kTypeHandOverAmount;
+    const bool pettyCash = _type != PettyCashMode::HandOverAmount;
     nlohmann::ordered_json params = nlohmann::ordered_json::object();
     QString path;
     if (pettyCash) {
         path = QStringLiteral("EsHandover/insertPettyCash");
-        params["macNo"] = Global::getDeviceIdWithBase64Encode().toStdString();
+        params["macNo"] = requestparams::macNo();
         params["pettyCash"] = amount;
     } else {
         path = QStringLiteral("EsHandover/updateHandoverAmount");
@@ -190,17 +193,14 @@ void PettyCashDialog::send(double amount)
     showLoading();
     QPointer<PettyCashDialog> self(this);
     HttpManager::instance().put(
-        [self, pettyCash](const HttpError& error) {
-            if (!self)
-                return;
-            self->_sending = false;
-            self->hideLoading();
-            MLog::d(kPlace, QStringLiteral("submit"), error.toString());
-            ToastMan::show(error.messageText(), self);
-            // Petty cash stays open for another try; the hand-over goes on without it.
-            if (!pettyCash)
-                self->closeWith(false);
-        },
+        pageFailure(this,
+                    [self, pettyCash](const HttpError& error) {
+                        self->_sending = false;
+                        MLog::d(kPlace, QStringLiteral("submit"), error.toString());
+                        // Petty cash stays open for another try; the hand-over goes on without it.
+                        if (!pettyCash)
+                            self->closeWith(false);
+                    }),
         [self, pettyCash, amount](const nlohmann::ordered_json&) {
             if (!self)
                 return;
@@ -217,7 +217,7 @@ void PettyCashDialog::send(double amount)
         path, HttpData(), params);
 }
 
-QCoro::Task<std::optional<bool>> PettyCashDialog::show(QWidget* context, int type, qint64 id,
+QCoro::Task<std::optional<bool>> PettyCashDialog::show(QWidget* context, PettyCashMode type, qint64 id,
                                                        std::function<void(double)> callback)
 {
     Navigator* root = rootNavigatorFor(context);
@@ -236,7 +236,7 @@ QCoro::Task<std::optional<bool>> PettyCashDialog::show(QWidget* context, int typ
 void PettyCashDialog::install()
 {
     PettyCashService::getInstance().setDialogPresenter(
-        [](QWidget* context, int type, qint64 id, std::function<void(double)> callback) {
+        [](QWidget* context, PettyCashMode type, qint64 id, std::function<void(double)> callback) {
             return PettyCashDialog::show(context, type, id, std::move(callback));
         });
 }

@@ -5,6 +5,7 @@
 // ignored: type 1 closes only with true after a stored amount, type 2 closes after the
 // first submission that passes the checks, with true or false.
 #include "routes/base/dialog/BaseCenterDialog.h"
+#include "routes/common/PettyCashService.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -20,20 +21,18 @@ class RawKeyboardTextFieldController;
 class PettyCashDialog : public BaseCenterDialog {
     Q_OBJECT
 public:
-    static constexpr int kTypePettyCash = 1;
-    static constexpr int kTypeHandOverAmount = 2;
-
-    // Any type other than 2 is taken as 1.
-    PettyCashDialog(int type, qint64 id = 0, std::function<void(double)> callback = {}, QWidget* parent = nullptr);
+    // Any mode other than the hand-over amount is taken as petty cash.
+    PettyCashDialog(PettyCashMode mode, qint64 id = 0, std::function<void(double)> callback = {},
+                    QWidget* parent = nullptr);
 
     // Opens a dialog on the root navigator of context's window (the active window when
     // null) and gives its result: true, false, or none when it went without one.
-    static QCoro::Task<std::optional<bool>> show(QWidget* context, int type, qint64 id,
+    static QCoro::Task<std::optional<bool>> show(QWidget* context, PettyCashMode mode, qint64 id,
                                                  std::function<void(double)> callback);
     // Makes PettyCashService open this dialog.
     static void install();
 
-    int type() const { return _type; }
+    PettyCashMode type() const { return _type; }
     int keyboardVersion() const { return _keyboardVersion; }
     RawKeyboardTextFieldController* textFieldController() const { return _textFieldController; }
     NumberKeyBoardController* keyboardController() const { return _keyboardController; }
@@ -51,7 +50,7 @@ private:
     void syncKeyboard();
     void send(double amount);
 
-    int _type;
+    PettyCashMode _type;
     qint64 _id;
     std::function<void(double)> _callback;
     bool _sending = false;

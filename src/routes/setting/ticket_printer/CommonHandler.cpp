@@ -2,20 +2,13 @@
 
 #include "languagepack/Messages.h"
 
-namespace {
-QString text(const char* key)
-{
-    return Messages::text(QString::fromLatin1(key));
-}
-} // namespace
-
 std::optional<QString> PrinterTypeClass::withDescription(std::optional<PrinterType> type)
 {
     if (!type)
         return std::nullopt;
     switch (*type) {
-    case PrinterType::network: return text("str_network");
-    case PrinterType::bluetooth: return text("str_bluetooth");
+    case PrinterType::network: return Messages::text("str_network");
+    case PrinterType::bluetooth: return Messages::text("str_bluetooth");
     case PrinterType::usb: return QStringLiteral("USB");
     }
     return std::nullopt;
@@ -58,7 +51,8 @@ QList<CommonMoreSelectBean> CommonHandler::getPrintCountList(const std::optional
         if (isKitchen && !kind.forKitchen)
             continue;
         const QString key = QString::fromLatin1(kind.key);
-        rows.append(CommonMoreSelectBean::create(kind.index, text(kind.textKey), key, countOf(counts, key) > 0));
+        rows.append(
+            CommonMoreSelectBean::create(kind.index, Messages::text(kind.textKey), key, countOf(counts, key) > 0));
     }
     return rows;
 }
@@ -72,7 +66,7 @@ QList<PrintCountItem> CommonHandler::getPrintCountListFromConfiguration(const Ti
         const QString key = QString::fromLatin1(kind.key);
         const qint64 count = countOf(configuration.printCountBean, key);
         if (count > 0)
-            items.append(PrintCountItem::create(kind.index, key, text(kind.textKey), count));
+            items.append(PrintCountItem::create(kind.index, key, Messages::text(kind.textKey), count));
     }
     return items;
 }
@@ -119,13 +113,13 @@ QString CommonHandler::formatConfigurationPrinterType(const TicketPrinterConfigu
 
 const QStringList& CommonHandler::printPointTypes()
 {
-    static const QStringList list{text("str_shouyindayin"), text("str_houchudayin")};
+    static const QStringList list{Messages::text("str_shouyindayin"), Messages::text("str_houchudayin")};
     return list;
 }
 
 const QStringList& CommonHandler::printWays()
 {
-    static const QStringList list{text("str_ticket_print_order_goods_print_type_order"),
-                                  text("str_ticket_print_order_goods_print_type_goods")};
+    static const QStringList list{Messages::text("str_ticket_print_order_goods_print_type_order"),
+                                  Messages::text("str_ticket_print_order_goods_print_type_goods")};
     return list;
 }

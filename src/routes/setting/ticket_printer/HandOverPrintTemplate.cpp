@@ -3,13 +3,6 @@
 #include "languagepack/Messages.h"
 #include "routes/setting/ticket_printer/PrintTemplates.h"
 
-namespace {
-QString tr(const char* key)
-{
-    return Messages::text(QString::fromLatin1(key));
-}
-} // namespace
-
 HandOverPrintTemplate::HandOverPrintTemplate(
     const TicketPrinterConfiguration& configuration, const HandOverTicketPrintParam& param_,
     std::shared_ptr<const TicketTemplateConfigurationService> attrConfiguration_)
@@ -42,7 +35,7 @@ QString HandOverPrintTemplate::createTemplate() const
     t.reserve(2048);
     const auto line = [&](A attr, const char* caption, const std::optional<QString>& value) {
         if (on(attr))
-            t += s.createJustifiedTextLine(tr(caption), value);
+            t += s.createJustifiedTextLine(Messages::text(caption), value);
     };
 
     t += s.newLine(1);
@@ -53,7 +46,7 @@ QString HandOverPrintTemplate::createTemplate() const
     line(A::TYPE_CASHIER, "str_shouyinyuan", p.cashierName);
     line(A::TYPE_RESERVE_AMOUNT, "str_beiyongjin0", p.reserveAmount);
     if (on(A::TYPE_RESERVE_AMOUNT))
-        t += s.createJustifiedTextLine(tr("str_hand_over_amount") + QStringLiteral(":"), p.handoverAmount);
+        t += s.createJustifiedTextLine(Messages::text("str_hand_over_amount") + QStringLiteral(":"), p.handoverAmount);
     line(A::TYPE_ORDER_NUMBER, "str_xiaoshoudanshu0", p.orderNumber);
     line(A::TYPE_ORDER_TOTAL_AMOUNT, "str_xiaoshouyingshu0", p.orderTotalAmount);
     line(A::TYPE_YOUHUI_AMOUNT, "str_youhuijine0", p.preferentialAmount);
@@ -81,10 +74,10 @@ QString HandOverPrintTemplate::createTemplate() const
     t += s.newLine(1);
 
     // The times-card lines have no switch of their own.
-    t += s.createJustifiedTextLine(tr("str_ckgmje0"), p.timesCardBuyAmount);
-    t += s.createJustifiedTextLine(tr("str_ckgmzs0"), p.timesCardNumber);
-    t += s.createJustifiedTextLine(tr("str_ckyhje0"), p.timesCardPreferentialAmount);
-    t += s.createJustifiedTextLine(tr("str_ckssje0"), p.timesCardPaidAmount);
+    t += s.createJustifiedTextLine(Messages::text("str_ckgmje0"), p.timesCardBuyAmount);
+    t += s.createJustifiedTextLine(Messages::text("str_ckgmzs0"), p.timesCardNumber);
+    t += s.createJustifiedTextLine(Messages::text("str_ckyhje0"), p.timesCardPreferentialAmount);
+    t += s.createJustifiedTextLine(Messages::text("str_ckssje0"), p.timesCardPaidAmount);
     t += s.newLine(1);
 
     line(A::TYPE_START_WORK_TIME, "str_shangbanshijian0", p.goToWorkTime);

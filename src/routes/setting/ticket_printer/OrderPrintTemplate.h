@@ -15,6 +15,10 @@ public:
 
 private:
     bool on(SaleTicketAttr attr) const;
+    void appendHead(QString& t) const;
+    void appendGoods(QString& t) const;
+    void appendAmounts(QString& t) const;
+    void appendMemberAndFooter(QString& t) const;
 
     const TicketPrinterConfiguration& configuration;
     const TicketPrintParam& param;

@@ -3,9 +3,6 @@
 #include "utils/MLog.h"
 #include "utils/SpUtil.h"
 
-const QString PrinterConfigurationHandler::kPreferenceKey = QStringLiteral("ticketPrinterConfigrations");
-const QString PrinterConfigurationHandler::kBackupKey = QStringLiteral("ticketPrinterConfigrations.damaged");
-
 namespace {
 const QString kPlace = QStringLiteral("PrinterConfigurationHandler");
 }
@@ -13,7 +10,7 @@ const QString kPlace = QStringLiteral("PrinterConfigurationHandler");
 PrinterConfigurationHandler::Stored PrinterConfigurationHandler::readStored()
 {
     Stored stored;
-    stored.text = SpUtil::getString(kPreferenceKey).value_or(QString());
+    stored.text = SpUtil::getString(PrefKeys::ticketPrinterConfigrations).value_or(QString());
     if (stored.text.isEmpty())
         return stored;
     const auto json = rk::parse(stored.text);
@@ -40,11 +37,11 @@ void PrinterConfigurationHandler::writeStored(const Stored& before, const QList<
 {
     // Keep what could not be read before it is gone for good.
     if (before.damaged)
-        SpUtil::putString(kBackupKey, before.text);
+        SpUtil::putString(PrefKeys::ticketPrinterConfigrationsDamaged, before.text);
     Json array = Json::array();
     for (const auto& configuration : list)
         array.push_back(toJson(configuration));
-    SpUtil::putString(kPreferenceKey, rk::dumpQ(array));
+    SpUtil::putString(PrefKeys::ticketPrinterConfigrations, rk::dumpQ(array));
 }
 
 QList<TicketPrinterConfiguration>

@@ -1,16 +1,13 @@
 #pragma once
 // The configured printers, kept as one JSON array under "ticketPrinterConfigrations".
-// Every call reads the preference afresh; save and delete rewrite the whole array.
+// A stored text that cannot be read is kept under "ticketPrinterConfigrations.damaged"
+// before it is overwritten. Every call reads the preference afresh; save and delete rewrite the whole array.
 #include "models/print/TicketPrinterConfiguration.h"
 
 #include <QList>
 
 class PrinterConfigurationHandler {
 public:
-    static const QString kPreferenceKey;
-    // Where a stored text that cannot be read is kept before it is overwritten.
-    static const QString kBackupKey;
-
     static QList<TicketPrinterConfiguration> queryConfigurations(std::optional<TicketPointType> pointType
                                                                  = std::nullopt);
     static QList<TicketPrinterConfiguration> queryEnableConfigurations(std::optional<TicketPointType> pointType

@@ -1,6 +1,7 @@
 #include "routes/setting/ticket_printer/TicketTemplateConfigurationService.h"
 
 #include "common/Global.h"
+#include "common/RequestParams.h"
 #include "http/HttpManager.h"
 #include "languagepack/Messages.h"
 #include "routes/setting/ticket_printer/PrintFeedback.h"
@@ -39,9 +40,7 @@ std::vector<qint64> detailIds(const QString& detail)
 }
 Json templateQuery()
 {
-    Json params = Json::object();
-    if (const auto shopId = Global::getShopId())
-        params["shopId"] = *shopId;
+    Json params = requestparams::shop();
     params["type"] = 2;
     return params;
 }

@@ -2,6 +2,7 @@
 
 #include "common/Global.h"
 #include "routes/common/database/DataBaseManager.h"
+#include "utils/Clock.h"
 #include "utils/UidGenerator.h"
 
 #include <QDateTime>
@@ -167,7 +168,7 @@ bool HangOrderService::hangOrder(const HangOrderCart& cart)
     HangOrderEntity order;
     order.orderId = UidGenerator::getInstance().generateUid().toStdString();
     order.cashierId = Global::getUserId();
-    order.createTime = QDateTime::currentMSecsSinceEpoch();
+    order.createTime = Clock::nowMs();
     order.waiterId = cart.waiterId;
     order.waiterName = toStd(cart.waiterName);
     order.numberCard = toStd(cart.numberCard);

@@ -2,6 +2,7 @@
 // What the two online-order stores share: the shop of the moment, the saved-time text
 // and the 24-hour purge.
 #include "common/Global.h"
+#include "utils/Clock.h"
 #include "utils/DateFormatUtil.h"
 #include "utils/MLog.h"
 
@@ -23,7 +24,7 @@ inline Clock orSystemClock(Clock clock)
 {
     if (clock)
         return clock;
-    return [] { return QDateTime::currentMSecsSinceEpoch(); };
+    return [] { return Clock::nowMs(); };
 }
 
 // The logged-in shop; none when no shop is chosen.

@@ -1,0 +1,45 @@
+#pragma once
+// Every key the terminal keeps in the preference store, listed once. The strings are the
+// names already stored on terminals (their spelling included): never change one.
+#include <QString>
+
+struct PrefKey {
+    const char* name;
+    QString text() const { return QString::fromLatin1(name); }
+};
+
+namespace PrefKeys {
+// The logged-in user.
+inline constexpr PrefKey userId{"userId"};
+inline constexpr PrefKey userName{"userName"};
+inline constexpr PrefKey userPhone{"userPhone"};
+inline constexpr PrefKey userHeaderImageUrl{"userHeaderImageUrl"};
+inline constexpr PrefKey userRoleName{"userRoleName"};
+inline constexpr PrefKey userLoginInfo{"userLoginInfo"};
+inline constexpr PrefKey account{"account"};
+inline constexpr PrefKey lastLoginUserAccount{"lastLoginUserAccount"};
+inline constexpr PrefKey accessToken{"accessToken"};
+inline constexpr PrefKey isLogin{"isLogin"};
+inline constexpr PrefKey isAdmin{"isAdmin"};
+// The shop the terminal works in.
+inline constexpr PrefKey hqId{"hqId"};
+inline constexpr PrefKey shopId{"shopId"};
+inline constexpr PrefKey shopName{"shopName"};
+inline constexpr PrefKey shopShortName{"shopShortName"};
+inline constexpr PrefKey shopLogoUrl{"shopLogoUrl"};
+inline constexpr PrefKey shopInfo{"shopInfo"};
+inline constexpr PrefKey isChain{"isChain"};
+// The terminal and its settings.
+inline constexpr PrefKey deviceId{"deviceId"};
+inline constexpr PrefKey baseUrl{"baseUrl"};
+inline constexpr PrefKey backStageUrl{"backStageUrl"};
+inline constexpr PrefKey appSettingLanguage{"appSettingLanguage"};
+inline constexpr PrefKey appSettingCurrencyUnit{"appSettingCurrencyUnit"};
+inline constexpr PrefKey ticketPrinterConfigrations{"ticketPrinterConfigrations"};
+inline constexpr PrefKey ticketPrinterConfigrationsDamaged{"ticketPrinterConfigrations.damaged"};
+inline constexpr PrefKey aiSwitchFlag{"AI_SWITCH_FLAG"};
+inline constexpr PrefKey speechBroadcastSwitch{"speechBroadcastSwitch"};
+inline constexpr PrefKey subScreenUiDirection{"subScreenUiDirection"};
+inline constexpr PrefKey enableReceiveTakeOutOrderMessage{"enableReceiveTakeOutOrderMessage"};
+inline constexpr PrefKey pettyCashSubmitStatus{"pettyCashSubmitStatus"};
+} // namespace PrefKeys

@@ -1,0 +1,41 @@
+#pragma once
+// The program's colours, in one place. Pages and widgets name a colour from here instead
+// of writing its value; style sheets take it through css().
+#include <QColor>
+#include <QString>
+
+namespace Theme {
+
+// The primary colour of the whole program (title bars, highlighted buttons, selections).
+inline constexpr QRgb primary = 0xFF6C7DFF;
+// Pressed or hovered primary buttons.
+inline constexpr QRgb primaryPressed = 0xFF4F63FC;
+// Figures and headings of the workbench.
+inline constexpr QRgb workbenchBlue = 0xFF2A7FFF;
+// Warnings: discounts and refunds, the unbind button.
+inline constexpr QRgb warning = 0xFFFF5B3C;
+// Secondary texts beside a main text (roles, values, arrows).
+inline constexpr QRgb secondaryText = 0xFF8A8F99;
+// Quiet texts of placeholder pages.
+inline constexpr QRgb quietText = 0xFF909399;
+// The home page's menu column.
+inline constexpr QRgb menuBackground = 0xFF15171C;
+// Page backgrounds behind cards.
+inline constexpr QRgb pageBackground = 0xFFEDEFF2;
+
+// "#RRGGBB" for a style sheet.
+inline QString css(QRgb colour)
+{
+    return QColor(colour).name();
+}
+
+// A style sheet that only sets the text colour, and the font size in pixels when given.
+inline QString textSheet(QRgb colour, int fontPx = 0)
+{
+    QString sheet = QStringLiteral("color: %1;").arg(css(colour));
+    if (fontPx > 0)
+        sheet += QStringLiteral(" font-size: %1px;").arg(fontPx);
+    return sheet;
+}
+
+} // namespace Theme
