@@ -1,5 +1,6 @@
 #include "http/HttpError.h"
 
+#include "http/SortedFailure.h"
 #include "languagepack/Messages.h"
 
 HttpError::HttpError(std::optional<QString> code, std::optional<QString> message, nlohmann::ordered_json data)

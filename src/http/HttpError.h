@@ -48,11 +48,3 @@ private:
     nlohmann::ordered_json _data;
     std::string _what;
 };
-
-// A caught failure, sorted once: the request error when it was one, and a line for the log
-// (the request error's toString(), what() of another exception, or "unknown failure").
-struct SortedFailure {
-    std::optional<HttpError> request;
-    QString text;
-};
-SortedFailure sortFailure(std::exception_ptr error);

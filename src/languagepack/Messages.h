@@ -28,8 +28,6 @@ public:
 
     // Text of key in the current locale: exact pack, same language, English, else the key.
     static QString text(const QString& key);
-    // Same for a literal key ("str_..."), the short form pages use.
-    static QString text(const char* key) { return text(QString::fromLatin1(key)); }
     // Same, with each argument filling the next "%s" in order; spare arguments are
     // ignored and unfilled placeholders stay visible.
     static QString text(const QString& key, const QStringList& args);

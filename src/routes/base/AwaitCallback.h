@@ -3,10 +3,11 @@
 // call; the task resumes from the event loop after the first call (later calls are ignored,
 // a call made at once inside `start` is kept). Bind the lambda to a named variable before
 // the co_await: GCC 12 mishandles lambdas inside a co_await expression.
-#include <QCoroSignal>
 #include <QCoroTask>
+#include <QCoroTimer>
 #include <QTimer>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -28,8 +29,13 @@ QCoro::Task<T> awaitCallback(std::function<void(std::function<void(T)>)> start)
         s->wake.start(0);
     };
     start(std::move(done));
-    while (!state->value)
-        co_await qCoro(&state->wake, &QTimer::timeout);
+    while (!state->value) {
+        // Armed while waiting (the callback restarts it at 0); awaited through QCoro's own timer
+        // awaitable, not the private timeout signal.
+        if (!state->wake.isActive())
+            state->wake.start(std::chrono::hours(1));
+        co_await qCoro(state->wake).waitForTimeout();
+    }
     co_return std::move(*state->value);
 }
 

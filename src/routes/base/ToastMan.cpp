@@ -1,6 +1,7 @@
 #include "routes/base/ToastMan.h"
 
 #include "http/HttpError.h"
+#include "http/SortedFailure.h"
 #include "languagepack/Messages.h"
 #include "routes/base/OverlaySlot.h"
 

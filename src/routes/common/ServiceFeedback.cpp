@@ -1,5 +1,6 @@
 #include "routes/common/ServiceFeedback.h"
 
+#include "http/SortedFailure.h"
 #include "routes/base/ToastMan.h"
 #include "utils/MLog.h"
 

@@ -4,6 +4,7 @@
 #include "common/Global.h"
 #include "common/RequestParams.h"
 #include "http/HttpManager.h"
+#include "http/SortedFailure.h"
 #include "routes/base/ToastMan.h"
 #include "routes/common/PettyCashService.h"
 #include "utils/MLog.h"

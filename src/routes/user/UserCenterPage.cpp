@@ -232,12 +232,13 @@ void UserCenterPage::queryUserInfo()
 
 void UserCenterPage::unBind()
 {
-    QPointer<UserCenterPage> self(this);
     auto ask = [](QPointer<UserCenterPage> self) -> QCoro::Task<> {
-        const bool confirmed = co_await CommonDialogHandler::confirm(self, Messages::text("str_jcbdhxuzcbdckyjxsy"));
+        const QString question = Messages::text("str_jcbdhxuzcbdckyjxsy");
+        const bool confirmed = co_await CommonDialogHandler::confirm(self, question);
         if (!confirmed || !self)
             co_return;
-        co_await CommonLogoutAndUnbindService::run(handOverContextOf(self), true, true);
+        HandOverContext context = handOverContextOf(self);
+        co_await CommonLogoutAndUnbindService::run(std::move(context), true, true);
     };
-    startDetached(ask(self), this, QStringLiteral("unBind"));
+    startDetached(ask(this), this, QStringLiteral("unBind"));
 }

@@ -264,7 +264,10 @@ void WorkBenchPage::logout()
     QPointer<WorkBenchPage> self(this);
     WorkBenchHandOver::Hooks hooks;
     hooks.confirm = [self]() -> QCoro::Task<bool> {
-        co_return self&& co_await CommonDialogHandler::confirm(self, Messages::text("str_qrytcdlm"));
+        if (!self)
+            co_return false;
+        const QString question = Messages::text("str_qrytcdlm");
+        co_return co_await CommonDialogHandler::confirm(self, question);
     };
     hooks.record = [self] { return self ? self->_handOverInfo : std::nullopt; };
     hooks.requery = [self]() -> QCoro::Task<> {
