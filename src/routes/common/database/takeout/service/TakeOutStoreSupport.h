@@ -24,7 +24,7 @@ inline Clock orSystemClock(Clock clock)
 {
     if (clock)
         return clock;
-    return [] { return Clock::nowMs(); };
+    return [] { return ::Clock::nowMs(); };
 }
 
 // The logged-in shop; none when no shop is chosen.
