@@ -90,7 +90,8 @@ TEST_F(SharedHelpersTest, DetachedTaskLogsItsFailureInsteadOfLosingIt)
     MLog::setSink({});
     MLog::init();
     ASSERT_EQ(lines.size(), 1);
-    EXPECT_TRUE(lines[0].startsWith("QObject 》》》openCashDrawer 》》》failed: drawer jammed")) << lines[0];
+    EXPECT_TRUE(lines[0].startsWith("QObject 》》》openCashDrawer 》》》failed: drawer jammed"))
+        << lines[0].toStdString();
 }
 
 } // namespace
