@@ -5,6 +5,7 @@
 #include <QHttpServerResponder>
 #include <QUuid>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -37,6 +38,36 @@ QByteArray methodName(QHttpServerRequest::Method m)
     case QHttpServerRequest::Method::Patch: return "PATCH";
     default: return "OTHER";
     }
+}
+
+// Every value of a list parameter: repeated keys ("ids=1&ids=2") and comma lists ("ids=1,2"),
+// in the order sent.
+QStringList listParam(const DemoBackOffice::Query& query, const QString& key)
+{
+    QStringList values = query.values(key);
+    std::reverse(values.begin(), values.end()); // QMultiHash hands the newest first
+    QStringList out;
+    for (const QString& value : values)
+        for (const QString& part : value.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            out.append(part.trimmed());
+    return out;
+}
+
+// The first letter of every word of a name, upper case: "Caffe latte" -> "CL".
+QString initialsOf(const QString& name)
+{
+    QString out;
+    bool atWordStart = true;
+    for (const QChar ch : name) {
+        if (ch.isLetterOrNumber()) {
+            if (atWordStart)
+                out.append(ch.toUpper());
+            atWordStart = false;
+        } else {
+            atWordStart = true;
+        }
+    }
+    return out;
 }
 
 } // namespace
@@ -80,9 +111,84 @@ DemoBackOffice::Json DemoBackOffice::findShop(qint64 shopId) const
     return nullptr;
 }
 
-DemoBackOffice::Reply DemoBackOffice::answer(const QByteArray& method, const QString& path,
-                                             const QHash<QString, QString>& query, const Json& body,
-                                             const QByteArray& authorization)
+DemoBackOffice::Json DemoBackOffice::categoryTree() const
+{
+    return _data.value("catalogue", Json::object()).value("categories", Json::array());
+}
+
+DemoBackOffice::Json DemoBackOffice::goodsPage(const Query& query) const
+{
+    const auto idParam = [&](const char* key) { return toId(query.value(QString::fromLatin1(key))); };
+    const qint64 shopId = idParam("shopId");
+    const qint64 parentId = idParam("parentId");
+    const qint64 childId = idParam("childId");
+    const qint64 type = idParam("type");
+    const bool withoutCategory = query.value(QStringLiteral("isNotCategory")) == QLatin1String("true");
+    const QString barcode = query.value(QStringLiteral("barcode"));
+    const QString keyword = query.value(QStringLiteral("keyword")).trimmed();
+    QSet<qint64> ids;
+    for (const QString& id : listParam(query, QStringLiteral("ids")))
+        ids.insert(toId(id));
+    // The list wins over the single status; neither lists every status.
+    QSet<qint64> statuses;
+    for (const QString& status : listParam(query, QStringLiteral("goodsStatusList")))
+        statuses.insert(toId(status));
+    if (statuses.isEmpty() && query.contains(QStringLiteral("goodsStatus")))
+        statuses.insert(idParam("goodsStatus"));
+
+    // A known member sees the member price as the goods' new price.
+    bool isMember = false;
+    if (const qint64 memberId = idParam("memberId"); memberId != 0)
+        for (const auto& member : _data.value("members", Json::array()))
+            isMember = isMember || idOf(member.value("id", Json())) == memberId;
+
+    Json matched = Json::array();
+    for (const auto& goods : _data.value("catalogue", Json::object()).value("goods", Json::array())) {
+        const qint64 goodsParent = idOf(goods.value("parentId", Json()));
+        if (parentId > 0 && goodsParent != parentId)
+            continue;
+        if (childId > 0 && idOf(goods.value("childId", Json())) != childId)
+            continue;
+        if (withoutCategory && goodsParent > 0)
+            continue;
+        if (type > 0 && idOf(goods.value("type", Json())) != type)
+            continue;
+        if (!statuses.isEmpty() && !statuses.contains(idOf(goods.value("goodsStatus", Json()))))
+            continue;
+        if (!ids.isEmpty() && !ids.contains(idOf(goods.value("id", Json()))))
+            continue;
+        const QString code = QString::fromStdString(goods.value("barcode", std::string()));
+        if (!barcode.isEmpty() && code != barcode)
+            continue;
+        if (!keyword.isEmpty() && !code.contains(keyword)
+            && !initialsOf(QString::fromStdString(goods.value("name", std::string())))
+                    .contains(keyword, Qt::CaseInsensitive))
+            continue;
+
+        Json item = goods;
+        item.erase("demo");
+        if (shopId != 0) {
+            item["shopId"] = shopId;
+            const Json& stock = goods.value("demo", Json::object()).value("stock", Json::object());
+            item["inventoryNum"] = stock.value(std::to_string(shopId), Json(0));
+        }
+        if (isMember && goods.contains("memberPrice"))
+            item["newPrice"] = goods["memberPrice"];
+        matched.push_back(std::move(item));
+    }
+
+    // Bounded so that no page number or size can overflow the arithmetic below.
+    const qint64 page = std::clamp<qint64>(idParam("page"), 1, 1000000);
+    const qint64 size = query.contains(QStringLiteral("size")) ? std::clamp<qint64>(idParam("size"), 1, 10000) : 20;
+    const qint64 total = static_cast<qint64>(matched.size());
+    Json content = Json::array();
+    for (qint64 i = (page - 1) * size; i < std::min(total, page * size); ++i)
+        content.push_back(matched[static_cast<std::size_t>(i)]);
+    return Json{{"totalSizes", total}, {"totalPages", (total + size - 1) / size}, {"content", content}};
+}
+
+DemoBackOffice::Reply DemoBackOffice::answer(const QByteArray& method, const QString& path, const Query& query,
+                                             const Json& body, const QByteArray& authorization)
 {
     const Json& account = _data["account"];
 
@@ -245,6 +351,10 @@ DemoBackOffice::Reply DemoBackOffice::answer(const QByteArray& method, const QSt
                 return {200, ok(member)};
         return {200, ok()};
     }
+    if (path == QLatin1String("CommCategory/selectTree"))
+        return {200, ok(categoryTree())};
+    if (path == QLatin1String("CommSpCommodity/appList"))
+        return {200, ok(goodsPage(query))};
     if (path.startsWith(QLatin1String("EsShop/find/"))) {
         const Json shop = findShop(toId(path.mid(12)));
         return {200, ok(shop)};
@@ -271,7 +381,7 @@ bool DemoBackOffice::handleRequest(const QHttpServerRequest& request, QTcpSocket
     path = path.mid(kBase.size());
     while (path.startsWith(QLatin1Char('/')))
         path.remove(0, 1);
-    QHash<QString, QString> query;
+    Query query;
     for (const auto& item : request.query().queryItems(QUrl::FullyDecoded))
         query.insert(item.first, item.second);
     const Json body = Json::parse(request.body().toStdString(), nullptr, false);

@@ -3,6 +3,7 @@
 // what the terminal posts (bindings, shifts, current shops) in memory until it stops.
 #include <QAbstractHttpServer>
 #include <QHash>
+#include <QMultiHash>
 #include <QSet>
 #include <QString>
 
@@ -19,11 +20,14 @@ public:
         Json body;
     };
 
-    // data: the merchant (account, shops, invitations, release, fixed answers).
+    // data: the merchant (account, shops, invitations, release, goods catalogue, fixed answers).
     explicit DemoBackOffice(Json data, QObject* parent = nullptr);
 
+    // A repeated query parameter keeps every value.
+    using Query = QMultiHash<QString, QString>;
+
     // One request, by method, path below "/prod-api/", query and body; public for checks.
-    Reply answer(const QByteArray& method, const QString& path, const QHash<QString, QString>& query, const Json& body,
+    Reply answer(const QByteArray& method, const QString& path, const Query& query, const Json& body,
                  const QByteArray& authorization);
 
 protected:
@@ -35,6 +39,9 @@ private:
     static Reply fail(int code, const QString& message);
     Json shopsOfAccount() const;
     Json findShop(qint64 shopId) const;
+    // The goods catalogue: the category tree and one page of goods for a query.
+    Json categoryTree() const;
+    Json goodsPage(const Query& query) const;
 
     Json _data;
     QSet<QString> _tokens;
