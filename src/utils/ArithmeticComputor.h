@@ -1,7 +1,8 @@
 #pragma once
 // Exact decimal arithmetic for money, quantities and weights. Each real operand is
-// taken at its shortest decimal text (0.1 is one tenth), the operation is done on
-// exact rationals and the nearest real is handed back.
+// taken at its shortest decimal text (0.1 is one tenth), the operation is done exactly
+// and the nearest real is handed back. Most operations run on scaled 64-bit integers;
+// the rest on GMP rationals (RationalArithmetic), with the same results.
 #include <QtGlobal>
 
 #include <concepts>
