@@ -37,10 +37,7 @@ OrderGoodsInfoBean OrderGoodsInfoBean::fromGoods(const GoodsBean& g)
     o.brand = g.brand;
     o.categoryId = g.parentId;
     o.category = g.categoryName;
-    if (g.isPriceEdit == true)
-        o.discountType = 2;
-    else if (g.activityId && g.activityName)
-        o.discountType = 1;
+    o.discountType = discountTypeOf(g);
     o.shopId = g.shopId;
     o.poolDeductionRate = g.poolDeductionRate;
     o.activityId = g.activityId;
@@ -49,6 +46,15 @@ OrderGoodsInfoBean OrderGoodsInfoBean::fromGoods(const GoodsBean& g)
     o.wayValueId = linetexts::chosenPracticeIds(g.wayList);
     o.wayValueName = linetexts::chosenPracticeNames(g.wayList);
     return o;
+}
+
+std::optional<qint64> OrderGoodsInfoBean::discountTypeOf(const GoodsBean& line)
+{
+    if (line.isPriceEdit == true)
+        return 2;
+    if (line.activityId && line.activityName)
+        return 1;
+    return std::nullopt;
 }
 
 void OrderGoodsInfoBean::applyAverageProportion(double proportion)

@@ -58,6 +58,9 @@ struct OrderGoodsInfoBean {
     // The line as sent for one cart line; the amounts that depend on the order-level
     // reductions are set by applyAverageProportion.
     static OrderGoodsInfoBean fromGoods(const GoodsBean& line);
+    // The discount type a cart line is sent with: 2 for a price typed at the counter, 1 for a
+    // promotion with both its id and name, else none.
+    static std::optional<qint64> discountTypeOf(const GoodsBean& line);
     // averagePrice = discountPrice x proportion (4 decimals), then sumPrice = totalPrice =
     // averagePrice x count (2 decimals, a missing count as 0); exact, half away from zero.
     void applyAverageProportion(double proportion);

@@ -1,0 +1,45 @@
+#pragma once
+// Texts of an order's codes (type, status, pay way, discount type), the practice, add-on and
+// tax texts of order lines, merged tax lines and the unit price of an order line with its
+// add-ons. No state; arguments are never changed.
+#include "models/order/CommodityDetail.h"
+#include "models/order/OrderDetailBean.h"
+#include "models/order/OrderInfoGoodsBean.h"
+
+#include <optional>
+#include <vector>
+
+class OrderCommonHandler {
+public:
+    static QString getOrderType(std::optional<bool> isOrder, std::optional<qint64> orderType);
+    static QString getOrderStatus(bool isRefundOrder, std::optional<qint64> isPay);
+    static QString getPayWay(std::optional<qint64> payWay, std::optional<qint64> paySoft,
+                             std::optional<bool> isOrderSettle = std::nullopt);
+    static QString getDiscountTypeString(std::optional<qint64> discountType,
+                                         const std::optional<QString>& activityName);
+
+    // Chosen practice names joined by "、"; none when none is chosen or the text is not a
+    // list of practice groups.
+    static std::optional<QString> formatPracticeStringFromJson(const std::optional<QString>& text);
+    static std::optional<QString> formatGoodsPracticeString(const OrderInfoGoodsBean& line);
+    // "Cheese¥2.5x2": each add-on with its price and its count per unit of the main line.
+    static std::optional<QString>
+    formatChargingRelationGoodsString(const std::optional<std::vector<OrderInfoGoodsBean>>& chargings,
+                                      double mainCount);
+    // "3.5 (VAT：1.5，Service：2)"
+    static std::optional<QString> getTaxAmountInfoStringFromTaxList(const std::optional<std::vector<TaxBean>>& taxes);
+    // "1.50(VAT：1.50)": the order's own tax amount, then its taxes merged by taxId.
+    static std::optional<QString> getOrderTaxAmountInfoString(const OrderDetailBean& order);
+    // Copies of the tax lines, one per taxId with the amounts summed; a line without taxId
+    // stays its own entry.
+    static std::optional<std::vector<TaxBean>> mergeOrderSameTaxInfo(const std::optional<std::vector<TaxBean>>& taxes);
+
+    // Unit price of an order line including its add-ons (each add-on's count spread over the
+    // main line's count); from discountPrice, price or refundPrice.
+    static double computeGoodsSellPrice(const OrderInfoGoodsBean& line);
+    static double computeGoodsOriginalSellPrice(const OrderInfoGoodsBean& line);
+    static double computeRefundOrderGoodsRefundPrice(const OrderInfoGoodsBean& line);
+    // Unit price of a saved order line including the add-on links of its sunId.
+    static double computeGoodsSellPriceV2(const CommodityDetail& line);
+    static double computeRefundGoodsSellPriceV2(const CommodityDetail& line);
+};

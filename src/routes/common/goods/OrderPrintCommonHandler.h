@@ -1,0 +1,17 @@
+#pragma once
+// The add-on line and the kitchen add-on text of a ticket, from add-on links or their JSON text.
+#include "models/GoodsModel.h"
+#include "models/print/TicketPrintGoodsInfoBean.h"
+
+#include <optional>
+#include <vector>
+
+class OrderPrintCommonHandler {
+public:
+    // "Feeding:Pearlsx1，Cheese foamx2" with the add-ons' total; none without links.
+    static std::optional<TicketPrintGoodsInfoBean>
+    getRelationInfo(const std::optional<std::vector<ChargingRelationItem>>& items);
+    static std::optional<TicketPrintGoodsInfoBean> getChargingCommodity(const std::optional<QString>& linkText);
+    // "Pearlsx1，Cheese foamx2"; none without links.
+    static std::optional<QString> getRelationInfoForKitchen(const std::optional<QString>& linkText);
+};

@@ -1,0 +1,141 @@
+// Texts and unit prices of order lines.
+#include "GoodsFixture.h"
+
+#include "routes/common/goods/OrderCommonHandler.h"
+
+using namespace goodstest;
+using OCH = OrderCommonHandler;
+
+namespace {
+
+class OrderTexts : public GoodsFixture { };
+
+QString en(const char* key)
+{
+    return Messages::text(QString::fromLatin1(key));
+}
+
+TEST_F(OrderTexts, CodeTexts)
+{
+    EXPECT_EQ(OCH::getOrderType(true, 3), QString());
+    EXPECT_EQ(OCH::getOrderType(false, 1), en("str_xiaoxiatuihuo"));
+    EXPECT_EQ(OCH::getOrderType(std::nullopt, 2), en("str_xiaoxiatuihuo"));
+    EXPECT_EQ(OCH::getOrderType(true, 10), en("str_xiaoxiaxiaoshou"));
+    EXPECT_EQ(OCH::getOrderStatus(true, 1), en("str_yituikuan"));
+    EXPECT_EQ(OCH::getOrderStatus(false, 0), en("str_weifukuan"));
+    EXPECT_EQ(OCH::getOrderStatus(false, 5), QString());
+    EXPECT_EQ(OCH::getPayWay(2, std::nullopt), en("str_sjzfgr"));
+    EXPECT_EQ(OCH::getPayWay(2, std::nullopt, true), en("str_shoujizhifu"));
+    EXPECT_EQ(OCH::getPayWay(2, 5), en("str_shoujizhifu"));
+    EXPECT_EQ(OCH::getPayWay(2, 1), en("str_sjzfzfb"));
+    EXPECT_EQ(OCH::getPayWay(11, std::nullopt), en("str_qiandanzhifu"));
+    EXPECT_EQ(OCH::getPayWay(0, std::nullopt), QString());
+    EXPECT_EQ(OCH::getDiscountTypeString(2, QStringLiteral("Happy hour")), en("str_yijia"));
+    EXPECT_EQ(OCH::getDiscountTypeString(1, QString()), QString());
+    EXPECT_EQ(OCH::getDiscountTypeString(1, QStringLiteral("Happy hour")), QStringLiteral("Happy hour"));
+}
+
+TEST_F(OrderTexts, PracticeAndAddOnTexts)
+{
+    EXPECT_EQ(OCH::formatPracticeStringFromJson(QStringLiteral(
+                  R"([{"wayId":1,"valueList":[{"name":"mild"},{"name":"hot","isCheck":true}]},)"
+                  R"({"wayId":2,"valueList":[{"name":"warm","isCheck":true},{"name":"iced","isCheck":true}]}])")),
+              QStringLiteral("hot、warm"));
+    EXPECT_FALSE(OCH::formatPracticeStringFromJson(QStringLiteral(R"([{"wayId":1,"valueList":[{"name":"mild"}]}])")));
+    EXPECT_FALSE(OCH::formatPracticeStringFromJson(QStringLiteral("null")));
+    EXPECT_FALSE(OCH::formatPracticeStringFromJson(QStringLiteral("{not a list")));
+    EXPECT_FALSE(OCH::formatPracticeStringFromJson(std::nullopt));
+
+    OrderInfoGoodsBean cheese;
+    cheese.name = QStringLiteral("Cheese");
+    cheese.discountPrice = 2.5;
+    cheese.count = 4;
+    cheese.refundPrice = 2.4;
+    EXPECT_EQ(OCH::formatChargingRelationGoodsString(std::vector<OrderInfoGoodsBean>{cheese}, 2),
+              QStringLiteral("Cheese¥2.5x2"));
+    EXPECT_EQ(OCH::formatChargingRelationGoodsString(std::vector<OrderInfoGoodsBean>{cheese}, 0),
+              QStringLiteral("Cheese¥2.5x4")); // a main count of 0 divides by 1
+    cheese.refundCount = 1;
+    EXPECT_EQ(OCH::formatChargingRelationGoodsString(std::vector<OrderInfoGoodsBean>{cheese, cheese}, 1),
+              QStringLiteral("Cheese¥2.4x1，Cheese¥2.4x1"));
+    EXPECT_FALSE(OCH::formatChargingRelationGoodsString(std::vector<OrderInfoGoodsBean>{}, 1));
+}
+
+TEST_F(OrderTexts, TaxTexts)
+{
+    EXPECT_EQ(OCH::getTaxAmountInfoStringFromTaxList(
+                  std::vector<TaxBean>{tax(1, "VAT", 6, 1.50), tax(2, "Service", 10, 2.00)}),
+              QStringLiteral("3.5 (VAT：1.5，Service：2)"));
+    EXPECT_EQ(OCH::getTaxAmountInfoStringFromTaxList(std::vector<TaxBean>{tax(1, "VAT", 6, 0)}),
+              QStringLiteral("0 (VAT：0)"));
+    EXPECT_FALSE(OCH::getTaxAmountInfoStringFromTaxList(std::nullopt));
+
+    OrderDetailBean order;
+    OrderInfoGoodsBean a;
+    a.taxList = std::vector<TaxBean>{tax(1, "VAT", 6, 0.75)};
+    order.detailList = std::vector<OrderInfoGoodsBean>{a, a};
+    order.rateAmount = 1.5;
+    EXPECT_EQ(OCH::getOrderTaxAmountInfoString(order), QStringLiteral("1.50(VAT：1.50)"));
+    order.rateAmount = 9; // the order's own amount leads, not the sum
+    EXPECT_EQ(OCH::getOrderTaxAmountInfoString(order), QStringLiteral("9.00(VAT：1.50)"));
+    order.detailList = std::vector<OrderInfoGoodsBean>{OrderInfoGoodsBean{}};
+    EXPECT_EQ(OCH::getOrderTaxAmountInfoString(order), QStringLiteral("9.00"));
+    order.detailList.reset();
+    EXPECT_FALSE(OCH::getOrderTaxAmountInfoString(order));
+}
+
+TEST_F(OrderTexts, MergingTaxLines)
+{
+    const std::vector<TaxBean> taxes{tax(7, "VAT", 6, 1.1), tax(9, "Service", 10, 2), tax(7, "VAT", 6, 2.2),
+                                     tax(std::nullopt, "Eco", 1, 0.1), tax(std::nullopt, "Eco", 1, 0.2)};
+    const auto merged = OCH::mergeOrderSameTaxInfo(taxes);
+    ASSERT_TRUE(merged);
+    ASSERT_EQ(merged->size(), 4u);
+    EXPECT_EQ(merged->at(0).taxId, 7);
+    EXPECT_EQ(merged->at(0).rateAmount, 3.3);
+    EXPECT_EQ(merged->at(1).rateAmount, 2);
+    EXPECT_EQ(merged->at(2).rateAmount, 0.1); // no taxId: its own entry
+    EXPECT_EQ(merged->at(3).rateAmount, 0.2);
+    EXPECT_EQ(taxes[0].rateAmount, 1.1); // the input is not changed
+    EXPECT_FALSE(OCH::mergeOrderSameTaxInfo(std::vector<TaxBean>{}));
+}
+
+OrderInfoGoodsBean priced(double discountPrice, std::optional<double> count)
+{
+    OrderInfoGoodsBean o;
+    o.discountPrice = discountPrice;
+    o.price = discountPrice + 1;
+    o.refundPrice = discountPrice - 1;
+    o.count = count;
+    return o;
+}
+
+TEST_F(OrderTexts, UnitPricesWithAddOns)
+{
+    OrderInfoGoodsBean main = priced(10, 3);
+    main.charging = std::vector<OrderInfoGoodsBean>{priced(3, 1)};
+    EXPECT_EQ(OCH::computeGoodsSellPrice(main), 10.99999); // 1 / 3 cut to 0.33333
+    EXPECT_EQ(OCH::computeGoodsOriginalSellPrice(main), 12.33332); // 11 + 4 x 0.33333
+    EXPECT_EQ(OCH::computeRefundOrderGoodsRefundPrice(main), 9.66666);
+    main.count = 0; // counts as 1 rather than dividing by zero
+    EXPECT_EQ(OCH::computeGoodsSellPrice(main), 13);
+    main.commodityType = 2;
+    EXPECT_EQ(OCH::computeGoodsSellPrice(main), 10);
+    OrderInfoGoodsBean unpriced; // a missing price counts as 0
+    EXPECT_EQ(OCH::computeGoodsSellPrice(unpriced), 0);
+
+    CommodityDetail saved;
+    saved.price = 15;
+    saved.refundPrice = 14;
+    saved.commodityType = 1;
+    saved.sunId = QStringLiteral(R"([{"sellPrice":2,"commodityNum":1},{"sellPrice":3.5,"commodityNum":2}])");
+    EXPECT_EQ(OCH::computeGoodsSellPriceV2(saved), 24);
+    EXPECT_EQ(OCH::computeRefundGoodsSellPriceV2(saved), 23);
+    saved.commodityType = 2;
+    EXPECT_EQ(OCH::computeGoodsSellPriceV2(saved), 15);
+    saved.commodityType = 1;
+    saved.sunId = QStringLiteral("broken");
+    EXPECT_EQ(OCH::computeGoodsSellPriceV2(saved), 15);
+}
+
+} // namespace
