@@ -91,26 +91,33 @@ bool read(double value, Scaled& out)
     }
     if (!std::isfinite(value))
         return false;
-    // Anything else: the shortest text itself, when its digits fit 64 bits.
+    // Anything else: the very text the rational path reads (fixed or scientific, whichever is
+    // shorter), when its digits fit 64 bits.
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific);
+    const auto res = std::to_chars(buf, buf + sizeof buf, a);
     std::uint64_t digits = 0;
     int count = 0;
-    int exponent = 0;
+    int decimals = 0;
+    bool afterPoint = false;
     const char* p = buf;
     for (; p < res.ptr && *p != 'e'; ++p) {
         if (*p == '.') {
+            afterPoint = true;
             continue;
         }
+        if (afterPoint)
+            ++decimals;
+        if (count == 0 && *p == '0')
+            continue; // leading zeros carry no digit
         digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
         ++count;
     }
-    if (count > 18 || p == res.ptr)
+    if (count > 18)
         return false;
-    if (std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), res.ptr, exponent).ec != std::errc())
+    int exponent = 0;
+    if (p < res.ptr && std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), res.ptr, exponent).ec != std::errc())
         return false;
-    // "d.ddd" has count - 1 decimals before the exponent applies.
-    out = {withSign(digits, value < 0), exponent - (count - 1)};
+    out = {withSign(digits, value < 0), exponent - decimals};
     return true;
 }
 
