@@ -2,6 +2,8 @@
 #include "utils/MLog.h"
 #include "utils/XNumberTextInputFormatter.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 namespace {
