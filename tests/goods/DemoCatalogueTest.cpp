@@ -34,7 +34,8 @@ protected:
     std::vector<qint64> ids(const DemoBackOffice::Query& query)
     {
         std::vector<qint64> out;
-        for (const auto& goods : get(QStringLiteral("CommSpCommodity/appList"), query)["content"])
+        const Json page = get(QStringLiteral("CommSpCommodity/appList"), query);
+        for (const auto& goods : page["content"])
             out.push_back(goods["id"].get<qint64>());
         return out;
     }

@@ -18,6 +18,7 @@ protected:
     {
         SpUtil::resetForTests();
         ASSERT_TRUE(SpUtil::init());
+        SpUtil::remove(QStringLiteral("appSettingCurrencyUnit"));
         saved = Messages::locale();
         Messages::setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
         TasteHandler::getInstance().tasteList = {taste(4, "No onion"), taste(9, "Spicy")};
