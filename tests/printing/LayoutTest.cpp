@@ -113,10 +113,78 @@ TEST(Layout, GoodsRowsFollowTheColumns)
     EXPECT_EQ(kNone.createGoodsInfoLine("Cola", "1", "1", "1"), "\r\n");
 }
 
+TEST(Layout, GoodsFiguresNeverRunTogether)
+{
+    const QString longName = QStringLiteral("Rice cooker 5L deluxe");
+    struct Case {
+        const PrintStyleHandler* style;
+        QString name;
+        QString quantity;
+        QString price;
+        QString subtotal;
+        QString figures; // the line holding the figures, without its line end
+    } cases[] = {
+        // A subtotal filling its column takes the quantity's padding.
+        {&k58, longName, "2", "5000.00", "10000.00", QString(10, ' ') + "5000.00" + QString(5, ' ') + "2 10000.00"},
+        {&k58, longName, "100", "199.00", "19900.00", QString(11, ' ') + "199.00" + QString(3, ' ') + "100 19900.00"},
+        // A three-decimal weight fills its column too and reaches into the empty name column.
+        {&k58, longName, "49.909", "455.89", "22752.18", QString(10, ' ') + "455.89 49.909 22752.18"},
+        // On 80 mm the same figures fit: laid out as plain padded columns.
+        {&k80, longName, "2", "5000.00", "10000.00",
+         QString(23, ' ') + "5000.00" + QString(7, ' ') + "2" + QString(2, ' ') + "10000.00"},
+        {&k80, longName, "49.909", "455.89", "22752.18",
+         QString(24, ' ') + "455.89" + QString(2, ' ') + "49.909" + QString(2, ' ') + "22752.18"},
+        {&k80, longName, "999.999", "99999.99", "99999899.00", QString(20, ' ') + "99999.99 999.999 99999899.00"},
+        // A name on the figures' line gives up its padding but keeps one space.
+        {&k58, "Cola", "99.999", "99999.99", "9999899.00", "Cola  99999.99 99.999 9999899.00"},
+        {&k58, "Coke 330ml", "1", "1000.00", "1000.00", "Coke 330ml 1000.00" + QString(5, ' ') + "1 1000.00"},
+        {&k80, ascii(20), "1", "1000000.00", "1000000.00",
+         ascii(20) + " 1000000.00" + QString(5, ' ') + "1 1000000.00"},
+        // No padding left anywhere: the row grows past the line and the printer wraps it.
+        {&k58, "Coke 330ml", "999.999", "99999.99", "99999999.99", "Coke 330ml 99999.99 999.999 99999999.99"},
+        // Missing figures leave their columns blank.
+        {&k58, "Tea", "", "3.00", "", "Tea" + QString(10, ' ') + "3.00" + QString(15, ' ')},
+    };
+    for (const auto& c : cases) {
+        const QString row = c.style->createGoodsInfoLine(c.name, c.quantity, c.price, c.subtotal);
+        const bool ownLine = PrintStyleHandler::getByteLen(c.name) > (c.style == &k58 ? 10 : 20);
+        const QString expected = (ownLine ? c.name + "\r\n" : QString()) + c.figures + "\r\n";
+        EXPECT_EQ(row, expected) << c.figures.toStdString();
+    }
+}
+
+TEST(Layout, JustifiedFiguresKeepASpaceWhenOutOfRoom)
+{
+    // A caption ending in a digit would merge with the amount; text still joins as before.
+    EXPECT_EQ(k58.createJustifiedTextLine("Service charge at table rate 6", "12345.00"),
+              "Service charge at table rate 6 12345.00\r\n");
+    EXPECT_EQ(k58.createJustifiedTextLine("Service charge at table rate 26", "-12345.00"),
+              "Service charge at table rate 26 -12345.00\r\n");
+    EXPECT_EQ(k58.createJustifiedTextLine("Number of sales orders:", "123456789"),
+              "Number of sales orders:123456789\r\n");
+    EXPECT_EQ(k58.createJustifiedTextLine("Tax 6", "12.00"), "Tax 6" + QString(22, ' ') + "12.00\r\n");
+}
+
 TEST(Layout, GoodsTitleInCurrentLanguage)
 {
     Messages::setLocale(QLocale(QLocale::Chinese, QLocale::China));
     EXPECT_EQ(k58.createGoodsListTitleLine(),
               "商品      " + QString(3, ' ') + "价格" + QString(3, ' ') + "数量" + QString(4, ' ') + "小计\r\n");
     EXPECT_EQ(kNone.createGoodsListTitleLine(), "\r\n");
+    // Captions wider than their columns stay apart like figures do.
+    struct Case {
+        QLocale locale;
+        const PrintStyleHandler* style;
+        QString expected;
+    } cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), &k58, "Goods    Price quantity Subtotal"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), &k80,
+         "Goods" + QString(19, ' ') + "Price quantity" + QString(2, ' ') + "Subtotal"},
+        {QLocale(QLocale::Malay, QLocale::Malaysia), &k58, "Barangan Harga Kuantiti Jumlah kecil"},
+    };
+    for (const auto& c : cases) {
+        Messages::setLocale(c.locale);
+        EXPECT_EQ(c.style->createGoodsListTitleLine(), c.expected + "\r\n");
+    }
+    Messages::setLocale(QLocale(QLocale::Chinese, QLocale::China));
 }

@@ -2,10 +2,14 @@
 #include "PrintFixture.h"
 
 #include "routes/setting/ticket_printer/OrderPrintTemplate.h"
+#include "routes/setting/ticket_printer/PrintStyleHandler.h"
 #include "routes/setting/ticket_printer/TicketPrinterServices.h"
 #include "routes/setting/ticket_printer/TicketTemplateConfigurationService.h"
+#include "utils/ArithmeticComputor.h"
 
 #include <QCoroTask>
+
+#include <random>
 
 using printfixture::hex;
 using printfixture::ticketFixture;
@@ -165,4 +169,70 @@ TEST_F(SaleTicket, GatesAndOptionalLines)
     p.dinnerType = 1;
     const QString withSource = OrderPrintTemplate(printer, p, service).createCashierOrderTemplate();
     EXPECT_TRUE(withSource.contains(QStringLiteral("#") + QString(26, ' ') + QStringLiteral("-打包\r\n")));
+}
+
+TEST_F(SaleTicket, HundredRandomGoodsKeepTheirFiguresApart)
+{
+    auto service = std::make_shared<TicketTemplateConfigurationService>();
+    service->setTemplates(Json::parse(R"([{"type":3,"detail":"4"}])"));
+    service->setAttributes(Json::parse(R"([{"id":4,"type":3}])"));
+    service->merge();
+
+    // Names of ASCII, digits and Chinese, so they end in figures and cross the name width.
+    const QString letters = QStringLiteral("abcXYZ 0123456789牛肉面可乐");
+    std::mt19937 random(40);
+    std::uniform_int_distribution<int> nameLength(1, 14);
+    std::uniform_int_distribution<qsizetype> letter(0, letters.size() - 1);
+    std::uniform_int_distribution<int> cents(1, 9999999);
+    std::uniform_int_distribution<int> grams(1, 99999);
+    std::vector<TicketPrintGoodsInfoBean> lines;
+    for (int i = 0; i < 100; ++i) {
+        QString name;
+        for (int n = nameLength(random); n > 0; --n)
+            name += letters.at(letter(random));
+        const double price = cents(random) / 100.0;
+        // Every third line is sold by the piece, the rest by weight.
+        const bool weighed = i % 3 != 0;
+        const double quantity = weighed ? grams(random) / 1000.0 : double(grams(random) % 100 + 1);
+        const double subtotal = ArithmeticComputor::multiply(price, quantity, 2);
+        lines.push_back(goods(name, QString::number(quantity, 'f', weighed ? 3 : 0), QString::number(price, 'f', 2),
+                              QString::number(subtotal, 'f', 2)));
+    }
+    TicketPrintParam sale;
+    sale.goodsBeans = lines;
+
+    for (TicketPaperWidth width : {TicketPaperWidth::mm58, TicketPaperWidth::mm80}) {
+        TicketPrinterConfiguration printer;
+        printer.ticketPaperWidth = width;
+        const int lineWidth = PrintStyleHandler(width).lineWidth();
+        const int nameWidth = width == TicketPaperWidth::mm58 ? 10 : 20;
+        const QStringList text
+            = OrderPrintTemplate(printer, sale, service).createCashierOrderTemplate().split(QStringLiteral("\r\n"));
+        // Divider, header, divider, then the goods.
+        qsizetype at = text.indexOf(QString(lineWidth, '=')) + 3;
+        ASSERT_GT(at, 2);
+        for (const auto& g : lines) {
+            const QString name = *g.goodsName;
+            const QStringList expected{*g.price, *g.number, *g.totalAmount};
+            const bool ownLine = PrintStyleHandler::getByteLen(name) > nameWidth;
+            ASSERT_LT(at, text.size());
+            QString row = text.at(at++);
+            if (ownLine) {
+                ASSERT_EQ(row, name);
+                row = text.at(at++);
+            } else {
+                ASSERT_TRUE(row.startsWith(name)) << row.toStdString();
+                row = row.mid(name.size());
+                EXPECT_TRUE(row.startsWith(u' ')) << (name + row).toStdString();
+            }
+            EXPECT_EQ(row.split(u' ', Qt::SkipEmptyParts), expected) << row.toStdString();
+            // The row is the line width unless the figures, one space apart, need more.
+            qsizetype needed = ownLine ? 0 : PrintStyleHandler::getByteLen(name) + 1;
+            for (const QString& figure : expected)
+                needed += figure.size() + 1;
+            const qsizetype used = PrintStyleHandler::getByteLen(ownLine ? row : name + row);
+            EXPECT_EQ(used, std::max<qsizetype>(needed - 1, lineWidth)) << row.toStdString();
+        }
+        EXPECT_EQ(text.at(at), QString(lineWidth, '='));
+    }
 }

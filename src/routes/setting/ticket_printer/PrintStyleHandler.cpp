@@ -4,12 +4,27 @@
 #include "routes/setting/ticket_printer/EscPosCmd.h"
 #include "routes/setting/ticket_printer/GbkCodec.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 // The command bytes are all below 128, so each byte is the character of that code.
 QString commandText(const QByteArray& bytes)
 {
     return QString::fromLatin1(bytes.constData(), bytes.size());
+}
+
+// True when joining the texts would read as one number: a digit meets a digit, or a
+// sign or decimal point that starts a number.
+bool figuresMeet(const QString& left, const QString& right)
+{
+    if (left.isEmpty() || right.isEmpty() || !left.back().isDigit())
+        return false;
+    const QChar first = right.front();
+    if (first.isDigit())
+        return true;
+    return (first == u'-' || first == u'+' || first == u'.') && right.size() > 1 && right.at(1).isDigit();
 }
 
 } // namespace
@@ -76,6 +91,10 @@ QString PrintStyleHandler::createJustifiedTextLine(const std::optional<QString>&
     const int width = lineWidth();
     if (used < width)
         return l + space(int(width - used)) + r + lineEnd();
+    // Out of room the two texts are joined, but a caption ending in a figure (a tax name
+    // such as "VAT 6") must not run into the amount after it.
+    if (figuresMeet(l, r))
+        return l + space(1) + r + lineEnd();
     return l + r + lineEnd();
 }
 
@@ -105,12 +124,11 @@ QString PrintStyleHandler::createGoodsListTitleLine() const
     const auto c = columns();
     if (!c)
         return lineEnd();
-    QString line;
-    line += createTextColumn(Messages::text(QStringLiteral("str_order_print_goods_name")), c->name);
-    line += createTextColumn(Messages::text(QStringLiteral("str_order_print_goods_price")), c->price, Align::right);
-    line += createTextColumn(Messages::text(QStringLiteral("str_shuliang")), c->quantity, Align::right);
-    line += createTextColumn(Messages::text(QStringLiteral("str_xiaojitwo")), c->subtotal, Align::right);
-    return line + lineEnd();
+    return createFigureRow(Messages::text(QStringLiteral("str_order_print_goods_name")),
+                           Messages::text(QStringLiteral("str_order_print_goods_price")),
+                           Messages::text(QStringLiteral("str_shuliang")),
+                           Messages::text(QStringLiteral("str_xiaojitwo")), *c)
+        + lineEnd();
 }
 
 QString PrintStyleHandler::createGoodsInfoLine(const QString& name, const QString& quantity, const QString& price,
@@ -119,13 +137,49 @@ QString PrintStyleHandler::createGoodsInfoLine(const QString& name, const QStrin
     const auto c = columns();
     if (!c)
         return lineEnd();
-    QString line = createTextColumn(name, c->name);
     if (getByteLen(name) > c->name)
-        line += lineEnd() + createTextColumn(QStringLiteral(" "), c->name);
-    line += createTextColumn(price, c->price, Align::right);
-    line += createTextColumn(quantity, c->quantity, Align::right);
-    line += createTextColumn(subtotal, c->subtotal, Align::right);
-    return line + lineEnd();
+        return name + lineEnd() + createFigureRow(QString(), price, quantity, subtotal, *c) + lineEnd();
+    return createFigureRow(name, price, quantity, subtotal, *c) + lineEnd();
+}
+
+QString PrintStyleHandler::createFigureRow(const QString& lead, const QString& price, const QString& quantity,
+                                           const QString& subtotal, const Columns& c) const
+{
+    // Padded columns side by side let a figure that fills its column touch its neighbour
+    // ("210000.00" for 2 x 10000.00), so figures are placed by position: right-aligned at
+    // their column edge, a wide figure first takes the padding on its left (pushing the
+    // figures there leftwards), and only what still collides moves right, past the line.
+    struct Placed {
+        const QString* text;
+        int len;
+        int end;
+    };
+    const int edges[] = {c.name + c.price, c.name + c.price + c.quantity, c.name + c.price + c.quantity + c.subtotal};
+    const QString* texts[] = {&price, &quantity, &subtotal};
+    std::vector<Placed> figures;
+    for (int i = 0; i < 3; ++i) {
+        if (!texts[i]->isEmpty())
+            figures.push_back({texts[i], int(getByteLen(*texts[i])), edges[i]});
+    }
+    for (int i = int(figures.size()) - 2; i >= 0; --i) {
+        const Placed& next = figures[size_t(i) + 1];
+        figures[size_t(i)].end = std::min(figures[size_t(i)].end, next.end - next.len - 1);
+    }
+    const int leadLen = int(getByteLen(lead));
+    // An empty name column is all padding; a name keeps one space after it.
+    int from = leadLen > 0 ? leadLen + 1 : 0;
+    for (Placed& f : figures) {
+        f.end = std::max(f.end, from + f.len);
+        from = f.end + 1;
+    }
+
+    QString row = lead;
+    int at = leadLen;
+    for (const Placed& f : figures) {
+        row += space(f.end - f.len - at) + *f.text;
+        at = f.end;
+    }
+    return row + space(edges[2] - at);
 }
 
 QString PrintStyleHandler::textFontNormal() const

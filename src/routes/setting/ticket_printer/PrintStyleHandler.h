@@ -47,6 +47,10 @@ private:
         int subtotal;
     };
     std::optional<Columns> columns() const;
+    // The lead text (the goods name, or nothing on a figures-only line) and the three
+    // figures, kept apart by at least one space; no line end.
+    QString createFigureRow(const QString& lead, const QString& price, const QString& quantity, const QString& subtotal,
+                            const Columns& c) const;
 
     std::optional<TicketPaperWidth> _paperWidth;
 };
