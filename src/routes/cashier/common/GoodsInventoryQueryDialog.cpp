@@ -1,0 +1,245 @@
+#include "routes/cashier/common/GoodsInventoryQueryDialog.h"
+
+#include "common/Global.h"
+#include "http/HttpManager.h"
+#include "languagepack/Messages.h"
+#include "routes/base/ToastMan.h"
+#include "routes/cashier/common/CashierDialogOpener.h"
+#include "utils/MLog.h"
+#include "utils/NumberUtil.h"
+#include "widgets/CommonText.h"
+#include "widgets/NetworkImageWidget.h"
+#include "widgets/SizeAdapter.h"
+
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kPlace = QStringLiteral("GoodsInventoryQueryDialog");
+const QColor kTextDark(0xFF333333);
+const QColor kGrey(0xFF999999);
+const QColor kRed(0xFFFF4D4F);
+const QColor kOrangeRed(0xFFFF5A1F);
+const QColor kBand(0xFFF5F6F8);
+const int kColumnWeights[] = {10, 15, 10, 5, 10};
+
+QWidget* filled(QWidget* widget, const QColor& color)
+{
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, color);
+    widget->setPalette(palette);
+    return widget;
+}
+
+} // namespace
+
+GoodsInventoryQueryDialog::GoodsInventoryQueryDialog(GoodsBean goodsBean, QWidget* parent)
+    : BaseCenterDialog(std::nullopt, parent)
+    , _goodsBean(std::move(goodsBean))
+    , _totalInventory(_goodsBean.inventoryNum.value_or(0.0))
+{
+    CashierDialogOpener::initImages();
+}
+
+QString GoodsInventoryQueryDialog::formatStock(double stock, bool weighed)
+{
+    return NumberUtil::formatDoubleNumber(stock, weighed ? 3 : 0, true).value_or(QString());
+}
+
+QWidget* GoodsInventoryQueryDialog::buildChildWidget()
+{
+    auto* content = new QWidget;
+    SizeAdapter::bindFixedSize(content, 1200, 800);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* title = filled(new QWidget(content), kBand);
+    SizeAdapter::bindFixedHeight(title, 60);
+    auto* titleLayout = new QHBoxLayout(title);
+    DesignInsets{24, 0, 8, 0}.applyTo(titleLayout);
+    titleLayout->addWidget(CommonText::of(Messages::text(QStringLiteral("str_kucunchaxun")), 28, kTextDark,
+                                          CommonTextOptions{.fontWeight = 700, .maxLines = 1}),
+                           1);
+    titleLayout->addWidget(CashierDialogOpener::closeIcon([this] { closeWith(); }, 36, title));
+    column->addWidget(title);
+
+    const bool weighed = _goodsBean.isWeighed();
+    auto* goods = new QWidget(content);
+    auto* goodsLayout = new QHBoxLayout(goods);
+    DesignInsets{24, 24, 24, 24}.applyTo(goodsLayout);
+    goodsLayout->setSpacing(SizeAdapter::w(20));
+    goodsLayout->addWidget(new NetworkImageWidget(110, 110, 6, _goodsBean.resUrl.value_or(QString()), goods));
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(SizeAdapter::w(8));
+    texts->addWidget(CommonText::of(_goodsBean.name.value_or(QString()), 28, kTextDark,
+                                    CommonTextOptions{.fontWeight = 600, .maxLines = 1}));
+    texts->addWidget(
+        CommonText::of(_goodsBean.barcode.value_or(QString()), 24, kGrey, CommonTextOptions{.maxLines = 1}));
+    auto* totalRow = new QHBoxLayout;
+    totalRow->addWidget(
+        CommonText::of(Messages::text(QStringLiteral("str_zkcun")), 24, kTextDark, CommonTextOptions{.maxLines = 1}));
+    totalRow->addWidget(
+        CommonText::of(formatStock(_totalInventory, weighed), 24, kOrangeRed, CommonTextOptions{.maxLines = 1}), 1);
+    texts->addLayout(totalRow);
+    goodsLayout->addLayout(texts, 1);
+    column->addWidget(goods);
+
+    auto* header = filled(new QWidget(content), kBand);
+    SizeAdapter::bindFixedHeight(header, 54);
+    auto* headerLayout = new QHBoxLayout(header);
+    DesignInsets{24, 0, 24, 0}.applyTo(headerLayout);
+    const char* headerKeys[] = {"str_median", "str_name", "str_space", "str_danwei", "str_kucun"};
+    for (int i = 0; i < 5; ++i) {
+        QString text = Messages::text(QString::fromLatin1(headerKeys[i]));
+        if (i == 4)
+            text = text.trimmed();
+        headerLayout->addWidget(
+            CommonText::of(text, 24, kTextDark,
+                           CommonTextOptions{.fontWeight = 700,
+                                             .maxLines = 1,
+                                             .textAlign = i == 4 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter}),
+            kColumnWeights[i]);
+    }
+    column->addWidget(header);
+
+    auto* scroll = new QScrollArea(content);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* table = new QWidget;
+    _tableLayout = new QVBoxLayout(table);
+    _tableLayout->setContentsMargins(0, 0, 0, 0);
+    _tableLayout->setSpacing(0);
+    _tableLayout->addStretch(1);
+    scroll->setWidget(table);
+    column->addWidget(scroll, 1);
+    rebuildTable();
+    return content;
+}
+
+void GoodsInventoryQueryDialog::onBuildFinish()
+{
+    BaseCenterDialog::onBuildFinish();
+    if (!_queried) {
+        _queried = true;
+        queryInventory();
+    }
+}
+
+void GoodsInventoryQueryDialog::queryInventory()
+{
+    // Without a barcode the answer would list the stock of other goods.
+    if (_goodsBean.barcode.value_or(QString()).isEmpty())
+        return;
+    Json params = Json::object();
+    if (const auto hqId = Global::getHqId())
+        params["hqId"] = *hqId;
+    if (const auto shopId = Global::getShopId())
+        params["shopId"] = *shopId;
+    params["barcode"] = _goodsBean.barcode->toStdString();
+    params["page"] = 1;
+    params["size"] = 1000;
+    showLoading();
+    QPointer<GoodsInventoryQueryDialog> self(this);
+    HttpManager::instance().get(
+        [self](const HttpError& error) {
+            if (!self)
+                return;
+            self->hideLoading();
+            MLog::d(kPlace, QStringLiteral("query inventory failed"), error.toString());
+            ToastMan::show(error.messageText(), self);
+        },
+        [self](const HttpManager::Json& data) {
+            if (!self)
+                return;
+            self->hideLoading();
+            self->_answer.clear();
+            self->_rows.clear();
+            if (data.is_array()) {
+                for (const Json& item : data) {
+                    ReadError err;
+                    std::optional<QueryShopGoodsInventoryBean> bean = fromJson<QueryShopGoodsInventoryBean>(item, &err);
+                    if (!bean) {
+                        MLog::d(kPlace, QStringLiteral("unreadable stock"),
+                                QString::fromStdString(err.key + ": " + err.reason));
+                        continue;
+                    }
+                    self->_rows.push_back({bean->shopName.value_or(QString()), bean->name.value_or(QString()),
+                                           bean->spec.value_or(QString()), bean->unit.value_or(QString()),
+                                           bean->inventoryNum.value_or(0.0)});
+                    self->_answer.push_back(std::move(*bean));
+                }
+            }
+            self->rebuildTable();
+        },
+        QStringLiteral("CommSpCommodity/queryInventory"), params);
+}
+
+void GoodsInventoryQueryDialog::rebuildTable()
+{
+    if (!_tableLayout)
+        return;
+    while (_tableLayout->count() > 1) {
+        QLayoutItem* item = _tableLayout->takeAt(0);
+        if (QWidget* widget = item->widget())
+            widget->deleteLater();
+        delete item;
+    }
+    _rowLabels.clear();
+    const bool weighed = _goodsBean.isWeighed();
+    int index = 0;
+    for (const ShopGoodsInventoryBean& row : _rows) {
+        auto* line = new QWidget;
+        SizeAdapter::bindFixedHeight(line, 64);
+        auto* outer = new QVBoxLayout(line);
+        outer->setContentsMargins(0, 0, 0, 0);
+        outer->setSpacing(0);
+        auto* cells = new QHBoxLayout;
+        DesignInsets{24, 0, 24, 0}.applyTo(cells);
+        const QString texts[] = {row.shopName, row.name, row.spec, row.unit, formatStock(row.inventoryNum, weighed)};
+        QList<CommonTextLabel*> labels;
+        for (int i = 0; i < 5; ++i) {
+            const bool stock = i == 4;
+            const QColor color = !stock ? kTextDark : (row.inventoryNum > 0 ? kRed : kGrey);
+            CommonTextLabel* label = CommonText::of(
+                texts[i], 24, color,
+                CommonTextOptions{.maxLines = 1, .textAlign = stock ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter});
+            labels << label;
+            cells->addWidget(label, kColumnWeights[i]);
+        }
+        outer->addLayout(cells, 1);
+        outer->addWidget(filled(new QWidget, QColor(0xFFEEEEEE)));
+        outer->itemAt(1)->widget()->setFixedHeight(1);
+        _rowLabels << labels;
+        _tableLayout->insertWidget(index++, line);
+    }
+}
+
+QList<QStringList> GoodsInventoryQueryDialog::shownRows() const
+{
+    QList<QStringList> out;
+    for (const auto& labels : _rowLabels) {
+        QStringList texts;
+        for (const CommonTextLabel* label : labels)
+            texts << label->text();
+        out << texts;
+    }
+    return out;
+}
+
+QList<bool> GoodsInventoryQueryDialog::redRows() const
+{
+    QList<bool> out;
+    for (const auto& labels : _rowLabels)
+        out << (labels.size() == 5 && labels[4]->style().color == kRed);
+    return out;
+}
+
+void GoodsInventoryQueryDialog::show(QWidget* context, GoodsBean goodsBean)
+{
+    auto* dialog = new GoodsInventoryQueryDialog(std::move(goodsBean));
+    (void)CashierDialogOpener::showForResult(context, dialog);
+}

@@ -1,0 +1,257 @@
+#include "routes/cashier/common/StockGoodsWeightDialog.h"
+
+#include "languagepack/Messages.h"
+#include "routes/base/ToastMan.h"
+#include "routes/cashier/common/CashierDialogOpener.h"
+#include "routes/cashier/common/NumberKeyBoardWidget.h"
+#include "routes/common/NativeStateController.h"
+#include "utils/ArithmeticComputor.h"
+#include "utils/NumberUtil.h"
+#include "utils/SafeUtil.h"
+#include "widgets/CommonText.h"
+#include "widgets/CustomCard.h"
+#include "widgets/NetworkImageWidget.h"
+#include "widgets/SizeAdapter.h"
+#include "widgets/input/CommonRawKeyboardTextField.h"
+#include "widgets/input/RawKeyboardTextFieldController.h"
+
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kPrimary(0xFF6C7DFF);
+const QColor kTextDark(0xFF333333);
+const QColor kGreyBox(0xFFF5F5F5);
+const QColor kRed(0xFFFF4D4F);
+constexpr int kMaxDecimalDigits = 3;
+constexpr int kMaxIntegerDigits = 5;
+
+QWidget* fixedBox(QWidget* child, double width, double height, const QColor& color, double radius, QWidget* parent)
+{
+    QWidget* card = CustomCard{child, radius, width, height, color}.build(parent);
+    return card;
+}
+
+} // namespace
+
+StockGoodsWeightDialog::StockGoodsWeightDialog(GoodsBean goodsBean, bool isStock, QWidget* parent)
+    : BaseCenterDialog(false, parent)
+    , _goodsBean(std::move(goodsBean))
+    , _isStock(isStock)
+    , _textFieldController(
+          new RawKeyboardTextFieldController(kMaxDecimalDigits, kMaxIntegerDigits, QStringLiteral("price"), this))
+    , _keyboardController(new NumberKeyBoardController(this))
+{
+    CashierDialogOpener::initImages();
+}
+
+QString StockGoodsWeightDialog::weightText(double weight)
+{
+    QString text = QString::number(weight, 'g', QLocale::FloatingPointShortest);
+    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')) && !text.contains(QLatin1Char('n'))
+        && !text.contains(QLatin1Char('i')))
+        text += QStringLiteral(".0");
+    return text;
+}
+
+void StockGoodsWeightDialog::initState()
+{
+    BaseCenterDialog::initState();
+    _textFieldController->textChangedCallback = [this] { syncKeyboard(); };
+    _textFieldController->focusChangedCallback = [this](bool) { syncKeyboard(); };
+    _textFieldController->initFocus();
+    connect(_textFieldController, &RawKeyboardTextFieldController::textChanged, this,
+            &StockGoodsWeightDialog::refreshTotal);
+    if (!_goodsBean.isWeighed())
+        return;
+    NativeStateController* scale = NativeStateController::current();
+    if (!scale)
+        return;
+    // A scale reading replaces the entry only; the keypad goes on from its own text.
+    connect(scale, &NativeStateController::weightChanged, this,
+            [this](double weight) { _textFieldController->setText(weightText(weight)); });
+    const double weight = scale->weight();
+    _textFieldController->setText(weight != 0 ? weightText(weight) : QString());
+}
+
+double StockGoodsWeightDialog::price() const
+{
+    return (_isStock ? _goodsBean.commodityCost : _goodsBean.sellPrice).value_or(0.0);
+}
+
+QString StockGoodsWeightDialog::totalText() const
+{
+    const double entry = SafeUtil::stringToDouble(_textFieldController->text());
+    const double total = ArithmeticComputor::multiply(entry, price());
+    return QStringLiteral("¥") + NumberUtil::formatDoubleNumber(total, 2, true).value_or(QStringLiteral("0.00"));
+}
+
+void StockGoodsWeightDialog::refreshTotal()
+{
+    if (_totalLabel)
+        _totalLabel->setText(totalText());
+}
+
+void StockGoodsWeightDialog::syncKeyboard()
+{
+    _keyboardController->dataSource = _textFieldController->text();
+    ++_keyBoardRefreshCount;
+    if (_keyboard)
+        _keyboard->update();
+}
+
+void StockGoodsWeightDialog::confirm()
+{
+    const std::optional<double> number = SafeUtil::parseDouble(_textFieldController->text());
+    // A tared scale can push a weight below 0; neither that nor 0 is a quantity.
+    if (number && *number > 0) {
+        closeWith(*number);
+        return;
+    }
+    ToastMan::show(Messages::text(_goodsBean.isWeighed() ? QStringLiteral("str_qsrspzl")
+                                                         : QStringLiteral("str_srspsltwo")),
+                   this);
+}
+
+QWidget* StockGoodsWeightDialog::buildChildWidget()
+{
+    auto* content = new QWidget;
+    SizeAdapter::bindFixedSize(content, 918, 775);
+    content->setAutoFillBackground(false);
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    QWidget* left = buildGoodsPanel();
+    left->setParent(content);
+    row->addWidget(left);
+    QWidget* right = buildEntryPanel();
+    right->setParent(content);
+    row->addWidget(right, 1);
+    _textField->setFocus();
+    return content;
+}
+
+QWidget* StockGoodsWeightDialog::buildGoodsPanel()
+{
+    auto* panel = new QWidget;
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, SizeAdapter::w(48), 0, SizeAdapter::w(48));
+    column->setSpacing(SizeAdapter::w(20));
+    column->addStretch(1);
+
+    auto* image = new NetworkImageWidget(258, 258, 20, _goodsBean.resUrl.value_or(QString()), panel);
+    column->addWidget(image, 0, Qt::AlignHCenter);
+
+    auto* barcode = CommonText::of(_goodsBean.barcode.value_or(QStringLiteral("--")), 26, Qt::white,
+                                   CommonTextOptions{.maxLines = 1, .textAlign = Qt::AlignCenter});
+    column->addWidget(fixedBox(barcode, 292, 63, kPrimary, 10, panel), 0, Qt::AlignHCenter);
+
+    auto* name = CommonText::of(_goodsBean.name.value_or(QStringLiteral("--")), 28, kTextDark,
+                                CommonTextOptions{.textAlign = Qt::AlignCenter}, panel);
+    SizeAdapter::bindFixedWidth(name, 292);
+    column->addWidget(name, 0, Qt::AlignHCenter);
+
+    const QString priceLine = QStringLiteral("¥")
+        + NumberUtil::formatDoubleNumber(price(), 2, true).value_or(QStringLiteral("0.00")) + QStringLiteral("/kg");
+    column->addWidget(CommonText::of(priceLine, 30, kRed, CommonTextOptions{.maxLines = 1}, panel), 0,
+                      Qt::AlignHCenter);
+    column->addStretch(1);
+
+    QWidget* card = CustomCard{panel, 10, 331, {}, Qt::white}.build();
+    return card;
+}
+
+QWidget* StockGoodsWeightDialog::buildEntryPanel()
+{
+    const bool weighed = _goodsBean.isWeighed();
+    auto* panel = new QWidget;
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(SizeAdapter::w(32), 0, SizeAdapter::w(32), SizeAdapter::w(32));
+    column->setSpacing(SizeAdapter::w(16));
+
+    // Title row with the close icon.
+    auto* titleRow = new QWidget(panel);
+    SizeAdapter::bindFixedHeight(titleRow, 88);
+    auto* titleLayout = new QHBoxLayout(titleRow);
+    titleLayout->setContentsMargins(0, 0, 0, 0);
+    titleLayout->addWidget(CommonText::of(Messages::text(weighed ? QStringLiteral("str_shangpingchenzhong")
+                                                                 : QStringLiteral("str_srspsltwo")),
+                                          32, kTextDark, CommonTextOptions{.fontWeight = 600, .maxLines = 1}),
+                           1);
+    titleLayout->addWidget(CashierDialogOpener::closeIcon([this] { closeWith(); }, 40, titleRow));
+    column->addWidget(titleRow);
+
+    // Entry row.
+    auto* entryRow = new QWidget(panel);
+    auto* entryLayout = new QHBoxLayout(entryRow);
+    entryLayout->setContentsMargins(0, 0, 0, 0);
+    entryLayout->setSpacing(SizeAdapter::w(16));
+    auto* entryLabel = CommonText::of(
+        Messages::text(weighed ? QStringLiteral("str_zhongliangm") : QStringLiteral("str_shuliangm")), 26, kTextDark,
+        CommonTextOptions{.maxLines = 1});
+    SizeAdapter::bindFixedWidth(entryLabel, 120);
+    entryLayout->addWidget(entryLabel);
+    CommonRawKeyboardTextFieldOptions options;
+    options.backgroundColor = kGreyBox;
+    options.unfocusedBorderColor = kGreyBox;
+    options.contentPadding = DesignInsets{24, 0, 24, 0};
+    options.height = 80;
+    options.textStyle = TextStyle(32, kPrimary);
+    options.hintStyle = TextStyle(32, QColor(0xFF999999));
+    options.hintText = QStringLiteral("0");
+    options.textAlign = Qt::AlignLeft | Qt::AlignVCenter;
+    _textField = new CommonRawKeyboardTextField(_textFieldController, options, entryRow);
+    entryLayout->addWidget(_textField, 1);
+    auto* unit = CommonText::of(weighed ? QStringLiteral("kg") : QStringLiteral(" "), 26, kTextDark,
+                                CommonTextOptions{.maxLines = 1});
+    SizeAdapter::bindFixedWidth(unit, 48);
+    entryLayout->addWidget(unit);
+    column->addWidget(entryRow);
+
+    // Total row.
+    auto* totalRow = new QWidget(panel);
+    auto* totalLayout = new QHBoxLayout(totalRow);
+    totalLayout->setContentsMargins(0, 0, 0, 0);
+    totalLayout->setSpacing(SizeAdapter::w(16));
+    auto* totalCaption = CommonText::of(_isStock ? QStringLiteral("小计：") : QStringLiteral("总价："), 26, kTextDark,
+                                        CommonTextOptions{.maxLines = 1});
+    SizeAdapter::bindFixedWidth(totalCaption, 120);
+    totalLayout->addWidget(totalCaption);
+    _totalLabel = CommonText::of(totalText(), 32, kTextDark, CommonTextOptions{.maxLines = 1});
+    auto* totalInner = new QWidget;
+    auto* totalInnerLayout = new QHBoxLayout(totalInner);
+    DesignInsets{24, 0, 24, 0}.applyTo(totalInnerLayout);
+    totalInnerLayout->addWidget(_totalLabel);
+    totalLayout->addWidget(CustomCard{totalInner, 6, {}, 80, kGreyBox}.build(totalRow), 1);
+    auto* yuan
+        = CommonText::of(Messages::text(QStringLiteral("str_yuan")), 26, kTextDark, CommonTextOptions{.maxLines = 1});
+    SizeAdapter::bindFixedWidth(yuan, 48);
+    totalLayout->addWidget(yuan);
+    column->addWidget(totalRow);
+
+    // Keypad.
+    NumberKeyBoardOptions keyboardOptions;
+    keyboardOptions.bgColor = QColor(0xFFF0F2FA);
+    keyboardOptions.integerPoint = kMaxIntegerDigits;
+    _keyboard = new NumberKeyBoardWidget(
+        _keyboardController, [this](const QString& text) { _textFieldController->setText(text); }, kMaxDecimalDigits,
+        [this] { confirm(); }, keyboardOptions);
+    auto* keypadArea = new QWidget;
+    auto* keypadLayout = new QVBoxLayout(keypadArea);
+    DesignInsets{24, 24, 24, 24}.applyTo(keypadLayout);
+    keypadLayout->addWidget(_keyboard);
+    column->addWidget(CustomCard{keypadArea, 10, {}, {}, QColor(0xFFF7F8FC)}.build(panel), 1);
+
+    return CustomCard{panel, 10, {}, {}, Qt::white}.build();
+}
+
+QCoro::Task<std::optional<double>> StockGoodsWeightDialog::show(QWidget* context, GoodsBean goodsBean, bool isStock)
+{
+    auto* dialog = new StockGoodsWeightDialog(std::move(goodsBean), isStock);
+    const QVariant result = co_await CashierDialogOpener::showForResult(context, dialog);
+    if (result.typeId() == QMetaType::Double)
+        co_return result.toDouble();
+    co_return std::nullopt;
+}

@@ -1,0 +1,411 @@
+#include "CashierFixture.h"
+
+#include "routes/cashier/common/AddNewGoodsDialog.h"
+#include "routes/cashier/common/CombinedGoodsDialog.h"
+#include "routes/cashier/common/GoodsInventoryQueryDialog.h"
+#include "routes/cashier/common/GoodsWithNoCodeDialog.h"
+#include "routes/cashier/common/NumberKeyBoardWidget.h"
+#include "routes/cashier/common/StockGoodsWeightDialog.h"
+#include "routes/common/NativeMethodChannel.h"
+#include "widgets/input/CommonEditTextWidget.h"
+#include "widgets/input/CommonRawKeyboardTextField.h"
+#include "widgets/input/RawKeyboardTextFieldController.h"
+
+#include <QLineEdit>
+
+namespace {
+
+GoodsBean weighedGoods(double price)
+{
+    GoodsBean g;
+    g.id = 41;
+    g.name = "Apples";
+    g.barcode = "1234";
+    g.type = 2;
+    g.sellPrice = price;
+    g.commodityCost = 4.0;
+    return g;
+}
+
+class GoodsDialogsTest : public CashierTest {
+protected:
+    // Opens a dialog through its awaited show; the result lands in result.
+    template <class T, class Open>
+    T* open(Open openIt)
+    {
+        closed = false;
+        result = QVariant();
+        auto run = [](GoodsDialogsTest* t, Open openIt) -> QCoro::Task<> {
+            t->result = co_await openIt();
+            t->closed = true;
+        };
+        (void)run(this, openIt);
+        return waitForDialog<T>();
+    }
+
+    void push(const QString& weight)
+    {
+        const auto answer = NativeMethodChannel::getInstance().handleMethodCall("onWeightInfoChanged", weight);
+        ASSERT_TRUE(answer.ok) << answer.error.toStdString();
+        testutil::spin(5);
+    }
+
+    void typeInto(CommonEditTextWidget* field, const QString& text)
+    {
+        field->editor()->setFocus();
+        field->editor()->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(field->editor(), Qt::Key_Backspace);
+        else
+            QTest::keyClicks(field->editor(), text);
+    }
+
+    QVariant result;
+    bool closed = false;
+};
+
+// --- weight ---------------------------------------------------------------------------
+
+TEST_F(GoodsDialogsTest, WeightFollowsTheScaleAndRefusesNothingOnTheScale)
+{
+    push("1.5");
+    auto* dialog = open<StockGoodsWeightDialog>([this]() -> QCoro::Task<QVariant> {
+        const std::optional<double> weight = co_await StockGoodsWeightDialog::show(&nav, weighedGoods(12.99));
+        co_return weight ? QVariant(*weight) : QVariant();
+    });
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->textFieldController()->text(), "1.5");
+    EXPECT_EQ(dialog->totalText(), QStringLiteral("¥19.49")); // 19.485 shown with two decimals
+
+    push("0");
+    EXPECT_EQ(dialog->textFieldController()->text(), "0.0");
+    dialog->keyboard()->onButtonClicked(NumberKeyBoardWidget::kOk);
+    testutil::spin(20);
+    EXPECT_EQ(toasts, QStringList{text("str_qsrspzl")});
+    EXPECT_FALSE(closed);
+
+    // A tared scale pushes a weight below 0: refused as well.
+    push("-0.2");
+    EXPECT_EQ(dialog->textFieldController()->text(), "-0.2");
+    dialog->confirm();
+    EXPECT_EQ(toasts.size(), 2);
+    EXPECT_FALSE(closed);
+
+    push("2");
+    EXPECT_EQ(dialog->textFieldController()->text(), "2.0");
+    push("1.234");
+    EXPECT_EQ(dialog->totalText(), QStringLiteral("¥16.03")); // 16.02966
+    dialog->confirm();
+    ASSERT_TRUE(testutil::waitUntil([&] { return closed; }));
+    EXPECT_DOUBLE_EQ(result.toDouble(), 1.234);
+}
+
+TEST_F(GoodsDialogsTest, WeightOpenedOnAnEmptyScaleWaitsForTyping)
+{
+    push("0");
+    auto* dialog = open<StockGoodsWeightDialog>([this]() -> QCoro::Task<QVariant> {
+        const std::optional<double> weight = co_await StockGoodsWeightDialog::show(&nav, weighedGoods(10), true);
+        co_return weight ? QVariant(*weight) : QVariant();
+    });
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->textFieldController()->text(), "");
+    EXPECT_TRUE(dialog->textField()->showsHint());
+    // Keyboard typing keeps 5 digits before the point and 3 after, in step with the keypad.
+    dialog->textField()->setFocus();
+    QTest::keyClicks(dialog->textField(), "123456");
+    EXPECT_EQ(dialog->textFieldController()->text(), "12345");
+    dialog->textFieldController()->setText({});
+    QTest::keyClicks(dialog->textField(), "0.1234");
+    EXPECT_EQ(dialog->textFieldController()->text(), "0.123");
+    EXPECT_EQ(dialog->keyboardController()->dataSource, QString("0.123"));
+    EXPECT_GT(dialog->keyBoardRefreshCount(), 0);
+    EXPECT_EQ(dialog->totalText(), QStringLiteral("¥0.49")); // priced at cost 4.00 for stock
+    dialog->keyboard()->onButtonClicked(NumberKeyBoardWidget::kDelete);
+    EXPECT_EQ(dialog->textFieldController()->text(), "0.12");
+    dialog->closeWith();
+    ASSERT_TRUE(testutil::waitUntil([&] { return closed; }));
+    EXPECT_FALSE(result.isValid());
+}
+
+TEST_F(GoodsDialogsTest, QuantityOfCountGoodsIgnoresTheScale)
+{
+    push("3.5");
+    GoodsBean g = weighedGoods(2);
+    g.type = 1;
+    auto* dialog = open<StockGoodsWeightDialog>([this, g]() -> QCoro::Task<QVariant> {
+        const std::optional<double> n = co_await StockGoodsWeightDialog::show(&nav, g);
+        co_return n ? QVariant(*n) : QVariant();
+    });
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->textFieldController()->text(), "");
+    push("1.0");
+    EXPECT_EQ(dialog->textFieldController()->text(), "");
+    dialog->confirm();
+    EXPECT_EQ(toasts, QStringList{text("str_srspsltwo")});
+    dialog->keyboard()->onButtonClicked("3");
+    EXPECT_EQ(dialog->textFieldController()->text(), "3");
+    dialog->keyboard()->onButtonClicked(NumberKeyBoardWidget::kOk);
+    ASSERT_TRUE(testutil::waitUntil([&] { return closed; }));
+    EXPECT_DOUBLE_EQ(result.toDouble(), 3.0);
+}
+
+// --- new goods --------------------------------------------------------------------------
+
+TEST_F(GoodsDialogsTest, NewGoodsChecksInOrderAndKeepsWhatWasTyped)
+{
+    auto* dialog = open<AddNewGoodsDialog>([this]() -> QCoro::Task<QVariant> {
+        co_return QVariant(co_await AddNewGoodsDialog::show(&nav, QStringLiteral("12345")));
+    });
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->barcodeField()->editor()->text(), "12345");
+
+    struct Step {
+        std::function<void()> edit;
+        const char* toast;
+    };
+    const Step steps[] = {
+        {[&] { typeInto(dialog->barcodeField(), ""); }, "str_qsrsptm"},
+        {[&] {
+             typeInto(dialog->barcodeField(), "12345");
+             dialog->selectKind(AddNewGoodsDialog::kKindWeighed);
+         },
+         "str_add_goods_type_weight_barcode_error"},
+        {[&] { typeInto(dialog->barcodeField(), "1234"); }, "str_qsuspm"},
+        {[&] { typeInto(dialog->nameField(), "Pears"); }, "str_qtxspsj"},
+        {[&] { typeInto(dialog->sellPriceField(), "5"); }, "str_qtxspjj"},
+        {[&] {
+             typeInto(dialog->buyPriceField(), "3.2");
+             typeInto(dialog->buyPriceField(), ""); // emptied: unset again
+         },
+         "str_qtxspjj"},
+    };
+    for (const Step& step : steps) {
+        step.edit();
+        toasts.clear();
+        dialog->submit();
+        testutil::spin(10);
+        EXPECT_EQ(toasts, QStringList{text(step.toast)}) << step.toast;
+        EXPECT_FALSE(closed);
+    }
+    EXPECT_TRUE(stub.requests().isEmpty());
+
+    // A kind switch redraws the fields from the kept values.
+    dialog->selectKind(AddNewGoodsDialog::kKindWeighed);
+    EXPECT_EQ(dialog->sellPriceField()->editor()->text(), "5.00");
+    EXPECT_EQ(dialog->nameField()->editor()->text(), "Pears");
+    EXPECT_EQ(dialog->barcodeField()->editor()->text(), "1234");
+    EXPECT_EQ(dialog->buyPriceField()->editor()->text(), "");
+}
+
+TEST_F(GoodsDialogsTest, NewGoodsFieldsRefuseWhatTheyCannotHold)
+{
+    auto* dialog = open<AddNewGoodsDialog>([this]() -> QCoro::Task<QVariant> {
+        co_return QVariant(co_await AddNewGoodsDialog::show(&nav, QString()));
+    });
+    ASSERT_NE(dialog, nullptr);
+    typeInto(dialog->barcodeField(), "12.5");
+    EXPECT_EQ(dialog->barcodeField()->editor()->text(), "125");
+    typeInto(dialog->barcodeField(), "123456789012345678901");
+    EXPECT_EQ(dialog->barcodeField()->editor()->text(), "12345678901234567890");
+    typeInto(dialog->sellPriceField(), "123456789");
+    EXPECT_EQ(dialog->sellPriceField()->editor()->text(), "1234567");
+    typeInto(dialog->sellPriceField(), "1.239");
+    EXPECT_EQ(dialog->sellPriceField()->editor()->text(), "1.23");
+    typeInto(dialog->nameField(), QString(31, QLatin1Char('n')));
+    EXPECT_EQ(dialog->nameField()->editor()->text().size(), 30);
+}
+
+TEST_F(GoodsDialogsTest, NewGoodsSavesAllKeysInOrder)
+{
+    stub.on("POST", "CommSpCommodity/save", [](const BackOfficeStub::Request&) { return Reply::envelope(nullptr, 0); });
+    auto* dialog = open<AddNewGoodsDialog>([this]() -> QCoro::Task<QVariant> {
+        co_return QVariant(co_await AddNewGoodsDialog::show(&nav, QStringLiteral("1234")));
+    });
+    ASSERT_NE(dialog, nullptr);
+    dialog->selectKind(AddNewGoodsDialog::kKindWeighed);
+    typeInto(dialog->nameField(), " Pears ");
+    typeInto(dialog->sellPriceField(), "0");
+    typeInto(dialog->buyPriceField(), "3.2");
+    dialog->submit();
+    ASSERT_TRUE(testutil::waitUntil([&] { return closed; }));
+    EXPECT_TRUE(result.toBool());
+    EXPECT_EQ(toasts.last(), text("str_spxzcg"));
+
+    const auto saved = stub.requests("CommSpCommodity/save");
+    ASSERT_EQ(saved.size(), 1);
+    const Json body = saved[0].json();
+    const std::vector<std::string> keys
+        = {"id",          "shopId",       "userId",        "userName",       "barcode",         "pluBarcode",
+           "selfBarcode", "viceBarcode",  "name",          "sellPrice",      "buyPrice",        "parentId",
+           "childId",     "inventoryNum", "type",          "resUrl",         "spec",            "unitId",
+           "unit",        "status",       "onlinePrice",   "from",           "discountType",    "attribute",
+           "itemNumber",  "managementType", "minimumPrice", "wholesalePrice", "transferPrice", "platformPrice",
+           "commission",  "warningNum",   "brandId",       "brand",          "ucl",             "style",
+           "goodsStatus", "images",       "expiration",    "isUpdate",       "isIntegral",      "isHq",
+           "supplierId",  "inventoryManage", "labelPrinting", "remarks"};
+    std::vector<std::string> sentKeys;
+    for (const auto& [key, value] : body.items())
+        sentKeys.push_back(key);
+    EXPECT_EQ(sentKeys, keys);
+    const Json expected = {{"id", nullptr},         {"shopId", 7},           {"userId", 5},
+                           {"userName", "Ann"},     {"barcode", "1234"},     {"name", " Pears "},
+                           {"sellPrice", 0.0},      {"buyPrice", 3.2},       {"parentId", 0},
+                           {"childId", nullptr},    {"inventoryNum", 0.0},   {"type", 2},
+                           {"status", 0},           {"from", 2},             {"discountType", 1},
+                           {"attribute", 1},        {"managementType", 1},   {"minimumPrice", 0.0},
+                           {"wholesalePrice", 0.0}, {"platformPrice", 0.0},  {"commission", 0.0},
+                           {"brandId", 0},          {"style", 1},            {"goodsStatus", 1},
+                           {"isUpdate", true},      {"isIntegral", true},    {"isHq", false},
+                           {"supplierId", nullptr}, {"inventoryManage", true}, {"labelPrinting", 1},
+                           {"remarks", nullptr}};
+    for (const auto& [key, value] : expected.items())
+        EXPECT_EQ(body[key], value) << key;
+}
+
+TEST_F(GoodsDialogsTest, NewGoodsStaysOpenWhenTheServerRefuses)
+{
+    fail("POST", "CommSpCommodity/save", 500, "Barcode already in use");
+    auto* dialog = open<AddNewGoodsDialog>([this]() -> QCoro::Task<QVariant> {
+        co_return QVariant(co_await AddNewGoodsDialog::show(&nav, QStringLiteral("6901234567892")));
+    });
+    ASSERT_NE(dialog, nullptr);
+    typeInto(dialog->nameField(), "Pears");
+    typeInto(dialog->sellPriceField(), "5");
+    typeInto(dialog->buyPriceField(), "3");
+    dialog->submit();
+    ASSERT_TRUE(testutil::waitUntil([&] { return count("CommSpCommodity/save") == 1 && !toasts.isEmpty(); }));
+    testutil::spin(50);
+    EXPECT_EQ(toasts.last(), "Barcode already in use");
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(dialog->nameField()->editor()->text(), "Pears");
+    EXPECT_EQ(dialog->buildParam().sellPrice, 5.0);
+}
+
+// --- inventory ----------------------------------------------------------------------------
+
+TEST_F(GoodsDialogsTest, InventoryWritesStockByKindAndColour)
+{
+    struct Case {
+        const char* name;
+        qint64 type;
+        double stock;
+        const char* shown;
+        bool red;
+    };
+    const Case cases[] = {
+        {"weighed", 2, 2.5, "2.500", true},
+        {"count, none", 1, 0, "0", false},
+        {"count", 1, 12, "12", true},
+        {"weighed below zero", 2, -1.25, "-1.250", false},
+    };
+    for (const Case& c : cases) {
+        stub.clear();
+        ok("GET", "CommSpCommodity/queryInventory",
+           Json::array({{{"shopName", "Riverside"}, {"name", "Apples"}, {"spec", "500g"}, {"unit", "kg"},
+                         {"inventoryNum", c.stock}}}));
+        GoodsBean g = weighedGoods(10);
+        g.type = c.type;
+        g.inventoryNum = 7;
+        GoodsInventoryQueryDialog::show(&nav, g);
+        auto* dialog = waitForDialog<GoodsInventoryQueryDialog>();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(testutil::waitUntil([&] { return dialog->shownRows().size() == 1; })) << c.name;
+        EXPECT_EQ(dialog->shownRows()[0],
+                  (QStringList{"Riverside", "Apples", "500g", "kg", QString::fromLatin1(c.shown)}))
+            << c.name;
+        EXPECT_EQ(dialog->redRows(), QList<bool>{c.red}) << c.name;
+        EXPECT_DOUBLE_EQ(dialog->totalInventory(), 7); // the goods' own figure, not the answer's
+        const auto sent = stub.requests("CommSpCommodity/queryInventory");
+        ASSERT_EQ(sent.size(), 1);
+        EXPECT_EQ(sent[0].query.queryItemValue("hqId"), "3");
+        EXPECT_EQ(sent[0].query.queryItemValue("shopId"), "7");
+        EXPECT_EQ(sent[0].query.queryItemValue("barcode"), "1234");
+        EXPECT_EQ(sent[0].query.queryItemValue("size"), "1000");
+        dialog->closeWith();
+        testutil::spin(20);
+        delete dialog; // gone for the next case's lookup
+    }
+}
+
+TEST_F(GoodsDialogsTest, InventoryWithoutBarcodeOrAnswerShowsTheHeaderAlone)
+{
+    GoodsBean g = weighedGoods(10);
+    g.barcode.reset();
+    GoodsInventoryQueryDialog::show(&nav, g);
+    auto* dialog = waitForDialog<GoodsInventoryQueryDialog>();
+    ASSERT_NE(dialog, nullptr);
+    testutil::spin(50);
+    EXPECT_TRUE(stub.requests().isEmpty()); // no filter would list other goods' stock
+    EXPECT_TRUE(dialog->shownRows().isEmpty());
+    EXPECT_DOUBLE_EQ(dialog->totalInventory(), 0);
+    dialog->closeWith();
+    testutil::spin(20);
+    delete dialog;
+
+    fail("GET", "CommSpCommodity/queryInventory", 500, "No stock service");
+    GoodsInventoryQueryDialog::show(&nav, weighedGoods(10));
+    dialog = waitForDialog<GoodsInventoryQueryDialog>();
+    ASSERT_TRUE(testutil::waitUntil([&] { return !toasts.isEmpty(); }));
+    EXPECT_EQ(toasts, QStringList{"No stock service"});
+    EXPECT_TRUE(dialog->shownRows().isEmpty());
+}
+
+// --- combined goods -------------------------------------------------------------------------
+
+TEST_F(GoodsDialogsTest, CombinedPartsShowWholeNumbersAndConfirmEvenAfterAFailure)
+{
+    ok("GET", "CommCombination/getCombinationDetail",
+       Json::array({{{"id", 1}, {"commodityId", 11}, {"name", "Latte"}, {"number", 2.0}, {"spec", "Large"}},
+                    {{"id", 2}, {"commodityId", 12}, {"name", "Croissant"}, {"number", 1}}}));
+    auto* dialog = open<CombinedGoodsDialog>([this]() -> QCoro::Task<QVariant> {
+        const std::optional<bool> ok = co_await CombinedGoodsDialog::show(&nav, 31);
+        co_return ok ? QVariant(*ok) : QVariant();
+    });
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(testutil::waitUntil([&] { return dialog->shownTiles().size() == 2; }));
+    EXPECT_EQ(dialog->shownTiles()[0], (QStringList{"Latte", "Large", "x2"}));
+    EXPECT_EQ(dialog->shownTiles()[1], (QStringList{"Croissant", "", "x1"}));
+    dialog->closeWith();
+    ASSERT_TRUE(testutil::waitUntil([&] { return closed; }));
+    EXPECT_FALSE(result.isValid());
+    testutil::spin(20);
+
+    fail("GET", "CommCombination/getCombinationDetail", 500, "Parts unavailable");
+    dialog = open<CombinedGoodsDialog>([this]() -> QCoro::Task<QVariant> {
+        const std::optional<bool> ok = co_await CombinedGoodsDialog::show(&nav, 31);
+        co_return ok ? QVariant(*ok) : QVariant();
+    });
+    ASSERT_TRUE(testutil::waitUntil([&] { return !toasts.isEmpty(); }));
+    EXPECT_EQ(toasts.last(), "Parts unavailable");
+    EXPECT_TRUE(dialog->shownTiles().isEmpty());
+    dialog->confirm();
+    ASSERT_TRUE(testutil::waitUntil([&] { return closed; }));
+    EXPECT_EQ(result, QVariant(true));
+}
+
+// --- no-code goods ----------------------------------------------------------------------------
+
+TEST_F(GoodsDialogsTest, NoCodeAmountAcceptsZeroAndRefusesNothing)
+{
+    auto* dialog = open<GoodsWithNoCodeDialog>([this]() -> QCoro::Task<QVariant> {
+        const std::optional<double> amount = co_await GoodsWithNoCodeDialog::show(&nav);
+        co_return amount ? QVariant(*amount) : QVariant();
+    });
+    ASSERT_NE(dialog, nullptr);
+    dialog->keyboard()->onButtonClicked(NumberKeyBoardWidget::kOk);
+    testutil::spin(10);
+    EXPECT_EQ(toasts, QStringList{text("str_jebnwk")});
+    EXPECT_FALSE(closed);
+
+    dialog->textField()->setFocus();
+    QTest::keyClicks(dialog->textField(), "1234567.891");
+    EXPECT_EQ(dialog->textFieldController()->text(), "12345.89");
+    EXPECT_EQ(dialog->keyboardController()->dataSource, QString("12345.89"));
+    dialog->textFieldController()->setText({});
+    dialog->keyboard()->onButtonClicked("0");
+    dialog->confirm();
+    ASSERT_TRUE(testutil::waitUntil([&] { return closed; }));
+    EXPECT_EQ(result, QVariant(0.0));
+}
+
+} // namespace
