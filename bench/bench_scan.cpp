@@ -28,19 +28,20 @@ public:
     {
         for (int i = 0; i < goodsCount; ++i) {
             const std::string barcode = QStringLiteral("69%1").arg(i, 11, 10, QLatin1Char('0')).toStdString();
-            _goods.emplace(barcode, Json{{"id", 1000 + i},
-                                         {"name", "Goods " + std::to_string(i)},
-                                         {"barcode", barcode},
-                                         {"sellPrice", 3.5 + i % 7},
-                                         {"buyPrice", 2.1},
-                                         {"type", 1},
-                                         {"goodsStatus", 1},
-                                         {"inventoryNum", 40},
-                                         {"unit", "pcs"},
-                                         {"parentId", 1 + i % 4},
-                                         {"memberDiscount", 100},
-                                         {"resUrl", ""},
-                                         {"taxList", Json::array()}});
+            _goods.emplace(barcode,
+                           Json{{"id", 1000 + i},
+                                {"name", "Goods " + std::to_string(i)},
+                                {"barcode", barcode},
+                                {"sellPrice", 3.5 + i % 7},
+                                {"buyPrice", 2.1},
+                                {"type", 1},
+                                {"goodsStatus", 1},
+                                {"inventoryNum", 40},
+                                {"unit", "pcs"},
+                                {"parentId", 1 + i % 4},
+                                {"memberDiscount", 100},
+                                {"resUrl", ""},
+                                {"taxList", Json::array()}});
         }
     }
 

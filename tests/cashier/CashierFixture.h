@@ -80,8 +80,11 @@ protected:
     }
     void fail(const QByteArray& method, const QString& path, int code = 500, const QString& msg = "refused")
     {
-        stub.on(method, path,
-                [code, msg](const BackOfficeStub::Request&) { return Reply::envelope(nullptr, code, msg); });
+        // Both keys: the awaited calls read "message", the callback calls "msg".
+        stub.on(method, path, [code, msg](const BackOfficeStub::Request&) {
+            return Reply::json(
+                Json{{"code", code}, {"msg", msg.toStdString()}, {"message", msg.toStdString()}, {"data", nullptr}});
+        });
     }
     int count(const QString& path) const { return int(stub.requests(path).size()); }
 

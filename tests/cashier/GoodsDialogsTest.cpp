@@ -199,9 +199,8 @@ TEST_F(GoodsDialogsTest, NewGoodsChecksInOrderAndKeepsWhatWasTyped)
 
 TEST_F(GoodsDialogsTest, NewGoodsFieldsRefuseWhatTheyCannotHold)
 {
-    auto* dialog = open<AddNewGoodsDialog>([this]() -> QCoro::Task<QVariant> {
-        co_return QVariant(co_await AddNewGoodsDialog::show(&nav, QString()));
-    });
+    auto* dialog = open<AddNewGoodsDialog>(
+        [this]() -> QCoro::Task<QVariant> { co_return QVariant(co_await AddNewGoodsDialog::show(&nav, QString())); });
     ASSERT_NE(dialog, nullptr);
     typeInto(dialog->barcodeField(), "12.5");
     EXPECT_EQ(dialog->barcodeField()->editor()->text(), "125");
@@ -235,28 +234,48 @@ TEST_F(GoodsDialogsTest, NewGoodsSavesAllKeysInOrder)
     ASSERT_EQ(saved.size(), 1);
     const Json body = saved[0].json();
     const std::vector<std::string> keys
-        = {"id",          "shopId",       "userId",        "userName",       "barcode",         "pluBarcode",
-           "selfBarcode", "viceBarcode",  "name",          "sellPrice",      "buyPrice",        "parentId",
-           "childId",     "inventoryNum", "type",          "resUrl",         "spec",            "unitId",
-           "unit",        "status",       "onlinePrice",   "from",           "discountType",    "attribute",
-           "itemNumber",  "managementType", "minimumPrice", "wholesalePrice", "transferPrice", "platformPrice",
-           "commission",  "warningNum",   "brandId",       "brand",          "ucl",             "style",
-           "goodsStatus", "images",       "expiration",    "isUpdate",       "isIntegral",      "isHq",
+        = {"id",          "shopId",          "userId",        "userName",       "barcode",       "pluBarcode",
+           "selfBarcode", "viceBarcode",     "name",          "sellPrice",      "buyPrice",      "parentId",
+           "childId",     "inventoryNum",    "type",          "resUrl",         "spec",          "unitId",
+           "unit",        "status",          "onlinePrice",   "from",           "discountType",  "attribute",
+           "itemNumber",  "managementType",  "minimumPrice",  "wholesalePrice", "transferPrice", "platformPrice",
+           "commission",  "warningNum",      "brandId",       "brand",          "ucl",           "style",
+           "goodsStatus", "images",          "expiration",    "isUpdate",       "isIntegral",    "isHq",
            "supplierId",  "inventoryManage", "labelPrinting", "remarks"};
     std::vector<std::string> sentKeys;
     for (const auto& [key, value] : body.items())
         sentKeys.push_back(key);
     EXPECT_EQ(sentKeys, keys);
-    const Json expected = {{"id", nullptr},         {"shopId", 7},           {"userId", 5},
-                           {"userName", "Ann"},     {"barcode", "1234"},     {"name", " Pears "},
-                           {"sellPrice", 0.0},      {"buyPrice", 3.2},       {"parentId", 0},
-                           {"childId", nullptr},    {"inventoryNum", 0.0},   {"type", 2},
-                           {"status", 0},           {"from", 2},             {"discountType", 1},
-                           {"attribute", 1},        {"managementType", 1},   {"minimumPrice", 0.0},
-                           {"wholesalePrice", 0.0}, {"platformPrice", 0.0},  {"commission", 0.0},
-                           {"brandId", 0},          {"style", 1},            {"goodsStatus", 1},
-                           {"isUpdate", true},      {"isIntegral", true},    {"isHq", false},
-                           {"supplierId", nullptr}, {"inventoryManage", true}, {"labelPrinting", 1},
+    const Json expected = {{"id", nullptr},
+                           {"shopId", 7},
+                           {"userId", 5},
+                           {"userName", "Ann"},
+                           {"barcode", "1234"},
+                           {"name", " Pears "},
+                           {"sellPrice", 0.0},
+                           {"buyPrice", 3.2},
+                           {"parentId", 0},
+                           {"childId", nullptr},
+                           {"inventoryNum", 0.0},
+                           {"type", 2},
+                           {"status", 0},
+                           {"from", 2},
+                           {"discountType", 1},
+                           {"attribute", 1},
+                           {"managementType", 1},
+                           {"minimumPrice", 0.0},
+                           {"wholesalePrice", 0.0},
+                           {"platformPrice", 0.0},
+                           {"commission", 0.0},
+                           {"brandId", 0},
+                           {"style", 1},
+                           {"goodsStatus", 1},
+                           {"isUpdate", true},
+                           {"isIntegral", true},
+                           {"isHq", false},
+                           {"supplierId", nullptr},
+                           {"inventoryManage", true},
+                           {"labelPrinting", 1},
                            {"remarks", nullptr}};
     for (const auto& [key, value] : expected.items())
         EXPECT_EQ(body[key], value) << key;
@@ -301,7 +320,10 @@ TEST_F(GoodsDialogsTest, InventoryWritesStockByKindAndColour)
     for (const Case& c : cases) {
         stub.clear();
         ok("GET", "CommSpCommodity/queryInventory",
-           Json::array({{{"shopName", "Riverside"}, {"name", "Apples"}, {"spec", "500g"}, {"unit", "kg"},
+           Json::array({{{"shopName", "Riverside"},
+                         {"name", "Apples"},
+                         {"spec", "500g"},
+                         {"unit", "kg"},
                          {"inventoryNum", c.stock}}}));
         GoodsBean g = weighedGoods(10);
         g.type = c.type;
@@ -321,9 +343,9 @@ TEST_F(GoodsDialogsTest, InventoryWritesStockByKindAndColour)
         EXPECT_EQ(sent[0].query.queryItemValue("shopId"), "7");
         EXPECT_EQ(sent[0].query.queryItemValue("barcode"), "1234");
         EXPECT_EQ(sent[0].query.queryItemValue("size"), "1000");
+        QPointer<GoodsInventoryQueryDialog> gone(dialog);
         dialog->closeWith();
-        testutil::spin(20);
-        delete dialog; // gone for the next case's lookup
+        ASSERT_TRUE(testutil::waitUntil([&] { return gone.isNull(); })); // gone for the next case's lookup
     }
 }
 
@@ -338,9 +360,9 @@ TEST_F(GoodsDialogsTest, InventoryWithoutBarcodeOrAnswerShowsTheHeaderAlone)
     EXPECT_TRUE(stub.requests().isEmpty()); // no filter would list other goods' stock
     EXPECT_TRUE(dialog->shownRows().isEmpty());
     EXPECT_DOUBLE_EQ(dialog->totalInventory(), 0);
+    QPointer<GoodsInventoryQueryDialog> gone(dialog);
     dialog->closeWith();
-    testutil::spin(20);
-    delete dialog;
+    ASSERT_TRUE(testutil::waitUntil([&] { return gone.isNull(); }));
 
     fail("GET", "CommSpCommodity/queryInventory", 500, "No stock service");
     GoodsInventoryQueryDialog::show(&nav, weighedGoods(10));
@@ -401,7 +423,9 @@ TEST_F(GoodsDialogsTest, NoCodeAmountAcceptsZeroAndRefusesNothing)
     QTest::keyClicks(dialog->textField(), "1234567.891");
     EXPECT_EQ(dialog->textFieldController()->text(), "12345.89");
     EXPECT_EQ(dialog->keyboardController()->dataSource, QString("12345.89"));
-    dialog->textFieldController()->setText({});
+    for (int i = 0; i < 8; ++i)
+        QTest::keyClick(dialog->textField(), Qt::Key_Backspace);
+    EXPECT_EQ(dialog->keyboardController()->dataSource, QString(""));
     dialog->keyboard()->onButtonClicked("0");
     dialog->confirm();
     ASSERT_TRUE(testutil::waitUntil([&] { return closed; }));

@@ -15,6 +15,23 @@ Json page(const Json& items)
 
 class GoodsQueriesTest : public CashierTest { };
 
+// How an awaited query ended: "http", "shape" or "none".
+template <class Start>
+QString failureOf(Start start)
+{
+    auto run = [](Start start) -> QCoro::Task<QString> {
+        try {
+            co_await start();
+        } catch (const HttpError&) {
+            co_return QStringLiteral("http");
+        } catch (const std::runtime_error&) {
+            co_return QStringLiteral("shape");
+        }
+        co_return QStringLiteral("none");
+    };
+    return QCoro::waitFor(run(start));
+}
+
 TEST_F(GoodsQueriesTest, WholeShopQuerySendsItsFixedParameters)
 {
     ok("GET", "CommSpCommodity/appList", page(Json::array({{{"id", 3}, {"name", "C"}}, {{"id", 4}, {"name", "D"}}})));
@@ -53,8 +70,9 @@ TEST_F(GoodsQueriesTest, WholeShopQuerySendsItsFixedParameters)
         EXPECT_EQ(q.queryItemValue("systemType"), "1");
         EXPECT_EQ(q.allQueryItemValues("goodsStatusList"), (QStringList{"1", "3"})) << sent[0].rawQuery.toStdString();
         EXPECT_EQ(q.hasQueryItem("parentId"), c.parentId != nullptr) << c.name;
-        if (c.parentId)
+        if (c.parentId) {
             EXPECT_EQ(q.queryItemValue("parentId"), c.parentId);
+        }
         EXPECT_EQ(q.queryItemValue("keyword"), c.key.value_or(QString()));
         EXPECT_EQ(q.hasQueryItem("memberId"), c.memberId.has_value()) << c.name;
         for (const char* absent : {"type", "childId", "goodsStatus", "ids", "isNotCategory"})
@@ -65,9 +83,9 @@ TEST_F(GoodsQueriesTest, WholeShopQuerySendsItsFixedParameters)
 TEST_F(GoodsQueriesTest, WholeShopQueryFailuresReachTheCaller)
 {
     fail("GET", "CommSpCommodity/appList", 500, "busy");
-    EXPECT_THROW(QCoro::waitFor(GoodsService::queryGoodsList()), HttpError);
+    EXPECT_EQ(failureOf([] { return GoodsService::queryGoodsList(); }), "http");
     ok("GET", "CommSpCommodity/appList", page(Json::array({{{"id", "three"}}})));
-    EXPECT_THROW(QCoro::waitFor(GoodsService::queryGoodsList()), std::runtime_error);
+    EXPECT_EQ(failureOf([] { return GoodsService::queryGoodsList(); }), "shape");
     EXPECT_TRUE(toasts.isEmpty());
 }
 
@@ -93,7 +111,7 @@ TEST_F(GoodsQueriesTest, SuppliersFillTheCacheByIdAndTheLaterRecordWins)
     EXPECT_FALSE(sent[0].rawQuery.contains(' ')) << sent[0].rawQuery.toStdString();
 
     fail("GET", "CommShopSupplier/list");
-    EXPECT_THROW(QCoro::waitFor(SupplierService::querySupplierList()), HttpError);
+    EXPECT_EQ(failureOf([] { return SupplierService::querySupplierList(); }), "http");
     EXPECT_EQ(SupplierService::supplierCache.size(), 2); // never emptied
     SupplierService::supplierCache.clear();
 }

@@ -88,7 +88,7 @@ TEST_F(ScanCodeServiceTest, CodesAreCutOrRefusedBeforeTheLookUp)
         {"2201234012345", "1234", nullptr}, // 13-digit scale label
         {"2312345678901", "2312345678901", nullptr}, // 13 digits not from 22: whole
         {"240123456789012345", "1234", nullptr}, // 18 digits: characters 4 to 7
-        {"231234567890123456", "1234", nullptr},
+        {"230123456789012345", "1234", nullptr},
         {"13123456789012", "13123456789012", nullptr}, // 14 digits are never payment codes
         {"6901234567892", "6901234567892", nullptr},
         {"9999999999999999999", nullptr, "str_tmbzq"}, // 19 digits, no payment code

@@ -10,6 +10,7 @@
 #include "utils/SafeUtil.h"
 #include "utils/XNumberTextInputFormatter.h"
 #include "widgets/AssetIconWidget.h"
+#include "widgets/CommonPadding.h"
 #include "widgets/CommonText.h"
 #include "widgets/CustomCard.h"
 #include "widgets/CustomClickWidget.h"
@@ -49,7 +50,7 @@ QWidget* button(const QString& text, bool primary, std::function<void()> onTap)
     options.alignment = Qt::AlignCenter;
     options.onTapCallback = std::move(onTap);
     auto* label
-        = CommonText::of(text, 26, primary ? QColor(Qt::white) : kTextDark, CommonTextOptions{.maxLines = 1});
+        = CommonText::of(text, 26, primary ? QColor(Qt::white) : kTextDark, CashierDialogOpener::textOptions(1));
     return new CustomClickWidget(label, options);
 }
 
@@ -79,7 +80,7 @@ QWidget* AddNewGoodsDialog::buildChildWidget()
     auto* titleLayout = new QHBoxLayout(title);
     DesignInsets{32, 0, 16, 0}.applyTo(titleLayout);
     titleLayout->addWidget(CommonText::of(Messages::text(QStringLiteral("str_xzsp")), 30, kTextDark,
-                                          CommonTextOptions{.fontWeight = 600, .maxLines = 1}),
+                                          CashierDialogOpener::textOptions(1, 600)),
                            1);
     titleLayout->addWidget(CashierDialogOpener::closeIcon([this] { closeWith(); }, 40, title));
     column->addWidget(title);
@@ -161,8 +162,8 @@ QWidget* AddNewGoodsDialog::buildKindRow()
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(SizeAdapter::w(48));
-    const std::pair<int, const char*> choices[] = {{kKindNormal, "str_add_goods_type_normal"},
-                                                   {kKindWeighed, "str_add_goods_type_weight"}};
+    const std::pair<int, const char*> choices[]
+        = {{kKindNormal, "str_add_goods_type_normal"}, {kKindWeighed, "str_add_goods_type_weight"}};
     for (const auto& [kind, key] : choices) {
         auto* choice = new QWidget;
         auto* choiceLayout = new QHBoxLayout(choice);
@@ -172,7 +173,7 @@ QWidget* AddNewGoodsDialog::buildKindRow()
                                                                   : QStringLiteral("images/icon_common_unselect.png"),
                                                     30));
         choiceLayout->addWidget(CommonText::of(Messages::text(QString::fromLatin1(key)), 26, kTextDark,
-                                               CommonTextOptions{.maxLines = 1}));
+                                               CashierDialogOpener::textOptions(1)));
         CustomClickOptions options;
         options.onTapCallback = [this, kind] { selectKind(kind); };
         layout->addWidget(new CustomClickWidget(choice, options));
@@ -215,7 +216,7 @@ QWidget* AddNewGoodsDialog::buildFieldRow(const QString& labelKey, CommonEditTex
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(SizeAdapter::w(16));
-    auto* label = CommonText::of(Messages::text(labelKey), 26, kTextDark, CommonTextOptions{.maxLines = 1});
+    auto* label = CommonText::of(Messages::text(labelKey), 26, kTextDark, CashierDialogOpener::textOptions(1));
     SizeAdapter::bindFixedWidth(label, 140);
     layout->addWidget(label);
     layout->addWidget(field, 1);
@@ -304,5 +305,5 @@ QCoro::Task<bool> AddNewGoodsDialog::show(QWidget* context, QString scanCode)
 {
     auto* dialog = new AddNewGoodsDialog(std::move(scanCode));
     const QVariant result = co_await CashierDialogOpener::showForResult(context, dialog);
-    co_return result.typeId() == QMetaType::Bool && result.toBool();
+    co_return result.typeId() == QMetaType::Bool&& result.toBool();
 }

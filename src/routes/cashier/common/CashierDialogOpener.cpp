@@ -22,6 +22,16 @@ void CashierDialogOpener::initImages()
     (void)done;
 }
 
+CommonTextOptions CashierDialogOpener::textOptions(std::optional<int> maxLines, std::optional<int> fontWeight,
+                                                   Qt::Alignment align)
+{
+    CommonTextOptions options;
+    options.maxLines = maxLines;
+    options.fontWeight = fontWeight;
+    options.textAlign = align;
+    return options;
+}
+
 QWidget* CashierDialogOpener::closeIcon(std::function<void()> onTap, double designSize, QWidget* parent)
 {
     initImages();

@@ -6,6 +6,7 @@
 #include "routes/cashier/common/CashierDialogOpener.h"
 #include "utils/MLog.h"
 #include "utils/NumberUtil.h"
+#include "widgets/CommonPadding.h"
 #include "widgets/CommonText.h"
 #include "widgets/CustomCard.h"
 #include "widgets/CustomClickWidget.h"
@@ -55,7 +56,7 @@ QWidget* CombinedGoodsDialog::buildChildWidget()
     SizeAdapter::bindFixedWidth(spacer, 64);
     titleLayout->addWidget(spacer);
     titleLayout->addWidget(CommonText::of(Messages::text(QStringLiteral("str_zuheshangping")), 32, kTextDark,
-                                          CommonTextOptions{.fontWeight = 600, .maxLines = 1, .textAlign = Qt::AlignCenter}),
+                                          CashierDialogOpener::textOptions(1, 600, Qt::AlignCenter)),
                            1);
     titleLayout->addWidget(CashierDialogOpener::closeIcon([this] { closeWith(); }, 40, title));
     column->addWidget(title);
@@ -87,7 +88,7 @@ QWidget* CombinedGoodsDialog::buildChildWidget()
     options.alignment = Qt::AlignCenter;
     options.onTapCallback = [this] { confirm(); };
     bottomLayout->addWidget(new CustomClickWidget(CommonText::of(Messages::text(QStringLiteral("str_qrentianjia")), 26,
-                                                                 Qt::white, CommonTextOptions{.maxLines = 1}),
+                                                                 Qt::white, CashierDialogOpener::textOptions(1)),
                                                   options),
                             0, Qt::AlignCenter);
     column->addWidget(bottom);
@@ -125,7 +126,8 @@ void CombinedGoodsDialog::queryParts()
             if (data.is_array()) {
                 for (const Json& item : data) {
                     ReadError err;
-                    std::optional<CombinedCommodityDetailModel> part = fromJson<CombinedCommodityDetailModel>(item, &err);
+                    std::optional<CombinedCommodityDetailModel> part
+                        = fromJson<CombinedCommodityDetailModel>(item, &err);
                     if (part)
                         self->_parts.push_back(std::move(*part));
                     else
@@ -159,9 +161,9 @@ void CombinedGoodsDialog::rebuildGrid()
         row->setSpacing(SizeAdapter::w(12));
         row->addWidget(new NetworkImageWidget(100, 100, 6, part.resUrl.value_or(QString())));
         auto* textColumn = new QVBoxLayout;
-        textColumn->addWidget(CommonText::of(texts[0], 24, kTextDark, CommonTextOptions{.maxLines = 1}));
-        textColumn->addWidget(CommonText::of(texts[1], 22, kGrey, CommonTextOptions{.maxLines = 1}));
-        textColumn->addWidget(CommonText::of(texts[2], 24, kRed, CommonTextOptions{.maxLines = 1}));
+        textColumn->addWidget(CommonText::of(texts[0], 24, kTextDark, CashierDialogOpener::textOptions(1)));
+        textColumn->addWidget(CommonText::of(texts[1], 22, kGrey, CashierDialogOpener::textOptions(1)));
+        textColumn->addWidget(CommonText::of(texts[2], 24, kRed, CashierDialogOpener::textOptions(1)));
         row->addLayout(textColumn, 1);
         // Tiles are 3.1 times as wide as high: (1168 - 2 * 16 - 2 * 16) / 3 wide.
         QWidget* tile = CustomCard{body, 10, {}, (1168.0 - 64.0) / kColumns / 3.1, Qt::white}.build();

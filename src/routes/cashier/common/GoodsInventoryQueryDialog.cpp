@@ -7,6 +7,7 @@
 #include "routes/cashier/common/CashierDialogOpener.h"
 #include "utils/MLog.h"
 #include "utils/NumberUtil.h"
+#include "widgets/CommonPadding.h"
 #include "widgets/CommonText.h"
 #include "widgets/NetworkImageWidget.h"
 #include "widgets/SizeAdapter.h"
@@ -62,7 +63,7 @@ QWidget* GoodsInventoryQueryDialog::buildChildWidget()
     auto* titleLayout = new QHBoxLayout(title);
     DesignInsets{24, 0, 8, 0}.applyTo(titleLayout);
     titleLayout->addWidget(CommonText::of(Messages::text(QStringLiteral("str_kucunchaxun")), 28, kTextDark,
-                                          CommonTextOptions{.fontWeight = 700, .maxLines = 1}),
+                                          CashierDialogOpener::textOptions(1, 700)),
                            1);
     titleLayout->addWidget(CashierDialogOpener::closeIcon([this] { closeWith(); }, 36, title));
     column->addWidget(title);
@@ -75,15 +76,15 @@ QWidget* GoodsInventoryQueryDialog::buildChildWidget()
     goodsLayout->addWidget(new NetworkImageWidget(110, 110, 6, _goodsBean.resUrl.value_or(QString()), goods));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(SizeAdapter::w(8));
-    texts->addWidget(CommonText::of(_goodsBean.name.value_or(QString()), 28, kTextDark,
-                                    CommonTextOptions{.fontWeight = 600, .maxLines = 1}));
     texts->addWidget(
-        CommonText::of(_goodsBean.barcode.value_or(QString()), 24, kGrey, CommonTextOptions{.maxLines = 1}));
+        CommonText::of(_goodsBean.name.value_or(QString()), 28, kTextDark, CashierDialogOpener::textOptions(1, 600)));
+    texts->addWidget(
+        CommonText::of(_goodsBean.barcode.value_or(QString()), 24, kGrey, CashierDialogOpener::textOptions(1)));
     auto* totalRow = new QHBoxLayout;
+    totalRow->addWidget(CommonText::of(Messages::text(QStringLiteral("str_zkcun")), 24, kTextDark,
+                                       CashierDialogOpener::textOptions(1)));
     totalRow->addWidget(
-        CommonText::of(Messages::text(QStringLiteral("str_zkcun")), 24, kTextDark, CommonTextOptions{.maxLines = 1}));
-    totalRow->addWidget(
-        CommonText::of(formatStock(_totalInventory, weighed), 24, kOrangeRed, CommonTextOptions{.maxLines = 1}), 1);
+        CommonText::of(formatStock(_totalInventory, weighed), 24, kOrangeRed, CashierDialogOpener::textOptions(1)), 1);
     texts->addLayout(totalRow);
     goodsLayout->addLayout(texts, 1);
     column->addWidget(goods);
@@ -98,10 +99,9 @@ QWidget* GoodsInventoryQueryDialog::buildChildWidget()
         if (i == 4)
             text = text.trimmed();
         headerLayout->addWidget(
-            CommonText::of(text, 24, kTextDark,
-                           CommonTextOptions{.fontWeight = 700,
-                                             .maxLines = 1,
-                                             .textAlign = i == 4 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter}),
+            CommonText::of(
+                text, 24, kTextDark,
+                CashierDialogOpener::textOptions(1, 700, i == 4 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter)),
             kColumnWeights[i]);
     }
     column->addWidget(header);
@@ -204,9 +204,10 @@ void GoodsInventoryQueryDialog::rebuildTable()
         for (int i = 0; i < 5; ++i) {
             const bool stock = i == 4;
             const QColor color = !stock ? kTextDark : (row.inventoryNum > 0 ? kRed : kGrey);
-            CommonTextLabel* label = CommonText::of(
-                texts[i], 24, color,
-                CommonTextOptions{.maxLines = 1, .textAlign = stock ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter});
+            CommonTextLabel* label
+                = CommonText::of(texts[i], 24, color,
+                                 CashierDialogOpener::textOptions(
+                                     1, std::nullopt, stock ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter));
             labels << label;
             cells->addWidget(label, kColumnWeights[i]);
         }

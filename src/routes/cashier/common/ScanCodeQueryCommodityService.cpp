@@ -135,8 +135,8 @@ QCoro::Task<std::optional<std::vector<GoodsBean>>> ScanCodeQueryCommodityService
     if (const std::optional<qint64> shopId = Global::getShopId())
         params["shopId"] = *shopId;
     params["barcode"] = goodsCode.toStdString();
-    if (MemberController* member = MemberController::current(); member && member->memberInfo()
-        && member->memberInfo()->id)
+    if (MemberController* member = MemberController::current();
+        member && member->memberInfo() && member->memberInfo()->id)
         params["memberId"] = *member->memberInfo()->id;
 
     QPointer<ScanCodeQueryCommodityService> self(this);

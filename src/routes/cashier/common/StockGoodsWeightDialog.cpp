@@ -8,6 +8,7 @@
 #include "utils/ArithmeticComputor.h"
 #include "utils/NumberUtil.h"
 #include "utils/SafeUtil.h"
+#include "widgets/CommonPadding.h"
 #include "widgets/CommonText.h"
 #include "widgets/CustomCard.h"
 #include "widgets/NetworkImageWidget.h"
@@ -84,7 +85,8 @@ double StockGoodsWeightDialog::price() const
 QString StockGoodsWeightDialog::totalText() const
 {
     const double entry = SafeUtil::stringToDouble(_textFieldController->text());
-    const double total = ArithmeticComputor::multiply(entry, price());
+    // Rounded exactly: the binary value of 1.5 x 12.99 would print as 19.48.
+    const double total = ArithmeticComputor::multiply(entry, price(), 2);
     return QStringLiteral("¥") + NumberUtil::formatDoubleNumber(total, 2, true).value_or(QStringLiteral("0.00"));
 }
 
@@ -110,9 +112,8 @@ void StockGoodsWeightDialog::confirm()
         closeWith(*number);
         return;
     }
-    ToastMan::show(Messages::text(_goodsBean.isWeighed() ? QStringLiteral("str_qsrspzl")
-                                                         : QStringLiteral("str_srspsltwo")),
-                   this);
+    ToastMan::show(
+        Messages::text(_goodsBean.isWeighed() ? QStringLiteral("str_qsrspzl") : QStringLiteral("str_srspsltwo")), this);
 }
 
 QWidget* StockGoodsWeightDialog::buildChildWidget()
@@ -145,17 +146,17 @@ QWidget* StockGoodsWeightDialog::buildGoodsPanel()
     column->addWidget(image, 0, Qt::AlignHCenter);
 
     auto* barcode = CommonText::of(_goodsBean.barcode.value_or(QStringLiteral("--")), 26, Qt::white,
-                                   CommonTextOptions{.maxLines = 1, .textAlign = Qt::AlignCenter});
+                                   CashierDialogOpener::textOptions(1, std::nullopt, Qt::AlignCenter));
     column->addWidget(fixedBox(barcode, 292, 63, kPrimary, 10, panel), 0, Qt::AlignHCenter);
 
     auto* name = CommonText::of(_goodsBean.name.value_or(QStringLiteral("--")), 28, kTextDark,
-                                CommonTextOptions{.textAlign = Qt::AlignCenter}, panel);
+                                CashierDialogOpener::textOptions(2, std::nullopt, Qt::AlignCenter), panel);
     SizeAdapter::bindFixedWidth(name, 292);
     column->addWidget(name, 0, Qt::AlignHCenter);
 
     const QString priceLine = QStringLiteral("¥")
         + NumberUtil::formatDoubleNumber(price(), 2, true).value_or(QStringLiteral("0.00")) + QStringLiteral("/kg");
-    column->addWidget(CommonText::of(priceLine, 30, kRed, CommonTextOptions{.maxLines = 1}, panel), 0,
+    column->addWidget(CommonText::of(priceLine, 30, kRed, CashierDialogOpener::textOptions(1), panel), 0,
                       Qt::AlignHCenter);
     column->addStretch(1);
 
@@ -178,7 +179,7 @@ QWidget* StockGoodsWeightDialog::buildEntryPanel()
     titleLayout->setContentsMargins(0, 0, 0, 0);
     titleLayout->addWidget(CommonText::of(Messages::text(weighed ? QStringLiteral("str_shangpingchenzhong")
                                                                  : QStringLiteral("str_srspsltwo")),
-                                          32, kTextDark, CommonTextOptions{.fontWeight = 600, .maxLines = 1}),
+                                          32, kTextDark, CashierDialogOpener::textOptions(1, 600)),
                            1);
     titleLayout->addWidget(CashierDialogOpener::closeIcon([this] { closeWith(); }, 40, titleRow));
     column->addWidget(titleRow);
@@ -188,9 +189,9 @@ QWidget* StockGoodsWeightDialog::buildEntryPanel()
     auto* entryLayout = new QHBoxLayout(entryRow);
     entryLayout->setContentsMargins(0, 0, 0, 0);
     entryLayout->setSpacing(SizeAdapter::w(16));
-    auto* entryLabel = CommonText::of(
-        Messages::text(weighed ? QStringLiteral("str_zhongliangm") : QStringLiteral("str_shuliangm")), 26, kTextDark,
-        CommonTextOptions{.maxLines = 1});
+    auto* entryLabel
+        = CommonText::of(Messages::text(weighed ? QStringLiteral("str_zhongliangm") : QStringLiteral("str_shuliangm")),
+                         26, kTextDark, CashierDialogOpener::textOptions(1));
     SizeAdapter::bindFixedWidth(entryLabel, 120);
     entryLayout->addWidget(entryLabel);
     CommonRawKeyboardTextFieldOptions options;
@@ -205,7 +206,7 @@ QWidget* StockGoodsWeightDialog::buildEntryPanel()
     _textField = new CommonRawKeyboardTextField(_textFieldController, options, entryRow);
     entryLayout->addWidget(_textField, 1);
     auto* unit = CommonText::of(weighed ? QStringLiteral("kg") : QStringLiteral(" "), 26, kTextDark,
-                                CommonTextOptions{.maxLines = 1});
+                                CashierDialogOpener::textOptions(1));
     SizeAdapter::bindFixedWidth(unit, 48);
     entryLayout->addWidget(unit);
     column->addWidget(entryRow);
@@ -216,22 +217,27 @@ QWidget* StockGoodsWeightDialog::buildEntryPanel()
     totalLayout->setContentsMargins(0, 0, 0, 0);
     totalLayout->setSpacing(SizeAdapter::w(16));
     auto* totalCaption = CommonText::of(_isStock ? QStringLiteral("小计：") : QStringLiteral("总价："), 26, kTextDark,
-                                        CommonTextOptions{.maxLines = 1});
+                                        CashierDialogOpener::textOptions(1));
     SizeAdapter::bindFixedWidth(totalCaption, 120);
     totalLayout->addWidget(totalCaption);
-    _totalLabel = CommonText::of(totalText(), 32, kTextDark, CommonTextOptions{.maxLines = 1});
+    _totalLabel = CommonText::of(totalText(), 32, kTextDark, CashierDialogOpener::textOptions(1));
     auto* totalInner = new QWidget;
     auto* totalInnerLayout = new QHBoxLayout(totalInner);
     DesignInsets{24, 0, 24, 0}.applyTo(totalInnerLayout);
     totalInnerLayout->addWidget(_totalLabel);
     totalLayout->addWidget(CustomCard{totalInner, 6, {}, 80, kGreyBox}.build(totalRow), 1);
-    auto* yuan
-        = CommonText::of(Messages::text(QStringLiteral("str_yuan")), 26, kTextDark, CommonTextOptions{.maxLines = 1});
+    auto* yuan = CommonText::of(Messages::text(QStringLiteral("str_yuan")), 26, kTextDark,
+                                CashierDialogOpener::textOptions(1));
     SizeAdapter::bindFixedWidth(yuan, 48);
     totalLayout->addWidget(yuan);
     column->addWidget(totalRow);
 
-    // Keypad.
+    column->addWidget(buildKeypad(), 1);
+    return CustomCard{panel, 10, {}, {}, Qt::white}.build();
+}
+
+QWidget* StockGoodsWeightDialog::buildKeypad()
+{
     NumberKeyBoardOptions keyboardOptions;
     keyboardOptions.bgColor = QColor(0xFFF0F2FA);
     keyboardOptions.integerPoint = kMaxIntegerDigits;
@@ -242,9 +248,7 @@ QWidget* StockGoodsWeightDialog::buildEntryPanel()
     auto* keypadLayout = new QVBoxLayout(keypadArea);
     DesignInsets{24, 24, 24, 24}.applyTo(keypadLayout);
     keypadLayout->addWidget(_keyboard);
-    column->addWidget(CustomCard{keypadArea, 10, {}, {}, QColor(0xFFF7F8FC)}.build(panel), 1);
-
-    return CustomCard{panel, 10, {}, {}, Qt::white}.build();
+    return CustomCard{keypadArea, 10, {}, {}, QColor(0xFFF7F8FC)}.build();
 }
 
 QCoro::Task<std::optional<double>> StockGoodsWeightDialog::show(QWidget* context, GoodsBean goodsBean, bool isStock)

@@ -46,6 +46,7 @@ protected:
 private:
     QWidget* buildGoodsPanel();
     QWidget* buildEntryPanel();
+    QWidget* buildKeypad();
     void syncKeyboard();
     void refreshTotal();
     double price() const;
