@@ -187,6 +187,97 @@ DemoBackOffice::Json DemoBackOffice::goodsPage(const Query& query) const
     return Json{{"totalSizes", total}, {"totalPages", (total + size - 1) / size}, {"content", content}};
 }
 
+DemoBackOffice::Json DemoBackOffice::findGoods(qint64 goodsId) const
+{
+    for (const auto& goods : _data.value("catalogue", Json::object()).value("goods", Json::array()))
+        if (idOf(goods.value("id", Json())) == goodsId)
+            return goods;
+    return nullptr;
+}
+
+DemoBackOffice::Reply DemoBackOffice::saveGoods(const Json& body)
+{
+    if (!body.is_object())
+        return fail(500, QStringLiteral("No goods to save"));
+    const std::string barcode = body.value("barcode", Json()).is_string() ? body["barcode"].get<std::string>() : "";
+    const std::string name = body.value("name", Json()).is_string() ? body["name"].get<std::string>() : "";
+    if (barcode.empty() || name.empty())
+        return fail(500, QStringLiteral("A goods needs a barcode and a name"));
+    if (!_data.contains("catalogue") || !_data["catalogue"].is_object())
+        _data["catalogue"] = Json::object();
+    Json& goods = _data["catalogue"]["goods"];
+    if (!goods.is_array())
+        goods = Json::array();
+    for (const auto& existing : goods)
+        if (existing.value("barcode", Json()) == barcode)
+            return fail(500, QStringLiteral("This barcode is already in use"));
+    Json stock = Json::object();
+    for (const auto& shop : _data["shops"])
+        stock[std::to_string(idOf(shop.value("shopId", Json())))] = 0;
+    const qint64 id = _nextGoodsId++;
+    goods.push_back(Json{{"id", id},
+                         {"name", name},
+                         {"barcode", barcode},
+                         {"sellPrice", body.value("sellPrice", Json(0.0))},
+                         {"buyPrice", body.value("buyPrice", Json(0.0))},
+                         {"type", body.value("type", Json(1))},
+                         {"parentId", 0},
+                         {"memberDiscount", 100.0},
+                         {"goodsStatus", 1},
+                         {"resUrl", ""},
+                         {"commission", 0.0},
+                         {"style", 1},
+                         {"demo", {{"stock", stock}}}});
+    return {200, ok(id)};
+}
+
+DemoBackOffice::Json DemoBackOffice::inventoryOf(const QString& barcode) const
+{
+    Json rows = Json::array();
+    if (barcode.isEmpty())
+        return rows;
+    for (const auto& goods : _data.value("catalogue", Json::object()).value("goods", Json::array())) {
+        if (QString::fromStdString(goods.value("barcode", std::string())) != barcode)
+            continue;
+        const Json& stock = goods.value("demo", Json::object()).value("stock", Json::object());
+        for (const auto& shop : _data["shops"]) {
+            const qint64 shopId = idOf(shop.value("shopId", Json()));
+            rows.push_back(Json{{"id", goods.value("id", Json())},
+                                {"shopId", shopId},
+                                {"shopName", shop.value("name", Json())},
+                                {"name", goods.value("name", Json())},
+                                {"barcode", goods.value("barcode", Json())},
+                                {"spec", goods.value("spec", Json())},
+                                {"unit", goods.value("unit", Json())},
+                                {"inventoryNum", stock.value(std::to_string(shopId), Json(0))}});
+        }
+    }
+    return rows;
+}
+
+DemoBackOffice::Json DemoBackOffice::combinationParts(qint64 goodsId) const
+{
+    Json parts = Json::array();
+    const Json combined = findGoods(goodsId);
+    if (!combined.is_object())
+        return parts;
+    qint64 index = 1;
+    for (const auto& part : combined.value("demo", Json::object()).value("parts", Json::array())) {
+        const qint64 partId = idOf(part.value("commodityId", Json()));
+        const Json goods = findGoods(partId);
+        if (!goods.is_object())
+            continue;
+        parts.push_back(Json{{"id", index++},
+                             {"commodityId", partId},
+                             {"name", goods.value("name", Json())},
+                             {"number", part.value("number", Json(1))},
+                             {"type", goods.value("type", Json())},
+                             {"resUrl", goods.value("resUrl", Json())},
+                             {"spec", goods.value("spec", Json())}});
+    }
+    return parts;
+}
+
 DemoBackOffice::Reply DemoBackOffice::answer(const QByteArray& method, const QString& path, const Query& query,
                                              const Json& body, const QByteArray& authorization)
 {
@@ -355,6 +446,16 @@ DemoBackOffice::Reply DemoBackOffice::answer(const QByteArray& method, const QSt
         return {200, ok(categoryTree())};
     if (path == QLatin1String("CommSpCommodity/appList"))
         return {200, ok(goodsPage(query))};
+    if (path == QLatin1String("CommSpCommodity/save") && method == "POST")
+        return saveGoods(body);
+    if (path == QLatin1String("CommSpCommodity/queryInventory"))
+        return {200, ok(inventoryOf(query.value(QStringLiteral("barcode"))))};
+    if (path == QLatin1String("CommCombination/getCombinationDetail"))
+        return {200, ok(combinationParts(toId(query.value(QStringLiteral("id")))))};
+    if (path == QLatin1String("CommShopSupplier/list")) {
+        const Json suppliers = _data.value("suppliers", Json::array());
+        return {200, ok(Json{{"totalSizes", suppliers.size()}, {"totalPages", 1}, {"content", suppliers}})};
+    }
     if (path.startsWith(QLatin1String("EsShop/find/"))) {
         const Json shop = findShop(toId(path.mid(12)));
         return {200, ok(shop)};

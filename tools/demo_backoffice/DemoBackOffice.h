@@ -42,6 +42,12 @@ private:
     // The goods catalogue: the category tree and one page of goods for a query.
     Json categoryTree() const;
     Json goodsPage(const Query& query) const;
+    // Goods registered at the till stay in the catalogue until the server stops.
+    Reply saveGoods(const Json& body);
+    // Stock of the goods with that barcode in every shop, with the shops' names.
+    Json inventoryOf(const QString& barcode) const;
+    Json combinationParts(qint64 goodsId) const;
+    Json findGoods(qint64 goodsId) const;
 
     Json _data;
     QSet<QString> _tokens;
@@ -51,4 +57,5 @@ private:
     Json _handovers = Json::array();
     qint64 _nextHandoverId = 1;
     qint64 _currentShopId = 0;
+    qint64 _nextGoodsId = 8001;
 };
