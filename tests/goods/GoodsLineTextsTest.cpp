@@ -92,8 +92,9 @@ TEST_F(GoodsLineTexts, AddOnTextsAndLinks)
     for (const Case& c : cases) {
         const auto items = GCH::recoveryChargingRelationData(c.text);
         ASSERT_EQ(items.has_value(), c.count.has_value()) << c.text.value_or("(none)").toStdString();
-        if (items)
+        if (items) {
             EXPECT_EQ(items->size(), *c.count) << c.text->toStdString();
+        }
     }
     EXPECT_EQ(GCH::recoveryChargingRelationData(cases[5].text)->at(0).addMaterialId, QStringLiteral("15"));
 }

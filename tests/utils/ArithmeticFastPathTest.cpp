@@ -150,10 +150,11 @@ TEST(ArithmeticFastPath, EdgesOfTheIntegerRangeMatchToo)
             EXPECT_EQ(std::bit_cast<std::uint64_t>(AC::multiply(a, b, 2)),
                       std::bit_cast<std::uint64_t>(RA::multiply(a, b, 2)))
                 << show(a) << " x " << show(b);
-            if (b != 0)
+            if (b != 0) {
                 EXPECT_EQ(std::bit_cast<std::uint64_t>(AC::divide(a, b)),
                           std::bit_cast<std::uint64_t>(RA::divide(a, b)))
                     << show(a) << " / " << show(b);
+            }
         }
     EXPECT_THROW(AC::divide(1.0, 0.0), std::invalid_argument);
     EXPECT_THROW(AC::add(std::nan(""), 1.0), std::invalid_argument);
