@@ -5,7 +5,6 @@
 #include "utils/SpUtil.h"
 
 #include <QAbstractHttpServer>
-#include <QApplication>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QTemporaryDir>
@@ -104,14 +103,3 @@ void BM_ScanToGoods(benchmark::State& state)
 BENCHMARK(BM_ScanToGoods)->Unit(benchmark::kMillisecond)->Iterations(2000);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

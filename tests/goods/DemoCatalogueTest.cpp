@@ -1,31 +1,15 @@
 // The demo back office's goods catalogue, as the goods pages, the scanner and the carts ask it.
-#include "DemoBackOffice.h"
-
-#include <QFile>
-
-#include <gtest/gtest.h>
+#include "DemoFixture.h"
 
 namespace {
 
 using Json = DemoBackOffice::Json;
 
-class DemoCatalogue : public ::testing::Test {
+class DemoCatalogue : public DemoFixture {
 protected:
-    void SetUp() override
-    {
-        QFile file(QStringLiteral(KORVANE_DEMO_DATA));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        data = Json::parse(file.readAll().toStdString());
-        demo = std::make_unique<DemoBackOffice>(data);
-        const auto login
-            = demo->answer("POST", QStringLiteral("login"), {},
-                           Json{{"username", data["account"]["phone"]}, {"password", data["account"]["password"]}}, {});
-        token = QByteArray::fromStdString(login.body["data"]["token"].get<std::string>());
-    }
-
     Json get(const QString& path, const DemoBackOffice::Query& query = {})
     {
-        const auto reply = demo->answer("GET", path, query, Json(), token);
+        const auto reply = call("GET", path, query);
         EXPECT_EQ(reply.body.value("code", -1), 0) << reply.body.dump();
         return reply.body["data"];
     }
@@ -46,10 +30,6 @@ protected:
         EXPECT_EQ(content.size(), 1u) << content.dump();
         return content.empty() ? Json() : content[0];
     }
-
-    Json data;
-    std::unique_ptr<DemoBackOffice> demo;
-    QByteArray token;
 };
 
 DemoBackOffice::Query q(std::initializer_list<std::pair<const char*, const char*>> items)
@@ -78,8 +58,9 @@ TEST_F(DemoCatalogue, HoldsWhatTheGoodsPagesNeed)
             EXPECT_EQ(code.size(), 13u) << code;
             EXPECT_NE(code.substr(0, 2), "22") << code; // would read as a scale label
         }
-        if (goods.contains("memberPrice"))
+        if (goods.contains("memberPrice")) {
             EXPECT_LT(goods["memberPrice"].get<double>(), goods["sellPrice"].get<double>()) << goods["name"];
+        }
     }
     EXPECT_GE(onSale, 20);
 }

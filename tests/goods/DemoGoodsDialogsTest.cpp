@@ -1,39 +1,12 @@
 // The demo back office's answers behind the scanner's goods dialogs: new goods kept in memory,
 // stock per shop, combined-goods parts and suppliers.
-#include "DemoBackOffice.h"
-
-#include <QFile>
-
-#include <gtest/gtest.h>
+#include "DemoFixture.h"
 
 namespace {
 
 using Json = DemoBackOffice::Json;
 
-class DemoGoodsDialogs : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        QFile file(QStringLiteral(KORVANE_DEMO_DATA));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        data = Json::parse(file.readAll().toStdString());
-        demo = std::make_unique<DemoBackOffice>(data);
-        const auto login
-            = demo->answer("POST", QStringLiteral("login"), {},
-                           Json{{"username", data["account"]["phone"]}, {"password", data["account"]["password"]}}, {});
-        token = QByteArray::fromStdString(login.body["data"]["token"].get<std::string>());
-    }
-
-    DemoBackOffice::Reply call(const QByteArray& method, const QString& path, const DemoBackOffice::Query& query = {},
-                               const Json& body = Json())
-    {
-        return demo->answer(method, path, query, body, token);
-    }
-
-    Json data;
-    std::unique_ptr<DemoBackOffice> demo;
-    QByteArray token;
-};
+using DemoGoodsDialogs = DemoFixture;
 
 TEST_F(DemoGoodsDialogs, SavedGoodsIsFoundByALaterScanAndItsBarcodeIsTaken)
 {

@@ -88,28 +88,16 @@ QWidget* CommonMoreSelectDialog::buildChildWidget()
     };
     column->addWidget(SelectDialogBars::titleBar(_title.value_or(QString()), close, content));
 
-    auto* scroll = new QScrollArea(content);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* list = new QWidget;
-    auto* rows = new QVBoxLayout(list);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(0);
-    for (int i = 0; i < _list.size(); ++i) {
-        const CommonMoreSelectBean* bean = _list.at(i);
-        auto* row = new SelectRow(
-            bean->name.value_or(QString()), bean->status.value_or(false),
-            [self, i] {
-                if (self)
-                    self->onTapRow(i);
-            },
-            list);
-        rows->addWidget(row);
-        _rows.append(row);
-    }
-    rows->addStretch(1);
-    scroll->setWidget(list);
+    QList<std::pair<QString, bool>> rows;
+    for (const CommonMoreSelectBean* bean : _list)
+        rows.append({bean->name.value_or(QString()), bean->status.value_or(false)});
+    auto* scroll = SelectRow::column(
+        rows,
+        [self](int i) {
+            if (self)
+                self->onTapRow(i);
+        },
+        _rows, content);
     column->addWidget(scroll, 1);
     column->addWidget(SelectDialogBars::bottomBar(
         close,

@@ -66,28 +66,16 @@ QWidget* CommonSingleSelectDialog::buildChildWidget()
         },
         content));
 
-    auto* scroll = new QScrollArea(content);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* list = new QWidget;
-    auto* rows = new QVBoxLayout(list);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(0);
-    for (int i = 0; i < _list.size(); ++i) {
-        const bool marked = _selectedValue && _list.at(i) == *_selectedValue;
-        auto* row = new SelectRow(
-            _list.at(i), marked,
-            [self, i] {
-                if (self)
-                    self->onTapRow(i);
-            },
-            list);
-        rows->addWidget(row);
-        _rows.append(row);
-    }
-    rows->addStretch(1);
-    scroll->setWidget(list);
+    QList<std::pair<QString, bool>> rows;
+    for (const QString& text : _list)
+        rows.append({text, _selectedValue && text == *_selectedValue});
+    auto* scroll = SelectRow::column(
+        rows,
+        [self](int i) {
+            if (self)
+                self->onTapRow(i);
+        },
+        _rows, content);
     column->addWidget(scroll, 1);
     return content;
 }

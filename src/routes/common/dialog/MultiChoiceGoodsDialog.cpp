@@ -50,6 +50,16 @@ QFont cellFont()
     return font;
 }
 
+// Every cell and header of both tables: the cell font, centred; nothing for other roles.
+QVariant cellStyle(int role)
+{
+    if (role == Qt::FontRole)
+        return cellFont();
+    if (role == Qt::TextAlignmentRole)
+        return int(Qt::AlignCenter);
+    return {};
+}
+
 // Paints the round tick box of the first column and a thin rule under every row.
 class GoodsRowDelegate : public QStyledItemDelegate {
 public:
@@ -172,12 +182,8 @@ public:
         const GoodsBean& goods = _dialog->_goodsList.at(index.row());
         if (role == Qt::CheckStateRole && index.column() == 0)
             return _dialog->isChosen(goods) ? Qt::Checked : Qt::Unchecked;
-        if (role == Qt::FontRole)
-            return cellFont();
-        if (role == Qt::TextAlignmentRole)
-            return int(Qt::AlignCenter);
         if (role != Qt::DisplayRole)
-            return {};
+            return cellStyle(role);
         switch (index.column()) {
         case 1: {
             const QString name = goods.name.value_or(QString());
@@ -196,12 +202,8 @@ public:
     {
         if (orientation != Qt::Horizontal)
             return {};
-        if (role == Qt::FontRole)
-            return cellFont();
-        if (role == Qt::TextAlignmentRole)
-            return int(Qt::AlignCenter);
         if (role != Qt::DisplayRole)
-            return {};
+            return cellStyle(role);
         switch (section) {
         case 1: return Messages::text(QStringLiteral("str_spmctm"));
         case 2: return Messages::text(QStringLiteral("str_suoshufenlei"));
@@ -243,12 +245,8 @@ public:
     {
         if (!index.isValid() || index.row() >= _dialog->_selectedList.size())
             return {};
-        if (role == Qt::FontRole)
-            return cellFont();
-        if (role == Qt::TextAlignmentRole)
-            return int(Qt::AlignCenter);
         if (role != Qt::DisplayRole)
-            return {};
+            return cellStyle(role);
         const GoodsBean& goods = _dialog->_selectedList.at(index.row());
         return index.column() == 0 ? goods.name.value_or(QString()) : goods.barcode.value_or(QString());
     }
@@ -257,12 +255,8 @@ public:
     {
         if (orientation != Qt::Horizontal)
             return {};
-        if (role == Qt::FontRole)
-            return cellFont();
-        if (role == Qt::TextAlignmentRole)
-            return int(Qt::AlignCenter);
         if (role != Qt::DisplayRole)
-            return {};
+            return cellStyle(role);
         return section == 0 ? Messages::text(QStringLiteral("str_shangpinmingchen"))
                             : Messages::text(QStringLiteral("str_tiaoma")).trimmed();
     }

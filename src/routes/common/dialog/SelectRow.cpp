@@ -6,6 +6,8 @@
 #include "widgets/SizeAdapter.h"
 
 #include <QHBoxLayout>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 SelectRow::SelectRow(const QString& text, bool marked, std::function<void()> onTap, QWidget* parent)
     : TapArea(std::move(onTap), parent)
@@ -34,4 +36,26 @@ void SelectRow::setMarked(bool marked)
         return;
     _marked = marked;
     SelectDialogBars::setMarked(_icon, marked);
+}
+
+QScrollArea* SelectRow::column(const QList<std::pair<QString, bool>>& rows, const std::function<void(int)>& onTap,
+                               QList<SelectRow*>& out, QWidget* parent)
+{
+    auto* scroll = new QScrollArea(parent);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* list = new QWidget;
+    auto* layout = new QVBoxLayout(list);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    for (int i = 0; i < rows.size(); ++i) {
+        auto* row = new SelectRow(
+            rows.at(i).first, rows.at(i).second, [onTap, i] { onTap(i); }, list);
+        layout->addWidget(row);
+        out.append(row);
+    }
+    layout->addStretch(1);
+    scroll->setWidget(list);
+    return scroll;
 }

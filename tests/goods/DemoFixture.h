@@ -1,0 +1,37 @@
+// The demo back office in-process, loaded from its data file and logged in with the demo account.
+#pragma once
+
+#include "DemoBackOffice.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class DemoFixture : public ::testing::Test {
+protected:
+    using Json = DemoBackOffice::Json;
+
+    void SetUp() override
+    {
+        QFile file(QStringLiteral(KORVANE_DEMO_DATA));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        data = Json::parse(file.readAll().toStdString());
+        demo = std::make_unique<DemoBackOffice>(data);
+        const auto login
+            = demo->answer("POST", QStringLiteral("login"), {},
+                           Json{{"username", data["account"]["phone"]}, {"password", data["account"]["password"]}}, {});
+        token = QByteArray::fromStdString(login.body["data"]["token"].get<std::string>());
+    }
+
+    DemoBackOffice::Reply call(const QByteArray& method, const QString& path, const DemoBackOffice::Query& query = {},
+                               const Json& body = Json())
+    {
+        return demo->answer(method, path, query, body, token);
+    }
+
+    Json data;
+    std::unique_ptr<DemoBackOffice> demo;
+    QByteArray token;
+};
