@@ -1,17 +1,15 @@
 #include "routes/account/LoginPage.h"
 
-#include "common/Global.h"
 #include "http/HttpManager.h"
 #include "languagepack/LanguageManager.h"
 #include "languagepack/Messages.h"
 #include "routes/account/AccountCacheService.h"
 #include "routes/account/AccountPendingPage.h"
+#include "routes/account/AccountService.h"
 #include "routes/account/ShopListPage.h"
 #include "routes/base/Navigator.h"
 #include "routes/base/ToastMan.h"
-#include "routes/common/ManagementService.h"
 #include "utils/KeyboardUtil.h"
-#include "utils/MLog.h"
 #include "utils/SpUtil.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/input/CommonEditTextWidget.h"
@@ -27,22 +25,7 @@
 
 namespace {
 
-const QString kPlace = QString::fromUtf8("LoginPage");
 using Json = HttpManager::Json;
-
-// A request of the sequence that failed: the server's message, or only a log line.
-void reportFailure(std::exception_ptr error, const QString& step)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const HttpError& e) {
-        ToastMan::showErrorMessage(e);
-    } catch (const std::exception& e) {
-        MLog::d(kPlace, step, QString::fromUtf8(e.what()));
-    } catch (...) {
-        MLog::d(kPlace, step, QString::fromUtf8("unknown failure"));
-    }
-}
 
 constexpr QRgb kPrimary = 0xFF6C7DFF;
 
@@ -61,30 +44,6 @@ QPushButton* textButton(const QColor& color)
                 .arg(SizeAdapter::w(22)));
     });
     return b;
-}
-
-// Request parameters, built outside the coroutines (GCC mishandles braced literals in them).
-Json macNoParams()
-{
-    return Json{{"macNo", Global::getDeviceIdWithBase64Encode().toStdString()}};
-}
-
-Json userNameParams()
-{
-    return Json{{"userName", Global::getUserPhone().value_or(QString()).toStdString()}};
-}
-
-Json shopIdParams(qint64 shopId)
-{
-    return Json{{"shopId", shopId}};
-}
-
-Json handoverParams(qint64 shopId)
-{
-    const std::optional<qint64> userId = Global::getUserId();
-    return Json{{"shopId", shopId},
-                {"userId", userId ? Json(*userId) : Json()},
-                {"macNo", Global::getDeviceIdWithBase64Encode().toStdString()}};
 }
 
 } // namespace
@@ -292,109 +251,52 @@ void LoginPage::saveUserInfo(const LoginModel& user, const QString& phone, const
     HttpManager::instance().setCookies();
 }
 
+AccountContext LoginPage::accountContext()
+{
+    QPointer<LoginPage> self(this);
+    AccountContext c;
+    c.loading = loadingProxy();
+    c.toast = [self](const QString& text) { ToastMan::show(text, self); };
+    c.alive = [self] { return !self.isNull(); };
+    c.toShopList = [self] {
+        if (self)
+            self->navigationShopListPage();
+    };
+    c.toMain = [self] {
+        if (self)
+            self->navigation();
+    };
+    return c;
+}
+
 QCoro::Task<> LoginPage::doAfterLoginSuccess()
 {
     QPointer<LoginPage> self(this);
-    showLoading();
-
-    const std::optional<BindedShopInfoModel> binding = co_await queryDeviceBindShopInfo();
+    AccountContext context = accountContext();
+    std::optional<ShopInfoModel> shop = co_await AccountService::afterLogin(std::move(context));
     if (!self)
         co_return;
-    if (!binding) {
-        hideLoading();
-        navigationShopListPage();
-        co_return;
-    }
-    const qint64 boundShopId = binding->shopId ? *binding->shopId : binding->id.value_or(0);
-
-    _shopInfo = co_await queryShopInfoFromList(boundShopId);
-    if (!self)
-        co_return;
-    if (!_shopInfo) {
-        hideLoading();
-        navigationShopListPage();
-        co_return;
-    }
-    const qint64 shopId = _shopInfo->shopId.value_or(0);
-
-    const bool updated = co_await updateUserCurrentShopId(shopId);
-    if (!self)
-        co_return;
-    if (!updated) {
-        hideLoading();
-        ToastMan::show(Messages::text(QString::fromUtf8("str_dlycgxzhszdpsb")), this);
-        co_return;
-    }
-
-    const bool created = co_await createHandoverRecord(shopId);
-    if (!self)
-        co_return;
-    if (!created) {
-        hideLoading();
-        ToastMan::show(Messages::text(QString::fromUtf8("str_dlyccjjjbjlsb")), this);
-        co_return;
-    }
-
-    AccountCacheService::saveShopInfo(_shopInfo);
-    co_await ManagementService::doQueryCommConfiguration();
-    if (!self)
-        co_return;
-    hideLoading();
-    navigation();
+    _shopInfo = std::move(shop);
 }
 
 QCoro::Task<std::optional<BindedShopInfoModel>> LoginPage::queryDeviceBindShopInfo()
 {
-    try {
-        const Json data = co_await HttpManager::instance().getAsync(QString::fromUtf8("EsShopMac/bindInfo"),
-                                                                    macNoParams(), QString());
-        if (data.is_null())
-            co_return std::nullopt;
-        co_return fromJson<BindedShopInfoModel>(data);
-    } catch (...) {
-        reportFailure(std::current_exception(), QString::fromUtf8("queryDeviceBindShopInfo"));
-    }
-    co_return std::nullopt;
+    return AccountService::queryDeviceBindShopInfo(accountContext());
 }
 
 QCoro::Task<std::optional<ShopInfoModel>> LoginPage::queryShopInfoFromList(qint64 shopId)
 {
-    try {
-        const Json data = co_await HttpManager::instance().getAsync(QString::fromUtf8("EsShop/hqShopListContainHq"),
-                                                                    userNameParams(), QString());
-        if (!data.is_array())
-            co_return std::nullopt;
-        for (const Json& item : data) {
-            std::optional<ShopInfoModel> shop = fromJson<ShopInfoModel>(item);
-            if (shop && shop->shopId && *shop->shopId == shopId)
-                co_return shop;
-        }
-    } catch (...) {
-        reportFailure(std::current_exception(), QString::fromUtf8("queryShopInfoFromList"));
-    }
-    co_return std::nullopt;
+    return AccountService::queryShopInfoFromList(accountContext(), shopId);
 }
 
 QCoro::Task<bool> LoginPage::updateUserCurrentShopId(qint64 shopId)
 {
-    try {
-        co_await HttpManager::instance().putAsync(shopIdParams(shopId), QString::fromUtf8("updateShopId"), QString());
-        co_return true;
-    } catch (...) {
-        reportFailure(std::current_exception(), QString::fromUtf8("updateUserCurrentShopId"));
-    }
-    co_return false;
+    return AccountService::updateUserCurrentShopId(accountContext(), shopId, AccountService::Road::Login);
 }
 
 QCoro::Task<bool> LoginPage::createHandoverRecord(qint64 shopId)
 {
-    try {
-        co_await HttpManager::instance().postAsync(handoverParams(shopId), QString::fromUtf8("EsHandover/add"));
-        co_return true;
-    } catch (...) {
-        reportFailure(std::current_exception(), QString::fromUtf8("createHandoverRecord"));
-    }
-    co_return false;
+    return AccountService::createHandoverRecord(accountContext(), shopId, AccountService::Road::Login);
 }
 
 void LoginPage::navigation()

@@ -4,6 +4,7 @@
 // current shop on the server -> a new shift -> the shop stored -> "/main". An unbound
 // terminal, or one bound to a shop the account does not have, goes to the shop list.
 #include "models/AccountModel.h"
+#include "routes/account/AccountService.h"
 #include "routes/base/BaseNoTitlePage.h"
 
 #include <QCoroTask>
@@ -38,6 +39,7 @@ protected:
 
 private:
     void saveUserInfo(const LoginModel& user, const QString& phone, const QString& token);
+    AccountContext accountContext();
     QCoro::Task<> doAfterLoginSuccess();
     QCoro::Task<std::optional<BindedShopInfoModel>> queryDeviceBindShopInfo();
     QCoro::Task<std::optional<ShopInfoModel>> queryShopInfoFromList(qint64 shopId);

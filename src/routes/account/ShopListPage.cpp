@@ -1,16 +1,13 @@
 #include "routes/account/ShopListPage.h"
 
-#include "common/Global.h"
-#include "http/HttpManager.h"
-#include "http/HttpUrl.h"
 #include "languagepack/Messages.h"
 #include "routes/account/AccountCacheService.h"
 #include "routes/account/AccountPendingPage.h"
+#include "routes/account/AccountService.h"
 #include "routes/base/Navigator.h"
 #include "routes/base/ToastMan.h"
 #include "routes/base/dialog/CommonDialogHandler.h"
 #include "routes/base/dialog/ShowAlertDialog.h"
-#include "routes/common/ManagementService.h"
 #include "widgets/SizeAdapter.h"
 
 #include <QFrame>
@@ -23,8 +20,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-using Json = HttpManager::Json;
 
 // A white card that reports a tap and tints while pressed.
 class ShopCard : public QFrame {
@@ -295,55 +290,36 @@ void ShopListPage::onBuildFinish()
     queryInvitationInfo();
 }
 
-std::function<void(const HttpError&)> ShopListPage::failWithToast()
+AccountContext ShopListPage::accountContext()
 {
     QPointer<ShopListPage> self(this);
-    return [self](const HttpError& error) {
-        if (!self)
-            return;
-        self->hideLoading();
-        ToastMan::showErrorMessage(error, self);
+    AccountContext c;
+    c.loading = loadingProxy();
+    c.toast = [self](const QString& text) { ToastMan::show(text, self); };
+    c.alive = [self] { return !self.isNull(); };
+    c.toMain = [self] {
+        if (self)
+            openMainRouteAlone(self);
     };
+    return c;
 }
 
 void ShopListPage::queryShopList()
 {
     showLoading();
-    QPointer<ShopListPage> self(this);
-    HttpManager::instance().get(
-        [self](const HttpError& error) {
-            if (!self)
-                return;
-            self->hideLoading();
-            if (error.code() != QString::fromUtf8("1202"))
-                ToastMan::showErrorMessage(error, self);
-            else
-                self->checkCanCreateShop();
-            self->redraw();
-        },
-        [self](const Json& data) {
-            if (!self)
-                return;
-            self->hideLoading();
-            self->_shops.clear();
-            if (data.is_array()) {
-                for (const Json& item : data) {
-                    std::optional<ShopInfoModel> shop = fromJson<ShopInfoModel>(item);
-                    if (!shop)
-                        continue;
-                    if (!shop->shopId)
-                        shop->shopId = shop->id;
-                    // The head-office record itself is not a shop to work in.
-                    if (shop->shopId == shop->hqId)
-                        continue;
-                    self->_shops << *shop;
-                }
-            }
+    [](QPointer<ShopListPage> self) -> QCoro::Task<> {
+        const RequestOutcome o = co_await account::queryShopList();
+        if (!self)
+            co_return;
+        self->hideLoading();
+        if (o.ok)
+            self->_shops = account::readShopList(o.data);
+        if (o.ok || o.code() == QStringLiteral("1202"))
             self->checkCanCreateShop();
-            self->redraw();
-        },
-        QString::fromUtf8("EsShop/hqShopListContainHq"),
-        Json{{"username", Global::getUserPhone().value_or(QString()).toStdString()}, {"page", 1}, {"size", 9999}});
+        else if (!o.silent)
+            ToastMan::showErrorMessage(o.error, self);
+        self->redraw();
+    }(this);
 }
 
 void ShopListPage::checkCanCreateShop()
@@ -357,32 +333,19 @@ void ShopListPage::checkCanCreateShop()
 void ShopListPage::queryInvitationInfo()
 {
     showLoading();
-    QPointer<ShopListPage> self(this);
-    HttpManager::instance().get(
-        [self](const HttpError& error) {
-            if (!self)
-                return;
-            self->hideLoading();
-            if (error.code() == QString::fromUtf8("1007")) {
-                self->_invitations.clear();
-                self->redraw();
-                return;
-            }
-            ToastMan::showErrorMessage(error, self);
-        },
-        [self](const Json& data) {
-            if (!self)
-                return;
-            self->hideLoading();
-            self->_invitations.clear();
-            if (data.is_array())
-                for (const Json& item : data)
-                    if (auto invitation = fromJson<InvitationInfoModel>(item))
-                        self->_invitations << *invitation;
-            self->redraw();
-        },
-        QString::fromUtf8("/EsShopEmployee/employeeInfo"),
-        Json{{"userName", Global::getUserPhone().value_or(QString()).toStdString()}, {"clientType", 1}});
+    [](QPointer<ShopListPage> self) -> QCoro::Task<> {
+        const RequestOutcome o = co_await account::queryInvitations();
+        if (!self)
+            co_return;
+        self->hideLoading();
+        if (!o.ok && o.code() != QStringLiteral("1007")) {
+            if (!o.silent)
+                ToastMan::showErrorMessage(o.error, self);
+            co_return;
+        }
+        self->_invitations = account::readInvitations(o.data);
+        self->redraw();
+    }(this);
 }
 
 void ShopListPage::onInvitationButton(int operation, qint64 shopId)
@@ -404,31 +367,23 @@ void ShopListPage::onInvitationButton(int operation, qint64 shopId)
 
 void ShopListPage::requestInvitationOperation(int operation, qint64 shopId)
 {
-    const std::optional<qint64> userId = Global::getUserId();
-    const QString user = userId ? QString::number(*userId) : QString::fromUtf8("null");
-    // The query is part of the path here; each value is encoded so none can change it.
-    const QString path = QString::fromUtf8("/EsShopEmployee/updateStatus?userId=%1&shopId=%2&status=%3")
-                             .arg(HttpUrl::segment(user), HttpUrl::segment(shopId), QString::number(operation));
-    Json body{{"shopId", shopId},
-              {"username", Global::getUserPhone().value_or(QString()).toStdString()},
-              {"userId", userId ? Json(*userId) : Json()},
-              {"code", nullptr},
-              {"status", operation == 1 ? "EMPLOYEE_STATUS_NEW" : "EMPLOYEE_STATUS_REFUSED"}};
     showLoading();
-    QPointer<ShopListPage> self(this);
-    HttpManager::instance().put(
-        failWithToast(),
-        [self, operation](const Json&) {
-            if (!self)
-                return;
-            self->hideLoading();
-            ToastMan::show(Messages::text(operation == 1 ? QString::fromUtf8("str_jieshouwanchen")
-                                                         : QString::fromUtf8("str_jujuewanchen")),
-                           self);
-            self->queryShopList();
-            self->queryInvitationInfo();
-        },
-        path, body);
+    [](QPointer<ShopListPage> self, int operation, qint64 shopId) -> QCoro::Task<> {
+        const RequestOutcome o = co_await account::answerInvitation(operation, shopId);
+        if (!self)
+            co_return;
+        self->hideLoading();
+        if (!o.ok) {
+            if (!o.silent)
+                ToastMan::showErrorMessage(o.error, self);
+            co_return;
+        }
+        ToastMan::show(Messages::text(operation == 1 ? QString::fromUtf8("str_jieshouwanchen")
+                                                     : QString::fromUtf8("str_jujuewanchen")),
+                       self);
+        self->queryShopList();
+        self->queryInvitationInfo();
+    }(this, operation, shopId);
 }
 
 void ShopListPage::onShopTapped(int index)
@@ -454,94 +409,28 @@ qint64 ShopListPage::selectedShopId() const
 
 void ShopListPage::queryDeviceBindShopInfo()
 {
-    showLoading();
-    QPointer<ShopListPage> self(this);
-    HttpManager::instance().get(
-        [self](const HttpError& error) {
-            if (!self)
-                return;
-            if (error.code() == QString::fromUtf8("1203")) {
-                self->bindDeviceWithShop();
-                return;
-            }
-            self->hideLoading();
-            ToastMan::showErrorMessage(error, self);
-        },
-        [self](const Json& data) {
-            if (!self)
-                return;
-            const std::optional<BindedShopInfoModel> binding = fromJson<BindedShopInfoModel>(data);
-            self->unbindDeviceWithShop(binding ? binding->id.value_or(0) : 0);
-        },
-        QString::fromUtf8("EsShopMac/bindInfo"), Json{{"macNo", Global::getDeviceIdWithBase64Encode().toStdString()}});
+    if (!_selectedShop)
+        return;
+    // The page's own steps below are the same service steps; the sequence runs them in order.
+    (void)AccountService::bindAndEnter(accountContext(), *_selectedShop);
 }
 
-void ShopListPage::unbindDeviceWithShop(qint64 bindingId)
+QCoro::Task<bool> ShopListPage::unbindDeviceWithShop(qint64 bindingId)
 {
-    QPointer<ShopListPage> self(this);
-    HttpManager::instance().post(
-        failWithToast(),
-        [self](const Json&) {
-            if (self)
-                self->bindDeviceWithShop();
-        },
-        QString::fromUtf8("EsShopMac/unbundled"),
-        Json{{"shopId", bindingId}, {"macNo", Global::getDeviceIdWithBase64Encode().toStdString()}, {"status", 2}});
+    return AccountService::unbindDeviceWithShop(accountContext(), bindingId, selectedShopId());
 }
 
-void ShopListPage::bindDeviceWithShop()
+QCoro::Task<bool> ShopListPage::bindDeviceWithShop()
 {
-    const qint64 shopId = selectedShopId();
-    QPointer<ShopListPage> self(this);
-    HttpManager::instance().post(
-        failWithToast(),
-        [self, shopId](const Json&) {
-            if (self)
-                self->updateUserCurrentShopId(shopId);
-        },
-        QString::fromUtf8("EsShopMac/bind"),
-        Json{{"shopId", shopId},
-             {"macNo", Global::getDeviceIdWithBase64Encode().toStdString()},
-             {"status", 1},
-             {"macType", 2},
-             {"systemType", 2}});
+    return AccountService::bindDeviceWithShop(accountContext(), selectedShopId());
 }
 
-void ShopListPage::updateUserCurrentShopId(qint64 shopId)
+QCoro::Task<bool> ShopListPage::updateUserCurrentShopId(qint64 shopId)
 {
-    QPointer<ShopListPage> self(this);
-    HttpManager::instance().put(
-        failWithToast(),
-        [self, shopId](const Json&) {
-            if (self)
-                self->createHandoverRecord(shopId);
-        },
-        QString::fromUtf8("updateShopId"), HttpData(), Json{{"shopId", shopId}});
+    return AccountService::updateUserCurrentShopId(accountContext(), shopId, AccountService::Road::ShopList);
 }
 
-void ShopListPage::createHandoverRecord(qint64 shopId)
+QCoro::Task<bool> ShopListPage::createHandoverRecord(qint64 shopId)
 {
-    QPointer<ShopListPage> self(this);
-    const std::optional<qint64> userId = Global::getUserId();
-    HttpManager::instance().post(
-        failWithToast(),
-        [self](const Json&) {
-            if (self)
-                self->enterShop();
-        },
-        QString::fromUtf8("EsHandover/add"), HttpData(),
-        Json{{"shopId", shopId},
-             {"userId", userId ? Json(*userId) : Json()},
-             {"macNo", Global::getDeviceIdWithBase64Encode().toStdString()}});
-}
-
-QCoro::Task<> ShopListPage::enterShop()
-{
-    QPointer<ShopListPage> self(this);
-    AccountCacheService::saveShopInfo(_selectedShop);
-    co_await ManagementService::doQueryCommConfiguration();
-    if (!self)
-        co_return;
-    hideLoading();
-    openMainRouteAlone(this);
+    return AccountService::createHandoverRecord(accountContext(), shopId, AccountService::Road::ShopList);
 }

@@ -2,8 +2,8 @@
 // The shops of the account for a terminal that is not bound to one of them, and the
 // invitations of other shops. Choosing a shop releases an earlier binding, binds this
 // terminal, makes the shop current, opens a shift and enters "/main".
-#include "http/HttpError.h"
 #include "models/AccountModel.h"
+#include "routes/account/AccountService.h"
 #include "routes/base/BaseNoTitlePage.h"
 
 #include <QCoroTask>
@@ -46,14 +46,12 @@ private:
     void checkCanCreateShop();
     void requestInvitationOperation(int operation, qint64 shopId);
     void queryDeviceBindShopInfo();
-    void unbindDeviceWithShop(qint64 bindingId);
-    void bindDeviceWithShop();
-    void updateUserCurrentShopId(qint64 shopId);
-    void createHandoverRecord(qint64 shopId);
-    QCoro::Task<> enterShop();
+    QCoro::Task<bool> unbindDeviceWithShop(qint64 bindingId);
+    QCoro::Task<bool> bindDeviceWithShop();
+    QCoro::Task<bool> updateUserCurrentShopId(qint64 shopId);
+    QCoro::Task<bool> createHandoverRecord(qint64 shopId);
     qint64 selectedShopId() const;
-    // The request's failure: its message, and the overlay taken down.
-    std::function<void(const HttpError&)> failWithToast();
+    AccountContext accountContext();
     void redraw();
     QWidget* buildInvitationListWidget();
     QWidget* buildShopListWidget();

@@ -5,16 +5,13 @@
 #include "eventbus/Events.h"
 #include "languagepack/Messages.h"
 #include "models/RecordKit.h"
+#include "routes/account/AccountRequests.h"
 #include "models/print/HandOverTicketParamFactory.h"
 #include "routes/common/PettyCashService.h"
 #include "routes/common/database/hangorder/service/HangOrderService.h"
 #include "utils/Clock.h"
 
 #include <QDateTime>
-#include <QCoroSignal>
-#include <QTimer>
-
-#include <memory>
 
 namespace {
 
@@ -32,50 +29,6 @@ std::function<void()>& drawerOpener()
     return opener;
 }
 
-// Bridges the callback style to an awaited answer; the callbacks may even run at once.
-struct Pending {
-    HandOverOutcome outcome;
-    bool done = false;
-    QTimer wake;
-    EventSubscription unauthorized;
-};
-
-template <class Send>
-QCoro::Task<HandOverOutcome> await(Send send)
-{
-    auto pending = std::make_shared<Pending>();
-    pending->wake.setSingleShot(true);
-    pending->wake.setInterval(0);
-    std::weak_ptr<Pending> weak = pending;
-    auto finish = [weak](HandOverOutcome o) {
-        const auto p = weak.lock();
-        if (!p || p->done)
-            return;
-        p->outcome = std::move(o);
-        p->done = true;
-        p->unauthorized.cancel();
-        p->wake.start();
-    };
-    // An envelope code of -1 calls neither callback and only posts the token-invalid
-    // event; without this the chain would wait forever.
-    EventManager* bus = HttpManager::instance().eventBus();
-    EventManager& events = bus ? *bus : EventManager::instance();
-    pending->unauthorized = events.on<UnauthorizedEvent>([finish](const UnauthorizedEvent&) {
-        const HttpError expired(QStringLiteral("-1"), Messages::text(QStringLiteral("str_qxyzsb")));
-        finish(HandOverOutcome{false, nullptr, expired});
-    });
-    send(
-        [finish](const HttpError& e) {
-            finish(HandOverOutcome{false, nullptr, e});
-        },
-        [finish](const Json& data) {
-            finish(HandOverOutcome{true, data, {}});
-        });
-    while (!pending->done)
-        co_await qCoro(&pending->wake, &QTimer::timeout);
-    co_return pending->outcome;
-}
-
 } // namespace
 
 namespace handover {
@@ -83,7 +36,7 @@ namespace handover {
 QCoro::Task<HandOverOutcome> queryRecord()
 {
     const Json params = requestparams::shopUserDevice();
-    return await([params](auto onError, auto onSuccess) {
+    return awaitRequest([params](auto onError, auto onSuccess) {
         HttpManager::instance().get(onError, onSuccess, QStringLiteral("EsHandover/find"), params);
     });
 }
@@ -93,7 +46,7 @@ QCoro::Task<HandOverOutcome> unbind()
     Json body = requestparams::shop();
     body["macNo"] = requestparams::macNo();
     body["status"] = 2;
-    return await([body](auto onError, auto onSuccess) {
+    return awaitRequest([body](auto onError, auto onSuccess) {
         HttpManager::instance().post(onError, onSuccess, QStringLiteral("EsShopMac/unbundled"), HttpData(body));
     });
 }
@@ -101,7 +54,7 @@ QCoro::Task<HandOverOutcome> unbind()
 QCoro::Task<HandOverOutcome> signOff()
 {
     const Json params = requestparams::shopUserDevice();
-    return await([params](auto onError, auto onSuccess) {
+    return awaitRequest([params](auto onError, auto onSuccess) {
         HttpManager::instance().put(onError, onSuccess, QStringLiteral("EsHandover/updateBySignOutTime"), HttpData(),
                                     params);
     });
@@ -109,9 +62,7 @@ QCoro::Task<HandOverOutcome> signOff()
 
 QCoro::Task<HandOverOutcome> logout()
 {
-    return await([](auto onError, auto onSuccess) {
-        HttpManager::instance().post(onError, onSuccess, QStringLiteral("logout"));
-    });
+    return account::logout();
 }
 
 bool isEmptyAnswer(const Json& data)

@@ -4,21 +4,14 @@
 #include "http/HttpManager.h"
 #include "models/ShopModel.h"
 #include "models/print/HandOverTicketPrintParam.h"
+#include "routes/common/RequestOutcome.h"
 
 #include <QCoroTask>
 
 #include <functional>
 #include <optional>
 
-struct HandOverOutcome {
-    bool ok = false;
-    HttpManager::Json data;
-    HttpError error;
-
-    // The error code, empty text when absent.
-    QString code() const { return error.code().value_or(QString()); }
-    bool unauthorized() const { return !ok && code() == QStringLiteral("401"); }
-};
+using HandOverOutcome = RequestOutcome;
 
 namespace handover {
 

@@ -1,0 +1,200 @@
+#include "routes/account/AccountRequests.h"
+
+#include "common/Global.h"
+#include "http/HttpUrl.h"
+#include "utils/MLog.h"
+
+namespace account {
+
+namespace {
+
+const QString kPlace = QStringLiteral("AccountRequests");
+
+QString macNo()
+{
+    return Global::getDeviceIdWithBase64Encode();
+}
+
+Json userIdOrNull()
+{
+    const std::optional<qint64> userId = Global::getUserId();
+    return userId ? Json(*userId) : Json();
+}
+
+std::string storedPhone()
+{
+    return Global::getUserPhone().value_or(QString()).toStdString();
+}
+
+// The awaited style: a thrown HttpError is the failure; anything else is only logged.
+template <class Call>
+QCoro::Task<RequestOutcome> awaited(QString step, Call call)
+{
+    try {
+        Json data = co_await call();
+        co_return RequestOutcome{true, std::move(data), {}};
+    } catch (const HttpError& e) {
+        co_return RequestOutcome{false, nullptr, e};
+    } catch (const std::exception& e) {
+        MLog::d(kPlace, step, QString::fromUtf8(e.what()));
+    } catch (...) {
+        MLog::d(kPlace, step, QStringLiteral("unknown failure"));
+    }
+    co_return RequestOutcome{false, nullptr, HttpError(), true};
+}
+
+} // namespace
+
+QCoro::Task<RequestOutcome> queryBindInfo(Style style)
+{
+    const Json params{{"macNo", macNo().toStdString()}};
+    const QString path = QStringLiteral("EsShopMac/bindInfo");
+    if (style == Style::Awaited)
+        return awaited(QStringLiteral("queryDeviceBindShopInfo"),
+                       [params, path] { return HttpManager::instance().getAsync(path, params, QString()); });
+    return awaitRequest([params, path](auto onError, auto onSuccess) {
+        HttpManager::instance().get(onError, onSuccess, path, params);
+    });
+}
+
+QCoro::Task<RequestOutcome> queryShopsOfUser()
+{
+    const Json params{{"userName", storedPhone()}};
+    return awaited(QStringLiteral("queryShopInfoFromList"), [params] {
+        return HttpManager::instance().getAsync(QStringLiteral("EsShop/hqShopListContainHq"), params, QString());
+    });
+}
+
+QCoro::Task<RequestOutcome> queryShopList()
+{
+    const Json params{{"username", storedPhone()}, {"page", 1}, {"size", 9999}};
+    return awaitRequest([params](auto onError, auto onSuccess) {
+        HttpManager::instance().get(onError, onSuccess, QStringLiteral("EsShop/hqShopListContainHq"), params);
+    });
+}
+
+QCoro::Task<RequestOutcome> queryInvitations()
+{
+    const Json params{{"userName", storedPhone()}, {"clientType", 1}};
+    return awaitRequest([params](auto onError, auto onSuccess) {
+        HttpManager::instance().get(onError, onSuccess, QStringLiteral("/EsShopEmployee/employeeInfo"), params);
+    });
+}
+
+QCoro::Task<RequestOutcome> answerInvitation(int operation, qint64 shopId)
+{
+    const std::optional<qint64> userId = Global::getUserId();
+    const QString user = userId ? QString::number(*userId) : QStringLiteral("null");
+    // The query is part of the path here; each value is encoded so none can change it.
+    const QString path = QStringLiteral("/EsShopEmployee/updateStatus?userId=%1&shopId=%2&status=%3")
+                             .arg(HttpUrl::segment(user), HttpUrl::segment(shopId), QString::number(operation));
+    const Json body{{"shopId", shopId},
+                    {"username", storedPhone()},
+                    {"userId", userIdOrNull()},
+                    {"code", nullptr},
+                    {"status", operation == 1 ? "EMPLOYEE_STATUS_NEW" : "EMPLOYEE_STATUS_REFUSED"}};
+    return awaitRequest([path, body](auto onError, auto onSuccess) {
+        HttpManager::instance().put(onError, onSuccess, path, HttpData(body));
+    });
+}
+
+QCoro::Task<RequestOutcome> unbind(qint64 bindingId)
+{
+    const Json body{{"shopId", bindingId}, {"macNo", macNo().toStdString()}, {"status", 2}};
+    return awaitRequest([body](auto onError, auto onSuccess) {
+        HttpManager::instance().post(onError, onSuccess, QStringLiteral("EsShopMac/unbundled"), HttpData(body));
+    });
+}
+
+QCoro::Task<RequestOutcome> bind(qint64 shopId)
+{
+    const Json body{
+        {"shopId", shopId}, {"macNo", macNo().toStdString()}, {"status", 1}, {"macType", 2}, {"systemType", 2}};
+    return awaitRequest([body](auto onError, auto onSuccess) {
+        HttpManager::instance().post(onError, onSuccess, QStringLiteral("EsShopMac/bind"), HttpData(body));
+    });
+}
+
+QCoro::Task<RequestOutcome> updateCurrentShop(std::optional<qint64> shopId, Style style)
+{
+    const Json params{{"shopId", shopId ? Json(*shopId) : Json()}};
+    const QString path = QStringLiteral("updateShopId");
+    if (style == Style::Awaited)
+        return awaited(QStringLiteral("updateUserCurrentShopId"),
+                       [params, path] { return HttpManager::instance().putAsync(params, path, QString()); });
+    return awaitRequest([params, path](auto onError, auto onSuccess) {
+        HttpManager::instance().put(onError, onSuccess, path, HttpData(), params);
+    });
+}
+
+QCoro::Task<RequestOutcome> openShift(qint64 shopId, Style style)
+{
+    const Json params{{"shopId", shopId}, {"userId", userIdOrNull()}, {"macNo", macNo().toStdString()}};
+    const QString path = QStringLiteral("EsHandover/add");
+    if (style == Style::Awaited)
+        return awaited(QStringLiteral("createHandoverRecord"),
+                       [params, path] { return HttpManager::instance().postAsync(params, path); });
+    return awaitRequest([params, path](auto onError, auto onSuccess) {
+        HttpManager::instance().post(onError, onSuccess, path, HttpData(), params);
+    });
+}
+
+QCoro::Task<RequestOutcome> logout()
+{
+    return awaitRequest([](auto onError, auto onSuccess) { postLogout(onError, onSuccess); });
+}
+
+void postLogout(HttpManager::ErrorCallback onError, HttpManager::SuccessCallback onSuccess)
+{
+    HttpManager::instance().post(std::move(onError), std::move(onSuccess), QStringLiteral("logout"));
+}
+
+std::optional<BindedShopInfoModel> readBinding(const Json& data)
+{
+    if (data.is_null())
+        return std::nullopt;
+    return fromJson<BindedShopInfoModel>(data);
+}
+
+std::optional<ShopInfoModel> findShop(const Json& data, qint64 shopId)
+{
+    if (!data.is_array())
+        return std::nullopt;
+    for (const Json& item : data) {
+        std::optional<ShopInfoModel> shop = fromJson<ShopInfoModel>(item);
+        if (shop && shop->shopId && *shop->shopId == shopId)
+            return shop;
+    }
+    return std::nullopt;
+}
+
+QList<ShopInfoModel> readShopList(const Json& data)
+{
+    QList<ShopInfoModel> shops;
+    if (!data.is_array())
+        return shops;
+    for (const Json& item : data) {
+        std::optional<ShopInfoModel> shop = fromJson<ShopInfoModel>(item);
+        if (!shop)
+            continue;
+        if (!shop->shopId)
+            shop->shopId = shop->id;
+        // The head-office record itself is not a shop to work in.
+        if (shop->shopId == shop->hqId)
+            continue;
+        shops << *shop;
+    }
+    return shops;
+}
+
+QList<InvitationInfoModel> readInvitations(const Json& data)
+{
+    QList<InvitationInfoModel> invitations;
+    if (data.is_array())
+        for (const Json& item : data)
+            if (auto invitation = fromJson<InvitationInfoModel>(item))
+                invitations << *invitation;
+    return invitations;
+}
+
+} // namespace account
