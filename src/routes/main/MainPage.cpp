@@ -5,7 +5,6 @@
 #include "eventbus/Events.h"
 #include "http/HttpManager.h"
 #include "languagepack/Messages.h"
-#include "routes/account/AccountRequests.h"
 #include "routes/account/LoginPage.h"
 #include "routes/base/Navigator.h"
 #include "routes/base/ToastMan.h"
@@ -105,14 +104,21 @@ void MainPage::showPettyCashDialog()
 void MainPage::updateUserCurrentShopId()
 {
     showLoading();
-    [](QPointer<MainPage> self) -> QCoro::Task<> {
-        const RequestOutcome o = co_await account::updateCurrentShop(Global::getShopId(), account::Style::Callback);
-        if (!self)
-            co_return;
-        self->hideLoading();
-        if (!o.ok && !o.silent)
-            ToastMan::showErrorMessage(o.error, self);
-    }(this);
+    QPointer<MainPage> self(this);
+    const std::optional<qint64> shopId = Global::getShopId();
+    HttpManager::instance().put(
+        [self](const HttpError& error) {
+            if (!self)
+                return;
+            self->hideLoading();
+            ToastMan::showErrorMessage(error, self);
+        },
+        [self](const HttpManager::Json&) {
+            if (self)
+                self->hideLoading();
+        },
+        QStringLiteral("updateShopId"), HttpData(),
+        HttpManager::Json{{"shopId", shopId ? HttpManager::Json(*shopId) : HttpManager::Json()}});
 }
 
 bool MainPage::onWillPop()
