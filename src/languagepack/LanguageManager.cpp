@@ -46,6 +46,16 @@ std::optional<int> LanguageManager::getLanguageListIndexWithCache()
     return indexOfCode(code);
 }
 
+int LanguageManager::currentLanguageIndex()
+{
+    const auto& list = languageList();
+    const QLocale::Language shown = Messages::locale().language();
+    for (int i = 0; i < int(list.size()); ++i)
+        if (list[size_t(i)].locale.language() == shown)
+            return i;
+    return indexOfCode(QStringLiteral("en")).value_or(0);
+}
+
 bool LanguageManager::chooseLanguage(int index)
 {
     if (index < 0 || index >= int(languageList().size()))

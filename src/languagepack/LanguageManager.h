@@ -25,6 +25,10 @@ public:
     // Position of the stored language in languageList(); none when nothing usable is stored.
     static std::optional<int> getLanguageListIndexWithCache();
 
+    // Position in languageList() of the language the texts are shown in now: the current
+    // locale's language, else English, which the text lookup falls back to.
+    static int currentLanguageIndex();
+
     // Locale of one stored code; none for anything but "zh", "en" and "ms".
     static std::optional<QLocale> localeForCode(const QString& code);
 

@@ -119,6 +119,9 @@ QString Messages::textFor(const QLocale& locale, const QString& key)
         return *t;
     if (const QString* t = find(packNamed(fallback.section(QLatin1Char('_'), 0, 0)), key))
         return *t;
+    // The Chinese pack is the fullest: its text beats a raw key on screen.
+    if (const QString* t = find(packNamed(QStringLiteral("zh_CN")), key))
+        return *t;
     return key;
 }
 

@@ -40,7 +40,8 @@ TEST_F(MessagesTest, LookupFollowsTheFallbackChain)
         {"en_GB", "str_cancel", "cancel"},
         {"zh_CN", "str_cancel ", "str_cancel "}, // stray space: shown as written
         {"zh_CN", "str_yaoqingshouquan", "邀请授权"},
-        {"en_US", "str_yaoqingshouquan", "str_yaoqingshouquan"}, // neither pack: the key
+        {"en_US", "str_yaoqingshouquan", "Ask for authorisation"},
+        {"en_US", "str_no_such_key", "str_no_such_key"}, // no pack: the key
         {"zh_CN", "str_korvaneshouyin", "Korvane收银"},
         {"en_US", "str_korvaneshouyin", "Korvane Cashier"},
     };

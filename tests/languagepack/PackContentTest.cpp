@@ -1,5 +1,7 @@
 #include "languagepack/Messages.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -12,25 +14,11 @@
 
 namespace {
 
-// Keys that only the Chinese pack carries.
-const std::set<QString> kChineseOnly = {
-    "str_shangpingshuliang",
-    "str_maxDisscountHint",
-    "str_yaoqingshouquan",
-    "str_shouquanshibai",
-    "str_lzsxm",
-    "str_qjujue",
-    "str_ljieshou",
-    "str_ljczed",
-    "str_ljxfcs",
-    "str_take_out_order_info_get_point",
-};
-
-// Keys that other screens look up under a second name, kept in every pack as well.
+// Keys beyond the list (second names other screens look up, the expiry and unrecorded
+// hand-over texts), kept in every pack as well.
 const QStringList kExtraKeys = {
-    "str_korvaneyhzcxy",
-    "str_korvanexxfwtk",
-    "str_dinner_table_relation_desk_number_exception",
+    "str_korvaneyhzcxy", "str_korvanexxfwtk", "str_dinner_table_relation_desk_number_exception",
+    "str_dlygqqcxdl",    "str_jjbwjldfwq",
 };
 
 QStringList requiredKeys()
@@ -98,21 +86,10 @@ TEST_F(PackContentTest, EveryPackHoldsExactlyItsKeys)
     const QStringList keys = requiredKeys();
     ASSERT_EQ(keys.size(), 1068);
     for (const char* name : {"zh_CN", "en_US", "ms_MY"}) {
-        const bool chinese = QString::fromLatin1(name) == "zh_CN";
         const Messages::Pack& p = pack(name);
-        int expected = 0;
-        for (const QString& key : keys) {
-            const bool wanted = chinese || !kChineseOnly.count(key);
-            expected += wanted ? 1 : 0;
-            EXPECT_EQ(p.contains(key), wanted) << name << " " << key.toStdString();
-            if (wanted) {
-                EXPECT_FALSE(p.value(key).isEmpty()) << name << " " << key.toStdString();
-            }
-        }
-        for (const QString& key : kExtraKeys) {
+        for (const QString& key : keys + kExtraKeys)
             EXPECT_FALSE(p.value(key).isEmpty()) << name << " " << key.toStdString();
-        }
-        EXPECT_EQ(p.size(), expected + kExtraKeys.size()) << name;
+        EXPECT_EQ(p.size(), keys.size() + kExtraKeys.size()) << name;
     }
 }
 
@@ -161,8 +138,31 @@ TEST_F(PackContentTest, MalayFallsBackToEnglishThenToTheKey)
     Messages::setLocale(QLocale(QLocale::Malay, QLocale::Malaysia));
     EXPECT_EQ(Messages::text("str_cancel"), ms.value("str_cancel"));
     EXPECT_NE(ms.value("str_cancel"), en.value("str_cancel"));
-    EXPECT_EQ(Messages::text("str_shouquanshibai"), "str_shouquanshibai");
+    EXPECT_EQ(Messages::text("str_no_such_key"), "str_no_such_key");
     // Any Malay region uses the Malay pack; other languages use English.
     EXPECT_EQ(Messages::textFor(QLocale(QLocale::Malay, QLocale::Brunei), "str_cancel"), ms.value("str_cancel"));
     EXPECT_EQ(Messages::textFor(QLocale(QLocale::German, QLocale::Germany), "str_queding"), en.value("str_queding"));
+}
+
+// Every key the code names, in every pack: no screen shows a raw key in any language.
+TEST_F(PackContentTest, EveryKeyTheCodeLooksUpIsInEveryPack)
+{
+    const QRegularExpression literal(QStringLiteral("\"((?:str|app_language)_[A-Za-z0-9_]+)\""));
+    QStringList missing;
+    QDirIterator it(QStringLiteral(KORVANE_SOURCE_DIR "/src"), {"*.cpp", "*.h"}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    std::set<QString> keys;
+    while (it.hasNext()) {
+        QFile file(it.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        for (auto m = literal.globalMatch(text); m.hasNext();)
+            keys.insert(m.next().captured(1));
+    }
+    ASSERT_GT(keys.size(), 200u);
+    for (const char* name : {"zh_CN", "en_US", "ms_MY"})
+        for (const QString& key : keys)
+            if (!pack(name).contains(key))
+                missing << QString::fromLatin1(name) + QLatin1Char(' ') + key;
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(", ").toStdString();
 }

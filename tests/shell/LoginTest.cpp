@@ -56,7 +56,7 @@ TEST_F(Login, FormChecksStopBeforeAnythingIsSent)
     EXPECT_TRUE(stub.requests(QStringLiteral("login")).isEmpty());
 }
 
-TEST_F(Login, EnterInTheFieldSendsThePhoneAsTypedAndStoresNoPassword)
+TEST_F(Login, EnterInTheFieldSendsTheTrimmedPhoneAndStoresNoPassword)
 {
     stub.onJson("POST", "login", Json{{"code", 500}, {"msg", "Wrong phone number or password"}});
     open();
@@ -66,7 +66,7 @@ TEST_F(Login, EnterInTheFieldSendsThePhoneAsTypedAndStoresNoPassword)
         testutil::waitUntil([this] { return toasts.contains(QStringLiteral("Wrong phone number or password")); }));
     const auto sent = stub.requests(QStringLiteral("login"));
     ASSERT_EQ(sent.size(), 1);
-    EXPECT_EQ(sent[0].json(), (Json{{"username", "  138 "}, {"password", "pw d"}}));
+    EXPECT_EQ(sent[0].json(), (Json{{"username", "138"}, {"password", "pw d"}}));
     EXPECT_FALSE(SpUtil::getString(QStringLiteral("accessToken")).has_value());
     EXPECT_FALSE(SpUtil::getString(QStringLiteral("lastLoginUserAccount")).has_value());
     QFile prefs(SpUtil::filePath());

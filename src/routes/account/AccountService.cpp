@@ -1,5 +1,6 @@
 #include "routes/account/AccountService.h"
 
+#include "common/Global.h"
 #include "languagepack/Messages.h"
 #include "routes/account/AccountCacheService.h"
 #include "routes/common/ManagementService.h"
@@ -175,4 +176,11 @@ QCoro::Task<bool> AccountService::createHandoverRecord(AccountContext c, qint64 
     if (!o.ok && alive(c))
         stopWith(c, o, road, "str_dlyccjjjbjlsb");
     co_return o.ok;
+}
+
+void AccountService::endSession()
+{
+    // Started before the wipe, so it still carries the token; nobody waits for its answer.
+    account::postLogout();
+    Global::cleanUserCacheData();
 }

@@ -48,4 +48,8 @@ public:
     static QCoro::Task<bool> enterShop(AccountContext c, ShopInfoModel shop, qint64 shopId, Road road);
     static QCoro::Task<bool> updateUserCurrentShopId(AccountContext c, qint64 shopId, Road road);
     static QCoro::Task<bool> createHandoverRecord(AccountContext c, qint64 shopId, Road road);
+
+    // Ends a session that never reached "/main", as a logout does: the logout request goes
+    // out with the token while the back office is reachable, then the login is wiped.
+    static void endSession();
 };

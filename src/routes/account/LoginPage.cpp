@@ -46,6 +46,43 @@ QPushButton* textButton(const QColor& color)
     return b;
 }
 
+// Keeps only the characters a field can hold; an edit that leaves more than max of them
+// (a long paste, one key too many) is refused as a whole.
+TextInputFormatter keepOnly(bool (*allowed)(QChar), int max)
+{
+    return [allowed, max](const TextEditingValue& old, const TextEditingValue& next) {
+        TextEditingValue out;
+        int cursor = 0;
+        for (int i = 0; i < next.text.size(); ++i) {
+            if (!allowed(next.text[i]))
+                continue;
+            out.text += next.text[i];
+            if (i < next.selectionEnd)
+                cursor = int(out.text.size());
+        }
+        if (out.text.size() > max)
+            return old;
+        out.selectionStart = out.selectionEnd = cursor;
+        return out;
+    };
+}
+
+// Digits, with the spaces, plus and dashes people type into numbers.
+bool phoneChar(QChar c)
+{
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char(' ') || c == QLatin1Char('+')
+        || c == QLatin1Char('-');
+}
+
+// Printable characters; emoji (surrogate pairs) and control characters are not.
+bool passwordChar(QChar c)
+{
+    return c.isPrint() && !c.isSurrogate();
+}
+
+constexpr int kPhoneMax = 20;
+constexpr int kPasswordMax = 64;
+
 } // namespace
 
 LoginPage::LoginPage(QWidget* parent)
@@ -66,7 +103,7 @@ QWidget* LoginPage::buildContentWidget()
     _language->setObjectName(QString::fromUtf8("loginLanguage"));
     for (const auto& language : LanguageManager::languageList())
         _language->addItem(Messages::text(language.nameKey));
-    _language->setCurrentIndex(LanguageManager::getLanguageListIndexWithCache().value_or(0));
+    _language->setCurrentIndex(LanguageManager::currentLanguageIndex());
     connect(_language, &QComboBox::activated, this, [](int index) { LanguageManager::chooseLanguage(index); });
     SizeAdapter::bind(_language, [this] {
         _language->setFixedSize(SizeAdapter::w(200), SizeAdapter::w(56));
@@ -94,6 +131,7 @@ QWidget* LoginPage::buildContentWidget()
         o.showRemoveIcon = true;
         o.keyboardType = password ? TextInputKind::Text : TextInputKind::Phone;
         o.onSubmitted = [this](const QString&) { submitLogin(); };
+        o.inputFormatters = {password ? keepOnly(passwordChar, kPasswordMax) : keepOnly(phoneChar, kPhoneMax)};
         o.borderRadius = 10;
         return o;
     };
@@ -169,6 +207,7 @@ void LoginPage::onRefreshState()
     const auto& languages = LanguageManager::languageList();
     for (int i = 0; i < int(languages.size()) && i < _language->count(); ++i)
         _language->setItemText(i, Messages::text(languages[size_t(i)].nameKey));
+    _language->setCurrentIndex(LanguageManager::currentLanguageIndex());
     _phoneField->editor()->setPlaceholderText(Messages::text(QString::fromUtf8("str_qsrsjh")));
     _passwordField->editor()->setPlaceholderText(Messages::text(QString::fromUtf8("str_qsrmm")));
     _loginButton->setText(Messages::text(QString::fromUtf8("str_login")));
@@ -198,7 +237,8 @@ void LoginPage::submitLogin()
 {
     if (isShowLoading())
         return;
-    const QString phone = _phone->text();
+    // Spaces around a pasted number are not part of it.
+    const QString phone = _phone->text().trimmed();
     const QString password = _password->text();
     if (phone.isEmpty()) {
         ToastMan::show(Messages::text(QString::fromUtf8("str_sjhmbnwk")), this);
@@ -306,6 +346,8 @@ void LoginPage::navigation()
 
 void LoginPage::navigationShopListPage()
 {
+    // The session lives on in the shop list; coming back means logging in again.
+    _password->clear();
     if (Navigator* nav = Navigator::of(this))
         nav->push(new ShopListPage);
 }

@@ -150,7 +150,10 @@ QWidget* ShopListPage::buildContentWidget()
                               "#DCDFE6; border-radius: 6px; font-size: %1px; }")
                 .arg(SizeAdapter::w(20)));
     });
-    connect(_backButton, &QPushButton::clicked, this, [this] { popOwnNavigator(); });
+    connect(_backButton, &QPushButton::clicked, this, [this] {
+        if (Navigator* nav = Navigator::of(this))
+            nav->maybePop();
+    });
     _createButton = new QPushButton;
     _createButton->setObjectName(QString::fromUtf8("shopListCreate"));
     SizeAdapter::bind(_createButton, [this, primary] {
@@ -281,6 +284,13 @@ QWidget* ShopListPage::createInvitationShopItem(const InvitationInfoModel& invit
     foot->addWidget(accept);
     column->addLayout(foot, 1);
     return card;
+}
+
+bool ShopListPage::onWillPop()
+{
+    // No shop chosen: the login must not stay usable behind the login page.
+    AccountService::endSession();
+    return true;
 }
 
 void ShopListPage::onBuildFinish()

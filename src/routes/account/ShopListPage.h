@@ -33,6 +33,8 @@ public:
     void queryInvitationInfo();
     // 1 accepts, 3 refuses (after asking).
     void onInvitationButton(int operation, qint64 shopId);
+    // Going back ends the session, as a logout does.
+    bool onWillPop() override;
     // A tap on a shop card: asks, then binds.
     void onShopTapped(int index);
 

@@ -5,6 +5,7 @@
 #include "common/RequestParams.h"
 #include "http/HttpManager.h"
 #include "http/SortedFailure.h"
+#include "languagepack/Messages.h"
 #include "routes/base/ToastMan.h"
 #include "routes/common/PettyCashService.h"
 #include "utils/MLog.h"
@@ -35,8 +36,10 @@ QCoro::Task<> attempt(QCoro::Task<nlohmann::ordered_json> request, const QString
     loading.hideLoading();
     const SortedFailure failure = sortFailure(error);
     MLog::d(kPlace, step, error ? failure.text : QStringLiteral("ok"));
+    // An answer without text would leave an empty box on the login page.
     if (failure.request)
-        ToastMan::show(failure.request->messageText());
+        ToastMan::show(failure.request->messageText().isEmpty() ? Messages::text("str_dlygqqcxdl")
+                                                                : failure.request->messageText());
 }
 } // namespace
 
