@@ -9,6 +9,7 @@
 #include "routes/account/ShopListPage.h"
 #include "routes/main/HomePage.h"
 #include "routes/main/MainPage.h"
+#include "utils/PrefKeys.h"
 #include "widgets/input/CommonEditTextWidget.h"
 
 #include <QComboBox>
@@ -33,6 +34,15 @@ protected:
         QTest::keyClicks(page->phoneField()->editor(), phone);
         QTest::keyClicks(page->passwordField()->editor(), password);
         QTest::mouseClick(page->loginButton(), Qt::LeftButton);
+    }
+    // Logs in on an unbound terminal and waits until the shop list has settled.
+    ShopListPage* reachShopList()
+    {
+        openLogin();
+        logIn(QStringLiteral("13800138000"), QStringLiteral("secret"));
+        ShopListPage* shops = nullptr;
+        const bool shown = testutil::waitUntil([&] { return (shops = topAs<ShopListPage>()) && shops->isResumed(); });
+        return shown && testutil::waitUntil([this] { return !slot()->isBlocking(); }) ? shops : nullptr;
     }
     QString text(const char* key) const { return Messages::text(QString::fromLatin1(key)); }
 
@@ -101,9 +111,9 @@ TEST_F(NewCashier, LanguageMenuShowsTheLanguageInUse)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
         if (c.stored)
-            SpUtil::putString(QString::fromLatin1(LanguageManager::kPreferenceKey), QString::fromLatin1(c.stored));
+            SpUtil::putString(PrefKeys::appSettingLanguage, QString::fromLatin1(c.stored));
         else
-            SpUtil::remove(QString::fromLatin1(LanguageManager::kPreferenceKey));
+            SpUtil::remove(PrefKeys::appSettingLanguage);
         Messages::setLocale(c.locale);
         openLogin();
         EXPECT_EQ(page->languageBox()->currentIndex(), c.index);
@@ -117,16 +127,13 @@ TEST_F(NewCashier, LanguageMenuShowsTheLanguageInUse)
     LanguageManager::chooseLanguage(2);
     EXPECT_EQ(page->languageBox()->currentIndex(), 2);
     EXPECT_EQ(page->loginButton()->text(), Messages::textFor(QLocale(QLocale::Malay, QLocale::Malaysia), "str_login"));
-    SpUtil::remove(QString::fromLatin1(LanguageManager::kPreferenceKey));
+    SpUtil::remove(PrefKeys::appSettingLanguage);
 }
 
 TEST_F(NewCashier, BackingOutOfTheShopListEndsTheSession)
 {
-    openLogin();
-    logIn(QStringLiteral("13800138000"), QStringLiteral("secret"));
-    ShopListPage* shops = nullptr;
-    ASSERT_TRUE(testutil::waitUntil([&] { return (shops = topAs<ShopListPage>()) != nullptr && shops->isResumed(); }));
-    ASSERT_TRUE(testutil::waitUntil([this] { return !slot()->isBlocking(); }));
+    ShopListPage* shops = reachShopList();
+    ASSERT_NE(shops, nullptr);
     stub.clear();
     QTest::mouseClick(shops->findChild<QPushButton*>(QStringLiteral("shopListBack")), Qt::LeftButton);
 
@@ -142,11 +149,8 @@ TEST_F(NewCashier, BackingOutOfTheShopListEndsTheSession)
 
 TEST_F(NewCashier, BackingOutWithTheBackOfficeDownStillEndsTheSession)
 {
-    openLogin();
-    logIn(QStringLiteral("13800138000"), QStringLiteral("secret"));
-    ShopListPage* shops = nullptr;
-    ASSERT_TRUE(testutil::waitUntil([&] { return (shops = topAs<ShopListPage>()) != nullptr && shops->isResumed(); }));
-    ASSERT_TRUE(testutil::waitUntil([this] { return !slot()->isBlocking(); }));
+    ShopListPage* shops = reachShopList();
+    ASSERT_NE(shops, nullptr);
     stub.stop();
     nav()->maybePop();
     ASSERT_TRUE(testutil::waitUntil([this] { return topPage() == page; }));

@@ -1,6 +1,7 @@
 #include "routes/account/AccountRequests.h"
 
 #include "common/Global.h"
+#include "common/RequestParams.h"
 #include "http/HttpUrl.h"
 #include "utils/MLog.h"
 
@@ -10,15 +11,15 @@ namespace {
 
 const QString kPlace = QStringLiteral("AccountRequests");
 
-QString macNo()
-{
-    return Global::getDeviceIdWithBase64Encode();
-}
-
 Json userIdOrNull()
 {
     const std::optional<qint64> userId = Global::getUserId();
     return userId ? Json(*userId) : Json();
+}
+
+Json currentShopParams(std::optional<qint64> shopId)
+{
+    return Json{{"shopId", shopId ? Json(*shopId) : Json()}};
 }
 
 std::string storedPhone()
@@ -47,7 +48,7 @@ QCoro::Task<RequestOutcome> awaited(QString step, Call call)
 
 QCoro::Task<RequestOutcome> queryBindInfo(Style style)
 {
-    const Json params{{"macNo", macNo().toStdString()}};
+    const Json params{{"macNo", requestparams::macNo()}};
     const QString path = QStringLiteral("EsShopMac/bindInfo");
     if (style == Style::Awaited)
         return awaited(QStringLiteral("queryDeviceBindShopInfo"),
@@ -100,7 +101,7 @@ QCoro::Task<RequestOutcome> answerInvitation(int operation, qint64 shopId)
 
 QCoro::Task<RequestOutcome> unbind(qint64 bindingId)
 {
-    const Json body{{"shopId", bindingId}, {"macNo", macNo().toStdString()}, {"status", 2}};
+    const Json body{{"shopId", bindingId}, {"macNo", requestparams::macNo()}, {"status", 2}};
     return awaitRequest([body](auto onError, auto onSuccess) {
         HttpManager::instance().post(onError, onSuccess, QStringLiteral("EsShopMac/unbundled"), HttpData(body));
     });
@@ -109,7 +110,7 @@ QCoro::Task<RequestOutcome> unbind(qint64 bindingId)
 QCoro::Task<RequestOutcome> bind(qint64 shopId)
 {
     const Json body{
-        {"shopId", shopId}, {"macNo", macNo().toStdString()}, {"status", 1}, {"macType", 2}, {"systemType", 2}};
+        {"shopId", shopId}, {"macNo", requestparams::macNo()}, {"status", 1}, {"macType", 2}, {"systemType", 2}};
     return awaitRequest([body](auto onError, auto onSuccess) {
         HttpManager::instance().post(onError, onSuccess, QStringLiteral("EsShopMac/bind"), HttpData(body));
     });
@@ -117,19 +118,25 @@ QCoro::Task<RequestOutcome> bind(qint64 shopId)
 
 QCoro::Task<RequestOutcome> updateCurrentShop(std::optional<qint64> shopId, Style style)
 {
-    const Json params{{"shopId", shopId ? Json(*shopId) : Json()}};
-    const QString path = QStringLiteral("updateShopId");
-    if (style == Style::Awaited)
-        return awaited(QStringLiteral("updateUserCurrentShopId"),
-                       [params, path] { return HttpManager::instance().putAsync(params, path, QString()); });
-    return awaitRequest([params, path](auto onError, auto onSuccess) {
-        HttpManager::instance().put(onError, onSuccess, path, HttpData(), params);
-    });
+    if (style == Style::Awaited) {
+        const Json params = currentShopParams(shopId);
+        return awaited(QStringLiteral("updateUserCurrentShopId"), [params] {
+            return HttpManager::instance().putAsync(params, QStringLiteral("updateShopId"), QString());
+        });
+    }
+    return awaitRequest([shopId](auto onError, auto onSuccess) { putCurrentShop(shopId, onError, onSuccess); });
+}
+
+void putCurrentShop(std::optional<qint64> shopId, HttpManager::ErrorCallback onError,
+                    HttpManager::SuccessCallback onSuccess)
+{
+    HttpManager::instance().put(std::move(onError), std::move(onSuccess), QStringLiteral("updateShopId"), HttpData(),
+                                currentShopParams(shopId));
 }
 
 QCoro::Task<RequestOutcome> openShift(qint64 shopId, Style style)
 {
-    const Json params{{"shopId", shopId}, {"userId", userIdOrNull()}, {"macNo", macNo().toStdString()}};
+    const Json params = requestparams::shopUserDevice(shopId);
     const QString path = QStringLiteral("EsHandover/add");
     if (style == Style::Awaited)
         return awaited(QStringLiteral("createHandoverRecord"),

@@ -35,6 +35,8 @@ QCoro::Task<RequestOutcome> unbind(qint64 bindingId);
 QCoro::Task<RequestOutcome> bind(qint64 shopId);
 // PUT "updateShopId", {"shopId"} in the query (null when there is none).
 QCoro::Task<RequestOutcome> updateCurrentShop(std::optional<qint64> shopId, Style style);
+void putCurrentShop(std::optional<qint64> shopId, HttpManager::ErrorCallback onError,
+                    HttpManager::SuccessCallback onSuccess);
 // POST "EsHandover/add", {"shopId", "userId", "macNo"} in the query.
 QCoro::Task<RequestOutcome> openShift(qint64 shopId, Style style);
 // POST "logout", awaited or with callbacks (none: nobody waits for the answer).

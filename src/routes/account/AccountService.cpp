@@ -3,6 +3,8 @@
 #include "common/Global.h"
 #include "languagepack/Messages.h"
 #include "routes/account/AccountCacheService.h"
+#include "routes/base/BaseWidget.h"
+#include "routes/base/ToastMan.h"
 #include "routes/common/ManagementService.h"
 
 namespace {
@@ -39,6 +41,19 @@ void stopWith(const AccountContext& c, const RequestOutcome& o, AccountService::
     toastFailure(c, o);
     if (road == AccountService::Road::Login)
         toast(c, Messages::text(QString::fromLatin1(loginKey)));
+}
+
+// After a step of the shop list's binding: true to go on; a failure takes the overlay down
+// and is shown.
+bool carriesOn(const AccountContext& c, const RequestOutcome& o)
+{
+    if (!alive(c))
+        return false;
+    if (!o.ok) {
+        c.loading.hideLoading();
+        toastFailure(c, o);
+    }
+    return o.ok;
 }
 
 void toShopList(const AccountContext& c)
@@ -109,8 +124,7 @@ QCoro::Task<bool> AccountService::bindAndEnter(AccountContext c, ShopInfoModel s
         // Bound to no shop: no word about it, straight to the binding.
         bound = co_await bindDeviceWithShop(c, shopId);
     } else {
-        c.loading.hideLoading();
-        toastFailure(c, binding);
+        carriesOn(c, binding);
         co_return false;
     }
     if (!bound || !alive(c))
@@ -121,27 +135,15 @@ QCoro::Task<bool> AccountService::bindAndEnter(AccountContext c, ShopInfoModel s
 QCoro::Task<bool> AccountService::unbindDeviceWithShop(AccountContext c, qint64 bindingId, qint64 shopId)
 {
     const RequestOutcome o = co_await account::unbind(bindingId);
-    if (!alive(c))
+    if (!carriesOn(c, o))
         co_return false;
-    if (!o.ok) {
-        c.loading.hideLoading();
-        toastFailure(c, o);
-        co_return false;
-    }
     co_return co_await bindDeviceWithShop(c, shopId);
 }
 
 QCoro::Task<bool> AccountService::bindDeviceWithShop(AccountContext c, qint64 shopId)
 {
     const RequestOutcome o = co_await account::bind(shopId);
-    if (!alive(c))
-        co_return false;
-    if (!o.ok) {
-        c.loading.hideLoading();
-        toastFailure(c, o);
-        co_return false;
-    }
-    co_return true;
+    co_return carriesOn(c, o);
 }
 
 QCoro::Task<bool> AccountService::enterShop(AccountContext c, ShopInfoModel shop, qint64 shopId, Road road)
@@ -176,6 +178,16 @@ QCoro::Task<bool> AccountService::createHandoverRecord(AccountContext c, qint64 
     if (!o.ok && alive(c))
         stopWith(c, o, road, "str_dlyccjjjbjlsb");
     co_return o.ok;
+}
+
+AccountContext AccountService::contextOf(BaseWidget* page)
+{
+    QPointer<BaseWidget> self(page);
+    AccountContext c;
+    c.loading = page->loadingProxy();
+    c.toast = [self](const QString& text) { ToastMan::show(text, self); };
+    c.alive = [self] { return !self.isNull(); };
+    return c;
 }
 
 void AccountService::endSession()

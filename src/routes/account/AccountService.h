@@ -10,6 +10,8 @@
 
 #include <QCoroTask>
 
+class BaseWidget;
+
 #include <functional>
 #include <optional>
 
@@ -48,6 +50,9 @@ public:
     static QCoro::Task<bool> enterShop(AccountContext c, ShopInfoModel shop, qint64 shopId, Road road);
     static QCoro::Task<bool> updateUserCurrentShopId(AccountContext c, qint64 shopId, Road road);
     static QCoro::Task<bool> createHandoverRecord(AccountContext c, qint64 shopId, Road road);
+
+    // The overlay, toasts and lifetime of a page; the page adds where it goes next.
+    static AccountContext contextOf(BaseWidget* page);
 
     // Ends a session that never reached "/main", as a logout does: the logout request goes
     // out with the token while the back office is reachable, then the login is wiped.

@@ -1,5 +1,6 @@
 #include "routes/account/LoginPage.h"
 
+#include "common/DetachedTask.h"
 #include "http/HttpManager.h"
 #include "languagepack/LanguageManager.h"
 #include "languagepack/Messages.h"
@@ -8,10 +9,13 @@
 #include "routes/account/AccountService.h"
 #include "routes/account/ShopListPage.h"
 #include "routes/base/Navigator.h"
+#include "routes/base/PageFailure.h"
 #include "routes/base/ToastMan.h"
 #include "utils/KeyboardUtil.h"
+#include "utils/PrefKeys.h"
 #include "utils/SpUtil.h"
 #include "widgets/SizeAdapter.h"
+#include "widgets/Theme.h"
 #include "widgets/input/CommonEditTextWidget.h"
 #include "widgets/input/FocusNode.h"
 #include "widgets/input/TextEditingController.h"
@@ -27,8 +31,6 @@ namespace {
 
 using Json = HttpManager::Json;
 
-constexpr QRgb kPrimary = 0xFF6C7DFF;
-
 QPushButton* textButton(const QColor& color)
 {
     auto* b = new QPushButton;
@@ -37,11 +39,10 @@ QPushButton* textButton(const QColor& color)
     // The size goes in the style sheet too: a font set beside a style sheet is measured with
     // the old size, which clipped longer texts.
     SizeAdapter::bind(b, [b, color] {
-        b->setStyleSheet(
-            QString::fromUtf8("QPushButton { border: none; background: transparent; padding: 0; color: %1; "
-                              "font-size: %2px; }")
-                .arg(color.name())
-                .arg(SizeAdapter::w(22)));
+        b->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; padding: 0; color: %1; "
+                                        "font-size: %2px; }")
+                             .arg(color.name())
+                             .arg(SizeAdapter::w(22)));
     });
     return b;
 }
@@ -97,10 +98,28 @@ QWidget* LoginPage::buildContentWidget()
     auto* root = new QWidget;
     auto* grid = new QGridLayout(root);
     grid->setContentsMargins(0, 0, 0, 0);
+    grid->addLayout(buildLanguageRow(root), 0, 0, Qt::AlignTop);
 
-    // Language choice, top right.
+    // The centred column.
+    auto* column = new QWidget;
+    column->setObjectName(QStringLiteral("loginColumn"));
+    SizeAdapter::bind(column, [column] { column->setFixedWidth(SizeAdapter::w(480)); });
+    auto* col = new QVBoxLayout(column);
+    col->setContentsMargins(0, 0, 0, 0);
+    buildFields(col);
+    col->addWidget(buildLoginButton());
+    col->addSpacing(SizeAdapter::h(40));
+    col->addLayout(buildLinks());
+
+    grid->addWidget(column, 0, 0, Qt::AlignCenter);
+    onRefreshState();
+    return root;
+}
+
+QLayout* LoginPage::buildLanguageRow(QWidget* root)
+{
     _language = new QComboBox;
-    _language->setObjectName(QString::fromUtf8("loginLanguage"));
+    _language->setObjectName(QStringLiteral("loginLanguage"));
     for (const auto& language : LanguageManager::languageList())
         _language->addItem(Messages::text(language.nameKey));
     _language->setCurrentIndex(LanguageManager::currentLanguageIndex());
@@ -115,18 +134,14 @@ QWidget* LoginPage::buildContentWidget()
     top->addStretch(1);
     top->addWidget(_language);
     SizeAdapter::bind(root, [top] { top->setContentsMargins(0, SizeAdapter::h(30), SizeAdapter::w(50), 0); });
-    grid->addLayout(top, 0, 0, Qt::AlignTop);
+    return top;
+}
 
-    // The centred column.
-    auto* column = new QWidget;
-    column->setObjectName(QString::fromUtf8("loginColumn"));
-    SizeAdapter::bind(column, [column] { column->setFixedWidth(SizeAdapter::w(480)); });
-    auto* col = new QVBoxLayout(column);
-    col->setContentsMargins(0, 0, 0, 0);
-
+void LoginPage::buildFields(QVBoxLayout* col)
+{
     auto fieldOptions = [this](bool password) {
         CommonEditTextWidgetOptions o;
-        o.hintText = Messages::text(password ? QString::fromUtf8("str_qsrmm") : QString::fromUtf8("str_qsrsjh"));
+        o.hintText = password ? Messages::text("str_qsrmm") : Messages::text("str_qsrsjh");
         o.isPassword = password;
         o.showRemoveIcon = true;
         o.keyboardType = password ? TextInputKind::Text : TextInputKind::Phone;
@@ -142,39 +157,44 @@ QWidget* LoginPage::buildContentWidget()
     // The fields own their focus nodes, so the nodes outlive nothing that uses them.
     _phoneFocus = _phoneField->focusNode();
     _passwordFocus = _passwordField->focusNode();
-    _phoneField->setObjectName(QString::fromUtf8("loginPhone"));
-    _passwordField->setObjectName(QString::fromUtf8("loginPassword"));
+    _phoneField->setObjectName(QStringLiteral("loginPhone"));
+    _passwordField->setObjectName(QStringLiteral("loginPassword"));
     col->addWidget(_phoneField);
     col->addSpacing(SizeAdapter::h(25));
     col->addWidget(_passwordField);
     col->addSpacing(SizeAdapter::h(25));
+}
 
+QPushButton* LoginPage::buildLoginButton()
+{
     _loginButton = new QPushButton;
-    _loginButton->setObjectName(QString::fromUtf8("loginButton"));
+    _loginButton->setObjectName(QStringLiteral("loginButton"));
     _loginButton->setCursor(Qt::PointingHandCursor);
     SizeAdapter::bind(_loginButton, [this] {
         _loginButton->setFixedHeight(SizeAdapter::w(72));
         _loginButton->setStyleSheet(
-            QString::fromUtf8("QPushButton { background: %1; color: white; border: none; border-radius: %2px; "
-                              "font-size: %3px; } QPushButton:pressed { background: %4; }")
-                .arg(QColor(kPrimary).name())
+            QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: %2px; "
+                           "font-size: %3px; } QPushButton:pressed { background: %4; }")
+                .arg(Theme::css(Theme::primary))
                 .arg(SizeAdapter::w(10))
                 .arg(SizeAdapter::w(28))
-                .arg(QColor(kPrimary).darker(120).name()));
+                .arg(QColor(Theme::primary).darker(120).name()));
     });
     connect(_loginButton, &QPushButton::clicked, this, [this] {
         KeyboardUtil::hide();
         submitLogin();
     });
-    col->addWidget(_loginButton);
-    col->addSpacing(SizeAdapter::h(40));
+    return _loginButton;
+}
 
+QLayout* LoginPage::buildLinks()
+{
     // Indents of 70 and a gap of 112 that give way before a longer text is cut.
     auto* links = new QHBoxLayout;
     links->setContentsMargins(0, 0, 0, 0);
     links->setSpacing(0);
     _forgetButton = textButton(QColor(0xFF606266));
-    _registerButton = textButton(QColor(kPrimary));
+    _registerButton = textButton(QColor(Theme::primary));
     for (QPushButton* b : {_forgetButton, _registerButton})
         b->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     links->addSpacerItem(new QSpacerItem(SizeAdapter::w(70), 0, QSizePolicy::Maximum));
@@ -182,7 +202,6 @@ QWidget* LoginPage::buildContentWidget()
     links->addSpacerItem(new QSpacerItem(SizeAdapter::w(112), 0, QSizePolicy::Expanding));
     links->addWidget(_registerButton);
     links->addSpacerItem(new QSpacerItem(SizeAdapter::w(70), 0, QSizePolicy::Maximum));
-    col->addLayout(links);
     auto openPending = [this](const QString& key) {
         _phoneFocus->unfocus();
         _passwordFocus->unfocus();
@@ -190,13 +209,10 @@ QWidget* LoginPage::buildContentWidget()
             nav->push(new AccountPendingPage(key));
     };
     connect(_forgetButton, &QPushButton::clicked, this,
-            [openPending] { openPending(QString::fromUtf8("str_wangjimima")); });
+            [openPending] { openPending(QStringLiteral("str_wangjimima")); });
     connect(_registerButton, &QPushButton::clicked, this,
-            [openPending] { openPending(QString::fromUtf8("str_lijizhuce")); });
-
-    grid->addWidget(column, 0, 0, Qt::AlignCenter);
-    onRefreshState();
-    return root;
+            [openPending] { openPending(QStringLiteral("str_lijizhuce")); });
+    return links;
 }
 
 void LoginPage::onRefreshState()
@@ -208,17 +224,17 @@ void LoginPage::onRefreshState()
     for (int i = 0; i < int(languages.size()) && i < _language->count(); ++i)
         _language->setItemText(i, Messages::text(languages[size_t(i)].nameKey));
     _language->setCurrentIndex(LanguageManager::currentLanguageIndex());
-    _phoneField->editor()->setPlaceholderText(Messages::text(QString::fromUtf8("str_qsrsjh")));
-    _passwordField->editor()->setPlaceholderText(Messages::text(QString::fromUtf8("str_qsrmm")));
-    _loginButton->setText(Messages::text(QString::fromUtf8("str_login")));
-    _forgetButton->setText(Messages::text(QString::fromUtf8("str_wangjimima")));
-    _registerButton->setText(Messages::text(QString::fromUtf8("str_lijizhuce")));
+    _phoneField->editor()->setPlaceholderText(Messages::text("str_qsrsjh"));
+    _passwordField->editor()->setPlaceholderText(Messages::text("str_qsrmm"));
+    _loginButton->setText(Messages::text("str_login"));
+    _forgetButton->setText(Messages::text("str_wangjimima"));
+    _registerButton->setText(Messages::text("str_lijizhuce"));
 }
 
 void LoginPage::onBuildFinish()
 {
     BaseNoTitlePage::onBuildFinish();
-    const QString last = SpUtil::getString(QString::fromUtf8("lastLoginUserAccount")).value_or(QString());
+    const QString last = SpUtil::getString(PrefKeys::lastLoginUserAccount).value_or(QString());
     if (!last.isEmpty()) {
         _phone->setText(last);
         _passwordFocus->requestFocus();
@@ -241,22 +257,17 @@ void LoginPage::submitLogin()
     const QString phone = _phone->text().trimmed();
     const QString password = _password->text();
     if (phone.isEmpty()) {
-        ToastMan::show(Messages::text(QString::fromUtf8("str_sjhmbnwk")), this);
+        ToastMan::show(Messages::text("str_sjhmbnwk"), this);
         return;
     }
     if (password.isEmpty()) {
-        ToastMan::show(Messages::text(QString::fromUtf8("str_mmbnwk")), this);
+        ToastMan::show(Messages::text("str_mmbnwk"), this);
         return;
     }
     showLoading();
     QPointer<LoginPage> self(this);
     HttpManager::instance().post(
-        [self](const HttpError& error) {
-            if (!self)
-                return;
-            self->hideLoading();
-            ToastMan::showErrorMessage(error, self);
-        },
+        pageFailure(this),
         [self, phone](const Json& data) {
             if (!self)
                 return;
@@ -268,36 +279,33 @@ void LoginPage::submitLogin()
                 user = &data["userInfo"]["user"];
             std::optional<LoginModel> model = user ? fromJson<LoginModel>(*user) : std::nullopt;
             if (!model || !data.contains("token") || !data["token"].is_string()) {
-                ToastMan::show(Messages::text(QString::fromUtf8("str_qingqiushibai")), self);
+                ToastMan::show(Messages::text("str_qingqiushibai"), self);
                 return;
             }
             self->saveUserInfo(*model, phone, QString::fromStdString(data["token"].get<std::string>()));
-            SpUtil::putBool(QString::fromUtf8("pettyCashSubmitStatus"), false);
-            self->doAfterLoginSuccess();
+            SpUtil::putBool(PrefKeys::pettyCashSubmitStatus, false);
+            startDetached(self->doAfterLoginSuccess(), self, QStringLiteral("doAfterLoginSuccess"));
         },
-        QString::fromUtf8("login"), Json{{"username", phone.toStdString()}, {"password", password.toStdString()}});
+        QStringLiteral("login"), Json{{"username", phone.toStdString()}, {"password", password.toStdString()}});
 }
 
 void LoginPage::saveUserInfo(const LoginModel& user, const QString& phone, const QString& token)
 {
-    SpUtil::putString(QString::fromUtf8("lastLoginUserAccount"), phone);
-    SpUtil::putString(QString::fromUtf8("account"), phone);
-    SpUtil::putInt(QString::fromUtf8("userId"), user.userId);
-    SpUtil::putString(QString::fromUtf8("userName"), user.userName);
-    SpUtil::putString(QString::fromUtf8("userPhone"), user.phonenumber);
-    SpUtil::putString(QString::fromUtf8("userHeaderImageUrl"), user.headImageUrl);
-    SpUtil::putString(QString::fromUtf8("accessToken"), token);
-    SpUtil::putString(QString::fromUtf8("userLoginInfo"), QString::fromStdString(toJson(user).dump()));
+    SpUtil::putString(PrefKeys::lastLoginUserAccount, phone);
+    SpUtil::putString(PrefKeys::account, phone);
+    SpUtil::putInt(PrefKeys::userId, user.userId);
+    SpUtil::putString(PrefKeys::userName, user.userName);
+    SpUtil::putString(PrefKeys::userPhone, user.phonenumber);
+    SpUtil::putString(PrefKeys::userHeaderImageUrl, user.headImageUrl);
+    SpUtil::putString(PrefKeys::accessToken, token);
+    SpUtil::putString(PrefKeys::userLoginInfo, QString::fromStdString(toJson(user).dump()));
     HttpManager::instance().setCookies();
 }
 
 AccountContext LoginPage::accountContext()
 {
     QPointer<LoginPage> self(this);
-    AccountContext c;
-    c.loading = loadingProxy();
-    c.toast = [self](const QString& text) { ToastMan::show(text, self); };
-    c.alive = [self] { return !self.isNull(); };
+    AccountContext c = AccountService::contextOf(this);
     c.toShopList = [self] {
         if (self)
             self->navigationShopListPage();

@@ -14,8 +14,10 @@
 class CommonEditTextWidget;
 class FocusNode;
 class QComboBox;
+class QLayout;
 class QPushButton;
 class TextEditingController;
+class QVBoxLayout;
 
 class LoginPage : public BaseNoTitlePage {
     Q_OBJECT
@@ -38,6 +40,10 @@ protected:
     void onRefreshState() override;
 
 private:
+    QLayout* buildLanguageRow(QWidget* root);
+    void buildFields(QVBoxLayout* column);
+    QPushButton* buildLoginButton();
+    QLayout* buildLinks();
     void saveUserInfo(const LoginModel& user, const QString& phone, const QString& token);
     AccountContext accountContext();
     QCoro::Task<> doAfterLoginSuccess();

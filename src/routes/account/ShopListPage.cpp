@@ -1,14 +1,16 @@
 #include "routes/account/ShopListPage.h"
 
+#include "common/DetachedTask.h"
 #include "languagepack/Messages.h"
 #include "routes/account/AccountCacheService.h"
 #include "routes/account/AccountPendingPage.h"
 #include "routes/account/AccountService.h"
 #include "routes/base/Navigator.h"
+#include "routes/base/PageFailure.h"
 #include "routes/base/ToastMan.h"
 #include "routes/base/dialog/CommonDialogHandler.h"
-#include "routes/base/dialog/ShowAlertDialog.h"
 #include "widgets/SizeAdapter.h"
+#include "widgets/Theme.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -26,7 +28,7 @@ class ShopCard : public QFrame {
 public:
     explicit ShopCard(std::function<void()> onTap) : _onTap(std::move(onTap))
     {
-        setObjectName(QString::fromUtf8("shopCard"));
+        setObjectName(QStringLiteral("shopCard"));
         setPressed(false);
         SizeAdapter::bind(this, [this] { setFixedSize(SizeAdapter::w(400), SizeAdapter::w(400 / 2.2)); });
     }
@@ -48,8 +50,8 @@ private:
     void setPressed(bool pressed)
     {
         setStyleSheet(
-            QString::fromUtf8("QFrame#shopCard { background: %1; border: 1px solid #DCDFE6; border-radius: 6px; }")
-                .arg(pressed ? QString::fromUtf8("#E3F2FD") : QString::fromUtf8("white")));
+            QStringLiteral("QFrame#shopCard { background: %1; border: 1px solid #DCDFE6; border-radius: 6px; }")
+                .arg(pressed ? QStringLiteral("#E3F2FD") : QStringLiteral("white")));
     }
     std::function<void()> _onTap;
 };
@@ -57,7 +59,7 @@ private:
 QLabel* label(const QString& text, double size, const QColor& color, bool bold = false)
 {
     auto* l = new QLabel(text);
-    l->setStyleSheet(QString::fromUtf8("color: %1; background: transparent; border: none;").arg(color.name()));
+    l->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;").arg(color.name()));
     SizeAdapter::bind(l, [l, size, bold] {
         QFont f = l->font();
         f.setPixelSize(SizeAdapter::w(size));
@@ -73,10 +75,10 @@ QPushButton* pill(const QString& text, bool filled, const QColor& primary)
     b->setCursor(Qt::PointingHandCursor);
     SizeAdapter::bind(b, [b, filled, primary] {
         b->setFixedSize(SizeAdapter::w(96), SizeAdapter::w(40));
-        b->setStyleSheet(QString::fromUtf8("QPushButton { background: %1; color: %2; border: 1px solid %3; "
-                                           "border-radius: %4px; font-size: %5px; }")
-                             .arg(filled ? primary.name() : QString::fromUtf8("white"))
-                             .arg(filled ? QString::fromUtf8("white") : primary.name())
+        b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; "
+                                        "border-radius: %4px; font-size: %5px; }")
+                             .arg(filled ? primary.name() : QStringLiteral("white"))
+                             .arg(filled ? QStringLiteral("white") : primary.name())
                              .arg(primary.name())
                              .arg(SizeAdapter::w(20))
                              .arg(SizeAdapter::w(18)));
@@ -88,14 +90,15 @@ QPushButton* pill(const QString& text, bool filled, const QColor& primary)
 QWidget* cardHead(const QString& name, const QString& second)
 {
     auto* head = new QWidget;
-    head->setStyleSheet(QString::fromUtf8("background: transparent; border: none;"));
+    head->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
     auto* row = new QHBoxLayout(head);
     auto* logo = label(name.left(1), 32, Qt::white, true);
     logo->setAlignment(Qt::AlignCenter);
     SizeAdapter::bind(logo, [logo] {
         logo->setFixedSize(SizeAdapter::w(80), SizeAdapter::w(80));
-        logo->setStyleSheet(
-            QString::fromUtf8("color: white; background: #6C7DFF; border-radius: %1px;").arg(SizeAdapter::w(40)));
+        logo->setStyleSheet(QStringLiteral("color: white; background: %1; border-radius: %2px;")
+                                .arg(Theme::css(Theme::primary))
+                                .arg(SizeAdapter::w(40)));
     });
     row->addWidget(logo);
     auto* texts = new QVBoxLayout;
@@ -110,7 +113,7 @@ QFrame* divider()
 {
     auto* line = new QFrame;
     line->setFixedHeight(1);
-    line->setStyleSheet(QString::fromUtf8("background: #EBEEF5; border: none;"));
+    line->setStyleSheet(QStringLiteral("background: #EBEEF5; border: none;"));
     return line;
 }
 
@@ -129,12 +132,22 @@ ShopListPage::ShopListPage(QWidget* parent) : BaseNoTitlePage(parent) { }
 
 QWidget* ShopListPage::buildContentWidget()
 {
-    const QColor primary(0xFF6C7DFF);
     auto* root = new QWidget;
     auto* column = new QVBoxLayout(root);
     column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(buildTitleRow());
 
-    // Title row.
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(buildBody());
+    column->addWidget(scroll, 1);
+    redraw();
+    return root;
+}
+
+QWidget* ShopListPage::buildTitleRow()
+{
     auto* title = new QWidget;
     auto* titleRow = new QHBoxLayout(title);
     SizeAdapter::bind(title, [title, titleRow] {
@@ -142,49 +155,48 @@ QWidget* ShopListPage::buildContentWidget()
         titleRow->setContentsMargins(SizeAdapter::w(80), 0, SizeAdapter::w(80), 0);
     });
     _backButton = new QPushButton;
-    _backButton->setObjectName(QString::fromUtf8("shopListBack"));
+    _backButton->setObjectName(QStringLiteral("shopListBack"));
     SizeAdapter::bind(_backButton, [this] {
         _backButton->setFixedSize(SizeAdapter::w(110), SizeAdapter::w(48));
-        _backButton->setStyleSheet(
-            QString::fromUtf8("QPushButton { background: white; color: #303133; border: 1px solid "
-                              "#DCDFE6; border-radius: 6px; font-size: %1px; }")
-                .arg(SizeAdapter::w(20)));
+        _backButton->setStyleSheet(QStringLiteral("QPushButton { background: white; color: #303133; border: 1px solid "
+                                                  "#DCDFE6; border-radius: 6px; font-size: %1px; }")
+                                       .arg(SizeAdapter::w(20)));
     });
     connect(_backButton, &QPushButton::clicked, this, [this] {
         if (Navigator* nav = Navigator::of(this))
             nav->maybePop();
     });
     _createButton = new QPushButton;
-    _createButton->setObjectName(QString::fromUtf8("shopListCreate"));
-    SizeAdapter::bind(_createButton, [this, primary] {
+    _createButton->setObjectName(QStringLiteral("shopListCreate"));
+    SizeAdapter::bind(_createButton, [this] {
         _createButton->setFixedSize(SizeAdapter::w(140), SizeAdapter::w(48));
-        _createButton->setStyleSheet(
-            QString::fromUtf8("QPushButton { background: white; color: %1; border: 1px solid %1; "
-                              "border-radius: 6px; font-size: %2px; }")
-                .arg(primary.name())
-                .arg(SizeAdapter::w(20)));
+        _createButton->setStyleSheet(QStringLiteral("QPushButton { background: white; color: %1; border: 1px solid %1; "
+                                                    "border-radius: 6px; font-size: %2px; }")
+                                         .arg(Theme::css(Theme::primary))
+                                         .arg(SizeAdapter::w(20)));
     });
-    connect(_createButton, &QPushButton::clicked, this, [this] {
-        Navigator* nav = Navigator::of(this);
-        if (!nav)
-            return;
-        QPointer<ShopListPage> self(this);
-        auto wait = [](QPointer<ShopListPage> self, Navigator* nav) -> QCoro::Task<> {
-            const QVariant result
-                = co_await nav->pushForResult(new AccountPendingPage(QString::fromUtf8("str_kaidian")));
-            if (self && result.isValid() && !result.isNull())
-                self->queryShopList();
-        };
-        wait(self, nav);
-    });
+    connect(_createButton, &QPushButton::clicked, this, [this] { openCreateShop(); });
     titleRow->addWidget(_backButton);
     titleRow->addStretch(1);
     titleRow->addWidget(_createButton);
-    column->addWidget(title);
+    return title;
+}
 
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+void ShopListPage::openCreateShop()
+{
+    Navigator* nav = Navigator::of(this);
+    if (!nav)
+        return;
+    auto wait = [](QPointer<ShopListPage> self, Navigator* nav) -> QCoro::Task<> {
+        const QVariant result = co_await nav->pushForResult(new AccountPendingPage(QStringLiteral("str_kaidian")));
+        if (self && result.isValid() && !result.isNull())
+            self->queryShopList();
+    };
+    startDetached(wait(this, nav), this, QStringLiteral("openCreateShop"));
+}
+
+QWidget* ShopListPage::buildBody()
+{
     auto* body = new QWidget;
     auto* bodyColumn = new QVBoxLayout(body);
     SizeAdapter::bind(body, [bodyColumn] {
@@ -209,10 +221,7 @@ QWidget* ShopListPage::buildContentWidget()
     _shopGrid->setSpacing(10);
     bodyColumn->addLayout(_shopGrid);
     bodyColumn->addStretch(1);
-    scroll->setWidget(body);
-    column->addWidget(scroll, 1);
-    redraw();
-    return root;
+    return body;
 }
 
 void ShopListPage::onRefreshState()
@@ -220,10 +229,10 @@ void ShopListPage::onRefreshState()
     BaseNoTitlePage::onRefreshState();
     if (!_backButton)
         return;
-    _backButton->setText(Messages::text(QString::fromUtf8("str_back")));
-    _createButton->setText(QString::fromUtf8("+ ") + Messages::text(QString::fromUtf8("str_kaidian")));
-    _invitationHeading->setText(Messages::text(QString::fromUtf8("str_yxmdyqnjr")));
-    _shopHeading->setText(Messages::text(QString::fromUtf8("str_xzmdjr")));
+    _backButton->setText(Messages::text("str_back"));
+    _createButton->setText(QStringLiteral("+ ") + Messages::text("str_kaidian"));
+    _invitationHeading->setText(Messages::text("str_yxmdyqnjr"));
+    _shopHeading->setText(Messages::text("str_xzmdjr"));
 }
 
 void ShopListPage::redraw()
@@ -243,7 +252,7 @@ void ShopListPage::redraw()
 
 QWidget* ShopListPage::createShopItem(const ShopInfoModel& shop, int index)
 {
-    const QColor primary(0xFF6C7DFF);
+    const QColor primary(Theme::primary);
     auto* card = new ShopCard([this, index] { onShopTapped(index); });
     card->setProperty("shopId", QVariant::fromValue(shop.shopId.value_or(0)));
     auto* column = new QVBoxLayout(card);
@@ -253,8 +262,8 @@ QWidget* ShopListPage::createShopItem(const ShopInfoModel& shop, int index)
     foot->addWidget(label(shop.empName.value_or(QString()), 20, QColor(0xFF606266)));
     foot->addStretch(1);
     auto* role = label(shop.roleName.value_or(QString()), 18, primary);
-    role->setStyleSheet(QString::fromUtf8("color: %1; border: 1px solid %1; border-radius: 10px; padding: 2px 10px;")
-                            .arg(primary.name()));
+    role->setStyleSheet(
+        QStringLiteral("color: %1; border: 1px solid %1; border-radius: 10px; padding: 2px 10px;").arg(primary.name()));
     foot->addWidget(role);
     column->addLayout(foot, 1);
     return card;
@@ -262,11 +271,11 @@ QWidget* ShopListPage::createShopItem(const ShopInfoModel& shop, int index)
 
 QWidget* ShopListPage::createInvitationShopItem(const InvitationInfoModel& invitation)
 {
-    const QColor primary(0xFF6C7DFF);
+    const QColor primary(Theme::primary);
     auto* card = new ShopCard({});
-    card->setObjectName(QString::fromUtf8("invitationCard"));
-    card->setStyleSheet(QString::fromUtf8("QFrame#invitationCard { background: white; border: 1px solid #DCDFE6; "
-                                          "border-radius: 6px; }"));
+    card->setObjectName(QStringLiteral("invitationCard"));
+    card->setStyleSheet(QStringLiteral("QFrame#invitationCard { background: white; border: 1px solid #DCDFE6; "
+                                       "border-radius: 6px; }"));
     auto* column = new QVBoxLayout(card);
     column->addWidget(cardHead(invitation.name.value_or(QString()), QString()), 2);
     column->addWidget(divider());
@@ -274,10 +283,10 @@ QWidget* ShopListPage::createInvitationShopItem(const InvitationInfoModel& invit
     foot->addWidget(label(invitation.empName.value_or(QString()), 20, QColor(0xFF606266)));
     foot->addStretch(1);
     const qint64 shopId = invitation.shopId.value_or(0);
-    auto* refuse = pill(Messages::text(QString::fromUtf8("str_qjujue")), false, primary);
-    refuse->setObjectName(QString::fromUtf8("invitationRefuse"));
-    auto* accept = pill(Messages::text(QString::fromUtf8("str_ljieshou")), true, primary);
-    accept->setObjectName(QString::fromUtf8("invitationAccept"));
+    auto* refuse = pill(Messages::text("str_qjujue"), false, primary);
+    refuse->setObjectName(QStringLiteral("invitationRefuse"));
+    auto* accept = pill(Messages::text("str_ljieshou"), true, primary);
+    accept->setObjectName(QStringLiteral("invitationAccept"));
     connect(refuse, &QPushButton::clicked, this, [this, shopId] { onInvitationButton(3, shopId); });
     connect(accept, &QPushButton::clicked, this, [this, shopId] { onInvitationButton(1, shopId); });
     foot->addWidget(refuse);
@@ -303,10 +312,7 @@ void ShopListPage::onBuildFinish()
 AccountContext ShopListPage::accountContext()
 {
     QPointer<ShopListPage> self(this);
-    AccountContext c;
-    c.loading = loadingProxy();
-    c.toast = [self](const QString& text) { ToastMan::show(text, self); };
-    c.alive = [self] { return !self.isNull(); };
+    AccountContext c = AccountService::contextOf(this);
     c.toMain = [self] {
         if (self)
             openMainRouteAlone(self);
@@ -317,7 +323,7 @@ AccountContext ShopListPage::accountContext()
 void ShopListPage::queryShopList()
 {
     showLoading();
-    [](QPointer<ShopListPage> self) -> QCoro::Task<> {
+    auto query = [](QPointer<ShopListPage> self) -> QCoro::Task<> {
         const RequestOutcome o = co_await account::queryShopList();
         if (!self)
             co_return;
@@ -327,9 +333,10 @@ void ShopListPage::queryShopList()
         if (o.ok || o.code() == QStringLiteral("1202"))
             self->checkCanCreateShop();
         else if (!o.silent)
-            ToastMan::showErrorMessage(o.error, self);
+            showPageFailure(self, o.error);
         self->redraw();
-    }(this);
+    };
+    startDetached(query(this), this, QStringLiteral("queryShopList"));
 }
 
 void ShopListPage::checkCanCreateShop()
@@ -343,19 +350,20 @@ void ShopListPage::checkCanCreateShop()
 void ShopListPage::queryInvitationInfo()
 {
     showLoading();
-    [](QPointer<ShopListPage> self) -> QCoro::Task<> {
+    auto query = [](QPointer<ShopListPage> self) -> QCoro::Task<> {
         const RequestOutcome o = co_await account::queryInvitations();
         if (!self)
             co_return;
         self->hideLoading();
         if (!o.ok && o.code() != QStringLiteral("1007")) {
             if (!o.silent)
-                ToastMan::showErrorMessage(o.error, self);
+                showPageFailure(self, o.error);
             co_return;
         }
         self->_invitations = account::readInvitations(o.data);
         self->redraw();
-    }(this);
+    };
+    startDetached(query(this), this, QStringLiteral("queryInvitationInfo"));
 }
 
 void ShopListPage::onInvitationButton(int operation, qint64 shopId)
@@ -364,36 +372,34 @@ void ShopListPage::onInvitationButton(int operation, qint64 shopId)
         requestInvitationOperation(operation, shopId);
         return;
     }
-    QPointer<ShopListPage> self(this);
-    auto* dialog = new ShowAlertDialog(
-        Messages::text(QString::fromUtf8("str_sfjjdpyq")),
-        [self, shopId](int position) {
-            if (self && position == 1)
-                self->requestInvitationOperation(3, shopId);
-        },
-        {Messages::text(QString::fromUtf8("str_cancel")), Messages::text(QString::fromUtf8("str_queren"))});
-    CommonDialogHandler::showCommonConfirmDialog(this, dialog);
+    auto ask = [](QPointer<ShopListPage> self, qint64 shopId) -> QCoro::Task<> {
+        const bool refuse = co_await CommonDialogHandler::confirm(self, Messages::text("str_sfjjdpyq"));
+        if (self && refuse)
+            self->requestInvitationOperation(3, shopId);
+    };
+    startDetached(ask(this, shopId), this, QStringLiteral("refuseInvitation"));
 }
 
 void ShopListPage::requestInvitationOperation(int operation, qint64 shopId)
 {
     showLoading();
-    [](QPointer<ShopListPage> self, int operation, qint64 shopId) -> QCoro::Task<> {
+    auto answer = [](QPointer<ShopListPage> self, int operation, qint64 shopId) -> QCoro::Task<> {
         const RequestOutcome o = co_await account::answerInvitation(operation, shopId);
         if (!self)
             co_return;
         self->hideLoading();
         if (!o.ok) {
             if (!o.silent)
-                ToastMan::showErrorMessage(o.error, self);
+                showPageFailure(self, o.error);
             co_return;
         }
-        ToastMan::show(Messages::text(operation == 1 ? QString::fromUtf8("str_jieshouwanchen")
-                                                     : QString::fromUtf8("str_jujuewanchen")),
-                       self);
+        ToastMan::show(
+            Messages::text(operation == 1 ? QStringLiteral("str_jieshouwanchen") : QStringLiteral("str_jujuewanchen")),
+            self);
         self->queryShopList();
         self->queryInvitationInfo();
-    }(this, operation, shopId);
+    };
+    startDetached(answer(this, operation, shopId), this, QStringLiteral("requestInvitationOperation"));
 }
 
 void ShopListPage::onShopTapped(int index)
@@ -401,15 +407,12 @@ void ShopListPage::onShopTapped(int index)
     if (index < 0 || index >= _shops.size())
         return;
     _selectedShop = _shops[index];
-    QPointer<ShopListPage> self(this);
-    auto* dialog = new ShowAlertDialog(
-        Messages::text(QString::fromUtf8("str_qrjsbbddgdpmdxm")),
-        [self](int position) {
-            if (self && position == 1)
-                self->queryDeviceBindShopInfo();
-        },
-        {Messages::text(QString::fromUtf8("str_cancel")), Messages::text(QString::fromUtf8("str_queren"))});
-    CommonDialogHandler::showCommonConfirmDialog(this, dialog);
+    auto ask = [](QPointer<ShopListPage> self) -> QCoro::Task<> {
+        const bool bind = co_await CommonDialogHandler::confirm(self, Messages::text("str_qrjsbbddgdpmdxm"));
+        if (self && bind)
+            self->queryDeviceBindShopInfo();
+    };
+    startDetached(ask(this), this, QStringLiteral("chooseShop"));
 }
 
 qint64 ShopListPage::selectedShopId() const
@@ -422,7 +425,8 @@ void ShopListPage::queryDeviceBindShopInfo()
     if (!_selectedShop)
         return;
     // The page's own steps below are the same service steps; the sequence runs them in order.
-    (void)AccountService::bindAndEnter(accountContext(), *_selectedShop);
+    startDetached(AccountService::bindAndEnter(accountContext(), *_selectedShop), this,
+                  QStringLiteral("queryDeviceBindShopInfo"));
 }
 
 QCoro::Task<bool> ShopListPage::unbindDeviceWithShop(qint64 bindingId)

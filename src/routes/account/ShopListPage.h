@@ -55,6 +55,9 @@ private:
     qint64 selectedShopId() const;
     AccountContext accountContext();
     void redraw();
+    QWidget* buildTitleRow();
+    QWidget* buildBody();
+    void openCreateShop();
     QWidget* buildInvitationListWidget();
     QWidget* buildShopListWidget();
     QWidget* createInvitationShopItem(const InvitationInfoModel& invitation);

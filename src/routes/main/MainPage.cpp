@@ -5,8 +5,10 @@
 #include "eventbus/Events.h"
 #include "http/HttpManager.h"
 #include "languagepack/Messages.h"
+#include "routes/account/AccountRequests.h"
 #include "routes/account/LoginPage.h"
 #include "routes/base/Navigator.h"
+#include "routes/base/PageFailure.h"
 #include "routes/base/ToastMan.h"
 #include "routes/common/GlobalController.h"
 #include "routes/common/PettyCashService.h"
@@ -105,20 +107,10 @@ void MainPage::updateUserCurrentShopId()
 {
     showLoading();
     QPointer<MainPage> self(this);
-    const std::optional<qint64> shopId = Global::getShopId();
-    HttpManager::instance().put(
-        [self](const HttpError& error) {
-            if (!self)
-                return;
+    account::putCurrentShop(Global::getShopId(), pageFailure(this), [self](const HttpManager::Json&) {
+        if (self)
             self->hideLoading();
-            ToastMan::showErrorMessage(error, self);
-        },
-        [self](const HttpManager::Json&) {
-            if (self)
-                self->hideLoading();
-        },
-        QStringLiteral("updateShopId"), HttpData(),
-        HttpManager::Json{{"shopId", shopId ? HttpManager::Json(*shopId) : HttpManager::Json()}});
+    });
 }
 
 bool MainPage::onWillPop()
