@@ -2,7 +2,63 @@
 
 #include "utils/ExactDecimal.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+
+namespace {
+
+// The double's exact binary value rounded to `decimals`, ties away from zero, written with
+// exactly that many decimals: ExactDecimal::toFixed without GMP for the values a till meets.
+// Empty when the value or scale is out of the 128-bit range; the caller then takes the exact path.
+std::optional<QString> fixedFast(double v, int decimals)
+{
+    if (decimals < 0 || decimals > 18)
+        return std::nullopt;
+    int exp = 0;
+    const double mant = std::frexp(std::fabs(v), &exp);
+    // |v| = m * 2^shift with m a 53-bit integer.
+    const auto m = static_cast<std::uint64_t>(std::ldexp(mant, 53));
+    const int shift = exp - 53;
+    if (shift > 10)
+        return std::nullopt;
+    unsigned __int128 scaled = m;
+    for (int i = 0; i < decimals; ++i)
+        scaled *= 10;
+    unsigned __int128 q;
+    if (shift >= 0) {
+        q = scaled << shift;
+    } else if (-shift > 120) {
+        q = 0; // scaled < 2^113, below half a unit
+    } else {
+        const int k = -shift;
+        q = scaled >> k;
+        const unsigned __int128 rest = scaled - (q << k);
+        if (rest >= (static_cast<unsigned __int128>(1) << (k - 1)))
+            ++q;
+    }
+    char digits[48];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + static_cast<int>(q % 10));
+        q /= 10;
+    } while (q != 0);
+    while (n <= decimals)
+        digits[n++] = '0';
+    const bool zero = n == decimals + 1 && std::all_of(digits, digits + n, [](char c) { return c == '0'; });
+    QString text;
+    text.reserve(n + 2);
+    if (v < 0 && !zero)
+        text += QLatin1Char('-');
+    for (int i = n - 1; i >= 0; --i) {
+        text += QLatin1Char(digits[i]);
+        if (i == decimals && decimals > 0)
+            text += QLatin1Char('.');
+    }
+    return text;
+}
+
+} // namespace
 
 std::optional<QString> NumberUtil::formatDoubleNumber(std::optional<double> value, int decimals, bool keepTrailingZeros)
 {
@@ -14,7 +70,9 @@ std::optional<QString> NumberUtil::formatDoubleNumber(std::optional<double> valu
     if (std::isinf(v))
         return v > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
 
-    QString text = QString::fromStdString(ExactDecimal::toFixed(ExactDecimal::fromDoubleBinary(v), decimals));
+    std::optional<QString> fast = fixedFast(v, decimals);
+    QString text = fast ? std::move(*fast)
+                        : QString::fromStdString(ExactDecimal::toFixed(ExactDecimal::fromDoubleBinary(v), decimals));
     if (keepTrailingZeros || !text.contains(QLatin1Char('.')))
         return text;
     while (text.endsWith(QLatin1Char('0')))

@@ -147,3 +147,39 @@ TEST_F(DemoCatalogue, AnswersInPages)
 }
 
 } // namespace
+
+namespace {
+
+// The pickers' flat list holds every node of the tree once, parents before their children,
+// plus a third level whose parent is a second-level node.
+TEST_F(DemoCatalogue, CategoryListIsTheTreeFlatWithOneDeeperLevel)
+{
+    const Json tree = get(QStringLiteral("CommCategory/selectTree"));
+    const Json page = get(QStringLiteral("CommCategory/list"),
+                          q({{"page", "1"}, {"size", "9999"}, {"shopId", "101"}, {"systemType", "1"}}));
+    const Json& content = page["content"];
+    EXPECT_EQ(page["totalSizes"], content.size());
+
+    std::map<qint64, qint64> levelOf;
+    for (const auto& node : content) {
+        EXPECT_FALSE(node.contains("childList")) << node.dump();
+        const qint64 id = node["id"].get<qint64>();
+        EXPECT_FALSE(levelOf.count(id)) << "twice: " << id;
+        const qint64 parent = node["parentId"].get<qint64>();
+        if (parent != 0) {
+            ASSERT_TRUE(levelOf.count(parent)) << "child before its parent: " << id;
+            EXPECT_EQ(node["level"].get<qint64>(), levelOf[parent] + 1) << id;
+        }
+        levelOf[id] = node["level"].get<qint64>();
+    }
+    size_t treeNodes = 0;
+    for (const auto& node : tree) {
+        treeNodes += 1 + node["childList"].size();
+        EXPECT_EQ(levelOf.count(node["id"].get<qint64>()), 1u);
+    }
+    const auto third = std::count_if(levelOf.begin(), levelOf.end(), [](const auto& e) { return e.second == 3; });
+    EXPECT_EQ(third, 1);
+    EXPECT_EQ(content.size(), treeNodes + 1);
+}
+
+} // namespace

@@ -1,6 +1,8 @@
 // The integer fast path of ArithmeticComputor against the rational reference, bit for bit,
 // over many money-like operands: prices, weights, halves that round, quotients that are cut.
 #include "utils/ArithmeticComputor.h"
+#include "utils/ExactDecimal.h"
+#include "utils/NumberUtil.h"
 #include "utils/RationalArithmetic.h"
 
 #include <gtest/gtest.h>
@@ -160,6 +162,51 @@ TEST(ArithmeticFastPath, EdgesOfTheIntegerRangeMatchToo)
     EXPECT_THROW(AC::add(std::nan(""), 1.0), std::invalid_argument);
     EXPECT_EQ(AC::divide(std::numeric_limits<qint64>::min(), 2.0),
               RA::divideInteger(std::numeric_limits<qint64>::min(), 2.0));
+}
+
+// Figures on receipts and line keys: the integer formatter against the exact decimal writer,
+// ties, negatives that round to zero and values beyond the integer range included.
+TEST(ArithmeticFastPath, FixedTextMatchesTheExactWriter)
+{
+    const auto exact = [](double v, int d) {
+        return QString::fromStdString(ExactDecimal::toFixed(ExactDecimal::fromDoubleBinary(v), d));
+    };
+    Operands ops(20261214);
+    int compared = 0;
+    for (int i = 0; i < 40000; ++i) {
+        const double v = ops.next();
+        ops.keep(v * 1.5);
+        for (int d : {0, 1, 2, 3, 4, 8}) {
+            ASSERT_EQ(NumberUtil::formatDoubleNumber(v, d, true), exact(v, d)) << show(v) << " at " << d;
+            ++compared;
+        }
+    }
+    EXPECT_EQ(compared, 40000 * 6);
+    const double edges[] = {0.0,
+                            -0.0,
+                            0.125,
+                            -0.125,
+                            2.675,
+                            -1.005,
+                            -0.004,
+                            -0.005,
+                            0.5,
+                            -0.5,
+                            1e15,
+                            1e16,
+                            1e21,
+                            1e300,
+                            -1e300,
+                            5e-324,
+                            1e-20,
+                            4503599627370495.5,
+                            9007199254740993.0};
+    for (double v : edges)
+        for (int d : {0, 2, 3, 18, 19, 25})
+            EXPECT_EQ(NumberUtil::formatDoubleNumber(v, d, true), exact(v, d)) << show(v) << " at " << d;
+    EXPECT_EQ(NumberUtil::formatDoubleNumber(-0.004, 2, true), QStringLiteral("0.00"));
+    EXPECT_EQ(NumberUtil::formatDoubleNumber(0.125, 2, true), QStringLiteral("0.13"));
+    EXPECT_EQ(NumberUtil::formatDoubleNumber(2.675, 2, true), QStringLiteral("2.67"));
 }
 
 } // namespace

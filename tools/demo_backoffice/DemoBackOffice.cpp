@@ -116,6 +116,24 @@ DemoBackOffice::Json DemoBackOffice::categoryTree() const
     return _data.value("catalogue", Json::object()).value("categories", Json::array());
 }
 
+DemoBackOffice::Json DemoBackOffice::categoryPage() const
+{
+    Json content = Json::array();
+    const auto flatten = [&](const Json& nodes, const auto& self) -> void {
+        for (const auto& node : nodes) {
+            Json flat = node;
+            flat.erase("childList");
+            content.push_back(std::move(flat));
+            self(node.value("childList", Json::array()), self);
+        }
+    };
+    flatten(categoryTree(), flatten);
+    // A level the tree never shows; the pickers must leave it out.
+    for (const auto& node : _data.value("catalogue", Json::object()).value("deepCategories", Json::array()))
+        content.push_back(node);
+    return Json{{"totalSizes", content.size()}, {"totalPages", 1}, {"content", content}};
+}
+
 DemoBackOffice::Json DemoBackOffice::goodsPage(const Query& query) const
 {
     const auto idParam = [&](const char* key) { return toId(query.value(QString::fromLatin1(key))); };
@@ -444,6 +462,8 @@ DemoBackOffice::Reply DemoBackOffice::answer(const QByteArray& method, const QSt
     }
     if (path == QLatin1String("CommCategory/selectTree"))
         return {200, ok(categoryTree())};
+    if (path == QLatin1String("CommCategory/list"))
+        return {200, ok(categoryPage())};
     if (path == QLatin1String("CommSpCommodity/appList"))
         return {200, ok(goodsPage(query))};
     if (path == QLatin1String("CommSpCommodity/save") && method == "POST")

@@ -41,6 +41,8 @@ private:
     Json findShop(qint64 shopId) const;
     // The goods catalogue: the category tree and one page of goods for a query.
     Json categoryTree() const;
+    // The category list of the pickers: every level flat, in tree order, as one page.
+    Json categoryPage() const;
     Json goodsPage(const Query& query) const;
     // Goods registered at the till stay in the catalogue until the server stops.
     Reply saveGoods(const Json& body);

@@ -517,9 +517,10 @@ Json GoodsCommonHandler::formatPrintGoodsBeanListInfo(const Lines& lines)
 TicketPrintGoodsInfoBean GoodsCommonHandler::convertPrintGoodsInfo(const GoodsBean& line)
 {
     TicketPrintGoodsInfoBean p = printLine(line);
-    const std::optional<QString> links = generationRelationJsonString(line);
-    p.charging = OrderPrintCommonHandler::getRelationInfoForKitchen(links);
-    if (auto data = OrderPrintCommonHandler::getChargingCommodity(links))
+    // The links as their stored text would read back (the texts use name, quantity and price
+    // only), without writing and parsing that text for every line of a ticket.
+    p.charging = OrderPrintCommonHandler::getRelationInfoForKitchen(line.chargingRelationItems);
+    if (auto data = OrderPrintCommonHandler::getRelationInfo(line.chargingRelationItems))
         p.chargingData = std::make_shared<TicketPrintGoodsInfoBean>(std::move(*data));
     return p;
 }

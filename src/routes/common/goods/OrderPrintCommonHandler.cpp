@@ -46,7 +46,12 @@ OrderPrintCommonHandler::getChargingCommodity(const std::optional<QString>& link
 
 std::optional<QString> OrderPrintCommonHandler::getRelationInfoForKitchen(const std::optional<QString>& linkText)
 {
-    const auto items = GoodsCommonHandler::recoveryChargingRelationData(linkText);
+    return getRelationInfoForKitchen(GoodsCommonHandler::recoveryChargingRelationData(linkText));
+}
+
+std::optional<QString>
+OrderPrintCommonHandler::getRelationInfoForKitchen(const std::optional<std::vector<ChargingRelationItem>>& items)
+{
     if (!items || items->empty())
         return std::nullopt;
     return itemsText(*items);

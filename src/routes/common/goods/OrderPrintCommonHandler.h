@@ -14,4 +14,6 @@ public:
     static std::optional<TicketPrintGoodsInfoBean> getChargingCommodity(const std::optional<QString>& linkText);
     // "Pearlsx1，Cheese foamx2"; none without links.
     static std::optional<QString> getRelationInfoForKitchen(const std::optional<QString>& linkText);
+    static std::optional<QString>
+    getRelationInfoForKitchen(const std::optional<std::vector<ChargingRelationItem>>& items);
 };
