@@ -23,6 +23,16 @@ public:
         removed.push_back(addMaterialId);
         std::erase_if(goodsList, [&](const GoodsBean& g) { return g.addMaterialId == addMaterialId; });
     }
+    void updateOneByLocalId(const GoodsBean& line) override
+    {
+        for (GoodsBean& g : goodsList) {
+            if (line.addMaterialId && g.addMaterialId == line.addMaterialId) {
+                g = line;
+                update();
+                return;
+            }
+        }
+    }
     void update() override { ++updates; }
 
     std::vector<GoodsBean> goodsList; // newest first

@@ -37,6 +37,9 @@ public:
     virtual QString numberPlate() const = 0;
     // Removes the line with that local id; an unknown or empty id does nothing.
     virtual void removeOneByLocalId(const QString& addMaterialId) = 0;
+    // Puts line in the place of the line with the same local id (keeping its place), then
+    // update(); an unknown or empty id does nothing.
+    virtual void updateOneByLocalId(const GoodsBean& line) = 0;
     // Tells the views, bumps the version and sends the customer-display message.
     virtual void update() = 0;
 

@@ -1,0 +1,105 @@
+#include "routes/cashier/goods/GoodsInfoEditNumberWidget.h"
+
+#include "languagepack/Messages.h"
+#include "routes/base/ToastMan.h"
+#include "routes/cashier/common/CashierDialogOpener.h"
+#include "routes/cashier/common/NumberKeyBoardWidget.h"
+#include "routes/cashier/goods/GoodsInfoEditPriceWidget.h"
+#include "utils/NumberUtil.h"
+#include "utils/SafeUtil.h"
+#include "widgets/CommonText.h"
+#include "widgets/SizeAdapter.h"
+#include "widgets/input/CommonRawKeyboardTextField.h"
+#include "widgets/input/RawKeyboardTextFieldController.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kTextDark(0xFF333333);
+constexpr int kMaxIntegers = 5;
+
+} // namespace
+
+GoodsInfoEditNumberWidget::GoodsInfoEditNumberWidget(double number, bool isWeighGoods,
+                                                     std::function<void(double)> onConfirm, QWidget* parent)
+    : QWidget(parent)
+    , _onConfirm(std::move(onConfirm))
+    , _textFieldController(
+          new RawKeyboardTextFieldController(isWeighGoods ? 3 : 2, kMaxIntegers, QStringLiteral("number"), this))
+    , _keyboardController(new NumberKeyBoardController(this))
+{
+    setObjectName(QStringLiteral("goodsInfoEditNumber"));
+    SizeAdapter::bindFixedSize(this, 500, 456);
+    _textFieldController->setText(openingText(number, isWeighGoods));
+    _textFieldController->textChangedCallback = [this] { syncKeyboard(); };
+    _textFieldController->focusChangedCallback = [this](bool) { syncKeyboard(); };
+
+    auto* column = new QVBoxLayout(this);
+    const double arrow = GoodsInfoEditPriceWidget::kArrowHeight;
+    column->setContentsMargins(SizeAdapter::w(24), SizeAdapter::w(arrow + 20), SizeAdapter::w(24), SizeAdapter::w(20));
+    column->setSpacing(SizeAdapter::w(16));
+    auto* row = new QHBoxLayout;
+    row->setSpacing(SizeAdapter::w(8));
+    row->addWidget(CommonText::of(Messages::text("str_shuliangm"), 22, kTextDark, CashierDialogOpener::textOptions(1)));
+    CommonRawKeyboardTextFieldOptions options;
+    options.backgroundColor = QColor(0xFFF5F5F5);
+    options.contentPadding = DesignInsets{12, 0, 12, 0};
+    options.height = 64;
+    options.textStyle = TextStyle(26, kTextDark);
+    options.textAlign = Qt::AlignLeft | Qt::AlignVCenter;
+    auto* field = new CommonRawKeyboardTextField(_textFieldController, options, this);
+    field->setObjectName(QStringLiteral("numberField"));
+    row->addWidget(field, 1);
+    column->addLayout(row);
+
+    NumberKeyBoardOptions keyboardOptions;
+    keyboardOptions.bgColor = QColor(0xFFF0F2FA);
+    keyboardOptions.integerPoint = kMaxIntegers;
+    _keyboard = new NumberKeyBoardWidget(
+        _keyboardController, [this](const QString& text) { _textFieldController->setText(text); }, isWeighGoods ? 3 : 2,
+        [this] { confirm(); }, keyboardOptions, this);
+    column->addWidget(_keyboard, 1);
+
+    _textFieldController->initFocus();
+    syncKeyboard();
+}
+
+QString GoodsInfoEditNumberWidget::openingText(double number, bool isWeighGoods)
+{
+    return NumberUtil::formatDoubleNumber(number, isWeighGoods ? 3 : 2, isWeighGoods).value_or(QString());
+}
+
+void GoodsInfoEditNumberWidget::syncKeyboard()
+{
+    _keyboardController->dataSource = _textFieldController->text();
+    if (_keyboard)
+        _keyboard->update();
+}
+
+void GoodsInfoEditNumberWidget::confirm()
+{
+    const std::optional<double> number = SafeUtil::parseDouble(_textFieldController->text());
+    if (!number) {
+        ToastMan::show(Messages::text("str_slbnwk"), this);
+        return;
+    }
+    if (*number == 0) {
+        ToastMan::show(Messages::text("str_slbnwl"), this);
+        return;
+    }
+    if (_onConfirm)
+        _onConfirm(*number);
+}
+
+void GoodsInfoEditNumberWidget::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void GoodsInfoEditNumberWidget::paintEvent(QPaintEvent*)
+{
+    GoodsInfoEditPriceWidget::paintOverlayBox(this);
+}

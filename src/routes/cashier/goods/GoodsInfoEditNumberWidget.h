@@ -1,0 +1,37 @@
+#pragma once
+// The quantity overlay of the goods line editor: one quantity field with the keypad.
+#include <QWidget>
+
+#include <functional>
+
+class CommonRawKeyboardTextField;
+class NumberKeyBoardController;
+class NumberKeyBoardWidget;
+class RawKeyboardTextFieldController;
+
+class GoodsInfoEditNumberWidget : public QWidget {
+    Q_OBJECT
+public:
+    GoodsInfoEditNumberWidget(double number, bool isWeighGoods, std::function<void(double)> onConfirm,
+                              QWidget* parent = nullptr);
+
+    // Weighed goods open with three decimals; counted goods with up to two, zeros trimmed.
+    static QString openingText(double number, bool isWeighGoods);
+
+    RawKeyboardTextFieldController* textFieldController() const { return _textFieldController; }
+    NumberKeyBoardWidget* keyboard() const { return _keyboard; }
+    // The keypad's confirm: refuses an empty, unreadable or zero quantity with a toast.
+    void confirm();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void syncKeyboard();
+
+    std::function<void(double)> _onConfirm;
+    RawKeyboardTextFieldController* _textFieldController;
+    NumberKeyBoardController* _keyboardController;
+    NumberKeyBoardWidget* _keyboard = nullptr;
+};

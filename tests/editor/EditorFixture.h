@@ -1,0 +1,74 @@
+#pragma once
+// The goods line editor on a logged-in terminal: catalogue goods as the back office sends
+// them, and helpers that open the dialog or the page and tap their controls by name.
+#include "cashier/CashierFixture.h"
+#include "routes/cashier/goods/GoodsInfoDialog.h"
+#include "routes/cashier/goods/GoodsInfoPage.h"
+#include "routes/cashier/goods/GoodsInfoService.h"
+
+#include <QCoroTask>
+
+class EditorTest : public CashierTest {
+protected:
+    // A main line of goods 1001 at 10.00 as the callers prepare it.
+    static GoodsBean plainGoods(qint64 id = 1001, double price = 10)
+    {
+        GoodsBean g;
+        g.id = id;
+        g.name = QStringLiteral("Milk tea");
+        g.barcode = QStringLiteral("69001");
+        g.sellPrice = price;
+        g.originalSellPrice = price;
+        g.number = 1;
+        g.commodityExtraType = 1;
+        return g;
+    }
+
+    // Opens the dialog; its result lands in result once it closes.
+    GoodsInfoDialog* openDialog(GoodsBean goods)
+    {
+        closed = false;
+        result.reset();
+        auto run = [](EditorTest* t, GoodsBean goods) -> QCoro::Task<> {
+            QWidget* context = &t->nav;
+            t->result = co_await GoodsInfoDialog::edit(context, std::move(goods));
+            t->closed = true;
+        };
+        (void)run(this, std::move(goods));
+        return waitForDialog<GoodsInfoDialog>();
+    }
+
+    // Opens the page; its result lands in result once it closes.
+    GoodsInfoPage* openPage(GoodsBean goods, IndustryMode mode = IndustryMode::retail,
+                            std::optional<bool> reload = std::nullopt)
+    {
+        closed = false;
+        result.reset();
+        auto run = [](EditorTest* t, GoodsBean goods, IndustryMode mode, std::optional<bool> reload) -> QCoro::Task<> {
+            QWidget* context = &t->nav;
+            t->result = co_await GoodsInfoPage::open(context, mode, std::move(goods), reload);
+            t->closed = true;
+        };
+        (void)run(this, std::move(goods), mode, reload);
+        return waitForDialog<GoodsInfoPage>();
+    }
+
+    template <class T = QWidget>
+    T* find(const QString& name)
+    {
+        return nav.findChild<T*>(name);
+    }
+
+    // A left click in the middle of the named widget.
+    void tap(const QString& name)
+    {
+        QWidget* w = find(name);
+        ASSERT_NE(w, nullptr) << name.toStdString();
+        ASSERT_TRUE(w->isVisible()) << name.toStdString();
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+        testutil::spin(20);
+    }
+
+    std::optional<GoodsBean> result;
+    bool closed = false;
+};
