@@ -27,6 +27,7 @@ protected:
     // Opens the dialog; its result lands in result once it closes.
     GoodsInfoDialog* openDialog(GoodsBean goods)
     {
+        flushClosed();
         closed = false;
         result.reset();
         auto run = [](EditorTest* t, GoodsBean goods) -> QCoro::Task<> {
@@ -42,6 +43,7 @@ protected:
     GoodsInfoPage* openPage(GoodsBean goods, IndustryMode mode = IndustryMode::retail,
                             std::optional<bool> reload = std::nullopt)
     {
+        flushClosed();
         closed = false;
         result.reset();
         auto run = [](EditorTest* t, GoodsBean goods, IndustryMode mode, std::optional<bool> reload) -> QCoro::Task<> {
@@ -52,6 +54,9 @@ protected:
         (void)run(this, std::move(goods), mode, reload);
         return waitForDialog<GoodsInfoPage>();
     }
+
+    // Editors closed before are gone, so names find the open one only.
+    static void flushClosed() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
     template <class T = QWidget>
     T* find(const QString& name)

@@ -146,6 +146,40 @@ TEST_F(DemoCatalogue, AnswersInPages)
     EXPECT_TRUE(get(QStringLiteral("CommSpCommodity/appList"), q({{"page", "99"}}))["content"].empty());
 }
 
+TEST_F(DemoCatalogue, MultiSizeGoodsAnswerTheirSizesAndTheGoodsOfAChosenSize)
+{
+    const Json structure = get(QStringLiteral("CommSpCommodity/getPosSpessProperties"),
+                               q({{"id", "2001"}, {"barcode", "6901234560565"}}));
+    ASSERT_EQ(structure["commShopSpecList"].size(), 1u) << structure.dump();
+    EXPECT_EQ(structure["commShopSpecList"][0]["list"].size(), 2u); // Medium and Large
+    ASSERT_EQ(structure["specs"].size(), 1u);
+    EXPECT_EQ(structure["specs"][0]["list"][0]["id"], 41);
+    EXPECT_EQ(structure["associatedGoodsList"].size(), 2u);
+    EXPECT_FALSE(structure["associatedGoodsList"][0].contains("demo"));
+    // Goods of one size only have no structure.
+    EXPECT_TRUE(get(QStringLiteral("CommSpCommodity/getPosSpessProperties"), q({{"id", "1001"}})).is_null());
+
+    const struct {
+        const char* specs;
+        std::vector<qint64> ids;
+    } cases[] = {{"42", {2002}}, {"41", {2001}}, {"41,42", {}}, {"", {}}};
+    for (const auto& c : cases) {
+        const Json found = get(QStringLiteral("CommSpCommodity/getGoodsBySpec"),
+                               q({{"specs", c.specs}, {"barcode", "6901234560565"}}));
+        ASSERT_TRUE(found.is_array()) << c.specs;
+        std::vector<qint64> ids;
+        for (const auto& g : found)
+            ids.push_back(g["id"].get<qint64>());
+        EXPECT_EQ(ids, c.ids) << c.specs;
+    }
+    // The large cup keeps its toppings and practices, so the editor offers them after a change.
+    const Json large
+        = get(QStringLiteral("CommSpCommodity/getGoodsBySpec"), q({{"specs", "42"}, {"barcode", "6901234560565"}}))[0];
+    EXPECT_EQ(large["sellPrice"], 18.0);
+    EXPECT_FALSE(large["associatedList"].empty());
+    EXPECT_FALSE(large["wayList"].empty());
+}
+
 } // namespace
 
 namespace {

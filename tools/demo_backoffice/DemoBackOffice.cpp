@@ -213,6 +213,96 @@ DemoBackOffice::Json DemoBackOffice::findGoods(qint64 goodsId) const
     return nullptr;
 }
 
+DemoBackOffice::Json DemoBackOffice::specFamilyOf(const Json& goods) const
+{
+    Json family = Json::array();
+    const std::string name = goods.value("demo", Json::object()).value("specFamily", std::string());
+    if (name.empty())
+        return family;
+    for (const auto& other : _data.value("catalogue", Json::object()).value("goods", Json::array()))
+        if (other.value("demo", Json::object()).value("specFamily", std::string()) == name)
+            family.push_back(other);
+    return family;
+}
+
+DemoBackOffice::Json DemoBackOffice::specStructure(const Query& query) const
+{
+    Json goods = findGoods(toId(query.value(QStringLiteral("id"))));
+    const std::string barcode = query.value(QStringLiteral("barcode")).toStdString();
+    if (goods.is_null() && !barcode.empty())
+        for (const auto& g : _data.value("catalogue", Json::object()).value("goods", Json::array()))
+            if (g.value("barcode", std::string()) == barcode)
+                goods = g;
+    const Json family = goods.is_null() ? Json::array() : specFamilyOf(goods);
+    if (family.empty())
+        return nullptr;
+    const auto idsOf = [](const Json& g) {
+        QSet<qint64> ids;
+        for (const auto& id : g.value("demo", Json::object()).value("specIds", Json::array()))
+            ids.insert(idOf(id));
+        return ids;
+    };
+    const QSet<qint64> own = idsOf(goods);
+    QSet<qint64> used;
+    Json related = Json::array();
+    for (const auto& g : family) {
+        used.unite(idsOf(g));
+        Json item = g;
+        item.erase("demo");
+        related.push_back(std::move(item));
+    }
+    // The shop's groups offer every value some size of the family has; the goods' own groups
+    // hold its own values.
+    Json specs = Json::array();
+    Json shopSpecs = Json::array();
+    for (const auto& group : _data.value("catalogue", Json::object()).value("specGroups", Json::array())) {
+        Json offered = Json::array();
+        Json mine = Json::array();
+        for (const auto& value : group.value("list", Json::array())) {
+            const qint64 id = idOf(value.value("id", Json()));
+            if (used.contains(id))
+                offered.push_back(value);
+            if (own.contains(id))
+                mine.push_back(value);
+        }
+        if (!offered.empty())
+            shopSpecs.push_back(Json{{"id", group["id"]}, {"name", group["name"]}, {"list", offered}});
+        if (!mine.empty())
+            specs.push_back(Json{{"id", group["id"]}, {"name", group["name"]}, {"list", mine}});
+    }
+    return Json{{"specs", specs}, {"commShopSpecList", shopSpecs}, {"associatedGoodsList", related}};
+}
+
+DemoBackOffice::Json DemoBackOffice::goodsBySpec(const Query& query) const
+{
+    QSet<qint64> wanted;
+    for (const QString& id : query.value(QStringLiteral("specs")).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        wanted.insert(toId(id));
+    const std::string barcode = query.value(QStringLiteral("barcode")).toStdString();
+    Json family = Json::array();
+    for (const auto& g : _data.value("catalogue", Json::object()).value("goods", Json::array()))
+        if (!barcode.empty() && g.value("barcode", std::string()) == barcode)
+            family = specFamilyOf(g);
+    bool isMember = false;
+    if (const qint64 memberId = toId(query.value(QStringLiteral("memberId"))); memberId != 0)
+        for (const auto& member : _data.value("members", Json::array()))
+            isMember = isMember || idOf(member.value("id", Json())) == memberId;
+    Json found = Json::array();
+    for (const auto& g : family) {
+        QSet<qint64> ids;
+        for (const auto& id : g.value("demo", Json::object()).value("specIds", Json::array()))
+            ids.insert(idOf(id));
+        if (ids != wanted)
+            continue;
+        Json item = g;
+        item.erase("demo");
+        if (isMember && g.contains("memberPrice"))
+            item["newPrice"] = g["memberPrice"];
+        found.push_back(std::move(item));
+    }
+    return found;
+}
+
 DemoBackOffice::Reply DemoBackOffice::saveGoods(const Json& body)
 {
     if (!body.is_object())
@@ -470,6 +560,10 @@ DemoBackOffice::Reply DemoBackOffice::answer(const QByteArray& method, const QSt
         return saveGoods(body);
     if (path == QLatin1String("CommSpCommodity/queryInventory"))
         return {200, ok(inventoryOf(query.value(QStringLiteral("barcode"))))};
+    if (path == QLatin1String("CommSpCommodity/getPosSpessProperties"))
+        return {200, ok(specStructure(query))};
+    if (path == QLatin1String("CommSpCommodity/getGoodsBySpec"))
+        return {200, ok(goodsBySpec(query))};
     if (path == QLatin1String("CommCombination/getCombinationDetail"))
         return {200, ok(combinationParts(toId(query.value(QStringLiteral("id")))))};
     if (path == QLatin1String("CommShopSupplier/list")) {

@@ -50,6 +50,10 @@ private:
     Json inventoryOf(const QString& barcode) const;
     Json combinationParts(qint64 goodsId) const;
     Json findGoods(qint64 goodsId) const;
+    // Multi-size goods share a "specFamily": each size is its own goods with its "specIds".
+    Json specStructure(const Query& query) const;
+    Json goodsBySpec(const Query& query) const;
+    Json specFamilyOf(const Json& goods) const;
 
     Json _data;
     QSet<QString> _tokens;

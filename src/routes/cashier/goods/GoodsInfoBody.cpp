@@ -136,6 +136,9 @@ void GoodsInfoBody::rebuild()
     _scroll->setWidgetResizable(true);
     _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _scroll->setWidget(sections);
+    // The white card shows through.
+    _scroll->viewport()->setAutoFillBackground(false);
+    sections->setAutoFillBackground(false);
     DesktopScrollBehavior::apply(_scroll);
     outer->addWidget(_scroll, 1);
     auto* divider = new QWidget(_content);

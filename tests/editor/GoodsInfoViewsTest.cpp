@@ -1,0 +1,309 @@
+// The editor's dialog and page driven by clicks and keys.
+#include "EditorFixture.h"
+#include "languagepack/Messages.h"
+#include "routes/base/HalfSizeDividerScreen.h"
+#include "routes/cashier/common/NumberKeyBoardWidget.h"
+#include "routes/cashier/goods/GoodsInfoEditNumberWidget.h"
+#include "routes/cashier/goods/GoodsInfoEditPriceWidget.h"
+#include "routes/common/goods/GoodsCommonHandler.h"
+#include "widgets/CommonTextLabel.h"
+#include "widgets/NumberSettingWidget.h"
+#include "widgets/SizeAdapter.h"
+#include "widgets/input/RawKeyboardTextFieldController.h"
+
+#include <QDir>
+
+namespace {
+
+AssociatedGoodsBean topping(qint64 valueId, qint64 goodsId, const char* name, double price)
+{
+    AssociatedGoodsBean v;
+    v.id = 710 + valueId;
+    v.associatedId = 1;
+    v.valueId = valueId;
+    v.commodityId = goodsId;
+    v.name = QString::fromLatin1(name);
+    v.sellPrice = price;
+    v.originalSellPrice = price;
+    v.isSelect = true;
+    v.number = 0;
+    return v;
+}
+
+PracticeInfo way(qint64 id, const char* name, bool isHigh = false, bool offered = true)
+{
+    PracticeInfo v;
+    v.id = id;
+    v.name = QString::fromUtf8(name);
+    v.isHigh = isHigh;
+    v.isSelect = offered;
+    return v;
+}
+
+// A milk tea with sugar levels (full sugar by default, one level not offered) and toppings
+// where only one may be chosen.
+GoodsBean milkTea()
+{
+    GoodsBean g;
+    g.id = 2003;
+    g.name = QStringLiteral("Jasmine milk tea");
+    g.barcode = QStringLiteral("6901234560640");
+    g.sellPrice = 10;
+    g.originalSellPrice = 10;
+    g.number = 1;
+    PracticeBean sugar;
+    sugar.wayName = QStringLiteral("Sugar");
+    sugar.valueList = std::vector<PracticeInfo>{way(611, "Full sugar", true), way(612, "Half sugar"),
+                                                way(613, "Extra sugar", false, false)};
+    g.wayList = std::vector<PracticeBean>{sugar};
+    AssociatedBean toppings;
+    toppings.associatedId = 1;
+    toppings.name = QStringLiteral("Toppings");
+    toppings.type = 1;
+    toppings.valueList
+        = std::vector<AssociatedGoodsBean>{topping(1, 2101, "Pearls", 2), topping(2, 2102, "Cheese foam", 3.5)};
+    g.associatedList = std::vector<AssociatedBean>{toppings};
+    return g;
+}
+
+class GoodsInfoViewsTest : public EditorTest {
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        ok("GET", "CommSpCommodity/appList",
+           Json{{"content",
+                 Json::array({{{"id", 2101}, {"name", "Pearls"}, {"sellPrice", 2.0}},
+                              {{"id", 2102}, {"name", "Cheese foam"}, {"sellPrice", 3.5}}})}});
+    }
+
+    QString labelText(const QString& name)
+    {
+        auto* label = find<CommonTextLabel>(name);
+        return label ? label->text() : QStringLiteral("<none>");
+    }
+
+    GoodsInfoService* service() { return nav.findChild<GoodsInfoDialog*>()->mainService(); }
+
+    void tapNumberCell()
+    {
+        auto* stepper = find<NumberSettingWidget>("goodsInfoNumber");
+        ASSERT_NE(stepper, nullptr);
+        QTest::mouseClick(stepper->numberCell(), Qt::LeftButton, {}, stepper->numberCell()->rect().center());
+        testutil::spin(20);
+    }
+
+    void retype(const QString& field, const QString& text)
+    {
+        tap(field);
+        QWidget* w = find(field);
+        for (int i = 0; i < 10; ++i)
+            QTest::keyClick(w, Qt::Key_Backspace);
+        QTest::keyClicks(w, text);
+        testutil::spin(10);
+    }
+};
+
+TEST_F(GoodsInfoViewsTest, RateAndPriceFollowEachOtherAndThePriceIsSetByHand)
+{
+    openDialog(plainGoods(1001, 10));
+    tap("goodsInfoPrice");
+    auto* overlay = find<GoodsInfoEditPriceWidget>("goodsInfoEditPrice");
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->priceController()->text(), "10.00");
+    EXPECT_EQ(overlay->rateController()->text(), "100.00");
+
+    retype("rateField", "85.5");
+    EXPECT_EQ(overlay->priceController()->text(), "8.55");
+    retype("priceField", "9");
+    EXPECT_EQ(overlay->rateController()->text(), "90.00");
+    EXPECT_EQ(overlay->keyboard()->integerPoint(), 5);
+
+    // An empty price is refused and the overlay stays.
+    retype("priceField", "");
+    overlay->keyboard()->onButtonClicked(NumberKeyBoardWidget::kOk);
+    testutil::spin(20);
+    EXPECT_EQ(toasts.value(0), QStringLiteral("价格不能为空"));
+    ASSERT_NE(find("goodsInfoEditPrice"), nullptr);
+
+    retype("priceField", "9");
+    overlay->keyboard()->onButtonClicked(NumberKeyBoardWidget::kOk);
+    testutil::spin(20);
+    EXPECT_EQ(find("goodsInfoEditPrice"), nullptr);
+    EXPECT_EQ(labelText("goodsInfoPriceText"), QStringLiteral("¥9.00"));
+    EXPECT_EQ(labelText("goodsInfoOriginalPrice"), QStringLiteral("¥10.00"));
+    tap("goodsInfoConfirm");
+    ASSERT_TRUE(testutil::waitUntil([&] { return closed; }));
+    EXPECT_EQ(result->sellPrice, 9.0);
+    EXPECT_EQ(result->isPriceEdit, true);
+}
+
+TEST_F(GoodsInfoViewsTest, AMemberPriceShowsCancelDiscountAndTheMaskClosesTheOverlay)
+{
+    GoodsBean goods = plainGoods(1001, 13.5);
+    goods.originalSellPrice = 15;
+    openDialog(goods);
+    auto* discount = find("goodsInfoDiscount");
+    ASSERT_NE(discount, nullptr);
+    EXPECT_NE(discount->findChild<CommonTextLabel*>(), nullptr);
+    EXPECT_EQ(discount->findChild<CommonTextLabel*>()->text(), QStringLiteral("取消折扣"));
+    tap("goodsInfoDiscount");
+    EXPECT_EQ(labelText("goodsInfoPriceText"), QStringLiteral("¥15.00"));
+    EXPECT_EQ(find("goodsInfoDiscount")->findChild<CommonTextLabel*>()->text(), QStringLiteral("单品折扣"));
+    // Without a discount the button opens the price overlay; a tap beside it closes it.
+    tap("goodsInfoDiscount");
+    ASSERT_NE(find("goodsInfoEditPrice"), nullptr);
+    QWidget* mask = find("goodsInfoMask");
+    QTest::mouseClick(mask, Qt::LeftButton, {}, QPoint(5, 5));
+    testutil::spin(20);
+    EXPECT_EQ(find("goodsInfoEditPrice"), nullptr);
+    EXPECT_FALSE(closed);
+}
+
+TEST_F(GoodsInfoViewsTest, TheQuantityOverlayOpensOnTheQuantityAndRefusesEmptyOrZero)
+{
+    struct Case {
+        double number;
+        std::optional<qint64> type;
+        QString shown;
+    } cases[] = {{2, std::nullopt, "2"}, {1.5, std::nullopt, "1.5"}, {1.5, 2, "1.500"}};
+    for (const Case& c : cases) {
+        GoodsBean goods = plainGoods();
+        goods.number = c.number;
+        goods.type = c.type;
+        openDialog(goods);
+        tapNumberCell();
+        auto* overlay = find<GoodsInfoEditNumberWidget>("goodsInfoEditNumber");
+        ASSERT_NE(overlay, nullptr);
+        EXPECT_EQ(overlay->textFieldController()->text(), c.shown) << c.number;
+        tap("goodsInfoCancel");
+        ASSERT_TRUE(testutil::waitUntil([&] { return closed; }));
+    }
+
+    openDialog(plainGoods());
+    tapNumberCell();
+    auto* overlay = find<GoodsInfoEditNumberWidget>("goodsInfoEditNumber");
+    for (const auto& [typed, toast] :
+         {std::pair{QString(), text("str_slbnwk")}, {QStringLiteral("0"), text("str_slbnwl")}}) {
+        toasts.clear();
+        retype("numberField", typed);
+        overlay->keyboard()->onButtonClicked(NumberKeyBoardWidget::kOk);
+        testutil::spin(20);
+        EXPECT_EQ(toasts.value(0), toast);
+        ASSERT_EQ(find("goodsInfoEditNumber"), overlay);
+        EXPECT_EQ(overlay->textFieldController()->text(), typed);
+    }
+    retype("numberField", "12");
+    overlay->keyboard()->onButtonClicked(NumberKeyBoardWidget::kOk);
+    testutil::spin(20);
+    EXPECT_EQ(find<NumberSettingWidget>("goodsInfoNumber")->text(), "12");
+    // The stepper's minus is drawn enabled above 1 only.
+    EXPECT_TRUE(find<NumberSettingWidget>("goodsInfoNumber")->reduceEnabled());
+}
+
+TEST_F(GoodsInfoViewsTest, PracticesAndAddOnsAreChosenByTaps)
+{
+    openDialog(milkTea());
+    ASSERT_TRUE(testutil::waitUntil([&] { return count("CommSpCommodity/appList") == 1; }));
+    testutil::spin(20);
+    // The default is chosen once; a value not offered is not shown.
+    GoodsBean& goods = service()->goodsBean();
+    EXPECT_EQ(goods.wayList->at(0).valueList->size(), 2u);
+    EXPECT_EQ(goods.wayList->at(0).valueList->at(0).isCheck, true);
+    EXPECT_EQ(find("practiceTile_0_2"), nullptr);
+    tap("practiceTile_0_1");
+    EXPECT_NE(service()->goodsBean().wayList->at(0).valueList->at(0).isCheck, true);
+    EXPECT_EQ(service()->goodsBean().wayList->at(0).valueList->at(1).isCheck, true);
+
+    auto values = [this] { return *service()->goodsBean().associatedList->at(0).valueList; };
+    tap("associatedTile_0_0");
+    EXPECT_EQ(values()[0].number, 1.0);
+    tap("associatedAdd_0_0");
+    tap("associatedAdd_0_0");
+    EXPECT_EQ(values()[0].number, 3.0);
+    EXPECT_EQ(labelText("associatedNumber_0_0"), "3");
+    EXPECT_EQ(labelText("goodsInfoPriceText"), QStringLiteral("¥16.00"));
+    // A tap on the tile itself starts again at 1.
+    tap("associatedTile_0_0");
+    EXPECT_EQ(values()[0].number, 1.0);
+
+    // In a single-choice group a tap keeps one value, and "+" on one value clears the others.
+    tap("associatedTile_0_1");
+    EXPECT_EQ(values()[0].number, 0.0);
+    EXPECT_EQ(values()[1].number, 1.0);
+    service()->goodsBean().associatedList->at(0).valueList->at(0).number = 2;
+    service()->onRefreshState();
+    tap("associatedAdd_0_1");
+    EXPECT_EQ(values()[0].number, 0.0);
+    EXPECT_NE(values()[0].isCheck, true);
+    EXPECT_EQ(values()[1].number, 2.0);
+    tap("associatedReduce_0_1");
+    tap("associatedReduce_0_1");
+    EXPECT_EQ(values()[1].number, 0.0);
+    EXPECT_NE(values()[1].isCheck, true);
+    tap("associatedTile_0_1");
+
+    tap("goodsInfoConfirm");
+    ASSERT_TRUE(testutil::waitUntil([&] { return closed; }));
+    ASSERT_EQ(result->chargings->size(), 1u);
+    EXPECT_EQ(result->chargings->front().id, 2102);
+    EXPECT_EQ(GoodsCommonHandler::formatGoodsPracticeListInfoString(result->wayList), QStringLiteral("Half sugar"));
+}
+
+TEST_F(GoodsInfoViewsTest, TheHeaderIsSizedForItsHostAndTheImagePreference)
+{
+    struct Case {
+        bool dialog;
+        bool image;
+        double height;
+    } cases[] = {{true, true, 200}, {true, false, 200}, {false, true, 260}, {false, false, 220}};
+    for (const Case& c : cases) {
+        SpUtil::putBool("appSettingShowGoodsImage", c.image);
+        if (c.dialog)
+            openDialog(plainGoods());
+        else
+            openPage(plainGoods());
+        QWidget* header = find("goodsInfoHeader");
+        ASSERT_NE(header, nullptr);
+        EXPECT_EQ(header->height(), SizeAdapter::w(c.height)) << c.dialog << c.image;
+        EXPECT_EQ(find("goodsInfoImage") != nullptr, c.image) << c.dialog << c.image;
+        tap("goodsInfoCancel");
+        ASSERT_TRUE(testutil::waitUntil([&] { return closed; }));
+        EXPECT_FALSE(result.has_value());
+    }
+}
+
+TEST_F(GoodsInfoViewsTest, ThePageClosesEmptyOnATapBesideItsPanel)
+{
+    openPage(plainGoods());
+    auto* screen = find<HalfSizeDividerScreen>("goodsInfoScreen");
+    ASSERT_NE(screen, nullptr);
+    QTest::mouseClick(screen->maskArea(), Qt::LeftButton, {}, screen->maskArea()->rect().center());
+    ASSERT_TRUE(testutil::waitUntil([&] { return closed; }));
+    EXPECT_FALSE(result.has_value());
+}
+
+TEST_F(GoodsInfoViewsTest, ScreenshotsOfTheDialogInChineseAndEnglish)
+{
+    const struct {
+        QLocale locale;
+        const char* suffix;
+    } languages[]
+        = {{QLocale(QLocale::Chinese, QLocale::China), "zh"}, {QLocale(QLocale::English, QLocale::UnitedStates), "en"}};
+    QDir().mkpath(QStringLiteral(KORVANE_ARTIFACTS_DIR));
+    const QLocale before = Messages::locale();
+    for (const auto& language : languages) {
+        Messages::setLocale(language.locale);
+        openDialog(milkTea());
+        testutil::spin(600); // past the scale-in of the dialog
+        const QString path
+            = QStringLiteral(KORVANE_ARTIFACTS_DIR "/goods_info_dialog_%1.png").arg(QLatin1String(language.suffix));
+        EXPECT_TRUE(nav.grab().save(path, "PNG"));
+        EXPECT_TRUE(QFile::exists(path));
+        tap("goodsInfoCancel");
+        ASSERT_TRUE(testutil::waitUntil([&] { return closed; }));
+    }
+    Messages::setLocale(before);
+}
+
+} // namespace
