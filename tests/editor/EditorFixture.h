@@ -5,6 +5,7 @@
 #include "routes/cashier/goods/GoodsInfoDialog.h"
 #include "routes/cashier/goods/GoodsInfoPage.h"
 #include "routes/cashier/goods/GoodsInfoService.h"
+#include "widgets/CommonTextLabel.h"
 
 #include <QCoroTask>
 
@@ -62,6 +63,13 @@ protected:
     T* find(const QString& name)
     {
         return nav.findChild<T*>(name);
+    }
+
+    // The text of the named label; "<none>" when there is none.
+    QString labelOf(const QString& name)
+    {
+        auto* label = find<CommonTextLabel>(name);
+        return label ? label->text() : QStringLiteral("<none>");
     }
 
     // A left click in the middle of the named widget.

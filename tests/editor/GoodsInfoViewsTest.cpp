@@ -138,6 +138,39 @@ TEST_F(GoodsInfoViewsTest, RateAndPriceFollowEachOtherAndThePriceIsSetByHand)
     EXPECT_EQ(result->isPriceEdit, true);
 }
 
+TEST_F(GoodsInfoViewsTest, TheRateCountsTheAddOnsAndAListPriceOfZeroLeavesItEmpty)
+{
+    // 10.00 with one topping at 2.00 opens at 100 %; 90 % is 10.80 over both, spread 0.9 each.
+    GoodsBean goods = milkTea();
+    goods.associatedList->at(0).valueList->at(0).number = 1;
+    openDialog(goods);
+    ASSERT_TRUE(testutil::waitUntil([&] { return count("CommSpCommodity/appList") == 1; }));
+    testutil::spin(20);
+    tap("goodsInfoPrice");
+    auto* overlay = find<GoodsInfoEditPriceWidget>("goodsInfoEditPrice");
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->priceController()->text(), "12.00");
+    EXPECT_EQ(overlay->rateController()->text(), "100.00");
+    retype("rateField", "90");
+    EXPECT_EQ(overlay->priceController()->text(), "10.80");
+    overlay->keyboard()->onButtonClicked(NumberKeyBoardWidget::kOk);
+    testutil::spin(20);
+    EXPECT_EQ(service()->goodsBean().sellPrice, 9.0);
+    EXPECT_EQ(service()->goodsBean().associatedList->at(0).valueList->at(0).sellPrice, 1.8);
+    tap("goodsInfoCancel");
+    ASSERT_TRUE(testutil::waitUntil([&] { return closed; }));
+
+    openDialog(plainGoods(1001, 0));
+    tap("goodsInfoPrice");
+    overlay = find<GoodsInfoEditPriceWidget>("goodsInfoEditPrice");
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->rateController()->text(), "");
+    retype("rateField", "50");
+    EXPECT_EQ(overlay->priceController()->text(), "0.00");
+    retype("priceField", "3");
+    EXPECT_EQ(overlay->rateController()->text(), "50");
+}
+
 TEST_F(GoodsInfoViewsTest, AMemberPriceShowsCancelDiscountAndTheMaskClosesTheOverlay)
 {
     GoodsBean goods = plainGoods(1001, 13.5);
