@@ -85,6 +85,15 @@ protected:
 
     GoodsInfoService* service() { return nav.findChild<GoodsInfoDialog*>()->mainService(); }
 
+    // The add-on goods have arrived and the loading overlay, which holds taps back, is down.
+    void waitForAddOnGoods()
+    {
+        auto* dialog = nav.findChild<GoodsInfoDialog*>();
+        ASSERT_TRUE(testutil::waitUntil(
+            [&] { return !dialog->mainService()->associatedGoodsMap.empty() && !dialog->isShowLoading(); }));
+        testutil::spin(20);
+    }
+
     void tapNumberCell()
     {
         auto* stepper = find<NumberSettingWidget>("goodsInfoNumber");
@@ -144,8 +153,7 @@ TEST_F(GoodsInfoViewsTest, TheRateCountsTheAddOnsAndAListPriceOfZeroLeavesItEmpt
     GoodsBean goods = milkTea();
     goods.associatedList->at(0).valueList->at(0).number = 1;
     openDialog(goods);
-    ASSERT_TRUE(testutil::waitUntil([&] { return count("CommSpCommodity/appList") == 1; }));
-    testutil::spin(20);
+    waitForAddOnGoods();
     tap("goodsInfoPrice");
     auto* overlay = find<GoodsInfoEditPriceWidget>("goodsInfoEditPrice");
     ASSERT_NE(overlay, nullptr);
@@ -237,8 +245,7 @@ TEST_F(GoodsInfoViewsTest, TheQuantityOverlayOpensOnTheQuantityAndRefusesEmptyOr
 TEST_F(GoodsInfoViewsTest, PracticesAndAddOnsAreChosenByTaps)
 {
     openDialog(milkTea());
-    ASSERT_TRUE(testutil::waitUntil([&] { return count("CommSpCommodity/appList") == 1; }));
-    testutil::spin(20);
+    waitForAddOnGoods();
     // The default is chosen once; a value not offered is not shown.
     GoodsBean& goods = service()->goodsBean();
     EXPECT_EQ(goods.wayList->at(0).valueList->size(), 2u);
@@ -328,6 +335,7 @@ TEST_F(GoodsInfoViewsTest, ScreenshotsOfTheDialogInChineseAndEnglish)
     for (const auto& language : languages) {
         Messages::setLocale(language.locale);
         openDialog(milkTea());
+        waitForAddOnGoods();
         testutil::spin(600); // past the scale-in of the dialog
         const QString path
             = QStringLiteral(KORVANE_ARTIFACTS_DIR "/goods_info_dialog_%1.png").arg(QLatin1String(language.suffix));
