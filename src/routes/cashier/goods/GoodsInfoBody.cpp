@@ -91,40 +91,7 @@ void GoodsInfoBody::rebuild()
     }
     _overlay = nullptr;
 
-    const bool showImage = SpUtil::getBool(PrefKeys::appSettingShowGoodsImage, true).value_or(true);
-    const double innerWidth = _designWidth - 2 * kPadding;
-    auto* sections = new QWidget;
-    auto* column = new QVBoxLayout(sections);
-    column->setContentsMargins(SizeAdapter::w(kPadding), SizeAdapter::w(kPadding), SizeAdapter::w(kPadding),
-                               SizeAdapter::w(kPadding));
-    column->setSpacing(SizeAdapter::w(28));
-    column->addWidget(buildHeader(showImage));
-
-    QPointer<GoodsInfoBody> self(this);
-    GoodsInfoService* service = _service;
-    auto refresh = [self] {
-        if (self)
-            self->rebuild();
-    };
-    auto onSpecChoice = [service, refresh] {
-        refresh();
-        startDetached(service->onMoreSpecChanged(), service, QStringLiteral("onMoreSpecChanged"));
-    };
-    if (QWidget* specs
-        = GoodsInfoWidgetHandler::buildMoreSpecInfo(onSpecChoice, _service->commShopSpecList, innerWidth))
-        column->addWidget(specs);
-    GoodsBean& goods = _service->goodsBean();
-    if (goods.wayList) {
-        if (QWidget* practices = GoodsInfoWidgetHandler::buildPracticeWidget(_service->isQueryGoodsInfo, refresh,
-                                                                             *goods.wayList, innerWidth))
-            column->addWidget(practices);
-    }
-    if (goods.associatedList) {
-        if (QWidget* addOns
-            = GoodsInfoWidgetHandler::buildAssociatedGoodsInfo(*goods.associatedList, refresh, innerWidth))
-            column->addWidget(addOns);
-    }
-    column->addStretch(1);
+    QWidget* sections = buildSections();
 
     _content = new QWidget(this);
     auto* outer = new QVBoxLayout(_content);
@@ -161,6 +128,45 @@ void GoodsInfoBody::rebuild()
         if (auto* input = _overlay->findChild<QWidget*>(field))
             input->setFocus();
     }
+}
+
+QWidget* GoodsInfoBody::buildSections()
+{
+    const bool showImage = SpUtil::getBool(PrefKeys::appSettingShowGoodsImage, true).value_or(true);
+    const double innerWidth = _designWidth - 2 * kPadding;
+    auto* sections = new QWidget;
+    auto* column = new QVBoxLayout(sections);
+    column->setContentsMargins(SizeAdapter::w(kPadding), SizeAdapter::w(kPadding), SizeAdapter::w(kPadding),
+                               SizeAdapter::w(kPadding));
+    column->setSpacing(SizeAdapter::w(28));
+    column->addWidget(buildHeader(showImage));
+
+    QPointer<GoodsInfoBody> self(this);
+    GoodsInfoService* service = _service;
+    auto refresh = [self] {
+        if (self)
+            self->rebuild();
+    };
+    auto onSpecChoice = [service, refresh] {
+        refresh();
+        startDetached(service->onMoreSpecChanged(), service, QStringLiteral("onMoreSpecChanged"));
+    };
+    if (QWidget* specs
+        = GoodsInfoWidgetHandler::buildMoreSpecInfo(onSpecChoice, _service->commShopSpecList, innerWidth))
+        column->addWidget(specs);
+    GoodsBean& goods = _service->goodsBean();
+    if (goods.wayList) {
+        if (QWidget* practices = GoodsInfoWidgetHandler::buildPracticeWidget(_service->isQueryGoodsInfo, refresh,
+                                                                             *goods.wayList, innerWidth))
+            column->addWidget(practices);
+    }
+    if (goods.associatedList) {
+        if (QWidget* addOns
+            = GoodsInfoWidgetHandler::buildAssociatedGoodsInfo(*goods.associatedList, refresh, innerWidth))
+            column->addWidget(addOns);
+    }
+    column->addStretch(1);
+    return sections;
 }
 
 void GoodsInfoBody::resizeEvent(QResizeEvent* event)

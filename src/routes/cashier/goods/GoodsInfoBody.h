@@ -24,6 +24,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The header and the specification, practice and add-on sections.
+    QWidget* buildSections();
     QWidget* buildHeader(bool showImage);
     QWidget* buildPriceRow();
     QWidget* buildNumberRow();
