@@ -441,3 +441,54 @@ TEST_F(UserPages, DemoCashierHandsOverAndLandsOnTheLoginPage)
     EXPECT_TRUE(printer.allBytes().contains(QByteArray("199.00")));
     EXPECT_TRUE(toasts.isEmpty()) << toasts.join('|').toStdString();
 }
+
+// The account query names the login phone, also after a restart, when the stored user
+// name has become the display name.
+TEST_F(UserPages, AccountQueryCarriesTheLoginPhoneAfterARestart)
+{
+    loggedIn();
+    SpUtil::putString(QStringLiteral("userPhone"), QStringLiteral("13800138000"));
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        stub.clear();
+        auto* page = open<UserCenterPage>([] { return new UserCenterPage; });
+        ASSERT_TRUE(testutil::waitUntil([&] { return page->accountInfo().has_value() && idle(); }));
+        const auto sent = stub.requests(QStringLiteral("EsShopEmployee/accountInfo"));
+        ASSERT_FALSE(sent.isEmpty());
+        EXPECT_EQ(sent[0].query.queryItemValue(QStringLiteral("username")), QStringLiteral("13800138000"));
+        EXPECT_EQ(SpUtil::getString(QStringLiteral("userName")), QStringLiteral("Lin Mei"));
+        window.reset();
+    }
+}
+
+// A sign-off that never reached the server still ends in the local logout, and the login
+// page says the hand-over was not recorded.
+TEST_F(UserPages, UnrecordedHandOverIsToldOnTheLoginPage)
+{
+    struct Case {
+        const char* name;
+        bool serverDown;
+        bool told;
+    };
+    // The stopped stub does not come back, so that case is last.
+    const Case cases[] = {{"recorded", false, false}, {"refused", false, true}, {"back office down", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        loggedIn();
+        stub.onJson("PUT", "EsHandover/updateBySignOutTime",
+                    c.told ? Json{{"code", 500}, {"msg", "Shift not closed"}} : Json{{"code", 0}, {"data", nullptr}});
+        auto* page = open<WorkBenchPage>([] { return new WorkBenchPage; });
+        ASSERT_TRUE(testutil::waitUntil([&] { return page->handOverInfo().has_value() && idle(); }));
+        toasts.clear();
+        if (c.serverDown)
+            stub.stop();
+        QTest::mouseClick(page->handOverButton(), Qt::LeftButton);
+        answerDialog(1);
+        ASSERT_TRUE(testutil::waitUntil([&] { return topAs<LoginPage>() != nullptr; }, 10000));
+        testutil::spin(50);
+        EXPECT_EQ(SpUtil::getBool(QStringLiteral("isLogin"), true), false);
+        EXPECT_EQ(!toasts.isEmpty() && toasts.last() == text("str_jjbwjldfwq"), c.told)
+            << toasts.join('|').toStdString();
+        window.reset();
+    }
+}

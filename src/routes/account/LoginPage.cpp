@@ -150,10 +150,11 @@ void LoginPage::buildFields(QVBoxLayout* col)
         o.borderRadius = 10;
         return o;
     };
+    // Narrow side padding: the English phone hint needs the room in a 1024-wide window.
     _phoneField
-        = new CommonEditTextWidget(QColor(0xFFDCDFE6), DesignInsets{20, 0, 20, 0}, _phone, 72, fieldOptions(false));
+        = new CommonEditTextWidget(QColor(0xFFDCDFE6), DesignInsets{14, 0, 14, 0}, _phone, 72, fieldOptions(false));
     _passwordField
-        = new CommonEditTextWidget(QColor(0xFFDCDFE6), DesignInsets{20, 0, 20, 0}, _password, 72, fieldOptions(true));
+        = new CommonEditTextWidget(QColor(0xFFDCDFE6), DesignInsets{14, 0, 14, 0}, _password, 72, fieldOptions(true));
     // The fields own their focus nodes, so the nodes outlive nothing that uses them.
     _phoneFocus = _phoneField->focusNode();
     _passwordFocus = _passwordField->focusNode();

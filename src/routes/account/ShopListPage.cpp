@@ -169,7 +169,9 @@ QWidget* ShopListPage::buildTitleRow()
     _createButton = new QPushButton;
     _createButton->setObjectName(QStringLiteral("shopListCreate"));
     SizeAdapter::bind(_createButton, [this] {
-        _createButton->setFixedSize(SizeAdapter::w(140), SizeAdapter::w(48));
+        // As wide as its text needs, at least the designed width.
+        _createButton->setFixedHeight(SizeAdapter::w(48));
+        _createButton->setMinimumWidth(SizeAdapter::w(140));
         _createButton->setStyleSheet(QStringLiteral("QPushButton { background: white; color: %1; border: 1px solid %1; "
                                                     "border-radius: 6px; font-size: %2px; }")
                                          .arg(Theme::css(Theme::primary))

@@ -57,11 +57,14 @@ QCoro::Task<HandOverOutcome> step(const HandOverContext& c, Request request, boo
     co_return o;
 }
 
-void finishLocally(const HandOverContext& c)
+void finishLocally(const HandOverContext& c, bool signedOff = true)
 {
     handover::clearLocalUser();
     if (c.toLogin)
         c.toLogin();
+    // The shift is still open on the server; the cashier hears it on the login page.
+    if (!signedOff)
+        toast(c, Messages::text("str_jjbwjldfwq"));
 }
 
 } // namespace
@@ -117,13 +120,13 @@ QCoro::Task<> WorkBenchHandOver::handoverLogout(HandOverContext c,
                                                 std::function<std::optional<HandOverInfoModel>()> record)
 {
     // A failed sign-off is shown; the logout is still sent.
-    co_await step(c, [] { return handover::signOff(); });
+    const HandOverOutcome signOff = co_await step(c, [] { return handover::signOff(); });
     const HandOverOutcome out = co_await step(c, [] { return handover::logout(); });
     if (out.ok) {
         if (const auto r = record ? record() : std::nullopt)
             handover::printTicket(*r);
     }
-    finishLocally(c);
+    finishLocally(c, signOff.ok);
 }
 
 QCoro::Task<> CommonLogoutAndUnbindService::run(HandOverContext c, bool needUnBindShop, bool printTicket)
@@ -158,9 +161,9 @@ QCoro::Task<> CommonLogoutAndUnbindService::run(HandOverContext c, bool needUnBi
             co_return;
     }
     // From here on the session ends locally whatever the server answers.
-    co_await step(c, [] { return handover::signOff(); });
+    const HandOverOutcome signOff = co_await step(c, [] { return handover::signOff(); });
     const HandOverOutcome out = co_await step(c, [] { return handover::logout(); });
     if (out.ok && printTicket && *record)
         handover::printTicket(**record);
-    finishLocally(c);
+    finishLocally(c, signOff.ok);
 }

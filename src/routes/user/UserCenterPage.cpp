@@ -154,8 +154,9 @@ void UserCenterPage::redrawMenu()
         row->addSpacing(8);
         auto* label = new QLabel(Messages::text(e.label));
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        row->addWidget(label);
-        row->addStretch(1);
+        // A long label wraps beside its value in a narrow window instead of being cut.
+        label->setWordWrap(true);
+        row->addWidget(label, 1);
         if (!e.value.isEmpty()) {
             auto* value = new QLabel(e.value);
             value->setObjectName(QStringLiteral("menuValue"));
@@ -208,7 +209,8 @@ void UserCenterPage::queryUserInfo()
     HttpManager::Json params = HttpManager::Json::object();
     if (const auto userId = Global::getUserId())
         params["userId"] = *userId;
-    params["username"] = Global::getUserName().value_or(QString()).toStdString();
+    // The login phone: once this answer is stored, "userName" holds the display name.
+    params["username"] = Global::getUserPhone().value_or(QString()).toStdString();
     HttpManager::instance().get(
         [self](const HttpError& error) {
             if (self)

@@ -163,7 +163,8 @@ QWidget* WorkBenchPage::buildContentWidget()
 
     auto* sheet = new QWidget;
     sheet->setStyleSheet(QStringLiteral("background: white;"));
-    SizeAdapter::bindFixedHeight(sheet, 520);
+    // At least the designed height; more where narrow columns wrap their captions.
+    SizeAdapter::bind(sheet, [sheet] { sheet->setMinimumHeight(SizeAdapter::w(520)); });
     auto* grid = new QHBoxLayout(sheet);
     QVBoxLayout* columns[3] = {new QVBoxLayout, new QVBoxLayout, new QVBoxLayout};
     for (auto* c : columns)
@@ -175,7 +176,10 @@ QWidget* WorkBenchPage::buildContentWidget()
         columns[s.column]->addWidget(heading, 1);
         for (const Row& r : s.rows) {
             auto* row = new QHBoxLayout;
-            row->addWidget(new QLabel(Messages::text(r.label)), 1);
+            // A long caption wraps rather than pushing the figures out of a small window.
+            auto* caption = new QLabel(Messages::text(r.label));
+            caption->setWordWrap(true);
+            row->addWidget(caption, 1);
             auto* figure = new QLabel;
             if (r.warning)
                 figure->setStyleSheet(Theme::textSheet(Theme::warning));
