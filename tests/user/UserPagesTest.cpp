@@ -219,12 +219,14 @@ TEST_F(UserPages, WorkbenchShowsZerosUntilARecordComesAndKeepsFiguresOnFailure)
 TEST_F(UserPages, UserCenterMenuDrawerAndBackOffice)
 {
     loggedIn();
+    SpUtil::putString(QStringLiteral("userPhone"), QStringLiteral("13800138000"));
     auto* page = open<UserCenterPage>([] { return new UserCenterPage; });
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(testutil::waitUntil([&] { return page->accountInfo().has_value(); }));
     const auto account = stub.requests(QStringLiteral("EsShopEmployee/accountInfo"));
     ASSERT_FALSE(account.isEmpty());
-    EXPECT_EQ(account[0].query.queryItemValue(QStringLiteral("username")), QStringLiteral("Lin"));
+    // The login phone, not the stored (display) name.
+    EXPECT_EQ(account[0].query.queryItemValue(QStringLiteral("username")), QStringLiteral("13800138000"));
     EXPECT_EQ(SpUtil::getString(QStringLiteral("userName")), QStringLiteral("Lin Mei"));
     EXPECT_EQ(SpUtil::getString(QStringLiteral("userPhone")), QStringLiteral("13800138000"));
     ASSERT_EQ(UserCenterController::current(), page->userCenterController());
@@ -467,16 +469,21 @@ TEST_F(UserPages, UnrecordedHandOverIsToldOnTheLoginPage)
 {
     struct Case {
         const char* name;
+        Json signOffAnswer;
         bool serverDown;
         bool told;
     };
+    const Json recorded{{"code", 0}, {"data", nullptr}};
+    const Json refused{{"code", 500}, {"msg", "Shift not closed"}};
+    // A refusal is the server's own answer and shows as such; only a lost sign-off is told.
     // The stopped stub does not come back, so that case is last.
-    const Case cases[] = {{"recorded", false, false}, {"refused", false, true}, {"back office down", true, true}};
+    const Case cases[] = {{"recorded", recorded, false, false},
+                          {"refused", refused, false, false},
+                          {"back office down", recorded, true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         loggedIn();
-        stub.onJson("PUT", "EsHandover/updateBySignOutTime",
-                    c.told ? Json{{"code", 500}, {"msg", "Shift not closed"}} : Json{{"code", 0}, {"data", nullptr}});
+        stub.onJson("PUT", "EsHandover/updateBySignOutTime", c.signOffAnswer);
         auto* page = open<WorkBenchPage>([] { return new WorkBenchPage; });
         ASSERT_TRUE(testutil::waitUntil([&] { return page->handOverInfo().has_value() && idle(); }));
         toasts.clear();

@@ -9,6 +9,7 @@
 #include "routes/base/AwaitCallback.h"
 
 #include <QCoroTask>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -24,6 +25,14 @@ struct RequestOutcome {
     // The error code, empty text when absent.
     QString code() const { return error.code().value_or(QString()); }
     bool unauthorized() const { return !ok && code() == QStringLiteral("401"); }
+    // No answer came from the back office: it was down, unreachable or too slow.
+    bool unanswered() const
+    {
+        static const QStringList transport{QStringLiteral("CONNECT_TIMEOUT"), QStringLiteral("SEND_TIMEOUT"),
+                                           QStringLiteral("RECEIVE_TIMEOUT"), QStringLiteral("NETWORK_ERROR"),
+                                           QStringLiteral("UNKNOWN")};
+        return !ok && !silent && transport.contains(code());
+    }
 };
 
 // Runs send(onError, onSuccess) and waits for whichever callback comes first.

@@ -57,13 +57,14 @@ QCoro::Task<HandOverOutcome> step(const HandOverContext& c, Request request, boo
     co_return o;
 }
 
-void finishLocally(const HandOverContext& c, bool signedOff = true)
+void finishLocally(const HandOverContext& c, bool signOffLost = false)
 {
     handover::clearLocalUser();
     if (c.toLogin)
         c.toLogin();
-    // The shift is still open on the server; the cashier hears it on the login page.
-    if (!signedOff)
+    // The sign-off never reached the server, so the shift is still open there; the cashier
+    // hears it on the login page.
+    if (signOffLost)
         toast(c, Messages::text("str_jjbwjldfwq"));
 }
 
@@ -126,7 +127,7 @@ QCoro::Task<> WorkBenchHandOver::handoverLogout(HandOverContext c,
         if (const auto r = record ? record() : std::nullopt)
             handover::printTicket(*r);
     }
-    finishLocally(c, signOff.ok);
+    finishLocally(c, signOff.unanswered());
 }
 
 QCoro::Task<> CommonLogoutAndUnbindService::run(HandOverContext c, bool needUnBindShop, bool printTicket)
@@ -165,5 +166,5 @@ QCoro::Task<> CommonLogoutAndUnbindService::run(HandOverContext c, bool needUnBi
     const HandOverOutcome out = co_await step(c, [] { return handover::logout(); });
     if (out.ok && printTicket && *record)
         handover::printTicket(**record);
-    finishLocally(c, signOff.ok);
+    finishLocally(c, signOff.unanswered());
 }
