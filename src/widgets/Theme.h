@@ -20,6 +20,8 @@ inline constexpr QRgb secondaryText = 0xFF8A8F99;
 inline constexpr QRgb quietText = 0xFF909399;
 // The home page's menu column.
 inline constexpr QRgb menuBackground = 0xFF15171C;
+// The dark category bars of the goods lists and the dark grounds of the goods choice grids.
+inline constexpr QRgb darkBar = 0xFF2F3136;
 // Page backgrounds behind cards.
 inline constexpr QRgb pageBackground = 0xFFEDEFF2;
 

@@ -47,3 +47,30 @@ GoodsService::queryGoodsList(std::optional<qint64> catId, std::optional<QString>
     list.insert(list.end(), std::make_move_iterator(goods->begin()), std::make_move_iterator(goods->end()));
     co_return list;
 }
+
+QCoro::Task<GoodsService::GoodsPage> GoodsService::queryGoodsPage(Json params)
+{
+    const QString path = QStringLiteral("CommSpCommodity/appList");
+    const Json data = co_await HttpManager::instance().getAsync(path, std::move(params));
+    ReadError err;
+    std::optional<PageModel> page = PageModel::fromJson(data, &err);
+    std::optional<std::vector<GoodsBean>> goods;
+    if (page)
+        goods = page->items<GoodsBean>(&err);
+    if (!goods)
+        throw std::runtime_error("bad goods page at " + err.key + ": " + err.reason);
+    co_return GoodsPage{std::move(*page), std::move(*goods)};
+}
+
+QCoro::Task<std::vector<GoodsCategoryBean>> GoodsService::queryCategoryTree()
+{
+    const QString path = QStringLiteral("CommCategory/selectTree");
+    const Json data = co_await HttpManager::instance().getAsync(path);
+    if (data.is_null())
+        co_return std::vector<GoodsCategoryBean>{};
+    ReadError err;
+    std::optional<std::vector<GoodsCategoryBean>> tree = listFromJson<GoodsCategoryBean>(data, &err);
+    if (!tree)
+        throw std::runtime_error("bad category tree at " + err.key + ": " + err.reason);
+    co_return std::move(*tree);
+}

@@ -2,6 +2,7 @@
 // The shop's whole goods list in one page, for the screens that need every goods at once
 // (price labels, kitchen printers, the multi-choice goods dialog).
 #include "models/GoodsModel.h"
+#include "models/PageModel.h"
 
 #include <QCoroTask>
 
@@ -17,6 +18,18 @@ public:
     static QCoro::Task<std::vector<GoodsBean>> queryGoodsList(std::optional<qint64> catId = std::nullopt,
                                                               std::optional<QString> key = std::nullopt,
                                                               std::vector<GoodsBean> list = {});
+
+    // One page of the goods lists and searches ("CommSpCommodity/appList"): the page record
+    // and its goods, read in answer order. Throws as queryGoodsList does.
+    struct GoodsPage {
+        PageModel page;
+        std::vector<GoodsBean> goods;
+    };
+    static QCoro::Task<GoodsPage> queryGoodsPage(Json params);
+
+    // The shop's category tree ("CommCategory/selectTree"): first-level nodes with their
+    // children. Throws as queryGoodsList does.
+    static QCoro::Task<std::vector<GoodsCategoryBean>> queryCategoryTree();
 
     // The request parameters queryGoodsList sends.
     static Json buildQueryParams(std::optional<qint64> catId, const std::optional<QString>& key);

@@ -1,0 +1,42 @@
+#pragma once
+// Pieces every cashier page repeats: the tiles of the operation column (with an optional
+// count badge), the bar of the logged-in member and the block with the shop and cashier
+// names. The builders keep nothing; the member bar follows the member controller.
+#include <QCoroTask>
+#include <QColor>
+#include <QMargins>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+class CashierCommonWidget {
+public:
+    // Opens the member detail dialog for a phone and completes when it closes; the member
+    // screens install it.
+    using MemberInfoDialogOpener = std::function<QCoro::Task<>(QWidget* context, QString phone, bool editable)>;
+    static void setMemberInfoDialogOpener(MemberInfoDialogOpener opener);
+
+    // A tile 80 high: icon at the left, label at the right; the badge shows a count other
+    // than 0. Not visible: hidden, so it takes no space in its column.
+    static QWidget* buildCashierOperationButton(const QColor& backgroundColor, const QString& iconAsset,
+                                                std::function<void()> onTap, const QString& text,
+                                                std::optional<int> number = std::nullopt, bool visible = true);
+    // The same tile without badge; disabled tiles take no space. No colour: dark grey.
+    static QWidget* buildRestaurantOperationButton(std::optional<QColor> backgroundColor, bool disabled,
+                                                   const QString& disabledIconAsset, const QString& iconAsset,
+                                                   std::function<void()> onTap, const QString& text,
+                                                   std::optional<QColor> disBgColor = std::nullopt,
+                                                   QMargins margin = {});
+    // The bar of the logged-in member (hidden while none is logged in).
+    static QWidget* buildMemberInfoLabel();
+    // The shop name over "Cashier" and the user's name, read now.
+    static QWidget* buildShopAndUserInfo();
+
+    // The member's points rounded to a whole number ("13" for 12.5); none counts as 0.
+    static QString pointsText(std::optional<double> point);
+    // "<symbol> 60.50".
+    static QString balanceText(double balance);
+};

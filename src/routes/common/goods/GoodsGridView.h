@@ -1,0 +1,52 @@
+#pragma once
+// The goods grid of the goods lists and searches: fixed columns, cells of one aspect ratio,
+// and tiles built only for the rows that the surrounding scroll area shows. Scrolling builds
+// the tiles that come into view; a new count or data drops every tile.
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class QScrollArea;
+
+struct GoodsGridSpec {
+    int columns = 3;
+    double aspectRatio = 2.825; // width to height
+    double spacing = 16; // design units between rows and columns
+    double paddingX = 16; // design units left and right
+    double paddingY = 16; // design units above and below
+};
+
+class GoodsGridView : public QWidget {
+    Q_OBJECT
+public:
+    GoodsGridView(GoodsGridSpec spec, std::function<QWidget*(int)> createItem, QWidget* parent = nullptr);
+
+    int count() const { return _count; }
+    // Drops every tile and lays out count cells; the tiles in view follow at once.
+    void setCount(int count);
+    // The tile of a cell when built; null otherwise.
+    QWidget* tileAt(int index) const { return _tiles.value(index); }
+    int builtCount() const { return int(_tiles.size()); }
+    // The cell's rectangle in this widget.
+    QRect cellRect(int index) const;
+    // Builds the tiles of the cells in view now.
+    void layoutTiles();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void attachScrollArea();
+    QRect visibleArea() const;
+    int rowHeight() const;
+    void updateHeight();
+
+    GoodsGridSpec _spec;
+    std::function<QWidget*(int)> _createItem;
+    int _count = 0;
+    QHash<int, QWidget*> _tiles;
+    QPointer<QScrollArea> _scroll;
+};

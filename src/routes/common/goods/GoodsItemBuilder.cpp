@@ -1,0 +1,273 @@
+#include "routes/common/goods/GoodsItemBuilder.h"
+
+#include "common/Constant.h"
+#include "languagepack/Messages.h"
+#include "routes/common/NativeStateController.h"
+#include "utils/ArithmeticComputor.h"
+#include "utils/NumberUtil.h"
+#include "widgets/AssetIconWidget.h"
+#include "widgets/CommonText.h"
+#include "widgets/NetworkImageWidget.h"
+#include "widgets/SizeAdapter.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kName(0xFF333333);
+const QColor kSpec(0xFF999999);
+const QColor kPrice(0xFFFF4D4F);
+const QColor kBlue(0xFF3D7BFF);
+const QString kCombinedBadge = QStringLiteral("images/icon_zuheshangping.png");
+
+CommonTextOptions oneLine(Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    CommonTextOptions options;
+    options.maxLines = 1;
+    options.textAlign = align;
+    return options;
+}
+
+QWidget* space(double w, double h, QWidget* parent)
+{
+    auto* gap = new QWidget(parent);
+    SizeAdapter::bindFixedSize(gap, w, h);
+    return gap;
+}
+
+// The blue bar of a recognition tile, lower corners rounded.
+class BlueBar : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const double r = SizeAdapter::width(20);
+        QPainterPath path;
+        const QRectF box(rect());
+        path.moveTo(box.topLeft());
+        path.lineTo(box.topRight());
+        path.lineTo(box.right(), box.bottom() - r);
+        path.quadTo(box.bottomRight(), QPointF(box.right() - r, box.bottom()));
+        path.lineTo(box.left() + r, box.bottom());
+        path.quadTo(box.bottomLeft(), QPointF(box.left(), box.bottom() - r));
+        path.closeSubpath();
+        p.fillPath(path, kBlue);
+    }
+};
+
+// The name strip over the bottom of a recognition tile's picture.
+class NameStrip : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(255, 255, 255, 92));
+    }
+};
+
+} // namespace
+
+GoodsItemBuilder::GoodsItemBuilder(GoodsBean goodsBean, std::function<void()> onTap, std::function<void()> onLongPress,
+                                   std::optional<bool> isStock, std::optional<bool> showImage, QWidget* parent)
+    : InkWell(parent)
+    , _goodsBean(std::move(goodsBean))
+    , _isStock(isStock.value_or(false))
+    , _showImage(showImage.value_or(true))
+{
+    setOnTap(std::move(onTap));
+    setOnLongPress(std::move(onLongPress));
+    setObjectName(QStringLiteral("goodsTile"));
+    setAccessibleName(_goodsBean.name.value_or(QString()));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    rebuild();
+}
+
+double GoodsItemBuilder::unitPrice(const GoodsBean& goods, bool isStock)
+{
+    return (isStock ? goods.commodityCost : goods.sellPrice).value_or(0.0);
+}
+
+QString GoodsItemBuilder::priceText(const GoodsBean& goods, bool isStock)
+{
+    return Constant::rmb_sysbol()
+        + NumberUtil::formatDoubleNumber(unitPrice(goods, isStock), 2, true).value_or(QString());
+}
+
+QString GoodsItemBuilder::pricePerKiloText(const GoodsBean& goods, bool isStock)
+{
+    QString number = QString::number(unitPrice(goods, isStock), 'f', QLocale::FloatingPointShortest);
+    if (!number.contains(QLatin1Char('.')))
+        number += QStringLiteral(".0");
+    return QStringLiteral("¥") + number + QStringLiteral("/kg");
+}
+
+double GoodsItemBuilder::getTotalPrise(const GoodsBean& goods, bool isStock, double weight)
+{
+    return ArithmeticComputor::multiply(weight, unitPrice(goods, isStock), 2);
+}
+
+QString GoodsItemBuilder::totalText(const GoodsBean& goods, bool isStock, double weight)
+{
+    return QStringLiteral("¥")
+        + NumberUtil::formatDoubleNumber(getTotalPrise(goods, isStock, weight), 2, true).value_or(QString());
+}
+
+void GoodsItemBuilder::setShowImage(bool showImage)
+{
+    if (showImage == _showImage)
+        return;
+    _showImage = showImage;
+    rebuild();
+}
+
+double GoodsItemBuilder::tapRadius() const
+{
+    return SizeAdapter::width(isRecognition() ? 20 : 10);
+}
+
+void GoodsItemBuilder::rebuild()
+{
+    if (_content) {
+        _content->hide();
+        _content->deleteLater();
+    }
+    _total = nullptr;
+    _content = createContentWidget();
+    layout()->addWidget(_content);
+}
+
+QWidget* GoodsItemBuilder::createContentWidget()
+{
+    return isRecognition() ? buildRecognition() : buildStandard();
+}
+
+QWidget* GoodsItemBuilder::buildStandard()
+{
+    auto* content = new QWidget(this);
+    content->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* stack = new QGridLayout(content);
+    stack->setContentsMargins(0, 0, 0, 0);
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(0);
+    if (_showImage) {
+        auto* image = new NetworkImageWidget(120, 120, 0, _goodsBean.resUrl.value_or(QString()), content);
+        image->setObjectName(QStringLiteral("goodsImage"));
+        row->addWidget(image, 0, Qt::AlignVCenter);
+    }
+    row->addWidget(space(_showImage ? 16 : 26, 1, content));
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(0);
+    texts->addStretch(1);
+    auto* name = CommonText::of(_goodsBean.name.value_or(QString()), 20, kName, oneLine(), content);
+    name->setObjectName(QStringLiteral("goodsName"));
+    texts->addWidget(name);
+    texts->addSpacing(SizeAdapter::w(8));
+    auto* spec = CommonText::of(_goodsBean.spec.value_or(QString()), 16, kSpec, oneLine(), content);
+    spec->setObjectName(QStringLiteral("goodsSpec"));
+    texts->addWidget(spec);
+    texts->addSpacing(SizeAdapter::w(8));
+    auto* price = CommonText::of(priceText(_goodsBean, _isStock), 20, kPrice, oneLine(), content);
+    price->setObjectName(QStringLiteral("goodsPrice"));
+    texts->addWidget(price);
+    texts->addStretch(1);
+    row->addLayout(texts, 1);
+    row->addWidget(space(16, 1, content));
+    stack->addLayout(row, 0, 0);
+
+    if (_goodsBean.type == GoodsBean::typeCombined) {
+        auto* badge = new AssetIconWidget(kCombinedBadge, 50, std::nullopt, {}, content);
+        badge->setObjectName(QStringLiteral("combinedBadge"));
+        stack->addWidget(badge, 0, 0, Qt::AlignRight | Qt::AlignBottom);
+    }
+    return content;
+}
+
+QWidget* GoodsItemBuilder::buildRecognition()
+{
+    auto* content = new QWidget(this);
+    content->setAttribute(Qt::WA_TransparentForMouseEvents);
+    SizeAdapter::bindFixedWidth(content, 249);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* upper = new QWidget(content);
+    auto* stack = new QGridLayout(upper);
+    stack->setContentsMargins(0, 0, 0, 0);
+    if (_showImage) {
+        auto* image = new NetworkImageWidget(249, 249, 20, _goodsBean.resUrl.value_or(QString()), upper);
+        image->setObjectName(QStringLiteral("goodsImage"));
+        image->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        stack->addWidget(image, 0, 0);
+    }
+    if (_goodsBean.type == GoodsBean::typeCombined) {
+        auto* badge = new AssetIconWidget(kCombinedBadge, 50, std::nullopt, {}, upper);
+        badge->setObjectName(QStringLiteral("combinedBadge"));
+        stack->addWidget(badge, 0, 0, Qt::AlignRight | Qt::AlignTop);
+    }
+    auto* strip = new NameStrip(upper);
+    SizeAdapter::bindFixedSize(strip, 249, 49);
+    auto* stripRow = new QHBoxLayout(strip);
+    stripRow->setContentsMargins(0, 0, 0, 0);
+    auto* name = CommonText::of(_goodsBean.name.value_or(QString()), 20, kName, oneLine(Qt::AlignCenter), strip);
+    name->setObjectName(QStringLiteral("goodsName"));
+    stripRow->addWidget(name);
+    stack->addWidget(strip, 0, 0, Qt::AlignBottom);
+    column->addWidget(upper, 1);
+
+    column->addSpacing(SizeAdapter::w(10));
+    auto* perKilo
+        = CommonText::of(pricePerKiloText(_goodsBean, _isStock), 24, kPrice, oneLine(Qt::AlignCenter), content);
+    perKilo->setObjectName(QStringLiteral("pricePerKilo"));
+    column->addWidget(perKilo);
+    column->addSpacing(SizeAdapter::w(8));
+
+    auto* bar = new BlueBar(content);
+    SizeAdapter::bindFixedHeight(bar, 56);
+    auto* barRow = new QHBoxLayout(bar);
+    barRow->setContentsMargins(SizeAdapter::w(13), 0, SizeAdapter::w(13), 0);
+    barRow->setSpacing(SizeAdapter::w(15));
+    barRow->addWidget(CommonText::of(_goodsBean.barcode.value_or(QString()), 27, Qt::white, oneLine(), bar), 1);
+    auto* totals = new QVBoxLayout;
+    totals->setSpacing(0);
+    const QString label = Messages::text(_isStock ? "str_xiaojitwo" : "str_zongjia");
+    totals->addWidget(CommonText::of(label, 16, QColor(255, 255, 255, 115), oneLine(), bar));
+    NativeStateController* scale = NativeStateController::current();
+    _total
+        = CommonText::of(totalText(_goodsBean, _isStock, scale ? scale->weight() : 0.0), 19, Qt::white, oneLine(), bar);
+    _total->setObjectName(QStringLiteral("recognitionTotal"));
+    totals->addWidget(_total);
+    barRow->addLayout(totals);
+    column->addWidget(bar);
+
+    // Only the total follows the scale.
+    if (scale) {
+        connect(scale, &NativeStateController::weightChanged, _total,
+                [this, label = _total](double weight) { label->setText(totalText(_goodsBean, _isStock, weight)); });
+    }
+    return content;
+}
+
+void GoodsItemBuilder::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double r = tapRadius();
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(rect()), r, r);
+    paintOverlay(p);
+}
