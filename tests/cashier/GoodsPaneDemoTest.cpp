@@ -1,0 +1,93 @@
+// The goods pane and its search on the demo back office's catalogue, as a new cashier meets
+// them; pictures of both in Chinese and English go to the build's artifacts folder.
+#include "CashierFixture.h"
+
+#include "DemoBackOffice.h"
+#include "routes/common/goods/CommonGoodsSearchPage.h"
+#include "routes/common/goods/CommonSelectGoodsListPage.h"
+#include "routes/common/goods/GoodsSearchKeyBoardWidget.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+class GoodsPaneDemoTest : public CashierTest {
+protected:
+    void SetUp() override
+    {
+        CashierTest::SetUp();
+        QFile file(QStringLiteral(KORVANE_DEMO_DATA));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const DemoBackOffice::Json data = DemoBackOffice::Json::parse(file.readAll().toStdString());
+        demo = std::make_unique<DemoBackOffice>(data);
+        const auto login = demo->answer(
+            "POST", QStringLiteral("login"), {},
+            DemoBackOffice::Json{{"username", data["account"]["phone"]}, {"password", data["account"]["password"]}},
+            {});
+        SpUtil::putString("accessToken", QString::fromStdString(login.body["data"]["token"].get<std::string>()));
+        SpUtil::putInt("shopId", 101);
+        HttpManager::instance().onRefreshCookies();
+        stub.on("*", "*", [this](const BackOfficeStub::Request& r) {
+            DemoBackOffice::Query query;
+            for (const auto& item : r.query.queryItems(QUrl::FullyDecoded))
+                query.insert(item.first, item.second);
+            const auto reply = demo->answer(r.method, r.path, query, r.json(), r.headers.value("authorization"));
+            return Reply::json(reply.body, reply.status);
+        });
+    }
+
+    void TearDown() override
+    {
+        Messages::setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+        CashierTest::TearDown();
+    }
+
+    void save(QWidget* w, const QString& name)
+    {
+        QDir().mkpath(QStringLiteral(KORVANE_ARTIFACTS_DIR));
+        w->grab().save(QStringLiteral(KORVANE_ARTIFACTS_DIR) + QLatin1Char('/') + name, "PNG");
+    }
+
+    static QWidget* tab(QWidget* page, const QString& name)
+    {
+        for (QWidget* w : page->findChildren<QWidget*>("categoryTab"))
+            if (w->accessibleName() == name && w->isVisible())
+                return w;
+        return nullptr;
+    }
+
+    std::unique_ptr<DemoBackOffice> demo;
+};
+
+TEST_F(GoodsPaneDemoTest, PaneAndSearchOnTheDemoCatalogueInBothLanguages)
+{
+    for (const char* language : {"zh", "en"}) {
+        Messages::setLocale(QLocale(QString::fromLatin1(language)));
+        auto* page = new CommonSelectGoodsListPage({});
+        nav.push(page);
+        ASSERT_TRUE(testutil::waitUntil([&] { return page->grid() && page->grid()->builtCount() > 0; }));
+        testutil::spin(200);
+        EXPECT_EQ(page->currentGoods().size(), 7) << "coffee: five espresso drinks and two brewed";
+        EXPECT_NE(tab(page, text("str_goods_uncategorized")), nullptr);
+        save(&nav, QStringLiteral("goods_pane_%1.png").arg(language));
+
+        auto* search = new CommonGoodsSearchPage({});
+        nav.push(search);
+        ASSERT_TRUE(testutil::waitUntil([&] { return search->isBuildFinish(); }));
+        for (const char* key : {"C", "L"}) {
+            QWidget* k = search->keyboard()->keyOf(QString::fromLatin1(key));
+            QTest::mouseClick(k, Qt::LeftButton, {}, k->rect().center());
+            testutil::waitUntil([&] { return !search->isSearching(); });
+        }
+        ASSERT_TRUE(testutil::waitUntil([&] { return !search->goodsList().isEmpty() && !search->isSearching(); }));
+        testutil::spin(200);
+        EXPECT_EQ(search->goodsList().at(0).name, "Caffe latte");
+        save(&nav, QStringLiteral("goods_search_%1.png").arg(language));
+        nav.pop();
+        nav.pop();
+        testutil::spin(50);
+    }
+}
+
+} // namespace
