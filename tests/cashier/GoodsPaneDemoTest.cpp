@@ -3,9 +3,12 @@
 #include "CashierFixture.h"
 
 #include "DemoBackOffice.h"
-#include "routes/common/goods/CommonGoodsSearchPage.h"
-#include "routes/common/goods/CommonSelectGoodsListPage.h"
+#include "routes/base/NestedRouteNavigator.h"
+#include "routes/base/PaneNavigator.h"
+#include "routes/cashier/goods/GoodsListPage.h"
+#include "routes/cashier/goods/GoodsSearchPage.h"
 #include "routes/common/goods/GoodsSearchKeyBoardWidget.h"
+#include "support/RecordingCart.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,21 +63,51 @@ protected:
     std::unique_ptr<DemoBackOffice> demo;
 };
 
-TEST_F(GoodsPaneDemoTest, PaneAndSearchOnTheDemoCatalogueInBothLanguages)
+TEST_F(GoodsPaneDemoTest, TabsChipsATapAndASearchByInitialsInBothLanguages)
 {
+    RecordingCart cart;
     for (const char* language : {"zh", "en"}) {
         Messages::setLocale(QLocale(QString::fromLatin1(language)));
-        auto* page = new CommonSelectGoodsListPage({});
-        nav.push(page);
+        auto* page = new GoodsListPage(ShopCartSeam::kRetailNavigatorId);
+        PaneNavigator* pane = NestedRouteNavigator::build(page, ShopCartSeam::kRetailNavigatorId);
+        nav.push(pane);
         ASSERT_TRUE(testutil::waitUntil([&] { return page->grid() && page->grid()->builtCount() > 0; }));
         testutil::spin(200);
         EXPECT_EQ(page->currentGoods().size(), 7) << "coffee: five espresso drinks and two brewed";
         EXPECT_NE(tab(page, text("str_goods_uncategorized")), nullptr);
         save(&nav, QStringLiteral("goods_pane_%1.png").arg(language));
 
-        auto* search = new CommonGoodsSearchPage({});
-        nav.push(search);
-        ASSERT_TRUE(testutil::waitUntil([&] { return search->isBuildFinish(); }));
+        // Milk tea, its chips, the classic ones.
+        QTest::mouseClick(tab(page, "Milk tea"), Qt::LeftButton);
+        testutil::spin(20);
+        QTest::mouseClick(tab(page, "Milk tea"), Qt::LeftButton);
+        testutil::spin(20);
+        ASSERT_EQ(page->showSecondLevel(), true);
+        save(&nav, QStringLiteral("goods_pane_chips_%1.png").arg(language));
+        QWidget* chip = nullptr;
+        for (QWidget* w : page->findChildren<QWidget*>("categoryChip"))
+            if (w->accessibleName() == "Classic milk tea" && w->isVisible())
+                chip = w;
+        ASSERT_NE(chip, nullptr);
+        QTest::mouseClick(chip, Qt::LeftButton);
+        ASSERT_TRUE(testutil::waitUntil(
+            [&] { return page->buildCacheDataKey() == "20_21" && page->currentGoods().size() == 3; }));
+
+        // A tap puts the goods into the retail cart.
+        QTest::mouseClick(tab(page, "Bakery"), Qt::LeftButton);
+        ASSERT_TRUE(testutil::waitUntil([&] { return page->currentGoods().size() == 4 && page->grid()->tileAt(0); }));
+        const std::size_t before = cart.added.size();
+        QTest::mouseClick(page->grid()->tileAt(0), Qt::LeftButton);
+        ASSERT_TRUE(testutil::waitUntil([&] { return cart.added.size() == before + 1; }));
+        EXPECT_EQ(cart.added.back().name, "Butter croissant");
+
+        // The search button opens the search in the same pane; "C", "L" finds the latte.
+        QTest::mouseClick(page->findChild<QWidget*>("searchButton"), Qt::LeftButton);
+        GoodsSearchPage* search = nullptr;
+        ASSERT_TRUE(testutil::waitUntil([&] {
+            search = pane->findChild<GoodsSearchPage*>();
+            return search && search->isBuildFinish();
+        }));
         for (const char* key : {"C", "L"}) {
             QWidget* k = search->keyboard()->keyOf(QString::fromLatin1(key));
             QTest::mouseClick(k, Qt::LeftButton, {}, k->rect().center());
@@ -84,7 +117,8 @@ TEST_F(GoodsPaneDemoTest, PaneAndSearchOnTheDemoCatalogueInBothLanguages)
         testutil::spin(200);
         EXPECT_EQ(search->goodsList().at(0).name, "Caffe latte");
         save(&nav, QStringLiteral("goods_search_%1.png").arg(language));
-        nav.pop();
+        QTest::mouseClick(search->findChild<QWidget*>("backButton"), Qt::LeftButton);
+        ASSERT_TRUE(testutil::waitUntil([&] { return pane->currentWidget() == page; }));
         nav.pop();
         testutil::spin(50);
     }

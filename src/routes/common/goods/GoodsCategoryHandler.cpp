@@ -33,7 +33,7 @@ public:
     {
         SizeAdapter::bindFixedSize(this, 160, 80);
         auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(0, 0, 0, 0);
+        row->setContentsMargins(SizeAdapter::w(8), 0, SizeAdapter::w(8), 0);
         row->setSpacing(0);
         row->addWidget(CommonText::of(name, 20, Qt::white, centred(2), this), 1);
         if (arrow) {

@@ -48,8 +48,9 @@ QScrollArea* bareScrollArea(QWidget* content, QWidget* parent)
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
     scroll->setWidget(content);
+    // setWidget turns the content's own fill on; the bar's colour must show through.
+    content->setAutoFillBackground(false);
     return scroll;
 }
 
@@ -385,10 +386,10 @@ void GoodsListPageBase::doQueryGoodsCategory()
     startDetached(run(this), this, QStringLiteral("doQueryGoodsCategory"));
 }
 
-void GoodsListPageBase::doQueryGoodsBeans(bool showLoading)
+void GoodsListPageBase::doQueryGoodsBeans(bool withOverlay)
 {
-    const GoodsDataController::Ticket ticket = mPageSourceController->ticket(buildCacheDataKey());
-    Json params = buildQueryParams();
+    const GoodsDataController::Ticket stamp = mPageSourceController->ticket(buildCacheDataKey());
+    Json query = buildQueryParams();
     auto run = [](QPointer<GoodsListPageBase> self, GoodsDataController::Ticket ticket, Json params,
                   bool showLoading) -> QCoro::Task<> {
         if (showLoading)
@@ -413,7 +414,7 @@ void GoodsListPageBase::doQueryGoodsBeans(bool showLoading)
         const QList<GoodsBean> goods(answer->goods.begin(), answer->goods.end());
         self->mPageSourceController->onGoodsPageLoaded(ticket, answer->page, goods);
     };
-    startDetached(run(this, ticket, std::move(params), showLoading), this, QStringLiteral("doQueryGoodsBeans"));
+    startDetached(run(this, stamp, std::move(query), withOverlay), this, QStringLiteral("doQueryGoodsBeans"));
 }
 
 void GoodsListPageBase::refreshGoodsBeans(bool showLoading)

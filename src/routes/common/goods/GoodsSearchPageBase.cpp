@@ -136,8 +136,9 @@ QWidget* GoodsSearchPageBase::buildSearchWidget()
     SizeAdapter::bindFixedSize(clear, 80, 56);
     auto* clearIcon = new QHBoxLayout(clear);
     clearIcon->setContentsMargins(0, 0, 0, 0);
-    clearIcon->addWidget(new AssetIconWidget(QStringLiteral("images/icon_search_cancel.png"), 28, kHint, {}, clear), 0,
-                         Qt::AlignCenter);
+    clearIcon->addWidget(
+        new AssetIconWidget(QStringLiteral("images/icon_search_cancel.png"), 28, std::nullopt, {}, clear), 0,
+        Qt::AlignCenter);
     _clear = clear;
     fieldRow->addWidget(clear);
     row->addWidget(field, 1);
@@ -225,11 +226,11 @@ Json GoodsSearchPageBase::buildListParams() const
     return toJson(param);
 }
 
-void GoodsSearchPageBase::doSearchGoodsBeans(const QString& text)
+void GoodsSearchPageBase::doSearchGoodsBeans(const QString& typed)
 {
     if (_isSearching)
         return; // the answer in flight catches up
-    if (text.isEmpty()) {
+    if (typed.isEmpty()) {
         ++_requestSerial; // whatever is in flight no longer counts
         mPageSourceController->resetData();
         _goodsList.clear();
@@ -238,7 +239,7 @@ void GoodsSearchPageBase::doSearchGoodsBeans(const QString& text)
     }
     _isSearching = true;
     mPageSourceController->resetData();
-    const quint64 serial = beginRequest();
+    const quint64 sent = beginRequest();
     auto run = [](QPointer<GoodsSearchPageBase> self, quint64 serial, QString text, Json params) -> QCoro::Task<> {
         std::optional<GoodsService::GoodsPage> answer;
         std::exception_ptr failure;
@@ -260,7 +261,7 @@ void GoodsSearchPageBase::doSearchGoodsBeans(const QString& text)
         self->_isSearching = false;
         self->catchUp(text);
     };
-    startDetached(run(this, serial, text, buildSearchParams(text)), this, QStringLiteral("doSearchGoodsBeans"));
+    startDetached(run(this, sent, typed, buildSearchParams(typed)), this, QStringLiteral("doSearchGoodsBeans"));
 }
 
 void GoodsSearchPageBase::catchUp(const QString& sent)
@@ -269,9 +270,9 @@ void GoodsSearchPageBase::catchUp(const QString& sent)
         doSearchGoodsBeans(_searchText);
 }
 
-void GoodsSearchPageBase::doQueryGoodsBeans(bool showLoading)
+void GoodsSearchPageBase::doQueryGoodsBeans(bool withOverlay)
 {
-    const quint64 serial = beginRequest();
+    const quint64 sent = beginRequest();
     auto run = [](QPointer<GoodsSearchPageBase> self, quint64 serial, Json params, bool showLoading) -> QCoro::Task<> {
         if (showLoading)
             self->showLoading();
@@ -295,7 +296,7 @@ void GoodsSearchPageBase::doQueryGoodsBeans(bool showLoading)
         }
         self->applyPage(answer->page, answer->goods);
     };
-    startDetached(run(this, serial, buildListParams(), showLoading), this, QStringLiteral("doQueryGoodsBeans"));
+    startDetached(run(this, sent, buildListParams(), withOverlay), this, QStringLiteral("doQueryGoodsBeans"));
 }
 
 void GoodsSearchPageBase::applyPage(const PageModel& page, std::vector<GoodsBean>& goods)

@@ -1,0 +1,125 @@
+#include "routes/cashier/goods/GoodsListPage.h"
+
+#include "common/DetachedTask.h"
+#include "languagepack/Messages.h"
+#include "routes/base/PaneNavigator.h"
+#include "routes/cashier/common/GoodsInventoryQueryDialog.h"
+#include "routes/cashier/common/ShopCartSeam.h"
+#include "routes/cashier/goods/GoodsListCommonHandler.h"
+#include "routes/cashier/goods/GoodsSearchPage.h"
+#include "routes/common/CashierConfigurationService.h"
+#include "routes/common/NativeStateController.h"
+#include "widgets/CommonText.h"
+#include "widgets/SizeAdapter.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+std::function<QWidget*()>& recognitionFactory()
+{
+    static std::function<QWidget*()> factory;
+    return factory;
+}
+
+// The strip that opens goods recognition by an upward drag.
+class RecognitionBar : public QWidget {
+public:
+    explicit RecognitionBar(std::function<void()> onDragEnd) : _onDragEnd(std::move(onDragEnd))
+    {
+        SizeAdapter::bindFixedHeight(this, 90);
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        auto* divider = new QWidget(this);
+        divider->setFixedHeight(1);
+        divider->setStyleSheet(QStringLiteral("background: #E0E0E0;"));
+        column->addWidget(divider);
+        column->addSpacing(SizeAdapter::w(20));
+        CommonTextOptions options;
+        options.maxLines = 1;
+        options.textAlign = Qt::AlignHCenter | Qt::AlignTop;
+        column->addWidget(CommonText::of(Messages::text("str_azwshdkqaisb"), 22, QColor(0xFF999999), options, this));
+        column->addStretch(1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(255, 255, 255, 200)); }
+    void mousePressEvent(QMouseEvent* event) override { _pressY = event->position().y(); }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (_pressY && std::abs(event->position().y() - *_pressY) > 4 && _onDragEnd)
+            _onDragEnd();
+        _pressY.reset();
+    }
+
+private:
+    std::function<void()> _onDragEnd;
+    std::optional<double> _pressY;
+};
+
+} // namespace
+
+GoodsListPage::GoodsListPage(int navigatorId, QWidget* parent) : GoodsListPageBase(navigatorId, parent)
+{
+    setObjectName(QStringLiteral("GoodsListPage"));
+}
+
+void GoodsListPage::setRecognitionPageFactory(std::function<QWidget*()> factory)
+{
+    recognitionFactory() = std::move(factory);
+}
+
+void GoodsListPage::onGoodsTap(const GoodsBean& goods)
+{
+    startDetached(GoodsListCommonHandler::onGoodsItemClickService(goods, navigatorId(), this), this,
+                  QStringLiteral("onGoodsItemClickService"));
+}
+
+void GoodsListPage::onGoodsLongPress(const GoodsBean& goods)
+{
+    CashierConfigurationService* config = CashierConfigurationService::getCacheInstance();
+    if (config && config->inventoryQuerySwitch)
+        GoodsInventoryQueryDialog::show(this, goods);
+}
+
+void GoodsListPage::onSearchTapped()
+{
+    PaneNavigator::pushIn(this, navigatorId(), new GoodsSearchPage(navigatorId()));
+}
+
+bool GoodsListPage::recognitionBarShown() const
+{
+    const NativeStateController* native = NativeStateController::current();
+    return native && native->aiRecognitionOn() && native->aiSwitchFlag()
+        && navigatorId() != ShopCartSeam::kTableNavigatorId;
+}
+
+QWidget* GoodsListPage::buildBottomWidget()
+{
+    _recognitionBar = new RecognitionBar([this] { openRecognitionPage(); });
+    _recognitionBar->setObjectName(QStringLiteral("recognitionBar"));
+    if (NativeStateController* native = NativeStateController::current()) {
+        connect(native, &NativeStateController::aiRecognitionOnChanged, this, &GoodsListPage::updateRecognitionBar);
+        connect(native, &NativeStateController::aiSwitchFlagChanged, this, &GoodsListPage::updateRecognitionBar);
+    }
+    updateRecognitionBar();
+    return _recognitionBar;
+}
+
+void GoodsListPage::updateRecognitionBar()
+{
+    if (_recognitionBar)
+        _recognitionBar->setVisible(recognitionBarShown());
+}
+
+void GoodsListPage::openRecognitionPage()
+{
+    if (NativeStateController* native = NativeStateController::current())
+        native->retailAiPageEntered = true;
+    if (recognitionFactory())
+        PaneNavigator::pushIn(this, ShopCartSeam::kRetailNavigatorId, recognitionFactory()(), PageTransition::SlideUp,
+                              500);
+}

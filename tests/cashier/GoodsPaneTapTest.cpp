@@ -1,0 +1,124 @@
+#include "GoodsPaneFixture.h"
+
+#include "routes/cashier/common/CombinedGoodsDialog.h"
+#include "routes/cashier/goods/GoodsChoicePage.h"
+#include "routes/cashier/goods/GoodsInfoDialog.h"
+#include "routes/cashier/goods/GoodsListCommonHandler.h"
+#include "routes/cashier/goods/GoodsListPage.h"
+#include "routes/common/goods/CommonSelectGoodsListPage.h"
+#include "support/RecordingCart.h"
+
+namespace {
+
+GoodsBean goodsOf(qint64 id, qint64 type)
+{
+    GoodsBean g;
+    g.id = id;
+    g.name = QStringLiteral("goods %1").arg(id);
+    g.type = type;
+    g.sellPrice = 8.0;
+    return g;
+}
+
+class GoodsPaneTapTest : public GoodsPaneTest {
+protected:
+    // Starts the tap service; done turns true when it has finished.
+    void tap(const GoodsBean& goods, int navigatorId)
+    {
+        done = false;
+        auto run = [](GoodsPaneTapTest* t, GoodsBean g, int id) -> QCoro::Task<> {
+            co_await GoodsListCommonHandler::onGoodsItemClickService(g, id, &t->nav);
+            t->done = true;
+        };
+        (void)run(this, goods, navigatorId);
+        testutil::spin(20);
+    }
+    bool done = false;
+};
+
+TEST_F(GoodsPaneTapTest, TapsPassTheirDialogsIntoTheRightCart)
+{
+    RecordingCart retail(ShopCartSeam::kRetailNavigatorId);
+    RecordingCart table(ShopCartSeam::kTableNavigatorId);
+
+    // Weighed goods go as they are, without a dialog.
+    tap(goodsOf(1, GoodsBean::typeWeighed), ShopCartSeam::kRetailNavigatorId);
+    ASSERT_TRUE(testutil::waitUntil([&] { return done; }));
+    ASSERT_EQ(retail.added.size(), 1u);
+    EXPECT_EQ(retail.added[0].id, 1);
+    EXPECT_EQ(nav.findChild<GoodsInfoDialog*>(), nullptr);
+
+    // Add-ons only: the line editor opens on a prepared copy; closing it adds nothing.
+    GoodsBean withAddOns = goodsOf(2, 1);
+    AssociatedBean pearl;
+    pearl.id = 9;
+    pearl.name = "Toppings";
+    withAddOns.associatedList = std::vector<AssociatedBean>{pearl};
+    tap(withAddOns, ShopCartSeam::kRetailNavigatorId);
+    auto* editor = waitForDialog<GoodsInfoDialog>();
+    ASSERT_NE(editor, nullptr);
+    editor->closeWith();
+    ASSERT_TRUE(testutil::waitUntil([&] { return done; }));
+    EXPECT_EQ(retail.added.size(), 1u);
+
+    // Combined goods closed in their dialog: nothing.
+    ok("GET", "CommCombination/getCombinationDetail", Json::array());
+    tap(goodsOf(3, GoodsBean::typeCombined), ShopCartSeam::kRetailNavigatorId);
+    auto* combined = waitForDialog<CombinedGoodsDialog>();
+    ASSERT_NE(combined, nullptr);
+    combined->closeWith();
+    ASSERT_TRUE(testutil::waitUntil([&] { return done; }));
+    EXPECT_EQ(retail.added.size(), 1u);
+
+    // Combined goods confirmed, from the table cart's pane: into the table cart, as a copy.
+    tap(goodsOf(3, GoodsBean::typeCombined), ShopCartSeam::kTableNavigatorId);
+    combined = waitForDialog<CombinedGoodsDialog>();
+    ASSERT_NE(combined, nullptr);
+    combined->confirm();
+    ASSERT_TRUE(testutil::waitUntil([&] { return done; }));
+    ASSERT_EQ(table.added.size(), 1u);
+    EXPECT_EQ(table.added[0].id, 3);
+    EXPECT_EQ(retail.added.size(), 1u);
+}
+
+TEST_F(GoodsPaneTapTest, PreparedCopyIsOneMainLineAtItsPrice)
+{
+    GoodsBean g = goodsOf(5, 1);
+    PracticeBean hot;
+    hot.id = 1;
+    hot.wayName = "Temperature";
+    g.wayList = std::vector<PracticeBean>{hot};
+    g.number = 4;
+    EXPECT_TRUE(GoodsListCommonHandler::needsEditor(g));
+    const GoodsBean copy = GoodsListCommonHandler::prepareEditorCopy(g);
+    EXPECT_EQ(copy.number, 1.0);
+    EXPECT_EQ(copy.commodityExtraType, 1);
+    EXPECT_EQ(g.number, 4) << "the grid's record stays as it was";
+    EXPECT_FALSE(GoodsListCommonHandler::needsEditor(goodsOf(6, 1)));
+}
+
+TEST_F(GoodsPaneTapTest, PaneTapFillsItsCartAndPickersOnlyHandBack)
+{
+    RecordingCart table(ShopCartSeam::kTableNavigatorId);
+    auto* pane = new GoodsListPage(ShopCartSeam::kTableNavigatorId);
+    nav.push(pane);
+    ASSERT_TRUE(testutil::waitUntil([&] { return pane->grid()->builtCount() == 3; }));
+    EXPECT_FALSE(pane->recognitionBarShown()) << "never in the table cart";
+    click(pane->grid()->tileAt(0));
+    ASSERT_TRUE(testutil::waitUntil([&] { return table.added.size() == 1; }));
+    EXPECT_EQ(table.added[0].name, "12_ goods 1");
+
+    RecordingCart retail;
+    QList<GoodsBean> picked;
+    auto* picker = new CommonSelectGoodsListPage([&](GoodsBean g) { picked << g; });
+    nav.push(picker);
+    ASSERT_TRUE(testutil::waitUntil([&] { return picker->grid()->builtCount() == 3; }));
+    click(picker->grid()->tileAt(2));
+    ASSERT_EQ(picked.size(), 1);
+    EXPECT_EQ(picked[0].name, "12_ goods 3");
+    testutil::spin(50);
+    EXPECT_TRUE(retail.added.empty());
+    EXPECT_EQ(table.added.size(), 1u);
+}
+
+} // namespace
