@@ -42,7 +42,7 @@ protected:
                                {"type", 1}});
         auto reply = Reply::envelope({{"totalSizes", 3 * pages}, {"totalPages", pages}, {"content", content}}, 0);
         if (slow.contains(tag))
-            reply.delayMs = 300;
+            reply.delayMs = 800;
         return reply;
     }
 

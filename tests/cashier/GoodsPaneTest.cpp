@@ -172,7 +172,7 @@ TEST_F(GoodsPaneTest, AFailedPageIsBookedOnItsOwnKey)
     stub.on("GET", "CommSpCommodity/appList", [this](const BackOfficeStub::Request& r) {
         if (r.query.queryItemValue("page") == "2") {
             auto reply = Reply::json(Json{{"code", 500}, {"msg", "busy"}, {"message", "busy"}, {"data", nullptr}});
-            reply.delayMs = 300;
+            reply.delayMs = 800;
             return reply;
         }
         return goodsPage(r);
