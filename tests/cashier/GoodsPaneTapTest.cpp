@@ -121,4 +121,31 @@ TEST_F(GoodsPaneTapTest, PaneTapFillsItsCartAndPickersOnlyHandBack)
     EXPECT_EQ(table.added.size(), 1u);
 }
 
+TEST_F(GoodsPaneTapTest, ChoicePageFramesTheTappedGoodsAndHandsItBackEveryTime)
+{
+    QList<qint64> chosen;
+    auto* page = new GoodsChoicePage([&](GoodsBean g) { chosen << g.id.value_or(0); });
+    nav.push(page);
+    ASSERT_TRUE(testutil::waitUntil([&] { return page->grid()->builtCount() == 3; }));
+    auto framed = [&] {
+        QList<int> cells;
+        for (int i = 0; i < page->grid()->count(); ++i)
+            if (QWidget* tile = page->grid()->tileAt(i); tile && tile->property("selected").toBool())
+                cells << i;
+        return cells;
+    };
+    EXPECT_TRUE(framed().isEmpty());
+    for (int cell : {1, 1, 2}) {
+        click(page->grid()->tileAt(cell));
+        testutil::spin(20);
+        EXPECT_EQ(framed(), QList<int>{cell});
+    }
+    EXPECT_EQ(chosen, (QList<qint64>{102, 102, 103}));
+    // The chip bar reloads on every tab tap, with the overlay.
+    click(find(page, "oneLevelChip", "B"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return goodsRequests().size() == 2; }));
+    EXPECT_EQ(goodsRequests().at(1).query.queryItemValue("parentId"), "20");
+    EXPECT_TRUE(overlayAtRequest.last());
+}
+
 } // namespace
