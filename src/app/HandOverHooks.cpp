@@ -2,6 +2,7 @@
 
 #include "common/DetachedTask.h"
 #include "routes/cashier/common/PettyCashDialog.h"
+#include "routes/cashier/retail/ShopCartForRetailController.h"
 #include "routes/setting/ticket_printer/HandOverPrintTemplate.h"
 #include "routes/setting/ticket_printer/OpenMoneyBoxService.h"
 #include "routes/setting/ticket_printer/TicketPrinterServices.h"
@@ -28,7 +29,7 @@ void installHandOverHooks()
     // Without it a shop with the hand-over amount switch on could never hand over.
     PettyCashDialog::install();
 
-    // The retail and stock-in carts do not exist yet, so nothing can be left in them:
-    // both checks answer "empty" until the carts install their own.
-    WorkBenchHandOver::setCartChecks([] { return false; }, [] { return false; });
+    // The stock-in cart does not exist yet, so nothing can be left in it; the retail cart
+    // answers for itself.
+    ShopCartForRetailController::installHooks();
 }

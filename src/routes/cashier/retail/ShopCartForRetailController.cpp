@@ -1,0 +1,564 @@
+#include "routes/cashier/retail/ShopCartForRetailController.h"
+
+#include "common/DetachedTask.h"
+#include "common/Global.h"
+#include "http/HttpError.h"
+#include "http/HttpManager.h"
+#include "models/PageModel.h"
+#include "models/RecordKit.h"
+#include "routes/base/ToastMan.h"
+#include "routes/cashier/common/StockGoodsWeightDialog.h"
+#include "routes/common/CashierConfigurationService.h"
+#include "routes/common/NativeMethodChannel.h"
+#include "routes/common/goods/GoodsCommonHandler.h"
+#include "routes/common/member/MemberController.h"
+#include "routes/user/HandOverChains.h"
+#include "utils/ArithmeticComputor.h"
+#include "utils/Clock.h"
+#include "utils/MLog.h"
+#include "utils/UidGenerator.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+namespace {
+
+const QString kPlace = QStringLiteral("ShopCartForRetailController");
+
+QPointer<ShopCartForRetailController>& registered()
+{
+    static QPointer<ShopCartForRetailController> cart;
+    return cart;
+}
+
+ShopCartForRetailController::SubScreenSink& subScreenSink()
+{
+    static ShopCartForRetailController::SubScreenSink sink;
+    return sink;
+}
+
+bool sameNumber(const std::optional<double>& a, const std::optional<double>& b)
+{
+    if (!a || !b)
+        return !a && !b;
+    return *a == *b;
+}
+
+// A copy ready to enter the cart: new local id, main line, prices applied and a quantity;
+// none when the weight was asked for and not given.
+QCoro::Task<std::optional<GoodsBean>> prepareLine(GoodsBean goods, QPointer<QWidget> context)
+{
+    GoodsBean copy = copyOf(goods);
+    copy.addMaterialId = UidGenerator::getInstance().generateUid();
+    copy.commodityExtraType = 1;
+    GoodsCommonHandler::initSingleGoodsInfo(copy);
+    GoodsCommonHandler::updateCommoditySalePrice(copy);
+    if (copy.type == 2) {
+        if (!copy.number || *copy.number <= 0) {
+            const GoodsBean shown = copy;
+            const std::optional<double> weight = co_await StockGoodsWeightDialog::show(context.data(), shown, false);
+            if (!weight)
+                co_return std::nullopt;
+            copy.number = *weight;
+        }
+    } else if (!copy.number) {
+        copy.number = 1.0;
+    }
+    co_return copy;
+}
+
+// The per-unit quantity of an add-on times its line's quantity.
+double addOnQuantity(const GoodsBean& addOn, const GoodsBean& line)
+{
+    return ArithmeticComputor::multiply(addOn.number.value_or(0.0), line.number.value_or(0.0));
+}
+
+void applyServerPrice(GoodsBean& line, const GoodsBean& record)
+{
+    line.newPrice = record.newPrice;
+    if (line.isPriceEdit != true)
+        line.sellPrice = record.newPrice ? record.newPrice : line.originalSellPrice;
+    const double off = ArithmeticComputor::subtract(line.originalSellPrice.value_or(0.0), line.sellPrice.value_or(0.0));
+    line.disscountAmount = ArithmeticComputor::multiply(off, line.number.value_or(0.0));
+}
+
+} // namespace
+
+ShopCartForRetailController::ShopCartForRetailController(QObject* parent) : QObject(parent)
+{
+    if (CashierConfigurationService* config = CashierConfigurationService::getCacheInstance())
+        _shoppingGuideEnabled = config->enableDaogou();
+    if (MemberController* member = MemberController::current()) {
+        _member = member;
+        _pricedMemberLogin = member->isMemberLogin();
+        _pricedMemberId = member->memberInfo() ? member->memberInfo()->id : std::nullopt;
+        connect(member, &MemberController::isMemberLoginChanged, this, [this] { onMemberChanged(); });
+        connect(member, &MemberController::changed, this, [this] { onMemberChanged(); });
+        connect(member, &MemberController::pointDeductionAmountChanged, this, [this] { update(); });
+    }
+    connect(this, &ShopCartForRetailController::numberPlateChanged, this, [this] { sendMessage2SubScreen(); });
+}
+
+ShopCartForRetailController::~ShopCartForRetailController()
+{
+    if (registered() == this)
+        registered() = nullptr;
+}
+
+ShopCartForRetailController* ShopCartForRetailController::current()
+{
+    return registered().data();
+}
+
+void ShopCartForRetailController::setCurrent(ShopCartForRetailController* cart)
+{
+    registered() = cart;
+    registerCart(kRetailNavigatorId, cart);
+}
+
+void ShopCartForRetailController::setSubScreenSink(SubScreenSink sink)
+{
+    subScreenSink() = std::move(sink);
+}
+
+void ShopCartForRetailController::installHooks()
+{
+    CashierConfigurationService::setShoppingGuideSwitchSink([](bool on) {
+        if (ShopCartForRetailController* cart = current())
+            cart->setShoppingGuideEnabled(on);
+    });
+    WorkBenchHandOver::setCartChecks(
+        [] {
+            const ShopCartForRetailController* cart = current();
+            return cart && !cart->isEmpty();
+        },
+        {});
+}
+
+qint64 ShopCartForRetailController::nextOperationTime() const
+{
+    // Strictly after every line, so the newest line sorts first even within a millisecond.
+    qint64 time = Clock::nowMs();
+    for (const GoodsBean& line : goodsList)
+        time = std::max(time, line.operationTime.value_or(0) + 1);
+    return time;
+}
+
+GoodsBean* ShopCartForRetailController::mergeCandidate(GoodsBean& copy)
+{
+    if (!copy.id)
+        return nullptr;
+    for (GoodsBean& line : goodsList) {
+        if (line.id != copy.id)
+            continue;
+        if (!sameNumber(line.sellPrice, copy.sellPrice) || line.remark != copy.remark)
+            continue;
+        if (GoodsCommonHandler::createGoodsPracticeSelectedIdsValue(line)
+            != GoodsCommonHandler::createGoodsPracticeSelectedIdsValue(copy))
+            continue;
+        if (GoodsCommonHandler::createGoodsAssociatedSelectedIdsValue(line)
+            != GoodsCommonHandler::createGoodsAssociatedSelectedIdsValue(copy))
+            continue;
+        return &line;
+    }
+    return nullptr;
+}
+
+QCoro::Task<> ShopCartForRetailController::add(GoodsBean goods)
+{
+    QPointer<ShopCartForRetailController> self(this);
+    std::optional<GoodsBean> copy = co_await prepareLine(std::move(goods), dialogContext);
+    if (!self || !copy)
+        co_return;
+    if (copy->type != 2) {
+        if (GoodsBean* line = mergeCandidate(*copy)) {
+            line->operationTime = nextOperationTime();
+            line->number = ArithmeticComputor::add(line->number.value_or(0.0), copy->number.value_or(0.0));
+            GoodsCommonHandler::updateGoodsTaxAmount(*line);
+            sort();
+            update();
+            co_return;
+        }
+    }
+    copy->operationTime = nextOperationTime();
+    GoodsCommonHandler::updateGoodsTaxAmount(*copy);
+    goodsList.push_back(std::move(*copy));
+    sort();
+    update();
+}
+
+QCoro::Task<> ShopCartForRetailController::addScanCode(GoodsBean goods)
+{
+    QPointer<ShopCartForRetailController> self(this);
+    std::optional<GoodsBean> copy = co_await prepareLine(std::move(goods), dialogContext);
+    if (!self || !copy)
+        co_return;
+    copy->operationTime = nextOperationTime();
+    goodsList.push_back(std::move(*copy));
+    sort();
+    update();
+}
+
+void ShopCartForRetailController::addBatch(std::vector<GoodsBean> lines)
+{
+    const qint64 time = nextOperationTime();
+    for (GoodsBean& line : lines) {
+        line.operationTime = time;
+        goodsList.push_back(std::move(line));
+    }
+    sort();
+    update();
+}
+
+void ShopCartForRetailController::removeOneByLocalId(const QString& addMaterialId)
+{
+    if (addMaterialId.isEmpty())
+        return;
+    const auto it = std::find_if(goodsList.begin(), goodsList.end(),
+                                 [&](const GoodsBean& line) { return line.addMaterialId == addMaterialId; });
+    if (it == goodsList.end())
+        return;
+    goodsList.erase(it);
+    sort();
+    update();
+}
+
+void ShopCartForRetailController::sort()
+{
+    std::stable_sort(goodsList.begin(), goodsList.end(), [](const GoodsBean& a, const GoodsBean& b) {
+        return a.operationTime.value_or(0) > b.operationTime.value_or(0);
+    });
+}
+
+void ShopCartForRetailController::update()
+{
+    // A deduction worth more than the goods cannot stand; clearing it comes back here.
+    if (MemberController* member = MemberController::current()) {
+        if (member->pointDeductionAmount() > getGoodsTotalAmount()) {
+            member->setPointDeduction(std::nullopt, 0.0);
+            if (member == _member)
+                return;
+        }
+    }
+    emit changed();
+    ++_version;
+    emit versionChanged(_version);
+    sendMessage2SubScreen();
+}
+
+void ShopCartForRetailController::clean()
+{
+    goodsList.clear();
+    shopSaleMan.reset();
+    setNumberPlate(QString());
+    _version = 0;
+    update();
+}
+
+std::vector<GoodsBean> ShopCartForRetailController::findSettleGoodsList() const
+{
+    std::vector<GoodsBean> list = goodsList;
+    for (const GoodsBean& line : goodsList) {
+        if (!line.chargings)
+            continue;
+        for (const GoodsBean& addOn : *line.chargings) {
+            GoodsBean copy = copyOf(addOn);
+            copy.number = addOnQuantity(addOn, line);
+            list.push_back(std::move(copy));
+        }
+    }
+    return list;
+}
+
+SubScreenMessage ShopCartForRetailController::buildSubScreenMessage() const
+{
+    ShopCartOrderInfoMessage::Input input;
+    input.lines = goodsList;
+    const MemberController* member = MemberController::current();
+    if (member && member->isMemberLogin() && member->memberInfo()) {
+        input.memberPhone = member->memberInfo()->phone;
+        input.memberPoint = member->memberInfo()->point;
+    }
+    if (shopSaleMan)
+        input.waiterName = shopSaleMan->assistantStaff;
+    input.numberPlate = _numberPlate;
+    return SubScreenMessage::cart(ShopCartOrderInfoMessage::build(input));
+}
+
+void ShopCartForRetailController::sendMessage2SubScreen()
+{
+    const SubScreenMessage message = buildSubScreenMessage();
+    if (subScreenSink()) {
+        subScreenSink()(message);
+        return;
+    }
+    startDetached(
+        NativeMethodChannel::getInstance().sendSubScreenMessage(QStringLiteral("sendMessage"), toJson(message)), this,
+        QStringLiteral("sendMessage2SubScreen"));
+}
+
+double ShopCartForRetailController::getGoodsTotalAmount() const
+{
+    double total = 0.0;
+    for (const GoodsBean& line : goodsList) {
+        total = ArithmeticComputor::add(
+            total, ArithmeticComputor::multiply(line.sellPrice.value_or(0.0), line.number.value_or(0.0), 2));
+        if (!line.chargings)
+            continue;
+        for (const GoodsBean& addOn : *line.chargings)
+            total = ArithmeticComputor::add(
+                total, ArithmeticComputor::multiply(addOn.sellPrice.value_or(0.0), addOnQuantity(addOn, line), 2));
+    }
+    return total;
+}
+
+double ShopCartForRetailController::getGoodsNumber() const
+{
+    double count = 0.0;
+    for (const GoodsBean& line : goodsList) {
+        count = ArithmeticComputor::add(count, line.type == 2 ? 1.0 : line.number.value_or(0.0));
+        if (!line.chargings)
+            continue;
+        double addOns = 0.0;
+        for (const GoodsBean& addOn : *line.chargings)
+            addOns = ArithmeticComputor::add(addOns, addOn.number.value_or(0.0));
+        count = ArithmeticComputor::add(count, ArithmeticComputor::multiply(addOns, line.number.value_or(0.0)));
+    }
+    return count;
+}
+
+double ShopCartForRetailController::getWholeOrderDiscountAmount() const
+{
+    const MemberController* member = MemberController::current();
+    return member ? member->pointDeductionAmount() : 0.0;
+}
+
+double ShopCartForRetailController::getOrderAmount() const
+{
+    return std::max(0.0, ArithmeticComputor::subtract(getGoodsTotalAmount(), getWholeOrderDiscountAmount()));
+}
+
+void ShopCartForRetailController::updateGoodsAveragePrice()
+{
+    if (goodsList.empty())
+        return;
+    const double total = getGoodsTotalAmount();
+    const double deduction = getWholeOrderDiscountAmount();
+    const double ratio
+        = total != 0.0 ? ArithmeticComputor::divide(ArithmeticComputor::subtract(total, deduction), total) : 1.0;
+    for (GoodsBean& line : goodsList) {
+        line.averagePrice = ArithmeticComputor::multiply(line.sellPrice.value_or(0.0), ratio, 4);
+        if (!line.chargings)
+            continue;
+        for (GoodsBean& addOn : *line.chargings)
+            addOn.averagePrice = ArithmeticComputor::multiply(addOn.sellPrice.value_or(0.0), ratio, 4);
+    }
+}
+
+double ShopCartForRetailController::getGoodsTaxesAmount()
+{
+    const CashierConfigurationService* config = CashierConfigurationService::getCacheInstance();
+    if (!config || !config->isRate || goodsList.empty())
+        return 0.0;
+    updateGoodsAveragePrice();
+    double total = 0.0;
+    for (GoodsBean& line : goodsList) {
+        total = ArithmeticComputor::add(total, GoodsCommonHandler::computeGoodsTaxAmount(line));
+        if (!line.chargings)
+            continue;
+        for (GoodsBean& addOn : *line.chargings)
+            total = ArithmeticComputor::add(total,
+                                            GoodsCommonHandler::computeTaxesAmount(addOn.taxList,
+                                                                                   addOn.averagePrice.value_or(0.0),
+                                                                                   addOnQuantity(addOn, line)));
+    }
+    return total;
+}
+
+double ShopCartForRetailController::getOrderTaxesAmount() const
+{
+    if (goodsList.empty())
+        return 0.0;
+    return GoodsCommonHandler::computeOrderTaxesAmount(getOrderAmount());
+}
+
+double ShopCartForRetailController::getOrderPaidAmount()
+{
+    const double goodsTaxes = getGoodsTaxesAmount();
+    return ArithmeticComputor::add(ArithmeticComputor::add(getOrderAmount(), goodsTaxes), getOrderTaxesAmount());
+}
+
+std::vector<qint64> ShopCartForRetailController::activityQueryIds() const
+{
+    std::vector<qint64> ids;
+    for (const GoodsBean& line : goodsList)
+        if (line.isNoCode != true && line.fromScanCodeAdd != true)
+            ids.push_back(line.id.value_or(0));
+    for (const GoodsBean& line : goodsList) {
+        if (!line.chargings)
+            continue;
+        for (const GoodsBean& addOn : *line.chargings) {
+            const qint64 id = addOn.id.value_or(0);
+            if (std::find(ids.begin(), ids.end(), id) == ids.end())
+                ids.push_back(id);
+        }
+    }
+    return ids;
+}
+
+QCoro::Task<std::optional<std::vector<GoodsBean>>> ShopCartForRetailController::queryGoodsActivityInfo()
+{
+    std::vector<qint64> ids = activityQueryIds();
+    if (ids.empty())
+        co_return std::nullopt;
+    GoodsQueryParam param;
+    param.page = 1;
+    param.size = qint64(ids.size());
+    param.shopId = Global::getShopId();
+    param.systemType = 1;
+    param.goodsStatus = 1;
+    if (const MemberController* member = MemberController::current();
+        member && member->isMemberLogin() && member->memberInfo())
+        param.memberId = member->memberInfo()->id;
+    param.ids = std::move(ids);
+    const HttpManager::Json params = toJson(param);
+
+    QPointer<ShopCartForRetailController> self(this);
+    std::optional<std::vector<GoodsBean>> changedLines;
+    try {
+        const HttpManager::Json data
+            = co_await HttpManager::instance().getAsync(QStringLiteral("CommSpCommodity/appList"), params);
+        if (!self)
+            co_return std::nullopt;
+        std::vector<GoodsBean> serverGoods;
+        const std::optional<PageModel> page = PageModel::fromJson(data);
+        if (page && page->content) {
+            for (const auto& item : *page->content)
+                if (std::optional<GoodsBean> goods = fromJson<GoodsBean>(item))
+                    serverGoods.push_back(std::move(*goods));
+        }
+        changedLines = checkGoodsActivityInfo(serverGoods);
+    } catch (const HttpError& error) {
+        MLog::d(kPlace, QStringLiteral("queryGoodsActivityInfo"), error.toString());
+        if (self)
+            ToastMan::show(error.messageText(), self->dialogContext.data());
+    } catch (const std::exception& e) {
+        MLog::d(kPlace, QStringLiteral("queryGoodsActivityInfo"), QString::fromUtf8(e.what()));
+    }
+    if (!self)
+        co_return std::nullopt;
+    update();
+    co_return changedLines;
+}
+
+std::vector<GoodsBean> ShopCartForRetailController::checkGoodsActivityInfo(const std::vector<GoodsBean>& serverGoods)
+{
+    std::vector<GoodsBean> changedLines;
+    std::vector<const GoodsBean*> records; // first record of each id, in answer order
+    for (const GoodsBean& record : serverGoods) {
+        const bool seen
+            = std::any_of(records.begin(), records.end(), [&](const GoodsBean* r) { return r->id == record.id; });
+        if (!seen)
+            records.push_back(&record);
+    }
+    for (const GoodsBean* record : records) {
+        // Every line of the goods is re-priced, except lines priced by a scan or without code.
+        for (GoodsBean& line : goodsList) {
+            if (line.id != record->id || line.isNoCode == true || line.fromScanCodeAdd == true)
+                continue;
+            if (!sameNumber(line.newPrice, record->newPrice)) {
+                applyServerPrice(line, *record);
+                changedLines.push_back(line);
+            }
+            line.activityId = record->activityId;
+            line.activityName = record->activityName;
+            line.activityType = record->activityType;
+        }
+    }
+    for (GoodsBean& line : goodsList) {
+        if (!line.chargings)
+            continue;
+        for (GoodsBean& addOn : *line.chargings) {
+            if (addOn.isPriceEdit == true)
+                continue;
+            const auto found
+                = std::find_if(records.begin(), records.end(), [&](const GoodsBean* r) { return r->id == addOn.id; });
+            if (found == records.end())
+                continue;
+            addOn.newPrice = (*found)->newPrice;
+            addOn.sellPrice = addOn.newPrice ? addOn.newPrice : addOn.originalSellPrice;
+            const double off
+                = ArithmeticComputor::subtract(addOn.originalSellPrice.value_or(0.0), addOn.sellPrice.value_or(0.0));
+            addOn.disscountAmount = ArithmeticComputor::multiply(off, addOn.number.value_or(0.0));
+        }
+    }
+    return changedLines;
+}
+
+void ShopCartForRetailController::onMemberChanged()
+{
+    const MemberController* member = MemberController::current();
+    if (!member)
+        return;
+    const bool login = member->isMemberLogin();
+    const std::optional<qint64> id = login && member->memberInfo() ? member->memberInfo()->id : std::nullopt;
+    if (login == _pricedMemberLogin && id == _pricedMemberId)
+        return;
+    _pricedMemberLogin = login;
+    _pricedMemberId = id;
+    if (goodsList.empty())
+        return;
+    startDetached(recheckForMember(), this, QStringLiteral("memberChanged"));
+}
+
+QCoro::Task<> ShopCartForRetailController::recheckForMember()
+{
+    QPointer<ShopCartForRetailController> self(this);
+    showLoading();
+    co_await queryGoodsActivityInfo();
+    if (self)
+        hideLoading();
+}
+
+void ShopCartForRetailController::showLoading() const
+{
+    if (loadingProxy)
+        loadingProxy->showLoading();
+}
+
+void ShopCartForRetailController::hideLoading() const
+{
+    if (loadingProxy)
+        loadingProxy->hideLoading();
+}
+
+void ShopCartForRetailController::setGoodsActivityChanged(bool value)
+{
+    if (_goodsActivityChanged == value)
+        return;
+    _goodsActivityChanged = value;
+    emit goodsActivityChangedChanged(value);
+}
+
+void ShopCartForRetailController::setNumberPlate(const QString& plate)
+{
+    if (_numberPlate == plate)
+        return;
+    _numberPlate = plate;
+    emit numberPlateChanged(plate);
+}
+
+void ShopCartForRetailController::setShoppingGuideEnabled(bool value)
+{
+    if (_shoppingGuideEnabled == value)
+        return;
+    _shoppingGuideEnabled = value;
+    emit shoppingGuideEnabledChanged(value);
+}
+
+void ShopCartForRetailController::setShopSaleMan(std::optional<ShopSaleManBean> man)
+{
+    shopSaleMan = std::move(man);
+    sendMessage2SubScreen();
+}

@@ -1,0 +1,121 @@
+#pragma once
+// The cart of the retail tab: its goods lines (newest first, add-ons inside their main
+// line), the salesman and the number plate of the sale. It adds and merges lines, computes
+// the amounts the page shows and settlement starts from, re-checks member and activity
+// prices with the server and sends the customer-display message after every change.
+// The retail page makes one and registers it with setCurrent(); it is then also the cart
+// of navigator 4001 for the goods screens.
+#include "models/AccountModel.h"
+#include "models/GoodsModel.h"
+#include "models/subscreen/SubScreenMessage.h"
+#include "routes/base/CommonLoadingProxy.h"
+#include "routes/cashier/common/ShopCartSeam.h"
+
+#include "routes/common/member/MemberController.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class ShopCartForRetailController : public QObject, public ShopCartSeam {
+    Q_OBJECT
+public:
+    using SubScreenSink = std::function<void(const SubScreenMessage&)>;
+
+    explicit ShopCartForRetailController(QObject* parent = nullptr);
+    ~ShopCartForRetailController() override;
+
+    // The registered cart; null while no retail page is up.
+    static ShopCartForRetailController* current();
+    // Registers the cart (null clears) and makes it the cart of navigator 4001.
+    static void setCurrent(ShopCartForRetailController* cart);
+    // Where the customer-display messages go; none restores the native channel.
+    static void setSubScreenSink(SubScreenSink sink);
+    // Lets the shop configuration, the workbench's logout and parking reach the cart.
+    static void installHooks();
+
+    // ShopCartSeam
+    QCoro::Task<> add(GoodsBean goods) override;
+    std::vector<GoodsBean> lines() const override { return goodsList; }
+    std::vector<GoodsBean> findSettleGoodsList() const override;
+    std::optional<ShopSaleManBean> salesman() const override { return shopSaleMan; }
+    QString numberPlate() const override { return _numberPlate; }
+    void removeOneByLocalId(const QString& addMaterialId) override;
+    void update() override;
+
+    // A line priced by a scale label: always a new line, never merged.
+    QCoro::Task<> addScanCode(GoodsBean goods);
+    // Ready lines (a restored parked order): appended as they are.
+    void addBatch(std::vector<GoodsBean> lines);
+    void sort();
+    void clean();
+    bool isEmpty() const { return goodsList.empty(); }
+    void sendMessage2SubScreen();
+    SubScreenMessage buildSubScreenMessage() const;
+
+    double getGoodsTotalAmount() const;
+    double getGoodsNumber() const;
+    double getWholeOrderDiscountAmount() const;
+    double getOrderAmount() const;
+    void updateGoodsAveragePrice();
+    double getGoodsTaxesAmount();
+    double getOrderTaxesAmount() const;
+    double getOrderPaidAmount();
+
+    // Asks the server for the current member and activity prices of the cart's goods and
+    // re-prices the lines; gives the lines whose price changed, or none (nothing to ask, or
+    // the request failed).
+    QCoro::Task<std::optional<std::vector<GoodsBean>>> queryGoodsActivityInfo();
+    // Applies server goods to the cart; gives the main lines whose price changed.
+    std::vector<GoodsBean> checkGoodsActivityInfo(const std::vector<GoodsBean>& serverGoods);
+    // The goods ids the price re-check asks for.
+    std::vector<qint64> activityQueryIds() const;
+
+    void showLoading() const;
+    void hideLoading() const;
+
+    int version() const { return _version; }
+    bool goodsActivityChanged() const { return _goodsActivityChanged; }
+    void setGoodsActivityChanged(bool value);
+    void setNumberPlate(const QString& plate);
+    bool shoppingGuideEnabled() const { return _shoppingGuideEnabled; }
+    void setShoppingGuideEnabled(bool value);
+    void setShopSaleMan(std::optional<ShopSaleManBean> man);
+
+    std::vector<GoodsBean> goodsList;
+    std::optional<ShopSaleManBean> shopSaleMan;
+    std::optional<CommonLoadingProxy> loadingProxy;
+    // Where the weight dialog and toasts go; the active window when null.
+    QPointer<QWidget> dialogContext;
+
+signals:
+    // After every update: the views read the cart again.
+    void changed();
+    void versionChanged(int version);
+    void goodsActivityChangedChanged(bool value);
+    void numberPlateChanged(const QString& plate);
+    void shoppingGuideEnabledChanged(bool value);
+
+private:
+    QCoro::Task<bool> prepare(GoodsBean& copy);
+    GoodsBean* mergeCandidate(GoodsBean& copy);
+    qint64 nextOperationTime() const;
+    void onMemberChanged();
+    QCoro::Task<> recheckForMember();
+
+    int _version = 0;
+    bool _goodsActivityChanged = false;
+    QString _numberPlate;
+    bool _shoppingGuideEnabled = false;
+    // The member the prices were last asked for: a login, logout or another member
+    // re-prices the cart.
+    std::optional<qint64> _pricedMemberId;
+    // The member controller whose deduction changes update this cart.
+    QPointer<MemberController> _member;
+    bool _pricedMemberLogin = false;
+};

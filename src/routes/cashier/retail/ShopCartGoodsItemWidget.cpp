@@ -1,0 +1,351 @@
+#include "routes/cashier/retail/ShopCartGoodsItemWidget.h"
+
+#include "common/Constant.h"
+#include "languagepack/Messages.h"
+#include "routes/common/CashierConfigurationService.h"
+#include "routes/common/goods/GoodsCommonHandler.h"
+#include "utils/ArithmeticComputor.h"
+#include "utils/NumberUtil.h"
+#include "widgets/SizeAdapter.h"
+#include "widgets/Theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kDark(0xFF333333);
+const QColor kGrey(0xFF999999);
+const QColor kRed(0xFFFF3B30);
+constexpr double kFirstLine = 34;
+constexpr double kPriceLine = 28;
+constexpr double kExtraLine = 26;
+
+QString money(double value)
+{
+    return NumberUtil::formatDoubleNumber(value, 2, true).value_or(QString());
+}
+
+QString withSymbol(double value)
+{
+    return Constant::rmb_sysbol() + money(value);
+}
+
+QString nonEmpty(const std::optional<QString>& text)
+{
+    return text.value_or(QString());
+}
+
+QLabel* label(QWidget* parent, const char* name, double size, const QColor& color)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    l->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
+    SizeAdapter::bind(l, [l, size] {
+        QFont f = l->font();
+        f.setPixelSize(std::max(1, int(SizeAdapter::textSize(size))));
+        l->setFont(f);
+    });
+    return l;
+}
+
+// Fills the prices, discount and total from the two unit prices.
+void fillPrices(CartRowTexts& t, double original, double current, double number)
+{
+    t.pricesDiffer = original != current;
+    t.discount = money(ArithmeticComputor::multiply(ArithmeticComputor::subtract(original, current), number));
+    t.price = withSymbol(current);
+    t.originalPrice = withSymbol(original);
+    t.total = money(ArithmeticComputor::multiply(current, number));
+}
+
+void fillCommon(CartRowTexts& t, const GoodsBean& line)
+{
+    t.name = nonEmpty(line.name);
+    if (line.spec && !line.spec->isEmpty())
+        t.name += QStringLiteral("  ") + *line.spec;
+    t.quantity = NumberUtil::formatDoubleNumber(line.number.value_or(0.0), 3, false).value_or(QString());
+    if (const auto addOns = GoodsCommonHandler::formatChargingRelationGoodsString(line.chargings))
+        t.addOns = *addOns;
+    if (const auto remark = GoodsCommonHandler::getGoodsRemarksInfo(line))
+        t.remark = *remark;
+}
+
+} // namespace
+
+namespace {
+
+QString taxText(const GoodsBean& line)
+{
+    const CashierConfigurationService* config = CashierConfigurationService::getCacheInstance();
+    if (!config || !config->isRate || !line.taxList || line.taxList->empty() || !line.number)
+        return {};
+    GoodsBean taxed; // the row only reads its line: the tax amounts go to a copy
+    taxed.taxList = line.taxList;
+    taxed.averagePrice = line.averagePrice;
+    taxed.sellPrice = line.sellPrice;
+    taxed.originalSellPrice = line.originalSellPrice;
+    taxed.number = line.number;
+    const double tax = GoodsCommonHandler::computeGoodsTaxAmount(taxed);
+    if (tax == 0.0)
+        return {};
+    return Messages::text(QStringLiteral("str_shuifei")) + QStringLiteral("：") + money(tax);
+}
+
+QString practiceText(const GoodsBean& line)
+{
+    const auto practice = GoodsCommonHandler::formatGoodsPracticeInfoString(line);
+    if (!practice || practice->isEmpty())
+        return {};
+    return Messages::text(QStringLiteral("str_goods_info_practice_hint")) + QStringLiteral("：") + *practice;
+}
+
+} // namespace
+
+int CartRowTexts::retailExtraLines(const GoodsBean& line)
+{
+    int n = taxText(line).isEmpty() ? 0 : 1;
+    n += practiceText(line).isEmpty() ? 0 : 1;
+    if (line.chargings && !line.chargings->empty())
+        n += nonEmpty(GoodsCommonHandler::formatChargingRelationGoodsString(line.chargings)).isEmpty() ? 0 : 1;
+    n += nonEmpty(GoodsCommonHandler::getGoodsRemarksInfo(line)).isEmpty() ? 0 : 1;
+    return n;
+}
+
+double CartRowTexts::designHeightFor(int extraLines)
+{
+    return std::max(108.0, 16 + kFirstLine + 10 + kPriceLine + extraLines * (8 + kExtraLine) + 16);
+}
+
+CartRowTexts CartRowTexts::retail(const GoodsBean& line)
+{
+    CartRowTexts t;
+    fillCommon(t, line);
+    double original = line.originalSellPrice.value_or(0.0);
+    double current = line.sellPrice.value_or(0.0);
+    if (GoodsCommonHandler::checkGoodsContainAssociatedGoods(line)) {
+        original = GoodsCommonHandler::computeAssociatedGoodsOriginalSellPrice(line);
+        current = GoodsCommonHandler::computeAssociatedGoodsSellPrice(line);
+    }
+    fillPrices(t, original, current, line.number.value_or(0.0));
+    t.tax = taxText(line);
+    t.practice = practiceText(line);
+    if (!t.addOns.isEmpty())
+        t.addOns = Messages::text(QStringLiteral("str_jialiao")) + t.addOns;
+    if (!t.remark.isEmpty())
+        t.remark = Messages::text(QStringLiteral("str_beizhum")) + t.remark;
+    return t;
+}
+
+CartRowTexts CartRowTexts::stock(const GoodsBean& line)
+{
+    CartRowTexts t;
+    fillCommon(t, line);
+    const double number = line.number.value_or(0.0);
+    fillPrices(t, line.originalSellPrice.value_or(0.0), line.sellPrice.value_or(0.0), number);
+    if (!t.addOns.isEmpty())
+        t.addOns = QStringLiteral("加料：") + t.addOns;
+    if (!t.remark.isEmpty())
+        t.remark = Messages::text(QStringLiteral("str_beizhum")) + t.remark;
+    return t;
+}
+
+int CartRowTexts::extraLines() const
+{
+    int n = 0;
+    for (const QString* text : {&tax, &practice, &addOns, &remark})
+        n += text->isEmpty() ? 0 : 1;
+    return n;
+}
+
+double CartRowTexts::designHeight() const
+{
+    return designHeightFor(extraLines());
+}
+
+ShopCartGoodsItemWidget::ShopCartGoodsItemWidget(GoodsBean goodsBean, std::function<void()> onTap,
+                                                 std::function<void(const GoodsBean&)> onDelete, QWidget* parent)
+    : QWidget(parent)
+    , _onTap(std::move(onTap))
+    , _onDelete(std::move(onDelete))
+{
+    setObjectName(QStringLiteral("cartRow"));
+    _delete = new QPushButton(Messages::text(QStringLiteral("str_shanchu")), this);
+    _delete->setObjectName(QStringLiteral("cartRowDelete"));
+    _delete->setStyleSheet(QStringLiteral("QPushButton { background: #FF3B30; color: white; border: none; }"));
+    connect(_delete, &QPushButton::clicked, this, [this] {
+        closePane();
+        if (_onDelete)
+            _onDelete(_goodsBean);
+    });
+
+    _content = new QWidget(this);
+    _content->setObjectName(QStringLiteral("cartRowContent"));
+    _content->setAttribute(Qt::WA_TransparentForMouseEvents);
+    _content->setAutoFillBackground(true);
+    auto* column = new QVBoxLayout(_content);
+    column->setSpacing(0);
+    SizeAdapter::bind(column, [column] {
+        column->setContentsMargins(SizeAdapter::w(24), SizeAdapter::w(16), SizeAdapter::w(24), SizeAdapter::w(16));
+    });
+
+    auto* first = new QHBoxLayout;
+    _name = label(_content, "rowName", 24, kDark);
+    _name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    first->addWidget(_name, 1);
+    first->addWidget(label(_content, "rowTimes", 18, kDark));
+    qobject_cast<QLabel*>(first->itemAt(1)->widget())->setText(QStringLiteral("x"));
+    _quantity = label(_content, "rowQuantity", 24, kDark);
+    first->addWidget(_quantity);
+    first->addSpacing(40);
+    column->addLayout(first);
+    column->addSpacing(10);
+
+    auto* prices = new QHBoxLayout;
+    _discount = label(_content, "rowDiscount", 20, kGrey);
+    prices->addWidget(_discount, 10);
+    auto* middle = new QHBoxLayout;
+    middle->addStretch(1);
+    _price = label(_content, "rowPrice", 20, kDark);
+    middle->addWidget(_price);
+    middle->addSpacing(6);
+    _originalPrice = label(_content, "rowOriginalPrice", 20, kDark);
+    middle->addWidget(_originalPrice);
+    middle->addStretch(1);
+    prices->addLayout(middle, 15);
+    _total = label(_content, "rowTotal", 20, kRed);
+    _total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    prices->addWidget(_total, 10);
+    prices->addSpacing(40);
+    column->addLayout(prices);
+
+    for (QLabel** extra : {&_tax, &_practice, &_addOns, &_remark}) {
+        *extra = label(_content, "rowExtra", 20, kGrey);
+        column->addSpacing(0);
+        column->addWidget(*extra);
+    }
+    _tax->setObjectName(QStringLiteral("rowTax"));
+    _practice->setObjectName(QStringLiteral("rowPractice"));
+    _addOns->setObjectName(QStringLiteral("rowAddOns"));
+    _remark->setObjectName(QStringLiteral("rowRemark"));
+    column->addStretch(1);
+
+    setGoodsBean(std::move(goodsBean));
+}
+
+void ShopCartGoodsItemWidget::setGoodsBean(GoodsBean goodsBean)
+{
+    _goodsBean = std::move(goodsBean);
+    _offset = 0;
+    display(CartRowTexts::retail(_goodsBean));
+}
+
+void ShopCartGoodsItemWidget::display(const CartRowTexts& t)
+{
+    _name->setText(t.name);
+    _quantity->setText(t.quantity);
+    _discount->setText(Messages::text(QStringLiteral("str_zhekou")) + t.discount);
+    _price->setText(t.price);
+    _price->setVisible(t.pricesDiffer);
+    _originalPrice->setText(t.originalPrice);
+    QFont f = _originalPrice->font();
+    f.setStrikeOut(t.pricesDiffer);
+    _originalPrice->setFont(f);
+    _originalPrice->setStyleSheet(QStringLiteral("color: %1;").arg((t.pricesDiffer ? kGrey : kDark).name()));
+    _total->setText(Constant::rmb_sysbol() + t.total);
+    const std::pair<QLabel*, const QString*> extras[]
+        = {{_tax, &t.tax}, {_practice, &t.practice}, {_addOns, &t.addOns}, {_remark, &t.remark}};
+    for (const auto& [l, text] : extras) {
+        l->setText(*text);
+        l->setVisible(!text->isEmpty());
+        l->setContentsMargins(0, text->isEmpty() ? 0 : SizeAdapter::w(8), 0, 0);
+    }
+    setFixedHeight(SizeAdapter::w(t.designHeight()));
+    placeContent();
+}
+
+void ShopCartGoodsItemWidget::openPane()
+{
+    const bool wasOpen = isPaneOpen();
+    _offset = paneWidth();
+    placeContent();
+    if (!wasOpen)
+        emit paneOpened();
+}
+
+void ShopCartGoodsItemWidget::closePane()
+{
+    _offset = 0;
+    placeContent();
+}
+
+void ShopCartGoodsItemWidget::placeContent()
+{
+    const int pane = paneWidth();
+    _content->setGeometry(-_offset, 0, width(), height() - 1);
+    _delete->setGeometry(width() - _offset, 0, pane, height() - 1);
+    _delete->setVisible(_offset > 0);
+}
+
+void ShopCartGoodsItemWidget::resizeEvent(QResizeEvent*)
+{
+    if (_offset > 0)
+        _offset = paneWidth();
+    placeContent();
+}
+
+void ShopCartGoodsItemWidget::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    p.fillRect(QRect(0, height() - 1, width(), 1), QColor(0xFFEEEEEE));
+}
+
+void ShopCartGoodsItemWidget::mousePressEvent(QMouseEvent* event)
+{
+    _pressed = true;
+    _dragging = false;
+    _pressPos = event->position().toPoint();
+    _pressOffset = _offset;
+}
+
+void ShopCartGoodsItemWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!_pressed)
+        return;
+    const int dx = event->position().toPoint().x() - _pressPos.x();
+    if (!_dragging && std::abs(dx) < SizeAdapter::w(10))
+        return;
+    _dragging = true;
+    _offset = std::clamp(_pressOffset - dx, 0, paneWidth());
+    placeContent();
+}
+
+void ShopCartGoodsItemWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!_pressed)
+        return;
+    _pressed = false;
+    if (_dragging) {
+        // The pane snaps open past half its width, else closed.
+        if (_offset * 2 >= paneWidth())
+            openPane();
+        else
+            closePane();
+        return;
+    }
+    if (!rect().contains(event->position().toPoint()))
+        return;
+    emit tapped();
+    if (isPaneOpen()) {
+        closePane();
+        return;
+    }
+    if (_onTap)
+        _onTap();
+}

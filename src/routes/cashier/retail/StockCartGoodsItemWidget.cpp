@@ -1,0 +1,106 @@
+#include "routes/cashier/retail/StockCartGoodsItemWidget.h"
+
+#include "common/Constant.h"
+#include "languagepack/Messages.h"
+#include "routes/cashier/retail/ShopCartGoodsItemWidget.h"
+#include "utils/ArithmeticComputor.h"
+#include "utils/NumberUtil.h"
+#include "widgets/SizeAdapter.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kDark(0xFF333333);
+const QColor kGrey(0xFF999999);
+const QColor kRed(0xFFFF3B30);
+
+QLabel* label(QWidget* parent, const QString& name, const QString& text, double size, const QColor& color,
+              bool struck = false)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
+    SizeAdapter::bind(l, [l, size, struck] {
+        QFont f = l->font();
+        f.setPixelSize(std::max(1, int(SizeAdapter::textSize(size))));
+        f.setStrikeOut(struck);
+        l->setFont(f);
+    });
+    return l;
+}
+
+QString money(double value)
+{
+    return Constant::rmb_sysbol() + NumberUtil::formatDoubleNumber(value, 2, true).value_or(QString());
+}
+
+} // namespace
+
+StockCartGoodsItemWidget::StockCartGoodsItemWidget(GoodsBean goodsBean, std::function<void()> onTap, bool showCostPrice,
+                                                   QWidget* parent)
+    : QWidget(parent)
+    , _goodsBean(std::move(goodsBean))
+    , _onTap(std::move(onTap))
+{
+    setObjectName(QStringLiteral("stockCartRow"));
+    const CartRowTexts t = CartRowTexts::stock(_goodsBean);
+    auto* column = new QVBoxLayout(this);
+    column->setSpacing(SizeAdapter::w(8));
+    column->setContentsMargins(SizeAdapter::w(24), SizeAdapter::w(16), SizeAdapter::w(24), SizeAdapter::w(16));
+
+    auto* first = new QHBoxLayout;
+    auto* name = label(this, QStringLiteral("rowName"), t.name, 24, kDark);
+    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    first->addWidget(name, 1);
+    first->addWidget(label(this, QStringLiteral("rowTimes"), QStringLiteral("x"), 18, kDark));
+    first->addWidget(label(this, QStringLiteral("rowQuantity"), t.quantity, 24, kDark));
+    column->addLayout(first);
+
+    auto* prices = new QHBoxLayout;
+    if (showCostPrice) {
+        const double cost = _goodsBean.commodityCost.value_or(0.0);
+        const bool differ = _goodsBean.sellPrice.value_or(0.0) != _goodsBean.originalSellPrice.value_or(0.0);
+        prices->addWidget(label(this, QStringLiteral("rowCost"), money(cost), 20, differ ? kGrey : kDark, differ), 10);
+        auto* total = label(this, QStringLiteral("rowTotal"),
+                            money(ArithmeticComputor::multiply(cost, _goodsBean.number.value_or(0.0))), 20, kRed);
+        total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        prices->addWidget(total, 10);
+    } else {
+        prices->addWidget(label(this, QStringLiteral("rowDiscount"),
+                                Messages::text(QStringLiteral("str_zhekou")) + t.discount, 20, kGrey),
+                          10);
+        auto* middle = new QHBoxLayout;
+        if (t.pricesDiffer)
+            middle->addWidget(label(this, QStringLiteral("rowPrice"), t.price, 20, kDark));
+        middle->addWidget(label(this, QStringLiteral("rowOriginalPrice"), t.originalPrice, 20,
+                                t.pricesDiffer ? kGrey : kDark, t.pricesDiffer));
+        prices->addLayout(middle, 15);
+        auto* total = label(this, QStringLiteral("rowTotal"), Constant::rmb_sysbol() + t.total, 20, kRed);
+        total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        prices->addWidget(total, 10);
+    }
+    column->addLayout(prices);
+    if (!t.addOns.isEmpty())
+        column->addWidget(label(this, QStringLiteral("rowAddOns"), t.addOns, 20, kGrey));
+    if (!t.remark.isEmpty())
+        column->addWidget(label(this, QStringLiteral("rowRemark"), t.remark, 20, kGrey));
+    setMinimumHeight(SizeAdapter::w(108));
+}
+
+void StockCartGoodsItemWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (rect().contains(event->position().toPoint()) && _onTap)
+        _onTap();
+}
+
+void StockCartGoodsItemWidget::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    p.fillRect(QRect(0, height() - 1, width(), 1), QColor(0xFFEEEEEE));
+}
