@@ -2,7 +2,7 @@
 
 #include "common/DetachedTask.h"
 #include "routes/cashier/common/PettyCashDialog.h"
-#include "routes/cashier/retail/ShopCartForRetailController.h"
+#include "routes/cashier/retail/RetailPage.h"
 #include "routes/setting/ticket_printer/HandOverPrintTemplate.h"
 #include "routes/setting/ticket_printer/OpenMoneyBoxService.h"
 #include "routes/setting/ticket_printer/TicketPrinterServices.h"
@@ -29,7 +29,7 @@ void installHandOverHooks()
     // Without it a shop with the hand-over amount switch on could never hand over.
     PettyCashDialog::install();
 
-    // The stock-in cart does not exist yet, so nothing can be left in it; the retail cart
-    // answers for itself.
-    ShopCartForRetailController::installHooks();
+    // The retail tab and its cart; the cart answers the logout's question for itself (the
+    // stock-in cart does not exist yet, so nothing can be left in it).
+    RetailPage::install();
 }

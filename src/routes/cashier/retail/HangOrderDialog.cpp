@@ -1,0 +1,286 @@
+#include "routes/cashier/retail/HangOrderDialog.h"
+
+#include "common/Constant.h"
+#include "common/DetachedTask.h"
+#include "common/Global.h"
+#include "languagepack/Messages.h"
+#include "routes/base/TapArea.h"
+#include "routes/base/ToastMan.h"
+#include "routes/base/dialog/CommonDialogHandler.h"
+#include "routes/cashier/common/CashierDialogOpener.h"
+#include "routes/common/database/hangorder/service/HangOrderService.h"
+#include "utils/ArithmeticComputor.h"
+#include "utils/DateFormatUtil.h"
+#include "utils/NumberUtil.h"
+#include "widgets/CommonPadding.h"
+#include "widgets/SizeAdapter.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+QLabel* text(const QString& value, double size, const QColor& color, QWidget* parent,
+             Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    auto* l = new QLabel(value, parent);
+    l->setAlignment(align);
+    l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name()));
+    SizeAdapter::bind(l, [l, size] {
+        QFont f = l->font();
+        f.setPixelSize(std::max(1, int(SizeAdapter::textSize(size))));
+        l->setFont(f);
+    });
+    return l;
+}
+
+const QColor kDark(0xFF333333);
+const QColor kRed(0xFFFF3B30);
+
+// Four equal columns with 32 of margin at both ends.
+QHBoxLayout* columns(QWidget* row)
+{
+    auto* layout = new QHBoxLayout(row);
+    DesignInsets{32, 0, 32, 0}.applyTo(layout);
+    return layout;
+}
+
+} // namespace
+
+HangOrderDialog::HangOrderDialog(QWidget* parent) : BaseCenterDialog(std::nullopt, parent)
+{
+    setObjectName(QStringLiteral("HangOrderDialog"));
+    CashierDialogOpener::initImages();
+}
+
+QString HangOrderDialog::quantityText(const HangOrderGoodsInfo& line)
+{
+    if (!line.commodityNumber)
+        return {};
+    const bool weighed = line.commodityType == 2;
+    return QStringLiteral("x")
+        + NumberUtil::formatDoubleNumber(*line.commodityNumber, weighed ? 3 : 0, false).value_or(QString());
+}
+
+QString HangOrderDialog::subtotalText(const HangOrderGoodsInfo& line)
+{
+    const double subtotal
+        = ArithmeticComputor::multiply(line.commodityNumber.value_or(0.0), line.commoditySalesPrice.value_or(0.0));
+    return Constant::rmb_sysbol() + NumberUtil::formatDoubleNumber(subtotal, 2, true).value_or(QString());
+}
+
+void HangOrderDialog::onBuildFinish()
+{
+    BaseCenterDialog::onBuildFinish();
+    load();
+}
+
+void HangOrderDialog::load()
+{
+    std::vector<HangOrderInfo> orders = HangOrderService().queryOrdersByUserId(Global::getUserId());
+    if (!orders.empty()) {
+        for (HangOrderInfo& order : orders)
+            _orderList.push_back(std::move(order));
+        std::stable_sort(_orderList.begin(), _orderList.end(), [](const HangOrderInfo& a, const HangOrderInfo& b) {
+            return a.createTime.value_or(0) > b.createTime.value_or(0);
+        });
+    }
+    redrawCards();
+}
+
+void HangOrderDialog::setSwiperIndex(int index)
+{
+    const int last = std::max(0, int(_orderList.size()) - 1);
+    _swiperIndex = std::clamp(index, 0, last);
+    redrawCards();
+}
+
+void HangOrderDialog::takeBack(int index)
+{
+    if (index < 0 || index >= int(_orderList.size()))
+        return;
+    const HangOrderInfo order = _orderList[size_t(index)];
+    // The order leaves the store before the cart is rebuilt; when it cannot, nothing is
+    // taken back, so an order never exists both parked and in the cart.
+    if (!HangOrderService().deleteOrderById(order.orderId.value_or(QString()))) {
+        ToastMan::show(Messages::text(QStringLiteral("str_qingqiushibai")), this);
+        return;
+    }
+    closeWith(QVariant::fromValue(order));
+}
+
+void HangOrderDialog::deleteOrder(int index)
+{
+    if (index < 0 || index >= int(_orderList.size()))
+        return;
+    auto run = [](QPointer<HangOrderDialog> self, QString orderId) -> QCoro::Task<> {
+        const QString question = Messages::text(QStringLiteral("str_qrscdqgqddm"));
+        const bool yes = co_await CommonDialogHandler::confirm(self.data(), question);
+        if (!self || !yes)
+            co_return;
+        if (!HangOrderService().deleteOrderById(orderId)) {
+            ToastMan::show(Messages::text(QStringLiteral("str_qingqiushibai")), self);
+            co_return;
+        }
+        std::erase_if(self->_orderList, [&](const HangOrderInfo& o) { return o.orderId == orderId; });
+        if (self->_orderList.empty()) {
+            self->closeWith();
+            co_return;
+        }
+        // The centred card stays within the cards left.
+        self->setSwiperIndex(self->_swiperIndex);
+    };
+    startDetached(run(this, _orderList[size_t(index)].orderId.value_or(QString())), this,
+                  QStringLiteral("deleteOrder"));
+}
+
+QWidget* HangOrderDialog::buildChildWidget()
+{
+    _carousel = new QWidget;
+    _carousel->setObjectName(QStringLiteral("hangOrderCarousel"));
+    SizeAdapter::bindFixedSize(_carousel, 1170, 900);
+    return _carousel;
+}
+
+QWidget* HangOrderDialog::buildCard(int index)
+{
+    const HangOrderInfo& order = _orderList[size_t(index)];
+    auto* card = new TapArea([this, index] { takeBack(index); }, _carousel);
+    card->setObjectName(QStringLiteral("hangOrderCard"));
+    card->setProperty("orderId", order.orderId.value_or(QString()));
+    card->setAttribute(Qt::WA_StyledBackground);
+    card->setStyleSheet(QStringLiteral("TapArea#hangOrderCard { background: white; border-radius: 8px; }"));
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* title = new QWidget(card);
+    title->setAttribute(Qt::WA_StyledBackground);
+    title->setStyleSheet(QStringLiteral("background: #F5F5F5;"));
+    SizeAdapter::bindFixedHeight(title, 120);
+    auto* titleRow = new QHBoxLayout(title);
+    DesignInsets{24, 0, 28, 0}.applyTo(titleRow);
+    auto* titleText = new QVBoxLayout;
+    titleText->addWidget(text(Messages::text(QStringLiteral("str_dingdanbianhao")) + order.orderId.value_or(QString()),
+                              24, kDark, title));
+    titleText->addWidget(text(Messages::text(QStringLiteral("str_chuangjianshijian"))
+                                  + DateFormatUtil::formatDateTimeFromMilliseconds(order.createTime.value_or(0)),
+                              24, kDark, title));
+    titleRow->addLayout(titleText, 1);
+    QWidget* close = CashierDialogOpener::closeIcon([this, index] { deleteOrder(index); }, 48, title);
+    close->setObjectName(QStringLiteral("hangOrderCardClose"));
+    titleRow->addWidget(close, 0, Qt::AlignTop);
+    column->addWidget(title);
+
+    auto* header = new QWidget(card);
+    SizeAdapter::bindFixedHeight(header, 64);
+    QHBoxLayout* headerRow = columns(header);
+    headerRow->addWidget(text(Messages::text(QStringLiteral("str_shangping")), 26, kDark, header), 1);
+    headerRow->addWidget(text(Messages::text(QStringLiteral("str_danjia")), 26, kDark, header, Qt::AlignCenter), 1);
+    headerRow->addWidget(
+        text(Messages::text(QStringLiteral("str_shuliangzhongliang")), 26, kDark, header, Qt::AlignCenter), 1);
+    headerRow->addWidget(
+        text(Messages::text(QStringLiteral("str_xiaojitwo")), 26, kDark, header, Qt::AlignRight | Qt::AlignVCenter), 1);
+    column->addWidget(header);
+
+    auto* scroll = new QScrollArea(card);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* list = new QWidget;
+    auto* lines = new QVBoxLayout(list);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(0);
+    for (const HangOrderGoodsInfo& line : order.detail.value_or(std::vector<HangOrderGoodsInfo>{})) {
+        auto* entry = new QWidget(list);
+        entry->setObjectName(QStringLiteral("hangOrderLine"));
+        SizeAdapter::bindFixedHeight(entry, 120);
+        auto* entryColumn = new QVBoxLayout(entry);
+        entryColumn->setContentsMargins(0, 0, 0, 0);
+        auto* nameRow = new QWidget(entry);
+        columns(nameRow)->addWidget(text(line.commodityName.value_or(QString()), 26, kDark, nameRow));
+        entryColumn->addWidget(nameRow);
+        auto* figures = new QWidget(entry);
+        QHBoxLayout* figureRow = columns(figures);
+        figureRow->addStretch(1);
+        const QString price = line.commoditySalesPrice
+            ? NumberUtil::formatDoubleNumber(*line.commoditySalesPrice, 2, true).value_or(QString())
+            : QString();
+        figureRow->addWidget(text(price, 26, kRed, figures, Qt::AlignCenter), 1);
+        QLabel* quantity = text(quantityText(line), 26, kDark, figures, Qt::AlignCenter);
+        quantity->setObjectName(QStringLiteral("hangOrderQuantity"));
+        figureRow->addWidget(quantity, 1);
+        QLabel* subtotal = text(subtotalText(line), 26, kDark, figures, Qt::AlignRight | Qt::AlignVCenter);
+        subtotal->setObjectName(QStringLiteral("hangOrderSubtotal"));
+        figureRow->addWidget(subtotal, 1);
+        entryColumn->addWidget(figures);
+        lines->addWidget(entry);
+    }
+    lines->addStretch(1);
+    scroll->setWidget(list);
+    column->addWidget(scroll, 1);
+    return card;
+}
+
+void HangOrderDialog::redrawCards()
+{
+    if (!_carousel)
+        return;
+    for (QWidget* card : _cards) {
+        card->hide();
+        card->deleteLater();
+    }
+    _cards.clear();
+    const int width = _carousel->width() > 0 ? _carousel->width() : SizeAdapter::w(1170);
+    const int height = _carousel->height() > 0 ? _carousel->height() : SizeAdapter::w(900);
+    const int cardWidth = width / 2;
+    for (int i = 0; i < int(_orderList.size()); ++i) {
+        const int offset = i - _swiperIndex;
+        if (std::abs(offset) > 1)
+            continue;
+        // The centred card full size, its neighbours at 0.8 of it.
+        const double scale = offset == 0 ? 1.0 : 0.8;
+        const int w = int(cardWidth * scale);
+        const int h = int(height * scale);
+        const int centre = width / 2 + offset * cardWidth;
+        QWidget* card = buildCard(i);
+        card->installEventFilter(this);
+        card->setGeometry(centre - w / 2, (height - h) / 2, w, h);
+        card->show();
+        if (offset == 0)
+            card->raise();
+        _cards << card;
+    }
+}
+
+bool HangOrderDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    // A sideways swipe over the cards moves the centred card instead of tapping one.
+    if (event->type() == QEvent::MouseButtonPress) {
+        _pressAt = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+    } else if (event->type() == QEvent::MouseButtonRelease && _pressAt) {
+        const int dx = static_cast<QMouseEvent*>(event)->globalPosition().toPoint().x() - _pressAt->x();
+        _pressAt.reset();
+        if (std::abs(dx) > SizeAdapter::w(60)) {
+            setSwiperIndex(_swiperIndex + (dx < 0 ? 1 : -1));
+            return true;
+        }
+    }
+    return BaseCenterDialog::eventFilter(watched, event);
+}
+
+QCoro::Task<std::optional<HangOrderInfo>> HangOrderDialog::show(QWidget* context)
+{
+    auto* dialog = new HangOrderDialog;
+    const QVariant result = co_await CashierDialogOpener::showForResult(context, dialog);
+    if (result.metaType() == QMetaType::fromType<HangOrderInfo>())
+        co_return result.value<HangOrderInfo>();
+    co_return std::nullopt;
+}

@@ -1,0 +1,89 @@
+#include "routes/cashier/retail/HangOrderGetService.h"
+
+#include "routes/cashier/retail/ShopCartForRetailController.h"
+#include "routes/common/goods/GoodsCommonHandler.h"
+#include "routes/common/member/MemberController.h"
+#include "utils/SafeUtil.h"
+
+GoodsBean HangOrderGetService::toGoods(const HangOrderGoodsInfo& s)
+{
+    GoodsBean g;
+    g.id = SafeUtil::stringToInt(s.commodityId);
+    g.name = s.commodityName;
+    g.sellPrice = s.commoditySalesPrice;
+    g.buyPrice = s.commodityBuyingPrice;
+    g.number = s.commodityNumber;
+    g.type = s.commodityType;
+    g.spec = s.commoditySpecifications;
+    g.unit = s.commodityUnit;
+    g.barcode = s.barCode;
+    g.resUrl = s.commodityImageUrl;
+    g.isNoCode = s.isNoCode;
+    g.originalSellPrice = s.originalPrice;
+    g.memberPrice = s.memberPrice;
+    g.discountType = s.discountType;
+    g.isPriceEdit = s.isPriceEdit;
+    g.commission = s.commission;
+    g.style = s.style;
+    g.remark = s.note;
+    if (s.tastes && !s.tastes->isEmpty())
+        g.tastes = GoodsCommonHandler::parserTaste(s.tastes);
+    g.parentId = s.parentId;
+    g.childId = s.childId;
+    g.activityId = s.activityId;
+    g.foldUpFold = s.foldUpFold;
+    g.fold = s.fold;
+    g.commodityExtraType = s.commodityExtraType;
+    g.chargingRelationItems = GoodsCommonHandler::recoveryChargingRelationData(s.sunId);
+    g.addMaterialId = s.addMaterialId;
+    return g;
+}
+
+std::vector<GoodsBean> HangOrderGetService::restoreLines(const std::vector<HangOrderGoodsInfo>& detail)
+{
+    std::vector<GoodsBean> mains;
+    std::vector<GoodsBean> addOns;
+    for (const HangOrderGoodsInfo& stored : detail) {
+        GoodsBean line = toGoods(stored);
+        if (line.commodityExtraType == 1)
+            mains.push_back(std::move(line));
+        else if (line.commodityExtraType == 2)
+            addOns.push_back(std::move(line));
+    }
+    if (addOns.empty())
+        return mains;
+    // The store keeps an add-on's quantity per unit of its line, as the cart does.
+    for (GoodsBean& main : mains) {
+        std::vector<GoodsBean> chargings;
+        if (main.chargingRelationItems) {
+            for (const ChargingRelationItem& link : *main.chargingRelationItems)
+                for (const GoodsBean& addOn : addOns)
+                    if (addOn.addMaterialId == link.addMaterialId)
+                        chargings.push_back(addOn);
+        }
+        main.chargings = std::move(chargings);
+    }
+    return mains;
+}
+
+void HangOrderGetService::getOrder(const HangOrderInfo& order)
+{
+    if (!order.detail || order.detail->empty())
+        return;
+    ShopCartForRetailController* cart = ShopCartForRetailController::current();
+    if (!cart)
+        return;
+    cart->setNumberPlate(order.numberCard.value_or(QString()));
+    if (order.waiterId) {
+        ShopSaleManBean man;
+        man.id = order.waiterId;
+        man.assistantStaff = order.waiterName;
+        man.isSelect = false;
+        cart->shopSaleMan = man;
+    }
+    cart->addBatch(restoreLines(*order.detail));
+    if (order.memberPhone && !order.memberPhone->isEmpty()) {
+        if (MemberController* member = MemberController::current())
+            member->login(*order.memberPhone, std::nullopt, true);
+    }
+}

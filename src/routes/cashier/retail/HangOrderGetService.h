@@ -1,0 +1,17 @@
+#pragma once
+// Puts a parked order taken back from the store into the retail cart: its lines with their
+// add-ons, the salesman, the number plate and, through a login, the member.
+#include "models/CashierModel.h"
+#include "models/GoodsModel.h"
+
+#include <vector>
+
+class HangOrderGetService {
+public:
+    void getOrder(const HangOrderInfo& order);
+
+    // The cart lines of a parked order: main lines in stored order, each with the add-ons
+    // its links name; add-ons nobody links are dropped.
+    static std::vector<GoodsBean> restoreLines(const std::vector<HangOrderGoodsInfo>& detail);
+    static GoodsBean toGoods(const HangOrderGoodsInfo& stored);
+};

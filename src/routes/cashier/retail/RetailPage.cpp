@@ -1,0 +1,356 @@
+#include "routes/cashier/retail/RetailPage.h"
+
+#include "common/Constant.h"
+#include "common/DetachedTask.h"
+#include "common/Global.h"
+#include "languagepack/Messages.h"
+#include "routes/base/PaneNavigator.h"
+#include "routes/cashier/common/ScanCodeQueryCommodityService.h"
+#include "routes/cashier/retail/ShopCartForRetailController.h"
+#include "routes/cashier/retail/ShopCartListWidget.h"
+#include "routes/common/GlobalController.h"
+#include "routes/common/NumberPlateService.h"
+#include "routes/common/member/MemberController.h"
+#include "routes/main/HomePage.h"
+#include "utils/ArithmeticComputor.h"
+#include "utils/MLog.h"
+#include "utils/NumberUtil.h"
+#include "utils/SafeUtil.h"
+#include "widgets/CommonPadding.h"
+#include "widgets/SizeAdapter.h"
+#include "widgets/Theme.h"
+#include "widgets/input/RawKeyboardTextField.h"
+#include "widgets/input/TextFieldController.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kPlace = QStringLiteral("RetailPage");
+
+RetailPage::GoodsPaneFactory& goodsPaneFactory()
+{
+    static RetailPage::GoodsPaneFactory factory;
+    return factory;
+}
+
+QLabel* text(const char* name, double size, const QColor& color)
+{
+    auto* l = new QLabel;
+    l->setObjectName(QString::fromLatin1(name));
+    l->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
+    SizeAdapter::bind(l, [l, size] {
+        QFont f = l->font();
+        f.setPixelSize(std::max(1, int(SizeAdapter::textSize(size))));
+        l->setFont(f);
+    });
+    return l;
+}
+
+double labelDigits(const QString& code, int from, int length)
+{
+    return SafeUtil::stringToDouble(code.mid(from, length));
+}
+
+} // namespace
+
+RetailPage::RetailPage(QWidget* parent) : BaseKeepAliveWithNoTitlePage(parent)
+{
+    setObjectName(QStringLiteral("RetailPage"));
+    _scanController = new TextFieldController(this);
+}
+
+RetailPage::~RetailPage() = default;
+
+void RetailPage::install()
+{
+    HomePage::setPageFactory(kHomeIndex, [] { return new RetailPage; });
+    ShopCartForRetailController::installHooks();
+}
+
+void RetailPage::setGoodsPaneFactory(GoodsPaneFactory factory)
+{
+    goodsPaneFactory() = std::move(factory);
+}
+
+int RetailPage::currentTab() const
+{
+    return _globalController ? _globalController->currentMenuTabIndex() : kHomeIndex;
+}
+
+void RetailPage::run(QCoro::Task<> task, const char* step)
+{
+    startDetached(std::move(task), this, QString::fromLatin1(step));
+}
+
+void RetailPage::initState()
+{
+    BaseKeepAliveWithNoTitlePage::initState();
+    _homePageController = HomePageController::current();
+    _cart = new ShopCartForRetailController(this);
+    ShopCartForRetailController::setCurrent(_cart);
+    _cart->loadingProxy = loadingProxy();
+    _cart->dialogContext = this;
+    connect(_cart, &ShopCartForRetailController::changed, this, [this] { refresh(); });
+    connect(_cart, &ShopCartForRetailController::numberPlateChanged, this, [this] { refresh(); });
+    connect(_cart, &ShopCartForRetailController::shoppingGuideEnabledChanged, this, [this] { refresh(); });
+
+    _globalController = GlobalController::current();
+    if (_globalController) {
+        connect(_globalController, &GlobalController::currentMenuTabIndexChanged, this,
+                [this](int index) { onTabChanged(index); });
+        if (NumberPlateService* plates = _globalController->numberPlateService())
+            connect(plates, &NumberPlateService::statusVersionChanged, this, [this] { refreshTiles(); });
+    }
+    if (MemberController* member = MemberController::current())
+        connect(member, &MemberController::changed, this, [this] { refresh(); });
+    _scanController->initFocus();
+
+    _scanFocusTimer = new QTimer(this);
+    _scanFocusTimer->setInterval(1000);
+    connect(_scanFocusTimer, &QTimer::timeout, this, [this] { refocusScanField(); });
+    _scanFocusTimer->start();
+    if (_homePageController)
+        _homePageController->addPageStatusListener(this);
+}
+
+void RetailPage::dispose()
+{
+    if (_scanFocusTimer)
+        _scanFocusTimer->stop();
+    if (_homePageController)
+        _homePageController->removePageStatusListener(this);
+    if (ShopCartForRetailController::current() == _cart)
+        ShopCartForRetailController::setCurrent(nullptr);
+    BaseKeepAliveWithNoTitlePage::dispose();
+}
+
+void RetailPage::onPause()
+{
+    BaseKeepAliveWithNoTitlePage::onPause();
+    _scanController->enabled = false;
+}
+
+void RetailPage::onResume()
+{
+    BaseKeepAliveWithNoTitlePage::onResume();
+    if (currentTab() == kHomeIndex)
+        _scanController->enabled = true;
+}
+
+void RetailPage::onTabChanged(int index)
+{
+    _scanController->enabled = index == kHomeIndex;
+    if (!_scanField)
+        return;
+    if (index == kHomeIndex)
+        _scanField->setFocus();
+    else
+        _scanField->clearFocus();
+}
+
+void RetailPage::refocusScanField()
+{
+    if (currentTab() != kHomeIndex || !_scanField || _scanField->hasFocus() || !isResumed() || !_scanController->enabled
+        || !isVisible())
+        return;
+    _scanField->setFocus();
+}
+
+QWidget* RetailPage::buildContentWidget()
+{
+    auto* body = new QWidget;
+    auto* row = new QHBoxLayout(body);
+    row->setContentsMargins(0, 0, 0, 0);
+    SizeAdapter::bind(row, [row] { row->setSpacing(SizeAdapter::w(16)); });
+    row->addWidget(buildCartPane(), 560);
+    row->addWidget(buildOperationColumn(), 168);
+
+    auto* goods = new PaneNavigator(kGoodsNavigatorId);
+    goods->setObjectName(QStringLiteral("retailGoodsNavigator"));
+    QWidget* pane = goodsPaneFactory() ? goodsPaneFactory()(kGoodsNavigatorId) : nullptr;
+    if (!pane) {
+        auto* hint = text("retailGoodsHint", 24, QColor(Theme::secondaryText));
+        hint->setAlignment(Qt::AlignCenter);
+        hint->setText(Messages::text(QStringLiteral("str_qstxm")));
+        pane = hint;
+    }
+    goods->push(pane);
+    row->addWidget(goods, 1088);
+    refresh();
+    return body;
+}
+
+QWidget* RetailPage::buildCartPane()
+{
+    auto* pane = new QWidget;
+    pane->setObjectName(QStringLiteral("retailCartPane"));
+    pane->setAttribute(Qt::WA_StyledBackground);
+    pane->setStyleSheet(QStringLiteral("QWidget#retailCartPane { background: white; }"));
+    auto* column = new QVBoxLayout(pane);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* head = new QWidget(pane);
+    head->setObjectName(QStringLiteral("retailShopBlock"));
+    head->setAttribute(Qt::WA_StyledBackground);
+    head->setStyleSheet(QStringLiteral("QWidget#retailShopBlock { background: #3A3D45; }"));
+    SizeAdapter::bindFixedHeight(head, 80);
+    auto* headRow = new QHBoxLayout(head);
+    DesignInsets{24, 0, 10, 0}.applyTo(headRow);
+    _shopName = text("retailShopName", 20, Qt::white);
+    headRow->addWidget(_shopName, 1);
+
+    RawKeyboardTextFieldOptions options;
+    options.width = 200;
+    options.height = 50;
+    options.radius = 8;
+    options.hintText = Messages::text(QStringLiteral("str_qstxm"));
+    options.hintStyle = TextStyle(18, QColor(0xFF999999));
+    options.textStyle = TextStyle(20, QColor(0xFF333333));
+    options.contentPadding = DesignInsets{10, 0, 10, 0};
+    _scanField = new RawKeyboardTextField(
+        _scanController, [this] { submitScan(); }, options, head);
+    _scanField->setObjectName(QStringLiteral("retailScanField"));
+    headRow->addWidget(_scanField);
+    column->addWidget(head);
+
+    _memberBar = text("retailMemberBar", 20, Qt::white);
+    _memberBar->setStyleSheet(QStringLiteral("color: white; background: %1;").arg(Theme::css(Theme::primary)));
+    SizeAdapter::bindFixedHeight(_memberBar, 68);
+    column->addWidget(_memberBar);
+
+    _cartList = new ShopCartListWidget(pane);
+    _cartList->onDelete = [this](const GoodsBean& line) {
+        if (_cart)
+            _cart->removeOneByLocalId(line.addMaterialId.value_or(QString()));
+    };
+    column->addWidget(_cartList, 1);
+    column->addWidget(buildBottomRows());
+    return pane;
+}
+
+QWidget* RetailPage::buildBottomRows()
+{
+    auto* bottom = new QWidget;
+    bottom->setObjectName(QStringLiteral("retailCartBottom"));
+    bottom->setStyleSheet(QStringLiteral("QWidget#retailCartBottom { border-top: 1px dashed #DDDDDD; }"));
+    SizeAdapter::bindFixedHeight(bottom, 124);
+    auto* column = new QVBoxLayout(bottom);
+    DesignInsets{40, 10, 40, 10}.applyTo(column);
+    auto* first = new QHBoxLayout;
+    _salesman = text("retailSalesman", 20, QColor(0xFF666666));
+    _plate = text("retailPlate", 20, QColor(0xFF666666));
+    first->addWidget(_salesman);
+    first->addStretch(1);
+    first->addWidget(_plate);
+    column->addLayout(first);
+    auto* second = new QHBoxLayout;
+    _pieces = text("retailPieces", 20, QColor(0xFF666666));
+    _amount = text("retailAmount", 36, QColor(0xFFFF3B30));
+    second->addWidget(_pieces);
+    second->addStretch(1);
+    second->addWidget(_amount);
+    column->addLayout(second);
+    return bottom;
+}
+
+void RetailPage::refresh()
+{
+    if (!_cartList || !_cart)
+        return;
+    _cartList->setLines(&_cart->goodsList);
+    _shopName->setText(Global::getShopName().value_or(QString()) + QStringLiteral("  ")
+                       + Messages::text(QStringLiteral("str_shouyinyuan")) + QStringLiteral(" ")
+                       + Global::getUserName().value_or(QString()));
+    const MemberController* member = MemberController::current();
+    const bool memberIn = member && member->isMemberLogin() && member->memberInfo();
+    _memberBar->setVisible(memberIn);
+    if (memberIn)
+        _memberBar->setText(member->memberInfo()->name.value_or(QString()) + QStringLiteral("  ")
+                            + member->memberInfo()->phone.value_or(QString()));
+    _salesman->setVisible(_cart->shoppingGuideEnabled());
+    _salesman->setText(Messages::text(QStringLiteral("str_daogouyuanm"))
+                       + (_cart->shopSaleMan ? _cart->shopSaleMan->assistantStaff.value_or(QString()) : QString()));
+    _plate->setText(Messages::text(QStringLiteral("str_haomapaim")) + _cart->numberPlate());
+    const QString pieces = NumberUtil::formatDoubleNumber(_cart->getGoodsNumber(), 0, false).value_or(QString());
+    _pieces->setText(Messages::text(QStringLiteral("str_zongjim"))
+                     + Messages::text(QStringLiteral("str_jian"), {pieces}));
+    _amount->setText(Messages::text(QStringLiteral("str_hejim"))
+                     + NumberUtil::formatDoubleNumber(_cart->getOrderPaidAmount(), 2, true).value_or(QString()));
+    refreshTiles();
+}
+
+void RetailPage::submitScan()
+{
+    const QString code = _scanController->text().value_or(QString());
+    _scanController->setText(std::nullopt);
+    if (code.isEmpty() || currentTab() != kHomeIndex || !_scanController->enabled)
+        return;
+    queryGoodsByBarcode(code);
+}
+
+void RetailPage::queryGoodsByBarcode(const QString& code)
+{
+    MLog::d(kPlace, QStringLiteral("scan"), MLog::mask(code));
+    if (code.size() == 19) {
+        if (MemberController* member = MemberController::current())
+            member->login(code, std::nullopt, true);
+        return;
+    }
+    auto* service = new ScanCodeQueryCommodityService(this);
+    service->fastPaymentAllowed = true;
+    service->loadingProxy = loadingProxy();
+    QPointer<RetailPage> self(this);
+    service->onQueryResult = [self, code](const GoodsBean& goods) {
+        if (self)
+            self->run(self->onScanResult(goods, code), "scanResult");
+    };
+    service->start(code);
+}
+
+void RetailPage::applyScaleLabel(GoodsBean& goods, const QString& code)
+{
+    if (goods.attribute == 4) {
+        goods.number = 1.0;
+        return;
+    }
+    if (code.size() < 12)
+        return;
+    const double weight = ArithmeticComputor::divide(labelDigits(code, 7, 5), 1000.0);
+    goods.number = weight;
+    if (code.size() != 18)
+        return;
+    if (code.startsWith(QLatin1String("23"))) {
+        const double price = ArithmeticComputor::divide(labelDigits(code, 12, 5), 100.0);
+        goods.originalSellPrice = goods.sellPrice;
+        goods.isPriceEdit = goods.sellPrice != price;
+        goods.sellPrice = price;
+    } else if (code.startsWith(QLatin1String("24")) && weight != 0.0) {
+        const double total = ArithmeticComputor::divide(labelDigits(code, 12, 5), 100.0);
+        const double computed = ArithmeticComputor::multiply(goods.sellPrice.value_or(0.0), weight, 2);
+        if (total != computed) {
+            goods.originalSellPrice = goods.sellPrice;
+            goods.sellPrice = ArithmeticComputor::divideDecimal(total, weight, 2);
+            goods.isPriceEdit = true;
+        }
+    }
+}
+
+QCoro::Task<> RetailPage::onScanResult(GoodsBean goods, QString code)
+{
+    goods.fromScanCodeAdd = true;
+    if (goods.type == 2)
+        applyScaleLabel(goods, code);
+    QPointer<ShopCartForRetailController> cart(_cart);
+    if (!cart)
+        co_return;
+    if (goods.isPriceEdit == true)
+        co_await cart->addScanCode(std::move(goods));
+    else
+        co_await cart->add(std::move(goods));
+}

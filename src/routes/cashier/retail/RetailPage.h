@@ -1,0 +1,109 @@
+#pragma once
+// The retail tab of the home shell: the cart with its amounts at the left, the operation
+// tiles in the middle and the goods pane (navigator 4001) at the right. A scanner types
+// into the field at the top of the cart while the tab is current; 19-character codes log a
+// member in, other codes become goods lines (scale labels give weight and price). The page
+// makes and registers the retail cart.
+#include "models/GoodsModel.h"
+#include "models/SettleInfoParam.h"
+#include "routes/base/BaseKeepAliveWithNoTitlePage.h"
+#include "routes/main/HomePageController.h"
+
+#include <QCoroTask>
+#include <QPointer>
+
+#include <functional>
+#include <optional>
+
+class GlobalController;
+class HomePageController;
+class QLabel;
+class QPushButton;
+class QTimer;
+class RawKeyboardTextField;
+class ShopCartForRetailController;
+class ShopCartListWidget;
+class TextFieldController;
+
+class RetailPage : public BaseKeepAliveWithNoTitlePage, public OnPageResumeOrPauseStatusListener {
+    Q_OBJECT
+public:
+    static constexpr int kHomeIndex = 1;
+    static constexpr int kGoodsNavigatorId = 4001;
+
+    // Opens the settlement page for an order, without waiting for it.
+    using SettlementOpener = std::function<void(QWidget* context, const SettleInfoParam& order)>;
+    // The member tile: the member's detail for a phone, else the member login.
+    using MemberDialogOpener = std::function<void(QWidget* context, std::optional<QString> memberPhone)>;
+    // The goods pane shown in navigator 4001.
+    using GoodsPaneFactory = std::function<QWidget*(int navigatorId)>;
+
+    explicit RetailPage(QWidget* parent = nullptr);
+    ~RetailPage() override;
+
+    // Makes the home shell build this page for the retail tab.
+    static void install();
+    static void setSettlementOpener(SettlementOpener opener);
+    static void setMemberDialogOpener(MemberDialogOpener opener);
+    static void setGoodsPaneFactory(GoodsPaneFactory factory);
+
+    ShopCartForRetailController* shopCartController() const { return _cart; }
+    TextFieldController* scanFieldController() const { return _scanController; }
+    RawKeyboardTextField* scanField() const { return _scanField; }
+    ShopCartListWidget* cartList() const { return _cartList; }
+
+    void onPause() override;
+    void onResume() override;
+
+    // The scanner field's Enter.
+    void submitScan();
+    // A code from the scanner: a member code or a goods code.
+    void queryGoodsByBarcode(const QString& code);
+    // Reads weight and price of a scale label into the goods found for it.
+    static void applyScaleLabel(GoodsBean& goods, const QString& code);
+
+    // Operation tiles.
+    QCoro::Task<> addNoCodeGoods();
+    void refundByGoods();
+    void cleanCart();
+    QCoro::Task<> chooseNumberPlate();
+    QCoro::Task<> parkOrPickUp();
+    QCoro::Task<> chooseSalesman();
+    void openMember();
+    QCoro::Task<> settle();
+
+protected:
+    QWidget* buildContentWidget() override;
+    void initState() override;
+    void dispose() override;
+
+private:
+    QWidget* buildCartPane();
+    QWidget* buildOperationColumn();
+    QWidget* buildBottomRows();
+    QPushButton* tile(const char* objectName, const QString& text, std::function<void()> onTap);
+    void onTabChanged(int index);
+    void refocusScanField();
+    void refresh();
+    void refreshTiles();
+    QCoro::Task<> onScanResult(GoodsBean goods, QString code);
+    void run(QCoro::Task<> task, const char* step);
+    int currentTab() const;
+
+    ShopCartForRetailController* _cart = nullptr;
+    GlobalController* _globalController = nullptr;
+    QPointer<HomePageController> _homePageController;
+    TextFieldController* _scanController = nullptr;
+    RawKeyboardTextField* _scanField = nullptr;
+    QTimer* _scanFocusTimer = nullptr;
+    ShopCartListWidget* _cartList = nullptr;
+    QLabel* _memberBar = nullptr;
+    QLabel* _shopName = nullptr;
+    QLabel* _salesman = nullptr;
+    QLabel* _plate = nullptr;
+    QLabel* _pieces = nullptr;
+    QLabel* _amount = nullptr;
+    QPushButton* _plateTile = nullptr;
+    QPushButton* _parkTile = nullptr;
+    QPushButton* _salesmanTile = nullptr;
+};

@@ -1,0 +1,461 @@
+// The retail page driven by keys and clicks against the stub back office, with parked
+// orders in a real store file.
+#include "cashier/CashierFixture.h"
+
+#include "common/Constant.h"
+#include "common/DetachedTask.h"
+
+#include "routes/cashier/retail/HangOrderDialog.h"
+#include "routes/cashier/retail/NumberPlateDialog.h"
+#include "routes/cashier/retail/RetailPage.h"
+#include "routes/cashier/retail/ShopCartForRetailController.h"
+#include "routes/cashier/retail/ShopCartGoodsItemWidget.h"
+#include "routes/cashier/retail/ShopCartListWidget.h"
+#include "routes/cashier/retail/ShoppingGuideDialog.h"
+#include "routes/common/NumberPlateService.h"
+#include "routes/common/database/DataBaseManager.h"
+#include "routes/common/database/hangorder/service/HangOrderService.h"
+#include "routes/main/HomePageController.h"
+#include "utils/Clock.h"
+#include "widgets/input/CommonRawKeyboardTextField.h"
+#include "widgets/input/RawKeyboardTextField.h"
+#include "widgets/input/RawKeyboardTextFieldController.h"
+#include "widgets/input/TextFieldController.h"
+
+#include <QDateTime>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+Json apple(qint64 attribute = 0)
+{
+    return Json{{"id", 5001}, {"name", "Fuji apples"}, {"barcode", "1234"},     {"sellPrice", 6.5},
+                {"type", 2},  {"goodsStatus", 1},      {"attribute", attribute}};
+}
+
+Json page(const Json& items)
+{
+    return Json{{"totalSizes", items.size()}, {"totalPages", 1}, {"content", items}};
+}
+
+GoodsBean cup(double number)
+{
+    GoodsBean g;
+    g.id = 2001;
+    g.name = QStringLiteral("Milk tea");
+    g.sellPrice = 10.0;
+    g.number = number;
+    g.type = 1;
+    GoodsBean pearls;
+    pearls.id = 2101;
+    pearls.name = QStringLiteral("Pearls");
+    pearls.sellPrice = 2.0;
+    pearls.originalSellPrice = 2.0;
+    pearls.number = 1.0;
+    pearls.commodityExtraType = 2;
+    pearls.addMaterialId = QStringLiteral("pearls-1");
+    g.chargings = std::vector<GoodsBean>{pearls};
+    ChargingRelationItem link;
+    link.commodityId = 2101;
+    link.commodityNum = 1.0;
+    link.sellPrice = 2.0;
+    link.addMaterialId = pearls.addMaterialId;
+    g.chargingRelationItems = std::vector<ChargingRelationItem>{link};
+    return g;
+}
+
+class RetailPageTest : public CashierTest {
+protected:
+    void SetUp() override
+    {
+        CashierTest::SetUp();
+        ASSERT_TRUE(DataBaseManager::getInstance().initStore(dir.path()));
+        HomePageController::setCurrent(&home);
+        retail = new RetailPage;
+        nav.push(retail);
+        ASSERT_TRUE(testutil::waitUntil([&] { return retail->isBuildFinish(); }));
+        cart = retail->shopCartController();
+        ASSERT_NE(cart, nullptr);
+        stub.on("GET", "CommSpCommodity/appList", [this](const BackOfficeStub::Request& r) {
+            if (r.query.queryItemValue("barcode") == "1234")
+                return Reply::envelope(page(Json::array({apple(attribute)})), 0);
+            return Reply::envelope(page(Json::array()), 0);
+        });
+    }
+    void TearDown() override
+    {
+        RetailPage::setSettlementOpener({});
+        while (nav.canPop())
+            nav.pop();
+        testutil::spin(20);
+        HomePageController::setCurrent(nullptr);
+        DataBaseManager::getInstance().closeStore();
+        Clock::set({});
+        CashierTest::TearDown();
+    }
+
+    void scan(const QString& code)
+    {
+        const size_t before = cart->goodsList.size();
+        QTest::keyClicks(retail->scanField(), code);
+        QTest::keyClick(retail->scanField(), Qt::Key_Return);
+        ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() > before; })) << code.toStdString();
+    }
+
+    void add(GoodsBean g)
+    {
+        bool done = false;
+        auto run = [](ShopCartForRetailController* c, GoodsBean g, bool* done) -> QCoro::Task<> {
+            co_await c->add(std::move(g));
+            *done = true;
+        };
+        startDetached(run(cart, std::move(g), &done), &nav, QStringLiteral("add"));
+        ASSERT_TRUE(testutil::waitUntil([&] { return done; }));
+    }
+
+    QPushButton* button(const char* name) { return retail->findChild<QPushButton*>(QString::fromLatin1(name)); }
+    QString label(const char* name) { return retail->findChild<QLabel*>(QString::fromLatin1(name))->text(); }
+    // Clicks go through the window, so a blocking overlay (a price re-check) must be gone.
+    void click(QWidget* w)
+    {
+        ASSERT_TRUE(testutil::waitUntil([&] { return !retail->isShowLoading(); }));
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    }
+
+    HomePageController home;
+    RetailPage* retail = nullptr;
+    ShopCartForRetailController* cart = nullptr;
+    qint64 attribute = 0;
+};
+
+} // namespace
+
+TEST_F(RetailPageTest, ScaleLabelsGiveWeightAndPrice)
+{
+    struct Case {
+        const char* code;
+        qint64 attribute;
+        double number;
+        double price;
+        std::optional<double> original;
+        bool priceEdit;
+    };
+    const Case cases[] = {
+        {"2201234012345", 0, 1.234, 6.5, std::nullopt, false},
+        {"240123400750004990", 0, 0.75, 6.65, 6.5, true}, // 4.99 for 0.75 kg
+        {"240123400750004880", 0, 0.75, 6.5, std::nullopt, false}, // the label total matches
+        {"230123400750006500", 0, 0.75, 6.5, 6.5, false},
+        {"230123400750007000", 0, 0.75, 7.0, 6.5, true},
+        {"240123400000004990", 0, 0.0, 6.5, std::nullopt, false}, // no weight: the price stays
+        {"2201234012345", 4, 1.0, 6.5, std::nullopt, false},
+        {"12345678901", 0, -1, 6.5, std::nullopt, false}, // too short: the goods' own number
+    };
+    for (const Case& c : cases) {
+        GoodsBean goods = *fromJson<GoodsBean>(apple(c.attribute));
+        goods.number = -1;
+        RetailPage::applyScaleLabel(goods, QString::fromLatin1(c.code));
+        EXPECT_EQ(goods.number, c.number) << c.code;
+        EXPECT_EQ(goods.sellPrice, c.price) << c.code;
+        EXPECT_EQ(goods.originalSellPrice, c.original) << c.code;
+        EXPECT_EQ(goods.isPriceEdit == true, c.priceEdit) << c.code;
+    }
+}
+
+TEST_F(RetailPageTest, ScannedCodesBecomeLinesOrAMemberLogin)
+{
+    scan(QStringLiteral("2201234012345"));
+    ASSERT_EQ(cart->goodsList.size(), 1u);
+    EXPECT_EQ(cart->goodsList[0].number, 1.234);
+    EXPECT_EQ(cart->goodsList[0].fromScanCodeAdd, true);
+
+    // A total-price label of another price: a line of its own keeping the label price.
+    scan(QStringLiteral("240123400750004990"));
+    ASSERT_EQ(cart->goodsList.size(), 2u);
+    EXPECT_EQ(cart->goodsList[0].number, 0.75);
+    EXPECT_EQ(cart->goodsList[0].sellPrice, 6.65);
+    EXPECT_EQ(cart->goodsList[0].originalSellPrice, 6.5);
+    EXPECT_EQ(label("retailAmount"), text("str_hejim") + "13.01"); // 8.02 + 4.99
+
+    attribute = 4;
+    scan(QStringLiteral("2201234012345"));
+    ASSERT_EQ(cart->goodsList.size(), 3u);
+    EXPECT_EQ(cart->goodsList[0].number, 1.0);
+
+    // Letters never reach the field; 19 digits look a member up and add nothing.
+    stub.on("GET", "EsMember/findByPhone/7/6200000000000000019", [](const auto&) {
+        return Reply::envelope(Json{{"id", 9}, {"phone", "13900139000"}, {"status", 1}}, 0);
+    });
+    QTest::keyClicks(retail->scanField(), QStringLiteral("62000a00000000000019"));
+    QTest::keyClick(retail->scanField(), Qt::Key_Return);
+    ASSERT_TRUE(testutil::waitUntil([&] { return member->isMemberLogin(); }));
+    EXPECT_EQ(count("CommSpCommodity/appList"), 3);
+    EXPECT_EQ(cart->goodsList.size(), 3u);
+
+    // Another tab turns the field off.
+    global.setCurrentMenuTabIndex(2);
+    QTest::keyClicks(retail->scanField(), QStringLiteral("2201234012345"));
+    EXPECT_FALSE(retail->scanFieldController()->text().has_value());
+    global.setCurrentMenuTabIndex(1);
+}
+
+TEST_F(RetailPageTest, RowsShowDiscountQuantityAndAddOnPrices)
+{
+    struct Case {
+        double price;
+        double original;
+        double number;
+        bool addOn;
+        const char* quantity;
+        const char* discount;
+        const char* total;
+        bool priceShown;
+    };
+    const Case cases[] = {
+        {3.0, 2.0, 2, false, "2", "-2.00", "6.00", true},
+        {5.0, 5.0, 0.1256, false, "0.126", "0.00", "0.63", false},
+        {10.0, 10.0, 3, true, "3", "0.00", "42.00", false},
+        {6.5, 6.5, 2.5, false, "2.5", "0.00", "16.25", false},
+    };
+    for (const Case& c : cases) {
+        GoodsBean line;
+        line.name = QStringLiteral("Line");
+        line.sellPrice = c.price;
+        line.originalSellPrice = c.original;
+        line.number = c.number;
+        if (c.addOn) {
+            line = cup(c.number);
+            line.chargings->front().number = 2.0;
+            line.originalSellPrice = 10.0;
+        }
+        ShopCartGoodsItemWidget row(line, {}, {});
+        const CartRowTexts t = CartRowTexts::retail(line);
+        EXPECT_EQ(row.findChild<QLabel*>("rowQuantity")->text(), QString::fromLatin1(c.quantity));
+        EXPECT_EQ(t.discount, QString::fromLatin1(c.discount));
+        EXPECT_EQ(t.total, QString::fromLatin1(c.total));
+        EXPECT_EQ(row.findChild<QLabel*>("rowPrice")->isVisibleTo(&row), c.priceShown);
+        if (c.addOn) {
+            EXPECT_EQ(t.originalPrice, Constant::rmb_sysbol() + "14.00");
+            EXPECT_TRUE(row.findChild<QLabel*>("rowAddOns")->isVisibleTo(&row));
+        } else {
+            EXPECT_FALSE(row.findChild<QLabel*>("rowAddOns")->isVisibleTo(&row));
+        }
+        EXPECT_FALSE(row.findChild<QLabel*>("rowTax")->isVisibleTo(&row));
+    }
+}
+
+TEST_F(RetailPageTest, ListReusesRowsAndSwipeDeletesThatLine)
+{
+    GoodsBean tea = cup(1);
+    tea.chargings.reset();
+    tea.chargingRelationItems.reset();
+    std::vector<GoodsBean> many;
+    for (int i = 0; i < 500; ++i) {
+        GoodsBean line = tea;
+        line.id = 10000 + i;
+        many.push_back(line);
+    }
+    cart->addBatch(many);
+    testutil::spin(20);
+    const int built = retail->cartList()->builtRowCount();
+    EXPECT_LT(built, 30);
+    add(tea);
+    EXPECT_EQ(retail->cartList()->builtRowCount(), built);
+    cart->clean();
+
+    // Two lines of the same goods: swiping the second one deletes that one only.
+    add(tea);
+    GoodsBean other = tea;
+    other.remark = QStringLiteral("less sugar");
+    add(other);
+    testutil::spin(20);
+    const auto rows = retail->cartList()->visibleRows();
+    ASSERT_EQ(rows.size(), 2);
+    ShopCartGoodsItemWidget* second = rows[1];
+    const QString kept = *rows[0]->goodsBean().addMaterialId;
+    const QPoint start(second->width() - 10, second->height() / 2);
+    QTest::mousePress(second, Qt::LeftButton, {}, start);
+    QMouseEvent move(QEvent::MouseMove, QPointF(start - QPoint(second->width() / 4, 0)),
+                     second->mapToGlobal(QPointF(start - QPoint(second->width() / 4, 0))), Qt::NoButton, Qt::LeftButton,
+                     {});
+    QCoreApplication::sendEvent(second, &move);
+    QTest::mouseRelease(second, Qt::LeftButton, {}, start - QPoint(second->width() / 4, 0));
+    ASSERT_TRUE(second->isPaneOpen());
+    // Opening the first closes the second.
+    rows[0]->openPane();
+    EXPECT_FALSE(second->isPaneOpen());
+    second->openPane();
+    click(second->deleteAction());
+    ASSERT_EQ(cart->goodsList.size(), 1u);
+    EXPECT_EQ(cart->goodsList[0].addMaterialId, kept);
+}
+
+TEST_F(RetailPageTest, ParkAndPickUpBringBackLinesPlateSalesmanAndMember)
+{
+    stub.on("GET", "EsMember/findByPhone/7/13900139000", [](const auto&) {
+        return Reply::envelope(Json{{"id", 9}, {"phone", "13900139000"}, {"status", 1}}, 0);
+    });
+    member->login(QStringLiteral("13900139000"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return member->isMemberLogin(); }));
+    add(cup(2));
+    cart->setNumberPlate(QStringLiteral("12"));
+    cart->setShopSaleMan(ShopSaleManBean{3, QStringLiteral("A"), true, true});
+    EXPECT_EQ(cart->getGoodsTotalAmount(), 24.0);
+    EXPECT_EQ(button("tilePark")->text(), text("str_guadan"));
+
+    click(button("tilePark"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return cart->isEmpty(); }));
+    EXPECT_FALSE(member->isMemberLogin());
+    EXPECT_EQ(HangOrderService().getHangOrderCountWithCurrentUser(), 1);
+    EXPECT_EQ(button("tilePark")->property("badge").toInt(), 1);
+
+    click(button("tilePark"));
+    auto* dialog = waitForDialog<HangOrderDialog>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->orderList().size(), 1u);
+    QWidget* card = dialog->findChild<QWidget*>("hangOrderCard");
+    ASSERT_NE(card, nullptr);
+    click(card);
+    ASSERT_TRUE(testutil::waitUntil([&] { return !cart->isEmpty(); }));
+    EXPECT_EQ(HangOrderService().getHangOrderCountWithCurrentUser(), 0);
+    ASSERT_EQ(cart->goodsList.size(), 1u);
+    const GoodsBean& line = cart->goodsList[0];
+    EXPECT_EQ(line.number, 2.0);
+    ASSERT_TRUE(line.chargings.has_value());
+    ASSERT_EQ(line.chargings->size(), 1u);
+    EXPECT_EQ(line.chargings->front().number, 1.0);
+    EXPECT_EQ(cart->getGoodsTotalAmount(), 24.0);
+    EXPECT_EQ(cart->numberPlate(), QStringLiteral("12"));
+    EXPECT_EQ(cart->shopSaleMan->assistantStaff, QStringLiteral("A"));
+    EXPECT_TRUE(testutil::waitUntil([&] { return member->isMemberLogin(); }));
+
+    // Nothing parked: the pick-up says so.
+    cart->clean();
+    click(button("tilePark"));
+    EXPECT_TRUE(testutil::waitUntil([&] { return toasts.contains(text("str_mygdsj")); }));
+}
+
+TEST_F(RetailPageTest, ParkedOrdersNewestFirstAndOnlyTheCashiers)
+{
+    const qint64 base = QDateTime(QDate(2026, 12, 14), QTime(10, 0)).toMSecsSinceEpoch();
+    for (const int minutes : {0, 5, 2}) {
+        Clock::set([base, minutes] { return base + minutes * 60000; });
+        HangOrderCart parked;
+        parked.lines = {cup(1)};
+        ASSERT_TRUE(HangOrderService().hangOrder(parked));
+    }
+    SpUtil::putInt("userId", 99); // another cashier on this terminal
+    ASSERT_TRUE(HangOrderService().hangOrder(HangOrderCart{{cup(1)}, {}, {}, {}, {}}));
+    SpUtil::putInt("userId", kUserId);
+
+    click(button("tilePark"));
+    auto* dialog = waitForDialog<HangOrderDialog>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->orderList().size(), 3u);
+    std::vector<qint64> minutes;
+    for (const HangOrderInfo& order : dialog->orderList())
+        minutes.push_back((*order.createTime - base) / 60000);
+    EXPECT_EQ(minutes, (std::vector<qint64>{5, 2, 0}));
+
+    HangOrderGoodsInfo weighed;
+    weighed.commodityType = 2;
+    weighed.commodityNumber = 1.25;
+    weighed.commoditySalesPrice = 12.8;
+    EXPECT_EQ(HangOrderDialog::quantityText(weighed), "x1.25");
+    EXPECT_EQ(HangOrderDialog::subtotalText(weighed), Constant::rmb_sysbol() + "16.00");
+    weighed.commodityType = 1;
+    weighed.commodityNumber = 3;
+    EXPECT_EQ(HangOrderDialog::quantityText(weighed), "x3");
+}
+
+TEST_F(RetailPageTest, SalesmanAndNumberPlate)
+{
+    ok("GET", "EsShopAssistant/list",
+       page(Json::array({Json{{"id", 1}, {"assistantStaff", "A"}, {"enableStatus", true}},
+                         Json{{"id", 2}, {"assistantStaff", "B"}, {"enableStatus", false}},
+                         Json{{"id", 3}, {"assistantStaff", "C"}}})));
+    cart->setShoppingGuideEnabled(true);
+    click(button("tileSalesman"));
+    EXPECT_TRUE(testutil::waitUntil([&] { return toasts.contains(text("str_qxtjsp")); }));
+    add(cup(1));
+    click(button("tileSalesman"));
+    auto* guide = waitForDialog<ShoppingGuideDialog>();
+    ASSERT_NE(guide, nullptr);
+    ASSERT_TRUE(testutil::waitUntil([&] { return guide->saleManList()->size() == 2; }));
+    EXPECT_EQ(stub.requests("EsShopAssistant/list")[0].query.queryItemValue("size"), "9999");
+    QStringList names;
+    for (const auto& man : *guide->saleManList())
+        names << *man.assistantStaff;
+    EXPECT_EQ(names, (QStringList{"A", "C"}));
+    click(guide->findChild<QPushButton*>("shoppingGuideConfirm"));
+    EXPECT_TRUE(testutil::waitUntil([&] { return toasts.contains(text("str_qxzdgy")); }));
+    for (const int index : {0, 1}) {
+        QList<QWidget*> rows;
+        for (QWidget* row : guide->findChildren<QWidget*>("saleManRow"))
+            if (row->isVisible())
+                rows << row;
+        ASSERT_EQ(rows.size(), 2);
+        click(rows[index]);
+        testutil::spin(20);
+    }
+    click(guide->findChild<QPushButton*>("shoppingGuideConfirm"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return cart->shopSaleMan.has_value(); }));
+    EXPECT_EQ(cart->shopSaleMan->assistantStaff, QStringLiteral("C"));
+    EXPECT_EQ(label("retailSalesman"), text("str_daogouyuanm") + "C");
+
+    // Manual plates: the tile shows; typing 12345 keeps 1234; OK on an empty field gives "".
+    NumberPlateStatusBean plates;
+    plates.enableNumberPlate = true;
+    plates.numberPlateType = 0;
+    global.numberPlateService()->numberPlateStatus = plates;
+    cart->update();
+    ASSERT_TRUE(button("tileNumberPlate")->isVisibleTo(retail));
+    for (const char* typed : {"12345", ""}) {
+        click(button("tileNumberPlate"));
+        auto* dialog = waitForDialog<NumberPlateDialog>();
+        ASSERT_NE(dialog, nullptr);
+        QTest::keyClicks(dialog->textField(), QString::fromLatin1(typed));
+        QTest::keyClick(dialog->textField(), Qt::Key_Period);
+        dialog->confirm();
+        ASSERT_TRUE(testutil::waitUntil([&] { return nav.findChild<NumberPlateDialog*>() == nullptr; }));
+        EXPECT_EQ(cart->numberPlate(), QString::fromLatin1(typed).left(4));
+    }
+}
+
+TEST_F(RetailPageTest, SettleHandsTheCartOverAndReportsChangedPromotions)
+{
+    std::vector<SettleInfoParam> opened;
+    RetailPage::setSettlementOpener([&](QWidget*, const SettleInfoParam& order) { opened.push_back(order); });
+    click(button("tileSettle"));
+    EXPECT_TRUE(testutil::waitUntil([&] { return toasts.contains(text("str_qxtjsp")); }));
+    EXPECT_TRUE(opened.empty());
+
+    add(cup(2));
+    cart->setNumberPlate(QStringLiteral("5"));
+    ok("GET", "CommSpCommodity/appList",
+       page(Json::array({Json{{"id", 2001}, {"sellPrice", 10.0}, {"newPrice", 9.0}, {"activityId", 4}}})));
+    click(button("tileSettle"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return toasts.contains(text("str_bfsphdbgqcxjs")); }));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].industryMode, IndustryMode::retail);
+    EXPECT_EQ(opened[0].orderType, OrderType::cashier);
+    EXPECT_EQ(opened[0].numberPlate, QStringLiteral("5"));
+    EXPECT_EQ(opened[0].goodsBeans->size(), 2u); // the line and its add-on
+    EXPECT_TRUE(cart->goodsActivityChanged());
+    EXPECT_EQ(cart->goodsList[0].sellPrice, 9.0);
+
+    // Returns refuse a member.
+    stub.on("GET", "EsMember/findByPhone/7/13900139000", [](const auto&) {
+        return Reply::envelope(Json{{"id", 9}, {"phone", "13900139000"}, {"status", 1}}, 0);
+    });
+    member->login(QStringLiteral("13900139000"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return member->isMemberLogin(); }));
+    click(button("tileReturns"));
+    EXPECT_TRUE(testutil::waitUntil([&] { return toasts.contains(text("str_thspbnsyhy")); }));
+    EXPECT_EQ(opened.size(), 1u);
+    member->logout();
+    click(button("tileReturns"));
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[1].orderType, OrderType::refundByGoods);
+    EXPECT_EQ(opened[1].refundAmount, cart->getOrderPaidAmount());
+}
