@@ -4,7 +4,9 @@
 
 #include "common/DetachedTask.h"
 #include "routes/cashier/retail/ShopCartForRetailController.h"
+#include "routes/common/CashierConfigurationService.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
+#include "routes/user/HandOverChains.h"
 
 namespace {
 
@@ -277,4 +279,28 @@ TEST_F(RetailCartTest, MemberChangesRepriceEveryLineOfTheGoodsExceptScannedAndNo
     member->logout();
     EXPECT_TRUE(testutil::waitUntil([&] { return toasts.contains(QStringLiteral("busy")); }));
     EXPECT_EQ(GoodsCommonHandler::findGoodsById(cart->goodsList, 2)->sellPrice, 3.0);
+}
+
+TEST_F(RetailCartTest, HooksRefuseLogoutWithGoodsAndFollowTheShoppingGuideSwitch)
+{
+    ShopCartForRetailController::installHooks();
+    QStringList said;
+    HandOverContext context;
+    context.toast = [&said](const QString& text) { said << text; };
+    context.toLogin = [] {};
+    WorkBenchHandOver::Hooks hooks;
+    hooks.confirm = []() -> QCoro::Task<bool> { co_return false; };
+    add(goods(1, 5.0));
+    QCoro::waitFor(WorkBenchHandOver::logout(context, hooks));
+    EXPECT_EQ(said, QStringList{text("str_czwjsddbnjjb")});
+
+    // The shop's button switches reach the cart after every load.
+    ButtonConfig guide;
+    guide.mark = CashierConfigurationService::kMarkShoppingGuide;
+    guide.status = 1;
+    ok("GET", "EsShopButton/list", Json::array({toJson(guide)}));
+    QCoro::waitFor(global.cashierConfigurationService()->queryConfiguration());
+    EXPECT_TRUE(cart->shoppingGuideEnabled());
+    WorkBenchHandOver::setCartChecks({}, {});
+    CashierConfigurationService::setShoppingGuideSwitchSink({});
 }

@@ -1,0 +1,182 @@
+// A first sale on the retail tab against the demo back office, as a new user walks it after
+// the README: scan, salesman, number plate, a member by card code, park and pick up.
+#include "ShellFixture.h"
+
+#include "DemoBackOffice.h"
+#include "routes/account/LoginPage.h"
+#include "routes/account/ShopListPage.h"
+#include "routes/base/dialog/ShowAlertDialog.h"
+#include "routes/cashier/retail/HangOrderDialog.h"
+#include "routes/cashier/retail/NumberPlateDialog.h"
+#include "routes/cashier/retail/RetailPage.h"
+#include "routes/cashier/retail/ShopCartForRetailController.h"
+#include "routes/cashier/retail/ShoppingGuideDialog.h"
+#include "routes/common/CashierConfigurationService.h"
+#include "routes/common/goods/GoodsCommonHandler.h"
+#include "routes/common/member/MemberController.h"
+#include "routes/main/HomePage.h"
+#include "routes/main/MainPage.h"
+#include "widgets/input/CommonEditTextWidget.h"
+#include "widgets/input/CommonRawKeyboardTextField.h"
+#include "widgets/input/RawKeyboardTextField.h"
+#include "widgets/input/RawKeyboardTextFieldController.h"
+#include "widgets/input/TextFieldController.h"
+
+#include <QHostAddress>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace shelltest;
+
+namespace {
+
+class RetailDemoWalk : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        QFile file(QStringLiteral(KORVANE_DEMO_DATA));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        demo = std::make_unique<DemoBackOffice>(DemoBackOffice::Json::parse(file.readAll().toStdString()));
+        const quint16 port = demo->listen(QHostAddress::LocalHost, 0);
+        ASSERT_NE(port, 0);
+        const QString base = QStringLiteral("http://127.0.0.1:%1/prod-api/").arg(port);
+        qputenv("KORVANE_API_BASE", base.toUtf8());
+        ASSERT_TRUE(HttpManager::instance().init(base));
+        RetailPage::install();
+    }
+    void TearDown() override
+    {
+        ShellFixture::TearDown();
+        HomePage::setPageFactory(RetailPage::kHomeIndex, {});
+        CashierConfigurationService::setShoppingGuideSwitchSink({});
+        demo.reset();
+    }
+
+    // Logs in with the README's account and binds the first shop.
+    HomePage* reachHomeShell()
+    {
+        openWindow();
+        recordToasts();
+        LoginPage* login = nullptr;
+        if (!testutil::waitUntil([&] { return (login = topAs<LoginPage>()) != nullptr && login->isResumed(); }, 10000))
+            return nullptr;
+        // A remembered account may fill the fields already.
+        login->phoneField()->editor()->clear();
+        login->passwordField()->editor()->clear();
+        login->phoneField()->editor()->setFocus();
+        QTest::keyClicks(login->phoneField()->editor(), QStringLiteral("13800138000"));
+        QTest::keyClicks(login->passwordField()->editor(), QStringLiteral("korvane-demo"));
+        QTest::mouseClick(login->loginButton(), Qt::LeftButton);
+        ShopListPage* shops = nullptr;
+        if (!testutil::waitUntil([&] { return (shops = topAs<ShopListPage>()) != nullptr; }, 10000))
+            return nullptr;
+        testutil::waitUntil([&] { return !shops->shops().isEmpty() && !slot()->isBlocking(); });
+        shops->onShopTapped(0);
+        ShowAlertDialog* question = nullptr;
+        testutil::waitUntil([&] { return (question = window->findChild<ShowAlertDialog*>()) != nullptr; });
+        QTest::mouseClick(question->buttons()[1], Qt::LeftButton);
+        MainPage* main = nullptr;
+        if (!testutil::waitUntil([&] { return (main = topAs<MainPage>()) != nullptr; }, 10000))
+            return nullptr;
+        HomePage* home = main->homePage();
+        testutil::waitUntil([&] { return home->isBuildFinish() && !slot()->isBlocking(); }, 10000);
+        return home;
+    }
+
+    void type(RetailPage* page, const QString& code)
+    {
+        QTest::keyClicks(page->scanField(), code);
+        QTest::keyClick(page->scanField(), Qt::Key_Return);
+    }
+
+    void click(QWidget* w)
+    {
+        ASSERT_TRUE(testutil::waitUntil([&] { return !slot()->isBlocking(); }));
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    }
+
+    template <class T>
+    T* dialog()
+    {
+        T* found = nullptr;
+        testutil::waitUntil([&] { return (found = window->findChild<T*>()) != nullptr && found->isBuildFinish(); });
+        return found;
+    }
+
+    std::unique_ptr<DemoBackOffice> demo;
+};
+
+} // namespace
+
+TEST_F(RetailDemoWalk, ScanParkPickUpSalesmanPlateAndMemberCard)
+{
+    HomePage* home = reachHomeShell();
+    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
+    auto* retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
+    ASSERT_NE(retail, nullptr);
+    ShopCartForRetailController* cart = retail->shopCartController();
+    ASSERT_NE(cart, nullptr);
+    auto* members = MemberController::current();
+    ASSERT_NE(members, nullptr);
+
+    // A typed barcode and Enter add its line; a scale label adds the weighed apples.
+    type(retail, QStringLiteral("6901234560077"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == 1; })) << toasts.join('|').toStdString();
+    EXPECT_EQ(cart->goodsList[0].name, QStringLiteral("Americano"));
+    type(retail, QStringLiteral("2201234012345"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == 2; }));
+    EXPECT_EQ(cart->goodsList[0].number, 1.234);
+    EXPECT_EQ(cart->getGoodsTotalAmount(), 26.02); // 18.00 + 8.02
+
+    // The demo shop's salesmen: Amy and Cara (Ben is disabled).
+    auto* salesmanTile = retail->findChild<QPushButton*>(QStringLiteral("tileSalesman"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return salesmanTile->isVisible(); }));
+    click(salesmanTile);
+    auto* guide = dialog<ShoppingGuideDialog>();
+    ASSERT_NE(guide, nullptr);
+    ASSERT_TRUE(testutil::waitUntil([&] { return guide->saleManList()->size() == 2; }));
+    guide->select(1);
+    click(guide->findChild<QPushButton*>(QStringLiteral("shoppingGuideConfirm")));
+    ASSERT_TRUE(testutil::waitUntil([&] { return cart->shopSaleMan.has_value(); }));
+    EXPECT_EQ(cart->shopSaleMan->assistantStaff, QStringLiteral("Cara Lim"));
+
+    // Plates typed by hand.
+    auto* plateTile = retail->findChild<QPushButton*>(QStringLiteral("tileNumberPlate"));
+    ASSERT_TRUE(plateTile->isVisible());
+    click(plateTile);
+    auto* plate = dialog<NumberPlateDialog>();
+    ASSERT_NE(plate, nullptr);
+    QTest::keyClicks(plate->textField(), QStringLiteral("88"));
+    plate->confirm();
+    ASSERT_TRUE(testutil::waitUntil([&] { return cart->numberPlate() == QStringLiteral("88"); }));
+
+    // The member's 19-digit card code typed into the scanner field logs them in.
+    type(retail, QStringLiteral("6200000000000005003"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return members->isMemberLogin(); })) << toasts.join('|').toStdString();
+    EXPECT_EQ(members->memberInfo()->id, 5003);
+
+    // Park: the cart empties and the member leaves with it.
+    auto* park = retail->findChild<QPushButton*>(QStringLiteral("tilePark"));
+    click(park);
+    ASSERT_TRUE(testutil::waitUntil([&] { return cart->isEmpty(); }));
+    EXPECT_FALSE(members->isMemberLogin());
+    EXPECT_EQ(park->property("badge").toInt(), 1);
+
+    // Pick up: lines, salesman, plate and member come back; the member price now applies.
+    click(park);
+    auto* parked = dialog<HangOrderDialog>();
+    ASSERT_NE(parked, nullptr);
+    ASSERT_EQ(parked->orderList().size(), 1u);
+    click(parked->findChild<QWidget*>(QStringLiteral("hangOrderCard")));
+    ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == 2; }));
+    EXPECT_EQ(cart->shopSaleMan->assistantStaff, QStringLiteral("Cara Lim"));
+    EXPECT_EQ(cart->numberPlate(), QStringLiteral("88"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return members->isMemberLogin(); }));
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        const GoodsBean* americano = GoodsCommonHandler::findGoodsById(cart->goodsList, 1001);
+        return americano && americano->sellPrice == 16.0;
+    })) << toasts.join('|').toStdString();
+    testutil::spin(100);
+    saveArtifact(QStringLiteral("demo_retail_cart_en.png"));
+}
