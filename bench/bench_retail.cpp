@@ -13,6 +13,7 @@
 #include "routes/main/HomePageController.h"
 #include "utils/SpUtil.h"
 #include "widgets/input/RawKeyboardTextField.h"
+#include "widgets/input/TextFieldController.h"
 
 #include <QAbstractHttpServer>
 #include <QCoreApplication>

@@ -6,6 +6,7 @@
 #include "common/DetachedTask.h"
 
 #include "routes/cashier/retail/HangOrderDialog.h"
+#include "routes/cashier/retail/HangOrderGetService.h"
 #include "routes/cashier/retail/NumberPlateDialog.h"
 #include "routes/cashier/retail/RetailPage.h"
 #include "routes/cashier/retail/ShopCartForRetailController.h"
@@ -458,4 +459,44 @@ TEST_F(RetailPageTest, SettleHandsTheCartOverAndReportsChangedPromotions)
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[1].orderType, OrderType::refundByGoods);
     EXPECT_EQ(opened[1].refundAmount, cart->getOrderPaidAmount());
+}
+
+TEST_F(RetailPageTest, RestoreReadsBadIdsAsZeroAndDropsAddOnsOfBadLinks)
+{
+    HangOrderCart parked;
+    parked.lines = {cup(2)};
+    std::vector<HangOrderGoodsInfo> detail;
+    for (const HangOrderGoodsEntity& e : HangOrderService::goodsRecords(parked))
+        detail.push_back(HangOrderService::toGoodsInfo(e));
+    ASSERT_EQ(detail.size(), 2u);
+
+    struct Case {
+        const char* commodityId;
+        const char* sunId; // null: as parked
+        qint64 id;
+        size_t addOns;
+    };
+    const Case cases[] = {
+        {"2001", nullptr, 2001, 1},
+        {"x9", nullptr, 0, 1},
+        {"", nullptr, 0, 1},
+        {"2001", "not json", 2001, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<HangOrderGoodsInfo> stored = detail;
+        stored[0].commodityId = QString::fromLatin1(c.commodityId);
+        if (c.sunId)
+            stored[0].sunId = QString::fromLatin1(c.sunId);
+        const std::vector<GoodsBean> lines = HangOrderGetService::restoreLines(stored);
+        ASSERT_EQ(lines.size(), 1u) << c.commodityId;
+        EXPECT_EQ(lines[0].id, c.id) << c.commodityId;
+        EXPECT_EQ(lines[0].chargings.value_or(std::vector<GoodsBean>{}).size(), c.addOns) << c.commodityId;
+    }
+
+    // A store that refuses the write keeps the cart and says so.
+    add(cup(1));
+    DataBaseManager::getInstance().closeStore();
+    click(button("tilePark"));
+    EXPECT_TRUE(testutil::waitUntil([&] { return toasts.contains(text("str_qingqiushibai")); }));
+    EXPECT_EQ(cart->goodsList.size(), 1u);
 }
