@@ -391,11 +391,15 @@ TEST_F(RetailPageTest, SalesmanAndNumberPlate)
     click(guide->findChild<QPushButton*>("shoppingGuideConfirm"));
     EXPECT_TRUE(testutil::waitUntil([&] { return toasts.contains(text("str_qxzdgy")); }));
     for (const int index : {0, 1}) {
+        // Redrawn rows come into view with the next pass of the event loop.
         QList<QWidget*> rows;
-        for (QWidget* row : guide->findChildren<QWidget*>("saleManRow"))
-            if (row->isVisible())
-                rows << row;
-        ASSERT_EQ(rows.size(), 2);
+        ASSERT_TRUE(testutil::waitUntil([&] {
+            rows.clear();
+            for (QWidget* row : guide->findChildren<QWidget*>("saleManRow"))
+                if (row->isVisible())
+                    rows << row;
+            return rows.size() == 2;
+        }));
         click(rows[index]);
         testutil::spin(20);
     }
