@@ -5,6 +5,8 @@
 #include "common/Constant.h"
 #include "common/DetachedTask.h"
 
+#include "routes/cashier/goods/GoodsInfoDialog.h"
+#include "routes/cashier/goods/GoodsInfoPage.h"
 #include "routes/cashier/retail/HangOrderDialog.h"
 #include "routes/cashier/retail/HangOrderGetService.h"
 #include "routes/cashier/retail/NumberPlateDialog.h"
@@ -503,4 +505,38 @@ TEST_F(RetailPageTest, RestoreReadsBadIdsAsZeroAndDropsAddOnsOfBadLinks)
     click(button("tilePark"));
     EXPECT_TRUE(testutil::waitUntil([&] { return toasts.contains(text("str_qingqiushibai")); }));
     EXPECT_EQ(cart->goodsList.size(), 1u);
+}
+
+TEST_F(RetailPageTest, GoodsWithPracticesOpenTheEditorOnScanAndRowsOnTap)
+{
+    Json tea{
+        {"id", 2003},      {"name", "Jasmine milk tea"}, {"barcode", "6901234560701"}, {"sellPrice", 14.0}, {"type", 1},
+        {"goodsStatus", 1}};
+    tea["wayList"] = Json::array({Json{{"id", 601},
+                                       {"wayId", 1},
+                                       {"wayName", "Sugar"},
+                                       {"valueList",
+                                        Json::array({Json{{"id", 611},
+                                                          {"wayId", 1},
+                                                          {"valueId", 1},
+                                                          {"name", "Full sugar"},
+                                                          {"isHigh", true},
+                                                          {"isSelect", true}}})}}});
+    ok("GET", "CommSpCommodity/appList", page(Json::array({tea})));
+    QTest::keyClicks(retail->scanField(), QStringLiteral("6901234560701"));
+    QTest::keyClick(retail->scanField(), Qt::Key_Return);
+    auto* editor = waitForDialog<GoodsInfoDialog>();
+    ASSERT_NE(editor, nullptr);
+    editor->closeWith();
+    ASSERT_TRUE(testutil::waitUntil([&] { return nav.findChild<GoodsInfoDialog*>() == nullptr; }));
+    testutil::spin(50);
+    EXPECT_TRUE(cart->isEmpty());
+
+    // A tap on a row opens the line editor page on that line.
+    add(cup(1));
+    testutil::spin(20);
+    const auto rows = retail->cartList()->visibleRows();
+    ASSERT_EQ(rows.size(), 1);
+    click(rows[0]);
+    EXPECT_TRUE(testutil::waitUntil([&] { return nav.findChild<GoodsInfoPage*>() != nullptr; }));
 }

@@ -6,10 +6,14 @@
 #include "languagepack/Messages.h"
 #include "routes/base/PaneNavigator.h"
 #include "routes/cashier/common/ScanCodeQueryCommodityService.h"
+#include "routes/cashier/goods/GoodsEditAfterService.h"
+#include "routes/cashier/goods/GoodsInfoDialog.h"
+#include "routes/cashier/goods/GoodsInfoPage.h"
 #include "routes/cashier/retail/ShopCartForRetailController.h"
 #include "routes/cashier/retail/ShopCartListWidget.h"
 #include "routes/common/GlobalController.h"
 #include "routes/common/NumberPlateService.h"
+#include "routes/common/goods/GoodsCommonHandler.h"
 #include "routes/common/member/MemberController.h"
 #include "routes/main/HomePage.h"
 #include "utils/ArithmeticComputor.h"
@@ -225,6 +229,7 @@ QWidget* RetailPage::buildCartPane()
     column->addWidget(_memberBar);
 
     _cartList = new ShopCartListWidget(pane);
+    _cartList->onTap = [this](const GoodsBean& line) { run(editLine(line), "editLine"); };
     _cartList->onDelete = [this](const GoodsBean& line) {
         if (_cart)
             _cart->removeOneByLocalId(line.addMaterialId.value_or(QString()));
@@ -344,8 +349,20 @@ void RetailPage::applyScaleLabel(GoodsBean& goods, const QString& code)
 QCoro::Task<> RetailPage::onScanResult(GoodsBean goods, QString code)
 {
     goods.fromScanCodeAdd = true;
-    if (goods.type == 2)
+    QPointer<RetailPage> self(this);
+    if (goods.type == 2) {
         applyScaleLabel(goods, code);
+    } else if (goods.wayList && !goods.wayList->empty()) {
+        // Goods with practices are chosen in the editor first; closing it drops the scan.
+        goods.commodityExtraType = 1;
+        goods.number = 1.0;
+        GoodsCommonHandler::initSingleGoodsInfo(goods);
+        GoodsCommonHandler::updateCommoditySalePrice(goods);
+        std::optional<GoodsBean> edited = co_await GoodsInfoDialog::edit(this, goods);
+        if (!self || !edited)
+            co_return;
+        goods = std::move(*edited);
+    }
     QPointer<ShopCartForRetailController> cart(_cart);
     if (!cart)
         co_return;
@@ -353,4 +370,14 @@ QCoro::Task<> RetailPage::onScanResult(GoodsBean goods, QString code)
         co_await cart->addScanCode(std::move(goods));
     else
         co_await cart->add(std::move(goods));
+}
+
+QCoro::Task<> RetailPage::editLine(GoodsBean line)
+{
+    QPointer<RetailPage> self(this);
+    std::optional<GoodsBean> edited = co_await GoodsInfoPage::open(this, IndustryMode::retail, std::move(line));
+    if (!self || !edited)
+        co_return;
+    GoodsEditAfterService service(this);
+    co_await service.doEditAfter(std::move(*edited));
 }

@@ -87,6 +87,7 @@ private:
     void refresh();
     void refreshTiles();
     QCoro::Task<> onScanResult(GoodsBean goods, QString code);
+    QCoro::Task<> editLine(GoodsBean line);
     void run(QCoro::Task<> task, const char* step);
     int currentTab() const;
 

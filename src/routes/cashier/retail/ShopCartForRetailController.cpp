@@ -224,6 +224,17 @@ void ShopCartForRetailController::removeOneByLocalId(const QString& addMaterialI
     update();
 }
 
+void ShopCartForRetailController::updateOneByLocalId(const GoodsBean& line)
+{
+    if (!line.addMaterialId || line.addMaterialId->isEmpty())
+        return;
+    GoodsBean* found = GoodsCommonHandler::findGoodsByLocalId(goodsList, line.addMaterialId);
+    if (!found)
+        return;
+    *found = line;
+    update();
+}
+
 void ShopCartForRetailController::sort()
 {
     std::stable_sort(goodsList.begin(), goodsList.end(), [](const GoodsBean& a, const GoodsBean& b) {

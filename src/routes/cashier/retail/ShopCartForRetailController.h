@@ -46,6 +46,8 @@ public:
     std::optional<ShopSaleManBean> salesman() const override { return shopSaleMan; }
     QString numberPlate() const override { return _numberPlate; }
     void removeOneByLocalId(const QString& addMaterialId) override;
+    // Puts line in place of the line with its local id; none with that id changes nothing.
+    void updateOneByLocalId(const GoodsBean& line) override;
     void update() override;
 
     // A line priced by a scale label: always a new line, never merged.
