@@ -109,9 +109,9 @@ protected:
     void add(GoodsBean g)
     {
         bool done = false;
-        auto run = [](ShopCartForRetailController* c, GoodsBean g, bool* done) -> QCoro::Task<> {
-            co_await c->add(std::move(g));
-            *done = true;
+        auto run = [](ShopCartForRetailController* target, GoodsBean line, bool* finished) -> QCoro::Task<> {
+            co_await target->add(std::move(line));
+            *finished = true;
         };
         startDetached(run(cart, std::move(g), &done), &nav, QStringLiteral("add"));
         ASSERT_TRUE(testutil::waitUntil([&] { return done; }));
