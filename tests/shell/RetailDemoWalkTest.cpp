@@ -6,6 +6,7 @@
 #include "routes/account/LoginPage.h"
 #include "routes/account/ShopListPage.h"
 #include "routes/base/dialog/ShowAlertDialog.h"
+#include "routes/cashier/goods/GoodsListPage.h"
 #include "routes/cashier/retail/HangOrderDialog.h"
 #include "routes/cashier/retail/NumberPlateDialog.h"
 #include "routes/cashier/retail/RetailPage.h"
@@ -119,6 +120,8 @@ TEST_F(RetailDemoWalk, ScanParkPickUpSalesmanPlateAndMemberCard)
     ASSERT_NE(cart, nullptr);
     auto* members = MemberController::current();
     ASSERT_NE(members, nullptr);
+    // The goods pane of the tab is the goods list of navigator 4001.
+    EXPECT_NE(retail->findChild<GoodsListPage*>(), nullptr);
 
     // A typed barcode and Enter add its line; a scale label adds the weighed apples.
     type(retail, QStringLiteral("6901234560077"));

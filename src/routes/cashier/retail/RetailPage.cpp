@@ -9,6 +9,7 @@
 #include "routes/cashier/goods/GoodsEditAfterService.h"
 #include "routes/cashier/goods/GoodsInfoDialog.h"
 #include "routes/cashier/goods/GoodsInfoPage.h"
+#include "routes/cashier/goods/GoodsListPage.h"
 #include "routes/cashier/retail/ShopCartForRetailController.h"
 #include "routes/cashier/retail/ShopCartListWidget.h"
 #include "routes/common/GlobalController.h"
@@ -73,6 +74,8 @@ RetailPage::~RetailPage() = default;
 void RetailPage::install()
 {
     HomePage::setPageFactory(kHomeIndex, [] { return new RetailPage; });
+    if (!goodsPaneFactory())
+        setGoodsPaneFactory([](int navigatorId) -> QWidget* { return new GoodsListPage(navigatorId); });
     ShopCartForRetailController::installHooks();
 }
 
