@@ -1,7 +1,7 @@
 #pragma once
 // Small cashier records: taxes, practices and add-ons nested in goods lines, multi-spec groups,
-// advertisements, bundle parts, chain stock, parked orders, shop taxes and banks, success
-// dialog amounts and the call-number query.
+// advertisements, bundle parts, chain stock, parked orders, shop taxes and banks and the
+// call-number query.
 #include "models/RecordKit.h"
 
 // One tax of a goods or order line.
@@ -561,80 +561,5 @@ struct CardPayBankModel {
         v("shopId", shopId);
         v("commission", commission);
         v("select", select);
-    }
-};
-
-// Amounts of the payment success dialogs (written only, for the log).
-struct CashPaySuccessDialogParam {
-    std::optional<double> totalAmount;
-    std::optional<double> discountAmount;
-    std::optional<double> paidAmount;
-    std::optional<double> collectionAmount;
-    std::optional<double> changeAmount;
-
-    template <class V>
-    void fields(V& v)
-    {
-        v("totalAmount", totalAmount);
-        v("discountAmount", discountAmount);
-        v("paidAmount", paidAmount);
-        v("collectionAmount", collectionAmount);
-        v("changeAmount", changeAmount);
-    }
-};
-
-struct StoredValuePaySuccessDialogParam {
-    std::optional<double> totalAmount;
-    std::optional<double> discountAmount;
-    std::optional<double> paidAmount;
-    std::optional<double> balance; // available balance after paying
-
-    template <class V>
-    void fields(V& v)
-    {
-        v("totalAmount", totalAmount);
-        v("discountAmount", discountAmount);
-        v("paidAmount", paidAmount);
-        v("balance", balance);
-    }
-};
-
-struct MobilePaySuccessDialogParam {
-    std::optional<double> totalAmount;
-    std::optional<double> discountAmount;
-    std::optional<double> paidAmount;
-    std::optional<double> balance; // never set for a mobile payment
-
-    template <class V>
-    void fields(V& v)
-    {
-        v("totalAmount", totalAmount);
-        v("discountAmount", discountAmount);
-        v("paidAmount", paidAmount);
-        v("balance", balance);
-    }
-};
-
-struct SignBillPaySuccessDialogParam {
-    std::optional<double> paidAmount;
-
-    template <class V>
-    void fields(V& v)
-    {
-        v("paidAmount", paidAmount);
-    }
-};
-
-struct RefundSuccessDialogParam {
-    std::optional<double> totalAmount;
-    std::optional<double> discountAmount;
-    std::optional<double> paidAmount;
-
-    template <class V>
-    void fields(V& v)
-    {
-        v("totalAmount", totalAmount);
-        v("discountAmount", discountAmount);
-        v("paidAmount", paidAmount);
     }
 };

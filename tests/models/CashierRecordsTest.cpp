@@ -1,6 +1,7 @@
 #include "RecordGolden.h"
 
 #include "models/CashierModel.h"
+#include "models/PaySuccessDialogParams.h"
 #include "models/TasteDto.h"
 
 namespace {

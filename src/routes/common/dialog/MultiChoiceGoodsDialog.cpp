@@ -349,9 +349,15 @@ QWidget* MultiChoiceGoodsDialog::buildChildWidget()
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    QPointer<MultiChoiceGoodsDialog> self(this);
+    column->addWidget(buildTitleBar(content));
+    column->addLayout(buildPanes(content), 1);
+    return content;
+}
 
-    // Title bar: back at the left; search field, search and reset at the right.
+QWidget* MultiChoiceGoodsDialog::buildTitleBar(QWidget* content)
+{
+    // Back at the left; search field, search and reset at the right.
+    QPointer<MultiChoiceGoodsDialog> self(this);
     auto* bar = new QWidget(content);
     SizeAdapter::bindFixedHeight(bar, 80);
     auto* row = new QHBoxLayout(bar);
@@ -418,8 +424,11 @@ QWidget* MultiChoiceGoodsDialog::buildChildWidget()
     };
     _resetButton = reset.build(bar);
     row->addWidget(_resetButton, 0, Qt::AlignVCenter);
-    column->addWidget(bar);
+    return bar;
+}
 
+QLayout* MultiChoiceGoodsDialog::buildPanes(QWidget* content)
+{
     // The chosen goods and the table, in widths of 2 to 5 with a rule between.
     auto* panes = new QHBoxLayout;
     panes->setSpacing(0);
@@ -438,8 +447,7 @@ QWidget* MultiChoiceGoodsDialog::buildChildWidget()
     _goodsView->setModel(_goodsModel);
     connect(_goodsView, &QTableView::clicked, this, [this](const QModelIndex& index) { onTapGoods(index.row()); });
     panes->addWidget(_goodsView, 5);
-    column->addLayout(panes, 1);
-    return content;
+    return panes;
 }
 
 void MultiChoiceGoodsDialog::onBuildFinish()

@@ -17,6 +17,7 @@
 #include <optional>
 
 class CommonEditTextWidget;
+class QLayout;
 class QAbstractItemModel;
 class QTableView;
 class TextEditingController;
@@ -61,6 +62,8 @@ protected:
     void onBuildFinish() override;
 
 private:
+    QWidget* buildTitleBar(QWidget* content);
+    QLayout* buildPanes(QWidget* content);
     class GoodsModel;
     class ChosenModel;
 
