@@ -123,7 +123,8 @@ TEST_F(MainShell, OpensOnRetailTellsTheServerTheShopAndFollowsTheSwitches)
     EXPECT_EQ(home->currentIndex(), 1);
     EXPECT_TRUE(home->menuItem(1)->values().selected);
     EXPECT_FALSE(home->menuItem(0)->isVisible());
-    EXPECT_EQ(home->delayText(), QStringLiteral("0ms"));
+    // The figure depends on the machine's load; the probe itself is checked on its own below.
+    EXPECT_TRUE(home->delayText().endsWith(QStringLiteral("ms"))) << home->delayText().toStdString();
     for (int i = 0; i < HomePage::kPageCount; ++i)
         ASSERT_NE(home->page(i), nullptr);
 
