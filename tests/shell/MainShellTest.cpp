@@ -44,7 +44,10 @@ protected:
     {
         main = openOn(new MainPage);
         home = main->homePage();
-        EXPECT_TRUE(testutil::waitUntil([this] { return home->isBuildFinish() && !slot()->isBlocking(); }));
+        // The start-up requests share the main page's overlay: wait until the page itself is done
+        // loading, not only until the slot is clear (another page may clear the slot first).
+        EXPECT_TRUE(testutil::waitUntil(
+            [this] { return home->isBuildFinish() && !main->isShowLoading() && !slot()->isBlocking(); }));
         recordToasts();
         return main;
     }
