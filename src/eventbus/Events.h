@@ -1,5 +1,7 @@
 #pragma once
 // The events of the application bus. A class is its meaning; listeners subscribe by class.
+#include "utils/Json.h"
+
 #include <QtGlobal>
 
 #include <optional>
@@ -14,11 +16,11 @@ struct ClosePageEvent { };
 struct CashierConfigurationUpdateEvent { };
 // Customer display: the cart message (code 901), carried as the JSON the channel received.
 struct ShopCartOrderChangedEvent {
-    nlohmann::ordered_json message;
+    Json message;
 };
 // Customer display: the settlement message (code 902), carried as received.
 struct SettleInfoChangedEvent {
-    nlohmann::ordered_json message;
+    Json message;
 };
 // Customer display: the shop changed (code 903).
 struct ShopIdChangedEvent { };

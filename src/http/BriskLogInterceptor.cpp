@@ -1,5 +1,6 @@
 #include "http/BriskLogInterceptor.h"
 
+#include "utils/JsonText.h"
 #include "utils/MLog.h"
 
 #include <QNetworkReply>
@@ -54,9 +55,13 @@ QString BriskLogInterceptor::maskedBody(const QByteArray& body, const QByteArray
 {
     if (body.isEmpty())
         return {};
-    const auto json = nlohmann::ordered_json::parse(body.toStdString(), nullptr, false);
-    if (!json.is_discarded())
-        return QString::fromStdString(MLog::maskJson(json).dump());
+    rk::ParseFailure why = rk::ParseFailure::None;
+    const auto json = rk::parse(body, &why);
+    if (json)
+        return QString::fromStdString(rk::dump(MLog::maskJson(*json)));
+    // A refused text is not written out; the request reports it once by size and reason.
+    if (why == rk::ParseFailure::TooDeep || why == rk::ParseFailure::TooLarge)
+        return QStringLiteral("<%1 bytes>").arg(body.size());
     if (contentType.contains("x-www-form-urlencoded"))
         return MLog::maskQuery(QString::fromUtf8(body));
     // Anything else (forms with files, binary) is not written out.

@@ -3,7 +3,7 @@
 #include "http/SortedFailure.h"
 #include "languagepack/Messages.h"
 
-HttpError::HttpError(std::optional<QString> code, std::optional<QString> message, nlohmann::ordered_json data)
+HttpError::HttpError(std::optional<QString> code, std::optional<QString> message, Json data)
     : _code(std::move(code))
     , _message(std::move(message))
     , _data(std::move(data))

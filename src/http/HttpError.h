@@ -1,6 +1,8 @@
 #pragma once
 // How the HTTP client reports a failed request: the server refused it in its envelope,
 // or the transport failed. Thrown by the awaited calls, passed to the error callbacks.
+#include "utils/Json.h"
+
 #include <QString>
 
 #include <exception>
@@ -24,11 +26,11 @@ public:
     };
 
     HttpError() = default;
-    HttpError(std::optional<QString> code, std::optional<QString> message, nlohmann::ordered_json data = nullptr);
+    HttpError(std::optional<QString> code, std::optional<QString> message, Json data = nullptr);
 
     const std::optional<QString>& code() const { return _code; }
     const std::optional<QString>& message() const { return _message; }
-    const nlohmann::ordered_json& data() const { return _data; }
+    const Json& data() const { return _data; }
     // The message, or empty text when none.
     QString messageText() const { return _message.value_or(QString()); }
 
@@ -45,6 +47,6 @@ public:
 private:
     std::optional<QString> _code;
     std::optional<QString> _message;
-    nlohmann::ordered_json _data;
+    Json _data;
     std::string _what;
 };

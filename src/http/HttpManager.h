@@ -7,9 +7,12 @@
 // callback (and for 401 posts UnauthorizedEvent after it).
 // Awaited style (getAsync/postAsync/putAsync): completes with "data" for code 0 only and
 // throws HttpError otherwise; the parameters go in the query, never in a body.
+// Every style decodes the envelope through HttpEnvelope; an answer longer than 64 MB or
+// nested deeper than 64 levels counts as unreadable.
 #include "eventbus/EventManager.h"
 #include "http/BriskLogInterceptor.h"
 #include "http/HttpError.h"
+#include "utils/Json.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -29,12 +32,16 @@ class QNetworkAccessManager;
 class QNetworkReply;
 class QHttpMultiPart;
 
+namespace HttpEnvelope {
+struct Rules;
+}
+
 // The body of a callback-style request: a JSON value sent as JSON, or a text that is
 // already JSON (for example an array) sent unchanged.
 class HttpData {
 public:
     HttpData() = default;
-    HttpData(const nlohmann::ordered_json& json); // NOLINT: implicit on purpose
+    HttpData(const Json& json); // NOLINT: implicit on purpose
     HttpData(const QString& jsonText); // NOLINT
     HttpData(const char* jsonText); // NOLINT
 
@@ -71,7 +78,6 @@ struct HttpFormData {
 class HttpManager : public QObject {
     Q_OBJECT
 public:
-    using Json = nlohmann::ordered_json;
     using ErrorCallback = std::function<void(const HttpError&)>;
     using SuccessCallback = std::function<void(const Json&)>;
     using ProgressCallback = std::function<void(qint64 received, qint64 total)>;
@@ -164,7 +170,13 @@ public:
 
 private:
     struct Pending;
-    struct Outcome;
+    // What the transport made of an answer.
+    struct Outcome {
+        enum Kind { Body, Failed, Cancelled } kind = Body;
+        HttpError error;
+        QByteArray body;
+        int status = 0;
+    };
 
     QNetworkReply* send(const QByteArray& method, const QString& path, const Json& params, const QByteArray& body,
                         const QByteArray& contentType, std::optional<QString> tag, std::optional<int> timeoutMs,
@@ -177,6 +189,8 @@ private:
                          const QString& path, Json params, HttpData data, std::optional<int> timeOutMs);
     QCoro::Task<Json> awaitedRequest(QByteArray method, QString path, Json params, std::optional<QString> tag);
     void postUnauthorized();
+    // The answer's "data" by the style's rules; throws its HttpError otherwise.
+    Json decodeOrThrow(const QByteArray& body, const HttpEnvelope::Rules& rules);
     QUrl urlFor(const QString& path, const Json& params) const;
 
     QNetworkAccessManager* _nam = nullptr;

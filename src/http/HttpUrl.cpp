@@ -22,7 +22,7 @@ QString path(std::initializer_list<QString> parts)
     return list.join(QLatin1Char('/'));
 }
 
-std::optional<QString> textOf(const nlohmann::ordered_json& value)
+std::optional<QString> textOf(const Json& value)
 {
     if (value.is_null())
         return std::nullopt;
@@ -32,14 +32,14 @@ std::optional<QString> textOf(const nlohmann::ordered_json& value)
     return QString::fromStdString(value.dump());
 }
 
-QByteArray query(const nlohmann::ordered_json& params)
+QByteArray query(const Json& params)
 {
     QByteArrayList pairs;
     if (!params.is_object())
         return {};
     for (auto it = params.begin(); it != params.end(); ++it) {
         const QByteArray key = QUrl::toPercentEncoding(QString::fromStdString(it.key()));
-        auto add = [&](const nlohmann::ordered_json& v) {
+        auto add = [&](const Json& v) {
             if (auto text = textOf(v))
                 pairs << key + '=' + QUrl::toPercentEncoding(*text);
         };

@@ -1,5 +1,7 @@
 #include "languagepack/Messages.h"
 
+#include "utils/JsonText.h"
+
 #include <QFile>
 
 #include <nlohmann/json.hpp>
@@ -20,11 +22,11 @@ Messages::Pack loadPack(const QString& name)
     if (!file.open(QIODevice::ReadOnly))
         return pack;
     const QByteArray raw = file.readAll();
-    const auto json = nlohmann::json::parse(raw.begin(), raw.end(), nullptr, false);
-    if (!json.is_object())
+    const auto json = rk::parse(raw);
+    if (!json || !json->is_object())
         return pack;
-    pack.reserve(int(json.size()));
-    for (const auto& [key, value] : json.items()) {
+    pack.reserve(int(json->size()));
+    for (const auto& [key, value] : json->items()) {
         if (value.is_string())
             pack.insert(QString::fromStdString(key), QString::fromStdString(value.get<std::string>()));
     }

@@ -98,33 +98,31 @@ bool numberOrZero(const Json* value, Json& out)
     return true;
 }
 
-std::optional<Json> parse(const std::string& text)
-{
-    Json j = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (j.is_discarded())
-        return std::nullopt;
-    return j;
+namespace detail {
+
+namespace {
+thread_local int readDepth = 0;
 }
 
-std::optional<Json> parse(const QByteArray& text)
+DepthGuard::DepthGuard()
 {
-    return parse(text.toStdString());
+    ++readDepth;
 }
 
-std::optional<Json> parse(const QString& text)
+DepthGuard::~DepthGuard()
 {
-    return parse(text.toStdString());
+    --readDepth;
 }
 
-std::string dump(const Json& j)
+bool DepthGuard::ok(ReadError* err) const
 {
-    return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+    if (readDepth <= kMaxJsonDepth)
+        return true;
+    setFail(err, std::string(), "nested too deep");
+    return false;
 }
 
-QString dumpQ(const Json& j)
-{
-    return QString::fromStdString(dump(j));
-}
+} // namespace detail
 
 const std::string& maskText()
 {

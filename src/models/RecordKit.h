@@ -39,21 +39,18 @@
 //   Json writeJson(bool forLog) const                           replaces writing entirely
 // Inside a record that has its own static fromJson, call the kit as ::fromJson<T>(...).
 #include "enums/EnumNames.h"
+#include "utils/JsonText.h"
 
 #include <QString>
-#include <QtGlobal>
 
 #include <nlohmann/json.hpp>
 
-#include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
-#include <utility>
 #include <vector>
-
-using Json = nlohmann::ordered_json;
 
 // Where and why a reading failed: key is the path, e.g. "taxList[1].rate".
 struct ReadError {
@@ -115,14 +112,6 @@ bool decimalOrNumericText(const Json* value, std::optional<double>& out);
 bool integerOrNumericText(const Json* value, std::optional<qint64>& out);
 // Any JSON number kept as it is (an integer stays an integer); absent or null gives integer 0.
 bool numberOrZero(const Json* value, Json& out);
-
-// Parses JSON text without throwing; none when the text is not JSON.
-std::optional<Json> parse(const std::string& text);
-std::optional<Json> parse(const QByteArray& text);
-std::optional<Json> parse(const QString& text);
-// Compact JSON text; invalid UTF-8 is replaced rather than thrown on.
-std::string dump(const Json& j);
-QString dumpQ(const Json& j);
 
 const std::string& maskText();
 
@@ -235,6 +224,15 @@ inline void prefixKey(ReadError* err, const std::string& segment)
         err->key = segment + "." + err->key;
 }
 
+// Counts the lists and records being read on this thread, so a recursive record
+// ("chargings") stops at the JSON depth limit however its value was built.
+class DepthGuard {
+public:
+    DepthGuard();
+    ~DepthGuard();
+    bool ok(ReadError* err) const; // false, with err set, deeper than the limit
+};
+
 template <class T>
 bool readValue(const Json& v, T& out, ReadError* err);
 
@@ -335,10 +333,11 @@ bool readValue(const Json& v, T& out, ReadError* err)
             out.reset();
             return true;
         }
-        typename T::value_type tmp{};
-        if (!readValue(v, tmp, err))
+        out.emplace();
+        if (!readValue(v, *out, err)) {
+            out.reset();
             return false;
-        out = std::move(tmp);
+        }
         return true;
     } else if constexpr (std::is_same_v<T, Json>) {
         out = v;
@@ -411,21 +410,22 @@ bool readValue(const Json& v, T& out, ReadError* err)
             setFail(err, std::string(), "expected list");
             return false;
         }
+        const DepthGuard depth;
+        if (!depth.ok(err))
+            return false;
         T list;
         list.reserve(v.size());
         std::size_t i = 0;
         for (const auto& el : v) {
-            typename T::value_type item{};
             if (el.is_null() && !IsOptional<typename T::value_type>::value
                 && !std::is_same_v<typename T::value_type, Json>) {
                 setFail(err, "[" + std::to_string(i) + "]", "null element");
                 return false;
             }
-            if (!readValue(el, item, err)) {
+            if (!readValue(el, list.emplace_back(), err)) {
                 prefixKey(err, "[" + std::to_string(i) + "]");
                 return false;
             }
-            list.push_back(std::move(item));
             ++i;
         }
         out = std::move(list);
@@ -444,6 +444,9 @@ bool readRecordInto(const Json& j, T& out, ReadError* err)
         setFail(err, std::string(), "expected object");
         return false;
     }
+    const DepthGuard depth;
+    if (!depth.ok(err))
+        return false;
     if constexpr (HasReadJson<T>) {
         auto r = T::readJson(j, err);
         if (!r)
@@ -451,19 +454,19 @@ bool readRecordInto(const Json& j, T& out, ReadError* err)
         out = std::move(*r);
         return true;
     } else {
-        T rec{};
+        auto rec = std::make_unique<T>(); // off the stack: records nest
         Reader reader{j.template get_ref<const Json::object_t&>(), err};
-        rec.fields(reader);
+        rec->fields(reader);
         if (!reader.ok)
             return false;
         if constexpr (HasAfterRead<T>) {
-            if (!rec.afterRead(j, err)) {
+            if (!rec->afterRead(j, err)) {
                 if (err && err->reason.empty())
                     err->reason = "record not accepted";
                 return false;
             }
         }
-        out = std::move(rec);
+        out = std::move(*rec);
         return true;
     }
 }

@@ -1,5 +1,7 @@
 #include "utils/MLog.h"
 
+#include "utils/JsonText.h"
+
 #include <QStringList>
 #include <QUrl>
 
@@ -99,26 +101,36 @@ bool MLog::isSensitiveKey(QStringView key)
     return false;
 }
 
-nlohmann::ordered_json MLog::maskJson(const nlohmann::ordered_json& value)
+namespace {
+
+Json maskedCopy(const Json& value, int depth)
 {
+    if (!value.is_object() && !value.is_array())
+        return value;
+    if (depth >= rk::kMaxJsonDepth)
+        return "<too deep>";
     if (value.is_object()) {
-        nlohmann::ordered_json out = nlohmann::ordered_json::object();
+        Json out = Json::object();
         for (auto it = value.begin(); it != value.end(); ++it) {
             const QString key = QString::fromStdString(it.key());
-            if (isSensitiveKey(key) && !it.value().is_null() && !it.value().is_object() && !it.value().is_array())
+            if (MLog::isSensitiveKey(key) && !it.value().is_null() && !it.value().is_object() && !it.value().is_array())
                 out[it.key()] = "***";
             else
-                out[it.key()] = maskJson(it.value());
+                out[it.key()] = maskedCopy(it.value(), depth + 1);
         }
         return out;
     }
-    if (value.is_array()) {
-        nlohmann::ordered_json out = nlohmann::ordered_json::array();
-        for (const auto& v : value)
-            out.push_back(maskJson(v));
-        return out;
-    }
-    return value;
+    Json out = Json::array();
+    for (const auto& v : value)
+        out.push_back(maskedCopy(v, depth + 1));
+    return out;
+}
+
+} // namespace
+
+Json MLog::maskJson(const Json& value)
+{
+    return maskedCopy(value, 0);
 }
 
 QString MLog::maskQuery(const QString& query)

@@ -1,6 +1,8 @@
 #pragma once
 // The one switch of the application log. Off after init() and by default; while off,
 // nothing is written anywhere. Lines read "place 》》》step 》》》value".
+#include "utils/Json.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -30,8 +32,10 @@ public:
     // True when a field, header or parameter named so carries a password, token,
     // payment code or phone number.
     static bool isSensitiveKey(QStringView key);
-    // A copy with the value of every sensitive key (at any depth) masked.
-    static nlohmann::ordered_json maskJson(const nlohmann::ordered_json& value);
+    // A copy with the value of every sensitive key (at any depth) masked. Containers nested
+    // deeper than the JSON depth limit come out as "<too deep>", so a value built anywhere
+    // cannot exhaust the stack here or when the copy is written out.
+    static Json maskJson(const Json& value);
     // Masks "key=value" pairs of a query string whose key is sensitive.
     static QString maskQuery(const QString& query);
 };

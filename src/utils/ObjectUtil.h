@@ -1,6 +1,8 @@
 #pragma once
 // Emptiness of any value: true only for null and for an empty list. An empty text or
 // map is not empty here.
+#include "utils/Json.h"
+
 #include <QList>
 #include <QStringList>
 #include <QVariant>
@@ -26,7 +28,7 @@ public:
             return value.empty();
         } else if constexpr (std::is_same_v<T, QVariant>) {
             return isEmptyVariant(value);
-        } else if constexpr (std::is_same_v<T, nlohmann::ordered_json> || std::is_same_v<T, nlohmann::json>) {
+        } else if constexpr (std::is_same_v<T, Json> || std::is_same_v<T, nlohmann::json>) {
             return value.is_null() || (value.is_array() && value.empty());
         } else {
             return false;

@@ -1,5 +1,7 @@
 #include "utils/SpUtil.h"
 
+#include "utils/JsonText.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -69,13 +71,13 @@ QString withoutToken(const QString& key, const QString& value)
 {
     if (key != QLatin1String("userLoginInfo"))
         return value;
-    auto json = nlohmann::ordered_json::parse(value.toStdString(), nullptr, false);
-    if (json.is_discarded() || !json.is_object() || !json.contains("token"))
+    auto json = rk::parse(value);
+    if (!json || !json->is_object() || !json->contains("token"))
         return value;
-    if (json["token"].is_null())
+    if ((*json)["token"].is_null())
         return value;
-    json["token"] = "";
-    return QString::fromStdString(json.dump());
+    (*json)["token"] = "";
+    return QString::fromStdString(json->dump());
 }
 
 std::optional<qint64> toInt(const QVariant& v)

@@ -11,6 +11,7 @@
 #include "routes/setting/ticket_printer/TicketTemplateConfigurationService.h"
 #include "support/BackOfficeStub.h"
 #include "support/TestUtil.h"
+#include "utils/Json.h"
 #include "utils/SpUtil.h"
 #include "widgets/input/CommonRawKeyboardTextField.h"
 #include "widgets/input/RawKeyboardTextFieldController.h"
@@ -21,8 +22,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 class ConfigurationHooksTest : public ::testing::Test {
 protected:

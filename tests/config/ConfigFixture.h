@@ -6,13 +6,13 @@
 #include "routes/common/GlobalController.h"
 #include "support/BackOfficeStub.h"
 #include "support/TestUtil.h"
+#include "utils/Json.h"
 #include "utils/SpUtil.h"
 
 #include <QCoroTask>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-using Json = nlohmann::ordered_json;
 using Reply = BackOfficeStub::Reply;
 
 class ConfigTest : public ::testing::Test {

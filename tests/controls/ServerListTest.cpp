@@ -5,6 +5,7 @@
 #include "routes/base/MessageListPage.h"
 #include "routes/base/PageSourceController.h"
 #include "routes/base/SmartRefreshListWidget.h"
+#include "utils/Json.h"
 #include "widgets/CommonTextLabel.h"
 
 #include "ControlsTestUtil.h"
@@ -21,8 +22,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 // The back office's order list: `total` orders, 20 a page.
 void serveOrders(BackOfficeStub& stub, int total, int slowPage = 0)

@@ -6,6 +6,7 @@
 #include "routes/common/member/MemberController.h"
 #include "support/BackOfficeStub.h"
 #include "support/TestUtil.h"
+#include "utils/Json.h"
 #include "utils/SpUtil.h"
 
 #include <QSignalSpy>
@@ -15,7 +16,6 @@
 
 namespace {
 
-using Json = nlohmann::ordered_json;
 using Reply = BackOfficeStub::Reply;
 
 Json member(qint64 id, const Json& status, double balance = 100, const Json& giveBalance = 80)

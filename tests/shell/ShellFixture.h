@@ -10,6 +10,7 @@
 #include "routes/base/OverlaySlot.h"
 #include "support/BackOfficeStub.h"
 #include "support/TestUtil.h"
+#include "utils/Json.h"
 #include "utils/SpUtil.h"
 
 #include <QDir>
@@ -19,8 +20,6 @@
 #include <memory>
 
 namespace shelltest {
-
-using Json = nlohmann::ordered_json;
 
 inline Json shop(qint64 shopId, qint64 hqId, int isBoss = 0, const char* name = "Shop")
 {

@@ -1,15 +1,16 @@
 // The end-of-shift chains against the stub: the order of the requests, the refusals, the
 // hand-over amount, the expired-login answers, and the local logout that always follows.
+#include "UserTestSupport.h"
 #include "common/Global.h"
 #include "http/HttpManager.h"
 #include "languagepack/Messages.h"
-#include "UserTestSupport.h"
 #include "routes/common/database/DataBaseManager.h"
 #include "routes/common/database/hangorder/service/HangOrderService.h"
 #include "routes/user/HandOverChains.h"
 #include "routes/user/HandOverRequests.h"
 #include "support/BackOfficeStub.h"
 #include "support/TestUtil.h"
+#include "utils/Json.h"
 #include "utils/SpUtil.h"
 
 #include <QCoroTask>
@@ -19,7 +20,6 @@
 
 namespace {
 
-using Json = nlohmann::ordered_json;
 using Reply = BackOfficeStub::Reply;
 
 const QString kFind = QStringLiteral("GET EsHandover/find");

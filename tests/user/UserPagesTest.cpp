@@ -1,6 +1,8 @@
 // The workbench and the user centre in a real window, wired as the program wires them,
 // talking to the stub and printing to a fake network printer.
 #include "DemoBackOffice.h"
+#include "UrlSink.h"
+#include "UserTestSupport.h"
 #include "app/App.h"
 #include "app/CashierWindow.h"
 #include "app/HandOverHooks.h"
@@ -27,8 +29,7 @@
 #include "support/BackOfficeStub.h"
 #include "support/FakePrinter.h"
 #include "support/TestUtil.h"
-#include "UrlSink.h"
-#include "UserTestSupport.h"
+#include "utils/Json.h"
 #include "utils/SpUtil.h"
 #include "widgets/input/CommonEditTextWidget.h"
 
@@ -47,7 +48,6 @@
 
 namespace {
 
-using Json = nlohmann::ordered_json;
 using Reply = BackOfficeStub::Reply;
 
 using usertest::text;

@@ -1,5 +1,7 @@
 #include "DemoBackOffice.h"
 
+#include "utils/JsonText.h"
+
 #include <QDateTime>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
@@ -19,7 +21,7 @@ qint64 toId(const QString& text)
     return ok ? v : 0;
 }
 
-qint64 idOf(const DemoBackOffice::Json& v)
+qint64 idOf(const Json& v)
 {
     if (v.is_number_integer())
         return v.get<qint64>();
@@ -80,7 +82,7 @@ DemoBackOffice::DemoBackOffice(Json data, QObject* parent) : QAbstractHttpServer
         _data["shops"] = Json::array();
 }
 
-DemoBackOffice::Json DemoBackOffice::ok(const Json& data)
+Json DemoBackOffice::ok(const Json& data)
 {
     return Json{{"code", 0}, {"msg", "success"}, {"data", data}};
 }
@@ -92,7 +94,7 @@ DemoBackOffice::Reply DemoBackOffice::fail(int code, const QString& message)
         Json{{"code", code}, {"msg", message.toStdString()}, {"message", message.toStdString()}, {"data", nullptr}}};
 }
 
-DemoBackOffice::Json DemoBackOffice::shopsOfAccount() const
+Json DemoBackOffice::shopsOfAccount() const
 {
     // The head-office record first, as the real list has it.
     Json list = Json::array();
@@ -103,7 +105,7 @@ DemoBackOffice::Json DemoBackOffice::shopsOfAccount() const
     return list;
 }
 
-DemoBackOffice::Json DemoBackOffice::findShop(qint64 shopId) const
+Json DemoBackOffice::findShop(qint64 shopId) const
 {
     for (const auto& shop : _data["shops"])
         if (idOf(shop.value("shopId", Json())) == shopId)
@@ -599,13 +601,13 @@ bool DemoBackOffice::handleRequest(const QHttpServerRequest& request, QTcpSocket
     Query query;
     for (const auto& item : request.query().queryItems(QUrl::FullyDecoded))
         query.insert(item.first, item.second);
-    const Json body = Json::parse(request.body().toStdString(), nullptr, false);
+    const Json body = rk::parse(request.body()).value_or(Json());
     QByteArray authorization;
     for (const auto& header : request.headers())
         if (header.first.compare("Authorization", Qt::CaseInsensitive) == 0)
             authorization = header.second;
 
-    const Reply reply = answer(method, path, query, body.is_discarded() ? Json() : body, authorization);
+    const Reply reply = answer(method, path, query, body, authorization);
     // The log line carries the method, the path and the answer code, never a body.
     std::printf("%s %s -> %s\n", method.constData(), qPrintable(path), reply.body.value("code", Json()).dump().c_str());
     std::fflush(stdout);

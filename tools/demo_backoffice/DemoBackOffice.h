@@ -1,6 +1,8 @@
 #pragma once
 // The demo merchant back office: answers the terminal's requests from a data file and keeps
 // what the terminal posts (bindings, shifts, current shops) in memory until it stops.
+#include "utils/Json.h"
+
 #include <QAbstractHttpServer>
 #include <QHash>
 #include <QMultiHash>
@@ -13,8 +15,6 @@ class QHttpServerRequest;
 
 class DemoBackOffice : public QAbstractHttpServer {
 public:
-    using Json = nlohmann::ordered_json;
-
     struct Reply {
         int status = 200;
         Json body;

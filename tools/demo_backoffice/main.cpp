@@ -2,6 +2,7 @@
 //   demo_backoffice [--port 8848] [--data FILE] [--phone PHONE] [--password PASSWORD]
 // The account's phone and password come from the data file unless given here.
 #include "DemoBackOffice.h"
+#include "utils/JsonText.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -28,8 +29,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "demo_backoffice: cannot read %s\n", qPrintable(file.fileName()));
         return 1;
     }
-    auto data = DemoBackOffice::Json::parse(file.readAll().toStdString(), nullptr, false);
-    if (data.is_discarded() || !data.is_object() || !data.contains("account")) {
+    auto data = rk::parse(file.readAll()).value_or(Json());
+    if (!data.is_object() || !data.contains("account")) {
         std::fprintf(stderr, "demo_backoffice: %s is not a merchant data file\n", qPrintable(file.fileName()));
         return 1;
     }

@@ -17,8 +17,6 @@ namespace account {
 
 enum class Style { Awaited, Callback };
 
-using Json = HttpManager::Json;
-
 // GET "EsShopMac/bindInfo" {"macNo"}.
 QCoro::Task<RequestOutcome> queryBindInfo(Style style);
 // GET "EsShop/hqShopListContainHq" {"userName": the stored phone}: the login's search.

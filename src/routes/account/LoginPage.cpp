@@ -29,8 +29,6 @@
 
 namespace {
 
-using Json = HttpManager::Json;
-
 QPushButton* textButton(const QColor& color)
 {
     auto* b = new QPushButton;

@@ -33,7 +33,7 @@ void SplashUpgradeCheck::checkAppNewVersion(QWidget* context, bool showUpdateDia
             MLog::d(QStringLiteral("SplashUpgradeCheck"), QStringLiteral("check failed"), error.toString());
             report(false);
         },
-        [self, where, report, showUpdateDialog](const HttpManager::Json& data) {
+        [self, where, report, showUpdateDialog](const Json& data) {
             if (!self)
                 return;
             if (data.is_null()) {
@@ -49,7 +49,7 @@ void SplashUpgradeCheck::checkAppNewVersion(QWidget* context, bool showUpdateDia
                 self->showUpgradeDialog(where);
             report(true);
         },
-        QStringLiteral("platform/app/release/getLastAppRelease"), HttpManager::Json{{"appType", 1}, {"systemType", 7}});
+        QStringLiteral("platform/app/release/getLastAppRelease"), Json{{"appType", 1}, {"systemType", 7}});
 }
 
 bool SplashUpgradeCheck::checkNewVersion() const

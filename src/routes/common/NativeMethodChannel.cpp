@@ -63,7 +63,7 @@ QCoro::Task<std::optional<QString>> NativeMethodChannel::initAiSdk()
     co_return answer && answer->isValid() ? std::optional<QString>(answer->toString()) : std::nullopt;
 }
 
-QCoro::Task<> NativeMethodChannel::syncGoodsAndLearn(nlohmann::ordered_json goods)
+QCoro::Task<> NativeMethodChannel::syncGoodsAndLearn(Json goods)
 {
     co_await invokeMethod(QStringLiteral("syncGoodsAndLearn"), QString::fromStdString(goods.dump()));
 }
@@ -75,7 +75,7 @@ QCoro::Task<> NativeMethodChannel::startTextToSpeech(QString message)
     co_await invokeMethod(QString::fromLatin1("startTextToSpeech"), argument);
 }
 
-QCoro::Task<> NativeMethodChannel::sendSubScreenMessage(QString method, nlohmann::ordered_json)
+QCoro::Task<> NativeMethodChannel::sendSubScreenMessage(QString method, Json)
 {
     MLog::d(kPlace, QStringLiteral("sub screen"), method);
     co_return;

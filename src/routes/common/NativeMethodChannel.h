@@ -4,6 +4,8 @@
 // the channel's "not implemented" error, which no caller waits for. Incoming calls
 // (weights, recognition results, plug-in state) are handled by handleMethodCall(), which
 // the host (or a test) calls.
+#include "utils/Json.h"
+
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
@@ -47,12 +49,12 @@ public:
     QCoro::Task<std::optional<QString>> scaleTare();
     QCoro::Task<std::optional<QString>> initAiSdk();
     // goods: "goodsCode", "goodsName", "unitPrice", "imageUrl"; sent as one JSON text.
-    QCoro::Task<> syncGoodsAndLearn(nlohmann::ordered_json goods);
+    QCoro::Task<> syncGoodsAndLearn(Json goods);
     QCoro::Task<> startTextToSpeech(QString message);
 
     // Customer display: this host has no second screen, so hand-overs send nothing and
     // status questions answer false.
-    QCoro::Task<> sendSubScreenMessage(QString method, nlohmann::ordered_json message = nullptr);
+    QCoro::Task<> sendSubScreenMessage(QString method, Json message = nullptr);
     QCoro::Task<bool> querySubScreenStatus(QString method);
 
     // A call from the host; handled at once, in the order they come.

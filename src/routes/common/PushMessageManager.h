@@ -2,6 +2,8 @@
 // Listeners for the host's push messages. No push service stands behind it on this
 // platform, so nothing is delivered unless dispatch() is called; the registry keeps the
 // main page's listeners in order all the same.
+#include "utils/Json.h"
+
 #include <nlohmann/json.hpp>
 
 #include <functional>
@@ -10,7 +12,7 @@
 
 // A push message; nothing in the system reads its fields.
 struct PushMessageBean {
-    nlohmann::ordered_json body;
+    Json body;
 };
 
 class PushMessageManager {

@@ -16,7 +16,7 @@
 
 struct RequestOutcome {
     bool ok = false;
-    HttpManager::Json data;
+    Json data;
     HttpError error;
     // A failure not to show: it only went to the log, or the token-invalid event (code -1)
     // takes the user to the login page.
@@ -54,7 +54,7 @@ QCoro::Task<RequestOutcome> awaitRequest(Send send)
                   [done](const HttpError& e) {
                       done(RequestOutcome{false, nullptr, e});
                   },
-                  [done](const HttpManager::Json& data) {
+                  [done](const Json& data) {
                       done(RequestOutcome{true, data, {}});
                   });
           };

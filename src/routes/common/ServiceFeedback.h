@@ -3,14 +3,13 @@
 // the request error's message. Services never let a failure escape into the interface.
 #include "http/HttpError.h"
 #include "http/HttpManager.h"
+#include "utils/Json.h"
 
 #include <QString>
 
 #include <exception>
 
 namespace servicefeedback {
-
-using Json = nlohmann::ordered_json;
 
 enum class ToastOther {
     Generic, // any other failure shows "str_qingqiushibai"

@@ -23,8 +23,7 @@ std::function<void(std::optional<qint64>)>& parkedOrderCleaner()
 
 // One request of the sequence: an error (code -1 included) is shown and logged, never
 // thrown, so the sequence always reaches the local clean-up.
-QCoro::Task<> attempt(QCoro::Task<nlohmann::ordered_json> request, const QString& step,
-                      const CommonLoadingProxy& loading)
+QCoro::Task<> attempt(QCoro::Task<Json> request, const QString& step, const CommonLoadingProxy& loading)
 {
     loading.showLoading();
     std::exception_ptr error;
@@ -70,10 +69,10 @@ QCoro::Task<> TokenExpiredHandler::run()
     const CommonLoadingProxy loading = _loading;
     const auto userId = Global::getUserId();
 
-    const nlohmann::ordered_json signOff = requestparams::shopUserDevice();
+    const Json signOff = requestparams::shopUserDevice();
     co_await attempt(HttpManager::instance().putAsync(signOff, QStringLiteral("EsHandover/updateBySignOutTime")),
                      QStringLiteral("signOut"), loading);
-    co_await attempt(HttpManager::instance().postAsync(nlohmann::ordered_json::object(), QStringLiteral("logout")),
+    co_await attempt(HttpManager::instance().postAsync(Json::object(), QStringLiteral("logout")),
                      QStringLiteral("logout"), loading);
 
     // Whatever the server answered, this terminal ends logged out.

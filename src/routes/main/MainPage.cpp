@@ -107,7 +107,7 @@ void MainPage::updateUserCurrentShopId()
 {
     showLoading();
     QPointer<MainPage> self(this);
-    account::putCurrentShop(Global::getShopId(), pageFailure(this), [self](const HttpManager::Json&) {
+    account::putCurrentShop(Global::getShopId(), pageFailure(this), [self](const Json&) {
         if (self)
             self->hideLoading();
     });

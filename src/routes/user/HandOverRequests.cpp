@@ -15,8 +15,6 @@
 
 namespace {
 
-using Json = HttpManager::Json;
-
 std::function<void(const HandOverTicketPrintParam&)>& ticketPrinter()
 {
     static std::function<void(const HandOverTicketPrintParam&)> printer;

@@ -26,10 +26,10 @@ QCoro::Task<HandOverOutcome> logout();
 
 // The client hands the whole envelope to the success callback when its "data" is null;
 // such an answer carries no record.
-bool isEmptyAnswer(const HttpManager::Json& data);
+bool isEmptyAnswer(const Json& data);
 
 // The record of a successful query; none when the answer holds no object.
-std::optional<HandOverInfoModel> readRecord(const HttpManager::Json& data);
+std::optional<HandOverInfoModel> readRecord(const Json& data);
 
 // Printing and the cash drawer live in a later folder; the application hands them in.
 // Both start their work and return at once; without them nothing is printed or opened.

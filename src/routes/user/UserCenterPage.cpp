@@ -206,7 +206,7 @@ void UserCenterPage::selectMenu(int index)
 void UserCenterPage::queryUserInfo()
 {
     QPointer<UserCenterPage> self(this);
-    HttpManager::Json params = HttpManager::Json::object();
+    Json params = Json::object();
     if (const auto userId = Global::getUserId())
         params["userId"] = *userId;
     // The login phone: once this answer is stored, "userName" holds the display name.
@@ -216,7 +216,7 @@ void UserCenterPage::queryUserInfo()
             if (self)
                 ToastMan::show(error.messageText(), self);
         },
-        [self](const HttpManager::Json& data) {
+        [self](const Json& data) {
             if (!self || handover::isEmptyAnswer(data))
                 return;
             auto account = fromJson<AccountInfoModel>(data);

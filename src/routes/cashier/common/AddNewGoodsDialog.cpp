@@ -290,7 +290,7 @@ void AddNewGoodsDialog::submit()
             MLog::d(kPlace, QStringLiteral("save failed"), error.toString());
             ToastMan::show(error.messageText(), self);
         },
-        [self](const HttpManager::Json&) {
+        [self](const Json&) {
             if (!self)
                 return;
             self->_sending = false;

@@ -118,7 +118,7 @@ void CombinedGoodsDialog::queryParts()
             MLog::d(kPlace, QStringLiteral("query parts failed"), error.toString());
             ToastMan::show(error.messageText(), self);
         },
-        [self](const HttpManager::Json& data) {
+        [self](const Json& data) {
             if (!self)
                 return;
             self->hideLoading();

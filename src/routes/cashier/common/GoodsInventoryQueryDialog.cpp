@@ -152,7 +152,7 @@ void GoodsInventoryQueryDialog::queryInventory()
             MLog::d(kPlace, QStringLiteral("query inventory failed"), error.toString());
             ToastMan::show(error.messageText(), self);
         },
-        [self](const HttpManager::Json& data) {
+        [self](const Json& data) {
             if (!self)
                 return;
             self->hideLoading();

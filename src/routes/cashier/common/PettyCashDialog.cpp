@@ -178,7 +178,7 @@ void PettyCashDialog::submit()
 void PettyCashDialog::send(double amount)
 {
     const bool pettyCash = _type != PettyCashMode::HandOverAmount;
-    nlohmann::ordered_json params = nlohmann::ordered_json::object();
+    Json params = Json::object();
     QString path;
     if (pettyCash) {
         path = QStringLiteral("EsHandover/insertPettyCash");
@@ -201,7 +201,7 @@ void PettyCashDialog::send(double amount)
                         if (!pettyCash)
                             self->closeWith(false);
                     }),
-        [self, pettyCash, amount](const nlohmann::ordered_json&) {
+        [self, pettyCash, amount](const Json&) {
             if (!self)
                 return;
             self->_sending = false;

@@ -181,7 +181,7 @@ void SingleChoiceGoodsCategoryDialog::onBuildFinish()
 void SingleChoiceGoodsCategoryDialog::load()
 {
     showLoading();
-    HttpManager::Json params = HttpManager::Json::object();
+    Json params = Json::object();
     params["page"] = 1;
     params["size"] = 9999;
     if (const std::optional<qint64> shopId = Global::getShopId())
@@ -196,7 +196,7 @@ void SingleChoiceGoodsCategoryDialog::load()
             MLog::d(kPlace, QStringLiteral("load"), error.toString());
             ToastMan::show(error.messageText(), self);
         },
-        [self](const HttpManager::Json& data) {
+        [self](const Json& data) {
             if (!self)
                 return;
             self->hideLoading();

@@ -16,7 +16,7 @@ namespace {
 const QString kPlace = QStringLiteral("MemberController");
 
 // The callback style hands over the whole envelope when it carries no data.
-bool isEmptyAnswer(const HttpManager::Json& data)
+bool isEmptyAnswer(const Json& data)
 {
     if (data.is_null())
         return true;
@@ -75,7 +75,7 @@ void MemberController::login(const QString& code, std::optional<bool> isNfcCardN
             MLog::d(kPlace, QStringLiteral("login failed"), error.toString());
             ToastMan::showErrorMessage(error, self->toastContext());
         },
-        [self, showProgress, success](const HttpManager::Json& data) {
+        [self, showProgress, success](const Json& data) {
             if (!self)
                 return;
             if (showProgress)
@@ -102,7 +102,7 @@ void MemberController::login(const QString& code, std::optional<bool> isNfcCardN
             if (success)
                 success();
         },
-        path, HttpManager::Json{{"isNfcCardNo", nfc}});
+        path, Json{{"isNfcCardNo", nfc}});
 }
 
 void MemberController::logout()

@@ -21,7 +21,7 @@ void TakeOutOpenStatusManager::query(std::function<void(bool)> callback, QWidget
             if (*done)
                 (*done)(false);
         },
-        [done](const HttpManager::Json& data) {
+        [done](const Json& data) {
             // Only a JSON true opens it; null or anything else leaves it closed.
             const bool open = data.is_boolean() && data.get<bool>();
             if (*done)

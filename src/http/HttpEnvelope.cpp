@@ -1,0 +1,156 @@
+#include "http/HttpEnvelope.h"
+
+#include "http/HttpUrl.h"
+#include "utils/JsonText.h"
+#include "utils/MLog.h"
+
+#include <nlohmann/json.hpp>
+
+namespace HttpEnvelope {
+
+namespace {
+
+// The envelope's code: "code", else "status". Null counts as absent.
+struct Code {
+    enum Kind { Absent, Value, Invalid } kind = Absent;
+    qint64 value = 0;
+};
+
+Code readCode(const Json& env, bool statusToo)
+{
+    auto read = [](const Json& v) {
+        Code c;
+        if (v.is_number_integer()) {
+            c.kind = Code::Value;
+            c.value = v.get<qint64>();
+        } else {
+            c.kind = Code::Invalid;
+        }
+        return c;
+    };
+    if (env.contains("code") && !env["code"].is_null())
+        return read(env["code"]);
+    if (statusToo && env.contains("status") && !env["status"].is_null())
+        return read(env["status"]);
+    return {};
+}
+
+Json field(const Json& env, const char* key)
+{
+    auto it = env.find(key);
+    return it == env.end() ? Json() : *it;
+}
+
+// The error text: the named key when it is text, else "data" when that is text.
+// A named key holding anything else than text or null is a fault.
+std::optional<std::optional<QString>> messageOf(const Json& env, const char* key)
+{
+    const Json m = field(env, key);
+    if (m.is_string())
+        return std::optional<QString>(QString::fromStdString(m.get<std::string>()));
+    if (!m.is_null())
+        return std::nullopt;
+    const Json d = field(env, "data");
+    if (d.is_string())
+        return std::optional<QString>(QString::fromStdString(d.get<std::string>()));
+    return std::optional<QString>();
+}
+
+// The envelope as an object, or none; a refused text is logged by size and reason only.
+std::optional<Json> envelopeOf(const QByteArray& body)
+{
+    rk::ParseFailure why = rk::ParseFailure::None;
+    auto env = rk::parse(body, &why);
+    if (why == rk::ParseFailure::TooDeep || why == rk::ParseFailure::TooLarge)
+        MLog::d("HttpManager", "answer refused",
+                QStringLiteral("%1 bytes, %2").arg(body.size()).arg(rk::failureText(why)));
+    if (!env || !env->is_object())
+        return std::nullopt;
+    return env;
+}
+
+} // namespace
+
+Rules callbackRules()
+{
+    Rules r;
+    r.messageKey = "msg";
+    r.successOn200 = true;
+    r.nullData = Rules::NullData::Envelope;
+    r.signOutOnly = true;
+    r.signOutOn401 = true;
+    return r;
+}
+
+Rules awaitedRules()
+{
+    return Rules{};
+}
+
+Rules uploadRules()
+{
+    Rules r;
+    r.statusToo = false;
+    r.nullData = Rules::NullData::Key;
+    r.nullDataKey = "url";
+    r.errorCarriesData = false;
+    return r;
+}
+
+Decoded decode(const QByteArray& body, const Rules& rules)
+{
+    Decoded out;
+    const auto env = envelopeOf(body);
+    if (!env) {
+        out.error = HttpError::unknown();
+        return out;
+    }
+    const Code code = readCode(*env, rules.statusToo);
+    if (code.kind == Code::Invalid) {
+        out.error = HttpError::unknown();
+        return out;
+    }
+    out.read = true;
+    if (code.kind == Code::Value)
+        out.code = code.value;
+    const bool success
+        = code.kind == Code::Value ? code.value == 0 || (rules.successOn200 && code.value == 200) : rules.successOn200;
+    if (success) {
+        Json data = field(*env, "data");
+        if (data.is_null() && rules.nullData == Rules::NullData::Envelope)
+            data = *env;
+        else if (data.is_null() && rules.nullData == Rules::NullData::Key)
+            data = field(*env, rules.nullDataKey);
+        out.data = std::move(data);
+        return out;
+    }
+    const bool signOutCode = code.kind == Code::Value && code.value == -1;
+    if (signOutCode && rules.signOutOnly) {
+        out.signOut = true;
+        return out;
+    }
+    const auto message = messageOf(*env, rules.messageKey);
+    if (!message) {
+        out.error = HttpError::unknown();
+        return out;
+    }
+    out.signOut = signOutCode || (rules.signOutOn401 && code.kind == Code::Value && code.value == 401);
+    const QString codeText = code.kind == Code::Absent ? QStringLiteral("null") : QString::number(code.value);
+    out.error
+        = rules.errorCarriesData ? HttpError(codeText, *message, field(*env, "data")) : HttpError(codeText, *message);
+    return out;
+}
+
+HttpError unauthorizedError(const QByteArray& body)
+{
+    const auto env = envelopeOf(body);
+    if (!env)
+        return HttpError::unauthorized();
+    const Json code = field(*env, "code");
+    const Json message = field(*env, "message");
+    return HttpError(code.is_null() ? std::nullopt : HttpUrl::textOf(code),
+                     message.is_string() ? std::optional<QString>(QString::fromStdString(message.get<std::string>()))
+                                         : std::nullopt);
+}
+
+} // namespace HttpEnvelope
