@@ -283,10 +283,11 @@ TEST(DeskRecords, OrderLinesHangAddOnsUnderTheirMainLines)
         EXPECT_EQ(l.orderStatus, 0);
         EXPECT_EQ(l.deskOrderId, 501);
     }
-    // The add-on linked to two main lines hangs under both; the unlinked one is dropped.
-    ASSERT_TRUE(lines->at(0).chargings && lines->at(1).chargings);
+    // The add-on named by two main lines hangs once, under the first; the unlinked one is dropped.
+    ASSERT_TRUE(lines->at(0).chargings);
+    ASSERT_EQ(lines->at(0).chargings->size(), 1u);
     EXPECT_EQ(lines->at(0).chargings->front().id, 2);
-    EXPECT_EQ(lines->at(1).chargings->front().id, 2);
+    EXPECT_FALSE(lines->at(1).chargings.has_value());
     EXPECT_FALSE(lines->at(2).chargings.has_value());
 
     auto group = DeskOrderType::covert(*model);

@@ -1,19 +1,20 @@
 #include "models/desk/CrossOutParam.h"
 
+#include <unordered_map>
+
 std::vector<CrossOutParam> CrossOutParam::fromLines(const std::vector<GoodsBean>& chosen, CrossOutGoodsParam::Mode mode)
 {
     std::vector<CrossOutParam> groups;
+    std::unordered_map<std::optional<qint64>, std::size_t> groupOf; // order id -> its group
     for (const GoodsBean& line : chosen) {
-        auto group = std::find_if(groups.begin(), groups.end(),
-                                  [&](const CrossOutParam& g) { return g.id == line.deskOrderId; });
-        if (group == groups.end()) {
-            CrossOutParam fresh;
-            fresh.id = line.deskOrderId;
-            fresh.details = std::vector<CrossOutGoodsParam>{};
-            groups.push_back(std::move(fresh));
-            group = std::prev(groups.end());
+        auto [at, fresh] = groupOf.try_emplace(line.deskOrderId, groups.size());
+        if (fresh) {
+            CrossOutParam group;
+            group.id = line.deskOrderId;
+            group.details = std::vector<CrossOutGoodsParam>{};
+            groups.push_back(std::move(group));
         }
-        group->details->push_back(CrossOutGoodsParam::fromLine(line, mode));
+        groups[at->second].details->push_back(CrossOutGoodsParam::fromLine(line, mode));
     }
     return groups;
 }

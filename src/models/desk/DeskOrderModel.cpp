@@ -2,6 +2,8 @@
 
 #include "utils/MLog.h"
 
+#include <QHash>
+
 namespace deskjson {
 
 bool readFictitiousFlag(const Json* value, std::optional<qint64>& out)
@@ -52,19 +54,27 @@ std::optional<std::vector<GoodsBean>> DeskOrderModel::convertGoods(const DeskOrd
     for (GoodsBean& line : lines)
         (line.commodityExtraType == 2 ? addOns : mains).push_back(std::move(line));
 
-    for (const GoodsBean& addOn : addOns) {
-        for (GoodsBean& main : mains) {
-            if (!main.chargingRelationItems)
-                continue;
-            const bool linked = std::any_of(
-                main.chargingRelationItems->begin(), main.chargingRelationItems->end(),
-                [&](const ChargingRelationItem& item) { return item.addMaterialId == addOn.addMaterialId; });
-            if (!linked)
-                continue;
-            if (!main.chargings)
-                main.chargings = std::vector<GoodsBean>{};
-            main.chargings->push_back(addOn);
-        }
+    // Each relation id names one add-on line: index the first main line naming it, then
+    // hang every add-on once under that line. An add-on without an id links to nothing.
+    QHash<QString, std::size_t> ownerOf;
+    for (std::size_t i = 0; i < mains.size(); ++i) {
+        if (!mains[i].chargingRelationItems)
+            continue;
+        for (const ChargingRelationItem& item : *mains[i].chargingRelationItems)
+            if (item.addMaterialId && !item.addMaterialId->isEmpty())
+                if (!ownerOf.contains(*item.addMaterialId))
+                    ownerOf.insert(*item.addMaterialId, i);
+    }
+    for (GoodsBean& addOn : addOns) {
+        if (!addOn.addMaterialId || addOn.addMaterialId->isEmpty())
+            continue;
+        const auto owner = ownerOf.constFind(*addOn.addMaterialId);
+        if (owner == ownerOf.constEnd())
+            continue;
+        GoodsBean& main = mains[*owner];
+        if (!main.chargings)
+            main.chargings = std::vector<GoodsBean>{};
+        main.chargings->push_back(std::move(addOn));
     }
     return mains;
 }

@@ -28,9 +28,10 @@ struct DeskOrderModel {
     std::optional<qint64> isFictitious;
     std::optional<std::vector<OrderDetail>> details;
 
-    // The cart lines of the order: each carries the order's table, state and id, and add-on
-    // lines hang in the chargings of the main lines they are linked to (an add-on line linked
-    // to no main line is dropped). None when a line cannot be converted.
+    // The cart lines of the order: each carries the order's table, state and id, and each add-on
+    // line hangs once in the chargings of the first main line whose relation items name its
+    // "addMaterialId" (an add-on without one, or named by no main line, is dropped). None when a
+    // line cannot be converted.
     static std::optional<std::vector<GoodsBean>> convertGoods(const DeskOrderModel& order, ReadError* err = nullptr);
 
     template <class V>
