@@ -1,6 +1,8 @@
-// Reading and writing a page of 1,000 goods records, as the whole-catalogue query returns.
+// Reading and writing a page of 1,000 goods records, as the whole-catalogue query returns, and
+// hanging the add-on lines of a large table order under their main lines.
 #include "models/GoodsModel.h"
 #include "models/PageModel.h"
+#include "models/desk/DeskOrderModel.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,7 +36,7 @@ void BM_ReadGoodsPage(benchmark::State& state)
 {
     const std::string text = goodsPage(1000).dump();
     for (auto _ : state) {
-        auto page = PageModel::fromJson(Json::parse(text));
+        auto page = PageModel::fromJson(*rk::parse(text));
         auto items = page->items<GoodsBean>();
         benchmark::DoNotOptimize(items);
     }
@@ -53,6 +55,23 @@ void BM_WriteGoodsPage(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(BM_WriteGoodsPage)->Unit(benchmark::kMillisecond);
+
+// 1,000 main lines and 1,000 add-on lines, every main line naming every add-on's id.
+void BM_ConvertDeskOrderAddOns(benchmark::State& state)
+{
+    Json details = Json::array();
+    for (int i = 0; i < 1000; ++i)
+        details.push_back({{"commodityId", i}, {"commodityType", 1}, {"sunId", R"([{"addMaterialId":"x"}])"}});
+    for (int i = 0; i < 1000; ++i)
+        details.push_back({{"commodityId", 1000 + i}, {"commodityType", 2}, {"addMaterialId", "x"}});
+    const auto order = fromJson<DeskOrderModel>(Json{{"id", 1}, {"details", details}});
+    for (auto _ : state) {
+        auto lines = DeskOrderModel::convertGoods(*order);
+        benchmark::DoNotOptimize(lines);
+    }
+    state.SetItemsProcessed(state.iterations() * 2000);
+}
+BENCHMARK(BM_ConvertDeskOrderAddOns)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
