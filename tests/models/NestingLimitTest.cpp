@@ -22,7 +22,7 @@ TEST(NestingLimit, ParseRefusesTextsDeeperThanTheLimitOrTooLong)
         {"7", true, rk::ParseFailure::None},
         {nestedArrays(rk::kMaxJsonDepth), true, rk::ParseFailure::None},
         {nestedArrays(rk::kMaxJsonDepth + 1), false, rk::ParseFailure::TooDeep},
-        {std::string(100000, '{'), false, rk::ParseFailure::TooDeep},
+        {std::string(100000, '['), false, rk::ParseFailure::TooDeep},
         {nestedArrays(100000), false, rk::ParseFailure::TooDeep},
         {"[1,2", false, rk::ParseFailure::NotJson},
         {"[1] x", false, rk::ParseFailure::NotJson},
