@@ -2,6 +2,7 @@
 // 1,000 goods: the lookup part of scan-to-line. Reports the mean and the 99th percentile.
 #include "http/HttpManager.h"
 #include "routes/cashier/common/ScanCodeQueryCommodityService.h"
+#include "utils/Json.h"
 #include "utils/SpUtil.h"
 
 #include <QAbstractHttpServer>
@@ -17,8 +18,6 @@
 #include <chrono>
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 // Answers "CommSpCommodity/appList" by exact barcode from its goods.
 class LoopbackBackOffice : public QAbstractHttpServer {

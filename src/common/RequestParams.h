@@ -1,6 +1,8 @@
 #pragma once
 // The device, shop and user parameters most requests carry, built in one place so every
 // request names them the same way and in the same order.
+#include "utils/Json.h"
+
 #include <nlohmann/json.hpp>
 
 #include <QtGlobal>
@@ -8,8 +10,6 @@
 #include <string>
 
 namespace requestparams {
-
-using Json = nlohmann::ordered_json;
 
 // This terminal's id as the server knows it (Base64 of the device id).
 std::string macNo();

@@ -24,6 +24,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -184,6 +185,8 @@ private:
     QNetworkReply* sendTo(const QByteArray& method, const QUrl& url, const QByteArray& body,
                           const QByteArray& contentType, std::optional<QString> tag, std::optional<int> timeoutMs,
                           const QStringList& secrets, QHttpMultiPart* multiPart = nullptr);
+    // Time-outs and the size cap of a reply that has just been sent.
+    static void watch(QNetworkReply* reply, const std::shared_ptr<Pending>& state, int timeoutMs);
     Outcome finish(QNetworkReply* reply);
     void callbackRequest(const QByteArray& method, ErrorCallback onError, SuccessCallback onSuccess,
                          const QString& path, Json params, HttpData data, std::optional<int> timeOutMs);

@@ -122,10 +122,16 @@ QNetworkReply* HttpManager::sendTo(const QByteArray& method, const QUrl& url, co
     if (tag)
         _tags[*tag] << QPointer<QNetworkReply>(reply);
 
+    watch(reply, state, timeout);
+    return reply;
+}
+
+void HttpManager::watch(QNetworkReply* reply, const std::shared_ptr<Pending>& state, int timeoutMs)
+{
     // Inactivity limit: restarted by every sign of progress.
     auto* timer = new QTimer(reply);
     timer->setSingleShot(true);
-    timer->setInterval(timeout);
+    timer->setInterval(timeoutMs);
     QPointer<QNetworkReply> guard(reply);
     connect(timer, &QTimer::timeout, reply, [state, guard] {
         if (!guard)
@@ -158,7 +164,6 @@ QNetworkReply* HttpManager::sendTo(const QByteArray& method, const QUrl& url, co
     connect(reply, &QNetworkReply::metaDataChanged, reply, restart);
     connect(reply, &QNetworkReply::finished, timer, &QTimer::stop);
     timer->start();
-    return reply;
 }
 
 void HttpManager::cancel(const QString& tag)

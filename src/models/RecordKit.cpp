@@ -122,6 +122,24 @@ bool DepthGuard::ok(ReadError* err) const
     return false;
 }
 
+bool integerFits(const Json& v, std::int64_t min, std::uint64_t max, ReadError* err)
+{
+    if (!v.is_number_integer()) {
+        setFail(err, std::string(), "expected integer");
+        return false;
+    }
+    bool fits = false;
+    if (v.is_number_unsigned()) {
+        fits = v.get<std::uint64_t>() <= max;
+    } else {
+        const auto i = v.get<std::int64_t>();
+        fits = i >= min && (i < 0 || static_cast<std::uint64_t>(i) <= max);
+    }
+    if (!fits)
+        setFail(err, std::string(), "integer out of range");
+    return fits;
+}
+
 } // namespace detail
 
 const std::string& maskText()

@@ -233,8 +233,14 @@ public:
     bool ok(ReadError* err) const; // false, with err set, deeper than the limit
 };
 
+// A JSON integer within [min, max]; err says why not.
+bool integerFits(const Json& v, std::int64_t min, std::uint64_t max, ReadError* err);
+
 template <class T>
 bool readValue(const Json& v, T& out, ReadError* err);
+
+template <class T>
+bool readList(const Json& v, T& out, ReadError* err);
 
 template <class T>
 bool readRecordInto(const Json& j, T& out, ReadError* err);
@@ -350,27 +356,9 @@ bool readValue(const Json& v, T& out, ReadError* err)
         out = v.get<bool>();
         return true;
     } else if constexpr (std::is_integral_v<T>) {
-        if (!v.is_number_integer()) {
-            setFail(err, std::string(), "expected integer");
+        if (!integerFits(v, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), err))
             return false;
-        }
-        if (v.is_number_unsigned()) {
-            const auto u = v.get<std::uint64_t>();
-            if (u > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) {
-                setFail(err, std::string(), "integer out of range");
-                return false;
-            }
-            out = static_cast<T>(u);
-            return true;
-        }
-        const auto i = v.get<std::int64_t>();
-        if (i < static_cast<std::int64_t>(std::numeric_limits<T>::min())
-            || (std::numeric_limits<T>::max() < std::numeric_limits<std::int64_t>::max()
-                && i > static_cast<std::int64_t>(std::numeric_limits<T>::max()))) {
-            setFail(err, std::string(), "integer out of range");
-            return false;
-        }
-        out = static_cast<T>(i);
+        out = v.is_number_unsigned() ? static_cast<T>(v.get<std::uint64_t>()) : static_cast<T>(v.get<std::int64_t>());
         return true;
     } else if constexpr (std::is_floating_point_v<T>) {
         if (!v.is_number()) {
@@ -379,19 +367,15 @@ bool readValue(const Json& v, T& out, ReadError* err)
         }
         out = v.get<T>();
         return true;
-    } else if constexpr (std::is_same_v<T, QString>) {
+    } else if constexpr (std::is_same_v<T, QString> || std::is_same_v<T, std::string>) {
         if (!v.is_string()) {
             setFail(err, std::string(), "expected text");
             return false;
         }
-        out = QString::fromStdString(v.get_ref<const std::string&>());
-        return true;
-    } else if constexpr (std::is_same_v<T, std::string>) {
-        if (!v.is_string()) {
-            setFail(err, std::string(), "expected text");
-            return false;
-        }
-        out = v.get<std::string>();
+        if constexpr (std::is_same_v<T, QString>)
+            out = QString::fromStdString(v.get_ref<const std::string&>());
+        else
+            out = v.get<std::string>();
         return true;
     } else if constexpr (NamedEnum<T>) {
         if (!v.is_string()) {
@@ -406,35 +390,41 @@ bool readValue(const Json& v, T& out, ReadError* err)
         out = *e;
         return true;
     } else if constexpr (IsVector<T>::value) {
-        if (!v.is_array()) {
-            setFail(err, std::string(), "expected list");
-            return false;
-        }
-        const DepthGuard depth;
-        if (!depth.ok(err))
-            return false;
-        T list;
-        list.reserve(v.size());
-        std::size_t i = 0;
-        for (const auto& el : v) {
-            if (el.is_null() && !IsOptional<typename T::value_type>::value
-                && !std::is_same_v<typename T::value_type, Json>) {
-                setFail(err, "[" + std::to_string(i) + "]", "null element");
-                return false;
-            }
-            if (!readValue(el, list.emplace_back(), err)) {
-                prefixKey(err, "[" + std::to_string(i) + "]");
-                return false;
-            }
-            ++i;
-        }
-        out = std::move(list);
-        return true;
+        return readList(v, out, err);
     } else if constexpr (Record<T> || HasReadJson<T>) {
         return readRecordInto(v, out, err);
     } else {
         static_assert(sizeof(T) == 0, "record kit: unsupported field type");
     }
+}
+
+template <class T>
+bool readList(const Json& v, T& out, ReadError* err)
+{
+    if (!v.is_array()) {
+        setFail(err, std::string(), "expected list");
+        return false;
+    }
+    const DepthGuard depth;
+    if (!depth.ok(err))
+        return false;
+    T list;
+    list.reserve(v.size());
+    std::size_t i = 0;
+    for (const auto& el : v) {
+        if (el.is_null() && !IsOptional<typename T::value_type>::value
+            && !std::is_same_v<typename T::value_type, Json>) {
+            setFail(err, "[" + std::to_string(i) + "]", "null element");
+            return false;
+        }
+        if (!readValue(el, list.emplace_back(), err)) {
+            prefixKey(err, "[" + std::to_string(i) + "]");
+            return false;
+        }
+        ++i;
+    }
+    out = std::move(list);
+    return true;
 }
 
 template <class T>

@@ -11,6 +11,7 @@
 #include "routes/common/member/MemberController.h"
 #include "support/BackOfficeStub.h"
 #include "support/TestUtil.h"
+#include "utils/Json.h"
 #include "utils/SpUtil.h"
 
 #include <QCoroTask>
@@ -18,7 +19,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-using Json = nlohmann::ordered_json;
 using Reply = BackOfficeStub::Reply;
 
 class CashierTest : public ::testing::Test {

@@ -3,8 +3,6 @@
 
 namespace {
 
-using Json = DemoBackOffice::Json;
-
 class DemoCatalogue : public DemoFixture {
 protected:
     Json get(const QString& path, const DemoBackOffice::Query& query = {})

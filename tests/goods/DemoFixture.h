@@ -11,8 +11,6 @@
 
 class DemoFixture : public ::testing::Test {
 protected:
-    using Json = DemoBackOffice::Json;
-
     void SetUp() override
     {
         QFile file(QStringLiteral(KORVANE_DEMO_DATA));

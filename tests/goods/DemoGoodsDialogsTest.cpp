@@ -4,8 +4,6 @@
 
 namespace {
 
-using Json = DemoBackOffice::Json;
-
 using DemoGoodsDialogs = DemoFixture;
 
 TEST_F(DemoGoodsDialogs, SavedGoodsIsFoundByALaterScanAndItsBarcodeIsTaken)

@@ -96,7 +96,8 @@ TEST(NestingLimit, AddOnsLinkOnceToTheMainLineNamingThem)
     // Every main line names its own add-on.
     Json details = Json::array();
     for (int i = 0; i < n; ++i)
-        details.push_back(orderLine(i, 1, std::nullopt, Json::array({Json{{"addMaterialId", "a" + std::to_string(i)}}})));
+        details.push_back(
+            orderLine(i, 1, std::nullopt, Json::array({Json{{"addMaterialId", "a" + std::to_string(i)}}})));
     for (int i = n - 1; i >= 0; --i)
         details.push_back(orderLine(n + i, 2, "a" + std::to_string(i), nullptr));
     auto lines = convert(details);

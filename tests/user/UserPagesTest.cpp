@@ -392,7 +392,7 @@ TEST_F(UserPages, DemoCashierHandsOverAndLandsOnTheLoginPage)
 {
     QFile file(QStringLiteral(KORVANE_DEMO_DATA));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    DemoBackOffice demo(DemoBackOffice::Json::parse(file.readAll().toStdString()));
+    DemoBackOffice demo(Json::parse(file.readAll().toStdString()));
     const quint16 port = demo.listen(QHostAddress::LocalHost, 0);
     ASSERT_NE(port, 0);
     ASSERT_TRUE(HttpManager::instance().init(QStringLiteral("http://127.0.0.1:%1/prod-api/").arg(port)));

@@ -113,12 +113,12 @@ Json DemoBackOffice::findShop(qint64 shopId) const
     return nullptr;
 }
 
-DemoBackOffice::Json DemoBackOffice::categoryTree() const
+Json DemoBackOffice::categoryTree() const
 {
     return _data.value("catalogue", Json::object()).value("categories", Json::array());
 }
 
-DemoBackOffice::Json DemoBackOffice::categoryPage() const
+Json DemoBackOffice::categoryPage() const
 {
     Json content = Json::array();
     const auto flatten = [&](const Json& nodes, const auto& self) -> void {
@@ -136,7 +136,7 @@ DemoBackOffice::Json DemoBackOffice::categoryPage() const
     return Json{{"totalSizes", content.size()}, {"totalPages", 1}, {"content", content}};
 }
 
-DemoBackOffice::Json DemoBackOffice::goodsPage(const Query& query) const
+Json DemoBackOffice::goodsPage(const Query& query) const
 {
     const auto idParam = [&](const char* key) { return toId(query.value(QString::fromLatin1(key))); };
     const qint64 shopId = idParam("shopId");
@@ -207,7 +207,7 @@ DemoBackOffice::Json DemoBackOffice::goodsPage(const Query& query) const
     return Json{{"totalSizes", total}, {"totalPages", (total + size - 1) / size}, {"content", content}};
 }
 
-DemoBackOffice::Json DemoBackOffice::findGoods(qint64 goodsId) const
+Json DemoBackOffice::findGoods(qint64 goodsId) const
 {
     for (const auto& goods : _data.value("catalogue", Json::object()).value("goods", Json::array()))
         if (idOf(goods.value("id", Json())) == goodsId)
@@ -215,7 +215,7 @@ DemoBackOffice::Json DemoBackOffice::findGoods(qint64 goodsId) const
     return nullptr;
 }
 
-DemoBackOffice::Json DemoBackOffice::specFamilyOf(const Json& goods) const
+Json DemoBackOffice::specFamilyOf(const Json& goods) const
 {
     Json family = Json::array();
     const std::string name = goods.value("demo", Json::object()).value("specFamily", std::string());
@@ -227,7 +227,7 @@ DemoBackOffice::Json DemoBackOffice::specFamilyOf(const Json& goods) const
     return family;
 }
 
-DemoBackOffice::Json DemoBackOffice::specStructure(const Query& query) const
+Json DemoBackOffice::specStructure(const Query& query) const
 {
     Json goods = findGoods(toId(query.value(QStringLiteral("id"))));
     const std::string barcode = query.value(QStringLiteral("barcode")).toStdString();
@@ -275,7 +275,7 @@ DemoBackOffice::Json DemoBackOffice::specStructure(const Query& query) const
     return Json{{"specs", specs}, {"commShopSpecList", shopSpecs}, {"associatedGoodsList", related}};
 }
 
-DemoBackOffice::Json DemoBackOffice::goodsBySpec(const Query& query) const
+Json DemoBackOffice::goodsBySpec(const Query& query) const
 {
     QSet<qint64> wanted;
     for (const QString& id : query.value(QStringLiteral("specs")).split(QLatin1Char(','), Qt::SkipEmptyParts))
@@ -341,7 +341,7 @@ DemoBackOffice::Reply DemoBackOffice::saveGoods(const Json& body)
     return {200, ok(id)};
 }
 
-DemoBackOffice::Json DemoBackOffice::inventoryOf(const QString& barcode) const
+Json DemoBackOffice::inventoryOf(const QString& barcode) const
 {
     Json rows = Json::array();
     if (barcode.isEmpty())
@@ -365,7 +365,7 @@ DemoBackOffice::Json DemoBackOffice::inventoryOf(const QString& barcode) const
     return rows;
 }
 
-DemoBackOffice::Json DemoBackOffice::combinationParts(qint64 goodsId) const
+Json DemoBackOffice::combinationParts(qint64 goodsId) const
 {
     Json parts = Json::array();
     const Json combined = findGoods(goodsId);
