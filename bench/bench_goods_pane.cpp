@@ -4,6 +4,7 @@
 #include "routes/base/Navigator.h"
 #include "routes/common/GoodsDataController.h"
 #include "routes/common/goods/CommonSelectGoodsListPage.h"
+#include "utils/Json.h"
 #include "utils/SpUtil.h"
 
 #include <QAbstractHttpServer>
@@ -20,8 +21,6 @@
 #include <chrono>
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 // Two categories; the goods list is never asked while switching between cached ones.
 class LoopbackBackOffice : public QAbstractHttpServer {

@@ -22,12 +22,11 @@ protected:
         CashierTest::SetUp();
         QFile file(QStringLiteral(KORVANE_DEMO_DATA));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const DemoBackOffice::Json data = DemoBackOffice::Json::parse(file.readAll().toStdString());
+        const Json data = Json::parse(file.readAll().toStdString());
         demo = std::make_unique<DemoBackOffice>(data);
-        const auto login = demo->answer(
-            "POST", QStringLiteral("login"), {},
-            DemoBackOffice::Json{{"username", data["account"]["phone"]}, {"password", data["account"]["password"]}},
-            {});
+        const auto login
+            = demo->answer("POST", QStringLiteral("login"), {},
+                           Json{{"username", data["account"]["phone"]}, {"password", data["account"]["password"]}}, {});
         SpUtil::putString("accessToken", QString::fromStdString(login.body["data"]["token"].get<std::string>()));
         SpUtil::putInt("shopId", 101);
         HttpManager::instance().onRefreshCookies();

@@ -18,6 +18,7 @@
 #include "routes/user/WorkBenchPage.h"
 #include "support/BackOfficeStub.h"
 #include "support/TestUtil.h"
+#include "utils/Json.h"
 #include "utils/SpUtil.h"
 
 #include <QAbstractButton>
@@ -38,7 +39,6 @@
 
 namespace {
 
-using Json = nlohmann::ordered_json;
 using Reply = BackOfficeStub::Reply;
 
 const QRegularExpression kRawKey(QStringLiteral("\\b(str|app_language)_[A-Za-z0-9_]+"));
