@@ -11,6 +11,7 @@
 #include "routes/common/GlobalController.h"
 #include "routes/common/member/MemberController.h"
 #include "routes/main/HomePageController.h"
+#include "utils/Json.h"
 #include "utils/SpUtil.h"
 #include "widgets/input/RawKeyboardTextField.h"
 #include "widgets/input/TextFieldController.h"
@@ -29,8 +30,6 @@
 #include <chrono>
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 // Answers "CommSpCommodity/appList" by exact barcode: goods 7000 + i has barcode 69<i>.
 class LoopbackBackOffice : public QAbstractHttpServer {

@@ -38,7 +38,7 @@ protected:
         ShellFixture::SetUp();
         QFile file(QStringLiteral(KORVANE_DEMO_DATA));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        demo = std::make_unique<DemoBackOffice>(DemoBackOffice::Json::parse(file.readAll().toStdString()));
+        demo = std::make_unique<DemoBackOffice>(Json::parse(file.readAll().toStdString()));
         const quint16 port = demo->listen(QHostAddress::LocalHost, 0);
         ASSERT_NE(port, 0);
         const QString base = QStringLiteral("http://127.0.0.1:%1/prod-api/").arg(port);

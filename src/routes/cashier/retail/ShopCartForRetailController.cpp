@@ -433,13 +433,12 @@ QCoro::Task<std::optional<std::vector<GoodsBean>>> ShopCartForRetailController::
         member && member->isMemberLogin() && member->memberInfo())
         param.memberId = member->memberInfo()->id;
     param.ids = std::move(ids);
-    const HttpManager::Json params = toJson(param);
+    const Json params = toJson(param);
 
     QPointer<ShopCartForRetailController> self(this);
     std::optional<std::vector<GoodsBean>> changedLines;
     try {
-        const HttpManager::Json data
-            = co_await HttpManager::instance().getAsync(QStringLiteral("CommSpCommodity/appList"), params);
+        const Json data = co_await HttpManager::instance().getAsync(QStringLiteral("CommSpCommodity/appList"), params);
         if (!self)
             co_return std::nullopt;
         std::vector<GoodsBean> serverGoods;

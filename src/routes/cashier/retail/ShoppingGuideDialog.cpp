@@ -65,9 +65,8 @@ ShoppingGuideDialog::ShoppingGuideDialog(QWidget* parent) : BaseCenterDialog(std
 
 QCoro::Task<std::vector<ShopSaleManBean>> ShoppingGuideDialog::querySaleMen()
 {
-    const HttpManager::Json params{{"shopId", Global::getShopId().value_or(0)}, {"page", 1}, {"size", 9999}};
-    const HttpManager::Json data
-        = co_await HttpManager::instance().getAsync(QStringLiteral("EsShopAssistant/list"), params);
+    const Json params{{"shopId", Global::getShopId().value_or(0)}, {"page", 1}, {"size", 9999}};
+    const Json data = co_await HttpManager::instance().getAsync(QStringLiteral("EsShopAssistant/list"), params);
     std::vector<ShopSaleManBean> list;
     const std::optional<PageModel> page = PageModel::fromJson(data);
     if (page && page->content) {
