@@ -5,7 +5,9 @@
 #include "DemoBackOffice.h"
 #include "routes/account/LoginPage.h"
 #include "routes/account/ShopListPage.h"
+#include "languagepack/Messages.h"
 #include "routes/base/dialog/ShowAlertDialog.h"
+#include "routes/cashier/common/AddNewGoodsDialog.h"
 #include "routes/cashier/goods/GoodsListPage.h"
 #include "routes/cashier/retail/HangOrderDialog.h"
 #include "routes/cashier/retail/NumberPlateDialog.h"
@@ -182,4 +184,42 @@ TEST_F(RetailDemoWalk, ScanParkPickUpSalesmanPlateAndMemberCard)
     })) << toasts.join('|').toStdString();
     testutil::spin(100);
     saveArtifact(QStringLiteral("demo_retail_cart_en.png"));
+}
+
+// The scanner on the demo back office: a discontinued barcode is refused with its toast, an
+// unknown one opens the new goods dialog, and once saved a second scan finds it.
+TEST_F(RetailDemoWalk, DiscontinuedToastAndNewGoodsFoundOnTheSecondScan)
+{
+    HomePage* home = reachHomeShell();
+    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
+    auto* retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
+    ASSERT_NE(retail, nullptr);
+    ShopCartForRetailController* cart = retail->shopCartController();
+    ASSERT_NE(cart, nullptr);
+
+    toasts.clear();
+    type(retail, QStringLiteral("6901234561616"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return toasts.contains(Messages::text(QStringLiteral("str_gspyts"))); }))
+        << toasts.join('|').toStdString();
+    EXPECT_TRUE(cart->goodsList.empty());
+
+    type(retail, QStringLiteral("6909999000017"));
+    auto* added = dialog<AddNewGoodsDialog>();
+    ASSERT_NE(added, nullptr) << toasts.join('|').toStdString();
+    const auto typeInto = [](CommonEditTextWidget* field, const QString& text) {
+        field->editor()->setFocus();
+        field->editor()->selectAll();
+        QTest::keyClicks(field->editor(), text);
+    };
+    typeInto(added->nameField(), QStringLiteral("Oat cookies"));
+    typeInto(added->sellPriceField(), QStringLiteral("7.5"));
+    typeInto(added->buyPriceField(), QStringLiteral("3"));
+    added->submit();
+    ASSERT_TRUE(testutil::waitUntil([&] { return window->findChild<AddNewGoodsDialog*>() == nullptr; }))
+        << toasts.join('|').toStdString();
+
+    type(retail, QStringLiteral("6909999000017"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == 1; })) << toasts.join('|').toStdString();
+    EXPECT_EQ(cart->goodsList[0].name, QStringLiteral("Oat cookies"));
+    EXPECT_EQ(cart->getGoodsTotalAmount(), 7.5);
 }
