@@ -1,5 +1,5 @@
 #pragma once
-// Small cashier records: taxes, practices and add-ons nested in goods lines, multi-spec groups,
+// Small cashier records: taxes, practices and add-ons nested in goods lines, multi-size groups,
 // advertisements, bundle parts, chain stock, parked orders, shop taxes and banks and the
 // call-number query.
 #include "models/RecordKit.h"

@@ -24,7 +24,7 @@ public:
     static QString numberText(std::optional<double> number);
 
     const std::vector<CombinedCommodityDetailModel>& parts() const { return _parts; }
-    // The texts of each tile: name, spec, number.
+    // The texts of each tile: name, size, number.
     QList<QStringList> shownTiles() const;
     void confirm() { closeWith(true); }
 

@@ -32,7 +32,7 @@ public:
 
     double totalInventory() const { return _totalInventory; }
     const std::vector<ShopGoodsInventoryBean>& rows() const { return _rows; }
-    // The texts of each table row as shown: shop, name, spec, unit, stock.
+    // The texts of each table row as shown: shop, name, size, unit, stock.
     QList<QStringList> shownRows() const;
     // Whether a row's stock is drawn red (above 0) rather than grey.
     QList<bool> redRows() const;

@@ -15,7 +15,7 @@ class QPushButton;
 
 // What a cart row shows of its line.
 struct CartRowTexts {
-    QString name; // name, two blanks and the spec
+    QString name; // name, two blanks and the goods size text
     QString quantity; // 3 decimals, trailing zeros cut
     QString discount; // 2 decimals, fixed
     QString price; // current unit price with the currency symbol
