@@ -8,6 +8,7 @@
 #include "models/GoodsSpecModel.h"
 #include "models/MemberRechargeInfoBean.h"
 #include "models/PageModel.h"
+#include "models/PaySuccessDialogParams.h"
 #include "models/SettleInfoParam.h"
 #include "models/ShopModel.h"
 #include "models/TasteDto.h"
