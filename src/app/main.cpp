@@ -7,6 +7,7 @@
 #include "app/CashierWindow.h"
 #include "app/ConfigurationHooks.h"
 #include "app/HandOverHooks.h"
+#include "app/MemberHooks.h"
 #include "utils/MLog.h"
 #include "utils/SpUtil.h"
 
@@ -66,6 +67,7 @@ int main(int argc, char** argv)
     if (route == QLatin1String("/")) {
         installConfigurationHooks();
         installHandOverHooks();
+        installMemberHooks();
         auto* cashier = new CashierWindow;
         window.reset(cashier);
         // Shown once the event loop runs, then focused.

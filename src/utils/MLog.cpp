@@ -78,11 +78,11 @@ QString MLog::mask(const QString& secret)
 bool MLog::isSensitiveKey(QStringView key)
 {
     // Matched as parts of the lower-cased name, so "newPassword", "accessToken",
-    // "memberPhone" and "payCode" are all caught.
+    // "memberPhone", "payCode" and "nfcCardNo" are all caught.
     static const char* const parts[] = {
         "password", "passwd",   "pwd",        "token",   "authorization", "cookie",    "secret",
         "phone",    "mobile",   "tel",        "paycode", "authcode",      "auth_code", "pay_code",
-        "smscode",  "sms_code", "verifycode", "captcha", "sign",
+        "smscode",  "sms_code", "verifycode", "captcha", "sign",          "cardno",    "idcard",
     };
     const QString lower = key.toString().toLower();
     if (lower.isEmpty())

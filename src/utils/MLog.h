@@ -30,7 +30,7 @@ public:
     // What stands in for a secret in a log line.
     static QString mask(const QString& secret);
     // True when a field, header or parameter named so carries a password, token,
-    // payment code or phone number.
+    // payment code, phone number, card number or identity number.
     static bool isSensitiveKey(QStringView key);
     // A copy with the value of every sensitive key (at any depth) masked. Containers nested
     // deeper than the JSON depth limit come out as "<too deep>", so a value built anywhere

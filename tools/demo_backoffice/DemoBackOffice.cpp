@@ -552,6 +552,12 @@ DemoBackOffice::Reply DemoBackOffice::answer(const QByteArray& method, const QSt
                 return {200, ok(member)};
         return {200, ok()};
     }
+    if (path == QLatin1String("weChatMember/getForm"))
+        return {200, ok(_data.value("memberForm", Json::array()))};
+    if (path == QLatin1String("OrderOffline/findOrderAmountByMember"))
+        return {200, ok(memberTotals(query, {"amount", "count"}))};
+    if (path == QLatin1String("EsBalance/getTotalRecharge"))
+        return {200, ok(memberTotals(query, {"recharge", "integral"}))};
     if (path == QLatin1String("CommCategory/selectTree"))
         return {200, ok(categoryTree())};
     if (path == QLatin1String("CommCategory/list"))
@@ -582,6 +588,19 @@ DemoBackOffice::Reply DemoBackOffice::answer(const QByteArray& method, const QSt
     if (answers.contains(key))
         return {200, ok(answers[key])};
     return fail(404, QStringLiteral("Not available in the demo back office"));
+}
+
+Json DemoBackOffice::memberTotals(const Query& query, std::initializer_list<const char*> keys) const
+{
+    // "memberTotals" of the data file by member id; a member without totals has no data.
+    const std::string id = query.value(QStringLiteral("memberId")).toStdString();
+    const Json all = _data.value("memberTotals", Json::object());
+    if (!all.contains(id))
+        return nullptr;
+    Json out = Json::object();
+    for (const char* key : keys)
+        out[key] = all[id].value(key, Json());
+    return out;
 }
 
 bool DemoBackOffice::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)

@@ -9,6 +9,8 @@
 #include <QSet>
 #include <QString>
 
+#include <initializer_list>
+
 #include <nlohmann/json.hpp>
 
 class QHttpServerRequest;
@@ -54,6 +56,8 @@ private:
     Json specStructure(const Query& query) const;
     Json goodsBySpec(const Query& query) const;
     Json specFamilyOf(const Json& goods) const;
+    // Two of a member's totals (consumption or recharge), by "memberId".
+    Json memberTotals(const Query& query, std::initializer_list<const char*> keys) const;
 
     Json _data;
     QSet<QString> _tokens;

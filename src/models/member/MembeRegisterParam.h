@@ -45,13 +45,13 @@ struct MembeRegisterParam {
         v("email", email);
         v("educationBackground", educationBackground);
         v("habit", habit);
-        v("idcard", idcard);
+        v("idcard", idcard, rk::masked);
         v("income", income);
         v("industry", industry);
         v("imageUrl", imageUrl);
         v("feature", feature);
         v("properties", properties);
-        v("nfcCardNo", nfcCardNo);
+        v("nfcCardNo", nfcCardNo, rk::masked);
         v("integralTime", integralTime);
         v("password", password, rk::masked);
         v("sex", sex);

@@ -20,7 +20,7 @@ struct MemberArchivesListBean {
     {
         v("name", name);
         v("phone", phone, rk::masked);
-        v("nfcCardNo", nfcCardNo);
+        v("nfcCardNo", nfcCardNo, rk::masked);
         v("gender", gender);
         v("birthDay", birthDay);
         v("point", point);

@@ -51,7 +51,7 @@ struct MemberInfoBean {
         v("shopId", shopId);
         v("name", name);
         v("phone", phone, rk::masked);
-        v("cardNo", cardNo);
+        v("cardNo", cardNo, rk::masked);
         v("point", point);
         v("balance", balance);
         v("giveBalance", giveBalance);
@@ -65,10 +65,10 @@ struct MemberInfoBean {
         v("sex", sex);
         v("educationBackground", educationBackground);
         v("habit", habit);
-        v("idcard", idcard);
+        v("idcard", idcard, rk::masked);
         v("income", income);
         v("industry", industry);
-        v("nfcCardNo", nfcCardNo);
+        v("nfcCardNo", nfcCardNo, rk::masked);
         v("verified", verified);
         v("isDeleted", isDeleted);
         v("disable", disable);

@@ -37,7 +37,7 @@ struct ModifyMemberInfoParam {
         v("id", id);
         v("hqId", hqId);
         v("shopId", shopId);
-        v("cardNo", cardNo);
+        v("cardNo", cardNo, rk::masked);
         v("phone", phone, rk::masked);
         v("name", name);
         v("address", address);
@@ -45,14 +45,14 @@ struct ModifyMemberInfoParam {
         v("email", email);
         v("educationBackground", educationBackground);
         v("habit", habit);
-        v("idcard", idcard);
+        v("idcard", idcard, rk::masked);
         v("income", income);
         v("industry", industry);
         v("imageUrl", imageUrl);
         v("feature", feature);
         v("disable", disable);
         v("propertyList", propertyList);
-        v("nfcCardNo", nfcCardNo);
+        v("nfcCardNo", nfcCardNo, rk::masked);
         v("levelId", levelId);
         v("status", status);
         v("integralTime", integralTime);

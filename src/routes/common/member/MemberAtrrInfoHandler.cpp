@@ -1,0 +1,289 @@
+#include "routes/common/member/MemberAtrrInfoHandler.h"
+
+#include "languagepack/Messages.h"
+#include "routes/common/member/MemberCommonHandler.h"
+#include "utils/DateFormatUtil.h"
+#include "widgets/AssetImage.h"
+#include "widgets/SizeAdapter.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+const QString kText = QStringLiteral("color: #333333;");
+const QString kHint = QStringLiteral("color: #BBBBBB;");
+
+void bindFont(QWidget* widget, double size)
+{
+    SizeAdapter::bind(widget, [widget, size] {
+        QFont f = widget->font();
+        f.setPixelSize(std::max(1, int(SizeAdapter::textSize(size))));
+        widget->setFont(f);
+    });
+}
+
+// The tap target of a choice row: the value (or the hint) on one line and an arrow.
+class ChoiceBox : public QWidget {
+public:
+    ChoiceBox(const QString& shown, bool isHint, std::function<void()> onTap, QWidget* parent)
+        : QWidget(parent)
+        , _onTap(std::move(onTap))
+    {
+        setObjectName(QStringLiteral("memberAttrChoice"));
+        setCursor(Qt::PointingHandCursor);
+        SizeAdapter::bindFixedHeight(this, 48);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(SizeAdapter::w(12), 0, SizeAdapter::w(12), 0);
+        _label = new QLabel(this);
+        _label->setObjectName(QStringLiteral("memberAttrChoiceText"));
+        _label->setStyleSheet(isHint ? kHint : kText);
+        _label->setProperty("fullText", shown);
+        bindFont(_label, 22);
+        row->addWidget(_label, 1);
+        auto* arrow = new QLabel(this);
+        const QString picture = QStringLiteral("images/icon_right_arrow.png");
+        SizeAdapter::bind(arrow, [arrow, picture] {
+            const int side = SizeAdapter::w(24);
+            arrow->setFixedSize(side, side);
+            if (AssetImage::exists(picture))
+                arrow->setPixmap(AssetImage::pixmap(picture, QSizeF(side, side)));
+            else
+                arrow->setText(QStringLiteral("›"));
+        });
+        row->addWidget(arrow);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        // One line, cut with an ellipsis.
+        const QString full = _label->property("fullText").toString();
+        _label->setText(_label->fontMetrics().elidedText(full, Qt::ElideRight, std::max(0, _label->width())));
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (!rect().contains(event->position().toPoint()))
+            return;
+        // The keyboard focus leaves any text input first.
+        if (QWidget* focused = window()->focusWidget())
+            focused->clearFocus();
+        if (_onTap)
+            _onTap();
+    }
+
+private:
+    std::function<void()> _onTap;
+    QLabel* _label = nullptr;
+};
+
+} // namespace
+
+std::optional<QString> MemberAtrrInfoHandler::handleAttrValueTranslate(const MemberInfoAttrBean& field)
+{
+    static const std::pair<const char*, const char*> labels[] = {
+        {"phone", "str_shoujihao"},
+        {"name", "str_xinming"},
+        {"sex", "str_xinbie"},
+        {"birthDay", "str_member_attr_birthday"},
+        {"idcard", "str_member_attr_idcard"},
+        {"email", "str_member_attr_email"},
+        {"address", "str_member_attr_address"},
+    };
+    const QString name = field.name.value_or(QString());
+    for (const auto& [fieldName, key] : labels)
+        if (name == QLatin1String(fieldName))
+            return Messages::text(QString::fromLatin1(key));
+    return std::nullopt;
+}
+
+MemberAtrrInfoHandler::DataType MemberAtrrInfoHandler::dataTypeOf(const MemberInfoAttrBean& field)
+{
+    if (field.textType == 3)
+        return DataType::oneSelect;
+    if (field.textType == 4)
+        return DataType::moreSelect;
+    return DataType::text;
+}
+
+std::optional<QString> MemberAtrrInfoHandler::getValueFromBean(const MemberInfoBean* member,
+                                                               const MemberInfoAttrBean& field)
+{
+    if (!member || !field.name)
+        return std::nullopt;
+    const QString& name = *field.name;
+    const MemberInfoBean& m = *member;
+    const std::pair<const char*, const std::optional<QString>*> plain[] = {
+        {"phone", &m.phone},
+        {"name", &m.name},
+        {"idcard", &m.idcard},
+        {"email", &m.email},
+        {"address", &m.address},
+        {"educationBackground", &m.educationBackground},
+        {"industry", &m.industry},
+        {"income", &m.income},
+        {"habit", &m.habit},
+        {"level", &m.memberLevelName},
+        {"pointExPiredDate", &m.integralTime},
+        {"password", &m.password},
+    };
+    for (const auto& [fieldName, value] : plain)
+        if (name == QLatin1String(fieldName))
+            return *value;
+    if (name == QLatin1String("sex"))
+        return m.sex == QStringLiteral("1") ? QStringLiteral("1") : QStringLiteral("0");
+    if (name == QLatin1String("birthDay"))
+        return DateFormatUtil::formatString(m.birthDay, DateFormatUtil::formatYmd());
+    if (name == QLatin1String("nfcCardNo"))
+        return m.nfcCardNo ? m.nfcCardNo : m.cardNo;
+    if (name == QLatin1String("status"))
+        return MemberCommonHandler::formatMemberStatusStr(m.status);
+    if (field.type != 2)
+        return std::nullopt;
+    const QString label = field.key.value_or(QString());
+    if (!m.properties)
+        return std::nullopt;
+    for (const MemberCustomAttr& attr : *m.properties) {
+        if (attr.name.value_or(QString()) != label)
+            continue;
+        if (field.textType == 4)
+            return MemberCommonHandler::convertMutliData(attr.value);
+        return attr.value;
+    }
+    return std::nullopt;
+}
+
+void MemberAtrrInfoHandler::onFieldValueChanged(MemberInfoBean* member, const QString& text,
+                                                std::optional<qint64> number, const MemberInfoAttrBean& field)
+{
+    if (!member || !field.name)
+        return;
+    const QString& name = *field.name;
+    MemberInfoBean& m = *member;
+    const std::pair<const char*, std::optional<QString>*> plain[] = {
+        {"phone", &m.phone},
+        {"name", &m.name},
+        {"sex", &m.sex},
+        {"idcard", &m.idcard},
+        {"email", &m.email},
+        {"address", &m.address},
+        {"educationBackground", &m.educationBackground},
+        {"industry", &m.industry},
+        {"income", &m.income},
+        {"habit", &m.habit},
+        {"nfcCardNo", &m.nfcCardNo},
+        {"pointExPiredDate", &m.integralTime},
+        {"password", &m.password},
+    };
+    for (const auto& [fieldName, value] : plain) {
+        if (name == QLatin1String(fieldName)) {
+            *value = text;
+            return;
+        }
+    }
+    if (name == QLatin1String("birthDay")) {
+        m.birthDay = DateFormatUtil::formatDateTimeFromMilliseconds(number.value_or(0));
+        return;
+    }
+    if (name == QLatin1String("status")) {
+        m.status = number;
+        return;
+    }
+    if (name == QLatin1String("level")) {
+        m.emlId = number;
+        m.memberLevelName = text;
+        return;
+    }
+    if (field.type != 2)
+        return;
+    const QString label = field.key.value_or(QString());
+    std::vector<MemberCustomAttr> properties = m.properties.value_or(std::vector<MemberCustomAttr>{});
+    auto it = std::find_if(properties.begin(), properties.end(),
+                           [&label](const MemberCustomAttr& attr) { return attr.name.value_or(QString()) == label; });
+    if (it != properties.end()) {
+        it->value = text;
+    } else {
+        MemberCustomAttr added;
+        added.id = m.id;
+        added.shopId = m.shopId;
+        added.memberId = m.id;
+        added.name = label;
+        added.value = text;
+        properties.push_back(std::move(added));
+    }
+    m.properties = std::move(properties);
+}
+
+MemberInfoAttrBean MemberAtrrInfoHandler::createAttrBean(const QString& label, const QString& name, qint64 submitType,
+                                                         qint64 textType)
+{
+    MemberInfoAttrBean field;
+    field.key = label;
+    field.type = 1;
+    field.name = name;
+    field.submitType = submitType;
+    field.textType = textType;
+    field.textValue = QString();
+    return field;
+}
+
+QWidget* MemberAtrrInfoHandler::createLeftAndRightLabelWidget(const MemberInfoAttrBean& field, QWidget* context,
+                                                              DataType kind, const QString& hint, const QString& label,
+                                                              MemberInfoBean* member, bool required,
+                                                              const std::optional<QString>& value, RowOptions options)
+{
+    auto* row = new QWidget(context);
+    row->setObjectName(QStringLiteral("memberAttrRow"));
+    row->setProperty("fieldName", field.name.value_or(QString()));
+    SizeAdapter::bindFixedHeight(row, 71);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, SizeAdapter::w(80), 0);
+    line->setSpacing(SizeAdapter::w(16));
+
+    auto* caption = new QLabel(row);
+    caption->setObjectName(QStringLiteral("memberAttrLabel"));
+    caption->setTextFormat(Qt::RichText);
+    caption->setText((required ? QStringLiteral("<span style=\"color:#FF3B30\">*</span>") : QString())
+                     + label.toHtmlEscaped());
+    caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    caption->setStyleSheet(kText);
+    bindFont(caption, 22);
+    SizeAdapter::bindFixedWidth(caption, 180);
+    line->addWidget(caption);
+
+    if (options.rightWidget) {
+        options.rightWidget->setParent(row);
+        line->addWidget(options.rightWidget, 1);
+        return row;
+    }
+    const QString current = value.value_or(QString());
+    if (kind == DataType::text) {
+        auto* input = new QLineEdit(row);
+        input->setObjectName(QStringLiteral("memberAttrInput"));
+        input->setText(current);
+        input->setCursorPosition(int(current.size()));
+        input->setPlaceholderText(hint);
+        input->setReadOnly(options.readOnly);
+        if (field.name == QStringLiteral("password"))
+            input->setEchoMode(QLineEdit::Password);
+        input->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #DDDDDD; border-radius: 4px; "
+                                            "padding: 0 8px; color: #333333; }"));
+        bindFont(input, 22);
+        SizeAdapter::bindFixedHeight(input, 48);
+        const MemberInfoAttrBean copy = field;
+        QObject::connect(input, &QLineEdit::textEdited, row, [member, copy](const QString& text) {
+            onFieldValueChanged(member, text, std::nullopt, copy);
+        });
+        line->addWidget(input, 1);
+        return row;
+    }
+    const bool empty = current.isEmpty();
+    line->addWidget(new ChoiceBox(empty ? hint : current, empty, std::move(options.onTap), row), 1);
+    return row;
+}

@@ -1,0 +1,79 @@
+#include "routes/common/member/MemberRequests.h"
+
+#include "common/Global.h"
+#include "http/HttpManager.h"
+#include "http/HttpUrl.h"
+#include "models/RecordKit.h"
+#include "routes/common/member/MemberAtrrInfoHandler.h"
+
+#include <nlohmann/json.hpp>
+
+#include <stdexcept>
+
+namespace memberrequests {
+
+QCoro::Task<MemberInfoBean> findByPhone(QString phone)
+{
+    const QString path = HttpUrl::path({QStringLiteral("EsMember/findByPhone"),
+                                        HttpUrl::segment(Global::getShopId().value_or(0)), HttpUrl::segment(phone)});
+    const Json params{{"isNfcCardNo", false}};
+    const QString tag;
+    const Json data = co_await HttpManager::instance().getAsync(path, params, tag);
+    if (!data.is_object())
+        throw std::runtime_error("no member record");
+    std::optional<MemberInfoBean> member = fromJson<MemberInfoBean>(data);
+    if (!member)
+        throw std::runtime_error("unreadable member record");
+    co_return std::move(*member);
+}
+
+QCoro::Task<std::optional<std::vector<MemberInfoAttrBean>>> queryForm()
+{
+    const Json params{{"shopId", Global::getShopId().value_or(0)}};
+    const QString tag;
+    const Json data = co_await HttpManager::instance().getAsync(QStringLiteral("weChatMember/getForm"), params, tag);
+    if (!data.is_array())
+        co_return std::nullopt;
+    std::vector<MemberInfoAttrBean> fields;
+    for (const Json& item : data) {
+        std::optional<MemberInfoAttrBean> field = fromJson<MemberInfoAttrBean>(item);
+        if (!field)
+            continue;
+        const std::optional<QString> label = MemberAtrrInfoHandler::handleAttrValueTranslate(*field);
+        if (label && !label->isEmpty())
+            field->key = label;
+        fields.push_back(std::move(*field));
+    }
+    co_return fields;
+}
+
+namespace {
+
+QCoro::Task<std::optional<MemberInfoStatisticsInfoBean>> totals(QString path, qint64 memberId)
+{
+    const Json params{{"memberId", memberId}};
+    const QString tag;
+    const Json data = co_await HttpManager::instance().getAsync(path, params, tag);
+    if (data.is_null())
+        co_return std::nullopt;
+    if (!data.is_object())
+        throw std::runtime_error("unreadable member totals");
+    std::optional<MemberInfoStatisticsInfoBean> read = fromJson<MemberInfoStatisticsInfoBean>(data);
+    if (!read)
+        throw std::runtime_error("unreadable member totals");
+    co_return read;
+}
+
+} // namespace
+
+QCoro::Task<std::optional<MemberInfoStatisticsInfoBean>> queryConsumeTotals(qint64 memberId)
+{
+    return totals(QStringLiteral("OrderOffline/findOrderAmountByMember"), memberId);
+}
+
+QCoro::Task<std::optional<MemberInfoStatisticsInfoBean>> queryRechargeTotals(qint64 memberId)
+{
+    return totals(QStringLiteral("EsBalance/getTotalRecharge"), memberId);
+}
+
+} // namespace memberrequests

@@ -1,0 +1,283 @@
+// The layout of the member detail and its redraw from the dialog's state.
+#include "common/Constant.h"
+#include "languagepack/Messages.h"
+#include "routes/cashier/common/CashierDialogOpener.h"
+#include "routes/common/member/MemberCommonHandler.h"
+#include "routes/common/member/MemberController.h"
+#include "routes/common/member/MemberEventHandler.h"
+#include "routes/member/MemberInfoDialog.h"
+#include "routes/member/MemberWidgets.h"
+#include "utils/NumberUtil.h"
+#include "utils/StringUtil.h"
+#include "widgets/AssetImage.h"
+#include "widgets/CommonPadding.h"
+#include "widgets/NetworkImageWidget.h"
+#include "widgets/SizeAdapter.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+using memberwidgets::button;
+using memberwidgets::text;
+
+namespace {
+
+const QColor kDark(0xFF333333);
+const QColor kGrey(0xFF999999);
+
+QString money(std::optional<double> value)
+{
+    return NumberUtil::formatDoubleNumber(value.value_or(0.0), 2, true).value_or(QStringLiteral("0.00"));
+}
+
+bool memberLoggedIn()
+{
+    const MemberController* controller = MemberController::current();
+    return controller && controller->isMemberLogin();
+}
+
+// A label and its value in one cell of the totals block.
+QLabel* totalCell(QHBoxLayout* line, const char* key, const QString& objectName, int stretch, QWidget* parent)
+{
+    auto* cell = new QWidget(parent);
+    auto* row = new QHBoxLayout(cell);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(SizeAdapter::w(4));
+    row->addWidget(text(QString(), 20, kGrey, cell, Messages::text(QString::fromLatin1(key))));
+    QLabel* value = text(objectName, 20, kDark, cell);
+    row->addWidget(value);
+    row->addStretch(1);
+    line->addWidget(cell, stretch);
+    return value;
+}
+
+} // namespace
+
+QWidget* MemberInfoDialog::buildChildWidget()
+{
+    auto* content = new QWidget;
+    SizeAdapter::bindFixedSize(content, 1000, 860);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildHeader(content));
+    column->addWidget(buildFigures(content));
+
+    auto* scroll = new QScrollArea(content);
+    scroll->setObjectName(QStringLiteral("memberInfoRowsScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* list = new QWidget;
+    _rows = new QVBoxLayout(list);
+    DesignInsets{48, 8, 48, 8}.applyTo(_rows);
+    _rows->setSpacing(SizeAdapter::w(8));
+    _rows->addStretch(1);
+    scroll->setWidget(list);
+    column->addWidget(scroll, 1);
+
+    auto* divider = new QWidget(content);
+    divider->setStyleSheet(QStringLiteral("background: #EEEEEE;"));
+    divider->setFixedHeight(1);
+    column->addWidget(divider);
+    column->addWidget(buildTotals(content));
+    column->addWidget(buildBottomButtons(content));
+    redraw();
+    return content;
+}
+
+QWidget* MemberInfoDialog::buildHeader(QWidget* parent)
+{
+    QWidget* band = memberwidgets::pictureBand(QStringLiteral("images/icon_member_dialog_top_bg.png"), 220, parent);
+    auto* column = new QVBoxLayout(band);
+    DesignInsets{24, 16, 24, 16}.applyTo(column);
+    auto* top = new QHBoxLayout;
+    QPushButton* back = button(
+        QStringLiteral("memberInfoBack"), QStringLiteral("‹ ") + Messages::text("str_back"), false, 120, 44,
+        [this] { closeWith(); }, band);
+    back->setVisible(_showBackButton.value_or(true));
+    top->addWidget(back);
+    top->addStretch(1);
+    QWidget* close = CashierDialogOpener::closeIcon([] { MemberEventHandler::closeAllMemberPage(); }, 44, band);
+    close->setObjectName(QStringLiteral("memberInfoClose"));
+    top->addWidget(close);
+    column->addLayout(top);
+
+    auto* who = new QHBoxLayout;
+    who->setSpacing(SizeAdapter::w(24));
+    auto* avatar = new NetworkImageWidget(128, 128, 64, QString(), band);
+    avatar->setObjectName(QStringLiteral("memberInfoAvatar"));
+    avatar->setPlaceholder(QStringLiteral("images/icon_account_default.jpg"));
+    _avatar = avatar;
+    who->addWidget(avatar);
+    auto* facts = new QVBoxLayout;
+    auto* nameRow = new QHBoxLayout;
+    _name = text(QStringLiteral("memberInfoName"), 32, Qt::white, band);
+    nameRow->addWidget(_name);
+    _gender = text(QStringLiteral("memberInfoGender"), 28, Qt::white, band);
+    nameRow->addWidget(_gender);
+    nameRow->addStretch(1);
+    _edit = button(
+        QStringLiteral("memberInfoEdit"), Messages::text("str_bianji"), false, 120, 44,
+        [] { /* the member form dialog opens here once it exists */ }, band);
+    nameRow->addWidget(_edit);
+    facts->addLayout(nameRow);
+    _phoneText = text(QStringLiteral("memberInfoPhone"), 22, Qt::white, band);
+    facts->addWidget(_phoneText);
+    _card = text(QStringLiteral("memberInfoCard"), 22, Qt::white, band);
+    facts->addWidget(_card);
+    who->addLayout(facts, 1);
+    column->addLayout(who);
+    return band;
+}
+
+QWidget* MemberInfoDialog::buildFigures(QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* row = new QHBoxLayout(box);
+    DesignInsets{48, 16, 48, 16}.applyTo(row);
+    row->setSpacing(SizeAdapter::w(16));
+    row->addWidget(text(QString(), 22, kGrey, box, Messages::text("str_yuee")));
+    _balance = text(QStringLiteral("memberInfoBalance"), 28, kDark, box);
+    row->addWidget(_balance);
+    row->addSpacing(SizeAdapter::w(32));
+    row->addWidget(text(QString(), 22, kGrey, box, Messages::text("str_jifen")));
+    _points = text(QStringLiteral("memberInfoPoints"), 28, kDark, box);
+    row->addWidget(_points);
+    row->addStretch(1);
+    // Times cards, points deduction and recharge open dialogs of their own once they exist.
+    row->addWidget(
+        button(QStringLiteral("memberInfoTimesCard"), Messages::text("str_goumaicika"), false, 150, 48, {}, box));
+    _pointDeduction
+        = button(QStringLiteral("memberInfoPointDeduction"), Messages::text("str_jifendikou"), false, 150, 48, {}, box);
+    row->addWidget(_pointDeduction);
+    row->addWidget(
+        button(QStringLiteral("memberInfoRecharge"), Messages::text("str_yuechongzhi"), true, 150, 48, {}, box));
+    return box;
+}
+
+QWidget* MemberInfoDialog::buildTotals(QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* column = new QVBoxLayout(box);
+    DesignInsets{48, 16, 48, 8}.applyTo(column);
+    auto* first = new QHBoxLayout;
+    _totalAmount = totalCell(first, "str_ljxfjem", QStringLiteral("memberTotalAmount"), 35, box);
+    _totalCount = totalCell(first, "str_ljxfcs", QStringLiteral("memberTotalCount"), 30, box);
+    _totalIntegral = totalCell(first, "str_ljjfslm", QStringLiteral("memberTotalIntegral"), 30, box);
+    column->addLayout(first);
+    auto* second = new QHBoxLayout;
+    _totalRecharge = totalCell(second, "str_ljczed", QStringLiteral("memberTotalRecharge"), 35, box);
+    _rechargeCount = totalCell(second, "str_czczbsm", QStringLiteral("memberRechargeCount"), 30, box);
+    second->addStretch(30);
+    column->addLayout(second);
+    return box;
+}
+
+QWidget* MemberInfoDialog::buildBottomButtons(QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* row = new QHBoxLayout(box);
+    DesignInsets{48, 8, 48, 24}.applyTo(row);
+    row->addStretch(1);
+    _logout = button(
+        QStringLiteral("memberInfoLogout"), Messages::text("str_tuichudenglu"), false, 180, 56,
+        [this] { logoutMember(); }, box);
+    row->addWidget(_logout);
+    _login = button(
+        QStringLiteral("memberInfoLogin"), Messages::text("str_denglu"), true, 180, 56, [this] { loginMember(); }, box);
+    row->addWidget(_login);
+    return box;
+}
+
+QWidget* MemberInfoDialog::buildRow(const MemberInfoAttrShowInfoBean& row, QWidget* parent)
+{
+    auto* line = new QWidget(parent);
+    line->setObjectName(QStringLiteral("memberInfoRow"));
+    line->setProperty("rowKey", row.key.value_or(QString()));
+    line->setProperty("rowValue", row.value.value_or(QString()));
+    auto* layout = new QHBoxLayout(line);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(SizeAdapter::w(8));
+    layout->addWidget(text(QString(), 22, kGrey, line, row.key.value_or(QString()) + QStringLiteral("：")));
+    layout->addWidget(text(QString(), 22, kDark, line, row.value.value_or(QString())));
+    if (row.extraKey == QStringLiteral("growthValue") && StringUtil::isNotEmpty(row.extraValue)) {
+        QLabel* tag
+            = text(QStringLiteral("memberInfoGrowthTag"), 18, kDark, line, QStringLiteral("V ") + *row.extraValue);
+        tag->setStyleSheet(QStringLiteral("color: #333333; border: 1px solid #CCCCCC; border-radius: 4px; "
+                                          "padding: 0 6px;"));
+        layout->addWidget(tag);
+    } else if (row.extraKey == QStringLiteral("timesCardCount")) {
+        QLabel* link = text(QStringLiteral("memberInfoTimesCardLink"), 20, kDark, line,
+                            QStringLiteral("<u>%1</u>").arg(Messages::text("str_chakancika").toHtmlEscaped()));
+        link->setTextFormat(Qt::RichText);
+        layout->addWidget(link);
+    }
+    layout->addStretch(1);
+    return line;
+}
+
+void MemberInfoDialog::redraw()
+{
+    if (!_name)
+        return;
+    const MemberInfoBean* m = _memberInfoBean ? &*_memberInfoBean : nullptr;
+    _name->setText(m ? m->name.value_or(QString()) : QString());
+    _phoneText->setText(m ? StringUtil::formatPhoneNumber(m->phone.value_or(QString())) : QString());
+    const std::optional<QString> card = m ? (m->nfcCardNo ? m->nfcCardNo : m->cardNo) : std::nullopt;
+    _card->setText(card.value_or(QString()));
+    _card->setVisible(StringUtil::isNotEmpty(card));
+    _gender->setVisible(m && m->sex.has_value());
+    const bool male = m && m->sex == QStringLiteral("1");
+    _gender->setProperty("sex", male ? QStringLiteral("male") : QStringLiteral("female"));
+    _gender->setText(male ? QStringLiteral("♂") : QStringLiteral("♀"));
+    static_cast<NetworkImageWidget*>(_avatar)->setImageUrl(m ? m->imageUrl.value_or(QString()) : QString());
+    _balance->setText(Constant::rmb_sysbol() + money(MemberCommonHandler::getMemberAvailableBalance(m)));
+    _points->setText(m && m->point ? NumberUtil::formatDoubleNumber(*m->point, 0, false).value_or(QStringLiteral("0"))
+                                   : "0");
+
+    _totalAmount->setText(money(_statistics.amount));
+    _totalCount->setText(QString::number(_statistics.count.value_or(0)));
+    _totalIntegral->setText(QString::number(_statistics.integral.value_or(0)));
+    _totalRecharge->setText(money(_statistics.recharge));
+    _rechargeCount->setText(QString::number(m ? m->countAddBalance.value_or(0) : 0));
+
+    const bool loggedIn = memberLoggedIn();
+    _edit->setVisible(!loggedIn);
+    _login->setVisible(!loggedIn);
+    _pointDeduction->setVisible(loggedIn);
+    _logout->setVisible(loggedIn);
+    redrawRows();
+}
+
+void MemberInfoDialog::redrawRows()
+{
+    while (_rows->count() > 1) {
+        QLayoutItem* item = _rows->takeAt(0);
+        item->widget()->hide();
+        item->widget()->deleteLater();
+        delete item;
+    }
+    QWidget* list = _rows->parentWidget();
+    int at = 0;
+    for (const MemberInfoAttrShowInfoBean& row : _showAttrBeans)
+        _rows->insertWidget(at++, buildRow(row, list));
+}
+
+void MemberInfoDialog::logoutMember()
+{
+    if (MemberController* controller = MemberController::current())
+        controller->logout();
+    closeWith();
+}
+
+void MemberInfoDialog::loginMember()
+{
+    MemberController* controller = MemberController::current();
+    if (!controller)
+        return;
+    const QString phone = _memberInfoBean ? _memberInfoBean->phone.value_or(_phone) : _phone;
+    controller->login(phone, std::nullopt, true, [] { MemberEventHandler::closeAllMemberPage(); });
+}

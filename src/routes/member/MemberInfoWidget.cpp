@@ -1,0 +1,246 @@
+#include "routes/member/MemberInfoWidget.h"
+
+#include "common/DetachedTask.h"
+#include "http/HttpError.h"
+#include "languagepack/Messages.h"
+#include "models/RecordKit.h"
+#include "routes/base/ToastMan.h"
+#include "routes/common/member/MemberCommonHandler.h"
+#include "routes/common/member/MemberController.h"
+#include "routes/common/member/MemberRequests.h"
+#include "routes/member/MemberWidgets.h"
+#include "utils/DateFormatUtil.h"
+#include "utils/MLog.h"
+#include "utils/NumberUtil.h"
+#include "utils/StringUtil.h"
+#include "widgets/CommonPadding.h"
+#include "widgets/NetworkImageWidget.h"
+#include "widgets/SizeAdapter.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kPlace = QStringLiteral("MemberInfoWidget");
+
+std::optional<QString> money(std::optional<double> value)
+{
+    return value ? NumberUtil::formatDoubleNumber(*value, 2, true) : std::nullopt;
+}
+
+std::optional<QString> day(const std::optional<QString>& text)
+{
+    return StringUtil::isNotEmpty(text) ? DateFormatUtil::formatString(text, DateFormatUtil::formatYmd())
+                                        : std::nullopt;
+}
+
+// A request error is toasted; every failure is logged.
+void report(QWidget* pane, const char* step, std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const HttpError& e) {
+        MLog::d(kPlace, QString::fromUtf8(step), e.toString());
+        ToastMan::show(e.messageText(), pane);
+    } catch (const std::exception& e) {
+        MLog::d(kPlace, QString::fromUtf8(step), QString::fromUtf8(e.what()));
+    }
+}
+
+} // namespace
+
+MemberInfoWidget::MemberInfoWidget(SettleMemberPaneHost host, QWidget* parent) : QWidget(parent), _host(std::move(host))
+{
+    setObjectName(QStringLiteral("MemberInfoWidget"));
+    if (const MemberController* controller = MemberController::current(); controller && controller->memberInfo())
+        _member = *controller->memberInfo();
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildHeader());
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* body = new QWidget;
+    auto* bodyColumn = new QVBoxLayout(body);
+    DesignInsets{16, 16, 16, 16}.applyTo(bodyColumn);
+    bodyColumn->addWidget(buildFigures());
+    auto* buttons = new QHBoxLayout;
+    // Shown for the cashier's orientation; they open nothing yet.
+    for (const char* key : {"str_goumaicika", "str_jifendikou", "str_chuzhichonzhi"})
+        buttons->addWidget(memberwidgets::button(QStringLiteral("memberCardAction"),
+                                                 Messages::text(QString::fromLatin1(key)), false, 0, 44, {}, body));
+    bodyColumn->addLayout(buttons);
+    _rows = new QVBoxLayout;
+    _rows->setSpacing(SizeAdapter::w(8));
+    bodyColumn->addLayout(_rows);
+    bodyColumn->addStretch(1);
+    scroll->setWidget(body);
+    column->addWidget(scroll, 1);
+
+    rebuildRows();
+    startDetached(queryAll(this, _member.id.value_or(0)), this, QStringLiteral("memberCardQueries"));
+}
+
+QWidget* MemberInfoWidget::buildHeader()
+{
+    QWidget* header = memberwidgets::pictureBand(QStringLiteral("images/img_member_01_bg.jpg"), 274, this);
+    auto* column = new QVBoxLayout(header);
+    DesignInsets{16, 16, 16, 16}.applyTo(column);
+    auto* top = new QHBoxLayout;
+    top->addStretch(1);
+    top->addWidget(memberwidgets::button(
+        QStringLiteral("memberCardLogout"), Messages::text("str_tuichu"), false, 96, 40, [this] { logout(); }, header));
+    column->addLayout(top);
+    auto* avatar = new NetworkImageWidget(128, 128, 64, _member.imageUrl.value_or(QString()), header);
+    avatar->setPlaceholder(QStringLiteral("images/icon_account_default.jpg"));
+    column->addWidget(avatar, 0, Qt::AlignHCenter);
+    const auto centred = [header, column](const QString& name, double size, const QString& value) {
+        QLabel* label = memberwidgets::text(name, size, Qt::white, header, value);
+        label->setAlignment(Qt::AlignCenter);
+        column->addWidget(label);
+    };
+    centred(QStringLiteral("memberCardName"), 26, _member.name.value_or(QString()));
+    centred(QStringLiteral("memberCardPhone"), 20, StringUtil::formatPhoneNumber(_member.phone.value_or(QString())));
+    centred(QStringLiteral("memberCardLevel"), 18, _member.memberLevelName.value_or(QString()));
+    return header;
+}
+
+QWidget* MemberInfoWidget::buildFigures()
+{
+    auto* box = new QWidget;
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    const auto figure = [box, row](const QString& name, const char* key, const QString& value) {
+        auto* cell = new QVBoxLayout;
+        QLabel* number = memberwidgets::text(name, 28, QColor(0xFF333333), box, value);
+        number->setAlignment(Qt::AlignCenter);
+        cell->addWidget(number);
+        QLabel* caption
+            = memberwidgets::text(QString(), 18, QColor(0xFF999999), box, Messages::text(QString::fromLatin1(key)));
+        caption->setAlignment(Qt::AlignCenter);
+        cell->addWidget(caption);
+        row->addLayout(cell, 1);
+    };
+    figure(QStringLiteral("memberCardBalance"), "str_yuee",
+           money(MemberCommonHandler::getMemberAvailableBalance(&_member)).value_or(QStringLiteral("0.00")));
+    figure(QStringLiteral("memberCardPoints"), "str_jifen",
+           NumberUtil::formatDoubleNumber(_member.point.value_or(0.0), 0, false).value_or(QStringLiteral("0")));
+    return box;
+}
+
+void MemberInfoWidget::logout()
+{
+    if (!_host.memberOperationEnabled()) {
+        ToastMan::show(Messages::text("str_dqztjzdchycz"), this);
+        return;
+    }
+    // The pane swaps this card for the login face on the controller's signal.
+    if (MemberController* controller = MemberController::current())
+        controller->logout();
+}
+
+QCoro::Task<> MemberInfoWidget::queryAll(QPointer<MemberInfoWidget> self, qint64 memberId)
+{
+    QCoro::Task<> form = queryForm(self);
+    QCoro::Task<> consume = queryConsume(self, memberId);
+    QCoro::Task<> recharge = queryRecharge(self, memberId);
+    co_await std::move(form);
+    co_await std::move(consume);
+    co_await std::move(recharge);
+    if (!self)
+        co_return;
+    self->rebuildRows();
+}
+
+QCoro::Task<> MemberInfoWidget::queryForm(QPointer<MemberInfoWidget> self)
+{
+    try {
+        std::optional<std::vector<MemberInfoAttrBean>> fields = co_await memberrequests::queryForm();
+        if (!self)
+            co_return;
+        if (fields)
+            self->_attrBeans = std::move(*fields);
+        self->rebuildRows();
+    } catch (...) {
+        if (self)
+            report(self, "查询会员字段配置请求失败 = ", std::current_exception());
+    }
+}
+
+QCoro::Task<> MemberInfoWidget::queryConsume(QPointer<MemberInfoWidget> self, qint64 memberId)
+{
+    try {
+        std::optional<MemberInfoStatisticsInfoBean> totals = co_await memberrequests::queryConsumeTotals(memberId);
+        if (!self || !totals)
+            co_return;
+        self->_statistics.amount = totals->amount;
+        self->_statistics.count = totals->count;
+    } catch (...) {
+        if (self)
+            report(self, "查询会员累计消费金额和累计消费笔数请求失败 = ", std::current_exception());
+    }
+}
+
+QCoro::Task<> MemberInfoWidget::queryRecharge(QPointer<MemberInfoWidget> self, qint64 memberId)
+{
+    try {
+        std::optional<MemberInfoStatisticsInfoBean> totals = co_await memberrequests::queryRechargeTotals(memberId);
+        if (!self || !totals)
+            co_return;
+        self->_statistics.recharge = totals->recharge;
+        self->_statistics.integral = totals->integral;
+    } catch (...) {
+        if (self)
+            report(self, "查询会员累计充值金额和累计积分请求失败 = ", std::current_exception());
+    }
+}
+
+void MemberInfoWidget::rebuildRows()
+{
+    const MemberInfoBean& m = _member;
+    std::vector<MemberInfoAttrShowInfoBean> rows;
+    const auto add = [&rows](const char* key, const std::optional<QString>& value) {
+        rows.push_back(MemberCommonHandler::createShowBean(Messages::text(QString::fromLatin1(key)), value));
+    };
+    add("str_chuangjianshijianm", day(m.registDate));
+    add("str_shenri", day(m.birthDay));
+    add("str_zhuangtai", MemberCommonHandler::formatMemberStatusStr(m.status));
+    add("str_chengzhangzhi", QString::number(m.growthValue.value_or(0)));
+    for (const MemberInfoAttrBean& field : _attrBeans)
+        if (std::optional<MemberInfoAttrShowInfoBean> row = MemberCommonHandler::createItem(field, m))
+            rows.push_back(std::move(*row));
+    add("str_xiaofeijine", money(_statistics.amount));
+    add("str_xiaofeicishu", _statistics.count ? std::optional(QString::number(*_statistics.count)) : std::nullopt);
+    add("str_chuzhiedu", money(_statistics.recharge));
+    add("str_chongzhicishu", m.countAddBalance ? std::optional(QString::number(*m.countAddBalance)) : std::nullopt);
+    _showAttrBeans.clear();
+    for (MemberInfoAttrShowInfoBean& row : rows)
+        if (StringUtil::isNotEmpty(row.value))
+            _showAttrBeans.push_back(std::move(row));
+
+    while (QLayoutItem* item = _rows->takeAt(0)) {
+        item->widget()->hide();
+        item->widget()->deleteLater();
+        delete item;
+    }
+    for (const MemberInfoAttrShowInfoBean& row : _showAttrBeans) {
+        auto* line = new QWidget;
+        line->setObjectName(QStringLiteral("memberCardRow"));
+        line->setProperty("rowKey", row.key.value_or(QString()));
+        line->setProperty("rowValue", row.value.value_or(QString()));
+        auto* layout = new QHBoxLayout(line);
+        layout->setContentsMargins(0, 0, 0, 0);
+        QLabel* key = memberwidgets::text(QString(), 18, QColor(0xFF999999), line, *row.key + QStringLiteral("："));
+        QLabel* value = memberwidgets::text(QString(), 18, QColor(0xFF333333), line, *row.value);
+        value->setWordWrap(true);
+        layout->addWidget(key, 1);
+        layout->addWidget(value, 2);
+        _rows->addWidget(line);
+    }
+}
