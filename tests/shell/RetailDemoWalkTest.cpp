@@ -3,6 +3,12 @@
 #include "ShellFixture.h"
 
 #include "DemoBackOffice.h"
+#include "app/MemberHooks.h"
+#include "common/Constant.h"
+#include "routes/cashier/common/CashierCommonWidget.h"
+#include "routes/cashier/common/NumberKeyBoardWidget.h"
+#include "routes/member/MemberInfoDialog.h"
+#include "routes/member/MemberLoginDialog.h"
 #include "routes/account/LoginPage.h"
 #include "routes/account/ShopListPage.h"
 #include "languagepack/Messages.h"
@@ -26,6 +32,7 @@
 #include "widgets/input/TextFieldController.h"
 
 #include <QHostAddress>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -53,6 +60,8 @@ protected:
         ShellFixture::TearDown();
         HomePage::setPageFactory(RetailPage::kHomeIndex, {});
         CashierConfigurationService::setShoppingGuideSwitchSink({});
+        RetailPage::setMemberDialogOpener({});
+        CashierCommonWidget::setMemberInfoDialogOpener({});
         demo.reset();
     }
 
@@ -222,4 +231,47 @@ TEST_F(RetailDemoWalk, DiscontinuedToastAndNewGoodsFoundOnTheSecondScan)
     ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == 1; })) << toasts.join('|').toStdString();
     EXPECT_EQ(cart->goodsList[0].name, QStringLiteral("Oat cookies"));
     EXPECT_EQ(cart->getGoodsTotalAmount(), 7.5);
+}
+
+// The member tile on the demo back office: the login dialog takes a phone number on its
+// keypad, and the tile then opens that member's detail with the usable balance and totals.
+TEST_F(RetailDemoWalk, MemberTileLogsInByKeypadAndShowsTheDetail)
+{
+    installMemberHooks();
+    HomePage* home = reachHomeShell();
+    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
+    auto* retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
+    ASSERT_NE(retail, nullptr);
+    auto* members = MemberController::current();
+    ASSERT_NE(members, nullptr);
+
+    auto* tile = retail->findChild<QPushButton*>(QStringLiteral("tileMember"));
+    ASSERT_NE(tile, nullptr);
+    click(tile);
+    auto* login = dialog<MemberLoginDialog>();
+    ASSERT_NE(login, nullptr);
+    auto* keypad = login->findChild<NumberKeyBoardWidget*>();
+    for (const QChar c : QStringLiteral("13900139000"))
+        click(keypad->keyWidget(QString(c)));
+    click(keypad->keyWidget(NumberKeyBoardWidget::kOk));
+    ASSERT_TRUE(testutil::waitUntil([&] { return members->isMemberLogin(); })) << toasts.join('|').toStdString();
+    EXPECT_EQ(members->memberInfo()->id, 5001);
+    ASSERT_TRUE(testutil::waitUntil([&] { return window->findChild<MemberLoginDialog*>() == nullptr; }));
+
+    click(tile);
+    auto* detail = dialog<MemberInfoDialog>();
+    ASSERT_NE(detail, nullptr);
+    auto* totals = detail->findChild<QLabel*>(QStringLiteral("memberTotalAmount"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return totals->text() == QStringLiteral("1864.30"); }))
+        << toasts.join('|').toStdString();
+    EXPECT_EQ(detail->findChild<QLabel*>(QStringLiteral("memberInfoBalance"))->text(),
+              Constant::rmb_sysbol() + QStringLiteral("230.50"));
+    EXPECT_EQ(detail->findChild<QLabel*>(QStringLiteral("memberInfoPhone"))->text(), QStringLiteral("139****9000"));
+    QStringList rows;
+    for (QWidget* row : detail->findChildren<QWidget*>(QStringLiteral("memberInfoRow")))
+        rows << row->property("rowKey").toString() + QLatin1Char('=') + row->property("rowValue").toString();
+    EXPECT_TRUE(rows.contains(QStringLiteral("Favourite drink=Oolong tea，Latte"))) << rows.join('|').toStdString();
+    EXPECT_TRUE(rows.contains(QStringLiteral("Shoe size=37"))) << rows.join('|').toStdString();
+    testutil::spin(100);
+    saveArtifact(QStringLiteral("demo_member_detail_en.png"));
 }

@@ -5,8 +5,6 @@
 #include "routes/common/member/MemberController.h"
 #include "routes/member/MemberWidgets.h"
 #include "widgets/SizeAdapter.h"
-#include "widgets/input/RawKeyboardTextField.h"
-#include "widgets/input/TextFieldController.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -32,16 +30,8 @@ MemberLoginWidget::MemberLoginWidget(TextFieldController* field, SettleMemberPan
     headerColumn->addStretch(1);
     column->addWidget(header);
 
-    if (_field) {
-        RawKeyboardTextFieldOptions options;
-        options.width = 225;
-        options.height = 48;
-        options.radius = 6;
-        options.hintText = Messages::text("str_qsrsjh");
-        options.hintStyle = TextStyle(20, QColor(0xFF999999));
-        options.textStyle = TextStyle(22, QColor(0xFF333333));
-        auto* input = new RawKeyboardTextField(
-            _field, [this] { login(true); }, options, this);
+    if (_host.buildField) {
+        QWidget* input = _host.buildField(this, [this] { login(true); });
         input->setObjectName(QStringLiteral("memberPaneField"));
         column->addWidget(input, 0, Qt::AlignHCenter);
     }
@@ -67,7 +57,7 @@ void MemberLoginWidget::login(std::optional<bool> isNfcCardNo)
         refusal = "str_hyczbndlhy";
     else if (!_host.memberOperationEnabled())
         refusal = "str_dqztjzhycz";
-    else if (!_field || _field->text().value_or(QString()).isEmpty())
+    else if (!_host.fieldText || _host.fieldText().isEmpty())
         refusal = "str_qsrsjh";
     if (refusal) {
         ToastMan::show(Messages::text(QString::fromLatin1(refusal)), this);
@@ -76,9 +66,8 @@ void MemberLoginWidget::login(std::optional<bool> isNfcCardNo)
     MemberController* controller = MemberController::current();
     if (!controller)
         return;
-    QPointer<TextFieldController> field = _field;
-    controller->login(*_field->text(), isNfcCardNo, true, [field] {
-        if (field)
-            field->setText(std::nullopt);
+    controller->login(_host.fieldText(), isNfcCardNo, true, [clear = _host.clearField] {
+        if (clear)
+            clear();
     });
 }

@@ -4,22 +4,17 @@
 // controller decide by length.
 #include "routes/member/SettleMemberPaneHost.h"
 
-#include <QPointer>
 #include <QWidget>
 
 #include <optional>
 
-class TextFieldController;
-
 class MemberLoginWidget : public QWidget {
     Q_OBJECT
 public:
-    // The field's controller belongs to the settlement page and outlives this widget.
-    MemberLoginWidget(TextFieldController* field, SettleMemberPaneHost host, QWidget* parent = nullptr);
+    explicit MemberLoginWidget(SettleMemberPaneHost host, QWidget* parent = nullptr);
 
     void login(std::optional<bool> isNfcCardNo = std::nullopt);
 
 private:
-    QPointer<TextFieldController> _field;
     SettleMemberPaneHost _host;
 };

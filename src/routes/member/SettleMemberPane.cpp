@@ -3,7 +3,11 @@
 #include "routes/common/member/MemberController.h"
 #include "routes/member/MemberInfoWidget.h"
 #include "routes/member/MemberLoginWidget.h"
+#include "languagepack/Messages.h"
+#include "widgets/input/RawKeyboardTextField.h"
 #include "widgets/input/TextFieldController.h"
+
+#include <QPointer>
 
 #include <QVBoxLayout>
 
@@ -31,6 +35,6 @@ void SettleMemberPane::rebuild()
     if (controller && controller->isMemberLogin() && controller->memberInfo())
         _face = new MemberInfoWidget(_host, this);
     else
-        _face = new MemberLoginWidget(_field, _host, this);
+        _face = new MemberLoginWidget(_host, this);
     layout()->addWidget(_face);
 }

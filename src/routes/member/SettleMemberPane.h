@@ -4,7 +4,6 @@
 // login state changes, so every login shows a new card with new requests.
 #include "routes/member/SettleMemberPaneHost.h"
 
-#include <QPointer>
 #include <QWidget>
 
 class TextFieldController;
@@ -12,8 +11,8 @@ class TextFieldController;
 class SettleMemberPane : public QWidget {
     Q_OBJECT
 public:
-    // field: the member login field's controller (the settlement page's); none: the pane's own.
-    SettleMemberPane(SettleMemberPaneHost host, TextFieldController* field = nullptr, QWidget* parent = nullptr);
+    // A host without a login field gets the pane's own scanner key field.
+    explicit SettleMemberPane(SettleMemberPaneHost host, QWidget* parent = nullptr);
 
     QWidget* face() const { return _face; }
 
@@ -21,6 +20,6 @@ private:
     void rebuild();
 
     SettleMemberPaneHost _host;
-    QPointer<TextFieldController> _field;
+    TextFieldController* _ownField = nullptr;
     QWidget* _face = nullptr;
 };

@@ -1,7 +1,11 @@
 #pragma once
 // What the settlement's member pane asks of the settlement it sits in. The settlement page
-// fills it from its controller when it builds the pane.
+// fills it from its controller and its member login field when it builds the pane.
+#include <QString>
+
 #include <functional>
+
+class QWidget;
 
 struct SettleMemberPaneHost {
     // The order is a return (by goods or by order).
@@ -10,6 +14,11 @@ struct SettleMemberPaneHost {
     std::function<bool()> isMemberRecharge;
     // False while a card or mobile-QR channel page is open.
     std::function<bool()> enableMemberOperation;
+    // The member login field: built into the login face with its Enter action, its text,
+    // and emptied after a login. Absent: the pane uses a scanner key field of its own.
+    std::function<QWidget*(QWidget* parent, std::function<void()> onSubmit)> buildField;
+    std::function<QString()> fieldText;
+    std::function<void()> clearField;
 
     bool refund() const { return isRefund && isRefund(); }
     bool memberRecharge() const { return isMemberRecharge && isMemberRecharge(); }
