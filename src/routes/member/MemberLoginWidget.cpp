@@ -10,9 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-MemberLoginWidget::MemberLoginWidget(TextFieldController* field, SettleMemberPaneHost host, QWidget* parent)
+MemberLoginWidget::MemberLoginWidget(SettleMemberPaneHost host, QWidget* parent)
     : QWidget(parent)
-    , _field(field)
     , _host(std::move(host))
 {
     setObjectName(QStringLiteral("MemberLoginWidget"));

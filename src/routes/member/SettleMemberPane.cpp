@@ -11,12 +11,28 @@
 
 #include <QVBoxLayout>
 
-SettleMemberPane::SettleMemberPane(SettleMemberPaneHost host, TextFieldController* field, QWidget* parent)
-    : QWidget(parent)
-    , _host(std::move(host))
-    , _field(field ? field : new TextFieldController(this))
+SettleMemberPane::SettleMemberPane(SettleMemberPaneHost host, QWidget* parent) : QWidget(parent), _host(std::move(host))
 {
     setObjectName(QStringLiteral("SettleMemberPane"));
+    if (!_host.buildField) {
+        _ownField = new TextFieldController(this);
+        QPointer<TextFieldController> field = _ownField;
+        _host.buildField = [field](QWidget* where, std::function<void()> onSubmit) -> QWidget* {
+            RawKeyboardTextFieldOptions options;
+            options.width = 225;
+            options.height = 48;
+            options.radius = 6;
+            options.hintText = Messages::text("str_qsrsjh");
+            options.hintStyle = TextStyle(20, QColor(0xFF999999));
+            options.textStyle = TextStyle(22, QColor(0xFF333333));
+            return new RawKeyboardTextField(field, std::move(onSubmit), options, where);
+        };
+        _host.fieldText = [field] { return field ? field->text().value_or(QString()) : QString(); };
+        _host.clearField = [field] {
+            if (field)
+                field->setText(std::nullopt);
+        };
+    }
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     if (MemberController* controller = MemberController::current())
