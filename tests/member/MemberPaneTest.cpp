@@ -137,13 +137,15 @@ TEST_F(MemberPane, CardShowsFactsAndTotalsAndDropsWhatIsMissing)
     EXPECT_EQ(child<QLabel>(face(), "memberCardPhone")->text(), "88001234");
     EXPECT_EQ(child<QLabel>(face(), "memberCardBalance")->text(), "230.50");
     EXPECT_EQ(child<QLabel>(face(), "memberCardPoints")->text(), "1280");
-    EXPECT_EQ(rows(face(), "memberCardRow"),
-              QStringList({text("str_chuangjianshijianm") + "=2026-03-02", text("str_shenri") + "=1990-05-07",
-                           text("str_zhuangtai") + "=" + text("str_zhenchang"), text("str_chengzhangzhi") + "=0",
-                           text("str_member_attr_email") + "=chen@example.com",
-                           text("str_member_attr_idcard") + "=110101199005070021", "Favourite drink=tea，，coffee",
-                           text("str_xiaofeijine") + "=1864.30", text("str_xiaofeicishu") + "=27",
-                           text("str_chuzhiedu") + "=700.00", text("str_chongzhicishu") + "=6"}));
+    const QStringList expected({text("str_chuangjianshijianm") + "=2026-03-02", text("str_shenri") + "=1990-05-07",
+                                text("str_zhuangtai") + "=" + text("str_zhenchang"), text("str_chengzhangzhi") + "=0",
+                                text("str_member_attr_email") + "=chen@example.com",
+                                text("str_member_attr_idcard") + "=110101199005070021", "Favourite drink=tea，，coffee",
+                                text("str_xiaofeijine") + "=1864.30", text("str_xiaofeicishu") + "=27",
+                                text("str_chuzhiedu") + "=700.00", text("str_chongzhicishu") + "=6"});
+    // The rows are redrawn once all three answers are in.
+    EXPECT_TRUE(testutil::waitUntil([&] { return rows(face(), "memberCardRow") == expected; }))
+        << rows(face(), "memberCardRow").join('|').toStdString();
     EXPECT_EQ(stub.requests().size(), 3); // the card asks nothing more of the member
 
     // A new card: failed consumption totals and no recharge count drop their rows; the
@@ -158,6 +160,8 @@ TEST_F(MemberPane, CardShowsFactsAndTotalsAndDropsWhatIsMissing)
     member->login(QStringLiteral("13900139000"));
     ASSERT_TRUE(testutil::waitUntil([this] { return qobject_cast<MemberInfoWidget*>(face()) != nullptr; }));
     waitForCard();
+    EXPECT_TRUE(testutil::waitUntil(
+        [&] { return toasts.size() == 1 && !rows(face(), "memberCardRow").filter(text("str_chuzhiedu")).isEmpty(); }));
     EXPECT_EQ(child<QLabel>(face(), "memberCardPhone")->text(), "139****9000");
     const QStringList shown = rows(face(), "memberCardRow");
     EXPECT_TRUE(shown.filter(text("str_xiaofeijine")).isEmpty());
