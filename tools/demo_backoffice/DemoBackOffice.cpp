@@ -74,7 +74,10 @@ QString initialsOf(const QString& name)
 
 } // namespace
 
-DemoBackOffice::DemoBackOffice(Json data, QObject* parent) : QAbstractHttpServer(parent), _data(std::move(data))
+DemoBackOffice::DemoBackOffice(Json data, QObject* parent)
+    : QAbstractHttpServer(parent)
+    , _data(std::move(data))
+    , _tables(_data.value("catalogue", Json::object()), _data.value("members", Json::array()))
 {
     if (!_data.contains("invitations") || !_data["invitations"].is_array())
         _data["invitations"] = Json::array();
@@ -578,6 +581,8 @@ DemoBackOffice::Reply DemoBackOffice::answer(const QByteArray& method, const QSt
         const Json suppliers = _data.value("suppliers", Json::array());
         return {200, ok(Json{{"totalSizes", suppliers.size()}, {"totalPages", 1}, {"content", suppliers}})};
     }
+    if (std::optional<DemoTables::Reply> table = _tables.answer(method, path, query, body))
+        return {table->status, table->body};
     if (path.startsWith(QLatin1String("EsShop/find/"))) {
         const Json shop = findShop(toId(path.mid(12)));
         return {200, ok(shop)};

@@ -1,6 +1,7 @@
 #pragma once
 // The demo merchant back office: answers the terminal's requests from a data file and keeps
 // what the terminal posts (bindings, shifts, current shops) in memory until it stops.
+#include "DemoTables.h"
 #include "utils/Json.h"
 
 #include <QAbstractHttpServer>
@@ -60,6 +61,7 @@ private:
     Json memberTotals(const Query& query, std::initializer_list<const char*> keys) const;
 
     Json _data;
+    DemoTables _tables;
     QSet<QString> _tokens;
     // macNo -> binding record
     QHash<QString, Json> _bindings;

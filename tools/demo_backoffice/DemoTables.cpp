@@ -1,0 +1,399 @@
+#include "DemoTables.h"
+
+#include <QDateTime>
+#include <QSet>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace {
+
+constexpr qint64 kGroupId = 900;
+
+Json ok(const Json& data = nullptr)
+{
+    return Json{{"code", 0}, {"msg", "success"}, {"data", data}};
+}
+
+DemoTables::Reply fail(const QString& message)
+{
+    return {200,
+            Json{{"code", 500}, {"msg", message.toStdString()}, {"message", message.toStdString()}, {"data", nullptr}}};
+}
+
+qint64 idOf(const Json& v)
+{
+    if (v.is_number_integer())
+        return v.get<qint64>();
+    if (v.is_number())
+        return qint64(v.get<double>());
+    if (v.is_string())
+        return QString::fromStdString(v.get<std::string>()).toLongLong();
+    return 0;
+}
+
+qint64 queryId(const DemoTables::Query& query, const char* key)
+{
+    return query.value(QString::fromLatin1(key)).toLongLong();
+}
+
+std::string minutesAgo(int minutes)
+{
+    return QDateTime::currentDateTime().addSecs(-60 * minutes).toString("yyyy-MM-dd HH:mm:ss").toStdString();
+}
+
+bool truthy(const QString& text)
+{
+    return text == QLatin1String("true") || text == QLatin1String("1");
+}
+
+} // namespace
+
+DemoTables::DemoTables(const Json& catalogue, const Json& members)
+    : _goods(catalogue.value("goods", Json::array()))
+    , _members(members.is_array() ? members : Json::array())
+{
+    _areas = Json::array({Json{{"id", 1}, {"areaName", "Main hall"}}, Json{{"id", 2}, {"areaName", "Terrace"}},
+                          Json{{"id", 3}, {"areaName", "Private rooms"}}});
+    addDesks();
+    addPreOrders();
+}
+
+void DemoTables::addDesks()
+{
+    const auto add = [this](qint64 id, qint64 areaId, const char* area, const QString& name, qint64 capacity) {
+        _desks.push_back(Json{{"id", id},
+                              {"areaId", areaId},
+                              {"areaName", area},
+                              {"deskName", name.toStdString()},
+                              {"status", 1},
+                              {"capacity", capacity},
+                              {"dinersNum", 0},
+                              {"stime", nullptr},
+                              {"isRelation", 0},
+                              {"relationDesk", nullptr},
+                              {"spellIds", nullptr},
+                              {"memberId", nullptr},
+                              {"memberPhone", nullptr}});
+    };
+    // 22 tables in the hall: more than one page of the table map.
+    for (int i = 1; i <= 22; ++i)
+        add(100 + i, 1, "Main hall", QStringLiteral("A%1").arg(i, 2, 10, QLatin1Char('0')), i % 3 == 0 ? 6 : 4);
+    for (int i = 1; i <= 6; ++i)
+        add(200 + i, 2, "Terrace", QStringLiteral("T%1").arg(i, 2, 10, QLatin1Char('0')), 2);
+    for (int i = 1; i <= 4; ++i)
+        add(300 + i, 3, "Private rooms", QStringLiteral("Room %1").arg(i), 10);
+
+    const auto set = [this](qint64 id, qint64 status, qint64 diners, int minutes) {
+        Json& d = *desk(id);
+        d["status"] = status;
+        d["dinersNum"] = diners;
+        d["stime"] = minutesAgo(minutes);
+    };
+    set(102, 2, 2, 5);
+    set(103, 3, 4, 42);
+    set(104, 3, 3, 75);
+    set(105, 4, 2, 130);
+    set(106, 5, 5, 95);
+    set(107, 3, 2, 20);
+    // A member bound to an ordered table, and one left on a free table.
+    for (qint64 id : {qint64(107), qint64(108)}) {
+        (*desk(id))["memberId"] = 5001;
+        (*desk(id))["memberPhone"] = "13900139000";
+    }
+    // A joint group of two terrace tables; the group's own record has no area.
+    for (qint64 id : {qint64(205), qint64(206)}) {
+        set(id, 3, 2, 33);
+        (*desk(id))["isRelation"] = 1;
+        (*desk(id))["relationDesk"] = kGroupId;
+    }
+    _desks.push_back(Json{{"id", kGroupId},
+                          {"areaId", nullptr},
+                          {"areaName", nullptr},
+                          {"deskName", "T05+T06"},
+                          {"status", 3},
+                          {"capacity", 4},
+                          {"dinersNum", 4},
+                          {"stime", minutesAgo(33)},
+                          {"isRelation", 3},
+                          {"relationDesk", kGroupId},
+                          {"spellIds", nullptr},
+                          {"memberId", nullptr},
+                          {"memberPhone", nullptr},
+                          {"relationName", "T05+T06"}});
+    // Two private rooms merged into one order.
+    for (qint64 id : {qint64(303), qint64(304)}) {
+        set(id, 3, 8, 55);
+        (*desk(id))["isRelation"] = 2;
+        (*desk(id))["spellIds"] = "303,304";
+    }
+}
+
+Json DemoTables::line(qint64 goodsId, double count, const QString& localId) const
+{
+    Json goods;
+    for (const auto& g : _goods)
+        if (idOf(g.value("id", Json())) == goodsId)
+            goods = g;
+    const Json price = goods.value("sellPrice", Json(0.0));
+    return Json{{"commodityId", goodsId},
+                {"name", goods.value("name", Json())},
+                {"totalPrice", price},
+                {"price", price},
+                {"discountAfterPrice", price},
+                {"buyingPrice", goods.value("buyPrice", Json())},
+                {"count", count},
+                {"unit", goods.value("unit", Json())},
+                {"barcode", goods.value("barcode", Json())},
+                {"type", goods.value("type", Json(1))},
+                {"tastes", ""},
+                {"isEditPrice", 0},
+                {"commodityType", 1},
+                {"updateType", 1},
+                {"addMaterialId", localId.toStdString()},
+                {"taxList", goods.value("taxList", Json())}};
+}
+
+Json DemoTables::preOrder(const Json& table, qint64 state, Json details)
+{
+    const qint64 id = _nextPreOrderId++;
+    return Json{{"id", id},
+                {"shopId", 101},
+                {"areaId", table.value("areaId", Json())},
+                {"areaName", table.value("areaName", Json())},
+                {"tableId", table.value("id", Json())},
+                {"deskName", table.value("deskName", Json())},
+                {"createTime", table.value("stime", Json())},
+                {"number", QStringLiteral("PO%1").arg(id).toStdString()},
+                {"isDelete", state},
+                {"peopleNum", table.value("dinersNum", Json())},
+                {"fictitiousId", table.value("relationDesk", Json())},
+                {"isFictitious", table.value("isRelation", Json(0)) == 1},
+                {"details", std::move(details)}};
+}
+
+void DemoTables::addPreOrders()
+{
+    // Table A03: coffee and a milk tea with half sugar and pearls.
+    Json tea = line(2001, 1, QStringLiteral("demo-103-2"));
+    tea["sunId"]
+        = R"([{"commodityId":2101,"name":"Pearls","commodityNum":1,"sellPrice":2.0,"addMaterialId":"demo-103-2a","associatedId":1,"valueId":1}])";
+    tea["wayValue"]
+        = R"([{"id":601,"wayId":1,"wayName":"Sugar","valueList":[{"id":612,"wayId":1,"valueId":2,"name":"Half sugar","isCheck":true}]}])";
+    tea["wayValueId"] = "2";
+    tea["wayValueName"] = "Half sugar";
+    Json pearls = line(2101, 1, QStringLiteral("demo-103-2a"));
+    pearls["commodityType"] = 2;
+    pearls["type"] = 8;
+    _preOrders.push_back(preOrder(*desk(103), 0, Json::array({line(1001, 2, "demo-103-1"), tea, pearls})));
+    // Table A04: weighed apples and croissants.
+    _preOrders.push_back(
+        preOrder(*desk(104), 0, Json::array({line(5001, 0.482, "demo-104-1"), line(3001, 3, "demo-104-2")})));
+    // Checked out tables keep their paid pre-order until they are cleared.
+    _preOrders.push_back(preOrder(*desk(105), 1, Json::array({line(1003, 2, "demo-105-1")})));
+    _preOrders.push_back(preOrder(*desk(106), 1, Json::array({line(1011, 5, "demo-106-1")})));
+    _preOrders.push_back(preOrder(*desk(107), 0, Json::array({line(1002, 2, "demo-107-1")})));
+    _preOrders.push_back(preOrder(*desk(205), 0, Json::array({line(1011, 2, "demo-205-1")})));
+    _preOrders.push_back(preOrder(*desk(206), 0, Json::array({line(3002, 2, "demo-206-1")})));
+    _preOrders.push_back(
+        preOrder(*desk(303), 0, Json::array({line(1012, 4, "demo-303-1"), line(3003, 4, "demo-303-2")})));
+}
+
+Json* DemoTables::desk(qint64 id)
+{
+    for (auto& d : _desks)
+        if (idOf(d.value("id", Json())) == id)
+            return &d;
+    return nullptr;
+}
+
+std::optional<DemoTables::Reply> DemoTables::answer(const QByteArray& method, const QString& path, const Query& query,
+                                                    const Json& body)
+{
+    if (path == QLatin1String("EsShopArea/list"))
+        return Reply{200, ok(Json{{"totalSizes", _areas.size()}, {"totalPages", 1}, {"content", _areas}})};
+    if (path == QLatin1String("EsShopDesk/list"))
+        return Reply{200, ok(deskPage(query))};
+    if (path == QLatin1String("EsShopDesk/editStatus") && method == "PUT")
+        return editStatus(body);
+    if (path == QLatin1String("EsShopDesk/bindMember") && method == "PUT")
+        return bindMember(query, true);
+    if (path == QLatin1String("EsShopDesk/clearMember") && method == "PUT")
+        return bindMember(query, false);
+    if (path == QLatin1String("OrderPre/save") && method == "POST")
+        return savePreOrders(body);
+    if (path == QLatin1String("OrderPre/find"))
+        return Reply{200, ok(findPreOrders(query))};
+    return std::nullopt;
+}
+
+Json DemoTables::deskPage(const Query& query) const
+{
+    const qint64 areaId = queryId(query, "areaId");
+    const qint64 relationDesk = queryId(query, "relationDesk");
+    QSet<qint64> statuses;
+    for (const QString& s : query.value(QStringLiteral("statusList")).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        statuses.insert(s.trimmed().toLongLong());
+    if (statuses.isEmpty() && query.contains(QStringLiteral("status")))
+        statuses.insert(queryId(query, "status"));
+    QSet<qint64> spell;
+    for (const QString& s : query.value(QStringLiteral("spellIds")).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        spell.insert(s.trimmed().toLongLong());
+    Json matched = Json::array();
+    for (const auto& d : _desks) {
+        if (areaId > 0 && idOf(d.value("areaId", Json())) != areaId)
+            continue;
+        if (!statuses.isEmpty() && !statuses.contains(idOf(d.value("status", Json()))))
+            continue;
+        if (relationDesk > 0
+            && (idOf(d.value("relationDesk", Json())) != relationDesk || idOf(d.value("isRelation", Json())) != 1))
+            continue;
+        if (!spell.isEmpty() && !spell.contains(idOf(d.value("id", Json()))))
+            continue;
+        matched.push_back(d);
+    }
+    const qint64 page = std::clamp<qint64>(queryId(query, "page"), 1, 100000);
+    const qint64 size
+        = query.contains(QStringLiteral("size")) ? std::clamp<qint64>(queryId(query, "size"), 1, 1000) : 20;
+    const qint64 total = qint64(matched.size());
+    Json content = Json::array();
+    for (qint64 i = (page - 1) * size; i < std::min(total, page * size); ++i)
+        content.push_back(matched[std::size_t(i)]);
+    return Json{{"totalSizes", total}, {"totalPages", (total + size - 1) / size}, {"content", content}};
+}
+
+DemoTables::Reply DemoTables::editStatus(const Json& body)
+{
+    if (!body.is_object())
+        return fail(QStringLiteral("No table given"));
+    Json* d = desk(idOf(body.value("id", Json())));
+    if (!d)
+        return fail(QStringLiteral("No such table"));
+    const qint64 status = idOf(body.value("status", Json()));
+    const qint64 diners = idOf(body.value("dinersNum", Json()));
+    const qint64 current = idOf(d->value("status", Json()));
+    if (status < 1 || status > 3)
+        return fail(QStringLiteral("Not available in the demo back office"));
+    if (status == 2 && diners == 0 && current != 1)
+        return fail(QStringLiteral("The table is not free"));
+    if (status == 1) {
+        // The table is cleared: its diners, its start time and its paid orders go.
+        (*d)["dinersNum"] = 0;
+        (*d)["stime"] = nullptr;
+        const qint64 tableId = idOf(d->value("id", Json()));
+        Json left = Json::array();
+        for (const auto& order : _preOrders)
+            if (idOf(order.value("tableId", Json())) != tableId || idOf(order.value("isDelete", Json())) != 1)
+                left.push_back(order);
+        _preOrders = left;
+    } else {
+        if (current == 1)
+            (*d)["stime"] = QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss").toStdString();
+        if (diners > 0 || status == 2)
+            (*d)["dinersNum"] = diners;
+    }
+    (*d)["status"] = status;
+    return {200, ok()};
+}
+
+DemoTables::Reply DemoTables::bindMember(const Query& query, bool bind)
+{
+    Json* d = desk(queryId(query, "id"));
+    if (!d)
+        return fail(QStringLiteral("No such table"));
+    if (!bind) {
+        (*d)["memberId"] = nullptr;
+        (*d)["memberPhone"] = nullptr;
+        return {200, ok()};
+    }
+    const qint64 memberId = queryId(query, "memberId");
+    for (const auto& member : _members)
+        if (idOf(member.value("id", Json())) == memberId) {
+            (*d)["memberId"] = memberId;
+            (*d)["memberPhone"] = member.value("phone", Json());
+            return {200, ok()};
+        }
+    return fail(QStringLiteral("No such member"));
+}
+
+DemoTables::Reply DemoTables::savePreOrders(const Json& body)
+{
+    if (!body.is_array())
+        return fail(QStringLiteral("No orders to save"));
+    for (const auto& order : body) {
+        Json* table = desk(idOf(order.value("tableId", Json())));
+        if (!order.is_object() || !table)
+            return fail(QStringLiteral("No such table"));
+    }
+    for (const auto& order : body) {
+        const qint64 tableId = idOf(order.value("tableId", Json()));
+        const qint64 state = idOf(order.value("isDelete", Json(-1)));
+        const Json details = order.value("details", Json::array()).is_array() ? order["details"] : Json::array();
+        QSet<std::string> sent;
+        for (const auto& detail : details)
+            sent.insert(detail.value("addMaterialId", std::string()));
+        Json left = Json::array();
+        std::optional<qint64> keptId;
+        for (auto& existing : _preOrders) {
+            const bool sameTable = idOf(existing.value("tableId", Json())) == tableId;
+            const qint64 existingState = idOf(existing.value("isDelete", Json(-1)));
+            if (sameTable && existingState == state) {
+                keptId = idOf(existing.value("id", Json()));
+                continue;
+            }
+            // Lines committed now leave the not-ordered pre-order.
+            if (sameTable && existingState < state) {
+                Json remaining = Json::array();
+                for (const auto& detail : existing.value("details", Json::array()))
+                    if (!sent.contains(detail.value("addMaterialId", std::string())))
+                        remaining.push_back(detail);
+                existing["details"] = remaining;
+                if (remaining.empty())
+                    continue;
+            }
+            left.push_back(existing);
+        }
+        _preOrders = left;
+        if (state == -1 && details.empty())
+            continue; // an empty not-ordered body removes that pre-order
+        Json saved = preOrder(*desk(tableId), state, details);
+        if (keptId)
+            saved["id"] = *keptId;
+        saved["createTime"] = order.value("createTime", saved["createTime"]);
+        saved["salesmanId"] = order.value("salesmanId", Json());
+        saved["salesman"] = order.value("salesman", Json());
+        saved["peopleNum"] = order.value("peopleNum", Json());
+        saved["isFictitious"] = order.value("isFictitious", Json(false));
+        saved["fictitiousId"] = order.value("fictitiousId", Json());
+        _preOrders.push_back(saved);
+        Json& table = *desk(tableId);
+        if (state == 0)
+            table["status"] = 3;
+        else if (idOf(table.value("status", Json())) == 1) {
+            table["status"] = 2;
+            table["stime"] = QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss").toStdString();
+        }
+    }
+    return {200, ok()};
+}
+
+Json DemoTables::findPreOrders(const Query& query) const
+{
+    const qint64 tableId = queryId(query, "tableId");
+    const bool group = truthy(query.value(QStringLiteral("isFictitious")));
+    Json found = Json::array();
+    for (const auto& order : _preOrders) {
+        const qint64 orderTable = idOf(order.value("tableId", Json()));
+        bool match = orderTable == tableId;
+        if (group && !match) {
+            // The whole joint group: its virtual table and every member table.
+            match = idOf(order.value("fictitiousId", Json())) == tableId;
+            for (const auto& d : _desks)
+                if (idOf(d.value("id", Json())) == orderTable && idOf(d.value("relationDesk", Json())) == tableId)
+                    match = true;
+        }
+        if (match)
+            found.push_back(order);
+    }
+    return found;
+}

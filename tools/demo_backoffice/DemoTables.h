@@ -1,0 +1,45 @@
+#pragma once
+// The restaurant side of the demo back office: areas, tables and the tables' pre-orders,
+// kept in memory until the server stops.
+#include "utils/Json.h"
+
+#include <QMultiHash>
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+
+class DemoTables {
+public:
+    using Query = QMultiHash<QString, QString>;
+    struct Reply {
+        int status = 200;
+        Json body;
+    };
+
+    // catalogue: the demo goods, members: the demo members (the ordered tables hold their goods).
+    DemoTables(const Json& catalogue, const Json& members);
+
+    // The answer to a table request; none for a path that is not a table request.
+    std::optional<Reply> answer(const QByteArray& method, const QString& path, const Query& query, const Json& body);
+
+private:
+    Json deskPage(const Query& query) const;
+    Reply editStatus(const Json& body);
+    Reply bindMember(const Query& query, bool bind);
+    Reply savePreOrders(const Json& body);
+    Json findPreOrders(const Query& query) const;
+    Json* desk(qint64 id);
+    void addDesks();
+    void addPreOrders();
+    Json line(qint64 goodsId, double count, const QString& localId) const;
+    Json preOrder(const Json& table, qint64 state, Json details);
+
+    Json _goods;
+    Json _members;
+    Json _areas = Json::array();
+    Json _desks = Json::array();
+    Json _preOrders = Json::array();
+    qint64 _nextPreOrderId = 7001;
+};
