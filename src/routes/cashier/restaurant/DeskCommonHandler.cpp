@@ -1,0 +1,130 @@
+#include "routes/cashier/restaurant/DeskCommonHandler.h"
+
+#include "languagepack/Messages.h"
+#include "routes/common/CashierConfigurationService.h"
+#include "routes/common/goods/GoodsCommonHandler.h"
+#include "utils/ArithmeticComputor.h"
+#include "utils/Clock.h"
+#include "utils/DateFormatUtil.h"
+
+#include <QDateTime>
+
+#include <cstdlib>
+
+namespace {
+
+// The start time as local time: the server's ISO form first, then the plain one.
+std::optional<QDateTime> readStart(const std::optional<QString>& text)
+{
+    std::optional<QString> plain = DateFormatUtil::formatISO8601Time(text);
+    if (!plain || plain->isEmpty())
+        plain = DateFormatUtil::formatString(text);
+    if (!plain || plain->isEmpty())
+        return std::nullopt;
+    QDateTime time = QDateTime::fromString(*plain, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!time.isValid())
+        return std::nullopt;
+    return time;
+}
+
+QString number(qint64 value)
+{
+    return QString::number(value);
+}
+
+} // namespace
+
+QString DeskCommonHandler::formatDeskStatus(std::optional<qint64> status)
+{
+    switch (status.value_or(0)) {
+    case 1: return Messages::text(QStringLiteral("str_kongxian"));
+    case 2: return Messages::text(QStringLiteral("str_weixiadan"));
+    case 3: return Messages::text(QStringLiteral("str_yixiadan"));
+    case 4:
+    case 5: return Messages::text(QStringLiteral("str_yijiezhang"));
+    default: return QString();
+    }
+}
+
+QString DeskCommonHandler::formatTimeDifference(qint64 seconds)
+{
+    if (seconds < 60)
+        return Messages::text(QStringLiteral("str_minutes_time"), {number(1)});
+    if (seconds < 3600)
+        return Messages::text(QStringLiteral("str_minutes_time"), {number(seconds / 60)});
+    if (seconds >= 86400) {
+        const qint64 days = seconds / 86400;
+        const qint64 hours = (seconds % 86400) / 3600;
+        if (hours == 0)
+            return Messages::text(QStringLiteral("str_day_time"), {number(days)});
+        return Messages::text(QStringLiteral("str_day_hour_time"), {number(days), number(hours)});
+    }
+    const qint64 hours = seconds / 3600;
+    const qint64 minutes = (seconds % 3600) / 60;
+    if (minutes == 0)
+        return Messages::text(QStringLiteral("str_hour_time"), {number(hours)});
+    return Messages::text(QStringLiteral("str_hour_minutes_time"), {number(hours), number(minutes)});
+}
+
+std::optional<QString> DeskCommonHandler::formatDeskUsedTimeString(const std::optional<QString>& start)
+{
+    const std::optional<QDateTime> time = readStart(start);
+    if (!time)
+        return std::nullopt;
+    const QDateTime now = Clock::now();
+    if (*time >= now)
+        return QStringLiteral("1分钟");
+    return formatTimeDifference(std::llabs(time->secsTo(now)));
+}
+
+std::optional<QString> DeskCommonHandler::orderUsedOrOutTime(const std::optional<QString>& start,
+                                                             std::optional<qint64> outTimeMinutes)
+{
+    const std::optional<QDateTime> time = readStart(start);
+    const QDateTime now = Clock::now();
+    if (!time || *time >= now)
+        return std::nullopt;
+    qint64 seconds = std::llabs(time->secsTo(now));
+    if (outTimeMinutes && seconds > *outTimeMinutes * 60)
+        seconds -= *outTimeMinutes * 60;
+    return formatTimeDifference(seconds);
+}
+
+std::optional<qint64> DeskCommonHandler::offsetOrderTime(const std::optional<QString>& start)
+{
+    const std::optional<QDateTime> time = readStart(start);
+    const QDateTime now = Clock::now();
+    if (!time || *time >= now)
+        return std::nullopt;
+    return std::llabs(time->secsTo(now)) / 60;
+}
+
+double DeskCommonHandler::getOrderParamTotalAmount(const std::vector<GoodsBean>& lines)
+{
+    const CashierConfigurationService* config = CashierConfigurationService::getCacheInstance();
+    const bool taxes = config && config->isRate;
+    double total = 0.0;
+    for (const GoodsBean& line : lines) {
+        if (line.commodityExtraType == 2)
+            continue; // counted through its main line's items
+        const double lineNumber = line.number.value_or(0.0);
+        total = ArithmeticComputor::add(total, ArithmeticComputor::multiply(line.sellPrice.value_or(0.0), lineNumber));
+        if (taxes && line.number) {
+            GoodsBean copy = line;
+            total = ArithmeticComputor::add(total, GoodsCommonHandler::computeGoodsTaxAmount(copy));
+        }
+        if (!line.chargings)
+            continue;
+        for (const GoodsBean& item : *line.chargings) {
+            const double price = item.originalSellPrice.value_or(0.0);
+            const double quantity = ArithmeticComputor::multiply(item.number.value_or(0.0), lineNumber);
+            total = ArithmeticComputor::add(total, ArithmeticComputor::multiply(price, quantity));
+            if (taxes) {
+                std::optional<std::vector<TaxBean>> itemTaxes = item.taxList;
+                total = ArithmeticComputor::add(total,
+                                                GoodsCommonHandler::computeTaxesAmount(itemTaxes, price, quantity));
+            }
+        }
+    }
+    return total;
+}

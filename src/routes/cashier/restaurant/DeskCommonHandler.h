@@ -1,0 +1,27 @@
+#pragma once
+// Texts of a table's status and of the time since a table was opened or an order taken, and
+// the total of a table order's save body. The time is read from Clock, so tests can set it.
+#include "models/GoodsModel.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+class DeskCommonHandler {
+public:
+    static QString formatDeskStatus(std::optional<qint64> status);
+    // Elapsed time since start; "1分钟" for a start not before now; none when unreadable.
+    static std::optional<QString> formatDeskUsedTimeString(const std::optional<QString>& start);
+    // Elapsed time, or how long past outTimeMinutes; none when unreadable or not before now.
+    static std::optional<QString> orderUsedOrOutTime(const std::optional<QString>& start,
+                                                     std::optional<qint64> outTimeMinutes = std::nullopt);
+    // Whole minutes since start; none when unreadable or not before now.
+    static std::optional<qint64> offsetOrderTime(const std::optional<QString>& start);
+    static QString formatTimeDifference(qint64 seconds);
+
+    // The total of one save body: main lines at their sale price with their taxes, each add-on
+    // once (price x quantity x the line's quantity, taxes alike). The separate add-on lines
+    // that follow the main lines in a body are not counted again.
+    static double getOrderParamTotalAmount(const std::vector<GoodsBean>& lines);
+};

@@ -1,0 +1,368 @@
+// The table cart's side of the server's pre-orders: save bodies, saving, reading back.
+#include "routes/cashier/restaurant/DeskShopCartController.h"
+
+#include "common/DetachedTask.h"
+#include "common/Global.h"
+#include "routes/base/ToastMan.h"
+#include "routes/cashier/restaurant/DeskCommonHandler.h"
+#include "routes/cashier/restaurant/DeskOrderRequests.h"
+#include "routes/common/ServiceFeedback.h"
+#include "utils/DateFormatUtil.h"
+#include "utils/JsonText.h"
+#include "utils/MLog.h"
+
+#include <nlohmann/json.hpp>
+
+#include <stdexcept>
+
+namespace {
+
+const QString kPlace = QStringLiteral("DeskShopCartController");
+
+// The lines of a group followed by their add-on lines.
+void appendGroup(std::vector<GoodsBean>& body, std::vector<GoodsBean>* lines, std::vector<GoodsBean>* also = nullptr)
+{
+    if (!lines)
+        return;
+    std::vector<GoodsBean> addOns = DeskShopCartController::getAssociatedChildGoodsList(*lines);
+    const std::vector<GoodsBean>* parts[] = {lines, &addOns};
+    for (const std::vector<GoodsBean>* part : parts) {
+        body.insert(body.end(), part->begin(), part->end());
+        if (also)
+            also->insert(also->end(), part->begin(), part->end());
+    }
+}
+
+// Pre-orders of one table with the same state become one: the later ones' details join the
+// first's; one without details is dropped.
+std::vector<DeskOrderModel> mergeByState(const std::vector<DeskOrderModel>& orders)
+{
+    std::vector<DeskOrderModel> merged;
+    for (const DeskOrderModel& order : orders) {
+        auto same = std::find_if(merged.begin(), merged.end(),
+                                 [&](const DeskOrderModel& m) { return m.isDelete == order.isDelete; });
+        if (same == merged.end()) {
+            merged.push_back(order);
+            continue;
+        }
+        if (!order.details || order.details->empty())
+            continue;
+        if (!same->details)
+            same->details = std::vector<OrderDetail>{};
+        same->details->insert(same->details->end(), order.details->begin(), order.details->end());
+    }
+    return merged;
+}
+
+bool hasState(const DeskModel& desk, qint64 state)
+{
+    return desk.orderGroups && std::any_of(desk.orderGroups->begin(), desk.orderGroups->end(), [state](const auto& g) {
+               return g.isDelete.value_or(-1) == state;
+           });
+}
+
+} // namespace
+
+std::vector<GoodsBean> DeskShopCartController::getAssociatedChildGoodsList(std::vector<GoodsBean>& lines)
+{
+    std::vector<GoodsBean> out;
+    for (GoodsBean& line : lines) {
+        if (line.commodityExtraType != 1 || !line.chargings)
+            continue;
+        for (GoodsBean& item : *line.chargings) {
+            item.commodityExtraType = 2;
+            item.type = 8;
+            out.push_back(item);
+        }
+    }
+    return out;
+}
+
+MakeDeskOrderParam DeskShopCartController::createMakeOrderParams(DeskModel& desk, int type, int state,
+                                                                 const std::optional<std::vector<GoodsBean>>& addGoods)
+{
+    MakeDeskOrderParam body;
+    body.shopId = Global::getShopId();
+    if (saleMan) {
+        body.salesmanId = saleMan->id;
+        body.salesman = saleMan->assistantStaff;
+    }
+    body.areaId = desk.areaId;
+    body.areaName = desk.areaName;
+    body.tableId = desk.id;
+    body.deskName = desk.deskName;
+    body.createTime = DateFormatUtil::formatStringNow();
+    body.peopleNum = desk.dinersNum.value_or(0) == 0 ? desk.capacity : desk.dinersNum;
+    body.fictitiousId = desk.relationDesk;
+    body.isFictitious = desk.isRelation == 1;
+    if (!desk.makeOrderGoods)
+        desk.makeOrderGoods = std::vector<GoodsBean>{};
+    std::vector<GoodsBean> lines;
+    std::vector<GoodsBean> extra = addGoods.value_or(std::vector<GoodsBean>{});
+    if (type == 1) {
+        bool metOrdered = false;
+        desk.makeOrderGoods->clear();
+        body.isDelete = 0;
+        if (desk.orderGroups)
+            for (DeskOrderType& group : *desk.orderGroups) {
+                const qint64 groupState = group.isDelete.value_or(-1);
+                if (groupState == 1)
+                    continue;
+                if (groupState == 0) {
+                    metOrdered = true;
+                    appendGroup(lines, group.goods ? &*group.goods : nullptr);
+                } else {
+                    appendGroup(lines, group.goods ? &*group.goods : nullptr, &*desk.makeOrderGoods);
+                }
+            }
+        if (!extra.empty())
+            appendGroup(lines, &extra, &*desk.makeOrderGoods);
+        desk.handleType = metOrdered ? 2 : 1;
+    } else if (type == 2 && (state == 0 || state == -1)) {
+        body.isDelete = state;
+        if (desk.orderGroups)
+            for (DeskOrderType& group : *desk.orderGroups)
+                if (group.isDelete.value_or(-1) == state)
+                    appendGroup(lines, group.goods ? &*group.goods : nullptr);
+        if (state == -1 && !extra.empty())
+            appendGroup(lines, &extra);
+    } else {
+        return body;
+    }
+    body.totalPrice = DeskCommonHandler::getOrderParamTotalAmount(lines);
+    body.details = OrderDetail::convertDetaisList(lines);
+    return body;
+}
+
+std::vector<MakeDeskOrderParam> DeskShopCartController::unOrderBodies(std::vector<DeskModel>& desks)
+{
+    std::vector<MakeDeskOrderParam> bodies;
+    if (desks.empty())
+        return bodies;
+    const std::size_t index = _curDeskIndex >= 0 && std::size_t(_curDeskIndex) < desks.size() ? _curDeskIndex : 0;
+    DeskModel& current = desks[index];
+    if (current.isRelation == 1) {
+        for (DeskModel& desk : desks) {
+            if (!desk.orderGroups || desk.orderGroups->empty())
+                continue;
+            // After a read-back a table has at most one ordered group: one ordered body.
+            for (int state : {0, -1}) {
+                if (state == 0 && !hasState(desk, 0))
+                    continue;
+                MakeDeskOrderParam body = createMakeOrderParams(desk, 2, state);
+                if (body.details && !body.details->empty())
+                    bodies.push_back(std::move(body));
+            }
+        }
+        return bodies;
+    }
+    if (hasState(current, 0))
+        bodies.push_back(createMakeOrderParams(current, 2, 0));
+    bodies.push_back(createMakeOrderParams(current, 2, -1));
+    return bodies;
+}
+
+void DeskShopCartController::makeUnOrder(std::vector<DeskModel> desks, Callback callback, bool isBack,
+                                         bool needGetDeskOrder)
+{
+    makeDeskOrder(unOrderBodies(desks), std::move(callback), isBack, needGetDeskOrder);
+}
+
+void DeskShopCartController::makeDeskOrder(std::vector<MakeDeskOrderParam> bodies, Callback callback, bool isBack,
+                                           bool needGetDeskOrder)
+{
+    startDetached(saveAndReport(std::move(bodies), std::move(callback), isBack, needGetDeskOrder), this,
+                  QStringLiteral("makeDeskOrder"));
+}
+
+QCoro::Task<> DeskShopCartController::saveAndReport(std::vector<MakeDeskOrderParam> bodies, Callback callback,
+                                                    bool isBack, bool needGetDeskOrder)
+{
+    QPointer<DeskShopCartController> self(this);
+    const SaveResult result = co_await runSave(std::move(bodies), isBack, needGetDeskOrder);
+    if (!self)
+        co_return;
+    if (!result.saved && isBack)
+        popRestaurant(1);
+    if (callback)
+        callback(result.ok);
+    if (!self)
+        co_return;
+    if (result.readBack)
+        update();
+    if (result.saved && isBack)
+        popRestaurant(1);
+}
+
+QCoro::Task<DeskShopCartController::SaveResult> DeskShopCartController::runSave(std::vector<MakeDeskOrderParam> bodies,
+                                                                                bool isBack, bool needGetDeskOrder)
+{
+    QPointer<DeskShopCartController> self(this);
+    showLoading();
+    // Lines this terminal sends of its own, remembered as seen once saved.
+    QHash<qint64, QSet<QString>> own;
+    for (const MakeDeskOrderParam& body : bodies)
+        for (const OrderDetail& detail : body.details.value_or(std::vector<OrderDetail>{}))
+            if (detail.addMaterialId)
+                own[body.tableId.value_or(0)].insert(*detail.addMaterialId);
+
+    // Another terminal may have changed the table since this one read it.
+    std::vector<DeskOrderModel> server;
+    QSet<QPair<qint64, bool>> reads;
+    for (const MakeDeskOrderParam& body : bodies) {
+        const bool fictitious = body.isFictitious == true;
+        reads.insert({fictitious ? body.fictitiousId.value_or(0) : body.tableId.value_or(0), fictitious});
+    }
+    for (const auto& [tableId, fictitious] : reads) {
+        std::optional<std::vector<DeskOrderModel>> found = co_await readPreOrders(tableId, fictitious);
+        if (!self)
+            co_return SaveResult{};
+        if (!found) {
+            hideLoading();
+            co_return SaveResult{};
+        }
+        for (DeskOrderModel& order : *found)
+            if (std::none_of(server.begin(), server.end(), [&](const DeskOrderModel& o) { return o.id == order.id; }))
+                server.push_back(std::move(order));
+    }
+    mergeWithServer(bodies, server);
+
+    const QString text = rk::dumpQ(MakeDeskOrderParam::bodyOf(bodies));
+    MLog::d(kPlace, QStringLiteral("makeDeskOrder"), QStringLiteral("下单操作==== = ") + text);
+    const deskrequests::Answer answer = co_await deskrequests::post(QStringLiteral("OrderPre/save"), text);
+    if (!self)
+        co_return SaveResult{};
+    if (!answer.ok()) {
+        hideLoading();
+        MLog::d(kPlace, QStringLiteral("makeDeskOrder"), QStringLiteral("下单操作失败 = ") + answer.error->toString());
+        ToastMan::show(answer.error->messageText(), dialogContext.data());
+        co_return SaveResult{};
+    }
+    MLog::d(kPlace, QStringLiteral("makeDeskOrder"),
+            QStringLiteral("下单操作成功 = ") + rk::dumpQ(answer.data.value_or(Json())));
+    for (auto it = own.cbegin(); it != own.cend(); ++it)
+        _seenLines[it.key()].unite(it.value());
+    if (isBack || !needGetDeskOrder) {
+        hideLoading();
+        co_return SaveResult{true, false, true};
+    }
+    const bool read = co_await runRead(getCurDesk(), false);
+    if (!self)
+        co_return SaveResult{};
+    co_return SaveResult{true, read, read};
+}
+
+QCoro::Task<std::optional<std::vector<DeskOrderModel>>> DeskShopCartController::readPreOrders(qint64 tableId,
+                                                                                              bool fictitious)
+{
+    QPointer<DeskShopCartController> self(this);
+    Json query{{"shopId", Global::getShopId().value_or(0)}, {"tableId", tableId}, {"isFictitious", fictitious}};
+    const deskrequests::Answer answer = co_await deskrequests::get(QStringLiteral("OrderPre/find"), query);
+    if (!self)
+        co_return std::nullopt;
+    if (!answer.ok()) {
+        MLog::d(kPlace, QStringLiteral("getDeskOrder"), answer.error->toString());
+        ToastMan::show(answer.error->messageText(), dialogContext.data());
+        co_return std::nullopt;
+    }
+    MLog::d(kPlace, QStringLiteral("getDeskOrder"), rk::dumpQ(answer.data.value_or(Json())));
+    const Json& data = *answer.data;
+    if (data.is_null() || (data.is_array() && data.empty()))
+        co_return std::vector<DeskOrderModel>{};
+    ReadError error;
+    std::optional<std::vector<DeskOrderModel>> orders = listFromJson<DeskOrderModel>(data, &error);
+    if (orders)
+        for (const DeskOrderModel& order : *orders)
+            if (!DeskOrderModel::convertGoods(order, &error)) {
+                orders.reset();
+                break;
+            }
+    if (!orders) {
+        // An answer that cannot be read is a failed read: nothing is replaced.
+        const auto failure = std::make_exception_ptr(std::runtime_error(error.key + ": " + error.reason));
+        servicefeedback::report(kPlace, QStringLiteral("getDeskOrder"), failure, servicefeedback::ToastOther::Generic);
+        co_return std::nullopt;
+    }
+    co_return orders;
+}
+
+void DeskShopCartController::getDeskOrder(const DeskModel& desk, Callback callback)
+{
+    startDetached(readAndReport(desk, std::move(callback)), this, QStringLiteral("getDeskOrder"));
+}
+
+QCoro::Task<> DeskShopCartController::readAndReport(DeskModel desk, Callback callback)
+{
+    QPointer<DeskShopCartController> self(this);
+    const bool read = co_await runRead(std::move(desk));
+    if (!self)
+        co_return;
+    if (callback)
+        callback(read);
+    if (self && read)
+        update();
+}
+
+QCoro::Task<bool> DeskShopCartController::runRead(DeskModel desk, bool show)
+{
+    QPointer<DeskShopCartController> self(this);
+    if (show)
+        showLoading();
+    const bool fictitious = desk.isRelation == 1;
+    std::optional<std::vector<DeskOrderModel>> orders = co_await readPreOrders(desk.id.value_or(0), fictitious);
+    if (!self)
+        co_return false;
+    hideLoading();
+    if (!orders)
+        co_return false;
+    if (orders->empty())
+        co_return true; // nothing on the server: the local groups stay
+    for (const DeskOrderModel& order : *orders)
+        MLog::d(kPlace, QStringLiteral("getDeskOrder"),
+                QStringLiteral("table %1 state %2 id %3")
+                    .arg(order.tableId.value_or(0))
+                    .arg(order.isDelete.value_or(-1))
+                    .arg(order.id.value_or(0)));
+    if (fictitious) {
+        std::map<qint64, std::vector<DeskOrderModel>> byTable;
+        for (const DeskOrderModel& order : *orders)
+            byTable[order.tableId.value_or(0)].push_back(order);
+        for (auto& [tableId, list] : byTable)
+            list = mergeByState(list);
+        for (const DeskModel& table : deskList)
+            rememberRead(table,
+                         byTable.count(table.id.value_or(0)) ? byTable[table.id.value_or(0)]
+                                                             : std::vector<DeskOrderModel>{});
+        orderGroupRelation(byTable);
+        co_return true;
+    }
+    const std::vector<DeskOrderModel> merged = mergeByState(*orders);
+    if (DeskModel* current = curDesk()) {
+        rememberRead(*current, merged);
+        current->orderGroups = DeskOrderType::covertOrderModels(merged).value_or(std::vector<DeskOrderType>{});
+    }
+    co_return true;
+}
+
+void DeskShopCartController::orderGroupRelation(const std::map<qint64, std::vector<DeskOrderModel>>& byTable)
+{
+    for (DeskModel& desk : deskList) {
+        std::vector<DeskOrderType> groups;
+        const auto found = byTable.find(desk.id.value_or(0));
+        if (found != byTable.end())
+            for (const DeskOrderModel& order : found->second)
+                if (std::optional<DeskOrderType> group = DeskOrderType::covert(order))
+                    groups.push_back(std::move(*group));
+        desk.orderGroups = std::move(groups);
+    }
+}
+
+void DeskShopCartController::rememberRead(const DeskModel& desk, const std::vector<DeskOrderModel>& orders)
+{
+    QSet<QString>& seen = _seenLines[desk.id.value_or(0)];
+    seen.clear();
+    for (const DeskOrderModel& order : orders)
+        for (const OrderDetail& detail : order.details.value_or(std::vector<OrderDetail>{}))
+            if (detail.addMaterialId)
+                seen.insert(*detail.addMaterialId);
+}

@@ -1,0 +1,491 @@
+#include "routes/cashier/restaurant/DeskShopCartController.h"
+
+#include "common/DetachedTask.h"
+#include "models/RecordKit.h"
+#include "routes/base/PaneNavigator.h"
+#include "routes/cashier/common/StockGoodsWeightDialog.h"
+#include "routes/common/NativeMethodChannel.h"
+#include "routes/common/goods/GoodsCommonHandler.h"
+#include "routes/common/member/MemberController.h"
+#include "utils/ArithmeticComputor.h"
+#include "utils/JsonText.h"
+#include "utils/MLog.h"
+#include "utils/UidGenerator.h"
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+const QString kPlace = QStringLiteral("DeskShopCartController");
+
+QPointer<DeskShopCartController>& registered()
+{
+    static QPointer<DeskShopCartController> cart;
+    return cart;
+}
+
+DeskShopCartController::SubScreenSink& subScreenSink()
+{
+    static DeskShopCartController::SubScreenSink sink;
+    return sink;
+}
+
+bool isCurrentLine(const GoodsBean& line)
+{
+    return line.updateType != 2 && line.updateType != 3;
+}
+
+// Walks the lines of one table, with the group each sits in.
+template <class Desk, class Fn>
+void forEachLine(Desk& desk, Fn fn)
+{
+    if (!desk.orderGroups)
+        return;
+    for (auto& group : *desk.orderGroups) {
+        if (!group.goods)
+            continue;
+        for (auto& line : *group.goods)
+            fn(group, line);
+    }
+}
+
+} // namespace
+
+DeskShopCartController::DeskShopCartController(QObject* parent) : QObject(parent)
+{
+    if (MemberController* member = MemberController::current()) {
+        _member = member;
+        connect(member, &MemberController::isMemberLoginChanged, this, [this] { onMemberLoginChanged(); });
+        connect(member, &MemberController::pointDeductionAmountChanged, this, [this] { update(); });
+    }
+    connect(this, &DeskShopCartController::numberPlateChanged, this, [this] { sendMessage2SubScreen(); });
+}
+
+DeskShopCartController::~DeskShopCartController()
+{
+    if (registered() == this)
+        registered() = nullptr;
+}
+
+DeskShopCartController* DeskShopCartController::current()
+{
+    return registered().data();
+}
+
+void DeskShopCartController::setCurrent(DeskShopCartController* cart)
+{
+    registered() = cart;
+    registerCart(kTableNavigatorId, cart);
+}
+
+void DeskShopCartController::setSubScreenSink(SubScreenSink sink)
+{
+    subScreenSink() = std::move(sink);
+}
+
+DeskModel DeskShopCartController::getCurDesk() const
+{
+    if (_curDeskIndex < 0 || std::size_t(_curDeskIndex) >= deskList.size())
+        return deskList.empty() ? DeskModel{} : deskList.front();
+    return deskList[std::size_t(_curDeskIndex)];
+}
+
+DeskModel* DeskShopCartController::curDesk()
+{
+    if (deskList.empty())
+        return nullptr;
+    if (_curDeskIndex < 0 || std::size_t(_curDeskIndex) >= deskList.size())
+        return &deskList.front();
+    return &deskList[std::size_t(_curDeskIndex)];
+}
+
+QCoro::Task<> DeskShopCartController::add(GoodsBean goods)
+{
+    MLog::d(kPlace, QStringLiteral("add"),
+            goods.name.value_or(QString()) + QStringLiteral(" x ") + QString::number(goods.number.value_or(0.0)));
+    QPointer<DeskShopCartController> self(this);
+    GoodsBean copy = copyOf(goods);
+    copy.addMaterialId = UidGenerator::getInstance().generateUid();
+    copy.commodityExtraType = 1;
+    GoodsCommonHandler::initSingleGoodsInfo(copy);
+    GoodsCommonHandler::updateCommoditySalePrice(copy);
+    if (copy.type == 2) {
+        if (!copy.number || *copy.number <= 0) {
+            const GoodsBean shown = copy;
+            QPointer<QWidget> context = dialogContext;
+            const std::optional<double> weight = co_await StockGoodsWeightDialog::show(context.data(), shown, false);
+            if (!self || !weight)
+                co_return;
+            copy.number = *weight;
+        }
+    } else if (!copy.number || *copy.number == 0) {
+        copy.number = 1.0;
+    }
+    GoodsCommonHandler::updateGoodsOperationTime(copy);
+    addGoodsToOrderList(std::move(copy));
+}
+
+void DeskShopCartController::addGoodsToOrderList(GoodsBean line)
+{
+    DeskModel* desk = curDesk();
+    if (!desk)
+        return;
+    // A joint group's virtual table: one portion for each member table.
+    if (line.type != 2 && desk->isRelationDeskFlag == true)
+        line.number = double(deskList.size() - 1);
+    line.tableId = desk->id;
+    line.tableName = desk->deskName;
+    line.orderStatus = -1;
+    GoodsCommonHandler::updateGoodsTaxAmount(line);
+    if (!desk->orderGroups)
+        desk->orderGroups = std::vector<DeskOrderType>{};
+    DeskOrderType* target = nullptr;
+    for (auto it = desk->orderGroups->rbegin(); it != desk->orderGroups->rend(); ++it)
+        if (!it->isDelete || *it->isDelete == -1) {
+            target = &*it;
+            break;
+        }
+    if (!target) {
+        DeskOrderType group = DeskOrderType::creadDeskType(*desk);
+        group.isDelete = -1;
+        desk->orderGroups->push_back(std::move(group));
+        target = &desk->orderGroups->back();
+    }
+    if (!target->goods)
+        target->goods = std::vector<GoodsBean>{};
+    target->goods->push_back(std::move(line));
+    update();
+}
+
+std::vector<GoodsBean> DeskShopCartController::lines() const
+{
+    std::vector<GoodsBean> out;
+    for (const DeskOrderType* group : getDeskOrderList())
+        if (group->goods)
+            out.insert(out.end(), group->goods->begin(), group->goods->end());
+    return out;
+}
+
+namespace {
+
+// The line of a table with that state and local id, in the first group of that state.
+GoodsBean* findLine(DeskModel& desk, std::optional<qint64> state, const std::optional<QString>& localId)
+{
+    if (!desk.orderGroups)
+        return nullptr;
+    const qint64 wanted = state.value_or(-1);
+    for (DeskOrderType& group : *desk.orderGroups) {
+        if (group.isDelete.value_or(-1) != wanted)
+            continue;
+        return group.goods ? GoodsCommonHandler::findGoodsByLocalId(*group.goods, localId) : nullptr;
+    }
+    return nullptr;
+}
+
+bool allSelected(const DeskOrderType& group)
+{
+    if (!group.goods)
+        return true;
+    return std::all_of(group.goods->begin(), group.goods->end(),
+                       [](const GoodsBean& line) { return line.isSelect == true; });
+}
+
+} // namespace
+
+void DeskShopCartController::selectGoods(int groupIndex, int lineIndex, const GoodsBean& line, bool selected,
+                                         bool batch)
+{
+    DeskModel* desk = curDesk();
+    if (!desk) {
+        update();
+        return;
+    }
+    if (!batch)
+        cleanAllGoodsSelectStatus(false);
+    if (desk->isRelationDeskFlag != true) {
+        if (desk->orderGroups && groupIndex >= 0 && std::size_t(groupIndex) < desk->orderGroups->size()) {
+            DeskOrderType& group = (*desk->orderGroups)[std::size_t(groupIndex)];
+            if (group.goods && lineIndex >= 0 && std::size_t(lineIndex) < group.goods->size()) {
+                (*group.goods)[std::size_t(lineIndex)].isSelect = selected;
+                if (batch)
+                    group.isSelect = allSelected(group);
+            }
+        }
+    } else if (groupIndex >= 0 && std::size_t(groupIndex) < deskList.size()) {
+        // Joint-group view: the index is a table's place in deskList.
+        DeskModel& table = deskList[std::size_t(groupIndex)];
+        if (GoodsBean* found = findLine(table, line.orderStatus, line.addMaterialId)) {
+            found->isSelect = selected;
+            if (batch)
+                for (DeskOrderType& group : *table.orderGroups)
+                    if (group.isDelete.value_or(-1) == line.orderStatus.value_or(-1)) {
+                        table.isSelectAll = allSelected(group);
+                        break;
+                    }
+        }
+    }
+    update();
+}
+
+void DeskShopCartController::selectAll(int index, bool selected, bool table)
+{
+    if (!table) {
+        DeskModel* desk = curDesk();
+        if (desk && desk->orderGroups && index >= 0 && std::size_t(index) < desk->orderGroups->size()) {
+            DeskOrderType& group = (*desk->orderGroups)[std::size_t(index)];
+            group.isSelect = selected;
+            if (group.goods)
+                for (GoodsBean& line : *group.goods)
+                    line.isSelect = selected;
+        }
+    } else if (index >= 0 && std::size_t(index) < deskList.size()) {
+        DeskModel& desk = deskList[std::size_t(index)];
+        desk.isSelectAll = selected;
+        if (desk.orderGroups)
+            for (DeskOrderType& group : *desk.orderGroups)
+                group.isSelect = selected;
+        forEachLine(desk, [selected](DeskOrderType&, GoodsBean& line) { line.isSelect = selected; });
+    }
+    update();
+}
+
+void DeskShopCartController::setExpand(int index, bool open, bool table)
+{
+    if (!table) {
+        DeskModel* desk = curDesk();
+        if (desk && desk->orderGroups && index >= 0 && std::size_t(index) < desk->orderGroups->size())
+            (*desk->orderGroups)[std::size_t(index)].isExpand = open;
+    } else if (index >= 0 && std::size_t(index) < deskList.size()) {
+        deskList[std::size_t(index)].isExpand = open;
+    }
+    MLog::d(kPlace, QStringLiteral("setExpand"), QString::number(index) + (open ? " open" : " closed"));
+    update();
+}
+
+void DeskShopCartController::cleanAllGoodsSelectStatus(bool notify)
+{
+    for (DeskModel& desk : deskList) {
+        desk.isSelectAll = false;
+        if (desk.orderGroups)
+            for (DeskOrderType& group : *desk.orderGroups)
+                group.isSelect = false;
+        forEachLine(desk, [](DeskOrderType&, GoodsBean& line) { line.isSelect = false; });
+    }
+    if (notify)
+        update();
+}
+
+void DeskShopCartController::updateOneByLocalId(const GoodsBean& line)
+{
+    if (line.addMaterialId && !line.addMaterialId->isEmpty())
+        for (DeskModel& desk : deskList)
+            if (desk.orderGroups)
+                for (DeskOrderType& group : *desk.orderGroups)
+                    if (group.goods)
+                        if (GoodsBean* found = GoodsCommonHandler::findGoodsByLocalId(*group.goods, line.addMaterialId))
+                            *found = line;
+    update();
+}
+
+void DeskShopCartController::removeOneByLocalId(const QString& addMaterialId)
+{
+    if (addMaterialId.isEmpty())
+        return;
+    bool removed = false;
+    for (DeskModel& desk : deskList)
+        if (desk.orderGroups)
+            for (DeskOrderType& group : *desk.orderGroups)
+                if (group.goods)
+                    removed = std::erase_if(*group.goods,
+                                            [&](const GoodsBean& l) { return l.addMaterialId == addMaterialId; })
+                            > 0
+                        || removed;
+    if (removed)
+        update();
+}
+
+void DeskShopCartController::update()
+{
+    emit changed();
+    goodsNumber = getGoodsNumber();
+    ++_version;
+    emit versionChanged(_version);
+    MLog::d(kPlace, QStringLiteral("update"), QStringLiteral("version %1, goods %2").arg(_version).arg(goodsNumber));
+    sendMessage2SubScreen();
+}
+
+double DeskShopCartController::getGoodsNumber()
+{
+    selectOrderedGoodsCount = 0;
+    selectUnOrderGoodsCount = 0;
+    unOrderGoodsCount = 0;
+    orderedGoodsCount = 0;
+    if (deskList.empty())
+        return 0;
+    const std::optional<qint64> firstId = deskList.front().id;
+    double count = 0;
+    for (const DeskOrderType* group : std::as_const(*this).getDeskOrderList()) {
+        if (!group->goods)
+            continue;
+        for (const GoodsBean& line : *group->goods) {
+            if (line.orderStatus == 1 || !isCurrentLine(line))
+                continue;
+            if (line.tableId == firstId && line.type != 2)
+                count = ArithmeticComputor::add(count, line.number.value_or(0.0));
+            else
+                count = ArithmeticComputor::add(count, 1.0);
+            const qint64 state = line.orderStatus.value_or(-1);
+            if (state == -1)
+                ++unOrderGoodsCount;
+            if (line.isSelect == true)
+                ++(state == 0 ? selectOrderedGoodsCount : selectUnOrderGoodsCount);
+            if (state == 0)
+                ++orderedGoodsCount;
+        }
+    }
+    return count;
+}
+
+std::vector<GoodsBean> DeskShopCartController::findSettleGoodsList() const
+{
+    std::vector<GoodsBean> list;
+    for (const DeskOrderType* group : getDeskOrderList()) {
+        if (group->isDelete == 1 || !group->goods)
+            continue;
+        for (const GoodsBean& line : *group->goods)
+            if (isCurrentLine(line))
+                list.push_back(line);
+    }
+    const std::size_t mains = list.size();
+    for (std::size_t i = 0; i < mains; ++i) {
+        if (list[i].commodityExtraType != 1 || !list[i].chargings)
+            continue;
+        const double lineNumber = list[i].number.value_or(0.0);
+        for (const GoodsBean& addOn : *list[i].chargings) {
+            GoodsBean copy = copyOf(addOn);
+            copy.number = ArithmeticComputor::multiply(addOn.number.value_or(0.0), lineNumber);
+            list.push_back(std::move(copy));
+        }
+    }
+    return list;
+}
+
+SubScreenMessage DeskShopCartController::buildSubScreenMessage() const
+{
+    // The settle list's lines and add-ons, read in place: this runs on every change.
+    std::vector<const GoodsBean*> mains;
+    for (const DeskOrderType* group : getDeskOrderList()) {
+        if (group->isDelete == 1 || !group->goods)
+            continue;
+        for (const GoodsBean& line : *group->goods)
+            if (isCurrentLine(line))
+                mains.push_back(&line);
+    }
+    ShopCartOrderInfoMessage m;
+    m.commodities = std::vector<SettleOrderGoodsInfo>{};
+    m.commodities->reserve(mains.size());
+    double total = 0.0;
+    const auto push = [&m, &total](SettleOrderGoodsInfo info) {
+        total = ArithmeticComputor::add(total, info.totalPrice.value_or(0.0));
+        m.commodities->push_back(std::move(info));
+    };
+    for (const GoodsBean* line : mains)
+        push(SettleOrderGoodsInfo::fromGoods(*line));
+    for (const GoodsBean* line : mains) {
+        if (line->commodityExtraType != 1 || !line->chargings)
+            continue;
+        for (const GoodsBean& addOn : *line->chargings) {
+            SettleOrderGoodsInfo info = SettleOrderGoodsInfo::fromGoods(addOn);
+            info.count = ArithmeticComputor::multiply(addOn.number.value_or(0.0), line->number.value_or(0.0));
+            info.totalPrice = ArithmeticComputor::multiply(addOn.sellPrice.value_or(0.0), *info.count);
+            push(std::move(info));
+        }
+    }
+    m.totalAmount = total;
+    const MemberController* member = MemberController::current();
+    if (member && member->isMemberLogin() && member->memberInfo()) {
+        m.memberPhone = member->memberInfo()->phone;
+        m.point = member->memberInfo()->point;
+    }
+    if (saleMan)
+        m.waiterName = saleMan->assistantStaff;
+    m.cardNumber = _numberPlate;
+    if (const DeskModel* desk = const_cast<DeskShopCartController*>(this)->curDesk())
+        m.deskNumber = desk->deskName;
+    return SubScreenMessage::cart(m);
+}
+
+void DeskShopCartController::sendMessage2SubScreen()
+{
+    const SubScreenMessage message = buildSubScreenMessage();
+    if (MLog::isEnabled())
+        MLog::d(kPlace, QStringLiteral("sendMessage2SubScreen"), rk::dumpQ(MLog::maskJson(toJson(message))));
+    if (subScreenSink()) {
+        subScreenSink()(message);
+        return;
+    }
+    startDetached(
+        NativeMethodChannel::getInstance().sendSubScreenMessage(QStringLiteral("sendMessage"), toJson(message)), this,
+        QStringLiteral("sendMessage2SubScreen"));
+}
+
+void DeskShopCartController::paySuccess()
+{
+    deskList.clear();
+    popRestaurant(1);
+}
+
+void DeskShopCartController::popRestaurant(int result)
+{
+    if (dialogContext)
+        PaneNavigator::popIn(dialogContext.data(), kRestaurantNavigatorId, result);
+}
+
+void DeskShopCartController::showLoading() const
+{
+    if (loadingProxy)
+        loadingProxy->showLoading();
+}
+
+void DeskShopCartController::hideLoading() const
+{
+    if (loadingProxy)
+        loadingProxy->hideLoading();
+}
+
+void DeskShopCartController::setGoodsActivityChanged(bool value)
+{
+    if (_goodsActivityChanged == value)
+        return;
+    _goodsActivityChanged = value;
+    emit goodsActivityChangedChanged(value);
+}
+
+void DeskShopCartController::setNumberPlate(const QString& plate)
+{
+    if (_numberPlate == plate)
+        return;
+    _numberPlate = plate;
+    emit numberPlateChanged(plate);
+}
+
+void DeskShopCartController::setShowDinerKeyBoard(bool value)
+{
+    if (_isShowDinerKeyBoard == value)
+        return;
+    _isShowDinerKeyBoard = value;
+    emit isShowDinerKeyBoardChanged(value);
+}
+
+void DeskShopCartController::setCurDeskIndex(int index)
+{
+    if (_curDeskIndex == index)
+        return;
+    _curDeskIndex = index;
+    emit curDeskIndexChanged(index);
+}
+
+void DeskShopCartController::onMemberLoginChanged()
+{
+    startDetached(updateGoodsInfoWithMemberLoginStatusChanged(), this, QStringLiteral("memberLoginChanged"));
+}

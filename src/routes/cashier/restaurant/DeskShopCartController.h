@@ -1,0 +1,178 @@
+#pragma once
+// The cart of the open table (or group of tables): the tables, their order groups (one per
+// pre-order state), the goods lines of each group, selection and expansion, the counters
+// the table cart page reads, the shopping guide and the number plate. It also keeps the
+// table's order in step with the server's pre-orders. The table map makes one and registers
+// it with setCurrent(); it is then also the cart of navigator 7005 for the goods screens.
+#include "models/AccountModel.h"
+#include "models/GoodsModel.h"
+#include "models/desk/DeskModel.h"
+#include "models/desk/DeskOrderModel.h"
+#include "models/desk/MakeDeskOrderParam.h"
+#include "models/subscreen/SubScreenMessage.h"
+#include "routes/base/CommonLoadingProxy.h"
+#include "routes/cashier/common/ShopCartSeam.h"
+
+#include <QCoroTask>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+class MemberController;
+
+class DeskShopCartController : public QObject, public ShopCartSeam {
+    Q_OBJECT
+public:
+    using Callback = std::function<void(bool ok)>;
+    using SubScreenSink = std::function<void(const SubScreenMessage&)>;
+    static constexpr int kRestaurantNavigatorId = 7004;
+
+    explicit DeskShopCartController(QObject* parent = nullptr);
+    ~DeskShopCartController() override;
+
+    // The registered table cart; null while no table map is up.
+    static DeskShopCartController* current();
+    // Registers the cart (null clears) and makes it the cart of navigator 7005.
+    static void setCurrent(DeskShopCartController* cart);
+    // Where the customer-display messages go; none restores the native channel.
+    static void setSubScreenSink(SubScreenSink sink);
+
+    // ShopCartSeam
+    QCoro::Task<> add(GoodsBean goods) override;
+    std::vector<GoodsBean> lines() const override;
+    std::vector<GoodsBean> findSettleGoodsList() const override;
+    std::optional<ShopSaleManBean> salesman() const override { return saleMan; }
+    QString numberPlate() const override { return _numberPlate; }
+    // Drops the line locally (no request); removeGoods() is the table page's delete.
+    void removeOneByLocalId(const QString& addMaterialId) override;
+    void updateOneByLocalId(const GoodsBean& line) override;
+    void update() override;
+
+    // --- tables, lines, selection ---------------------------------------------------
+    DeskModel getCurDesk() const;
+    // The current table itself; null when deskList is empty.
+    DeskModel* curDesk();
+    bool isEmpty() const { return findSettleGoodsList().empty(); }
+    void addGoodsToOrderList(GoodsBean line);
+    void selectGoods(int groupIndex, int lineIndex, const GoodsBean& line, bool selected, bool batch);
+    void selectAll(int index, bool selected, bool table);
+    void setExpand(int index, bool open, bool table);
+    void cleanAllGoodsSelectStatus(bool notify);
+    double getGoodsNumber();
+    SubScreenMessage buildSubScreenMessage() const;
+    void sendMessage2SubScreen();
+    void paySuccess();
+    void showLoading() const;
+    void hideLoading() const;
+
+    // --- amounts ------------------------------------------------------------------
+    // The groups counted: every table's when the current table is a joint group, else the
+    // current table's.
+    std::vector<DeskOrderType*> getDeskOrderList();
+    std::vector<const DeskOrderType*> getDeskOrderList() const;
+    double getGoodsTotalAmount() const;
+    double getOriginalTotalAmount() const;
+    double getDiscountAmount() const;
+    void updateGoodsAveragePrice();
+    double getGoodsTaxesTotalAmount();
+    double getOrderPaidAmount();
+
+    // --- server side --------------------------------------------------------------
+    // One save body of a table: type 1 commits every not-ordered line (with addGoods), type 2
+    // saves the groups of one state (0 or -1).
+    MakeDeskOrderParam createMakeOrderParams(DeskModel& desk, int type, int state,
+                                             const std::optional<std::vector<GoodsBean>>& addGoods = {});
+    static std::vector<GoodsBean> getAssociatedChildGoodsList(std::vector<GoodsBean>& lines);
+    void makeUnOrder(std::vector<DeskModel> desks, Callback callback = {}, bool isBack = false,
+                     bool needGetDeskOrder = true);
+    void makeDeskOrder(std::vector<MakeDeskOrderParam> bodies, Callback callback = {}, bool isBack = false,
+                       bool needGetDeskOrder = true);
+    void getDeskOrder(const DeskModel& desk, Callback callback = {});
+    void orderGroupRelation(const std::map<qint64, std::vector<DeskOrderModel>>& byTable);
+    QCoro::Task<> removeGoods(GoodsBean line);
+    void bindMember(Callback callback, qint64 memberId, const QString& phone);
+    void clearDeskMember(Callback callback);
+    void editeDinerPep(const DeskModel& desk, Callback callback = {});
+    QCoro::Task<std::optional<std::vector<GoodsBean>>> queryGoodsActivityInfo(std::vector<GoodsBean> goods);
+    std::vector<GoodsBean> checkGoodsActivityInfo(const std::vector<GoodsBean>& fresh);
+    QCoro::Task<> updateGoodsInfoWithMemberLoginStatusChanged();
+
+    // --- observable state ---------------------------------------------------------
+    int version() const { return _version; }
+    bool goodsActivityChanged() const { return _goodsActivityChanged; }
+    void setGoodsActivityChanged(bool value);
+    void setNumberPlate(const QString& plate);
+    bool isShowDinerKeyBoard() const { return _isShowDinerKeyBoard; }
+    void setShowDinerKeyBoard(bool value);
+    int curDeskIndex() const { return _curDeskIndex; }
+    void setCurDeskIndex(int index);
+    // Prints a table's kitchen ticket for its handleType (a dish return here); installed by the
+    // printing side.
+    std::function<void(const DeskModel& desk, std::optional<QString> reason, bool isEdit)> singleDeskMakeOrderPrint;
+    // Settlement of this cart is open: a member re-pricing that changed lines raises
+    // goodsActivityChanged so it closes and starts again from the new prices.
+    void setSettlementOpen(bool open) { _settlementOpen = open; }
+
+    std::optional<ShopSaleManBean> saleMan;
+    std::optional<CommonLoadingProxy> loadingProxy;
+    std::vector<DeskModel> deskList;
+    bool isBatch = false;
+    double goodsNumber = 0;
+    int selectOrderedGoodsCount = 0;
+    int selectUnOrderGoodsCount = 0;
+    int unOrderGoodsCount = 0;
+    int orderedGoodsCount = 0;
+    // Where dialogs, toasts and the pop of navigator 7004 go; the active window when null.
+    QPointer<QWidget> dialogContext;
+
+signals:
+    // After every update: the views read the cart again.
+    void changed();
+    void versionChanged(int version);
+    void goodsActivityChangedChanged(bool value);
+    void numberPlateChanged(const QString& plate);
+    void isShowDinerKeyBoardChanged(bool value);
+    void curDeskIndexChanged(int index);
+
+private:
+    struct SaveResult {
+        bool saved = false;
+        bool readBack = false; // the groups were read back after the save
+        bool ok = false; // what the callback is told
+    };
+    // A save reads the server first and builds the bodies from that read and this terminal's
+    // own changes; then the save, then the read-back when asked.
+    QCoro::Task<SaveResult> runSave(std::vector<MakeDeskOrderParam> bodies, bool isBack, bool needGetDeskOrder);
+    QCoro::Task<> saveAndReport(std::vector<MakeDeskOrderParam> bodies, Callback callback, bool isBack,
+                                bool needGetDeskOrder);
+    QCoro::Task<bool> runRead(DeskModel desk, bool show = true);
+    QCoro::Task<> readAndReport(DeskModel desk, Callback callback);
+    QCoro::Task<std::optional<std::vector<DeskOrderModel>>> readPreOrders(qint64 tableId, bool fictitious);
+    // True when the server's read changed the bodies.
+    bool mergeWithServer(std::vector<MakeDeskOrderParam>& bodies, const std::vector<DeskOrderModel>& server) const;
+    std::vector<MakeDeskOrderParam> unOrderBodies(std::vector<DeskModel>& desks);
+    QCoro::Task<> returnDish(GoodsBean line);
+    QCoro::Task<> deleteSavedLine(GoodsBean line);
+    QCoro::Task<> sendMemberChange(Callback callback, std::optional<qint64> memberId, std::optional<QString> phone);
+    void rememberRead(const DeskModel& desk, const std::vector<DeskOrderModel>& orders);
+    void popRestaurant(int result);
+    void onMemberLoginChanged();
+
+    int _version = 0;
+    bool _goodsActivityChanged = false;
+    QString _numberPlate;
+    bool _isShowDinerKeyBoard = false;
+    int _curDeskIndex = 0;
+    bool _settlementOpen = false;
+    // Per table id: the line ids (add-ons included) of its pre-orders at this terminal's last
+    // read, so a save can tell another terminal's changes from its own.
+    QHash<qint64, QSet<QString>> _seenLines;
+    QPointer<MemberController> _member;
+};

@@ -1,0 +1,138 @@
+// Two terminals on one table of the in-process demo back office, and the demo's tables.
+#include "RestaurantFixture.h"
+
+#include "DemoBackOffice.h"
+
+#include <QFile>
+
+namespace {
+
+class DemoTablesTest : public RestaurantTest {
+protected:
+    void SetUp() override
+    {
+        RestaurantTest::SetUp();
+        QFile file(QStringLiteral(KORVANE_DEMO_DATA));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const Json data = Json::parse(file.readAll().toStdString());
+        demo = std::make_unique<DemoBackOffice>(data);
+        const auto login
+            = demo->answer("POST", QStringLiteral("login"), {},
+                           Json{{"username", data["account"]["phone"]}, {"password", data["account"]["password"]}}, {});
+        token = QByteArray::fromStdString(login.body["data"]["token"].get<std::string>());
+        SpUtil::putString("accessToken", QString::fromLatin1(token));
+        SpUtil::putInt("shopId", 101);
+        HttpManager::instance().onRefreshCookies();
+        stub.on("*", "*", [this](const BackOfficeStub::Request& r) {
+            DemoBackOffice::Query query;
+            for (const auto& item : r.query.queryItems(QUrl::FullyDecoded))
+                query.insert(item.first, item.second);
+            const auto reply = demo->answer(r.method, r.path, query, r.json(), r.headers.value("authorization"));
+            return Reply::json(reply.body, reply.status);
+        });
+    }
+
+    Json call(const QByteArray& method, const QString& path, DemoBackOffice::Query query = {}, const Json& body = {})
+    {
+        return demo->answer(method, path, query, body, token).body;
+    }
+    // The demo's record of a table, as the table map lists it.
+    DeskModel demoTable(qint64 id)
+    {
+        DemoBackOffice::Query query;
+        query.insert(QStringLiteral("spellIds"), QString::number(id));
+        return *fromJson<DeskModel>(call("GET", QStringLiteral("EsShopDesk/list"), query)["data"]["content"][0]);
+    }
+    std::vector<QString> namesOnServer(qint64 tableId)
+    {
+        DemoBackOffice::Query query;
+        query.insert(QStringLiteral("tableId"), QString::number(tableId));
+        std::vector<QString> names;
+        const Json orders = call("GET", QStringLiteral("OrderPre/find"), query)["data"];
+        for (const auto& order : orders)
+            for (const auto& line : order["details"])
+                names.push_back(QString::fromStdString(line["name"].get<std::string>()));
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    bool save(DeskShopCartController* c)
+    {
+        return await([c](auto done) { c->makeUnOrder(c->deskList, done); });
+    }
+
+    std::unique_ptr<DemoBackOffice> demo;
+    QByteArray token;
+};
+
+TEST_F(DemoTablesTest, TwoTerminalsOnOneTableKeepEachOthersDishes)
+{
+    DeskShopCartController other(&nav);
+    other.dialogContext = &nav;
+    cart->deskList = {demoTable(101)};
+    other.deskList = {demoTable(101)};
+    add(cart, dish(1001, 18.0));
+    add(&other, dish(3001, 9.5));
+    ASSERT_TRUE(save(cart));
+    ASSERT_TRUE(save(&other)); // built from a read that holds the first terminal's dish
+    EXPECT_EQ(namesOnServer(101), (std::vector<QString>{"Dish 1001", "Dish 3001"}));
+    EXPECT_EQ(other.lines().size(), 2u);
+
+    // The first terminal removes its saved dish; the second one's next save does not bring it back.
+    ASSERT_TRUE(await([&](auto done) { cart->getDeskOrder(cart->getCurDesk(), done); }));
+    GoodsBean mine;
+    for (const GoodsBean& line : cart->lines())
+        if (line.id == 1001)
+            mine = line;
+    ASSERT_TRUE(mine.deskOrderId.has_value());
+    bool done = false;
+    auto remove = [](DeskShopCartController* c, GoodsBean line, bool* finished) -> QCoro::Task<> {
+        co_await c->removeGoods(std::move(line));
+        *finished = true;
+    };
+    startDetached(remove(cart, mine, &done), &nav, QStringLiteral("remove"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return done; }));
+    add(&other, dish(1003, 22.0));
+    ASSERT_TRUE(save(&other));
+    EXPECT_EQ(namesOnServer(101), (std::vector<QString>{"Dish 1003", "Dish 3001"}));
+    EXPECT_EQ(demoTable(101).status, 2); // opened by the first save
+}
+
+TEST_F(DemoTablesTest, TheDemoTablesAnswerTheTablePages)
+{
+    DemoBackOffice::Query hall;
+    hall.insert(QStringLiteral("areaId"), QStringLiteral("1"));
+    hall.insert(QStringLiteral("size"), QStringLiteral("20"));
+    const Json first = call("GET", QStringLiteral("EsShopDesk/list"), hall)["data"];
+    EXPECT_EQ(first["totalSizes"], 22);
+    EXPECT_EQ(first["totalPages"], 2);
+    EXPECT_EQ(call("GET", QStringLiteral("EsShopArea/list"))["data"]["content"].size(), 3u);
+
+    // An ordered table's pre-order reads into one ordered group with the add-on under its dish.
+    cart->deskList = {demoTable(103)};
+    ASSERT_TRUE(await([&](auto done) { cart->getDeskOrder(cart->getCurDesk(), done); }));
+    const std::vector<GoodsBean> lines = cart->lines();
+    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_TRUE(lines[1].chargings && lines[1].chargings->size() == 1);
+    EXPECT_EQ(lines[1].wayList->front().checkedValue()->name, QStringLiteral("Half sugar"));
+    EXPECT_EQ(cart->getGoodsTotalAmount(), 53.0); // 18 x 2 + 15 + 2
+
+    // Opening a table that is not free is refused; freeing a checked-out table clears it.
+    const Json refused
+        = call("PUT", QStringLiteral("EsShopDesk/editStatus"), {}, Json{{"id", 103}, {"status", 2}, {"dinersNum", 0}});
+    EXPECT_NE(refused["code"], 0);
+    call("PUT", QStringLiteral("EsShopDesk/editStatus"), {}, Json{{"id", 105}, {"status", 1}, {"dinersNum", 0}});
+    EXPECT_EQ(demoTable(105).status, 1);
+    EXPECT_FALSE(demoTable(105).stime.has_value());
+    EXPECT_TRUE(namesOnServer(105).empty());
+    EXPECT_EQ(demoTable(108).memberPhone, QStringLiteral("13900139000")); // free but still bound
+
+    // The joint group's read brings both member tables' orders.
+    DeskModel group = demoTable(205);
+    group.id = 900;
+    group.isRelationDeskFlag = true;
+    cart->deskList = {group, demoTable(205), demoTable(206)};
+    ASSERT_TRUE(await([&](auto done) { cart->getDeskOrder(cart->getCurDesk(), done); }));
+    EXPECT_EQ(cart->lines().size(), 2u);
+}
+
+} // namespace

@@ -1,0 +1,212 @@
+// The table cart's lines, groups, selection, counters, settle list, customer-display message
+// and amounts.
+#include "RestaurantFixture.h"
+
+#include "routes/common/CashierConfigurationService.h"
+
+namespace {
+
+class DeskCartTest : public RestaurantTest {
+protected:
+    // A joint group of n member tables with its virtual table current.
+    void jointGroup(int members)
+    {
+        DeskModel group = table(900, "Group", 1);
+        group.isRelationDeskFlag = true;
+        group.relationDesk = 900;
+        cart->deskList = {group};
+        for (int i = 0; i < members; ++i) {
+            DeskModel member = table(901 + i, "Member", 1);
+            member.relationDesk = 900;
+            cart->deskList.push_back(member);
+        }
+        cart->setCurDeskIndex(0);
+    }
+    std::vector<GoodsBean>& linesOf(std::size_t desk, std::size_t groupIndex)
+    {
+        return *(*cart->deskList[desk].orderGroups)[groupIndex].goods;
+    }
+};
+
+TEST_F(DeskCartTest, EveryAddIsANewLineInTheLastNotOrderedGroup)
+{
+    // Empty cart: an empty table, nothing to settle, zero counters, a message without a table.
+    EXPECT_FALSE(cart->getCurDesk().id.has_value());
+    EXPECT_TRUE(cart->findSettleGoodsList().empty());
+    EXPECT_EQ(cart->getGoodsNumber(), 0);
+    const SubScreenMessage empty = cart->buildSubScreenMessage();
+    EXPECT_EQ(toJson(empty)["message"]["totalAmount"], 0);
+    EXPECT_TRUE(toJson(empty)["message"]["deskNumber"].is_null());
+
+    DeskModel desk = table(101, "A01");
+    desk.orderGroups = std::vector<DeskOrderType>{group(0, {dish(1, 5.0)}, 101)};
+    cart->deskList = {desk};
+    add(dish(2, 3.0, 0.0));
+    add(dish(2, 3.0, std::nullopt));
+    ASSERT_EQ(cart->deskList[0].orderGroups->size(), 2u); // a new group after the ordered one
+    const auto& fresh = linesOf(0, 1);
+    ASSERT_EQ(fresh.size(), 2u); // never merged
+    EXPECT_NE(fresh[0].addMaterialId, fresh[1].addMaterialId);
+    for (const GoodsBean& line : fresh) {
+        EXPECT_EQ(line.number, 1.0);
+        EXPECT_EQ(line.orderStatus, -1);
+        EXPECT_EQ(line.tableId, 101);
+        EXPECT_EQ(line.tableName, QStringLiteral("A01"));
+    }
+    EXPECT_EQ((*cart->deskList[0].orderGroups)[1].isDelete, -1);
+    EXPECT_EQ(cart->unOrderGoodsCount, 2);
+    EXPECT_EQ(cart->orderedGoodsCount, 1);
+    EXPECT_EQ(cart->goodsNumber, 3.0);
+    EXPECT_EQ(cart->version(), 2);
+    ASSERT_FALSE(messages.empty());
+    const Json last = toJson(messages.back());
+    EXPECT_EQ(last["message"]["deskNumber"], "A01");
+    EXPECT_EQ(last["message"]["totalAmount"], 11.0);
+}
+
+TEST_F(DeskCartTest, AJointGroupGetsAPortionPerTableButAWeighedGoodsKeepsItsWeight)
+{
+    jointGroup(3);
+    add(dish(1, 5.0));
+    add(dish(2, 40.0, 0.375, 2));
+    const auto& lines = linesOf(0, 0);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].number, 3.0);
+    EXPECT_EQ(lines[1].number, 0.375);
+    EXPECT_EQ(lines[0].tableId, 900);
+    // The group counts every table's lines: 3 portions plus one weighed line.
+    EXPECT_EQ(cart->goodsNumber, 4.0);
+    EXPECT_EQ(cart->getGoodsTotalAmount(), 30.0);
+}
+
+TEST_F(DeskCartTest, ReturnedReplacedAndCheckedOutLinesTakeNoPart)
+{
+    GoodsBean returned = dish(3, 7.0);
+    returned.updateType = 3;
+    GoodsBean replaced = dish(4, 8.0);
+    replaced.updateType = 2;
+    DeskModel desk = table(101, "A01");
+    desk.orderGroups
+        = std::vector<DeskOrderType>{group(1, {dish(9, 100.0), dish(9, 100.0)}, 101),
+                                     group(0, {withAddOn(dish(1, 10.0, 2), 50, 1.5, 3), returned, replaced}, 101)};
+    cart->deskList = {desk};
+    cart->update();
+    const std::vector<GoodsBean> settle = cart->findSettleGoodsList();
+    ASSERT_EQ(settle.size(), 2u);
+    EXPECT_EQ(settle[0].id, 1);
+    EXPECT_EQ(settle[1].id, 50);
+    EXPECT_EQ(settle[1].number, 6.0); // 3 per unit x 2
+    EXPECT_EQ((*linesOf(0, 1)[0].chargings)[0].number, 3.0); // the cart's add-on is untouched
+    EXPECT_EQ(cart->goodsNumber, 2.0);
+    EXPECT_EQ(cart->orderedGoodsCount, 1);
+    EXPECT_EQ(cart->getGoodsTotalAmount(), 29.0); // 10 x 2 + 1.5 x 3 x 2
+    EXPECT_FALSE(cart->isEmpty());
+}
+
+TEST_F(DeskCartTest, SingleSelectionClearsEveryOtherAndBatchMarksAFullGroup)
+{
+    DeskModel first = table(101, "A01");
+    first.orderGroups
+        = std::vector<DeskOrderType>{group(0, {dish(1, 1.0), dish(2, 1.0)}, 101), group(-1, {dish(3, 1.0)}, 101)};
+    DeskModel second = first;
+    second.id = 102;
+    cart->deskList = {first, second};
+    cart->selectGoods(0, 0, linesOf(0, 0)[0], true, true);
+    EXPECT_NE(linesOf(0, 0)[0].isSelect, false);
+    EXPECT_NE((*cart->deskList[0].orderGroups)[0].isSelect, true);
+    cart->selectGoods(0, 1, linesOf(0, 0)[1], true, true);
+    EXPECT_EQ((*cart->deskList[0].orderGroups)[0].isSelect, true);
+    EXPECT_EQ(cart->selectOrderedGoodsCount, 2);
+
+    cart->selectAll(1, true, true); // the second table's block
+    EXPECT_EQ(linesOf(1, 1)[0].isSelect, true);
+    cart->selectGoods(1, 0, linesOf(0, 1)[0], true, false);
+    EXPECT_EQ(linesOf(0, 1)[0].isSelect, true);
+    EXPECT_EQ(linesOf(0, 0)[0].isSelect, false);
+    EXPECT_EQ(linesOf(1, 1)[0].isSelect, false);
+    EXPECT_EQ(cart->selectUnOrderGoodsCount, 1);
+    EXPECT_EQ(cart->selectOrderedGoodsCount, 0);
+
+    cart->setExpand(1, false, false);
+    EXPECT_EQ((*cart->deskList[0].orderGroups)[1].isExpand, false);
+}
+
+TEST_F(DeskCartTest, AnEditedLineReplacesItsNamesakeAndCopiesOfTablesKeepEverything)
+{
+    GoodsBean saved = dish(1, 5.0);
+    saved.deskOrderId = 7001;
+    saved.returnReason = QStringLiteral("cold");
+    DeskModel desk = table(101, "A01");
+    desk.orderGroups = std::vector<DeskOrderType>{group(0, {saved}, 101)};
+    cart->deskList = {desk};
+    const std::vector<DeskModel> copy = cart->deskList;
+    EXPECT_EQ((*(*copy[0].orderGroups)[0].goods)[0].deskOrderId, 7001);
+    EXPECT_EQ((*(*copy[0].orderGroups)[0].goods)[0].returnReason, QStringLiteral("cold"));
+
+    GoodsBean edited = linesOf(0, 0)[0];
+    edited.number = 4.0;
+    cart->updateOneByLocalId(edited);
+    EXPECT_EQ(linesOf(0, 0)[0].number, 4.0);
+    ShopCartSeam* seam = ShopCartSeam::tableCart();
+    ASSERT_EQ(seam, cart);
+    seam->removeOneByLocalId(*edited.addMaterialId);
+    EXPECT_TRUE(linesOf(0, 0).empty());
+}
+
+TEST_F(DeskCartTest, AmountsOfTheCart)
+{
+    struct Case {
+        const char* what;
+        std::vector<GoodsBean> lines;
+        double total;
+    };
+    const Case cases[] = {
+        {"add-on per unit of its line", {withAddOn(dish(1, 12.5, 2), 2, 3.0, 1)}, 31.0},
+        {"weighed", {dish(1, 40.0, 0.375, 2)}, 15.0},
+        {"empty", {}, 0.0},
+    };
+    for (const Case& c : cases) {
+        DeskModel desk = table(101, "A01");
+        desk.orderGroups = std::vector<DeskOrderType>{group(-1, c.lines, 101)};
+        cart->deskList = {desk};
+        EXPECT_EQ(cart->getGoodsTotalAmount(), c.total) << c.what;
+        EXPECT_EQ(cart->getOrderPaidAmount(), c.total) << c.what; // taxes off
+    }
+
+    // A discounted line: original total minus goods total.
+    GoodsBean cheaper = dish(1, 8.0, 2);
+    cheaper.originalSellPrice = 10.0;
+    DeskModel desk = table(101, "A01");
+    desk.orderGroups = std::vector<DeskOrderType>{group(-1, {cheaper, dish(2, 24.0)}, 101)};
+    cart->deskList = {desk};
+    EXPECT_EQ(cart->getDiscountAmount(), 4.0);
+
+    // A deduction of 10 on 40 spreads as a factor of 0.75 over the average prices.
+    member->setPointDeduction(100, 10.0);
+    cart->updateGoodsAveragePrice();
+    EXPECT_EQ(linesOf(0, 0)[0].averagePrice, 6.0);
+    EXPECT_EQ(linesOf(0, 0)[1].averagePrice, 18.0);
+    EXPECT_EQ(cart->getOrderPaidAmount(), 30.0);
+    // A deduction above the goods total never makes the amount to pay negative.
+    member->setPointDeduction(100, 50.0);
+    EXPECT_EQ(cart->getOrderPaidAmount(), 0.0);
+}
+
+TEST_F(DeskCartTest, TaxesFollowTheShopSwitch)
+{
+    CashierConfigurationService& config = *global.cashierConfigurationService();
+    GoodsBean taxed = dish(1, 100.0, 1);
+    TaxBean vat;
+    vat.rate = 6.0;
+    taxed.taxList = std::vector<TaxBean>{vat};
+    DeskModel desk = table(101, "A01");
+    desk.orderGroups = std::vector<DeskOrderType>{group(-1, {taxed}, 101)};
+    cart->deskList = {desk};
+    EXPECT_EQ(cart->getGoodsTaxesTotalAmount(), 0.0);
+    config.isRate = true;
+    EXPECT_EQ(cart->getGoodsTaxesTotalAmount(), 6.0);
+    EXPECT_EQ(cart->getOrderPaidAmount(), 106.0);
+    config.isRate = false;
+}
+
+} // namespace

@@ -1,0 +1,73 @@
+// Table status and elapsed-time texts against a set clock.
+#include "languagepack/Messages.h"
+#include "routes/cashier/restaurant/DeskCommonHandler.h"
+#include "utils/Clock.h"
+
+#include <QDateTime>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 12, 14), QTime(12, 0, 0));
+
+QString ago(qint64 seconds)
+{
+    return kNow.addSecs(-seconds).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QString text(const char* key, QStringList args)
+{
+    return Messages::text(QString::fromLatin1(key), args);
+}
+
+class DeskTextsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Clock::set([] { return kNow.toMSecsSinceEpoch(); });
+    }
+    void TearDown() override { Clock::set({}); }
+};
+
+TEST_F(DeskTextsTest, StatusTexts)
+{
+    EXPECT_EQ(DeskCommonHandler::formatDeskStatus(1), Messages::text(QStringLiteral("str_kongxian")));
+    EXPECT_EQ(DeskCommonHandler::formatDeskStatus(3), Messages::text(QStringLiteral("str_yixiadan")));
+    EXPECT_EQ(DeskCommonHandler::formatDeskStatus(5), Messages::text(QStringLiteral("str_yijiezhang")));
+    for (qint64 other : {6, 7, 8})
+        EXPECT_TRUE(DeskCommonHandler::formatDeskStatus(other).isEmpty());
+}
+
+TEST_F(DeskTextsTest, ElapsedTimes)
+{
+    struct Case {
+        qint64 seconds;
+        QString expected;
+    };
+    const Case cases[] = {
+        {30, text("str_minutes_time", {"1"})}, {59 * 60 + 59, text("str_minutes_time", {"59"})},
+        {3600, text("str_hour_time", {"1"})},  {3900, text("str_hour_minutes_time", {"1", "5"})},
+        {86400, text("str_day_time", {"1"})},  {26 * 3600 + 30 * 60, text("str_day_hour_time", {"1", "2"})},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DeskCommonHandler::formatDeskUsedTimeString(ago(c.seconds)), c.expected) << c.seconds;
+    // The server's ISO form reads the same.
+    EXPECT_EQ(
+        DeskCommonHandler::formatDeskUsedTimeString(kNow.addSecs(-3600).toString("yyyy-MM-ddTHH:mm:ss.zzz+08:00")),
+        text("str_hour_time", {"1"}));
+
+    const QString future = ago(-120);
+    EXPECT_EQ(DeskCommonHandler::formatDeskUsedTimeString(future), QStringLiteral("1分钟"));
+    EXPECT_FALSE(DeskCommonHandler::orderUsedOrOutTime(future).has_value());
+    EXPECT_FALSE(DeskCommonHandler::offsetOrderTime(future).has_value());
+    EXPECT_FALSE(DeskCommonHandler::formatDeskUsedTimeString(QStringLiteral("not a time")).has_value());
+    EXPECT_FALSE(DeskCommonHandler::formatDeskUsedTimeString(std::nullopt).has_value());
+
+    // Overdue orders: past the limit the text tells how long past it.
+    EXPECT_EQ(DeskCommonHandler::orderUsedOrOutTime(ago(20 * 60), 30), text("str_minutes_time", {"20"}));
+    EXPECT_EQ(DeskCommonHandler::orderUsedOrOutTime(ago(45 * 60), 30), text("str_minutes_time", {"15"}));
+    EXPECT_EQ(DeskCommonHandler::orderUsedOrOutTime(ago(30 * 60), 30), text("str_minutes_time", {"30"}));
+    EXPECT_EQ(DeskCommonHandler::offsetOrderTime(ago(45 * 60 + 30)), 45);
+}
+
+} // namespace

@@ -1,0 +1,114 @@
+#pragma once
+// A table cart on a logged-in terminal talking to the stub back office, with its customer
+// display messages recorded, and builders of tables and lines.
+#include "CashierFixture.h"
+
+#include "common/DetachedTask.h"
+#include "routes/cashier/restaurant/DeskShopCartController.h"
+
+inline GoodsBean dish(qint64 id, double price, std::optional<double> number = 1.0, qint64 type = 1)
+{
+    GoodsBean g;
+    g.id = id;
+    g.name = QStringLiteral("Dish %1").arg(id);
+    g.sellPrice = price;
+    g.originalSellPrice = price;
+    g.number = number;
+    g.type = type;
+    return g;
+}
+
+// A main line with one add-on item of quantity perUnit, linked by its local id.
+inline GoodsBean withAddOn(GoodsBean line, qint64 id, double price, double perUnit)
+{
+    GoodsBean a = dish(id, price, perUnit);
+    a.commodityExtraType = 2;
+    a.addMaterialId = QStringLiteral("addon-%1").arg(id);
+    line.chargings = std::vector<GoodsBean>{a};
+    ChargingRelationItem link;
+    link.commodityId = id;
+    link.commodityNum = perUnit;
+    link.sellPrice = price;
+    link.addMaterialId = a.addMaterialId;
+    line.chargingRelationItems = std::vector<ChargingRelationItem>{link};
+    return line;
+}
+
+inline DeskModel table(qint64 id, const char* name, qint64 relation = 0)
+{
+    DeskModel d;
+    d.id = id;
+    d.deskName = QString::fromLatin1(name);
+    d.areaId = 1;
+    d.areaName = QStringLiteral("Main hall");
+    d.status = 2;
+    d.capacity = 4;
+    d.dinersNum = 0;
+    d.isRelation = relation;
+    return d;
+}
+
+// A group of the given state holding lines, each stamped with the group's state and table.
+inline DeskOrderType group(qint64 state, std::vector<GoodsBean> lines, std::optional<qint64> tableId = {})
+{
+    DeskOrderType g;
+    g.isDelete = state;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        lines[i].orderStatus = state;
+        lines[i].tableId = tableId;
+        if (!lines[i].addMaterialId)
+            lines[i].addMaterialId = QStringLiteral("line-%1-%2").arg(state + 1).arg(i);
+    }
+    g.goods = std::move(lines);
+    return g;
+}
+
+class RestaurantTest : public CashierTest {
+protected:
+    void SetUp() override
+    {
+        CashierTest::SetUp();
+        cart = new DeskShopCartController(&nav);
+        cart->dialogContext = &nav;
+        DeskShopCartController::setCurrent(cart);
+        DeskShopCartController::setSubScreenSink([this](const SubScreenMessage& m) { messages.push_back(m); });
+    }
+    void TearDown() override
+    {
+        DeskShopCartController::setSubScreenSink({});
+        DeskShopCartController::setCurrent(nullptr);
+        delete cart;
+        CashierTest::TearDown();
+    }
+
+    void add(DeskShopCartController* target, GoodsBean g)
+    {
+        bool done = false;
+        auto run = [](DeskShopCartController* c, GoodsBean line, bool* finished) -> QCoro::Task<> {
+            co_await c->add(std::move(line));
+            *finished = true;
+        };
+        startDetached(run(target, std::move(g), &done), &nav, QStringLiteral("add"));
+        ASSERT_TRUE(testutil::waitUntil([&] { return done; }));
+    }
+    void add(GoodsBean g) { add(cart, std::move(g)); }
+
+    // Runs a callback-style cart operation and waits for its report.
+    bool await(const std::function<void(DeskShopCartController::Callback)>& start)
+    {
+        std::optional<bool> result;
+        start([&result](bool ok) { result = ok; });
+        EXPECT_TRUE(testutil::waitUntil([&] { return result.has_value(); }));
+        return result.value_or(false);
+    }
+
+    // The bodies of the last "OrderPre/save".
+    Json lastSave() const
+    {
+        const auto saves = stub.requests(QStringLiteral("OrderPre/save"));
+        return saves.isEmpty() ? Json() : saves.last().json();
+    }
+
+    DeskShopCartController* cart = nullptr;
+    std::vector<SubScreenMessage> messages;
+};
