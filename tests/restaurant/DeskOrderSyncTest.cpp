@@ -2,6 +2,7 @@
 // binding and re-pricing.
 #include "RestaurantFixture.h"
 
+#include "routes/base/PaneNavigator.h"
 #include "routes/cashier/restaurant/RefundOrderDialog.h"
 
 #include <QLineEdit>
@@ -109,6 +110,21 @@ TEST_F(DeskOrderSyncTest, AFailedSaveKeepsTheCartAndSaysWhy)
     EXPECT_FALSE(await([&](auto done) { cart->makeUnOrder(cart->deskList, done); }));
     EXPECT_TRUE(toasts.contains(QStringLiteral("table locked")));
     EXPECT_EQ(groups()[0].goods->size(), 1u);
+
+    // Leaving the table page with a save: a failure stays on the page, a success leaves it.
+    auto* pane = new PaneNavigator(DeskShopCartController::kRestaurantNavigatorId);
+    nav.push(pane);
+    pane->push(new QWidget);
+    auto* cartPage = new QWidget;
+    pane->push(cartPage);
+    cart->dialogContext = cartPage;
+    EXPECT_FALSE(await([&](auto done) { cart->makeUnOrder(cart->deskList, done, true); }));
+    EXPECT_TRUE(pane->canPop());
+    ok("POST", QStringLiteral("OrderPre/save"), nullptr);
+    EXPECT_TRUE(await([&](auto done) { cart->makeUnOrder(cart->deskList, done, true); }));
+    EXPECT_TRUE(testutil::waitUntil([&] { return !pane->canPop(); }));
+    cart->dialogContext = &nav;
+    fail("POST", QStringLiteral("OrderPre/save"), 500, QStringLiteral("table locked"));
 
     // A deleted line that was saved goes only once the server took the change.
     GoodsBean saved = (*groups()[0].goods)[0];

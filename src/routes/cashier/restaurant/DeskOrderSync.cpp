@@ -182,8 +182,7 @@ QCoro::Task<> DeskShopCartController::saveAndReport(std::vector<MakeDeskOrderPar
     const SaveResult result = co_await runSave(std::move(bodies), isBack, needGetDeskOrder);
     if (!self)
         co_return;
-    if (!result.saved && isBack)
-        popRestaurant(1);
+    // A failed save stays on the page, so nothing taken there is lost.
     if (callback)
         callback(result.ok);
     if (!self)
