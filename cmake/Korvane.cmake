@@ -12,7 +12,8 @@ set(KORVANE_PCH_HEADERS
 option(KORVANE_PCH "Use precompiled headers" ON)
 
 function(korvane_target_defaults target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # Shadowed names and polymorphic bases without virtual destructors have each hidden a real fault.
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual -Wformat=2)
   # GCC 12 reports std::optional members as maybe-uninitialized at -O2 where they are not.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)

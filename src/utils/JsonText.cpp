@@ -11,7 +11,7 @@ namespace {
 class BoundedDomParser : public nlohmann::detail::json_sax_dom_parser<Json> {
 public:
     using Base = nlohmann::detail::json_sax_dom_parser<Json>;
-    explicit BoundedDomParser(Json& root) : Base(root, false) { }
+    explicit BoundedDomParser(Json& target) : Base(target, false) { }
 
     bool start_object(std::size_t len) { return enter() && Base::start_object(len); }
     bool start_array(std::size_t len) { return enter() && Base::start_array(len); }

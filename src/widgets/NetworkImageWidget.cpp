@@ -135,8 +135,8 @@ void NetworkImageWidget::finished(QNetworkReply* reply)
     _reply = nullptr;
     QImage image;
     if (reply->error() == QNetworkReply::NoError) {
-        QByteArray data = reply->readAll();
-        QBuffer buffer(&data);
+        QByteArray bytes = reply->readAll();
+        QBuffer buffer(&bytes);
         QImageReader reader(&buffer);
         image = reader.read();
     }

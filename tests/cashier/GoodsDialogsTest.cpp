@@ -35,8 +35,8 @@ protected:
     {
         closed = false;
         result = QVariant();
-        auto run = [](GoodsDialogsTest* t, Open openIt) -> QCoro::Task<> {
-            t->result = co_await openIt();
+        auto run = [](GoodsDialogsTest* t, Open opener) -> QCoro::Task<> {
+            t->result = co_await opener();
             t->closed = true;
         };
         (void)run(this, openIt);

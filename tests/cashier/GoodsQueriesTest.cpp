@@ -19,9 +19,9 @@ class GoodsQueriesTest : public CashierTest { };
 template <class Start>
 QString failureOf(Start start)
 {
-    auto run = [](Start start) -> QCoro::Task<QString> {
+    auto run = [](Start begin) -> QCoro::Task<QString> {
         try {
-            co_await start();
+            co_await begin();
         } catch (const HttpError&) {
             co_return QStringLiteral("http");
         } catch (const std::runtime_error&) {

@@ -48,9 +48,9 @@ protected:
     void scan(const QString& code, bool retail = true)
     {
         bool done = false;
-        auto run = [](ScanCodeQueryCommodityService* s, QString code, bool* done) -> QCoro::Task<> {
-            co_await s->queryGoodsByBarcode(code);
-            *done = true;
+        auto run = [](ScanCodeQueryCommodityService* s, QString text, bool* finished) -> QCoro::Task<> {
+            co_await s->queryGoodsByBarcode(text);
+            *finished = true;
         };
         (void)run(service(retail), code, &done);
         ASSERT_TRUE(testutil::waitUntil([&] { return done; })) << code.toStdString();
@@ -191,9 +191,9 @@ TEST_F(ScanCodeServiceTest, UnknownCodeOpensTheNewGoodsDialogWhenTheShopAllowsIt
     ok("GET", "CommSpCommodity/appList", page(Json::array()));
     enableAddGoods(true);
     bool done = false;
-    auto run = [](ScanCodeQueryCommodityService* s, bool* done) -> QCoro::Task<> {
+    auto run = [](ScanCodeQueryCommodityService* s, bool* finished) -> QCoro::Task<> {
         co_await s->queryGoodsByBarcode(QStringLiteral("2201234012345"));
-        *done = true;
+        *finished = true;
     };
     (void)run(service(), &done);
     auto* dialog = waitForDialog<AddNewGoodsDialog>();
@@ -214,9 +214,9 @@ TEST_F(ScanCodeServiceTest, CombinedGoodsAreHandedOverOnlyAfterTheConfirm)
     for (bool confirm : {false, true}) {
         results.clear();
         bool done = false;
-        auto run = [](ScanCodeQueryCommodityService* s, bool* done) -> QCoro::Task<> {
+        auto run = [](ScanCodeQueryCommodityService* s, bool* finished) -> QCoro::Task<> {
             co_await s->queryGoodsByBarcode(QStringLiteral("1"));
-            *done = true;
+            *finished = true;
         };
         (void)run(service(), &done);
         auto* dialog = waitForDialog<CombinedGoodsDialog>();

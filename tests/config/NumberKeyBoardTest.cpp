@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"DeleteOnUnset", std::nullopt, 2, 7, kDel, std::nullopt, false},
                       KeyCase{"DeleteLastCharacter", QString("7"), 2, 7, kDel, QString(""), true},
                       KeyCase{"OkOnEmpty", QString(), 2, 7, kOk, QString(), false}),
-    [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<KeyCase>& p) { return std::string(p.param.name); });
 
 TEST(NumberKeyBoardWidget, PointKeyIsBlankWithoutDecimals)
 {

@@ -36,12 +36,14 @@ protected:
     // Opens the dialog through the service; the result lands in result.
     PettyCashDialog* open(int type, qint64 id = 0, std::function<void(double)> callback = {})
     {
-        auto run
-            = [](PettyCashDialogTest* t, int type, qint64 id, std::function<void(double)> callback) -> QCoro::Task<> {
-            if (type == int(PettyCashMode::HandOverAmount)) {
-                t->result = co_await PettyCashService::getInstance().showHandOverAmountDialog(id, callback, &t->nav);
+        auto run = [](PettyCashDialogTest* t, int kind, qint64 recordId,
+                      std::function<void(double)> onAmount) -> QCoro::Task<> {
+            if (kind == int(PettyCashMode::HandOverAmount)) {
+                t->result
+                    = co_await PettyCashService::getInstance().showHandOverAmountDialog(recordId, onAmount, &t->nav);
             } else {
-                t->result = co_await PettyCashDialog::show(&t->nav, static_cast<PettyCashMode>(type), id, callback);
+                t->result
+                    = co_await PettyCashDialog::show(&t->nav, static_cast<PettyCashMode>(kind), recordId, onAmount);
             }
             t->closed = true;
         };

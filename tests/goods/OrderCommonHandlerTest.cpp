@@ -124,18 +124,18 @@ TEST_F(OrderTexts, UnitPricesWithAddOns)
     OrderInfoGoodsBean unpriced; // a missing price counts as 0
     EXPECT_EQ(OCH::computeGoodsSellPrice(unpriced), 0);
 
-    CommodityDetail saved;
-    saved.price = 15;
-    saved.refundPrice = 14;
-    saved.commodityType = 1;
-    saved.sunId = QStringLiteral(R"([{"sellPrice":2,"commodityNum":1},{"sellPrice":3.5,"commodityNum":2}])");
-    EXPECT_EQ(OCH::computeGoodsSellPriceV2(saved), 24);
-    EXPECT_EQ(OCH::computeRefundGoodsSellPriceV2(saved), 23);
-    saved.commodityType = 2;
-    EXPECT_EQ(OCH::computeGoodsSellPriceV2(saved), 15);
-    saved.commodityType = 1;
-    saved.sunId = QStringLiteral("broken");
-    EXPECT_EQ(OCH::computeGoodsSellPriceV2(saved), 15);
+    CommodityDetail line;
+    line.price = 15;
+    line.refundPrice = 14;
+    line.commodityType = 1;
+    line.sunId = QStringLiteral(R"([{"sellPrice":2,"commodityNum":1},{"sellPrice":3.5,"commodityNum":2}])");
+    EXPECT_EQ(OCH::computeGoodsSellPriceV2(line), 24);
+    EXPECT_EQ(OCH::computeRefundGoodsSellPriceV2(line), 23);
+    line.commodityType = 2;
+    EXPECT_EQ(OCH::computeGoodsSellPriceV2(line), 15);
+    line.commodityType = 1;
+    line.sunId = QStringLiteral("broken");
+    EXPECT_EQ(OCH::computeGoodsSellPriceV2(line), 15);
 }
 
 } // namespace

@@ -44,8 +44,8 @@ protected:
     {
         closed = false;
         result.reset();
-        auto run = [](CategoryDialog* t, std::optional<Ids> ids) -> QCoro::Task<> {
-            t->result = co_await SingleChoiceGoodsCategoryDialog::show(&t->nav, ids, false);
+        auto run = [](CategoryDialog* t, std::optional<Ids> wanted) -> QCoro::Task<> {
+            t->result = co_await SingleChoiceGoodsCategoryDialog::show(&t->nav, wanted, false);
             t->closed = true;
         };
         (void)run(this, std::move(ids));

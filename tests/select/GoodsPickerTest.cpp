@@ -57,9 +57,9 @@ protected:
     {
         closed = false;
         result.reset();
-        auto run = [](GoodsPicker* t, std::optional<QList<GoodsBean>> all, std::optional<QList<GoodsBean>> chosen,
-                      std::optional<QList<qint64>> chosenIds) -> QCoro::Task<> {
-            t->result = co_await MultiChoiceGoodsDialog::show(&t->nav, all, chosen, chosenIds);
+        auto run = [](GoodsPicker* t, std::optional<QList<GoodsBean>> every, std::optional<QList<GoodsBean>> picked,
+                      std::optional<QList<qint64>> pickedIds) -> QCoro::Task<> {
+            t->result = co_await MultiChoiceGoodsDialog::show(&t->nav, every, picked, pickedIds);
             t->closed = true;
         };
         (void)run(this, std::move(all), std::move(chosen), std::move(chosenIds));

@@ -13,10 +13,10 @@ protected:
     {
         closed = false;
         single.reset();
-        auto run = [](SelectDialogs* t, std::optional<QStringList> options,
-                      std::optional<QString> current) -> QCoro::Task<> {
+        auto run
+            = [](SelectDialogs* t, std::optional<QStringList> choices, std::optional<QString> now) -> QCoro::Task<> {
             const QString title = QStringLiteral("Paper width");
-            t->single = co_await CommonSingleSelectDialog::show(&t->nav, title, options, current);
+            t->single = co_await CommonSingleSelectDialog::show(&t->nav, title, choices, now);
             t->closed = true;
         };
         (void)run(this, std::move(options), std::move(current));
@@ -27,9 +27,9 @@ protected:
     {
         closed = false;
         more.reset();
-        auto run = [](SelectDialogs* t, QList<CommonMoreSelectBean>* rows) -> QCoro::Task<> {
+        auto run = [](SelectDialogs* t, QList<CommonMoreSelectBean>* list) -> QCoro::Task<> {
             const QString title = QStringLiteral("Ticket kinds");
-            t->more = co_await CommonMoreSelectDialog::show(&t->nav, title, rows);
+            t->more = co_await CommonMoreSelectDialog::show(&t->nav, title, list);
             t->closed = true;
         };
         (void)run(this, rows);

@@ -59,7 +59,7 @@ protected:
 };
 
 struct Recorder : OnPageResumeOrPauseStatusListener {
-    Recorder(QString name, QStringList* log) : name(std::move(name)), log(log) { }
+    Recorder(QString pageName, QStringList* sink) : name(std::move(pageName)), log(sink) { }
     void onPause() override { *log << name + QStringLiteral(":pause"); }
     void onResume() override { *log << name + QStringLiteral(":resume"); }
     QString name;

@@ -267,21 +267,21 @@ void LoginPage::submitLogin()
     QPointer<LoginPage> self(this);
     HttpManager::instance().post(
         pageFailure(this),
-        [self, phone](const Json& data) {
+        [self, phone](const Json& answer) {
             if (!self)
                 return;
             self->hideLoading();
             // Without the user or a text token the answer is useless: nothing is stored.
             const Json* user = nullptr;
-            if (data.is_object() && data.contains("userInfo") && data["userInfo"].is_object()
-                && data["userInfo"].contains("user"))
-                user = &data["userInfo"]["user"];
+            if (answer.is_object() && answer.contains("userInfo") && answer["userInfo"].is_object()
+                && answer["userInfo"].contains("user"))
+                user = &answer["userInfo"]["user"];
             std::optional<LoginModel> model = user ? fromJson<LoginModel>(*user) : std::nullopt;
-            if (!model || !data.contains("token") || !data["token"].is_string()) {
+            if (!model || !answer.contains("token") || !answer["token"].is_string()) {
                 ToastMan::show(Messages::text("str_qingqiushibai"), self);
                 return;
             }
-            self->saveUserInfo(*model, phone, QString::fromStdString(data["token"].get<std::string>()));
+            self->saveUserInfo(*model, phone, QString::fromStdString(answer["token"].get<std::string>()));
             SpUtil::putBool(PrefKeys::pettyCashSubmitStatus, false);
             startDetached(self->doAfterLoginSuccess(), self, QStringLiteral("doAfterLoginSuccess"));
         },

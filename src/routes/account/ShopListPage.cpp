@@ -189,8 +189,9 @@ void ShopListPage::openCreateShop()
     Navigator* nav = Navigator::of(this);
     if (!nav)
         return;
-    auto wait = [](QPointer<ShopListPage> self, Navigator* nav) -> QCoro::Task<> {
-        const QVariant result = co_await nav->pushForResult(new AccountPendingPage(QStringLiteral("str_kaidian")));
+    auto wait = [](QPointer<ShopListPage> self, Navigator* navigator) -> QCoro::Task<> {
+        const QVariant result
+            = co_await navigator->pushForResult(new AccountPendingPage(QStringLiteral("str_kaidian")));
         if (self && result.isValid() && !result.isNull())
             self->queryShopList();
     };
@@ -374,10 +375,10 @@ void ShopListPage::onInvitationButton(int operation, qint64 shopId)
         requestInvitationOperation(operation, shopId);
         return;
     }
-    auto ask = [](QPointer<ShopListPage> self, qint64 shopId) -> QCoro::Task<> {
+    auto ask = [](QPointer<ShopListPage> self, qint64 id) -> QCoro::Task<> {
         const bool refuse = co_await CommonDialogHandler::confirm(self, Messages::text("str_sfjjdpyq"));
         if (self && refuse)
-            self->requestInvitationOperation(3, shopId);
+            self->requestInvitationOperation(3, id);
     };
     startDetached(ask(this, shopId), this, QStringLiteral("refuseInvitation"));
 }
@@ -385,8 +386,8 @@ void ShopListPage::onInvitationButton(int operation, qint64 shopId)
 void ShopListPage::requestInvitationOperation(int operation, qint64 shopId)
 {
     showLoading();
-    auto answer = [](QPointer<ShopListPage> self, int operation, qint64 shopId) -> QCoro::Task<> {
-        const RequestOutcome o = co_await account::answerInvitation(operation, shopId);
+    auto answer = [](QPointer<ShopListPage> self, int op, qint64 id) -> QCoro::Task<> {
+        const RequestOutcome o = co_await account::answerInvitation(op, id);
         if (!self)
             co_return;
         self->hideLoading();
@@ -396,8 +397,7 @@ void ShopListPage::requestInvitationOperation(int operation, qint64 shopId)
             co_return;
         }
         ToastMan::show(
-            Messages::text(operation == 1 ? QStringLiteral("str_jieshouwanchen") : QStringLiteral("str_jujuewanchen")),
-            self);
+            Messages::text(op == 1 ? QStringLiteral("str_jieshouwanchen") : QStringLiteral("str_jujuewanchen")), self);
         self->queryShopList();
         self->queryInvitationInfo();
     };

@@ -1,12 +1,11 @@
 #include "routes/base/PageSourceController.h"
 
-PageSourceController::PageSourceController(RefreshControllerPtr refreshController,
-                                           std::function<void()> changedCallback, std::function<void()> refreshCallback,
-                                           std::function<void()> loadCallback)
-    : changedCallback(std::move(changedCallback))
-    , refreshCallback(std::move(refreshCallback))
-    , loadCallback(std::move(loadCallback))
-    , refreshController(std::move(refreshController))
+PageSourceController::PageSourceController(RefreshControllerPtr controller, std::function<void()> changed,
+                                           std::function<void()> refreshed, std::function<void()> loadMore)
+    : changedCallback(std::move(changed))
+    , refreshCallback(std::move(refreshed))
+    , loadCallback(std::move(loadMore))
+    , refreshController(std::move(controller))
 {
 }
 

@@ -2,7 +2,7 @@
 
 #include "utils/MLog.h"
 
-PaneNavigator::PaneNavigator(int id, QWidget* parent) : Navigator(parent), _id(id)
+PaneNavigator::PaneNavigator(int id, QWidget* parent) : Navigator(parent), _navigatorId(id)
 {
     setObjectName(QStringLiteral("pane%1").arg(id));
 }
@@ -12,11 +12,11 @@ PaneNavigator* PaneNavigator::find(const QWidget* context, int id)
     if (!context)
         return nullptr;
     QWidget* window = context->window();
-    if (auto* self = qobject_cast<PaneNavigator*>(window); self && self->_id == id)
+    if (auto* self = qobject_cast<PaneNavigator*>(window); self && self->_navigatorId == id)
         return self;
     const auto panes = window->findChildren<PaneNavigator*>();
     for (PaneNavigator* pane : panes) {
-        if (pane->_id == id)
+        if (pane->_navigatorId == id)
             return pane;
     }
     MLog::d(QStringLiteral("PaneNavigator"), QStringLiteral("find"), QStringLiteral("no pane %1").arg(id));

@@ -9,7 +9,7 @@ class PaneNavigator : public Navigator {
 public:
     explicit PaneNavigator(int id, QWidget* parent = nullptr);
 
-    int id() const { return _id; }
+    int id() const { return _navigatorId; }
 
     // The pane navigator with this number in context's window; null when none is built.
     static PaneNavigator* find(const QWidget* context, int id);
@@ -22,5 +22,5 @@ public:
     static bool popIn(const QWidget* context, int id, const QVariant& result = {});
 
 private:
-    int _id;
+    int _navigatorId;
 };

@@ -1,11 +1,11 @@
 #include "routes/common/GoodsDataController.h"
 
-GoodsDataController::GoodsDataController(RefreshControllerPtr refreshController, std::function<void()> loadCallback,
-                                         std::function<void()> refreshCallback, std::function<void()> changedCallback)
-    : changedCallback(std::move(changedCallback))
-    , refreshCallback(std::move(refreshCallback))
-    , loadCallback(std::move(loadCallback))
-    , refreshController(std::move(refreshController))
+GoodsDataController::GoodsDataController(RefreshControllerPtr controller, std::function<void()> loadMore,
+                                         std::function<void()> refreshed, std::function<void()> changed)
+    : changedCallback(std::move(changed))
+    , refreshCallback(std::move(refreshed))
+    , loadCallback(std::move(loadMore))
+    , refreshController(std::move(controller))
 {
 }
 

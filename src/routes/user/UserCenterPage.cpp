@@ -216,10 +216,10 @@ void UserCenterPage::queryUserInfo()
             if (self)
                 ToastMan::show(error.messageText(), self);
         },
-        [self](const Json& data) {
-            if (!self || handover::isEmptyAnswer(data))
+        [self](const Json& answer) {
+            if (!self || handover::isEmptyAnswer(answer))
                 return;
-            auto account = fromJson<AccountInfoModel>(data);
+            auto account = fromJson<AccountInfoModel>(answer);
             if (!account)
                 return;
             self->_userCenterController->setAccountInfo(account);

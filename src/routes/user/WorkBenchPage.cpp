@@ -243,22 +243,22 @@ void WorkBenchPage::queryHandOverInfo(bool showProgress, std::function<void()> c
     QPointer<WorkBenchPage> self(this);
     if (showProgress)
         showLoading();
-    auto query = [](QPointer<WorkBenchPage> self, bool showProgress, std::function<void()> callback) -> QCoro::Task<> {
+    auto query = [](QPointer<WorkBenchPage> page, bool withProgress, std::function<void()> done) -> QCoro::Task<> {
         const HandOverOutcome o = co_await handover::queryRecord();
-        if (self) {
-            if (showProgress)
-                self->hideLoading();
+        if (page) {
+            if (withProgress)
+                page->hideLoading();
             if (o.ok) {
                 // An answer without a record keeps the figures shown.
                 if (auto record = handover::readRecord(o.data))
-                    self->_handOverInfo = std::move(record);
-                self->onRefreshState();
+                    page->_handOverInfo = std::move(record);
+                page->onRefreshState();
             } else {
-                ToastMan::show(o.error.messageText(), self);
+                ToastMan::show(o.error.messageText(), page);
             }
         }
-        if (callback)
-            callback();
+        if (done)
+            done();
     };
     startDetached(query(self, showProgress, std::move(callback)), this, QStringLiteral("queryHandOverInfo"));
 }

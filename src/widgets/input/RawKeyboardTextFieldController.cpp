@@ -2,11 +2,11 @@
 
 #include "utils/StringUtil.h"
 
-RawKeyboardTextFieldController::RawKeyboardTextFieldController(int maxDecimalLength, int maxIntegerLength,
+RawKeyboardTextFieldController::RawKeyboardTextFieldController(int decimalLength, int integerLength,
                                                                std::optional<QString> tag, QObject* parent)
     : QObject(parent)
-    , maxIntegerLength(maxIntegerLength)
-    , maxDecimalLength(maxDecimalLength)
+    , maxIntegerLength(integerLength)
+    , maxDecimalLength(decimalLength)
     , _tag(std::move(tag))
     , _focusNode(new FocusNode(this))
     , _textFocusNode(new FocusNode(this))

@@ -89,11 +89,11 @@ ShowSheetDialog::ShowSheetDialog(const QStringList& items, std::function<void(in
             [self, position] {
                 if (!self)
                     return;
-                auto onSelect = self->_onSelect;
+                auto chosen = self->_onSelect;
                 if (Navigator* nav = Navigator::of(self))
                     nav->pop();
-                if (onSelect)
-                    onSelect(position);
+                if (chosen)
+                    chosen(position);
             },
             _listBody);
         row->setFill(Qt::white);

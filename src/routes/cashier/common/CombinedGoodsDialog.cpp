@@ -30,7 +30,7 @@ constexpr int kColumns = 3;
 
 } // namespace
 
-CombinedGoodsDialog::CombinedGoodsDialog(qint64 id, QWidget* parent) : BaseCenterDialog(std::nullopt, parent), _id(id)
+CombinedGoodsDialog::CombinedGoodsDialog(qint64 id, QWidget* parent) : BaseCenterDialog(std::nullopt, parent), _goodsId(id)
 {
     CashierDialogOpener::initImages();
 }
@@ -107,7 +107,7 @@ void CombinedGoodsDialog::onBuildFinish()
 void CombinedGoodsDialog::queryParts()
 {
     Json params = Json::object();
-    params["id"] = _id;
+    params["id"] = _goodsId;
     showLoading();
     QPointer<CombinedGoodsDialog> self(this);
     HttpManager::instance().get(
@@ -118,13 +118,13 @@ void CombinedGoodsDialog::queryParts()
             MLog::d(kPlace, QStringLiteral("query parts failed"), error.toString());
             ToastMan::show(error.messageText(), self);
         },
-        [self](const Json& data) {
+        [self](const Json& answer) {
             if (!self)
                 return;
             self->hideLoading();
             self->_parts.clear();
-            if (data.is_array()) {
-                for (const Json& item : data) {
+            if (answer.is_array()) {
+                for (const Json& item : answer) {
                     ReadError err;
                     std::optional<CombinedCommodityDetailModel> part
                         = fromJson<CombinedCommodityDetailModel>(item, &err);

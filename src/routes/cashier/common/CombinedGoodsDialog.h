@@ -36,7 +36,7 @@ private:
     void queryParts();
     void rebuildGrid();
 
-    qint64 _id;
+    qint64 _goodsId;
     bool _queried = false;
     std::vector<CombinedCommodityDetailModel> _parts;
     QGridLayout* _grid = nullptr;

@@ -152,14 +152,14 @@ void GoodsInventoryQueryDialog::queryInventory()
             MLog::d(kPlace, QStringLiteral("query inventory failed"), error.toString());
             ToastMan::show(error.messageText(), self);
         },
-        [self](const Json& data) {
+        [self](const Json& answer) {
             if (!self)
                 return;
             self->hideLoading();
             self->_answer.clear();
             self->_rows.clear();
-            if (data.is_array()) {
-                for (const Json& item : data) {
+            if (answer.is_array()) {
+                for (const Json& item : answer) {
                     ReadError err;
                     std::optional<QueryShopGoodsInventoryBean> bean = fromJson<QueryShopGoodsInventoryBean>(item, &err);
                     if (!bean) {

@@ -176,13 +176,13 @@ void NumberKeyBoardWidget::onButtonClicked(const QString& value)
 {
     if (!_controller)
         return;
-    std::optional<QString>& data = _controller->dataSource;
+    std::optional<QString>& source = _controller->dataSource;
     if (value == kDelete) {
-        if (!data || data->isEmpty())
+        if (!source || source->isEmpty())
             return;
-        data->chop(1);
+        source->chop(1);
         if (_onChanged)
-            _onChanged(*data);
+            _onChanged(*source);
         return;
     }
     if (value == kOk) {
@@ -196,12 +196,12 @@ void NumberKeyBoardWidget::onButtonClicked(const QString& value)
         return;
 
     const bool isPoint = value == kPoint;
-    if (!data || data->isEmpty()) {
+    if (!source || source->isEmpty()) {
         if (isPoint)
             return;
-        data = value;
+        source = value;
     } else {
-        QString text = *data;
+        QString text = *source;
         const qsizetype point = text.indexOf(kPoint);
         if (point < 0 && _options.integerPoint && text.size() >= *_options.integerPoint && !isPoint)
             return;
@@ -219,8 +219,8 @@ void NumberKeyBoardWidget::onButtonClicked(const QString& value)
         } else {
             text += value;
         }
-        data = text;
+        source = text;
     }
     if (_onChanged)
-        _onChanged(*data);
+        _onChanged(*source);
 }

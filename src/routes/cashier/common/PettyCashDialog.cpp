@@ -80,7 +80,7 @@ Navigator* rootNavigatorFor(QWidget* context)
 PettyCashDialog::PettyCashDialog(PettyCashMode type, qint64 id, std::function<void(double)> callback, QWidget* parent)
     : BaseCenterDialog(false, parent)
     , _type(type)
-    , _id(id)
+    , _recordId(id)
     , _callback(std::move(callback))
     , _textFieldController(new RawKeyboardTextFieldController(kMaxDecimalDigits, kMaxIntegerDigits, {}, this))
     , _keyboardController(new NumberKeyBoardController(this))
@@ -186,7 +186,7 @@ void PettyCashDialog::send(double amount)
         params["pettyCash"] = amount;
     } else {
         path = QStringLiteral("EsHandover/updateHandoverAmount");
-        params["id"] = _id;
+        params["id"] = _recordId;
         params["handoverAmount"] = amount;
     }
     _sending = true;

@@ -51,7 +51,7 @@ private:
     void send(double amount);
 
     PettyCashMode _type;
-    qint64 _id;
+    qint64 _recordId;
     std::function<void(double)> _callback;
     bool _sending = false;
     int _keyboardVersion = 0;

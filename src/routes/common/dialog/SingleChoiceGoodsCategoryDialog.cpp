@@ -196,12 +196,12 @@ void SingleChoiceGoodsCategoryDialog::load()
             MLog::d(kPlace, QStringLiteral("load"), error.toString());
             ToastMan::show(error.messageText(), self);
         },
-        [self](const Json& data) {
+        [self](const Json& answer) {
             if (!self)
                 return;
             self->hideLoading();
             ReadError err;
-            const std::optional<PageModel> page = PageModel::fromJson(data, &err);
+            const std::optional<PageModel> page = PageModel::fromJson(answer, &err);
             std::optional<std::vector<GoodsCategoryBean>> items
                 = page ? page->items<GoodsCategoryBean>(&err) : std::vector<GoodsCategoryBean>{};
             if (!items) {
