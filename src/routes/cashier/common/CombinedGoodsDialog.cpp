@@ -30,7 +30,9 @@ constexpr int kColumns = 3;
 
 } // namespace
 
-CombinedGoodsDialog::CombinedGoodsDialog(qint64 id, QWidget* parent) : BaseCenterDialog(std::nullopt, parent), _goodsId(id)
+CombinedGoodsDialog::CombinedGoodsDialog(qint64 id, QWidget* parent)
+    : BaseCenterDialog(std::nullopt, parent)
+    , _goodsId(id)
 {
     CashierDialogOpener::initImages();
 }
