@@ -45,9 +45,9 @@ std::vector<const AssociatedGoodsBean*> selectedOf(const GoodsBean& goods)
 
 } // namespace
 
-GoodsInfoService::GoodsInfoService(Host host, bool isDialog, QObject* parent)
+GoodsInfoService::GoodsInfoService(Host host, bool dialog, QObject* parent)
     : QObject(parent)
-    , isDialog(isDialog)
+    , isDialog(dialog)
     , _host(std::move(host))
 {
 }
