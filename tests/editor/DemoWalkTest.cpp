@@ -38,9 +38,9 @@ protected:
     GoodsBean listedGoods(qint64 id)
     {
         std::optional<GoodsBean> goods;
-        auto fetch = [](qint64 id, std::optional<GoodsBean>* out) -> QCoro::Task<> {
+        auto fetch = [](qint64 goodsId, std::optional<GoodsBean>* out) -> QCoro::Task<> {
             Json params = Json::object();
-            params["ids"] = Json::array({id});
+            params["ids"] = Json::array({goodsId});
             params["shopId"] = 101;
             const QString path = QStringLiteral("CommSpCommodity/appList");
             const Json page = co_await HttpManager::instance().getAsync(path, params);

@@ -31,9 +31,9 @@ protected:
         flushClosed();
         closed = false;
         result.reset();
-        auto run = [](EditorTest* t, GoodsBean goods) -> QCoro::Task<> {
+        auto run = [](EditorTest* t, GoodsBean line) -> QCoro::Task<> {
             QWidget* context = &t->nav;
-            t->result = co_await GoodsInfoDialog::edit(context, std::move(goods));
+            t->result = co_await GoodsInfoDialog::edit(context, std::move(line));
             t->closed = true;
         };
         (void)run(this, std::move(goods));
@@ -47,9 +47,10 @@ protected:
         flushClosed();
         closed = false;
         result.reset();
-        auto run = [](EditorTest* t, GoodsBean goods, IndustryMode mode, std::optional<bool> reload) -> QCoro::Task<> {
+        auto run = [](EditorTest* t, GoodsBean line, IndustryMode industry,
+                      std::optional<bool> reloadGoods) -> QCoro::Task<> {
             QWidget* context = &t->nav;
-            t->result = co_await GoodsInfoPage::open(context, mode, std::move(goods), reload);
+            t->result = co_await GoodsInfoPage::open(context, industry, std::move(line), reloadGoods);
             t->closed = true;
         };
         (void)run(this, std::move(goods), mode, reload);

@@ -16,9 +16,9 @@ protected:
         group.relationDesk = 900;
         cart->deskList = {group};
         for (int i = 0; i < members; ++i) {
-            DeskModel member = table(901 + i, "Member", 1);
-            member.relationDesk = 900;
-            cart->deskList.push_back(member);
+            DeskModel seat = table(901 + i, "Member", 1);
+            seat.relationDesk = 900;
+            cart->deskList.push_back(seat);
         }
         cart->setCurDeskIndex(0);
     }

@@ -201,8 +201,8 @@ TEST_F(DeskOrderSyncTest, MemberBindingOnTheTableOrTheJointGroup)
 
     DeskModel group = table(900, "Group", 1);
     group.isRelationDeskFlag = true;
-    DeskModel member = table(205, "T05", 1);
-    cart->deskList = {group, member};
+    DeskModel seat = table(205, "T05", 1);
+    cart->deskList = {group, seat};
     cart->setCurDeskIndex(1);
     EXPECT_TRUE(await([&](auto done) { cart->bindMember(done, 5001, QStringLiteral("13900139000")); }));
     const auto binds = stub.requests(QStringLiteral("EsShopDesk/bindMember"));
