@@ -30,10 +30,12 @@ TEST_F(RestaurantDialogsTest, ConfirmIsLeftInThePromptAndRightInTheMergeReminder
         EXPECT_NE(dialog, nullptr);
         if (!dialog)
             return Result{};
-        if (button)
-            dialog->findChild<QPushButton*>(QString::fromLatin1(button))->click();
-        else
+        if (!button)
             tapOutside(dialog);
+        else if (auto* pressed = dialog->findChild<QPushButton*>(QString::fromLatin1(button)))
+            pressed->click();
+        else if (auto* icon = dialog->findChild<QWidget*>(QString::fromLatin1(button)))
+            QTest::mouseClick(icon, Qt::LeftButton, {}, icon->rect().center());
         EXPECT_TRUE(testutil::waitUntil([&] { return done; }));
         return result;
     };
@@ -45,17 +47,31 @@ TEST_F(RestaurantDialogsTest, ConfirmIsLeftInThePromptAndRightInTheMergeReminder
     EXPECT_EQ(run(prompt, findPrompt, "restaurantDialogConfirm"), 1);
     EXPECT_EQ(run(prompt, findPrompt, "restaurantDialogCancel"), 0);
     EXPECT_EQ(run(prompt, findPrompt, nullptr), std::nullopt);
+    EXPECT_EQ(run(prompt, findPrompt, "restaurantDialogClose"), std::nullopt);
     EXPECT_EQ(run(merge, findMerge, "mergeOrderContinue"), 1);
     EXPECT_EQ(run(merge, findMerge, "mergeOrderCancel"), 0);
     EXPECT_EQ(run(merge, findMerge, nullptr), std::nullopt); // its flag is unset: outside closes it
+    EXPECT_EQ(run(merge, findMerge, "restaurantDialogClose"), std::nullopt);
 
-    // The continue button stands right of cancel.
-    auto* dialog = new MergeOrderTipsDialog;
-    nav.push(dialog);
-    ASSERT_TRUE(testutil::waitUntil([&] { return dialog->isBuildFinish(); }));
-    auto* cancel = dialog->findChild<QPushButton*>(QStringLiteral("mergeOrderCancel"));
-    auto* go = dialog->findChild<QPushButton*>(QStringLiteral("mergeOrderContinue"));
-    EXPECT_LT(cancel->mapTo(dialog, QPoint()).x(), go->mapTo(dialog, QPoint()).x());
+    // The confirming button: left of cancel in the prompt, right of it in the merge reminder.
+    struct Order {
+        BaseCenterDialog* dialog;
+        const char* left;
+        const char* right;
+    };
+    const Order orders[] = {
+        {new RestaurantDialog(QStringLiteral("Opening"), QStringLiteral("A01?"), true), "restaurantDialogConfirm",
+         "restaurantDialogCancel"},
+        {new MergeOrderTipsDialog, "mergeOrderCancel", "mergeOrderContinue"},
+    };
+    for (const Order& o : orders) {
+        nav.push(o.dialog);
+        ASSERT_TRUE(testutil::waitUntil([&] { return o.dialog->isBuildFinish(); }));
+        const auto x = [&](const char* name) {
+            return o.dialog->findChild<QPushButton*>(QString::fromLatin1(name))->mapTo(o.dialog, QPoint()).x();
+        };
+        EXPECT_LT(x(o.left), x(o.right)) << o.left;
+    }
 }
 
 TEST_F(RestaurantDialogsTest, TheReasonDialogReturnsTheTextAsTypedOrNothing)

@@ -15,6 +15,7 @@
 #include "widgets/CustomCard.h"
 #include "widgets/CustomClickWidget.h"
 #include "widgets/SizeAdapter.h"
+#include "widgets/Theme.h"
 #include "widgets/input/CommonEditTextWidget.h"
 #include "widgets/input/TextEditingController.h"
 
@@ -25,7 +26,7 @@
 namespace {
 
 const QString kPlace = QStringLiteral("AddNewGoodsDialog");
-const QColor kPrimary(0xFF6C7DFF);
+const QColor kPrimary(Theme::primary);
 const QColor kTextDark(0xFF333333);
 const QColor kBand(0xFFF7F8FA);
 const QColor kFieldCard(0xFFF5F5F5);

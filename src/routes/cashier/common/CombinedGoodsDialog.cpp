@@ -12,6 +12,7 @@
 #include "widgets/CustomClickWidget.h"
 #include "widgets/NetworkImageWidget.h"
 #include "widgets/SizeAdapter.h"
+#include "widgets/Theme.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -21,7 +22,7 @@
 namespace {
 
 const QString kPlace = QStringLiteral("CombinedGoodsDialog");
-const QColor kPrimary(0xFF6C7DFF);
+const QColor kPrimary(Theme::primary);
 const QColor kTextDark(0xFF333333);
 const QColor kGrey(0xFF999999);
 const QColor kRed(0xFFFF4D4F);

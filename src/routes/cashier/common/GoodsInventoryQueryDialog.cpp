@@ -1,5 +1,6 @@
 #include "routes/cashier/common/GoodsInventoryQueryDialog.h"
 
+#include "common/DetachedTask.h"
 #include "common/Global.h"
 #include "http/HttpManager.h"
 #include "languagepack/Messages.h"
@@ -242,5 +243,5 @@ QList<bool> GoodsInventoryQueryDialog::redRows() const
 void GoodsInventoryQueryDialog::show(QWidget* context, GoodsBean goodsBean)
 {
     auto* dialog = new GoodsInventoryQueryDialog(std::move(goodsBean));
-    (void)CashierDialogOpener::showForResult(context, dialog);
+    startDetached(CashierDialogOpener::showForResult(context, dialog), context, QStringLiteral("show"));
 }

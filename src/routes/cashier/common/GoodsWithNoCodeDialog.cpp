@@ -7,6 +7,7 @@
 #include "utils/SafeUtil.h"
 #include "widgets/AssetImage.h"
 #include "widgets/SizeAdapter.h"
+#include "widgets/Theme.h"
 #include "widgets/input/CommonRawKeyboardTextField.h"
 #include "widgets/input/RawKeyboardTextFieldController.h"
 
@@ -16,7 +17,7 @@
 
 namespace {
 
-const QColor kPrimary(0xFF6C7DFF);
+const QColor kPrimary(Theme::primary);
 constexpr int kMaxIntegerDigits = 5;
 constexpr int kMaxDecimalDigits = 2;
 

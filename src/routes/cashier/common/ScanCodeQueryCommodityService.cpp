@@ -1,5 +1,6 @@
 #include "routes/cashier/common/ScanCodeQueryCommodityService.h"
 
+#include "common/DetachedTask.h"
 #include "common/Global.h"
 #include "http/HttpManager.h"
 #include "languagepack/Messages.h"
@@ -79,7 +80,7 @@ void ScanCodeQueryCommodityService::hideLoading() const
 
 void ScanCodeQueryCommodityService::start(const QString& code)
 {
-    (void)runAndDispose(code);
+    startDetached(runAndDispose(code), this, QStringLiteral("query"));
 }
 
 QCoro::Task<> ScanCodeQueryCommodityService::runAndDispose(QString code)

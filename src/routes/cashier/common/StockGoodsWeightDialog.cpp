@@ -13,6 +13,7 @@
 #include "widgets/CustomCard.h"
 #include "widgets/NetworkImageWidget.h"
 #include "widgets/SizeAdapter.h"
+#include "widgets/Theme.h"
 #include "widgets/input/CommonRawKeyboardTextField.h"
 #include "widgets/input/RawKeyboardTextFieldController.h"
 
@@ -22,7 +23,7 @@
 
 namespace {
 
-const QColor kPrimary(0xFF6C7DFF);
+const QColor kPrimary(Theme::primary);
 const QColor kTextDark(0xFF333333);
 const QColor kGreyBox(0xFFF5F5F5);
 const QColor kRed(0xFFFF4D4F);

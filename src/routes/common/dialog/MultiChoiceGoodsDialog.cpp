@@ -1,5 +1,6 @@
 #include "routes/common/dialog/MultiChoiceGoodsDialog.h"
 
+#include "common/DetachedTask.h"
 #include "languagepack/Messages.h"
 #include "routes/base/ToastMan.h"
 #include "routes/base/dialog/GetDialog.h"
@@ -10,6 +11,7 @@
 #include "widgets/CustomTextButtonWidget.h"
 #include "widgets/SelectionDrawing.h"
 #include "widgets/SizeAdapter.h"
+#include "widgets/Theme.h"
 #include "widgets/input/CommonEditTextWidget.h"
 #include "widgets/input/TextEditingController.h"
 
@@ -27,7 +29,7 @@
 namespace {
 
 const QString kPlace = QStringLiteral("MultiChoiceGoodsDialog");
-const QColor kPrimary(0xFF6C7DFF);
+const QColor kPrimary(Theme::primary);
 const QColor kRule(0xFFEEEEEE);
 const QColor kHeaderGround(0xFFF5F5F5);
 constexpr qint64 kNoId = std::numeric_limits<qint64>::min();
@@ -454,7 +456,7 @@ void MultiChoiceGoodsDialog::onBuildFinish()
 {
     BaseCenterDialog::onBuildFinish();
     if (_goodsList.isEmpty())
-        (void)load(std::nullopt);
+        startDetached(load(std::nullopt), this, QStringLiteral("load"));
 }
 
 QCoro::Task<> MultiChoiceGoodsDialog::load(std::optional<QString> keyword)
@@ -549,14 +551,14 @@ void MultiChoiceGoodsDialog::onSearch()
 {
     if (_searchText.isEmpty())
         return;
-    (void)load(_searchText);
+    startDetached(load(_searchText), this, QStringLiteral("search"));
 }
 
 void MultiChoiceGoodsDialog::onReset()
 {
     _searchController->clear();
     _searchText.clear();
-    (void)load(std::nullopt);
+    startDetached(load(std::nullopt), this, QStringLiteral("reset"));
 }
 
 void MultiChoiceGoodsDialog::onBack()

@@ -7,13 +7,14 @@
 #include "widgets/CustomTextButtonWidget.h"
 #include "widgets/SelectionDrawing.h"
 #include "widgets/SizeAdapter.h"
+#include "widgets/Theme.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
 
 namespace {
 
-const QColor kPrimary(0xFF6C7DFF);
+const QColor kPrimary(Theme::primary);
 const QColor kOrange(0xFFFF8A3D);
 
 void drawClose(QPainter& p, const QRectF& box)

@@ -15,6 +15,7 @@
 #include "widgets/CustomClickWidget.h"
 #include "widgets/SelectionDrawing.h"
 #include "widgets/SizeAdapter.h"
+#include "widgets/Theme.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -25,7 +26,7 @@
 namespace {
 
 const QString kPlace = QStringLiteral("SingleChoiceGoodsCategoryDialog");
-const QColor kPrimary(0xFF6C7DFF);
+const QColor kPrimary(Theme::primary);
 const char* const kArrowDown = "images/icon_common_gray_solid_bottom_arrow.png";
 const char* const kArrowRight = "images/icon_common_gray_solid_right_arrow.png";
 const char* const kStatusDot = "images/icon_select_status_dot.png";

@@ -8,10 +8,10 @@
 #include "routes/common/goods/OrderPrintCommonHandler.h"
 #include "models/order/LineTexts.h"
 #include "utils/ArithmeticComputor.h"
+#include "utils/Clock.h"
 #include "utils/MLog.h"
 #include "utils/NumberUtil.h"
 
-#include <QDateTime>
 #include <QStringList>
 
 #include <algorithm>
@@ -183,7 +183,7 @@ void GoodsCommonHandler::updateCommoditySalePrice(GoodsBean& line)
 
 void GoodsCommonHandler::updateGoodsOperationTime(GoodsBean& line)
 {
-    line.operationTime = QDateTime::currentMSecsSinceEpoch();
+    line.operationTime = Clock::nowMs();
 }
 
 void GoodsCommonHandler::updateCommodityDisscountAmount(GoodsBean& line)
@@ -448,7 +448,7 @@ std::vector<OrderGoodsInfoBean> GoodsCommonHandler::convertOrderGoodsFromGoodsBe
 GoodsBean GoodsCommonHandler::createNoCodeGoodsBean(double price)
 {
     GoodsBean goods;
-    goods.id = QDateTime::currentMSecsSinceEpoch();
+    goods.id = Clock::nowMs();
     goods.barcode = QString::number(*goods.id);
     goods.isNoCode = true;
     goods.name = Messages::text(QStringLiteral("str_wumashangping"));
