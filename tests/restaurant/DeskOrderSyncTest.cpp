@@ -3,6 +3,7 @@
 #include "RestaurantFixture.h"
 
 #include "routes/base/PaneNavigator.h"
+#include "routes/cashier/goods/GoodsEditAfterService.h"
 #include "routes/cashier/restaurant/RefundOrderDialog.h"
 
 #include <QLineEdit>
@@ -189,6 +190,52 @@ TEST_F(DeskOrderSyncTest, AReturnedDishIsSavedWithItsReasonAndTheCartFollowsOnly
     ASSERT_TRUE(testutil::waitUntil([&] { return done; }));
     EXPECT_EQ(count(QStringLiteral("OrderPre/save")), saves);
     EXPECT_EQ((*groups()[0].goods)[0].updateType, 1);
+}
+
+TEST_F(DeskOrderSyncTest, AnEditedOrderedDishIsSavedWithoutReadBackAndPrintedOnlyOnceSaved)
+{
+    struct Case {
+        const char* what;
+        bool saves;
+        std::vector<std::pair<qint64, bool>> printed; // handle type, edit flag
+    };
+    const Case cases[] = {
+        {"saved", true, {{7, true}}},
+        {"refused", false, {}},
+    };
+    for (const Case& c : cases) {
+        // A line of its own per case: a saved line the stub's empty read lacks counts as removed elsewhere.
+        GoodsBean ordered = dish(1, 5.0);
+        ordered.addMaterialId = QString::fromLatin1(c.what);
+        single({group(0, {ordered}, 101)});
+        if (c.saves)
+            ok("POST", QStringLiteral("OrderPre/save"), nullptr);
+        else
+            fail("POST", QStringLiteral("OrderPre/save"), 500, QStringLiteral("table locked"));
+        std::vector<std::pair<qint64, bool>> printed;
+        cart->singleDeskMakeOrderPrint = [&](const DeskModel& desk, std::optional<QString>, bool isEdit) {
+            printed.emplace_back(desk.handleType.value_or(0), isEdit);
+        };
+        GoodsBean edited = (*groups()[0].goods)[0];
+        edited.number = 3.0;
+        const int finds = count(QStringLiteral("OrderPre/find"));
+        bool done = false;
+        auto edit = [](GoodsBean line, bool* finished) -> QCoro::Task<> {
+            GoodsEditAfterService service;
+            co_await service.doEditAfterRestaurant(std::move(line));
+            *finished = true;
+        };
+        startDetached(edit(edited, &done), &nav, QStringLiteral("edit"));
+        ASSERT_TRUE(testutil::waitUntil([&] { return done; })) << c.what;
+        // The ordered body carries the superseded line and the edit.
+        const Json details = lastSave()[0]["details"];
+        ASSERT_EQ(details.size(), 2u) << c.what;
+        EXPECT_EQ(details[0]["updateType"], 2) << c.what;
+        EXPECT_EQ(details[1]["count"], 3.0) << c.what;
+        EXPECT_EQ(count(QStringLiteral("OrderPre/find")), finds + 1) << c.what; // the check before the save only
+        EXPECT_EQ(printed, c.printed) << c.what;
+    }
+    cart->singleDeskMakeOrderPrint = {};
 }
 
 TEST_F(DeskOrderSyncTest, MemberBindingOnTheTableOrTheJointGroup)

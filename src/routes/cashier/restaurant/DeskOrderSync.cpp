@@ -168,6 +168,11 @@ void DeskShopCartController::makeUnOrder(std::vector<DeskModel> desks, Callback 
     makeDeskOrder(unOrderBodies(desks), std::move(callback), isBack, needGetDeskOrder);
 }
 
+void DeskShopCartController::submitUnOrder(Callback callback)
+{
+    makeUnOrder(deskList, std::move(callback), false, false);
+}
+
 void DeskShopCartController::makeDeskOrder(std::vector<MakeDeskOrderParam> bodies, Callback callback, bool isBack,
                                            bool needGetDeskOrder)
 {

@@ -4,6 +4,7 @@
 #include "models/RecordKit.h"
 #include "routes/base/PaneNavigator.h"
 #include "routes/cashier/common/StockGoodsWeightDialog.h"
+#include "routes/cashier/goods/GoodsEditAfterService.h"
 #include "routes/common/NativeMethodChannel.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
 #include "routes/common/member/MemberController.h"
@@ -76,6 +77,28 @@ void DeskShopCartController::setCurrent(DeskShopCartController* cart)
 {
     registered() = cart;
     registerCart(kTableNavigatorId, cart);
+    if (!cart) {
+        GoodsEditAfterService::installRestaurantHooks({});
+        return;
+    }
+    // The hooks look the cart up on each use, so a replaced cart is never reached through them.
+    GoodsEditAfterService::RestaurantHooks hooks;
+    hooks.desks = []() -> std::vector<DeskModel>* {
+        DeskShopCartController* current = registered().data();
+        return current ? &current->deskList : nullptr;
+    };
+    hooks.submitUnOrder = [](std::function<void(bool)> done) {
+        if (DeskShopCartController* current = registered().data())
+            current->submitUnOrder(std::move(done));
+        else if (done)
+            done(false);
+    };
+    hooks.singleDeskMakeOrderPrint = [](const DeskModel& desk, std::optional<QString> text, bool isEdit) {
+        DeskShopCartController* current = registered().data();
+        if (current && current->singleDeskMakeOrderPrint)
+            current->singleDeskMakeOrderPrint(desk, std::move(text), isEdit);
+    };
+    GoodsEditAfterService::installRestaurantHooks(std::move(hooks));
 }
 
 void DeskShopCartController::setSubScreenSink(SubScreenSink sink)

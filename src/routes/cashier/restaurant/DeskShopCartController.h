@@ -39,7 +39,8 @@ public:
 
     // The registered table cart; null while no table map is up.
     static DeskShopCartController* current();
-    // Registers the cart (null clears) and makes it the cart of navigator 7005.
+    // Registers the cart (null clears), makes it the cart of navigator 7005 and the table cart
+    // the goods line editor puts its edits back into.
     static void setCurrent(DeskShopCartController* cart);
     // Where the customer-display messages go; none restores the native channel.
     static void setSubScreenSink(SubScreenSink sink);
@@ -92,6 +93,9 @@ public:
     static std::vector<GoodsBean> getAssociatedChildGoodsList(std::vector<GoodsBean>& lines);
     void makeUnOrder(std::vector<DeskModel> desks, Callback callback = {}, bool isBack = false,
                      bool needGetDeskOrder = true);
+    // Saves every table of the cart as it stands, without reading back or leaving the page
+    // (the goods line editor's edits of table lines).
+    void submitUnOrder(Callback callback);
     void makeDeskOrder(std::vector<MakeDeskOrderParam> bodies, Callback callback = {}, bool isBack = false,
                        bool needGetDeskOrder = true);
     void getDeskOrder(const DeskModel& desk, Callback callback = {});
