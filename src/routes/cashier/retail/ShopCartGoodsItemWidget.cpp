@@ -11,8 +11,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -170,7 +168,7 @@ double CartRowTexts::designHeight() const
 
 ShopCartGoodsItemWidget::ShopCartGoodsItemWidget(GoodsBean goodsBean, std::function<void()> onTap,
                                                  std::function<void(const GoodsBean&)> onDelete, QWidget* parent)
-    : QWidget(parent)
+    : SwipeActionRow(5, parent)
     , _onTap(std::move(onTap))
     , _onDelete(std::move(onDelete))
 {
@@ -235,13 +233,14 @@ ShopCartGoodsItemWidget::ShopCartGoodsItemWidget(GoodsBean goodsBean, std::funct
     _remark->setObjectName(QStringLiteral("rowRemark"));
     column->addStretch(1);
 
+    setSlidingParts(_content, _delete);
     setGoodsBean(std::move(goodsBean));
 }
 
 void ShopCartGoodsItemWidget::setGoodsBean(GoodsBean goodsBean)
 {
     _goodsBean = std::move(goodsBean);
-    _offset = 0;
+    closePane();
     display(CartRowTexts::retail(_goodsBean));
 }
 
@@ -269,83 +268,8 @@ void ShopCartGoodsItemWidget::display(const CartRowTexts& t)
     placeContent();
 }
 
-void ShopCartGoodsItemWidget::openPane()
+void ShopCartGoodsItemWidget::onTap()
 {
-    const bool wasOpen = isPaneOpen();
-    _offset = paneWidth();
-    placeContent();
-    if (!wasOpen)
-        emit paneOpened();
-}
-
-void ShopCartGoodsItemWidget::closePane()
-{
-    _offset = 0;
-    placeContent();
-}
-
-void ShopCartGoodsItemWidget::placeContent()
-{
-    const int pane = paneWidth();
-    _content->setGeometry(-_offset, 0, width(), height() - 1);
-    _delete->setGeometry(width() - _offset, 0, pane, height() - 1);
-    _delete->setVisible(_offset > 0);
-}
-
-void ShopCartGoodsItemWidget::resizeEvent(QResizeEvent*)
-{
-    if (_offset > 0)
-        _offset = paneWidth();
-    placeContent();
-}
-
-void ShopCartGoodsItemWidget::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.fillRect(rect(), Qt::white);
-    p.fillRect(QRect(0, height() - 1, width(), 1), QColor(0xFFEEEEEE));
-}
-
-void ShopCartGoodsItemWidget::mousePressEvent(QMouseEvent* event)
-{
-    _pressed = true;
-    _dragging = false;
-    _pressPos = event->position().toPoint();
-    _pressOffset = _offset;
-}
-
-void ShopCartGoodsItemWidget::mouseMoveEvent(QMouseEvent* event)
-{
-    if (!_pressed)
-        return;
-    const int dx = event->position().toPoint().x() - _pressPos.x();
-    if (!_dragging && std::abs(dx) < SizeAdapter::w(10))
-        return;
-    _dragging = true;
-    _offset = std::clamp(_pressOffset - dx, 0, paneWidth());
-    placeContent();
-}
-
-void ShopCartGoodsItemWidget::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (!_pressed)
-        return;
-    _pressed = false;
-    if (_dragging) {
-        // The pane snaps open past half its width, else closed.
-        if (_offset * 2 >= paneWidth())
-            openPane();
-        else
-            closePane();
-        return;
-    }
-    if (!rect().contains(event->position().toPoint()))
-        return;
-    emit tapped();
-    if (isPaneOpen()) {
-        closePane();
-        return;
-    }
     if (_onTap)
         _onTap();
 }

@@ -5,8 +5,7 @@
 // and the delete action go to the page that built it. A list may rebind a row to another
 // line instead of building a new one.
 #include "models/GoodsModel.h"
-
-#include <QWidget>
+#include "widgets/SwipeActionRow.h"
 
 #include <functional>
 
@@ -40,7 +39,7 @@ struct CartRowTexts {
     double designHeight() const;
 };
 
-class ShopCartGoodsItemWidget : public QWidget {
+class ShopCartGoodsItemWidget : public SwipeActionRow {
     Q_OBJECT
 public:
     ShopCartGoodsItemWidget(GoodsBean goodsBean, std::function<void()> onTap,
@@ -52,27 +51,13 @@ public:
     void setOnTap(std::function<void()> onTap) { _onTap = std::move(onTap); }
     void setOnDelete(std::function<void(const GoodsBean&)> onDelete) { _onDelete = std::move(onDelete); }
 
-    bool isPaneOpen() const { return _offset > 0; }
-    void openPane();
-    void closePane();
     QPushButton* deleteAction() const { return _delete; }
 
-signals:
-    // The delete action came into view: the list closes the others.
-    void paneOpened();
-    void tapped();
-
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
+    void onTap() override;
 
 private:
     void display(const CartRowTexts& texts);
-    void placeContent();
-    int paneWidth() const { return width() / 5; }
 
     GoodsBean _goodsBean;
     std::function<void()> _onTap;
@@ -89,9 +74,4 @@ private:
     QLabel* _addOns = nullptr;
     QLabel* _remark = nullptr;
     QPushButton* _delete = nullptr;
-    int _offset = 0; // how far the content is slid left
-    QPoint _pressPos;
-    int _pressOffset = 0;
-    bool _dragging = false;
-    bool _pressed = false;
 };
