@@ -8,6 +8,7 @@
 #include "app/ConfigurationHooks.h"
 #include "app/HandOverHooks.h"
 #include "app/MemberHooks.h"
+#include "app/SettingHooks.h"
 #include "utils/MLog.h"
 #include "utils/SpUtil.h"
 
@@ -68,6 +69,7 @@ int main(int argc, char** argv)
         installConfigurationHooks();
         installHandOverHooks();
         installMemberHooks();
+        installSettingHooks();
         auto* cashier = new CashierWindow;
         window.reset(cashier);
         // Shown once the event loop runs, then focused.

@@ -4,23 +4,11 @@
 #include "routes/common/PushMessageManager.h"
 #include "routes/common/speech/SpeechTTSHandler.h"
 #include "routes/common/speech/SpeechTtsManager.h"
+#include "support/RecordingSpeechEngine.h"
 
 namespace {
 
-// Records what would have been spoken.
-class RecordingEngine : public SpeechEngine {
-public:
-    explicit RecordingEngine(QStringList* spoken) : _spoken(spoken) { }
-    QCoro::Task<> speak(QString text) override
-    {
-        *_spoken << text;
-        co_return;
-    }
-    void stop() override { }
-
-private:
-    QStringList* _spoken;
-};
+using RecordingEngine = RecordingSpeechEngine;
 
 class SpeechTest : public ConfigTest {
 protected:

@@ -581,6 +581,10 @@ DemoBackOffice::Reply DemoBackOffice::answer(const QByteArray& method, const QSt
         const Json suppliers = _data.value("suppliers", Json::array());
         return {200, ok(Json{{"totalSizes", suppliers.size()}, {"totalPages", 1}, {"content", suppliers}})};
     }
+    if (path == QLatin1String("EsShopMacPush/findPosSetting"))
+        return {200, ok(pushSettingsOf(macNo))};
+    if (path == QLatin1String("EsShopMacPush/add") && method == "POST")
+        return savePushSettings(body);
     if (std::optional<DemoTables::Reply> table = _tables.answer(method, path, query, body))
         return {table->status, table->body};
     if (path.startsWith(QLatin1String("EsShop/find/"))) {
@@ -643,4 +647,36 @@ bool DemoBackOffice::handleRequest(const QHttpServerRequest& request, QTcpSocket
 void DemoBackOffice::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket)
 {
     makeResponder(request, socket).write(QHttpServerResponder::StatusCode::NotFound);
+}
+
+Json DemoBackOffice::pushSettingsOf(const QString& macNo) const
+{
+    Json list = Json::array();
+    const Json shopId = _currentShopId ? Json(_currentShopId) : Json();
+    for (qint64 type : _pushTypes.value(macNo))
+        list.push_back(Json{{"macNo", macNo.toStdString()}, {"shopId", shopId}, {"type", type}});
+    return list;
+}
+
+DemoBackOffice::Reply DemoBackOffice::savePushSettings(const Json& body)
+{
+    const Json mac = body.is_object() ? body.value("macNo", Json()) : Json();
+    const Json list = body.is_object() ? body.value("list", Json()) : Json();
+    if (!mac.is_string() || mac.get<std::string>().empty())
+        return fail(500, QStringLiteral("macNo is required"));
+    if (!list.is_array())
+        return fail(500, QStringLiteral("list is required"));
+    QList<qint64> on;
+    for (const Json& entry : list) {
+        const Json type = entry.is_object() ? entry.value("type", Json()) : Json();
+        const Json status = entry.is_object() ? entry.value("status", Json()) : Json();
+        if (!type.is_number_integer() || type.get<qint64>() < 0 || type.get<qint64>() > 2 || !status.is_number_integer()
+            || (status.get<qint64>() != 0 && status.get<qint64>() != 1))
+            return fail(500, QStringLiteral("Each entry needs a type 0-2 and a status 0 or 1"));
+        if (status.get<qint64>() == 1 && !on.contains(type.get<qint64>()))
+            on << type.get<qint64>();
+    }
+    std::sort(on.begin(), on.end());
+    _pushTypes.insert(QString::fromStdString(mac.get<std::string>()), on);
+    return {200, ok()};
 }

@@ -60,6 +60,10 @@ private:
     // Two of a member's totals (consumption or recharge), by "memberId".
     Json memberTotals(const Query& query, std::initializer_list<const char*> keys) const;
 
+    // The receive-order settings of a terminal: the types it turned on, by "macNo".
+    Json pushSettingsOf(const QString& macNo) const;
+    Reply savePushSettings(const Json& body);
+
     Json _data;
     DemoTables _tables;
     QSet<QString> _tokens;
@@ -70,4 +74,5 @@ private:
     qint64 _nextHandoverId = 1;
     qint64 _currentShopId = 0;
     qint64 _nextGoodsId = 8001;
+    QHash<QString, QList<qint64>> _pushTypes;
 };

@@ -1,0 +1,8 @@
+#include "app/SettingHooks.h"
+
+#include "routes/setting/SettingPage.h"
+
+void installSettingHooks()
+{
+    SettingPage::install();
+}

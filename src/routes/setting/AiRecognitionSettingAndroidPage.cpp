@@ -1,0 +1,6 @@
+#include "routes/setting/AiRecognitionSettingAndroidPage.h"
+
+AiRecognitionSettingAndroidPage::AiRecognitionSettingAndroidPage(QWidget* parent) : BaseNoTitlePage(parent)
+{
+    setObjectName(QStringLiteral("AiRecognitionSettingAndroidPage"));
+}

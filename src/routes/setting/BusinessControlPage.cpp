@@ -1,0 +1,128 @@
+#include "routes/setting/BusinessControlPage.h"
+
+#include "eventbus/EventManager.h"
+#include "eventbus/Events.h"
+#include "languagepack/Messages.h"
+#include "routes/base/ToastMan.h"
+#include "routes/setting/SettingRows.h"
+#include "utils/SpUtil.h"
+#include "widgets/SizeAdapter.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+BusinessControlPage::BusinessControlPage(QWidget* parent) : BaseNoTitlePage(parent)
+{
+    setObjectName(QStringLiteral("BusinessControlPage"));
+}
+
+QWidget* BusinessControlPage::buildContentWidget()
+{
+    _host = settingrows::bodyHost();
+    settingrows::setBody(_host, buildBody());
+    return _host;
+}
+
+QWidget* BusinessControlPage::buildBody()
+{
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    const int gap = SizeAdapter::w(24);
+    column->setContentsMargins(gap, 0, gap, gap);
+    column->setSpacing(SizeAdapter::w(12));
+    column->addWidget(settingrows::pageTitle(Messages::text("str_yewukongzhi")));
+    column->addWidget(settingrows::heading(Messages::text("str_take_out_order_notice_control")));
+    column->addWidget(settingrows::card({settingrows::switchRow(
+        QStringLiteral("noticeRow"), Messages::text("str_take_out_order_take_out_order_scan_code_order_notice"),
+        _types[0], [this](bool on) { onNoticeSwitch(on); })}));
+    column->addWidget(settingrows::heading(Messages::text("str_business_setting_cashier_control")));
+    column->addWidget(settingrows::card({settingrows::switchRow(
+        QStringLiteral("selfCashierRow"), Messages::text("str_business_setting_cashier_control_self_cashier"),
+        SpUtil::getBool(PrefKeys::appSettingAutoSelfCashier, false).value_or(false),
+        [this](bool on) { onSelfCashierSwitch(on); })}));
+    column->addWidget(settingrows::heading(Messages::text("str_business_setting_other_control")));
+    column->addWidget(settingrows::card(
+        {settingrows::switchRow(QStringLiteral("imageRow"), Messages::text("str_business_setting_image_show"),
+                                SpUtil::getBool(PrefKeys::appSettingShowGoodsImage, true).value_or(true),
+                                [this](bool on) { onImageSwitch(on); })}));
+    column->addStretch(1);
+    return body;
+}
+
+void BusinessControlPage::onBuildFinish()
+{
+    BaseNoTitlePage::onBuildFinish();
+    query();
+}
+
+void BusinessControlPage::onRefreshState()
+{
+    BaseNoTitlePage::onRefreshState();
+    if (_host)
+        settingrows::setBody(_host, buildBody());
+}
+
+void BusinessControlPage::query()
+{
+    QPointer<BusinessControlPage> self(this);
+    receiveorder::findPosSetting(
+        [self](const HttpError& error) {
+            if (self)
+                ToastMan::showErrorMessage(error, self);
+        },
+        [self](std::optional<receiveorder::Listed> listed) {
+            if (!self)
+                return;
+            if (listed) {
+                self->_types = listed->types;
+                self->_known = true;
+                // An empty list says nothing about the reminder: the preference stays.
+                if (!listed->empty)
+                    SpUtil::putBool(PrefKeys::enableReceiveTakeOutOrderMessage, self->_types[0]);
+            }
+            self->onRefreshState();
+        });
+}
+
+void BusinessControlPage::onNoticeSwitch(bool on)
+{
+    if (!_known || _saving)
+        return;
+    const bool before = _types[0];
+    _types[0] = on;
+    _saving = true;
+    onRefreshState();
+    showLoading();
+    QPointer<BusinessControlPage> self(this);
+    receiveorder::add(
+        _types,
+        [self, before](const HttpError& error) {
+            if (!self)
+                return;
+            self->_saving = false;
+            self->hideLoading();
+            self->_types[0] = before;
+            self->onRefreshState();
+            ToastMan::showErrorMessage(error, self);
+        },
+        [self] {
+            if (!self)
+                return;
+            self->_saving = false;
+            SpUtil::putBool(PrefKeys::enableReceiveTakeOutOrderMessage, self->_types[0]);
+            self->hideLoading();
+        });
+}
+
+void BusinessControlPage::onSelfCashierSwitch(bool on)
+{
+    SpUtil::putBool(PrefKeys::appSettingAutoSelfCashier, on);
+    onRefreshState();
+}
+
+void BusinessControlPage::onImageSwitch(bool on)
+{
+    SpUtil::putBool(PrefKeys::appSettingShowGoodsImage, on);
+    onRefreshState();
+    EventManager::instance().post(ShowGoodsImageStatusChangedEvent{});
+}
