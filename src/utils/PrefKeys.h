@@ -36,7 +36,6 @@ inline constexpr PrefKey backStageUrl{"backStageUrl"};
 inline constexpr PrefKey appSettingLanguage{"appSettingLanguage"};
 inline constexpr PrefKey appSettingCurrencyUnit{"appSettingCurrencyUnit"};
 inline constexpr PrefKey appSettingShowGoodsImage{"appSettingShowGoodsImage"};
-inline constexpr PrefKey appSettingAutoSelfCashier{"appSettingAutoSelfCashier"};
 inline constexpr PrefKey ticketPrinterConfigrations{"ticketPrinterConfigrations"};
 inline constexpr PrefKey ticketPrinterConfigrationsDamaged{"ticketPrinterConfigrations.damaged"};
 inline constexpr PrefKey aiSwitchFlag{"AI_SWITCH_FLAG"};

@@ -258,7 +258,7 @@ TEST_F(BusinessControlPageTest, LocalSwitches)
     flip(page, QStringLiteral("selfCashierRow"));
     EXPECT_EQ(imageEvents, 1);
     EXPECT_EQ(SpUtil::getBool(PrefKeys::appSettingShowGoodsImage, true), false);
-    EXPECT_EQ(SpUtil::getBool(PrefKeys::appSettingAutoSelfCashier, false), true);
+    EXPECT_EQ(SpUtil::getBool(QStringLiteral("appSettingAutoSelfCashier"), false), true);
     EXPECT_FALSE(switchOn(page, "imageRow"));
     EXPECT_TRUE(switchOn(page, "selfCashierRow"));
     subscription.cancel();

@@ -11,6 +11,13 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+namespace {
+
+// Read by the scanned-code service too (which still names it by its text).
+constexpr PrefKey kAutoSelfCashier{"appSettingAutoSelfCashier"};
+
+} // namespace
+
 BusinessControlPage::BusinessControlPage(QWidget* parent) : BaseNoTitlePage(parent)
 {
     setObjectName(QStringLiteral("BusinessControlPage"));
@@ -38,7 +45,7 @@ QWidget* BusinessControlPage::buildBody()
     column->addWidget(settingrows::heading(Messages::text("str_business_setting_cashier_control")));
     column->addWidget(settingrows::card({settingrows::switchRow(
         QStringLiteral("selfCashierRow"), Messages::text("str_business_setting_cashier_control_self_cashier"),
-        SpUtil::getBool(PrefKeys::appSettingAutoSelfCashier, false).value_or(false),
+        SpUtil::getBool(kAutoSelfCashier, false).value_or(false),
         [this](bool on) { onSelfCashierSwitch(on); })}));
     column->addWidget(settingrows::heading(Messages::text("str_business_setting_other_control")));
     column->addWidget(settingrows::card(
@@ -116,7 +123,7 @@ void BusinessControlPage::onNoticeSwitch(bool on)
 
 void BusinessControlPage::onSelfCashierSwitch(bool on)
 {
-    SpUtil::putBool(PrefKeys::appSettingAutoSelfCashier, on);
+    SpUtil::putBool(kAutoSelfCashier, on);
     onRefreshState();
 }
 
