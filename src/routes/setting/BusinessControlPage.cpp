@@ -45,8 +45,7 @@ QWidget* BusinessControlPage::buildBody()
     column->addWidget(settingrows::heading(Messages::text("str_business_setting_cashier_control")));
     column->addWidget(settingrows::card({settingrows::switchRow(
         QStringLiteral("selfCashierRow"), Messages::text("str_business_setting_cashier_control_self_cashier"),
-        SpUtil::getBool(kAutoSelfCashier, false).value_or(false),
-        [this](bool on) { onSelfCashierSwitch(on); })}));
+        SpUtil::getBool(kAutoSelfCashier, false).value_or(false), [this](bool on) { onSelfCashierSwitch(on); })}));
     column->addWidget(settingrows::heading(Messages::text("str_business_setting_other_control")));
     column->addWidget(settingrows::card(
         {settingrows::switchRow(QStringLiteral("imageRow"), Messages::text("str_business_setting_image_show"),
