@@ -138,7 +138,8 @@ QSize CommonTextLabel::minimumSizeHint() const
 
 int CommonTextLabel::heightForWidth(int width) const
 {
-    const int lines = std::max<int>(1, int(visibleLines(width).size()));
+    // One line at most: the height is that line's whatever the width, with no layout.
+    const int lines = _maxLines == 1 ? 1 : std::max<int>(1, int(visibleLines(width).size()));
     return int(std::ceil(lines * lineHeight()));
 }
 

@@ -1,12 +1,17 @@
 #include "GoodsPaneFixture.h"
 
 #include "routes/cashier/common/CombinedGoodsDialog.h"
+#include "routes/cashier/common/GoodsInventoryQueryDialog.h"
 #include "routes/cashier/goods/GoodsChoicePage.h"
 #include "routes/cashier/goods/GoodsInfoDialog.h"
 #include "routes/cashier/goods/GoodsListCommonHandler.h"
 #include "routes/cashier/goods/GoodsListPage.h"
+#include "routes/cashier/goods/GoodsSearchPage.h"
 #include "routes/common/goods/CommonSelectGoodsListPage.h"
+#include "routes/common/goods/GoodsSearchKeyBoardWidget.h"
 #include "support/RecordingCart.h"
+
+#include <QTimer>
 
 namespace {
 
@@ -119,6 +124,52 @@ TEST_F(GoodsPaneTapTest, PaneTapFillsItsCartAndPickersOnlyHandBack)
     testutil::spin(50);
     EXPECT_TRUE(retail.added.empty());
     EXPECT_EQ(table.added.size(), 1u);
+}
+
+TEST_F(GoodsPaneTapTest, LongPressShowsChainStockOnlyWhereTheShopAllowsIt)
+{
+    // Holds the press until the tile's long-press timer has run out.
+    const auto longPress = [](QWidget* tile) {
+        ASSERT_NE(tile, nullptr);
+        auto* timer = tile->findChild<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(timer, nullptr);
+        QTest::mousePress(tile, Qt::LeftButton, {}, tile->rect().center());
+        ASSERT_TRUE(testutil::waitUntil([&] { return !timer->isActive(); }));
+        QTest::mouseRelease(tile, Qt::LeftButton, {}, tile->rect().center());
+        testutil::spin(20);
+    };
+    struct Case {
+        bool shopSwitch;
+        bool fromSearch;
+    };
+    for (const Case c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
+        global.cashierConfigurationService()->inventoryQuerySwitch = c.shopSwitch;
+        GoodsGridView* grid = nullptr;
+        if (c.fromSearch) {
+            auto* search = new GoodsSearchPage(ShopCartSeam::kRetailNavigatorId);
+            nav.push(search);
+            ASSERT_TRUE(testutil::waitUntil([&] { return search->isBuildFinish(); }));
+            click(search->keyboard()->keyOf("A"));
+            ASSERT_TRUE(testutil::waitUntil([&] { return search->grid()->builtCount() == 3; }));
+            grid = search->grid();
+        } else {
+            auto* pane = new GoodsListPage(ShopCartSeam::kRetailNavigatorId);
+            nav.push(pane);
+            ASSERT_TRUE(testutil::waitUntil([&] { return pane->grid()->builtCount() == 3; }));
+            grid = pane->grid();
+        }
+        longPress(grid->tileAt(0));
+        auto* dialog
+            = c.shopSwitch ? waitForDialog<GoodsInventoryQueryDialog>() : nav.findChild<GoodsInventoryQueryDialog*>();
+        EXPECT_EQ(dialog != nullptr, c.shopSwitch) << c.fromSearch;
+        if (dialog) {
+            QPointer<GoodsInventoryQueryDialog> gone(dialog);
+            dialog->closeWith();
+            ASSERT_TRUE(testutil::waitUntil([&] { return gone.isNull(); }));
+        }
+        nav.pop();
+        testutil::spin(20);
+    }
 }
 
 TEST_F(GoodsPaneTapTest, ChoicePageFramesTheTappedGoodsAndHandsItBackEveryTime)

@@ -4,6 +4,7 @@
 #include "routes/common/goods/CommonSelectGoodsListPage.h"
 #include "routes/common/goods/GoodsCategoryHandler.h"
 #include "routes/common/goods/GoodsSearchKeyBoardWidget.h"
+#include "utils/PrefKeys.h"
 
 namespace {
 
@@ -184,6 +185,50 @@ TEST_F(GoodsPaneTest, AFailedPageIsBookedOnItsOwnKey)
     EXPECT_EQ(page->dataController().getCurrentPage("12_null"), 1);
     EXPECT_EQ(page->dataController().getCurrentPage("20_null"), 1);
     EXPECT_EQ(page->dataController().goodsCache.value("12_null").size(), 3) << "cached goods kept";
+}
+
+TEST_F(GoodsPaneTest, RefreshEventsAndTheImageSwitchReachTheGrid)
+{
+    auto* page = new CommonSelectGoodsListPage({});
+    nav.push(page);
+    ASSERT_TRUE(testutil::waitUntil([&] { return page->grid()->builtCount() == 3; }));
+    click(find(page, "categoryTab", "B"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return goodsRequests().size() == 2 && page->currentGoods().size() == 3; }));
+    const GoodsDataController& data = page->dataController();
+
+    // Another category's refresh drops only that category's list and asks nothing.
+    EventManager::instance().post(RetailModeRefreshGoodsListEvent{12});
+    ASSERT_TRUE(testutil::waitUntil([&] { return !data.goodsCache.contains("12_null"); }));
+    testutil::spin(50);
+    EXPECT_EQ(goodsRequests().size(), 2);
+    EXPECT_EQ(data.goodsCache.value("20_null").size(), 3);
+
+    // The current category's refresh reloads it from page 1, as a pull-down would.
+    EventManager::instance().post(RetailModeRefreshGoodsListEvent{20});
+    ASSERT_TRUE(testutil::waitUntil([&] { return goodsRequests().size() == 3 && page->currentGoods().size() == 3; }));
+    EXPECT_EQ(goodsRequests().at(2).query.queryItemValue("parentId"), "20");
+    EXPECT_EQ(goodsRequests().at(2).query.queryItemValue("page"), "1");
+
+    // Without a category every list goes and the one on screen comes back.
+    click(find(page, "categoryTab", "A"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return goodsRequests().size() == 4 && page->currentGoods().size() == 3; }));
+    EventManager::instance().post(RetailModeRefreshGoodsListEvent{});
+    ASSERT_TRUE(testutil::waitUntil([&] { return goodsRequests().size() == 5 && page->currentGoods().size() == 3; }));
+    EXPECT_EQ(goodsRequests().at(4).query.queryItemValue("parentId"), "12");
+    EXPECT_FALSE(data.goodsCache.contains("20_null"));
+
+    // The image switch rebuilds the tiles with or without their pictures, and asks nothing.
+    for (const bool shown : {false, true}) {
+        SpUtil::putBool(PrefKeys::appSettingShowGoodsImage, shown);
+        EventManager::instance().post(ShowGoodsImageStatusChangedEvent{});
+        ASSERT_TRUE(testutil::waitUntil([&] {
+            for (int i = 0; i < 3; ++i)
+                if ((page->grid()->tileAt(i)->findChild<QWidget*>("goodsImage") != nullptr) != shown)
+                    return false;
+            return true;
+        })) << shown;
+    }
+    EXPECT_EQ(goodsRequests().size(), 5);
 }
 
 // --- the search page ----------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "routes/cashier/retail/ShopCartGoodsItemWidget.h"
 #include "routes/cashier/retail/ShopCartListWidget.h"
 #include "routes/cashier/retail/ShoppingGuideDialog.h"
+#include "routes/cashier/retail/StockCartGoodsItemWidget.h"
 #include "routes/common/NumberPlateService.h"
 #include "routes/common/database/DataBaseManager.h"
 #include "routes/common/database/hangorder/service/HangOrderService.h"
@@ -194,6 +195,13 @@ TEST_F(RetailPageTest, ScannedCodesBecomeLinesOrAMemberLogin)
     ASSERT_TRUE(testutil::waitUntil([&] { return member->isMemberLogin(); }));
     EXPECT_EQ(count("CommSpCommodity/appList"), 3);
     EXPECT_EQ(cart->goodsList.size(), 3u);
+    // The member bar above the cart shows the member and logs them out from its delete circle.
+    QWidget* bar = retail->findChild<QWidget*>("memberInfoLabel");
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(testutil::waitUntil([&] { return bar->isVisible(); }));
+    click(bar->findChild<QWidget*>("memberLogout"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return !member->isMemberLogin() && !bar->isVisible(); }));
+    EXPECT_NE(retail->findChild<QWidget*>("shopAndUserInfo"), nullptr);
 
     // Another tab turns the field off.
     global.setCurrentMenuTabIndex(2);
@@ -244,6 +252,40 @@ TEST_F(RetailPageTest, RowsShowDiscountQuantityAndAddOnPrices)
             EXPECT_FALSE(row.findChild<QLabel*>("rowAddOns")->isVisibleTo(&row));
         }
         EXPECT_FALSE(row.findChild<QLabel*>("rowTax")->isVisibleTo(&row));
+    }
+}
+
+TEST_F(RetailPageTest, StockRowsShowTheCostAndItsTotal)
+{
+    struct Case {
+        std::optional<double> cost;
+        double sell;
+        double number;
+        const char* shownCost;
+        const char* total;
+        bool struck;
+    };
+    const Case cases[] = {
+        {std::nullopt, 5.0, 3, "0.00", "0.00", false},
+        {2.5, 5.0, 3, "2.50", "7.50", false},
+        {1.1, 4.0, 0.5, "1.10", "0.55", true}, // sold below its original price
+    };
+    for (const Case& c : cases) {
+        GoodsBean line;
+        line.name = QStringLiteral("Flour");
+        line.commodityCost = c.cost;
+        line.sellPrice = c.sell;
+        line.originalSellPrice = 5.0;
+        line.number = c.number;
+        line.remark = QStringLiteral("dry");
+        StockCartGoodsItemWidget row(line, {});
+        const auto* cost = row.findChild<QLabel*>("rowCost");
+        ASSERT_NE(cost, nullptr);
+        EXPECT_EQ(cost->text(), Constant::rmb_sysbol() + c.shownCost);
+        EXPECT_EQ(cost->font().strikeOut(), c.struck);
+        EXPECT_EQ(row.findChild<QLabel*>("rowTotal")->text(), Constant::rmb_sysbol() + c.total);
+        EXPECT_EQ(row.findChild<QLabel*>("rowDiscount"), nullptr) << "no discount beside the cost";
+        EXPECT_EQ(row.findChild<QLabel*>("rowRemark")->text(), text("str_beizhum") + "dry");
     }
 }
 

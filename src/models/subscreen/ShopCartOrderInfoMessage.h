@@ -25,6 +25,8 @@ struct ShopCartOrderInfoMessage {
         std::optional<QString> numberPlate;
     };
     static ShopCartOrderInfoMessage build(const Input& in);
+    // The same over lines kept elsewhere (a cart's own list), without copying them into in.
+    static ShopCartOrderInfoMessage build(const Input& in, const std::vector<GoodsBean>& lines);
 
     template <class V>
     void fields(V& v)

@@ -2,9 +2,9 @@
 
 #include "common/Constant.h"
 #include "common/DetachedTask.h"
-#include "common/Global.h"
 #include "languagepack/Messages.h"
 #include "routes/base/PaneNavigator.h"
+#include "routes/cashier/common/CashierCommonWidget.h"
 #include "routes/cashier/common/ScanCodeQueryCommodityService.h"
 #include "routes/cashier/goods/GoodsEditAfterService.h"
 #include "routes/cashier/goods/GoodsInfoDialog.h"
@@ -208,9 +208,8 @@ QWidget* RetailPage::buildCartPane()
     head->setStyleSheet(QStringLiteral("QWidget#retailShopBlock { background: #3A3D45; }"));
     SizeAdapter::bindFixedHeight(head, 80);
     auto* headRow = new QHBoxLayout(head);
-    DesignInsets{24, 0, 10, 0}.applyTo(headRow);
-    _shopName = text("retailShopName", 20, Qt::white);
-    headRow->addWidget(_shopName, 1);
+    DesignInsets{0, 0, 10, 0}.applyTo(headRow);
+    headRow->addWidget(CashierCommonWidget::buildShopAndUserInfo(), 1);
 
     RawKeyboardTextFieldOptions options;
     options.width = 200;
@@ -226,10 +225,7 @@ QWidget* RetailPage::buildCartPane()
     headRow->addWidget(_scanField);
     column->addWidget(head);
 
-    _memberBar = text("retailMemberBar", 20, Qt::white);
-    _memberBar->setStyleSheet(QStringLiteral("color: white; background: %1;").arg(Theme::css(Theme::primary)));
-    SizeAdapter::bindFixedHeight(_memberBar, 68);
-    column->addWidget(_memberBar);
+    column->addWidget(CashierCommonWidget::buildMemberInfoLabel());
 
     _cartList = new ShopCartListWidget(pane);
     _cartList->onTap = [this](const GoodsBean& line) { run(editLine(line), "editLine"); };
@@ -272,15 +268,6 @@ void RetailPage::refresh()
     if (!_cartList || !_cart)
         return;
     _cartList->setLines(&_cart->goodsList);
-    _shopName->setText(Global::getShopName().value_or(QString()) + QStringLiteral("  ")
-                       + Messages::text(QStringLiteral("str_shouyinyuan")) + QStringLiteral(" ")
-                       + Global::getUserName().value_or(QString()));
-    const MemberController* member = MemberController::current();
-    const bool memberIn = member && member->isMemberLogin() && member->memberInfo();
-    _memberBar->setVisible(memberIn);
-    if (memberIn)
-        _memberBar->setText(member->memberInfo()->name.value_or(QString()) + QStringLiteral("  ")
-                            + member->memberInfo()->phone.value_or(QString()));
     _salesman->setVisible(_cart->shoppingGuideEnabled());
     _salesman->setText(Messages::text(QStringLiteral("str_daogouyuanm"))
                        + (_cart->shopSaleMan ? _cart->shopSaleMan->assistantStaff.value_or(QString()) : QString()));

@@ -98,8 +98,6 @@ private:
     RawKeyboardTextField* _scanField = nullptr;
     QTimer* _scanFocusTimer = nullptr;
     ShopCartListWidget* _cartList = nullptr;
-    QLabel* _memberBar = nullptr;
-    QLabel* _shopName = nullptr;
     QLabel* _salesman = nullptr;
     QLabel* _plate = nullptr;
     QLabel* _pieces = nullptr;

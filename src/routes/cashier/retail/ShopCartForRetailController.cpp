@@ -68,12 +68,6 @@ QCoro::Task<std::optional<GoodsBean>> prepareLine(GoodsBean goods, QPointer<QWid
     co_return copy;
 }
 
-// The per-unit quantity of an add-on times its line's quantity.
-double addOnQuantity(const GoodsBean& addOn, const GoodsBean& line)
-{
-    return ArithmeticComputor::multiply(addOn.number.value_or(0.0), line.number.value_or(0.0));
-}
-
 void applyServerPrice(GoodsBean& line, const GoodsBean& record)
 {
     line.newPrice = record.newPrice;
@@ -176,6 +170,9 @@ QCoro::Task<> ShopCartForRetailController::add(GoodsBean goods)
             line->operationTime = nextOperationTime();
             line->number = ArithmeticComputor::add(line->number.value_or(0.0), copy->number.value_or(0.0));
             GoodsCommonHandler::updateGoodsTaxAmount(*line);
+            // Now the newest line: to the top, the others keeping their order.
+            const auto at = goodsList.begin() + (line - goodsList.data());
+            std::rotate(goodsList.begin(), at, std::next(at));
             sort();
             update();
             co_return;
@@ -237,16 +234,27 @@ void ShopCartForRetailController::updateOneByLocalId(const GoodsBean& line)
 
 void ShopCartForRetailController::sort()
 {
-    std::stable_sort(goodsList.begin(), goodsList.end(), [](const GoodsBean& a, const GoodsBean& b) {
+    const auto newerFirst = [](const GoodsBean& a, const GoodsBean& b) {
         return a.operationTime.value_or(0) > b.operationTime.value_or(0);
-    });
+    };
+    const auto unsorted = std::is_sorted_until(goodsList.begin(), goodsList.end(), newerFirst);
+    if (unsorted == goodsList.end())
+        return;
+    // Lines come one at a time: a single line out of place is moved, not the whole cart sorted.
+    if (std::next(unsorted) == goodsList.end()) {
+        const auto to = std::upper_bound(goodsList.begin(), unsorted, *unsorted, newerFirst);
+        std::rotate(to, unsorted, goodsList.end());
+        return;
+    }
+    std::stable_sort(goodsList.begin(), goodsList.end(), newerFirst);
 }
 
 void ShopCartForRetailController::update()
 {
     // A deduction worth more than the goods cannot stand; clearing it comes back here.
     if (MemberController* member = MemberController::current()) {
-        if (member->pointDeductionAmount() > getGoodsTotalAmount()) {
+        const double deduction = member->pointDeductionAmount();
+        if (deduction > 0.0 && deduction > getGoodsTotalAmount()) {
             member->setPointDeduction(std::nullopt, 0.0);
             if (member == _member)
                 return;
@@ -267,6 +275,11 @@ void ShopCartForRetailController::clean()
     update();
 }
 
+double ShopCartForRetailController::addOnQuantity(const GoodsBean& addOn, const GoodsBean& line)
+{
+    return ArithmeticComputor::multiply(addOn.number.value_or(0.0), line.number.value_or(0.0));
+}
+
 std::vector<GoodsBean> ShopCartForRetailController::findSettleGoodsList() const
 {
     std::vector<GoodsBean> list = goodsList;
@@ -285,7 +298,6 @@ std::vector<GoodsBean> ShopCartForRetailController::findSettleGoodsList() const
 SubScreenMessage ShopCartForRetailController::buildSubScreenMessage() const
 {
     ShopCartOrderInfoMessage::Input input;
-    input.lines = goodsList;
     const MemberController* member = MemberController::current();
     if (member && member->isMemberLogin() && member->memberInfo()) {
         input.memberPhone = member->memberInfo()->phone;
@@ -294,110 +306,22 @@ SubScreenMessage ShopCartForRetailController::buildSubScreenMessage() const
     if (shopSaleMan)
         input.waiterName = shopSaleMan->assistantStaff;
     input.numberPlate = _numberPlate;
-    return SubScreenMessage::cart(ShopCartOrderInfoMessage::build(input));
+    return SubScreenMessage::cart(ShopCartOrderInfoMessage::build(input, goodsList));
 }
 
 void ShopCartForRetailController::sendMessage2SubScreen()
 {
-    const SubScreenMessage message = buildSubScreenMessage();
+    SubScreenMessage message = buildSubScreenMessage();
     if (subScreenSink()) {
         subScreenSink()(message);
         return;
     }
+    // The payload moves into the envelope rather than being copied: it holds every line.
+    Json envelope = toJson(SubScreenMessage{message.code, nullptr});
+    envelope["message"] = std::move(message.message);
     startDetached(
-        NativeMethodChannel::getInstance().sendSubScreenMessage(QStringLiteral("sendMessage"), toJson(message)), this,
-        QStringLiteral("sendMessage2SubScreen"));
-}
-
-double ShopCartForRetailController::getGoodsTotalAmount() const
-{
-    double total = 0.0;
-    for (const GoodsBean& line : goodsList) {
-        total = ArithmeticComputor::add(
-            total, ArithmeticComputor::multiply(line.sellPrice.value_or(0.0), line.number.value_or(0.0), 2));
-        if (!line.chargings)
-            continue;
-        for (const GoodsBean& addOn : *line.chargings)
-            total = ArithmeticComputor::add(
-                total, ArithmeticComputor::multiply(addOn.sellPrice.value_or(0.0), addOnQuantity(addOn, line), 2));
-    }
-    return total;
-}
-
-double ShopCartForRetailController::getGoodsNumber() const
-{
-    double count = 0.0;
-    for (const GoodsBean& line : goodsList) {
-        count = ArithmeticComputor::add(count, line.type == 2 ? 1.0 : line.number.value_or(0.0));
-        if (!line.chargings)
-            continue;
-        double addOns = 0.0;
-        for (const GoodsBean& addOn : *line.chargings)
-            addOns = ArithmeticComputor::add(addOns, addOn.number.value_or(0.0));
-        count = ArithmeticComputor::add(count, ArithmeticComputor::multiply(addOns, line.number.value_or(0.0)));
-    }
-    return count;
-}
-
-double ShopCartForRetailController::getWholeOrderDiscountAmount() const
-{
-    const MemberController* member = MemberController::current();
-    return member ? member->pointDeductionAmount() : 0.0;
-}
-
-double ShopCartForRetailController::getOrderAmount() const
-{
-    return std::max(0.0, ArithmeticComputor::subtract(getGoodsTotalAmount(), getWholeOrderDiscountAmount()));
-}
-
-void ShopCartForRetailController::updateGoodsAveragePrice()
-{
-    if (goodsList.empty())
-        return;
-    const double total = getGoodsTotalAmount();
-    const double deduction = getWholeOrderDiscountAmount();
-    const double ratio
-        = total != 0.0 ? ArithmeticComputor::divide(ArithmeticComputor::subtract(total, deduction), total) : 1.0;
-    for (GoodsBean& line : goodsList) {
-        line.averagePrice = ArithmeticComputor::multiply(line.sellPrice.value_or(0.0), ratio, 4);
-        if (!line.chargings)
-            continue;
-        for (GoodsBean& addOn : *line.chargings)
-            addOn.averagePrice = ArithmeticComputor::multiply(addOn.sellPrice.value_or(0.0), ratio, 4);
-    }
-}
-
-double ShopCartForRetailController::getGoodsTaxesAmount()
-{
-    const CashierConfigurationService* config = CashierConfigurationService::getCacheInstance();
-    if (!config || !config->isRate || goodsList.empty())
-        return 0.0;
-    updateGoodsAveragePrice();
-    double total = 0.0;
-    for (GoodsBean& line : goodsList) {
-        total = ArithmeticComputor::add(total, GoodsCommonHandler::computeGoodsTaxAmount(line));
-        if (!line.chargings)
-            continue;
-        for (GoodsBean& addOn : *line.chargings)
-            total = ArithmeticComputor::add(total,
-                                            GoodsCommonHandler::computeTaxesAmount(addOn.taxList,
-                                                                                   addOn.averagePrice.value_or(0.0),
-                                                                                   addOnQuantity(addOn, line)));
-    }
-    return total;
-}
-
-double ShopCartForRetailController::getOrderTaxesAmount() const
-{
-    if (goodsList.empty())
-        return 0.0;
-    return GoodsCommonHandler::computeOrderTaxesAmount(getOrderAmount());
-}
-
-double ShopCartForRetailController::getOrderPaidAmount()
-{
-    const double goodsTaxes = getGoodsTaxesAmount();
-    return ArithmeticComputor::add(ArithmeticComputor::add(getOrderAmount(), goodsTaxes), getOrderTaxesAmount());
+        NativeMethodChannel::getInstance().sendSubScreenMessage(QStringLiteral("sendMessage"), std::move(envelope)),
+        this, QStringLiteral("sendMessage2SubScreen"));
 }
 
 std::vector<qint64> ShopCartForRetailController::activityQueryIds() const

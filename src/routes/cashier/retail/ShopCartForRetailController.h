@@ -75,6 +75,8 @@ public:
     QCoro::Task<std::optional<std::vector<GoodsBean>>> queryGoodsActivityInfo();
     // Applies server goods to the cart; gives the main lines whose price changed.
     std::vector<GoodsBean> checkGoodsActivityInfo(const std::vector<GoodsBean>& serverGoods);
+    // An add-on's per-unit quantity times its line's quantity.
+    static double addOnQuantity(const GoodsBean& addOn, const GoodsBean& line);
     // The goods ids the price re-check asks for.
     std::vector<qint64> activityQueryIds() const;
 
@@ -109,6 +111,10 @@ private:
     qint64 nextOperationTime() const;
     void onMemberChanged();
     QCoro::Task<> recheckForMember();
+    // The amounts above for a goods total already walked.
+    double orderAmountOf(double goodsTotal) const;
+    void spreadDeduction(double goodsTotal);
+    double goodsTaxesOf(double goodsTotal);
 
     int _version = 0;
     bool _goodsActivityChanged = false;

@@ -78,21 +78,33 @@ void fillCommon(CartRowTexts& t, const GoodsBean& line)
 
 namespace {
 
-QString taxText(const GoodsBean& line)
+// The tax the row shows; 0 hides the tax line.
+double rowTax(const GoodsBean& line)
 {
     const CashierConfigurationService* config = CashierConfigurationService::getCacheInstance();
     if (!config || !config->isRate || !line.taxList || line.taxList->empty() || !line.number)
-        return {};
+        return 0.0;
     GoodsBean taxed; // the row only reads its line: the tax amounts go to a copy
     taxed.taxList = line.taxList;
     taxed.averagePrice = line.averagePrice;
     taxed.sellPrice = line.sellPrice;
     taxed.originalSellPrice = line.originalSellPrice;
     taxed.number = line.number;
-    const double tax = GoodsCommonHandler::computeGoodsTaxAmount(taxed);
+    return GoodsCommonHandler::computeGoodsTaxAmount(taxed);
+}
+
+QString taxText(const GoodsBean& line)
+{
+    const double tax = rowTax(line);
     if (tax == 0.0)
         return {};
     return Messages::text(QStringLiteral("str_shuifei")) + QStringLiteral("：") + money(tax);
+}
+
+bool hasPractice(const GoodsBean& line)
+{
+    const auto practice = GoodsCommonHandler::formatGoodsPracticeInfoString(line);
+    return practice && !practice->isEmpty();
 }
 
 QString practiceText(const GoodsBean& line)
@@ -107,8 +119,9 @@ QString practiceText(const GoodsBean& line)
 
 int CartRowTexts::retailExtraLines(const GoodsBean& line)
 {
-    int n = taxText(line).isEmpty() ? 0 : 1;
-    n += practiceText(line).isEmpty() ? 0 : 1;
+    // Counted without building the texts: the list asks this of every line on each change.
+    int n = rowTax(line) == 0.0 ? 0 : 1;
+    n += hasPractice(line) ? 1 : 0;
     if (line.chargings && !line.chargings->empty())
         n += nonEmpty(GoodsCommonHandler::formatChargingRelationGoodsString(line.chargings)).isEmpty() ? 0 : 1;
     n += nonEmpty(GoodsCommonHandler::getGoodsRemarksInfo(line)).isEmpty() ? 0 : 1;
@@ -252,10 +265,14 @@ void ShopCartGoodsItemWidget::display(const CartRowTexts& t)
     _price->setText(t.price);
     _price->setVisible(t.pricesDiffer);
     _originalPrice->setText(t.originalPrice);
-    QFont f = _originalPrice->font();
-    f.setStrikeOut(t.pricesDiffer);
-    _originalPrice->setFont(f);
-    _originalPrice->setStyleSheet(QStringLiteral("color: %1;").arg((t.pricesDiffer ? kGrey : kDark).name()));
+    // Rebinding a row to another line is frequent: the style sheet changes only when it must.
+    if (_originalPriceStruck != t.pricesDiffer) {
+        _originalPriceStruck = t.pricesDiffer;
+        QFont f = _originalPrice->font();
+        f.setStrikeOut(t.pricesDiffer);
+        _originalPrice->setFont(f);
+        _originalPrice->setStyleSheet(QStringLiteral("color: %1;").arg((t.pricesDiffer ? kGrey : kDark).name()));
+    }
     _total->setText(Constant::rmb_sysbol() + t.total);
     const std::pair<QLabel*, const QString*> extras[]
         = {{_tax, &t.tax}, {_practice, &t.practice}, {_addOns, &t.addOns}, {_remark, &t.remark}};

@@ -8,6 +8,7 @@
 #include "widgets/SwipeActionRow.h"
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -74,4 +75,5 @@ private:
     QLabel* _addOns = nullptr;
     QLabel* _remark = nullptr;
     QPushButton* _delete = nullptr;
+    std::optional<bool> _originalPriceStruck; // none until the first line is shown
 };
