@@ -1,12 +1,14 @@
 // The retail tab with 500 lines in its cart: a code typed into the scanner field until its
-// row shows (back office on loopback), and the cart's totals, taxes and customer-display
-// message after a change. Both report the median and the 99th percentile.
+// row shows (back office on loopback), the cart's totals, taxes and customer-display message
+// after a change, and the settlement's recompute of the same 500 lines. Each reports the
+// median and the 99th percentile.
 #include "http/HttpManager.h"
 #include "routes/base/Navigator.h"
 #include "routes/cashier/retail/RetailPage.h"
 #include "routes/cashier/retail/ShopCartForRetailController.h"
 #include "routes/cashier/retail/ShopCartGoodsItemWidget.h"
 #include "routes/cashier/retail/ShopCartListWidget.h"
+#include "routes/cashier/settlement/SettlementController.h"
 #include "routes/common/CashierConfigurationService.h"
 #include "routes/common/GlobalController.h"
 #include "routes/common/member/MemberController.h"
@@ -196,5 +198,42 @@ void BM_CartRecompute500(benchmark::State& state)
     report(state, std::move(millis));
 }
 BENCHMARK(BM_CartRecompute500)->Unit(benchmark::kMillisecond)->Iterations(500);
+
+// Every key on the settlement's amount page recomputes it: 500 taxed lines, a reduction and a
+// wipe-zero, the average prices, both taxes and the display message.
+void BM_SettlementUpdate500(benchmark::State& state)
+{
+    Terminal terminal;
+    if (!terminal.start()) {
+        state.SkipWithError("no retail page");
+        return;
+    }
+    SettleInfoParam order;
+    order.industryMode = IndustryMode::retail;
+    order.orderType = OrderType::cashier;
+    order.goodsBeans = cartLines(500);
+    int messages = 0;
+    SettlementController::setSubScreenSink([&messages](const SubScreenMessage&) { ++messages; });
+    SettlementController settlement(order);
+    settlement.init();
+    std::vector<double> millis;
+    double paid = 0;
+    int i = 0;
+    for (auto _ : state) {
+        settlement.wholeOrderReduceAmount = 1 + i % 10;
+        settlement.moLingAmount = 0.01 * (i % 50);
+        ++i;
+        const auto start = std::chrono::steady_clock::now();
+        settlement.updateSettlementInfo();
+        paid += settlement.paidAmount.value_or(0.0);
+        millis.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    benchmark::DoNotOptimize(paid);
+    SettlementController::setSubScreenSink({});
+    if (messages == 0 || settlement.goodsTaxesAmount == 0.0)
+        state.SkipWithError("no taxes or no customer-display message");
+    report(state, std::move(millis));
+}
+BENCHMARK(BM_SettlementUpdate500)->Unit(benchmark::kMillisecond)->Iterations(500);
 
 } // namespace

@@ -6,6 +6,13 @@
 #include "routes/common/member/MemberController.h"
 #include "routes/member/MemberInfoDialog.h"
 #include "routes/member/MemberLoginDialog.h"
+#include "routes/member/SettleMemberPane.h"
+#include "routes/cashier/settlement/SettleMemberLoginTextField.h"
+#include "routes/cashier/settlement/SettleTextFieldController.h"
+#include "routes/cashier/settlement/SettlementController.h"
+#include "routes/cashier/settlement/SettlementMainPage.h"
+
+#include <QPointer>
 
 QCoro::Task<> openMemberDialog(QWidget* context, std::optional<QString> phone)
 {
@@ -19,8 +26,33 @@ QCoro::Task<> openMemberDialog(QWidget* context, std::optional<QString> phone)
     co_await std::move(login);
 }
 
+SettleMemberPaneHost settleMemberPaneHost(SettlementController* settlement, SettleTextFieldController* loginField)
+{
+    QPointer<SettlementController> s(settlement);
+    QPointer<SettleTextFieldController> field(loginField);
+    SettleMemberPaneHost host;
+    host.isRefund = [s] { return s && s->isRefund; };
+    host.isMemberRecharge = [s] { return s && s->settleInfoParam.orderType == OrderType::memberRecharge; };
+    host.enableMemberOperation = [s] { return !s || s->enableMemberOperation(); };
+    if (field) {
+        host.buildField = [field](QWidget* parent, std::function<void()> onSubmit) -> QWidget* {
+            return new SettleMemberLoginTextField(field, std::move(onSubmit), parent);
+        };
+        host.fieldText = [field] { return field ? field->text() : QString(); };
+        host.clearField = [field] {
+            if (field)
+                field->setText(QString());
+        };
+    }
+    return host;
+}
+
 void installMemberHooks()
 {
+    SettlementMainPage::setMemberPaneFactory(
+        [](SettlementController* settlement, SettleTextFieldController* loginField, QWidget* parent) -> QWidget* {
+            return new SettleMemberPane(settleMemberPaneHost(settlement, loginField), parent);
+        });
     RetailPage::setMemberDialogOpener([](QWidget* context, std::optional<QString> phone) {
         startDetached(openMemberDialog(context, std::move(phone)), context, QStringLiteral("memberDialog"));
     });

@@ -9,6 +9,7 @@
 #include "app/HandOverHooks.h"
 #include "app/MemberHooks.h"
 #include "app/SettingHooks.h"
+#include "app/SettlementHooks.h"
 #include "utils/MLog.h"
 #include "utils/SpUtil.h"
 
@@ -70,6 +71,7 @@ int main(int argc, char** argv)
         installHandOverHooks();
         installMemberHooks();
         installSettingHooks();
+        installSettlementHooks();
         auto* cashier = new CashierWindow;
         window.reset(cashier);
         // Shown once the event loop runs, then focused.

@@ -43,4 +43,8 @@ inline constexpr PrefKey speechBroadcastSwitch{"speechBroadcastSwitch"};
 inline constexpr PrefKey subScreenUiDirection{"subScreenUiDirection"};
 inline constexpr PrefKey enableReceiveTakeOutOrderMessage{"enableReceiveTakeOutOrderMessage"};
 inline constexpr PrefKey pettyCashSubmitStatus{"pettyCashSubmitStatus"};
+// The settlement page: the last pay mode chosen and its two print switches.
+inline constexpr PrefKey lastTimeSettlePayMode{"lastTimeSettlePayMode"};
+inline constexpr PrefKey settlePagePrintTicketSwitch{"settlePagePrintTicketSwitch"};
+inline constexpr PrefKey settlePagePrintLabelSwitch{"settlePagePrintLabelSwitch"};
 } // namespace PrefKeys

@@ -77,11 +77,17 @@ TEST_F(ConfigTest, NumberPlateAnswersAndDiscountAuthority)
     EXPECT_EQ(stub.requests("EsShopSettings/generateShopNumberPlate").first().query.queryItemValue("shopId"), "7");
 
     MobilePayConfigurationService pay;
-    ok("GET", "EsShopEmployee/getEmployeeInfoByUserName", {{"id", 9}, {"isBoss", true}});
+    ok("POST", "EsShopEmployee/getEmployeeInfoByUserName", {{"id", 9}, {"isBoss", true}});
     const auto boss = QCoro::waitFor(pay.queryMaxDiscount("boss", "s3cret"));
     ASSERT_TRUE(boss);
     EXPECT_EQ(boss->isBoss, true);
-    ok("GET", "EsShopEmployee/getEmployeeInfoByUserName", nullptr);
+    // The password goes in the body, never in the address.
+    const auto sent = stub.requests("EsShopEmployee/getEmployeeInfoByUserName").first();
+    EXPECT_EQ(sent.json().value("password", std::string()), "s3cret");
+    EXPECT_EQ(sent.json().value("userName", std::string()), "boss");
+    EXPECT_FALSE(sent.rawPath.contains("s3cret"));
+    EXPECT_TRUE(sent.rawQuery.isEmpty());
+    ok("POST", "EsShopEmployee/getEmployeeInfoByUserName", nullptr);
     EXPECT_EQ(QCoro::waitFor(pay.queryMaxDiscount("boss", "s3cret")), std::nullopt);
 }
 

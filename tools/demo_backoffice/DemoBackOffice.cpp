@@ -585,6 +585,8 @@ DemoBackOffice::Reply DemoBackOffice::answer(const QByteArray& method, const QSt
         return {200, ok(pushSettingsOf(macNo))};
     if (path == QLatin1String("EsShopMacPush/add") && method == "POST")
         return savePushSettings(body);
+    if (std::optional<Reply> settled = settlementAnswer(method, path, body))
+        return *settled;
     if (std::optional<DemoTables::Reply> table = _tables.answer(method, path, query, body))
         return {table->status, table->body};
     if (path.startsWith(QLatin1String("EsShop/find/"))) {
@@ -597,6 +599,27 @@ DemoBackOffice::Reply DemoBackOffice::answer(const QByteArray& method, const QSt
     if (answers.contains(key))
         return {200, ok(answers[key])};
     return fail(404, QStringLiteral("Not available in the demo back office"));
+}
+
+std::optional<DemoBackOffice::Reply> DemoBackOffice::settlementAnswer(const QByteArray& method, const QString& path,
+                                                                      const Json& body)
+{
+    if (path == QLatin1String("EsShopEmployee/getEmployeeInfoByUserName") && method == "POST") {
+        // The authorisers share the demo account's password.
+        const std::string userName = body.is_object() ? body.value("userName", std::string()) : std::string();
+        const std::string password = body.is_object() ? body.value("password", std::string()) : std::string();
+        if (password.empty() || password != _data["account"].value("password", std::string()))
+            return fail(500, QStringLiteral("Wrong account or password"));
+        for (const Json& authoriser : _data.value("authorisers", Json::array()))
+            if (authoriser.value("userName", std::string()) == userName)
+                return Reply{200, ok(authoriser.value("employee", Json()))};
+        return fail(500, QStringLiteral("Wrong account or password"));
+    }
+    if (path == QLatin1String("EsShopSettings/generateShopNumberPlate") && method == "PUT") {
+        const QString plate = QStringLiteral("A%1").arg(_nextPlate++, 3, 10, QLatin1Char('0'));
+        return Reply{200, ok(plate.toStdString())};
+    }
+    return std::nullopt;
 }
 
 Json DemoBackOffice::memberTotals(const Query& query, std::initializer_list<const char*> keys) const

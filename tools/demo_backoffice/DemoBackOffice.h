@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <initializer_list>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -57,6 +58,8 @@ private:
     Json specStructure(const Query& query) const;
     Json goodsBySpec(const Query& query) const;
     Json specFamilyOf(const Json& goods) const;
+    // Discount authorisation by another user and the server's number plates.
+    std::optional<Reply> settlementAnswer(const QByteArray& method, const QString& path, const Json& body);
     // Two of a member's totals (consumption or recharge), by "memberId".
     Json memberTotals(const Query& query, std::initializer_list<const char*> keys) const;
 
@@ -75,4 +78,5 @@ private:
     qint64 _currentShopId = 0;
     qint64 _nextGoodsId = 8001;
     QHash<QString, QList<qint64>> _pushTypes;
+    int _nextPlate = 1;
 };

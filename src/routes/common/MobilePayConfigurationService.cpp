@@ -3,6 +3,8 @@
 #include "common/Global.h"
 #include "common/RequestParams.h"
 #include "http/HttpManager.h"
+#include "routes/base/ToastMan.h"
+#include "routes/common/RequestOutcome.h"
 #include "routes/common/ServiceFeedback.h"
 #include "utils/MLog.h"
 
@@ -67,11 +69,22 @@ QCoro::Task<> MobilePayConfigurationService::queryUserMaxDiscount()
 QCoro::Task<std::optional<EmployeeInfoModel>> MobilePayConfigurationService::queryMaxDiscount(QString userName,
                                                                                               QString password)
 {
+    // The password travels in the body only: a query string ends up in server and proxy logs.
+    const Json body = {{"userName", userName.toStdString()}, {"password", password.toStdString()}};
+    auto send = [body](auto onError, auto onSuccess) {
+        HttpManager::instance().post(onError, onSuccess, QStringLiteral("EsShopEmployee/getEmployeeInfoByUserName"),
+                                     HttpData(body));
+    };
+    QCoro::Task<RequestOutcome> request = awaitRequest(std::move(send));
+    const RequestOutcome outcome = co_await std::move(request);
+    if (!outcome.ok) {
+        if (!outcome.silent)
+            ToastMan::showErrorMessage(outcome.error);
+        MLog::d(kPlace, QStringLiteral("queryMaxDiscount"), outcome.error.toString());
+        co_return std::nullopt;
+    }
     try {
-        const Json params = {{"userName", userName.toStdString()}, {"password", password.toStdString()}};
-        const Json data = co_await HttpManager::instance().getAsync(
-            QStringLiteral("EsShopEmployee/getEmployeeInfoByUserName"), params);
-        EmployeeInfoModel employee = readRecord<EmployeeInfoModel>(data, "employee");
+        EmployeeInfoModel employee = readRecord<EmployeeInfoModel>(outcome.data, "employee");
         MLog::d(kPlace, QStringLiteral("queryMaxDiscount"), employee.toString());
         co_return employee;
     } catch (...) {

@@ -1,0 +1,3 @@
+#pragma once
+// Ties the settlement page to the retail cart's Settle and Returns tiles. Safe to call again.
+void installSettlementHooks();

@@ -1,0 +1,104 @@
+#include "routes/cashier/settlement/SettleAmountTextField.h"
+
+#include "widgets/CommonText.h"
+#include "widgets/CommonTextLabel.h"
+#include "widgets/SizeAdapter.h"
+#include "widgets/Theme.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+
+SettleAmountTextField::SettleAmountTextField(const QString& title, SettleTextFieldController* controller, bool editable,
+                                             const QString& defaultText, QWidget* trailing, QWidget* parent)
+    : QWidget(parent)
+    , _controller(controller)
+    , _editable(editable)
+    , _defaultText(defaultText)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_StyledBackground, false);
+    SizeAdapter::bindFixedHeight(this, 88);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addSpacing(SizeAdapter::w(24));
+    CommonTextOptions titleOptions;
+    titleOptions.maxLines = 1;
+    row->addWidget(CommonText::of(title, 24, QColor(0xFF333333), titleOptions, this));
+    CommonTextOptions valueOptions;
+    valueOptions.maxLines = 1;
+    valueOptions.textAlign = Qt::AlignRight | Qt::AlignVCenter;
+    _value = CommonText::of(QString(), 32, QColor(0xFF222222), valueOptions, this);
+    _value->setObjectName(QStringLiteral("settleFieldValue"));
+    row->addWidget(_value, 1);
+    if (trailing) {
+        trailing->setParent(this);
+        row->addWidget(trailing);
+    } else {
+        row->addSpacing(SizeAdapter::w(48));
+    }
+    for (QWidget* child : findChildren<QWidget*>())
+        child->setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (_controller) {
+        _controller->focusNode()->attach(this);
+        connect(_controller, &SettleTextFieldController::textChanged, this, [this] { redraw(); });
+        connect(_controller, &SettleTextFieldController::hasFocusChanged, this, [this] { redraw(); });
+    }
+    redraw();
+}
+
+SettleAmountTextField::~SettleAmountTextField()
+{
+    if (_controller)
+        _controller->focusNode()->detachSilently(this);
+}
+
+QString SettleAmountTextField::shownText() const
+{
+    const QString text = _controller ? _controller->text() : QString();
+    return text.isEmpty() ? _defaultText : text;
+}
+
+void SettleAmountTextField::redraw()
+{
+    _value->setText(shownText());
+    update();
+}
+
+void SettleAmountTextField::keyPressEvent(QKeyEvent* event)
+{
+    if (!_controller) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    bool notify = false;
+    if (event->key() == Qt::Key_Backspace)
+        notify = _controller->typeBackspace();
+    else if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
+        notify = _controller->typeAmountCharacter(event->text());
+    if (notify && _controller->onChanged)
+        _controller->onChanged();
+    redraw();
+    event->accept();
+}
+
+void SettleAmountTextField::mousePressEvent(QMouseEvent* event)
+{
+    if (_editable && _controller)
+        _controller->focusNode()->requestFocus();
+    event->accept();
+}
+
+void SettleAmountTextField::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const bool focused = _controller && _controller->hasFocus();
+    const QColor fill = _editable ? QColor(0xFFF5F6F8) : QColor(Qt::white);
+    const QColor border = _editable && focused ? QColor(Theme::primary) : QColor(0xFFDCDFE6);
+    const qreal radius = SizeAdapter::w(8);
+    p.setPen(QPen(border, focused ? 2 : 1));
+    p.setBrush(fill);
+    p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), radius, radius);
+}

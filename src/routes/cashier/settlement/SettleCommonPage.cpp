@@ -1,0 +1,344 @@
+#include "routes/cashier/settlement/SettleCommonPage.h"
+
+#include "common/DetachedTask.h"
+#include "languagepack/Messages.h"
+#include "routes/base/ToastMan.h"
+#include "routes/cashier/common/NumberKeyBoardController.h"
+#include "routes/cashier/common/NumberKeyBoardWidget.h"
+#include "routes/cashier/settlement/SettlePaymentHandler.h"
+#include "routes/cashier/settlement/SettlementController.h"
+#include "routes/common/CashierConfigurationService.h"
+#include "routes/common/member/MemberController.h"
+#include "utils/ArithmeticComputor.h"
+#include "utils/MLog.h"
+#include "utils/NumberUtil.h"
+
+namespace {
+const QString kPlace = QStringLiteral("SettleCommonPage");
+
+// At most two decimals, no trailing zeros: 12.50 -> "12.5", 12.00 -> "12".
+QString fieldText(double value)
+{
+    return NumberUtil::formatDoubleNumber(value, 2, false).value_or(QString());
+}
+
+std::optional<double> readNumber(const QString& text)
+{
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (text.isEmpty() || !ok)
+        return std::nullopt;
+    return value;
+}
+
+bool discountSwitchOn()
+{
+    const CashierConfigurationService* config = CashierConfigurationService::getCacheInstance();
+    return config && config->isDiscount;
+}
+} // namespace
+
+SettleCommonPage::SettleCommonPage(SettleTextFieldController* memberLoginField, QWidget* parent)
+    : BaseWidget(parent)
+    , _memberLoginField(memberLoginField)
+    , _collection(new SettleTextFieldController({std::nullopt, 7, 2, true}, this))
+    , _storedValue(new SettleTextFieldController({std::nullopt, 7, 2, false}, this))
+    , _reduce(new SettleTextFieldController({QStringLiteral("reduce"), 7, 2, false}, this))
+    , _discount(new SettleTextFieldController({QStringLiteral("discount"), 5, 0, false}, this))
+    , _keyBoardController(new NumberKeyBoardController(this))
+{
+    setObjectName(QStringLiteral("settleCommonPage"));
+}
+
+SettleCommonPage::~SettleCommonPage() = default;
+
+void SettleCommonPage::initState()
+{
+    BaseWidget::initState();
+    _settlement = SettlementController::current();
+    _member = MemberController::current();
+    _isRefund = _settlement && _settlement->isRefund;
+    if (_member)
+        connect(_member, &MemberController::isMemberLoginChanged, this, [this] {
+            if (_discount->text() != neutralDiscountText())
+                _discount->setText(neutralDiscountText());
+            if (!_reduce->text().isEmpty())
+                _reduce->setText(QString());
+        });
+    _discount->setText(neutralDiscountText());
+    for (SettleTextFieldController* field : {_collection, _storedValue, _reduce, _discount})
+        listenToField(field);
+    if (_memberLoginField)
+        listenToField(_memberLoginField);
+    if (!_settlement)
+        return;
+    _collection->setText(
+        fieldText(_isRefund ? _settlement->collectionAmount.value_or(0.0) : _settlement->paidAmount.value_or(0.0)));
+    connect(_settlement, &SettlementController::paymentModeChanged, this, [this] { onPaymentModeChanged(); });
+    connect(_settlement, &SettlementController::dataVersionChanged, this, [this] { onDataVersionChanged(); });
+    connect(_collection, &SettleTextFieldController::textChanged, this, [this] { onCollectionTextChanged(); });
+    connect(_reduce, &SettleTextFieldController::textChanged, this, [this] { onReduceTextChanged(); });
+    connect(_discount, &SettleTextFieldController::textChanged, this, [this] { onDiscountTextChanged(); });
+    const auto clearMoLing = [this] {
+        _moLingIndex.reset();
+        if (_settlement)
+            _settlement->moLingAmount = 0.0;
+    };
+    _settlement->onCartChanged = clearMoLing;
+    _settlement->onCartChangedAfter = clearMoLing;
+}
+
+void SettleCommonPage::dispose()
+{
+    if (_settlement) {
+        _settlement->onCartChanged = {};
+        _settlement->onCartChangedAfter = {};
+    }
+    for (SettleTextFieldController* field : {_collection, _storedValue, _reduce, _discount})
+        field->onFocusChanged = {};
+    if (_memberLoginField) {
+        _memberLoginField->onChanged = {};
+        _memberLoginField->onFocusChanged = {};
+    }
+    BaseWidget::dispose();
+}
+
+void SettleCommonPage::listenToField(SettleTextFieldController* field)
+{
+    field->initFocus();
+    field->onFocusChanged = [this, field](bool focused) {
+        if (field == _discount) {
+            _isDiscountFocused = focused;
+            rebuildQuickKeys();
+        }
+        syncKeyboard(field);
+    };
+    field->onChanged = [this, field] { syncKeyboard(field); };
+}
+
+void SettleCommonPage::syncKeyboard(SettleTextFieldController* field)
+{
+    _keyBoardController->dataSource = field->text();
+    ++_keyBoardVersion;
+    if (_keyboard) {
+        const SettleTextFieldController* target = findFocusController();
+        _keyboard->setLimits(target ? target->maxDecimalPoint() : 0,
+                             target ? target->maxIntegerPoint() : std::optional<int>());
+    }
+}
+
+SettleTextFieldController* SettleCommonPage::findFocusController() const
+{
+    for (SettleTextFieldController* field : {_collection, _storedValue, _reduce, _discount})
+        if (field->hasFocus())
+            return field;
+    if (_memberLoginField && _memberLoginField->hasFocus())
+        return _memberLoginField;
+    return nullptr;
+}
+
+QString SettleCommonPage::neutralDiscountText() const
+{
+    return discountSwitchOn() ? QStringLiteral("0") : QStringLiteral("100");
+}
+
+double SettleCommonPage::discountReduction(const QString& text) const
+{
+    const bool on = discountSwitchOn();
+    const double value = readNumber(text).value_or(on ? 0.0 : 100.0);
+    double ratio = ArithmeticComputor::divide(value, 100.0);
+    if (!on)
+        ratio = ArithmeticComputor::subtract(1.0, ratio);
+    const double base = _settlement ? _settlement->computeBeforeWholeOrderReduceAndDiscount() : 0.0;
+    return ArithmeticComputor::multiply(base, ratio);
+}
+
+void SettleCommonPage::resetMoLing()
+{
+    _moLingIndex.reset();
+    if (!_settlement)
+        return;
+    _settlement->moLingAmount = 0.0;
+    _settlement->updateSettlementInfo(false);
+    rebuildMoLingKeys();
+}
+
+void SettleCommonPage::onPaymentModeChanged()
+{
+    if (_settlement->paymentModeValue() != PaymentMode::cash && _collection->hasFocus())
+        _collection->focusNode()->unfocus();
+    rebuildFirstRow();
+}
+
+void SettleCommonPage::onDataVersionChanged()
+{
+    const double toPay = _settlement->paidAmount.value_or(0.0);
+    if (_settlement->paymentModeValue() == PaymentMode::cash) {
+        const double received = _settlement->collectionAmount.value_or(0.0);
+        if (readNumber(_collection->text()).value_or(0.0) != received)
+            _collection->setText(fieldText(received));
+    } else {
+        _collection->setText(fieldText(toPay));
+    }
+    _storedValue->setText(fieldText(toPay));
+    refreshAmounts();
+}
+
+void SettleCommonPage::onCollectionTextChanged()
+{
+    if (_settlement->paymentModeValue() != PaymentMode::cash)
+        return;
+    _settlement->collectionAmount = readNumber(_collection->text()).value_or(0.0);
+    MLog::d(kPlace, QStringLiteral("collection"),
+            QStringLiteral("settlementController.collectionAmount ::: ")
+                + QString::number(*_settlement->collectionAmount, 'g', 15));
+    _settlement->updateSettlementInfo();
+}
+
+void SettleCommonPage::cutLastCharacter(SettleTextFieldController* field, const QString& toastKey)
+{
+    const QString shortened = field->text().left(field->text().size() - 1);
+    _keyBoardController->dataSource = shortened;
+    ++_keyBoardVersion;
+    ToastMan::show(Messages::text(toastKey), this);
+    // The shortened text is a change of its own.
+    field->setText(shortened);
+}
+
+void SettleCommonPage::onReduceTextChanged()
+{
+    _isReduceChanging = true;
+    if (!_isDiscountChanging && _discount->text() != neutralDiscountText())
+        _discount->setText(neutralDiscountText());
+    resetMoLing();
+    const std::optional<double> value = readNumber(_reduce->text());
+    const double base = _settlement->computeBeforeWholeOrderReduceAndDiscount();
+    if (value.value_or(0.0) > base) {
+        _isReduceChanging = false;
+        cutLastCharacter(_reduce, QStringLiteral("str_jmjebndyssje"));
+        return;
+    }
+    _settlement->wholeOrderReduceAmount = value;
+    _settlement->updateSettlementInfo();
+    _isReduceChanging = false;
+}
+
+void SettleCommonPage::onDiscountTextChanged()
+{
+    _isDiscountChanging = true;
+    if (!_reduce->text().isEmpty() && !_isReduceChanging)
+        _reduce->setText(QString());
+    resetMoLing();
+    MLog::d(kPlace, QStringLiteral("discount"), QStringLiteral("整单折扣值 ::: value = ") + _discount->text());
+    const bool on = discountSwitchOn();
+    const double value = readNumber(_discount->text()).value_or(on ? 0.0 : 100.0);
+    if (value > 100.0) {
+        _isDiscountChanging = false;
+        cutLastCharacter(_discount, QStringLiteral("str_zkzbndy100"));
+        return;
+    }
+    _settlement->wholeOrderReduceAmount = discountReduction(_discount->text());
+    MLog::d(kPlace, QStringLiteral("discount"),
+            QStringLiteral("整单折扣值 ::: discountAmount = ")
+                + QString::number(*_settlement->wholeOrderReduceAmount, 'g', 15));
+    _settlement->updateSettlementInfo();
+    _isDiscountChanging = false;
+}
+
+void SettleCommonPage::beforeKeyboardChange()
+{
+    if (_isRefund)
+        return;
+    SettleTextFieldController* target = findFocusController();
+    if (target && target->focusedFirstInputCleanOldData() && target->cleanOnNextInput) {
+        target->cleanOnNextInput = false;
+        _keyBoardController->dataSource = QString();
+    }
+}
+
+void SettleCommonPage::onKeyboardChanged(const QString& text)
+{
+    if (_isRefund)
+        return;
+    if (SettleTextFieldController* target = findFocusController())
+        target->setText(text);
+}
+
+void SettleCommonPage::onQuickAmount(int value)
+{
+    SettleTextFieldController* target = findFocusController();
+    if (_isRefund || !target || target == _discount)
+        return;
+    target->setText(QString::number(value));
+    _keyBoardController->dataSource = target->text();
+    ++_keyBoardVersion;
+}
+
+void SettleCommonPage::onQuickDiscount(int value)
+{
+    if (_isRefund)
+        return;
+    _discount->setText(QString::number(value));
+    _keyBoardController->dataSource = _discount->text();
+    ++_keyBoardVersion;
+}
+
+void SettleCommonPage::onMoLing(int number, double amount)
+{
+    if (_isRefund || !_settlement)
+        return;
+    _moLingIndex = number;
+    _settlement->moLingAmount = amount;
+    _settlement->updateSettlementInfo();
+    rebuildMoLingKeys();
+}
+
+void SettleCommonPage::onOkButtonClick()
+{
+    // One tap never starts two confirmations.
+    if (_confirming || !_settlement)
+        return;
+    if (!_isRefund && _settlement->paymentModeValue() == PaymentMode::storedValue
+        && !(_member && _member->isMemberLogin())) {
+        ToastMan::show(Messages::text(QStringLiteral("str_qxdlhy")), this);
+        return;
+    }
+    if (!_settlement->checkCanSettle())
+        return;
+    startDetached(createOrder(), this, QStringLiteral("createOrder"));
+}
+
+QCoro::Task<> SettleCommonPage::createOrder()
+{
+    QPointer<SettleCommonPage> self(this);
+    QPointer<SettlementController> settlement(_settlement);
+    _confirming = true;
+    SettlePaymentAttempt attempt;
+    attempt.mode = settlement->paymentModeValue();
+    attempt.isRefund = _isRefund;
+    attempt.controller = settlement;
+    attempt.loading = loadingProxy();
+    attempt.page = this;
+    if (_isRefund) {
+        co_await SettlePaymentHandler::run(std::move(attempt));
+        if (self)
+            _confirming = false;
+        co_return;
+    }
+    attempt.body = settlement->createOrderParams();
+    if (!attempt.body || attempt.mode == PaymentMode::signBill) {
+        // Sign-bill pays on its own page; a body that could not be made was toasted.
+        _confirming = false;
+        co_return;
+    }
+    MLog::d(kPlace, QStringLiteral("createOrder"),
+            QStringLiteral("结算中心创建订单参数 :  ")
+                + QString::fromStdString(MLog::maskJson(toJson(*attempt.body)).dump()));
+    const bool allowed = co_await settlement->checkMaxDisscount(this);
+    if (!self || !settlement)
+        co_return;
+    if (allowed)
+        co_await SettlePaymentHandler::run(std::move(attempt));
+    if (self)
+        _confirming = false;
+}

@@ -1,0 +1,345 @@
+// The amount page's layout: the amounts block, the fields, the keypads and the discount
+// breakdown bubble.
+#include "common/Constant.h"
+#include "languagepack/Messages.h"
+#include "routes/base/TapArea.h"
+#include "routes/cashier/common/NumberKeyBoardController.h"
+#include "routes/cashier/common/NumberKeyBoardWidget.h"
+#include "routes/cashier/settlement/SettleAmountKeyBoard.h"
+#include "routes/cashier/settlement/SettleAmountTextField.h"
+#include "routes/cashier/settlement/SettleCommonPage.h"
+#include "routes/cashier/settlement/SettleDiscountKeyBoard.h"
+#include "routes/cashier/settlement/SettleMoLingKeyBoard.h"
+#include "routes/cashier/settlement/SettlementController.h"
+#include "routes/common/CashierConfigurationService.h"
+#include "routes/common/member/MemberController.h"
+#include "utils/NumberUtil.h"
+#include "widgets/CommonText.h"
+#include "widgets/CommonTextLabel.h"
+#include "widgets/SizeAdapter.h"
+#include "widgets/Theme.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+QString money(std::optional<double> value)
+{
+    return Constant::rmb_sysbol() + NumberUtil::formatDoubleNumber(value.value_or(0.0), 2, true).value_or(QString());
+}
+
+CommonTextLabel* label(const QString& text, double size, QRgb color, QWidget* parent, const char* name = nullptr,
+                       Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    CommonTextOptions options;
+    options.maxLines = 1;
+    options.textAlign = align;
+    auto* out = CommonText::of(text, size, QColor(color), options, parent);
+    if (name)
+        out->setObjectName(QString::fromLatin1(name));
+    return out;
+}
+
+// A white box with a thin grey border.
+class BorderBox : public QWidget {
+public:
+    explicit BorderBox(QWidget* parent) : QWidget(parent) { }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setPen(QPen(QColor(0xFFE4E7ED), 1));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+};
+
+// The breakdown bubble: closes on any tap.
+class DetailBubble : public QWidget {
+public:
+    DetailBubble(std::function<void()> onTap, QWidget* parent) : QWidget(parent), _onTap(std::move(onTap)) { }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xFFFFF4E5));
+        p.drawRoundedRect(QRectF(rect()), SizeAdapter::w(8), SizeAdapter::w(8));
+    }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        event->accept();
+        if (_onTap)
+            _onTap();
+    }
+
+private:
+    std::function<void()> _onTap;
+};
+
+// Takes a replaced widget out of the page at once (a key may be in its own tap) and deletes it
+// later.
+void discard(QWidget* old)
+{
+    old->hide();
+    old->setParent(nullptr);
+    old->deleteLater();
+}
+
+} // namespace
+
+void SettleCommonPage::build()
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* upper = new QWidget(this);
+    SizeAdapter::bindFixedHeight(upper, 272);
+    auto* upperRow = new QHBoxLayout(upper);
+    SizeAdapter::bind(upper, [upperRow] {
+        const int m = SizeAdapter::w(24);
+        upperRow->setContentsMargins(m, m, m, m);
+        upperRow->setSpacing(m);
+    });
+    upperRow->addWidget(buildAmountBlock(upper), 376);
+    upperRow->addWidget(buildFieldsBlock(upper), 546);
+    column->addWidget(upper);
+    auto* rule = new QWidget(this);
+    rule->setFixedHeight(1);
+    rule->setStyleSheet(QStringLiteral("background:#E4E7ED;"));
+    column->addWidget(rule);
+    column->addWidget(buildKeypads(this), 1);
+    _detail = buildDiscountDetail(this);
+    _detail->hide();
+    refreshAmounts();
+}
+
+QWidget* SettleCommonPage::buildAmountBlock(QWidget* parent)
+{
+    auto* box = new BorderBox(parent);
+    auto* layout = new QVBoxLayout(box);
+    SizeAdapter::bind(box, [layout] { layout->setContentsMargins(SizeAdapter::w(20), 0, SizeAdapter::w(20), 0); });
+    layout->addWidget(label(Messages::text(QStringLiteral("str_shishoujine")), 22, 0xFF666666, box));
+    _paidLabel = label(QString(), 48, Theme::warning, box, "settlePaidAmount");
+    layout->addWidget(_paidLabel);
+    auto* totalRow = new QHBoxLayout;
+    totalRow->addWidget(label(Messages::text(QStringLiteral("str_yinshoujine")), 20, 0xFF999999, box));
+    _totalLabel = label(QString(), 20, 0xFF999999, box, "settleTotalAmount", Qt::AlignRight | Qt::AlignVCenter);
+    _totalLabel->setStyle(TextStyle(20, QColor(0xFF999999), {}, {}, TextDecoration::LineThrough));
+    totalRow->addWidget(_totalLabel, 1);
+    layout->addLayout(totalRow);
+    auto* discountRow = new QHBoxLayout;
+    discountRow->addWidget(label(Messages::text(QStringLiteral("str_youhuijine")), 20, 0xFF999999, box));
+    auto* tap = new TapArea([this] { setShowDiscountDetail(true); }, box);
+    tap->setObjectName(QStringLiteral("settleDiscountTap"));
+    auto* tapRow = new QHBoxLayout(tap);
+    tapRow->setContentsMargins(0, 0, 0, 0);
+    _discountLabel = label(QString(), 20, 0xFF333333, tap, "settleDiscountAmount", Qt::AlignRight | Qt::AlignVCenter);
+    _discountLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    tapRow->addWidget(_discountLabel, 1);
+    tapRow->addWidget(label(QStringLiteral("ⓘ"), 20, 0xFFFF9F2E, tap));
+    discountRow->addWidget(tap, 1);
+    layout->addLayout(discountRow);
+    return box;
+}
+
+QWidget* SettleCommonPage::buildFieldsBlock(QWidget* parent)
+{
+    auto* block = new QWidget(parent);
+    auto* rows = new QVBoxLayout(block);
+    rows->setContentsMargins(0, 0, 0, 0);
+    SizeAdapter::bind(block, [rows] { rows->setSpacing(SizeAdapter::h(24)); });
+    _firstRow = new QWidget(block);
+    _firstRowLayout = new QHBoxLayout(_firstRow);
+    _firstRowLayout->setContentsMargins(0, 0, 0, 0);
+    rows->addWidget(_firstRow);
+    rebuildFirstRow();
+
+    auto* second = new QWidget(block);
+    auto* secondRow = new QHBoxLayout(second);
+    secondRow->setContentsMargins(0, 0, 0, 0);
+    auto* reduceField = new SettleAmountTextField(Messages::text(QStringLiteral("str_jianmian")), _reduce, !_isRefund,
+                                                  QStringLiteral("0"), nullptr, second);
+    reduceField->setObjectName(QStringLiteral("settleReduceField"));
+    secondRow->addWidget(reduceField, 3);
+    auto* discountStack = new QWidget(second);
+    auto* discountColumn = new QVBoxLayout(discountStack);
+    discountColumn->setContentsMargins(0, 0, 0, 0);
+    discountColumn->setSpacing(0);
+    _badge = label(QString(), 18, 0xFFFFFFFF, discountStack, "settleDiscountBadge", Qt::AlignCenter);
+    _badge->setStyleSheet(QStringLiteral("background:#F56C6C;border-radius:6px;"));
+    discountColumn->addWidget(_badge, 0, Qt::AlignRight);
+    auto* discountField = new SettleAmountTextField(Messages::text(QStringLiteral("str_zhekoum")), _discount,
+                                                    !_isRefund, QStringLiteral("0"),
+                                                    label(QStringLiteral("%"), 24, 0xFF333333, nullptr), discountStack);
+    discountField->setObjectName(QStringLiteral("settleDiscountField"));
+    discountColumn->addWidget(discountField);
+    secondRow->addWidget(discountStack, 2);
+    rows->addWidget(second);
+    return block;
+}
+
+void SettleCommonPage::rebuildFirstRow()
+{
+    if (!_firstRowLayout || !_settlement)
+        return;
+    while (QLayoutItem* item = _firstRowLayout->takeAt(0)) {
+        if (QWidget* w = item->widget())
+            discard(w);
+        delete item;
+    }
+    const PaymentMode mode = _settlement->paymentModeValue();
+    const bool stored = mode == PaymentMode::storedValue;
+    SettleAmountTextField* field = nullptr;
+    if (stored) {
+        field = new SettleAmountTextField(Messages::text(QStringLiteral("str_chuzhijine")), _storedValue, false,
+                                          QStringLiteral("0"), nullptr, _firstRow);
+        field->setObjectName(QStringLiteral("settleStoredValueField"));
+    } else {
+        const bool editable = mode == PaymentMode::cash && !_isRefund;
+        field = new SettleAmountTextField(Messages::text(QStringLiteral("str_shoukuan")), _collection, editable,
+                                          QStringLiteral("0"), nullptr, _firstRow);
+        field->setObjectName(QStringLiteral("settleCollectionField"));
+    }
+    _firstRowLayout->addWidget(field, 3);
+    auto* side = new BorderBox(_firstRow);
+    auto* sideLayout = new QVBoxLayout(side);
+    sideLayout->addWidget(label(Messages::text(stored ? QStringLiteral("str_yuee") : QStringLiteral("str_zhaolin")), 20,
+                                0xFF999999, side));
+    _sideLabel = label(QString(), 26, 0xFF333333, side, "settleSideAmount");
+    sideLayout->addWidget(_sideLabel);
+    _firstRowLayout->addWidget(side, 2);
+    refreshAmounts();
+}
+
+QWidget* SettleCommonPage::buildKeypads(QWidget* parent)
+{
+    auto* band = new QWidget(parent);
+    auto* outer = new QHBoxLayout(band);
+    outer->addStretch(1);
+    auto* pads = new QWidget(band);
+    SizeAdapter::bindFixedSize(pads, 800, 400);
+    auto* row = new QHBoxLayout(pads);
+    row->setContentsMargins(0, 0, 0, 0);
+    SizeAdapter::bind(pads, [row] { row->setSpacing(SizeAdapter::w(20)); });
+    const CashierConfigurationService* config = CashierConfigurationService::getCacheInstance();
+    if (config && config->moLingSwitch) {
+        _moLingSlot = new QWidget(pads);
+        SizeAdapter::bindFixedWidth(_moLingSlot, 120);
+        auto* slotLayout = new QVBoxLayout(_moLingSlot);
+        slotLayout->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(_moLingSlot);
+        rebuildMoLingKeys();
+    }
+    _quickSlot = new QWidget(pads);
+    SizeAdapter::bindFixedWidth(_quickSlot, 120);
+    auto* quickLayout = new QVBoxLayout(_quickSlot);
+    quickLayout->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(_quickSlot);
+    rebuildQuickKeys();
+    NumberKeyBoardOptions options;
+    options.dataChangeBefore = [this] { beforeKeyboardChange(); };
+    options.integerPoint = std::nullopt;
+    _keyboard = new NumberKeyBoardWidget(
+        _keyBoardController, [this](const QString& text) { onKeyboardChanged(text); }, 0, [this] { onOkButtonClick(); },
+        options, pads);
+    _keyboard->setObjectName(QStringLiteral("settleNumberKeyBoard"));
+    row->addWidget(_keyboard, 1);
+    outer->addWidget(pads);
+    outer->addStretch(1);
+    return band;
+}
+
+void SettleCommonPage::rebuildQuickKeys()
+{
+    if (!_quickSlot)
+        return;
+    for (QWidget* old : _quickSlot->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        discard(old);
+    QWidget* keys = nullptr;
+    if (_isDiscountFocused)
+        keys = new SettleDiscountKeyBoard([this](int v) { onQuickDiscount(v); }, _quickSlot);
+    else
+        keys = new SettleAmountKeyBoard([this](int v) { onQuickAmount(v); }, _quickSlot);
+    _quickSlot->layout()->addWidget(keys);
+}
+
+void SettleCommonPage::rebuildMoLingKeys()
+{
+    if (!_moLingSlot || !_settlement)
+        return;
+    for (QWidget* old : _moLingSlot->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        discard(old);
+    // The amount before wipe-zero: the amount to pay plus the wipe-zero taken off it.
+    const double before = _settlement->paidAmount.value_or(0.0) + _settlement->moLingAmount.value_or(0.0);
+    auto* keys = new SettleMoLingKeyBoard(
+        before, _moLingIndex, [this](int number, double amount) { onMoLing(number, amount); }, _moLingSlot);
+    _moLingSlot->layout()->addWidget(keys);
+}
+
+QWidget* SettleCommonPage::buildDiscountDetail(QWidget* parent)
+{
+    auto* bubble = new DetailBubble([this] { setShowDiscountDetail(false); }, parent);
+    bubble->setObjectName(QStringLiteral("settleDiscountDetail"));
+    auto* grid = new QVBoxLayout(bubble);
+    SizeAdapter::bind(bubble, [grid] {
+        const int m = SizeAdapter::w(16);
+        grid->setContentsMargins(m, m, m, m);
+    });
+    _detailLabels.clear();
+    for (const char* key : {"str_zhekoujinem", "str_jianmianjinem", "str_jifendikoum", "str_molinjinem"}) {
+        auto* text = label(QString(), 20, 0xFF333333, bubble, key);
+        text->setProperty("labelKey", QString::fromLatin1(key));
+        grid->addWidget(text);
+        _detailLabels << text;
+    }
+    return bubble;
+}
+
+void SettleCommonPage::setShowDiscountDetail(bool show)
+{
+    _showDiscountDetail = show;
+    if (!_detail)
+        return;
+    refreshAmounts();
+    if (show) {
+        _detail->setGeometry(SizeAdapter::w(40), SizeAdapter::h(200), SizeAdapter::w(360), SizeAdapter::h(180));
+        _detail->raise();
+    }
+    _detail->setVisible(show);
+}
+
+void SettleCommonPage::refreshAmounts()
+{
+    if (!_settlement || !_paidLabel)
+        return;
+    const SettlementController& s = *_settlement;
+    _paidLabel->setText(money(s.paidAmount));
+    _totalLabel->setText(money(s.originalTotalAmount));
+    _discountLabel->setText(money(s.totalDiscountAmount));
+    if (_sideLabel) {
+        const PaymentMode mode = s.paymentModeValue();
+        double side = 0.0;
+        if (mode == PaymentMode::storedValue)
+            side = _member ? _member->getAvailableBalance() : 0.0;
+        else if (mode == PaymentMode::cash)
+            side = s.changeAmount.value_or(0.0);
+        _sideLabel->setText(money(side));
+    }
+    if (_badge)
+        _badge->setText(QStringLiteral("-")
+                        + money(discountReduction(_discount->text())).mid(Constant::rmb_sysbol().size()));
+    const std::optional<double> parts[]
+        = {s.discountAmount, s.wholeOrderReduceAmount, s.pointDeductionAmount, s.moLingAmount};
+    for (int i = 0; i < _detailLabels.size(); ++i)
+        _detailLabels[i]->setText(
+            Messages::text(_detailLabels[i]->property("labelKey").toString())
+            + NumberUtil::formatDoubleNumber(parts[i].value_or(0.0), 2, true).value_or(QString()));
+    rebuildMoLingKeys();
+}

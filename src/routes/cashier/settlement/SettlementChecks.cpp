@@ -1,0 +1,251 @@
+// The order body posted on payment and the checks made before paying.
+#include "routes/cashier/settlement/SettlementController.h"
+
+#include "common/Global.h"
+#include "languagepack/Messages.h"
+#include "routes/base/ToastMan.h"
+#include "routes/cashier/common/CommonToastDialog.h"
+#include "routes/cashier/common/UserCheckDialog.h"
+#include "routes/common/CashierConfigurationService.h"
+#include "routes/common/MobilePayConfigurationService.h"
+#include "routes/common/member/MemberController.h"
+#include "utils/ArithmeticComputor.h"
+#include "utils/Clock.h"
+#include "utils/MLog.h"
+#include "utils/NumberUtil.h"
+
+namespace {
+const QString kPlace = QStringLiteral("SettlementController");
+
+double orZero(const std::optional<double>& value)
+{
+    return value.value_or(0.0);
+}
+
+std::optional<double> twoDecimals(std::optional<double> value)
+{
+    return NumberUtil::roundDoubleWithTwoDecimal(value);
+}
+
+// The goods lines as sent, each sharing the order-level reductions by the proportion.
+std::vector<OrderGoodsInfoBean> orderLines(const std::optional<std::vector<GoodsBean>>& goods, double proportion)
+{
+    std::vector<OrderGoodsInfoBean> lines;
+    if (!goods)
+        return lines;
+    lines.reserve(goods->size());
+    for (const GoodsBean& g : *goods) {
+        OrderGoodsInfoBean line = OrderGoodsInfoBean::fromGoods(g);
+        line.applyAverageProportion(proportion);
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+QString money(double value)
+{
+    return QString::number(value, 'f', 2);
+}
+} // namespace
+
+void SettlementController::setMemberPart(SettleMakeOrderParam& body, double payAmount)
+{
+    const MemberController* member = memberController();
+    const bool loggedIn = member && member->isMemberLogin() && member->memberInfo();
+    if (!loggedIn) {
+        body.memberId = std::nullopt;
+        body.pointDeduction = 0.0;
+        body.pointDeductionAmount = 0.0;
+        return;
+    }
+    body.memberId = member->memberInfo()->id;
+    body.customerPhone = member->memberInfo()->phone;
+    if (const std::optional<qint64> points = member->pointDeduction())
+        body.pointDeduction = double(*points);
+    body.pointDeductionAmount = member->pointDeductionAmount();
+    if (settleInfoParam.orderType == OrderType::cashier && _paymentMode == PaymentMode::storedValue) {
+        const MemberBalancePayAmount split = member->computeMemberBalanceUseAmount(payAmount);
+        body.balanceDeduction = split.rechargeBalancePayAmount;
+        body.givenBalance = split.giveBalancePayAmount;
+    }
+}
+
+std::optional<SettleMakeOrderParam> SettlementController::createOrderParams(std::optional<double> commissionRate)
+{
+    const OrderType type = settleInfoParam.orderType.value_or(OrderType::cashier);
+    const double rate = commissionRate.value_or(0.0);
+    SettleMakeOrderParam body;
+    body.orderSource = 3;
+    body.orderType = SettleMakeOrderParam::orderTypeCode(type);
+    body.hqId = Global::getHqId().value_or(0);
+    body.shopId = Global::getShopId();
+    body.userId = Global::getUserId();
+
+    const double p = computePaidAmount();
+    const double c = ArithmeticComputor::multiply(p, rate, 2);
+    const double payable = ArithmeticComputor::add(p, c);
+    body.paidAmount = twoDecimals(payable);
+    body.payAmount = body.paidAmount;
+    body.commission = c;
+
+    if (type == OrderType::memberRecharge) {
+        if (!settleInfoParam.memberRechargeInfo) {
+            ToastMan::show(Messages::text(QStringLiteral("str_hyczxxyc")), _context);
+            return std::nullopt;
+        }
+        body.memberId = settleInfoParam.memberRechargeInfo->memberId;
+        body.customerPhone = settleInfoParam.memberRechargeInfo->memberPhone;
+        body.givenBalance = settleInfoParam.memberRechargeInfo->giveAmount;
+        body.pointDeduction = 0.0;
+        body.pointDeductionAmount = 0.0;
+    } else {
+        // The body's own amount is split, so the two parts add up to what is posted as paid.
+        setMemberPart(body, orZero(body.paidAmount));
+        if (body.balanceDeduction
+            && ArithmeticComputor::add(*body.balanceDeduction, orZero(body.givenBalance)) != orZero(body.paidAmount)) {
+            ToastMan::show(Messages::text(QStringLiteral("str_czyebz")), _context);
+            return std::nullopt;
+        }
+    }
+
+    body.totalPrice = twoDecimals(
+        ArithmeticComputor::add(originalTotalAmount, ArithmeticComputor::multiply(originalTotalAmount, rate, 2)));
+    body.priceReduce = twoDecimals(wholeOrderReduceAmount);
+    body.payWay = getPayWay(_paymentMode);
+    if (_paymentMode == PaymentMode::cash) {
+        body.changes = twoDecimals(changeAmount);
+        body.collection = twoDecimals(collectionAmount);
+    }
+    body.discount = twoDecimals(discountAmount);
+    body.createTime = SettleMakeOrderParam::timeText(Clock::now());
+    body.macNo = Global::getDeviceIdWithBase64Encode();
+    body.wipeZero = moLingAmount;
+    body.memberDiscount = 0.0;
+    if (deskModel)
+        body.setTable(*deskModel);
+    if (settleInfoParam.saleManInfo) {
+        body.salesmanId = settleInfoParam.saleManInfo->id;
+        body.salesman = settleInfoParam.saleManInfo->assistantStaff;
+    }
+    body.number = numberPlate;
+    const CashierConfigurationService* config = CashierConfigurationService::getCacheInstance();
+    body.rateAmount = config && config->isRate ? ArithmeticComputor::add(goodsTaxesAmount, orderTaxesAmount) : 0.0;
+
+    const double proportion = computeGoodsAverageProportion();
+    body.detailList = orderLines(settleInfoParam.goodsBeans, proportion);
+    if (MLog::isEnabled()) {
+        MLog::d(kPlace, QStringLiteral("createOrderParams"),
+                QStringLiteral("paidAmount = %1, originalTotalAmount = %2, goodsTaxesAmount = %3, orderTaxesAmount = "
+                               "%4, proportion = %5")
+                    .arg(QString::number(payable, 'g', 15), QString::number(originalTotalAmount, 'g', 15),
+                         QString::number(goodsTaxesAmount, 'g', 15), QString::number(orderTaxesAmount, 'g', 15),
+                         QString::number(proportion, 'g', 15)));
+        MLog::d(kPlace, QStringLiteral("createOrderParams"),
+                QString::fromStdString(MLog::maskJson(toJson(body)).dump()));
+    }
+    return body;
+}
+
+bool SettlementController::checkCanSettle()
+{
+    if (isRefund)
+        return true;
+    const double toPay = orZero(paidAmount);
+    const double received = orZero(collectionAmount);
+    switch (_paymentMode) {
+    case PaymentMode::cash:
+        if (received < toPay) {
+            ToastMan::show(Messages::text(QStringLiteral("str_shishoubuzu")), _context);
+            return false;
+        }
+        return true;
+    case PaymentMode::mobile:
+    case PaymentMode::card:
+        if (toPay == 0.0 || received < toPay) {
+            ToastMan::show(Messages::text(QStringLiteral("str_shishoubuzu")), _context);
+            return false;
+        }
+        return true;
+    case PaymentMode::storedValue: {
+        const MemberController* member = memberController();
+        if ((member ? member->getAvailableBalance() : 0.0) < toPay) {
+            ToastMan::show(Messages::text(QStringLiteral("str_czyebz")), _context);
+            return false;
+        }
+        return true;
+    }
+    case PaymentMode::signBill: return true;
+    }
+    return true;
+}
+
+double SettlementController::limitOf(const EmployeeInfoModel& employee) const
+{
+    if (orZero(employee.maxDiscount) > 0.0)
+        return goodsTotalAmount;
+    return orZero(employee.maxDiscountPrice);
+}
+
+double SettlementController::reductions() const
+{
+    return ArithmeticComputor::add(orZero(moLingAmount), orZero(wholeOrderReduceAmount));
+}
+
+bool SettlementController::checkShouQuanMaxDisscount(const EmployeeInfoModel& employee)
+{
+    if (employee.isBoss == true)
+        return true;
+    if (reductions() > limitOf(employee)) {
+        ToastMan::show(Messages::text(QStringLiteral("str_shouquanshibai")), _context);
+        return false;
+    }
+    return true;
+}
+
+QCoro::Task<bool> SettlementController::checkMaxDisscount(QWidget* context)
+{
+    QPointer<SettlementController> self(this);
+    QPointer<MobilePayConfigurationService> pay(mobilePayConfigurationService());
+    // No record of the cashier's own limit: ask once more, and without one the limit is 0.
+    if (pay && !pay->userEmployeeInfo) {
+        co_await pay->queryUserMaxDiscount();
+        if (!self)
+            co_return false;
+    }
+    std::optional<EmployeeInfoModel> own;
+    if (pay)
+        own = pay->userEmployeeInfo;
+    if (own && own->isBoss == true)
+        co_return true;
+    const double limit = own ? limitOf(*own) : 0.0;
+    const double taken = reductions();
+    if (taken <= limit)
+        co_return true;
+
+    QString message = Messages::text(QStringLiteral("str_maxDisscountHint"));
+    for (const double figure : {taken, limit}) {
+        const qsizetype at = message.indexOf(QStringLiteral("%s"));
+        if (at >= 0)
+            message.replace(at, 2, money(figure));
+    }
+    const QStringList labels{Messages::text(QStringLiteral("str_cancel")),
+                             Messages::text(QStringLiteral("str_queren"))};
+    const std::optional<int> choice = co_await CommonToastDialog::show(context, message, labels);
+    if (!self)
+        co_return false;
+    if (choice == 0)
+        co_return false;
+    const std::optional<UserCheckAnswer> answer = co_await UserCheckDialog::show(context);
+    if (!self || !answer)
+        co_return false;
+    std::optional<EmployeeInfoModel> authoriser;
+    if (pay)
+        authoriser = co_await pay->queryMaxDiscount(answer->userName, answer->password);
+    if (!self)
+        co_return false;
+    if (!authoriser) {
+        ToastMan::show(Messages::text(QStringLiteral("str_shouquanshibai")), _context);
+        co_return false;
+    }
+    co_return checkShouQuanMaxDisscount(*authoriser);
+}

@@ -1,0 +1,450 @@
+#include "routes/cashier/settlement/SettlementController.h"
+
+#include "common/DetachedTask.h"
+#include "languagepack/Messages.h"
+#include "routes/base/ToastMan.h"
+#include "routes/cashier/restaurant/DeskShopCartController.h"
+#include "routes/cashier/retail/ShopCartForRetailController.h"
+#include "routes/common/CashierConfigurationService.h"
+#include "routes/common/GlobalController.h"
+#include "routes/common/MobilePayConfigurationService.h"
+#include "routes/common/NativeMethodChannel.h"
+#include "routes/common/goods/GoodsCommonHandler.h"
+#include "routes/common/member/MemberController.h"
+#include "utils/ArithmeticComputor.h"
+#include "utils/MLog.h"
+#include "utils/NumberUtil.h"
+#include "utils/PrefKeys.h"
+#include "utils/SpUtil.h"
+
+namespace {
+const QString kPlace = QStringLiteral("SettlementController");
+
+QPointer<SettlementController>& registered()
+{
+    static QPointer<SettlementController> controller;
+    return controller;
+}
+
+SettlementController::SubScreenSink& subScreenSink()
+{
+    static SettlementController::SubScreenSink sink;
+    return sink;
+}
+
+double orZero(const std::optional<double>& value)
+{
+    return value.value_or(0.0);
+}
+
+std::optional<double> twoDecimals(double value)
+{
+    return NumberUtil::roundDoubleWithTwoDecimal(value);
+}
+
+double atScale2(double value)
+{
+    return ArithmeticComputor::multiply(value, 1.0, 2);
+}
+
+QString number(double value)
+{
+    return QString::number(value, 'g', 15);
+}
+} // namespace
+
+SettlementController::SettlementController(SettleInfoParam order, QObject* parent)
+    : QObject(parent)
+    , settleInfoParam(std::move(order))
+{
+}
+
+SettlementController::~SettlementController()
+{
+    onClose();
+    if (registered() == this)
+        registered() = nullptr;
+}
+
+SettlementController* SettlementController::current()
+{
+    return registered();
+}
+
+void SettlementController::setCurrent(SettlementController* controller)
+{
+    registered() = controller;
+    if (controller)
+        controller->onInit();
+}
+
+void SettlementController::setSubScreenSink(SubScreenSink sink)
+{
+    subScreenSink() = std::move(sink);
+}
+
+void SettlementController::onInit()
+{
+    deskModel = settleInfoParam.deskModel;
+}
+
+void SettlementController::onClose()
+{
+    QObject::disconnect(_cartWatch);
+}
+
+MemberController* SettlementController::memberController() const
+{
+    return MemberController::current();
+}
+
+MobilePayConfigurationService* SettlementController::mobilePayConfigurationService() const
+{
+    const GlobalController* global = GlobalController::current();
+    return global ? global->mobilePayConfigurationService() : nullptr;
+}
+
+bool SettlementController::taxesOn() const
+{
+    const CashierConfigurationService* config = CashierConfigurationService::getCacheInstance();
+    return config && config->isRate;
+}
+
+void SettlementController::init(QWidget* context)
+{
+    _context = context;
+    if (!settleInfoParam.goodsBeans || settleInfoParam.goodsBeans->empty()) {
+        ToastMan::show(Messages::text(QStringLiteral("str_jsddycspwk")), _context);
+        return;
+    }
+    numberPlate = settleInfoParam.numberPlate;
+    isRefund = settleInfoParam.isRefund();
+    if (isRefund) {
+        originalTotalAmount = settleInfoParam.refundAmount.value_or(0.0);
+    } else {
+        originalGoodsTotalAmount = computeOriginalGoodsTotalAmount();
+        originalTotalAmount = computeOriginalTotalAmount();
+        goodsTotalAmount = computeGoodsTotalAmount();
+    }
+    updateSettlementInfo();
+    if (settleInfoParam.orderType == OrderType::cashier)
+        watchCart();
+    initPaymentMode();
+}
+
+void SettlementController::watchCart()
+{
+    if (settleInfoParam.industryMode == IndustryMode::retail) {
+        if (ShopCartForRetailController* cart = ShopCartForRetailController::current())
+            _cartWatch = connect(cart, &ShopCartForRetailController::versionChanged, this,
+                                 &SettlementController::onCartVersion);
+        return;
+    }
+    if (DeskShopCartController* cart = DeskShopCartController::current())
+        _cartWatch = connect(cart, &DeskShopCartController::versionChanged, this, &SettlementController::onCartVersion);
+}
+
+void SettlementController::onCartVersion()
+{
+    const ShopCartSeam* cart = nullptr;
+    if (settleInfoParam.industryMode == IndustryMode::retail)
+        cart = ShopCartForRetailController::current();
+    else
+        cart = DeskShopCartController::current();
+    if (!cart)
+        return;
+    settleInfoParam.goodsBeans = cart->findSettleGoodsList();
+    // A cart emptied by the payment itself is not a re-pricing.
+    const bool emptied = settleInfoParam.goodsBeans->empty();
+    if (onCartChanged)
+        onCartChanged();
+    if (onCartChangedAfter)
+        onCartChangedAfter();
+    updateSettlementInfo();
+    // The totals were taken when the settlement opened; re-priced lines must not be paid
+    // against them.
+    if (!emptied
+        && (computeGoodsTotalAmount() != goodsTotalAmount
+            || computeOriginalGoodsTotalAmount() != originalGoodsTotalAmount))
+        emit cartRepriced();
+}
+
+void SettlementController::initPaymentMode()
+{
+    std::optional<PaymentMode> remembered;
+    if (const std::optional<QString> name = SpUtil::getString(PrefKeys::lastTimeSettlePayMode))
+        remembered = enumFromName<PaymentMode>(name->toStdString());
+    PaymentMode mode = remembered.value_or(PaymentMode::cash);
+    const OrderType type = settleInfoParam.orderType.value_or(OrderType::cashier);
+    if (isRefund) {
+        const qint64 payWay = settleInfoParam.originalPayWay.value_or(-1);
+        const CashierConfigurationService* config = CashierConfigurationService::getCacheInstance();
+        const bool originRefund = config && config->isOriginRefund;
+        if (payWay == 5 || payWay == 10) {
+            mode = PaymentMode::storedValue;
+            settleInfoParam.refundType = 4;
+            settleInfoParam.isOriginalRefund = true;
+        } else if (originRefund && (payWay == 2 || payWay == 3 || payWay == 4 || payWay == 8 || payWay == 9)) {
+            mode = PaymentMode::mobile;
+            settleInfoParam.refundType = payWay == 3 ? 1 : payWay == 4 ? 2 : payWay;
+            settleInfoParam.isOriginalRefund = true;
+        } else if (payWay == 7) {
+            mode = PaymentMode::signBill;
+            settleInfoParam.refundType = 5;
+            settleInfoParam.isOriginalRefund = true;
+        } else {
+            mode = PaymentMode::cash;
+            settleInfoParam.refundType = 3;
+            settleInfoParam.isOriginalRefund = false;
+        }
+    } else if (type == OrderType::memberRecharge || type == OrderType::purchaseTimesCard) {
+        if (mode == PaymentMode::storedValue || mode == PaymentMode::signBill)
+            mode = PaymentMode::cash;
+    } else if (remembered) {
+        const MobilePayConfigurationService* pay = mobilePayConfigurationService();
+        if (mode == PaymentMode::mobile && !canUseMobilePay())
+            mode = PaymentMode::cash;
+        if (mode == PaymentMode::card) {
+            const bool cardOn = pay && pay->mobilePayConfiguration
+                && (pay->mobilePayConfiguration->shopCardFlag == 1 || pay->mobilePayConfiguration->shopCardFlag == 2);
+            if (!cardOn)
+                mode = PaymentMode::cash;
+        }
+        if (orZero(paidAmount) == 0.0)
+            mode = PaymentMode::cash;
+    }
+    _paymentMode = mode;
+    SpUtil::putString(PrefKeys::lastTimeSettlePayMode, QString::fromLatin1(enumName(mode)));
+}
+
+void SettlementController::setupPaymentMode(PaymentMode mode, qint64 payWay)
+{
+    const bool modeChanged = _paymentMode != mode;
+    _paymentMode = mode;
+    if (isRefund) {
+        if (mode == PaymentMode::mobile) {
+            settleInfoParam.refundType = payWay == 3 ? 1 : payWay == 4 ? 2 : payWay;
+            settleInfoParam.isOriginalRefund = true;
+        } else if (mode == PaymentMode::storedValue) {
+            settleInfoParam.refundType = 4;
+            settleInfoParam.isOriginalRefund = true;
+        } else {
+            settleInfoParam.refundType = 3;
+            settleInfoParam.isOriginalRefund = false;
+        }
+    }
+    SpUtil::putString(PrefKeys::lastTimeSettlePayMode, QString::fromLatin1(enumName(mode)));
+    if (modeChanged)
+        emit paymentModeChanged(mode);
+    updateSettlementInfo();
+}
+
+void SettlementController::updateSettlementInfo(bool needUpdate)
+{
+    if (isRefund) {
+        discountAmount = 0.0;
+        paidAmount = twoDecimals(originalTotalAmount);
+        totalDiscountAmount = 0.0;
+        collectionAmount = 0.0;
+        changeAmount = 0.0;
+    } else {
+        const MemberController* member = memberController();
+        pointDeductionAmount = twoDecimals(member ? member->pointDeductionAmount() : 0.0);
+        discountAmount = twoDecimals(computeDiscountAmount());
+        paidAmount = twoDecimals(computePaidAmount());
+        totalDiscountAmount = twoDecimals(computeTotalDiscountAmount());
+        if (!collectionAmount)
+            collectionAmount = paidAmount;
+        changeAmount = twoDecimals(computeCashChangeAmount());
+    }
+    if (needUpdate) {
+        ++_dataVersion;
+        if (MLog::isEnabled())
+            MLog::d(kPlace, QStringLiteral("updateSettlementInfo"),
+                    QStringLiteral("dataVersion ::: ") + QString::number(_dataVersion));
+        emit changed();
+        emit dataVersionChanged(_dataVersion);
+    }
+    sendMessage2SubScreen();
+}
+
+double SettlementController::computeGoodsTotalAmount() const
+{
+    double total = 0.0;
+    if (settleInfoParam.goodsBeans)
+        for (const GoodsBean& line : *settleInfoParam.goodsBeans)
+            total = ArithmeticComputor::add(
+                total, ArithmeticComputor::multiply(orZero(line.sellPrice), orZero(line.number), 2));
+    return total;
+}
+
+double SettlementController::computeOriginalGoodsTotalAmount() const
+{
+    double total = 0.0;
+    if (settleInfoParam.goodsBeans)
+        for (const GoodsBean& line : *settleInfoParam.goodsBeans)
+            total = ArithmeticComputor::add(
+                total, ArithmeticComputor::multiply(orZero(line.originalSellPrice), orZero(line.number), 2));
+    return total;
+}
+
+double SettlementController::computeOriginalTotalAmount()
+{
+    const double goods = computeOriginalGoodsTotalAmount();
+    if (!taxesOn())
+        return atScale2(goods);
+    double lineTaxes = 0.0;
+    if (settleInfoParam.goodsBeans)
+        for (GoodsBean& line : *settleInfoParam.goodsBeans)
+            lineTaxes = ArithmeticComputor::add(lineTaxes, GoodsCommonHandler::computeGoodsTaxAmount(line, true));
+    return atScale2(
+        ArithmeticComputor::addWithThreeParams(goods, lineTaxes, GoodsCommonHandler::computeOrderTaxesAmount(goods)));
+}
+
+double SettlementController::computeDiscountAmount() const
+{
+    return ArithmeticComputor::subtract(originalGoodsTotalAmount, goodsTotalAmount);
+}
+
+double SettlementController::computeTotalDiscountAmount() const
+{
+    return ArithmeticComputor::add(ArithmeticComputor::addWithThreeParams(
+                                       computeDiscountAmount(), orZero(wholeOrderReduceAmount), orZero(moLingAmount)),
+                                   orZero(pointDeductionAmount));
+}
+
+double SettlementController::computeBeforeWholeOrderReduceAndDiscount() const
+{
+    return ArithmeticComputor::subtract(goodsTotalAmount, orZero(pointDeductionAmount));
+}
+
+double SettlementController::computeCashChangeAmount() const
+{
+    return ArithmeticComputor::subtract(orZero(collectionAmount), orZero(paidAmount));
+}
+
+double SettlementController::computePaidAmount()
+{
+    const double taken = ArithmeticComputor::addWithThreeParams(orZero(wholeOrderReduceAmount), orZero(moLingAmount),
+                                                                orZero(pointDeductionAmount));
+    const double a = ArithmeticComputor::subtract(goodsTotalAmount, taken);
+    updateOrderGoodsAveragePrice();
+    goodsTaxesAmount = 0.0;
+    orderTaxesAmount = 0.0;
+    if (taxesOn()) {
+        if (settleInfoParam.goodsBeans)
+            for (GoodsBean& line : *settleInfoParam.goodsBeans)
+                goodsTaxesAmount
+                    = ArithmeticComputor::add(goodsTaxesAmount, GoodsCommonHandler::computeGoodsTaxAmount(line));
+        orderTaxesAmount = GoodsCommonHandler::computeOrderTaxesAmount(a);
+    }
+    const double result = atScale2(ArithmeticComputor::addWithThreeParams(a, goodsTaxesAmount, orderTaxesAmount));
+    if (MLog::isEnabled())
+        MLog::d(kPlace, QStringLiteral("computePaidAmount"),
+                QStringLiteral("goodsTotalAmount = %1, wholeOrderReduceAmount = %2, moLingAmount = %3, "
+                               "goodsTaxesAmount = %4, orderTaxesAmount = %5, paidAmount = %6")
+                    .arg(number(goodsTotalAmount), number(orZero(wholeOrderReduceAmount)), number(orZero(moLingAmount)),
+                         number(goodsTaxesAmount), number(orderTaxesAmount), number(result)));
+    return result;
+}
+
+double SettlementController::computeGoodsAverageProportion() const
+{
+    if (!settleInfoParam.goodsBeans || settleInfoParam.goodsBeans->empty() || goodsTotalAmount == 0.0)
+        return 1.0;
+    const double taken = ArithmeticComputor::addWithThreeParams(orZero(wholeOrderReduceAmount), orZero(moLingAmount),
+                                                                orZero(pointDeductionAmount));
+    return ArithmeticComputor::divide(ArithmeticComputor::subtract(goodsTotalAmount, taken), goodsTotalAmount);
+}
+
+void SettlementController::updateOrderGoodsAveragePrice()
+{
+    if (!settleInfoParam.goodsBeans || settleInfoParam.goodsBeans->empty())
+        return;
+    const double proportion = computeGoodsAverageProportion();
+    for (GoodsBean& line : *settleInfoParam.goodsBeans)
+        line.averagePrice = ArithmeticComputor::multiply(orZero(line.sellPrice), proportion, 4);
+}
+
+SettleInfoMessage SettlementController::buildSettleInfoMessage(bool showSettleInfo, const DisplayCodes& codes) const
+{
+    SettleInfoMessage::Input in;
+    in.isRefund = isRefund;
+    in.payMode = _paymentMode;
+    const MemberController* member = memberController();
+    if (member && member->isMemberLogin() && member->memberInfo()) {
+        in.memberPhone = member->memberInfo()->phone;
+        in.memberPoint = member->memberInfo()->point;
+    }
+    in.totalAmount = originalTotalAmount;
+    in.amountToPay = orZero(paidAmount);
+    in.preferential = orZero(totalDiscountAmount);
+    in.receivedAmount = orZero(collectionAmount);
+    in.changeAmount = orZero(changeAmount);
+    in.settlementOpen = showSettleInfo;
+    SettleInfoMessage message = SettleInfoMessage::build(in);
+    if (!isRefund) {
+        message.mobilePayType = codes.mobilePayType;
+        message.wtPayCodeImageUrl = codes.wtPayCodeImageUrl;
+        message.merchantWechatPayCodeImageUrl = codes.merchantWechatPayCodeImageUrl;
+        message.merchantAliPayCodeImageUrl = codes.merchantAliPayCodeImageUrl;
+    }
+    return message;
+}
+
+void SettlementController::sendMessage2SubScreen(bool showSettleInfo, const DisplayCodes& codes)
+{
+    const SubScreenMessage message = SubScreenMessage::settle(buildSettleInfoMessage(showSettleInfo, codes));
+    if (subScreenSink()) {
+        subScreenSink()(message);
+        return;
+    }
+    if (MLog::isEnabled())
+        MLog::d(kPlace, QStringLiteral("sendMessage2SubScreen"),
+                QStringLiteral("发送结算消息到客显屏服务 : jsonString = ") + message.encode());
+    startDetached(
+        NativeMethodChannel::getInstance().sendSubScreenMessage(QStringLiteral("sendMessage"), toJson(message)), this,
+        QStringLiteral("sendMessage2SubScreen"));
+}
+
+bool SettlementController::canUseMobilePay() const
+{
+    const MobilePayConfigurationService* pay = mobilePayConfigurationService();
+    return pay && pay->canUseMobilePay();
+}
+
+void SettlementController::setSettleFinished(bool value)
+{
+    if (_settleFinished == value)
+        return;
+    _settleFinished = value;
+    emit settleFinishedChanged(value);
+}
+
+void SettlementController::setEnableMemberOperation(bool value)
+{
+    if (_enableMemberOperation == value)
+        return;
+    _enableMemberOperation = value;
+    emit enableMemberOperationChanged(value);
+}
+
+bool SettlementController::enablePrintTicketSwitch()
+{
+    return SpUtil::getBool(PrefKeys::settlePagePrintTicketSwitch, false).value_or(false);
+}
+
+bool SettlementController::enablePrintLabelSwitch()
+{
+    return SpUtil::getBool(PrefKeys::settlePagePrintLabelSwitch, false).value_or(false);
+}
+
+void SettlementController::updatePrintTicketSwitch(bool on)
+{
+    SpUtil::putBool(PrefKeys::settlePagePrintTicketSwitch, on);
+}
+
+void SettlementController::updatePrintLabelSwitch(bool on)
+{
+    SpUtil::putBool(PrefKeys::settlePagePrintLabelSwitch, on);
+}

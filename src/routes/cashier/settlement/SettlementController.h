@@ -1,0 +1,155 @@
+#pragma once
+// One settlement: the order handed over, the pay mode and every amount shown and posted.
+// The settlement page makes one for its order and registers it with setCurrent(); the amount
+// page, the member pane and the payment handlers read it from there. Every input change runs
+// updateSettlementInfo(), which recomputes the amounts in one fixed order, bumps dataVersion
+// and sends the customer display its settlement message.
+#include "enums/PaymentMode.h"
+#include "models/AccountModel.h"
+#include "models/EmployeeInfoModel.h"
+#include "models/SettleInfoParam.h"
+#include "models/order/SettleMakeOrderParam.h"
+#include "models/subscreen/SubScreenMessage.h"
+
+#include <QCoroTask>
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class MemberController;
+class MobilePayConfigurationService;
+
+class SettlementController : public QObject {
+    Q_OBJECT
+public:
+    using SubScreenSink = std::function<void(const SubScreenMessage&)>;
+
+    // Payment-code fields of the display message; the mobile QR page fills them.
+    struct DisplayCodes {
+        std::optional<qint64> mobilePayType;
+        std::optional<QString> wtPayCodeImageUrl;
+        std::optional<QString> merchantWechatPayCodeImageUrl;
+        std::optional<QString> merchantAliPayCodeImageUrl;
+    };
+
+    explicit SettlementController(SettleInfoParam order, QObject* parent = nullptr);
+    ~SettlementController() override;
+
+    // The registered settlement; null while no settlement page is up.
+    static SettlementController* current();
+    // Registers the controller (null clears); registering takes the order's table.
+    static void setCurrent(SettlementController* controller);
+    // Where the display messages go; none restores the native channel.
+    static void setSubScreenSink(SubScreenSink sink);
+
+    // Amounts, cart watch and first pay mode. Toasts go to context.
+    void init(QWidget* context = nullptr);
+    void onInit();
+    // Ends the cart watch.
+    void onClose();
+
+    PaymentMode paymentModeValue() const { return _paymentMode; }
+    // The accepted pay-mode choice; payWay is the refunded order's pay way or -1.
+    void setupPaymentMode(PaymentMode mode, qint64 payWay);
+    // needUpdate false recomputes without bumping dataVersion or notifying the views.
+    void updateSettlementInfo(bool needUpdate = true);
+
+    double computeGoodsTotalAmount() const;
+    double computeOriginalGoodsTotalAmount() const;
+    double computeOriginalTotalAmount();
+    double computeDiscountAmount() const;
+    double computeTotalDiscountAmount() const;
+    // Goods total less points deduction: the base of the reduction and discount percentage.
+    double computeBeforeWholeOrderReduceAndDiscount() const;
+    // Also writes the lines' average prices and both tax amounts.
+    double computePaidAmount();
+    double computeCashChangeAmount() const;
+    double computeGoodsAverageProportion() const;
+    void updateOrderGoodsAveragePrice();
+
+    void sendMessage2SubScreen(bool showSettleInfo = true, const DisplayCodes& codes = {});
+    SettleInfoMessage buildSettleInfoMessage(bool showSettleInfo = true, const DisplayCodes& codes = {}) const;
+    bool canUseMobilePay() const;
+
+    // ---- order body and checks before paying (SettlementChecks.cpp)
+
+    // The body posted to "OrderOffline/save"; none (after a toast) for a recharge without its
+    // record or a stored-value split that does not cover the amount.
+    std::optional<SettleMakeOrderParam> createOrderParams(std::optional<double> commissionRate = std::nullopt);
+    // False after a toast naming the reason.
+    bool checkCanSettle();
+    // The reductions against the employee's limit, asking for another user's authorisation
+    // when they exceed it; dialogs open over context.
+    QCoro::Task<bool> checkMaxDisscount(QWidget* context);
+    bool checkShouQuanMaxDisscount(const EmployeeInfoModel& employee);
+    static qint64 getPayWay(PaymentMode mode) { return payWayOf(mode); }
+
+    static bool enablePrintTicketSwitch();
+    static bool enablePrintLabelSwitch();
+    static void updatePrintTicketSwitch(bool on);
+    static void updatePrintLabelSwitch(bool on);
+
+    // ---- observable flags
+
+    int dataVersion() const { return _dataVersion; }
+    bool settleFinished() const { return _settleFinished; }
+    void setSettleFinished(bool value);
+    bool enableMemberOperation() const { return _enableMemberOperation; }
+    void setEnableMemberOperation(bool value);
+
+    MemberController* memberController() const;
+    MobilePayConfigurationService* mobilePayConfigurationService() const;
+    QWidget* toastContext() const { return _context; }
+
+    SettleInfoParam settleInfoParam;
+    bool isRefund = false;
+    std::optional<QString> numberPlate;
+    std::optional<DeskModel> deskModel;
+    double originalTotalAmount = 0.0;
+    double originalGoodsTotalAmount = 0.0;
+    double goodsTotalAmount = 0.0;
+    std::optional<double> discountAmount;
+    std::optional<double> pointDeductionAmount;
+    std::optional<double> wholeOrderReduceAmount;
+    std::optional<double> moLingAmount;
+    std::optional<double> totalDiscountAmount;
+    std::optional<double> paidAmount;
+    std::optional<double> collectionAmount;
+    std::optional<double> changeAmount;
+    double goodsTaxesAmount = 0.0;
+    double orderTaxesAmount = 0.0;
+    std::optional<SignBillPersonBean> signBillPerson;
+    // Run in this order when the cart behind a sale changes; the amount page sets both.
+    std::function<void()> onCartChanged;
+    std::function<void()> onCartChangedAfter;
+
+signals:
+    // After every notifying update.
+    void changed();
+    void dataVersionChanged(int version);
+    void paymentModeChanged(PaymentMode mode);
+    void settleFinishedChanged(bool value);
+    void enableMemberOperationChanged(bool value);
+    // The cart behind the sale changed its goods total while the settlement was open.
+    void cartRepriced();
+
+private:
+    void initPaymentMode();
+    void watchCart();
+    void onCartVersion();
+    double limitOf(const EmployeeInfoModel& employee) const;
+    double reductions() const;
+    bool taxesOn() const;
+    void setMemberPart(SettleMakeOrderParam& body, double payAmount);
+
+    PaymentMode _paymentMode = PaymentMode::cash;
+    int _dataVersion = 0;
+    bool _settleFinished = false;
+    bool _enableMemberOperation = true;
+    QPointer<QWidget> _context;
+    QMetaObject::Connection _cartWatch;
+};

@@ -1,0 +1,335 @@
+#include "routes/cashier/settlement/SettlementMainPage.h"
+
+#include "common/DetachedTask.h"
+#include "languagepack/Messages.h"
+#include "routes/base/Navigator.h"
+#include "routes/base/PaneNavigator.h"
+#include "routes/base/Route.h"
+#include "routes/base/ToastMan.h"
+#include "routes/cashier/common/CashierDialogOpener.h"
+#include "routes/cashier/restaurant/DeskShopCartController.h"
+#include "routes/cashier/retail/ShopCartForRetailController.h"
+#include "routes/cashier/settlement/SettleCommonPage.h"
+#include "routes/cashier/settlement/SettleTextFieldController.h"
+#include "routes/cashier/settlement/SettlementController.h"
+#include "routes/common/CashierConfigurationService.h"
+#include "routes/common/GlobalController.h"
+#include "routes/common/MobilePayConfigurationService.h"
+#include "routes/common/NumberPlateService.h"
+#include "utils/MLog.h"
+#include "widgets/CommonText.h"
+#include "widgets/CustomSwitch.h"
+#include "widgets/SettleTabBarItem.h"
+#include "widgets/SizeAdapter.h"
+#include "widgets/Theme.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace {
+const QString kPlace = QStringLiteral("SettlementMainPage");
+
+SettlementMainPage::MemberPaneFactory& memberPaneFactory()
+{
+    static SettlementMainPage::MemberPaneFactory factory;
+    return factory;
+}
+
+struct MenuEntry {
+    PaymentMode mode;
+    const char* label;
+    const char* selectedIcon;
+    const char* icon;
+};
+
+constexpr MenuEntry kMenu[] = {
+    {PaymentMode::mobile, "str_shoujizhifu", "images/icon_phone_selectde.png", "images/icon_phone_normal.png"},
+    {PaymentMode::cash, "str_xianjinzhifu", "images/icon_cash_selectde.png", "images/icon_cash_normal.png"},
+    {PaymentMode::storedValue, "str_chuzhizhifu", "images/icon_chuzhi_selectde.png", "images/icon_chuzhi_normal.png"},
+    {PaymentMode::card, "str_shuakazhifu", "images/icon_select_card.png", "images/icon_default_card.png"},
+    {PaymentMode::signBill, "str_qiandan", "images/icon_qiandan_selectde.png", "images/icon_qiandan_normal.png"},
+};
+
+bool isMobileWay(qint64 payWay)
+{
+    return payWay == 2 || payWay == 3 || payWay == 4 || payWay == 8 || payWay == 9;
+}
+} // namespace
+
+SettlementMainPage::SettlementMainPage(SettleInfoParam order, QWidget* parent)
+    : BaseCenterDialog(true, parent)
+    , _controller(new SettlementController(std::move(order), this))
+    , _loginField(new SettleTextFieldController({}, this))
+{
+    setObjectName(QStringLiteral("settlementMainPage"));
+    // A tap on a keypad key must leave the focus in the field it types into.
+    setFocusPolicy(Qt::NoFocus);
+}
+
+SettlementMainPage::~SettlementMainPage()
+{
+    if (SettlementController::current() == _controller)
+        SettlementController::setCurrent(nullptr);
+}
+
+void SettlementMainPage::open(QWidget* context, const SettleInfoParam& order)
+{
+    Navigator* root = CashierDialogOpener::rootNavigatorFor(context);
+    if (!root)
+        return;
+    root->showDialog(new SettlementMainPage(order), true, QColor(0, 0, 0, 140));
+}
+
+QCoro::Task<> SettlementMainPage::openAndWait(QWidget* context, SettleInfoParam order)
+{
+    auto* page = new SettlementMainPage(std::move(order));
+    co_await CashierDialogOpener::showForResult(context, page);
+}
+
+void SettlementMainPage::setMemberPaneFactory(MemberPaneFactory factory)
+{
+    memberPaneFactory() = std::move(factory);
+}
+
+void SettlementMainPage::initState()
+{
+    BaseCenterDialog::initState();
+    SettlementController::setCurrent(_controller);
+    _controller->init(this);
+    _loginField->initFocus();
+    connect(_controller, &SettlementController::settleFinishedChanged, this, [this] { close(); });
+    connect(_controller, &SettlementController::paymentModeChanged, this, [this] { refreshMenu(); });
+    connect(_controller, &SettlementController::cartRepriced, this, [this] {
+        ToastMan::show(Messages::text(QStringLiteral("str_bfsphdbgqcxjs")), this);
+        close();
+    });
+    if (_controller->settleInfoParam.industryMode == IndustryMode::restaurant) {
+        if (DeskShopCartController* cart = DeskShopCartController::current())
+            connect(cart, &DeskShopCartController::goodsActivityChangedChanged, this, [this, cart](bool changed) {
+                if (!changed)
+                    return;
+                cart->setGoodsActivityChanged(false);
+                close();
+            });
+    } else if (ShopCartForRetailController* cart = ShopCartForRetailController::current()) {
+        connect(cart, &ShopCartForRetailController::goodsActivityChangedChanged, this, [this, cart](bool changed) {
+            if (!changed)
+                return;
+            cart->setGoodsActivityChanged(false);
+            close();
+        });
+    }
+}
+
+void SettlementMainPage::onBuildFinish()
+{
+    BaseCenterDialog::onBuildFinish();
+    // The sign-bill page joins with the payment channel pages; until then a remembered
+    // sign-bill mode shows the amount page.
+    startDetached(startQueries(), this, QStringLiteral("startQueries"));
+}
+
+QCoro::Task<> SettlementMainPage::startQueries()
+{
+    QPointer<SettlementMainPage> self(this);
+    GlobalController* global = GlobalController::current();
+    if (!global)
+        co_return;
+    QPointer<NumberPlateService> plates(global->numberPlateService());
+    QPointer<MobilePayConfigurationService> pay(global->mobilePayConfigurationService());
+    const OrderType type = _controller->settleInfoParam.orderType.value_or(OrderType::cashier);
+    const bool wantsPlate = (type == OrderType::cashier || type == OrderType::consumeTimesCard) && plates
+        && plates->numberPlateStatus && plates->numberPlateStatus->enableNumberPlate == true
+        && plates->numberPlateStatus->numberPlateType == 1;
+    const bool wantsConfiguration = pay && !pay->mobilePayConfiguration;
+    if (!wantsPlate && !wantsConfiguration)
+        co_return;
+    showLoading();
+    // Both run side by side; the overlay stays until both have ended.
+    std::optional<QCoro::Task<std::optional<QString>>> plateTask;
+    std::optional<QCoro::Task<>> configurationTask;
+    if (wantsPlate)
+        plateTask.emplace(plates->autoGenerateNumberPlate());
+    if (wantsConfiguration)
+        configurationTask.emplace(pay->queryConfiguration());
+    std::optional<QString> plate;
+    if (plateTask)
+        plate = co_await std::move(*plateTask);
+    if (configurationTask)
+        co_await std::move(*configurationTask);
+    if (!self)
+        co_return;
+    hideLoading();
+    if (wantsPlate) {
+        // A failed request leaves the sale without a plate.
+        _controller->numberPlate = plate;
+        MLog::d(kPlace, QStringLiteral("numberPlate"), plate.value_or(QStringLiteral("none")));
+    }
+}
+
+void SettlementMainPage::dispose()
+{
+    // The display leaves its settlement view.
+    _controller->sendMessage2SubScreen(false);
+    _controller->onClose();
+    if (SettlementController::current() == _controller)
+        SettlementController::setCurrent(nullptr);
+    BaseCenterDialog::dispose();
+}
+
+void SettlementMainPage::close()
+{
+    if (_closing)
+        return;
+    _closing = true;
+    closeWith();
+}
+
+QWidget* SettlementMainPage::buildChildWidget()
+{
+    auto* card = new QWidget;
+    SizeAdapter::bindFixedSize(card, 1458, 752);
+    auto* row = new QHBoxLayout(card);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(buildMenu(card));
+    auto* pane = new PaneNavigator(kPaneNavigatorId, card);
+    pane->setObjectName(QStringLiteral("settlementPane"));
+    pane->push(new SettleCommonPage(_loginField));
+    row->addWidget(pane, 1);
+    row->addWidget(buildMemberColumn(card));
+    return card;
+}
+
+QWidget* SettlementMainPage::buildMenu(QWidget* parent)
+{
+    auto* menu = new QWidget(parent);
+    menu->setObjectName(QStringLiteral("settlementMenu"));
+    SizeAdapter::bindFixedWidth(menu, 128);
+    menu->setAutoFillBackground(true);
+    QPalette palette = menu->palette();
+    palette.setColor(QPalette::Window, QColor(Theme::menuBackground));
+    menu->setPalette(palette);
+    auto* column = new QVBoxLayout(menu);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    for (const MenuEntry& entry : kMenu) {
+        SettleTabBarItemValues values;
+        values.selectedIcon = QString::fromLatin1(entry.selectedIcon);
+        values.icon = QString::fromLatin1(entry.icon);
+        values.title = Messages::text(QString::fromLatin1(entry.label));
+        values.selected = _controller->paymentModeValue() == entry.mode;
+        const PaymentMode mode = entry.mode;
+        values.onTap = [this, mode] { choosePaymentMode(mode); };
+        auto* item = new SettleTabBarItem(values, menu);
+        item->setObjectName(QStringLiteral("payMode_") + QString::fromLatin1(enumName(mode)));
+        item->setProperty("payMode", int(mode));
+        column->addWidget(item);
+        _items << item;
+    }
+    column->addStretch(1);
+    const auto toggle = [menu, column](const char* key, const char* name, bool value, std::function<void(bool)> set) {
+        auto* box = new QWidget(menu);
+        auto* boxLayout = new QVBoxLayout(box);
+        CommonTextOptions options;
+        options.textAlign = Qt::AlignCenter;
+        boxLayout->addWidget(CommonText::of(Messages::text(QString::fromLatin1(key)), 18, Qt::white, options, box));
+        auto* control = new CustomSwitch(value, std::move(set), box);
+        control->setObjectName(QString::fromLatin1(name));
+        boxLayout->addWidget(control, 0, Qt::AlignHCenter);
+        column->addWidget(box);
+        return control;
+    };
+    _labelSwitch = toggle("str_biaoqiandayin", "printLabelSwitch", SettlementController::enablePrintLabelSwitch(),
+                          [this](bool on) {
+                              SettlementController::updatePrintLabelSwitch(on);
+                              refreshMenu();
+                          });
+    _ticketSwitch = toggle("str_xiaopiaodayin", "printTicketSwitch", SettlementController::enablePrintTicketSwitch(),
+                           [this](bool on) {
+                               SettlementController::updatePrintTicketSwitch(on);
+                               refreshMenu();
+                           });
+    return menu;
+}
+
+QWidget* SettlementMainPage::buildMemberColumn(QWidget* parent)
+{
+    QWidget* column = nullptr;
+    if (memberPaneFactory())
+        column = memberPaneFactory()(_controller, _loginField, parent);
+    if (!column)
+        column = new QWidget(parent);
+    column->setObjectName(QStringLiteral("settlementMemberColumn"));
+    SizeAdapter::bindFixedWidth(column, 330);
+    return column;
+}
+
+void SettlementMainPage::refreshMenu()
+{
+    for (SettleTabBarItem* item : _items) {
+        SettleTabBarItemValues values = item->values();
+        values.selected = item->property("payMode").toInt() == int(_controller->paymentModeValue());
+        item->setValues(values);
+    }
+    if (_labelSwitch)
+        _labelSwitch->setValue(SettlementController::enablePrintLabelSwitch());
+    if (_ticketSwitch)
+        _ticketSwitch->setValue(SettlementController::enablePrintTicketSwitch());
+}
+
+bool SettlementMainPage::refundAllows(PaymentMode mode)
+{
+    const SettleInfoParam& order = _controller->settleInfoParam;
+    const qint64 payWay = order.originalPayWay.value_or(-1);
+    const CashierConfigurationService* config = CashierConfigurationService::getCacheInstance();
+    const auto refuse = [this](const char* key) {
+        ToastMan::show(Messages::text(QString::fromLatin1(key)), this);
+        return false;
+    };
+    if (payWay == 5 || payWay == 10)
+        return mode == PaymentMode::cash || mode == PaymentMode::storedValue || refuse("str_bdznczzf");
+    if (isMobileWay(payWay)) {
+        if (config && config->isOriginRefund)
+            return mode == PaymentMode::cash || mode == PaymentMode::mobile || refuse("str_bdznsjzf");
+        if (!order.memberId)
+            return mode == PaymentMode::cash || refuse("str_order_refund_current_only_use_cash_refund");
+        return mode == PaymentMode::cash || mode == PaymentMode::storedValue
+            || refuse("str_order_refund_current_only_use_cash_or_store_value_refund");
+    }
+    if (payWay == 7)
+        return mode == PaymentMode::signBill || refuse("str_sign_bill_order_refund_settlement_only_use_sign_bill");
+    return mode == PaymentMode::cash || refuse("str_order_refund_settlement_only_use_cash");
+}
+
+bool SettlementMainPage::choosePaymentMode(PaymentMode mode)
+{
+    if (mode == _controller->paymentModeValue())
+        return false;
+    if (_controller->isRefund && !refundAllows(mode))
+        return false;
+    const auto refuse = [this](const char* key) {
+        ToastMan::show(Messages::text(QString::fromLatin1(key)), this);
+        return false;
+    };
+    if (_controller->originalTotalAmount == 0.0)
+        return refuse("str_ddjewlqsyxjzf");
+    if (mode == PaymentMode::mobile && !_controller->canUseMobilePay())
+        return refuse("str_sjzfgnwkt");
+    const OrderType type = _controller->settleInfoParam.orderType.value_or(OrderType::cashier);
+    if (type == OrderType::memberRecharge) {
+        if (mode == PaymentMode::signBill)
+            return refuse("str_hyczbnsyqdzf");
+        if (mode == PaymentMode::storedValue)
+            return refuse("str_hyczbnsyczzf");
+    }
+    if (type == OrderType::purchaseTimesCard) {
+        if (mode == PaymentMode::signBill)
+            return refuse("str_gmckbnsyqdzf");
+        if (mode == PaymentMode::storedValue)
+            return refuse("str_gmckbnsyczzf");
+    }
+    _controller->setupPaymentMode(mode, _controller->settleInfoParam.originalPayWay.value_or(-1));
+    refreshMenu();
+    return true;
+}

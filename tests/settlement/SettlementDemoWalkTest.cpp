@@ -1,0 +1,130 @@
+// The road a new user takes on the demo back office (in-process): the retail Settle tile, a
+// reduction beyond the demo cashier's limit, the authorisation by the demo boss and the
+// hand-over to payment; the member column comes from the member pane.
+#include "settlement/SettlementFixture.h"
+
+#include "DemoBackOffice.h"
+#include "app/MemberHooks.h"
+#include "app/SettlementHooks.h"
+#include "routes/cashier/common/NumberKeyBoardWidget.h"
+#include "routes/cashier/retail/RetailPage.h"
+#include "routes/cashier/retail/ShopCartForRetailController.h"
+#include "routes/cashier/settlement/SettleAmountTextField.h"
+#include "routes/cashier/settlement/SettleCommonPage.h"
+#include "routes/cashier/settlement/SettleMemberLoginTextField.h"
+#include "routes/cashier/settlement/SettlePaymentHandler.h"
+#include "routes/cashier/settlement/SettlementMainPage.h"
+#include "routes/common/database/DataBaseManager.h"
+#include "routes/main/HomePageController.h"
+#include "routes/member/SettleMemberPane.h"
+
+#include <QFile>
+#include <QPushButton>
+
+namespace {
+
+class SettlementDemoWalkTest : public SettlementTest {
+protected:
+    void SetUp() override
+    {
+        SettlementTest::SetUp();
+        nav.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&nav));
+        QFile file(QStringLiteral(KORVANE_DEMO_DATA));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        data = Json::parse(file.readAll().toStdString());
+        demo = std::make_unique<DemoBackOffice>(data);
+        const auto login
+            = demo->answer("POST", QStringLiteral("login"), {},
+                           Json{{"username", data["account"]["phone"]}, {"password", data["account"]["password"]}}, {});
+        SpUtil::putString("accessToken", QString::fromStdString(login.body["data"]["token"].get<std::string>()));
+        SpUtil::putInt("shopId", 101);
+        HttpManager::instance().onRefreshCookies();
+        stub.on("*", "*", [this](const BackOfficeStub::Request& r) {
+            DemoBackOffice::Query query;
+            for (const auto& item : r.query.queryItems(QUrl::FullyDecoded))
+                query.insert(item.first, item.second);
+            const auto reply = demo->answer(r.method, r.path, query, r.json(), r.headers.value("authorization"));
+            return Reply::json(reply.body, reply.status);
+        });
+        ASSERT_TRUE(DataBaseManager::getInstance().initStore(dir.path()));
+        HomePageController::setCurrent(&home);
+        installMemberHooks();
+        installSettlementHooks();
+        SettlePaymentHandler::install([this](SettlePaymentAttempt attempt) -> QCoro::Task<> {
+            attempts.push_back(std::move(attempt));
+            co_return;
+        });
+    }
+    void TearDown() override
+    {
+        SettlePaymentHandler::install({});
+        RetailPage::setSettlementOpener({});
+        SettlementMainPage::setMemberPaneFactory({});
+        while (nav.canPop())
+            nav.pop();
+        testutil::spin(20);
+        HomePageController::setCurrent(nullptr);
+        DataBaseManager::getInstance().closeStore();
+        SettlementTest::TearDown();
+    }
+
+    Json data;
+    std::unique_ptr<DemoBackOffice> demo;
+    HomePageController home;
+    std::vector<SettlePaymentAttempt> attempts;
+};
+
+TEST_F(SettlementDemoWalkTest, SettleReduceAndAuthoriseAsTheBoss)
+{
+    // The shop's configuration as the main page loads it.
+    QCoro::waitFor(config().queryConfiguration());
+    QCoro::waitFor(config().queryCommonConfig());
+    QCoro::waitFor(pay().queryUserMaxDiscount());
+    EXPECT_TRUE(config().isDiscount);
+    EXPECT_TRUE(config().moLingSwitch);
+    ASSERT_TRUE(pay().userEmployeeInfo);
+    EXPECT_DOUBLE_EQ(pay().userEmployeeInfo->maxDiscountPrice.value_or(0), 10.0);
+
+    auto* retail = new RetailPage;
+    nav.push(retail);
+    ASSERT_TRUE(testutil::waitUntil([&] { return retail->isBuildFinish(); }));
+    retail->shopCartController()->addBatch({line(1, 36, 1), line(2, 24, 2)});
+    click(retail->findChild<QPushButton*>(QStringLiteral("tileSettle")));
+    SettlementMainPage* page = waitForDialog<SettlementMainPage>();
+    ASSERT_NE(page, nullptr);
+    // The member column is the member pane, logging in through the page's own field.
+    EXPECT_NE(page->findChild<SettleMemberPane*>(), nullptr);
+    EXPECT_NE(page->findChild<SettleMemberLoginTextField*>(QStringLiteral("memberPaneField")), nullptr);
+    // The mobile-pay configuration came with the start queries.
+    ASSERT_TRUE(testutil::waitUntil([this] { return pay().mobilePayConfiguration.has_value(); }));
+
+    SettleCommonPage* amounts = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] { return (amounts = page->findChild<SettleCommonPage*>()) != nullptr; }));
+    click(page->findChild<SettleAmountTextField*>(QStringLiteral("settleReduceField")));
+    ASSERT_TRUE(testutil::waitUntil([&] { return amounts->reduceField()->hasFocus(); }));
+    auto* keyboard = page->findChild<NumberKeyBoardWidget*>(QStringLiteral("settleNumberKeyBoard"));
+    click(keyboard->keyWidget("1"));
+    click(keyboard->keyWidget("2"));
+    EXPECT_DOUBLE_EQ(*page->controller()->paidAmount, 72.0);
+    click(keyboard->keyWidget(NumberKeyBoardWidget::kOk));
+
+    CommonToastDialog* asked = notice();
+    ASSERT_NE(asked, nullptr);
+    click(asked->buttons().value(1));
+    authorise(QStringLiteral("13800138001"), QString::fromStdString(data["account"]["password"].get<std::string>()));
+    ASSERT_TRUE(testutil::waitUntil([&] { return attempts.size() == 1; }));
+    EXPECT_EQ(attempts[0].mode, PaymentMode::cash);
+    EXPECT_DOUBLE_EQ(*attempts[0].body->priceReduce, 12.0);
+    EXPECT_DOUBLE_EQ(*attempts[0].body->paidAmount, 72.0);
+
+    // The second demo employee's own limit is too small.
+    ASSERT_TRUE(dialogsGone());
+    click(keyboard->keyWidget(NumberKeyBoardWidget::kOk));
+    click(notice()->buttons().value(1));
+    authorise(QStringLiteral("13800138002"), QString::fromStdString(data["account"]["password"].get<std::string>()));
+    ASSERT_TRUE(testutil::waitUntil([&] { return toasts.contains(text("str_shouquanshibai")); }));
+    EXPECT_EQ(attempts.size(), 1u);
+}
+
+} // namespace

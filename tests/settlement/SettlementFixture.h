@@ -1,0 +1,113 @@
+#pragma once
+// The cashier fixture with a settlement to hand: goods lines, a member to log in, the shop's
+// switches, the display messages recorded and the dialogs found on the window.
+#include "cashier/CashierFixture.h"
+
+#include "routes/base/dialog/CommonConfirmDialog.h"
+#include "routes/cashier/common/CommonToastDialog.h"
+#include "routes/cashier/common/UserCheckDialog.h"
+#include "routes/cashier/settlement/SettlementController.h"
+#include "routes/common/CashierConfigurationService.h"
+#include "widgets/input/CommonEditTextWidget.h"
+
+#include <QLineEdit>
+
+class SettlementTest : public CashierTest {
+protected:
+    void SetUp() override
+    {
+        CashierTest::SetUp();
+        Messages::setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+        SettlementController::setSubScreenSink([this](const SubScreenMessage& m) { messages.push_back(m); });
+    }
+    void TearDown() override
+    {
+        SettlementController::setSubScreenSink({});
+        CashierTest::TearDown();
+    }
+
+    static GoodsBean line(qint64 id, double sellPrice, double number, std::optional<double> original = std::nullopt)
+    {
+        GoodsBean g;
+        g.id = id;
+        g.name = QStringLiteral("Goods %1").arg(id);
+        g.sellPrice = sellPrice;
+        g.originalSellPrice = original.value_or(sellPrice);
+        g.number = number;
+        g.type = 1;
+        return g;
+    }
+
+    static SettleInfoParam sale(std::vector<GoodsBean> lines)
+    {
+        SettleInfoParam order;
+        order.industryMode = IndustryMode::retail;
+        order.orderType = OrderType::cashier;
+        order.goodsBeans = std::move(lines);
+        return order;
+    }
+
+    static SettleInfoParam refund(double amount, std::optional<qint64> payWay = std::nullopt)
+    {
+        SettleInfoParam order;
+        order.orderType = payWay ? OrderType::refundByOrder : OrderType::refundByGoods;
+        order.goodsBeans = std::vector<GoodsBean>{line(1, amount, 1)};
+        order.refundAmount = amount;
+        order.originalPayWay = payWay;
+        return order;
+    }
+
+    CashierConfigurationService& config() { return *global.cashierConfigurationService(); }
+    MobilePayConfigurationService& pay() { return *global.mobilePayConfigurationService(); }
+
+    // A member with a balance and a gift balance, logged in as a scan at the till would.
+    void logIn(double balance, double gift)
+    {
+        ok("GET", "EsMember/findByPhone/*",
+           Json{{"id", 5001},
+                {"name", "Chen Jia"},
+                {"phone", "13900139000"},
+                {"point", 120},
+                {"balance", balance},
+                {"giveBalance", gift},
+                {"status", 1}});
+        member->login(QStringLiteral("13900139000"));
+        ASSERT_TRUE(testutil::waitUntil([this] { return member->isMemberLogin(); }));
+        stub.clear();
+    }
+
+    // Waits until no notice or authorisation dialog is left on the window (closed ones go a
+    // turn later).
+    bool dialogsGone()
+    {
+        return testutil::waitUntil(
+            [this] { return !nav.findChild<CommonToastDialog*>() && !nav.findChild<UserCheckDialog*>(); });
+    }
+
+    // The shown notice, waiting for it.
+    CommonToastDialog* notice() { return waitForDialog<CommonToastDialog>(); }
+    UserCheckDialog* authorisation() { return waitForDialog<UserCheckDialog>(); }
+
+    void click(QWidget* w)
+    {
+        ASSERT_NE(w, nullptr);
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    }
+
+    // Types the two texts into the authorisation dialog and confirms.
+    void authorise(const QString& account, const QString& password)
+    {
+        UserCheckDialog* dialog = authorisation();
+        ASSERT_NE(dialog, nullptr);
+        auto* accountField = dialog->findChild<CommonEditTextWidget*>(QStringLiteral("userCheckAccount"));
+        auto* passwordField = dialog->findChild<CommonEditTextWidget*>(QStringLiteral("userCheckPassword"));
+        ASSERT_NE(accountField, nullptr);
+        ASSERT_NE(passwordField, nullptr);
+        QTest::keyClicks(accountField->editor(), account);
+        QTest::keyClicks(passwordField->editor(), password);
+        EXPECT_EQ(passwordField->editor()->echoMode(), QLineEdit::Password);
+        click(dialog->findChild<QWidget*>(QStringLiteral("userCheckConfirm")));
+    }
+
+    std::vector<SubScreenMessage> messages;
+};

@@ -1,0 +1,405 @@
+// The settlement page driven offscreen by keys and clicks: fields, keypads, pay modes, the
+// start queries and the hand-over to payment, against the stub back office.
+#include "settlement/SettlementFixture.h"
+
+#include "common/DetachedTask.h"
+#include "routes/base/AwaitCallback.h"
+#include "routes/cashier/common/NumberKeyBoardWidget.h"
+#include "routes/cashier/retail/ShopCartForRetailController.h"
+#include "routes/cashier/settlement/SettleAmountTextField.h"
+#include "routes/cashier/settlement/SettleCommonPage.h"
+#include "routes/cashier/settlement/SettleMoLingKeyBoard.h"
+#include "routes/cashier/settlement/SettlePaymentHandler.h"
+#include "routes/cashier/settlement/SettleQuickKey.h"
+#include "routes/cashier/settlement/SettlementMainPage.h"
+#include "routes/common/NumberPlateService.h"
+#include "widgets/CommonTextLabel.h"
+#include "utils/PrefKeys.h"
+#include "widgets/SettleTabBarItem.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include <array>
+
+namespace {
+
+class SettlementPageTest : public SettlementTest {
+protected:
+    void SetUp() override
+    {
+        SettlementTest::SetUp();
+        nav.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&nav));
+        pay().userEmployeeInfo = fromJson<EmployeeInfoModel>(Json{{"id", 1}, {"isBoss", true}});
+        MobilePayConfigurationBean bean;
+        bean.mobilePaymentFlag = true;
+        bean.shopCardFlag = 1;
+        pay().mobilePayConfiguration = bean;
+        SettlePaymentHandler::install([this](SettlePaymentAttempt attempt) -> QCoro::Task<> {
+            attempts.push_back(attempt);
+            // Ends when the test says so.
+            std::function<void(std::function<void()>)> wait
+                = [this](std::function<void()> done) { endAttempt = std::move(done); };
+            co_await awaitCallback(std::move(wait));
+        });
+    }
+    void TearDown() override
+    {
+        if (endAttempt)
+            endAttempt();
+        SettlePaymentHandler::install({});
+        SettlementTest::TearDown();
+    }
+
+    SettleCommonPage* open(const SettleInfoParam& order)
+    {
+        SettlementMainPage::open(&nav, order);
+        page = waitForDialog<SettlementMainPage>();
+        EXPECT_NE(page, nullptr);
+        if (!page)
+            return nullptr;
+        SettleCommonPage* amounts = nullptr;
+        testutil::waitUntil(
+            [&] { return (amounts = page->findChild<SettleCommonPage*>()) != nullptr && amounts->isBuildFinish(); });
+        testutil::spin(20);
+        return amounts;
+    }
+
+    SettlementController* settlement() const { return page ? page->controller() : nullptr; }
+
+    // Focuses a field by tapping it and waits for the focus to arrive.
+    void focus(const char* name, SettleTextFieldController* field)
+    {
+        auto* widget = page->findChild<SettleAmountTextField*>(QString::fromLatin1(name));
+        ASSERT_NE(widget, nullptr) << name;
+        click(widget);
+        ASSERT_TRUE(testutil::waitUntil([field] { return field->hasFocus(); })) << name;
+        testutil::spin(10);
+    }
+
+    void keypad(const QString& keys)
+    {
+        auto* keyboard = page->findChild<NumberKeyBoardWidget*>(QStringLiteral("settleNumberKeyBoard"));
+        ASSERT_NE(keyboard, nullptr);
+        for (const QChar c : keys) {
+            QWidget* key = keyboard->keyWidget(QString(c));
+            ASSERT_NE(key, nullptr) << QString(c).toStdString();
+            click(key);
+        }
+    }
+
+    void type(QWidget* target, int key, const QString& text = {})
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(target, &press);
+    }
+
+    QString shown(const char* name) const
+    {
+        auto* label = page->findChild<CommonTextLabel*>(QString::fromLatin1(name));
+        return label ? label->text() : QString();
+    }
+
+    void pressOk()
+    {
+        auto* keyboard = page->findChild<NumberKeyBoardWidget*>(QStringLiteral("settleNumberKeyBoard"));
+        click(keyboard->keyWidget(NumberKeyBoardWidget::kOk));
+    }
+
+    SettlementMainPage* page = nullptr;
+    std::vector<SettlePaymentAttempt> attempts;
+    std::function<void()> endAttempt;
+};
+
+TEST_F(SettlementPageTest, WipeZeroKeysOfferTheDigitsOfTheAmount)
+{
+    struct Case {
+        double amount;
+        std::array<double, 4> keys;
+    };
+    const Case cases[]
+        = {{123.45, {0.05, 0.45, 3.45, 23.45}}, {7.80, {0.00, 0.80, 7.80, 7.80}}, {234.56, {0.06, 0.56, 4.56, 34.56}}};
+    for (const Case& k : cases) {
+        const std::array<double, 4> keys = SettleMoLingKeyBoard::amountsOf(k.amount);
+        for (size_t i = 0; i < 4; ++i)
+            EXPECT_DOUBLE_EQ(keys[i], k.keys[i]) << k.amount << " key " << i + 1;
+    }
+
+    config().moLingSwitch = true;
+    SettleCommonPage* amounts = open(sale({line(1, 123.45, 1)}));
+    ASSERT_NE(amounts, nullptr);
+    auto* second = page->findChild<SettleQuickKey*>(QStringLiteral("moLingKey_2"));
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->face().endsWith("0.45"));
+    click(second);
+    EXPECT_DOUBLE_EQ(*settlement()->paidAmount, 123.0);
+    EXPECT_EQ(amounts->moLingIndex(), 2);
+    EXPECT_EQ(shown("settlePaidAmount"), "¥123.00");
+}
+
+TEST_F(SettlementPageTest, AmountFieldKeepsItsDigitLimits)
+{
+    struct Case {
+        const char* start;
+        std::optional<int> integers;
+        int decimals;
+        int key;
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"0", 7, 2, Qt::Key_5, "5", "5"},
+        {"0", 7, 2, Qt::Key_Period, ".", "0."},
+        {"0", 7, 2, Qt::Key_Backspace, "", ""},
+        {"1234567", 7, 2, Qt::Key_8, "8", "1234567"},
+        {"1234567", 7, 2, Qt::Key_Period, ".", "1234567."},
+        {"12.34", 7, 2, Qt::Key_5, "5", "12.34"},
+        {"12.34", 7, 2, Qt::Key_Backspace, "", "12.3"},
+        {"12", 5, 0, Qt::Key_Period, ".", "12"},
+        {"0", 7, 2, Qt::Key_Shift, "", ""},
+        {"12", 7, 2, Qt::Key_Shift, "", "12"},
+        {"12", std::nullopt, 2, Qt::Key_Enter, "\r", "12"},
+    };
+    for (const Case& k : cases) {
+        SettleTextFieldController field({std::nullopt, k.integers, k.decimals, false});
+        field.setText(QString::fromLatin1(k.start));
+        int changes = 0;
+        field.onChanged = [&changes] { ++changes; };
+        SettleAmountTextField widget(QStringLiteral("Title"), &field, true);
+        type(&widget, k.key, QString::fromLatin1(k.text));
+        EXPECT_EQ(field.text(), QString::fromLatin1(k.expected)) << k.start << " + " << k.text;
+        EXPECT_EQ(widget.shownText(), field.text().isEmpty() ? "0" : field.text());
+    }
+}
+
+TEST_F(SettlementPageTest, KeypadsTypeIntoTheFocusedField)
+{
+    config().isDiscount = true;
+    SettleCommonPage* amounts = open(sale({line(1, 84.5, 1)}));
+    ASSERT_NE(amounts, nullptr);
+    EXPECT_EQ(amounts->collectionField()->text(), "84.5");
+    EXPECT_EQ(shown("settleSideAmount"), "¥0.00");
+
+    // No field focused: quick amounts do nothing.
+    click(page->findChild<SettleQuickKey*>(QStringLiteral("quickKey_50")));
+    EXPECT_EQ(amounts->collectionField()->text(), "84.5");
+
+    focus("settleCollectionField", amounts->collectionField());
+    keypad("100");
+    EXPECT_EQ(amounts->collectionField()->text(), "100");
+    EXPECT_DOUBLE_EQ(*settlement()->changeAmount, 15.5);
+    EXPECT_EQ(shown("settleSideAmount"), "¥15.50");
+    keypad("0");
+    EXPECT_EQ(amounts->collectionField()->text(), "1000");
+
+    focus("settleCollectionField", amounts->collectionField());
+    click(page->findChild<SettleQuickKey*>(QStringLiteral("quickKey_50")));
+    EXPECT_EQ(amounts->collectionField()->text(), "50");
+
+    // The reduction appends to its text, a third decimal is cut.
+    focus("settleReduceField", amounts->reduceField());
+    keypad("5.123");
+    EXPECT_EQ(amounts->reduceField()->text(), "5.12");
+    EXPECT_DOUBLE_EQ(*settlement()->wholeOrderReduceAmount, 5.12);
+
+    // The discount field shows percentages on the quick keys and never takes a point.
+    focus("settleDiscountField", amounts->discountField());
+    ASSERT_TRUE(testutil::waitUntil([&] { return page->findChild<SettleQuickKey*>("quickKey_90") != nullptr; }));
+    click(page->findChild<SettleQuickKey*>(QStringLiteral("quickKey_90")));
+    EXPECT_EQ(amounts->discountField()->text(), "90");
+    EXPECT_EQ(amounts->reduceField()->text(), "");
+}
+
+TEST_F(SettlementPageTest, DiscountAndReductionExcludeEachOther)
+{
+    struct Case {
+        bool discountOn;
+        const char* typed;
+        double reduction;
+    };
+    const Case cases[] = {{true, "10", 20}, {true, "90", 180}, {false, "90", 20}, {false, "100", 0}};
+    for (const Case& k : cases) {
+        config().isDiscount = k.discountOn;
+        SettleCommonPage* amounts = open(sale({line(1, 100, 2)}));
+        ASSERT_NE(amounts, nullptr);
+        EXPECT_EQ(amounts->discountField()->text(), k.discountOn ? "0" : "100");
+        amounts->discountField()->setText(QString::fromLatin1(k.typed));
+        EXPECT_DOUBLE_EQ(settlement()->wholeOrderReduceAmount.value_or(0), k.reduction) << k.typed;
+        EXPECT_EQ(shown("settleDiscountBadge"), QStringLiteral("-%1").arg(k.reduction, 0, 'f', 2));
+        amounts->reduceField()->setText(QStringLiteral("3"));
+        EXPECT_EQ(amounts->discountField()->text(), k.discountOn ? "0" : "100");
+        EXPECT_DOUBLE_EQ(*settlement()->wholeOrderReduceAmount, 3.0);
+        page->closeWith();
+        ASSERT_TRUE(testutil::waitUntil([&] { return nav.findChild<SettlementMainPage*>() == nullptr; }));
+    }
+
+    // Beyond the limits the last character goes again, with the limit's toast.
+    config().isDiscount = true;
+    member->setPointDeduction(10, 5.0);
+    SettleCommonPage* amounts = open(sale({line(1, 50, 1)}));
+    ASSERT_NE(amounts, nullptr);
+    amounts->reduceField()->setText(QStringLiteral("46"));
+    EXPECT_EQ(amounts->reduceField()->text(), "4");
+    EXPECT_EQ(toasts.last(), text("str_jmjebndyssje"));
+    amounts->reduceField()->setText(QStringLiteral("45"));
+    EXPECT_DOUBLE_EQ(*settlement()->wholeOrderReduceAmount, 45.0);
+    amounts->discountField()->setText(QStringLiteral("120"));
+    EXPECT_EQ(amounts->discountField()->text(), "12");
+    EXPECT_EQ(toasts.last(), text("str_zkzbndy100"));
+}
+
+TEST_F(SettlementPageTest, RefundOfStoredValueAllowsOnlyCashOrStoredValue)
+{
+    SettleInfoParam order = refund(30, 5);
+    SettleCommonPage* amounts = open(order);
+    ASSERT_NE(amounts, nullptr);
+    EXPECT_EQ(settlement()->paymentModeValue(), PaymentMode::storedValue);
+    for (const char* mode : {"payMode_mobile", "payMode_card", "payMode_signBill"}) {
+        toasts.clear();
+        click(page->findChild<SettleTabBarItem*>(QString::fromLatin1(mode)));
+        EXPECT_EQ(toasts.value(0), text("str_bdznczzf")) << mode;
+        EXPECT_EQ(settlement()->paymentModeValue(), PaymentMode::storedValue);
+    }
+    click(page->findChild<SettleTabBarItem*>(QStringLiteral("payMode_cash")));
+    EXPECT_EQ(settlement()->paymentModeValue(), PaymentMode::cash);
+    EXPECT_EQ(SpUtil::getString(PrefKeys::lastTimeSettlePayMode), QStringLiteral("cash"));
+    EXPECT_EQ(settlement()->settleInfoParam.refundType, 3);
+    EXPECT_TRUE(page->findChild<SettleTabBarItem*>(QStringLiteral("payMode_cash"))->values().selected);
+
+    // A refund's keypad changes nothing and OK hands the refund over without a body.
+    keypad("5");
+    EXPECT_EQ(amounts->collectionField()->text(), "0");
+    pressOk();
+    ASSERT_TRUE(testutil::waitUntil([&] { return attempts.size() == 1; }));
+    EXPECT_TRUE(attempts[0].isRefund);
+    EXPECT_FALSE(attempts[0].body.has_value());
+}
+
+TEST_F(SettlementPageTest, OrderOfAmountZeroPaysInCashOnly)
+{
+    open(sale({line(1, 0, 1)}));
+    ASSERT_NE(page, nullptr);
+    click(page->findChild<SettleTabBarItem*>(QStringLiteral("payMode_card")));
+    EXPECT_EQ(toasts.last(), text("str_ddjewlqsyxjzf"));
+    EXPECT_EQ(settlement()->paymentModeValue(), PaymentMode::cash);
+    // Tapping the current mode shows nothing.
+    toasts.clear();
+    click(page->findChild<SettleTabBarItem*>(QStringLiteral("payMode_cash")));
+    EXPECT_TRUE(toasts.isEmpty());
+}
+
+TEST_F(SettlementPageTest, AutomaticPlateReplacesTheCartsPlate)
+{
+    NumberPlateStatusBean status;
+    status.enableNumberPlate = true;
+    status.numberPlateType = 1;
+    global.numberPlateService()->numberPlateStatus = status;
+    CashierTest::ok("PUT", "EsShopSettings/generateShopNumberPlate", "A012");
+    SettleInfoParam order = sale({line(1, 10, 1)});
+    order.numberPlate = QStringLiteral("7");
+    open(order);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(testutil::waitUntil([&] { return settlement()->numberPlate == QStringLiteral("A012"); }));
+    EXPECT_EQ(count("EsShopSettings/generateShopNumberPlate"), 1);
+    pressOk();
+    ASSERT_TRUE(testutil::waitUntil([&] { return attempts.size() == 1; }));
+    EXPECT_EQ(attempts[0].body->number, QStringLiteral("A012"));
+}
+
+TEST_F(SettlementPageTest, NoticeReportsTheTappedButton)
+{
+    struct Case {
+        QStringList labels;
+        int tapped;
+        std::optional<int> expected;
+    };
+    const Case cases[] = {{{text("str_cancel"), text("str_queren")}, 1, 1},
+                          {{text("str_cancel"), text("str_queren")}, 0, 0},
+                          {{"Same", "Same"}, 1, 0},
+                          {{text("str_cancel"), text("str_queren")}, -1, std::nullopt}};
+    for (const Case& k : cases) {
+        ASSERT_TRUE(dialogsGone());
+        auto result = std::make_shared<std::optional<std::optional<int>>>();
+        auto run = [](QWidget* context, QStringList labels,
+                      std::shared_ptr<std::optional<std::optional<int>>> out) -> QCoro::Task<> {
+            const std::optional<int> index = co_await CommonToastDialog::show(context, "Go on?", labels);
+            *out = index;
+        };
+        startDetached(run(&nav, k.labels, result), &nav, QStringLiteral("notice"));
+        CommonToastDialog* dialog = notice();
+        ASSERT_NE(dialog, nullptr);
+        if (k.tapped >= 0)
+            click(dialog->buttons().value(k.tapped));
+        else
+            QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(2, 2));
+        ASSERT_TRUE(testutil::waitUntil([&] { return result->has_value(); }));
+        EXPECT_EQ(**result, k.expected) << k.tapped;
+        testutil::spin(20);
+    }
+}
+
+TEST_F(SettlementPageTest, OkHandsOverOnceAndWaitsForTheAttempt)
+{
+    logIn(100, 0);
+    open(sale({line(1, 30, 1)}));
+    ASSERT_NE(page, nullptr);
+    click(page->findChild<SettleTabBarItem*>(QStringLiteral("payMode_storedValue")));
+    EXPECT_EQ(shown("settleSideAmount"), "¥100.00");
+    pressOk();
+    pressOk(); // a second tap while the attempt runs
+    ASSERT_TRUE(testutil::waitUntil([&] { return attempts.size() == 1; }));
+    testutil::spin(50);
+    EXPECT_EQ(attempts.size(), 1u);
+    EXPECT_EQ(attempts[0].mode, PaymentMode::storedValue);
+    EXPECT_DOUBLE_EQ(*attempts[0].body->balanceDeduction, 30.0);
+    endAttempt();
+    endAttempt = {};
+    testutil::spin(20);
+    pressOk();
+    ASSERT_TRUE(testutil::waitUntil([&] { return attempts.size() == 2; }));
+
+    // Payment finished: the page closes and the display leaves the settlement.
+    settlement()->setSettleFinished(true);
+    ASSERT_TRUE(testutil::waitUntil([&] { return nav.findChild<SettlementMainPage*>() == nullptr; }));
+    EXPECT_EQ(messages.back().message["isAdShowSettleView"], false);
+}
+
+TEST_F(SettlementPageTest, StoredValueWithoutMemberAndMissingHandlerStopWithToasts)
+{
+    open(sale({line(1, 30, 1)}));
+    ASSERT_NE(page, nullptr);
+    click(page->findChild<SettleTabBarItem*>(QStringLiteral("payMode_storedValue")));
+    pressOk();
+    EXPECT_EQ(toasts.last(), text("str_qxdlhy"));
+    EXPECT_TRUE(attempts.empty());
+
+    SettlePaymentHandler::install({});
+    click(page->findChild<SettleTabBarItem*>(QStringLiteral("payMode_cash")));
+    pressOk();
+    ASSERT_TRUE(testutil::waitUntil([&] { return toasts.last() == text("str_settle_payment_unavailable"); }));
+    // The page stays and may confirm again.
+    EXPECT_NE(nav.findChild<SettlementMainPage*>(), nullptr);
+}
+
+TEST_F(SettlementPageTest, RepricedCartClosesThePage)
+{
+    ShopCartForRetailController cart;
+    ShopCartForRetailController::setCurrent(&cart);
+    cart.goodsList = {line(1, 10, 2)};
+    open(sale(cart.findSettleGoodsList()));
+    ASSERT_NE(page, nullptr);
+    cart.goodsList[0].sellPrice = 8.0;
+    cart.update();
+    ASSERT_TRUE(testutil::waitUntil([&] { return nav.findChild<SettlementMainPage*>() == nullptr; }));
+    EXPECT_EQ(toasts.last(), text("str_bfsphdbgqcxjs"));
+
+    // The promotion re-check closes it the same way and is reset.
+    open(sale(cart.findSettleGoodsList()));
+    cart.setGoodsActivityChanged(true);
+    ASSERT_TRUE(testutil::waitUntil([&] { return nav.findChild<SettlementMainPage*>() == nullptr; }));
+    EXPECT_FALSE(cart.goodsActivityChanged());
+    ShopCartForRetailController::setCurrent(nullptr);
+}
+
+} // namespace
