@@ -17,8 +17,13 @@ namespace {
 // Keys beyond the list (second names other screens look up, the expiry and unrecorded
 // hand-over texts), kept in every pack as well.
 const QStringList kExtraKeys = {
-    "str_korvaneyhzcxy", "str_korvanexxfwtk", "str_dinner_table_relation_desk_number_exception",
-    "str_dlygqqcxdl",    "str_jjbwjldfwq",
+    "str_korvaneyhzcxy",
+    "str_korvanexxfwtk",
+    "str_dinner_table_relation_desk_number_exception",
+    "str_dlygqqcxdl",
+    "str_jjbwjldfwq",
+    "str_hyczbnsyczzf",
+    "str_settle_payment_unavailable",
 };
 
 QStringList requiredKeys()

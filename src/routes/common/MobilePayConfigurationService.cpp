@@ -83,6 +83,11 @@ QCoro::Task<std::optional<EmployeeInfoModel>> MobilePayConfigurationService::que
         MLog::d(kPlace, QStringLiteral("queryMaxDiscount"), outcome.error.toString());
         co_return std::nullopt;
     }
+    // No employee in the answer (the callback style then hands over the envelope) authorises nobody.
+    if (!outcome.data.is_object() || !outcome.data.contains("id") || outcome.data["id"].is_null()) {
+        MLog::d(kPlace, QStringLiteral("queryMaxDiscount"), QStringLiteral("no employee in the answer"));
+        co_return std::nullopt;
+    }
     try {
         EmployeeInfoModel employee = readRecord<EmployeeInfoModel>(outcome.data, "employee");
         MLog::d(kPlace, QStringLiteral("queryMaxDiscount"), employee.toString());
