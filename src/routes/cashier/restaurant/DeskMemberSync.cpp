@@ -7,6 +7,7 @@
 #include "routes/base/ToastMan.h"
 #include "routes/cashier/restaurant/DeskOrderRequests.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
+#include "routes/common/goods/GoodsService.h"
 #include "routes/common/member/MemberController.h"
 #include "utils/JsonText.h"
 #include "utils/MLog.h"
@@ -110,31 +111,13 @@ DeskShopCartController::queryGoodsActivityInfo(std::vector<GoodsBean> goods)
             ids.push_back(line.id.value_or(0));
     if (ids.empty())
         co_return std::nullopt;
-    GoodsQueryParam param;
-    param.page = 1;
-    param.size = qint64(ids.size());
-    param.shopId = Global::getShopId();
-    if (const MemberController* member = MemberController::current();
-        member && member->isMemberLogin() && member->memberInfo())
-        param.memberId = member->memberInfo()->id;
-    param.systemType = 1;
-    param.goodsStatus = 1;
-    param.ids = std::move(ids);
-    const Json query = toJson(param);
-    MLog::d(kPlace, QStringLiteral("queryGoodsActivityInfo"), rk::dumpQ(query));
-
     QPointer<DeskShopCartController> self(this);
     std::optional<std::vector<GoodsBean>> changedLines;
     try {
-        const Json data = co_await HttpManager::instance().getAsync(QStringLiteral("CommSpCommodity/appList"), query);
+        QCoro::Task<std::vector<GoodsBean>> request = GoodsService::queryGoodsByIds(std::move(ids));
+        const std::vector<GoodsBean> fresh = co_await std::move(request);
         if (!self)
             co_return std::nullopt;
-        std::vector<GoodsBean> fresh;
-        const std::optional<PageModel> page = fromJson<PageModel>(data);
-        if (page && page->content)
-            for (const Json& item : *page->content)
-                if (std::optional<GoodsBean> record = fromJson<GoodsBean>(item))
-                    fresh.push_back(std::move(*record));
         changedLines = checkGoodsActivityInfo(fresh);
     } catch (const HttpError& error) {
         MLog::d(kPlace, QStringLiteral("queryGoodsActivityInfo"), error.toString());

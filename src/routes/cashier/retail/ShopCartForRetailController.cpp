@@ -11,6 +11,7 @@
 #include "routes/common/CashierConfigurationService.h"
 #include "routes/common/NativeMethodChannel.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
+#include "routes/common/goods/GoodsService.h"
 #include "routes/common/member/MemberController.h"
 #include "routes/user/HandOverChains.h"
 #include "utils/ArithmeticComputor.h"
@@ -347,31 +348,13 @@ QCoro::Task<std::optional<std::vector<GoodsBean>>> ShopCartForRetailController::
     std::vector<qint64> ids = activityQueryIds();
     if (ids.empty())
         co_return std::nullopt;
-    GoodsQueryParam param;
-    param.page = 1;
-    param.size = qint64(ids.size());
-    param.shopId = Global::getShopId();
-    param.systemType = 1;
-    param.goodsStatus = 1;
-    if (const MemberController* member = MemberController::current();
-        member && member->isMemberLogin() && member->memberInfo())
-        param.memberId = member->memberInfo()->id;
-    param.ids = std::move(ids);
-    const Json params = toJson(param);
-
     QPointer<ShopCartForRetailController> self(this);
     std::optional<std::vector<GoodsBean>> changedLines;
     try {
-        const Json data = co_await HttpManager::instance().getAsync(QStringLiteral("CommSpCommodity/appList"), params);
+        QCoro::Task<std::vector<GoodsBean>> request = GoodsService::queryGoodsByIds(std::move(ids));
+        const std::vector<GoodsBean> serverGoods = co_await std::move(request);
         if (!self)
             co_return std::nullopt;
-        std::vector<GoodsBean> serverGoods;
-        const std::optional<PageModel> page = PageModel::fromJson(data);
-        if (page && page->content) {
-            for (const auto& item : *page->content)
-                if (std::optional<GoodsBean> goods = fromJson<GoodsBean>(item))
-                    serverGoods.push_back(std::move(*goods));
-        }
         changedLines = checkGoodsActivityInfo(serverGoods);
     } catch (const HttpError& error) {
         MLog::d(kPlace, QStringLiteral("queryGoodsActivityInfo"), error.toString());

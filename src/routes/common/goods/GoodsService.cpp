@@ -62,6 +62,29 @@ QCoro::Task<GoodsService::GoodsPage> GoodsService::queryGoodsPage(Json params)
     co_return GoodsPage{std::move(*page), std::move(*goods)};
 }
 
+QCoro::Task<std::vector<GoodsBean>> GoodsService::queryGoodsByIds(std::vector<qint64> ids)
+{
+    GoodsQueryParam param;
+    param.page = 1;
+    param.size = qint64(ids.size());
+    param.shopId = Global::getShopId();
+    if (const MemberController* member = MemberController::current();
+        member && member->isMemberLogin() && member->memberInfo())
+        param.memberId = member->memberInfo()->id;
+    param.systemType = 1;
+    param.goodsStatus = 1;
+    param.ids = std::move(ids);
+    const Json data
+        = co_await HttpManager::instance().getAsync(QStringLiteral("CommSpCommodity/appList"), toJson(param));
+    std::vector<GoodsBean> goods;
+    const std::optional<PageModel> page = PageModel::fromJson(data);
+    if (page && page->content)
+        for (const Json& item : *page->content)
+            if (std::optional<GoodsBean> record = fromJson<GoodsBean>(item))
+                goods.push_back(std::move(*record));
+    co_return goods;
+}
+
 QCoro::Task<std::vector<GoodsCategoryBean>> GoodsService::queryCategoryTree()
 {
     const QString path = QStringLiteral("CommCategory/selectTree");

@@ -27,6 +27,11 @@ public:
     };
     static QCoro::Task<GoodsPage> queryGoodsPage(Json params);
 
+    // The current records of the cart's goods ids, priced for the logged-in member, for the
+    // price re-check after a member change. Unreadable goods are left out; a failed request
+    // throws its HttpError.
+    static QCoro::Task<std::vector<GoodsBean>> queryGoodsByIds(std::vector<qint64> ids);
+
     // The shop's category tree ("CommCategory/selectTree"): first-level nodes with their
     // children. Throws as queryGoodsList does.
     static QCoro::Task<std::vector<GoodsCategoryBean>> queryCategoryTree();
