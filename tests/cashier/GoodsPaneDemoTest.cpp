@@ -2,7 +2,7 @@
 // them; pictures of both in Chinese and English go to the build's artifacts folder.
 #include "CashierFixture.h"
 
-#include "DemoBackOffice.h"
+#include "support/DemoOnStub.h"
 #include "routes/base/NestedRouteNavigator.h"
 #include "routes/base/PaneNavigator.h"
 #include "routes/cashier/goods/GoodsListPage.h"
@@ -20,23 +20,7 @@ protected:
     void SetUp() override
     {
         CashierTest::SetUp();
-        QFile file(QStringLiteral(KORVANE_DEMO_DATA));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const Json data = Json::parse(file.readAll().toStdString());
-        demo = std::make_unique<DemoBackOffice>(data);
-        const auto login
-            = demo->answer("POST", QStringLiteral("login"), {},
-                           Json{{"username", data["account"]["phone"]}, {"password", data["account"]["password"]}}, {});
-        SpUtil::putString("accessToken", QString::fromStdString(login.body["data"]["token"].get<std::string>()));
-        SpUtil::putInt("shopId", 101);
-        HttpManager::instance().onRefreshCookies();
-        stub.on("*", "*", [this](const BackOfficeStub::Request& r) {
-            DemoBackOffice::Query query;
-            for (const auto& item : r.query.queryItems(QUrl::FullyDecoded))
-                query.insert(item.first, item.second);
-            const auto reply = demo->answer(r.method, r.path, query, r.json(), r.headers.value("authorization"));
-            return Reply::json(reply.body, reply.status);
-        });
+        ASSERT_NO_FATAL_FAILURE(serveDemoOnStub(stub, demo));
     }
 
     void TearDown() override

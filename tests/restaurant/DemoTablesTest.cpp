@@ -1,7 +1,7 @@
 // Two terminals on one table of the in-process demo back office, and the demo's tables.
 #include "RestaurantFixture.h"
 
-#include "DemoBackOffice.h"
+#include "support/DemoOnStub.h"
 
 #include <QFile>
 
@@ -12,24 +12,7 @@ protected:
     void SetUp() override
     {
         RestaurantTest::SetUp();
-        QFile file(QStringLiteral(KORVANE_DEMO_DATA));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const Json data = Json::parse(file.readAll().toStdString());
-        demo = std::make_unique<DemoBackOffice>(data);
-        const auto login
-            = demo->answer("POST", QStringLiteral("login"), {},
-                           Json{{"username", data["account"]["phone"]}, {"password", data["account"]["password"]}}, {});
-        token = QByteArray::fromStdString(login.body["data"]["token"].get<std::string>());
-        SpUtil::putString("accessToken", QString::fromLatin1(token));
-        SpUtil::putInt("shopId", 101);
-        HttpManager::instance().onRefreshCookies();
-        stub.on("*", "*", [this](const BackOfficeStub::Request& r) {
-            DemoBackOffice::Query query;
-            for (const auto& item : r.query.queryItems(QUrl::FullyDecoded))
-                query.insert(item.first, item.second);
-            const auto reply = demo->answer(r.method, r.path, query, r.json(), r.headers.value("authorization"));
-            return Reply::json(reply.body, reply.status);
-        });
+        ASSERT_NO_FATAL_FAILURE(serveDemoOnStub(stub, demo, nullptr, &token));
     }
 
     Json call(const QByteArray& method, const QString& path, DemoBackOffice::Query query = {}, const Json& body = {})

@@ -3,7 +3,7 @@
 // hand-over to payment; the member column comes from the member pane.
 #include "settlement/SettlementFixture.h"
 
-#include "DemoBackOffice.h"
+#include "support/DemoOnStub.h"
 #include "app/MemberHooks.h"
 #include "app/SettlementHooks.h"
 #include "routes/cashier/common/NumberKeyBoardWidget.h"
@@ -30,23 +30,7 @@ protected:
         SettlementTest::SetUp();
         nav.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&nav));
-        QFile file(QStringLiteral(KORVANE_DEMO_DATA));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        data = Json::parse(file.readAll().toStdString());
-        demo = std::make_unique<DemoBackOffice>(data);
-        const auto login
-            = demo->answer("POST", QStringLiteral("login"), {},
-                           Json{{"username", data["account"]["phone"]}, {"password", data["account"]["password"]}}, {});
-        SpUtil::putString("accessToken", QString::fromStdString(login.body["data"]["token"].get<std::string>()));
-        SpUtil::putInt("shopId", 101);
-        HttpManager::instance().onRefreshCookies();
-        stub.on("*", "*", [this](const BackOfficeStub::Request& r) {
-            DemoBackOffice::Query query;
-            for (const auto& item : r.query.queryItems(QUrl::FullyDecoded))
-                query.insert(item.first, item.second);
-            const auto reply = demo->answer(r.method, r.path, query, r.json(), r.headers.value("authorization"));
-            return Reply::json(reply.body, reply.status);
-        });
+        ASSERT_NO_FATAL_FAILURE(serveDemoOnStub(stub, demo, &data));
         ASSERT_TRUE(DataBaseManager::getInstance().initStore(dir.path()));
         HomePageController::setCurrent(&home);
         installMemberHooks();

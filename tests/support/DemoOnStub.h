@@ -1,0 +1,44 @@
+// The in-process demo back office behind the loopback stub: loaded from its data file,
+// logged in with the demo account as shop 101, and answering every request the stub gets.
+#pragma once
+
+#include "DemoBackOffice.h"
+#include "http/HttpManager.h"
+#include "support/BackOfficeStub.h"
+#include "utils/SpUtil.h"
+
+#include <QFile>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// Call through ASSERT_NO_FATAL_FAILURE: an unreadable data file stops the set-up.
+inline void serveDemoOnStub(BackOfficeStub& stub, std::unique_ptr<DemoBackOffice>& demo, Json* data = nullptr,
+                            QByteArray* token = nullptr)
+{
+    QFile file(QStringLiteral(KORVANE_DEMO_DATA));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const Json loaded = Json::parse(file.readAll().toStdString());
+    demo = std::make_unique<DemoBackOffice>(loaded);
+    const auto login
+        = demo->answer("POST", QStringLiteral("login"), {},
+                       Json{{"username", loaded["account"]["phone"]}, {"password", loaded["account"]["password"]}}, {});
+    const QByteArray accessToken = QByteArray::fromStdString(login.body["data"]["token"].get<std::string>());
+    SpUtil::putString("accessToken", QString::fromLatin1(accessToken));
+    SpUtil::putInt("shopId", 101);
+    HttpManager::instance().onRefreshCookies();
+    DemoBackOffice* server = demo.get();
+    stub.on("*", "*", [server](const BackOfficeStub::Request& r) {
+        DemoBackOffice::Query query;
+        for (const auto& item : r.query.queryItems(QUrl::FullyDecoded))
+            query.insert(item.first, item.second);
+        const auto reply = server->answer(r.method, r.path, query, r.json(), r.headers.value("authorization"));
+        return BackOfficeStub::Reply::json(reply.body, reply.status);
+    });
+    if (data)
+        *data = loaded;
+    if (token)
+        *token = accessToken;
+}
