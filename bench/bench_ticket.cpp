@@ -1,5 +1,7 @@
-// Renders a sale ticket of 100 goods lines to printer bytes (layout plus GBK encoding).
+// Renders a sale ticket of 100 goods lines to printer bytes (layout plus GBK encoding), and
+// turns a saved order of 100 lines into its receipt job and bytes.
 #include "languagepack/Messages.h"
+#include "routes/cashier/settlement/payment/PaymentTicketParams.h"
 #include "routes/setting/ticket_printer/GbkCodec.h"
 #include "routes/setting/ticket_printer/OrderPrintTemplate.h"
 
@@ -60,8 +62,54 @@ void BM_RenderSaleTicket100(benchmark::State& state, TicketPaperWidth width)
     }
 }
 
+SettleOrderInfoBean savedOrder100()
+{
+    SettleOrderInfoBean o;
+    o.orderNo = "XS202612140001";
+    o.createTime = "2026-12-14 09:30:00";
+    o.payWay = 1;
+    o.totalPrice = 1350.0;
+    o.discount = 10.0;
+    o.paidAmount = 1340.0;
+    o.collection = 1400.0;
+    o.changes = 60.0;
+    std::vector<CommodityDetail> lines;
+    for (int i = 0; i < 100; ++i) {
+        CommodityDetail d;
+        d.name = i % 3 == 0 ? QStringLiteral("红烧牛肉面（大份）") : QStringLiteral("Sparkling water 500ml");
+        d.count = i % 4 == 0 ? 0.5 : 2.0;
+        d.type = i % 4 == 0 ? 2 : 1;
+        d.price = 6.75;
+        d.commodityType = 1;
+        if (i % 5 == 0)
+            d.note = "少辣";
+        lines.push_back(d);
+    }
+    o.detailList = lines;
+    return o;
+}
+
+// Goal: at most 0.5 ms per receipt.
+void BM_SavedOrderToReceipt100(benchmark::State& state)
+{
+    Messages::setLocale(QLocale(QLocale::Chinese, QLocale::China));
+    TicketPrinterConfiguration printer;
+    printer.ticketPaperWidth = TicketPaperWidth::mm80;
+    const auto service = allLinesOn();
+    const SettleOrderInfoBean order = savedOrder100();
+    PaymentTicketParams::Context context;
+    context.shopName = "Korvane小店";
+    for (auto _ : state) {
+        const TicketPrintParam sale = PaymentTicketParams::saleTicket(order, context);
+        const QString text = OrderPrintTemplate(printer, sale, service).createCashierOrderTemplate();
+        QByteArray bytes = GbkCodec::encode(text);
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_SavedOrderToReceipt100)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RenderSaleTicket100, mm58, TicketPaperWidth::mm58);
 BENCHMARK_CAPTURE(BM_RenderSaleTicket100, mm80, TicketPaperWidth::mm80);
 BENCHMARK_MAIN();

@@ -2,9 +2,14 @@
 
 #include "routes/cashier/retail/RetailPage.h"
 #include "routes/cashier/settlement/SettlementMainPage.h"
+#include "routes/cashier/settlement/payment/PaymentHandlerFactory.h"
+#include "routes/setting/ticket_printer/MemberRechargeOrderPrintTemplate.h"
 
 void installSettlementHooks()
 {
     RetailPage::setSettlementOpener(
         [](QWidget* context, const SettleInfoParam& order) { SettlementMainPage::open(context, order); });
+    // Cash, stored value and sign-bill pay here; the recharge receipt prints with them.
+    PaymentHandlerFactory::install();
+    MemberRechargeOrderPrintTemplate::install();
 }

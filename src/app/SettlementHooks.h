@@ -1,3 +1,4 @@
 #pragma once
-// Ties the settlement page to the retail cart's Settle and Returns tiles. Safe to call again.
+// Ties the settlement page to the retail cart's Settle and Returns tiles and installs the
+// payment handlers. Safe to call again.
 void installSettlementHooks();

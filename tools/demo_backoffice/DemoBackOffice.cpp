@@ -8,6 +8,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -615,11 +616,57 @@ std::optional<DemoBackOffice::Reply> DemoBackOffice::settlementAnswer(const QByt
                 return Reply{200, ok(authoriser.value("employee", Json()))};
         return fail(500, QStringLiteral("Wrong account or password"));
     }
+    if (path == QLatin1String("OrderOffline/save") && method == "POST")
+        return saveOrder(body);
     if (path == QLatin1String("EsShopSettings/generateShopNumberPlate") && method == "PUT") {
         const QString plate = QStringLiteral("A%1").arg(_nextPlate++, 3, 10, QLatin1Char('0'));
         return Reply{200, ok(plate.toStdString())};
     }
     return std::nullopt;
+}
+
+DemoBackOffice::Reply DemoBackOffice::saveOrder(const Json& body)
+{
+    if (!body.is_object() || !body.contains("totalPrice"))
+        return fail(500, QStringLiteral("Order incomplete"));
+    const QString key = QString::fromStdString(body.value("macNo", std::string())) + QLatin1Char('|')
+        + QString::fromStdString(body.value("createTime", std::string()));
+    if (const auto found = _savedOrders.constFind(key); found != _savedOrders.constEnd())
+        return {200, ok(*found)};
+    Json order = body;
+    const qint64 id = _nextOrderId++;
+    order["id"] = id;
+    order["orderNo"] = QStringLiteral("XS%1").arg(id, 10, 10, QLatin1Char('0')).toStdString();
+    const qint64 payWay = order.value("payWay", Json(1)).is_number_integer() ? order["payWay"].get<qint64>() : 1;
+    // Mobile and card orders are paid on their own pages afterwards.
+    order["isPay"] = payWay == 2 || payWay == 6 ? 0 : 1;
+    order["status"] = 1;
+    const bool member = order.value("memberId", Json()).is_number_integer();
+    const double paid = order.value("paidAmount", Json(0.0)).is_number() ? order["paidAmount"].get<double>() : 0.0;
+    order["point"] = member ? qint64(std::floor(paid)) : 0;
+    if (member)
+        bookOnMember(order);
+    _savedOrders.insert(key, order);
+    return {200, ok(order)};
+}
+
+void DemoBackOffice::bookOnMember(const Json& order)
+{
+    const auto number = [&order](const char* key) {
+        return order.value(key, Json(0.0)).is_number() ? order[key].get<double>() : 0.0;
+    };
+    for (Json& m : _data["members"]) {
+        if (m.value("id", Json()) != order["memberId"])
+            continue;
+        // Cents, so that repeated sales do not drift.
+        const auto cents = [](double v) { return std::llround(v * 100.0); };
+        m["point"] = m.value("point", Json(0.0)).get<double>() + number("point") - number("pointDeduction");
+        m["balance"]
+            = double(cents(m.value("balance", Json(0.0)).get<double>()) - cents(number("balanceDeduction"))) / 100.0;
+        m["giveBalance"]
+            = double(cents(m.value("giveBalance", Json(0.0)).get<double>()) - cents(number("givenBalance"))) / 100.0;
+        return;
+    }
 }
 
 Json DemoBackOffice::memberTotals(const Query& query, std::initializer_list<const char*> keys) const

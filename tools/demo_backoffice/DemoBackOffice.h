@@ -60,6 +60,11 @@ private:
     Json specFamilyOf(const Json& goods) const;
     // Discount authorisation by another user and the server's number plates.
     std::optional<Reply> settlementAnswer(const QByteArray& method, const QString& path, const Json& body);
+    // "OrderOffline/save": the body saved as an order with its own id, number and points. A
+    // repeated "macNo" and "createTime" (a retried save) gets the first order back unchanged.
+    Reply saveOrder(const Json& body);
+    // Points earned and spent and stored value paid, on the demo member in memory.
+    void bookOnMember(const Json& order);
     // Two of a member's totals (consumption or recharge), by "memberId".
     Json memberTotals(const Query& query, std::initializer_list<const char*> keys) const;
 
@@ -78,5 +83,8 @@ private:
     qint64 _currentShopId = 0;
     qint64 _nextGoodsId = 8001;
     QHash<QString, QList<qint64>> _pushTypes;
+    // "macNo|createTime" -> the saved order.
+    QHash<QString, Json> _savedOrders;
+    qint64 _nextOrderId = 90001;
     int _nextPlate = 1;
 };

@@ -1,0 +1,243 @@
+#include "routes/cashier/settlement/payment/BasePaymentHandler.h"
+
+#include "common/DetachedTask.h"
+#include "eventbus/EventManager.h"
+#include "http/HttpManager.h"
+#include "languagepack/Messages.h"
+#include "routes/base/AwaitCallback.h"
+#include "routes/base/ToastMan.h"
+#include "routes/cashier/restaurant/DeskShopCartController.h"
+#include "routes/cashier/retail/ShopCartForRetailController.h"
+#include "routes/cashier/settlement/SettlementController.h"
+#include "routes/cashier/settlement/payment/PaySuccessDialog.h"
+#include "routes/common/member/MemberController.h"
+#include "routes/common/order/OfflineOrderController.h"
+#include "routes/common/speech/SpeechTTSHandler.h"
+#include "utils/MLog.h"
+
+#include <charconv>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+const QString kPlace = QStringLiteral("BasePaymentHandler");
+
+BasePaymentHandler::TablePaySuccess& tablePaySuccess()
+{
+    static BasePaymentHandler::TablePaySuccess onPaid;
+    return onPaid;
+}
+
+// The last save that got no answer: its body without "createTime", and that time.
+struct UnansweredSave {
+    std::string key;
+    QString createTime;
+};
+
+std::optional<UnansweredSave>& unanswered()
+{
+    static std::optional<UnansweredSave> save;
+    return save;
+}
+
+std::string keyOf(const SettleMakeOrderParam& body)
+{
+    Json json = toJson(body);
+    json.erase("createTime");
+    return json.dump();
+}
+
+// Transport failures: the server may have saved the order without our hearing of it.
+bool isUnanswered(const HttpError& error)
+{
+    static const QStringList codes{QStringLiteral("CONNECT_TIMEOUT"), QStringLiteral("SEND_TIMEOUT"),
+                                   QStringLiteral("RECEIVE_TIMEOUT"), QStringLiteral("HTTP_ERROR"),
+                                   QStringLiteral("CANCEL"),          QStringLiteral("UNKNOWN"),
+                                   QStringLiteral("NETWORK_ERROR")};
+    return !error.code() || codes.contains(*error.code());
+}
+
+// The client hands the whole envelope over when "data" is null.
+bool hasNoData(const Json& data)
+{
+    if (!data.is_object())
+        return true;
+    if (data.contains("code") && (data.contains("msg") || data.contains("message")))
+        return !data.contains("data") || !data["data"].is_object();
+    return data.empty();
+}
+
+struct SaveAnswer {
+    std::optional<Json> data;
+    std::optional<HttpError> error;
+};
+
+} // namespace
+
+BasePaymentHandler::~BasePaymentHandler() = default;
+
+void BasePaymentHandler::init()
+{
+    settlementController = SettlementController::current();
+    memberController = MemberController::current();
+}
+
+void BasePaymentHandler::setTablePaySuccess(TablePaySuccess onPaid)
+{
+    tablePaySuccess() = std::move(onPaid);
+}
+
+void BasePaymentHandler::forgetUnansweredSave()
+{
+    unanswered().reset();
+}
+
+QString BasePaymentHandler::speechAmount(double amount)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, amount);
+    QString text = QString::fromLatin1(buffer, int(result.ptr - buffer));
+    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
+        text += QStringLiteral(".0");
+    return text;
+}
+
+QCoro::Task<> BasePaymentHandler::createOrderRequest(SettleMakeOrderParam body)
+{
+    const std::string key = keyOf(body);
+    if (unanswered() && unanswered()->key == key)
+        body.createTime = unanswered()->createTime;
+    showLoading();
+    MLog::d(kPlace, QStringLiteral("createOrderRequest"), toLogString(body));
+    const Json payload = toJson(body);
+    std::function<void(std::function<void(SaveAnswer)>)> post = [payload](std::function<void(SaveAnswer)> done) {
+        HttpManager::instance().post(
+            [done](const HttpError& e) {
+                done(SaveAnswer{std::nullopt, e});
+            },
+            [done](const Json& data) {
+                done(SaveAnswer{data, std::nullopt});
+            },
+            QStringLiteral("OrderOffline/save"), HttpData(payload));
+    };
+    const SaveAnswer answer = co_await awaitCallback<SaveAnswer>(std::move(post));
+    hideLoading();
+    if (answer.error) {
+        MLog::d(kPlace, QStringLiteral("OrderOffline/save"), answer.error->toString());
+        if (isUnanswered(*answer.error))
+            unanswered() = UnansweredSave{key, body.createTime.value_or(QString())};
+        else
+            unanswered().reset();
+        ToastMan::show(answer.error->messageText(), context);
+        co_return;
+    }
+    unanswered().reset();
+    if (hasNoData(*answer.data)) {
+        MLog::d(kPlace, QStringLiteral("OrderOffline/save"), QStringLiteral("answer without data"));
+        ToastMan::show(Messages::text(QStringLiteral("str_jiesanshibai")), context);
+        co_return;
+    }
+    SettleOrderInfoBean order = SettleOrderInfoBean::fromSavedAnswer(*answer.data);
+    MLog::d(kPlace, QStringLiteral("OrderOffline/save"), toLogString(order));
+    co_await onSaved(std::move(order));
+}
+
+QCoro::Task<> BasePaymentHandler::onSaved(SettleOrderInfoBean order)
+{
+    // The order is saved: nothing from here on reopens the sale or reports a failure.
+    PaySuccessDialog* dialog = nullptr;
+    try {
+        updateMember(order);
+        SpeechTTSHandler::speech(announcement(order));
+        printTicket(order, opensBox());
+        dialog = createSuccessDialog(order);
+        doBusinessAfterOnPaySuccess();
+    } catch (const std::exception& e) {
+        MLog::d(kPlace, QStringLiteral("onSaved"), QStringLiteral("after the save: ") + QString::fromUtf8(e.what()));
+    }
+    if (dialog) {
+        QCoro::Task<> shown = PaySuccessDialog::showAndWait(context, dialog);
+        co_await std::move(shown);
+    }
+    if (settlementController)
+        settlementController->setSettleFinished(true);
+}
+
+void BasePaymentHandler::updateMember(const SettleOrderInfoBean& order)
+{
+    if (!isMemberRecharge() && isMemberLogin())
+        updateMemberPoints(order);
+}
+
+void BasePaymentHandler::updateMemberPoints(const SettleOrderInfoBean& order)
+{
+    if (!memberController || !memberController->memberInfo())
+        return;
+    MemberInfoBean member = *memberController->memberInfo();
+    const double current = std::trunc(member.point.value_or(0.0));
+    const double deducted = double(memberController->pointDeduction().value_or(0));
+    member.point = current + double(order.point.value_or(0)) - deducted;
+    memberController->updateMemberInfo(member);
+}
+
+bool BasePaymentHandler::isMemberLogin() const
+{
+    return memberController && memberController->isMemberLogin();
+}
+
+bool BasePaymentHandler::isMemberRecharge() const
+{
+    return settlementController && settlementController->settleInfoParam.orderType == OrderType::memberRecharge;
+}
+
+double BasePaymentHandler::totalDiscount() const
+{
+    return settlementController ? settlementController->totalDiscountAmount.value_or(0.0) : 0.0;
+}
+
+double BasePaymentHandler::paid() const
+{
+    return settlementController ? settlementController->paidAmount.value_or(0.0) : 0.0;
+}
+
+std::optional<QString> BasePaymentHandler::discountAnnouncement(double paidAmount, bool memberLoggedIn) const
+{
+    const double discount = totalDiscount();
+    if (discount <= 0)
+        return std::nullopt;
+    const QString key = memberLoggedIn ? QStringLiteral("str_cgzfbdywnjsl") : QStringLiteral("str_cgzfhyyhgdbdywnjsl");
+    return Messages::text(key, {speechAmount(paidAmount), speechAmount(discount)});
+}
+
+void BasePaymentHandler::doBusinessAfterOnPaySuccess()
+{
+    SettlementController* s = settlementController;
+    if (!s)
+        return;
+    const std::optional<OrderType> type = s->settleInfoParam.orderType;
+    if (type == OrderType::memberRecharge) {
+        EventManager::instance().post(MemberRechargeSuccessEvent{});
+    } else if (!s->isRefund) {
+        if (type == OrderType::cashier) {
+            const std::optional<IndustryMode> mode = s->settleInfoParam.industryMode;
+            // An order from nowhere touches no cart, member or counter.
+            if (!mode)
+                return;
+            if (*mode == IndustryMode::retail) {
+                if (ShopCartForRetailController* cart = ShopCartForRetailController::current())
+                    cart->clean();
+            } else if (tablePaySuccess()) {
+                tablePaySuccess()();
+            } else if (DeskShopCartController* table = DeskShopCartController::current()) {
+                table->paySuccess();
+            }
+        }
+        if (isMemberLogin())
+            memberController->logout();
+    } else if (type == OrderType::refundByGoods) {
+        if (ShopCartForRetailController* cart = ShopCartForRetailController::current())
+            cart->clean();
+    }
+    OfflineOrderController::instance().increment();
+}

@@ -1,0 +1,87 @@
+#pragma once
+// One payment attempt: saves the order body once, reads the saved order back and finishes
+// the sale (member points and balance, speech, printing, cart and member reset, order
+// counter, success dialog, settlement closed). Each pay mode derives and supplies its own
+// member update, announcement, drawer wish and success dialog.
+//
+// A refused save (the server's envelope said no) leaves nothing behind: the next confirm
+// builds a new body. An unanswered save (time-out, lost connection) may have been saved, so
+// the next confirm with the same body keeps the first "createTime"; with "macNo" it names
+// the attempt and the server answers it with the first order.
+#include "models/SettleInfoParam.h"
+#include "models/order/SettleMakeOrderParam.h"
+#include "models/order/SettleOrderInfoBean.h"
+#include "routes/base/CommonLoadingProxy.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class MemberController;
+class PaySuccessDialog;
+class SettlementController;
+
+class BasePaymentHandler {
+public:
+    BasePaymentHandler() = default;
+    virtual ~BasePaymentHandler();
+    BasePaymentHandler(const BasePaymentHandler&) = delete;
+    BasePaymentHandler& operator=(const BasePaymentHandler&) = delete;
+
+    void setLoadingProxy(CommonLoadingProxy proxy) { loadingProxy = std::move(proxy); }
+    // The page toasts and the success dialog go to.
+    void setContext(QWidget* page) { context = page; }
+    // Finds the registered settlement and member controllers.
+    void init();
+    void showLoading() const { loadingProxy.showLoading(); }
+    void hideLoading() const { loadingProxy.hideLoading(); }
+
+    // Saves the body and finishes the payment; completes when the attempt has ended.
+    virtual QCoro::Task<> createOrderRequest(SettleMakeOrderParam body);
+
+    // Starts the receipt (or recharge receipt), kitchen ticket, drawer and label jobs and
+    // returns at once.
+    void printTicket(const SettleOrderInfoBean& order, bool openBox = false,
+                     std::optional<double> sendAmount = std::nullopt);
+    void printLable(const SettleOrderInfoBean& order);
+    // Cart cleared, member logged out, recharge event and order counter, by order type.
+    void doBusinessAfterOnPaySuccess();
+
+    // Where labels of a saved sale go; none prints no labels.
+    using LabelPrinter = std::function<void(const SettleOrderInfoBean&)>;
+    static void setLabelPrinter(LabelPrinter printer);
+    // What a paid table order does to its table cart; none uses the registered table cart.
+    using TablePaySuccess = std::function<void()>;
+    static void setTablePaySuccess(TablePaySuccess onPaid);
+    // Forgets an unanswered save (tests start from a clean till).
+    static void forgetUnansweredSave();
+
+    // The amount as speech reads it: shortest text, ".0" for whole amounts.
+    static QString speechAmount(double amount);
+
+protected:
+    // Steps 4 to 10 of a saved payment.
+    QCoro::Task<> onSaved(SettleOrderInfoBean order);
+    virtual void updateMember(const SettleOrderInfoBean& order);
+    virtual QString announcement(const SettleOrderInfoBean& order) const = 0;
+    virtual bool opensBox() const { return false; }
+    // Built before the member is logged out, shown after.
+    virtual PaySuccessDialog* createSuccessDialog(const SettleOrderInfoBean& order) const = 0;
+
+    // Points: truncated count + earned - deducted, written back to the logged-in member.
+    void updateMemberPoints(const SettleOrderInfoBean& order);
+    bool isMemberLogin() const;
+    bool isMemberRecharge() const;
+    double totalDiscount() const;
+    double paid() const;
+    // The member-discount texts when the order saved money, else none.
+    std::optional<QString> discountAnnouncement(double paidAmount, bool memberLoggedIn) const;
+
+    QPointer<SettlementController> settlementController;
+    QPointer<MemberController> memberController;
+    CommonLoadingProxy loadingProxy;
+    QPointer<QWidget> context;
+};

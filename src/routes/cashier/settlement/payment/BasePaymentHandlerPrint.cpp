@@ -1,0 +1,80 @@
+// Printing after a saved payment: receipts and kitchen tickets, the recharge receipt, the
+// cash drawer and the price-label hand-over. Nothing here waits for a printer.
+#include "common/DetachedTask.h"
+#include "routes/cashier/settlement/SettlementController.h"
+#include "routes/cashier/settlement/payment/BasePaymentHandler.h"
+#include "routes/cashier/settlement/payment/PaymentTicketParams.h"
+#include "routes/common/GlobalController.h"
+#include "routes/setting/ticket_printer/OpenMoneyBoxService.h"
+#include "routes/setting/ticket_printer/TicketPrinterServices.h"
+#include "utils/MLog.h"
+
+#include <memory>
+
+namespace {
+
+const QString kPlace = QStringLiteral("BasePaymentHandler");
+
+BasePaymentHandler::LabelPrinter& labelPrinter()
+{
+    static BasePaymentHandler::LabelPrinter printer;
+    return printer;
+}
+
+template <class Service>
+void startJob(std::shared_ptr<Service> service, const QString& step)
+{
+    // The job keeps the service alive until its last printer is done.
+    startDetached(service->print(), nullptr, step);
+}
+
+} // namespace
+
+void BasePaymentHandler::setLabelPrinter(LabelPrinter printer)
+{
+    labelPrinter() = std::move(printer);
+}
+
+void BasePaymentHandler::printTicket(const SettleOrderInfoBean& order, bool openBox, std::optional<double> sendAmount)
+{
+    if (!SettlementController::enablePrintTicketSwitch()) {
+        if (openBox)
+            startDetached(OpenMoneyBoxService::open(), nullptr, QStringLiteral("openCashDrawer"));
+        printLable(order);
+        return;
+    }
+    SettlementController* s = settlementController;
+    if (!s)
+        return;
+    const std::optional<OrderType> type = s->settleInfoParam.orderType;
+    MLog::d(kPlace, QStringLiteral("printTicket"),
+            QStringLiteral("orderType %1 : ").arg(type ? int(*type) : -1) + toLogString(order));
+    const PaymentTicketParams::Context ticketContext = PaymentTicketParams::contextOf(*s);
+    if (type == OrderType::memberRecharge) {
+        const GlobalController* global = GlobalController::current();
+        const std::optional<MemberInfoBean> member = global ? global->rechargeMember : std::nullopt;
+        auto service = std::make_shared<MemberRechargeOrderTicketPrinterService>(
+            PaymentTicketParams::rechargeTicket(order, ticketContext, s->settleInfoParam, member));
+        startJob(std::move(service), QStringLiteral("printRechargeTicket"));
+        return;
+    }
+    if (type && isRefundOrder(*type)) {
+        // Refund receipts print with the refund handler.
+        MLog::d(kPlace, QStringLiteral("printTicket"),
+                QStringLiteral("refund receipt not printed here, send amount %1").arg(sendAmount.value_or(0.0)));
+        return;
+    }
+    TicketPrintParam sale = PaymentTicketParams::saleTicket(order, ticketContext);
+    std::optional<KitchenTicketParam> kitchen = PaymentTicketParams::kitchenTicket(order, s->settleInfoParam, sale);
+    startJob(std::make_shared<OrderTicketPrinterService>(std::move(sale), std::move(kitchen)),
+             QStringLiteral("printSaleTicket"));
+    printLable(order);
+}
+
+void BasePaymentHandler::printLable(const SettleOrderInfoBean& order)
+{
+    if (!SettlementController::enablePrintLabelSwitch())
+        return;
+    if (labelPrinter())
+        labelPrinter()(order);
+}

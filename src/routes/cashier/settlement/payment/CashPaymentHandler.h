@@ -1,0 +1,10 @@
+#pragma once
+// Cash: opens the drawer even with receipts off, and shows what was collected and the change.
+#include "routes/cashier/settlement/payment/BasePaymentHandler.h"
+
+class CashPaymentHandler : public BasePaymentHandler {
+protected:
+    QString announcement(const SettleOrderInfoBean& order) const override;
+    bool opensBox() const override { return true; }
+    PaySuccessDialog* createSuccessDialog(const SettleOrderInfoBean& order) const override;
+};

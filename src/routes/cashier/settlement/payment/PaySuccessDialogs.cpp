@@ -1,0 +1,107 @@
+#include "routes/cashier/settlement/payment/PaySuccessDialogs.h"
+
+#include "common/Constant.h"
+#include "languagepack/Messages.h"
+#include "widgets/SizeAdapter.h"
+#include "widgets/Theme.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel* bigLine(const QString& text, QRgb colour, const char* name, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setAlignment(Qt::AlignCenter);
+    label->setStyleSheet(Theme::textSheet(colour, SizeAdapter::w(34)));
+    return label;
+}
+
+} // namespace
+
+CashPaySuccessDialog::CashPaySuccessDialog(CashPaySuccessDialogParam param, QWidget* parent)
+    : PaySuccessDialog(576, 704, std::nullopt, parent)
+    , _param(std::move(param))
+{
+    setObjectName(QStringLiteral("CashPaySuccessDialog"));
+}
+
+void CashPaySuccessDialog::buildRows(QVBoxLayout* column)
+{
+    column->addWidget(bigLine(Messages::text(QStringLiteral("str_shoukuanjines")) + money(_param.collectionAmount),
+                              0xFF333333, "collectionAmount", nullptr));
+    column->addWidget(bigLine(Messages::text(QStringLiteral("str_zhaolin")) + money(_param.changeAmount),
+                              Theme::warning, "changeAmount", nullptr));
+    auto* fade = new QWidget;
+    fade->setAttribute(Qt::WA_StyledBackground);
+    fade->setFixedHeight(1);
+    fade->setStyleSheet(QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 transparent, "
+                                       "stop:0.5 #DDDDDD, stop:1 transparent);"));
+    column->addSpacing(SizeAdapter::h(16));
+    column->addWidget(fade);
+    column->addSpacing(SizeAdapter::h(16));
+    addRow(column, "str_yinshoujine", money(_param.totalAmount), "totalAmount");
+    addRow(column, "str_youhuijine", money(_param.discountAmount), "discountAmount");
+    addRow(column, "str_shishoujine", money(_param.paidAmount), "paidAmount");
+}
+
+MobilePaySuccessDialog::MobilePaySuccessDialog(MobilePaySuccessDialogParam param, QWidget* parent)
+    : PaySuccessDialog(576, 550, std::nullopt, parent)
+    , _param(std::move(param))
+{
+    setObjectName(QStringLiteral("MobilePaySuccessDialog"));
+}
+
+void MobilePaySuccessDialog::buildRows(QVBoxLayout* column)
+{
+    addRow(column, "str_yinshoujine", money(_param.totalAmount), "totalAmount");
+    addRow(column, "str_youhuijine", money(_param.discountAmount), "discountAmount");
+    addRow(column, "str_shishoujine", money(_param.paidAmount), "paidAmount");
+}
+
+StoredValuePaySuccessDialog::StoredValuePaySuccessDialog(StoredValuePaySuccessDialogParam param, QWidget* parent)
+    : PaySuccessDialog(576, 600, std::nullopt, parent)
+    , _param(std::move(param))
+{
+    setObjectName(QStringLiteral("StoredValuePaySuccessDialog"));
+}
+
+void StoredValuePaySuccessDialog::buildRows(QVBoxLayout* column)
+{
+    addRow(column, "str_yinshoujine", money(_param.totalAmount), "totalAmount");
+    addRow(column, "str_youhuijine", money(_param.discountAmount), "discountAmount");
+    addRow(column, "str_shishoujine", money(_param.paidAmount), "paidAmount");
+    addRow(column, "str_chuzhiyuee", money(_param.balance), "balance");
+}
+
+SignBillPaySuccessDialog::SignBillPaySuccessDialog(SignBillPaySuccessDialogParam param, QWidget* parent)
+    : PaySuccessDialog(576, 500, std::nullopt, parent)
+    , _param(std::move(param))
+{
+    setObjectName(QStringLiteral("SignBillPaySuccessDialog"));
+}
+
+void SignBillPaySuccessDialog::buildRows(QVBoxLayout* column)
+{
+    addRow(column, "str_qiandanjine", money(_param.paidAmount), "paidAmount");
+}
+
+RefundSuccessDialog::RefundSuccessDialog(RefundSuccessDialogParam param, QWidget* parent)
+    : PaySuccessDialog(576, 600, Messages::text(QStringLiteral("str_tuihuochengong")), parent)
+    , _param(std::move(param))
+{
+    setObjectName(QStringLiteral("RefundSuccessDialog"));
+}
+
+void RefundSuccessDialog::buildRows(QVBoxLayout* column)
+{
+    const QString symbol = Constant::rmb_sysbol();
+    const QString total = money(_param.totalAmount).mid(symbol.size());
+    const QString paid = money(_param.paidAmount);
+    addRow(column, "str_yinshoujine", symbol + QStringLiteral("-") + total, "totalAmount");
+    // A refund never shows a discount.
+    addRow(column, "str_youhuijine", symbol + QStringLiteral("0.00"), "discountAmount");
+    addRow(column, "str_shishoujine", QStringLiteral("-") + paid, "paidAmount");
+}

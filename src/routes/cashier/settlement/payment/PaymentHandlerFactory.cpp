@@ -1,0 +1,41 @@
+#include "routes/cashier/settlement/payment/PaymentHandlerFactory.h"
+
+#include "languagepack/Messages.h"
+#include "routes/base/ToastMan.h"
+#include "routes/cashier/settlement/payment/CashPaymentHandler.h"
+#include "routes/cashier/settlement/payment/MemberPaymentHandler.h"
+#include "routes/cashier/settlement/payment/SignBillPaymentHandler.h"
+#include "utils/MLog.h"
+
+std::unique_ptr<BasePaymentHandler> PaymentHandlerFactory::create(PaymentMode mode)
+{
+    switch (mode) {
+    case PaymentMode::cash: return std::make_unique<CashPaymentHandler>();
+    case PaymentMode::storedValue: return std::make_unique<MemberPaymentHandler>();
+    case PaymentMode::signBill: return std::make_unique<SignBillPaymentHandler>();
+    case PaymentMode::mobile:
+    case PaymentMode::card: break;
+    }
+    return nullptr;
+}
+
+QCoro::Task<> PaymentHandlerFactory::run(SettlePaymentAttempt attempt)
+{
+    std::unique_ptr<BasePaymentHandler> handler = attempt.isRefund ? nullptr : create(attempt.mode);
+    if (!handler || !attempt.body) {
+        MLog::d(QStringLiteral("PaymentHandlerFactory"), QStringLiteral("run"),
+                QStringLiteral("no handler for mode %1, refund %2").arg(int(attempt.mode)).arg(attempt.isRefund));
+        ToastMan::show(Messages::text(QStringLiteral("str_settle_payment_unavailable")), attempt.page);
+        co_return;
+    }
+    handler->setLoadingProxy(attempt.loading);
+    handler->setContext(attempt.page);
+    handler->init();
+    QCoro::Task<> request = handler->createOrderRequest(std::move(*attempt.body));
+    co_await std::move(request);
+}
+
+void PaymentHandlerFactory::install()
+{
+    SettlePaymentHandler::install(&PaymentHandlerFactory::run);
+}

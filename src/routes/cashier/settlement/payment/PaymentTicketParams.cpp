@@ -1,0 +1,191 @@
+#include "routes/cashier/settlement/payment/PaymentTicketParams.h"
+
+#include "common/Global.h"
+#include "routes/cashier/settlement/SettlementController.h"
+#include "routes/common/goods/GoodsCommonHandler.h"
+#include "routes/common/goods/GoodsMergePrintHandler.h"
+#include "routes/common/goods/OrderCommonHandler.h"
+#include "routes/common/goods/OrderPrintCommonHandler.h"
+#include "routes/common/member/MemberCommonHandler.h"
+#include "routes/common/member/MemberController.h"
+#include "routes/setting/ticket_printer/TicketTemplateConfigurationService.h"
+#include "utils/ArithmeticComputor.h"
+#include "utils/NumberUtil.h"
+
+#include <cmath>
+
+namespace {
+
+QString fixed(std::optional<double> value, int decimals = 2)
+{
+    const QString zero = decimals == 0 ? QStringLiteral("0") : QStringLiteral("0.") + QString(decimals, u'0');
+    return NumberUtil::formatDoubleNumber(value.value_or(0.0), decimals, true).value_or(zero);
+}
+
+std::optional<QString> nonEmpty(const std::optional<QString>& text)
+{
+    return text && !text->isEmpty() ? text : std::nullopt;
+}
+
+QString payWayText(const SettleOrderInfoBean& order, std::optional<qint64> paySoft, std::optional<bool> isOrderSettle)
+{
+    return order.payWay ? OrderCommonHandler::getPayWay(order.payWay, paySoft, isOrderSettle) : QString();
+}
+
+} // namespace
+
+PaymentTicketParams::Context PaymentTicketParams::contextOf(const SettlementController& settlement)
+{
+    Context c;
+    c.shopName = Global::getShopName();
+    c.cashierName = Global::getUserName();
+    if (const auto templates = TicketTemplateConfigurationService::current()) {
+        c.headerAdContent = templates->getTopAdText();
+        c.footerAdContent = templates->getBottomAdText();
+    }
+    c.paymentMode = settlement.paymentModeValue();
+    if (settlement.signBillPerson)
+        c.signBillPerson = settlement.signBillPerson->name;
+    if (const MemberController* member = settlement.memberController(); member && member->isMemberLogin()) {
+        c.member = member->memberInfo();
+        c.memberAvailableBalance = member->getAvailableBalance();
+    }
+    return c;
+}
+
+std::vector<TicketPrintGoodsInfoBean> PaymentTicketParams::goodsLines(const SettleOrderInfoBean& order)
+{
+    std::vector<TicketPrintGoodsInfoBean> lines;
+    if (!order.detailList)
+        return lines;
+    lines.reserve(order.detailList->size());
+    for (const CommodityDetail& d : *order.detailList) {
+        // Add-on lines print inside their main line.
+        if (d.commodityType == 2)
+            continue;
+        TicketPrintGoodsInfoBean g;
+        g.goodsName = d.name;
+        const double count = d.count.value_or(0.0);
+        g.number = fixed(count, d.type == 2 ? 3 : 2);
+        const double price = OrderCommonHandler::computeGoodsSellPriceV2(d);
+        g.price = fixed(price);
+        g.totalAmount = fixed(ArithmeticComputor::multiply(price, count));
+        g.taste = nonEmpty(GoodsCommonHandler::getMutilRemark(d.note, d.tastes));
+        g.practice = nonEmpty(OrderCommonHandler::formatPracticeStringFromJson(d.wayValue));
+        const auto links = GoodsCommonHandler::recoveryChargingRelationData(d.sunId);
+        if (links && !links->empty())
+            if (auto addOns = OrderPrintCommonHandler::getRelationInfo(links))
+                g.chargingData = std::make_shared<TicketPrintGoodsInfoBean>(std::move(*addOns));
+        if (d.taxList && !d.taxList->empty() && d.taxList->front().commodityRate == 2)
+            g.taxesInfo = OrderCommonHandler::getTaxAmountInfoStringFromTaxList(d.taxList);
+        lines.push_back(std::move(g));
+    }
+    return lines;
+}
+
+TicketPrintParam PaymentTicketParams::saleTicket(const SettleOrderInfoBean& o, const Context& c)
+{
+    TicketPrintParam p;
+    p.shopName = c.shopName;
+    p.cashierName = c.cashierName;
+    p.headerAdContent = c.headerAdContent;
+    p.footerAdContent = c.footerAdContent;
+    p.isOpenBox = c.paymentMode == PaymentMode::cash;
+    p.orderNo = o.orderNo;
+    p.settleDate = o.createTime;
+    p.settleType = payWayText(o, std::nullopt, true);
+    const bool signBill = c.paymentMode == PaymentMode::signBill;
+    if (signBill)
+        p.signBillPerson = c.signBillPerson;
+    if (nonEmpty(o.areaName) && nonEmpty(o.deskName)) {
+        p.deskNumber = *o.areaName + *o.deskName;
+        p.dinnerType = 0;
+    }
+    p.number = o.number;
+    p.orderSource = 1;
+    p.goodsBeans = goodsLines(o);
+    p.shouldReceiveAmount = fixed(o.totalPrice);
+    p.preferentialAmount = signBill
+        ? fixed(o.totalPrice)
+        : fixed(ArithmeticComputor::addWithThreeParams(o.discount.value_or(0.0), o.priceReduce.value_or(0.0),
+                                                       o.wipeZero.value_or(0.0)));
+    p.actualReceiveAmount = signBill ? QStringLiteral("0.00") : fixed(o.paidAmount);
+    p.recevieAmount = fixed(o.collection);
+    p.changeAmount = fixed(o.changes);
+    if (o.rateAmount && *o.rateAmount != 0.0)
+        p.taxAmount = fixed(o.rateAmount);
+    p.taxList = OrderCommonHandler::mergeOrderSameTaxInfo(o.taxList);
+    if (o.commission && *o.commission > 0)
+        p.commission = fixed(o.commission);
+    if (o.memberId && c.member) {
+        p.memberPhone = o.customerPhone;
+        p.memberGetPoint = QString::number(o.point.value_or(0));
+        p.memberDeductionPoint = fixed(o.pointDeduction, 0);
+        p.memberPointBalance = fixed(c.member->point, 0);
+        p.memberStoreValueBalance = fixed(c.memberAvailableBalance);
+    }
+    return p;
+}
+
+std::optional<KitchenTicketParam> PaymentTicketParams::kitchenTicket(const SettleOrderInfoBean& o,
+                                                                     const SettleInfoParam& settleInfo,
+                                                                     const TicketPrintParam& sale)
+{
+    if (!settleInfo.goodsBeans || settleInfo.goodsBeans->empty())
+        return std::nullopt;
+    KitchenTicketParam k;
+    k.isNeedPrint = true;
+    k.shopName = sale.shopName;
+    k.cashierName = sale.cashierName;
+    k.headerAdContent = sale.headerAdContent;
+    k.footerAdContent = sale.footerAdContent;
+    k.orderNo = o.orderNo;
+    k.settleDate = o.createTime;
+    k.isOpenBox = sale.isOpenBox;
+    k.deskNumber = sale.deskNumber;
+    k.number = sale.number;
+    k.type = 6;
+    k.dinnerType = 2;
+    k.orderSource = 1;
+    std::vector<GoodsBean> mains;
+    for (const GoodsBean& g : *settleInfo.goodsBeans)
+        if (g.commodityExtraType == 1)
+            mains.push_back(g);
+    GoodsMergePrintHandler::mergeWithGoodsBeans(mains);
+    std::vector<TicketPrintGoodsInfoBean> lines;
+    lines.reserve(mains.size());
+    for (const GoodsBean& g : mains) {
+        TicketPrintGoodsInfoBean line = GoodsCommonHandler::convertPrintGoodsInfo(g);
+        line.serialNumber = QString::number(lines.size() + 1);
+        lines.push_back(std::move(line));
+    }
+    if (!lines.empty())
+        k.commodities = std::move(lines);
+    return k;
+}
+
+MemberRechargeTicketPrintParam PaymentTicketParams::rechargeTicket(const SettleOrderInfoBean& o, const Context& c,
+                                                                   const SettleInfoParam& settleInfo,
+                                                                   const std::optional<MemberInfoBean>& rechargeMember)
+{
+    MemberRechargeTicketPrintParam p;
+    p.shopName = c.shopName;
+    p.cashierName = QString();
+    p.headerAdContent = c.headerAdContent;
+    p.footerAdContent = c.footerAdContent;
+    p.orderNo = o.orderNo;
+    p.settleDate = o.createTime;
+    p.isOpenBox = c.paymentMode == PaymentMode::cash;
+    p.payTpye = payWayText(o, o.paySoft, std::nullopt);
+    p.memberPhone = o.customerPhone;
+    // A non-cash recharge may come back without "collection": the recharge record says what was paid in.
+    std::optional<double> paidIn = o.collection;
+    if (!paidIn && settleInfo.memberRechargeInfo)
+        paidIn = settleInfo.memberRechargeInfo->rechargeAmount;
+    p.rechargeAmount = fixed(paidIn);
+    p.giveAmount = fixed(o.givenBalance);
+    const double before = MemberCommonHandler::getMemberAvailableBalance(rechargeMember);
+    p.storedValueTatalAmount
+        = fixed(ArithmeticComputor::addWithThreeParams(before, paidIn.value_or(0.0), o.givenBalance.value_or(0.0)));
+    return p;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The print jobs of a saved order: the sale receipt, its kitchen ticket and the member
+// recharge receipt. Pure conversions; the caller gathers what the shop and the settlement
+// know in a Context first.
+#include "enums/PaymentMode.h"
+#include "models/SettleInfoParam.h"
+#include "models/member/MemberInfoBean.h"
+#include "models/order/SettleOrderInfoBean.h"
+#include "models/print/KitchenTicketParam.h"
+#include "models/print/MemberRechargeTicketPrintParam.h"
+#include "models/print/TicketPrintParam.h"
+
+#include <optional>
+
+class SettlementController;
+
+class PaymentTicketParams {
+public:
+    struct Context {
+        std::optional<QString> shopName;
+        std::optional<QString> cashierName;
+        std::optional<QString> headerAdContent;
+        std::optional<QString> footerAdContent;
+        PaymentMode paymentMode = PaymentMode::cash;
+        std::optional<QString> signBillPerson;
+        // The logged-in member as just updated for this order, and their usable stored value.
+        std::optional<MemberInfoBean> member;
+        double memberAvailableBalance = 0.0;
+    };
+
+    // What the shop, the logged-in user and member and the settlement hold now.
+    static Context contextOf(const SettlementController& settlement);
+
+    static TicketPrintParam saleTicket(const SettleOrderInfoBean& order, const Context& context);
+    static std::vector<TicketPrintGoodsInfoBean> goodsLines(const SettleOrderInfoBean& order);
+    // None when the order to settle has no goods.
+    static std::optional<KitchenTicketParam>
+    kitchenTicket(const SettleOrderInfoBean& order, const SettleInfoParam& settleInfo, const TicketPrintParam& sale);
+    // rechargeMember: the member being recharged, as before the recharge.
+    static MemberRechargeTicketPrintParam rechargeTicket(const SettleOrderInfoBean& order, const Context& context,
+                                                         const SettleInfoParam& settleInfo,
+                                                         const std::optional<MemberInfoBean>& rechargeMember);
+};

@@ -1,0 +1,164 @@
+#pragma once
+// A till ready to take payments: the real payment handlers installed, a stub "OrderOffline/save"
+// that saves what it gets, spoken texts recorded, printers pointed at FakePrinter ports and a
+// retail cart registered.
+#include "settlement/SettlementFixture.h"
+
+#include "routes/cashier/common/NumberKeyBoardWidget.h"
+#include "routes/cashier/retail/ShopCartForRetailController.h"
+#include "routes/cashier/settlement/SettleCommonPage.h"
+#include "routes/cashier/settlement/SettlementMainPage.h"
+#include "routes/cashier/settlement/payment/BasePaymentHandler.h"
+#include "routes/cashier/settlement/payment/CountDownTimerService.h"
+#include "routes/cashier/settlement/payment/PaySuccessDialog.h"
+#include "routes/cashier/settlement/payment/PaymentHandlerFactory.h"
+#include "routes/common/order/OfflineOrderController.h"
+#include "routes/common/speech/SpeechTtsManager.h"
+#include "routes/setting/ticket_printer/NetworkAdapter.h"
+#include "routes/setting/ticket_printer/PrintFeedback.h"
+#include "routes/setting/ticket_printer/PrintQueue.h"
+#include "routes/setting/ticket_printer/PrinterConfigurationHandler.h"
+#include "support/FakePrinter.h"
+#include "support/RecordingSpeechEngine.h"
+#include "utils/Clock.h"
+#include "widgets/SettleTabBarItem.h"
+
+#include <QCoroTask>
+#include <QLabel>
+
+class PaymentTest : public SettlementTest {
+protected:
+    void SetUp() override
+    {
+        SettlementTest::SetUp();
+        nav.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&nav));
+        ASSERT_TRUE(printer.listen());
+        pay().userEmployeeInfo = fromJson<EmployeeInfoModel>(Json{{"id", 1}, {"isBoss", true}});
+        SpeechTtsManager::_getInstance().setEngineFactory(
+            [this] { return std::make_unique<RecordingSpeechEngine>(&spoken); });
+        QCoro::waitFor(SpeechTtsManager::_getInstance().initTts());
+        PrintFeedback::setToastHandler([this](const QString& t) { printToasts << t; });
+        NetworkAdapter::setPortForTesting([this](const TicketPrinterConfiguration&) { return printer.port(); });
+        BasePaymentHandler::forgetUnansweredSave();
+        PaymentHandlerFactory::install();
+        ShopCartForRetailController::setCurrent(&cart);
+        stub.on("POST", "OrderOffline/save", [this](const BackOfficeStub::Request& r) { return save(r); });
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+        ShopCartForRetailController::setCurrent(nullptr);
+        SettlePaymentHandler::install({});
+        NetworkAdapter::setPortForTesting(nullptr);
+        PrintFeedback::setToastHandler(nullptr);
+        SpeechTtsManager::_getInstance().reset();
+        SpeechTtsManager::_getInstance().setEngineFactory({});
+        Clock::set({});
+        SettlementTest::TearDown();
+    }
+
+    // The stub back office: the body back as the saved order, or what the test set.
+    Reply save(const BackOfficeStub::Request& r)
+    {
+        bodies.push_back(r.json());
+        if (dropSaves) {
+            Reply dropped;
+            dropped.dropConnection = true;
+            return dropped;
+        }
+        if (saveReply)
+            return *saveReply;
+        Json order = r.json();
+        order["id"] = 9000 + int(bodies.size());
+        order["orderNo"] = "XS" + std::to_string(bodies.size());
+        return Reply::envelope(order, 0);
+    }
+
+    // One receipt printer on FakePrinter with its sale copies and the drawer linked.
+    void receiptPrinter(qint64 copies, bool drawer = true)
+    {
+        TicketPrinterConfiguration c;
+        c.id = QStringLiteral("till");
+        c.name = QStringLiteral("till");
+        c.printerType = PrinterType::network;
+        c.ipAddress = QStringLiteral("127.0.0.1");
+        c.ticketPaperWidth = TicketPaperWidth::mm58;
+        c.status = PrinterConfigurationStatus::enable;
+        c.ticketPointType = TicketPointType::cashier;
+        c.relationMoneyBox = drawer;
+        c.printCountBean = TicketPrintCountBean{};
+        c.printCountBean->offlineOrderCount = copies;
+        c.printCountBean->memberRechargeCount = copies;
+        PrinterConfigurationHandler::saveConfiguration(c);
+    }
+
+    SettleCommonPage* open(const SettleInfoParam& order)
+    {
+        SettlementMainPage::open(&nav, order);
+        page = waitForDialog<SettlementMainPage>();
+        EXPECT_NE(page, nullptr);
+        if (!page)
+            return nullptr;
+        SettleCommonPage* amounts = nullptr;
+        testutil::waitUntil(
+            [&] { return (amounts = page->findChild<SettleCommonPage*>()) != nullptr && amounts->isBuildFinish(); });
+        testutil::spin(20);
+        return amounts;
+    }
+
+    // The retail cart's goods handed to a new settlement.
+    void openCart(std::vector<GoodsBean> lines)
+    {
+        cart.goodsList = std::move(lines);
+        open(sale(cart.findSettleGoodsList()));
+        // The page's start query (unanswered here, so it toasts) ends before the cashier pays;
+        // its toast is not the payment's.
+        testutil::waitUntil([this] { return !toasts.isEmpty(); });
+        testutil::spin(20);
+        toasts.clear();
+    }
+
+    void payWith(const char* mode)
+    {
+        ASSERT_NE(page, nullptr);
+        click(page->findChild<SettleTabBarItem*>(QString::fromLatin1(mode)));
+        auto* keyboard = page->findChild<NumberKeyBoardWidget*>(QStringLiteral("settleNumberKeyBoard"));
+        ASSERT_NE(keyboard, nullptr);
+        click(keyboard->keyWidget(NumberKeyBoardWidget::kOk));
+    }
+
+    template <class Dialog>
+    Dialog* successDialog()
+    {
+        Dialog* dialog = waitForDialog<Dialog>();
+        if (!dialog)
+            ADD_FAILURE() << "no success dialog; saves " << bodies.size() << ", toasts "
+                          << toasts.join(u'|').toStdString();
+        return dialog;
+    }
+
+    // Steps the dialog's count-down as its timer would, without waiting a second per step.
+    static void tick(PaySuccessDialog* dialog, int times)
+    {
+        QPointer<PaySuccessDialog> alive(dialog);
+        for (int i = 0; i < times && alive; ++i)
+            alive->countDownTimer()->tick();
+    }
+
+    QString label(QWidget* parent, const char* name) const
+    {
+        auto* l = parent->findChild<QLabel*>(QString::fromLatin1(name));
+        return l ? l->text() : QString();
+    }
+
+    FakePrinter printer;
+    ShopCartForRetailController cart;
+    SettlementMainPage* page = nullptr;
+    std::vector<Json> bodies;
+    std::optional<Reply> saveReply;
+    // Every save goes unanswered (the client's own resend included) while set.
+    bool dropSaves = false;
+    QStringList spoken;
+    QStringList printToasts;
+};

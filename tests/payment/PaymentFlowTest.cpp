@@ -1,0 +1,174 @@
+// Paying on the settlement page with the real handlers: the save, the member update, speech,
+// printing on FakePrinter, the cart and member reset and the success dialog's count-down.
+#include "payment/PaymentFixture.h"
+
+#include "routes/cashier/settlement/payment/PaySuccessDialogs.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+const QByteArray kDrawer("\x1b\x70\x00\x50\x50", 5);
+const QByteArray kCut("\x1b\x6d", 2);
+
+TEST_F(PaymentTest, CashSaleSavesOncePrintsOpensTheDrawerAndCloses)
+{
+    SettlementController::updatePrintTicketSwitch(true);
+    receiptPrinter(2);
+    const int counter = OfflineOrderController::instance().counter();
+    openCart({line(1, 6, 2)});
+    payWith("payMode_cash");
+
+    auto* dialog = successDialog<CashPaySuccessDialog>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_EQ(bodies[0]["payWay"], 1);
+    ASSERT_TRUE(testutil::waitUntil([&] { return !spoken.isEmpty(); }));
+    EXPECT_EQ(spoken.last(), Messages::text(QStringLiteral("str_xjzfgxgl"), {QStringLiteral("12.0")}));
+    EXPECT_EQ(label(dialog, "paidAmount"), QStringLiteral("¥12.00"));
+    EXPECT_TRUE(cart.goodsList.empty());
+    EXPECT_EQ(OfflineOrderController::instance().counter(), counter + 1);
+
+    // Two copies on the printer linked to the drawer, the drawer first.
+    ASSERT_TRUE(printer.waitForClosed(1));
+    const QByteArray bytes = printer.allBytes();
+    EXPECT_EQ(bytes.count(kCut), 2);
+    EXPECT_EQ(bytes.indexOf(kDrawer), 2) << bytes.toHex(' ').toStdString();
+
+    // A confirm while the dialog is up sends nothing more.
+    EXPECT_EQ(dialog->findChild<QPushButton*>(QStringLiteral("paySuccessClose"))->text(),
+              Messages::text(QStringLiteral("str_guanbi"), {QStringLiteral("3")}));
+    tick(dialog, 3);
+    ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<CashPaySuccessDialog*>(); }));
+    ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<SettlementMainPage*>(); }));
+    EXPECT_EQ(bodies.size(), 1u);
+}
+
+TEST_F(PaymentTest, StoredValueTakesBalanceThenGiftAndShowsWhatIsLeft)
+{
+    logIn(20, 50);
+    std::vector<MemberInfoBean> seen;
+    QObject::connect(member, &MemberController::changed, member, [&] {
+        if (member->memberInfo())
+            seen.push_back(*member->memberInfo());
+    });
+    openCart({line(1, 30, 1)});
+    payWith("payMode_storedValue");
+
+    auto* dialog = successDialog<StoredValuePaySuccessDialog>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_DOUBLE_EQ(bodies[0]["balanceDeduction"].get<double>(), 20.0);
+    EXPECT_DOUBLE_EQ(bodies[0]["givenBalance"].get<double>(), 10.0);
+    // The member as booked before the logout that ends the sale.
+    ASSERT_FALSE(seen.empty());
+    EXPECT_DOUBLE_EQ(*seen.back().balance, 0.0);
+    EXPECT_DOUBLE_EQ(*seen.back().giveBalance, 40.0);
+    EXPECT_EQ(label(dialog, "balance"), QStringLiteral("¥40.00"));
+    EXPECT_FALSE(member->isMemberLogin());
+    ASSERT_TRUE(testutil::waitUntil([&] { return !spoken.isEmpty(); }));
+    EXPECT_EQ(spoken.last(), Messages::text(QStringLiteral("str_czzfgxgl"), {QStringLiteral("30.0")}));
+    click(dialog->findChild<QPushButton*>(QStringLiteral("paySuccessClose")));
+    ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<SettlementMainPage*>(); }));
+}
+
+TEST_F(PaymentTest, ReceiptsOffOnlyCashOpensTheDrawer)
+{
+    struct Case {
+        const char* mode;
+        bool drawer;
+    };
+    for (const Case c : {Case{"payMode_cash", true}, Case{"payMode_storedValue", false}}) {
+        SCOPED_TRACE(c.mode);
+        SettlementController::updatePrintTicketSwitch(false);
+        receiptPrinter(1);
+        printer.clear();
+        logIn(100, 0);
+        openCart({line(1, 5, 1)});
+        payWith(c.mode);
+        auto* dialog = successDialog<PaySuccessDialog>();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+        if (c.drawer) {
+            ASSERT_TRUE(printer.waitForClosed(1));
+            EXPECT_TRUE(printer.allBytes().contains(kDrawer));
+            EXPECT_EQ(printer.allBytes().count(kCut), 0);
+        } else {
+            testutil::spin(50);
+            EXPECT_EQ(printer.connectionCount(), 0);
+        }
+        click(dialog->findChild<QPushButton*>(QStringLiteral("paySuccessClose")));
+        ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<SettlementMainPage*>(); }));
+    }
+}
+
+TEST_F(PaymentTest, UnansweredSaveKeepsTheSaleAndRetriesWithTheFirstTime)
+{
+    SettlementController::updatePrintTicketSwitch(true);
+    receiptPrinter(1);
+    qint64 now = QDateTime(QDate(2026, 12, 14), QTime(9, 30, 0)).toMSecsSinceEpoch();
+    Clock::set([&now] { return now; });
+    openCart({line(1, 6, 2)});
+    const int counter = OfflineOrderController::instance().counter();
+
+    dropSaves = true;
+    payWith("payMode_cash");
+    ASSERT_TRUE(testutil::waitUntil([&] { return !bodies.empty() && !toasts.isEmpty(); }));
+    testutil::spin(50);
+    const size_t dropped = bodies.size();
+    EXPECT_FALSE(cart.goodsList.empty());
+    EXPECT_EQ(printer.connectionCount(), 0);
+    EXPECT_TRUE(spoken.isEmpty());
+    EXPECT_EQ(OfflineOrderController::instance().counter(), counter);
+    ASSERT_NE(nav.findChild<SettlementMainPage*>(), nullptr);
+
+    // A minute later the same sale is confirmed again: it names the same attempt.
+    now += 60000;
+    dropSaves = false;
+    payWith("payMode_cash");
+    ASSERT_NE(successDialog<CashPaySuccessDialog>(), nullptr);
+    ASSERT_EQ(bodies.size(), dropped + 1);
+    EXPECT_EQ(bodies.back()["createTime"], bodies[0]["createTime"]);
+    EXPECT_EQ(bodies.back()["macNo"], bodies[0]["macNo"]);
+}
+
+TEST_F(PaymentTest, RefusedOrEmptySaveLeavesThePageForANewBody)
+{
+    struct Case {
+        const char* name;
+        Reply reply;
+        const char* toast; // none: the server's message
+    };
+    const Json refused{{"code", 500}, {"msg", "refused"}, {"message", "refused"}, {"data", nullptr}};
+    const Case cases[]
+        = {{"refused", Reply::json(refused), nullptr}, {"no data", Reply::envelope(nullptr, 0), "str_jiesanshibai"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bodies.clear();
+        spoken.clear();
+        qint64 now = QDateTime(QDate(2026, 12, 14), QTime(10, 0, 0)).toMSecsSinceEpoch();
+        Clock::set([&now] { return now; });
+        saveReply = c.reply;
+        openCart({line(1, 6, 1)});
+        payWith("payMode_cash");
+        const QString expected = c.toast ? text(c.toast) : QStringLiteral("refused");
+        ASSERT_TRUE(testutil::waitUntil([&] { return toasts.contains(expected); })) << toasts.join(u'|').toStdString();
+        testutil::spin(20);
+        EXPECT_FALSE(cart.goodsList.empty());
+        EXPECT_TRUE(spoken.isEmpty());
+
+        now += 60000;
+        saveReply.reset();
+        payWith("payMode_cash");
+        auto* dialog = successDialog<CashPaySuccessDialog>();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_EQ(bodies.size(), 2u);
+        EXPECT_NE(bodies[1]["createTime"], bodies[0]["createTime"]);
+        click(dialog->findChild<QPushButton*>(QStringLiteral("paySuccessClose")));
+        ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<SettlementMainPage*>(); }));
+        toasts.clear();
+    }
+}
+
+} // namespace
