@@ -1,0 +1,71 @@
+// The demo back office saves orders: its own id and number, points for a member, stored value
+// taken from the demo member once even when the same attempt is saved twice.
+#include "DemoBackOffice.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+Json demoData()
+{
+    QFile file(QStringLiteral(KORVANE_DEMO_DATA));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return Json::parse(file.readAll().toStdString());
+}
+
+// Logs in with the demo account; the answer's token authorises the requests.
+QByteArray logIn(DemoBackOffice& demo, const Json& data)
+{
+    const Json credentials{{"username", data["account"]["phone"]}, {"password", data["account"]["password"]}};
+    const auto login = demo.answer("POST", QStringLiteral("login"), {}, credentials, {});
+    return QByteArray::fromStdString(login.body["data"]["token"].get<std::string>());
+}
+
+Json memberByPhone(DemoBackOffice& demo, const char* phone, const QByteArray& token)
+{
+    const QString path = QStringLiteral("EsMember/findByPhone/101/") + QString::fromLatin1(phone);
+    return demo.answer("GET", path, {}, nullptr, token).body["data"];
+}
+
+TEST(DemoOrders, RepeatedAttemptGetsTheFirstOrderAndPaysOnce)
+{
+    const Json data = demoData();
+    DemoBackOffice demo(data);
+    const QByteArray token = logIn(demo, data);
+    const Json before = memberByPhone(demo, "13900139000", token);
+    const Json body{{"macNo", "MAC-1"},
+                    {"createTime", "2026-12-14 09:30:00"},
+                    {"totalPrice", 30.0},
+                    {"paidAmount", 30.5},
+                    {"payWay", 5},
+                    {"memberId", 5001},
+                    {"balanceDeduction", 20.0},
+                    {"givenBalance", 10.5},
+                    {"pointDeduction", 100}};
+
+    const auto first = demo.answer("POST", QStringLiteral("OrderOffline/save"), {}, body, token);
+    const auto again = demo.answer("POST", QStringLiteral("OrderOffline/save"), {}, body, token);
+    ASSERT_EQ(first.body["code"], 0);
+    EXPECT_EQ(again.body["data"]["id"], first.body["data"]["id"]);
+    EXPECT_EQ(first.body["data"]["point"], 30);
+    EXPECT_EQ(first.body["data"]["isPay"], 1);
+
+    const Json after = memberByPhone(demo, "13900139000", token);
+    EXPECT_DOUBLE_EQ(after["balance"].get<double>(), before["balance"].get<double>() - 20.0);
+    EXPECT_DOUBLE_EQ(after["giveBalance"].get<double>(), before["giveBalance"].get<double>() - 10.5);
+    EXPECT_DOUBLE_EQ(after["point"].get<double>(), before["point"].get<double>() + 30 - 100);
+
+    // A new attempt is a new order; mobile and card orders wait to be marked paid.
+    Json mobile = body;
+    mobile["createTime"] = "2026-12-14 09:31:00";
+    mobile["payWay"] = 2;
+    mobile.erase("memberId");
+    const auto other = demo.answer("POST", QStringLiteral("OrderOffline/save"), {}, mobile, token);
+    EXPECT_NE(other.body["data"]["id"], first.body["data"]["id"]);
+    EXPECT_EQ(other.body["data"]["isPay"], 0);
+    EXPECT_EQ(other.body["data"]["point"], 0);
+}
+
+} // namespace
