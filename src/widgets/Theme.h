@@ -24,6 +24,10 @@ inline constexpr QRgb menuBackground = 0xFF15171C;
 inline constexpr QRgb darkBar = 0xFF2F3136;
 // Page backgrounds behind cards.
 inline constexpr QRgb pageBackground = 0xFFEDEFF2;
+// The member tile of the cashier screens.
+inline constexpr QRgb amber = 0xFFFFB020;
+// The settle tile and the amount to pay.
+inline constexpr QRgb payRed = 0xFFFF3B30;
 
 // "#RRGGBB" for a style sheet.
 inline QString css(QRgb colour)

@@ -21,6 +21,9 @@
 #include "routes/common/database/hangorder/service/HangOrderService.h"
 #include "routes/main/HomePageController.h"
 #include "utils/Clock.h"
+#include "widgets/AssetIconWidget.h"
+#include "widgets/AssetImage.h"
+#include "widgets/CommonTextLabel.h"
 #include "widgets/input/CommonRawKeyboardTextField.h"
 #include "widgets/input/RawKeyboardTextField.h"
 #include "widgets/input/RawKeyboardTextFieldController.h"
@@ -119,6 +122,17 @@ protected:
     }
 
     QPushButton* button(const char* name) { return retail->findChild<QPushButton*>(QString::fromLatin1(name)); }
+    QWidget* tile(const char* name) { return retail->findChild<QWidget*>(QString::fromLatin1(name)); }
+    QString tileText(const char* name)
+    {
+        return tile(name)->findChild<CommonTextLabel*>(QStringLiteral("operationText"))->text();
+    }
+    // The count in a tile's badge, "" without one.
+    QString badge(const char* name)
+    {
+        auto* shown = tile(name)->findChild<QWidget*>(QStringLiteral("operationBadge"));
+        return shown ? shown->findChild<CommonTextLabel*>()->text() : QString();
+    }
     QString label(const char* name) { return retail->findChild<QLabel*>(QString::fromLatin1(name))->text(); }
     // Clicks go through the window, so a blocking overlay (a price re-check) must be gone.
     void click(QWidget* w)
@@ -335,6 +349,58 @@ TEST_F(RetailPageTest, ListReusesRowsAndSwipeDeletesThatLine)
     EXPECT_EQ(cart->goodsList[0].addMaterialId, kept);
 }
 
+TEST_F(RetailPageTest, OperationColumnTilesTopToBottom)
+{
+    // Off by default: the plate and salesman tiles are left out.
+    EXPECT_FALSE(tile("tileNumberPlate")->isVisibleTo(retail));
+    EXPECT_FALSE(tile("tileSalesman")->isVisibleTo(retail));
+    NumberPlateStatusBean plates;
+    plates.enableNumberPlate = true;
+    plates.numberPlateType = 0;
+    global.numberPlateService()->numberPlateStatus = plates;
+    cart->setShoppingGuideEnabled(true);
+
+    struct Case {
+        const char* name;
+        const char* textKey;
+        const char* icon;
+    };
+    const Case cases[] = {
+        {"tileNoCode", "str_wumashangping", "images/icon_wuma.png"},
+        {"tileReturns", "str_tuihuo", "images/icon_tuihuo.png"},
+        {"tileClean", "str_qingkongshangping", "images/icon_clean_bill.png"},
+        {"tileNumberPlate", "str_haomapai", "images/icon_number.png"},
+        {"tilePark", "str_qudan", "images/icon_guadan.png"},
+        {"tileSalesman", "str_daogouyuan", "images/icon_server.png"},
+        {"tileMember", "str_huiyuan", "images/icon_huiyuan.png"},
+    };
+    int above = -1;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(testutil::waitUntil([&] { return tile(c.name) && tile(c.name)->isVisible(); })) << c.name;
+        EXPECT_EQ(tileText(c.name), text(c.textKey)) << c.name;
+        EXPECT_EQ(badge(c.name), "") << c.name;
+        auto* icon = tile(c.name)->findChild<AssetIconWidget*>();
+        ASSERT_NE(icon, nullptr) << c.name;
+        EXPECT_EQ(icon->assetPath(), QString::fromLatin1(c.icon));
+        EXPECT_TRUE(AssetImage::exists(icon->assetPath())) << c.icon;
+        ASSERT_TRUE(testutil::waitUntil([&] { return tile(c.name)->y() > above; })) << c.name;
+        above = tile(c.name)->y();
+    }
+    EXPECT_GT(button("tileSettle")->y(), above);
+
+    // Two parked orders: the empty cart's pick-up tile counts them; goods take the badge away.
+    ASSERT_TRUE(HangOrderService().hangOrder(HangOrderCart{{cup(1)}, {}, {}, {}, {}}));
+    ASSERT_TRUE(HangOrderService().hangOrder(HangOrderCart{{cup(2)}, {}, {}, {}, {}}));
+    cart->update();
+    EXPECT_EQ(badge("tilePark"), "2");
+    add(cup(1));
+    EXPECT_EQ(tileText("tilePark"), text("str_guadan"));
+    EXPECT_EQ(badge("tilePark"), "");
+    cart->clean();
+    EXPECT_EQ(tileText("tilePark"), text("str_qudan"));
+    EXPECT_EQ(badge("tilePark"), "2");
+}
+
 TEST_F(RetailPageTest, ParkAndPickUpBringBackLinesPlateSalesmanAndMember)
 {
     stub.on("GET", "EsMember/findByPhone/7/13900139000", [](const auto&) {
@@ -346,15 +412,17 @@ TEST_F(RetailPageTest, ParkAndPickUpBringBackLinesPlateSalesmanAndMember)
     cart->setNumberPlate(QStringLiteral("12"));
     cart->setShopSaleMan(ShopSaleManBean{3, QStringLiteral("A"), true, true});
     EXPECT_EQ(cart->getGoodsTotalAmount(), 24.0);
-    EXPECT_EQ(button("tilePark")->text(), text("str_guadan"));
+    EXPECT_EQ(tileText("tilePark"), text("str_guadan"));
+    EXPECT_EQ(badge("tilePark"), "");
 
-    click(button("tilePark"));
+    click(tile("tilePark"));
     ASSERT_TRUE(testutil::waitUntil([&] { return cart->isEmpty(); }));
     EXPECT_FALSE(member->isMemberLogin());
     EXPECT_EQ(HangOrderService().getHangOrderCountWithCurrentUser(), 1);
-    EXPECT_EQ(button("tilePark")->property("badge").toInt(), 1);
+    EXPECT_EQ(tileText("tilePark"), text("str_qudan"));
+    EXPECT_EQ(badge("tilePark"), "1");
 
-    click(button("tilePark"));
+    click(tile("tilePark"));
     auto* dialog = waitForDialog<HangOrderDialog>();
     ASSERT_NE(dialog, nullptr);
     ASSERT_EQ(dialog->orderList().size(), 1u);
@@ -376,7 +444,7 @@ TEST_F(RetailPageTest, ParkAndPickUpBringBackLinesPlateSalesmanAndMember)
 
     // Nothing parked: the pick-up says so.
     cart->clean();
-    click(button("tilePark"));
+    click(tile("tilePark"));
     EXPECT_TRUE(testutil::waitUntil([&] { return toasts.contains(text("str_mygdsj")); }));
 }
 
@@ -393,7 +461,7 @@ TEST_F(RetailPageTest, ParkedOrdersNewestFirstAndOnlyTheCashiers)
     ASSERT_TRUE(HangOrderService().hangOrder(HangOrderCart{{cup(1)}, {}, {}, {}, {}}));
     SpUtil::putInt("userId", kUserId);
 
-    click(button("tilePark"));
+    click(tile("tilePark"));
     auto* dialog = waitForDialog<HangOrderDialog>();
     ASSERT_NE(dialog, nullptr);
     ASSERT_EQ(dialog->orderList().size(), 3u);
@@ -420,10 +488,10 @@ TEST_F(RetailPageTest, SalesmanAndNumberPlate)
                          Json{{"id", 2}, {"assistantStaff", "B"}, {"enableStatus", false}},
                          Json{{"id", 3}, {"assistantStaff", "C"}}})));
     cart->setShoppingGuideEnabled(true);
-    click(button("tileSalesman"));
+    click(tile("tileSalesman"));
     EXPECT_TRUE(testutil::waitUntil([&] { return toasts.contains(text("str_qxtjsp")); }));
     add(cup(1));
-    click(button("tileSalesman"));
+    click(tile("tileSalesman"));
     auto* guide = waitForDialog<ShoppingGuideDialog>();
     ASSERT_NE(guide, nullptr);
     ASSERT_TRUE(testutil::waitUntil([&] { return guide->saleManList()->size() == 2; }));
@@ -458,9 +526,9 @@ TEST_F(RetailPageTest, SalesmanAndNumberPlate)
     plates.numberPlateType = 0;
     global.numberPlateService()->numberPlateStatus = plates;
     cart->update();
-    ASSERT_TRUE(button("tileNumberPlate")->isVisibleTo(retail));
+    ASSERT_TRUE(tile("tileNumberPlate")->isVisibleTo(retail));
     for (const char* typed : {"12345", ""}) {
-        click(button("tileNumberPlate"));
+        click(tile("tileNumberPlate"));
         auto* dialog = waitForDialog<NumberPlateDialog>();
         ASSERT_NE(dialog, nullptr);
         QTest::keyClicks(dialog->textField(), QString::fromLatin1(typed));
@@ -499,11 +567,11 @@ TEST_F(RetailPageTest, SettleHandsTheCartOverAndReportsChangedPromotions)
     });
     member->login(QStringLiteral("13900139000"));
     ASSERT_TRUE(testutil::waitUntil([&] { return member->isMemberLogin(); }));
-    click(button("tileReturns"));
+    click(tile("tileReturns"));
     EXPECT_TRUE(testutil::waitUntil([&] { return toasts.contains(text("str_thspbnsyhy")); }));
     EXPECT_EQ(opened.size(), 1u);
     member->logout();
-    click(button("tileReturns"));
+    click(tile("tileReturns"));
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[1].orderType, OrderType::refundByGoods);
     EXPECT_EQ(opened[1].refundAmount, cart->getOrderPaidAmount());
@@ -544,7 +612,7 @@ TEST_F(RetailPageTest, RestoreReadsBadIdsAsZeroAndDropsAddOnsOfBadLinks)
     // A store that refuses the write keeps the cart and says so.
     add(cup(1));
     DataBaseManager::getInstance().closeStore();
-    click(button("tilePark"));
+    click(tile("tilePark"));
     EXPECT_TRUE(testutil::waitUntil([&] { return toasts.contains(text("str_qingqiushibai")); }));
     EXPECT_EQ(cart->goodsList.size(), 1u);
 }

@@ -25,6 +25,7 @@
 #include "routes/common/member/MemberController.h"
 #include "routes/main/HomePage.h"
 #include "routes/main/MainPage.h"
+#include "widgets/CommonTextLabel.h"
 #include "widgets/input/CommonEditTextWidget.h"
 #include "widgets/input/CommonRawKeyboardTextField.h"
 #include "widgets/input/RawKeyboardTextField.h"
@@ -144,8 +145,12 @@ TEST_F(RetailDemoWalk, ScanParkPickUpSalesmanPlateAndMemberCard)
     EXPECT_EQ(cart->getGoodsTotalAmount(), 26.02); // 18.00 + 8.02
 
     // The demo shop's salesmen: Amy and Cara (Ben is disabled).
-    auto* salesmanTile = retail->findChild<QPushButton*>(QStringLiteral("tileSalesman"));
-    ASSERT_TRUE(testutil::waitUntil([&] { return salesmanTile->isVisible(); }));
+    // The tile is rebuilt when the shop's switch arrives: find it again until it shows.
+    QWidget* salesmanTile = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        salesmanTile = retail->findChild<QWidget*>(QStringLiteral("tileSalesman"));
+        return salesmanTile && salesmanTile->isVisible();
+    }));
     click(salesmanTile);
     auto* guide = dialog<ShoppingGuideDialog>();
     ASSERT_NE(guide, nullptr);
@@ -156,8 +161,11 @@ TEST_F(RetailDemoWalk, ScanParkPickUpSalesmanPlateAndMemberCard)
     EXPECT_EQ(cart->shopSaleMan->assistantStaff, QStringLiteral("Cara Lim"));
 
     // Plates typed by hand.
-    auto* plateTile = retail->findChild<QPushButton*>(QStringLiteral("tileNumberPlate"));
-    ASSERT_TRUE(plateTile->isVisible());
+    QWidget* plateTile = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        plateTile = retail->findChild<QWidget*>(QStringLiteral("tileNumberPlate"));
+        return plateTile && plateTile->isVisible();
+    }));
     click(plateTile);
     auto* plate = dialog<NumberPlateDialog>();
     ASSERT_NE(plate, nullptr);
@@ -171,14 +179,17 @@ TEST_F(RetailDemoWalk, ScanParkPickUpSalesmanPlateAndMemberCard)
     EXPECT_EQ(members->memberInfo()->id, 5003);
 
     // Park: the cart empties and the member leaves with it.
-    auto* park = retail->findChild<QPushButton*>(QStringLiteral("tilePark"));
-    click(park);
+    // The park tile is rebuilt with the cart: found again after each change.
+    const auto park = [&] { return retail->findChild<QWidget*>(QStringLiteral("tilePark")); };
+    click(park());
     ASSERT_TRUE(testutil::waitUntil([&] { return cart->isEmpty(); }));
     EXPECT_FALSE(members->isMemberLogin());
-    EXPECT_EQ(park->property("badge").toInt(), 1);
+    auto* badge = park()->findChild<QWidget*>(QStringLiteral("operationBadge"));
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->findChild<CommonTextLabel*>()->text(), QStringLiteral("1"));
 
     // Pick up: lines, salesman, plate and member come back; the member price now applies.
-    click(park);
+    click(park());
     auto* parked = dialog<HangOrderDialog>();
     ASSERT_NE(parked, nullptr);
     ASSERT_EQ(parked->orderList().size(), 1u);
@@ -245,7 +256,7 @@ TEST_F(RetailDemoWalk, MemberTileLogsInByKeypadAndShowsTheDetail)
     auto* members = MemberController::current();
     ASSERT_NE(members, nullptr);
 
-    auto* tile = retail->findChild<QPushButton*>(QStringLiteral("tileMember"));
+    auto* tile = retail->findChild<QWidget*>(QStringLiteral("tileMember"));
     ASSERT_NE(tile, nullptr);
     click(tile);
     auto* login = dialog<MemberLoginDialog>();

@@ -255,7 +255,7 @@ QWidget* RetailPage::buildBottomRows()
     column->addLayout(first);
     auto* second = new QHBoxLayout;
     _pieces = text("retailPieces", 20, QColor(0xFF666666));
-    _amount = text("retailAmount", 36, QColor(0xFFFF3B30));
+    _amount = text("retailAmount", 36, QColor(Theme::payRed));
     second->addWidget(_pieces);
     second->addStretch(1);
     second->addWidget(_amount);

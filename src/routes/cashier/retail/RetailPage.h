@@ -17,9 +17,10 @@
 
 class GlobalController;
 class HomePageController;
+class QColor;
 class QLabel;
-class QPushButton;
 class QTimer;
+class QVBoxLayout;
 class RawKeyboardTextField;
 class ShopCartForRetailController;
 class ShopCartListWidget;
@@ -79,9 +80,18 @@ protected:
 
 private:
     QWidget* buildCartPane();
+    // A tile of the operation column, rebuilt only when what it shows changes.
+    struct TileSlot {
+        QWidget* widget = nullptr;
+        QString shown;
+    };
+
     QWidget* buildOperationColumn();
+    QWidget* buildSettleTile();
     QWidget* buildBottomRows();
-    QPushButton* tile(const char* objectName, const QString& text, std::function<void()> onTap);
+    QWidget* operationTile(const char* objectName, const QColor& colour, const char* icon, const char* textKey,
+                           std::function<void()> onTap, std::optional<int> badge = std::nullopt, bool visible = true);
+    void rebuildTile(TileSlot& slot, const QString& shown, const std::function<QWidget*()>& build);
     void onTabChanged(int index);
     void refocusScanField();
     void refresh();
@@ -102,7 +112,8 @@ private:
     QLabel* _plate = nullptr;
     QLabel* _pieces = nullptr;
     QLabel* _amount = nullptr;
-    QPushButton* _plateTile = nullptr;
-    QPushButton* _parkTile = nullptr;
-    QPushButton* _salesmanTile = nullptr;
+    QVBoxLayout* _tileColumn = nullptr;
+    TileSlot _plateTile;
+    TileSlot _parkTile;
+    TileSlot _salesmanTile;
 };

@@ -3,6 +3,7 @@
 
 #include "languagepack/Messages.h"
 #include "routes/base/ToastMan.h"
+#include "routes/cashier/common/CashierCommonWidget.h"
 #include "routes/cashier/common/GoodsWithNoCodeDialog.h"
 #include "routes/cashier/retail/HangOrderDialog.h"
 #include "routes/cashier/retail/HangOrderGetService.h"
@@ -56,57 +57,52 @@ void RetailPage::setMemberDialogOpener(MemberDialogOpener opener)
     memberDialogOpener() = std::move(opener);
 }
 
-QPushButton* RetailPage::tile(const char* objectName, const QString& text, std::function<void()> onTap)
+QWidget* RetailPage::operationTile(const char* objectName, const QColor& colour, const char* icon, const char* textKey,
+                                   std::function<void()> onTap, std::optional<int> badge, bool visible)
 {
-    auto* button = new QPushButton(text);
-    button->setObjectName(QString::fromLatin1(objectName));
-    button->setStyleSheet(QStringLiteral("QPushButton { background: #4A4D55; color: white; border: none; "
-                                         "border-radius: 6px; }"));
-    SizeAdapter::bind(button, [button] {
-        button->setFixedHeight(SizeAdapter::w(80));
-        QFont f = button->font();
-        f.setPixelSize(std::max(1, int(SizeAdapter::textSize(20))));
-        button->setFont(f);
-    });
-    connect(button, &QPushButton::clicked, this, std::move(onTap));
-    return button;
+    QWidget* tile = CashierCommonWidget::buildCashierOperationButton(
+        colour, QString::fromLatin1(icon), std::move(onTap), Messages::text(QString::fromLatin1(textKey)), badge,
+        visible);
+    tile->setObjectName(QString::fromLatin1(objectName));
+    return tile;
 }
 
 QWidget* RetailPage::buildOperationColumn()
 {
     auto* column = new QWidget;
     column->setObjectName(QStringLiteral("retailOperations"));
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    SizeAdapter::bind(layout, [layout] { layout->setSpacing(SizeAdapter::w(8)); });
+    _tileColumn = new QVBoxLayout(column);
+    _tileColumn->setContentsMargins(0, 0, 0, 0);
+    SizeAdapter::bind(_tileColumn, [layout = _tileColumn] { layout->setSpacing(SizeAdapter::w(8)); });
 
-    QPushButton* noCode = tile("tileNoCode", Messages::text(QStringLiteral("str_wumashangping")),
-                               [this] { run(addNoCodeGoods(), "noCode"); });
-    noCode->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; "
-                                         "border-radius: 6px; }")
-                              .arg(Theme::css(Theme::primary)));
-    layout->addWidget(noCode);
-    layout->addWidget(tile("tileReturns", Messages::text(QStringLiteral("str_tuihuo")), [this] { refundByGoods(); }));
-    layout->addWidget(
-        tile("tileClean", Messages::text(QStringLiteral("str_qingkongshangping")), [this] { cleanCart(); }));
-    _plateTile = tile("tileNumberPlate", Messages::text(QStringLiteral("str_haomapai")),
-                      [this] { run(chooseNumberPlate(), "numberPlate"); });
-    layout->addWidget(_plateTile);
-    _parkTile = tile("tilePark", QString(), [this] { run(parkOrPickUp(), "parkOrPickUp"); });
-    layout->addWidget(_parkTile);
-    _salesmanTile = tile("tileSalesman", Messages::text(QStringLiteral("str_daogouyuan")),
-                         [this] { run(chooseSalesman(), "salesman"); });
-    layout->addWidget(_salesmanTile);
-    layout->addStretch(1);
-    QPushButton* member = tile("tileMember", Messages::text(QStringLiteral("str_huiyuan")), [this] { openMember(); });
-    member->setStyleSheet(QStringLiteral("QPushButton { background: #FFB020; color: white; border: none; "
-                                         "border-radius: 6px; }"));
-    layout->addWidget(member);
+    _tileColumn->addWidget(operationTile("tileNoCode", Theme::primary, "images/icon_wuma.png", "str_wumashangping",
+                                         [this] { run(addNoCodeGoods(), "noCode"); }));
+    _tileColumn->addWidget(operationTile("tileReturns", Theme::darkBar, "images/icon_tuihuo.png", "str_tuihuo",
+                                         [this] { refundByGoods(); }));
+    _tileColumn->addWidget(operationTile("tileClean", Theme::darkBar, "images/icon_clean_bill.png",
+                                         "str_qingkongshangping", [this] { cleanCart(); }));
+    // The tiles whose text, badge or presence follow the cart and the shop's settings start
+    // as empty stand-ins; the first refresh builds them.
+    for (TileSlot* slot : {&_plateTile, &_parkTile, &_salesmanTile}) {
+        slot->widget = new QWidget;
+        slot->widget->hide();
+        slot->shown.clear();
+        _tileColumn->addWidget(slot->widget);
+    }
+    _tileColumn->addStretch(1);
+    _tileColumn->addWidget(
+        operationTile("tileMember", Theme::amber, "images/icon_huiyuan.png", "str_huiyuan", [this] { openMember(); }));
+    _tileColumn->addWidget(buildSettleTile());
+    return column;
+}
 
+QWidget* RetailPage::buildSettleTile()
+{
     auto* settleTile = new QPushButton(Messages::text(QStringLiteral("str_shouyin")));
     settleTile->setObjectName(QStringLiteral("tileSettle"));
-    settleTile->setStyleSheet(QStringLiteral("QPushButton { background: #FF3B30; color: white; border: none; "
-                                             "border-radius: 6px; }"));
+    settleTile->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; "
+                                             "border-radius: 6px; }")
+                                  .arg(Theme::css(Theme::payRed)));
     SizeAdapter::bind(settleTile, [settleTile] {
         settleTile->setFixedHeight(SizeAdapter::w(120));
         QFont f = settleTile->font();
@@ -114,28 +110,55 @@ QWidget* RetailPage::buildOperationColumn()
         settleTile->setFont(f);
     });
     connect(settleTile, &QPushButton::clicked, this, [this] { run(settle(), "settle"); });
-    layout->addWidget(settleTile);
-    return column;
+    return settleTile;
+}
+
+void RetailPage::rebuildTile(TileSlot& slot, const QString& shown, const std::function<QWidget*()>& build)
+{
+    if (!slot.widget || slot.shown == shown)
+        return;
+    QWidget* fresh = build();
+    delete _tileColumn->replaceWidget(slot.widget, fresh);
+    // The old tile may be the one being tapped: it leaves the column now and goes later.
+    slot.widget->setObjectName(QString());
+    slot.widget->hide();
+    slot.widget->deleteLater();
+    // A tile left out by its builder stays hidden; the others show now, not on the next pass.
+    if (!fresh->testAttribute(Qt::WA_WState_ExplicitShowHide))
+        fresh->show();
+    slot.widget = fresh;
+    slot.shown = shown;
 }
 
 void RetailPage::refreshTiles()
 {
-    if (!_parkTile || !_cart)
+    if (!_tileColumn || !_cart)
         return;
     std::optional<NumberPlateStatusBean> plates;
     if (_globalController && _globalController->numberPlateService())
         plates = _globalController->numberPlateService()->numberPlateStatus;
-    _plateTile->setVisible(plates && plates->enableNumberPlate == true && plates->numberPlateType == 0);
-    _salesmanTile->setVisible(_cart->shoppingGuideEnabled());
-    if (!_cart->isEmpty()) {
-        _parkTile->setText(Messages::text(QStringLiteral("str_guadan")));
-        _parkTile->setProperty("badge", 0);
-        return;
-    }
-    const int count = HangOrderService().getHangOrderCountWithCurrentUser();
-    const QString pickUp = Messages::text(QStringLiteral("str_qudan"));
-    _parkTile->setText(count > 0 ? QStringLiteral("%1 (%2)").arg(pickUp).arg(count) : pickUp);
-    _parkTile->setProperty("badge", count);
+    const bool plateShown = plates && plates->enableNumberPlate == true && plates->numberPlateType == 0;
+    rebuildTile(_plateTile, plateShown ? QStringLiteral("on") : QStringLiteral("off"), [this, plateShown] {
+        return operationTile(
+            "tileNumberPlate", Theme::darkBar, "images/icon_number.png", "str_haomapai",
+            [this] { run(chooseNumberPlate(), "numberPlate"); }, std::nullopt, plateShown);
+    });
+
+    // Holding goods: park them; empty: pick up, with the count of this cashier's parked orders.
+    const bool park = !_cart->isEmpty();
+    const int count = park ? 0 : HangOrderService().getHangOrderCountWithCurrentUser();
+    rebuildTile(_parkTile, QStringLiteral("%1/%2").arg(int(park)).arg(count), [this, park, count] {
+        return operationTile(
+            "tilePark", Theme::darkBar, "images/icon_guadan.png", park ? "str_guadan" : "str_qudan",
+            [this] { run(parkOrPickUp(), "parkOrPickUp"); }, park ? std::nullopt : std::optional<int>(count));
+    });
+
+    const bool guide = _cart->shoppingGuideEnabled();
+    rebuildTile(_salesmanTile, guide ? QStringLiteral("on") : QStringLiteral("off"), [this, guide] {
+        return operationTile(
+            "tileSalesman", Theme::darkBar, "images/icon_server.png", "str_daogouyuan",
+            [this] { run(chooseSalesman(), "salesman"); }, std::nullopt, guide);
+    });
 }
 
 QCoro::Task<> RetailPage::addNoCodeGoods()
