@@ -1,9 +1,11 @@
-// Renders a sale ticket of 100 goods lines to printer bytes (layout plus GBK encoding), and
-// turns a saved order of 100 lines into its receipt job and bytes.
+// Renders the sale, restaurant table and kitchen tickets of 100 goods lines to printer bytes
+// (layout plus GBK encoding), and turns a saved order of 100 lines into its receipt job and bytes.
 #include "languagepack/Messages.h"
 #include "routes/cashier/settlement/payment/PaymentTicketParams.h"
 #include "routes/setting/ticket_printer/GbkCodec.h"
+#include "routes/setting/ticket_printer/KitchenPrintTemplate.h"
 #include "routes/setting/ticket_printer/OrderPrintTemplate.h"
+#include "routes/setting/ticket_printer/RestandPrintTemplate.h"
 
 #include <benchmark/benchmark.h>
 
@@ -107,9 +109,79 @@ void BM_SavedOrderToReceipt100(benchmark::State& state)
     }
 }
 
+std::vector<TicketPrintGoodsInfoBean> hundredTableLines()
+{
+    std::vector<TicketPrintGoodsInfoBean> lines;
+    for (int i = 0; i < 100; ++i) {
+        TicketPrintGoodsInfoBean g;
+        g.serialNumber = QString::number(i + 1);
+        g.goodsName = i % 3 == 0 ? QStringLiteral("红烧牛肉面（大份）") : QStringLiteral("Sparkling water 500ml");
+        g.number = "2";
+        g.price = "6.75";
+        g.totalAmount = "13.50";
+        if (i % 5 == 0) {
+            g.taste = "少辣";
+            g.charging = "加蛋x1";
+        }
+        if (i % 7 == 0)
+            g.practice = "汤面";
+        lines.push_back(g);
+    }
+    return lines;
+}
+
+// A pre-checkout bill: every line of the ticket, amounts included.
+void BM_RestaurantTicket100(benchmark::State& state, TicketPaperWidth width)
+{
+    Messages::setLocale(QLocale(QLocale::Chinese, QLocale::China));
+    TicketPrinterConfiguration printer;
+    printer.ticketPaperWidth = width;
+    const auto service = allLinesOn();
+    RestandPrintParam bill;
+    bill.shopName = "Korvane小店";
+    bill.orderNo = "7001";
+    bill.settleDate = "2026-12-14 19:30:00";
+    bill.deskNumber = "大厅A01";
+    bill.type = 8;
+    bill.dinnerType = 0;
+    bill.shouldReceiveAmount = "1350.00";
+    bill.preferentialAmount = "0.00";
+    bill.actualReceiveAmount = "1350.00";
+    bill.commodities = hundredTableLines();
+    for (auto _ : state) {
+        const QString text = RestandPrintTemplate(printer, bill, service).createCashierOrderTemplate();
+        QByteArray bytes = GbkCodec::encode(text);
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+
+void BM_KitchenTicket100(benchmark::State& state, TicketPaperWidth width)
+{
+    Messages::setLocale(QLocale(QLocale::Chinese, QLocale::China));
+    TicketPrinterConfiguration printer;
+    printer.ticketPaperWidth = width;
+    KitchenTicketParam job;
+    job.type = 1;
+    job.orderSource = 1;
+    job.dinnerType = 2;
+    job.deskNumber = "大厅A01";
+    job.orderNo = "7001";
+    job.settleDate = "2026-12-14 19:30:00";
+    job.commodities = hundredTableLines();
+    for (auto _ : state) {
+        const QString text = KitchenPrintTemplate(printer, job).createCashierOrderTemplate();
+        QByteArray bytes = GbkCodec::encode(text);
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_SavedOrderToReceipt100)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RenderSaleTicket100, mm58, TicketPaperWidth::mm58);
 BENCHMARK_CAPTURE(BM_RenderSaleTicket100, mm80, TicketPaperWidth::mm80);
+BENCHMARK_CAPTURE(BM_RestaurantTicket100, mm58, TicketPaperWidth::mm58);
+BENCHMARK_CAPTURE(BM_RestaurantTicket100, mm80, TicketPaperWidth::mm80);
+BENCHMARK_CAPTURE(BM_KitchenTicket100, mm58, TicketPaperWidth::mm58);
+BENCHMARK_CAPTURE(BM_KitchenTicket100, mm80, TicketPaperWidth::mm80);
 BENCHMARK_MAIN();

@@ -1,8 +1,13 @@
 #include "app/SettingHooks.h"
 
 #include "routes/setting/SettingPage.h"
+#include "routes/setting/ticket_printer/KitchenPrintTemplate.h"
+#include "routes/setting/ticket_printer/RestandPrintTemplate.h"
 
 void installSettingHooks()
 {
     SettingPage::install();
+    // Table orders, paid orders and refunds print their kitchen tickets with this template.
+    KitchenPrintTemplate::install();
+    RestandPrintTemplate::install();
 }

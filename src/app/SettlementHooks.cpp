@@ -1,5 +1,6 @@
 #include "app/SettlementHooks.h"
 
+#include "routes/cashier/restaurant/DeskShopCartController.h"
 #include "routes/cashier/retail/RetailPage.h"
 #include "routes/cashier/settlement/SettlementMainPage.h"
 #include "routes/cashier/settlement/payment/PaymentHandlerFactory.h"
@@ -12,4 +13,6 @@ void installSettlementHooks()
     // Cash, stored value and sign-bill pay here; the recharge receipt prints with them.
     PaymentHandlerFactory::install();
     MemberRechargeOrderPrintTemplate::install();
+    DeskShopCartController::setSettlementOpener(
+        [](QWidget* context, const SettleInfoParam& order) { SettlementMainPage::open(context, order); });
 }

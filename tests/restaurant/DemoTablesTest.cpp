@@ -118,4 +118,40 @@ TEST_F(DemoTablesTest, TheDemoTablesAnswerTheTablePages)
     EXPECT_EQ(cart->lines().size(), 2u);
 }
 
+TEST_F(DemoTablesTest, ServedMarksCancelledOrdersJointGroupsAndPaidTables)
+{
+    // A served mark stays on the demo's pre-order line.
+    cart->deskList = {demoTable(103)};
+    ASSERT_TRUE(await([&](auto done) { cart->getDeskOrder(cart->getCurDesk(), done); }));
+    (*(*cart->deskList[0].orderGroups)[0].goods)[0].isSelect = true;
+    ASSERT_TRUE(await([&](auto done) { cart->crossOutDeskGoods(done, 1); }));
+    ASSERT_TRUE(await([&](auto done) { cart->getDeskOrder(cart->getCurDesk(), done); }));
+    EXPECT_EQ(cart->lines()[0].alreadyCount, 2.0);
+
+    // Cancelling an order: the table's open pre-orders go; a path that is not numbers is refused.
+    EXPECT_EQ(call("PATCH", QStringLiteral("OrderPre/delete/101/104"))["code"], 0);
+    EXPECT_TRUE(namesOnServer(104).empty());
+    EXPECT_NE(call("PATCH", QStringLiteral("OrderPre/delete/101/x"))["code"], 0);
+
+    // A joint group's members take the status together; cancelling the group frees them.
+    const Json members = Json{
+        {"status", 10}, {"dinersNum", 0}, {"list", Json::array({Json{{"id", 205}, {"status", 3}, {"dinersNum", 3}}})}};
+    EXPECT_EQ(call("PUT", QStringLiteral("EsShopDesk/editStatus"), {}, members)["code"], 0);
+    EXPECT_EQ(demoTable(205).dinersNum, 3);
+    const Json cancel = Json{{"id", 900}, {"status", 11}, {"dinersNum", 0}};
+    EXPECT_EQ(call("PUT", QStringLiteral("EsShopDesk/editStatus"), {}, cancel)["code"], 0);
+    EXPECT_EQ(demoTable(205).isRelation, 0);
+    EXPECT_EQ(demoTable(206).relationDesk, std::nullopt);
+    EXPECT_EQ(namesOnServer(206).size(), 1u); // its dishes stay
+
+    // A paid order of a merged table checks out its whole group.
+    call("POST", QStringLiteral("OrderOffline/save"), {}, Json{{"tableId", 303}});
+    EXPECT_EQ(demoTable(303).status, 4);
+    EXPECT_EQ(demoTable(304).status, 4);
+    DemoBackOffice::Query query;
+    query.insert(QStringLiteral("tableId"), QStringLiteral("303"));
+    for (const auto& order : call("GET", QStringLiteral("OrderPre/find"), query)["data"])
+        EXPECT_EQ(order["isDelete"], 1);
+}
+
 } // namespace

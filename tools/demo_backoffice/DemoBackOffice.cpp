@@ -586,6 +586,9 @@ DemoBackOffice::Reply DemoBackOffice::answer(const QByteArray& method, const QSt
         return {200, ok(pushSettingsOf(macNo))};
     if (path == QLatin1String("EsShopMacPush/add") && method == "POST")
         return savePushSettings(body);
+    // A paid table order checks its table out, whoever answers the save.
+    if (path == QLatin1String("OrderOffline/save") && method == "POST")
+        _tables.checkOutOrder(body);
     if (std::optional<Reply> settled = settlementAnswer(method, path, body))
         return *settled;
     if (std::optional<DemoTables::Reply> table = _tables.answer(method, path, query, body))

@@ -224,6 +224,10 @@ std::optional<DemoTables::Reply> DemoTables::answer(const QByteArray& method, co
         return savePreOrders(body);
     if (path == QLatin1String("OrderPre/find"))
         return Reply{200, ok(findPreOrders(query))};
+    if (path == QLatin1String("OrderPre/alreadyDetail") && method == "POST")
+        return crossOut(body);
+    if (path.startsWith(QLatin1String("OrderPre/delete/")) && method == "PATCH")
+        return deletePreOrders(path);
     return std::nullopt;
 }
 
@@ -266,12 +270,16 @@ DemoTables::Reply DemoTables::editStatus(const Json& body)
 {
     if (!body.is_object())
         return fail(QStringLiteral("No table given"));
+    if (idOf(body.value("status", Json())) == 10)
+        return editGroupStatus(body, 10);
     Json* d = desk(idOf(body.value("id", Json())));
     if (!d)
         return fail(QStringLiteral("No such table"));
     const qint64 status = idOf(body.value("status", Json()));
     const qint64 diners = idOf(body.value("dinersNum", Json()));
     const qint64 current = idOf(d->value("status", Json()));
+    if (status == 11)
+        return editGroupStatus(body, status);
     if (status < 1 || status > 3)
         return fail(QStringLiteral("Not available in the demo back office"));
     if (status == 2 && diners == 0 && current != 1)
@@ -396,4 +404,121 @@ Json DemoTables::findPreOrders(const Query& query) const
             found.push_back(order);
     }
     return found;
+}
+
+// A joint group's members take a new status together (10), or the group is dissolved (11).
+DemoTables::Reply DemoTables::editGroupStatus(const Json& body, qint64 status)
+{
+    if (status == 10) {
+        const Json list = body.value("list", Json::array());
+        if (!list.is_array() || list.empty())
+            return fail(QStringLiteral("No table given"));
+        for (const auto& member : list)
+            if (!member.is_object() || !desk(idOf(member.value("id", Json()))))
+                return fail(QStringLiteral("No such table"));
+        for (const auto& member : list) {
+            Json& d = *desk(idOf(member.value("id", Json())));
+            d["status"] = idOf(member.value("status", Json()));
+            if (const qint64 diners = idOf(member.value("dinersNum", Json())); diners > 0)
+                d["dinersNum"] = diners;
+            if (Json* group = desk(idOf(d.value("relationDesk", Json()))))
+                (*group)["status"] = d["status"];
+        }
+        return {200, ok()};
+    }
+    const qint64 groupId = idOf(body.value("id", Json()));
+    Json* group = desk(groupId);
+    if (!group || idOf(group->value("isRelation", Json())) != 3)
+        return fail(QStringLiteral("No such joint group"));
+    for (auto& d : _desks)
+        if (idOf(d.value("relationDesk", Json())) == groupId && idOf(d.value("isRelation", Json())) == 1) {
+            d["isRelation"] = 0;
+            d["relationDesk"] = nullptr;
+        }
+    Json keptDesks = Json::array();
+    for (const auto& d : _desks)
+        if (idOf(d.value("id", Json())) != groupId)
+            keptDesks.push_back(d);
+    _desks = keptDesks;
+    Json keptOrders = Json::array();
+    for (const auto& order : _preOrders)
+        if (idOf(order.value("tableId", Json())) != groupId)
+            keptOrders.push_back(order);
+    _preOrders = keptOrders;
+    return {200, ok()};
+}
+
+// Served marks of pre-order lines; the counts stay until changed again.
+DemoTables::Reply DemoTables::crossOut(const Json& body)
+{
+    if (!body.is_array())
+        return fail(QStringLiteral("No dishes given"));
+    for (const auto& marks : body) {
+        const qint64 orderId = idOf(marks.value("id", Json()));
+        for (auto& order : _preOrders) {
+            if (idOf(order.value("id", Json())) != orderId || !order.contains("details"))
+                continue;
+            for (const auto& mark : marks.value("details", Json::array()))
+                for (auto& detail : order["details"])
+                    if (detail.value("addMaterialId", Json()) == mark.value("addMaterialId", Json())) {
+                        detail["alreadyCount"] = mark.value("alreadyCount", Json());
+                        detail["cancelAlreadyCount"] = mark.value("cancelAlreadyCount", Json());
+                    }
+        }
+    }
+    return {200, ok()};
+}
+
+// "OrderPre/delete/{shop}/{table}": the table's open pre-orders go; paid ones stay.
+DemoTables::Reply DemoTables::deletePreOrders(const QString& path)
+{
+    const QStringList parts = path.split(QLatin1Char('/'));
+    bool numeric = parts.size() == 4;
+    const qint64 tableId = numeric ? parts[3].toLongLong(&numeric) : 0;
+    if (!numeric || !desk(tableId))
+        return fail(QStringLiteral("No such table"));
+    Json left = Json::array();
+    for (const auto& order : _preOrders)
+        if (idOf(order.value("tableId", Json())) != tableId || idOf(order.value("isDelete", Json())) == 1)
+            left.push_back(order);
+    _preOrders = left;
+    return {200, ok()};
+}
+
+void DemoTables::checkOutOrder(const Json& order)
+{
+    if (!order.is_object())
+        return;
+    const qint64 tableId = idOf(order.value("tableId", Json()));
+    const Json* table = desk(tableId);
+    if (!table)
+        return;
+    QSet<qint64> tables{tableId};
+    const qint64 relation = idOf(table->value("isRelation", Json()));
+    for (const auto& d : _desks) {
+        const qint64 id = idOf(d.value("id", Json()));
+        // A joint group (its own record or a member): every member and the record.
+        const qint64 group = relation == 3 ? tableId : idOf(table->value("relationDesk", Json()));
+        if ((relation == 1 || relation == 3) && (idOf(d.value("relationDesk", Json())) == group || id == group))
+            tables.insert(id);
+        // Merged tables: the tables listed together.
+        if (relation == 2) {
+            const Json spellIds = table->value("spellIds", Json());
+            const QString spell
+                = spellIds.is_string() ? QString::fromStdString(spellIds.get<std::string>()) : QString();
+            if (spell.split(QLatin1Char(',')).contains(QString::number(id)))
+                tables.insert(id);
+        }
+    }
+    for (qint64 id : tables)
+        checkOutTable(id);
+}
+
+void DemoTables::checkOutTable(qint64 tableId)
+{
+    for (auto& order : _preOrders)
+        if (idOf(order.value("tableId", Json())) == tableId)
+            order["isDelete"] = 1;
+    if (Json* d = desk(tableId))
+        (*d)["status"] = 4;
 }

@@ -23,12 +23,20 @@ public:
 
     // The answer to a table request; none for a path that is not a table request.
     std::optional<Reply> answer(const QByteArray& method, const QString& path, const Query& query, const Json& body);
+    // A paid order of a table ("tableId" in the order body) checks the table out: its
+    // pre-orders are paid, the table (a joint group all its members, a merged table its
+    // group) is checked out. Orders without a table change nothing.
+    void checkOutOrder(const Json& order);
 
 private:
     Json deskPage(const Query& query) const;
     Reply editStatus(const Json& body);
     Reply bindMember(const Query& query, bool bind);
     Reply savePreOrders(const Json& body);
+    Reply crossOut(const Json& body);
+    Reply deletePreOrders(const QString& path);
+    Reply editGroupStatus(const Json& body, qint64 status);
+    void checkOutTable(qint64 tableId);
     Json findPreOrders(const Query& query) const;
     Json* desk(qint64 id);
     void addDesks();

@@ -1,5 +1,6 @@
 // Demo receipt printer for trying the cashier program without paper:
-//   demo_printer [--listen 127.0.0.1] [--listen 127.0.0.2 ...] [--port 9100] [--out FILE]
+//   demo_printer [--address 127.0.0.1] [--address 127.0.0.2 ...] [--port 9100] [--out FILE]
+// (--listen is the same as --address).
 // Every address given listens on the same port (the till always prints to port 9100). Each
 // connection's bytes are written as readable text when the till closes it, to the file
 // (appended) or to standard output.
@@ -79,7 +80,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
-    parser.addOption({QStringLiteral("listen"), QStringLiteral("Address to listen on (repeatable; loopback only)."),
+    parser.addOption({QStringList{QStringLiteral("address"), QStringLiteral("listen")},
+                      QStringLiteral("Address to listen on (repeatable; loopback only; default 127.0.0.1)."),
                       QStringLiteral("address")});
     parser.addOption({QStringLiteral("port"), QStringLiteral("Port."), QStringLiteral("port"), QStringLiteral("9100")});
     parser.addOption({QStringLiteral("out"),
@@ -93,7 +95,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "demo_printer: bad port\n");
         return 1;
     }
-    QStringList addresses = parser.values(QStringLiteral("listen"));
+    QStringList addresses = parser.values(QStringLiteral("address"));
     if (addresses.isEmpty())
         addresses << QStringLiteral("127.0.0.1");
 

@@ -50,4 +50,20 @@ QCoro::Task<Answer> put(QString path, Json query, std::optional<Json> body)
     co_return co_await run(std::move(send));
 }
 
+QCoro::Task<Answer> patch(QString path)
+{
+    Start send = [path](HttpManager::ErrorCallback onError, HttpManager::SuccessCallback onSuccess) {
+        HttpManager::instance().patch(std::move(onError), std::move(onSuccess), path);
+    };
+    co_return co_await run(std::move(send));
+}
+
+QCoro::Task<Answer> postJson(QString path, Json body)
+{
+    Start send = [path, body](HttpManager::ErrorCallback onError, HttpManager::SuccessCallback onSuccess) {
+        HttpManager::instance().post(std::move(onError), std::move(onSuccess), path, HttpData(body));
+    };
+    co_return co_await run(std::move(send));
+}
+
 } // namespace deskrequests

@@ -18,5 +18,7 @@ struct Answer {
 QCoro::Task<Answer> get(QString path, Json query);
 QCoro::Task<Answer> post(QString path, QString jsonBody);
 QCoro::Task<Answer> put(QString path, Json query, std::optional<Json> body = std::nullopt);
+QCoro::Task<Answer> patch(QString path);
+QCoro::Task<Answer> postJson(QString path, Json body);
 
 } // namespace deskrequests

@@ -5,6 +5,7 @@
 #include "routes/base/PaneNavigator.h"
 #include "routes/cashier/common/StockGoodsWeightDialog.h"
 #include "routes/cashier/goods/GoodsEditAfterService.h"
+#include "routes/cashier/restaurant/MakeOrderPrintService.h"
 #include "routes/common/NativeMethodChannel.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
 #include "routes/common/member/MemberController.h"
@@ -60,6 +61,9 @@ DeskShopCartController::DeskShopCartController(QObject* parent) : QObject(parent
         connect(member, &MemberController::pointDeductionAmountChanged, this, [this] { update(); });
     }
     connect(this, &DeskShopCartController::numberPlateChanged, this, [this] { sendMessage2SubScreen(); });
+    singleDeskMakeOrderPrint = [](const DeskModel& desk, std::optional<QString> reason, bool isEdit) {
+        MakeOrderPrintService().singleDeskMakeOrderPrint(desk, std::move(reason), isEdit);
+    };
 }
 
 DeskShopCartController::~DeskShopCartController()

@@ -9,6 +9,7 @@
 #include "models/desk/DeskModel.h"
 #include "models/desk/DeskOrderModel.h"
 #include "models/desk/MakeDeskOrderParam.h"
+#include "models/SettleInfoParam.h"
 #include "models/subscreen/SubScreenMessage.h"
 #include "routes/base/CommonLoadingProxy.h"
 #include "routes/cashier/common/ShopCartSeam.h"
@@ -18,6 +19,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QSet>
+#include <QVariantMap>
 #include <QWidget>
 
 #include <functional>
@@ -32,6 +34,7 @@ class DeskShopCartController : public QObject, public ShopCartSeam {
 public:
     using Callback = std::function<void(bool ok)>;
     using SubScreenSink = std::function<void(const SubScreenMessage&)>;
+    using SettlementOpener = std::function<void(QWidget* context, const SettleInfoParam& order)>;
     static constexpr int kRestaurantNavigatorId = 7004;
 
     explicit DeskShopCartController(QObject* parent = nullptr);
@@ -44,6 +47,8 @@ public:
     static void setCurrent(DeskShopCartController* cart);
     // Where the customer-display messages go; none restores the native channel.
     static void setSubScreenSink(SubScreenSink sink);
+    // Opens the settlement page for a table sale (installed by the settlement side).
+    static void setSettlementOpener(SettlementOpener opener);
 
     // ShopCartSeam
     QCoro::Task<> add(GoodsBean goods) override;
@@ -108,6 +113,53 @@ public:
     std::vector<GoodsBean> checkGoodsActivityInfo(const std::vector<GoodsBean>& fresh);
     QCoro::Task<> updateGoodsInfoWithMemberLoginStatusChanged();
 
+    // --- placing the order and settling -------------------------------------------
+    // Saves every not-ordered line as ordered, then the table status 3; true after both.
+    void commitOrder(Callback callback);
+    // The joint group's not-ordered goods as the member at that place (0 = first member
+    // table) receives them: a share of each line, the last member the rest.
+    std::vector<GoodsBean> getRelationDeskGoods(std::size_t member = 0) const;
+    void editeDeskStatus(bool showLoading, int status, Callback callback = {});
+    // Opens the settlement with the goods, then re-checks their promotions.
+    QCoro::Task<> orderPay(std::vector<GoodsBean> goods);
+    // The place-order button: commit, tickets, back to the table map.
+    void placeOrder();
+    // The settle button: a joint group settles on its virtual table; not-ordered lines are
+    // ordered first (without tickets).
+    void settle();
+
+    // --- dishes: cross-out, return, delete, edit, cancel the order ----------------
+    // The ticked lines of every table, in table, group and line order.
+    std::vector<GoodsBean> selectedLines() const;
+    bool isCanCrossOut() const;
+    bool isCanCrossOutCancel() const;
+    bool isCanCrossOutOrCancel() const { return isCanCrossOut() || isCanCrossOutCancel(); }
+    bool isCanEditGoods() const;
+    std::optional<GoodsBean> getEditSelectedGoods() const;
+    bool isCanRomoveOrder() const;
+    // kind 1 marks the ticked dishes served, 2 takes the mark back.
+    void crossOutDeskGoods(Callback callback, int kind);
+    // kind 1 returns the ticked ordered dishes (asks the reason), 2 deletes the ticked
+    // not-ordered lines.
+    QCoro::Task<> removeAllGoods(int kind);
+    // Asks the reason and deletes the table's pre-orders; the callback gets "isSuccess" and
+    // "refundReason".
+    QCoro::Task<> deleteDeskOrder(std::function<void(const QVariantMap&)> callback);
+    // The cancel-order button: deleteDeskOrder, then the tickets and back to the table map.
+    void cancelOrder();
+    // The edit button: the goods line editor on the one ticked line.
+    QCoro::Task<> editSelectedGoods();
+
+    // --- leaving the cart, cancelling a joint group --------------------------------
+    bool checkDeskContainUnSaveUnOrderGoods() const;
+    // Saves lines never saved before leaving (isBack) or before a table operation.
+    void goBackCheck(Callback callback = {}, bool isBack = false);
+    void makeUnOrderBeforeCancelDeskRelation(Callback callback);
+    QCoro::Task<> cancelDeskRelation();
+    void submitCancelDeskRelation();
+    // Clears the member bound to a table on the server; true after success.
+    QCoro::Task<bool> clearDeskMemberAsync(DeskModel& desk);
+
     // --- observable state ---------------------------------------------------------
     int version() const { return _version; }
     bool goodsActivityChanged() const { return _goodsActivityChanged; }
@@ -117,8 +169,8 @@ public:
     void setShowDinerKeyBoard(bool value);
     int curDeskIndex() const { return _curDeskIndex; }
     void setCurDeskIndex(int index);
-    // Prints a table's kitchen ticket for its handleType (a dish return here); installed by the
-    // printing side.
+    // Prints a table's receipt and kitchen ticket for its handleType; MakeOrderPrintService
+    // unless replaced.
     std::function<void(const DeskModel& desk, std::optional<QString> reason, bool isEdit)> singleDeskMakeOrderPrint;
     // Settlement of this cart is open: a member re-pricing that changed lines raises
     // goodsActivityChanged so it closes and starts again from the new prices.
@@ -167,6 +219,17 @@ private:
     QCoro::Task<> sendMemberChange(Callback callback, std::optional<qint64> memberId, std::optional<QString> phone);
     void rememberRead(const DeskModel& desk, const std::vector<DeskOrderModel>& orders);
     void popRestaurant(int result);
+    // The tables a return or deletion acts on: all of a joint group, else the current one.
+    std::vector<std::size_t> concernedTables() const;
+    QCoro::Task<bool> saveCopy(std::vector<DeskModel> copy);
+    void printDesks(const std::vector<DeskModel>& desks, const std::optional<QString>& reason);
+    QCoro::Task<> sendCrossOut(Callback callback, int kind, std::vector<GoodsBean> chosen);
+    QCoro::Task<> sendDeskStatus(bool showLoading, Json body, Callback callback);
+    // commitOrder, also telling a failed save (onSaveFailed) so a caller can free its tap.
+    void runCommit(Callback onStatus, Callback onSaveFailed);
+    // One tap at a time for place order, settle, cancel and cross-out.
+    bool begin();
+    void finish() { _busy = false; }
     void onMemberLoginChanged();
 
     int _version = 0;
@@ -175,6 +238,7 @@ private:
     bool _isShowDinerKeyBoard = false;
     int _curDeskIndex = 0;
     bool _settlementOpen = false;
+    bool _busy = false;
     // Per table id: the line ids (add-ons included) of its pre-orders at this terminal's last
     // read, so a save can tell another terminal's changes from its own.
     QHash<qint64, QSet<QString>> _seenLines;

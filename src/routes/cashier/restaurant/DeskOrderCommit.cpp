@@ -1,0 +1,396 @@
+// Placing a table's order, its status, settling it, and leaving the cart: the saves before
+// leaving and the cancellation of a joint group.
+#include "routes/cashier/restaurant/DeskShopCartController.h"
+
+#include "common/DetachedTask.h"
+#include "languagepack/Messages.h"
+#include "routes/base/ToastMan.h"
+#include "routes/cashier/restaurant/DeskOrderRequests.h"
+#include "routes/cashier/restaurant/RestaurantDialog.h"
+#include "utils/ArithmeticComputor.h"
+#include "utils/MLog.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString kPlace = QStringLiteral("DeskShopCartController");
+
+DeskShopCartController::SettlementOpener& settlementOpener()
+{
+    static DeskShopCartController::SettlementOpener opener;
+    return opener;
+}
+
+qint64 dinersOf(const DeskModel& desk)
+{
+    return desk.dinersNum.value_or(0) == 0 ? desk.capacity.value_or(0) : *desk.dinersNum;
+}
+
+Json optionalId(const std::optional<qint64>& id)
+{
+    return id ? Json(*id) : Json();
+}
+
+// A share cut (not rounded) to 3 decimals, so the shares never add up to more than the line.
+double shareOf(double quantity, std::size_t members)
+{
+    const double share = ArithmeticComputor::divide(quantity, double(members));
+    return std::trunc(ArithmeticComputor::multiply(share, 1000.0)) / 1000.0;
+}
+
+} // namespace
+
+void DeskShopCartController::setSettlementOpener(SettlementOpener opener)
+{
+    settlementOpener() = std::move(opener);
+}
+
+bool DeskShopCartController::begin()
+{
+    if (_busy)
+        return false;
+    _busy = true;
+    return true;
+}
+
+std::vector<GoodsBean> DeskShopCartController::getRelationDeskGoods(std::size_t member) const
+{
+    std::vector<GoodsBean> out;
+    if (deskList.size() < 2 || deskList.front().isRelationDeskFlag != true || !deskList.front().orderGroups)
+        return out;
+    const std::size_t members = deskList.size() - 1;
+    const bool last = member + 1 >= members;
+    // Every not-ordered line of the virtual table, also those added after its first order.
+    for (const DeskOrderType& group : *deskList.front().orderGroups) {
+        if (group.isDelete.value_or(-1) != -1 || !group.goods)
+            continue;
+        for (const GoodsBean& line : *group.goods) {
+            GoodsBean copy = line;
+            const double quantity = line.number.value_or(0.0);
+            const double share = shareOf(quantity, members);
+            copy.number = last
+                ? ArithmeticComputor::subtract(quantity, ArithmeticComputor::multiply(share, double(members - 1)))
+                : share;
+            out.push_back(std::move(copy));
+        }
+    }
+    return out;
+}
+
+void DeskShopCartController::commitOrder(Callback callback)
+{
+    runCommit(std::move(callback), {});
+}
+
+void DeskShopCartController::runCommit(Callback onStatus, Callback onSaveFailed)
+{
+    const DeskModel* current = curDesk();
+    if (!current) {
+        if (onSaveFailed)
+            onSaveFailed(false);
+        return;
+    }
+    std::vector<MakeDeskOrderParam> bodies;
+    if (current->isRelation == 1) {
+        std::size_t member = 0;
+        for (DeskModel& desk : deskList) {
+            if (desk.isRelationDeskFlag == true) {
+                MakeDeskOrderParam body = createMakeOrderParams(desk, 1, 0);
+                body.details = std::vector<OrderDetail>{};
+                bodies.push_back(std::move(body));
+                continue;
+            }
+            std::vector<GoodsBean> shares = getRelationDeskGoods(member++);
+            for (GoodsBean& line : shares) {
+                line.tableId = desk.id;
+                line.tableName = desk.deskName;
+            }
+            bodies.push_back(createMakeOrderParams(desk, 1, 0, shares));
+        }
+    } else {
+        bodies.push_back(createMakeOrderParams(*curDesk(), 1, 0));
+    }
+    QPointer<DeskShopCartController> self(this);
+    makeDeskOrder(std::move(bodies), [self, onStatus, onSaveFailed](bool ok) {
+        if (!self)
+            return;
+        if (!ok) {
+            // The save's failure was shown; the cart stays as it was.
+            if (onSaveFailed)
+                onSaveFailed(false);
+            return;
+        }
+        self->editeDeskStatus(false, 3, onStatus);
+    });
+}
+
+void DeskShopCartController::editeDeskStatus(bool showLoadingOverlay, int status, Callback callback)
+{
+    const DeskModel* current = curDesk();
+    if (!current) {
+        if (callback)
+            callback(false);
+        return;
+    }
+    Json body;
+    if (current->isRelation == 1) {
+        Json list = Json::array();
+        for (const DeskModel& desk : deskList)
+            if (desk.isRelationDeskFlag != true)
+                list.push_back(Json{{"id", optionalId(desk.id)}, {"status", status}, {"dinersNum", dinersOf(desk)}});
+        body = Json{{"status", 10}, {"dinersNum", 0}, {"list", std::move(list)}};
+    } else {
+        body = Json{{"id", optionalId(current->id)}, {"status", status}, {"dinersNum", dinersOf(*current)}};
+    }
+    startDetached(sendDeskStatus(showLoadingOverlay, std::move(body), std::move(callback)), this,
+                  QStringLiteral("editeDeskStatus"));
+}
+
+QCoro::Task<> DeskShopCartController::sendDeskStatus(bool showLoadingOverlay, Json body, Callback callback)
+{
+    QPointer<DeskShopCartController> self(this);
+    if (showLoadingOverlay)
+        showLoading();
+    const QString path = QStringLiteral("EsShopDesk/editStatus");
+    const Json query = Json::object();
+    const std::optional<Json> payload = std::move(body);
+    const deskrequests::Answer answer = co_await deskrequests::put(path, query, payload);
+    if (!self)
+        co_return;
+    if (showLoadingOverlay)
+        hideLoading();
+    if (!answer.ok()) {
+        MLog::d(kPlace, QStringLiteral("editeDeskStatus"), answer.error->toString());
+        ToastMan::show(answer.error->messageText(), dialogContext.data());
+    }
+    if (callback)
+        callback(answer.ok());
+}
+
+void DeskShopCartController::placeOrder()
+{
+    if (!begin())
+        return;
+    QPointer<DeskShopCartController> self(this);
+    const Callback placed = [self](bool ok) {
+        if (!self)
+            return;
+        self->finish();
+        if (!ok)
+            return;
+        const DeskModel* current = self->curDesk();
+        if (current && current->isRelation == 1)
+            self->printDesks(self->deskList, QString());
+        else if (current && self->singleDeskMakeOrderPrint)
+            self->singleDeskMakeOrderPrint(*current, QString(), false);
+        self->popRestaurant(1);
+    };
+    runCommit(placed, [self](bool) {
+        if (self)
+            self->finish();
+    });
+}
+
+void DeskShopCartController::settle()
+{
+    const DeskModel* current = curDesk();
+    if (!current)
+        return;
+    if (current->isRelation == 1 && current->isRelationDeskFlag != true) {
+        ToastMan::show(Messages::text(QStringLiteral("str_qzltzjxjs")), dialogContext.data());
+        return;
+    }
+    if (!begin())
+        return;
+    getGoodsNumber(); // the counters as the cart stands now
+    QPointer<DeskShopCartController> self(this);
+    const Callback pay = [self](bool ok) {
+        if (!self)
+            return;
+        self->finish();
+        if (!ok)
+            return;
+        std::vector<GoodsBean> goods = self->findSettleGoodsList();
+        if (goods.empty()) {
+            ToastMan::show(Messages::text(QStringLiteral("str_qxtjsp")), self->dialogContext.data());
+            return;
+        }
+        startDetached(self->orderPay(std::move(goods)), self.data(), QStringLiteral("orderPay"));
+    };
+    if (unOrderGoodsCount < 1) {
+        pay(true);
+        return;
+    }
+    // Lines not yet ordered are ordered first; settling prints no kitchen ticket.
+    runCommit(pay, [self](bool) {
+        if (self)
+            self->finish();
+    });
+}
+
+void DeskShopCartController::printDesks(const std::vector<DeskModel>& desks, const std::optional<QString>& reason)
+{
+    if (!singleDeskMakeOrderPrint)
+        return;
+    for (const DeskModel& desk : desks)
+        if (desk.isRelationDeskFlag != true)
+            singleDeskMakeOrderPrint(desk, reason, false);
+}
+
+QCoro::Task<> DeskShopCartController::orderPay(std::vector<GoodsBean> goods)
+{
+    QPointer<DeskShopCartController> self(this);
+    SettleInfoParam order;
+    order.industryMode = IndustryMode::restaurant;
+    order.orderType = OrderType::cashier;
+    order.saleManInfo = saleMan;
+    if (!_numberPlate.isEmpty())
+        order.numberPlate = _numberPlate;
+    order.goodsBeans = goods;
+    order.deskModel = getCurDesk();
+    if (settlementOpener())
+        settlementOpener()(dialogContext.data(), order);
+    showLoading();
+    const std::optional<std::vector<GoodsBean>> changed = co_await queryGoodsActivityInfo(std::move(goods));
+    if (!self)
+        co_return;
+    hideLoading();
+    if (changed && !changed->empty()) {
+        ToastMan::show(Messages::text(QStringLiteral("str_bfsphdbgqcxjs")), dialogContext.data());
+        setGoodsActivityChanged(true);
+    }
+}
+
+bool DeskShopCartController::checkDeskContainUnSaveUnOrderGoods() const
+{
+    const DeskModel current = getCurDesk();
+    const auto unsaved = [](const DeskModel& desk) {
+        if (!desk.orderGroups)
+            return false;
+        for (const DeskOrderType& group : *desk.orderGroups)
+            if (group.goods)
+                for (const GoodsBean& line : *group.goods)
+                    if (!line.deskOrderId)
+                        return true;
+        return false;
+    };
+    if (current.isRelation == 1)
+        return std::any_of(deskList.begin(), deskList.end(), unsaved);
+    return unsaved(current);
+}
+
+void DeskShopCartController::goBackCheck(Callback callback, bool isBack)
+{
+    if (checkDeskContainUnSaveUnOrderGoods()) {
+        // A failed save stays in the cart with its toast, so the unsaved lines are not lost.
+        makeUnOrder(deskList, std::move(callback), isBack);
+        return;
+    }
+    if (callback)
+        callback(true);
+    if (isBack)
+        popRestaurant(1);
+}
+
+void DeskShopCartController::makeUnOrderBeforeCancelDeskRelation(Callback callback)
+{
+    if (getCurDesk().isRelation != 1) {
+        if (callback)
+            callback(true);
+        return;
+    }
+    std::vector<MakeDeskOrderParam> bodies;
+    std::size_t member = 0;
+    for (DeskModel& desk : deskList) {
+        if (desk.isRelationDeskFlag == true) {
+            // An ordered pre-order without lines for the group's own record.
+            MakeDeskOrderParam body = createMakeOrderParams(desk, 1, 0);
+            body.details = std::vector<OrderDetail>{};
+            bodies.push_back(std::move(body));
+            continue;
+        }
+        const bool hasGroups = desk.orderGroups && !desk.orderGroups->empty();
+        const bool ordered = hasGroups
+            && std::any_of(desk.orderGroups->begin(), desk.orderGroups->end(),
+                           [](const DeskOrderType& g) { return g.isDelete.value_or(-1) == 0; });
+        if (ordered) {
+            MakeDeskOrderParam body = createMakeOrderParams(desk, 2, 0);
+            if (body.details && !body.details->empty())
+                bodies.push_back(std::move(body));
+        }
+        std::vector<GoodsBean> shares = getRelationDeskGoods(member++);
+        for (GoodsBean& line : shares) {
+            line.tableId = desk.id;
+            line.tableName = desk.deskName;
+        }
+        MakeDeskOrderParam body = createMakeOrderParams(desk, 2, -1, shares);
+        if (!hasGroups || (body.details && !body.details->empty()))
+            bodies.push_back(std::move(body));
+    }
+    makeDeskOrder(std::move(bodies), std::move(callback));
+}
+
+QCoro::Task<> DeskShopCartController::cancelDeskRelation()
+{
+    QPointer<DeskShopCartController> self(this);
+    const bool hasJointGoods = !getRelationDeskGoods().empty();
+    const bool unsaved = checkDeskContainUnSaveUnOrderGoods();
+    if (!hasJointGoods && !unsaved) {
+        submitCancelDeskRelation();
+        co_return;
+    }
+    if (hasJointGoods) {
+        const QString name = deskList.empty() ? QString() : deskList.front().deskName.value_or(QString());
+        const QString title = Messages::text(QStringLiteral("str_desk_cancel_desk_relation_hint_title"));
+        const QString message
+            = Messages::text(QStringLiteral("str_desk_cancel_desk_relation_hint_message"), QStringList{name});
+        QPointer<QWidget> context = dialogContext;
+        const std::optional<int> answer = co_await RestaurantDialog::show(context.data(), title, message);
+        if (!self || answer != 1)
+            co_return;
+    }
+    makeUnOrderBeforeCancelDeskRelation([self](bool ok) {
+        if (!self)
+            return;
+        if (ok)
+            self->submitCancelDeskRelation();
+        else
+            ToastMan::show(Messages::text(QStringLiteral("str_desk_cancel_desk_relation_save_goods_fail")),
+                           self->dialogContext.data());
+    });
+}
+
+void DeskShopCartController::submitCancelDeskRelation()
+{
+    if (deskList.empty())
+        return;
+    const Json body{{"id", optionalId(deskList.front().id)}, {"status", 11}, {"dinersNum", 0}};
+    QPointer<DeskShopCartController> self(this);
+    startDetached(sendDeskStatus(true, body,
+                                 [self](bool ok) {
+                                     if (self && ok)
+                                         self->popRestaurant(1);
+                                 }),
+                  this, QStringLiteral("submitCancelDeskRelation"));
+}
+
+QCoro::Task<bool> DeskShopCartController::clearDeskMemberAsync(DeskModel& desk)
+{
+    QPointer<DeskShopCartController> self(this);
+    const Json query{{"id", optionalId(desk.id)}};
+    const deskrequests::Answer answer = co_await deskrequests::put(QStringLiteral("EsShopDesk/clearMember"), query);
+    if (!self)
+        co_return false;
+    if (!answer.ok()) {
+        MLog::d(kPlace, QStringLiteral("clearDeskMemberAsync"), answer.error->toString());
+        ToastMan::show(answer.error->messageText(), dialogContext.data());
+        co_return false;
+    }
+    desk.memberId.reset();
+    desk.memberPhone.reset();
+    co_return true;
+}

@@ -1,0 +1,267 @@
+#include "routes/cashier/restaurant/MakeOrderPrintService.h"
+
+#include "common/DetachedTask.h"
+#include "common/Global.h"
+#include "languagepack/Messages.h"
+#include "models/RecordKit.h"
+#include "routes/common/CashierConfigurationService.h"
+#include "routes/common/goods/GoodsCommonHandler.h"
+#include "routes/common/goods/GoodsMergePrintHandler.h"
+#include "routes/common/goods/OrderCommonHandler.h"
+#include "routes/common/goods/OrderPrintCommonHandler.h"
+#include "routes/setting/ticket_printer/PrinterConfigurationHandler.h"
+#include "routes/setting/ticket_printer/TicketPrintGoodsFilter.h"
+#include "routes/setting/ticket_printer/TicketPrinterServices.h"
+#include "routes/setting/ticket_printer/TicketTemplateConfigurationService.h"
+#include "utils/ArithmeticComputor.h"
+#include "utils/Clock.h"
+#include "utils/MLog.h"
+#include "utils/NumberUtil.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+const QString kPlace = QStringLiteral("MakeOrderPrintService");
+
+bool counts(const GoodsBean& line)
+{
+    return line.updateType != 2 && line.updateType != 3;
+}
+
+QString fixed(double value, int decimals)
+{
+    return NumberUtil::formatDoubleNumber(value, decimals, true).value_or(QStringLiteral("0.00"));
+}
+
+bool taxOn()
+{
+    const CashierConfigurationService* config = CashierConfigurationService::getCacheInstance();
+    return config && config->isRate;
+}
+
+QString tableText(const DeskModel& desk)
+{
+    return desk.areaName.value_or(QString()) + desk.deskName.value_or(QString());
+}
+
+TicketPrintGoodsInfoBean receiptLine(const GoodsBean& line, bool isEdit)
+{
+    TicketPrintGoodsInfoBean p;
+    const double quantity = line.number.value_or(0.0);
+    const double price = MakeOrderPrintService::computeGoodsSellPrice(line);
+    p.goodsId = line.id;
+    p.categoryId = line.parentId;
+    p.goodsName = line.name;
+    p.number = fixed(quantity, line.isWeighed() ? 3 : 2);
+    p.price = fixed(price, 2);
+    p.totalAmount = fixed(ArithmeticComputor::multiply(price, quantity), 2);
+    const std::optional<QString> practice
+        = OrderCommonHandler::formatPracticeStringFromJson(GoodsCommonHandler::generationGoodsPracticeJsonString(line));
+    if (practice && !practice->isEmpty())
+        p.practice = practice;
+    if (std::optional<TicketPrintGoodsInfoBean> addOns
+        = OrderPrintCommonHandler::getRelationInfo(line.chargingRelationItems))
+        p.chargingData = std::make_shared<TicketPrintGoodsInfoBean>(std::move(*addOns));
+    if (isEdit)
+        p.modityStatus = line.updateType == 1 ? 2 : 1;
+    return p;
+}
+
+std::vector<TicketPrintGoodsInfoBean> kitchenLines(const std::vector<GoodsBean>& lines, bool isEdit)
+{
+    std::vector<GoodsBean> mains;
+    for (const GoodsBean& line : lines)
+        if (line.commodityExtraType == 1)
+            mains.push_back(line);
+    GoodsMergePrintHandler::mergeWithGoodsBeans(mains);
+    const std::optional<std::vector<GoodsBean>> all = lines;
+    std::vector<TicketPrintGoodsInfoBean> out;
+    out.reserve(mains.size());
+    for (GoodsBean& line : mains) {
+        line.relationInfoForKitchen = GoodsCommonHandler::getRelationInfoForKitchen(line, all);
+        line.relationInfoCommodity = GoodsCommonHandler::getRelationInfoForCommodity(line, all);
+        TicketPrintGoodsInfoBean p = GoodsCommonHandler::convertRestaurantGoodsInfo(line);
+        if (isEdit)
+            p.modityStatus = line.updateType == 1 ? 2 : 1;
+        p.serialNumber = QString::number(out.size() + 1);
+        out.push_back(std::move(p));
+    }
+    return out;
+}
+
+// A dish no enabled kitchen printer serves reaches no kitchen; the receipt still lists it.
+void logUnservedDishes(const std::vector<TicketPrintGoodsInfoBean>& lines)
+{
+    QList<TicketPrinterConfiguration> kitchens;
+    for (const TicketPrinterConfiguration& c : PrinterConfigurationHandler::queryEnableConfigurations())
+        if (c.ticketPointType == TicketPointType::kitchen && c.status != PrinterConfigurationStatus::disable)
+            kitchens.append(c);
+    if (kitchens.isEmpty())
+        return;
+    for (const TicketPrintGoodsInfoBean& line : lines) {
+        const std::vector<TicketPrintGoodsInfoBean> one{line};
+        const bool served = std::any_of(kitchens.begin(), kitchens.end(), [&](const TicketPrinterConfiguration& c) {
+            return !TicketPrintGoodsFilter::doFilter(c, one).empty();
+        });
+        if (!served)
+            MLog::d(kPlace, QStringLiteral("no kitchen printer for goods"), QString::number(line.goodsId.value_or(0)));
+    }
+}
+
+} // namespace
+
+DeskOrderType MakeOrderPrintService::getOrder(const DeskModel& desk)
+{
+    DeskOrderType order;
+    order.goods = std::vector<GoodsBean>{};
+    if (!desk.orderGroups)
+        return order;
+    for (const DeskOrderType& group : *desk.orderGroups) {
+        if (group.isDelete.value_or(-1) != 0)
+            continue;
+        order.id = group.id;
+        order.createTime = group.createTime;
+        if (group.goods)
+            for (const GoodsBean& line : *group.goods)
+                if (counts(line))
+                    order.goods->push_back(line);
+    }
+    return order;
+}
+
+double MakeOrderPrintService::sumOf(const std::vector<GoodsBean>& lines, bool original)
+{
+    const bool tax = taxOn();
+    double total = 0.0;
+    for (const GoodsBean& line : lines) {
+        if (!counts(line))
+            continue;
+        const double quantity = line.number.value_or(0.0);
+        const auto priceOf
+            = [original](const GoodsBean& g) { return (original ? g.originalSellPrice : g.sellPrice).value_or(0.0); };
+        total = ArithmeticComputor::add(total, ArithmeticComputor::multiply(priceOf(line), quantity));
+        if (tax) {
+            GoodsBean copy = line;
+            total = ArithmeticComputor::add(total, GoodsCommonHandler::computeGoodsTaxAmount(copy, original));
+        }
+        if (!line.chargings)
+            continue;
+        for (const GoodsBean& item : *line.chargings) {
+            const double itemQuantity = ArithmeticComputor::multiply(item.number.value_or(0.0), quantity);
+            total = ArithmeticComputor::add(total, ArithmeticComputor::multiply(priceOf(item), itemQuantity));
+            if (tax) {
+                GoodsBean copy = item;
+                const double itemTax = GoodsCommonHandler::computeGoodsTaxAmount(copy, original);
+                total = ArithmeticComputor::add(total, ArithmeticComputor::multiply(itemTax, quantity));
+            }
+        }
+    }
+    return total;
+}
+
+double MakeOrderPrintService::getTotalAmount(const std::vector<GoodsBean>& lines)
+{
+    return sumOf(lines, true);
+}
+
+double MakeOrderPrintService::getPaidAmount(const std::vector<GoodsBean>& lines)
+{
+    return sumOf(lines, false);
+}
+
+double MakeOrderPrintService::computeGoodsSellPrice(const GoodsBean& line)
+{
+    double price = line.sellPrice.value_or(0.0);
+    if (line.commodityExtraType != 1 || !line.chargingRelationItems)
+        return price;
+    for (const ChargingRelationItem& item : *line.chargingRelationItems)
+        price = ArithmeticComputor::add(
+            price, ArithmeticComputor::multiply(item.sellPrice.value_or(0.0), item.commodityNum.value_or(0.0)));
+    return price;
+}
+
+std::optional<MakeOrderPrintService::Jobs> MakeOrderPrintService::buildJobs(const DeskModel& desk,
+                                                                            const std::optional<QString>& reason,
+                                                                            bool isEdit,
+                                                                            const std::optional<DeskModel>& newDesk)
+{
+    const DeskOrderType ordered = getOrder(desk);
+    const qint64 kind = desk.handleType.value_or(0);
+    const QString deskNumber = kind == 5 && newDesk
+        ? Messages::text(QStringLiteral("str_zhuanzhi"), {tableText(desk), tableText(*newDesk)})
+        : tableText(desk);
+    const std::vector<GoodsBean> lines
+        = kind == 4 || kind == 5 || kind == 8 ? *ordered.goods : desk.makeOrderGoods.value_or(std::vector<GoodsBean>{});
+    if (lines.empty())
+        return std::nullopt;
+    const double total = getTotalAmount(lines);
+    const double paid = getPaidAmount(lines);
+
+    Jobs jobs;
+    RestandPrintParam& r = jobs.receipt;
+    r.shopName = Global::getShopName();
+    r.cashierName = Global::getUserName();
+    if (const auto service = TicketTemplateConfigurationService::current()) {
+        r.headerAdContent = service->getTopAdText();
+        r.footerAdContent = service->getBottomAdText();
+    }
+    r.isOpenBox = false;
+    r.orderNo = ordered.id ? std::optional<QString>(QString::number(*ordered.id)) : std::nullopt;
+    r.settleDate = Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    r.deskNumber = deskNumber;
+    r.type = desk.handleType;
+    r.dinnerType = 0;
+    r.refundReason = reason;
+    r.isNeedPrint = true;
+    r.shouldReceiveAmount = fixed(total, 2);
+    r.preferentialAmount = fixed(ArithmeticComputor::subtract(total, paid), 2);
+    r.actualReceiveAmount = fixed(paid, 2);
+    r.commodities = std::vector<TicketPrintGoodsInfoBean>{};
+    for (const GoodsBean& line : lines)
+        if (line.commodityExtraType != 2)
+            r.commodities->push_back(receiptLine(line, isEdit));
+
+    KitchenTicketParam& k = jobs.kitchen;
+    static_cast<TicketPrintBaseParam&>(k) = static_cast<const TicketPrintBaseParam&>(r);
+    k.orderNo = r.orderNo;
+    k.settleDate = r.settleDate;
+    k.deskNumber = r.deskNumber;
+    k.type = r.type;
+    k.refundReason = r.refundReason;
+    k.isNeedPrint = true;
+    k.dinnerType = 2;
+    k.orderSource = 1;
+    std::vector<TicketPrintGoodsInfoBean> kitchen = kitchenLines(lines, isEdit);
+    if (!kitchen.empty())
+        k.commodities = std::move(kitchen);
+    return jobs;
+}
+
+void MakeOrderPrintService::singleDeskMakeOrderPrint(const DeskModel& desk, std::optional<QString> reason, bool isEdit,
+                                                     const std::optional<DeskModel>& newDesk) const
+{
+    MLog::d(kPlace, QStringLiteral("singleDeskMakeOrderPrint"),
+            QStringLiteral("table %1 kind %2").arg(desk.id.value_or(0)).arg(desk.handleType.value_or(0)));
+    std::optional<Jobs> jobs = buildJobs(desk, reason, isEdit, newDesk);
+    if (!jobs)
+        return;
+    if (MLog::isEnabled()) {
+        MLog::d(kPlace, QStringLiteral("receipt"), rk::dumpQ(toJson(jobs->receipt)));
+        MLog::d(kPlace, QStringLiteral("kitchen"), rk::dumpQ(toJson(jobs->kitchen)));
+    }
+    if (jobs->kitchen.commodities)
+        logUnservedDishes(*jobs->kitchen.commodities);
+    auto service = std::make_shared<DeskOrderTicketPrinterService>(std::move(jobs->kitchen), std::move(jobs->receipt));
+    PrintOptions options;
+    options.isRestaurant = true;
+    startDetached(service->print(options), nullptr, QStringLiteral("deskMakeOrderPrint"));
+}
+
+void MakeOrderPrintService::deskMakeOrderPrint(const std::vector<DeskModel>& desks, std::optional<QString> reason) const
+{
+    for (const DeskModel& desk : desks)
+        if (desk.isRelationDeskFlag != true)
+            singleDeskMakeOrderPrint(desk, reason, false);
+}
