@@ -583,6 +583,13 @@ TEST_F(DeskOperationsTest, PrintDataOfATableOperation)
     EXPECT_EQ((*jobs->receipt.commodities)[0].number, QStringLiteral("0.500")); // weighed: 3 decimals
     EXPECT_EQ(jobs->receipt.actualReceiveAmount, QStringLiteral("4.00"));
 
+    // The pre-checkout bill goes to the guests only, never to the kitchen.
+    desk.handleType = 8;
+    jobs = MakeOrderPrintService::buildJobs(desk, {}, false);
+    ASSERT_TRUE(jobs.has_value());
+    EXPECT_EQ(jobs->receipt.commodities->size(), 1u);
+    EXPECT_FALSE(jobs->kitchen.commodities.has_value());
+
     // An edit marks the superseded line 1 and the new line 2.
     GoodsBean before = saved(dish(3, 5.0), 7001);
     before.updateType = 2;

@@ -233,7 +233,10 @@ std::optional<MakeOrderPrintService::Jobs> MakeOrderPrintService::buildJobs(cons
     k.isNeedPrint = true;
     k.dinnerType = 2;
     k.orderSource = 1;
-    std::vector<TicketPrintGoodsInfoBean> kitchen = kitchenLines(lines, isEdit);
+    // The pre-checkout bill is the guests' only: on a kitchen ticket kind 8 would read as a
+    // refund of every dish.
+    std::vector<TicketPrintGoodsInfoBean> kitchen
+        = kind == 8 ? std::vector<TicketPrintGoodsInfoBean>{} : kitchenLines(lines, isEdit);
     if (!kitchen.empty())
         k.commodities = std::move(kitchen);
     return jobs;
