@@ -11,7 +11,7 @@ set(KORVANE_PCH_HEADERS
 # cannot share objects between clones; turn them off where several clones build side by side.
 option(KORVANE_PCH "Use precompiled headers" ON)
 
-function(korvane_target_defaults target)
+function(korvane_warnings target)
   # Shadowed names and polymorphic bases without virtual destructors have each hidden a real fault.
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual -Wformat=2)
   # GCC 12 reports std::optional members as maybe-uninitialized at -O2 where they are not.
@@ -21,9 +21,30 @@ function(korvane_target_defaults target)
   if(KORVANE_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+endfunction()
+
+# The header list is compiled once, by a target of its own, and every other target reuses that
+# file: one per target cost a full compile and about 185 MB each although all were the same.
+# Every target is built with the same language flags, and the Qt module macros that differ
+# between targets are not looked at by these headers, so the one file is valid everywhere
+# (-Winvalid-pch would say otherwise).
+if(KORVANE_PCH AND NOT CMAKE_DISABLE_PRECOMPILE_HEADERS)
+  set(_pch_source ${CMAKE_BINARY_DIR}/korvane_pch.cpp)
+  if(NOT EXISTS ${_pch_source})
+    file(WRITE ${_pch_source} "// Only here to build the shared precompiled header.\n")
+  endif()
+  add_library(korvane_pch STATIC ${_pch_source})
+  set_target_properties(korvane_pch PROPERTIES AUTOMOC OFF AUTORCC OFF)
+  target_link_libraries(korvane_pch PRIVATE Qt6::Core nlohmann_json::nlohmann_json)
+  target_precompile_headers(korvane_pch PRIVATE ${KORVANE_PCH_HEADERS})
+  korvane_warnings(korvane_pch)
+endif()
+
+function(korvane_target_defaults target)
+  korvane_warnings(${target})
   get_target_property(_type ${target} TYPE)
-  if(KORVANE_PCH AND NOT _type STREQUAL "INTERFACE_LIBRARY")
-    target_precompile_headers(${target} PRIVATE ${KORVANE_PCH_HEADERS})
+  if(TARGET korvane_pch AND NOT _type STREQUAL "INTERFACE_LIBRARY")
+    target_precompile_headers(${target} REUSE_FROM korvane_pch)
   endif()
 endfunction()
 
