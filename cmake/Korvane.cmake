@@ -1,10 +1,11 @@
 # Shared helpers: every library, test and benchmark target goes through these so
 # warnings, include paths and precompiled headers stay the same everywhere.
 
+# nlohmann/json.hpp is left out on purpose: in a precompiled header it costs every file about
+# 2.5 s and 400 KB of debug information, used or not; the files working with JSON include it.
 set(KORVANE_PCH_HEADERS
   <QObject> <QString> <QStringList> <QByteArray> <QVariant> <QList> <QHash> <QMap>
   <QDebug> <QTimer> <QPointer>
-  <nlohmann/json.hpp>
   <optional> <string> <vector> <memory> <functional>)
 
 # Precompiled headers speed up one cold build, but their .gch differs per build folder, so ccache
