@@ -2,10 +2,16 @@
 
 #include "common/DetachedTask.h"
 #include "routes/cashier/common/CashierCommonWidget.h"
+#include "routes/cashier/restaurant/DeskShopCartController.h"
 #include "routes/cashier/retail/RetailPage.h"
+#include "routes/cashier/retail/ShopCartForRetailController.h"
+#include "routes/common/GlobalController.h"
 #include "routes/common/member/MemberController.h"
+#include "routes/member/MemberArchivesDialog.h"
 #include "routes/member/MemberInfoDialog.h"
 #include "routes/member/MemberLoginDialog.h"
+#include "routes/member/MemberPointDeductionDialog.h"
+#include "routes/member/MemberRechargeDialog.h"
 #include "routes/member/SettleMemberPane.h"
 #include "routes/cashier/settlement/SettleMemberLoginTextField.h"
 #include "routes/cashier/settlement/SettleTextFieldController.h"
@@ -47,8 +53,25 @@ SettleMemberPaneHost settleMemberPaneHost(SettlementController* settlement, Sett
     return host;
 }
 
+double saleGoodsTotal()
+{
+    // The table cart bounds a deduction made on the restaurant tab, the retail cart any other.
+    const GlobalController* global = GlobalController::current();
+    const DeskShopCartController* table = DeskShopCartController::current();
+    if (global && global->currentMenuTabIndex() == 0 && table)
+        return table->getGoodsTotalAmount();
+    const ShopCartForRetailController* retail = ShopCartForRetailController::current();
+    return retail ? retail->getGoodsTotalAmount() : 0.0;
+}
+
 void installMemberHooks()
 {
+    MemberLoginDialog::setMemberArchivesOpener(
+        [](QWidget* context, std::optional<bool> isDeposit) { return MemberArchivesDialog::show(context, isDeposit); });
+    MemberRechargeDialog::setSettlementOpener([](QWidget* context, SettleInfoParam order) {
+        return SettlementMainPage::openAndWait(context, std::move(order));
+    });
+    MemberPointDeductionDialog::setGoodsTotalSource(&saleGoodsTotal);
     SettlementMainPage::setMemberPaneFactory(
         [](SettlementController* settlement, SettleTextFieldController* loginField, QWidget* parent) -> QWidget* {
             return new SettleMemberPane(settleMemberPaneHost(settlement, loginField), parent);

@@ -12,8 +12,12 @@ class QWidget;
 class SettleTextFieldController;
 class SettlementController;
 
-// Also gives the settlement page its member column.
+// Also gives the settlement page its member column, the login dialog its member list, the
+// recharge its settlement page and the points deduction the goods total of the sale's cart.
 void installMemberHooks();
+
+// The goods total of the cart the sale is on: the table cart's on the restaurant tab.
+double saleGoodsTotal();
 
 // What the settlement's member pane asks of a settlement and its member login field.
 SettleMemberPaneHost settleMemberPaneHost(SettlementController* settlement, SettleTextFieldController* loginField);

@@ -168,5 +168,7 @@ TEST(MemberRecords, PointExpiryDefaultsFromBonusYears)
     s.bonusTime = 0;
     EXPECT_EQ(s.defaultPointExpiry(today), "9999-12-31");
     s.bonusTime = 1;
-    EXPECT_EQ(s.defaultPointExpiry(today), "2025-02-28");
+    EXPECT_EQ(s.defaultPointExpiry(today), "2025-03-01");
+    s.bonusTime = 4;
+    EXPECT_EQ(s.defaultPointExpiry(today), "2028-02-29");
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The demo merchant back office: answers the terminal's requests from a data file and keeps
 // what the terminal posts (bindings, shifts, current shops) in memory until it stops.
+#include "DemoMembers.h"
 #include "DemoTables.h"
 #include "utils/Json.h"
 
@@ -74,6 +75,7 @@ private:
 
     Json _data;
     DemoTables _tables;
+    DemoMembers _members{&_data};
     QSet<QString> _tokens;
     // macNo -> binding record
     QHash<QString, Json> _bindings;

@@ -1,8 +1,13 @@
 #include "models/member/ShopMemberGrowthSettingModel.h"
 
+#include "utils/DateUtil.h"
+
 QString ShopMemberGrowthSettingModel::defaultPointExpiry(const QDate& today) const
 {
     if (!bonusTime || *bonusTime == 0)
         return QStringLiteral("9999-12-31");
-    return today.addYears(static_cast<int>(*bonusTime)).toString(QStringLiteral("yyyy-MM-dd"));
+    // A 29 February the target year lacks moves on to 1 March.
+    return DateUtil::yearOffsetDateTime(static_cast<int>(*bonusTime), today)
+        .date()
+        .toString(QStringLiteral("yyyy-MM-dd"));
 }

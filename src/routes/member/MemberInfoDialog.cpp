@@ -8,7 +8,11 @@
 #include "routes/cashier/common/CashierDialogOpener.h"
 #include "routes/common/member/MemberCommonHandler.h"
 #include "routes/common/member/MemberController.h"
+#include "routes/common/GlobalController.h"
 #include "routes/common/member/MemberRequests.h"
+#include "routes/member/MemberPointDeductionDialog.h"
+#include "routes/member/MemberRechargeDialog.h"
+#include "routes/member/MemberRegisterAndModifyDialog.h"
 #include "utils/DateFormatUtil.h"
 #include "utils/MLog.h"
 #include "utils/StringUtil.h"
@@ -233,4 +237,40 @@ void MemberInfoDialog::createShowAttrDatas()
         _showAttrBeans.push_back(std::move(row));
     }
     MLog::d(kPlace, QStringLiteral("showAttrBeans = "), labels.join(QStringLiteral(", ")));
+}
+
+void MemberInfoDialog::openEdit()
+{
+    auto run = [](QPointer<MemberInfoDialog> self) -> QCoro::Task<> {
+        QCoro::Task<QVariant> form
+            = MemberRegisterAndModifyDialog::show(self, MemberRegisterAndModifyDialog::Mode::modify, self->_phone);
+        const QVariant result = co_await std::move(form);
+        if (self && !self->isDisposed() && result.toString() == QStringLiteral("modify_success"))
+            self->doQuery();
+    };
+    startDetached(run(this), this, QStringLiteral("editMember"));
+}
+
+void MemberInfoDialog::openRecharge()
+{
+    if (!_memberInfoBean)
+        return;
+    auto run = [](QPointer<MemberInfoDialog> self) -> QCoro::Task<> {
+        // The recharge receipt reads the member from here while the recharge is open.
+        if (GlobalController* global = GlobalController::current())
+            global->rechargeMember = self->_memberInfoBean;
+        const QString phone = self->_memberInfoBean->phone.value_or(self->_phone);
+        QCoro::Task<QVariant> recharge = MemberRechargeDialog::show(self, self->_memberInfoBean->id, phone);
+        const QVariant result = co_await std::move(recharge);
+        if (GlobalController* global = GlobalController::current())
+            global->rechargeMember.reset();
+        if (self && !self->isDisposed() && result.toString() == QStringLiteral("recharge_success"))
+            self->doQuery();
+    };
+    startDetached(run(this), this, QStringLiteral("rechargeMember"));
+}
+
+void MemberInfoDialog::openPointDeduction()
+{
+    startDetached(MemberPointDeductionDialog::show(this), this, QStringLiteral("pointDeduction"));
 }

@@ -56,6 +56,9 @@ private:
 
     void logoutMember();
     void loginMember();
+    void openEdit();
+    void openRecharge();
+    void openPointDeduction();
 
     QString _phone;
     std::optional<bool> _showBackButton;

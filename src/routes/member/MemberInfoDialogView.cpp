@@ -120,8 +120,7 @@ QWidget* MemberInfoDialog::buildHeader(QWidget* parent)
     nameRow->addWidget(_gender);
     nameRow->addStretch(1);
     _edit = button(
-        QStringLiteral("memberInfoEdit"), Messages::text("str_bianji"), false, 120, 44,
-        [] { /* the member form dialog opens here once it exists */ }, band);
+        QStringLiteral("memberInfoEdit"), Messages::text("str_bianji"), false, 120, 44, [this] { openEdit(); }, band);
     nameRow->addWidget(_edit);
     facts->addLayout(nameRow);
     _phoneText = text(QStringLiteral("memberInfoPhone"), 22, Qt::white, band);
@@ -147,14 +146,16 @@ QWidget* MemberInfoDialog::buildFigures(QWidget* parent)
     _points = text(QStringLiteral("memberInfoPoints"), 28, kDark, box);
     row->addWidget(_points);
     row->addStretch(1);
-    // Times cards, points deduction and recharge open dialogs of their own once they exist.
+    // Times cards open a dialog of their own once it exists.
     row->addWidget(
         button(QStringLiteral("memberInfoTimesCard"), Messages::text("str_goumaicika"), false, 150, 48, {}, box));
-    _pointDeduction
-        = button(QStringLiteral("memberInfoPointDeduction"), Messages::text("str_jifendikou"), false, 150, 48, {}, box);
+    _pointDeduction = button(
+        QStringLiteral("memberInfoPointDeduction"), Messages::text("str_jifendikou"), false, 150, 48,
+        [this] { openPointDeduction(); }, box);
     row->addWidget(_pointDeduction);
-    row->addWidget(
-        button(QStringLiteral("memberInfoRecharge"), Messages::text("str_yuechongzhi"), true, 150, 48, {}, box));
+    row->addWidget(button(
+        QStringLiteral("memberInfoRecharge"), Messages::text("str_yuechongzhi"), true, 150, 48,
+        [this] { openRecharge(); }, box));
     return box;
 }
 

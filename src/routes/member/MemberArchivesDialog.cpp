@@ -1,0 +1,335 @@
+#include "routes/member/MemberArchivesDialog.h"
+
+#include "common/DetachedTask.h"
+#include "languagepack/Messages.h"
+#include "models/PageModel.h"
+#include "routes/base/PageSourceController.h"
+#include "routes/base/SmartRefreshListWidget.h"
+#include "routes/base/ToastMan.h"
+#include "routes/cashier/common/CashierDialogOpener.h"
+#include "routes/common/member/MemberController.h"
+#include "routes/common/member/MemberEventHandler.h"
+#include "routes/member/MemberDialogRequests.h"
+#include "routes/member/MemberInfoDialog.h"
+#include "routes/member/MemberRegisterAndModifyDialog.h"
+#include "routes/member/MemberWidgets.h"
+#include "utils/ArithmeticComputor.h"
+#include "utils/MLog.h"
+#include "utils/NumberUtil.h"
+#include "widgets/CommonPadding.h"
+#include "widgets/SizeAdapter.h"
+#include "widgets/input/CommonEditTextWidget.h"
+#include "widgets/input/TextEditingController.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using memberwidgets::button;
+using memberwidgets::text;
+
+namespace {
+
+const QString kPlace = QStringLiteral("MemberArchivesDialog");
+const QColor kDark(0xFF333333);
+
+// Column shares of the width, in the order of the header.
+constexpr int kShares[] = {168, 128, 64, 140, 124, 144, 88};
+const char* const kHeaders[]
+    = {"str_shoujihaoma", "str_xinming", "str_xinbie", "str_shenri", "str_shenyujifen", "str_chuzhiyuee", "str_caozuo"};
+
+QString genderText(const std::optional<QString>& gender)
+{
+    if (gender == QStringLiteral("1"))
+        return Messages::text("str_lan");
+    if (gender == QStringLiteral("2"))
+        return Messages::text("str_nv");
+    return {};
+}
+
+QString storedValue(const MemberArchivesListBean& row)
+{
+    const double sum = ArithmeticComputor::add(row.balance.value_or(0.0), row.givenBalance.value_or(0.0));
+    return NumberUtil::formatDoubleNumber(sum, 2, true).value_or(QStringLiteral("0.00"));
+}
+
+QWidget* divider(QWidget* parent)
+{
+    auto* line = new QWidget(parent);
+    line->setStyleSheet(QStringLiteral("background: #EEEEEE;"));
+    line->setFixedHeight(1);
+    return line;
+}
+
+} // namespace
+
+MemberArchivesDialog::MemberArchivesDialog(std::optional<bool> isDeposit, QWidget* parent)
+    : BaseCenterDialog(std::nullopt, parent)
+    , _isDeposit(isDeposit)
+    , _searchController(new TextEditingController(QString(), this))
+    , _debounce(new QTimer(this))
+{
+    setObjectName(QStringLiteral("MemberArchivesDialog"));
+    CashierDialogOpener::initImages();
+    _debounce->setSingleShot(true);
+    _debounce->setInterval(1000);
+}
+
+MemberArchivesDialog::~MemberArchivesDialog() = default;
+
+QCoro::Task<> MemberArchivesDialog::show(QWidget* context, std::optional<bool> isDeposit)
+{
+    auto* dialog = new MemberArchivesDialog(isDeposit);
+    co_await CashierDialogOpener::showForResult(context, dialog);
+}
+
+void MemberArchivesDialog::initState()
+{
+    BaseCenterDialog::initState();
+    _refreshController = std::make_shared<RefreshController>();
+    mPageSourceController = std::make_unique<PageSourceController>(
+        _refreshController, [this] { redrawRows(); }, [this] { doQuery(false); }, [this] { doQuery(false); });
+    connect(_debounce, &QTimer::timeout, this, [this] {
+        if (!isDisposed())
+            onRefreshDataSource(true);
+    });
+    QPointer<MemberArchivesDialog> self(this);
+    _subscription = EventManager::instance().on<CloseMemberDialogEvent>([self](const CloseMemberDialogEvent&) {
+        if (!self)
+            return;
+        MLog::d(kPlace, self->identity() + QStringLiteral(" : 事件总线 ：关闭会员相关页面..."));
+        self->closeWith();
+    });
+}
+
+void MemberArchivesDialog::onBuildFinish()
+{
+    BaseCenterDialog::onBuildFinish();
+    onRefreshDataSource(true);
+}
+
+void MemberArchivesDialog::dispose()
+{
+    _debounce->stop();
+    _subscription.cancel();
+    BaseCenterDialog::dispose();
+}
+
+void MemberArchivesDialog::setSearchKey(const QString& key)
+{
+    if (key == _searchKey)
+        return;
+    _searchKey = key;
+    _debounce->start();
+}
+
+void MemberArchivesDialog::onRefreshDataSource(bool showOverlay)
+{
+    mPageSourceController->resetData();
+    doQuery(showOverlay);
+}
+
+void MemberArchivesDialog::doQuery(bool showOverlay)
+{
+    if (showOverlay)
+        showLoading();
+    const quint64 generation = mPageSourceController->generation();
+    QPointer<MemberArchivesDialog> self(this);
+    memberdialogrequests::queryMemberList(
+        mPageSourceController->mCurPage, kPageSize, _searchKey, _isDeposit.value_or(false),
+        [self, showOverlay, generation](const HttpError& error) {
+            if (!self || self->isDisposed())
+                return;
+            if (showOverlay)
+                self->hideLoading();
+            MLog::d(kPlace, QStringLiteral("查询会员列表请求失败 = "), error.toString());
+            if (!self->mPageSourceController->isCurrent(generation))
+                return;
+            ToastMan::showErrorMessage(error, self);
+            self->mPageSourceController->onLoadFailure(generation);
+        },
+        [self, showOverlay, generation](const Json& answer) {
+            if (!self || self->isDisposed())
+                return;
+            if (showOverlay)
+                self->hideLoading();
+            // An answer to an older search or refresh would mix two lists.
+            if (!self->mPageSourceController->isCurrent(generation))
+                return;
+            self->onPage(answer);
+        });
+}
+
+void MemberArchivesDialog::onPage(const Json& answer)
+{
+    std::optional<PageModel> page = PageModel::fromJson(answer);
+    if (!page)
+        page = PageModel{};
+    std::optional<std::vector<MemberArchivesListBean>> items = page->items<MemberArchivesListBean>();
+    MLog::d(kPlace, QStringLiteral("查询会员列表请求成功 = "), QString::number(items ? items->size() : 0));
+    if (mPageSourceController->isFirstPage())
+        _rows.clear();
+    if (items)
+        for (MemberArchivesListBean& row : *items)
+            _rows.push_back(std::move(row));
+    mPageSourceController->onLoadSuccess(*page);
+    redrawRows();
+}
+
+QWidget* MemberArchivesDialog::buildChildWidget()
+{
+    auto* content = new QWidget;
+    SizeAdapter::bindFixedSize(content, 1000, 860);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildHeader(content));
+    column->addWidget(buildColumnHeader(content));
+    column->addWidget(divider(content));
+
+    auto* listView = new QWidget;
+    listView->setObjectName(QStringLiteral("memberArchivesList"));
+    _list = new QVBoxLayout(listView);
+    _list->setContentsMargins(0, 0, 0, 0);
+    _list->setSpacing(0);
+    _list->addStretch(1);
+    auto* refresh = new SmartRefreshListWidget(
+        _refreshController, [this] { mPageSourceController->onLoadMore(); },
+        [this] { mPageSourceController->onRefresh(); }, listView, {}, content);
+    refresh->setObjectName(QStringLiteral("memberArchivesRefresh"));
+    column->addWidget(refresh, 1);
+    return content;
+}
+
+QWidget* MemberArchivesDialog::buildHeader(QWidget* parent)
+{
+    QWidget* band = memberwidgets::pictureBand(QStringLiteral("images/icon_member_dialog_top_bg.png"), 220, parent);
+    auto* column = new QVBoxLayout(band);
+    DesignInsets{24, 16, 24, 24}.applyTo(column);
+    auto* top = new QHBoxLayout;
+    top->addWidget(button(
+        QStringLiteral("memberArchivesBack"), QStringLiteral("‹ ") + Messages::text("str_back"), false, 120, 44,
+        [this] { closeWith(); }, band));
+    top->addWidget(button(
+        QStringLiteral("memberArchivesRegister"), Messages::text("str_xinzenhuiyuan"), false, 160, 44,
+        [this] { openRegister(); }, band));
+    top->addStretch(1);
+    QWidget* close = CashierDialogOpener::closeIcon([] { MemberEventHandler::closeAllMemberPage(); }, 44, band);
+    close->setObjectName(QStringLiteral("memberArchivesClose"));
+    top->addWidget(close);
+    column->addLayout(top);
+    column->addStretch(1);
+
+    CommonEditTextWidgetOptions options;
+    options.width = 528;
+    options.hintText = Messages::text("str_srhysjhss");
+    options.textAlign = Qt::AlignCenter;
+    options.showRemoveIcon = true;
+    options.borderRadius = 28;
+    options.onChanged = [this](const QString& typed) { setSearchKey(typed); };
+    options.cleanButtonClicked = [this] { setSearchKey(QString()); };
+    auto* search = new CommonEditTextWidget(QColor(0xFFDDDDDD), DesignInsets{16, 0, 16, 0}, _searchController, 56,
+                                            options, band);
+    search->setObjectName(QStringLiteral("memberArchivesSearch"));
+    auto* centred = new QHBoxLayout;
+    centred->addStretch(1);
+    centred->addWidget(search);
+    centred->addStretch(1);
+    column->addLayout(centred);
+    return band;
+}
+
+QWidget* MemberArchivesDialog::buildColumnHeader(QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    SizeAdapter::bindFixedHeight(box, 56);
+    auto* row = new QHBoxLayout(box);
+    DesignInsets{48, 0, 48, 0}.applyTo(row);
+    for (std::size_t i = 0; i < std::size(kShares); ++i)
+        row->addWidget(text(QString(), 20, QColor(0xFF999999), box, Messages::text(QString::fromLatin1(kHeaders[i]))),
+                       kShares[i]);
+    return box;
+}
+
+void MemberArchivesDialog::redrawRows()
+{
+    if (!_list)
+        return;
+    QWidget* listView = _list->parentWidget();
+    // A first page replaces the rows; a later page adds its own below the others.
+    if (int(_rows.size()) < _shownRows || mPageSourceController->isFirstPage()) {
+        while (_list->count() > 1) {
+            QLayoutItem* item = _list->takeAt(0);
+            item->widget()->hide();
+            item->widget()->deleteLater();
+            delete item;
+        }
+        _shownRows = 0;
+    }
+    for (; _shownRows < int(_rows.size()); ++_shownRows) {
+        _list->insertWidget(_list->count() - 1, buildListItem(_shownRows, listView));
+        _list->insertWidget(_list->count() - 1, divider(listView));
+    }
+}
+
+QWidget* MemberArchivesDialog::buildListItem(int index, QWidget* parent)
+{
+    const MemberArchivesListBean& m = _rows[std::size_t(index)];
+    const QString phone = m.phone.value_or(QString());
+    const QStringList cells{phone,
+                            m.name.value_or(QString()),
+                            genderText(m.gender),
+                            m.birthDay.value_or(QString()),
+                            QString::number(m.point.value_or(0)),
+                            storedValue(m)};
+    auto* item = new QPushButton(parent);
+    item->setObjectName(QStringLiteral("memberArchivesRow"));
+    item->setProperty("cells", cells);
+    item->setFlat(true);
+    item->setStyleSheet(QStringLiteral("QPushButton { background: white; border: none; text-align: left; }"));
+    SizeAdapter::bindFixedHeight(item, 64);
+    auto* row = new QHBoxLayout(item);
+    DesignInsets{48, 0, 48, 0}.applyTo(row);
+    for (int i = 0; i < cells.size(); ++i)
+        row->addWidget(text(QString(), 20, kDark, item, cells[i]), kShares[i]);
+    auto* cell = new QWidget(item);
+    auto* cellRow = new QHBoxLayout(cell);
+    cellRow->setContentsMargins(0, 0, 0, 0);
+    cellRow->addWidget(button(
+        QStringLiteral("memberArchivesLogin"), Messages::text("str_denglu"), false, 80, 40,
+        [this, phone] { loginMember(phone); }, cell));
+    cellRow->addStretch(1);
+    row->addWidget(cell, kShares[6]);
+    connect(item, &QPushButton::clicked, this, [this, phone] { openDetail(phone); });
+    return item;
+}
+
+void MemberArchivesDialog::openDetail(const QString& phone)
+{
+    startDetached(MemberInfoDialog::show(this, phone, true), this, QStringLiteral("memberDetail"));
+}
+
+void MemberArchivesDialog::loginMember(const QString& phone)
+{
+    MemberController* controller = MemberController::current();
+    if (!controller)
+        return;
+    controller->login(phone, std::nullopt, true, [] { MemberEventHandler::closeAllMemberPage(); });
+}
+
+void MemberArchivesDialog::openRegister()
+{
+    auto run = [](QPointer<MemberArchivesDialog> self) -> QCoro::Task<> {
+        QCoro::Task<QVariant> form
+            = MemberRegisterAndModifyDialog::show(self, MemberRegisterAndModifyDialog::Mode::registerMember);
+        const QVariant result = co_await std::move(form);
+        if (!self || self->isDisposed())
+            co_return;
+        if (result.toString() == QStringLiteral("register_success"))
+            self->onRefreshDataSource(true);
+    };
+    startDetached(run(this), this, QStringLiteral("registerMember"));
+}

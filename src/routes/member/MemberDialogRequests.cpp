@@ -1,0 +1,194 @@
+#include "routes/member/MemberDialogRequests.h"
+
+#include "common/Global.h"
+#include "http/HttpManager.h"
+#include "models/RecordKit.h"
+#include "routes/base/AwaitCallback.h"
+#include "utils/DateFormatUtil.h"
+
+#include <nlohmann/json.hpp>
+
+#include <stdexcept>
+
+namespace memberdialogrequests {
+
+namespace {
+
+qint64 shopId()
+{
+    return Global::getShopId().value_or(0);
+}
+
+std::optional<QString> idText(std::optional<qint64> id)
+{
+    return id ? QString::number(*id) : QString();
+}
+
+// The record's local date-time text as yyyy-MM-dd; none when missing or unreadable.
+std::optional<QString> birthDayOf(const MemberInfoBean& member)
+{
+    if (!member.birthDay || member.birthDay->isEmpty())
+        return std::nullopt;
+    const std::optional<QDateTime> time = DateFormatUtil::parseDateTime(*member.birthDay);
+    return MembeRegisterParam::birthDayText(time ? std::optional(time->date()) : std::nullopt);
+}
+
+// Each property as {"id", "shopId", "memberId", "name", "value"}; none gives an empty list.
+std::vector<MemberCustomAttr> propertiesOf(const MemberInfoBean& member)
+{
+    return member.properties.value_or(std::vector<MemberCustomAttr>{});
+}
+
+QCoro::Task<std::optional<HttpError>> send(QByteArray method, QString path, Json body)
+{
+    std::function<void(std::function<void(std::optional<HttpError>)>)> start
+        = [method, path, body](std::function<void(std::optional<HttpError>)> done) {
+              auto onError = [done](const HttpError& error) { done(error); };
+              auto onSuccess = [done](const Json&) { done(std::nullopt); };
+              if (method == "PATCH")
+                  HttpManager::instance().patch(onError, onSuccess, path, HttpData(body));
+              else
+                  HttpManager::instance().post(onError, onSuccess, path, HttpData(body));
+          };
+    co_return co_await awaitCallback<std::optional<HttpError>>(std::move(start));
+}
+
+} // namespace
+
+void queryMemberList(int page, int size, const QString& key, bool isDeposit, ErrorCallback onError,
+                     SuccessCallback onSuccess)
+{
+    Json params = Json::object();
+    params["page"] = page;
+    params["size"] = size;
+    params["shopId"] = shopId();
+    params["key"] = key.toStdString();
+    if (isDeposit)
+        params["isDeposit"] = true;
+    HttpManager::instance().get(std::move(onError), std::move(onSuccess), QStringLiteral("EsMember/list"), params);
+}
+
+void queryPointRule(qint64 point, ErrorCallback onError, SuccessCallback onSuccess)
+{
+    const Json params{{"shopId", shopId()}, {"point", point}};
+    HttpManager::instance().get(std::move(onError), std::move(onSuccess),
+                                QStringLiteral("ActivityMemberActivity/searchPointRule"), params);
+}
+
+QCoro::Task<std::optional<qint64>> queryLoginType()
+{
+    const Json params{{"shopId", shopId()}};
+    const QString tag;
+    const QString path = QStringLiteral("SmallSetting/getShopInfo");
+    const Json data = co_await HttpManager::instance().getAsync(path, params, tag);
+    if (data.is_null())
+        co_return std::nullopt;
+    if (!data.is_object())
+        throw std::runtime_error("unreadable shop info");
+    const Json type = data.value("loginType", Json());
+    co_return type.is_number_integer() ? type.get<qint64>() : 1;
+}
+
+QCoro::Task<std::vector<MemberLevelBean>> queryLevels()
+{
+    const Json params{{"shopId", shopId()}};
+    const QString tag;
+    const QString path = QStringLiteral("EsMember/shopMemberLevelList");
+    const Json data = co_await HttpManager::instance().getAsync(path, params, tag);
+    std::vector<MemberLevelBean> levels;
+    if (data.is_null())
+        co_return levels;
+    if (!data.is_array())
+        throw std::runtime_error("unreadable member levels");
+    for (const Json& item : data) {
+        std::optional<MemberLevelBean> level = fromJson<MemberLevelBean>(item);
+        if (!level)
+            throw std::runtime_error("unreadable member level");
+        levels.push_back(std::move(*level));
+    }
+    co_return levels;
+}
+
+QCoro::Task<std::optional<ShopMemberGrowthSettingModel>> queryGrowthSetting()
+{
+    const QString tag;
+    const QString path = QStringLiteral("EsMember/getShopMemberGrowthSetting");
+    const Json none;
+    const Json data = co_await HttpManager::instance().getAsync(path, none, tag);
+    if (data.is_null())
+        co_return std::nullopt;
+    std::optional<ShopMemberGrowthSettingModel> setting = fromJson<ShopMemberGrowthSettingModel>(data);
+    if (!setting)
+        throw std::runtime_error("unreadable growth setting");
+    co_return setting;
+}
+
+MembeRegisterParam registerBody(const MemberInfoBean& m)
+{
+    MembeRegisterParam body;
+    body.hqId = idText(Global::getHqId());
+    body.shopId = idText(Global::getShopId());
+    body.levelId = m.emlId;
+    body.phone = m.phone;
+    body.name = m.name;
+    body.address = m.address;
+    body.birthDay = birthDayOf(m);
+    body.email = m.email;
+    body.educationBackground = m.educationBackground;
+    body.habit = m.habit;
+    body.idcard = m.idcard;
+    body.income = m.income;
+    body.industry = m.industry;
+    body.properties = propertiesOf(m);
+    body.nfcCardNo = m.nfcCardNo;
+    body.integralTime = m.integralTime;
+    body.password = m.password;
+    body.sex = m.sex;
+    return body;
+}
+
+ModifyMemberInfoParam modifyBody(const MemberInfoBean& m)
+{
+    ModifyMemberInfoParam body;
+    body.id = m.id;
+    body.hqId = idText(Global::getHqId());
+    body.shopId = idText(Global::getShopId());
+    body.cardNo = m.cardNo;
+    body.phone = m.phone;
+    body.name = m.name;
+    body.address = m.address;
+    body.birthDay = birthDayOf(m);
+    body.email = m.email;
+    body.educationBackground = m.educationBackground;
+    body.habit = m.habit;
+    body.idcard = m.idcard;
+    body.income = m.income;
+    body.industry = m.industry;
+    body.imageUrl = m.imageUrl;
+    body.feature = m.feature;
+    body.disable = m.disable;
+    body.propertyList = propertiesOf(m);
+    body.nfcCardNo = m.nfcCardNo;
+    body.levelId = m.emlId;
+    body.status = m.status;
+    body.integralTime = m.integralTime;
+    body.sex = m.sex;
+    body.password = m.password;
+    return body;
+}
+
+QCoro::Task<std::optional<HttpError>> registerMember(MembeRegisterParam body)
+{
+    const Json json = toJson(body);
+    const QString path = QStringLiteral("EsMember/register");
+    co_return co_await send("POST", path, json);
+}
+
+QCoro::Task<std::optional<HttpError>> modifyMember(ModifyMemberInfoParam body)
+{
+    const Json json = toJson(body);
+    const QString path = QStringLiteral("EsMember/modify");
+    co_return co_await send("PATCH", path, json);
+}
+
+} // namespace memberdialogrequests

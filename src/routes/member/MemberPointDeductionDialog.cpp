@@ -1,0 +1,276 @@
+#include "routes/member/MemberPointDeductionDialog.h"
+
+#include "languagepack/Messages.h"
+#include "routes/base/ToastMan.h"
+#include "routes/cashier/common/CashierDialogOpener.h"
+#include "routes/cashier/common/NumberKeyBoardWidget.h"
+#include "routes/common/member/MemberController.h"
+#include "routes/common/member/MemberEventHandler.h"
+#include "routes/member/MemberDialogRequests.h"
+#include "routes/member/MemberWidgets.h"
+#include "utils/MLog.h"
+#include "utils/NumberUtil.h"
+#include "utils/SafeUtil.h"
+#include "widgets/CommonPadding.h"
+#include "widgets/SizeAdapter.h"
+#include "widgets/input/CommonRawKeyboardTextField.h"
+#include "widgets/input/FocusNode.h"
+#include "widgets/input/RawKeyboardTextFieldController.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+const QString kPlace = QStringLiteral("MemberPointDeductionDialog");
+constexpr int kMaxIntegers = 5;
+
+MemberPointDeductionDialog::GoodsTotalSource& goodsTotalSource()
+{
+    static MemberPointDeductionDialog::GoodsTotalSource source;
+    return source;
+}
+
+// The answer's number, or a numeric text; anything else is no amount.
+std::optional<double> amountOf(const Json& data)
+{
+    if (data.is_number())
+        return SafeUtil::stringToDoubleMaybeNull(QString::fromStdString(data.dump()));
+    if (data.is_string())
+        return SafeUtil::stringToDoubleMaybeNull(QString::fromStdString(data.get<std::string>()));
+    return std::nullopt;
+}
+
+} // namespace
+
+MemberPointDeductionDialog::MemberPointDeductionDialog(QWidget* parent)
+    : BaseCenterDialog(std::nullopt, parent)
+    , _points(new RawKeyboardTextFieldController(0, kMaxIntegers, QStringLiteral("point"), this))
+    , _keyboardController(new NumberKeyBoardController(this))
+{
+    setObjectName(QStringLiteral("MemberPointDeductionDialog"));
+    CashierDialogOpener::initImages();
+}
+
+MemberPointDeductionDialog::~MemberPointDeductionDialog() = default;
+
+QCoro::Task<> MemberPointDeductionDialog::show(QWidget* context)
+{
+    auto* dialog = new MemberPointDeductionDialog;
+    co_await CashierDialogOpener::showForResult(context, dialog);
+}
+
+void MemberPointDeductionDialog::setGoodsTotalSource(GoodsTotalSource source)
+{
+    goodsTotalSource() = std::move(source);
+}
+
+void MemberPointDeductionDialog::initState()
+{
+    BaseCenterDialog::initState();
+    _points->textChangedCallback = [this] { syncKeyboard(); };
+    _points->focusChangedCallback = [this](bool focused) {
+        if (focused)
+            syncKeyboard();
+    };
+    QPointer<MemberPointDeductionDialog> self(this);
+    _subscription = EventManager::instance().on<CloseMemberDialogEvent>([self](const CloseMemberDialogEvent&) {
+        if (!self)
+            return;
+        MLog::d(kPlace, self->identity() + QStringLiteral(" : 事件总线 ：关闭会员相关页面..."));
+        self->closeWith();
+    });
+}
+
+void MemberPointDeductionDialog::onBuildFinish()
+{
+    BaseCenterDialog::onBuildFinish();
+    // Asked once the dialog is on screen: the dialog itself takes the focus when shown.
+    _points->focusNode()->requestFocus();
+}
+
+void MemberPointDeductionDialog::dispose()
+{
+    _subscription.cancel();
+    BaseCenterDialog::dispose();
+}
+
+RawKeyboardTextFieldController* MemberPointDeductionDialog::findFocusController() const
+{
+    return _points->hasFocus() ? _points : nullptr;
+}
+
+void MemberPointDeductionDialog::syncKeyboard()
+{
+    RawKeyboardTextFieldController* field = findFocusController();
+    _keyboardController->dataSource = field ? std::optional(field->text()) : _keyboardController->dataSource;
+    if (!_keyboard)
+        return;
+    _keyboard->setLimits(0, field ? std::optional(kMaxIntegers) : std::nullopt);
+    _keyboard->update();
+}
+
+void MemberPointDeductionDialog::queryPointDeductionAmount()
+{
+    const std::optional<qint64> points = SafeUtil::stringToIntMaybeNull(_points->text());
+    if (!points) {
+        ToastMan::show(Messages::text("str_qsrdhjf"), this);
+        return;
+    }
+    const MemberController* member = MemberController::current();
+    const double owned = member && member->memberInfo() ? member->memberInfo()->point.value_or(0.0) : 0.0;
+    if (double(*points) > owned) {
+        ToastMan::show(Messages::text("str_jfyebz"), this);
+        return;
+    }
+    showLoading();
+    QPointer<MemberPointDeductionDialog> self(this);
+    const qint64 entered = *points;
+    memberdialogrequests::queryPointRule(
+        entered,
+        [self](const HttpError& error) {
+            if (!self || self->isDisposed())
+                return;
+            self->hideLoading();
+            ToastMan::showErrorMessage(error, self);
+            MLog::d(kPlace, QStringLiteral("查询积分抵扣金额请求失败 = "), error.toString());
+            self->deductionPoint.reset();
+            self->deductionAmount.reset();
+            self->redraw();
+        },
+        [self, entered](const Json& answer) {
+            if (!self || self->isDisposed())
+                return;
+            self->hideLoading();
+            MLog::d(kPlace, QStringLiteral("查询积分抵扣金额请求成功 = "), QString::fromStdString(answer.dump()));
+            // Without data the client is handed the envelope itself.
+            if (answer.is_null() || answer.is_object()) {
+                self->deductionPoint.reset();
+                self->deductionAmount.reset();
+            } else {
+                ToastMan::show(Messages::text("str_chaxunchengong"), self);
+                self->deductionPoint = entered;
+                self->deductionAmount = amountOf(answer);
+            }
+            self->redraw();
+        });
+}
+
+void MemberPointDeductionDialog::goDeduction()
+{
+    if (!deductionPoint) {
+        ToastMan::show(Messages::text("str_qsrdhjf"), this);
+        return;
+    }
+    if (!deductionAmount || *deductionAmount <= 0) {
+        ToastMan::show(Messages::text("str_dkjebxdyl"), this);
+        return;
+    }
+    const double goodsTotal = goodsTotalSource() ? goodsTotalSource()() : 0.0;
+    if (*deductionAmount > goodsTotal) {
+        ToastMan::show(Messages::text("str_dkjebncgspze"), this);
+        return;
+    }
+    if (MemberController* member = MemberController::current())
+        member->setPointDeduction(deductionPoint, *deductionAmount);
+    closeWith();
+}
+
+void MemberPointDeductionDialog::redraw()
+{
+    if (_amount)
+        _amount->setText(
+            NumberUtil::formatDoubleNumber(deductionAmount.value_or(0.0), 2, true).value_or(QStringLiteral("0.00")));
+}
+
+QWidget* MemberPointDeductionDialog::buildChildWidget()
+{
+    auto* content = new QWidget;
+    SizeAdapter::bindFixedSize(content, 1000, 860);
+    auto* overlay = new QVBoxLayout(content);
+    DesignInsets{24, 24, 24, 24}.applyTo(overlay);
+    auto* top = new QHBoxLayout;
+    top->addWidget(memberwidgets::button(
+        QStringLiteral("pointDeductionBack"), QStringLiteral("‹ ") + Messages::text("str_back"), false, 120, 44,
+        [this] { closeWith(); }, content));
+    top->addStretch(1);
+    QWidget* close = CashierDialogOpener::closeIcon([] { MemberEventHandler::closeAllMemberPage(); }, 44, content);
+    close->setObjectName(QStringLiteral("pointDeductionClose"));
+    top->addWidget(close);
+    overlay->addLayout(top);
+
+    auto* middle = new QHBoxLayout;
+    middle->addStretch(1);
+    auto* columnBox = new QWidget(content);
+    SizeAdapter::bindFixedWidth(columnBox, 528);
+    auto* column = new QVBoxLayout(columnBox);
+    column->setContentsMargins(0, 0, 0, 0);
+    QLabel* title = memberwidgets::text(QStringLiteral("pointDeductionTitle"), 32, QColor(0xFF333333), columnBox,
+                                        Messages::text("str_jifendikou"));
+    title->setAlignment(Qt::AlignCenter);
+    column->addWidget(title);
+    column->addWidget(
+        memberwidgets::pictureBand(QStringLiteral("images/icon_member_dialog_top_bg_02.png"), 120, columnBox));
+    column->addWidget(buildBlock(columnBox));
+    column->addSpacing(SizeAdapter::w(24));
+    NumberKeyBoardOptions options;
+    options.integerPoint = kMaxIntegers;
+    options.okButtonText = Messages::text("str_dikou");
+    _keyboard = new NumberKeyBoardWidget(
+        _keyboardController,
+        [this](const QString& typed) {
+            if (RawKeyboardTextFieldController* field = findFocusController())
+                field->setText(typed);
+        },
+        0, [this] { goDeduction(); }, options, columnBox);
+    _keyboard->setObjectName(QStringLiteral("pointDeductionKeyboard"));
+    column->addWidget(_keyboard, 1);
+    middle->addWidget(columnBox);
+    middle->addStretch(1);
+    overlay->addLayout(middle, 1);
+
+    _points->initFocus();
+    syncKeyboard();
+    redraw();
+    return content;
+}
+
+QWidget* MemberPointDeductionDialog::buildBlock(QWidget* parent)
+{
+    auto* block = new QWidget(parent);
+    SizeAdapter::bindFixedHeight(block, 136);
+    auto* row = new QHBoxLayout(block);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* lines = new QVBoxLayout;
+    auto* first = new QHBoxLayout;
+    first->addWidget(memberwidgets::text(QString(), 22, QColor(0xFF999999), block, Messages::text("str_yuee")));
+    _amount = memberwidgets::text(QStringLiteral("pointDeductionAmount"), 26, QColor(0xFF333333), block);
+    first->addWidget(_amount, 1);
+    lines->addLayout(first);
+    auto* second = new QHBoxLayout;
+    second->addWidget(memberwidgets::text(QString(), 22, QColor(0xFF999999), block, Messages::text("str_jifen")));
+    CommonRawKeyboardTextFieldOptions fieldOptions;
+    fieldOptions.height = 56;
+    fieldOptions.textAlign = Qt::AlignRight | Qt::AlignVCenter;
+    fieldOptions.hintText = Messages::text("str_qsrdhjf");
+    fieldOptions.textStyle = TextStyle(24, QColor(0xFF333333));
+    fieldOptions.hintStyle = TextStyle(22, QColor(0xFF999999));
+    fieldOptions.contentPadding = DesignInsets{12, 0, 12, 0};
+    auto* field = new CommonRawKeyboardTextField(_points, fieldOptions, block);
+    field->setObjectName(QStringLiteral("pointDeductionField"));
+    second->addWidget(field, 1);
+    lines->addLayout(second);
+    row->addLayout(lines, 1);
+    QPushButton* query = memberwidgets::button(
+        QStringLiteral("pointDeductionQuery"), Messages::text("str_chaxun"), true, 120, 56,
+        [this] { queryPointDeductionAmount(); }, block);
+    // The points field keeps the focus, so the keypad still types into it after a query.
+    query->setFocusPolicy(Qt::NoFocus);
+    row->addWidget(query);
+    return block;
+}

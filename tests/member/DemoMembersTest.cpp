@@ -1,0 +1,143 @@
+// The member dialogs against the in-process demo back office, as a newcomer tries them:
+// the list by pages and search, a member registered and found and edited, the points rule,
+// and the demo's own member rules (taken phones, the recharge credit of a saved order).
+#include "MemberFixture.h"
+
+#include "common/DetachedTask.h"
+#include "routes/base/SmartRefreshListWidget.h"
+#include "routes/member/MemberArchivesDialog.h"
+#include "routes/member/MemberRegisterAndModifyDialog.h"
+#include "support/DemoOnStub.h"
+#include "utils/Clock.h"
+#include "widgets/input/CommonEditTextWidget.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+namespace {
+
+class MemberDemo : public MemberTest {
+protected:
+    void SetUp() override
+    {
+        MemberTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(serveDemoOnStub(stub, demo, nullptr, &token));
+    }
+    void TearDown() override
+    {
+        Clock::set({});
+        MemberTest::TearDown();
+    }
+
+    Json call(const QByteArray& method, const QString& path, DemoBackOffice::Query query = {}, const Json& body = {})
+    {
+        return demo->answer(method, path, query, body, token).body;
+    }
+
+    QStringList phones(QWidget* dialog)
+    {
+        QStringList out;
+        for (QWidget* row : dialog->findChildren<QWidget*>("memberArchivesRow"))
+            if (!row->isHidden())
+                out << row->property("cells").toStringList().value(0);
+        return out;
+    }
+
+    void scrollToEnd(MemberArchivesDialog* dialog)
+    {
+        auto* list = child<SmartRefreshListWidget>(dialog, "memberArchivesRefresh");
+        QScrollBar* bar = list->scrollArea()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        QWidget* viewport = list->scrollArea()->viewport();
+        const QPointF at = viewport->rect().center();
+        QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &wheel);
+    }
+
+    std::unique_ptr<DemoBackOffice> demo;
+    QByteArray token;
+};
+
+} // namespace
+
+TEST_F(MemberDemo, ListShowsTwentyThenTheRestAndRegisteredMembersAreFoundAndEdited)
+{
+    Clock::set([] { return QDateTime(QDate(2026, 6, 15), QTime(9, 0)).toMSecsSinceEpoch(); });
+    startDetached(MemberArchivesDialog::show(&nav), nullptr, QStringLiteral("test"));
+    auto* list = waitForDialog<MemberArchivesDialog>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(testutil::waitUntil([&] { return phones(list).size() == 20; }));
+    scrollToEnd(list);
+    ASSERT_TRUE(testutil::waitUntil([&] { return phones(list).size() == 27; }));
+    EXPECT_EQ(stub.requests("EsMember/list").last().query.queryItemValue("page"), "2");
+
+    // Register one with the proposed expiry: two years on.
+    click(child<QPushButton>(list, "memberArchivesRegister"));
+    auto* form = waitForDialog<MemberRegisterAndModifyDialog>();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(testutil::waitUntil([&] { return !form->findChildren<QLineEdit*>("memberAttrInput").isEmpty(); }));
+    EXPECT_EQ(child<QPushButton>(form, "memberFormExpiryDate")->text(), "2028-06-15");
+    const QList<QLineEdit*> inputs = form->findChildren<QLineEdit*>("memberAttrInput");
+    QTest::keyClicks(inputs[0], "13900139000"); // taken
+    QTest::keyClicks(inputs[1], "Demo Newcomer");
+    click(child<QPushButton>(form, "memberFormSubmit"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return toasts.contains("This phone number is already a member"); }));
+    QTest::keyClick(inputs[0], Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(inputs[0], "13511112222");
+    click(child<QPushButton>(form, "memberFormSubmit"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return nav.findChild<MemberRegisterAndModifyDialog*>() == nullptr; }));
+    ASSERT_TRUE(testutil::waitUntil([&] { return phones(list).value(0) == "13511112222"; }));
+
+    QTest::keyClicks(child<CommonEditTextWidget>(list, "memberArchivesSearch")->editor(), "1351111");
+    ASSERT_TRUE(testutil::waitUntil([&] { return phones(list) == QStringList{"13511112222"}; }));
+
+    startDetached(MemberRegisterAndModifyDialog::show(&nav, MemberRegisterAndModifyDialog::Mode::modify,
+                                                      QStringLiteral("13511112222")),
+                  nullptr, QStringLiteral("test"));
+    auto* edit = waitForDialog<MemberRegisterAndModifyDialog>();
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(testutil::waitUntil([&] { return !edit->findChildren<QLineEdit*>("memberAttrInput").isEmpty(); }));
+    EXPECT_EQ(child<QPushButton>(edit, "memberFormExpiryDate")->text(), "2028-06-15");
+    QLineEdit* name = edit->findChildren<QLineEdit*>("memberAttrInput")[1];
+    EXPECT_EQ(name->text(), "Demo Newcomer");
+    QTest::keyClicks(name, " Tan");
+    click(child<QPushButton>(edit, "memberFormSubmit"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return nav.findChild<MemberRegisterAndModifyDialog*>() == nullptr; }))
+        << toasts.join('|').toStdString();
+    const Json found = call("GET", QStringLiteral("EsMember/findByPhone/101/13511112222"))["data"];
+    EXPECT_EQ(found["name"], "Demo Newcomer Tan");
+    EXPECT_EQ(found["integralTime"], "2028-06-15");
+    EXPECT_EQ(found["memberLevelName"], "Silver");
+}
+
+TEST_F(MemberDemo, DemoRulesForListsPointsAndRechargeCredit)
+{
+    DemoBackOffice::Query query;
+    query.insert(QStringLiteral("shopId"), QStringLiteral("101"));
+    query.insert(QStringLiteral("page"), QStringLiteral("1"));
+    query.insert(QStringLiteral("size"), QStringLiteral("20"));
+    query.insert(QStringLiteral("key"), QStringLiteral("1390013900"));
+    Json page = call("GET", QStringLiteral("EsMember/list"), query)["data"];
+    EXPECT_EQ(page["totalSizes"], 10);
+    for (const Json& row : page["content"])
+        EXPECT_NE(row["phone"].get<std::string>().find("1390013900"), std::string::npos);
+    const Json chenRow = page["content"].back();
+    EXPECT_EQ(chenRow["phone"], "13900139000");
+    EXPECT_EQ(chenRow["gender"], "2"); // "sex" 0
+    EXPECT_EQ(chenRow["givenBalance"], 30);
+
+    query.insert(QStringLiteral("isDeposit"), QStringLiteral("true"));
+    page = call("GET", QStringLiteral("EsMember/list"), query)["data"];
+    EXPECT_EQ(page["totalSizes"], 3);
+
+    DemoBackOffice::Query points;
+    points.insert(QStringLiteral("point"), QStringLiteral("100"));
+    EXPECT_EQ(call("GET", QStringLiteral("ActivityMemberActivity/searchPointRule"), points)["data"], 1.0);
+    EXPECT_EQ(call("GET", QStringLiteral("SmallSetting/getShopInfo"))["data"]["loginType"], 1);
+    EXPECT_EQ(call("GET", QStringLiteral("EsMember/getShopMemberGrowthSetting"))["data"]["bonusTime"], 2);
+}
