@@ -63,6 +63,7 @@ private:
     QWidget* buildExpiryBox(QWidget* parent);
     void showAttrClickWidget(const MemberInfoAttrBean& field);
     QCoro::Task<> chooseFor(MemberInfoAttrBean field);
+    void pickDate(const MemberInfoAttrBean& field);
     void write(const MemberInfoAttrBean& field, const QString& text, std::optional<qint64> number = std::nullopt);
 
     Mode _mode;

@@ -225,6 +225,24 @@ void MemberRegisterAndModifyDialog::showAttrClickWidget(const MemberInfoAttrBean
     startDetached(chooseFor(field), this, QStringLiteral("memberFormChoice"));
 }
 
+void MemberRegisterAndModifyDialog::pickDate(const MemberInfoAttrBean& field)
+{
+    QPointer<MemberRegisterAndModifyDialog> self(this);
+    const QString name = field.name.value_or(QString());
+    // The expiry is kept as a date, the birthday as the moment of its midnight.
+    std::function<void(QDate)> picked = [self, field, name](QDate date) {
+        if (!self)
+            return;
+        if (name == QLatin1String("birthDay"))
+            self->write(field, QString(), QDateTime(date, QTime(0, 0)).toMSecsSinceEpoch());
+        else
+            self->write(field, date.toString(QStringLiteral("yyyy-MM-dd")));
+    };
+    auto* picker = new CommonDateRangePickerDialog(DateRangePickerSelectionMode::Single, {}, picked);
+    picker->setObjectName(QStringLiteral("memberFormDatePicker"));
+    startDetached(CashierDialogOpener::showForResult(this, picker), this, QStringLiteral("memberFormDate"));
+}
+
 QCoro::Task<> MemberRegisterAndModifyDialog::chooseFor(MemberInfoAttrBean field)
 {
     QPointer<MemberRegisterAndModifyDialog> self(this);
@@ -233,17 +251,7 @@ QCoro::Task<> MemberRegisterAndModifyDialog::chooseFor(MemberInfoAttrBean field)
     const MemberInfoBean current = _member.value_or(MemberInfoBean{});
     const QString title = Messages::text("str_check") + label;
     if (field.type == 1 && (name == QLatin1String("pointExPiredDate") || name == QLatin1String("birthDay"))) {
-        std::function<void(QDate)> picked = [self, field, name](QDate date) {
-            if (!self)
-                return;
-            if (name == QLatin1String("birthDay"))
-                self->write(field, QString(), QDateTime(date, QTime(0, 0)).toMSecsSinceEpoch());
-            else
-                self->write(field, date.toString(QStringLiteral("yyyy-MM-dd")));
-        };
-        auto* picker = new CommonDateRangePickerDialog(DateRangePickerSelectionMode::Single, {}, picked);
-        picker->setObjectName(QStringLiteral("memberFormDatePicker"));
-        co_await CashierDialogOpener::showForResult(this, picker);
+        pickDate(field);
         co_return;
     }
     if (field.type == 1 && name == QLatin1String("level")) {
