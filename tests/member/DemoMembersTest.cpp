@@ -140,4 +140,15 @@ TEST_F(MemberDemo, DemoRulesForListsPointsAndRechargeCredit)
     EXPECT_EQ(call("GET", QStringLiteral("ActivityMemberActivity/searchPointRule"), points)["data"], 1.0);
     EXPECT_EQ(call("GET", QStringLiteral("SmallSetting/getShopInfo"))["data"]["loginType"], 1);
     EXPECT_EQ(call("GET", QStringLiteral("EsMember/getShopMemberGrowthSetting"))["data"]["bonusTime"], 2);
+
+    // A recharge of 100 + 20 gift credits the member once, whatever was handed over.
+    const Json recharge{{"macNo", "mac-1"},     {"createTime", "2026-06-15 09:00:00"},
+                        {"orderType", 2},       {"memberId", 5001},
+                        {"totalPrice", 100.0},  {"paidAmount", 100.0},
+                        {"givenBalance", 20.0}, {"receivedAmount", 200.0}};
+    call("POST", QStringLiteral("OrderOffline/save"), {}, recharge);
+    call("POST", QStringLiteral("OrderOffline/save"), {}, recharge);
+    const Json chenAfter = call("GET", QStringLiteral("EsMember/findByPhone/101/13900139000"))["data"];
+    EXPECT_EQ(chenAfter["balance"], 300.5);
+    EXPECT_EQ(chenAfter["giveBalance"], 50.0);
 }

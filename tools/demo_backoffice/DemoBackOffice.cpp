@@ -649,7 +649,10 @@ DemoBackOffice::Reply DemoBackOffice::saveOrder(const Json& body)
     const bool member = order.value("memberId", Json()).is_number_integer();
     const double paid = order.value("paidAmount", Json(0.0)).is_number() ? order["paidAmount"].get<double>() : 0.0;
     order["point"] = member ? qint64(std::floor(paid)) : 0;
-    if (member)
+    // A recharge ("orderType" 2) credits the amount paid in and the gift; a sale books on the member.
+    if (member && order.value("orderType", Json()) == 2)
+        _members.creditRecharge(order);
+    else if (member)
         bookOnMember(order);
     _savedOrders.insert(key, order);
     return {200, ok(order)};
