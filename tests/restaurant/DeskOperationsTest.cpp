@@ -146,12 +146,12 @@ TEST_F(DeskOperationsTest, AJointGroupCommitsOneShareOfEachGroupLineToEveryMembe
     ASSERT_EQ(bodies.size(), 4u);
     EXPECT_EQ(bodies[0]["tableId"], 900);
     EXPECT_EQ(bodies[0]["details"], Json::array());
-    for (int member : {1, 2, 3}) {
-        const Json& details = bodies[member]["details"];
-        const std::size_t own = member == 1 ? 1 : 0;
-        ASSERT_EQ(details.size(), own + 2) << member;
-        EXPECT_EQ(details[own]["count"], 1.0) << member; // 3 portions over three tables
-        EXPECT_EQ(bodies[member]["isDelete"], 0);
+    for (int memberIndex : {1, 2, 3}) {
+        const Json& details = bodies[memberIndex]["details"];
+        const std::size_t own = memberIndex == 1 ? 1 : 0;
+        ASSERT_EQ(details.size(), own + 2) << memberIndex;
+        EXPECT_EQ(details[own]["count"], 1.0) << memberIndex; // 3 portions over three tables
+        EXPECT_EQ(bodies[memberIndex]["isDelete"], 0);
     }
     // 1.2 kg over three tables is 0.4 each, not 0.6.
     EXPECT_DOUBLE_EQ(bodies[1]["details"][2]["count"].get<double>(), 0.4);
@@ -523,10 +523,10 @@ TEST_F(DeskOperationsTest, CancellingAJointGroupHandsItsGoodsToTheMembersFirst)
     ASSERT_TRUE(testutil::waitUntil([&] { return count(QStringLiteral("OrderPre/save")) == saves + 1; }));
     const Json handed = lastSave();
     ASSERT_EQ(handed.size(), 3u);
-    for (std::size_t member : {1u, 2u}) {
-        EXPECT_EQ(handed[member]["isDelete"], -1);
-        ASSERT_EQ(handed[member]["details"].size(), 1u);
-        EXPECT_EQ(handed[member]["details"][0]["count"], 1.0);
+    for (std::size_t memberIndex : {1u, 2u}) {
+        EXPECT_EQ(handed[memberIndex]["isDelete"], -1);
+        ASSERT_EQ(handed[memberIndex]["details"].size(), 1u);
+        EXPECT_EQ(handed[memberIndex]["details"][0]["count"], 1.0);
     }
 
     // A member that cannot be cleared stays bound.
