@@ -642,12 +642,14 @@ DemoBackOffice::Reply DemoBackOffice::saveOrder(const Json& body)
     const qint64 id = _nextOrderId++;
     order["id"] = id;
     order["orderNo"] = QStringLiteral("XS%1").arg(id, 10, 10, QLatin1Char('0')).toStdString();
-    const qint64 payWay = order.value("payWay", Json(1)).is_number_integer() ? order["payWay"].get<qint64>() : 1;
+    const Json payWayValue = order.value("payWay", Json(1));
+    const qint64 payWay = payWayValue.is_number_integer() ? payWayValue.get<qint64>() : 1;
     // Mobile and card orders are paid on their own pages afterwards.
     order["isPay"] = payWay == 2 || payWay == 6 ? 0 : 1;
     order["status"] = 1;
     const bool member = order.value("memberId", Json()).is_number_integer();
-    const double paid = order.value("paidAmount", Json(0.0)).is_number() ? order["paidAmount"].get<double>() : 0.0;
+    const Json paidValue = order.value("paidAmount", Json(0.0));
+    const double paid = paidValue.is_number() ? paidValue.get<double>() : 0.0;
     order["point"] = member ? qint64(std::floor(paid)) : 0;
     // A recharge ("orderType" 2) credits the amount paid in and the gift; a sale books on the member.
     if (member && order.value("orderType", Json()) == 2)
@@ -661,7 +663,8 @@ DemoBackOffice::Reply DemoBackOffice::saveOrder(const Json& body)
 void DemoBackOffice::bookOnMember(const Json& order)
 {
     const auto number = [&order](const char* key) {
-        return order.value(key, Json(0.0)).is_number() ? order[key].get<double>() : 0.0;
+        const Json value = order.value(key, Json(0.0));
+        return value.is_number() ? value.get<double>() : 0.0;
     };
     for (Json& m : _data["members"]) {
         if (m.value("id", Json()) != order["memberId"])
