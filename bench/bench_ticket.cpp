@@ -2,6 +2,8 @@
 // (layout plus GBK encoding), and turns a saved order of 100 lines into its receipt job and bytes.
 #include "languagepack/Messages.h"
 #include "routes/cashier/settlement/payment/PaymentTicketParams.h"
+#include "routes/setting/label/PrintProcessor.h"
+#include "routes/setting/label/SettleLabelPrinter.h"
 #include "routes/setting/ticket_printer/GbkCodec.h"
 #include "routes/setting/ticket_printer/KitchenPrintTemplate.h"
 #include "routes/setting/ticket_printer/OrderPrintTemplate.h"
@@ -175,9 +177,39 @@ void BM_KitchenTicket100(benchmark::State& state, TicketPaperWidth width)
     }
 }
 
+// 100 saved order lines to their price-label jobs in TSPL bytes, with the shipped template
+// plus a custom text.
+void BM_LabelJobs100(benchmark::State& state)
+{
+    Messages::setLocale(QLocale(QLocale::Chinese, QLocale::China));
+    PriceLabelModel labelTemplate = SettleLabelPrinter::defaultTemplate().value_or(PriceLabelModel{});
+    SubLabelItem custom = labelTemplate.labelData.front();
+    custom.mLabelAttrValue = SubLabelItem::customTextMark;
+    custom.customValue = QStringLiteral("新鲜直达");
+    labelTemplate.labelData.push_back(custom);
+    std::vector<CommodityDetail> lines;
+    for (int i = 0; i < 100; ++i) {
+        CommodityDetail l;
+        l.name = i % 3 == 0 ? QStringLiteral("红烧牛肉面（大份）") : QStringLiteral("Sparkling water 500ml");
+        l.barcode = QStringLiteral("69012345%1").arg(i, 4, 10, QLatin1Char('0'));
+        l.price = 6.75;
+        l.discountPrice = 6.5;
+        l.count = 2;
+        l.type = i % 4 == 0 ? 2 : 1;
+        lines.push_back(l);
+    }
+    for (auto _ : state) {
+        qsizetype total = 0;
+        for (const auto& l : lines)
+            total += PrintProcessor::buildJob(PrintProcessor::orderConvert(l), labelTemplate).size();
+        benchmark::DoNotOptimize(total);
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_SavedOrderToReceipt100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LabelJobs100)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_RenderSaleTicket100, mm58, TicketPaperWidth::mm58);
 BENCHMARK_CAPTURE(BM_RenderSaleTicket100, mm80, TicketPaperWidth::mm80);
 BENCHMARK_CAPTURE(BM_RestaurantTicket100, mm58, TicketPaperWidth::mm58);

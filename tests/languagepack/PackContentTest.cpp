@@ -24,6 +24,7 @@ const QStringList kExtraKeys = {
     "str_jjbwjldfwq",
     "str_hyczbnsyczzf",
     "str_settle_payment_unavailable",
+    "str_500ML/ping",
 };
 
 QStringList requiredKeys()

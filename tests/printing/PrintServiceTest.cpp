@@ -8,6 +8,7 @@
 #include "routes/setting/ticket_printer/Printer.h"
 #include "routes/setting/ticket_printer/TicketPrinterServices.h"
 #include "routes/setting/ticket_printer/UsbAdapter.h"
+#include "support/FakeUsb.h"
 
 #include <QCoroTask>
 
@@ -53,25 +54,6 @@ KitchenTicketParam kitchenJob()
     }
     return job;
 }
-
-class FakeUsb : public UsbBackend {
-public:
-    explicit FakeUsb(QByteArray* sink) : _sink(sink) { }
-    std::optional<QList<UsbDeviceDescription>> listDevices() override
-    {
-        return QList<UsbDeviceDescription>{{0x0416, 0x5011, "Winbond", "POS58", ""}};
-    }
-    bool open(int vendorId, int productId) override { return vendorId == 0x0416 && productId == 0x5011; }
-    bool bulkWrite(const QByteArray& bytes) override
-    {
-        *_sink += bytes;
-        return true;
-    }
-    void close() override { *_sink += "<closed>"; }
-
-private:
-    QByteArray* _sink;
-};
 
 class PrintService : public PrintFixture {
 protected:

@@ -16,6 +16,7 @@
 #include "routes/setting/ticket_printer/TicketPrinterPage.h"
 #include "routes/setting/ticket_printer/UsbAdapter.h"
 #include "routes/setting/ticket_printer/UsbPrinterPage.h"
+#include "support/FakeUsb.h"
 #include "widgets/NumberSettingWidget.h"
 
 #include <QLabel>
@@ -266,31 +267,12 @@ TEST_F(NetworkPrinterPageTest, KitchenBackToCashierHidesButKeepsPrintWayAndScope
 
 namespace {
 
-class FakeUsb : public UsbBackend {
-public:
-    explicit FakeUsb(QByteArray* sink, QPair<int, int>* opened) : _sink(sink), _opened(opened) { }
-    std::optional<QList<UsbDeviceDescription>> listDevices() override
-    {
-        return QList<UsbDeviceDescription>{{0x0416, 0x5011, "Winbond", "POS58", "A1"},
-                                           {0x0483, 0x070b, "Winbond", "POS58", "B2"},
-                                           {0x1fc9, 0x2016, "", "", ""}};
-    }
-    bool open(int vendorId, int productId) override
-    {
-        *_opened = {vendorId, productId};
-        return true;
-    }
-    bool bulkWrite(const QByteArray& bytes) override
-    {
-        *_sink += bytes;
-        return true;
-    }
-    void close() override { }
-
-private:
-    QByteArray* _sink;
-    QPair<int, int>* _opened;
-};
+QList<UsbDeviceDescription> threeDevices()
+{
+    return {{0x0416, 0x5011, "Winbond", "POS58", "A1"},
+            {0x0483, 0x070b, "Winbond", "POS58", "B2"},
+            {0x1fc9, 0x2016, "", "", ""}};
+}
 
 } // namespace
 
@@ -298,7 +280,7 @@ TEST_F(TicketPrinterPageTest, UsbPrinterStoresTheChosenDeviceAndPrintsToIt)
 {
     QByteArray sink;
     QPair<int, int> opened;
-    UsbAdapter::instance().setBackend(std::make_unique<FakeUsb>(&sink, &opened));
+    UsbAdapter::instance().setBackend(std::make_unique<FakeUsb>(&sink, threeDevices(), &opened));
     auto* page = openInPane(new UsbPrinterPage);
     type(page, QStringLiteral("nameRow"), QStringLiteral("Counter"));
     click(find(page, QStringLiteral("deviceRow")));
@@ -322,7 +304,7 @@ TEST_F(TicketPrinterPageTest, UsbPrinterStoresTheChosenDeviceAndPrintsToIt)
     EXPECT_TRUE(sink.contains(GbkCodec::encode(QStringLiteral("NO.1234567809"))));
     UsbAdapter::instance().setBackend(nullptr);
 
-    const QStringList names = UsbPrinterPage::displayNames(*FakeUsb(nullptr, nullptr).listDevices());
+    const QStringList names = UsbPrinterPage::displayNames(threeDevices());
     EXPECT_EQ(names, (QStringList{"Winbond POS58 (A1)", "Winbond POS58 (B2)", "USB 1fc9:2016"}));
 }
 

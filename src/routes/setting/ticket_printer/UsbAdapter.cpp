@@ -32,27 +32,38 @@ std::optional<QList<UsbDeviceDescription>> UsbAdapter::getDevicesWithDescription
 
 QCoro::Task<bool> UsbAdapter::connect(TicketPrinterConfiguration configuration)
 {
-    abortNow();
-    const auto devices = getDevicesWithDescription();
-    if (!devices || devices->isEmpty())
-        co_return false;
     if (!configuration.usbVendorId || !configuration.usbProductId) {
+        abortNow();
         MLog::d(kPlace, QStringLiteral("connect error"), QStringLiteral("no vendor or product id"));
         co_return false;
     }
+    co_return open(*configuration.usbVendorId, *configuration.usbProductId);
+}
+
+QCoro::Task<bool> UsbAdapter::connectWithDevice(qint64 productId, qint64 vendorId)
+{
+    co_return open(vendorId, productId);
+}
+
+bool UsbAdapter::open(qint64 vendorId, qint64 productId)
+{
+    abortNow();
+    const auto devices = getDevicesWithDescription();
+    if (!devices || devices->isEmpty())
+        return false;
     bool found = false;
     for (const auto& d : *devices) {
-        if (d.vendorId == *configuration.usbVendorId && d.productId == *configuration.usbProductId) {
+        if (d.vendorId == vendorId && d.productId == productId) {
             found = true;
             break;
         }
     }
-    if (!found || !backend().open(*configuration.usbVendorId, *configuration.usbProductId)) {
+    if (!found || !backend().open(static_cast<int>(vendorId), static_cast<int>(productId))) {
         MLog::d(kPlace, QStringLiteral("connect error"), QStringLiteral("device not opened"));
-        co_return false;
+        return false;
     }
     _open = true;
-    co_return true;
+    return true;
 }
 
 QCoro::Task<> UsbAdapter::write(QByteArray bytes)

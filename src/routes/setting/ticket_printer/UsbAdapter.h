@@ -8,6 +8,9 @@ public:
     static UsbAdapter& instance();
 
     QCoro::Task<bool> connect(TicketPrinterConfiguration configuration) override;
+    // Opens the attached device with these ids (the label printer); false when it is not
+    // attached or cannot be opened.
+    QCoro::Task<bool> connectWithDevice(qint64 productId, qint64 vendorId);
     QCoro::Task<> write(QByteArray bytes) override;
     QCoro::Task<> disconnect() override;
     void abortNow() override;
@@ -21,6 +24,7 @@ public:
 private:
     UsbAdapter() = default;
     UsbBackend& backend();
+    bool open(qint64 vendorId, qint64 productId);
 
     std::unique_ptr<UsbBackend> _backend;
     bool _open = false;

@@ -1,0 +1,52 @@
+#pragma once
+// The price-label templates of this terminal, in "price_label.json" in the documents folder:
+// {"data": {"<id>": template, ...}}. One store for the whole run; the file is read once.
+#include "models/GoodsModel.h"
+#include "utils/Json.h"
+
+#include <QString>
+
+#include <vector>
+
+class LabelStore {
+public:
+    static constexpr const char* fileName = "price_label.json";
+
+    static LabelStore& instance();
+    // Where the file lives (tests use a temporary folder); forgets what was read.
+    static void setFolder(const QString& folder);
+
+    // Reads the file on the first call of the run (creating it when missing) and fills
+    // templateMap and templateList; later calls change nothing. False when the file
+    // cannot be opened.
+    bool init();
+    // Stores the template under its id (replacing an entry of that id where it stands,
+    // else at the end) and writes the file. templateList is not touched.
+    bool save(qint64 id, const Json& templateJson);
+    // Drops the entry of the id and writes the file. templateList is not touched.
+    bool remove(qint64 id);
+
+    QString filePath() const;
+    const Json& templateMap() const { return _templateMap; }
+    bool loaded() const { return _loaded; }
+
+    // Snapshot used by label printing after a payment: filled by init, replaced by the
+    // price-label printer page when it is left.
+    std::vector<Json> templateList;
+
+    // The price-label printer page's remembered choices, in memory only.
+    int printScope = -1;
+    std::vector<GoodsBean> categoryGoodsList;
+    std::vector<GoodsBean> chosenGoodsList;
+    std::vector<qint64> chosenCategoryIds;
+    int chosenCategoryCount = 0;
+
+private:
+    LabelStore() = default;
+    bool readFile();
+    bool writeFile();
+
+    QString _folder;
+    Json _templateMap = Json::object();
+    bool _loaded = false;
+};
