@@ -61,6 +61,8 @@
 #include "models/setting/CommConfigBean.h"
 #include "models/setting/CommonMoreSelectBean.h"
 #include "models/setting/EsBalanceConfiguration.h"
+#include "models/setting/PriceLabelModel.h"
+#include "models/setting/PriceLabelPrinter.h"
 #include "models/setting/ReceiveOrderConfigModel.h"
 #include "models/setting/TasteBean.h"
 #include "models/setting/WeightGoodsHotkeyModel.h"
@@ -129,9 +131,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         HandOverTicketPrintParam, KitchenTicketParam, MemberRechargeTicketPrintParam, RefundOrderTicketPrintParam,
         RestandPrintParam, TicketAttrBean, TicketPrintCountBean, TicketPrintGoodsInfoBean, TicketPrintParam,
         TicketPrinterConfiguration, TicketTemplateConfigBean, AppVersionInfo, CommConfigBean, CommonMoreSelectBean,
-        EsBalanceConfiguration, ReceiveOrderConfigModel, TasteBean, WeightGoodsHotkeyModel, GoodsInfo,
-        StockGoodsInfoBean, StockMakeOrderParam, StorageGoodsInfo, SupplierBean, SettleInfoMessage,
-        SettleOrderGoodsInfo, ShopCartOrderInfoMessage, SubScreenMessage, OfflineField, QueryTakeOutOrdersParam,
-        TakeOutCommodityVOS, TakeOutOrderDetailModel, TakeOutOrderModel, TakeOutSettingModel>(*json);
+        EsBalanceConfiguration, PriceLabelModel, SubLabelItem, PriceLabelPrinter, ReceiveOrderConfigModel, TasteBean,
+        WeightGoodsHotkeyModel, GoodsInfo, StockGoodsInfoBean, StockMakeOrderParam, StorageGoodsInfo, SupplierBean,
+        SettleInfoMessage, SettleOrderGoodsInfo, ShopCartOrderInfoMessage, SubScreenMessage, OfflineField,
+        QueryTakeOutOrdersParam, TakeOutCommodityVOS, TakeOutOrderDetailModel, TakeOutOrderModel, TakeOutSettingModel>(
+        *json);
     return 0;
 }

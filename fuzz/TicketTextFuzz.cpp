@@ -1,5 +1,7 @@
 // Feeds arbitrary texts to the ticket layout and the GBK encoder. The widths must hold: a
 // column, a justified or centred line takes exactly the paper's bytes when its text fits.
+#include "routes/setting/label/LabelCommand.h"
+#include "routes/setting/label/TextAutoChangeLineHandler.h"
 #include "routes/setting/ticket_printer/GbkCodec.h"
 #include "routes/setting/ticket_printer/PrintStyleHandler.h"
 
@@ -49,6 +51,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         check(GbkCodec::byteLength(p) == gbk.size());
         check(gbk.size() <= 2 * p.size());
     }
+
+    // Label texts: a quoted text never ends its command early, and wrapping keeps every
+    // character in order.
+    const QString quoted = LabelCommand::quoted(all);
+    check(quoted.size() >= 2 && quoted.startsWith(QChar(u'"')) && quoted.endsWith(QChar(u'"')));
+    const QString inner = quoted.mid(1, quoted.size() - 2);
+    check(!inner.contains(QChar(u'\r')) && !inner.contains(QChar(u'\n')));
+    check(QString(inner).replace(QStringLiteral("\\[\"]"), QString()).count(QChar(u'"')) == 0);
+    const QStringList lines
+        = TextAutoChangeLineHandler::changeLine(parts[0], data[1] % 5, width, (mode >> 4) * 16, 200 + (mode & 1) * 100);
+    check(lines.join(QString()) == parts[0]);
+    check(parts[0].isEmpty() == lines.isEmpty());
 
     // Layout is checked on texts as they arrive in records: valid UTF-16, one line each.
     if (!(mode & 1) || all.contains(QChar(u'\r')) || all.contains(QChar(u'\n')))
