@@ -3,7 +3,9 @@
 #include "routes/cashier/restaurant/DeskShopCartController.h"
 #include "routes/cashier/retail/RetailPage.h"
 #include "routes/cashier/settlement/SettlementMainPage.h"
+#include "routes/cashier/settlement/payment/BasePaymentHandler.h"
 #include "routes/cashier/settlement/payment/PaymentHandlerFactory.h"
+#include "routes/setting/label/SettleLabelPrinter.h"
 #include "routes/setting/ticket_printer/MemberRechargeOrderPrintTemplate.h"
 
 void installSettlementHooks()
@@ -15,4 +17,6 @@ void installSettlementHooks()
     MemberRechargeOrderPrintTemplate::install();
     DeskShopCartController::setSettlementOpener(
         [](QWidget* context, const SettleInfoParam& order) { SettlementMainPage::open(context, order); });
+    // With the label switch on, the paid order's lines get their price labels.
+    BasePaymentHandler::setLabelPrinter(&SettleLabelPrinter::printLable);
 }
