@@ -190,32 +190,10 @@ void MemberPointDeductionDialog::redraw()
 
 QWidget* MemberPointDeductionDialog::buildChildWidget()
 {
-    auto* content = new QWidget;
-    SizeAdapter::bindFixedSize(content, 1000, 860);
-    auto* overlay = new QVBoxLayout(content);
-    DesignInsets{24, 24, 24, 24}.applyTo(overlay);
-    auto* top = new QHBoxLayout;
-    top->addWidget(memberwidgets::button(
-        QStringLiteral("pointDeductionBack"), QStringLiteral("‹ ") + Messages::text("str_back"), false, 120, 44,
-        [this] { closeWith(); }, content));
-    top->addStretch(1);
-    QWidget* close = CashierDialogOpener::closeIcon([] { MemberEventHandler::closeAllMemberPage(); }, 44, content);
-    close->setObjectName(QStringLiteral("pointDeductionClose"));
-    top->addWidget(close);
-    overlay->addLayout(top);
-
-    auto* middle = new QHBoxLayout;
-    middle->addStretch(1);
-    auto* columnBox = new QWidget(content);
-    SizeAdapter::bindFixedWidth(columnBox, 528);
-    auto* column = new QVBoxLayout(columnBox);
-    column->setContentsMargins(0, 0, 0, 0);
-    QLabel* title = memberwidgets::text(QStringLiteral("pointDeductionTitle"), 32, QColor(0xFF333333), columnBox,
-                                        Messages::text("str_jifendikou"));
-    title->setAlignment(Qt::AlignCenter);
-    column->addWidget(title);
-    column->addWidget(
-        memberwidgets::pictureBand(QStringLiteral("images/icon_member_dialog_top_bg_02.png"), 120, columnBox));
+    const memberwidgets::KeypadDialogFrame frame = memberwidgets::keypadDialogFrame(
+        QStringLiteral("pointDeduction"), "str_jifendikou", 528, [this] { closeWith(); });
+    QWidget* columnBox = frame.columnBox;
+    QVBoxLayout* column = frame.column;
     column->addWidget(buildBlock(columnBox));
     column->addSpacing(SizeAdapter::w(24));
     NumberKeyBoardOptions options;
@@ -230,14 +208,11 @@ QWidget* MemberPointDeductionDialog::buildChildWidget()
         0, [this] { goDeduction(); }, options, columnBox);
     _keyboard->setObjectName(QStringLiteral("pointDeductionKeyboard"));
     column->addWidget(_keyboard, 1);
-    middle->addWidget(columnBox);
-    middle->addStretch(1);
-    overlay->addLayout(middle, 1);
 
     _points->initFocus();
     syncKeyboard();
     redraw();
-    return content;
+    return frame.content;
 }
 
 QWidget* MemberPointDeductionDialog::buildBlock(QWidget* parent)

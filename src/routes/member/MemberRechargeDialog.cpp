@@ -193,32 +193,10 @@ QCoro::Task<> MemberRechargeDialog::settle(QPointer<MemberRechargeDialog> self, 
 
 QWidget* MemberRechargeDialog::buildChildWidget()
 {
-    auto* content = new QWidget;
-    SizeAdapter::bindFixedSize(content, 1000, 860);
-    auto* overlay = new QVBoxLayout(content);
-    DesignInsets{24, 24, 24, 24}.applyTo(overlay);
-    auto* top = new QHBoxLayout;
-    top->addWidget(memberwidgets::button(
-        QStringLiteral("memberRechargeBack"), QStringLiteral("‹ ") + Messages::text("str_back"), false, 120, 44,
-        [this] { closeWith(); }, content));
-    top->addStretch(1);
-    QWidget* close = CashierDialogOpener::closeIcon([] { MemberEventHandler::closeAllMemberPage(); }, 44, content);
-    close->setObjectName(QStringLiteral("memberRechargeClose"));
-    top->addWidget(close);
-    overlay->addLayout(top);
-
-    auto* middle = new QHBoxLayout;
-    middle->addStretch(1);
-    auto* columnBox = new QWidget(content);
-    SizeAdapter::bindFixedWidth(columnBox, 660);
-    auto* column = new QVBoxLayout(columnBox);
-    column->setContentsMargins(0, 0, 0, 0);
-    QLabel* title = memberwidgets::text(QStringLiteral("memberRechargeTitle"), 32, QColor(0xFF333333), columnBox,
-                                        Messages::text("str_huiyuanchongzhi"));
-    title->setAlignment(Qt::AlignCenter);
-    column->addWidget(title);
-    column->addWidget(
-        memberwidgets::pictureBand(QStringLiteral("images/icon_member_dialog_top_bg_02.png"), 120, columnBox));
+    const memberwidgets::KeypadDialogFrame frame = memberwidgets::keypadDialogFrame(
+        QStringLiteral("memberRecharge"), "str_huiyuanchongzhi", 660, [this] { closeWith(); });
+    QWidget* columnBox = frame.columnBox;
+    QVBoxLayout* column = frame.column;
     auto* amounts = new QHBoxLayout;
     amounts->addWidget(buildAmountBox("str_chongzhijine", _recharge, QStringLiteral("rechargeAmountField"), columnBox),
                        392);
@@ -237,14 +215,11 @@ QWidget* MemberRechargeDialog::buildChildWidget()
         kMaxDecimals, [this] { onRechargeSettle(); }, options, columnBox);
     _keyboard->setObjectName(QStringLiteral("memberRechargeKeyboard"));
     column->addWidget(_keyboard, 1);
-    middle->addWidget(columnBox);
-    middle->addStretch(1);
-    overlay->addLayout(middle, 1);
 
     _recharge->initFocus();
     _give->initFocus();
     syncKeyboard();
-    return content;
+    return frame.content;
 }
 
 QWidget* MemberRechargeDialog::buildAmountBox(const char* labelKey, RawKeyboardTextFieldController* field,

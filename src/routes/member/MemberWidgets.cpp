@@ -1,12 +1,18 @@
 #include "routes/member/MemberWidgets.h"
 
+#include "languagepack/Messages.h"
+#include "routes/cashier/common/CashierDialogOpener.h"
+#include "routes/common/member/MemberEventHandler.h"
 #include "widgets/AssetImage.h"
+#include "widgets/CommonPadding.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -80,6 +86,39 @@ QWidget* pictureBand(const QString& picture, double height, QWidget* parent)
     auto* band = new PictureBand(picture, parent);
     SizeAdapter::bindFixedHeight(band, height);
     return band;
+}
+
+KeypadDialogFrame keypadDialogFrame(const QString& namePrefix, const char* titleKey, double columnWidth,
+                                    std::function<void()> onBack)
+{
+    auto* content = new QWidget;
+    SizeAdapter::bindFixedSize(content, 1000, 860);
+    auto* overlay = new QVBoxLayout(content);
+    DesignInsets{24, 24, 24, 24}.applyTo(overlay);
+    auto* top = new QHBoxLayout;
+    top->addWidget(button(namePrefix + QStringLiteral("Back"), QStringLiteral("‹ ") + Messages::text("str_back"), false,
+                          120, 44, std::move(onBack), content));
+    top->addStretch(1);
+    QWidget* close = CashierDialogOpener::closeIcon([] { MemberEventHandler::closeAllMemberPage(); }, 44, content);
+    close->setObjectName(namePrefix + QStringLiteral("Close"));
+    top->addWidget(close);
+    overlay->addLayout(top);
+
+    auto* middle = new QHBoxLayout;
+    middle->addStretch(1);
+    auto* columnBox = new QWidget(content);
+    SizeAdapter::bindFixedWidth(columnBox, columnWidth);
+    auto* column = new QVBoxLayout(columnBox);
+    column->setContentsMargins(0, 0, 0, 0);
+    QLabel* title
+        = text(namePrefix + QStringLiteral("Title"), 32, QColor(0xFF333333), columnBox, Messages::text(titleKey));
+    title->setAlignment(Qt::AlignCenter);
+    column->addWidget(title);
+    column->addWidget(pictureBand(QStringLiteral("images/icon_member_dialog_top_bg_02.png"), 120, columnBox));
+    middle->addWidget(columnBox);
+    middle->addStretch(1);
+    overlay->addLayout(middle, 1);
+    return {content, columnBox, column};
 }
 
 } // namespace memberwidgets

@@ -8,6 +8,7 @@
 
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 
 namespace memberwidgets {
 
@@ -18,5 +19,15 @@ QPushButton* button(const QString& objectName, const QString& caption, bool fill
                     std::function<void()> onTap, QWidget* parent);
 // A band painting a picture across its area, the primary colour when the picture is missing.
 QWidget* pictureBand(const QString& picture, double height, QWidget* parent);
+
+// The frame of the keypad dialogs (points, recharge): back and close-all on top, then a centred
+// column of the given width holding the title and the picture band; the caller fills the rest.
+struct KeypadDialogFrame {
+    QWidget* content;
+    QWidget* columnBox;
+    QVBoxLayout* column;
+};
+KeypadDialogFrame keypadDialogFrame(const QString& namePrefix, const char* titleKey, double columnWidth,
+                                    std::function<void()> onBack);
 
 } // namespace memberwidgets
