@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 std::shared_ptr<TicketTemplateConfigurationService> allLinesOn()

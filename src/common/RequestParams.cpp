@@ -2,6 +2,8 @@
 
 #include "common/Global.h"
 
+#include <nlohmann/json.hpp>
+
 namespace requestparams {
 
 std::string macNo()

@@ -3,8 +3,6 @@
 // request names them the same way and in the same order.
 #include "utils/Json.h"
 
-#include <nlohmann/json.hpp>
-
 #include <QtGlobal>
 
 #include <string>

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+#include <nlohmann/json.hpp>
+
 namespace HttpEnvelope {
 
 struct Rules {

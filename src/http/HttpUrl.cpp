@@ -2,6 +2,8 @@
 
 #include <QHostAddress>
 
+#include <nlohmann/json.hpp>
+
 namespace HttpUrl {
 
 QString segment(const QString& value)

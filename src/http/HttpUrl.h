@@ -9,8 +9,7 @@
 #include <QUrl>
 
 #include <initializer_list>
-
-#include <nlohmann/json.hpp>
+#include <optional>
 
 namespace HttpUrl {
 

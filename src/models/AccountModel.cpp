@@ -1,5 +1,7 @@
 #include "models/AccountModel.h"
 
+#include "models/RecordKitCode.h"
+
 ModifyAccountInfoParam ModifyAccountInfoParam::fromProfile(const AccountInfoModel& profile)
 {
     ModifyAccountInfoParam p;
@@ -37,3 +39,13 @@ void ShopSaleManBean::cancelAllSelectStatus(std::optional<std::vector<ShopSaleMa
     for (auto& guide : *guides)
         guide.isSelect = false;
 }
+
+// The kit's reading and writing of this header's records, compiled once here.
+RECORD_KIT_CODE(LoginModel);
+RECORD_KIT_CODE(AccountInfoModel);
+RECORD_KIT_CODE(ModifyAccountInfoParam);
+RECORD_KIT_CODE(InvitationInfoModel);
+RECORD_KIT_CODE(ShopInfoModel);
+RECORD_KIT_CODE(BindedShopInfoModel);
+RECORD_KIT_CODE(ShopSaleManBean);
+RECORD_KIT_CODE(SignBillPersonBean);

@@ -1,5 +1,6 @@
 #include "models/CashierModel.h"
 
+#include "models/RecordKitCode.h"
 #include "utils/ArithmeticComputor.h"
 
 const PracticeInfo* PracticeBean::checkedValue() const
@@ -50,3 +51,20 @@ double TaxesConfigInfoBean::taxOn(double amount) const
         return 0.0;
     return ArithmeticComputor::divide(ArithmeticComputor::multiply(amount, *rate), 100.0);
 }
+
+// The kit's reading and writing of this header's records, compiled once here.
+RECORD_KIT_CODE(TaxBean);
+RECORD_KIT_CODE(PracticeInfo);
+RECORD_KIT_CODE(PracticeBean);
+RECORD_KIT_CODE(AssociatedGoodsBean);
+RECORD_KIT_CODE(AssociatedBean);
+RECORD_KIT_CODE(Spec);
+RECORD_KIT_CODE(SpecGroup);
+RECORD_KIT_CODE(MediaResource);
+RECORD_KIT_CODE(CombinedCommodityDetailModel);
+RECORD_KIT_CODE(QueryShopGoodsInventoryBean);
+RECORD_KIT_CODE(HangOrderGoodsInfo);
+RECORD_KIT_CODE(HangOrderInfo);
+RECORD_KIT_CODE(QueryCallNumberOrdersParam);
+RECORD_KIT_CODE(TaxesConfigInfoBean);
+RECORD_KIT_CODE(CardPayBankModel);

@@ -1,5 +1,7 @@
 #include "models/EmployeeInfoModel.h"
 
+#include "models/RecordKitCode.h"
+
 QString EmployeeInfoModel::toString() const
 {
     QString out = QStringLiteral("EmployeeInfoModel{");
@@ -14,3 +16,6 @@ QString EmployeeInfoModel::toString() const
     }
     return out + QLatin1Char('}');
 }
+
+// The kit's reading and writing of this header's records, compiled once here.
+RECORD_KIT_CODE(EmployeeInfoModel);

@@ -1,5 +1,7 @@
 #include "models/GoodsModel.h"
 
+#include "models/RecordKitCode.h"
+
 bool GoodsBean::afterRead(const Json&, ReadError*)
 {
     // The screens show resUrl; servers that only fill images still get a picture.
@@ -33,3 +35,11 @@ std::optional<std::vector<ChargingRelationItem>> chargingItemsFromText(const QSt
     }
     return listFromJson<ChargingRelationItem>(*json, err);
 }
+
+// The kit's reading and writing of this header's records, compiled once here.
+RECORD_KIT_CODE(GoodsBaseBean);
+RECORD_KIT_CODE(ChargingRelationItem);
+RECORD_KIT_CODE(GoodsBean);
+RECORD_KIT_CODE(GoodsCategoryBean);
+RECORD_KIT_CODE(GoodsQueryParam);
+RECORD_KIT_CODE(GoodsStorageParam);

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+#include <nlohmann/json.hpp> // Json fields are held by value
+
 // The catalogue part of a goods item; read on its own only as a related goods of a
 // multi-specification item.
 struct GoodsBaseBean {

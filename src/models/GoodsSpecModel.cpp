@@ -1,5 +1,7 @@
 #include "models/GoodsSpecModel.h"
 
+#include "models/RecordKitCode.h"
+
 bool GoodsSpecModel::readRelated(const Json* value, std::optional<std::vector<RelatedGoods>>& out)
 {
     out.reset();
@@ -24,3 +26,6 @@ Json GoodsSpecModel::writeRelated(const std::optional<std::vector<RelatedGoods>>
         arr.push_back(std::visit([](const auto& g) { return toJson(g); }, goods));
     return arr;
 }
+
+// The kit's reading and writing of this header's records, compiled once here.
+RECORD_KIT_CODE(GoodsSpecModel);

@@ -3,6 +3,8 @@
 // "total/pages/data"; the items stay undecoded until the caller reads them as its own record.
 #include "models/RecordKit.h"
 
+#include <nlohmann/json.hpp> // Json fields are held by value
+
 struct PageModel {
     std::optional<qint64> totalSizes;
     std::optional<qint64> totalPages;

@@ -1,4 +1,4 @@
-#include "models/RecordKit.h"
+#include "models/RecordKitCode.h"
 
 #include <QByteArray>
 

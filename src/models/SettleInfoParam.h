@@ -11,6 +11,8 @@
 
 #include <functional>
 
+#include <nlohmann/json.hpp> // Json fields are held by value
+
 struct SettleInfoParam {
     std::optional<IndustryMode> industryMode;
     std::optional<OrderType> orderType;

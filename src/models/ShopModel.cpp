@@ -1,5 +1,7 @@
 #include "models/ShopModel.h"
 
+#include "models/RecordKitCode.h"
+
 bool MobilePayConfigurationBean::isMobilePayUsable() const
 {
     if (mobilePaymentFlag == true)
@@ -15,3 +17,12 @@ std::optional<std::vector<ButtonConfig>> ButtonConfig::listFrom(const Json& data
         return std::vector<ButtonConfig>{};
     return listFromJson<ButtonConfig>(data, err);
 }
+
+// The kit's reading and writing of this header's records, compiled once here.
+RECORD_KIT_CODE(ShopInfoBean);
+RECORD_KIT_CODE(CreateShopParam);
+RECORD_KIT_CODE(ShopInfoAttrBean);
+RECORD_KIT_CODE(HandOverInfoModel);
+RECORD_KIT_CODE(MobilePayConfigurationBean);
+RECORD_KIT_CODE(NumberPlateStatusBean);
+RECORD_KIT_CODE(ButtonConfig);

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 std::atomic<bool> g_enabled{false};

@@ -8,8 +8,6 @@
 
 #include <functional>
 
-#include <nlohmann/json.hpp>
-
 class MLog {
 public:
     using Sink = std::function<void(const QString& line)>;

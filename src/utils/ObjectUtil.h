@@ -7,8 +7,6 @@
 #include <QStringList>
 #include <QVariant>
 
-#include <nlohmann/json.hpp>
-
 #include <optional>
 #include <type_traits>
 #include <vector>

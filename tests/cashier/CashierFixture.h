@@ -111,6 +111,8 @@ protected:
 
 #include "languagepack/Messages.h"
 
+#include <nlohmann/json.hpp>
+
 inline QString CashierTest::text(const char* key)
 {
     return Messages::text(QString::fromLatin1(key));

@@ -9,6 +9,8 @@
 
 #include <QMouseEvent>
 
+#include <nlohmann/json.hpp>
+
 class GoodsPaneTest : public CashierTest {
 protected:
     void SetUp() override

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 class DemoFixture : public ::testing::Test {
 protected:
     void SetUp() override

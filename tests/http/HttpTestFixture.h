@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 using Reply = BackOfficeStub::Reply;
 
 class HttpTest : public ::testing::Test {

@@ -1,5 +1,6 @@
 #include "RecordGolden.h"
 
+#include "models/AddCommodityParam.h"
 #include "models/CashierModel.h"
 #include "models/PaySuccessDialogParams.h"
 #include "models/TasteDto.h"

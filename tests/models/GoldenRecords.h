@@ -5,6 +5,7 @@
 #include "models/RecordKit.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <sstream>

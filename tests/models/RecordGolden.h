@@ -4,6 +4,7 @@
 #include "models/RecordKit.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "models/RecordKit.h"
+#include "models/RecordKitCode.h" // the records below are the test's own
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 TEST(PrintRecords, ConfigurationRoundTripsWithEnumsAndCounts)
 {
     const Json in = Json::parse(R"({"id":"1700000000001000","name":"Front","printerType":"usb",

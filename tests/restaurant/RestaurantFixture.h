@@ -6,6 +6,8 @@
 #include "common/DetachedTask.h"
 #include "routes/cashier/restaurant/DeskShopCartController.h"
 
+#include <nlohmann/json.hpp>
+
 inline GoodsBean dish(qint64 id, double price, std::optional<double> number = 1.0, qint64 type = 1)
 {
     GoodsBean g;

@@ -12,6 +12,8 @@
 
 #include <QLineEdit>
 
+#include <nlohmann/json.hpp>
+
 class SettlementTest : public CashierTest {
 protected:
     void SetUp() override

@@ -19,6 +19,8 @@
 
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 namespace shelltest {
 
 inline Json shop(qint64 shopId, qint64 hqId, int isBoss = 0, const char* name = "Shop")

@@ -14,6 +14,8 @@
 
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 // Call through ASSERT_NO_FATAL_FAILURE: an unreadable data file stops the set-up.
 inline void serveDemoOnStub(BackOfficeStub& stub, std::unique_ptr<DemoBackOffice>& demo, Json* data = nullptr,
                             QByteArray* token = nullptr)

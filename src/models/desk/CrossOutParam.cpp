@@ -1,5 +1,6 @@
 #include "models/desk/CrossOutParam.h"
 
+#include "models/RecordKitCode.h"
 #include <unordered_map>
 
 std::vector<CrossOutParam> CrossOutParam::fromLines(const std::vector<GoodsBean>& chosen, CrossOutGoodsParam::Mode mode)
@@ -18,3 +19,6 @@ std::vector<CrossOutParam> CrossOutParam::fromLines(const std::vector<GoodsBean>
     }
     return groups;
 }
+
+// The kit's reading and writing of this header's records, compiled once here.
+RECORD_KIT_CODE(CrossOutParam);

@@ -1,5 +1,7 @@
 #include "models/desk/DeskModel.h"
 
+#include "models/RecordKitCode.h"
+
 namespace deskjson {
 
 bool readGoodsLinesByKey(const Json* value, std::optional<GoodsLinesByKey>& out)
@@ -31,3 +33,6 @@ Json writeGoodsLinesByKey(const std::optional<GoodsLinesByKey>& map)
 }
 
 } // namespace deskjson
+
+// The kit's reading and writing of this header's records, compiled once here.
+RECORD_KIT_CODE(DeskModel);

@@ -1,5 +1,6 @@
 #include "models/desk/DeskOrderModel.h"
 
+#include "models/RecordKitCode.h"
 #include "utils/MLog.h"
 
 #include <QHash>
@@ -78,3 +79,6 @@ std::optional<std::vector<GoodsBean>> DeskOrderModel::convertGoods(const DeskOrd
     }
     return mains;
 }
+
+// The kit's reading and writing of this header's records, compiled once here.
+RECORD_KIT_CODE(DeskOrderModel);

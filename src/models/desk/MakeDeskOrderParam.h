@@ -25,7 +25,7 @@ struct MakeDeskOrderParam {
     std::optional<double> totalPrice;
 
     // The request body: always an array, even for one pre-order.
-    static Json bodyOf(const std::vector<MakeDeskOrderParam>& orders) { return listToJson(orders); }
+    static Json bodyOf(const std::vector<MakeDeskOrderParam>& orders);
 
     template <class V>
     void fields(V& v)

@@ -1,5 +1,6 @@
 #include "models/desk/OrderDetail.h"
 
+#include "models/RecordKitCode.h"
 #include "models/order/LineTexts.h"
 
 std::optional<GoodsBean> OrderDetail::convertGood(const OrderDetail& d, ReadError* err)
@@ -139,3 +140,6 @@ std::vector<OrderDetail> OrderDetail::convertDetaisList(const std::vector<GoodsB
         out.push_back(convertDetail(line));
     return out;
 }
+
+// The kit's reading and writing of this header's records, compiled once here.
+RECORD_KIT_CODE(OrderDetail);

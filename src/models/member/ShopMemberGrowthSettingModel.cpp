@@ -1,5 +1,6 @@
 #include "models/member/ShopMemberGrowthSettingModel.h"
 
+#include "models/RecordKitCode.h"
 #include "utils/DateUtil.h"
 
 QString ShopMemberGrowthSettingModel::defaultPointExpiry(const QDate& today) const
@@ -11,3 +12,6 @@ QString ShopMemberGrowthSettingModel::defaultPointExpiry(const QDate& today) con
         .date()
         .toString(QStringLiteral("yyyy-MM-dd"));
 }
+
+// The kit's reading and writing of this header's records, compiled once here.
+RECORD_KIT_CODE(ShopMemberGrowthSettingModel);

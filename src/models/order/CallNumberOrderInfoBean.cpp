@@ -1,5 +1,7 @@
 #include "models/order/CallNumberOrderInfoBean.h"
 
+#include "models/RecordKitCode.h"
+
 bool CallNumberOrderInfoBean::afterRead(const Json& obj, ReadError* err)
 {
     const char* key = "detailList";
@@ -24,3 +26,6 @@ bool CallNumberOrderInfoBean::afterRead(const Json& obj, ReadError* err)
     detailList = std::move(*lines);
     return true;
 }
+
+// The kit's reading and writing of this header's records, compiled once here.
+RECORD_KIT_CODE(CallNumberOrderInfoBean);

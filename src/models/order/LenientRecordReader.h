@@ -3,7 +3,7 @@
 // an unexpected kind: such a value leaves its field empty and its key path is collected, while
 // the rest of the record (nested records and list elements included) is read as usual.
 // Only the kit's public reading is used, one field at a time.
-#include "models/RecordKit.h"
+#include "models/RecordKitCode.h"
 
 #include <QStringList>
 

@@ -1,5 +1,6 @@
 #include "models/order/OrderGoodsInfoBean.h"
 
+#include "models/RecordKitCode.h"
 #include "models/order/LineTexts.h"
 #include "utils/ArithmeticComputor.h"
 
@@ -63,3 +64,6 @@ void OrderGoodsInfoBean::applyAverageProportion(double proportion)
     sumPrice = ArithmeticComputor::multiply(*averagePrice, count.value_or(0.0), 2);
     totalPrice = sumPrice;
 }
+
+// The kit's reading and writing of this header's records, compiled once here.
+RECORD_KIT_CODE(OrderGoodsInfoBean);

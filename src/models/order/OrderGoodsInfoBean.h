@@ -3,6 +3,8 @@
 #include "models/GoodsModel.h"
 #include "models/RecordKit.h"
 
+#include <nlohmann/json.hpp> // Json fields are held by value
+
 struct OrderGoodsInfoBean {
     // 0 for goods without a code.
     std::optional<qint64> commodityId;

@@ -1,5 +1,7 @@
 #include "models/order/QueryOfflineOrdersParam.h"
 
+#include "models/RecordKitCode.h"
+
 void QueryOfflineOrdersParam::setSearch(std::optional<qint64> filter, const std::optional<QString>& searchText,
                                         const std::optional<QDate>& firstDay, const std::optional<QDate>& lastDay)
 {
@@ -16,3 +18,6 @@ void QueryOfflineOrdersParam::setSearch(std::optional<qint64> filter, const std:
     endDate = lastDay ? std::optional<QString>(lastDay->toString(QStringLiteral("yyyy-MM-dd")) + " 23:59:59")
                       : std::nullopt;
 }
+
+// The kit's reading and writing of this header's records, compiled once here.
+RECORD_KIT_CODE(QueryOfflineOrdersParam);

@@ -3,6 +3,8 @@
 #include "models/RecordKit.h"
 #include "models/CashierModel.h"
 
+#include <nlohmann/json.hpp> // Json fields are held by value
+
 struct RefundDetailsEntity {
     std::optional<QString> unit;
     std::optional<double> refundCount;

@@ -3,6 +3,8 @@
 #include "models/RecordKit.h"
 #include "models/order/RefundDetailsEntity.h"
 
+#include <nlohmann/json.hpp> // Json fields are held by value
+
 struct RefundSettleMakeOrderParam {
     // 0 when the logged-in values hold none.
     std::optional<qint64> hqId;

@@ -1,5 +1,6 @@
 #include "models/order/SettleMakeOrderParam.h"
 
+#include "models/RecordKitCode.h"
 #include "models/desk/DeskModel.h"
 
 std::optional<qint64> SettleMakeOrderParam::orderTypeCode(OrderType type)
@@ -33,3 +34,6 @@ void SettleMakeOrderParam::setTable(const DeskModel& table)
     deskName = table.deskName;
     deskType = deskTypeOf(table.isRelation);
 }
+
+// The kit's reading and writing of this header's records, compiled once here.
+RECORD_KIT_CODE(SettleMakeOrderParam);

@@ -6,6 +6,8 @@
 
 #include <QDateTime>
 
+#include <nlohmann/json.hpp> // Json fields are held by value
+
 struct DeskModel;
 
 struct SettleMakeOrderParam {

@@ -1,5 +1,6 @@
 #include "models/order/SettleOrderInfoBean.h"
 
+#include "models/RecordKitCode.h"
 #include "models/order/LenientRecordReader.h"
 #include "utils/MLog.h"
 
@@ -15,3 +16,6 @@ SettleOrderInfoBean SettleOrderInfoBean::fromSavedAnswer(const Json& data, QStri
         *unreadKeys = unread;
     return order;
 }
+
+// The kit's reading and writing of this header's records, compiled once here.
+RECORD_KIT_CODE(SettleOrderInfoBean);

@@ -2,6 +2,8 @@
 // A shift hand-over ticket; counts and amounts are ready-made texts.
 #include "models/print/TicketPrintBaseParam.h"
 
+#include <nlohmann/json.hpp> // Json fields are held by value
+
 struct HandOverTicketPrintParam : TicketPrintBaseParam {
     std::optional<QString> orderNumber;
     std::optional<QString> orderTotalAmount;

@@ -1,5 +1,7 @@
 #include "models/print/TicketPrintGoodsInfoBean.h"
 
+#include "models/RecordKitCode.h"
+
 bool TicketPrintGoodsInfoBean::readChargingData(const Json* value, std::shared_ptr<TicketPrintGoodsInfoBean>& out)
 {
     out.reset();
@@ -16,3 +18,6 @@ Json TicketPrintGoodsInfoBean::writeChargingData(const std::shared_ptr<TicketPri
 {
     return value ? toJson(*value) : Json(nullptr);
 }
+
+// The kit's reading and writing of this header's records, compiled once here.
+RECORD_KIT_CODE(TicketPrintGoodsInfoBean);

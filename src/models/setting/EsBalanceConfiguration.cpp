@@ -1,5 +1,6 @@
 #include "models/setting/EsBalanceConfiguration.h"
 
+#include "models/RecordKitCode.h"
 #include <algorithm>
 
 std::vector<EsBalanceConfiguration> EsBalanceConfiguration::readStored(const std::optional<QString>& text,
@@ -47,3 +48,6 @@ void EsBalanceConfiguration::sortNewestFirst(std::vector<EsBalanceConfiguration>
         return a.createOrUpdateTime.value_or(QString()) > b.createOrUpdateTime.value_or(QString());
     });
 }
+
+// The kit's reading and writing of this header's records, compiled once here.
+RECORD_KIT_CODE(EsBalanceConfiguration);

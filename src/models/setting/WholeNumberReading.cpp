@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 namespace settingjson {
 
 bool wholeNumber(const Json* value, std::optional<qint64>& out)

@@ -1,5 +1,6 @@
 #include "models/stock/StockGoodsInfoBean.h"
 
+#include "models/RecordKitCode.h"
 #include "utils/ArithmeticComputor.h"
 
 StockGoodsInfoBean StockGoodsInfoBean::fromGoods(const GoodsBean& g, qint64 aiCount)
@@ -26,3 +27,6 @@ StockGoodsInfoBean StockGoodsInfoBean::fromGoods(const GoodsBean& g, qint64 aiCo
     s.aiCount = aiCount;
     return s;
 }
+
+// The kit's reading and writing of this header's records, compiled once here.
+RECORD_KIT_CODE(StockGoodsInfoBean);

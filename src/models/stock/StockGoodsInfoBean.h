@@ -3,6 +3,8 @@
 #include "models/GoodsModel.h"
 #include "models/RecordKit.h"
 
+#include <nlohmann/json.hpp> // Json fields are held by value
+
 struct StockGoodsInfoBean {
     Json id; // never set; always written as null
     std::optional<qint64> brandId;

@@ -1,5 +1,6 @@
 #include "models/stock/StockMakeOrderParam.h"
 
+#include "models/RecordKitCode.h"
 #include "utils/ArithmeticComputor.h"
 
 StockMakeOrderParam StockMakeOrderParam::make(const Input& in)
@@ -23,3 +24,6 @@ StockMakeOrderParam StockMakeOrderParam::make(const Input& in)
     p.totalPrice = total;
     return p;
 }
+
+// The kit's reading and writing of this header's records, compiled once here.
+RECORD_KIT_CODE(StockMakeOrderParam);

@@ -6,6 +6,8 @@
 
 #include <QDate>
 
+#include <nlohmann/json.hpp> // Json fields are held by value
+
 struct StockMakeOrderParam {
     std::optional<qint64> shopId;
     std::optional<qint64> type = 206;

@@ -1,5 +1,6 @@
 #include "models/subscreen/SettleInfoMessage.h"
 
+#include "models/RecordKitCode.h"
 #include "utils/ArithmeticComputor.h"
 
 SettleInfoMessage SettleInfoMessage::build(const Input& in)
@@ -27,3 +28,6 @@ SettleInfoMessage SettleInfoMessage::build(const Input& in)
     }
     return m;
 }
+
+// The kit's reading and writing of this header's records, compiled once here.
+RECORD_KIT_CODE(SettleInfoMessage);

@@ -1,5 +1,6 @@
 #include "models/subscreen/SettleOrderGoodsInfo.h"
 
+#include "models/RecordKitCode.h"
 #include "utils/ArithmeticComputor.h"
 
 SettleOrderGoodsInfo SettleOrderGoodsInfo::fromGoods(const GoodsBean& line)
@@ -13,3 +14,6 @@ SettleOrderGoodsInfo SettleOrderGoodsInfo::fromGoods(const GoodsBean& line)
     info.imageUrl = line.resUrl;
     return info;
 }
+
+// The kit's reading and writing of this header's records, compiled once here.
+RECORD_KIT_CODE(SettleOrderGoodsInfo);

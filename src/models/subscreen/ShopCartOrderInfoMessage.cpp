@@ -1,5 +1,6 @@
 #include "models/subscreen/ShopCartOrderInfoMessage.h"
 
+#include "models/RecordKitCode.h"
 #include "utils/ArithmeticComputor.h"
 
 ShopCartOrderInfoMessage ShopCartOrderInfoMessage::build(const Input& in)
@@ -26,3 +27,6 @@ ShopCartOrderInfoMessage ShopCartOrderInfoMessage::build(const Input& in, const 
     m.cardNumber = in.numberPlate.value_or(QString());
     return m;
 }
+
+// The kit's reading and writing of this header's records, compiled once here.
+RECORD_KIT_CODE(ShopCartOrderInfoMessage);

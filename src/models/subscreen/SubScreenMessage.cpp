@@ -1,5 +1,7 @@
 #include "models/subscreen/SubScreenMessage.h"
 
+#include "models/RecordKitCode.h"
+
 SubScreenMessage SubScreenMessage::cart(const ShopCartOrderInfoMessage& payload)
 {
     SubScreenMessage m;
@@ -47,3 +49,6 @@ SubScreenMessage::Decoded SubScreenMessage::decode(const QString& text)
     default: return out;
     }
 }
+
+// The kit's reading and writing of this header's records, compiled once here.
+RECORD_KIT_CODE(SubScreenMessage);

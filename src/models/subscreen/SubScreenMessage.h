@@ -4,6 +4,8 @@
 #include "models/subscreen/SettleInfoMessage.h"
 #include "models/subscreen/ShopCartOrderInfoMessage.h"
 
+#include <nlohmann/json.hpp> // Json fields are held by value
+
 struct SubScreenMessage {
     static constexpr qint64 cartChanged = 901;
     static constexpr qint64 settleChanged = 902;

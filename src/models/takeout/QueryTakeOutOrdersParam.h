@@ -2,6 +2,8 @@
 // Query of the online-order list "OrderOffline/smallList" (written only).
 #include "models/RecordKit.h"
 
+#include <nlohmann/json.hpp> // Json fields are held by value
+
 struct QueryTakeOutOrdersParam {
     std::optional<qint64> status;
     std::optional<QString> searchStartTime;

@@ -3,6 +3,8 @@
 #include "models/RecordKit.h"
 #include "models/CashierModel.h"
 
+#include <nlohmann/json.hpp> // Json fields are held by value
+
 struct TakeOutCommodityVOS {
     std::optional<qint64> commodityId;
     std::optional<qint64> categoryId;

@@ -14,6 +14,8 @@
 #include <functional>
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 struct RequestOutcome {
     bool ok = false;
     Json data;

@@ -3,7 +3,7 @@
 // barcode (the scanned goods code at first), name, selling and purchase price, saved with
 // "CommSpCommodity/save". Closes with true after a save; cancel and the close icon close it
 // with nothing. Outside taps are ignored.
-#include "models/CashierModel.h"
+#include "models/AddCommodityParam.h"
 #include "routes/base/dialog/BaseCenterDialog.h"
 
 #include <QCoroTask>

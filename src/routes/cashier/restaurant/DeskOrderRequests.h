@@ -7,6 +7,8 @@
 
 #include <optional>
 
+#include <nlohmann/json.hpp>
+
 namespace deskrequests {
 
 struct Answer {

@@ -5,6 +5,8 @@
 #include "utils/MLog.h"
 #include "utils/StringUtil.h"
 
+#include <nlohmann/json.hpp>
+
 QStringList AdContentPrintHandler::parseAdLines(const std::optional<QString>& content)
 {
     QStringList lines;

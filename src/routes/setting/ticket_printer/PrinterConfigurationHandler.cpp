@@ -3,6 +3,8 @@
 #include "utils/MLog.h"
 #include "utils/SpUtil.h"
 
+#include <nlohmann/json.hpp>
+
 namespace {
 const QString kPlace = QStringLiteral("PrinterConfigurationHandler");
 }

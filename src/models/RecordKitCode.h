@@ -1,0 +1,469 @@
+#pragma once
+// The record kit's code: the generic reading and writing that models/RecordKit.h declares.
+// Included by the .cpp that compiles a record's reading and writing (RECORD_KIT_CODE) and by
+// code reading or writing records of its own; everything else includes RecordKit.h only.
+#include "models/RecordKit.h"
+
+#include <nlohmann/json.hpp>
+
+#include <limits>
+#include <memory>
+
+namespace rk::detail {
+
+template <class T>
+concept HasReadJson = requires(const Json& j, ReadError* e)
+{
+    {
+        T::readJson(j, e)
+        } -> std::same_as<std::optional<T>>;
+};
+template <class T>
+concept HasWriteJson = requires(const T& t)
+{
+    {
+        t.writeJson(true)
+        } -> std::same_as<Json>;
+};
+template <class T>
+concept HasAfterRead = requires(T& t, const Json& j, ReadError* e)
+{
+    {
+        t.afterRead(j, e)
+        } -> std::same_as<bool>;
+};
+template <class T>
+concept HasAfterWrite = requires(const T& t, Json& j)
+{
+    t.afterWrite(j);
+};
+
+template <class O>
+struct IsDefaultOpt : std::false_type {
+};
+template <class D>
+struct IsDefaultOpt<DefaultOpt<D>> : std::true_type {
+};
+template <class O>
+struct IsReadWith : std::false_type {
+};
+template <class F>
+struct IsReadWith<ReadWithOpt<F>> : std::true_type {
+};
+template <class O>
+struct IsWriteWith : std::false_type {
+};
+template <class F>
+struct IsWriteWith<WriteWithOpt<F>> : std::true_type {
+};
+
+template <template <class> class Pred, class... Opts>
+inline constexpr bool anyOf = (Pred<std::remove_cvref_t<Opts>>::value || ...);
+
+template <template <class> class Pred, class First, class... Rest>
+const auto& pick(const First& first, const Rest&... rest)
+{
+    if constexpr (Pred<std::remove_cvref_t<First>>::value)
+        return first;
+    else
+        return pick<Pred>(rest...);
+}
+
+// Failures are reported leaf first; each level puts its own key in front on the way out, so
+// a successful read builds no path text at all.
+inline void setFail(ReadError* err, const std::string& key, const char* reason)
+{
+    if (err) {
+        err->key = key;
+        err->reason = reason;
+    }
+}
+
+inline void prefixKey(ReadError* err, const std::string& segment)
+{
+    if (!err)
+        return;
+    if (err->key.empty())
+        err->key = segment;
+    else if (err->key[0] == '[')
+        err->key = segment + err->key;
+    else
+        err->key = segment + "." + err->key;
+}
+
+// Counts the lists and records being read on this thread, so a recursive record
+// ("chargings") stops at the JSON depth limit however its value was built.
+class DepthGuard {
+public:
+    DepthGuard();
+    ~DepthGuard();
+    bool ok(ReadError* err) const; // false, with err set, deeper than the limit
+};
+
+// A JSON integer within [min, max]; err says why not.
+bool integerFits(const Json& v, std::int64_t min, std::uint64_t max, ReadError* err);
+
+template <class T>
+bool readValue(const Json& v, T& out, ReadError* err);
+
+template <class T>
+bool readList(const Json& v, T& out, ReadError* err);
+
+template <class T>
+bool readRecordInto(const Json& j, T& out, ReadError* err);
+
+template <class T>
+Json writeValue(const T& value, bool forLog);
+
+template <class T>
+Json writeRecord(const T& record, bool forLog);
+
+struct Reader {
+    const Json::object_t& obj;
+    ReadError* err;
+    bool ok = true;
+    std::size_t hint = 0; // keys usually arrive in field order: look there first
+
+    const Json* find(const char* key)
+    {
+        const std::size_t n = obj.size();
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::size_t i = (hint + k) % n;
+            const auto& entry = *(obj.begin() + static_cast<std::ptrdiff_t>(i));
+            if (entry.first == key) {
+                hint = i + 1;
+                return &entry.second;
+            }
+        }
+        return nullptr;
+    }
+
+    template <class F, class... Opts>
+    void operator()(Key key, F& field, const Opts&... opts)
+    {
+        if (!ok || !key.read)
+            return;
+        const Json* value = find(key.read);
+        if constexpr (anyOf<IsReadWith, Opts...>) {
+            if (!pick<IsReadWith>(opts...).fn(value, field)) {
+                ok = false;
+                setFail(err, key.read, "value not accepted");
+            }
+            return;
+        } else {
+            if (!value || value->is_null()) {
+                if constexpr (anyOf<IsDefaultOpt, Opts...>)
+                    field = pick<IsDefaultOpt>(opts...).value;
+                else if constexpr (IsOptional<F>::value)
+                    field.reset();
+                else if constexpr (std::is_same_v<F, Json>)
+                    field = nullptr;
+                // other plain fields keep the value they were built with
+                return;
+            }
+            if (!readValue(*value, field, err)) {
+                ok = false;
+                prefixKey(err, key.read);
+            }
+        }
+    }
+};
+
+struct Writer {
+    Json::object_t& out; // keys are unique per record, so they are appended without a lookup
+    bool forLog;
+
+    void put(const char* key, Json value) { out.emplace_back(key, std::move(value)); }
+
+    template <class F, class... Opts>
+    void operator()(Key key, const F& field, const Opts&... opts)
+    {
+        if (!key.write)
+            return;
+        if constexpr ((std::is_same_v<Opts, MaskedOpt> || ...)) {
+            if (forLog) {
+                bool isNull = false;
+                if constexpr (IsOptional<F>::value)
+                    isNull = !field.has_value();
+                else if constexpr (std::is_same_v<F, Json>)
+                    isNull = field.is_null();
+                put(key.write, isNull ? Json(nullptr) : Json(maskText()));
+                return;
+            }
+        }
+        if constexpr (anyOf<IsWriteWith, Opts...>)
+            put(key.write, pick<IsWriteWith>(opts...).fn(field));
+        else
+            put(key.write, writeValue(field, forLog));
+    }
+};
+
+template <class T>
+bool readValue(const Json& v, T& out, ReadError* err)
+{
+    if constexpr (IsOptional<T>::value) {
+        if (v.is_null()) {
+            out.reset();
+            return true;
+        }
+        out.emplace();
+        if (!readValue(v, *out, err)) {
+            out.reset();
+            return false;
+        }
+        return true;
+    } else if constexpr (std::is_same_v<T, Json>) {
+        out = v;
+        return true;
+    } else if constexpr (std::is_same_v<T, bool>) {
+        if (!v.is_boolean()) {
+            setFail(err, std::string(), "expected boolean");
+            return false;
+        }
+        out = v.get<bool>();
+        return true;
+    } else if constexpr (std::is_integral_v<T>) {
+        if (!integerFits(v, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), err))
+            return false;
+        out = v.is_number_unsigned() ? static_cast<T>(v.get<std::uint64_t>()) : static_cast<T>(v.get<std::int64_t>());
+        return true;
+    } else if constexpr (std::is_floating_point_v<T>) {
+        if (!v.is_number()) {
+            setFail(err, std::string(), "expected number");
+            return false;
+        }
+        out = v.get<T>();
+        return true;
+    } else if constexpr (std::is_same_v<T, QString> || std::is_same_v<T, std::string>) {
+        if (!v.is_string()) {
+            setFail(err, std::string(), "expected text");
+            return false;
+        }
+        if constexpr (std::is_same_v<T, QString>)
+            out = QString::fromStdString(v.get_ref<const std::string&>());
+        else
+            out = v.get<std::string>();
+        return true;
+    } else if constexpr (NamedEnum<T>) {
+        if (!v.is_string()) {
+            setFail(err, std::string(), "expected enumeration name");
+            return false;
+        }
+        auto e = enumFromName<T>(v.get_ref<const std::string&>());
+        if (!e) {
+            setFail(err, std::string(), "unknown enumeration name");
+            return false;
+        }
+        out = *e;
+        return true;
+    } else if constexpr (IsVector<T>::value) {
+        return readList(v, out, err);
+    } else if constexpr (Record<T> || HasReadJson<T>) {
+        return readRecordInto(v, out, err);
+    } else {
+        static_assert(sizeof(T) == 0, "record kit: unsupported field type");
+    }
+}
+
+template <class T>
+bool readList(const Json& v, T& out, ReadError* err)
+{
+    if (!v.is_array()) {
+        setFail(err, std::string(), "expected list");
+        return false;
+    }
+    const DepthGuard depth;
+    if (!depth.ok(err))
+        return false;
+    T list;
+    list.reserve(v.size());
+    std::size_t i = 0;
+    for (const auto& el : v) {
+        if (el.is_null() && !IsOptional<typename T::value_type>::value
+            && !std::is_same_v<typename T::value_type, Json>) {
+            setFail(err, "[" + std::to_string(i) + "]", "null element");
+            return false;
+        }
+        if (!readValue(el, list.emplace_back(), err)) {
+            prefixKey(err, "[" + std::to_string(i) + "]");
+            return false;
+        }
+        ++i;
+    }
+    out = std::move(list);
+    return true;
+}
+
+template <class T>
+bool readRecordInto(const Json& j, T& out, ReadError* err)
+{
+    if (!j.is_object()) {
+        setFail(err, std::string(), "expected object");
+        return false;
+    }
+    const DepthGuard depth;
+    if (!depth.ok(err))
+        return false;
+    if constexpr (HasReadJson<T>) {
+        auto r = T::readJson(j, err);
+        if (!r)
+            return false;
+        out = std::move(*r);
+        return true;
+    } else {
+        auto rec = std::make_unique<T>(); // off the stack: records nest
+        Reader reader{j.template get_ref<const Json::object_t&>(), err};
+        rec->fields(reader);
+        if (!reader.ok)
+            return false;
+        if constexpr (HasAfterRead<T>) {
+            if (!rec->afterRead(j, err)) {
+                if (err && err->reason.empty())
+                    err->reason = "record not accepted";
+                return false;
+            }
+        }
+        out = std::move(*rec);
+        return true;
+    }
+}
+
+template <class T>
+Json writeRecord(const T& record, bool forLog)
+{
+    if constexpr (HasWriteJson<T>) {
+        return record.writeJson(forLog);
+    } else {
+        Json out = Json::object();
+        Writer w{out.get_ref<Json::object_t&>(), forLog};
+        const_cast<T&>(record).fields(w); // the writer only reads the fields
+        if constexpr (HasAfterWrite<T>)
+            record.afterWrite(out);
+        return out;
+    }
+}
+
+template <class T>
+Json writeValue(const T& value, bool forLog)
+{
+    if constexpr (IsOptional<T>::value) {
+        return value ? writeValue(*value, forLog) : Json(nullptr);
+    } else if constexpr (std::is_same_v<T, Json>) {
+        return value;
+    } else if constexpr (std::is_same_v<T, bool>) {
+        return Json(value);
+    } else if constexpr (std::is_integral_v<T>) {
+        return Json(static_cast<std::int64_t>(value));
+    } else if constexpr (std::is_floating_point_v<T>) {
+        return Json(static_cast<double>(value));
+    } else if constexpr (std::is_same_v<T, QString>) {
+        return Json(value.toStdString());
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        return Json(value);
+    } else if constexpr (NamedEnum<T>) {
+        return Json(enumName(value));
+    } else if constexpr (IsVector<T>::value) {
+        Json arr = Json::array();
+        for (const auto& el : value)
+            arr.push_back(writeValue(el, forLog));
+        return arr;
+    } else if constexpr (Record<T> || HasWriteJson<T>) {
+        return writeRecord(value, forLog);
+    } else {
+        static_assert(sizeof(T) == 0, "record kit: unsupported field type");
+    }
+}
+
+} // namespace rk::detail
+
+// Reads a record from a JSON object; none (with the failing key in err) when any field has the
+// wrong kind or the value is not an object. Never throws.
+template <class T>
+std::optional<T> fromJson(const Json& j, ReadError* err)
+{
+    try {
+        T out{};
+        if (!rk::detail::readRecordInto(j, out, err))
+            return std::nullopt;
+        return out;
+    } catch (const std::exception& e) {
+        rk::detail::setFail(err, "(record)", e.what());
+        return std::nullopt;
+    }
+}
+
+// Reads a JSON array of records; one bad element fails the whole list (its index is in err).
+template <class T>
+std::optional<std::vector<T>> listFromJson(const Json& array, ReadError* err)
+{
+    try {
+        std::vector<T> out;
+        if (!rk::detail::readValue(array, out, err))
+            return std::nullopt;
+        return out;
+    } catch (const std::exception& e) {
+        rk::detail::setFail(err, "(list)", e.what());
+        return std::nullopt;
+    }
+}
+
+// Reads one key of an object into a field with the kit's kind rules (for afterRead hooks and
+// readJson overrides); an absent key or null leaves the field untouched and succeeds.
+template <class F>
+bool readKey(const Json& obj, const char* key, F& field, ReadError* err)
+{
+    try {
+        auto it = obj.find(key);
+        if (it == obj.end() || it->is_null())
+            return true;
+        if (rk::detail::readValue(*it, field, err))
+            return true;
+        rk::detail::prefixKey(err, key);
+        return false;
+    } catch (const std::exception& e) {
+        rk::detail::setFail(err, key, e.what());
+        return false;
+    }
+}
+
+// Writes every keyed field in declaration order, nulls included.
+template <class T>
+Json toJson(const T& record)
+{
+    return rk::detail::writeValue(record, false);
+}
+
+template <class T>
+Json listToJson(const std::vector<T>& records)
+{
+    return rk::detail::writeValue(records, false);
+}
+
+// A private copy: the record's written form read back. Fields without a key come back empty.
+template <class T>
+T copyOf(const T& record)
+{
+    auto copy = fromJson<T>(toJson(record));
+    Q_ASSERT_X(copy.has_value(), "copyOf", "a record must read back its own written form");
+    return copy ? std::move(*copy) : T{};
+}
+
+// The written form for the log, with passwords, tokens, phones and payment codes masked.
+template <class T>
+QString toLogString(const T& record)
+{
+    return rk::dumpQ(rk::detail::writeValue(record, true));
+}
+
+// Compiles the kit's reading and writing of record T here, once; every other file that reads or
+// writes a T calls this copy. Written at namespace scope in the record's own .cpp.
+#define RECORD_KIT_CODE(T)                                                                                             \
+    template std::optional<T> fromJson<T>(const Json&, ReadError*);                                                    \
+    template std::optional<std::vector<T>> listFromJson<T>(const Json&, ReadError*);                                   \
+    template Json toJson<T>(const T&);                                                                                 \
+    template Json toJson<std::vector<T>>(const std::vector<T>&);                                                       \
+    template Json toJson<std::optional<T>>(const std::optional<T>&);                                                   \
+    template Json listToJson<T>(const std::vector<T>&);                                                                \
+    template T copyOf<T>(const T&);                                                                                    \
+    template QString toLogString<T>(const T&);                                                                         \
+    template QString toLogString<std::vector<T>>(const std::vector<T>&)

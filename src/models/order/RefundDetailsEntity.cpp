@@ -1,0 +1,6 @@
+#include "models/order/RefundDetailsEntity.h"
+
+#include "models/RecordKitCode.h"
+
+// The kit's reading and writing of this header's records, compiled once here.
+RECORD_KIT_CODE(RefundDetailsEntity);
