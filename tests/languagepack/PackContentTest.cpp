@@ -1,4 +1,5 @@
 #include "languagepack/Messages.h"
+#include "support/Fixtures.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -29,7 +30,7 @@ const QStringList kExtraKeys = {
 
 QStringList requiredKeys()
 {
-    QFile file(QStringLiteral(KORVANE_TEST_FIXTURES "/languagepack/keys.txt"));
+    QFile file(testutil::fixturesDir() + QStringLiteral("/languagepack/keys.txt"));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
     QStringList keys;
     QTextStream in(&file);

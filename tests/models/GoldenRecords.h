@@ -3,6 +3,7 @@
 // name; each is read with the record's reader and must be written back identically, the same
 // keys in the same order with the same number kinds (3 stays 3, 3.0 stays 3.0).
 #include "models/RecordKit.h"
+#include "support/Fixtures.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -15,7 +16,7 @@ namespace golden {
 
 inline Json loadFixture(const std::string& file)
 {
-    std::ifstream in(std::string(KORVANE_TEST_FIXTURES) + "/models/" + file);
+    std::ifstream in(testutil::fixturePath("models/" + file));
     EXPECT_TRUE(in.good()) << "missing fixture " << file;
     std::stringstream text;
     text << in.rdbuf();

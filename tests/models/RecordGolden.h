@@ -2,6 +2,7 @@
 // Golden checks shared by the record tests: a fixture file maps a record name to a list of
 // objects in written form; each must read and write back to the same text (values and order).
 #include "models/RecordKit.h"
+#include "support/Fixtures.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -16,7 +17,7 @@ namespace golden {
 
 inline Json loadFixture(const std::string& name)
 {
-    std::ifstream in(std::string(KORVANE_TEST_FIXTURES) + "/models/" + name);
+    std::ifstream in(testutil::fixturePath("models/" + name));
     std::stringstream ss;
     ss << in.rdbuf();
     auto j = rk::parse(ss.str());

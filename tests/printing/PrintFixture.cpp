@@ -7,6 +7,7 @@
 #include "routes/setting/ticket_printer/PrintFeedback.h"
 #include "routes/setting/ticket_printer/PrintQueue.h"
 #include "routes/setting/ticket_printer/PrinterConfigurationHandler.h"
+#include "support/Fixtures.h"
 #include "support/TestUtil.h"
 #include "utils/SpUtil.h"
 
@@ -100,7 +101,7 @@ QByteArray expand(const QString& text)
 
 QString readFixture(const QString& name)
 {
-    QFile file(QStringLiteral(KORVANE_TEST_FIXTURES) + QStringLiteral("/printing/") + name);
+    QFile file(testutil::fixturesDir() + QStringLiteral("/printing/") + name);
     if (!file.open(QIODevice::ReadOnly)) {
         ADD_FAILURE() << "missing fixture " << name.toStdString();
         return {};

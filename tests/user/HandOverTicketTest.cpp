@@ -11,6 +11,7 @@
 
 #include "languagepack/Messages.h"
 #include "support/FakePrinter.h"
+#include "support/Fixtures.h"
 #include "UserTestSupport.h"
 #include "support/TestUtil.h"
 #include "utils/SpUtil.h"
@@ -83,7 +84,7 @@ QByteArray expand(const QString& text)
 
 QString fixture(const char* name)
 {
-    QFile file(QStringLiteral(KORVANE_TEST_FIXTURES "/user/") + QString::fromLatin1(name));
+    QFile file(testutil::fixturesDir() + QStringLiteral("/user/") + QString::fromLatin1(name));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
     return QString::fromUtf8(file.readAll());
 }

@@ -5,10 +5,13 @@
 #include "utils/ObjectUtil.h"
 #include "utils/UidGenerator.h"
 
+#include "support/Fixtures.h"
+
 #include <QFile>
 #include <QSet>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <stdexcept>
 #include <vector>
@@ -171,7 +174,7 @@ TEST(UidGenerator, SharedInstanceIsUniqueAcrossThreads)
 
 CityPickerCommonUtil::RegionTable fixtureTable()
 {
-    QFile f(KORVANE_TEST_FIXTURES "/utils/pca-code.json");
+    QFile f(testutil::fixturesDir() + QStringLiteral("/utils/pca-code.json"));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
     return CityPickerCommonUtil::parseRegionTable(f.readAll());
 }

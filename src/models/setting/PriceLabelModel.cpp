@@ -1,5 +1,7 @@
 #include "models/setting/PriceLabelModel.h"
 
+#include "models/RecordKitCode.h"
+
 std::optional<PriceLabelModel> PriceLabelModel::fromJson(const Json& json)
 {
     return ::fromJson<PriceLabelModel>(json);
@@ -29,3 +31,6 @@ bool PriceLabelModel::afterRead(const Json& obj, ReadError* err)
     }
     return true;
 }
+
+// The kit's reading and writing of this header's records, compiled once here.
+RECORD_KIT_CODE(PriceLabelModel);

@@ -1,5 +1,6 @@
 #include "models/setting/PriceLabelPrinter.h"
 
+#include "models/RecordKitCode.h"
 #include "utils/MLog.h"
 #include "utils/SpUtil.h"
 
@@ -28,3 +29,6 @@ void PriceLabelPrinter::save() const
 {
     SpUtil::putString(PrefKeys::priceLabelPrinterConfig, QString::fromStdString(toJson().dump()));
 }
+
+// The kit's reading and writing of this header's records, compiled once here.
+RECORD_KIT_CODE(PriceLabelPrinter);

@@ -1,5 +1,7 @@
 #include "models/setting/SubLabelItem.h"
 
+#include "models/RecordKitCode.h"
+
 #include <atomic>
 
 qint64 SubLabelItem::nextItemId()
@@ -18,3 +20,6 @@ bool SubLabelItem::afterRead(const Json& obj, ReadError* err)
     }
     return true;
 }
+
+// The kit's reading and writing of this header's records, compiled once here.
+RECORD_KIT_CODE(SubLabelItem);
