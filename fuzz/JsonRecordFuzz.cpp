@@ -2,6 +2,7 @@
 // behaviour, whatever the text; a record that reads must write a form that reads back to the
 // same record.
 #include "models/AccountModel.h"
+#include "models/AddCommodityParam.h"
 #include "models/CashierModel.h"
 #include "models/EmployeeInfoModel.h"
 #include "models/GoodsModel.h"
