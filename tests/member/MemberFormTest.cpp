@@ -287,12 +287,13 @@ TEST_F(MemberForm, RechargeRefusesWithoutAnAmountAndHandsTheOrderToSettlement)
             EventManager::instance().post(MemberRechargeSuccessEvent{});
         co_return;
     });
-    std::optional<QVariant> outcome;
-    auto run = [](Navigator* n, std::optional<QVariant>* out) -> QCoro::Task<> {
+    // Shared: on a failed check the dialog only closes in tear-down, after this body has returned.
+    auto outcome = std::make_shared<std::optional<QVariant>>();
+    auto run = [](Navigator* n, std::shared_ptr<std::optional<QVariant>> out) -> QCoro::Task<> {
         QCoro::Task<QVariant> dialog = MemberRechargeDialog::show(n, 5001, QStringLiteral("13900139000"));
         *out = co_await std::move(dialog);
     };
-    startDetached(run(&nav, &outcome), nullptr, QStringLiteral("test"));
+    startDetached(run(&nav, outcome), nullptr, QStringLiteral("test"));
     auto* dialog = waitForDialog<MemberRechargeDialog>();
     ASSERT_NE(dialog, nullptr);
     auto* keyboard = child<NumberKeyBoardWidget>(dialog, "memberRechargeKeyboard");
@@ -344,12 +345,17 @@ TEST_F(MemberForm, RechargeRefusesWithoutAnAmountAndHandsTheOrderToSettlement)
     EXPECT_EQ(line.barcode, QString::number(*line.id));
     // Not paid: the dialog stays with its amounts.
     EXPECT_EQ(nav.findChild<MemberRechargeDialog*>(), dialog);
-    EXPECT_FALSE(outcome.has_value());
+    EXPECT_FALSE(outcome->has_value());
 
+    // Taps are ignored until the unpaid settlement has wound down; the first one taken pays.
     pay = true;
-    click(keyboard->keyWidget(NumberKeyBoardWidget::kOk));
-    ASSERT_TRUE(testutil::waitUntil([&] { return outcome.has_value(); }));
-    EXPECT_EQ(outcome->toString(), "recharge_success");
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        if (handed.size() < 2)
+            click(keyboard->keyWidget(NumberKeyBoardWidget::kOk));
+        return handed.size() == 2;
+    }));
+    ASSERT_TRUE(testutil::waitUntil([&] { return outcome->has_value(); }));
+    EXPECT_EQ((*outcome)->toString(), "recharge_success");
     EXPECT_EQ(handed.size(), 2u);
 }
 

@@ -150,7 +150,8 @@ TEST_F(DemoTablesTest, ServedMarksCancelledOrdersJointGroupsAndPaidTables)
     EXPECT_EQ(demoTable(304).status, 4);
     DemoBackOffice::Query query;
     query.insert(QStringLiteral("tableId"), QStringLiteral("303"));
-    for (const auto& order : call("GET", QStringLiteral("OrderPre/find"), query)["data"])
+    const Json found = call("GET", QStringLiteral("OrderPre/find"), query);
+    for (const auto& order : found["data"])
         EXPECT_EQ(order["isDelete"], 1);
 }
 
