@@ -2,7 +2,9 @@
 
 #include "routes/setting/SettingPage.h"
 #include "routes/setting/ticket_printer/KitchenPrintTemplate.h"
+#include "routes/setting/ticket_printer/RefundOrderPrintTemplate.h"
 #include "routes/setting/ticket_printer/RestandPrintTemplate.h"
+#include "routes/setting/ticket_printer/TakeOutRefundOrderPrintTemplate.h"
 
 void installSettingHooks()
 {
@@ -10,4 +12,6 @@ void installSettingHooks()
     // Table orders, paid orders and refunds print their kitchen tickets with this template.
     KitchenPrintTemplate::install();
     RestandPrintTemplate::install();
+    RefundOrderPrintTemplate::install();
+    TakeOutRefundOrderPrintTemplate::install();
 }

@@ -18,6 +18,7 @@
 #include "routes/setting/ticket_printer/PrintFeedback.h"
 #include "routes/setting/ticket_printer/PrintQueue.h"
 #include "routes/setting/ticket_printer/PrinterConfigurationHandler.h"
+#include "routes/setting/ticket_printer/TicketTemplateConfigurationService.h"
 #include "support/FakePrinter.h"
 #include "support/RecordingSpeechEngine.h"
 #include "utils/Clock.h"
@@ -25,6 +26,22 @@
 
 #include <QCoroTask>
 #include <QLabel>
+
+// The shop's ticket switches with just these attribute ids on.
+inline std::shared_ptr<TicketTemplateConfigurationService> attributesOn(const std::vector<int>& ids)
+{
+    auto service = std::make_shared<TicketTemplateConfigurationService>();
+    Json attrs = Json::array();
+    std::string detail;
+    for (int id : ids) {
+        attrs.push_back({{"id", id}, {"type", 3}, {"status", 1}});
+        detail += std::to_string(id) + ",";
+    }
+    service->setTemplates(Json::array({{{"type", 3}, {"detail", detail}}}));
+    service->setAttributes(attrs);
+    service->merge();
+    return service;
+}
 
 class PaymentTest : public SettlementTest {
 protected:
@@ -90,6 +107,7 @@ protected:
         c.printCountBean = TicketPrintCountBean{};
         c.printCountBean->offlineOrderCount = copies;
         c.printCountBean->memberRechargeCount = copies;
+        c.printCountBean->returnOrderCount = copies;
         PrinterConfigurationHandler::saveConfiguration(c);
     }
 

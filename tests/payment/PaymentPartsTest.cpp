@@ -144,21 +144,6 @@ TEST(PaymentTicketParams, RechargeReceiptFallsBackToTheRechargeRecord)
     EXPECT_TRUE(*p.isOpenBox);
 }
 
-std::shared_ptr<TicketTemplateConfigurationService> attributesOn(const std::vector<int>& ids)
-{
-    auto service = std::make_shared<TicketTemplateConfigurationService>();
-    Json attrs = Json::array();
-    std::string detail;
-    for (int id : ids) {
-        attrs.push_back({{"id", id}, {"type", 3}, {"status", 1}});
-        detail += std::to_string(id) + ",";
-    }
-    service->setTemplates(Json::array({{{"type", 3}, {"detail", detail}}}));
-    service->setAttributes(attrs);
-    service->merge();
-    return service;
-}
-
 TEST(MemberRechargeTicket, FixedLinesAlwaysPrintAndEachSwitchGatesItsOwn)
 {
     Messages::setLocale(QLocale(QLocale::English, QLocale::UnitedStates));

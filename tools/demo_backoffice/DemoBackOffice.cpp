@@ -591,6 +591,8 @@ DemoBackOffice::Reply DemoBackOffice::answer(const QByteArray& method, const QSt
         _tables.checkOutOrder(body);
     if (std::optional<DemoMembers::Reply> member = _members.answer(method, path, query, body))
         return {member->status, member->body};
+    if (std::optional<DemoCardRefunds::Reply> card = _cardRefunds.answer(method, path, query, body))
+        return {card->status, card->body};
     if (std::optional<Reply> settled = settlementAnswer(method, path, body))
         return *settled;
     if (std::optional<DemoTables::Reply> table = _tables.answer(method, path, query, body))

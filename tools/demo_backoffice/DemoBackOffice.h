@@ -1,6 +1,7 @@
 #pragma once
 // The demo merchant back office: answers the terminal's requests from a data file and keeps
 // what the terminal posts (bindings, shifts, current shops) in memory until it stops.
+#include "DemoCardRefunds.h"
 #include "DemoMembers.h"
 #include "DemoTables.h"
 #include "utils/Json.h"
@@ -87,6 +88,7 @@ private:
     QHash<QString, QList<qint64>> _pushTypes;
     // "macNo|createTime" -> the saved order.
     QHash<QString, Json> _savedOrders;
+    DemoCardRefunds _cardRefunds{&_data, &_savedOrders};
     qint64 _nextOrderId = 90001;
     int _nextPlate = 1;
 };

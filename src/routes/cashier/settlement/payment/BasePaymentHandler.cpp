@@ -29,7 +29,7 @@ BasePaymentHandler::TablePaySuccess& tablePaySuccess()
     return onPaid;
 }
 
-// The last save that got no answer: its body without "createTime", and that time.
+// The last save or refund that got no answer: its key, and its "createTime".
 struct UnansweredSave {
     std::string key;
     QString createTime;
@@ -41,11 +41,12 @@ std::optional<UnansweredSave>& unanswered()
     return save;
 }
 
-std::string keyOf(const SettleMakeOrderParam& body)
+// The request without its "createTime": a retry of the same attempt has the same key.
+std::string keyOf(const QString& path, Json body)
 {
-    Json json = toJson(body);
-    json.erase("createTime");
-    return json.dump();
+    if (body.is_object())
+        body.erase("createTime");
+    return path.toStdString() + ' ' + body.dump();
 }
 
 // Transport failures: the server may have saved the order without our hearing of it.
@@ -105,13 +106,19 @@ QString BasePaymentHandler::speechAmount(double amount)
 
 QCoro::Task<> BasePaymentHandler::createOrderRequest(SettleMakeOrderParam body)
 {
-    const std::string key = keyOf(body);
-    if (unanswered() && unanswered()->key == key)
-        body.createTime = unanswered()->createTime;
-    showLoading();
     MLog::d(kPlace, QStringLiteral("createOrderRequest"), toLogString(body));
-    const Json payload = toJson(body);
-    std::function<void(std::function<void(SaveAnswer)>)> post = [payload](std::function<void(SaveAnswer)> done) {
+    std::optional<SettleOrderInfoBean> order = co_await postOrder(QStringLiteral("OrderOffline/save"), toJson(body));
+    if (order)
+        co_await onSaved(std::move(*order));
+}
+
+QCoro::Task<std::optional<SettleOrderInfoBean>> BasePaymentHandler::postOrder(QString path, Json payload)
+{
+    const std::string key = keyOf(path, payload);
+    if (unanswered() && unanswered()->key == key)
+        payload["createTime"] = unanswered()->createTime.toStdString();
+    showLoading();
+    std::function<void(std::function<void(SaveAnswer)>)> post = [payload, path](std::function<void(SaveAnswer)> done) {
         HttpManager::instance().post(
             [done](const HttpError& e) {
                 done(SaveAnswer{std::nullopt, e});
@@ -119,28 +126,33 @@ QCoro::Task<> BasePaymentHandler::createOrderRequest(SettleMakeOrderParam body)
             [done](const Json& data) {
                 done(SaveAnswer{data, std::nullopt});
             },
-            QStringLiteral("OrderOffline/save"), HttpData(payload));
+            path, HttpData(payload));
     };
     const SaveAnswer answer = co_await awaitCallback<SaveAnswer>(std::move(post));
     hideLoading();
     if (answer.error) {
-        MLog::d(kPlace, QStringLiteral("OrderOffline/save"), answer.error->toString());
-        if (isUnanswered(*answer.error))
-            unanswered() = UnansweredSave{key, body.createTime.value_or(QString())};
-        else
+        MLog::d(kPlace, path, answer.error->toString());
+        if (isUnanswered(*answer.error)) {
+            const auto time = payload.find("createTime");
+            unanswered() = UnansweredSave{key,
+                                          time != payload.end() && time->is_string()
+                                              ? QString::fromStdString(time->get<std::string>())
+                                              : QString()};
+        } else {
             unanswered().reset();
+        }
         ToastMan::show(answer.error->messageText(), context);
-        co_return;
+        co_return std::nullopt;
     }
     unanswered().reset();
     if (hasNoData(*answer.data)) {
-        MLog::d(kPlace, QStringLiteral("OrderOffline/save"), QStringLiteral("answer without data"));
+        MLog::d(kPlace, path, QStringLiteral("answer without data"));
         ToastMan::show(Messages::text(QStringLiteral("str_jiesanshibai")), context);
-        co_return;
+        co_return std::nullopt;
     }
     SettleOrderInfoBean order = SettleOrderInfoBean::fromSavedAnswer(*answer.data);
-    MLog::d(kPlace, QStringLiteral("OrderOffline/save"), toLogString(order));
-    co_await onSaved(std::move(order));
+    MLog::d(kPlace, path, toLogString(order));
+    co_return order;
 }
 
 QCoro::Task<> BasePaymentHandler::onSaved(SettleOrderInfoBean order)
@@ -150,7 +162,7 @@ QCoro::Task<> BasePaymentHandler::onSaved(SettleOrderInfoBean order)
     try {
         updateMember(order);
         SpeechTTSHandler::speech(announcement(order));
-        printTicket(order, opensBox());
+        printTicket(order, opensBox(), ticketSendAmount());
         dialog = createSuccessDialog(order);
         doBusinessAfterOnPaySuccess();
     } catch (const std::exception& e) {

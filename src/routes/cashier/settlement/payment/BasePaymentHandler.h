@@ -63,11 +63,17 @@ public:
     static QString speechAmount(double amount);
 
 protected:
+    // Posts an order body (a sale to save, a refund) with the overlay up. A failure or an
+    // answer without data is toasted and gives none. An unanswered post is sent again with
+    // its first "createTime" when the next attempt posts the same body.
+    QCoro::Task<std::optional<SettleOrderInfoBean>> postOrder(QString path, Json payload);
     // Steps 4 to 10 of a saved payment.
     QCoro::Task<> onSaved(SettleOrderInfoBean order);
     virtual void updateMember(const SettleOrderInfoBean& order);
     virtual QString announcement(const SettleOrderInfoBean& order) const = 0;
     virtual bool opensBox() const { return false; }
+    // The delivery fee a refund receipt shows; none for a sale.
+    virtual std::optional<double> ticketSendAmount() const { return std::nullopt; }
     // Built before the member is logged out, shown after.
     virtual PaySuccessDialog* createSuccessDialog(const SettleOrderInfoBean& order) const = 0;
 

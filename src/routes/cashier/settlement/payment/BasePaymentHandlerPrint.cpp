@@ -4,6 +4,7 @@
 #include "routes/cashier/settlement/SettlementController.h"
 #include "routes/cashier/settlement/payment/BasePaymentHandler.h"
 #include "routes/cashier/settlement/payment/PaymentTicketParams.h"
+#include "routes/cashier/settlement/payment/RefundOrderPrintService.h"
 #include "routes/common/GlobalController.h"
 #include "routes/setting/ticket_printer/OpenMoneyBoxService.h"
 #include "routes/setting/ticket_printer/TicketPrinterServices.h"
@@ -59,9 +60,9 @@ void BasePaymentHandler::printTicket(const SettleOrderInfoBean& order, bool open
         return;
     }
     if (type && isRefundOrder(*type)) {
-        // Refund receipts print with the refund handler.
-        MLog::d(kPlace, QStringLiteral("printTicket"),
-                QStringLiteral("refund receipt not printed here, send amount %1").arg(sendAmount.value_or(0.0)));
+        // No labels after a refund.
+        RefundOrderPrintService::printRefundOrderTicket(order, sendAmount,
+                                                        s->settleInfoParam.orderRefundOriginalOrderInfo);
         return;
     }
     TicketPrintParam sale = PaymentTicketParams::saleTicket(order, ticketContext);

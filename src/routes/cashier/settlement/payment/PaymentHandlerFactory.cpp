@@ -4,6 +4,7 @@
 #include "routes/base/ToastMan.h"
 #include "routes/cashier/settlement/payment/CashPaymentHandler.h"
 #include "routes/cashier/settlement/payment/MemberPaymentHandler.h"
+#include "routes/cashier/settlement/payment/RefundOrderHandler.h"
 #include "routes/cashier/settlement/payment/SignBillPaymentHandler.h"
 #include "utils/MLog.h"
 
@@ -21,10 +22,19 @@ std::unique_ptr<BasePaymentHandler> PaymentHandlerFactory::create(PaymentMode mo
 
 QCoro::Task<> PaymentHandlerFactory::run(SettlePaymentAttempt attempt)
 {
-    std::unique_ptr<BasePaymentHandler> handler = attempt.isRefund ? nullptr : create(attempt.mode);
+    if (attempt.isRefund) {
+        RefundOrderHandler refund;
+        refund.setLoadingProxy(attempt.loading);
+        refund.setContext(attempt.page);
+        refund.init();
+        QCoro::Task<> request = refund.createRefundOrder();
+        co_await std::move(request);
+        co_return;
+    }
+    std::unique_ptr<BasePaymentHandler> handler = create(attempt.mode);
     if (!handler || !attempt.body) {
         MLog::d(QStringLiteral("PaymentHandlerFactory"), QStringLiteral("run"),
-                QStringLiteral("no handler for mode %1, refund %2").arg(int(attempt.mode)).arg(attempt.isRefund));
+                QStringLiteral("no handler for mode %1").arg(int(attempt.mode)));
         ToastMan::show(Messages::text(QStringLiteral("str_settle_payment_unavailable")), attempt.page);
         co_return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // Picks the handler of a confirmed settlement by its pay mode and runs it to the end of
-// the attempt. Modes without a handler yet (card, mobile, refunds) are refused with a toast.
+// the attempt; a refund goes to the refund handler. Modes without a handler yet are refused
+// with a toast.
 #include "routes/cashier/settlement/SettlePaymentHandler.h"
 
 #include <memory>

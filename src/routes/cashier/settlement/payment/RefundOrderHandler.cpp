@@ -1,0 +1,148 @@
+#include "routes/cashier/settlement/payment/RefundOrderHandler.h"
+
+#include "common/Global.h"
+#include "languagepack/Messages.h"
+#include "routes/cashier/settlement/SettlementController.h"
+#include "routes/cashier/settlement/payment/PaySuccessDialogs.h"
+#include "routes/common/goods/GoodsCommonHandler.h"
+#include "routes/common/order/OrderInfoConvert.h"
+#include "utils/ArithmeticComputor.h"
+#include "utils/Clock.h"
+#include "utils/MLog.h"
+
+namespace {
+
+const QString kPlace = QStringLiteral("RefundOrderHandler");
+
+// Pay ways of the refunded order that took the money by mobile payment.
+bool isMobileWay(qint64 payWay)
+{
+    return payWay == 2 || payWay == 3 || payWay == 4 || payWay == 8 || payWay == 9;
+}
+
+// Pay ways that took it from stored value.
+bool isStoredValueWay(qint64 payWay)
+{
+    return payWay == 5 || payWay == 10;
+}
+
+} // namespace
+
+std::vector<RefundDetailsEntity> RefundOrderHandler::getRefundGoodsList() const
+{
+    std::vector<RefundDetailsEntity> lines;
+    if (!settlementController || !settlementController->settleInfoParam.goodsBeans)
+        return lines;
+    for (const GoodsBean& goods : *settlementController->settleInfoParam.goodsBeans) {
+        lines.push_back(OrderInfoConvert::convertGoodsBean2RefundDetailsEntity(goods));
+        const RefundDetailsEntity& line = lines.back();
+        const QString what = line.commodityType == 2
+            ? QStringLiteral("add-on goods %1, addMaterialId %2")
+                  .arg(line.name.value_or(QString()), goods.addMaterialId.value_or(QString()))
+            : QStringLiteral("main goods %1, sunId %2")
+                  .arg(line.name.value_or(QString()), line.sunId.value_or(QString()));
+        MLog::d(kPlace, QStringLiteral("getRefundGoodsList"), what);
+    }
+    return lines;
+}
+
+RefundSettleMakeOrderParam RefundOrderHandler::createRefundParams() const
+{
+    RefundSettleMakeOrderParam body;
+    if (!settlementController)
+        return body;
+    const SettlementController& s = *settlementController;
+    const SettleInfoParam& order = s.settleInfoParam;
+    const std::optional<double> amount = order.refundAmount;
+    body.hqId = Global::getHqId().value_or(0);
+    body.shopId = Global::getShopId();
+    body.orderType = order.orangeOderType.value_or(1);
+    body.userId = Global::getUserId();
+    body.originalOrderNo = order.originalOrderNo;
+    body.macNo = Global::getDeviceIdWithBase64Encode();
+    body.createTime = SettleMakeOrderParam::timeText(Clock::now());
+    body.paidAmount = amount;
+    body.payAmount = amount;
+    body.refundAmount = amount;
+    body.memberDiscount = 0.0;
+    if (order.isTakeOutOrder == true) {
+        body.isOriginalRefund = order.isOriginalRefund.value_or(false);
+        body.memberId = order.memberId;
+    }
+    body.originalAmount = order.originalAmount;
+    body.totalPrice = amount;
+    body.paySoft = order.paySoft;
+    if (order.saleManInfo) {
+        body.salesmanId = order.saleManInfo->id;
+        body.salesman = order.saleManInfo->assistantStaff;
+    }
+    body.orderSource = 3;
+    body.refundType = order.refundType;
+    const qint64 payWay = SettlementController::getPayWay(s.paymentModeValue());
+    body.payWay = payWay;
+    // A refund by goods has no original pay way: no stored value moves.
+    if (order.originalPayWay) {
+        const qint64 original = *order.originalPayWay;
+        if (isMobileWay(original) && payWay == 5) {
+            body.memberId = order.memberId;
+            body.balanceDeduction = amount;
+            body.givenBalance = 0.0;
+        } else if (isStoredValueWay(original)) {
+            body.memberId = order.memberId;
+            if (payWay == 5) {
+                body.balanceDeduction = order.balanceDeduction;
+                body.givenBalance = order.givenBalance;
+            } else if (payWay == 1) {
+                body.balanceDeduction = 0.0;
+                body.givenBalance = 0.0;
+            }
+        }
+    }
+    std::vector<RefundDetailsEntity> lines = getRefundGoodsList();
+    double taxes = 0.0;
+    for (RefundDetailsEntity& line : lines) {
+        const double lineTaxes = GoodsCommonHandler::computeTaxesAmount(line.taxList, line.refundPrice.value_or(0.0),
+                                                                        line.refundCount.value_or(0.0));
+        taxes = ArithmeticComputor::add(taxes, lineTaxes);
+        line.taxList = std::vector<TaxBean>{};
+    }
+    body.detailList = std::move(lines);
+    body.rateAmount = taxes;
+    body.commission = order.commission.value_or(0.0);
+    return body;
+}
+
+QCoro::Task<> RefundOrderHandler::createRefundOrder()
+{
+    if (!settlementController)
+        co_return;
+    const RefundSettleMakeOrderParam body = createRefundParams();
+    MLog::d(kPlace, QStringLiteral("createRefundOrder"), toLogString(body));
+    // Kept now: the settlement page and its order go away when the refund finishes.
+    const std::function<void()> onRefundSuccess = settlementController->settleInfoParam.refundSuccessCallback;
+    std::optional<SettleOrderInfoBean> order = co_await postOrder(QStringLiteral("OrderOffline/refund"), toJson(body));
+    if (!order)
+        co_return;
+    co_await onSaved(std::move(*order));
+    if (onRefundSuccess)
+        onRefundSuccess();
+}
+
+QString RefundOrderHandler::announcement(const SettleOrderInfoBean&) const
+{
+    return Messages::text(QStringLiteral("str_cgwnthqthxy"), {speechAmount(paid())});
+}
+
+PaySuccessDialog* RefundOrderHandler::createSuccessDialog(const SettleOrderInfoBean&) const
+{
+    RefundSuccessDialogParam param;
+    param.totalAmount = settlementController ? settlementController->originalTotalAmount : 0.0;
+    param.discountAmount = 0.0;
+    param.paidAmount = paid();
+    return new RefundSuccessDialog(param);
+}
+
+std::optional<double> RefundOrderHandler::ticketSendAmount() const
+{
+    return settlementController ? settlementController->settleInfoParam.sendAmount : std::nullopt;
+}

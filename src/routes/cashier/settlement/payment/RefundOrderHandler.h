@@ -1,0 +1,23 @@
+#pragma once
+// Every refund settled on the settlement page: builds the refund body from the order to
+// settle, posts it once, then announces, prints the refund receipt, resets the retail cart
+// for a refund by goods, shows the refund success dialog, closes the settlement and tells
+// the page that asked for the refund.
+#include "models/order/RefundSettleMakeOrderParam.h"
+#include "routes/cashier/settlement/payment/BasePaymentHandler.h"
+
+class RefundOrderHandler : public BasePaymentHandler {
+public:
+    // Completes when the attempt has ended (refunded or failed).
+    QCoro::Task<> createRefundOrder();
+    // The refund body as it would be sent now.
+    RefundSettleMakeOrderParam createRefundParams() const;
+    // The refund lines of the order to settle; empty without goods.
+    std::vector<RefundDetailsEntity> getRefundGoodsList() const;
+
+protected:
+    void updateMember(const SettleOrderInfoBean&) override { }
+    QString announcement(const SettleOrderInfoBean& order) const override;
+    PaySuccessDialog* createSuccessDialog(const SettleOrderInfoBean& order) const override;
+    std::optional<double> ticketSendAmount() const override;
+};

@@ -1,0 +1,150 @@
+#include "routes/cashier/settlement/payment/RefundOrderPrintService.h"
+
+#include "common/DetachedTask.h"
+#include "common/Global.h"
+#include "routes/common/goods/GoodsCommonHandler.h"
+#include "routes/common/goods/OrderCommonHandler.h"
+#include "routes/common/goods/OrderPrintCommonHandler.h"
+#include "routes/setting/ticket_printer/TicketPrinterServices.h"
+#include "routes/setting/ticket_printer/TicketTemplateConfigurationService.h"
+#include "utils/ArithmeticComputor.h"
+#include "utils/MLog.h"
+#include "utils/NumberUtil.h"
+
+#include <memory>
+
+namespace {
+
+QString fixed(double value, int decimals)
+{
+    const QString zero = decimals == 0 ? QStringLiteral("0") : QStringLiteral("0.") + QString(decimals, u'0');
+    return NumberUtil::formatDoubleNumber(value, decimals, true).value_or(zero);
+}
+
+std::optional<QString> fixedOrNone(std::optional<double> value)
+{
+    return value ? std::optional<QString>(fixed(*value, 2)) : std::nullopt;
+}
+
+// Absent and zero amounts leave their line off the receipt.
+std::optional<QString> fixedUnlessZero(std::optional<double> value)
+{
+    return value && *value != 0.0 ? std::optional<QString>(fixed(*value, 2)) : std::nullopt;
+}
+
+std::optional<QString> nonEmpty(const std::optional<QString>& text)
+{
+    return text && !text->isEmpty() ? text : std::nullopt;
+}
+
+TicketPrintGoodsInfoBean receiptLine(const CommodityDetail& d)
+{
+    TicketPrintGoodsInfoBean g;
+    g.goodsName = d.name;
+    const double count = d.refundCount.value_or(0.0);
+    g.number = fixed(count, d.type == 2 ? 3 : 2);
+    const double price = OrderCommonHandler::computeRefundGoodsSellPriceV2(d);
+    g.price = fixed(price, 2);
+    g.totalAmount = fixed(ArithmeticComputor::multiply(price, count), 2);
+    g.taste = nonEmpty(GoodsCommonHandler::getMutilRemark(d.note, d.tastes));
+    g.practice = nonEmpty(OrderCommonHandler::formatPracticeStringFromJson(d.wayValue));
+    const auto links = GoodsCommonHandler::recoveryChargingRelationData(d.sunId);
+    if (links && !links->empty())
+        if (auto addOns = OrderPrintCommonHandler::getRelationInfo(links))
+            g.chargingData = std::make_shared<TicketPrintGoodsInfoBean>(std::move(*addOns));
+    g.taxesInfo = OrderCommonHandler::getTaxAmountInfoStringFromTaxList(d.taxList);
+    return g;
+}
+
+} // namespace
+
+RefundOrderTicketPrintParam RefundOrderPrintService::refundTicket(const SettleOrderInfoBean& o,
+                                                                  std::optional<double> sendAmount)
+{
+    RefundOrderTicketPrintParam p;
+    p.shopName = Global::getShopName();
+    p.cashierName = Global::getUserName();
+    if (const auto templates = TicketTemplateConfigurationService::current()) {
+        p.headerAdContent = templates->getTopAdText();
+        p.footerAdContent = templates->getBottomAdText();
+    }
+    p.isOpenBox = true;
+    p.orderNo = o.orderNo;
+    p.settleDate = o.createTime;
+    std::vector<TicketPrintGoodsInfoBean> lines;
+    if (o.detailList) {
+        lines.reserve(o.detailList->size());
+        for (const CommodityDetail& d : *o.detailList)
+            // Add-on lines print inside their main line.
+            if (d.commodityType != 2)
+                lines.push_back(receiptLine(d));
+    }
+    p.commodities = std::move(lines);
+    p.backAmount = fixedOrNone(o.refundAmount);
+    p.sendAmount = fixedOrNone(sendAmount);
+    p.isTakeOutOrder = sendAmount.has_value();
+    p.taxAmount = fixedUnlessZero(o.rateAmount);
+    p.commission = fixedUnlessZero(o.commission);
+    return p;
+}
+
+TicketPrintGoodsInfoBean RefundOrderPrintService::_convertPrintGoodsInfo(const CommodityDetail& d)
+{
+    TicketPrintGoodsInfoBean g;
+    g.goodsId = d.id;
+    g.goodsName = d.name;
+    g.number = fixed(d.refundCount.value_or(0.0), d.type == 2 ? 3 : 0);
+    g.commodityType = d.type;
+    g.practice = d.wayValueName;
+    g.charging = OrderPrintCommonHandler::getRelationInfoForKitchen(d.sunId);
+    if (auto addOns = OrderPrintCommonHandler::getChargingCommodity(d.sunId))
+        g.chargingData = std::make_shared<TicketPrintGoodsInfoBean>(std::move(*addOns));
+    return g;
+}
+
+std::optional<KitchenTicketParam>
+RefundOrderPrintService::kitchenTicket(const SettleOrderInfoBean& o, const RefundOrderTicketPrintParam& receipt,
+                                       const std::optional<OrderRefundOriginalOrderInfo>& original)
+{
+    if (!o.detailList || o.detailList->empty())
+        return std::nullopt;
+    KitchenTicketParam k;
+    k.isNeedPrint = true;
+    k.shopName = receipt.shopName;
+    k.cashierName = receipt.cashierName;
+    k.headerAdContent = receipt.headerAdContent;
+    k.footerAdContent = receipt.footerAdContent;
+    k.orderNo = original && original->orderNo ? original->orderNo : o.orderNo;
+    k.settleDate = o.createTime;
+    k.isOpenBox = false;
+    k.type = 8;
+    k.deskNumber = o.deskName;
+    if (original) {
+        k.dinnerType = original->dinnerType;
+        k.orderSource = original->orderSource;
+        k.number = original->plateNumber;
+        k.takeMealsNumber = original->mealCode;
+    }
+    std::vector<TicketPrintGoodsInfoBean> lines;
+    for (const CommodityDetail& d : *o.detailList) {
+        if (d.commodityType != 1)
+            continue;
+        TicketPrintGoodsInfoBean line = _convertPrintGoodsInfo(d);
+        line.serialNumber = QString::number(lines.size() + 1);
+        lines.push_back(std::move(line));
+    }
+    if (!lines.empty())
+        k.commodities = std::move(lines);
+    return k;
+}
+
+void RefundOrderPrintService::printRefundOrderTicket(const SettleOrderInfoBean& order, std::optional<double> sendAmount,
+                                                     std::optional<OrderRefundOriginalOrderInfo> originalOrderInfo)
+{
+    RefundOrderTicketPrintParam receipt = refundTicket(order, sendAmount);
+    std::optional<KitchenTicketParam> kitchen = kitchenTicket(order, receipt, originalOrderInfo);
+    MLog::d(QStringLiteral("RefundOrderPrintService"), QStringLiteral("printRefundOrderTicket"), toLogString(receipt));
+    auto service = std::make_shared<RefundOrderTicketPrinterService>(std::move(receipt), std::move(kitchen));
+    // The job keeps the service alive until its last printer is done.
+    startDetached(service->print(), nullptr, QStringLiteral("printRefundTicket"));
+}

@@ -1,0 +1,106 @@
+#include "DemoCardRefunds.h"
+
+#include <cmath>
+
+namespace {
+
+Json ok(const Json& data = nullptr)
+{
+    return Json{{"code", 0}, {"msg", "success"}, {"data", data}};
+}
+
+DemoCardRefunds::Reply fail(const QString& message)
+{
+    return {200,
+            Json{{"code", 500}, {"msg", message.toStdString()}, {"message", message.toStdString()}, {"data", nullptr}}};
+}
+
+double numberOf(const Json& record, const char* key)
+{
+    const Json v = record.value(key, Json());
+    return v.is_number() ? v.get<double>() : 0.0;
+}
+
+qint64 cents(double v)
+{
+    return std::llround(v * 100.0);
+}
+
+} // namespace
+
+DemoCardRefunds::DemoCardRefunds(Json* data, QHash<QString, Json>* savedOrders) : _data(data), _savedOrders(savedOrders)
+{
+}
+
+std::optional<DemoCardRefunds::Reply> DemoCardRefunds::answer(const QByteArray& method, const QString& path,
+                                                              const Query& query, const Json& body)
+{
+    if (path == QLatin1String("EsShopBank/list")) {
+        const Json banks = _data->value("banks", Json::array());
+        return Reply{200, ok(Json{{"totalSizes", banks.size()}, {"totalPages", 1}, {"content", banks}})};
+    }
+    if (path == QLatin1String("EsCreditUser/list")) {
+        const Json signers = _data->value("signers", Json::array());
+        return Reply{200, ok(Json{{"totalSizes", signers.size()}, {"totalPages", 1}, {"content", signers}})};
+    }
+    if (path == QLatin1String("OrderOffline/updateOrderPayStatus") && method == "PUT")
+        return markPaid(query);
+    if (path == QLatin1String("OrderOffline/refund") && method == "POST")
+        return saveRefund(body);
+    return std::nullopt;
+}
+
+DemoCardRefunds::Reply DemoCardRefunds::markPaid(const Query& query)
+{
+    const qint64 id = query.value(QStringLiteral("orderId")).toLongLong();
+    for (Json& order : *_savedOrders) {
+        if (order.value("id", Json()) == id) {
+            order["isPay"] = 1;
+            return {200, ok(true)};
+        }
+    }
+    return fail(QStringLiteral("Order not found"));
+}
+
+DemoCardRefunds::Reply DemoCardRefunds::saveRefund(const Json& body)
+{
+    if (!body.is_object() || !body.value("refundAmount", Json()).is_number())
+        return fail(QStringLiteral("Refund incomplete"));
+    const QString key = QString::fromStdString(body.value("macNo", std::string())) + QLatin1Char('|')
+        + QString::fromStdString(body.value("createTime", std::string()));
+    if (const auto found = _refunds.constFind(key); found != _refunds.constEnd())
+        return {200, ok(*found)};
+    Json refund = body;
+    const qint64 id = _nextRefundId++;
+    refund["id"] = id;
+    refund["orderNo"] = QStringLiteral("TK%1").arg(id, 10, 10, QLatin1Char('0')).toStdString();
+    refund["isPay"] = 1;
+    refund["status"] = 1;
+    Json lines = Json::array();
+    for (Json line : body.value("detailList", Json::array())) {
+        line["id"] = _nextLineId++;
+        line["orderId"] = id;
+        line["isRefunded"] = 1;
+        lines.push_back(std::move(line));
+    }
+    refund["detailList"] = std::move(lines);
+    creditMember(refund);
+    _refunds.insert(key, refund);
+    return {200, ok(refund)};
+}
+
+void DemoCardRefunds::creditMember(const Json& refund)
+{
+    // Only stored value paid back moves a balance; a cash refund of a stored-value order does not.
+    if (refund.value("payWay", Json()) != 5 || !refund.value("memberId", Json()).is_number_integer())
+        return;
+    if (!_data->contains("members"))
+        return;
+    for (Json& m : (*_data)["members"]) {
+        if (m.value("id", Json()) != refund["memberId"])
+            continue;
+        m["balance"] = double(cents(numberOf(m, "balance")) + cents(numberOf(refund, "balanceDeduction"))) / 100.0;
+        m["giveBalance"] = double(cents(numberOf(m, "giveBalance")) + cents(numberOf(refund, "givenBalance"))) / 100.0;
+        return;
+    }
+}
