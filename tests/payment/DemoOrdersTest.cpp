@@ -68,4 +68,62 @@ TEST(DemoOrders, RepeatedAttemptGetsTheFirstOrderAndPaysOnce)
     EXPECT_EQ(other.body["data"]["point"], 0);
 }
 
+TEST(DemoOrders, RefundRepeatedGetsTheFirstAndCreditsStoredValueOnce)
+{
+    const Json data = demoData();
+    DemoBackOffice demo(data);
+    const QByteArray token = logIn(demo, data);
+    const Json before = memberByPhone(demo, "13900139000", token);
+    const Json line{{"name", "Tea"}, {"refundCount", 2}, {"refundPrice", 10.0}, {"commodityType", 1}, {"type", 1}};
+    Json body{{"macNo", "MAC-1"},     {"createTime", "2026-12-15 10:00:00"},
+              {"refundAmount", 20.0}, {"payWay", 5},
+              {"memberId", 5001},     {"balanceDeduction", 15.0},
+              {"givenBalance", 5.0},  {"detailList", Json::array({line})}};
+
+    const auto first = demo.answer("POST", QStringLiteral("OrderOffline/refund"), {}, body, token);
+    const auto again = demo.answer("POST", QStringLiteral("OrderOffline/refund"), {}, body, token);
+    ASSERT_EQ(first.body["code"], 0);
+    EXPECT_EQ(again.body["data"]["id"], first.body["data"]["id"]);
+    EXPECT_EQ(first.body["data"]["refundAmount"], 20.0);
+    EXPECT_EQ(first.body["data"]["detailList"][0]["refundCount"], 2);
+    const Json after = memberByPhone(demo, "13900139000", token);
+    EXPECT_DOUBLE_EQ(after["balance"].get<double>(), before["balance"].get<double>() + 15.0);
+    EXPECT_DOUBLE_EQ(after["giveBalance"].get<double>(), before["giveBalance"].get<double>() + 5.0);
+
+    // A cash refund of a stored-value order moves no balance.
+    body["createTime"] = "2026-12-15 10:05:00";
+    body["payWay"] = 1;
+    body["balanceDeduction"] = 0.0;
+    body["givenBalance"] = 0.0;
+    const auto cash = demo.answer("POST", QStringLiteral("OrderOffline/refund"), {}, body, token);
+    EXPECT_NE(cash.body["data"]["id"], first.body["data"]["id"]);
+    EXPECT_EQ(memberByPhone(demo, "13900139000", token)["balance"], after["balance"]);
+}
+
+TEST(DemoOrders, CardOrderIsMarkedPaidAndBanksAndSignersAreListed)
+{
+    const Json data = demoData();
+    DemoBackOffice demo(data);
+    const QByteArray token = logIn(demo, data);
+    const Json body{{"macNo", "MAC-2"},   {"createTime", "2026-12-15 11:00:00"},
+                    {"totalPrice", 50.0}, {"paidAmount", 50.3},
+                    {"payWay", 6},        {"payBank", "Harbour Commercial Bank"}};
+    const Json saved = demo.answer("POST", QStringLiteral("OrderOffline/save"), {}, body, token).body["data"];
+    EXPECT_EQ(saved["isPay"], 0);
+    DemoBackOffice::Query query;
+    query.insert(QStringLiteral("orderId"), QString::number(saved["id"].get<qint64>()));
+    query.insert(QStringLiteral("point"), QStringLiteral("0"));
+    EXPECT_EQ(
+        demo.answer("PUT", QStringLiteral("OrderOffline/updateOrderPayStatus"), query, nullptr, token).body["code"], 0);
+    // The same attempt saved again now reads as paid.
+    EXPECT_EQ(demo.answer("POST", QStringLiteral("OrderOffline/save"), {}, body, token).body["data"]["isPay"], 1);
+
+    const Json banks = demo.answer("GET", QStringLiteral("EsShopBank/list"), {}, nullptr, token).body["data"];
+    ASSERT_EQ(banks["content"].size(), 2u);
+    EXPECT_EQ(banks["content"][0]["commission"], 0.6);
+    EXPECT_FALSE(banks["content"][1].contains("commission"));
+    const Json signers = demo.answer("GET", QStringLiteral("EsCreditUser/list"), {}, nullptr, token).body["data"];
+    EXPECT_EQ(signers["content"].size(), 2u);
+}
+
 } // namespace

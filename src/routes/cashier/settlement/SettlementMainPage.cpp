@@ -12,6 +12,7 @@
 #include "routes/cashier/settlement/SettleCommonPage.h"
 #include "routes/cashier/settlement/SettleTextFieldController.h"
 #include "routes/cashier/settlement/SettlementController.h"
+#include "routes/cashier/settlement/payment/SignBillPaymentPage.h"
 #include "routes/common/CashierConfigurationService.h"
 #include "routes/common/GlobalController.h"
 #include "routes/common/MobilePayConfigurationService.h"
@@ -124,8 +125,9 @@ void SettlementMainPage::initState()
 void SettlementMainPage::onBuildFinish()
 {
     BaseCenterDialog::onBuildFinish();
-    // The sign-bill page joins with the payment channel pages; until then a remembered
-    // sign-bill mode shows the amount page.
+    // A remembered sign-bill mode (or the refund of a sign-bill order) opens on its page.
+    if (_controller->paymentModeValue() == PaymentMode::signBill)
+        openSignBillPage();
     startDetached(startQueries(), this, QStringLiteral("startQueries"));
 }
 
@@ -331,5 +333,12 @@ bool SettlementMainPage::choosePaymentMode(PaymentMode mode)
     }
     _controller->setupPaymentMode(mode, _controller->settleInfoParam.originalPayWay.value_or(-1));
     refreshMenu();
+    if (mode == PaymentMode::signBill)
+        openSignBillPage();
     return true;
+}
+
+void SettlementMainPage::openSignBillPage()
+{
+    PaneNavigator::pushIn(this, kPaneNavigatorId, new SignBillPaymentPage);
 }

@@ -51,6 +51,7 @@ private:
     QWidget* buildMemberColumn(QWidget* parent);
     void refreshMenu();
     bool refundAllows(PaymentMode mode);
+    void openSignBillPage();
     QCoro::Task<> startQueries();
     void close();
 

@@ -2,6 +2,7 @@
 
 #include "languagepack/Messages.h"
 #include "routes/base/ToastMan.h"
+#include "routes/cashier/settlement/payment/CardPaymentHandler.h"
 #include "routes/cashier/settlement/payment/CashPaymentHandler.h"
 #include "routes/cashier/settlement/payment/MemberPaymentHandler.h"
 #include "routes/cashier/settlement/payment/RefundOrderHandler.h"
@@ -14,8 +15,8 @@ std::unique_ptr<BasePaymentHandler> PaymentHandlerFactory::create(PaymentMode mo
     case PaymentMode::cash: return std::make_unique<CashPaymentHandler>();
     case PaymentMode::storedValue: return std::make_unique<MemberPaymentHandler>();
     case PaymentMode::signBill: return std::make_unique<SignBillPaymentHandler>();
-    case PaymentMode::mobile:
-    case PaymentMode::card: break;
+    case PaymentMode::card: return std::make_unique<CardPaymentHandler>();
+    case PaymentMode::mobile: break;
     }
     return nullptr;
 }

@@ -1,0 +1,212 @@
+// Card and sign-bill payments on the settlement page: the bank choice with its commission,
+// the saved card order confirmed as paid, leaving the card pages with the pay mode, and the
+// sign-bill page with its signer list, the signer kept by the settlement and its refund.
+#include "payment/PaymentFixture.h"
+
+#include "routes/cashier/settlement/payment/CardPayBanksPage.h"
+#include "routes/cashier/settlement/payment/CardPayPersonalChannelPage.h"
+#include "routes/cashier/settlement/payment/PaySuccessDialogs.h"
+#include "routes/cashier/settlement/payment/SignBillPaymentPage.h"
+#include "widgets/CommonTextLabel.h"
+
+#include <QPushButton>
+
+namespace {
+
+class ChannelPaymentTest : public PaymentTest {
+protected:
+    void SetUp() override
+    {
+        PaymentTest::SetUp();
+        ok("GET", "EsShopBank/list",
+           Json{{"content",
+                 Json::array({Json{{"id", 1}, {"shopId", 101}, {"name", "Harbour Bank"}, {"commission", 0.6}},
+                              Json{{"id", 2}, {"shopId", 101}, {"name", "River Bank"}}})}});
+        ok("GET", "EsCreditUser/list",
+           Json{{"totalSizes", 2},
+                {"content",
+                 Json::array({Json{{"id", 301}, {"name", "Lee Trading"}, {"phone", "13700137001"}},
+                              Json{{"id", 302}, {"name", "Zhou Catering"}, {"phone", "13700137002"}}})}});
+        stub.on("PUT", "OrderOffline/updateOrderPayStatus", [this](const BackOfficeStub::Request& r) {
+            confirmations.push_back(r.query);
+            if (refuseConfirmation)
+                return Reply::envelope(nullptr, 500, QStringLiteral("not paid yet"));
+            return Reply::envelope(nullptr, 0);
+        });
+        stub.on("POST", "OrderOffline/refund", [this](const BackOfficeStub::Request& r) {
+            refunds.push_back(r.json());
+            Json order = r.json();
+            order["id"] = 70001;
+            order["orderNo"] = "TK1";
+            return Reply::envelope(order, 0);
+        });
+    }
+
+    template <class Page>
+    Page* channelPage()
+    {
+        Page* found = nullptr;
+        testutil::waitUntil([&] {
+            found = page ? page->findChild<Page*>() : nullptr;
+            return found && found->isBuildFinish() && found->isVisible();
+        });
+        return found;
+    }
+
+    QString labelText(QWidget* parent, const char* name) const
+    {
+        auto* l = parent ? parent->findChild<CommonTextLabel*>(QString::fromLatin1(name)) : nullptr;
+        return l ? l->text() : QString();
+    }
+
+    std::vector<QUrlQuery> confirmations;
+    std::vector<Json> refunds;
+    bool refuseConfirmation = false;
+};
+
+TEST_F(ChannelPaymentTest, CardWithCommissionIsSavedThenConfirmedAsPaid)
+{
+    config().isCommission = true;
+    openCart({line(1, 50, 2)});
+    payWith("payMode_card");
+    auto* banks = channelPage<CardPayBanksPage>();
+    ASSERT_NE(banks, nullptr);
+    EXPECT_FALSE(page->controller()->enableMemberOperation());
+    EXPECT_EQ(labelText(banks, "cardBankAmount"), QStringLiteral("¥100.00"));
+
+    // Bank A adds its 0.6 %; bank B has none, so nothing is added any more.
+    click(banks->findChild<QWidget*>(QStringLiteral("cardBank_0")));
+    EXPECT_EQ(labelText(banks, "cardBankAmount"), QStringLiteral("¥100.60"));
+    click(banks->findChild<QWidget*>(QStringLiteral("cardBank_1")));
+    EXPECT_EQ(labelText(banks, "cardBankAmount"), QStringLiteral("¥100.00"));
+    EXPECT_DOUBLE_EQ(banks->commissionAmount(), 0.0);
+    click(banks->findChild<QWidget*>(QStringLiteral("cardBankSubmit")));
+
+    auto* terminal = channelPage<CardPayPersonalChannelPage>();
+    ASSERT_NE(terminal, nullptr);
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_EQ(bodies[0]["payWay"], 6);
+    EXPECT_EQ(bodies[0]["payBank"], "River Bank");
+    EXPECT_DOUBLE_EQ(bodies[0]["paidAmount"].get<double>(), 100.0);
+    EXPECT_DOUBLE_EQ(bodies[0]["commission"].get<double>(), 0.0);
+    EXPECT_TRUE(spoken.isEmpty());
+
+    // A refused confirmation stays on the page; the next one finishes the sale.
+    refuseConfirmation = true;
+    click(terminal->findChild<QWidget*>(QStringLiteral("cardConfirmReceipt")));
+    ASSERT_TRUE(testutil::waitUntil([&] { return toasts.contains(QStringLiteral("not paid yet")); }));
+    EXPECT_EQ(page->findChild<CardPayPersonalChannelPage*>(), terminal);
+    refuseConfirmation = false;
+    click(terminal->findChild<QWidget*>(QStringLiteral("cardConfirmReceipt")));
+    auto* dialog = successDialog<MobilePaySuccessDialog>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(confirmations.size(), 2u);
+    // The saved order's id (the stub numbers saves from 9001) and its points.
+    EXPECT_EQ(confirmations[1].queryItemValue(QStringLiteral("orderId")), QStringLiteral("9001"));
+    EXPECT_EQ(confirmations[1].queryItemValue(QStringLiteral("point")), QStringLiteral("0"));
+    EXPECT_EQ(bodies.size(), 1u);
+    ASSERT_TRUE(testutil::waitUntil([&] { return !spoken.isEmpty(); }));
+    EXPECT_EQ(spoken.last(), Messages::text(QStringLiteral("str_skzfgxgl"), {QStringLiteral("100.0")}));
+    EXPECT_TRUE(cart.goodsList.empty());
+    EXPECT_TRUE(page->controller()->enableMemberOperation());
+    tick(dialog, 3);
+    ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<SettlementMainPage*>(); }));
+}
+
+TEST_F(ChannelPaymentTest, CommissionOffSendsTheBankNameOnly)
+{
+    config().isCommission = false;
+    openCart({line(1, 50, 2)});
+    payWith("payMode_card");
+    auto* banks = channelPage<CardPayBanksPage>();
+    ASSERT_NE(banks, nullptr);
+    click(banks->findChild<QWidget*>(QStringLiteral("cardBank_0")));
+    EXPECT_EQ(labelText(banks, "cardBankAmount"), QStringLiteral("¥100.00"));
+    click(banks->findChild<QWidget*>(QStringLiteral("cardBankSubmit")));
+    ASSERT_NE(channelPage<CardPayPersonalChannelPage>(), nullptr);
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_EQ(bodies[0]["payBank"], "Harbour Bank");
+    EXPECT_DOUBLE_EQ(bodies[0]["paidAmount"].get<double>(), 100.0);
+
+    // Another pay mode leaves the card page; the saved order stays unpaid, the sale open.
+    click(page->findChild<SettleTabBarItem*>(QStringLiteral("payMode_cash")));
+    ASSERT_TRUE(testutil::waitUntil([&] { return !page->findChild<CardPayPersonalChannelPage*>(); }));
+    EXPECT_TRUE(confirmations.empty());
+    EXPECT_FALSE(cart.goodsList.empty());
+    EXPECT_TRUE(page->controller()->enableMemberOperation());
+}
+
+TEST_F(ChannelPaymentTest, LeavingTheBankChoiceSavesNothing)
+{
+    config().isCommission = true;
+    openCart({line(1, 50, 2)});
+    payWith("payMode_card");
+    ASSERT_NE(channelPage<CardPayBanksPage>(), nullptr);
+    click(page->findChild<SettleTabBarItem*>(QStringLiteral("payMode_cash")));
+    ASSERT_TRUE(testutil::waitUntil([&] { return !page->findChild<CardPayBanksPage*>(); }));
+    testutil::spin(50);
+    EXPECT_TRUE(bodies.empty());
+    EXPECT_TRUE(page->controller()->enableMemberOperation());
+}
+
+TEST_F(ChannelPaymentTest, SignBillNeedsASignerKeepsItAndRecordsTheMember)
+{
+    logIn(100, 0);
+    openCart({line(1, 30, 1)});
+    click(page->findChild<SettleTabBarItem*>(QStringLiteral("payMode_signBill")));
+    auto* signBill = channelPage<SignBillPaymentPage>();
+    ASSERT_NE(signBill, nullptr);
+    ASSERT_TRUE(testutil::waitUntil([&] { return signBill->signBillPersons().size() == 2; }));
+    EXPECT_TRUE(page->controller()->enableMemberOperation());
+    EXPECT_EQ(labelText(signBill, "signBillPersonName"), Messages::text(QStringLiteral("str_xzqdr")));
+
+    click(signBill->findChild<QWidget*>(QStringLiteral("signBillConfirm")));
+    ASSERT_TRUE(testutil::waitUntil([&] { return toasts.contains(Messages::text(QStringLiteral("str_qxzqdr"))); }));
+    EXPECT_TRUE(bodies.empty());
+
+    click(signBill->findChild<QWidget*>(QStringLiteral("signBillPersonBox")));
+    ASSERT_TRUE(signBill->isPersonListOpen());
+    click(signBill->findChild<QWidget*>(QStringLiteral("signBillPerson_1")));
+    EXPECT_FALSE(signBill->isPersonListOpen());
+    EXPECT_EQ(labelText(signBill, "signBillPersonName"), QStringLiteral("Zhou Catering"));
+
+    // Away and back: the settlement still knows the signer.
+    click(page->findChild<SettleTabBarItem*>(QStringLiteral("payMode_cash")));
+    ASSERT_TRUE(testutil::waitUntil([&] { return !page->findChild<SignBillPaymentPage*>(); }));
+    click(page->findChild<SettleTabBarItem*>(QStringLiteral("payMode_signBill")));
+    signBill = channelPage<SignBillPaymentPage>();
+    ASSERT_NE(signBill, nullptr);
+    EXPECT_EQ(labelText(signBill, "signBillPersonName"), QStringLiteral("Zhou Catering"));
+
+    click(signBill->findChild<QWidget*>(QStringLiteral("signBillConfirm")));
+    auto* dialog = successDialog<SignBillPaySuccessDialog>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_EQ(bodies[0]["orderType"], 11);
+    EXPECT_EQ(bodies[0]["payWay"], 7);
+    EXPECT_EQ(bodies[0]["creditId"], 302);
+    EXPECT_EQ(bodies[0]["memberId"], 5001);
+    EXPECT_EQ(bodies[0]["customerPhone"], "13900139000");
+    ASSERT_TRUE(testutil::waitUntil([&] { return !spoken.isEmpty(); }));
+    EXPECT_EQ(spoken.last(), Messages::text(QStringLiteral("str_qdzfgxgl"), {QStringLiteral("30.0")}));
+    tick(dialog, 3);
+    ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<SettlementMainPage*>(); }));
+}
+
+TEST_F(ChannelPaymentTest, SignBillRefundHidesTheSignerBoxAndRefunds)
+{
+    open(refund(30, 7));
+    auto* signBill = channelPage<SignBillPaymentPage>();
+    ASSERT_NE(signBill, nullptr);
+    EXPECT_FALSE(signBill->findChild<QWidget*>(QStringLiteral("signBillPersonBox"))->isVisible());
+    click(signBill->findChild<QWidget*>(QStringLiteral("signBillConfirm")));
+    auto* dialog = successDialog<RefundSuccessDialog>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(refunds.size(), 1u);
+    EXPECT_EQ(refunds[0]["payWay"], 7);
+    EXPECT_TRUE(bodies.empty());
+    tick(dialog, 3);
+    ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<SettlementMainPage*>(); }));
+}
+
+} // namespace
