@@ -11,6 +11,8 @@
 
 #include <QPushButton>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 class ChannelPaymentTest : public PaymentTest {

@@ -10,6 +10,8 @@
 #include "routes/setting/ticket_printer/RefundOrderPrintTemplate.h"
 #include "routes/setting/ticket_printer/TakeOutRefundOrderPrintTemplate.h"
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 const QByteArray kDrawer("\x1b\x70\x00\x50\x50", 5);

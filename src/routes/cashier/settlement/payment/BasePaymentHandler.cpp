@@ -19,6 +19,8 @@
 #include <cmath>
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 const QString kPlace = QStringLiteral("BasePaymentHandler");

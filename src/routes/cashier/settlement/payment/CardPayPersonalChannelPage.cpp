@@ -18,6 +18,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 const QString kPlace = QStringLiteral("CardPayPersonalChannelPage");

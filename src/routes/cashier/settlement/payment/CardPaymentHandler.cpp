@@ -15,6 +15,8 @@
 #include "utils/ArithmeticComputor.h"
 #include "utils/MLog.h"
 
+#include <nlohmann/json.hpp>
+
 namespace {
 const QString kPlace = QStringLiteral("CardPaymentHandler");
 } // namespace

@@ -10,6 +10,8 @@
 #include "utils/Clock.h"
 #include "utils/MLog.h"
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 const QString kPlace = QStringLiteral("RefundOrderHandler");

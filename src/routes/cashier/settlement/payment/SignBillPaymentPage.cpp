@@ -25,6 +25,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 const QString kPlace = QStringLiteral("SignBillPaymentPage");
