@@ -47,10 +47,14 @@ protected:
     template <class Page>
     Page* channelPage()
     {
+        // A page that has just left may linger hidden until it is deleted.
         Page* found = nullptr;
         testutil::waitUntil([&] {
-            found = page ? page->findChild<Page*>() : nullptr;
-            return found && found->isBuildFinish() && found->isVisible();
+            found = nullptr;
+            for (Page* candidate : page ? page->findChildren<Page*>() : QList<Page*>())
+                if (candidate->isBuildFinish() && candidate->isVisible())
+                    found = candidate;
+            return found != nullptr;
         });
         return found;
     }
@@ -179,6 +183,7 @@ TEST_F(ChannelPaymentTest, SignBillNeedsASignerKeepsItAndRecordsTheMember)
     signBill = channelPage<SignBillPaymentPage>();
     ASSERT_NE(signBill, nullptr);
     EXPECT_EQ(labelText(signBill, "signBillPersonName"), QStringLiteral("Zhou Catering"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return signBill->signBillPersons().size() == 2; }));
 
     click(signBill->findChild<QWidget*>(QStringLiteral("signBillConfirm")));
     auto* dialog = successDialog<SignBillPaySuccessDialog>();
