@@ -2,6 +2,7 @@
 // The demo merchant back office: answers the terminal's requests from a data file and keeps
 // what the terminal posts (bindings, shifts, current shops) in memory until it stops.
 #include "DemoMembers.h"
+#include "DemoPayOrders.h"
 #include "DemoTables.h"
 #include "utils/Json.h"
 
@@ -87,6 +88,8 @@ private:
     QHash<QString, QList<qint64>> _pushTypes;
     // "macNo|createTime" -> the saved order.
     QHash<QString, Json> _savedOrders;
+    // Mobile payments of the saved orders.
+    DemoPayOrders _payOrders{&_savedOrders};
     qint64 _nextOrderId = 90001;
     int _nextPlate = 1;
 };

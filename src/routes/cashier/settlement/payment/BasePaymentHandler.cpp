@@ -41,21 +41,24 @@ std::optional<UnansweredSave>& unanswered()
     return save;
 }
 
+// The last order saved for a payment that completes later, per settlement and body.
+struct UnpaidOrder {
+    QPointer<SettlementController> settlement;
+    std::string key;
+    SettleOrderInfoBean order;
+};
+
+std::optional<UnpaidOrder>& unpaid()
+{
+    static std::optional<UnpaidOrder> order;
+    return order;
+}
+
 std::string keyOf(const SettleMakeOrderParam& body)
 {
     Json json = toJson(body);
     json.erase("createTime");
     return json.dump();
-}
-
-// Transport failures: the server may have saved the order without our hearing of it.
-bool isUnanswered(const HttpError& error)
-{
-    static const QStringList codes{QStringLiteral("CONNECT_TIMEOUT"), QStringLiteral("SEND_TIMEOUT"),
-                                   QStringLiteral("RECEIVE_TIMEOUT"), QStringLiteral("HTTP_ERROR"),
-                                   QStringLiteral("CANCEL"),          QStringLiteral("UNKNOWN"),
-                                   QStringLiteral("NETWORK_ERROR")};
-    return !error.code() || codes.contains(*error.code());
 }
 
 // The client hands the whole envelope over when "data" is null.
@@ -83,6 +86,15 @@ void BasePaymentHandler::init()
     memberController = MemberController::current();
 }
 
+bool BasePaymentHandler::isUnanswered(const HttpError& error)
+{
+    static const QStringList codes{QStringLiteral("CONNECT_TIMEOUT"), QStringLiteral("SEND_TIMEOUT"),
+                                   QStringLiteral("RECEIVE_TIMEOUT"), QStringLiteral("HTTP_ERROR"),
+                                   QStringLiteral("CANCEL"),          QStringLiteral("UNKNOWN"),
+                                   QStringLiteral("NETWORK_ERROR")};
+    return !error.code() || codes.contains(*error.code());
+}
+
 void BasePaymentHandler::setTablePaySuccess(TablePaySuccess onPaid)
 {
     tablePaySuccess() = std::move(onPaid);
@@ -91,6 +103,7 @@ void BasePaymentHandler::setTablePaySuccess(TablePaySuccess onPaid)
 void BasePaymentHandler::forgetUnansweredSave()
 {
     unanswered().reset();
+    unpaid().reset();
 }
 
 QString BasePaymentHandler::speechAmount(double amount)
@@ -105,13 +118,42 @@ QString BasePaymentHandler::speechAmount(double amount)
 
 QCoro::Task<> BasePaymentHandler::createOrderRequest(SettleMakeOrderParam body)
 {
+    std::optional<SettleOrderInfoBean> order = co_await saveOrder(std::move(body));
+    if (order)
+        co_await onOrderSaved(std::move(*order));
+}
+
+QCoro::Task<> BasePaymentHandler::onOrderSaved(SettleOrderInfoBean order)
+{
+    co_await onSaved(std::move(order));
+}
+
+QCoro::Task<std::optional<SettleOrderInfoBean>> BasePaymentHandler::saveOrder(SettleMakeOrderParam body,
+                                                                              bool reuseUnpaid)
+{
     const std::string key = keyOf(body);
-    if (unanswered() && unanswered()->key == key)
-        body.createTime = unanswered()->createTime;
-    showLoading();
+    if (reuseUnpaid && unpaid() && unpaid()->settlement && unpaid()->settlement == settlementController
+        && unpaid()->key == key) {
+        MLog::d(kPlace, QStringLiteral("saveOrder"),
+                QStringLiteral("already saved as ") + unpaid()->order.orderNo.value_or(QString()));
+        co_return unpaid()->order;
+    }
     MLog::d(kPlace, QStringLiteral("createOrderRequest"), toLogString(body));
-    const Json payload = toJson(body);
-    std::function<void(std::function<void(SaveAnswer)>)> post = [payload](std::function<void(SaveAnswer)> done) {
+    std::optional<SettleOrderInfoBean> order = co_await postOrder(QStringLiteral("OrderOffline/save"), toJson(body));
+    if (order && reuseUnpaid)
+        unpaid() = UnpaidOrder{settlementController, key, *order};
+    co_return order;
+}
+
+QCoro::Task<std::optional<SettleOrderInfoBean>> BasePaymentHandler::postOrder(QString path, Json payload)
+{
+    Json keyed = payload;
+    keyed.erase("createTime");
+    const std::string key = path.toStdString() + keyed.dump();
+    if (unanswered() && unanswered()->key == key)
+        payload["createTime"] = unanswered()->createTime.toStdString();
+    showLoading();
+    std::function<void(std::function<void(SaveAnswer)>)> post = [payload, path](std::function<void(SaveAnswer)> done) {
         HttpManager::instance().post(
             [done](const HttpError& e) {
                 done(SaveAnswer{std::nullopt, e});
@@ -119,33 +161,37 @@ QCoro::Task<> BasePaymentHandler::createOrderRequest(SettleMakeOrderParam body)
             [done](const Json& data) {
                 done(SaveAnswer{data, std::nullopt});
             },
-            QStringLiteral("OrderOffline/save"), HttpData(payload));
+            path, HttpData(payload));
     };
     const SaveAnswer answer = co_await awaitCallback<SaveAnswer>(std::move(post));
     hideLoading();
     if (answer.error) {
-        MLog::d(kPlace, QStringLiteral("OrderOffline/save"), answer.error->toString());
-        if (isUnanswered(*answer.error))
-            unanswered() = UnansweredSave{key, body.createTime.value_or(QString())};
-        else
+        MLog::d(kPlace, path, answer.error->toString());
+        if (isUnanswered(*answer.error)) {
+            const Json time = payload.value("createTime", Json());
+            unanswered() = UnansweredSave{key, QString::fromStdString(time.is_string() ? time.get<std::string>() : "")};
+        } else {
             unanswered().reset();
+        }
         ToastMan::show(answer.error->messageText(), context);
-        co_return;
+        co_return std::nullopt;
     }
     unanswered().reset();
     if (hasNoData(*answer.data)) {
-        MLog::d(kPlace, QStringLiteral("OrderOffline/save"), QStringLiteral("answer without data"));
+        MLog::d(kPlace, path, QStringLiteral("answer without data"));
         ToastMan::show(Messages::text(QStringLiteral("str_jiesanshibai")), context);
-        co_return;
+        co_return std::nullopt;
     }
     SettleOrderInfoBean order = SettleOrderInfoBean::fromSavedAnswer(*answer.data);
-    MLog::d(kPlace, QStringLiteral("OrderOffline/save"), toLogString(order));
-    co_await onSaved(std::move(order));
+    MLog::d(kPlace, path, toLogString(order));
+    co_return order;
 }
 
 QCoro::Task<> BasePaymentHandler::onSaved(SettleOrderInfoBean order)
 {
     // The order is saved: nothing from here on reopens the sale or reports a failure.
+    if (unpaid() && unpaid()->order.orderNo == order.orderNo)
+        unpaid().reset();
     PaySuccessDialog* dialog = nullptr;
     try {
         updateMember(order);

@@ -4,6 +4,7 @@
 #include "routes/base/ToastMan.h"
 #include "routes/cashier/settlement/payment/CashPaymentHandler.h"
 #include "routes/cashier/settlement/payment/MemberPaymentHandler.h"
+#include "routes/cashier/settlement/payment/MobilePaymentHandler.h"
 #include "routes/cashier/settlement/payment/SignBillPaymentHandler.h"
 #include "utils/MLog.h"
 
@@ -13,6 +14,7 @@ std::unique_ptr<BasePaymentHandler> PaymentHandlerFactory::create(PaymentMode mo
     case PaymentMode::cash: return std::make_unique<CashPaymentHandler>();
     case PaymentMode::storedValue: return std::make_unique<MemberPaymentHandler>();
     case PaymentMode::signBill: return std::make_unique<SignBillPaymentHandler>();
+    // The mobile handler outlives the attempt, shared with its page: see run().
     case PaymentMode::mobile:
     case PaymentMode::card: break;
     }
@@ -21,7 +23,10 @@ std::unique_ptr<BasePaymentHandler> PaymentHandlerFactory::create(PaymentMode mo
 
 QCoro::Task<> PaymentHandlerFactory::run(SettlePaymentAttempt attempt)
 {
-    std::unique_ptr<BasePaymentHandler> handler = attempt.isRefund ? nullptr : create(attempt.mode);
+    std::shared_ptr<BasePaymentHandler> handler;
+    if (!attempt.isRefund)
+        handler = attempt.mode == PaymentMode::mobile ? std::make_shared<MobilePaymentHandler>()
+                                                      : std::shared_ptr<BasePaymentHandler>(create(attempt.mode));
     if (!handler || !attempt.body) {
         MLog::d(QStringLiteral("PaymentHandlerFactory"), QStringLiteral("run"),
                 QStringLiteral("no handler for mode %1, refund %2").arg(int(attempt.mode)).arg(attempt.isRefund));

@@ -1,6 +1,6 @@
 #pragma once
 // Picks the handler of a confirmed settlement by its pay mode and runs it to the end of
-// the attempt. Modes without a handler yet (card, mobile, refunds) are refused with a toast.
+// the attempt. Modes without a handler yet (card, refunds) are refused with a toast.
 #include "routes/cashier/settlement/SettlePaymentHandler.h"
 
 #include <memory>
