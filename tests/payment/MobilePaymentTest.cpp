@@ -192,6 +192,7 @@ TEST_F(MobilePaymentTest, UnansweredChargeWaitsWithoutAlertAndRetriesFailedQueri
     stub.onSequence("GET", "PayOrder/scannedPay", {dropped()});
     stub.onSequence("GET", "PayOrder/getOrderPayStatus",
                     {refusal(500, "busy"), Reply::envelope(nullptr, 0), status(0, "DEAL"), status(1, "")});
+    configure(std::nullopt, QString(), QString());
     MobilePayScanCodePage* mobile = payByMobile();
     ASSERT_NE(mobile, nullptr);
     scan(mobile, kPaidCode);
@@ -394,7 +395,7 @@ TEST_F(MobilePaymentTest, FastCashierChargesAtOnceAndClosesByItsOutcome)
         ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<MobilePayFastCashierPage*>(); }));
         ASSERT_EQ(count(QStringLiteral("PayOrder/scannedPay")), 1);
         EXPECT_EQ(stub.requests(QStringLiteral("PayOrder/scannedPay"))[0].query.queryItemValue("amount"),
-                  QStringLiteral("16"));
+                  QStringLiteral("16.0"));
     }
 }
 

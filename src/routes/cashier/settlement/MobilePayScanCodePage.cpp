@@ -352,6 +352,8 @@ void MobilePayScanCodePage::dispose()
         _settlementController->setEnableMemberOperation(true);
     if (_bScanCPayService)
         _bScanCPayService->isCancelled = true;
+    // A wait under this page's overlay takes the overlay down with the page.
+    hideLoading();
     MLog::d(kPlace, QStringLiteral("dispose"), _orderInfo.orderNo.value_or(QString()));
     BaseWidget::dispose();
 }
