@@ -74,6 +74,9 @@ protected:
         payWith("payMode_mobile");
         auto* mobile = waitForDialog<MobilePayScanCodePage>();
         EXPECT_NE(mobile, nullptr);
+        // The payment link is asked for under the page's overlay, which takes no keys.
+        if (mobile)
+            EXPECT_TRUE(testutil::waitUntil([mobile] { return !mobile->isShowLoading(); }));
         return mobile;
     }
 
