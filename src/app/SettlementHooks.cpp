@@ -1,7 +1,9 @@
 #include "app/SettlementHooks.h"
 
 #include "routes/cashier/restaurant/DeskShopCartController.h"
+#include "routes/cashier/common/ScanCodeQueryCommodityService.h"
 #include "routes/cashier/retail/RetailPage.h"
+#include "routes/cashier/settlement/MobilePayFastCashierPage.h"
 #include "routes/cashier/settlement/SettlementMainPage.h"
 #include "routes/cashier/settlement/payment/BasePaymentHandler.h"
 #include "routes/cashier/settlement/payment/PaymentHandlerFactory.h"
@@ -19,4 +21,6 @@ void installSettlementHooks()
         [](QWidget* context, const SettleInfoParam& order) { SettlementMainPage::open(context, order); });
     // With the label switch on, the paid order's lines get their price labels.
     BasePaymentHandler::setLabelPrinter(&SettleLabelPrinter::printLable);
+    // A customer's payment code scanned on the retail page pays the cart at once.
+    ScanCodeQueryCommodityService::setMobilePayFastCashierOpener(&MobilePayFastCashierPage::open);
 }

@@ -25,6 +25,7 @@ const QStringList kExtraKeys = {
     "str_jjbwjldfwq",
     "str_hyczbnsyczzf",
     "str_settle_payment_unavailable",
+    "str_mobile_pay_pending_leave",
     "str_500ML/ping",
 };
 

@@ -126,4 +126,63 @@ TEST(DemoOrders, CardOrderIsMarkedPaidAndBanksAndSignersAreListed)
     EXPECT_EQ(signers["content"].size(), 2u);
 }
 
+TEST(DemoOrders, MobilePaymentsPayLinkOrdersAtTheThirdQueryAndCodesByTheirDigits)
+{
+    const Json data = demoData();
+    DemoBackOffice demo(data);
+    const QByteArray token = logIn(demo, data);
+    const auto save = [&](const char* time) {
+        const Json body{
+            {"macNo", "MAC-1"}, {"createTime", time}, {"totalPrice", 12.0}, {"paidAmount", 12.0}, {"payWay", 2}};
+        return demo.answer("POST", QStringLiteral("OrderOffline/save"), {}, body, token).body["data"];
+    };
+    const auto get = [&](const char* path, DemoBackOffice::Query query) {
+        return demo.answer("GET", QString::fromLatin1(path), query, nullptr, token).body;
+    };
+    const auto byNo = [](const Json& order) {
+        return DemoBackOffice::Query{
+            {QStringLiteral("orderNo"), QString::fromStdString(order["orderNo"].get<std::string>())}};
+    };
+    const auto isPay = [&](const Json& order) {
+        const DemoBackOffice::Query id{{QStringLiteral("id"), QString::number(order["id"].get<qint64>())}};
+        return get("OrderOffline/info", id)["data"]["isPay"];
+    };
+
+    const Json linked = save("2026-12-15 09:00:00");
+    EXPECT_FALSE(
+        get("PayOrder/getPayLink", byNo(linked))["data"]["resp_data"]["counter_url"].get<std::string>().empty());
+    for (const char* expected : {"DEAL", "DEAL"}) {
+        const Json state = get("PayOrder/getOrderPayStatus", byNo(linked))["data"];
+        EXPECT_EQ(state["status"], 0);
+        EXPECT_EQ(state["payStatus"], expected);
+    }
+    EXPECT_EQ(isPay(linked), 0);
+    EXPECT_EQ(get("PayOrder/getOrderPayStatus", byNo(linked))["data"]["status"], 1);
+    EXPECT_EQ(isPay(linked), 1);
+
+    struct Case {
+        const char* code;
+        int answer;
+        bool paidAtOnce;
+    };
+    const char* times[] = {"2026-12-15 09:01:00", "2026-12-15 09:02:00", "2026-12-15 09:03:00"};
+    const Case cases[]
+        = {{"134567890123450001", 0, true}, {"134567890123450002", 1002, false}, {"134567890123450003", 500, false}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(cases[i].code);
+        const Json order = save(times[i]);
+        DemoBackOffice::Query charge = byNo(order);
+        charge.insert(QStringLiteral("authCode"), QString::fromLatin1(cases[i].code));
+        EXPECT_EQ(get("PayOrder/scannedPay", charge)["code"], cases[i].answer);
+        EXPECT_EQ(isPay(order), cases[i].paidAtOnce ? 1 : 0);
+    }
+    // The waiting code's order reads "DEAL" twice, then paid.
+    const Json waiting = save(times[1]);
+    EXPECT_EQ(get("PayOrder/getOrderPayStatus", byNo(waiting))["data"]["payStatus"], "DEAL");
+    EXPECT_EQ(get("PayOrder/getOrderPayStatus", byNo(waiting))["data"]["payStatus"], "DEAL");
+    EXPECT_EQ(get("PayOrder/getOrderPayStatus", byNo(waiting))["data"]["status"], 1);
+    // The shop collects through the order's link until the data file says otherwise.
+    EXPECT_EQ(get("EsShopSettings/getByShopId", {})["data"]["shopCodeFlag"], 0);
+}
+
 } // namespace

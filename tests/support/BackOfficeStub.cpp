@@ -7,6 +7,9 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
+#include <memory>
+
 struct BackOfficeStub::Connection {
     QPointer<QTcpSocket> socket;
     QByteArray buffer;
@@ -150,6 +153,18 @@ QString BackOfficeStub::url(const QString& absolutePath) const
 void BackOfficeStub::on(const QByteArray& method, const QString& path, Handler handler)
 {
     _routes.prepend(Route{method.toUpper(), path, std::move(handler)});
+}
+
+void BackOfficeStub::onSequence(const QByteArray& method, const QString& path, QList<Reply> replies)
+{
+    auto next = std::make_shared<qsizetype>(0);
+    on(method, path, [replies = std::move(replies), next](const Request&) {
+        if (replies.isEmpty())
+            return Reply::raw({}, 404);
+        const qsizetype at = std::min(*next, replies.size() - 1);
+        ++*next;
+        return replies.at(at);
+    });
 }
 
 void BackOfficeStub::onJson(const QByteArray& method, const QString& path, const nlohmann::ordered_json& body,

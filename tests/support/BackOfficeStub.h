@@ -67,6 +67,8 @@ public:
     // matches any rest, and method "*" any method. The latest registration wins.
     void on(const QByteArray& method, const QString& path, Handler handler);
     void onJson(const QByteArray& method, const QString& path, const nlohmann::ordered_json& body, int status = 200);
+    // Answers with the replies in turn; the last one repeats.
+    void onSequence(const QByteArray& method, const QString& path, QList<Reply> replies);
 
     QList<Request> requests() const;
     QList<Request> requests(const QString& path) const;

@@ -589,6 +589,8 @@ DemoBackOffice::Reply DemoBackOffice::answer(const QByteArray& method, const QSt
     // A paid table order checks its table out, whoever answers the save.
     if (path == QLatin1String("OrderOffline/save") && method == "POST")
         _tables.checkOutOrder(body);
+    if (std::optional<DemoPayOrders::Reply> pay = _payOrders.answer(method, path, query))
+        return {pay->status, pay->body};
     if (std::optional<DemoMembers::Reply> member = _members.answer(method, path, query, body))
         return {member->status, member->body};
     if (std::optional<DemoCardRefunds::Reply> card = _cardRefunds.answer(method, path, query, body))

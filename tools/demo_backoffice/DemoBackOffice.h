@@ -3,6 +3,7 @@
 // what the terminal posts (bindings, shifts, current shops) in memory until it stops.
 #include "DemoCardRefunds.h"
 #include "DemoMembers.h"
+#include "DemoPayOrders.h"
 #include "DemoTables.h"
 #include "utils/Json.h"
 
@@ -89,6 +90,8 @@ private:
     // "macNo|createTime" -> the saved order.
     QHash<QString, Json> _savedOrders;
     DemoCardRefunds _cardRefunds{&_data, &_savedOrders};
+    // Mobile payments of the saved orders.
+    DemoPayOrders _payOrders{&_savedOrders};
     qint64 _nextOrderId = 90001;
     int _nextPlate = 1;
 };

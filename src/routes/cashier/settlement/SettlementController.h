@@ -100,6 +100,10 @@ public:
     void setSettleFinished(bool value);
     bool enableMemberOperation() const { return _enableMemberOperation; }
     void setEnableMemberOperation(bool value);
+    // A charge still waits for its answer after its overlay came down: a pay-mode change or
+    // closing the settlement asks first.
+    bool paymentPending() const { return _paymentPending; }
+    void setPaymentPending(bool value) { _paymentPending = value; }
 
     MemberController* memberController() const;
     MobilePayConfigurationService* mobilePayConfigurationService() const;
@@ -150,6 +154,7 @@ private:
     int _dataVersion = 0;
     bool _settleFinished = false;
     bool _enableMemberOperation = true;
+    bool _paymentPending = false;
     QPointer<QWidget> _context;
     QMetaObject::Connection _cartWatch;
 };

@@ -7,6 +7,7 @@
 #include "routes/base/Route.h"
 #include "routes/base/ToastMan.h"
 #include "routes/cashier/common/CashierDialogOpener.h"
+#include "routes/cashier/common/CommonToastDialog.h"
 #include "routes/cashier/restaurant/DeskShopCartController.h"
 #include "routes/cashier/retail/ShopCartForRetailController.h"
 #include "routes/cashier/settlement/SettleCommonPage.h"
@@ -25,6 +26,7 @@
 #include "widgets/Theme.h"
 
 #include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -179,6 +181,41 @@ void SettlementMainPage::dispose()
     BaseCenterDialog::dispose();
 }
 
+void SettlementMainPage::askBeforeLeavingPayment(std::function<void()> then)
+{
+    auto ask = [](QPointer<SettlementMainPage> self, std::function<void()> next) -> QCoro::Task<> {
+        const QStringList labels{Messages::text(QStringLiteral("str_cancel")),
+                                 Messages::text(QStringLiteral("str_queren"))};
+        QCoro::Task<std::optional<int>> question
+            = CommonToastDialog::show(self, Messages::text(QStringLiteral("str_mobile_pay_pending_leave")), labels);
+        const std::optional<int> chosen = co_await std::move(question);
+        if (!self || chosen != 1 || !self->_controller->paymentPending())
+            co_return;
+        self->_controller->setPaymentPending(false);
+        next();
+    };
+    startDetached(ask(this, std::move(then)), this, QStringLiteral("askBeforeLeavingPayment"));
+}
+
+bool SettlementMainPage::onWillPop()
+{
+    if (!_controller->paymentPending())
+        return BaseCenterDialog::onWillPop();
+    askBeforeLeavingPayment([this] { close(); });
+    return false;
+}
+
+void SettlementMainPage::mousePressEvent(QMouseEvent* event)
+{
+    // Only taps beside the card get here.
+    if (event->button() == Qt::LeftButton && _controller->paymentPending()) {
+        event->accept();
+        askBeforeLeavingPayment([this] { close(); });
+        return;
+    }
+    BaseCenterDialog::mousePressEvent(event);
+}
+
 void SettlementMainPage::close()
 {
     if (_closing)
@@ -308,6 +345,10 @@ bool SettlementMainPage::choosePaymentMode(PaymentMode mode)
 {
     if (mode == _controller->paymentModeValue())
         return false;
+    if (_controller->paymentPending()) {
+        askBeforeLeavingPayment([this, mode] { choosePaymentMode(mode); });
+        return false;
+    }
     if (_controller->isRefund && !refundAllows(mode))
         return false;
     const auto refuse = [this](const char* key) {

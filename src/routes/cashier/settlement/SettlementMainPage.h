@@ -39,12 +39,14 @@ public:
     SettleTextFieldController* memberLoginField() const { return _loginField; }
     // The choice check of a tapped pay mode; on acceptance the mode becomes current.
     bool choosePaymentMode(PaymentMode mode);
+    bool onWillPop() override;
 
 protected:
     void initState() override;
     void onBuildFinish() override;
     void dispose() override;
     QWidget* buildChildWidget() override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     QWidget* buildMenu(QWidget* parent);
@@ -54,6 +56,8 @@ private:
     void openSignBillPage();
     QCoro::Task<> startQueries();
     void close();
+    // A charge still waiting for its answer: asks, and runs then after a yes.
+    void askBeforeLeavingPayment(std::function<void()> then);
 
     SettlementController* _controller;
     SettleTextFieldController* _loginField;

@@ -43,22 +43,25 @@ std::optional<UnansweredSave>& unanswered()
     return save;
 }
 
+// The last order saved for a payment that completes later, per settlement and body.
+struct UnpaidOrder {
+    QPointer<SettlementController> settlement;
+    std::string key;
+    SettleOrderInfoBean order;
+};
+
+std::optional<UnpaidOrder>& unpaid()
+{
+    static std::optional<UnpaidOrder> order;
+    return order;
+}
+
 // The request without its "createTime": a retry of the same attempt has the same key.
 std::string keyOf(const QString& path, Json body)
 {
     if (body.is_object())
         body.erase("createTime");
     return path.toStdString() + ' ' + body.dump();
-}
-
-// Transport failures: the server may have saved the order without our hearing of it.
-bool isUnanswered(const HttpError& error)
-{
-    static const QStringList codes{QStringLiteral("CONNECT_TIMEOUT"), QStringLiteral("SEND_TIMEOUT"),
-                                   QStringLiteral("RECEIVE_TIMEOUT"), QStringLiteral("HTTP_ERROR"),
-                                   QStringLiteral("CANCEL"),          QStringLiteral("UNKNOWN"),
-                                   QStringLiteral("NETWORK_ERROR")};
-    return !error.code() || codes.contains(*error.code());
 }
 
 // The client hands the whole envelope over when "data" is null.
@@ -86,6 +89,15 @@ void BasePaymentHandler::init()
     memberController = MemberController::current();
 }
 
+bool BasePaymentHandler::isUnanswered(const HttpError& error)
+{
+    static const QStringList codes{QStringLiteral("CONNECT_TIMEOUT"), QStringLiteral("SEND_TIMEOUT"),
+                                   QStringLiteral("RECEIVE_TIMEOUT"), QStringLiteral("HTTP_ERROR"),
+                                   QStringLiteral("CANCEL"),          QStringLiteral("UNKNOWN"),
+                                   QStringLiteral("NETWORK_ERROR")};
+    return !error.code() || codes.contains(*error.code());
+}
+
 void BasePaymentHandler::setTablePaySuccess(TablePaySuccess onPaid)
 {
     tablePaySuccess() = std::move(onPaid);
@@ -94,6 +106,7 @@ void BasePaymentHandler::setTablePaySuccess(TablePaySuccess onPaid)
 void BasePaymentHandler::forgetUnansweredSave()
 {
     unanswered().reset();
+    unpaid().reset();
 }
 
 QString BasePaymentHandler::speechAmount(double amount)
@@ -108,10 +121,31 @@ QString BasePaymentHandler::speechAmount(double amount)
 
 QCoro::Task<> BasePaymentHandler::createOrderRequest(SettleMakeOrderParam body)
 {
+    std::optional<SettleOrderInfoBean> order = co_await saveOrder(std::move(body));
+    if (order)
+        co_await onOrderSaved(std::move(*order));
+}
+
+QCoro::Task<> BasePaymentHandler::onOrderSaved(SettleOrderInfoBean order)
+{
+    co_await onSaved(std::move(order));
+}
+
+QCoro::Task<std::optional<SettleOrderInfoBean>> BasePaymentHandler::saveOrder(SettleMakeOrderParam body,
+                                                                              bool reuseUnpaid)
+{
+    const std::string key = keyOf(QStringLiteral("OrderOffline/save"), toJson(body));
+    if (reuseUnpaid && unpaid() && unpaid()->settlement && unpaid()->settlement == settlementController
+        && unpaid()->key == key) {
+        MLog::d(kPlace, QStringLiteral("saveOrder"),
+                QStringLiteral("already saved as ") + unpaid()->order.orderNo.value_or(QString()));
+        co_return unpaid()->order;
+    }
     MLog::d(kPlace, QStringLiteral("createOrderRequest"), toLogString(body));
     std::optional<SettleOrderInfoBean> order = co_await postOrder(QStringLiteral("OrderOffline/save"), toJson(body));
-    if (order)
-        co_await onSaved(std::move(*order));
+    if (order && reuseUnpaid)
+        unpaid() = UnpaidOrder{settlementController, key, *order};
+    co_return order;
 }
 
 QCoro::Task<std::optional<SettleOrderInfoBean>> BasePaymentHandler::postOrder(QString path, Json payload)
@@ -160,6 +194,8 @@ QCoro::Task<std::optional<SettleOrderInfoBean>> BasePaymentHandler::postOrder(QS
 QCoro::Task<> BasePaymentHandler::onSaved(SettleOrderInfoBean order)
 {
     // The order is saved: nothing from here on reopens the sale or reports a failure.
+    if (unpaid() && unpaid()->order.orderNo == order.orderNo)
+        unpaid().reset();
     PaySuccessDialog* dialog = nullptr;
     try {
         updateMember(order);

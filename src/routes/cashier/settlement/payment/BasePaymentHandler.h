@@ -8,6 +8,7 @@
 // builds a new body. An unanswered save (time-out, lost connection) may have been saved, so
 // the next confirm with the same body keeps the first "createTime"; with "macNo" it names
 // the attempt and the server answers it with the first order.
+#include "http/HttpError.h"
 #include "models/SettleInfoParam.h"
 #include "models/order/SettleMakeOrderParam.h"
 #include "models/order/SettleOrderInfoBean.h"
@@ -41,6 +42,10 @@ public:
 
     // Saves the body and finishes the payment; completes when the attempt has ended.
     virtual QCoro::Task<> createOrderRequest(SettleMakeOrderParam body);
+    // The save alone: the saved order, or none after a toast. With reuseUnpaid, a body this
+    // same settlement already saved (its "createTime" aside) gives that order again instead
+    // of a second one: for pay modes whose money arrives after the save.
+    QCoro::Task<std::optional<SettleOrderInfoBean>> saveOrder(SettleMakeOrderParam body, bool reuseUnpaid = false);
 
     // Starts the receipt (or recharge receipt), kitchen ticket, drawer and label jobs and
     // returns at once.
@@ -59,10 +64,15 @@ public:
     // Forgets an unanswered save (tests start from a clean till).
     static void forgetUnansweredSave();
 
+    // A transport failure: the server may have acted without our hearing of it.
+    static bool isUnanswered(const HttpError& error);
+
     // The amount as speech reads it: shortest text, ".0" for whole amounts.
     static QString speechAmount(double amount);
 
 protected:
+    // What follows a successful save: the success sequence, unless the money comes later.
+    virtual QCoro::Task<> onOrderSaved(SettleOrderInfoBean order);
     // Posts an order body (a sale to save, a refund) with the overlay up. A failure or an
     // answer without data is toasted and gives none. An unanswered post is sent again with
     // its first "createTime" when the next attempt posts the same body.

@@ -5,6 +5,7 @@
 #include "routes/cashier/settlement/payment/CardPaymentHandler.h"
 #include "routes/cashier/settlement/payment/CashPaymentHandler.h"
 #include "routes/cashier/settlement/payment/MemberPaymentHandler.h"
+#include "routes/cashier/settlement/payment/MobilePaymentHandler.h"
 #include "routes/cashier/settlement/payment/RefundOrderHandler.h"
 #include "routes/cashier/settlement/payment/SignBillPaymentHandler.h"
 #include "utils/MLog.h"
@@ -16,6 +17,7 @@ std::unique_ptr<BasePaymentHandler> PaymentHandlerFactory::create(PaymentMode mo
     case PaymentMode::storedValue: return std::make_unique<MemberPaymentHandler>();
     case PaymentMode::signBill: return std::make_unique<SignBillPaymentHandler>();
     case PaymentMode::card: return std::make_unique<CardPaymentHandler>();
+    // The mobile handler outlives the attempt, shared with its page: see run().
     case PaymentMode::mobile: break;
     }
     return nullptr;
@@ -32,7 +34,9 @@ QCoro::Task<> PaymentHandlerFactory::run(SettlePaymentAttempt attempt)
         co_await std::move(request);
         co_return;
     }
-    std::unique_ptr<BasePaymentHandler> handler = create(attempt.mode);
+    std::shared_ptr<BasePaymentHandler> handler = attempt.mode == PaymentMode::mobile
+        ? std::make_shared<MobilePaymentHandler>()
+        : std::shared_ptr<BasePaymentHandler>(create(attempt.mode));
     if (!handler || !attempt.body) {
         MLog::d(QStringLiteral("PaymentHandlerFactory"), QStringLiteral("run"),
                 QStringLiteral("no handler for mode %1").arg(int(attempt.mode)));

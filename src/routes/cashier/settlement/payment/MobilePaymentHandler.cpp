@@ -1,0 +1,135 @@
+#include "routes/cashier/settlement/payment/MobilePaymentHandler.h"
+
+#include "common/DetachedTask.h"
+#include "languagepack/Messages.h"
+#include "routes/base/PaneNavigator.h"
+#include "routes/base/dialog/CommonDialogHandler.h"
+#include "routes/base/dialog/ShowAlertDialog.h"
+#include "routes/cashier/settlement/MobilePayScanCodePage.h"
+#include "routes/cashier/settlement/SettlementController.h"
+#include "routes/cashier/settlement/SettlementMainPage.h"
+#include "routes/cashier/settlement/payment/BusinessScanConsumerQrCodePayService.h"
+#include "routes/cashier/settlement/payment/PaySuccessDialogs.h"
+#include "utils/MLog.h"
+
+namespace {
+const QString kPlace = QStringLiteral("MobilePaymentHandler");
+} // namespace
+
+MobilePaymentHandler::MobilePaymentHandler() = default;
+
+MobilePaymentHandler::~MobilePaymentHandler() = default;
+
+SettlementController* MobilePaymentHandler::settlement() const
+{
+    return settlementController;
+}
+
+void MobilePaymentHandler::keepSettlement(std::unique_ptr<SettlementController> settlement)
+{
+    _ownedSettlement = std::move(settlement);
+    settlementController = _ownedSettlement.get();
+}
+
+QCoro::Task<> MobilePaymentHandler::createOrderRequest(SettleMakeOrderParam body)
+{
+    const std::shared_ptr<MobilePaymentHandler> keep = shared_from_this();
+    // Confirming the same settlement again pays the order it already saved.
+    std::optional<SettleOrderInfoBean> order = co_await saveOrder(std::move(body), true);
+    if (order)
+        co_await onOrderSaved(std::move(*order));
+}
+
+QCoro::Task<> MobilePaymentHandler::onOrderSaved(SettleOrderInfoBean order)
+{
+    orderInfo = order;
+    if (!isFastCashier) {
+        auto* page = new MobilePayScanCodePage(shared_from_this(), order);
+        if (!PaneNavigator::pushIn(context, SettlementMainPage::kPaneNavigatorId, page)) {
+            MLog::d(kPlace, QStringLiteral("onOrderSaved"), QStringLiteral("no payment pane"));
+            delete page;
+        }
+        co_return;
+    }
+    if (!payCode.isEmpty())
+        executeFastCashierMobileSettlement(order);
+}
+
+void MobilePaymentHandler::executeFastCashierMobileSettlement(const SettleOrderInfoBean& order)
+{
+    const std::weak_ptr<MobilePaymentHandler> weak = weak_from_this();
+    CommonLoadingProxy proxy(
+        [weak] {
+            if (auto h = weak.lock())
+                h->showLoading();
+        },
+        [weak] {
+            if (auto h = weak.lock())
+                h->hideLoading();
+        });
+    QPointer<QWidget> where = context;
+    QPointer<SettlementController> settlement = settlementController;
+    auto charge = std::make_shared<BusinessScanConsumerQrCodePayService>(
+        order, shared_from_this(), std::move(proxy), [where, settlement] { showPayFailAlert(where, settlement); });
+    charge->context = context;
+    _fastCharge = charge;
+    QString code = payCode;
+    // The code is used once and kept nowhere.
+    payCode.clear();
+    startDetached(charge->requestPayment(std::move(code)), nullptr, QStringLiteral("fast cashier charge"));
+}
+
+void MobilePaymentHandler::cancelCharge()
+{
+    if (auto charge = _fastCharge.lock())
+        charge->isCancelled = true;
+}
+
+void MobilePaymentHandler::showPayFailAlert(QWidget* context, SettlementController* settlement)
+{
+    QPointer<SettlementController> alive(settlement);
+    auto* dialog = new ShowAlertDialog(
+        Messages::text(QStringLiteral("str_ddzfsbqcxjs")),
+        [alive](int position) {
+            if (position == 0 && alive)
+                alive->setSettleFinished(true);
+        },
+        {Messages::text(QStringLiteral("str_queren"))}, false);
+    dialog->setObjectName(QStringLiteral("mobilePayFailAlert"));
+    CommonDialogHandler::showCommonConfirmDialog(context, dialog);
+}
+
+QCoro::Task<> MobilePaymentHandler::paymentSuccess()
+{
+    const std::shared_ptr<MobilePaymentHandler> keep = shared_from_this();
+    const QString number = orderInfo ? orderInfo->orderNo.value_or(QString()) : QString();
+    if (_paid || !orderInfo)
+        co_return;
+    if (!settlementController || settlementController->settleFinished()) {
+        // The sale ended another way; this payment touches nothing of it.
+        MLog::d(kPlace, QStringLiteral("paymentSuccess"), QStringLiteral("paid after its settlement ended: ") + number);
+        co_return;
+    }
+    _paid = true;
+    settlementController->setPaymentPending(false);
+    MLog::d(kPlace, QStringLiteral("paymentSuccess"), number);
+    co_await onSaved(*orderInfo);
+}
+
+QString MobilePaymentHandler::announcement(const SettleOrderInfoBean&) const
+{
+    if (auto saved = discountAnnouncement(paid(), isMemberLogin()))
+        return *saved;
+    return Messages::text(QStringLiteral("str_sjzfgxgl"), {speechAmount(paid())});
+}
+
+PaySuccessDialog* MobilePaymentHandler::createSuccessDialog(const SettleOrderInfoBean&) const
+{
+    MobilePaySuccessDialogParam param;
+    if (const SettlementController* s = settlementController) {
+        param.totalAmount = s->originalTotalAmount;
+        param.discountAmount = s->totalDiscountAmount;
+        param.paidAmount = s->paidAmount;
+    }
+    return new MobilePaySuccessDialog(param);
+}

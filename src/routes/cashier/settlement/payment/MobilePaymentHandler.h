@@ -1,0 +1,47 @@
+#pragma once
+// Pay mode mobile: saves the order, then the money arrives on the mobile payment page
+// (pane 5001: the customer scans the order's code or the cashier scans the customer's), or,
+// on the fast cashier page, by charging the code scanned before the settlement opened.
+// paymentSuccess finishes the sale once; a success that arrives after the settlement ended
+// another way only leaves a log line. Held by shared pointer: the page and the charge keep
+// it alive as long as they may still report.
+#include "routes/cashier/settlement/payment/BasePaymentHandler.h"
+
+#include <memory>
+
+class BusinessScanConsumerQrCodePayService;
+
+class MobilePaymentHandler : public BasePaymentHandler, public std::enable_shared_from_this<MobilePaymentHandler> {
+public:
+    MobilePaymentHandler();
+    ~MobilePaymentHandler() override;
+
+    QCoro::Task<> createOrderRequest(SettleMakeOrderParam body) override;
+    // Charges payCode for the saved order.
+    void executeFastCashierMobileSettlement(const SettleOrderInfoBean& order);
+    // Finishes a paid order: member, speech, receipt, resets, success dialog, settlement closed.
+    QCoro::Task<> paymentSuccess();
+    // Stops the waiting of the fast cashier's charge at its next step.
+    void cancelCharge();
+    // The alert after a failed charge; its button ends the settlement.
+    static void showPayFailAlert(QWidget* context, SettlementController* settlement);
+
+    // The fast cashier page's own settlement, kept as long as this payment can still finish.
+    void keepSettlement(std::unique_ptr<SettlementController> settlement);
+    SettlementController* settlement() const;
+    QWidget* page() const { return context; }
+
+    std::optional<SettleOrderInfoBean> orderInfo;
+    bool isFastCashier = false;
+    QString payCode;
+
+protected:
+    QCoro::Task<> onOrderSaved(SettleOrderInfoBean order) override;
+    QString announcement(const SettleOrderInfoBean& order) const override;
+    PaySuccessDialog* createSuccessDialog(const SettleOrderInfoBean& order) const override;
+
+private:
+    bool _paid = false;
+    std::unique_ptr<SettlementController> _ownedSettlement;
+    std::weak_ptr<BusinessScanConsumerQrCodePayService> _fastCharge;
+};
