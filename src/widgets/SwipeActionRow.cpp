@@ -44,6 +44,13 @@ void SwipeActionRow::placeContent()
     _action->setVisible(_offset > 0);
 }
 
+void SwipeActionRow::setSwipeEnabled(bool on)
+{
+    _swipeEnabled = on;
+    if (!on && isPaneOpen())
+        closePane();
+}
+
 void SwipeActionRow::resizeEvent(QResizeEvent*)
 {
     if (_offset > 0)
@@ -68,7 +75,7 @@ void SwipeActionRow::mousePressEvent(QMouseEvent* event)
 
 void SwipeActionRow::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!_pressed)
+    if (!_pressed || !_swipeEnabled)
         return;
     const int dx = event->position().toPoint().x() - _pressPos.x();
     if (!_dragging && std::abs(dx) < SizeAdapter::w(10))
