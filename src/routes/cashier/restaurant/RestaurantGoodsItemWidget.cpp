@@ -137,6 +137,29 @@ RestaurantGoodsItemWidget::RestaurantGoodsItemWidget(QWidget* parent) : SwipeAct
     checkLayout->addWidget(_checkIcon, 0, Qt::AlignLeft | Qt::AlignVCenter);
     main->addWidget(_check, 0, Qt::AlignVCenter);
 
+    main->addLayout(buildLines(), 1);
+    main->addSpacing(SizeAdapter::w(20));
+    main->addWidget(new AssetIconWidget(QStringLiteral("images/icon_right_arrow.png"), 14, kArrow, {}, _content));
+    main->addSpacing(SizeAdapter::w(24));
+    column->addLayout(main);
+
+    const char* extraNames[] = {"tableRowTax", "tableRowPractice", "tableRowAddOns", "tableRowRemark"};
+    for (int i = 0; i < 4; ++i) {
+        _extras[i] = label(_content, extraNames[i], 20, kGrey);
+        column->addWidget(_extras[i]);
+    }
+    column->addStretch(1);
+
+    setSlidingParts(_content, _action);
+    SizeAdapter::bind(this, [this, column] {
+        column->setContentsMargins(0, SizeAdapter::w(16), 0, SizeAdapter::w(16));
+        applySizes();
+    });
+    setLine(_goodsBean, false, false);
+}
+
+QVBoxLayout* RestaurantGoodsItemWidget::buildLines()
+{
     auto* lines = new QVBoxLayout;
     lines->setSpacing(0);
     auto* first = new QHBoxLayout;
@@ -175,25 +198,7 @@ RestaurantGoodsItemWidget::RestaurantGoodsItemWidget(QWidget* parent) : SwipeAct
     _total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     prices->addWidget(_total, 10);
     lines->addLayout(prices);
-    main->addLayout(lines, 1);
-    main->addSpacing(SizeAdapter::w(20));
-    main->addWidget(new AssetIconWidget(QStringLiteral("images/icon_right_arrow.png"), 14, kArrow, {}, _content));
-    main->addSpacing(SizeAdapter::w(24));
-    column->addLayout(main);
-
-    const char* extraNames[] = {"tableRowTax", "tableRowPractice", "tableRowAddOns", "tableRowRemark"};
-    for (int i = 0; i < 4; ++i) {
-        _extras[i] = label(_content, extraNames[i], 20, kGrey);
-        column->addWidget(_extras[i]);
-    }
-    column->addStretch(1);
-
-    setSlidingParts(_content, _action);
-    SizeAdapter::bind(this, [this, column] {
-        column->setContentsMargins(0, SizeAdapter::w(16), 0, SizeAdapter::w(16));
-        applySizes();
-    });
-    setLine(_goodsBean, false, false);
+    return lines;
 }
 
 QString RestaurantGoodsItemWidget::quantityText(const GoodsBean& line)

@@ -13,6 +13,7 @@
 class AssetIconWidget;
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 
 class RestaurantGoodsItemWidget : public SwipeActionRow {
     Q_OBJECT
@@ -35,6 +36,8 @@ protected:
     void onTap() override;
 
 private:
+    // The name line over the price line.
+    QVBoxLayout* buildLines();
     void applySizes();
     bool checkedOut() const { return _goodsBean.orderStatus == 1; }
     bool checkVisible() const { return _isBatch && !checkedOut(); }
