@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 void click(QWidget* w, QPoint at = {})
