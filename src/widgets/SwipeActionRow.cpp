@@ -91,10 +91,16 @@ void SwipeActionRow::mouseReleaseEvent(QMouseEvent* event)
         return;
     _pressed = false;
     if (_dragging) {
-        if (_offset * 2 >= paneWidth())
-            openPane();
-        else
+        if (_offset * 2 >= paneWidth()) {
+            // The drag already slid the action in: tell the list when it was closed at the press.
+            const bool wasOpen = _pressOffset > 0;
+            _offset = paneWidth();
+            placeContent();
+            if (!wasOpen)
+                emit paneOpened();
+        } else {
             closePane();
+        }
         return;
     }
     if (!rect().contains(event->position().toPoint()))

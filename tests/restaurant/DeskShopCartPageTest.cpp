@@ -6,6 +6,7 @@
 
 #include "languagepack/Messages.h"
 #include "routes/base/PaneNavigator.h"
+#include "routes/base/TapArea.h"
 #include "routes/cashier/restaurant/DeskGrideWidget.h"
 #include "routes/cashier/restaurant/DeskNumKeyBoardWidget.h"
 #include "routes/cashier/restaurant/DeskShopCartPage.h"
@@ -161,6 +162,13 @@ protected:
             if (w->isVisible())
                 return w;
         return nullptr;
+    }
+    // A tap on a button of the operation column (the tile inside a kept-in-place holder).
+    void tap(const char* name)
+    {
+        QWidget* w = shown(name);
+        ASSERT_NE(w, nullptr) << name;
+        click(qobject_cast<TapArea*>(w) ? w : w->findChild<TapArea*>());
     }
     QWidget* keypadKey(const QString& key) const { return child(QStringLiteral("dinerKey_") + key); }
     void saveArtifact(const QString& name)
@@ -584,26 +592,26 @@ TEST_F(DeskShopCartPageTest, ButtonsFollowTheCartAndTheTable)
     set(cart, 0, 1, {});
     cart->update();
     testutil::spin(10);
-    click(shown("tileSettle"));
+    tap("tileSettle");
     ASSERT_TRUE(testutil::waitUntil([this] { return !toasts.isEmpty(); }));
     EXPECT_EQ(toasts.last(), text("str_qxtjsp"));
 
     // Batch mode with an ordered and a new line ticked: neither delete nor return.
     set(cart, 0, 3, {group(0, {dish(1, 10)}), group(-1, {dish(2, 5)})});
     cart->update();
-    click(shown("tileBatch"));
+    tap("tileBatch");
     ASSERT_TRUE(testutil::waitUntil([this] { return cart->isBatch; }));
     cart->selectGoods(0, 0, (*(*cart->deskList[0].orderGroups)[0].goods)[0], true, true);
     cart->selectGoods(1, 0, (*(*cart->deskList[0].orderGroups)[1].goods)[0], true, true);
     testutil::spin(10);
     EXPECT_FALSE(shown("tileDelete")->isEnabled());
     EXPECT_FALSE(shown("tileReturn")->isEnabled());
-    click(shown("tileBatch"));
+    tap("tileBatch");
     ASSERT_TRUE(testutil::waitUntil([this] { return !cart->isBatch; }));
     EXPECT_TRUE(cart->selectedLines().empty());
 
     // Pre-checkout prints the ordered table's tickets and stays.
-    click(shown("tilePreCheckout"));
+    tap("tilePreCheckout");
     ASSERT_EQ(printed.size(), 1u);
     EXPECT_EQ(printed[0].handleType, 8);
     EXPECT_FALSE(popped.isValid());
@@ -613,7 +621,7 @@ TEST_F(DeskShopCartPageTest, PreCheckoutOfAJointGroupPrintsEachMemberTable)
 {
     jointGroup({{dish(1, 10)}, {dish(2, 5)}});
     open();
-    click(shown("tilePreCheckout"));
+    tap("tilePreCheckout");
     ASSERT_EQ(printed.size(), 2u);
     EXPECT_EQ(printed[0].tableId, 205);
     EXPECT_EQ(printed[1].tableId, 206);

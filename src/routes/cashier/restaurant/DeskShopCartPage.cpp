@@ -24,16 +24,18 @@ DeskShopCartPage::GoodsPaneFactory& goodsPaneFactory()
     return factory;
 }
 
-void initTableImages()
+} // namespace
+
+// The pictures are compiled into this static library and must be registered by hand.
+static void korvaneInitTableImages()
 {
     Q_INIT_RESOURCE(korvane_table_images);
 }
 
-} // namespace
-
 DeskShopCartPage::DeskShopCartPage(QWidget* parent) : BaseKeepAliveWithNoTitlePage(parent)
 {
-    initTableImages();
+    static const bool imagesReady = (korvaneInitTableImages(), true);
+    Q_UNUSED(imagesReady);
     setObjectName(QStringLiteral("DeskShopCartPage"));
     _scanController = new TextFieldController(this);
 }
