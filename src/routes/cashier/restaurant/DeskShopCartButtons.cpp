@@ -314,24 +314,24 @@ void DeskShopCartPage::afterSave(std::function<void()> next)
     });
 }
 
+void DeskShopCartPage::openTableSelection(int mode)
+{
+    afterSave([this, mode] {
+        if (tableSelectionOpener())
+            tableSelectionOpener()(this, mode);
+        else
+            MLog::d(kPlace, QStringLiteral("tableSelection"), QStringLiteral("none installed for mode %1").arg(mode));
+    });
+}
+
 void DeskShopCartPage::onChangeDeskTap()
 {
-    afterSave([this] {
-        if (tableSelectionOpener())
-            tableSelectionOpener()(this, 1);
-        else
-            MLog::d(kPlace, QStringLiteral("changeDesk"), QStringLiteral("no table selection installed"));
-    });
+    openTableSelection(1);
 }
 
 void DeskShopCartPage::onMergeDeskTap()
 {
-    afterSave([this] {
-        if (tableSelectionOpener())
-            tableSelectionOpener()(this, 2);
-        else
-            MLog::d(kPlace, QStringLiteral("mergeDesk"), QStringLiteral("no table selection installed"));
-    });
+    openTableSelection(2);
 }
 
 void DeskShopCartPage::onJoinDeskTap()
@@ -343,12 +343,7 @@ void DeskShopCartPage::onJoinDeskTap()
         startDetached(_cart->cancelDeskRelation(), _cart.data(), QStringLiteral("cancelDeskRelation"));
         return;
     }
-    afterSave([this] {
-        if (tableSelectionOpener())
-            tableSelectionOpener()(this, 3);
-        else
-            MLog::d(kPlace, QStringLiteral("joinDesk"), QStringLiteral("no table selection installed"));
-    });
+    openTableSelection(3);
 }
 
 void DeskShopCartPage::onCrossOutOrCancelTap()

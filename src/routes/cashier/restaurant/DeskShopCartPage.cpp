@@ -166,27 +166,25 @@ void DeskShopCartPage::showInputDinerPop()
         delete keypad;
 }
 
+bool DeskShopCartPage::closePopUp()
+{
+    if (!_cart || !_cart->isShowDinerKeyBoard())
+        return false;
+    PaneNavigator::popIn(this, kPopNavigatorId);
+    _cart->setShowDinerKeyBoard(false);
+    return true;
+}
+
 void DeskShopCartPage::onDinerBlockTap()
 {
-    if (!_cart)
-        return;
-    if (_cart->isShowDinerKeyBoard()) {
-        PaneNavigator::popIn(this, kPopNavigatorId);
-        _cart->setShowDinerKeyBoard(false);
-        return;
-    }
-    showInputDinerPop();
+    if (_cart && !closePopUp())
+        showInputDinerPop();
 }
 
 void DeskShopCartPage::onDeskNameTap()
 {
-    if (!_cart)
+    if (!_cart || closePopUp())
         return;
-    if (_cart->isShowDinerKeyBoard()) {
-        PaneNavigator::popIn(this, kPopNavigatorId);
-        _cart->setShowDinerKeyBoard(false);
-        return;
-    }
     _cart->setShowDinerKeyBoard(true);
     if (PaneNavigator* pop = PaneNavigator::find(this, kPopNavigatorId))
         pop->showDialog(new DeskGrideWidget(_cart), false, Qt::transparent);

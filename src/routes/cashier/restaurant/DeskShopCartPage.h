@@ -112,6 +112,9 @@ private:
     int currentTab() const;
     // Unsaved lines are saved first; the flow continues only after a successful save.
     void afterSave(std::function<void()> next);
+    void openTableSelection(int mode);
+    // Closes the open pop-up of navigator 7006; false when none is open.
+    bool closePopUp();
 
     QPointer<DeskShopCartController> _cart;
     GlobalController* _globalController = nullptr;
