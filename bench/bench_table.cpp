@@ -1,13 +1,22 @@
 // The table cart with 500 lines (some with add-ons, some ordered, taxes on): update, which
 // recounts the lines and builds the customer-display message, then the amount to pay.
 // Reports the median and the 99th percentile.
+#include "common/DetachedTask.h"
+#include "http/HttpManager.h"
+#include "routes/base/Navigator.h"
+#include "routes/base/PaneNavigator.h"
+#include "routes/cashier/goods/GoodsListCommonHandler.h"
 #include "routes/cashier/restaurant/DeskShopCartController.h"
+#include "routes/cashier/restaurant/DeskShopCartPage.h"
+#include "routes/cashier/restaurant/RestaurantGoodsItemWidget.h"
+#include "routes/main/HomePageController.h"
 #include "routes/common/CashierConfigurationService.h"
 #include "routes/common/GlobalController.h"
 #include "routes/common/member/MemberController.h"
 #include "utils/SpUtil.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -101,5 +110,106 @@ void BM_TableCartUpdate500(benchmark::State& state)
     GlobalController::setCurrent(nullptr);
 }
 BENCHMARK(BM_TableCartUpdate500)->Unit(benchmark::kMillisecond)->Iterations(500);
+
+void spinFor(int ms)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// The table cart page on screen with 500 lines on the table (250 ordered, 250 not): a goods
+// tap in the catalogue until the new line's row shows.
+void BM_TapToTableLine500(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    SpUtil::setFilePathOverride(dir.filePath("prefs.ini"));
+    SpUtil::init();
+    SpUtil::putInt("shopId", 101);
+    // Nothing listens there: the page's read of the table fails at once and keeps the lines.
+    HttpManager::instance().init(QStringLiteral("http://127.0.0.1:9/prod-api/"));
+    GlobalController global;
+    global.init();
+    GlobalController::setCurrent(&global);
+    global.setCurrentMenuTabIndex(0);
+    global.cashierConfigurationService()->isRate = true;
+    HomePageController home;
+    HomePageController::setCurrent(&home);
+    DeskShopCartPage::setGoodsPaneFactory([](int) -> QWidget* { return new QWidget; });
+    {
+        Navigator nav;
+        auto* member = new MemberController(CommonLoadingProxy(), &nav);
+        MemberController::setCurrent(member);
+        auto* cart = new DeskShopCartController(&nav);
+        DeskShopCartController::setCurrent(cart);
+        DeskShopCartController::setSubScreenSink([](const SubScreenMessage&) {});
+        DeskModel desk;
+        desk.id = 101;
+        desk.deskName = QStringLiteral("A01");
+        desk.areaName = QStringLiteral("Main hall");
+        desk.isRelation = 0;
+        desk.status = 3;
+        desk.dinersNum = 4;
+        cart->deskList = {desk};
+        nav.resize(1440, 810);
+        auto* restaurant = new PaneNavigator(DeskShopCartController::kRestaurantNavigatorId);
+        nav.push(restaurant);
+        restaurant->push(new QWidget);
+        auto* page = new DeskShopCartPage;
+        restaurant->push(page);
+        nav.show();
+        spinFor(300);
+        DeskOrderType ordered;
+        ordered.isDelete = 0;
+        ordered.goods = tableLines(250, 0);
+        DeskOrderType fresh;
+        fresh.isDelete = -1;
+        fresh.goods = tableLines(250, -1);
+        cart->deskList.front().orderGroups = std::vector<DeskOrderType>{ordered, fresh};
+        cart->update();
+        spinFor(50);
+
+        GoodsBean goods = tableLines(1, -1).front();
+        goods.id = 8000;
+        goods.addMaterialId.reset();
+        goods.orderStatus.reset();
+        goods.tableId.reset();
+        goods.type = 1;
+        std::vector<double> millis;
+        for (auto _ : state) {
+            const auto start = std::chrono::steady_clock::now();
+            startDetached(
+                GoodsListCommonHandler::onGoodsItemClickService(goods, DeskShopCartPage::kGoodsNavigatorId, page), page,
+                QStringLiteral("tap"));
+            const auto shown = [&nav] {
+                for (RestaurantGoodsItemWidget* row : nav.findChildren<RestaurantGoodsItemWidget*>())
+                    if (row->goodsBean().id == 8000 && row->isVisible())
+                        return true;
+                return false;
+            };
+            while (!shown())
+                QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+            millis.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            // Back to 500 lines, outside the measured part.
+            std::vector<GoodsBean>& lines = *(*cart->deskList.front().orderGroups)[1].goods;
+            cart->removeOneByLocalId(lines.back().addMaterialId.value_or(QString()));
+            QCoreApplication::processEvents();
+        }
+        std::sort(millis.begin(), millis.end());
+        if (!millis.empty()) {
+            state.counters["p50_ms"] = millis[millis.size() / 2];
+            state.counters["p99_ms"] = millis[std::min(millis.size() - 1, millis.size() * 99 / 100)];
+        }
+        DeskShopCartController::setSubScreenSink({});
+        DeskShopCartController::setCurrent(nullptr);
+        MemberController::setCurrent(nullptr);
+    }
+    DeskShopCartPage::setGoodsPaneFactory({});
+    HomePageController::setCurrent(nullptr);
+    GlobalController::setCurrent(nullptr);
+}
+BENCHMARK(BM_TapToTableLine500)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "common/DetachedTask.h"
 #include "routes/cashier/common/PettyCashDialog.h"
+#include "routes/cashier/restaurant/RestaurantPage.h"
 #include "routes/cashier/retail/RetailPage.h"
 #include "routes/setting/ticket_printer/HandOverPrintTemplate.h"
 #include "routes/setting/ticket_printer/OpenMoneyBoxService.h"
@@ -32,4 +33,6 @@ void installHandOverHooks()
     // The retail tab and its cart; the cart answers the logout's question for itself (the
     // stock-in cart does not exist yet, so nothing can be left in it).
     RetailPage::install();
+    // The restaurant tab: its tables and the table cart page.
+    RestaurantPage::install();
 }

@@ -3,6 +3,7 @@
 #include "common/DetachedTask.h"
 #include "routes/cashier/common/CashierCommonWidget.h"
 #include "routes/cashier/restaurant/DeskShopCartController.h"
+#include "routes/cashier/restaurant/DeskShopCartPage.h"
 #include "routes/cashier/retail/RetailPage.h"
 #include "routes/cashier/retail/ShopCartForRetailController.h"
 #include "routes/common/GlobalController.h"
@@ -77,6 +78,9 @@ void installMemberHooks()
             return new SettleMemberPane(settleMemberPaneHost(settlement, loginField), parent);
         });
     RetailPage::setMemberDialogOpener([](QWidget* context, std::optional<QString> phone) {
+        startDetached(openMemberDialog(context, std::move(phone)), context, QStringLiteral("memberDialog"));
+    });
+    DeskShopCartPage::setMemberDialogOpener([](QWidget* context, std::optional<QString> phone) {
         startDetached(openMemberDialog(context, std::move(phone)), context, QStringLiteral("memberDialog"));
     });
     CashierCommonWidget::setMemberInfoDialogOpener([](QWidget* context, QString phone, bool) -> QCoro::Task<> {

@@ -44,6 +44,13 @@ void SwipeActionRow::placeContent()
     _action->setVisible(_offset > 0);
 }
 
+void SwipeActionRow::setSwipeEnabled(bool on)
+{
+    _swipeEnabled = on;
+    if (!on && isPaneOpen())
+        closePane();
+}
+
 void SwipeActionRow::resizeEvent(QResizeEvent*)
 {
     if (_offset > 0)
@@ -68,7 +75,7 @@ void SwipeActionRow::mousePressEvent(QMouseEvent* event)
 
 void SwipeActionRow::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!_pressed)
+    if (!_pressed || !_swipeEnabled)
         return;
     const int dx = event->position().toPoint().x() - _pressPos.x();
     if (!_dragging && std::abs(dx) < SizeAdapter::w(10))
@@ -84,10 +91,16 @@ void SwipeActionRow::mouseReleaseEvent(QMouseEvent* event)
         return;
     _pressed = false;
     if (_dragging) {
-        if (_offset * 2 >= paneWidth())
-            openPane();
-        else
+        if (_offset * 2 >= paneWidth()) {
+            // The drag already slid the action in: tell the list when it was closed at the press.
+            const bool wasOpen = _pressOffset > 0;
+            _offset = paneWidth();
+            placeContent();
+            if (!wasOpen)
+                emit paneOpened();
+        } else {
             closePane();
+        }
         return;
     }
     if (!rect().contains(event->position().toPoint()))

@@ -28,6 +28,10 @@ protected:
     virtual void onTap() = 0;
     // Lays content and action out for the current slide.
     void placeContent();
+    // Off: a drag does nothing and an open action closes.
+    void setSwipeEnabled(bool on);
+    // Where the last press landed, in row coordinates.
+    QPoint pressPosition() const { return _pressPos; }
 
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -46,4 +50,5 @@ private:
     int _pressOffset = 0;
     bool _dragging = false;
     bool _pressed = false;
+    bool _swipeEnabled = true;
 };

@@ -22,6 +22,7 @@ namespace {
 
 const QColor kBadgeRed(0xFFFF4D4F);
 const QColor kGreyText(0xFFA0A3AB);
+const QColor kDimmedText = QColor::fromRgba(0x48FFFFFF);
 
 CashierCommonWidget::MemberInfoDialogOpener& memberOpener()
 {
@@ -105,7 +106,8 @@ private:
     std::function<void()> _fn;
 };
 
-QWidget* operationTile(const QColor& colour, const QString& iconAsset, std::function<void()> onTap, const QString& text)
+QWidget* operationTile(const QColor& colour, const QString& iconAsset, std::function<void()> onTap, const QString& text,
+                       const QColor& textColour = Qt::white)
 {
     auto* tile = new OperationTile(colour, std::move(onTap));
     auto* row = new QHBoxLayout(tile);
@@ -113,7 +115,7 @@ QWidget* operationTile(const QColor& colour, const QString& iconAsset, std::func
     row->setSpacing(0);
     row->addWidget(new AssetIconWidget(iconAsset, 24, std::nullopt, {}, tile), 0, Qt::AlignVCenter);
     row->addStretch(1);
-    auto* label = CommonText::of(text, 20, Qt::white, oneLine(Qt::AlignRight | Qt::AlignVCenter), tile);
+    auto* label = CommonText::of(text, 20, textColour, oneLine(Qt::AlignRight | Qt::AlignVCenter), tile);
     label->setObjectName(QStringLiteral("operationText"));
     row->addWidget(label);
     tile->setAccessibleName(text);
@@ -250,16 +252,21 @@ QWidget* CashierCommonWidget::buildCashierOperationButton(const QColor& backgrou
 QWidget* CashierCommonWidget::buildRestaurantOperationButton(std::optional<QColor> backgroundColor, bool disabled,
                                                              const QString& disabledIconAsset, const QString& iconAsset,
                                                              std::function<void()> onTap, const QString& text,
-                                                             std::optional<QColor> disBgColor, QMargins margin)
+                                                             std::optional<QColor> disBgColor, QMargins margin,
+                                                             DisabledTile disabledTile)
 {
-    Q_UNUSED(disabledIconAsset);
-    Q_UNUSED(disBgColor);
     auto* holder = new QWidget;
     holder->setObjectName(QStringLiteral("restaurantOperationButton"));
     auto* layout = new QVBoxLayout(holder);
     layout->setContentsMargins(margin);
-    layout->addWidget(
-        operationTile(backgroundColor.value_or(QColor(Theme::darkBar)), iconAsset, std::move(onTap), text));
+    const QColor colour = backgroundColor.value_or(QColor(Theme::darkBar));
+    if (disabled && disabledTile == DisabledTile::Dimmed) {
+        // Kept in place: the disabled look, and no tap reaches anything.
+        layout->addWidget(operationTile(disBgColor.value_or(colour), disabledIconAsset, {}, text, kDimmedText));
+        holder->setEnabled(false);
+        return holder;
+    }
+    layout->addWidget(operationTile(colour, iconAsset, std::move(onTap), text));
     // A disabled tile is left out of its column.
     if (disabled)
         holder->hide();

@@ -24,12 +24,16 @@ public:
     static QWidget* buildCashierOperationButton(const QColor& backgroundColor, const QString& iconAsset,
                                                 std::function<void()> onTap, const QString& text,
                                                 std::optional<int> number = std::nullopt, bool visible = true);
-    // The same tile without badge; disabled tiles take no space. No colour: dark grey.
+    // How a disabled restaurant tile shows: left out of its column, or kept in place with its
+    // disabled icon, dimmed text and disabled colour, ignoring taps.
+    enum class DisabledTile { LeftOut, Dimmed };
+    // The same tile without badge; disabled tiles take no space unless Dimmed. No colour: dark grey.
     static QWidget* buildRestaurantOperationButton(std::optional<QColor> backgroundColor, bool disabled,
                                                    const QString& disabledIconAsset, const QString& iconAsset,
                                                    std::function<void()> onTap, const QString& text,
                                                    std::optional<QColor> disBgColor = std::nullopt,
-                                                   QMargins margin = {});
+                                                   QMargins margin = {},
+                                                   DisabledTile disabledTile = DisabledTile::LeftOut);
     // The bar of the logged-in member (hidden while none is logged in).
     static QWidget* buildMemberInfoLabel();
     // The shop name over "Cashier" and the user's name, read now.

@@ -1,0 +1,293 @@
+#include "routes/cashier/restaurant/OrderGroupItemWidget.h"
+
+#include "common/DetachedTask.h"
+#include "languagepack/Messages.h"
+#include "routes/base/TapArea.h"
+#include "routes/cashier/restaurant/DeskShopCartController.h"
+#include "routes/cashier/restaurant/RestaurantGoodsItemWidget.h"
+#include "utils/ArithmeticComputor.h"
+#include "widgets/AssetIconWidget.h"
+#include "widgets/SizeAdapter.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <charconv>
+
+namespace {
+
+const QColor kLine(0xFFE0E0E0);
+constexpr QRgb kOrderedDot = 0xFF3377FF;
+constexpr QRgb kCheckedOutDot = 0xFFCCCCCC;
+constexpr QRgb kNotOrderedDot = 0xFFFF5E52;
+
+bool counted(const GoodsBean& line)
+{
+    return line.updateType != 2 && line.updateType != 3;
+}
+
+// A round dot of one colour.
+class Dot : public QWidget {
+public:
+    explicit Dot(QWidget* parent) : QWidget(parent) { SizeAdapter::bindFixedSize(this, 8, 8); }
+    void setColour(QRgb colour)
+    {
+        _colour = colour;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(_colour));
+        p.drawEllipse(QRectF(rect()));
+    }
+
+private:
+    QRgb _colour = kNotOrderedDot;
+};
+
+} // namespace
+
+OrderGroupItemWidget::OrderGroupItemWidget(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("orderGroup"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    _header = new QWidget(this);
+    _header->setObjectName(QStringLiteral("orderGroupHeader"));
+    _header->setAttribute(Qt::WA_StyledBackground);
+    _header->setStyleSheet(QStringLiteral("QWidget#orderGroupHeader { background: white; }"));
+    auto* row = new QHBoxLayout(_header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    _lead = new QWidget(_header);
+    row->addWidget(_lead);
+    _check = new TapArea([this] { onCheckTap(); }, _header);
+    _check->setObjectName(QStringLiteral("orderGroupCheck"));
+    auto* checkLayout = new QHBoxLayout(_check);
+    checkLayout->setContentsMargins(0, 0, 0, 0);
+    _checkIcon = new AssetIconWidget(QStringLiteral("images/icon_batch_un_select.png"), 20, std::nullopt, {}, _check);
+    checkLayout->addWidget(_checkIcon, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    row->addWidget(_check);
+
+    auto* titleTap = new TapArea([this] { onHeaderTap(); }, _header);
+    titleTap->setObjectName(QStringLiteral("orderGroupTitleTap"));
+    auto* titleRow = new QHBoxLayout(titleTap);
+    titleRow->setContentsMargins(0, 0, 0, 0);
+    _dot = new Dot(titleTap);
+    titleRow->addWidget(_dot);
+    titleRow->addSpacing(SizeAdapter::w(8));
+    _title = new QLabel(titleTap);
+    _title->setObjectName(QStringLiteral("orderGroupTitle"));
+    _title->setTextFormat(Qt::PlainText);
+    _title->setStyleSheet(QStringLiteral("color: #333333;"));
+    _title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    titleRow->addWidget(_title, 1);
+    _arrow = new AssetIconWidget(QStringLiteral("images/icon_down_arrow_more.png"), 14, kLine, {}, titleTap);
+    _arrow->setObjectName(QStringLiteral("orderGroupArrow"));
+    titleRow->addWidget(_arrow);
+    row->addWidget(titleTap, 1);
+    row->addSpacing(SizeAdapter::w(48));
+    column->addWidget(_header);
+
+    _line = new QWidget(this);
+    _line->setFixedHeight(1);
+    _line->setAttribute(Qt::WA_StyledBackground);
+    _line->setStyleSheet(QStringLiteral("background: %1;").arg(kLine.name()));
+    column->addWidget(_line);
+
+    _rowsLayout = new QVBoxLayout;
+    _rowsLayout->setContentsMargins(0, 0, 0, 0);
+    _rowsLayout->setSpacing(0);
+    column->addLayout(_rowsLayout);
+
+    SizeAdapter::bind(this, [this] {
+        QFont f = _title->font();
+        f.setPixelSize(std::max(1, int(SizeAdapter::textSize(18))));
+        _title->setFont(f);
+        applyHeaderSizes();
+    });
+}
+
+OrderGroupItemWidget::Paid OrderGroupItemWidget::getPaidAmount(const std::vector<const GoodsBean*>& lines)
+{
+    Paid paid;
+    for (const GoodsBean* line : lines) {
+        if (!counted(*line))
+            continue;
+        ++paid.count;
+        const double number = line->number.value_or(0.0);
+        paid.amount
+            = ArithmeticComputor::add(paid.amount, ArithmeticComputor::multiply(line->sellPrice.value_or(0.0), number));
+        if (!line->chargings)
+            continue;
+        // Each portion of the line carries its add-ons, as on its row and in the amount to pay.
+        for (const GoodsBean& addOn : *line->chargings) {
+            const double perLine
+                = ArithmeticComputor::multiply(addOn.sellPrice.value_or(0.0), addOn.number.value_or(0.0));
+            paid.amount = ArithmeticComputor::add(paid.amount, ArithmeticComputor::multiply(perLine, number));
+        }
+    }
+    return paid;
+}
+
+QString OrderGroupItemWidget::amountText(double amount)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, amount, std::chars_format::fixed);
+    QString text = QString::fromLatin1(buffer, int(result.ptr - buffer));
+    if (!text.contains(QLatin1Char('.')))
+        text += QStringLiteral(".0");
+    return text;
+}
+
+void OrderGroupItemWidget::setGroup(const DeskOrderType& deskOrderType, int groupIndex, bool isBatch)
+{
+    _tableView = false;
+    _groupIndex = groupIndex;
+    _isBatch = isBatch;
+    std::vector<const GoodsBean*> lines;
+    if (deskOrderType.goods) {
+        lines.reserve(deskOrderType.goods->size());
+        for (const GoodsBean& line : *deskOrderType.goods)
+            lines.push_back(&line);
+    }
+    const qint64 state = deskOrderType.isDelete.value_or(-1);
+    const Paid paid = getPaidAmount(lines);
+    if (paid.count == 0 || lines.empty()) {
+        setVisible(false);
+        return;
+    }
+    if (state == 0) {
+        setTitleDot(kOrderedDot);
+        _title->setText(Messages::text(QStringLiteral("str_yixiadan")));
+    } else if (state == 1) {
+        setTitleDot(kCheckedOutDot);
+        _title->setText(Messages::text(QStringLiteral("str_yijiezhang")));
+    } else {
+        setTitleDot(kNotOrderedDot);
+        _title->setText(Messages::text(QStringLiteral("str_weixiadan")));
+    }
+    display(lines, deskOrderType.isExpand.value_or(true), deskOrderType.isSelect == true, isBatch && state != 1);
+}
+
+void OrderGroupItemWidget::setDesk(const DeskModel& deskModel, int groupIndex, bool isBatch)
+{
+    _tableView = true;
+    _groupIndex = groupIndex;
+    _isBatch = isBatch;
+    std::vector<const GoodsBean*> lines;
+    if (deskModel.orderGroups)
+        for (const DeskOrderType& group : *deskModel.orderGroups)
+            if (group.goods)
+                for (const GoodsBean& line : *group.goods)
+                    lines.push_back(&line);
+    const Paid paid = getPaidAmount(lines);
+    if (paid.count == 0 || lines.empty()) {
+        setVisible(false);
+        return;
+    }
+    setTitleDot(std::nullopt);
+    _title->setText(
+        Messages::text(QStringLiteral("str_xiangyuan"),
+                       {deskModel.deskName.value_or(QString()), QString::number(paid.count), amountText(paid.amount)}));
+    display(lines, deskModel.isExpand.value_or(true), deskModel.isSelectAll == true, isBatch);
+}
+
+void OrderGroupItemWidget::setTitleDot(std::optional<QRgb> colour)
+{
+    _dot->setVisible(colour.has_value());
+    if (colour)
+        static_cast<Dot*>(_dot)->setColour(*colour);
+}
+
+void OrderGroupItemWidget::display(const std::vector<const GoodsBean*>& lines, bool open, bool selectAll,
+                                   bool checkVisible)
+{
+    _open = open;
+    _selectAll = selectAll;
+    _checkVisible = checkVisible;
+    _check->setVisible(checkVisible);
+    _checkIcon->setAsset(selectAll ? QStringLiteral("images/icon_batch_select.png")
+                                   : QStringLiteral("images/icon_batch_un_select.png"));
+    _arrow->setAsset(open ? QStringLiteral("images/icon_down_arrow_more.png")
+                          : QStringLiteral("images/icon_right_arrow.png"));
+    applyHeaderSizes();
+    bindRows(lines, open);
+    setVisible(true);
+}
+
+void OrderGroupItemWidget::applyHeaderSizes()
+{
+    _header->setFixedHeight(SizeAdapter::w(64));
+    _lead->setFixedWidth(SizeAdapter::w(_checkVisible ? 20 : 48));
+    _check->setFixedSize(SizeAdapter::w(50), SizeAdapter::w(40));
+}
+
+RestaurantGoodsItemWidget* OrderGroupItemWidget::makeRow()
+{
+    auto* row = new RestaurantGoodsItemWidget(this);
+    const std::size_t index = _rows.size();
+    connect(row, &RestaurantGoodsItemWidget::paneOpened, this, [this, row] { closeOtherPanes(row); });
+    connect(row, &RestaurantGoodsItemWidget::tapped, this, [this, row] { closeOtherPanes(row); });
+    row->onItemClick = [this, index] { onLineTap(index); };
+    row->onCheckClick = [this, index] { onLineTap(index); };
+    row->onSlideAction = [](const GoodsBean& line) {
+        if (DeskShopCartController* cart = DeskShopCartController::current())
+            startDetached(cart->removeGoods(line), cart, QStringLiteral("removeGoods"));
+    };
+    _rowsLayout->addWidget(row);
+    _rows.push_back(row);
+    return row;
+}
+
+void OrderGroupItemWidget::bindRows(const std::vector<const GoodsBean*>& lines, bool visible)
+{
+    // Rows are kept and rebound; extra ones only hide (one may be the row being tapped).
+    const std::size_t shown = visible ? lines.size() : 0;
+    for (std::size_t i = 0; i < shown; ++i) {
+        RestaurantGoodsItemWidget* row = i < _rows.size() ? _rows[i] : makeRow();
+        row->setLine(*lines[i], _isBatch, _tableView);
+        // A replaced or returned line keeps its place but shows nothing.
+        row->setVisible(counted(*lines[i]));
+    }
+    for (std::size_t i = shown; i < _rowsShown && i < _rows.size(); ++i)
+        _rows[i]->hide();
+    _rowsShown = shown;
+}
+
+void OrderGroupItemWidget::closeOtherPanes(RestaurantGoodsItemWidget* except)
+{
+    for (RestaurantGoodsItemWidget* row : _rows)
+        if (row != except && row->isPaneOpen())
+            row->closePane();
+}
+
+void OrderGroupItemWidget::onHeaderTap()
+{
+    if (DeskShopCartController* cart = DeskShopCartController::current())
+        cart->setExpand(_groupIndex, !_open, _tableView);
+}
+
+void OrderGroupItemWidget::onCheckTap()
+{
+    if (DeskShopCartController* cart = DeskShopCartController::current())
+        cart->selectAll(_groupIndex, !_selectAll, _tableView);
+}
+
+void OrderGroupItemWidget::onLineTap(std::size_t index)
+{
+    if (index >= _rows.size())
+        return;
+    const GoodsBean line = _rows[index]->goodsBean();
+    if (DeskShopCartController* cart = DeskShopCartController::current())
+        cart->selectGoods(_groupIndex, int(index), line, !(line.isSelect == true), _isBatch);
+}
