@@ -79,6 +79,10 @@ DemoBackOffice::DemoBackOffice(Json data, QObject* parent)
     : QAbstractHttpServer(parent)
     , _data(std::move(data))
     , _tables(_data.value("catalogue", Json::object()), _data.value("members", Json::array()))
+    , _history(QDate::currentDate(),
+               QString::fromStdString(
+                   _data.value("account", Json::object()).value("user", Json::object()).value("name", std::string())),
+               &_savedOrders)
 {
     if (!_data.contains("invitations") || !_data["invitations"].is_array())
         _data["invitations"] = Json::array();
@@ -589,6 +593,8 @@ DemoBackOffice::Reply DemoBackOffice::answer(const QByteArray& method, const QSt
     // A paid table order checks its table out, whoever answers the save.
     if (path == QLatin1String("OrderOffline/save") && method == "POST")
         _tables.checkOutOrder(body);
+    if (std::optional<DemoOrderHistory::Reply> orders = _history.answer(method, path, query))
+        return {orders->status, orders->body};
     if (std::optional<DemoMembers::Reply> member = _members.answer(method, path, query, body))
         return {member->status, member->body};
     if (std::optional<Reply> settled = settlementAnswer(method, path, body))
@@ -657,6 +663,7 @@ DemoBackOffice::Reply DemoBackOffice::saveOrder(const Json& body)
     else if (member)
         bookOnMember(order);
     _savedOrders.insert(key, order);
+    _history.addSale(order, key);
     return {200, ok(order)};
 }
 

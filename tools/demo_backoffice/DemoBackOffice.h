@@ -2,6 +2,7 @@
 // The demo merchant back office: answers the terminal's requests from a data file and keeps
 // what the terminal posts (bindings, shifts, current shops) in memory until it stops.
 #include "DemoMembers.h"
+#include "DemoOrderHistory.h"
 #include "DemoTables.h"
 #include "utils/Json.h"
 
@@ -76,6 +77,8 @@ private:
     Json _data;
     DemoTables _tables;
     DemoMembers _members{&_data};
+    // The shop's orders from the last weeks and those saved since the start.
+    DemoOrderHistory _history;
     QSet<QString> _tokens;
     // macNo -> binding record
     QHash<QString, Json> _bindings;
