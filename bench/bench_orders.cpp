@@ -32,7 +32,8 @@ Json orderAnswer(int lines)
                   {"commodityType", 1},
                   {"type", i % 7 == 0 ? 2 : 1},
                   {"note", "less ice"},
-                  {"taxList", Json::array({Json{{"taxId", 1}, {"name", "VAT"}, {"rateAmount", 0.78}, {"commodityRate", 2}}})}};
+                  {"taxList",
+                   Json::array({Json{{"taxId", 1}, {"name", "VAT"}, {"rateAmount", 0.78}, {"commodityRate", 2}}})}};
         if (i % 5 == 0) {
             const std::string a = "a" + std::to_string(i);
             const std::string b = "b" + std::to_string(i);
@@ -40,19 +41,36 @@ Json orderAnswer(int lines)
                                          Json{{"addMaterialId", b}, {"commodityNum", 1}, {"sellPrice", 2.5}}})
                                 .dump();
             detail.push_back(main);
-            detail.push_back(Json{{"name", "Pearls"}, {"count", 2}, {"discountPrice", 2}, {"price", 2},
-                                  {"commodityType", 2}, {"addMaterialId", a}});
-            detail.push_back(Json{{"name", "Jelly"}, {"count", 2}, {"discountPrice", 2.5}, {"price", 2.5},
-                                  {"commodityType", 2}, {"addMaterialId", b}});
+            detail.push_back(Json{{"name", "Pearls"},
+                                  {"count", 2},
+                                  {"discountPrice", 2},
+                                  {"price", 2},
+                                  {"commodityType", 2},
+                                  {"addMaterialId", a}});
+            detail.push_back(Json{{"name", "Jelly"},
+                                  {"count", 2},
+                                  {"discountPrice", 2.5},
+                                  {"price", 2.5},
+                                  {"commodityType", 2},
+                                  {"addMaterialId", b}});
         } else {
             detail.push_back(main);
         }
     }
-    return Json{{"id", 1},          {"orderNo", "XS202612150001"}, {"createTime", "2026-12-15 09:30:00"},
-                {"isOrder", true},  {"orderType", 1},              {"payWay", 1},
-                {"totalPrice", 3300}, {"paidAmount", 3300},        {"collection", 3300},
-                {"changes", 0},     {"rateAmount", 39},            {"memberId", 5001},
-                {"customerPhone", "13900139000"}, {"detailList", detail}};
+    return Json{{"id", 1},
+                {"orderNo", "XS202612150001"},
+                {"createTime", "2026-12-15 09:30:00"},
+                {"isOrder", true},
+                {"orderType", 1},
+                {"payWay", 1},
+                {"totalPrice", 3300},
+                {"paidAmount", 3300},
+                {"collection", 3300},
+                {"changes", 0},
+                {"rateAmount", 39},
+                {"memberId", 5001},
+                {"customerPhone", "13900139000"},
+                {"detailList", detail}};
 }
 
 const std::string& answerBytes()

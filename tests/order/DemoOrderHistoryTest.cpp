@@ -27,8 +27,9 @@ protected:
         data = Json::parse(file.readAll().toStdString());
         demo = std::make_unique<DemoBackOffice>(data);
         const Json credentials{{"username", data["account"]["phone"]}, {"password", data["account"]["password"]}};
-        token = QByteArray::fromStdString(
-            demo->answer("POST", QStringLiteral("login"), {}, credentials, {}).body["data"]["token"].get<std::string>());
+        token = QByteArray::fromStdString(demo->answer("POST", QStringLiteral("login"), {}, credentials, {})
+                                              .body["data"]["token"]
+                                              .get<std::string>());
     }
 
     Json get(const QString& path, std::initializer_list<std::pair<const char*, QString>> params)
@@ -106,14 +107,19 @@ TEST_F(DemoHistory, SavedOrdersJoinTheHistory)
                     {"payWay", 1},
                     {"orderType", 1},
                     {"detailList",
-                     Json::array({Json{{"name", "Blueberry muffin"}, {"count", 1.0}, {"price", 12.0},
-                                       {"discountPrice", 12.0}, {"commodityType", 1}, {"type", 1}, {"tastes", nullptr},
+                     Json::array({Json{{"name", "Blueberry muffin"},
+                                       {"count", 1.0},
+                                       {"price", 12.0},
+                                       {"discountPrice", 12.0},
+                                       {"commodityType", 1},
+                                       {"type", 1},
+                                       {"tastes", nullptr},
                                        {"salesman", nullptr}}})}};
     const Json saved = demo->answer("POST", QStringLiteral("OrderOffline/save"), {}, body, token).body["data"];
     const Json found = list({{"keyword", QString::fromStdString(saved["orderNo"].get<std::string>())}});
     ASSERT_EQ(found["totalSizes"], 1);
-    const std::optional<OrderDetailBean> o
-        = fromJson<OrderDetailBean>(get(QStringLiteral("OrderOffline/info"), {{"id", QString::number(saved["id"].get<qint64>())}}));
+    const std::optional<OrderDetailBean> o = fromJson<OrderDetailBean>(
+        get(QStringLiteral("OrderOffline/info"), {{"id", QString::number(saved["id"].get<qint64>())}}));
     ASSERT_TRUE(o.has_value());
     EXPECT_EQ(o->isOrder, true);
     ASSERT_EQ(o->detailList->size(), 1u);
@@ -122,8 +128,7 @@ TEST_F(DemoHistory, SavedOrdersJoinTheHistory)
 }
 
 // A newcomer's walk on the demo: the tab lists the week, opens the recharge and reprints it.
-class DemoOrdersWalk : public OrderTest {
-};
+class DemoOrdersWalk : public OrderTest { };
 
 TEST_F(DemoOrdersWalk, OpenTheRechargeAndReprintIt)
 {
@@ -140,7 +145,8 @@ TEST_F(DemoOrdersWalk, OpenTheRechargeAndReprintIt)
     ASSERT_NE(row, nullptr);
     click(row);
     ASSERT_TRUE(testutil::waitUntil([this] { return nav.findChild<QWidget*>(QStringLiteral("orderPrintButton")); }));
-    ASSERT_TRUE(testutil::waitUntil([this] { return count("OrderOffline/info") == 1 && !nav.findChild<OrderDetailsPage*>()->isShowLoading(); }));
+    ASSERT_TRUE(testutil::waitUntil(
+        [this] { return count("OrderOffline/info") == 1 && !nav.findChild<OrderDetailsPage*>()->isShowLoading(); }));
     testutil::spin(50);
     click(find("orderPrintButton"));
     ASSERT_TRUE(printer.waitForClosed(1));

@@ -7,9 +7,12 @@
 #include "routes/setting/ticket_printer/NetworkAdapter.h"
 #include "routes/setting/ticket_printer/PrintQueue.h"
 #include "routes/setting/ticket_printer/PrinterConfigurationHandler.h"
+#include "routes/setting/ticket_printer/TicketTemplateConfigurationService.h"
 #include "support/FakePrinter.h"
 
 #include <QDir>
+
+#include <nlohmann/json.hpp>
 
 class OrderTest : public CashierTest {
 protected:
@@ -21,11 +24,28 @@ protected:
         NetworkAdapter::setPortForTesting([this](const TicketPrinterConfiguration& c) {
             return c.id == QStringLiteral("bar") ? second.port() : printer.port();
         });
+        // Receipts with every line of the shop's template.
+        auto templates = std::make_shared<TicketTemplateConfigurationService>();
+        Json attrs = Json::array();
+        QString detail;
+        for (int id = 1; id <= 60; ++id) {
+            for (int type = 1; type <= 6; ++type)
+                attrs.push_back({{"id", id}, {"type", type}, {"status", 1}});
+            detail += QString::number(id) + ",";
+        }
+        Json all = Json::array();
+        for (int type = 1; type <= 6; ++type)
+            all.push_back({{"type", type}, {"detail", detail.toStdString()}});
+        templates->setTemplates(all);
+        templates->setAttributes(attrs);
+        templates->merge();
+        TicketTemplateConfigurationService::setCurrent(templates);
     }
     void TearDown() override
     {
         EXPECT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
         NetworkAdapter::setPortForTesting(nullptr);
+        TicketTemplateConfigurationService::setCurrent(nullptr);
         CashierTest::TearDown();
     }
 

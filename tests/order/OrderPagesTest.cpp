@@ -6,6 +6,7 @@
 #include "routes/common/dialog/CommonSingleSelectDialog.h"
 #include "routes/common/dialog/SelectRow.h"
 #include "routes/common/order/OfflineOrderController.h"
+#include "routes/order/page/OfflineOrdersPage.h"
 #include "routes/order/page/OrderDetailsPage.h"
 #include "routes/order/page/OrderPage.h"
 #include "routes/order/widget/OrderGoodsItemWidget.h"
@@ -17,6 +18,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -25,13 +27,27 @@ Json page(const Json& rows, int totalPages = 1)
     return Json{{"totalSizes", rows.size()}, {"totalPages", totalPages}, {"content", rows}};
 }
 
-const Json kRows = Json::array(
-    {Json{{"id", 11}, {"orderNo", "XS0011"}, {"createTime", "2026-12-15 09:12:05"}, {"isOrder", true}, {"orderType", 1},
-          {"paidAmount", 45.5}, {"number", "A015"}, {"deskName", "A2"}, {"customerPhone", "13900139000"}},
-     Json{{"id", 12}, {"orderNo", "TH0012"}, {"createTime", "2026-12-14 10:00:00"}, {"isOrder", false},
-          {"orderType", 1}, {"paidAmount", 22}},
-     Json{{"id", 13}, {"orderNo", "XS0013"}, {"createTime", "2026-12-14 11:00:00"}, {"isOrder", true},
-          {"orderType", 8}, {"customerPhone", "13900139000"}}});
+const Json kRows = Json::array({Json{{"id", 11},
+                                     {"orderNo", "XS0011"},
+                                     {"createTime", "2026-12-15 09:12:05"},
+                                     {"isOrder", true},
+                                     {"orderType", 1},
+                                     {"paidAmount", 45.5},
+                                     {"number", "A015"},
+                                     {"deskName", "A2"},
+                                     {"customerPhone", "13900139000"}},
+                                Json{{"id", 12},
+                                     {"orderNo", "TH0012"},
+                                     {"createTime", "2026-12-14 10:00:00"},
+                                     {"isOrder", false},
+                                     {"orderType", 1},
+                                     {"paidAmount", 22}},
+                                Json{{"id", 13},
+                                     {"orderNo", "XS0013"},
+                                     {"createTime", "2026-12-14 11:00:00"},
+                                     {"isOrder", true},
+                                     {"orderType", 8},
+                                     {"customerPhone", "13900139000"}}});
 
 const char* const kTeaLinks = R"([{"addMaterialId":"p","commodityNum":1,"sellPrice":2,"name":"Pearls"}])";
 
@@ -54,10 +70,19 @@ Json saleOrder()
                 {"point", 12},
                 {"addPoint", "15.5"},
                 {"detailList",
-                 Json::array({Json{{"name", "Tea"}, {"count", 2}, {"originalNumber", 2}, {"price", 18},
-                                   {"discountPrice", 18}, {"commodityType", 1}, {"sunId", kTeaLinks}},
-                              Json{{"name", "Pearls"}, {"count", 2}, {"price", 2}, {"discountPrice", 2},
-                                   {"commodityType", 2}, {"addMaterialId", "p"}},
+                 Json::array({Json{{"name", "Tea"},
+                                   {"count", 2},
+                                   {"originalNumber", 2},
+                                   {"price", 18},
+                                   {"discountPrice", 18},
+                                   {"commodityType", 1},
+                                   {"sunId", kTeaLinks}},
+                              Json{{"name", "Pearls"},
+                                   {"count", 2},
+                                   {"price", 2},
+                                   {"discountPrice", 2},
+                                   {"commodityType", 2},
+                                   {"addMaterialId", "p"}},
                               Json{{"name", "Deposit"}, {"count", 1}, {"type", 7}, {"commodityType", 1}}})}};
 }
 
@@ -74,8 +99,13 @@ Json refundOrder()
                 {"refundAmount", 22},
                 {"originalOrderNo", "XS0010"},
                 {"detailList",
-                 Json::array({Json{{"name", "Caffe latte"}, {"count", 3}, {"refundCount", 1}, {"price", 22},
-                                   {"discountPrice", 22}, {"refundPrice", 22}, {"returnTotalPrice", 22},
+                 Json::array({Json{{"name", "Caffe latte"},
+                                   {"count", 3},
+                                   {"refundCount", 1},
+                                   {"price", 22},
+                                   {"discountPrice", 22},
+                                   {"refundPrice", 22},
+                                   {"returnTotalPrice", 22},
                                    {"commodityType", 1}}})}};
 }
 
@@ -134,8 +164,8 @@ TEST_F(OrderPages, ListQueriesFilterSearchAndReloadAfterPayments)
     EXPECT_EQ(first.queryItemValue("page"), "1");
     EXPECT_EQ(first.queryItemValue("size"), "20");
     EXPECT_EQ(first.queryItemValue("shopId"), "7");
-    EXPECT_EQ(first.queryItemValue("searchStartTime"), "2026-12-09 00:00:00");
-    EXPECT_EQ(first.queryItemValue("searchEndTime"), "2026-12-15 23:59:59");
+    EXPECT_EQ(first.queryItemValue("searchStartTime", QUrl::FullyDecoded), "2026-12-09 00:00:00");
+    EXPECT_EQ(first.queryItemValue("searchEndTime", QUrl::FullyDecoded), "2026-12-15 23:59:59");
     EXPECT_FALSE(first.hasQueryItem("orderType"));
     EXPECT_FALSE(first.hasQueryItem("keyword"));
 
@@ -157,10 +187,10 @@ TEST_F(OrderPages, ListQueriesFilterSearchAndReloadAfterPayments)
 
     // An empty search sends nothing.
     toasts.clear();
+    ASSERT_TRUE(testutil::waitUntil([this] { return !nav.findChild<OfflineOrdersPage*>()->isShowLoading(); }));
     click(find("ordersSearchButton"));
-    testutil::spin(50);
+    EXPECT_TRUE(testutil::waitUntil([this] { return toasts.contains(text("str_ddhbnwk")); }));
     EXPECT_EQ(count("OrderOffline/appList"), 2);
-    EXPECT_TRUE(toasts.contains(text("str_ddhbnwk")));
 
     // A keyword travels alone, also on the reload after a payment.
     auto* field = find<CommonEditTextWidget>(QStringLiteral("ordersSearchField"));
@@ -196,8 +226,7 @@ TEST_F(OrderPages, SaleDetailsWithMemberAndGoods)
     // One row: the tea with its pearls; the line of type 7 is not shown.
     const auto goods = nav.findChildren<OrderGoodsItemWidget*>();
     ASSERT_EQ(goods.size(), 1);
-    EXPECT_EQ(goods[0]->texts().mid(0, 6),
-              (QStringList{"Tea", "", "2", "20.00", "20.00", "40.00"}));
+    EXPECT_EQ(goods[0]->texts().mid(0, 6), (QStringList{"Tea", "", "2", "20.00", "20.00", "40.00"}));
     EXPECT_EQ(goods[0]->texts().last(), QStringLiteral("40.00"));
     screenshot(nav.window(), QStringLiteral("order_details_sale.png"));
 
@@ -252,7 +281,8 @@ TEST_F(OrderPages, RefundButtonRules)
     EXPECT_EQ(refund->text(), text("str_order_detail_whole_order_refund"));
     click(refund);
     ShowAlertDialog* confirm = nullptr;
-    ASSERT_TRUE(testutil::waitUntil([&] { return (confirm = nav.window()->findChild<ShowAlertDialog*>()) != nullptr; }));
+    ASSERT_TRUE(
+        testutil::waitUntil([&] { return (confirm = nav.window()->findChild<ShowAlertDialog*>()) != nullptr; }));
     click(confirm->buttons().at(0));
     testutil::spin(50);
     EXPECT_EQ(opened, 1);

@@ -7,6 +7,7 @@
 #include "routes/cashier/common/NumberKeyBoardWidget.h"
 #include "routes/cashier/common/RefundWeightDialog.h"
 #include "routes/order/widget/OrderRefundGoodsItemWidget.h"
+#include "widgets/CommonTextLabel.h"
 #include "widgets/NumberSettingWidget.h"
 #include "widgets/input/RawKeyboardTextFieldController.h"
 
@@ -72,7 +73,7 @@ TEST_F(OrderRows, DialogRefusesEmptyAndZeroAndKeepsItsLimits)
     bool done = false;
     RefundWeightDialog* dialog = openDialog(2, &result, &done);
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("refundWeightTitle"))->text(), text("str_srspzl"));
+    EXPECT_EQ(dialog->findChild<CommonTextLabel*>(QStringLiteral("refundWeightTitle"))->text(), text("str_srspzl"));
     for (const QString& entry : {QString(), QStringLiteral("0"), QStringLiteral("0.000")}) {
         clearEntry(dialog);
         key(dialog, entry);
@@ -98,7 +99,7 @@ TEST_F(OrderRows, DialogRefusesEmptyAndZeroAndKeepsItsLimits)
     done = false;
     dialog = openDialog(1, &result, &done);
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("refundWeightTitle"))->text(), text("str_srspsltwo"));
+    EXPECT_EQ(dialog->findChild<CommonTextLabel*>(QStringLiteral("refundWeightTitle"))->text(), text("str_srspsltwo"));
     click(dialog->findChild<QWidget*>(QStringLiteral("refundWeightClose")));
     ASSERT_TRUE(testutil::waitUntil([&] { return done; }));
     EXPECT_FALSE(result.has_value());
@@ -114,8 +115,10 @@ TEST_F(OrderRows, StepperDialogAndDeleteChangeTheLine)
     int changes = 0;
     QStringList deleted;
     auto onDelete = [&deleted](const OrderInfoGoodsBean& l) { deleted << l.name.value_or(QString()); };
-    auto* first = new OrderRefundGoodsItemWidget(&tea, [&changes] { ++changes; }, onDelete, false, std::nullopt, list);
-    auto* other = new OrderRefundGoodsItemWidget(&cake, [&changes] { ++changes; }, onDelete, false, std::nullopt, list);
+    auto* first = new OrderRefundGoodsItemWidget(
+        &tea, [&changes] { ++changes; }, onDelete, false, std::nullopt, list);
+    auto* other = new OrderRefundGoodsItemWidget(
+        &cake, [&changes] { ++changes; }, onDelete, false, std::nullopt, list);
     column->addWidget(first);
     column->addWidget(other);
     column->addStretch(1);

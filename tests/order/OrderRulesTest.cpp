@@ -31,8 +31,8 @@ OrderDetailBean order(const Json& j)
 
 Json mainLine(const char* name, double count, double price, const char* sunId = nullptr)
 {
-    Json l{{"name", name}, {"count", count}, {"originalNumber", count}, {"price", price}, {"discountPrice", price},
-           {"refundPrice", price}, {"commodityType", 1}, {"type", 1}};
+    Json l{{"name", name},           {"count", count},       {"originalNumber", count}, {"price", price},
+           {"discountPrice", price}, {"refundPrice", price}, {"commodityType", 1},      {"type", 1}};
     if (sunId)
         l["sunId"] = sunId;
     return l;
@@ -40,8 +40,9 @@ Json mainLine(const char* name, double count, double price, const char* sunId = 
 
 Json addOnLine(const char* name, double count, double price, const char* materialId)
 {
-    return Json{{"name", name}, {"count", count}, {"originalNumber", count}, {"price", price},
-                {"discountPrice", price}, {"refundPrice", price}, {"commodityType", 2}, {"addMaterialId", materialId}};
+    return Json{
+        {"name", name},           {"count", count},       {"originalNumber", count}, {"price", price},
+        {"discountPrice", price}, {"refundPrice", price}, {"commodityType", 2},      {"addMaterialId", materialId}};
 }
 
 const char* const kTwoLinks = R"([{"addMaterialId":"p","commodityNum":1,"sellPrice":2,"name":"Pearls"},)"
@@ -153,13 +154,15 @@ TEST_F(OrderRules, PaymentPointsAndDiningTexts)
              + text("str_common_member_give_hint") + colon + "0.00)"},
         {Json{{"isOrder", true}, {"payWay", 7}, {"creditPay", true}},
          payLabel + text("str_qiandanzhifu") + "(" + text("str_credit_pay_status_true") + ")"},
-        {Json{{"isOrder", true}, {"payWay", 7}}, payLabel + text("str_qiandanzhifu") + "(" + text("str_credit_pay_status_false") + ")"},
+        {Json{{"isOrder", true}, {"payWay", 7}},
+         payLabel + text("str_qiandanzhifu") + "(" + text("str_credit_pay_status_false") + ")"},
         {Json{{"isOrder", true}}, payLabel},
     };
     for (const Case& c : cases)
         EXPECT_EQ(OrderDetailsHandler::getPayType(order(c.order)), c.expected) << c.order.dump();
 
-    EXPECT_EQ(OrderDetailsHandler::pointsEarned(order(Json{{"point", 12}, {"addPoint", "15.5"}})), QStringLiteral("15"));
+    EXPECT_EQ(OrderDetailsHandler::pointsEarned(order(Json{{"point", 12}, {"addPoint", "15.5"}})),
+              QStringLiteral("15"));
     EXPECT_EQ(OrderDetailsHandler::pointsEarned(order(Json{{"point", 12}, {"addPoint", "x"}})), QStringLiteral("12"));
     EXPECT_EQ(OrderDetailsHandler::pointsEarned(order(Json::object())), QStringLiteral("0"));
     EXPECT_EQ(OrderDetailsHandler::diningMethod(std::nullopt), QString());
@@ -184,7 +187,8 @@ OrderInfoGoodsBean refundLine(double sold, double addOnSold, qint64 type = 1)
     OrderInfoGoodsBean main = *fromJson<OrderInfoGoodsBean>(mainLine("Tea", sold, 10));
     main.type = type;
     if (addOnSold > 0)
-        main.charging = std::vector<OrderInfoGoodsBean>{*fromJson<OrderInfoGoodsBean>(addOnLine("Pearls", addOnSold, 2, "p"))};
+        main.charging
+            = std::vector<OrderInfoGoodsBean>{*fromJson<OrderInfoGoodsBean>(addOnLine("Pearls", addOnSold, 2, "p"))};
     return main;
 }
 
@@ -239,11 +243,17 @@ TEST_F(OrderRules, ReprintRecords)
     Json weighed = mainLine("Apples", 0.5, 6.5);
     weighed["type"] = 2;
     const OrderDetailBean sale
-        = order(Json{{"isOrder", true},       {"orderType", 8},         {"payWay", 1},
-                     {"totalPrice", 50.5},   {"paidAmount", 50},       {"rateAmount", 0},
-                     {"commission", 0},      {"orderOfflineField", {{"takeMealNum", "A023"}}},
-                     {"detailList", Json::array({mainLine("Tea", 2, 18, kTwoLinks), addOnLine("Pearls", 2, 2, "p"),
-                                                 addOnLine("Jelly", 2, 2.5, "c"), weighed})}});
+        = order(Json{{"isOrder", true},
+                     {"orderType", 8},
+                     {"payWay", 1},
+                     {"totalPrice", 50.5},
+                     {"paidAmount", 50},
+                     {"rateAmount", 0},
+                     {"commission", 0},
+                     {"orderOfflineField", {{"takeMealNum", "A023"}}},
+                     {"detailList",
+                      Json::array({mainLine("Tea", 2, 18, kTwoLinks), addOnLine("Pearls", 2, 2, "p"),
+                                   addOnLine("Jelly", 2, 2.5, "c"), weighed})}});
     const TicketPrintParam p = H::offlineOrderTicket(sale, context);
     ASSERT_EQ(p.goodsBeans->size(), 2u);
     const TicketPrintGoodsInfoBean& tea = (*p.goodsBeans)[0];
@@ -261,10 +271,15 @@ TEST_F(OrderRules, ReprintRecords)
     EXPECT_FALSE(p.memberPhone.has_value());
     EXPECT_FALSE(p.isOpenBox.value_or(false));
 
-    const OrderDetailBean signBill = order(
-        Json{{"isOrder", true}, {"orderType", 11}, {"memberId", 5001}, {"customerPhone", "13900139000"},
-             {"point", 3}, {"addPoint", "4.9"}, {"totalPrice", 40},
-             {"detailList", Json::array({mainLine("Tea", 2, 18, kTwoLinks), addOnLine("Pearls", 2, 2, "p")})}});
+    const OrderDetailBean signBill
+        = order(Json{{"isOrder", true},
+                     {"orderType", 11},
+                     {"memberId", 5001},
+                     {"customerPhone", "13900139000"},
+                     {"point", 3},
+                     {"addPoint", "4.9"},
+                     {"totalPrice", 40},
+                     {"detailList", Json::array({mainLine("Tea", 2, 18, kTwoLinks), addOnLine("Pearls", 2, 2, "p")})}});
     const TicketPrintParam s = H::signBillTicket(signBill, context);
     EXPECT_EQ(s.goodsBeans->size(), 2u);
     EXPECT_EQ(s.memberPointBalance, QStringLiteral("--"));
@@ -272,9 +287,13 @@ TEST_F(OrderRules, ReprintRecords)
     EXPECT_EQ(s.memberGetPoint, QStringLiteral("4"));
     EXPECT_EQ(s.actualReceiveAmount, QStringLiteral("0.00"));
 
-    const OrderDetailBean recharge
-        = order(Json{{"isOrder", true}, {"orderType", 2}, {"paidAmount", 100}, {"collection", 150}, {"changes", 50},
-                     {"givenBalance", 20}, {"payWay", 1}});
+    const OrderDetailBean recharge = order(Json{{"isOrder", true},
+                                                {"orderType", 2},
+                                                {"paidAmount", 100},
+                                                {"collection", 150},
+                                                {"changes", 50},
+                                                {"givenBalance", 20},
+                                                {"payWay", 1}});
     const MemberRechargeTicketPrintParam r = H::rechargeTicket(recharge, context);
     EXPECT_EQ(r.rechargeAmount, QStringLiteral("100.00"));
     EXPECT_EQ(r.giveAmount, QStringLiteral("20.00"));
@@ -285,8 +304,8 @@ TEST_F(OrderRules, ReprintRecords)
 
     Json refundTea = mainLine("Tea", 3, 18);
     refundTea["refundCount"] = 1;
-    const OrderDetailBean refund
-        = order(Json{{"isOrder", false}, {"orderType", 1}, {"refundAmount", 18}, {"detailList", Json::array({refundTea})}});
+    const OrderDetailBean refund = order(
+        Json{{"isOrder", false}, {"orderType", 1}, {"refundAmount", 18}, {"detailList", Json::array({refundTea})}});
     const RefundOrderTicketPrintParam t = H::refundTicket(refund, context);
     EXPECT_EQ((*t.commodities)[0].number, QStringLiteral("1.00"));
     EXPECT_EQ((*t.commodities)[0].totalAmount, QStringLiteral("18.00"));

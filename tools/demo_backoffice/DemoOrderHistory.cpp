@@ -34,10 +34,9 @@ qint64 intOf(const Json& v, qint64 fallback = 0)
 Json historyLine(const Json& saved, qint64 orderId)
 {
     static const char* const kKeys[]
-        = {"commodityId", "name",     "specification", "count",   "price",      "discountPrice",
-           "type",        "unit",     "barcode",       "commodityType", "sunId", "addMaterialId",
-           "note",        "tastes",   "wayValue",      "wayValueId", "wayValueName", "taxList",
-           "totalPrice",  "rateAmount"};
+        = {"commodityId", "name",       "specification", "count",   "price",         "discountPrice", "type",
+           "unit",        "barcode",    "commodityType", "sunId",   "addMaterialId", "note",          "tastes",
+           "wayValue",    "wayValueId", "wayValueName",  "taxList", "totalPrice",    "rateAmount"};
     Json line = Json::object();
     for (const char* key : kKeys)
         if (saved.contains(key) && !saved[key].is_null())
@@ -110,9 +109,9 @@ bool DemoOrderHistory::matchesType(const Json& order, qint64 typeCode)
 Json DemoOrderHistory::row(const Json& order)
 {
     static const char* const kKeys[]
-        = {"id",        "orderNo",  "createTime", "isOrder",  "orderType", "isPay",        "payWay",
-           "totalPrice", "paidAmount", "refundAmount", "givenBalance", "isRefund", "customerPhone",
-           "number",    "deskName", "signatureClerk", "status"};
+        = {"id",         "orderNo",        "createTime",   "isOrder",      "orderType", "isPay",         "payWay",
+           "totalPrice", "paidAmount",     "refundAmount", "givenBalance", "isRefund",  "customerPhone", "number",
+           "deskName",   "signatureClerk", "status"};
     Json r = Json::object();
     for (const char* key : kKeys)
         if (order.contains(key))
@@ -141,9 +140,8 @@ Json DemoOrderHistory::listPage(const Query& query) const
         found.push_back(&order);
     }
     // Newest first.
-    std::stable_sort(found.begin(), found.end(), [](const Json* a, const Json* b) {
-        return textOf(*a, "createTime") > textOf(*b, "createTime");
-    });
+    std::stable_sort(found.begin(), found.end(),
+                     [](const Json* a, const Json* b) { return textOf(*a, "createTime") > textOf(*b, "createTime"); });
     const qint64 size = std::max<qint64>(1, query.value(QStringLiteral("size"), QStringLiteral("20")).toLongLong());
     const qint64 page = std::max<qint64>(1, query.value(QStringLiteral("page"), QStringLiteral("1")).toLongLong());
     Json content = Json::array();

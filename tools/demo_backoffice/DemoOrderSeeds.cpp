@@ -22,10 +22,10 @@ Json line(qint64 goodsId, const char* name, double count, double price, double s
     if (sold < 0)
         sold = price;
     const double total = cents(count * sold);
-    return Json{{"commodityId", goodsId},   {"name", name},          {"count", count},
-                {"originalNumber", count},  {"price", price},        {"discountPrice", sold},
-                {"refundPrice", sold},      {"type", type},          {"commodityType", 1},
-                {"totalPrice", total},      {"newTotalPrice", total}, {"unit", type == 2 ? "kg" : "pcs"}};
+    return Json{{"commodityId", goodsId},  {"name", name},           {"count", count},
+                {"originalNumber", count}, {"price", price},         {"discountPrice", sold},
+                {"refundPrice", sold},     {"type", type},           {"commodityType", 1},
+                {"totalPrice", total},     {"newTotalPrice", total}, {"unit", type == 2 ? "kg" : "pcs"}};
 }
 
 // An add-on line of a main line: count is the whole count (per unit x main count).
@@ -51,7 +51,10 @@ public:
         const qint64 id = _nextId++;
         o["id"] = id;
         o["shopId"] = kShopId;
-        o["orderNo"] = QStringLiteral("XS%1%2").arg(day.toString(QStringLiteral("yyyyMMdd"))).arg(id % 10000, 4, 10, QLatin1Char('0')).toStdString();
+        o["orderNo"] = QStringLiteral("XS%1%2")
+                           .arg(day.toString(QStringLiteral("yyyyMMdd")))
+                           .arg(id % 10000, 4, 10, QLatin1Char('0'))
+                           .toStdString();
         o["createTime"] = (day.toString(QStringLiteral("yyyy-MM-dd ")) + QLatin1String(time)).toStdString();
         o["createName"] = _cashier;
         o["isOrder"] = true;
@@ -111,10 +114,12 @@ private:
 Json teaWithTwoAddOns()
 {
     Json main = line(2002, "Pearl milk tea (Large)", 2, 18.0);
-    main["sunId"] = R"([{"addMaterialId":"am-2101","commodityId":2101,"name":"Pearls","commodityNum":1,"sellPrice":2.0},)"
-                    R"({"addMaterialId":"am-2103","commodityId":2103,"name":"Coconut jelly","commodityNum":1,"sellPrice":2.5}])";
+    main["sunId"]
+        = R"([{"addMaterialId":"am-2101","commodityId":2101,"name":"Pearls","commodityNum":1,"sellPrice":2.0},)"
+          R"({"addMaterialId":"am-2103","commodityId":2103,"name":"Coconut jelly","commodityNum":1,"sellPrice":2.5}])";
     main["note"] = "No ice";
-    main["wayValue"] = R"([{"id":1,"wayId":1,"wayName":"Sugar","valueList":[{"id":11,"wayId":1,"valueId":11,"name":"Less sugar","isCheck":true}]}])";
+    main["wayValue"]
+        = R"([{"id":1,"wayId":1,"wayName":"Sugar","valueList":[{"id":11,"wayId":1,"valueId":11,"name":"Less sugar","isCheck":true}]}])";
     main["wayValueName"] = "Less sugar";
     return main;
 }
@@ -130,7 +135,8 @@ Json history(const QDate& today, const QString& cashier)
                   50.0);
     b.sale(0, "09:40:31", {line(1002, "Caffe latte", 1, 22.0)}, 2);
     {
-        Json& o = b.sale(0, "10:05:12", {line(1004, "Flat white", 1, 24.0), line(3002, "Blueberry muffin", 1, 12.0)}, 5);
+        Json& o
+            = b.sale(0, "10:05:12", {line(1004, "Flat white", 1, 24.0), line(3002, "Blueberry muffin", 1, 12.0)}, 5);
         Builder::member(o, 36);
         o["balanceDeduction"] = 30.0;
         o["givenBalance"] = 6.0;
@@ -185,7 +191,8 @@ Json history(const QDate& today, const QString& cashier)
         Builder::member(o, 0);
     }
     {
-        Json& o = b.sale(-1, "10:15:33", {line(1012, "Pour-over Ethiopia", 1, 32.0), line(4002, "Sparkling water 330ml", 1, 5.5)}, 1);
+        Json& o = b.sale(-1, "10:15:33",
+                         {line(1012, "Pour-over Ethiopia", 1, 32.0), line(4002, "Sparkling water 330ml", 1, 5.5)}, 1);
         o["isTogether"] = true;
         o["togetherWay"] = 1;
         o["togetherAmount"] = 20.0;
@@ -205,20 +212,24 @@ Json history(const QDate& today, const QString& cashier)
         Builder::member(o, 0);
         o["memberBalance"] = 350.5;
     }
-    b.sale(-1, "14:22:10",
-           {teaWithTwoAddOns(), addOn(2101, "Pearls", 2, 2.0, "am-2101"), addOn(2103, "Coconut jelly", 2, 2.5, "am-2103")},
-           2);
+    b.sale(
+        -1, "14:22:10",
+        {teaWithTwoAddOns(), addOn(2101, "Pearls", 2, 2.0, "am-2101"), addOn(2103, "Coconut jelly", 2, 2.5, "am-2103")},
+        2);
     {
         Json set = line(3004, "Breakfast set", 1, 25.0);
         set["specification"] = "Americano + croissant";
         set["rateAmount"] = 1.5;
-        set["taxList"] = Json::array({Json{{"taxId", 1}, {"name", "VAT"}, {"rate", 6.0}, {"rateAmount", 1.5}, {"commodityRate", 2}}});
+        set["taxList"] = Json::array(
+            {Json{{"taxId", 1}, {"name", "VAT"}, {"rate", 6.0}, {"rateAmount", 1.5}, {"commodityRate", 2}}});
         Json chocolate = line(4003, "Dark chocolate 100g", 1, 12.8);
         chocolate["rateAmount"] = 0.77;
-        chocolate["taxList"] = Json::array({Json{{"taxId", 1}, {"name", "VAT"}, {"rate", 6.0}, {"rateAmount", 0.77}, {"commodityRate", 2}}});
+        chocolate["taxList"] = Json::array(
+            {Json{{"taxId", 1}, {"name", "VAT"}, {"rate", 6.0}, {"rateAmount", 0.77}, {"commodityRate", 2}}});
         Json& o = b.sale(-1, "16:48:55", {set, chocolate}, 1);
         o["rateAmount"] = 2.27;
-        o["taxList"] = Json::array({Json{{"taxId", 1}, {"name", "VAT"}, {"rate", 6.0}, {"rateAmount", 2.27}, {"commodityRate", 2}}});
+        o["taxList"] = Json::array(
+            {Json{{"taxId", 1}, {"name", "VAT"}, {"rate", 6.0}, {"rateAmount", 2.27}, {"commodityRate", 2}}});
         Builder::cash(o, 40.0);
     }
 

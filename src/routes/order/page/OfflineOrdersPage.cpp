@@ -39,7 +39,7 @@ constexpr QRgb kDark = 0xFF2C2D33;
 constexpr QRgb kTypeRed = 0xFFFF5B3C;
 constexpr QRgb kSelectedRow = 0xFFEDEFF2;
 const char* const kTypeKeys[OfflineOrdersPage::kTypeCount]
-    = {"str_quanbudingdan", "str_xianxiaxiaoshou", "str_xianxiatuihuo",
+    = {"str_quanbudingdan",   "str_xianxiaxiaoshou", "str_xianxiatuihuo",
        "str_huiyuanchongzhi", "str_qiandanxiaoshou", "str_zizushouying"};
 
 QLabel* label(const QString& text, QRgb colour, int designPx, QWidget* parent, const QString& name = {})
@@ -114,8 +114,7 @@ void OfflineOrdersPage::initPageSourceController()
 {
     _refreshController = std::make_shared<RefreshController>();
     mPageSourceController = std::make_unique<PageSourceController>(
-        _refreshController, [this] { redrawRows(); }, [this] { refreshDataSource(false); },
-        [this] { doQuery(false); });
+        _refreshController, [this] { redrawRows(); }, [this] { refreshDataSource(false); }, [this] { doQuery(false); });
 }
 
 void OfflineOrdersPage::onBuildFinish()
@@ -132,8 +131,8 @@ void OfflineOrdersPage::refreshDataSource(bool showOverlay)
 
 void OfflineOrdersPage::doQuery(bool showOverlay)
 {
-    const QueryOfflineOrdersParam query = orderrequests::listQuery(mPageSourceController->mCurPage, _selectedType,
-                                                                   _keyword, _startDate, _endDate);
+    const QueryOfflineOrdersParam query
+        = orderrequests::listQuery(mPageSourceController->mCurPage, _selectedType, _keyword, _startDate, _endDate);
     if (showOverlay)
         showLoading();
     const quint64 generation = mPageSourceController->generation();
@@ -209,11 +208,10 @@ void OfflineOrdersPage::showDateRangePicker()
     if (_searchField)
         _searchField->editor()->clearFocus();
     QPointer<OfflineOrdersPage> self(this);
-    auto* dialog = new CommonDateRangePickerDialog(DateRangePickerSelectionMode::Range,
-                                                   [self](QDate start, QDate end) {
-                                                       if (self && !self->isDisposed())
-                                                           self->setDateRange(start, end);
-                                                   });
+    auto* dialog = new CommonDateRangePickerDialog(DateRangePickerSelectionMode::Range, [self](QDate start, QDate end) {
+        if (self && !self->isDisposed())
+            self->setDateRange(start, end);
+    });
     GetDialog::show(this, dialog);
 }
 
@@ -284,8 +282,8 @@ QWidget* OfflineOrdersPage::buildSearchView(QWidget* parent)
     options.borderRadius = 8;
     options.backgroundColor = QColor(0xFFF5F6F8);
     options.cleanButtonClicked = [this] { clearSearch(); };
-    _searchField = new CommonEditTextWidget(QColor(0xFFF5F6F8), DesignInsets{16, 0, 8, 0}, _searchController, 56,
-                                            options, bar);
+    _searchField
+        = new CommonEditTextWidget(QColor(0xFFF5F6F8), DesignInsets{16, 0, 8, 0}, _searchController, 56, options, bar);
     _searchField->setObjectName(QStringLiteral("ordersSearchField"));
     row->addWidget(_searchField, 1);
     auto* button = new QPushButton(Messages::text("str_susuo"), bar);

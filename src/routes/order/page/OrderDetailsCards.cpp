@@ -49,9 +49,8 @@ QWidget* card(QWidget* parent, const QString& name)
     auto* c = new QWidget(parent);
     c->setObjectName(name);
     c->setAttribute(Qt::WA_StyledBackground);
-    c->setStyleSheet(QStringLiteral("QWidget#%1 { background: white; border-radius: %2px; }")
-                         .arg(name)
-                         .arg(SizeAdapter::w(12)));
+    c->setStyleSheet(
+        QStringLiteral("QWidget#%1 { background: white; border-radius: %2px; }").arg(name).arg(SizeAdapter::w(12)));
     return c;
 }
 
@@ -109,9 +108,8 @@ QWidget* OrderDetailsPage::buildTitle(QWidget* parent)
     actionRow->addStretch(1);
     if (_order && Handler::showRefundButton(*_order)) {
         const bool whole = _order->isTogether == true;
-        QPushButton* refund
-            = titleButton(Messages::text(whole ? "str_order_detail_whole_order_refund" : "str_tuihuo"),
-                          QStringLiteral("orderRefundButton"), whole ? 160 : 112, actions);
+        QPushButton* refund = titleButton(Messages::text(whole ? "str_order_detail_whole_order_refund" : "str_tuihuo"),
+                                          QStringLiteral("orderRefundButton"), whole ? 160 : 112, actions);
         connect(refund, &QPushButton::clicked, this, &OrderDetailsPage::onRefundTap);
         actionRow->addWidget(refund);
     }
@@ -137,14 +135,14 @@ QWidget* OrderDetailsPage::buildOrderBaseInfo(QWidget* parent)
     info->addWidget(line("str_dingdanhao", false, o.orderNo.value_or(QString()), c));
     info->addLayout(halves(line("str_order_info_cashier", true, o.createName.value_or(QString()), c),
                            line("str_chuangjianshijian", false, Handler::createTimeText(o.createTime), c)));
-    info->addLayout(halves(line("str_order_info_order_status", true,
-                                OrderCommonHandler::getOrderStatus(refundRecord, o.isPay), c),
-                           line("str_dingdanleixin", false, OrderCommonHandler::getOrderType(o.isOrder, o.orderType), c)));
+    info->addLayout(
+        halves(line("str_order_info_order_status", true, OrderCommonHandler::getOrderStatus(refundRecord, o.isPay), c),
+               line("str_dingdanleixin", false, OrderCommonHandler::getOrderType(o.isOrder, o.orderType), c)));
     info->addLayout(halves(line("str_order_info_shopping_guide", true, o.salesman.value_or(QString()), c),
                            line("str_yijiaren", false, o.bargainerName.value_or(QString()), c)));
-    QWidget* signBill = o.payWay == 7 ? static_cast<QWidget*>(line("str_sign_bill_person", true,
-                                                                   o.creditName.value_or(QString()), c))
-                                      : blank(c);
+    QWidget* signBill = o.payWay == 7
+        ? static_cast<QWidget*>(line("str_sign_bill_person", true, o.creditName.value_or(QString()), c))
+        : blank(c);
     info->addLayout(halves(line("str_order_info_number_plate", true, o.number.value_or(QString()), c), signBill));
     top->addLayout(info, 3);
     if (!refundRecord) {
@@ -173,11 +171,12 @@ QWidget* OrderDetailsPage::buildAmountColumn(QWidget* parent)
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(SizeAdapter::w(10));
-    column->addLayout(halves(blank(box), line("str_order_info_should_receive_amount", true,
-                                              Handler::amount(o.totalPrice), box)));
-    column->addLayout(halves(blank(box), o.packAmount ? static_cast<QWidget*>(line(
-                                                            "str_dabaofei", false, Handler::amount(o.packAmount), box))
-                                                      : blank(box)));
+    column->addLayout(
+        halves(blank(box), line("str_order_info_should_receive_amount", true, Handler::amount(o.totalPrice), box)));
+    column->addLayout(
+        halves(blank(box),
+               o.packAmount ? static_cast<QWidget*>(line("str_dabaofei", false, Handler::amount(o.packAmount), box))
+                            : blank(box)));
     column->addLayout(halves(line("str_order_info_reduce_amount", true, Handler::amount(o.priceReduce), box),
                              line("str_huiyuandikou", false, Handler::amount(o.pointDeductionAmount), box)));
     column->addLayout(halves(line("str_order_info_discount_amount", true, Handler::amount(o.discount), box),
@@ -306,14 +305,18 @@ QWidget* OrderDetailsPage::buildGoodsHeader(QWidget* parent)
     QStringList keys{"str_order_info_goods_list_name", "str_order_info_goods_list_specification",
                      "str_order_info_goods_list_number"};
     if (refundRecord)
-        keys << "str_order_info_goods_list_sales_price" << "str_jinhuojia" << "str_order_info_goods_list_refund_amount";
+        keys << "str_order_info_goods_list_sales_price"
+             << "str_jinhuojia"
+             << "str_order_info_goods_list_refund_amount";
     else
-        keys << "str_order_info_goods_list_original_sales_price" << "str_order_info_goods_list_sales_price"
+        keys << "str_order_info_goods_list_original_sales_price"
+             << "str_order_info_goods_list_sales_price"
              << "str_order_info_goods_list_sales_amount";
     if (_isShuifei)
         keys << "str_shuifei";
     if (!refundRecord)
-        keys << "str_order_info_goods_list_discount_type" << "str_order_info_goods_list_discount_amount"
+        keys << "str_order_info_goods_list_discount_type"
+             << "str_order_info_goods_list_discount_amount"
              << "str_order_info_goods_list_received_amount";
     auto* header = new QWidget(parent);
     header->setObjectName(QStringLiteral("orderGoodsHeader"));

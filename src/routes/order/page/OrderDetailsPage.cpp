@@ -92,20 +92,20 @@ void OrderDetailsPage::queryOrderDetail()
             self->hideLoading();
             ToastMan::showErrorMessage(error, self);
         },
-        [self](const Json& data) {
+        [self](const Json& answer) {
             if (!self || self->isDisposed())
                 return;
             self->hideLoading();
-            self->onOrder(data);
+            self->onOrder(answer);
         });
 }
 
-void OrderDetailsPage::onOrder(const Json& data)
+void OrderDetailsPage::onOrder(const Json& answer)
 {
-    if (data.is_null())
+    if (answer.is_null())
         return;
     ReadError error;
-    _order = fromJson<OrderDetailBean>(data, &error);
+    _order = fromJson<OrderDetailBean>(answer, &error);
     if (!_order) {
         MLog::d(kPlace, QStringLiteral("unreadable order"), QString::fromStdString(error.key));
         ToastMan::showRequestFailed(this);

@@ -44,7 +44,7 @@ protected:
     void onBuildFinish() override;
 
 private:
-    void onOrder(const Json& data);
+    void onOrder(const Json& answer);
     void preHandleOrderInfo();
     void actionOrderGoodsList();
     void redraw();

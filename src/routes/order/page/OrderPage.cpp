@@ -3,6 +3,7 @@
 #include "languagepack/Messages.h"
 #include "routes/base/MainPageLeftAndRightContainer.h"
 #include "routes/base/NestedRouteNavigator.h"
+#include "routes/base/PaneNavigator.h"
 #include "routes/main/HomePage.h"
 #include "routes/order/page/OfflineOrdersPage.h"
 #include "widgets/AssetIconWidget.h"
@@ -32,19 +33,18 @@ QWidget* OrderPage::buildEmptyView()
     auto* column = new QVBoxLayout(view);
     column->addStretch(1);
     // A sheet with lines stands in for the no-data picture.
-    auto* picture = new AssetIconWidget(QStringLiteral("images/icon_no_data.png"), 160, std::nullopt,
-                                        [](QPainter& p, const QRectF& r) {
-                                            p.setPen(QPen(QColor(0xFFC8CCD4), r.width() / 40));
-                                            const QRectF sheet = r.adjusted(r.width() / 4, r.height() / 8,
-                                                                            -r.width() / 4, -r.height() / 8);
-                                            p.drawRoundedRect(sheet, r.width() / 20, r.width() / 20);
-                                            for (int i = 1; i <= 3; ++i) {
-                                                const double y = sheet.top() + sheet.height() * i / 4;
-                                                p.drawLine(QPointF(sheet.left() + sheet.width() / 6, y),
-                                                           QPointF(sheet.right() - sheet.width() / 6, y));
-                                            }
-                                        },
-                                        view);
+    auto* picture = new AssetIconWidget(
+        QStringLiteral("images/icon_no_data.png"), 160, std::nullopt,
+        [](QPainter& p, const QRectF& r) {
+            p.setPen(QPen(QColor(0xFFC8CCD4), r.width() / 40));
+            const QRectF sheet = r.adjusted(r.width() / 4, r.height() / 8, -r.width() / 4, -r.height() / 8);
+            p.drawRoundedRect(sheet, r.width() / 20, r.width() / 20);
+            for (int i = 1; i <= 3; ++i) {
+                const double y = sheet.top() + sheet.height() * i / 4;
+                p.drawLine(QPointF(sheet.left() + sheet.width() / 6, y), QPointF(sheet.right() - sheet.width() / 6, y));
+            }
+        },
+        view);
     column->addWidget(picture, 0, Qt::AlignHCenter);
     auto* text = new QLabel(Messages::text("str_myddxx"), view);
     text->setObjectName(QStringLiteral("orderEmptyText"));

@@ -329,8 +329,7 @@ RefundOrderTicketPrintParam OrderManagementPrinterHandler::refundTicket(const Or
     return p;
 }
 
-MemberRechargeTicketPrintParam OrderManagementPrinterHandler::rechargeTicket(const OrderDetailBean& o,
-                                                                            const Context& c)
+MemberRechargeTicketPrintParam OrderManagementPrinterHandler::rechargeTicket(const OrderDetailBean& o, const Context& c)
 {
     MemberRechargeTicketPrintParam p;
     fillHeader(p, o, c);

@@ -31,7 +31,8 @@ QueryOfflineOrdersParam listQuery(int page, int selectedType, const std::optiona
 Json queryParams(const QueryOfflineOrdersParam& query)
 {
     Json params = Json::object();
-    for (const auto& [key, value] : toJson(query).items()) {
+    const Json all = toJson(query);
+    for (const auto& [key, value] : all.items()) {
         if (value.is_null() || (value.is_string() && value.get<std::string>().empty()))
             continue;
         params[key] = value;
@@ -48,8 +49,7 @@ void queryOrders(const QueryOfflineOrdersParam& query, ErrorCallback onError, Su
 void queryOrderDetail(qint64 id, ErrorCallback onError, SuccessCallback onSuccess)
 {
     const Json params{{"id", id}};
-    HttpManager::instance().get(std::move(onError), std::move(onSuccess), QStringLiteral("OrderOffline/info"),
-                                params);
+    HttpManager::instance().get(std::move(onError), std::move(onSuccess), QStringLiteral("OrderOffline/info"), params);
 }
 
 } // namespace orderrequests

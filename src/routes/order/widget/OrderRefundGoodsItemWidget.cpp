@@ -38,8 +38,8 @@ void scaleAddOns(OrderInfoGoodsBean& line, double newCount)
             addOn.count = ArithmeticComputor::divide(ArithmeticComputor::multiply(*addOn.originalNumber, newCount),
                                                      *line.originalNumber);
         } else if (line.count && *line.count != 0) {
-            addOn.count = ArithmeticComputor::divide(
-                ArithmeticComputor::multiply(addOn.count.value_or(0.0), newCount), *line.count);
+            addOn.count = ArithmeticComputor::divide(ArithmeticComputor::multiply(addOn.count.value_or(0.0), newCount),
+                                                     *line.count);
         }
     }
 }
@@ -72,15 +72,24 @@ OrderRefundGoodsItemWidget::OrderRefundGoodsItemWidget(OrderInfoGoodsBean* line,
     });
     _deleteAction = action;
     // One open row at a time among the rows of the same list.
-    connect(this, &SwipeActionRow::paneOpened, this, [this] {
-        if (!parentWidget())
-            return;
-        for (auto* other :
-             parentWidget()->findChildren<OrderRefundGoodsItemWidget*>(QString(), Qt::FindDirectChildrenOnly))
-            if (other != this)
-                other->closePane();
-    });
+    connect(this, &SwipeActionRow::paneOpened, this, &OrderRefundGoodsItemWidget::closeOthers);
     rebuild();
+}
+
+void OrderRefundGoodsItemWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    SwipeActionRow::mouseReleaseEvent(event);
+    if (isPaneOpen())
+        closeOthers();
+}
+
+void OrderRefundGoodsItemWidget::closeOthers()
+{
+    if (!parentWidget())
+        return;
+    for (auto* other : parentWidget()->findChildren<OrderRefundGoodsItemWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (other != this)
+            other->closePane();
 }
 
 double OrderRefundGoodsItemWidget::ceilingOf(const OrderInfoGoodsBean& line, std::optional<double> ceiling)
@@ -186,9 +195,9 @@ QWidget* OrderRefundGoodsItemWidget::buildContent()
     const double original = OrderCommonHandler::computeGoodsOriginalSellPrice(line);
     const double sell = OrderCommonHandler::computeGoodsSellPrice(line);
     const double count = line.count.value_or(0.0);
-    const QStringList before{
-        line.name.value_or(QString()), line.specification.value_or(QString()), money(original),
-        money(ArithmeticComputor::multiply(ArithmeticComputor::subtract(original, sell), count)), money(sell)};
+    const QStringList before{line.name.value_or(QString()), line.specification.value_or(QString()), money(original),
+                             money(ArithmeticComputor::multiply(ArithmeticComputor::subtract(original, sell), count)),
+                             money(sell)};
     for (int i = 0; i < before.size(); ++i) {
         QLabel* label = orderrows::cell(before[i], main, i == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
         label->setObjectName(QStringLiteral("refundColumn%1").arg(i));
@@ -196,16 +205,17 @@ QWidget* OrderRefundGoodsItemWidget::buildContent()
             label->setWordWrap(false);
         row->addWidget(label, i == 0 ? 20 : 10);
     }
-    _stepper = new NumberSettingWidget([this] {
-        if (plus(*_line, ceilingOf(*_line, _ceiling)))
-            changed();
-    },
-                                       count > 1, orderrows::quantity(line.count),
-                                       [this] {
-                                           if (minus(*_line))
-                                               changed();
-                                       },
-                                       [this] { openQuantityDialog(); }, 200, main);
+    _stepper = new NumberSettingWidget(
+        [this] {
+            if (plus(*_line, ceilingOf(*_line, _ceiling)))
+                changed();
+        },
+        count > 1, orderrows::quantity(line.count),
+        [this] {
+            if (minus(*_line))
+                changed();
+        },
+        [this] { openQuantityDialog(); }, 200, main);
     _stepper->setObjectName(QStringLiteral("refundGoodsStepper"));
     row->addWidget(_stepper);
     QLabel* amount = orderrows::cell(money(GoodsCommonHandler::getSumPrice(line)), main);

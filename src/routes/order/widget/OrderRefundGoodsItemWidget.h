@@ -43,8 +43,11 @@ public:
 
 protected:
     void onTap() override { }
+    // A drag that leaves the action open closes the other rows' actions.
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void closeOthers();
     void rebuild();
     QWidget* buildContent();
     void changed();
