@@ -8,6 +8,7 @@
 #include "app/ConfigurationHooks.h"
 #include "app/HandOverHooks.h"
 #include "app/MemberHooks.h"
+#include "app/OrderHooks.h"
 #include "app/SettingHooks.h"
 #include "app/SettlementHooks.h"
 #include "utils/MLog.h"
@@ -70,6 +71,7 @@ int main(int argc, char** argv)
         installConfigurationHooks();
         installHandOverHooks();
         installMemberHooks();
+        installOrderHooks();
         installSettingHooks();
         installSettlementHooks();
         auto* cashier = new CashierWindow;

@@ -79,6 +79,10 @@ DemoBackOffice::DemoBackOffice(Json data, QObject* parent)
     : QAbstractHttpServer(parent)
     , _data(std::move(data))
     , _tables(_data.value("catalogue", Json::object()), _data.value("members", Json::array()))
+    , _history(QDate::currentDate(),
+               QString::fromStdString(
+                   _data.value("account", Json::object()).value("user", Json::object()).value("name", std::string())),
+               &_savedOrders)
 {
     if (!_data.contains("invitations") || !_data["invitations"].is_array())
         _data["invitations"] = Json::array();
@@ -589,6 +593,9 @@ DemoBackOffice::Reply DemoBackOffice::answer(const QByteArray& method, const QSt
     // A paid table order checks its table out, whoever answers the save.
     if (path == QLatin1String("OrderOffline/save") && method == "POST")
         _tables.checkOutOrder(body);
+    // The history answers an order's details first; the pay orders answer the rest of their road.
+    if (std::optional<DemoOrderHistory::Reply> orders = _history.answer(method, path, query))
+        return {orders->status, orders->body};
     if (std::optional<DemoPayOrders::Reply> pay = _payOrders.answer(method, path, query))
         return {pay->status, pay->body};
     if (std::optional<DemoMembers::Reply> member = _members.answer(method, path, query, body))
@@ -661,6 +668,7 @@ DemoBackOffice::Reply DemoBackOffice::saveOrder(const Json& body)
     else if (member)
         bookOnMember(order);
     _savedOrders.insert(key, order);
+    _history.addSale(order, key);
     return {200, ok(order)};
 }
 

@@ -3,6 +3,7 @@
 // what the terminal posts (bindings, shifts, current shops) in memory until it stops.
 #include "DemoCardRefunds.h"
 #include "DemoMembers.h"
+#include "DemoOrderHistory.h"
 #include "DemoPayOrders.h"
 #include "DemoTables.h"
 #include "utils/Json.h"
@@ -78,6 +79,8 @@ private:
     Json _data;
     DemoTables _tables;
     DemoMembers _members{&_data};
+    // The shop's orders from the last weeks and those saved since the start.
+    DemoOrderHistory _history;
     QSet<QString> _tokens;
     // macNo -> binding record
     QHash<QString, Json> _bindings;

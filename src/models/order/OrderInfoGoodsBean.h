@@ -57,6 +57,8 @@ struct OrderInfoGoodsBean {
     std::optional<QString> wayValueId;
     std::optional<QString> wayValueName;
     std::optional<std::vector<TaxBean>> taxList;
+    // The refund page's mark on the line; not part of the JSON.
+    bool isSelect = false;
 
     template <class V>
     void fields(V& v)

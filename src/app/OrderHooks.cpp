@@ -1,0 +1,8 @@
+#include "app/OrderHooks.h"
+
+#include "routes/order/page/OrderPage.h"
+
+void installOrderHooks()
+{
+    OrderPage::install();
+}

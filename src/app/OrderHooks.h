@@ -1,0 +1,3 @@
+#pragma once
+// The orders tab of the home shell.
+void installOrderHooks();

@@ -1,0 +1,160 @@
+#include "routes/cashier/common/RefundWeightDialog.h"
+
+#include "languagepack/Messages.h"
+#include "routes/base/ToastMan.h"
+#include "routes/cashier/common/CashierDialogOpener.h"
+#include "routes/cashier/common/NumberKeyBoardWidget.h"
+#include "utils/SafeUtil.h"
+#include "widgets/CommonPadding.h"
+#include "widgets/CommonText.h"
+#include "widgets/CustomCard.h"
+#include "widgets/SizeAdapter.h"
+#include "widgets/Theme.h"
+#include "widgets/input/CommonRawKeyboardTextField.h"
+#include "widgets/input/RawKeyboardTextFieldController.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kTextDark(0xFF333333);
+const QColor kGreyBox(0xFFF5F5F5);
+
+} // namespace
+
+RefundWeightDialog::RefundWeightDialog(std::optional<qint64> goodsType, std::optional<QString> goodsName,
+                                       QWidget* parent)
+    : BaseCenterDialog(false, parent)
+    , _goodsType(goodsType)
+    , _goodsName(std::move(goodsName))
+    , _textFieldController(
+          new RawKeyboardTextFieldController(kMaxDecimalDigits, kMaxIntegerDigits, QStringLiteral("price"), this))
+    , _keyboardController(new NumberKeyBoardController(this))
+{
+    setObjectName(QStringLiteral("RefundWeightDialog"));
+    CashierDialogOpener::initImages();
+}
+
+QCoro::Task<std::optional<double>> RefundWeightDialog::show(QWidget* context, std::optional<qint64> goodsType,
+                                                            std::optional<QString> goodsName)
+{
+    auto* dialog = new RefundWeightDialog(goodsType, std::move(goodsName));
+    const QVariant result = co_await CashierDialogOpener::showForResult(context, dialog);
+    if (result.typeId() == QMetaType::Double)
+        co_return result.toDouble();
+    co_return std::nullopt;
+}
+
+void RefundWeightDialog::initState()
+{
+    BaseCenterDialog::initState();
+    _textFieldController->textChangedCallback = [this] { syncKeyboard(); };
+    _textFieldController->focusChangedCallback = [this](bool) { syncKeyboard(); };
+    _textFieldController->initFocus();
+}
+
+void RefundWeightDialog::syncKeyboard()
+{
+    _keyboardController->dataSource = _textFieldController->text();
+    ++_redrawCount;
+    if (_keyboard)
+        _keyboard->update();
+}
+
+void RefundWeightDialog::confirm()
+{
+    const QString text = _textFieldController->text();
+    const std::optional<double> number = text.isEmpty() ? std::optional<double>(0.0) : SafeUtil::parseDouble(text);
+    if (number && *number != 0) {
+        closeWith(*number);
+        return;
+    }
+    // The same hint for weighed and counted goods.
+    ToastMan::show(Messages::text("str_srspzl"), this);
+}
+
+QWidget* RefundWeightDialog::buildChildWidget()
+{
+    auto* content = new QWidget;
+    SizeAdapter::bindFixedSize(content, 608, 680);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildTitle(content));
+    auto* body = new QWidget(content);
+    auto* bodyColumn = new QVBoxLayout(body);
+    DesignInsets{32, 24, 32, 32}.applyTo(bodyColumn);
+    bodyColumn->setSpacing(SizeAdapter::w(12));
+    bodyColumn->addWidget(buildWeightLabel(body));
+    auto* name = CommonText::of(_goodsName.value_or(QString()), 22, QColor(0xFF999999),
+                                CashierDialogOpener::textOptions(1), body);
+    name->setObjectName(QStringLiteral("refundWeightGoodsName"));
+    bodyColumn->addWidget(name);
+    bodyColumn->addWidget(buildKeyBoard(body), 1);
+    column->addWidget(body, 1);
+    _textField->setFocus();
+    return CustomCard{content, 12, {}, {}, Qt::white}.build();
+}
+
+QWidget* RefundWeightDialog::buildTitle(QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    SizeAdapter::bindFixedHeight(row, 88);
+    auto* layout = new QHBoxLayout(row);
+    DesignInsets{32, 0, 24, 0}.applyTo(layout);
+    auto* title = CommonText::of(Messages::text(weighed() ? "str_srspzl" : "str_srspsltwo"), 30, kTextDark,
+                                 CashierDialogOpener::textOptions(1, 600), row);
+    title->setObjectName(QStringLiteral("refundWeightTitle"));
+    layout->addWidget(title, 1);
+    QWidget* close = CashierDialogOpener::closeIcon([this] { closeWith(); }, 40, row);
+    close->setObjectName(QStringLiteral("refundWeightClose"));
+    layout->addWidget(close);
+    auto* frame = new QWidget(parent);
+    auto* column = new QVBoxLayout(frame);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    row->setParent(frame);
+    column->addWidget(row);
+    auto* divider = new QWidget(frame);
+    divider->setFixedHeight(1);
+    divider->setStyleSheet(QStringLiteral("background: #EEEEEE;"));
+    column->addWidget(divider);
+    return frame;
+}
+
+QWidget* RefundWeightDialog::buildWeightLabel(QWidget* parent)
+{
+    auto* box = new QWidget;
+    auto* row = new QHBoxLayout(box);
+    DesignInsets{24, 0, 24, 0}.applyTo(row);
+    auto* label = CommonText::of(Messages::text(weighed() ? "str_shangpingzhongliang" : "str_shangpingshuliang"), 26,
+                                 kTextDark, CashierDialogOpener::textOptions(1), box);
+    label->setObjectName(QStringLiteral("refundWeightLabel"));
+    row->addWidget(label);
+    CommonRawKeyboardTextFieldOptions options;
+    options.backgroundColor = kGreyBox;
+    options.unfocusedBorderColor = kGreyBox;
+    options.focusedBorderColor = kGreyBox;
+    options.height = 80;
+    options.textStyle = TextStyle(30, QColor(Theme::primary));
+    options.hintStyle = TextStyle(30, QColor(0xFF999999));
+    options.hintText = QStringLiteral("0.00");
+    options.textAlign = Qt::AlignRight | Qt::AlignVCenter;
+    _textField = new CommonRawKeyboardTextField(_textFieldController, options, box);
+    _textField->setObjectName(QStringLiteral("refundWeightField"));
+    row->addWidget(_textField, 1);
+    return CustomCard{box, 8, {}, 88, kGreyBox}.build(parent);
+}
+
+QWidget* RefundWeightDialog::buildKeyBoard(QWidget* parent)
+{
+    NumberKeyBoardOptions keyboardOptions;
+    keyboardOptions.bgColor = QColor(0xFFF0F2FA);
+    keyboardOptions.integerPoint = kMaxIntegerDigits;
+    _keyboard = new NumberKeyBoardWidget(
+        _keyboardController, [this](const QString& text) { _textFieldController->setText(text); }, kMaxDecimalDigits,
+        [this] { confirm(); }, keyboardOptions, parent);
+    _keyboard->setObjectName(QStringLiteral("refundWeightKeyboard"));
+    return _keyboard;
+}

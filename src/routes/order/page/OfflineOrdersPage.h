@@ -1,0 +1,91 @@
+#pragma once
+// The shop's order list in the left pane of the orders tab: 20 orders a page from the
+// server, filtered by order type and a range of days, or searched by order number. A tap on
+// an order opens its details in pane 6001. The list reloads from page 1 after every payment
+// (the order counter) and keeps its type, days, search and highlighted order meanwhile.
+#include "models/order/OfflineOrderSimpleBean.h"
+#include "routes/base/BaseNoTitlePage.h"
+#include "routes/base/RefreshController.h"
+#include "utils/Json.h"
+
+#include <QDate>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class CommonEditTextWidget;
+class DropDownFilterController;
+class DropDownFilterWidget;
+class PageSourceController;
+class QPushButton;
+class QVBoxLayout;
+class TextEditingController;
+
+class OfflineOrdersPage : public BaseNoTitlePage {
+    Q_OBJECT
+public:
+    static constexpr int kNavigatorId = 6001;
+    static constexpr int kTypeCount = 6;
+
+    explicit OfflineOrdersPage(QWidget* parent = nullptr);
+    ~OfflineOrdersPage() override;
+
+    // "Number plate：A12", "Table number：T3", "Members13800000000" or the phone alone.
+    static QString customerLine(const OfflineOrderSimpleBean& order);
+    // "24-05-01 09:05:03"; empty when the text does not read.
+    static QString listTime(const std::optional<QString>& createTime);
+
+    void refreshDataSource(bool showOverlay);
+    void doQuery(bool showOverlay);
+    // The search button with the field's text; the clear icon.
+    void search();
+    void clearSearch();
+    // A row of the type panel.
+    void selectType(int index);
+    void showDateRangePicker();
+    void setDateRange(const QDate& start, const QDate& end);
+    void onTapOrder(int index);
+
+protected:
+    QWidget* buildContentWidget() override;
+    QColor customContentBackgroundColor() const override { return Qt::white; }
+    void initState() override;
+    void onBuildFinish() override;
+
+private:
+    void initPageSourceController();
+    void onPage(const Json& answer);
+    QWidget* buildTitle(QWidget* parent);
+    QWidget* buildSearchView(QWidget* parent);
+    QWidget* buildScreenView(QWidget* parent);
+    QWidget* buildOrderListWidget(QWidget* parent);
+    QWidget* buildOrderItem(int index, QWidget* parent);
+    QWidget* buildDropDownView(QWidget* parent);
+    QWidget* buildOrderTypeWidget(int index);
+    void redrawRows();
+    void restyleRow(int index);
+    void redrawFilterBar();
+
+    RefreshControllerPtr _refreshController;
+    std::unique_ptr<PageSourceController> mPageSourceController;
+    std::vector<OfflineOrderSimpleBean> _orders;
+    TextEditingController* _searchController;
+    CommonEditTextWidget* _searchField = nullptr;
+    std::unique_ptr<DropDownFilterController> _dropDownController;
+    DropDownFilterWidget* _dropDown = nullptr;
+    QStringList _typeNames;
+    int _selectedType = 0;
+    bool _dropDownOpen = false;
+    std::optional<QString> _keyword;
+    QDate _startDate;
+    QDate _endDate;
+    std::optional<qint64> _selectedOrderId;
+
+    QPushButton* _typeButton = nullptr;
+    QPushButton* _startChip = nullptr;
+    QPushButton* _endChip = nullptr;
+    QVBoxLayout* _list = nullptr;
+    std::vector<QWidget*> _rows;
+};

@@ -1,0 +1,342 @@
+// The cards of the order details page.
+#include "common/Constant.h"
+#include "languagepack/Messages.h"
+#include "routes/common/goods/OrderCommonHandler.h"
+#include "routes/order/page/OrderDetailsPage.h"
+#include "routes/order/service/OrderDetailsHandler.h"
+#include "routes/order/widget/OrderGoodsItemWidget.h"
+#include "widgets/NetworkImageWidget.h"
+#include "widgets/SizeAdapter.h"
+#include "widgets/Theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kColon = QStringLiteral("\uFF1A");
+constexpr QRgb kText = 0xFF333333;
+constexpr QRgb kRed = 0xFFFF4D4F;
+
+using Handler = OrderDetailsHandler;
+
+QString key(const char* textKey, bool colon = false)
+{
+    return Messages::text(textKey) + (colon ? kColon : QString());
+}
+
+// "label value", named after the label's key so the line can be found.
+QLabel* line(const char* textKey, bool colon, const QString& value, QWidget* parent, QRgb colour = kText)
+{
+    auto* l = new QLabel(key(textKey, colon) + value, parent);
+    l->setObjectName(QString::fromLatin1(textKey));
+    l->setStyleSheet(Theme::textSheet(colour, SizeAdapter::w(20)));
+    l->setWordWrap(true);
+    return l;
+}
+
+QLabel* blank(QWidget* parent)
+{
+    auto* l = new QLabel(QStringLiteral(" "), parent);
+    l->setStyleSheet(Theme::textSheet(kText, SizeAdapter::w(20)));
+    return l;
+}
+
+QWidget* card(QWidget* parent, const QString& name)
+{
+    auto* c = new QWidget(parent);
+    c->setObjectName(name);
+    c->setAttribute(Qt::WA_StyledBackground);
+    c->setStyleSheet(
+        QStringLiteral("QWidget#%1 { background: white; border-radius: %2px; }").arg(name).arg(SizeAdapter::w(12)));
+    return c;
+}
+
+QWidget* hline(QWidget* parent)
+{
+    auto* d = new QWidget(parent);
+    d->setFixedHeight(1);
+    d->setStyleSheet(QStringLiteral("background: #EEEEEE;"));
+    return d;
+}
+
+QHBoxLayout* halves(QWidget* left, QWidget* right)
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(SizeAdapter::w(16));
+    row->addWidget(left, 1);
+    row->addWidget(right, 1);
+    return row;
+}
+
+QPushButton* titleButton(const QString& text, const QString& name, int designWidth, QWidget* parent)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    SizeAdapter::bindFixedSize(b, designWidth, 48);
+    b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: %2px; "
+                                    "font-size: %3px; }")
+                         .arg(Theme::css(Theme::primary))
+                         .arg(SizeAdapter::w(8))
+                         .arg(SizeAdapter::w(20)));
+    return b;
+}
+
+} // namespace
+
+QWidget* OrderDetailsPage::buildTitle(QWidget* parent)
+{
+    auto* bar = new QWidget(parent);
+    SizeAdapter::bindFixedHeight(bar, 80);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(SizeAdapter::w(24), 0, SizeAdapter::w(24), 0);
+    row->setSpacing(SizeAdapter::w(12));
+    row->addSpacing(SizeAdapter::w(272));
+    row->addStretch(1);
+    auto* title = new QLabel(Messages::text("str_dingdanxiangqing"), bar);
+    title->setObjectName(QStringLiteral("orderDetailsTitle"));
+    title->setStyleSheet(Theme::textSheet(kText, SizeAdapter::w(26)));
+    row->addWidget(title);
+    row->addStretch(1);
+    auto* actions = new QWidget(bar);
+    SizeAdapter::bindFixedWidth(actions, 272);
+    auto* actionRow = new QHBoxLayout(actions);
+    actionRow->setContentsMargins(0, 0, 0, 0);
+    actionRow->setSpacing(SizeAdapter::w(12));
+    actionRow->addStretch(1);
+    if (_order && Handler::showRefundButton(*_order)) {
+        const bool whole = _order->isTogether == true;
+        QPushButton* refund = titleButton(Messages::text(whole ? "str_order_detail_whole_order_refund" : "str_tuihuo"),
+                                          QStringLiteral("orderRefundButton"), whole ? 160 : 112, actions);
+        connect(refund, &QPushButton::clicked, this, &OrderDetailsPage::onRefundTap);
+        actionRow->addWidget(refund);
+    }
+    QPushButton* print = titleButton(Messages::text("str_dayin"), QStringLiteral("orderPrintButton"), 112, actions);
+    connect(print, &QPushButton::clicked, this, &OrderDetailsPage::onPrintTap);
+    actionRow->addWidget(print);
+    row->addWidget(actions);
+    return bar;
+}
+
+QWidget* OrderDetailsPage::buildOrderBaseInfo(QWidget* parent)
+{
+    const OrderDetailBean& o = *_order;
+    const bool refundRecord = Handler::isRefundRecord(o);
+    QWidget* c = card(parent, QStringLiteral("orderBaseCard"));
+    auto* column = new QVBoxLayout(c);
+    column->setContentsMargins(SizeAdapter::w(24), SizeAdapter::w(16), SizeAdapter::w(24), SizeAdapter::w(16));
+    column->setSpacing(SizeAdapter::w(10));
+
+    auto* top = new QHBoxLayout;
+    auto* info = new QVBoxLayout;
+    info->setSpacing(SizeAdapter::w(10));
+    info->addWidget(line("str_dingdanhao", false, o.orderNo.value_or(QString()), c));
+    info->addLayout(halves(line("str_order_info_cashier", true, o.createName.value_or(QString()), c),
+                           line("str_chuangjianshijian", false, Handler::createTimeText(o.createTime), c)));
+    info->addLayout(
+        halves(line("str_order_info_order_status", true, OrderCommonHandler::getOrderStatus(refundRecord, o.isPay), c),
+               line("str_dingdanleixin", false, OrderCommonHandler::getOrderType(o.isOrder, o.orderType), c)));
+    info->addLayout(halves(line("str_order_info_shopping_guide", true, o.salesman.value_or(QString()), c),
+                           line("str_yijiaren", false, o.bargainerName.value_or(QString()), c)));
+    QWidget* signBill = o.payWay == 7
+        ? static_cast<QWidget*>(line("str_sign_bill_person", true, o.creditName.value_or(QString()), c))
+        : blank(c);
+    info->addLayout(halves(line("str_order_info_number_plate", true, o.number.value_or(QString()), c), signBill));
+    top->addLayout(info, 3);
+    if (!refundRecord) {
+        auto* rule = new QWidget(c);
+        rule->setFixedWidth(1);
+        rule->setStyleSheet(QStringLiteral("background: #EEEEEE;"));
+        top->addSpacing(SizeAdapter::w(16));
+        top->addWidget(rule);
+        top->addSpacing(SizeAdapter::w(16));
+        top->addWidget(buildAmountColumn(c), 2);
+    }
+    column->addLayout(top);
+    if (_isShuifei)
+        column->addWidget(line("str_common_tax_amount", true,
+                               OrderCommonHandler::getOrderTaxAmountInfoString(o).value_or(QStringLiteral("0.00")), c));
+    column->addWidget(hline(c));
+    column->addWidget(buildBottomLine(c));
+    return c;
+}
+
+QWidget* OrderDetailsPage::buildAmountColumn(QWidget* parent)
+{
+    const OrderDetailBean& o = *_order;
+    auto* box = new QWidget(parent);
+    box->setObjectName(QStringLiteral("orderAmountColumn"));
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(SizeAdapter::w(10));
+    column->addLayout(
+        halves(blank(box), line("str_order_info_should_receive_amount", true, Handler::amount(o.totalPrice), box)));
+    column->addLayout(
+        halves(blank(box),
+               o.packAmount ? static_cast<QWidget*>(line("str_dabaofei", false, Handler::amount(o.packAmount), box))
+                            : blank(box)));
+    column->addLayout(halves(line("str_order_info_reduce_amount", true, Handler::amount(o.priceReduce), box),
+                             line("str_huiyuandikou", false, Handler::amount(o.pointDeductionAmount), box)));
+    column->addLayout(halves(line("str_order_info_discount_amount", true, Handler::amount(o.discount), box),
+                             line("str_molin", false, Handler::amount(o.wipeZero), box)));
+    column->addLayout(halves(line("str_order_fees_amount", true, Handler::amount(o.commission), box), blank(box)));
+    return box;
+}
+
+QWidget* OrderDetailsPage::buildBottomLine(QWidget* parent)
+{
+    const OrderDetailBean& o = *_order;
+    auto* box = new QWidget(parent);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(SizeAdapter::w(16));
+    QLabel* payType = line("str_zhifufangshi", false, QString(), box);
+    payType->setObjectName(QStringLiteral("orderPayType"));
+    payType->setText(Handler::getPayType(o));
+    row->addWidget(payType, 1);
+    if (Handler::isRefundRecord(o))
+        return box;
+    if (o.orderType == 2)
+        row->addWidget(line("str_order_info_give_amount", true, Handler::amount(o.givenBalance), box));
+    row->addWidget(line("str_shoukuan2", false, Handler::amount(o.collection), box));
+    row->addWidget(line("str_zhaolin2", false, Handler::amount(o.changes), box));
+    row->addWidget(line("str_shishoujine2", false, Handler::amount(o.paidAmount), box, kRed));
+    return box;
+}
+
+QWidget* OrderDetailsPage::buildRefundInfo(QWidget* parent)
+{
+    const OrderDetailBean& o = *_order;
+    if (!Handler::isRefundRecord(o))
+        return nullptr;
+    QWidget* c = card(parent, QStringLiteral("orderRefundCard"));
+    auto* row = new QHBoxLayout(c);
+    row->setContentsMargins(SizeAdapter::w(24), SizeAdapter::w(16), SizeAdapter::w(24), SizeAdapter::w(16));
+    row->setSpacing(SizeAdapter::w(24));
+    const QString symbol = Constant::rmb_sysbol();
+    row->addWidget(line("str_tuikuanjinee", false, symbol + Handler::amount(o.refundAmount), c));
+    if (o.commission && *o.commission != 0)
+        row->addWidget(line("str_order_fees_amount", true, symbol + Handler::amount(o.commission), c));
+    row->addWidget(line("str_yuanshidingdan", false, o.originalOrderNo.value_or(QString()), c), 1);
+    return c;
+}
+
+QWidget* OrderDetailsPage::buildTableInfo(QWidget* parent)
+{
+    const OrderDetailBean& o = *_order;
+    if (!o.tableId)
+        return nullptr;
+    QWidget* c = card(parent, QStringLiteral("orderTableCard"));
+    auto* column = new QVBoxLayout(c);
+    column->setContentsMargins(SizeAdapter::w(24), SizeAdapter::w(16), SizeAdapter::w(24), SizeAdapter::w(16));
+    column->setSpacing(SizeAdapter::w(10));
+    column->addWidget(line("str_order_list_order_info_desk_name", true, o.tableNumber.value_or(QString()), c));
+    const QString diners = o.dinnerNumber ? QString::number(*o.dinnerNumber) : QString();
+    column->addLayout(halves(line("str_jiucanrenshu2", false, diners, c),
+                             line("str_jiucanfangshi2", false, Handler::diningMethod(o.dinnerType), c)));
+    column->addWidget(line("str_beizhum", false, o.remark.value_or(QString()), c));
+    return c;
+}
+
+QWidget* OrderDetailsPage::buildAutoCashierInfo(QWidget* parent)
+{
+    const OrderDetailBean& o = *_order;
+    if (o.orderType != 8)
+        return nullptr;
+    QWidget* c = card(parent, QStringLiteral("orderSelfServiceCard"));
+    auto* row = new QHBoxLayout(c);
+    row->setContentsMargins(SizeAdapter::w(24), SizeAdapter::w(16), SizeAdapter::w(24), SizeAdapter::w(16));
+    const QString takeMeal = o.orderOfflineField ? o.orderOfflineField->takeMealNum.value_or(QString()) : QString();
+    row->addLayout(halves(line("str_qucanhao", false, takeMeal, c),
+                          line("str_jiucanfangshi2", false, Handler::diningMethod(o.dinnerType), c)));
+    return c;
+}
+
+QWidget* OrderDetailsPage::buildMemberAndGoodsInfo(QWidget* parent)
+{
+    QWidget* c = card(parent, QStringLiteral("orderGoodsCard"));
+    auto* column = new QVBoxLayout(c);
+    column->setContentsMargins(0, SizeAdapter::w(16), 0, SizeAdapter::w(16));
+    column->setSpacing(SizeAdapter::w(8));
+    if (!_order->customerPhone.value_or(QString()).isEmpty())
+        column->addWidget(buildMemberInfo(c));
+    column->addWidget(buildGoodsHeader(c));
+    for (int i = 0; i < int(_goods.size()); ++i)
+        column->addWidget(buildGoodsItem(i, c));
+    return c;
+}
+
+QWidget* OrderDetailsPage::buildMemberInfo(QWidget* parent)
+{
+    const MemberInfoBean member = _member.value_or(MemberInfoBean{});
+    auto* box = new QWidget(parent);
+    box->setObjectName(QStringLiteral("orderMemberBlock"));
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(SizeAdapter::w(24), 0, SizeAdapter::w(24), SizeAdapter::w(8));
+    row->setSpacing(SizeAdapter::w(16));
+    auto* picture = new NetworkImageWidget(64, 64, 32, member.imageUrl.value_or(QString()), box);
+    picture->setPlaceholder(QStringLiteral("images/icon_account_default.png"));
+    row->addWidget(picture);
+    auto* column = new QVBoxLayout;
+    column->addWidget(line("str_huyuanxinmin", false, member.name.value_or(QString()), box));
+    auto* facts = new QHBoxLayout;
+    facts->setSpacing(SizeAdapter::w(24));
+    QString gender;
+    if (member.sex == QStringLiteral("1"))
+        gender = Messages::text("str_lan");
+    else if (member.sex == QStringLiteral("0"))
+        gender = Messages::text("str_nv");
+    facts->addWidget(line("str_shoujihao2", false, member.phone.value_or(QString()), box));
+    facts->addWidget(line("str_xinbie2", false, gender, box));
+    facts->addWidget(line("str_kahao", false, member.cardNo.value_or(QString()), box));
+    facts->addWidget(line("str_huiyuandengjii", false, member.memberLevelName.value_or(QString()), box));
+    facts->addWidget(line("str_huodejifen", false, Handler::pointsEarned(*_order), box));
+    facts->addStretch(1);
+    column->addLayout(facts);
+    row->addLayout(column, 1);
+    return box;
+}
+
+QWidget* OrderDetailsPage::buildGoodsHeader(QWidget* parent)
+{
+    const bool refundRecord = Handler::isRefundRecord(*_order);
+    QStringList keys{"str_order_info_goods_list_name", "str_order_info_goods_list_specification",
+                     "str_order_info_goods_list_number"};
+    if (refundRecord)
+        keys << "str_order_info_goods_list_sales_price"
+             << "str_jinhuojia"
+             << "str_order_info_goods_list_refund_amount";
+    else
+        keys << "str_order_info_goods_list_original_sales_price"
+             << "str_order_info_goods_list_sales_price"
+             << "str_order_info_goods_list_sales_amount";
+    if (_isShuifei)
+        keys << "str_shuifei";
+    if (!refundRecord)
+        keys << "str_order_info_goods_list_discount_type"
+             << "str_order_info_goods_list_discount_amount"
+             << "str_order_info_goods_list_received_amount";
+    auto* header = new QWidget(parent);
+    header->setObjectName(QStringLiteral("orderGoodsHeader"));
+    header->setAttribute(Qt::WA_StyledBackground);
+    header->setStyleSheet(QStringLiteral("QWidget#orderGoodsHeader { background: #F5F6F8; }"));
+    SizeAdapter::bindFixedHeight(header, 56);
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(SizeAdapter::w(24), 0, SizeAdapter::w(24), 0);
+    row->setSpacing(SizeAdapter::w(8));
+    for (int i = 0; i < keys.size(); ++i) {
+        auto* l = new QLabel(Messages::text(keys[i]), header);
+        l->setObjectName(keys[i]);
+        l->setAlignment(i == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+        l->setStyleSheet(Theme::textSheet(0xFF666666, SizeAdapter::w(20)));
+        row->addWidget(l, i == 0 ? OrderGoodsItemWidget::kNameShare : OrderGoodsItemWidget::kColumnShare);
+    }
+    return header;
+}
+
+QWidget* OrderDetailsPage::buildGoodsItem(int index, QWidget* parent)
+{
+    return new OrderGoodsItemWidget(_goods[size_t(index)], Handler::isRefundRecord(*_order), _isShuifei, parent);
+}

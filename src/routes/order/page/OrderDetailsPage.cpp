@@ -1,0 +1,247 @@
+#include "routes/order/page/OrderDetailsPage.h"
+
+#include "common/DetachedTask.h"
+#include "http/SortedFailure.h"
+#include "languagepack/Messages.h"
+#include "models/RecordKit.h"
+#include "routes/base/ToastMan.h"
+#include "routes/base/dialog/CommonDialogHandler.h"
+#include "routes/common/CashierConfigurationService.h"
+#include "routes/common/member/MemberRequests.h"
+#include "routes/order/service/OrderDetailsHandler.h"
+#include "routes/order/service/OrderManagementPrinterHandler.h"
+#include "routes/order/service/OrderRequests.h"
+#include "utils/MLog.h"
+
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+const QString kPlace = QStringLiteral("OrderDetailsPage");
+
+OrderDetailsPage::RefundRoad& refundOpener()
+{
+    static OrderDetailsPage::RefundRoad road;
+    return road;
+}
+
+OrderDetailsPage::RefundRoad& wholeOrderRefund()
+{
+    static OrderDetailsPage::RefundRoad road;
+    return road;
+}
+
+} // namespace
+
+OrderDetailsPage::OrderDetailsPage(OfflineOrderSimpleBean row, QWidget* parent)
+    : BaseNoTitlePage(parent)
+    , _row(std::move(row))
+{
+    setObjectName(QStringLiteral("OrderDetailsPage"));
+}
+
+OrderDetailsPage::~OrderDetailsPage() = default;
+
+void OrderDetailsPage::setRefundOpener(RefundRoad road)
+{
+    refundOpener() = std::move(road);
+}
+
+void OrderDetailsPage::setWholeOrderRefund(RefundRoad road)
+{
+    wholeOrderRefund() = std::move(road);
+}
+
+QWidget* OrderDetailsPage::buildContentWidget()
+{
+    auto* content = new QWidget;
+    _root = new QVBoxLayout(content);
+    _root->setContentsMargins(0, 0, 0, 0);
+    _root->setSpacing(0);
+    return content;
+}
+
+void OrderDetailsPage::onBuildFinish()
+{
+    BaseNoTitlePage::onBuildFinish();
+    if (_row.orderType == 11)
+        queryCreditOrderDetail();
+    else
+        queryOrderDetail();
+}
+
+void OrderDetailsPage::queryCreditOrderDetail()
+{
+    // A sign-bill sale is read the same way.
+    queryOrderDetail();
+}
+
+void OrderDetailsPage::queryOrderDetail()
+{
+    showLoading();
+    QPointer<OrderDetailsPage> self(this);
+    orderrequests::queryOrderDetail(
+        _row.id.value_or(0),
+        [self](const HttpError& error) {
+            if (!self || self->isDisposed())
+                return;
+            self->hideLoading();
+            ToastMan::showErrorMessage(error, self);
+        },
+        [self](const Json& answer) {
+            if (!self || self->isDisposed())
+                return;
+            self->hideLoading();
+            self->onOrder(answer);
+        });
+}
+
+void OrderDetailsPage::onOrder(const Json& answer)
+{
+    if (answer.is_null())
+        return;
+    ReadError error;
+    _order = fromJson<OrderDetailBean>(answer, &error);
+    if (!_order) {
+        MLog::d(kPlace, QStringLiteral("unreadable order"), QString::fromStdString(error.key));
+        ToastMan::showRequestFailed(this);
+        return;
+    }
+    OrderDetailsHandler::dropHiddenLines(*_order);
+    const CashierConfigurationService* configuration = CashierConfigurationService::getCacheInstance();
+    _isShuifei = OrderDetailsHandler::isShuifei(*_order, configuration && configuration->isRate);
+    preHandleOrderInfo();
+    actionOrderGoodsList();
+    const QString phone = _order->customerPhone.value_or(QString());
+    if (!phone.isEmpty())
+        queryMemberInfo(phone);
+    else
+        redraw();
+}
+
+void OrderDetailsPage::preHandleOrderInfo()
+{
+    if (_order)
+        _order->signBillPerson = _row.signatureClerk;
+}
+
+void OrderDetailsPage::actionOrderGoodsList()
+{
+    _goods.clear();
+    if (_order)
+        _goods = OrderDetailsHandler::actionOrderGoodsList(*_order);
+}
+
+void OrderDetailsPage::queryMemberInfo(const QString& phone)
+{
+    showLoading();
+    auto run = [](QPointer<OrderDetailsPage> self, QString memberPhone) -> QCoro::Task<> {
+        std::optional<MemberInfoBean> member;
+        std::exception_ptr failure;
+        try {
+            QCoro::Task<MemberInfoBean> lookup = memberrequests::findByPhone(memberPhone);
+            member = co_await std::move(lookup);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        // The list may have opened another order meanwhile: this answer is then dropped.
+        if (!self || self->isDisposed())
+            co_return;
+        self->hideLoading();
+        if (failure) {
+            const SortedFailure sorted = sortFailure(failure);
+            // An answer without a member is no failure: the order shows without member values.
+            if (sorted.request)
+                ToastMan::showErrorMessage(*sorted.request, self);
+            MLog::d(kPlace, QStringLiteral("member lookup"), sorted.text);
+        }
+        self->_member = std::move(member);
+        self->redraw();
+    };
+    startDetached(run(this, phone), this, QStringLiteral("queryMemberInfo"));
+}
+
+void OrderDetailsPage::redraw()
+{
+    if (!_root)
+        return;
+    if (_body) {
+        _root->removeWidget(_body);
+        _body->hide();
+        _body->deleteLater();
+        _body = nullptr;
+    }
+    if (!_order)
+        return;
+    _body = new QWidget(_root->parentWidget());
+    auto* column = new QVBoxLayout(_body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildTitle(_body));
+    auto* scroll = new QScrollArea(_body);
+    scroll->setObjectName(QStringLiteral("orderDetailsScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* cards = new QWidget;
+    auto* cardColumn = new QVBoxLayout(cards);
+    cardColumn->setContentsMargins(16, 0, 16, 16);
+    cardColumn->setSpacing(12);
+    for (QWidget* card : {buildOrderBaseInfo(cards), buildRefundInfo(cards), buildTableInfo(cards),
+                          buildAutoCashierInfo(cards), buildMemberAndGoodsInfo(cards)})
+        if (card)
+            cardColumn->addWidget(card);
+    cardColumn->addStretch(1);
+    scroll->setWidget(cards);
+    column->addWidget(scroll, 1);
+    _root->addWidget(_body);
+}
+
+void OrderDetailsPage::onRefundTap()
+{
+    if (!_order)
+        return;
+    if (_order->isRefund == 1) {
+        ToastMan::show(Messages::text("str_gddyth"), this);
+        return;
+    }
+    if (_order->isTogether != true) {
+        startRefund(refundOpener());
+        return;
+    }
+    auto confirmFirst = [](QPointer<OrderDetailsPage> self) -> QCoro::Task<> {
+        const QString question = Messages::text("str_order_info_whole_order_refund_dialog_tips");
+        QCoro::Task<bool> asking = CommonDialogHandler::confirm(self, question);
+        const bool yes = co_await std::move(asking);
+        if (!self || self->isDisposed() || !yes)
+            co_return;
+        self->startRefund(wholeOrderRefund());
+    };
+    startDetached(confirmFirst(this), this, QStringLiteral("wholeOrderRefund"));
+}
+
+void OrderDetailsPage::startRefund(const RefundRoad& road)
+{
+    if (!road || !_order)
+        return;
+    // A deep copy: the refund works on its own lines, this page keeps showing the order.
+    std::optional<OrderDetailBean> copy = fromJson<OrderDetailBean>(toJson(*_order));
+    if (!copy)
+        return;
+    auto run = [](QPointer<OrderDetailsPage> self, RefundRoad r, OrderDetailBean order) -> QCoro::Task<> {
+        QCoro::Task<bool> refund = r(self, std::move(order));
+        const bool refunded = co_await std::move(refund);
+        if (self && !self->isDisposed() && refunded && self->_order)
+            self->_order->isRefund = 1;
+    };
+    startDetached(run(this, road, std::move(*copy)), this, QStringLiteral("refund"));
+}
+
+void OrderDetailsPage::onPrintTap()
+{
+    if (_order)
+        OrderManagementPrinterHandler::start(*_order, this);
+}

@@ -1,0 +1,73 @@
+#pragma once
+// One order of the shop in full, in the right pane of the orders tab: loaded from the server
+// with its member, shown as cards (base information and amounts, refund, table,
+// self-service, member and goods). Its title bar reprints the order and, for sales of the till
+// or of self-service, starts a return (a whole-order refund after a confirm for an order paid
+// by combined payment).
+#include "models/member/MemberInfoBean.h"
+#include "models/order/OfflineOrderSimpleBean.h"
+#include "models/order/OrderDetailBean.h"
+#include "routes/base/BaseNoTitlePage.h"
+#include "utils/Json.h"
+
+#include <QCoroTask>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QVBoxLayout;
+
+class OrderDetailsPage : public BaseNoTitlePage {
+    Q_OBJECT
+public:
+    explicit OrderDetailsPage(OfflineOrderSimpleBean row, QWidget* parent = nullptr);
+    ~OrderDetailsPage() override;
+
+    // The refund roads are built with the refunds: each gets the page and a copy of the order
+    // and completes with true once the order was refunded. Without one the tap does nothing.
+    using RefundRoad = std::function<QCoro::Task<bool>(QWidget* page, OrderDetailBean order)>;
+    // Refund by goods (orders not paid by combined payment).
+    static void setRefundOpener(RefundRoad road);
+    // The whole-order refund, after the user confirmed it.
+    static void setWholeOrderRefund(RefundRoad road);
+
+    void queryOrderDetail();
+    void queryCreditOrderDetail();
+    void queryMemberInfo(const QString& phone);
+    // The title bar's two actions.
+    void onRefundTap();
+    void onPrintTap();
+
+protected:
+    QWidget* buildContentWidget() override;
+    void onBuildFinish() override;
+
+private:
+    void onOrder(const Json& answer);
+    void preHandleOrderInfo();
+    void actionOrderGoodsList();
+    void redraw();
+    void startRefund(const RefundRoad& road);
+
+    // Builders of the cards (OrderDetailsCards.cpp).
+    QWidget* buildTitle(QWidget* parent);
+    QWidget* buildOrderBaseInfo(QWidget* parent);
+    QWidget* buildAmountColumn(QWidget* parent);
+    QWidget* buildBottomLine(QWidget* parent);
+    QWidget* buildRefundInfo(QWidget* parent);
+    QWidget* buildTableInfo(QWidget* parent);
+    QWidget* buildAutoCashierInfo(QWidget* parent);
+    QWidget* buildMemberAndGoodsInfo(QWidget* parent);
+    QWidget* buildMemberInfo(QWidget* parent);
+    QWidget* buildGoodsHeader(QWidget* parent);
+    QWidget* buildGoodsItem(int index, QWidget* parent);
+
+    OfflineOrderSimpleBean _row;
+    std::optional<OrderDetailBean> _order;
+    std::optional<MemberInfoBean> _member;
+    std::vector<OrderInfoGoodsBean> _goods;
+    bool _isShuifei = false;
+    QVBoxLayout* _root = nullptr;
+    QWidget* _body = nullptr;
+};

@@ -1,0 +1,121 @@
+#include "routes/order/service/OrderDetailsHandler.h"
+
+#include "languagepack/Messages.h"
+#include "routes/common/goods/GoodsCommonHandler.h"
+#include "routes/common/goods/OrderCommonHandler.h"
+#include "utils/DateFormatUtil.h"
+#include "utils/NumberUtil.h"
+#include "utils/SafeUtil.h"
+
+#include <algorithm>
+#include <cmath>
+
+void OrderDetailsHandler::dropHiddenLines(OrderDetailBean& order)
+{
+    if (!order.detailList)
+        return;
+    auto& lines = *order.detailList;
+    lines.erase(std::remove_if(lines.begin(), lines.end(),
+                               [](const OrderInfoGoodsBean& line) { return line.type == 6 || line.type == 7; }),
+                lines.end());
+}
+
+bool OrderDetailsHandler::isShuifei(const OrderDetailBean& order, bool shopTaxOn)
+{
+    return shopTaxOn && order.rateAmount.value_or(0.0) > 0;
+}
+
+std::vector<OrderInfoGoodsBean> OrderDetailsHandler::attachAddOns(const OrderDetailBean& order)
+{
+    std::vector<OrderInfoGoodsBean> lines;
+    if (!order.detailList || order.detailList->empty())
+        return lines;
+    std::vector<const OrderInfoGoodsBean*> addOns;
+    for (const OrderInfoGoodsBean& line : *order.detailList)
+        if (line.commodityType == 2)
+            addOns.push_back(&line);
+    lines.reserve(order.detailList->size());
+    for (const OrderInfoGoodsBean& line : *order.detailList) {
+        lines.push_back(line);
+        if (line.commodityType != 1)
+            continue;
+        std::vector<OrderInfoGoodsBean> attached;
+        std::vector<const OrderInfoGoodsBean*> taken;
+        if (line.sunId && !line.sunId->isEmpty() && !addOns.empty()) {
+            const auto relations = GoodsCommonHandler::recoveryChargingRelationData(line.sunId);
+            for (const ChargingRelationItem& relation : relations.value_or(std::vector<ChargingRelationItem>{}))
+                for (const OrderInfoGoodsBean* addOn : addOns) {
+                    if (addOn->addMaterialId != relation.addMaterialId
+                        || std::find(taken.begin(), taken.end(), addOn) != taken.end())
+                        continue;
+                    taken.push_back(addOn);
+                    attached.push_back(*addOn);
+                }
+        }
+        lines.back().charging = std::move(attached);
+    }
+    return lines;
+}
+
+std::vector<OrderInfoGoodsBean> OrderDetailsHandler::actionOrderGoodsList(const OrderDetailBean& order)
+{
+    std::vector<OrderInfoGoodsBean> rows;
+    for (OrderInfoGoodsBean& line : attachAddOns(order))
+        if (line.commodityType == 1)
+            rows.push_back(std::move(line));
+    return rows;
+}
+
+QString OrderDetailsHandler::amount(std::optional<double> value)
+{
+    return NumberUtil::formatDoubleNumber(value.value_or(0.0), 2, true).value_or(QStringLiteral("0.00"));
+}
+
+QString OrderDetailsHandler::getPayType(const OrderDetailBean& order)
+{
+    if (isRefundRecord(order)) {
+        switch (order.refundType.value_or(0)) {
+        case 1: return Messages::text("str_tkfssjzfwx");
+        case 2: return Messages::text("str_tkfssjzfzfb");
+        case 3: return Messages::text("str_tkfssjzf");
+        case 4: return Messages::text("str_tkfsczzf");
+        default: break;
+        }
+    }
+    QString text = Messages::text("str_zhifufangshi") + OrderCommonHandler::getPayWay(order.payWay, order.paySoft);
+    const QString colon = QStringLiteral("\uFF1A");
+    if (order.payWay == 5)
+        text += QStringLiteral("(") + Messages::text("str_common_member_recharge_hint") + colon
+            + amount(order.balanceDeduction) + QStringLiteral(" ") + Messages::text("str_common_member_give_hint")
+            + colon + amount(order.givenBalance) + QStringLiteral(")");
+    if (order.payWay == 7)
+        text += QStringLiteral("(")
+            + Messages::text(order.creditPay == true ? "str_credit_pay_status_true" : "str_credit_pay_status_false")
+            + QStringLiteral(")");
+    return text;
+}
+
+QString OrderDetailsHandler::pointsEarned(const OrderDetailBean& order)
+{
+    const double point = order.point.value_or(0.0);
+    const double added = SafeUtil::stringToDoubleMaybeNull(order.addPoint).value_or(0.0);
+    const double larger = std::max(point, std::isfinite(added) ? added : 0.0);
+    return QString::number(qint64(std::trunc(larger)));
+}
+
+QString OrderDetailsHandler::diningMethod(std::optional<qint64> dinnerType)
+{
+    if (!dinnerType)
+        return {};
+    return Messages::text(*dinnerType == 0 ? "str_tangshi" : "str_dabao");
+}
+
+bool OrderDetailsHandler::showRefundButton(const OrderDetailBean& order)
+{
+    return !isRefundRecord(order) && (order.orderType == 1 || order.orderType == 8);
+}
+
+QString OrderDetailsHandler::createTimeText(const std::optional<QString>& createTime)
+{
+    return DateFormatUtil::formatString(createTime, DateFormatUtil::formatYmdHn()).value_or(QString());
+}

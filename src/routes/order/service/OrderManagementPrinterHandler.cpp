@@ -1,0 +1,347 @@
+#include "routes/order/service/OrderManagementPrinterHandler.h"
+
+#include "common/DetachedTask.h"
+#include "common/Global.h"
+#include "languagepack/Messages.h"
+#include "routes/base/ToastMan.h"
+#include "routes/common/dialog/CommonSingleSelectDialog.h"
+#include "routes/common/goods/GoodsCommonHandler.h"
+#include "routes/common/goods/OrderCommonHandler.h"
+#include "routes/common/goods/OrderPrintCommonHandler.h"
+#include "routes/order/service/OrderDetailsHandler.h"
+#include "routes/setting/ticket_printer/PrinterConfigurationHandler.h"
+#include "routes/setting/ticket_printer/TicketPrinterServices.h"
+#include "routes/setting/ticket_printer/TicketTemplateConfigurationService.h"
+#include "utils/ArithmeticComputor.h"
+#include "utils/MLog.h"
+#include "utils/NumberUtil.h"
+
+#include <memory>
+
+namespace {
+
+const QString kPlace = QStringLiteral("OrderManagementPrinterHandler");
+
+QString fixed(std::optional<double> value, int decimals = 2)
+{
+    const QString zero = decimals == 0 ? QStringLiteral("0") : QStringLiteral("0.") + QString(decimals, u'0');
+    return NumberUtil::formatDoubleNumber(value.value_or(0.0), decimals, true).value_or(zero);
+}
+
+std::optional<QString> fixedIfPresent(std::optional<double> value)
+{
+    return NumberUtil::formatDoubleNumber(value, 2, true);
+}
+
+std::optional<QString> nonEmpty(const std::optional<QString>& text)
+{
+    return text && !text->isEmpty() ? text : std::nullopt;
+}
+
+QString countText(const OrderInfoGoodsBean& line, std::optional<double> count)
+{
+    return fixed(count.value_or(0.0), line.type == 2 ? 3 : 2);
+}
+
+std::optional<QString> tasteOf(const OrderInfoGoodsBean& line)
+{
+    const std::vector<qint64> tastes = GoodsCommonHandler::parserTaste(line.tastes);
+    return nonEmpty(GoodsCommonHandler::getTasteRemark(line.note, tastes));
+}
+
+std::optional<QString> practiceOf(const OrderInfoGoodsBean& line)
+{
+    std::optional<QString> practice = OrderCommonHandler::formatPracticeStringFromJson(line.wayValue);
+    if (!practice)
+        practice = line.wayValueName;
+    return nonEmpty(practice);
+}
+
+std::shared_ptr<TicketPrintGoodsInfoBean> addOnLineOf(const OrderInfoGoodsBean& line)
+{
+    const auto links = GoodsCommonHandler::recoveryChargingRelationData(line.sunId);
+    if (!links || links->empty())
+        return nullptr;
+    std::optional<TicketPrintGoodsInfoBean> summary = OrderPrintCommonHandler::getRelationInfo(links);
+    return summary ? std::make_shared<TicketPrintGoodsInfoBean>(std::move(*summary)) : nullptr;
+}
+
+// The goods lines of a sale or a return: main lines with their add-ons' share in the price
+// and the add-on summary under them.
+std::vector<TicketPrintGoodsInfoBean> mainLines(const OrderDetailBean& order, bool refund)
+{
+    std::vector<TicketPrintGoodsInfoBean> lines;
+    for (const OrderInfoGoodsBean& line : OrderDetailsHandler::attachAddOns(order)) {
+        if (line.commodityType == 2)
+            continue;
+        TicketPrintGoodsInfoBean g;
+        g.goodsName = line.name;
+        const double count = (refund ? line.refundCount : line.count).value_or(0.0);
+        g.number = countText(line, count);
+        const double price = refund ? OrderCommonHandler::computeRefundOrderGoodsRefundPrice(line)
+                                    : OrderCommonHandler::computeGoodsSellPrice(line);
+        g.price = fixed(price);
+        g.totalAmount = fixed(ArithmeticComputor::multiply(price, count));
+        g.taste = tasteOf(line);
+        g.practice = practiceOf(line);
+        g.chargingData = addOnLineOf(line);
+        const bool taxed = line.taxList && !line.taxList->empty();
+        if (taxed && (refund || line.taxList->front().commodityRate == 2))
+            g.taxesInfo = OrderCommonHandler::getTaxAmountInfoStringFromTaxList(line.taxList);
+        lines.push_back(std::move(g));
+    }
+    return lines;
+}
+
+// A sign-bill receipt lists every line at its own list price, add-ons included.
+std::vector<TicketPrintGoodsInfoBean> signBillLines(const OrderDetailBean& order)
+{
+    std::vector<TicketPrintGoodsInfoBean> lines;
+    if (!order.detailList)
+        return lines;
+    for (const OrderInfoGoodsBean& line : *order.detailList) {
+        TicketPrintGoodsInfoBean g;
+        g.goodsName = line.name;
+        g.number = countText(line, line.count);
+        g.price = fixed(line.price);
+        g.totalAmount = fixed(ArithmeticComputor::multiply(line.price.value_or(0.0), line.count.value_or(0.0)));
+        g.taste = tasteOf(line);
+        g.practice = practiceOf(line);
+        lines.push_back(std::move(g));
+    }
+    return lines;
+}
+
+template <class Param>
+void fillHeader(Param& p, const OrderDetailBean& order, const OrderManagementPrinterHandler::Context& c)
+{
+    p.shopName = c.shopName;
+    p.cashierName = c.cashierName;
+    p.headerAdContent = c.headerAdContent;
+    p.footerAdContent = c.footerAdContent;
+    p.orderNo = order.orderNo;
+    p.settleDate = order.createTime;
+}
+
+void fillMember(TicketPrintParam& p, const OrderDetailBean& order, bool signBill)
+{
+    if (!order.memberId)
+        return;
+    p.memberPhone = order.customerPhone;
+    p.memberGetPoint = OrderDetailsHandler::pointsEarned(order);
+    p.memberDeductionPoint = fixed(order.pointDeduction, 0);
+    p.memberPointBalance = signBill ? QStringLiteral("--") : fixed(order.memberPoint);
+    p.memberStoreValueBalance = signBill ? QStringLiteral("--") : fixed(order.memberBalance);
+}
+
+std::optional<QString> taxAmountOf(const OrderDetailBean& order)
+{
+    return order.rateAmount && *order.rateAmount != 0.0 ? std::optional(fixed(order.rateAmount)) : std::nullopt;
+}
+
+void printOn(std::shared_ptr<BaseTicketPrinterService> service, const TicketPrinterConfiguration& configuration,
+             const QString& step)
+{
+    MLog::d(kPlace, step, QStringLiteral("printer ") + configuration.name.value_or(QString()));
+    PrintOptions options;
+    options.isMakeUp = true;
+    options.makeUpPrintConfiguration = configuration;
+    auto run = [](std::shared_ptr<BaseTicketPrinterService> job, PrintOptions o, QString s) -> QCoro::Task<> {
+        QCoro::Task<> printing = job->print(std::move(o));
+        co_await std::move(printing);
+        MLog::d(kPlace, s, QStringLiteral("done"));
+    };
+    startDetached(run(std::move(service), std::move(options), step), nullptr, step);
+}
+
+} // namespace
+
+OrderManagementPrinterHandler::OrderManagementPrinterHandler(std::optional<OrderDetailBean> order)
+    : _order(std::move(order))
+{
+}
+
+void OrderManagementPrinterHandler::start(OrderDetailBean order, QWidget* context)
+{
+    auto run = [](std::shared_ptr<OrderManagementPrinterHandler> handler, QPointer<QWidget> c) -> QCoro::Task<> {
+        QCoro::Task<> printing = handler->printTicket(c);
+        co_await std::move(printing);
+    };
+    auto handler = std::make_shared<OrderManagementPrinterHandler>(std::move(order));
+    startDetached(run(std::move(handler), QPointer<QWidget>(context)), context, QStringLiteral("printTicket"));
+}
+
+QCoro::Task<> OrderManagementPrinterHandler::printTicket(QPointer<QWidget> context)
+{
+    if (!_order)
+        co_return;
+    const bool hasLines = _order->detailList && !_order->detailList->empty();
+    // A recharge has no goods lines, and its receipt needs none.
+    if (!hasLines && kindOf(*_order) != Kind::recharge)
+        co_return;
+    const QList<TicketPrinterConfiguration> configurations
+        = PrinterConfigurationHandler::queryConfigurations(TicketPointType::cashier);
+    if (configurations.isEmpty()) {
+        if (context)
+            ToastMan::show(Messages::text("str_qxpzdyj"), context);
+        co_return;
+    }
+    if (configurations.size() == 1) {
+        dispatchPrint(configurations.front());
+        co_return;
+    }
+    QCoro::Task<std::optional<TicketPrinterConfiguration>> choice = selectPrintConfiguration(context, configurations);
+    const std::optional<TicketPrinterConfiguration> chosen = co_await std::move(choice);
+    if (chosen)
+        dispatchPrint(*chosen);
+}
+
+QCoro::Task<std::optional<TicketPrinterConfiguration>>
+OrderManagementPrinterHandler::selectPrintConfiguration(QPointer<QWidget> context,
+                                                        const QList<TicketPrinterConfiguration>& configurations)
+{
+    if (!context)
+        co_return std::nullopt;
+    QStringList names;
+    for (const TicketPrinterConfiguration& c : configurations)
+        names << c.name.value_or(QString());
+    const QString title = Messages::text("str_xzdyj");
+    QCoro::Task<std::optional<QString>> dialog = CommonSingleSelectDialog::show(context, title, names, std::nullopt);
+    const std::optional<QString> picked = co_await std::move(dialog);
+    if (!picked || picked->isEmpty())
+        co_return std::nullopt;
+    for (const TicketPrinterConfiguration& c : configurations)
+        if (c.name == *picked)
+            co_return c;
+    co_return std::nullopt;
+}
+
+OrderManagementPrinterHandler::Kind OrderManagementPrinterHandler::kindOf(const OrderDetailBean& order)
+{
+    if (order.isOrder != true)
+        return Kind::refund;
+    switch (order.orderType.value_or(0)) {
+    case 1:
+    case 8:
+    case 9:
+    case 10: return Kind::sale;
+    case 12: return Kind::refund;
+    case 2: return Kind::recharge;
+    case 11: return Kind::signBill;
+    default: return Kind::none;
+    }
+}
+
+void OrderManagementPrinterHandler::dispatchPrint(const TicketPrinterConfiguration& configuration) const
+{
+    if (!_order)
+        return;
+    const Context context = currentContext();
+    switch (kindOf(*_order)) {
+    case Kind::sale:
+        printOn(std::make_shared<OrderTicketPrinterService>(offlineOrderTicket(*_order, context)), configuration,
+                QStringLiteral("printOfflineOrder"));
+        break;
+    case Kind::signBill:
+        printOn(std::make_shared<OrderTicketPrinterService>(signBillTicket(*_order, context)), configuration,
+                QStringLiteral("printSignBillOrder"));
+        break;
+    case Kind::recharge:
+        printOn(std::make_shared<MemberRechargeOrderTicketPrinterService>(rechargeTicket(*_order, context)),
+                configuration, QStringLiteral("printMemberRecharge"));
+        break;
+    case Kind::refund:
+        printOn(std::make_shared<RefundOrderTicketPrinterService>(refundTicket(*_order, context)), configuration,
+                QStringLiteral("printRefundOrder"));
+        break;
+    case Kind::none: break;
+    }
+}
+
+OrderManagementPrinterHandler::Context OrderManagementPrinterHandler::currentContext()
+{
+    Context c;
+    c.shopName = Global::getShopName();
+    c.cashierName = Global::getUserName();
+    if (const auto templates = TicketTemplateConfigurationService::current()) {
+        c.headerAdContent = templates->getTopAdText();
+        c.footerAdContent = templates->getBottomAdText();
+    }
+    return c;
+}
+
+TicketPrintParam OrderManagementPrinterHandler::offlineOrderTicket(const OrderDetailBean& o, const Context& c)
+{
+    TicketPrintParam p;
+    fillHeader(p, o, c);
+    p.settleType = OrderCommonHandler::getPayWay(o.payWay, o.paySoft);
+    if (nonEmpty(o.areaName) && nonEmpty(o.deskName)) {
+        p.deskNumber = *o.areaName + *o.deskName;
+        p.orderSource = 1;
+    }
+    p.number = o.number;
+    if (o.orderType == 8) {
+        p.orderType = Messages::text("str_zizhushouyin");
+        if (o.orderOfflineField)
+            p.takeMealsNumber = o.orderOfflineField->takeMealNum;
+    }
+    p.goodsBeans = mainLines(o, false);
+    p.shouldReceiveAmount = fixed(o.totalPrice);
+    p.preferentialAmount = fixed(ArithmeticComputor::subtract(o.totalPrice.value_or(0.0), o.paidAmount.value_or(0.0)));
+    p.actualReceiveAmount = fixed(o.paidAmount);
+    p.recevieAmount = fixed(o.collection);
+    p.changeAmount = fixed(o.changes);
+    p.dinnerType = o.dinnerType.value_or(0);
+    p.orderRemark = o.remark;
+    p.packAmount = fixedIfPresent(o.packAmount);
+    p.taxAmount = taxAmountOf(o);
+    p.taxList = OrderCommonHandler::mergeOrderSameTaxInfo(o.taxList);
+    if (o.commission && *o.commission > 0)
+        p.commission = fixed(o.commission);
+    fillMember(p, o, false);
+    return p;
+}
+
+TicketPrintParam OrderManagementPrinterHandler::signBillTicket(const OrderDetailBean& o, const Context& c)
+{
+    TicketPrintParam p;
+    fillHeader(p, o, c);
+    p.settleType = Messages::text("str_qiandanzhifu");
+    p.goodsBeans = signBillLines(o);
+    p.shouldReceiveAmount = fixed(o.totalPrice);
+    p.preferentialAmount = fixed(o.totalPrice);
+    p.actualReceiveAmount = QStringLiteral("0.00");
+    p.recevieAmount = QStringLiteral("0.00");
+    p.changeAmount = QStringLiteral("0.00");
+    p.signBillPerson = o.signBillPerson;
+    p.taxAmount = taxAmountOf(o);
+    fillMember(p, o, true);
+    return p;
+}
+
+RefundOrderTicketPrintParam OrderManagementPrinterHandler::refundTicket(const OrderDetailBean& o, const Context& c)
+{
+    RefundOrderTicketPrintParam p;
+    fillHeader(p, o, c);
+    p.commodities = mainLines(o, true);
+    p.backAmount = fixed(o.refundAmount);
+    p.taxAmount = taxAmountOf(o);
+    return p;
+}
+
+MemberRechargeTicketPrintParam OrderManagementPrinterHandler::rechargeTicket(const OrderDetailBean& o, const Context& c)
+{
+    MemberRechargeTicketPrintParam p;
+    fillHeader(p, o, c);
+    p.cashierName = QString();
+    p.memberPhone = o.customerPhone;
+    // The amount paid in: the collection alone would count the change given back.
+    std::optional<double> paidIn = o.paidAmount;
+    if (!paidIn && o.collection)
+        paidIn = ArithmeticComputor::subtract(*o.collection, o.changes.value_or(0.0));
+    p.rechargeAmount = fixed(paidIn);
+    p.giveAmount = fixed(o.givenBalance);
+    p.storedValueTatalAmount = fixedIfPresent(o.memberBalance);
+    p.payTpye = OrderCommonHandler::getPayWay(o.payWay, o.paySoft);
+    return p;
+}

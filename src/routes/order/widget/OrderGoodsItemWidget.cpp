@@ -1,0 +1,81 @@
+#include "routes/order/widget/OrderGoodsItemWidget.h"
+
+#include "routes/common/goods/OrderCommonHandler.h"
+#include "routes/order/widget/OrderRowParts.h"
+#include "utils/ArithmeticComputor.h"
+#include "widgets/SizeAdapter.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+OrderGoodsItemWidget::OrderGoodsItemWidget(OrderInfoGoodsBean goodsBean, bool isRefundOrder, bool isShuifei,
+                                           QWidget* parent)
+    : QWidget(parent)
+    , _goodsBean(std::move(goodsBean))
+    , _isRefundOrder(isRefundOrder)
+    , _isShuifei(isShuifei)
+{
+    setObjectName(QStringLiteral("orderGoodsItem"));
+    build();
+}
+
+QStringList OrderGoodsItemWidget::columnTexts(const OrderInfoGoodsBean& line, bool isRefundOrder, bool isShuifei)
+{
+    using orderrows::money;
+    const double sell = OrderCommonHandler::computeGoodsSellPrice(line);
+    QStringList texts{line.name.value_or(QString()), line.specification.value_or(QString())};
+    if (isRefundOrder) {
+        texts << orderrows::quantity(line.refundCount) << money(sell)
+              << money(OrderCommonHandler::computeRefundOrderGoodsRefundPrice(line))
+              << money(line.returnTotalPrice.value_or(0.0));
+        if (isShuifei)
+            texts << money(line.rateAmount.value_or(0.0));
+        return texts;
+    }
+    const double count = line.count.value_or(0.0);
+    const double original = OrderCommonHandler::computeGoodsOriginalSellPrice(line);
+    texts << orderrows::quantity(line.count) << money(original) << money(sell)
+          << money(ArithmeticComputor::multiply(sell, count));
+    if (isShuifei)
+        texts << money(line.rateAmount.value_or(0.0));
+    const bool hasAddOns = line.charging && !line.charging->empty();
+    texts << OrderCommonHandler::getDiscountTypeString(line.discountType, line.activityName)
+          << money(ArithmeticComputor::multiply(ArithmeticComputor::subtract(original, sell), count))
+          << money(hasAddOns ? ArithmeticComputor::multiply(sell, count) : line.newTotalPrice.value_or(0.0));
+    return texts;
+}
+
+QWidget* OrderGoodsItemWidget::buildDashLine(QWidget* parent)
+{
+    return orderrows::dashLine(parent);
+}
+
+void OrderGoodsItemWidget::build()
+{
+    _texts = columnTexts(_goodsBean, _isRefundOrder, _isShuifei);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* main = new QWidget(this);
+    main->setMinimumHeight(SizeAdapter::w(56));
+    auto* row = new QHBoxLayout(main);
+    row->setContentsMargins(SizeAdapter::w(24), 0, SizeAdapter::w(24), 0);
+    row->setSpacing(SizeAdapter::w(8));
+    for (int i = 0; i < _texts.size(); ++i) {
+        QLabel* label = orderrows::cell(_texts[i], main, i == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+        label->setObjectName(QStringLiteral("goodsColumn%1").arg(i));
+        // The specification stays on one line.
+        if (i == 1)
+            label->setWordWrap(false);
+        row->addWidget(label, i == 0 ? kNameShare : kColumnShare);
+    }
+    column->addWidget(main);
+    const double mainCount = (_isRefundOrder ? _goodsBean.refundCount : _goodsBean.count).value_or(0.0);
+    if (QWidget* block = orderrows::detailBlock(_goodsBean, mainCount, true, this))
+        column->addWidget(block);
+    auto* divider = new QWidget(this);
+    divider->setFixedHeight(1);
+    divider->setStyleSheet(QStringLiteral("background: #EEEEEE;"));
+    column->addWidget(divider);
+}

@@ -1,0 +1,323 @@
+// The orders tab in a window: the list's queries, filters, search and reloads; the details of
+// a sale and of a return; the refund button's rules; reprints on a fake printer.
+#include "OrderFixture.h"
+
+#include "routes/base/dialog/ShowAlertDialog.h"
+#include "routes/common/dialog/CommonSingleSelectDialog.h"
+#include "routes/common/dialog/SelectRow.h"
+#include "routes/common/order/OfflineOrderController.h"
+#include "routes/order/page/OfflineOrdersPage.h"
+#include "routes/order/page/OrderDetailsPage.h"
+#include "routes/order/page/OrderPage.h"
+#include "routes/order/widget/OrderGoodsItemWidget.h"
+#include "routes/setting/ticket_printer/EscPosCmd.h"
+#include "utils/Clock.h"
+#include "widgets/input/CommonEditTextWidget.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+Json page(const Json& rows, int totalPages = 1)
+{
+    return Json{{"totalSizes", rows.size()}, {"totalPages", totalPages}, {"content", rows}};
+}
+
+const Json kRows = Json::array({Json{{"id", 11},
+                                     {"orderNo", "XS0011"},
+                                     {"createTime", "2026-12-15 09:12:05"},
+                                     {"isOrder", true},
+                                     {"orderType", 1},
+                                     {"paidAmount", 45.5},
+                                     {"number", "A015"},
+                                     {"deskName", "A2"},
+                                     {"customerPhone", "13900139000"}},
+                                Json{{"id", 12},
+                                     {"orderNo", "TH0012"},
+                                     {"createTime", "2026-12-14 10:00:00"},
+                                     {"isOrder", false},
+                                     {"orderType", 1},
+                                     {"paidAmount", 22}},
+                                Json{{"id", 13},
+                                     {"orderNo", "XS0013"},
+                                     {"createTime", "2026-12-14 11:00:00"},
+                                     {"isOrder", true},
+                                     {"orderType", 8},
+                                     {"customerPhone", "13900139000"}}});
+
+const char* const kTeaLinks = R"([{"addMaterialId":"p","commodityNum":1,"sellPrice":2,"name":"Pearls"}])";
+
+Json saleOrder()
+{
+    return Json{{"id", 11},
+                {"orderNo", "XS0011"},
+                {"createName", "Ann"},
+                {"createTime", "2026-12-15 09:12:05"},
+                {"isOrder", true},
+                {"orderType", 1},
+                {"isPay", 1},
+                {"payWay", 1},
+                {"totalPrice", 40},
+                {"paidAmount", 40},
+                {"collection", 50},
+                {"changes", 10},
+                {"customerPhone", "139/0013 9000"},
+                {"memberId", 5001},
+                {"point", 12},
+                {"addPoint", "15.5"},
+                {"detailList",
+                 Json::array({Json{{"name", "Tea"},
+                                   {"count", 2},
+                                   {"originalNumber", 2},
+                                   {"price", 18},
+                                   {"discountPrice", 18},
+                                   {"commodityType", 1},
+                                   {"sunId", kTeaLinks}},
+                              Json{{"name", "Pearls"},
+                                   {"count", 2},
+                                   {"price", 2},
+                                   {"discountPrice", 2},
+                                   {"commodityType", 2},
+                                   {"addMaterialId", "p"}},
+                              Json{{"name", "Deposit"}, {"count", 1}, {"type", 7}, {"commodityType", 1}}})}};
+}
+
+Json refundOrder()
+{
+    return Json{{"id", 12},
+                {"orderNo", "TH0012"},
+                {"createName", "Ann"},
+                {"createTime", "2026-12-14 10:00:00"},
+                {"isOrder", false},
+                {"orderType", 1},
+                {"isPay", 1},
+                {"refundType", 3},
+                {"refundAmount", 22},
+                {"originalOrderNo", "XS0010"},
+                {"detailList",
+                 Json::array({Json{{"name", "Caffe latte"},
+                                   {"count", 3},
+                                   {"refundCount", 1},
+                                   {"price", 22},
+                                   {"discountPrice", 22},
+                                   {"refundPrice", 22},
+                                   {"returnTotalPrice", 22},
+                                   {"commodityType", 1}}})}};
+}
+
+class OrderPages : public OrderTest {
+protected:
+    void SetUp() override
+    {
+        OrderTest::SetUp();
+        Clock::set([] { return QDateTime(QDate(2026, 12, 15), QTime(9, 30)).toMSecsSinceEpoch(); });
+        ok("GET", "OrderOffline/appList", page(kRows));
+        ok("GET", "EsMember/findByPhone/*", Json{{"name", "Chen Jia"}, {"phone", "13900139000"}, {"sex", "2"}});
+    }
+    void TearDown() override
+    {
+        OrderDetailsPage::setRefundOpener({});
+        OrderDetailsPage::setWholeOrderRefund({});
+        Clock::set({});
+        OrderTest::TearDown();
+    }
+
+    void openTab()
+    {
+        nav.push(new OrderPage);
+        ASSERT_TRUE(testutil::waitUntil([this] { return nav.findChildren<QWidget*>("orderRow").size() == 3; }));
+    }
+
+    QList<QWidget*> rows() { return nav.findChildren<QWidget*>(QStringLiteral("orderRow")); }
+
+    QUrlQuery lastListQuery() { return stub.requests(QStringLiteral("OrderOffline/appList")).last().query; }
+
+    void openOrder(int row, const Json& answer)
+    {
+        ok("GET", "OrderOffline/info", answer);
+        const int before = count("OrderOffline/info");
+        click(rows().at(row));
+        // The page before is gone and the new one shows its order.
+        ASSERT_TRUE(testutil::waitUntil([this, before] {
+            const auto pages = nav.findChildren<OrderDetailsPage*>();
+            return count("OrderOffline/info") == before + 1 && pages.size() == 1
+                && pages[0]->findChild<QWidget*>(QStringLiteral("orderBaseCard"));
+        }));
+        testutil::spin(20);
+    }
+
+    QString labelText(const char* name)
+    {
+        auto* l = nav.findChild<QLabel*>(QString::fromLatin1(name));
+        return l ? l->text() : QStringLiteral("<none>");
+    }
+};
+
+TEST_F(OrderPages, ListQueriesFilterSearchAndReloadAfterPayments)
+{
+    ASSERT_NO_FATAL_FAILURE(openTab());
+    const QUrlQuery first = lastListQuery();
+    EXPECT_EQ(first.queryItemValue("page"), "1");
+    EXPECT_EQ(first.queryItemValue("size"), "20");
+    EXPECT_EQ(first.queryItemValue("shopId"), "7");
+    EXPECT_EQ(first.queryItemValue("searchStartTime", QUrl::FullyDecoded), "2026-12-09 00:00:00");
+    EXPECT_EQ(first.queryItemValue("searchEndTime", QUrl::FullyDecoded), "2026-12-15 23:59:59");
+    EXPECT_FALSE(first.hasQueryItem("orderType"));
+    EXPECT_FALSE(first.hasQueryItem("keyword"));
+
+    // Rows: the plate wins over the table, a return shows the return text.
+    const QList<QWidget*> shown = rows();
+    auto rowText = [](QWidget* row, const char* name) { return row->findChild<QLabel*>(name)->text(); };
+    EXPECT_EQ(rowText(shown[0], "orderRowCustomer"),
+              text("str_order_list_order_info_plate_number") + QStringLiteral("\uFF1AA015"));
+    EXPECT_EQ(rowText(shown[0], "orderRowTime"), QStringLiteral("26-12-15 09:12:05"));
+    EXPECT_TRUE(rowText(shown[0], "orderRowAmount").endsWith(QStringLiteral("45.50")));
+    EXPECT_EQ(rowText(shown[1], "orderRowType"), text("str_xiaoxiatuihuo"));
+    EXPECT_EQ(rowText(shown[2], "orderRowCustomer"), text("str_member_common") + QStringLiteral("13900139000"));
+
+    // The type panel: self-service sends 8.
+    click(find("ordersTypeFilter"));
+    click(find("ordersType_5"));
+    ASSERT_TRUE(testutil::waitUntil([this] { return count("OrderOffline/appList") == 2; }));
+    EXPECT_EQ(lastListQuery().queryItemValue("orderType"), "8");
+
+    // An empty search sends nothing.
+    toasts.clear();
+    ASSERT_TRUE(testutil::waitUntil([this] { return !nav.findChild<OfflineOrdersPage*>()->isShowLoading(); }));
+    click(find("ordersSearchButton"));
+    EXPECT_TRUE(testutil::waitUntil([this] { return toasts.contains(text("str_ddhbnwk")); }));
+    EXPECT_EQ(count("OrderOffline/appList"), 2);
+
+    // A keyword travels alone, also on the reload after a payment.
+    auto* field = find<CommonEditTextWidget>(QStringLiteral("ordersSearchField"));
+    ASSERT_NE(field, nullptr);
+    QTest::keyClicks(field->editor(), QStringLiteral("XS00"));
+    click(find("ordersSearchButton"));
+    ASSERT_TRUE(testutil::waitUntil([this] { return count("OrderOffline/appList") == 3; }));
+    for (const QUrlQuery& q : {lastListQuery()}) {
+        EXPECT_EQ(q.queryItemValue("keyword"), "XS00");
+        EXPECT_FALSE(q.hasQueryItem("orderType"));
+        EXPECT_FALSE(q.hasQueryItem("searchStartTime"));
+    }
+    OfflineOrderController::instance().increment();
+    ASSERT_TRUE(testutil::waitUntil([this] { return count("OrderOffline/appList") == 4; }));
+    EXPECT_EQ(lastListQuery().queryItemValue("page"), "1");
+    EXPECT_EQ(lastListQuery().queryItemValue("keyword"), "XS00");
+}
+
+TEST_F(OrderPages, SaleDetailsWithMemberAndGoods)
+{
+    ASSERT_NO_FATAL_FAILURE(openTab());
+    ASSERT_NO_FATAL_FAILURE(openOrder(0, saleOrder()));
+    EXPECT_EQ(stub.requests("OrderOffline/info").last().query.queryItemValue("id"), "11");
+    ASSERT_TRUE(testutil::waitUntil([this] { return count("EsMember/findByPhone/7/139/0013 9000") == 1; }));
+    // The phone is one encoded segment of the path.
+    EXPECT_TRUE(stub.requests().last().rawPath.endsWith("/7/139%2F0013%209000"));
+    ASSERT_TRUE(testutil::waitUntil([this] { return labelText("str_huyuanxinmin").endsWith("Chen Jia"); }));
+    EXPECT_EQ(labelText("str_huodejifen"), text("str_huodejifen") + QStringLiteral("15"));
+    EXPECT_EQ(labelText("str_xinbie2"), text("str_xinbie2"));
+    EXPECT_EQ(labelText("str_shishoujine2"), text("str_shishoujine2") + QStringLiteral("40.00"));
+    EXPECT_NE(nav.findChild<QWidget*>(QStringLiteral("orderAmountColumn")), nullptr);
+    EXPECT_NE(nav.findChild<QWidget*>(QStringLiteral("orderRefundButton")), nullptr);
+    // One row: the tea with its pearls; the line of type 7 is not shown.
+    const auto goods = nav.findChildren<OrderGoodsItemWidget*>();
+    ASSERT_EQ(goods.size(), 1);
+    EXPECT_EQ(goods[0]->texts().mid(0, 6), (QStringList{"Tea", "", "2", "20.00", "20.00", "40.00"}));
+    EXPECT_EQ(goods[0]->texts().last(), QStringLiteral("40.00"));
+    screenshot(nav.window(), QStringLiteral("order_details_sale.png"));
+
+    // The open order again: nothing reloads.
+    click(rows().at(0));
+    testutil::spin(50);
+    EXPECT_EQ(count("OrderOffline/info"), 1);
+}
+
+TEST_F(OrderPages, RefundRecordShowsTheRefundCardAndNoAmounts)
+{
+    ASSERT_NO_FATAL_FAILURE(openTab());
+    ASSERT_NO_FATAL_FAILURE(openOrder(1, refundOrder()));
+    EXPECT_NE(nav.findChild<QWidget*>(QStringLiteral("orderRefundCard")), nullptr);
+    EXPECT_EQ(nav.findChild<QWidget*>(QStringLiteral("orderAmountColumn")), nullptr);
+    EXPECT_EQ(nav.findChild<QWidget*>(QStringLiteral("orderRefundButton")), nullptr);
+    EXPECT_EQ(nav.findChild<QWidget*>(QStringLiteral("str_order_info_goods_list_discount_type")), nullptr);
+    EXPECT_NE(nav.findChild<QWidget*>(QStringLiteral("str_jinhuojia")), nullptr);
+    EXPECT_EQ(labelText("orderPayType"), text("str_tkfssjzf"));
+    const auto goods = nav.findChildren<OrderGoodsItemWidget*>();
+    ASSERT_EQ(goods.size(), 1);
+    EXPECT_EQ(goods[0]->texts(), (QStringList{"Caffe latte", "", "1", "22.00", "22.00", "22.00"}));
+    screenshot(nav.window(), QStringLiteral("order_details_refund.png"));
+}
+
+TEST_F(OrderPages, RefundButtonRules)
+{
+    ASSERT_NO_FATAL_FAILURE(openTab());
+    int opened = 0;
+    OrderDetailsPage::setRefundOpener([&opened](QWidget*, OrderDetailBean copy) -> QCoro::Task<bool> {
+        ++opened;
+        co_return copy.orderNo == QStringLiteral("XS0011");
+    });
+    ASSERT_NO_FATAL_FAILURE(openOrder(0, saleOrder()));
+    ASSERT_TRUE(testutil::waitUntil([this] { return labelText("str_huyuanxinmin").endsWith("Chen Jia"); }));
+    // Refunded once, the order refuses a second refund.
+    click(find("orderRefundButton"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return opened == 1; }));
+    toasts.clear();
+    click(find("orderRefundButton"));
+    ASSERT_TRUE(testutil::waitUntil([this] { return toasts.contains(text("str_gddyth")); }));
+    EXPECT_EQ(opened, 1);
+
+    // Combined payment: the whole-order refund, after a confirm.
+    Json together = saleOrder();
+    together["id"] = 13;
+    together["isTogether"] = true;
+    together.erase("customerPhone");
+    ASSERT_NO_FATAL_FAILURE(openOrder(2, together));
+    auto* refund = find<QPushButton>(QStringLiteral("orderRefundButton"));
+    ASSERT_NE(refund, nullptr);
+    EXPECT_EQ(refund->text(), text("str_order_detail_whole_order_refund"));
+    click(refund);
+    ShowAlertDialog* confirm = nullptr;
+    ASSERT_TRUE(
+        testutil::waitUntil([&] { return (confirm = nav.window()->findChild<ShowAlertDialog*>()) != nullptr; }));
+    click(confirm->buttons().at(0));
+    testutil::spin(50);
+    EXPECT_EQ(opened, 1);
+}
+
+TEST_F(OrderPages, ReprintOnTheOnePrinterOnceWithoutTheDrawer)
+{
+    cashierPrinter(QStringLiteral("till"), false);
+    ASSERT_NO_FATAL_FAILURE(openTab());
+    ASSERT_NO_FATAL_FAILURE(openOrder(0, saleOrder()));
+    click(find("orderPrintButton"));
+    ASSERT_TRUE(printer.waitForClosed(1));
+    const QByteArray bytes = printer.allBytes();
+    EXPECT_TRUE(bytes.contains("XS0011"));
+    EXPECT_EQ(bytes.count(EscPosCmd::CMD_CUT_PAPER()), 1);
+    EXPECT_FALSE(bytes.contains(EscPosCmd::CMD_OPEN_BOX()));
+
+    // Two printers: the chosen one prints.
+    cashierPrinter(QStringLiteral("bar"), true);
+    click(find("orderPrintButton"));
+    CommonSingleSelectDialog* choice = waitForDialog<CommonSingleSelectDialog>();
+    ASSERT_NE(choice, nullptr);
+    ASSERT_EQ(choice->rows().size(), 2);
+    click(choice->rows().at(1));
+    ASSERT_TRUE(second.waitForClosed(1));
+    EXPECT_TRUE(second.allBytes().contains("XS0011"));
+    EXPECT_EQ(printer.connectionCount(), 1);
+}
+
+TEST_F(OrderPages, NoPrinterGivesTheHint)
+{
+    ASSERT_NO_FATAL_FAILURE(openTab());
+    ASSERT_NO_FATAL_FAILURE(openOrder(0, saleOrder()));
+    click(find("orderPrintButton"));
+    ASSERT_TRUE(testutil::waitUntil([this] { return toasts.contains(text("str_qxpzdyj")); }));
+}
+
+} // namespace
