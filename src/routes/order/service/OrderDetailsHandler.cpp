@@ -7,6 +7,8 @@
 #include "utils/NumberUtil.h"
 #include "utils/SafeUtil.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cmath>
 
@@ -25,45 +27,58 @@ bool OrderDetailsHandler::isShuifei(const OrderDetailBean& order, bool shopTaxOn
     return shopTaxOn && order.rateAmount.value_or(0.0) > 0;
 }
 
-std::vector<OrderInfoGoodsBean> OrderDetailsHandler::attachAddOns(const OrderDetailBean& order)
+namespace {
+
+// Lines in order (main lines only, or all), each main line with the add-on lines its sunId
+// names; add-on lines are found by their addMaterialId through one index.
+std::vector<OrderInfoGoodsBean> withAddOns(const OrderDetailBean& order, bool mainsOnly)
 {
     std::vector<OrderInfoGoodsBean> lines;
     if (!order.detailList || order.detailList->empty())
         return lines;
-    std::vector<const OrderInfoGoodsBean*> addOns;
+    QHash<QString, std::vector<const OrderInfoGoodsBean*>> addOns;
     for (const OrderInfoGoodsBean& line : *order.detailList)
         if (line.commodityType == 2)
-            addOns.push_back(&line);
+            addOns[line.addMaterialId.value_or(QString())].push_back(&line);
     lines.reserve(order.detailList->size());
     for (const OrderInfoGoodsBean& line : *order.detailList) {
-        lines.push_back(line);
-        if (line.commodityType != 1)
+        if (line.commodityType != 1) {
+            if (!mainsOnly)
+                lines.push_back(line);
             continue;
+        }
+        lines.push_back(line);
         std::vector<OrderInfoGoodsBean> attached;
-        std::vector<const OrderInfoGoodsBean*> taken;
-        if (line.sunId && !line.sunId->isEmpty() && !addOns.empty()) {
+        if (line.sunId && !line.sunId->isEmpty() && !addOns.isEmpty()) {
+            std::vector<const OrderInfoGoodsBean*> taken;
             const auto relations = GoodsCommonHandler::recoveryChargingRelationData(line.sunId);
-            for (const ChargingRelationItem& relation : relations.value_or(std::vector<ChargingRelationItem>{}))
-                for (const OrderInfoGoodsBean* addOn : addOns) {
-                    if (addOn->addMaterialId != relation.addMaterialId
-                        || std::find(taken.begin(), taken.end(), addOn) != taken.end())
+            for (const ChargingRelationItem& relation : relations.value_or(std::vector<ChargingRelationItem>{})) {
+                const auto found = addOns.constFind(relation.addMaterialId.value_or(QString()));
+                if (!relation.addMaterialId || found == addOns.constEnd())
+                    continue;
+                for (const OrderInfoGoodsBean* addOn : *found) {
+                    if (std::find(taken.begin(), taken.end(), addOn) != taken.end())
                         continue;
                     taken.push_back(addOn);
                     attached.push_back(*addOn);
                 }
+            }
         }
         lines.back().charging = std::move(attached);
     }
     return lines;
 }
 
+} // namespace
+
+std::vector<OrderInfoGoodsBean> OrderDetailsHandler::attachAddOns(const OrderDetailBean& order)
+{
+    return withAddOns(order, false);
+}
+
 std::vector<OrderInfoGoodsBean> OrderDetailsHandler::actionOrderGoodsList(const OrderDetailBean& order)
 {
-    std::vector<OrderInfoGoodsBean> rows;
-    for (OrderInfoGoodsBean& line : attachAddOns(order))
-        if (line.commodityType == 1)
-            rows.push_back(std::move(line));
-    return rows;
+    return withAddOns(order, true);
 }
 
 QString OrderDetailsHandler::amount(std::optional<double> value)
