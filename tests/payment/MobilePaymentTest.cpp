@@ -75,8 +75,9 @@ protected:
         auto* mobile = waitForDialog<MobilePayScanCodePage>();
         EXPECT_NE(mobile, nullptr);
         // The payment link is asked for under the page's overlay, which takes no keys.
-        if (mobile)
+        if (mobile) {
             EXPECT_TRUE(testutil::waitUntil([mobile] { return !mobile->isShowLoading(); }));
+        }
         return mobile;
     }
 
