@@ -123,9 +123,10 @@ QCoro::Task<std::optional<ShopMemberGrowthSettingModel>> queryGrowthSetting()
     co_return setting;
 }
 
-MembeRegisterParam registerBody(const MemberInfoBean& m)
+// The fields a registration and a modification both send, by the same names.
+template <class Body>
+void fillSharedFields(Body& body, const MemberInfoBean& m)
 {
-    MembeRegisterParam body;
     body.hqId = idText(Global::getHqId());
     body.shopId = idText(Global::getShopId());
     body.levelId = m.emlId;
@@ -139,40 +140,31 @@ MembeRegisterParam registerBody(const MemberInfoBean& m)
     body.idcard = m.idcard;
     body.income = m.income;
     body.industry = m.industry;
-    body.properties = propertiesOf(m);
     body.nfcCardNo = m.nfcCardNo;
     body.integralTime = m.integralTime;
-    body.password = m.password;
     body.sex = m.sex;
+}
+
+MembeRegisterParam registerBody(const MemberInfoBean& m)
+{
+    MembeRegisterParam body;
+    fillSharedFields(body, m);
+    body.properties = propertiesOf(m);
+    body.password = m.password;
     return body;
 }
 
 ModifyMemberInfoParam modifyBody(const MemberInfoBean& m)
 {
     ModifyMemberInfoParam body;
+    fillSharedFields(body, m);
     body.id = m.id;
-    body.hqId = idText(Global::getHqId());
-    body.shopId = idText(Global::getShopId());
     body.cardNo = m.cardNo;
-    body.phone = m.phone;
-    body.name = m.name;
-    body.address = m.address;
-    body.birthDay = birthDayOf(m);
-    body.email = m.email;
-    body.educationBackground = m.educationBackground;
-    body.habit = m.habit;
-    body.idcard = m.idcard;
-    body.income = m.income;
-    body.industry = m.industry;
     body.imageUrl = m.imageUrl;
     body.feature = m.feature;
     body.disable = m.disable;
     body.propertyList = propertiesOf(m);
-    body.nfcCardNo = m.nfcCardNo;
-    body.levelId = m.emlId;
     body.status = m.status;
-    body.integralTime = m.integralTime;
-    body.sex = m.sex;
     body.password = m.password;
     return body;
 }
