@@ -48,7 +48,7 @@ TEST(OrderRecords, KeyCountsOfEmptyRecords)
         {"SettleOrderInfoBean", toJson(SettleOrderInfoBean{}).size(), 42},
         {"CommodityDetail", toJson(CommodityDetail{}).size(), 34},
         {"RefundSettleMakeOrderParam", toJson(RefundSettleMakeOrderParam{}).size(), 31},
-        {"RefundDetailsEntity", toJson(RefundDetailsEntity{}).size(), 32},
+        {"RefundDetailsEntity", toJson(RefundDetailsEntity{}).size(), 33},
         {"OrderGoodsCallInfoBean", toJson(OrderGoodsCallInfoBean{}).size(), 4},
         {"OrderRefundOriginalOrderInfo", toJson(OrderRefundOriginalOrderInfo{}).size(), 6},
     };

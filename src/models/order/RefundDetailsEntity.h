@@ -33,6 +33,8 @@ struct RefundDetailsEntity {
     Json salesman; // always null
     std::optional<double> commission;
     std::optional<qint64> style;
+    // Ties an add-on line to its main line's add-on links.
+    std::optional<QString> addMaterialId;
     std::optional<qint64> discountType;
     std::optional<double> poolDeductionRate;
     // 0 when the line carries none.
@@ -70,6 +72,7 @@ struct RefundDetailsEntity {
         v("salesman", salesman);
         v("commission", commission);
         v("style", style);
+        v("addMaterialId", addMaterialId);
         v("discountType", discountType);
         v("poolDeductionRate", poolDeductionRate);
         v("sumPrice", sumPrice, rk::orDefault(0.0));

@@ -225,16 +225,21 @@ void OrderDetailsPage::onRefundTap()
 
 void OrderDetailsPage::startRefund(const RefundRoad& road)
 {
-    if (!road || !_order)
+    // One refund at a time: a second confirm while one runs sends nothing.
+    if (!road || !_order || _refunding || _order->isRefund == 1)
         return;
     // A deep copy: the refund works on its own lines, this page keeps showing the order.
     std::optional<OrderDetailBean> copy = fromJson<OrderDetailBean>(toJson(*_order));
     if (!copy)
         return;
+    _refunding = true;
     auto run = [](QPointer<OrderDetailsPage> self, RefundRoad r, OrderDetailBean order) -> QCoro::Task<> {
         QCoro::Task<bool> refund = r(self, std::move(order));
         const bool refunded = co_await std::move(refund);
-        if (self && !self->isDisposed() && refunded && self->_order)
+        if (!self || self->isDisposed())
+            co_return;
+        self->_refunding = false;
+        if (refunded && self->_order)
             self->_order->isRefund = 1;
     };
     startDetached(run(this, road, std::move(*copy)), this, QStringLiteral("refund"));

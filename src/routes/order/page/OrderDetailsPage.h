@@ -68,6 +68,8 @@ private:
     std::optional<MemberInfoBean> _member;
     std::vector<OrderInfoGoodsBean> _goods;
     bool _isShuifei = false;
+    // A refund road is open: further taps start nothing until it ends.
+    bool _refunding = false;
     QVBoxLayout* _root = nullptr;
     QWidget* _body = nullptr;
 };

@@ -122,12 +122,17 @@ QCoro::Task<> RefundOrderHandler::createRefundOrder()
     MLog::d(kPlace, QStringLiteral("createRefundOrder"), toLogString(body));
     // Kept now: the settlement page and its order go away when the refund finishes.
     const std::function<void()> onRefundSuccess = settlementController->settleInfoParam.refundSuccessCallback;
-    std::optional<SettleOrderInfoBean> order = co_await postOrder(QStringLiteral("OrderOffline/refund"), toJson(body));
+    std::optional<SettleOrderInfoBean> order = co_await postRefund(body);
     if (!order)
         co_return;
     co_await onSaved(std::move(*order));
     if (onRefundSuccess)
         onRefundSuccess();
+}
+
+QCoro::Task<std::optional<SettleOrderInfoBean>> RefundOrderHandler::postRefund(const RefundSettleMakeOrderParam& body)
+{
+    return postOrder(QStringLiteral("OrderOffline/refund"), toJson(body));
 }
 
 QString RefundOrderHandler::announcement(const SettleOrderInfoBean&) const

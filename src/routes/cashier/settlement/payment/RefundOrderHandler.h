@@ -14,6 +14,10 @@ public:
     RefundSettleMakeOrderParam createRefundParams() const;
     // The refund lines of the order to settle; empty without goods.
     std::vector<RefundDetailsEntity> getRefundGoodsList() const;
+    // Posts a refund body under the overlay: the saved return, or none after a toast. An
+    // unanswered refund sent again with the same body keeps its first "createTime", so the
+    // server can answer it with the first return. Needs no settlement.
+    QCoro::Task<std::optional<SettleOrderInfoBean>> postRefund(const RefundSettleMakeOrderParam& body);
 
 protected:
     void updateMember(const SettleOrderInfoBean&) override { }

@@ -1,0 +1,211 @@
+#include "routes/order/service/OrderRefundHandler.h"
+
+#include "routes/common/goods/GoodsCommonHandler.h"
+#include "routes/common/order/OrderInfoConvert.h"
+#include "routes/order/service/OrderDetailsHandler.h"
+#include "utils/ArithmeticComputor.h"
+
+#include <algorithm>
+
+namespace {
+
+using Calc = ArithmeticComputor;
+
+double orZero(std::optional<double> value)
+{
+    return value.value_or(0.0);
+}
+
+// The line as the page starts it: sold kept as originalNumber, the rest to return as count.
+void startLine(OrderInfoGoodsBean& line)
+{
+    const double sold = orZero(line.count);
+    line.originalNumber = sold;
+    line.count = std::max(0.0, Calc::subtract(sold, orZero(line.refundCount)));
+    line.isSelect = true;
+}
+
+} // namespace
+
+double OrderRefundHandler::restOf(const OrderInfoGoodsBean& line)
+{
+    const double sold = line.originalNumber.value_or(orZero(line.count));
+    return std::max(0.0, Calc::subtract(sold, orZero(line.refundCount)));
+}
+
+bool OrderRefundHandler::isPartlyReturned(const OrderDetailBean& order)
+{
+    if (!order.detailList)
+        return false;
+    return std::any_of(order.detailList->begin(), order.detailList->end(),
+                       [](const OrderInfoGoodsBean& line) { return orZero(line.refundCount) > 0; });
+}
+
+bool OrderRefundHandler::isShuifei(const OrderDetailBean& order, bool shopTaxOn)
+{
+    if (shopTaxOn || !order.detailList)
+        return shopTaxOn;
+    return std::any_of(order.detailList->begin(), order.detailList->end(),
+                       [](const OrderInfoGoodsBean& line) { return orZero(line.rateAmount) > 0; });
+}
+
+std::vector<OrderInfoGoodsBean> OrderRefundHandler::actionOrderGoodsList(const OrderDetailBean& order)
+{
+    std::vector<OrderInfoGoodsBean> rows = OrderDetailsHandler::actionOrderGoodsList(order);
+    for (OrderInfoGoodsBean& row : rows) {
+        startLine(row);
+        if (row.charging)
+            for (OrderInfoGoodsBean& addOn : *row.charging)
+                startLine(addOn);
+    }
+    // A line returned in full has nothing left to offer.
+    rows.erase(
+        std::remove_if(rows.begin(), rows.end(), [](const OrderInfoGoodsBean& row) { return orZero(row.count) <= 0; }),
+        rows.end());
+    return rows;
+}
+
+double OrderRefundHandler::computeGoodsNumber(const std::vector<OrderInfoGoodsBean>& rows)
+{
+    double sum = 0;
+    for (const OrderInfoGoodsBean& row : rows) {
+        if (!row.isSelect)
+            continue;
+        sum = Calc::add(sum, orZero(row.count));
+        if (row.charging)
+            for (const OrderInfoGoodsBean& addOn : *row.charging)
+                if (addOn.isSelect)
+                    sum = Calc::add(sum, orZero(addOn.count));
+    }
+    return sum;
+}
+
+void OrderRefundHandler::selectAll(std::vector<OrderInfoGoodsBean>& rows, bool select)
+{
+    for (OrderInfoGoodsBean& row : rows) {
+        row.isSelect = select;
+        if (row.charging)
+            for (OrderInfoGoodsBean& addOn : *row.charging)
+                addOn.isSelect = select;
+    }
+}
+
+double OrderRefundHandler::wholeAmount(const OrderDetailBean& order)
+{
+    const double gift = orZero(order.givenBalance);
+    return gift > 0 ? Calc::add(orZero(order.paidAmount), gift) : orZero(order.paidAmount);
+}
+
+double OrderRefundHandler::computeTotalAmount(const OrderDetailBean& order, const std::vector<OrderInfoGoodsBean>& rows,
+                                              bool whole)
+{
+    if (whole)
+        return wholeAmount(order);
+    double sum = 0;
+    for (const OrderInfoGoodsBean& row : rows)
+        if (row.isSelect)
+            sum = Calc::add(sum,
+                            Calc::add(GoodsCommonHandler::getSumPrice(row), GoodsCommonHandler::getSumrateAmount(row)));
+    return sum;
+}
+
+double OrderRefundHandler::computeOrderCommissionAmount(const OrderDetailBean& order, double total, bool whole)
+{
+    const double commission = orZero(order.commission);
+    if (whole || commission <= 0)
+        return commission;
+    const double base = Calc::subtract(orZero(order.paidAmount), commission);
+    // Nothing paid beyond the commission: no rate to spread, the whole commission is the share.
+    if (base <= 0)
+        return commission;
+    return Calc::multiply(total, Calc::divide(commission, base), 2);
+}
+
+OrderRefundHandler::Amounts OrderRefundHandler::compute(const OrderDetailBean& order,
+                                                        const std::vector<OrderInfoGoodsBean>& rows,
+                                                        double entryQuantity)
+{
+    Amounts a;
+    a.quantity = computeGoodsNumber(rows);
+    a.whole = a.quantity == entryQuantity && !isPartlyReturned(order);
+    a.total = computeTotalAmount(order, rows, a.whole);
+    a.commission = computeOrderCommissionAmount(order, a.total, a.whole);
+    // A whole refund's total already holds the commission; a partial one never gives back more
+    // than the whole one would.
+    a.refund = a.whole ? a.total : std::min(Calc::add(a.total, a.commission), wholeAmount(order));
+    return a;
+}
+
+qint64 OrderRefundHandler::getPayShot(std::optional<qint64> payWay)
+{
+    const qint64 way = payWay.value_or(-1);
+    if (way == 2 || way == 9 || way == 10)
+        return 0;
+    if (way == 3 || way == 11)
+        return 1;
+    return -1;
+}
+
+std::vector<GoodsBean> OrderRefundHandler::goodsToReturn(const std::vector<OrderInfoGoodsBean>& rows)
+{
+    std::vector<GoodsBean> goods;
+    const auto add = [&goods](const OrderInfoGoodsBean& line) {
+        GoodsBean g = OrderInfoConvert::convertOrderInfoGoodsBean2GoodsBean(line);
+        g.sumPrice = GoodsCommonHandler::getSumPrice(line);
+        goods.push_back(std::move(g));
+    };
+    for (const OrderInfoGoodsBean& row : rows) {
+        if (!row.isSelect)
+            continue;
+        add(row);
+        if (row.charging)
+            for (const OrderInfoGoodsBean& addOn : *row.charging)
+                if (addOn.isSelect)
+                    add(addOn);
+    }
+    return goods;
+}
+
+SettleInfoParam OrderRefundHandler::settleInfo(const OrderDetailBean& order,
+                                               const std::vector<OrderInfoGoodsBean>& rows, const Amounts& amounts)
+{
+    SettleInfoParam p;
+    p.orderType = OrderType::refundByOrder;
+    p.orderRefundMemberPhone = order.customerPhone;
+    ShopSaleManBean salesman;
+    salesman.id = order.salesmanId;
+    salesman.assistantStaff = order.salesman;
+    salesman.isSelect = false;
+    p.saleManInfo = salesman;
+    p.originalOrderNo = order.orderNo;
+    p.memberId = order.memberId;
+    p.goodsBeans = goodsToReturn(rows);
+    p.refundAmount = amounts.refund;
+    p.commission = amounts.commission;
+    p.originalAmount = Calc::add(orZero(order.paidAmount), orZero(order.givenBalance));
+    p.paySoft = getPayShot(order.payWay);
+    p.originalPayWay = order.payWay;
+    // Stored value: the gift balance goes back first, up to what the sale took from it.
+    // Pay way 10 takes stored value as 5 does.
+    if (order.payWay == 5 || order.payWay == 10) {
+        const double gift = orZero(order.givenBalance);
+        if (amounts.whole) {
+            p.balanceDeduction = order.balanceDeduction;
+            p.givenBalance = order.givenBalance;
+        } else if (amounts.refund >= gift) {
+            p.givenBalance = order.givenBalance;
+            p.balanceDeduction = Calc::subtract(amounts.refund, gift);
+        } else {
+            p.givenBalance = amounts.refund;
+            p.balanceDeduction = 0.0;
+        }
+    }
+    OrderRefundOriginalOrderInfo original;
+    original.orderNo = order.orderNo;
+    original.orderSource = 1;
+    original.deskNumber = order.areaName.value_or(QString()) + order.deskName.value_or(QString());
+    original.plateNumber = order.number;
+    original.dinnerType = 2;
+    p.orderRefundOriginalOrderInfo = original;
+    return p;
+}

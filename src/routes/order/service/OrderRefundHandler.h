@@ -1,0 +1,56 @@
+#pragma once
+// The rules of the refund by goods page that need no widget: its rows, the selected
+// quantity, when a refund counts as whole, the amounts with the card commission's share, and
+// the order handed to settlement.
+//
+// A sale whose lines were partly returned before offers only the rest of each line and never
+// counts as a whole refund. A partial refund never exceeds what the whole refund would give
+// back (paid plus gift balance used).
+#include "models/SettleInfoParam.h"
+#include "models/order/OrderDetailBean.h"
+
+#include <optional>
+#include <vector>
+
+class OrderRefundHandler {
+public:
+    // The amounts of one moment of the page.
+    struct Amounts {
+        double quantity = 0;
+        bool whole = false;
+        double total = 0; // the refund total before the commission share
+        double commission = 0; // the share of the card commission
+        double refund = 0; // what goes back to the customer
+    };
+
+    // The main lines, each with its add-on lines, all selected, each at the quantity still
+    // returnable (sold minus returned); lines already returned in full are left out.
+    static std::vector<OrderInfoGoodsBean> actionOrderGoodsList(const OrderDetailBean& order);
+    // What a line may still be returned of: its quantity sold less what was returned.
+    static double restOf(const OrderInfoGoodsBean& line);
+    // Some line of the order was returned before.
+    static bool isPartlyReturned(const OrderDetailBean& order);
+    // The shop's tax switch, or any line taxed.
+    static bool isShuifei(const OrderDetailBean& order, bool shopTaxOn);
+
+    // Selected rows with their selected add-ons.
+    static double computeGoodsNumber(const std::vector<OrderInfoGoodsBean>& rows);
+    // Every row and add-on marked (or unmarked); quantities stay.
+    static void selectAll(std::vector<OrderInfoGoodsBean>& rows, bool select);
+    static double computeTotalAmount(const OrderDetailBean& order, const std::vector<OrderInfoGoodsBean>& rows,
+                                     bool whole);
+    static double computeOrderCommissionAmount(const OrderDetailBean& order, double total, bool whole);
+    // Paid plus a positive gift balance used: what a whole refund gives back.
+    static double wholeAmount(const OrderDetailBean& order);
+    // entryQuantity: the quantity selected when the page opened.
+    static Amounts compute(const OrderDetailBean& order, const std::vector<OrderInfoGoodsBean>& rows,
+                           double entryQuantity);
+
+    // 0 for 2, 9 and 10, 1 for 3 and 11, else -1.
+    static qint64 getPayShot(std::optional<qint64> payWay);
+    // The goods to return as cart lines: each selected row and its selected add-ons.
+    static std::vector<GoodsBean> goodsToReturn(const std::vector<OrderInfoGoodsBean>& rows);
+    // The refund handed to settlement, without its completion callback.
+    static SettleInfoParam settleInfo(const OrderDetailBean& order, const std::vector<OrderInfoGoodsBean>& rows,
+                                      const Amounts& amounts);
+};

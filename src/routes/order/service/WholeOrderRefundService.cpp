@@ -1,0 +1,106 @@
+#include "routes/order/service/WholeOrderRefundService.h"
+
+#include "common/Global.h"
+#include "common/RequestParams.h"
+#include "eventbus/EventManager.h"
+#include "eventbus/Events.h"
+#include "languagepack/Messages.h"
+#include "routes/base/BaseWidget.h"
+#include "routes/base/ToastMan.h"
+#include "routes/cashier/settlement/payment/RefundOrderHandler.h"
+#include "routes/cashier/settlement/payment/RefundOrderPrintService.h"
+#include "utils/Clock.h"
+
+#include <QPointer>
+
+#include <nlohmann/json.hpp>
+
+std::vector<RefundDetailsEntity> WholeOrderRefundService::getRefundGoodsList(const OrderDetailBean& order)
+{
+    std::vector<RefundDetailsEntity> lines;
+    if (!order.detailList)
+        return lines;
+    lines.reserve(order.detailList->size());
+    for (const OrderInfoGoodsBean& g : *order.detailList) {
+        RefundDetailsEntity r;
+        r.refundCount = g.count;
+        r.count = g.count;
+        r.totalPrice = g.totalPrice;
+        r.price = g.discountPrice;
+        r.refundPrice = g.discountPrice;
+        r.discountPrice = g.discountPrice;
+        r.name = g.name;
+        r.specification = g.specification;
+        r.commodityId = g.commodityId;
+        r.barcode = g.barcode;
+        r.type = g.type;
+        r.picPath = g.picPath;
+        r.commodityType = g.commodityType;
+        r.sunId = g.sunId;
+        r.addMaterialId = g.addMaterialId;
+        r.wayValue = g.wayValue;
+        r.wayValueId = g.wayValueId;
+        r.wayValueName = g.wayValueName;
+        r.sumPrice = 0;
+        lines.push_back(std::move(r));
+    }
+    return lines;
+}
+
+RefundSettleMakeOrderParam WholeOrderRefundService::createParams(const OrderDetailBean& order)
+{
+    RefundSettleMakeOrderParam body;
+    body.hqId = Global::getHqId().value_or(0);
+    body.shopId = Global::getShopId();
+    body.orderType = order.orderType;
+    body.userId = Global::getUserId();
+    body.originalOrderNo = order.orderNo;
+    body.macNo = QString::fromStdString(requestparams::macNo());
+    body.createTime = SettleMakeOrderParam::timeText(Clock::now());
+    body.paidAmount = order.paidAmount;
+    body.payAmount = order.payAmount;
+    body.refundAmount = order.paidAmount;
+    body.detailList = getRefundGoodsList(order);
+    body.memberDiscount = 0.0;
+    body.isOriginalRefund = true;
+    body.originalAmount = order.paidAmount;
+    body.totalPrice = order.paidAmount;
+    body.paySoft = order.paySoft;
+    body.memberId = order.memberId;
+    body.salesmanId = order.salesmanId;
+    body.salesman = order.salesman;
+    body.orderSource = 3;
+    body.refundType = 5;
+    body.payWay = order.payWay;
+    body.togetherWay = order.togetherWay;
+    body.togetherAmount = order.togetherAmount;
+    body.togetherWayRe = order.togetherWayRe;
+    body.togetherAmountRe = order.togetherAmountRe;
+    // Stored value goes back only when one of the ways took it.
+    if (order.payWay == 5 || order.togetherWay == 5 || order.togetherWayRe == 5) {
+        body.givenBalance = order.givenBalance;
+        body.balanceDeduction = order.balanceDeduction;
+    }
+    body.rateAmount.reset();
+    body.commission.reset();
+    return body;
+}
+
+QCoro::Task<bool> WholeOrderRefundService::wholeOrderRefund(QWidget* page, OrderDetailBean order)
+{
+    const QPointer<QWidget> context(page);
+    const RefundSettleMakeOrderParam body = createParams(order);
+    RefundOrderHandler poster;
+    poster.setContext(page);
+    if (auto* base = qobject_cast<BaseWidget*>(page))
+        poster.setLoadingProxy(base->loadingProxy());
+    QCoro::Task<std::optional<SettleOrderInfoBean>> posting = poster.postRefund(body);
+    const std::optional<SettleOrderInfoBean> saved = co_await std::move(posting);
+    if (!saved)
+        co_return false;
+    ToastMan::show(Messages::text("str_order_info_whole_order_refund_success_hint"), context);
+    // No delivery fee: the ordinary refund layout (a fee, even 0, would pick the online one).
+    RefundOrderPrintService::printRefundOrderTicket(*saved);
+    EventManager::instance().post(RefreshTakeOutOrderListEvent{});
+    co_return true;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The whole-order refund of an order paid by combined payment: the refund body built from
+// the loaded order, posted without the settlement pages, then the success toast, the refund
+// receipt and a reload of the takeout list. An unanswered refund confirmed again keeps its
+// first "createTime", so the server answers it with the first return.
+#include "models/order/OrderDetailBean.h"
+#include "models/order/RefundSettleMakeOrderParam.h"
+
+#include <QCoroTask>
+
+#include <vector>
+
+class QWidget;
+
+class WholeOrderRefundService {
+public:
+    // One refund line per line of the order, add-on lines included.
+    static std::vector<RefundDetailsEntity> getRefundGoodsList(const OrderDetailBean& order);
+    static RefundSettleMakeOrderParam createParams(const OrderDetailBean& order);
+    // Sends the refund under page's loading overlay; true once the server has refunded.
+    static QCoro::Task<bool> wholeOrderRefund(QWidget* page, OrderDetailBean order);
+};

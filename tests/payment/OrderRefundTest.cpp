@@ -1,0 +1,515 @@
+// Refunds from the orders tab: an order line as a cart line and back as a refund line, the
+// refund by goods amounts and hand-over, the whole-order refund body, and both roads walked
+// in the orders tab through the real settlement page against the stub, receipts on
+// FakePrinter.
+#include "payment/PaymentFixture.h"
+
+#include "app/OrderHooks.h"
+#include "eventbus/EventManager.h"
+#include "routes/base/dialog/ShowAlertDialog.h"
+#include "routes/cashier/common/RefundWeightDialog.h"
+#include "routes/cashier/settlement/payment/PaySuccessDialogs.h"
+#include "routes/common/order/OrderInfoConvert.h"
+#include "routes/order/page/OrderDetailsPage.h"
+#include "routes/order/page/OrderPage.h"
+#include "routes/order/page/OrderRefundPage.h"
+#include "routes/order/service/OrderRefundHandler.h"
+#include "routes/order/service/WholeOrderRefundService.h"
+#include "routes/order/widget/OrderRefundGoodsItemWidget.h"
+#include "routes/setting/ticket_printer/RefundOrderPrintTemplate.h"
+#include "routes/setting/ticket_printer/TakeOutRefundOrderPrintTemplate.h"
+#include "widgets/input/RawKeyboardTextFieldController.h"
+
+#include <QPushButton>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+OrderInfoGoodsBean orderLine(const Json& j)
+{
+    return *fromJson<OrderInfoGoodsBean>(j);
+}
+
+TEST(OrderLineConversion, OrderLineToCartLineAndBackToARefundLine)
+{
+    const Json practice = Json::array(
+        {Json{{"wayId", 3},
+              {"wayName", "Temperature"},
+              {"valueList",
+               Json::array({Json{{"valueId", 12}, {"name", "Hot"}}, Json{{"valueId", 15}, {"name", "Less sugar"}},
+                            Json{{"valueId", 18}, {"name", "Cold"}}})}}});
+    struct Case {
+        const char* name;
+        Json line;
+        double memberDiscount;
+        std::vector<qint64> checked;
+        bool tastes;
+        bool sunId;
+    };
+    const Json base{{"commodityId", 4001}, {"name", "Tea"}, {"price", 12},        {"averagePrice", 10},
+                    {"count", 2},          {"type", 1},     {"commodityType", 1}, {"addMaterialId", "am-1"}};
+    Json full = base;
+    full["fold"] = 90;
+    full["tastes"] = "4,x";
+    full["sunId"] = R"([{"addMaterialId":"p","commodityNum":1,"sellPrice":2}])";
+    full["wayValue"] = practice.dump();
+    full["wayValueId"] = "12,15";
+    const Case cases[] = {
+        {"bare line", base, 100, {}, false, false},
+        {"discount, tastes, add-ons, two practice values", full, 90, {12, 15}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GoodsBean g = OrderInfoConvert::convertOrderInfoGoodsBean2GoodsBean(orderLine(c.line));
+        EXPECT_EQ(g.id, 4001);
+        EXPECT_EQ(g.originalSellPrice, 12);
+        EXPECT_EQ(g.sellPrice, 10);
+        EXPECT_EQ(g.refundPrice, 10);
+        EXPECT_EQ(g.number, 2);
+        EXPECT_EQ(g.memberDiscount, c.memberDiscount);
+        std::vector<qint64> checked;
+        for (const PracticeBean& group : g.wayList.value_or(std::vector<PracticeBean>{}))
+            for (const PracticeInfo& value : group.valueList.value_or(std::vector<PracticeInfo>{}))
+                if (value.isCheck == true)
+                    checked.push_back(*value.valueId);
+        EXPECT_EQ(checked, c.checked);
+
+        const RefundDetailsEntity r = OrderInfoConvert::convertGoodsBean2RefundDetailsEntity(g);
+        EXPECT_EQ(r.addMaterialId, QStringLiteral("am-1"));
+        EXPECT_EQ(r.tastes.has_value(), c.tastes);
+        EXPECT_EQ(r.sunId.has_value(), c.sunId);
+        if (c.tastes) {
+            EXPECT_EQ(r.tastes, QStringLiteral("4,0")); // a piece that is not a number reads as 0
+        }
+        EXPECT_EQ(toJson(r).size(), 33u);
+    }
+}
+
+// A cash sale of two lines; the apples weighed (0.750 kg for 4.99).
+Json weighedSale()
+{
+    return Json{{"id", 70005},
+                {"orderNo", "XS202612150005"},
+                {"createTime", "2026-12-15 11:02:00"},
+                {"isOrder", true},
+                {"orderType", 1},
+                {"isPay", 1},
+                {"payWay", 1},
+                {"totalPrice", 8.99},
+                {"paidAmount", 8.99},
+                {"number", "A015"},
+                {"detailList",
+                 Json::array({Json{{"commodityId", 4001},
+                                   {"name", "Mineral water"},
+                                   {"count", 2},
+                                   {"price", 2},
+                                   {"discountPrice", 2},
+                                   {"averagePrice", 2},
+                                   {"newTotalPrice", 4},
+                                   {"type", 1},
+                                   {"commodityType", 1}},
+                              Json{{"commodityId", 5001},
+                                   {"name", "Fuji apples"},
+                                   {"count", 0.75},
+                                   {"price", 6.65},
+                                   {"discountPrice", 6.65},
+                                   {"averagePrice", 6.65},
+                                   {"newTotalPrice", 4.99},
+                                   {"type", 2},
+                                   {"commodityType", 1}}})}};
+}
+
+OrderDetailBean order(Json j)
+{
+    return *fromJson<OrderDetailBean>(j);
+}
+
+TEST(OrderRefundAmounts, CommissionShareAndCeiling)
+{
+    struct Case {
+        const char* name;
+        double paid;
+        std::optional<double> gift;
+        double commission;
+        bool lowerWater; // 2 -> 1: partial
+        double total;
+        double share;
+        double refund;
+    };
+    const Case cases[] = {
+        {"whole: paid plus gift, the commission not added again", 8.99, 1.0, 0.5, false, 9.99, 0.5, 9.99},
+        {"partial: share of the commission", 102, std::nullopt, 2, true, 6.99, 0.14, 7.13},
+        {"nothing paid beyond the commission: no division", 2, std::nullopt, 2, true, 6.99, 2, 2},
+        {"no commission", 8.99, std::nullopt, 0, true, 6.99, 0, 6.99},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json j = weighedSale();
+        j["paidAmount"] = c.paid;
+        if (c.gift)
+            j["givenBalance"] = *c.gift;
+        j["commission"] = c.commission;
+        const OrderDetailBean o = order(j);
+        std::vector<OrderInfoGoodsBean> rows = OrderRefundHandler::actionOrderGoodsList(o);
+        const double entry = OrderRefundHandler::computeGoodsNumber(rows);
+        EXPECT_EQ(entry, 2.75);
+        if (c.lowerWater)
+            rows[0].count = 1;
+        const OrderRefundHandler::Amounts a = OrderRefundHandler::compute(o, rows, entry);
+        EXPECT_EQ(a.whole, !c.lowerWater);
+        EXPECT_EQ(a.total, c.total);
+        EXPECT_EQ(a.commission, c.share);
+        EXPECT_EQ(a.refund, c.refund);
+    }
+    // 2.00 of 102.00 paid, 50.00 returned: 1.00 more.
+    EXPECT_EQ(OrderRefundHandler::computeOrderCommissionAmount(order(Json{{"commission", 2}, {"paidAmount", 102}}), 50,
+                                                               false),
+              1.0);
+
+    // A line returned in part before offers only its rest, and the refund is never whole.
+    Json returned = weighedSale();
+    returned["detailList"][0]["refundCount"] = 1;
+    const OrderDetailBean o = order(returned);
+    const std::vector<OrderInfoGoodsBean> rows = OrderRefundHandler::actionOrderGoodsList(o);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].count, 1);
+    EXPECT_EQ(OrderRefundHandler::restOf(rows[0]), 1);
+    const OrderRefundHandler::Amounts a
+        = OrderRefundHandler::compute(o, rows, OrderRefundHandler::computeGoodsNumber(rows));
+    EXPECT_FALSE(a.whole);
+    EXPECT_EQ(a.total, 6.99);
+    returned["detailList"][0]["refundCount"] = 2;
+    EXPECT_EQ(OrderRefundHandler::actionOrderGoodsList(order(returned)).size(), 1u);
+}
+
+TEST(OrderRefundAmounts, StoredValueSplitAndPayShot)
+{
+    struct Case {
+        qint64 payWay;
+        double refund;
+        bool whole;
+        std::optional<double> gift;
+        std::optional<double> balance;
+    };
+    const Case cases[] = {
+        {5, 50, false, 20.0, 30.0},
+        {5, 15, false, 15.0, 0.0},
+        {10, 50, false, 20.0, 30.0},
+        {5, 80, true, 20.0, 60.0},
+        {1, 50, false, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.payWay << " " << c.refund);
+        Json j = weighedSale();
+        j["payWay"] = c.payWay;
+        j["givenBalance"] = 20;
+        j["balanceDeduction"] = 60;
+        OrderRefundHandler::Amounts a;
+        a.whole = c.whole;
+        a.refund = c.refund;
+        const OrderDetailBean o = order(j);
+        const SettleInfoParam p = OrderRefundHandler::settleInfo(o, OrderRefundHandler::actionOrderGoodsList(o), a);
+        EXPECT_EQ(p.givenBalance, c.gift);
+        EXPECT_EQ(p.balanceDeduction, c.balance);
+        EXPECT_EQ(p.originalPayWay, c.payWay);
+        EXPECT_EQ(p.originalAmount, 28.99);
+        EXPECT_EQ(p.orderType, OrderType::refundByOrder);
+    }
+    const std::pair<qint64, qint64> shots[] = {{1, -1}, {2, 0}, {9, 0}, {10, 0}, {3, 1}, {11, 1}, {5, -1}};
+    for (const auto& [payWay, shot] : shots)
+        EXPECT_EQ(OrderRefundHandler::getPayShot(payWay), shot) << payWay;
+}
+
+// A combined payment: cash and stored value, a main line with two add-ons.
+Json combinedSale()
+{
+    const char* links = R"([{"addMaterialId":"am-2101"},{"addMaterialId":"am-2103"}])";
+    return Json{{"id", 70010},
+                {"orderNo", "XS202612140010"},
+                {"isOrder", true},
+                {"orderType", 1},
+                {"isPay", 1},
+                {"isTogether", true},
+                {"payWay", 1},
+                {"togetherWay", 1},
+                {"togetherAmount", 20},
+                {"togetherWayRe", 5},
+                {"togetherAmountRe", 17.5},
+                {"balanceDeduction", 17.5},
+                {"givenBalance", 0},
+                {"memberId", 5001},
+                {"paidAmount", 37.5},
+                {"payAmount", 37.5},
+                {"rateAmount", 1.2},
+                {"commission", 0.5},
+                {"detailList",
+                 Json::array({Json{{"commodityId", 2100},
+                                   {"name", "Milk tea"},
+                                   {"count", 2},
+                                   {"totalPrice", 30},
+                                   {"discountPrice", 15},
+                                   {"commodityType", 1},
+                                   {"sunId", links}},
+                              Json{{"name", "Pearls"},
+                                   {"count", 2},
+                                   {"discountPrice", 2},
+                                   {"commodityType", 2},
+                                   {"addMaterialId", "am-2101"}},
+                              Json{{"name", "Jelly"},
+                                   {"count", 1},
+                                   {"discountPrice", 3.5},
+                                   {"commodityType", 2},
+                                   {"addMaterialId", "am-2103"}}})}};
+}
+
+class OrderRefundRoads : public PaymentTest {
+protected:
+    void SetUp() override
+    {
+        PaymentTest::SetUp();
+        RefundOrderPrintTemplate::install();
+        TakeOutRefundOrderPrintTemplate::install();
+        installOrderHooks();
+        SettlementController::updatePrintTicketSwitch(true);
+        TicketTemplateConfigurationService::setCurrent(attributesOn({4, 8}));
+        receiptPrinter(1);
+        ok("GET", "OrderOffline/appList",
+           Json{{"totalSizes", 1},
+                {"totalPages", 1},
+                {"content", Json::array({Json{{"id", 1}, {"orderNo", "XS1"}, {"isOrder", true}, {"orderType", 1}}})}});
+        stub.on("POST", "OrderOffline/refund", [this](const BackOfficeStub::Request& r) {
+            refunds.push_back(r.json());
+            if (refuse)
+                return Reply::envelope(nullptr, 500, QStringLiteral("This order has been returned"));
+            if (drop) {
+                Reply dropped;
+                dropped.dropConnection = true;
+                return dropped;
+            }
+            Json saved = r.json();
+            saved["id"] = 80000 + int(refunds.size());
+            saved["orderNo"] = "TK" + std::to_string(refunds.size());
+            return Reply::envelope(saved, 0);
+        });
+    }
+    void TearDown() override
+    {
+        OrderDetailsPage::setRefundOpener({});
+        OrderDetailsPage::setWholeOrderRefund({});
+        TicketTemplateConfigurationService::setCurrent(nullptr);
+        PaymentTest::TearDown();
+    }
+
+    // The orders tab with the one order open in its details.
+    OrderDetailsPage* openOrder(const Json& answer)
+    {
+        ok("GET", "OrderOffline/info", answer);
+        nav.push(new OrderPage);
+        QWidget* row = nullptr;
+        testutil::waitUntil([&] { return (row = nav.findChild<QWidget*>(QStringLiteral("orderRow"))) != nullptr; });
+        click(row);
+        OrderDetailsPage* details = nullptr;
+        testutil::waitUntil([&] {
+            details = nav.findChild<OrderDetailsPage*>();
+            return details && details->findChild<QPushButton*>(QStringLiteral("orderRefundButton"));
+        });
+        testutil::spin(20);
+        toasts.clear();
+        return details;
+    }
+
+    QPushButton* button(const char* name) const { return nav.findChild<QPushButton*>(QString::fromLatin1(name)); }
+
+    // The settlement over the refund page, past its start query.
+    void waitForSettlement()
+    {
+        page = waitForDialog<SettlementMainPage>();
+        ASSERT_NE(page, nullptr);
+        testutil::waitUntil([this] { return !toasts.isEmpty(); });
+        testutil::spin(20);
+        toasts.clear();
+    }
+
+    std::vector<Json> refunds;
+    bool refuse = false;
+    bool drop = false;
+};
+
+TEST_F(OrderRefundRoads, WeighedLineReturnedAloneInCash)
+{
+    OrderDetailsPage* details = openOrder(weighedSale());
+    ASSERT_NE(details, nullptr);
+    click(button("orderRefundButton"));
+    OrderRefundPage* refundPage = nullptr;
+    ASSERT_TRUE(testutil::waitUntil(
+        [&] { return (refundPage = nav.findChild<OrderRefundPage*>()) && refundPage->isVisible(); }));
+    auto amount = [this] { return label(&nav, "orderRefundAmount"); };
+    ASSERT_TRUE(testutil::waitUntil([&] { return amount() == QStringLiteral("8.99"); }));
+
+    // Nothing selected: a toast, no settlement.
+    click(nav.findChild<QWidget*>(QStringLiteral("orderRefundSelectAll")));
+    click(button("orderRefundConfirm"));
+    ASSERT_TRUE(testutil::waitUntil([this] { return toasts.contains(text("str_qxzthsp")); }));
+    EXPECT_EQ(nav.findChild<SettlementMainPage*>(), nullptr);
+    click(nav.findChild<QWidget*>(QStringLiteral("orderRefundSelectAll")));
+
+    // The water unselected, 0.2 kg of the apples.
+    QList<OrderRefundGoodsItemWidget*> rows = refundPage->findChildren<OrderRefundGoodsItemWidget*>();
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        rows = refundPage->findChildren<OrderRefundGoodsItemWidget*>();
+        return rows.size() == 2 && rows[0]->isVisible();
+    }));
+    click(rows[0]->findChild<QWidget*>(QStringLiteral("refundGoodsSelect")));
+    rows[1]->openQuantityDialog();
+    auto* dialog = waitForDialog<RefundWeightDialog>();
+    ASSERT_NE(dialog, nullptr);
+    while (!dialog->textFieldController()->text().isEmpty())
+        click(dialog->keyboard()->keyWidget(NumberKeyBoardWidget::kDelete));
+    for (const QChar c : QStringLiteral("0.2"))
+        click(dialog->keyboard()->keyWidget(QString(c)));
+    click(dialog->keyboard()->keyWidget(NumberKeyBoardWidget::kOk));
+    ASSERT_TRUE(testutil::waitUntil([&] { return amount() == QStringLiteral("1.33"); }));
+
+    // Two taps open one settlement; a refusal leaves it, the page and the selection.
+    refuse = true;
+    toasts.clear();
+    click(button("orderRefundConfirm"));
+    click(button("orderRefundConfirm"));
+    ASSERT_NO_FATAL_FAILURE(waitForSettlement());
+    EXPECT_EQ(nav.findChildren<SettlementMainPage*>().size(), 1);
+    payWith("payMode_cash");
+    ASSERT_TRUE(
+        testutil::waitUntil([this] { return toasts.contains(QStringLiteral("This order has been returned")); }));
+    EXPECT_NE(nav.findChild<SettlementMainPage*>(), nullptr);
+    EXPECT_EQ(amount(), QStringLiteral("1.33"));
+
+    refuse = false;
+    payWith("payMode_cash");
+    auto* success = successDialog<RefundSuccessDialog>();
+    ASSERT_NE(success, nullptr);
+    const Json& body = refunds.back();
+    EXPECT_EQ(body["originalOrderNo"], "XS202612150005");
+    EXPECT_EQ(body["refundAmount"], 1.33);
+    EXPECT_EQ(body["payWay"], 1);
+    ASSERT_EQ(body["detailList"].size(), 1u);
+    EXPECT_EQ(body["detailList"][0]["refundCount"], 0.2);
+    EXPECT_EQ(body["detailList"][0]["commodityId"], 5001);
+    ASSERT_TRUE(printer.waitForClosed(1));
+    EXPECT_TRUE(printer.allBytes().contains("0.200"));
+    EXPECT_TRUE(printer.allBytes().contains("1.33"));
+
+    // Closed with true: the details mark the sale returned and refuse a second return.
+    tick(success, 3);
+    ASSERT_TRUE(testutil::waitUntil([this] { return !nav.findChild<OrderRefundPage*>(); }));
+    EXPECT_EQ(nav.findChild<SettlementMainPage*>(), nullptr);
+    testutil::spin(); // the details page hears the result from a zero timer
+    toasts.clear();
+    const size_t sent = refunds.size();
+    click(button("orderRefundButton"));
+    ASSERT_TRUE(testutil::waitUntil([this] { return toasts.contains(text("str_gddyth")); }));
+    EXPECT_EQ(refunds.size(), sent);
+    EXPECT_EQ(nav.findChild<OrderRefundPage*>(), nullptr);
+}
+
+TEST(WholeOrderRefundBody, StoredValueOnlyWhenAWayTookIt)
+{
+    struct Case {
+        const char* name;
+        qint64 payWay;
+        qint64 togetherWay;
+        qint64 togetherWayRe;
+        bool storedValue;
+    };
+    const Case cases[] = {
+        {"stored value as second way", 1, 1, 5, true},
+        {"stored value first", 5, 1, 2, true},
+        {"cash and mobile", 1, 1, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json j = combinedSale();
+        j["payWay"] = c.payWay;
+        j["togetherWay"] = c.togetherWay;
+        j["togetherWayRe"] = c.togetherWayRe;
+        const Json body = toJson(WholeOrderRefundService::createParams(order(j)));
+        EXPECT_EQ(body.size(), 31u);
+        EXPECT_EQ(body["balanceDeduction"].is_null(), !c.storedValue);
+        EXPECT_EQ(body["givenBalance"].is_null(), !c.storedValue);
+        EXPECT_TRUE(body["rateAmount"].is_null());
+        EXPECT_TRUE(body["commission"].is_null());
+        EXPECT_EQ(body["refundType"], 5);
+        EXPECT_EQ(body["isOriginalRefund"], true);
+        EXPECT_EQ(body["refundAmount"], 37.5);
+    }
+}
+
+TEST_F(OrderRefundRoads, WholeOrderRefundOnceWithItsFirstTime)
+{
+    int reloads = 0;
+    EventSubscription reload = EventManager::instance().on<RefreshTakeOutOrderListEvent>(
+        [&reloads](const RefreshTakeOutOrderListEvent&) { ++reloads; });
+    SpUtil::remove(QStringLiteral("hqId"));
+    qint64 now = QDateTime(QDate(2026, 12, 15), QTime(10, 0, 0)).toMSecsSinceEpoch();
+    Clock::set([&now] { return now; });
+    OrderDetailsPage* details = openOrder(combinedSale());
+    ASSERT_NE(details, nullptr);
+    auto confirmAll = [this] {
+        QList<QPointer<ShowAlertDialog>> open;
+        for (ShowAlertDialog* dialog : nav.window()->findChildren<ShowAlertDialog*>())
+            open << dialog;
+        for (const QPointer<ShowAlertDialog>& dialog : open)
+            if (dialog)
+                click(dialog->buttons().at(1));
+    };
+
+    // The answer is lost: nothing marked, nothing printed.
+    drop = true;
+    details->onRefundTap();
+    ASSERT_TRUE(testutil::waitUntil([this] { return nav.window()->findChild<ShowAlertDialog*>(); }));
+    confirmAll();
+    ASSERT_TRUE(testutil::waitUntil([this] { return !refunds.empty() && !toasts.isEmpty(); }));
+    testutil::spin(50);
+    EXPECT_EQ(reloads, 0);
+
+    // Confirmed twice a minute later: one more refund, named by its first time.
+    drop = false;
+    const size_t before = refunds.size();
+    now += 60000;
+    toasts.clear();
+    details->onRefundTap();
+    details->onRefundTap();
+    ASSERT_TRUE(testutil::waitUntil([this] { return nav.window()->findChildren<ShowAlertDialog*>().size() >= 2; }));
+    confirmAll();
+    const QString done = text("str_order_info_whole_order_refund_success_hint");
+    ASSERT_TRUE(testutil::waitUntil([&] { return toasts.contains(done); }));
+    testutil::spin(50);
+    ASSERT_EQ(refunds.size(), before + 1);
+    const Json& body = refunds.back();
+    EXPECT_EQ(body["createTime"], "2026-12-15 10:00:00");
+    EXPECT_EQ(body["hqId"], 0);
+    EXPECT_EQ(body["balanceDeduction"], 17.5);
+    EXPECT_EQ(body["givenBalance"], 0);
+    EXPECT_TRUE(body["commission"].is_null());
+    ASSERT_EQ(body["detailList"].size(), 3u);
+    const int counts[] = {2, 2, 1};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(body["detailList"][i].size(), 33u);
+        EXPECT_EQ(body["detailList"][i]["refundCount"], counts[i]);
+    }
+    EXPECT_EQ(body["detailList"][1]["addMaterialId"], "am-2101");
+
+    // The ordinary refund receipt (no delivery fee), the takeout list asked to reload.
+    ASSERT_TRUE(printer.waitForClosed(1));
+    EXPECT_TRUE(printer.allBytes().contains("Product returns and exchanges"));
+    EXPECT_FALSE(printer.allBytes().contains("Delivery fee"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return reloads == 1; }));
+
+    // Refunded: a further tap is refused without a request.
+    toasts.clear();
+    click(button("orderRefundButton"));
+    ASSERT_TRUE(testutil::waitUntil([this] { return toasts.contains(text("str_gddyth")); }));
+    EXPECT_EQ(refunds.size(), before + 1);
+}
+
+} // namespace
