@@ -138,7 +138,8 @@ TEST(OrderRefundAmounts, CommissionShareAndCeiling)
         double refund;
     };
     const Case cases[] = {
-        {"whole: paid plus gift, the commission not added again", 8.99, 1.0, 0.5, false, 9.99, 0.5, 9.99},
+        // A stored-value sale's paid amount already holds the gift it used: not added twice.
+        {"whole: the paid amount, gift inside, the commission not added again", 8.99, 1.0, 0.5, false, 8.99, 0.5, 8.99},
         {"partial: share of the commission", 102, std::nullopt, 2, true, 6.99, 0.14, 7.13},
         {"nothing paid beyond the commission: no division", 2, std::nullopt, 2, true, 6.99, 2, 2},
         {"no commission", 8.99, std::nullopt, 0, true, 6.99, 0, 6.99},
@@ -213,7 +214,7 @@ TEST(OrderRefundAmounts, StoredValueSplitAndPayShot)
         EXPECT_EQ(p.givenBalance, c.gift);
         EXPECT_EQ(p.balanceDeduction, c.balance);
         EXPECT_EQ(p.originalPayWay, c.payWay);
-        EXPECT_EQ(p.originalAmount, 28.99);
+        EXPECT_EQ(p.originalAmount, 8.99);
         EXPECT_EQ(p.orderType, OrderType::refundByOrder);
     }
     const std::pair<qint64, qint64> shots[] = {{1, -1}, {2, 0}, {9, 0}, {10, 0}, {3, 1}, {11, 1}, {5, -1}};

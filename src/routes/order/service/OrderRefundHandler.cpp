@@ -92,8 +92,9 @@ void OrderRefundHandler::selectAll(std::vector<OrderInfoGoodsBean>& rows, bool s
 
 double OrderRefundHandler::wholeAmount(const OrderDetailBean& order)
 {
-    const double gift = orZero(order.givenBalance);
-    return gift > 0 ? Calc::add(orZero(order.paidAmount), gift) : orZero(order.paidAmount);
+    // A stored-value sale is saved with the gift balance it used inside its paid amount
+    // (balance + gift = paid): adding the gift again would pay it out twice.
+    return orZero(order.paidAmount);
 }
 
 double OrderRefundHandler::computeTotalAmount(const OrderDetailBean& order, const std::vector<OrderInfoGoodsBean>& rows,
@@ -182,7 +183,7 @@ SettleInfoParam OrderRefundHandler::settleInfo(const OrderDetailBean& order,
     p.goodsBeans = goodsToReturn(rows);
     p.refundAmount = amounts.refund;
     p.commission = amounts.commission;
-    p.originalAmount = Calc::add(orZero(order.paidAmount), orZero(order.givenBalance));
+    p.originalAmount = wholeAmount(order);
     p.paySoft = getPayShot(order.payWay);
     p.originalPayWay = order.payWay;
     // Stored value: the gift balance goes back first, up to what the sale took from it.

@@ -5,7 +5,7 @@
 //
 // A sale whose lines were partly returned before offers only the rest of each line and never
 // counts as a whole refund. A partial refund never exceeds what the whole refund would give
-// back (paid plus gift balance used).
+// back: the paid amount, which for stored value already holds the gift balance used.
 #include "models/SettleInfoParam.h"
 #include "models/order/OrderDetailBean.h"
 
@@ -40,7 +40,7 @@ public:
     static double computeTotalAmount(const OrderDetailBean& order, const std::vector<OrderInfoGoodsBean>& rows,
                                      bool whole);
     static double computeOrderCommissionAmount(const OrderDetailBean& order, double total, bool whole);
-    // Paid plus a positive gift balance used: what a whole refund gives back.
+    // What a whole refund gives back: the paid amount (gift balance used included).
     static double wholeAmount(const OrderDetailBean& order);
     // entryQuantity: the quantity selected when the page opened.
     static Amounts compute(const OrderDetailBean& order, const std::vector<OrderInfoGoodsBean>& rows,
