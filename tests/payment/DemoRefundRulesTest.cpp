@@ -314,6 +314,18 @@ TEST_F(DemoRefunds, RepeatGetsTheFirstReturnAndANewOneIsRefused)
     EXPECT_EQ(returnsListed(), returns);
 }
 
+TEST_F(DemoRefunds, SeededReturnedSaleCarriesTheMarksOfItsReturn)
+{
+    const Json sale = info(kReturnedSale);
+    const Json ret = info(kReturnedSale + 1);
+    EXPECT_EQ(ret["isOrder"], false);
+    EXPECT_EQ(ret["originalOrderNo"], sale["orderNo"]);
+    EXPECT_EQ(sale["isRefund"], 1);
+    EXPECT_EQ(sale["refundAmount"], ret["refundAmount"]);
+    EXPECT_EQ(sale["detailList"][0]["refundCount"], ret["detailList"][0]["refundCount"]);
+    EXPECT_FALSE(sale["detailList"][1].contains("refundCount"));
+}
+
 TEST_F(DemoRefunds, CartReturnNamesNoSaleIsListedAndMovesNoStoredValue)
 {
     Json b = body(0, 5, 10.0, Json::array({goods(8001, "Loose goods", 1, 10.0)}));
