@@ -73,16 +73,32 @@ TEST(DemoOrders, RefundRepeatedGetsTheFirstAndCreditsStoredValueOnce)
     const Json data = demoData();
     DemoBackOffice demo(data);
     const QByteArray token = logIn(demo, data);
+    // Two stored-value sales of tea to return.
+    const auto sellTea = [&](const char* time) {
+        const Json sold{{"commodityId", 2001}, {"name", "Tea"}, {"count", 2}, {"price", 10.0}, {"commodityType", 1}};
+        const Json sale{{"macNo", "MAC-1"},         {"createTime", time},  {"totalPrice", 20.0},
+                        {"paidAmount", 20.0},       {"payWay", 5},         {"memberId", 5001},
+                        {"balanceDeduction", 15.0}, {"givenBalance", 5.0}, {"detailList", Json::array({sold})}};
+        return demo.answer("POST", QStringLiteral("OrderOffline/save"), {}, sale, token).body["data"]["orderNo"];
+    };
+    const Json firstSale = sellTea("2026-12-15 09:00:00");
+    const Json secondSale = sellTea("2026-12-15 09:01:00");
     const Json before = memberByPhone(demo, "13900139000", token);
-    const Json line{{"name", "Tea"}, {"refundCount", 2}, {"refundPrice", 10.0}, {"commodityType", 1}, {"type", 1}};
-    Json body{{"macNo", "MAC-1"},     {"createTime", "2026-12-15 10:00:00"},
-              {"refundAmount", 20.0}, {"payWay", 5},
-              {"memberId", 5001},     {"balanceDeduction", 15.0},
-              {"givenBalance", 5.0},  {"detailList", Json::array({line})}};
+    const Json line{{"commodityId", 2001}, {"name", "Tea"},      {"refundCount", 2},
+                    {"refundPrice", 10.0}, {"commodityType", 1}, {"type", 1}};
+    Json body{{"macNo", "MAC-1"},
+              {"createTime", "2026-12-15 10:00:00"},
+              {"refundAmount", 20.0},
+              {"payWay", 5},
+              {"memberId", 5001},
+              {"balanceDeduction", 15.0},
+              {"givenBalance", 5.0},
+              {"originalOrderNo", firstSale},
+              {"detailList", Json::array({line})}};
 
     const auto first = demo.answer("POST", QStringLiteral("OrderOffline/refund"), {}, body, token);
     const auto again = demo.answer("POST", QStringLiteral("OrderOffline/refund"), {}, body, token);
-    ASSERT_EQ(first.body["code"], 0);
+    ASSERT_EQ(first.body["code"], 0) << first.body.dump();
     EXPECT_EQ(again.body["data"]["id"], first.body["data"]["id"]);
     EXPECT_EQ(first.body["data"]["refundAmount"], 20.0);
     EXPECT_EQ(first.body["data"]["detailList"][0]["refundCount"], 2);
@@ -92,10 +108,12 @@ TEST(DemoOrders, RefundRepeatedGetsTheFirstAndCreditsStoredValueOnce)
 
     // A cash refund of a stored-value order moves no balance.
     body["createTime"] = "2026-12-15 10:05:00";
+    body["originalOrderNo"] = secondSale;
     body["payWay"] = 1;
     body["balanceDeduction"] = 0.0;
     body["givenBalance"] = 0.0;
     const auto cash = demo.answer("POST", QStringLiteral("OrderOffline/refund"), {}, body, token);
+    ASSERT_EQ(cash.body["code"], 0) << cash.body.dump();
     EXPECT_NE(cash.body["data"]["id"], first.body["data"]["id"]);
     EXPECT_EQ(memberByPhone(demo, "13900139000", token)["balance"], after["balance"]);
 }

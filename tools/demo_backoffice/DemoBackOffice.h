@@ -92,7 +92,7 @@ private:
     QHash<QString, QList<qint64>> _pushTypes;
     // "macNo|createTime" -> the saved order.
     QHash<QString, Json> _savedOrders;
-    DemoCardRefunds _cardRefunds{&_data, &_savedOrders};
+    DemoCardRefunds _cardRefunds{&_data, &_savedOrders, &_history};
     // Mobile payments of the saved orders.
     DemoPayOrders _payOrders{&_savedOrders};
     qint64 _nextOrderId = 90001;

@@ -1,5 +1,8 @@
 #include "DemoCardRefunds.h"
 
+#include "DemoOrderHistory.h"
+#include "DemoRefundRules.h"
+
 #include <cmath>
 
 namespace {
@@ -28,7 +31,10 @@ qint64 cents(double v)
 
 } // namespace
 
-DemoCardRefunds::DemoCardRefunds(Json* data, QHash<QString, Json>* savedOrders) : _data(data), _savedOrders(savedOrders)
+DemoCardRefunds::DemoCardRefunds(Json* data, QHash<QString, Json>* savedOrders, DemoOrderHistory* history)
+    : _data(data)
+    , _savedOrders(savedOrders)
+    , _history(history)
 {
 }
 
@@ -68,39 +74,37 @@ DemoCardRefunds::Reply DemoCardRefunds::saveRefund(const Json& body)
         return fail(QStringLiteral("Refund incomplete"));
     const QString key = QString::fromStdString(body.value("macNo", std::string())) + QLatin1Char('|')
         + QString::fromStdString(body.value("createTime", std::string()));
+    // A retried refund is answered before the rules: its sale is already marked returned.
     if (const auto found = _refunds.constFind(key); found != _refunds.constEnd())
         return {200, ok(*found)};
-    Json refund = body;
-    const qint64 id = _nextRefundId++;
-    refund["id"] = id;
-    refund["orderNo"] = QStringLiteral("TK%1").arg(id, 10, 10, QLatin1Char('0')).toStdString();
-    refund["isPay"] = 1;
-    refund["status"] = 1;
-    Json lines = Json::array();
-    for (Json line : body.value("detailList", Json::array())) {
-        line["id"] = _nextLineId++;
-        line["orderId"] = id;
-        line["isRefunded"] = 1;
-        lines.push_back(std::move(line));
+    // Goods returned from the retail cart name no sale: there is nothing to check them against,
+    // and no stored value goes back.
+    Json sale = Json::object();
+    const Json saleNo = body.value("originalOrderNo", Json());
+    if (saleNo.is_string() && !saleNo.get<std::string>().empty()) {
+        const std::optional<Json> found = _history->sale(saleNo.get<std::string>());
+        if (const std::optional<QString> refused = demorefundrules::refusal(found, body))
+            return fail(*refused);
+        sale = *found;
     }
-    refund["detailList"] = std::move(lines);
-    creditMember(refund);
+    const Json refund = demorefundrules::returnOf(body, sale, _nextRefundId++, _nextLineId);
+    creditMember(sale, refund);
     _refunds.insert(key, refund);
+    _history->addRefund(refund);
     return {200, ok(refund)};
 }
 
-void DemoCardRefunds::creditMember(const Json& refund)
+void DemoCardRefunds::creditMember(const Json& sale, const Json& refund)
 {
     // Only stored value paid back moves a balance; a cash refund of a stored-value order does not.
-    if (refund.value("payWay", Json()) != 5 || !refund.value("memberId", Json()).is_number_integer())
-        return;
-    if (!_data->contains("members"))
+    const std::optional<demorefundrules::StoredValueBack> back = demorefundrules::storedValueBack(sale, refund);
+    if (!back || !_data->contains("members"))
         return;
     for (Json& m : (*_data)["members"]) {
-        if (m.value("id", Json()) != refund["memberId"])
+        if (m.value("id", Json()) != back->memberId)
             continue;
-        m["balance"] = double(cents(numberOf(m, "balance")) + cents(numberOf(refund, "balanceDeduction"))) / 100.0;
-        m["giveBalance"] = double(cents(numberOf(m, "giveBalance")) + cents(numberOf(refund, "givenBalance"))) / 100.0;
+        m["balance"] = double(cents(numberOf(m, "balance")) + cents(back->balance)) / 100.0;
+        m["giveBalance"] = double(cents(numberOf(m, "giveBalance")) + cents(back->gift)) / 100.0;
         return;
     }
 }

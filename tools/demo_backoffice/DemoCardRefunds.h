@@ -2,7 +2,8 @@
 // Card and sign-bill payments and refunds in the demo back office: the shop's banks, its
 // sign-bill customers, marking a saved card order paid, and saving refunds. A refund repeated
 // with the same "macNo" and "createTime" gets the first refund back, and stored value paid
-// back reaches the member once.
+// back reaches the member once. A refund names its sale ("originalOrderNo"), which the rules
+// of DemoRefundRules check and mark; a refused refund changes nothing.
 #include "utils/Json.h"
 
 #include <QHash>
@@ -13,6 +14,8 @@
 
 #include <optional>
 
+class DemoOrderHistory;
+
 class DemoCardRefunds {
 public:
     using Query = QMultiHash<QString, QString>;
@@ -21,9 +24,9 @@ public:
         Json body;
     };
 
-    // data: the whole demo data; savedOrders: the saved orders by "macNo|createTime". Both
-    // must outlive this object.
-    DemoCardRefunds(Json* data, QHash<QString, Json>* savedOrders);
+    // data: the whole demo data; savedOrders: the saved orders by "macNo|createTime"; history:
+    // the sales that may be returned, where the returns are listed. All must outlive this object.
+    DemoCardRefunds(Json* data, QHash<QString, Json>* savedOrders, DemoOrderHistory* history);
 
     // The answer to one of these requests; none for any other path.
     std::optional<Reply> answer(const QByteArray& method, const QString& path, const Query& query, const Json& body);
@@ -31,12 +34,14 @@ public:
 private:
     Reply markPaid(const Query& query);
     Reply saveRefund(const Json& body);
-    void creditMember(const Json& refund);
+    void creditMember(const Json& sale, const Json& refund);
 
     Json* _data;
     QHash<QString, Json>* _savedOrders;
+    DemoOrderHistory* _history;
     // "macNo|createTime" -> the saved refund.
     QHash<QString, Json> _refunds;
-    qint64 _nextRefundId = 70001;
+    // Apart from the ids of the seeded and saved orders, which share the history's lookup.
+    qint64 _nextRefundId = 80001;
     qint64 _nextLineId = 1;
 };

@@ -1,6 +1,7 @@
 #include "DemoOrderHistory.h"
 
 #include "DemoOrderSeeds.h"
+#include "DemoRefundRules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,6 +48,7 @@ Json historyLine(const Json& saved, qint64 orderId)
     const double price = soldPrice.is_number() ? soldPrice.get<double>() : 0.0;
     line["originalNumber"] = count;
     line["refundPrice"] = price;
+    line["averagePrice"] = price;
     if (!line.contains("discountPrice"))
         line["discountPrice"] = price;
     line["newTotalPrice"] = double(std::llround(count * price * 100.0)) / 100.0;
@@ -184,7 +186,15 @@ void DemoOrderHistory::addRefund(const Json& saved)
     order["createName"] = _cashier.toStdString();
     const std::string original = textOf(saved, "originalOrderNo");
     for (Json& sale : _orders)
-        if (!original.empty() && textOf(sale, "orderNo") == original)
-            sale["isRefund"] = 1;
+        if (!original.empty() && sale.value("isOrder", Json()) == true && textOf(sale, "orderNo") == original)
+            demorefundrules::markSale(sale, saved);
     _orders.push_back(order);
+}
+
+std::optional<Json> DemoOrderHistory::sale(const std::string& orderNo) const
+{
+    for (const Json& order : _orders)
+        if (order.value("isOrder", Json()) == true && textOf(order, "orderNo") == orderNo)
+            return current(order);
+    return std::nullopt;
 }

@@ -34,8 +34,10 @@ public:
     // pay state is read from the saved orders whenever it is asked for.
     void addSale(const Json& saved, const QString& key = {});
     // A saved return (the answer of "OrderOffline/refund") joins the history; its sale is
-    // marked returned.
+    // marked returned ("isRefund" 1, "refundAmount", its lines' "refundCount").
     void addRefund(const Json& saved);
+    // The sale (not a return) with that order number as it stands now; none when unknown.
+    std::optional<Json> sale(const std::string& orderNo) const;
 
 private:
     // The order as it stands now: a saved order's current pay state.

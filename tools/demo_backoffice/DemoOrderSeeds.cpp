@@ -22,10 +22,21 @@ Json line(qint64 goodsId, const char* name, double count, double price, double s
     if (sold < 0)
         sold = price;
     const double total = cents(count * sold);
-    return Json{{"commodityId", goodsId},  {"name", name},           {"count", count},
-                {"originalNumber", count}, {"price", price},         {"discountPrice", sold},
-                {"refundPrice", sold},     {"type", type},           {"commodityType", 1},
-                {"totalPrice", total},     {"newTotalPrice", total}, {"unit", type == 2 ? "kg" : "pcs"}};
+    // What one unit came to, as a refund pays it back.
+    const double average = cents(total / count);
+    return Json{{"commodityId", goodsId},
+                {"name", name},
+                {"count", count},
+                {"originalNumber", count},
+                {"price", price},
+                {"discountPrice", sold},
+                {"refundPrice", sold},
+                {"averagePrice", average},
+                {"type", type},
+                {"commodityType", 1},
+                {"totalPrice", total},
+                {"newTotalPrice", total},
+                {"unit", type == 2 ? "kg" : "pcs"}};
 }
 
 // An add-on line of a main line: count is the whole count (per unit x main count).
@@ -239,6 +250,9 @@ Json history(const QDate& today, const QString& cashier)
         latte["refundCount"] = 1;
         Json& sold = b.sale(-2, "08:55:40", {latte, line(3001, "Butter croissant", 2, 9.5)}, 1);
         Builder::cash(sold, 100.0);
+        // Marked as a return made at the till marks its sale: no second return.
+        sold["isRefund"] = 1;
+        sold["refundAmount"] = 22.0;
         const Json saleNo = sold["orderNo"];
         Json returned = line(1002, "Caffe latte", 3, 22.0);
         returned["refundCount"] = 1;
