@@ -18,6 +18,9 @@
 #include "routes/order/widget/OrderRefundGoodsItemWidget.h"
 #include "routes/setting/ticket_printer/RefundOrderPrintTemplate.h"
 #include "routes/setting/ticket_printer/TakeOutRefundOrderPrintTemplate.h"
+#include "support/DemoOnStub.h"
+#include "widgets/NumberSettingWidget.h"
+#include "widgets/input/CommonEditTextWidget.h"
 #include "widgets/input/RawKeyboardTextFieldController.h"
 
 #include <QPushButton>
@@ -511,6 +514,115 @@ TEST_F(OrderRefundRoads, WholeOrderRefundOnceWithItsFirstTime)
     click(button("orderRefundButton"));
     ASSERT_TRUE(testutil::waitUntil([this] { return toasts.contains(text("str_gddyth")); }));
     EXPECT_EQ(refunds.size(), before + 1);
+}
+
+class DemoOrdersTabRefund : public PaymentTest {
+protected:
+    void SetUp() override
+    {
+        PaymentTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(serveDemoOnStub(stub, demo));
+        RefundOrderPrintTemplate::install();
+        TakeOutRefundOrderPrintTemplate::install();
+        installOrderHooks();
+        SettlementController::updatePrintTicketSwitch(true);
+        TicketTemplateConfigurationService::setCurrent(attributesOn({4, 8}));
+        receiptPrinter(1);
+    }
+    void TearDown() override
+    {
+        OrderDetailsPage::setRefundOpener({});
+        OrderDetailsPage::setWholeOrderRefund({});
+        TicketTemplateConfigurationService::setCurrent(nullptr);
+        PaymentTest::TearDown();
+    }
+
+    // The list's row whose number ends so; null when not listed.
+    QWidget* rowEndingWith(const QString& number)
+    {
+        for (QWidget* row : nav.findChildren<QWidget*>(QStringLiteral("orderRow")))
+            if (row->findChild<QLabel*>(QStringLiteral("orderRowNumber"))->text().endsWith(number))
+                return row;
+        return nullptr;
+    }
+
+    std::unique_ptr<DemoBackOffice> demo;
+};
+
+// Today's cash sale of the demo: water x2 and weighed apples, 8.99.
+TEST_F(DemoOrdersTabRefund, OneLineLoweredRefundedInCashAndListed)
+{
+    nav.push(new OrderPage);
+    const QString sale = QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("0005");
+    QWidget* row = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] { return (row = rowEndingWith(sale)) != nullptr; }));
+    click(row);
+    QPushButton* refund = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        refund = nav.findChild<QPushButton*>(QStringLiteral("orderRefundButton"));
+        return refund && refund->isVisible();
+    }));
+    click(refund);
+    auto amount = [this] { return label(&nav, "orderRefundAmount"); };
+    ASSERT_TRUE(testutil::waitUntil([&] { return amount() == QStringLiteral("8.99"); }));
+    auto* water = nav.findChild<OrderRefundGoodsItemWidget*>();
+    ASSERT_NE(water, nullptr);
+    click(water->stepper()->reduceCell());
+    ASSERT_TRUE(testutil::waitUntil([&] { return amount() == QStringLiteral("6.99"); }));
+
+    click(nav.findChild<QPushButton*>(QStringLiteral("orderRefundConfirm")));
+    page = waitForDialog<SettlementMainPage>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(testutil::waitUntil([this] { return pay().mobilePayConfiguration && !page->isShowLoading(); }));
+    payWith("payMode_cash");
+    auto* success = successDialog<RefundSuccessDialog>();
+    ASSERT_NE(success, nullptr);
+    ASSERT_TRUE(printer.waitForClosed(1));
+    EXPECT_TRUE(printer.allBytes().contains("6.99"));
+    EXPECT_TRUE(printer.allBytes().contains("0.750"));
+    tick(success, 3);
+    ASSERT_TRUE(testutil::waitUntil([this] { return !nav.findChild<OrderRefundPage*>(); }));
+
+    // The return is listed; the sale refuses a second one.
+    ASSERT_TRUE(testutil::waitUntil([this] {
+        for (QWidget* r : nav.findChildren<QWidget*>(QStringLiteral("orderRow")))
+            if (r->findChild<QLabel*>(QStringLiteral("orderRowType"))->text() == text("str_xiaoxiatuihuo")
+                && r->findChild<QLabel*>(QStringLiteral("orderRowAmount"))->text().endsWith(QStringLiteral("6.99")))
+                return true;
+        return false;
+    }));
+    testutil::spin(); // the details page hears the result from a zero timer
+    toasts.clear();
+    click(nav.findChild<QPushButton*>(QStringLiteral("orderRefundButton")));
+    ASSERT_TRUE(testutil::waitUntil([this] { return toasts.contains(text("str_gddyth")); }));
+}
+
+// Yesterday's combined payment of the demo: cash and stored value, refunded whole.
+TEST_F(DemoOrdersTabRefund, CombinedPaymentRefundsWhole)
+{
+    nav.push(new OrderPage);
+    const QString sale = QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("0010");
+    auto* field = nav.findChild<CommonEditTextWidget*>(QStringLiteral("ordersSearchField"));
+    ASSERT_NE(field, nullptr);
+    QTest::keyClicks(field->editor(), QStringLiteral("XS") + sale);
+    click(nav.findChild<QWidget*>(QStringLiteral("ordersSearchButton")));
+    QWidget* row = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] { return (row = rowEndingWith(sale)) != nullptr; }));
+    click(row);
+    QPushButton* refund = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        refund = nav.findChild<QPushButton*>(QStringLiteral("orderRefundButton"));
+        return refund && refund->isVisible();
+    }));
+    EXPECT_EQ(refund->text(), text("str_order_detail_whole_order_refund"));
+    click(refund);
+    ShowAlertDialog* confirm = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] { return (confirm = nav.findChild<ShowAlertDialog*>()) != nullptr; }));
+    click(confirm->buttons().at(1));
+    const QString done = text("str_order_info_whole_order_refund_success_hint");
+    ASSERT_TRUE(testutil::waitUntil([&] { return toasts.contains(done); })) << toasts.join(u'|').toStdString();
+    ASSERT_TRUE(printer.waitForClosed(1));
+    EXPECT_TRUE(printer.allBytes().contains("37.50"));
 }
 
 } // namespace
