@@ -17,6 +17,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPalette>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -88,6 +89,11 @@ QWidget* OrderRefundPage::buildContentWidget()
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     _list = new QWidget;
+    // The rows sit on the card's white, not on the page's grey.
+    QPalette white = _list->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    _list->setPalette(white);
+    _list->setAutoFillBackground(true);
     _listColumn = new QVBoxLayout(_list);
     _listColumn->setContentsMargins(0, 0, 0, 0);
     _listColumn->setSpacing(0);
