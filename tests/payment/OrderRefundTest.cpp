@@ -267,7 +267,9 @@ Json combinedSale()
                                    {"addMaterialId", "am-2103"}}})}};
 }
 
-class OrderRefundRoads : public PaymentTest {
+// The orders tab's refund roads installed as the program installs them, refund receipts to
+// one FakePrinter.
+class OrdersTabRefundTest : public PaymentTest {
 protected:
     void SetUp() override
     {
@@ -278,6 +280,21 @@ protected:
         SettlementController::updatePrintTicketSwitch(true);
         TicketTemplateConfigurationService::setCurrent(attributesOn({4, 8}));
         receiptPrinter(1);
+    }
+    void TearDown() override
+    {
+        OrderDetailsPage::setRefundOpener({});
+        OrderDetailsPage::setWholeOrderRefund({});
+        TicketTemplateConfigurationService::setCurrent(nullptr);
+        PaymentTest::TearDown();
+    }
+};
+
+class OrderRefundRoads : public OrdersTabRefundTest {
+protected:
+    void SetUp() override
+    {
+        OrdersTabRefundTest::SetUp();
         ok("GET", "OrderOffline/appList",
            Json{{"totalSizes", 1},
                 {"totalPages", 1},
@@ -296,13 +313,6 @@ protected:
             saved["orderNo"] = "TK" + std::to_string(refunds.size());
             return Reply::envelope(saved, 0);
         });
-    }
-    void TearDown() override
-    {
-        OrderDetailsPage::setRefundOpener({});
-        OrderDetailsPage::setWholeOrderRefund({});
-        TicketTemplateConfigurationService::setCurrent(nullptr);
-        PaymentTest::TearDown();
     }
 
     // The orders tab with the one order open in its details.
@@ -516,25 +526,12 @@ TEST_F(OrderRefundRoads, WholeOrderRefundOnceWithItsFirstTime)
     EXPECT_EQ(refunds.size(), before + 1);
 }
 
-class DemoOrdersTabRefund : public PaymentTest {
+class DemoOrdersTabRefund : public OrdersTabRefundTest {
 protected:
     void SetUp() override
     {
-        PaymentTest::SetUp();
+        OrdersTabRefundTest::SetUp();
         ASSERT_NO_FATAL_FAILURE(serveDemoOnStub(stub, demo));
-        RefundOrderPrintTemplate::install();
-        TakeOutRefundOrderPrintTemplate::install();
-        installOrderHooks();
-        SettlementController::updatePrintTicketSwitch(true);
-        TicketTemplateConfigurationService::setCurrent(attributesOn({4, 8}));
-        receiptPrinter(1);
-    }
-    void TearDown() override
-    {
-        OrderDetailsPage::setRefundOpener({});
-        OrderDetailsPage::setWholeOrderRefund({});
-        TicketTemplateConfigurationService::setCurrent(nullptr);
-        PaymentTest::TearDown();
     }
 
     // The list's row whose number ends so; null when not listed.
