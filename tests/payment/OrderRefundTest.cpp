@@ -83,7 +83,7 @@ TEST(OrderLineConversion, OrderLineToCartLineAndBackToARefundLine)
         EXPECT_EQ(r.tastes.has_value(), c.tastes);
         EXPECT_EQ(r.sunId.has_value(), c.sunId);
         if (c.tastes) {
-            EXPECT_EQ(r.tastes, QStringLiteral("4,0")); // a piece that is not a number reads as 0
+            EXPECT_EQ(r.tastes, QStringLiteral("4,0")); // an id that is not a number reads as 0
         }
         EXPECT_EQ(toJson(r).size(), 33u);
     }
