@@ -381,7 +381,7 @@ TEST_F(SearchDeskWithGoodsTest, RowsTellOrderedAndServedCountsAndTheTimeSinceOpe
     joined.relationDesk = 900;
     joined.relationName = QStringLiteral("T05+T06");
     answer({found(101, "A01", 3, 2, std::nullopt, isoAgo(30 * 60)), found(102, "A02", 3, 3, 1.5, isoAgo(3 * 3600)),
-            found(103, "A03", 3, 1.4, 0.0, kNow.addSecs(-45 * 60).toString("yyyy-MM-dd HH:mm:ss")), member});
+            found(103, "A03", 3, 1.4, 0.0, kNow.addSecs(-45 * 60).toString("yyyy-MM-dd HH:mm:ss")), joined});
     choose(soughtDish());
     const QUrlQuery query = stub.requests(QStringLiteral("OrderPre/getDeskListByCommodityId")).last().query;
     EXPECT_EQ(query.queryItemValue("shopId"), "7");
@@ -420,7 +420,7 @@ TEST_F(SearchDeskWithGoodsTest, FreeTablesIgnoreTapsAndACartClosedWithOneRepeats
     DeskModel joined = found(205, "T05", 3, 1, std::nullopt, isoAgo(60));
     joined.isRelation = 1;
     joined.relationDesk = 900;
-    answer({found(101, "A01", 1, 2, std::nullopt, std::nullopt), member});
+    answer({found(101, "A01", 1, 2, std::nullopt, std::nullopt), joined});
     ok("GET", QStringLiteral("EsShopDesk/list"),
        tablePage({groupRecord(900, "T05+T06"), seat(205, "T05", 1, 900), seat(206, "T06", 1, 900)}));
     choose(soughtDish());
