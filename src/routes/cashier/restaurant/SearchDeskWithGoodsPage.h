@@ -7,6 +7,7 @@
 #include "models/GoodsModel.h"
 #include "models/desk/DeskModel.h"
 #include "routes/base/BaseNoTitlePage.h"
+#include "routes/cashier/restaurant/DeskGetOrderNavigationService.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -14,7 +15,6 @@
 #include <optional>
 #include <vector>
 
-class DeskGetOrderNavigationService;
 class QVBoxLayout;
 
 class SearchDeskWithGoodsPage : public BaseNoTitlePage {
