@@ -208,7 +208,7 @@ TEST_F(DeskOpeningTest, MergedTablesFollowTheServerOrderAndTakeTheirCapacityAsDi
     EXPECT_EQ(cartNames(), (std::vector<QString>{"R303", "R304"}));
     EXPECT_EQ(cart->deskList[0].dinersNum, 10);
     EXPECT_EQ(cart->deskList[1].dinersNum, 3);
-    EXPECT_EQ(lastTableQuery().queryItemValue("spellIds"), "304,303");
+    EXPECT_EQ(lastTableQuery().queryItemValue("spellIds", QUrl::FullyDecoded), "304,303");
     EXPECT_FALSE(lastTableQuery().hasQueryItem("relationDesk"));
     closeCart(1);
     EXPECT_EQ(refreshes, (std::vector<bool>{false}));
@@ -376,7 +376,7 @@ TEST_F(SearchDeskWithGoodsTest, BeforeAChoiceNothingIsAskedAndBackPopsWithZero)
 
 TEST_F(SearchDeskWithGoodsTest, RowsTellOrderedAndServedCountsAndTheTimeSinceOpening)
 {
-    DeskModel joined = found(205, "T05", 3, 1, std::nullopt, isoAgo(60));
+    DeskModel joined = found(205, "T05", 3, 1, std::nullopt, isoAgo(2 * 3600));
     joined.isRelation = 1;
     joined.relationDesk = 900;
     joined.relationName = QStringLiteral("T05+T06");
@@ -401,7 +401,7 @@ TEST_F(SearchDeskWithGoodsTest, RowsTellOrderedAndServedCountsAndTheTimeSinceOpe
         {101, "x2份", used + "30分钟", 1, ""},
         {102, "x3份  (1.5份已上餐)", used + "3小时", 6, ""},
         {103, "x1份", used + "45分钟", 0, ""}, // the plain form: text shown, bar unlit
-        {205, "x1份", used + "1分钟", 1, "T05+T06"},
+        {205, "x1份", used + "2小时", 4, "T05+T06"},
     };
     for (const auto& r : rows) {
         QWidget* w = row(r.id);
@@ -431,7 +431,8 @@ TEST_F(SearchDeskWithGoodsTest, FreeTablesIgnoreTapsAndACartClosedWithOneRepeats
     EXPECT_EQ(count("EsShopDesk/list"), 0);
 
     click(row(205));
-    ASSERT_TRUE(testutil::waitUntil([this] { return cartUp(); }));
+    ASSERT_TRUE(testutil::waitUntil([this] { return cartUp(); }))
+        << count("EsShopDesk/list") << toasts.join("|").toStdString();
     EXPECT_EQ(cartNames(), (std::vector<QString>{"T05+T06", "T05", "T06"}));
     pane->pop(0);
     ASSERT_TRUE(testutil::waitUntil([this] { return pane->currentPage() == page; }));
