@@ -14,6 +14,8 @@
 #include "utils/Clock.h"
 #include "widgets/CommonTextLabel.h"
 
+#include <QDir>
+
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -413,6 +415,8 @@ TEST_F(SearchDeskWithGoodsTest, RowsTellOrderedAndServedCountsAndTheTimeSinceOpe
         EXPECT_EQ(bar->property("lit").toInt(), r.lit) << r.id;
         EXPECT_EQ(textIn(w, "findRelationBadge"), r.badge) << r.id;
     }
+    QDir().mkpath(QStringLiteral(KORVANE_ARTIFACTS_DIR));
+    EXPECT_TRUE(nav.grab().save(QStringLiteral(KORVANE_ARTIFACTS_DIR "/find_tables_by_goods.png"), "PNG"));
 }
 
 TEST_F(SearchDeskWithGoodsTest, FreeTablesIgnoreTapsAndACartClosedWithOneRepeatsTheQuery)

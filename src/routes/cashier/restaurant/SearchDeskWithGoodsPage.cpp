@@ -194,7 +194,7 @@ QWidget* SearchDeskWithGoodsPage::buildShopCartGoodsList()
     auto* body = new QWidget;
     _rows = new QVBoxLayout(body);
     SizeAdapter::bind(_rows, [layout = _rows] {
-        layout->setContentsMargins(SizeAdapter::w(16), 0, SizeAdapter::w(16), SizeAdapter::w(16));
+        layout->setContentsMargins(SizeAdapter::w(16), SizeAdapter::w(4), SizeAdapter::w(16), SizeAdapter::w(16));
         layout->setSpacing(SizeAdapter::w(12));
     });
     _rows->setAlignment(Qt::AlignTop);
@@ -231,8 +231,8 @@ QWidget* SearchDeskWithGoodsPage::buildDeskItemWidget(const DeskModel& desk)
     item->setFill(QColor(0xFFF5F6F8));
     auto* row = new QHBoxLayout(item);
     SizeAdapter::bind(row, [row] {
-        row->setContentsMargins(SizeAdapter::w(16), SizeAdapter::w(12), SizeAdapter::w(16), SizeAdapter::w(12));
-        row->setSpacing(SizeAdapter::w(16));
+        row->setContentsMargins(SizeAdapter::w(12), SizeAdapter::w(12), SizeAdapter::w(12), SizeAdapter::w(12));
+        row->setSpacing(SizeAdapter::w(10));
     });
 
     auto* left = new QVBoxLayout;
@@ -251,10 +251,13 @@ QWidget* SearchDeskWithGoodsPage::buildDeskItemWidget(const DeskModel& desk)
     CommonTextLabel* name = CommonText::of(desk.deskName.value_or(QString()), 28, QColor(kDark), twoLines);
     name->setObjectName(QStringLiteral("findDeskName"));
     left->addWidget(name);
-    left->addWidget(oneLine(desk.areaName.value_or(QString()), 16, kGrey, QStringLiteral("findAreaName")));
+    auto* area = new QHBoxLayout;
+    area->setSpacing(SizeAdapter::w(6));
+    area->addWidget(oneLine(desk.areaName.value_or(QString()), 16, kGrey, QStringLiteral("findAreaName")), 1);
+    area->addWidget(new AssetIconWidget(QStringLiteral("images/icon_desk_search_item_arrow.png"), 28), 0,
+                    Qt::AlignVCenter);
+    left->addLayout(area);
     row->addLayout(left, 1);
-    row->addWidget(new AssetIconWidget(QStringLiteral("images/icon_desk_search_item_arrow.png"), 32), 0,
-                   Qt::AlignVCenter);
 
     auto* right = new QVBoxLayout;
     right->setSpacing(SizeAdapter::h(8));
@@ -271,7 +274,8 @@ QWidget* SearchDeskWithGoodsPage::buildDeskItemWidget(const DeskModel& desk)
                              16, kGrey, QStringLiteral("findUsedTime")));
     right->addWidget(GoodsSearchWidgetHandler::buildDeskUsedTimeProgressBar(
         DeskCommonHandler::computeDeskUsedTimeProgress(desk.stime)));
-    row->addLayout(right, 1);
+    // The bar keeps its width; the table's name takes the rest.
+    row->addLayout(right, 0);
     return item;
 }
 
