@@ -87,7 +87,10 @@ protected:
     }
 
     DeskShopCartPage* cartPage() const { return qobject_cast<DeskShopCartPage*>(pane->currentPage()); }
-    bool cartUp() const { return cartPage() && cartPage()->isBuildFinish(); }
+    // No loading overlay: it would take the next tap.
+    bool idle() { return !OverlaySlot::of(&nav)->isBlocking(); }
+    // The cart page is up and has read its table.
+    bool cartUp() { return cartPage() && cartPage()->isBuildFinish() && idle(); }
     std::vector<QString> cartNames() const
     {
         std::vector<QString> names;
@@ -332,8 +335,8 @@ protected:
     {
         const int before = queries();
         page->onGoodsSelected(goods);
-        ASSERT_TRUE(testutil::waitUntil([&] { return queries() > before; }));
-        testutil::spin(50);
+        ASSERT_TRUE(testutil::waitUntil([&] { return queries() > before && idle(); }));
+        testutil::spin(20);
     }
     QString textIn(QWidget* in, const char* name) const
     {
@@ -435,8 +438,7 @@ TEST_F(SearchDeskWithGoodsTest, FreeTablesIgnoreTapsAndACartClosedWithOneRepeats
     EXPECT_EQ(count("EsShopDesk/list"), 0);
 
     click(row(205));
-    ASSERT_TRUE(testutil::waitUntil([this] { return cartUp(); }))
-        << count("EsShopDesk/list") << toasts.join("|").toStdString();
+    ASSERT_TRUE(testutil::waitUntil([this] { return cartUp(); }));
     EXPECT_EQ(cartNames(), (std::vector<QString>{"T05+T06", "T05", "T06"}));
     pane->pop(0);
     ASSERT_TRUE(testutil::waitUntil([this] { return pane->currentPage() == page; }));

@@ -11,6 +11,9 @@
 #include "routes/cashier/restaurant/DeskShopCartPage.h"
 #include "utils/MLog.h"
 
+#include <algorithm>
+#include <functional>
+
 #include <nlohmann/json.hpp>
 
 namespace {
