@@ -70,4 +70,30 @@ TEST_F(DeskTextsTest, ElapsedTimes)
     EXPECT_EQ(DeskCommonHandler::offsetOrderTime(ago(45 * 60 + 30)), 45);
 }
 
+// The used-time bar's share of three hours: only the server's ISO form counts.
+TEST_F(DeskTextsTest, UsedTimeProgressIsTheShareOfThreeHours)
+{
+    const auto iso = [](qint64 secondsAgo) {
+        return kNow.addSecs(-secondsAgo).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz+08:00"));
+    };
+    const struct {
+        std::optional<QString> stime;
+        double progress;
+    } cases[] = {
+        {iso(30 * 60), 0.16}, // 0.1666.. is cut, not rounded
+        {iso(90 * 60), 0.5},
+        {iso(3 * 3600), 1.0},
+        {iso(5 * 3600), 1.0},
+        {iso(0), 0.0}, // counted as one second
+        {iso(-3600), -0.33}, // opened in the future
+        {ago(30 * 60), 0.0}, // the plain form
+        {QStringLiteral(""), 0.0},
+        {std::nullopt, 0.0},
+        {QStringLiteral("2026-13-40T10:00:00.000+08:00"), 0.0},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(DeskCommonHandler::computeDeskUsedTimeProgress(c.stime), c.progress)
+            << c.stime.value_or(QStringLiteral("<none>")).toStdString();
+}
+
 } // namespace

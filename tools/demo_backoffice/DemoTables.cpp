@@ -106,6 +106,7 @@ void DemoTables::addDesks()
         set(id, 3, 2, 33);
         (*desk(id))["isRelation"] = 1;
         (*desk(id))["relationDesk"] = kGroupId;
+        (*desk(id))["relationName"] = "T05+T06";
     }
     _desks.push_back(Json{{"id", kGroupId},
                           {"areaId", nullptr},
@@ -224,6 +225,8 @@ std::optional<DemoTables::Reply> DemoTables::answer(const QByteArray& method, co
         return savePreOrders(body);
     if (path == QLatin1String("OrderPre/find"))
         return Reply{200, ok(findPreOrders(query))};
+    if (path == QLatin1String("OrderPre/getDeskListByCommodityId"))
+        return Reply{200, ok(desksByCommodity(query))};
     if (path == QLatin1String("OrderPre/alreadyDetail") && method == "POST")
         return crossOut(body);
     if (path.startsWith(QLatin1String("OrderPre/delete/")) && method == "PATCH")
@@ -249,8 +252,10 @@ Json DemoTables::deskPage(const Query& query) const
             continue;
         if (!statuses.isEmpty() && !statuses.contains(idOf(d.value("status", Json()))))
             continue;
+        // A joint group's query lists its members and the group's own record.
+        const qint64 relation = idOf(d.value("isRelation", Json()));
         if (relationDesk > 0
-            && (idOf(d.value("relationDesk", Json())) != relationDesk || idOf(d.value("isRelation", Json())) != 1))
+            && (idOf(d.value("relationDesk", Json())) != relationDesk || (relation != 1 && relation != 3)))
             continue;
         if (!spell.isEmpty() && !spell.contains(idOf(d.value("id", Json()))))
             continue;
@@ -434,6 +439,7 @@ DemoTables::Reply DemoTables::editGroupStatus(const Json& body, qint64 status)
         if (idOf(d.value("relationDesk", Json())) == groupId && idOf(d.value("isRelation", Json())) == 1) {
             d["isRelation"] = 0;
             d["relationDesk"] = nullptr;
+            d["relationName"] = nullptr;
         }
     Json keptDesks = Json::array();
     for (const auto& d : _desks)

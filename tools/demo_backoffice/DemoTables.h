@@ -38,6 +38,8 @@ private:
     Reply editGroupStatus(const Json& body, qint64 status);
     void checkOutTable(qint64 tableId);
     Json findPreOrders(const Query& query) const;
+    // "OrderPre/getDeskListByCommodityId": the tables whose open pre-orders hold the goods.
+    Json desksByCommodity(const Query& query) const;
     Json* desk(qint64 id);
     void addDesks();
     void addPreOrders();

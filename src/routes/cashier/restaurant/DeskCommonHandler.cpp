@@ -128,3 +128,18 @@ double DeskCommonHandler::getOrderParamTotalAmount(const std::vector<GoodsBean>&
     }
     return total;
 }
+
+double DeskCommonHandler::computeDeskUsedTimeProgress(const std::optional<QString>& stime)
+{
+    const std::optional<QString> plain = DateFormatUtil::formatISO8601Time(stime);
+    if (!plain || plain->isEmpty())
+        return 0.0;
+    const QDateTime start = QDateTime::fromString(*plain, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!start.isValid())
+        return 0.0;
+    qint64 seconds = start.msecsTo(Clock::now()) / 1000; // cut toward zero
+    if (seconds == 0)
+        seconds = 1;
+    const double ratio = ArithmeticComputor::divideDecimal(double(seconds), 10800.0, 2);
+    return ratio > 1.0 ? 1.0 : ratio;
+}

@@ -24,4 +24,8 @@ public:
     // once (price x quantity x the line's quantity, taxes alike). The separate add-on lines
     // that follow the main lines in a body are not counted again.
     static double getOrderParamTotalAmount(const std::vector<GoodsBean>& lines);
+
+    // The share of three hours since the table was opened, cut to 2 decimals and at most 1;
+    // 0 when stime is not the server's ISO form (the plain form is not read here).
+    static double computeDeskUsedTimeProgress(const std::optional<QString>& stime);
 };
