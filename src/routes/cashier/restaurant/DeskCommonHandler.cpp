@@ -46,6 +46,15 @@ QString DeskCommonHandler::formatDeskStatus(std::optional<qint64> status)
     }
 }
 
+QString DeskCommonHandler::getDestButtonStr(std::optional<qint64> status)
+{
+    switch (status.value_or(0)) {
+    case 2: return Messages::text(QStringLiteral("str_chedan"));
+    case 4: return Messages::text(QStringLiteral("str_fantai"));
+    default: return QString();
+    }
+}
+
 QString DeskCommonHandler::formatTimeDifference(qint64 seconds)
 {
     if (seconds < 60)

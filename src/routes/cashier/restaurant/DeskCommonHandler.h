@@ -11,6 +11,8 @@
 class DeskCommonHandler {
 public:
     static QString formatDeskStatus(std::optional<qint64> status);
+    // The text of a table tile's corner button: cancel the order (2), clear the table (4).
+    static QString getDestButtonStr(std::optional<qint64> status);
     // Elapsed time since start; "1分钟" for a start not before now; none when unreadable.
     static std::optional<QString> formatDeskUsedTimeString(const std::optional<QString>& start);
     // Elapsed time, or how long past outTimeMinutes; none when unreadable or not before now.
