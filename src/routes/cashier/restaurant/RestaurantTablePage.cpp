@@ -74,11 +74,11 @@ void RestaurantTablePage::initState()
     _boundCheckService = new ListViewBoundCheckService(_deskCategoryScrollController, this);
     _boundCheckService->init();
     QPointer<RestaurantTablePage> self(this);
-    _getOrderNavigationService = new DeskGetOrderNavigationService(
-        this, _shopCartController, loadingProxy(), [self](bool showLoading) {
-            if (self && !self->isDisposed())
-                self->onRefreshDeskList(showLoading);
-        });
+    _getOrderNavigationService
+        = new DeskGetOrderNavigationService(this, _shopCartController, loadingProxy(), [self](bool showLoading) {
+              if (self && !self->isDisposed())
+                  self->onRefreshDeskList(showLoading);
+          });
     _timer = new QTimer(this);
     _timer->setInterval(kRedrawMs);
     connect(_timer, &QTimer::timeout, this, &RestaurantTablePage::onTimerTick);
@@ -398,7 +398,8 @@ QCoro::Task<> RestaurantTablePage::deleteDeskOrder(DeskModel desk)
         co_return;
     if (answer == 1 && !isDisposed()) {
         // Both segments are numbers read from the logged-in values and the server's record.
-        const QString path = QStringLiteral("OrderPre/delete/%1/%2").arg(Global::getShopId().value_or(0)).arg(desk.id.value_or(0));
+        const QString path
+            = QStringLiteral("OrderPre/delete/%1/%2").arg(Global::getShopId().value_or(0)).arg(desk.id.value_or(0));
         const deskrequests::Answer removed = co_await deskrequests::patch(path);
         if (!self)
             co_return;

@@ -228,8 +228,9 @@ QWidget* RestaurantTablePage::buildTableStatus(int selectedStatus, std::function
         std::optional<QColor> dot;
         if (tabs[value].dot)
             dot = QColor::fromRgba(*tabs[value].dot);
-        QWidget* chip = buildTableStatusItem(Messages::text(QString::fromLatin1(tabs[value].key)),
-                                             [onTab, value] { onTab(value); }, value == selectedStatus, dot, rowWidget);
+        QWidget* chip = buildTableStatusItem(
+            Messages::text(QString::fromLatin1(tabs[value].key)), [onTab, value] { onTab(value); },
+            value == selectedStatus, dot, rowWidget);
         chip->setObjectName(QStringLiteral("tableStatusTab_%1").arg(value));
         row->addWidget(chip, 0, Qt::AlignVCenter);
     }
@@ -371,7 +372,9 @@ void RestaurantTablePage::redrawAreas()
     int at = 0;
     for (const DeskCategoryModel& area : _deskCategoryList) {
         const qint64 id = area.id.value_or(0);
-        _areaRow->insertWidget(at++, buildTableCategoryListItem(area, [this, id] { onAreaTapped(id); }, holder));
+        _areaRow->insertWidget(at++,
+                               buildTableCategoryListItem(
+                                   area, [this, id] { onAreaTapped(id); }, holder));
     }
     while (_arrowSlot->count() > 0) {
         QLayoutItem* item = _arrowSlot->takeAt(0);
@@ -415,7 +418,8 @@ QWidget* RestaurantTablePage::buildDeskItem(const DeskModel& desk, QWidget* pare
 {
     const qint64 status = desk.status.value_or(0);
     const bool idle = status == 1;
-    auto* tile = new DeskTile(statusBackground(desk.status), [this, desk] { tapDesk(desk); }, parent);
+    auto* tile = new DeskTile(
+        statusBackground(desk.status), [this, desk] { tapDesk(desk); }, parent);
     tile->setObjectName(QStringLiteral("tableTile_%1").arg(desk.id.value_or(0)));
     auto* column = new QVBoxLayout(tile);
     SizeAdapter::bind(column, [column] {
@@ -437,8 +441,7 @@ QWidget* RestaurantTablePage::buildDeskItem(const DeskModel& desk, QWidget* pare
         corner->setAttribute(Qt::WA_StyledBackground);
         auto* box = new QHBoxLayout(corner);
         SizeAdapter::bind(box, [box] { box->setContentsMargins(SizeAdapter::w(8), 2, SizeAdapter::w(8), 2); });
-        auto* cornerText
-            = CommonText::of(DeskCommonHandler::getDestButtonStr(desk.status), 18, Qt::white, one, corner);
+        auto* cornerText = CommonText::of(DeskCommonHandler::getDestButtonStr(desk.status), 18, Qt::white, one, corner);
         cornerText->setObjectName(QStringLiteral("tableCornerText"));
         box->addWidget(cornerText);
         head->addWidget(corner, 0, Qt::AlignTop);
@@ -461,9 +464,9 @@ QWidget* RestaurantTablePage::buildDeskItem(const DeskModel& desk, QWidget* pare
                                : QStringLiteral(":/images/icon_table_use_timer.svg"))
                         .pixmap(iconSize, iconSize));
     foot->addWidget(icon);
-    const QString footText = idle ? Messages::text(QStringLiteral("str_renzhuo"),
-                                                   {QString::number(desk.capacity.value_or(0))})
-                                  : DeskCommonHandler::formatDeskUsedTimeString(desk.stime).value_or(QString());
+    const QString footText = idle
+        ? Messages::text(QStringLiteral("str_renzhuo"), {QString::number(desk.capacity.value_or(0))})
+        : DeskCommonHandler::formatDeskUsedTimeString(desk.stime).value_or(QString());
     auto* time = CommonText::of(footText, 18, nameColour, one, tile);
     time->setObjectName(QStringLiteral("tableFootText"));
     foot->addWidget(time, 1);
