@@ -181,6 +181,11 @@ void RestaurantTablePage::onRefreshDeskList(bool showLoading)
     doQueryTableList(showLoading);
 }
 
+void RestaurantTablePage::onLoadMore()
+{
+    mPageSourceController->onLoadMore();
+}
+
 std::optional<DeskCategoryModel> RestaurantTablePage::findSelectedCategory() const
 {
     for (const DeskCategoryModel& area : _deskCategoryList)

@@ -67,6 +67,8 @@ public:
     void queryTableCategoryList();
     void onRefreshDeskList(bool showLoading);
     void doQueryTableList(bool showLoading);
+    // The grid's end was reached: the next page, or the footer's no-more state.
+    void onLoadMore();
     std::optional<DeskCategoryModel> findSelectedCategory() const;
     void onTableStatusTabChanged(int status);
     void onAreaTapped(qint64 areaId);
