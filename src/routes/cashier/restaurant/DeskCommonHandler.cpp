@@ -75,6 +75,20 @@ QString DeskCommonHandler::formatTimeDifference(qint64 seconds)
     return Messages::text(QStringLiteral("str_hour_minutes_time"), {number(hours), number(minutes)});
 }
 
+QString DeskCommonHandler::getUsedTime(const std::optional<QString>& useTime)
+{
+    const QString text = useTime.value_or(QString()).trimmed();
+    bool whole = true;
+    const qint64 seconds = text.isEmpty() ? 0 : text.toLongLong(&whole);
+    if (!whole)
+        return QString();
+    if (seconds <= 60)
+        return Messages::text(QStringLiteral("str_fenzhong"), {number(1)});
+    if (seconds < 3600)
+        return Messages::text(QStringLiteral("str_fenzhong"), {number((seconds + 30) / 60)});
+    return Messages::text(QStringLiteral("str_time"), {number(seconds / 3600), number((seconds % 3600) / 60)});
+}
+
 std::optional<QString> DeskCommonHandler::formatDeskUsedTimeString(const std::optional<QString>& start)
 {
     const std::optional<QDateTime> time = readStart(start);

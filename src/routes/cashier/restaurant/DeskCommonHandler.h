@@ -21,6 +21,10 @@ public:
     // Whole minutes since start; none when unreadable or not before now.
     static std::optional<qint64> offsetOrderTime(const std::optional<QString>& start);
     static QString formatTimeDifference(qint64 seconds);
+    // The used time of a table selection tile from its "useTime" (whole seconds): at most a
+    // minute gives "1" minute, under an hour the minutes rounded, else hours and minutes. A
+    // text that is not a whole number gives no text.
+    static QString getUsedTime(const std::optional<QString>& useTime);
 
     // The total of one save body: main lines at their sale price with their taxes, each add-on
     // once (price x quantity x the line's quantity, taxes alike). The separate add-on lines
