@@ -3,7 +3,9 @@
 // requests of each confirm, the refusals, the tickets of a change and the one pop.
 #include "TableOperationsFixture.h"
 
+#include "routes/base/NestedRouteNavigator.h"
 #include "routes/cashier/restaurant/MergeOrderTipsDialog.h"
+#include "routes/cashier/restaurant/RestaurantTablePage.h"
 #include "routes/cashier/restaurant/TableOperationPage.h"
 
 #include <QLabel>
@@ -285,6 +287,43 @@ TEST_F(TableOperationPageTest, AFailedConfirmKeepsThePageAndItsChoiceAndCancelPo
     ASSERT_NO_FATAL_FAILURE(waitForPop());
     EXPECT_EQ(popped.toInt(), 0);
     EXPECT_TRUE(stub.requests().isEmpty());
+}
+
+TEST_F(TableOperationPageTest, TheMapsButtonsOpenThePageAndOnlyAConfirmedOperationReloadsTheMap)
+{
+    RestaurantTablePage::setTableOperationOpener(&TableOperationPage::open);
+    auto* map = new RestaurantTablePage;
+    nav.push(NestedRouteNavigator::build(map, RestaurantTablePage::kNavigatorId));
+    ASSERT_TRUE(
+        testutil::waitUntil([&] { return count(QStringLiteral("EsShopDesk/list")) == 1 && !map->isShowLoading(); }));
+    const auto openFromMap = [&](const char* button) {
+        click(map->findChild<QPushButton*>(QString::fromLatin1(button)));
+        ASSERT_TRUE(testutil::waitUntil([&] { return (page = nav.findChild<TableOperationPage*>()) != nullptr; }));
+        shown = page;
+        ASSERT_NO_FATAL_FAILURE(waitForTiles());
+    };
+    struct Case {
+        const char* button;
+        int mode;
+    };
+    for (const Case& c : {Case{"tableJoin", 1}, Case{"tableChange", 2}, Case{"tableMerge", 3}}) {
+        ASSERT_NO_FATAL_FAILURE(openFromMap(c.button));
+        EXPECT_EQ(page->modeCode(), c.mode);
+        stub.clear();
+        click(page->findChild<QPushButton*>(QStringLiteral("operationCancel")));
+        ASSERT_TRUE(testutil::waitUntil([this] { return !page; }));
+        testutil::spin(50);
+        EXPECT_TRUE(stub.requests().isEmpty()) << c.button; // the map keeps its list
+    }
+    ASSERT_NO_FATAL_FAILURE(openFromMap("tableJoin"));
+    tap(101);
+    tap(102);
+    stub.clear();
+    page->submitOperationService();
+    ASSERT_TRUE(testutil::waitUntil([this] { return count(QStringLiteral("EsShopDesk/list")) == 1; }));
+    EXPECT_EQ(stub.requests().first().path, QStringLiteral("EsShopDesk/editStatus"));
+    EXPECT_EQ(page, nullptr);
+    RestaurantTablePage::setTableOperationOpener({});
 }
 
 TEST_F(TableOperationPageTest, AreasAndStateTabsAskTheTablesOnceAndTheSelectedOnesNothing)
