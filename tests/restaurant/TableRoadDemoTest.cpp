@@ -158,10 +158,15 @@ TEST_F(TableRoadDemoTest, OpenOrderSettleInCashAndClearATable)
     DeskShopCartController* shopCart = map->shopCartController();
     ASSERT_TRUE(testutil::waitUntil([&] { return shopCart->isShowDinerKeyBoard(); }));
     EXPECT_EQ(count("EsShopDesk/clearMember"), 1);
+    // The cart reads the table and the map reloads under the overlay; the keypad is typed on after.
+    ASSERT_TRUE(testutil::waitUntil([&] { return !OverlaySlot::of(&nav)->isBlocking() && !map->isShowLoading(); }));
+    testutil::spin(100);
     click(shown(QStringLiteral("dinerKey_DEL")));
     click(shown(QStringLiteral("dinerKey_2")));
     click(shown(QStringLiteral("dinerKeyConfirm")));
-    ASSERT_TRUE(testutil::waitUntil([&] { return !shopCart->isShowDinerKeyBoard(); }));
+    ASSERT_TRUE(testutil::waitUntil([&] { return !shopCart->isShowDinerKeyBoard(); }))
+        << toasts.join(u'|').toStdString() << " " << (shown(QStringLiteral("dinerKeypadText")) != nullptr) << " "
+        << count("EsShopDesk/editStatus");
 
     // 2. and 3. Two dishes, then the order goes to the kitchen and the map comes back.
     add(shopCart, catalogueDish(1001));
