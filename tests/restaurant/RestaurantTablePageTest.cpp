@@ -169,7 +169,7 @@ TEST_F(RestaurantTablePageTest, StartSelectsTheFirstAreaAndAsksItsTablesUnderThe
                                                                              {"statusList", "1,2,3,4,5,7,8"},
                                                                              {"size", "20"},
                                                                              {"page", "1"}})
-        EXPECT_EQ(q.queryItemValue(key), value) << key.toStdString();
+        EXPECT_EQ(q.queryItemValue(key, QUrl::FullyDecoded), value) << key.toStdString();
     EXPECT_FALSE(q.hasQueryItem(QStringLiteral("status")));
     // The server's name is shown as it came, and a missing area name is the selected area's.
     testutil::spin(20);
@@ -221,7 +221,7 @@ TEST_F(RestaurantTablePageTest, StatusTabsAndAreasFilterAndATapOnTheSelectedOneS
         const QUrlQuery q = tableQueries().last().query;
         EXPECT_EQ(q.queryItemValue("areaId"), QString::fromLatin1(s.areaId)) << s.tap;
         EXPECT_EQ(q.queryItemValue("status"), QString::fromLatin1(s.status)) << s.tap;
-        EXPECT_EQ(q.queryItemValue("statusList"), QString::fromLatin1(s.statusList)) << s.tap;
+        EXPECT_EQ(q.queryItemValue("statusList", QUrl::FullyDecoded), QString::fromLatin1(s.statusList)) << s.tap;
         EXPECT_EQ(q.queryItemValue("page"), QStringLiteral("1")) << s.tap;
         EXPECT_FALSE(map->isShowLoading()) << s.tap;
     }
