@@ -226,4 +226,41 @@ TEST_F(DeskSelectPageTest, JoinMakesTheCartTheGroupsVirtualTableAndItsMembers)
     EXPECT_EQ(cart->curDeskIndex(), 0);
 }
 
+TEST_F(DeskSelectPageTest, AFailedOperationKeepsThePageOpenAndTheCartAsItWas)
+{
+    struct Case {
+        int mode;
+        const char* failingPath; // none: the join's table list lacks the group's record
+        const char* method;
+    };
+    const Case cases[] = {
+        {1, "OrderPre/updateDeskId", "PATCH"},
+        {2, "EsShopDesk/editStatus", "PUT"},
+        {3, "EsShopDesk/editStatus", "PUT"},
+        {3, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failingPath ? c.failingPath : "no group record");
+        if (c.failingPath)
+            fail(c.method, QString::fromLatin1(c.failingPath), 500, QStringLiteral("refused here"));
+        open(c.mode);
+        tap(101);
+        toasts.clear();
+        stub.clear();
+        page->onConfirm();
+        const int expected = c.failingPath ? 1 : 2;
+        ASSERT_TRUE(testutil::waitUntil([&] { return int(stub.requests().size()) == expected; }));
+        testutil::spin(50);
+        EXPECT_EQ(toasts, c.failingPath ? QStringList{QStringLiteral("refused here")} : QStringList{});
+        EXPECT_FALSE(result.has_value());
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(cartIds(), std::vector<qint64>{103});
+        EXPECT_EQ(cart->getCurDesk().isRelation, 0);
+        ok("PUT", QStringLiteral("EsShopDesk/editStatus"), nullptr);
+        ok("PATCH", QStringLiteral("OrderPre/updateDeskId"), nullptr);
+        click(page->findChild<QWidget*>(QStringLiteral("deskSelectCancel")));
+        ASSERT_TRUE(testutil::waitUntil([this] { return result.has_value() && !page; }));
+    }
+}
+
 } // namespace
