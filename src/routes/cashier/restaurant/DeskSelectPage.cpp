@@ -3,7 +3,6 @@
 #include "languagepack/Messages.h"
 #include "routes/base/Navigator.h"
 #include "routes/base/Route.h"
-#include "routes/base/SmartRefreshListWidget.h"
 #include "routes/base/TapArea.h"
 #include "routes/base/ToastMan.h"
 #include "routes/cashier/common/CashierDialogOpener.h"
@@ -26,17 +25,6 @@
 namespace {
 
 constexpr int kColumns = 6;
-
-void clearLayout(QLayout* layout)
-{
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
-}
 
 QWidget* divider(QWidget* parent)
 {
@@ -207,22 +195,7 @@ QWidget* DeskSelectPage::buildTableAreaList()
 
 QWidget* DeskSelectPage::buildTableList()
 {
-    auto* listView = new QWidget;
-    listView->setObjectName(QStringLiteral("deskSelectGrid"));
-    _grid = new QGridLayout(listView);
-    SizeAdapter::bind(listView, [grid = _grid] {
-        const int gap = SizeAdapter::w(20);
-        grid->setContentsMargins(gap, 0, gap, gap);
-        grid->setSpacing(gap);
-    });
-    _grid->setAlignment(Qt::AlignTop);
-    for (int c = 0; c < kColumns; ++c)
-        _grid->setColumnStretch(c, 1);
-    auto* refresh = new SmartRefreshListWidget(
-        _source->refreshController(), [this] { _source->paging().onLoadMore(); },
-        [this] { _source->paging().onRefresh(); }, listView);
-    refresh->setObjectName(QStringLiteral("deskSelectRefresh"));
-    return refresh;
+    return buildTableTileGrid(_source, 20, QStringLiteral("deskSelect"), &_grid);
 }
 
 QWidget* DeskSelectPage::buildButtons()
@@ -248,13 +221,13 @@ void DeskSelectPage::redraw()
 {
     if (!_areaRow || !_grid)
         return;
-    clearLayout(_areaRow);
+    clearTableLayout(_areaRow);
     const std::vector<DeskCategoryModel>& areas = _source->areas();
     for (std::size_t i = 0; i < areas.size(); ++i)
         _areaRow->addWidget(areaChip(areas[i], [this, i] { _source->selectArea(i); }));
     _areaRow->addStretch(1);
 
-    clearLayout(_grid);
+    clearTableLayout(_grid);
     const std::vector<DeskModel>& tables = _source->tables();
     for (std::size_t i = 0; i < tables.size(); ++i) {
         const DeskModel& table = tables[i];

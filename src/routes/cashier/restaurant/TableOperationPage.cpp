@@ -5,7 +5,6 @@
 #include "routes/base/Navigator.h"
 #include "routes/base/PaneNavigator.h"
 #include "routes/base/Route.h"
-#include "routes/base/SmartRefreshListWidget.h"
 #include "routes/base/TapArea.h"
 #include "routes/base/ToastMan.h"
 #include "routes/cashier/restaurant/ListViewBoundCheckService.h"
@@ -45,17 +44,6 @@ std::optional<std::size_t> positionOf(const std::vector<DeskModel>& chosen, cons
 bool joined(const DeskModel& table)
 {
     return table.isRelation == 1;
-}
-
-void clearLayout(QLayout* layout)
-{
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
 }
 
 } // namespace
@@ -259,22 +247,7 @@ QWidget* TableOperationPage::buildTableStatus()
 
 QWidget* TableOperationPage::buildTableList()
 {
-    auto* listView = new QWidget;
-    listView->setObjectName(QStringLiteral("operationTableGrid"));
-    _grid = new QGridLayout(listView);
-    SizeAdapter::bind(listView, [grid = _grid] {
-        const int gap = SizeAdapter::w(24);
-        grid->setContentsMargins(gap, 0, gap, gap);
-        grid->setSpacing(gap);
-    });
-    _grid->setAlignment(Qt::AlignTop);
-    for (int c = 0; c < kColumns; ++c)
-        _grid->setColumnStretch(c, 1);
-    auto* refresh = new SmartRefreshListWidget(
-        _source->refreshController(), [this] { _source->paging().onLoadMore(); },
-        [this] { _source->paging().onRefresh(); }, listView);
-    refresh->setObjectName(QStringLiteral("operationTableRefresh"));
-    return refresh;
+    return buildTableTileGrid(_source, 24, QStringLiteral("operationTable"), &_grid);
 }
 
 void TableOperationPage::redraw()
@@ -289,13 +262,13 @@ void TableOperationPage::redrawAreas()
 {
     if (!_areaRow)
         return;
-    clearLayout(_areaRow);
+    clearTableLayout(_areaRow);
     const std::vector<DeskCategoryModel>& areas = _source->areas();
     for (std::size_t i = 0; i < areas.size(); ++i)
         _areaRow->addWidget(
             RestaurantTablePage::buildTableCategoryListItem(areas[i], [this, i] { _source->selectArea(i); }));
     _areaRow->addStretch(1);
-    clearLayout(_arrowSlot);
+    clearTableLayout(_arrowSlot);
     _arrowSlot->addWidget(_boundCheck->buildArrowWidget(areas.empty()));
     _boundCheck->updateMaxScrollExtent();
 }
@@ -304,7 +277,7 @@ void TableOperationPage::redrawTabs()
 {
     if (!_statusSlot)
         return;
-    clearLayout(_statusSlot);
+    clearTableLayout(_statusSlot);
     _statusSlot->addWidget(
         RestaurantTablePage::buildTableStatus(_selectedStatus, [this](int tab) { onTableStatusTabChanged(tab); }));
 }
@@ -371,7 +344,7 @@ void TableOperationPage::redrawTiles()
 {
     if (!_grid)
         return;
-    clearLayout(_grid);
+    clearTableLayout(_grid);
     const std::vector<DeskModel>& tables = _source->tables();
     for (std::size_t i = 0; i < tables.size(); ++i) {
         const DeskModel& table = tables[i];

@@ -1,9 +1,11 @@
 #include "routes/cashier/restaurant/TableOperationTile.h"
 
 #include "languagepack/Messages.h"
+#include "routes/base/SmartRefreshListWidget.h"
 #include "routes/base/TapArea.h"
 #include "routes/cashier/restaurant/DeskCommonHandler.h"
 #include "routes/cashier/restaurant/RestaurantTablePage.h"
+#include "routes/cashier/restaurant/TableListSource.h"
 #include "widgets/AssetIconWidget.h"
 #include "widgets/AssetImage.h"
 #include "widgets/CommonText.h"
@@ -11,6 +13,7 @@
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -192,4 +195,46 @@ QWidget* buildTableOperationTile(const DeskModel& desk, const TableTileLook& loo
     column->addLayout(row);
     column->addStretch(1);
     return tile;
+}
+
+QWidget* buildTableTileGrid(TableListSource* source, double designGap, const QString& name, QGridLayout** grid)
+{
+    constexpr int kColumns = 6;
+    auto* listView = new QWidget;
+    listView->setObjectName(name + QStringLiteral("Grid"));
+    auto* layout = new QGridLayout(listView);
+    SizeAdapter::bind(listView, [layout, designGap] {
+        const int gap = SizeAdapter::w(designGap);
+        layout->setContentsMargins(gap, 0, gap, gap);
+        layout->setSpacing(gap);
+    });
+    layout->setAlignment(Qt::AlignTop);
+    for (int c = 0; c < kColumns; ++c)
+        layout->setColumnStretch(c, 1);
+    *grid = layout;
+    QPointer<TableListSource> owner(source);
+    auto* refresh = new SmartRefreshListWidget(
+        source->refreshController(),
+        [owner] {
+            if (owner)
+                owner->paging().onLoadMore();
+        },
+        [owner] {
+            if (owner)
+                owner->paging().onRefresh();
+        },
+        listView);
+    refresh->setObjectName(name + QStringLiteral("Refresh"));
+    return refresh;
+}
+
+void clearTableLayout(QLayout* layout)
+{
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
 }

@@ -9,7 +9,10 @@
 #include <functional>
 #include <optional>
 
+class QGridLayout;
+class QLayout;
 class QWidget;
+class TableListSource;
 
 struct TableTileLook {
     bool enabled = true;
@@ -24,3 +27,9 @@ struct TableTileLook {
 // Object name "tableTile_<id>"; properties "veiled" and "choiceLabel" tell the look.
 QWidget* buildTableOperationTile(const DeskModel& desk, const TableTileLook& look, std::function<void()> onTap,
                                  QWidget* parent = nullptr);
+
+// The pull-to-refresh grid of six tiles a row over source's paging (object name "<name>Refresh",
+// its list "<name>Grid"); *grid receives the layout the tiles go into.
+QWidget* buildTableTileGrid(TableListSource* source, double designGap, const QString& name, QGridLayout** grid);
+// Takes every item out of a layout; their widgets are hidden and deleted later.
+void clearTableLayout(QLayout* layout);
