@@ -20,6 +20,9 @@ class QHBoxLayout;
 class QPushButton;
 class QVBoxLayout;
 class TableListSource;
+namespace deskrequests {
+struct Answer;
+}
 
 class TableOperationPage : public BaseNoTitlePage {
     Q_OBJECT
@@ -67,6 +70,8 @@ private:
     QCoro::Task<> submitRelationDesk();
     QCoro::Task<> submitChangeDesk();
     QCoro::Task<> submitMergeOrder();
+    // After a confirm's request: the overlay goes; a failure is toasted and frees the confirm.
+    bool answered(const deskrequests::Answer& answer);
     // Toast of the success and the one pop with 1.
     void finishWith(const QString& successKey);
 

@@ -44,6 +44,16 @@ void TableOperationPage::finishWith(const QString& successKey)
         nav->pop(1);
 }
 
+bool TableOperationPage::answered(const deskrequests::Answer& answer)
+{
+    hideLoading();
+    if (answer.ok())
+        return true;
+    _submitting = false;
+    ToastMan::show(answer.error->messageText(), this);
+    return false;
+}
+
 QCoro::Task<> TableOperationPage::submitRelationDesk()
 {
     if (refuseShortChoice(_operationList, "str_dinner_table_relation_desk_number_exception", this))
@@ -56,14 +66,8 @@ QCoro::Task<> TableOperationPage::submitRelationDesk()
     _submitting = true;
     showLoading();
     const deskrequests::Answer answer = co_await tableops::editStatus(std::move(body));
-    if (!self)
+    if (!self || !answered(answer))
         co_return;
-    hideLoading();
-    if (!answer.ok()) {
-        _submitting = false;
-        ToastMan::show(answer.error->messageText(), this);
-        co_return;
-    }
     finishWith(QStringLiteral("str_dinner_table_relation_desk_success"));
 }
 
@@ -86,14 +90,8 @@ QCoro::Task<> TableOperationPage::submitChangeDesk()
         co_return;
     }
     const deskrequests::Answer answer = co_await tableops::changeDesk(out, in);
-    if (!self)
+    if (!self || !answered(answer))
         co_return;
-    hideLoading();
-    if (!answer.ok()) {
-        _submitting = false;
-        ToastMan::show(answer.error->messageText(), this);
-        co_return;
-    }
     tableops::printChangeTickets(tableops::changeTicketDesk(out, read.orders), in);
     finishWith(QStringLiteral("str_dinner_table_changed_desk_success"));
 }
@@ -135,13 +133,7 @@ QCoro::Task<> TableOperationPage::submitMergeOrder()
     }
     showLoading();
     const deskrequests::Answer answer = co_await tableops::consolidateOrders(out, in);
-    if (!self)
+    if (!self || !answered(answer))
         co_return;
-    hideLoading();
-    if (!answer.ok()) {
-        _submitting = false;
-        ToastMan::show(answer.error->messageText(), this);
-        co_return;
-    }
     finishWith(QStringLiteral("str_dinner_table_merge_order_success"));
 }
