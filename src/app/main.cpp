@@ -9,6 +9,7 @@
 #include "app/HandOverHooks.h"
 #include "app/MemberHooks.h"
 #include "app/OrderHooks.h"
+#include "app/RestaurantHooks.h"
 #include "app/SettingHooks.h"
 #include "app/SettlementHooks.h"
 #include "utils/MLog.h"
@@ -72,6 +73,7 @@ int main(int argc, char** argv)
         installHandOverHooks();
         installMemberHooks();
         installOrderHooks();
+        installRestaurantHooks();
         installSettingHooks();
         installSettlementHooks();
         auto* cashier = new CashierWindow;

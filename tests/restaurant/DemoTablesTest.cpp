@@ -88,7 +88,7 @@ TEST_F(DemoTablesTest, TheDemoTablesAnswerTheTablePages)
     const Json first = call("GET", QStringLiteral("EsShopDesk/list"), hall)["data"];
     EXPECT_EQ(first["totalSizes"], 22);
     EXPECT_EQ(first["totalPages"], 2);
-    EXPECT_EQ(call("GET", QStringLiteral("EsShopArea/list"))["data"]["content"].size(), 3u);
+    EXPECT_EQ(call("GET", QStringLiteral("EsShopArea/list"))["data"]["content"].size(), 7u);
 
     // An ordered table's pre-order reads into one ordered group with the add-on under its dish.
     cart->deskList = {demoTable(103)};

@@ -46,7 +46,7 @@ protected:
 
 } // namespace
 
-TEST_F(DemoRun, ReadmeAccountReachesTheHomeShellOnRetail)
+TEST_F(DemoRun, ReadmeAccountReachesTheHomeShellOnTheTables)
 {
     openWindow();
     recordToasts();
@@ -76,8 +76,10 @@ TEST_F(DemoRun, ReadmeAccountReachesTheHomeShellOnRetail)
     HomePage* home = main->homePage();
     ASSERT_TRUE(testutil::waitUntil([&] { return home->isBuildFinish() && home->takeOutOpen(); }, 10000));
     EXPECT_EQ(nav()->routeCount(), 1);
-    EXPECT_EQ(home->currentIndex(), 1);
-    EXPECT_TRUE(home->menuItem(1)->values().selected);
+    // The demo shop serves tables, so the shell opens on the restaurant tab.
+    EXPECT_EQ(home->currentIndex(), 0);
+    EXPECT_TRUE(home->menuItem(0)->isVisible());
+    EXPECT_TRUE(home->menuItem(0)->values().selected);
     EXPECT_TRUE(home->menuItem(3)->isVisible());
     EXPECT_EQ(SpUtil::getBool(QStringLiteral("isLogin"), false), true);
     EXPECT_EQ(Global::getShopId(), 101);

@@ -604,6 +604,8 @@ DemoBackOffice::Reply DemoBackOffice::answer(const QByteArray& method, const QSt
         return {card->status, card->body};
     if (std::optional<Reply> settled = settlementAnswer(method, path, body))
         return *settled;
+    if (std::optional<DemoTableOperations::Reply> op = _tableOperations.answer(method, path, query, body))
+        return {op->status, op->body};
     if (std::optional<DemoTables::Reply> table = _tables.answer(method, path, query, body))
         return {table->status, table->body};
     if (path.startsWith(QLatin1String("EsShop/find/"))) {

@@ -5,6 +5,7 @@
 #include "DemoMembers.h"
 #include "DemoOrderHistory.h"
 #include "DemoPayOrders.h"
+#include "DemoTableOperations.h"
 #include "DemoTables.h"
 #include "utils/Json.h"
 
@@ -78,6 +79,8 @@ private:
 
     Json _data;
     DemoTables _tables;
+    // Join, merge and change of tables, on the tables above.
+    DemoTableOperations _tableOperations{&_tables.desks(), &_tables.preOrders()};
     DemoMembers _members{&_data};
     // The shop's orders from the last weeks and those saved since the start.
     DemoOrderHistory _history;

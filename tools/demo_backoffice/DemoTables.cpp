@@ -53,8 +53,11 @@ DemoTables::DemoTables(const Json& catalogue, const Json& members)
     : _goods(catalogue.value("goods", Json::array()))
     , _members(members.is_array() ? members : Json::array())
 {
+    // More areas than the table map's area bar shows at once, so its arrows have work to do.
     _areas = Json::array({Json{{"id", 1}, {"areaName", "Main hall"}}, Json{{"id", 2}, {"areaName", "Terrace"}},
-                          Json{{"id", 3}, {"areaName", "Private rooms"}}});
+                          Json{{"id", 3}, {"areaName", "Private rooms"}}, Json{{"id", 4}, {"areaName", "Bar counter"}},
+                          Json{{"id", 5}, {"areaName", "Garden"}}, Json{{"id", 6}, {"areaName", "Second floor"}},
+                          Json{{"id", 7}, {"areaName", "Banquet hall"}}});
     addDesks();
     addPreOrders();
 }
@@ -83,6 +86,14 @@ void DemoTables::addDesks()
         add(200 + i, 2, "Terrace", QStringLiteral("T%1").arg(i, 2, 10, QLatin1Char('0')), 2);
     for (int i = 1; i <= 4; ++i)
         add(300 + i, 3, "Private rooms", QStringLiteral("Room %1").arg(i), 10);
+    for (int i = 1; i <= 8; ++i)
+        add(400 + i, 4, "Bar counter", QStringLiteral("B%1").arg(i, 2, 10, QLatin1Char('0')), 1);
+    for (int i = 1; i <= 5; ++i)
+        add(500 + i, 5, "Garden", QStringLiteral("G%1").arg(i, 2, 10, QLatin1Char('0')), 4);
+    for (int i = 1; i <= 10; ++i)
+        add(600 + i, 6, "Second floor", QStringLiteral("S%1").arg(i, 2, 10, QLatin1Char('0')), i % 2 == 0 ? 6 : 4);
+    for (int i = 1; i <= 3; ++i)
+        add(700 + i, 7, "Banquet hall", QStringLiteral("Banquet %1").arg(i), 12);
 
     const auto set = [this](qint64 id, qint64 status, qint64 diners, int minutes) {
         Json& d = *desk(id);
@@ -96,6 +107,10 @@ void DemoTables::addDesks()
     set(105, 4, 2, 130);
     set(106, 5, 5, 95);
     set(107, 3, 2, 20);
+    set(403, 2, 1, 3);
+    set(404, 3, 1, 18);
+    set(602, 4, 5, 150);
+    set(605, 3, 4, 200);
     // A member bound to an ordered table, and one left on a free table.
     for (qint64 id : {qint64(107), qint64(108)}) {
         (*desk(id))["memberId"] = 5001;
@@ -198,6 +213,10 @@ void DemoTables::addPreOrders()
     _preOrders.push_back(preOrder(*desk(206), 0, Json::array({line(3002, 2, "demo-206-1")})));
     _preOrders.push_back(
         preOrder(*desk(303), 0, Json::array({line(1012, 4, "demo-303-1"), line(3003, 4, "demo-303-2")})));
+    _preOrders.push_back(preOrder(*desk(404), 0, Json::array({line(3001, 1, "demo-404-1")})));
+    _preOrders.push_back(
+        preOrder(*desk(605), 0, Json::array({line(1001, 2, "demo-605-1"), line(1012, 1, "demo-605-2")})));
+    _preOrders.push_back(preOrder(*desk(602), 1, Json::array({line(1003, 3, "demo-602-1")})));
 }
 
 Json* DemoTables::desk(qint64 id)

@@ -27,6 +27,10 @@ public:
     // pre-orders are paid, the table (a joint group all its members, a merged table its
     // group) is checked out. Orders without a table change nothing.
     void checkOutOrder(const Json& order);
+    // The tables (with the joint groups' own records) and their pre-orders, for the table
+    // operations of DemoTableOperations.
+    Json& desks() { return _desks; }
+    Json& preOrders() { return _preOrders; }
 
 private:
     Json deskPage(const Query& query) const;

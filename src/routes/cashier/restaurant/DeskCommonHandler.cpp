@@ -46,6 +46,15 @@ QString DeskCommonHandler::formatDeskStatus(std::optional<qint64> status)
     }
 }
 
+QString DeskCommonHandler::getDestButtonStr(std::optional<qint64> status)
+{
+    switch (status.value_or(0)) {
+    case 2: return Messages::text(QStringLiteral("str_chedan"));
+    case 4: return Messages::text(QStringLiteral("str_fantai"));
+    default: return QString();
+    }
+}
+
 QString DeskCommonHandler::formatTimeDifference(qint64 seconds)
 {
     if (seconds < 60)
@@ -64,6 +73,20 @@ QString DeskCommonHandler::formatTimeDifference(qint64 seconds)
     if (minutes == 0)
         return Messages::text(QStringLiteral("str_hour_time"), {number(hours)});
     return Messages::text(QStringLiteral("str_hour_minutes_time"), {number(hours), number(minutes)});
+}
+
+QString DeskCommonHandler::getUsedTime(const std::optional<QString>& useTime)
+{
+    const QString text = useTime.value_or(QString()).trimmed();
+    bool whole = true;
+    const qint64 seconds = text.isEmpty() ? 0 : text.toLongLong(&whole);
+    if (!whole)
+        return QString();
+    if (seconds <= 60)
+        return Messages::text(QStringLiteral("str_fenzhong"), {number(1)});
+    if (seconds < 3600)
+        return Messages::text(QStringLiteral("str_fenzhong"), {number((seconds + 30) / 60)});
+    return Messages::text(QStringLiteral("str_time"), {number(seconds / 3600), number((seconds % 3600) / 60)});
 }
 
 std::optional<QString> DeskCommonHandler::formatDeskUsedTimeString(const std::optional<QString>& start)

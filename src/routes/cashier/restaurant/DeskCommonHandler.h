@@ -11,6 +11,8 @@
 class DeskCommonHandler {
 public:
     static QString formatDeskStatus(std::optional<qint64> status);
+    // The text of a table tile's corner button: cancel the order (2), clear the table (4).
+    static QString getDestButtonStr(std::optional<qint64> status);
     // Elapsed time since start; "1分钟" for a start not before now; none when unreadable.
     static std::optional<QString> formatDeskUsedTimeString(const std::optional<QString>& start);
     // Elapsed time, or how long past outTimeMinutes; none when unreadable or not before now.
@@ -19,6 +21,10 @@ public:
     // Whole minutes since start; none when unreadable or not before now.
     static std::optional<qint64> offsetOrderTime(const std::optional<QString>& start);
     static QString formatTimeDifference(qint64 seconds);
+    // The used time of a table selection tile from its "useTime" (whole seconds): at most a
+    // minute gives "1" minute, under an hour the minutes rounded, else hours and minutes. A
+    // text that is not a whole number gives no text.
+    static QString getUsedTime(const std::optional<QString>& useTime);
 
     // The total of one save body: main lines at their sale price with their taxes, each add-on
     // once (price x quantity x the line's quantity, taxes alike). The separate add-on lines

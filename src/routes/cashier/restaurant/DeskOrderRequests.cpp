@@ -2,6 +2,8 @@
 
 #include "routes/base/AwaitCallback.h"
 
+#include <algorithm>
+
 namespace deskrequests {
 
 namespace {
@@ -50,10 +52,10 @@ QCoro::Task<Answer> put(QString path, Json query, std::optional<Json> body)
     co_return co_await run(std::move(send));
 }
 
-QCoro::Task<Answer> patch(QString path)
+QCoro::Task<Answer> patch(QString path, Json query)
 {
-    Start send = [path](HttpManager::ErrorCallback onError, HttpManager::SuccessCallback onSuccess) {
-        HttpManager::instance().patch(std::move(onError), std::move(onSuccess), path);
+    Start send = [path, query](HttpManager::ErrorCallback onError, HttpManager::SuccessCallback onSuccess) {
+        HttpManager::instance().patch(std::move(onError), std::move(onSuccess), path, HttpData(), query);
     };
     co_return co_await run(std::move(send));
 }
@@ -64,6 +66,25 @@ QCoro::Task<Answer> postJson(QString path, Json body)
         HttpManager::instance().post(std::move(onError), std::move(onSuccess), path, HttpData(body));
     };
     co_return co_await run(std::move(send));
+}
+
+std::vector<DeskOrderModel> mergeByState(const std::vector<DeskOrderModel>& orders)
+{
+    std::vector<DeskOrderModel> merged;
+    for (const DeskOrderModel& order : orders) {
+        auto same = std::find_if(merged.begin(), merged.end(),
+                                 [&](const DeskOrderModel& m) { return m.isDelete == order.isDelete; });
+        if (same == merged.end()) {
+            merged.push_back(order);
+            continue;
+        }
+        if (!order.details || order.details->empty())
+            continue;
+        if (!same->details)
+            same->details = std::vector<OrderDetail>{};
+        same->details->insert(same->details->end(), order.details->begin(), order.details->end());
+    }
+    return merged;
 }
 
 } // namespace deskrequests

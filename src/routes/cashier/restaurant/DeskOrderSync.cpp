@@ -33,27 +33,6 @@ void appendGroup(std::vector<GoodsBean>& body, std::vector<GoodsBean>* lines, st
     }
 }
 
-// Pre-orders of one table with the same state become one: the later ones' details join the
-// first's; one without details is dropped.
-std::vector<DeskOrderModel> mergeByState(const std::vector<DeskOrderModel>& orders)
-{
-    std::vector<DeskOrderModel> merged;
-    for (const DeskOrderModel& order : orders) {
-        auto same = std::find_if(merged.begin(), merged.end(),
-                                 [&](const DeskOrderModel& m) { return m.isDelete == order.isDelete; });
-        if (same == merged.end()) {
-            merged.push_back(order);
-            continue;
-        }
-        if (!order.details || order.details->empty())
-            continue;
-        if (!same->details)
-            same->details = std::vector<OrderDetail>{};
-        same->details->insert(same->details->end(), order.details->begin(), order.details->end());
-    }
-    return merged;
-}
-
 bool hasState(const DeskModel& desk, qint64 state)
 {
     return desk.orderGroups && std::any_of(desk.orderGroups->begin(), desk.orderGroups->end(), [state](const auto& g) {
@@ -332,7 +311,7 @@ QCoro::Task<bool> DeskShopCartController::runRead(DeskModel desk, bool show)
         for (const DeskOrderModel& order : *orders)
             byTable[order.tableId.value_or(0)].push_back(order);
         for (auto& [tableId, list] : byTable)
-            list = mergeByState(list);
+            list = deskrequests::mergeByState(list);
         for (const DeskModel& table : deskList)
             rememberRead(table,
                          byTable.count(table.id.value_or(0)) ? byTable[table.id.value_or(0)]
@@ -340,7 +319,7 @@ QCoro::Task<bool> DeskShopCartController::runRead(DeskModel desk, bool show)
         orderGroupRelation(byTable);
         co_return true;
     }
-    const std::vector<DeskOrderModel> merged = mergeByState(*orders);
+    const std::vector<DeskOrderModel> merged = deskrequests::mergeByState(*orders);
     if (DeskModel* current = curDesk()) {
         rememberRead(*current, merged);
         current->orderGroups = DeskOrderType::covertOrderModels(merged).value_or(std::vector<DeskOrderType>{});

@@ -2,7 +2,7 @@
 
 #include "routes/base/NestedRouteNavigator.h"
 #include "routes/base/PaneNavigator.h"
-#include "routes/cashier/restaurant/TableEntryListPage.h"
+#include "routes/cashier/restaurant/RestaurantTablePage.h"
 #include "routes/main/HomePage.h"
 
 RestaurantPage::RestaurantPage(QWidget* parent) : BaseKeepAliveWithNoTitlePage(parent)
@@ -17,5 +17,5 @@ void RestaurantPage::install()
 
 QWidget* RestaurantPage::buildContentWidget()
 {
-    return NestedRouteNavigator::build(new TableEntryListPage, kNavigatorId);
+    return NestedRouteNavigator::build(new RestaurantTablePage, kNavigatorId);
 }

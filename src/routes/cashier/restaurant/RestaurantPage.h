@@ -1,6 +1,6 @@
 #pragma once
-// The restaurant tab of the home shell: a nested navigator (7004) whose first page lists the
-// shop's tables; the table cart page and the table pages are pushed on it.
+// The restaurant tab of the home shell: a nested navigator (7004) whose first page is the
+// table map; the table cart page and the other table pages are pushed on it.
 #include "routes/base/BaseKeepAliveWithNoTitlePage.h"
 
 class RestaurantPage : public BaseKeepAliveWithNoTitlePage {

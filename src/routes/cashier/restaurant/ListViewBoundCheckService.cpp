@@ -1,0 +1,148 @@
+#include "routes/cashier/restaurant/ListViewBoundCheckService.h"
+
+#include "utils/MLog.h"
+#include "widgets/SizeAdapter.h"
+
+#include <QAbstractScrollArea>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
+#include <QTimer>
+
+namespace {
+
+const QString kPlace = QStringLiteral("ListViewBoundCheckService");
+
+// One arrow box; dim: a darker box with a grey arrow, else a lighter box with a white one.
+class BoundArrowBox : public QWidget {
+public:
+    BoundArrowBox(bool forward, QWidget* parent) : QWidget(parent), _forward(forward)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        SizeAdapter::bindFixedSize(this, 40, 64);
+    }
+    void setDim(bool dim)
+    {
+        setProperty("dim", dim);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const bool dim = property("dim").toBool();
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(dim ? 0xFF2B2F3A : 0xFF4A5160));
+        p.drawRoundedRect(rect(), 4, 4);
+        QPen pen(QColor(dim ? 0xFF6B6F78 : 0xFFFFFFFF));
+        pen.setWidthF(qMax(2.0, width() / 14.0));
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+        p.setPen(pen);
+        const double cx = width() / 2.0;
+        const double cy = height() / 2.0;
+        const double dx = width() / 8.0;
+        const double dy = width() / 4.0;
+        QPainterPath arrow;
+        arrow.moveTo(_forward ? cx - dx : cx + dx, cy - dy);
+        arrow.lineTo(_forward ? cx + dx : cx - dx, cy);
+        arrow.lineTo(_forward ? cx - dx : cx + dx, cy + dy);
+        p.drawPath(arrow);
+    }
+
+private:
+    bool _forward;
+};
+
+} // namespace
+
+ListViewBoundCheckService::ListViewBoundCheckService(QAbstractScrollArea* scrollController, QObject* parent)
+    : QObject(parent)
+    , _scrollController(scrollController)
+{
+}
+
+void ListViewBoundCheckService::init()
+{
+    if (_scrollController) {
+        QScrollBar* bar = _scrollController->horizontalScrollBar();
+        connect(bar, &QScrollBar::valueChanged, this, &ListViewBoundCheckService::onScrolled);
+        // A list that shrinks under its offset moves it too; the extent follows the range.
+        connect(bar, &QScrollBar::rangeChanged, this, [this](int, int max) {
+            setMaxScrollExtent(max);
+            if (_scrollController)
+                onScrolled(_scrollController->horizontalScrollBar()->value());
+        });
+    }
+    setBoundPosition(-1);
+}
+
+void ListViewBoundCheckService::onScrolled(int offset)
+{
+    if (!_scrollController)
+        return;
+    const int max = _scrollController->horizontalScrollBar()->maximum();
+    if (offset <= 0)
+        setBoundPosition(-1);
+    else if (offset >= max)
+        setBoundPosition(1);
+    else
+        setBoundPosition(0);
+}
+
+void ListViewBoundCheckService::updateMaxScrollExtent()
+{
+    QPointer<ListViewBoundCheckService> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (!self || !self->_scrollController)
+            return;
+        if (QWidget* content = self->_scrollController->viewport())
+            content->updateGeometry();
+        const double extent = self->_scrollController->horizontalScrollBar()->maximum();
+        MLog::d(kPlace, QStringLiteral("updateMaxScrollExtent 》》》maxScrollExtent = "), QString::number(extent));
+        self->setMaxScrollExtent(extent);
+    });
+}
+
+void ListViewBoundCheckService::setBoundPosition(int position)
+{
+    if (_boundPosition == position)
+        return;
+    _boundPosition = position;
+    emit boundPositionChanged(position);
+}
+
+void ListViewBoundCheckService::setMaxScrollExtent(double extent)
+{
+    if (qFuzzyCompare(_maxScrollExtent + 1.0, extent + 1.0))
+        return;
+    _maxScrollExtent = extent;
+    emit maxScrollExtentChanged(extent);
+}
+
+QWidget* ListViewBoundCheckService::buildArrowWidget(bool listEmpty, QWidget* parent)
+{
+    auto* pair = new QWidget(parent);
+    pair->setObjectName(QStringLiteral("boundArrows"));
+    auto* row = new QHBoxLayout(pair);
+    row->setContentsMargins(0, 0, 0, 0);
+    SizeAdapter::bind(row, [row] { row->setSpacing(SizeAdapter::w(8)); });
+    auto* back = new BoundArrowBox(false, pair);
+    back->setObjectName(QStringLiteral("boundArrowLeft"));
+    auto* forward = new BoundArrowBox(true, pair);
+    forward->setObjectName(QStringLiteral("boundArrowRight"));
+    row->addWidget(back);
+    row->addWidget(forward);
+    const auto redraw = [this, pair, back, forward, listEmpty] {
+        pair->setVisible(!listEmpty && _maxScrollExtent != 0.0);
+        back->setDim(_boundPosition == 1);
+        forward->setDim(_boundPosition == -1);
+    };
+    redraw();
+    connect(this, &ListViewBoundCheckService::boundPositionChanged, pair, redraw);
+    connect(this, &ListViewBoundCheckService::maxScrollExtentChanged, pair, redraw);
+    return pair;
+}

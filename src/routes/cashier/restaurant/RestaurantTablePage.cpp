@@ -1,0 +1,471 @@
+#include "routes/cashier/restaurant/RestaurantTablePage.h"
+
+#include "common/DetachedTask.h"
+#include "common/Global.h"
+#include "common/RequestParams.h"
+#include "http/HttpManager.h"
+#include "languagepack/Messages.h"
+#include "models/PageModel.h"
+#include "models/desk/QueryDeskListParam.h"
+#include "routes/base/PageSourceController.h"
+#include "routes/base/PaneNavigator.h"
+#include "routes/base/Route.h"
+#include "routes/base/ToastMan.h"
+#include "routes/cashier/restaurant/DeskGetOrderNavigationService.h"
+#include "routes/cashier/restaurant/DeskOrderRequests.h"
+#include "routes/cashier/restaurant/DeskShopCartController.h"
+#include "routes/cashier/restaurant/DeskShopCartPage.h"
+#include "routes/cashier/restaurant/ListViewBoundCheckService.h"
+#include "routes/cashier/restaurant/RestaurantDialog.h"
+#include "routes/cashier/restaurant/SearchDeskWithGoodsPage.h"
+#include "routes/common/GlobalController.h"
+#include "routes/common/ServiceFeedback.h"
+#include "utils/MLog.h"
+
+#include <QScrollArea>
+#include <QTimer>
+
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+const QString kPlace = QStringLiteral("RestaurantTablePage");
+const char* const kAllStatuses = "1,2,3,4,5,7,8";
+
+RestaurantTablePage::TableOperationOpener& tableOperationOpener()
+{
+    static RestaurantTablePage::TableOperationOpener opener;
+    return opener;
+}
+
+QString deskNameOf(const DeskModel& desk)
+{
+    return desk.deskName.value_or(QString());
+}
+
+} // namespace
+
+void RestaurantTablePage::setTableOperationOpener(TableOperationOpener opener)
+{
+    tableOperationOpener() = std::move(opener);
+}
+
+RestaurantTablePage::RestaurantTablePage(QWidget* parent) : BaseKeepAliveWithNoTitlePage(parent)
+{
+    setObjectName(QStringLiteral("RestaurantTablePage"));
+}
+
+RestaurantTablePage::~RestaurantTablePage() = default;
+
+int RestaurantTablePage::currentPage() const
+{
+    return mPageSourceController ? mPageSourceController->mCurPage : 1;
+}
+
+void RestaurantTablePage::initState()
+{
+    BaseKeepAliveWithNoTitlePage::initState();
+    _shopCartController = new DeskShopCartController(this);
+    DeskShopCartController::setCurrent(_shopCartController);
+    initPageSourceController();
+    _deskCategoryScrollController = new QScrollArea(this);
+    _boundCheckService = new ListViewBoundCheckService(_deskCategoryScrollController, this);
+    _boundCheckService->init();
+    QPointer<RestaurantTablePage> self(this);
+    _getOrderNavigationService
+        = new DeskGetOrderNavigationService(this, _shopCartController, loadingProxy(), [self](bool showLoading) {
+              if (self && !self->isDisposed())
+                  self->onRefreshDeskList(showLoading);
+          });
+    _timer = new QTimer(this);
+    _timer->setInterval(kRedrawMs);
+    connect(_timer, &QTimer::timeout, this, &RestaurantTablePage::onTimerTick);
+    _timer->start();
+    // Scan-to-order pushes need nothing from the map; the listener only keeps its place.
+    _scanCodeMakeOrderMessageListener = PushMessageManager::getInstance().addMessageListener([](const auto&) {});
+}
+
+void RestaurantTablePage::dispose()
+{
+    if (_timer)
+        _timer->stop();
+    PushMessageManager::getInstance().unRegisterMessageListener(_scanCodeMakeOrderMessageListener);
+    _scanCodeMakeOrderMessageListener.reset();
+    // The cart lives with the home shell; it goes only when the shell itself is closed.
+    if (DeskShopCartController::current() == _shopCartController)
+        DeskShopCartController::setCurrent(nullptr);
+    BaseKeepAliveWithNoTitlePage::dispose();
+}
+
+void RestaurantTablePage::initPageSourceController()
+{
+    _refreshController = std::make_shared<RefreshController>();
+    mPageSourceController = std::make_unique<PageSourceController>(
+        _refreshController, [this] { redrawGrid(); },
+        [this] {
+            // With no area a pull reads the areas again (a shop may have added one meanwhile).
+            if (_deskCategoryList.empty())
+                queryTableCategoryList();
+            else
+                onRefreshDeskList(false);
+        },
+        [this] { doQueryTableList(false); });
+}
+
+void RestaurantTablePage::onBuildFinish()
+{
+    BaseKeepAliveWithNoTitlePage::onBuildFinish();
+    queryTableCategoryList();
+}
+
+void RestaurantTablePage::onTimerTick()
+{
+    GlobalController* global = GlobalController::current();
+    if (isDisposed() || !global || global->currentMenuTabIndex() != 0)
+        return;
+    redraw();
+}
+
+void RestaurantTablePage::queryTableCategoryList()
+{
+    QPointer<RestaurantTablePage> self(this);
+    HttpManager::instance().get(
+        [self](const HttpError& error) {
+            if (!self || self->isDisposed())
+                return;
+            MLog::d(kPlace, QStringLiteral("查询桌台分类列表请求失败 = "), error.toString());
+            ToastMan::showErrorMessage(error, self);
+            self->endPull();
+        },
+        [self](const Json& reply) {
+            if (!self || self->isDisposed())
+                return;
+            const std::optional<PageModel> page = PageModel::fromJson(reply);
+            const std::optional<std::vector<DeskCategoryModel>> areas
+                = page ? page->items<DeskCategoryModel>() : std::nullopt;
+            if (!areas) {
+                servicefeedback::report(kPlace, QStringLiteral("queryTableCategoryList"),
+                                        std::make_exception_ptr(std::runtime_error("unreadable area list")),
+                                        servicefeedback::ToastOther::Generic);
+                self->endPull();
+                return;
+            }
+            self->_deskCategoryList.clear();
+            for (DeskCategoryModel area : *areas) {
+                area.isSelected = false;
+                self->_deskCategoryList.push_back(std::move(area));
+            }
+            if (!self->_deskCategoryList.empty())
+                self->_deskCategoryList.front().isSelected = true;
+            self->redraw();
+            self->_boundCheckService->updateMaxScrollExtent();
+            self->onRefreshDeskList(true);
+        },
+        QStringLiteral("EsShopArea/list"), requestparams::shop());
+}
+
+void RestaurantTablePage::endPull()
+{
+    // Nothing more is asked; a pull or load-more that got here still ends its spinner.
+    if (_refreshController->headerState() == RefreshHeaderState::Refreshing)
+        _refreshController->refreshCompleted();
+    if (_refreshController->footerState() == RefreshFooterState::Loading)
+        _refreshController->loadNoData();
+}
+
+void RestaurantTablePage::onRefreshDeskList(bool showLoading)
+{
+    mPageSourceController->resetData();
+    doQueryTableList(showLoading);
+}
+
+void RestaurantTablePage::onLoadMore()
+{
+    mPageSourceController->onLoadMore();
+}
+
+std::optional<DeskCategoryModel> RestaurantTablePage::findSelectedCategory() const
+{
+    for (const DeskCategoryModel& area : _deskCategoryList)
+        if (area.isSelected.value_or(false))
+            return area;
+    return std::nullopt;
+}
+
+void RestaurantTablePage::doQueryTableList(bool showLoading)
+{
+    const std::optional<DeskCategoryModel> area = findSelectedCategory();
+    if (!area) {
+        endPull();
+        return;
+    }
+    QueryDeskListParam param;
+    param.shopId = Global::getShopId();
+    param.areaId = area->id;
+    if (_selectedStatus != 0)
+        param.status = _selectedStatus;
+    else
+        param.statusList = QString::fromLatin1(kAllStatuses);
+    param.size = kPageSize;
+    param.page = mPageSourceController->mCurPage;
+    if (showLoading)
+        this->showLoading();
+    const quint64 generation = mPageSourceController->generation();
+    QPointer<RestaurantTablePage> self(this);
+    const DeskCategoryModel selected = *area;
+    HttpManager::instance().get(
+        [self, showLoading, generation](const HttpError& error) {
+            if (!self || self->isDisposed())
+                return;
+            if (showLoading)
+                self->hideLoading();
+            MLog::d(kPlace, QStringLiteral("查询桌台列表请求失败 = "), error.toString());
+            if (!self->mPageSourceController->isCurrent(generation))
+                return;
+            ToastMan::showErrorMessage(error, self);
+            self->mPageSourceController->onLoadFailure(generation);
+        },
+        [self, showLoading, generation, selected](const Json& reply) {
+            if (!self || self->isDisposed())
+                return;
+            if (showLoading)
+                self->hideLoading();
+            // A page of an older reload (another area or tab) would mix two lists.
+            if (!self->mPageSourceController->isCurrent(generation))
+                return;
+            self->onTablePage(reply, selected);
+        },
+        QStringLiteral("EsShopDesk/list"), toJson(param));
+}
+
+void RestaurantTablePage::onTablePage(const Json& reply, const DeskCategoryModel& area)
+{
+    MLog::d(kPlace, QStringLiteral("查询桌台列表请求成功 = "), QString::fromStdString(reply.dump()));
+    const std::optional<PageModel> page = PageModel::fromJson(reply);
+    const std::optional<std::vector<DeskModel>> desks = page ? page->items<DeskModel>() : std::nullopt;
+    if (!desks) {
+        // A page that does not read is a failed load, not a shorter list.
+        servicefeedback::report(kPlace, QStringLiteral("doQueryTableList"),
+                                std::make_exception_ptr(std::runtime_error("unreadable table page")),
+                                servicefeedback::ToastOther::Generic);
+        mPageSourceController->onLoadFailure();
+        return;
+    }
+    if (mPageSourceController->isFirstPage())
+        _deskList.clear();
+    for (DeskModel desk : *desks) {
+        if (desk.areaName.value_or(QString()).isEmpty())
+            desk.areaName = area.areaName;
+        _deskList.push_back(std::move(desk));
+    }
+    mPageSourceController->onLoadSuccess(*page);
+}
+
+void RestaurantTablePage::onTableStatusTabChanged(int status)
+{
+    if (status == _selectedStatus)
+        return;
+    _selectedStatus = status;
+    redraw();
+    onRefreshDeskList(false);
+}
+
+void RestaurantTablePage::cancelSelectedCategory()
+{
+    for (DeskCategoryModel& area : _deskCategoryList)
+        area.isSelected = false;
+}
+
+void RestaurantTablePage::onAreaTapped(qint64 areaId)
+{
+    const std::optional<DeskCategoryModel> selected = findSelectedCategory();
+    if (selected && selected->id == areaId)
+        return;
+    cancelSelectedCategory();
+    for (DeskCategoryModel& area : _deskCategoryList)
+        if (area.id == areaId) {
+            area.isSelected = true;
+            break;
+        }
+    redraw();
+    onRefreshDeskList(false);
+}
+
+bool RestaurantTablePage::claim(const DeskModel& desk)
+{
+    const qint64 id = desk.id.value_or(0);
+    if (_busyDesks.contains(id))
+        return false;
+    _busyDesks.insert(id);
+    return true;
+}
+
+void RestaurantTablePage::release(const DeskModel& desk)
+{
+    _busyDesks.remove(desk.id.value_or(0));
+}
+
+void RestaurantTablePage::tapDesk(const DeskModel& desk)
+{
+    if (_busyDesks.contains(desk.id.value_or(0)))
+        return;
+    if (desk.status.value_or(0) == 1) {
+        startDetached(openFreeDesk(desk), this, QStringLiteral("openFreeDesk"));
+        return;
+    }
+    if (_getOrderNavigationService)
+        _getOrderNavigationService->setupDeskGetOrder(desk);
+}
+
+void RestaurantTablePage::tapCornerButton(const DeskModel& desk)
+{
+    const qint64 status = desk.status.value_or(0);
+    if (!hasCornerButton(desk))
+        return;
+    if (status == 2)
+        startDetached(deleteDeskOrder(desk), this, QStringLiteral("deleteDeskOrder"));
+    else if (status == 4)
+        startDetached(requestCleanDesk(desk), this, QStringLiteral("requestCleanDesk"));
+}
+
+QCoro::Task<> RestaurantTablePage::openFreeDesk(DeskModel desk)
+{
+    if (!claim(desk))
+        co_return;
+    QPointer<RestaurantTablePage> self(this);
+    const QString title = Messages::text(QStringLiteral("str_kaitaitishi"));
+    const QString message = Messages::text(QStringLiteral("str_querenkaitai"), {deskNameOf(desk)});
+    const std::optional<int> answer = co_await RestaurantDialog::show(this, title, message);
+    if (!self)
+        co_return;
+    if (answer != 1 || isDisposed()) {
+        release(desk);
+        co_return;
+    }
+    if (desk.memberId && _shopCartController) {
+        // A member left bound from the last guests goes first; the table opens either way.
+        showLoading();
+        co_await _shopCartController->clearDeskMemberAsync(desk);
+        if (!self)
+            co_return;
+        hideLoading();
+    }
+    co_await updateDeskStatus(desk, 2, true);
+    if (self)
+        release(desk);
+}
+
+QCoro::Task<bool> RestaurantTablePage::updateDeskStatus(DeskModel desk, int status, bool openCart)
+{
+    QPointer<RestaurantTablePage> self(this);
+    const Json body{{"id", desk.id.value_or(0)}, {"status", status}, {"dinersNum", 0}};
+    const deskrequests::Answer answer
+        = co_await deskrequests::put(QStringLiteral("EsShopDesk/editStatus"), Json::object(), body);
+    if (!self || isDisposed())
+        co_return false;
+    hideLoading();
+    if (!answer.ok()) {
+        ToastMan::showErrorMessage(*answer.error, this);
+        co_return false;
+    }
+    if (openCart && _shopCartController) {
+        desk.status = status;
+        _shopCartController->deskList = {desk};
+        _shopCartController->setCurDeskIndex(0);
+        startDetached(showOderFood(), this, QStringLiteral("showOderFood"));
+    }
+    onRefreshDeskList(true);
+    co_return true;
+}
+
+QCoro::Task<> RestaurantTablePage::showOderFood()
+{
+    QPointer<RestaurantTablePage> self(this);
+    QPointer<Route> route = PaneNavigator::pushIn(this, kNavigatorId, new DeskShopCartPage);
+    if (!route)
+        co_return;
+    const QVariant result = co_await Route::result(route);
+    if (self && !isDisposed() && result.toInt() == 1)
+        onRefreshDeskList(false);
+}
+
+QCoro::Task<> RestaurantTablePage::deleteDeskOrder(DeskModel desk)
+{
+    if (!claim(desk))
+        co_return;
+    QPointer<RestaurantTablePage> self(this);
+    const QString title = Messages::text(QStringLiteral("str_chedantishi"));
+    const QString message = Messages::text(QStringLiteral("str_quedingchedan"), {deskNameOf(desk)});
+    const std::optional<int> answer = co_await RestaurantDialog::show(this, title, message);
+    if (!self)
+        co_return;
+    if (answer == 1 && !isDisposed()) {
+        // Both segments are numbers read from the logged-in values and the server's record.
+        const QString path
+            = QStringLiteral("OrderPre/delete/%1/%2").arg(Global::getShopId().value_or(0)).arg(desk.id.value_or(0));
+        const deskrequests::Answer removed = co_await deskrequests::patch(path);
+        if (!self)
+            co_return;
+        if (!removed.ok()) {
+            hideLoading();
+            ToastMan::showErrorMessage(*removed.error, this);
+        } else {
+            co_await updateDeskStatus(desk, 1, false);
+            if (!self)
+                co_return;
+        }
+    }
+    release(desk);
+}
+
+QCoro::Task<> RestaurantTablePage::requestCleanDesk(DeskModel desk)
+{
+    if (!claim(desk))
+        co_return;
+    QPointer<RestaurantTablePage> self(this);
+    const QString title = Messages::text(QStringLiteral("str_fantaitishi"));
+    const QString message = Messages::text(QStringLiteral("str_quedingfantai"), {deskNameOf(desk)});
+    const std::optional<int> answer = co_await RestaurantDialog::show(this, title, message);
+    if (!self)
+        co_return;
+    if (answer == 1 && !isDisposed()) {
+        co_await updateDeskStatus(desk, 1, false);
+        if (!self)
+            co_return;
+    }
+    release(desk);
+}
+
+void RestaurantTablePage::jump2TableOperationPage(int mode)
+{
+    if (tableOperationOpener())
+        startDetached(runTableOperation(mode), this, QStringLiteral("jump2TableOperationPage"));
+}
+
+QCoro::Task<> RestaurantTablePage::runTableOperation(int mode)
+{
+    QPointer<RestaurantTablePage> self(this);
+    const TableOperationOpener opener = tableOperationOpener();
+    const int result = co_await opener(this, mode);
+    if (self && !isDisposed() && result == 1)
+        onRefreshDeskList(false);
+}
+
+void RestaurantTablePage::openFindByGoods()
+{
+    startDetached(runFindByGoods(), this, QStringLiteral("openFindByGoods"));
+}
+
+QCoro::Task<> RestaurantTablePage::runFindByGoods()
+{
+    QPointer<RestaurantTablePage> self(this);
+    QPointer<Route> route = PaneNavigator::pushIn(this, kNavigatorId, new SearchDeskWithGoodsPage);
+    if (!route)
+        co_return;
+    co_await Route::result(route);
+    // Tables may have been opened or settled from there: reload whatever it answers.
+    if (self && !isDisposed())
+        onRefreshDeskList(true);
+}

@@ -1,0 +1,123 @@
+#include "routes/cashier/restaurant/TableOperationRequests.h"
+
+#include "common/Global.h"
+#include "routes/base/ToastMan.h"
+#include "routes/cashier/restaurant/MakeOrderPrintService.h"
+#include "routes/common/ServiceFeedback.h"
+#include "utils/MLog.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+namespace tableops {
+
+namespace {
+
+const QString kPlace = QStringLiteral("TableOperation");
+
+void putText(Json& query, const char* key, const std::optional<QString>& value)
+{
+    if (value && !value->isEmpty())
+        query[key] = value->toStdString();
+}
+
+void putId(Json& query, const char* key, const std::optional<qint64>& value)
+{
+    if (value)
+        query[key] = *value;
+}
+
+} // namespace
+
+Json relationBody(const std::vector<qint64>& ids, int status)
+{
+    Json body = Json::object();
+    body["id"] = ids.empty() ? Json() : Json(ids.front());
+    body["status"] = status;
+    body["dinersNum"] = 0;
+    body["relationId"] = Json(ids);
+    return body;
+}
+
+Json moveQuery(const DeskModel& out, const DeskModel& in)
+{
+    Json query = Json::object();
+    putId(query, "oldDeskId", out.id);
+    putId(query, "deskId", in.id);
+    putText(query, "deskName", in.deskName);
+    putId(query, "areaId", in.areaId);
+    putText(query, "areaName", in.areaName);
+    return query;
+}
+
+QCoro::Task<deskrequests::Answer> editStatus(Json body)
+{
+    MLog::d(kPlace, QStringLiteral("editStatus"), QString::fromStdString(body.dump()));
+    co_return co_await deskrequests::put(QStringLiteral("EsShopDesk/editStatus"), Json::object(), std::move(body));
+}
+
+QCoro::Task<deskrequests::Answer> changeDesk(DeskModel out, DeskModel in)
+{
+    co_return co_await deskrequests::patch(QStringLiteral("OrderPre/updateDeskId"), moveQuery(out, in));
+}
+
+QCoro::Task<deskrequests::Answer> consolidateOrders(DeskModel out, DeskModel in)
+{
+    co_return co_await deskrequests::patch(QStringLiteral("OrderPre/consolidateOrders"), moveQuery(out, in));
+}
+
+QCoro::Task<OrdersRead> queryDeskOrders(DeskModel desk, QWidget* context)
+{
+    QPointer<QWidget> where(context);
+    Json query = Json::object();
+    query["shopId"] = Global::getShopId() ? Json(*Global::getShopId()) : Json();
+    query["tableId"] = desk.id ? Json(*desk.id) : Json();
+    query["isFictitious"] = false;
+    const deskrequests::Answer answer = co_await deskrequests::get(QStringLiteral("OrderPre/find"), query);
+    if (!answer.ok()) {
+        MLog::d(kPlace, QStringLiteral("queryDeskOrders"), answer.error->toString());
+        ToastMan::show(answer.error->messageText(), where.data());
+        co_return OrdersRead{};
+    }
+    const Json data = answer.data.value_or(Json());
+    if (!data.is_array() || data.empty())
+        co_return OrdersRead{{}, true};
+    ReadError error;
+    std::optional<std::vector<DeskOrderModel>> orders = listFromJson<DeskOrderModel>(data, &error);
+    if (!orders) {
+        const auto failure = std::make_exception_ptr(std::runtime_error(error.key + ": " + error.reason));
+        servicefeedback::report(kPlace, QStringLiteral("queryDeskOrders"), failure,
+                                servicefeedback::ToastOther::Generic);
+        co_return OrdersRead{};
+    }
+    co_return OrdersRead{deskrequests::mergeByState(*orders), true};
+}
+
+bool holdsPaidOrder(const std::vector<DeskOrderModel>& orders)
+{
+    return std::any_of(orders.begin(), orders.end(), [](const DeskOrderModel& o) { return o.isDelete == 1; });
+}
+
+DeskModel changeTicketDesk(DeskModel out, const std::vector<DeskOrderModel>& orders)
+{
+    std::vector<DeskOrderType> groups;
+    for (const DeskOrderModel& order : orders)
+        if (std::optional<DeskOrderType> group = DeskOrderType::covert(order))
+            groups.push_back(std::move(*group));
+    out.orderGroups = std::move(groups);
+    out.handleType = 5;
+    return out;
+}
+
+void printChangeTickets(DeskModel out, const DeskModel& in)
+{
+    out.handleType = 5;
+    MakeOrderPrintService().singleDeskMakeOrderPrint(out, QString(), false, in);
+}
+
+} // namespace tableops

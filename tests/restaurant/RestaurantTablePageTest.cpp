@@ -1,0 +1,472 @@
+// The table map in a window against the stub back office: the area and table queries with
+// their paging and filters, the redraw tick, the tiles, opening a free table, cancelling an
+// opened table's order, clearing a checked-out one, the operation buttons and the area bar's
+// arrows.
+#include "RestaurantFixture.h"
+
+#include "languagepack/Messages.h"
+#include "routes/base/NestedRouteNavigator.h"
+#include "routes/base/PaneNavigator.h"
+#include "routes/base/TapArea.h"
+#include "routes/cashier/restaurant/DeskGetOrderNavigationService.h"
+#include "routes/cashier/restaurant/DeskShopCartPage.h"
+#include "routes/cashier/restaurant/ListViewBoundCheckService.h"
+#include "routes/cashier/restaurant/RestaurantDialog.h"
+#include "routes/cashier/restaurant/RestaurantTablePage.h"
+#include "routes/cashier/restaurant/SearchDeskWithGoodsPage.h"
+#include "routes/main/HomePageController.h"
+#include "utils/Clock.h"
+#include "widgets/CommonTextLabel.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 5, 4), QTime(12, 0));
+
+Json desk(qint64 id, qint64 status, Json name, Json extra = Json::object())
+{
+    Json d{{"id", id},         {"areaId", 10},  {"areaName", "Hall"}, {"deskName", name},
+           {"status", status}, {"capacity", 4}, {"isRelation", 0},    {"stime", "2026-05-04 11:30:00"}};
+    for (auto it = extra.begin(); it != extra.end(); ++it)
+        d[it.key()] = it.value();
+    return d;
+}
+
+Json page(Json content, int totalPages = 1)
+{
+    return Json{{"totalSizes", content.size()}, {"totalPages", totalPages}, {"content", std::move(content)}};
+}
+
+class RestaurantTablePageTest : public RestaurantTest {
+protected:
+    void SetUp() override
+    {
+        RestaurantTest::SetUp();
+        locale = Messages::locale();
+        Messages::setLocale(QLocale(QLocale::Chinese, QLocale::China));
+        Clock::set([] { return kNow.toMSecsSinceEpoch(); });
+        HomePageController::setCurrent(&home);
+        global.setCurrentMenuTabIndex(0);
+        DeskShopCartPage::setGoodsPaneFactory([](int) -> QWidget* { return new QWidget; });
+        ok("GET", QStringLiteral("EsShopArea/list"),
+           page(Json::array({Json{{"id", 10}, {"areaName", "Hall"}}, Json{{"id", 11}, {"areaName", "Garden"}}})));
+        ok("GET", QStringLiteral("OrderPre/find"), Json::array());
+        ok("PUT", QStringLiteral("EsShopDesk/editStatus"), nullptr);
+        ok("PUT", QStringLiteral("EsShopDesk/clearMember"), nullptr);
+        ok("PATCH", QStringLiteral("OrderPre/delete/*"), nullptr);
+        serveTables(Json::array({desk(1, 1, "A01", {{"areaName", nullptr}}), desk(2, 2, "A02"), desk(3, 3, "A03"),
+                                 desk(4, 4, "A04"), desk(5, 5, "A05")}));
+    }
+    void TearDown() override
+    {
+        RestaurantTablePage::setTableOperationOpener({});
+        while (nav.canPop())
+            nav.pop();
+        testutil::spin(20);
+        RestaurantTest::TearDown();
+        DeskShopCartPage::setGoodsPaneFactory({});
+        HomePageController::setCurrent(nullptr);
+        Clock::set({});
+        Messages::setLocale(locale);
+    }
+
+    // Every page of "EsShopDesk/list" answers these tables.
+    void serveTables(Json tables) { ok("GET", QStringLiteral("EsShopDesk/list"), page(std::move(tables))); }
+
+    // The map as the restaurant tab holds it: first route of navigator 7004, areas and
+    // first tables loaded.
+    void open(int tableQueries = 1)
+    {
+        map = new RestaurantTablePage;
+        pane = NestedRouteNavigator::build(map, RestaurantTablePage::kNavigatorId);
+        nav.push(pane);
+        ASSERT_TRUE(testutil::waitUntil([&] { return count("EsShopDesk/list") >= tableQueries; }));
+        ASSERT_TRUE(testutil::waitUntil([&] { return !map->isShowLoading(); }));
+        testutil::spin(20);
+    }
+
+    QWidget* tile(qint64 id) const { return shown(QStringLiteral("tableTile_%1").arg(id)); }
+    QString tileText(qint64 id, const char* part) const
+    {
+        QWidget* t = tile(id);
+        auto* label = t ? t->findChild<CommonTextLabel*>(QString::fromLatin1(part)) : nullptr;
+        return label ? label->text() : QStringLiteral("<none>");
+    }
+    QWidget* shown(const QString& name) const
+    {
+        for (QWidget* w : nav.findChildren<QWidget*>(name))
+            if (w->isVisible())
+                return w;
+        return nullptr;
+    }
+    void click(QWidget* w)
+    {
+        ASSERT_NE(w, nullptr);
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    }
+    void tapTile(qint64 id) { click(tile(id)); }
+    void tapCorner(qint64 id)
+    {
+        ASSERT_NE(tile(id), nullptr);
+        click(tile(id)->findChild<QWidget*>(QStringLiteral("tableCorner")));
+    }
+    // Answers the open prompt with its confirm (or cancel) button.
+    void answerPrompt(bool confirm, QString* message = nullptr)
+    {
+        auto* dialog = waitForDialog<RestaurantDialog>();
+        ASSERT_NE(dialog, nullptr);
+        if (message)
+            *message = dialog->findChild<CommonTextLabel*>(QStringLiteral("restaurantDialogMessage"))->text();
+        click(dialog->findChild<QPushButton*>(confirm ? QStringLiteral("restaurantDialogConfirm")
+                                                      : QStringLiteral("restaurantDialogCancel")));
+        ASSERT_TRUE(testutil::waitUntil([&] { return nav.findChild<RestaurantDialog*>() == nullptr; }));
+    }
+    QList<BackOfficeStub::Request> tableQueries() const { return stub.requests(QStringLiteral("EsShopDesk/list")); }
+    // Method and path of every request after the first n, in order.
+    QStringList sentAfter(int n) const
+    {
+        QStringList out;
+        const auto all = stub.requests();
+        for (int i = n; i < all.size(); ++i)
+            out << QString::fromLatin1(all[i].method) + QLatin1Char(' ') + all[i].path;
+        return out;
+    }
+
+    HomePageController home;
+    QPointer<RestaurantTablePage> map;
+    PaneNavigator* pane = nullptr;
+    QLocale locale;
+};
+
+TEST_F(RestaurantTablePageTest, StartSelectsTheFirstAreaAndAsksItsTablesUnderTheOverlay)
+{
+    stub.on("GET", QStringLiteral("EsShopDesk/list"), [](const BackOfficeStub::Request&) {
+        Reply r
+            = Reply::envelope(page(Json::array({desk(1, 1, "<b>A01</b>", {{"areaName", ""}}), desk(2, 3, "A02")})), 0);
+        r.delayMs = 200; // long enough to see the overlay up
+        return r;
+    });
+    map = new RestaurantTablePage;
+    nav.push(NestedRouteNavigator::build(map, RestaurantTablePage::kNavigatorId));
+    ASSERT_TRUE(testutil::waitUntil([&] { return count("EsShopDesk/list") == 1; }));
+    EXPECT_TRUE(map->isShowLoading());
+    ASSERT_TRUE(testutil::waitUntil([&] { return map->deskList().size() == 2 && !map->isShowLoading(); }));
+
+    EXPECT_EQ(stub.requests(QStringLiteral("EsShopArea/list"))[0].query.toString(), QStringLiteral("shopId=7"));
+    ASSERT_EQ(map->deskCategoryList().size(), 2u);
+    EXPECT_TRUE(map->deskCategoryList()[0].isSelected.value_or(false));
+    EXPECT_FALSE(map->deskCategoryList()[1].isSelected.value_or(false));
+    const QUrlQuery q = tableQueries()[0].query;
+    for (const auto& [key, value] : std::vector<std::pair<QString, QString>>{{"shopId", "7"},
+                                                                             {"areaId", "10"},
+                                                                             {"capacity", "1"},
+                                                                             {"statusList", "1,2,3,4,5,7,8"},
+                                                                             {"size", "20"},
+                                                                             {"page", "1"}})
+        EXPECT_EQ(q.queryItemValue(key, QUrl::FullyDecoded), value) << key.toStdString();
+    EXPECT_FALSE(q.hasQueryItem(QStringLiteral("status")));
+    // The server's name is shown as it came, and a missing area name is the selected area's.
+    testutil::spin(20);
+    EXPECT_EQ(tileText(1, "tableName"), QStringLiteral("<b>A01</b>"));
+    EXPECT_EQ(map->deskList()[0].areaName, QStringLiteral("Hall"));
+    EXPECT_EQ(map->shopCartController(), DeskShopCartController::current());
+}
+
+TEST_F(RestaurantTablePageTest, NoAreaAsksNoTablesAndHidesTheArrows)
+{
+    ok("GET", QStringLiteral("EsShopArea/list"), page(Json::array()));
+    map = new RestaurantTablePage;
+    nav.push(NestedRouteNavigator::build(map, RestaurantTablePage::kNavigatorId));
+    ASSERT_TRUE(testutil::waitUntil([&] { return count("EsShopArea/list") == 1; }));
+    testutil::spin(100);
+    EXPECT_EQ(count("EsShopDesk/list"), 0);
+    EXPECT_TRUE(map->deskList().empty());
+    EXPECT_EQ(tile(1), nullptr);
+    EXPECT_EQ(shown(QStringLiteral("boundArrows")), nullptr);
+    map->doQueryTableList(true); // a load-more or reload with no area asks nothing either
+    testutil::spin(50);
+    EXPECT_EQ(count("EsShopDesk/list"), 0);
+}
+
+TEST_F(RestaurantTablePageTest, StatusTabsAndAreasFilterAndATapOnTheSelectedOneSendsNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    const struct {
+        const char* tap;
+        int queries; // table queries after the tap
+        const char* areaId;
+        const char* status; // "" when absent
+        const char* statusList;
+    } steps[] = {
+        {"tableStatusTab_3", 2, "10", "3", ""},
+        {"tableStatusTab_3", 2, nullptr, nullptr, nullptr},
+        {"tableArea_10", 2, nullptr, nullptr, nullptr},
+        {"tableArea_11", 3, "11", "3", ""},
+        {"tableStatusTab_0", 4, "11", "", "1,2,3,4,5,7,8"},
+        {"tableStatusTab_4", 5, "11", "4", ""},
+    };
+    for (const auto& s : steps) {
+        click(shown(QString::fromLatin1(s.tap)));
+        testutil::waitUntil([&] { return count("EsShopDesk/list") == s.queries; });
+        testutil::spin(30);
+        ASSERT_EQ(count("EsShopDesk/list"), s.queries) << s.tap;
+        if (!s.areaId)
+            continue;
+        const QUrlQuery q = tableQueries().last().query;
+        EXPECT_EQ(q.queryItemValue("areaId"), QString::fromLatin1(s.areaId)) << s.tap;
+        EXPECT_EQ(q.queryItemValue("status"), QString::fromLatin1(s.status)) << s.tap;
+        EXPECT_EQ(q.queryItemValue("statusList", QUrl::FullyDecoded), QString::fromLatin1(s.statusList)) << s.tap;
+        EXPECT_EQ(q.queryItemValue("page"), QStringLiteral("1")) << s.tap;
+        EXPECT_FALSE(map->isShowLoading()) << s.tap;
+    }
+    EXPECT_EQ(map->selectedStatus(), 4);
+    EXPECT_TRUE(shown(QStringLiteral("tableStatusTab_4"))->property("selected").toBool());
+    EXPECT_TRUE(shown(QStringLiteral("tableArea_11"))->property("selected").toBool());
+}
+
+TEST_F(RestaurantTablePageTest, AFailedOrUnreadableNextPageKeepsTheFirstAndStepsBack)
+{
+    Json twenty = Json::array();
+    for (int i = 1; i <= 20; ++i)
+        twenty.push_back(desk(i, 1, "A"));
+    const struct {
+        const char* name;
+        Reply second;
+        QString toast;
+    } cases[] = {
+        {"refused", Reply::json(Json{{"code", 500}, {"msg", "busy"}, {"message", "busy"}, {"data", nullptr}}),
+         QStringLiteral("busy")},
+        {"unreadable", Reply::envelope(page(Json::array({desk(21, 1, "B"), Json{{"id", "x"}}}), 2), 0),
+         text("str_qingqiushibai")},
+    };
+    for (const auto& c : cases) {
+        stub.on("GET", QStringLiteral("EsShopDesk/list"), [twenty, c](const BackOfficeStub::Request& r) {
+            return r.query.queryItemValue("page") == QLatin1String("1") ? Reply::envelope(page(twenty, 2), 0)
+                                                                        : c.second;
+        });
+        ASSERT_NO_FATAL_FAILURE(open());
+        ASSERT_EQ(map->deskList().size(), 20u) << c.name;
+        toasts.clear();
+        map->onLoadMore(); // what reaching the grid's end runs
+        testutil::waitUntil([&] { return !toasts.isEmpty(); });
+        EXPECT_EQ(toasts, QStringList{c.toast}) << c.name;
+        EXPECT_EQ(map->deskList().size(), 20u) << c.name;
+        EXPECT_EQ(map->currentPage(), 1) << c.name;
+        nav.pop();
+        testutil::spin(20);
+        stub.clear();
+    }
+}
+
+TEST_F(RestaurantTablePageTest, TheMinuteTickRedrawsOnlyOnTheRestaurantTab)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    const auto minutes = [](int m) { return Messages::text(QStringLiteral("str_minutes_time"), {QString::number(m)}); };
+    EXPECT_EQ(tileText(3, "tableFootText"), minutes(30));
+    const int requests = int(stub.requests().size());
+    Clock::set([] { return kNow.addSecs(15 * 60).toMSecsSinceEpoch(); });
+    global.setCurrentMenuTabIndex(1);
+    map->onTimerTick();
+    testutil::spin(20);
+    EXPECT_EQ(tileText(3, "tableFootText"), minutes(30));
+    global.setCurrentMenuTabIndex(0);
+    map->onTimerTick();
+    testutil::spin(20);
+    EXPECT_EQ(tileText(3, "tableFootText"), minutes(45));
+    EXPECT_EQ(int(stub.requests().size()), requests);
+}
+
+TEST_F(RestaurantTablePageTest, TilesShowTheirStateTextBackgroundAndCornerButton)
+{
+    serveTables(
+        Json::array({desk(1, 1, "A01"), desk(2, 2, "A02"), desk(3, 3, "A03"), desk(4, 4, "A04"), desk(5, 5, "A05"),
+                     desk(6, 2, "A06", {{"isRelation", 1}, {"relationName", "Party"}}), desk(7, 7, "A07")}));
+    ASSERT_NO_FATAL_FAILURE(open());
+    const struct {
+        qint64 id;
+        const char* status;
+        const char* corner; // nullptr: none
+        const char* background;
+    } cases[] = {
+        {1, "str_kongxian", nullptr, "free"},
+        {2, "str_weixiadan", "str_chedan", "un_place_order"},
+        {3, "str_yixiadan", nullptr, "place_order"},
+        {4, "str_yijiezhang", "str_fantai", "check_out"},
+        {5, "str_yijiezhang", nullptr, "wjq"},
+        {6, "str_weixiadan", nullptr, "un_place_order"},
+        {7, nullptr, nullptr, "wjq"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_NE(tile(c.id), nullptr) << c.id;
+        EXPECT_EQ(tileText(c.id, "tableStatusText"), c.status ? text(c.status) : QString()) << c.id;
+        EXPECT_EQ(tileText(c.id, "tableCornerText"), c.corner ? text(c.corner) : QStringLiteral("<none>")) << c.id;
+        EXPECT_EQ(RestaurantTablePage::statusBackground(map->deskList()[std::size_t(c.id - 1)].status),
+                  QStringLiteral(":/images/icon_table_status_bg_%1.png").arg(QString::fromLatin1(c.background)));
+        EXPECT_FALSE(QPixmap(RestaurantTablePage::statusBackground(c.id)).isNull()) << c.id;
+    }
+    EXPECT_EQ(tileText(6, "tableRelation"), QStringLiteral("Party"));
+    EXPECT_EQ(tileText(1, "tableFootText"), Messages::text(QStringLiteral("str_renzhuo"), {QStringLiteral("4")}));
+}
+
+TEST_F(RestaurantTablePageTest, OpeningAFreeBoundTableClearsTheMemberThenOpensItAndPushesTheCart)
+{
+    serveTables(Json::array({desk(1, 1, "A01", {{"memberId", 5001}}), desk(8, 1, nullptr)}));
+    ASSERT_NO_FATAL_FAILURE(open());
+
+    // A cancelled prompt sends nothing; a nameless table is asked about with an empty name.
+    tapTile(8);
+    QString asked;
+    ASSERT_NO_FATAL_FAILURE(answerPrompt(false, &asked));
+    EXPECT_EQ(asked, Messages::text(QStringLiteral("str_querenkaitai"), {QString()}));
+    testutil::spin(30);
+    EXPECT_EQ(count("EsShopDesk/editStatus"), 0);
+
+    const int before = int(stub.requests().size());
+    tapTile(1);
+    tapTile(1); // a second tap while the first one runs is ignored
+    ASSERT_NO_FATAL_FAILURE(answerPrompt(true));
+    ASSERT_TRUE(testutil::waitUntil([&] { return pane->findChild<DeskShopCartPage*>() != nullptr; }));
+    ASSERT_TRUE(testutil::waitUntil([&] { return count("EsShopDesk/list") >= 2; }));
+    const QStringList sent = sentAfter(before);
+    ASSERT_GE(sent.size(), 2);
+    EXPECT_EQ(sent.mid(0, 2), (QStringList{"PUT EsShopDesk/clearMember", "PUT EsShopDesk/editStatus"}));
+    EXPECT_EQ(stub.requests(QStringLiteral("EsShopDesk/clearMember"))[0].query.queryItemValue("id"),
+              QStringLiteral("1"));
+    EXPECT_EQ(stub.requests(QStringLiteral("EsShopDesk/editStatus"))[0].json().dump(),
+              R"({"id":1,"status":2,"dinersNum":0})");
+    EXPECT_EQ(count("EsShopDesk/editStatus"), 1);
+    EXPECT_EQ(pane->findChildren<DeskShopCartPage*>().size(), 1);
+    DeskShopCartController* shopCart = map->shopCartController();
+    ASSERT_EQ(shopCart->deskList.size(), 1u);
+    EXPECT_EQ(shopCart->deskList[0].id, 1);
+    EXPECT_EQ(shopCart->deskList[0].status, 2);
+}
+
+TEST_F(RestaurantTablePageTest, CancellingAnOpenedTableDeletesItsOrderThenFreesIt)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    const int before = int(stub.requests().size());
+    tapCorner(2);
+    tapCorner(2);
+    ASSERT_NO_FATAL_FAILURE(answerPrompt(true));
+    ASSERT_TRUE(testutil::waitUntil([&] { return count("EsShopDesk/list") == 2 && !map->isShowLoading(); }));
+    EXPECT_EQ(sentAfter(before),
+              (QStringList{"PATCH OrderPre/delete/7/2", "PUT EsShopDesk/editStatus", "GET EsShopDesk/list"}));
+    EXPECT_EQ(stub.requests(QStringLiteral("EsShopDesk/editStatus"))[0].json().dump(),
+              R"({"id":2,"status":1,"dinersNum":0})");
+
+    // A refused cancel shows the server's word and leaves the table as it was.
+    fail("PATCH", QStringLiteral("OrderPre/delete/*"), 500, QStringLiteral("order is paid"));
+    tapCorner(2);
+    ASSERT_NO_FATAL_FAILURE(answerPrompt(true));
+    ASSERT_TRUE(testutil::waitUntil([&] { return toasts.contains(QStringLiteral("order is paid")); }));
+    testutil::spin(30);
+    EXPECT_EQ(count("EsShopDesk/editStatus"), 1);
+}
+
+TEST_F(RestaurantTablePageTest, ClearingACheckedOutTableFreesIt)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    tapCorner(4);
+    QString asked;
+    ASSERT_NO_FATAL_FAILURE(answerPrompt(true, &asked));
+    EXPECT_EQ(asked, Messages::text(QStringLiteral("str_quedingfantai"), {QStringLiteral("A04")}));
+    ASSERT_TRUE(testutil::waitUntil([&] { return count("EsShopDesk/list") == 2; }));
+    EXPECT_EQ(stub.requests(QStringLiteral("EsShopDesk/editStatus"))[0].json().dump(),
+              R"({"id":4,"status":1,"dinersNum":0})");
+    EXPECT_EQ(count("OrderPre/delete/7/4"), 0);
+}
+
+TEST_F(RestaurantTablePageTest, OperationAndFindButtonsReloadAsTheirPagesAnswer)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    click(shown(QStringLiteral("tableJoin"))); // no operation page installed: nothing happens
+    testutil::spin(30);
+    EXPECT_EQ(count("EsShopDesk/list"), 1);
+
+    std::vector<int> modes;
+    int answer = 0;
+    RestaurantTablePage::setTableOperationOpener([&](QWidget*, int mode) -> QCoro::Task<int> {
+        modes.push_back(mode);
+        co_return answer;
+    });
+    const struct {
+        const char* button;
+        int answer;
+        int queries;
+    } cases[] = {{"tableJoin", 0, 1}, {"tableChange", 1, 2}, {"tableMerge", 1, 3}};
+    for (const auto& c : cases) {
+        answer = c.answer;
+        click(shown(QString::fromLatin1(c.button)));
+        testutil::waitUntil([&] { return count("EsShopDesk/list") == c.queries; });
+        testutil::spin(30);
+        EXPECT_EQ(count("EsShopDesk/list"), c.queries) << c.button;
+        EXPECT_FALSE(map->isShowLoading()) << c.button;
+    }
+    EXPECT_EQ(modes, (std::vector<int>{1, 2, 3}));
+
+    // Find by goods: its page comes up on 7004; when it is left the map reloads under the overlay.
+    click(shown(QStringLiteral("tableFindByGoods")));
+    SearchDeskWithGoodsPage* search = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] { return (search = pane->findChild<SearchDeskWithGoodsPage*>()) != nullptr; }));
+    stub.on("GET", QStringLiteral("EsShopDesk/list"), [](const BackOfficeStub::Request&) {
+        Reply r = Reply::envelope(page(Json::array()), 0);
+        r.delayMs = 200;
+        return r;
+    });
+    ASSERT_TRUE(testutil::waitUntil([&] { return search->isBuildFinish(); }));
+    PaneNavigator::popIn(map, RestaurantTablePage::kNavigatorId, 0);
+    ASSERT_TRUE(testutil::waitUntil([&] { return count("EsShopDesk/list") == 4; }));
+    EXPECT_TRUE(map->isShowLoading());
+    ASSERT_TRUE(testutil::waitUntil([&] { return !map->isShowLoading(); }));
+}
+
+TEST_F(RestaurantTablePageTest, AreaArrowsFollowTheListsPositionAndHideWhenItFits)
+{
+    QScrollArea area;
+    area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget;
+    content->setFixedSize(1000, 40);
+    area.setWidget(content);
+    area.resize(300, 40);
+    area.show();
+    ListViewBoundCheckService service(&area);
+    EXPECT_EQ(service.boundPosition(), 0);
+    service.init();
+    service.updateMaxScrollExtent();
+    QWidget holder;
+    QWidget* arrows = service.buildArrowWidget(false, &holder);
+    ASSERT_TRUE(testutil::waitUntil([&] { return service.maxScrollExtent() > 0; }));
+    QWidget* left = arrows->findChild<QWidget*>(QStringLiteral("boundArrowLeft"));
+    QWidget* right = arrows->findChild<QWidget*>(QStringLiteral("boundArrowRight"));
+    const int end = area.horizontalScrollBar()->maximum();
+    const struct {
+        int offset;
+        int bound;
+        bool leftDim;
+        bool rightDim;
+    } cases[] = {{0, -1, false, true}, {end / 2, 0, false, false}, {end, 1, true, false}, {0, -1, false, true}};
+    for (const auto& c : cases) {
+        area.horizontalScrollBar()->setValue(c.offset);
+        EXPECT_EQ(service.boundPosition(), c.bound) << c.offset;
+        EXPECT_EQ(left->property("dim").toBool(), c.leftDim) << c.offset;
+        EXPECT_EQ(right->property("dim").toBool(), c.rightDim) << c.offset;
+        EXPECT_FALSE(arrows->isHidden());
+    }
+    QWidget* emptyList = service.buildArrowWidget(true, &holder);
+    EXPECT_TRUE(emptyList->isHidden());
+
+    content->setFixedSize(200, 40); // fits: no extent, no arrows
+    service.updateMaxScrollExtent();
+    ASSERT_TRUE(testutil::waitUntil([&] { return service.maxScrollExtent() == 0.0; }));
+    EXPECT_TRUE(arrows->isHidden());
+}
+
+} // namespace

@@ -1,0 +1,208 @@
+// The table road as a new user walks it on the in-process demo back office: the map opens a
+// free table, diners are typed, dishes go in, the order is placed (the kitchen ticket reaches
+// the kitchen printer), the table is settled in cash and shown checked out, then cleared.
+#include "RestaurantFixture.h"
+
+#include "routes/base/NestedRouteNavigator.h"
+#include "routes/base/PaneNavigator.h"
+#include "routes/cashier/common/NumberKeyBoardWidget.h"
+#include "routes/cashier/restaurant/DeskGetOrderNavigationService.h"
+#include "routes/cashier/restaurant/DeskShopCartPage.h"
+#include "routes/cashier/restaurant/MakeOrderPrintService.h"
+#include "routes/cashier/restaurant/RestaurantDialog.h"
+#include "routes/cashier/restaurant/RestaurantTablePage.h"
+#include "routes/cashier/settlement/SettlementMainPage.h"
+#include "routes/cashier/settlement/payment/BasePaymentHandler.h"
+#include "routes/cashier/settlement/payment/PaySuccessDialog.h"
+#include "routes/cashier/settlement/payment/PaymentHandlerFactory.h"
+#include "routes/common/speech/SpeechTtsManager.h"
+#include "routes/main/HomePageController.h"
+#include "routes/setting/ticket_printer/GbkCodec.h"
+#include "routes/setting/ticket_printer/KitchenPrintTemplate.h"
+#include "routes/setting/ticket_printer/NetworkAdapter.h"
+#include "routes/setting/ticket_printer/PrintQueue.h"
+#include "routes/setting/ticket_printer/PrintTemplates.h"
+#include "routes/setting/ticket_printer/PrinterConfigurationHandler.h"
+#include "routes/setting/ticket_printer/RestandPrintTemplate.h"
+#include "support/DemoOnStub.h"
+#include "support/FakePrinter.h"
+#include "support/RecordingSpeechEngine.h"
+#include "widgets/SettleTabBarItem.h"
+
+#include <QPushButton>
+
+namespace {
+
+class TableRoadDemoTest : public RestaurantTest {
+protected:
+    void SetUp() override
+    {
+        RestaurantTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(serveDemoOnStub(stub, demo, &data));
+        HomePageController::setCurrent(&home);
+        global.setCurrentMenuTabIndex(0);
+        DeskShopCartPage::setGoodsPaneFactory([](int) -> QWidget* { return new QWidget; });
+        SpeechTtsManager::_getInstance().setEngineFactory(
+            [this] { return std::make_unique<RecordingSpeechEngine>(&spoken); });
+        BasePaymentHandler::forgetUnansweredSave();
+        PaymentHandlerFactory::install();
+        DeskShopCartController::setSettlementOpener(
+            [](QWidget* context, const SettleInfoParam& order) { SettlementMainPage::open(context, order); });
+        // A cashier and a kitchen printer on loopback.
+        RestandPrintTemplate::install();
+        KitchenPrintTemplate::install();
+        ASSERT_TRUE(cashierPrinter.listen());
+        ASSERT_TRUE(kitchenPrinter.listen());
+        NetworkAdapter::setPortForTesting([this](const TicketPrinterConfiguration& c) {
+            return c.id == QStringLiteral("kitchen") ? kitchenPrinter.port() : cashierPrinter.port();
+        });
+        for (const char* id : {"cashier", "kitchen"}) {
+            TicketPrinterConfiguration c;
+            c.id = QString::fromLatin1(id);
+            c.name = c.id;
+            c.printerType = PrinterType::network;
+            c.ipAddress = QStringLiteral("127.0.0.1");
+            c.ticketPaperWidth = TicketPaperWidth::mm58;
+            c.status = PrinterConfigurationStatus::enable;
+            c.ticketPointType = c.id == QStringLiteral("kitchen") ? TicketPointType::kitchen : TicketPointType::cashier;
+            c.printCountBean = TicketPrintCountBean{};
+            c.printCountBean->offlineOrderCount = 1;
+            PrinterConfigurationHandler::saveConfiguration(c);
+        }
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+        while (nav.canPop())
+            nav.pop();
+        testutil::spin(20);
+        RestaurantTest::TearDown();
+        NetworkAdapter::setPortForTesting(nullptr);
+        PrintTemplates::kitchen() = nullptr;
+        PrintTemplates::restaurant() = nullptr;
+        DeskShopCartController::setSettlementOpener({});
+        SpeechTtsManager::_getInstance().reset();
+        SpeechTtsManager::_getInstance().setEngineFactory({});
+        DeskShopCartPage::setGoodsPaneFactory({});
+        HomePageController::setCurrent(nullptr);
+    }
+
+    QWidget* shown(const QString& name) const
+    {
+        for (QWidget* w : nav.findChildren<QWidget*>(name))
+            if (w->isVisible())
+                return w;
+        return nullptr;
+    }
+    void click(QWidget* w)
+    {
+        ASSERT_NE(w, nullptr);
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    }
+    void confirmPrompt()
+    {
+        auto* dialog = waitForDialog<RestaurantDialog>();
+        ASSERT_NE(dialog, nullptr);
+        click(dialog->findChild<QPushButton*>(QStringLiteral("restaurantDialogConfirm")));
+        ASSERT_TRUE(testutil::waitUntil([&] { return nav.findChild<RestaurantDialog*>() == nullptr; }));
+    }
+    std::optional<qint64> statusOnMap(qint64 id) const
+    {
+        for (const DeskModel& d : map->deskList())
+            if (d.id == id)
+                return d.status;
+        return std::nullopt;
+    }
+    // The map back on top of 7004 with its tables reloaded and nothing running.
+    bool mapSettled()
+    {
+        return testutil::waitUntil([&] {
+            return pane->currentWidget() == map && !map->isShowLoading() && !nav.findChild<RestaurantDialog*>();
+        });
+    }
+    GoodsBean catalogueDish(qint64 id) const
+    {
+        for (const auto& g : data["catalogue"]["goods"])
+            if (g["id"] == id) {
+                GoodsBean line = dish(id, g["sellPrice"].get<double>());
+                line.name = QString::fromStdString(g["name"].get<std::string>());
+                return line;
+            }
+        return dish(id, 1.0);
+    }
+
+    std::unique_ptr<DemoBackOffice> demo;
+    Json data;
+    HomePageController home;
+    FakePrinter cashierPrinter;
+    FakePrinter kitchenPrinter;
+    QStringList spoken;
+    QPointer<RestaurantTablePage> map;
+    PaneNavigator* pane = nullptr;
+};
+
+TEST_F(TableRoadDemoTest, OpenOrderSettleInCashAndClearATable)
+{
+    map = new RestaurantTablePage;
+    pane = NestedRouteNavigator::build(map, RestaurantTablePage::kNavigatorId);
+    nav.push(pane);
+    ASSERT_TRUE(testutil::waitUntil([&] { return map->deskList().size() == 20 && !map->isShowLoading(); }));
+    EXPECT_EQ(map->deskCategoryList().size(), 7u);
+    EXPECT_EQ(statusOnMap(108), 1);
+
+    // 1. Open the free table A08 (its left-over member is unbound first) and type 2 diners.
+    click(shown(QStringLiteral("tableTile_108")));
+    ASSERT_NO_FATAL_FAILURE(confirmPrompt());
+    DeskShopCartPage* cartPage = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] { return (cartPage = pane->findChild<DeskShopCartPage*>()) != nullptr; }));
+    DeskShopCartController* shopCart = map->shopCartController();
+    ASSERT_TRUE(testutil::waitUntil([&] { return shopCart->isShowDinerKeyBoard(); }));
+    EXPECT_EQ(count("EsShopDesk/clearMember"), 1);
+    // The cart reads the table and the map reloads under the overlay; the keypad is typed on after.
+    ASSERT_TRUE(testutil::waitUntil([&] { return !OverlaySlot::of(&nav)->isBlocking() && !map->isShowLoading(); }));
+    testutil::spin(100);
+    click(shown(QStringLiteral("dinerKey_DEL")));
+    click(shown(QStringLiteral("dinerKey_2")));
+    click(shown(QStringLiteral("dinerKeyConfirm")));
+    ASSERT_TRUE(testutil::waitUntil([&] { return !shopCart->isShowDinerKeyBoard(); }))
+        << toasts.join(u'|').toStdString() << " " << (shown(QStringLiteral("dinerKeypadText")) != nullptr) << " "
+        << count("EsShopDesk/editStatus");
+
+    // 2. and 3. Two dishes, then the order goes to the kitchen and the map comes back.
+    add(shopCart, catalogueDish(1001));
+    add(shopCart, catalogueDish(3001));
+    shopCart->placeOrder();
+    ASSERT_TRUE(kitchenPrinter.waitForClosed(1));
+    EXPECT_TRUE(kitchenPrinter.allBytes().contains(GbkCodec::encode(QStringLiteral("Americano"))));
+    ASSERT_TRUE(mapSettled());
+    ASSERT_TRUE(testutil::waitUntil([&] { return statusOnMap(108) == 3; }));
+
+    // 4. Settle it in cash: the table is shown checked out.
+    click(shown(QStringLiteral("tableTile_108")));
+    ASSERT_TRUE(testutil::waitUntil(
+        [&] { return pane->currentWidget() != map && shopCart->getGoodsTotalAmount() > 0 && !map->isShowLoading(); }));
+    testutil::spin(50);
+    shopCart->settle();
+    auto* settlement = waitForDialog<SettlementMainPage>();
+    ASSERT_NE(settlement, nullptr);
+    testutil::spin(50);
+    click(settlement->findChild<SettleTabBarItem*>(QStringLiteral("payMode_cash")));
+    auto* keyboard = settlement->findChild<NumberKeyBoardWidget*>(QStringLiteral("settleNumberKeyBoard"));
+    ASSERT_NE(keyboard, nullptr);
+    click(keyboard->keyWidget(NumberKeyBoardWidget::kOk));
+    auto* success = waitForDialog<PaySuccessDialog>();
+    ASSERT_NE(success, nullptr) << toasts.join(u'|').toStdString();
+    click(success->findChild<QPushButton*>(QStringLiteral("paySuccessClose")));
+    ASSERT_TRUE(mapSettled());
+    ASSERT_TRUE(testutil::waitUntil([&] { return statusOnMap(108) == 4; }));
+    EXPECT_EQ(count("OrderOffline/save"), 1);
+
+    // 5. Clear the table from its corner button.
+    QWidget* tile = shown(QStringLiteral("tableTile_108"));
+    ASSERT_NE(tile, nullptr);
+    click(tile->findChild<QWidget*>(QStringLiteral("tableCorner")));
+    ASSERT_NO_FATAL_FAILURE(confirmPrompt());
+    ASSERT_TRUE(testutil::waitUntil([&] { return statusOnMap(108) == 1 && !map->isShowLoading(); }));
+}
+
+} // namespace
