@@ -41,6 +41,26 @@ if(KORVANE_PCH AND NOT CMAKE_DISABLE_PRECOMPILE_HEADERS)
   korvane_warnings(korvane_pch)
 endif()
 
+# Test files are compiled in batches of this many as one translation unit: each file used to
+# compile the same GoogleTest, QCoro and Qt code and write the same debug information again,
+# which was most of a cold build. Names private to a test file must be unique within its area.
+option(KORVANE_UNITY "Compile the test files of an area in batches" ON)
+set(KORVANE_UNITY_BATCH 8 CACHE STRING "Test files per batch when KORVANE_UNITY is on")
+# The tests' own code is built for compile speed, with line tables for failure traces; the code
+# they test keeps the build type's flags. Clear this to debug a test with its local variables.
+set(KORVANE_TEST_FLAGS "-Og;-g1" CACHE STRING "Extra compile flags for test sources")
+
+# Unity batches and the test flags for a test executable or the test support library.
+function(korvane_test_build target)
+  if(KORVANE_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KORVANE_UNITY_BATCH})
+    # A fixture class private to its test file is the base of that file's tests; once the file
+    # is included into a batch GCC takes it for a header and warns about exactly that.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+  target_compile_options(${target} PRIVATE ${KORVANE_TEST_FLAGS})
+endfunction()
+
 function(korvane_target_defaults target)
   korvane_warnings(${target})
   get_target_property(_type ${target} TYPE)
@@ -77,6 +97,7 @@ function(korvane_add_test name)
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE korvane_test_support ${A_DEPS})
   korvane_target_defaults(${name})
+  korvane_test_build(${name})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)

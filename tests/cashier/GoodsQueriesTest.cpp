@@ -1,4 +1,5 @@
 #include "CashierFixture.h"
+#include "support/JsonBuilders.h"
 
 #include "routes/cashier/common/ShopCartSeam.h"
 #include "routes/common/goods/GoodsPageListEventHandler.h"
@@ -8,10 +9,7 @@
 
 namespace {
 
-Json page(const Json& items)
-{
-    return Json{{"totalSizes", items.size()}, {"totalPages", 1}, {"content", items}};
-}
+using testutil::page;
 
 class GoodsQueriesTest : public CashierTest { };
 

@@ -1,4 +1,5 @@
 #include "CashierFixture.h"
+#include "support/JsonBuilders.h"
 
 #include "routes/cashier/common/AddNewGoodsDialog.h"
 #include "routes/cashier/common/CombinedGoodsDialog.h"
@@ -17,10 +18,7 @@ Json goods(qint64 id, const QString& barcode, qint64 status = 1, qint64 type = 1
                 {"goodsStatus", status}};
 }
 
-Json page(const Json& items)
-{
-    return Json{{"totalSizes", items.size()}, {"totalPages", 1}, {"content", items}};
-}
+using testutil::page;
 
 class ScanCodeServiceTest : public CashierTest {
 protected:

@@ -15,8 +15,8 @@
 
 namespace {
 
-MemberInfoAttrBean field(const char* key, const char* name, qint64 type, qint64 textType = 1,
-                         std::optional<QString> textValue = std::nullopt)
+MemberInfoAttrBean attribute(const char* key, const char* name, qint64 type, qint64 textType = 1,
+                             std::optional<QString> textValue = std::nullopt)
 {
     MemberInfoAttrBean f;
     f.key = QString::fromUtf8(key);
@@ -76,12 +76,12 @@ TEST_F(MemberHelpers, UsableBalanceStatusAndDefaultLevel)
 
 TEST_F(MemberHelpers, LabelsOfBuiltInFields)
 {
-    EXPECT_EQ(MemberAtrrInfoHandler::handleAttrValueTranslate(field("Mail", "email", 1)),
+    EXPECT_EQ(MemberAtrrInfoHandler::handleAttrValueTranslate(attribute("Mail", "email", 1)),
               Messages::text("str_member_attr_email"));
-    EXPECT_EQ(MemberAtrrInfoHandler::handleAttrValueTranslate(field("Born", "birthDay", 1)),
+    EXPECT_EQ(MemberAtrrInfoHandler::handleAttrValueTranslate(attribute("Born", "birthDay", 1)),
               Messages::text("str_member_attr_birthday"));
-    EXPECT_FALSE(MemberAtrrInfoHandler::handleAttrValueTranslate(field("Hobby", "habit", 1)).has_value());
-    EXPECT_FALSE(MemberAtrrInfoHandler::handleAttrValueTranslate(field("Shoe size", "", 2)).has_value());
+    EXPECT_FALSE(MemberAtrrInfoHandler::handleAttrValueTranslate(attribute("Hobby", "habit", 1)).has_value());
+    EXPECT_FALSE(MemberAtrrInfoHandler::handleAttrValueTranslate(attribute("Shoe size", "", 2)).has_value());
 }
 
 TEST_F(MemberHelpers, ReadsValuesByTheTable)
@@ -100,43 +100,43 @@ TEST_F(MemberHelpers, ReadsValuesByTheTable)
         MemberInfoAttrBean f;
         std::optional<QString> value;
     } cases[] = {
-        {field("Phone", "phone", 1), QStringLiteral("13900139000")},
-        {field("Sex", "sex", 1), QStringLiteral("0")}, // absent reads "0"
-        {field("Born", "birthDay", 1), QStringLiteral("1990-05-07")},
-        {field("Card", "nfcCardNo", 1), QStringLiteral("C1")}, // no nfcCardNo: the card number
-        {field("State", "status", 1), Messages::text("str_tingyong")},
-        {field("Level", "level", 1), QStringLiteral("Gold")},
-        {field("Expiry", "pointExPiredDate", 1), QStringLiteral("2027-01-01")},
-        {field("Mail", "email", 1), std::nullopt},
-        {field("Drink", "drink", 2, 4), QStringLiteral("tea，，coffee")},
-        {field("Shoe size", "x", 2), QStringLiteral("42")},
-        {field("Hat", "x", 2), std::nullopt},
-        {field("Unknown", "whatever", 1), std::nullopt},
+        {attribute("Phone", "phone", 1), QStringLiteral("13900139000")},
+        {attribute("Sex", "sex", 1), QStringLiteral("0")}, // absent reads "0"
+        {attribute("Born", "birthDay", 1), QStringLiteral("1990-05-07")},
+        {attribute("Card", "nfcCardNo", 1), QStringLiteral("C1")}, // no nfcCardNo: the card number
+        {attribute("State", "status", 1), Messages::text("str_tingyong")},
+        {attribute("Level", "level", 1), QStringLiteral("Gold")},
+        {attribute("Expiry", "pointExPiredDate", 1), QStringLiteral("2027-01-01")},
+        {attribute("Mail", "email", 1), std::nullopt},
+        {attribute("Drink", "drink", 2, 4), QStringLiteral("tea，，coffee")},
+        {attribute("Shoe size", "x", 2), QStringLiteral("42")},
+        {attribute("Hat", "x", 2), std::nullopt},
+        {attribute("Unknown", "whatever", 1), std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(MemberAtrrInfoHandler::getValueFromBean(&m, c.f), c.value) << c.f.name->toStdString();
 
     MemberInfoBean born = m;
     born.birthDay = QStringLiteral("not a date");
-    EXPECT_FALSE(MemberAtrrInfoHandler::getValueFromBean(&born, field("Born", "birthDay", 1)).has_value());
-    EXPECT_FALSE(MemberAtrrInfoHandler::getValueFromBean(nullptr, field("Phone", "phone", 1)).has_value());
+    EXPECT_FALSE(MemberAtrrInfoHandler::getValueFromBean(&born, attribute("Born", "birthDay", 1)).has_value());
+    EXPECT_FALSE(MemberAtrrInfoHandler::getValueFromBean(nullptr, attribute("Phone", "phone", 1)).has_value());
 }
 
 TEST_F(MemberHelpers, WritesValuesAndAppendsOneCustomProperty)
 {
     MemberInfoBean m = member(Json{{"id", 77}, {"shopId", 7}, {"cardNo", "C1"}});
-    MemberAtrrInfoHandler::onFieldValueChanged(&m, "C2", std::nullopt, field("Card", "nfcCardNo", 1));
+    MemberAtrrInfoHandler::onFieldValueChanged(&m, "C2", std::nullopt, attribute("Card", "nfcCardNo", 1));
     EXPECT_EQ(m.nfcCardNo, QStringLiteral("C2"));
     EXPECT_EQ(m.cardNo, QStringLiteral("C1"));
-    MemberAtrrInfoHandler::onFieldValueChanged(&m, "Silver", 12, field("Level", "level", 1));
+    MemberAtrrInfoHandler::onFieldValueChanged(&m, "Silver", 12, attribute("Level", "level", 1));
     EXPECT_EQ(m.emlId, 12);
     EXPECT_EQ(m.memberLevelName, QStringLiteral("Silver"));
-    MemberAtrrInfoHandler::onFieldValueChanged(&m, "", 4, field("State", "status", 1));
+    MemberAtrrInfoHandler::onFieldValueChanged(&m, "", 4, attribute("State", "status", 1));
     EXPECT_EQ(m.status, 4);
-    MemberAtrrInfoHandler::onFieldValueChanged(&m, "", std::nullopt, field("Born", "birthDay", 1));
+    MemberAtrrInfoHandler::onFieldValueChanged(&m, "", std::nullopt, attribute("Born", "birthDay", 1));
     EXPECT_TRUE(m.birthDay.has_value()); // absent milliseconds count as 0
 
-    const MemberInfoAttrBean size = field("Shoe size", "size", 2);
+    const MemberInfoAttrBean size = attribute("Shoe size", "size", 2);
     MemberAtrrInfoHandler::onFieldValueChanged(&m, "42", std::nullopt, size);
     ASSERT_TRUE(m.properties.has_value());
     ASSERT_EQ(m.properties->size(), 1u);
@@ -151,7 +151,7 @@ TEST_F(MemberHelpers, WritesValuesAndAppendsOneCustomProperty)
 
     // A built-in name the table does not know changes nothing; no member, nothing at all.
     const Json before = toJson(m);
-    MemberAtrrInfoHandler::onFieldValueChanged(&m, "x", std::nullopt, field("Odd", "odd", 1));
+    MemberAtrrInfoHandler::onFieldValueChanged(&m, "x", std::nullopt, attribute("Odd", "odd", 1));
     EXPECT_EQ(toJson(m), before);
     MemberAtrrInfoHandler::onFieldValueChanged(nullptr, "x", std::nullopt, size);
 }
@@ -170,14 +170,14 @@ TEST_F(MemberHelpers, DisplayRowsOfConfiguredFields)
         bool row;
         std::optional<QString> value;
     } cases[] = {
-        {field("Mail", "email", 1), &m, true, QStringLiteral("a@b.c")},
-        {field("Card", "nfcCardNo", 1), &m, true, QString()}, // an empty nfcCardNo wins
-        {field("Name", "name", 1), &m, false, {}},
-        {field("Pw", "password", 1), &m, false, {}},
-        {field("Drink", "d", 2, 4), &m, true, QStringLiteral("[1,2]")}, // not texts: shown as stored
-        {field("Hat", "h", 2), &m, true, QString()},
-        {field("Hat", "h", 2), &bare, true, QString()},
-        {field("Odd", "email", 3), &m, false, {}},
+        {attribute("Mail", "email", 1), &m, true, QStringLiteral("a@b.c")},
+        {attribute("Card", "nfcCardNo", 1), &m, true, QString()}, // an empty nfcCardNo wins
+        {attribute("Name", "name", 1), &m, false, {}},
+        {attribute("Pw", "password", 1), &m, false, {}},
+        {attribute("Drink", "d", 2, 4), &m, true, QStringLiteral("[1,2]")}, // not texts: shown as stored
+        {attribute("Hat", "h", 2), &m, true, QString()},
+        {attribute("Hat", "h", 2), &bare, true, QString()},
+        {attribute("Odd", "email", 3), &m, false, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.f.key->toStdString());
@@ -217,7 +217,7 @@ TEST_F(MemberHelpers, OptionListsAndMultipleChoiceTexts)
         {2, std::nullopt, {}},
     };
     for (const auto& c : lists)
-        EXPECT_EQ(MemberCommonHandler::convertJosn2List(field("F", "f", c.type, 4, c.textValue)), c.options)
+        EXPECT_EQ(MemberCommonHandler::convertJosn2List(attribute("F", "f", c.type, 4, c.textValue)), c.options)
             << c.textValue.value_or("<none>").toStdString();
 }
 
@@ -225,7 +225,7 @@ TEST_F(MemberHelpers, FormRowWritesEditsAndMasksPasswords)
 {
     QWidget host;
     MemberInfoBean m = member(Json{{"id", 1}});
-    const MemberInfoAttrBean mail = field("Mail", "email", 1);
+    const MemberInfoAttrBean mail = attribute("Mail", "email", 1);
     QWidget* row = MemberAtrrInfoHandler::createLeftAndRightLabelWidget(
         mail, &host, MemberAtrrInfoHandler::DataType::text, "hint", "Mail", &m, true, std::nullopt);
     auto* input = row->findChild<QLineEdit*>("memberAttrInput");
@@ -235,14 +235,14 @@ TEST_F(MemberHelpers, FormRowWritesEditsAndMasksPasswords)
     EXPECT_EQ(m.email, QStringLiteral("x@y.z"));
 
     QWidget* secret = MemberAtrrInfoHandler::createLeftAndRightLabelWidget(
-        field("Pw", "password", 1), &host, MemberAtrrInfoHandler::DataType::text, "", "Pw", &m, false, "abc");
+        attribute("Pw", "password", 1), &host, MemberAtrrInfoHandler::DataType::text, "", "Pw", &m, false, "abc");
     EXPECT_EQ(secret->findChild<QLineEdit*>("memberAttrInput")->echoMode(), QLineEdit::Password);
 
     int taps = 0;
     MemberAtrrInfoHandler::RowOptions options;
     options.onTap = [&taps] { ++taps; };
     QWidget* choice = MemberAtrrInfoHandler::createLeftAndRightLabelWidget(
-        field("Drink", "d", 2, 3), &host, MemberAtrrInfoHandler::DataType::oneSelect, "pick", "Drink", &m, false,
+        attribute("Drink", "d", 2, 3), &host, MemberAtrrInfoHandler::DataType::oneSelect, "pick", "Drink", &m, false,
         std::nullopt, options);
     host.resize(900, 200);
     host.show();

@@ -1,14 +1,12 @@
 #include "RecordGolden.h"
+#include "support/JsonBuilders.h"
 
 #include "models/AccountModel.h"
 #include "models/EmployeeInfoModel.h"
 
 namespace {
 
-Json j(const char* text)
-{
-    return Json::parse(text);
-}
+using testutil::j;
 
 TEST(AccountRecords, FixtureReadsAndWritesBack)
 {

@@ -1,4 +1,5 @@
 #include "RecordGolden.h"
+#include "support/JsonBuilders.h"
 
 #include "models/AddCommodityParam.h"
 #include "models/CashierModel.h"
@@ -7,10 +8,7 @@
 
 namespace {
 
-Json j(const char* text)
-{
-    return Json::parse(text);
-}
+using testutil::j;
 
 TEST(CashierRecords, FixtureReadsAndWritesBack)
 {

@@ -1,4 +1,5 @@
 #include "RecordGolden.h"
+#include "support/JsonBuilders.h"
 
 #include "models/GoodsModel.h"
 #include "models/GoodsSpecModel.h"
@@ -10,10 +11,7 @@
 
 namespace {
 
-Json j(const char* text)
-{
-    return Json::parse(text);
-}
+using testutil::j;
 
 TEST(GoodsRecords, FixtureReadsAndWritesBack)
 {

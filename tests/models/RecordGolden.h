@@ -1,28 +1,17 @@
 #pragma once
 // Golden checks shared by the record tests: a fixture file maps a record name to a list of
 // objects in written form; each must read and write back to the same text (values and order).
+#include "GoldenRecords.h"
 #include "models/RecordKit.h"
-#include "support/Fixtures.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <functional>
 #include <map>
-#include <sstream>
 #include <string>
 
 namespace golden {
-
-inline Json loadFixture(const std::string& name)
-{
-    std::ifstream in(testutil::fixturePath("models/" + name));
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto j = rk::parse(ss.str());
-    return j ? *j : Json();
-}
 
 using Check = std::function<void(const Json&)>;
 

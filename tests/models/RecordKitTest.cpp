@@ -1,4 +1,5 @@
 #include "models/RecordKitCode.h" // the records below are the test's own
+#include "support/JsonBuilders.h"
 
 #include <gtest/gtest.h>
 
@@ -54,10 +55,7 @@ struct Probe {
     }
 };
 
-Json j(const char* text)
-{
-    return Json::parse(text);
-}
+using testutil::j;
 
 TEST(RecordKit, KindRulesFailOrAcceptTheWholeRecord)
 {

@@ -1,14 +1,12 @@
 #include "RecordGolden.h"
+#include "support/JsonBuilders.h"
 
 #include "models/PageModel.h"
 #include "models/ShopModel.h"
 
 namespace {
 
-Json j(const char* text)
-{
-    return Json::parse(text);
-}
+using testutil::j;
 
 TEST(ShopRecords, FixtureReadsAndWritesBack)
 {

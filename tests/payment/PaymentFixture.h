@@ -27,6 +27,9 @@
 #include <QCoroTask>
 #include <QLabel>
 
+// The cash drawer pulse every printed sale or refund ends with.
+inline const QByteArray kDrawer("\x1b\x70\x00\x50\x50", 5);
+
 // The shop's ticket switches with just these attribute ids on.
 inline std::shared_ptr<TicketTemplateConfigurationService> attributesOn(const std::vector<int>& ids)
 {

@@ -9,7 +9,6 @@
 
 namespace {
 
-const QByteArray kDrawer("\x1b\x70\x00\x50\x50", 5);
 const QByteArray kCut("\x1b\x6d", 2);
 
 TEST_F(PaymentTest, CashSaleSavesOncePrintsOpensTheDrawerAndCloses)

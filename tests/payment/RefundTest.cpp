@@ -14,8 +14,6 @@
 
 namespace {
 
-const QByteArray kDrawer("\x1b\x70\x00\x50\x50", 5);
-
 TaxBean tax(const char* name, double rate)
 {
     TaxBean t;

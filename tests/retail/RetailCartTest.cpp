@@ -1,6 +1,7 @@
 // The retail cart against the stub back office: merging, amounts, the price re-check when
 // the member changes, and the customer-display message.
 #include "cashier/CashierFixture.h"
+#include "support/JsonBuilders.h"
 
 #include "common/DetachedTask.h"
 #include "routes/cashier/retail/ShopCartForRetailController.h"
@@ -51,10 +52,7 @@ Json record(qint64 id, std::optional<double> newPrice)
     return r;
 }
 
-Json page(const Json& items)
-{
-    return Json{{"totalSizes", items.size()}, {"totalPages", 1}, {"content", items}};
-}
+using testutil::page;
 
 class RetailCartTest : public CashierTest {
 protected:

@@ -1,6 +1,7 @@
 // The retail page driven by keys and clicks against the stub back office, with parked
 // orders in a real store file.
 #include "cashier/CashierFixture.h"
+#include "support/JsonBuilders.h"
 
 #include "common/Constant.h"
 #include "common/DetachedTask.h"
@@ -41,10 +42,7 @@ Json apple(qint64 attribute = 0)
                 {"type", 2},  {"goodsStatus", 1},      {"attribute", attribute}};
 }
 
-Json page(const Json& items)
-{
-    return Json{{"totalSizes", items.size()}, {"totalPages", 1}, {"content", items}};
-}
+using testutil::page;
 
 GoodsBean cup(double number)
 {
