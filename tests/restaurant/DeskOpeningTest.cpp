@@ -20,11 +20,11 @@
 
 namespace {
 
-const QDateTime kNow(QDate(2026, 12, 14), QTime(12, 0, 0));
+const QDateTime kSearchNow(QDate(2026, 12, 14), QTime(12, 0, 0));
 
 QString isoAgo(qint64 seconds)
 {
-    return kNow.addSecs(-seconds).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz+08:00"));
+    return kSearchNow.addSecs(-seconds).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz+08:00"));
 }
 
 Json tablePage(const std::vector<DeskModel>& tables)
@@ -50,12 +50,6 @@ DeskModel groupRecord(qint64 id, const char* name)
     d.areaId = std::nullopt;
     d.areaName = std::nullopt;
     return d;
-}
-
-void click(QWidget* w)
-{
-    ASSERT_NE(w, nullptr);
-    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
 }
 
 class DeskOpeningTest : public RestaurantTest {
@@ -317,7 +311,7 @@ protected:
     void SetUp() override
     {
         DeskOpeningTest::SetUp();
-        Clock::set([] { return kNow.toMSecsSinceEpoch(); });
+        Clock::set([] { return kSearchNow.toMSecsSinceEpoch(); });
         page = new SearchDeskWithGoodsPage;
         route = pane->push(page);
         route->onResult(pane, [this](const QVariant& r) { popped = r; });
@@ -386,7 +380,7 @@ TEST_F(SearchDeskWithGoodsTest, RowsTellOrderedAndServedCountsAndTheTimeSinceOpe
     joined.relationDesk = 900;
     joined.relationName = QStringLiteral("T05+T06");
     answer({found(101, "A01", 3, 2, std::nullopt, isoAgo(30 * 60)), found(102, "A02", 3, 3, 1.5, isoAgo(3 * 3600)),
-            found(103, "A03", 3, 1.4, 0.0, kNow.addSecs(-45 * 60).toString("yyyy-MM-dd HH:mm:ss")), joined});
+            found(103, "A03", 3, 1.4, 0.0, kSearchNow.addSecs(-45 * 60).toString("yyyy-MM-dd HH:mm:ss")), joined});
     choose(soughtDish());
     const QUrlQuery query = stub.requests(QStringLiteral("OrderPre/getDeskListByCommodityId")).last().query;
     EXPECT_EQ(query.queryItemValue("shopId"), "7");

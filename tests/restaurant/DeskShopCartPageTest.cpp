@@ -28,14 +28,6 @@
 
 namespace {
 
-void click(QWidget* w, QPoint at = {})
-{
-    ASSERT_NE(w, nullptr);
-    if (at.isNull())
-        at = w->rect().center();
-    QTest::mouseClick(w, Qt::LeftButton, {}, at);
-}
-
 void drag(QWidget* w, int dx)
 {
     const QPoint from(w->width() - 10, w->height() / 2);

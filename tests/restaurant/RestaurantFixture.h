@@ -6,7 +6,18 @@
 #include "common/DetachedTask.h"
 #include "routes/cashier/restaurant/DeskShopCartController.h"
 
+#include <QTest>
+
 #include <nlohmann/json.hpp>
+
+// A left click on `w`, at its centre unless `at` is given.
+inline void click(QWidget* w, QPoint at = {})
+{
+    ASSERT_NE(w, nullptr);
+    if (at.isNull())
+        at = w->rect().center();
+    QTest::mouseClick(w, Qt::LeftButton, {}, at);
+}
 
 inline GoodsBean dish(qint64 id, double price, std::optional<double> number = 1.0, qint64 type = 1)
 {
