@@ -192,6 +192,13 @@ TEST_F(RestaurantTablePageTest, NoAreaAsksNoTablesAndHidesTheArrows)
     map->doQueryTableList(true); // a load-more or reload with no area asks nothing either
     testutil::spin(50);
     EXPECT_EQ(count("EsShopDesk/list"), 0);
+
+    // A pull asks for the areas again; once one exists its tables follow.
+    ok("GET", QStringLiteral("EsShopArea/list"), page(Json::array({Json{{"id", 12}, {"areaName", "Patio"}}})));
+    map->onPullToRefresh();
+    ASSERT_TRUE(testutil::waitUntil([&] { return count("EsShopDesk/list") == 1; }));
+    EXPECT_EQ(count("EsShopArea/list"), 2);
+    EXPECT_EQ(tableQueries()[0].query.queryItemValue("areaId"), QStringLiteral("12"));
 }
 
 TEST_F(RestaurantTablePageTest, StatusTabsAndAreasFilterAndATapOnTheSelectedOneSendsNothing)

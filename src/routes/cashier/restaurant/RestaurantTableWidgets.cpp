@@ -297,7 +297,7 @@ QWidget* RestaurantTablePage::buildContentWidget()
     column->addWidget(statusHolder);
     _grid = new TableGridView;
     auto* refresh = new SmartRefreshListWidget(
-        _refreshController, [this] { onLoadMore(); }, [this] { mPageSourceController->onRefresh(); }, _grid, {}, frame);
+        _refreshController, [this] { onLoadMore(); }, [this] { onPullToRefresh(); }, _grid, {}, frame);
     refresh->setObjectName(QStringLiteral("tableMapList"));
     column->addWidget(refresh, 1);
     redraw();
