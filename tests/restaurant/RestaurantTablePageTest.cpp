@@ -149,7 +149,7 @@ TEST_F(RestaurantTablePageTest, StartSelectsTheFirstAreaAndAsksItsTablesUnderThe
     stub.on("GET", QStringLiteral("EsShopDesk/list"), [](const BackOfficeStub::Request&) {
         Reply r
             = Reply::envelope(page(Json::array({desk(1, 1, "<b>A01</b>", {{"areaName", ""}}), desk(2, 3, "A02")})), 0);
-        r.delayMs = 200; // long enough to see the overlay up
+        r.delayMs = 500; // long enough to see the overlay up
         return r;
     });
     map = new RestaurantTablePage;
@@ -424,7 +424,7 @@ TEST_F(RestaurantTablePageTest, OperationAndFindButtonsReloadAsTheirPagesAnswer)
     ASSERT_TRUE(testutil::waitUntil([&] { return (search = pane->findChild<SearchDeskWithGoodsPage*>()) != nullptr; }));
     stub.on("GET", QStringLiteral("EsShopDesk/list"), [](const BackOfficeStub::Request&) {
         Reply r = Reply::envelope(page(Json::array()), 0);
-        r.delayMs = 200;
+        r.delayMs = 500;
         return r;
     });
     ASSERT_TRUE(testutil::waitUntil([&] { return search->isBuildFinish(); }));
