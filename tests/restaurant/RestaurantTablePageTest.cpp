@@ -149,7 +149,7 @@ TEST_F(RestaurantTablePageTest, StartSelectsTheFirstAreaAndAsksItsTablesUnderThe
     stub.on("GET", QStringLiteral("EsShopDesk/list"), [](const BackOfficeStub::Request&) {
         Reply r
             = Reply::envelope(page(Json::array({desk(1, 1, "<b>A01</b>", {{"areaName", ""}}), desk(2, 3, "A02")})), 0);
-        r.delayMs = 200; // long enough to see the overlay up
+        r.delayMs = 500; // long enough to see the overlay up
         return r;
     });
     map = new RestaurantTablePage;
@@ -192,6 +192,13 @@ TEST_F(RestaurantTablePageTest, NoAreaAsksNoTablesAndHidesTheArrows)
     map->doQueryTableList(true); // a load-more or reload with no area asks nothing either
     testutil::spin(50);
     EXPECT_EQ(count("EsShopDesk/list"), 0);
+
+    // A pull asks for the areas again; once one exists its tables follow.
+    ok("GET", QStringLiteral("EsShopArea/list"), page(Json::array({Json{{"id", 12}, {"areaName", "Patio"}}})));
+    map->onPullToRefresh();
+    ASSERT_TRUE(testutil::waitUntil([&] { return count("EsShopDesk/list") == 1; }));
+    EXPECT_EQ(count("EsShopArea/list"), 2);
+    EXPECT_EQ(tableQueries()[0].query.queryItemValue("areaId"), QStringLiteral("12"));
 }
 
 TEST_F(RestaurantTablePageTest, StatusTabsAndAreasFilterAndATapOnTheSelectedOneSendsNothing)
@@ -417,7 +424,7 @@ TEST_F(RestaurantTablePageTest, OperationAndFindButtonsReloadAsTheirPagesAnswer)
     ASSERT_TRUE(testutil::waitUntil([&] { return (search = pane->findChild<SearchDeskWithGoodsPage*>()) != nullptr; }));
     stub.on("GET", QStringLiteral("EsShopDesk/list"), [](const BackOfficeStub::Request&) {
         Reply r = Reply::envelope(page(Json::array()), 0);
-        r.delayMs = 200;
+        r.delayMs = 500;
         return r;
     });
     ASSERT_TRUE(testutil::waitUntil([&] { return search->isBuildFinish(); }));

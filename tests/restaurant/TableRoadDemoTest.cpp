@@ -29,6 +29,7 @@
 #include "support/RecordingSpeechEngine.h"
 #include "widgets/SettleTabBarItem.h"
 
+#include <QDir>
 #include <QPushButton>
 
 namespace {
@@ -149,6 +150,9 @@ TEST_F(TableRoadDemoTest, OpenOrderSettleInCashAndClearATable)
     ASSERT_TRUE(testutil::waitUntil([&] { return map->deskList().size() == 20 && !map->isShowLoading(); }));
     EXPECT_EQ(map->deskCategoryList().size(), 7u);
     EXPECT_EQ(statusOnMap(108), 1);
+    testutil::spin(50);
+    QDir().mkpath(QStringLiteral(KORVANE_ARTIFACTS_DIR));
+    nav.grab().save(QStringLiteral(KORVANE_ARTIFACTS_DIR "/table_map_demo.png"), "PNG");
 
     // 1. Open the free table A08 (its left-over member is unbound first) and type 2 diners.
     click(shown(QStringLiteral("tableTile_108")));

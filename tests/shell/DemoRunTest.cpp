@@ -75,6 +75,8 @@ TEST_F(DemoRun, ReadmeAccountReachesTheHomeShellOnTheTables)
         << toasts.join('|').toStdString();
     HomePage* home = main->homePage();
     ASSERT_TRUE(testutil::waitUntil([&] { return home->isBuildFinish() && home->takeOutOpen(); }, 10000));
+    // The shop's configuration turns the table service on when it arrives.
+    ASSERT_TRUE(testutil::waitUntil([&] { return home->currentIndex() == 0; }, 10000));
     EXPECT_EQ(nav()->routeCount(), 1);
     // The demo shop serves tables, so the shell opens on the restaurant tab.
     EXPECT_EQ(home->currentIndex(), 0);

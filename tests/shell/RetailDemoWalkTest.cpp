@@ -94,7 +94,9 @@ protected:
             return nullptr;
         HomePage* home = main->homePage();
         testutil::waitUntil([&] { return home->isBuildFinish() && !slot()->isBlocking(); }, 10000);
-        // The demo shop starts on its tables; the walk goes to the retail tab as a user would.
+        // The demo shop starts on its tables once its configuration is read; the walk then goes
+        // to the retail tab as a user would.
+        testutil::waitUntil([&] { return home->currentIndex() == 0 && !slot()->isBlocking(); }, 10000);
         home->onTabBarItemTapped(RetailPage::kHomeIndex);
         testutil::waitUntil([&] { return home->currentIndex() == RetailPage::kHomeIndex && !slot()->isBlocking(); });
         return home;

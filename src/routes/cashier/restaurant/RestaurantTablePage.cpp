@@ -186,6 +186,11 @@ void RestaurantTablePage::onLoadMore()
     mPageSourceController->onLoadMore();
 }
 
+void RestaurantTablePage::onPullToRefresh()
+{
+    mPageSourceController->onRefresh();
+}
+
 std::optional<DeskCategoryModel> RestaurantTablePage::findSelectedCategory() const
 {
     for (const DeskCategoryModel& area : _deskCategoryList)

@@ -69,6 +69,8 @@ public:
     void doQueryTableList(bool showLoading);
     // The grid's end was reached: the next page, or the footer's no-more state.
     void onLoadMore();
+    // The grid was pulled down: the tables again from page 1 (the areas, while there are none).
+    void onPullToRefresh();
     std::optional<DeskCategoryModel> findSelectedCategory() const;
     void onTableStatusTabChanged(int status);
     void onAreaTapped(qint64 areaId);

@@ -20,6 +20,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 // The tiles in rows of six, each as wide as a sixth of the grid and 1 / 1.217 as high.
@@ -104,7 +105,10 @@ public:
         , _dot(dot)
     {
         setProperty("selected", selected);
-        SizeAdapter::bindFixedSize(this, 120, 40);
+        SizeAdapter::bindFixedHeight(this, 40);
+        // 120 wide, or wider where a language's label needs it.
+        SizeAdapter::bind(
+            this, [this] { setFixedWidth(std::max(SizeAdapter::w(120), contentWidth() + SizeAdapter::w(40))); });
     }
     QString label() const { return _label; }
 
@@ -117,13 +121,11 @@ protected:
         p.setBrush(QColor(_selected ? Theme::primary : kChipIdle));
         const double radius = height() / 2.0;
         p.drawRoundedRect(rect(), radius, radius);
-        QFont font = p.font();
-        font.setPixelSize(qMax(1, SizeAdapter::w(22)));
-        p.setFont(font);
+        p.setFont(labelFont());
         const int textWidth = p.fontMetrics().horizontalAdvance(_label);
         const int dotSize = SizeAdapter::w(16);
         const int gap = _dot ? SizeAdapter::w(16) : 0;
-        const int total = textWidth + (_dot ? dotSize + gap : 0);
+        const int total = contentWidth();
         int x = (width() - total) / 2;
         if (_dot) {
             p.setBrush(_selected ? QColor(Qt::white) : *_dot);
@@ -135,6 +137,18 @@ protected:
     }
 
 private:
+    QFont labelFont() const
+    {
+        QFont f = font();
+        f.setPixelSize(qMax(1, SizeAdapter::w(22)));
+        return f;
+    }
+    int contentWidth() const
+    {
+        const int textWidth = QFontMetrics(labelFont()).horizontalAdvance(_label);
+        return textWidth + (_dot ? SizeAdapter::w(32) : 0);
+    }
+
     QString _label;
     bool _selected;
     std::optional<QColor> _dot;
@@ -283,7 +297,7 @@ QWidget* RestaurantTablePage::buildContentWidget()
     column->addWidget(statusHolder);
     _grid = new TableGridView;
     auto* refresh = new SmartRefreshListWidget(
-        _refreshController, [this] { onLoadMore(); }, [this] { mPageSourceController->onRefresh(); }, _grid, {}, frame);
+        _refreshController, [this] { onLoadMore(); }, [this] { onPullToRefresh(); }, _grid, {}, frame);
     refresh->setObjectName(QStringLiteral("tableMapList"));
     column->addWidget(refresh, 1);
     redraw();
