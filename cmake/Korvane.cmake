@@ -41,23 +41,30 @@ if(KORVANE_PCH AND NOT CMAKE_DISABLE_PRECOMPILE_HEADERS)
   korvane_warnings(korvane_pch)
 endif()
 
-# Test files are compiled in batches of this many as one translation unit: each file used to
-# compile the same GoogleTest, QCoro and Qt code and write the same debug information again,
-# which was most of a cold build. Names private to a test file must be unique within its area.
-option(KORVANE_UNITY "Compile the test files of an area in batches" ON)
-set(KORVANE_UNITY_BATCH 8 CACHE STRING "Test files per batch when KORVANE_UNITY is on")
+# The files of a library or test are compiled in batches of this many as one translation unit:
+# each file used to compile the same Qt, QCoro and GoogleTest code and write the same debug
+# information again, which was most of a cold build. Names private to a file must therefore be
+# unique within its target.
+option(KORVANE_UNITY "Compile the files of a target in batches" ON)
+set(KORVANE_UNITY_BATCH 8 CACHE STRING "Files per batch when KORVANE_UNITY is on")
 # The tests' own code is built for compile speed, with line tables for failure traces; the code
 # they test keeps the build type's flags. Clear this to debug a test with its local variables.
 set(KORVANE_TEST_FLAGS "-Og;-g1" CACHE STRING "Extra compile flags for test sources")
 
-# Unity batches and the test flags for a test executable or the test support library.
-function(korvane_test_build target)
+function(korvane_unity target)
   if(KORVANE_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KORVANE_UNITY_BATCH})
-    # A fixture class private to its test file is the base of that file's tests; once the file
-    # is included into a batch GCC takes it for a header and warns about exactly that.
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    # A class private to its file (a test fixture, a row widget) may be the base of another
+    # class there; once the file is included into a batch GCC takes it for a header and warns.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
   endif()
+endfunction()
+
+# Unity batches and the test flags for a test executable or the test support library.
+function(korvane_test_build target)
+  korvane_unity(${target})
   target_compile_options(${target} PRIVATE ${KORVANE_TEST_FLAGS})
 endfunction()
 
@@ -83,6 +90,7 @@ function(korvane_add_library name)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC Qt6::Core nlohmann_json::nlohmann_json ${A_DEPS})
   korvane_target_defaults(${name})
+  korvane_unity(${name})
 endfunction()
 
 # korvane_add_test(<name> [SOURCES ...] [DEPS ...])

@@ -1,4 +1,5 @@
 #include "widgets/NumberSettingWidget.h"
+#include "widgets/Theme.h"
 
 #include "widgets/AssetIconWidget.h"
 #include "widgets/CommonClickWidget.h"
@@ -21,7 +22,6 @@ AssetIconWidget::Fallback signDrawing(bool plus, const QColor& color)
             p.drawLine(c - QPointF(0, d), c + QPointF(0, d));
     };
 }
-const QColor kBlack(0xFF333333);
 const QColor kGray(0xFFC0C0C0);
 } // namespace
 
@@ -35,8 +35,8 @@ NumberSettingWidget::NumberSettingWidget(std::function<void()> onAdd, bool reduc
     row->setContentsMargins(1, 1, 1, 1);
     row->setSpacing(0);
 
-    _reduceIcon
-        = new AssetIconWidget(reduceIconPath(), 18, std::nullopt, signDrawing(false, reduceEnabled ? kBlack : kGray));
+    _reduceIcon = new AssetIconWidget(reduceIconPath(), 18, std::nullopt,
+                                      signDrawing(false, reduceEnabled ? QColor(Theme::textDark) : kGray));
     CommonClickOptions cell;
     cell.width = 48;
     cell.height = 46;
@@ -56,8 +56,8 @@ NumberSettingWidget::NumberSettingWidget(std::function<void()> onAdd, bool reduc
     _number->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     row->addWidget(_number, 1);
 
-    auto* addIcon
-        = new AssetIconWidget(QStringLiteral("images/icon_add_black.png"), 18, std::nullopt, signDrawing(true, kBlack));
+    auto* addIcon = new AssetIconWidget(QStringLiteral("images/icon_add_black.png"), 18, std::nullopt,
+                                        signDrawing(true, QColor(Theme::textDark)));
     cell.onTap = std::move(onAdd);
     _add = new CommonClickWidget(addIcon, cell, this);
     row->addWidget(_add);
@@ -72,7 +72,7 @@ NumberSettingWidget::NumberSettingWidget(std::function<void()> onAdd, bool reduc
 void NumberSettingWidget::setValues(bool reduceEnabled, const QString& text)
 {
     _reduceEnabled = reduceEnabled;
-    _reduceIcon->setAsset(reduceIconPath(), signDrawing(false, reduceEnabled ? kBlack : kGray));
+    _reduceIcon->setAsset(reduceIconPath(), signDrawing(false, reduceEnabled ? QColor(Theme::textDark) : kGray));
     _label->setText(text);
 }
 

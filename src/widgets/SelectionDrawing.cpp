@@ -6,8 +6,7 @@
 #include <QPainterPath>
 
 namespace {
-const QColor kPrimary(Theme::primary);
-const QColor kGray(0xFFC8C8C8);
+const QColor kUncheckedGray(0xFFC8C8C8);
 
 void drawHook(QPainter& p, const QRectF& box)
 {
@@ -24,7 +23,7 @@ void drawHook(QPainter& p, const QRectF& box)
 std::optional<QColor> SelectionDrawing::tint(SelectionShape shape, bool)
 {
     if (shape == SelectionShape::Circle)
-        return kPrimary;
+        return QColor(Theme::primary);
     return std::nullopt;
 }
 
@@ -35,23 +34,23 @@ AssetIconWidget::Fallback SelectionDrawing::fallback(SelectionShape shape, bool 
         const QRectF inner = box.adjusted(stroke, stroke, -stroke, -stroke);
         switch (shape) {
         case SelectionShape::Circle:
-            p.setPen(QPen(kPrimary, stroke));
+            p.setPen(QPen(QColor(Theme::primary), stroke));
             p.setBrush(Qt::NoBrush);
             p.drawEllipse(inner);
             if (selected) {
                 p.setPen(Qt::NoPen);
-                p.setBrush(kPrimary);
+                p.setBrush(QColor(Theme::primary));
                 p.drawEllipse(inner.center(), inner.width() * 0.28, inner.height() * 0.28);
             }
             break;
         case SelectionShape::CircleHook:
             if (selected) {
                 p.setPen(Qt::NoPen);
-                p.setBrush(kPrimary);
+                p.setBrush(QColor(Theme::primary));
                 p.drawEllipse(inner);
                 drawHook(p, inner);
             } else {
-                p.setPen(QPen(kGray, stroke));
+                p.setPen(QPen(kUncheckedGray, stroke));
                 p.setBrush(Qt::NoBrush);
                 p.drawEllipse(inner);
             }
@@ -60,11 +59,11 @@ AssetIconWidget::Fallback SelectionDrawing::fallback(SelectionShape shape, bool 
             const double r = inner.width() / 6;
             if (selected) {
                 p.setPen(Qt::NoPen);
-                p.setBrush(kPrimary);
+                p.setBrush(QColor(Theme::primary));
                 p.drawRoundedRect(inner, r, r);
                 drawHook(p, inner);
             } else {
-                p.setPen(QPen(kGray, stroke));
+                p.setPen(QPen(kUncheckedGray, stroke));
                 p.setBrush(Qt::NoBrush);
                 p.drawRoundedRect(inner, r, r);
             }

@@ -28,6 +28,14 @@ inline constexpr QRgb pageBackground = 0xFFEDEFF2;
 inline constexpr QRgb amber = 0xFFFFB020;
 // The settle tile and the amount to pay.
 inline constexpr QRgb payRed = 0xFFFF3B30;
+// Main texts on light cards and dialogs.
+inline constexpr QRgb textDark = 0xFF333333;
+// Hints, units and struck prices on light grounds.
+inline constexpr QRgb hintGrey = 0xFF999999;
+// Stock warnings, refund amounts and other alerts in dialogs and order cards.
+inline constexpr QRgb alertRed = 0xFFFF4D4F;
+// The grey boxes holding an entered figure.
+inline constexpr QRgb greyBox = 0xFFF5F5F5;
 
 // "#RRGGBB" for a style sheet.
 inline QString css(QRgb colour)

@@ -14,7 +14,6 @@ constexpr double kInnerMargin = 10;
 constexpr double kTagHeight = 48;
 constexpr double kRadius = 4;
 constexpr double kSpacing = 10;
-const QColor kSelected(Theme::primary);
 const QColor kBorder(0xFFDDDDDD);
 const QColor kText(0xFF666666);
 } // namespace
@@ -46,14 +45,14 @@ void WrapTagsWidget::refresh()
             const bool selected = tag.selected.value_or(false);
             CommonTextOptions textOptions;
             textOptions.textAlign = Qt::AlignCenter;
-            auto* label
-                = CommonText::of(tag.name.value_or(QString()), kTextSize, selected ? kSelected : kText, textOptions);
+            auto* label = CommonText::of(tag.name.value_or(QString()), kTextSize,
+                                         selected ? QColor(Theme::primary) : kText, textOptions);
             label->setAttribute(Qt::WA_TransparentForMouseEvents);
             CustomClickOptions options;
             options.height = kTagHeight;
             options.radius = kRadius;
             options.backgroundColor = QColor(Qt::white);
-            options.borderColor = selected ? kSelected : kBorder;
+            options.borderColor = selected ? QColor(Theme::primary) : kBorder;
             options.borderWidth = 1;
             options.alignment = Qt::AlignCenter;
             options.onTapCallback = [this, i] { tap(i); };
@@ -79,10 +78,10 @@ void WrapTagsWidget::tap(int index)
     const TagInfo tapped = _tags->at(index);
     for (int i = 0; i < _items.size() && i < _tags->size(); ++i) {
         const bool sel = _tags->at(i).selected.value_or(false);
-        _items[i]->setBorderColor(sel ? kSelected : kBorder);
+        _items[i]->setBorderColor(sel ? QColor(Theme::primary) : kBorder);
         if (auto* label = qobject_cast<CommonTextLabel*>(_items[i]->child())) {
             TextStyle style = label->style();
-            style.color = sel ? kSelected : kText;
+            style.color = sel ? QColor(Theme::primary) : kText;
             label->setStyle(style);
         }
     }

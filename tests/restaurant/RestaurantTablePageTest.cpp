@@ -27,7 +27,7 @@
 
 namespace {
 
-const QDateTime kNow(QDate(2026, 5, 4), QTime(12, 0));
+const QDateTime kMapNow(QDate(2026, 5, 4), QTime(12, 0));
 
 Json desk(qint64 id, qint64 status, Json name, Json extra = Json::object())
 {
@@ -50,7 +50,7 @@ protected:
         RestaurantTest::SetUp();
         locale = Messages::locale();
         Messages::setLocale(QLocale(QLocale::Chinese, QLocale::China));
-        Clock::set([] { return kNow.toMSecsSinceEpoch(); });
+        Clock::set([] { return kMapNow.toMSecsSinceEpoch(); });
         HomePageController::setCurrent(&home);
         global.setCurrentMenuTabIndex(0);
         DeskShopCartPage::setGoodsPaneFactory([](int) -> QWidget* { return new QWidget; });
@@ -277,7 +277,7 @@ TEST_F(RestaurantTablePageTest, TheMinuteTickRedrawsOnlyOnTheRestaurantTab)
     const auto minutes = [](int m) { return Messages::text(QStringLiteral("str_minutes_time"), {QString::number(m)}); };
     EXPECT_EQ(tileText(3, "tableFootText"), minutes(30));
     const int requests = int(stub.requests().size());
-    Clock::set([] { return kNow.addSecs(15 * 60).toMSecsSinceEpoch(); });
+    Clock::set([] { return kMapNow.addSecs(15 * 60).toMSecsSinceEpoch(); });
     global.setCurrentMenuTabIndex(1);
     map->onTimerTick();
     testutil::spin(20);

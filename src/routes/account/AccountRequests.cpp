@@ -9,7 +9,7 @@ namespace account {
 
 namespace {
 
-const QString kPlace = QStringLiteral("AccountRequests");
+const QString kAccountRequestsPlace = QStringLiteral("AccountRequests");
 
 Json userIdOrNull()
 {
@@ -37,9 +37,9 @@ QCoro::Task<RequestOutcome> awaited(QString step, Call call)
     } catch (const HttpError& e) {
         co_return RequestOutcome{false, nullptr, e};
     } catch (const std::exception& e) {
-        MLog::d(kPlace, step, QString::fromUtf8(e.what()));
+        MLog::d(kAccountRequestsPlace, step, QString::fromUtf8(e.what()));
     } catch (...) {
-        MLog::d(kPlace, step, QStringLiteral("unknown failure"));
+        MLog::d(kAccountRequestsPlace, step, QStringLiteral("unknown failure"));
     }
     co_return RequestOutcome{false, nullptr, HttpError(), true};
 }

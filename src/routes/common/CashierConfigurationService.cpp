@@ -12,7 +12,7 @@
 #include <stdexcept>
 
 namespace {
-const QString kPlace = QStringLiteral("CashierConfigurationService");
+const QString kCashierConfigurationServicePlace = QStringLiteral("CashierConfigurationService");
 
 std::function<void(bool)>& shoppingGuideSink()
 {
@@ -63,7 +63,7 @@ QCoro::Task<> CashierConfigurationService::queryConfiguration()
             = co_await HttpManager::instance().getAsync(QStringLiteral("EsShopButton/list"), requestparams::shop());
         if (!self)
             co_return;
-        MLog::d(kPlace, QStringLiteral("queryConfiguration"), dump(data));
+        MLog::d(kCashierConfigurationServicePlace, QStringLiteral("queryConfiguration"), dump(data));
         buttonConfigs.clear();
         std::vector<ButtonConfig> configs;
         if (data.is_array()) {
@@ -91,8 +91,8 @@ QCoro::Task<> CashierConfigurationService::queryConfiguration()
         if (shoppingGuideSink())
             shoppingGuideSink()(enableDaogou());
     } catch (...) {
-        servicefeedback::report(kPlace, QStringLiteral("queryConfiguration"), std::current_exception(),
-                                servicefeedback::ToastOther::Generic);
+        servicefeedback::report(kCashierConfigurationServicePlace, QStringLiteral("queryConfiguration"),
+                                std::current_exception(), servicefeedback::ToastOther::Generic);
     }
 }
 
@@ -105,7 +105,7 @@ QCoro::Task<> CashierConfigurationService::queryCommonConfig()
             requestparams::shop(), QStringLiteral("CommConfigManage/getConfigManage"));
         if (!self)
             co_return;
-        MLog::d(kPlace, QStringLiteral("queryCommonConfig"), dump(data));
+        MLog::d(kCashierConfigurationServicePlace, QStringLiteral("queryCommonConfig"), dump(data));
         if (data.is_object()) {
             // In this order; a value of the wrong kind stops here, keeping what came before.
             const auto flag = [&data](const char* key, auto&& store) {
@@ -131,8 +131,8 @@ QCoro::Task<> CashierConfigurationService::queryCommonConfig()
         }
         fetchTaxes = isRate;
     } catch (...) {
-        servicefeedback::report(kPlace, QStringLiteral("queryCommonConfig"), std::current_exception(),
-                                servicefeedback::ToastOther::Generic);
+        servicefeedback::report(kCashierConfigurationServicePlace, QStringLiteral("queryCommonConfig"),
+                                std::current_exception(), servicefeedback::ToastOther::Generic);
     }
     // The taxes belong to the configuration: the first sale after login needs them.
     if (fetchTaxes && self)
@@ -146,7 +146,7 @@ QCoro::Task<> CashierConfigurationService::queryTaxesConfigList()
         const Json data = co_await HttpManager::instance().getAsync(QStringLiteral("EsShopTax/list"));
         if (!self)
             co_return;
-        MLog::d(kPlace, QStringLiteral("queryTaxesConfigList"), dump(data));
+        MLog::d(kCashierConfigurationServicePlace, QStringLiteral("queryTaxesConfigList"), dump(data));
         taxesConfigs.clear();
         std::vector<TaxesConfigInfoBean> taxes;
         if (data.is_array()) {
@@ -161,8 +161,8 @@ QCoro::Task<> CashierConfigurationService::queryTaxesConfigList()
         }
         taxesConfigs = std::move(taxes);
     } catch (...) {
-        servicefeedback::report(kPlace, QStringLiteral("queryTaxesConfigList"), std::current_exception(),
-                                servicefeedback::ToastOther::Generic);
+        servicefeedback::report(kCashierConfigurationServicePlace, QStringLiteral("queryTaxesConfigList"),
+                                std::current_exception(), servicefeedback::ToastOther::Generic);
     }
 }
 

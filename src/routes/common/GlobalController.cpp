@@ -9,7 +9,7 @@
 #include <exception>
 
 namespace {
-const QString kPlace = QStringLiteral("GlobalController");
+const QString kGlobalControllerPlace = QStringLiteral("GlobalController");
 
 QPointer<GlobalController>& registered()
 {
@@ -132,14 +132,14 @@ QCoro::Task<> GlobalController::queryConfigurationAsync(CommonLoadingProxy loadi
         co_await std::move(shop);
 
         loading.hideLoading();
-        MLog::d(kPlace, QStringLiteral("queryConfiguration"), QStringLiteral("done"));
+        MLog::d(kGlobalControllerPlace, QStringLiteral("queryConfiguration"), QStringLiteral("done"));
         if (self && onDone)
             onDone();
     } catch (const std::exception& e) {
         loading.hideLoading();
-        MLog::d(kPlace, QStringLiteral("queryConfiguration"), QString::fromUtf8(e.what()));
+        MLog::d(kGlobalControllerPlace, QStringLiteral("queryConfiguration"), QString::fromUtf8(e.what()));
     } catch (...) {
         loading.hideLoading();
-        MLog::d(kPlace, QStringLiteral("queryConfiguration"), QStringLiteral("unknown failure"));
+        MLog::d(kGlobalControllerPlace, QStringLiteral("queryConfiguration"), QStringLiteral("unknown failure"));
     }
 }

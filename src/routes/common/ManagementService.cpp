@@ -9,7 +9,7 @@
 #include <stdexcept>
 
 namespace {
-const QString kPlace = QStringLiteral("ManagementService");
+const QString kManagementServicePlace = QStringLiteral("ManagementService");
 } // namespace
 
 QString ManagementService::getCurrencyUnit()
@@ -33,26 +33,27 @@ QCoro::Task<std::optional<CommConfigBean>> ManagementService::queryCommonConfig(
         ReadError err;
         auto config = fromJson<CommConfigBean>(data, &err);
         if (!config)
-            MLog::d(kPlace, QStringLiteral("queryCommonConfig"),
+            MLog::d(kManagementServicePlace, QStringLiteral("queryCommonConfig"),
                     QString::fromStdString("bad record at " + err.key + ": " + err.reason));
         co_return config;
     } catch (const std::exception& e) {
-        MLog::d(kPlace, QStringLiteral("queryCommonConfig"), QString::fromUtf8(e.what()));
+        MLog::d(kManagementServicePlace, QStringLiteral("queryCommonConfig"), QString::fromUtf8(e.what()));
     }
     co_return std::nullopt;
 }
 
 QCoro::Task<> ManagementService::queryCurrencyUnitList(qint64 currencyId)
 {
-    MLog::d(kPlace, QStringLiteral("queryCurrencyUnitList currencyId"), QString::number(currencyId));
+    MLog::d(kManagementServicePlace, QStringLiteral("queryCurrencyUnitList currencyId"), QString::number(currencyId));
     try {
         const Json data = co_await HttpManager::instance().getAsync(QStringLiteral("EsShopSettings/getCurrencyList"),
                                                                     requestparams::shop());
-        MLog::d(kPlace, QStringLiteral("queryCurrencyUnitList"), QString::fromStdString(data.dump()));
+        MLog::d(kManagementServicePlace, QStringLiteral("queryCurrencyUnitList"), QString::fromStdString(data.dump()));
         if (!data.is_array())
             co_return;
         for (const Json& element : data) {
-            MLog::d(kPlace, QStringLiteral("queryCurrencyUnitList item"), QString::fromStdString(element.dump()));
+            MLog::d(kManagementServicePlace, QStringLiteral("queryCurrencyUnitList item"),
+                    QString::fromStdString(element.dump()));
             // An element of another shape ends the walk; the symbol stays as it was.
             if (!element.is_object())
                 throw std::runtime_error("currency element is not an object");
@@ -68,7 +69,7 @@ QCoro::Task<> ManagementService::queryCurrencyUnitList(qint64 currencyId)
             break;
         }
     } catch (const std::exception& e) {
-        MLog::d(kPlace, QStringLiteral("queryCurrencyUnitList"), QString::fromUtf8(e.what()));
+        MLog::d(kManagementServicePlace, QStringLiteral("queryCurrencyUnitList"), QString::fromUtf8(e.what()));
     }
 }
 
@@ -77,5 +78,5 @@ QCoro::Task<> ManagementService::doQueryCommConfiguration()
     const std::optional<CommConfigBean> config = co_await queryCommonConfig();
     if (config && config->currencyId)
         co_await queryCurrencyUnitList(*config->currencyId);
-    MLog::d(kPlace, QStringLiteral("doQueryCommConfiguration currency"), getCurrencyUnit());
+    MLog::d(kManagementServicePlace, QStringLiteral("doQueryCommConfiguration currency"), getCurrencyUnit());
 }

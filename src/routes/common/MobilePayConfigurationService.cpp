@@ -13,7 +13,7 @@
 #include <stdexcept>
 
 namespace {
-const QString kPlace = QStringLiteral("MobilePayConfigurationService");
+const QString kMobilePayConfigurationServicePlace = QStringLiteral("MobilePayConfigurationService");
 
 template <class T>
 T readRecord(const Json& data, const char* what)
@@ -40,10 +40,11 @@ QCoro::Task<> MobilePayConfigurationService::queryConfiguration()
             co_return;
         if (!data.is_null())
             mobilePayConfiguration = readRecord<MobilePayConfigurationBean>(data, "mobile pay configuration");
-        MLog::d(kPlace, QStringLiteral("queryConfiguration"), QString::fromStdString(MLog::maskJson(data).dump()));
+        MLog::d(kMobilePayConfigurationServicePlace, QStringLiteral("queryConfiguration"),
+                QString::fromStdString(MLog::maskJson(data).dump()));
     } catch (...) {
-        servicefeedback::report(kPlace, QStringLiteral("queryConfiguration"), std::current_exception(),
-                                servicefeedback::ToastOther::Silent);
+        servicefeedback::report(kMobilePayConfigurationServicePlace, QStringLiteral("queryConfiguration"),
+                                std::current_exception(), servicefeedback::ToastOther::Silent);
     }
 }
 
@@ -59,10 +60,11 @@ QCoro::Task<> MobilePayConfigurationService::queryUserMaxDiscount()
         if (!self)
             co_return;
         userEmployeeInfo = readRecord<EmployeeInfoModel>(data, "employee");
-        MLog::d(kPlace, QStringLiteral("queryUserMaxDiscount"), userEmployeeInfo->toString());
+        MLog::d(kMobilePayConfigurationServicePlace, QStringLiteral("queryUserMaxDiscount"),
+                userEmployeeInfo->toString());
     } catch (...) {
-        servicefeedback::report(kPlace, QStringLiteral("queryUserMaxDiscount"), std::current_exception(),
-                                servicefeedback::ToastOther::Silent);
+        servicefeedback::report(kMobilePayConfigurationServicePlace, QStringLiteral("queryUserMaxDiscount"),
+                                std::current_exception(), servicefeedback::ToastOther::Silent);
     }
 }
 
@@ -80,21 +82,22 @@ QCoro::Task<std::optional<EmployeeInfoModel>> MobilePayConfigurationService::que
     if (!outcome.ok) {
         if (!outcome.silent)
             ToastMan::showErrorMessage(outcome.error);
-        MLog::d(kPlace, QStringLiteral("queryMaxDiscount"), outcome.error.toString());
+        MLog::d(kMobilePayConfigurationServicePlace, QStringLiteral("queryMaxDiscount"), outcome.error.toString());
         co_return std::nullopt;
     }
     // No employee in the answer (the callback style then hands over the envelope) authorises nobody.
     if (!outcome.data.is_object() || !outcome.data.contains("id") || outcome.data["id"].is_null()) {
-        MLog::d(kPlace, QStringLiteral("queryMaxDiscount"), QStringLiteral("no employee in the answer"));
+        MLog::d(kMobilePayConfigurationServicePlace, QStringLiteral("queryMaxDiscount"),
+                QStringLiteral("no employee in the answer"));
         co_return std::nullopt;
     }
     try {
         EmployeeInfoModel employee = readRecord<EmployeeInfoModel>(outcome.data, "employee");
-        MLog::d(kPlace, QStringLiteral("queryMaxDiscount"), employee.toString());
+        MLog::d(kMobilePayConfigurationServicePlace, QStringLiteral("queryMaxDiscount"), employee.toString());
         co_return employee;
     } catch (...) {
-        servicefeedback::report(kPlace, QStringLiteral("queryMaxDiscount"), std::current_exception(),
-                                servicefeedback::ToastOther::Silent);
+        servicefeedback::report(kMobilePayConfigurationServicePlace, QStringLiteral("queryMaxDiscount"),
+                                std::current_exception(), servicefeedback::ToastOther::Silent);
     }
     co_return std::nullopt;
 }

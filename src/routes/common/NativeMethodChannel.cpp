@@ -7,7 +7,7 @@
 #include "utils/SpUtil.h"
 
 namespace {
-const QString kPlace = QStringLiteral("NativeMethodChannel");
+const QString kNativeMethodChannelPlace = QStringLiteral("NativeMethodChannel");
 
 QString describe(const QVariant& value)
 {
@@ -39,7 +39,7 @@ QCoro::Task<std::optional<QVariant>> NativeMethodChannel::invokeMethod(QString m
             nullptr, QStringLiteral("speak"));
     }
     if (!answer.implemented) {
-        MLog::d(kPlace, method, QStringLiteral("not implemented by the host"));
+        MLog::d(kNativeMethodChannelPlace, method, QStringLiteral("not implemented by the host"));
         co_return std::nullopt;
     }
     co_return answer.value;
@@ -77,19 +77,19 @@ QCoro::Task<> NativeMethodChannel::startTextToSpeech(QString message)
 
 QCoro::Task<> NativeMethodChannel::sendSubScreenMessage(QString method, Json)
 {
-    MLog::d(kPlace, QStringLiteral("sub screen"), method);
+    MLog::d(kNativeMethodChannelPlace, QStringLiteral("sub screen"), method);
     co_return;
 }
 
 QCoro::Task<bool> NativeMethodChannel::querySubScreenStatus(QString method)
 {
-    MLog::d(kPlace, QStringLiteral("sub screen status"), method);
+    MLog::d(kNativeMethodChannelPlace, QStringLiteral("sub screen status"), method);
     co_return false;
 }
 
 NativeMethodChannel::CallResult NativeMethodChannel::handleMethodCall(const QString& method, const QVariant& argument)
 {
-    MLog::d(kPlace, method, describe(argument));
+    MLog::d(kNativeMethodChannelPlace, method, describe(argument));
     if (method == QLatin1String("onWeightInfoChanged")) {
         bool ok = false;
         const double weight = argument.toString().trimmed().toDouble(&ok);

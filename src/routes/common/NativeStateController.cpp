@@ -6,7 +6,7 @@
 
 namespace {
 
-QPointer<NativeStateController>& registered()
+QPointer<NativeStateController>& registeredNative()
 {
     static QPointer<NativeStateController> controller;
     return controller;
@@ -17,12 +17,12 @@ NativeStateController::NativeStateController(QObject* parent) : QObject(parent) 
 
 NativeStateController* NativeStateController::current()
 {
-    return registered();
+    return registeredNative();
 }
 
 void NativeStateController::setCurrent(NativeStateController* controller)
 {
-    registered() = controller;
+    registeredNative() = controller;
 }
 
 NativeStateController* NativeStateController::registerPermanent()
@@ -33,9 +33,9 @@ NativeStateController* NativeStateController::registerPermanent()
         controller->onInit();
         return controller;
     }();
-    if (!registered())
+    if (!registeredNative())
         setCurrent(permanent);
-    return registered();
+    return registeredNative();
 }
 
 void NativeStateController::onInit()

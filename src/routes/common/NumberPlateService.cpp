@@ -10,7 +10,7 @@
 #include <stdexcept>
 
 namespace {
-const QString kPlace = QStringLiteral("NumberPlateService");
+const QString kNumberPlateServicePlace = QStringLiteral("NumberPlateService");
 }
 
 NumberPlateService::NumberPlateService(QObject* parent) : QObject(parent) { }
@@ -21,7 +21,7 @@ QCoro::Task<std::optional<NumberPlateStatusBean>> NumberPlateService::queryConfi
     try {
         const Json data = co_await HttpManager::instance().getAsync(
             QStringLiteral("EsShopSettings/getShopNumberPlateStatus"), requestparams::shop());
-        MLog::d(kPlace, QStringLiteral("queryConfiguration"), QString::fromStdString(data.dump()));
+        MLog::d(kNumberPlateServicePlace, QStringLiteral("queryConfiguration"), QString::fromStdString(data.dump()));
         if (data.is_null() || !self)
             co_return std::nullopt;
         ReadError err;
@@ -33,8 +33,8 @@ QCoro::Task<std::optional<NumberPlateStatusBean>> NumberPlateService::queryConfi
         emit statusVersionChanged(_statusVersion);
         co_return status;
     } catch (...) {
-        servicefeedback::report(kPlace, QStringLiteral("queryConfiguration"), std::current_exception(),
-                                servicefeedback::ToastOther::Silent);
+        servicefeedback::report(kNumberPlateServicePlace, QStringLiteral("queryConfiguration"),
+                                std::current_exception(), servicefeedback::ToastOther::Silent);
     }
     co_return std::nullopt;
 }
@@ -44,15 +44,16 @@ QCoro::Task<std::optional<QString>> NumberPlateService::autoGenerateNumberPlate(
     try {
         const Json data = co_await HttpManager::instance().putAsync(
             requestparams::shop(), QStringLiteral("EsShopSettings/generateShopNumberPlate"));
-        MLog::d(kPlace, QStringLiteral("autoGenerateNumberPlate"), QString::fromStdString(data.dump()));
+        MLog::d(kNumberPlateServicePlace, QStringLiteral("autoGenerateNumberPlate"),
+                QString::fromStdString(data.dump()));
         if (data.is_string())
             co_return QString::fromStdString(data.get<std::string>());
         if (data.is_number_integer())
             co_return QString::number(data.get<qint64>());
         co_return std::nullopt;
     } catch (...) {
-        servicefeedback::report(kPlace, QStringLiteral("autoGenerateNumberPlate"), std::current_exception(),
-                                servicefeedback::ToastOther::Silent);
+        servicefeedback::report(kNumberPlateServicePlace, QStringLiteral("autoGenerateNumberPlate"),
+                                std::current_exception(), servicefeedback::ToastOther::Silent);
     }
     co_return std::nullopt;
 }

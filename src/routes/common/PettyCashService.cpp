@@ -5,7 +5,7 @@
 #include "utils/SpUtil.h"
 
 namespace {
-const QString kPlace = QStringLiteral("PettyCashService");
+const QString kPettyCashServicePlace = QStringLiteral("PettyCashService");
 } // namespace
 
 PettyCashService& PettyCashService::getInstance()
@@ -37,7 +37,7 @@ QCoro::Task<> PettyCashService::showPettyCashDialog(QWidget* context)
     if (_openCashDrawer)
         _openCashDrawer();
     if (!_presenter) {
-        MLog::d(kPlace, QStringLiteral("showPettyCashDialog"), QStringLiteral("no dialog installed"));
+        MLog::d(kPettyCashServicePlace, QStringLiteral("showPettyCashDialog"), QStringLiteral("no dialog installed"));
         co_return;
     }
     QPointer<QWidget> guard(context);
@@ -52,7 +52,8 @@ PettyCashService::showHandOverAmountDialog(qint64 id, std::function<void(double)
     if (!switchOn())
         co_return true;
     if (!_presenter) {
-        MLog::d(kPlace, QStringLiteral("showHandOverAmountDialog"), QStringLiteral("no dialog installed"));
+        MLog::d(kPettyCashServicePlace, QStringLiteral("showHandOverAmountDialog"),
+                QStringLiteral("no dialog installed"));
         co_return std::nullopt;
     }
     co_return co_await _presenter(context, PettyCashMode::HandOverAmount, id, std::move(callback));

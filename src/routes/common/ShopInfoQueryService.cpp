@@ -10,7 +10,7 @@
 #include <stdexcept>
 
 namespace {
-const QString kPlace = QStringLiteral("ShopInfoQueryService");
+const QString kShopInfoQueryServicePlace = QStringLiteral("ShopInfoQueryService");
 }
 
 QCoro::Task<> ShopInfoQueryService::doQueryAsync()
@@ -24,11 +24,11 @@ QCoro::Task<> ShopInfoQueryService::doQueryAsync()
         auto shop = fromJson<ShopInfoBean>(data, &err);
         if (!shop)
             throw std::runtime_error("bad shop record at " + err.key + ": " + err.reason);
-        MLog::d(kPlace, QStringLiteral("doQueryAsync"), shop->name.value_or(QString()));
+        MLog::d(kShopInfoQueryServicePlace, QStringLiteral("doQueryAsync"), shop->name.value_or(QString()));
         SpUtil::putString(PrefKeys::shopName, shop->name.value_or(QString()));
         SpUtil::putString(PrefKeys::shopShortName, shop->shortName.value_or(QString()));
     } catch (...) {
-        servicefeedback::report(kPlace, QStringLiteral("doQueryAsync"), std::current_exception(),
+        servicefeedback::report(kShopInfoQueryServicePlace, QStringLiteral("doQueryAsync"), std::current_exception(),
                                 servicefeedback::ToastOther::Generic);
     }
 }

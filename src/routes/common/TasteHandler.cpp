@@ -13,7 +13,7 @@
 #include <stdexcept>
 
 namespace {
-const QString kPlace = QStringLiteral("TasteHandler");
+const QString kTasteHandlerPlace = QStringLiteral("TasteHandler");
 }
 
 TasteHandler& TasteHandler::getInstance()
@@ -31,7 +31,7 @@ QCoro::Task<> TasteHandler::doQueryAsync()
         const Json data = co_await HttpManager::instance().getAsync(QStringLiteral("CommUniqueProperty/list"), params);
         tasteList.clear();
         if (data.is_null()) {
-            MLog::d(kPlace, QStringLiteral("doQueryAsync"), QStringLiteral("no data"));
+            MLog::d(kTasteHandlerPlace, QStringLiteral("doQueryAsync"), QStringLiteral("no data"));
             ToastMan::showRequestFailed();
             co_return;
         }
@@ -41,9 +41,9 @@ QCoro::Task<> TasteHandler::doQueryAsync()
             throw std::runtime_error("bad taste list at " + err.key + ": " + err.reason);
         if (dto->list && !dto->list->empty())
             tasteList = *dto->list;
-        MLog::d(kPlace, QStringLiteral("doQueryAsync"), QString::number(tasteList.size()));
+        MLog::d(kTasteHandlerPlace, QStringLiteral("doQueryAsync"), QString::number(tasteList.size()));
     } catch (...) {
-        servicefeedback::report(kPlace, QStringLiteral("doQueryAsync"), std::current_exception(),
+        servicefeedback::report(kTasteHandlerPlace, QStringLiteral("doQueryAsync"), std::current_exception(),
                                 servicefeedback::ToastOther::Generic);
     }
 }

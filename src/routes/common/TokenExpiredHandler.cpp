@@ -13,7 +13,7 @@
 #include <QPointer>
 
 namespace {
-const QString kPlace = QStringLiteral("TokenExpiredHandler");
+const QString kTokenExpiredHandlerPlace = QStringLiteral("TokenExpiredHandler");
 
 std::function<void(std::optional<qint64>)>& parkedOrderCleaner()
 {
@@ -34,7 +34,7 @@ QCoro::Task<> attempt(QCoro::Task<Json> request, const QString& step, const Comm
     }
     loading.hideLoading();
     const SortedFailure failure = sortFailure(error);
-    MLog::d(kPlace, step, error ? failure.text : QStringLiteral("ok"));
+    MLog::d(kTokenExpiredHandlerPlace, step, error ? failure.text : QStringLiteral("ok"));
     // An answer without text would leave an empty box on the login page.
     if (failure.request)
         ToastMan::show(failure.request->messageText().isEmpty() ? Messages::text("str_dlygqqcxdl")
@@ -81,7 +81,7 @@ QCoro::Task<> TokenExpiredHandler::run()
     PettyCashService::getInstance().setupSubmitStatus(false);
     Global::cleanUserCacheData();
     loading.hideLoading();
-    MLog::d(kPlace, QStringLiteral("logout"), QStringLiteral("signed off"));
+    MLog::d(kTokenExpiredHandlerPlace, QStringLiteral("logout"), QStringLiteral("signed off"));
     if (!self)
         co_return;
     _finished = true;

@@ -1,4 +1,5 @@
 #include "routes/member/MemberArchivesDialog.h"
+#include "widgets/Theme.h"
 
 #include "common/DetachedTask.h"
 #include "languagepack/Messages.h"
@@ -33,8 +34,7 @@ using memberwidgets::text;
 
 namespace {
 
-const QString kPlace = QStringLiteral("MemberArchivesDialog");
-const QColor kDark(0xFF333333);
+const QString kMemberArchivesDialogPlace = QStringLiteral("MemberArchivesDialog");
 
 // Column shares of the width, in the order of the header.
 constexpr int kShares[] = {168, 128, 64, 140, 124, 144, 88};
@@ -100,7 +100,7 @@ void MemberArchivesDialog::initState()
     _subscription = EventManager::instance().on<CloseMemberDialogEvent>([self](const CloseMemberDialogEvent&) {
         if (!self)
             return;
-        MLog::d(kPlace, self->identity() + QStringLiteral(" : 事件总线 ：关闭会员相关页面..."));
+        MLog::d(kMemberArchivesDialogPlace, self->identity() + QStringLiteral(" : 事件总线 ：关闭会员相关页面..."));
         self->closeWith();
     });
 }
@@ -145,7 +145,7 @@ void MemberArchivesDialog::doQuery(bool showOverlay)
                 return;
             if (showOverlay)
                 self->hideLoading();
-            MLog::d(kPlace, QStringLiteral("查询会员列表请求失败 = "), error.toString());
+            MLog::d(kMemberArchivesDialogPlace, QStringLiteral("查询会员列表请求失败 = "), error.toString());
             if (!self->mPageSourceController->isCurrent(generation))
                 return;
             ToastMan::showErrorMessage(error, self);
@@ -169,7 +169,8 @@ void MemberArchivesDialog::onPage(const Json& answer)
     if (!page)
         page = PageModel{};
     std::optional<std::vector<MemberArchivesListBean>> items = page->items<MemberArchivesListBean>();
-    MLog::d(kPlace, QStringLiteral("查询会员列表请求成功 = "), QString::number(items ? items->size() : 0));
+    MLog::d(kMemberArchivesDialogPlace, QStringLiteral("查询会员列表请求成功 = "),
+            QString::number(items ? items->size() : 0));
     if (mPageSourceController->isFirstPage())
         _rows.clear();
     if (items)
@@ -294,7 +295,7 @@ QWidget* MemberArchivesDialog::buildListItem(int index, QWidget* parent)
     auto* row = new QHBoxLayout(item);
     DesignInsets{48, 0, 48, 0}.applyTo(row);
     for (int i = 0; i < cells.size(); ++i)
-        row->addWidget(text(QString(), 20, kDark, item, cells[i]), kShares[i]);
+        row->addWidget(text(QString(), 20, QColor(Theme::textDark), item, cells[i]), kShares[i]);
     auto* cell = new QWidget(item);
     auto* cellRow = new QHBoxLayout(cell);
     cellRow->setContentsMargins(0, 0, 0, 0);

@@ -21,7 +21,7 @@
 
 namespace {
 
-const QString kPlace = QStringLiteral("MemberInfoDialog");
+const QString kMemberInfoDialogPlace = QStringLiteral("MemberInfoDialog");
 QString count(std::optional<qint64> value)
 {
     return QString::number(value.value_or(0));
@@ -38,7 +38,7 @@ void reportFailure(MemberInfoDialog* dialog, const char* step, std::exception_pt
     } catch (const std::exception& e) {
         what = QString::fromUtf8(e.what());
     }
-    MLog::d(kPlace, QString::fromUtf8(step), what);
+    MLog::d(kMemberInfoDialogPlace, QString::fromUtf8(step), what);
     ToastMan::showErrorMessage(error, dialog);
 }
 
@@ -68,7 +68,7 @@ void MemberInfoDialog::initState()
     _subscription = EventManager::instance().on<CloseMemberDialogEvent>([self](const CloseMemberDialogEvent&) {
         if (!self)
             return;
-        MLog::d(kPlace, self->identity() + QStringLiteral(" : 事件总线 ：关闭会员相关页面..."));
+        MLog::d(kMemberInfoDialogPlace, self->identity() + QStringLiteral(" : 事件总线 ：关闭会员相关页面..."));
         self->closeWith();
     });
 }
@@ -136,7 +136,7 @@ QCoro::Task<bool> MemberInfoDialog::queryMemberInfo(QPointer<MemberInfoDialog> s
         reportFailure(self, "查询会员详情请求失败 = ", failure);
         co_return false;
     }
-    MLog::d(kPlace, QStringLiteral("查询会员详情请求成功 = "), toLogString(*member));
+    MLog::d(kMemberInfoDialogPlace, QStringLiteral("查询会员详情请求成功 = "), toLogString(*member));
     self->_memberInfoBean = std::move(member);
     co_return true;
 }
@@ -155,7 +155,8 @@ QCoro::Task<> MemberInfoDialog::queryMemberInfoAttrConfigure(QPointer<MemberInfo
     if (failure) {
         reportFailure(self, "查询会员字段配置请求失败 = ", failure);
     } else if (fields) {
-        MLog::d(kPlace, QStringLiteral("查询会员字段配置请求成功 》》》》data = "), QString::number(fields->size()));
+        MLog::d(kMemberInfoDialogPlace, QStringLiteral("查询会员字段配置请求成功 》》》》data = "),
+                QString::number(fields->size()));
         self->_attrBeans = std::move(*fields);
     }
     self->createShowAttrDatas();
@@ -178,7 +179,8 @@ QCoro::Task<> MemberInfoDialog::queryMemberTotalConsumeAmountAndCount(QPointer<M
     }
     if (!totals)
         co_return;
-    MLog::d(kPlace, QStringLiteral("查询会员累计消费金额和累计消费笔数请求成功 》》》》data = "), toLogString(*totals));
+    MLog::d(kMemberInfoDialogPlace, QStringLiteral("查询会员累计消费金额和累计消费笔数请求成功 》》》》data = "),
+            toLogString(*totals));
     self->_statistics.amount = totals->amount;
     self->_statistics.count = totals->count;
 }
@@ -200,7 +202,8 @@ QCoro::Task<> MemberInfoDialog::queryMemberTotalRechargeAmountAndPoint(QPointer<
     }
     if (!totals)
         co_return;
-    MLog::d(kPlace, QStringLiteral("查询会员累计充值金额和累计积分请求成功 》》》》data = "), toLogString(*totals));
+    MLog::d(kMemberInfoDialogPlace, QStringLiteral("查询会员累计充值金额和累计积分请求成功 》》》》data = "),
+            toLogString(*totals));
     self->_statistics.recharge = totals->recharge;
     self->_statistics.integral = totals->integral;
 }
@@ -236,7 +239,7 @@ void MemberInfoDialog::createShowAttrDatas()
         labels << row.key.value_or(QString());
         _showAttrBeans.push_back(std::move(row));
     }
-    MLog::d(kPlace, QStringLiteral("showAttrBeans = "), labels.join(QStringLiteral(", ")));
+    MLog::d(kMemberInfoDialogPlace, QStringLiteral("showAttrBeans = "), labels.join(QStringLiteral(", ")));
 }
 
 void MemberInfoDialog::openEdit()

@@ -1,4 +1,5 @@
 // The layout of the member detail and its redraw from the dialog's state.
+#include "widgets/Theme.h"
 #include "common/Constant.h"
 #include "languagepack/Messages.h"
 #include "routes/cashier/common/CashierDialogOpener.h"
@@ -25,9 +26,6 @@ using memberwidgets::text;
 
 namespace {
 
-const QColor kDark(0xFF333333);
-const QColor kGrey(0xFF999999);
-
 QString money(std::optional<double> value)
 {
     return NumberUtil::formatDoubleNumber(value.value_or(0.0), 2, true).value_or(QStringLiteral("0.00"));
@@ -46,8 +44,8 @@ QLabel* totalCell(QHBoxLayout* line, const char* key, const QString& objectName,
     auto* row = new QHBoxLayout(cell);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(SizeAdapter::w(4));
-    row->addWidget(text(QString(), 20, kGrey, cell, Messages::text(QString::fromLatin1(key))));
-    QLabel* value = text(objectName, 20, kDark, cell);
+    row->addWidget(text(QString(), 20, QColor(Theme::hintGrey), cell, Messages::text(QString::fromLatin1(key))));
+    QLabel* value = text(objectName, 20, QColor(Theme::textDark), cell);
     row->addWidget(value);
     row->addStretch(1);
     line->addWidget(cell, stretch);
@@ -138,12 +136,12 @@ QWidget* MemberInfoDialog::buildFigures(QWidget* parent)
     auto* row = new QHBoxLayout(box);
     DesignInsets{48, 16, 48, 16}.applyTo(row);
     row->setSpacing(SizeAdapter::w(16));
-    row->addWidget(text(QString(), 22, kGrey, box, Messages::text("str_yuee")));
-    _balance = text(QStringLiteral("memberInfoBalance"), 28, kDark, box);
+    row->addWidget(text(QString(), 22, QColor(Theme::hintGrey), box, Messages::text("str_yuee")));
+    _balance = text(QStringLiteral("memberInfoBalance"), 28, QColor(Theme::textDark), box);
     row->addWidget(_balance);
     row->addSpacing(SizeAdapter::w(32));
-    row->addWidget(text(QString(), 22, kGrey, box, Messages::text("str_jifen")));
-    _points = text(QStringLiteral("memberInfoPoints"), 28, kDark, box);
+    row->addWidget(text(QString(), 22, QColor(Theme::hintGrey), box, Messages::text("str_jifen")));
+    _points = text(QStringLiteral("memberInfoPoints"), 28, QColor(Theme::textDark), box);
     row->addWidget(_points);
     row->addStretch(1);
     // Times cards open a dialog of their own once it exists.
@@ -202,16 +200,17 @@ QWidget* MemberInfoDialog::buildRow(const MemberInfoAttrShowInfoBean& row, QWidg
     auto* layout = new QHBoxLayout(line);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(SizeAdapter::w(8));
-    layout->addWidget(text(QString(), 22, kGrey, line, row.key.value_or(QString()) + QStringLiteral("：")));
-    layout->addWidget(text(QString(), 22, kDark, line, row.value.value_or(QString())));
+    layout->addWidget(
+        text(QString(), 22, QColor(Theme::hintGrey), line, row.key.value_or(QString()) + QStringLiteral("：")));
+    layout->addWidget(text(QString(), 22, QColor(Theme::textDark), line, row.value.value_or(QString())));
     if (row.extraKey == QStringLiteral("growthValue") && StringUtil::isNotEmpty(row.extraValue)) {
-        QLabel* tag
-            = text(QStringLiteral("memberInfoGrowthTag"), 18, kDark, line, QStringLiteral("V ") + *row.extraValue);
+        QLabel* tag = text(QStringLiteral("memberInfoGrowthTag"), 18, QColor(Theme::textDark), line,
+                           QStringLiteral("V ") + *row.extraValue);
         tag->setStyleSheet(QStringLiteral("color: #333333; border: 1px solid #CCCCCC; border-radius: 4px; "
                                           "padding: 0 6px;"));
         layout->addWidget(tag);
     } else if (row.extraKey == QStringLiteral("timesCardCount")) {
-        QLabel* link = text(QStringLiteral("memberInfoTimesCardLink"), 20, kDark, line,
+        QLabel* link = text(QStringLiteral("memberInfoTimesCardLink"), 20, QColor(Theme::textDark), line,
                             QStringLiteral("<u>%1</u>").arg(Messages::text("str_chakancika").toHtmlEscaped()));
         link->setTextFormat(Qt::RichText);
         layout->addWidget(link);

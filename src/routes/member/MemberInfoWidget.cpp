@@ -25,9 +25,9 @@
 
 namespace {
 
-const QString kPlace = QStringLiteral("MemberInfoWidget");
+const QString kMemberInfoWidgetPlace = QStringLiteral("MemberInfoWidget");
 
-std::optional<QString> money(std::optional<double> value)
+std::optional<QString> memberMoney(std::optional<double> value)
 {
     return value ? NumberUtil::formatDoubleNumber(*value, 2, true) : std::nullopt;
 }
@@ -44,10 +44,10 @@ void report(QWidget* pane, const char* step, std::exception_ptr error)
     try {
         std::rethrow_exception(error);
     } catch (const HttpError& e) {
-        MLog::d(kPlace, QString::fromUtf8(step), e.toString());
+        MLog::d(kMemberInfoWidgetPlace, QString::fromUtf8(step), e.toString());
         ToastMan::show(e.messageText(), pane);
     } catch (const std::exception& e) {
-        MLog::d(kPlace, QString::fromUtf8(step), QString::fromUtf8(e.what()));
+        MLog::d(kMemberInfoWidgetPlace, QString::fromUtf8(step), QString::fromUtf8(e.what()));
     }
 }
 
@@ -128,7 +128,7 @@ QWidget* MemberInfoWidget::buildFigures()
         row->addLayout(cell, 1);
     };
     figure(QStringLiteral("memberCardBalance"), "str_yuee",
-           money(MemberCommonHandler::getMemberAvailableBalance(&_member)).value_or(QStringLiteral("0.00")));
+           memberMoney(MemberCommonHandler::getMemberAvailableBalance(&_member)).value_or(QStringLiteral("0.00")));
     figure(QStringLiteral("memberCardPoints"), "str_jifen",
            NumberUtil::formatDoubleNumber(_member.point.value_or(0.0), 0, false).value_or(QStringLiteral("0")));
     return box;
@@ -215,9 +215,9 @@ void MemberInfoWidget::rebuildRows()
     for (const MemberInfoAttrBean& field : _attrBeans)
         if (std::optional<MemberInfoAttrShowInfoBean> row = MemberCommonHandler::createItem(field, m))
             rows.push_back(std::move(*row));
-    add("str_xiaofeijine", money(_statistics.amount));
+    add("str_xiaofeijine", memberMoney(_statistics.amount));
     add("str_xiaofeicishu", _statistics.count ? std::optional(QString::number(*_statistics.count)) : std::nullopt);
-    add("str_chuzhiedu", money(_statistics.recharge));
+    add("str_chuzhiedu", memberMoney(_statistics.recharge));
     add("str_chongzhicishu", m.countAddBalance ? std::optional(QString::number(*m.countAddBalance)) : std::nullopt);
     _showAttrBeans.clear();
     for (MemberInfoAttrShowInfoBean& row : rows)

@@ -22,7 +22,7 @@
 
 namespace {
 
-const QString kPlace = QStringLiteral("MemberLoginDialog");
+const QString kMemberLoginDialogPlace = QStringLiteral("MemberLoginDialog");
 
 MemberLoginDialog::MemberArchivesOpener& archivesOpener()
 {
@@ -64,7 +64,7 @@ void MemberLoginDialog::initState()
     _subscription = EventManager::instance().on<CloseMemberDialogEvent>([self](const CloseMemberDialogEvent&) {
         if (!self)
             return;
-        MLog::d(kPlace, self->identity() + QStringLiteral(" : 事件总线 ：关闭会员相关页面..."));
+        MLog::d(kMemberLoginDialogPlace, self->identity() + QStringLiteral(" : 事件总线 ：关闭会员相关页面..."));
         self->closeWith();
     });
 }

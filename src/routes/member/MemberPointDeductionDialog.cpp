@@ -27,7 +27,7 @@
 
 namespace {
 
-const QString kPlace = QStringLiteral("MemberPointDeductionDialog");
+const QString kMemberPointDeductionDialogPlace = QStringLiteral("MemberPointDeductionDialog");
 constexpr int kMaxIntegers = 5;
 
 MemberPointDeductionDialog::GoodsTotalSource& goodsTotalSource()
@@ -82,7 +82,8 @@ void MemberPointDeductionDialog::initState()
     _subscription = EventManager::instance().on<CloseMemberDialogEvent>([self](const CloseMemberDialogEvent&) {
         if (!self)
             return;
-        MLog::d(kPlace, self->identity() + QStringLiteral(" : 事件总线 ：关闭会员相关页面..."));
+        MLog::d(kMemberPointDeductionDialogPlace,
+                self->identity() + QStringLiteral(" : 事件总线 ：关闭会员相关页面..."));
         self->closeWith();
     });
 }
@@ -138,7 +139,7 @@ void MemberPointDeductionDialog::queryPointDeductionAmount()
                 return;
             self->hideLoading();
             ToastMan::showErrorMessage(error, self);
-            MLog::d(kPlace, QStringLiteral("查询积分抵扣金额请求失败 = "), error.toString());
+            MLog::d(kMemberPointDeductionDialogPlace, QStringLiteral("查询积分抵扣金额请求失败 = "), error.toString());
             self->deductionPoint.reset();
             self->deductionAmount.reset();
             self->redraw();
@@ -147,7 +148,8 @@ void MemberPointDeductionDialog::queryPointDeductionAmount()
             if (!self || self->isDisposed())
                 return;
             self->hideLoading();
-            MLog::d(kPlace, QStringLiteral("查询积分抵扣金额请求成功 = "), QString::fromStdString(answer.dump()));
+            MLog::d(kMemberPointDeductionDialogPlace, QStringLiteral("查询积分抵扣金额请求成功 = "),
+                    QString::fromStdString(answer.dump()));
             // Without data the client is handed the envelope itself.
             if (answer.is_null() || answer.is_object()) {
                 self->deductionPoint.reset();

@@ -25,9 +25,9 @@
 
 namespace {
 
-const QString kPlace = QStringLiteral("MemberRechargeDialog");
+const QString kMemberRechargeDialogPlace = QStringLiteral("MemberRechargeDialog");
 constexpr int kMaxDecimals = 2;
-constexpr int kMaxIntegers = 5;
+constexpr int kRechargeIntegers = 5;
 
 MemberRechargeDialog::SettlementOpener& settlementOpener()
 {
@@ -41,8 +41,8 @@ MemberRechargeDialog::MemberRechargeDialog(std::optional<qint64> memberId, QStri
     : BaseCenterDialog(std::nullopt, parent)
     , _memberId(memberId)
     , _memberPhone(std::move(memberPhone))
-    , _recharge(new RawKeyboardTextFieldController(kMaxDecimals, kMaxIntegers, QStringLiteral("recharge"), this))
-    , _give(new RawKeyboardTextFieldController(kMaxDecimals, kMaxIntegers, QStringLiteral("give"), this))
+    , _recharge(new RawKeyboardTextFieldController(kMaxDecimals, kRechargeIntegers, QStringLiteral("recharge"), this))
+    , _give(new RawKeyboardTextFieldController(kMaxDecimals, kRechargeIntegers, QStringLiteral("give"), this))
     , _keyboardController(new NumberKeyBoardController(this))
 {
     setObjectName(QStringLiteral("MemberRechargeDialog"));
@@ -109,7 +109,7 @@ void MemberRechargeDialog::initState()
     _closeSubscription = EventManager::instance().on<CloseMemberDialogEvent>([self](const CloseMemberDialogEvent&) {
         if (!self)
             return;
-        MLog::d(kPlace, self->identity() + QStringLiteral(" : 事件总线 ：关闭会员相关页面..."));
+        MLog::d(kMemberRechargeDialogPlace, self->identity() + QStringLiteral(" : 事件总线 ：关闭会员相关页面..."));
         self->closeWith();
     });
     _paidSubscription
@@ -151,7 +151,7 @@ void MemberRechargeDialog::syncKeyboard()
     ++_refreshCounter;
     if (!_keyboard)
         return;
-    _keyboard->setLimits(kMaxDecimals, kMaxIntegers);
+    _keyboard->setLimits(kMaxDecimals, kRechargeIntegers);
     _keyboard->update();
 }
 
@@ -175,7 +175,7 @@ QCoro::Task<> MemberRechargeDialog::settle(QPointer<MemberRechargeDialog> self, 
     if (!settlementOpener())
         co_return;
     self->_settling = true;
-    MLog::d(kPlace, QStringLiteral("会员充值 = "), toLogString(order));
+    MLog::d(kMemberRechargeDialogPlace, QStringLiteral("会员充值 = "), toLogString(order));
     QCoro::Task<> settlement = settlementOpener()(self, std::move(order));
     co_await std::move(settlement);
     // The bus delivers later: let a success posted before the page closed arrive first.
@@ -204,7 +204,7 @@ QWidget* MemberRechargeDialog::buildChildWidget()
     column->addLayout(amounts);
     column->addSpacing(SizeAdapter::w(24));
     NumberKeyBoardOptions options;
-    options.integerPoint = kMaxIntegers;
+    options.integerPoint = kRechargeIntegers;
     options.okButtonText = Messages::text("str_chongzhiy");
     _keyboard = new NumberKeyBoardWidget(
         _keyboardController,

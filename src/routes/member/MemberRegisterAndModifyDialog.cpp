@@ -19,7 +19,7 @@
 
 namespace {
 
-const QString kPlace = QStringLiteral("MemberRegisterAndModifyDialog");
+const QString kMemberRegisterAndModifyDialogPlace = QStringLiteral("MemberRegisterAndModifyDialog");
 const QString kLongTerm = QStringLiteral("9999-12-31");
 const QString kPasswordSymbols = QStringLiteral("!@#$%&*(),.?:{}|<>\"");
 
@@ -38,7 +38,7 @@ QString askFor(const MemberInfoAttrBean& field)
 void reportFailure(QWidget* context, const char* step, std::exception_ptr failure)
 {
     const SortedFailure sorted = sortFailure(failure);
-    MLog::d(kPlace, QString::fromUtf8(step), sorted.text);
+    MLog::d(kMemberRegisterAndModifyDialogPlace, QString::fromUtf8(step), sorted.text);
     if (sorted.request)
         ToastMan::showErrorMessage(*sorted.request, context);
     else
@@ -75,7 +75,8 @@ void MemberRegisterAndModifyDialog::initState()
     _subscription = EventManager::instance().on<CloseMemberDialogEvent>([self](const CloseMemberDialogEvent&) {
         if (!self)
             return;
-        MLog::d(kPlace, self->identity() + QStringLiteral(" : 事件总线 ：关闭会员相关页面..."));
+        MLog::d(kMemberRegisterAndModifyDialogPlace,
+                self->identity() + QStringLiteral(" : 事件总线 ：关闭会员相关页面..."));
         self->closeWith();
     });
 }
@@ -109,7 +110,8 @@ QCoro::Task<> MemberRegisterAndModifyDialog::load(QPointer<MemberRegisterAndModi
         if (failure) {
             reportFailure(self, "查询会员详情请求失败 = ", failure);
         } else {
-            MLog::d(kPlace, QStringLiteral("查询会员详情请求成功 = "), toLogString(*member));
+            MLog::d(kMemberRegisterAndModifyDialogPlace, QStringLiteral("查询会员详情请求成功 = "),
+                    toLogString(*member));
             // The stored password never shows; an untouched row sends it back as it was.
             self->_storedPassword = member->password;
             member->password.reset();
@@ -300,11 +302,11 @@ QCoro::Task<> MemberRegisterAndModifyDialog::runSubmit(QPointer<MemberRegisterAn
     std::optional<HttpError> refusal;
     if (self->isEdit()) {
         const ModifyMemberInfoParam body = memberdialogrequests::modifyBody(record);
-        MLog::d(kPlace, QStringLiteral("修改会员 = "), toLogString(body));
+        MLog::d(kMemberRegisterAndModifyDialogPlace, QStringLiteral("修改会员 = "), toLogString(body));
         refusal = co_await memberdialogrequests::modifyMember(body);
     } else {
         const MembeRegisterParam body = memberdialogrequests::registerBody(record);
-        MLog::d(kPlace, QStringLiteral("注册会员 = "), toLogString(body));
+        MLog::d(kMemberRegisterAndModifyDialogPlace, QStringLiteral("注册会员 = "), toLogString(body));
         refusal = co_await memberdialogrequests::registerMember(body);
     }
     if (!self)
@@ -312,7 +314,7 @@ QCoro::Task<> MemberRegisterAndModifyDialog::runSubmit(QPointer<MemberRegisterAn
     self->_busy = false;
     self->hideLoading();
     if (refusal) {
-        MLog::d(kPlace, QStringLiteral("提交会员请求失败 = "), refusal->toString());
+        MLog::d(kMemberRegisterAndModifyDialogPlace, QStringLiteral("提交会员请求失败 = "), refusal->toString());
         ToastMan::showErrorMessage(*refusal, self);
         co_return;
     }

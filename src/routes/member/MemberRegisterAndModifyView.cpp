@@ -29,16 +29,16 @@ using memberwidgets::button;
 
 namespace {
 
-const QString kLongTerm = QStringLiteral("9999-12-31");
+const QString kLongTermText = QStringLiteral("9999-12-31");
 
-bool isChoice(const MemberInfoAttrBean& field)
+bool isChoiceField(const MemberInfoAttrBean& field)
 {
     return field.textType == 3 || field.textType == 4;
 }
 
 QString hintOf(const MemberInfoAttrBean& field)
 {
-    return Messages::text("str_qings") + Messages::text(isChoice(field) ? "str_xuanze" : "str_input")
+    return Messages::text("str_qings") + Messages::text(isChoiceField(field) ? "str_xuanze" : "str_input")
         + field.key.value_or(QString());
 }
 
@@ -178,7 +178,7 @@ QWidget* MemberRegisterAndModifyDialog::buildExpiryBox(QWidget* parent)
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
     const QString date = _member ? _member->integralTime.value_or(QString()) : QString();
-    const bool longTerm = date == kLongTerm;
+    const bool longTerm = date == kLongTermText;
     const MemberInfoAttrBean field
         = MemberAtrrInfoHandler::createAttrBean(Messages::text("str_jfdqr"), QStringLiteral("pointExPiredDate"), 1, 3);
     auto* shown = new QPushButton(date, box);
@@ -201,7 +201,7 @@ QWidget* MemberRegisterAndModifyDialog::buildExpiryBox(QWidget* parent)
         if (longTerm)
             _member->integralTime.reset();
         else
-            _member->integralTime = kLongTerm;
+            _member->integralTime = kLongTermText;
         QMetaObject::invokeMethod(
             this, [this] { rebuildRows(); }, Qt::QueuedConnection);
     });
@@ -220,7 +220,7 @@ void MemberRegisterAndModifyDialog::write(const MemberInfoAttrBean& field, const
 
 void MemberRegisterAndModifyDialog::showAttrClickWidget(const MemberInfoAttrBean& field)
 {
-    if (!isChoice(field))
+    if (!isChoiceField(field))
         return;
     startDetached(chooseFor(field), this, QStringLiteral("memberFormChoice"));
 }

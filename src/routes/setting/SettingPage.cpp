@@ -50,7 +50,7 @@ const std::array<Item, SettingPage::kItemCount> kItems{{
     {"str_yewukongzhi", "images/icon_setting_business_control.png", true},
 }};
 
-std::array<SettingPage::PageFactory, SettingPage::kItemCount>& factories()
+std::array<SettingPage::PageFactory, SettingPage::kItemCount>& settingFactories()
 {
     static std::array<SettingPage::PageFactory, SettingPage::kItemCount> list;
     return list;
@@ -84,7 +84,7 @@ void SettingPage::install()
 void SettingPage::setAreaPageFactory(int index, PageFactory factory)
 {
     if (index >= 0 && index < kItemCount)
-        factories()[size_t(index)] = std::move(factory);
+        settingFactories()[size_t(index)] = std::move(factory);
 }
 
 bool SettingPage::isItemShown(int index)
@@ -101,7 +101,7 @@ QWidget* SettingPage::createAreaPage(int index)
 {
     if (index < 0 || index >= kItemCount)
         return nullptr;
-    if (const PageFactory& f = factories()[size_t(index)]; f) {
+    if (const PageFactory& f = settingFactories()[size_t(index)]; f) {
         if (QWidget* page = f())
             return page;
     }

@@ -28,7 +28,6 @@ void registerImages()
 
 namespace {
 
-constexpr QRgb kDark = 0xFF333333;
 constexpr QRgb kHint = 0xFFBBBBBB;
 constexpr QRgb kDivider = 0xFFEEEEEE;
 
@@ -45,7 +44,7 @@ QHBoxLayout* rowLayout(QWidget* row, const QString& label)
     row->setFixedHeight(SizeAdapter::w(80));
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(SizeAdapter::w(24), 0, SizeAdapter::w(24), 0);
-    auto* l = text(label, kDark);
+    auto* l = text(label, Theme::textDark);
     l->setObjectName(QStringLiteral("rowLabel"));
     line->addWidget(l);
     line->addStretch(1);
@@ -121,7 +120,7 @@ QWidget* card(const QList<QWidget*>& rows)
 
 QWidget* pageTitle(const QString& value)
 {
-    auto* t = text(value, kDark, 26);
+    auto* t = text(value, Theme::textDark, 26);
     t->setObjectName(QStringLiteral("pageTitle"));
     t->setAlignment(Qt::AlignCenter);
     t->setFixedHeight(SizeAdapter::w(80));
@@ -138,7 +137,7 @@ QWidget* heading(const QString& value)
     bar->setStyleSheet(QStringLiteral("background: %1;").arg(Theme::css(Theme::primary)));
     line->addWidget(bar);
     line->addSpacing(SizeAdapter::w(8));
-    line->addWidget(text(value, kDark, 22));
+    line->addWidget(text(value, Theme::textDark, 22));
     line->addStretch(1);
     return h;
 }

@@ -21,9 +21,6 @@
 
 namespace {
 
-const QColor kPrimary(Theme::primary);
-const QColor kMonthText(0xFF333333);
-
 // A tappable chevron pointing left or right.
 class MonthArrow : public TapArea {
 public:
@@ -43,7 +40,7 @@ protected:
         const double s = std::min(width(), height()) * 0.18;
         const QPointF c = QRectF(rect()).center();
         const double dir = _forward ? 1 : -1;
-        p.setPen(QPen(kMonthText, std::max(1.5, s / 3), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setPen(QPen(QColor(Theme::textDark), std::max(1.5, s / 3), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         const QPointF points[]
             = {{c.x() - dir * s / 2, c.y() - s}, {c.x() + dir * s / 2, c.y()}, {c.x() - dir * s / 2, c.y() + s}};
         p.drawPolyline(points, 3);
@@ -82,7 +79,7 @@ QWidget* CommonDateRangePickerDialog::buildChildWidget()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto* header = new ColorBox(kPrimary, box);
+    auto* header = new ColorBox(QColor(Theme::primary), box);
     SizeAdapter::bindFixedHeight(header, 80);
     CommonTextOptions headerOptions;
     headerOptions.fontWeight = 500;
@@ -117,7 +114,7 @@ QWidget* CommonDateRangePickerDialog::buildChildWidget()
         SizeAdapter::bindFixedSize(button, 140, 70);
         auto* l = new QHBoxLayout(button);
         l->setContentsMargins(0, 0, 0, 0);
-        auto* label = CommonText::of(Messages::text(key), 22, kPrimary, buttonOptions, button);
+        auto* label = CommonText::of(Messages::text(key), 22, QColor(Theme::primary), buttonOptions, button);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         l->addWidget(label);
         actions->addWidget(button);
@@ -173,7 +170,7 @@ QWidget* CommonDateRangePickerDialog::buildMonthHeader(QWidget* parent)
     titleOptions.fontWeight = 500;
     titleOptions.maxLines = 1;
     titleOptions.textAlign = Qt::AlignCenter;
-    _monthTitle = CommonText::of(QString(), 26, kMonthText, titleOptions, _monthHeader);
+    _monthTitle = CommonText::of(QString(), 26, QColor(Theme::textDark), titleOptions, _monthHeader);
     row->addWidget(_previousMonth);
     row->addWidget(_monthTitle, 1);
     row->addWidget(_nextMonth);
@@ -219,7 +216,7 @@ void CommonDateRangePickerDialog::paintSelection()
         _calendar->setDateTextFormat(d, QTextCharFormat());
     _painted.clear();
     QTextCharFormat chosen;
-    chosen.setBackground(kPrimary);
+    chosen.setBackground(QColor(Theme::primary));
     chosen.setForeground(Qt::white);
     QTextCharFormat between;
     between.setBackground(QColor::fromRgba((Theme::primary & 0x00FFFFFF) | 0x55000000));

@@ -25,11 +25,8 @@
 
 namespace {
 
-const QString kPlace = QStringLiteral("AddNewGoodsDialog");
-const QColor kPrimary(Theme::primary);
-const QColor kTextDark(0xFF333333);
+const QString kAddNewGoodsDialogPlace = QStringLiteral("AddNewGoodsDialog");
 const QColor kBand(0xFFF7F8FA);
-const QColor kFieldCard(0xFFF5F5F5);
 constexpr int kBarcodeLength = 20;
 constexpr int kNameLength = 30;
 constexpr int kPriceIntegerDigits = 7;
@@ -45,13 +42,13 @@ QWidget* button(const QString& text, bool primary, std::function<void()> onTap)
     CustomClickOptions options;
     options.height = 64;
     options.radius = 8;
-    options.backgroundColor = primary ? kPrimary : QColor(Qt::white);
-    options.borderColor = primary ? kPrimary : QColor(0xFFDDDDDD);
+    options.backgroundColor = primary ? QColor(Theme::primary) : QColor(Qt::white);
+    options.borderColor = primary ? QColor(Theme::primary) : QColor(0xFFDDDDDD);
     options.borderWidth = 1;
     options.alignment = Qt::AlignCenter;
     options.onTapCallback = std::move(onTap);
-    auto* label
-        = CommonText::of(text, 26, primary ? QColor(Qt::white) : kTextDark, CashierDialogOpener::textOptions(1));
+    auto* label = CommonText::of(text, 26, primary ? QColor(Qt::white) : QColor(Theme::textDark),
+                                 CashierDialogOpener::textOptions(1));
     return new CustomClickWidget(label, options);
 }
 
@@ -80,7 +77,7 @@ QWidget* AddNewGoodsDialog::buildChildWidget()
     SizeAdapter::bindFixedHeight(title, 80);
     auto* titleLayout = new QHBoxLayout(title);
     DesignInsets{32, 0, 16, 0}.applyTo(titleLayout);
-    titleLayout->addWidget(CommonText::of(Messages::text(QStringLiteral("str_xzsp")), 30, kTextDark,
+    titleLayout->addWidget(CommonText::of(Messages::text(QStringLiteral("str_xzsp")), 30, QColor(Theme::textDark),
                                           CashierDialogOpener::textOptions(1, 600)),
                            1);
     titleLayout->addWidget(CashierDialogOpener::closeIcon([this] { closeWith(); }, 40, title));
@@ -173,7 +170,7 @@ QWidget* AddNewGoodsDialog::buildKindRow()
         choiceLayout->addWidget(new AssetIconWidget(_kind == kind ? QStringLiteral("images/icon_common_selected.png")
                                                                   : QStringLiteral("images/icon_common_unselect.png"),
                                                     30));
-        choiceLayout->addWidget(CommonText::of(Messages::text(QString::fromLatin1(key)), 26, kTextDark,
+        choiceLayout->addWidget(CommonText::of(Messages::text(QString::fromLatin1(key)), 26, QColor(Theme::textDark),
                                                CashierDialogOpener::textOptions(1)));
         CustomClickOptions options;
         options.onTapCallback = [this, kind] { selectKind(kind); };
@@ -190,8 +187,8 @@ CommonEditTextWidget* AddNewGoodsDialog::makeField(const QString& text, const QS
     CommonEditTextWidgetOptions options;
     options.hintText = Messages::text(hintKey);
     options.hintStyle = TextStyle(26, QColor(0xFF999999));
-    options.textStyle = TextStyle(26, kTextDark);
-    options.backgroundColor = kFieldCard;
+    options.textStyle = TextStyle(26, QColor(Theme::textDark));
+    options.backgroundColor = QColor(Theme::greyBox);
     options.borderRadius = 8;
     options.borderWidth = 0;
     options.onChanged = std::move(onChanged);
@@ -207,7 +204,7 @@ CommonEditTextWidget* AddNewGoodsDialog::makeField(const QString& text, const QS
         };
     }
     auto* controller = new TextEditingController(text, this);
-    auto* field = new CommonEditTextWidget(kFieldCard, DesignInsets{20, 0, 20, 0}, controller, 64, options);
+    auto* field = new CommonEditTextWidget(QColor(Theme::greyBox), DesignInsets{20, 0, 20, 0}, controller, 64, options);
     return field;
 }
 
@@ -217,7 +214,8 @@ QWidget* AddNewGoodsDialog::buildFieldRow(const QString& labelKey, CommonEditTex
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(SizeAdapter::w(16));
-    auto* label = CommonText::of(Messages::text(labelKey), 26, kTextDark, CashierDialogOpener::textOptions(1));
+    auto* label
+        = CommonText::of(Messages::text(labelKey), 26, QColor(Theme::textDark), CashierDialogOpener::textOptions(1));
     SizeAdapter::bindFixedWidth(label, 140);
     layout->addWidget(label);
     layout->addWidget(field, 1);
@@ -278,7 +276,7 @@ void AddNewGoodsDialog::submit()
     }
 
     const AddCommodityParam param = buildParam();
-    MLog::d(kPlace, QStringLiteral("save"), toLogString(param));
+    MLog::d(kAddNewGoodsDialogPlace, QStringLiteral("save"), toLogString(param));
     _sending = true;
     showLoading();
     QPointer<AddNewGoodsDialog> self(this);
@@ -288,7 +286,7 @@ void AddNewGoodsDialog::submit()
                 return;
             self->_sending = false;
             self->hideLoading();
-            MLog::d(kPlace, QStringLiteral("save failed"), error.toString());
+            MLog::d(kAddNewGoodsDialogPlace, QStringLiteral("save failed"), error.toString());
             ToastMan::show(error.messageText(), self);
         },
         [self](const Json&) {

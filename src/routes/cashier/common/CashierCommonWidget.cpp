@@ -20,7 +20,6 @@
 
 namespace {
 
-const QColor kBadgeRed(0xFFFF4D4F);
 const QColor kGreyText(0xFFA0A3AB);
 const QColor kDimmedText = QColor::fromRgba(0x48FFFFFF);
 
@@ -79,7 +78,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(kBadgeRed);
+        p.setBrush(QColor(Theme::alertRed));
         const double r = height() / 2.0;
         p.drawRoundedRect(QRectF(rect()), r, r);
     }

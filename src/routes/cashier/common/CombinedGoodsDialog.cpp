@@ -21,11 +21,7 @@
 
 namespace {
 
-const QString kPlace = QStringLiteral("CombinedGoodsDialog");
-const QColor kPrimary(Theme::primary);
-const QColor kTextDark(0xFF333333);
-const QColor kGrey(0xFF999999);
-const QColor kRed(0xFFFF4D4F);
+const QString kCombinedGoodsDialogPlace = QStringLiteral("CombinedGoodsDialog");
 const QColor kGround(0xFFF5F6F8);
 constexpr int kColumns = 3;
 
@@ -58,7 +54,8 @@ QWidget* CombinedGoodsDialog::buildChildWidget()
     auto* spacer = new QWidget(title);
     SizeAdapter::bindFixedWidth(spacer, 64);
     titleLayout->addWidget(spacer);
-    titleLayout->addWidget(CommonText::of(Messages::text(QStringLiteral("str_zuheshangping")), 32, kTextDark,
+    titleLayout->addWidget(CommonText::of(Messages::text(QStringLiteral("str_zuheshangping")), 32,
+                                          QColor(Theme::textDark),
                                           CashierDialogOpener::textOptions(1, 600, Qt::AlignCenter)),
                            1);
     titleLayout->addWidget(CashierDialogOpener::closeIcon([this] { closeWith(); }, 40, title));
@@ -87,7 +84,7 @@ QWidget* CombinedGoodsDialog::buildChildWidget()
     options.width = 200;
     options.height = 64;
     options.radius = 8;
-    options.backgroundColor = kPrimary;
+    options.backgroundColor = QColor(Theme::primary);
     options.alignment = Qt::AlignCenter;
     options.onTapCallback = [this] { confirm(); };
     bottomLayout->addWidget(new CustomClickWidget(CommonText::of(Messages::text(QStringLiteral("str_qrentianjia")), 26,
@@ -118,7 +115,7 @@ void CombinedGoodsDialog::queryParts()
             if (!self)
                 return;
             self->hideLoading();
-            MLog::d(kPlace, QStringLiteral("query parts failed"), error.toString());
+            MLog::d(kCombinedGoodsDialogPlace, QStringLiteral("query parts failed"), error.toString());
             ToastMan::show(error.messageText(), self);
         },
         [self](const Json& answer) {
@@ -134,7 +131,7 @@ void CombinedGoodsDialog::queryParts()
                     if (part)
                         self->_parts.push_back(std::move(*part));
                     else
-                        MLog::d(kPlace, QStringLiteral("unreadable part"),
+                        MLog::d(kCombinedGoodsDialogPlace, QStringLiteral("unreadable part"),
                                 QString::fromStdString(err.key + ": " + err.reason));
                 }
             }
@@ -164,9 +161,12 @@ void CombinedGoodsDialog::rebuildGrid()
         row->setSpacing(SizeAdapter::w(12));
         row->addWidget(new NetworkImageWidget(100, 100, 6, part.resUrl.value_or(QString())));
         auto* textColumn = new QVBoxLayout;
-        textColumn->addWidget(CommonText::of(texts[0], 24, kTextDark, CashierDialogOpener::textOptions(1)));
-        textColumn->addWidget(CommonText::of(texts[1], 22, kGrey, CashierDialogOpener::textOptions(1)));
-        textColumn->addWidget(CommonText::of(texts[2], 24, kRed, CashierDialogOpener::textOptions(1)));
+        textColumn->addWidget(
+            CommonText::of(texts[0], 24, QColor(Theme::textDark), CashierDialogOpener::textOptions(1)));
+        textColumn->addWidget(
+            CommonText::of(texts[1], 22, QColor(Theme::hintGrey), CashierDialogOpener::textOptions(1)));
+        textColumn->addWidget(
+            CommonText::of(texts[2], 24, QColor(Theme::alertRed), CashierDialogOpener::textOptions(1)));
         row->addLayout(textColumn, 1);
         // Tiles are 3.1 times as wide as high: (1168 - 2 * 16 - 2 * 16) / 3 wide.
         QWidget* tile = CustomCard{body, 10, {}, (1168.0 - 64.0) / kColumns / 3.1, Qt::white}.build();

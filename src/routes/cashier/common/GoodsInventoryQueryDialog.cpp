@@ -1,4 +1,5 @@
 #include "routes/cashier/common/GoodsInventoryQueryDialog.h"
+#include "widgets/Theme.h"
 
 #include "common/DetachedTask.h"
 #include "common/Global.h"
@@ -19,12 +20,9 @@
 
 namespace {
 
-const QString kPlace = QStringLiteral("GoodsInventoryQueryDialog");
-const QColor kTextDark(0xFF333333);
-const QColor kGrey(0xFF999999);
-const QColor kRed(0xFFFF4D4F);
+const QString kGoodsInventoryQueryDialogPlace = QStringLiteral("GoodsInventoryQueryDialog");
 const QColor kOrangeRed(0xFFFF5A1F);
-const QColor kBand(0xFFF5F6F8);
+const QColor kHeaderBand(0xFFF5F6F8);
 const int kColumnWeights[] = {10, 15, 10, 5, 10};
 
 QWidget* filled(QWidget* widget, const QColor& color)
@@ -59,12 +57,12 @@ QWidget* GoodsInventoryQueryDialog::buildChildWidget()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto* title = filled(new QWidget(content), kBand);
+    auto* title = filled(new QWidget(content), kHeaderBand);
     SizeAdapter::bindFixedHeight(title, 60);
     auto* titleLayout = new QHBoxLayout(title);
     DesignInsets{24, 0, 8, 0}.applyTo(titleLayout);
-    titleLayout->addWidget(CommonText::of(Messages::text(QStringLiteral("str_kucunchaxun")), 28, kTextDark,
-                                          CashierDialogOpener::textOptions(1, 700)),
+    titleLayout->addWidget(CommonText::of(Messages::text(QStringLiteral("str_kucunchaxun")), 28,
+                                          QColor(Theme::textDark), CashierDialogOpener::textOptions(1, 700)),
                            1);
     titleLayout->addWidget(CashierDialogOpener::closeIcon([this] { closeWith(); }, 36, title));
     column->addWidget(title);
@@ -77,12 +75,12 @@ QWidget* GoodsInventoryQueryDialog::buildChildWidget()
     goodsLayout->addWidget(new NetworkImageWidget(110, 110, 6, _goodsBean.resUrl.value_or(QString()), goods));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(SizeAdapter::w(8));
-    texts->addWidget(
-        CommonText::of(_goodsBean.name.value_or(QString()), 28, kTextDark, CashierDialogOpener::textOptions(1, 600)));
-    texts->addWidget(
-        CommonText::of(_goodsBean.barcode.value_or(QString()), 24, kGrey, CashierDialogOpener::textOptions(1)));
+    texts->addWidget(CommonText::of(_goodsBean.name.value_or(QString()), 28, QColor(Theme::textDark),
+                                    CashierDialogOpener::textOptions(1, 600)));
+    texts->addWidget(CommonText::of(_goodsBean.barcode.value_or(QString()), 24, QColor(Theme::hintGrey),
+                                    CashierDialogOpener::textOptions(1)));
     auto* totalRow = new QHBoxLayout;
-    totalRow->addWidget(CommonText::of(Messages::text(QStringLiteral("str_zkcun")), 24, kTextDark,
+    totalRow->addWidget(CommonText::of(Messages::text(QStringLiteral("str_zkcun")), 24, QColor(Theme::textDark),
                                        CashierDialogOpener::textOptions(1)));
     totalRow->addWidget(
         CommonText::of(formatStock(_totalInventory, weighed), 24, kOrangeRed, CashierDialogOpener::textOptions(1)), 1);
@@ -90,7 +88,7 @@ QWidget* GoodsInventoryQueryDialog::buildChildWidget()
     goodsLayout->addLayout(texts, 1);
     column->addWidget(goods);
 
-    auto* header = filled(new QWidget(content), kBand);
+    auto* header = filled(new QWidget(content), kHeaderBand);
     SizeAdapter::bindFixedHeight(header, 54);
     auto* headerLayout = new QHBoxLayout(header);
     DesignInsets{24, 0, 24, 0}.applyTo(headerLayout);
@@ -101,7 +99,7 @@ QWidget* GoodsInventoryQueryDialog::buildChildWidget()
             text = text.trimmed();
         headerLayout->addWidget(
             CommonText::of(
-                text, 24, kTextDark,
+                text, 24, QColor(Theme::textDark),
                 CashierDialogOpener::textOptions(1, 700, i == 4 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter)),
             kColumnWeights[i]);
     }
@@ -150,7 +148,7 @@ void GoodsInventoryQueryDialog::queryInventory()
             if (!self)
                 return;
             self->hideLoading();
-            MLog::d(kPlace, QStringLiteral("query inventory failed"), error.toString());
+            MLog::d(kGoodsInventoryQueryDialogPlace, QStringLiteral("query inventory failed"), error.toString());
             ToastMan::show(error.messageText(), self);
         },
         [self](const Json& answer) {
@@ -164,7 +162,7 @@ void GoodsInventoryQueryDialog::queryInventory()
                     ReadError err;
                     std::optional<QueryShopGoodsInventoryBean> bean = fromJson<QueryShopGoodsInventoryBean>(item, &err);
                     if (!bean) {
-                        MLog::d(kPlace, QStringLiteral("unreadable stock"),
+                        MLog::d(kGoodsInventoryQueryDialogPlace, QStringLiteral("unreadable stock"),
                                 QString::fromStdString(err.key + ": " + err.reason));
                         continue;
                     }
@@ -204,7 +202,8 @@ void GoodsInventoryQueryDialog::rebuildTable()
         QList<CommonTextLabel*> labels;
         for (int i = 0; i < 5; ++i) {
             const bool stock = i == 4;
-            const QColor color = !stock ? kTextDark : (row.inventoryNum > 0 ? kRed : kGrey);
+            const QColor color = !stock ? QColor(Theme::textDark)
+                                        : (row.inventoryNum > 0 ? QColor(Theme::alertRed) : QColor(Theme::hintGrey));
             CommonTextLabel* label
                 = CommonText::of(texts[i], 24, color,
                                  CashierDialogOpener::textOptions(
@@ -236,7 +235,7 @@ QList<bool> GoodsInventoryQueryDialog::redRows() const
 {
     QList<bool> out;
     for (const auto& labels : _rowLabels)
-        out << (labels.size() == 5 && labels[4]->style().color == kRed);
+        out << (labels.size() == 5 && labels[4]->style().color == QColor(Theme::alertRed));
     return out;
 }
 

@@ -17,7 +17,6 @@
 
 namespace {
 
-const QColor kPrimary(Theme::primary);
 constexpr int kMaxIntegerDigits = 5;
 constexpr int kMaxDecimalDigits = 2;
 
@@ -40,7 +39,7 @@ protected:
         if (AssetImage::exists(picture))
             AssetImage::paint(&p, picture, rect(), ImageFit::Fill);
         else
-            p.fillRect(rect(), kPrimary);
+            p.fillRect(rect(), QColor(Theme::primary));
         QFont font = p.font();
         font.setPixelSize(std::max(1, int(SizeAdapter::textSize(44))));
         p.setFont(font);

@@ -12,9 +12,7 @@
 
 namespace {
 
-const QColor kPrimary(Theme::primary);
 const QColor kBorder(0xFFDDDDDD);
-const QColor kLabel(0xFF333333);
 
 // One key: a rounded tile that reports a click with its value.
 class NumberKey : public QWidget {
@@ -48,7 +46,7 @@ protected:
         const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         if (_primary) {
             p.setPen(Qt::NoPen);
-            p.setBrush(kPrimary);
+            p.setBrush(QColor(Theme::primary));
         } else {
             p.setPen(QPen(kBorder, 1));
             p.setBrush(Qt::white);
@@ -61,7 +59,7 @@ protected:
         QFont font = p.font();
         font.setPixelSize(std::max(1, int(SizeAdapter::textSize(36))));
         p.setFont(font);
-        p.setPen(_primary ? Qt::white : kLabel);
+        p.setPen(_primary ? Qt::white : QColor(Theme::textDark));
         p.drawText(rect(), Qt::AlignCenter, _label);
     }
 
@@ -80,7 +78,8 @@ private:
         cap.lineTo(box.left() + w * 0.3, box.bottom());
         cap.closeSubpath();
         p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(kPrimary, std::max(1.0, SizeAdapter::width(2.5)), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setPen(QPen(QColor(Theme::primary), std::max(1.0, SizeAdapter::width(2.5)), Qt::SolidLine, Qt::RoundCap,
+                      Qt::RoundJoin));
         p.drawPath(cap);
         const QPointF c(box.left() + w * 0.62, box.center().y());
         const double d = h * 0.2;

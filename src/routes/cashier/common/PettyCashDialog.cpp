@@ -26,15 +26,14 @@
 
 namespace {
 
-const QString kPlace = QStringLiteral("PettyCashDialog");
-const QColor kPrimary(Theme::primary);
-constexpr int kMaxIntegerDigits = 7;
-constexpr int kMaxDecimalDigits = 2;
+const QString kPettyCashDialogPlace = QStringLiteral("PettyCashDialog");
+constexpr int kCashIntegers = 7;
+constexpr int kCashDecimals = 2;
 
 // The title band: the member card picture when bundled, else the primary colour.
-class TitleBand : public QWidget {
+class PettyCashTitleBand : public QWidget {
 public:
-    TitleBand(QString title, QWidget* parent) : QWidget(parent), _title(std::move(title))
+    PettyCashTitleBand(QString title, QWidget* parent) : QWidget(parent), _title(std::move(title))
     {
         SizeAdapter::bind(this, [this] {
             setFixedHeight(SizeAdapter::w(192));
@@ -50,7 +49,7 @@ protected:
         if (AssetImage::exists(picture))
             AssetImage::paint(&p, picture, rect());
         else
-            p.fillRect(rect(), kPrimary);
+            p.fillRect(rect(), QColor(Theme::primary));
         QFont font = p.font();
         font.setPixelSize(std::max(1, int(SizeAdapter::textSize(44))));
         p.setFont(font);
@@ -82,7 +81,7 @@ PettyCashDialog::PettyCashDialog(PettyCashMode type, qint64 id, std::function<vo
     , _type(type)
     , _recordId(id)
     , _callback(std::move(callback))
-    , _textFieldController(new RawKeyboardTextFieldController(kMaxDecimalDigits, kMaxIntegerDigits, {}, this))
+    , _textFieldController(new RawKeyboardTextFieldController(kCashDecimals, kCashIntegers, {}, this))
     , _keyboardController(new NumberKeyBoardController(this))
 {
 }
@@ -106,7 +105,7 @@ QWidget* PettyCashDialog::buildChildWidget()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    column->addWidget(new TitleBand(
+    column->addWidget(new PettyCashTitleBand(
         Messages::text(pettyCash ? QStringLiteral("str_beiyongjin") : QStringLiteral("str_hand_over_amount")),
         content));
     column->addWidget(CommonDivider::of({}, content));
@@ -134,8 +133,8 @@ QWidget* PettyCashDialog::buildChildWidget()
     column->addWidget(fieldBox);
 
     _keyboard = new NumberKeyBoardWidget(
-        _keyboardController, [this](const QString& text) { _textFieldController->setText(text); }, kMaxDecimalDigits,
-        [this] { submit(); }, NumberKeyBoardOptions{{}, {}, kMaxIntegerDigits, {}}, content);
+        _keyboardController, [this](const QString& text) { _textFieldController->setText(text); }, kCashDecimals,
+        [this] { submit(); }, NumberKeyBoardOptions{{}, {}, kCashIntegers, {}}, content);
     auto* keyboardBox = new QWidget(content);
     auto* keyboardLayout = new QVBoxLayout(keyboardBox);
     DesignInsets{24, 24, 24, 24}.applyTo(keyboardLayout);
@@ -196,7 +195,7 @@ void PettyCashDialog::send(double amount)
         pageFailure(this,
                     [self, pettyCash](const HttpError& error) {
                         self->_sending = false;
-                        MLog::d(kPlace, QStringLiteral("submit"), error.toString());
+                        MLog::d(kPettyCashDialogPlace, QStringLiteral("submit"), error.toString());
                         // Petty cash stays open for another try; the hand-over goes on without it.
                         if (!pettyCash)
                             self->closeWith(false);
@@ -222,7 +221,7 @@ QCoro::Task<std::optional<bool>> PettyCashDialog::show(QWidget* context, PettyCa
 {
     Navigator* root = rootNavigatorFor(context);
     if (!root) {
-        MLog::d(kPlace, QStringLiteral("show"), QStringLiteral("no window to show the dialog in"));
+        MLog::d(kPettyCashDialogPlace, QStringLiteral("show"), QStringLiteral("no window to show the dialog in"));
         co_return std::nullopt;
     }
     auto* dialog = new PettyCashDialog(type, id, std::move(callback));

@@ -18,9 +18,6 @@
 
 namespace {
 
-const QColor kTextDark(0xFF333333);
-const QColor kGreyBox(0xFFF5F5F5);
-
 } // namespace
 
 RefundWeightDialog::RefundWeightDialog(std::optional<qint64> goodsType, std::optional<QString> goodsName,
@@ -103,8 +100,8 @@ QWidget* RefundWeightDialog::buildTitle(QWidget* parent)
     SizeAdapter::bindFixedHeight(row, 88);
     auto* layout = new QHBoxLayout(row);
     DesignInsets{32, 0, 24, 0}.applyTo(layout);
-    auto* title = CommonText::of(Messages::text(weighed() ? "str_srspzl" : "str_srspsltwo"), 30, kTextDark,
-                                 CashierDialogOpener::textOptions(1, 600), row);
+    auto* title = CommonText::of(Messages::text(weighed() ? "str_srspzl" : "str_srspsltwo"), 30,
+                                 QColor(Theme::textDark), CashierDialogOpener::textOptions(1, 600), row);
     title->setObjectName(QStringLiteral("refundWeightTitle"));
     layout->addWidget(title, 1);
     QWidget* close = CashierDialogOpener::closeIcon([this] { closeWith(); }, 40, row);
@@ -129,13 +126,13 @@ QWidget* RefundWeightDialog::buildWeightLabel(QWidget* parent)
     auto* row = new QHBoxLayout(box);
     DesignInsets{24, 0, 24, 0}.applyTo(row);
     auto* label = CommonText::of(Messages::text(weighed() ? "str_shangpingzhongliang" : "str_shangpingshuliang"), 26,
-                                 kTextDark, CashierDialogOpener::textOptions(1), box);
+                                 QColor(Theme::textDark), CashierDialogOpener::textOptions(1), box);
     label->setObjectName(QStringLiteral("refundWeightLabel"));
     row->addWidget(label);
     CommonRawKeyboardTextFieldOptions options;
-    options.backgroundColor = kGreyBox;
-    options.unfocusedBorderColor = kGreyBox;
-    options.focusedBorderColor = kGreyBox;
+    options.backgroundColor = QColor(Theme::greyBox);
+    options.unfocusedBorderColor = QColor(Theme::greyBox);
+    options.focusedBorderColor = QColor(Theme::greyBox);
     options.height = 80;
     options.textStyle = TextStyle(30, QColor(Theme::primary));
     options.hintStyle = TextStyle(30, QColor(0xFF999999));
@@ -144,7 +141,7 @@ QWidget* RefundWeightDialog::buildWeightLabel(QWidget* parent)
     _textField = new CommonRawKeyboardTextField(_textFieldController, options, box);
     _textField->setObjectName(QStringLiteral("refundWeightField"));
     row->addWidget(_textField, 1);
-    return CustomCard{box, 8, {}, 88, kGreyBox}.build(parent);
+    return CustomCard{box, 8, {}, 88, QColor(Theme::greyBox)}.build(parent);
 }
 
 QWidget* RefundWeightDialog::buildKeyBoard(QWidget* parent)

@@ -21,7 +21,7 @@
 
 namespace {
 
-const QString kPlace = QStringLiteral("ScanCodeQueryCommodityService");
+const QString kScanCodeQueryCommodityServicePlace = QStringLiteral("ScanCodeQueryCommodityService");
 
 constexpr int kLongestGoodsCode = 18;
 constexpr int kShortestPayCode = 15;
@@ -101,7 +101,8 @@ QCoro::Task<> ScanCodeQueryCommodityService::queryGoodsByBarcode(QString code)
     if (shape.kind == CodeShape::Kind::MobilePay) {
         if (!fastPaymentAllowed) {
             // Only the retail page shows the cart a payment code would charge.
-            MLog::d(kPlace, QStringLiteral("payment code outside the retail page"), MLog::mask(code));
+            MLog::d(kScanCodeQueryCommodityServicePlace, QStringLiteral("payment code outside the retail page"),
+                    MLog::mask(code));
             ToastMan::show(Messages::text(QStringLiteral("str_tmbzq")), _context);
             co_return;
         }
@@ -158,9 +159,10 @@ QCoro::Task<std::optional<std::vector<GoodsBean>>> ScanCodeQueryCommodityService
         try {
             std::rethrow_exception(failure);
         } catch (const HttpError& error) {
-            MLog::d(kPlace, QStringLiteral("query goods failed"), error.toString());
+            MLog::d(kScanCodeQueryCommodityServicePlace, QStringLiteral("query goods failed"), error.toString());
         } catch (const std::exception& error) {
-            MLog::d(kPlace, QStringLiteral("query goods failed"), QString::fromUtf8(error.what()));
+            MLog::d(kScanCodeQueryCommodityServicePlace, QStringLiteral("query goods failed"),
+                    QString::fromUtf8(error.what()));
         }
         ToastMan::showErrorMessage(failure, context);
         co_return std::nullopt;
@@ -172,7 +174,8 @@ QCoro::Task<std::optional<std::vector<GoodsBean>>> ScanCodeQueryCommodityService
     ReadError err;
     const std::optional<PageModel> page = PageModel::fromJson(data, &err);
     if (!page) {
-        MLog::d(kPlace, QStringLiteral("unreadable goods page"), QString::fromStdString(err.key + ": " + err.reason));
+        MLog::d(kScanCodeQueryCommodityServicePlace, QStringLiteral("unreadable goods page"),
+                QString::fromStdString(err.key + ": " + err.reason));
         ToastMan::showRequestFailed(context);
         co_return std::nullopt;
     }
@@ -180,7 +183,8 @@ QCoro::Task<std::optional<std::vector<GoodsBean>>> ScanCodeQueryCommodityService
         co_return std::vector<GoodsBean>{};
     std::optional<GoodsBean> first = fromJson<GoodsBean>(page->content->front(), &err);
     if (!first) {
-        MLog::d(kPlace, QStringLiteral("unreadable goods"), QString::fromStdString(err.key + ": " + err.reason));
+        MLog::d(kScanCodeQueryCommodityServicePlace, QStringLiteral("unreadable goods"),
+                QString::fromStdString(err.key + ": " + err.reason));
         ToastMan::showRequestFailed(context);
         co_return std::nullopt;
     }
@@ -238,7 +242,7 @@ void ScanCodeQueryCommodityService::createMobilePayOrder(const QString& code)
     if (!plate.isEmpty())
         order.numberPlate = plate;
     order.goodsBeans = std::move(goods);
-    MLog::d(kPlace, QStringLiteral("fast mobile payment"), MLog::mask(code));
+    MLog::d(kScanCodeQueryCommodityServicePlace, QStringLiteral("fast mobile payment"), MLog::mask(code));
     if (!fastCashierOpener()) {
         ToastMan::show(Messages::text(QStringLiteral("str_dqxtbzcggn")), _context);
         return;

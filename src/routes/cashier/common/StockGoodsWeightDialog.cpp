@@ -23,12 +23,8 @@
 
 namespace {
 
-const QColor kPrimary(Theme::primary);
-const QColor kTextDark(0xFF333333);
-const QColor kGreyBox(0xFFF5F5F5);
-const QColor kRed(0xFFFF4D4F);
-constexpr int kMaxDecimalDigits = 3;
-constexpr int kMaxIntegerDigits = 5;
+constexpr int kWeightDecimals = 3;
+constexpr int kWeightIntegers = 5;
 
 QWidget* fixedBox(QWidget* child, double width, double height, const QColor& color, double radius, QWidget* parent)
 {
@@ -43,7 +39,7 @@ StockGoodsWeightDialog::StockGoodsWeightDialog(GoodsBean goodsBean, bool isStock
     , _goodsBean(std::move(goodsBean))
     , _isStock(isStock)
     , _textFieldController(
-          new RawKeyboardTextFieldController(kMaxDecimalDigits, kMaxIntegerDigits, QStringLiteral("price"), this))
+          new RawKeyboardTextFieldController(kWeightDecimals, kWeightIntegers, QStringLiteral("price"), this))
     , _keyboardController(new NumberKeyBoardController(this))
 {
     CashierDialogOpener::initImages();
@@ -148,17 +144,18 @@ QWidget* StockGoodsWeightDialog::buildGoodsPanel()
 
     auto* barcode = CommonText::of(_goodsBean.barcode.value_or(QStringLiteral("--")), 26, Qt::white,
                                    CashierDialogOpener::textOptions(1, std::nullopt, Qt::AlignCenter));
-    column->addWidget(fixedBox(barcode, 292, 63, kPrimary, 10, panel), 0, Qt::AlignHCenter);
+    column->addWidget(fixedBox(barcode, 292, 63, QColor(Theme::primary), 10, panel), 0, Qt::AlignHCenter);
 
-    auto* name = CommonText::of(_goodsBean.name.value_or(QStringLiteral("--")), 28, kTextDark,
+    auto* name = CommonText::of(_goodsBean.name.value_or(QStringLiteral("--")), 28, QColor(Theme::textDark),
                                 CashierDialogOpener::textOptions(2, std::nullopt, Qt::AlignCenter), panel);
     SizeAdapter::bindFixedWidth(name, 292);
     column->addWidget(name, 0, Qt::AlignHCenter);
 
     const QString priceLine = QStringLiteral("¥")
         + NumberUtil::formatDoubleNumber(price(), 2, true).value_or(QStringLiteral("0.00")) + QStringLiteral("/kg");
-    column->addWidget(CommonText::of(priceLine, 30, kRed, CashierDialogOpener::textOptions(1), panel), 0,
-                      Qt::AlignHCenter);
+    column->addWidget(
+        CommonText::of(priceLine, 30, QColor(Theme::alertRed), CashierDialogOpener::textOptions(1), panel), 0,
+        Qt::AlignHCenter);
     column->addStretch(1);
 
     QWidget* card = CustomCard{panel, 10, 331, {}, Qt::white}.build();
@@ -180,7 +177,7 @@ QWidget* StockGoodsWeightDialog::buildEntryPanel()
     titleLayout->setContentsMargins(0, 0, 0, 0);
     titleLayout->addWidget(CommonText::of(Messages::text(weighed ? QStringLiteral("str_shangpingchenzhong")
                                                                  : QStringLiteral("str_srspsltwo")),
-                                          32, kTextDark, CashierDialogOpener::textOptions(1, 600)),
+                                          32, QColor(Theme::textDark), CashierDialogOpener::textOptions(1, 600)),
                            1);
     titleLayout->addWidget(CashierDialogOpener::closeIcon([this] { closeWith(); }, 40, titleRow));
     column->addWidget(titleRow);
@@ -192,21 +189,21 @@ QWidget* StockGoodsWeightDialog::buildEntryPanel()
     entryLayout->setSpacing(SizeAdapter::w(16));
     auto* entryLabel
         = CommonText::of(Messages::text(weighed ? QStringLiteral("str_zhongliangm") : QStringLiteral("str_shuliangm")),
-                         26, kTextDark, CashierDialogOpener::textOptions(1));
+                         26, QColor(Theme::textDark), CashierDialogOpener::textOptions(1));
     SizeAdapter::bindFixedWidth(entryLabel, 120);
     entryLayout->addWidget(entryLabel);
     CommonRawKeyboardTextFieldOptions options;
-    options.backgroundColor = kGreyBox;
-    options.unfocusedBorderColor = kGreyBox;
+    options.backgroundColor = QColor(Theme::greyBox);
+    options.unfocusedBorderColor = QColor(Theme::greyBox);
     options.contentPadding = DesignInsets{24, 0, 24, 0};
     options.height = 80;
-    options.textStyle = TextStyle(32, kPrimary);
+    options.textStyle = TextStyle(32, QColor(Theme::primary));
     options.hintStyle = TextStyle(32, QColor(0xFF999999));
     options.hintText = QStringLiteral("0");
     options.textAlign = Qt::AlignLeft | Qt::AlignVCenter;
     _textField = new CommonRawKeyboardTextField(_textFieldController, options, entryRow);
     entryLayout->addWidget(_textField, 1);
-    auto* unit = CommonText::of(weighed ? QStringLiteral("kg") : QStringLiteral(" "), 26, kTextDark,
+    auto* unit = CommonText::of(weighed ? QStringLiteral("kg") : QStringLiteral(" "), 26, QColor(Theme::textDark),
                                 CashierDialogOpener::textOptions(1));
     SizeAdapter::bindFixedWidth(unit, 48);
     entryLayout->addWidget(unit);
@@ -217,17 +214,17 @@ QWidget* StockGoodsWeightDialog::buildEntryPanel()
     auto* totalLayout = new QHBoxLayout(totalRow);
     totalLayout->setContentsMargins(0, 0, 0, 0);
     totalLayout->setSpacing(SizeAdapter::w(16));
-    auto* totalCaption = CommonText::of(_isStock ? QStringLiteral("小计：") : QStringLiteral("总价："), 26, kTextDark,
-                                        CashierDialogOpener::textOptions(1));
+    auto* totalCaption = CommonText::of(_isStock ? QStringLiteral("小计：") : QStringLiteral("总价："), 26,
+                                        QColor(Theme::textDark), CashierDialogOpener::textOptions(1));
     SizeAdapter::bindFixedWidth(totalCaption, 120);
     totalLayout->addWidget(totalCaption);
-    _totalLabel = CommonText::of(totalText(), 32, kTextDark, CashierDialogOpener::textOptions(1));
+    _totalLabel = CommonText::of(totalText(), 32, QColor(Theme::textDark), CashierDialogOpener::textOptions(1));
     auto* totalInner = new QWidget;
     auto* totalInnerLayout = new QHBoxLayout(totalInner);
     DesignInsets{24, 0, 24, 0}.applyTo(totalInnerLayout);
     totalInnerLayout->addWidget(_totalLabel);
-    totalLayout->addWidget(CustomCard{totalInner, 6, {}, 80, kGreyBox}.build(totalRow), 1);
-    auto* yuan = CommonText::of(Messages::text(QStringLiteral("str_yuan")), 26, kTextDark,
+    totalLayout->addWidget(CustomCard{totalInner, 6, {}, 80, QColor(Theme::greyBox)}.build(totalRow), 1);
+    auto* yuan = CommonText::of(Messages::text(QStringLiteral("str_yuan")), 26, QColor(Theme::textDark),
                                 CashierDialogOpener::textOptions(1));
     SizeAdapter::bindFixedWidth(yuan, 48);
     totalLayout->addWidget(yuan);
@@ -241,9 +238,9 @@ QWidget* StockGoodsWeightDialog::buildKeypad()
 {
     NumberKeyBoardOptions keyboardOptions;
     keyboardOptions.bgColor = QColor(0xFFF0F2FA);
-    keyboardOptions.integerPoint = kMaxIntegerDigits;
+    keyboardOptions.integerPoint = kWeightIntegers;
     _keyboard = new NumberKeyBoardWidget(
-        _keyboardController, [this](const QString& text) { _textFieldController->setText(text); }, kMaxDecimalDigits,
+        _keyboardController, [this](const QString& text) { _textFieldController->setText(text); }, kWeightDecimals,
         [this] { confirm(); }, keyboardOptions);
     auto* keypadArea = new QWidget;
     auto* keypadLayout = new QVBoxLayout(keypadArea);

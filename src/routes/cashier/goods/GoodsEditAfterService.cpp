@@ -14,7 +14,7 @@
 
 namespace {
 
-const QString kPlace = QStringLiteral("GoodsEditAfterService");
+const QString kGoodsEditAfterServicePlace = QStringLiteral("GoodsEditAfterService");
 constexpr qint64 kNotOrdered = -1;
 constexpr qint64 kOrdered = 0;
 constexpr qint64 kLineCurrent = 1;
@@ -134,7 +134,7 @@ QCoro::Task<> GoodsEditAfterService::doEditAfterRestaurant(GoodsBean goods)
         co_return;
     std::vector<DeskModel>* desks = hooks().desks ? hooks().desks() : nullptr;
     if (!desks) {
-        MLog::d(kPlace, QStringLiteral("no table cart desks to edit"));
+        MLog::d(kGoodsEditAfterServicePlace, QStringLiteral("no table cart desks to edit"));
         co_return;
     }
     const Place place = placeOf(*desks, old);

@@ -27,9 +27,6 @@
 
 namespace {
 
-const QColor kTextDark(0xFF333333);
-const QColor kGrey(0xFF999999);
-const QColor kRed(0xFFFF4D4F);
 const QColor kDivider(0xFFEEEEEE);
 constexpr double kPadding = 32;
 
@@ -40,7 +37,7 @@ QString twoDecimals(double value)
 
 QWidget* button(const QString& text, bool filled, const QString& name, std::function<void()> onTap)
 {
-    auto* label = CommonText::of(text, 26, filled ? QColor(Qt::white) : kTextDark,
+    auto* label = CommonText::of(text, 26, filled ? QColor(Qt::white) : QColor(Theme::textDark),
                                  CashierDialogOpener::textOptions(1, std::nullopt, Qt::AlignCenter));
     CommonClickOptions options;
     options.width = 240;
@@ -196,12 +193,12 @@ QWidget* GoodsInfoBody::buildHeader(bool showImage)
     auto* column = new QVBoxLayout;
     column->setSpacing(SizeAdapter::w(10));
     column->addStretch(1);
-    auto* name
-        = CommonText::of(goods.name.value_or(QString()), 30, kTextDark, CashierDialogOpener::textOptions(1, 600));
+    auto* name = CommonText::of(goods.name.value_or(QString()), 30, QColor(Theme::textDark),
+                                CashierDialogOpener::textOptions(1, 600));
     name->setObjectName(QStringLiteral("goodsInfoName"));
     column->addWidget(name);
-    column->addWidget(
-        CommonText::of(goods.barcode.value_or(QString()), 22, kGrey, CashierDialogOpener::textOptions(1)));
+    column->addWidget(CommonText::of(goods.barcode.value_or(QString()), 22, QColor(Theme::hintGrey),
+                                     CashierDialogOpener::textOptions(1)));
     column->addWidget(buildPriceRow());
     column->addWidget(buildNumberRow());
     column->addStretch(1);
@@ -216,14 +213,15 @@ QWidget* GoodsInfoBody::buildPriceRow()
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(SizeAdapter::w(12));
-    row->addWidget(CommonText::of(Messages::text("str_shoujiam"), 24, kTextDark, CashierDialogOpener::textOptions(1)));
+    row->addWidget(CommonText::of(Messages::text("str_shoujiam"), 24, QColor(Theme::textDark),
+                                  CashierDialogOpener::textOptions(1)));
 
     auto* price = new TapArea([service] { service->onPriceTapped(); });
     price->setObjectName(QStringLiteral("goodsInfoPrice"));
     auto* priceLayout = new QHBoxLayout(price);
     priceLayout->setContentsMargins(0, 0, 0, 0);
-    auto* priceText = CommonText::of(Constant::rmb_sysbol() + twoDecimals(_service->computeGoodsSellPrice()), 30, kRed,
-                                     CashierDialogOpener::textOptions(1, 600));
+    auto* priceText = CommonText::of(Constant::rmb_sysbol() + twoDecimals(_service->computeGoodsSellPrice()), 30,
+                                     QColor(Theme::alertRed), CashierDialogOpener::textOptions(1, 600));
     priceText->setObjectName(QStringLiteral("goodsInfoPriceText"));
     priceLayout->addWidget(priceText);
     price->setCursor(Qt::PointingHandCursor);
@@ -246,7 +244,7 @@ QWidget* GoodsInfoBody::buildPriceRow()
     CommonTextOptions struck = CashierDialogOpener::textOptions(1);
     struck.decoration = TextDecoration::LineThrough;
     auto* original = CommonText::of(Constant::rmb_sysbol() + twoDecimals(_service->computeGoodsOriginalSellPrice()), 22,
-                                    kGrey, struck);
+                                    QColor(Theme::hintGrey), struck);
     original->setObjectName(QStringLiteral("goodsInfoOriginalPrice"));
     row->addWidget(original);
     row->addStretch(1);
@@ -260,7 +258,8 @@ QWidget* GoodsInfoBody::buildNumberRow()
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(SizeAdapter::w(12));
-    row->addWidget(CommonText::of(Messages::text("str_shuliangm"), 24, kTextDark, CashierDialogOpener::textOptions(1)));
+    row->addWidget(CommonText::of(Messages::text("str_shuliangm"), 24, QColor(Theme::textDark),
+                                  CashierDialogOpener::textOptions(1)));
     const QString text = NumberUtil::formatDoubleNumber(_service->goodsNumber, 3, false).value_or(QString());
     auto* stepper = new NumberSettingWidget([service] { service->onNumberAdd(); }, _service->goodsNumber > 1, text,
                                             [service] { service->onNumberReduce(); },

@@ -1,4 +1,5 @@
 #include "routes/cashier/goods/GoodsInfoEditNumberWidget.h"
+#include "widgets/Theme.h"
 
 #include "languagepack/Messages.h"
 #include "routes/base/ToastMan.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-const QColor kTextDark(0xFF333333);
 constexpr int kMaxIntegers = 5;
 
 } // namespace
@@ -43,12 +43,13 @@ GoodsInfoEditNumberWidget::GoodsInfoEditNumberWidget(double number, bool isWeigh
     column->setSpacing(SizeAdapter::w(16));
     auto* row = new QHBoxLayout;
     row->setSpacing(SizeAdapter::w(8));
-    row->addWidget(CommonText::of(Messages::text("str_shuliangm"), 22, kTextDark, CashierDialogOpener::textOptions(1)));
+    row->addWidget(CommonText::of(Messages::text("str_shuliangm"), 22, QColor(Theme::textDark),
+                                  CashierDialogOpener::textOptions(1)));
     CommonRawKeyboardTextFieldOptions options;
     options.backgroundColor = QColor(0xFFF5F5F5);
     options.contentPadding = DesignInsets{12, 0, 12, 0};
     options.height = 64;
-    options.textStyle = TextStyle(26, kTextDark);
+    options.textStyle = TextStyle(26, QColor(Theme::textDark));
     options.textAlign = Qt::AlignLeft | Qt::AlignVCenter;
     auto* field = new CommonRawKeyboardTextField(_textFieldController, options, this);
     field->setObjectName(QStringLiteral("numberField"));

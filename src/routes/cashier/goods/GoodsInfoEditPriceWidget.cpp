@@ -1,4 +1,5 @@
 #include "routes/cashier/goods/GoodsInfoEditPriceWidget.h"
+#include "widgets/Theme.h"
 
 #include "languagepack/Messages.h"
 #include "routes/base/ToastMan.h"
@@ -20,9 +21,7 @@
 
 namespace {
 
-const QColor kTextDark(0xFF333333);
-
-QString twoDecimals(double value)
+QString priceText(double value)
 {
     return NumberUtil::formatDoubleNumber(value, 2, true).value_or(QStringLiteral("0.00"));
 }
@@ -33,7 +32,7 @@ CommonRawKeyboardTextFieldOptions fieldOptions()
     options.backgroundColor = QColor(0xFFF5F5F5);
     options.contentPadding = DesignInsets{12, 0, 12, 0};
     options.height = 64;
-    options.textStyle = TextStyle(26, kTextDark);
+    options.textStyle = TextStyle(26, QColor(Theme::textDark));
     options.textAlign = Qt::AlignLeft | Qt::AlignVCenter;
     return options;
 }
@@ -69,10 +68,10 @@ GoodsInfoEditPriceWidget::GoodsInfoEditPriceWidget(double sellPrice, double orig
     SizeAdapter::bindFixedSize(this, 576, 456);
 
     _syncing = true;
-    _price->setText(twoDecimals(sellPrice));
+    _price->setText(priceText(sellPrice));
     if (_originalSellPrice != 0)
-        _rate->setText(twoDecimals(
-            ArithmeticComputor::multiply(ArithmeticComputor::divide(sellPrice, _originalSellPrice), 100, 2)));
+        _rate->setText(
+            priceText(ArithmeticComputor::multiply(ArithmeticComputor::divide(sellPrice, _originalSellPrice), 100, 2)));
     _syncing = false;
 
     connect(_price, &RawKeyboardTextFieldController::textChanged, this, &GoodsInfoEditPriceWidget::onPriceChanged);
@@ -92,15 +91,15 @@ GoodsInfoEditPriceWidget::GoodsInfoEditPriceWidget(double sellPrice, double orig
     auto* row = new QHBoxLayout;
     row->setSpacing(SizeAdapter::w(8));
     const CommonTextOptions labelOptions = CashierDialogOpener::textOptions(1);
-    row->addWidget(CommonText::of(Messages::text("str_zhekoujia"), 22, kTextDark, labelOptions));
+    row->addWidget(CommonText::of(Messages::text("str_zhekoujia"), 22, QColor(Theme::textDark), labelOptions));
     auto* priceField = new CommonRawKeyboardTextField(_price, fieldOptions(), this);
     priceField->setObjectName(QStringLiteral("priceField"));
     row->addWidget(priceField, 1);
-    row->addWidget(CommonText::of(Messages::text("str_zhekoulv"), 22, kTextDark, labelOptions));
+    row->addWidget(CommonText::of(Messages::text("str_zhekoulv"), 22, QColor(Theme::textDark), labelOptions));
     auto* rateField = new CommonRawKeyboardTextField(_rate, fieldOptions(), this);
     rateField->setObjectName(QStringLiteral("rateField"));
     row->addWidget(rateField, 1);
-    row->addWidget(CommonText::of(QStringLiteral("%"), 22, kTextDark, labelOptions));
+    row->addWidget(CommonText::of(QStringLiteral("%"), 22, QColor(Theme::textDark), labelOptions));
     column->addLayout(row);
 
     NumberKeyBoardOptions keyboardOptions;
@@ -136,7 +135,7 @@ void GoodsInfoEditPriceWidget::onPriceChanged()
     const double price = SafeUtil::parseDouble(_price->text()).value_or(0);
     _syncing = true;
     _rate->setText(
-        twoDecimals(ArithmeticComputor::multiply(ArithmeticComputor::divide(price, _originalSellPrice), 100, 2)));
+        priceText(ArithmeticComputor::multiply(ArithmeticComputor::divide(price, _originalSellPrice), 100, 2)));
     _syncing = false;
 }
 
@@ -147,7 +146,7 @@ void GoodsInfoEditPriceWidget::onRateChanged()
     const double rate = SafeUtil::parseDouble(_rate->text()).value_or(0);
     _syncing = true;
     _price->setText(
-        twoDecimals(ArithmeticComputor::multiply(_originalSellPrice, ArithmeticComputor::divide(rate, 100), 2)));
+        priceText(ArithmeticComputor::multiply(_originalSellPrice, ArithmeticComputor::divide(rate, 100), 2)));
     _syncing = false;
 }
 

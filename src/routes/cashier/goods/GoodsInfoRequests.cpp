@@ -18,7 +18,7 @@ namespace goodsinforequests {
 
 namespace {
 
-const QString kPlace = QStringLiteral("GoodsInfoService");
+const QString kGoodsInfoRequestsPlace = QStringLiteral("GoodsInfoService");
 
 const MemberInfoBean* loggedInMember()
 {
@@ -153,7 +153,7 @@ QCoro::Task<Outcome<std::vector<GoodsBean>>> goodsBySpec(QString specs, std::opt
     if (std::optional<std::vector<GoodsBean>> goods = listFromJson<GoodsBean>(*answer.data, &err))
         out.value = std::move(*goods);
     else
-        MLog::d(kPlace, QStringLiteral("unreadable goods of a specification"),
+        MLog::d(kGoodsInfoRequestsPlace, QStringLiteral("unreadable goods of a specification"),
                 QString::fromStdString(err.key + ": " + err.reason));
     co_return out;
 }
@@ -163,13 +163,13 @@ void report(std::exception_ptr failure, const QString& step, QWidget* context, b
     try {
         std::rethrow_exception(failure);
     } catch (const HttpError& error) {
-        MLog::d(kPlace, step, error.toString());
+        MLog::d(kGoodsInfoRequestsPlace, step, error.toString());
         ToastMan::showErrorMessage(error, context);
         return;
     } catch (const std::exception& error) {
-        MLog::d(kPlace, step, QString::fromUtf8(error.what()));
+        MLog::d(kGoodsInfoRequestsPlace, step, QString::fromUtf8(error.what()));
     } catch (...) {
-        MLog::d(kPlace, step, QStringLiteral("unknown failure"));
+        MLog::d(kGoodsInfoRequestsPlace, step, QStringLiteral("unknown failure"));
     }
     if (toastAny)
         ToastMan::showRequestFailed(context);

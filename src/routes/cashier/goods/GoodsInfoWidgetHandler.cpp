@@ -17,9 +17,7 @@
 
 namespace {
 
-const QColor kGrey(0xFF999999);
 const QColor kBorderGrey(0xFFDDDDDD);
-const QColor kTextDark(0xFF333333);
 constexpr double kGap = 16;
 constexpr double kCaptionFont = 24;
 constexpr double kTileFont = 22;
@@ -31,7 +29,7 @@ double tileWidth(double designWidth, int columns)
 
 QWidget* caption(const QString& text)
 {
-    auto* label = CommonText::of(text + QStringLiteral("："), kCaptionFont, kTextDark,
+    auto* label = CommonText::of(text + QStringLiteral("："), kCaptionFont, QColor(Theme::textDark),
                                  CashierDialogOpener::textOptions(2, std::nullopt, Qt::AlignLeft | Qt::AlignTop));
     SizeAdapter::bindFixedWidth(label, GoodsInfoWidgetHandler::kCaptionWidth);
     return label;
@@ -69,7 +67,9 @@ QWidget* section(const std::vector<QWidget*>& rows)
 QWidget* textTile(const QString& text, bool chosen, bool filled, double width, double height,
                   std::function<void()> onTap)
 {
-    const QColor textColor = filled && chosen ? QColor(Qt::white) : chosen ? QColor(Theme::primary) : kGrey;
+    const QColor textColor = filled && chosen ? QColor(Qt::white)
+        : chosen                              ? QColor(Theme::primary)
+                                              : QColor(Theme::hintGrey);
     auto* label = CommonText::of(text, kTileFont, textColor,
                                  CashierDialogOpener::textOptions(1, std::nullopt, Qt::AlignCenter));
     CommonClickOptions options;
@@ -257,7 +257,7 @@ QWidget* GoodsInfoWidgetHandler::buildAssociatedGoodsInfo(std::vector<Associated
             const AssociatedGoodsBean& value = (*groups[g].valueList)[v];
             const double number = value.number.value_or(0);
             const bool selected = value.isCheck == true || number > 0;
-            const QColor textColor = selected ? QColor(Qt::white) : kGrey;
+            const QColor textColor = selected ? QColor(Qt::white) : QColor(Theme::hintGrey);
 
             auto* content = new QWidget;
             auto* row = new QHBoxLayout(content);

@@ -16,13 +16,13 @@
 
 namespace {
 
-const QString kPlace = QStringLiteral("DeskShopCartController");
+const QString kDeskMemberSyncPlace = QStringLiteral("DeskShopCartController");
 
 } // namespace
 
 void DeskShopCartController::bindMember(Callback callback, qint64 memberId, const QString& phone)
 {
-    MLog::d(kPlace, QStringLiteral("bindMember"), QString::number(memberId));
+    MLog::d(kDeskMemberSyncPlace, QStringLiteral("bindMember"), QString::number(memberId));
     startDetached(sendMemberChange(std::move(callback), memberId, phone), this, QStringLiteral("bindMember"));
 }
 
@@ -61,12 +61,12 @@ QCoro::Task<> DeskShopCartController::sendMemberChange(Callback callback, std::o
     if (!self)
         co_return;
     if (!answer.ok()) {
-        MLog::d(kPlace, path, answer.error->toString());
+        MLog::d(kDeskMemberSyncPlace, path, answer.error->toString());
         ToastMan::show(answer.error->messageText(), dialogContext.data());
         report(false);
         co_return;
     }
-    MLog::d(kPlace, path, QStringLiteral("ok"));
+    MLog::d(kDeskMemberSyncPlace, path, QStringLiteral("ok"));
     // The list may have changed meanwhile: find the table again by id.
     for (DeskModel& table : deskList)
         if (table.id == tableId) {
@@ -88,11 +88,11 @@ void DeskShopCartController::editeDinerPep(const DeskModel& desk, Callback callb
         if (!self)
             co_return;
         if (!answer.ok()) {
-            MLog::d(kPlace, QStringLiteral("editeDinerPep"),
+            MLog::d(kDeskMemberSyncPlace, QStringLiteral("editeDinerPep"),
                     QStringLiteral("修改桌台就餐人数操作失败 = ") + answer.error->toString());
             ToastMan::show(answer.error->messageText(), self->dialogContext.data());
         } else {
-            MLog::d(kPlace, QStringLiteral("editeDinerPep"), QStringLiteral("ok"));
+            MLog::d(kDeskMemberSyncPlace, QStringLiteral("editeDinerPep"), QStringLiteral("ok"));
         }
         if (done)
             done(answer.ok());
@@ -120,11 +120,11 @@ DeskShopCartController::queryGoodsActivityInfo(std::vector<GoodsBean> goods)
             co_return std::nullopt;
         changedLines = checkGoodsActivityInfo(fresh);
     } catch (const HttpError& error) {
-        MLog::d(kPlace, QStringLiteral("queryGoodsActivityInfo"), error.toString());
+        MLog::d(kDeskMemberSyncPlace, QStringLiteral("queryGoodsActivityInfo"), error.toString());
         if (self)
             ToastMan::show(error.messageText(), self->dialogContext.data());
     } catch (const std::exception& e) {
-        MLog::d(kPlace, QStringLiteral("queryGoodsActivityInfo"), QString::fromUtf8(e.what()));
+        MLog::d(kDeskMemberSyncPlace, QStringLiteral("queryGoodsActivityInfo"), QString::fromUtf8(e.what()));
     }
     if (!self)
         co_return std::nullopt;
@@ -149,10 +149,12 @@ std::vector<GoodsBean> DeskShopCartController::checkGoodsActivityInfo(const std:
                 if (record == fresh.end() || !record->newPrice || *record->newPrice == 0)
                     continue;
                 if (line.sellPrice == record->newPrice) {
-                    MLog::d(kPlace, QStringLiteral("checkGoodsActivityInfo"), QStringLiteral("unchanged"));
+                    MLog::d(kDeskMemberSyncPlace, QStringLiteral("checkGoodsActivityInfo"),
+                            QStringLiteral("unchanged"));
                 } else {
                     line.newPrice = record->newPrice;
-                    MLog::d(kPlace, QStringLiteral("checkGoodsActivityInfo"), QString::number(*line.newPrice));
+                    MLog::d(kDeskMemberSyncPlace, QStringLiteral("checkGoodsActivityInfo"),
+                            QString::number(*line.newPrice));
                     if (line.isPriceEdit != true) {
                         line.sellPrice = record->newPrice;
                         if (line.originalSellPrice && line.number)

@@ -16,8 +16,7 @@
 
 namespace {
 
-constexpr int kPopNavigatorId = 7006;
-const QColor kDark(0xFF333333);
+constexpr int kDinerPopNavigatorId = 7006;
 const QColor kGrey(0xFFCCCCCC);
 const QColor kKeyGround(0xFFF5F6F8);
 
@@ -119,7 +118,7 @@ void DeskNumKeyBoardWidget::leave()
 {
     if (DeskShopCartController* cart = DeskShopCartController::current())
         cart->setShowDinerKeyBoard(false);
-    PaneNavigator::popIn(this, kPopNavigatorId);
+    PaneNavigator::popIn(this, kDinerPopNavigatorId);
 }
 
 void DeskNumKeyBoardWidget::mousePressEvent(QMouseEvent* event)
@@ -139,7 +138,7 @@ QWidget* DeskNumKeyBoardWidget::buildHeader()
     SizeAdapter::bindFixedHeight(header, 136);
     auto* row = new QHBoxLayout(header);
     SizeAdapter::bind(row, [row] { row->setContentsMargins(SizeAdapter::w(32), 0, SizeAdapter::w(32), 0); });
-    auto* title = centred(Messages::text(QStringLiteral("str_jiucanrenshu")), 24, kDark, header);
+    auto* title = centred(Messages::text(QStringLiteral("str_jiucanrenshu")), 24, QColor(Theme::textDark), header);
     title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     row->addWidget(title, 1);
 
@@ -152,18 +151,18 @@ QWidget* DeskNumKeyBoardWidget::buildHeader()
     minus->setObjectName(QStringLiteral("dinerKeypadMinus"));
     SizeAdapter::bindFixedSize(minus, 56, 56);
     minus->setFill(kKeyGround);
-    _minus = centred(QStringLiteral("−"), 32, kDark, minus);
+    _minus = centred(QStringLiteral("−"), 32, QColor(Theme::textDark), minus);
     (new QHBoxLayout(minus))->addWidget(_minus);
     minus->layout()->setContentsMargins(0, 0, 0, 0);
     steps->addWidget(minus);
-    _text = centred(QString(), 28, kDark, stepper);
+    _text = centred(QString(), 28, QColor(Theme::textDark), stepper);
     _text->setObjectName(QStringLiteral("dinerKeypadText"));
     steps->addWidget(_text, 1);
     auto* plus = new TapArea([this] { press(QStringLiteral("+")); }, stepper);
     plus->setObjectName(QStringLiteral("dinerKeypadPlus"));
     SizeAdapter::bindFixedSize(plus, 56, 56);
     plus->setFill(kKeyGround);
-    (new QHBoxLayout(plus))->addWidget(centred(QStringLiteral("+"), 32, kDark, plus));
+    (new QHBoxLayout(plus))->addWidget(centred(QStringLiteral("+"), 32, QColor(Theme::textDark), plus));
     plus->layout()->setContentsMargins(0, 0, 0, 0);
     steps->addWidget(plus);
     row->addWidget(stepper);
@@ -177,7 +176,7 @@ QWidget* DeskNumKeyBoardWidget::key(const QString& name, const QString& text, st
     k->setFill(kKeyGround);
     auto* layout = new QHBoxLayout(k);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(centred(text, 32, kDark, k));
+    layout->addWidget(centred(text, 32, QColor(Theme::textDark), k));
     return k;
 }
 
@@ -221,5 +220,5 @@ void DeskNumKeyBoardWidget::redraw()
 {
     _text->setText(_dinerText);
     const bool dark = !_dinerText.isEmpty() && _dinerText != QLatin1String("0");
-    _minus->setStyleSheet(QStringLiteral("color: %1;").arg((dark ? kDark : kGrey).name()));
+    _minus->setStyleSheet(QStringLiteral("color: %1;").arg((dark ? QColor(Theme::textDark) : kGrey).name()));
 }

@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString kPlace = QStringLiteral("DeskShopCartController");
+const QString kDeskOrderChangesPlace = QStringLiteral("DeskShopCartController");
 
 // -1 not ordered, 0 ordered, 1 checked out: a line only moves forward.
 qint64 stateOf(std::optional<qint64> state)

@@ -17,7 +17,7 @@
 
 namespace {
 
-const QString kPlace = QStringLiteral("DeskShopCartController");
+const QString kDeskOrderCommitPlace = QStringLiteral("DeskShopCartController");
 
 DeskShopCartController::SettlementOpener& settlementOpener()
 {
@@ -164,7 +164,7 @@ QCoro::Task<> DeskShopCartController::sendDeskStatus(bool showLoadingOverlay, Js
     if (showLoadingOverlay)
         hideLoading();
     if (!answer.ok()) {
-        MLog::d(kPlace, QStringLiteral("editeDeskStatus"), answer.error->toString());
+        MLog::d(kDeskOrderCommitPlace, QStringLiteral("editeDeskStatus"), answer.error->toString());
         ToastMan::show(answer.error->messageText(), dialogContext.data());
     }
     if (callback)
@@ -386,7 +386,7 @@ QCoro::Task<bool> DeskShopCartController::clearDeskMemberAsync(DeskModel& desk)
     if (!self)
         co_return false;
     if (!answer.ok()) {
-        MLog::d(kPlace, QStringLiteral("clearDeskMemberAsync"), answer.error->toString());
+        MLog::d(kDeskOrderCommitPlace, QStringLiteral("clearDeskMemberAsync"), answer.error->toString());
         ToastMan::show(answer.error->messageText(), dialogContext.data());
         co_return false;
     }

@@ -20,7 +20,7 @@
 
 namespace {
 
-const QString kPlace = QStringLiteral("DeskShopCartController");
+const QString kDeskOrderDishesPlace = QStringLiteral("DeskShopCartController");
 
 bool ordered(const GoodsBean& line)
 {
@@ -122,7 +122,7 @@ QCoro::Task<> DeskShopCartController::sendCrossOut(Callback callback, int kind, 
     hideLoading();
     finish();
     if (!answer.ok()) {
-        MLog::d(kPlace, QStringLiteral("crossOutDeskGoods"), answer.error->toString());
+        MLog::d(kDeskOrderDishesPlace, QStringLiteral("crossOutDeskGoods"), answer.error->toString());
         ToastMan::show(answer.error->messageText(), dialogContext.data());
         if (callback)
             callback(false);
@@ -262,7 +262,7 @@ QCoro::Task<> DeskShopCartController::deleteDeskOrder(std::function<void(const Q
         co_return;
     if (!deleted.ok()) {
         hideLoading();
-        MLog::d(kPlace, QStringLiteral("deleteDeskOrder"), deleted.error->toString());
+        MLog::d(kDeskOrderDishesPlace, QStringLiteral("deleteDeskOrder"), deleted.error->toString());
         ToastMan::show(deleted.error->messageText(), dialogContext.data());
         if (callback)
             callback(result);

@@ -17,7 +17,7 @@
 
 namespace {
 
-const QString kPlace = QStringLiteral("DeskShopCartController");
+const QString kDeskOrderSyncPlace = QStringLiteral("DeskShopCartController");
 
 // The lines of a group followed by their add-on lines.
 void appendGroup(std::vector<GoodsBean>& body, std::vector<GoodsBean>* lines, std::vector<GoodsBean>* also = nullptr)
@@ -211,17 +211,18 @@ QCoro::Task<DeskShopCartController::SaveResult> DeskShopCartController::runSave(
     mergeWithServer(bodies, server);
 
     const QString text = rk::dumpQ(MakeDeskOrderParam::bodyOf(bodies));
-    MLog::d(kPlace, QStringLiteral("makeDeskOrder"), QStringLiteral("下单操作==== = ") + text);
+    MLog::d(kDeskOrderSyncPlace, QStringLiteral("makeDeskOrder"), QStringLiteral("下单操作==== = ") + text);
     const deskrequests::Answer answer = co_await deskrequests::post(QStringLiteral("OrderPre/save"), text);
     if (!self)
         co_return SaveResult{};
     if (!answer.ok()) {
         hideLoading();
-        MLog::d(kPlace, QStringLiteral("makeDeskOrder"), QStringLiteral("下单操作失败 = ") + answer.error->toString());
+        MLog::d(kDeskOrderSyncPlace, QStringLiteral("makeDeskOrder"),
+                QStringLiteral("下单操作失败 = ") + answer.error->toString());
         ToastMan::show(answer.error->messageText(), dialogContext.data());
         co_return SaveResult{};
     }
-    MLog::d(kPlace, QStringLiteral("makeDeskOrder"),
+    MLog::d(kDeskOrderSyncPlace, QStringLiteral("makeDeskOrder"),
             QStringLiteral("下单操作成功 = ") + rk::dumpQ(answer.data.value_or(Json())));
     for (auto it = own.cbegin(); it != own.cend(); ++it)
         _seenLines[it.key()].unite(it.value());
@@ -244,11 +245,11 @@ QCoro::Task<std::optional<std::vector<DeskOrderModel>>> DeskShopCartController::
     if (!self)
         co_return std::nullopt;
     if (!answer.ok()) {
-        MLog::d(kPlace, QStringLiteral("getDeskOrder"), answer.error->toString());
+        MLog::d(kDeskOrderSyncPlace, QStringLiteral("getDeskOrder"), answer.error->toString());
         ToastMan::show(answer.error->messageText(), dialogContext.data());
         co_return std::nullopt;
     }
-    MLog::d(kPlace, QStringLiteral("getDeskOrder"), rk::dumpQ(answer.data.value_or(Json())));
+    MLog::d(kDeskOrderSyncPlace, QStringLiteral("getDeskOrder"), rk::dumpQ(answer.data.value_or(Json())));
     const Json& data = *answer.data;
     if (data.is_null() || (data.is_array() && data.empty()))
         co_return std::vector<DeskOrderModel>{};
@@ -263,7 +264,8 @@ QCoro::Task<std::optional<std::vector<DeskOrderModel>>> DeskShopCartController::
     if (!orders) {
         // An answer that cannot be read is a failed read: nothing is replaced.
         const auto failure = std::make_exception_ptr(std::runtime_error(error.key + ": " + error.reason));
-        servicefeedback::report(kPlace, QStringLiteral("getDeskOrder"), failure, servicefeedback::ToastOther::Generic);
+        servicefeedback::report(kDeskOrderSyncPlace, QStringLiteral("getDeskOrder"), failure,
+                                servicefeedback::ToastOther::Generic);
         co_return std::nullopt;
     }
     co_return orders;
@@ -301,7 +303,7 @@ QCoro::Task<bool> DeskShopCartController::runRead(DeskModel desk, bool show)
     if (orders->empty())
         co_return true; // nothing on the server: the local groups stay
     for (const DeskOrderModel& order : *orders)
-        MLog::d(kPlace, QStringLiteral("getDeskOrder"),
+        MLog::d(kDeskOrderSyncPlace, QStringLiteral("getDeskOrder"),
                 QStringLiteral("table %1 state %2 id %3")
                     .arg(order.tableId.value_or(0))
                     .arg(order.isDelete.value_or(-1))

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int kColumns = 6;
+constexpr int kSelectColumns = 6;
 
 QWidget* divider(QWidget* parent)
 {
@@ -236,7 +236,7 @@ void DeskSelectPage::redraw()
         look.checked
             = std::any_of(_selected.begin(), _selected.end(), [&](const DeskModel& d) { return d.id == table.id; });
         QWidget* tile = buildTableOperationTile(table, look, [this, table] { onTableTap(table); });
-        _grid->addWidget(tile, int(i) / kColumns, int(i) % kColumns);
+        _grid->addWidget(tile, int(i) / kSelectColumns, int(i) % kSelectColumns);
     }
 }
 

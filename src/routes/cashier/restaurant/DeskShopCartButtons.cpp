@@ -20,7 +20,7 @@
 
 namespace {
 
-const QString kPlace = QStringLiteral("DeskShopCartPage");
+const QString kDeskShopCartButtonsPlace = QStringLiteral("DeskShopCartPage");
 constexpr QRgb kPreCheckout = 0xFF07C160;
 constexpr QRgb kPreCheckoutOff = 0xAA07C160;
 constexpr QRgb kPlaceOrder = 0xFF3377FF;
@@ -320,7 +320,8 @@ void DeskShopCartPage::openTableSelection(int mode)
         if (tableSelectionOpener())
             tableSelectionOpener()(this, mode);
         else
-            MLog::d(kPlace, QStringLiteral("tableSelection"), QStringLiteral("none installed for mode %1").arg(mode));
+            MLog::d(kDeskShopCartButtonsPlace, QStringLiteral("tableSelection"),
+                    QStringLiteral("none installed for mode %1").arg(mode));
     });
 }
 
@@ -386,7 +387,7 @@ void DeskShopCartPage::onMemberTap()
     if (memberDialogOpener())
         memberDialogOpener()(this, phone);
     else
-        MLog::d(kPlace, QStringLiteral("member"), QStringLiteral("no member dialogs installed"));
+        MLog::d(kDeskShopCartButtonsPlace, QStringLiteral("member"), QStringLiteral("no member dialogs installed"));
 }
 
 void DeskShopCartPage::onSalesmanTap()

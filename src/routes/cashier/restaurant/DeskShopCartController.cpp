@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString kPlace = QStringLiteral("DeskShopCartController");
+const QString kDeskShopCartControllerPlace = QStringLiteral("DeskShopCartController");
 
 QPointer<DeskShopCartController>& registered()
 {
@@ -128,7 +128,7 @@ DeskModel* DeskShopCartController::curDesk()
 
 QCoro::Task<> DeskShopCartController::add(GoodsBean goods)
 {
-    MLog::d(kPlace, QStringLiteral("add"),
+    MLog::d(kDeskShopCartControllerPlace, QStringLiteral("add"),
             goods.name.value_or(QString()) + QStringLiteral(" x ") + QString::number(goods.number.value_or(0.0)));
     QPointer<DeskShopCartController> self(this);
     GoodsBean copy = copyOf(goods);
@@ -285,7 +285,8 @@ void DeskShopCartController::setExpand(int index, bool open, bool table)
     } else if (index >= 0 && std::size_t(index) < deskList.size()) {
         deskList[std::size_t(index)].isExpand = open;
     }
-    MLog::d(kPlace, QStringLiteral("setExpand"), QString::number(index) + (open ? " open" : " closed"));
+    MLog::d(kDeskShopCartControllerPlace, QStringLiteral("setExpand"),
+            QString::number(index) + (open ? " open" : " closed"));
     update();
 }
 
@@ -337,7 +338,8 @@ void DeskShopCartController::update()
     goodsNumber = getGoodsNumber();
     ++_version;
     emit versionChanged(_version);
-    MLog::d(kPlace, QStringLiteral("update"), QStringLiteral("version %1, goods %2").arg(_version).arg(goodsNumber));
+    MLog::d(kDeskShopCartControllerPlace, QStringLiteral("update"),
+            QStringLiteral("version %1, goods %2").arg(_version).arg(goodsNumber));
     sendMessage2SubScreen();
 }
 
@@ -446,7 +448,8 @@ void DeskShopCartController::sendMessage2SubScreen()
 {
     const SubScreenMessage message = buildSubScreenMessage();
     if (MLog::isEnabled())
-        MLog::d(kPlace, QStringLiteral("sendMessage2SubScreen"), rk::dumpQ(MLog::maskJson(toJson(message))));
+        MLog::d(kDeskShopCartControllerPlace, QStringLiteral("sendMessage2SubScreen"),
+                rk::dumpQ(MLog::maskJson(toJson(message))));
     if (subScreenSink()) {
         subScreenSink()(message);
         return;

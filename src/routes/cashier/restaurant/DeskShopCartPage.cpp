@@ -16,7 +16,7 @@
 
 namespace {
 
-const QString kPlace = QStringLiteral("DeskShopCartPage");
+const QString kDeskShopCartPagePlace = QStringLiteral("DeskShopCartPage");
 
 DeskShopCartPage::GoodsPaneFactory& goodsPaneFactory()
 {
@@ -83,14 +83,15 @@ void DeskShopCartPage::onTabChanged(int index)
 {
     if (isDisposed())
         return;
-    MLog::d(kPlace, QStringLiteral("currentMenuTabIndex"), QString::number(index));
+    MLog::d(kDeskShopCartPagePlace, QStringLiteral("currentMenuTabIndex"), QString::number(index));
     _scanController->enabled = index == kRestaurantTab;
 }
 
 void DeskShopCartPage::onMemberLoginChanged()
 {
     const bool loggedIn = _memberController && _memberController->isMemberLogin();
-    MLog::d(kPlace, QStringLiteral("memberStatusEver"), loggedIn ? QStringLiteral("login") : QStringLiteral("logout"));
+    MLog::d(kDeskShopCartPagePlace, QStringLiteral("memberStatusEver"),
+            loggedIn ? QStringLiteral("login") : QStringLiteral("logout"));
     // Only a member logged in or out on the restaurant tab concerns the table.
     if (currentTab() != kRestaurantTab || !_cart)
         return;

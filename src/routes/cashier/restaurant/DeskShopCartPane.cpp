@@ -29,7 +29,6 @@ namespace {
 
 const QColor kBar(0xFF3A3D45);
 const QColor kBarGrey(0xFFA0A3AB);
-const QColor kLabelGrey(0xFF999999);
 const QColor kDiscount(0xFF8C9BBF);
 
 QLabel* text(const char* name, double size, const QColor& color, QWidget* parent = nullptr)
@@ -274,13 +273,13 @@ QWidget* DeskShopCartPage::buildShopCartBottomInfo()
         column->setContentsMargins(SizeAdapter::w(32), SizeAdapter::w(8), SizeAdapter::w(32), SizeAdapter::w(16));
     });
     auto* first = new QHBoxLayout;
-    QLabel* total = text("tableTotalLabel", 20, kLabelGrey);
+    QLabel* total = text("tableTotalLabel", 20, QColor(Theme::hintGrey));
     total->setText(Messages::text(QStringLiteral("str_zongjim")));
     first->addWidget(total);
     _pieces = text("tablePieces", 20, QColor(0xFF333333));
     first->addWidget(_pieces);
     first->addStretch(1);
-    QLabel* sum = text("tableSumLabel", 20, kLabelGrey);
+    QLabel* sum = text("tableSumLabel", 20, QColor(Theme::hintGrey));
     sum->setText(Messages::text(QStringLiteral("str_hejim")));
     first->addWidget(sum);
     _amount = text("tableAmount", 36, QColor(Theme::warning));

@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString kPlace = QStringLiteral("ListViewBoundCheckService");
+const QString kListViewBoundCheckServicePlace = QStringLiteral("ListViewBoundCheckService");
 
 // One arrow box; dim: a darker box with a grey arrow, else a lighter box with a white one.
 class BoundArrowBox : public QWidget {
@@ -102,7 +102,8 @@ void ListViewBoundCheckService::updateMaxScrollExtent()
         if (QWidget* content = self->_scrollController->viewport())
             content->updateGeometry();
         const double extent = self->_scrollController->horizontalScrollBar()->maximum();
-        MLog::d(kPlace, QStringLiteral("updateMaxScrollExtent 》》》maxScrollExtent = "), QString::number(extent));
+        MLog::d(kListViewBoundCheckServicePlace, QStringLiteral("updateMaxScrollExtent 》》》maxScrollExtent = "),
+                QString::number(extent));
         self->setMaxScrollExtent(extent);
     });
 }

@@ -23,9 +23,9 @@
 
 namespace {
 
-const QString kPlace = QStringLiteral("MakeOrderPrintService");
+const QString kMakeOrderPrintServicePlace = QStringLiteral("MakeOrderPrintService");
 
-bool counts(const GoodsBean& line)
+bool countsOnTicket(const GoodsBean& line)
 {
     return line.updateType != 2 && line.updateType != 3;
 }
@@ -106,7 +106,8 @@ void logUnservedDishes(const std::vector<TicketPrintGoodsInfoBean>& lines)
             return !TicketPrintGoodsFilter::doFilter(c, one).empty();
         });
         if (!served)
-            MLog::d(kPlace, QStringLiteral("no kitchen printer for goods"), QString::number(line.goodsId.value_or(0)));
+            MLog::d(kMakeOrderPrintServicePlace, QStringLiteral("no kitchen printer for goods"),
+                    QString::number(line.goodsId.value_or(0)));
     }
 }
 
@@ -125,7 +126,7 @@ DeskOrderType MakeOrderPrintService::getOrder(const DeskModel& desk)
         order.createTime = group.createTime;
         if (group.goods)
             for (const GoodsBean& line : *group.goods)
-                if (counts(line))
+                if (countsOnTicket(line))
                     order.goods->push_back(line);
     }
     return order;
@@ -136,7 +137,7 @@ double MakeOrderPrintService::sumOf(const std::vector<GoodsBean>& lines, bool or
     const bool tax = taxOn();
     double total = 0.0;
     for (const GoodsBean& line : lines) {
-        if (!counts(line))
+        if (!countsOnTicket(line))
             continue;
         const double quantity = line.number.value_or(0.0);
         const auto priceOf
@@ -245,14 +246,14 @@ std::optional<MakeOrderPrintService::Jobs> MakeOrderPrintService::buildJobs(cons
 void MakeOrderPrintService::singleDeskMakeOrderPrint(const DeskModel& desk, std::optional<QString> reason, bool isEdit,
                                                      const std::optional<DeskModel>& newDesk) const
 {
-    MLog::d(kPlace, QStringLiteral("singleDeskMakeOrderPrint"),
+    MLog::d(kMakeOrderPrintServicePlace, QStringLiteral("singleDeskMakeOrderPrint"),
             QStringLiteral("table %1 kind %2").arg(desk.id.value_or(0)).arg(desk.handleType.value_or(0)));
     std::optional<Jobs> jobs = buildJobs(desk, reason, isEdit, newDesk);
     if (!jobs)
         return;
     if (MLog::isEnabled()) {
-        MLog::d(kPlace, QStringLiteral("receipt"), rk::dumpQ(toJson(jobs->receipt)));
-        MLog::d(kPlace, QStringLiteral("kitchen"), rk::dumpQ(toJson(jobs->kitchen)));
+        MLog::d(kMakeOrderPrintServicePlace, QStringLiteral("receipt"), rk::dumpQ(toJson(jobs->receipt)));
+        MLog::d(kMakeOrderPrintServicePlace, QStringLiteral("kitchen"), rk::dumpQ(toJson(jobs->kitchen)));
     }
     if (jobs->kitchen.commodities)
         logUnservedDishes(*jobs->kitchen.commodities);

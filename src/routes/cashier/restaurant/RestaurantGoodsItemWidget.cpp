@@ -17,8 +17,6 @@
 
 namespace {
 
-const QColor kDark(0xFF333333);
-const QColor kGrey(0xFF999999);
 const QColor kStruckPrice(0xFFAEB3CB);
 const QColor kHighlight(0xFFE8ECFC);
 const QColor kArrow(0xFFE0E0E0);
@@ -145,7 +143,7 @@ RestaurantGoodsItemWidget::RestaurantGoodsItemWidget(QWidget* parent) : SwipeAct
 
     const char* extraNames[] = {"tableRowTax", "tableRowPractice", "tableRowAddOns", "tableRowRemark"};
     for (int i = 0; i < 4; ++i) {
-        _extras[i] = label(_content, extraNames[i], 20, kGrey);
+        _extras[i] = label(_content, extraNames[i], 20, QColor(Theme::hintGrey));
         column->addWidget(_extras[i]);
     }
     column->addStretch(1);
@@ -170,27 +168,27 @@ QVBoxLayout* RestaurantGoodsItemWidget::buildLines()
         = new AssetIconWidget(QStringLiteral("images/icon_desk_goods_cross_out.png"), 25, std::nullopt, {}, _content);
     _crossMark->setObjectName(QStringLiteral("tableRowCrossMark"));
     first->addWidget(_crossMark);
-    _name = label(_content, "tableRowName", 24, kDark);
+    _name = label(_content, "tableRowName", 24, QColor(Theme::textDark));
     _name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     first->addWidget(_name, 1);
-    QLabel* times = label(_content, "tableRowTimes", 18, kDark);
+    QLabel* times = label(_content, "tableRowTimes", 18, QColor(Theme::textDark));
     times->setText(QStringLiteral("x"));
     first->addWidget(times);
-    _quantity = label(_content, "tableRowQuantity", 24, kDark);
+    _quantity = label(_content, "tableRowQuantity", 24, QColor(Theme::textDark));
     first->addWidget(_quantity);
     lines->addLayout(first);
     lines->addSpacing(10);
 
     auto* prices = new QHBoxLayout;
-    _discount = label(_content, "tableRowDiscount", 20, kGrey);
+    _discount = label(_content, "tableRowDiscount", 20, QColor(Theme::hintGrey));
     _discount->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     prices->addWidget(_discount, 10);
     auto* middle = new QHBoxLayout;
     middle->addStretch(1);
-    _price = label(_content, "tableRowPrice", 20, kDark);
+    _price = label(_content, "tableRowPrice", 20, QColor(Theme::textDark));
     middle->addWidget(_price);
     middle->addSpacing(6);
-    _originalPrice = label(_content, "tableRowOriginalPrice", 20, kDark);
+    _originalPrice = label(_content, "tableRowOriginalPrice", 20, QColor(Theme::textDark));
     middle->addWidget(_originalPrice);
     middle->addStretch(1);
     prices->addLayout(middle, 15);
@@ -250,7 +248,8 @@ void RestaurantGoodsItemWidget::setLine(const GoodsBean& goodsBean, bool isBatch
     if (_struckPrice != t.pricesDiffer) {
         _struckPrice = t.pricesDiffer;
         setStrike(_originalPrice, t.pricesDiffer);
-        _originalPrice->setStyleSheet(QStringLiteral("color: %1;").arg((t.pricesDiffer ? kStruckPrice : kDark).name()));
+        _originalPrice->setStyleSheet(
+            QStringLiteral("color: %1;").arg((t.pricesDiffer ? kStruckPrice : QColor(Theme::textDark)).name()));
     }
     _total->setText(Constant::rmb_sysbol() + t.total);
     const QString* texts[] = {&t.tax, &t.practice, &t.addOns, &t.remark};

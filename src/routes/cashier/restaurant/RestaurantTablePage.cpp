@@ -31,7 +31,7 @@
 
 namespace {
 
-const QString kPlace = QStringLiteral("RestaurantTablePage");
+const QString kRestaurantTablePagePlace = QStringLiteral("RestaurantTablePage");
 const char* const kAllStatuses = "1,2,3,4,5,7,8";
 
 RestaurantTablePage::TableOperationOpener& tableOperationOpener()
@@ -135,7 +135,7 @@ void RestaurantTablePage::queryTableCategoryList()
         [self](const HttpError& error) {
             if (!self || self->isDisposed())
                 return;
-            MLog::d(kPlace, QStringLiteral("查询桌台分类列表请求失败 = "), error.toString());
+            MLog::d(kRestaurantTablePagePlace, QStringLiteral("查询桌台分类列表请求失败 = "), error.toString());
             ToastMan::showErrorMessage(error, self);
             self->endPull();
         },
@@ -146,7 +146,7 @@ void RestaurantTablePage::queryTableCategoryList()
             const std::optional<std::vector<DeskCategoryModel>> areas
                 = page ? page->items<DeskCategoryModel>() : std::nullopt;
             if (!areas) {
-                servicefeedback::report(kPlace, QStringLiteral("queryTableCategoryList"),
+                servicefeedback::report(kRestaurantTablePagePlace, QStringLiteral("queryTableCategoryList"),
                                         std::make_exception_ptr(std::runtime_error("unreadable area list")),
                                         servicefeedback::ToastOther::Generic);
                 self->endPull();
@@ -226,7 +226,7 @@ void RestaurantTablePage::doQueryTableList(bool showLoading)
                 return;
             if (showLoading)
                 self->hideLoading();
-            MLog::d(kPlace, QStringLiteral("查询桌台列表请求失败 = "), error.toString());
+            MLog::d(kRestaurantTablePagePlace, QStringLiteral("查询桌台列表请求失败 = "), error.toString());
             if (!self->mPageSourceController->isCurrent(generation))
                 return;
             ToastMan::showErrorMessage(error, self);
@@ -247,12 +247,12 @@ void RestaurantTablePage::doQueryTableList(bool showLoading)
 
 void RestaurantTablePage::onTablePage(const Json& reply, const DeskCategoryModel& area)
 {
-    MLog::d(kPlace, QStringLiteral("查询桌台列表请求成功 = "), QString::fromStdString(reply.dump()));
+    MLog::d(kRestaurantTablePagePlace, QStringLiteral("查询桌台列表请求成功 = "), QString::fromStdString(reply.dump()));
     const std::optional<PageModel> page = PageModel::fromJson(reply);
     const std::optional<std::vector<DeskModel>> desks = page ? page->items<DeskModel>() : std::nullopt;
     if (!desks) {
         // A page that does not read is a failed load, not a shorter list.
-        servicefeedback::report(kPlace, QStringLiteral("doQueryTableList"),
+        servicefeedback::report(kRestaurantTablePagePlace, QStringLiteral("doQueryTableList"),
                                 std::make_exception_ptr(std::runtime_error("unreadable table page")),
                                 servicefeedback::ToastOther::Generic);
         mPageSourceController->onLoadFailure();

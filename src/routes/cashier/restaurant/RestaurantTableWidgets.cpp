@@ -93,7 +93,6 @@ namespace {
 
 constexpr QRgb kFrame = 0xFF262B36;
 constexpr QRgb kChipIdle = 0xFFEFEFEF;
-constexpr QRgb kDark = 0xFF333333;
 
 // A tappable box that paints a rounded fill and, when given, a dot before its label.
 class StatusChip : public TapArea {
@@ -132,7 +131,7 @@ protected:
             p.drawEllipse(QRect(x, (height() - dotSize) / 2, dotSize, dotSize));
             x += dotSize + gap;
         }
-        p.setPen(_selected ? QColor(Qt::white) : QColor(kDark));
+        p.setPen(_selected ? QColor(Qt::white) : QColor(Theme::textDark));
         p.drawText(QRect(x, 0, textWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, _label);
     }
 
@@ -439,7 +438,7 @@ QWidget* RestaurantTablePage::buildDeskItem(const DeskModel& desk, QWidget* pare
         column->setContentsMargins(SizeAdapter::w(16), SizeAdapter::w(8), SizeAdapter::w(12), SizeAdapter::w(8));
         column->setSpacing(SizeAdapter::h(4));
     });
-    const QColor nameColour = idle ? QColor(kDark) : QColor(Qt::white);
+    const QColor nameColour = idle ? QColor(Theme::textDark) : QColor(Qt::white);
     CommonTextOptions one;
     one.maxLines = 1;
     auto* head = new QHBoxLayout;

@@ -31,11 +31,11 @@
 
 namespace {
 
-const QString kPlace = QStringLiteral("SearchDeskWithGoodsPage");
+const QString kSearchDeskWithGoodsPagePlace = QStringLiteral("SearchDeskWithGoodsPage");
 const QString kQueryLog = QStringLiteral("根据商品查询桌台列表 》》》");
 constexpr QRgb kDark = 0xFF2C2D33;
-constexpr QRgb kGrey = 0xFF8A8F99;
-constexpr QRgb kLine = 0xFFE4E7ED;
+constexpr QRgb kRowGrey = 0xFF8A8F99;
+constexpr QRgb kRowLine = 0xFFE4E7ED;
 
 // A rounded white card holding one child.
 QWidget* card(QWidget* child, const QString& name)
@@ -137,7 +137,7 @@ QWidget* SearchDeskWithGoodsPage::buildLeftWidget()
 QWidget* SearchDeskWithGoodsPage::buildLeftTitleWidget()
 {
     auto* bar = new TapArea;
-    bar->setBottomBorder(QColor(kLine));
+    bar->setBottomBorder(QColor(kRowLine));
     SizeAdapter::bindFixedHeight(bar, 80);
     auto* row = new QHBoxLayout(bar);
     SizeAdapter::bind(row, [row] {
@@ -213,7 +213,7 @@ QWidget* SearchDeskWithGoodsPage::buildEmptyView()
     centred.textAlign = Qt::AlignCenter;
     CommonTextLabel* hint
         = CommonText::of(Messages::text(QStringLiteral("str_dinner_table_find_desk_by_goods_empty_page_hint")), 18,
-                         QColor(kGrey), centred);
+                         QColor(kRowGrey), centred);
     hint->setObjectName(QStringLiteral("findEmptyHint"));
     column->addWidget(hint);
     return view;
@@ -253,7 +253,7 @@ QWidget* SearchDeskWithGoodsPage::buildDeskItemWidget(const DeskModel& desk)
     left->addWidget(name);
     auto* area = new QHBoxLayout;
     area->setSpacing(SizeAdapter::w(6));
-    area->addWidget(oneLine(desk.areaName.value_or(QString()), 16, kGrey, QStringLiteral("findAreaName")), 1);
+    area->addWidget(oneLine(desk.areaName.value_or(QString()), 16, kRowGrey, QStringLiteral("findAreaName")), 1);
     area->addWidget(new AssetIconWidget(QStringLiteral("images/icon_desk_search_item_arrow.png"), 28), 0,
                     Qt::AlignVCenter);
     left->addLayout(area);
@@ -271,7 +271,7 @@ QWidget* SearchDeskWithGoodsPage::buildDeskItemWidget(const DeskModel& desk)
     right->addWidget(oneLine(served, 18, Theme::warning, QStringLiteral("findServedText")));
     const QString used = DeskCommonHandler::formatDeskUsedTimeString(desk.stime).value_or(QString());
     right->addWidget(oneLine(Messages::text(QStringLiteral("str_dinner_table_used_time")) + QStringLiteral("：") + used,
-                             16, kGrey, QStringLiteral("findUsedTime")));
+                             16, kRowGrey, QStringLiteral("findUsedTime")));
     right->addWidget(GoodsSearchWidgetHandler::buildDeskUsedTimeProgressBar(
         DeskCommonHandler::computeDeskUsedTimeProgress(desk.stime)));
     // The bar keeps its width; the table's name takes the rest.
@@ -325,13 +325,13 @@ QCoro::Task<> SearchDeskWithGoodsPage::doQueryTableList()
         co_return;
     hideLoading();
     if (!answer.ok()) {
-        MLog::d(kPlace, QStringLiteral("doQueryTableList"),
+        MLog::d(kSearchDeskWithGoodsPagePlace, QStringLiteral("doQueryTableList"),
                 kQueryLog + QStringLiteral("请求失败 = ") + answer.error->messageText());
         ToastMan::show(answer.error->messageText(), this);
         co_return;
     }
     const Json reply = answer.data.value_or(Json());
-    MLog::d(kPlace, QStringLiteral("doQueryTableList"),
+    MLog::d(kSearchDeskWithGoodsPagePlace, QStringLiteral("doQueryTableList"),
             kQueryLog + QStringLiteral("请求成功 = ") + QString::fromStdString(reply.dump()));
     std::vector<DeskModel> found;
     if (reply.is_array()) {
@@ -346,7 +346,7 @@ QCoro::Task<> SearchDeskWithGoodsPage::doQueryTableList()
         }
     }
     _deskList = std::move(found);
-    MLog::d(kPlace, QStringLiteral("doQueryTableList"),
+    MLog::d(kSearchDeskWithGoodsPagePlace, QStringLiteral("doQueryTableList"),
             kQueryLog + QStringLiteral("请求成功 = ") + QString::number(_deskList.size()));
     redraw();
 }

@@ -14,7 +14,7 @@
 
 namespace {
 
-const QString kPlace = QStringLiteral("TableListSource");
+const QString kTableListSourcePlace = QStringLiteral("TableListSource");
 constexpr qint64 kPageSize = 20;
 
 } // namespace
@@ -58,7 +58,7 @@ void TableListSource::queryTableCategoryList()
         [self](const HttpError& error) {
             if (!self)
                 return;
-            MLog::d(kPlace, QStringLiteral("queryTableCategoryList"),
+            MLog::d(kTableListSourcePlace, QStringLiteral("queryTableCategoryList"),
                     QStringLiteral("查询桌台分类列表请求失败 = ") + error.toString());
             ToastMan::show(error.messageText(), self->_page.data());
             // A refresh that asked for the areas ends here.
@@ -125,7 +125,7 @@ void TableListSource::doQueryTableList(bool showLoading)
                 return;
             if (showLoading && self->_page)
                 self->_page->hideLoading();
-            MLog::d(kPlace, QStringLiteral("doQueryTableList"),
+            MLog::d(kTableListSourcePlace, QStringLiteral("doQueryTableList"),
                     QStringLiteral("查询桌台列表请求失败 = ") + error.toString());
             ToastMan::show(error.messageText(), self->_page.data());
             self->failTables(generation);
@@ -144,7 +144,7 @@ void TableListSource::onTables(const Json& data, const DeskCategoryModel& area, 
 {
     if (!_paging->isCurrent(generation))
         return;
-    MLog::d(kPlace, QStringLiteral("doQueryTableList"), QStringLiteral("查询桌台列表请求成功 = "));
+    MLog::d(kTableListSourcePlace, QStringLiteral("doQueryTableList"), QStringLiteral("查询桌台列表请求成功 = "));
     std::optional<PageModel> page = data.is_null() ? std::optional<PageModel>(PageModel{}) : PageModel::fromJson(data);
     std::optional<std::vector<DeskModel>> read
         = page ? page->items<DeskModel>() : std::optional<std::vector<DeskModel>>{};

@@ -25,10 +25,10 @@
 
 namespace {
 
-constexpr int kColumns = 6;
-const char* const kAllStatuses = "1,2,3,4,5,7,8";
+constexpr int kOperationColumns = 6;
+const char* const kAllTableStatuses = "1,2,3,4,5,7,8";
 
-bool anyOf(const std::optional<qint64>& value, std::initializer_list<qint64> values)
+bool statusIn(const std::optional<qint64>& value, std::initializer_list<qint64> values)
 {
     return value && std::find(values.begin(), values.end(), *value) != values.end();
 }
@@ -67,12 +67,12 @@ bool TableOperationPage::checkTableStatusEnable(int mode, const std::vector<Desk
     if (positionOf(chosen, table))
         return true;
     switch (mode) {
-    case Join: return !anyOf(table.status, {4, 5}) && !joined(table);
+    case Join: return !statusIn(table.status, {4, 5}) && !joined(table);
     case Change:
         if (chosen.empty())
-            return !anyOf(table.status, {1, 4}) && !joined(table);
+            return !statusIn(table.status, {1, 4}) && !joined(table);
         return table.status == 1;
-    case MergeOrders: return !anyOf(table.status, {1, 4, 5}) && !joined(table);
+    case MergeOrders: return !statusIn(table.status, {1, 4, 5}) && !joined(table);
     default: return true;
     }
 }
@@ -81,7 +81,7 @@ std::optional<QString> TableOperationPage::chooseTable(int mode, std::vector<Des
 {
     const std::optional<std::size_t> position = positionOf(chosen, table);
     if (mode == Join) {
-        if (anyOf(table.status, {4, 5}) || joined(table))
+        if (statusIn(table.status, {4, 5}) || joined(table))
             return QStringLiteral("str_dinner_table_relation_desk_not_relation");
         if (position)
             chosen.erase(chosen.begin() + std::ptrdiff_t(*position));
@@ -93,10 +93,10 @@ std::optional<QString> TableOperationPage::chooseTable(int mode, std::vector<Des
         return std::nullopt;
     const QString refusal = mode == Change ? QStringLiteral("str_dinner_table_changed_desk_not_change")
                                            : QStringLiteral("str_dinner_table_merge_order_not_merge");
-    if (mode == MergeOrders && (anyOf(table.status, {1, 4, 5}) || joined(table)))
+    if (mode == MergeOrders && (statusIn(table.status, {1, 4, 5}) || joined(table)))
         return refusal;
     if (chosen.empty()) {
-        if (mode == Change && (anyOf(table.status, {1, 4}) || joined(table)))
+        if (mode == Change && (statusIn(table.status, {1, 4}) || joined(table)))
             return refusal;
         chosen.push_back(table); // the table moved or merged out
         return std::nullopt;
@@ -126,7 +126,7 @@ void TableOperationPage::initState()
             if (_selectedStatus >= 1 && _selectedStatus <= 4)
                 query.status = _selectedStatus;
             else
-                query.statusList = QString::fromLatin1(kAllStatuses);
+                query.statusList = QString::fromLatin1(kAllTableStatuses);
         },
         this);
     connect(_source, &TableListSource::changed, this, [this] { redraw(); });
@@ -360,6 +360,6 @@ void TableOperationPage::redrawTiles()
                     return;
                 }
         });
-        _grid->addWidget(tile, int(i) / kColumns, int(i) % kColumns);
+        _grid->addWidget(tile, int(i) / kOperationColumns, int(i) % kOperationColumns);
     }
 }

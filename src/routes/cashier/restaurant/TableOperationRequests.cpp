@@ -18,7 +18,7 @@ namespace tableops {
 
 namespace {
 
-const QString kPlace = QStringLiteral("TableOperation");
+const QString kTableOperationRequestsPlace = QStringLiteral("TableOperation");
 
 void putText(Json& query, const char* key, const std::optional<QString>& value)
 {
@@ -57,7 +57,7 @@ Json moveQuery(const DeskModel& out, const DeskModel& in)
 
 QCoro::Task<deskrequests::Answer> editStatus(Json body)
 {
-    MLog::d(kPlace, QStringLiteral("editStatus"), QString::fromStdString(body.dump()));
+    MLog::d(kTableOperationRequestsPlace, QStringLiteral("editStatus"), QString::fromStdString(body.dump()));
     co_return co_await deskrequests::put(QStringLiteral("EsShopDesk/editStatus"), Json::object(), std::move(body));
 }
 
@@ -80,7 +80,7 @@ QCoro::Task<OrdersRead> queryDeskOrders(DeskModel desk, QWidget* context)
     query["isFictitious"] = false;
     const deskrequests::Answer answer = co_await deskrequests::get(QStringLiteral("OrderPre/find"), query);
     if (!answer.ok()) {
-        MLog::d(kPlace, QStringLiteral("queryDeskOrders"), answer.error->toString());
+        MLog::d(kTableOperationRequestsPlace, QStringLiteral("queryDeskOrders"), answer.error->toString());
         ToastMan::show(answer.error->messageText(), where.data());
         co_return OrdersRead{};
     }
@@ -91,7 +91,7 @@ QCoro::Task<OrdersRead> queryDeskOrders(DeskModel desk, QWidget* context)
     std::optional<std::vector<DeskOrderModel>> orders = listFromJson<DeskOrderModel>(data, &error);
     if (!orders) {
         const auto failure = std::make_exception_ptr(std::runtime_error(error.key + ": " + error.reason));
-        servicefeedback::report(kPlace, QStringLiteral("queryDeskOrders"), failure,
+        servicefeedback::report(kTableOperationRequestsPlace, QStringLiteral("queryDeskOrders"), failure,
                                 servicefeedback::ToastOther::Generic);
         co_return OrdersRead{};
     }

@@ -25,9 +25,6 @@
 
 namespace {
 
-constexpr QRgb kDark = 0xFF333333;
-constexpr QRgb kGrey = 0xFF999999;
-
 bool isFree(const DeskModel& desk)
 {
     return desk.status == 1;
@@ -159,7 +156,7 @@ QWidget* buildTableOperationTile(const DeskModel& desk, const TableTileLook& loo
     SizeAdapter::bindFixedHeight(tile, look.selectionStyle ? 170 : 214);
 
     const bool idle = isFree(desk);
-    const QRgb text = idle ? kDark : 0xFFFFFFFF;
+    const QRgb text = idle ? Theme::textDark : 0xFFFFFFFF;
     const Qt::Alignment align = look.selectionStyle ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter);
     auto* column = new QVBoxLayout(tile);
     SizeAdapter::bind(column, [column] {
@@ -177,8 +174,8 @@ QWidget* buildTableOperationTile(const DeskModel& desk, const TableTileLook& loo
         column->addWidget(oneLine(group.join(QStringLiteral("  ")), 24, 0xFFFFFFFF, align, tile));
     }
     column->addSpacing(SizeAdapter::w(8));
-    column->addWidget(
-        oneLine(DeskCommonHandler::formatDeskStatus(desk.status), 24, idle ? kGrey : 0xFFFFFFFF, align, tile));
+    column->addWidget(oneLine(DeskCommonHandler::formatDeskStatus(desk.status), 24, idle ? Theme::hintGrey : 0xFFFFFFFF,
+                              align, tile));
     column->addSpacing(SizeAdapter::w(16));
     auto* row = new QHBoxLayout;
     row->setSpacing(SizeAdapter::w(12));

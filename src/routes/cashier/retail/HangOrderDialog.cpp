@@ -1,4 +1,5 @@
 #include "routes/cashier/retail/HangOrderDialog.h"
+#include "widgets/Theme.h"
 
 #include "common/Constant.h"
 #include "common/DetachedTask.h"
@@ -40,9 +41,6 @@ QLabel* text(const QString& value, double size, const QColor& color, QWidget* pa
     });
     return l;
 }
-
-const QColor kDark(0xFF333333);
-const QColor kRed(0xFFFF3B30);
 
 // Four equal columns with 32 of margin at both ends.
 QHBoxLayout* columns(QWidget* row)
@@ -169,10 +167,10 @@ QWidget* HangOrderDialog::buildCard(int index)
     DesignInsets{24, 0, 28, 0}.applyTo(titleRow);
     auto* titleText = new QVBoxLayout;
     titleText->addWidget(text(Messages::text(QStringLiteral("str_dingdanbianhao")) + order.orderId.value_or(QString()),
-                              24, kDark, title));
+                              24, QColor(Theme::textDark), title));
     titleText->addWidget(text(Messages::text(QStringLiteral("str_chuangjianshijian"))
                                   + DateFormatUtil::formatDateTimeFromMilliseconds(order.createTime.value_or(0)),
-                              24, kDark, title));
+                              24, QColor(Theme::textDark), title));
     titleRow->addLayout(titleText, 1);
     QWidget* close = CashierDialogOpener::closeIcon([this, index] { deleteOrder(index); }, 48, title);
     close->setObjectName(QStringLiteral("hangOrderCardClose"));
@@ -182,12 +180,15 @@ QWidget* HangOrderDialog::buildCard(int index)
     auto* header = new QWidget(card);
     SizeAdapter::bindFixedHeight(header, 64);
     QHBoxLayout* headerRow = columns(header);
-    headerRow->addWidget(text(Messages::text(QStringLiteral("str_shangping")), 26, kDark, header), 1);
-    headerRow->addWidget(text(Messages::text(QStringLiteral("str_danjia")), 26, kDark, header, Qt::AlignCenter), 1);
+    headerRow->addWidget(text(Messages::text(QStringLiteral("str_shangping")), 26, QColor(Theme::textDark), header), 1);
     headerRow->addWidget(
-        text(Messages::text(QStringLiteral("str_shuliangzhongliang")), 26, kDark, header, Qt::AlignCenter), 1);
-    headerRow->addWidget(
-        text(Messages::text(QStringLiteral("str_xiaojitwo")), 26, kDark, header, Qt::AlignRight | Qt::AlignVCenter), 1);
+        text(Messages::text(QStringLiteral("str_danjia")), 26, QColor(Theme::textDark), header, Qt::AlignCenter), 1);
+    headerRow->addWidget(text(Messages::text(QStringLiteral("str_shuliangzhongliang")), 26, QColor(Theme::textDark),
+                              header, Qt::AlignCenter),
+                         1);
+    headerRow->addWidget(text(Messages::text(QStringLiteral("str_xiaojitwo")), 26, QColor(Theme::textDark), header,
+                              Qt::AlignRight | Qt::AlignVCenter),
+                         1);
     column->addWidget(header);
 
     auto* scroll = new QScrollArea(card);
@@ -205,7 +206,7 @@ QWidget* HangOrderDialog::buildCard(int index)
         auto* entryColumn = new QVBoxLayout(entry);
         entryColumn->setContentsMargins(0, 0, 0, 0);
         auto* nameRow = new QWidget(entry);
-        columns(nameRow)->addWidget(text(line.commodityName.value_or(QString()), 26, kDark, nameRow));
+        columns(nameRow)->addWidget(text(line.commodityName.value_or(QString()), 26, QColor(Theme::textDark), nameRow));
         entryColumn->addWidget(nameRow);
         auto* figures = new QWidget(entry);
         QHBoxLayout* figureRow = columns(figures);
@@ -213,11 +214,12 @@ QWidget* HangOrderDialog::buildCard(int index)
         const QString price = line.commoditySalesPrice
             ? NumberUtil::formatDoubleNumber(*line.commoditySalesPrice, 2, true).value_or(QString())
             : QString();
-        figureRow->addWidget(text(price, 26, kRed, figures, Qt::AlignCenter), 1);
-        QLabel* quantity = text(quantityText(line), 26, kDark, figures, Qt::AlignCenter);
+        figureRow->addWidget(text(price, 26, QColor(Theme::payRed), figures, Qt::AlignCenter), 1);
+        QLabel* quantity = text(quantityText(line), 26, QColor(Theme::textDark), figures, Qt::AlignCenter);
         quantity->setObjectName(QStringLiteral("hangOrderQuantity"));
         figureRow->addWidget(quantity, 1);
-        QLabel* subtotal = text(subtotalText(line), 26, kDark, figures, Qt::AlignRight | Qt::AlignVCenter);
+        QLabel* subtotal
+            = text(subtotalText(line), 26, QColor(Theme::textDark), figures, Qt::AlignRight | Qt::AlignVCenter);
         subtotal->setObjectName(QStringLiteral("hangOrderSubtotal"));
         figureRow->addWidget(subtotal, 1);
         entryColumn->addWidget(figures);

@@ -35,7 +35,7 @@
 
 namespace {
 
-const QString kPlace = QStringLiteral("RetailPage");
+const QString kRetailPagePlace = QStringLiteral("RetailPage");
 
 RetailPage::GoodsPaneFactory& goodsPaneFactory()
 {
@@ -291,7 +291,7 @@ void RetailPage::submitScan()
 
 void RetailPage::queryGoodsByBarcode(const QString& code)
 {
-    MLog::d(kPlace, QStringLiteral("scan"), MLog::mask(code));
+    MLog::d(kRetailPagePlace, QStringLiteral("scan"), MLog::mask(code));
     if (code.size() == 19) {
         if (MemberController* member = MemberController::current())
             member->login(code, std::nullopt, true);

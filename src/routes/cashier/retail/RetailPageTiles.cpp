@@ -25,7 +25,7 @@
 
 namespace {
 
-const QString kPlace = QStringLiteral("RetailPage");
+const QString kRetailPageTilesPlace = QStringLiteral("RetailPage");
 
 RetailPage::SettlementOpener& settlementOpener()
 {
@@ -202,7 +202,7 @@ void RetailPage::refundByGoods()
     if (settlementOpener())
         settlementOpener()(this, order);
     else
-        MLog::d(kPlace, QStringLiteral("refundByGoods"), QStringLiteral("no settlement page installed"));
+        MLog::d(kRetailPageTilesPlace, QStringLiteral("refundByGoods"), QStringLiteral("no settlement page installed"));
 }
 
 void RetailPage::cleanCart()
@@ -281,7 +281,7 @@ void RetailPage::openMember()
     if (memberDialogOpener())
         memberDialogOpener()(this, phone);
     else
-        MLog::d(kPlace, QStringLiteral("openMember"), QStringLiteral("no member dialogs installed"));
+        MLog::d(kRetailPageTilesPlace, QStringLiteral("openMember"), QStringLiteral("no member dialogs installed"));
 }
 
 QCoro::Task<> RetailPage::settle()

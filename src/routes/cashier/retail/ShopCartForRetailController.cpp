@@ -25,7 +25,7 @@
 
 namespace {
 
-const QString kPlace = QStringLiteral("ShopCartForRetailController");
+const QString kShopCartForRetailControllerPlace = QStringLiteral("ShopCartForRetailController");
 
 QPointer<ShopCartForRetailController>& registered()
 {
@@ -357,11 +357,12 @@ QCoro::Task<std::optional<std::vector<GoodsBean>>> ShopCartForRetailController::
             co_return std::nullopt;
         changedLines = checkGoodsActivityInfo(serverGoods);
     } catch (const HttpError& error) {
-        MLog::d(kPlace, QStringLiteral("queryGoodsActivityInfo"), error.toString());
+        MLog::d(kShopCartForRetailControllerPlace, QStringLiteral("queryGoodsActivityInfo"), error.toString());
         if (self)
             ToastMan::show(error.messageText(), self->dialogContext.data());
     } catch (const std::exception& e) {
-        MLog::d(kPlace, QStringLiteral("queryGoodsActivityInfo"), QString::fromUtf8(e.what()));
+        MLog::d(kShopCartForRetailControllerPlace, QStringLiteral("queryGoodsActivityInfo"),
+                QString::fromUtf8(e.what()));
     }
     if (!self)
         co_return std::nullopt;

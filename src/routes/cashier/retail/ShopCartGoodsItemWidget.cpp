@@ -16,9 +16,6 @@
 
 namespace {
 
-const QColor kDark(0xFF333333);
-const QColor kGrey(0xFF999999);
-const QColor kRed(0xFFFF3B30);
 constexpr double kFirstLine = 34;
 constexpr double kPriceLine = 28;
 constexpr double kExtraLine = 26;
@@ -206,37 +203,37 @@ ShopCartGoodsItemWidget::ShopCartGoodsItemWidget(GoodsBean goodsBean, std::funct
     });
 
     auto* first = new QHBoxLayout;
-    _name = label(_content, "rowName", 24, kDark);
+    _name = label(_content, "rowName", 24, QColor(Theme::textDark));
     _name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     first->addWidget(_name, 1);
-    first->addWidget(label(_content, "rowTimes", 18, kDark));
+    first->addWidget(label(_content, "rowTimes", 18, QColor(Theme::textDark)));
     qobject_cast<QLabel*>(first->itemAt(1)->widget())->setText(QStringLiteral("x"));
-    _quantity = label(_content, "rowQuantity", 24, kDark);
+    _quantity = label(_content, "rowQuantity", 24, QColor(Theme::textDark));
     first->addWidget(_quantity);
     first->addSpacing(40);
     column->addLayout(first);
     column->addSpacing(10);
 
     auto* prices = new QHBoxLayout;
-    _discount = label(_content, "rowDiscount", 20, kGrey);
+    _discount = label(_content, "rowDiscount", 20, QColor(Theme::hintGrey));
     prices->addWidget(_discount, 10);
     auto* middle = new QHBoxLayout;
     middle->addStretch(1);
-    _price = label(_content, "rowPrice", 20, kDark);
+    _price = label(_content, "rowPrice", 20, QColor(Theme::textDark));
     middle->addWidget(_price);
     middle->addSpacing(6);
-    _originalPrice = label(_content, "rowOriginalPrice", 20, kDark);
+    _originalPrice = label(_content, "rowOriginalPrice", 20, QColor(Theme::textDark));
     middle->addWidget(_originalPrice);
     middle->addStretch(1);
     prices->addLayout(middle, 15);
-    _total = label(_content, "rowTotal", 20, kRed);
+    _total = label(_content, "rowTotal", 20, QColor(Theme::payRed));
     _total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     prices->addWidget(_total, 10);
     prices->addSpacing(40);
     column->addLayout(prices);
 
     for (QLabel** extra : {&_tax, &_practice, &_addOns, &_remark}) {
-        *extra = label(_content, "rowExtra", 20, kGrey);
+        *extra = label(_content, "rowExtra", 20, QColor(Theme::hintGrey));
         column->addSpacing(0);
         column->addWidget(*extra);
     }
@@ -271,7 +268,9 @@ void ShopCartGoodsItemWidget::display(const CartRowTexts& t)
         QFont f = _originalPrice->font();
         f.setStrikeOut(t.pricesDiffer);
         _originalPrice->setFont(f);
-        _originalPrice->setStyleSheet(QStringLiteral("color: %1;").arg((t.pricesDiffer ? kGrey : kDark).name()));
+        _originalPrice->setStyleSheet(
+            QStringLiteral("color: %1;")
+                .arg((t.pricesDiffer ? QColor(Theme::hintGrey) : QColor(Theme::textDark)).name()));
     }
     _total->setText(Constant::rmb_sysbol() + t.total);
     const std::pair<QLabel*, const QString*> extras[]

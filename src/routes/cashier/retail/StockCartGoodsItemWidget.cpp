@@ -1,4 +1,5 @@
 #include "routes/cashier/retail/StockCartGoodsItemWidget.h"
+#include "widgets/Theme.h"
 
 #include "common/Constant.h"
 #include "languagepack/Messages.h"
@@ -15,10 +16,6 @@
 
 namespace {
 
-const QColor kDark(0xFF333333);
-const QColor kGrey(0xFF999999);
-const QColor kRed(0xFFFF3B30);
-
 QLabel* label(QWidget* parent, const QString& name, const QString& text, double size, const QColor& color,
               bool struck = false)
 {
@@ -34,7 +31,7 @@ QLabel* label(QWidget* parent, const QString& name, const QString& text, double 
     return l;
 }
 
-QString money(double value)
+QString stockMoney(double value)
 {
     return Constant::rmb_sysbol() + NumberUtil::formatDoubleNumber(value, 2, true).value_or(QString());
 }
@@ -54,41 +51,45 @@ StockCartGoodsItemWidget::StockCartGoodsItemWidget(GoodsBean goodsBean, std::fun
     column->setContentsMargins(SizeAdapter::w(24), SizeAdapter::w(16), SizeAdapter::w(24), SizeAdapter::w(16));
 
     auto* first = new QHBoxLayout;
-    auto* name = label(this, QStringLiteral("rowName"), t.name, 24, kDark);
+    auto* name = label(this, QStringLiteral("rowName"), t.name, 24, QColor(Theme::textDark));
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     first->addWidget(name, 1);
-    first->addWidget(label(this, QStringLiteral("rowTimes"), QStringLiteral("x"), 18, kDark));
-    first->addWidget(label(this, QStringLiteral("rowQuantity"), t.quantity, 24, kDark));
+    first->addWidget(label(this, QStringLiteral("rowTimes"), QStringLiteral("x"), 18, QColor(Theme::textDark)));
+    first->addWidget(label(this, QStringLiteral("rowQuantity"), t.quantity, 24, QColor(Theme::textDark)));
     column->addLayout(first);
 
     auto* prices = new QHBoxLayout;
     if (showCostPrice) {
         const double cost = _goodsBean.commodityCost.value_or(0.0);
         const bool differ = _goodsBean.sellPrice.value_or(0.0) != _goodsBean.originalSellPrice.value_or(0.0);
-        prices->addWidget(label(this, QStringLiteral("rowCost"), money(cost), 20, differ ? kGrey : kDark, differ), 10);
+        prices->addWidget(label(this, QStringLiteral("rowCost"), stockMoney(cost), 20,
+                                differ ? QColor(Theme::hintGrey) : QColor(Theme::textDark), differ),
+                          10);
         auto* total = label(this, QStringLiteral("rowTotal"),
-                            money(ArithmeticComputor::multiply(cost, _goodsBean.number.value_or(0.0))), 20, kRed);
+                            stockMoney(ArithmeticComputor::multiply(cost, _goodsBean.number.value_or(0.0))), 20,
+                            QColor(Theme::payRed));
         total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         prices->addWidget(total, 10);
     } else {
         prices->addWidget(label(this, QStringLiteral("rowDiscount"),
-                                Messages::text(QStringLiteral("str_zhekou")) + t.discount, 20, kGrey),
+                                Messages::text(QStringLiteral("str_zhekou")) + t.discount, 20, QColor(Theme::hintGrey)),
                           10);
         auto* middle = new QHBoxLayout;
         if (t.pricesDiffer)
-            middle->addWidget(label(this, QStringLiteral("rowPrice"), t.price, 20, kDark));
+            middle->addWidget(label(this, QStringLiteral("rowPrice"), t.price, 20, QColor(Theme::textDark)));
         middle->addWidget(label(this, QStringLiteral("rowOriginalPrice"), t.originalPrice, 20,
-                                t.pricesDiffer ? kGrey : kDark, t.pricesDiffer));
+                                t.pricesDiffer ? QColor(Theme::hintGrey) : QColor(Theme::textDark), t.pricesDiffer));
         prices->addLayout(middle, 15);
-        auto* total = label(this, QStringLiteral("rowTotal"), Constant::rmb_sysbol() + t.total, 20, kRed);
+        auto* total
+            = label(this, QStringLiteral("rowTotal"), Constant::rmb_sysbol() + t.total, 20, QColor(Theme::payRed));
         total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         prices->addWidget(total, 10);
     }
     column->addLayout(prices);
     if (!t.addOns.isEmpty())
-        column->addWidget(label(this, QStringLiteral("rowAddOns"), t.addOns, 20, kGrey));
+        column->addWidget(label(this, QStringLiteral("rowAddOns"), t.addOns, 20, QColor(Theme::hintGrey)));
     if (!t.remark.isEmpty())
-        column->addWidget(label(this, QStringLiteral("rowRemark"), t.remark, 20, kGrey));
+        column->addWidget(label(this, QStringLiteral("rowRemark"), t.remark, 20, QColor(Theme::hintGrey)));
     setMinimumHeight(SizeAdapter::w(108));
 }
 

@@ -22,7 +22,7 @@
 
 namespace {
 
-const QString kPlace = QStringLiteral("MobilePayFastCashierPage");
+const QString kMobilePayFastCashierPagePlace = QStringLiteral("MobilePayFastCashierPage");
 constexpr QRgb kDim = 0x88000000;
 
 // The window under the page, blurred once when the page opens.
@@ -88,7 +88,7 @@ void MobilePayFastCashierPage::initState()
     settlement->setupPaymentMode(PaymentMode::mobile, -1);
     _body = settlement->createOrderParams();
     if (_body)
-        MLog::d(kPlace, QStringLiteral("createOrderParams"),
+        MLog::d(kMobilePayFastCashierPagePlace, QStringLiteral("createOrderParams"),
                 QString::fromStdString(MLog::maskJson(toJson(*_body)).dump()));
     SettlementController::setCurrent(settlement.get());
     connect(settlement.get(), &SettlementController::settleFinishedChanged, this, [this] {

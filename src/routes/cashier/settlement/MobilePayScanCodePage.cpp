@@ -28,7 +28,7 @@
 
 namespace {
 
-const QString kPlace = QStringLiteral("MobilePayScanCodePage");
+const QString kMobilePayScanCodePagePlace = QStringLiteral("MobilePayScanCodePage");
 
 Json idOrNull(const std::optional<qint64>& id)
 {
@@ -354,6 +354,6 @@ void MobilePayScanCodePage::dispose()
         _bScanCPayService->isCancelled = true;
     // A wait under this page's overlay takes the overlay down with the page.
     hideLoading();
-    MLog::d(kPlace, QStringLiteral("dispose"), _orderInfo.orderNo.value_or(QString()));
+    MLog::d(kMobilePayScanCodePagePlace, QStringLiteral("dispose"), _orderInfo.orderNo.value_or(QString()));
     BaseWidget::dispose();
 }

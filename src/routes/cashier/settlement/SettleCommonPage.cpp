@@ -14,7 +14,7 @@
 #include "utils/NumberUtil.h"
 
 namespace {
-const QString kPlace = QStringLiteral("SettleCommonPage");
+const QString kSettleCommonPagePlace = QStringLiteral("SettleCommonPage");
 
 // At most two decimals, no trailing zeros: 12.50 -> "12.5", 12.00 -> "12".
 QString fieldText(double value)
@@ -189,7 +189,7 @@ void SettleCommonPage::onCollectionTextChanged()
     if (_settlement->paymentModeValue() != PaymentMode::cash)
         return;
     _settlement->collectionAmount = readNumber(_collection->text()).value_or(0.0);
-    MLog::d(kPlace, QStringLiteral("collection"),
+    MLog::d(kSettleCommonPagePlace, QStringLiteral("collection"),
             QStringLiteral("settlementController.collectionAmount ::: ")
                 + QString::number(*_settlement->collectionAmount, 'g', 15));
     _settlement->updateSettlementInfo();
@@ -229,7 +229,8 @@ void SettleCommonPage::onDiscountTextChanged()
     if (!_reduce->text().isEmpty() && !_isReduceChanging)
         _reduce->setText(QString());
     resetMoLing();
-    MLog::d(kPlace, QStringLiteral("discount"), QStringLiteral("整单折扣值 ::: value = ") + _discount->text());
+    MLog::d(kSettleCommonPagePlace, QStringLiteral("discount"),
+            QStringLiteral("整单折扣值 ::: value = ") + _discount->text());
     const bool on = discountSwitchOn();
     const double value = readNumber(_discount->text()).value_or(on ? 0.0 : 100.0);
     if (value > 100.0) {
@@ -238,7 +239,7 @@ void SettleCommonPage::onDiscountTextChanged()
         return;
     }
     _settlement->wholeOrderReduceAmount = discountReduction(_discount->text());
-    MLog::d(kPlace, QStringLiteral("discount"),
+    MLog::d(kSettleCommonPagePlace, QStringLiteral("discount"),
             QStringLiteral("整单折扣值 ::: discountAmount = ")
                 + QString::number(*_settlement->wholeOrderReduceAmount, 'g', 15));
     _settlement->updateSettlementInfo();
@@ -331,7 +332,7 @@ QCoro::Task<> SettleCommonPage::createOrder()
         _confirming = false;
         co_return;
     }
-    MLog::d(kPlace, QStringLiteral("createOrder"),
+    MLog::d(kSettleCommonPagePlace, QStringLiteral("createOrder"),
             QStringLiteral("结算中心创建订单参数 :  ")
                 + QString::fromStdString(MLog::maskJson(toJson(*attempt.body)).dump()));
     const bool allowed = co_await settlement->checkMaxDisscount(this);

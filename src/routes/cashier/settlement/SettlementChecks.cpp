@@ -15,7 +15,7 @@
 #include "utils/NumberUtil.h"
 
 namespace {
-const QString kPlace = QStringLiteral("SettlementController");
+const QString kSettlementChecksPlace = QStringLiteral("SettlementController");
 
 double orZero(const std::optional<double>& value)
 {
@@ -134,13 +134,13 @@ std::optional<SettleMakeOrderParam> SettlementController::createOrderParams(std:
     const double proportion = computeGoodsAverageProportion();
     body.detailList = orderLines(settleInfoParam.goodsBeans, proportion);
     if (MLog::isEnabled()) {
-        MLog::d(kPlace, QStringLiteral("createOrderParams"),
+        MLog::d(kSettlementChecksPlace, QStringLiteral("createOrderParams"),
                 QStringLiteral("paidAmount = %1, originalTotalAmount = %2, goodsTaxesAmount = %3, orderTaxesAmount = "
                                "%4, proportion = %5")
                     .arg(QString::number(payable, 'g', 15), QString::number(originalTotalAmount, 'g', 15),
                          QString::number(goodsTaxesAmount, 'g', 15), QString::number(orderTaxesAmount, 'g', 15),
                          QString::number(proportion, 'g', 15)));
-        MLog::d(kPlace, QStringLiteral("createOrderParams"),
+        MLog::d(kSettlementChecksPlace, QStringLiteral("createOrderParams"),
                 QString::fromStdString(MLog::maskJson(toJson(body)).dump()));
     }
     return body;

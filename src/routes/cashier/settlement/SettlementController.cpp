@@ -18,7 +18,7 @@
 #include "utils/SpUtil.h"
 
 namespace {
-const QString kPlace = QStringLiteral("SettlementController");
+const QString kSettlementControllerPlace = QStringLiteral("SettlementController");
 
 QPointer<SettlementController>& registered()
 {
@@ -32,7 +32,7 @@ SettlementController::SubScreenSink& subScreenSink()
     return sink;
 }
 
-double orZero(const std::optional<double>& value)
+double amountOrZero(const std::optional<double>& value)
 {
     return value.value_or(0.0);
 }
@@ -210,7 +210,7 @@ void SettlementController::initPaymentMode()
             if (!cardOn)
                 mode = PaymentMode::cash;
         }
-        if (orZero(paidAmount) == 0.0)
+        if (amountOrZero(paidAmount) == 0.0)
             mode = PaymentMode::cash;
     }
     _paymentMode = mode;
@@ -260,7 +260,7 @@ void SettlementController::updateSettlementInfo(bool needUpdate)
     if (needUpdate) {
         ++_dataVersion;
         if (MLog::isEnabled())
-            MLog::d(kPlace, QStringLiteral("updateSettlementInfo"),
+            MLog::d(kSettlementControllerPlace, QStringLiteral("updateSettlementInfo"),
                     QStringLiteral("dataVersion ::: ") + QString::number(_dataVersion));
         emit changed();
         emit dataVersionChanged(_dataVersion);
@@ -274,7 +274,7 @@ double SettlementController::computeGoodsTotalAmount() const
     if (settleInfoParam.goodsBeans)
         for (const GoodsBean& line : *settleInfoParam.goodsBeans)
             total = ArithmeticComputor::add(
-                total, ArithmeticComputor::multiply(orZero(line.sellPrice), orZero(line.number), 2));
+                total, ArithmeticComputor::multiply(amountOrZero(line.sellPrice), amountOrZero(line.number), 2));
     return total;
 }
 
@@ -284,7 +284,8 @@ double SettlementController::computeOriginalGoodsTotalAmount() const
     if (settleInfoParam.goodsBeans)
         for (const GoodsBean& line : *settleInfoParam.goodsBeans)
             total = ArithmeticComputor::add(
-                total, ArithmeticComputor::multiply(orZero(line.originalSellPrice), orZero(line.number), 2));
+                total,
+                ArithmeticComputor::multiply(amountOrZero(line.originalSellPrice), amountOrZero(line.number), 2));
     return total;
 }
 
@@ -308,25 +309,26 @@ double SettlementController::computeDiscountAmount() const
 
 double SettlementController::computeTotalDiscountAmount() const
 {
-    return ArithmeticComputor::add(ArithmeticComputor::addWithThreeParams(
-                                       computeDiscountAmount(), orZero(wholeOrderReduceAmount), orZero(moLingAmount)),
-                                   orZero(pointDeductionAmount));
+    return ArithmeticComputor::add(ArithmeticComputor::addWithThreeParams(computeDiscountAmount(),
+                                                                          amountOrZero(wholeOrderReduceAmount),
+                                                                          amountOrZero(moLingAmount)),
+                                   amountOrZero(pointDeductionAmount));
 }
 
 double SettlementController::computeBeforeWholeOrderReduceAndDiscount() const
 {
-    return ArithmeticComputor::subtract(goodsTotalAmount, orZero(pointDeductionAmount));
+    return ArithmeticComputor::subtract(goodsTotalAmount, amountOrZero(pointDeductionAmount));
 }
 
 double SettlementController::computeCashChangeAmount() const
 {
-    return ArithmeticComputor::subtract(orZero(collectionAmount), orZero(paidAmount));
+    return ArithmeticComputor::subtract(amountOrZero(collectionAmount), amountOrZero(paidAmount));
 }
 
 double SettlementController::computePaidAmount()
 {
-    const double taken = ArithmeticComputor::addWithThreeParams(orZero(wholeOrderReduceAmount), orZero(moLingAmount),
-                                                                orZero(pointDeductionAmount));
+    const double taken = ArithmeticComputor::addWithThreeParams(
+        amountOrZero(wholeOrderReduceAmount), amountOrZero(moLingAmount), amountOrZero(pointDeductionAmount));
     const double a = ArithmeticComputor::subtract(goodsTotalAmount, taken);
     updateOrderGoodsAveragePrice();
     goodsTaxesAmount = 0.0;
@@ -340,11 +342,12 @@ double SettlementController::computePaidAmount()
     }
     const double result = atScale2(ArithmeticComputor::addWithThreeParams(a, goodsTaxesAmount, orderTaxesAmount));
     if (MLog::isEnabled())
-        MLog::d(kPlace, QStringLiteral("computePaidAmount"),
+        MLog::d(kSettlementControllerPlace, QStringLiteral("computePaidAmount"),
                 QStringLiteral("goodsTotalAmount = %1, wholeOrderReduceAmount = %2, moLingAmount = %3, "
                                "goodsTaxesAmount = %4, orderTaxesAmount = %5, paidAmount = %6")
-                    .arg(number(goodsTotalAmount), number(orZero(wholeOrderReduceAmount)), number(orZero(moLingAmount)),
-                         number(goodsTaxesAmount), number(orderTaxesAmount), number(result)));
+                    .arg(number(goodsTotalAmount), number(amountOrZero(wholeOrderReduceAmount)),
+                         number(amountOrZero(moLingAmount)), number(goodsTaxesAmount), number(orderTaxesAmount),
+                         number(result)));
     return result;
 }
 
@@ -352,8 +355,8 @@ double SettlementController::computeGoodsAverageProportion() const
 {
     if (!settleInfoParam.goodsBeans || settleInfoParam.goodsBeans->empty() || goodsTotalAmount == 0.0)
         return 1.0;
-    const double taken = ArithmeticComputor::addWithThreeParams(orZero(wholeOrderReduceAmount), orZero(moLingAmount),
-                                                                orZero(pointDeductionAmount));
+    const double taken = ArithmeticComputor::addWithThreeParams(
+        amountOrZero(wholeOrderReduceAmount), amountOrZero(moLingAmount), amountOrZero(pointDeductionAmount));
     return ArithmeticComputor::divide(ArithmeticComputor::subtract(goodsTotalAmount, taken), goodsTotalAmount);
 }
 
@@ -363,7 +366,7 @@ void SettlementController::updateOrderGoodsAveragePrice()
         return;
     const double proportion = computeGoodsAverageProportion();
     for (GoodsBean& line : *settleInfoParam.goodsBeans)
-        line.averagePrice = ArithmeticComputor::multiply(orZero(line.sellPrice), proportion, 4);
+        line.averagePrice = ArithmeticComputor::multiply(amountOrZero(line.sellPrice), proportion, 4);
 }
 
 SettleInfoMessage SettlementController::buildSettleInfoMessage(bool showSettleInfo, const DisplayCodes& codes) const
@@ -377,10 +380,10 @@ SettleInfoMessage SettlementController::buildSettleInfoMessage(bool showSettleIn
         in.memberPoint = member->memberInfo()->point;
     }
     in.totalAmount = originalTotalAmount;
-    in.amountToPay = orZero(paidAmount);
-    in.preferential = orZero(totalDiscountAmount);
-    in.receivedAmount = orZero(collectionAmount);
-    in.changeAmount = orZero(changeAmount);
+    in.amountToPay = amountOrZero(paidAmount);
+    in.preferential = amountOrZero(totalDiscountAmount);
+    in.receivedAmount = amountOrZero(collectionAmount);
+    in.changeAmount = amountOrZero(changeAmount);
     in.settlementOpen = showSettleInfo;
     SettleInfoMessage message = SettleInfoMessage::build(in);
     if (!isRefund) {
@@ -400,7 +403,7 @@ void SettlementController::sendMessage2SubScreen(bool showSettleInfo, const Disp
         return;
     }
     if (MLog::isEnabled())
-        MLog::d(kPlace, QStringLiteral("sendMessage2SubScreen"),
+        MLog::d(kSettlementControllerPlace, QStringLiteral("sendMessage2SubScreen"),
                 QStringLiteral("发送结算消息到客显屏服务 : jsonString = ") + message.encode());
     startDetached(
         NativeMethodChannel::getInstance().sendSubScreenMessage(QStringLiteral("sendMessage"), toJson(message)), this,

@@ -30,7 +30,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kPlace = QStringLiteral("SettlementMainPage");
+const QString kSettlementMainPagePlace = QStringLiteral("SettlementMainPage");
 
 SettlementMainPage::MemberPaneFactory& memberPaneFactory()
 {
@@ -167,7 +167,7 @@ QCoro::Task<> SettlementMainPage::startQueries()
     if (wantsPlate) {
         // A failed request leaves the sale without a plate.
         _controller->numberPlate = plate;
-        MLog::d(kPlace, QStringLiteral("numberPlate"), plate.value_or(QStringLiteral("none")));
+        MLog::d(kSettlementMainPagePlace, QStringLiteral("numberPlate"), plate.value_or(QStringLiteral("none")));
     }
 }
 

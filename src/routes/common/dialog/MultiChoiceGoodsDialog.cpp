@@ -28,10 +28,8 @@
 
 namespace {
 
-const QString kPlace = QStringLiteral("MultiChoiceGoodsDialog");
-const QColor kPrimary(Theme::primary);
+const QString kMultiChoiceGoodsDialogPlace = QStringLiteral("MultiChoiceGoodsDialog");
 const QColor kRule(0xFFEEEEEE);
-const QColor kHeaderGround(0xFFF5F5F5);
 constexpr qint64 kNoId = std::numeric_limits<qint64>::min();
 constexpr double kTickColumn = 90;
 
@@ -374,10 +372,10 @@ QWidget* MultiChoiceGoodsDialog::buildTitleBar(QWidget* content)
     back.height = 64;
     back.textSize = 24;
     back.radius = 8;
-    back.textColor = kPrimary;
+    back.textColor = QColor(Theme::primary);
     back.backgroundColor = Qt::white;
     back.overlayColor = QColor(0xFFF0F2FF);
-    back.borderColor = kPrimary;
+    back.borderColor = QColor(Theme::primary);
     back.borderWidth = 1;
     back.onPressed = [self] {
         if (self)
@@ -477,7 +475,7 @@ QCoro::Task<> MultiChoiceGoodsDialog::load(std::optional<QString> keyword)
         co_return; // closed, or a later search or reset took over
     hideLoading();
     if (failure) {
-        MLog::d(kPlace, QStringLiteral("load"), QStringLiteral("failed"));
+        MLog::d(kMultiChoiceGoodsDialogPlace, QStringLiteral("load"), QStringLiteral("failed"));
         ToastMan::showErrorMessage(failure, this);
         co_return;
     }

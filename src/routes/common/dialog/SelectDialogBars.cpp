@@ -14,7 +14,6 @@
 
 namespace {
 
-const QColor kPrimary(Theme::primary);
 const QColor kOrange(0xFFFF8A3D);
 
 void drawClose(QPainter& p, const QRectF& box)
@@ -71,10 +70,10 @@ QWidget* SelectDialogBars::bottomBar(std::function<void()> onCancel, std::functi
     cancel.height = 64;
     cancel.textSize = 26;
     cancel.radius = 8;
-    cancel.textColor = kPrimary;
+    cancel.textColor = QColor(Theme::primary);
     cancel.backgroundColor = Qt::white;
     cancel.overlayColor = QColor(0xFFF0F2FF);
-    cancel.borderColor = kPrimary;
+    cancel.borderColor = QColor(Theme::primary);
     cancel.borderWidth = 1;
     cancel.onPressed = std::move(onCancel);
     QWidget* cancelButton = cancel.build(bar);

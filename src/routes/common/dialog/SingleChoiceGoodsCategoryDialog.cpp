@@ -25,8 +25,7 @@
 
 namespace {
 
-const QString kPlace = QStringLiteral("SingleChoiceGoodsCategoryDialog");
-const QColor kPrimary(Theme::primary);
+const QString kSingleChoiceGoodsCategoryDialogPlace = QStringLiteral("SingleChoiceGoodsCategoryDialog");
 const char* const kArrowDown = "images/icon_common_gray_solid_bottom_arrow.png";
 const char* const kArrowRight = "images/icon_common_gray_solid_right_arrow.png";
 const char* const kStatusDot = "images/icon_select_status_dot.png";
@@ -194,7 +193,7 @@ void SingleChoiceGoodsCategoryDialog::load()
             if (!self)
                 return;
             self->hideLoading();
-            MLog::d(kPlace, QStringLiteral("load"), error.toString());
+            MLog::d(kSingleChoiceGoodsCategoryDialogPlace, QStringLiteral("load"), error.toString());
             ToastMan::show(error.messageText(), self);
         },
         [self](const Json& answer) {
@@ -206,7 +205,7 @@ void SingleChoiceGoodsCategoryDialog::load()
             std::optional<std::vector<GoodsCategoryBean>> items
                 = page ? page->items<GoodsCategoryBean>(&err) : std::vector<GoodsCategoryBean>{};
             if (!items) {
-                MLog::d(kPlace, QStringLiteral("load"),
+                MLog::d(kSingleChoiceGoodsCategoryDialogPlace, QStringLiteral("load"),
                         QString::fromStdString("unreadable answer at " + err.key + ": " + err.reason));
                 items.emplace();
             }

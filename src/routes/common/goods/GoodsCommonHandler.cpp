@@ -20,7 +20,7 @@
 
 namespace {
 
-const QString kPlace = QStringLiteral("GoodsCommonHandler");
+const QString kGoodsCommonHandlerPlace = QStringLiteral("GoodsCommonHandler");
 const QString kFullComma = QStringLiteral("\uFF0C");
 
 // A value a rule cannot do without; a line handed in without it counts it as 0.
@@ -28,7 +28,7 @@ double required(const std::optional<double>& v, const char* what)
 {
     if (v)
         return *v;
-    MLog::d(kPlace, QStringLiteral("missing value"), QString::fromLatin1(what));
+    MLog::d(kGoodsCommonHandlerPlace, QStringLiteral("missing value"), QString::fromLatin1(what));
     return 0.0;
 }
 
@@ -361,7 +361,7 @@ GoodsCommonHandler::recoveryChargingRelationData(const std::optional<QString>& t
     ReadError err;
     auto items = chargingItemsFromText(*text, &err);
     if (!items) {
-        MLog::d(kPlace, QStringLiteral("recoveryChargingRelationData"),
+        MLog::d(kGoodsCommonHandlerPlace, QStringLiteral("recoveryChargingRelationData"),
                 QStringLiteral("not a list of add-on links: ") + QString::fromStdString(err.reason));
         return std::vector<ChargingRelationItem>{};
     }
@@ -407,7 +407,8 @@ std::optional<QString> GoodsCommonHandler::getMutilRemark(const std::optional<QS
             bool ok = false;
             const qint64 id = part.trimmed().toLongLong(&ok);
             if (!ok) {
-                MLog::d(kPlace, QStringLiteral("getMutilRemark"), QStringLiteral("not a taste id: ") + part);
+                MLog::d(kGoodsCommonHandlerPlace, QStringLiteral("getMutilRemark"),
+                        QStringLiteral("not a taste id: ") + part);
                 return std::nullopt;
             }
             ids.push_back(id);

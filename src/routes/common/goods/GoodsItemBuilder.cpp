@@ -1,4 +1,5 @@
 #include "routes/common/goods/GoodsItemBuilder.h"
+#include "widgets/Theme.h"
 
 #include "common/Constant.h"
 #include "languagepack/Messages.h"
@@ -18,9 +19,6 @@
 
 namespace {
 
-const QColor kName(0xFF333333);
-const QColor kSpec(0xFF999999);
-const QColor kPrice(0xFFFF4D4F);
 const QColor kBlue(0xFF3D7BFF);
 const QString kCombinedBadge = QStringLiteral("images/icon_zuheshangping.png");
 
@@ -171,15 +169,15 @@ QWidget* GoodsItemBuilder::buildStandard()
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
     texts->addStretch(1);
-    auto* name = CommonText::of(_goodsBean.name.value_or(QString()), 20, kName, oneLine(), content);
+    auto* name = CommonText::of(_goodsBean.name.value_or(QString()), 20, QColor(Theme::textDark), oneLine(), content);
     name->setObjectName(QStringLiteral("goodsName"));
     texts->addWidget(name);
     texts->addSpacing(SizeAdapter::w(8));
-    auto* spec = CommonText::of(_goodsBean.spec.value_or(QString()), 16, kSpec, oneLine(), content);
+    auto* spec = CommonText::of(_goodsBean.spec.value_or(QString()), 16, QColor(Theme::hintGrey), oneLine(), content);
     spec->setObjectName(QStringLiteral("goodsSpec"));
     texts->addWidget(spec);
     texts->addSpacing(SizeAdapter::w(8));
-    auto* price = CommonText::of(priceText(_goodsBean, _isStock), 20, kPrice, oneLine(), content);
+    auto* price = CommonText::of(priceText(_goodsBean, _isStock), 20, QColor(Theme::alertRed), oneLine(), content);
     price->setObjectName(QStringLiteral("goodsPrice"));
     texts->addWidget(price);
     texts->addStretch(1);
@@ -222,15 +220,16 @@ QWidget* GoodsItemBuilder::buildRecognition()
     SizeAdapter::bindFixedSize(strip, 249, 49);
     auto* stripRow = new QHBoxLayout(strip);
     stripRow->setContentsMargins(0, 0, 0, 0);
-    auto* name = CommonText::of(_goodsBean.name.value_or(QString()), 20, kName, oneLine(Qt::AlignCenter), strip);
+    auto* name = CommonText::of(_goodsBean.name.value_or(QString()), 20, QColor(Theme::textDark),
+                                oneLine(Qt::AlignCenter), strip);
     name->setObjectName(QStringLiteral("goodsName"));
     stripRow->addWidget(name);
     stack->addWidget(strip, 0, 0, Qt::AlignBottom);
     column->addWidget(upper, 1);
 
     column->addSpacing(SizeAdapter::w(10));
-    auto* perKilo
-        = CommonText::of(pricePerKiloText(_goodsBean, _isStock), 24, kPrice, oneLine(Qt::AlignCenter), content);
+    auto* perKilo = CommonText::of(pricePerKiloText(_goodsBean, _isStock), 24, QColor(Theme::alertRed),
+                                   oneLine(Qt::AlignCenter), content);
     perKilo->setObjectName(QStringLiteral("pricePerKilo"));
     column->addWidget(perKilo);
     column->addSpacing(SizeAdapter::w(8));

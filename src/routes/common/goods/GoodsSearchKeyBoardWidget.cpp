@@ -1,4 +1,5 @@
 #include "routes/common/goods/GoodsSearchKeyBoardWidget.h"
+#include "widgets/Theme.h"
 
 #include "routes/base/TapArea.h"
 #include "widgets/AssetImage.h"
@@ -12,7 +13,6 @@
 namespace {
 
 const QColor kKeyBorder(0xFFDCDFE6);
-const QColor kKeyText(0xFF333333);
 const QColor kDeleteBlue(0xFF3D7BFF);
 
 // One key: a rounded box with a thin border, a label or the delete picture.
@@ -31,7 +31,7 @@ public:
             CommonTextOptions options;
             options.maxLines = 1;
             options.textAlign = Qt::AlignCenter;
-            layout->addWidget(CommonText::of(label, 36, kKeyText, options, this));
+            layout->addWidget(CommonText::of(label, 36, QColor(Theme::textDark), options, this));
         }
     }
 

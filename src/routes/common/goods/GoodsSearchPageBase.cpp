@@ -20,9 +20,8 @@
 
 namespace {
 
-constexpr qint64 kPageSize = 20;
+constexpr qint64 kSearchPageSize = 20;
 const QColor kHint(0xFFBBBBBB);
-const QColor kText(0xFF333333);
 const QColor kKeyboardGround(0xFFF0F1F5);
 
 // The white field of the search bar, rounded.
@@ -54,7 +53,7 @@ GoodsQueryParam baseParams(qint64 page)
 {
     GoodsQueryParam param;
     param.page = page;
-    param.size = kPageSize;
+    param.size = kSearchPageSize;
     param.shopId = Global::getShopId();
     param.systemType = 1;
     if (MemberController* member = MemberController::current(); member && member->memberInfo())
@@ -128,7 +127,7 @@ QWidget* GoodsSearchPageBase::buildSearchWidget()
     fieldRow->addWidget(new AssetIconWidget(QStringLiteral("images/icon_cashier_search.png"), 24, kHint, {}, field));
     CommonTextOptions options;
     options.maxLines = 1;
-    _text = CommonText::of(QString(), 22, kText, options, field);
+    _text = CommonText::of(QString(), 22, QColor(Theme::textDark), options, field);
     _text->setObjectName(QStringLiteral("searchText"));
     fieldRow->addWidget(_text, 1);
     auto* clear = new TapArea([this] { clearSearchText(); }, field);
@@ -190,7 +189,7 @@ void GoodsSearchPageBase::setSearchText(const QString& text)
         return;
     _text->setText(text.isEmpty() ? Messages::text("str_sptmspzbmspmcszm") : text);
     TextStyle style = _text->style();
-    style.color = text.isEmpty() ? kHint : kText;
+    style.color = text.isEmpty() ? kHint : QColor(Theme::textDark);
     _text->setStyle(style);
     _clear->setVisible(!text.isEmpty());
 }

@@ -19,7 +19,6 @@
 
 namespace {
 
-const QColor kDark(0xFF333333);
 const QColor kNearBlack(0xFF1A1A1A);
 const QColor kPriceRed(0xFFFF5B3C);
 const QColor kLightGrey(0xFFF0F1F5);
@@ -169,7 +168,8 @@ QWidget* GoodsSearchWidgetHandler::buildGoodsItemWidget(const GoodsBean& goods, 
     column->setContentsMargins(SizeAdapter::w(16), 0, 0, 0);
     column->setSpacing(0);
     column->addStretch(1);
-    auto* name = CommonText::of(goods.name.value_or(QString()), 23, kDark, textOptions(2, Qt::AlignLeft), texts);
+    auto* name = CommonText::of(goods.name.value_or(QString()), 23, QColor(Theme::textDark),
+                                textOptions(2, Qt::AlignLeft), texts);
     name->setContentsMargins(0, 0, SizeAdapter::w(16), 0);
     column->addWidget(name);
     column->addSpacing(SizeAdapter::w(50));
@@ -208,7 +208,7 @@ QWidget* GoodsSearchWidgetHandler::buildSecondLevelItemWidget(const GoodsCategor
                                                               std::function<void()> onTap)
 {
     auto* chip = new Chip(category.name.value_or(QString()), selected ? QColor(Theme::primary) : kLightGrey,
-                          selected ? QColor(Qt::white) : kDark, std::move(onTap));
+                          selected ? QColor(Qt::white) : QColor(Theme::textDark), std::move(onTap));
     chip->setObjectName(QStringLiteral("secondLevelChip"));
     chip->setProperty("selected", selected);
     return chip;

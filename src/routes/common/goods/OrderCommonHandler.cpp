@@ -12,22 +12,22 @@
 
 namespace {
 
-const QString kPlace = QStringLiteral("OrderCommonHandler");
-const QString kFullComma = QStringLiteral("\uFF0C");
+const QString kOrderCommonHandlerPlace = QStringLiteral("OrderCommonHandler");
+const QString kOrderFullComma = QStringLiteral("\uFF0C");
 const QString kFullColon = QStringLiteral("\uFF1A");
 const QString kIdeographicComma = QStringLiteral("\u3001");
 
-QString fmt(std::optional<double> v, int decimals, bool keepZeros)
+QString formatFigure(std::optional<double> v, int decimals, bool keepZeros)
 {
     return NumberUtil::formatDoubleNumber(v, decimals, keepZeros).value_or(QString());
 }
 
 // A price a rule cannot do without; a line the server sent without it counts it as 0.
-double required(const std::optional<double>& v, const char* what)
+double requiredAmount(const std::optional<double>& v, const char* what)
 {
     if (v)
         return *v;
-    MLog::d(kPlace, QStringLiteral("missing value"), QString::fromLatin1(what));
+    MLog::d(kOrderCommonHandlerPlace, QStringLiteral("missing value"), QString::fromLatin1(what));
     return 0.0;
 }
 
@@ -42,33 +42,35 @@ using PriceOf = std::optional<double> OrderInfoGoodsBean::*;
 // The unit price from one price field, with each add-on's count spread over the main count.
 double unitPriceWithAddOns(const OrderInfoGoodsBean& line, PriceOf price, const char* what)
 {
-    double running = required(line.*price, what);
+    double running = requiredAmount(line.*price, what);
     if (line.commodityType != 1 || !line.charging || line.charging->empty())
         return running;
     const double units = mainCount(line.count);
     for (const OrderInfoGoodsBean& addOn : *line.charging) {
-        const double share = ArithmeticComputor::divide(required(addOn.count, "add-on count"), units);
-        running = ArithmeticComputor::add(running, ArithmeticComputor::multiply(required(addOn.*price, what), share));
+        const double share = ArithmeticComputor::divide(requiredAmount(addOn.count, "add-on count"), units);
+        running
+            = ArithmeticComputor::add(running, ArithmeticComputor::multiply(requiredAmount(addOn.*price, what), share));
     }
     return running;
 }
 
 double savedUnitPrice(const CommodityDetail& line, const std::optional<double>& start, const char* what)
 {
-    double running = required(start, what);
+    double running = requiredAmount(start, what);
     if (line.commodityType != 1 || !line.sunId || line.sunId->isEmpty())
         return running;
     ReadError err;
     const auto links = chargingItemsFromText(*line.sunId, &err);
     if (!links) {
-        MLog::d(kPlace, QStringLiteral("sunId is not a list of add-on links"), QString::fromStdString(err.reason));
+        MLog::d(kOrderCommonHandlerPlace, QStringLiteral("sunId is not a list of add-on links"),
+                QString::fromStdString(err.reason));
         return running;
     }
     for (const ChargingRelationItem& link : *links)
-        running
-            = ArithmeticComputor::add(running,
-                                      ArithmeticComputor::multiply(required(link.sellPrice, "link sellPrice"),
-                                                                   required(link.commodityNum, "link commodityNum")));
+        running = ArithmeticComputor::add(
+            running,
+            ArithmeticComputor::multiply(requiredAmount(link.sellPrice, "link sellPrice"),
+                                         requiredAmount(link.commodityNum, "link commodityNum")));
     return running;
 }
 
@@ -143,7 +145,7 @@ std::optional<QString> OrderCommonHandler::formatPracticeStringFromJson(const st
     ReadError err;
     const auto groups = practicesFromText(*text, &err);
     if (!groups) {
-        MLog::d(kPlace, QStringLiteral("practice text is not a list of practice groups"),
+        MLog::d(kOrderCommonHandlerPlace, QStringLiteral("practice text is not a list of practice groups"),
                 QString::fromStdString(err.reason));
         return std::nullopt;
     }
@@ -176,12 +178,12 @@ OrderCommonHandler::formatChargingRelationGoodsString(const std::optional<std::v
     for (const OrderInfoGoodsBean& addOn : *chargings) {
         const bool refunded = addOn.refundCount.value_or(0.0) > 0;
         const auto price = refunded ? addOn.refundPrice : addOn.discountPrice;
-        const double perUnit
-            = ArithmeticComputor::divide(required(refunded ? addOn.refundCount : addOn.count, "add-on count"), units);
-        items << addOn.name.value_or(QString()) + currency + fmt(price, 2, false) + QLatin1Char('x')
-                + fmt(perUnit, 0, false);
+        const double perUnit = ArithmeticComputor::divide(
+            requiredAmount(refunded ? addOn.refundCount : addOn.count, "add-on count"), units);
+        items << addOn.name.value_or(QString()) + currency + formatFigure(price, 2, false) + QLatin1Char('x')
+                + formatFigure(perUnit, 0, false);
     }
-    return items.join(kFullComma);
+    return items.join(kOrderFullComma);
 }
 
 std::optional<QString>
@@ -193,9 +195,9 @@ OrderCommonHandler::getTaxAmountInfoStringFromTaxList(const std::optional<std::v
     QStringList details;
     for (const TaxBean& tax : *taxes) {
         total = ArithmeticComputor::add(total, tax.rateAmount.value_or(0.0));
-        details << tax.name.value_or(QString()) + kFullColon + fmt(tax.rateAmount.value_or(0.0), 2, false);
+        details << tax.name.value_or(QString()) + kFullColon + formatFigure(tax.rateAmount.value_or(0.0), 2, false);
     }
-    return fmt(total, 2, false) + QStringLiteral(" (") + details.join(kFullComma) + QLatin1Char(')');
+    return formatFigure(total, 2, false) + QStringLiteral(" (") + details.join(kOrderFullComma) + QLatin1Char(')');
 }
 
 std::optional<QString> OrderCommonHandler::getOrderTaxAmountInfoString(const OrderDetailBean& order)
@@ -211,8 +213,9 @@ std::optional<QString> OrderCommonHandler::getOrderTaxAmountInfoString(const Ord
         return NumberUtil::formatDoubleNumber(order.rateAmount, 2, true);
     QStringList entries;
     for (const TaxBean& tax : *merged)
-        entries << tax.name.value_or(QString()) + kFullColon + fmt(tax.rateAmount.value_or(0.0), 2, true);
-    return fmt(order.rateAmount, 2, true) + QLatin1Char('(') + entries.join(kFullComma) + QLatin1Char(')');
+        entries << tax.name.value_or(QString()) + kFullColon + formatFigure(tax.rateAmount.value_or(0.0), 2, true);
+    return formatFigure(order.rateAmount, 2, true) + QLatin1Char('(') + entries.join(kOrderFullComma)
+        + QLatin1Char(')');
 }
 
 std::optional<std::vector<TaxBean>>

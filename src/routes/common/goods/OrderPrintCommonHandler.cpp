@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString kFullComma = QStringLiteral("\uFF0C");
+const QString kPrintFullComma = QStringLiteral("\uFF0C");
 
 // "Pearlsx1，Cheese foamx2"
 QString itemsText(const std::vector<ChargingRelationItem>& items)
@@ -18,7 +18,7 @@ QString itemsText(const std::vector<ChargingRelationItem>& items)
     for (const ChargingRelationItem& item : items)
         parts << item.name.value_or(QString()) + QLatin1Char('x')
                 + NumberUtil::formatDoubleNumber(item.commodityNum.value_or(0.0), 0, false).value_or(QString());
-    return parts.join(kFullComma);
+    return parts.join(kPrintFullComma);
 }
 
 } // namespace

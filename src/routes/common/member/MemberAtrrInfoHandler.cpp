@@ -17,7 +17,7 @@
 namespace {
 
 const QString kText = QStringLiteral("color: #333333;");
-const QString kHint = QStringLiteral("color: #BBBBBB;");
+const QString kHintSheet = QStringLiteral("color: #BBBBBB;");
 
 void bindFont(QWidget* widget, double size)
 {
@@ -42,7 +42,7 @@ public:
         row->setContentsMargins(SizeAdapter::w(12), 0, SizeAdapter::w(12), 0);
         _label = new QLabel(this);
         _label->setObjectName(QStringLiteral("memberAttrChoiceText"));
-        _label->setStyleSheet(isHint ? kHint : kText);
+        _label->setStyleSheet(isHint ? kHintSheet : kText);
         _label->setProperty("fullText", shown);
         bindFont(_label, 22);
         row->addWidget(_label, 1);

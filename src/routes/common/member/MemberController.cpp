@@ -13,7 +13,7 @@
 #include <QWidget>
 
 namespace {
-const QString kPlace = QStringLiteral("MemberController");
+const QString kMemberControllerPlace = QStringLiteral("MemberController");
 
 // The callback style hands over the whole envelope when it carries no data.
 bool isEmptyAnswer(const Json& data)
@@ -26,7 +26,7 @@ bool isEmptyAnswer(const Json& data)
     return !data.contains("data") || data["data"].is_null();
 }
 
-QPointer<MemberController>& registered()
+QPointer<MemberController>& registeredMember()
 {
     static QPointer<MemberController> controller;
     return controller;
@@ -43,12 +43,12 @@ MemberController::~MemberController() = default;
 
 MemberController* MemberController::current()
 {
-    return registered().data();
+    return registeredMember().data();
 }
 
 void MemberController::setCurrent(MemberController* controller)
 {
-    registered() = controller;
+    registeredMember() = controller;
 }
 
 QWidget* MemberController::toastContext() const
@@ -72,7 +72,7 @@ void MemberController::login(const QString& code, std::optional<bool> isNfcCardN
                 return;
             if (showProgress)
                 self->hideLoading();
-            MLog::d(kPlace, QStringLiteral("login failed"), error.toString());
+            MLog::d(kMemberControllerPlace, QStringLiteral("login failed"), error.toString());
             ToastMan::showErrorMessage(error, self->toastContext());
         },
         [self, showProgress, success](const Json& data) {
@@ -87,7 +87,7 @@ void MemberController::login(const QString& code, std::optional<bool> isNfcCardN
             ReadError err;
             std::optional<MemberInfoBean> member = fromJson<MemberInfoBean>(data, &err);
             if (!member) {
-                MLog::d(kPlace, QStringLiteral("bad member record"), QString::fromStdString(err.key));
+                MLog::d(kMemberControllerPlace, QStringLiteral("bad member record"), QString::fromStdString(err.key));
                 ToastMan::showRequestFailed(self->toastContext());
                 return;
             }

@@ -10,7 +10,7 @@
 #include <algorithm>
 
 namespace {
-const QString kPlace = QStringLiteral("SpeechTtsManager");
+const QString kQtSpeechEnginePlace = QStringLiteral("SpeechTtsManager");
 constexpr int kLongestUtteranceMs = 60000;
 constexpr int kStartWaitMs = 3000;
 } // namespace
@@ -19,17 +19,18 @@ QtSpeechEngine::QtSpeechEngine(QObject* parent) : QObject(parent)
 {
     const QStringList engines = QTextToSpeech::availableEngines();
     if (engines.isEmpty()) {
-        MLog::d(kPlace, QStringLiteral("initTts"), QStringLiteral("no speech engine, announcements stay silent"));
+        MLog::d(kQtSpeechEnginePlace, QStringLiteral("initTts"),
+                QStringLiteral("no speech engine, announcements stay silent"));
         return;
     }
     _tts = new QTextToSpeech(this);
     if (_tts->state() == QTextToSpeech::Error) {
-        MLog::d(kPlace, QStringLiteral("initTts"), QStringLiteral("speech engine failed to start"));
+        MLog::d(kQtSpeechEnginePlace, QStringLiteral("initTts"), QStringLiteral("speech engine failed to start"));
         delete _tts;
         return;
     }
     connect(_tts, &QTextToSpeech::errorOccurred, this, [](QTextToSpeech::ErrorReason, const QString& message) {
-        MLog::d(kPlace, QStringLiteral("speak error"), message);
+        MLog::d(kQtSpeechEnginePlace, QStringLiteral("speak error"), message);
     });
     _tts->setVolume(kVolume);
     _tts->setRate(std::clamp(toQtRate(kRate), -1.0, 1.0));
@@ -38,7 +39,8 @@ QtSpeechEngine::QtSpeechEngine(QObject* parent) : QObject(parent)
     if (_tts->availableLocales().contains(chinese))
         _tts->setLocale(chinese);
     else
-        MLog::d(kPlace, QStringLiteral("initTts"), QStringLiteral("no Chinese voice, using the default one"));
+        MLog::d(kQtSpeechEnginePlace, QStringLiteral("initTts"),
+                QStringLiteral("no Chinese voice, using the default one"));
 }
 
 QtSpeechEngine::~QtSpeechEngine() = default;
@@ -46,7 +48,7 @@ QtSpeechEngine::~QtSpeechEngine() = default;
 QCoro::Task<> QtSpeechEngine::speak(QString text)
 {
     if (!_tts) {
-        MLog::d(kPlace, QStringLiteral("speak"), QStringLiteral("no speech engine"));
+        MLog::d(kQtSpeechEnginePlace, QStringLiteral("speak"), QStringLiteral("no speech engine"));
         co_return;
     }
     QPointer<QTextToSpeech> tts = _tts;

@@ -34,7 +34,7 @@
 
 namespace {
 
-const QString kPlace = QStringLiteral("OfflineOrdersPage");
+const QString kOfflineOrdersPagePlace = QStringLiteral("OfflineOrdersPage");
 constexpr QRgb kDark = 0xFF2C2D33;
 constexpr QRgb kTypeRed = 0xFFFF5B3C;
 constexpr QRgb kSelectedRow = 0xFFEDEFF2;
@@ -169,7 +169,7 @@ void OfflineOrdersPage::onPage(const Json& answer)
     if (const auto items = page->items<OfflineOrderSimpleBean>())
         for (const OfflineOrderSimpleBean& order : *items)
             _orders.push_back(order);
-    MLog::d(kPlace, QStringLiteral("orders shown"), QString::number(_orders.size()));
+    MLog::d(kOfflineOrdersPagePlace, QStringLiteral("orders shown"), QString::number(_orders.size()));
     mPageSourceController->onLoadSuccess(*page);
     redrawRows();
 }

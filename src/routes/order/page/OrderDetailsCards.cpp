@@ -17,8 +17,6 @@
 namespace {
 
 const QString kColon = QStringLiteral("\uFF1A");
-constexpr QRgb kText = 0xFF333333;
-constexpr QRgb kRed = 0xFFFF4D4F;
 
 using Handler = OrderDetailsHandler;
 
@@ -28,7 +26,7 @@ QString key(const char* textKey, bool colon = false)
 }
 
 // "label value", named after the label's key so the line can be found.
-QLabel* line(const char* textKey, bool colon, const QString& value, QWidget* parent, QRgb colour = kText)
+QLabel* line(const char* textKey, bool colon, const QString& value, QWidget* parent, QRgb colour = Theme::textDark)
 {
     auto* l = new QLabel(key(textKey, colon) + value, parent);
     l->setObjectName(QString::fromLatin1(textKey));
@@ -40,7 +38,7 @@ QLabel* line(const char* textKey, bool colon, const QString& value, QWidget* par
 QLabel* blank(QWidget* parent)
 {
     auto* l = new QLabel(QStringLiteral(" "), parent);
-    l->setStyleSheet(Theme::textSheet(kText, SizeAdapter::w(20)));
+    l->setStyleSheet(Theme::textSheet(Theme::textDark, SizeAdapter::w(20)));
     return l;
 }
 
@@ -97,7 +95,7 @@ QWidget* OrderDetailsPage::buildTitle(QWidget* parent)
     row->addStretch(1);
     auto* title = new QLabel(Messages::text("str_dingdanxiangqing"), bar);
     title->setObjectName(QStringLiteral("orderDetailsTitle"));
-    title->setStyleSheet(Theme::textSheet(kText, SizeAdapter::w(26)));
+    title->setStyleSheet(Theme::textSheet(Theme::textDark, SizeAdapter::w(26)));
     row->addWidget(title);
     row->addStretch(1);
     auto* actions = new QWidget(bar);
@@ -202,7 +200,7 @@ QWidget* OrderDetailsPage::buildBottomLine(QWidget* parent)
         row->addWidget(line("str_order_info_give_amount", true, Handler::amount(o.givenBalance), box));
     row->addWidget(line("str_shoukuan2", false, Handler::amount(o.collection), box));
     row->addWidget(line("str_zhaolin2", false, Handler::amount(o.changes), box));
-    row->addWidget(line("str_shishoujine2", false, Handler::amount(o.paidAmount), box, kRed));
+    row->addWidget(line("str_shishoujine2", false, Handler::amount(o.paidAmount), box, Theme::alertRed));
     return box;
 }
 

@@ -21,7 +21,7 @@
 
 namespace {
 
-const QString kPlace = QStringLiteral("OrderDetailsPage");
+const QString kOrderDetailsPagePlace = QStringLiteral("OrderDetailsPage");
 
 OrderDetailsPage::RefundRoad& refundOpener()
 {
@@ -107,7 +107,7 @@ void OrderDetailsPage::onOrder(const Json& answer)
     ReadError error;
     _order = fromJson<OrderDetailBean>(answer, &error);
     if (!_order) {
-        MLog::d(kPlace, QStringLiteral("unreadable order"), QString::fromStdString(error.key));
+        MLog::d(kOrderDetailsPagePlace, QStringLiteral("unreadable order"), QString::fromStdString(error.key));
         ToastMan::showRequestFailed(this);
         return;
     }
@@ -157,7 +157,7 @@ void OrderDetailsPage::queryMemberInfo(const QString& phone)
             // An answer without a member is no failure: the order shows without member values.
             if (sorted.request)
                 ToastMan::showErrorMessage(*sorted.request, self);
-            MLog::d(kPlace, QStringLiteral("member lookup"), sorted.text);
+            MLog::d(kOrderDetailsPagePlace, QStringLiteral("member lookup"), sorted.text);
         }
         self->_member = std::move(member);
         self->redraw();

@@ -27,8 +27,6 @@
 
 namespace {
 
-constexpr QRgb kText = 0xFF333333;
-constexpr QRgb kRed = 0xFFFF4D4F;
 constexpr int kPane = OfflineOrdersPage::kNavigatorId;
 
 QLabel* text(const QString& value, const QString& name, QRgb colour, int px, QWidget* parent)
@@ -123,7 +121,7 @@ QWidget* OrderRefundPage::buildTitle(QWidget* parent)
     connect(back, &QPushButton::clicked, this, [this] { PaneNavigator::popIn(this, kPane); });
     row->addWidget(back);
     row->addStretch(1);
-    row->addWidget(text(Messages::text("str_tuihuo"), QStringLiteral("orderRefundTitle"), kText, 26, bar));
+    row->addWidget(text(Messages::text("str_tuihuo"), QStringLiteral("orderRefundTitle"), Theme::textDark, 26, bar));
     row->addStretch(1);
     row->addSpacing(SizeAdapter::w(160));
     return bar;
@@ -179,19 +177,19 @@ QWidget* OrderRefundPage::buildBottomInfo(QWidget* parent)
     row->setContentsMargins(SizeAdapter::w(24), 0, SizeAdapter::w(24), 0);
     row->setSpacing(SizeAdapter::w(16));
     row->addStretch(1);
-    _fees = text(QString(), QStringLiteral("orderRefundFees"), kText, 22, bar);
-    _quantity = text(QString(), QStringLiteral("orderRefundQuantity"), kText, 22, bar);
+    _fees = text(QString(), QStringLiteral("orderRefundFees"), Theme::textDark, 22, bar);
+    _quantity = text(QString(), QStringLiteral("orderRefundQuantity"), Theme::textDark, 22, bar);
     row->addWidget(_fees);
     row->addWidget(_quantity);
-    row->addWidget(text(Messages::text("str_yintui"), QStringLiteral("orderRefundDueLabel"), kText, 22, bar));
-    _amount = text(QString(), QStringLiteral("orderRefundAmount"), kRed, 28, bar);
+    row->addWidget(text(Messages::text("str_yintui"), QStringLiteral("orderRefundDueLabel"), Theme::textDark, 22, bar));
+    _amount = text(QString(), QStringLiteral("orderRefundAmount"), Theme::alertRed, 28, bar);
     row->addWidget(_amount);
     auto* confirm = new QPushButton(Messages::text("str_querentuihuo"), bar);
     confirm->setObjectName(QStringLiteral("orderRefundConfirm"));
     SizeAdapter::bindFixedSize(confirm, 200, 64);
     confirm->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; "
                                           "border-radius: %2px; font-size: %3px; }")
-                               .arg(Theme::css(kRed))
+                               .arg(Theme::css(Theme::alertRed))
                                .arg(SizeAdapter::w(8))
                                .arg(SizeAdapter::w(22)));
     connect(confirm, &QPushButton::clicked, this, &OrderRefundPage::refund);

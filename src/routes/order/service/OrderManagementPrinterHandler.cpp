@@ -20,7 +20,7 @@
 
 namespace {
 
-const QString kPlace = QStringLiteral("OrderManagementPrinterHandler");
+const QString kOrderManagementPrinterHandlerPlace = QStringLiteral("OrderManagementPrinterHandler");
 
 QString fixed(std::optional<double> value, int decimals = 2)
 {
@@ -142,14 +142,15 @@ std::optional<QString> taxAmountOf(const OrderDetailBean& order)
 void printOn(std::shared_ptr<BaseTicketPrinterService> service, const TicketPrinterConfiguration& configuration,
              const QString& step)
 {
-    MLog::d(kPlace, step, QStringLiteral("printer ") + configuration.name.value_or(QString()));
+    MLog::d(kOrderManagementPrinterHandlerPlace, step,
+            QStringLiteral("printer ") + configuration.name.value_or(QString()));
     PrintOptions options;
     options.isMakeUp = true;
     options.makeUpPrintConfiguration = configuration;
     auto run = [](std::shared_ptr<BaseTicketPrinterService> job, PrintOptions o, QString s) -> QCoro::Task<> {
         QCoro::Task<> printing = job->print(std::move(o));
         co_await std::move(printing);
-        MLog::d(kPlace, s, QStringLiteral("done"));
+        MLog::d(kOrderManagementPrinterHandlerPlace, s, QStringLiteral("done"));
     };
     startDetached(run(std::move(service), std::move(options), step), nullptr, step);
 }

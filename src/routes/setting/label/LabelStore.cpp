@@ -8,7 +8,7 @@
 #include <QStandardPaths>
 
 namespace {
-const QString kPlace = QStringLiteral("LabelStore");
+const QString kLabelStorePlace = QStringLiteral("LabelStore");
 }
 
 LabelStore& LabelStore::instance()
@@ -51,7 +51,7 @@ bool LabelStore::readFile()
 {
     const QString path = filePath();
     if (path.isEmpty()) {
-        MLog::d(kPlace, QStringLiteral("init"), QStringLiteral("no documents folder on this platform"));
+        MLog::d(kLabelStorePlace, QStringLiteral("init"), QStringLiteral("no documents folder on this platform"));
         return false;
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -59,7 +59,7 @@ bool LabelStore::readFile()
     QByteArray raw;
     if (file.exists()) {
         if (!file.open(QIODevice::ReadOnly)) {
-            MLog::d(kPlace, QStringLiteral("init"), QStringLiteral("cannot read ") + path);
+            MLog::d(kLabelStorePlace, QStringLiteral("init"), QStringLiteral("cannot read ") + path);
             return false;
         }
         raw = file.readAll();
@@ -76,7 +76,7 @@ bool LabelStore::readFile()
         const QString bad = path + QStringLiteral(".bad");
         QFile::remove(bad);
         QFile::rename(path, bad);
-        MLog::d(kPlace, QStringLiteral("init"), QStringLiteral("damaged file kept as ") + bad);
+        MLog::d(kLabelStorePlace, QStringLiteral("init"), QStringLiteral("damaged file kept as ") + bad);
         return writeFile();
     }
     if (root.contains("data") && root["data"].is_object())
@@ -113,12 +113,12 @@ bool LabelStore::writeFile()
     // Written beside and renamed over, so a crash never leaves half a file.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        MLog::d(kPlace, QStringLiteral("write"), QStringLiteral("cannot open ") + path);
+        MLog::d(kLabelStorePlace, QStringLiteral("write"), QStringLiteral("cannot open ") + path);
         return false;
     }
     file.write(text.data(), static_cast<qint64>(text.size()));
     if (!file.commit()) {
-        MLog::d(kPlace, QStringLiteral("write"), QStringLiteral("cannot write ") + path);
+        MLog::d(kLabelStorePlace, QStringLiteral("write"), QStringLiteral("cannot write ") + path);
         return false;
     }
     return true;

@@ -17,7 +17,7 @@
 
 namespace {
 
-const QString kPlace = QStringLiteral("PrintProcessor");
+const QString kPrintProcessorPlace = QStringLiteral("PrintProcessor");
 std::chrono::milliseconds settleTime{500};
 
 std::optional<QString> twoDecimals(std::optional<double> value)
@@ -160,7 +160,7 @@ QCoro::Task<> PrintProcessor::printAll() const
         }
         co_await QCoro::sleepFor(settleTime);
     } catch (const std::exception& e) {
-        MLog::d(kPlace, QStringLiteral("printLabel failed"), QString::fromUtf8(e.what()));
+        MLog::d(kPrintProcessorPlace, QStringLiteral("printLabel failed"), QString::fromUtf8(e.what()));
     }
     co_await adapter.disconnect();
 }

@@ -9,7 +9,7 @@
 #include <QFile>
 
 namespace {
-const QString kPlace = QStringLiteral("SettleLabelPrinter");
+const QString kSettleLabelPrinterPlace = QStringLiteral("SettleLabelPrinter");
 }
 
 std::optional<PriceLabelModel> SettleLabelPrinter::defaultTemplate()
@@ -17,7 +17,7 @@ std::optional<PriceLabelModel> SettleLabelPrinter::defaultTemplate()
     Q_INIT_RESOURCE(korvane_label_files);
     QFile file(QStringLiteral(":/files/PriceLabelDefaultTemplate.json"));
     if (!file.open(QIODevice::ReadOnly)) {
-        MLog::d(kPlace, QStringLiteral("default template missing"));
+        MLog::d(kSettleLabelPrinterPlace, QStringLiteral("default template missing"));
         return std::nullopt;
     }
     const QByteArray raw = file.readAll();
@@ -44,7 +44,7 @@ void SettleLabelPrinter::printLable(const SettleOrderInfoBean& order)
     const PriceLabelPrinter printer = PriceLabelPrinter::fromLocalCache();
     auto labelTemplate = loadLabelTemplate();
     if (!labelTemplate) {
-        MLog::d(kPlace, QStringLiteral("no label template"));
+        MLog::d(kSettleLabelPrinterPlace, QStringLiteral("no label template"));
         return;
     }
     PrintProcessor::Goods goods;

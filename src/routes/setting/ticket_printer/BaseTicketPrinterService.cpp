@@ -10,7 +10,7 @@
 #include "utils/MLog.h"
 
 namespace {
-const QString kPlace = QStringLiteral("BaseTicketPrinterService");
+const QString kBaseTicketPrinterServicePlace = QStringLiteral("BaseTicketPrinterService");
 }
 
 qint64 BaseTicketPrinterService::getKitChenPrintCount(const TicketPrinterConfiguration&) const
@@ -62,7 +62,7 @@ QCoro::Task<> BaseTicketPrinterService::runJob(PrintOptions options)
             co_await printOn(configuration, options);
         } catch (const std::exception& e) {
             // The printer's connection is already closed by its destructor.
-            MLog::d(kPlace, QStringLiteral("printer failed"),
+            MLog::d(kBaseTicketPrinterServicePlace, QStringLiteral("printer failed"),
                     configuration.name.value_or(QString()) + QStringLiteral(": ") + QString::fromUtf8(e.what()));
         }
     }
@@ -83,7 +83,8 @@ QCoro::Task<> BaseTicketPrinterService::printOn(const TicketPrinterConfiguration
 
     BaseAdapter* adapter = Printer::adapterFor(configuration.printerType);
     if (!adapter) {
-        MLog::d(kPlace, QStringLiteral("skipped, no printer type"), configuration.name.value_or(QString()));
+        MLog::d(kBaseTicketPrinterServicePlace, QStringLiteral("skipped, no printer type"),
+                configuration.name.value_or(QString()));
         co_return;
     }
     Printer printer(adapter, configuration);

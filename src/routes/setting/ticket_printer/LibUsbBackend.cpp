@@ -6,7 +6,7 @@
 
 namespace {
 
-const QString kPlace = QStringLiteral("LibUsbBackend");
+const QString kLibUsbBackendPlace = QStringLiteral("LibUsbBackend");
 constexpr unsigned int kWriteTimeoutMs = 5000;
 
 QString stringDescriptor(libusb_device_handle* handle, uint8_t index)
@@ -24,7 +24,7 @@ public:
     {
         const int rc = libusb_init(&_ctx);
         if (rc != 0) {
-            MLog::d(kPlace, QStringLiteral("init failed"), QString::fromLatin1(libusb_error_name(rc)));
+            MLog::d(kLibUsbBackendPlace, QStringLiteral("init failed"), QString::fromLatin1(libusb_error_name(rc)));
             _ctx = nullptr;
         }
     }
@@ -43,7 +43,7 @@ public:
         libusb_device** list = nullptr;
         const ssize_t count = libusb_get_device_list(_ctx, &list);
         if (count < 0) {
-            MLog::d(kPlace, QStringLiteral("getDevicesWithDescription error"),
+            MLog::d(kLibUsbBackendPlace, QStringLiteral("getDevicesWithDescription error"),
                     QString::fromLatin1(libusb_error_name(int(count))));
             return std::nullopt;
         }
@@ -102,7 +102,7 @@ public:
                 = libusb_bulk_transfer(_handle, _endpoint, data, int(bytes.size()) - offset, &sent, kWriteTimeoutMs);
             offset += sent;
             if (rc != 0 && (rc != LIBUSB_ERROR_TIMEOUT || sent == 0)) {
-                MLog::d(kPlace, QStringLiteral("write error"), QString::fromLatin1(libusb_error_name(rc)));
+                MLog::d(kLibUsbBackendPlace, QStringLiteral("write error"), QString::fromLatin1(libusb_error_name(rc)));
                 return false;
             }
         }

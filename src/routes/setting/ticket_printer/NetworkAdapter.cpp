@@ -10,7 +10,7 @@ NetworkAdapter::PortResolver& testPorts()
     static NetworkAdapter::PortResolver resolver;
     return resolver;
 }
-const QString kPlace = QStringLiteral("NetworkAdapter");
+const QString kNetworkAdapterPlace = QStringLiteral("NetworkAdapter");
 constexpr int kCloseTimeoutMs = 5000;
 } // namespace
 
@@ -43,11 +43,11 @@ void NetworkAdapter::dropSocket()
 QCoro::Task<bool> NetworkAdapter::connect(TicketPrinterConfiguration configuration)
 {
     const QString address = configuration.ipAddress.value_or(QString());
-    MLog::d(kPlace, QStringLiteral("connect"), address);
+    MLog::d(kNetworkAdapterPlace, QStringLiteral("connect"), address);
     // A new job never writes into a connection left over from an older one.
     dropSocket();
     if (address.isEmpty()) {
-        MLog::d(kPlace, QStringLiteral("connect failed"), QStringLiteral("no address"));
+        MLog::d(kNetworkAdapterPlace, QStringLiteral("connect failed"), QStringLiteral("no address"));
         co_return false;
     }
     auto* socket = new QTcpSocket();
@@ -55,7 +55,7 @@ QCoro::Task<bool> NetworkAdapter::connect(TicketPrinterConfiguration configurati
     socket->connectToHost(address, portFor(configuration));
     const bool ok = co_await qCoro(socket).waitForConnected(kConnectTimeoutMs);
     if (!ok || !socket || socket->state() != QAbstractSocket::ConnectedState) {
-        MLog::d(kPlace, QStringLiteral("connect failed"),
+        MLog::d(kNetworkAdapterPlace, QStringLiteral("connect failed"),
                 address + QStringLiteral(" ") + (socket ? socket->errorString() : QString()));
         if (_socket == socket)
             dropSocket();
@@ -67,11 +67,11 @@ QCoro::Task<bool> NetworkAdapter::connect(TicketPrinterConfiguration configurati
 QCoro::Task<> NetworkAdapter::write(QByteArray bytes)
 {
     if (!_socket || _socket->state() != QAbstractSocket::ConnectedState) {
-        MLog::d(kPlace, QStringLiteral("write skipped"), QStringLiteral("not connected"));
+        MLog::d(kNetworkAdapterPlace, QStringLiteral("write skipped"), QStringLiteral("not connected"));
         co_return;
     }
     if (_socket->write(bytes) != bytes.size())
-        MLog::d(kPlace, QStringLiteral("write failed"), _socket->errorString());
+        MLog::d(kNetworkAdapterPlace, QStringLiteral("write failed"), _socket->errorString());
     co_return;
 }
 
@@ -87,7 +87,7 @@ QCoro::Task<> NetworkAdapter::disconnect()
         if (socket && socket->state() != QAbstractSocket::UnconnectedState) {
             const bool closed = co_await qCoro(socket.data()).waitForDisconnected(kCloseTimeoutMs);
             if (!closed)
-                MLog::d(kPlace, QStringLiteral("disconnect"), QStringLiteral("close timed out"));
+                MLog::d(kNetworkAdapterPlace, QStringLiteral("disconnect"), QStringLiteral("close timed out"));
         }
     }
     if (socket) {

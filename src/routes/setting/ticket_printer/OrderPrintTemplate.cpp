@@ -6,7 +6,7 @@
 
 namespace {
 
-QString twoDecimals(std::optional<double> amount)
+QString ticketTwoDecimals(std::optional<double> amount)
 {
     return NumberUtil::formatDoubleNumber(amount.value_or(0.0), 2, true).value_or(QStringLiteral("0.00"));
 }
@@ -129,7 +129,7 @@ void OrderPrintTemplate::appendAmounts(QString& t) const
         t += s.createJustifiedTextLine(Messages::text("str_print_tax_amount_with_colon"), p.taxAmount);
     if (p.taxList) {
         for (const TaxBean& tax : *p.taxList)
-            t += s.createJustifiedTextLine(tax.name, twoDecimals(tax.rateAmount));
+            t += s.createJustifiedTextLine(tax.name, ticketTwoDecimals(tax.rateAmount));
     }
     if (isPresent(p.commission))
         t += s.createJustifiedTextLine(Messages::text("str_order_fees_amount") + QStringLiteral(":"), p.commission);

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 namespace {
-const QString kPlace = QStringLiteral("PrinterConfigurationHandler");
+const QString kPrinterConfigurationHandlerPlace = QStringLiteral("PrinterConfigurationHandler");
 }
 
 PrinterConfigurationHandler::Stored PrinterConfigurationHandler::readStored()
@@ -18,7 +18,8 @@ PrinterConfigurationHandler::Stored PrinterConfigurationHandler::readStored()
     const auto json = rk::parse(stored.text);
     if (!json || !json->is_array()) {
         stored.damaged = true;
-        MLog::d(kPlace, QStringLiteral("read"), QStringLiteral("stored printers are not a JSON array"));
+        MLog::d(kPrinterConfigurationHandlerPlace, QStringLiteral("read"),
+                QStringLiteral("stored printers are not a JSON array"));
         return stored;
     }
     // An entry that cannot be read is left out; the rest of the printers still work.
@@ -28,7 +29,7 @@ PrinterConfigurationHandler::Stored PrinterConfigurationHandler::readStored()
             stored.list.append(std::move(*configuration));
         } else {
             stored.damaged = true;
-            MLog::d(kPlace, QStringLiteral("read"),
+            MLog::d(kPrinterConfigurationHandlerPlace, QStringLiteral("read"),
                     QStringLiteral("entry skipped: ") + QString::fromStdString(err.key + " " + err.reason));
         }
     }
@@ -70,7 +71,7 @@ PrinterConfigurationHandler::queryEnableConfigurations(std::optional<TicketPoint
 
 void PrinterConfigurationHandler::saveConfiguration(const TicketPrinterConfiguration& configuration)
 {
-    MLog::d(kPlace, QStringLiteral("save"), toLogString(configuration));
+    MLog::d(kPrinterConfigurationHandlerPlace, QStringLiteral("save"), toLogString(configuration));
     Stored stored = readStored();
     QList<TicketPrinterConfiguration> list = stored.list;
     for (qsizetype i = list.size() - 1; i >= 0; --i) {
@@ -85,7 +86,7 @@ void PrinterConfigurationHandler::saveConfiguration(const TicketPrinterConfigura
 
 void PrinterConfigurationHandler::deleteConfiguration(const QString& id)
 {
-    MLog::d(kPlace, QStringLiteral("delete"), id);
+    MLog::d(kPrinterConfigurationHandlerPlace, QStringLiteral("delete"), id);
     Stored stored = readStored();
     if (stored.list.isEmpty())
         return;

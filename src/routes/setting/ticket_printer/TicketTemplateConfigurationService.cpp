@@ -10,7 +10,7 @@
 #include <algorithm>
 
 namespace {
-const QString kPlace = QStringLiteral("TicketTemplateConfigurationService");
+const QString kTicketTemplateConfigurationServicePlace = QStringLiteral("TicketTemplateConfigurationService");
 // Kept out of the coroutine body: GCC cannot build QStringLiteral inside one.
 const QString kTemplatePath = QStringLiteral("EsShopTicketTemplate/list");
 const QString kAttributePath = QStringLiteral("EsTicketDetail/list");
@@ -34,7 +34,8 @@ std::vector<qint64> detailIds(const QString& detail)
         if (ok)
             ids.push_back(id);
         else
-            MLog::d(kPlace, QStringLiteral("merge"), QStringLiteral("detail entry skipped: ") + part);
+            MLog::d(kTicketTemplateConfigurationServicePlace, QStringLiteral("merge"),
+                    QStringLiteral("detail entry skipped: ") + part);
     }
     return ids;
 }
@@ -64,7 +65,7 @@ void TicketTemplateConfigurationService::setCurrent(std::shared_ptr<TicketTempla
 QCoro::Task<> TicketTemplateConfigurationService::doQuery()
 {
     const auto fail = [](const QString& step, const std::optional<QString>& message) {
-        MLog::d(kPlace, step, message.value_or(QString()));
+        MLog::d(kTicketTemplateConfigurationServicePlace, step, message.value_or(QString()));
         PrintFeedback::toast(message && !message->isEmpty() ? *message : Messages::text(kRequestFailed));
     };
 
@@ -99,7 +100,8 @@ bool TicketTemplateConfigurationService::setTemplates(const Json& data)
     ReadError err;
     auto list = listFromJson<TicketTemplateConfigBean>(data, &err);
     if (!list) {
-        MLog::d(kPlace, QStringLiteral("templates"), QString::fromStdString(err.key + " " + err.reason));
+        MLog::d(kTicketTemplateConfigurationServicePlace, QStringLiteral("templates"),
+                QString::fromStdString(err.key + " " + err.reason));
         return false;
     }
     _templates = std::move(*list);
@@ -114,7 +116,8 @@ bool TicketTemplateConfigurationService::setAttributes(const Json& data)
     ReadError err;
     auto list = listFromJson<TicketAttrBean>(data, &err);
     if (!list) {
-        MLog::d(kPlace, QStringLiteral("attributes"), QString::fromStdString(err.key + " " + err.reason));
+        MLog::d(kTicketTemplateConfigurationServicePlace, QStringLiteral("attributes"),
+                QString::fromStdString(err.key + " " + err.reason));
         return false;
     }
     _attributes = std::move(*list);
@@ -144,7 +147,8 @@ void TicketTemplateConfigurationService::merge()
         }
     }
     for (const auto& attr : _attributes)
-        MLog::d(kPlace, QStringLiteral("merged type ") + QString::number(attr.type.value_or(-1)), toLogString(attr));
+        MLog::d(kTicketTemplateConfigurationServicePlace,
+                QStringLiteral("merged type ") + QString::number(attr.type.value_or(-1)), toLogString(attr));
 }
 
 bool TicketTemplateConfigurationService::isOn(qint64 attributeId) const

@@ -3,7 +3,7 @@
 #include "utils/MLog.h"
 
 namespace {
-const QString kPlace = QStringLiteral("UsbAdapter");
+const QString kUsbAdapterPlace = QStringLiteral("UsbAdapter");
 }
 
 UsbAdapter& UsbAdapter::instance()
@@ -34,7 +34,7 @@ QCoro::Task<bool> UsbAdapter::connect(TicketPrinterConfiguration configuration)
 {
     if (!configuration.usbVendorId || !configuration.usbProductId) {
         abortNow();
-        MLog::d(kPlace, QStringLiteral("connect error"), QStringLiteral("no vendor or product id"));
+        MLog::d(kUsbAdapterPlace, QStringLiteral("connect error"), QStringLiteral("no vendor or product id"));
         co_return false;
     }
     co_return open(*configuration.usbVendorId, *configuration.usbProductId);
@@ -59,7 +59,7 @@ bool UsbAdapter::open(qint64 vendorId, qint64 productId)
         }
     }
     if (!found || !backend().open(static_cast<int>(vendorId), static_cast<int>(productId))) {
-        MLog::d(kPlace, QStringLiteral("connect error"), QStringLiteral("device not opened"));
+        MLog::d(kUsbAdapterPlace, QStringLiteral("connect error"), QStringLiteral("device not opened"));
         return false;
     }
     _open = true;
@@ -71,7 +71,7 @@ QCoro::Task<> UsbAdapter::write(QByteArray bytes)
     if (!_open)
         co_return;
     if (!backend().bulkWrite(bytes))
-        MLog::d(kPlace, QStringLiteral("write error"), QString::number(bytes.size()));
+        MLog::d(kUsbAdapterPlace, QStringLiteral("write error"), QString::number(bytes.size()));
     co_return;
 }
 

@@ -23,7 +23,7 @@
 
 namespace {
 
-const QString kPlace = QStringLiteral("BasePaymentHandler");
+const QString kBasePaymentHandlerPlace = QStringLiteral("BasePaymentHandler");
 
 BasePaymentHandler::TablePaySuccess& tablePaySuccess()
 {
@@ -137,11 +137,11 @@ QCoro::Task<std::optional<SettleOrderInfoBean>> BasePaymentHandler::saveOrder(Se
     const std::string key = keyOf(QStringLiteral("OrderOffline/save"), toJson(body));
     if (reuseUnpaid && unpaid() && unpaid()->settlement && unpaid()->settlement == settlementController
         && unpaid()->key == key) {
-        MLog::d(kPlace, QStringLiteral("saveOrder"),
+        MLog::d(kBasePaymentHandlerPlace, QStringLiteral("saveOrder"),
                 QStringLiteral("already saved as ") + unpaid()->order.orderNo.value_or(QString()));
         co_return unpaid()->order;
     }
-    MLog::d(kPlace, QStringLiteral("createOrderRequest"), toLogString(body));
+    MLog::d(kBasePaymentHandlerPlace, QStringLiteral("createOrderRequest"), toLogString(body));
     std::optional<SettleOrderInfoBean> order = co_await postOrder(QStringLiteral("OrderOffline/save"), toJson(body));
     if (order && reuseUnpaid)
         unpaid() = UnpaidOrder{settlementController, key, *order};
@@ -167,7 +167,7 @@ QCoro::Task<std::optional<SettleOrderInfoBean>> BasePaymentHandler::postOrder(QS
     const SaveAnswer answer = co_await awaitCallback<SaveAnswer>(std::move(post));
     hideLoading();
     if (answer.error) {
-        MLog::d(kPlace, path, answer.error->toString());
+        MLog::d(kBasePaymentHandlerPlace, path, answer.error->toString());
         if (isUnanswered(*answer.error)) {
             const auto time = payload.find("createTime");
             unanswered() = UnansweredSave{key,
@@ -182,12 +182,12 @@ QCoro::Task<std::optional<SettleOrderInfoBean>> BasePaymentHandler::postOrder(QS
     }
     unanswered().reset();
     if (hasNoData(*answer.data)) {
-        MLog::d(kPlace, path, QStringLiteral("answer without data"));
+        MLog::d(kBasePaymentHandlerPlace, path, QStringLiteral("answer without data"));
         ToastMan::show(Messages::text(QStringLiteral("str_jiesanshibai")), context);
         co_return std::nullopt;
     }
     SettleOrderInfoBean order = SettleOrderInfoBean::fromSavedAnswer(*answer.data);
-    MLog::d(kPlace, path, toLogString(order));
+    MLog::d(kBasePaymentHandlerPlace, path, toLogString(order));
     co_return order;
 }
 
@@ -204,7 +204,8 @@ QCoro::Task<> BasePaymentHandler::onSaved(SettleOrderInfoBean order)
         dialog = createSuccessDialog(order);
         doBusinessAfterOnPaySuccess();
     } catch (const std::exception& e) {
-        MLog::d(kPlace, QStringLiteral("onSaved"), QStringLiteral("after the save: ") + QString::fromUtf8(e.what()));
+        MLog::d(kBasePaymentHandlerPlace, QStringLiteral("onSaved"),
+                QStringLiteral("after the save: ") + QString::fromUtf8(e.what()));
     }
     if (dialog) {
         QCoro::Task<> shown = PaySuccessDialog::showAndWait(context, dialog);

@@ -14,7 +14,7 @@
 
 namespace {
 
-const QString kPlace = QStringLiteral("BasePaymentHandler");
+const QString kBasePaymentHandlerPrintPlace = QStringLiteral("BasePaymentHandler");
 
 BasePaymentHandler::LabelPrinter& labelPrinter()
 {
@@ -48,7 +48,7 @@ void BasePaymentHandler::printTicket(const SettleOrderInfoBean& order, bool open
     if (!s)
         return;
     const std::optional<OrderType> type = s->settleInfoParam.orderType;
-    MLog::d(kPlace, QStringLiteral("printTicket"),
+    MLog::d(kBasePaymentHandlerPrintPlace, QStringLiteral("printTicket"),
             QStringLiteral("orderType %1 : ").arg(type ? int(*type) : -1) + toLogString(order));
     const PaymentTicketParams::Context ticketContext = PaymentTicketParams::contextOf(*s);
     if (type == OrderType::memberRecharge) {

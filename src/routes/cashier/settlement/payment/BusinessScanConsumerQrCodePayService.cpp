@@ -14,14 +14,14 @@
 
 namespace {
 
-const QString kPlace = QStringLiteral("BusinessScanConsumerQrCodePayService");
+const QString kBusinessScanConsumerQrCodePayServicePlace = QStringLiteral("BusinessScanConsumerQrCodePayService");
 
 struct ChargeAnswer {
     bool paid = false;
     std::optional<HttpError> error;
 };
 
-Json idOrNull(const std::optional<qint64>& id)
+Json scanIdOrNull(const std::optional<qint64>& id)
 {
     return id ? Json(*id) : Json();
 }
@@ -48,13 +48,13 @@ QCoro::Task<> BusinessScanConsumerQrCodePayService::requestPayment(QString code)
     Json params = Json::object();
     params["amount"] = orderInfo.paidAmount.value_or(0.0);
     params["authCode"] = code.toStdString();
-    params["operatorId"] = idOrNull(Global::getUserId());
+    params["operatorId"] = scanIdOrNull(Global::getUserId());
     params["macNo"] = Global::getDeviceIdWithBase64Encode().toStdString();
-    params["ordId"] = idOrNull(orderInfo.id);
+    params["ordId"] = scanIdOrNull(orderInfo.id);
     params["orderNo"] = orderInfo.orderNo.value_or(QString()).toStdString();
     params["scene"] = "1";
-    params["shopId"] = idOrNull(Global::getShopId());
-    params["hqId"] = idOrNull(Global::getHqId());
+    params["shopId"] = scanIdOrNull(Global::getShopId());
+    params["hqId"] = scanIdOrNull(Global::getHqId());
     params["isOtherPayChannel"] = false;
     params["isReform"] = true;
     params["ip"] = ip.toStdString();
@@ -79,7 +79,7 @@ QCoro::Task<> BusinessScanConsumerQrCodePayService::requestPayment(QString code)
         co_return;
     }
     const HttpError& error = *answer.error;
-    MLog::d(kPlace, QStringLiteral("PayOrder/scannedPay"), error.toString());
+    MLog::d(kBusinessScanConsumerQrCodePayServicePlace, QStringLiteral("PayOrder/scannedPay"), error.toString());
     if (error.code() == QStringLiteral("1002")) {
         waitPayment();
         startWaiting();
@@ -109,11 +109,12 @@ void BusinessScanConsumerQrCodePayService::queryBScanCSceneOrderPayStatus(bool i
     _querying = true;
     Json params = Json::object();
     params["orderNo"] = orderInfo.orderNo.value_or(QString()).toStdString();
-    params["shopId"] = idOrNull(orderInfo.shopId);
+    params["shopId"] = scanIdOrNull(orderInfo.shopId);
     const std::shared_ptr<BusinessScanConsumerQrCodePayService> keep = self();
     HttpManager::instance().get(
         [keep](const HttpError& e) {
-            MLog::d(kPlace, QStringLiteral("PayOrder/getOrderPayStatus"), e.toString());
+            MLog::d(kBusinessScanConsumerQrCodePayServicePlace, QStringLiteral("PayOrder/getOrderPayStatus"),
+                    e.toString());
             keep->onStatus(std::nullopt);
         },
         [keep](const Json& data) { keep->onStatus(data); }, QStringLiteral("PayOrder/getOrderPayStatus"), params,

@@ -22,7 +22,7 @@
 
 namespace {
 
-const QString kPlace = QStringLiteral("CardPayPersonalChannelPage");
+const QString kCardPayPersonalChannelPagePlace = QStringLiteral("CardPayPersonalChannelPage");
 
 CommonTextLabel* text(const QString& value, double size, QRgb color, QWidget* parent)
 {
@@ -121,11 +121,11 @@ QCoro::Task<> CardPayPersonalChannelPage::confirmReceipt()
     hideLoading();
     _confirming = false;
     if (answer.error) {
-        MLog::d(kPlace, QStringLiteral("updateOrderPayStatus"), answer.error->toString());
+        MLog::d(kCardPayPersonalChannelPagePlace, QStringLiteral("updateOrderPayStatus"), answer.error->toString());
         ToastMan::showErrorMessage(*answer.error, this);
         co_return;
     }
-    MLog::d(kPlace, QStringLiteral("updateOrderPayStatus"),
+    MLog::d(kCardPayPersonalChannelPagePlace, QStringLiteral("updateOrderPayStatus"),
             QStringLiteral("paid: ") + _orderInfo.orderNo.value_or(QString()));
     leave(true);
 }

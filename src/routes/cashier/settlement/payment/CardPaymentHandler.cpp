@@ -18,7 +18,7 @@
 #include <nlohmann/json.hpp>
 
 namespace {
-const QString kPlace = QStringLiteral("CardPaymentHandler");
+const QString kCardPaymentHandlerPlace = QStringLiteral("CardPaymentHandler");
 } // namespace
 
 QCoro::Task<std::optional<std::vector<CardPayBankModel>>> CardPaymentHandler::queryCardPayBanks()
@@ -36,13 +36,13 @@ QCoro::Task<std::optional<std::vector<CardPayBankModel>>> CardPaymentHandler::qu
                 if (std::optional<CardPayBankModel> bank = fromJson<CardPayBankModel>(item, &err))
                     banks.push_back(std::move(*bank));
                 else
-                    MLog::d(kPlace, QStringLiteral("queryCardPayBanks"),
+                    MLog::d(kCardPaymentHandlerPlace, QStringLiteral("queryCardPayBanks"),
                             QStringLiteral("bank not read: ") + QString::fromStdString(err.reason));
             }
         }
         co_return banks;
     } catch (...) {
-        MLog::d(kPlace, QStringLiteral("queryCardPayBanks"), QStringLiteral("request failed"));
+        MLog::d(kCardPaymentHandlerPlace, QStringLiteral("queryCardPayBanks"), QStringLiteral("request failed"));
         ToastMan::showErrorMessage(std::current_exception(), context);
     }
     co_return std::nullopt;
@@ -86,7 +86,7 @@ QCoro::Task<> CardPaymentHandler::createOrderRequest(SettleMakeOrderParam body)
             co_return;
         body = std::move(*withBank);
     }
-    MLog::d(kPlace, QStringLiteral("createOrderRequest"), toLogString(body));
+    MLog::d(kCardPaymentHandlerPlace, QStringLiteral("createOrderRequest"), toLogString(body));
     std::optional<SettleOrderInfoBean> order = co_await postOrder(QStringLiteral("OrderOffline/save"), toJson(body));
     if (!order)
         co_return;
@@ -104,7 +104,7 @@ QCoro::Task<> CardPaymentHandler::createOrderRequest(SettleMakeOrderParam body)
 QCoro::Task<> CardPaymentHandler::paymentSuccess()
 {
     if (!orderInfo || !settlementController || settlementController->settleFinished()) {
-        MLog::d(kPlace, QStringLiteral("paymentSuccess"),
+        MLog::d(kCardPaymentHandlerPlace, QStringLiteral("paymentSuccess"),
                 QStringLiteral("settlement already finished, order ")
                     + (orderInfo ? orderInfo->orderNo.value_or(QString()) : QString()));
         co_return;

@@ -16,9 +16,6 @@
 
 namespace {
 
-constexpr QRgb kHeaderBackground = 0xFF333333;
-constexpr QRgb kLabelGrey = 0xFF999999;
-constexpr QRgb kValueDark = 0xFF333333;
 constexpr QRgb kDividerGrey = 0xFFEEEEEE;
 
 // The success mark in the primary colour: a ring with a tick.
@@ -42,7 +39,7 @@ QPixmap successMark(int side)
 QLabel* greyLabel(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
-    label->setStyleSheet(Theme::textSheet(kLabelGrey, SizeAdapter::w(24)));
+    label->setStyleSheet(Theme::textSheet(Theme::hintGrey, SizeAdapter::w(24)));
     return label;
 }
 
@@ -67,7 +64,7 @@ QWidget* CommonWidget::buildSuccessHeader(std::optional<QString> text, QWidget* 
     auto* band = new QWidget(parent);
     band->setObjectName(QStringLiteral("successHeader"));
     band->setAttribute(Qt::WA_StyledBackground);
-    band->setStyleSheet(QStringLiteral("background: %1;").arg(Theme::css(kHeaderBackground)));
+    band->setStyleSheet(QStringLiteral("background: %1;").arg(Theme::css(Theme::textDark)));
     band->setFixedHeight(SizeAdapter::h(220));
     auto* layout = new QVBoxLayout(band);
     layout->setAlignment(Qt::AlignCenter);
@@ -103,7 +100,7 @@ QWidget* CommonWidget::createLeftAndRightChoiceLabel(QColor arrowColor, QWidget*
     shown->setWordWrap(true);
     shown->setMaximumHeight(shown->fontMetrics().lineSpacing() * 2);
     shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    shown->setStyleSheet(Theme::textSheet(empty ? kLabelGrey : kValueDark, SizeAdapter::w(24)));
+    shown->setStyleSheet(Theme::textSheet(empty ? Theme::hintGrey : Theme::textDark, SizeAdapter::w(24)));
     layout->addWidget(shown, 1);
     auto* arrow = new QLabel(QStringLiteral("›"), row);
     arrow->setStyleSheet(Theme::textSheet(arrowColor.rgba(), SizeAdapter::w(32)));

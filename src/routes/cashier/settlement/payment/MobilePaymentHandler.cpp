@@ -13,7 +13,7 @@
 #include "utils/MLog.h"
 
 namespace {
-const QString kPlace = QStringLiteral("MobilePaymentHandler");
+const QString kMobilePaymentHandlerPlace = QStringLiteral("MobilePaymentHandler");
 } // namespace
 
 MobilePaymentHandler::MobilePaymentHandler() = default;
@@ -46,7 +46,7 @@ QCoro::Task<> MobilePaymentHandler::onOrderSaved(SettleOrderInfoBean order)
     if (!isFastCashier) {
         auto* page = new MobilePayScanCodePage(shared_from_this(), order);
         if (!PaneNavigator::pushIn(context, SettlementMainPage::kPaneNavigatorId, page)) {
-            MLog::d(kPlace, QStringLiteral("onOrderSaved"), QStringLiteral("no payment pane"));
+            MLog::d(kMobilePaymentHandlerPlace, QStringLiteral("onOrderSaved"), QStringLiteral("no payment pane"));
             delete page;
         }
         co_return;
@@ -107,12 +107,13 @@ QCoro::Task<> MobilePaymentHandler::paymentSuccess()
         co_return;
     if (!settlementController || settlementController->settleFinished()) {
         // The sale ended another way; this payment touches nothing of it.
-        MLog::d(kPlace, QStringLiteral("paymentSuccess"), QStringLiteral("paid after its settlement ended: ") + number);
+        MLog::d(kMobilePaymentHandlerPlace, QStringLiteral("paymentSuccess"),
+                QStringLiteral("paid after its settlement ended: ") + number);
         co_return;
     }
     _paid = true;
     settlementController->setPaymentPending(false);
-    MLog::d(kPlace, QStringLiteral("paymentSuccess"), number);
+    MLog::d(kMobilePaymentHandlerPlace, QStringLiteral("paymentSuccess"), number);
     co_await onSaved(*orderInfo);
 }
 

@@ -14,10 +14,10 @@
 
 namespace {
 
-const QString kPlace = QStringLiteral("RefundOrderHandler");
+const QString kRefundOrderHandlerPlace = QStringLiteral("RefundOrderHandler");
 
 // Pay ways of the refunded order that took the money by mobile payment.
-bool isMobileWay(qint64 payWay)
+bool isMobilePayWay(qint64 payWay)
 {
     return payWay == 2 || payWay == 3 || payWay == 4 || payWay == 8 || payWay == 9;
 }
@@ -43,7 +43,7 @@ std::vector<RefundDetailsEntity> RefundOrderHandler::getRefundGoodsList() const
                   .arg(line.name.value_or(QString()), goods.addMaterialId.value_or(QString()))
             : QStringLiteral("main goods %1, sunId %2")
                   .arg(line.name.value_or(QString()), line.sunId.value_or(QString()));
-        MLog::d(kPlace, QStringLiteral("getRefundGoodsList"), what);
+        MLog::d(kRefundOrderHandlerPlace, QStringLiteral("getRefundGoodsList"), what);
     }
     return lines;
 }
@@ -85,7 +85,7 @@ RefundSettleMakeOrderParam RefundOrderHandler::createRefundParams() const
     // A refund by goods has no original pay way: no stored value moves.
     if (order.originalPayWay) {
         const qint64 original = *order.originalPayWay;
-        if (isMobileWay(original) && payWay == 5) {
+        if (isMobilePayWay(original) && payWay == 5) {
             body.memberId = order.memberId;
             body.balanceDeduction = amount;
             body.givenBalance = 0.0;
@@ -119,7 +119,7 @@ QCoro::Task<> RefundOrderHandler::createRefundOrder()
     if (!settlementController)
         co_return;
     const RefundSettleMakeOrderParam body = createRefundParams();
-    MLog::d(kPlace, QStringLiteral("createRefundOrder"), toLogString(body));
+    MLog::d(kRefundOrderHandlerPlace, QStringLiteral("createRefundOrder"), toLogString(body));
     // Kept now: the settlement page and its order go away when the refund finishes.
     const std::function<void()> onRefundSuccess = settlementController->settleInfoParam.refundSuccessCallback;
     std::optional<SettleOrderInfoBean> order = co_await postRefund(body);

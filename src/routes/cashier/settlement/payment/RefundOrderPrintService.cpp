@@ -32,7 +32,7 @@ std::optional<QString> fixedUnlessZero(std::optional<double> value)
     return value && *value != 0.0 ? std::optional<QString>(fixed(*value, 2)) : std::nullopt;
 }
 
-std::optional<QString> nonEmpty(const std::optional<QString>& text)
+std::optional<QString> nonEmptyText(const std::optional<QString>& text)
 {
     return text && !text->isEmpty() ? text : std::nullopt;
 }
@@ -46,8 +46,8 @@ TicketPrintGoodsInfoBean receiptLine(const CommodityDetail& d)
     const double price = OrderCommonHandler::computeRefundGoodsSellPriceV2(d);
     g.price = fixed(price, 2);
     g.totalAmount = fixed(ArithmeticComputor::multiply(price, count), 2);
-    g.taste = nonEmpty(GoodsCommonHandler::getMutilRemark(d.note, d.tastes));
-    g.practice = nonEmpty(OrderCommonHandler::formatPracticeStringFromJson(d.wayValue));
+    g.taste = nonEmptyText(GoodsCommonHandler::getMutilRemark(d.note, d.tastes));
+    g.practice = nonEmptyText(OrderCommonHandler::formatPracticeStringFromJson(d.wayValue));
     const auto links = GoodsCommonHandler::recoveryChargingRelationData(d.sunId);
     if (links && !links->empty())
         if (auto addOns = OrderPrintCommonHandler::getRelationInfo(links))

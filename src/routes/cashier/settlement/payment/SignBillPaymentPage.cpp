@@ -29,10 +29,10 @@
 
 namespace {
 
-const QString kPlace = QStringLiteral("SignBillPaymentPage");
+const QString kSignBillPaymentPagePlace = QStringLiteral("SignBillPaymentPage");
 
-CommonTextLabel* text(const QString& value, double size, QRgb color, QWidget* parent,
-                      Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
+CommonTextLabel* signText(const QString& value, double size, QRgb color, QWidget* parent,
+                          Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
 {
     CommonTextOptions options;
     options.maxLines = 1;
@@ -101,7 +101,7 @@ QCoro::Task<> SignBillPaymentPage::doQuery()
         std::optional<std::vector<SignBillPersonBean>> people
             = page ? page->items<SignBillPersonBean>(&err) : std::nullopt;
         if (!people) {
-            MLog::d(kPlace, QStringLiteral("doQuery"),
+            MLog::d(kSignBillPaymentPagePlace, QStringLiteral("doQuery"),
                     QStringLiteral("list not read: ") + QString::fromStdString(err.reason));
             ToastMan::showRequestFailed(this);
             co_return;
@@ -112,7 +112,7 @@ QCoro::Task<> SignBillPaymentPage::doQuery()
         if (!self)
             co_return;
         hideLoading();
-        MLog::d(kPlace, QStringLiteral("doQuery"), QStringLiteral("request failed"));
+        MLog::d(kSignBillPaymentPagePlace, QStringLiteral("doQuery"), QStringLiteral("request failed"));
         ToastMan::showErrorMessage(std::current_exception(), this);
     }
 }
@@ -122,11 +122,11 @@ void SignBillPaymentPage::build()
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(SizeAdapter::w(40), SizeAdapter::h(60), SizeAdapter::w(40), SizeAdapter::h(40));
     column->setSpacing(SizeAdapter::h(16));
-    _amount = text(QString(), 48, Theme::primary, this, Qt::AlignCenter);
+    _amount = signText(QString(), 48, Theme::primary, this, Qt::AlignCenter);
     _amount->setObjectName(QStringLiteral("signBillAmount"));
     column->addWidget(_amount);
     column->addWidget(
-        text(Messages::text(QStringLiteral("str_shishoujine")), 18, Theme::secondaryText, this, Qt::AlignCenter));
+        signText(Messages::text(QStringLiteral("str_shishoujine")), 18, Theme::secondaryText, this, Qt::AlignCenter));
     column->addSpacing(SizeAdapter::h(24));
 
     _personBox = new WhiteBox([this] { setPersonListOpen(!_isPersonListOpen); }, this);
@@ -134,7 +134,7 @@ void SignBillPaymentPage::build()
     SizeAdapter::bindFixedSize(_personBox, 480, 68);
     auto* boxRow = new QHBoxLayout(_personBox);
     boxRow->setContentsMargins(SizeAdapter::w(20), 0, SizeAdapter::w(20), 0);
-    _personName = text(QString(), 20, 0xFF333333, _personBox);
+    _personName = signText(QString(), 20, 0xFF333333, _personBox);
     _personName->setObjectName(QStringLiteral("signBillPersonName"));
     boxRow->addWidget(_personName, 1);
     _arrow = new AssetIconWidget(QStringLiteral("images/icon_arrow_down.png"), 24, std::nullopt, {}, _personBox);
@@ -194,8 +194,8 @@ void SignBillPaymentPage::buildList()
         SizeAdapter::bindFixedHeight(row, 70);
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(SizeAdapter::w(20), 0, SizeAdapter::w(20), 0);
-        line->addWidget(text(person.name.value_or(QString()), 18, 0xFF333333, row), 1);
-        line->addWidget(text(person.phone.value_or(QString()), 18, Theme::secondaryText, row));
+        line->addWidget(signText(person.name.value_or(QString()), 18, 0xFF333333, row), 1);
+        line->addWidget(signText(person.phone.value_or(QString()), 18, Theme::secondaryText, row));
         _rows->addWidget(row);
         auto* divider = new QWidget;
         divider->setFixedHeight(1);
@@ -306,7 +306,7 @@ QCoro::Task<> SignBillPaymentPage::createOrder()
     }
     body->payWay = 7;
     body->orderType = 11;
-    MLog::d(kPlace, QStringLiteral("createOrder"), toLogString(*body));
+    MLog::d(kSignBillPaymentPagePlace, QStringLiteral("createOrder"), toLogString(*body));
     const bool allowed = co_await settlement->checkMaxDisscount(this);
     if (!self || !settlement || !allowed)
         co_return;
