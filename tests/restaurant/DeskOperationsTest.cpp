@@ -188,27 +188,8 @@ TEST_F(DeskOperationsTest, AJointGroupCommitsOneShareOfEachGroupLineToEveryMembe
 TEST_F(DeskOperationsTest, PlacingTheOrderSavesReadsSetsTheStatusPrintsAndLeaves)
 {
     // Real tickets: one cashier and one kitchen printer on loopback.
-    RestandPrintTemplate::install();
-    KitchenPrintTemplate::install();
     FakePrinter cashier, kitchen;
-    ASSERT_TRUE(cashier.listen());
-    ASSERT_TRUE(kitchen.listen());
-    NetworkAdapter::setPortForTesting([&](const TicketPrinterConfiguration& c) {
-        return c.id == QStringLiteral("kitchen") ? kitchen.port() : cashier.port();
-    });
-    for (const char* id : {"cashier", "kitchen"}) {
-        TicketPrinterConfiguration c;
-        c.id = QString::fromLatin1(id);
-        c.name = c.id;
-        c.printerType = PrinterType::network;
-        c.ipAddress = QStringLiteral("127.0.0.1");
-        c.ticketPaperWidth = TicketPaperWidth::mm58;
-        c.status = PrinterConfigurationStatus::enable;
-        c.ticketPointType = c.id == QStringLiteral("kitchen") ? TicketPointType::kitchen : TicketPointType::cashier;
-        c.printCountBean = TicketPrintCountBean{};
-        c.printCountBean->offlineOrderCount = 1;
-        PrinterConfigurationHandler::saveConfiguration(c);
-    }
+    ASSERT_NO_FATAL_FAILURE(useLoopbackPrinters(cashier, kitchen));
     cart->singleDeskMakeOrderPrint = [](const DeskModel& desk, std::optional<QString> reason, bool isEdit) {
         MakeOrderPrintService().singleDeskMakeOrderPrint(desk, std::move(reason), isEdit);
     };

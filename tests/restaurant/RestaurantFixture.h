@@ -4,6 +4,11 @@
 #include "CashierFixture.h"
 
 #include "common/DetachedTask.h"
+#include "routes/setting/ticket_printer/KitchenPrintTemplate.h"
+#include "routes/setting/ticket_printer/NetworkAdapter.h"
+#include "routes/setting/ticket_printer/PrinterConfigurationHandler.h"
+#include "routes/setting/ticket_printer/RestandPrintTemplate.h"
+#include "support/FakePrinter.h"
 #include "routes/cashier/restaurant/DeskShopCartController.h"
 
 #include <QTest>
@@ -17,6 +22,32 @@ inline void click(QWidget* w, QPoint at = {})
     if (at.isNull())
         at = w->rect().center();
     QTest::mouseClick(w, Qt::LeftButton, {}, at);
+}
+
+// A cashier and a kitchen printer listening on loopback, configured with one copy of each
+// ticket, and the restaurant and kitchen ticket layouts installed.
+inline void useLoopbackPrinters(FakePrinter& cashier, FakePrinter& kitchen)
+{
+    RestandPrintTemplate::install();
+    KitchenPrintTemplate::install();
+    ASSERT_TRUE(cashier.listen());
+    ASSERT_TRUE(kitchen.listen());
+    NetworkAdapter::setPortForTesting([&cashier, &kitchen](const TicketPrinterConfiguration& c) {
+        return c.id == QStringLiteral("kitchen") ? kitchen.port() : cashier.port();
+    });
+    for (const char* id : {"cashier", "kitchen"}) {
+        TicketPrinterConfiguration c;
+        c.id = QString::fromLatin1(id);
+        c.name = c.id;
+        c.printerType = PrinterType::network;
+        c.ipAddress = QStringLiteral("127.0.0.1");
+        c.ticketPaperWidth = TicketPaperWidth::mm58;
+        c.status = PrinterConfigurationStatus::enable;
+        c.ticketPointType = c.id == QStringLiteral("kitchen") ? TicketPointType::kitchen : TicketPointType::cashier;
+        c.printCountBean = TicketPrintCountBean{};
+        c.printCountBean->offlineOrderCount = 1;
+        PrinterConfigurationHandler::saveConfiguration(c);
+    }
 }
 
 inline GoodsBean dish(qint64 id, double price, std::optional<double> number = 1.0, qint64 type = 1)

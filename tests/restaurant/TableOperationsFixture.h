@@ -127,29 +127,7 @@ protected:
     }
 
     // One cashier and one kitchen printer on loopback, with the restaurant and kitchen tickets.
-    void setUpPrinters()
-    {
-        RestandPrintTemplate::install();
-        KitchenPrintTemplate::install();
-        ASSERT_TRUE(cashierPrinter.listen());
-        ASSERT_TRUE(kitchenPrinter.listen());
-        NetworkAdapter::setPortForTesting([this](const TicketPrinterConfiguration& c) {
-            return c.id == QStringLiteral("kitchen") ? kitchenPrinter.port() : cashierPrinter.port();
-        });
-        for (const char* id : {"cashier", "kitchen"}) {
-            TicketPrinterConfiguration c;
-            c.id = QString::fromLatin1(id);
-            c.name = c.id;
-            c.printerType = PrinterType::network;
-            c.ipAddress = QStringLiteral("127.0.0.1");
-            c.ticketPaperWidth = TicketPaperWidth::mm58;
-            c.status = PrinterConfigurationStatus::enable;
-            c.ticketPointType = c.id == QStringLiteral("kitchen") ? TicketPointType::kitchen : TicketPointType::cashier;
-            c.printCountBean = TicketPrintCountBean{};
-            c.printCountBean->offlineOrderCount = 1;
-            PrinterConfigurationHandler::saveConfiguration(c);
-        }
-    }
+    void setUpPrinters() { ASSERT_NO_FATAL_FAILURE(useLoopbackPrinters(cashierPrinter, kitchenPrinter)); }
     // An ordered pre-order of a table with one dish.
     static Json orderedPreOrder(qint64 tableId, qint64 state = 0)
     {

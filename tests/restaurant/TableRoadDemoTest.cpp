@@ -50,26 +50,7 @@ protected:
         DeskShopCartController::setSettlementOpener(
             [](QWidget* context, const SettleInfoParam& order) { SettlementMainPage::open(context, order); });
         // A cashier and a kitchen printer on loopback.
-        RestandPrintTemplate::install();
-        KitchenPrintTemplate::install();
-        ASSERT_TRUE(cashierPrinter.listen());
-        ASSERT_TRUE(kitchenPrinter.listen());
-        NetworkAdapter::setPortForTesting([this](const TicketPrinterConfiguration& c) {
-            return c.id == QStringLiteral("kitchen") ? kitchenPrinter.port() : cashierPrinter.port();
-        });
-        for (const char* id : {"cashier", "kitchen"}) {
-            TicketPrinterConfiguration c;
-            c.id = QString::fromLatin1(id);
-            c.name = c.id;
-            c.printerType = PrinterType::network;
-            c.ipAddress = QStringLiteral("127.0.0.1");
-            c.ticketPaperWidth = TicketPaperWidth::mm58;
-            c.status = PrinterConfigurationStatus::enable;
-            c.ticketPointType = c.id == QStringLiteral("kitchen") ? TicketPointType::kitchen : TicketPointType::cashier;
-            c.printCountBean = TicketPrintCountBean{};
-            c.printCountBean->offlineOrderCount = 1;
-            PrinterConfigurationHandler::saveConfiguration(c);
-        }
+        ASSERT_NO_FATAL_FAILURE(useLoopbackPrinters(cashierPrinter, kitchenPrinter));
     }
     void TearDown() override
     {

@@ -1,6 +1,7 @@
 #pragma once
 // The demo merchant back office: answers the terminal's requests from a data file and keeps
 // what the terminal posts (bindings, shifts, current shops) in memory until it stops.
+#include "DemoReply.h"
 #include "DemoCardRefunds.h"
 #include "DemoMembers.h"
 #include "DemoOrderHistory.h"
@@ -24,10 +25,7 @@ class QHttpServerRequest;
 
 class DemoBackOffice : public QAbstractHttpServer {
 public:
-    struct Reply {
-        int status = 200;
-        Json body;
-    };
+    using Reply = DemoReply;
 
     // data: the merchant (account, shops, invitations, release, goods catalogue, fixed answers).
     explicit DemoBackOffice(Json data, QObject* parent = nullptr);

@@ -1,4 +1,5 @@
 #include "DemoCardRefunds.h"
+#include "DemoReply.h"
 
 #include "DemoOrderHistory.h"
 #include "DemoRefundRules.h"
@@ -7,16 +8,8 @@
 
 namespace {
 
-Json ok(const Json& data = nullptr)
-{
-    return Json{{"code", 0}, {"msg", "success"}, {"data", data}};
-}
-
-DemoCardRefunds::Reply fail(const QString& message)
-{
-    return {200,
-            Json{{"code", 500}, {"msg", message.toStdString()}, {"message", message.toStdString()}, {"data", nullptr}}};
-}
+using demo::fail;
+using demo::ok;
 
 double numberOf(const Json& record, const char* key)
 {

@@ -4,6 +4,7 @@
 // with the same "macNo" and "createTime" gets the first refund back, and stored value paid
 // back reaches the member once. A refund names its sale ("originalOrderNo"), which the rules
 // of DemoRefundRules check and mark; a refused refund changes nothing.
+#include "DemoReply.h"
 #include "utils/Json.h"
 
 #include <QHash>
@@ -19,10 +20,7 @@ class DemoOrderHistory;
 class DemoCardRefunds {
 public:
     using Query = QMultiHash<QString, QString>;
-    struct Reply {
-        int status = 200;
-        Json body;
-    };
+    using Reply = DemoReply;
 
     // data: the whole demo data; savedOrders: the saved orders by "macNo|createTime"; history:
     // the sales that may be returned, where the returns are listed. All must outlive this object.

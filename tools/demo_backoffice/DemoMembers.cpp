@@ -1,4 +1,5 @@
 #include "DemoMembers.h"
+#include "DemoReply.h"
 
 #include <QDateTime>
 
@@ -7,16 +8,8 @@
 
 namespace {
 
-Json ok(const Json& data = nullptr)
-{
-    return Json{{"code", 0}, {"msg", "success"}, {"data", data}};
-}
-
-DemoMembers::Reply fail(const QString& message)
-{
-    return {200,
-            Json{{"code", 500}, {"msg", message.toStdString()}, {"message", message.toStdString()}, {"data", nullptr}}};
-}
+using demo::fail;
+using demo::ok;
 
 qint64 idOf(const Json& v)
 {

@@ -3,6 +3,7 @@
 // growth setting and login type, the point rule, registering and editing members, and the
 // member credit of a saved recharge order. Works on the data file's "members", so a member
 // registered here is found by phone as well.
+#include "DemoReply.h"
 #include "utils/Json.h"
 
 #include <QMultiHash>
@@ -16,10 +17,7 @@
 class DemoMembers {
 public:
     using Query = QMultiHash<QString, QString>;
-    struct Reply {
-        int status = 200;
-        Json body;
-    };
+    using Reply = DemoReply;
 
     // data: the whole demo data; it must outlive this object.
     explicit DemoMembers(Json* data);

@@ -1,4 +1,5 @@
 #include "DemoOrderHistory.h"
+#include "DemoReply.h"
 
 #include "DemoOrderSeeds.h"
 #include "DemoRefundRules.h"
@@ -8,10 +9,7 @@
 
 namespace {
 
-Json ok(const Json& data = nullptr)
-{
-    return Json{{"code", 0}, {"msg", "success"}, {"data", data}};
-}
+using demo::ok;
 
 std::string textOf(const Json& order, const char* key)
 {

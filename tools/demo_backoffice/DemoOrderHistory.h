@@ -3,6 +3,7 @@
 // ones, made when the server starts, and every order and return the till saves while it
 // runs. Answers the order list ("OrderOffline/appList": type code, order number, days and
 // pages) and one order in full ("OrderOffline/info").
+#include "DemoReply.h"
 #include "utils/Json.h"
 
 #include <QDate>
@@ -17,10 +18,7 @@
 class DemoOrderHistory {
 public:
     using Query = QMultiHash<QString, QString>;
-    struct Reply {
-        int status = 200;
-        Json body;
-    };
+    using Reply = DemoReply;
 
     // today: the first day of the history's last week; cashier: "createName" of every order;
     // saved: the back office's saved orders by their save key, whose pay state may change

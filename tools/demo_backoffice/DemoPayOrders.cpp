@@ -1,14 +1,12 @@
 #include "DemoPayOrders.h"
+#include "DemoReply.h"
 
 namespace {
 
+using demo::ok;
+
 // A link order and a waiting charge are paid at this status query.
 constexpr int kPaidAtQuery = 3;
-
-Json ok(const Json& data = nullptr)
-{
-    return Json{{"code", 0}, {"msg", "success"}, {"data", data}};
-}
 
 DemoPayOrders::Reply fail(int code, const QString& message)
 {

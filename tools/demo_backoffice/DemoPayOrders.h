@@ -6,6 +6,7 @@
 //   134567890123450002  "1002" (the customer confirms on the phone): "DEAL" twice, then paid
 //   134567890123450003  refused
 // No code or query is logged.
+#include "DemoReply.h"
 #include "utils/Json.h"
 
 #include <QHash>
@@ -19,10 +20,7 @@
 class DemoPayOrders {
 public:
     using Query = QMultiHash<QString, QString>;
-    struct Reply {
-        int status = 200;
-        Json body;
-    };
+    using Reply = DemoReply;
 
     // orders: the saved orders of the demo by "macNo|createTime"; they must outlive this.
     explicit DemoPayOrders(QHash<QString, Json>* orders);

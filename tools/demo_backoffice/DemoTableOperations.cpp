@@ -1,4 +1,5 @@
 #include "DemoTableOperations.h"
+#include "DemoReply.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -7,27 +8,9 @@
 
 namespace {
 
-Json ok()
-{
-    return Json{{"code", 0}, {"msg", "success"}, {"data", nullptr}};
-}
-
-DemoTableOperations::Reply fail(const QString& message)
-{
-    return {200,
-            Json{{"code", 500}, {"msg", message.toStdString()}, {"message", message.toStdString()}, {"data", nullptr}}};
-}
-
-qint64 idOf(const Json& v)
-{
-    if (v.is_number_integer())
-        return v.get<qint64>();
-    if (v.is_number())
-        return qint64(v.get<double>());
-    if (v.is_string())
-        return QString::fromStdString(v.get<std::string>()).toLongLong();
-    return 0;
-}
+using demo::fail;
+using demo::idOf;
+using demo::ok;
 
 qint64 queryId(const DemoTableOperations::Query& query, const char* key)
 {

@@ -8,6 +8,7 @@
 //   PATCH "OrderPre/updateDeskId"         moves a table's pre-orders, state, diners, start
 //                                         time and member to a free table
 //   PATCH "OrderPre/consolidateOrders"    moves a table's pre-orders into another table's
+#include "DemoReply.h"
 #include "utils/Json.h"
 
 #include <QMultiHash>
@@ -20,10 +21,7 @@
 class DemoTableOperations {
 public:
     using Query = QMultiHash<QString, QString>;
-    struct Reply {
-        int status = 200;
-        Json body;
-    };
+    using Reply = DemoReply;
 
     // desks and preOrders: DemoTables' lists; they must outlive this.
     DemoTableOperations(Json* desks, Json* preOrders);

@@ -1,4 +1,5 @@
 #include "DemoTables.h"
+#include "DemoReply.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -8,29 +9,11 @@
 
 namespace {
 
+using demo::fail;
+using demo::idOf;
+using demo::ok;
+
 constexpr qint64 kGroupId = 900;
-
-Json ok(const Json& data = nullptr)
-{
-    return Json{{"code", 0}, {"msg", "success"}, {"data", data}};
-}
-
-DemoTables::Reply fail(const QString& message)
-{
-    return {200,
-            Json{{"code", 500}, {"msg", message.toStdString()}, {"message", message.toStdString()}, {"data", nullptr}}};
-}
-
-qint64 idOf(const Json& v)
-{
-    if (v.is_number_integer())
-        return v.get<qint64>();
-    if (v.is_number())
-        return qint64(v.get<double>());
-    if (v.is_string())
-        return QString::fromStdString(v.get<std::string>()).toLongLong();
-    return 0;
-}
 
 qint64 queryId(const DemoTables::Query& query, const char* key)
 {

@@ -1,6 +1,7 @@
 #pragma once
 // The restaurant side of the demo back office: areas, tables and the tables' pre-orders,
 // kept in memory until the server stops.
+#include "DemoReply.h"
 #include "utils/Json.h"
 
 #include <QMultiHash>
@@ -13,10 +14,7 @@
 class DemoTables {
 public:
     using Query = QMultiHash<QString, QString>;
-    struct Reply {
-        int status = 200;
-        Json body;
-    };
+    using Reply = DemoReply;
 
     // catalogue: the demo goods, members: the demo members (the ordered tables hold their goods).
     DemoTables(const Json& catalogue, const Json& members);

@@ -1,20 +1,12 @@
 // The find-tables-by-goods answer of the demo back office, computed from its pre-orders.
 #include "DemoTables.h"
+#include "DemoReply.h"
 
 #include <QDateTime>
 
 namespace {
 
-qint64 numberOf(const Json& v)
-{
-    if (v.is_number_integer())
-        return v.get<qint64>();
-    if (v.is_number())
-        return qint64(v.get<double>());
-    if (v.is_string())
-        return QString::fromStdString(v.get<std::string>()).toLongLong();
-    return 0;
-}
+using demo::idOf;
 
 double amountOf(const Json& v)
 {
@@ -40,17 +32,17 @@ Json DemoTables::desksByCommodity(const Query& query) const
     const qint64 commodityId = query.value(QStringLiteral("commodityId")).toLongLong();
     Json found = Json::array();
     for (const auto& d : _desks) {
-        const qint64 tableId = numberOf(d.value("id", Json()));
+        const qint64 tableId = idOf(d.value("id", Json()));
         double count = 0.0;
         double served = 0.0;
         bool holds = false;
         for (const auto& order : _preOrders) {
             // Paid pre-orders (state 1) are no longer open.
-            if (numberOf(order.value("tableId", Json())) != tableId || numberOf(order.value("isDelete", Json())) == 1)
+            if (idOf(order.value("tableId", Json())) != tableId || idOf(order.value("isDelete", Json())) == 1)
                 continue;
             for (const auto& detail : order.value("details", Json::array())) {
-                const qint64 updateType = numberOf(detail.value("updateType", Json()));
-                if (numberOf(detail.value("commodityId", Json())) != commodityId || updateType == 2 || updateType == 3)
+                const qint64 updateType = idOf(detail.value("updateType", Json()));
+                if (idOf(detail.value("commodityId", Json())) != commodityId || updateType == 2 || updateType == 3)
                     continue;
                 holds = true;
                 count += amountOf(detail.value("count", Json()));

@@ -1,0 +1,40 @@
+#pragma once
+// What a part of the demo back office answers, and the envelope helpers every part uses.
+#include "utils/Json.h"
+
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+struct DemoReply {
+    int status = 200;
+    Json body;
+};
+
+namespace demo {
+
+// The back office's success envelope around `data`.
+inline Json ok(const Json& data = nullptr)
+{
+    return Json{{"code", 0}, {"msg", "success"}, {"data", data}};
+}
+
+// A refusal as the back office sends it: HTTP 200 with code 500 and the message.
+inline DemoReply fail(const QString& message)
+{
+    return {200, Json{{"code", 500}, {"msg", message.toStdString()}, {"message", message.toStdString()}, {"data", nullptr}}};
+}
+
+// A record id sent as a number or as text; 0 when it is neither.
+inline qint64 idOf(const Json& v)
+{
+    if (v.is_number_integer())
+        return v.get<qint64>();
+    if (v.is_number())
+        return qint64(v.get<double>());
+    if (v.is_string())
+        return QString::fromStdString(v.get<std::string>()).toLongLong();
+    return 0;
+}
+
+} // namespace demo
