@@ -22,7 +22,8 @@ inline Json ok(const Json& data = nullptr)
 // A refusal as the back office sends it: HTTP 200 with code 500 and the message.
 inline DemoReply fail(const QString& message)
 {
-    return {200, Json{{"code", 500}, {"msg", message.toStdString()}, {"message", message.toStdString()}, {"data", nullptr}}};
+    return {200,
+            Json{{"code", 500}, {"msg", message.toStdString()}, {"message", message.toStdString()}, {"data", nullptr}}};
 }
 
 // A record id sent as a number or as text; 0 when it is neither.
