@@ -46,10 +46,18 @@ endif()
 # information again, which was most of a cold build. Names private to a file must therefore be
 # unique within its target.
 option(KORVANE_UNITY "Compile the files of a target in batches" ON)
-set(KORVANE_UNITY_BATCH 8 CACHE STRING "Files per batch when KORVANE_UNITY is on")
+set(KORVANE_UNITY_BATCH 16 CACHE STRING "Files per batch when KORVANE_UNITY is on")
 # The tests' own code is built for compile speed, with line tables for failure traces; the code
 # they test keeps the build type's flags. Clear this to debug a test with its local variables.
 set(KORVANE_TEST_FLAGS "-Og;-g1" CACHE STRING "Extra compile flags for test sources")
+
+# Gold links the test programs with their debug information markedly cheaper than the default
+# linker; it is taken where the toolchain has it.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-fuse-ld=gold" KORVANE_HAS_GOLD)
+if(KORVANE_HAS_GOLD)
+  add_link_options(-fuse-ld=gold)
+endif()
 
 function(korvane_unity target)
   if(KORVANE_UNITY)
