@@ -52,17 +52,11 @@ DeskModel groupRecord(qint64 id, const char* name)
     return d;
 }
 
-class DeskOpeningTest : public RestaurantTest {
+class DeskOpeningTest : public RestaurantPageTest {
 protected:
     void SetUp() override
     {
-        RestaurantTest::SetUp();
-        locale = Messages::locale();
-        Messages::setLocale(QLocale(QLocale::Chinese, QLocale::China));
-        HomePageController::setCurrent(&home);
-        global.setCurrentMenuTabIndex(0);
-        DeskShopCartPage::setGoodsPaneFactory([](int) -> QWidget* { return new QWidget; });
-        ok("GET", QStringLiteral("OrderPre/find"), Json::array());
+        RestaurantPageTest::SetUp();
         pane = new PaneNavigator(DeskShopCartController::kRestaurantNavigatorId);
         nav.push(pane);
         owner = new QWidget;
@@ -74,10 +68,7 @@ protected:
     void TearDown() override
     {
         Clock::set({});
-        RestaurantTest::TearDown();
-        HomePageController::setCurrent(nullptr);
-        DeskShopCartPage::setGoodsPaneFactory({});
-        Messages::setLocale(locale);
+        RestaurantPageTest::TearDown();
     }
 
     DeskShopCartPage* cartPage() const { return qobject_cast<DeskShopCartPage*>(pane->currentPage()); }
@@ -113,8 +104,6 @@ protected:
         return asked.isEmpty() ? QUrlQuery() : asked.last().query;
     }
 
-    HomePageController home;
-    QLocale locale;
     PaneNavigator* pane = nullptr;
     QWidget* owner = nullptr;
     DeskGetOrderNavigationService* service = nullptr;

@@ -47,17 +47,11 @@ GoodsBean line(qint64 id, double price, double number, std::optional<qint64> upd
     return g;
 }
 
-class DeskShopCartPageTest : public RestaurantTest {
+class DeskShopCartPageTest : public RestaurantPageTest {
 protected:
     void SetUp() override
     {
-        RestaurantTest::SetUp();
-        locale = Messages::locale();
-        Messages::setLocale(QLocale(QLocale::Chinese, QLocale::China));
-        HomePageController::setCurrent(&home);
-        global.setCurrentMenuTabIndex(0);
-        DeskShopCartPage::setGoodsPaneFactory([](int) -> QWidget* { return new QWidget; });
-        ok("GET", QStringLiteral("OrderPre/find"), Json::array());
+        RestaurantPageTest::SetUp();
         ok("PUT", QStringLiteral("EsShopDesk/editStatus"), nullptr);
         ok("PUT", QStringLiteral("EsShopDesk/bindMember"), nullptr);
         ok("PUT", QStringLiteral("EsShopDesk/clearMember"), nullptr);
@@ -72,10 +66,7 @@ protected:
     void TearDown() override
     {
         page = nullptr;
-        RestaurantTest::TearDown();
-        HomePageController::setCurrent(nullptr);
-        DeskShopCartPage::setGoodsPaneFactory({});
-        Messages::setLocale(locale);
+        RestaurantPageTest::TearDown();
     }
 
     // Pushes the table cart page on navigator 7004. The page reads the (empty) pre-orders of
@@ -173,12 +164,10 @@ protected:
         qint64 tableId;
         qint64 handleType;
     };
-    HomePageController home;
     PaneNavigator* pane = nullptr;
     QPointer<DeskShopCartPage> page;
     QVariant popped;
     std::vector<Print> printed;
-    QLocale locale;
 };
 
 TEST_F(DeskShopCartPageTest, DinerKeypadKeys)

@@ -4,12 +4,15 @@
 #include "CashierFixture.h"
 
 #include "common/DetachedTask.h"
+#include "languagepack/Messages.h"
 #include "routes/setting/ticket_printer/KitchenPrintTemplate.h"
 #include "routes/setting/ticket_printer/NetworkAdapter.h"
 #include "routes/setting/ticket_printer/PrinterConfigurationHandler.h"
 #include "routes/setting/ticket_printer/RestandPrintTemplate.h"
 #include "support/FakePrinter.h"
 #include "routes/cashier/restaurant/DeskShopCartController.h"
+#include "routes/cashier/restaurant/DeskShopCartPage.h"
+#include "routes/main/HomePageController.h"
 
 #include <QTest>
 
@@ -155,4 +158,30 @@ protected:
 
     DeskShopCartController* cart = nullptr;
     std::vector<SubScreenMessage> messages;
+};
+
+// A table page test: Chinese texts, the restaurant tab current, a plain goods pane in place of
+// the catalogue and no pre-orders on the stub.
+class RestaurantPageTest : public RestaurantTest {
+protected:
+    void SetUp() override
+    {
+        RestaurantTest::SetUp();
+        locale = Messages::locale();
+        Messages::setLocale(QLocale(QLocale::Chinese, QLocale::China));
+        HomePageController::setCurrent(&home);
+        global.setCurrentMenuTabIndex(0);
+        DeskShopCartPage::setGoodsPaneFactory([](int) -> QWidget* { return new QWidget; });
+        ok("GET", QStringLiteral("OrderPre/find"), Json::array());
+    }
+    void TearDown() override
+    {
+        RestaurantTest::TearDown();
+        HomePageController::setCurrent(nullptr);
+        DeskShopCartPage::setGoodsPaneFactory({});
+        Messages::setLocale(locale);
+    }
+
+    HomePageController home;
+    QLocale locale;
 };
