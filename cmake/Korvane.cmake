@@ -93,6 +93,10 @@ function(korvane_target_defaults target)
   get_target_property(_type ${target} TYPE)
   if(TARGET korvane_pch AND NOT _type STREQUAL "INTERFACE_LIBRARY")
     target_precompile_headers(${target} REUSE_FROM korvane_pch)
+    # Each .cpp includes the moc output of its own header, so the target's moc collection is
+    # empty, and loading the precompiled header for it would be its whole cost.
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+      PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   endif()
 endfunction()
 

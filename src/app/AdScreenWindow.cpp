@@ -35,3 +35,5 @@ void AdScreenWindow::showCentred()
     }
     show();
 }
+
+#include "moc_AdScreenWindow.cpp"

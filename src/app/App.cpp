@@ -72,3 +72,5 @@ void App::applyLanguage()
         _labelsInstalled = false;
     }
 }
+
+#include "moc_App.cpp"

@@ -59,3 +59,5 @@ void CashierWindow::keyPressEvent(QKeyEvent* event)
     }
     QWidget::keyPressEvent(event);
 }
+
+#include "moc_CashierWindow.cpp"

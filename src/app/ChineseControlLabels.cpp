@@ -26,3 +26,5 @@ QString ChineseControlLabels::translate(const char* context, const char* sourceT
         return QStringLiteral("全选");
     return {};
 }
+
+#include "moc_ChineseControlLabels.cpp"

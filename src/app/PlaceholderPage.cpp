@@ -10,3 +10,5 @@ QWidget* PlaceholderPage::buildContentWidget()
 {
     return new QWidget;
 }
+
+#include "moc_PlaceholderPage.cpp"

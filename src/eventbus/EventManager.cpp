@@ -113,3 +113,5 @@ void EventManager::deliverNext()
         }
     }
 }
+
+#include "moc_EventManager.cpp"

@@ -306,3 +306,5 @@ QCoro::Task<Json> HttpManager::uploadAsync(HttpFormData form, QString path)
         throw out.error;
     co_return decodeOrThrow(out.body, HttpEnvelope::uploadRules());
 }
+
+#include "moc_HttpManager.cpp"

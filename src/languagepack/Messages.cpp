@@ -152,3 +152,5 @@ QString Messages::text(const QString& key, const QStringList& args)
 {
     return fill(text(key), args);
 }
+
+#include "moc_Messages.cpp"

@@ -36,3 +36,5 @@ void AssetIconWidget::paintEvent(QPaintEvent*)
     if (_fallback)
         _fallback(p, box);
 }
+
+#include "moc_AssetIconWidget.cpp"

@@ -27,3 +27,5 @@ QString CircleHookSelctorWidget::assetPath() const
 {
     return _selected ? QStringLiteral("images/icon_selected.png") : QStringLiteral("images/icon_un_select.png");
 }
+
+#include "moc_CircleHookSelctorWidget.cpp"

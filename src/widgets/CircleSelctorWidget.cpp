@@ -27,3 +27,5 @@ QString CircleSelctorWidget::assetPath() const
 {
     return _selected ? QStringLiteral("images/icon_single_select.png") : QStringLiteral("images/icon_circle.png");
 }
+
+#include "moc_CircleSelctorWidget.cpp"

@@ -73,3 +73,5 @@ void CommonClickWidget::paintEvent(QPaintEvent*)
         p.drawPath(border);
     }
 }
+
+#include "moc_CommonClickWidget.cpp"

@@ -171,3 +171,5 @@ void CommonTextLabel::paintEvent(QPaintEvent*)
         y += lh;
     }
 }
+
+#include "moc_CommonTextLabel.cpp"

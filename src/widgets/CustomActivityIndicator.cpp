@@ -72,3 +72,5 @@ void CustomActivityIndicator::paintEvent(QPaintEvent*)
         p.rotate(30);
     }
 }
+
+#include "moc_CustomActivityIndicator.cpp"

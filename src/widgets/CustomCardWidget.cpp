@@ -56,3 +56,5 @@ void CustomCardWidget::mouseReleaseEvent(QMouseEvent* event)
     }
     QWidget::mouseReleaseEvent(event);
 }
+
+#include "moc_CustomCardWidget.cpp"

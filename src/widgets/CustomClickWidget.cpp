@@ -88,3 +88,5 @@ void CustomClickWidget::paintEvent(QPaintEvent*)
         p.drawPath(border);
     }
 }
+
+#include "moc_CustomClickWidget.cpp"

@@ -143,3 +143,5 @@ void CustomSimpleCardWidget::paintEvent(QPaintEvent*)
         p.drawPath(path);
     }
 }
+
+#include "moc_CustomSimpleCardWidget.cpp"

@@ -88,3 +88,5 @@ void CustomSwitch::mouseReleaseEvent(QMouseEvent* event)
     if (_onChanged)
         _onChanged(next);
 }
+
+#include "moc_CustomSwitch.cpp"

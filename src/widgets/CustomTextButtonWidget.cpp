@@ -59,3 +59,5 @@ void TextButton::paintEvent(QPaintEvent*)
         p.drawPath(path);
     }
 }
+
+#include "moc_CustomTextButtonWidget.cpp"

@@ -37,3 +37,5 @@ void DashLine::paintEvent(QPaintEvent*)
     for (int i = 0; i < n; ++i)
         p.fillRect(QRectF(i * step, top, _dashWidth, _dashHeight), _color);
 }
+
+#include "moc_DashLine.cpp"

@@ -213,3 +213,5 @@ void DropDownFilterWidget::mouseReleaseEvent(QMouseEvent* event)
     if (tap && _isExpanded)
         handleTap();
 }
+
+#include "moc_DropDownFilterWidget.cpp"

@@ -92,3 +92,5 @@ void FlexRowLayout::setGeometry(const QRect& rect)
         x += w;
     }
 }
+
+#include "moc_FlexRowLayout.cpp"

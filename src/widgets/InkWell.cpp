@@ -124,3 +124,5 @@ void InkWell::leaveEvent(QEvent* event)
         update();
     QWidget::leaveEvent(event);
 }
+
+#include "moc_InkWell.cpp"

@@ -87,3 +87,5 @@ void LinearPercentIndicator::paintEvent(QPaintEvent*)
     progress.addRoundedRect(progressRect(), _barRadius, _barRadius);
     p.fillPath(progress, _progressColor);
 }
+
+#include "moc_LinearPercentIndicator.cpp"

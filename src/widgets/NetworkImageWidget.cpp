@@ -172,3 +172,5 @@ void NetworkImageWidget::paintEvent(QPaintEvent*)
         p.drawRoundedRect(box.adjusted(bw / 2, bw / 2, -bw / 2, -bw / 2), r, r);
     }
 }
+
+#include "moc_NetworkImageWidget.cpp"

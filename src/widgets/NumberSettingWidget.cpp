@@ -111,3 +111,5 @@ void NumberSettingWidget::paintEvent(QPaintEvent*)
     p.setPen(QPen(QColor(0xFFE6E6E6), 1));
     p.drawPath(path);
 }
+
+#include "moc_NumberSettingWidget.cpp"

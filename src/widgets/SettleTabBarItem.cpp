@@ -37,3 +37,5 @@ void SettleTabBarItem::paintEvent(QPaintEvent*)
     p.fillRect(rect(), fillColor());
     paintOverlay(p);
 }
+
+#include "moc_SettleTabBarItem.cpp"

@@ -126,3 +126,5 @@ void SizeAdapter::bindFixedSize(QWidget* widget, double designWidth, double desi
 {
     bind(widget, [widget, designWidth, designHeight] { widget->setFixedSize(w(designWidth), w(designHeight)); });
 }
+
+#include "moc_SizeAdapter.cpp"

@@ -28,3 +28,5 @@ QString SquareHookSelctorWidget::assetPath() const
     return _selected ? QStringLiteral("images/icon_batch_select.png")
                      : QStringLiteral("images/icon_batch_un_select.png");
 }
+
+#include "moc_SquareHookSelctorWidget.cpp"

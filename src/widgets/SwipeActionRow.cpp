@@ -112,3 +112,5 @@ void SwipeActionRow::mouseReleaseEvent(QMouseEvent* event)
     }
     onTap();
 }
+
+#include "moc_SwipeActionRow.cpp"

@@ -61,3 +61,5 @@ void TabBarItem::paintEvent(QPaintEvent*)
         p.drawEllipse(badgeRect());
     }
 }
+
+#include "moc_TabBarItem.cpp"

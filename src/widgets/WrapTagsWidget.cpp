@@ -136,3 +136,5 @@ void WrapTagsWidget::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     layoutTags(event->size().width(), true);
 }
+
+#include "moc_WrapTagsWidget.cpp"

@@ -325,3 +325,5 @@ void BackOfficeStub::write(Connection* c, const Reply& reply, bool keepAlive)
     c->busy = false;
     processBuffer(c); // a request may already be waiting
 }
+
+#include "moc_BackOfficeStub.cpp"

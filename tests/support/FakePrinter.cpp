@@ -165,3 +165,5 @@ void FakePrinter::clear()
     }
     _connections = std::move(open);
 }
+
+#include "moc_FakePrinter.cpp"

@@ -499,3 +499,5 @@ TEST_F(UserPages, UnrecordedHandOverIsToldOnTheLoginPage)
         window.reset();
     }
 }
+
+#include "moc_UrlSink.cpp"

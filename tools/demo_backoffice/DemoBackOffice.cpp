@@ -22,7 +22,7 @@ qint64 toId(const QString& text)
     return ok ? v : 0;
 }
 
-qint64 idOf(const Json& v)
+qint64 requestIdOf(const Json& v)
 {
     if (v.is_number_integer())
         return v.get<qint64>();
@@ -116,7 +116,7 @@ Json DemoBackOffice::shopsOfAccount() const
 Json DemoBackOffice::findShop(qint64 shopId) const
 {
     for (const auto& shop : _data["shops"])
-        if (idOf(shop.value("shopId", Json())) == shopId)
+        if (requestIdOf(shop.value("shopId", Json())) == shopId)
             return shop;
     return nullptr;
 }
@@ -168,22 +168,22 @@ Json DemoBackOffice::goodsPage(const Query& query) const
     bool isMember = false;
     if (const qint64 memberId = idParam("memberId"); memberId != 0)
         for (const auto& member : _data.value("members", Json::array()))
-            isMember = isMember || idOf(member.value("id", Json())) == memberId;
+            isMember = isMember || requestIdOf(member.value("id", Json())) == memberId;
 
     Json matched = Json::array();
     for (const auto& goods : _data.value("catalogue", Json::object()).value("goods", Json::array())) {
-        const qint64 goodsParent = idOf(goods.value("parentId", Json()));
+        const qint64 goodsParent = requestIdOf(goods.value("parentId", Json()));
         if (parentId > 0 && goodsParent != parentId)
             continue;
-        if (childId > 0 && idOf(goods.value("childId", Json())) != childId)
+        if (childId > 0 && requestIdOf(goods.value("childId", Json())) != childId)
             continue;
         if (withoutCategory && goodsParent > 0)
             continue;
-        if (type > 0 && idOf(goods.value("type", Json())) != type)
+        if (type > 0 && requestIdOf(goods.value("type", Json())) != type)
             continue;
-        if (!statuses.isEmpty() && !statuses.contains(idOf(goods.value("goodsStatus", Json()))))
+        if (!statuses.isEmpty() && !statuses.contains(requestIdOf(goods.value("goodsStatus", Json()))))
             continue;
-        if (!ids.isEmpty() && !ids.contains(idOf(goods.value("id", Json()))))
+        if (!ids.isEmpty() && !ids.contains(requestIdOf(goods.value("id", Json()))))
             continue;
         const QString code = QString::fromStdString(goods.value("barcode", std::string()));
         if (!barcode.isEmpty() && code != barcode)
@@ -218,7 +218,7 @@ Json DemoBackOffice::goodsPage(const Query& query) const
 Json DemoBackOffice::findGoods(qint64 goodsId) const
 {
     for (const auto& goods : _data.value("catalogue", Json::object()).value("goods", Json::array()))
-        if (idOf(goods.value("id", Json())) == goodsId)
+        if (requestIdOf(goods.value("id", Json())) == goodsId)
             return goods;
     return nullptr;
 }
@@ -249,7 +249,7 @@ Json DemoBackOffice::specStructure(const Query& query) const
     const auto idsOf = [](const Json& g) {
         QSet<qint64> ids;
         for (const auto& id : g.value("demo", Json::object()).value("specIds", Json::array()))
-            ids.insert(idOf(id));
+            ids.insert(requestIdOf(id));
         return ids;
     };
     const QSet<qint64> own = idsOf(goods);
@@ -269,7 +269,7 @@ Json DemoBackOffice::specStructure(const Query& query) const
         Json offered = Json::array();
         Json mine = Json::array();
         for (const auto& value : group.value("list", Json::array())) {
-            const qint64 id = idOf(value.value("id", Json()));
+            const qint64 id = requestIdOf(value.value("id", Json()));
             if (used.contains(id))
                 offered.push_back(value);
             if (own.contains(id))
@@ -296,12 +296,12 @@ Json DemoBackOffice::goodsBySpec(const Query& query) const
     bool isMember = false;
     if (const qint64 memberId = toId(query.value(QStringLiteral("memberId"))); memberId != 0)
         for (const auto& member : _data.value("members", Json::array()))
-            isMember = isMember || idOf(member.value("id", Json())) == memberId;
+            isMember = isMember || requestIdOf(member.value("id", Json())) == memberId;
     Json found = Json::array();
     for (const auto& g : family) {
         QSet<qint64> ids;
         for (const auto& id : g.value("demo", Json::object()).value("specIds", Json::array()))
-            ids.insert(idOf(id));
+            ids.insert(requestIdOf(id));
         if (ids != wanted)
             continue;
         Json item = g;
@@ -331,7 +331,7 @@ DemoBackOffice::Reply DemoBackOffice::saveGoods(const Json& body)
             return fail(500, QStringLiteral("This barcode is already in use"));
     Json stock = Json::object();
     for (const auto& shop : _data["shops"])
-        stock[std::to_string(idOf(shop.value("shopId", Json())))] = 0;
+        stock[std::to_string(requestIdOf(shop.value("shopId", Json())))] = 0;
     const qint64 id = _nextGoodsId++;
     goods.push_back(Json{{"id", id},
                          {"name", name},
@@ -359,7 +359,7 @@ Json DemoBackOffice::inventoryOf(const QString& barcode) const
             continue;
         const Json& stock = goods.value("demo", Json::object()).value("stock", Json::object());
         for (const auto& shop : _data["shops"]) {
-            const qint64 shopId = idOf(shop.value("shopId", Json()));
+            const qint64 shopId = requestIdOf(shop.value("shopId", Json()));
             rows.push_back(Json{{"id", goods.value("id", Json())},
                                 {"shopId", shopId},
                                 {"shopName", shop.value("name", Json())},
@@ -381,7 +381,7 @@ Json DemoBackOffice::combinationParts(qint64 goodsId) const
         return parts;
     qint64 index = 1;
     for (const auto& part : combined.value("demo", Json::object()).value("parts", Json::array())) {
-        const qint64 partId = idOf(part.value("commodityId", Json()));
+        const qint64 partId = requestIdOf(part.value("commodityId", Json()));
         const Json goods = findGoods(partId);
         if (!goods.is_object())
             continue;
@@ -421,7 +421,7 @@ DemoBackOffice::Reply DemoBackOffice::answer(const QByteArray& method, const QSt
         return {200, Json{{"code", 401}, {"msg", "Login expired, please log in again"}, {"data", nullptr}}};
 
     const QString macNo = query.value(QStringLiteral("macNo"));
-    const qint64 userId = idOf(account.value("user", Json::object()).value("userId", Json()));
+    const qint64 userId = requestIdOf(account.value("user", Json::object()).value("userId", Json()));
 
     if (path == QLatin1String("logout")) {
         _tokens.remove(QString::fromUtf8(authorization));
@@ -434,7 +434,7 @@ DemoBackOffice::Reply DemoBackOffice::answer(const QByteArray& method, const QSt
     }
     if (path == QLatin1String("EsShopMac/bind") && body.is_object()) {
         const QString mac = QString::fromStdString(body.value("macNo", std::string()));
-        const qint64 shopId = idOf(body.value("shopId", Json()));
+        const qint64 shopId = requestIdOf(body.value("shopId", Json()));
         const Json shop = findShop(shopId);
         if (shop.is_null())
             return fail(500, QStringLiteral("No such shop"));
@@ -472,14 +472,14 @@ DemoBackOffice::Reply DemoBackOffice::answer(const QByteArray& method, const QSt
         const QString status = query.value(QStringLiteral("status"));
         Json left = Json::array();
         for (const auto& inv : _data["invitations"]) {
-            if (idOf(inv.value("shopId", Json())) != shopId) {
+            if (requestIdOf(inv.value("shopId", Json())) != shopId) {
                 left.push_back(inv);
                 continue;
             }
             if (status == QLatin1String("1"))
                 _data["shops"].push_back(
                     Json{{"shopId", shopId},
-                         {"hqId", idOf(_data.value("headOffice", Json::object()).value("hqId", Json()))},
+                         {"hqId", requestIdOf(_data.value("headOffice", Json::object()).value("hqId", Json()))},
                          {"name", inv.value("name", Json())},
                          {"shortName", inv.value("shortName", inv.value("name", Json()))},
                          {"address", inv.value("address", Json())},
@@ -521,11 +521,12 @@ DemoBackOffice::Reply DemoBackOffice::answer(const QByteArray& method, const QSt
     }
     if (path == QLatin1String("EsHandover/updateHandoverAmount")) {
         // The amount may come in the body or in the query.
-        const qint64 id = body.is_object() ? idOf(body.value("id", Json())) : toId(query.value(QStringLiteral("id")));
+        const qint64 id
+            = body.is_object() ? requestIdOf(body.value("id", Json())) : toId(query.value(QStringLiteral("id")));
         const Json amount = body.is_object() ? body.value("handoverAmount", Json())
                                              : Json(query.value(QStringLiteral("handoverAmount")).toDouble());
         for (auto& h : _handovers)
-            if (idOf(h.value("id", Json())) == id)
+            if (requestIdOf(h.value("id", Json())) == id)
                 h["handoverAmount"] = amount;
         return {200, ok()};
     }

@@ -11,17 +11,6 @@ namespace {
 using demo::fail;
 using demo::ok;
 
-double numberOf(const Json& record, const char* key)
-{
-    const Json v = record.value(key, Json());
-    return v.is_number() ? v.get<double>() : 0.0;
-}
-
-qint64 cents(double v)
-{
-    return std::llround(v * 100.0);
-}
-
 } // namespace
 
 DemoCardRefunds::DemoCardRefunds(Json* data, QHash<QString, Json>* savedOrders, DemoOrderHistory* history)
@@ -96,8 +85,8 @@ void DemoCardRefunds::creditMember(const Json& sale, const Json& refund)
     for (Json& m : (*_data)["members"]) {
         if (m.value("id", Json()) != back->memberId)
             continue;
-        m["balance"] = double(cents(numberOf(m, "balance")) + cents(back->balance)) / 100.0;
-        m["giveBalance"] = double(cents(numberOf(m, "giveBalance")) + cents(back->gift)) / 100.0;
+        m["balance"] = double(demo::toCents(demo::numberOf(m, "balance")) + demo::toCents(back->balance)) / 100.0;
+        m["giveBalance"] = double(demo::toCents(demo::numberOf(m, "giveBalance")) + demo::toCents(back->gift)) / 100.0;
         return;
     }
 }

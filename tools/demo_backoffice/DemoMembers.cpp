@@ -11,7 +11,7 @@ namespace {
 using demo::fail;
 using demo::ok;
 
-qint64 idOf(const Json& v)
+qint64 memberIdOf(const Json& v)
 {
     if (v.is_number_integer())
         return v.get<qint64>();
@@ -35,17 +35,12 @@ QString textOf(const Json& record, const char* key)
     return v.is_string() ? QString::fromStdString(v.get<std::string>()) : QString();
 }
 
-double cents(double v)
-{
-    return std::round(v * 100.0) / 100.0;
-}
-
 } // namespace
 
 DemoMembers::DemoMembers(Json* data) : _data(data)
 {
     for (const Json& m : members())
-        _nextId = std::max(_nextId, idOf(m.value("id", Json())) + 1);
+        _nextId = std::max(_nextId, memberIdOf(m.value("id", Json())) + 1);
 }
 
 Json& DemoMembers::members()
@@ -63,11 +58,12 @@ std::optional<DemoMembers::Reply> DemoMembers::answer(const QByteArray& method, 
     if (path == QLatin1String("ActivityMemberActivity/searchPointRule")) {
         // The shop's rule: a fixed number of points per unit of money.
         const double perUnit = std::max(1.0, numberOf(_data->value("pointsPerYuan", Json(100))));
-        return Reply{200, ok(cents(numberOf(Json(query.value(QStringLiteral("point")).toStdString())) / perUnit))};
+        return Reply{
+            200, ok(demo::roundCents(numberOf(Json(query.value(QStringLiteral("point")).toStdString())) / perUnit))};
     }
     if (path == QLatin1String("SmallSetting/getShopInfo"))
         return Reply{200,
-                     ok(Json{{"shopId", idOf(Json(query.value(QStringLiteral("shopId")).toStdString()))},
+                     ok(Json{{"shopId", memberIdOf(Json(query.value(QStringLiteral("shopId")).toStdString()))},
                              {"loginType", _data->value("memberLoginType", Json(1))}})};
     if (path == QLatin1String("EsMember/shopMemberLevelList"))
         return Reply{200, ok(_data->value("memberLevels", Json::array()))};
@@ -82,24 +78,25 @@ std::optional<DemoMembers::Reply> DemoMembers::answer(const QByteArray& method, 
 
 Json DemoMembers::listPage(const Query& query)
 {
-    const qint64 shopId = idOf(Json(query.value(QStringLiteral("shopId")).toStdString()));
+    const qint64 shopId = memberIdOf(Json(query.value(QStringLiteral("shopId")).toStdString()));
     const QString key = query.value(QStringLiteral("key"));
     const bool depositOnly = query.value(QStringLiteral("isDeposit")) == QLatin1String("true");
     const int page = std::max(1, query.value(QStringLiteral("page")).toInt());
     const int size = std::clamp(query.value(QStringLiteral("size")).toInt(), 1, 100);
     Json found = Json::array();
     for (const Json& m : members()) {
-        if (shopId != 0 && idOf(m.value("shopId", Json())) != shopId)
+        if (shopId != 0 && memberIdOf(m.value("shopId", Json())) != shopId)
             continue;
         if (!key.isEmpty() && !textOf(m, "phone").contains(key))
             continue;
-        if (depositOnly && idOf(m.value("depositCount", Json())) <= 0)
+        if (depositOnly && memberIdOf(m.value("depositCount", Json())) <= 0)
             continue;
         found.push_back(m);
     }
     // Newest members first.
-    std::sort(found.begin(), found.end(),
-              [](const Json& a, const Json& b) { return idOf(a.value("id", Json())) > idOf(b.value("id", Json())); });
+    std::sort(found.begin(), found.end(), [](const Json& a, const Json& b) {
+        return memberIdOf(a.value("id", Json())) > memberIdOf(b.value("id", Json()));
+    });
     Json content = Json::array();
     for (std::size_t i = std::size_t(page - 1) * size; i < found.size() && content.size() < std::size_t(size); ++i) {
         const Json& m = found[i];
@@ -123,7 +120,7 @@ Json DemoMembers::listPage(const Query& query)
 Json DemoMembers::levelName(const Json& levelId) const
 {
     for (const Json& level : _data->value("memberLevels", Json::array()))
-        if (idOf(level.value("id", Json())) == idOf(levelId))
+        if (memberIdOf(level.value("id", Json())) == memberIdOf(levelId))
             return level.value("memberName", Json());
     return nullptr;
 }
@@ -131,7 +128,7 @@ Json DemoMembers::levelName(const Json& levelId) const
 bool DemoMembers::phoneTaken(const QString& phone, qint64 exceptId)
 {
     for (const Json& m : members())
-        if (textOf(m, "phone") == phone && idOf(m.value("id", Json())) != exceptId)
+        if (textOf(m, "phone") == phone && memberIdOf(m.value("id", Json())) != exceptId)
             return true;
     return false;
 }
@@ -168,7 +165,7 @@ DemoMembers::Reply DemoMembers::registerMember(const Json& body)
         return fail(QStringLiteral("This phone number is already a member"));
     const qint64 id = _nextId++;
     Json record{{"id", id},
-                {"shopId", idOf(body.value("shopId", Json()))},
+                {"shopId", memberIdOf(body.value("shopId", Json()))},
                 {"cardNo", QStringLiteral("M%1").arg(id, 19, 10, QLatin1Char('0')).toStdString()},
                 {"point", 0},
                 {"balance", 0},
@@ -183,9 +180,9 @@ DemoMembers::Reply DemoMembers::registerMember(const Json& body)
 
 DemoMembers::Reply DemoMembers::modifyMember(const Json& body)
 {
-    const qint64 id = body.is_object() ? idOf(body.value("id", Json())) : 0;
+    const qint64 id = body.is_object() ? memberIdOf(body.value("id", Json())) : 0;
     for (Json& record : members()) {
-        if (idOf(record.value("id", Json())) != id)
+        if (memberIdOf(record.value("id", Json())) != id)
             continue;
         if (body.contains("phone") && phoneTaken(textOf(body, "phone"), id))
             return fail(QStringLiteral("This phone number is already a member"));
@@ -197,23 +194,23 @@ DemoMembers::Reply DemoMembers::modifyMember(const Json& body)
 
 std::optional<Json> DemoMembers::creditRecharge(const Json& order)
 {
-    if (!order.is_object() || idOf(order.value("orderType", Json())) != 2)
+    if (!order.is_object() || memberIdOf(order.value("orderType", Json())) != 2)
         return std::nullopt;
     // A repeated save of the same order credits nothing more.
     const QString orderKey = QString::fromStdString(order.value("macNo", Json("")).dump()) + QLatin1Char('|')
         + QString::fromStdString(order.value("createTime", Json("")).dump());
     if (_creditedOrders.contains(orderKey))
         return std::nullopt;
-    const qint64 memberId = idOf(order.value("memberId", Json()));
+    const qint64 memberId = memberIdOf(order.value("memberId", Json()));
     for (Json& record : members()) {
-        if (idOf(record.value("id", Json())) != memberId)
+        if (memberIdOf(record.value("id", Json())) != memberId)
             continue;
         _creditedOrders.insert(orderKey);
-        record["balance"]
-            = cents(numberOf(record.value("balance", Json(0))) + numberOf(order.value("paidAmount", Json(0))));
-        record["giveBalance"]
-            = cents(numberOf(record.value("giveBalance", Json(0))) + numberOf(order.value("givenBalance", Json(0))));
-        record["countAddBalance"] = idOf(record.value("countAddBalance", Json(0))) + 1;
+        record["balance"] = demo::roundCents(numberOf(record.value("balance", Json(0)))
+                                             + numberOf(order.value("paidAmount", Json(0))));
+        record["giveBalance"] = demo::roundCents(numberOf(record.value("giveBalance", Json(0)))
+                                                 + numberOf(order.value("givenBalance", Json(0))));
+        record["countAddBalance"] = memberIdOf(record.value("countAddBalance", Json(0))) + 1;
         return record;
     }
     return std::nullopt;

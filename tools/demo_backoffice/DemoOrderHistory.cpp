@@ -11,7 +11,7 @@ namespace {
 
 using demo::ok;
 
-std::string textOf(const Json& order, const char* key)
+std::string stringOf(const Json& order, const char* key)
 {
     const Json v = order.value(key, Json());
     return v.is_string() ? v.get<std::string>() : std::string();
@@ -129,9 +129,9 @@ Json DemoOrderHistory::listPage(const Query& query) const
     const qint64 typeCode = query.value(QStringLiteral("orderType")).toLongLong();
     std::vector<const Json*> found;
     for (const Json& order : _orders) {
-        const std::string time = textOf(order, "createTime");
+        const std::string time = stringOf(order, "createTime");
         if (!keyword.isEmpty()
-            && !QString::fromStdString(textOf(order, "orderNo")).contains(keyword, Qt::CaseInsensitive))
+            && !QString::fromStdString(stringOf(order, "orderNo")).contains(keyword, Qt::CaseInsensitive))
             continue;
         if (typed && !matchesType(order, typeCode))
             continue;
@@ -140,8 +140,9 @@ Json DemoOrderHistory::listPage(const Query& query) const
         found.push_back(&order);
     }
     // Newest first.
-    std::stable_sort(found.begin(), found.end(),
-                     [](const Json* a, const Json* b) { return textOf(*a, "createTime") > textOf(*b, "createTime"); });
+    std::stable_sort(found.begin(), found.end(), [](const Json* a, const Json* b) {
+        return stringOf(*a, "createTime") > stringOf(*b, "createTime");
+    });
     const qint64 size = std::max<qint64>(1, query.value(QStringLiteral("size"), QStringLiteral("20")).toLongLong());
     const qint64 page = std::max<qint64>(1, query.value(QStringLiteral("page"), QStringLiteral("1")).toLongLong());
     Json content = Json::array();
@@ -182,9 +183,9 @@ void DemoOrderHistory::addRefund(const Json& saved)
     Json order = saved;
     order["isOrder"] = false;
     order["createName"] = _cashier.toStdString();
-    const std::string original = textOf(saved, "originalOrderNo");
+    const std::string original = stringOf(saved, "originalOrderNo");
     for (Json& sale : _orders)
-        if (!original.empty() && sale.value("isOrder", Json()) == true && textOf(sale, "orderNo") == original)
+        if (!original.empty() && sale.value("isOrder", Json()) == true && stringOf(sale, "orderNo") == original)
             demorefundrules::markSale(sale, saved);
     _orders.push_back(order);
 }
@@ -192,7 +193,7 @@ void DemoOrderHistory::addRefund(const Json& saved)
 std::optional<Json> DemoOrderHistory::sale(const std::string& orderNo) const
 {
     for (const Json& order : _orders)
-        if (order.value("isOrder", Json()) == true && textOf(order, "orderNo") == orderNo)
+        if (order.value("isOrder", Json()) == true && stringOf(order, "orderNo") == orderNo)
             return current(order);
     return std::nullopt;
 }

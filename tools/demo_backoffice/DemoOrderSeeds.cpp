@@ -11,19 +11,14 @@ constexpr qint64 kShopId = 101;
 constexpr qint64 kMemberId = 5001;
 const char* const kMemberPhone = "13900139000";
 
-double cents(double value)
-{
-    return double(std::llround(value * 100.0)) / 100.0;
-}
-
 // A counted goods line sold at its list price unless sold is given.
 Json line(qint64 goodsId, const char* name, double count, double price, double sold = -1, qint64 type = 1)
 {
     if (sold < 0)
         sold = price;
-    const double total = cents(count * sold);
+    const double total = demo::roundCents(count * sold);
     // What one unit came to, as a refund pays it back.
-    const double average = cents(total / count);
+    const double average = demo::roundCents(total / count);
     return Json{{"commodityId", goodsId},
                 {"name", name},
                 {"count", count},
@@ -84,7 +79,7 @@ public:
             total += copy["newTotalPrice"].get<double>();
             o["detailList"].push_back(copy);
         }
-        total = cents(total);
+        total = demo::roundCents(total);
         o["totalPrice"] = total;
         o["paidAmount"] = total;
         o["collection"] = total;
@@ -110,7 +105,7 @@ public:
     static void cash(Json& o, double received)
     {
         o["collection"] = received;
-        o["changes"] = cents(received - o["paidAmount"].get<double>());
+        o["changes"] = demo::roundCents(received - o["paidAmount"].get<double>());
     }
 
     Json orders() const { return _orders; }

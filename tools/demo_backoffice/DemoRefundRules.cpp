@@ -9,25 +9,14 @@ namespace demorefundrules {
 
 namespace {
 
-double numberOf(const Json& record, const char* key)
-{
-    const Json v = record.is_object() ? record.value(key, Json()) : Json();
-    return v.is_number() ? v.get<double>() : 0.0;
-}
-
-qint64 intOf(const Json& record, const char* key, qint64 fallback = -1)
+qint64 intField(const Json& record, const char* key, qint64 fallback = -1)
 {
     const Json v = record.is_object() ? record.value(key, Json()) : Json();
     return v.is_number_integer() ? v.get<qint64>() : fallback;
 }
 
-// Money in cents and quantities in thousandths (a weight to the gram), so that 0.751 kg is
-// more than 0.750 kg and 0.1 + 0.2 is 0.3.
-qint64 cents(double v)
-{
-    return std::llround(v * 100.0);
-}
-
+// Quantities in thousandths (a weight to the gram) and money in cents (demo::toCents), so that
+// 0.751 kg is more than 0.750 kg and 0.1 + 0.2 is 0.3.
 qint64 milli(double v)
 {
     return std::llround(v * 1000.0);
@@ -45,7 +34,7 @@ std::string lineKey(const Json& line)
     const Json material = line.value("addMaterialId", Json());
     if (material.is_string() && !material.get<std::string>().empty())
         return "m:" + material.get<std::string>();
-    return "g:" + std::to_string(intOf(line, "commodityId", 0));
+    return "g:" + std::to_string(intField(line, "commodityId", 0));
 }
 
 QString nameOf(const Json& line)
@@ -67,14 +56,14 @@ bool isMobileWay(qint64 payWay)
 // Any of the order's pay ways (its own and the two further ways of a combined payment).
 bool paysWithStoredValue(const Json& order)
 {
-    return isStoredValueWay(intOf(order, "payWay")) || isStoredValueWay(intOf(order, "togetherWay"))
-        || isStoredValueWay(intOf(order, "togetherWayRe"));
+    return isStoredValueWay(intField(order, "payWay")) || isStoredValueWay(intField(order, "togetherWay"))
+        || isStoredValueWay(intField(order, "togetherWayRe"));
 }
 
 // The ways the till offers for a refund of the sale, and always the sale's own way.
 bool payWayAllowed(const Json& sale, qint64 way)
 {
-    const qint64 sold = intOf(sale, "payWay");
+    const qint64 sold = intField(sale, "payWay");
     if (way < 0)
         return false;
     if (way == sold)
@@ -95,7 +84,7 @@ std::optional<QString> lineRefusal(const Json& sale, const Json& body)
     std::map<std::string, qint64> left;
     for (const Json& line : linesOf(sale))
         if (line.is_object())
-            left[lineKey(line)] += milli(numberOf(line, "count")) - milli(numberOf(line, "refundCount"));
+            left[lineKey(line)] += milli(demo::numberOf(line, "count")) - milli(demo::numberOf(line, "refundCount"));
     for (const Json& line : linesOf(body)) {
         if (!line.is_object())
             return QStringLiteral("A returned line is not valid");
@@ -114,20 +103,20 @@ std::optional<QString> lineRefusal(const Json& sale, const Json& body)
 
 std::optional<QString> moneyRefusal(const Json& sale, const Json& body)
 {
-    const qint64 amount = cents(numberOf(body, "refundAmount"));
-    const qint64 took
-        = cents(numberOf(sale, "paidAmount")) + std::max<qint64>(0, cents(numberOf(sale, "givenBalance")));
+    const qint64 amount = demo::toCents(demo::numberOf(body, "refundAmount"));
+    const qint64 took = demo::toCents(demo::numberOf(sale, "paidAmount"))
+        + std::max<qint64>(0, demo::toCents(demo::numberOf(sale, "givenBalance")));
     if (amount < 0)
         return QStringLiteral("The refund amount is not valid");
     if (amount > took)
         return QStringLiteral("The refund is more than the sale took");
-    const qint64 balance = cents(numberOf(body, "balanceDeduction"));
-    const qint64 gift = cents(numberOf(body, "givenBalance"));
-    qint64 maxBalance = cents(numberOf(sale, "balanceDeduction"));
-    qint64 maxGift = cents(numberOf(sale, "givenBalance"));
+    const qint64 balance = demo::toCents(demo::numberOf(body, "balanceDeduction"));
+    const qint64 gift = demo::toCents(demo::numberOf(body, "givenBalance"));
+    qint64 maxBalance = demo::toCents(demo::numberOf(sale, "balanceDeduction"));
+    qint64 maxGift = demo::toCents(demo::numberOf(sale, "givenBalance"));
     if (!paysWithStoredValue(sale)) {
         // A sale paid otherwise may go back into the member's balance (no gift) when refunded so.
-        maxBalance = intOf(body, "payWay") == 5 ? amount : 0;
+        maxBalance = intField(body, "payWay") == 5 ? amount : 0;
         maxGift = 0;
     }
     if (balance < 0 || gift < 0 || balance > maxBalance || gift > maxGift)
@@ -150,9 +139,9 @@ std::optional<QString> refusal(const std::optional<Json>& sale, const Json& body
 {
     if (!sale)
         return QStringLiteral("No sale with this order number");
-    if (intOf(*sale, "isRefund", 0) == 1)
+    if (intField(*sale, "isRefund", 0) == 1)
         return QStringLiteral("This order has been returned");
-    if (!payWayAllowed(*sale, intOf(body, "payWay")))
+    if (!payWayAllowed(*sale, intField(body, "payWay")))
         return QStringLiteral("This sale cannot be refunded this way");
     if (std::optional<QString> line = lineRefusal(*sale, body))
         return line;
@@ -183,7 +172,8 @@ Json returnOf(const Json& body, const Json& sale, qint64 id, qint64& nextLineId)
         line["id"] = nextLineId++;
         line["orderId"] = id;
         line["isRefunded"] = 1;
-        line["returnTotalPrice"] = double(cents(numberOf(line, "refundPrice") * numberOf(line, "refundCount"))) / 100.0;
+        line["returnTotalPrice"]
+            = double(demo::toCents(demo::numberOf(line, "refundPrice") * demo::numberOf(line, "refundCount"))) / 100.0;
         lines.push_back(std::move(line));
     }
     saved["detailList"] = std::move(lines);
@@ -193,20 +183,20 @@ Json returnOf(const Json& body, const Json& sale, qint64 id, qint64& nextLineId)
 void markSale(Json& sale, const Json& saved)
 {
     sale["isRefund"] = 1;
-    sale["refundAmount"] = numberOf(saved, "refundAmount");
+    sale["refundAmount"] = demo::numberOf(saved, "refundAmount");
     if (!sale.contains("detailList") || !sale["detailList"].is_array())
         return;
     for (const Json& returned : linesOf(saved)) {
         const std::string key = lineKey(returned);
-        qint64 remaining = milli(numberOf(returned, "refundCount"));
+        qint64 remaining = milli(demo::numberOf(returned, "refundCount"));
         // Several sold lines of the same goods are returned in their order.
         for (Json& line : sale["detailList"]) {
             if (remaining <= 0)
                 break;
             if (!line.is_object() || lineKey(line) != key)
                 continue;
-            const qint64 before = milli(numberOf(line, "refundCount"));
-            const qint64 take = std::min(remaining, milli(numberOf(line, "count")) - before);
+            const qint64 before = milli(demo::numberOf(line, "refundCount"));
+            const qint64 take = std::min(remaining, milli(demo::numberOf(line, "count")) - before);
             if (take <= 0)
                 continue;
             line["refundCount"] = double(before + take) / 1000.0;
@@ -221,7 +211,8 @@ std::optional<StoredValueBack> storedValueBack(const Json& sale, const Json& sav
     const Json member = sale.value("memberId", Json());
     if (!paysWithStoredValue(saved) || !member.is_number_integer())
         return std::nullopt;
-    return StoredValueBack{member.get<qint64>(), numberOf(saved, "balanceDeduction"), numberOf(saved, "givenBalance")};
+    return StoredValueBack{member.get<qint64>(), demo::numberOf(saved, "balanceDeduction"),
+                           demo::numberOf(saved, "givenBalance")};
 }
 
 } // namespace demorefundrules

@@ -2,7 +2,10 @@
 // What a part of the demo back office answers, and the envelope helpers every part uses.
 #include "utils/Json.h"
 
+#include <QMultiHash>
 #include <QString>
+
+#include <cmath>
 
 #include <nlohmann/json.hpp>
 
@@ -36,6 +39,31 @@ inline qint64 idOf(const Json& v)
     if (v.is_string())
         return QString::fromStdString(v.get<std::string>()).toLongLong();
     return 0;
+}
+
+// A number field of a record; 0 when the record is not an object or the field is no number.
+inline double numberOf(const Json& record, const char* key)
+{
+    const Json v = record.is_object() ? record.value(key, Json()) : Json();
+    return v.is_number() ? v.get<double>() : 0.0;
+}
+
+// An amount in whole cents, for comparing money without float error.
+inline qint64 toCents(double amount)
+{
+    return std::llround(amount * 100.0);
+}
+
+// An amount rounded to the cent, as the back office stores it.
+inline double roundCents(double amount)
+{
+    return double(toCents(amount)) / 100.0;
+}
+
+// A numeric query parameter; 0 when absent or not a number.
+inline qint64 queryId(const QMultiHash<QString, QString>& query, const char* key)
+{
+    return query.value(QString::fromLatin1(key)).toLongLong();
 }
 
 } // namespace demo

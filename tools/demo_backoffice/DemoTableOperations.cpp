@@ -12,11 +12,6 @@ using demo::fail;
 using demo::idOf;
 using demo::ok;
 
-qint64 queryId(const DemoTableOperations::Query& query, const char* key)
-{
-    return query.value(QString::fromLatin1(key)).toLongLong();
-}
-
 std::string now()
 {
     return QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss").toStdString();
@@ -150,8 +145,8 @@ void DemoTableOperations::makeFree(Json& table)
 
 DemoTableOperations::Reply DemoTableOperations::changeDesk(const Query& query)
 {
-    Json* out = desk(queryId(query, "oldDeskId"));
-    Json* in = desk(queryId(query, "deskId"));
+    Json* out = desk(demo::queryId(query, "oldDeskId"));
+    Json* in = desk(demo::queryId(query, "deskId"));
     if (!out || !in || out == in)
         return fail(QStringLiteral("No such table"));
     if (idOf(in->value("status", Json())) != 1 || idOf(in->value("isRelation", Json())) != 0)
@@ -172,8 +167,8 @@ DemoTableOperations::Reply DemoTableOperations::changeDesk(const Query& query)
 
 DemoTableOperations::Reply DemoTableOperations::consolidateOrders(const Query& query)
 {
-    Json* out = desk(queryId(query, "oldDeskId"));
-    Json* in = desk(queryId(query, "deskId"));
+    Json* out = desk(demo::queryId(query, "oldDeskId"));
+    Json* in = desk(demo::queryId(query, "deskId"));
     if (!out || !in || out == in)
         return fail(QStringLiteral("No such table"));
     const qint64 outId = idOf(out->value("id", Json()));

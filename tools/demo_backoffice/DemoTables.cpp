@@ -15,11 +15,6 @@ using demo::ok;
 
 constexpr qint64 kGroupId = 900;
 
-qint64 queryId(const DemoTables::Query& query, const char* key)
-{
-    return query.value(QString::fromLatin1(key)).toLongLong();
-}
-
 std::string minutesAgo(int minutes)
 {
     return QDateTime::currentDateTime().addSecs(-60 * minutes).toString("yyyy-MM-dd HH:mm:ss").toStdString();
@@ -238,13 +233,13 @@ std::optional<DemoTables::Reply> DemoTables::answer(const QByteArray& method, co
 
 Json DemoTables::deskPage(const Query& query) const
 {
-    const qint64 areaId = queryId(query, "areaId");
-    const qint64 relationDesk = queryId(query, "relationDesk");
+    const qint64 areaId = demo::queryId(query, "areaId");
+    const qint64 relationDesk = demo::queryId(query, "relationDesk");
     QSet<qint64> statuses;
     for (const QString& s : query.value(QStringLiteral("statusList")).split(QLatin1Char(','), Qt::SkipEmptyParts))
         statuses.insert(s.trimmed().toLongLong());
     if (statuses.isEmpty() && query.contains(QStringLiteral("status")))
-        statuses.insert(queryId(query, "status"));
+        statuses.insert(demo::queryId(query, "status"));
     QSet<qint64> spell;
     for (const QString& s : query.value(QStringLiteral("spellIds")).split(QLatin1Char(','), Qt::SkipEmptyParts))
         spell.insert(s.trimmed().toLongLong());
@@ -263,9 +258,9 @@ Json DemoTables::deskPage(const Query& query) const
             continue;
         matched.push_back(d);
     }
-    const qint64 page = std::clamp<qint64>(queryId(query, "page"), 1, 100000);
+    const qint64 page = std::clamp<qint64>(demo::queryId(query, "page"), 1, 100000);
     const qint64 size
-        = query.contains(QStringLiteral("size")) ? std::clamp<qint64>(queryId(query, "size"), 1, 1000) : 20;
+        = query.contains(QStringLiteral("size")) ? std::clamp<qint64>(demo::queryId(query, "size"), 1, 1000) : 20;
     const qint64 total = qint64(matched.size());
     Json content = Json::array();
     for (qint64 i = (page - 1) * size; i < std::min(total, page * size); ++i)
@@ -313,7 +308,7 @@ DemoTables::Reply DemoTables::editStatus(const Json& body)
 
 DemoTables::Reply DemoTables::bindMember(const Query& query, bool bind)
 {
-    Json* d = desk(queryId(query, "id"));
+    Json* d = desk(demo::queryId(query, "id"));
     if (!d)
         return fail(QStringLiteral("No such table"));
     if (!bind) {
@@ -321,7 +316,7 @@ DemoTables::Reply DemoTables::bindMember(const Query& query, bool bind)
         (*d)["memberPhone"] = nullptr;
         return {200, ok()};
     }
-    const qint64 memberId = queryId(query, "memberId");
+    const qint64 memberId = demo::queryId(query, "memberId");
     for (const auto& member : _members)
         if (idOf(member.value("id", Json())) == memberId) {
             (*d)["memberId"] = memberId;
@@ -394,7 +389,7 @@ DemoTables::Reply DemoTables::savePreOrders(const Json& body)
 
 Json DemoTables::findPreOrders(const Query& query) const
 {
-    const qint64 tableId = queryId(query, "tableId");
+    const qint64 tableId = demo::queryId(query, "tableId");
     const bool group = truthy(query.value(QStringLiteral("isFictitious")));
     Json found = Json::array();
     for (const auto& order : _preOrders) {

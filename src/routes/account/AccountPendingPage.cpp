@@ -19,3 +19,5 @@ QWidget* AccountPendingPage::buildContentWidget()
 {
     return new QWidget;
 }
+
+#include "moc_AccountPendingPage.cpp"

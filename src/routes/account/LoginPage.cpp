@@ -358,3 +358,5 @@ void LoginPage::navigationShopListPage()
     if (Navigator* nav = Navigator::of(this))
         nav->push(new ShopListPage);
 }
+
+#include "moc_LoginPage.cpp"

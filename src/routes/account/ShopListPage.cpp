@@ -450,3 +450,5 @@ QCoro::Task<bool> ShopListPage::createHandoverRecord(qint64 shopId)
 {
     return AccountService::createHandoverRecord(accountContext(), shopId, AccountService::Road::ShopList);
 }
+
+#include "moc_ShopListPage.cpp"

@@ -300,3 +300,5 @@ void SplashPage::dispose()
         _progressTimer->stop();
     BaseNoTitlePage::dispose();
 }
+
+#include "moc_SplashPage.cpp"

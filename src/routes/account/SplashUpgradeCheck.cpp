@@ -89,3 +89,5 @@ void SplashUpgradeCheck::showUpgradeDialog(QWidget* context)
         {Messages::text(QStringLiteral("str_queren"))}, false);
     CommonDialogHandler::showCommonConfirmDialog(context, dialog);
 }
+
+#include "moc_SplashUpgradeCheck.cpp"

@@ -27,3 +27,5 @@ void BaseKeepAliveWithNoTitlePage::onRefreshState()
     if (_body)
         _body->setColor(customContentBackgroundColor());
 }
+
+#include "moc_BaseKeepAliveWithNoTitlePage.cpp"

@@ -27,3 +27,5 @@ void BaseNoTitlePage::onRefreshState()
     if (_body)
         _body->setColor(customContentBackgroundColor());
 }
+
+#include "moc_BaseNoTitlePage.cpp"

@@ -177,3 +177,5 @@ void BaseTitlePage::mousePressEvent(QMouseEvent* event)
     onClicked();
     event->accept();
 }
+
+#include "moc_BaseTitlePage.cpp"

@@ -194,3 +194,5 @@ void BaseWidget::didPop()
 {
     log(QStringLiteral(" : didPop =================>> onStop"));
 }
+
+#include "moc_BaseWidget.cpp"

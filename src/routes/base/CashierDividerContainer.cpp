@@ -28,3 +28,5 @@ void CashierDividerContainer::paintEvent(QPaintEvent*)
 {
     QPainter(this).fillRect(rect(), QColor(0xFF232433));
 }
+
+#include "moc_CashierDividerContainer.cpp"

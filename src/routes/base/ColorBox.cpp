@@ -32,3 +32,5 @@ void ColorBox::paintEvent(QPaintEvent*)
     if (_color.alpha() > 0)
         QPainter(this).fillRect(rect(), _color);
 }
+
+#include "moc_ColorBox.cpp"

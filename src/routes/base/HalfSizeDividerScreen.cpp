@@ -54,3 +54,5 @@ HalfSizeDividerScreen::HalfSizeDividerScreen(QWidget* child, std::optional<QColo
     row->addFlex(content, 1088);
     row->addFixed(_rightStrip, 8);
 }
+
+#include "moc_HalfSizeDividerScreen.cpp"

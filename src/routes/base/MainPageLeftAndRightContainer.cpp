@@ -24,3 +24,5 @@ void MainPageLeftAndRightContainer::paintEvent(QPaintEvent*)
 {
     QPainter(this).fillRect(rect(), QColor(0xFF232433));
 }
+
+#include "moc_MainPageLeftAndRightContainer.cpp"

@@ -10,3 +10,5 @@ QWidget* MessageCenterPage::buildContentWidget()
     _list = new MessageListPage;
     return new MainPageLeftAndRightContainer(_list, new QWidget);
 }
+
+#include "moc_MessageCenterPage.cpp"

@@ -43,3 +43,5 @@ void MessageListPage::onRefreshState()
     if (_title)
         _title->setText(Messages::text(QStringLiteral("str_xiaoxi")));
 }
+
+#include "moc_MessageListPage.cpp"

@@ -418,3 +418,5 @@ void Navigator::keyPressEvent(QKeyEvent* event)
     }
     QStackedWidget::keyPressEvent(event);
 }
+
+#include "moc_Navigator.cpp"

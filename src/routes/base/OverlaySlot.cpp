@@ -231,3 +231,5 @@ bool OverlaySlot::eventFilter(QObject* watched, QEvent* event)
     }
     return false;
 }
+
+#include "moc_OverlaySlot.cpp"

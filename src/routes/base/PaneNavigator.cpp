@@ -53,3 +53,5 @@ bool PaneNavigator::popIn(const QWidget* context, int id, const QVariant& result
         return pane->pop(result);
     return false;
 }
+
+#include "moc_PaneNavigator.cpp"

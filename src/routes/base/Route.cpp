@@ -86,3 +86,5 @@ QCoro::Task<QVariant> Route::result(QPointer<Route> route)
     QVariant value = co_await awaiter;
     co_return value;
 }
+
+#include "moc_Route.cpp"

@@ -82,3 +82,5 @@ void RouteObserver::didPop(Route* route, Route* previousRoute)
             page->didPopNext();
     }
 }
+
+#include "moc_RouteObserver.cpp"

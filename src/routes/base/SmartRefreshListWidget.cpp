@@ -393,3 +393,5 @@ void SmartRefreshListWidget::refreshView()
         _footerSpinner->setVisible(footerSpin);
     }
 }
+
+#include "moc_SmartRefreshListWidget.cpp"

@@ -62,3 +62,5 @@ void TapArea::mouseReleaseEvent(QMouseEvent* event)
         tap();
     }
 }
+
+#include "moc_TapArea.cpp"

@@ -184,3 +184,5 @@ bool CashierConfigurationService::enableAddGoods() const
 {
     return firstButtonOn(kMarkAddGoods);
 }
+
+#include "moc_CashierConfigurationService.cpp"

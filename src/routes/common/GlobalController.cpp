@@ -143,3 +143,5 @@ QCoro::Task<> GlobalController::queryConfigurationAsync(CommonLoadingProxy loadi
         MLog::d(kGlobalControllerPlace, QStringLiteral("queryConfiguration"), QStringLiteral("unknown failure"));
     }
 }
+
+#include "moc_GlobalController.cpp"

@@ -118,3 +118,5 @@ bool MobilePayConfigurationService::checkPersonalMobilePayOk() const
         = filled(mobilePayConfiguration->wechatQRCodeUrl) || filled(mobilePayConfiguration->alipayQRCodeUrl);
     return hasCode && mobilePayConfiguration->shopCodeFlag == 1;
 }
+
+#include "moc_MobilePayConfigurationService.cpp"

@@ -121,3 +121,5 @@ NativeMethodChannel::CallResult NativeMethodChannel::handleMethodCall(const QStr
     // "sendUmengDeviceToken", "sendUmengPushMessage" and any other method: nothing.
     return {};
 }
+
+#include "moc_NativeMethodChannel.cpp"

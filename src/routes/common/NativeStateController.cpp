@@ -85,3 +85,5 @@ void NativeStateController::setStockAiPageActive(bool active)
     _stockAiPageActive = active;
     emit stockAiPageActiveChanged(active);
 }
+
+#include "moc_NativeStateController.cpp"

@@ -57,3 +57,5 @@ QCoro::Task<std::optional<QString>> NumberPlateService::autoGenerateNumberPlate(
     }
     co_return std::nullopt;
 }
+
+#include "moc_NumberPlateService.cpp"

@@ -89,3 +89,5 @@ QCoro::Task<> TokenExpiredHandler::run()
         _loggedOutCallback();
     emit finished();
 }
+
+#include "moc_TokenExpiredHandler.cpp"

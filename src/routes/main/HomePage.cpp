@@ -415,3 +415,5 @@ void HomePage::dispose()
         HomePageController::setCurrent(nullptr);
     BaseKeepAliveWithNoTitlePage::dispose();
 }
+
+#include "moc_HomePage.cpp"

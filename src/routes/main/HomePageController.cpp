@@ -49,3 +49,5 @@ void HomePageController::onResume()
     for (auto* listener : listeners)
         listener->onResume();
 }
+
+#include "moc_HomePageController.cpp"

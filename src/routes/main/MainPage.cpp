@@ -154,3 +154,5 @@ void MainPage::dispose()
         MemberController::setCurrent(nullptr);
     BaseNoTitlePage::dispose();
 }
+
+#include "moc_MainPage.cpp"

@@ -37,3 +37,5 @@ void ModulePlaceholderPage::onRefreshState()
     if (_title)
         _title->setText(Messages::text(_titleKey));
 }
+
+#include "moc_ModulePlaceholderPage.cpp"

@@ -334,3 +334,5 @@ void MemberArchivesDialog::openRegister()
     };
     startDetached(run(this), this, QStringLiteral("registerMember"));
 }
+
+#include "moc_MemberArchivesDialog.cpp"

@@ -277,3 +277,5 @@ void MemberInfoDialog::openPointDeduction()
 {
     startDetached(MemberPointDeductionDialog::show(this), this, QStringLiteral("pointDeduction"));
 }
+
+#include "moc_MemberInfoDialog.cpp"

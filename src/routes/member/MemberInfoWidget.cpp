@@ -244,3 +244,5 @@ void MemberInfoWidget::rebuildRows()
         _rows->addWidget(line);
     }
 }
+
+#include "moc_MemberInfoWidget.cpp"

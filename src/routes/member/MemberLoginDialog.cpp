@@ -202,3 +202,5 @@ QWidget* MemberLoginDialog::buildCloseButton(QWidget* parent)
     close->setObjectName(QStringLiteral("memberLoginClose"));
     return close;
 }
+
+#include "moc_MemberLoginDialog.cpp"

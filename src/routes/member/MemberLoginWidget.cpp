@@ -70,3 +70,5 @@ void MemberLoginWidget::login(std::optional<bool> isNfcCardNo)
             clear();
     });
 }
+
+#include "moc_MemberLoginWidget.cpp"

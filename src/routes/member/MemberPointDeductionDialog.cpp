@@ -251,3 +251,5 @@ QWidget* MemberPointDeductionDialog::buildBlock(QWidget* parent)
     row->addWidget(query);
     return block;
 }
+
+#include "moc_MemberPointDeductionDialog.cpp"

@@ -242,3 +242,5 @@ QWidget* MemberRechargeDialog::buildAmountBox(const char* labelKey, RawKeyboardT
     column->addWidget(input);
     return box;
 }
+
+#include "moc_MemberRechargeDialog.cpp"

@@ -320,3 +320,5 @@ QCoro::Task<> MemberRegisterAndModifyDialog::runSubmit(QPointer<MemberRegisterAn
     }
     self->closeWith(self->isEdit() ? QStringLiteral("modify_success") : QStringLiteral("register_success"));
 }
+
+#include "moc_MemberRegisterAndModifyDialog.cpp"

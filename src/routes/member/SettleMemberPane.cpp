@@ -54,3 +54,5 @@ void SettleMemberPane::rebuild()
         _face = new MemberLoginWidget(_host, this);
     layout()->addWidget(_face);
 }
+
+#include "moc_SettleMemberPane.cpp"

@@ -122,3 +122,5 @@ QCoro::Task<> AdScreenSwitchPage::recreateDisplay()
     const bool shown = co_await channel.querySubScreenStatus(kStatusQueries[2]);
     co_await channel.sendSubScreenMessage(shown ? QStringLiteral("refreshSubScreen") : QStringLiteral("openSubScreen"));
 }
+
+#include "moc_AdScreenSwitchPage.cpp"

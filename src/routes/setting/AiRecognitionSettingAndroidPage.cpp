@@ -4,3 +4,5 @@ AiRecognitionSettingAndroidPage::AiRecognitionSettingAndroidPage(QWidget* parent
 {
     setObjectName(QStringLiteral("AiRecognitionSettingAndroidPage"));
 }
+
+#include "moc_AiRecognitionSettingAndroidPage.cpp"

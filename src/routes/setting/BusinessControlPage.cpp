@@ -132,3 +132,5 @@ void BusinessControlPage::onImageSwitch(bool on)
     onRefreshState();
     EventManager::instance().post(ShowGoodsImageStatusChangedEvent{});
 }
+
+#include "moc_BusinessControlPage.cpp"

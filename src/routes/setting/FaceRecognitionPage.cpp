@@ -21,3 +21,5 @@ QWidget* FaceRecognitionPage::buildContentWidget()
     column->addWidget(settingrows::card({}), 1);
     return body;
 }
+
+#include "moc_FaceRecognitionPage.cpp"

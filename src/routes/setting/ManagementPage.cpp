@@ -166,3 +166,5 @@ void ManagementPage::switchToStock()
         self->hideLoading();
     });
 }
+
+#include "moc_ManagementPage.cpp"

@@ -234,3 +234,5 @@ void SettingPage::onCheckResult(bool hasNewVersion)
     }
     redrawMenu();
 }
+
+#include "moc_SettingPage.cpp"

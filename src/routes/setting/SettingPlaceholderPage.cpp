@@ -20,3 +20,5 @@ QWidget* SettingPlaceholderPage::buildContentWidget()
 {
     return new QWidget;
 }
+
+#include "moc_SettingPlaceholderPage.cpp"

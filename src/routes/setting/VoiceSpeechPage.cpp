@@ -48,3 +48,5 @@ void VoiceSpeechPage::onSwitch(bool on)
     if (on)
         SpeechTTSHandler::speech(Messages::text("str_hysyyysyxt"));
 }
+
+#include "moc_VoiceSpeechPage.cpp"

@@ -29,3 +29,5 @@ void UserCenterController::setAccountInfo(std::optional<AccountInfoModel> info)
     _accountInfo = std::move(info);
     emit accountInfoChanged();
 }
+
+#include "moc_UserCenterController.cpp"

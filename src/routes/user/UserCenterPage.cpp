@@ -244,3 +244,5 @@ void UserCenterPage::unBind()
     };
     startDetached(ask(this), this, QStringLiteral("unBind"));
 }
+
+#include "moc_UserCenterPage.cpp"

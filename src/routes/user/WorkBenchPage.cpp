@@ -287,3 +287,5 @@ void WorkBenchPage::logout()
     };
     startDetached(WorkBenchHandOver::logout(handOverContextOf(this), std::move(hooks)), this, QStringLiteral("logout"));
 }
+
+#include "moc_WorkBenchPage.cpp"

@@ -213,3 +213,5 @@ CommonEditTextWidget::~CommonEditTextWidget()
     if (_focusNode)
         _focusNode->detachSilently(_edit);
 }
+
+#include "moc_CommonEditTextWidget.cpp"

@@ -122,3 +122,5 @@ CommonRawKeyboardTextField::~CommonRawKeyboardTextField()
         _controller->textFocusNode()->detachSilently(_view);
     }
 }
+
+#include "moc_CommonRawKeyboardTextField.cpp"

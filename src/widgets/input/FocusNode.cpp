@@ -61,3 +61,5 @@ void FocusNode::recheck()
     _hasFocus = now;
     emit focusChanged(now);
 }
+
+#include "moc_FocusNode.cpp"

@@ -87,3 +87,5 @@ void InputIconButton::paintEvent(QPaintEvent*)
     }
     }
 }
+
+#include "moc_InputIconButton.cpp"

@@ -134,3 +134,5 @@ RawKeyboardTextField::~RawKeyboardTextField()
         _controller->focusNode()->detachSilently(this);
     }
 }
+
+#include "moc_RawKeyboardTextField.cpp"

@@ -79,3 +79,5 @@ bool RawKeyboardTextFieldController::applyBackspace()
     setText(_text.left(_text.size() - 1));
     return true;
 }
+
+#include "moc_RawKeyboardTextFieldController.cpp"

@@ -113,3 +113,5 @@ void RawTextView::paintEvent(QPaintEvent*)
     const double top = area.center().y() - h / 2;
     p.fillRect(QRectF(x, top, 2, h), caret);
 }
+
+#include "moc_RawTextView.cpp"

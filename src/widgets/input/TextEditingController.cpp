@@ -9,3 +9,5 @@ void TextEditingController::setText(const QString& text)
     _text = text;
     emit textChanged(_text);
 }
+
+#include "moc_TextEditingController.cpp"

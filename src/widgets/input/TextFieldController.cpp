@@ -23,3 +23,5 @@ void TextFieldController::initFocus()
     });
     _hasFocus = _focusNode->hasFocus();
 }
+
+#include "moc_TextFieldController.cpp"

@@ -78,3 +78,5 @@ void BaseCenterDialog::mousePressEvent(QMouseEvent* event)
             root->pop();
     }
 }
+
+#include "moc_BaseCenterDialog.cpp"

@@ -88,3 +88,5 @@ QWidget* CommonConfirmDialog::buildChildWidget()
     layout->addLayout(row);
     return column;
 }
+
+#include "moc_CommonConfirmDialog.cpp"

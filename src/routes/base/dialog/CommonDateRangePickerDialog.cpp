@@ -269,3 +269,5 @@ void CommonDateRangePickerDialog::confirm()
     closeWith();
     action(start, end);
 }
+
+#include "moc_CommonDateRangePickerDialog.cpp"

@@ -65,3 +65,5 @@ void ScaleInEffect::start(QWidget* widget, int durationMs)
     });
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
+
+#include "moc_ScaleInEffect.cpp"

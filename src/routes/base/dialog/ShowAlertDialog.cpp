@@ -119,3 +119,5 @@ void ShowAlertDialog::mousePressEvent(QMouseEvent* event)
             nav->pop(0);
     }
 }
+
+#include "moc_ShowAlertDialog.cpp"

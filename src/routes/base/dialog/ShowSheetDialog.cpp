@@ -172,3 +172,5 @@ void ShowSheetDialog::paintEvent(QPaintEvent*)
     path.closeSubpath();
     p.fillPath(path, QColor(0xFFEDEFF2));
 }
+
+#include "moc_ShowSheetDialog.cpp"

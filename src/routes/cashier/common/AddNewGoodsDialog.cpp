@@ -306,3 +306,5 @@ QCoro::Task<bool> AddNewGoodsDialog::show(QWidget* context, QString scanCode)
     const QVariant result = co_await CashierDialogOpener::showForResult(context, dialog);
     co_return result.typeId() == QMetaType::Bool&& result.toBool();
 }
+
+#include "moc_AddNewGoodsDialog.cpp"

@@ -188,3 +188,5 @@ QCoro::Task<std::optional<bool>> CombinedGoodsDialog::show(QWidget* context, qin
         co_return true;
     co_return std::nullopt;
 }
+
+#include "moc_CombinedGoodsDialog.cpp"

@@ -34,3 +34,5 @@ QCoro::Task<std::optional<int>> CommonToastDialog::show(QWidget* context, QStrin
           };
     co_return co_await awaitCallback<std::optional<int>>(std::move(start));
 }
+
+#include "moc_CommonToastDialog.cpp"

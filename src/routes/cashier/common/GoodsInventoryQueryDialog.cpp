@@ -244,3 +244,5 @@ void GoodsInventoryQueryDialog::show(QWidget* context, GoodsBean goodsBean)
     auto* dialog = new GoodsInventoryQueryDialog(std::move(goodsBean));
     startDetached(CashierDialogOpener::showForResult(context, dialog), context, QStringLiteral("show"));
 }
+
+#include "moc_GoodsInventoryQueryDialog.cpp"

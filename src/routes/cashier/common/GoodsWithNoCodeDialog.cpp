@@ -142,3 +142,5 @@ QCoro::Task<std::optional<double>> GoodsWithNoCodeDialog::show(QWidget* context)
         co_return result.toDouble();
     co_return std::nullopt;
 }
+
+#include "moc_GoodsWithNoCodeDialog.cpp"

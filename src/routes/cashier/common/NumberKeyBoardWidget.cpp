@@ -223,3 +223,7 @@ void NumberKeyBoardWidget::onButtonClicked(const QString& value)
     if (_onChanged)
         _onChanged(*source);
 }
+
+#include "moc_NumberKeyBoardWidget.cpp"
+
+#include "moc_NumberKeyBoardController.cpp"

@@ -239,3 +239,5 @@ void PettyCashDialog::install()
             return PettyCashDialog::show(context, type, id, std::move(callback));
         });
 }
+
+#include "moc_PettyCashDialog.cpp"

@@ -155,3 +155,5 @@ QWidget* RefundWeightDialog::buildKeyBoard(QWidget* parent)
     _keyboard->setObjectName(QStringLiteral("refundWeightKeyboard"));
     return _keyboard;
 }
+
+#include "moc_RefundWeightDialog.cpp"

@@ -249,3 +249,5 @@ void ScanCodeQueryCommodityService::createMobilePayOrder(const QString& code)
     }
     fastCashierOpener()(_context, order, code);
 }
+
+#include "moc_ScanCodeQueryCommodityService.cpp"

@@ -257,3 +257,5 @@ QCoro::Task<std::optional<double>> StockGoodsWeightDialog::show(QWidget* context
         co_return result.toDouble();
     co_return std::nullopt;
 }
+
+#include "moc_StockGoodsWeightDialog.cpp"

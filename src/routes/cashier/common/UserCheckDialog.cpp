@@ -136,3 +136,5 @@ QWidget* UserCheckDialog::buildChildWidget()
     layout->addWidget(buildButtons(column));
     return column;
 }
+
+#include "moc_UserCheckDialog.cpp"

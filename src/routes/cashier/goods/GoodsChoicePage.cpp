@@ -48,3 +48,5 @@ void GoodsChoicePage::onSearchTapped()
     };
     PaneNavigator::pushIn(this, navigatorId(), new GoodsChoiceSearchPage(chosen, navigatorId()));
 }
+
+#include "moc_GoodsChoicePage.cpp"

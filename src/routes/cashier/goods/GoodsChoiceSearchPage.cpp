@@ -27,3 +27,5 @@ QWidget* GoodsChoiceSearchPage::createGoodsItem(int index)
     };
     return GoodsSearchWidgetHandler::buildGoodsItemWidget(goods, selected, tap, {});
 }
+
+#include "moc_GoodsChoiceSearchPage.cpp"

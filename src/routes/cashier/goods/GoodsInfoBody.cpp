@@ -306,3 +306,5 @@ QWidget* GoodsInfoBody::buildOverlay()
     }
     return mask;
 }
+
+#include "moc_GoodsInfoBody.cpp"

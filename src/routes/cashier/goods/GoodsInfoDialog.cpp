@@ -75,3 +75,5 @@ QCoro::Task<std::optional<GoodsBean>> GoodsInfoDialog::edit(QWidget* context, Go
         co_return result.value<GoodsBean>();
     co_return std::nullopt;
 }
+
+#include "moc_GoodsInfoDialog.cpp"

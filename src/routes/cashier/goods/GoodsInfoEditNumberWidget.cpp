@@ -104,3 +104,5 @@ void GoodsInfoEditNumberWidget::paintEvent(QPaintEvent*)
 {
     GoodsInfoEditPriceWidget::paintOverlayBox(this);
 }
+
+#include "moc_GoodsInfoEditNumberWidget.cpp"

@@ -181,3 +181,5 @@ void GoodsInfoEditPriceWidget::paintEvent(QPaintEvent*)
 {
     paintOverlayBox(this);
 }
+
+#include "moc_GoodsInfoEditPriceWidget.cpp"

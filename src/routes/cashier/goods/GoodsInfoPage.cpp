@@ -99,3 +99,5 @@ QCoro::Task<std::optional<GoodsBean>> GoodsInfoPage::open(QWidget* context, Indu
         co_return result.value<GoodsBean>();
     co_return std::nullopt;
 }
+
+#include "moc_GoodsInfoPage.cpp"

@@ -561,3 +561,5 @@ void GoodsInfoService::toast(const QString& text) const
 {
     ToastMan::show(text, context());
 }
+
+#include "moc_GoodsInfoService.cpp"

@@ -123,3 +123,5 @@ void GoodsListPage::openRecognitionPage()
         PaneNavigator::pushIn(this, ShopCartSeam::kRetailNavigatorId, recognitionFactory()(), PageTransition::SlideUp,
                               500);
 }
+
+#include "moc_GoodsListPage.cpp"

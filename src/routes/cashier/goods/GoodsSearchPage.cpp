@@ -30,3 +30,5 @@ QWidget* GoodsSearchPage::createGoodsItem(int index)
     };
     return new GoodsItemBuilder(goods, tap, longPress);
 }
+
+#include "moc_GoodsSearchPage.cpp"

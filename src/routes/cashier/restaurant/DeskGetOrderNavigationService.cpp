@@ -193,3 +193,5 @@ void DeskGetOrderNavigationService::onRefreshDeskList()
     if (_refreshCallback)
         _refreshCallback(false);
 }
+
+#include "moc_DeskGetOrderNavigationService.cpp"

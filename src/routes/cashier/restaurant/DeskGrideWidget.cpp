@@ -144,3 +144,5 @@ void DeskGrideWidget::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton)
         close();
 }
+
+#include "moc_DeskGrideWidget.cpp"

@@ -222,3 +222,5 @@ void DeskNumKeyBoardWidget::redraw()
     const bool dark = !_dinerText.isEmpty() && _dinerText != QLatin1String("0");
     _minus->setStyleSheet(QStringLiteral("color: %1;").arg((dark ? QColor(Theme::textDark) : kGrey).name()));
 }
+
+#include "moc_DeskNumKeyBoardWidget.cpp"

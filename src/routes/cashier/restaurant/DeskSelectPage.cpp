@@ -253,3 +253,5 @@ void DeskSelectPage::onTableTap(const DeskModel& table)
     }
     redraw();
 }
+
+#include "moc_DeskSelectPage.cpp"

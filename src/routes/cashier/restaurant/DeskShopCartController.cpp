@@ -519,3 +519,5 @@ void DeskShopCartController::onMemberLoginChanged()
 {
     startDetached(updateGoodsInfoWithMemberLoginStatusChanged(), this, QStringLiteral("memberLoginChanged"));
 }
+
+#include "moc_DeskShopCartController.cpp"

@@ -246,3 +246,5 @@ void DeskShopCartPage::refresh()
     refreshTotals();
     refreshButtons();
 }
+
+#include "moc_DeskShopCartPage.cpp"

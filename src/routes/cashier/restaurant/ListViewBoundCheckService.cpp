@@ -147,3 +147,5 @@ QWidget* ListViewBoundCheckService::buildArrowWidget(bool listEmpty, QWidget* pa
     connect(this, &ListViewBoundCheckService::maxScrollExtentChanged, pair, redraw);
     return pair;
 }
+
+#include "moc_ListViewBoundCheckService.cpp"

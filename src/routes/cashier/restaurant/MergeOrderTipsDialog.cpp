@@ -35,3 +35,5 @@ QCoro::Task<std::optional<int>> MergeOrderTipsDialog::show(QWidget* context)
         co_return result.toInt();
     co_return std::nullopt;
 }
+
+#include "moc_MergeOrderTipsDialog.cpp"

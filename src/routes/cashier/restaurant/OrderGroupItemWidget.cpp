@@ -291,3 +291,5 @@ void OrderGroupItemWidget::onLineTap(std::size_t index)
     if (DeskShopCartController* cart = DeskShopCartController::current())
         cart->selectGoods(_groupIndex, int(index), line, !(line.isSelect == true), _isBatch);
 }
+
+#include "moc_OrderGroupItemWidget.cpp"

@@ -70,3 +70,5 @@ QCoro::Task<std::optional<QVariantMap>> RefundOrderDialog::show(QWidget* context
         co_return result.toMap();
     co_return std::nullopt;
 }
+
+#include "moc_RefundOrderDialog.cpp"

@@ -36,3 +36,5 @@ QCoro::Task<std::optional<int>> RestaurantDialog::show(QWidget* context, QString
         co_return result.toInt();
     co_return std::nullopt;
 }
+
+#include "moc_RestaurantDialog.cpp"

@@ -295,3 +295,5 @@ void RestaurantGoodsItemWidget::onTap()
     if (onItemClick)
         onItemClick();
 }
+
+#include "moc_RestaurantGoodsItemWidget.cpp"

@@ -19,3 +19,5 @@ QWidget* RestaurantPage::buildContentWidget()
 {
     return NestedRouteNavigator::build(new RestaurantTablePage, kNavigatorId);
 }
+
+#include "moc_RestaurantPage.cpp"

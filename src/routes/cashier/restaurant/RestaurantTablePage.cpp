@@ -474,3 +474,5 @@ QCoro::Task<> RestaurantTablePage::runFindByGoods()
     if (self && !isDisposed())
         onRefreshDeskList(true);
 }
+
+#include "moc_RestaurantTablePage.cpp"

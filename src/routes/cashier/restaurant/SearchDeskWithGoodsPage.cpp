@@ -350,3 +350,5 @@ QCoro::Task<> SearchDeskWithGoodsPage::doQueryTableList()
             kQueryLog + QStringLiteral("请求成功 = ") + QString::number(_deskList.size()));
     redraw();
 }
+
+#include "moc_SearchDeskWithGoodsPage.cpp"

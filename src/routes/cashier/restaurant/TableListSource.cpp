@@ -173,3 +173,5 @@ void TableListSource::failTables(quint64 generation)
     _paging->onLoadFailure(generation);
     emit changed();
 }
+
+#include "moc_TableListSource.cpp"

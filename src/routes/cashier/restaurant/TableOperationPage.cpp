@@ -363,3 +363,5 @@ void TableOperationPage::redrawTiles()
         _grid->addWidget(tile, int(i) / kOperationColumns, int(i) % kOperationColumns);
     }
 }
+
+#include "moc_TableOperationPage.cpp"

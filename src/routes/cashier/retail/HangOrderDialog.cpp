@@ -286,3 +286,5 @@ QCoro::Task<std::optional<HangOrderInfo>> HangOrderDialog::show(QWidget* context
         co_return result.value<HangOrderInfo>();
     co_return std::nullopt;
 }
+
+#include "moc_HangOrderDialog.cpp"

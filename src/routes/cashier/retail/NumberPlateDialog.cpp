@@ -139,3 +139,5 @@ QCoro::Task<std::optional<QString>> NumberPlateDialog::show(QWidget* context)
         co_return result.toString();
     co_return std::nullopt;
 }
+
+#include "moc_NumberPlateDialog.cpp"

@@ -371,3 +371,5 @@ QCoro::Task<> RetailPage::editLine(GoodsBean line)
     GoodsEditAfterService service(this);
     co_await service.doEditAfter(std::move(*edited));
 }
+
+#include "moc_RetailPage.cpp"

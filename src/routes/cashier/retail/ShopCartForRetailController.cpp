@@ -480,3 +480,5 @@ void ShopCartForRetailController::setShopSaleMan(std::optional<ShopSaleManBean> 
     shopSaleMan = std::move(man);
     sendMessage2SubScreen();
 }
+
+#include "moc_ShopCartForRetailController.cpp"

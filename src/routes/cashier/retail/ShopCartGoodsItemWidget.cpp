@@ -289,3 +289,5 @@ void ShopCartGoodsItemWidget::onTap()
     if (_onTap)
         _onTap();
 }
+
+#include "moc_ShopCartGoodsItemWidget.cpp"

@@ -109,3 +109,5 @@ void ShopCartListWidget::scrollContentsBy(int, int)
     closeOpenPane();
     relayout();
 }
+
+#include "moc_ShopCartListWidget.cpp"

@@ -216,3 +216,5 @@ QCoro::Task<std::optional<ShopSaleManBean>> ShoppingGuideDialog::show(QWidget* c
         co_return result.value<ShopSaleManBean>();
     co_return std::nullopt;
 }
+
+#include "moc_ShoppingGuideDialog.cpp"

@@ -105,3 +105,5 @@ void StockCartGoodsItemWidget::paintEvent(QPaintEvent*)
     p.fillRect(rect(), Qt::white);
     p.fillRect(QRect(0, height() - 1, width(), 1), QColor(0xFFEEEEEE));
 }
+
+#include "moc_StockCartGoodsItemWidget.cpp"

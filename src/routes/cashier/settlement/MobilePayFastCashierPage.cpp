@@ -194,3 +194,5 @@ void MobilePayFastCashierPage::leave()
     };
     startDetached(ask(this), this, QStringLiteral("leave"));
 }
+
+#include "moc_MobilePayFastCashierPage.cpp"

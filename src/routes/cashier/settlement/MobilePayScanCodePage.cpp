@@ -357,3 +357,5 @@ void MobilePayScanCodePage::dispose()
     MLog::d(kMobilePayScanCodePagePlace, QStringLiteral("dispose"), _orderInfo.orderNo.value_or(QString()));
     BaseWidget::dispose();
 }
+
+#include "moc_MobilePayScanCodePage.cpp"

@@ -27,3 +27,5 @@ SettleAmountKeyBoard::SettleAmountKeyBoard(const QList<int>& values, const std::
         column->addWidget(key, 1);
     }
 }
+
+#include "moc_SettleAmountKeyBoard.cpp"

@@ -102,3 +102,5 @@ void SettleAmountTextField::paintEvent(QPaintEvent*)
     p.setBrush(fill);
     p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), radius, radius);
 }
+
+#include "moc_SettleAmountTextField.cpp"

@@ -343,3 +343,5 @@ QCoro::Task<> SettleCommonPage::createOrder()
     if (self)
         _confirming = false;
 }
+
+#include "moc_SettleCommonPage.cpp"

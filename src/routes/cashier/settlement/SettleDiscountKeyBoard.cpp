@@ -5,3 +5,5 @@ SettleDiscountKeyBoard::SettleDiscountKeyBoard(std::function<void(int)> onKey, Q
         {90, 80, 70, 60}, [](int v) { return QString::number(v) + QLatin1Char('%'); }, std::move(onKey), parent)
 {
 }
+
+#include "moc_SettleDiscountKeyBoard.cpp"

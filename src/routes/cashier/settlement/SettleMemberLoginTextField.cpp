@@ -95,3 +95,5 @@ void SettleMemberLoginTextField::paintEvent(QPaintEvent*)
     const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
     p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
 }
+
+#include "moc_SettleMemberLoginTextField.cpp"

@@ -38,3 +38,5 @@ SettleMoLingKeyBoard::SettleMoLingKeyBoard(double amount, std::optional<int> cho
         column->addWidget(key, 1);
     }
 }
+
+#include "moc_SettleMoLingKeyBoard.cpp"

@@ -61,3 +61,5 @@ void SettleQuickKey::mouseReleaseEvent(QMouseEvent* event)
         _onTap();
     event->accept();
 }
+
+#include "moc_SettleQuickKey.cpp"

@@ -72,3 +72,5 @@ bool SettleTextFieldController::typeBackspace()
     setText(_text.left(_text.size() - 1));
     return true;
 }
+
+#include "moc_SettleTextFieldController.cpp"

@@ -451,3 +451,5 @@ void SettlementController::updatePrintLabelSwitch(bool on)
 {
     SpUtil::putBool(PrefKeys::settlePagePrintLabelSwitch, on);
 }
+
+#include "moc_SettlementController.cpp"

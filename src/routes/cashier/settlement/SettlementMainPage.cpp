@@ -383,3 +383,5 @@ void SettlementMainPage::openSignBillPage()
 {
     PaneNavigator::pushIn(this, kPaneNavigatorId, new SignBillPaymentPage);
 }
+
+#include "moc_SettlementMainPage.cpp"

@@ -108,3 +108,5 @@ QWidget* CommonMoreSelectDialog::buildChildWidget()
         content));
     return content;
 }
+
+#include "moc_CommonMoreSelectDialog.cpp"

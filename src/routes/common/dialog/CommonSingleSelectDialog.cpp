@@ -79,3 +79,5 @@ QWidget* CommonSingleSelectDialog::buildChildWidget()
     column->addWidget(scroll, 1);
     return content;
 }
+
+#include "moc_CommonSingleSelectDialog.cpp"

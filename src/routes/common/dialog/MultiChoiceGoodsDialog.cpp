@@ -563,3 +563,5 @@ void MultiChoiceGoodsDialog::onBack()
 {
     closeWith(QVariant::fromValue(_selectedList));
 }
+
+#include "moc_MultiChoiceGoodsDialog.cpp"

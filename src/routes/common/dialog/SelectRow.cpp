@@ -59,3 +59,5 @@ QScrollArea* SelectRow::column(const QList<std::pair<QString, bool>>& rows, cons
     scroll->setWidget(list);
     return scroll;
 }
+
+#include "moc_SelectRow.cpp"

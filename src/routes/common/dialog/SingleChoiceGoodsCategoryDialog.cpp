@@ -426,3 +426,5 @@ void SingleChoiceGoodsCategoryDialog::onConfirm()
 {
     closeWith(QVariant::fromValue(chosenCategories()));
 }
+
+#include "moc_SingleChoiceGoodsCategoryDialog.cpp"

@@ -21,3 +21,5 @@ QWidget* CommonGoodsSearchPage::createGoodsItem(int index)
     };
     return new GoodsItemBuilder(goods, tap, {});
 }
+
+#include "moc_CommonGoodsSearchPage.cpp"

@@ -21,3 +21,5 @@ void CommonSelectGoodsListPage::onSearchTapped()
 {
     PaneNavigator::pushIn(this, navigatorId(), new CommonGoodsSearchPage(_onGoodsSelected, navigatorId()));
 }
+
+#include "moc_CommonSelectGoodsListPage.cpp"

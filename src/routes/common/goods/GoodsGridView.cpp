@@ -126,3 +126,5 @@ void GoodsGridView::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     layoutTiles();
 }
+
+#include "moc_GoodsGridView.cpp"

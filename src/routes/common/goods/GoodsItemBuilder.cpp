@@ -270,3 +270,5 @@ void GoodsItemBuilder::paintEvent(QPaintEvent*)
     p.drawRoundedRect(QRectF(rect()), r, r);
     paintOverlay(p);
 }
+
+#include "moc_GoodsItemBuilder.cpp"

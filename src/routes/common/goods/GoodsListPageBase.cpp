@@ -480,3 +480,5 @@ void GoodsListPageBase::onImageSwitchChanged()
     for (auto* tile : _grid->findChildren<GoodsItemBuilder*>(QString(), Qt::FindDirectChildrenOnly))
         tile->setShowImage(showGoodsImage);
 }
+
+#include "moc_GoodsListPageBase.cpp"

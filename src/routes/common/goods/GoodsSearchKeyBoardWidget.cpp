@@ -156,3 +156,5 @@ void GoodsSearchKeyBoardWidget::paintEvent(QPaintEvent*)
 {
     QPainter(this).fillRect(rect(), _bgColor);
 }
+
+#include "moc_GoodsSearchKeyBoardWidget.cpp"

@@ -319,3 +319,5 @@ void GoodsSearchPageBase::rebuildGoods()
     if (_grid)
         _grid->setCount(int(_goodsList.size()));
 }
+
+#include "moc_GoodsSearchPageBase.cpp"

@@ -168,3 +168,5 @@ QString MemberController::formatStatus(std::optional<qint64> status)
     default: return QString();
     }
 }
+
+#include "moc_MemberController.cpp"

@@ -11,3 +11,5 @@ void OfflineOrderController::increment()
     ++_counter;
     emit counterChanged(_counter);
 }
+
+#include "moc_OfflineOrderController.cpp"

@@ -76,3 +76,5 @@ void QtSpeechEngine::stop()
     if (_tts)
         _tts->stop();
 }
+
+#include "moc_QtSpeechEngine.cpp"

@@ -472,3 +472,5 @@ void OfflineOrdersPage::restyleRow(int index)
         type->setStyleSheet(Theme::textSheet(selected ? kDark : kTypeRed, SizeAdapter::w(20)));
     row->setProperty("selected", selected);
 }
+
+#include "moc_OfflineOrdersPage.cpp"

@@ -250,3 +250,5 @@ void OrderDetailsPage::onPrintTap()
     if (_order)
         OrderManagementPrinterHandler::start(*_order, this);
 }
+
+#include "moc_OrderDetailsPage.cpp"

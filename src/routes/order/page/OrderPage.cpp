@@ -60,3 +60,5 @@ QWidget* OrderPage::buildContentWidget()
     QWidget* details = NestedRouteNavigator::build(buildEmptyView(), OfflineOrdersPage::kNavigatorId);
     return new MainPageLeftAndRightContainer(list, details);
 }
+
+#include "moc_OrderPage.cpp"

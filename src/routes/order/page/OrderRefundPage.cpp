@@ -280,3 +280,5 @@ void OrderRefundPage::refund()
     };
     startDetached(settle(self, std::move(param)), this, QStringLiteral("refund"));
 }
+
+#include "moc_OrderRefundPage.cpp"

@@ -79,3 +79,5 @@ void OrderGoodsItemWidget::build()
     divider->setStyleSheet(QStringLiteral("background: #EEEEEE;"));
     column->addWidget(divider);
 }
+
+#include "moc_OrderGoodsItemWidget.cpp"

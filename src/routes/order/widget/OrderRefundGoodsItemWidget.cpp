@@ -231,3 +231,5 @@ QWidget* OrderRefundGoodsItemWidget::buildContent()
         column->addWidget(block);
     return content;
 }
+
+#include "moc_OrderRefundGoodsItemWidget.cpp"

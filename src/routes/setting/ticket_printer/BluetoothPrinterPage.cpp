@@ -39,3 +39,5 @@ BaseAdapter* BluetoothPrinterPage::adapter() const
 {
     return &BluetoothAdapter::instance();
 }
+
+#include "moc_BluetoothPrinterPage.cpp"

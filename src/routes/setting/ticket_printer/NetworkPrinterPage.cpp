@@ -27,3 +27,5 @@ BaseAdapter* NetworkPrinterPage::adapter() const
 {
     return &NetworkAdapter::instance();
 }
+
+#include "moc_NetworkPrinterPage.cpp"

@@ -29,3 +29,5 @@ QCoro::Task<> PrintQueue::run(Job job)
     QMetaObject::invokeMethod(
         this, [this] { Q_EMIT turnChanged(); }, Qt::QueuedConnection);
 }
+
+#include "moc_PrintQueue.cpp"

@@ -73,3 +73,5 @@ void PrinterConfigurationItemWidget::onTap()
     if (_onTap)
         _onTap();
 }
+
+#include "moc_PrinterConfigurationItemWidget.cpp"

@@ -350,3 +350,5 @@ void PrinterEditPage::_queryAllGoods()
     };
     startDetached(load(this), this, QStringLiteral("queryAllGoods"));
 }
+
+#include "moc_PrinterEditPage.cpp"

@@ -183,3 +183,5 @@ void TicketPrinterPage::deleteConfiguration(const QString& id)
                                        {Messages::text("str_cancel"), Messages::text("str_queren")});
     CommonDialogHandler::showCommonConfirmDialog(this, dialog);
 }
+
+#include "moc_TicketPrinterPage.cpp"

@@ -94,3 +94,5 @@ BaseAdapter* UsbPrinterPage::adapter() const
 {
     return &UsbAdapter::instance();
 }
+
+#include "moc_UsbPrinterPage.cpp"

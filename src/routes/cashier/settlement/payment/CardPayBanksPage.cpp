@@ -168,3 +168,5 @@ void CardPayBanksPage::refresh()
     for (size_t i = 0; i < _cells.size() && i < _banks.size(); ++i)
         _cells[i]->setSelected(_banks[i].select == true);
 }
+
+#include "moc_CardPayBanksPage.cpp"

@@ -129,3 +129,5 @@ QCoro::Task<> CardPayPersonalChannelPage::confirmReceipt()
             QStringLiteral("paid: ") + _orderInfo.orderNo.value_or(QString()));
     leave(true);
 }
+
+#include "moc_CardPayPersonalChannelPage.cpp"

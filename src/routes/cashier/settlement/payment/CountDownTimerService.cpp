@@ -49,3 +49,5 @@ void CountDownTimerService::tick()
             _onFinish();
     }
 }
+
+#include "moc_CountDownTimerService.cpp"

@@ -42,3 +42,5 @@ void PayChannelPage::leave(const QVariant& result)
     else
         pane->removeRoute(route);
 }
+
+#include "moc_PayChannelPage.cpp"

@@ -129,3 +129,5 @@ QWidget* PaySuccessDialog::buildChildWidget()
     redrawButton();
     return content;
 }
+
+#include "moc_PaySuccessDialog.cpp"

@@ -105,3 +105,5 @@ void RefundSuccessDialog::buildRows(QVBoxLayout* column)
     addRow(column, "str_youhuijine", symbol + QStringLiteral("0.00"), "discountAmount");
     addRow(column, "str_shishoujine", QStringLiteral("-") + paid, "paidAmount");
 }
+
+#include "moc_PaySuccessDialogs.cpp"

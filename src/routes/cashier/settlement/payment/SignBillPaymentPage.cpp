@@ -327,3 +327,5 @@ QCoro::Task<> SignBillPaymentPage::createRefundOrder()
     QCoro::Task<> request = handler.createRefundOrder();
     co_await std::move(request);
 }
+
+#include "moc_SignBillPaymentPage.cpp"
