@@ -1,5 +1,7 @@
 #include "DemoOrderSeeds.h"
 
+#include "DemoReply.h"
+
 #include <cmath>
 #include <vector>
 

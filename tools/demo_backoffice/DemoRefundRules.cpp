@@ -1,5 +1,7 @@
 #include "DemoRefundRules.h"
 
+#include "DemoReply.h"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
