@@ -204,3 +204,26 @@ TEST(DemoOrders, MobilePaymentsPayLinkOrdersAtTheThirdQueryAndCodesByTheirDigits
 }
 
 } // namespace
+
+TEST(DemoOrders, AFieldOfTheWrongTypeIsRefusedAndTheServerGoesOn)
+{
+    const Json data = demoData();
+    DemoBackOffice demo(data);
+    const QByteArray token = logIn(demo, data);
+    const Json wrong[][2] = {
+        {"OrderOffline/save", Json{{"totalPrice", 5.0}, {"macNo", 7}, {"createTime", "2026-12-14 09:30:00"}}},
+        {"OrderOffline/save", Json{{"totalPrice", 5.0}, {"macNo", "MAC-1"}, {"createTime", Json::array({1})}}},
+        {"OrderOffline/refund",
+         Json{{"refundAmount", 2.0}, {"macNo", Json::object()}, {"createTime", "2026-12-14 09:30:00"}}},
+    };
+    for (const auto& [path, body] : wrong) {
+        SCOPED_TRACE(body.dump());
+        DemoBackOffice::Reply reply;
+        ASSERT_NO_THROW(reply = demo.answer("POST", QString::fromStdString(path.get<std::string>()), {}, body, token));
+        EXPECT_EQ(reply.status, 400);
+        EXPECT_EQ(reply.body["code"], 400);
+    }
+    const Json good{
+        {"totalPrice", 5.0}, {"paidAmount", 5.0}, {"macNo", "MAC-1"}, {"createTime", "2026-12-14 09:30:00"}};
+    EXPECT_EQ(demo.answer("POST", QStringLiteral("OrderOffline/save"), {}, good, token).body["code"], 0);
+}

@@ -399,6 +399,18 @@ Json DemoBackOffice::combinationParts(qint64 goodsId) const
 DemoBackOffice::Reply DemoBackOffice::answer(const QByteArray& method, const QString& path, const Query& query,
                                              const Json& body, const QByteArray& authorization)
 {
+    // A field of an unexpected type (a number where text belongs, a list for an object) makes the
+    // JSON library throw; it is the sender's fault, and must not end the server.
+    try {
+        return route(method, path, query, body, authorization);
+    } catch (const nlohmann::json::exception&) {
+        return {400, Json{{"code", 400}, {"msg", "The request has a field of the wrong type"}, {"data", nullptr}}};
+    }
+}
+
+DemoBackOffice::Reply DemoBackOffice::route(const QByteArray& method, const QString& path, const Query& query,
+                                            const Json& body, const QByteArray& authorization)
+{
     const Json& account = _data["account"];
 
     if (path == QLatin1String("login") && method == "POST") {

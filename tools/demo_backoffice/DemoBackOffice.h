@@ -42,6 +42,8 @@ protected:
     void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
 
 private:
+    Reply route(const QByteArray& method, const QString& path, const Query& query, const Json& body,
+                const QByteArray& authorization);
     static Json ok(const Json& data = nullptr);
     static Reply fail(int code, const QString& message);
     Json shopsOfAccount() const;
