@@ -138,14 +138,6 @@ protected:
                 out.push_back(b);
         return out;
     }
-    // The shown widget of that name (rebuilt buttons leave hidden ones behind for a moment).
-    QWidget* shown(const char* name) const
-    {
-        for (QWidget* w : nav.findChildren<QWidget*>(QString::fromLatin1(name)))
-            if (w->isVisible())
-                return w;
-        return nullptr;
-    }
     // A tap on a button of the operation column (the tile inside a kept-in-place holder).
     void tap(const char* name)
     {

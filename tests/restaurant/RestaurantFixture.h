@@ -149,6 +149,15 @@ protected:
         return result.value_or(false);
     }
 
+    // The shown widget of that name (rebuilt buttons leave hidden ones behind for a moment).
+    QWidget* shown(const QString& name) const
+    {
+        for (QWidget* w : nav.findChildren<QWidget*>(name))
+            if (w->isVisible())
+                return w;
+        return nullptr;
+    }
+
     // The bodies of the last "OrderPre/save".
     Json lastSave() const
     {

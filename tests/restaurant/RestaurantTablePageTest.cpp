@@ -98,18 +98,6 @@ protected:
         auto* label = t ? t->findChild<CommonTextLabel*>(QString::fromLatin1(part)) : nullptr;
         return label ? label->text() : QStringLiteral("<none>");
     }
-    QWidget* shown(const QString& name) const
-    {
-        for (QWidget* w : nav.findChildren<QWidget*>(name))
-            if (w->isVisible())
-                return w;
-        return nullptr;
-    }
-    void click(QWidget* w)
-    {
-        ASSERT_NE(w, nullptr);
-        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-    }
     void tapTile(qint64 id) { click(tile(id)); }
     void tapCorner(qint64 id)
     {

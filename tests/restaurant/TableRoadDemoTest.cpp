@@ -69,18 +69,6 @@ protected:
         HomePageController::setCurrent(nullptr);
     }
 
-    QWidget* shown(const QString& name) const
-    {
-        for (QWidget* w : nav.findChildren<QWidget*>(name))
-            if (w->isVisible())
-                return w;
-        return nullptr;
-    }
-    void click(QWidget* w)
-    {
-        ASSERT_NE(w, nullptr);
-        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-    }
     void confirmPrompt()
     {
         auto* dialog = waitForDialog<RestaurantDialog>();

@@ -17,6 +17,9 @@ class DeskShopCartController;
 class QGridLayout;
 class QHBoxLayout;
 class TableListSource;
+namespace deskrequests {
+struct Answer;
+}
 
 class DeskSelectPage : public BaseNoTitlePage {
     Q_OBJECT
@@ -52,6 +55,8 @@ private:
     QWidget* buildButtons();
     void redraw();
     void closeWith(const QVariant& result = {});
+    // True when the request was accepted; otherwise its message is shown and the page takes taps again.
+    bool answered(const deskrequests::Answer& answer);
 
     QCoro::Task<> changeDeskUpdate();
     QCoro::Task<> deskMerge();

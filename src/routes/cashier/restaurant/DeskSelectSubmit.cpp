@@ -94,6 +94,15 @@ void DeskSelectPage::onConfirm()
     }
 }
 
+bool DeskSelectPage::answered(const deskrequests::Answer& answer)
+{
+    if (answer.ok())
+        return true;
+    _submitting = false;
+    ToastMan::show(answer.error->messageText(), this);
+    return false;
+}
+
 QCoro::Task<> DeskSelectPage::changeDeskUpdate()
 {
     QPointer<DeskSelectPage> self(this);
@@ -103,10 +112,10 @@ QCoro::Task<> DeskSelectPage::changeDeskUpdate()
     const deskrequests::Answer answer = co_await tableops::changeDesk(current, newDesk);
     if (!self)
         co_return;
-    if (!answer.ok() || !_cart) {
+    if (!answered(answer))
+        co_return;
+    if (!_cart) {
         _submitting = false;
-        if (!answer.ok())
-            ToastMan::show(answer.error->messageText(), this);
         co_return;
     }
     if (DeskModel* old = _cart->curDesk()) {
@@ -132,10 +141,10 @@ QCoro::Task<> DeskSelectPage::deskMerge()
     const deskrequests::Answer answer = co_await tableops::editStatus(std::move(body));
     if (!self)
         co_return;
-    if (!answer.ok() || !_cart) {
+    if (!answered(answer))
+        co_return;
+    if (!_cart) {
         _submitting = false;
-        if (!answer.ok())
-            ToastMan::show(answer.error->messageText(), this);
         co_return;
     }
     _cart->deskList.insert(_cart->deskList.end(), chosen.begin(), chosen.end());
@@ -158,11 +167,8 @@ QCoro::Task<> DeskSelectPage::deskRelation()
     const deskrequests::Answer answer = co_await tableops::editStatus(std::move(body));
     if (!self)
         co_return;
-    if (!answer.ok()) {
-        _submitting = false;
-        ToastMan::show(answer.error->messageText(), this);
+    if (!answered(answer))
         co_return;
-    }
     const bool joined = co_await doQueryRelationDesks(currentId);
     if (!self)
         co_return;
