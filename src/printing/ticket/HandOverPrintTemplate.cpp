@@ -1,29 +1,18 @@
 #include "printing/ticket/HandOverPrintTemplate.h"
 
 #include "languagepack/Messages.h"
-#include "printing/ticket/PrintTemplates.h"
 
 HandOverPrintTemplate::HandOverPrintTemplate(
     const TicketPrinterConfiguration& configuration, const HandOverTicketPrintParam& param_,
     std::shared_ptr<const TicketTemplateConfigurationService> attrConfiguration_)
-    : param(param_)
-    , printStyleHandler(configuration.ticketPaperWidth)
-    , attrConfiguration(attrConfiguration_ ? std::move(attrConfiguration_)
-                                           : std::shared_ptr<const TicketTemplateConfigurationService>(
-                                               TicketTemplateConfigurationService::current()))
+    : BasePrintTemplate(configuration, std::move(attrConfiguration_))
+    , param(param_)
 {
 }
 
 void HandOverPrintTemplate::install()
 {
-    PrintTemplates::handOver() = [](const TicketPrinterConfiguration& c, const HandOverTicketPrintParam& p) {
-        return HandOverPrintTemplate(c, p).createTemplate();
-    };
-}
-
-bool HandOverPrintTemplate::on(HandOverTicketAttr attr) const
-{
-    return attrConfiguration && attrConfiguration->checkHandOverTicketPrint(attr);
+    installInto<HandOverPrintTemplate, &HandOverPrintTemplate::createTemplate>(PrintTemplates::handOver());
 }
 
 QString HandOverPrintTemplate::createTemplate() const
@@ -38,11 +27,7 @@ QString HandOverPrintTemplate::createTemplate() const
             t += s.createJustifiedTextLine(Messages::text(caption), value);
     };
 
-    t += s.newLine(1);
-    if (on(A::TYPE_SHOP_NAME)) {
-        t += s.createCenterTextLine(p.shopName);
-        t += s.newLine(1);
-    }
+    appendShopHead(t, p, ShopHead::HandOverName);
     line(A::TYPE_CASHIER, "str_shouyinyuan", p.cashierName);
     line(A::TYPE_RESERVE_AMOUNT, "str_beiyongjin0", p.reserveAmount);
     if (on(A::TYPE_RESERVE_AMOUNT))

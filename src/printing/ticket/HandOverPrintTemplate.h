@@ -2,13 +2,9 @@
 // The shift hand-over ticket: sales, recharges, payments, returns, times cards and the
 // shift's times, each line switched by the shop's hand-over attributes.
 #include "models/print/HandOverTicketPrintParam.h"
-#include "models/print/TicketPrinterConfiguration.h"
-#include "printing/ticket/PrintStyleHandler.h"
-#include "printing/ticket/TicketTemplateConfigurationService.h"
+#include "printing/ticket/BasePrintTemplate.h"
 
-#include <memory>
-
-class HandOverPrintTemplate {
+class HandOverPrintTemplate : public BasePrintTemplate {
 public:
     // Without a service the shop's current one is used; with none every gated line is off.
     HandOverPrintTemplate(const TicketPrinterConfiguration& configuration, const HandOverTicketPrintParam& param,
@@ -20,9 +16,5 @@ public:
     static void install();
 
 private:
-    bool on(HandOverTicketAttr attr) const;
-
     const HandOverTicketPrintParam& param;
-    PrintStyleHandler printStyleHandler;
-    std::shared_ptr<const TicketTemplateConfigurationService> attrConfiguration;
 };

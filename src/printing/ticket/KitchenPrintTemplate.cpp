@@ -2,8 +2,6 @@
 
 #include "languagepack/Messages.h"
 #include "printing/ticket/AdContentPrintHandler.h"
-#include "printing/ticket/OrderPrintTemplate.h"
-#include "printing/ticket/PrintTemplates.h"
 
 namespace {
 
@@ -29,16 +27,14 @@ QString servingCaption(std::optional<qint64> dinnerType)
 
 KitchenPrintTemplate::KitchenPrintTemplate(const TicketPrinterConfiguration& configuration,
                                            const KitchenTicketParam& param_)
-    : param(param_)
-    , printStyleHandler(configuration.ticketPaperWidth)
+    : BasePrintTemplate(configuration)
+    , param(param_)
 {
 }
 
 void KitchenPrintTemplate::install()
 {
-    PrintTemplates::kitchen() = [](const TicketPrinterConfiguration& c, const KitchenTicketParam& p) {
-        return KitchenPrintTemplate(c, p).createCashierOrderTemplate();
-    };
+    installInto<KitchenPrintTemplate, &KitchenPrintTemplate::createCashierOrderTemplate>(PrintTemplates::kitchen());
 }
 
 QString KitchenPrintTemplate::createCashierOrderTemplate() const

@@ -3,10 +3,9 @@
 // The print run has already cut the goods down to the printer's scope and numbered them.
 // It has no shop switches, no shop name and no advertisement.
 #include "models/print/KitchenTicketParam.h"
-#include "models/print/TicketPrinterConfiguration.h"
-#include "printing/ticket/PrintStyleHandler.h"
+#include "printing/ticket/BasePrintTemplate.h"
 
-class KitchenPrintTemplate {
+class KitchenPrintTemplate : public BasePrintTemplate {
 public:
     KitchenPrintTemplate(const TicketPrinterConfiguration& configuration, const KitchenTicketParam& param);
 
@@ -23,5 +22,4 @@ private:
     void appendOrderHead(QString& t, const QString& mark) const;
 
     const KitchenTicketParam& param;
-    PrintStyleHandler printStyleHandler;
 };

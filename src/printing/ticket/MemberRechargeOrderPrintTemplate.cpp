@@ -1,31 +1,19 @@
 #include "printing/ticket/MemberRechargeOrderPrintTemplate.h"
 
 #include "languagepack/Messages.h"
-#include "printing/ticket/AdContentPrintHandler.h"
-#include "printing/ticket/PrintTemplates.h"
 
 MemberRechargeOrderPrintTemplate::MemberRechargeOrderPrintTemplate(
     const TicketPrinterConfiguration& configuration, const MemberRechargeTicketPrintParam& param_,
     std::shared_ptr<const TicketTemplateConfigurationService> attrConfiguration_)
-    : param(param_)
-    , printStyleHandler(configuration.ticketPaperWidth)
-    , attrConfiguration(attrConfiguration_ ? std::move(attrConfiguration_)
-                                           : std::shared_ptr<const TicketTemplateConfigurationService>(
-                                               TicketTemplateConfigurationService::current()))
+    : BasePrintTemplate(configuration, std::move(attrConfiguration_))
+    , param(param_)
 {
 }
 
 void MemberRechargeOrderPrintTemplate::install()
 {
-    PrintTemplates::memberRecharge()
-        = [](const TicketPrinterConfiguration& c, const MemberRechargeTicketPrintParam& p) {
-              return MemberRechargeOrderPrintTemplate(c, p).createTemplate();
-          };
-}
-
-bool MemberRechargeOrderPrintTemplate::on(SaleTicketAttr attr) const
-{
-    return attrConfiguration && attrConfiguration->checkSaleTicketPrint(attr);
+    installInto<MemberRechargeOrderPrintTemplate, &MemberRechargeOrderPrintTemplate::createTemplate>(
+        PrintTemplates::memberRecharge());
 }
 
 QString MemberRechargeOrderPrintTemplate::createTemplate() const
@@ -39,16 +27,7 @@ QString MemberRechargeOrderPrintTemplate::createTemplate() const
         t += s.createJustifiedTextLine(Messages::text(caption), value);
     };
 
-    t += s.newLine(1);
-    // The shop name comes before the header advertisement on this ticket.
-    if (on(A::TYPE_SHOP_NAME)) {
-        t += s.createCenterTextLine(p.shopName);
-        t += s.newLine(1);
-    }
-    if (on(A::TYPE_HEADER_AD)) {
-        AdContentPrintHandler::printAdContent(t, s, p.headerAdContent);
-        t += s.newLine(1);
-    }
+    appendShopHead(t, p, ShopHead::NameThenAd);
     if (on(A::TYPE_ORDER_NO))
         line("str_dingdanhao0", p.orderNo);
     if (on(A::TYPE_SETTLE_TIME))
@@ -59,11 +38,7 @@ QString MemberRechargeOrderPrintTemplate::createTemplate() const
     if (on(A::TYPE_MEMBER_RECHARGE_GIVE_AMOUNT))
         line("str_zengsongjine8", p.giveAmount);
     line("str_chuzhizonge8", p.storedValueTatalAmount);
-    if (on(A::TYPE_FOOTER_AD)) {
-        t += s.newLine(1);
-        AdContentPrintHandler::printAdContent(t, s, p.footerAdContent);
-        t += s.newLine(1);
-    }
+    appendFooterAd(t, p);
     t += s.newLine(2);
     return t;
 }

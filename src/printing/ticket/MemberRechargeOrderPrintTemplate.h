@@ -2,13 +2,9 @@
 // The member recharge receipt: order number and time, the member's phone in full, what was
 // paid in, the gift and the stored value after the recharge.
 #include "models/print/MemberRechargeTicketPrintParam.h"
-#include "models/print/TicketPrinterConfiguration.h"
-#include "printing/ticket/PrintStyleHandler.h"
-#include "printing/ticket/TicketTemplateConfigurationService.h"
+#include "printing/ticket/BasePrintTemplate.h"
 
-#include <memory>
-
-class MemberRechargeOrderPrintTemplate {
+class MemberRechargeOrderPrintTemplate : public BasePrintTemplate {
 public:
     // Without a service the shop's current one is used; with none every gated line is off.
     MemberRechargeOrderPrintTemplate(const TicketPrinterConfiguration& configuration,
@@ -22,9 +18,5 @@ public:
     static void install();
 
 private:
-    bool on(SaleTicketAttr attr) const;
-
     const MemberRechargeTicketPrintParam& param;
-    PrintStyleHandler printStyleHandler;
-    std::shared_ptr<const TicketTemplateConfigurationService> attrConfiguration;
 };

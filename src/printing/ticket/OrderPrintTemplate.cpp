@@ -12,20 +12,11 @@ QString ticketTwoDecimals(std::optional<double> amount)
 }
 } // namespace
 
-OrderPrintTemplate::OrderPrintTemplate(const TicketPrinterConfiguration& configuration_, const TicketPrintParam& param_,
+OrderPrintTemplate::OrderPrintTemplate(const TicketPrinterConfiguration& configuration, const TicketPrintParam& param_,
                                        std::shared_ptr<const TicketTemplateConfigurationService> attrConfiguration_)
-    : configuration(configuration_)
+    : BasePrintTemplate(configuration, std::move(attrConfiguration_))
     , param(param_)
-    , printStyleHandler(configuration_.ticketPaperWidth)
-    , attrConfiguration(attrConfiguration_ ? std::move(attrConfiguration_)
-                                           : std::shared_ptr<const TicketTemplateConfigurationService>(
-                                               TicketTemplateConfigurationService::current()))
 {
-}
-
-bool OrderPrintTemplate::on(SaleTicketAttr attr) const
-{
-    return attrConfiguration && attrConfiguration->checkSaleTicketPrint(attr);
 }
 
 QString OrderPrintTemplate::createCashierOrderTemplate() const
@@ -46,17 +37,7 @@ void OrderPrintTemplate::appendHead(QString& t) const
     const PrintStyleHandler& s = printStyleHandler;
     const auto& p = param;
 
-    t += s.newLine(1);
-    if (on(SaleTicketAttr::TYPE_HEADER_AD)) {
-        AdContentPrintHandler::printAdContent(t, s, p.headerAdContent);
-        t += s.newLine(1);
-    }
-    if (on(SaleTicketAttr::TYPE_SHOP_NAME)) {
-        t += s.textFontMedium();
-        t += s.createCenterTextLine(p.shopName);
-        t += s.textFontNormal();
-        t += s.newLine(1);
-    }
+    appendShopHead(t, p, ShopHead::AdThenLargeName);
 
     // Order head: where the order came from and how to find it.
     if (p.orderSource && (isPresent(p.deskNumber) || isPresent(p.number) || isPresent(p.takeMealsNumber))) {
@@ -176,9 +157,5 @@ void OrderPrintTemplate::appendMemberAndFooter(QString& t) const
         t += s.createTextLine(Messages::text("str_beizhuxinxi") + *p.orderRemark);
         t += s.createDividerSingleDashedLine();
     }
-    if (on(SaleTicketAttr::TYPE_FOOTER_AD)) {
-        t += s.newLine(1);
-        AdContentPrintHandler::printAdContent(t, s, p.footerAdContent);
-        t += s.newLine(1);
-    }
+    appendFooterAd(t, p);
 }

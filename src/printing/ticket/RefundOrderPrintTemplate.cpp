@@ -1,31 +1,18 @@
 #include "printing/ticket/RefundOrderPrintTemplate.h"
 
 #include "languagepack/Messages.h"
-#include "printing/ticket/AdContentPrintHandler.h"
-#include "printing/ticket/OrderPrintTemplate.h"
-#include "printing/ticket/PrintTemplates.h"
 
 RefundOrderPrintTemplate::RefundOrderPrintTemplate(
     const TicketPrinterConfiguration& configuration, const RefundOrderTicketPrintParam& param_,
     std::shared_ptr<const TicketTemplateConfigurationService> attrConfiguration_)
-    : param(param_)
-    , printStyleHandler(configuration.ticketPaperWidth)
-    , attrConfiguration(attrConfiguration_ ? std::move(attrConfiguration_)
-                                           : std::shared_ptr<const TicketTemplateConfigurationService>(
-                                               TicketTemplateConfigurationService::current()))
+    : BasePrintTemplate(configuration, std::move(attrConfiguration_))
+    , param(param_)
 {
 }
 
 void RefundOrderPrintTemplate::install()
 {
-    PrintTemplates::refund() = [](const TicketPrinterConfiguration& c, const RefundOrderTicketPrintParam& p) {
-        return RefundOrderPrintTemplate(c, p).createTemplate();
-    };
-}
-
-bool RefundOrderPrintTemplate::on(SaleTicketAttr attr) const
-{
-    return attrConfiguration && attrConfiguration->checkSaleTicketPrint(attr);
+    installInto<RefundOrderPrintTemplate, &RefundOrderPrintTemplate::createTemplate>(PrintTemplates::refund());
 }
 
 std::pair<QString, QString> RefundOrderPrintTemplate::orderTypeLine() const
@@ -61,16 +48,7 @@ QString RefundOrderPrintTemplate::createTemplate() const
     QString t;
     t.reserve(1536);
 
-    t += s.newLine(1);
-    // The shop name comes before the header advertisement on this ticket.
-    if (on(A::TYPE_SHOP_NAME)) {
-        t += s.createCenterTextLine(p.shopName);
-        t += s.newLine(1);
-    }
-    if (on(A::TYPE_HEADER_AD)) {
-        AdContentPrintHandler::printAdContent(t, s, p.headerAdContent);
-        t += s.newLine(1);
-    }
+    appendShopHead(t, p, ShopHead::NameThenAd);
     if (on(A::TYPE_ORDER_NO))
         t += s.createJustifiedTextLine(Messages::text("str_dingdanhao0"), p.orderNo);
     if (on(A::TYPE_SETTLE_TIME))
@@ -92,11 +70,7 @@ QString RefundOrderPrintTemplate::createTemplate() const
     appendCharges(t);
     if (on(A::TYPE_YINGSHOU_AMOUNT))
         t += s.createJustifiedTextLine(Messages::text("str_tuihuojine8"), p.backAmount);
-    if (on(A::TYPE_FOOTER_AD)) {
-        t += s.newLine(1);
-        AdContentPrintHandler::printAdContent(t, s, p.footerAdContent);
-        t += s.newLine(1);
-    }
+    appendFooterAd(t, p);
     t += s.newLine(closingBlankLines());
     return t;
 }

@@ -2,13 +2,9 @@
 // The refund receipt: order number and time, what went back, taxes and fee, and the amount
 // paid back. The print service opens the cash drawer from the job; this text never does.
 #include "models/print/RefundOrderTicketPrintParam.h"
-#include "models/print/TicketPrinterConfiguration.h"
-#include "printing/ticket/PrintStyleHandler.h"
-#include "printing/ticket/TicketTemplateConfigurationService.h"
+#include "printing/ticket/BasePrintTemplate.h"
 
-#include <memory>
-
-class RefundOrderPrintTemplate {
+class RefundOrderPrintTemplate : public BasePrintTemplate {
 public:
     // Without a service the shop's current one is used; with none every gated line is off.
     RefundOrderPrintTemplate(const TicketPrinterConfiguration& configuration, const RefundOrderTicketPrintParam& param,
@@ -21,7 +17,6 @@ public:
     static void install();
 
 protected:
-    bool on(SaleTicketAttr attr) const;
     // The caption and value of the order-type line.
     virtual std::pair<QString, QString> orderTypeLine() const;
     // The add-on, practice and tax lines under one goods line.
@@ -31,6 +26,4 @@ protected:
     virtual int closingBlankLines() const { return 2; }
 
     const RefundOrderTicketPrintParam& param;
-    PrintStyleHandler printStyleHandler;
-    std::shared_ptr<const TicketTemplateConfigurationService> attrConfiguration;
 };

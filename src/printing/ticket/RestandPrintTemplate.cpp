@@ -1,26 +1,18 @@
 #include "printing/ticket/RestandPrintTemplate.h"
 
 #include "languagepack/Messages.h"
-#include "printing/ticket/AdContentPrintHandler.h"
-#include "printing/ticket/OrderPrintTemplate.h"
-#include "printing/ticket/PrintTemplates.h"
 
 RestandPrintTemplate::RestandPrintTemplate(const TicketPrinterConfiguration& configuration,
                                            const RestandPrintParam& param_,
                                            std::shared_ptr<const TicketTemplateConfigurationService> attrConfiguration_)
-    : param(param_)
-    , printStyleHandler(configuration.ticketPaperWidth)
-    , attrConfiguration(attrConfiguration_ ? std::move(attrConfiguration_)
-                                           : std::shared_ptr<const TicketTemplateConfigurationService>(
-                                               TicketTemplateConfigurationService::current()))
+    : BasePrintTemplate(configuration, std::move(attrConfiguration_))
+    , param(param_)
 {
 }
 
 void RestandPrintTemplate::install()
 {
-    PrintTemplates::restaurant() = [](const TicketPrinterConfiguration& c, const RestandPrintParam& p) {
-        return RestandPrintTemplate(c, p).createCashierOrderTemplate();
-    };
+    installInto<RestandPrintTemplate, &RestandPrintTemplate::createCashierOrderTemplate>(PrintTemplates::restaurant());
 }
 
 QString RestandPrintTemplate::typeCaption(std::optional<qint64> type)
@@ -30,11 +22,6 @@ QString RestandPrintTemplate::typeCaption(std::optional<qint64> type)
     if (!type || *type < 1 || *type > 8)
         return {};
     return Messages::text(QString::fromLatin1(keys[*type - 1]));
-}
-
-bool RestandPrintTemplate::on(SaleTicketAttr attr) const
-{
-    return attrConfiguration && attrConfiguration->checkSaleTicketPrint(attr);
 }
 
 QString RestandPrintTemplate::createCashierOrderTemplate() const
@@ -53,17 +40,7 @@ void RestandPrintTemplate::appendHead(QString& t) const
 {
     const PrintStyleHandler& s = printStyleHandler;
     const auto& p = param;
-    t += s.newLine(1);
-    if (on(SaleTicketAttr::TYPE_HEADER_AD)) {
-        AdContentPrintHandler::printAdContent(t, s, p.headerAdContent);
-        t += s.newLine(1);
-    }
-    if (on(SaleTicketAttr::TYPE_SHOP_NAME)) {
-        t += s.textFontMedium();
-        t += s.createCenterTextLine(p.shopName);
-        t += s.textFontNormal();
-        t += s.newLine(1);
-    }
+    appendShopHead(t, p, ShopHead::AdThenLargeName);
     t += s.createDividerSingleDashedLine();
     if (p.dinnerType) {
         const QString dinner = *p.dinnerType == 0 ? Messages::text("str_tangshi") : Messages::text("str_dabao");
@@ -133,10 +110,6 @@ void RestandPrintTemplate::appendFoot(QString& t) const
         t += s.createTextLine(Messages::text("str_yuanyin") + *p.refundReason);
         t += s.createDividerSingleDashedLine();
     }
-    if (on(SaleTicketAttr::TYPE_FOOTER_AD)) {
-        t += s.newLine(1);
-        AdContentPrintHandler::printAdContent(t, s, p.footerAdContent);
-        t += s.newLine(1);
-    }
+    appendFooterAd(t, p);
     t += s.newLine(2);
 }

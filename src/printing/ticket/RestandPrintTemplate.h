@@ -3,13 +3,9 @@
 // order, a change of table, the bills): the goods with modification marks, the ticket kind
 // and, for the pre-checkout bill, its amounts.
 #include "models/print/RestandPrintParam.h"
-#include "models/print/TicketPrinterConfiguration.h"
-#include "printing/ticket/PrintStyleHandler.h"
-#include "printing/ticket/TicketTemplateConfigurationService.h"
+#include "printing/ticket/BasePrintTemplate.h"
 
-#include <memory>
-
-class RestandPrintTemplate {
+class RestandPrintTemplate : public BasePrintTemplate {
 public:
     // Without a service the shop's current one is used; with none every gated line is off.
     RestandPrintTemplate(const TicketPrinterConfiguration& configuration, const RestandPrintParam& param,
@@ -24,12 +20,9 @@ public:
     static QString typeCaption(std::optional<qint64> type);
 
 private:
-    bool on(SaleTicketAttr attr) const;
     void appendHead(QString& t) const;
     void appendGoods(QString& t) const;
     void appendFoot(QString& t) const;
 
     const RestandPrintParam& param;
-    PrintStyleHandler printStyleHandler;
-    std::shared_ptr<const TicketTemplateConfigurationService> attrConfiguration;
 };

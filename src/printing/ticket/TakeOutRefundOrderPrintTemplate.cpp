@@ -1,13 +1,11 @@
 #include "printing/ticket/TakeOutRefundOrderPrintTemplate.h"
 
 #include "languagepack/Messages.h"
-#include "printing/ticket/PrintTemplates.h"
 
 void TakeOutRefundOrderPrintTemplate::install()
 {
-    PrintTemplates::takeOutRefund() = [](const TicketPrinterConfiguration& c, const RefundOrderTicketPrintParam& p) {
-        return TakeOutRefundOrderPrintTemplate(c, p).createTemplate();
-    };
+    installInto<TakeOutRefundOrderPrintTemplate, &TakeOutRefundOrderPrintTemplate::createTemplate>(
+        PrintTemplates::takeOutRefund());
 }
 
 std::pair<QString, QString> TakeOutRefundOrderPrintTemplate::orderTypeLine() const
