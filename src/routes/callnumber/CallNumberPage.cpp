@@ -208,6 +208,14 @@ void CallNumberPage::showFailure(const RequestOutcome& outcome)
         ToastMan::showErrorMessage(outcome.error, this);
 }
 
+bool CallNumberPage::actionSucceeded(const RequestOutcome& outcome)
+{
+    hideLoading();
+    if (!outcome.ok)
+        showFailure(outcome);
+    return outcome.ok;
+}
+
 void CallNumberPage::selectOrder(int index)
 {
     if (index < 0 || index >= int(_orders.size()))
@@ -247,13 +255,8 @@ void CallNumberPage::submitCallNumber(const OrderPtr& order)
     auto run = [](QPointer<CallNumberPage> self, OrderPtr called) -> QCoro::Task<> {
         const RequestOutcome outcome
             = co_await callnumberrequests::callOrder(called->isPreOrder.value_or(false), called->id.value_or(0));
-        if (!self || self->isDisposed())
+        if (!self || self->isDisposed() || !self->actionSucceeded(outcome))
             co_return;
-        self->hideLoading();
-        if (!outcome.ok) {
-            self->showFailure(outcome);
-            co_return;
-        }
         called->callCount = ArithmeticComputor::add(called->callCount.value_or(0.0), 1.0);
         self->rebuild();
         const std::optional<QString> code = CallNumberHandler::getOrderTakeMealCode(*called);
@@ -279,13 +282,8 @@ void CallNumberPage::submitWholeOrderTakeMeal(const OrderPtr& order)
     auto run = [](QPointer<CallNumberPage> self, OrderPtr taken) -> QCoro::Task<> {
         const bool preOrder = taken->isPreOrder.value_or(false);
         const RequestOutcome outcome = co_await callnumberrequests::takeWholeOrder(preOrder, taken->id.value_or(0));
-        if (!self || self->isDisposed())
+        if (!self || self->isDisposed() || !self->actionSucceeded(outcome))
             co_return;
-        self->hideLoading();
-        if (!outcome.ok) {
-            self->showFailure(outcome);
-            co_return;
-        }
         FoodPreparedToastDialog::show(self);
         if (self->_statusTab == 1) {
             // The card goes; an offline order comes back through its re-read while it waits.
@@ -309,13 +307,8 @@ void CallNumberPage::submitTakeMeal(const OrderPtr& order, CallNumberOrderGoodsI
         = [](QPointer<CallNumberPage> self, OrderPtr holder, CallNumberOrderGoodsInfoBean* goods) -> QCoro::Task<> {
         const CallNumberOrderGoodsInfoBean sent = *goods;
         const RequestOutcome outcome = co_await callnumberrequests::takeOne(sent);
-        if (!self || self->isDisposed())
+        if (!self || self->isDisposed() || !self->actionSucceeded(outcome))
             co_return;
-        self->hideLoading();
-        if (!outcome.ok) {
-            self->showFailure(outcome);
-            co_return;
-        }
         FoodPreparedToastDialog::show(self);
         if (holder)
             goods->takeCount = ArithmeticComputor::add(goods->takeCount.value_or(0.0), 1.0);

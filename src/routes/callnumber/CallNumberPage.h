@@ -55,6 +55,8 @@ private:
     void onOrderListFailure(quint64 generation);
     void onOrderInfoAnswer(const RequestOutcome& outcome);
     void showFailure(const RequestOutcome& outcome);
+    // The end of a call or take under the overlay: hidden, and a failure toasted.
+    bool actionSucceeded(const RequestOutcome& outcome);
     void rebuild();
     void redrawOrderCards();
     void redrawGoodsPane();

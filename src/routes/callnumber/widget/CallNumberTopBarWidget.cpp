@@ -2,12 +2,12 @@
 
 #include "languagepack/Messages.h"
 #include "routes/base/TapArea.h"
+#include "widgets/CustomSimpleCardWidget.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 
 namespace {
 
@@ -20,23 +20,6 @@ const char* const kOrderTabKeys[CallNumberTopBarWidget::kOrderTabCount]
        "str_call_number_order_type_self_pickup", "str_call_number_order_type_dinner_in",
        "str_call_number_order_type_scan_code",   "str_call_number_order_type_take_order",
        "str_call_number_order_type_table_order"};
-
-// The dark rounded ground of the bar.
-class TopBarGround : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(kTopBarDark));
-        const double r = SizeAdapter::w(10);
-        p.drawRoundedRect(QRectF(rect()), r, r);
-    }
-};
 
 void styleItem(TapArea* item, QRgb fill, QRgb text)
 {
@@ -61,9 +44,12 @@ CallNumberTopBarWidget::CallNumberTopBarWidget(int orderTab, int statusTab, std:
     setObjectName(QStringLiteral("callNumberTopBar"));
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* ground = new TopBarGround(this);
-    SizeAdapter::bindFixedHeight(ground, 69);
-    outer->addWidget(ground);
+    auto* ground = new QWidget;
+    auto* card = new CustomSimpleCardWidget(ground, this);
+    card->setRadius(10);
+    card->setColor(QColor(kTopBarDark));
+    SizeAdapter::bindFixedHeight(card, 69);
+    outer->addWidget(card);
     auto* row = new QHBoxLayout(ground);
     row->setContentsMargins(SizeAdapter::w(6), 0, SizeAdapter::w(6), 0);
     row->setSpacing(0);
