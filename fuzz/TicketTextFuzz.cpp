@@ -1,5 +1,6 @@
 // Feeds arbitrary texts to the ticket layout and the GBK encoder. The widths must hold: a
 // column, a justified or centred line takes exactly the paper's bytes when its text fits.
+// Found failures go to fuzz/corpus/<target>/ so every later run replays them.
 #include "printing/label/LabelCommand.h"
 #include "printing/label/TextAutoChangeLineHandler.h"
 #include "printing/ticket/GbkCodec.h"
@@ -94,9 +95,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const int* c = columns[mode & 2 ? 1 : 0];
         for (int i = 0; i < 4; ++i)
             fits = fits && bytes(parts[i]) <= c[i == 0 ? 0 : i == 1 ? 2 : i == 2 ? 1 : 3];
+        // Fields that fit their columns fill the paper's width exactly. The name stays on the
+        // figures' line while it fits there with one space between neighbours; otherwise it
+        // takes the line above.
         if (fits) {
-            check(lines.size() == 1);
-            check(bytes(lines.front()) == style.lineWidth());
+            check(!lines.isEmpty() && bytes(lines.back()) == style.lineWidth());
+            qsizetype needed = bytes(a);
+            for (int i = 1; i < 4; ++i)
+                needed += bytes(parts[i]) > 0 ? bytes(parts[i]) + (needed > 0 ? 1 : 0) : 0;
+            if (needed <= style.lineWidth())
+                check(lines.size() == 1);
+            else
+                check(lines.size() == 2 && lines.front() == a);
         }
     }
     (void)style.createGoodsListTitleLine();

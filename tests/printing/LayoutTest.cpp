@@ -140,14 +140,17 @@ TEST(Layout, GoodsFiguresNeverRunTogether)
         {&k58, "Coke 330ml", "1", "1000.00", "1000.00", "Coke 330ml 1000.00" + QString(5, ' ') + "1 1000.00"},
         {&k80, ascii(20), "1", "1000000.00", "1000000.00",
          ascii(20) + " 1000000.00" + QString(5, ' ') + "1 1000000.00"},
-        // No padding left anywhere: the row grows past the line and the printer wraps it.
-        {&k58, "Coke 330ml", "999.999", "99999.99", "99999999.99", "Coke 330ml 99999.99 999.999 99999999.99"},
+        // No padding left beside the name: the name takes its own line, the figures keep theirs.
+        {&k58, "Coke 330ml", "999.999", "99999.99", "99999999.99", "    99999.99 999.999 99999999.99"},
+        {&k58, "Tea 12oz", "12.5000", "99.0000", "999.0000", QString(8, ' ') + "99.0000 12.5000 999.0000"},
+        // Figures too wide even on a line of their own grow past it and the printer wraps them.
+        {&k58, "Tea", "99999.999", "999999.99", "9999999999.99", "999999.99 99999.999 9999999999.99"},
         // Missing figures leave their columns blank.
         {&k58, "Tea", "", "3.00", "", "Tea" + QString(10, ' ') + "3.00" + QString(15, ' ')},
     };
     for (const auto& c : cases) {
         const QString row = c.style->createGoodsInfoLine(c.name, c.quantity, c.price, c.subtotal);
-        const bool ownLine = PrintStyleHandler::getByteLen(c.name) > (c.style == &k58 ? 10 : 20);
+        const bool ownLine = !c.figures.startsWith(c.name);
         const QString expected = (ownLine ? c.name + "\r\n" : QString()) + c.figures + "\r\n";
         EXPECT_EQ(row, expected) << c.figures.toStdString();
     }

@@ -137,9 +137,15 @@ QString PrintStyleHandler::createGoodsInfoLine(const QString& name, const QStrin
     const auto c = columns();
     if (!c)
         return lineEnd();
-    if (getByteLen(name) > c->name)
-        return name + lineEnd() + createFigureRow(QString(), price, quantity, subtotal, *c) + lineEnd();
-    return createFigureRow(name, price, quantity, subtotal, *c) + lineEnd();
+    if (getByteLen(name) <= c->name) {
+        // A short name beside figures that fill their columns leaves no room for the spaces
+        // that keep them apart; a row past the paper would wrap on the printer, so then the
+        // name takes a line of its own as a long one does.
+        const QString row = createFigureRow(name, price, quantity, subtotal, *c);
+        if (name.isEmpty() || getByteLen(row) <= lineWidth())
+            return row + lineEnd();
+    }
+    return name + lineEnd() + createFigureRow(QString(), price, quantity, subtotal, *c) + lineEnd();
 }
 
 QString PrintStyleHandler::createFigureRow(const QString& lead, const QString& price, const QString& quantity,
