@@ -36,14 +36,34 @@ CashierWindow::CashierWindow(App::Pages pages, QWidget* parent) : QWidget(parent
     setFocusProxy(_app);
 }
 
+CashierWindow::Placement CashierWindow::placementOn(const QRect& available)
+{
+    const QSize preferred(1440, 810);
+    // Room for a window manager's title bar and borders around the preferred size.
+    const QSize frame(16, 48);
+    if (available.width() >= preferred.width() + frame.width()
+        && available.height() >= preferred.height() + frame.height()) {
+        QRect centred(QPoint(), preferred);
+        centred.moveCenter(available.center());
+        return {centred, false};
+    }
+    return {available, true};
+}
+
 void CashierWindow::showCentred()
 {
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), size());
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
+    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        const Placement place = placementOn(screen->availableGeometry());
+        setMinimumSize(QSize(960, 540).boundedTo(place.geometry.size()));
+        setGeometry(place.geometry);
+        if (place.maximized)
+            showMaximized();
+        else
+            show();
+    } else {
+        show();
     }
-    show();
     raise();
     activateWindow();
     _app->setFocus();

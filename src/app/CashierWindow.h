@@ -1,8 +1,10 @@
 #pragma once
 // The cashier window: 1440 x 810, at least 960 x 540, titled in the start language,
-// holding the application root. Its size drives the design-unit factors.
+// holding the application root. Its size drives the design-unit factors. On a screen too
+// small for it, it fills the screen's free area instead.
 #include "app/App.h"
 
+#include <QRect>
 #include <QWidget>
 
 class CashierWindow : public QWidget {
@@ -13,7 +15,16 @@ public:
     explicit CashierWindow(App::Pages pages, QWidget* parent = nullptr);
 
     App* app() const { return _app; }
-    // Centres the window on its screen, shows it and gives it the keyboard focus.
+    // Where the window opens on a screen whose free area (without task bars) is given:
+    // centred at 1440 x 810 when that fits with room for a frame, else the whole area,
+    // maximised, so no part of the window is ever off the screen.
+    struct Placement {
+        QRect geometry;
+        bool maximized = false;
+    };
+    static Placement placementOn(const QRect& available);
+
+    // Places the window on its screen, shows it and gives it the keyboard focus.
     void showCentred();
 
 protected:

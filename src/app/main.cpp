@@ -2,7 +2,8 @@
 //   "/"            the cashier window (default)
 //   "adScreenApp"  the customer display
 //   anything else  nothing is started
-// --screenshot FILE saves a PNG of the window once it is shown, then quits.
+// --screenshot FILE saves a PNG of the window once it is shown, then quits; --help lists
+// the options.
 #include "app/AdScreenWindow.h"
 #include "app/CashierWindow.h"
 #include "app/CallNumberHooks.h"
@@ -18,6 +19,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
 
@@ -54,7 +56,15 @@ int main(int argc, char** argv)
     parser.addOption(
         {QStringLiteral("screenshot"), QStringLiteral("Save a PNG of the window and quit."), QStringLiteral("file")});
     parser.addOption({QStringLiteral("api-base"), QStringLiteral("Back-office base address."), QStringLiteral("url")});
+    const QCommandLineOption help = parser.addHelpOption();
+    parser.setApplicationDescription(QStringLiteral("Korvane POS cashier."));
+    // Options of Qt itself (-platform, -style ...) pass through to the application.
     parser.parse(arguments);
+    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
+        const QCoreApplication named(argc, argv); // the usage line names the program
+        std::printf("%s", qPrintable(parser.helpText()));
+        return 0;
+    }
     const QString route = parser.value(QStringLiteral("route"));
     const QString screenshot = parser.value(QStringLiteral("screenshot"));
 

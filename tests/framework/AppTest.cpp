@@ -7,10 +7,12 @@
 #include "utils/SpUtil.h"
 #include "routes/base/dialog/CommonConfirmDialog.h"
 #include "widgets/CommonTextLabel.h"
+#include "widgets/SizeAdapter.h"
 
 #include <QDir>
 #include <QImage>
 #include <QMenu>
+#include <QScreen>
 
 namespace {
 
@@ -52,6 +54,37 @@ TEST(CashierWindowSetup, SizeTitleAndMinimum)
     EXPECT_EQ(window.minimumSize(), QSize(960, 540));
     EXPECT_EQ(window.windowTitle(), Messages::text(QStringLiteral("str_korvaneshouyin")));
     EXPECT_EQ(window.app()->navigator()->routeCount(), 1);
+}
+
+TEST(CashierWindowSetup, FitsTheScreenItOpensOn)
+{
+    struct Case {
+        QRect available; // the screen's free area
+        QRect geometry;
+        bool maximized;
+    } cases[] = {
+        {{0, 0, 1920, 1040}, {240, 115, 1440, 810}, false},
+        {{1920, 0, 1920, 1080}, {2160, 135, 1440, 810}, false}, // a second screen to the right
+        {{0, 0, 1440, 860}, {0, 0, 1440, 860}, true}, // no room for a title bar
+        {{0, 0, 1366, 728}, {0, 0, 1366, 728}, true},
+        {{0, 0, 1024, 768}, {0, 0, 1024, 768}, true},
+        {{0, 30, 1024, 738}, {0, 30, 1024, 738}, true}, // a panel at the top
+    };
+    for (const auto& c : cases) {
+        const auto place = CashierWindow::placementOn(c.available);
+        EXPECT_EQ(place.geometry, c.geometry) << c.available.width() << "x" << c.available.height();
+        EXPECT_EQ(place.maximized, c.maximized) << c.available.width() << "x" << c.available.height();
+    }
+
+    // Shown on the test screen (smaller than 1440 x 810), the window stays inside its free
+    // area and the design units follow the fitted size.
+    CashierWindow window(placeholderPages());
+    window.showCentred();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QRect available = window.screen()->availableGeometry();
+    EXPECT_TRUE(available.contains(window.frameGeometry())) << available.width() << "x" << available.height();
+    EXPECT_DOUBLE_EQ(SizeAdapter::widthFactor(), window.width() / 1920.0);
+    EXPECT_DOUBLE_EQ(SizeAdapter::heightFactor(), window.height() / 1080.0);
 }
 
 TEST(AppLanguage, StoredLanguageReplacesTheDeviceLocale)
