@@ -30,9 +30,9 @@
 #include "routes/order/page/OrderPage.h"
 #include "routes/order/page/OrderRefundPage.h"
 #include "routes/order/widget/OrderRefundGoodsItemWidget.h"
-#include "routes/setting/ticket_printer/NetworkAdapter.h"
-#include "routes/setting/ticket_printer/PrintQueue.h"
-#include "routes/setting/ticket_printer/PrinterConfigurationHandler.h"
+#include "printing/ticket/NetworkAdapter.h"
+#include "printing/ticket/PrintQueue.h"
+#include "printing/ticket/PrinterConfigurationHandler.h"
 #include "support/FakePrinter.h"
 #include "widgets/SettleTabBarItem.h"
 
