@@ -163,9 +163,9 @@ TEST_F(PrintedTicketsWalk, SaleReprintReturnAndTableOrderPrintWhatAShopPrints)
     ASSERT_NO_FATAL_FAILURE(closeSuccess());
     ASSERT_TRUE(receipt.waitForClosed(1));
     const QString sale = paper(receipt);
-    for (const char* line : {"Welcome to Korvane Coffee", "Korvane Coffee Riverside", "Americano", "Caffe latte",
-                             "Taxes：1.32 (VAT：1.32)", "Tax amount:", "41.32", "50.00", "8.68",
-                             "Thank you, see you again"})
+    for (const char* line :
+         {"Welcome to Korvane Coffee", "Korvane Coffee Riverside", "Americano", "Caffe latte",
+          "Taxes：1.32 (VAT：1.32)", "Tax amount:", "41.32", "50.00", "8.68", "Thank you, see you again"})
         EXPECT_TRUE(sale.contains(QString::fromUtf8(line))) << line << "\n" << sale.toStdString();
     EXPECT_EQ(kitchen.connectionCount(), 0);
 
@@ -257,7 +257,8 @@ TEST_F(PrintedTicketsWalk, SaleReprintReturnAndTableOrderPrintWhatAShopPrints)
     auto* map = window->findChild<RestaurantTablePage*>();
     ASSERT_NE(map, nullptr);
     ASSERT_TRUE(testutil::waitUntil([&] {
-        return map->isVisible() && !map->isShowLoading() && !slot()->isBlocking() && shown(QStringLiteral("tableTile_108"));
+        return map->isVisible() && !map->isShowLoading() && !slot()->isBlocking()
+            && shown(QStringLiteral("tableTile_108"));
     }));
     testutil::spin(50);
     click(shown(QStringLiteral("tableTile_108")));

@@ -719,8 +719,8 @@ void DemoBackOffice::attachLineTaxes(Json& order) const
         if (!taxes.is_array() || taxes.empty())
             continue;
         // Each tax on the price the line was sold at, in cents, as the till computes it.
-        const double price
-            = number(line, "averagePrice").value_or(number(line, "discountPrice").value_or(number(line, "price").value_or(0)));
+        const double price = number(line, "averagePrice")
+                                 .value_or(number(line, "discountPrice").value_or(number(line, "price").value_or(0)));
         const double count = number(line, "count").value_or(0.0);
         Json list = taxes;
         qint64 cents = 0;

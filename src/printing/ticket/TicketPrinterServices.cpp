@@ -112,8 +112,9 @@ qint64 DeskOrderTicketPrinterService::deskEventCount(const TicketPrinterConfigur
     // The printer pages offer a tick per table event ("Place an order", "Returning vegetables",
     // ...): a printer with only that tick prints the event; one with its checkout-receipt count
     // prints every table event, as before.
-    const std::optional<qint64> kind = restaurantParam ? restaurantParam->type : kitchenParam ? kitchenParam->type
-                                                                                                : std::nullopt;
+    const std::optional<qint64> kind = restaurantParam ? restaurantParam->type
+        : kitchenParam                                 ? kitchenParam->type
+                                                       : std::nullopt;
     const char* key = nullptr;
     switch (kind.value_or(0)) {
     case 1:
