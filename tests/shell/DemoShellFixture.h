@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QHostAddress>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace shelltest {
 

@@ -6,13 +6,7 @@
 #include "DemoShellFixture.h"
 
 #include "EscPosText.h"
-#include "app/ConfigurationHooks.h"
-#include "app/HandOverHooks.h"
-#include "app/MemberHooks.h"
-#include "app/OrderHooks.h"
-#include "app/RestaurantHooks.h"
-#include "app/SettingHooks.h"
-#include "app/SettlementHooks.h"
+#include "app/ProgramHooks.h"
 #include "routes/cashier/common/NumberKeyBoardWidget.h"
 #include "routes/cashier/goods/GoodsListPage.h"
 #include "routes/common/goods/GoodsGridView.h"
@@ -34,6 +28,7 @@
 #include "printing/ticket/PrintQueue.h"
 #include "printing/ticket/PrinterConfigurationHandler.h"
 #include "support/FakePrinter.h"
+#include "support/LoopbackPrinter.h"
 #include "widgets/SettleTabBarItem.h"
 
 #include <QLabel>
@@ -50,25 +45,19 @@ protected:
     {
         DemoShellFixture::SetUp();
         // As main() wires the program.
-        installConfigurationHooks();
-        installHandOverHooks();
-        installMemberHooks();
-        installOrderHooks();
-        installRestaurantHooks();
-        installSettingHooks();
-        installSettlementHooks();
+        installProgramHooks();
         ASSERT_TRUE(receipt.listen());
         ASSERT_TRUE(kitchen.listen());
         NetworkAdapter::setPortForTesting([this](const TicketPrinterConfiguration& c) {
             return c.id == QStringLiteral("kitchen") ? kitchen.port() : receipt.port();
         });
         // The two printers as the printer pages store them.
-        TicketPrinterConfiguration cashier = printer(QStringLiteral("receipt"), TicketPointType::cashier);
+        TicketPrinterConfiguration cashier = loopbackPrinter(QStringLiteral("receipt"));
         cashier.printCountBean->offlineOrderCount = 1;
         cashier.printCountBean->returnOrderCount = 1;
         cashier.printCountBean->placeOrderCount = 1;
         PrinterConfigurationHandler::saveConfiguration(cashier);
-        TicketPrinterConfiguration cook = printer(QStringLiteral("kitchen"), TicketPointType::kitchen);
+        TicketPrinterConfiguration cook = loopbackPrinter(QStringLiteral("kitchen"), TicketPointType::kitchen);
         cook.printCountBean->placeOrderCount = 1;
         cook.printGoodtype = 1;
         cook.printWay = 1;
@@ -79,20 +68,6 @@ protected:
         EXPECT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
         DemoShellFixture::TearDown();
         NetworkAdapter::setPortForTesting(nullptr);
-    }
-
-    static TicketPrinterConfiguration printer(const QString& id, TicketPointType point)
-    {
-        TicketPrinterConfiguration c;
-        c.id = id;
-        c.name = id;
-        c.printerType = PrinterType::network;
-        c.ipAddress = QStringLiteral("127.0.0.1");
-        c.ticketPaperWidth = TicketPaperWidth::mm80;
-        c.status = PrinterConfigurationStatus::enable;
-        c.ticketPointType = point;
-        c.printCountBean = TicketPrintCountBean{};
-        return c;
     }
 
     // What the printer's paper shows of everything it got since it was last cleared.
