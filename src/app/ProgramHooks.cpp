@@ -1,5 +1,6 @@
 #include "app/ProgramHooks.h"
 
+#include "app/CallNumberHooks.h"
 #include "app/ConfigurationHooks.h"
 #include "app/HandOverHooks.h"
 #include "app/MemberHooks.h"
@@ -10,6 +11,7 @@
 
 void installProgramHooks()
 {
+    installCallNumberHooks();
     installConfigurationHooks();
     installHandOverHooks();
     installMemberHooks();
