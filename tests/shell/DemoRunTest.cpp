@@ -12,7 +12,6 @@
 #include "widgets/TabBarItem.h"
 #include "widgets/input/CommonEditTextWidget.h"
 
-#include <QHostAddress>
 #include <QLineEdit>
 #include <QPushButton>
 

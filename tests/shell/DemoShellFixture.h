@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <memory>
+
 namespace shelltest {
 
 class DemoShellFixture : public ShellFixture {

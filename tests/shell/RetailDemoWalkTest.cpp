@@ -31,7 +31,6 @@
 #include "widgets/input/RawKeyboardTextFieldController.h"
 #include "widgets/input/TextFieldController.h"
 
-#include <QHostAddress>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
