@@ -1,6 +1,6 @@
 // The demo back office's ticket set-up and tax switch: shop 101 charges taxes, 102 does not,
 // and the ticket templates switch every line of the sale and hand-over tickets on.
-#include "goods/DemoFixture.h"
+#include "support/DemoFixture.h"
 
 #include "printing/ticket/TicketTemplateConfigurationService.h"
 
