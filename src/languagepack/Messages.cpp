@@ -132,6 +132,41 @@ QString Messages::text(const QString& key)
     return textFor(currentLocale(), key);
 }
 
+namespace {
+
+// Chinese, Japanese and Korean script and full-width forms: they sit beside other text
+// without a space.
+bool isWideMessageChar(QChar c)
+{
+    return c.unicode() >= 0x2E80 && !(c.unicode() >= 0xFF61 && c.unicode() <= 0xFFDC);
+}
+
+// A lone letter before a figure is a sign ("x2"), not a word.
+bool endsInLoneLetter(const QString& text)
+{
+    return text.size() == 1 || !text.at(text.size() - 2).isLetter();
+}
+
+} // namespace
+
+bool Messages::needsSpace(const QString& left, const QString& right)
+{
+    if (left.isEmpty() || right.isEmpty())
+        return false;
+    const QChar last = left.back();
+    const QChar first = right.front();
+    if (isWideMessageChar(last) || isWideMessageChar(first))
+        return false;
+    const bool wordEnds = last.isLetterOrNumber() || QStringLiteral(".,;:!?").contains(last);
+    const bool wordStarts = first.isLetterOrNumber() || first.category() == QChar::Symbol_Currency;
+    return wordEnds && wordStarts;
+}
+
+QString Messages::join(const QString& label, const QString& value)
+{
+    return needsSpace(label, value) ? label + QLatin1Char(' ') + value : label + value;
+}
+
 QString Messages::fill(const QString& pattern, const QStringList& args)
 {
     static const QString placeholder = QStringLiteral("%s");
@@ -141,9 +176,15 @@ QString Messages::fill(const QString& pattern, const QStringList& args)
         const qsizetype at = result.indexOf(placeholder, from);
         if (at < 0)
             break;
-        result.replace(at, placeholder.size(), arg);
+        // A word written against its placeholder ("Selected%s items") keeps a space from
+        // the figure that fills it.
+        const QString before = result.left(at);
+        const bool space
+            = !before.isEmpty() && before.back().isLetter() && !endsInLoneLetter(before) && needsSpace(before, arg);
+        const QString filled = space ? QLatin1Char(' ') + arg : arg;
+        result.replace(at, placeholder.size(), filled);
         // Continue after the inserted text, so an argument holding "%s" is never filled.
-        from = at + arg.size();
+        from = at + filled.size();
     }
     return result;
 }

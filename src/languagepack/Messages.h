@@ -34,8 +34,13 @@ public:
 
     // Lookup for a given locale, without touching the current one.
     static QString textFor(const QLocale& locale, const QString& key);
-    // Placeholder filling alone.
+    // Placeholder filling alone. A placeholder written against a word is filled with a
+    // space before its value ("Selected%s items" gives "Selected 2 items").
     static QString fill(const QString& pattern, const QStringList& args);
+    // A label and its value side by side: a space between two Latin-script words or a
+    // label's punctuation and a figure, none beside Chinese text or an existing space.
+    static QString join(const QString& label, const QString& value);
+    static bool needsSpace(const QString& left, const QString& right);
 
     // Name of the resource that holds a pack, e.g. ":/i18n/zh_CN.json".
     static QString resourcePath(const QString& packName);

@@ -63,7 +63,12 @@ TEST_F(MessagesTest, ArgumentsFillPlaceholdersInOrder)
         {"en_US", "str_guanbi", {"3"}, "Close (3S)"},
         {"zh_CN", "str_guanbi", {"3"}, "关闭 (3S)"},
         {"zh_CN", "str_zhenzaixiazai", {"42"}, "正在下载42%"},
-        {"en_US", "str_cgzfbdywnjsl", {"10.00"}, "Successfully paid10.00 yuan, this order has saved you%s yuan"},
+        {"en_US", "str_cgzfbdywnjsl", {"10.00"}, "Successfully paid 10.00 yuan, this order has saved you%s yuan"},
+        // A word against its placeholder keeps a space; a sign or Chinese text does not.
+        {"en_US", "str_yxzngfl", {"0"}, "Selected 0 categories"},
+        {"en_US", "str_querenkaitai", {"A08"}, "Are you sure to open A08?"},
+        {"zh_CN", "str_querenkaitai", {"A08"}, "确认开台A08吗？"},
+        {"en_US", "str_chicun2", {"40", "30"}, "Size:40mam x30mam"},
         {"en_US", "str_money", {"12.50", "99"}, "¥12.50"},
         {"zh_CN", "str_xiangyuan", {"A", "2", "30.00"}, "A (2项/30.00元)"},
         {"en_US", "str_day_hour_time", {}, "%s days %s hours"},
@@ -74,6 +79,29 @@ TEST_F(MessagesTest, ArgumentsFillPlaceholdersInOrder)
         Messages::setLocale(QLocale(QString::fromLatin1(c.locale)));
         EXPECT_EQ(Messages::text(c.key, c.args), QString::fromUtf8(c.expected)) << c.key;
     }
+}
+
+TEST_F(MessagesTest, LabelsAndValuesStayApart)
+{
+    struct Case {
+        const char* label;
+        const char* value;
+        const char* expected;
+    } cases[] = {
+        {"Amount Collected", "¥100.00", "Amount Collected ¥100.00"},
+        {"Members", "13900139000", "Members 13900139000"},
+        {"Hello!", "Lin Xiaoyu", "Hello! Lin Xiaoyu"},
+        {"Payment:", "37.50", "Payment: 37.50"},
+        {"Order No: ", "A1", "Order No: A1"},
+        {"收款金额", "¥100.00", "收款金额¥100.00"},
+        {"您好！", "林小雨", "您好！林小雨"},
+        {"Total", "（3）", "Total（3）"},
+        {"Weight", "", "Weight"},
+        {"(", "2", "(2"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Messages::join(QString::fromUtf8(c.label), QString::fromUtf8(c.value)), QString::fromUtf8(c.expected))
+            << c.label;
 }
 
 TEST_F(MessagesTest, ChangingTheLocaleNotifiesOnce)

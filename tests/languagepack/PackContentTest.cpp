@@ -29,6 +29,11 @@ const QStringList kExtraKeys = {
     "str_late_mobile_payment",
     "str_print_scope_empty",
     "str_500ML/ping",
+    "str_item_discount",
+    "str_cancel_item_discount",
+    "str_part_paid",
+    "str_price_required",
+    "str_search_goods_name_or_code",
 };
 
 QStringList requiredKeys()

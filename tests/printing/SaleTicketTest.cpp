@@ -214,7 +214,13 @@ TEST_F(SaleTicket, HundredRandomGoodsKeepTheirFiguresApart)
         for (const auto& g : lines) {
             const QString name = *g.goodsName;
             const QStringList expected{*g.price, *g.number, *g.totalAmount};
-            const bool ownLine = PrintStyleHandler::getByteLen(name) > nameWidth;
+            // The name takes its own line when it is too long for its column, or when the
+            // figures beside it, one space apart, would pass the line.
+            qsizetype figures = -1;
+            for (const QString& figure : expected)
+                figures += figure.size() + 1;
+            const qsizetype nameLen = PrintStyleHandler::getByteLen(name);
+            const bool ownLine = nameLen > nameWidth || nameLen + 1 + figures > lineWidth;
             ASSERT_LT(at, text.size());
             QString row = text.at(at++);
             if (ownLine) {
@@ -226,12 +232,9 @@ TEST_F(SaleTicket, HundredRandomGoodsKeepTheirFiguresApart)
                 EXPECT_TRUE(row.startsWith(u' ')) << (name + row).toStdString();
             }
             EXPECT_EQ(row.split(u' ', Qt::SkipEmptyParts), expected) << row.toStdString();
-            // The row is the line width unless the figures, one space apart, need more.
-            qsizetype needed = ownLine ? 0 : PrintStyleHandler::getByteLen(name) + 1;
-            for (const QString& figure : expected)
-                needed += figure.size() + 1;
+            // The row is the line width unless the figures alone, one space apart, need more.
             const qsizetype used = PrintStyleHandler::getByteLen(ownLine ? row : name + row);
-            EXPECT_EQ(used, std::max<qsizetype>(needed - 1, lineWidth)) << row.toStdString();
+            EXPECT_EQ(used, std::max<qsizetype>(figures, lineWidth)) << row.toStdString();
         }
         EXPECT_EQ(text.at(at), QString(lineWidth, '='));
     }

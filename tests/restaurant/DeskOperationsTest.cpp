@@ -261,7 +261,7 @@ TEST_F(DeskOperationsTest, PlacingTheOrderSavesReadsSetsTheStatusPrintsAndLeaves
     ASSERT_TRUE(cashier.waitForClosed(1));
     ASSERT_TRUE(kitchen.waitForClosed(1));
     EXPECT_TRUE(cashier.allBytes().contains(GbkCodec::encode(QStringLiteral("点单"))));
-    EXPECT_TRUE(cashier.allBytes().contains(GbkCodec::encode(QStringLiteral("桌台： Main hallA01"))));
+    EXPECT_TRUE(cashier.allBytes().contains(GbkCodec::encode(QStringLiteral("桌台： Main hall A01"))));
     EXPECT_TRUE(kitchen.allBytes().contains(GbkCodec::encode(QStringLiteral("1.Dish 1 x 2"))));
     EXPECT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
     stopPrinting();
@@ -666,7 +666,7 @@ TEST_F(DeskOperationsTest, PrintDataOfATableOperation)
     target.areaName = QStringLiteral("Terrace");
     jobs = MakeOrderPrintService::buildJobs(desk, {}, false, target);
     ASSERT_TRUE(jobs.has_value());
-    EXPECT_EQ(jobs->receipt.deskNumber, QStringLiteral("Main hallA01转至TerraceT05"));
+    EXPECT_EQ(jobs->receipt.deskNumber, QStringLiteral("Main hall A01转至Terrace T05"));
     EXPECT_EQ(jobs->receipt.orderNo, QStringLiteral("7001"));
     EXPECT_EQ((*jobs->receipt.commodities)[0].number, QStringLiteral("0.500")); // weighed: 3 decimals
     EXPECT_EQ(jobs->receipt.actualReceiveAmount, QStringLiteral("4.00"));

@@ -471,7 +471,7 @@ TEST_F(DeskShopCartPageTest, ThePaneShowsNamesDinersAndTotals)
     EXPECT_EQ(labelText("tableDinerCount"), "10位");
     EXPECT_EQ(labelText("tablePieces"), "3件");
     EXPECT_EQ(labelText("tableAmount"), "12.00");
-    EXPECT_EQ(labelText("tableDiscount"), "已优惠:0.00");
+    EXPECT_EQ(labelText("tableDiscount"), text("str_youhuii") + "0.00");
 
     // A single table: name over area, no button.
     pane->pop(0);

@@ -57,7 +57,7 @@ TEST_F(DeskTextsTest, ElapsedTimes)
         text("str_hour_time", {"1"}));
 
     const QString future = ago(-120);
-    EXPECT_EQ(DeskCommonHandler::formatDeskUsedTimeString(future), QStringLiteral("1分钟"));
+    EXPECT_EQ(DeskCommonHandler::formatDeskUsedTimeString(future), text("str_minutes_time", {"1"}));
     EXPECT_FALSE(DeskCommonHandler::orderUsedOrOutTime(future).has_value());
     EXPECT_FALSE(DeskCommonHandler::offsetOrderTime(future).has_value());
     EXPECT_FALSE(DeskCommonHandler::formatDeskUsedTimeString(QStringLiteral("not a time")).has_value());

@@ -221,11 +221,11 @@ TEST_F(PrintedTicketsWalk, SaleReprintReturnAndTableOrderPrintWhatAShopPrints)
     click(shown(QStringLiteral("tilePlaceOrder")));
     ASSERT_TRUE(kitchen.waitForClosed(1)) << toasts.join('|').toStdString();
     const QString kitchenTicket = paper(kitchen);
-    for (const char* line : {"Table: Main hallA08", "1.Americano x 1", "Printing time:"})
+    for (const char* line : {"Table: Main hall A08", "1.Americano x 1", "Printing time:"})
         EXPECT_TRUE(kitchenTicket.contains(QString::fromUtf8(line))) << line << "\n" << kitchenTicket.toStdString();
     ASSERT_TRUE(receipt.waitForClosed(1));
     const QString tableTicket = paper(receipt);
-    for (const char* line : {"Table: Main hallA08", "Americano", "18.00"})
+    for (const char* line : {"Table: Main hall A08", "Americano", "18.00"})
         EXPECT_TRUE(tableTicket.contains(QString::fromUtf8(line))) << line << "\n" << tableTicket.toStdString();
 
     // 5. The table settled in cash: its checkout receipt names the table and the dish.
@@ -249,7 +249,7 @@ TEST_F(PrintedTicketsWalk, SaleReprintReturnAndTableOrderPrintWhatAShopPrints)
     ASSERT_NO_FATAL_FAILURE(closeSuccess());
     ASSERT_TRUE(receipt.waitForClosed(1));
     const QString checkout = paper(receipt);
-    for (const char* line : {"Korvane Coffee Riverside", "Table: Main hallA08", "Americano", "18.00"})
+    for (const char* line : {"Korvane Coffee Riverside", "Table: Main hall A08", "Americano", "18.00"})
         EXPECT_TRUE(checkout.contains(QString::fromUtf8(line))) << line << "\n" << checkout.toStdString();
 }
 

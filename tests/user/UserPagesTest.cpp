@@ -204,7 +204,7 @@ TEST_F(UserPages, WorkbenchShowsZerosUntilARecordComesAndKeepsFiguresOnFailure)
     const QStringList shown = labelTexts(page);
     EXPECT_TRUE(shown.contains(QStringLiteral("120.50")));
     EXPECT_TRUE(shown.contains(QStringLiteral("2")));
-    EXPECT_TRUE(shown.contains(text("str_denglushijian") + "2026-12-14 08:00:00"));
+    EXPECT_TRUE(shown.contains(Messages::join(text("str_denglushijian"), "2026-12-14 08:00:00")));
 
     // A failed query: toast, overlay down, the callback still runs, the figures stay.
     stub.onJson("GET", "EsHandover/find", Json{{"code", 500}, {"msg", "Down"}});

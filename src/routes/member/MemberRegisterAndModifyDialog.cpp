@@ -31,8 +31,9 @@ bool isChoice(const MemberInfoAttrBean& field)
 // "please" + "choose" or "enter" + the label, as hint and as refusal.
 QString askFor(const MemberInfoAttrBean& field)
 {
-    return Messages::text("str_qings") + Messages::text(isChoice(field) ? "str_xuanze" : "str_input")
-        + field.key.value_or(QString());
+    const QString ask
+        = Messages::join(Messages::text("str_qings"), Messages::text(isChoice(field) ? "str_xuanze" : "str_input"));
+    return Messages::join(ask, field.key.value_or(QString()));
 }
 
 void reportFailure(QWidget* context, const char* step, std::exception_ptr failure)

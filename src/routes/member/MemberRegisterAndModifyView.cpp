@@ -38,8 +38,9 @@ bool isChoiceField(const MemberInfoAttrBean& field)
 
 QString hintOf(const MemberInfoAttrBean& field)
 {
-    return Messages::text("str_qings") + Messages::text(isChoiceField(field) ? "str_xuanze" : "str_input")
-        + field.key.value_or(QString());
+    const QString ask = Messages::join(Messages::text("str_qings"),
+                                       Messages::text(isChoiceField(field) ? "str_xuanze" : "str_input"));
+    return Messages::join(ask, field.key.value_or(QString()));
 }
 
 // The texts of a stored multiple choice; empty for anything but a JSON array of texts.
@@ -249,7 +250,7 @@ QCoro::Task<> MemberRegisterAndModifyDialog::chooseFor(MemberInfoAttrBean field)
     const QString name = field.name.value_or(QString());
     const QString label = field.key.value_or(QString());
     const MemberInfoBean current = _member.value_or(MemberInfoBean{});
-    const QString title = Messages::text("str_check") + label;
+    const QString title = Messages::join(Messages::text("str_check"), label);
     if (field.type == 1 && (name == QLatin1String("pointExPiredDate") || name == QLatin1String("birthDay"))) {
         pickDate(field);
         co_return;

@@ -216,12 +216,11 @@ void WorkBenchPage::onRefreshState()
         role = Messages::text("str_super_administrator");
     // The role follows the name, smaller and grey.
     _greeting->setTextFormat(Qt::RichText);
-    _greeting->setText(QStringLiteral("%1%2<span style=\"color:%4; font-size:small;\"> (%3)</span>")
-                           .arg(Messages::text("str_nihao").toHtmlEscaped(),
-                                Global::getUserName().value_or(QString()).toHtmlEscaped(), role.toHtmlEscaped(),
-                                Theme::css(Theme::secondaryText)));
+    const QString hello = Messages::join(Messages::text("str_nihao"), Global::getUserName().value_or(QString()));
+    _greeting->setText(QStringLiteral("%1<span style=\"color:%3; font-size:small;\"> (%2)</span>")
+                           .arg(hello.toHtmlEscaped(), role.toHtmlEscaped(), Theme::css(Theme::secondaryText)));
     const QString signin = _handOverInfo ? _handOverInfo->signinTime.value_or(QString()) : QString();
-    _loginTime->setText(Messages::text("str_denglushijian") + signin);
+    _loginTime->setText(Messages::join(Messages::text("str_denglushijian"), signin));
     for (auto it = _figures.begin(); it != _figures.end(); ++it)
         it.value()->setText(figureText(it.key()));
 }

@@ -214,7 +214,7 @@ QWidget* StockGoodsWeightDialog::buildEntryPanel()
     auto* totalLayout = new QHBoxLayout(totalRow);
     totalLayout->setContentsMargins(0, 0, 0, 0);
     totalLayout->setSpacing(SizeAdapter::w(16));
-    auto* totalCaption = CommonText::of(_isStock ? QStringLiteral("小计：") : QStringLiteral("总价："), 26,
+    auto* totalCaption = CommonText::of(Messages::text(_isStock ? "str_xiaojitwo" : "str_zongjia"), 26,
                                         QColor(Theme::textDark), CashierDialogOpener::textOptions(1));
     SizeAdapter::bindFixedWidth(totalCaption, 120);
     totalLayout->addWidget(totalCaption);

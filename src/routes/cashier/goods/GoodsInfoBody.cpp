@@ -228,8 +228,9 @@ QWidget* GoodsInfoBody::buildPriceRow()
     row->addWidget(price);
 
     const bool discounted = _service->checkPriceDiscount();
-    auto* discountText = CommonText::of(discounted ? QStringLiteral("取消折扣") : QStringLiteral("单品折扣"), 20,
-                                        Qt::white, CashierDialogOpener::textOptions(1, std::nullopt, Qt::AlignCenter));
+    auto* discountText
+        = CommonText::of(Messages::text(discounted ? "str_cancel_item_discount" : "str_item_discount"), 20, Qt::white,
+                         CashierDialogOpener::textOptions(1, std::nullopt, Qt::AlignCenter));
     CommonClickOptions options;
     options.width = 120;
     options.height = 40;

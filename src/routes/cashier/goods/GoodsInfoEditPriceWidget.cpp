@@ -164,7 +164,7 @@ void GoodsInfoEditPriceWidget::confirm()
 {
     const std::optional<double> price = SafeUtil::parseDouble(_price->text());
     if (!price) {
-        ToastMan::show(QStringLiteral("价格不能为空"), this);
+        ToastMan::show(Messages::text(QStringLiteral("str_price_required")), this);
         return;
     }
     if (_onConfirm)

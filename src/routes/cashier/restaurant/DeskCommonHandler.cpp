@@ -96,7 +96,7 @@ std::optional<QString> DeskCommonHandler::formatDeskUsedTimeString(const std::op
         return std::nullopt;
     const QDateTime now = Clock::now();
     if (*time >= now)
-        return QStringLiteral("1分钟");
+        return formatTimeDifference(0); // a minute at the least
     return formatTimeDifference(std::llabs(time->secsTo(now)));
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/DetachedTask.h"
 #include "common/Global.h"
+#include "languagepack/Messages.h"
 #include "models/PageModel.h"
 #include "routes/base/PaneNavigator.h"
 #include "routes/base/Route.h"
@@ -86,7 +87,7 @@ DeskGetOrderNavigationService::relationDeskList(const DeskModel& member, const s
     group.relationDesk = groupId;
     group.isRelation = 1;
     group.isRelationDeskFlag = true;
-    group.deskName = member.relationName.value_or(QStringLiteral("联台"));
+    group.deskName = member.relationName.value_or(Messages::text(QStringLiteral("str_dinner_table_relation_desk")));
     const auto record = std::find_if(listed.begin(), listed.end(),
                                      [groupId](const DeskModel& d) { return d.id == groupId && d.isRelation == 3; });
     if (record != listed.end())

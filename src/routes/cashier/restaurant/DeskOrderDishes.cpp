@@ -193,10 +193,10 @@ QCoro::Task<> DeskShopCartController::removeAllGoods(int kind)
     std::vector<DeskModel> copy = deskList;
     QString reason;
     if (kind == 1) {
-        // These three texts are the same in every language.
         QPointer<QWidget> context = dialogContext;
-        const std::optional<QVariantMap> answer = co_await RefundOrderDialog::show(
-            context.data(), QStringLiteral("退菜"), QStringLiteral("退菜"), QStringLiteral("退菜原因（不超过20个字）"));
+        const QString title = Messages::text(QStringLiteral("str_tuicai"));
+        const QString hint = Messages::text(QStringLiteral("str_tcyybcgesgz"));
+        const std::optional<QVariantMap> answer = co_await RefundOrderDialog::show(context.data(), title, title, hint);
         if (!self || !answer || answer->value(QStringLiteral("type")).toInt() != 1)
             co_return;
         reason = answer->value(QStringLiteral("resion")).toString();

@@ -87,7 +87,7 @@ QString DeskSelectPage::titleFor(int mode)
     switch (mode) {
     case Change: return Messages::text(QStringLiteral("str_zhuantai"));
     case MergeTables: return Messages::text(QStringLiteral("str_bintai"));
-    case Join: return Messages::text(QStringLiteral("str_liantai"));
+    case Join: return Messages::text(QStringLiteral("str_dinner_table_relation_desk"));
     default: return QString();
     }
 }

@@ -44,7 +44,7 @@ std::optional<std::vector<DeskModel>> jointGroupOf(qint64 currentId, const std::
     group.relationDesk = groupId;
     group.isRelation = 1;
     group.isRelationDeskFlag = true;
-    group.deskName = current->relationName.value_or(QStringLiteral("联台"));
+    group.deskName = current->relationName.value_or(Messages::text(QStringLiteral("str_dinner_table_relation_desk")));
     if (record->deskName)
         group.deskName = record->deskName;
     std::vector<DeskModel> tables{group};

@@ -221,7 +221,7 @@ QWidget* DeskShopCartPage::buildScrollingButtons()
                                 "images/icon_merge_table.png", "str_bintai", [this] { onMergeDeskTap(); }));
     layout->addWidget(tableTile("tileJoinTable", !joinDeskEnabled(desk), "images/icon_relation_table_disable.png",
                                 "images/icon_relation_table.png",
-                                anyOf(desk.isRelation, {1, 3}) ? "str_quxiaoliantai" : "str_liantai",
+                                anyOf(desk.isRelation, {1, 3}) ? "str_quxiaoliantai" : "str_dinner_table_relation_desk",
                                 [this] { onJoinDeskTap(); }));
     if (salesmanShown())
         layout->addWidget(named(CashierCommonWidget::buildCashierOperationButton(

@@ -43,7 +43,7 @@ bool taxOn()
 
 QString tableText(const DeskModel& desk)
 {
-    return desk.areaName.value_or(QString()) + desk.deskName.value_or(QString());
+    return Messages::join(desk.areaName.value_or(QString()), desk.deskName.value_or(QString()));
 }
 
 TicketPrintGoodsInfoBean receiptLine(const GoodsBean& line, bool isEdit)

@@ -170,7 +170,7 @@ QWidget* buildTableOperationTile(const DeskModel& desk, const TableTileLook& loo
         if (desk.isRelation == 1)
             group << desk.relationName.value_or(QString());
         if (desk.isPartPay == true)
-            group << QStringLiteral("部分付");
+            group << Messages::text(QStringLiteral("str_part_paid"));
         column->addWidget(oneLine(group.join(QStringLiteral("  ")), 24, 0xFFFFFFFF, align, tile));
     }
     column->addSpacing(SizeAdapter::w(8));

@@ -157,7 +157,7 @@ CartRowTexts CartRowTexts::stock(const GoodsBean& line)
     const double number = line.number.value_or(0.0);
     fillPrices(t, line.originalSellPrice.value_or(0.0), line.sellPrice.value_or(0.0), number);
     if (!t.addOns.isEmpty())
-        t.addOns = QStringLiteral("加料：") + t.addOns;
+        t.addOns = Messages::join(Messages::text(QStringLiteral("str_jialiao")), t.addOns);
     if (!t.remark.isEmpty())
         t.remark = Messages::text(QStringLiteral("str_beizhum")) + t.remark;
     return t;

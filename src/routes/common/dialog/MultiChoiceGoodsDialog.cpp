@@ -387,7 +387,7 @@ QWidget* MultiChoiceGoodsDialog::buildTitleBar(QWidget* content)
 
     CommonEditTextWidgetOptions field;
     field.width = 380;
-    field.hintText = QStringLiteral("搜索商品名称/条码");
+    field.hintText = Messages::text(QStringLiteral("str_search_goods_name_or_code"));
     field.textStyle = CommonTextStyle::setStyle(24, QColor(0xFF333333));
     field.hintStyle = CommonTextStyle::setStyle(24, QColor(0xFF999999));
     field.showRemoveIcon = true;

@@ -90,7 +90,7 @@ QString OfflineOrdersPage::customerLine(const OfflineOrderSimpleBean& order)
         return Messages::text("str_order_list_order_info_desk_name") + colon + *order.deskName;
     const QString phone = order.customerPhone.value_or(QString());
     if (phone.size() >= 2)
-        return Messages::text("str_member_common") + phone;
+        return Messages::join(Messages::text("str_member_common"), phone);
     return phone;
 }
 

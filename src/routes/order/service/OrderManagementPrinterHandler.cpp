@@ -277,7 +277,7 @@ TicketPrintParam OrderManagementPrinterHandler::offlineOrderTicket(const OrderDe
     fillHeader(p, o, c);
     p.settleType = OrderCommonHandler::getPayWay(o.payWay, o.paySoft);
     if (nonEmpty(o.areaName) && nonEmpty(o.deskName)) {
-        p.deskNumber = *o.areaName + *o.deskName;
+        p.deskNumber = Messages::join(*o.areaName, *o.deskName);
         p.orderSource = 1;
     }
     p.number = o.number;

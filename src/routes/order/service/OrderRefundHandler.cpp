@@ -1,5 +1,6 @@
 #include "routes/order/service/OrderRefundHandler.h"
 
+#include "languagepack/Messages.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
 #include "routes/common/order/OrderInfoConvert.h"
 #include "routes/order/service/OrderDetailsHandler.h"
@@ -204,7 +205,7 @@ SettleInfoParam OrderRefundHandler::settleInfo(const OrderDetailBean& order,
     OrderRefundOriginalOrderInfo original;
     original.orderNo = order.orderNo;
     original.orderSource = 1;
-    original.deskNumber = order.areaName.value_or(QString()) + order.deskName.value_or(QString());
+    original.deskNumber = Messages::join(order.areaName.value_or(QString()), order.deskName.value_or(QString()));
     original.plateNumber = order.number;
     original.dinnerType = 2;
     p.orderRefundOriginalOrderInfo = original;

@@ -30,8 +30,9 @@ CashPaySuccessDialog::CashPaySuccessDialog(CashPaySuccessDialogParam param, QWid
 
 void CashPaySuccessDialog::buildRows(QVBoxLayout* column)
 {
-    column->addWidget(bigLine(Messages::text(QStringLiteral("str_shoukuanjines")) + money(_param.collectionAmount),
-                              0xFF333333, "collectionAmount", nullptr));
+    column->addWidget(
+        bigLine(Messages::join(Messages::text(QStringLiteral("str_shoukuanjines")), money(_param.collectionAmount)),
+                0xFF333333, "collectionAmount", nullptr));
     column->addWidget(bigLine(Messages::text(QStringLiteral("str_zhaolin")) + money(_param.changeAmount),
                               Theme::warning, "changeAmount", nullptr));
     auto* fade = new QWidget;

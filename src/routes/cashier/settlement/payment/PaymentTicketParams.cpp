@@ -1,6 +1,7 @@
 #include "routes/cashier/settlement/payment/PaymentTicketParams.h"
 
 #include "common/Global.h"
+#include "languagepack/Messages.h"
 #include "routes/cashier/settlement/SettlementController.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
 #include "routes/common/goods/GoodsMergePrintHandler.h"
@@ -98,7 +99,7 @@ TicketPrintParam PaymentTicketParams::saleTicket(const SettleOrderInfoBean& o, c
     if (signBill)
         p.signBillPerson = c.signBillPerson;
     if (nonEmpty(o.areaName) && nonEmpty(o.deskName)) {
-        p.deskNumber = *o.areaName + *o.deskName;
+        p.deskNumber = Messages::join(*o.areaName, *o.deskName);
         p.dinnerType = 0;
     }
     p.number = o.number;
