@@ -4,16 +4,12 @@
 #include "common/Global.h"
 #include "languagepack/Messages.h"
 #include "models/PageModel.h"
-#include "routes/base/PaneNavigator.h"
 #include "routes/base/TapArea.h"
 #include "routes/base/ToastMan.h"
 #include "routes/callnumber/kds/KdsOrderCard.h"
 #include "routes/callnumber/kds/KdsTopBarMenusWidget.h"
 #include "routes/callnumber/service/CallNumberHandler.h"
-#include "routes/callnumber/service/CallNumberPushService.h"
 #include "routes/callnumber/service/CallNumberRequests.h"
-#include "routes/callnumber/widget/CallNumberImages.h"
-#include "routes/callnumber/widget/ClockTicker.h"
 #include "routes/callnumber/widget/FoodPreparedToastDialog.h"
 #include "routes/callnumber/widget/TimerWidget.h"
 #include "utils/ArithmeticComputor.h"
@@ -50,9 +46,8 @@ void showKdsFailure(const RequestOutcome& outcome, QWidget* context)
 
 } // namespace
 
-KDSPage::KDSPage(QWidget* parent) : BaseNoTitlePage(parent)
+KDSPage::KDSPage(QWidget* parent) : CallNumberScreenPage(parent)
 {
-    initCallNumberImages();
     setObjectName(QStringLiteral("KDSPage"));
 }
 
@@ -60,32 +55,22 @@ KDSPage::~KDSPage() = default;
 
 void KDSPage::initState()
 {
-    BaseNoTitlePage::initState();
-    _ticker = new ClockTicker(this);
-    connect(_ticker, &ClockTicker::timeChanged, this, [this](const QDateTime& now) { TimerWidget::setTime(_clock, now); });
-    connect(_ticker, &ClockTicker::rebuildDue, this, &KDSPage::rebuild);
-    _ticker->start();
+    CallNumberScreenPage::initState();
     _refreshMinOffset = SizeAdapter::width(kRefreshOverscroll);
     _loadMoreMinOffset = SizeAdapter::width(kLoadMoreOverscroll);
-    _pushService = new CallNumberPushService(this);
-    _pushService->init();
 }
 
 void KDSPage::onBuildFinish()
 {
-    BaseNoTitlePage::onBuildFinish();
+    CallNumberScreenPage::onBuildFinish();
     _onRefresh();
 }
 
 void KDSPage::dispose()
 {
-    if (_ticker)
-        _ticker->stop();
     if (_scroll)
         QScroller::ungrabGesture(_scroll->viewport());
-    if (_pushService)
-        _pushService->dispose();
-    BaseNoTitlePage::dispose();
+    CallNumberScreenPage::dispose();
 }
 
 void KDSPage::_onRefresh()
@@ -265,12 +250,11 @@ QWidget* KDSPage::buildHeaderWidget()
     shop->setStyleSheet(Theme::textSheet(0xFFFFFFFF, SizeAdapter::w(22)));
     SizeAdapter::bindFixedWidth(shop, kKdsMenuWidth);
     row->addWidget(shop);
-    _menus = new KdsTopBarMenusWidget(_tabIndex, [this](int index) { onTabChanged(index); }, header);
+    _menus = new KdsTopBarMenusWidget(
+        _tabIndex, [this](int index) { onTabChanged(index); }, header);
     row->addWidget(_menus);
     row->addStretch(1);
-    _clock = TimerWidget::build(_ticker ? _ticker->currentTime() : QDateTime::currentDateTime(),
-                                TimerWidget::kDefaultTextSize, header);
-    row->addWidget(_clock);
+    row->addWidget(buildClock(TimerWidget::kDefaultTextSize, header));
     auto* exit = new QPushButton(header);
     exit->setObjectName(QStringLiteral("kdsExit"));
     SizeAdapter::bindFixedSize(exit, 150, 56);
@@ -286,7 +270,7 @@ QWidget* KDSPage::buildHeaderWidget()
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     label->setStyleSheet(Theme::textSheet(0xFFFFFFFF, SizeAdapter::w(22)));
     inside->addWidget(label, 1, Qt::AlignCenter);
-    connect(exit, &QPushButton::clicked, this, [this] { PaneNavigator::popIn(this, kNavigatorId); });
+    connect(exit, &QPushButton::clicked, this, &KDSPage::leave);
     row->addWidget(exit);
     return header;
 }
@@ -359,7 +343,7 @@ bool KDSPage::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    return BaseNoTitlePage::eventFilter(watched, event);
+    return CallNumberScreenPage::eventFilter(watched, event);
 }
 
 void KDSPage::wheelAtEnd(int delta)

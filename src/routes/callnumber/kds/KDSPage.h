@@ -6,24 +6,18 @@
 // loads the next page (the wheel at either end does the same). A system back is refused;
 // the exit button leaves.
 #include "models/order/CallNumberOrderInfoBean.h"
-#include "routes/base/BaseNoTitlePage.h"
+#include "routes/callnumber/kds/CallNumberScreenPage.h"
 #include "routes/common/RequestOutcome.h"
-
-#include <QDateTime>
 
 #include <memory>
 #include <vector>
 
-class CallNumberPushService;
-class ClockTicker;
 class KdsTopBarMenusWidget;
-class QLabel;
 class QScrollArea;
 
-class KDSPage : public BaseNoTitlePage {
+class KDSPage : public CallNumberScreenPage {
     Q_OBJECT
 public:
-    static constexpr int kNavigatorId = 1001;
     // How far past an end (design pixels) a drag must reach to refresh or load more.
     static constexpr int kRefreshOverscroll = 200;
     static constexpr int kLoadMoreOverscroll = 100;
@@ -32,8 +26,6 @@ public:
 
     explicit KDSPage(QWidget* parent = nullptr);
     ~KDSPage() override;
-
-    bool onWillPop() override { return false; }
 
     void queryOrderList();
     void _onRefresh();
@@ -48,7 +40,7 @@ protected:
     void onBuildFinish() override;
     void dispose() override;
     QWidget* buildContentWidget() override;
-    QColor customContentBackgroundColor() const override { return QColor(0xFF1E212A); }
+    void onMinuteRebuild() override { rebuild(); }
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -73,11 +65,8 @@ private:
     bool _loadMoreArmed = false;
     double _refreshMinOffset = 0;
     double _loadMoreMinOffset = 0;
-    ClockTicker* _ticker = nullptr;
-    CallNumberPushService* _pushService = nullptr;
 
     KdsTopBarMenusWidget* _menus = nullptr;
-    QLabel* _clock = nullptr;
     QScrollArea* _scroll = nullptr;
     QWidget* _strip = nullptr;
     // Built as they come into view; null until then.

@@ -6,8 +6,7 @@
 
 #include <QHBoxLayout>
 
-KdsTopBarMenusWidget::KdsTopBarMenusWidget(int tabIndex, std::function<void(int)> tabChangedCallback,
-                                           QWidget* parent)
+KdsTopBarMenusWidget::KdsTopBarMenusWidget(int tabIndex, std::function<void(int)> tabChangedCallback, QWidget* parent)
     : QWidget(parent)
     , _tabChangedCallback(std::move(tabChangedCallback))
 {

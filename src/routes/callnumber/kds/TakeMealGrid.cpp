@@ -28,13 +28,14 @@ void TakeMealGrid::setCodes(const QStringList& codes)
         cell->setProperty("gridRow", row);
         cell->setProperty("striped", striped);
         const int radius = SizeAdapter::w(12);
-        cell->setStyleSheet(QStringLiteral("QLabel { color: white; font-size: %1px; background: %2; "
-                                           "border-top-left-radius: %3px; border-bottom-left-radius: %3px; "
-                                           "border-top-right-radius: %4px; border-bottom-right-radius: %4px; }")
-                                .arg(SizeAdapter::w(44))
-                                .arg(striped ? QStringLiteral("rgba(255, 255, 255, 20)") : QStringLiteral("transparent"))
-                                .arg(first ? radius : 0)
-                                .arg(last ? radius : 0));
+        cell->setStyleSheet(
+            QStringLiteral("QLabel { color: white; font-size: %1px; background: %2; "
+                           "border-top-left-radius: %3px; border-bottom-left-radius: %3px; "
+                           "border-top-right-radius: %4px; border-bottom-right-radius: %4px; }")
+                .arg(SizeAdapter::w(44))
+                .arg(striped ? QStringLiteral("rgba(255, 255, 255, 20)") : QStringLiteral("transparent"))
+                .arg(first ? radius : 0)
+                .arg(last ? radius : 0));
         cell->show();
         _cells.push_back(cell);
     }

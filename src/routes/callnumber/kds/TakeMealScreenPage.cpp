@@ -3,15 +3,10 @@
 #include "common/DetachedTask.h"
 #include "common/Global.h"
 #include "languagepack/Messages.h"
-#include "routes/base/PaneNavigator.h"
 #include "routes/base/ToastMan.h"
 #include "routes/callnumber/kds/TakeMealGrid.h"
 #include "routes/callnumber/service/CallNumberHandler.h"
-#include "routes/callnumber/service/CallNumberPushService.h"
 #include "routes/callnumber/service/CallNumberRequests.h"
-#include "routes/callnumber/widget/CallNumberImages.h"
-#include "routes/callnumber/widget/ClockTicker.h"
-#include "routes/callnumber/widget/TimerWidget.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
 
@@ -72,42 +67,23 @@ QStringList boardCodes(const std::vector<CallNumberOrderInfoBean>& orders)
 
 } // namespace
 
-TakeMealScreenPage::TakeMealScreenPage(QWidget* parent) : BaseNoTitlePage(parent)
+TakeMealScreenPage::TakeMealScreenPage(QWidget* parent) : CallNumberScreenPage(parent)
 {
-    initCallNumberImages();
     setObjectName(QStringLiteral("TakeMealScreenPage"));
 }
 
 TakeMealScreenPage::~TakeMealScreenPage() = default;
 
-void TakeMealScreenPage::initState()
+void TakeMealScreenPage::onMinuteRebuild()
 {
-    BaseNoTitlePage::initState();
-    _ticker = new ClockTicker(this);
-    connect(_ticker, &ClockTicker::timeChanged, this, [this](const QDateTime& now) { TimerWidget::setTime(_clock, now); });
-    // The minute's rebuild asks again, so new orders reach the board.
-    connect(_ticker, &ClockTicker::rebuildDue, this, [this] {
-        rebuild();
-        queryOrderList();
-    });
-    _ticker->start();
-    _pushService = new CallNumberPushService(this);
-    _pushService->init();
+    rebuild();
+    queryOrderList();
 }
 
 void TakeMealScreenPage::onBuildFinish()
 {
-    BaseNoTitlePage::onBuildFinish();
+    CallNumberScreenPage::onBuildFinish();
     queryOrderList();
-}
-
-void TakeMealScreenPage::dispose()
-{
-    if (_ticker)
-        _ticker->stop();
-    if (_pushService)
-        _pushService->dispose();
-    BaseNoTitlePage::dispose();
 }
 
 void TakeMealScreenPage::queryOrderList()
@@ -188,8 +164,7 @@ QWidget* TakeMealScreenPage::buildHeaderWidget()
     brand->addWidget(shop);
     brand->addStretch(1);
     row->addWidget(brandBox, 1);
-    _clock = TimerWidget::build(_ticker ? _ticker->currentTime() : QDateTime::currentDateTime(), 42, header);
-    row->addWidget(_clock);
+    row->addWidget(buildClock(42, header));
 
     auto* right = new QWidget(header);
     auto* layers = new QGridLayout(right);
@@ -200,7 +175,7 @@ QWidget* TakeMealScreenPage::buildHeaderWidget()
     ad->setStyleSheet(greyBlue);
     ad->setContentsMargins(0, 0, SizeAdapter::w(24), 0);
     layers->addWidget(ad, 0, 0);
-    auto* exit = new BoardExitArea([this] { PaneNavigator::popIn(this, kNavigatorId); }, right);
+    auto* exit = new BoardExitArea([this] { leave(); }, right);
     exit->setObjectName(QStringLiteral("takeMealExit"));
     SizeAdapter::bindFixedSize(exit, 300, 80);
     layers->addWidget(exit, 0, 0, Qt::AlignRight | Qt::AlignVCenter);
@@ -220,11 +195,12 @@ QWidget* TakeMealScreenPage::buildColumn(const QString& name, const QString& tit
     heading->setObjectName(name + QStringLiteral("Title"));
     heading->setAlignment(Qt::AlignCenter);
     SizeAdapter::bindFixedHeight(heading, 105);
-    heading->setStyleSheet(QStringLiteral("QLabel { background: %1; color: #1E212A; font-size: %2px; font-weight: bold; "
-                                          "border-top-left-radius: %3px; border-top-right-radius: %3px; }")
-                               .arg(Theme::css(titleColour))
-                               .arg(SizeAdapter::w(40))
-                               .arg(SizeAdapter::w(16)));
+    heading->setStyleSheet(
+        QStringLiteral("QLabel { background: %1; color: #1E212A; font-size: %2px; font-weight: bold; "
+                       "border-top-left-radius: %3px; border-top-right-radius: %3px; }")
+            .arg(Theme::css(titleColour))
+            .arg(SizeAdapter::w(40))
+            .arg(SizeAdapter::w(16)));
     layout->addWidget(heading);
     auto* scroll = new QScrollArea(column);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -240,8 +216,8 @@ QWidget* TakeMealScreenPage::buildLeftList()
 {
     _leftGrid = new TakeMealGrid(2, 3.5);
     _leftGrid->setObjectName(QStringLiteral("takeMealInProduction"));
-    return buildColumn(QStringLiteral("takeMealLeft"), Messages::text(QStringLiteral("str_call_number_take_screen_have_ing")),
-                       kBoardGreen, _leftGrid);
+    return buildColumn(QStringLiteral("takeMealLeft"),
+                       Messages::text(QStringLiteral("str_call_number_take_screen_have_ing")), kBoardGreen, _leftGrid);
 }
 
 QWidget* TakeMealScreenPage::buildRightList()

@@ -5,33 +5,26 @@
 // It asks again at each minute's rebuild, one query at a time. It has no visible exit: a
 // double click at the right end of the header leaves; a system back is refused.
 #include "models/order/CallNumberOrderInfoBean.h"
-#include "routes/base/BaseNoTitlePage.h"
+#include "routes/callnumber/kds/CallNumberScreenPage.h"
 #include "routes/common/RequestOutcome.h"
 
 #include <vector>
 
-class CallNumberPushService;
-class ClockTicker;
-class QLabel;
 class TakeMealGrid;
 
-class TakeMealScreenPage : public BaseNoTitlePage {
+class TakeMealScreenPage : public CallNumberScreenPage {
     Q_OBJECT
 public:
-    static constexpr int kNavigatorId = 1001;
-
     explicit TakeMealScreenPage(QWidget* parent = nullptr);
     ~TakeMealScreenPage() override;
 
-    bool onWillPop() override { return false; }
     void queryOrderList();
 
 protected:
-    void initState() override;
     void onBuildFinish() override;
-    void dispose() override;
     QWidget* buildContentWidget() override;
-    QColor customContentBackgroundColor() const override { return QColor(0xFF1E212A); }
+    // The minute's rebuild asks again, so new orders reach the board.
+    void onMinuteRebuild() override;
 
 private:
     void onQueryAnswer(const RequestOutcome& outcome);
@@ -44,9 +37,6 @@ private:
     std::vector<CallNumberOrderInfoBean> _inProductionList;
     std::vector<CallNumberOrderInfoBean> _completeList;
     bool _isLoading = false;
-    ClockTicker* _ticker = nullptr;
-    CallNumberPushService* _pushService = nullptr;
-    QLabel* _clock = nullptr;
     TakeMealGrid* _leftGrid = nullptr;
     TakeMealGrid* _rightGrid = nullptr;
 };
