@@ -209,10 +209,7 @@ QCoro::Task<Json> HttpManager::request(HttpCall call)
     const Outcome out = finish(reply);
     if (out.kind != Outcome::Body)
         failRequest(out.error);
-    HttpEnvelope::Rules rules = HttpEnvelope::callbackRules();
-    // Code -1 ends the request too: as a failure, after which the sign-out follows.
-    rules.signOutOnly = false;
-    HttpEnvelope::Decoded answer = HttpEnvelope::decode(out.body, rules);
+    HttpEnvelope::Decoded answer = HttpEnvelope::decode(out.body, HttpEnvelope::lenientRules());
     if (answer.read)
         MLog::d("HttpManager", "code", answer.code ? QString::number(*answer.code) : QStringLiteral("null"));
     if (answer.data)

@@ -152,7 +152,7 @@ QCoro::Task<bool> AccountService::bindAndEnter(AccountContext c, ShopInfoModel s
         co_return false;
     bool bound = false;
     if (binding.ok) {
-        // Without data the callback style hands over the whole envelope, which has no "id".
+        // Without data the lenient reading gives the whole envelope, which has no "id".
         const std::optional<BindedShopInfoModel> record = fromJson<BindedShopInfoModel>(binding.data);
         bound = co_await unbindDeviceWithShop(c, record ? record->id.value_or(0) : 0, shopId);
     } else if (binding.code() == QStringLiteral("1203")) {

@@ -29,11 +29,10 @@
 
 class MemberController;
 
-class DeskShopCartController : public QObject, public ShopCartSeam {
+class DeskShopCartController : public ShopCartSeam {
     Q_OBJECT
 public:
     using Callback = std::function<void(bool ok)>;
-    using SubScreenSink = std::function<void(const SubScreenMessage&)>;
     using SettlementOpener = std::function<void(QWidget* context, const SettleInfoParam& order)>;
     static constexpr int kRestaurantNavigatorId = 7004;
 
@@ -60,6 +59,11 @@ public:
     void removeOneByLocalId(const QString& addMaterialId) override;
     void updateOneByLocalId(const GoodsBean& line) override;
     void update() override;
+    // The lines of findSettleGoodsList(), add-ons included, and the current table's name.
+    SubScreenMessage buildSubScreenMessage() const override;
+    void sendMessage2SubScreen() override;
+    // Empties deskList and leaves the table cart for the table map.
+    void paySuccess() override;
 
     // --- tables, lines, selection ---------------------------------------------------
     DeskModel getCurDesk() const;
@@ -72,9 +76,6 @@ public:
     void setExpand(int index, bool open, bool table);
     void cleanAllGoodsSelectStatus(bool notify);
     double getGoodsNumber();
-    SubScreenMessage buildSubScreenMessage() const;
-    void sendMessage2SubScreen();
-    void paySuccess();
     void showLoading() const;
     void hideLoading() const;
 
@@ -117,7 +118,8 @@ public:
     // Saves every not-ordered line as ordered, then the table status 3; true after both.
     void commitOrder(Callback callback);
     // The joint group's not-ordered goods as the member at that place (0 = first member
-    // table) receives them: a share of each line, the last member the rest.
+    // table) receives them: counted lines in whole units, weighed lines by the number of
+    // tables with the last member taking the rest.
     std::vector<GoodsBean> getRelationDeskGoods(std::size_t member = 0) const;
     void editeDeskStatus(bool showLoading, int status, Callback callback = {});
     // Opens the settlement with the goods, then re-checks their promotions.
@@ -125,7 +127,7 @@ public:
     // The place-order button: commit, tickets, back to the table map.
     void placeOrder();
     // The settle button: a joint group settles on its virtual table; not-ordered lines are
-    // ordered first (without tickets).
+    // ordered first, with their tickets.
     void settle();
 
     // --- dishes: cross-out, return, delete, edit, cancel the order ----------------
@@ -161,9 +163,6 @@ public:
     QCoro::Task<bool> clearDeskMemberAsync(DeskModel& desk);
 
     // --- observable state ---------------------------------------------------------
-    int version() const { return _version; }
-    bool goodsActivityChanged() const { return _goodsActivityChanged; }
-    void setGoodsActivityChanged(bool value);
     void setNumberPlate(const QString& plate);
     bool isShowDinerKeyBoard() const { return _isShowDinerKeyBoard; }
     void setShowDinerKeyBoard(bool value);
@@ -191,13 +190,13 @@ public:
 signals:
     // After every update: the views read the cart again.
     void changed();
-    void versionChanged(int version);
-    void goodsActivityChangedChanged(bool value);
     void numberPlateChanged(const QString& plate);
     void isShowDinerKeyBoardChanged(bool value);
     void curDeskIndexChanged(int index);
 
 private:
+    // The lines findSettleGoodsList() starts from, read in place.
+    std::vector<const GoodsBean*> settleLines() const;
     struct SaveResult {
         bool saved = false;
         bool readBack = false; // the groups were read back after the save
@@ -221,19 +220,21 @@ private:
     void popRestaurant(int result);
     // The tables a return or deletion acts on: all of a joint group, else the current one.
     std::vector<std::size_t> concernedTables() const;
+    // Saves the copy as the cart; true once the save went through (a failed read-back is toasted).
     QCoro::Task<bool> saveCopy(std::vector<DeskModel> copy);
     void printDesks(const std::vector<DeskModel>& desks, const std::optional<QString>& reason);
     QCoro::Task<> sendCrossOut(Callback callback, int kind, std::vector<GoodsBean> chosen);
     QCoro::Task<> sendDeskStatus(bool showLoading, Json body, Callback callback);
-    // commitOrder, also telling a failed save (onSaveFailed) so a caller can free its tap.
-    void runCommit(Callback onStatus, Callback onSaveFailed);
+    // commitOrder, also telling a good save before the status change (onSaved) and a failed
+    // save (onSaveFailed) so a caller can free its tap.
+    void runCommit(std::function<void()> onSaved, Callback onStatus, Callback onSaveFailed);
+    // The table and kitchen tickets of the lines just placed.
+    void printPlaced();
     // One tap at a time for place order, settle, cancel and cross-out.
     bool begin();
     void finish() { _busy = false; }
     void onMemberLoginChanged();
 
-    int _version = 0;
-    bool _goodsActivityChanged = false;
     QString _numberPlate;
     bool _isShowDinerKeyBoard = false;
     int _curDeskIndex = 0;

@@ -16,7 +16,7 @@
 namespace {
 const QString kMemberControllerPlace = QStringLiteral("MemberController");
 
-// The callback style hands over the whole envelope when it carries no data.
+// The lenient reading gives the whole envelope when it carries no data.
 bool isEmptyAnswer(const Json& data)
 {
     if (data.is_null())
