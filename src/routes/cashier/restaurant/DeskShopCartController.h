@@ -54,7 +54,6 @@ public:
     std::vector<GoodsBean> lines() const override;
     std::vector<GoodsBean> findSettleGoodsList() const override;
     std::optional<ShopSaleManBean> salesman() const override { return saleMan; }
-    QString numberPlate() const override { return _numberPlate; }
     // Drops the line locally (no request); removeGoods() is the table page's delete.
     void removeOneByLocalId(const QString& addMaterialId) override;
     void updateOneByLocalId(const GoodsBean& line) override;
@@ -76,8 +75,6 @@ public:
     void setExpand(int index, bool open, bool table);
     void cleanAllGoodsSelectStatus(bool notify);
     double getGoodsNumber();
-    void showLoading() const;
-    void hideLoading() const;
 
     // --- amounts ------------------------------------------------------------------
     // The groups counted: every table's when the current table is a joint group, else the
@@ -163,7 +160,6 @@ public:
     QCoro::Task<bool> clearDeskMemberAsync(DeskModel& desk);
 
     // --- observable state ---------------------------------------------------------
-    void setNumberPlate(const QString& plate);
     bool isShowDinerKeyBoard() const { return _isShowDinerKeyBoard; }
     void setShowDinerKeyBoard(bool value);
     int curDeskIndex() const { return _curDeskIndex; }
@@ -176,7 +172,6 @@ public:
     void setSettlementOpen(bool open) { _settlementOpen = open; }
 
     std::optional<ShopSaleManBean> saleMan;
-    std::optional<CommonLoadingProxy> loadingProxy;
     std::vector<DeskModel> deskList;
     bool isBatch = false;
     double goodsNumber = 0;
@@ -184,13 +179,10 @@ public:
     int selectUnOrderGoodsCount = 0;
     int unOrderGoodsCount = 0;
     int orderedGoodsCount = 0;
-    // Where dialogs, toasts and the pop of navigator 7004 go; the active window when null.
-    QPointer<QWidget> dialogContext;
 
 signals:
     // After every update: the views read the cart again.
     void changed();
-    void numberPlateChanged(const QString& plate);
     void isShowDinerKeyBoardChanged(bool value);
     void curDeskIndexChanged(int index);
 
@@ -235,7 +227,6 @@ private:
     void finish() { _busy = false; }
     void onMemberLoginChanged();
 
-    QString _numberPlate;
     bool _isShowDinerKeyBoard = false;
     int _curDeskIndex = 0;
     bool _settlementOpen = false;
