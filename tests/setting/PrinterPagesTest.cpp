@@ -17,6 +17,7 @@
 #include "printing/ticket/UsbAdapter.h"
 #include "routes/setting/ticket_printer/UsbPrinterPage.h"
 #include "support/FakeUsb.h"
+#include "support/LoopbackPrinter.h"
 #include "widgets/NumberSettingWidget.h"
 
 #include <QLabel>
@@ -26,15 +27,8 @@ namespace {
 
 TicketPrinterConfiguration stored(const QString& id, const QString& name, qint64 saleCopies = 1)
 {
-    TicketPrinterConfiguration c;
-    c.id = id;
+    TicketPrinterConfiguration c = loopbackPrinter(id);
     c.name = name;
-    c.printerType = PrinterType::network;
-    c.ipAddress = QStringLiteral("127.0.0.1");
-    c.ticketPaperWidth = TicketPaperWidth::mm80;
-    c.status = PrinterConfigurationStatus::enable;
-    c.ticketPointType = TicketPointType::cashier;
-    c.printCountBean = TicketPrintCountBean{};
     c.printCountBean->offlineOrderCount = saleCopies;
     return c;
 }
