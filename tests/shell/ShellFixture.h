@@ -55,6 +55,11 @@ protected:
         SplashPage::setMachineIdPath(machineId);
         qputenv("KORVANE_API_BASE", stub.baseUrl().toUtf8());
         SpUtil::init();
+        // The tests of one process share the preference file: none starts with a login
+        // that an earlier test remembered.
+        for (PrefKey key : {PrefKeys::userLoginInfo, PrefKeys::account, PrefKeys::lastLoginUserAccount,
+                            PrefKeys::accessToken, PrefKeys::isLogin})
+            SpUtil::remove(key);
         HttpManager::instance().init(stub.baseUrl());
         serveMerchant();
     }
