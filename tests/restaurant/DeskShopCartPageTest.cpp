@@ -373,9 +373,9 @@ TEST_F(DeskShopCartPageTest, BlockTitlesAndHiddenBlocks)
     seat.orderGroups = std::vector<DeskOrderType>{group(0, {withAddOn(line(1, 10, 2), 9, 1, 1)}),
                                                   group(-1, {line(2, 1, 1), line(3, 1, 1)})};
     block.setDesk(seat, 1, false);
-    EXPECT_EQ(title(), Messages::text("str_xiangyuan", {"T05", "3", "24.0"}));
-    EXPECT_EQ(OrderGroupItemWidget::amountText(12), "12.0");
-    EXPECT_EQ(OrderGroupItemWidget::amountText(38.5), "38.5");
+    EXPECT_EQ(title(), Messages::text("str_xiangyuan", {"T05", "3", "24.00"}));
+    EXPECT_EQ(OrderGroupItemWidget::amountText(12), "12.00");
+    EXPECT_EQ(OrderGroupItemWidget::amountText(38.5), "38.50");
     EXPECT_EQ(OrderGroupItemWidget::getPaidAmount({}).count, 0);
 }
 

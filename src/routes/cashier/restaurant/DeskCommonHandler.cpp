@@ -16,7 +16,10 @@ namespace {
 // The start time as local time: the server's ISO form first, then the plain one.
 std::optional<QDateTime> readStart(const std::optional<QString>& text)
 {
-    std::optional<QString> plain = DateFormatUtil::formatISO8601Time(text);
+    // Only a text in the ISO form goes to its reader, which logs every text it cannot read.
+    std::optional<QString> plain;
+    if (text && text->contains(QLatin1Char('T')))
+        plain = DateFormatUtil::formatISO8601Time(text);
     if (!plain || plain->isEmpty())
         plain = DateFormatUtil::formatString(text);
     if (!plain || plain->isEmpty())
@@ -154,6 +157,9 @@ double DeskCommonHandler::getOrderParamTotalAmount(const std::vector<GoodsBean>&
 
 double DeskCommonHandler::computeDeskUsedTimeProgress(const std::optional<QString>& stime)
 {
+    // Only the server's ISO form counts; a plain time is not even read (the reader logs).
+    if (!stime || !stime->contains(QLatin1Char('T')))
+        return 0.0;
     const std::optional<QString> plain = DateFormatUtil::formatISO8601Time(stime);
     if (!plain || plain->isEmpty())
         return 0.0;

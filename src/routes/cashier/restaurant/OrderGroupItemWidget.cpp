@@ -6,6 +6,7 @@
 #include "routes/cashier/restaurant/DeskShopCartController.h"
 #include "routes/cashier/restaurant/RestaurantGoodsItemWidget.h"
 #include "utils/ArithmeticComputor.h"
+#include "utils/NumberUtil.h"
 #include "widgets/AssetIconWidget.h"
 #include "widgets/SizeAdapter.h"
 
@@ -14,7 +15,6 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include <charconv>
 
 namespace {
 
@@ -141,12 +141,7 @@ OrderGroupItemWidget::Paid OrderGroupItemWidget::getPaidAmount(const std::vector
 
 QString OrderGroupItemWidget::amountText(double amount)
 {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, amount, std::chars_format::fixed);
-    QString text = QString::fromLatin1(buffer, int(result.ptr - buffer));
-    if (!text.contains(QLatin1Char('.')))
-        text += QStringLiteral(".0");
-    return text;
+    return NumberUtil::formatDoubleNumber(amount, 2, true).value_or(QString());
 }
 
 void OrderGroupItemWidget::setGroup(const DeskOrderType& deskOrderType, int groupIndex, bool isBatch)

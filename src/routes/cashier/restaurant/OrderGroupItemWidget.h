@@ -35,7 +35,7 @@ public:
         double amount = 0.0;
     };
     static Paid getPaidAmount(const std::vector<const GoodsBean*>& lines);
-    // "12.0" for 12, "38.5" for 38.5: the shortest text that reads back as the number.
+    // Money with two decimals: "12.00" for 12.
     static QString amountText(double amount);
 
     const std::vector<RestaurantGoodsItemWidget*>& rows() const { return _rows; }
