@@ -15,7 +15,6 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-
 namespace {
 
 const QColor kLine(0xFFE0E0E0);
