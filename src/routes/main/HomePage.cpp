@@ -302,6 +302,7 @@ void HomePage::redrawMenu()
 
 void HomePage::onTabBarItemTapped(int index)
 {
+    _tabChosen = true;
     if (_globalController)
         _globalController->setCurrentMenuTabIndex(index);
     redrawMenu();
@@ -347,7 +348,9 @@ void HomePage::checkOrUpdateDeskServiceMenuStatus()
     if (!_globalController)
         return;
     CashierConfigurationService* config = _globalController->cashierConfigurationService();
-    if (config && config->isOpen())
+    // The shell opens on the tables when the shop serves them, but a late answer never
+    // takes the cashier away from a page they chose meanwhile.
+    if (config && config->isOpen() && !_tabChosen)
         _globalController->setCurrentMenuTabIndex(0);
     redrawMenu();
 }
