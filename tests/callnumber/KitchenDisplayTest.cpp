@@ -162,7 +162,7 @@ TEST_F(KitchenTest, CardsShowTheWaitAndTimeOutAfterHalfAnHour)
               text("str_call_number_kds_prepare_used_time") + colon + Messages::text("str_minutes_time", {"30"}));
     EXPECT_TRUE(all[1]->property("timedOut").toBool());
     EXPECT_EQ(labelText(all[1], "kdsCardTime"),
-              text("str_call_number_kds_prepare_out_time") + colon + Messages::text("str_minutes_time", {"1"}));
+              text("str_call_number_kds_prepare_out_time") + colon + Messages::text("str_one_minute"));
     for (int i = 2; i < 5; ++i) {
         EXPECT_FALSE(all[size_t(i)]->property("timedOut").toBool());
         EXPECT_EQ(labelText(all[size_t(i)], "kdsCardTime"), text("str_call_number_kds_prepare_used_time") + colon);

@@ -34,6 +34,9 @@ const QStringList kExtraKeys = {
     "str_part_paid",
     "str_price_required",
     "str_search_goods_name_or_code",
+    "str_one_minute",
+    "str_one_hour",
+    "str_one_day",
 };
 
 QStringList requiredKeys()

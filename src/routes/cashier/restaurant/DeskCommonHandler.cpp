@@ -58,24 +58,44 @@ QString DeskCommonHandler::getDestButtonStr(std::optional<qint64> status)
     }
 }
 
+namespace {
+
+// "1 hour", "2 hours": a count of one takes the singular text.
+QString deskTimeUnit(qint64 count, const char* one, const char* many)
+{
+    return count == 1 ? Messages::text(QString::fromLatin1(one))
+                      : Messages::text(QString::fromLatin1(many), {QString::number(count)});
+}
+
+// Two units side by side; a count of one in either spells both out on their own.
+QString deskTwoTimeUnits(qint64 first, const char* oneFirst, const char* manyFirst, qint64 second,
+                         const char* oneSecond, const char* manySecond, const char* both)
+{
+    if (first == 1 || second == 1)
+        return Messages::join(deskTimeUnit(first, oneFirst, manyFirst), deskTimeUnit(second, oneSecond, manySecond));
+    return Messages::text(QString::fromLatin1(both), {QString::number(first), QString::number(second)});
+}
+
+} // namespace
+
 QString DeskCommonHandler::formatTimeDifference(qint64 seconds)
 {
-    if (seconds < 60)
-        return Messages::text(QStringLiteral("str_minutes_time"), {number(1)});
     if (seconds < 3600)
-        return Messages::text(QStringLiteral("str_minutes_time"), {number(seconds / 60)});
+        return deskTimeUnit(std::max<qint64>(1, seconds / 60), "str_one_minute", "str_minutes_time");
     if (seconds >= 86400) {
         const qint64 days = seconds / 86400;
         const qint64 hours = (seconds % 86400) / 3600;
         if (hours == 0)
-            return Messages::text(QStringLiteral("str_day_time"), {number(days)});
-        return Messages::text(QStringLiteral("str_day_hour_time"), {number(days), number(hours)});
+            return deskTimeUnit(days, "str_one_day", "str_day_time");
+        return deskTwoTimeUnits(days, "str_one_day", "str_day_time", hours, "str_one_hour", "str_hour_time",
+                                "str_day_hour_time");
     }
     const qint64 hours = seconds / 3600;
     const qint64 minutes = (seconds % 3600) / 60;
     if (minutes == 0)
-        return Messages::text(QStringLiteral("str_hour_time"), {number(hours)});
-    return Messages::text(QStringLiteral("str_hour_minutes_time"), {number(hours), number(minutes)});
+        return deskTimeUnit(hours, "str_one_hour", "str_hour_time");
+    return deskTwoTimeUnits(hours, "str_one_hour", "str_hour_time", minutes, "str_one_minute", "str_minutes_time",
+                            "str_hour_minutes_time");
 }
 
 QString DeskCommonHandler::getUsedTime(const std::optional<QString>& useTime)
