@@ -473,6 +473,16 @@ TEST_F(DeskShopCartPageTest, ThePaneShowsNamesDinersAndTotals)
     EXPECT_EQ(labelText("tableAmount"), "12.00");
     EXPECT_EQ(labelText("tableDiscount"), text("str_youhuii") + "0.00");
 
+    // A change is counted before the views hear of it.
+    const double before = cart->goodsNumber;
+    double heard = -1;
+    const auto watch = QObject::connect(cart, &DeskShopCartController::changed, [&] { heard = cart->goodsNumber; });
+    cart->deskList[0].orderGroups->front().goods->push_back(dish(2, 1, 4));
+    cart->update();
+    QObject::disconnect(watch);
+    EXPECT_NE(heard, before);
+    EXPECT_EQ(heard, cart->goodsNumber);
+
     // A single table: name over area, no button.
     pane->pop(0);
     DeskModel single1 = table(101, "A01");

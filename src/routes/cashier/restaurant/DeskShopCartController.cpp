@@ -331,9 +331,10 @@ void DeskShopCartController::removeOneByLocalId(const QString& addMaterialId)
 
 void DeskShopCartController::update()
 {
-    emit changed();
+    // Counted first: the views read the new figures when they hear of the change.
     goodsNumber = getGoodsNumber();
     bumpVersion();
+    emit changed();
     MLog::d(kDeskShopCartControllerPlace, QStringLiteral("update"),
             QStringLiteral("version %1, goods %2").arg(version()).arg(goodsNumber));
     sendMessage2SubScreen();
