@@ -45,14 +45,14 @@ TEST_F(DeskTextsTest, ElapsedTimes)
         QString expected;
     };
     const Case cases[] = {
-        {30, text("str_one_minute")},
+        {30, text("str_one_minute", {})},
         {59 * 60 + 59, text("str_minutes_time", {"59"})},
-        {3600, text("str_one_hour")},
-        {3900, Messages::join(text("str_one_hour"), text("str_minutes_time", {"5"}))},
-        {2 * 3600 + 60, Messages::join(text("str_hour_time", {"2"}), text("str_one_minute"))},
+        {3600, text("str_one_hour", {})},
+        {3900, Messages::join(text("str_one_hour", {}), text("str_minutes_time", {"5"}))},
+        {2 * 3600 + 60, Messages::join(text("str_hour_time", {"2"}), text("str_one_minute", {}))},
         {2 * 3600 + 300, text("str_hour_minutes_time", {"2", "5"})},
-        {86400, text("str_one_day")},
-        {26 * 3600 + 30 * 60, Messages::join(text("str_one_day"), text("str_hour_time", {"2"}))},
+        {86400, text("str_one_day", {})},
+        {26 * 3600 + 30 * 60, Messages::join(text("str_one_day", {}), text("str_hour_time", {"2"}))},
         {50 * 3600, text("str_day_hour_time", {"2", "2"})},
     };
     for (const Case& c : cases)
@@ -60,10 +60,10 @@ TEST_F(DeskTextsTest, ElapsedTimes)
     // The server's ISO form reads the same.
     EXPECT_EQ(
         DeskCommonHandler::formatDeskUsedTimeString(kNow.addSecs(-3600).toString("yyyy-MM-ddTHH:mm:ss.zzz+08:00")),
-        text("str_one_hour"));
+        text("str_one_hour", {}));
 
     const QString future = ago(-120);
-    EXPECT_EQ(DeskCommonHandler::formatDeskUsedTimeString(future), text("str_one_minute"));
+    EXPECT_EQ(DeskCommonHandler::formatDeskUsedTimeString(future), text("str_one_minute", {}));
     EXPECT_FALSE(DeskCommonHandler::orderUsedOrOutTime(future).has_value());
     EXPECT_FALSE(DeskCommonHandler::offsetOrderTime(future).has_value());
     EXPECT_FALSE(DeskCommonHandler::formatDeskUsedTimeString(QStringLiteral("not a time")).has_value());
