@@ -145,14 +145,14 @@ TEST_F(MemberControllerTest, NormalMemberLogsInAndRunsSuccess)
 
 TEST_F(MemberControllerTest, RefusalsShowTheirTextAndKeepThePreviousMember)
 {
-    const QString lost = QStringLiteral("The member's status isReporting loss, unable to log in");
+    const QString lost = QStringLiteral("The member's status is Reporting loss, unable to log in");
     const struct {
         const char* name;
         Reply reply;
         QString toast;
     } cases[] = {
         {"reported lost", Reply::envelope(member(2, 2), 0), lost},
-        {"void", Reply::envelope(member(2, 4), 0), QStringLiteral("The member's status isVoid, unable to log in")},
+        {"void", Reply::envelope(member(2, 4), 0), QStringLiteral("The member's status is Void, unable to log in")},
         {"unknown status", Reply::envelope(member(2, 9), 0),
          QStringLiteral("The member's status is, unable to log in")},
         {"no data", Reply::envelope(nullptr, 0), QStringLiteral("Abnormal member information query")},
