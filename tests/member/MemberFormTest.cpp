@@ -2,6 +2,7 @@
 // against the stub: rows, checks, bodies, results and the recharge order handed over.
 #include "MemberFixture.h"
 
+#include "languagepack/Messages.h"
 #include "common/DetachedTask.h"
 #include "routes/cashier/common/NumberKeyBoardWidget.h"
 #include "routes/common/member/MemberAtrrInfoHandler.h"
@@ -195,7 +196,7 @@ TEST_F(MemberForm, ChecksRefuseInOrder)
         if (!c.refusal)
             EXPECT_FALSE(refusal.has_value()) << c.what << ": " << refusal.value_or("").toStdString();
         else if (QString::fromLatin1(c.refusal) == "phone")
-            EXPECT_EQ(refusal, text("str_qings") + text("str_input") + "Phone") << c.what;
+            EXPECT_EQ(refusal, Messages::join(Messages::join(text("str_qings"), text("str_input")), "Phone")) << c.what;
         else
             EXPECT_EQ(refusal, text(c.refusal)) << c.what;
     }

@@ -2,6 +2,7 @@
 // a sale and of a return; the refund button's rules; reprints on a fake printer.
 #include "OrderFixture.h"
 
+#include "languagepack/Messages.h"
 #include "routes/base/dialog/ShowAlertDialog.h"
 #include "routes/common/dialog/CommonSingleSelectDialog.h"
 #include "routes/common/dialog/SelectRow.h"
@@ -177,7 +178,8 @@ TEST_F(OrderPages, ListQueriesFilterSearchAndReloadAfterPayments)
     EXPECT_EQ(rowText(shown[0], "orderRowTime"), QStringLiteral("26-12-15 09:12:05"));
     EXPECT_TRUE(rowText(shown[0], "orderRowAmount").endsWith(QStringLiteral("45.50")));
     EXPECT_EQ(rowText(shown[1], "orderRowType"), text("str_xiaoxiatuihuo"));
-    EXPECT_EQ(rowText(shown[2], "orderRowCustomer"), text("str_member_common") + QStringLiteral("13900139000"));
+    EXPECT_EQ(rowText(shown[2], "orderRowCustomer"),
+              Messages::join(text("str_member_common"), QStringLiteral("13900139000")));
 
     // The type panel: self-service sends 8.
     click(find("ordersTypeFilter"));
