@@ -132,7 +132,7 @@ TEST_F(GoodsInfoViewsTest, RateAndPriceFollowEachOtherAndThePriceIsSetByHand)
     retype("priceField", "");
     overlay->keyboard()->onButtonClicked(NumberKeyBoardWidget::kOk);
     testutil::spin(20);
-    EXPECT_EQ(toasts.value(0), QStringLiteral("价格不能为空"));
+    EXPECT_EQ(toasts.value(0), Messages::text(QStringLiteral("str_price_required")));
     ASSERT_NE(find("goodsInfoEditPrice"), nullptr);
 
     retype("priceField", "9");
@@ -187,10 +187,12 @@ TEST_F(GoodsInfoViewsTest, AMemberPriceShowsCancelDiscountAndTheMaskClosesTheOve
     auto* discount = find("goodsInfoDiscount");
     ASSERT_NE(discount, nullptr);
     EXPECT_NE(discount->findChild<CommonTextLabel*>(), nullptr);
-    EXPECT_EQ(discount->findChild<CommonTextLabel*>()->text(), QStringLiteral("取消折扣"));
+    EXPECT_EQ(discount->findChild<CommonTextLabel*>()->text(),
+              Messages::text(QStringLiteral("str_cancel_item_discount")));
     tap("goodsInfoDiscount");
     EXPECT_EQ(labelText("goodsInfoPriceText"), QStringLiteral("¥15.00"));
-    EXPECT_EQ(find("goodsInfoDiscount")->findChild<CommonTextLabel*>()->text(), QStringLiteral("单品折扣"));
+    EXPECT_EQ(find("goodsInfoDiscount")->findChild<CommonTextLabel*>()->text(),
+              Messages::text(QStringLiteral("str_item_discount")));
     // Without a discount the button opens the price overlay; a tap beside it closes it.
     tap("goodsInfoDiscount");
     ASSERT_NE(find("goodsInfoEditPrice"), nullptr);
