@@ -29,11 +29,10 @@
 
 class MemberController;
 
-class DeskShopCartController : public QObject, public ShopCartSeam {
+class DeskShopCartController : public ShopCartSeam {
     Q_OBJECT
 public:
     using Callback = std::function<void(bool ok)>;
-    using SubScreenSink = std::function<void(const SubScreenMessage&)>;
     using SettlementOpener = std::function<void(QWidget* context, const SettleInfoParam& order)>;
     static constexpr int kRestaurantNavigatorId = 7004;
 
@@ -55,11 +54,15 @@ public:
     std::vector<GoodsBean> lines() const override;
     std::vector<GoodsBean> findSettleGoodsList() const override;
     std::optional<ShopSaleManBean> salesman() const override { return saleMan; }
-    QString numberPlate() const override { return _numberPlate; }
     // Drops the line locally (no request); removeGoods() is the table page's delete.
     void removeOneByLocalId(const QString& addMaterialId) override;
     void updateOneByLocalId(const GoodsBean& line) override;
     void update() override;
+    // The lines of findSettleGoodsList(), add-ons included, and the current table's name.
+    SubScreenMessage buildSubScreenMessage() const override;
+    void sendMessage2SubScreen() override;
+    // Empties deskList and leaves the table cart for the table map.
+    void paySuccess() override;
 
     // --- tables, lines, selection ---------------------------------------------------
     DeskModel getCurDesk() const;
@@ -72,11 +75,6 @@ public:
     void setExpand(int index, bool open, bool table);
     void cleanAllGoodsSelectStatus(bool notify);
     double getGoodsNumber();
-    SubScreenMessage buildSubScreenMessage() const;
-    void sendMessage2SubScreen();
-    void paySuccess();
-    void showLoading() const;
-    void hideLoading() const;
 
     // --- amounts ------------------------------------------------------------------
     // The groups counted: every table's when the current table is a joint group, else the
@@ -117,7 +115,8 @@ public:
     // Saves every not-ordered line as ordered, then the table status 3; true after both.
     void commitOrder(Callback callback);
     // The joint group's not-ordered goods as the member at that place (0 = first member
-    // table) receives them: a share of each line, the last member the rest.
+    // table) receives them: counted lines in whole units, weighed lines by the number of
+    // tables with the last member taking the rest.
     std::vector<GoodsBean> getRelationDeskGoods(std::size_t member = 0) const;
     void editeDeskStatus(bool showLoading, int status, Callback callback = {});
     // Opens the settlement with the goods, then re-checks their promotions.
@@ -125,7 +124,7 @@ public:
     // The place-order button: commit, tickets, back to the table map.
     void placeOrder();
     // The settle button: a joint group settles on its virtual table; not-ordered lines are
-    // ordered first (without tickets).
+    // ordered first, with their tickets.
     void settle();
 
     // --- dishes: cross-out, return, delete, edit, cancel the order ----------------
@@ -161,10 +160,6 @@ public:
     QCoro::Task<bool> clearDeskMemberAsync(DeskModel& desk);
 
     // --- observable state ---------------------------------------------------------
-    int version() const { return _version; }
-    bool goodsActivityChanged() const { return _goodsActivityChanged; }
-    void setGoodsActivityChanged(bool value);
-    void setNumberPlate(const QString& plate);
     bool isShowDinerKeyBoard() const { return _isShowDinerKeyBoard; }
     void setShowDinerKeyBoard(bool value);
     int curDeskIndex() const { return _curDeskIndex; }
@@ -177,7 +172,6 @@ public:
     void setSettlementOpen(bool open) { _settlementOpen = open; }
 
     std::optional<ShopSaleManBean> saleMan;
-    std::optional<CommonLoadingProxy> loadingProxy;
     std::vector<DeskModel> deskList;
     bool isBatch = false;
     double goodsNumber = 0;
@@ -185,19 +179,16 @@ public:
     int selectUnOrderGoodsCount = 0;
     int unOrderGoodsCount = 0;
     int orderedGoodsCount = 0;
-    // Where dialogs, toasts and the pop of navigator 7004 go; the active window when null.
-    QPointer<QWidget> dialogContext;
 
 signals:
     // After every update: the views read the cart again.
     void changed();
-    void versionChanged(int version);
-    void goodsActivityChangedChanged(bool value);
-    void numberPlateChanged(const QString& plate);
     void isShowDinerKeyBoardChanged(bool value);
     void curDeskIndexChanged(int index);
 
 private:
+    // The lines findSettleGoodsList() starts from, read in place.
+    std::vector<const GoodsBean*> settleLines() const;
     struct SaveResult {
         bool saved = false;
         bool readBack = false; // the groups were read back after the save
@@ -221,20 +212,21 @@ private:
     void popRestaurant(int result);
     // The tables a return or deletion acts on: all of a joint group, else the current one.
     std::vector<std::size_t> concernedTables() const;
+    // Saves the copy as the cart; true once the save went through (a failed read-back is toasted).
     QCoro::Task<bool> saveCopy(std::vector<DeskModel> copy);
     void printDesks(const std::vector<DeskModel>& desks, const std::optional<QString>& reason);
     QCoro::Task<> sendCrossOut(Callback callback, int kind, std::vector<GoodsBean> chosen);
     QCoro::Task<> sendDeskStatus(bool showLoading, Json body, Callback callback);
-    // commitOrder, also telling a failed save (onSaveFailed) so a caller can free its tap.
-    void runCommit(Callback onStatus, Callback onSaveFailed);
+    // commitOrder, also telling a good save before the status change (onSaved) and a failed
+    // save (onSaveFailed) so a caller can free its tap.
+    void runCommit(std::function<void()> onSaved, Callback onStatus, Callback onSaveFailed);
+    // The table and kitchen tickets of the lines just placed.
+    void printPlaced();
     // One tap at a time for place order, settle, cancel and cross-out.
     bool begin();
     void finish() { _busy = false; }
     void onMemberLoginChanged();
 
-    int _version = 0;
-    bool _goodsActivityChanged = false;
-    QString _numberPlate;
     bool _isShowDinerKeyBoard = false;
     int _curDeskIndex = 0;
     bool _settlementOpen = false;

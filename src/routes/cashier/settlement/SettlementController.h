@@ -22,6 +22,7 @@
 
 class MemberController;
 class MobilePayConfigurationService;
+class ShopCartSeam;
 
 class SettlementController : public QObject {
     Q_OBJECT
@@ -143,10 +144,15 @@ signals:
 
 private:
     void initPaymentMode();
+    // The cart a sale came from: the retail cart for a retail sale, else the table cart.
+    ShopCartSeam* cartOfSale() const;
     void watchCart();
     void onCartVersion();
     double limitOf(const EmployeeInfoModel& employee) const;
     double reductions() const;
+    // The share of the goods total paid after the reductions, points and the given wipe-zero.
+    double proportionAfter(double wipeZero) const;
+    void setAveragePrices(double proportion);
     bool taxesOn() const;
     void setMemberPart(SettleMakeOrderParam& body, double payAmount);
 

@@ -4,10 +4,8 @@
 #include "eventbus/EventManager.h"
 #include "http/HttpManager.h"
 #include "languagepack/Messages.h"
-#include "routes/base/AwaitCallback.h"
 #include "routes/base/ToastMan.h"
-#include "routes/cashier/restaurant/DeskShopCartController.h"
-#include "routes/cashier/retail/ShopCartForRetailController.h"
+#include "routes/cashier/common/ShopCartSeam.h"
 #include "routes/cashier/settlement/SettlementController.h"
 #include "routes/cashier/settlement/payment/PaySuccessDialog.h"
 #include "routes/common/member/MemberController.h"
@@ -154,17 +152,16 @@ QCoro::Task<std::optional<SettleOrderInfoBean>> BasePaymentHandler::postOrder(QS
     if (unanswered() && unanswered()->key == key)
         payload["createTime"] = unanswered()->createTime.toStdString();
     showLoading();
-    std::function<void(std::function<void(SaveAnswer)>)> post = [payload, path](std::function<void(SaveAnswer)> done) {
-        HttpManager::instance().post(
-            [done](const HttpError& e) {
-                done(SaveAnswer{std::nullopt, e});
-            },
-            [done](const Json& data) {
-                done(SaveAnswer{data, std::nullopt});
-            },
-            path, HttpData(payload));
-    };
-    const SaveAnswer answer = co_await awaitCallback<SaveAnswer>(std::move(post));
+    HttpCall call;
+    call.method = "POST";
+    call.path = path;
+    call.data = payload;
+    SaveAnswer answer;
+    try {
+        answer.data = co_await HttpManager::instance().request(std::move(call));
+    } catch (const HttpError& e) {
+        answer.error = e;
+    }
     hideLoading();
     if (answer.error) {
         MLog::d(kBasePaymentHandlerPlace, path, answer.error->toString());
@@ -179,7 +176,9 @@ QCoro::Task<std::optional<SettleOrderInfoBean>> BasePaymentHandler::postOrder(QS
             co_return std::nullopt;
         }
         unanswered().reset();
-        ToastMan::show(answer.error->messageText(), context);
+        // A token-invalid answer only ends the save: the sign-out follows.
+        if (answer.error->code() != QStringLiteral("-1"))
+            ToastMan::show(answer.error->messageText(), context);
         co_return std::nullopt;
     }
     unanswered().reset();
@@ -278,18 +277,19 @@ void BasePaymentHandler::doBusinessAfterOnPaySuccess()
             if (!mode)
                 return;
             if (*mode == IndustryMode::retail) {
-                if (ShopCartForRetailController* cart = ShopCartForRetailController::current())
-                    cart->clean();
+                if (ShopCartSeam* cart = ShopCartSeam::retailCart())
+                    cart->paySuccess();
             } else if (tablePaySuccess()) {
                 tablePaySuccess()();
-            } else if (DeskShopCartController* table = DeskShopCartController::current()) {
+            } else if (ShopCartSeam* table = ShopCartSeam::tableCart()) {
                 table->paySuccess();
             }
         }
         if (isMemberLogin())
             memberController->logout();
     } else if (type == OrderType::refundByGoods) {
-        if (ShopCartForRetailController* cart = ShopCartForRetailController::current())
+        // Goods are refunded from the retail cart.
+        if (ShopCartSeam* cart = ShopCartSeam::retailCart())
             cart->clean();
     }
     OfflineOrderController::instance().increment();
