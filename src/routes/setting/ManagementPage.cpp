@@ -118,6 +118,7 @@ void ManagementPage::redrawTiles()
         icon->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto* label = new QLabel(t.text);
         label->setAlignment(Qt::AlignCenter);
+        label->setWordWrap(true);
         label->setStyleSheet(Theme::textSheet(0xFF333333, SizeAdapter::w(20)));
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         inside->addWidget(icon);

@@ -114,8 +114,11 @@ QWidget* operationTile(const QColor& colour, const QString& iconAsset, std::func
     row->setSpacing(0);
     row->addWidget(new AssetIconWidget(iconAsset, 24, std::nullopt, {}, tile), 0, Qt::AlignVCenter);
     row->addStretch(1);
-    auto* label = CommonText::of(text, 20, textColour, oneLine(Qt::AlignRight | Qt::AlignVCenter), tile);
+    CommonTextOptions caption = oneLine(Qt::AlignRight | Qt::AlignVCenter);
+    caption.maxLines = 2;
+    auto* label = CommonText::of(text, 20, textColour, caption, tile);
     label->setObjectName(QStringLiteral("operationText"));
+    label->setToolTip(text);
     row->addWidget(label);
     tile->setAccessibleName(text);
     return tile;
@@ -292,6 +295,7 @@ QWidget* CashierCommonWidget::buildShopAndUserInfo()
     column->addStretch(1);
     auto* shop = CommonText::of(Global::getShopName().value_or(QString()), 24, Qt::white, oneLine(), block);
     shop->setObjectName(QStringLiteral("shopName"));
+    shop->setToolTip(shop->text()); // a long name elides
     column->addWidget(shop);
     auto* row = new QHBoxLayout;
     row->setSpacing(SizeAdapter::w(16));

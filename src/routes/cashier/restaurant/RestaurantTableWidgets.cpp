@@ -269,6 +269,7 @@ QWidget* RestaurantTablePage::buildTableCategoryListItem(const DeskCategoryModel
     options.textAlign = Qt::AlignCenter;
     auto* name = CommonText::of(area.areaName.value_or(QString()), 24, Qt::white, options, item);
     name->setObjectName(QStringLiteral("tableAreaName"));
+    name->setToolTip(area.areaName.value_or(QString())); // a long name elides
     column->addStretch(1);
     column->addWidget(name);
     auto* underline = new QWidget(item);

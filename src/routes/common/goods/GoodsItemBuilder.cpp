@@ -169,6 +169,7 @@ QWidget* GoodsItemBuilder::buildStandard()
     texts->addStretch(1);
     auto* name = CommonText::of(_goodsBean.name.value_or(QString()), 20, QColor(Theme::textDark), oneLine(), content);
     name->setObjectName(QStringLiteral("goodsName"));
+    name->setToolTip(name->text()); // a long name elides
     texts->addWidget(name);
     texts->addSpacing(SizeAdapter::w(8));
     auto* spec = CommonText::of(_goodsBean.spec.value_or(QString()), 16, QColor(Theme::hintGrey), oneLine(), content);
@@ -221,6 +222,7 @@ QWidget* GoodsItemBuilder::buildRecognition()
     auto* name = CommonText::of(_goodsBean.name.value_or(QString()), 20, QColor(Theme::textDark),
                                 oneLine(Qt::AlignCenter), strip);
     name->setObjectName(QStringLiteral("goodsName"));
+    name->setToolTip(name->text()); // a long name elides
     stripRow->addWidget(name);
     stack->addWidget(strip, 0, 0, Qt::AlignBottom);
     column->addWidget(upper, 1);

@@ -260,7 +260,7 @@ QWidget* OfflineOrdersPage::buildSearchView(QWidget* parent)
     row->addWidget(_searchField, 1);
     auto* button = new QPushButton(Messages::text("str_susuo"), bar);
     button->setObjectName(QStringLiteral("ordersSearchButton"));
-    SizeAdapter::bindFixedSize(button, 100, 56);
+    SizeAdapter::bindFixedSize(button, 120, 56);
     button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: "
                                          "%2px; font-size: %3px; }")
                               .arg(Theme::css(Theme::primary))
@@ -315,6 +315,11 @@ void OfflineOrdersPage::redrawFilterBar()
         _startChip->setText(dayText(_startDate));
     if (_endChip)
         _endChip->setText(dayText(_endDate));
+    // A narrow window squeezes the list, never these texts.
+    for (QPushButton* button : {_typeButton, _startChip, _endChip}) {
+        if (button)
+            button->setMinimumWidth(button->sizeHint().width());
+    }
 }
 
 QWidget* OfflineOrdersPage::buildDropDownView(QWidget* parent)
