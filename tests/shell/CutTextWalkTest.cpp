@@ -1,5 +1,7 @@
-// The home shell on the demo back office as a cashier meets it: a late switch of the shop's
-// settings, and the pages' texts checked for cuts (support/CutTextProbe.h).
+// The home shell on the demo back office as a cashier meets it. Every page, in Chinese and
+// English, at the design's 1440 x 810 and at 1024 x 768: no label or button shows a cut text
+// unless it elides on purpose and shows the whole text on hover. And a late switch of the
+// shop's settings leaves the cashier on the page they chose.
 #include "DemoShellFixture.h"
 
 #include "app/ProgramHooks.h"
@@ -40,6 +42,24 @@ protected:
 };
 
 } // namespace
+
+TEST_F(CutTextWalk, NoPageOfTheShellCutsItsTexts)
+{
+    HomePage* home = reachHomeShell();
+    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
+    QStringList found;
+    for (const QSize size : {QSize(1440, 810), QSize(1024, 768)}) {
+        window->resize(size);
+        for (const QLocale& locale :
+             {QLocale(QLocale::Chinese, QLocale::China), QLocale(QLocale::English, QLocale::UnitedStates)}) {
+            Messages::setLocale(locale);
+            testutil::spin(50);
+            found << cutsOfEveryPage(
+                home, QStringLiteral("%1x%2 %3").arg(size.width()).arg(size.height()).arg(locale.name()));
+        }
+    }
+    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
+}
 
 TEST_F(CutTextWalk, ALateTableSwitchLeavesTheCashierWhereTheyAre)
 {
