@@ -1,0 +1,141 @@
+#include "routes/setting/es_balance/EsBalanceUploadGoodsPage.h"
+
+#include "common/DetachedTask.h"
+#include "languagepack/Messages.h"
+#include "routes/base/ToastMan.h"
+#include "routes/setting/es_balance/EsBalanceCommonWidget.h"
+#include "routes/setting/es_balance/EsBalanceGoodsService.h"
+#include "widgets/SizeAdapter.h"
+#include "widgets/Theme.h"
+
+#include <QHeaderView>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+EsBalanceUploadGoodsPage::EsBalanceUploadGoodsPage(EsBalanceConfiguration configuration, QWidget* parent)
+    : BaseTitlePage(parent)
+    , _configuration(std::move(configuration))
+{
+}
+
+QString EsBalanceUploadGoodsPage::buildTitleString()
+{
+    return Messages::text("str_shangchuanshangping");
+}
+
+QWidget* EsBalanceUploadGoodsPage::buildContentWidget()
+{
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    const int gap = SizeAdapter::w(16);
+    column->setContentsMargins(gap, gap, gap, gap);
+    column->setSpacing(gap);
+    _table = new QTableWidget(0, 4);
+    _table->setObjectName(QStringLiteral("goodsTable"));
+    _table->setHorizontalHeaderLabels({Messages::text("str_xuhao"), Messages::text("str_shangpinmingchen"),
+                                       Messages::text("str_tiaoma2"), Messages::text("str_shoujia3")});
+    _table->verticalHeader()->hide();
+    _table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    _table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    _table->setSelectionMode(QAbstractItemView::NoSelection);
+    _table->setFocusPolicy(Qt::NoFocus);
+    _table->setStyleSheet(
+        QStringLiteral("QTableWidget { background: white; border: none; font-size: %1px; }").arg(SizeAdapter::w(20)));
+    column->addWidget(_table, 1);
+    QPushButton* transfer
+        = EsBalanceCommonWidget::buildButton(QStringLiteral("transferButton"), Messages::text("str_chuancheng"));
+    connect(transfer, &QPushButton::clicked, this, &EsBalanceUploadGoodsPage::uploadGoods);
+    column->addWidget(transfer, 0, Qt::AlignHCenter);
+    return body;
+}
+
+void EsBalanceUploadGoodsPage::onBuildFinish()
+{
+    BaseTitlePage::onBuildFinish();
+    doQuery();
+}
+
+void EsBalanceUploadGoodsPage::dispose()
+{
+    stopUpload();
+    BaseTitlePage::dispose();
+}
+
+void EsBalanceUploadGoodsPage::doQuery()
+{
+    auto query = [](QPointer<EsBalanceUploadGoodsPage> self) -> QCoro::Task<> {
+        self->showLoading();
+        std::optional<std::vector<GoodsInfo>> goods;
+        std::exception_ptr failure;
+        try {
+            goods = co_await EsBalanceGoodsService::queryWeighedGoods();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!self)
+            co_return; // the page went away meanwhile
+        self->hideLoading();
+        if (failure) {
+            ToastMan::showErrorMessage(failure, self);
+            co_return;
+        }
+        self->_goodsList = std::move(*goods);
+        self->redrawTable();
+    };
+    startDetached(query(this), this, QStringLiteral("doQuery"));
+}
+
+void EsBalanceUploadGoodsPage::redrawTable()
+{
+    if (!_table)
+        return;
+    _table->setRowCount(int(_goodsList.size()));
+    for (int row = 0; row < int(_goodsList.size()); ++row) {
+        const GoodsInfo& goods = _goodsList[size_t(row)];
+        const QString price = QString::number(goods.sellPrice.value_or(0), 'f', 2);
+        const QStringList cells{QString::number(row + 1), goods.name.value_or(QString()),
+                                goods.barcode.value_or(QString()), price};
+        const bool sendable = fits(goods);
+        for (int col = 0; col < cells.size(); ++col) {
+            auto* item = new QTableWidgetItem(cells[col]);
+            item->setTextAlignment(Qt::AlignCenter);
+            // Marked: the scale's record cannot hold this code or price.
+            item->setData(Qt::UserRole, !sendable);
+            if (!sendable)
+                item->setForeground(QColor(Theme::warning));
+            _table->setItem(row, col, item);
+        }
+    }
+}
+
+void EsBalanceUploadGoodsPage::uploadGoods()
+{
+    if (_goodsList.empty()) {
+        ToastMan::show(Messages::text("str_splbbnwk"), this);
+        return;
+    }
+    std::vector<GoodsInfo> sendable;
+    QStringList notSent;
+    for (const GoodsInfo& goods : _goodsList) {
+        if (fits(goods))
+            sendable.push_back(goods);
+        else
+            notSent << goods.name.value_or(goods.barcode.value_or(QString()));
+    }
+    if (sendable.empty()) {
+        ToastMan::show(EsBalanceCommonWidget::withNotSent(Messages::text("str_splbwk"), notSent), this);
+        return;
+    }
+    showLoading();
+    startUpload(sendable, notSent);
+}
+
+void EsBalanceUploadGoodsPage::finishUpload(const QString& text)
+{
+    hideLoading(true);
+    ToastMan::show(text, this);
+}
+
+#include "moc_EsBalanceUploadGoodsPage.cpp"
