@@ -7,9 +7,9 @@
 #include "models/order/OrderDetailBean.h"
 #include "routes/order/service/OrderDetailsHandler.h"
 #include "routes/order/service/OrderManagementPrinterHandler.h"
-#include "routes/setting/ticket_printer/GbkCodec.h"
-#include "routes/setting/ticket_printer/OrderPrintTemplate.h"
-#include "routes/setting/ticket_printer/TicketTemplateConfigurationService.h"
+#include "printing/ticket/GbkCodec.h"
+#include "printing/ticket/OrderPrintTemplate.h"
+#include "printing/ticket/TicketTemplateConfigurationService.h"
 
 #include <benchmark/benchmark.h>
 

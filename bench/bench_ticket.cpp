@@ -2,12 +2,12 @@
 // (layout plus GBK encoding), and turns a saved order of 100 lines into its receipt job and bytes.
 #include "languagepack/Messages.h"
 #include "routes/cashier/settlement/payment/PaymentTicketParams.h"
-#include "routes/setting/label/PrintProcessor.h"
-#include "routes/setting/label/SettleLabelPrinter.h"
-#include "routes/setting/ticket_printer/GbkCodec.h"
-#include "routes/setting/ticket_printer/KitchenPrintTemplate.h"
-#include "routes/setting/ticket_printer/OrderPrintTemplate.h"
-#include "routes/setting/ticket_printer/RestandPrintTemplate.h"
+#include "printing/label/PrintProcessor.h"
+#include "printing/label/SettleLabelPrinter.h"
+#include "printing/ticket/GbkCodec.h"
+#include "printing/ticket/KitchenPrintTemplate.h"
+#include "printing/ticket/OrderPrintTemplate.h"
+#include "printing/ticket/RestandPrintTemplate.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,9 @@
 // Feeds arbitrary texts to the ticket layout and the GBK encoder. The widths must hold: a
 // column, a justified or centred line takes exactly the paper's bytes when its text fits.
-#include "routes/setting/label/LabelCommand.h"
-#include "routes/setting/label/TextAutoChangeLineHandler.h"
-#include "routes/setting/ticket_printer/GbkCodec.h"
-#include "routes/setting/ticket_printer/PrintStyleHandler.h"
+#include "printing/label/LabelCommand.h"
+#include "printing/label/TextAutoChangeLineHandler.h"
+#include "printing/ticket/GbkCodec.h"
+#include "printing/ticket/PrintStyleHandler.h"
 
 #include <QString>
 #include <QStringList>

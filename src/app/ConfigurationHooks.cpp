@@ -6,8 +6,8 @@
 #include "routes/common/PettyCashService.h"
 #include "routes/common/TokenExpiredHandler.h"
 #include "routes/common/database/hangorder/service/HangOrderService.h"
-#include "routes/setting/ticket_printer/OpenMoneyBoxService.h"
-#include "routes/setting/ticket_printer/TicketTemplateConfigurationService.h"
+#include "printing/ticket/OpenMoneyBoxService.h"
+#include "printing/ticket/TicketTemplateConfigurationService.h"
 #include "utils/MLog.h"
 
 #include <memory>

@@ -2,10 +2,10 @@
 
 #include "routes/setting/SettingPage.h"
 #include "routes/setting/es_balance/EsBalanceMainPage.h"
-#include "routes/setting/ticket_printer/KitchenPrintTemplate.h"
-#include "routes/setting/ticket_printer/RefundOrderPrintTemplate.h"
-#include "routes/setting/ticket_printer/RestandPrintTemplate.h"
-#include "routes/setting/ticket_printer/TakeOutRefundOrderPrintTemplate.h"
+#include "printing/ticket/KitchenPrintTemplate.h"
+#include "printing/ticket/RefundOrderPrintTemplate.h"
+#include "printing/ticket/RestandPrintTemplate.h"
+#include "printing/ticket/TakeOutRefundOrderPrintTemplate.h"
 
 void installSettingHooks()
 {

@@ -7,8 +7,8 @@
 #include "routes/cashier/settlement/SettlementMainPage.h"
 #include "routes/cashier/settlement/payment/BasePaymentHandler.h"
 #include "routes/cashier/settlement/payment/PaymentHandlerFactory.h"
-#include "routes/setting/label/SettleLabelPrinter.h"
-#include "routes/setting/ticket_printer/MemberRechargeOrderPrintTemplate.h"
+#include "printing/label/SettleLabelPrinter.h"
+#include "printing/ticket/MemberRechargeOrderPrintTemplate.h"
 
 void installSettlementHooks()
 {

@@ -8,7 +8,7 @@
 #include "routes/common/TokenExpiredHandler.h"
 #include "routes/common/database/DataBaseManager.h"
 #include "routes/common/database/hangorder/service/HangOrderService.h"
-#include "routes/setting/ticket_printer/TicketTemplateConfigurationService.h"
+#include "printing/ticket/TicketTemplateConfigurationService.h"
 #include "support/BackOfficeStub.h"
 #include "support/TestUtil.h"
 #include "utils/Json.h"

@@ -9,7 +9,7 @@
 #include "models/order/OrderDetailBean.h"
 #include "routes/order/page/OrderDetailsPage.h"
 #include "routes/order/page/OrderPage.h"
-#include "routes/setting/ticket_printer/MemberRechargeOrderPrintTemplate.h"
+#include "printing/ticket/MemberRechargeOrderPrintTemplate.h"
 #include "support/DemoOnStub.h"
 
 #include <nlohmann/json.hpp>

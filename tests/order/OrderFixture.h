@@ -4,10 +4,10 @@
 #include "cashier/CashierFixture.h"
 
 #include "models/print/TicketPrinterConfiguration.h"
-#include "routes/setting/ticket_printer/NetworkAdapter.h"
-#include "routes/setting/ticket_printer/PrintQueue.h"
-#include "routes/setting/ticket_printer/PrinterConfigurationHandler.h"
-#include "routes/setting/ticket_printer/TicketTemplateConfigurationService.h"
+#include "printing/ticket/NetworkAdapter.h"
+#include "printing/ticket/PrintQueue.h"
+#include "printing/ticket/PrinterConfigurationHandler.h"
+#include "printing/ticket/TicketTemplateConfigurationService.h"
 #include "support/FakePrinter.h"
 
 #include <QDir>

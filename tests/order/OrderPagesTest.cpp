@@ -10,7 +10,7 @@
 #include "routes/order/page/OrderDetailsPage.h"
 #include "routes/order/page/OrderPage.h"
 #include "routes/order/widget/OrderGoodsItemWidget.h"
-#include "routes/setting/ticket_printer/EscPosCmd.h"
+#include "printing/ticket/EscPosCmd.h"
 #include "utils/Clock.h"
 #include "widgets/input/CommonEditTextWidget.h"
 

@@ -7,7 +7,7 @@
 #include "models/order/OrderDetailBean.h"
 #include "models/order/SettleOrderInfoBean.h"
 #include "routes/cashier/settlement/payment/PaySuccessDialogs.h"
-#include "routes/setting/ticket_printer/RefundOrderPrintTemplate.h"
+#include "printing/ticket/RefundOrderPrintTemplate.h"
 #include "support/DemoOnStub.h"
 
 #include <QFile>

@@ -8,7 +8,7 @@
 #include "routes/cashier/settlement/payment/CountDownTimerService.h"
 #include "routes/cashier/settlement/payment/PaySuccessDialogs.h"
 #include "routes/cashier/settlement/payment/PaymentTicketParams.h"
-#include "routes/setting/ticket_printer/MemberRechargeOrderPrintTemplate.h"
+#include "printing/ticket/MemberRechargeOrderPrintTemplate.h"
 
 #include <QPushButton>
 

@@ -7,8 +7,8 @@
 #include "routes/cashier/settlement/payment/RefundOrderHandler.h"
 #include "routes/cashier/settlement/payment/RefundOrderPrintService.h"
 #include "routes/common/order/OrderInfoConvert.h"
-#include "routes/setting/ticket_printer/RefundOrderPrintTemplate.h"
-#include "routes/setting/ticket_printer/TakeOutRefundOrderPrintTemplate.h"
+#include "printing/ticket/RefundOrderPrintTemplate.h"
+#include "printing/ticket/TakeOutRefundOrderPrintTemplate.h"
 
 #include <nlohmann/json.hpp>
 

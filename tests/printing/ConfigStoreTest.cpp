@@ -1,6 +1,6 @@
 // The printer store in the preferences and the copy-count helpers.
-#include "routes/setting/ticket_printer/CommonHandler.h"
-#include "routes/setting/ticket_printer/PrinterConfigurationHandler.h"
+#include "printing/ticket/CommonHandler.h"
+#include "printing/ticket/PrinterConfigurationHandler.h"
 
 #include "languagepack/Messages.h"
 #include "utils/SpUtil.h"

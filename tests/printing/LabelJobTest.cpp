@@ -2,11 +2,11 @@
 // conversion of weighed goods and the goods texts taken from order lines and catalogue goods.
 #include "languagepack/Messages.h"
 #include "routes/common/goods/SupplierService.h"
-#include "routes/setting/label/LabelCommand.h"
-#include "routes/setting/label/LabelMarks.h"
-#include "routes/setting/label/PrintProcessor.h"
-#include "routes/setting/label/TextAutoChangeLineHandler.h"
-#include "routes/setting/ticket_printer/GbkCodec.h"
+#include "printing/label/LabelCommand.h"
+#include "printing/label/LabelMarks.h"
+#include "printing/label/PrintProcessor.h"
+#include "printing/label/TextAutoChangeLineHandler.h"
+#include "printing/ticket/GbkCodec.h"
 
 #include <gtest/gtest.h>
 

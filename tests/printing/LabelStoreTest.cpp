@@ -1,7 +1,7 @@
 // Price-label templates as JSON and their store "price_label.json" in a temporary folder.
 #include "models/setting/PriceLabelModel.h"
-#include "routes/setting/label/LabelStore.h"
-#include "routes/setting/label/SettleLabelPrinter.h"
+#include "printing/label/LabelStore.h"
+#include "printing/label/SettleLabelPrinter.h"
 
 #include <QDir>
 #include <QFile>

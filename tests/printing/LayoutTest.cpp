@@ -1,7 +1,7 @@
 // ESC/POS bytes, GBK encoding and the fixed-column line layout.
-#include "routes/setting/ticket_printer/EscPosCmd.h"
-#include "routes/setting/ticket_printer/GbkCodec.h"
-#include "routes/setting/ticket_printer/PrintStyleHandler.h"
+#include "printing/ticket/EscPosCmd.h"
+#include "printing/ticket/GbkCodec.h"
+#include "printing/ticket/PrintStyleHandler.h"
 
 #include "languagepack/Messages.h"
 

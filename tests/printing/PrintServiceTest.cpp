@@ -2,12 +2,12 @@
 // scopes, reprints, the drawer service, USB and the one print queue.
 #include "PrintFixture.h"
 
-#include "routes/setting/ticket_printer/BluetoothAdapter.h"
-#include "routes/setting/ticket_printer/OpenMoneyBoxService.h"
-#include "routes/setting/ticket_printer/PrintTemplates.h"
-#include "routes/setting/ticket_printer/Printer.h"
-#include "routes/setting/ticket_printer/TicketPrinterServices.h"
-#include "routes/setting/ticket_printer/UsbAdapter.h"
+#include "printing/ticket/BluetoothAdapter.h"
+#include "printing/ticket/OpenMoneyBoxService.h"
+#include "printing/ticket/PrintTemplates.h"
+#include "printing/ticket/Printer.h"
+#include "printing/ticket/TicketPrinterServices.h"
+#include "printing/ticket/UsbAdapter.h"
 #include "support/FakeUsb.h"
 
 #include <QCoroTask>

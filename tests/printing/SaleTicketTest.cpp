@@ -1,10 +1,10 @@
 // Sale receipts printed to FakePrinter over loopback TCP, compared byte for byte.
 #include "PrintFixture.h"
 
-#include "routes/setting/ticket_printer/OrderPrintTemplate.h"
-#include "routes/setting/ticket_printer/PrintStyleHandler.h"
-#include "routes/setting/ticket_printer/TicketPrinterServices.h"
-#include "routes/setting/ticket_printer/TicketTemplateConfigurationService.h"
+#include "printing/ticket/OrderPrintTemplate.h"
+#include "printing/ticket/PrintStyleHandler.h"
+#include "printing/ticket/TicketPrinterServices.h"
+#include "printing/ticket/TicketTemplateConfigurationService.h"
 #include "utils/ArithmeticComputor.h"
 
 #include <QCoroTask>

@@ -3,12 +3,12 @@
 #include "PrintFixture.h"
 
 #include "languagepack/Messages.h"
-#include "routes/setting/ticket_printer/GbkCodec.h"
-#include "routes/setting/ticket_printer/KitchenPrintTemplate.h"
-#include "routes/setting/ticket_printer/PrintTemplates.h"
-#include "routes/setting/ticket_printer/RestandPrintTemplate.h"
-#include "routes/setting/ticket_printer/TicketPrinterServices.h"
-#include "routes/setting/ticket_printer/TicketTemplateConfigurationService.h"
+#include "printing/ticket/GbkCodec.h"
+#include "printing/ticket/KitchenPrintTemplate.h"
+#include "printing/ticket/PrintTemplates.h"
+#include "printing/ticket/RestandPrintTemplate.h"
+#include "printing/ticket/TicketPrinterServices.h"
+#include "printing/ticket/TicketTemplateConfigurationService.h"
 #include "utils/SpUtil.h"
 
 #include <QCoroTask>

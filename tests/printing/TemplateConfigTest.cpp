@@ -1,6 +1,6 @@
 // The shop's ticket layout: fetched from the back office, merged into line switches.
-#include "routes/setting/ticket_printer/PrintFeedback.h"
-#include "routes/setting/ticket_printer/TicketTemplateConfigurationService.h"
+#include "printing/ticket/PrintFeedback.h"
+#include "printing/ticket/TicketTemplateConfigurationService.h"
 
 #include "http/HttpManager.h"
 #include "languagepack/Messages.h"

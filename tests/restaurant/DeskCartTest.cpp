@@ -2,6 +2,8 @@
 // and amounts.
 #include "RestaurantFixture.h"
 
+#include "routes/cashier/retail/ShopCartForRetailController.h"
+#include "routes/cashier/settlement/SettlementController.h"
 #include "routes/common/CashierConfigurationService.h"
 
 namespace {
@@ -207,6 +209,50 @@ TEST_F(DeskCartTest, TaxesFollowTheShopSwitch)
     EXPECT_EQ(cart->getGoodsTaxesTotalAmount(), 6.0);
     EXPECT_EQ(cart->getOrderPaidAmount(), 106.0);
     config.isRate = false;
+}
+
+TEST_F(DeskCartTest, BothCartsSettleAddOnsAlikeAndOnlyTheTableListsThemOnTheDisplay)
+{
+    const GoodsBean tea = withAddOn(dish(1, 10.0, 2), 50, 1.5, 3);
+    DeskModel desk = table(101, "A01");
+    desk.orderGroups = std::vector<DeskOrderType>{group(-1, {tea}, 101)};
+    cart->deskList = {desk};
+    ShopCartForRetailController retail;
+    ShopCartForRetailController::setCurrent(&retail);
+    retail.goodsList = {tea};
+
+    const std::vector<GoodsBean> lists[] = {cart->findSettleGoodsList(), retail.findSettleGoodsList()};
+    for (const std::vector<GoodsBean>& list : lists) {
+        ASSERT_EQ(list.size(), 2u);
+        EXPECT_EQ(list[0].id, 1);
+        EXPECT_EQ(list[1].id, 50);
+        EXPECT_EQ(list[1].number, 6.0); // 3 per unit x 2
+    }
+
+    const Json atTable = toJson(cart->buildSubScreenMessage())["message"];
+    ASSERT_EQ(atTable["commodities"].size(), 2u);
+    EXPECT_EQ(atTable["commodities"][1]["count"], 6);
+    EXPECT_EQ(atTable["commodities"][1]["totalPrice"], 9);
+    EXPECT_EQ(atTable["totalAmount"], 29);
+    EXPECT_EQ(atTable["deskNumber"], "A01");
+    const Json atShop = toJson(retail.buildSubScreenMessage())["message"];
+    ASSERT_EQ(atShop["commodities"].size(), 1u);
+    EXPECT_EQ(atShop["totalAmount"], 20);
+    EXPECT_TRUE(atShop["deskNumber"].is_null());
+
+    // A table sale's settlement follows the table cart, not the retail one.
+    SettleInfoParam order;
+    order.industryMode = IndustryMode::restaurant;
+    order.orderType = OrderType::cashier;
+    order.goodsBeans = cart->findSettleGoodsList();
+    SettlementController settlement(order);
+    settlement.init(&nav);
+    retail.goodsList.clear();
+    retail.update();
+    EXPECT_EQ(settlement.settleInfoParam.goodsBeans->size(), 2u);
+    add(dish(2, 3.0));
+    EXPECT_EQ(settlement.settleInfoParam.goodsBeans->size(), 3u);
+    ShopCartForRetailController::setCurrent(nullptr);
 }
 
 } // namespace

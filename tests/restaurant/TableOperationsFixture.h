@@ -6,13 +6,13 @@
 
 #include "languagepack/Messages.h"
 #include "routes/base/PaneNavigator.h"
-#include "routes/setting/ticket_printer/GbkCodec.h"
-#include "routes/setting/ticket_printer/KitchenPrintTemplate.h"
-#include "routes/setting/ticket_printer/NetworkAdapter.h"
-#include "routes/setting/ticket_printer/PrintQueue.h"
-#include "routes/setting/ticket_printer/PrintTemplates.h"
-#include "routes/setting/ticket_printer/PrinterConfigurationHandler.h"
-#include "routes/setting/ticket_printer/RestandPrintTemplate.h"
+#include "printing/ticket/GbkCodec.h"
+#include "printing/ticket/KitchenPrintTemplate.h"
+#include "printing/ticket/NetworkAdapter.h"
+#include "printing/ticket/PrintQueue.h"
+#include "printing/ticket/PrintTemplates.h"
+#include "printing/ticket/PrinterConfigurationHandler.h"
+#include "printing/ticket/RestandPrintTemplate.h"
 #include "support/FakePrinter.h"
 
 #include <QMouseEvent>

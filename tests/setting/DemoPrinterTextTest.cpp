@@ -1,8 +1,8 @@
 // The demo printer's readable rendering of what the till sends.
 #include "EscPosText.h"
 
-#include "routes/setting/ticket_printer/EscPosCmd.h"
-#include "routes/setting/ticket_printer/GbkCodec.h"
+#include "printing/ticket/EscPosCmd.h"
+#include "printing/ticket/GbkCodec.h"
 #include "support/TestUtil.h"
 
 #include <gtest/gtest.h>

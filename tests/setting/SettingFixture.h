@@ -8,9 +8,9 @@
 #include "routes/base/NestedRouteNavigator.h"
 #include "routes/base/OverlaySlot.h"
 #include "routes/base/PaneNavigator.h"
-#include "routes/setting/ticket_printer/NetworkAdapter.h"
-#include "routes/setting/ticket_printer/PrintFeedback.h"
-#include "routes/setting/ticket_printer/PrintQueue.h"
+#include "printing/ticket/NetworkAdapter.h"
+#include "printing/ticket/PrintFeedback.h"
+#include "printing/ticket/PrintQueue.h"
 #include "support/FakePrinter.h"
 
 #include <QLineEdit>

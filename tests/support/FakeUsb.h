@@ -1,7 +1,7 @@
 #pragma once
 // A USB device list and device for the printer transports: what is written lands in a byte
 // sink, and closing the device appends "<closed>" so tests see where a job ended.
-#include "routes/setting/ticket_printer/UsbBackend.h"
+#include "printing/ticket/UsbBackend.h"
 
 #include <QPair>
 

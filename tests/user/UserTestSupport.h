@@ -1,7 +1,7 @@
 #pragma once
 // Small helpers shared by the user-centre and hand-over tests.
 #include "languagepack/Messages.h"
-#include "routes/setting/ticket_printer/PrinterConfigurationHandler.h"
+#include "printing/ticket/PrinterConfigurationHandler.h"
 
 #include <QString>
 

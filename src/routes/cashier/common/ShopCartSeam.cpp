@@ -1,6 +1,15 @@
 #include "routes/cashier/common/ShopCartSeam.h"
 
+#include "common/DetachedTask.h"
+#include "routes/common/NativeMethodChannel.h"
+#include "routes/common/member/MemberController.h"
+#include "utils/ArithmeticComputor.h"
+#include "utils/JsonText.h"
+#include "utils/MLog.h"
+
 #include <QHash>
+
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -10,7 +19,20 @@ QHash<int, ShopCartSeam*>& registry()
     return carts;
 }
 
+// The one add-on rule of the carts: only a main line (commodityExtraType 1) carries add-ons,
+// each counted per unit of the line.
+template <class Visit>
+void forEachAddOnOfLine(const GoodsBean& line, Visit visit)
+{
+    if (line.commodityExtraType != 1 || !line.chargings)
+        return;
+    for (const GoodsBean& addOn : *line.chargings)
+        visit(addOn, ShopCartSeam::addOnQuantity(addOn, line));
+}
+
 } // namespace
+
+ShopCartSeam::ShopCartSeam(QObject* parent) : QObject(parent) { }
 
 ShopCartSeam::~ShopCartSeam()
 {
@@ -21,6 +43,113 @@ ShopCartSeam::~ShopCartSeam()
         else
             ++it;
     }
+}
+
+SubScreenMessage ShopCartSeam::buildSubScreenMessage() const
+{
+    const std::vector<GoodsBean> shown = lines();
+    DisplaySale sale;
+    sale.numberPlate = numberPlate();
+    sale.salesman = salesman();
+    return displayMessageOf(refsOf(shown), sale);
+}
+
+void ShopCartSeam::sendMessage2SubScreen()
+{
+    sendToSubScreen(buildSubScreenMessage(), {});
+}
+
+void ShopCartSeam::setGoodsActivityChanged(bool value)
+{
+    if (_goodsActivityChanged == value)
+        return;
+    _goodsActivityChanged = value;
+    emit goodsActivityChangedChanged(value);
+}
+
+double ShopCartSeam::addOnQuantity(const GoodsBean& addOn, const GoodsBean& line)
+{
+    return ArithmeticComputor::multiply(addOn.number.value_or(0.0), line.number.value_or(0.0));
+}
+
+std::vector<GoodsBean> ShopCartSeam::withAddOnCopies(std::vector<GoodsBean> mains)
+{
+    std::vector<GoodsBean> copies;
+    for (const GoodsBean& line : mains)
+        forEachAddOnOfLine(line, [&copies](const GoodsBean& addOn, double quantity) {
+            GoodsBean copy = copyOf(addOn);
+            copy.number = quantity;
+            copies.push_back(std::move(copy));
+        });
+    mains.insert(mains.end(), std::make_move_iterator(copies.begin()), std::make_move_iterator(copies.end()));
+    return mains;
+}
+
+std::vector<const GoodsBean*> ShopCartSeam::refsOf(const std::vector<GoodsBean>& lines)
+{
+    std::vector<const GoodsBean*> refs;
+    refs.reserve(lines.size());
+    for (const GoodsBean& line : lines)
+        refs.push_back(&line);
+    return refs;
+}
+
+SubScreenMessage ShopCartSeam::displayMessageOf(const std::vector<const GoodsBean*>& lines, const DisplaySale& sale)
+{
+    ShopCartOrderInfoMessage m;
+    m.commodities = std::vector<SettleOrderGoodsInfo>{};
+    m.commodities->reserve(lines.size());
+    double total = 0.0;
+    const auto push = [&m, &total](SettleOrderGoodsInfo info) {
+        total = ArithmeticComputor::add(total, info.totalPrice.value_or(0.0));
+        m.commodities->push_back(std::move(info));
+    };
+    for (const GoodsBean* line : lines)
+        push(SettleOrderGoodsInfo::fromGoods(*line));
+    if (sale.listAddOns) {
+        // Read in place, not copied: this runs on every change of the cart.
+        for (const GoodsBean* line : lines)
+            forEachAddOnOfLine(*line, [&push](const GoodsBean& addOn, double quantity) {
+                SettleOrderGoodsInfo info = SettleOrderGoodsInfo::fromGoods(addOn);
+                info.count = quantity;
+                info.totalPrice = ArithmeticComputor::multiply(addOn.sellPrice.value_or(0.0), quantity);
+                push(std::move(info));
+            });
+    }
+    m.totalAmount = total;
+    const MemberController* member = MemberController::current();
+    if (member && member->isMemberLogin() && member->memberInfo()) {
+        m.memberPhone = member->memberInfo()->phone;
+        m.point = member->memberInfo()->point;
+    }
+    if (sale.salesman)
+        m.waiterName = sale.salesman->assistantStaff;
+    m.cardNumber = sale.numberPlate;
+    m.deskNumber = sale.deskName;
+    return SubScreenMessage::cart(m);
+}
+
+void ShopCartSeam::sendToSubScreen(SubScreenMessage message, const SubScreenSink& sink)
+{
+    const QString place = QString::fromLatin1(metaObject()->className());
+    if (MLog::isEnabled())
+        MLog::d(place, QStringLiteral("sendMessage2SubScreen"), rk::dumpQ(MLog::maskJson(toJson(message))));
+    if (sink) {
+        sink(message);
+        return;
+    }
+    // The payload moves into the envelope rather than being copied: it holds every line.
+    Json envelope = toJson(SubScreenMessage{message.code, nullptr});
+    envelope["message"] = std::move(message.message);
+    startDetached(
+        NativeMethodChannel::getInstance().sendSubScreenMessage(QStringLiteral("sendMessage"), std::move(envelope)),
+        this, QStringLiteral("sendMessage2SubScreen"));
+}
+
+void ShopCartSeam::bumpVersion()
+{
+    ++_version;
+    emit versionChanged(_version);
 }
 
 void ShopCartSeam::registerCart(int navigatorId, ShopCartSeam* cart)
@@ -35,3 +164,5 @@ ShopCartSeam* ShopCartSeam::find(int navigatorId)
 {
     return registry().value(navigatorId, nullptr);
 }
+
+#include "moc_ShopCartSeam.cpp"

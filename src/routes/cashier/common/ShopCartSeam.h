@@ -1,26 +1,33 @@
 #pragma once
-// What goods screens and services need of a cashier cart, so they reach the retail cart
-// and the table cart without knowing either. A cart registers itself under the number of
-// the navigator that holds its goods pane: 4001 for the retail cart, 7005 for the table
-// cart. A cart that goes away leaves the registry by itself.
+// What goods screens, settlement and the payment handlers need of a cashier cart, so they
+// reach the retail cart and the table cart without knowing either. A cart registers itself
+// under the number of the navigator that holds its goods pane: 4001 for the retail cart,
+// 7005 for the table cart. A cart that goes away leaves the registry by itself.
+// Both carts list their add-ons and build the customer-display message with the helpers
+// here, so the two cannot drift apart.
 #include "models/AccountModel.h"
 #include "models/GoodsModel.h"
+#include "models/subscreen/SubScreenMessage.h"
 
 #include <QCoroTask>
+#include <QObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
-class ShopCartSeam {
+class ShopCartSeam : public QObject {
+    Q_OBJECT
 public:
+    using SubScreenSink = std::function<void(const SubScreenMessage&)>;
     static constexpr int kRetailNavigatorId = 4001;
     static constexpr int kTableNavigatorId = 7005;
 
-    ShopCartSeam() = default;
+    explicit ShopCartSeam(QObject* parent = nullptr);
     ShopCartSeam(const ShopCartSeam&) = delete;
     ShopCartSeam& operator=(const ShopCartSeam&) = delete;
-    virtual ~ShopCartSeam();
+    ~ShopCartSeam() override;
 
     // Adds a copy of goods (merged into an equal line where the cart merges). Weighed
     // goods without a positive number ask for the weight first; nothing is added when that
@@ -43,6 +50,29 @@ public:
     // Tells the views, bumps the version and sends the customer-display message.
     virtual void update() = 0;
 
+    // Empties the cart: after a paid sale or a refund by goods. Nothing by default.
+    virtual void clean() { }
+    // The sale of this cart is paid: the cart ends it its own way (the retail cart empties,
+    // the table cart leaves the table). clean() by default.
+    virtual void paySuccess() { clean(); }
+    // The customer-display cart message (901): the lines without their add-ons, the member,
+    // the salesman and the plate. The table cart adds its add-ons and table name.
+    virtual SubScreenMessage buildSubScreenMessage() const;
+    // Hands buildSubScreenMessage() to the customer display.
+    virtual void sendMessage2SubScreen();
+
+    // Bumped by every update(); settlement follows it while open.
+    int version() const { return _version; }
+    // Raised when the cart's prices changed under an open settlement, which then closes.
+    bool goodsActivityChanged() const { return _goodsActivityChanged; }
+    void setGoodsActivityChanged(bool value);
+
+    // An add-on's per-unit quantity times its line's quantity, exact.
+    static double addOnQuantity(const GoodsBean& addOn, const GoodsBean& line);
+    // mains followed, line by line, by a copy of each add-on of each main line
+    // (commodityExtraType 1) whose number is addOnQuantity(): the settle list of a cart.
+    static std::vector<GoodsBean> withAddOnCopies(std::vector<GoodsBean> mains);
+
     // Registers cart under a navigator number, replacing any earlier cart there; null
     // removes the entry.
     static void registerCart(int navigatorId, ShopCartSeam* cart);
@@ -50,4 +80,33 @@ public:
     static ShopCartSeam* find(int navigatorId);
     static ShopCartSeam* retailCart() { return find(kRetailNavigatorId); }
     static ShopCartSeam* tableCart() { return find(kTableNavigatorId); }
+
+signals:
+    void versionChanged(int version);
+    void goodsActivityChangedChanged(bool value);
+
+protected:
+    // What the customer display is told besides the lines.
+    struct DisplaySale {
+        QString numberPlate;
+        std::optional<ShopSaleManBean> salesman;
+        // The open table's name; none for the retail cart.
+        std::optional<QString> deskName;
+        // The table cart lists the add-ons after the lines.
+        bool listAddOns = false;
+    };
+    // The addresses of lines, for displayMessageOf().
+    static std::vector<const GoodsBean*> refsOf(const std::vector<GoodsBean>& lines);
+    // The one builder of the cart message: one entry per line (then per add-on when asked),
+    // price x quantity each and their exact sum, with the logged-in member.
+    static SubScreenMessage displayMessageOf(const std::vector<const GoodsBean*>& lines, const DisplaySale& sale);
+    // Logs the message when logging is on, then hands it to sink, else to the native channel.
+    void sendToSubScreen(SubScreenMessage message, const SubScreenSink& sink);
+    // ++version and tell; resetVersion() starts again from 0 without telling.
+    void bumpVersion();
+    void resetVersion() { _version = 0; }
+
+private:
+    int _version = 0;
+    bool _goodsActivityChanged = false;
 };

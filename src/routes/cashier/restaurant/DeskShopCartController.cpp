@@ -6,11 +6,9 @@
 #include "routes/cashier/common/StockGoodsWeightDialog.h"
 #include "routes/cashier/goods/GoodsEditAfterService.h"
 #include "routes/cashier/restaurant/MakeOrderPrintService.h"
-#include "routes/common/NativeMethodChannel.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
 #include "routes/common/member/MemberController.h"
 #include "utils/ArithmeticComputor.h"
-#include "utils/JsonText.h"
 #include "utils/MLog.h"
 #include "utils/UidGenerator.h"
 
@@ -53,7 +51,7 @@ void forEachLine(Desk& desk, Fn fn)
 
 } // namespace
 
-DeskShopCartController::DeskShopCartController(QObject* parent) : QObject(parent)
+DeskShopCartController::DeskShopCartController(QObject* parent) : ShopCartSeam(parent)
 {
     if (MemberController* member = MemberController::current()) {
         _member = member;
@@ -336,10 +334,9 @@ void DeskShopCartController::update()
 {
     emit changed();
     goodsNumber = getGoodsNumber();
-    ++_version;
-    emit versionChanged(_version);
+    bumpVersion();
     MLog::d(kDeskShopCartControllerPlace, QStringLiteral("update"),
-            QStringLiteral("version %1, goods %2").arg(_version).arg(goodsNumber));
+            QStringLiteral("version %1, goods %2").arg(version()).arg(goodsNumber));
     sendMessage2SubScreen();
 }
 
@@ -375,88 +372,41 @@ double DeskShopCartController::getGoodsNumber()
     return count;
 }
 
-std::vector<GoodsBean> DeskShopCartController::findSettleGoodsList() const
+std::vector<const GoodsBean*> DeskShopCartController::settleLines() const
 {
-    std::vector<GoodsBean> list;
+    std::vector<const GoodsBean*> lines;
     for (const DeskOrderType* group : getDeskOrderList()) {
         if (group->isDelete == 1 || !group->goods)
             continue;
         for (const GoodsBean& line : *group->goods)
             if (isCurrentLine(line))
-                list.push_back(line);
+                lines.push_back(&line);
     }
-    const std::size_t mains = list.size();
-    for (std::size_t i = 0; i < mains; ++i) {
-        if (list[i].commodityExtraType != 1 || !list[i].chargings)
-            continue;
-        const double lineNumber = list[i].number.value_or(0.0);
-        for (const GoodsBean& addOn : *list[i].chargings) {
-            GoodsBean copy = copyOf(addOn);
-            copy.number = ArithmeticComputor::multiply(addOn.number.value_or(0.0), lineNumber);
-            list.push_back(std::move(copy));
-        }
-    }
-    return list;
+    return lines;
+}
+
+std::vector<GoodsBean> DeskShopCartController::findSettleGoodsList() const
+{
+    std::vector<GoodsBean> list;
+    for (const GoodsBean* line : settleLines())
+        list.push_back(*line);
+    return withAddOnCopies(std::move(list));
 }
 
 SubScreenMessage DeskShopCartController::buildSubScreenMessage() const
 {
-    // The settle list's lines and add-ons, read in place: this runs on every change.
-    std::vector<const GoodsBean*> mains;
-    for (const DeskOrderType* group : getDeskOrderList()) {
-        if (group->isDelete == 1 || !group->goods)
-            continue;
-        for (const GoodsBean& line : *group->goods)
-            if (isCurrentLine(line))
-                mains.push_back(&line);
-    }
-    ShopCartOrderInfoMessage m;
-    m.commodities = std::vector<SettleOrderGoodsInfo>{};
-    m.commodities->reserve(mains.size());
-    double total = 0.0;
-    const auto push = [&m, &total](SettleOrderGoodsInfo info) {
-        total = ArithmeticComputor::add(total, info.totalPrice.value_or(0.0));
-        m.commodities->push_back(std::move(info));
-    };
-    for (const GoodsBean* line : mains)
-        push(SettleOrderGoodsInfo::fromGoods(*line));
-    for (const GoodsBean* line : mains) {
-        if (line->commodityExtraType != 1 || !line->chargings)
-            continue;
-        for (const GoodsBean& addOn : *line->chargings) {
-            SettleOrderGoodsInfo info = SettleOrderGoodsInfo::fromGoods(addOn);
-            info.count = ArithmeticComputor::multiply(addOn.number.value_or(0.0), line->number.value_or(0.0));
-            info.totalPrice = ArithmeticComputor::multiply(addOn.sellPrice.value_or(0.0), *info.count);
-            push(std::move(info));
-        }
-    }
-    m.totalAmount = total;
-    const MemberController* member = MemberController::current();
-    if (member && member->isMemberLogin() && member->memberInfo()) {
-        m.memberPhone = member->memberInfo()->phone;
-        m.point = member->memberInfo()->point;
-    }
-    if (saleMan)
-        m.waiterName = saleMan->assistantStaff;
-    m.cardNumber = _numberPlate;
+    DisplaySale sale;
+    sale.numberPlate = _numberPlate;
+    sale.salesman = saleMan;
+    sale.listAddOns = true;
     if (const DeskModel* desk = const_cast<DeskShopCartController*>(this)->curDesk())
-        m.deskNumber = desk->deskName;
-    return SubScreenMessage::cart(m);
+        sale.deskName = desk->deskName;
+    return displayMessageOf(settleLines(), sale);
 }
 
 void DeskShopCartController::sendMessage2SubScreen()
 {
-    const SubScreenMessage message = buildSubScreenMessage();
-    if (MLog::isEnabled())
-        MLog::d(kDeskShopCartControllerPlace, QStringLiteral("sendMessage2SubScreen"),
-                rk::dumpQ(MLog::maskJson(toJson(message))));
-    if (subScreenSink()) {
-        subScreenSink()(message);
-        return;
-    }
-    startDetached(
-        NativeMethodChannel::getInstance().sendSubScreenMessage(QStringLiteral("sendMessage"), toJson(message)), this,
-        QStringLiteral("sendMessage2SubScreen"));
+    sendToSubScreen(buildSubScreenMessage(), subScreenSink());
 }
 
 void DeskShopCartController::paySuccess()
@@ -481,14 +431,6 @@ void DeskShopCartController::hideLoading() const
 {
     if (loadingProxy)
         loadingProxy->hideLoading();
-}
-
-void DeskShopCartController::setGoodsActivityChanged(bool value)
-{
-    if (_goodsActivityChanged == value)
-        return;
-    _goodsActivityChanged = value;
-    emit goodsActivityChangedChanged(value);
 }
 
 void DeskShopCartController::setNumberPlate(const QString& plate)

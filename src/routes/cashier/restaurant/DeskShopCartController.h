@@ -29,11 +29,10 @@
 
 class MemberController;
 
-class DeskShopCartController : public QObject, public ShopCartSeam {
+class DeskShopCartController : public ShopCartSeam {
     Q_OBJECT
 public:
     using Callback = std::function<void(bool ok)>;
-    using SubScreenSink = std::function<void(const SubScreenMessage&)>;
     using SettlementOpener = std::function<void(QWidget* context, const SettleInfoParam& order)>;
     static constexpr int kRestaurantNavigatorId = 7004;
 
@@ -60,6 +59,11 @@ public:
     void removeOneByLocalId(const QString& addMaterialId) override;
     void updateOneByLocalId(const GoodsBean& line) override;
     void update() override;
+    // The lines of findSettleGoodsList(), add-ons included, and the current table's name.
+    SubScreenMessage buildSubScreenMessage() const override;
+    void sendMessage2SubScreen() override;
+    // Empties deskList and leaves the table cart for the table map.
+    void paySuccess() override;
 
     // --- tables, lines, selection ---------------------------------------------------
     DeskModel getCurDesk() const;
@@ -72,9 +76,6 @@ public:
     void setExpand(int index, bool open, bool table);
     void cleanAllGoodsSelectStatus(bool notify);
     double getGoodsNumber();
-    SubScreenMessage buildSubScreenMessage() const;
-    void sendMessage2SubScreen();
-    void paySuccess();
     void showLoading() const;
     void hideLoading() const;
 
@@ -161,9 +162,6 @@ public:
     QCoro::Task<bool> clearDeskMemberAsync(DeskModel& desk);
 
     // --- observable state ---------------------------------------------------------
-    int version() const { return _version; }
-    bool goodsActivityChanged() const { return _goodsActivityChanged; }
-    void setGoodsActivityChanged(bool value);
     void setNumberPlate(const QString& plate);
     bool isShowDinerKeyBoard() const { return _isShowDinerKeyBoard; }
     void setShowDinerKeyBoard(bool value);
@@ -191,13 +189,13 @@ public:
 signals:
     // After every update: the views read the cart again.
     void changed();
-    void versionChanged(int version);
-    void goodsActivityChangedChanged(bool value);
     void numberPlateChanged(const QString& plate);
     void isShowDinerKeyBoardChanged(bool value);
     void curDeskIndexChanged(int index);
 
 private:
+    // The lines findSettleGoodsList() starts from, read in place.
+    std::vector<const GoodsBean*> settleLines() const;
     struct SaveResult {
         bool saved = false;
         bool readBack = false; // the groups were read back after the save
@@ -232,8 +230,6 @@ private:
     void finish() { _busy = false; }
     void onMemberLoginChanged();
 
-    int _version = 0;
-    bool _goodsActivityChanged = false;
     QString _numberPlate;
     bool _isShowDinerKeyBoard = false;
     int _curDeskIndex = 0;

@@ -9,7 +9,6 @@
 #include "routes/base/ToastMan.h"
 #include "routes/cashier/common/StockGoodsWeightDialog.h"
 #include "routes/common/CashierConfigurationService.h"
-#include "routes/common/NativeMethodChannel.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
 #include "routes/common/goods/GoodsService.h"
 #include "routes/common/member/MemberController.h"
@@ -80,7 +79,7 @@ void applyServerPrice(GoodsBean& line, const GoodsBean& record)
 
 } // namespace
 
-ShopCartForRetailController::ShopCartForRetailController(QObject* parent) : QObject(parent)
+ShopCartForRetailController::ShopCartForRetailController(QObject* parent) : ShopCartSeam(parent)
 {
     if (CashierConfigurationService* config = CashierConfigurationService::getCacheInstance())
         _shoppingGuideEnabled = config->enableDaogou();
@@ -262,8 +261,7 @@ void ShopCartForRetailController::update()
         }
     }
     emit changed();
-    ++_version;
-    emit versionChanged(_version);
+    bumpVersion();
     sendMessage2SubScreen();
 }
 
@@ -272,57 +270,26 @@ void ShopCartForRetailController::clean()
     goodsList.clear();
     shopSaleMan.reset();
     setNumberPlate(QString());
-    _version = 0;
+    resetVersion();
     update();
-}
-
-double ShopCartForRetailController::addOnQuantity(const GoodsBean& addOn, const GoodsBean& line)
-{
-    return ArithmeticComputor::multiply(addOn.number.value_or(0.0), line.number.value_or(0.0));
 }
 
 std::vector<GoodsBean> ShopCartForRetailController::findSettleGoodsList() const
 {
-    std::vector<GoodsBean> list = goodsList;
-    for (const GoodsBean& line : goodsList) {
-        if (!line.chargings)
-            continue;
-        for (const GoodsBean& addOn : *line.chargings) {
-            GoodsBean copy = copyOf(addOn);
-            copy.number = addOnQuantity(addOn, line);
-            list.push_back(std::move(copy));
-        }
-    }
-    return list;
+    return withAddOnCopies(goodsList);
 }
 
 SubScreenMessage ShopCartForRetailController::buildSubScreenMessage() const
 {
-    ShopCartOrderInfoMessage::Input input;
-    const MemberController* member = MemberController::current();
-    if (member && member->isMemberLogin() && member->memberInfo()) {
-        input.memberPhone = member->memberInfo()->phone;
-        input.memberPoint = member->memberInfo()->point;
-    }
-    if (shopSaleMan)
-        input.waiterName = shopSaleMan->assistantStaff;
-    input.numberPlate = _numberPlate;
-    return SubScreenMessage::cart(ShopCartOrderInfoMessage::build(input, goodsList));
+    DisplaySale sale;
+    sale.numberPlate = _numberPlate;
+    sale.salesman = shopSaleMan;
+    return displayMessageOf(refsOf(goodsList), sale);
 }
 
 void ShopCartForRetailController::sendMessage2SubScreen()
 {
-    SubScreenMessage message = buildSubScreenMessage();
-    if (subScreenSink()) {
-        subScreenSink()(message);
-        return;
-    }
-    // The payload moves into the envelope rather than being copied: it holds every line.
-    Json envelope = toJson(SubScreenMessage{message.code, nullptr});
-    envelope["message"] = std::move(message.message);
-    startDetached(
-        NativeMethodChannel::getInstance().sendSubScreenMessage(QStringLiteral("sendMessage"), std::move(envelope)),
-        this, QStringLiteral("sendMessage2SubScreen"));
+    sendToSubScreen(buildSubScreenMessage(), subScreenSink());
 }
 
 std::vector<qint64> ShopCartForRetailController::activityQueryIds() const
@@ -449,14 +416,6 @@ void ShopCartForRetailController::hideLoading() const
 {
     if (loadingProxy)
         loadingProxy->hideLoading();
-}
-
-void ShopCartForRetailController::setGoodsActivityChanged(bool value)
-{
-    if (_goodsActivityChanged == value)
-        return;
-    _goodsActivityChanged = value;
-    emit goodsActivityChangedChanged(value);
 }
 
 void ShopCartForRetailController::setNumberPlate(const QString& plate)

@@ -22,11 +22,9 @@
 #include <optional>
 #include <vector>
 
-class ShopCartForRetailController : public QObject, public ShopCartSeam {
+class ShopCartForRetailController : public ShopCartSeam {
     Q_OBJECT
 public:
-    using SubScreenSink = std::function<void(const SubScreenMessage&)>;
-
     explicit ShopCartForRetailController(QObject* parent = nullptr);
     ~ShopCartForRetailController() override;
 
@@ -49,16 +47,17 @@ public:
     // Puts line in place of the line with its local id; none with that id changes nothing.
     void updateOneByLocalId(const GoodsBean& line) override;
     void update() override;
+    void clean() override;
+    // Lines only: the customer display does not list the retail cart's add-ons.
+    SubScreenMessage buildSubScreenMessage() const override;
+    void sendMessage2SubScreen() override;
 
     // A line priced by a scale label: always a new line, never merged.
     QCoro::Task<> addScanCode(GoodsBean goods);
     // Ready lines (a restored parked order): appended as they are.
     void addBatch(std::vector<GoodsBean> lines);
     void sort();
-    void clean();
     bool isEmpty() const { return goodsList.empty(); }
-    void sendMessage2SubScreen();
-    SubScreenMessage buildSubScreenMessage() const;
 
     double getGoodsTotalAmount() const;
     double getGoodsNumber() const;
@@ -75,17 +74,12 @@ public:
     QCoro::Task<std::optional<std::vector<GoodsBean>>> queryGoodsActivityInfo();
     // Applies server goods to the cart; gives the main lines whose price changed.
     std::vector<GoodsBean> checkGoodsActivityInfo(const std::vector<GoodsBean>& serverGoods);
-    // An add-on's per-unit quantity times its line's quantity.
-    static double addOnQuantity(const GoodsBean& addOn, const GoodsBean& line);
     // The goods ids the price re-check asks for.
     std::vector<qint64> activityQueryIds() const;
 
     void showLoading() const;
     void hideLoading() const;
 
-    int version() const { return _version; }
-    bool goodsActivityChanged() const { return _goodsActivityChanged; }
-    void setGoodsActivityChanged(bool value);
     void setNumberPlate(const QString& plate);
     bool shoppingGuideEnabled() const { return _shoppingGuideEnabled; }
     void setShoppingGuideEnabled(bool value);
@@ -100,8 +94,6 @@ public:
 signals:
     // After every update: the views read the cart again.
     void changed();
-    void versionChanged(int version);
-    void goodsActivityChangedChanged(bool value);
     void numberPlateChanged(const QString& plate);
     void shoppingGuideEnabledChanged(bool value);
 
@@ -116,8 +108,6 @@ private:
     void spreadDeduction(double goodsTotal);
     double goodsTaxesOf(double goodsTotal);
 
-    int _version = 0;
-    bool _goodsActivityChanged = false;
     QString _numberPlate;
     bool _shoppingGuideEnabled = false;
     // The member the prices were last asked for: a login, logout or another member

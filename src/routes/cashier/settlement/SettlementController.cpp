@@ -3,8 +3,7 @@
 #include "common/DetachedTask.h"
 #include "languagepack/Messages.h"
 #include "routes/base/ToastMan.h"
-#include "routes/cashier/restaurant/DeskShopCartController.h"
-#include "routes/cashier/retail/ShopCartForRetailController.h"
+#include "routes/cashier/common/ShopCartSeam.h"
 #include "routes/common/CashierConfigurationService.h"
 #include "routes/common/GlobalController.h"
 #include "routes/common/MobilePayConfigurationService.h"
@@ -132,25 +131,21 @@ void SettlementController::init(QWidget* context)
     initPaymentMode();
 }
 
+ShopCartSeam* SettlementController::cartOfSale() const
+{
+    return settleInfoParam.industryMode == IndustryMode::retail ? ShopCartSeam::retailCart()
+                                                                : ShopCartSeam::tableCart();
+}
+
 void SettlementController::watchCart()
 {
-    if (settleInfoParam.industryMode == IndustryMode::retail) {
-        if (ShopCartForRetailController* cart = ShopCartForRetailController::current())
-            _cartWatch = connect(cart, &ShopCartForRetailController::versionChanged, this,
-                                 &SettlementController::onCartVersion);
-        return;
-    }
-    if (DeskShopCartController* cart = DeskShopCartController::current())
-        _cartWatch = connect(cart, &DeskShopCartController::versionChanged, this, &SettlementController::onCartVersion);
+    if (ShopCartSeam* cart = cartOfSale())
+        _cartWatch = connect(cart, &ShopCartSeam::versionChanged, this, &SettlementController::onCartVersion);
 }
 
 void SettlementController::onCartVersion()
 {
-    const ShopCartSeam* cart = nullptr;
-    if (settleInfoParam.industryMode == IndustryMode::retail)
-        cart = ShopCartForRetailController::current();
-    else
-        cart = DeskShopCartController::current();
+    const ShopCartSeam* cart = cartOfSale();
     if (!cart)
         return;
     settleInfoParam.goodsBeans = cart->findSettleGoodsList();

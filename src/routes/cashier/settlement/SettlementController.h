@@ -22,6 +22,7 @@
 
 class MemberController;
 class MobilePayConfigurationService;
+class ShopCartSeam;
 
 class SettlementController : public QObject {
     Q_OBJECT
@@ -143,6 +144,8 @@ signals:
 
 private:
     void initPaymentMode();
+    // The cart a sale came from: the retail cart for a retail sale, else the table cart.
+    ShopCartSeam* cartOfSale() const;
     void watchCart();
     void onCartVersion();
     double limitOf(const EmployeeInfoModel& employee) const;

@@ -8,8 +8,7 @@
 #include "routes/base/ToastMan.h"
 #include "routes/cashier/common/CashierDialogOpener.h"
 #include "routes/cashier/common/CommonToastDialog.h"
-#include "routes/cashier/restaurant/DeskShopCartController.h"
-#include "routes/cashier/retail/ShopCartForRetailController.h"
+#include "routes/cashier/common/ShopCartSeam.h"
 #include "routes/cashier/settlement/SettleCommonPage.h"
 #include "routes/cashier/settlement/SettleTextFieldController.h"
 #include "routes/cashier/settlement/SettlementController.h"
@@ -106,22 +105,17 @@ void SettlementMainPage::initState()
         ToastMan::show(Messages::text(QStringLiteral("str_bfsphdbgqcxjs")), this);
         close();
     });
-    if (_controller->settleInfoParam.industryMode == IndustryMode::restaurant) {
-        if (DeskShopCartController* cart = DeskShopCartController::current())
-            connect(cart, &DeskShopCartController::goodsActivityChangedChanged, this, [this, cart](bool changed) {
-                if (!changed)
-                    return;
-                cart->setGoodsActivityChanged(false);
-                close();
-            });
-    } else if (ShopCartForRetailController* cart = ShopCartForRetailController::current()) {
-        connect(cart, &ShopCartForRetailController::goodsActivityChangedChanged, this, [this, cart](bool changed) {
+    // The cart asks an open settlement to close when its prices changed under it.
+    ShopCartSeam* cart = _controller->settleInfoParam.industryMode == IndustryMode::restaurant
+        ? ShopCartSeam::tableCart()
+        : ShopCartSeam::retailCart();
+    if (cart)
+        connect(cart, &ShopCartSeam::goodsActivityChangedChanged, this, [this, cart](bool changed) {
             if (!changed)
                 return;
             cart->setGoodsActivityChanged(false);
             close();
         });
-    }
 }
 
 void SettlementMainPage::onBuildFinish()

@@ -2,7 +2,7 @@
 
 #include "models/stock/GoodsInfo.h"
 #include "routes/setting/es_balance/BCConvert.h"
-#include "routes/setting/ticket_printer/GbkCodec.h"
+#include "printing/ticket/GbkCodec.h"
 #include "utils/ArithmeticComputor.h"
 
 #include <QRegularExpression>

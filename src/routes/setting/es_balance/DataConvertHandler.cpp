@@ -1,7 +1,7 @@
 #include "routes/setting/es_balance/DataConvertHandler.h"
 
 #include "models/stock/GoodsInfo.h"
-#include "routes/setting/ticket_printer/GbkCodec.h"
+#include "printing/ticket/GbkCodec.h"
 #include "utils/ArithmeticComputor.h"
 
 #include <QRegularExpression>

@@ -3,7 +3,7 @@
 #include "languagepack/Messages.h"
 #include "routes/setting/SettingRows.h"
 #include "routes/common/PermissionHandler.h"
-#include "routes/setting/ticket_printer/BluetoothAdapter.h"
+#include "printing/ticket/BluetoothAdapter.h"
 #include "utils/MLog.h"
 
 BluetoothPrinterPage::BluetoothPrinterPage(TicketPrinterConfiguration configuration, QWidget* parent)

@@ -4,7 +4,7 @@
 // dialog. Each changes the page's configuration in place and asks the page to redraw;
 // nothing is stored before the page saves.
 #include "models/print/TicketPrinterConfiguration.h"
-#include "routes/setting/ticket_printer/CommonHandler.h"
+#include "printing/ticket/CommonHandler.h"
 
 #include <QList>
 

@@ -2,7 +2,7 @@
 
 #include "languagepack/Messages.h"
 #include "routes/setting/SettingRows.h"
-#include "routes/setting/ticket_printer/NetworkAdapter.h"
+#include "printing/ticket/NetworkAdapter.h"
 
 NetworkPrinterPage::NetworkPrinterPage(std::optional<TicketPrinterConfiguration> configuration, QWidget* parent)
     : PrinterEditPage(std::move(configuration), PrinterType::network, parent)

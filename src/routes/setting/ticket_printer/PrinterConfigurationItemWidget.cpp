@@ -1,7 +1,7 @@
 #include "routes/setting/ticket_printer/PrinterConfigurationItemWidget.h"
 
 #include "languagepack/Messages.h"
-#include "routes/setting/ticket_printer/CommonHandler.h"
+#include "printing/ticket/CommonHandler.h"
 #include "widgets/AssetImage.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"

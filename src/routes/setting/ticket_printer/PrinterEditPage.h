@@ -7,7 +7,7 @@
 #include "models/GoodsModel.h"
 #include "models/print/TicketPrinterConfiguration.h"
 #include "routes/base/BaseTitlePage.h"
-#include "routes/setting/ticket_printer/CommonHandler.h"
+#include "printing/ticket/CommonHandler.h"
 
 #include <QList>
 

@@ -11,7 +11,7 @@
 #include "routes/setting/SettingRows.h"
 #include "routes/setting/ticket_printer/BluetoothPrinterPage.h"
 #include "routes/setting/ticket_printer/NetworkPrinterPage.h"
-#include "routes/setting/ticket_printer/PrinterConfigurationHandler.h"
+#include "printing/ticket/PrinterConfigurationHandler.h"
 #include "routes/setting/ticket_printer/PrinterConfigurationItemWidget.h"
 #include "routes/setting/ticket_printer/UsbPrinterPage.h"
 #include "widgets/SizeAdapter.h"

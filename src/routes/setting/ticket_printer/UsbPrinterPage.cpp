@@ -5,7 +5,7 @@
 #include "routes/base/ToastMan.h"
 #include "routes/common/dialog/CommonSingleSelectDialog.h"
 #include "routes/setting/SettingRows.h"
-#include "routes/setting/ticket_printer/UsbAdapter.h"
+#include "printing/ticket/UsbAdapter.h"
 #include "utils/MLog.h"
 
 #include <QPointer>

@@ -2,7 +2,7 @@
 // A printer on a USB port, chosen from the attached devices. The choice keeps the device's
 // vendor and product ids, by which the printer is found when printing.
 #include "routes/setting/ticket_printer/PrinterEditPage.h"
-#include "routes/setting/ticket_printer/UsbBackend.h"
+#include "printing/ticket/UsbBackend.h"
 
 class UsbPrinterPage : public PrinterEditPage {
     Q_OBJECT

@@ -6,8 +6,7 @@
 #include "languagepack/Messages.h"
 #include "routes/base/AwaitCallback.h"
 #include "routes/base/ToastMan.h"
-#include "routes/cashier/restaurant/DeskShopCartController.h"
-#include "routes/cashier/retail/ShopCartForRetailController.h"
+#include "routes/cashier/common/ShopCartSeam.h"
 #include "routes/cashier/settlement/SettlementController.h"
 #include "routes/cashier/settlement/payment/PaySuccessDialog.h"
 #include "routes/common/member/MemberController.h"
@@ -276,18 +275,19 @@ void BasePaymentHandler::doBusinessAfterOnPaySuccess()
             if (!mode)
                 return;
             if (*mode == IndustryMode::retail) {
-                if (ShopCartForRetailController* cart = ShopCartForRetailController::current())
-                    cart->clean();
+                if (ShopCartSeam* cart = ShopCartSeam::retailCart())
+                    cart->paySuccess();
             } else if (tablePaySuccess()) {
                 tablePaySuccess()();
-            } else if (DeskShopCartController* table = DeskShopCartController::current()) {
+            } else if (ShopCartSeam* table = ShopCartSeam::tableCart()) {
                 table->paySuccess();
             }
         }
         if (isMemberLogin())
             memberController->logout();
     } else if (type == OrderType::refundByGoods) {
-        if (ShopCartForRetailController* cart = ShopCartForRetailController::current())
+        // Goods are refunded from the retail cart.
+        if (ShopCartSeam* cart = ShopCartSeam::retailCart())
             cart->clean();
     }
     OfflineOrderController::instance().increment();

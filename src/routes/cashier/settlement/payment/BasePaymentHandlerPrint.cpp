@@ -6,8 +6,8 @@
 #include "routes/cashier/settlement/payment/PaymentTicketParams.h"
 #include "routes/cashier/settlement/payment/RefundOrderPrintService.h"
 #include "routes/common/GlobalController.h"
-#include "routes/setting/ticket_printer/OpenMoneyBoxService.h"
-#include "routes/setting/ticket_printer/TicketPrinterServices.h"
+#include "printing/ticket/OpenMoneyBoxService.h"
+#include "printing/ticket/TicketPrinterServices.h"
 #include "utils/MLog.h"
 
 #include <memory>

@@ -8,7 +8,7 @@
 #include "routes/common/goods/OrderPrintCommonHandler.h"
 #include "routes/common/member/MemberCommonHandler.h"
 #include "routes/common/member/MemberController.h"
-#include "routes/setting/ticket_printer/TicketTemplateConfigurationService.h"
+#include "printing/ticket/TicketTemplateConfigurationService.h"
 #include "utils/ArithmeticComputor.h"
 #include "utils/NumberUtil.h"
 

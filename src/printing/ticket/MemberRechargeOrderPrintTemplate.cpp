@@ -1,0 +1,44 @@
+#include "printing/ticket/MemberRechargeOrderPrintTemplate.h"
+
+#include "languagepack/Messages.h"
+
+MemberRechargeOrderPrintTemplate::MemberRechargeOrderPrintTemplate(
+    const TicketPrinterConfiguration& configuration, const MemberRechargeTicketPrintParam& param_,
+    std::shared_ptr<const TicketTemplateConfigurationService> attrConfiguration_)
+    : BasePrintTemplate(configuration, std::move(attrConfiguration_))
+    , param(param_)
+{
+}
+
+void MemberRechargeOrderPrintTemplate::install()
+{
+    installInto<MemberRechargeOrderPrintTemplate, &MemberRechargeOrderPrintTemplate::createTemplate>(
+        PrintTemplates::memberRecharge());
+}
+
+QString MemberRechargeOrderPrintTemplate::createTemplate() const
+{
+    using A = SaleTicketAttr;
+    const PrintStyleHandler& s = printStyleHandler;
+    const auto& p = param;
+    QString t;
+    t.reserve(1024);
+    const auto line = [&](const char* caption, const std::optional<QString>& value) {
+        t += s.createJustifiedTextLine(Messages::text(caption), value);
+    };
+
+    appendShopHead(t, p, ShopHead::NameThenAd);
+    if (on(A::TYPE_ORDER_NO))
+        line("str_dingdanhao0", p.orderNo);
+    if (on(A::TYPE_SETTLE_TIME))
+        line("str_jiesuanshijian0", p.settleDate);
+    line("str_dingdanleixing0", Messages::text(QStringLiteral("str_huiyuanchongzhi")));
+    line("str_huiyaunshouji8", p.memberPhone);
+    line("str_chongzhijine8", p.rechargeAmount);
+    if (on(A::TYPE_MEMBER_RECHARGE_GIVE_AMOUNT))
+        line("str_zengsongjine8", p.giveAmount);
+    line("str_chuzhizonge8", p.storedValueTatalAmount);
+    appendFooterAd(t, p);
+    t += s.newLine(2);
+    return t;
+}
