@@ -9,6 +9,9 @@
 #include "routes/setting/es_balance/EsBalanceItemWidget.h"
 #include "routes/setting/es_balance/EsBalanceMainPage.h"
 #include "routes/setting/es_balance/EsBalanceOperationPage.h"
+#include "routes/setting/es_balance/DaHuaUploadHotKeyPage.h"
+#include "routes/setting/es_balance/DaHuaUploadLabelPage.h"
+#include "routes/setting/es_balance/DingJianUploadLabelPage.h"
 #include "routes/setting/es_balance/EsBalanceUploadGoodsPage.h"
 #include "support/DemoOnStub.h"
 
@@ -67,29 +70,39 @@ protected:
         ASSERT_NE(top<EsBalanceMainPage>(), nullptr);
     }
 
-    // Taps the card, "commodity", waits for the goods and transfers them; the toast.
-    QString sendGoods(EsBalanceMainPage* list, const QString& name)
+    // Taps the card and then a row of the scale's page.
+    void openOnCard(EsBalanceMainPage* list, const QString& name, const QString& row)
     {
-        const int before = int(toasts.size());
         EsBalanceItemWidget* card = nullptr;
         for (EsBalanceItemWidget* c : list->cards())
             if (find<QLabel>(c, QStringLiteral("scaleName"))->text() == name)
                 card = c;
-        EXPECT_NE(card, nullptr);
-        if (!card)
-            return {};
+        ASSERT_NE(card, nullptr);
         QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(20, 20));
         auto* operation = top<EsBalanceOperationPage>();
-        click(find(operation, QStringLiteral("goodsRow")));
-        auto* goods = top<EsBalanceUploadGoodsPage>();
-        EXPECT_TRUE(testutil::waitUntil([&] { return goods->table()->rowCount() == 8; }));
-        click(find<QPushButton>(goods, QStringLiteral("transferButton")));
+        click(find(operation, row));
+    }
+
+    // Presses the page's button and waits for the toast; then back to the list.
+    QString pressAndWait(QWidget* page, const QString& button)
+    {
+        const qsizetype before = toasts.size();
+        click(find<QPushButton>(page, button));
         EXPECT_TRUE(testutil::waitUntil([&] { return toasts.size() > before; }, 8000));
         const QString toast = toasts.isEmpty() ? QString() : toasts.last();
         settingsPane()->pop();
         settingsPane()->pop();
         testutil::spin(50);
         return toast;
+    }
+
+    // "commodity", the goods listed, "Transfer scale"; the toast.
+    QString sendGoods(EsBalanceMainPage* list, const QString& name)
+    {
+        openOnCard(list, name, QStringLiteral("goodsRow"));
+        auto* goods = top<EsBalanceUploadGoodsPage>();
+        EXPECT_TRUE(testutil::waitUntil([&] { return goods->table()->rowCount() == 8; }));
+        return pressAndWait(goods, QStringLiteral("transferButton"));
     }
 
     std::unique_ptr<DemoBackOffice> demo;
@@ -125,6 +138,41 @@ TEST_F(EsBalanceDemoWalk, WeighedGoodsReachADahuaAndATopTierScale)
     EXPECT_EQ(scale.records()[9].name, QStringLiteral("牛肉麵"));
     EXPECT_EQ(scale.records()[10].name, QStringLiteral("新疆阿克苏冰糖心红富士苹果特级大果当季新"));
     EXPECT_EQ(scale.records()[14].plu, QStringLiteral("00012345"));
+    EXPECT_TRUE(scale.malformed().isEmpty());
+}
+
+TEST_F(EsBalanceDemoWalk, HotKeysAndBothLabelKindsReachTheDemoScales)
+{
+    auto* list = openInPane(new EsBalanceMainPage);
+    ASSERT_NO_FATAL_FAILURE(addScale(list, QStringLiteral("Counter scale"), 0));
+    ASSERT_NO_FATAL_FAILURE(addScale(list, QStringLiteral("Deli scale"), 1));
+
+    // Hot keys: keys 1 to 6 by their codes, key 7 by its key number, key 8's "12345" as 0000.
+    ASSERT_NO_FATAL_FAILURE(openOnCard(list, QStringLiteral("Counter scale"), QStringLiteral("hotKeyRow")));
+    auto* hotKeys = top<DaHuaUploadHotKeyPage>();
+    ASSERT_TRUE(testutil::waitUntil([&] { return hotKeys->table()->rowCount() == 8; }));
+    const QString sent = pressAndWait(hotKeys, QStringLiteral("uploadButton"));
+    EXPECT_TRUE(sent.startsWith(text("str_rjsccg"))) << sent.toStdString();
+    EXPECT_TRUE(sent.contains(QStringLiteral("Cherry tomatoes"))) << sent.toStdString();
+    ASSERT_EQ(scale.hotKeyLines().size(), 2);
+    EXPECT_EQ(scale.hotKeyLines()[0].mid(0, 9),
+              QStringList({"1234", "1235", "1236", "1237", "1238", "1239", "0007", "0000", "0000"}));
+
+    ASSERT_NO_FATAL_FAILURE(openOnCard(list, QStringLiteral("Counter scale"), QStringLiteral("labelRow")));
+    auto* dahuaLabel = top<DaHuaUploadLabelPage>();
+    EXPECT_EQ(pressAndWait(dahuaLabel, QStringLiteral("uploadButton")), text("str_bqsccg"));
+    EXPECT_EQ(scale.labelLines().size(), 35);
+
+    ASSERT_NO_FATAL_FAILURE(openOnCard(list, QStringLiteral("Deli scale"), QStringLiteral("labelRow")));
+    auto* small = top<DingJianUploadLabelPage>();
+    EXPECT_EQ(pressAndWait(small, QStringLiteral("uploadButton")), text("str_scbqcg"));
+    ASSERT_NO_FATAL_FAILURE(openOnCard(list, QStringLiteral("Deli scale"), QStringLiteral("labelRow")));
+    auto* large = top<DingJianUploadLabelPage>();
+    click(find(large, QStringLiteral("largeRow")));
+    EXPECT_EQ(pressAndWait(large, QStringLiteral("uploadButton")), text("str_scbqcg"));
+    ASSERT_EQ(scale.dingJianLabels().size(), 2);
+    EXPECT_EQ(scale.dingJianLabels()[0].frames, 46);
+    EXPECT_EQ(scale.dingJianLabels()[1].frames, 55);
     EXPECT_TRUE(scale.malformed().isEmpty());
 }
 

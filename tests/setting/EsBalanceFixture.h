@@ -29,6 +29,7 @@ protected:
         s = EsBalanceLinkSettings{};
         s.daHuaPort = scale.daHuaPort();
         s.dingJianGoodsPort = scale.dingJianGoodsPort();
+        s.dingJianLabelPort = scale.dingJianLabelPort();
         s.dingJianLocalPort = 0;
         s.connectTimeoutMs = 400;
         s.replyTimeoutMs = 400;
@@ -41,6 +42,7 @@ protected:
         s.dingJianStepPauseMs = 10;
         s.dingJianRecordPauseMs = 5;
         s.dingJianFramePauseMs = 5;
+        s.dingJianNextFramePauseMs = 2;
         s.dingJianClosePauseMs = 10;
     }
 

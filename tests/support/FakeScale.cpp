@@ -11,10 +11,7 @@
 #include <iconv.h>
 #include <optional>
 
-namespace {
-
-// GB2312 or GBK bytes to text, with the scale's own converter.
-QString fakeScaleDecode(const QByteArray& bytes, const char* charset)
+QString FakeScale::decodeCharset(const QByteArray& bytes, const char* charset)
 {
     iconv_t cd = iconv_open("UTF-8", charset);
     if (cd == iconv_t(-1))
@@ -31,6 +28,8 @@ QString fakeScaleDecode(const QByteArray& bytes, const char* charset)
         return {};
     return QString::fromUtf8(out.constData(), out.size() - qsizetype(dstLeft));
 }
+
+namespace {
 
 // Full-width letters, digits and signs back to ASCII.
 QString fakeScaleNarrow(const QString& text)
@@ -89,7 +88,8 @@ FakeScale::~FakeScale()
         filler->abort();
 }
 
-bool FakeScale::listen(const QHostAddress& address, quint16 daHuaPort, quint16 dingJianGoodsPort)
+bool FakeScale::listen(const QHostAddress& address, quint16 daHuaPort, quint16 dingJianGoodsPort,
+                       quint16 dingJianLabelPort)
 {
     _address = address;
     if (!_server.listen(address, daHuaPort)) {
@@ -103,12 +103,23 @@ bool FakeScale::listen(const QHostAddress& address, quint16 daHuaPort, quint16 d
         return false;
     }
     connect(_udp, &QUdpSocket::readyRead, this, &FakeScale::onDingJianDatagrams);
+    _labelUdp = new QUdpSocket(this);
+    if (!_labelUdp->bind(address, dingJianLabelPort)) {
+        _error = _labelUdp->errorString();
+        return false;
+    }
+    connect(_labelUdp, &QUdpSocket::readyRead, this, &FakeScale::onLabelDatagrams);
     return true;
 }
 
 quint16 FakeScale::dingJianGoodsPort() const
 {
     return _udp ? _udp->localPort() : 0;
+}
+
+quint16 FakeScale::dingJianLabelPort() const
+{
+    return _labelUdp ? _labelUdp->localPort() : 0;
 }
 
 int FakeScale::openConnections() const
@@ -148,15 +159,21 @@ void FakeScale::fillBacklog()
         filler->waitForConnected(200);
 }
 
-bool FakeScale::silentNow() const
-{
-    return _fault == Fault::Silent && _count > _n;
-}
-
 void FakeScale::keep(const Record& record)
 {
     _records << record;
     emit recordReceived(record);
+    emit logLine(
+        QStringLiteral("%1 goods PLU %2 price %3 name %4").arg(record.kind, record.plu, record.price, record.name));
+}
+
+std::optional<char> FakeScale::replyFor(char good, char wrong)
+{
+    if (_fault == Fault::Silent && (_n == 0 || _count > _n))
+        return std::nullopt;
+    if (_fault == Fault::WrongReplyAt && _count == _n)
+        return wrong;
+    return good;
 }
 
 void FakeScale::reject(const QByteArray& bytes)
@@ -210,7 +227,7 @@ bool FakeScale::decodeDaHuaGoods(const QByteArray& line, Record* record)
         gb += char(area + 0xA0);
         gb += char(position + 0xA0);
     }
-    const QString name = fakeScaleDecode(gb, "GB2312");
+    const QString name = decodeCharset(gb, "GB2312");
     if (!gb.isEmpty() && name.isEmpty())
         return false;
     record->kind = QStringLiteral("DaHua");
@@ -223,16 +240,26 @@ bool FakeScale::decodeDaHuaGoods(const QByteArray& line, Record* record)
 
 void FakeScale::onDaHuaLine(QTcpSocket* socket, const QByteArray& line)
 {
-    Record record;
-    if (!decodeDaHuaGoods(line, &record)) {
+    bool wellFormed = false;
+    if (line.startsWith("!0V")) {
+        Record record;
+        wellFormed = decodeDaHuaGoods(line, &record);
+        if (wellFormed)
+            keep(record);
+    } else if (line.startsWith("!0L")) {
+        wellFormed = onDaHuaHotKeyLine(line);
+    } else {
+        wellFormed = onDaHuaLabelLine(line);
+    }
+    if (!wellFormed) {
         reject(line);
         return;
     }
     ++_count;
-    keep(record);
-    if (silentNow() || (_fault == Fault::Silent && _n == 0))
+    const std::optional<char> reply = replyFor('\x03', '\0');
+    if (!reply)
         return;
-    ackDaHua(socket, _fault == Fault::WrongReplyAt && _count == _n);
+    ackDaHua(socket, *reply != '\x03');
     if (_fault == Fault::CloseAfter && _count >= _n)
         socket->disconnectFromHost();
 }
@@ -280,7 +307,7 @@ bool FakeScale::decodeDingJianGoods(const QByteArray& d, Record* record)
             return false;
         name.truncate(end);
     }
-    const QString text = fakeScaleDecode(name, "GBK");
+    const QString text = decodeCharset(name, "GBK");
     if (!name.isEmpty() && text.isEmpty())
         return false;
     record->kind = QStringLiteral("DingJian");
@@ -301,7 +328,14 @@ void FakeScale::onDingJianDatagrams()
         _datagrams << data;
         const bool silentFromStart = _fault == Fault::Silent && _n == 0;
         if (data == kFakeScaleProbe || data == kFakeScaleConnect) {
+            if (data == kFakeScaleProbe) {
+                // A new transfer: a label starts afresh.
+                _label = DingJianLabel{};
+                _template.clear();
+            }
             if (!silentFromStart)
+                replyDingJian(from, port, data == kFakeScaleProbe ? 0x41 : 0x03);
+            if (!silentFromStart && _fault == Fault::DuplicateAck)
                 replyDingJian(from, port, data == kFakeScaleProbe ? 0x41 : 0x03);
             continue;
         }
@@ -313,15 +347,12 @@ void FakeScale::onDingJianDatagrams()
         }
         ++_count;
         keep(record);
-        if (silentFromStart || silentNow())
+        const std::optional<char> reply = replyFor(char(0xCF), 0x41);
+        if (!reply)
             continue;
-        if (_fault == Fault::WrongReplyAt && _count == _n) {
-            replyDingJian(from, port, 0x41);
-            continue;
-        }
-        replyDingJian(from, port, char(0xCF), _fault == Fault::StrangerReply);
+        replyDingJian(from, port, *reply, _fault == Fault::StrangerReply);
         if (_fault == Fault::DuplicateAck)
-            replyDingJian(from, port, char(0xCF));
+            replyDingJian(from, port, *reply);
     }
 }
 

@@ -1,8 +1,9 @@
 // Demo price-computing scales for trying the scale uploads without a scale:
-//   demo_scale [--dahua-port 4001] [--dingjian-goods-port 6275] [--log FILE]
-// A DaHua scale on TCP and a DingJian scale on UDP, both on 127.0.0.1. Each record the till
-// sends is written as one line (brand, PLU as sent, price, name) to the log (appended) or to
-// standard output, flushed at once; a malformed line or record is logged as hex.
+//   demo_scale [--dahua-port 4001] [--dingjian-goods-port 6275] [--dingjian-label-port 5002] [--log FILE]
+// A DaHua scale on TCP and a DingJian scale on UDP, both on 127.0.0.1. Each goods record
+// (brand, PLU as sent, price, name), hot-key line, label line set and label the till sends is
+// written as one line to the log (appended) or to standard output, flushed at once; anything
+// malformed is logged as hex.
 #include "support/FakeScale.h"
 
 #include <QCommandLineParser>
@@ -68,7 +69,8 @@ int main(int argc, char** argv)
 
     const quint16 daHuaPort = portOption(parser, QStringLiteral("dahua-port"));
     const quint16 goodsPort = portOption(parser, QStringLiteral("dingjian-goods-port"));
-    if (daHuaPort == 0 || goodsPort == 0) {
+    const quint16 labelPort = portOption(parser, QStringLiteral("dingjian-label-port"));
+    if (daHuaPort == 0 || goodsPort == 0 || labelPort == 0) {
         std::fprintf(stderr, "demo_scale: bad port\n");
         return 1;
     }
@@ -81,18 +83,16 @@ int main(int argc, char** argv)
 
     // A demo device: it never listens beyond this machine.
     FakeScale scale;
-    if (!scale.listen(QHostAddress::LocalHost, daHuaPort, goodsPort)) {
+    if (!scale.listen(QHostAddress::LocalHost, daHuaPort, goodsPort, labelPort)) {
         std::fprintf(stderr, "demo_scale: cannot listen: %s\n", qPrintable(scale.lastError()));
         return 1;
     }
-    QObject::connect(&scale, &FakeScale::recordReceived, &app, [&log](const FakeScale::Record& r) {
-        log.write(QStringLiteral("%1 goods PLU %2 price %3 name %4").arg(r.kind, r.plu, r.price, r.name));
-    });
+    QObject::connect(&scale, &FakeScale::logLine, &app, [&log](const QString& line) { log.write(line); });
     QObject::connect(&scale, &FakeScale::malformedReceived, &app, [&log](const QByteArray& bytes) {
         log.write(QStringLiteral("malformed %1").arg(QString::fromLatin1(bytes.toHex())));
     });
-    std::printf("demo_scale: DaHua on 127.0.0.1:%u (TCP), DingJian goods on 127.0.0.1:%u (UDP)\n", daHuaPort,
-                goodsPort);
+    std::printf("demo_scale: DaHua on 127.0.0.1:%u (TCP), DingJian goods and labels on 127.0.0.1:%u and %u (UDP)\n",
+                daHuaPort, goodsPort, labelPort);
     std::fflush(stdout);
     return app.exec();
 }

@@ -4,40 +4,25 @@
 // link's text; nothing is retried. Destroying the controller stops the upload and closes
 // the link.
 #include "routes/setting/es_balance/DaHuaPluHandler.h"
+#include "routes/setting/es_balance/DaHuaTransferBase.h"
 
-#include <QCoroTask>
-#include <QObject>
-
-#include <functional>
 #include <vector>
 
-class DaHuaEsBalanceConnectController;
-
-class DaHuaEsBalanceTransformGoodsController : public QObject {
+class DaHuaEsBalanceTransformGoodsController : public DaHuaTransferBase {
     Q_OBJECT
 public:
     explicit DaHuaEsBalanceTransformGoodsController(QString ipAddress, QObject* parent = nullptr);
-    ~DaHuaEsBalanceTransformGoodsController() override;
 
-    std::function<void()> successCallback;
-    std::function<void(const QString&)> errorCallback;
     std::vector<DaHuaGoodsInfo> goodsList;
 
-    QCoro::Task<bool> connect();
     // Sends the record at sendIndex.
     void transformGoodsInfo();
-
     int sendIndex() const { return _sendIndex; }
-    // Records the scale has acknowledged.
-    int acceptedCount() const { return _accepted; }
+
+protected:
+    void onAck() override;
+    int lineCount() const override { return int(goodsList.size()); }
 
 private:
-    void onAck();
-    void finishWithError(const QString& text);
-
-    DaHuaEsBalanceConnectController* connector = nullptr;
-    QString _ipAddress;
     int _sendIndex = 0;
-    int _accepted = 0;
-    bool _finished = false;
 };

@@ -1,5 +1,6 @@
 #include "routes/setting/es_balance/DaHuaPluHandler.h"
 
+#include "models/setting/WeightGoodsHotkeyModel.h"
 #include "models/stock/GoodsInfo.h"
 #include "routes/setting/es_balance/BCConvert.h"
 #include "printing/ticket/GbkCodec.h"
@@ -83,6 +84,15 @@ std::optional<DaHuaGoodsInfo> DaHuaPluHandler::prepare(const GoodsInfo& goods)
     item.barcode = goods.barcode;
     item.price = QStringLiteral("%1.%2").arg(*cents / 100).arg(*cents % 100, 2, 10, QLatin1Char('0'));
     return item;
+}
+
+std::optional<QString> DaHuaPluHandler::hotKeySlot(const WeightGoodsHotkeyModel& hotKey)
+{
+    if (hotKey.plu && !hotKey.plu->isEmpty())
+        return fitsPlu(hotKey.plu) ? std::optional<QString>(formatPlu(hotKey.plu)) : std::nullopt;
+    if (!hotKey.hotKey || *hotKey.hotKey < 0 || *hotKey.hotKey >= 100)
+        return std::nullopt;
+    return formatPlu(QString::number(*hotKey.hotKey));
 }
 
 QStringList DaHuaPluHandler::getHotKeyMessage(const std::vector<std::optional<QString>>& pluSlots)

@@ -9,6 +9,8 @@
 #include <vector>
 
 struct GoodsInfo;
+struct WeightGoodsHotkeyModel;
+struct WeightGoodsHotkeyModel;
 
 // One goods item prepared for a DaHua scale; price with two decimals, such as 12.50.
 struct DaHuaGoodsInfo {
@@ -39,6 +41,9 @@ public:
     // The goods as sent, or none when its code or price does not fit (negative, 10000.00 or more).
     static std::optional<DaHuaGoodsInfo> prepare(const GoodsInfo& goods);
 
-    // The 71 hot-key pluSlots as two lines of 36 and 35 four-digit PLU numbers.
+    // A hot key's slot: its PLU of one to four digits, or without a PLU its key number below
+    // 100 in four digits; none when neither fits (the slot then goes as 0000).
+    static std::optional<QString> hotKeySlot(const WeightGoodsHotkeyModel& hotKey);
+    // The 71 hot-key slots as two lines of 36 and 35 four-digit PLU numbers.
     static QStringList getHotKeyMessage(const std::vector<std::optional<QString>>& pluSlots);
 };

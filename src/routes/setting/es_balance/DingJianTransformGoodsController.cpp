@@ -4,7 +4,8 @@
 #include "routes/setting/es_balance/EsBalanceLinkSettings.h"
 
 DingJianTransformGoodsController::DingJianTransformGoodsController(QString ipAddress, QObject* parent)
-    : DingJianUdpLink(std::move(ipAddress), QStringLiteral("DingJianTransformGoodsController"), parent)
+    : DingJianUdpLink(std::move(ipAddress), QStringLiteral("DingJianTransformGoodsController"),
+                      QStringLiteral("str_scspxxsb"), parent)
 {
 }
 

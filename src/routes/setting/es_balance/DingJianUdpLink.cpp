@@ -34,10 +34,11 @@ bool sameIPv4(const QHostAddress& a, const QHostAddress& b)
 
 } // namespace
 
-DingJianUdpLink::DingJianUdpLink(QString ipAddress, QString place, QObject* parent)
+DingJianUdpLink::DingJianUdpLink(QString ipAddress, QString place, QString failureKey, QObject* parent)
     : QObject(parent)
     , _ipAddress(std::move(ipAddress))
     , _place(std::move(place))
+    , _failureKey(std::move(failureKey))
 {
     _replyTimer = new QTimer(this);
     _replyTimer->setSingleShot(true);
@@ -72,12 +73,13 @@ bool DingJianUdpLink::start(quint16 targetPort)
                                     QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint);
     if (!isV4 || !bound) {
         MLog::d(_place, QStringLiteral("open failed"), _ipAddress + QLatin1Char(' ') + socket->errorString());
-        finishWithError(Messages::text(QStringLiteral("str_scspxxsb")));
+        finishWithError(Messages::text(_failureKey));
         return false;
     }
     _broadcast = isBroadcastAddress(_target);
     connect(socket, &QUdpSocket::readyRead, this, &DingJianUdpLink::readPending);
-    sendAfter(probe(), EsBalanceLinkSettings::current().dingJianStepPauseMs);
+    sendAfter(probe(), EsBalanceLinkSettings::current().dingJianStepPauseMs,
+              EsBalanceLinkSettings::current().dingJianGoodsPort);
     return true;
 }
 
@@ -89,15 +91,15 @@ void DingJianUdpLink::after(int delayMs, std::function<void()> fn)
     });
 }
 
-void DingJianUdpLink::sendAfter(const QByteArray& bytes, int delayMs)
+void DingJianUdpLink::sendAfter(const QByteArray& bytes, int delayMs, std::optional<quint16> port)
 {
-    after(delayMs, [this, bytes] {
+    after(delayMs, [this, bytes, port] {
         if (!_socket)
             return;
         MLog::d(_place, QStringLiteral("send"), HexUtil::formatBytesAsHexString(bytes));
-        if (_socket->writeDatagram(bytes, _target, _targetPort) != bytes.size()) {
+        if (_socket->writeDatagram(bytes, _target, port.value_or(_targetPort)) != bytes.size()) {
             MLog::d(_place, QStringLiteral("send failed"), _socket->errorString());
-            finishWithError(Messages::text(QStringLiteral("str_scspxxsb")));
+            finishWithError(Messages::text(_failureKey));
             return;
         }
         _outstanding = true;

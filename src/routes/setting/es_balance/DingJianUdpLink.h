@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QTimer;
 class QUdpSocket;
@@ -25,14 +26,16 @@ public:
     bool isFinished() const { return _finished; }
 
 protected:
-    DingJianUdpLink(QString ipAddress, QString place, QObject* parent);
+    // failureKey: the text of a socket that cannot be opened or a message that cannot be sent.
+    DingJianUdpLink(QString ipAddress, QString place, QString failureKey, QObject* parent);
     ~DingJianUdpLink() override;
 
-    // Opens the socket and sends the probe after the step pause. False (and the failure
-    // reported) when the address is empty or the socket cannot be opened.
+    // Opens the socket and sends the probe to the goods port after the step pause; later
+    // messages go to targetPort. False (and the failure reported) when the address is empty or
+    // the socket cannot be opened.
     bool start(quint16 targetPort);
     // Sends one message after delayMs; its reply is then awaited at most the reply time-out.
-    void sendAfter(const QByteArray& bytes, int delayMs);
+    void sendAfter(const QByteArray& bytes, int delayMs, std::optional<quint16> port = std::nullopt);
     // Runs fn after delayMs unless the transfer ended meanwhile.
     void after(int delayMs, std::function<void()> fn);
     // The reply to the outstanding message; empty datagrams are passed on too.
@@ -52,6 +55,7 @@ private:
 
     QString _ipAddress;
     QString _place;
+    QString _failureKey;
     QHostAddress _target;
     quint16 _targetPort = 0;
     bool _broadcast = false;

@@ -5,7 +5,9 @@
 #include "widgets/Theme.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QTableWidget>
 
 QWidget* EsBalanceCommonWidget::buildDivider(int left)
 {
@@ -32,6 +34,28 @@ QPushButton* EsBalanceCommonWidget::buildButton(const QString& objectName, const
                               .arg(SizeAdapter::w(32))
                               .arg(SizeAdapter::w(22)));
     return button;
+}
+
+QTableWidget* EsBalanceCommonWidget::buildTable(const QString& objectName, const QStringList& headers)
+{
+    auto* table = new QTableWidget(0, int(headers.size()));
+    table->setObjectName(objectName);
+    table->setHorizontalHeaderLabels(headers);
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionMode(QAbstractItemView::NoSelection);
+    table->setFocusPolicy(Qt::NoFocus);
+    table->setStyleSheet(
+        QStringLiteral("QTableWidget { background: white; border: none; font-size: %1px; }").arg(SizeAdapter::w(20)));
+    return table;
+}
+
+QTableWidgetItem* EsBalanceCommonWidget::buildCell(const QString& text)
+{
+    auto* item = new QTableWidgetItem(text);
+    item->setTextAlignment(Qt::AlignCenter);
+    return item;
 }
 
 QString EsBalanceCommonWidget::failureText(const QString& text, int accepted, int total)

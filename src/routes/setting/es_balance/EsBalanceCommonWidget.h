@@ -5,6 +5,8 @@
 #include <QStringList>
 
 class QPushButton;
+class QTableWidget;
+class QTableWidgetItem;
 class QWidget;
 
 class EsBalanceCommonWidget {
@@ -12,6 +14,10 @@ public:
     // A light-grey line one design unit high, indented by `left` design units.
     static QWidget* buildDivider(int left = 0);
     static QPushButton* buildButton(const QString& objectName, const QString& text);
+    // A read-only table with these column titles and no selection.
+    static QTableWidget* buildTable(const QString& objectName, const QStringList& headers);
+    // A centred cell.
+    static QTableWidgetItem* buildCell(const QString& text);
 
     // A failed transfer: its text and how many items the scale accepted ("3 of 7").
     static QString failureText(const QString& text, int accepted, int total);

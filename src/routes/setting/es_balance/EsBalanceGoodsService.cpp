@@ -30,3 +30,18 @@ QCoro::Task<std::vector<GoodsInfo>> EsBalanceGoodsService::queryWeighedGoods()
         throw std::runtime_error("bad weighed goods page at " + err.key + ": " + err.reason);
     co_return std::move(*goods);
 }
+
+QCoro::Task<std::vector<WeightGoodsHotkeyModel>> EsBalanceGoodsService::queryHotKeys()
+{
+    const QString path = QStringLiteral("CommShopPlucode/list/") + QString::number(Global::getShopId().value_or(0));
+    Json params = Json::object();
+    params["size"] = 71;
+    const Json data = co_await HttpManager::instance().getAsync(path, std::move(params));
+    if (!data.is_array())
+        co_return std::vector<WeightGoodsHotkeyModel>{};
+    ReadError err;
+    std::optional<std::vector<WeightGoodsHotkeyModel>> keys = listFromJson<WeightGoodsHotkeyModel>(data, &err);
+    if (!keys)
+        throw std::runtime_error("bad hot key list at " + err.key + ": " + err.reason);
+    co_return std::move(*keys);
+}

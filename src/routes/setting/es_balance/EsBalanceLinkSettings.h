@@ -28,9 +28,10 @@ struct EsBalanceLinkSettings {
 
     // DingJian: before the probe, before the connect message and before the first record.
     int dingJianStepPauseMs = 1000;
-    // Before each record, and before each label frame.
+    // Before each record; before the first label frame and each later one.
     int dingJianRecordPauseMs = 100;
     int dingJianFramePauseMs = 200;
+    int dingJianNextFramePauseMs = 50;
     // The socket closes this long after the end.
     int dingJianClosePauseMs = 1000;
 

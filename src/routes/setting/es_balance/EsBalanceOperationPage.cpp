@@ -2,12 +2,15 @@
 
 #include "languagepack/Messages.h"
 #include "routes/base/PaneNavigator.h"
-#include "routes/setting/SettingPlaceholderPage.h"
 #include "routes/setting/SettingRows.h"
 #include "routes/setting/es_balance/DaHuaUploadGoodsPage.h"
+#include "routes/setting/es_balance/DaHuaUploadHotKeyPage.h"
+#include "routes/setting/es_balance/DaHuaUploadLabelPage.h"
 #include "routes/setting/es_balance/DingJianUploadGoodsPage.h"
+#include "routes/setting/es_balance/DingJianUploadLabelPage.h"
 #include "routes/setting/es_balance/EsBalanceCommonWidget.h"
 #include "routes/setting/es_balance/EsBalanceConfigurationHandler.h"
+#include "routes/setting/es_balance/EsBalanceRows.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
 
@@ -30,24 +33,6 @@ QString EsBalanceOperationPage::buildTitleString()
     return Messages::text("str_dianzicheng");
 }
 
-QWidget* EsBalanceOperationPage::infoRow(const QString& objectName, const QString& label, const QString& value)
-{
-    auto* row = new QWidget;
-    row->setObjectName(objectName);
-    row->setFixedHeight(SizeAdapter::w(64));
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(SizeAdapter::w(24), 0, SizeAdapter::w(24), 0);
-    auto* name = new QLabel(label);
-    name->setStyleSheet(Theme::textSheet(Theme::secondaryText, SizeAdapter::w(22)));
-    line->addWidget(name);
-    line->addStretch(1);
-    auto* text = new QLabel(value);
-    text->setObjectName(QStringLiteral("rowValue"));
-    text->setStyleSheet(Theme::textSheet(0xFF333333, SizeAdapter::w(22)));
-    line->addWidget(text);
-    return row;
-}
-
 QWidget* EsBalanceOperationPage::buildContentWidget()
 {
     auto* body = new QWidget;
@@ -62,14 +47,14 @@ QWidget* EsBalanceOperationPage::buildContentWidget()
     auto* rows = new QVBoxLayout(info);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
-    rows->addWidget(
-        infoRow(QStringLiteral("nameInfo"), Messages::text("str_mingcheng2"), _configuration.name.value_or(QString())));
+    rows->addWidget(esbalancerows::valueRow(QStringLiteral("nameInfo"), Messages::text("str_mingcheng2"),
+                                            _configuration.name.value_or(QString())));
     rows->addWidget(EsBalanceCommonWidget::buildDivider(24));
-    rows->addWidget(
-        infoRow(QStringLiteral("brandInfo"), Messages::text("str_pingpai"), formatBrandName(_configuration.brand)));
+    rows->addWidget(esbalancerows::valueRow(QStringLiteral("brandInfo"), Messages::text("str_pingpai"),
+                                            formatBrandName(_configuration.brand)));
     rows->addWidget(EsBalanceCommonWidget::buildDivider(24));
-    rows->addWidget(infoRow(QStringLiteral("addressInfo"), Messages::text("str_ipdizhi"),
-                            _configuration.ipAddress.value_or(QString())));
+    rows->addWidget(esbalancerows::valueRow(QStringLiteral("addressInfo"), Messages::text("str_ipdizhi"),
+                                            _configuration.ipAddress.value_or(QString())));
     column->addWidget(info);
 
     QList<QWidget*> actions;
@@ -87,12 +72,15 @@ QWidget* EsBalanceOperationPage::buildContentWidget()
 
 void EsBalanceOperationPage::openLabelPage()
 {
-    PaneNavigator::pushIn(this, kPaneId, new SettingPlaceholderPage(QStringLiteral("str_shangchuanbiaoqian"), true));
+    if (_brand == EsBalanceBrand::daHua)
+        PaneNavigator::pushIn(this, kPaneId, new DaHuaUploadLabelPage(_configuration));
+    else
+        PaneNavigator::pushIn(this, kPaneId, new DingJianUploadLabelPage(_configuration));
 }
 
 void EsBalanceOperationPage::openHotKeyPage()
 {
-    PaneNavigator::pushIn(this, kPaneId, new SettingPlaceholderPage(QStringLiteral("str_shangchuanrejian"), true));
+    PaneNavigator::pushIn(this, kPaneId, new DaHuaUploadHotKeyPage(_configuration));
 }
 
 void EsBalanceOperationPage::openGoodsPage()

@@ -22,8 +22,6 @@ protected:
     QWidget* buildContentWidget() override;
 
 private:
-    QWidget* infoRow(const QString& objectName, const QString& label, const QString& value);
-
     EsBalanceConfiguration _configuration;
     EsBalanceBrand _brand;
 };

@@ -5,10 +5,10 @@
 #include "routes/base/ToastMan.h"
 #include "routes/setting/es_balance/EsBalanceCommonWidget.h"
 #include "routes/setting/es_balance/EsBalanceGoodsService.h"
+#include "routes/setting/es_balance/EsBalancePageQuery.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
 
-#include <QHeaderView>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
@@ -32,17 +32,9 @@ QWidget* EsBalanceUploadGoodsPage::buildContentWidget()
     const int gap = SizeAdapter::w(16);
     column->setContentsMargins(gap, gap, gap, gap);
     column->setSpacing(gap);
-    _table = new QTableWidget(0, 4);
-    _table->setObjectName(QStringLiteral("goodsTable"));
-    _table->setHorizontalHeaderLabels({Messages::text("str_xuhao"), Messages::text("str_shangpinmingchen"),
-                                       Messages::text("str_tiaoma2"), Messages::text("str_shoujia3")});
-    _table->verticalHeader()->hide();
-    _table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    _table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    _table->setSelectionMode(QAbstractItemView::NoSelection);
-    _table->setFocusPolicy(Qt::NoFocus);
-    _table->setStyleSheet(
-        QStringLiteral("QTableWidget { background: white; border: none; font-size: %1px; }").arg(SizeAdapter::w(20)));
+    _table = EsBalanceCommonWidget::buildTable(QStringLiteral("goodsTable"),
+                                               {Messages::text("str_xuhao"), Messages::text("str_shangpinmingchen"),
+                                                Messages::text("str_tiaoma2"), Messages::text("str_shoujia3")});
     column->addWidget(_table, 1);
     QPushButton* transfer
         = EsBalanceCommonWidget::buildButton(QStringLiteral("transferButton"), Messages::text("str_chuancheng"));
@@ -65,26 +57,12 @@ void EsBalanceUploadGoodsPage::dispose()
 
 void EsBalanceUploadGoodsPage::doQuery()
 {
-    auto query = [](QPointer<EsBalanceUploadGoodsPage> self) -> QCoro::Task<> {
-        self->showLoading();
-        std::optional<std::vector<GoodsInfo>> goods;
-        std::exception_ptr failure;
-        try {
-            goods = co_await EsBalanceGoodsService::queryWeighedGoods();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (!self)
-            co_return; // the page went away meanwhile
-        self->hideLoading();
-        if (failure) {
-            ToastMan::showErrorMessage(failure, self);
-            co_return;
-        }
-        self->_goodsList = std::move(*goods);
-        self->redrawTable();
-    };
-    startDetached(query(this), this, QStringLiteral("doQuery"));
+    runEsBalancePageQuery<std::vector<GoodsInfo>, EsBalanceUploadGoodsPage>(
+        this, &EsBalanceGoodsService::queryWeighedGoods,
+        [](EsBalanceUploadGoodsPage* self, std::vector<GoodsInfo> list) {
+            self->_goodsList = std::move(list);
+            self->redrawTable();
+        });
 }
 
 void EsBalanceUploadGoodsPage::redrawTable()
@@ -99,8 +77,7 @@ void EsBalanceUploadGoodsPage::redrawTable()
                                 goods.barcode.value_or(QString()), price};
         const bool sendable = fits(goods);
         for (int col = 0; col < cells.size(); ++col) {
-            auto* item = new QTableWidgetItem(cells[col]);
-            item->setTextAlignment(Qt::AlignCenter);
+            QTableWidgetItem* item = EsBalanceCommonWidget::buildCell(cells[col]);
             // Marked: the scale's record cannot hold this code or price.
             item->setData(Qt::UserRole, !sendable);
             if (!sendable)
