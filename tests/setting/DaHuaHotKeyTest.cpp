@@ -10,7 +10,7 @@
 
 namespace {
 
-WeightGoodsHotkeyModel hotKey(std::optional<qint64> key, std::optional<QString> plu, const QString& name = {})
+WeightGoodsHotkeyModel hotKeyOf(std::optional<qint64> key, std::optional<QString> plu, const QString& name = {})
 {
     WeightGoodsHotkeyModel k;
     k.hotKey = key;
@@ -23,8 +23,9 @@ WeightGoodsHotkeyModel hotKey(std::optional<qint64> key, std::optional<QString> 
 TEST(DaHuaHotKeyLines, SlotsFillTwoLinesOf36And35)
 {
     std::vector<std::optional<QString>> keySlots;
-    for (const auto& k : {hotKey(1, QStringLiteral("1")), hotKey(2, QStringLiteral("22")),
-                          hotKey(3, QStringLiteral("333")), hotKey(4, QStringLiteral("4444")), hotKey(5, std::nullopt)})
+    for (const auto& k :
+         {hotKeyOf(1, QStringLiteral("1")), hotKeyOf(2, QStringLiteral("22")), hotKeyOf(3, QStringLiteral("333")),
+          hotKeyOf(4, QStringLiteral("4444")), hotKeyOf(5, std::nullopt)})
         keySlots.push_back(DaHuaPluHandler::hotKeySlot(k));
     keySlots.resize(71);
     const QStringList lines = DaHuaPluHandler::getHotKeyMessage(keySlots);
@@ -37,10 +38,10 @@ TEST(DaHuaHotKeyLines, SlotsFillTwoLinesOf36And35)
     EXPECT_EQ(lines[1].size(), 148);
 
     // Slots that would not fit four digits go as 0000.
-    EXPECT_EQ(DaHuaPluHandler::hotKeySlot(hotKey(12, std::nullopt)), QStringLiteral("0012"));
-    EXPECT_FALSE(DaHuaPluHandler::hotKeySlot(hotKey(1, QStringLiteral("12345"))));
-    EXPECT_FALSE(DaHuaPluHandler::hotKeySlot(hotKey(100, std::nullopt)));
-    EXPECT_FALSE(DaHuaPluHandler::hotKeySlot(hotKey(std::nullopt, std::nullopt)));
+    EXPECT_EQ(DaHuaPluHandler::hotKeySlot(hotKeyOf(12, std::nullopt)), QStringLiteral("0012"));
+    EXPECT_FALSE(DaHuaPluHandler::hotKeySlot(hotKeyOf(1, QStringLiteral("12345"))));
+    EXPECT_FALSE(DaHuaPluHandler::hotKeySlot(hotKeyOf(100, std::nullopt)));
+    EXPECT_FALSE(DaHuaPluHandler::hotKeySlot(hotKeyOf(std::nullopt, std::nullopt)));
 }
 
 class DaHuaHotKeyPage : public EsBalanceTest {

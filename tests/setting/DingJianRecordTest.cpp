@@ -9,7 +9,7 @@ QByteArray dingJianRecord(const GoodsInfo& g)
     return DataConvertHandler::packDataPlu(DataConvertHandler::getPluBean(*DataConvertHandler::prepare(g)));
 }
 
-QByteArray hexBytes(const char* hex)
+QByteArray dingJianHex(const char* hex)
 {
     return QByteArray::fromHex(hex);
 }
@@ -19,20 +19,20 @@ TEST(DingJianRecord, NumbersAndFixedBytes)
     const QByteArray seven = dingJianRecord(scaleGoods(QStringLiteral("A"), QStringLiteral("7"), 12.5));
     ASSERT_EQ(seven.size(), 128);
     EXPECT_EQ(quint8(seven[0]), 0xCF);
-    EXPECT_EQ(seven.mid(1, 4), hexBytes("00000007"));
-    EXPECT_EQ(seven.mid(63, 4), hexBytes("00000007"));
-    EXPECT_EQ(seven.mid(46, 4), hexBytes("00001250"));
-    EXPECT_EQ(seven.mid(50, 4), hexBytes("04070122"));
+    EXPECT_EQ(seven.mid(1, 4), dingJianHex("00000007"));
+    EXPECT_EQ(seven.mid(63, 4), dingJianHex("00000007"));
+    EXPECT_EQ(seven.mid(46, 4), dingJianHex("00001250"));
+    EXPECT_EQ(seven.mid(50, 4), dingJianHex("04070122"));
     EXPECT_EQ(quint8(seven[127]), 0x3B);
     const QByteArray big = dingJianRecord(scaleGoods(QStringLiteral("B"), QStringLiteral("12345678"), 0.29));
-    EXPECT_EQ(big.mid(1, 4), hexBytes("12345678"));
-    EXPECT_EQ(big.mid(46, 4), hexBytes("00000029"));
+    EXPECT_EQ(big.mid(1, 4), dingJianHex("12345678"));
+    EXPECT_EQ(big.mid(46, 4), dingJianHex("00000029"));
     FakeScale::Record record;
     ASSERT_TRUE(FakeScale::decodeDingJianGoods(big, &record));
     EXPECT_EQ(record.plu, "12345678");
     EXPECT_EQ(record.price, "0.29");
     EXPECT_EQ(record.name, "B");
-    EXPECT_EQ(DataConvertHandler::transToBcd(123456789, 4), hexBytes("00000000"));
+    EXPECT_EQ(DataConvertHandler::transToBcd(123456789, 4), dingJianHex("00000000"));
 }
 
 TEST(DingJianRecord, NamesAreCutAt41BytesWithoutSplittingACharacter)

@@ -12,7 +12,7 @@
 
 namespace {
 
-bool isBroadcastAddress(const QHostAddress& address)
+bool dingJianIsBroadcast(const QHostAddress& address)
 {
     if (address == QHostAddress(QHostAddress::Broadcast))
         return true;
@@ -23,7 +23,7 @@ bool isBroadcastAddress(const QHostAddress& address)
     return false;
 }
 
-bool sameIPv4(const QHostAddress& a, const QHostAddress& b)
+bool dingJianSameIPv4(const QHostAddress& a, const QHostAddress& b)
 {
     bool okA = false;
     bool okB = false;
@@ -76,7 +76,7 @@ bool DingJianUdpLink::start(quint16 targetPort)
         finishWithError(Messages::text(_failureKey));
         return false;
     }
-    _broadcast = isBroadcastAddress(_target);
+    _broadcast = dingJianIsBroadcast(_target);
     connect(socket, &QUdpSocket::readyRead, this, &DingJianUdpLink::readPending);
     sendAfter(probe(), EsBalanceLinkSettings::current().dingJianStepPauseMs,
               EsBalanceLinkSettings::current().dingJianGoodsPort);
@@ -110,7 +110,7 @@ void DingJianUdpLink::sendAfter(const QByteArray& bytes, int delayMs, std::optio
 bool DingJianUdpLink::isFromScale(const QHostAddress& sender)
 {
     if (_locked || !_broadcast)
-        return sameIPv4(sender, _target);
+        return dingJianSameIPv4(sender, _target);
     // A broadcast reaches every scale: the first that answers is the one.
     _target = sender;
     _locked = true;

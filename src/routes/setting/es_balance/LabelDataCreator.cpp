@@ -11,15 +11,15 @@ static void korvaneInitScaleFiles()
 
 namespace {
 
-constexpr quint8 kHelloCommand = 0x71;
-constexpr quint8 kLabelCommand = 0x98;
-constexpr quint8 kHelloObject = 0x03;
-constexpr quint8 kLayoutObject = 0x1E;
-constexpr quint8 kBitmapObject = 0x1F;
-constexpr quint8 kTemplateObject = 0x20;
-constexpr int kLabelBlockSize = 256;
+constexpr quint8 kDingJianHelloCommand = 0x71;
+constexpr quint8 kDingJianLabelCommand = 0x98;
+constexpr quint8 kDingJianHelloObject = 0x03;
+constexpr quint8 kDingJianLayoutObject = 0x1E;
+constexpr quint8 kDingJianBitmapObject = 0x1F;
+constexpr quint8 kDingJianTemplateObject = 0x20;
+constexpr int kDingJianBlockSize = 256;
 
-struct LabelItem {
+struct DingJianLabelItem {
     quint16 code;
     quint16 x;
     quint16 y;
@@ -30,7 +30,7 @@ struct LabelItem {
 };
 
 // Barcode, weight, total price, unit price, date, time, goods name.
-const std::array<LabelItem, 7> kSmallLabelItems{{
+const std::array<DingJianLabelItem, 7> kDingJianSmallItems{{
     {1001, 41, 164, {0x02, 0x00, 0x0A, 0x01, 0x90, 0x00}, 162, 56, {0x00, 0x02, 0, 0, 0, 0, 0}},
     {2001, 13, 121, {0x0E, 0x00, 0x06, 0x01, 0x90, 0x00}, 144, 25, {}},
     {3002, 140, 121, {0x0E, 0x00, 0x06, 0x01, 0x92, 0x00}, 144, 25, {}},
@@ -40,7 +40,7 @@ const std::array<LabelItem, 7> kSmallLabelItems{{
     {7001, 14, 23, {0x02, 0x00, 0x0A, 0x01, 0x90, 0x00}, 170, 35, {}},
 }};
 
-const std::array<LabelItem, 7> kLargeLabelItems{{
+const std::array<DingJianLabelItem, 7> kDingJianLargeItems{{
     {1001, 22, 221, {0x02, 0x00, 0x10, 0x02, 0x90, 0x00}, 260, 70, {0x00, 0x02, 0, 0, 0, 0, 0}},
     {2001, 24, 165, {0x02, 0x00, 0x0C, 0x01, 0x90, 0x00}, 193, 35, {}},
     {3002, 221, 164, {0x02, 0x00, 0x0C, 0x01, 0x92, 0x00}, 193, 35, {}},
@@ -50,13 +50,13 @@ const std::array<LabelItem, 7> kLargeLabelItems{{
     {7001, 23, 33, {0x05, 0x00, 0x18, 0x02, 0x90, 0x00}, 395, 55, {}},
 }};
 
-void appendLittleEndian(QByteArray& out, quint16 value)
+void dingJianLittleEndian(QByteArray& out, quint16 value)
 {
     out += char(value & 0xFF);
     out += char(value >> 8);
 }
 
-QByteArray scaleAsset(const QString& name)
+QByteArray dingJianAsset(const QString& name)
 {
     static const bool ready = (korvaneInitScaleFiles(), true);
     Q_UNUSED(ready);
@@ -64,30 +64,32 @@ QByteArray scaleAsset(const QString& name)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-SendParam sendParam(const QByteArray& frame)
+SendParam dingJianSendParam(const QByteArray& frame)
 {
     return SendParam{5002, QString::fromLatin1(frame.toHex())};
 }
 
 // One frame per block of 256 bytes, the last one possibly shorter.
-void appendBlocks(QList<SendParam>& list, quint8 object, const QByteArray& data)
+void dingJianBlocks(QList<SendParam>& list, quint8 object, const QByteArray& data)
 {
-    for (int at = 0, block = 0; at < data.size(); at += kLabelBlockSize, ++block)
-        list << sendParam(LabelDataCreator::frame(kLabelCommand, object, quint8(block), data.mid(at, kLabelBlockSize)));
+    for (int at = 0, block = 0; at < data.size(); at += kDingJianBlockSize, ++block)
+        list << dingJianSendParam(
+            LabelDataCreator::frame(kDingJianLabelCommand, object, quint8(block), data.mid(at, kDingJianBlockSize)));
 }
 
-QList<SendParam> labelFrames(bool large)
+QList<SendParam> dingJianLabelFrames(bool large)
 {
-    const SendParam hello = sendParam(LabelDataCreator::helloFrame());
+    const SendParam hello = dingJianSendParam(LabelDataCreator::helloFrame());
     QList<SendParam> list{hello, hello, hello};
-    list << sendParam(LabelDataCreator::frame(kLabelCommand, kLayoutObject, 0, LabelDataCreator::layoutData(large)));
+    list << dingJianSendParam(
+        LabelDataCreator::frame(kDingJianLabelCommand, kDingJianLayoutObject, 0, LabelDataCreator::layoutData(large)));
     list << hello;
-    appendBlocks(list, kBitmapObject,
-                 scaleAsset(large ? QStringLiteral("dingjian_captions_56x40.bin")
-                                  : QStringLiteral("dingjian_captions_40x30.bin")));
+    dingJianBlocks(list, kDingJianBitmapObject,
+                   dingJianAsset(large ? QStringLiteral("dingjian_captions_56x40.bin")
+                                       : QStringLiteral("dingjian_captions_40x30.bin")));
     list << hello;
     if (!large)
-        appendBlocks(list, kTemplateObject, scaleAsset(QStringLiteral("dingjian_template_40x30.gz")));
+        dingJianBlocks(list, kDingJianTemplateObject, dingJianAsset(QStringLiteral("dingjian_template_40x30.gz")));
     return list;
 }
 
@@ -126,7 +128,7 @@ QByteArray LabelDataCreator::frame(quint8 command, quint8 object, quint8 block, 
 
 QByteArray LabelDataCreator::helloFrame()
 {
-    return frame(kHelloCommand, kHelloObject, 0,
+    return frame(kDingJianHelloCommand, kDingJianHelloObject, 0,
                  QByteArray("\x0F"
                             "ACLAS"));
 }
@@ -135,20 +137,20 @@ QByteArray LabelDataCreator::layoutData(bool large)
 {
     QByteArray data("V1");
     data += QByteArray(17, '\0');
-    appendLittleEndian(data, large ? 448 : 320);
-    appendLittleEndian(data, large ? 320 : 240);
+    dingJianLittleEndian(data, large ? 448 : 320);
+    dingJianLittleEndian(data, large ? 320 : 240);
     data += char(7);
     data += QByteArray(16, '\0');
-    for (const LabelItem& item : large ? kLargeLabelItems : kSmallLabelItems) {
+    for (const DingJianLabelItem& item : large ? kDingJianLargeItems : kDingJianSmallItems) {
         data += char(item.code / 1000);
         data += char(item.code % 1000);
         data += '\0';
-        appendLittleEndian(data, item.x);
-        appendLittleEndian(data, item.y);
+        dingJianLittleEndian(data, item.x);
+        dingJianLittleEndian(data, item.y);
         for (const quint8 b : item.print)
             data += char(b);
-        appendLittleEndian(data, item.width);
-        appendLittleEndian(data, item.height);
+        dingJianLittleEndian(data, item.width);
+        dingJianLittleEndian(data, item.height);
         for (const quint8 b : item.further)
             data += char(b);
     }
@@ -157,10 +159,10 @@ QByteArray LabelDataCreator::layoutData(bool large)
 
 QList<SendParam> LabelDataCreator::create40X30()
 {
-    return labelFrames(false);
+    return dingJianLabelFrames(false);
 }
 
 QList<SendParam> LabelDataCreator::create56X40()
 {
-    return labelFrames(true);
+    return dingJianLabelFrames(true);
 }
