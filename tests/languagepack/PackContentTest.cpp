@@ -27,6 +27,8 @@ const QStringList kExtraKeys = {
     "str_settle_payment_unavailable",
     "str_mobile_pay_pending_leave",
     "str_500ML/ping",
+    "str_dzcyjsts",
+    "str_dzcwfsdsp",
 };
 
 QStringList requiredKeys()
