@@ -5,6 +5,7 @@
 // --screenshot FILE saves a PNG of the window once it is shown, then quits.
 #include "app/AdScreenWindow.h"
 #include "app/CashierWindow.h"
+#include "app/CallNumberHooks.h"
 #include "app/ConfigurationHooks.h"
 #include "app/HandOverHooks.h"
 #include "app/MemberHooks.h"
@@ -69,6 +70,7 @@ int main(int argc, char** argv)
 
     std::unique_ptr<QWidget> window;
     if (route == QLatin1String("/")) {
+        installCallNumberHooks();
         installConfigurationHooks();
         installHandOverHooks();
         installMemberHooks();

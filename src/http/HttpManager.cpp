@@ -228,8 +228,8 @@ void HttpManager::callbackRequest(const QByteArray& method, ErrorCallback onErro
             }
             return;
         }
-        if (answer.error)
-            errorAction(*answer.error);
+        // Every answer ends its request exactly once.
+        errorAction(answer.error.value_or(HttpError::unknown()));
         if (answer.signOut)
             postUnauthorized();
     });

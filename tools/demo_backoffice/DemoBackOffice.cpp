@@ -83,6 +83,10 @@ DemoBackOffice::DemoBackOffice(Json data, QObject* parent)
                QString::fromStdString(
                    _data.value("account", Json::object()).value("user", Json::object()).value("name", std::string())),
                &_savedOrders)
+    , _callNumbers(_data.value("catalogue", Json::object()), [this] {
+        const Json config = _data.value("answers", Json::object()).value("CommConfigManage/getConfigManage", Json());
+        return config.is_object() ? demo::idOf(config.value("callingType", Json(1))) : qint64(1);
+    })
 {
     if (!_data.contains("invitations") || !_data["invitations"].is_array())
         _data["invitations"] = Json::array();
@@ -606,6 +610,9 @@ DemoBackOffice::Reply DemoBackOffice::route(const QByteArray& method, const QStr
     // A paid table order checks its table out, whoever answers the save.
     if (path == QLatin1String("OrderOffline/save") && method == "POST")
         _tables.checkOutOrder(body);
+    // Call-number orders first: their details are not part of the history.
+    if (std::optional<DemoCallNumbers::Reply> calling = _callNumbers.answer(method, path, query, body))
+        return {calling->status, calling->body};
     // The history answers an order's details first; the pay orders answer the rest of their road.
     if (std::optional<DemoOrderHistory::Reply> orders = _history.answer(method, path, query))
         return {orders->status, orders->body};

@@ -2,6 +2,7 @@
 // The demo merchant back office: answers the terminal's requests from a data file and keeps
 // what the terminal posts (bindings, shifts, current shops) in memory until it stops.
 #include "DemoReply.h"
+#include "DemoCallNumbers.h"
 #include "DemoCardRefunds.h"
 #include "DemoMembers.h"
 #include "DemoOrderHistory.h"
@@ -84,6 +85,8 @@ private:
     DemoMembers _members{&_data};
     // The shop's orders from the last weeks and those saved since the start.
     DemoOrderHistory _history;
+    // The call-number orders, under the shop's calling type of the configuration answer.
+    DemoCallNumbers _callNumbers;
     QSet<QString> _tokens;
     // macNo -> binding record
     QHash<QString, Json> _bindings;

@@ -41,26 +41,19 @@ struct RequestOutcome {
 template <class Send>
 QCoro::Task<RequestOutcome> awaitRequest(Send send)
 {
-    auto unauthorized = std::make_shared<EventSubscription>();
     std::function<void(std::function<void(RequestOutcome)>)> start
-        = [send = std::move(send), unauthorized](std::function<void(RequestOutcome)> done) {
-              // An envelope code of -1 calls neither callback and only posts the token-invalid
-              // event; without this the chain would wait forever.
-              EventManager* bus = HttpManager::instance().eventBus();
-              EventManager& events = bus ? *bus : EventManager::instance();
-              *unauthorized = events.on<UnauthorizedEvent>([done](const UnauthorizedEvent&) {
-                  const HttpError expired(QStringLiteral("-1"), Messages::text("str_qxyzsb"));
-                  done(RequestOutcome{false, nullptr, expired, true});
-              });
+        = [send = std::move(send)](std::function<void(RequestOutcome)> done) {
               send(
                   [done](const HttpError& e) {
-                      done(RequestOutcome{false, nullptr, e});
+                      // Code -1: the token is gone; the client signs out after this answer.
+                      if (e.code() == QStringLiteral("-1"))
+                          done(RequestOutcome{false, nullptr, HttpError(e.code(), Messages::text("str_qxyzsb")), true});
+                      else
+                          done(RequestOutcome{false, nullptr, e});
                   },
                   [done](const Json& data) {
                       done(RequestOutcome{true, data, {}});
                   });
           };
-    RequestOutcome outcome = co_await awaitCallback<RequestOutcome>(std::move(start));
-    unauthorized->cancel();
-    co_return outcome;
+    co_return co_await awaitCallback<RequestOutcome>(std::move(start));
 }
