@@ -1,8 +1,7 @@
 // A first sale on the retail tab against the demo back office, as a new user walks it after
 // the README: scan, salesman, number plate, a member by card code, park and pick up.
-#include "ShellFixture.h"
+#include "DemoShellFixture.h"
 
-#include "DemoBackOffice.h"
 #include "app/MemberHooks.h"
 #include "common/Constant.h"
 #include "routes/cashier/common/CashierCommonWidget.h"
@@ -32,7 +31,6 @@
 #include "widgets/input/RawKeyboardTextFieldController.h"
 #include "widgets/input/TextFieldController.h"
 
-#include <QHostAddress>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -41,29 +39,20 @@ using namespace shelltest;
 
 namespace {
 
-class RetailDemoWalk : public ShellFixture {
+class RetailDemoWalk : public DemoShellFixture {
 protected:
     void SetUp() override
     {
-        ShellFixture::SetUp();
-        QFile file(QStringLiteral(KORVANE_DEMO_DATA));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        demo = std::make_unique<DemoBackOffice>(Json::parse(file.readAll().toStdString()));
-        const quint16 port = demo->listen(QHostAddress::LocalHost, 0);
-        ASSERT_NE(port, 0);
-        const QString base = QStringLiteral("http://127.0.0.1:%1/prod-api/").arg(port);
-        qputenv("KORVANE_API_BASE", base.toUtf8());
-        ASSERT_TRUE(HttpManager::instance().init(base));
+        DemoShellFixture::SetUp();
         RetailPage::install();
     }
     void TearDown() override
     {
-        ShellFixture::TearDown();
+        DemoShellFixture::TearDown();
         HomePage::setPageFactory(RetailPage::kHomeIndex, {});
         CashierConfigurationService::setShoppingGuideSwitchSink({});
         RetailPage::setMemberDialogOpener({});
         CashierCommonWidget::setMemberInfoDialogOpener({});
-        demo.reset();
     }
 
     // Logs in with the README's account and binds the first shop.
@@ -121,8 +110,6 @@ protected:
         testutil::waitUntil([&] { return (found = window->findChild<T*>()) != nullptr && found->isBuildFinish(); });
         return found;
     }
-
-    std::unique_ptr<DemoBackOffice> demo;
 };
 
 } // namespace
