@@ -449,6 +449,11 @@ TEST_F(RetailPageTest, ParkAndPickUpBringBackLinesPlateSalesmanAndMember)
     auto* dialog = waitForDialog<HangOrderDialog>();
     ASSERT_NE(dialog, nullptr);
     ASSERT_EQ(dialog->orderList().size(), 1u);
+    // The add-on row shows what was sold with two cups: two of it, 4.00.
+    const std::vector<HangOrderGoodsInfo>& shownLines = *dialog->orderList()[0].detail;
+    ASSERT_EQ(shownLines.size(), 2u);
+    EXPECT_EQ(HangOrderDialog::quantityText(shownLines[1]), "x2");
+    EXPECT_EQ(HangOrderDialog::subtotalText(shownLines[1]), Constant::rmb_sysbol() + "4.00");
     QWidget* card = dialog->findChild<QWidget*>("hangOrderCard");
     ASSERT_NE(card, nullptr);
     click(card);

@@ -54,62 +54,6 @@ protected:
         RetailPage::setMemberDialogOpener({});
         CashierCommonWidget::setMemberInfoDialogOpener({});
     }
-
-    // Logs in with the README's account and binds the first shop.
-    HomePage* reachHomeShell()
-    {
-        openWindow();
-        recordToasts();
-        LoginPage* login = nullptr;
-        if (!testutil::waitUntil([&] { return (login = topAs<LoginPage>()) != nullptr && login->isResumed(); }, 10000))
-            return nullptr;
-        // A remembered account may fill the fields already.
-        login->phoneField()->editor()->clear();
-        login->passwordField()->editor()->clear();
-        login->phoneField()->editor()->setFocus();
-        QTest::keyClicks(login->phoneField()->editor(), QStringLiteral("13800138000"));
-        QTest::keyClicks(login->passwordField()->editor(), QStringLiteral("korvane-demo"));
-        QTest::mouseClick(login->loginButton(), Qt::LeftButton);
-        ShopListPage* shops = nullptr;
-        if (!testutil::waitUntil([&] { return (shops = topAs<ShopListPage>()) != nullptr; }, 10000))
-            return nullptr;
-        testutil::waitUntil([&] { return !shops->shops().isEmpty() && !slot()->isBlocking(); });
-        shops->onShopTapped(0);
-        ShowAlertDialog* question = nullptr;
-        testutil::waitUntil([&] { return (question = window->findChild<ShowAlertDialog*>()) != nullptr; });
-        QTest::mouseClick(question->buttons()[1], Qt::LeftButton);
-        MainPage* main = nullptr;
-        if (!testutil::waitUntil([&] { return (main = topAs<MainPage>()) != nullptr; }, 10000))
-            return nullptr;
-        HomePage* home = main->homePage();
-        testutil::waitUntil([&] { return home->isBuildFinish() && !slot()->isBlocking(); }, 10000);
-        // The demo shop starts on its tables once its configuration is read; the walk then goes
-        // to the retail tab as a user would.
-        testutil::waitUntil([&] { return home->currentIndex() == 0 && !slot()->isBlocking(); }, 10000);
-        home->onTabBarItemTapped(RetailPage::kHomeIndex);
-        testutil::waitUntil([&] { return home->currentIndex() == RetailPage::kHomeIndex && !slot()->isBlocking(); });
-        return home;
-    }
-
-    void type(RetailPage* page, const QString& code)
-    {
-        QTest::keyClicks(page->scanField(), code);
-        QTest::keyClick(page->scanField(), Qt::Key_Return);
-    }
-
-    void click(QWidget* w)
-    {
-        ASSERT_TRUE(testutil::waitUntil([&] { return !slot()->isBlocking(); }));
-        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-    }
-
-    template <class T>
-    T* dialog()
-    {
-        T* found = nullptr;
-        testutil::waitUntil([&] { return (found = window->findChild<T*>()) != nullptr && found->isBuildFinish(); });
-        return found;
-    }
 };
 
 } // namespace
