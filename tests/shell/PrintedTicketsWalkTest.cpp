@@ -1,8 +1,9 @@
 // The README's printing road on the demo back office, as a new user walks it with the program's
 // own hooks: a receipt printer (checkout receipt, refund form and place an order ticked) and a
-// kitchen printer (place an order ticked, all goods) on loopback. A retail cash sale with its
-// VAT, its reprint and the return of one line from the orders tab, then a table order placed
-// and settled in cash; each step reads the text the paper would show.
+// kitchen printer (place an order ticked, for the categories Espresso drinks and Classic milk
+// tea) on loopback. A retail cash sale with its VAT, its reprint and the return of one line from
+// the orders tab, then a table order placed and settled in cash; each step reads the text the
+// paper would show.
 #include "DemoShellFixture.h"
 
 #include "EscPosText.h"
@@ -59,7 +60,9 @@ protected:
         PrinterConfigurationHandler::saveConfiguration(cashier);
         TicketPrinterConfiguration cook = loopbackPrinter(QStringLiteral("kitchen"), TicketPointType::kitchen);
         cook.printCountBean->placeOrderCount = 1;
-        cook.printGoodtype = 1;
+        // Two second-level categories, as the category picker hands them back.
+        cook.printGoodtype = 2;
+        cook.goddsType = std::vector<qint64>{11, 21};
         cook.printWay = 1;
         PrinterConfigurationHandler::saveConfiguration(cook);
     }
