@@ -5,13 +5,7 @@
 // --screenshot FILE saves a PNG of the window once it is shown, then quits.
 #include "app/AdScreenWindow.h"
 #include "app/CashierWindow.h"
-#include "app/ConfigurationHooks.h"
-#include "app/HandOverHooks.h"
-#include "app/MemberHooks.h"
-#include "app/OrderHooks.h"
-#include "app/RestaurantHooks.h"
-#include "app/SettingHooks.h"
-#include "app/SettlementHooks.h"
+#include "app/ProgramHooks.h"
 #include "utils/MLog.h"
 #include "utils/SpUtil.h"
 
@@ -69,13 +63,7 @@ int main(int argc, char** argv)
 
     std::unique_ptr<QWidget> window;
     if (route == QLatin1String("/")) {
-        installConfigurationHooks();
-        installHandOverHooks();
-        installMemberHooks();
-        installOrderHooks();
-        installRestaurantHooks();
-        installSettingHooks();
-        installSettlementHooks();
+        installProgramHooks();
         auto* cashier = new CashierWindow;
         window.reset(cashier);
         // Shown once the event loop runs, then focused.

@@ -71,13 +71,14 @@ std::optional<Json> envelopeOf(const QByteArray& body)
 
 } // namespace
 
-Rules callbackRules()
+Rules lenientRules()
 {
     Rules r;
     r.messageKey = "msg";
     r.successOn200 = true;
     r.nullData = Rules::NullData::Envelope;
-    r.signOutOnly = true;
+    // Code -1 signs out and still ends the request with its error: a caller always hears back.
+    r.signOutOnly = false;
     r.signOutOn401 = true;
     return r;
 }
@@ -125,16 +126,14 @@ Decoded decode(const QByteArray& body, const Rules& rules)
         return out;
     }
     const bool signOutCode = code.kind == Code::Value && code.value == -1;
-    if (signOutCode && rules.signOutOnly) {
-        out.signOut = true;
+    out.signOut = signOutCode || (rules.signOutOn401 && code.kind == Code::Value && code.value == 401);
+    if (signOutCode && rules.signOutOnly)
         return out;
-    }
     const auto message = messageOf(*env, rules.messageKey);
     if (!message) {
         out.error = HttpError::unknown();
         return out;
     }
-    out.signOut = signOutCode || (rules.signOutOn401 && code.kind == Code::Value && code.value == 401);
     const QString codeText = code.kind == Code::Absent ? QStringLiteral("null") : QString::number(code.value);
     out.error
         = rules.errorCarriesData ? HttpError(codeText, *message, field(*env, "data")) : HttpError(codeText, *message);

@@ -3,45 +3,24 @@
 // BackOfficeStub through the shared HTTP client, with the shop's controllers registered
 // and every toast recorded in order.
 #include "eventbus/EventManager.h"
-#include "http/HttpManager.h"
 #include "routes/base/Navigator.h"
 #include "routes/base/OverlaySlot.h"
 #include "routes/common/GlobalController.h"
 #include "routes/common/NativeStateController.h"
 #include "routes/common/member/MemberController.h"
-#include "support/BackOfficeStub.h"
-#include "support/TestUtil.h"
-#include "utils/Json.h"
-#include "utils/SpUtil.h"
+#include "support/LoggedInFixture.h"
 
 #include <QCoroTask>
-#include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
 
-using Reply = BackOfficeStub::Reply;
-
-class CashierTest : public ::testing::Test {
+class CashierTest : public LoggedInTest {
 protected:
-    static constexpr qint64 kShopId = 7;
     static constexpr qint64 kHqId = 3;
-    static constexpr qint64 kUserId = 5;
 
     void SetUp() override
     {
-        ASSERT_TRUE(stub.start());
-        ASSERT_TRUE(dir.isValid());
-        SpUtil::resetForTests();
-        SpUtil::setFilePathOverride(dir.filePath("prefs.ini"));
-        ASSERT_TRUE(SpUtil::init());
-        SpUtil::putInt("shopId", kShopId);
+        LoggedInTest::SetUp();
         SpUtil::putInt("hqId", kHqId);
-        SpUtil::putInt("userId", kUserId);
-        SpUtil::putString("userName", QStringLiteral("Ann"));
-        SpUtil::putString("accessToken", QStringLiteral("tok"));
-        SpUtil::putBool("isLogin", true);
-        ASSERT_TRUE(HttpManager::instance().init(stub.baseUrl()));
-        HttpManager::instance().onRefreshCookies();
 
         nav.resize(1440, 810);
         nav.push(new QWidget);
@@ -69,24 +48,8 @@ protected:
         MemberController::setCurrent(nullptr);
         GlobalController::setCurrent(nullptr);
         testutil::spin(20);
-        SpUtil::resetForTests();
-        SpUtil::setFilePathOverride({});
+        LoggedInTest::TearDown();
     }
-
-    // Answers with the envelope of code 0.
-    void ok(const QByteArray& method, const QString& path, const Json& data)
-    {
-        stub.on(method, path, [data](const BackOfficeStub::Request&) { return Reply::envelope(data, 0); });
-    }
-    void fail(const QByteArray& method, const QString& path, int code = 500, const QString& msg = "refused")
-    {
-        // Both keys: the awaited calls read "message", the callback calls "msg".
-        stub.on(method, path, [code, msg](const BackOfficeStub::Request&) {
-            return Reply::json(
-                Json{{"code", code}, {"msg", msg.toStdString()}, {"message", msg.toStdString()}, {"data", nullptr}});
-        });
-    }
-    int count(const QString& path) const { return int(stub.requests(path).size()); }
 
     // The dialog of type T on the window, waiting for it to be built.
     template <class T>
@@ -100,8 +63,6 @@ protected:
 
     static QString text(const char* key);
 
-    QTemporaryDir dir;
-    BackOfficeStub stub;
     Navigator nav;
     GlobalController global;
     MemberController* member = nullptr;

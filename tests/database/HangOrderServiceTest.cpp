@@ -110,8 +110,8 @@ TEST_F(HangOrderServiceTest, ParksLinesThenAddOnsWithConsecutiveKeysAndFindsThem
     EXPECT_EQ(d[0].note, QStringLiteral("less ice"));
     EXPECT_EQ(d[1].commodityNumber, 0.456);
     EXPECT_EQ(d[1].commodityType, 2);
-    // The add-on keeps its per-unit quantity, not 2 x 3.
-    EXPECT_EQ(d[2].commodityNumber, 2.0);
+    // The add-on is stored as sold: 2 per cup for 3 cups.
+    EXPECT_EQ(d[2].commodityNumber, 6.0);
     EXPECT_EQ(d[2].commodityExtraType, 2);
     EXPECT_EQ(d[2].addMaterialId, QStringLiteral("A1"));
     EXPECT_FALSE(d[2].sunId);
@@ -119,6 +119,45 @@ TEST_F(HangOrderServiceTest, ParksLinesThenAddOnsWithConsecutiveKeysAndFindsThem
     auto links = chargingItemsFromText(*d[0].sunId);
     ASSERT_TRUE(links && links->size() == 1u);
     EXPECT_EQ((*links)[0].addMaterialId, QStringLiteral("A1"));
+}
+
+TEST_F(HangOrderServiceTest, AnOrderParkedWithAddOnsPerUnitReadsAsSold)
+{
+    // As parked by earlier versions: the add-on at its quantity per cup.
+    GoodsBean tea = line(101, "tea", 3, "L1");
+    ChargingRelationItem link;
+    link.commodityId = 301;
+    link.commodityNum = 2;
+    link.addMaterialId = QStringLiteral("A1");
+    tea.chargingRelationItems = std::vector<ChargingRelationItem>{link};
+    GoodsBean pearls = line(301, "pearls", 2, "A1");
+    pearls.commodityExtraType = 2;
+    tea.chargings = std::vector<GoodsBean>{pearls};
+    std::vector<HangOrderGoodsEntity> records = HangOrderService::goodsRecords(cartOf({tea}));
+    ASSERT_EQ(records.size(), 2u);
+    records[1].commodityNumber = 2.0;
+    HangOrderEntity order;
+    order.orderId = "old-1";
+    order.cashierId = 11;
+    order.createTime = 1;
+    std::vector<int64_t> keys;
+    for (HangOrderGoodsEntity& r : records) {
+        r.orderId = order.orderId;
+        keys.push_back(*DataBaseManager::getInstance().hangOrderGoodsBox().add(r));
+    }
+    order.detailIds = keys;
+    ASSERT_TRUE(DataBaseManager::getInstance().hangOrderBox().add(order).has_value());
+    // And one parked now, for the same cart.
+    ASSERT_TRUE(HangOrderService().hangOrder(cartOf({tea})));
+
+    restart();
+    const auto orders = HangOrderService().queryOrdersByUserId(11);
+    ASSERT_EQ(orders.size(), 2u);
+    for (const HangOrderInfo& o : orders) {
+        ASSERT_EQ(o.detail->size(), 2u);
+        EXPECT_EQ((*o.detail)[0].commodityNumber, 3.0);
+        EXPECT_EQ((*o.detail)[1].commodityNumber, 6.0) << o.orderId->toStdString();
+    }
 }
 
 TEST_F(HangOrderServiceTest, AnEmptyCartStoresNothing)

@@ -1,5 +1,5 @@
 // The demo back office's goods catalogue, as the goods pages, the scanner and the carts ask it.
-#include "DemoFixture.h"
+#include "support/DemoFixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The demo back office's answers behind the scanner's goods dialogs: new goods kept in memory,
 // stock per shop, combined-goods parts and suppliers.
-#include "DemoFixture.h"
+#include "support/DemoFixture.h"
 
 namespace {
 

@@ -15,7 +15,7 @@ struct EnvelopeCase {
     QStringList seq;
 };
 
-TEST_F(HttpTest, CallbackStyleEnvelopeRules)
+TEST_F(HttpTest, LenientEnvelopeRules)
 {
     const QString permission = Messages::text("str_qxyzsb");
     const EnvelopeCase cases[] = {
@@ -83,13 +83,20 @@ TEST_F(HttpTest, CallbackStyleEnvelopeRules)
          QString("expired"),
          "null",
          {"error:401", "dismiss", "event"}},
-        {"-1 posts the event and calls nothing",
+        {"-1 calls back, then posts the event",
          Reply::json({{"code", -1}, {"msg", "bad"}}),
          nullptr,
+         "-1",
+         QString("bad"),
+         "null",
+         {"error:-1", "dismiss", "event"}},
+        {"-1 without a message still ends the request",
+         Reply::json({{"code", -1}}),
          nullptr,
+         "-1",
          {},
-         nullptr,
-         {"event"}},
+         "null",
+         {"error:-1", "dismiss", "event"}},
         {"code given as text is a fault",
          Reply::json({{"code", "200"}}),
          nullptr,
@@ -160,9 +167,10 @@ TEST_F(HttpTest, EventAfter401ComesAfterTheErrorCallbackHasReturned)
     stub.onJson("POST", "x", {{"code", 401}, {"msg", "no"}});
     bool eventSeenInCallback = false;
     bool done = false;
-    http.post(
+    // The event is queued: it reaches its listeners once the caller's handler has run.
+    send(
+        http, "POST",
         [&](const HttpError&) {
-            testutil::spin(20); // even with the loop turning, the event must not overtake us
             eventSeenInCallback = seq.contains("event");
             done = true;
         },
@@ -175,8 +183,8 @@ TEST_F(HttpTest, SuccessCallbackThatThrowsEndsAsUnknownError)
 {
     stub.onJson("GET", "ok", {{"code", 0}, {"data", 1}});
     Outcome o;
-    http.get(
-        onError(o), [](const Json&) { throw std::runtime_error("bad page code"); }, "ok");
+    send(
+        http, "GET", onError(o), [](const Json&) { throw std::runtime_error("bad page code"); }, "ok");
     settle(o);
     ASSERT_TRUE(o.error.has_value());
     EXPECT_EQ(o.error->code(), QString("UNKNOWN"));

@@ -26,7 +26,11 @@ const QStringList kExtraKeys = {
     "str_hyczbnsyczzf",
     "str_settle_payment_unavailable",
     "str_mobile_pay_pending_leave",
+    "str_late_mobile_payment",
+    "str_print_scope_empty",
     "str_500ML/ping",
+    "str_dzcyjsts",
+    "str_dzcwfsdsp",
 };
 
 QStringList requiredKeys()

@@ -2,7 +2,6 @@
 // every order readable in full, saved orders joining it; and the orders tab walked on it.
 #include "OrderFixture.h"
 
-#include "DemoBackOffice.h"
 #include "models/PageModel.h"
 #include "models/RecordKit.h"
 #include "models/order/OfflineOrderSimpleBean.h"
@@ -10,6 +9,7 @@
 #include "routes/order/page/OrderDetailsPage.h"
 #include "routes/order/page/OrderPage.h"
 #include "printing/ticket/MemberRechargeOrderPrintTemplate.h"
+#include "support/DemoFixture.h"
 #include "support/DemoOnStub.h"
 
 #include <nlohmann/json.hpp>
@@ -18,36 +18,12 @@
 
 namespace {
 
-class DemoHistory : public ::testing::Test {
+class DemoHistory : public DemoFixture {
 protected:
-    void SetUp() override
-    {
-        QFile file(QStringLiteral(KORVANE_DEMO_DATA));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        data = Json::parse(file.readAll().toStdString());
-        demo = std::make_unique<DemoBackOffice>(data);
-        const Json credentials{{"username", data["account"]["phone"]}, {"password", data["account"]["password"]}};
-        token = QByteArray::fromStdString(demo->answer("POST", QStringLiteral("login"), {}, credentials, {})
-                                              .body["data"]["token"]
-                                              .get<std::string>());
-    }
-
-    Json get(const QString& path, std::initializer_list<std::pair<const char*, QString>> params)
-    {
-        DemoBackOffice::Query query;
-        for (const auto& [k, v] : params)
-            query.insert(QString::fromLatin1(k), v);
-        return demo->answer("GET", path, query, nullptr, token).body["data"];
-    }
-
     Json list(std::initializer_list<std::pair<const char*, QString>> params)
     {
         return get(QStringLiteral("OrderOffline/appList"), params);
     }
-
-    Json data;
-    std::unique_ptr<DemoBackOffice> demo;
-    QByteArray token;
 };
 
 TEST_F(DemoHistory, LastWeekHoldsEveryKindAndFiltersByTypeKeywordDaysAndPages)

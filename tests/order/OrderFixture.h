@@ -9,6 +9,7 @@
 #include "printing/ticket/PrinterConfigurationHandler.h"
 #include "printing/ticket/TicketTemplateConfigurationService.h"
 #include "support/FakePrinter.h"
+#include "support/LoopbackPrinter.h"
 
 #include <QDir>
 
@@ -66,16 +67,9 @@ protected:
     // A cashier printer on a FakePrinter ("bar" goes to the second one).
     static void cashierPrinter(const QString& id, bool enabled)
     {
-        TicketPrinterConfiguration c;
-        c.id = id;
-        c.name = id;
-        c.printerType = PrinterType::network;
-        c.ipAddress = QStringLiteral("127.0.0.1");
-        c.ticketPaperWidth = TicketPaperWidth::mm80;
+        TicketPrinterConfiguration c = loopbackPrinter(id);
         c.status = enabled ? PrinterConfigurationStatus::enable : PrinterConfigurationStatus::disable;
-        c.ticketPointType = TicketPointType::cashier;
         c.relationMoneyBox = true;
-        c.printCountBean = TicketPrintCountBean{};
         c.printCountBean->offlineOrderCount = 3;
         c.printCountBean->memberRechargeCount = 3;
         c.printCountBean->returnOrderCount = 3;

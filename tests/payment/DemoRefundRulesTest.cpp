@@ -8,6 +8,7 @@
 #include "models/order/SettleOrderInfoBean.h"
 #include "routes/cashier/settlement/payment/PaySuccessDialogs.h"
 #include "printing/ticket/RefundOrderPrintTemplate.h"
+#include "support/DemoFixture.h"
 #include "support/DemoOnStub.h"
 
 #include <QFile>
@@ -50,27 +51,8 @@ Json apples(double count)
     return l;
 }
 
-class DemoRefunds : public ::testing::Test {
+class DemoRefunds : public DemoFixture {
 protected:
-    void SetUp() override
-    {
-        QFile file(QStringLiteral(KORVANE_DEMO_DATA));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const Json data = Json::parse(file.readAll().toStdString());
-        demo = std::make_unique<DemoBackOffice>(data);
-        const Json credentials{{"username", data["account"]["phone"]}, {"password", data["account"]["password"]}};
-        token = QByteArray::fromStdString(demo->answer("POST", QStringLiteral("login"), {}, credentials, {})
-                                              .body["data"]["token"]
-                                              .get<std::string>());
-    }
-
-    Json get(const QString& path, std::initializer_list<std::pair<const char*, QString>> params = {})
-    {
-        DemoBackOffice::Query query;
-        for (const auto& [k, v] : params)
-            query.insert(QString::fromLatin1(k), v);
-        return demo->answer("GET", path, query, nullptr, token).body["data"];
-    }
     Json info(qint64 id) { return get(QStringLiteral("OrderOffline/info"), {{"id", QString::number(id)}}); }
     std::string saleNo(qint64 id) { return info(id)["orderNo"].get<std::string>(); }
     qint64 returnsListed()
@@ -95,10 +77,8 @@ protected:
             {"givenBalance", nullptr},
             {"detailList", std::move(lines)}};
     }
-    Json post(const Json& b) { return demo->answer("POST", QStringLiteral("OrderOffline/refund"), {}, b, token).body; }
+    Json post(const Json& b) { return call("POST", QStringLiteral("OrderOffline/refund"), {}, b).body; }
 
-    std::unique_ptr<DemoBackOffice> demo;
-    QByteArray token;
     int attempt = 0;
 };
 

@@ -167,6 +167,51 @@ TEST_F(MobilePaymentTest, WaitingCodeSpeaksThePromptPollsEveryStepAndFinishesOnc
     EXPECT_EQ(nav.findChildren<MobilePaySuccessDialog*>().size(), 0);
 }
 
+TEST_F(MobilePaymentTest, APaymentAnsweredAfterThePageClosedIsShownAndPrinted)
+{
+    // The receipt switch is off: a late payment prints its receipt all the same.
+    receiptPrinter(1, false);
+    configure(std::nullopt, QString(), QString());
+    Reply paid = Reply::envelope(Json::object(), 0);
+    paid.delayMs = 400;
+    stub.onSequence("GET", "PayOrder/scannedPay", {paid});
+    MobilePayScanCodePage* mobile = payByMobile();
+    ASSERT_NE(mobile, nullptr);
+    scan(mobile, kPaidCode);
+    ASSERT_TRUE(testutil::waitUntil([this] { return count(QStringLiteral("PayOrder/scannedPay")) == 1; }));
+
+    // The settlement goes while the charge is out, and the cashier starts the next sale.
+    page->closeWith();
+    ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<SettlementMainPage*>(); }));
+    cart.goodsList = {line(2, 3, 1)};
+
+    ShowAlertDialog* late = nullptr;
+    ASSERT_TRUE(testutil::waitUntil(
+        [&] { return (late = nav.findChild<ShowAlertDialog*>(QStringLiteral("latePaymentAlert"))) != nullptr; }));
+    QStringList shownTexts;
+    for (const CommonTextLabel* l : late->findChildren<CommonTextLabel*>())
+        shownTexts << l->text();
+    const QString expected = Messages::text(
+        QStringLiteral("str_late_mobile_payment"),
+        {QStringLiteral("XS1"), QStringLiteral("¥12.00"), Messages::text(QStringLiteral("str_shoujizhifu"))});
+    EXPECT_TRUE(shownTexts.contains(expected))
+        << shownTexts.join(u'|').toStdString() << " / " << expected.toStdString();
+    ASSERT_TRUE(printer.waitForClosed(1));
+    EXPECT_EQ(printer.connectionCount(), 1);
+    EXPECT_FALSE(printer.allBytes().isEmpty());
+    // Nothing of the new sale is touched and nothing is saved again.
+    EXPECT_EQ(cart.goodsList.size(), 1u);
+    EXPECT_EQ(bodies.size(), 1u);
+    EXPECT_EQ(nav.findChildren<MobilePaySuccessDialog*>().size(), 0);
+
+    // It stays until the cashier confirms it.
+    testutil::spin(100);
+    ASSERT_NE(nav.findChild<ShowAlertDialog*>(QStringLiteral("latePaymentAlert")), nullptr);
+    click(late->buttons().value(0));
+    ASSERT_TRUE(
+        testutil::waitUntil([&] { return !nav.findChild<ShowAlertDialog*>(QStringLiteral("latePaymentAlert")); }));
+}
+
 TEST_F(MobilePaymentTest, RefusedCodeAlertsAndKeepsTheCartAndABadCodeSendsNothing)
 {
     stub.onSequence("GET", "PayOrder/scannedPay", {refusal(500, "card refused")});

@@ -8,6 +8,7 @@
 #include "printing/ticket/PrintQueue.h"
 #include "printing/ticket/PrinterConfigurationHandler.h"
 #include "support/Fixtures.h"
+#include "support/LoopbackPrinter.h"
 #include "support/TestUtil.h"
 #include "utils/SpUtil.h"
 
@@ -33,16 +34,8 @@ void PrintFixture::TearDown()
 TicketPrinterConfiguration PrintFixture::networkPrinter(const QString& id, quint16 port, TicketPaperWidth width,
                                                         qint64 saleCopies)
 {
-    TicketPrinterConfiguration c;
-    c.id = id;
-    c.name = id;
-    c.printerType = PrinterType::network;
-    c.ipAddress = QStringLiteral("127.0.0.1");
-    c.ticketPaperWidth = width;
-    c.status = PrinterConfigurationStatus::enable;
-    c.ticketPointType = TicketPointType::cashier;
+    TicketPrinterConfiguration c = loopbackPrinter(id, TicketPointType::cashier, width);
     c.relationMoneyBox = false;
-    c.printCountBean = TicketPrintCountBean{};
     c.printCountBean->offlineOrderCount = saleCopies;
     ports.insert(id, port);
     return c;

@@ -3,12 +3,14 @@
 #include "PrintFixture.h"
 
 #include "languagepack/Messages.h"
+#include "printing/ticket/CommonHandler.h"
 #include "printing/ticket/GbkCodec.h"
 #include "printing/ticket/KitchenPrintTemplate.h"
 #include "printing/ticket/PrintTemplates.h"
 #include "printing/ticket/RestandPrintTemplate.h"
 #include "printing/ticket/TicketPrinterServices.h"
 #include "printing/ticket/TicketTemplateConfigurationService.h"
+#include "support/TestUtil.h"
 #include "utils/SpUtil.h"
 
 #include <QCoroTask>
@@ -291,4 +293,53 @@ TEST_F(TableTicket, KitchenPrintersGetTheirDishesNumberedFromOneAndTheCashierEve
     for (const char* dish : {"Tea", "Soup", "Rice"})
         EXPECT_TRUE(has(cashier, dish)) << dish;
     EXPECT_FALSE(has(cashier, "Back kitchen"));
+}
+
+// The printer pages offer a tick per table event: a printer prints the events it has ticked,
+// with that tick's copies, and every event while its checkout receipt is ticked.
+TEST_F(TableTicket, EachTableEventGoesToThePrintersTickedForIt)
+{
+    Messages::setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    FakePrinter counter, cook, returns, everything;
+    for (FakePrinter* f : {&counter, &cook, &returns, &everything})
+        ASSERT_TRUE(f->listen());
+    const auto printer = [this](const char* id, quint16 port, bool kitchen, const char* key, qint64 copies) {
+        TicketPrinterConfiguration c = networkPrinter(QString::fromLatin1(id), port, TicketPaperWidth::mm58, 0);
+        c.ticketPointType = kitchen ? TicketPointType::kitchen : TicketPointType::cashier;
+        CommonHandler::updateConfigurationPrintCount(
+            c.printCountBean, {PrintCountItem::create(0, QString::fromLatin1(key), QString(), copies)});
+        return c;
+    };
+    store({printer("counter", counter.port(), false, "placeOrderCount", 2),
+           printer("cook", cook.port(), true, "placeOrderCount", 1),
+           printer("returns", returns.port(), true, "returnFoodCount", 1),
+           printer("everything", everything.port(), true, "offlineOrderCount", 1)});
+    TicketTemplateConfigurationService::setCurrent(everyLineOn());
+
+    struct Case {
+        qint64 kind;
+        int counter, cook, returns, everything; // copies of the event's ticket
+    };
+    for (const Case& c : {Case{1, 2, 1, 0, 1}, Case{2, 2, 1, 0, 1}, Case{3, 0, 0, 1, 1}, Case{5, 0, 0, 0, 1}}) {
+        for (FakePrinter* f : {&counter, &cook, &returns, &everything})
+            f->clear();
+        KitchenTicketParam job;
+        job.type = c.kind;
+        job.commodities = std::vector<TicketPrintGoodsInfoBean>{goods("Tea", "1")};
+        RestandPrintParam receipt;
+        receipt.type = c.kind;
+        receipt.commodities = job.commodities;
+        PrintOptions options;
+        options.isRestaurant = true;
+        QCoro::waitFor(std::make_shared<DeskOrderTicketPrinterService>(job, receipt)->print(options));
+        const auto copies = [](const FakePrinter& f) { return int(f.allBytes().count(GbkCodec::encode("Tea"))); };
+        testutil::waitUntil([&] {
+            return copies(counter) == c.counter && copies(cook) == c.cook && copies(returns) == c.returns
+                && copies(everything) == c.everything;
+        });
+        EXPECT_EQ(copies(counter), c.counter) << "kind " << c.kind;
+        EXPECT_EQ(copies(cook), c.cook) << "kind " << c.kind;
+        EXPECT_EQ(copies(returns), c.returns) << "kind " << c.kind;
+        EXPECT_EQ(copies(everything), c.everything) << "kind " << c.kind;
+    }
 }

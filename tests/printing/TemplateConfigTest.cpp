@@ -77,11 +77,35 @@ TEST_F(TemplateConfig, EmptyDetailKeepsServerStatusesAndFailuresAreToasted)
     EXPECT_TRUE(service.checkSaleTicketPrint(SaleTicketAttr::TYPE_FOOTER_AD));
     EXPECT_EQ(service.getTopAdText(), "");
 
-    // The attribute request fails: every line is off, the server's message is shown.
+    // Both requests fail: with no sale template the whole sale ticket prints rather than a
+    // blank one, the hand-over lines are off, and the server's message is shown.
     stub.onJson("GET", "EsTicketDetail/list", Json{{"code", 500}, {"message", "维护中"}, {"data", nullptr}});
     stub.onJson("GET", "EsShopTicketTemplate/list", envelope(Json::object()));
     TicketTemplateConfigurationService fresh;
     QCoro::waitFor(fresh.doQuery());
-    EXPECT_FALSE(fresh.checkSaleTicketPrint(SaleTicketAttr::TYPE_FOOTER_AD));
+    EXPECT_TRUE(fresh.checkSaleTicketPrint(SaleTicketAttr::TYPE_FOOTER_AD));
+    EXPECT_FALSE(fresh.checkHandOverTicketPrint(HandOverTicketAttr::TYPE_CASHIER));
     EXPECT_EQ(toasts, (QStringList{QStringLiteral("请求失败"), QStringLiteral("维护中")}));
+}
+
+// A shop with no sale-ticket template prints every sale line; one that has it follows it,
+// even when it leaves a line off.
+TEST_F(TemplateConfig, OnlyASaleTemplateTurnsSaleLinesOff)
+{
+    const Json attributes = Json::parse(R"([{"id":3,"type":3,"status":0},{"id":4,"type":3,"status":0},
+        {"id":23,"type":1,"status":0}])");
+    struct Case {
+        const char* templates;
+        bool shopName, goods, cashier;
+    };
+    for (const Case& c : {Case{"[]", true, true, false}, Case{R"([{"type":1,"detail":"23"}])", true, true, true},
+                          Case{R"([{"type":3,"detail":"4"}])", false, true, false}}) {
+        TicketTemplateConfigurationService service;
+        service.setTemplates(Json::parse(c.templates));
+        service.setAttributes(attributes);
+        service.merge();
+        EXPECT_EQ(service.checkSaleTicketPrint(SaleTicketAttr::TYPE_SHOP_NAME), c.shopName) << c.templates;
+        EXPECT_EQ(service.checkSaleTicketPrint(SaleTicketAttr::TYPE_GOODS_INFO), c.goods) << c.templates;
+        EXPECT_EQ(service.checkHandOverTicketPrint(HandOverTicketAttr::TYPE_CASHIER), c.cashier) << c.templates;
+    }
 }

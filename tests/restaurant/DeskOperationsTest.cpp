@@ -17,6 +17,7 @@
 #include "printing/ticket/PrinterConfigurationHandler.h"
 #include "printing/ticket/RestandPrintTemplate.h"
 #include "support/FakePrinter.h"
+#include "utils/ArithmeticComputor.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -88,6 +89,20 @@ protected:
         auto* page = new QWidget;
         pane->push(page)->onResult(page, [this](const QVariant& r) { popped = r; });
         cart->dialogContext = page;
+    }
+    // Real tickets: the print service writes to a cashier and a kitchen printer on loopback.
+    void printForReal(FakePrinter& cashier, FakePrinter& kitchen)
+    {
+        ASSERT_NO_FATAL_FAILURE(useLoopbackPrinters(cashier, kitchen));
+        cart->singleDeskMakeOrderPrint = [](const DeskModel& desk, std::optional<QString> reason, bool isEdit) {
+            MakeOrderPrintService().singleDeskMakeOrderPrint(desk, std::move(reason), isEdit);
+        };
+    }
+    void stopPrinting()
+    {
+        NetworkAdapter::setPortForTesting(nullptr);
+        PrintTemplates::kitchen() = nullptr;
+        PrintTemplates::restaurant() = nullptr;
     }
     std::vector<QString> paths() const
     {
@@ -164,19 +179,34 @@ TEST_F(DeskOperationsTest, AJointGroupCommitsOneShareOfEachGroupLineToEveryMembe
     ASSERT_EQ(status["list"].size(), 3u);
     EXPECT_EQ(status["list"][0], (Json{{"id", 901}, {"status", 3}, {"dinersNum", 4}}));
 
-    // Shares add up to the line: cut to 3 decimals, the last member the rest.
+    // Shares add up to the line: weighed lines cut to 3 decimals with the last member taking
+    // the rest, counted lines in whole units (a member with none gets no line).
     struct Case {
         double quantity;
         int members;
+        qint64 type;
         std::vector<double> shares;
     };
-    for (const Case& c : {Case{1.2, 2, {0.6, 0.6}}, Case{1.0, 3, {0.333, 0.333, 0.334}}, Case{2.0, 2, {1.0, 1.0}}}) {
-        jointGroup(c.members, {dish(5, 10.0, c.quantity, 2)});
+    const Case shares[] = {
+        {1.2, 2, 2, {0.6, 0.6}},           {1.0, 3, 2, {0.333, 0.333, 0.334}}, {2.0, 2, 2, {1.0, 1.0}},
+        {2.0, 3, 1, {1.0, 1.0, 0.0}},      {3.0, 3, 1, {1.0, 1.0, 1.0}},       {5.0, 2, 1, {3.0, 2.0}},
+        {1.0, 4, 1, {1.0, 0.0, 0.0, 0.0}},
+    };
+    for (const Case& c : shares) {
+        jointGroup(c.members, {dish(5, 12.5, c.quantity, c.type)});
+        double sum = 0.0;
+        double amount = 0.0;
         for (int m = 0; m < c.members; ++m) {
             const std::vector<GoodsBean> goods = cart->getRelationDeskGoods(std::size_t(m));
-            ASSERT_EQ(goods.size(), 1u);
-            EXPECT_DOUBLE_EQ(goods[0].number.value_or(0), c.shares[std::size_t(m)]) << c.quantity << "/" << m;
+            const double expected = c.shares[std::size_t(m)];
+            ASSERT_EQ(goods.size(), expected == 0.0 ? 0u : 1u) << c.quantity << "/" << m;
+            const double got = goods.empty() ? 0.0 : goods[0].number.value_or(0);
+            EXPECT_DOUBLE_EQ(got, expected) << c.quantity << "/" << m;
+            sum = ArithmeticComputor::add(sum, got);
+            amount = ArithmeticComputor::add(amount, ArithmeticComputor::multiply(12.5, got, 2));
         }
+        EXPECT_DOUBLE_EQ(sum, c.quantity);
+        EXPECT_DOUBLE_EQ(amount, ArithmeticComputor::multiply(12.5, c.quantity, 2));
     }
     // Lines ordered later on the virtual table count too; no virtual table, no joint goods.
     (*cart->deskList[0].orderGroups).push_back(group(-1, {dish(6, 1.0, 2.0)}, 900));
@@ -185,14 +215,35 @@ TEST_F(DeskOperationsTest, AJointGroupCommitsOneShareOfEachGroupLineToEveryMembe
     EXPECT_TRUE(cart->getRelationDeskGoods().empty());
 }
 
+TEST_F(DeskOperationsTest, TwoCoffeesForThreeTablesReachTheKitchenAsTwoCoffees)
+{
+    FakePrinter cashier, kitchen;
+    ASSERT_NO_FATAL_FAILURE(printForReal(cashier, kitchen));
+    jointGroup(3, {dish(7, 3.0, 2.0)});
+    onCartPage();
+    cart->placeOrder();
+    ASSERT_TRUE(testutil::waitUntil([&] { return popped.isValid(); }));
+    const Json split = lastSave();
+    ASSERT_EQ(split.size(), 4u);
+    ASSERT_EQ(split[1]["details"].size(), 1u);
+    ASSERT_EQ(split[2]["details"].size(), 1u);
+    EXPECT_EQ(split[1]["details"][0]["count"], 1.0);
+    EXPECT_EQ(split[2]["details"][0]["count"], 1.0);
+    EXPECT_TRUE(split[3]["details"].empty());
+    // Two kitchen tickets of one whole coffee each; the third table has none to print.
+    ASSERT_TRUE(kitchen.waitForClosed(2));
+    EXPECT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+    testutil::spin(50);
+    EXPECT_EQ(kitchen.allBytes().count(GbkCodec::encode(QStringLiteral("1.Dish 7 x 1"))), 2);
+    EXPECT_FALSE(kitchen.allBytes().contains(GbkCodec::encode(QStringLiteral("Dish 7 x 0"))));
+    stopPrinting();
+}
+
 TEST_F(DeskOperationsTest, PlacingTheOrderSavesReadsSetsTheStatusPrintsAndLeaves)
 {
     // Real tickets: one cashier and one kitchen printer on loopback.
     FakePrinter cashier, kitchen;
-    ASSERT_NO_FATAL_FAILURE(useLoopbackPrinters(cashier, kitchen));
-    cart->singleDeskMakeOrderPrint = [](const DeskModel& desk, std::optional<QString> reason, bool isEdit) {
-        MakeOrderPrintService().singleDeskMakeOrderPrint(desk, std::move(reason), isEdit);
-    };
+    ASSERT_NO_FATAL_FAILURE(printForReal(cashier, kitchen));
     single({group(-1, {dish(1, 5.0, 2.0)}, 101)}, 2);
     onCartPage();
     stub.clear();
@@ -213,9 +264,7 @@ TEST_F(DeskOperationsTest, PlacingTheOrderSavesReadsSetsTheStatusPrintsAndLeaves
     EXPECT_TRUE(cashier.allBytes().contains(GbkCodec::encode(QStringLiteral("桌台： Main hallA01"))));
     EXPECT_TRUE(kitchen.allBytes().contains(GbkCodec::encode(QStringLiteral("1.Dish 1 x 2"))));
     EXPECT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
-    NetworkAdapter::setPortForTesting(nullptr);
-    PrintTemplates::kitchen() = nullptr;
-    PrintTemplates::restaurant() = nullptr;
+    stopPrinting();
 
     // A failed save: a toast, no status, no tickets, the cart stays and a new tap works.
     popped = QVariant();
@@ -278,8 +327,48 @@ TEST_F(DeskOperationsTest, SettlingOpensTheSettlementWithTheTablesGoods)
         EXPECT_EQ(settlements[0].goodsBeans->size(), c.goods) << c.what;
         EXPECT_EQ(settlements[0].deskModel->id, 101) << c.what;
         EXPECT_FALSE(settlements[0].numberPlate.has_value()) << c.what;
-        EXPECT_TRUE(printed.empty()) << c.what; // settling prints no kitchen ticket
+        // Lines ordered at settle time get their tickets once, as a placed order's do.
+        ASSERT_EQ(printed.size(), std::size_t(c.saves)) << c.what;
+        if (c.saves) {
+            EXPECT_EQ(printed[0].handleType, 2) << c.what;
+            EXPECT_EQ(printed[0].lines, 1u) << c.what;
+        }
     }
+}
+
+TEST_F(DeskOperationsTest, AFailedStatusAfterAGoodSaveStillSendsTheDishesToTheKitchen)
+{
+    FakePrinter cashier, kitchen;
+    ASSERT_NO_FATAL_FAILURE(printForReal(cashier, kitchen));
+    single({group(-1, {dish(1, 5.0, 2.0)}, 101)}, 2);
+    onCartPage();
+    // The server holds what was saved, as its ordered pre-order.
+    stub.on("GET", QStringLiteral("OrderPre/find"), [this](const BackOfficeStub::Request&) {
+        const auto saves = stub.requests(QStringLiteral("OrderPre/save"));
+        if (saves.isEmpty())
+            return Reply::envelope(Json::array(), 0);
+        const Json body = saves.last().json()[0];
+        return Reply::envelope(
+            Json::array({Json{{"id", 7001}, {"tableId", 101}, {"isDelete", 0}, {"details", body["details"]}}}), 0);
+    });
+    fail("PUT", QStringLiteral("EsShopDesk/editStatus"), 500, QStringLiteral("status busy"));
+
+    cart->placeOrder();
+    ASSERT_TRUE(kitchen.waitForClosed(1));
+    EXPECT_TRUE(kitchen.allBytes().contains(GbkCodec::encode(QStringLiteral("1.Dish 1 x 2"))));
+    ASSERT_TRUE(testutil::waitUntil([&] { return toasts.contains(QStringLiteral("status busy")); }));
+    EXPECT_FALSE(popped.isValid()); // the cart stays for another try
+
+    // The next tap only changes the status: the dishes are ordered and print nothing again.
+    ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+    const QByteArray before = kitchen.allBytes();
+    ok("PUT", QStringLiteral("EsShopDesk/editStatus"), nullptr);
+    cart->placeOrder();
+    ASSERT_TRUE(testutil::waitUntil([&] { return popped.isValid(); }));
+    testutil::spin(100);
+    EXPECT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+    EXPECT_EQ(kitchen.allBytes(), before);
+    stopPrinting();
 }
 
 TEST_F(DeskOperationsTest, TickedLinesDecideWhatTheButtonsAllow)
@@ -386,6 +475,24 @@ TEST_F(DeskOperationsTest, ReturnsAndDeletionsChangeTheCartOnlyOnceSaved)
     EXPECT_EQ(printed[0].reason, QStringLiteral("cold"));
     EXPECT_EQ(printed[0].lines, 1u);
     EXPECT_EQ((*(*cart->deskList[2].orderGroups)[0].goods)[0].updateType, 3);
+
+    // A save whose read-back fails still prints its return ticket.
+    printed.clear();
+    stub.onSequence("GET", QStringLiteral("OrderPre/find"),
+                    {Reply::envelope(Json::array(), 0),
+                     Reply::json(Json{{"code", 500}, {"msg", "read failed"}, {"message", "read failed"}})});
+    single({group(0, {saved(dish(1, 5.0), 7001)}, 101)});
+    tick(0, 0, 0);
+    done = false;
+    startDetached(wrap(cart->removeAllGoods(1), &done), &nav, QStringLiteral("return"));
+    answerReason(QStringLiteral("burnt"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return done; }));
+    EXPECT_TRUE(toasts.contains(QStringLiteral("read failed")));
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(printed[0].handleType, 3);
+    EXPECT_EQ(printed[0].reason, QStringLiteral("burnt"));
+    EXPECT_EQ(printed[0].lines, 1u);
+    ok("GET", QStringLiteral("OrderPre/find"), Json::array());
 
     // A refused save leaves the cart as it was and prints nothing.
     printed.clear();

@@ -226,6 +226,35 @@ TEST_F(DeskSelectPageTest, JoinMakesTheCartTheGroupsVirtualTableAndItsMembers)
     EXPECT_EQ(cart->curDeskIndex(), 0);
 }
 
+TEST_F(DeskSelectPageTest, AJoinTheServerAcceptedIsNeverSentTwice)
+{
+    open(3);
+    tap(102);
+    // The join goes through, the read of the group after it does not.
+    fail("GET", QStringLiteral("EsShopDesk/list"), 500, QStringLiteral("list down"));
+    stub.clear();
+    confirm();
+    ASSERT_TRUE(testutil::waitUntil([this] { return toasts.contains(QStringLiteral("list down")); }));
+    EXPECT_EQ(count(QStringLiteral("EsShopDesk/editStatus")), 1);
+    EXPECT_FALSE(result.has_value());
+
+    // A second confirm only reads the group again, and then the cart is the group's.
+    desks = Json::array(
+        {deskJson(102, "A02", 1, 2, 1), deskJson(103, "A03", 1, 3, 1), deskJson(950, "A03+A02", 0, 3, 3)});
+    for (auto& d : desks)
+        if (d["isRelation"] == 1)
+            d["relationDesk"] = 950;
+    stub.on("GET", "EsShopDesk/list", [this](const BackOfficeStub::Request&) {
+        return Reply::envelope(Json{{"totalSizes", desks.size()}, {"totalPages", 1}, {"content", desks}}, 0);
+    });
+    confirm();
+    ASSERT_TRUE(testutil::waitUntil([this] { return result.has_value(); }));
+    EXPECT_EQ(*result, 1);
+    EXPECT_EQ(count(QStringLiteral("EsShopDesk/editStatus")), 1);
+    EXPECT_EQ(count(QStringLiteral("EsShopDesk/list")), 2);
+    EXPECT_EQ(cartIds(), (std::vector<qint64>{950, 102, 103}));
+}
+
 TEST_F(DeskSelectPageTest, AFailedOperationKeepsThePageOpenAndTheCartAsItWas)
 {
     struct Case {

@@ -21,6 +21,7 @@
 #include "routes/common/database/DataBaseManager.h"
 #include "routes/common/database/hangorder/service/HangOrderService.h"
 #include "routes/main/HomePageController.h"
+#include "utils/ArithmeticComputor.h"
 #include "utils/Clock.h"
 #include "widgets/AssetIconWidget.h"
 #include "widgets/AssetImage.h"
@@ -175,6 +176,30 @@ TEST_F(RetailPageTest, ScaleLabelsGiveWeightAndPrice)
         EXPECT_EQ(goods.sellPrice, c.price) << c.code;
         EXPECT_EQ(goods.originalSellPrice, c.original) << c.code;
         EXPECT_EQ(goods.isPriceEdit == true, c.priceEdit) << c.code;
+    }
+}
+
+TEST_F(RetailPageTest, ATotalPriceLabelChargesItsPrintedTotal)
+{
+    // 50.00 for 7.777 kg, then a few thousand labels over the whole range of weights and
+    // totals: the line's amount is the label's total to the cent.
+    std::vector<std::pair<int, int>> labels{{7777, 5000}, {1, 99999}, {99999, 1}, {99999, 99999}, {3, 1000}};
+    quint32 seed = 49;
+    const auto next = [&seed](int range) {
+        seed = seed * 1664525u + 1013904223u;
+        return 1 + int((seed >> 8) % quint32(range));
+    };
+    for (int i = 0; i < 3000; ++i)
+        labels.emplace_back(next(99999), next(99999));
+    for (const auto& [grams, cents] : labels) {
+        const QString code = QStringLiteral("2401234%1%2%3")
+                                 .arg(grams, 5, 10, QLatin1Char('0'))
+                                 .arg(cents, 5, 10, QLatin1Char('0'))
+                                 .arg(0);
+        GoodsBean goods = *fromJson<GoodsBean>(apple(0));
+        RetailPage::applyScaleLabel(goods, code);
+        const double amount = ArithmeticComputor::multiply(*goods.sellPrice, *goods.number, 2);
+        ASSERT_EQ(amount, ArithmeticComputor::divide(cents, 100.0)) << code.toStdString();
     }
 }
 
@@ -424,6 +449,11 @@ TEST_F(RetailPageTest, ParkAndPickUpBringBackLinesPlateSalesmanAndMember)
     auto* dialog = waitForDialog<HangOrderDialog>();
     ASSERT_NE(dialog, nullptr);
     ASSERT_EQ(dialog->orderList().size(), 1u);
+    // The add-on row shows what was sold with two cups: two of it, 4.00.
+    const std::vector<HangOrderGoodsInfo>& shownLines = *dialog->orderList()[0].detail;
+    ASSERT_EQ(shownLines.size(), 2u);
+    EXPECT_EQ(HangOrderDialog::quantityText(shownLines[1]), "x2");
+    EXPECT_EQ(HangOrderDialog::subtotalText(shownLines[1]), Constant::rmb_sysbol() + "4.00");
     QWidget* card = dialog->findChild<QWidget*>("hangOrderCard");
     ASSERT_NE(card, nullptr);
     click(card);

@@ -1,6 +1,6 @@
 // The demo back office keeps each terminal's receive-order settings as the business
 // control page sends them.
-#include "goods/DemoFixture.h"
+#include "support/DemoFixture.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "printing/ticket/UsbAdapter.h"
 #include "routes/setting/ticket_printer/UsbPrinterPage.h"
 #include "support/FakeUsb.h"
+#include "support/LoopbackPrinter.h"
 #include "widgets/NumberSettingWidget.h"
 
 #include <QLabel>
@@ -26,15 +27,8 @@ namespace {
 
 TicketPrinterConfiguration stored(const QString& id, const QString& name, qint64 saleCopies = 1)
 {
-    TicketPrinterConfiguration c;
-    c.id = id;
+    TicketPrinterConfiguration c = loopbackPrinter(id);
     c.name = name;
-    c.printerType = PrinterType::network;
-    c.ipAddress = QStringLiteral("127.0.0.1");
-    c.ticketPaperWidth = TicketPaperWidth::mm80;
-    c.status = PrinterConfigurationStatus::enable;
-    c.ticketPointType = TicketPointType::cashier;
-    c.printCountBean = TicketPrintCountBean{};
     c.printCountBean->offlineOrderCount = saleCopies;
     return c;
 }
@@ -263,6 +257,50 @@ TEST_F(NetworkPrinterPageTest, KitchenBackToCashierHidesButKeepsPrintWayAndScope
     EXPECT_EQ(all[0].ticketPointType, TicketPointType::cashier);
     EXPECT_EQ(all[0].printWay, 2);
     EXPECT_EQ(all[0].printGoodtype, 3);
+}
+
+TEST_F(NetworkPrinterPageTest, AKitchenScopeWithNothingChosenIsNotSaved)
+{
+    struct Case {
+        qint64 scope;
+        std::vector<qint64> categories;
+        std::vector<qint64> goods;
+        bool saved;
+    };
+    const Case cases[] = {
+        {2, {}, {}, false}, {3, {}, {}, false}, {2, {5}, {}, true}, {3, {}, {7}, true}, {1, {}, {}, true},
+    };
+    int saved = 0;
+    int id = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.scope);
+        toasts.clear();
+        auto c = stored(QStringLiteral("k%1").arg(id++), "Hot");
+        c.ticketPointType = TicketPointType::kitchen;
+        c.printCountBean->placeOrderCount = 1;
+        c.printGoodtype = k.scope;
+        c.goddsType = k.categories;
+        c.goddsIds = k.goods;
+        auto* page = openInPane(new NetworkPrinterPage(c));
+        click(find(page, QStringLiteral("saveButton")));
+        saved += k.saved ? 1 : 0;
+        EXPECT_EQ(toasts, k.saved ? QStringList{} : QStringList{text("str_print_scope_empty")});
+        EXPECT_EQ(PrinterConfigurationHandler::queryConfigurations().size(), saved);
+    }
+
+    // Choosing the goods scope and closing its dialog without goods: the save is refused.
+    toasts.clear();
+    auto c = stored("b", "Cold");
+    c.ticketPointType = TicketPointType::kitchen;
+    c.printCountBean->placeOrderCount = 1;
+    auto* page = openInPane(new NetworkPrinterPage(c));
+    click(find(page, QStringLiteral("scopeRow_3")));
+    ASSERT_NE(waitForDialog<MultiChoiceGoodsDialog>(), nullptr);
+    nav.pop();
+    testutil::spin(20);
+    click(find(page, QStringLiteral("saveButton")));
+    EXPECT_EQ(toasts.last(), text("str_print_scope_empty"));
+    EXPECT_EQ(PrinterConfigurationHandler::queryConfigurations().size(), saved);
 }
 
 namespace {

@@ -16,6 +16,7 @@
 #include "routes/cashier/settlement/SettlementMainPage.h"
 #include "routes/common/database/DataBaseManager.h"
 #include "routes/main/HomePageController.h"
+#include "widgets/CommonTextLabel.h"
 #include "routes/member/SettleMemberPane.h"
 
 #include <QFile>
@@ -109,6 +110,45 @@ TEST_F(SettlementDemoWalkTest, SettleReduceAndAuthoriseAsTheBoss)
     authorise(QStringLiteral("13800138002"), QString::fromStdString(data["account"]["password"].get<std::string>()));
     ASSERT_TRUE(testutil::waitUntil([&] { return toasts.contains(text("str_shouquanshibai")); }));
     EXPECT_EQ(attempts.size(), 1u);
+}
+
+TEST_F(SettlementDemoWalkTest, WithTheShopsTaxesEachWipeZeroKeyTakesItsFaceOff)
+{
+    QCoro::waitFor(config().queryConfiguration());
+    QCoro::waitFor(config().queryCommonConfig());
+    ASSERT_TRUE(config().isRate);
+    ASSERT_TRUE(config().moLingSwitch);
+
+    // Three caffe lattes of the demo catalogue, each with its 6 % VAT: 66.00 + 3.96.
+    std::optional<GoodsBean> latte;
+    for (const Json& goods : data["catalogue"]["goods"])
+        if (goods["id"] == 1002)
+            latte = fromJson<GoodsBean>(goods);
+    ASSERT_TRUE(latte);
+    latte->number = 3;
+    latte->originalSellPrice = latte->sellPrice;
+    auto* retail = new RetailPage;
+    nav.push(retail);
+    ASSERT_TRUE(testutil::waitUntil([&] { return retail->isBuildFinish(); }));
+    retail->shopCartController()->addBatch({*latte});
+    click(retail->findChild<QPushButton*>(QStringLiteral("tileSettle")));
+    SettlementMainPage* page = waitForDialog<SettlementMainPage>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(testutil::waitUntil([&] { return page->findChild<SettleCommonPage*>() != nullptr; }));
+    const auto shown = [page] {
+        auto* label = page->findChild<CommonTextLabel*>(QStringLiteral("settlePaidAmount"));
+        return label ? label->text() : QString();
+    };
+    EXPECT_EQ(shown(), QStringLiteral("¥69.96"));
+
+    // The keys offer 0.06, 0.96, 9.96 and 69.96; each leaves exactly that much less.
+    const char* left[] = {"¥69.90", "¥69.00", "¥60.00", "¥0.00"};
+    for (int key = 1; key <= 4; ++key) {
+        click(page->findChild<QWidget*>(QStringLiteral("moLingKey_%1").arg(key)));
+        EXPECT_EQ(shown(), QString::fromUtf8(left[key - 1])) << key;
+        EXPECT_GE(*page->controller()->paidAmount, 0.0);
+        EXPECT_DOUBLE_EQ(page->controller()->goodsTaxesAmount, 3.96) << key;
+    }
 }
 
 } // namespace

@@ -138,6 +138,37 @@ TEST_F(SettlementPageTest, WipeZeroKeysOfferTheDigitsOfTheAmount)
     EXPECT_EQ(shown("settlePaidAmount"), "¥123.00");
 }
 
+TEST_F(SettlementPageTest, PercentageAndWipeZeroLeaveCentsAndNothingNegative)
+{
+    // Taxes on: 112.23 with 10 % order tax is 123.45; the 0.45 key leaves 123.00.
+    config().moLingSwitch = true;
+    config().isRate = true;
+    TaxesConfigInfoBean tax;
+    tax.rateType = TaxesConfigInfoBean::orderTaxRateType;
+    tax.rate = 10.0;
+    config().taxesConfigs = {tax};
+    SettleCommonPage* amounts = open(sale({line(1, 112.23, 1)}));
+    ASSERT_NE(amounts, nullptr);
+    EXPECT_EQ(shown("settlePaidAmount"), "¥123.45");
+    click(page->findChild<SettleQuickKey*>(QStringLiteral("moLingKey_2")));
+    EXPECT_EQ(shown("settlePaidAmount"), "¥123.00");
+    page->closeWith();
+    ASSERT_TRUE(testutil::waitUntil([&] { return nav.findChild<SettlementMainPage*>() == nullptr; }));
+
+    // A percentage reduction is cents when made: half of 4.15 takes 2.08 off, and the largest
+    // key then leaves 0.00, not -0.01.
+    config().isRate = false;
+    config().isDiscount = true;
+    amounts = open(sale({line(1, 4.15, 1)}));
+    ASSERT_NE(amounts, nullptr);
+    amounts->discountField()->setText(QStringLiteral("50"));
+    EXPECT_DOUBLE_EQ(*settlement()->wholeOrderReduceAmount, 2.08);
+    EXPECT_EQ(shown("settlePaidAmount"), "¥2.07");
+    click(page->findChild<SettleQuickKey*>(QStringLiteral("moLingKey_4")));
+    EXPECT_DOUBLE_EQ(*settlement()->paidAmount, 0.0);
+    EXPECT_EQ(shown("settlePaidAmount"), "¥0.00");
+}
+
 TEST_F(SettlementPageTest, AmountFieldKeepsItsDigitLimits)
 {
     struct Case {

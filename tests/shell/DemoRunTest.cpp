@@ -1,8 +1,7 @@
 // The whole road against the demo back office, as the README tells a newcomer to walk it:
 // start, log in with the demo account, bind the terminal to a shop, land on the home shell.
-#include "ShellFixture.h"
+#include "DemoShellFixture.h"
 
-#include "DemoBackOffice.h"
 #include "routes/account/LoginPage.h"
 #include "routes/account/ShopListPage.h"
 #include "routes/common/member/MemberController.h"
@@ -13,7 +12,6 @@
 #include "widgets/TabBarItem.h"
 #include "widgets/input/CommonEditTextWidget.h"
 
-#include <QHostAddress>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -21,28 +19,7 @@ using namespace shelltest;
 
 namespace {
 
-class DemoRun : public ShellFixture {
-protected:
-    void SetUp() override
-    {
-        ShellFixture::SetUp();
-        QFile file(QStringLiteral(KORVANE_DEMO_DATA));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        demo = std::make_unique<DemoBackOffice>(Json::parse(file.readAll().toStdString()));
-        const quint16 port = demo->listen(QHostAddress::LocalHost, 0);
-        ASSERT_NE(port, 0);
-        const QString base = QStringLiteral("http://127.0.0.1:%1/prod-api/").arg(port);
-        qputenv("KORVANE_API_BASE", base.toUtf8());
-        ASSERT_TRUE(HttpManager::instance().init(base));
-    }
-    void TearDown() override
-    {
-        ShellFixture::TearDown();
-        demo.reset();
-    }
-
-    std::unique_ptr<DemoBackOffice> demo;
-};
+class DemoRun : public DemoShellFixture { };
 
 } // namespace
 

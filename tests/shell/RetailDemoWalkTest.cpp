@@ -1,8 +1,7 @@
 // A first sale on the retail tab against the demo back office, as a new user walks it after
 // the README: scan, salesman, number plate, a member by card code, park and pick up.
-#include "ShellFixture.h"
+#include "DemoShellFixture.h"
 
-#include "DemoBackOffice.h"
 #include "app/MemberHooks.h"
 #include "common/Constant.h"
 #include "routes/cashier/common/CashierCommonWidget.h"
@@ -32,7 +31,6 @@
 #include "widgets/input/RawKeyboardTextFieldController.h"
 #include "widgets/input/TextFieldController.h"
 
-#include <QHostAddress>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -41,88 +39,21 @@ using namespace shelltest;
 
 namespace {
 
-class RetailDemoWalk : public ShellFixture {
+class RetailDemoWalk : public DemoShellFixture {
 protected:
     void SetUp() override
     {
-        ShellFixture::SetUp();
-        QFile file(QStringLiteral(KORVANE_DEMO_DATA));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        demo = std::make_unique<DemoBackOffice>(Json::parse(file.readAll().toStdString()));
-        const quint16 port = demo->listen(QHostAddress::LocalHost, 0);
-        ASSERT_NE(port, 0);
-        const QString base = QStringLiteral("http://127.0.0.1:%1/prod-api/").arg(port);
-        qputenv("KORVANE_API_BASE", base.toUtf8());
-        ASSERT_TRUE(HttpManager::instance().init(base));
+        DemoShellFixture::SetUp();
         RetailPage::install();
     }
     void TearDown() override
     {
-        ShellFixture::TearDown();
+        DemoShellFixture::TearDown();
         HomePage::setPageFactory(RetailPage::kHomeIndex, {});
         CashierConfigurationService::setShoppingGuideSwitchSink({});
         RetailPage::setMemberDialogOpener({});
         CashierCommonWidget::setMemberInfoDialogOpener({});
-        demo.reset();
     }
-
-    // Logs in with the README's account and binds the first shop.
-    HomePage* reachHomeShell()
-    {
-        openWindow();
-        recordToasts();
-        LoginPage* login = nullptr;
-        if (!testutil::waitUntil([&] { return (login = topAs<LoginPage>()) != nullptr && login->isResumed(); }, 10000))
-            return nullptr;
-        // A remembered account may fill the fields already.
-        login->phoneField()->editor()->clear();
-        login->passwordField()->editor()->clear();
-        login->phoneField()->editor()->setFocus();
-        QTest::keyClicks(login->phoneField()->editor(), QStringLiteral("13800138000"));
-        QTest::keyClicks(login->passwordField()->editor(), QStringLiteral("korvane-demo"));
-        QTest::mouseClick(login->loginButton(), Qt::LeftButton);
-        ShopListPage* shops = nullptr;
-        if (!testutil::waitUntil([&] { return (shops = topAs<ShopListPage>()) != nullptr; }, 10000))
-            return nullptr;
-        testutil::waitUntil([&] { return !shops->shops().isEmpty() && !slot()->isBlocking(); });
-        shops->onShopTapped(0);
-        ShowAlertDialog* question = nullptr;
-        testutil::waitUntil([&] { return (question = window->findChild<ShowAlertDialog*>()) != nullptr; });
-        QTest::mouseClick(question->buttons()[1], Qt::LeftButton);
-        MainPage* main = nullptr;
-        if (!testutil::waitUntil([&] { return (main = topAs<MainPage>()) != nullptr; }, 10000))
-            return nullptr;
-        HomePage* home = main->homePage();
-        testutil::waitUntil([&] { return home->isBuildFinish() && !slot()->isBlocking(); }, 10000);
-        // The demo shop starts on its tables once its configuration is read; the walk then goes
-        // to the retail tab as a user would.
-        testutil::waitUntil([&] { return home->currentIndex() == 0 && !slot()->isBlocking(); }, 10000);
-        home->onTabBarItemTapped(RetailPage::kHomeIndex);
-        testutil::waitUntil([&] { return home->currentIndex() == RetailPage::kHomeIndex && !slot()->isBlocking(); });
-        return home;
-    }
-
-    void type(RetailPage* page, const QString& code)
-    {
-        QTest::keyClicks(page->scanField(), code);
-        QTest::keyClick(page->scanField(), Qt::Key_Return);
-    }
-
-    void click(QWidget* w)
-    {
-        ASSERT_TRUE(testutil::waitUntil([&] { return !slot()->isBlocking(); }));
-        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-    }
-
-    template <class T>
-    T* dialog()
-    {
-        T* found = nullptr;
-        testutil::waitUntil([&] { return (found = window->findChild<T*>()) != nullptr && found->isBuildFinish(); });
-        return found;
-    }
-
-    std::unique_ptr<DemoBackOffice> demo;
 };
 
 } // namespace

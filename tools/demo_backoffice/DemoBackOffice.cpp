@@ -85,6 +85,10 @@ DemoBackOffice::DemoBackOffice(Json data, QObject* parent)
                QString::fromStdString(
                    _data.value("account", Json::object()).value("user", Json::object()).value("name", std::string())),
                &_savedOrders)
+    , _callNumbers(_data.value("catalogue", Json::object()), [this] {
+        const Json config = _data.value("answers", Json::object()).value("CommConfigManage/getConfigManage", Json());
+        return config.is_object() ? demo::idOf(config.value("callingType", Json(1))) : qint64(1);
+    })
 {
     if (!_data.contains("invitations") || !_data["invitations"].is_array())
         _data["invitations"] = Json::array();
@@ -113,6 +117,16 @@ Json DemoBackOffice::shopsOfAccount() const
     for (const auto& shop : _data["shops"])
         list.push_back(shop);
     return list;
+}
+
+qint64 DemoBackOffice::shopOfRequest(const Query& query, const Json& body) const
+{
+    if (const qint64 fromQuery = toId(query.value(QStringLiteral("shopId"))))
+        return fromQuery;
+    if (body.is_object())
+        if (const qint64 fromBody = requestIdOf(body.value("shopId", Json())))
+            return fromBody;
+    return _currentShopId;
 }
 
 Json DemoBackOffice::findShop(qint64 shopId) const
@@ -608,6 +622,9 @@ DemoBackOffice::Reply DemoBackOffice::route(const QByteArray& method, const QStr
     // A paid table order checks its table out, whoever answers the save.
     if (path == QLatin1String("OrderOffline/save") && method == "POST")
         _tables.checkOutOrder(body);
+    // Call-number orders first: their details are not part of the history.
+    if (std::optional<DemoCallNumbers::Reply> calling = _callNumbers.answer(method, path, query, body))
+        return {calling->status, calling->body};
     // The history answers an order's details first; the pay orders answer the rest of their road.
     if (std::optional<DemoOrderHistory::Reply> orders = _history.answer(method, path, query))
         return {orders->status, orders->body};
@@ -631,9 +648,14 @@ DemoBackOffice::Reply DemoBackOffice::route(const QByteArray& method, const QStr
         const Json shop = findShop(toId(path.mid(12)));
         return {200, ok(shop)};
     }
-    // Fixed answers of the data file (configuration loads and the like).
-    const Json& answers = _data.value("answers", Json::object());
+    // Fixed answers of the data file (configuration loads and the like); a shop's own answer
+    // ("shopAnswers" by shop id) comes before the one every shop shares.
     const std::string key = path.toStdString();
+    const Json& byShop = _data.value("shopAnswers", Json::object());
+    const std::string shop = std::to_string(shopOfRequest(query, body));
+    if (byShop.contains(shop) && byShop[shop].is_object() && byShop[shop].contains(key))
+        return {200, ok(byShop[shop][key])};
+    const Json& answers = _data.value("answers", Json::object());
     if (answers.contains(key))
         return {200, ok(answers[key])};
     return fail(404, QStringLiteral("Not available in the demo back office"));
@@ -671,6 +693,7 @@ DemoBackOffice::Reply DemoBackOffice::saveOrder(const Json& body)
     if (const auto found = _savedOrders.constFind(key); found != _savedOrders.constEnd())
         return {200, ok(*found)};
     Json order = body;
+    attachLineTaxes(order);
     const qint64 id = _nextOrderId++;
     order["id"] = id;
     order["orderNo"] = QStringLiteral("XS%1").arg(id, 10, 10, QLatin1Char('0')).toStdString();
@@ -691,6 +714,37 @@ DemoBackOffice::Reply DemoBackOffice::saveOrder(const Json& body)
     _savedOrders.insert(key, order);
     _history.addSale(order, key);
     return {200, ok(order)};
+}
+
+void DemoBackOffice::attachLineTaxes(Json& order) const
+{
+    if (!order.contains("detailList") || !order["detailList"].is_array())
+        return;
+    const auto number = [](const Json& line, const char* key) {
+        const Json v = line.value(key, Json());
+        return v.is_number() ? std::optional<double>(v.get<double>()) : std::nullopt;
+    };
+    for (Json& line : order["detailList"]) {
+        if (!line.is_object() || line.contains("taxList"))
+            continue;
+        const Json goods = findGoods(requestIdOf(line.value("commodityId", Json())));
+        const Json taxes = goods.is_object() ? goods.value("taxList", Json()) : Json();
+        if (!taxes.is_array() || taxes.empty())
+            continue;
+        // Each tax on the price the line was sold at, in cents, as the till computes it.
+        const double price = number(line, "averagePrice")
+                                 .value_or(number(line, "discountPrice").value_or(number(line, "price").value_or(0)));
+        const double count = number(line, "count").value_or(0.0);
+        Json list = taxes;
+        qint64 cents = 0;
+        for (Json& tax : list) {
+            const qint64 share = std::llround(price * number(tax, "rate").value_or(0.0) * count);
+            tax["rateAmount"] = double(share) / 100.0;
+            cents += share;
+        }
+        line["taxList"] = list;
+        line["rateAmount"] = double(cents) / 100.0;
+    }
 }
 
 void DemoBackOffice::bookOnMember(const Json& order)

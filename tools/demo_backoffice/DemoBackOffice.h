@@ -2,6 +2,7 @@
 // The demo merchant back office: answers the terminal's requests from a data file and keeps
 // what the terminal posts (bindings, shifts, current shops) in memory until it stops.
 #include "DemoReply.h"
+#include "DemoCallNumbers.h"
 #include "DemoCardRefunds.h"
 #include "DemoMembers.h"
 #include "DemoOrderHistory.h"
@@ -48,6 +49,8 @@ private:
     static Reply fail(int code, const QString& message);
     Json shopsOfAccount() const;
     Json findShop(qint64 shopId) const;
+    // The shop a request is for: its "shopId" (query, then body), else the terminal's current shop.
+    qint64 shopOfRequest(const Query& query, const Json& body) const;
     // The goods catalogue: the category tree and one page of goods for a query.
     Json categoryTree() const;
     // The category list of the pickers: every level flat, in tree order, as one page.
@@ -68,6 +71,9 @@ private:
     // "OrderOffline/save": the body saved as an order with its own id, number and points. A
     // repeated "macNo" and "createTime" (a retried save) gets the first order back unchanged.
     Reply saveOrder(const Json& body);
+    // As the real server answers a saved order: each taxed line carries its goods' taxes, each
+    // with its amount, and their sum as the line's "rateAmount".
+    void attachLineTaxes(Json& order) const;
     // Points earned and spent and stored value paid, on the demo member in memory.
     void bookOnMember(const Json& order);
     // Two of a member's totals (consumption or recharge), by "memberId".
@@ -84,6 +90,8 @@ private:
     DemoMembers _members{&_data};
     // The shop's orders from the last weeks and those saved since the start.
     DemoOrderHistory _history;
+    // The call-number orders, under the shop's calling type of the configuration answer.
+    DemoCallNumbers _callNumbers;
     QSet<QString> _tokens;
     // macNo -> binding record
     QHash<QString, Json> _bindings;

@@ -44,6 +44,10 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // KORVANE_DEMO_CALLING_TYPE=2: the shop calls and hands over orders without kitchen counts.
+    if (qEnvironmentVariable("KORVANE_DEMO_CALLING_TYPE") == QLatin1String("2"))
+        data["answers"]["CommConfigManage/getConfigManage"]["callingType"] = 2;
+
     bool okPort = false;
     const uint port = parser.value(QStringLiteral("port")).toUInt(&okPort);
     if (!okPort || port == 0 || port > 65535) {

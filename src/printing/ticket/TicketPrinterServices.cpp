@@ -101,11 +101,33 @@ DeskOrderTicketPrinterService::DeskOrderTicketPrinterService(std::optional<Kitch
 }
 qint64 DeskOrderTicketPrinterService::getPrintCount(const TicketPrinterConfiguration& c) const
 {
-    return count(c, "offlineOrderCount");
+    return deskEventCount(c);
 }
 qint64 DeskOrderTicketPrinterService::getKitChenPrintCount(const TicketPrinterConfiguration& c) const
 {
-    return count(c, "offlineOrderCount");
+    return deskEventCount(c);
+}
+qint64 DeskOrderTicketPrinterService::deskEventCount(const TicketPrinterConfiguration& c) const
+{
+    // The printer pages offer a tick per table event ("Place an order", "Returning vegetables",
+    // ...): a printer with only that tick prints the event; one with its checkout-receipt count
+    // prints every table event, as before.
+    const std::optional<qint64> kind = restaurantParam ? restaurantParam->type
+        : kitchenParam                                 ? kitchenParam->type
+                                                       : std::nullopt;
+    const char* key = nullptr;
+    switch (kind.value_or(0)) {
+    case 1:
+    case 2: key = "placeOrderCount"; break;
+    case 3: key = "returnFoodCount"; break;
+    case 4: key = "removeOrderCount"; break;
+    case 5: key = "changeDeskCount"; break;
+    case 7: key = "modifyFoodCount"; break;
+    case 8: key = "prePaymentCount"; break;
+    default: break;
+    }
+    const qint64 own = key ? count(c, key) : 0;
+    return own > 0 ? own : count(c, "offlineOrderCount");
 }
 QString DeskOrderTicketPrinterService::createTemplate(const TicketPrinterConfiguration&) const
 {

@@ -72,6 +72,10 @@ public:
 
 protected:
     QString createRestaurantTemplate(const TicketPrinterConfiguration& c) const override;
+
+private:
+    // Copies of this table event's tickets: the event's own count, else the checkout receipt's.
+    qint64 deskEventCount(const TicketPrinterConfiguration& c) const;
 };
 
 // Online orders and their reprint, with kitchen tickets.

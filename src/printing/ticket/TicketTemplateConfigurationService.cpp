@@ -162,6 +162,10 @@ bool TicketTemplateConfigurationService::isOn(qint64 attributeId) const
 
 bool TicketTemplateConfigurationService::checkSaleTicketPrint(SaleTicketAttr attr) const
 {
+    // A shop that has set up no sale ticket (or whose list could not be read) gets the whole
+    // ticket, not a blank one; a template that exists is followed as it stands.
+    if (!saleTemplate())
+        return true;
     return isOn(static_cast<qint64>(attr));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The shop's ticket layout from the server: which lines are on, and the header and
-// footer advertisement texts. Until the first query has succeeded every line is off.
+// footer advertisement texts. Without a sale-ticket template (none set up, or the list not
+// read yet) every sale line is on; a hand-over line is off until the query has succeeded.
 #include "models/print/TicketAttrBean.h"
 #include "models/print/TicketTemplateConfigBean.h"
 #include "printing/ticket/TicketAttrs.h"

@@ -1,18 +1,13 @@
 #pragma once
-// A request's answer as a value: the envelope's data or the failure; nothing is thrown.
-// Services await the client's callback style through awaitRequest, so a chain of requests
-// reads top to bottom.
+// A request's answer as a value: the envelope's data or the failure; nothing is thrown, so a
+// chain of requests reads top to bottom.
 #include "eventbus/EventManager.h"
 #include "eventbus/Events.h"
 #include "http/HttpManager.h"
 #include "languagepack/Messages.h"
-#include "routes/base/AwaitCallback.h"
 
 #include <QCoroTask>
 #include <QStringList>
-
-#include <functional>
-#include <memory>
 
 #include <nlohmann/json.hpp>
 
@@ -37,30 +32,6 @@ struct RequestOutcome {
     }
 };
 
-// Runs send(onError, onSuccess) and waits for whichever callback comes first.
-template <class Send>
-QCoro::Task<RequestOutcome> awaitRequest(Send send)
-{
-    auto unauthorized = std::make_shared<EventSubscription>();
-    std::function<void(std::function<void(RequestOutcome)>)> start
-        = [send = std::move(send), unauthorized](std::function<void(RequestOutcome)> done) {
-              // An envelope code of -1 calls neither callback and only posts the token-invalid
-              // event; without this the chain would wait forever.
-              EventManager* bus = HttpManager::instance().eventBus();
-              EventManager& events = bus ? *bus : EventManager::instance();
-              *unauthorized = events.on<UnauthorizedEvent>([done](const UnauthorizedEvent&) {
-                  const HttpError expired(QStringLiteral("-1"), Messages::text("str_qxyzsb"));
-                  done(RequestOutcome{false, nullptr, expired, true});
-              });
-              send(
-                  [done](const HttpError& e) {
-                      done(RequestOutcome{false, nullptr, e});
-                  },
-                  [done](const Json& data) {
-                      done(RequestOutcome{true, data, {}});
-                  });
-          };
-    RequestOutcome outcome = co_await awaitCallback<RequestOutcome>(std::move(start));
-    unauthorized->cancel();
-    co_return outcome;
-}
+// Sends call and gives its answer as a value. Code -1 is a silent failure: the token-invalid
+// event that the client posts takes the user to the login page.
+QCoro::Task<RequestOutcome> requestOutcome(HttpCall call);

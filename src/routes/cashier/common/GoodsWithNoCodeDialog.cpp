@@ -3,84 +3,24 @@
 #include "languagepack/Messages.h"
 #include "routes/base/ToastMan.h"
 #include "routes/cashier/common/CashierDialogOpener.h"
-#include "routes/cashier/common/NumberKeyBoardWidget.h"
 #include "utils/SafeUtil.h"
-#include "widgets/AssetImage.h"
-#include "widgets/SizeAdapter.h"
-#include "widgets/Theme.h"
-#include "widgets/input/CommonRawKeyboardTextField.h"
-#include "widgets/input/RawKeyboardTextFieldController.h"
-
-#include <QHBoxLayout>
-#include <QPainter>
-#include <QVBoxLayout>
 
 namespace {
 
-constexpr int kMaxIntegerDigits = 5;
-constexpr int kMaxDecimalDigits = 2;
-
-// The picture across the width with the title on it.
-class TitleBand : public QWidget {
-public:
-    TitleBand(QString title, QWidget* parent) : QWidget(parent), _title(std::move(title))
-    {
-        SizeAdapter::bind(this, [this] {
-            setFixedHeight(SizeAdapter::w(192));
-            update();
-        });
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        const QString picture = QStringLiteral("images/img_member_01_bg.jpg");
-        if (AssetImage::exists(picture))
-            AssetImage::paint(&p, picture, rect(), ImageFit::Fill);
-        else
-            p.fillRect(rect(), QColor(Theme::primary));
-        QFont font = p.font();
-        font.setPixelSize(std::max(1, int(SizeAdapter::textSize(44))));
-        p.setFont(font);
-        p.setPen(Qt::white);
-        p.drawText(rect(), Qt::AlignCenter, _title);
-    }
-
-private:
-    QString _title;
-};
+constexpr int kNoCodeAmountIntegers = 5;
+constexpr int kNoCodeAmountDecimals = 2;
 
 } // namespace
 
 GoodsWithNoCodeDialog::GoodsWithNoCodeDialog(QWidget* parent)
-    : BaseCenterDialog(std::nullopt, parent)
-    , _textFieldController(
-          new RawKeyboardTextFieldController(kMaxDecimalDigits, kMaxIntegerDigits, QStringLiteral("price"), this))
-    , _keyboardController(new NumberKeyBoardController(this))
+    : KeypadAmountDialog(kNoCodeAmountIntegers, kNoCodeAmountDecimals, QStringLiteral("price"), std::nullopt, parent)
 {
     CashierDialogOpener::initImages();
 }
 
-void GoodsWithNoCodeDialog::initState()
-{
-    BaseCenterDialog::initState();
-    _textFieldController->textChangedCallback = [this] { syncKeyboard(); };
-    _textFieldController->focusChangedCallback = [this](bool) { syncKeyboard(); };
-    _textFieldController->initFocus();
-}
-
-void GoodsWithNoCodeDialog::syncKeyboard()
-{
-    _keyboardController->dataSource = _textFieldController->text();
-    ++_keyBoardRefreshCount;
-    if (_keyboard)
-        _keyboard->update();
-}
-
 void GoodsWithNoCodeDialog::confirm()
 {
-    const std::optional<double> amount = SafeUtil::parseDouble(_textFieldController->text());
+    const std::optional<double> amount = SafeUtil::parseDouble(textFieldController()->text());
     if (!amount) {
         ToastMan::show(Messages::text(QStringLiteral("str_jebnwk")), this);
         return;
@@ -90,57 +30,18 @@ void GoodsWithNoCodeDialog::confirm()
 
 QWidget* GoodsWithNoCodeDialog::buildChildWidget()
 {
-    auto* content = new QWidget;
-    SizeAdapter::bindFixedSize(content, 576, 752);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
-    auto* band = new TitleBand(Messages::text(QStringLiteral("str_wumashangping")), content);
-    auto* bandLayout = new QHBoxLayout(band);
-    DesignInsets{0, 8, 8, 0}.applyTo(bandLayout);
-    bandLayout->addStretch(1);
-    bandLayout->addWidget(CashierDialogOpener::closeIcon([this] { closeWith(); }, 40, band), 0, Qt::AlignTop);
-    column->addWidget(band);
-
-    CommonRawKeyboardTextFieldOptions options;
-    options.backgroundColor = QColor(0xFFF5F5F5);
-    options.unfocusedBorderColor = QColor(0xFFF5F5F5);
-    options.contentPadding = DesignInsets{24, 0, 24, 0};
-    options.height = 80;
-    options.textStyle = TextStyle(26, QColor(0xFF333333));
-    options.hintStyle = TextStyle(26, QColor(0xFF999999));
-    options.hintText = Messages::text(QStringLiteral("str_qsrwmspje"));
-    options.textAlign = Qt::AlignLeft | Qt::AlignVCenter;
-    _textField = new CommonRawKeyboardTextField(_textFieldController, options, content);
-    auto* fieldBox = new QWidget(content);
-    auto* fieldLayout = new QVBoxLayout(fieldBox);
-    DesignInsets{24, 24, 24, 0}.applyTo(fieldLayout);
-    fieldLayout->addWidget(_textField);
-    column->addWidget(fieldBox);
-
-    NumberKeyBoardOptions keyboardOptions;
-    keyboardOptions.integerPoint = kMaxIntegerDigits;
-    _keyboard = new NumberKeyBoardWidget(
-        _keyboardController, [this](const QString& text) { _textFieldController->setText(text); }, kMaxDecimalDigits,
-        [this] { confirm(); }, keyboardOptions, content);
-    auto* keyboardBox = new QWidget(content);
-    auto* keyboardLayout = new QVBoxLayout(keyboardBox);
-    DesignInsets{24, 24, 24, 24}.applyTo(keyboardLayout);
-    keyboardLayout->addWidget(_keyboard);
-    column->addWidget(keyboardBox, 1);
-
-    _textField->setFocus();
-    return content;
+    KeypadCardLook look;
+    look.titleKey = QStringLiteral("str_wumashangping");
+    look.hintKey = QStringLiteral("str_qsrwmspje");
+    look.closeIconSize = 40;
+    look.closeIconInsets = DesignInsets{0, 8, 8, 0};
+    return buildTitledCard(look);
 }
 
 QCoro::Task<std::optional<double>> GoodsWithNoCodeDialog::show(QWidget* context)
 {
     auto* dialog = new GoodsWithNoCodeDialog;
-    const QVariant result = co_await CashierDialogOpener::showForResult(context, dialog);
-    if (result.typeId() == QMetaType::Double)
-        co_return result.toDouble();
-    co_return std::nullopt;
+    return showForValue<double>(context, dialog);
 }
 
 #include "moc_GoodsWithNoCodeDialog.cpp"

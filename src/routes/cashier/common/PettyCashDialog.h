@@ -4,7 +4,7 @@
 // on the shift's hand-over record). There is no close control and outside taps are
 // ignored: type 1 closes only with true after a stored amount, type 2 closes after the
 // first submission that passes the checks, with true or false.
-#include "routes/base/dialog/BaseCenterDialog.h"
+#include "routes/cashier/common/KeypadAmountDialog.h"
 #include "routes/common/PettyCashService.h"
 
 #include <QCoroTask>
@@ -13,12 +13,7 @@
 #include <functional>
 #include <optional>
 
-class CommonRawKeyboardTextField;
-class NumberKeyBoardController;
-class NumberKeyBoardWidget;
-class RawKeyboardTextFieldController;
-
-class PettyCashDialog : public BaseCenterDialog {
+class PettyCashDialog : public KeypadAmountDialog {
     Q_OBJECT
 public:
     // Any mode other than the hand-over amount is taken as petty cash.
@@ -33,30 +28,19 @@ public:
     static void install();
 
     PettyCashMode type() const { return _type; }
-    int keyboardVersion() const { return _keyboardVersion; }
-    RawKeyboardTextFieldController* textFieldController() const { return _textFieldController; }
-    NumberKeyBoardController* keyboardController() const { return _keyboardController; }
-    NumberKeyBoardWidget* keyboard() const { return _keyboard; }
-    CommonRawKeyboardTextField* textField() const { return _textField; }
 
     // The OK key and Enter in the field.
-    void submit();
+    void confirm() override;
 
 protected:
     QWidget* buildChildWidget() override;
     void initState() override;
 
 private:
-    void syncKeyboard();
     void send(double amount);
 
     PettyCashMode _type;
     qint64 _recordId;
     std::function<void(double)> _callback;
     bool _sending = false;
-    int _keyboardVersion = 0;
-    RawKeyboardTextFieldController* _textFieldController;
-    NumberKeyBoardController* _keyboardController;
-    CommonRawKeyboardTextField* _textField = nullptr;
-    NumberKeyBoardWidget* _keyboard = nullptr;
 };

@@ -3,31 +3,21 @@
 #include "languagepack/Messages.h"
 #include "routes/base/ToastMan.h"
 #include "routes/cashier/common/CashierDialogOpener.h"
-#include "routes/cashier/common/NumberKeyBoardWidget.h"
 #include "utils/SafeUtil.h"
 #include "widgets/CommonPadding.h"
 #include "widgets/CommonText.h"
 #include "widgets/CustomCard.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
-#include "widgets/input/CommonRawKeyboardTextField.h"
-#include "widgets/input/RawKeyboardTextFieldController.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-namespace {
-
-} // namespace
-
 RefundWeightDialog::RefundWeightDialog(std::optional<qint64> goodsType, std::optional<QString> goodsName,
                                        QWidget* parent)
-    : BaseCenterDialog(false, parent)
+    : KeypadAmountDialog(kMaxIntegerDigits, kMaxDecimalDigits, QStringLiteral("price"), false, parent)
     , _goodsType(goodsType)
     , _goodsName(std::move(goodsName))
-    , _textFieldController(
-          new RawKeyboardTextFieldController(kMaxDecimalDigits, kMaxIntegerDigits, QStringLiteral("price"), this))
-    , _keyboardController(new NumberKeyBoardController(this))
 {
     setObjectName(QStringLiteral("RefundWeightDialog"));
     CashierDialogOpener::initImages();
@@ -37,31 +27,12 @@ QCoro::Task<std::optional<double>> RefundWeightDialog::show(QWidget* context, st
                                                             std::optional<QString> goodsName)
 {
     auto* dialog = new RefundWeightDialog(goodsType, std::move(goodsName));
-    const QVariant result = co_await CashierDialogOpener::showForResult(context, dialog);
-    if (result.typeId() == QMetaType::Double)
-        co_return result.toDouble();
-    co_return std::nullopt;
-}
-
-void RefundWeightDialog::initState()
-{
-    BaseCenterDialog::initState();
-    _textFieldController->textChangedCallback = [this] { syncKeyboard(); };
-    _textFieldController->focusChangedCallback = [this](bool) { syncKeyboard(); };
-    _textFieldController->initFocus();
-}
-
-void RefundWeightDialog::syncKeyboard()
-{
-    _keyboardController->dataSource = _textFieldController->text();
-    ++_redrawCount;
-    if (_keyboard)
-        _keyboard->update();
+    return showForValue<double>(context, dialog);
 }
 
 void RefundWeightDialog::confirm()
 {
-    const QString text = _textFieldController->text();
+    const QString text = textFieldController()->text();
     const std::optional<double> number = text.isEmpty() ? std::optional<double>(0.0) : SafeUtil::parseDouble(text);
     if (number && *number != 0) {
         closeWith(*number);
@@ -90,7 +61,7 @@ QWidget* RefundWeightDialog::buildChildWidget()
     bodyColumn->addWidget(name);
     bodyColumn->addWidget(buildKeyBoard(body), 1);
     column->addWidget(body, 1);
-    _textField->setFocus();
+    textField()->setFocus();
     return CustomCard{content, 12, {}, {}, Qt::white}.build();
 }
 
@@ -138,9 +109,9 @@ QWidget* RefundWeightDialog::buildWeightLabel(QWidget* parent)
     options.hintStyle = TextStyle(30, QColor(0xFF999999));
     options.hintText = QStringLiteral("0.00");
     options.textAlign = Qt::AlignRight | Qt::AlignVCenter;
-    _textField = new CommonRawKeyboardTextField(_textFieldController, options, box);
-    _textField->setObjectName(QStringLiteral("refundWeightField"));
-    row->addWidget(_textField, 1);
+    CommonRawKeyboardTextField* field = buildField(options, box);
+    field->setObjectName(QStringLiteral("refundWeightField"));
+    row->addWidget(field, 1);
     return CustomCard{box, 8, {}, 88, QColor(Theme::greyBox)}.build(parent);
 }
 
@@ -148,12 +119,9 @@ QWidget* RefundWeightDialog::buildKeyBoard(QWidget* parent)
 {
     NumberKeyBoardOptions keyboardOptions;
     keyboardOptions.bgColor = QColor(0xFFF0F2FA);
-    keyboardOptions.integerPoint = kMaxIntegerDigits;
-    _keyboard = new NumberKeyBoardWidget(
-        _keyboardController, [this](const QString& text) { _textFieldController->setText(text); }, kMaxDecimalDigits,
-        [this] { confirm(); }, keyboardOptions, parent);
-    _keyboard->setObjectName(QStringLiteral("refundWeightKeyboard"));
-    return _keyboard;
+    NumberKeyBoardWidget* keypad = buildKeyboard(keyboardOptions, parent);
+    keypad->setObjectName(QStringLiteral("refundWeightKeyboard"));
+    return keypad;
 }
 
 #include "moc_RefundWeightDialog.cpp"

@@ -3,18 +3,13 @@
 // count for others, at most 5 integer digits and 3 decimals, on the keypad or the keyboard.
 // The keypad's confirm closes it with a number other than 0; the close mark closes it with
 // nothing; a tap beside the card does nothing. The caller decides whether to take the value.
-#include "routes/base/dialog/BaseCenterDialog.h"
+#include "routes/cashier/common/KeypadAmountDialog.h"
 
 #include <QCoroTask>
 
 #include <optional>
 
-class CommonRawKeyboardTextField;
-class NumberKeyBoardController;
-class NumberKeyBoardWidget;
-class RawKeyboardTextFieldController;
-
-class RefundWeightDialog : public BaseCenterDialog {
+class RefundWeightDialog : public KeypadAmountDialog {
     Q_OBJECT
 public:
     static constexpr int kMaxDecimalDigits = 3;
@@ -26,29 +21,18 @@ public:
     static QCoro::Task<std::optional<double>> show(QWidget* context, std::optional<qint64> goodsType,
                                                    std::optional<QString> goodsName);
 
-    RawKeyboardTextFieldController* textFieldController() const { return _textFieldController; }
-    NumberKeyBoardWidget* keyboard() const { return _keyboard; }
-    int redrawCount() const { return _redrawCount; }
-
     // The keypad's confirm.
-    void confirm();
+    void confirm() override;
 
 protected:
     QWidget* buildChildWidget() override;
-    void initState() override;
 
 private:
     bool weighed() const { return _goodsType == 2; }
     QWidget* buildTitle(QWidget* parent);
     QWidget* buildWeightLabel(QWidget* parent);
     QWidget* buildKeyBoard(QWidget* parent);
-    void syncKeyboard();
 
     std::optional<qint64> _goodsType;
     std::optional<QString> _goodsName;
-    int _redrawCount = 0;
-    RawKeyboardTextFieldController* _textFieldController;
-    NumberKeyBoardController* _keyboardController;
-    CommonRawKeyboardTextField* _textField = nullptr;
-    NumberKeyBoardWidget* _keyboard = nullptr;
 };

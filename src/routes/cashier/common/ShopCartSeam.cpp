@@ -32,7 +32,10 @@ void forEachAddOnOfLine(const GoodsBean& line, Visit visit)
 
 } // namespace
 
-ShopCartSeam::ShopCartSeam(QObject* parent) : QObject(parent) { }
+ShopCartSeam::ShopCartSeam(QObject* parent) : QObject(parent)
+{
+    connect(this, &ShopCartSeam::numberPlateChanged, this, [this] { sendMessage2SubScreen(); });
+}
 
 ShopCartSeam::~ShopCartSeam()
 {
@@ -65,6 +68,26 @@ void ShopCartSeam::setGoodsActivityChanged(bool value)
         return;
     _goodsActivityChanged = value;
     emit goodsActivityChangedChanged(value);
+}
+
+void ShopCartSeam::setNumberPlate(const QString& plate)
+{
+    if (_numberPlate == plate)
+        return;
+    _numberPlate = plate;
+    emit numberPlateChanged(plate);
+}
+
+void ShopCartSeam::showLoading() const
+{
+    if (loadingProxy)
+        loadingProxy->showLoading();
+}
+
+void ShopCartSeam::hideLoading() const
+{
+    if (loadingProxy)
+        loadingProxy->hideLoading();
 }
 
 double ShopCartSeam::addOnQuantity(const GoodsBean& addOn, const GoodsBean& line)

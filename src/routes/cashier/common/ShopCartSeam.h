@@ -8,10 +8,13 @@
 #include "models/AccountModel.h"
 #include "models/GoodsModel.h"
 #include "models/subscreen/SubScreenMessage.h"
+#include "routes/base/CommonLoadingProxy.h"
 
 #include <QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 #include <optional>
@@ -41,7 +44,7 @@ public:
     // The salesman of the sale; none when not chosen.
     virtual std::optional<ShopSaleManBean> salesman() const = 0;
     // The number plate of the sale; empty when none.
-    virtual QString numberPlate() const = 0;
+    virtual QString numberPlate() const { return _numberPlate; }
     // Removes the line with that local id; an unknown or empty id does nothing.
     virtual void removeOneByLocalId(const QString& addMaterialId) = 0;
     // Puts line in the place of the line with the same local id (keeping its place), then
@@ -66,6 +69,16 @@ public:
     // Raised when the cart's prices changed under an open settlement, which then closes.
     bool goodsActivityChanged() const { return _goodsActivityChanged; }
     void setGoodsActivityChanged(bool value);
+    // A changed plate is sent to the customer display.
+    void setNumberPlate(const QString& plate);
+    // The actions of the cart page's loading overlay, when it set them.
+    void showLoading() const;
+    void hideLoading() const;
+
+    std::optional<CommonLoadingProxy> loadingProxy;
+    // Where the cart's dialogs and toasts go (the weight dialog, and for the table cart the pop
+    // of its navigator); the active window when null.
+    QPointer<QWidget> dialogContext;
 
     // An add-on's per-unit quantity times its line's quantity, exact.
     static double addOnQuantity(const GoodsBean& addOn, const GoodsBean& line);
@@ -84,6 +97,7 @@ public:
 signals:
     void versionChanged(int version);
     void goodsActivityChangedChanged(bool value);
+    void numberPlateChanged(const QString& plate);
 
 protected:
     // What the customer display is told besides the lines.
@@ -105,6 +119,8 @@ protected:
     // ++version and tell; resetVersion() starts again from 0 without telling.
     void bumpVersion();
     void resetVersion() { _version = 0; }
+
+    QString _numberPlate;
 
 private:
     int _version = 0;

@@ -35,11 +35,34 @@ Json optionalId(const std::optional<qint64>& id)
     return id ? Json(*id) : Json();
 }
 
-// A share cut (not rounded) to 3 decimals, so the shares never add up to more than the line.
-double shareOf(double quantity, std::size_t members)
+// A weighed line's share cut (not rounded) to 3 decimals, so the shares never add up to
+// more than the line.
+double weightShareOf(double quantity, std::size_t members)
 {
     const double share = ArithmeticComputor::divide(quantity, double(members));
     return std::trunc(ArithmeticComputor::multiply(share, 1000.0)) / 1000.0;
+}
+
+// What member table `member` of `members` receives of a joint line: a weighed line by the
+// number of tables, the last taking the rest; a counted line in whole units, the first tables
+// one more while the units last (2 over 3 tables: 1, 1 and none).
+double jointShareOf(const GoodsBean& line, std::size_t member, std::size_t members)
+{
+    const double quantity = line.number.value_or(0.0);
+    const bool last = member + 1 >= members;
+    if (line.type == 2) {
+        const double share = weightShareOf(quantity, members);
+        return last ? ArithmeticComputor::subtract(quantity, ArithmeticComputor::multiply(share, double(members - 1)))
+                    : share;
+    }
+    const double whole = std::floor(quantity);
+    const double each = std::floor(whole / double(members));
+    const double left = whole - each * double(members);
+    double share = each + (double(member) < left ? 1.0 : 0.0);
+    // A fraction of a counted line (not made by the till) stays with the last table.
+    if (last)
+        share = ArithmeticComputor::add(share, ArithmeticComputor::subtract(quantity, whole));
+    return share;
 }
 
 } // namespace
@@ -63,18 +86,17 @@ std::vector<GoodsBean> DeskShopCartController::getRelationDeskGoods(std::size_t 
     if (deskList.size() < 2 || deskList.front().isRelationDeskFlag != true || !deskList.front().orderGroups)
         return out;
     const std::size_t members = deskList.size() - 1;
-    const bool last = member + 1 >= members;
     // Every not-ordered line of the virtual table, also those added after its first order.
     for (const DeskOrderType& group : *deskList.front().orderGroups) {
         if (group.isDelete.value_or(-1) != -1 || !group.goods)
             continue;
         for (const GoodsBean& line : *group.goods) {
+            const double share = jointShareOf(line, member, members);
+            // A table that receives none of a line gets no line for it.
+            if (share == 0.0)
+                continue;
             GoodsBean copy = line;
-            const double quantity = line.number.value_or(0.0);
-            const double share = shareOf(quantity, members);
-            copy.number = last
-                ? ArithmeticComputor::subtract(quantity, ArithmeticComputor::multiply(share, double(members - 1)))
-                : share;
+            copy.number = share;
             out.push_back(std::move(copy));
         }
     }
@@ -83,10 +105,10 @@ std::vector<GoodsBean> DeskShopCartController::getRelationDeskGoods(std::size_t 
 
 void DeskShopCartController::commitOrder(Callback callback)
 {
-    runCommit(std::move(callback), {});
+    runCommit({}, std::move(callback), {});
 }
 
-void DeskShopCartController::runCommit(Callback onStatus, Callback onSaveFailed)
+void DeskShopCartController::runCommit(std::function<void()> onSaved, Callback onStatus, Callback onSaveFailed)
 {
     const DeskModel* current = curDesk();
     if (!current) {
@@ -115,7 +137,7 @@ void DeskShopCartController::runCommit(Callback onStatus, Callback onSaveFailed)
         bodies.push_back(createMakeOrderParams(*curDesk(), 1, 0));
     }
     QPointer<DeskShopCartController> self(this);
-    makeDeskOrder(std::move(bodies), [self, onStatus, onSaveFailed](bool ok) {
+    makeDeskOrder(std::move(bodies), [self, onSaved, onStatus, onSaveFailed](bool ok) {
         if (!self)
             return;
         if (!ok) {
@@ -124,7 +146,12 @@ void DeskShopCartController::runCommit(Callback onStatus, Callback onSaveFailed)
                 onSaveFailed(false);
             return;
         }
-        self->editeDeskStatus(false, 3, onStatus);
+        // The lines are ordered now: whatever the status change answers, no later tap
+        // would print them again.
+        if (onSaved)
+            onSaved();
+        if (self)
+            self->editeDeskStatus(false, 3, onStatus);
     });
 }
 
@@ -176,23 +203,32 @@ void DeskShopCartController::placeOrder()
     if (!begin())
         return;
     QPointer<DeskShopCartController> self(this);
+    const std::function<void()> print = [self] {
+        if (self)
+            self->printPlaced();
+    };
+    // A failed status change was toasted; the cart stays, and a second tap changes only the
+    // status (its lines are ordered and print nothing again).
     const Callback placed = [self](bool ok) {
         if (!self)
             return;
         self->finish();
-        if (!ok)
-            return;
-        const DeskModel* current = self->curDesk();
-        if (current && current->isRelation == 1)
-            self->printDesks(self->deskList, QString());
-        else if (current && self->singleDeskMakeOrderPrint)
-            self->singleDeskMakeOrderPrint(*current, QString(), false);
-        self->popRestaurant(1);
+        if (ok)
+            self->popRestaurant(1);
     };
-    runCommit(placed, [self](bool) {
+    runCommit(print, placed, [self](bool) {
         if (self)
             self->finish();
     });
+}
+
+void DeskShopCartController::printPlaced()
+{
+    const DeskModel* current = curDesk();
+    if (current && current->isRelation == 1)
+        printDesks(deskList, QString());
+    else if (current && singleDeskMakeOrderPrint)
+        singleDeskMakeOrderPrint(*current, QString(), false);
 }
 
 void DeskShopCartController::settle()
@@ -225,8 +261,13 @@ void DeskShopCartController::settle()
         pay(true);
         return;
     }
-    // Lines not yet ordered are ordered first; settling prints no kitchen ticket.
-    runCommit(pay, [self](bool) {
+    // Lines not yet ordered are ordered first, and get their kitchen ticket as a placed
+    // order does: nothing else sends them to the kitchen.
+    const std::function<void()> print = [self] {
+        if (self)
+            self->printPlaced();
+    };
+    runCommit(print, pay, [self](bool) {
         if (self)
             self->finish();
     });

@@ -179,11 +179,12 @@ QCoro::Task<bool> DeskShopCartController::saveCopy(std::vector<DeskModel> copy)
                 desk.handleType = changed.handleType;
                 desk.makeOrderGoods = changed.makeOrderGoods;
             }
-    const bool read = co_await runRead(getCurDesk());
+    // A failed read-back was toasted; the save stands, so its tickets still follow.
+    co_await runRead(getCurDesk());
     if (!self)
         co_return false;
     update();
-    co_return read;
+    co_return true;
 }
 
 QCoro::Task<> DeskShopCartController::removeAllGoods(int kind)

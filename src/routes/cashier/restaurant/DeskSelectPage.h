@@ -67,6 +67,8 @@ private:
     QString _title;
     int _modeCode;
     bool _submitting = false;
+    // The server accepted the join of this table: a confirm only reads the group again.
+    std::optional<qint64> _joinedTable;
     QPointer<DeskShopCartController> _cart;
     TableListSource* _source = nullptr;
     std::vector<DeskModel> _selected;

@@ -158,18 +158,22 @@ QCoro::Task<> DeskSelectPage::deskMerge()
 QCoro::Task<> DeskSelectPage::deskRelation()
 {
     QPointer<DeskSelectPage> self(this);
-    std::vector<DeskModel> chosen = _selected;
-    for (DeskModel& d : chosen)
-        d.isRelation = 1;
-    const qint64 currentId = _cart->getCurDesk().id.value_or(0);
-    Json body = tableops::relationBody(relationIds(_cart->getCurDesk(), chosen), tableops::kJoinStatus);
     _submitting = true;
-    const deskrequests::Answer answer = co_await tableops::editStatus(std::move(body));
-    if (!self)
-        co_return;
-    if (!answered(answer))
-        co_return;
-    const bool joined = co_await doQueryRelationDesks(currentId);
+    if (!_joinedTable) {
+        std::vector<DeskModel> chosen = _selected;
+        for (DeskModel& d : chosen)
+            d.isRelation = 1;
+        const qint64 currentId = _cart->getCurDesk().id.value_or(0);
+        Json body = tableops::relationBody(relationIds(_cart->getCurDesk(), chosen), tableops::kJoinStatus);
+        const deskrequests::Answer answer = co_await tableops::editStatus(std::move(body));
+        if (!self)
+            co_return;
+        if (!answered(answer))
+            co_return;
+        // Joined on the server: a second join would be a second group.
+        _joinedTable = currentId;
+    }
+    const bool joined = co_await doQueryRelationDesks(*_joinedTable);
     if (!self)
         co_return;
     if (!joined) {

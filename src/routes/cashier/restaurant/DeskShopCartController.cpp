@@ -58,7 +58,6 @@ DeskShopCartController::DeskShopCartController(QObject* parent) : ShopCartSeam(p
         connect(member, &MemberController::isMemberLoginChanged, this, [this] { onMemberLoginChanged(); });
         connect(member, &MemberController::pointDeductionAmountChanged, this, [this] { update(); });
     }
-    connect(this, &DeskShopCartController::numberPlateChanged, this, [this] { sendMessage2SubScreen(); });
     singleDeskMakeOrderPrint = [](const DeskModel& desk, std::optional<QString> reason, bool isEdit) {
         MakeOrderPrintService().singleDeskMakeOrderPrint(desk, std::move(reason), isEdit);
     };
@@ -419,26 +418,6 @@ void DeskShopCartController::popRestaurant(int result)
 {
     if (dialogContext)
         PaneNavigator::popIn(dialogContext.data(), kRestaurantNavigatorId, result);
-}
-
-void DeskShopCartController::showLoading() const
-{
-    if (loadingProxy)
-        loadingProxy->showLoading();
-}
-
-void DeskShopCartController::hideLoading() const
-{
-    if (loadingProxy)
-        loadingProxy->hideLoading();
-}
-
-void DeskShopCartController::setNumberPlate(const QString& plate)
-{
-    if (_numberPlate == plate)
-        return;
-    _numberPlate = plate;
-    emit numberPlateChanged(plate);
 }
 
 void DeskShopCartController::setShowDinerKeyBoard(bool value)

@@ -54,7 +54,6 @@ public:
     std::vector<GoodsBean> lines() const override;
     std::vector<GoodsBean> findSettleGoodsList() const override;
     std::optional<ShopSaleManBean> salesman() const override { return saleMan; }
-    QString numberPlate() const override { return _numberPlate; }
     // Drops the line locally (no request); removeGoods() is the table page's delete.
     void removeOneByLocalId(const QString& addMaterialId) override;
     void updateOneByLocalId(const GoodsBean& line) override;
@@ -76,8 +75,6 @@ public:
     void setExpand(int index, bool open, bool table);
     void cleanAllGoodsSelectStatus(bool notify);
     double getGoodsNumber();
-    void showLoading() const;
-    void hideLoading() const;
 
     // --- amounts ------------------------------------------------------------------
     // The groups counted: every table's when the current table is a joint group, else the
@@ -118,7 +115,8 @@ public:
     // Saves every not-ordered line as ordered, then the table status 3; true after both.
     void commitOrder(Callback callback);
     // The joint group's not-ordered goods as the member at that place (0 = first member
-    // table) receives them: a share of each line, the last member the rest.
+    // table) receives them: counted lines in whole units, weighed lines by the number of
+    // tables with the last member taking the rest.
     std::vector<GoodsBean> getRelationDeskGoods(std::size_t member = 0) const;
     void editeDeskStatus(bool showLoading, int status, Callback callback = {});
     // Opens the settlement with the goods, then re-checks their promotions.
@@ -126,7 +124,7 @@ public:
     // The place-order button: commit, tickets, back to the table map.
     void placeOrder();
     // The settle button: a joint group settles on its virtual table; not-ordered lines are
-    // ordered first (without tickets).
+    // ordered first, with their tickets.
     void settle();
 
     // --- dishes: cross-out, return, delete, edit, cancel the order ----------------
@@ -162,7 +160,6 @@ public:
     QCoro::Task<bool> clearDeskMemberAsync(DeskModel& desk);
 
     // --- observable state ---------------------------------------------------------
-    void setNumberPlate(const QString& plate);
     bool isShowDinerKeyBoard() const { return _isShowDinerKeyBoard; }
     void setShowDinerKeyBoard(bool value);
     int curDeskIndex() const { return _curDeskIndex; }
@@ -175,7 +172,6 @@ public:
     void setSettlementOpen(bool open) { _settlementOpen = open; }
 
     std::optional<ShopSaleManBean> saleMan;
-    std::optional<CommonLoadingProxy> loadingProxy;
     std::vector<DeskModel> deskList;
     bool isBatch = false;
     double goodsNumber = 0;
@@ -183,13 +179,10 @@ public:
     int selectUnOrderGoodsCount = 0;
     int unOrderGoodsCount = 0;
     int orderedGoodsCount = 0;
-    // Where dialogs, toasts and the pop of navigator 7004 go; the active window when null.
-    QPointer<QWidget> dialogContext;
 
 signals:
     // After every update: the views read the cart again.
     void changed();
-    void numberPlateChanged(const QString& plate);
     void isShowDinerKeyBoardChanged(bool value);
     void curDeskIndexChanged(int index);
 
@@ -219,18 +212,21 @@ private:
     void popRestaurant(int result);
     // The tables a return or deletion acts on: all of a joint group, else the current one.
     std::vector<std::size_t> concernedTables() const;
+    // Saves the copy as the cart; true once the save went through (a failed read-back is toasted).
     QCoro::Task<bool> saveCopy(std::vector<DeskModel> copy);
     void printDesks(const std::vector<DeskModel>& desks, const std::optional<QString>& reason);
     QCoro::Task<> sendCrossOut(Callback callback, int kind, std::vector<GoodsBean> chosen);
     QCoro::Task<> sendDeskStatus(bool showLoading, Json body, Callback callback);
-    // commitOrder, also telling a failed save (onSaveFailed) so a caller can free its tap.
-    void runCommit(Callback onStatus, Callback onSaveFailed);
+    // commitOrder, also telling a good save before the status change (onSaved) and a failed
+    // save (onSaveFailed) so a caller can free its tap.
+    void runCommit(std::function<void()> onSaved, Callback onStatus, Callback onSaveFailed);
+    // The table and kitchen tickets of the lines just placed.
+    void printPlaced();
     // One tap at a time for place order, settle, cancel and cross-out.
     bool begin();
     void finish() { _busy = false; }
     void onMemberLoginChanged();
 
-    QString _numberPlate;
     bool _isShowDinerKeyBoard = false;
     int _curDeskIndex = 0;
     bool _settlementOpen = false;

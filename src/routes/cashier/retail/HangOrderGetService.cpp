@@ -3,6 +3,7 @@
 #include "routes/cashier/retail/ShopCartForRetailController.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
 #include "routes/common/member/MemberController.h"
+#include "utils/ArithmeticComputor.h"
 #include "utils/SafeUtil.h"
 
 GoodsBean HangOrderGetService::toGoods(const HangOrderGoodsInfo& s)
@@ -52,14 +53,19 @@ std::vector<GoodsBean> HangOrderGetService::restoreLines(const std::vector<HangO
     }
     if (addOns.empty())
         return mains;
-    // The store keeps an add-on's quantity per unit of its line, as the cart does.
+    // The store keeps an add-on's quantity as sold; the cart keeps it per unit of its line.
     for (GoodsBean& main : mains) {
         std::vector<GoodsBean> chargings;
+        const double perLine = main.number.value_or(0.0);
         if (main.chargingRelationItems) {
             for (const ChargingRelationItem& link : *main.chargingRelationItems)
                 for (const GoodsBean& addOn : addOns)
-                    if (addOn.addMaterialId == link.addMaterialId)
-                        chargings.push_back(addOn);
+                    if (addOn.addMaterialId == link.addMaterialId) {
+                        GoodsBean unit = addOn;
+                        if (perLine != 0.0)
+                            unit.number = ArithmeticComputor::divide(addOn.number.value_or(0.0), perLine);
+                        chargings.push_back(std::move(unit));
+                    }
         }
         main.chargings = std::move(chargings);
     }

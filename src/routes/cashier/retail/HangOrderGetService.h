@@ -11,7 +11,8 @@ public:
     void getOrder(const HangOrderInfo& order);
 
     // The cart lines of a parked order: main lines in stored order, each with the add-ons
-    // its links name; add-ons nobody links are dropped.
+    // its links name, at its quantity per unit of the line (the store keeps it as sold);
+    // add-ons nobody links are dropped.
     static std::vector<GoodsBean> restoreLines(const std::vector<HangOrderGoodsInfo>& detail);
     static GoodsBean toGoods(const HangOrderGoodsInfo& stored);
 };

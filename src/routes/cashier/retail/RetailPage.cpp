@@ -330,7 +330,13 @@ void RetailPage::applyScaleLabel(GoodsBean& goods, const QString& code)
         const double computed = ArithmeticComputor::multiply(goods.sellPrice.value_or(0.0), weight, 2);
         if (total != computed) {
             goods.originalSellPrice = goods.sellPrice;
-            goods.sellPrice = ArithmeticComputor::divideDecimal(total, weight, 2);
+            // The line must charge the printed total: a unit price of 2 places when it gives
+            // that total back, else one cut after 5 places, which always does (the weight is
+            // below 100 kg, so the cut moves the amount by less than a tenth of a cent).
+            double price = ArithmeticComputor::divideDecimal(total, weight, 2);
+            if (ArithmeticComputor::multiply(price, weight, 2) != total)
+                price = ArithmeticComputor::divideDecimal(total, weight, 5);
+            goods.sellPrice = price;
             goods.isPriceEdit = true;
         }
     }

@@ -91,7 +91,6 @@ ShopCartForRetailController::ShopCartForRetailController(QObject* parent) : Shop
         connect(member, &MemberController::changed, this, [this] { onMemberChanged(); });
         connect(member, &MemberController::pointDeductionAmountChanged, this, [this] { update(); });
     }
-    connect(this, &ShopCartForRetailController::numberPlateChanged, this, [this] { sendMessage2SubScreen(); });
 }
 
 ShopCartForRetailController::~ShopCartForRetailController()
@@ -404,26 +403,6 @@ QCoro::Task<> ShopCartForRetailController::recheckForMember()
     co_await queryGoodsActivityInfo();
     if (self)
         hideLoading();
-}
-
-void ShopCartForRetailController::showLoading() const
-{
-    if (loadingProxy)
-        loadingProxy->showLoading();
-}
-
-void ShopCartForRetailController::hideLoading() const
-{
-    if (loadingProxy)
-        loadingProxy->hideLoading();
-}
-
-void ShopCartForRetailController::setNumberPlate(const QString& plate)
-{
-    if (_numberPlate == plate)
-        return;
-    _numberPlate = plate;
-    emit numberPlateChanged(plate);
 }
 
 void ShopCartForRetailController::setShoppingGuideEnabled(bool value)

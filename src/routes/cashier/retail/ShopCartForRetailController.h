@@ -42,7 +42,6 @@ public:
     std::vector<GoodsBean> lines() const override { return goodsList; }
     std::vector<GoodsBean> findSettleGoodsList() const override;
     std::optional<ShopSaleManBean> salesman() const override { return shopSaleMan; }
-    QString numberPlate() const override { return _numberPlate; }
     void removeOneByLocalId(const QString& addMaterialId) override;
     // Puts line in place of the line with its local id; none with that id changes nothing.
     void updateOneByLocalId(const GoodsBean& line) override;
@@ -77,24 +76,16 @@ public:
     // The goods ids the price re-check asks for.
     std::vector<qint64> activityQueryIds() const;
 
-    void showLoading() const;
-    void hideLoading() const;
-
-    void setNumberPlate(const QString& plate);
     bool shoppingGuideEnabled() const { return _shoppingGuideEnabled; }
     void setShoppingGuideEnabled(bool value);
     void setShopSaleMan(std::optional<ShopSaleManBean> man);
 
     std::vector<GoodsBean> goodsList;
     std::optional<ShopSaleManBean> shopSaleMan;
-    std::optional<CommonLoadingProxy> loadingProxy;
-    // Where the weight dialog and toasts go; the active window when null.
-    QPointer<QWidget> dialogContext;
 
 signals:
     // After every update: the views read the cart again.
     void changed();
-    void numberPlateChanged(const QString& plate);
     void shoppingGuideEnabledChanged(bool value);
 
 private:
@@ -108,7 +99,6 @@ private:
     void spreadDeduction(double goodsTotal);
     double goodsTaxesOf(double goodsTotal);
 
-    QString _numberPlate;
     bool _shoppingGuideEnabled = false;
     // The member the prices were last asked for: a login, logout or another member
     // re-prices the cart.

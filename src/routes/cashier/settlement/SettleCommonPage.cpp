@@ -150,7 +150,8 @@ double SettleCommonPage::discountReduction(const QString& text) const
     if (!on)
         ratio = ArithmeticComputor::subtract(1.0, ratio);
     const double base = _settlement ? _settlement->computeBeforeWholeOrderReduceAndDiscount() : 0.0;
-    return ArithmeticComputor::multiply(base, ratio);
+    // A reduction is money: cents when it is made.
+    return ArithmeticComputor::multiply(base, ratio, 2);
 }
 
 void SettleCommonPage::resetMoLing()

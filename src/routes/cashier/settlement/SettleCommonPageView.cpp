@@ -13,6 +13,7 @@
 #include "routes/cashier/settlement/SettlementController.h"
 #include "routes/common/CashierConfigurationService.h"
 #include "routes/common/member/MemberController.h"
+#include "utils/ArithmeticComputor.h"
 #include "utils/NumberUtil.h"
 #include "widgets/CommonText.h"
 #include "widgets/CommonTextLabel.h"
@@ -277,7 +278,8 @@ void SettleCommonPage::rebuildMoLingKeys()
     for (QWidget* old : _moLingSlot->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         discard(old);
     // The amount before wipe-zero: the amount to pay plus the wipe-zero taken off it.
-    const double before = _settlement->paidAmount.value_or(0.0) + _settlement->moLingAmount.value_or(0.0);
+    const double before
+        = ArithmeticComputor::add(_settlement->paidAmount.value_or(0.0), _settlement->moLingAmount.value_or(0.0));
     auto* keys = new SettleMoLingKeyBoard(
         before, _moLingIndex, [this](int number, double amount) { onMoLing(number, amount); }, _moLingSlot);
     _moLingSlot->layout()->addWidget(keys);

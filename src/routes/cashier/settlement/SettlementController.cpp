@@ -16,6 +16,8 @@
 #include "utils/PrefKeys.h"
 #include "utils/SpUtil.h"
 
+#include <algorithm>
+
 namespace {
 const QString kSettlementControllerPlace = QStringLiteral("SettlementController");
 
@@ -322,44 +324,62 @@ double SettlementController::computeCashChangeAmount() const
 
 double SettlementController::computePaidAmount()
 {
-    const double taken = ArithmeticComputor::addWithThreeParams(
-        amountOrZero(wholeOrderReduceAmount), amountOrZero(moLingAmount), amountOrZero(pointDeductionAmount));
-    const double a = ArithmeticComputor::subtract(goodsTotalAmount, taken);
-    updateOrderGoodsAveragePrice();
+    // The wipe-zero rounds what the customer pays: it comes off last, after the taxes of the
+    // amount before it, so a key takes exactly its face off.
+    const double beforeKey = ArithmeticComputor::subtract(
+        goodsTotalAmount,
+        ArithmeticComputor::add(amountOrZero(wholeOrderReduceAmount), amountOrZero(pointDeductionAmount)));
+    const double wipeZero = amountOrZero(moLingAmount);
     goodsTaxesAmount = 0.0;
     orderTaxesAmount = 0.0;
     if (taxesOn()) {
+        setAveragePrices(proportionAfter(0.0));
         if (settleInfoParam.goodsBeans)
             for (GoodsBean& line : *settleInfoParam.goodsBeans)
                 goodsTaxesAmount
                     = ArithmeticComputor::add(goodsTaxesAmount, GoodsCommonHandler::computeGoodsTaxAmount(line));
-        orderTaxesAmount = GoodsCommonHandler::computeOrderTaxesAmount(a);
+        // Taxes are money: cents, and never below 0.
+        orderTaxesAmount = atScale2(GoodsCommonHandler::computeOrderTaxesAmount(std::max(beforeKey, 0.0)));
     }
-    const double result = atScale2(ArithmeticComputor::addWithThreeParams(a, goodsTaxesAmount, orderTaxesAmount));
+    updateOrderGoodsAveragePrice();
+    const double result = std::max(
+        atScale2(ArithmeticComputor::subtract(
+            ArithmeticComputor::addWithThreeParams(beforeKey, goodsTaxesAmount, orderTaxesAmount), wipeZero)),
+        0.0);
     if (MLog::isEnabled())
         MLog::d(kSettlementControllerPlace, QStringLiteral("computePaidAmount"),
                 QStringLiteral("goodsTotalAmount = %1, wholeOrderReduceAmount = %2, moLingAmount = %3, "
                                "goodsTaxesAmount = %4, orderTaxesAmount = %5, paidAmount = %6")
-                    .arg(number(goodsTotalAmount), number(amountOrZero(wholeOrderReduceAmount)),
-                         number(amountOrZero(moLingAmount)), number(goodsTaxesAmount), number(orderTaxesAmount),
-                         number(result)));
+                    .arg(number(goodsTotalAmount), number(amountOrZero(wholeOrderReduceAmount)), number(wipeZero),
+                         number(goodsTaxesAmount), number(orderTaxesAmount), number(result)));
     return result;
+}
+
+double SettlementController::proportionAfter(double wipeZero) const
+{
+    if (!settleInfoParam.goodsBeans || settleInfoParam.goodsBeans->empty() || goodsTotalAmount == 0.0)
+        return 1.0;
+    const double taken = ArithmeticComputor::addWithThreeParams(amountOrZero(wholeOrderReduceAmount), wipeZero,
+                                                                amountOrZero(pointDeductionAmount));
+    // With taxes on, a wipe-zero can take more than the goods: no line goes below 0.
+    return std::max(ArithmeticComputor::divide(ArithmeticComputor::subtract(goodsTotalAmount, taken), goodsTotalAmount),
+                    0.0);
 }
 
 double SettlementController::computeGoodsAverageProportion() const
 {
-    if (!settleInfoParam.goodsBeans || settleInfoParam.goodsBeans->empty() || goodsTotalAmount == 0.0)
-        return 1.0;
-    const double taken = ArithmeticComputor::addWithThreeParams(
-        amountOrZero(wholeOrderReduceAmount), amountOrZero(moLingAmount), amountOrZero(pointDeductionAmount));
-    return ArithmeticComputor::divide(ArithmeticComputor::subtract(goodsTotalAmount, taken), goodsTotalAmount);
+    return proportionAfter(amountOrZero(moLingAmount));
 }
 
 void SettlementController::updateOrderGoodsAveragePrice()
 {
-    if (!settleInfoParam.goodsBeans || settleInfoParam.goodsBeans->empty())
+    setAveragePrices(computeGoodsAverageProportion());
+}
+
+void SettlementController::setAveragePrices(double proportion)
+{
+    if (!settleInfoParam.goodsBeans)
         return;
-    const double proportion = computeGoodsAverageProportion();
     for (GoodsBean& line : *settleInfoParam.goodsBeans)
         line.averagePrice = ArithmeticComputor::multiply(amountOrZero(line.sellPrice), proportion, 4);
 }

@@ -150,6 +150,9 @@ private:
     void onCartVersion();
     double limitOf(const EmployeeInfoModel& employee) const;
     double reductions() const;
+    // The share of the goods total paid after the reductions, points and the given wipe-zero.
+    double proportionAfter(double wipeZero) const;
+    void setAveragePrices(double proportion);
     bool taxesOn() const;
     void setMemberPart(SettleMakeOrderParam& body, double payAmount);
 

@@ -150,6 +150,7 @@ TicketPrintGoodsInfoBean printLine(const GoodsBean& line)
     const double merged = line.mergeCount.value_or(1.0);
     p.goodsId = line.id;
     p.categoryId = line.parentId;
+    p.subCategoryId = line.childId;
     if (line.serialNumber)
         p.serialNumber = QString::number(*line.serialNumber);
     p.goodsName = line.name;

@@ -218,10 +218,25 @@ bool PrinterEditPage::checkSubmit()
     return failure == nullptr;
 }
 
+bool PrinterEditPage::scopeIsEmpty() const
+{
+    // A scope by categories or goods with nothing chosen would print no dish at all.
+    const qint64 scope = _configuration.printGoodtype.value_or(1);
+    if (scope == 2)
+        return _configuration.goddsType.value_or(std::vector<qint64>{}).empty();
+    if (scope == 3)
+        return _configuration.goddsIds.value_or(std::vector<qint64>{}).empty();
+    return false;
+}
+
 void PrinterEditPage::saveConfiguration()
 {
     if (!checkSubmit())
         return;
+    if (_configuration.ticketPointType != TicketPointType::cashier && scopeIsEmpty()) {
+        ToastMan::show(Messages::text("str_print_scope_empty"), this);
+        return;
+    }
     logConfiguration(QStringLiteral("save"), _configuration);
     PrinterConfigurationHandler::saveConfiguration(_configuration);
     if (Navigator* nav = Navigator::of(this))

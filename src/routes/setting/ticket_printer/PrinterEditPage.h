@@ -24,6 +24,7 @@ public:
 
     // True when the configuration may be saved or tested; else toasts the first failure.
     bool checkSubmit();
+    // A kitchen scope by categories or goods with nothing chosen is refused.
     void saveConfiguration();
     void test();
     void onBack() override;
@@ -53,6 +54,7 @@ protected:
     TicketPrinterConfiguration _configuration;
 
 private:
+    bool scopeIsEmpty() const;
     QWidget* buildBody();
     QWidget* buildFieldsCard();
     QWidget* buildBottomBar();

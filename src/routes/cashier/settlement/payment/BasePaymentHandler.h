@@ -13,6 +13,7 @@
 #include "models/order/SettleMakeOrderParam.h"
 #include "models/order/SettleOrderInfoBean.h"
 #include "routes/base/CommonLoadingProxy.h"
+#include "routes/cashier/settlement/payment/PaymentTicketParams.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -52,6 +53,10 @@ public:
     void printTicket(const SettleOrderInfoBean& order, bool openBox = false,
                      std::optional<double> sendAmount = std::nullopt);
     void printLable(const SettleOrderInfoBean& order);
+    // The sales receipt and its kitchen ticket from a context and order taken earlier: for a
+    // payment that arrives after its settlement is gone.
+    static void printSaleTicket(const SettleOrderInfoBean& order, const PaymentTicketParams::Context& ticketContext,
+                                const SettleInfoParam& settleInfo);
     // Cart cleared, member logged out, recharge event and order counter, by order type.
     void doBusinessAfterOnPaySuccess();
 

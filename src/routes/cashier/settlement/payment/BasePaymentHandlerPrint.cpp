@@ -65,11 +65,18 @@ void BasePaymentHandler::printTicket(const SettleOrderInfoBean& order, bool open
                                                         s->settleInfoParam.orderRefundOriginalOrderInfo);
         return;
     }
+    printSaleTicket(order, ticketContext, s->settleInfoParam);
+    printLable(order);
+}
+
+void BasePaymentHandler::printSaleTicket(const SettleOrderInfoBean& order,
+                                         const PaymentTicketParams::Context& ticketContext,
+                                         const SettleInfoParam& settleInfo)
+{
     TicketPrintParam sale = PaymentTicketParams::saleTicket(order, ticketContext);
-    std::optional<KitchenTicketParam> kitchen = PaymentTicketParams::kitchenTicket(order, s->settleInfoParam, sale);
+    std::optional<KitchenTicketParam> kitchen = PaymentTicketParams::kitchenTicket(order, settleInfo, sale);
     startJob(std::make_shared<OrderTicketPrinterService>(std::move(sale), std::move(kitchen)),
              QStringLiteral("printSaleTicket"));
-    printLable(order);
 }
 
 void BasePaymentHandler::printLable(const SettleOrderInfoBean& order)

@@ -1,7 +1,9 @@
 #include "routes/cashier/settlement/payment/MobilePaymentHandler.h"
 
+#include "common/Constant.h"
 #include "common/DetachedTask.h"
 #include "languagepack/Messages.h"
+#include "routes/base/Navigator.h"
 #include "routes/base/PaneNavigator.h"
 #include "routes/base/dialog/CommonDialogHandler.h"
 #include "routes/base/dialog/ShowAlertDialog.h"
@@ -43,6 +45,11 @@ QCoro::Task<> MobilePaymentHandler::createOrderRequest(SettleMakeOrderParam body
 QCoro::Task<> MobilePaymentHandler::onOrderSaved(SettleOrderInfoBean order)
 {
     orderInfo = order;
+    if (settlementController) {
+        _ticketContext = PaymentTicketParams::contextOf(*settlementController);
+        _settleInfo = settlementController->settleInfoParam;
+    }
+    _window = Navigator::rootOf(context);
     if (!isFastCashier) {
         auto* page = new MobilePayScanCodePage(shared_from_this(), order);
         if (!PaneNavigator::pushIn(context, SettlementMainPage::kPaneNavigatorId, page)) {
@@ -106,15 +113,32 @@ QCoro::Task<> MobilePaymentHandler::paymentSuccess()
     if (_paid || !orderInfo)
         co_return;
     if (!settlementController || settlementController->settleFinished()) {
-        // The sale ended another way; this payment touches nothing of it.
+        _paid = true;
         MLog::d(kMobilePaymentHandlerPlace, QStringLiteral("paymentSuccess"),
                 QStringLiteral("paid after its settlement ended: ") + number);
+        paidLate();
         co_return;
     }
     _paid = true;
     settlementController->setPaymentPending(false);
     MLog::d(kMobilePaymentHandlerPlace, QStringLiteral("paymentSuccess"), number);
     co_await onSaved(*orderInfo);
+}
+
+void MobilePaymentHandler::paidLate()
+{
+    // The sale ended another way, and the cart may hold a new one: nothing of it is touched.
+    // The server holds the order as paid; the cashier must know, so the money is not taken
+    // twice, and the customer gets the receipt.
+    if (_ticketContext && _settleInfo)
+        printSaleTicket(*orderInfo, *_ticketContext, *_settleInfo);
+    const QString amount = Constant::rmb_sysbol() + QString::number(orderInfo->paidAmount.value_or(0.0), 'f', 2);
+    const QString text = Messages::text(
+        QStringLiteral("str_late_mobile_payment"),
+        {orderInfo->orderNo.value_or(QString()), amount, Messages::text(QStringLiteral("str_shoujizhifu"))});
+    auto* dialog = new ShowAlertDialog(text, {}, {Messages::text(QStringLiteral("str_queren"))}, false);
+    dialog->setObjectName(QStringLiteral("latePaymentAlert"));
+    CommonDialogHandler::showCommonConfirmDialog(_window, dialog);
 }
 
 QString MobilePaymentHandler::announcement(const SettleOrderInfoBean&) const

@@ -3,13 +3,15 @@
 // (pane 5001: the customer scans the order's code or the cashier scans the customer's), or,
 // on the fast cashier page, by charging the code scanned before the settlement opened.
 // paymentSuccess finishes the sale once; a success that arrives after the settlement ended
-// another way only leaves a log line. Held by shared pointer: the page and the charge keep
+// another way touches no cart or member: the cashier is told in a dialog that stays until
+// confirmed, and the order's receipt prints. Held by shared pointer: the page and the charge keep
 // it alive as long as they may still report.
 #include "routes/cashier/settlement/payment/BasePaymentHandler.h"
 
 #include <memory>
 
 class BusinessScanConsumerQrCodePayService;
+class Navigator;
 
 class MobilePaymentHandler : public BasePaymentHandler, public std::enable_shared_from_this<MobilePaymentHandler> {
 public:
@@ -41,7 +43,15 @@ protected:
     PaySuccessDialog* createSuccessDialog(const SettleOrderInfoBean& order) const override;
 
 private:
+    // A payment whose settlement is gone or finished: the receipt from what was kept at the
+    // save, and the dialog.
+    void paidLate();
+
     bool _paid = false;
+    // Taken when the order is saved, for a payment that arrives after the settlement is gone.
+    std::optional<PaymentTicketParams::Context> _ticketContext;
+    std::optional<SettleInfoParam> _settleInfo;
+    QPointer<Navigator> _window;
     std::unique_ptr<SettlementController> _ownedSettlement;
     std::weak_ptr<BusinessScanConsumerQrCodePayService> _fastCharge;
 };

@@ -2,6 +2,7 @@
 
 #include "common/Global.h"
 #include "routes/common/database/DataBaseManager.h"
+#include "utils/ArithmeticComputor.h"
 #include "utils/Clock.h"
 #include "utils/UidGenerator.h"
 
@@ -96,6 +97,48 @@ QList<qint64> detailKeys(const HangOrderEntity& e)
     return keys;
 }
 
+// The per-unit quantity that a main line's add-on link gives the add-on of that local id;
+// none when no link names it or the link has no quantity.
+std::optional<double> perUnitOf(const HangOrderGoodsInfo& main, const QString& addMaterialId)
+{
+    if (!main.sunId)
+        return std::nullopt;
+    const auto links = chargingItemsFromText(*main.sunId);
+    if (!links)
+        return std::nullopt;
+    for (const ChargingRelationItem& link : *links) {
+        const QString id = link.addMaterialId.value_or(link.id ? QString::number(*link.id) : QString());
+        if (id == addMaterialId)
+            return link.commodityNum;
+    }
+    return std::nullopt;
+}
+
+// Orders parked by earlier versions hold an add-on's quantity per unit of its line; orders
+// parked now hold it as sold. The order carries no marker (its record layout is fixed), so
+// the add-on tells: under a line of a quantity other than 1, a stored quantity equal to its
+// link's per-unit quantity (and not to that times the line's quantity) was parked per unit,
+// and is read as sold. Under a line of 1 both readings are the same.
+void addOnsPerUnitToAsSold(std::vector<HangOrderGoodsInfo>& detail)
+{
+    for (HangOrderGoodsInfo& addOn : detail) {
+        if (addOn.commodityExtraType != 2 || !addOn.addMaterialId || !addOn.commodityNumber)
+            continue;
+        for (const HangOrderGoodsInfo& main : detail) {
+            if (main.commodityExtraType != 1)
+                continue;
+            const std::optional<double> perUnit = perUnitOf(main, *addOn.addMaterialId);
+            if (!perUnit)
+                continue;
+            const double lineQuantity = main.commodityNumber.value_or(0.0);
+            const double asSold = ArithmeticComputor::multiply(*perUnit, lineQuantity);
+            if (lineQuantity != 1.0 && *addOn.commodityNumber == *perUnit && *addOn.commodityNumber != asSold)
+                addOn.commodityNumber = ArithmeticComputor::multiply(*addOn.commodityNumber, lineQuantity);
+            break;
+        }
+    }
+}
+
 } // namespace
 
 HangOrderService::HangOrderService()
@@ -112,8 +155,12 @@ std::vector<HangOrderGoodsEntity> HangOrderService::goodsRecords(const HangOrder
     for (const GoodsBean& line : cart.lines) {
         if (!line.chargings)
             continue;
-        for (const GoodsBean& addOn : *line.chargings)
-            out.push_back(goodsRecord(addOn));
+        for (const GoodsBean& addOn : *line.chargings) {
+            HangOrderGoodsEntity record = goodsRecord(addOn);
+            record.commodityNumber
+                = ArithmeticComputor::multiply(addOn.number.value_or(0.0), line.number.value_or(0.0));
+            out.push_back(std::move(record));
+        }
     }
     return out;
 }
@@ -215,6 +262,7 @@ std::vector<HangOrderInfo> HangOrderService::queryOrdersByUserId(std::optional<q
                     detail.push_back(toGoodsInfo(it->second));
             }
         }
+        addOnsPerUnitToAsSold(detail);
         info.detail = std::move(detail);
         result.push_back(std::move(info));
     }

@@ -15,7 +15,7 @@
 // What the retail cart hands over when it is parked.
 struct HangOrderCart {
     // The cart's lines in cart order; each line's add-on lines are taken from its
-    // `chargings` with their per-unit quantity, so a restore never multiplies them twice.
+    // `chargings` and stored as sold: their per-unit quantity times the line's quantity.
     std::vector<GoodsBean> lines;
     // The chosen salesman (`id`, `assistantStaff`), none without one.
     std::optional<qint64> waiterId;
@@ -35,7 +35,8 @@ public:
     bool hangOrder(const HangOrderCart& cart);
 
     // The user's parked orders in key order (oldest first), each with its lines; goods keys
-    // without a record are skipped.
+    // without a record are skipped. Add-on quantities come as sold, also of orders parked
+    // when they were stored per unit.
     std::vector<HangOrderInfo> queryOrdersByUserId(std::optional<qint64> userId) const;
     int getHangOrderCountWithCurrentUser() const;
 

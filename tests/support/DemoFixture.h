@@ -1,5 +1,7 @@
-// The demo back office in-process, loaded from its data file and logged in with the demo account.
 #pragma once
+// The demo back office in-process, loaded from its data file and logged in with the demo
+// account; answers are read straight from it, without a socket. For areas that define
+// KORVANE_DEMO_DATA and link the demo back office.
 
 #include "DemoBackOffice.h"
 
@@ -29,6 +31,15 @@ protected:
                                const Json& body = Json())
     {
         return demo->answer(method, path, query, body, token);
+    }
+
+    // The data of a GET answer; the parameters as name and value pairs.
+    Json get(const QString& path, std::initializer_list<std::pair<const char*, QString>> params = {})
+    {
+        DemoBackOffice::Query query;
+        for (const auto& [k, v] : params)
+            query.insert(QString::fromLatin1(k), v);
+        return call("GET", path, query).body["data"];
     }
 
     Json data;

@@ -1,0 +1,106 @@
+#pragma once
+// The cashier window on the in-process demo back office, listening on loopback as
+// scripts/run starts it: the README's account logs in and binds the first shop (101).
+#include "ShellFixture.h"
+
+#include "DemoBackOffice.h"
+#include "routes/account/LoginPage.h"
+#include "routes/account/ShopListPage.h"
+#include "routes/base/dialog/ShowAlertDialog.h"
+#include "routes/cashier/retail/RetailPage.h"
+#include "routes/main/HomePage.h"
+#include "routes/main/MainPage.h"
+#include "widgets/input/CommonEditTextWidget.h"
+#include "widgets/input/RawKeyboardTextField.h"
+
+#include <QFile>
+#include <QHostAddress>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <memory>
+
+namespace shelltest {
+
+class DemoShellFixture : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        QFile file(QStringLiteral(KORVANE_DEMO_DATA));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        demo = std::make_unique<DemoBackOffice>(Json::parse(file.readAll().toStdString()));
+        const quint16 port = demo->listen(QHostAddress::LocalHost, 0);
+        ASSERT_NE(port, 0);
+        const QString base = QStringLiteral("http://127.0.0.1:%1/prod-api/").arg(port);
+        qputenv("KORVANE_API_BASE", base.toUtf8());
+        ASSERT_TRUE(HttpManager::instance().init(base));
+    }
+    void TearDown() override
+    {
+        ShellFixture::TearDown();
+        demo.reset();
+    }
+
+    // Logs in with the README's account and binds the first shop; the shell ends on the retail tab.
+    HomePage* reachHomeShell()
+    {
+        openWindow();
+        recordToasts();
+        LoginPage* login = nullptr;
+        if (!testutil::waitUntil([&] { return (login = topAs<LoginPage>()) != nullptr && login->isResumed(); }, 10000))
+            return nullptr;
+        // A remembered account may fill the fields already.
+        login->phoneField()->editor()->clear();
+        login->passwordField()->editor()->clear();
+        login->phoneField()->editor()->setFocus();
+        QTest::keyClicks(login->phoneField()->editor(), QStringLiteral("13800138000"));
+        QTest::keyClicks(login->passwordField()->editor(), QStringLiteral("korvane-demo"));
+        QTest::mouseClick(login->loginButton(), Qt::LeftButton);
+        ShopListPage* shops = nullptr;
+        if (!testutil::waitUntil([&] { return (shops = topAs<ShopListPage>()) != nullptr; }, 10000))
+            return nullptr;
+        testutil::waitUntil([&] { return !shops->shops().isEmpty() && !slot()->isBlocking(); });
+        shops->onShopTapped(0);
+        ShowAlertDialog* question = nullptr;
+        testutil::waitUntil([&] { return (question = window->findChild<ShowAlertDialog*>()) != nullptr; });
+        QTest::mouseClick(question->buttons()[1], Qt::LeftButton);
+        MainPage* main = nullptr;
+        if (!testutil::waitUntil([&] { return (main = topAs<MainPage>()) != nullptr; }, 10000))
+            return nullptr;
+        HomePage* home = main->homePage();
+        testutil::waitUntil([&] { return home->isBuildFinish() && !slot()->isBlocking(); }, 10000);
+        // The demo shop starts on its tables once its configuration is read; the walk then goes
+        // to the retail tab as a user would.
+        testutil::waitUntil([&] { return home->currentIndex() == 0 && !slot()->isBlocking(); }, 10000);
+        home->onTabBarItemTapped(RetailPage::kHomeIndex);
+        testutil::waitUntil([&] { return home->currentIndex() == RetailPage::kHomeIndex && !slot()->isBlocking(); });
+        return home;
+    }
+
+    // A code typed into the retail scan field, then Enter.
+    void type(RetailPage* page, const QString& code)
+    {
+        QTest::keyClicks(page->scanField(), code);
+        QTest::keyClick(page->scanField(), Qt::Key_Return);
+    }
+
+    void click(QWidget* w)
+    {
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(testutil::waitUntil([&] { return !slot()->isBlocking(); }));
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    }
+
+    template <class T>
+    T* dialog()
+    {
+        T* found = nullptr;
+        testutil::waitUntil([&] { return (found = window->findChild<T*>()) != nullptr && found->isBuildFinish(); });
+        return found;
+    }
+
+    std::unique_ptr<DemoBackOffice> demo;
+};
+
+} // namespace shelltest

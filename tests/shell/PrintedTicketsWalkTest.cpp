@@ -1,0 +1,259 @@
+// The README's printing road on the demo back office, as a new user walks it with the program's
+// own hooks: a receipt printer (checkout receipt, refund form and place an order ticked) and a
+// kitchen printer (place an order ticked, for the categories Espresso drinks and Classic milk
+// tea) on loopback. A retail cash sale with its VAT, its reprint and the return of one line from
+// the orders tab, then a table order placed and settled in cash; each step reads the text the
+// paper would show.
+#include "DemoShellFixture.h"
+
+#include "EscPosText.h"
+#include "app/ProgramHooks.h"
+#include "routes/cashier/common/NumberKeyBoardWidget.h"
+#include "routes/cashier/goods/GoodsListPage.h"
+#include "routes/common/goods/GoodsGridView.h"
+#include "routes/cashier/restaurant/DeskShopCartController.h"
+#include "routes/cashier/restaurant/DeskShopCartPage.h"
+#include "routes/cashier/restaurant/RestaurantDialog.h"
+#include "routes/cashier/restaurant/RestaurantPage.h"
+#include "routes/cashier/restaurant/RestaurantTablePage.h"
+#include "routes/cashier/retail/ShopCartForRetailController.h"
+#include "routes/cashier/settlement/SettleCommonPage.h"
+#include "routes/cashier/settlement/SettlementController.h"
+#include "routes/cashier/settlement/SettlementMainPage.h"
+#include "routes/cashier/settlement/payment/PaySuccessDialog.h"
+#include "routes/order/page/OrderDetailsPage.h"
+#include "routes/order/page/OrderPage.h"
+#include "routes/order/page/OrderRefundPage.h"
+#include "routes/order/widget/OrderRefundGoodsItemWidget.h"
+#include "printing/ticket/NetworkAdapter.h"
+#include "printing/ticket/PrintQueue.h"
+#include "printing/ticket/PrinterConfigurationHandler.h"
+#include "support/FakePrinter.h"
+#include "support/LoopbackPrinter.h"
+#include "widgets/SettleTabBarItem.h"
+
+#include <QLabel>
+#include <QRegularExpression>
+#include <QPushButton>
+
+using namespace shelltest;
+
+namespace {
+
+class PrintedTicketsWalk : public DemoShellFixture {
+protected:
+    void SetUp() override
+    {
+        DemoShellFixture::SetUp();
+        // As main() wires the program.
+        installProgramHooks();
+        ASSERT_TRUE(receipt.listen());
+        ASSERT_TRUE(kitchen.listen());
+        NetworkAdapter::setPortForTesting([this](const TicketPrinterConfiguration& c) {
+            return c.id == QStringLiteral("kitchen") ? kitchen.port() : receipt.port();
+        });
+        // The two printers as the printer pages store them.
+        TicketPrinterConfiguration cashier = loopbackPrinter(QStringLiteral("receipt"));
+        cashier.printCountBean->offlineOrderCount = 1;
+        cashier.printCountBean->returnOrderCount = 1;
+        cashier.printCountBean->placeOrderCount = 1;
+        PrinterConfigurationHandler::saveConfiguration(cashier);
+        TicketPrinterConfiguration cook = loopbackPrinter(QStringLiteral("kitchen"), TicketPointType::kitchen);
+        cook.printCountBean->placeOrderCount = 1;
+        // Two second-level categories, as the category picker hands them back.
+        cook.printGoodtype = 2;
+        cook.goddsType = std::vector<qint64>{11, 21};
+        cook.printWay = 1;
+        PrinterConfigurationHandler::saveConfiguration(cook);
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+        DemoShellFixture::TearDown();
+        NetworkAdapter::setPortForTesting(nullptr);
+    }
+
+    // What the printer's paper shows of everything it got since it was last cleared.
+    static QString paper(const FakePrinter& p) { return escpostext::render(p.allBytes()); }
+
+    QWidget* shown(const QString& name) const
+    {
+        for (QWidget* w : window->findChildren<QWidget*>(name))
+            if (w->isVisible())
+                return w;
+        return nullptr;
+    }
+
+    // Cash on the open settlement: received as typed by the quick key (none: the amount due).
+    void payInCash(SettlementMainPage* page, const char* quickKey = nullptr)
+    {
+        ASSERT_NE(page, nullptr);
+        testutil::spin(50);
+        click(page->findChild<SettleTabBarItem*>(QStringLiteral("payMode_cash")));
+        if (quickKey) {
+            auto* amounts = page->findChild<SettleCommonPage*>();
+            ASSERT_NE(amounts, nullptr);
+            click(page->findChild<QWidget*>(QStringLiteral("settleCollectionField")));
+            ASSERT_TRUE(testutil::waitUntil([&] { return amounts->collectionField()->hasFocus(); }));
+            click(page->findChild<QWidget*>(QString::fromLatin1(quickKey)));
+        }
+        auto* keyboard = page->findChild<NumberKeyBoardWidget*>(QStringLiteral("settleNumberKeyBoard"));
+        ASSERT_NE(keyboard, nullptr);
+        click(keyboard->keyWidget(NumberKeyBoardWidget::kOk));
+    }
+
+    void closeSuccess()
+    {
+        auto* success = dialog<PaySuccessDialog>();
+        ASSERT_NE(success, nullptr) << toasts.join('|').toStdString();
+        click(success->findChild<QPushButton*>(QStringLiteral("paySuccessClose")));
+        ASSERT_TRUE(testutil::waitUntil([&] { return window->findChild<PaySuccessDialog*>() == nullptr; }));
+    }
+
+    FakePrinter receipt;
+    FakePrinter kitchen;
+};
+
+TEST_F(PrintedTicketsWalk, SaleReprintReturnAndTableOrderPrintWhatAShopPrints)
+{
+    HomePage* home = reachHomeShell();
+    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
+    // The settlement's fields take the keypad only while the window has the focus.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto* retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
+    ASSERT_NE(retail, nullptr);
+    ShopCartForRetailController* cart = retail->shopCartController();
+
+    // 1. An Americano and a Caffe latte (6 % VAT), paid in cash with 50.00, the receipt switch on.
+    type(retail, QStringLiteral("6901234560077"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == 1; })) << toasts.join('|').toStdString();
+    testutil::waitUntil([&] { return !slot()->isBlocking(); });
+    type(retail, QStringLiteral("6901234560145"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == 2; })) << toasts.join('|').toStdString();
+    click(retail->findChild<QWidget*>(QStringLiteral("tileSettle")));
+    auto* settlement = dialog<SettlementMainPage>();
+    ASSERT_NE(settlement, nullptr);
+    if (!SettlementController::enablePrintTicketSwitch())
+        click(settlement->findChild<QWidget*>(QStringLiteral("printTicketSwitch")));
+    ASSERT_TRUE(SettlementController::enablePrintTicketSwitch());
+    ASSERT_NO_FATAL_FAILURE(payInCash(settlement, "quickKey_50"));
+    ASSERT_NO_FATAL_FAILURE(closeSuccess());
+    ASSERT_TRUE(receipt.waitForClosed(1));
+    const QString sale = paper(receipt);
+    for (const char* line :
+         {"Welcome to Korvane Coffee", "Korvane Coffee Riverside", "Americano", "Caffe latte",
+          "Taxes：1.32 (VAT：1.32)", "Tax amount:", "41.32", "50.00", "8.68", "Thank you, see you again"})
+        EXPECT_TRUE(sale.contains(QString::fromUtf8(line))) << line << "\n" << sale.toStdString();
+    EXPECT_EQ(kitchen.connectionCount(), 0);
+
+    // 2. The orders tab: the sale on top, reprinted on the receipt printer with the same lines.
+    home->onTabBarItemTapped(OrderPage::kHomeIndex);
+    const QString orderNo = QRegularExpression(QStringLiteral("XS\\d+")).match(sale).captured();
+    ASSERT_FALSE(orderNo.isEmpty());
+    // The list loads after the tab shows: the row of the sale, once the loading is over.
+    const auto saleRow = [&]() -> QWidget* {
+        for (QWidget* row : window->findChildren<QWidget*>(QStringLiteral("orderRow")))
+            for (QLabel* l : row->findChildren<QLabel*>())
+                if (row->isVisible() && l->text().contains(orderNo))
+                    return row;
+        return nullptr;
+    };
+    ASSERT_TRUE(testutil::waitUntil([&] { return saleRow() && !slot()->isBlocking(); }));
+    testutil::spin(100);
+    click(saleRow());
+    ASSERT_TRUE(testutil::waitUntil([&] { return shown(QStringLiteral("orderPrintButton")) != nullptr; }))
+        << (window->findChild<OrderDetailsPage*>() != nullptr) << " "
+        << window->findChildren<QWidget*>(QStringLiteral("orderPrintButton")).size() << " "
+        << toasts.join('|').toStdString();
+    receipt.clear();
+    click(shown(QStringLiteral("orderPrintButton")));
+    ASSERT_TRUE(receipt.waitForClosed(1));
+    EXPECT_EQ(paper(receipt), sale);
+
+    // 3. The Americano returned in cash: the refund receipt carries it and its 18.00.
+    click(shown(QStringLiteral("orderRefundButton")));
+    OrderRefundPage* refundPage = nullptr;
+    ASSERT_TRUE(testutil::waitUntil(
+        [&] { return (refundPage = window->findChild<OrderRefundPage*>()) && refundPage->isVisible(); }));
+    QList<OrderRefundGoodsItemWidget*> rows;
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        rows = refundPage->findChildren<OrderRefundGoodsItemWidget*>();
+        return rows.size() == 2 && rows[0]->isVisible();
+    }));
+    for (OrderRefundGoodsItemWidget* goods : rows) {
+        const QList<QLabel*> labels = goods->findChildren<QLabel*>();
+        if (std::any_of(labels.begin(), labels.end(), [](QLabel* l) { return l->text().contains("Caffe latte"); }))
+            click(goods->findChild<QWidget*>(QStringLiteral("refundGoodsSelect")));
+    }
+    auto* amount = refundPage->findChild<QLabel*>(QStringLiteral("orderRefundAmount"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return amount && amount->text() == QStringLiteral("18.00"); }));
+    receipt.clear();
+    click(shown(QStringLiteral("orderRefundConfirm")));
+    ASSERT_NO_FATAL_FAILURE(payInCash(dialog<SettlementMainPage>()));
+    ASSERT_NO_FATAL_FAILURE(closeSuccess());
+    ASSERT_TRUE(receipt.waitForClosed(1));
+    const QString refund = paper(receipt);
+    for (const char* line : {"Korvane Coffee Riverside", "Americano", "18.00", "Return amount:"})
+        EXPECT_TRUE(refund.contains(QString::fromUtf8(line))) << line << "\n" << refund.toStdString();
+    EXPECT_FALSE(refund.contains(QStringLiteral("Caffe latte"))) << refund.toStdString();
+
+    // 4. Table A08 opened for two, an Americano from the catalogue, the order placed: the kitchen
+    // ticket names the table and the dish, the table ticket lists it.
+    home->onTabBarItemTapped(RestaurantPage::kHomeIndex);
+    ASSERT_TRUE(testutil::waitUntil([&] { return shown(QStringLiteral("tableTile_108")) != nullptr; }));
+    click(shown(QStringLiteral("tableTile_108")));
+    auto* prompt = dialog<RestaurantDialog>();
+    ASSERT_NE(prompt, nullptr);
+    click(prompt->findChild<QPushButton*>(QStringLiteral("restaurantDialogConfirm")));
+    ASSERT_TRUE(testutil::waitUntil([&] { return shown(QStringLiteral("dinerKeyConfirm")) != nullptr; }));
+    testutil::waitUntil([&] { return !slot()->isBlocking(); });
+    click(shown(QStringLiteral("dinerKey_DEL")));
+    click(shown(QStringLiteral("dinerKey_2")));
+    click(shown(QStringLiteral("dinerKeyConfirm")));
+    GoodsListPage* goodsPane = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        auto* cartPage = window->findChild<DeskShopCartPage*>();
+        goodsPane = cartPage ? cartPage->findChild<GoodsListPage*>() : nullptr;
+        return goodsPane && goodsPane->grid() && goodsPane->grid()->tileAt(0) && goodsPane->isVisible();
+    }));
+    ASSERT_EQ(goodsPane->currentGoods().front().name, QStringLiteral("Americano"));
+    click(goodsPane->grid()->tileAt(0));
+    ASSERT_TRUE(testutil::waitUntil([&] { return shown(QStringLiteral("tilePlaceOrder")) != nullptr; }));
+    receipt.clear();
+    click(shown(QStringLiteral("tilePlaceOrder")));
+    ASSERT_TRUE(kitchen.waitForClosed(1)) << toasts.join('|').toStdString();
+    const QString kitchenTicket = paper(kitchen);
+    for (const char* line : {"Table: Main hallA08", "1.Americano x 1", "Printing time:"})
+        EXPECT_TRUE(kitchenTicket.contains(QString::fromUtf8(line))) << line << "\n" << kitchenTicket.toStdString();
+    ASSERT_TRUE(receipt.waitForClosed(1));
+    const QString tableTicket = paper(receipt);
+    for (const char* line : {"Table: Main hallA08", "Americano", "18.00"})
+        EXPECT_TRUE(tableTicket.contains(QString::fromUtf8(line))) << line << "\n" << tableTicket.toStdString();
+
+    // 5. The table settled in cash: its checkout receipt names the table and the dish.
+    auto* map = window->findChild<RestaurantTablePage*>();
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        return map->isVisible() && !map->isShowLoading() && !slot()->isBlocking()
+            && shown(QStringLiteral("tableTile_108"));
+    }));
+    testutil::spin(50);
+    click(shown(QStringLiteral("tableTile_108")));
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        return !map->isVisible() && map->shopCartController()->getGoodsTotalAmount() > 0 && !map->isShowLoading()
+            && shown(QStringLiteral("tileSettle"));
+    }));
+    testutil::spin(50);
+    receipt.clear();
+    kitchen.clear();
+    click(shown(QStringLiteral("tileSettle")));
+    ASSERT_NO_FATAL_FAILURE(payInCash(dialog<SettlementMainPage>()));
+    ASSERT_NO_FATAL_FAILURE(closeSuccess());
+    ASSERT_TRUE(receipt.waitForClosed(1));
+    const QString checkout = paper(receipt);
+    for (const char* line : {"Korvane Coffee Riverside", "Table: Main hallA08", "Americano", "18.00"})
+        EXPECT_TRUE(checkout.contains(QString::fromUtf8(line))) << line << "\n" << checkout.toStdString();
+}
+
+} // namespace
