@@ -1,5 +1,7 @@
 #include "routes/common/RequestOutcome.h"
 
+#include "routes/base/ToastMan.h"
+
 QCoro::Task<RequestOutcome> requestOutcome(HttpCall call)
 {
     try {
@@ -11,4 +13,10 @@ QCoro::Task<RequestOutcome> requestOutcome(HttpCall call)
                                      true};
         co_return RequestOutcome{false, nullptr, e};
     }
+}
+
+void RequestOutcome::toastFailure(QWidget* context) const
+{
+    if (!ok && !silent)
+        ToastMan::showErrorMessage(error, context);
 }

@@ -9,6 +9,8 @@
 #include <QCoroTask>
 #include <QStringList>
 
+class QWidget;
+
 #include <nlohmann/json.hpp>
 
 struct RequestOutcome {
@@ -30,6 +32,8 @@ struct RequestOutcome {
                                            QStringLiteral("UNKNOWN")};
         return !ok && !silent && transport.contains(code());
     }
+    // Toasts the failure's message over context, unless it is silent.
+    void toastFailure(QWidget* context = nullptr) const;
 };
 
 // Sends call and gives its answer as a value. Code -1 is a silent failure: the token-invalid

@@ -137,8 +137,7 @@ void MemberPointDeductionDialog::queryPointDeductionAmount()
             co_return;
         self->hideLoading();
         if (!answer.ok) {
-            if (!answer.silent)
-                ToastMan::showErrorMessage(answer.error, self);
+            answer.toastFailure(self);
             MLog::d(kMemberPointDeductionDialogPlace, QStringLiteral("查询积分抵扣金额请求失败 = "),
                     answer.error.toString());
             self->deductionPoint.reset();

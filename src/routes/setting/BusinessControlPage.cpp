@@ -76,8 +76,7 @@ void BusinessControlPage::query()
         if (!self)
             co_return;
         if (!answer.ok) {
-            if (!answer.silent)
-                ToastMan::showErrorMessage(answer.error, self);
+            answer.toastFailure(self);
             co_return;
         }
         if (const std::optional<receiveorder::Listed> listed = receiveorder::readListed(answer.data)) {
@@ -110,8 +109,7 @@ void BusinessControlPage::onNoticeSwitch(bool on)
         if (!answer.ok) {
             self->_types[0] = previous;
             self->onRefreshState();
-            if (!answer.silent)
-                ToastMan::showErrorMessage(answer.error, self);
+            answer.toastFailure(self);
             co_return;
         }
         SpUtil::putBool(PrefKeys::enableReceiveTakeOutOrderMessage, self->_types[0]);

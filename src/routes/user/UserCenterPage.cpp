@@ -210,8 +210,7 @@ void UserCenterPage::queryUserInfo()
         if (!self)
             co_return;
         if (!answer.request.ok) {
-            if (!answer.request.silent)
-                ToastMan::show(answer.request.error.messageText(), self);
+            answer.request.toastFailure(self);
             co_return;
         }
         if (!answer.account)

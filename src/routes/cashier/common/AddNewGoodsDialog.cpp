@@ -288,8 +288,7 @@ void AddNewGoodsDialog::submit()
         self->hideLoading();
         if (!answer.ok) {
             MLog::d(kAddNewGoodsDialogPlace, QStringLiteral("save failed"), answer.error.toString());
-            if (!answer.silent)
-                ToastMan::show(answer.error.messageText(), self);
+            answer.toastFailure(self);
             co_return;
         }
         ToastMan::show(Messages::text(QStringLiteral("str_spxzcg")), self);

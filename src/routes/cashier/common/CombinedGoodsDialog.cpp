@@ -115,8 +115,7 @@ void CombinedGoodsDialog::queryParts()
         self->hideLoading();
         if (!answer.ok) {
             MLog::d(kCombinedGoodsDialogPlace, QStringLiteral("query parts failed"), answer.error.toString());
-            if (!answer.silent)
-                ToastMan::show(answer.error.messageText(), self);
+            answer.toastFailure(self);
             co_return;
         }
         self->_parts.clear();

@@ -141,8 +141,7 @@ void GoodsInventoryQueryDialog::queryInventory()
         self->hideLoading();
         if (!answer.ok) {
             MLog::d(kGoodsInventoryQueryDialogPlace, QStringLiteral("query inventory failed"), answer.error.toString());
-            if (!answer.silent)
-                ToastMan::show(answer.error.messageText(), self);
+            answer.toastFailure(self);
             co_return;
         }
         self->onInventory(answer.data);

@@ -5,7 +5,6 @@
 #include "http/HttpManager.h"
 #include "models/PageModel.h"
 #include "routes/base/BaseWidget.h"
-#include "routes/base/ToastMan.h"
 #include "routes/cashier/restaurant/DeskOrderRequests.h"
 #include "utils/MLog.h"
 

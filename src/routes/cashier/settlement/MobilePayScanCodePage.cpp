@@ -117,8 +117,7 @@ void MobilePayScanCodePage::requestPayLink()
             co_return;
         self->hideLoading();
         if (!answer.ok) {
-            if (!answer.silent)
-                ToastMan::show(answer.error.messageText(), self);
+            answer.toastFailure(self);
             co_return;
         }
         self->onPayLink(answer.data);
@@ -233,8 +232,7 @@ void MobilePayScanCodePage::confirmReceipt()
         self->hideLoading();
         if (!answer.ok) {
             self->_confirming = false;
-            if (!answer.silent)
-                ToastMan::show(answer.error.messageText(), self);
+            answer.toastFailure(self);
             co_return;
         }
         self->paymentSuccess();

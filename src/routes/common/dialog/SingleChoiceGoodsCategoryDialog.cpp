@@ -189,8 +189,7 @@ void SingleChoiceGoodsCategoryDialog::load()
         self->hideLoading();
         if (!answer.ok) {
             MLog::d(kSingleChoiceGoodsCategoryDialogPlace, QStringLiteral("load"), answer.error.toString());
-            if (!answer.silent)
-                ToastMan::show(answer.error.messageText(), self);
+            answer.toastFailure(self);
             co_return;
         }
         ReadError err;

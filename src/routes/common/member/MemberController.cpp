@@ -84,8 +84,7 @@ QCoro::Task<> MemberController::finishLogin(QCoro::Task<RequestOutcome> request,
         hideLoading();
     if (!answer.ok) {
         MLog::d(kMemberControllerPlace, QStringLiteral("login failed"), answer.error.toString());
-        if (!answer.silent)
-            ToastMan::showErrorMessage(answer.error, toastContext());
+        answer.toastFailure(toastContext());
         co_return;
     }
     const Json& data = answer.data;

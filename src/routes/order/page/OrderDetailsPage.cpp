@@ -89,8 +89,7 @@ void OrderDetailsPage::queryOrderDetail()
             co_return;
         self->hideLoading();
         if (!answer.order.ok) {
-            if (!answer.order.silent)
-                ToastMan::showErrorMessage(answer.order.error, self);
+            answer.order.toastFailure(self);
             co_return;
         }
         self->onOrder(std::move(answer));

@@ -110,8 +110,7 @@ QCoro::Task<> CardPayPersonalChannelPage::confirmReceipt()
     _confirming = false;
     if (!answer.ok) {
         MLog::d(kCardPayPersonalChannelPagePlace, QStringLiteral("updateOrderPayStatus"), answer.error.toString());
-        if (!answer.silent)
-            ToastMan::showErrorMessage(answer.error, this);
+        answer.toastFailure(this);
         co_return;
     }
     MLog::d(kCardPayPersonalChannelPagePlace, QStringLiteral("updateOrderPayStatus"),
