@@ -6,6 +6,7 @@
 #include "routes/setting/es_balance/EsBalanceCommonWidget.h"
 #include "routes/setting/es_balance/EsBalanceGoodsService.h"
 #include "routes/setting/es_balance/EsBalancePageQuery.h"
+#include "utils/NumberUtil.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
 
@@ -72,7 +73,7 @@ void EsBalanceUploadGoodsPage::redrawTable()
     _table->setRowCount(int(_goodsList.size()));
     for (int row = 0; row < int(_goodsList.size()); ++row) {
         const GoodsInfo& goods = _goodsList[size_t(row)];
-        const QString price = QString::number(goods.sellPrice.value_or(0), 'f', 2);
+        const QString price = NumberUtil::money(goods.sellPrice);
         const QStringList cells{QString::number(row + 1), goods.name.value_or(QString()),
                                 goods.barcode.value_or(QString()), price};
         const bool sendable = fits(goods);
