@@ -157,15 +157,17 @@ QStringList secretValuesOf(const Json& params)
 } // namespace
 
 void HttpManager::get(ErrorCallback onError, SuccessCallback onSuccess, const QString& path, Json params,
-                      std::optional<int> timeOutMs)
+                      std::optional<int> timeOutMs, QStringList hidden)
 {
-    callbackRequest("GET", std::move(onError), std::move(onSuccess), path, std::move(params), {}, timeOutMs);
+    callbackRequest("GET", std::move(onError), std::move(onSuccess), path, std::move(params), {}, timeOutMs,
+                    std::move(hidden));
 }
 
 void HttpManager::post(ErrorCallback onError, SuccessCallback onSuccess, const QString& path, HttpData data,
-                       Json params)
+                       Json params, QStringList hidden)
 {
-    callbackRequest("POST", std::move(onError), std::move(onSuccess), path, std::move(params), std::move(data), {});
+    callbackRequest("POST", std::move(onError), std::move(onSuccess), path, std::move(params), std::move(data), {},
+                    std::move(hidden));
 }
 
 void HttpManager::put(ErrorCallback onError, SuccessCallback onSuccess, const QString& path, HttpData data, Json params)
@@ -180,7 +182,8 @@ void HttpManager::patch(ErrorCallback onError, SuccessCallback onSuccess, const 
 }
 
 void HttpManager::callbackRequest(const QByteArray& method, ErrorCallback onError, SuccessCallback onSuccess,
-                                  const QString& path, Json params, HttpData data, std::optional<int> timeOutMs)
+                                  const QString& path, Json params, HttpData data, std::optional<int> timeOutMs,
+                                  QStringList hidden)
 {
     // The error action: the caller's callback, then the loading overlay comes down.
     auto errorAction = [onError](const HttpError& e) {
@@ -205,7 +208,7 @@ void HttpManager::callbackRequest(const QByteArray& method, ErrorCallback onErro
     const QString resolved = _restfulUrl(path, params);
     QNetworkReply* reply
         = send(method, resolved, params, data.bytes(), data.isEmpty() ? QByteArray() : "application/json",
-               QString::fromLatin1(kCommonTag), timeOutMs, secretValuesOf(params));
+               QString::fromLatin1(kCommonTag), timeOutMs, secretValuesOf(params) + hidden);
 
     connect(reply, &QNetworkReply::finished, this, [this, reply, errorAction, onSuccess] {
         reply->deleteLater();

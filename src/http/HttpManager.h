@@ -122,10 +122,12 @@ public:
     QMap<QByteArray, QByteArray> headers() const { return _headers; }
 
     // --- callback style -----------------------------------------------------------
+    // hidden: values typed by the user that the log must not show wherever they land (path,
+    // query or body), beside the values of the keys MLog always hides.
     void get(ErrorCallback onError, SuccessCallback onSuccess, const QString& path, Json params = nullptr,
-             std::optional<int> timeOutMs = std::nullopt);
+             std::optional<int> timeOutMs = std::nullopt, QStringList hidden = {});
     void post(ErrorCallback onError, SuccessCallback onSuccess, const QString& path, HttpData data = {},
-              Json params = nullptr);
+              Json params = nullptr, QStringList hidden = {});
     void put(ErrorCallback onError, SuccessCallback onSuccess, const QString& path, HttpData data = {},
              Json params = nullptr);
     void patch(ErrorCallback onError, SuccessCallback onSuccess, const QString& path, HttpData data = {},
@@ -189,7 +191,8 @@ private:
     static void watch(QNetworkReply* reply, const std::shared_ptr<Pending>& state, int timeoutMs);
     Outcome finish(QNetworkReply* reply);
     void callbackRequest(const QByteArray& method, ErrorCallback onError, SuccessCallback onSuccess,
-                         const QString& path, Json params, HttpData data, std::optional<int> timeOutMs);
+                         const QString& path, Json params, HttpData data, std::optional<int> timeOutMs,
+                         QStringList hidden = {});
     QCoro::Task<Json> awaitedRequest(QByteArray method, QString path, Json params, std::optional<QString> tag);
     void postUnauthorized();
     // The answer's "data" by the style's rules; throws its HttpError otherwise.
