@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray body = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     for (const auto& rules :
-         {HttpEnvelope::callbackRules(), HttpEnvelope::awaitedRules(), HttpEnvelope::uploadRules()}) {
+         {HttpEnvelope::lenientRules(), HttpEnvelope::awaitedRules(), HttpEnvelope::uploadRules()}) {
         const HttpEnvelope::Decoded d = HttpEnvelope::decode(body, rules);
         if (d.data && (d.error || d.signOut))
             std::abort();

@@ -71,7 +71,7 @@ std::optional<Json> envelopeOf(const QByteArray& body)
 
 } // namespace
 
-Rules callbackRules()
+Rules lenientRules()
 {
     Rules r;
     r.messageKey = "msg";

@@ -13,11 +13,11 @@
 namespace HttpEnvelope {
 
 struct Rules {
-    // Where the server's error text is: "msg" (callback style) or "message".
+    // Where the server's error text is: "msg" (lenient reading) or "message".
     const char* messageKey = "message";
     // Read "status" when "code" is absent or null.
     bool statusToo = true;
-    // Codes 200 and none succeed as well as 0 (callback style).
+    // Codes 200 and none succeed as well as 0 (lenient reading).
     bool successOn200 = false;
     // What a success with null "data" gives: null, the whole envelope, or another key.
     enum class NullData { Null, Envelope, Key } nullData = NullData::Null;
@@ -30,8 +30,8 @@ struct Rules {
     bool signOutOn401 = false;
 };
 
-// The rules of each request style.
-Rules callbackRules();
+// The rules of each reading: lenient (request), awaited (getAsync ...) and upload.
+Rules lenientRules();
 Rules awaitedRules();
 Rules uploadRules();
 

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QCoroNetworkReply>
+#include <QCoroTimer>
 #include <QFile>
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
@@ -52,6 +53,40 @@ HttpData::HttpData(const Json& json)
 HttpData::HttpData(const QString& jsonText) : _present(true), _bytes(jsonText.toUtf8()) { }
 
 HttpData::HttpData(const char* jsonText) : HttpData(QString::fromUtf8(jsonText)) { }
+
+namespace {
+
+HttpCall callOf(QByteArray method, QString path, HttpData data, Json params)
+{
+    HttpCall call;
+    call.method = std::move(method);
+    call.path = std::move(path);
+    call.params = std::move(params);
+    call.data = std::move(data);
+    return call;
+}
+
+} // namespace
+
+HttpCall HttpCall::get(QString path, Json params)
+{
+    return callOf("GET", std::move(path), {}, std::move(params));
+}
+
+HttpCall HttpCall::post(QString path, HttpData data, Json params)
+{
+    return callOf("POST", std::move(path), std::move(data), std::move(params));
+}
+
+HttpCall HttpCall::put(QString path, HttpData data, Json params)
+{
+    return callOf("PUT", std::move(path), std::move(data), std::move(params));
+}
+
+HttpCall HttpCall::patch(QString path, HttpData data, Json params)
+{
+    return callOf("PATCH", std::move(path), std::move(data), std::move(params));
+}
 
 HttpManager::HttpManager(QObject* parent) : QObject(parent), _nam(new QNetworkAccessManager(this))
 {
@@ -156,86 +191,42 @@ QStringList secretValuesOf(const Json& params)
 }
 } // namespace
 
-void HttpManager::get(ErrorCallback onError, SuccessCallback onSuccess, const QString& path, Json params,
-                      std::optional<int> timeOutMs, QStringList hidden)
+QCoro::Task<Json> HttpManager::request(HttpCall call)
 {
-    callbackRequest("GET", std::move(onError), std::move(onSuccess), path, std::move(params), {}, timeOutMs,
-                    std::move(hidden));
-}
-
-void HttpManager::post(ErrorCallback onError, SuccessCallback onSuccess, const QString& path, HttpData data,
-                       Json params, QStringList hidden)
-{
-    callbackRequest("POST", std::move(onError), std::move(onSuccess), path, std::move(params), std::move(data), {},
-                    std::move(hidden));
-}
-
-void HttpManager::put(ErrorCallback onError, SuccessCallback onSuccess, const QString& path, HttpData data, Json params)
-{
-    callbackRequest("PUT", std::move(onError), std::move(onSuccess), path, std::move(params), std::move(data), {});
-}
-
-void HttpManager::patch(ErrorCallback onError, SuccessCallback onSuccess, const QString& path, HttpData data,
-                        Json params)
-{
-    callbackRequest("PATCH", std::move(onError), std::move(onSuccess), path, std::move(params), std::move(data), {});
-}
-
-void HttpManager::callbackRequest(const QByteArray& method, ErrorCallback onError, SuccessCallback onSuccess,
-                                  const QString& path, Json params, HttpData data, std::optional<int> timeOutMs,
-                                  QStringList hidden)
-{
-    // The error action: the caller's callback, then the loading overlay comes down.
-    auto errorAction = [onError](const HttpError& e) {
-        MLog::d("HttpManager", "onError", HttpError(e.code(), e.message(), MLog::maskJson(e.data())).toString());
-        if (onError)
-            onError(e);
-        dismissLoading();
-    };
-    auto later
-        = [this, errorAction](HttpError e) { QTimer::singleShot(0, this, [errorAction, e] { errorAction(e); }); };
-
-    if (!_initialized) {
-        later(HttpError::unknown());
-        return;
+    if (!_initialized || !isConnected(_baseUrl)) {
+        // Nothing is sent; the failure still comes from the event loop, never inside the call.
+        const HttpError refusal = _initialized ? HttpError::networkError() : HttpError::unknown();
+        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+        failRequest(refusal);
     }
-    if (!isConnected(_baseUrl)) {
-        later(HttpError::networkError());
-        return;
-    }
-    if (!params.is_object())
-        params = Json::object();
-    const QString resolved = _restfulUrl(path, params);
-    QNetworkReply* reply
-        = send(method, resolved, params, data.bytes(), data.isEmpty() ? QByteArray() : "application/json",
-               QString::fromLatin1(kCommonTag), timeOutMs, secretValuesOf(params) + hidden);
+    Json params = call.params.is_object() ? std::move(call.params) : Json::object();
+    const QString resolved = _restfulUrl(call.path, params);
+    QNetworkReply* reply = send(call.method, resolved, params, call.data.bytes(),
+                                call.data.isEmpty() ? QByteArray() : QByteArray("application/json"),
+                                QString::fromLatin1(kCommonTag), call.timeOutMs, secretValuesOf(params) + call.hidden);
+    co_await reply;
+    reply->deleteLater();
+    const Outcome out = finish(reply);
+    if (out.kind != Outcome::Body)
+        failRequest(out.error);
+    HttpEnvelope::Decoded answer = HttpEnvelope::decode(out.body, HttpEnvelope::lenientRules());
+    if (answer.read)
+        MLog::d("HttpManager", "code", answer.code ? QString::number(*answer.code) : QStringLiteral("null"));
+    if (answer.data)
+        co_return std::move(*answer.data);
+    failRequest(answer.error.value_or(HttpError::unknown()), answer.signOut);
+}
 
-    connect(reply, &QNetworkReply::finished, this, [this, reply, errorAction, onSuccess] {
-        reply->deleteLater();
-        const Outcome out = finish(reply);
-        if (out.kind == Outcome::Cancelled)
-            return;
-        if (out.kind == Outcome::Failed) {
-            errorAction(out.error);
-            return;
-        }
-        const HttpEnvelope::Decoded answer = HttpEnvelope::decode(out.body, HttpEnvelope::callbackRules());
-        if (answer.read)
-            MLog::d("HttpManager", "code", answer.code ? QString::number(*answer.code) : QStringLiteral("null"));
-        if (answer.data) {
-            try {
-                if (onSuccess)
-                    onSuccess(*answer.data);
-            } catch (...) {
-                errorAction(HttpError::unknown());
-            }
-            return;
-        }
-        // Every answer ends its request exactly once.
-        errorAction(answer.error.value_or(HttpError::unknown()));
-        if (answer.signOut)
-            postUnauthorized();
-    });
+void HttpManager::failRequest(const HttpError& error, bool signOut)
+{
+    MLog::d("HttpManager", "onError",
+            HttpError(error.code(), error.message(), MLog::maskJson(error.data())).toString());
+    // The overlay comes down once the caller has taken the failure.
+    QTimer::singleShot(0, this, [] { dismissLoading(); });
+    // The bus queues the event: it reaches its listeners after the caller has taken the failure.
+    if (signOut)
+        postUnauthorized();
+    throw error;
 }
 
 QCoro::Task<Json> HttpManager::awaitedRequest(QByteArray method, QString path, Json params, std::optional<QString> tag)

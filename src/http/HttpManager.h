@@ -2,11 +2,13 @@
 // The one HTTP client of an interface instance: base address, fixed headers, response
 // envelope rules and the mapping of every failure to an HttpError.
 //
-// Callback style (get/post/put/patch): success gets the envelope's "data" for code 0, 200
-// or none; code -1 posts UnauthorizedEvent and calls nothing; any other code calls the error
-// callback (and for 401 posts UnauthorizedEvent after it).
-// Awaited style (getAsync/postAsync/putAsync): completes with "data" for code 0 only and
-// throws HttpError otherwise; the parameters go in the query, never in a body.
+// Every request is awaited and ends exactly once: with the answer's data, or by throwing
+// HttpError (refusal, transport failure, cancel). Two envelope readings:
+// request(HttpCall): "data" for code 0, 200 or none (the whole envelope when "data" is null),
+// the failure's text in "msg"; code -1 and 401 fail and post UnauthorizedEvent; a failure
+// takes down the loading overlay. A JSON body may go with it.
+// getAsync/postAsync/putAsync: "data" for code 0 only, the failure's text in "message"; the
+// parameters go in the query, never in a body.
 // Every style decodes the envelope through HttpEnvelope; an answer longer than 64 MB or
 // nested deeper than 64 levels counts as unreadable.
 #include "eventbus/EventManager.h"
@@ -37,7 +39,7 @@ namespace HttpEnvelope {
 struct Rules;
 }
 
-// The body of a callback-style request: a JSON value sent as JSON, or a text that is
+// The body of a request(HttpCall): a JSON value sent as JSON, or a text that is
 // already JSON (for example an array) sent unchanged.
 class HttpData {
 public:
@@ -76,11 +78,27 @@ struct HttpFormData {
     }
 };
 
+// One request read by the lenient envelope (see above).
+struct HttpCall {
+    QByteArray method = "GET";
+    QString path;
+    Json params = nullptr; // the query; ":key" in the path takes its value
+    HttpData data; // the JSON body, none when empty
+    std::optional<int> timeOutMs;
+    // Values typed by the user that the log must not show wherever they land (path, query or
+    // body), beside the values of the keys MLog always hides.
+    QStringList hidden;
+
+    static HttpCall get(QString path, Json params = nullptr);
+    static HttpCall post(QString path, HttpData data = {}, Json params = nullptr);
+    static HttpCall put(QString path, HttpData data = {}, Json params = nullptr);
+    static HttpCall patch(QString path, HttpData data = {}, Json params = nullptr);
+};
+
 class HttpManager : public QObject {
     Q_OBJECT
 public:
     using ErrorCallback = std::function<void(const HttpError&)>;
-    using SuccessCallback = std::function<void(const Json&)>;
     using ProgressCallback = std::function<void(qint64 received, qint64 total)>;
 
     static constexpr int kDefaultTimeoutMs = 30000;
@@ -121,19 +139,8 @@ public:
     void clearAuthorization();
     QMap<QByteArray, QByteArray> headers() const { return _headers; }
 
-    // --- callback style -----------------------------------------------------------
-    // hidden: values typed by the user that the log must not show wherever they land (path,
-    // query or body), beside the values of the keys MLog always hides.
-    void get(ErrorCallback onError, SuccessCallback onSuccess, const QString& path, Json params = nullptr,
-             std::optional<int> timeOutMs = std::nullopt, QStringList hidden = {});
-    void post(ErrorCallback onError, SuccessCallback onSuccess, const QString& path, HttpData data = {},
-              Json params = nullptr, QStringList hidden = {});
-    void put(ErrorCallback onError, SuccessCallback onSuccess, const QString& path, HttpData data = {},
-             Json params = nullptr);
-    void patch(ErrorCallback onError, SuccessCallback onSuccess, const QString& path, HttpData data = {},
-               Json params = nullptr);
-
-    // --- awaited style (throw HttpError) --------------------------------------------
+    // --- requests (throw HttpError) -------------------------------------------------
+    QCoro::Task<Json> request(HttpCall call);
     QCoro::Task<Json> getAsync(QString path, Json params = nullptr, std::optional<QString> tag = std::nullopt);
     QCoro::Task<Json> postAsync(Json params, QString path);
     QCoro::Task<Json> putAsync(Json params, QString path, std::optional<QString> tag = std::nullopt);
@@ -190,10 +197,10 @@ private:
     // Time-outs and the size cap of a reply that has just been sent.
     static void watch(QNetworkReply* reply, const std::shared_ptr<Pending>& state, int timeoutMs);
     Outcome finish(QNetworkReply* reply);
-    void callbackRequest(const QByteArray& method, ErrorCallback onError, SuccessCallback onSuccess,
-                         const QString& path, Json params, HttpData data, std::optional<int> timeOutMs,
-                         QStringList hidden = {});
     QCoro::Task<Json> awaitedRequest(QByteArray method, QString path, Json params, std::optional<QString> tag);
+    // Logs a failure of request() and throws it; the loading overlay comes down and the
+    // sign-out (when asked) is posted after the caller has taken it.
+    [[noreturn]] void failRequest(const HttpError& error, bool signOut = false);
     void postUnauthorized();
     // The answer's "data" by the style's rules; throws its HttpError otherwise.
     Json decodeOrThrow(const QByteArray& body, const HttpEnvelope::Rules& rules);

@@ -69,21 +69,32 @@ struct OrderListPage {
 
     void query()
     {
-        const quint64 generation = paging.generation();
-        http.get([this, generation](const HttpError&) { paging.onLoadFailure(generation); },
-                 [this, generation](const Json& data) {
-                     if (!paging.isCurrent(generation))
-                         return;
-                     const auto model = PageModel::fromJson(data);
-                     if (!model)
-                         return paging.onLoadFailure(generation);
-                     if (paging.isFirstPage())
-                         ids.clear();
-                     for (const Json& item : model->content.value_or(std::vector<Json>{}))
-                         ids << item.value("id", 0);
-                     paging.onLoadSuccess(*model, generation);
-                 },
-                 "OrderOffline/appList", Json{{"page", paging.mCurPage}, {"size", 20}});
+        auto load = [](OrderListPage* page, quint64 generation, Json params) -> QCoro::Task<> {
+            HttpCall call;
+            call.path = "OrderOffline/appList";
+            call.params = std::move(params);
+            Json data;
+            try {
+                data = co_await page->http.request(std::move(call));
+            } catch (const HttpError&) {
+                page->paging.onLoadFailure(generation);
+                co_return;
+            }
+            if (!page->paging.isCurrent(generation))
+                co_return;
+            const auto model = PageModel::fromJson(data);
+            if (!model) {
+                page->paging.onLoadFailure(generation);
+                co_return;
+            }
+            if (page->paging.isFirstPage())
+                page->ids.clear();
+            for (const Json& item : model->content.value_or(std::vector<Json>{}))
+                page->ids << item.value("id", 0);
+            page->paging.onLoadSuccess(*model, generation);
+        };
+        QCoro::Task<> running = load(this, paging.generation(), Json{{"page", paging.mCurPage}, {"size", 20}});
+        Q_UNUSED(running);
     }
 
     void redraw()

@@ -86,7 +86,7 @@ TEST(HostileEnvelope, RefusedTextsCountAsUnreadableForEveryStyle)
 {
     const QByteArray deep = nestedAnswer(70);
     for (const auto& rules :
-         {HttpEnvelope::callbackRules(), HttpEnvelope::awaitedRules(), HttpEnvelope::uploadRules()}) {
+         {HttpEnvelope::lenientRules(), HttpEnvelope::awaitedRules(), HttpEnvelope::uploadRules()}) {
         const auto decoded = HttpEnvelope::decode(deep, rules);
         EXPECT_FALSE(decoded.data.has_value());
         EXPECT_FALSE(decoded.read);

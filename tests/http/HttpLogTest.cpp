@@ -39,8 +39,8 @@ TEST_F(HttpLogTest, SecretsNeverReachTheLog)
     MLog::setEnabled(true);
 
     Outcome o;
-    http.post(onError(o), onSuccess(o), "login",
-              Json{{"account", "13800001111"}, {"password", "pw-SECRET"}, {"smsCode", "778899"}});
+    send(http, "POST", onError(o), onSuccess(o), "login",
+         Json{{"account", "13800001111"}, {"password", "pw-SECRET"}, {"smsCode", "778899"}});
     settle(o);
     callGet("EsMember/findByPhone/:shopId/:phone", Json{{"shopId", 3}, {"phone", "13700002222"}});
     callGet("pay", Json{{"authCode", "28765432109876"}, {"page", 1}});

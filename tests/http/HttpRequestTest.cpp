@@ -73,11 +73,11 @@ TEST_F(HttpTest, BodiesOfEachStyle)
 {
     stub.onJson("*", "*", {{"code", 0}, {"data", 1}});
     Outcome a, b, c, d;
-    http.post(onError(a), onSuccess(a), "login", Json{{"account", "u"}, {"n", 1}}, Json{{"p", 1}});
+    send(http, "POST", onError(a), onSuccess(a), "login", Json{{"account", "u"}, {"n", 1}}, Json{{"p", 1}});
     settle(a);
-    http.put(onError(b), onSuccess(b), "list", QString(R"([1,2,3])"));
+    send(http, "PUT", onError(b), onSuccess(b), "list", QString(R"([1,2,3])"));
     settle(b);
-    http.patch(onError(c), onSuccess(c), "none");
+    send(http, "PATCH", onError(c), onSuccess(c), "none");
     settle(c);
     await(http.postAsync(Json{{"shopId", 3}, {"memo", "x y"}}, "EsHandover/add"));
     await(http.putAsync(Json{{"a", 1}}, "EsHandover/update", QString("tag")));
@@ -132,7 +132,7 @@ TEST_F(HttpTest, OfflineSendsNothing)
 {
     http.setConnectivityOverride(false);
     Outcome o;
-    http.get(onError(o), onSuccess(o), "x");
+    send(http, "GET", onError(o), onSuccess(o), "x");
     EXPECT_FALSE(o.called) << "never inside the call";
     settle(o);
     ASSERT_TRUE(o.error.has_value());
@@ -191,7 +191,7 @@ TEST_F(HttpTest, RefusedOrMissingBaseSendsNothing)
     EXPECT_FALSE(other.isInitialized());
     EXPECT_TRUE(other.initError().contains("https"));
     Outcome o;
-    other.get(onError(o), onSuccess(o), "x");
+    send(other, "GET", onError(o), onSuccess(o), "x");
     settle(o);
     ASSERT_TRUE(o.error.has_value());
     EXPECT_EQ(o.error->code(), QString("UNKNOWN"));
@@ -219,13 +219,14 @@ TEST_F(HttpTest, ConnectionFailuresAndCancellation)
     ASSERT_TRUE(dropped.error.has_value());
     EXPECT_EQ(dropped.error->code(), QString("UNKNOWN"));
 
-    // Cancelled callback requests call nothing; awaited ones fail as CANCEL.
+    // A cancelled request ends once, as CANCEL, whichever way it was read.
     Outcome o;
-    http.get(onError(o), onSuccess(o), "slow");
+    send(http, "GET", onError(o), onSuccess(o), "slow");
     ASSERT_TRUE(testutil::waitUntil([&] { return stub.requests("slow").size() == 1; }));
     http.cancel("common");
     testutil::spin(100);
-    EXPECT_FALSE(o.called);
+    ASSERT_TRUE(o.error.has_value());
+    EXPECT_EQ(o.error->code(), QString("CANCEL"));
 
     auto task = http.getAsync("slow", nullptr, QString("tag"));
     ASSERT_TRUE(testutil::waitUntil([&] { return stub.requests("slow").size() == 2; }));
@@ -241,7 +242,7 @@ TEST_F(HttpTest, ConnectionFailuresAndCancellation)
     HttpManager gone;
     gone.init(base);
     Outcome refused;
-    gone.get(onError(refused), onSuccess(refused), "x");
+    send(gone, "GET", onError(refused), onSuccess(refused), "x");
     settle(refused);
     ASSERT_TRUE(refused.error.has_value());
     EXPECT_EQ(refused.error->code(), QString("UNKNOWN"));

@@ -36,7 +36,7 @@ protected:
         SpUtil::setFilePathOverride({});
     }
 
-    // Result of one callback-style call.
+    // Result of one request(), as its two callbacks saw it.
     struct Outcome {
         bool called = false;
         std::optional<Json> success;
@@ -51,13 +51,44 @@ protected:
             seq << "error:" + e.code().value_or("none");
         };
     }
-    HttpManager::SuccessCallback onSuccess(Outcome& o)
+    std::function<void(const Json&)> onSuccess(Outcome& o)
     {
         return [this, &o](const Json& j) {
             o.called = true;
             o.success = j;
             seq << "success";
         };
+    }
+
+    // Sends one request() on client and reports it through the two callbacks; a success
+    // callback that throws ends as an UNKNOWN error, as a service reading the answer does.
+    static void send(HttpManager& client, QByteArray method, HttpManager::ErrorCallback onError,
+                     std::function<void(const Json&)> onSuccess, QString path, HttpData data = {},
+                     Json params = nullptr, std::optional<int> timeOutMs = std::nullopt)
+    {
+        HttpCall call;
+        call.method = std::move(method);
+        call.path = std::move(path);
+        call.data = std::move(data);
+        call.params = std::move(params);
+        call.timeOutMs = timeOutMs;
+        auto run = [](HttpManager* c, HttpCall sent, HttpManager::ErrorCallback failed,
+                      std::function<void(const Json&)> answered) -> QCoro::Task<> {
+            Json answer;
+            try {
+                answer = co_await c->request(std::move(sent));
+            } catch (const HttpError& e) {
+                failed(e);
+                co_return;
+            }
+            try {
+                answered(answer);
+            } catch (...) {
+                failed(HttpError::unknown());
+            }
+        };
+        QCoro::Task<> running = run(&client, std::move(call), std::move(onError), std::move(onSuccess));
+        Q_UNUSED(running);
     }
 
     // Waits for a callback or an event, then lets anything left over arrive.
@@ -70,7 +101,7 @@ protected:
     Outcome callGet(const QString& path, Json params = nullptr, std::optional<int> timeOut = std::nullopt)
     {
         Outcome o;
-        http.get(onError(o), onSuccess(o), path, std::move(params), timeOut);
+        send(http, "GET", onError(o), onSuccess(o), path, {}, std::move(params), timeOut);
         settle(o);
         return o;
     }

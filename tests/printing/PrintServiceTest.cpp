@@ -6,6 +6,7 @@
 #include "printing/ticket/OpenMoneyBoxService.h"
 #include "printing/ticket/PrintTemplates.h"
 #include "printing/ticket/Printer.h"
+#include "printing/ticket/TicketPrintGoodsFilter.h"
 #include "printing/ticket/TicketPrinterServices.h"
 #include "printing/ticket/UsbAdapter.h"
 #include "support/FakeUsb.h"
@@ -250,4 +251,33 @@ TEST_F(PrintService, UsbPrinterGetsTheBytesInOrderAndBluetoothIsRefused)
     EXPECT_EQ(toasts, (QStringList{QStringLiteral("[BT]连接不上"), QStringLiteral("[Gone]连接不上")}));
     EXPECT_FALSE(BluetoothAdapter::isSupported());
     UsbAdapter::instance().setBackend(nullptr);
+}
+
+// The category picker returns first-level categories chosen whole and second-level ones; a
+// kitchen line is in the scope when either of its categories is among them.
+TEST_F(PrintService, CategoryScopeTakesFirstAndSecondLevelCategories)
+{
+    const auto line = [](const char* name, qint64 first, std::optional<qint64> second) {
+        TicketPrintGoodsInfoBean g;
+        g.goodsName = QString::fromLatin1(name);
+        g.categoryId = first;
+        g.subCategoryId = second;
+        return g;
+    };
+    const std::vector<TicketPrintGoodsInfoBean> lines{line("Americano", 10, 11), line("Cold brew", 10, 12),
+                                                      line("Milk tea", 20, 21), line("Croissant", 30, std::nullopt)};
+    struct Case {
+        std::vector<qint64> chosen;
+        QStringList kept;
+    };
+    for (const Case& c : {Case{{10}, {"Americano", "Cold brew"}}, Case{{11}, {"Americano"}},
+                          Case{{11, 21, 30}, {"Americano", "Milk tea", "Croissant"}}, Case{{}, {}}}) {
+        TicketPrinterConfiguration kitchen;
+        kitchen.printGoodtype = 2;
+        kitchen.goddsType = c.chosen;
+        QStringList kept;
+        for (const TicketPrintGoodsInfoBean& g : TicketPrintGoodsFilter::doFilter(kitchen, lines))
+            kept << g.goodsName.value_or(QString());
+        EXPECT_EQ(kept, c.kept) << c.chosen.size();
+    }
 }

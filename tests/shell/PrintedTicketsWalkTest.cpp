@@ -1,8 +1,9 @@
 // The README's printing road on the demo back office, as a new user walks it with the program's
 // own hooks: a receipt printer (checkout receipt, refund form and place an order ticked) and a
-// kitchen printer (place an order ticked, all goods) on loopback. A retail cash sale with its
-// VAT, its reprint and the return of one line from the orders tab, then a table order placed
-// and settled in cash; each step reads the text the paper would show.
+// kitchen printer (place an order ticked, for the categories Espresso drinks and Classic milk
+// tea) on loopback. A retail cash sale with its VAT, its reprint and the return of one line from
+// the orders tab, then a table order placed and settled in cash; each step reads the text the
+// paper would show.
 #include "DemoShellFixture.h"
 
 #include "EscPosText.h"
@@ -29,6 +30,7 @@
 #include "printing/ticket/PrinterConfigurationHandler.h"
 #include "support/FakePrinter.h"
 #include "support/LoopbackPrinter.h"
+#include "utils/PrefKeys.h"
 #include "widgets/SettleTabBarItem.h"
 
 #include <QLabel>
@@ -59,7 +61,9 @@ protected:
         PrinterConfigurationHandler::saveConfiguration(cashier);
         TicketPrinterConfiguration cook = loopbackPrinter(QStringLiteral("kitchen"), TicketPointType::kitchen);
         cook.printCountBean->placeOrderCount = 1;
-        cook.printGoodtype = 1;
+        // Two second-level categories, as the category picker hands them back.
+        cook.printGoodtype = 2;
+        cook.goddsType = std::vector<qint64>{11, 21};
         cook.printWay = 1;
         PrinterConfigurationHandler::saveConfiguration(cook);
     }
@@ -148,6 +152,12 @@ TEST_F(PrintedTicketsWalk, SaleReprintReturnAndTableOrderPrintWhatAShopPrints)
     home->onTabBarItemTapped(OrderPage::kHomeIndex);
     const QString orderNo = QRegularExpression(QStringLiteral("XS\\d+")).match(sale).captured();
     ASSERT_FALSE(orderNo.isEmpty());
+    // The saved order keeps its VAT (the demo numbers its orders "XS" and the id).
+    DemoBackOffice::Query byId;
+    byId.insert(QStringLiteral("id"), QString::number(orderNo.mid(2).toLongLong()));
+    const QByteArray token = SpUtil::getString(PrefKeys::accessToken).value_or(QString()).toLatin1();
+    const Json saved = demo->answer("GET", QStringLiteral("OrderOffline/info"), byId, Json(), token).body["data"];
+    EXPECT_DOUBLE_EQ(saved.value("rateAmount", 0.0), 1.32) << saved.dump();
     // The list loads after the tab shows: the row of the sale, once the loading is over.
     const auto saleRow = [&]() -> QWidget* {
         for (QWidget* row : window->findChildren<QWidget*>(QStringLiteral("orderRow")))

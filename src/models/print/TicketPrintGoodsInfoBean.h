@@ -23,6 +23,9 @@ struct TicketPrintGoodsInfoBean {
     std::optional<QString> spec;
     std::optional<QString> practice;
     std::optional<QString> taxesInfo;
+    // The goods' second-level category, for the kitchen printers' category scope (a printer may
+    // be given second-level categories); local to the till, not part of the JSON form.
+    std::optional<qint64> subCategoryId;
 
     template <class V>
     void fields(V& v)

@@ -18,8 +18,11 @@ TicketPrintGoodsFilter::doFilter(const TicketPrinterConfiguration& configuration
         return lines;
     std::vector<TicketPrintGoodsInfoBean> kept;
     for (const auto& line : lines) {
-        const bool in = scope == 2 ? contains(configuration.goddsType, line.categoryId)
-                                   : contains(configuration.goddsIds, line.goodsId);
+        // The category picker hands back first-level categories chosen whole and second-level
+        // ones: a line is in when either of its categories was chosen.
+        const bool inCategory = contains(configuration.goddsType, line.categoryId)
+            || contains(configuration.goddsType, line.subCategoryId);
+        const bool in = scope == 2 ? inCategory : contains(configuration.goddsIds, line.goodsId);
         if (in)
             kept.push_back(line);
     }

@@ -21,12 +21,10 @@ QStringList typedValues(std::initializer_list<QString> values)
     return out;
 }
 
-QCoro::Task<RequestOutcome> postTyped(QString path, Json body, Json params, QStringList hidden)
+QCoro::Task<RequestOutcome> sendTyped(HttpCall call, QStringList hidden)
 {
-    return awaitRequest([path, body, params, hidden](auto onError, auto onSuccess) {
-        HttpManager::instance().post(onError, onSuccess, path, body.is_null() ? HttpData() : HttpData(body), params,
-                                     hidden);
-    });
+    call.hidden = std::move(hidden);
+    return requestOutcome(std::move(call));
 }
 
 } // namespace
@@ -34,7 +32,7 @@ QCoro::Task<RequestOutcome> postTyped(QString path, Json body, Json params, QStr
 QCoro::Task<RequestOutcome> requestCode(QString phone, CodeType type)
 {
     const Json params{{"mobile", phone.toStdString()}, {"type", int(type)}, {"deviceModel", kCodeDeviceModel}};
-    return postTyped(QStringLiteral("EsMember/mscode"), nullptr, params, typedValues({phone}));
+    return sendTyped(HttpCall::post(QStringLiteral("EsMember/mscode"), {}, params), typedValues({phone}));
 }
 
 QCoro::Task<RequestOutcome> requestRecoveryCode(QString phone)
@@ -43,10 +41,7 @@ QCoro::Task<RequestOutcome> requestRecoveryCode(QString phone)
     const QString path
         = HttpUrl::path({QStringLiteral("EsMember/mscode"), shopId ? HttpUrl::segment(*shopId) : QStringLiteral("null"),
                          HttpUrl::segment(phone)});
-    const QStringList hidden = typedValues({phone});
-    return awaitRequest([path, hidden](auto onError, auto onSuccess) {
-        HttpManager::instance().get(onError, onSuccess, path, nullptr, std::nullopt, hidden);
-    });
+    return sendTyped(HttpCall::get(path), typedValues({phone}));
 }
 
 QCoro::Task<RequestOutcome> registerAccount(QString phone, QString password, QString code, QString name)
@@ -55,26 +50,29 @@ QCoro::Task<RequestOutcome> registerAccount(QString phone, QString password, QSt
                     {"password", password.toStdString()},
                     {"code", code.toStdString()},
                     {"name", name.toStdString()}};
-    return postTyped(QStringLiteral("system/user/add"), body, nullptr, typedValues({phone, password, code, name}));
+    return sendTyped(HttpCall::post(QStringLiteral("system/user/add"), body),
+                     typedValues({phone, password, code, name}));
 }
 
 QCoro::Task<RequestOutcome> resetPassword(QString phone, QString password, QString captcha)
 {
     const Json body{
         {"username", phone.toStdString()}, {"password", password.toStdString()}, {"captcha", captcha.toStdString()}};
-    return postTyped(QStringLiteral("system/user/resetPwd"), body, nullptr, typedValues({phone, password, captcha}));
+    return sendTyped(HttpCall::post(QStringLiteral("system/user/resetPwd"), body),
+                     typedValues({phone, password, captcha}));
 }
 
 QCoro::Task<RequestOutcome> checkCaptcha(QString phone, QString captcha)
 {
     const Json params{{"phone", phone.toStdString()}, {"captcha", captcha.toStdString()}};
-    return postTyped(QStringLiteral("mina/checkCaptcha"), nullptr, params, typedValues({phone, captcha}));
+    return sendTyped(HttpCall::post(QStringLiteral("mina/checkCaptcha"), {}, params), typedValues({phone, captcha}));
 }
 
 QCoro::Task<RequestOutcome> updatePhone(QString newPhone, QString code)
 {
     const Json params{{"newUserName", newPhone.toStdString()}, {"code", code.toStdString()}};
-    return postTyped(QStringLiteral("system/user/updatePhone"), nullptr, params, typedValues({newPhone, code}));
+    return sendTyped(HttpCall::post(QStringLiteral("system/user/updatePhone"), {}, params),
+                     typedValues({newPhone, code}));
 }
 
 QCoro::Task<QString> fetchTerms()

@@ -27,7 +27,7 @@ std::string storedPhone()
     return Global::getUserPhone().value_or(QString()).toStdString();
 }
 
-// The awaited style: a thrown HttpError is the failure; anything else is only logged.
+// The strict reading: a thrown HttpError is the failure; anything else is only logged.
 template <class Call>
 QCoro::Task<RequestOutcome> awaited(QString step, Call call)
 {
@@ -46,16 +46,20 @@ QCoro::Task<RequestOutcome> awaited(QString step, Call call)
 
 } // namespace
 
+QCoro::Task<RequestOutcome> login(const QString& phone, const QString& password)
+{
+    const Json body{{"username", phone.toStdString()}, {"password", password.toStdString()}};
+    return requestOutcome(HttpCall::post(QStringLiteral("login"), body));
+}
+
 QCoro::Task<RequestOutcome> queryBindInfo(Style style)
 {
     const Json params{{"macNo", requestparams::macNo()}};
     const QString path = QStringLiteral("EsShopMac/bindInfo");
-    if (style == Style::Awaited)
+    if (style == Style::Strict)
         return awaited(QStringLiteral("queryDeviceBindShopInfo"),
                        [params, path] { return HttpManager::instance().getAsync(path, params, QString()); });
-    return awaitRequest([params, path](auto onError, auto onSuccess) {
-        HttpManager::instance().get(onError, onSuccess, path, params);
-    });
+    return requestOutcome(HttpCall::get(path, params));
 }
 
 QCoro::Task<RequestOutcome> queryShopsOfUser()
@@ -69,17 +73,13 @@ QCoro::Task<RequestOutcome> queryShopsOfUser()
 QCoro::Task<RequestOutcome> queryShopList()
 {
     const Json params{{"username", storedPhone()}, {"page", 1}, {"size", 9999}};
-    return awaitRequest([params](auto onError, auto onSuccess) {
-        HttpManager::instance().get(onError, onSuccess, QStringLiteral("EsShop/hqShopListContainHq"), params);
-    });
+    return requestOutcome(HttpCall::get(QStringLiteral("EsShop/hqShopListContainHq"), params));
 }
 
 QCoro::Task<RequestOutcome> queryInvitations()
 {
     const Json params{{"userName", storedPhone()}, {"clientType", 1}};
-    return awaitRequest([params](auto onError, auto onSuccess) {
-        HttpManager::instance().get(onError, onSuccess, QStringLiteral("/EsShopEmployee/employeeInfo"), params);
-    });
+    return requestOutcome(HttpCall::get(QStringLiteral("/EsShopEmployee/employeeInfo"), params));
 }
 
 QCoro::Task<RequestOutcome> answerInvitation(int operation, qint64 shopId)
@@ -94,66 +94,46 @@ QCoro::Task<RequestOutcome> answerInvitation(int operation, qint64 shopId)
                     {"userId", userIdOrNull()},
                     {"code", nullptr},
                     {"status", operation == 1 ? "EMPLOYEE_STATUS_NEW" : "EMPLOYEE_STATUS_REFUSED"}};
-    return awaitRequest([path, body](auto onError, auto onSuccess) {
-        HttpManager::instance().put(onError, onSuccess, path, HttpData(body));
-    });
+    return requestOutcome(HttpCall::put(path, body));
 }
 
 QCoro::Task<RequestOutcome> unbind(qint64 bindingId)
 {
     const Json body{{"shopId", bindingId}, {"macNo", requestparams::macNo()}, {"status", 2}};
-    return awaitRequest([body](auto onError, auto onSuccess) {
-        HttpManager::instance().post(onError, onSuccess, QStringLiteral("EsShopMac/unbundled"), HttpData(body));
-    });
+    return requestOutcome(HttpCall::post(QStringLiteral("EsShopMac/unbundled"), body));
 }
 
 QCoro::Task<RequestOutcome> bind(qint64 shopId)
 {
     const Json body{
         {"shopId", shopId}, {"macNo", requestparams::macNo()}, {"status", 1}, {"macType", 2}, {"systemType", 2}};
-    return awaitRequest([body](auto onError, auto onSuccess) {
-        HttpManager::instance().post(onError, onSuccess, QStringLiteral("EsShopMac/bind"), HttpData(body));
-    });
+    return requestOutcome(HttpCall::post(QStringLiteral("EsShopMac/bind"), body));
 }
 
 QCoro::Task<RequestOutcome> updateCurrentShop(std::optional<qint64> shopId, Style style)
 {
-    if (style == Style::Awaited) {
+    if (style == Style::Strict) {
         const Json params = currentShopParams(shopId);
         return awaited(QStringLiteral("updateUserCurrentShopId"), [params] {
             return HttpManager::instance().putAsync(params, QStringLiteral("updateShopId"), QString());
         });
     }
-    return awaitRequest([shopId](auto onError, auto onSuccess) { putCurrentShop(shopId, onError, onSuccess); });
-}
-
-void putCurrentShop(std::optional<qint64> shopId, HttpManager::ErrorCallback onError,
-                    HttpManager::SuccessCallback onSuccess)
-{
-    HttpManager::instance().put(std::move(onError), std::move(onSuccess), QStringLiteral("updateShopId"), HttpData(),
-                                currentShopParams(shopId));
+    return requestOutcome(HttpCall::put(QStringLiteral("updateShopId"), {}, currentShopParams(shopId)));
 }
 
 QCoro::Task<RequestOutcome> openShift(qint64 shopId, Style style)
 {
     const Json params = requestparams::shopUserDevice(shopId);
     const QString path = QStringLiteral("EsHandover/add");
-    if (style == Style::Awaited)
+    if (style == Style::Strict)
         return awaited(QStringLiteral("createHandoverRecord"),
                        [params, path] { return HttpManager::instance().postAsync(params, path); });
-    return awaitRequest([params, path](auto onError, auto onSuccess) {
-        HttpManager::instance().post(onError, onSuccess, path, HttpData(), params);
-    });
+    return requestOutcome(HttpCall::post(path, {}, params));
 }
 
 QCoro::Task<RequestOutcome> logout()
 {
-    return awaitRequest([](auto onError, auto onSuccess) { postLogout(onError, onSuccess); });
-}
-
-void postLogout(HttpManager::ErrorCallback onError, HttpManager::SuccessCallback onSuccess)
-{
-    HttpManager::instance().post(std::move(onError), std::move(onSuccess), QStringLiteral("logout"));
+    return requestOutcome(HttpCall::post(QStringLiteral("logout")));
 }
 
 std::optional<BindedShopInfoModel> readBinding(const Json& data)

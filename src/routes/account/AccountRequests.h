@@ -2,9 +2,10 @@
 // The requests of the account road, from the login to the shop's first shift. Each answer
 // is a RequestOutcome; nothing is thrown.
 //
-// The login sequence reads its answers in the client's awaited style, the shop list in the
-// callback style; the two take the failure's text from different envelope keys and accept
-// different success codes, so the requests both use take the style as a parameter.
+// The login sequence reads its answers by the client's strict envelope (getAsync and the like),
+// the shop list by the lenient one (request); the two take the failure's text from different
+// envelope keys and accept different success codes, so the requests both use take the reading
+// as a parameter.
 #include "models/AccountModel.h"
 #include "routes/common/RequestOutcome.h"
 
@@ -15,8 +16,10 @@
 
 namespace account {
 
-enum class Style { Awaited, Callback };
+enum class Style { Strict, Lenient };
 
+// POST "login" {"username", "password"}.
+QCoro::Task<RequestOutcome> login(const QString& phone, const QString& password);
 // GET "EsShopMac/bindInfo" {"macNo"}.
 QCoro::Task<RequestOutcome> queryBindInfo(Style style);
 // GET "EsShop/hqShopListContainHq" {"userName": the stored phone}: the login's search.
@@ -33,13 +36,10 @@ QCoro::Task<RequestOutcome> unbind(qint64 bindingId);
 QCoro::Task<RequestOutcome> bind(qint64 shopId);
 // PUT "updateShopId", {"shopId"} in the query (null when there is none).
 QCoro::Task<RequestOutcome> updateCurrentShop(std::optional<qint64> shopId, Style style);
-void putCurrentShop(std::optional<qint64> shopId, HttpManager::ErrorCallback onError,
-                    HttpManager::SuccessCallback onSuccess);
 // POST "EsHandover/add", {"shopId", "userId", "macNo"} in the query.
 QCoro::Task<RequestOutcome> openShift(qint64 shopId, Style style);
-// POST "logout", awaited or with callbacks (none: nobody waits for the answer).
+// POST "logout".
 QCoro::Task<RequestOutcome> logout();
-void postLogout(HttpManager::ErrorCallback onError = {}, HttpManager::SuccessCallback onSuccess = {});
 
 // The binding of an answer; none for null data.
 std::optional<BindedShopInfoModel> readBinding(const Json& data);

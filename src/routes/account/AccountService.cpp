@@ -1,5 +1,6 @@
 #include "routes/account/AccountService.h"
 
+#include "common/DetachedTask.h"
 #include "common/Global.h"
 #include "languagepack/Messages.h"
 #include "routes/account/AccountCacheService.h"
@@ -13,7 +14,7 @@ using account::Style;
 
 Style styleOf(AccountService::Road road)
 {
-    return road == AccountService::Road::Login ? Style::Awaited : Style::Callback;
+    return road == AccountService::Road::Login ? Style::Strict : Style::Lenient;
 }
 
 bool alive(const AccountContext& c)
@@ -65,6 +66,40 @@ void toShopList(const AccountContext& c)
 
 } // namespace
 
+QCoro::Task<LoginAnswer> AccountService::login(QString phone, QString password)
+{
+    LoginAnswer out;
+    out.request = co_await account::login(phone, password);
+    if (!out.request.ok)
+        co_return out;
+    const Json& answer = out.request.data;
+    // Without the user or a text token the answer is useless.
+    const Json* user = nullptr;
+    if (answer.is_object() && answer.contains("userInfo") && answer["userInfo"].is_object()
+        && answer["userInfo"].contains("user"))
+        user = &answer["userInfo"]["user"];
+    std::optional<LoginModel> model = user ? fromJson<LoginModel>(*user) : std::nullopt;
+    if (model && answer.contains("token") && answer["token"].is_string()) {
+        out.user = std::move(model);
+        out.token = QString::fromStdString(answer["token"].get<std::string>());
+    }
+    co_return out;
+}
+
+QString AccountService::initClient(const QStringList& arguments)
+{
+    const HttpManager::BaseUrlChoice choice = HttpManager::resolveBaseUrl(arguments);
+    if (!choice.error.isEmpty())
+        qWarning("Refused back-office address: %s", qPrintable(choice.error));
+    HttpManager::instance().init(choice.url);
+    return choice.url;
+}
+
+void AccountService::useStoredToken()
+{
+    HttpManager::instance().setCookies();
+}
+
 QCoro::Task<std::optional<ShopInfoModel>> AccountService::afterLogin(AccountContext c)
 {
     c.loading.showLoading();
@@ -90,7 +125,7 @@ QCoro::Task<std::optional<ShopInfoModel>> AccountService::afterLogin(AccountCont
 
 QCoro::Task<std::optional<BindedShopInfoModel>> AccountService::queryDeviceBindShopInfo(AccountContext c)
 {
-    const RequestOutcome o = co_await account::queryBindInfo(Style::Awaited);
+    const RequestOutcome o = co_await account::queryBindInfo(Style::Strict);
     if (!o.ok) {
         toastFailure(c, o);
         co_return std::nullopt;
@@ -112,12 +147,12 @@ QCoro::Task<bool> AccountService::bindAndEnter(AccountContext c, ShopInfoModel s
 {
     const qint64 shopId = shop.effectiveShopId().value_or(0);
     c.loading.showLoading();
-    const RequestOutcome binding = co_await account::queryBindInfo(Style::Callback);
+    const RequestOutcome binding = co_await account::queryBindInfo(Style::Lenient);
     if (!alive(c))
         co_return false;
     bool bound = false;
     if (binding.ok) {
-        // Without data the callback style hands over the whole envelope, which has no "id".
+        // Without data the lenient reading gives the whole envelope, which has no "id".
         const std::optional<BindedShopInfoModel> record = fromJson<BindedShopInfoModel>(binding.data);
         bound = co_await unbindDeviceWithShop(c, record ? record->id.value_or(0) : 0, shopId);
     } else if (binding.code() == QStringLiteral("1203")) {
@@ -193,6 +228,6 @@ AccountContext AccountService::contextOf(BaseWidget* page)
 void AccountService::endSession()
 {
     // Started before the wipe, so it still carries the token; nobody waits for its answer.
-    account::postLogout();
+    startDetached(account::logout(), nullptr, QStringLiteral("endSession"));
     Global::cleanUserCacheData();
 }

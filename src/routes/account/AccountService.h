@@ -26,10 +26,24 @@ struct AccountContext {
     std::function<void()> toMain;
 };
 
+// The login's answer: the user and the token, none of them when the answer lacks either.
+struct LoginAnswer {
+    RequestOutcome request;
+    std::optional<LoginModel> user;
+    QString token;
+};
+
 class AccountService {
 public:
-    // The login page reads answers in the awaited style and adds its own word to a failed
-    // current-shop or shift step; the shop list reads them in the callback style.
+    // POST "login"; nothing is stored.
+    static QCoro::Task<LoginAnswer> login(QString phone, QString password);
+    // Sets up the client with the back-office address chosen by the arguments (see
+    // HttpManager::resolveBaseUrl); a refused address is warned about. Answers the address.
+    static QString initClient(const QStringList& arguments);
+    // The client sends the stored access token from now on.
+    static void useStoredToken();
+    // The login page reads answers by the strict envelope and adds its own word to a failed
+    // current-shop or shift step; the shop list reads them by the lenient one.
     enum class Road { Login, ShopList };
 
     // Runs after a successful login, under the overlay. The answer is the bound shop when it

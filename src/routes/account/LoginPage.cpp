@@ -1,7 +1,6 @@
 #include "routes/account/LoginPage.h"
 
 #include "common/DetachedTask.h"
-#include "http/HttpManager.h"
 #include "languagepack/LanguageManager.h"
 #include "languagepack/Messages.h"
 #include "routes/account/AccountCacheService.h"
@@ -239,28 +238,25 @@ void LoginPage::submitLogin()
         return;
     }
     showLoading();
-    QPointer<LoginPage> self(this);
-    HttpManager::instance().post(
-        pageFailure(this),
-        [self, phone](const Json& answer) {
-            if (!self)
-                return;
-            self->hideLoading();
-            // Without the user or a text token the answer is useless: nothing is stored.
-            const Json* user = nullptr;
-            if (answer.is_object() && answer.contains("userInfo") && answer["userInfo"].is_object()
-                && answer["userInfo"].contains("user"))
-                user = &answer["userInfo"]["user"];
-            std::optional<LoginModel> model = user ? fromJson<LoginModel>(*user) : std::nullopt;
-            if (!model || !answer.contains("token") || !answer["token"].is_string()) {
-                ToastMan::show(Messages::text("str_qingqiushibai"), self);
-                return;
-            }
-            self->saveUserInfo(*model, phone, QString::fromStdString(answer["token"].get<std::string>()));
-            SpUtil::putBool(PrefKeys::pettyCashSubmitStatus, false);
-            startDetached(self->doAfterLoginSuccess(), self, QStringLiteral("doAfterLoginSuccess"));
-        },
-        QStringLiteral("login"), Json{{"username", phone.toStdString()}, {"password", password.toStdString()}});
+    auto run = [](QPointer<LoginPage> self, QString account, QString secret) -> QCoro::Task<> {
+        const LoginAnswer answer = co_await AccountService::login(account, secret);
+        if (!self)
+            co_return;
+        if (!answer.request.ok) {
+            showPageFailure(self, answer.request.error);
+            co_return;
+        }
+        self->hideLoading();
+        // Without the user or a text token nothing is stored.
+        if (!answer.user) {
+            ToastMan::show(Messages::text("str_qingqiushibai"), self);
+            co_return;
+        }
+        self->saveUserInfo(*answer.user, account, answer.token);
+        SpUtil::putBool(PrefKeys::pettyCashSubmitStatus, false);
+        startDetached(self->doAfterLoginSuccess(), self, QStringLiteral("doAfterLoginSuccess"));
+    };
+    startDetached(run(this, phone, password), this, QStringLiteral("submitLogin"));
 }
 
 void LoginPage::saveUserInfo(const LoginModel& user, const QString& phone, const QString& token)
@@ -273,7 +269,7 @@ void LoginPage::saveUserInfo(const LoginModel& user, const QString& phone, const
     SpUtil::putString(PrefKeys::userHeaderImageUrl, user.headImageUrl);
     SpUtil::putString(PrefKeys::accessToken, token);
     SpUtil::putString(PrefKeys::userLoginInfo, QString::fromStdString(toJson(user).dump()));
-    HttpManager::instance().setCookies();
+    AccountService::useStoredToken();
 }
 
 AccountContext LoginPage::accountContext()

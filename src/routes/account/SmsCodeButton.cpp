@@ -81,8 +81,7 @@ QCoro::Task<bool> runUnderOverlay(BaseWidget* page, std::function<QCoro::Task<Re
         co_return false;
     self->hideLoading();
     if (!outcome.ok) {
-        if (!outcome.silent)
-            ToastMan::showErrorMessage(outcome.error, self);
+        outcome.toastFailure(self);
         co_return false;
     }
     co_return true;

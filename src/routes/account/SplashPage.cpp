@@ -1,9 +1,9 @@
 #include "routes/account/SplashPage.h"
 
 #include "common/Global.h"
-#include "http/HttpManager.h"
 #include "languagepack/LanguageManager.h"
 #include "languagepack/Messages.h"
+#include "routes/account/AccountService.h"
 #include "routes/account/LoginPage.h"
 #include "routes/account/SplashUpgradeCheck.h"
 #include "routes/base/Navigator.h"
@@ -172,11 +172,7 @@ void SplashPage::initLibrary()
 
 void SplashPage::initHttpManager()
 {
-    const HttpManager::BaseUrlChoice choice = HttpManager::resolveBaseUrl(QCoreApplication::arguments());
-    if (!choice.error.isEmpty())
-        qWarning("Refused back-office address: %s", qPrintable(choice.error));
-    _baseUrl = choice.url;
-    HttpManager::instance().init(_baseUrl);
+    _baseUrl = AccountService::initClient(QCoreApplication::arguments());
 }
 
 void SplashPage::initLanguage()
@@ -280,7 +276,7 @@ void SplashPage::navigation()
     if (!nav)
         return;
     if (loggedIn && !changed) {
-        HttpManager::instance().setCookies();
+        AccountService::useStoredToken();
         Route* main = nav->pushNamed(QString::fromUtf8("/main"));
         if (!main)
             return;

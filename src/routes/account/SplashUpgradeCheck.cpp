@@ -1,5 +1,6 @@
 #include "routes/account/SplashUpgradeCheck.h"
 
+#include "common/DetachedTask.h"
 #include "http/HttpManager.h"
 #include "languagepack/Messages.h"
 #include "routes/base/dialog/CommonDialogHandler.h"
@@ -22,34 +23,29 @@ qint64 SplashUpgradeCheck::buildNumber()
 
 void SplashUpgradeCheck::checkAppNewVersion(QWidget* context, bool showUpdateDialog)
 {
-    QPointer<SplashUpgradeCheck> self(this);
-    QPointer<QWidget> where(context);
-    auto report = [self](bool value) {
-        if (self && self->_resultCallback)
-            self->_resultCallback(value);
-    };
-    HttpManager::instance().get(
-        [report](const HttpError& error) {
+    auto check = [](QPointer<SplashUpgradeCheck> self, QPointer<QWidget> where, bool showDialog) -> QCoro::Task<> {
+        HttpCall call;
+        call.path = QStringLiteral("platform/app/release/getLastAppRelease");
+        call.params = Json{{"appType", 1}, {"systemType", 7}};
+        std::optional<Json> data;
+        try {
+            data = co_await HttpManager::instance().request(std::move(call));
+        } catch (const HttpError& error) {
             MLog::d(QStringLiteral("SplashUpgradeCheck"), QStringLiteral("check failed"), error.toString());
-            report(false);
-        },
-        [self, where, report, showUpdateDialog](const Json& data) {
-            if (!self)
-                return;
-            if (data.is_null()) {
-                report(false);
-                return;
-            }
-            self->_appVersionInfo = fromJson<AppVersionInfo>(data);
-            if (!self->checkNewVersion()) {
-                report(false);
-                return;
-            }
-            if (showUpdateDialog && where)
+        }
+        if (!self)
+            co_return;
+        bool found = false;
+        if (data && !data->is_null()) {
+            self->_appVersionInfo = fromJson<AppVersionInfo>(*data);
+            found = self->checkNewVersion();
+            if (found && showDialog && where)
                 self->showUpgradeDialog(where);
-            report(true);
-        },
-        QStringLiteral("platform/app/release/getLastAppRelease"), Json{{"appType", 1}, {"systemType", 7}});
+        }
+        if (self && self->_resultCallback)
+            self->_resultCallback(found);
+    };
+    startDetached(check(this, context, showUpdateDialog), this, QStringLiteral("checkAppNewVersion"));
 }
 
 bool SplashUpgradeCheck::checkNewVersion() const

@@ -72,12 +72,11 @@ QCoro::Task<std::optional<EmployeeInfoModel>> MobilePayConfigurationService::que
                                                                                               QString password)
 {
     // The password travels in the body only: a query string ends up in server and proxy logs.
-    const Json body = {{"userName", userName.toStdString()}, {"password", password.toStdString()}};
-    auto send = [body](auto onError, auto onSuccess) {
-        HttpManager::instance().post(onError, onSuccess, QStringLiteral("EsShopEmployee/getEmployeeInfoByUserName"),
-                                     HttpData(body));
-    };
-    QCoro::Task<RequestOutcome> request = awaitRequest(std::move(send));
+    HttpCall call;
+    call.method = "POST";
+    call.path = QStringLiteral("EsShopEmployee/getEmployeeInfoByUserName");
+    call.data = Json{{"userName", userName.toStdString()}, {"password", password.toStdString()}};
+    QCoro::Task<RequestOutcome> request = requestOutcome(std::move(call));
     const RequestOutcome outcome = co_await std::move(request);
     if (!outcome.ok) {
         if (!outcome.silent)
@@ -85,7 +84,7 @@ QCoro::Task<std::optional<EmployeeInfoModel>> MobilePayConfigurationService::que
         MLog::d(kMobilePayConfigurationServicePlace, QStringLiteral("queryMaxDiscount"), outcome.error.toString());
         co_return std::nullopt;
     }
-    // No employee in the answer (the callback style then hands over the envelope) authorises nobody.
+    // No employee in the answer (the lenient reading then gives the envelope) authorises nobody.
     if (!outcome.data.is_object() || !outcome.data.contains("id") || outcome.data["id"].is_null()) {
         MLog::d(kMobilePayConfigurationServicePlace, QStringLiteral("queryMaxDiscount"),
                 QStringLiteral("no employee in the answer"));

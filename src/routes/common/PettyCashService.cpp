@@ -1,5 +1,6 @@
 #include "routes/common/PettyCashService.h"
 
+#include "common/RequestParams.h"
 #include "routes/common/CashierConfigurationService.h"
 #include "utils/MLog.h"
 #include "utils/SpUtil.h"
@@ -12,6 +13,23 @@ PettyCashService& PettyCashService::getInstance()
 {
     static PettyCashService instance;
     return instance;
+}
+
+QCoro::Task<RequestOutcome> PettyCashService::submitAmount(PettyCashMode mode, qint64 recordId, double amount)
+{
+    HttpCall call;
+    call.method = "PUT";
+    call.params = Json::object();
+    if (mode != PettyCashMode::HandOverAmount) {
+        call.path = QStringLiteral("EsHandover/insertPettyCash");
+        call.params["macNo"] = requestparams::macNo();
+        call.params["pettyCash"] = amount;
+    } else {
+        call.path = QStringLiteral("EsHandover/updateHandoverAmount");
+        call.params["id"] = recordId;
+        call.params["handoverAmount"] = amount;
+    }
+    return requestOutcome(std::move(call));
 }
 
 bool PettyCashService::getSubmitStatus() const

@@ -2,6 +2,8 @@
 // Asks for the petty cash once after each login and for the hand-over amount at the end of
 // a shift, both only while the shop's petty-cash switch is on. The amount dialog and the
 // cash drawer live in later folders; the application hands them in.
+#include "routes/common/RequestOutcome.h"
+
 #include <QCoroTask>
 #include <QPointer>
 #include <QWidget>
@@ -23,6 +25,10 @@ public:
         QWidget* context, PettyCashMode mode, qint64 id, std::function<void(double)> callback)>;
 
     static PettyCashService& getInstance();
+
+    // Petty cash: PUT "EsHandover/insertPettyCash" {"macNo", "pettyCash"}; the hand-over amount:
+    // PUT "EsHandover/updateHandoverAmount" {"id": recordId, "handoverAmount"}; both in the query.
+    static QCoro::Task<RequestOutcome> submitAmount(PettyCashMode mode, qint64 recordId, double amount);
 
     // "pettyCashSubmitStatus", false when absent.
     bool getSubmitStatus() const;

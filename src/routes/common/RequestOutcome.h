@@ -1,18 +1,15 @@
 #pragma once
-// A request's answer as a value: the envelope's data or the failure; nothing is thrown.
-// Services await the client's callback style through awaitRequest, so a chain of requests
-// reads top to bottom.
+// A request's answer as a value: the envelope's data or the failure; nothing is thrown, so a
+// chain of requests reads top to bottom.
 #include "eventbus/EventManager.h"
 #include "eventbus/Events.h"
 #include "http/HttpManager.h"
 #include "languagepack/Messages.h"
-#include "routes/base/AwaitCallback.h"
 
 #include <QCoroTask>
 #include <QStringList>
 
-#include <functional>
-#include <memory>
+class QWidget;
 
 #include <nlohmann/json.hpp>
 
@@ -35,25 +32,10 @@ struct RequestOutcome {
                                            QStringLiteral("UNKNOWN")};
         return !ok && !silent && transport.contains(code());
     }
+    // Toasts the failure's message over context, unless it is silent.
+    void toastFailure(QWidget* context = nullptr) const;
 };
 
-// Runs send(onError, onSuccess) and waits for whichever callback comes first.
-template <class Send>
-QCoro::Task<RequestOutcome> awaitRequest(Send send)
-{
-    std::function<void(std::function<void(RequestOutcome)>)> start
-        = [send = std::move(send)](std::function<void(RequestOutcome)> done) {
-              send(
-                  [done](const HttpError& e) {
-                      // Code -1: the token is gone; the client signs out after this answer.
-                      if (e.code() == QStringLiteral("-1"))
-                          done(RequestOutcome{false, nullptr, HttpError(e.code(), Messages::text("str_qxyzsb")), true});
-                      else
-                          done(RequestOutcome{false, nullptr, e});
-                  },
-                  [done](const Json& data) {
-                      done(RequestOutcome{true, data, {}});
-                  });
-          };
-    co_return co_await awaitCallback<RequestOutcome>(std::move(start));
-}
+// Sends call and gives its answer as a value. Code -1 is a silent failure: the token-invalid
+// event that the client posts takes the user to the login page.
+QCoro::Task<RequestOutcome> requestOutcome(HttpCall call);

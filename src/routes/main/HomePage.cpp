@@ -1,14 +1,15 @@
 #include "routes/main/HomePage.h"
 
+#include "common/DetachedTask.h"
 #include "common/Global.h"
 #include "eventbus/Events.h"
-#include "http/HttpManager.h"
 #include "languagepack/Messages.h"
 #include "routes/base/PaneNavigator.h"
 #include "routes/common/CashierConfigurationService.h"
 #include "routes/common/GlobalController.h"
 #include "routes/common/takeout/TakeOutOpenStatusManager.h"
 #include "routes/main/HomePageController.h"
+#include "routes/main/NetworkDelayProbe.h"
 #include "routes/main/ModulePlaceholderPage.h"
 #include "widgets/NetworkImageWidget.h"
 #include "widgets/SizeAdapter.h"
@@ -18,11 +19,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QStackedWidget>
 #include <QTimer>
-#include <QUrlQuery>
 #include <QVBoxLayout>
 
 #include <array>
@@ -179,7 +177,7 @@ void HomePage::initState()
               self->redrawMenu();
           });
 
-    _probeClient = new QNetworkAccessManager(this);
+    _probe = new NetworkDelayProbe(kProbeTimeoutMs, this);
     _probeTimer = new QTimer(this);
     _probeTimer->setInterval(kProbeIntervalMs);
     connect(_probeTimer, &QTimer::timeout, this, &HomePage::checkNetworkDelay);
@@ -356,30 +354,15 @@ void HomePage::checkOrUpdateDeskServiceMenuStatus()
 
 void HomePage::checkNetworkDelay()
 {
-    if (!_probeClient)
-        _probeClient = new QNetworkAccessManager(this);
-    QUrl url
-        = HttpManager::instance().baseUrl().resolved(QUrl(QStringLiteral("platform/app/release/getLastAppRelease")));
-    QUrlQuery query;
-    query.addQueryItem(QStringLiteral("appType"), QStringLiteral("1"));
-    query.addQueryItem(QStringLiteral("systemType"), QStringLiteral("4"));
-    url.setQuery(query);
-    QNetworkRequest request(url);
-    request.setTransferTimeout(kProbeTimeoutMs);
-    auto started = std::make_shared<QElapsedTimer>();
-    started->start();
-    QNetworkReply* reply = _probeClient->get(request);
-    QPointer<HomePage> self(this);
-    connect(reply, &QNetworkReply::finished, this, [self, reply, started] {
-        reply->deleteLater();
+    if (!_probe)
+        _probe = new NetworkDelayProbe(kProbeTimeoutMs, this);
+    auto measure = [](QPointer<HomePage> self, QPointer<NetworkDelayProbe> probe) -> QCoro::Task<> {
+        const std::optional<qint64> micros = co_await probe->measure();
         if (!self)
-            return;
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (reply->error() == QNetworkReply::NoError && status >= 200 && status <= 299)
-            self->setDelayText(delayTextFor(started->nsecsElapsed() / 1000));
-        else
-            self->setDelayText(QStringLiteral(">1000ms"));
-    });
+            co_return;
+        self->setDelayText(micros ? delayTextFor(*micros) : QStringLiteral(">1000ms"));
+    };
+    startDetached(measure(this, _probe), this, QStringLiteral("checkNetworkDelay"));
 }
 
 void HomePage::setDelayText(const QString& text)

@@ -15,7 +15,7 @@
 class GlobalController;
 class HomePageController;
 class QLabel;
-class QNetworkAccessManager;
+class NetworkDelayProbe;
 class QStackedWidget;
 class QTimer;
 class TabBarItem;
@@ -84,7 +84,7 @@ private:
     HomePageController* _homePageController = nullptr;
     EventSubscription _userInfoRefreshSubscription;
     QTimer* _probeTimer = nullptr;
-    QNetworkAccessManager* _probeClient = nullptr;
+    NetworkDelayProbe* _probe = nullptr;
     QList<QMetaObject::Connection> _switchWatchers;
 
     QStackedWidget* _stack = nullptr;

@@ -3,7 +3,6 @@
 #include "common/DetachedTask.h"
 #include "common/Global.h"
 #include "eventbus/Events.h"
-#include "http/HttpManager.h"
 #include "languagepack/Messages.h"
 #include "routes/account/AccountRequests.h"
 #include "routes/account/LoginPage.h"
@@ -106,11 +105,16 @@ void MainPage::showPettyCashDialog()
 void MainPage::updateUserCurrentShopId()
 {
     showLoading();
-    QPointer<MainPage> self(this);
-    account::putCurrentShop(Global::getShopId(), pageFailure(this), [self](const Json&) {
-        if (self)
+    auto update = [](QPointer<MainPage> self) -> QCoro::Task<> {
+        const RequestOutcome answer = co_await account::updateCurrentShop(Global::getShopId(), account::Style::Lenient);
+        if (!self)
+            co_return;
+        if (answer.ok || answer.silent)
             self->hideLoading();
-    });
+        else
+            showPageFailure(self, answer.error);
+    };
+    startDetached(update(this), this, QStringLiteral("updateUserCurrentShopId"));
 }
 
 bool MainPage::onWillPop()

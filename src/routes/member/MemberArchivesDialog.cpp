@@ -4,13 +4,13 @@
 #include "common/DetachedTask.h"
 #include "languagepack/Messages.h"
 #include "models/PageModel.h"
-#include "routes/base/PageSourceController.h"
+#include "routes/base/PagedList.h"
 #include "routes/base/SmartRefreshListWidget.h"
 #include "routes/base/ToastMan.h"
 #include "routes/cashier/common/CashierDialogOpener.h"
 #include "routes/common/member/MemberController.h"
 #include "routes/common/member/MemberEventHandler.h"
-#include "routes/member/MemberDialogRequests.h"
+#include "routes/member/MemberArchiveRequests.h"
 #include "routes/member/MemberInfoDialog.h"
 #include "routes/member/MemberRegisterAndModifyDialog.h"
 #include "routes/member/MemberWidgets.h"
@@ -53,7 +53,7 @@ QString genderText(const std::optional<QString>& gender)
 QString storedValue(const MemberArchivesListBean& row)
 {
     const double sum = ArithmeticComputor::add(row.balance.value_or(0.0), row.givenBalance.value_or(0.0));
-    return NumberUtil::formatDoubleNumber(sum, 2, true).value_or(QStringLiteral("0.00"));
+    return NumberUtil::money(sum);
 }
 
 QWidget* divider(QWidget* parent)
@@ -89,9 +89,12 @@ QCoro::Task<> MemberArchivesDialog::show(QWidget* context, std::optional<bool> i
 void MemberArchivesDialog::initState()
 {
     BaseCenterDialog::initState();
-    _refreshController = std::make_shared<RefreshController>();
-    mPageSourceController = std::make_unique<PageSourceController>(
-        _refreshController, [this] { redrawRows(); }, [this] { doQuery(false); }, [this] { doQuery(false); });
+    PagedList::Fetch fetch = [this](int page) {
+        return memberarchive::queryMemberList(page, kPageSize, _searchKey, _isDeposit.value_or(false));
+    };
+    _pagedList = new PagedList(
+        this, std::move(fetch), [this](const Json& answer, bool firstPage) { return onPage(answer, firstPage); },
+        [this] { redrawRows(); });
     connect(_debounce, &QTimer::timeout, this, [this] {
         if (!isDisposed())
             onRefreshDataSource(true);
@@ -128,42 +131,10 @@ void MemberArchivesDialog::setSearchKey(const QString& key)
 
 void MemberArchivesDialog::onRefreshDataSource(bool showOverlay)
 {
-    mPageSourceController->resetData();
-    doQuery(showOverlay);
+    _pagedList->reload(showOverlay);
 }
 
-void MemberArchivesDialog::doQuery(bool showOverlay)
-{
-    if (showOverlay)
-        showLoading();
-    const quint64 generation = mPageSourceController->generation();
-    QPointer<MemberArchivesDialog> self(this);
-    memberdialogrequests::queryMemberList(
-        mPageSourceController->mCurPage, kPageSize, _searchKey, _isDeposit.value_or(false),
-        [self, showOverlay, generation](const HttpError& error) {
-            if (!self || self->isDisposed())
-                return;
-            if (showOverlay)
-                self->hideLoading();
-            MLog::d(kMemberArchivesDialogPlace, QStringLiteral("查询会员列表请求失败 = "), error.toString());
-            if (!self->mPageSourceController->isCurrent(generation))
-                return;
-            ToastMan::showErrorMessage(error, self);
-            self->mPageSourceController->onLoadFailure(generation);
-        },
-        [self, showOverlay, generation](const Json& answer) {
-            if (!self || self->isDisposed())
-                return;
-            if (showOverlay)
-                self->hideLoading();
-            // An answer to an older search or refresh would mix two lists.
-            if (!self->mPageSourceController->isCurrent(generation))
-                return;
-            self->onPage(answer);
-        });
-}
-
-void MemberArchivesDialog::onPage(const Json& answer)
+std::optional<PageModel> MemberArchivesDialog::onPage(const Json& answer, bool firstPage)
 {
     std::optional<PageModel> page = PageModel::fromJson(answer);
     if (!page)
@@ -171,13 +142,12 @@ void MemberArchivesDialog::onPage(const Json& answer)
     std::optional<std::vector<MemberArchivesListBean>> items = page->items<MemberArchivesListBean>();
     MLog::d(kMemberArchivesDialogPlace, QStringLiteral("查询会员列表请求成功 = "),
             QString::number(items ? items->size() : 0));
-    if (mPageSourceController->isFirstPage())
+    if (firstPage)
         _rows.clear();
     if (items)
         for (MemberArchivesListBean& row : *items)
             _rows.push_back(std::move(row));
-    mPageSourceController->onLoadSuccess(*page);
-    redrawRows();
+    return page;
 }
 
 QWidget* MemberArchivesDialog::buildChildWidget()
@@ -197,9 +167,7 @@ QWidget* MemberArchivesDialog::buildChildWidget()
     _list->setContentsMargins(0, 0, 0, 0);
     _list->setSpacing(0);
     _list->addStretch(1);
-    auto* refresh = new SmartRefreshListWidget(
-        _refreshController, [this] { mPageSourceController->onLoadMore(); },
-        [this] { mPageSourceController->onRefresh(); }, listView, {}, content);
+    SmartRefreshListWidget* refresh = _pagedList->buildListWidget(listView, content);
     refresh->setObjectName(QStringLiteral("memberArchivesRefresh"));
     column->addWidget(refresh, 1);
     return content;
@@ -261,7 +229,7 @@ void MemberArchivesDialog::redrawRows()
         return;
     QWidget* listView = _list->parentWidget();
     // A first page replaces the rows; a later page adds its own below the others.
-    if (int(_rows.size()) < _shownRows || mPageSourceController->isFirstPage()) {
+    if (int(_rows.size()) < _shownRows || _pagedList->paging().isFirstPage()) {
         while (_list->count() > 1) {
             QLayoutItem* item = _list->takeAt(0);
             item->widget()->hide();

@@ -4,8 +4,8 @@
 // member's detail, its login button makes the member the sale's customer and closes every
 // member dialog, and "new member" opens the member form. Returns no result.
 #include "eventbus/EventManager.h"
+#include "models/PageModel.h"
 #include "models/member/MemberArchivesListBean.h"
-#include "routes/base/RefreshController.h"
 #include "routes/base/dialog/BaseCenterDialog.h"
 
 #include <QCoroTask>
@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-class PageSourceController;
+class PagedList;
 class QTimer;
 class QVBoxLayout;
 class TextEditingController;
@@ -42,8 +42,8 @@ protected:
     void dispose() override;
 
 private:
-    void doQuery(bool showOverlay);
-    void onPage(const Json& answer);
+    // Takes one page of members in; the page read (an unreadable answer counts as empty).
+    std::optional<PageModel> onPage(const Json& answer, bool firstPage);
     void redrawRows();
     QWidget* buildHeader(QWidget* parent);
     QWidget* buildColumnHeader(QWidget* parent);
@@ -53,8 +53,7 @@ private:
     void openRegister();
 
     std::optional<bool> _isDeposit;
-    RefreshControllerPtr _refreshController;
-    std::unique_ptr<PageSourceController> mPageSourceController;
+    PagedList* _pagedList = nullptr;
     std::vector<MemberArchivesListBean> _rows;
     TextEditingController* _searchController;
     QString _searchKey;

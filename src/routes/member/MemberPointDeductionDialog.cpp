@@ -1,12 +1,13 @@
 #include "routes/member/MemberPointDeductionDialog.h"
 
+#include "common/DetachedTask.h"
 #include "languagepack/Messages.h"
 #include "routes/base/ToastMan.h"
 #include "routes/cashier/common/CashierDialogOpener.h"
 #include "routes/cashier/common/NumberKeyBoardWidget.h"
 #include "routes/common/member/MemberController.h"
 #include "routes/common/member/MemberEventHandler.h"
-#include "routes/member/MemberDialogRequests.h"
+#include "routes/member/MemberArchiveRequests.h"
 #include "routes/member/MemberWidgets.h"
 #include "utils/MLog.h"
 #include "utils/NumberUtil.h"
@@ -130,37 +131,34 @@ void MemberPointDeductionDialog::queryPointDeductionAmount()
         return;
     }
     showLoading();
-    QPointer<MemberPointDeductionDialog> self(this);
-    const qint64 entered = *points;
-    memberdialogrequests::queryPointRule(
-        entered,
-        [self](const HttpError& error) {
-            if (!self || self->isDisposed())
-                return;
-            self->hideLoading();
-            ToastMan::showErrorMessage(error, self);
-            MLog::d(kMemberPointDeductionDialogPlace, QStringLiteral("查询积分抵扣金额请求失败 = "), error.toString());
+    auto query = [](QPointer<MemberPointDeductionDialog> self, qint64 entered) -> QCoro::Task<> {
+        const RequestOutcome answer = co_await memberarchive::queryPointRule(entered);
+        if (!self || self->isDisposed())
+            co_return;
+        self->hideLoading();
+        if (!answer.ok) {
+            answer.toastFailure(self);
+            MLog::d(kMemberPointDeductionDialogPlace, QStringLiteral("查询积分抵扣金额请求失败 = "),
+                    answer.error.toString());
             self->deductionPoint.reset();
             self->deductionAmount.reset();
             self->redraw();
-        },
-        [self, entered](const Json& answer) {
-            if (!self || self->isDisposed())
-                return;
-            self->hideLoading();
-            MLog::d(kMemberPointDeductionDialogPlace, QStringLiteral("查询积分抵扣金额请求成功 = "),
-                    QString::fromStdString(answer.dump()));
-            // Without data the client is handed the envelope itself.
-            if (answer.is_null() || answer.is_object()) {
-                self->deductionPoint.reset();
-                self->deductionAmount.reset();
-            } else {
-                ToastMan::show(Messages::text("str_chaxunchengong"), self);
-                self->deductionPoint = entered;
-                self->deductionAmount = amountOf(answer);
-            }
-            self->redraw();
-        });
+            co_return;
+        }
+        MLog::d(kMemberPointDeductionDialogPlace, QStringLiteral("查询积分抵扣金额请求成功 = "),
+                QString::fromStdString(answer.data.dump()));
+        // Without data the client gives the envelope itself.
+        if (answer.data.is_null() || answer.data.is_object()) {
+            self->deductionPoint.reset();
+            self->deductionAmount.reset();
+        } else {
+            ToastMan::show(Messages::text("str_chaxunchengong"), self);
+            self->deductionPoint = entered;
+            self->deductionAmount = amountOf(answer.data);
+        }
+        self->redraw();
+    };
+    startDetached(query(this, *points), this, QStringLiteral("queryPointRule"));
 }
 
 void MemberPointDeductionDialog::goDeduction()
@@ -186,8 +184,7 @@ void MemberPointDeductionDialog::goDeduction()
 void MemberPointDeductionDialog::redraw()
 {
     if (_amount)
-        _amount->setText(
-            NumberUtil::formatDoubleNumber(deductionAmount.value_or(0.0), 2, true).value_or(QStringLiteral("0.00")));
+        _amount->setText(NumberUtil::money(deductionAmount));
 }
 
 QWidget* MemberPointDeductionDialog::buildChildWidget()

@@ -9,7 +9,7 @@
 #include "routes/common/member/MemberAtrrInfoHandler.h"
 #include "routes/common/member/MemberCommonHandler.h"
 #include "routes/common/member/MemberRequests.h"
-#include "routes/member/MemberDialogRequests.h"
+#include "routes/member/MemberArchiveRequests.h"
 #include "utils/Clock.h"
 #include "utils/MLog.h"
 
@@ -140,7 +140,7 @@ QCoro::Task<> MemberRegisterAndModifyDialog::load(QPointer<MemberRegisterAndModi
 QCoro::Task<> MemberRegisterAndModifyDialog::loadLoginType(QPointer<MemberRegisterAndModifyDialog> self)
 {
     try {
-        const std::optional<qint64> type = co_await memberdialogrequests::queryLoginType();
+        const std::optional<qint64> type = co_await memberarchive::queryLoginType();
         if (self && type)
             self->_loginType = *type;
     } catch (...) {
@@ -173,7 +173,7 @@ QCoro::Task<> MemberRegisterAndModifyDialog::loadForm(QPointer<MemberRegisterAnd
 QCoro::Task<> MemberRegisterAndModifyDialog::loadLevels(QPointer<MemberRegisterAndModifyDialog> self)
 {
     try {
-        std::vector<MemberLevelBean> levels = co_await memberdialogrequests::queryLevels();
+        std::vector<MemberLevelBean> levels = co_await memberarchive::queryLevels();
         if (!self)
             co_return;
         std::optional<MemberLevelBean> fallback = MemberCommonHandler::findDefault(levels);
@@ -191,7 +191,7 @@ QCoro::Task<> MemberRegisterAndModifyDialog::loadLevels(QPointer<MemberRegisterA
 QCoro::Task<> MemberRegisterAndModifyDialog::loadGrowthSetting(QPointer<MemberRegisterAndModifyDialog> self)
 {
     try {
-        const std::optional<ShopMemberGrowthSettingModel> setting = co_await memberdialogrequests::queryGrowthSetting();
+        const std::optional<ShopMemberGrowthSettingModel> setting = co_await memberarchive::queryGrowthSetting();
         if (!self)
             co_return;
         const QString expiry = setting ? setting->defaultPointExpiry(Clock::today()) : kLongTerm;
@@ -301,13 +301,13 @@ QCoro::Task<> MemberRegisterAndModifyDialog::runSubmit(QPointer<MemberRegisterAn
         record.password = self->_storedPassword;
     std::optional<HttpError> refusal;
     if (self->isEdit()) {
-        const ModifyMemberInfoParam body = memberdialogrequests::modifyBody(record);
+        const ModifyMemberInfoParam body = memberarchive::modifyBody(record);
         MLog::d(kMemberRegisterAndModifyDialogPlace, QStringLiteral("修改会员 = "), toLogString(body));
-        refusal = co_await memberdialogrequests::modifyMember(body);
+        refusal = co_await memberarchive::modifyMember(body);
     } else {
-        const MembeRegisterParam body = memberdialogrequests::registerBody(record);
+        const MembeRegisterParam body = memberarchive::registerBody(record);
         MLog::d(kMemberRegisterAndModifyDialogPlace, QStringLiteral("注册会员 = "), toLogString(body));
-        refusal = co_await memberdialogrequests::registerMember(body);
+        refusal = co_await memberarchive::registerMember(body);
     }
     if (!self)
         co_return;

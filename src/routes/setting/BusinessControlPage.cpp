@@ -1,5 +1,6 @@
 #include "routes/setting/BusinessControlPage.h"
 
+#include "common/DetachedTask.h"
 #include "eventbus/EventManager.h"
 #include "eventbus/Events.h"
 #include "languagepack/Messages.h"
@@ -70,24 +71,24 @@ void BusinessControlPage::onRefreshState()
 
 void BusinessControlPage::query()
 {
-    QPointer<BusinessControlPage> self(this);
-    receiveorder::findPosSetting(
-        [self](const HttpError& error) {
-            if (self)
-                ToastMan::showErrorMessage(error, self);
-        },
-        [self](std::optional<receiveorder::Listed> listed) {
-            if (!self)
-                return;
-            if (listed) {
-                self->_types = listed->types;
-                self->_known = true;
-                // An empty list says nothing about the reminder: the preference stays.
-                if (!listed->empty)
-                    SpUtil::putBool(PrefKeys::enableReceiveTakeOutOrderMessage, self->_types[0]);
-            }
-            self->onRefreshState();
-        });
+    auto query = [](QPointer<BusinessControlPage> self) -> QCoro::Task<> {
+        const RequestOutcome answer = co_await receiveorder::findPosSetting();
+        if (!self)
+            co_return;
+        if (!answer.ok) {
+            answer.toastFailure(self);
+            co_return;
+        }
+        if (const std::optional<receiveorder::Listed> listed = receiveorder::readListed(answer.data)) {
+            self->_types = listed->types;
+            self->_known = true;
+            // An empty list says nothing about the reminder: the preference stays.
+            if (!listed->empty)
+                SpUtil::putBool(PrefKeys::enableReceiveTakeOutOrderMessage, self->_types[0]);
+        }
+        self->onRefreshState();
+    };
+    startDetached(query(this), this, QStringLiteral("query"));
 }
 
 void BusinessControlPage::onNoticeSwitch(bool on)
@@ -99,25 +100,21 @@ void BusinessControlPage::onNoticeSwitch(bool on)
     _saving = true;
     onRefreshState();
     showLoading();
-    QPointer<BusinessControlPage> self(this);
-    receiveorder::add(
-        _types,
-        [self, before](const HttpError& error) {
-            if (!self)
-                return;
-            self->_saving = false;
-            self->hideLoading();
-            self->_types[0] = before;
+    auto save = [](QPointer<BusinessControlPage> self, receiveorder::Types types, bool previous) -> QCoro::Task<> {
+        const RequestOutcome answer = co_await receiveorder::add(types);
+        if (!self)
+            co_return;
+        self->_saving = false;
+        self->hideLoading();
+        if (!answer.ok) {
+            self->_types[0] = previous;
             self->onRefreshState();
-            ToastMan::showErrorMessage(error, self);
-        },
-        [self] {
-            if (!self)
-                return;
-            self->_saving = false;
-            SpUtil::putBool(PrefKeys::enableReceiveTakeOutOrderMessage, self->_types[0]);
-            self->hideLoading();
-        });
+            answer.toastFailure(self);
+            co_return;
+        }
+        SpUtil::putBool(PrefKeys::enableReceiveTakeOutOrderMessage, self->_types[0]);
+    };
+    startDetached(save(this, _types, before), this, QStringLiteral("onNoticeSwitch"));
 }
 
 void BusinessControlPage::onSelfCashierSwitch(bool on)

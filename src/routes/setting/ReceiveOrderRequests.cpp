@@ -1,35 +1,30 @@
 #include "routes/setting/ReceiveOrderRequests.h"
 
 #include "common/RequestParams.h"
-#include "http/HttpManager.h"
 #include "models/RecordKit.h"
 
 namespace receiveorder {
 
-void findPosSetting(std::function<void(const HttpError&)> onError, std::function<void(std::optional<Listed>)> onTypes)
+QCoro::Task<RequestOutcome> findPosSetting()
 {
-    HttpManager::instance().get(
-        std::move(onError),
-        [onTypes](const Json& data) {
-            if (!data.is_array()) {
-                onTypes(std::nullopt);
-                return;
-            }
-            Listed listed;
-            listed.empty = data.empty();
-            for (const Json& entry : data) {
-                const auto config = fromJson<ReceiveOrderConfigModel>(entry);
-                if (!config) {
-                    onTypes(std::nullopt);
-                    return;
-                }
-                const qint64 type = config->type.value_or(-1);
-                if (type >= 0 && type < qint64(listed.types.size()))
-                    listed.types[size_t(type)] = true;
-            }
-            onTypes(listed);
-        },
-        QStringLiteral("EsShopMacPush/findPosSetting"), requestparams::device());
+    return requestOutcome(HttpCall::get(QStringLiteral("EsShopMacPush/findPosSetting"), requestparams::device()));
+}
+
+std::optional<Listed> readListed(const Json& data)
+{
+    if (!data.is_array())
+        return std::nullopt;
+    Listed listed;
+    listed.empty = data.empty();
+    for (const Json& entry : data) {
+        const auto config = fromJson<ReceiveOrderConfigModel>(entry);
+        if (!config)
+            return std::nullopt;
+        const qint64 type = config->type.value_or(-1);
+        if (type >= 0 && type < qint64(listed.types.size()))
+            listed.types[size_t(type)] = true;
+    }
+    return listed;
 }
 
 Json addBody(const Types& types)
@@ -40,11 +35,9 @@ Json addBody(const Types& types)
     return Json{{"macNo", requestparams::macNo()}, {"list", list}};
 }
 
-void add(const Types& types, std::function<void(const HttpError&)> onError, std::function<void()> onDone)
+QCoro::Task<RequestOutcome> add(const Types& types)
 {
-    HttpManager::instance().post(
-        std::move(onError), [onDone](const Json&) { onDone(); }, QStringLiteral("EsShopMacPush/add"),
-        HttpData(addBody(types)));
+    return requestOutcome(HttpCall::post(QStringLiteral("EsShopMacPush/add"), addBody(types)));
 }
 
 } // namespace receiveorder

@@ -33,10 +33,7 @@ namespace handover {
 
 QCoro::Task<HandOverOutcome> queryRecord()
 {
-    const Json params = requestparams::shopUserDevice();
-    return awaitRequest([params](auto onError, auto onSuccess) {
-        HttpManager::instance().get(onError, onSuccess, QStringLiteral("EsHandover/find"), params);
-    });
+    return requestOutcome(HttpCall::get(QStringLiteral("EsHandover/find"), requestparams::shopUserDevice()));
 }
 
 QCoro::Task<HandOverOutcome> unbind()
@@ -44,18 +41,13 @@ QCoro::Task<HandOverOutcome> unbind()
     Json body = requestparams::shop();
     body["macNo"] = requestparams::macNo();
     body["status"] = 2;
-    return awaitRequest([body](auto onError, auto onSuccess) {
-        HttpManager::instance().post(onError, onSuccess, QStringLiteral("EsShopMac/unbundled"), HttpData(body));
-    });
+    return requestOutcome(HttpCall::post(QStringLiteral("EsShopMac/unbundled"), body));
 }
 
 QCoro::Task<HandOverOutcome> signOff()
 {
-    const Json params = requestparams::shopUserDevice();
-    return awaitRequest([params](auto onError, auto onSuccess) {
-        HttpManager::instance().put(onError, onSuccess, QStringLiteral("EsHandover/updateBySignOutTime"), HttpData(),
-                                    params);
-    });
+    return requestOutcome(
+        HttpCall::put(QStringLiteral("EsHandover/updateBySignOutTime"), {}, requestparams::shopUserDevice()));
 }
 
 QCoro::Task<HandOverOutcome> logout()

@@ -24,7 +24,7 @@ QCoro::Task<HandOverOutcome> signOff();
 // POST "logout".
 QCoro::Task<HandOverOutcome> logout();
 
-// The client hands the whole envelope to the success callback when its "data" is null;
+// The lenient reading gives the whole envelope when its "data" is null;
 // such an answer carries no record.
 bool isEmptyAnswer(const Json& data);
 

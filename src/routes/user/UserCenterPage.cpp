@@ -3,7 +3,6 @@
 #include "common/DetachedTask.h"
 #include "common/Global.h"
 #include "eventbus/Events.h"
-#include "http/HttpManager.h"
 #include "languagepack/Messages.h"
 #include "models/RecordKit.h"
 #include "routes/base/MainPageLeftAndRightContainer.h"
@@ -15,6 +14,7 @@
 #include "routes/user/HandOverChains.h"
 #include "routes/user/ModifyPasswordPage.h"
 #include "routes/user/ModifyPhoneNumberPages.h"
+#include "routes/user/UserCenterRequests.h"
 #include "routes/user/WorkBenchPage.h"
 #include "utils/SpUtil.h"
 #include "utils/StringUtil.h"
@@ -212,31 +212,20 @@ void UserCenterPage::selectMenu(int index)
 
 void UserCenterPage::queryUserInfo()
 {
-    QPointer<UserCenterPage> self(this);
-    Json params = Json::object();
-    if (const auto userId = Global::getUserId())
-        params["userId"] = *userId;
-    // The login phone: once this answer is stored, "userName" holds the display name.
-    params["username"] = Global::getUserPhone().value_or(QString()).toStdString();
-    HttpManager::instance().get(
-        [self](const HttpError& error) {
-            if (self)
-                ToastMan::show(error.messageText(), self);
-        },
-        [self](const Json& answer) {
-            if (!self || handover::isEmptyAnswer(answer))
-                return;
-            auto account = fromJson<AccountInfoModel>(answer);
-            if (!account)
-                return;
-            self->_userCenterController->setAccountInfo(account);
-            SpUtil::putString(PrefKeys::userName, account->name.value_or(QString()));
-            SpUtil::putString(PrefKeys::userPhone, account->username.value_or(QString()));
-            SpUtil::putString(PrefKeys::userHeaderImageUrl, account->headImageUrl.value_or(QString()));
-            EventManager::instance().post(UserInfoRefreshEvent{});
-            self->redrawMenu();
-        },
-        QStringLiteral("EsShopEmployee/accountInfo"), params);
+    auto query = [](QPointer<UserCenterPage> self) -> QCoro::Task<> {
+        const usercenter::AccountInfoAnswer answer = co_await usercenter::queryAccountInfo();
+        if (!self)
+            co_return;
+        if (!answer.request.ok) {
+            answer.request.toastFailure(self);
+            co_return;
+        }
+        if (!answer.account)
+            co_return;
+        self->_userCenterController->setAccountInfo(answer.account);
+        self->redrawMenu();
+    };
+    startDetached(query(this), this, QStringLiteral("queryUserInfo"));
 }
 
 void UserCenterPage::unBind()

@@ -49,9 +49,7 @@ void applyKind(QueryCallNumberOrdersParam& query, int tab)
 
 QCoro::Task<RequestOutcome> postBody(QString path, Json body)
 {
-    return awaitRequest([path, body](auto onError, auto onSuccess) {
-        HttpManager::instance().post(onError, onSuccess, path, HttpData(body));
-    });
+    return requestOutcome(HttpCall::post(std::move(path), std::move(body)));
 }
 
 } // namespace
@@ -110,27 +108,18 @@ Json unitBody(const CallNumberOrderGoodsInfoBean& line)
 QCoro::Task<RequestOutcome> queryOrders(bool preOrder, QueryCallNumberOrdersParam query)
 {
     const QString path = familyPath(preOrder, "getCallNumberList");
-    const Json params = queryParams(query);
-    return awaitRequest([path, params](auto onError, auto onSuccess) {
-        HttpManager::instance().get(onError, onSuccess, path, params);
-    });
+    return requestOutcome(HttpCall::get(path, queryParams(query)));
 }
 
 QCoro::Task<RequestOutcome> queryOrderInfo(qint64 id)
 {
-    const Json params{{"id", id}};
-    return awaitRequest([params](auto onError, auto onSuccess) {
-        HttpManager::instance().get(onError, onSuccess, QStringLiteral("OrderOffline/info"), params);
-    });
+    return requestOutcome(HttpCall::get(QStringLiteral("OrderOffline/info"), Json{{"id", id}}));
 }
 
 QCoro::Task<RequestOutcome> callOrder(bool preOrder, qint64 orderId)
 {
     const QString path = familyPath(preOrder, "call");
-    const Json params{{"orderId", orderId}};
-    return awaitRequest([path, params](auto onError, auto onSuccess) {
-        HttpManager::instance().put(onError, onSuccess, path, HttpData(), params);
-    });
+    return requestOutcome(HttpCall::put(path, {}, Json{{"orderId", orderId}}));
 }
 
 QCoro::Task<RequestOutcome> takeWholeOrder(bool preOrder, qint64 orderId)
@@ -150,10 +139,7 @@ QCoro::Task<RequestOutcome> prepareOne(CallNumberOrderGoodsInfoBean line)
 
 QCoro::Task<RequestOutcome> queryTakeList()
 {
-    const Json params = queryParams(takeListQuery());
-    return awaitRequest([params](auto onError, auto onSuccess) {
-        HttpManager::instance().get(onError, onSuccess, QStringLiteral("OrderOffline/getTakeList"), params);
-    });
+    return requestOutcome(HttpCall::get(QStringLiteral("OrderOffline/getTakeList"), queryParams(takeListQuery())));
 }
 
 } // namespace callnumberrequests

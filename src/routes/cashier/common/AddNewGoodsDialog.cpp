@@ -1,10 +1,11 @@
 #include "routes/cashier/common/AddNewGoodsDialog.h"
 
 #include "common/Global.h"
-#include "http/HttpManager.h"
+#include "common/DetachedTask.h"
 #include "languagepack/Messages.h"
 #include "routes/base/ToastMan.h"
 #include "routes/cashier/common/CashierDialogOpener.h"
+#include "routes/cashier/common/CashierGoodsRequests.h"
 #include "utils/MLog.h"
 #include "utils/NumberUtil.h"
 #include "utils/SafeUtil.h"
@@ -34,7 +35,7 @@ constexpr int kPriceDecimals = 2;
 
 QString priceText(std::optional<double> price)
 {
-    return price ? NumberUtil::formatDoubleNumber(price, 2, true).value_or(QString()) : QString();
+    return price ? NumberUtil::money(price) : QString();
 }
 
 QWidget* button(const QString& text, bool primary, std::function<void()> onTap)
@@ -279,25 +280,21 @@ void AddNewGoodsDialog::submit()
     MLog::d(kAddNewGoodsDialogPlace, QStringLiteral("save"), toLogString(param));
     _sending = true;
     showLoading();
-    QPointer<AddNewGoodsDialog> self(this);
-    HttpManager::instance().post(
-        [self](const HttpError& error) {
-            if (!self)
-                return;
-            self->_sending = false;
-            self->hideLoading();
-            MLog::d(kAddNewGoodsDialogPlace, QStringLiteral("save failed"), error.toString());
-            ToastMan::show(error.messageText(), self);
-        },
-        [self](const Json&) {
-            if (!self)
-                return;
-            self->_sending = false;
-            self->hideLoading();
-            ToastMan::show(Messages::text(QStringLiteral("str_spxzcg")), self);
-            self->closeWith(true);
-        },
-        QStringLiteral("CommSpCommodity/save"), HttpData(toJson(param)));
+    auto save = [](QPointer<AddNewGoodsDialog> self, AddCommodityParam goods) -> QCoro::Task<> {
+        const RequestOutcome answer = co_await cashiergoods::saveGoods(goods);
+        if (!self)
+            co_return;
+        self->_sending = false;
+        self->hideLoading();
+        if (!answer.ok) {
+            MLog::d(kAddNewGoodsDialogPlace, QStringLiteral("save failed"), answer.error.toString());
+            answer.toastFailure(self);
+            co_return;
+        }
+        ToastMan::show(Messages::text(QStringLiteral("str_spxzcg")), self);
+        self->closeWith(true);
+    };
+    startDetached(save(this, param), this, QStringLiteral("submit"));
 }
 
 QCoro::Task<bool> AddNewGoodsDialog::show(QWidget* context, QString scanCode)

@@ -308,6 +308,5 @@ QString CashierCommonWidget::pointsText(std::optional<double> point)
 
 QString CashierCommonWidget::balanceText(double balance)
 {
-    return Constant::rmb_sysbol() + QLatin1Char(' ')
-        + NumberUtil::formatDoubleNumber(balance, 2, true).value_or(QString());
+    return Constant::rmb_sysbol() + QLatin1Char(' ') + NumberUtil::money(balance);
 }

@@ -1,9 +1,10 @@
 #include "routes/cashier/common/CombinedGoodsDialog.h"
 
-#include "http/HttpManager.h"
+#include "common/DetachedTask.h"
 #include "languagepack/Messages.h"
 #include "routes/base/ToastMan.h"
 #include "routes/cashier/common/CashierDialogOpener.h"
+#include "routes/cashier/common/CashierGoodsRequests.h"
 #include "utils/MLog.h"
 #include "utils/NumberUtil.h"
 #include "widgets/CommonPadding.h"
@@ -106,38 +107,32 @@ void CombinedGoodsDialog::onBuildFinish()
 
 void CombinedGoodsDialog::queryParts()
 {
-    Json params = Json::object();
-    params["id"] = _goodsId;
     showLoading();
-    QPointer<CombinedGoodsDialog> self(this);
-    HttpManager::instance().get(
-        [self](const HttpError& error) {
-            if (!self)
-                return;
-            self->hideLoading();
-            MLog::d(kCombinedGoodsDialogPlace, QStringLiteral("query parts failed"), error.toString());
-            ToastMan::show(error.messageText(), self);
-        },
-        [self](const Json& answer) {
-            if (!self)
-                return;
-            self->hideLoading();
-            self->_parts.clear();
-            if (answer.is_array()) {
-                for (const Json& item : answer) {
-                    ReadError err;
-                    std::optional<CombinedCommodityDetailModel> part
-                        = fromJson<CombinedCommodityDetailModel>(item, &err);
-                    if (part)
-                        self->_parts.push_back(std::move(*part));
-                    else
-                        MLog::d(kCombinedGoodsDialogPlace, QStringLiteral("unreadable part"),
-                                QString::fromStdString(err.key + ": " + err.reason));
-                }
+    auto query = [](QPointer<CombinedGoodsDialog> self, qint64 goodsId) -> QCoro::Task<> {
+        const RequestOutcome answer = co_await cashiergoods::queryCombinationParts(goodsId);
+        if (!self)
+            co_return;
+        self->hideLoading();
+        if (!answer.ok) {
+            MLog::d(kCombinedGoodsDialogPlace, QStringLiteral("query parts failed"), answer.error.toString());
+            answer.toastFailure(self);
+            co_return;
+        }
+        self->_parts.clear();
+        if (answer.data.is_array()) {
+            for (const Json& item : answer.data) {
+                ReadError err;
+                std::optional<CombinedCommodityDetailModel> part = fromJson<CombinedCommodityDetailModel>(item, &err);
+                if (part)
+                    self->_parts.push_back(std::move(*part));
+                else
+                    MLog::d(kCombinedGoodsDialogPlace, QStringLiteral("unreadable part"),
+                            QString::fromStdString(err.key + ": " + err.reason));
             }
-            self->rebuildGrid();
-        },
-        QStringLiteral("CommCombination/getCombinationDetail"), params);
+        }
+        self->rebuildGrid();
+    };
+    startDetached(query(this, _goodsId), this, QStringLiteral("queryParts"));
 }
 
 void CombinedGoodsDialog::rebuildGrid()

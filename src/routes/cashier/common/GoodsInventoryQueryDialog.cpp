@@ -3,10 +3,10 @@
 
 #include "common/DetachedTask.h"
 #include "common/Global.h"
-#include "http/HttpManager.h"
 #include "languagepack/Messages.h"
 #include "routes/base/ToastMan.h"
 #include "routes/cashier/common/CashierDialogOpener.h"
+#include "routes/cashier/common/CashierGoodsRequests.h"
 #include "utils/MLog.h"
 #include "utils/NumberUtil.h"
 #include "widgets/CommonPadding.h"
@@ -133,48 +133,42 @@ void GoodsInventoryQueryDialog::queryInventory()
     // Without a barcode the answer would list the stock of other goods.
     if (_goodsBean.barcode.value_or(QString()).isEmpty())
         return;
-    Json params = Json::object();
-    if (const auto hqId = Global::getHqId())
-        params["hqId"] = *hqId;
-    if (const auto shopId = Global::getShopId())
-        params["shopId"] = *shopId;
-    params["barcode"] = _goodsBean.barcode->toStdString();
-    params["page"] = 1;
-    params["size"] = 1000;
     showLoading();
-    QPointer<GoodsInventoryQueryDialog> self(this);
-    HttpManager::instance().get(
-        [self](const HttpError& error) {
-            if (!self)
-                return;
-            self->hideLoading();
-            MLog::d(kGoodsInventoryQueryDialogPlace, QStringLiteral("query inventory failed"), error.toString());
-            ToastMan::show(error.messageText(), self);
-        },
-        [self](const Json& answer) {
-            if (!self)
-                return;
-            self->hideLoading();
-            self->_answer.clear();
-            self->_rows.clear();
-            if (answer.is_array()) {
-                for (const Json& item : answer) {
-                    ReadError err;
-                    std::optional<QueryShopGoodsInventoryBean> bean = fromJson<QueryShopGoodsInventoryBean>(item, &err);
-                    if (!bean) {
-                        MLog::d(kGoodsInventoryQueryDialogPlace, QStringLiteral("unreadable stock"),
-                                QString::fromStdString(err.key + ": " + err.reason));
-                        continue;
-                    }
-                    self->_rows.push_back({bean->shopName.value_or(QString()), bean->name.value_or(QString()),
-                                           bean->spec.value_or(QString()), bean->unit.value_or(QString()),
-                                           bean->inventoryNum.value_or(0.0)});
-                    self->_answer.push_back(std::move(*bean));
-                }
+    auto query = [](QPointer<GoodsInventoryQueryDialog> self, QString barcode) -> QCoro::Task<> {
+        const RequestOutcome answer = co_await cashiergoods::queryInventory(barcode);
+        if (!self)
+            co_return;
+        self->hideLoading();
+        if (!answer.ok) {
+            MLog::d(kGoodsInventoryQueryDialogPlace, QStringLiteral("query inventory failed"), answer.error.toString());
+            answer.toastFailure(self);
+            co_return;
+        }
+        self->onInventory(answer.data);
+    };
+    startDetached(query(this, *_goodsBean.barcode), this, QStringLiteral("queryInventory"));
+}
+
+void GoodsInventoryQueryDialog::onInventory(const Json& answer)
+{
+    _answer.clear();
+    _rows.clear();
+    if (answer.is_array()) {
+        for (const Json& item : answer) {
+            ReadError err;
+            std::optional<QueryShopGoodsInventoryBean> bean = fromJson<QueryShopGoodsInventoryBean>(item, &err);
+            if (!bean) {
+                MLog::d(kGoodsInventoryQueryDialogPlace, QStringLiteral("unreadable stock"),
+                        QString::fromStdString(err.key + ": " + err.reason));
+                continue;
             }
-            self->rebuildTable();
-        },
-        QStringLiteral("CommSpCommodity/queryInventory"), params);
+            _rows.push_back({bean->shopName.value_or(QString()), bean->name.value_or(QString()),
+                             bean->spec.value_or(QString()), bean->unit.value_or(QString()),
+                             bean->inventoryNum.value_or(0.0)});
+            _answer.push_back(std::move(*bean));
+        }
+    }
+    rebuildTable();
 }
 
 void GoodsInventoryQueryDialog::rebuildTable()

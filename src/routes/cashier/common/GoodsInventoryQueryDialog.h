@@ -3,6 +3,7 @@
 // asked once after the first frame. Weighed goods show 3 decimals, other goods none.
 #include "models/CashierModel.h"
 #include "models/GoodsModel.h"
+#include "utils/Json.h"
 #include "routes/base/dialog/BaseCenterDialog.h"
 
 #include <vector>
@@ -43,6 +44,7 @@ protected:
 
 private:
     void queryInventory();
+    void onInventory(const Json& answer);
     void rebuildTable();
 
     GoodsBean _goodsBean;

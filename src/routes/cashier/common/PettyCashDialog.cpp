@@ -1,8 +1,7 @@
 #include "routes/cashier/common/PettyCashDialog.h"
 
+#include "common/DetachedTask.h"
 #include "common/Global.h"
-#include "common/RequestParams.h"
-#include "http/HttpManager.h"
 #include "languagepack/Messages.h"
 #include "routes/base/Navigator.h"
 #include "routes/base/OverlaySlot.h"
@@ -86,44 +85,35 @@ void PettyCashDialog::confirm()
 
 void PettyCashDialog::send(double amount)
 {
-    const bool pettyCash = _type != PettyCashMode::HandOverAmount;
-    Json params = Json::object();
-    QString path;
-    if (pettyCash) {
-        path = QStringLiteral("EsHandover/insertPettyCash");
-        params["macNo"] = requestparams::macNo();
-        params["pettyCash"] = amount;
-    } else {
-        path = QStringLiteral("EsHandover/updateHandoverAmount");
-        params["id"] = _recordId;
-        params["handoverAmount"] = amount;
-    }
     _sending = true;
     showLoading();
-    QPointer<PettyCashDialog> self(this);
-    HttpManager::instance().put(
-        pageFailure(this,
-                    [self, pettyCash](const HttpError& error) {
-                        self->_sending = false;
-                        MLog::d(kPettyCashDialogPlace, QStringLiteral("submit"), error.toString());
-                        // Petty cash stays open for another try; the hand-over goes on without it.
-                        if (!pettyCash)
-                            self->closeWith(false);
-                    }),
-        [self, pettyCash, amount](const Json&) {
-            if (!self)
-                return;
-            self->_sending = false;
-            self->hideLoading();
-            ToastMan::show(Messages::text(pettyCash ? QStringLiteral("str_byjtjcg")
-                                                    : QStringLiteral("str_hand_over_amount_submit_success")),
-                           self);
-            if (!pettyCash && self->_callback)
-                self->_callback(amount);
-            if (self)
-                self->closeWith(true);
-        },
-        path, HttpData(), params);
+    auto submit = [](QPointer<PettyCashDialog> self, PettyCashMode mode, qint64 id, double value) -> QCoro::Task<> {
+        const RequestOutcome answer = co_await PettyCashService::submitAmount(mode, id, value);
+        if (!self)
+            co_return;
+        const bool pettyCash = mode != PettyCashMode::HandOverAmount;
+        self->_sending = false;
+        if (!answer.ok) {
+            if (answer.silent)
+                self->hideLoading();
+            else
+                showPageFailure(self, answer.error);
+            MLog::d(kPettyCashDialogPlace, QStringLiteral("submit"), answer.error.toString());
+            // Petty cash stays open for another try; the hand-over goes on without it.
+            if (!pettyCash)
+                self->closeWith(false);
+            co_return;
+        }
+        self->hideLoading();
+        ToastMan::show(Messages::text(pettyCash ? QStringLiteral("str_byjtjcg")
+                                                : QStringLiteral("str_hand_over_amount_submit_success")),
+                       self);
+        if (!pettyCash && self->_callback)
+            self->_callback(value);
+        if (self)
+            self->closeWith(true);
+    };
+    startDetached(submit(this, _type, _recordId, amount), this, QStringLiteral("submit"));
 }
 
 QCoro::Task<std::optional<bool>> PettyCashDialog::show(QWidget* context, PettyCashMode type, qint64 id,

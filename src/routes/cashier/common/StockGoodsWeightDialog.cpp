@@ -84,7 +84,7 @@ QString StockGoodsWeightDialog::totalText() const
     const double entry = SafeUtil::stringToDouble(_textFieldController->text());
     // Rounded exactly: the binary value of 1.5 x 12.99 would print as 19.48.
     const double total = ArithmeticComputor::multiply(entry, price(), 2);
-    return QStringLiteral("¥") + NumberUtil::formatDoubleNumber(total, 2, true).value_or(QStringLiteral("0.00"));
+    return QStringLiteral("¥") + NumberUtil::money(total);
 }
 
 void StockGoodsWeightDialog::refreshTotal()
@@ -151,8 +151,7 @@ QWidget* StockGoodsWeightDialog::buildGoodsPanel()
     SizeAdapter::bindFixedWidth(name, 292);
     column->addWidget(name, 0, Qt::AlignHCenter);
 
-    const QString priceLine = QStringLiteral("¥")
-        + NumberUtil::formatDoubleNumber(price(), 2, true).value_or(QStringLiteral("0.00")) + QStringLiteral("/kg");
+    const QString priceLine = QStringLiteral("¥") + NumberUtil::money(price()) + QStringLiteral("/kg");
     column->addWidget(
         CommonText::of(priceLine, 30, QColor(Theme::alertRed), CashierDialogOpener::textOptions(1), panel), 0,
         Qt::AlignHCenter);

@@ -21,11 +21,6 @@
 
 namespace {
 
-QString priceText(double value)
-{
-    return NumberUtil::formatDoubleNumber(value, 2, true).value_or(QStringLiteral("0.00"));
-}
-
 CommonRawKeyboardTextFieldOptions fieldOptions()
 {
     CommonRawKeyboardTextFieldOptions options;
@@ -68,10 +63,10 @@ GoodsInfoEditPriceWidget::GoodsInfoEditPriceWidget(double sellPrice, double orig
     SizeAdapter::bindFixedSize(this, 576, 456);
 
     _syncing = true;
-    _price->setText(priceText(sellPrice));
+    _price->setText(NumberUtil::money(sellPrice));
     if (_originalSellPrice != 0)
-        _rate->setText(
-            priceText(ArithmeticComputor::multiply(ArithmeticComputor::divide(sellPrice, _originalSellPrice), 100, 2)));
+        _rate->setText(NumberUtil::fixed(
+            ArithmeticComputor::multiply(ArithmeticComputor::divide(sellPrice, _originalSellPrice), 100, 2), 2));
     _syncing = false;
 
     connect(_price, &RawKeyboardTextFieldController::textChanged, this, &GoodsInfoEditPriceWidget::onPriceChanged);
@@ -134,8 +129,8 @@ void GoodsInfoEditPriceWidget::onPriceChanged()
         return;
     const double price = SafeUtil::parseDouble(_price->text()).value_or(0);
     _syncing = true;
-    _rate->setText(
-        priceText(ArithmeticComputor::multiply(ArithmeticComputor::divide(price, _originalSellPrice), 100, 2)));
+    _rate->setText(NumberUtil::fixed(
+        ArithmeticComputor::multiply(ArithmeticComputor::divide(price, _originalSellPrice), 100, 2), 2));
     _syncing = false;
 }
 
@@ -146,7 +141,7 @@ void GoodsInfoEditPriceWidget::onRateChanged()
     const double rate = SafeUtil::parseDouble(_rate->text()).value_or(0);
     _syncing = true;
     _price->setText(
-        priceText(ArithmeticComputor::multiply(_originalSellPrice, ArithmeticComputor::divide(rate, 100), 2)));
+        NumberUtil::money(ArithmeticComputor::multiply(_originalSellPrice, ArithmeticComputor::divide(rate, 100), 2)));
     _syncing = false;
 }
 

@@ -3,7 +3,6 @@
 #include "common/Global.h"
 #include "http/HttpManager.h"
 #include "models/PageModel.h"
-#include "routes/base/AwaitCallback.h"
 #include "routes/base/ToastMan.h"
 #include "routes/common/member/MemberController.h"
 #include "utils/MLog.h"
@@ -38,26 +37,23 @@ std::optional<qint64> memberLevel()
     return member ? member->emlId : std::nullopt;
 }
 
-// One answer of a callback-style request.
-struct CallbackAnswer {
+// One answer read by the lenient envelope.
+struct LenientAnswer {
     std::optional<Json> data;
     std::optional<HttpError> error;
 };
 
-QCoro::Task<CallbackAnswer> getByCallback(QString path, Json params)
+QCoro::Task<LenientAnswer> getLenient(QString path, Json params)
 {
-    std::function<void(std::function<void(CallbackAnswer)>)> start
-        = [path, params](std::function<void(CallbackAnswer)> done) {
-              HttpManager::instance().get(
-                  [done](const HttpError& error) {
-                      done(CallbackAnswer{std::nullopt, error});
-                  },
-                  [done](const Json& data) {
-                      done(CallbackAnswer{data, std::nullopt});
-                  },
-                  path, params);
-          };
-    co_return co_await awaitCallback<CallbackAnswer>(std::move(start));
+    HttpCall call;
+    call.path = std::move(path);
+    call.params = std::move(params);
+    try {
+        Json data = co_await HttpManager::instance().request(std::move(call));
+        co_return LenientAnswer{std::move(data), std::nullopt};
+    } catch (const HttpError& error) {
+        co_return LenientAnswer{std::nullopt, error};
+    }
 }
 
 std::exception_ptr unreadable(const ReadError& err)
@@ -117,7 +113,7 @@ QCoro::Task<Outcome<GoodsSpecModel>> specStructure(std::optional<qint64> id, std
     putText(params, "barcode", barcode);
     putNumber(params, "memberLevel", memberLevel());
     const QString path = QStringLiteral("CommSpCommodity/getPosSpessProperties");
-    const CallbackAnswer answer = co_await getByCallback(path, params);
+    const LenientAnswer answer = co_await getLenient(path, params);
     Outcome<GoodsSpecModel> out;
     if (answer.error) {
         out.failure = std::make_exception_ptr(*answer.error);
@@ -141,7 +137,7 @@ QCoro::Task<Outcome<std::vector<GoodsBean>>> goodsBySpec(QString specs, std::opt
     putNumber(params, "memberLevel", memberLevel());
     putNumber(params, "memberId", memberId());
     const QString path = QStringLiteral("CommSpCommodity/getGoodsBySpec");
-    const CallbackAnswer answer = co_await getByCallback(path, params);
+    const LenientAnswer answer = co_await getLenient(path, params);
     Outcome<std::vector<GoodsBean>> out;
     if (answer.error) {
         out.failure = std::make_exception_ptr(*answer.error);

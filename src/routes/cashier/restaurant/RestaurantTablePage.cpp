@@ -2,12 +2,8 @@
 
 #include "common/DetachedTask.h"
 #include "common/Global.h"
-#include "common/RequestParams.h"
-#include "http/HttpManager.h"
 #include "languagepack/Messages.h"
-#include "models/PageModel.h"
 #include "models/desk/QueryDeskListParam.h"
-#include "routes/base/PageSourceController.h"
 #include "routes/base/PaneNavigator.h"
 #include "routes/base/Route.h"
 #include "routes/base/ToastMan.h"
@@ -18,9 +14,8 @@
 #include "routes/cashier/restaurant/ListViewBoundCheckService.h"
 #include "routes/cashier/restaurant/RestaurantDialog.h"
 #include "routes/cashier/restaurant/SearchDeskWithGoodsPage.h"
+#include "routes/cashier/restaurant/TableListSource.h"
 #include "routes/common/GlobalController.h"
-#include "routes/common/ServiceFeedback.h"
-#include "utils/MLog.h"
 
 #include <QScrollArea>
 #include <QTimer>
@@ -31,7 +26,6 @@
 
 namespace {
 
-const QString kRestaurantTablePagePlace = QStringLiteral("RestaurantTablePage");
 const char* const kAllStatuses = "1,2,3,4,5,7,8";
 
 RestaurantTablePage::TableOperationOpener& tableOperationOpener()
@@ -61,7 +55,17 @@ RestaurantTablePage::~RestaurantTablePage() = default;
 
 int RestaurantTablePage::currentPage() const
 {
-    return mPageSourceController ? mPageSourceController->mCurPage : 1;
+    return _source ? _source->list().currentPage() : 1;
+}
+
+const std::vector<DeskCategoryModel>& RestaurantTablePage::deskCategoryList() const
+{
+    return _source->areas();
+}
+
+const std::vector<DeskModel>& RestaurantTablePage::deskList() const
+{
+    return _source->tables();
 }
 
 void RestaurantTablePage::initState()
@@ -101,17 +105,22 @@ void RestaurantTablePage::dispose()
 
 void RestaurantTablePage::initPageSourceController()
 {
-    _refreshController = std::make_shared<RefreshController>();
-    mPageSourceController = std::make_unique<PageSourceController>(
-        _refreshController, [this] { redrawGrid(); },
-        [this] {
-            // With no area a pull reads the areas again (a shop may have added one meanwhile).
-            if (_deskCategoryList.empty())
-                queryTableCategoryList();
+    _source = new TableListSource(
+        this,
+        [this](QueryDeskListParam& param) {
+            if (_selectedStatus != 0)
+                param.status = _selectedStatus;
             else
-                onRefreshDeskList(false);
+                param.statusList = QString::fromLatin1(kAllStatuses);
         },
-        [this] { doQueryTableList(false); });
+        this);
+    // With no area a pull reads the areas again (a shop may have added one meanwhile).
+    _source->rereadAreasWhenNone = true;
+    connect(_source, &TableListSource::changed, this, [this] { redrawGrid(); });
+    connect(_source, &TableListSource::areasLoaded, this, [this] {
+        redraw();
+        _boundCheckService->updateMaxScrollExtent();
+    });
 }
 
 void RestaurantTablePage::onBuildFinish()
@@ -130,142 +139,32 @@ void RestaurantTablePage::onTimerTick()
 
 void RestaurantTablePage::queryTableCategoryList()
 {
-    QPointer<RestaurantTablePage> self(this);
-    HttpManager::instance().get(
-        [self](const HttpError& error) {
-            if (!self || self->isDisposed())
-                return;
-            MLog::d(kRestaurantTablePagePlace, QStringLiteral("查询桌台分类列表请求失败 = "), error.toString());
-            ToastMan::showErrorMessage(error, self);
-            self->endPull();
-        },
-        [self](const Json& reply) {
-            if (!self || self->isDisposed())
-                return;
-            const std::optional<PageModel> page = PageModel::fromJson(reply);
-            const std::optional<std::vector<DeskCategoryModel>> areas
-                = page ? page->items<DeskCategoryModel>() : std::nullopt;
-            if (!areas) {
-                servicefeedback::report(kRestaurantTablePagePlace, QStringLiteral("queryTableCategoryList"),
-                                        std::make_exception_ptr(std::runtime_error("unreadable area list")),
-                                        servicefeedback::ToastOther::Generic);
-                self->endPull();
-                return;
-            }
-            self->_deskCategoryList.clear();
-            for (DeskCategoryModel area : *areas) {
-                area.isSelected = false;
-                self->_deskCategoryList.push_back(std::move(area));
-            }
-            if (!self->_deskCategoryList.empty())
-                self->_deskCategoryList.front().isSelected = true;
-            self->redraw();
-            self->_boundCheckService->updateMaxScrollExtent();
-            self->onRefreshDeskList(true);
-        },
-        QStringLiteral("EsShopArea/list"), requestparams::shop());
-}
-
-void RestaurantTablePage::endPull()
-{
-    // Nothing more is asked; a pull or load-more that got here still ends its spinner.
-    if (_refreshController->headerState() == RefreshHeaderState::Refreshing)
-        _refreshController->refreshCompleted();
-    if (_refreshController->footerState() == RefreshFooterState::Loading)
-        _refreshController->loadNoData();
+    _source->queryTableCategoryList();
 }
 
 void RestaurantTablePage::onRefreshDeskList(bool showLoading)
 {
-    mPageSourceController->resetData();
-    doQueryTableList(showLoading);
+    _source->onRefreshDeskList(showLoading);
 }
 
 void RestaurantTablePage::onLoadMore()
 {
-    mPageSourceController->onLoadMore();
+    _source->list().loadMore();
 }
 
 void RestaurantTablePage::onPullToRefresh()
 {
-    mPageSourceController->onRefresh();
+    _source->list().pullToRefresh();
 }
 
 std::optional<DeskCategoryModel> RestaurantTablePage::findSelectedCategory() const
 {
-    for (const DeskCategoryModel& area : _deskCategoryList)
-        if (area.isSelected.value_or(false))
-            return area;
-    return std::nullopt;
+    return _source->findSelectedCategory();
 }
 
 void RestaurantTablePage::doQueryTableList(bool showLoading)
 {
-    const std::optional<DeskCategoryModel> area = findSelectedCategory();
-    if (!area) {
-        endPull();
-        return;
-    }
-    QueryDeskListParam param;
-    param.shopId = Global::getShopId();
-    param.areaId = area->id;
-    if (_selectedStatus != 0)
-        param.status = _selectedStatus;
-    else
-        param.statusList = QString::fromLatin1(kAllStatuses);
-    param.size = kPageSize;
-    param.page = mPageSourceController->mCurPage;
-    if (showLoading)
-        this->showLoading();
-    const quint64 generation = mPageSourceController->generation();
-    QPointer<RestaurantTablePage> self(this);
-    const DeskCategoryModel selected = *area;
-    HttpManager::instance().get(
-        [self, showLoading, generation](const HttpError& error) {
-            if (!self || self->isDisposed())
-                return;
-            if (showLoading)
-                self->hideLoading();
-            MLog::d(kRestaurantTablePagePlace, QStringLiteral("查询桌台列表请求失败 = "), error.toString());
-            if (!self->mPageSourceController->isCurrent(generation))
-                return;
-            ToastMan::showErrorMessage(error, self);
-            self->mPageSourceController->onLoadFailure(generation);
-        },
-        [self, showLoading, generation, selected](const Json& reply) {
-            if (!self || self->isDisposed())
-                return;
-            if (showLoading)
-                self->hideLoading();
-            // A page of an older reload (another area or tab) would mix two lists.
-            if (!self->mPageSourceController->isCurrent(generation))
-                return;
-            self->onTablePage(reply, selected);
-        },
-        QStringLiteral("EsShopDesk/list"), toJson(param));
-}
-
-void RestaurantTablePage::onTablePage(const Json& reply, const DeskCategoryModel& area)
-{
-    MLog::d(kRestaurantTablePagePlace, QStringLiteral("查询桌台列表请求成功 = "), QString::fromStdString(reply.dump()));
-    const std::optional<PageModel> page = PageModel::fromJson(reply);
-    const std::optional<std::vector<DeskModel>> desks = page ? page->items<DeskModel>() : std::nullopt;
-    if (!desks) {
-        // A page that does not read is a failed load, not a shorter list.
-        servicefeedback::report(kRestaurantTablePagePlace, QStringLiteral("doQueryTableList"),
-                                std::make_exception_ptr(std::runtime_error("unreadable table page")),
-                                servicefeedback::ToastOther::Generic);
-        mPageSourceController->onLoadFailure();
-        return;
-    }
-    if (mPageSourceController->isFirstPage())
-        _deskList.clear();
-    for (DeskModel desk : *desks) {
-        if (desk.areaName.value_or(QString()).isEmpty())
-            desk.areaName = area.areaName;
-        _deskList.push_back(std::move(desk));
-    }
-    mPageSourceController->onLoadSuccess(*page);
+    _source->doQueryTableList(showLoading);
 }
 
 void RestaurantTablePage::onTableStatusTabChanged(int status)
@@ -279,23 +178,18 @@ void RestaurantTablePage::onTableStatusTabChanged(int status)
 
 void RestaurantTablePage::cancelSelectedCategory()
 {
-    for (DeskCategoryModel& area : _deskCategoryList)
-        area.isSelected = false;
+    _source->clearAreaSelection();
 }
 
 void RestaurantTablePage::onAreaTapped(qint64 areaId)
 {
-    const std::optional<DeskCategoryModel> selected = findSelectedCategory();
-    if (selected && selected->id == areaId)
-        return;
-    cancelSelectedCategory();
-    for (DeskCategoryModel& area : _deskCategoryList)
-        if (area.id == areaId) {
-            area.isSelected = true;
+    const std::vector<DeskCategoryModel>& areas = _source->areas();
+    for (std::size_t i = 0; i < areas.size(); ++i)
+        if (areas[i].id == areaId) {
+            _source->selectArea(i);
             break;
         }
     redraw();
-    onRefreshDeskList(false);
 }
 
 bool RestaurantTablePage::claim(const DeskModel& desk)

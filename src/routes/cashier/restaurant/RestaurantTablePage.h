@@ -23,11 +23,11 @@
 class DeskGetOrderNavigationService;
 class DeskShopCartController;
 class ListViewBoundCheckService;
-class PageSourceController;
 class QHBoxLayout;
 class QScrollArea;
 class QTimer;
 class TableGridView;
+class TableListSource;
 
 class RestaurantTablePage : public BaseKeepAliveWithNoTitlePage {
     Q_OBJECT
@@ -57,8 +57,8 @@ public:
     // The corner button shows for a checked-out table and an opened one outside a joint group.
     static bool hasCornerButton(const DeskModel& desk);
 
-    const std::vector<DeskCategoryModel>& deskCategoryList() const { return _deskCategoryList; }
-    const std::vector<DeskModel>& deskList() const { return _deskList; }
+    const std::vector<DeskCategoryModel>& deskCategoryList() const;
+    const std::vector<DeskModel>& deskList() const;
     int selectedStatus() const { return _selectedStatus; }
     int currentPage() const;
     DeskShopCartController* shopCartController() const { return _shopCartController; }
@@ -92,8 +92,6 @@ protected:
 
 private:
     void initPageSourceController();
-    void onTablePage(const Json& reply, const DeskCategoryModel& area);
-    void endPull();
     void redraw();
     void redrawAreas();
     void redrawStatus();
@@ -112,10 +110,7 @@ private:
     bool claim(const DeskModel& desk);
     void release(const DeskModel& desk);
 
-    RefreshControllerPtr _refreshController;
-    std::unique_ptr<PageSourceController> mPageSourceController;
-    std::vector<DeskCategoryModel> _deskCategoryList;
-    std::vector<DeskModel> _deskList;
+    TableListSource* _source = nullptr;
     int _selectedStatus = 0;
     DeskShopCartController* _shopCartController = nullptr;
     QTimer* _timer = nullptr;

@@ -7,6 +7,7 @@
 #include "routes/cashier/restaurant/DeskCommonHandler.h"
 #include "routes/cashier/restaurant/ListViewBoundCheckService.h"
 #include "routes/cashier/restaurant/RestaurantTablePage.h"
+#include "routes/cashier/restaurant/TableListSource.h"
 #include "widgets/CommonText.h"
 #include "widgets/DesktopScrollBehavior.h"
 #include "widgets/SizeAdapter.h"
@@ -295,8 +296,7 @@ QWidget* RestaurantTablePage::buildContentWidget()
     _statusSlot->setContentsMargins(0, 0, 0, 0);
     column->addWidget(statusHolder);
     _grid = new TableGridView;
-    auto* refresh = new SmartRefreshListWidget(
-        _refreshController, [this] { onLoadMore(); }, [this] { onPullToRefresh(); }, _grid, {}, frame);
+    SmartRefreshListWidget* refresh = _source->list().buildListWidget(_grid, frame);
     refresh->setObjectName(QStringLiteral("tableMapList"));
     column->addWidget(refresh, 1);
     redraw();
@@ -382,7 +382,7 @@ void RestaurantTablePage::redrawAreas()
     }
     QWidget* holder = _areaRow->parentWidget();
     int at = 0;
-    for (const DeskCategoryModel& area : _deskCategoryList) {
+    for (const DeskCategoryModel& area : deskCategoryList()) {
         const qint64 id = area.id.value_or(0);
         _areaRow->insertWidget(at++,
                                buildTableCategoryListItem(
@@ -396,7 +396,7 @@ void RestaurantTablePage::redrawAreas()
         }
         delete item;
     }
-    _arrowSlot->addWidget(_boundCheckService->buildArrowWidget(_deskCategoryList.empty()));
+    _arrowSlot->addWidget(_boundCheckService->buildArrowWidget(deskCategoryList().empty()));
 }
 
 void RestaurantTablePage::redrawStatus()
@@ -420,8 +420,8 @@ void RestaurantTablePage::redrawGrid()
     if (!_grid)
         return;
     std::vector<QWidget*> tiles;
-    tiles.reserve(_deskList.size());
-    for (const DeskModel& desk : _deskList)
+    tiles.reserve(deskList().size());
+    for (const DeskModel& desk : deskList())
         tiles.push_back(buildDeskItem(desk, _grid));
     _grid->setTiles(std::move(tiles));
 }

@@ -1,11 +1,11 @@
 #include "routes/cashier/restaurant/TableListSource.h"
 
+#include "common/DetachedTask.h"
 #include "common/Global.h"
-#include "http/HttpError.h"
 #include "http/HttpManager.h"
 #include "models/PageModel.h"
 #include "routes/base/BaseWidget.h"
-#include "routes/base/ToastMan.h"
+#include "routes/cashier/restaurant/DeskOrderRequests.h"
 #include "utils/MLog.h"
 
 #include <algorithm>
@@ -15,7 +15,7 @@
 namespace {
 
 const QString kTableListSourcePlace = QStringLiteral("TableListSource");
-constexpr qint64 kPageSize = 20;
+constexpr qint64 kTableListPageSize = 20;
 
 } // namespace
 
@@ -23,11 +23,15 @@ TableListSource::TableListSource(BaseWidget* page, std::function<void(QueryDeskL
     : QObject(parent)
     , _page(page)
     , _shapeQuery(std::move(shapeQuery))
-    , _refresh(std::make_shared<RefreshController>())
 {
-    _paging = std::make_unique<PageSourceController>(
-        _refresh, [this] { emit changed(); }, [this] { onRefreshDeskList(false); },
-        [this] { doQueryTableList(false); });
+    PagedList::Fetch fetch = [this](int pageNo) { return fetchTables(pageNo); };
+    _list = new PagedList(
+        page, std::move(fetch), [this](const Json& data, bool firstPage) { return takeTables(data, firstPage); },
+        [this] { emit changed(); });
+    // The list lives as long as the source whose members its calls use.
+    _list->setParent(this);
+    _list->setRefreshAction([this] { onPull(); });
+    _list->setLoadAction([this] { doQueryTableList(false); });
 }
 
 std::optional<DeskCategoryModel> TableListSource::findSelectedCategory() const
@@ -42,136 +46,126 @@ void TableListSource::selectArea(std::size_t index)
 {
     if (index >= _areas.size() || _areas[index].isSelected == true)
         return;
-    for (DeskCategoryModel& area : _areas)
-        area.isSelected = false;
+    clearAreaSelection();
     _areas[index].isSelected = true;
     emit changed();
     onRefreshDeskList(false);
 }
 
+void TableListSource::clearAreaSelection()
+{
+    for (DeskCategoryModel& area : _areas)
+        area.isSelected = false;
+}
+
 void TableListSource::queryTableCategoryList()
+{
+    startDetached(loadAreas(), this, QStringLiteral("queryTableCategoryList"));
+}
+
+QCoro::Task<> TableListSource::loadAreas()
 {
     QPointer<TableListSource> self(this);
     Json query = Json::object();
     query["shopId"] = Global::getShopId() ? Json(*Global::getShopId()) : Json();
-    HttpManager::instance().get(
-        [self](const HttpError& error) {
-            if (!self)
-                return;
-            MLog::d(kTableListSourcePlace, QStringLiteral("queryTableCategoryList"),
-                    QStringLiteral("查询桌台分类列表请求失败 = ") + error.toString());
-            ToastMan::show(error.messageText(), self->_page.data());
-            // A refresh that asked for the areas ends here.
-            self->_paging->onLoadFailure();
-        },
-        [self](const Json& data) {
-            if (self)
-                self->onAreas(data);
-        },
-        QStringLiteral("EsShopArea/list"), query);
-}
-
-void TableListSource::onAreas(const Json& data)
-{
+    const deskrequests::Answer answer = co_await deskrequests::get(QStringLiteral("EsShopArea/list"), query);
+    if (!self || !_page || _page->isDisposed())
+        co_return;
+    if (!answer.ok()) {
+        MLog::d(kTableListSourcePlace, QStringLiteral("queryTableCategoryList"),
+                QStringLiteral("查询桌台分类列表请求失败 = ") + answer.error->toString());
+        const std::exception_ptr failure = std::make_exception_ptr(*answer.error);
+        PagedList::toastFailure(failure, _page);
+        // A refresh that asked for the areas ends here.
+        _list->paging().onLoadFailure();
+        co_return;
+    }
+    const Json data = answer.data.value_or(Json());
     const std::optional<PageModel> page = PageModel::fromJson(data);
     const std::optional<std::vector<DeskCategoryModel>> areas
         = page ? page->items<DeskCategoryModel>() : std::optional<std::vector<DeskCategoryModel>>{};
+    // An answer without data lists no area.
+    if (!areas && !data.is_null()) {
+        // An area list that cannot be read is a failed load: the areas shown stay.
+        MLog::d(kTableListSourcePlace, QStringLiteral("queryTableCategoryList"), QStringLiteral("unreadable areas"));
+        _list->failLoad();
+        co_return;
+    }
     _areas = areas.value_or(std::vector<DeskCategoryModel>{});
-    for (DeskCategoryModel& area : _areas)
-        area.isSelected = false;
+    clearAreaSelection();
     if (_areas.empty()) {
         // Nothing to list: the grid stays empty until the next refresh.
         _tables.clear();
-        _paging->resetData();
-        _paging->onPageLoaded(false, 0);
-        return;
+        _list->paging().resetData();
+        emit areasLoaded();
+        _list->paging().onPageLoaded(false, 0);
+        co_return;
     }
     _areas.front().isSelected = true;
+    emit areasLoaded();
     emit changed();
     onRefreshDeskList(true);
 }
 
+void TableListSource::onPull()
+{
+    _list->paging().resetData();
+    if (rereadAreasWhenNone && !findSelectedCategory())
+        queryTableCategoryList();
+    else
+        doQueryTableList(false);
+}
+
 void TableListSource::onRefreshDeskList(bool showLoading)
 {
-    _paging->resetData();
+    _list->paging().resetData();
     doQueryTableList(showLoading);
 }
 
 void TableListSource::doQueryTableList(bool showLoading)
 {
-    const std::optional<DeskCategoryModel> area = findSelectedCategory();
-    if (!area) {
-        if (rereadAreasWhenNone && _paging->isFirstPage())
-            queryTableCategoryList();
-        else
-            _paging->onPageLoaded(false, 0);
+    if (!findSelectedCategory()) {
+        _list->paging().onPageLoaded(false, 0);
         return;
     }
-    QueryDeskListParam param;
-    param.shopId = Global::getShopId();
-    param.areaId = area->id;
-    param.size = kPageSize;
-    param.page = _paging->mCurPage;
-    if (_shapeQuery)
-        _shapeQuery(param);
-    if (showLoading && _page)
-        _page->showLoading();
-    const quint64 generation = _paging->generation();
-    QPointer<TableListSource> self(this);
-    const DeskCategoryModel selected = *area;
-    HttpManager::instance().get(
-        [self, showLoading, generation](const HttpError& error) {
-            if (!self)
-                return;
-            if (showLoading && self->_page)
-                self->_page->hideLoading();
-            MLog::d(kTableListSourcePlace, QStringLiteral("doQueryTableList"),
-                    QStringLiteral("查询桌台列表请求失败 = ") + error.toString());
-            ToastMan::show(error.messageText(), self->_page.data());
-            self->failTables(generation);
-        },
-        [self, showLoading, generation, selected](const Json& data) {
-            if (!self)
-                return;
-            if (showLoading && self->_page)
-                self->_page->hideLoading();
-            self->onTables(data, selected, generation);
-        },
-        QStringLiteral("EsShopDesk/list"), toJson(param));
+    _list->query(showLoading);
 }
 
-void TableListSource::onTables(const Json& data, const DeskCategoryModel& area, quint64 generation)
+QCoro::Task<Json> TableListSource::fetchTables(int page)
 {
-    if (!_paging->isCurrent(generation))
-        return;
+    const std::optional<DeskCategoryModel> area = findSelectedCategory();
+    QueryDeskListParam param;
+    param.shopId = Global::getShopId();
+    param.areaId = area ? area->id : std::nullopt;
+    param.size = kTableListPageSize;
+    param.page = page;
+    if (_shapeQuery)
+        _shapeQuery(param);
+    return HttpManager::instance().request(HttpCall::get(QStringLiteral("EsShopDesk/list"), toJson(param)));
+}
+
+std::optional<PageModel> TableListSource::takeTables(const Json& data, bool firstPage)
+{
     MLog::d(kTableListSourcePlace, QStringLiteral("doQueryTableList"), QStringLiteral("查询桌台列表请求成功 = "));
     std::optional<PageModel> page = data.is_null() ? std::optional<PageModel>(PageModel{}) : PageModel::fromJson(data);
     std::optional<std::vector<DeskModel>> read
         = page ? page->items<DeskModel>() : std::optional<std::vector<DeskModel>>{};
-    if (!read) {
-        // A page that cannot be read is a failed load, not a shorter list.
-        ToastMan::showRequestFailed(_page.data());
-        failTables(generation);
-        return;
-    }
-    if (_paging->isFirstPage())
+    // A page that cannot be read is a failed load, not a shorter list.
+    if (!read)
+        return std::nullopt;
+    const std::optional<DeskCategoryModel> area = findSelectedCategory();
+    if (firstPage)
         _tables.clear();
     for (DeskModel& desk : *read) {
-        if (!desk.areaName || desk.areaName->isEmpty())
-            desk.areaName = area.areaName;
+        if ((!desk.areaName || desk.areaName->isEmpty()) && area)
+            desk.areaName = area->areaName;
         _tables.push_back(std::move(desk));
     }
     if (excludedId)
         _tables.erase(
             std::remove_if(_tables.begin(), _tables.end(), [this](const DeskModel& d) { return d.id == excludedId; }),
             _tables.end());
-    _paging->onLoadSuccess(*page, generation);
-}
-
-void TableListSource::failTables(quint64 generation)
-{
-    _paging->onLoadFailure(generation);
-    emit changed();
+    return page;
 }
 
 #include "moc_TableListSource.cpp"

@@ -275,8 +275,7 @@ void RetailPage::refresh()
     const QString pieces = NumberUtil::formatDoubleNumber(_cart->getGoodsNumber(), 0, false).value_or(QString());
     _pieces->setText(Messages::text(QStringLiteral("str_zongjim"))
                      + Messages::text(QStringLiteral("str_jian"), {pieces}));
-    _amount->setText(Messages::text(QStringLiteral("str_hejim"))
-                     + NumberUtil::formatDoubleNumber(_cart->getOrderPaidAmount(), 2, true).value_or(QString()));
+    _amount->setText(Messages::text(QStringLiteral("str_hejim")) + NumberUtil::money(_cart->getOrderPaidAmount()));
     refreshTiles();
 }
 

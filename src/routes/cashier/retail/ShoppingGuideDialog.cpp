@@ -3,13 +3,13 @@
 #include "common/DetachedTask.h"
 #include "common/Global.h"
 #include "http/HttpError.h"
-#include "http/HttpManager.h"
 #include "languagepack/Messages.h"
 #include "models/PageModel.h"
 #include "models/RecordKit.h"
 #include "routes/base/TapArea.h"
 #include "routes/base/ToastMan.h"
 #include "routes/cashier/common/CashierDialogOpener.h"
+#include "routes/cashier/retail/ShoppingGuideRequests.h"
 #include "widgets/AssetIconWidget.h"
 #include "widgets/CommonPadding.h"
 #include "widgets/SizeAdapter.h"
@@ -65,16 +65,7 @@ ShoppingGuideDialog::ShoppingGuideDialog(QWidget* parent) : BaseCenterDialog(std
 
 QCoro::Task<std::vector<ShopSaleManBean>> ShoppingGuideDialog::querySaleMen()
 {
-    const Json params{{"shopId", Global::getShopId().value_or(0)}, {"page", 1}, {"size", 9999}};
-    const Json data = co_await HttpManager::instance().getAsync(QStringLiteral("EsShopAssistant/list"), params);
-    std::vector<ShopSaleManBean> list;
-    const std::optional<PageModel> page = PageModel::fromJson(data);
-    if (page && page->content) {
-        for (const auto& item : *page->content)
-            if (std::optional<ShopSaleManBean> man = fromJson<ShopSaleManBean>(item))
-                list.push_back(std::move(*man));
-    }
-    co_return list;
+    return shoppingguide::querySaleMen();
 }
 
 void ShoppingGuideDialog::onBuildFinish()

@@ -3,7 +3,6 @@
 #include "common/Constant.h"
 #include "common/DetachedTask.h"
 #include "common/Global.h"
-#include "http/HttpManager.h"
 #include "languagepack/Messages.h"
 #include "routes/base/PaneNavigator.h"
 #include "routes/base/ToastMan.h"
@@ -11,9 +10,11 @@
 #include "routes/cashier/settlement/SettlementMainPage.h"
 #include "routes/cashier/settlement/payment/BusinessScanConsumerQrCodePayService.h"
 #include "routes/cashier/settlement/payment/MobilePaymentHandler.h"
+#include "routes/cashier/settlement/payment/PayStatusService.h"
 #include "routes/cashier/settlement/payment/PayStepTimer.h"
 #include "routes/common/MobilePayConfigurationService.h"
 #include "utils/MLog.h"
+#include "utils/NumberUtil.h"
 #include "utils/StringUtil.h"
 #include "widgets/AssetIconWidget.h"
 #include "widgets/CommonText.h"
@@ -29,11 +30,6 @@
 namespace {
 
 const QString kMobilePayScanCodePagePlace = QStringLiteral("MobilePayScanCodePage");
-
-Json idOrNull(const std::optional<qint64>& id)
-{
-    return id ? Json(*id) : Json();
-}
 
 CommonTextOptions centred()
 {
@@ -116,39 +112,34 @@ void MobilePayScanCodePage::onBuildFinish()
 void MobilePayScanCodePage::requestPayLink()
 {
     showLoading();
-    Json params = Json::object();
-    params["hqId"] = idOrNull(Global::getHqId());
-    params["shopId"] = idOrNull(Global::getShopId());
-    params["orderNo"] = _orderInfo.orderNo.value_or(QString()).toStdString();
-    params["amount"] = _orderInfo.paidAmount.value_or(0.0);
-    params["mac"] = Global::getDeviceIdWithBase64Encode().toStdString();
-    params["isOtherPayChannel"] = false;
-    QPointer<MobilePayScanCodePage> self(this);
-    HttpManager::instance().get(
-        [self](const HttpError& e) {
-            if (!self)
-                return;
-            self->hideLoading();
-            ToastMan::show(e.messageText(), self);
-        },
-        [self](const Json& answer) {
-            if (!self)
-                return;
-            self->hideLoading();
-            if (!answer.is_object() || !answer.contains("resp_data") || !answer["resp_data"].is_object())
-                return;
-            const Json url = answer["resp_data"].value("counter_url", Json());
-            SettlementController::DisplayCodes codes;
-            codes.mobilePayType = 2;
-            codes.wtPayCodeImageUrl = QString::fromStdString(url.is_string() ? url.get<std::string>() : std::string());
-            if (self->_settlementController)
-                self->_settlementController->sendMessage2SubScreen(true, codes);
-            if (self->_officeMobilePayOk && self->_isOfficialQrCodePay && !self->_bScanCPayService) {
-                self->_isQueryingPayResult = true;
-                self->scheduleStatusQuery();
-            }
-        },
-        QStringLiteral("PayOrder/getPayLink"), params);
+    auto request = [](QPointer<MobilePayScanCodePage> self, SettleOrderInfoBean order) -> QCoro::Task<> {
+        const RequestOutcome answer = co_await paystatus::requestPayLink(order);
+        if (!self)
+            co_return;
+        self->hideLoading();
+        if (!answer.ok) {
+            answer.toastFailure(self);
+            co_return;
+        }
+        self->onPayLink(answer.data);
+    };
+    startDetached(request(this, _orderInfo), this, QStringLiteral("requestPayLink"));
+}
+
+void MobilePayScanCodePage::onPayLink(const Json& answer)
+{
+    if (!answer.is_object() || !answer.contains("resp_data") || !answer["resp_data"].is_object())
+        return;
+    const Json url = answer["resp_data"].value("counter_url", Json());
+    SettlementController::DisplayCodes codes;
+    codes.mobilePayType = 2;
+    codes.wtPayCodeImageUrl = QString::fromStdString(url.is_string() ? url.get<std::string>() : std::string());
+    if (_settlementController)
+        _settlementController->sendMessage2SubScreen(true, codes);
+    if (_officeMobilePayOk && _isOfficialQrCodePay && !_bScanCPayService) {
+        _isQueryingPayResult = true;
+        scheduleStatusQuery();
+    }
 }
 
 void MobilePayScanCodePage::scheduleStatusQuery()
@@ -164,20 +155,18 @@ void MobilePayScanCodePage::scheduleStatusQuery()
 
 void MobilePayScanCodePage::queryPayStatus()
 {
-    Json params = Json::object();
-    params["orderNo"] = _orderInfo.orderNo.value_or(QString()).toStdString();
-    params["shopId"] = idOrNull(Global::getShopId());
-    QPointer<MobilePayScanCodePage> self(this);
-    HttpManager::instance().get(
-        [self](const HttpError& e) {
-            if (self)
-                self->onQueryError(e);
-        },
-        [self](const Json& answer) {
-            if (self && self->_isQueryingPayResult)
-                self->onPayStatus(answer);
-        },
-        QStringLiteral("PayOrder/getOrderPayStatus"), params);
+    auto query = [](QPointer<MobilePayScanCodePage> self, SettleOrderInfoBean order) -> QCoro::Task<> {
+        const RequestOutcome answer = co_await paystatus::queryPayStatus(order);
+        if (!self)
+            co_return;
+        if (!answer.ok) {
+            if (!answer.silent)
+                self->onQueryError(answer.error);
+        } else if (self->_isQueryingPayResult) {
+            self->onPayStatus(answer.data);
+        }
+    };
+    startDetached(query(this, _orderInfo), this, QStringLiteral("queryPayStatus"));
 }
 
 void MobilePayScanCodePage::onQueryError(const HttpError& error)
@@ -209,25 +198,26 @@ void MobilePayScanCodePage::onPayStatus(const Json& answer)
 
 void MobilePayScanCodePage::queryOrderDetail()
 {
-    Json params = Json::object();
-    params["id"] = idOrNull(_orderInfo.id);
-    QPointer<MobilePayScanCodePage> self(this);
-    HttpManager::instance().get(
-        [self](const HttpError& e) {
-            if (self)
-                self->onQueryError(e);
-        },
-        [self](const Json& answer) {
-            if (!self || !self->_isQueryingPayResult || !answer.is_object() || answer.empty())
-                return;
-            if (isPaid(answer.value("isPay", Json()))) {
-                self->_isQueryingPayResult = false;
-                self->paymentSuccess();
-            } else {
-                self->scheduleStatusQuery();
-            }
-        },
-        QStringLiteral("OrderOffline/info"), params);
+    auto query = [](QPointer<MobilePayScanCodePage> self, SettleOrderInfoBean order) -> QCoro::Task<> {
+        const RequestOutcome answer = co_await paystatus::queryOrder(order);
+        if (!self)
+            co_return;
+        if (!answer.ok) {
+            if (!answer.silent)
+                self->onQueryError(answer.error);
+            co_return;
+        }
+        const Json& detail = answer.data;
+        if (!self->_isQueryingPayResult || !detail.is_object() || detail.empty())
+            co_return;
+        if (isPaid(detail.value("isPay", Json()))) {
+            self->_isQueryingPayResult = false;
+            self->paymentSuccess();
+        } else {
+            self->scheduleStatusQuery();
+        }
+    };
+    startDetached(query(this, _orderInfo), this, QStringLiteral("queryOrderDetail"));
 }
 
 void MobilePayScanCodePage::confirmReceipt()
@@ -236,25 +226,19 @@ void MobilePayScanCodePage::confirmReceipt()
         return;
     _confirming = true;
     showLoading();
-    Json params = Json::object();
-    params["orderId"] = idOrNull(_orderInfo.id);
-    params["point"] = _orderInfo.point.value_or(0);
-    QPointer<MobilePayScanCodePage> self(this);
-    HttpManager::instance().put(
-        [self](const HttpError& e) {
-            if (!self)
-                return;
+    auto confirm = [](QPointer<MobilePayScanCodePage> self, SettleOrderInfoBean order) -> QCoro::Task<> {
+        const RequestOutcome answer = co_await paystatus::confirmReceipt(order.id, order.point);
+        if (!self)
+            co_return;
+        self->hideLoading();
+        if (!answer.ok) {
             self->_confirming = false;
-            self->hideLoading();
-            ToastMan::show(e.messageText(), self);
-        },
-        [self](const Json&) {
-            if (!self)
-                return;
-            self->hideLoading();
-            self->paymentSuccess();
-        },
-        QStringLiteral("OrderOffline/updateOrderPayStatus"), HttpData(), params);
+            answer.toastFailure(self);
+            co_return;
+        }
+        self->paymentSuccess();
+    };
+    startDetached(confirm(this, _orderInfo), this, QStringLiteral("confirmReceipt"));
 }
 
 void MobilePayScanCodePage::submitPayCode()
@@ -292,8 +276,8 @@ void MobilePayScanCodePage::paymentSuccess()
 void MobilePayScanCodePage::addAmountAndCode(QVBoxLayout* column, QWidget* parent, double paid,
                                              const QString& amountName)
 {
-    auto* amount = CommonText::of(Constant::rmb_sysbol() + QString::number(paid, 'f', 2), 48, QColor(0xFF333333),
-                                  centred(), parent);
+    auto* amount
+        = CommonText::of(Constant::rmb_sysbol() + NumberUtil::money(paid), 48, QColor(0xFF333333), centred(), parent);
     amount->setObjectName(amountName);
     column->addWidget(amount);
     column->addWidget(

@@ -42,6 +42,7 @@ protected:
 private:
     void readConfiguration();
     void requestPayLink();
+    void onPayLink(const Json& answer);
     void scheduleStatusQuery();
     void queryPayStatus();
     void onQueryError(const HttpError& error);

@@ -1,13 +1,14 @@
 #include "routes/common/dialog/SingleChoiceGoodsCategoryDialog.h"
 
+#include "common/DetachedTask.h"
 #include "common/Global.h"
-#include "http/HttpManager.h"
 #include "languagepack/Messages.h"
 #include "models/PageModel.h"
 #include "routes/base/TapArea.h"
 #include "routes/base/ToastMan.h"
 #include "routes/base/dialog/GetDialog.h"
 #include "routes/common/dialog/SelectDialogBars.h"
+#include "routes/common/goods/GoodsService.h"
 #include "utils/MLog.h"
 #include "widgets/AssetIconWidget.h"
 #include "widgets/CommonDivider.h"
@@ -181,37 +182,28 @@ void SingleChoiceGoodsCategoryDialog::onBuildFinish()
 void SingleChoiceGoodsCategoryDialog::load()
 {
     showLoading();
-    Json params = Json::object();
-    params["page"] = 1;
-    params["size"] = 9999;
-    if (const std::optional<qint64> shopId = Global::getShopId())
-        params["shopId"] = *shopId;
-    params["systemType"] = 1;
-    QPointer<SingleChoiceGoodsCategoryDialog> self(this);
-    HttpManager::instance().get(
-        [self](const HttpError& error) {
-            if (!self)
-                return;
-            self->hideLoading();
-            MLog::d(kSingleChoiceGoodsCategoryDialogPlace, QStringLiteral("load"), error.toString());
-            ToastMan::show(error.messageText(), self);
-        },
-        [self](const Json& answer) {
-            if (!self)
-                return;
-            self->hideLoading();
-            ReadError err;
-            const std::optional<PageModel> page = PageModel::fromJson(answer, &err);
-            std::optional<std::vector<GoodsCategoryBean>> items
-                = page ? page->items<GoodsCategoryBean>(&err) : std::vector<GoodsCategoryBean>{};
-            if (!items) {
-                MLog::d(kSingleChoiceGoodsCategoryDialogPlace, QStringLiteral("load"),
-                        QString::fromStdString("unreadable answer at " + err.key + ": " + err.reason));
-                items.emplace();
-            }
-            self->setCategories(QList<GoodsCategoryBean>(items->begin(), items->end()));
-        },
-        QString::fromLatin1(kPath), params);
+    auto query = [](QPointer<SingleChoiceGoodsCategoryDialog> self) -> QCoro::Task<> {
+        const RequestOutcome answer = co_await GoodsService::queryCategoryPage();
+        if (!self)
+            co_return;
+        self->hideLoading();
+        if (!answer.ok) {
+            MLog::d(kSingleChoiceGoodsCategoryDialogPlace, QStringLiteral("load"), answer.error.toString());
+            answer.toastFailure(self);
+            co_return;
+        }
+        ReadError err;
+        const std::optional<PageModel> page = PageModel::fromJson(answer.data, &err);
+        std::optional<std::vector<GoodsCategoryBean>> items
+            = page ? page->items<GoodsCategoryBean>(&err) : std::vector<GoodsCategoryBean>{};
+        if (!items) {
+            MLog::d(kSingleChoiceGoodsCategoryDialogPlace, QStringLiteral("load"),
+                    QString::fromStdString("unreadable answer at " + err.key + ": " + err.reason));
+            items.emplace();
+        }
+        self->setCategories(QList<GoodsCategoryBean>(items->begin(), items->end()));
+    };
+    startDetached(query(this), this, QStringLiteral("load"));
 }
 
 bool SingleChoiceGoodsCategoryDialog::isPreselected(const std::optional<qint64>& id) const

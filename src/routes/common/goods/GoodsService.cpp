@@ -85,6 +85,19 @@ QCoro::Task<std::vector<GoodsBean>> GoodsService::queryGoodsByIds(std::vector<qi
     co_return goods;
 }
 
+QCoro::Task<RequestOutcome> GoodsService::queryCategoryPage()
+{
+    HttpCall call;
+    call.path = QStringLiteral("CommCategory/list");
+    call.params = Json::object();
+    call.params["page"] = 1;
+    call.params["size"] = 9999;
+    if (const std::optional<qint64> shopId = Global::getShopId())
+        call.params["shopId"] = *shopId;
+    call.params["systemType"] = 1;
+    return requestOutcome(std::move(call));
+}
+
 QCoro::Task<std::vector<GoodsCategoryBean>> GoodsService::queryCategoryTree()
 {
     const QString path = QStringLiteral("CommCategory/selectTree");

@@ -3,6 +3,7 @@
 // (price labels, kitchen printers, the multi-choice goods dialog).
 #include "models/GoodsModel.h"
 #include "models/PageModel.h"
+#include "routes/common/RequestOutcome.h"
 
 #include <QCoroTask>
 
@@ -35,6 +36,10 @@ public:
     // The shop's category tree ("CommCategory/selectTree"): first-level nodes with their
     // children. Throws as queryGoodsList does.
     static QCoro::Task<std::vector<GoodsCategoryBean>> queryCategoryTree();
+
+    // The shop's flat category list in one page: GET "CommCategory/list" {"page": 1, "size": 9999,
+    // "shopId", "systemType": 1}. The answer is the page as it came.
+    static QCoro::Task<RequestOutcome> queryCategoryPage();
 
     // The request parameters queryGoodsList sends.
     static Json buildQueryParams(std::optional<qint64> catId, const std::optional<QString>& key);

@@ -1,5 +1,6 @@
 #include "routes/common/member/MemberController.h"
 
+#include "common/DetachedTask.h"
 #include "common/Global.h"
 #include "http/HttpManager.h"
 #include "http/HttpUrl.h"
@@ -15,7 +16,7 @@
 namespace {
 const QString kMemberControllerPlace = QStringLiteral("MemberController");
 
-// The callback style hands over the whole envelope when it carries no data.
+// The lenient reading gives the whole envelope when it carries no data.
 bool isEmptyAnswer(const Json& data)
 {
     if (data.is_null())
@@ -65,44 +66,49 @@ void MemberController::login(const QString& code, std::optional<bool> isNfcCardN
                                         HttpUrl::segment(Global::getShopId().value_or(0)), HttpUrl::segment(code)});
     if (showProgress)
         showLoading();
+    HttpCall call;
+    call.path = path;
+    call.params = Json{{"isNfcCardNo", nfc}};
+    startDetached(finishLogin(requestOutcome(std::move(call)), showProgress, std::move(success)), this,
+                  QStringLiteral("login"));
+}
+
+QCoro::Task<> MemberController::finishLogin(QCoro::Task<RequestOutcome> request, bool showProgress,
+                                            std::function<void()> success)
+{
     QPointer<MemberController> self(this);
-    HttpManager::instance().get(
-        [self, showProgress](const HttpError& error) {
-            if (!self)
-                return;
-            if (showProgress)
-                self->hideLoading();
-            MLog::d(kMemberControllerPlace, QStringLiteral("login failed"), error.toString());
-            ToastMan::showErrorMessage(error, self->toastContext());
-        },
-        [self, showProgress, success](const Json& data) {
-            if (!self)
-                return;
-            if (showProgress)
-                self->hideLoading();
-            if (isEmptyAnswer(data)) {
-                ToastMan::show(Messages::text(QStringLiteral("str_cxhyxxyc")), self->toastContext());
-                return;
-            }
-            ReadError err;
-            std::optional<MemberInfoBean> member = fromJson<MemberInfoBean>(data, &err);
-            if (!member) {
-                MLog::d(kMemberControllerPlace, QStringLiteral("bad member record"), QString::fromStdString(err.key));
-                ToastMan::showRequestFailed(self->toastContext());
-                return;
-            }
-            if (member->status != 1) {
-                ToastMan::show(Messages::text(QStringLiteral("str_ghyztywfdl"), {formatStatus(member->status)}),
-                               self->toastContext());
-                return;
-            }
-            self->_memberInfo = std::move(member);
-            self->setMemberLogin(true);
-            emit self->changed();
-            if (success)
-                success();
-        },
-        path, Json{{"isNfcCardNo", nfc}});
+    const RequestOutcome answer = co_await std::move(request);
+    if (!self)
+        co_return;
+    if (showProgress)
+        hideLoading();
+    if (!answer.ok) {
+        MLog::d(kMemberControllerPlace, QStringLiteral("login failed"), answer.error.toString());
+        answer.toastFailure(toastContext());
+        co_return;
+    }
+    const Json& data = answer.data;
+    if (isEmptyAnswer(data)) {
+        ToastMan::show(Messages::text(QStringLiteral("str_cxhyxxyc")), toastContext());
+        co_return;
+    }
+    ReadError err;
+    std::optional<MemberInfoBean> member = fromJson<MemberInfoBean>(data, &err);
+    if (!member) {
+        MLog::d(kMemberControllerPlace, QStringLiteral("bad member record"), QString::fromStdString(err.key));
+        ToastMan::showRequestFailed(toastContext());
+        co_return;
+    }
+    if (member->status != 1) {
+        ToastMan::show(Messages::text(QStringLiteral("str_ghyztywfdl"), {formatStatus(member->status)}),
+                       toastContext());
+        co_return;
+    }
+    _memberInfo = std::move(member);
+    setMemberLogin(true);
+    emit changed();
+    if (success)
+        success();
 }
 
 void MemberController::logout()

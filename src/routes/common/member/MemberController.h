@@ -5,7 +5,9 @@
 #include "models/member/MemberBalancePayAmount.h"
 #include "models/member/MemberInfoBean.h"
 #include "routes/base/CommonLoadingProxy.h"
+#include "routes/common/RequestOutcome.h"
 
+#include <QCoroTask>
 #include <QObject>
 
 #include <functional>
@@ -60,6 +62,7 @@ signals:
     void pointDeductionAmountChanged(double value);
 
 private:
+    QCoro::Task<> finishLogin(QCoro::Task<RequestOutcome> request, bool showProgress, std::function<void()> success);
     void setMemberLogin(bool value);
     void setPointDeductionAmount(double value);
     QWidget* toastContext() const;

@@ -1,5 +1,6 @@
 #include "routes/common/takeout/TakeOutOpenStatusManager.h"
 
+#include "common/DetachedTask.h"
 #include "http/HttpManager.h"
 #include "routes/base/ToastMan.h"
 #include "utils/MLog.h"
@@ -9,23 +10,23 @@
 
 void TakeOutOpenStatusManager::query(std::function<void(bool)> callback, QWidget* context)
 {
-    // The toast must not reach for a window that closed while the request ran.
-    const bool hasContext = context != nullptr;
-    QPointer<QWidget> guard(context);
-    auto done = std::make_shared<std::function<void(bool)>>(std::move(callback));
-    HttpManager::instance().get(
-        [guard, hasContext, done](const HttpError& error) {
+    auto ask = [](std::function<void(bool)> done, QPointer<QWidget> guard, bool hasContext) -> QCoro::Task<> {
+        HttpCall call;
+        call.path = QStringLiteral("wechat/getMiniproparm");
+        bool open = false;
+        try {
+            const Json data = co_await HttpManager::instance().request(std::move(call));
+            // Only a JSON true opens it; null or anything else leaves it closed.
+            open = data.is_boolean() && data.get<bool>();
+        } catch (const HttpError& error) {
             MLog::d(QStringLiteral("TakeOutOpenStatusManager"), QStringLiteral("query failed"), error.toString());
+            // The toast must not reach for a window that closed while the request ran.
             if (!hasContext || guard)
                 ToastMan::showErrorMessage(error, guard.data());
-            if (*done)
-                (*done)(false);
-        },
-        [done](const Json& data) {
-            // Only a JSON true opens it; null or anything else leaves it closed.
-            const bool open = data.is_boolean() && data.get<bool>();
-            if (*done)
-                (*done)(open);
-        },
-        QStringLiteral("wechat/getMiniproparm"));
+        }
+        if (done)
+            done(open);
+    };
+    startDetached(ask(std::move(callback), context, context != nullptr), context,
+                  QStringLiteral("queryTakeOutOpenStatus"));
 }

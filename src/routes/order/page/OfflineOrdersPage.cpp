@@ -3,7 +3,7 @@
 #include "common/Constant.h"
 #include "languagepack/Messages.h"
 #include "models/PageModel.h"
-#include "routes/base/PageSourceController.h"
+#include "routes/base/PagedList.h"
 #include "routes/base/PaneNavigator.h"
 #include "routes/base/SmartRefreshListWidget.h"
 #include "routes/base/TapArea.h"
@@ -106,15 +106,19 @@ void OfflineOrdersPage::initState()
     // Every completed payment reloads the list as a pull-down would.
     connect(&OfflineOrderController::instance(), &OfflineOrderController::counterChanged, this, [this] {
         if (!isDisposed())
-            _refreshController->callRefresh();
+            _pagedList->refreshController()->callRefresh();
     });
 }
 
 void OfflineOrdersPage::initPageSourceController()
 {
-    _refreshController = std::make_shared<RefreshController>();
-    mPageSourceController = std::make_unique<PageSourceController>(
-        _refreshController, [this] { redrawRows(); }, [this] { refreshDataSource(false); }, [this] { doQuery(false); });
+    PagedList::Fetch fetch = [this](int page) {
+        return orderrequests::queryOrders(
+            orderrequests::listQuery(page, _selectedType, _keyword, _startDate, _endDate));
+    };
+    _pagedList = new PagedList(
+        this, std::move(fetch), [this](const Json& answer, bool firstPage) { return onPage(answer, firstPage); },
+        [this] { redrawRows(); });
 }
 
 void OfflineOrdersPage::onBuildFinish()
@@ -125,53 +129,21 @@ void OfflineOrdersPage::onBuildFinish()
 
 void OfflineOrdersPage::refreshDataSource(bool showOverlay)
 {
-    mPageSourceController->resetData();
-    doQuery(showOverlay);
+    _pagedList->reload(showOverlay);
 }
 
-void OfflineOrdersPage::doQuery(bool showOverlay)
-{
-    const QueryOfflineOrdersParam query
-        = orderrequests::listQuery(mPageSourceController->mCurPage, _selectedType, _keyword, _startDate, _endDate);
-    if (showOverlay)
-        showLoading();
-    const quint64 generation = mPageSourceController->generation();
-    QPointer<OfflineOrdersPage> self(this);
-    orderrequests::queryOrders(
-        query,
-        [self, showOverlay, generation](const HttpError& error) {
-            if (!self || self->isDisposed())
-                return;
-            if (showOverlay)
-                self->hideLoading();
-            ToastMan::showErrorMessage(error, self);
-            self->mPageSourceController->onLoadFailure(generation);
-        },
-        [self, showOverlay, generation](const Json& answer) {
-            if (!self || self->isDisposed())
-                return;
-            if (showOverlay)
-                self->hideLoading();
-            // A page of an older search or refresh would mix two lists.
-            if (!self->mPageSourceController->isCurrent(generation))
-                return;
-            self->onPage(answer);
-        });
-}
-
-void OfflineOrdersPage::onPage(const Json& answer)
+std::optional<PageModel> OfflineOrdersPage::onPage(const Json& answer, bool firstPage)
 {
     std::optional<PageModel> page = PageModel::fromJson(answer);
     if (!page)
         page = PageModel{};
-    if (mPageSourceController->isFirstPage())
+    if (firstPage)
         _orders.clear();
     if (const auto items = page->items<OfflineOrderSimpleBean>())
         for (const OfflineOrderSimpleBean& order : *items)
             _orders.push_back(order);
     MLog::d(kOfflineOrdersPagePlace, QStringLiteral("orders shown"), QString::number(_orders.size()));
-    mPageSourceController->onLoadSuccess(*page);
-    redrawRows();
+    return page;
 }
 
 void OfflineOrdersPage::search()
@@ -387,9 +359,7 @@ QWidget* OfflineOrdersPage::buildOrderListWidget(QWidget* parent)
     _list->setContentsMargins(0, 0, 0, 0);
     _list->setSpacing(0);
     _list->addStretch(1);
-    auto* refresh = new SmartRefreshListWidget(
-        _refreshController, [this] { mPageSourceController->onLoadMore(); },
-        [this] { mPageSourceController->onRefresh(); }, listView, {}, parent);
+    SmartRefreshListWidget* refresh = _pagedList->buildListWidget(listView, parent);
     refresh->setObjectName(QStringLiteral("ordersRefresh"));
     return refresh;
 }
@@ -400,7 +370,7 @@ void OfflineOrdersPage::redrawRows()
         return;
     QWidget* listView = _list->parentWidget();
     // A first page replaces the rows; a later page adds its own below the others.
-    if (_orders.size() < _rows.size() || mPageSourceController->isFirstPage()) {
+    if (_orders.size() < _rows.size() || _pagedList->paging().isFirstPage()) {
         for (QWidget* row : _rows) {
             _list->removeWidget(row);
             row->hide();
@@ -444,8 +414,7 @@ QWidget* OfflineOrdersPage::buildOrderItem(int index, QWidget* parent)
 
     auto* third = new QHBoxLayout;
     third->addWidget(label(customerLine(order), 0xFF666666, 20, item, QStringLiteral("orderRowCustomer")), 1);
-    const QString paid = Constant::rmb_sysbol()
-        + NumberUtil::formatDoubleNumber(order.paidAmount.value_or(0.0), 2, true).value_or(QStringLiteral("0.00"));
+    const QString paid = Constant::rmb_sysbol() + NumberUtil::money(order.paidAmount);
     third->addWidget(label(paid, 0xFF333333, 24, item, QStringLiteral("orderRowAmount")));
     column->addLayout(third);
     column->addSpacing(SizeAdapter::w(14));

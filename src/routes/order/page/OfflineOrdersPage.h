@@ -3,9 +3,9 @@
 // server, filtered by order type and a range of days, or searched by order number. A tap on
 // an order opens its details in pane 6001. The list reloads from page 1 after every payment
 // (the order counter) and keeps its type, days, search and highlighted order meanwhile.
+#include "models/PageModel.h"
 #include "models/order/OfflineOrderSimpleBean.h"
 #include "routes/base/BaseNoTitlePage.h"
-#include "routes/base/RefreshController.h"
 #include "utils/Json.h"
 
 #include <QDate>
@@ -18,7 +18,7 @@
 class CommonEditTextWidget;
 class DropDownFilterController;
 class DropDownFilterWidget;
-class PageSourceController;
+class PagedList;
 class QPushButton;
 class QVBoxLayout;
 class TextEditingController;
@@ -38,7 +38,6 @@ public:
     static QString listTime(const std::optional<QString>& createTime);
 
     void refreshDataSource(bool showOverlay);
-    void doQuery(bool showOverlay);
     // The search button with the field's text; the clear icon.
     void search();
     void clearSearch();
@@ -56,7 +55,8 @@ protected:
 
 private:
     void initPageSourceController();
-    void onPage(const Json& answer);
+    // Takes one page of orders in; the page read (an unreadable answer counts as empty).
+    std::optional<PageModel> onPage(const Json& answer, bool firstPage);
     QWidget* buildTitle(QWidget* parent);
     QWidget* buildSearchView(QWidget* parent);
     QWidget* buildScreenView(QWidget* parent);
@@ -68,8 +68,7 @@ private:
     void restyleRow(int index);
     void redrawFilterBar();
 
-    RefreshControllerPtr _refreshController;
-    std::unique_ptr<PageSourceController> mPageSourceController;
+    PagedList* _pagedList = nullptr;
     std::vector<OfflineOrderSimpleBean> _orders;
     TextEditingController* _searchController;
     CommonEditTextWidget* _searchField = nullptr;

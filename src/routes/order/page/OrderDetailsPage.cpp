@@ -7,7 +7,6 @@
 #include "routes/base/ToastMan.h"
 #include "routes/base/dialog/CommonDialogHandler.h"
 #include "routes/common/CashierConfigurationService.h"
-#include "routes/common/member/MemberRequests.h"
 #include "routes/order/service/OrderDetailsHandler.h"
 #include "routes/order/service/OrderManagementPrinterHandler.h"
 #include "routes/order/service/OrderRequests.h"
@@ -83,44 +82,44 @@ void OrderDetailsPage::queryCreditOrderDetail()
 void OrderDetailsPage::queryOrderDetail()
 {
     showLoading();
-    QPointer<OrderDetailsPage> self(this);
-    orderrequests::queryOrderDetail(
-        _row.id.value_or(0),
-        [self](const HttpError& error) {
-            if (!self || self->isDisposed())
-                return;
-            self->hideLoading();
-            ToastMan::showErrorMessage(error, self);
-        },
-        [self](const Json& answer) {
-            if (!self || self->isDisposed())
-                return;
-            self->hideLoading();
-            self->onOrder(answer);
-        });
+    auto load = [](QPointer<OrderDetailsPage> self, qint64 id) -> QCoro::Task<> {
+        orderrequests::OrderDetailAnswer answer = co_await orderrequests::loadOrderDetail(id);
+        // The list may have opened another order meanwhile: this answer is then dropped.
+        if (!self || self->isDisposed())
+            co_return;
+        self->hideLoading();
+        if (!answer.order.ok) {
+            answer.order.toastFailure(self);
+            co_return;
+        }
+        self->onOrder(std::move(answer));
+    };
+    startDetached(load(this, _row.id.value_or(0)), this, QStringLiteral("queryOrderDetail"));
 }
 
-void OrderDetailsPage::onOrder(const Json& answer)
+void OrderDetailsPage::onOrder(orderrequests::OrderDetailAnswer answer)
 {
-    if (answer.is_null())
-        return;
-    ReadError error;
-    _order = fromJson<OrderDetailBean>(answer, &error);
-    if (!_order) {
-        MLog::d(kOrderDetailsPagePlace, QStringLiteral("unreadable order"), QString::fromStdString(error.key));
+    if (answer.unreadable) {
         ToastMan::showRequestFailed(this);
         return;
     }
+    if (!answer.detail)
+        return;
+    _order = std::move(answer.detail);
     OrderDetailsHandler::dropHiddenLines(*_order);
     const CashierConfigurationService* configuration = CashierConfigurationService::getCacheInstance();
     _isShuifei = OrderDetailsHandler::isShuifei(*_order, configuration && configuration->isRate);
     preHandleOrderInfo();
     actionOrderGoodsList();
-    const QString phone = _order->customerPhone.value_or(QString());
-    if (!phone.isEmpty())
-        queryMemberInfo(phone);
-    else
-        redraw();
+    if (answer.memberFailure) {
+        const SortedFailure sorted = sortFailure(answer.memberFailure);
+        if (sorted.request)
+            ToastMan::showErrorMessage(*sorted.request, this);
+        MLog::d(kOrderDetailsPagePlace, QStringLiteral("member lookup"), sorted.text);
+    }
+    if (answer.memberAsked)
+        _member = std::move(answer.member);
+    redraw();
 }
 
 void OrderDetailsPage::preHandleOrderInfo()
@@ -134,35 +133,6 @@ void OrderDetailsPage::actionOrderGoodsList()
     _goods.clear();
     if (_order)
         _goods = OrderDetailsHandler::actionOrderGoodsList(*_order);
-}
-
-void OrderDetailsPage::queryMemberInfo(const QString& phone)
-{
-    showLoading();
-    auto run = [](QPointer<OrderDetailsPage> self, QString memberPhone) -> QCoro::Task<> {
-        std::optional<MemberInfoBean> member;
-        std::exception_ptr failure;
-        try {
-            QCoro::Task<MemberInfoBean> lookup = memberrequests::findByPhone(memberPhone);
-            member = co_await std::move(lookup);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        // The list may have opened another order meanwhile: this answer is then dropped.
-        if (!self || self->isDisposed())
-            co_return;
-        self->hideLoading();
-        if (failure) {
-            const SortedFailure sorted = sortFailure(failure);
-            // An answer without a member is no failure: the order shows without member values.
-            if (sorted.request)
-                ToastMan::showErrorMessage(*sorted.request, self);
-            MLog::d(kOrderDetailsPagePlace, QStringLiteral("member lookup"), sorted.text);
-        }
-        self->_member = std::move(member);
-        self->redraw();
-    };
-    startDetached(run(this, phone), this, QStringLiteral("queryMemberInfo"));
 }
 
 void OrderDetailsPage::redraw()

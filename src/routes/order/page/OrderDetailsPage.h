@@ -8,6 +8,7 @@
 #include "models/order/OfflineOrderSimpleBean.h"
 #include "models/order/OrderDetailBean.h"
 #include "routes/base/BaseNoTitlePage.h"
+#include "routes/order/service/OrderRequests.h"
 #include "utils/Json.h"
 
 #include <QCoroTask>
@@ -34,7 +35,6 @@ public:
 
     void queryOrderDetail();
     void queryCreditOrderDetail();
-    void queryMemberInfo(const QString& phone);
     // The title bar's two actions.
     void onRefundTap();
     void onPrintTap();
@@ -44,7 +44,7 @@ protected:
     void onBuildFinish() override;
 
 private:
-    void onOrder(const Json& answer);
+    void onOrder(orderrequests::OrderDetailAnswer answer);
     void preHandleOrderInfo();
     void actionOrderGoodsList();
     void redraw();

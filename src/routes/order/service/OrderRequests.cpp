@@ -3,10 +3,18 @@
 #include "common/Global.h"
 #include "http/HttpManager.h"
 #include "models/RecordKit.h"
+#include "routes/common/member/MemberRequests.h"
+#include "utils/MLog.h"
 
 #include <nlohmann/json.hpp>
 
 namespace orderrequests {
+
+namespace {
+
+const QString kOrderRequestsPlace = QStringLiteral("OrderRequests");
+
+} // namespace
 
 std::optional<qint64> formatOrderType(int selectedType)
 {
@@ -40,16 +48,38 @@ Json queryParams(const QueryOfflineOrdersParam& query)
     return params;
 }
 
-void queryOrders(const QueryOfflineOrdersParam& query, ErrorCallback onError, SuccessCallback onSuccess)
+QCoro::Task<Json> queryOrders(const QueryOfflineOrdersParam& query)
 {
-    HttpManager::instance().get(std::move(onError), std::move(onSuccess), QStringLiteral("OrderOffline/appList"),
-                                queryParams(query));
+    return HttpManager::instance().request(HttpCall::get(QStringLiteral("OrderOffline/appList"), queryParams(query)));
 }
 
-void queryOrderDetail(qint64 id, ErrorCallback onError, SuccessCallback onSuccess)
+QCoro::Task<OrderDetailAnswer> loadOrderDetail(qint64 id)
 {
-    const Json params{{"id", id}};
-    HttpManager::instance().get(std::move(onError), std::move(onSuccess), QStringLiteral("OrderOffline/info"), params);
+    OrderDetailAnswer out;
+    HttpCall call;
+    call.path = QStringLiteral("OrderOffline/info");
+    call.params = Json{{"id", id}};
+    out.order = co_await requestOutcome(std::move(call));
+    if (!out.order.ok || out.order.data.is_null())
+        co_return out;
+    ReadError error;
+    out.detail = fromJson<OrderDetailBean>(out.order.data, &error);
+    if (!out.detail) {
+        out.unreadable = true;
+        MLog::d(kOrderRequestsPlace, QStringLiteral("unreadable order"), QString::fromStdString(error.key));
+        co_return out;
+    }
+    const QString phone = out.detail->customerPhone.value_or(QString());
+    if (phone.isEmpty())
+        co_return out;
+    out.memberAsked = true;
+    try {
+        QCoro::Task<MemberInfoBean> lookup = memberrequests::findByPhone(phone);
+        out.member = co_await std::move(lookup);
+    } catch (...) {
+        out.memberFailure = std::current_exception();
+    }
+    co_return out;
 }
 
 } // namespace orderrequests

@@ -1,19 +1,22 @@
 #pragma once
-// The requests of the orders tab: one page of the shop's order list and one order in full.
-// Both use the callback style; a failure arrives as the request's HttpError.
+// The requests of the orders tab: one page of the shop's order list and one order in full
+// with its member.
 #include "http/HttpError.h"
+#include "models/member/MemberInfoBean.h"
+#include "models/order/OrderDetailBean.h"
 #include "models/order/QueryOfflineOrdersParam.h"
+#include "routes/common/RequestOutcome.h"
 #include "utils/Json.h"
+
+#include <QCoroTask>
 
 #include <QDate>
 
+#include <exception>
 #include <functional>
 #include <optional>
 
 namespace orderrequests {
-
-using ErrorCallback = std::function<void(const HttpError&)>;
-using SuccessCallback = std::function<void(const Json&)>;
 
 constexpr int kPageSize = 20;
 
@@ -29,9 +32,21 @@ QueryOfflineOrdersParam listQuery(int page, int selectedType, const std::optiona
 // The query's parameters as sent: absent and empty values left out.
 Json queryParams(const QueryOfflineOrdersParam& query);
 
-// GET "OrderOffline/appList".
-void queryOrders(const QueryOfflineOrdersParam& query, ErrorCallback onError, SuccessCallback onSuccess);
-// GET "OrderOffline/info" with the order's id.
-void queryOrderDetail(qint64 id, ErrorCallback onError, SuccessCallback onSuccess);
+// GET "OrderOffline/appList"; throws the request's HttpError.
+QCoro::Task<Json> queryOrders(const QueryOfflineOrdersParam& query);
+
+// An order in full and the member it names.
+struct OrderDetailAnswer {
+    RequestOutcome order; // the order's read
+    std::optional<OrderDetailBean> detail; // none for a null or unreadable answer
+    bool unreadable = false;
+    // The member lookup, asked only when the order names a customer phone.
+    bool memberAsked = false;
+    std::optional<MemberInfoBean> member;
+    std::exception_ptr memberFailure;
+};
+// GET "OrderOffline/info" with the order's id, then the member of the order's customer phone
+// (an answer without a member is no failure: the order shows without member values).
+QCoro::Task<OrderDetailAnswer> loadOrderDetail(qint64 id);
 
 } // namespace orderrequests

@@ -4,7 +4,6 @@
 #include "eventbus/EventManager.h"
 #include "http/HttpManager.h"
 #include "languagepack/Messages.h"
-#include "routes/base/AwaitCallback.h"
 #include "routes/base/ToastMan.h"
 #include "routes/cashier/common/ShopCartSeam.h"
 #include "routes/cashier/settlement/SettlementController.h"
@@ -153,17 +152,16 @@ QCoro::Task<std::optional<SettleOrderInfoBean>> BasePaymentHandler::postOrder(QS
     if (unanswered() && unanswered()->key == key)
         payload["createTime"] = unanswered()->createTime.toStdString();
     showLoading();
-    std::function<void(std::function<void(SaveAnswer)>)> post = [payload, path](std::function<void(SaveAnswer)> done) {
-        HttpManager::instance().post(
-            [done](const HttpError& e) {
-                done(SaveAnswer{std::nullopt, e});
-            },
-            [done](const Json& data) {
-                done(SaveAnswer{data, std::nullopt});
-            },
-            path, HttpData(payload));
-    };
-    const SaveAnswer answer = co_await awaitCallback<SaveAnswer>(std::move(post));
+    HttpCall call;
+    call.method = "POST";
+    call.path = path;
+    call.data = payload;
+    SaveAnswer answer;
+    try {
+        answer.data = co_await HttpManager::instance().request(std::move(call));
+    } catch (const HttpError& e) {
+        answer.error = e;
+    }
     hideLoading();
     if (answer.error) {
         MLog::d(kBasePaymentHandlerPlace, path, answer.error->toString());
@@ -176,7 +174,9 @@ QCoro::Task<std::optional<SettleOrderInfoBean>> BasePaymentHandler::postOrder(QS
         } else {
             unanswered().reset();
         }
-        ToastMan::show(answer.error->messageText(), context);
+        // A token-invalid answer only ends the save: the sign-out follows.
+        if (answer.error->code() != QStringLiteral("-1"))
+            ToastMan::show(answer.error->messageText(), context);
         co_return std::nullopt;
     }
     unanswered().reset();

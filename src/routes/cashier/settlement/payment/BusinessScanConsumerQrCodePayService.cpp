@@ -1,9 +1,9 @@
 #include "routes/cashier/settlement/payment/BusinessScanConsumerQrCodePayService.h"
 
+#include "common/DetachedTask.h"
 #include "common/Global.h"
 #include "http/HttpManager.h"
 #include "languagepack/Messages.h"
-#include "routes/base/AwaitCallback.h"
 #include "routes/base/ToastMan.h"
 #include "routes/cashier/settlement/SettlementController.h"
 #include "routes/cashier/settlement/payment/BasePaymentHandler.h"
@@ -60,17 +60,16 @@ QCoro::Task<> BusinessScanConsumerQrCodePayService::requestPayment(QString code)
     params["ip"] = ip.toStdString();
     code.clear();
     showLoading();
-    std::function<void(std::function<void(ChargeAnswer)>)> charge = [params](std::function<void(ChargeAnswer)> done) {
-        HttpManager::instance().get(
-            [done](const HttpError& e) {
-                done(ChargeAnswer{false, e});
-            },
-            [done](const Json&) {
-                done(ChargeAnswer{true, std::nullopt});
-            },
-            QStringLiteral("PayOrder/scannedPay"), params);
-    };
-    const ChargeAnswer answer = co_await awaitCallback<ChargeAnswer>(std::move(charge));
+    HttpCall call;
+    call.path = QStringLiteral("PayOrder/scannedPay");
+    call.params = params;
+    ChargeAnswer answer;
+    try {
+        co_await HttpManager::instance().request(std::move(call));
+        answer.paid = true;
+    } catch (const HttpError& e) {
+        answer.error = e;
+    }
     hideLoading();
     if (_finished)
         co_return;
@@ -110,15 +109,24 @@ void BusinessScanConsumerQrCodePayService::queryBScanCSceneOrderPayStatus(bool i
     Json params = Json::object();
     params["orderNo"] = orderInfo.orderNo.value_or(QString()).toStdString();
     params["shopId"] = scanIdOrNull(orderInfo.shopId);
-    const std::shared_ptr<BusinessScanConsumerQrCodePayService> keep = self();
-    HttpManager::instance().get(
-        [keep](const HttpError& e) {
-            MLog::d(kBusinessScanConsumerQrCodePayServicePlace, QStringLiteral("PayOrder/getOrderPayStatus"),
-                    e.toString());
-            keep->onStatus(std::nullopt);
-        },
-        [keep](const Json& data) { keep->onStatus(data); }, QStringLiteral("PayOrder/getOrderPayStatus"), params,
-        kStatusTimeoutMs);
+    startDetached(queryStatus(self(), params), nullptr, QStringLiteral("queryBScanCSceneOrderPayStatus"));
+}
+
+QCoro::Task<>
+BusinessScanConsumerQrCodePayService::queryStatus(std::shared_ptr<BusinessScanConsumerQrCodePayService> keep,
+                                                  Json params)
+{
+    HttpCall call;
+    call.path = QStringLiteral("PayOrder/getOrderPayStatus");
+    call.params = std::move(params);
+    call.timeOutMs = kStatusTimeoutMs;
+    std::optional<Json> data;
+    try {
+        data = co_await HttpManager::instance().request(std::move(call));
+    } catch (const HttpError& e) {
+        MLog::d(kBusinessScanConsumerQrCodePayServicePlace, QStringLiteral("PayOrder/getOrderPayStatus"), e.toString());
+    }
+    keep->onStatus(data);
 }
 
 void BusinessScanConsumerQrCodePayService::onStatus(const std::optional<Json>& data)

@@ -9,6 +9,9 @@
 #include "routes/cashier/settlement/payment/BaseQrCodePayService.h"
 #include "utils/Json.h"
 
+#include <QCoroTask>
+
+#include <memory>
 #include <optional>
 
 class SettlementController;
@@ -30,6 +33,7 @@ public:
     bool isWaiting() const { return _waitStartMs.has_value() && !_finished; }
 
 private:
+    static QCoro::Task<> queryStatus(std::shared_ptr<BusinessScanConsumerQrCodePayService> keep, Json params);
     std::shared_ptr<BusinessScanConsumerQrCodePayService> self();
     void startWaiting();
     void onStatus(const std::optional<Json>& data);

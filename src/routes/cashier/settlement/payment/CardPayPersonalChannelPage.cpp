@@ -2,10 +2,9 @@
 
 #include "common/Constant.h"
 #include "common/DetachedTask.h"
-#include "http/HttpManager.h"
 #include "languagepack/Messages.h"
-#include "routes/base/AwaitCallback.h"
 #include "routes/base/ToastMan.h"
+#include "routes/cashier/settlement/payment/PayStatusService.h"
 #include "utils/MLog.h"
 #include "utils/NumberUtil.h"
 #include "widgets/AssetIconWidget.h"
@@ -43,11 +42,6 @@ void drawCard(QPainter& p, const QRectF& r)
     p.drawRect(QRectF(card.x(), card.y() + card.height() * 0.2, card.width(), card.height() * 0.18));
 }
 
-// The answer of a confirmation: none when it went through.
-struct ConfirmAnswer {
-    std::optional<HttpError> error;
-};
-
 } // namespace
 
 CardPayPersonalChannelPage::CardPayPersonalChannelPage(SettleOrderInfoBean orderInfo, QWidget* parent)
@@ -69,10 +63,10 @@ void CardPayPersonalChannelPage::build()
     auto* amounts = new QVBoxLayout;
     amounts->addStretch(1);
     amounts->addWidget(text(Messages::text(QStringLiteral("str_shishoujine")), 20, Theme::secondaryText, this));
-    auto* amount = text(Constant::rmb_sysbol()
-                            + NumberUtil::formatDoubleNumber(_orderInfo.paidAmount.value_or(0.0), 2, true)
-                                  .value_or(QStringLiteral("0.00")),
-                        48, Theme::primary, this);
+    auto* amount
+        = text(Constant::rmb_sysbol()
+                   + NumberUtil::moneyOrNone(_orderInfo.paidAmount.value_or(0.0)).value_or(QStringLiteral("0.00")),
+               48, Theme::primary, this);
     amount->setObjectName(QStringLiteral("cardPaidAmount"));
     amounts->addWidget(amount);
     amounts->addStretch(1);
@@ -109,20 +103,14 @@ QCoro::Task<> CardPayPersonalChannelPage::confirmReceipt()
     QPointer<CardPayPersonalChannelPage> self(this);
     _confirming = true;
     showLoading();
-    const Json query{{"orderId", _orderInfo.id.value_or(0)}, {"point", _orderInfo.point.value_or(0)}};
-    std::function<void(std::function<void(ConfirmAnswer)>)> put = [query](std::function<void(ConfirmAnswer)> done) {
-        HttpManager::instance().put([done](const HttpError& e) { done(ConfirmAnswer{e}); },
-                                    [done](const Json&) { done(ConfirmAnswer{}); },
-                                    QStringLiteral("OrderOffline/updateOrderPayStatus"), HttpData(), query);
-    };
-    const ConfirmAnswer answer = co_await awaitCallback<ConfirmAnswer>(std::move(put));
+    const RequestOutcome answer = co_await paystatus::confirmReceipt(_orderInfo.id.value_or(0), _orderInfo.point);
     if (!self)
         co_return;
     hideLoading();
     _confirming = false;
-    if (answer.error) {
-        MLog::d(kCardPayPersonalChannelPagePlace, QStringLiteral("updateOrderPayStatus"), answer.error->toString());
-        ToastMan::showErrorMessage(*answer.error, this);
+    if (!answer.ok) {
+        MLog::d(kCardPayPersonalChannelPagePlace, QStringLiteral("updateOrderPayStatus"), answer.error.toString());
+        answer.toastFailure(this);
         co_return;
     }
     MLog::d(kCardPayPersonalChannelPagePlace, QStringLiteral("updateOrderPayStatus"),

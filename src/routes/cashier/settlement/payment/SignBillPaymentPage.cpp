@@ -3,13 +3,13 @@
 #include "common/Constant.h"
 #include "common/DetachedTask.h"
 #include "common/Global.h"
-#include "http/HttpManager.h"
 #include "languagepack/Messages.h"
 #include "models/PageModel.h"
 #include "routes/base/ToastMan.h"
 #include "routes/cashier/settlement/SettlementController.h"
 #include "routes/cashier/settlement/payment/RefundOrderHandler.h"
 #include "routes/cashier/settlement/payment/SignBillPaymentHandler.h"
+#include "routes/cashier/settlement/payment/SignBillRequests.h"
 #include "routes/common/member/MemberController.h"
 #include "utils/MLog.h"
 #include "utils/NumberUtil.h"
@@ -89,9 +89,8 @@ QCoro::Task<> SignBillPaymentPage::doQuery()
 {
     QPointer<SignBillPaymentPage> self(this);
     showLoading();
-    Json params{{"shopId", Global::getShopId().value_or(0)}, {"page", 1}, {"size", 9999}};
     try {
-        QCoro::Task<Json> request = HttpManager::instance().getAsync(QStringLiteral("EsCreditUser/list"), params);
+        QCoro::Task<Json> request = signbill::queryPersons();
         const Json answer = co_await std::move(request);
         if (!self)
             co_return;
@@ -212,9 +211,9 @@ void SignBillPaymentPage::refresh()
 {
     if (!_amount || !settlementController)
         return;
-    _amount->setText(Constant::rmb_sysbol()
-                     + NumberUtil::formatDoubleNumber(settlementController->paidAmount.value_or(0.0), 2, true)
-                           .value_or(QStringLiteral("0.00")));
+    _amount->setText(
+        Constant::rmb_sysbol()
+        + NumberUtil::moneyOrNone(settlementController->paidAmount.value_or(0.0)).value_or(QStringLiteral("0.00")));
     const std::optional<SignBillPersonBean>& person = settlementController->signBillPerson;
     _personName->setText(person ? person->name.value_or(QString()) : Messages::text(QStringLiteral("str_xzqdr")));
     _arrow->setAsset(_isPersonListOpen ? QStringLiteral("images/icon_arrow_up.png")

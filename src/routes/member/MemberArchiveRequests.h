@@ -1,32 +1,29 @@
 #pragma once
-// The requests of the member list, points deduction and member form dialogs. The list and
-// the point rule use the callback style; the form's requests are awaited and throw the
-// request's HttpError (an answer of the wrong shape throws std::runtime_error).
+// The requests of the member list, points deduction and member form dialogs. The list page
+// and the form's queries throw the request's HttpError (an answer of the wrong shape throws
+// std::runtime_error); the point rule and the form's saves give the answer as a value.
 #include "http/HttpError.h"
 #include "models/member/MembeRegisterParam.h"
 #include "models/member/MemberInfoBean.h"
 #include "models/member/MemberLevelBean.h"
 #include "models/member/ModifyMemberInfoParam.h"
 #include "models/member/ShopMemberGrowthSettingModel.h"
+#include "routes/common/RequestOutcome.h"
 #include "utils/Json.h"
 
 #include <QCoroTask>
 
-#include <functional>
 #include <optional>
 #include <vector>
 
-namespace memberdialogrequests {
+namespace memberarchive {
 
-using ErrorCallback = std::function<void(const HttpError&)>;
-using SuccessCallback = std::function<void(const Json&)>;
-
-// One page of the shop's members whose phone holds the key; only those with deposits when
-// isDeposit is set.
-void queryMemberList(int page, int size, const QString& key, bool isDeposit, ErrorCallback onError,
-                     SuccessCallback onSuccess);
-// The money value of these points under the shop's point rule.
-void queryPointRule(qint64 point, ErrorCallback onError, SuccessCallback onSuccess);
+// GET "EsMember/list": one page of the shop's members whose phone holds the key; only those
+// with deposits when isDeposit is set.
+QCoro::Task<Json> queryMemberList(int page, int size, QString key, bool isDeposit);
+// GET "ActivityMemberActivity/searchPointRule": the money value of these points under the
+// shop's point rule.
+QCoro::Task<RequestOutcome> queryPointRule(qint64 point);
 
 // The shop's member login type ("loginType", 1 when the answer leaves it out); none when
 // the answer has no data.
@@ -43,4 +40,4 @@ ModifyMemberInfoParam modifyBody(const MemberInfoBean& member);
 QCoro::Task<std::optional<HttpError>> registerMember(MembeRegisterParam body);
 QCoro::Task<std::optional<HttpError>> modifyMember(ModifyMemberInfoParam body);
 
-} // namespace memberdialogrequests
+} // namespace memberarchive

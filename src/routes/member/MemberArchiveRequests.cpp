@@ -1,16 +1,15 @@
-#include "routes/member/MemberDialogRequests.h"
+#include "routes/member/MemberArchiveRequests.h"
 
 #include "common/Global.h"
 #include "http/HttpManager.h"
 #include "models/RecordKit.h"
-#include "routes/base/AwaitCallback.h"
 #include "utils/DateFormatUtil.h"
 
 #include <nlohmann/json.hpp>
 
 #include <stdexcept>
 
-namespace memberdialogrequests {
+namespace memberarchive {
 
 namespace {
 
@@ -41,38 +40,36 @@ std::vector<MemberCustomAttr> propertiesOf(const MemberInfoBean& member)
 
 QCoro::Task<std::optional<HttpError>> send(QByteArray method, QString path, Json body)
 {
-    std::function<void(std::function<void(std::optional<HttpError>)>)> start
-        = [method, path, body](std::function<void(std::optional<HttpError>)> done) {
-              auto onError = [done](const HttpError& error) { done(error); };
-              auto onSuccess = [done](const Json&) { done(std::nullopt); };
-              if (method == "PATCH")
-                  HttpManager::instance().patch(onError, onSuccess, path, HttpData(body));
-              else
-                  HttpManager::instance().post(onError, onSuccess, path, HttpData(body));
-          };
-    co_return co_await awaitCallback<std::optional<HttpError>>(std::move(start));
+    HttpCall call;
+    call.method = std::move(method);
+    call.path = std::move(path);
+    call.data = body;
+    const RequestOutcome answer = co_await requestOutcome(std::move(call));
+    if (answer.ok)
+        co_return std::nullopt;
+    co_return answer.error;
 }
 
 } // namespace
 
-void queryMemberList(int page, int size, const QString& key, bool isDeposit, ErrorCallback onError,
-                     SuccessCallback onSuccess)
+QCoro::Task<Json> queryMemberList(int page, int size, QString key, bool isDeposit)
 {
-    Json params = Json::object();
-    params["page"] = page;
-    params["size"] = size;
-    params["shopId"] = shopId();
-    params["key"] = key.toStdString();
+    HttpCall call;
+    call.path = QStringLiteral("EsMember/list");
+    call.params = Json::object();
+    call.params["page"] = page;
+    call.params["size"] = size;
+    call.params["shopId"] = shopId();
+    call.params["key"] = key.toStdString();
     if (isDeposit)
-        params["isDeposit"] = true;
-    HttpManager::instance().get(std::move(onError), std::move(onSuccess), QStringLiteral("EsMember/list"), params);
+        call.params["isDeposit"] = true;
+    return HttpManager::instance().request(std::move(call));
 }
 
-void queryPointRule(qint64 point, ErrorCallback onError, SuccessCallback onSuccess)
+QCoro::Task<RequestOutcome> queryPointRule(qint64 point)
 {
-    const Json params{{"shopId", shopId()}, {"point", point}};
-    HttpManager::instance().get(std::move(onError), std::move(onSuccess),
-                                QStringLiteral("ActivityMemberActivity/searchPointRule"), params);
+    return requestOutcome(HttpCall::get(QStringLiteral("ActivityMemberActivity/searchPointRule"),
+                                        Json{{"shopId", shopId()}, {"point", point}}));
 }
 
 QCoro::Task<std::optional<qint64>> queryLoginType()
@@ -183,4 +180,4 @@ QCoro::Task<std::optional<HttpError>> modifyMember(ModifyMemberInfoParam body)
     co_return co_await send("PATCH", path, json);
 }
 
-} // namespace memberdialogrequests
+} // namespace memberarchive
