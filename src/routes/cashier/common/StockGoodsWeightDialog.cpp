@@ -68,10 +68,14 @@ void StockGoodsWeightDialog::initState()
     if (!scale)
         return;
     // A scale reading replaces the entry only; the keypad goes on from its own text.
-    connect(scale, &NativeStateController::weightChanged, this,
-            [this](double weight) { _textFieldController->setText(weightText(weight)); });
+    // The first key after a reading types a new weight.
+    connect(scale, &NativeStateController::weightChanged, this, [this](double weight) {
+        _textFieldController->setText(weightText(weight));
+        _keyboardController->replaceOnNextKey = true;
+    });
     const double weight = scale->weight();
     _textFieldController->setText(weight != 0 ? weightText(weight) : QString());
+    _keyboardController->replaceOnNextKey = weight != 0;
 }
 
 double StockGoodsWeightDialog::price() const
