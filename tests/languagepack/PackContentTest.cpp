@@ -38,6 +38,8 @@ const QStringList kExtraKeys = {
     "str_one_minute",
     "str_one_hour",
     "str_one_day",
+    "str_dzcyjsts",
+    "str_dzcwfsdsp",
 };
 
 QStringList requiredKeys()
