@@ -180,6 +180,6 @@ TEST_F(TakeOutOrderPrintTemplateTest, OnlineOrderServicePrintsTheTicket)
     QCoro::waitFor(job->print());
     ASSERT_TRUE(fake.waitForClosed(1));
     const QByteArray expected = printfixture::expand("{INIT}") + printfixture::ticketFixture("takeout_80.txt")
-                                + printfixture::expand("{FEED}{CUT}");
+        + printfixture::expand("{FEED}{CUT}");
     EXPECT_EQ(hex(fake.allBytes()), hex(expected));
 }

@@ -46,7 +46,8 @@ void TakeOutOrderPrintTemplate::appendOrderHead(QString& t) const
         return;
     t += s.createDividerSingleDashedLine();
     if (p.sendType)
-        t += s.createJustifiedTextLine(QStringLiteral("#") + TemplateCommonHandler::buildOrderSourceString(p.orderSource),
+        t += s.createJustifiedTextLine(QStringLiteral("#")
+                                           + TemplateCommonHandler::buildOrderSourceString(p.orderSource),
                                        QStringLiteral("-") + TemplateCommonHandler::buildSendTypeString(p.sendType));
     const auto headLine = [&](const char* caption, const std::optional<QString>& value) {
         if (!isPresent(value))
@@ -84,8 +85,7 @@ void TakeOutOrderPrintTemplate::appendServing(QString& t) const
             t += s.createTextLine(Messages::text("str_take_out_order_take_meal_time") + QStringLiteral("： ")
                                   + *p.pickUpDate);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
