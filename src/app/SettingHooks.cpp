@@ -1,6 +1,7 @@
 #include "app/SettingHooks.h"
 
 #include "routes/setting/SettingPage.h"
+#include "routes/setting/es_balance/EsBalanceMainPage.h"
 #include "printing/ticket/KitchenPrintTemplate.h"
 #include "printing/ticket/RefundOrderPrintTemplate.h"
 #include "printing/ticket/RestandPrintTemplate.h"
@@ -10,6 +11,8 @@
 void installSettingHooks()
 {
     SettingPage::install();
+    // Item 5: the price-computing scales.
+    SettingPage::setAreaPageFactory(5, [] { return new EsBalanceMainPage; });
     // Table orders, paid orders and refunds print their kitchen tickets with this template.
     KitchenPrintTemplate::install();
     RestandPrintTemplate::install();
