@@ -1,4 +1,4 @@
-// Renders the sale, restaurant table and kitchen tickets of 100 goods lines to printer bytes
+// Renders the sale, online-order, restaurant table and kitchen tickets of 100 goods lines to printer bytes
 // (layout plus GBK encoding), and turns a saved order of 100 lines into its receipt job and bytes.
 #include "languagepack/Messages.h"
 #include "routes/cashier/settlement/payment/PaymentTicketParams.h"
@@ -8,6 +8,7 @@
 #include "printing/ticket/KitchenPrintTemplate.h"
 #include "printing/ticket/OrderPrintTemplate.h"
 #include "printing/ticket/RestandPrintTemplate.h"
+#include "printing/ticket/TakeOutOrderPrintTemplate.h"
 
 #include <benchmark/benchmark.h>
 
@@ -63,6 +64,29 @@ void BM_RenderSaleTicket100(benchmark::State& state, TicketPaperWidth width)
     const TicketPrintParam sale = hundredLines();
     for (auto _ : state) {
         const QString text = OrderPrintTemplate(printer, sale, service).createCashierOrderTemplate();
+        QByteArray bytes = GbkCodec::encode(text);
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+
+// An online delivery order of 100 lines: order head, receiver and delivery fee on top of the goods.
+void BM_TakeOutTicket100(benchmark::State& state)
+{
+    Messages::setLocale(QLocale(QLocale::Chinese, QLocale::China));
+    TicketPrinterConfiguration printer;
+    printer.ticketPaperWidth = TicketPaperWidth::mm80;
+    const auto service = allLinesOn();
+    TicketPrintParam order = hundredLines();
+    order.orderSource = 3;
+    order.sendType = 0;
+    order.takeMealsNumber = "A017";
+    order.pickUpDate = "2026-12-15 12:00";
+    order.receiverName = "王女士";
+    order.receiverPhone = "13800001111";
+    order.receiverAddress = "人民路8号3楼";
+    order.sendAmount = "4.00";
+    for (auto _ : state) {
+        const QString text = TakeOutOrderPrintTemplate(printer, order, service).createCashierOrderTemplate();
         QByteArray bytes = GbkCodec::encode(text);
         benchmark::DoNotOptimize(bytes);
     }
@@ -218,4 +242,5 @@ BENCHMARK_CAPTURE(BM_RestaurantTicket100, mm58, TicketPaperWidth::mm58);
 BENCHMARK_CAPTURE(BM_RestaurantTicket100, mm80, TicketPaperWidth::mm80);
 BENCHMARK_CAPTURE(BM_KitchenTicket100, mm58, TicketPaperWidth::mm58);
 BENCHMARK_CAPTURE(BM_KitchenTicket100, mm80, TicketPaperWidth::mm80);
+BENCHMARK(BM_TakeOutTicket100)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

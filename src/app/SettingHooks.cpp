@@ -5,6 +5,7 @@
 #include "printing/ticket/KitchenPrintTemplate.h"
 #include "printing/ticket/RefundOrderPrintTemplate.h"
 #include "printing/ticket/RestandPrintTemplate.h"
+#include "printing/ticket/TakeOutOrderPrintTemplate.h"
 #include "printing/ticket/TakeOutRefundOrderPrintTemplate.h"
 
 void installSettingHooks()
@@ -17,4 +18,5 @@ void installSettingHooks()
     RestandPrintTemplate::install();
     RefundOrderPrintTemplate::install();
     TakeOutRefundOrderPrintTemplate::install();
+    TakeOutOrderPrintTemplate::install();
 }

@@ -55,3 +55,12 @@ QString TemplateCommonHandler::formatPhoneNumber(const QString& phone)
 {
     return StringUtil::formatPhoneNumber(phone);
 }
+
+QString TemplateCommonHandler::buildSendTypeString(std::optional<qint64> sendType)
+{
+    static const char* const keys[] = {"str_take_out_order_send_type_delivery", "str_take_out_order_send_type_pick_up",
+                                       "str_take_out_order_send_type_dinner_in", "str_take_out_order_send_type_pack"};
+    if (!sendType || *sendType < 0 || *sendType > 3)
+        return {};
+    return Messages::text(QString::fromLatin1(keys[*sendType]));
+}

@@ -16,6 +16,8 @@ class TemplateCommonHandler {
 public:
     // 1 store order, 2 scan code to order, 3 mall order; anything else empty.
     static QString buildOrderSourceString(std::optional<qint64> orderSource);
+    // Way of serving: 0 delivery, 1 store pick-up, 2 dine in, 3 pack; anything else empty.
+    static QString buildSendTypeString(std::optional<qint64> sendType);
     // 11 characters: first 3, "****", last 4; other lengths unchanged.
     static QString formatPhoneNumber(const QString& phone);
 };

@@ -14,15 +14,6 @@ QString typeCaption(qint64 type)
     return Messages::text(QString::fromLatin1(keys[type - 1]));
 }
 
-QString servingCaption(std::optional<qint64> dinnerType)
-{
-    static const char* const keys[] = {"str_take_out_order_send_type_delivery", "str_take_out_order_send_type_pick_up",
-                                       "str_take_out_order_send_type_dinner_in", "str_take_out_order_send_type_pack"};
-    if (!dinnerType || *dinnerType < 0 || *dinnerType > 3)
-        return {};
-    return Messages::text(QString::fromLatin1(keys[*dinnerType]));
-}
-
 } // namespace
 
 KitchenPrintTemplate::KitchenPrintTemplate(const TicketPrinterConfiguration& configuration,
@@ -91,7 +82,7 @@ void KitchenPrintTemplate::appendOrderHead(QString& t, const QString& mark) cons
         t += s.textFontNormal();
         t += s.createJustifiedTextLine(QStringLiteral("#")
                                            + TemplateCommonHandler::buildOrderSourceString(p.orderSource),
-                                       QStringLiteral("-") + servingCaption(p.dinnerType));
+                                       QStringLiteral("-") + TemplateCommonHandler::buildSendTypeString(p.dinnerType));
     }
     const auto headLine = [&](const char* caption, const std::optional<QString>& value) {
         if (!isPresent(value))

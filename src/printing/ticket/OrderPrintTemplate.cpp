@@ -127,20 +127,7 @@ void OrderPrintTemplate::appendMemberAndFooter(QString& t) const
 {
     const PrintStyleHandler& s = printStyleHandler;
     const auto& p = param;
-    if (isPresent(p.memberPhone)) {
-        if (on(SaleTicketAttr::TYPE_MEMBER_PHONE))
-            t += s.createJustifiedTextLine(Messages::text("str_huiyaunshouji8"),
-                                           TemplateCommonHandler::formatPhoneNumber(*p.memberPhone));
-        if (on(SaleTicketAttr::TYPE_GET_POINT))
-            t += s.createJustifiedTextLine(Messages::text("str_huoqujifen8"), p.memberGetPoint);
-        if (on(SaleTicketAttr::TYPE_DEDUCITON_POINT))
-            t += s.createJustifiedTextLine(Messages::text("str_jifendikou8"), p.memberDeductionPoint);
-        if (on(SaleTicketAttr::TYPE_POINT_BALANCE))
-            t += s.createJustifiedTextLine(Messages::text("str_jifenyue8"), p.memberPointBalance);
-        if (on(SaleTicketAttr::TYPE_STROE_VALUE_BALANCE))
-            t += s.createJustifiedTextLine(Messages::text("str_chuzhiyue8"), p.memberStoreValueBalance);
-        t += s.createDividerSingleDashedLine();
-    }
+    appendMember(t, false);
     if (on(SaleTicketAttr::TYPE_SIGN_BILL_PERSON) && isPresent(p.signBillPerson)) {
         t += s.createJustifiedTextLine(Messages::text("str_qiandanren8"), p.signBillPerson);
         t += s.createDividerSingleDashedLine();
@@ -150,4 +137,29 @@ void OrderPrintTemplate::appendMemberAndFooter(QString& t) const
         t += s.createDividerSingleDashedLine();
     }
     appendFooterAd(t, p);
+}
+
+void OrderPrintTemplate::appendMember(QString& t, bool zeroForAbsentBalances) const
+{
+    const PrintStyleHandler& s = printStyleHandler;
+    const auto& p = param;
+    if (!isPresent(p.memberPhone))
+        return;
+    const auto balance = [&](const std::optional<QString>& value) -> std::optional<QString> {
+        if (zeroForAbsentBalances && !value)
+            return QStringLiteral("0.00");
+        return value;
+    };
+    if (on(SaleTicketAttr::TYPE_MEMBER_PHONE))
+        t += s.createJustifiedTextLine(Messages::text("str_huiyaunshouji8"),
+                                       TemplateCommonHandler::formatPhoneNumber(*p.memberPhone));
+    if (on(SaleTicketAttr::TYPE_GET_POINT))
+        t += s.createJustifiedTextLine(Messages::text("str_huoqujifen8"), p.memberGetPoint);
+    if (on(SaleTicketAttr::TYPE_DEDUCITON_POINT))
+        t += s.createJustifiedTextLine(Messages::text("str_jifendikou8"), p.memberDeductionPoint);
+    if (on(SaleTicketAttr::TYPE_POINT_BALANCE))
+        t += s.createJustifiedTextLine(Messages::text("str_jifenyue8"), balance(p.memberPointBalance));
+    if (on(SaleTicketAttr::TYPE_STROE_VALUE_BALANCE))
+        t += s.createJustifiedTextLine(Messages::text("str_chuzhiyue8"), balance(p.memberStoreValueBalance));
+    t += s.createDividerSingleDashedLine();
 }

@@ -11,11 +11,17 @@ public:
 
     QString createCashierOrderTemplate() const;
 
-private:
-    void appendHead(QString& t) const;
+protected:
+    // The goods block: title, dividers, and each line with its remark, add-on, practice and tax.
     void appendGoods(QString& t) const;
-    void appendAmounts(QString& t) const;
-    void appendMemberAndFooter(QString& t) const;
+    // The member figures under their switches, then a divider; only with a member phone. The
+    // online-order ticket prints "0.00" for an absent points or stored-value balance.
+    void appendMember(QString& t, bool zeroForAbsentBalances) const;
 
     const TicketPrintParam& param;
+
+private:
+    void appendHead(QString& t) const;
+    void appendAmounts(QString& t) const;
+    void appendMemberAndFooter(QString& t) const;
 };
