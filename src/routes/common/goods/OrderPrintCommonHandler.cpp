@@ -34,7 +34,7 @@ OrderPrintCommonHandler::getRelationInfo(const std::optional<std::vector<Chargin
             total, ArithmeticComputor::multiply(item.sellPrice.value_or(0.0), item.commodityNum.value_or(0.0)));
     TicketPrintGoodsInfoBean line;
     line.goodsName = Messages::text(QStringLiteral("str_jialiao")) + itemsText(*items);
-    line.totalAmount = NumberUtil::formatDoubleNumber(ArithmeticComputor::multiply(total, 1.0, 2), 2, true);
+    line.totalAmount = NumberUtil::moneyOrNone(ArithmeticComputor::multiply(total, 1.0, 2));
     return line;
 }
 
