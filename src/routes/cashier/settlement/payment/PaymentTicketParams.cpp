@@ -57,19 +57,8 @@ std::vector<TicketPrintGoodsInfoBean> PaymentTicketParams::goodsLines(const Sett
         // Add-on lines print inside their main line.
         if (d.commodityType == 2)
             continue;
-        TicketPrintGoodsInfoBean g;
-        g.goodsName = d.name;
-        const double count = d.count.value_or(0.0);
-        g.number = NumberUtil::fixed(count, d.type == 2 ? 3 : 2);
-        const double price = OrderCommonHandler::computeGoodsSellPriceV2(d);
-        g.price = NumberUtil::money(price);
-        g.totalAmount = NumberUtil::money(ArithmeticComputor::multiply(price, count));
-        g.taste = nonEmpty(GoodsCommonHandler::getMutilRemark(d.note, d.tastes));
-        g.practice = nonEmpty(OrderCommonHandler::formatPracticeStringFromJson(d.wayValue));
-        const auto links = GoodsCommonHandler::recoveryChargingRelationData(d.sunId);
-        if (links && !links->empty())
-            if (auto addOns = OrderPrintCommonHandler::getRelationInfo(links))
-                g.chargingData = std::make_shared<TicketPrintGoodsInfoBean>(std::move(*addOns));
+        TicketPrintGoodsInfoBean g = OrderPrintCommonHandler::receiptGoodsLine(
+            d, d.count.value_or(0.0), OrderCommonHandler::computeGoodsSellPriceV2(d));
         if (d.taxList && !d.taxList->empty() && d.taxList->front().commodityRate == 2)
             g.taxesInfo = OrderCommonHandler::getTaxAmountInfoStringFromTaxList(d.taxList);
         lines.push_back(std::move(g));

@@ -21,26 +21,10 @@ std::optional<QString> fixedUnlessZero(std::optional<double> value)
     return value && *value != 0.0 ? std::optional<QString>(NumberUtil::money(*value)) : std::nullopt;
 }
 
-std::optional<QString> nonEmptyText(const std::optional<QString>& text)
-{
-    return text && !text->isEmpty() ? text : std::nullopt;
-}
-
 TicketPrintGoodsInfoBean receiptLine(const CommodityDetail& d)
 {
-    TicketPrintGoodsInfoBean g;
-    g.goodsName = d.name;
-    const double count = d.refundCount.value_or(0.0);
-    g.number = NumberUtil::fixed(count, d.type == 2 ? 3 : 2);
-    const double price = OrderCommonHandler::computeRefundGoodsSellPriceV2(d);
-    g.price = NumberUtil::money(price);
-    g.totalAmount = NumberUtil::money(ArithmeticComputor::multiply(price, count));
-    g.taste = nonEmptyText(GoodsCommonHandler::getMutilRemark(d.note, d.tastes));
-    g.practice = nonEmptyText(OrderCommonHandler::formatPracticeStringFromJson(d.wayValue));
-    const auto links = GoodsCommonHandler::recoveryChargingRelationData(d.sunId);
-    if (links && !links->empty())
-        if (auto addOns = OrderPrintCommonHandler::getRelationInfo(links))
-            g.chargingData = std::make_shared<TicketPrintGoodsInfoBean>(std::move(*addOns));
+    TicketPrintGoodsInfoBean g = OrderPrintCommonHandler::receiptGoodsLine(
+        d, d.refundCount.value_or(0.0), OrderCommonHandler::computeRefundGoodsSellPriceV2(d));
     g.taxesInfo = OrderCommonHandler::getTaxAmountInfoStringFromTaxList(d.taxList);
     return g;
 }
