@@ -12,7 +12,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <array>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -87,10 +89,15 @@ std::vector<LabelCanvas::Placed> LabelCanvas::layout(bool writeBack)
         return placed;
     const QSizeF canvas = canvasSize();
     const double w = canvas.width();
+    // Measuring fonts is the costly part of a paint: one set of metrics per font step.
+    std::array<std::optional<QFontMetricsF>, 4> metricsOfStep;
     for (SubLabelItem& item : *_items) {
         if (item.isNeedPrint != true)
             continue;
-        const QFontMetricsF metrics(canvasFont(item.mFontSize));
+        const qint64 step = std::clamp<qint64>(item.mFontSize, 0, 3);
+        if (!metricsOfStep[size_t(step)])
+            metricsOfStep[size_t(step)].emplace(canvasFont(item.mFontSize));
+        const QFontMetricsF& metrics = *metricsOfStep[size_t(step)];
         const double tw = metrics.horizontalAdvance(canvasCaption(item));
         const double th = metrics.height();
         const double rh = std::max(th, SizeAdapter::width(labelcanvas::kMinRowHeight));
@@ -115,7 +122,11 @@ void LabelCanvas::paintElement(QPainter& painter, const SubLabelItem& item, cons
 {
     const bool selected = item.itemId == _selectedId;
     if (item.mLabelAttrValue == labelmarks::barcode) {
-        AssetImage::paint(&painter, QStringLiteral("images/icon_barcode.png"), placed.box, ImageFit::Fill);
+        // The picture is rendered once per size, not on every paint.
+        const QSize size = placed.box.size().toSize();
+        if (_barcodePicture.size() != size)
+            _barcodePicture = AssetImage::pixmap(QStringLiteral("images/icon_barcode.png"), QSizeF(size));
+        painter.drawPixmap(placed.box.topLeft(), _barcodePicture);
     } else {
         painter.setFont(canvasFont(item.mFontSize));
         painter.setPen(QColor(selected ? Theme::primary : Theme::textDark));

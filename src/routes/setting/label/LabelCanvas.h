@@ -6,6 +6,7 @@
 // printing scales by.
 #include "models/setting/SubLabelItem.h"
 
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -69,4 +70,5 @@ private:
     QSizeF _dragClamp;
     bool _dragging = false;
     QPointer<QLabel> _dragCopy;
+    mutable QPixmap _barcodePicture;
 };
