@@ -1,6 +1,7 @@
 #include "app/SettingHooks.h"
 
 #include "routes/setting/SettingPage.h"
+#include "routes/setting/es_balance/EsBalanceMainPage.h"
 #include "routes/setting/label/PriceLabelPrinterPage.h"
 #include "printing/ticket/KitchenPrintTemplate.h"
 #include "printing/ticket/RefundOrderPrintTemplate.h"
@@ -12,6 +13,8 @@ void installSettingHooks()
     SettingPage::install();
     // Settings item 4: price labels by hand.
     SettingPage::setAreaPageFactory(4, [] { return new PriceLabelPrinterPage; });
+    // Item 5: the price-computing scales.
+    SettingPage::setAreaPageFactory(5, [] { return new EsBalanceMainPage; });
     // Table orders, paid orders and refunds print their kitchen tickets with this template.
     KitchenPrintTemplate::install();
     RestandPrintTemplate::install();

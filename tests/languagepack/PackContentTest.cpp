@@ -30,6 +30,8 @@ const QStringList kExtraKeys = {
     "str_print_scope_empty",
     "str_settle_not_confirmed",
     "str_500ML/ping",
+    "str_dzcyjsts",
+    "str_dzcwfsdsp",
 };
 
 QStringList requiredKeys()

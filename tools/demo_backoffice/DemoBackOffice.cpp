@@ -1,5 +1,7 @@
 #include "DemoBackOffice.h"
 
+#include "DemoScaleHotKeys.h"
+
 #include "utils/JsonText.h"
 
 #include <QDateTime>
@@ -667,6 +669,10 @@ DemoBackOffice::Reply DemoBackOffice::route(const QByteArray& method, const QStr
         return {op->status, op->body};
     if (std::optional<DemoTables::Reply> table = _tables.answer(method, path, query, body))
         return {table->status, table->body};
+    if (path.startsWith(QLatin1String("CommShopPlucode/list/"))) {
+        const qint64 size = query.contains(QStringLiteral("size")) ? demo::queryId(query, "size") : 71;
+        return {200, ok(demo::scaleHotKeys(_data, toId(path.mid(21)), size))};
+    }
     if (path.startsWith(QLatin1String("EsShop/find/"))) {
         const Json shop = findShop(toId(path.mid(12)));
         return {200, ok(shop)};
