@@ -2,6 +2,7 @@
 
 #include "routes/setting/SettingPage.h"
 #include "routes/setting/es_balance/EsBalanceMainPage.h"
+#include "routes/setting/label/PriceLabelPrinterPage.h"
 #include "printing/ticket/KitchenPrintTemplate.h"
 #include "printing/ticket/RefundOrderPrintTemplate.h"
 #include "printing/ticket/RestandPrintTemplate.h"
@@ -11,6 +12,8 @@
 void installSettingHooks()
 {
     SettingPage::install();
+    // Settings item 4: price labels by hand.
+    SettingPage::setAreaPageFactory(4, [] { return new PriceLabelPrinterPage; });
     // Item 5: the price-computing scales.
     SettingPage::setAreaPageFactory(5, [] { return new EsBalanceMainPage; });
     // Table orders, paid orders and refunds print their kitchen tickets with this template.

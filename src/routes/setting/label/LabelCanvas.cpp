@@ -1,0 +1,259 @@
+#include "routes/setting/label/LabelCanvas.h"
+
+#include "printing/label/LabelMarks.h"
+#include "routes/setting/label/LabelCanvasGeometry.h"
+#include "widgets/AssetImage.h"
+#include "widgets/SizeAdapter.h"
+#include "widgets/Theme.h"
+
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <array>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+constexpr QRgb kCanvasBorderGrey = 0xFFDDDDDD;
+constexpr QRgb kCanvasGridGrey = 0xFF9E9E9E;
+constexpr int kCanvasDragStart = 4; // pointer travel that makes a press a drag
+
+QString canvasCaption(const SubLabelItem& item)
+{
+    return QStringLiteral("{") + item.mLabelAttrMark.value_or(QString()) + QStringLiteral("}");
+}
+
+QFont canvasFont(qint64 step)
+{
+    QFont font;
+    font.setPixelSize(std::max(1, int(std::lround(SizeAdapter::width(labelcanvas::fontDesignSize(step))))));
+    return font;
+}
+
+} // namespace
+
+void GridBackgroundPainter::paint(QPainter& painter, const QSizeF& canvas, double step)
+{
+    painter.save();
+    QColor grey(kCanvasGridGrey);
+    grey.setAlphaF(0.5);
+    painter.setPen(QPen(grey, 0.5));
+    for (int i = 1; i <= labelcanvas::gridLines(canvas.width(), step); ++i)
+        painter.drawLine(QPointF(i * step, 0), QPointF(i * step, canvas.height()));
+    for (int i = 1; i <= labelcanvas::gridLines(canvas.height(), step); ++i)
+        painter.drawLine(QPointF(0, i * step), QPointF(canvas.width(), i * step));
+    painter.restore();
+}
+
+LabelCanvas::LabelCanvas(std::vector<SubLabelItem>* items, QWidget* parent) : QWidget(parent), _items(items)
+{
+    setObjectName(QStringLiteral("labelCanvas"));
+    SizeAdapter::bind(this, [this] { refreshSize(); });
+}
+
+void LabelCanvas::setLabelSize(double widthMm, double heightMm)
+{
+    _widthMm = widthMm;
+    _heightMm = heightMm;
+    refreshSize();
+}
+
+void LabelCanvas::setSelectedId(qint64 itemId)
+{
+    _selectedId = itemId;
+    update();
+}
+
+QSizeF LabelCanvas::canvasSize() const
+{
+    // Both sides follow the width factor, so the canvas keeps the label's proportions.
+    const QSizeF design = labelcanvas::designSize(_widthMm, _heightMm);
+    return {SizeAdapter::width(design.width()), SizeAdapter::width(design.height())};
+}
+
+void LabelCanvas::refreshSize()
+{
+    const QSizeF size = canvasSize();
+    setFixedSize(int(std::ceil(size.width())), int(std::ceil(size.height())));
+    update();
+}
+
+std::vector<LabelCanvas::Placed> LabelCanvas::layout(bool writeBack)
+{
+    std::vector<Placed> placed;
+    if (!_items)
+        return placed;
+    const QSizeF canvas = canvasSize();
+    const double w = canvas.width();
+    // Measuring fonts is the costly part of a paint: one set of metrics per font step.
+    std::array<std::optional<QFontMetricsF>, 4> metricsOfStep;
+    for (SubLabelItem& item : *_items) {
+        if (item.isNeedPrint != true)
+            continue;
+        const qint64 step = std::clamp<qint64>(item.mFontSize, 0, 3);
+        if (!metricsOfStep[size_t(step)])
+            metricsOfStep[size_t(step)].emplace(canvasFont(item.mFontSize));
+        const QFontMetricsF& metrics = *metricsOfStep[size_t(step)];
+        const double tw = metrics.horizontalAdvance(canvasCaption(item));
+        const double th = metrics.height();
+        const double rh = std::max(th, SizeAdapter::width(labelcanvas::kMinRowHeight));
+        const QSizeF clampSize(tw, rh);
+        const QPointF pos = labelcanvas::clampDrawn(
+            QPointF(double(item.startX.value_or(0)), double(item.startY.value_or(0))), clampSize, canvas);
+        const bool barcode = item.mLabelAttrValue == labelmarks::barcode;
+        const QSizeF box = barcode ? QSizeF(w / 4, SizeAdapter::width(labelcanvas::barcodeDesignHeight(item.mFontSize)))
+                                   : QSizeF(tw, rh);
+        if (writeBack) {
+            item.mParentWidth = qint64(canvas.width());
+            item.mParentHeight = qint64(canvas.height());
+            item.mWidth = barcode ? qint64(std::floor(w / 4)) : qint64(tw);
+            item.mHeight = barcode ? labelcanvas::kBarcodeHeight : qint64(th);
+        }
+        placed.push_back({item.itemId, QRectF(pos, box), clampSize});
+    }
+    return placed;
+}
+
+void LabelCanvas::paintElement(QPainter& painter, const SubLabelItem& item, const Placed& placed) const
+{
+    const bool selected = item.itemId == _selectedId;
+    if (item.mLabelAttrValue == labelmarks::barcode) {
+        // The picture is rendered once per size, not on every paint.
+        const QSize size = placed.box.size().toSize();
+        if (_barcodePicture.size() != size)
+            _barcodePicture = AssetImage::pixmap(QStringLiteral("images/icon_barcode.png"), QSizeF(size));
+        painter.drawPixmap(placed.box.topLeft(), _barcodePicture);
+    } else {
+        painter.setFont(canvasFont(item.mFontSize));
+        painter.setPen(QColor(selected ? Theme::primary : Theme::textDark));
+        painter.drawText(placed.box, Qt::AlignCenter, canvasCaption(item));
+    }
+    if (selected) {
+        painter.setPen(QPen(QColor(Theme::primary), 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(placed.box);
+    }
+}
+
+void LabelCanvas::paintCanvas(QPainter& painter)
+{
+    const QSizeF canvas = canvasSize();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(QRectF(QPointF(0, 0), canvas), Qt::white);
+    GridBackgroundPainter::paint(painter, canvas, SizeAdapter::width(labelcanvas::kGridStep));
+    const std::vector<Placed> placed = layout(true);
+    size_t next = 0;
+    for (const SubLabelItem& item : *_items) {
+        if (item.isNeedPrint != true)
+            continue;
+        const Placed& p = placed[next++];
+        // The dragged element is hidden in its place while its copy follows the pointer.
+        if (_dragging && p.itemId == _pressedId)
+            continue;
+        paintElement(painter, item, p);
+    }
+    painter.setPen(QPen(QColor(kCanvasBorderGrey), 1.5));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(QPointF(0.75, 0.75), canvas - QSizeF(1.5, 1.5)), 6, 6);
+}
+
+void LabelCanvas::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    paintCanvas(painter);
+}
+
+void LabelCanvas::mousePressEvent(QMouseEvent* event)
+{
+    _pressPos = event->position().toPoint();
+    _pressedId = -1;
+    _dragging = false;
+    const std::vector<Placed> placed = layout(false);
+    // Later elements lie on top, so they take the tap.
+    for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
+        if (it->box.contains(event->position())) {
+            _pressedId = it->itemId;
+            _grabOffset = event->position() - it->box.topLeft();
+            _dragClamp = it->clampSize;
+            break;
+        }
+    }
+}
+
+void LabelCanvas::mouseMoveEvent(QMouseEvent* event)
+{
+    // Only the selected element moves; dragging another shows nothing.
+    if (_pressedId < 0 || _pressedId != _selectedId)
+        return;
+    if (!_dragging && (event->position().toPoint() - _pressPos).manhattanLength() < kCanvasDragStart)
+        return;
+    if (!_dragging) {
+        _dragging = true;
+        update();
+    }
+    showDragCopy(event->position().toPoint());
+}
+
+void LabelCanvas::showDragCopy(const QPoint& pos)
+{
+    QWidget* host = window();
+    if (!_dragCopy) {
+        const std::vector<Placed> placed = layout(false);
+        QPixmap pixmap;
+        for (const Placed& p : placed) {
+            if (p.itemId != _pressedId)
+                continue;
+            pixmap = QPixmap(p.box.size().toSize() + QSize(1, 1));
+            pixmap.fill(Qt::transparent);
+            QPainter painter(&pixmap);
+            painter.translate(-p.box.topLeft());
+            for (const SubLabelItem& item : *_items)
+                if (item.itemId == p.itemId)
+                    paintElement(painter, item, p);
+        }
+        _dragCopy = new QLabel(host);
+        _dragCopy->setObjectName(QStringLiteral("labelDragCopy"));
+        _dragCopy->setAttribute(Qt::WA_TransparentForMouseEvents);
+        _dragCopy->setPixmap(pixmap);
+        _dragCopy->resize(pixmap.size());
+        _dragCopy->show();
+        _dragCopy->raise();
+    }
+    _dragCopy->move(mapTo(host, (QPointF(pos) - _grabOffset).toPoint()));
+}
+
+void LabelCanvas::mouseReleaseEvent(QMouseEvent* event)
+{
+    const qint64 pressed = _pressedId;
+    if (_dragging) {
+        // The copy's corner relative to the canvas, kept on the canvas.
+        const QPointF drop = labelcanvas::clampDropped(event->position() - _grabOffset, _dragClamp, canvasSize());
+        for (SubLabelItem& item : *_items) {
+            if (item.itemId == pressed) {
+                item.startX = qint64(drop.x());
+                item.startY = qint64(drop.y());
+            }
+        }
+        endDrag();
+        emit elementMoved(pressed);
+        return;
+    }
+    endDrag();
+    if ((event->position().toPoint() - _pressPos).manhattanLength() >= kCanvasDragStart && pressed >= 0)
+        return; // a drag of an element that is not selected does nothing
+    emit selectionTapped(pressed);
+}
+
+void LabelCanvas::endDrag()
+{
+    _dragging = false;
+    _pressedId = -1;
+    delete _dragCopy;
+    update();
+}
+
+#include "moc_LabelCanvas.cpp"

@@ -1,0 +1,146 @@
+// The price-label printer page and the label template editor on BackOfficeStub, with a fake
+// USB label printer and the template store in a temporary folder.
+#include "SettingFixture.h"
+
+#include "models/setting/PriceLabelPrinter.h"
+#include "printing/label/LabelStore.h"
+#include "printing/label/PrintProcessor.h"
+#include "printing/ticket/UsbAdapter.h"
+#include "routes/base/dialog/ShowAlertDialog.h"
+#include "routes/common/dialog/CommonSingleSelectDialog.h"
+#include "routes/setting/label/CreateEditLabelPage.h"
+#include "routes/setting/label/LabelCanvas.h"
+#include "routes/setting/label/PriceLabelPrinterPage.h"
+#include "support/FakeUsb.h"
+
+#include <QTemporaryDir>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+constexpr int kLabelVendor = 0x1203;
+constexpr int kLabelProduct = 0x0230;
+
+} // namespace
+
+class PriceLabelPrinterPageTest : public SettingTest {
+protected:
+    void SetUp() override
+    {
+        SettingTest::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        LabelStore::setFolder(folder.path());
+        LabelStore::instance().templateList.clear();
+        LabelStore::instance().printScope = -1;
+        PrintProcessor::setSettleTime(std::chrono::milliseconds(0));
+        UsbAdapter::instance().setBackend(std::make_unique<FakeUsb>(
+            &usb, QList<UsbDeviceDescription>{{kLabelVendor, kLabelProduct, "TSC", "TTP-244", ""}}));
+        ok("GET", "CommSpCommodity/appList",
+           Json{{"content",
+                 Json::array({{{"id", 301}, {"name", "Apple"}, {"sellPrice", 3.5}, {"barcode", "6901"}},
+                              {{"id", 302}, {"name", "Pear"}, {"sellPrice", 4.0}, {"barcode", "6902"}}})}});
+    }
+    void TearDown() override
+    {
+        SettingTest::TearDown();
+        UsbAdapter::instance().setBackend(nullptr);
+        PrintProcessor::setSettleTime(std::chrono::milliseconds(500));
+        SpUtil::remove(PrefKeys::priceLabelPrinterConfig);
+        LabelStore::setFolder(QString());
+    }
+
+    void confirmAlert()
+    {
+        auto* alert = waitForDialog<ShowAlertDialog>();
+        ASSERT_NE(alert, nullptr);
+        click(alert->buttons()[1]);
+    }
+
+    QTemporaryDir folder;
+    QByteArray usb;
+};
+
+TEST_F(PriceLabelPrinterPageTest, EmptyStoreShowsTheChosenDefaultAndPrintsEachGoodsPerCopy)
+{
+    auto* page = openInPane(new PriceLabelPrinterPage);
+    ASSERT_TRUE(testutil::waitUntil([&] { return count("CommSpCommodity/appList") == 1; }));
+    ASSERT_EQ(page->templates().size(), 1u);
+    EXPECT_EQ(page->templates()[0].name, QStringLiteral("System default label"));
+    ASSERT_NE(page->chosenTemplate(), nullptr);
+    EXPECT_TRUE(testutil::waitUntil([&] { return page->status() == QStringLiteral("Not set"); }));
+
+    // Print without goods is refused.
+    click(find(page, QStringLiteral("printButton")));
+    EXPECT_TRUE(testutil::waitUntil([&] { return toasts.contains(QStringLiteral("No product selected")); }));
+
+    // "whole" twice: the list is already there, no second query.
+    click(find(page, QStringLiteral("scopeRow1")));
+    click(find(page, QStringLiteral("scopeRow1")));
+    EXPECT_EQ(page->scope(), PriceLabelPrinterPage::allGoods);
+    EXPECT_EQ(count("CommSpCommodity/appList"), 1);
+
+    // "−" at 1 stays 1; two "+" make three copies.
+    page->changeCount(-1);
+    EXPECT_EQ(page->printCount(), 1);
+    page->changeCount(1);
+    page->changeCount(1);
+
+    // A device choice stores the record and checks it.
+    click(find(page, QStringLiteral("labelPrinterRow")));
+    auto* select = waitForDialog<CommonSingleSelectDialog>();
+    ASSERT_NE(select, nullptr);
+    select->onTapRow(0);
+    EXPECT_TRUE(testutil::waitUntil([&] { return page->status().endsWith(QStringLiteral("(Connected)")); }));
+    const QString stored = SpUtil::getString(PrefKeys::priceLabelPrinterConfig).value_or(QString());
+    EXPECT_EQ(stored.toStdString(),
+              R"({"name":"TSC TTP-244","usbDeviceName":"TSC TTP-244","usbVendorId":4611,"usbProductId":560})");
+
+    click(find(page, QStringLiteral("printButton")));
+    confirmAlert();
+    EXPECT_TRUE(testutil::waitUntil([&] { return usb.count("PRINT ") >= 6; }, 10000)) << usb.toStdString();
+
+    // Leaving writes the page's templates and choices into the store.
+    pane()->pushReplacement(new QWidget);
+    testutil::spin(50);
+    EXPECT_EQ(LabelStore::instance().templateList.size(), 1u);
+    EXPECT_EQ(LabelStore::instance().printScope, PriceLabelPrinterPage::allGoods);
+}
+
+TEST_F(PriceLabelPrinterPageTest, EditorDefaultsRefusalsAndBackKeepTheTemplate)
+{
+    PriceLabelModel given;
+    given.id = 77;
+    given.name = QStringLiteral("Shelf");
+    auto* editor = openInPane(new CreateEditLabelPage(given));
+    const PriceLabelModel& w = editor->workingTemplate();
+    EXPECT_EQ(w.direction, 0);
+    EXPECT_EQ(w.printerDpi, 200);
+    EXPECT_EQ(w.paperType, 0);
+    EXPECT_EQ(editor->gap(), 3);
+    EXPECT_EQ(w.labelWidth, 75);
+    EXPECT_EQ(w.labelHeight, 75);
+    EXPECT_EQ(editor->canvas()->size(), QSize(int(SizeAdapter::width(750)), int(SizeAdapter::width(750))));
+
+    // No elements: refused.
+    click(find(editor, QStringLiteral("saveButton")));
+    EXPECT_TRUE(testutil::waitUntil([&] { return toasts.contains(QStringLiteral("No label content added")); }));
+
+    // A caption equal to a mark text is that data field; any other is a custom text.
+    editor->createLabelItem(Messages::text("str_shangpinmingchen"));
+    EXPECT_EQ(w.labelData.back().mLabelAttrValue, 1);
+    EXPECT_EQ(w.labelData.back().startX, 10);
+    editor->createLabelItem(QString());
+    EXPECT_EQ(w.labelData.back().mLabelAttrValue, SubLabelItem::customTextMark);
+    EXPECT_EQ(editor->selectedId(), w.labelData.back().itemId);
+
+    // A font step with nothing selected changes only later elements.
+    editor->selectItem(-1);
+    editor->chooseFont(3);
+    EXPECT_EQ(w.labelData.front().mFontSize, 1);
+
+    for (int i = 0; i < 5; ++i)
+        editor->changeGap(-1);
+    EXPECT_EQ(editor->gap(), 0);
+    EXPECT_TRUE(given.labelData.empty()); // the given template never changes
+}
