@@ -1,6 +1,7 @@
 #include "app/SettingHooks.h"
 
 #include "routes/setting/SettingPage.h"
+#include "routes/setting/management/StockManagementPage.h"
 #include "printing/ticket/KitchenPrintTemplate.h"
 #include "printing/ticket/RefundOrderPrintTemplate.h"
 #include "printing/ticket/RestandPrintTemplate.h"
@@ -9,6 +10,8 @@
 void installSettingHooks()
 {
     SettingPage::install();
+    // The management page's stock tile ends on the stock-in page.
+    StockManagementPage::install();
     // Table orders, paid orders and refunds print their kitchen tickets with this template.
     KitchenPrintTemplate::install();
     RestandPrintTemplate::install();
