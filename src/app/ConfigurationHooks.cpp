@@ -2,6 +2,7 @@
 
 #include "common/DetachedTask.h"
 #include "routes/cashier/common/PettyCashDialog.h"
+#include "routes/cashier/retail/ShopCartForRetailController.h"
 #include "routes/common/GlobalController.h"
 #include "routes/common/PettyCashService.h"
 #include "routes/common/TokenExpiredHandler.h"
@@ -40,6 +41,14 @@ void installConfigurationHooks()
         if (!HangOrderService().deleteOrderByUserId(userId))
             MLog::d(QStringLiteral("ConfigurationHooks"), QStringLiteral("parkedOrders"),
                     QStringLiteral("could not delete the parked orders"));
+    });
+
+    // The sale in progress survives the expiry: parked, it waits under pickup.
+    TokenExpiredHandler::setCartKeeper([] {
+        ShopCartForRetailController* cart = ShopCartForRetailController::current();
+        if (cart && !cart->isEmpty() && !cart->park())
+            MLog::d(QStringLiteral("ConfigurationHooks"), QStringLiteral("parkedOrders"),
+                    QStringLiteral("could not park the cart"));
     });
 
     // The shopping-guide switch has no receiver until the retail cart exists; the

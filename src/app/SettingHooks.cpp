@@ -2,6 +2,7 @@
 
 #include "routes/setting/SettingPage.h"
 #include "routes/setting/management/StockManagementPage.h"
+#include "routes/setting/es_balance/EsBalanceMainPage.h"
 #include "printing/ticket/KitchenPrintTemplate.h"
 #include "printing/ticket/RefundOrderPrintTemplate.h"
 #include "printing/ticket/RestandPrintTemplate.h"
@@ -12,6 +13,8 @@ void installSettingHooks()
     SettingPage::install();
     // The management page's stock tile ends on the stock-in page.
     StockManagementPage::install();
+    // Item 5: the price-computing scales.
+    SettingPage::setAreaPageFactory(5, [] { return new EsBalanceMainPage; });
     // Table orders, paid orders and refunds print their kitchen tickets with this template.
     KitchenPrintTemplate::install();
     RestandPrintTemplate::install();

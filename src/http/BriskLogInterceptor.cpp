@@ -26,6 +26,43 @@ QString BriskLogInterceptor::durationText(int ms)
         .arg(frac, 6, 10, QLatin1Char('0'));
 }
 
+namespace {
+
+// Hides every text value of the document that is one of the secret values.
+void hideSecretValues(Json& value, const QStringList& secretValues, int depth)
+{
+    if (depth > 64)
+        return;
+    if (value.is_string()) {
+        if (secretValues.contains(QString::fromStdString(value.get<std::string>())))
+            value = "***";
+        return;
+    }
+    if (value.is_object() || value.is_array())
+        for (auto& item : value)
+            hideSecretValues(item, secretValues, depth + 1);
+}
+
+// A query with every value that is one of the secret values hidden.
+QString hideSecretQueryValues(const QString& query, const QStringList& secretValues)
+{
+    if (query.isEmpty() || secretValues.isEmpty())
+        return query;
+    QStringList parts = query.split(QLatin1Char('&'));
+    for (QString& part : parts) {
+        const qsizetype eq = part.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            continue;
+        const QString value
+            = QUrl::fromPercentEncoding(part.mid(eq + 1).replace(QLatin1Char('+'), QLatin1Char(' ')).toUtf8());
+        if (secretValues.contains(value))
+            part = part.left(eq) + QStringLiteral("=***");
+    }
+    return parts.join(QLatin1Char('&'));
+}
+
+} // namespace
+
 QString BriskLogInterceptor::maskedUrl(const QUrl& url, const QStringList& secretValues)
 {
     QUrl copy = url;
@@ -46,24 +83,30 @@ QString BriskLogInterceptor::maskedUrl(const QUrl& url, const QStringList& secre
             afterSecret = true;
     }
     copy.setPath(segments.join(QLatin1Char('/')), QUrl::TolerantMode);
-    copy.setQuery(MLog::maskQuery(url.query(QUrl::FullyEncoded)), QUrl::TolerantMode);
+    copy.setQuery(hideSecretQueryValues(MLog::maskQuery(url.query(QUrl::FullyEncoded)), secretValues),
+                  QUrl::TolerantMode);
     copy.setUserInfo(QString());
     return copy.toString(QUrl::FullyEncoded);
 }
 
-QString BriskLogInterceptor::maskedBody(const QByteArray& body, const QByteArray& contentType)
+QString BriskLogInterceptor::maskedBody(const QByteArray& body, const QByteArray& contentType,
+                                        const QStringList& secretValues)
 {
     if (body.isEmpty())
         return {};
     rk::ParseFailure why = rk::ParseFailure::None;
     const auto json = rk::parse(body, &why);
-    if (json)
-        return QString::fromStdString(rk::dump(MLog::maskJson(*json)));
+    if (json) {
+        Json masked = MLog::maskJson(*json);
+        if (!secretValues.isEmpty())
+            hideSecretValues(masked, secretValues, 0);
+        return QString::fromStdString(rk::dump(masked));
+    }
     // A refused text is not written out; the request reports it once by size and reason.
     if (why == rk::ParseFailure::TooDeep || why == rk::ParseFailure::TooLarge)
         return QStringLiteral("<%1 bytes>").arg(body.size());
     if (contentType.contains("x-www-form-urlencoded"))
-        return MLog::maskQuery(QString::fromUtf8(body));
+        return hideSecretQueryValues(MLog::maskQuery(QString::fromUtf8(body)), secretValues);
     // Anything else (forms with files, binary) is not written out.
     return QStringLiteral("<%1 bytes>").arg(body.size());
 }
@@ -107,7 +150,7 @@ void BriskLogInterceptor::onRequest(const RequestInfo& request) const
     }
     if (_switches.requestBody && !request.body.isEmpty()) {
         MLog::line(QStringLiteral("data:"));
-        printAll(maskedBody(request.body, request.contentType));
+        printAll(maskedBody(request.body, request.contentType, request.secretValues));
     }
     MLog::line(QString());
 }
@@ -126,8 +169,9 @@ void BriskLogInterceptor::printResponse(const RequestInfo& request, QNetworkRepl
     }
     if (_switches.responseBody) {
         MLog::line(QStringLiteral("Response Text:"));
-        printAll(
-            maskedBody(body, reply ? reply->header(QNetworkRequest::ContentTypeHeader).toByteArray() : QByteArray()));
+        printAll(maskedBody(body,
+                            reply ? reply->header(QNetworkRequest::ContentTypeHeader).toByteArray() : QByteArray(),
+                            request.secretValues));
     }
     MLog::line(QString());
 }

@@ -45,7 +45,8 @@ public:
 
     // Exposed for tests: the masked text forms used in the lines.
     static QString maskedUrl(const QUrl& url, const QStringList& secretValues = {});
-    static QString maskedBody(const QByteArray& body, const QByteArray& contentType);
+    static QString maskedBody(const QByteArray& body, const QByteArray& contentType,
+                              const QStringList& secretValues = {});
     static QString maskedHeaderValue(const QByteArray& name, const QByteArray& value);
     // Dart-style duration text, "0:00:30.000000".
     static QString durationText(int ms);

@@ -203,7 +203,7 @@ QCoro::Task<Json> HttpManager::request(HttpCall call)
     const QString resolved = _restfulUrl(call.path, params);
     QNetworkReply* reply = send(call.method, resolved, params, call.data.bytes(),
                                 call.data.isEmpty() ? QByteArray() : QByteArray("application/json"),
-                                QString::fromLatin1(kCommonTag), call.timeOutMs, secretValuesOf(params));
+                                QString::fromLatin1(kCommonTag), call.timeOutMs, secretValuesOf(params) + call.hidden);
     co_await reply;
     reply->deleteLater();
     const Outcome out = finish(reply);

@@ -85,6 +85,9 @@ struct HttpCall {
     Json params = nullptr; // the query; ":key" in the path takes its value
     HttpData data; // the JSON body, none when empty
     std::optional<int> timeOutMs;
+    // Values typed by the user that the log must not show wherever they land (path, query or
+    // body), beside the values of the keys MLog always hides.
+    QStringList hidden;
 
     static HttpCall get(QString path, Json params = nullptr);
     static HttpCall post(QString path, HttpData data = {}, Json params = nullptr);

@@ -80,11 +80,12 @@ QString MLog::mask(const QString& secret)
 bool MLog::isSensitiveKey(QStringView key)
 {
     // Matched as parts of the lower-cased name, so "newPassword", "accessToken",
-    // "memberPhone", "payCode" and "nfcCardNo" are all caught.
+    // "memberPhone", "payCode", "nfcCardNo" and "newUserName" are all caught ("username" is
+    // the login phone number).
     static const char* const parts[] = {
-        "password", "passwd",   "pwd",        "token",   "authorization", "cookie",    "secret",
-        "phone",    "mobile",   "tel",        "paycode", "authcode",      "auth_code", "pay_code",
-        "smscode",  "sms_code", "verifycode", "captcha", "sign",          "cardno",    "idcard",
+        "password",   "passwd",  "pwd",     "token",    "authorization", "cookie",   "secret",  "phone",
+        "mobile",     "tel",     "paycode", "authcode", "auth_code",     "pay_code", "smscode", "sms_code",
+        "verifycode", "captcha", "sign",    "cardno",   "idcard",        "username",
     };
     const QString lower = key.toString().toLower();
     if (lower.isEmpty())

@@ -82,6 +82,21 @@ std::optional<QString> NumberUtil::formatDoubleNumber(std::optional<double> valu
     return text;
 }
 
+QString NumberUtil::money(std::optional<double> value)
+{
+    return fixed(value, 2);
+}
+
+QString NumberUtil::fixed(std::optional<double> value, int decimals)
+{
+    return *formatDoubleNumber(value.value_or(0.0), decimals, true);
+}
+
+std::optional<QString> NumberUtil::moneyOrNone(std::optional<double> value)
+{
+    return formatDoubleNumber(value, 2, true);
+}
+
 std::optional<double> NumberUtil::roundDoubleWithTwoDecimal(std::optional<double> value)
 {
     if (!value)

@@ -11,6 +11,14 @@ public:
     // trailing point are cut ("12.5", "12"). Null gives null.
     static std::optional<QString> formatDoubleNumber(std::optional<double> value, int decimals, bool keepTrailingZeros);
 
+    // Money as shown and printed everywhere: two decimals, trailing zeros kept ("12.50"), by
+    // formatDoubleNumber's rounding. None shows as "0.00"; moneyOrNone keeps it none (a ticket
+    // line that is then left out).
+    static QString money(std::optional<double> value);
+    static std::optional<QString> moneyOrNone(std::optional<double> value);
+    // formatDoubleNumber with trailing zeros kept, none shown as 0 ("0.000" for 3 decimals).
+    static QString fixed(std::optional<double> value, int decimals);
+
     // The value read back from its two-decimal text. Null gives null.
     static std::optional<double> roundDoubleWithTwoDecimal(std::optional<double> value);
 };

@@ -38,6 +38,7 @@ inline constexpr PrefKey appSettingCurrencyUnit{"appSettingCurrencyUnit"};
 inline constexpr PrefKey appSettingShowGoodsImage{"appSettingShowGoodsImage"};
 inline constexpr PrefKey ticketPrinterConfigrations{"ticketPrinterConfigrations"};
 inline constexpr PrefKey ticketPrinterConfigrationsDamaged{"ticketPrinterConfigrations.damaged"};
+inline constexpr PrefKey esBalanceConfigrations{"esBalanceConfigrations"};
 inline constexpr PrefKey aiSwitchFlag{"AI_SWITCH_FLAG"};
 inline constexpr PrefKey speechBroadcastSwitch{"speechBroadcastSwitch"};
 inline constexpr PrefKey subScreenUiDirection{"subScreenUiDirection"};

@@ -3,6 +3,7 @@
 #include "http/HttpManager.h"
 #include "routes/base/Navigator.h"
 #include "routes/cashier/common/PettyCashDialog.h"
+#include "routes/cashier/retail/ShopCartForRetailController.h"
 #include "routes/common/GlobalController.h"
 #include "routes/common/PettyCashService.h"
 #include "routes/common/TokenExpiredHandler.h"
@@ -125,6 +126,37 @@ TEST_F(ConfigurationHooksTest, LoginLoadsTheTemplatesAndAsksForPettyCashInTheRea
     EXPECT_EQ(stub.requests("EsHandover/insertPettyCash").size(), 1);
     GlobalController::setCurrent(nullptr);
     testutil::spin(20);
+}
+
+TEST_F(ConfigurationHooksTest, TokenExpiryParksTheCartInProgress)
+{
+    ShopCartForRetailController cart;
+    ShopCartForRetailController::setCurrent(&cart);
+    std::vector<GoodsBean> lines;
+    for (const char* name : {"tea", "milk", "bun"}) {
+        HangOrderCart one = cartOf(name);
+        one.lines[0].id = qint64(lines.size() + 1);
+        one.lines[0].addMaterialId = QString::fromUtf8(name);
+        lines.push_back(one.lines[0]);
+    }
+    cart.goodsList = lines;
+    cart.update();
+    stub.on("*", "*",
+            [](const BackOfficeStub::Request&) { return BackOfficeStub::Reply::envelope(nullptr, 401, "expired"); });
+
+    bool loggedOut = false;
+    TokenExpiredHandler handler(CommonLoadingProxy(), [&] { loggedOut = true; });
+    handler.logout();
+    ASSERT_TRUE(testutil::waitUntil([&] { return loggedOut; }, 10000));
+    ShopCartForRetailController::setCurrent(nullptr);
+    // One parked order of the three lines, for the user who comes back to pick it up.
+    const auto parked = HangOrderService().queryOrdersByUserId(5);
+    ASSERT_EQ(parked.size(), 1u);
+    ASSERT_TRUE(parked[0].detail);
+    EXPECT_EQ(parked[0].detail->size(), 3u);
+    EXPECT_TRUE(cart.isEmpty());
+    SpUtil::putInt("userId", 5);
+    EXPECT_EQ(HangOrderService().getHangOrderCountWithCurrentUser(), 1);
 }
 
 } // namespace

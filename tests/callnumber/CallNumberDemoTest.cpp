@@ -11,7 +11,7 @@ protected:
     void SetUp() override
     {
         CallNumberTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(serveDemoOnStub(stub, demo, &data));
+        ASSERT_NO_FATAL_FAILURE(serveDemoOnStub(stub, demo, &data, &token));
         SpUtil::putInt("hqId", 100);
         SpUtil::remove(PrefKeys::speechBroadcastSwitch);
         QCoro::waitFor(config()->queryCommonConfig());
@@ -21,6 +21,7 @@ protected:
 
     std::unique_ptr<DemoBackOffice> demo;
     Json data;
+    QByteArray token;
 };
 
 TEST_F(CallNumberDemoTest, CallTakeAUnitTakeAnOrderAndSearch)
@@ -100,4 +101,24 @@ TEST_F(CallNumberDemoTest, CallTakeAUnitTakeAnOrderAndSearch)
                    return labelText(card, "callOrderCode") == readyCode;
                });
     }));
+}
+
+TEST_F(CallNumberDemoTest, TheDemoRefusesWhatTheKitchenHasNotDone)
+{
+    const auto post = [&](const char* path, const Json& body) {
+        return demo->answer("POST", QString::fromLatin1(path), {}, body, token).body;
+    };
+    // Order 60001 waits with nothing prepared; 60027 is complete.
+    Json refused = post("OrderOffline/take", Json{{"orderId", 60001}});
+    EXPECT_EQ(refused["code"], 500);
+    const Json line
+        = demo->answer("GET", QStringLiteral("OrderOffline/info"), {{QStringLiteral("id"), "60001"}}, nullptr, token)
+              .body["data"]["detailList"][0];
+    const Json unit{{"orderId", 60001}, {"commodityId", line["commodityId"]}, {"count", 1}, {"addMaterialId", nullptr}};
+    EXPECT_EQ(post("OrderOffline/take", unit)["msg"], "This dish has not been prepared yet");
+    for (int i = 0; i < line["count"].get<int>(); ++i)
+        EXPECT_EQ(post("OrderOffline/have", unit)["code"], 0);
+    EXPECT_EQ(post("OrderOffline/have", unit)["msg"], "Every portion of this dish is prepared");
+    EXPECT_EQ(post("OrderOffline/take", unit)["code"], 0);
+    EXPECT_EQ(post("OrderOffline/take", Json{{"orderId", 424242}})["msg"], "No such order");
 }

@@ -153,6 +153,9 @@ TEST_F(GoodsPaneBuilders, MemberBarFollowsTheMember)
         testutil::spin(20);
         EXPECT_EQ(labelText(bar, "memberPoints"), "13");
         EXPECT_EQ(labelText(bar, "memberBalance"), QStringLiteral("¥ 60.50"));
+        // The white texts stand on a coloured ground, not on the white cart pane.
+        const QImage drawn = bar->grab().toImage();
+        EXPECT_NE(drawn.pixelColor(drawn.width() / 2, 2), QColor(Qt::white));
         click(bar->findChild<CommonTextLabel*>("memberPoints")->parentWidget());
     }
     EXPECT_EQ(opened, QStringList{"13900139000-"}) << "a member without phone opens nothing";

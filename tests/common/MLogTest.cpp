@@ -42,26 +42,12 @@ TEST(MLogTest, SensitiveKeys)
         const char* key;
         bool sensitive;
     } cases[] = {
-        {"password", true},
-        {"newPassword", true},
-        {"pwd", true},
-        {"accessToken", true},
-        {"Authorization", true},
-        {"phone", true},
-        {"userPhone", true},
-        {"mobile", true},
-        {"payCode", true},
-        {"authCode", true},
-        {"smsCode", true},
-        {"cardNo", true},
-        {"nfcCardNo", true},
-        {"idcard", true},
-        {"shopId", false},
-        {"userName", false},
-        {"page", false},
-        {"design", false},
-        {"signBillPersonId", false},
-        {"", false},
+        {"password", true},          {"newPassword", true}, {"pwd", true},       {"accessToken", true},
+        {"Authorization", true},     {"phone", true},       {"userPhone", true}, {"mobile", true},
+        {"payCode", true},           {"authCode", true},    {"smsCode", true},   {"cardNo", true},
+        {"nfcCardNo", true},         {"idcard", true},      {"shopId", false},   {"userName", true},
+        {"newUserName", true},       {"USERNAME", true},    {"page", false},     {"design", false},
+        {"signBillPersonId", false}, {"", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(MLog::isSensitiveKey(QString(c.key)), c.sensitive) << c.key;

@@ -347,4 +347,38 @@ TEST_F(GoodsInfoViewsTest, ScreenshotsOfTheDialogInChineseAndEnglish)
     Messages::setLocale(before);
 }
 
+TEST_F(GoodsInfoViewsTest, DiscountFieldsShowTheirValuesAndTheFirstKeyReplacesThem)
+{
+    const QLocale before = Messages::locale();
+    Messages::setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    openDialog(plainGoods(1001, 10));
+    tap("goodsInfoPrice");
+    auto* overlay = find<GoodsInfoEditPriceWidget>("goodsInfoEditPrice");
+    ASSERT_NE(overlay, nullptr);
+    // Wide enough for the whole value, with the English labels.
+    for (const char* name : {"priceField", "rateField"}) {
+        QWidget* field = find(QString::fromLatin1(name));
+        ASSERT_NE(field, nullptr);
+        EXPECT_GT(field->width(), 3 * field->fontMetrics().horizontalAdvance(QStringLiteral("100.00")) / 2) << name;
+    }
+    // By taps: the field, then the keypad; the pre-filled price goes at the first key.
+    tap("priceField");
+    QTest::mouseClick(overlay->keyboard()->keyWidget("8"), Qt::LeftButton);
+    testutil::spin(10);
+    EXPECT_EQ(overlay->priceController()->text(), "8");
+    EXPECT_EQ(overlay->rateController()->text(), "80.00");
+    QTest::mouseClick(overlay->keyboard()->keyWidget("5"), Qt::LeftButton);
+    EXPECT_EQ(overlay->priceController()->text(), "85");
+    // By the keyboard: the first key replaces the rate too.
+    tap("rateField");
+    QTest::keyClicks(find("rateField"), QStringLiteral("90"));
+    testutil::spin(10);
+    EXPECT_EQ(overlay->rateController()->text(), "90");
+    EXPECT_EQ(overlay->priceController()->text(), "9.00");
+    overlay->keyboard()->onButtonClicked(NumberKeyBoardWidget::kOk);
+    testutil::spin(20);
+    EXPECT_EQ(labelText("goodsInfoPriceText"), QStringLiteral("¥9.00"));
+    Messages::setLocale(before);
+}
+
 } // namespace

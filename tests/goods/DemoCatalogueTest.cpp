@@ -126,7 +126,7 @@ TEST_F(DemoCatalogue, QueriesByCategoryKeywordAndIds)
         {q({{"keyword", "99999999999999999999999"}}), {}},
         {repeatedIds, {2101, 2102}},
         {q({{"ids", "2103,1001"}}), {1001, 2103}},
-        {q({{"type", "2"}}), {5001, 5002}},
+        {q({{"type", "2"}}), {5001, 5002, 5003, 5004, 5005, 5006, 5007, 5008}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ids(c.query), c.expected) << c.query.keys().join(',').toStdString();

@@ -28,7 +28,10 @@ const QStringList kExtraKeys = {
     "str_mobile_pay_pending_leave",
     "str_late_mobile_payment",
     "str_print_scope_empty",
+    "str_settle_not_confirmed",
     "str_500ML/ping",
+    "str_dzcyjsts",
+    "str_dzcwfsdsp",
 };
 
 QStringList requiredKeys()

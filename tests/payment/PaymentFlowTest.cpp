@@ -115,6 +115,8 @@ TEST_F(PaymentTest, UnansweredSaveKeepsTheSaleAndRetriesWithTheFirstTime)
     payWith("payMode_cash");
     ASSERT_TRUE(testutil::waitUntil([&] { return !bodies.empty() && !toasts.isEmpty(); }));
     testutil::spin(50);
+    // Not a failure: the order may be saved, and confirming again checks it.
+    EXPECT_EQ(toasts.last(), text("str_settle_not_confirmed"));
     const size_t dropped = bodies.size();
     EXPECT_FALSE(cart.goodsList.empty());
     EXPECT_EQ(printer.connectionCount(), 0);

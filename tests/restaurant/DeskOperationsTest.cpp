@@ -117,13 +117,6 @@ protected:
         (*(*cart->deskList[desk].orderGroups)[groupIndex].goods)[line].isSelect = true;
     }
     // Types the reason into the open reason dialog and confirms it.
-    void answerReason(const QString& reason)
-    {
-        auto* dialog = waitForDialog<RefundOrderDialog>();
-        ASSERT_NE(dialog, nullptr);
-        dialog->findChild<QLineEdit*>(QStringLiteral("refundOrderReason"))->setText(reason);
-        dialog->findChild<QPushButton*>(QStringLiteral("refundOrderButton"))->click();
-    }
     bool run(QCoro::Task<> task)
     {
         bool done = false;

@@ -5,6 +5,7 @@
 #include "RestaurantFixture.h"
 
 #include "languagepack/Messages.h"
+#include "routes/base/OverlaySlot.h"
 #include "routes/base/PaneNavigator.h"
 #include "routes/base/TapArea.h"
 #include "routes/cashier/restaurant/DeskGrideWidget.h"
@@ -628,6 +629,61 @@ TEST_F(DeskShopCartPageTest, ScreenshotsOfASingleTableAndAJointGroup)
         testutil::spin(20);
     }
     EXPECT_TRUE(QFile::exists(QStringLiteral(KORVANE_ARTIFACTS_DIR "/table_cart_joint_en.png")));
+}
+
+TEST_F(DeskShopCartPageTest, TheFirstDigitReplacesTheDefaultCount)
+{
+    single(table(101, "A01")); // status 2, no diners, capacity 4
+    open();
+    ASSERT_NE(child<DeskNumKeyBoardWidget>("dinerKeypad"), nullptr);
+    click(keypadKey("2"));
+    EXPECT_EQ(labelText("dinerKeypadText"), "2");
+    // A second call while the keypad is up keeps what was typed.
+    page->showInputDinerPop();
+    EXPECT_EQ(labelText("dinerKeypadText"), "2");
+    click(child("dinerKeyConfirm"));
+    ASSERT_TRUE(testutil::waitUntil([this] { return count("EsShopDesk/editStatus") == 1; }));
+    EXPECT_EQ(stub.requests("EsShopDesk/editStatus").last().json()["dinersNum"], 2);
+}
+
+TEST_F(DeskShopCartPageTest, CancellingTheOrderLeavesNoOverlayWhateverTheAnswers)
+{
+    Reply dropped;
+    dropped.dropConnection = true;
+    const std::pair<const char*, Reply> answers[] = {
+        {"success", Reply::envelope(nullptr, 200)},
+        {"refusal", Reply::envelope(nullptr, 500, QStringLiteral("refused"))},
+        {"error", Reply::raw("down", 502)},
+        {"no answer", dropped},
+    };
+    // The answer goes to the order's removal, or to the table's status after a removal.
+    for (const char* step : {"OrderPre/delete/*", "EsShopDesk/editStatus"}) {
+        for (const auto& [name, reply] : answers) {
+            SCOPED_TRACE(std::string(step) + " " + name);
+            ok("PATCH", QStringLiteral("OrderPre/delete/*"), nullptr);
+            ok("PUT", QStringLiteral("EsShopDesk/editStatus"), nullptr);
+            const Reply answer = reply;
+            stub.on(QString::fromLatin1(step).startsWith("OrderPre") ? "PATCH" : "PUT", QString::fromLatin1(step),
+                    [answer](const BackOfficeStub::Request&) { return answer; });
+            DeskModel desk = table(101, "A01");
+            desk.status = 3;
+            desk.dinersNum = 2;
+            single(desk, {group(0, {dish(1, 5.0)}, 101)});
+            open();
+            stub.clear();
+            cart->cancelOrder();
+            answerReason(QStringLiteral("guest left"));
+            const QString sent = QString::fromLatin1(step).remove(u'*');
+            ASSERT_TRUE(testutil::waitUntil([&] {
+                const auto all = stub.requests();
+                return std::any_of(all.begin(), all.end(), [&](const auto& r) { return r.path.startsWith(sent); });
+            }));
+            EXPECT_TRUE(testutil::waitUntil([&] { return !OverlaySlot::of(&nav)->isBlocking(); }, 3000));
+            if (page)
+                pane->pop();
+            testutil::waitUntil([&] { return !page; });
+        }
+    }
 }
 
 } // namespace

@@ -12,8 +12,11 @@
 #include "support/FakePrinter.h"
 #include "routes/cashier/restaurant/DeskShopCartController.h"
 #include "routes/cashier/restaurant/DeskShopCartPage.h"
+#include "routes/cashier/restaurant/RefundOrderDialog.h"
 #include "routes/main/HomePageController.h"
 
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <nlohmann/json.hpp>
@@ -156,6 +159,15 @@ protected:
             if (w->isVisible())
                 return w;
         return nullptr;
+    }
+
+    // Gives the cancel-order reason dialog a reason and confirms it.
+    void answerReason(const QString& reason)
+    {
+        auto* dialog = waitForDialog<RefundOrderDialog>();
+        ASSERT_NE(dialog, nullptr);
+        dialog->findChild<QLineEdit*>(QStringLiteral("refundOrderReason"))->setText(reason);
+        dialog->findChild<QPushButton*>(QStringLiteral("refundOrderButton"))->click();
     }
 
     // The bodies of the last "OrderPre/save".

@@ -6,6 +6,7 @@
 
 #include "languagepack/Messages.h"
 #include "routes/base/NestedRouteNavigator.h"
+#include "routes/base/OverlaySlot.h"
 #include "routes/base/PaneNavigator.h"
 #include "routes/base/TapArea.h"
 #include "routes/cashier/restaurant/DeskGetOrderNavigationService.h"
@@ -462,6 +463,48 @@ TEST_F(RestaurantTablePageTest, AreaArrowsFollowTheListsPositionAndHideWhenItFit
     service.updateMaxScrollExtent();
     ASSERT_TRUE(testutil::waitUntil([&] { return service.maxScrollExtent() == 0.0; }));
     EXPECT_TRUE(arrows->isHidden());
+}
+
+TEST_F(RestaurantTablePageTest, CornerActionsLeaveNoOverlayWhateverTheAnswers)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    Reply dropped;
+    dropped.dropConnection = true;
+    const std::pair<const char*, Reply> answers[] = {
+        {"success", Reply::envelope(nullptr, 200)},
+        {"refusal", Reply::envelope(nullptr, 500, QStringLiteral("refused"))},
+        {"error", Reply::raw("down", 502)},
+        {"no answer", dropped},
+    };
+    const struct {
+        qint64 table; // 2: cancel the opened table's order; 4: clear the checked-out table
+        const char* method;
+        const char* path;
+    } steps[]
+        = {{2, "PATCH", "OrderPre/delete/*"}, {2, "PUT", "EsShopDesk/editStatus"}, {4, "PUT", "EsShopDesk/editStatus"}};
+    for (const auto& step : steps) {
+        for (const auto& [name, reply] : answers) {
+            SCOPED_TRACE(std::string(step.path) + " " + name);
+            ok("PATCH", QStringLiteral("OrderPre/delete/*"), nullptr);
+            ok("PUT", QStringLiteral("EsShopDesk/editStatus"), nullptr);
+            const Reply answer = reply;
+            stub.on(step.method, QString::fromLatin1(step.path),
+                    [answer](const BackOfficeStub::Request&) { return answer; });
+            const QString sent = QString::fromLatin1(step.path).remove(u'*');
+            stub.clear();
+            ASSERT_TRUE(testutil::waitUntil([&] { return tile(step.table) && !map->isShowLoading(); }));
+            tapCorner(step.table);
+            ASSERT_NO_FATAL_FAILURE(answerPrompt(true));
+            ASSERT_TRUE(testutil::waitUntil([&] {
+                const auto all = stub.requests();
+                return std::any_of(all.begin(), all.end(), [&](const auto& r) { return r.path.startsWith(sent); });
+            }));
+            EXPECT_TRUE(testutil::waitUntil([&] { return !OverlaySlot::of(&nav)->isBlocking(); }, 3000));
+            // A success reloads the map: let it settle before the next tap.
+            testutil::spin(300);
+            EXPECT_FALSE(OverlaySlot::of(&nav)->isBlocking());
+        }
+    }
 }
 
 } // namespace

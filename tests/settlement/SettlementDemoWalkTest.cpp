@@ -14,6 +14,7 @@
 #include "routes/cashier/settlement/SettleMemberLoginTextField.h"
 #include "routes/cashier/settlement/SettlePaymentHandler.h"
 #include "routes/cashier/settlement/SettlementMainPage.h"
+#include "routes/cashier/settlement/SettleQuickKey.h"
 #include "routes/common/database/DataBaseManager.h"
 #include "routes/main/HomePageController.h"
 #include "widgets/CommonTextLabel.h"
@@ -110,6 +111,42 @@ TEST_F(SettlementDemoWalkTest, SettleReduceAndAuthoriseAsTheBoss)
     authorise(QStringLiteral("13800138002"), QString::fromStdString(data["account"]["password"].get<std::string>()));
     ASSERT_TRUE(testutil::waitUntil([&] { return toasts.contains(text("str_shouquanshibai")); }));
     EXPECT_EQ(attempts.size(), 1u);
+}
+
+TEST_F(SettlementDemoWalkTest, TenderedCashByTapsAlone)
+{
+    QCoro::waitFor(config().queryConfiguration());
+    QCoro::waitFor(config().queryCommonConfig());
+    auto* retail = new RetailPage;
+    nav.push(retail);
+    ASSERT_TRUE(testutil::waitUntil([&] { return retail->isBuildFinish(); }));
+    retail->shopCartController()->addBatch({line(1, 36.55, 1)});
+    click(retail->findChild<QPushButton*>(QStringLiteral("tileSettle")));
+    SettlementMainPage* page = waitForDialog<SettlementMainPage>();
+    ASSERT_NE(page, nullptr);
+    SettleCommonPage* amounts = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] { return (amounts = page->findChild<SettleCommonPage*>()) != nullptr; }));
+    auto* keyboard = page->findChild<NumberKeyBoardWidget*>(QStringLiteral("settleNumberKeyBoard"));
+    ASSERT_NE(keyboard, nullptr);
+    EXPECT_EQ(amounts->collectionField()->text(), "36.55");
+
+    // A cashier's taps come seconds apart: the field keeps the focus between them, and the
+    // first tap replaces the pre-filled amount.
+    click(page->findChild<SettleAmountTextField*>(QStringLiteral("settleCollectionField")));
+    for (const char* key : {"1", "0", "0"}) {
+        testutil::spin(1100);
+        click(keyboard->keyWidget(QString::fromLatin1(key)));
+    }
+    EXPECT_EQ(amounts->collectionField()->text(), "100");
+    EXPECT_DOUBLE_EQ(page->controller()->changeAmount.value_or(0), 63.45);
+
+    testutil::spin(1100);
+    click(page->findChild<SettleQuickKey*>(QStringLiteral("quickKey_50")));
+    EXPECT_EQ(amounts->collectionField()->text(), "50");
+    EXPECT_DOUBLE_EQ(page->controller()->changeAmount.value_or(0), 13.45);
+    click(keyboard->keyWidget(NumberKeyBoardWidget::kOk));
+    ASSERT_TRUE(testutil::waitUntil([&] { return attempts.size() == 1; }));
+    EXPECT_DOUBLE_EQ(attempts[0].body->collection.value_or(0), 50.0);
 }
 
 TEST_F(SettlementDemoWalkTest, WithTheShopsTaxesEachWipeZeroKeyTakesItsFaceOff)

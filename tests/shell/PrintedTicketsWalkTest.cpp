@@ -30,6 +30,7 @@
 #include "printing/ticket/PrinterConfigurationHandler.h"
 #include "support/FakePrinter.h"
 #include "support/LoopbackPrinter.h"
+#include "utils/PrefKeys.h"
 #include "widgets/SettleTabBarItem.h"
 
 #include <QLabel>
@@ -151,6 +152,12 @@ TEST_F(PrintedTicketsWalk, SaleReprintReturnAndTableOrderPrintWhatAShopPrints)
     home->onTabBarItemTapped(OrderPage::kHomeIndex);
     const QString orderNo = QRegularExpression(QStringLiteral("XS\\d+")).match(sale).captured();
     ASSERT_FALSE(orderNo.isEmpty());
+    // The saved order keeps its VAT (the demo numbers its orders "XS" and the id).
+    DemoBackOffice::Query byId;
+    byId.insert(QStringLiteral("id"), QString::number(orderNo.mid(2).toLongLong()));
+    const QByteArray token = SpUtil::getString(PrefKeys::accessToken).value_or(QString()).toLatin1();
+    const Json saved = demo->answer("GET", QStringLiteral("OrderOffline/info"), byId, Json(), token).body["data"];
+    EXPECT_DOUBLE_EQ(saved.value("rateAmount", 0.0), 1.32) << saved.dump();
     // The list loads after the tab shows: the row of the sale, once the loading is over.
     const auto saleRow = [&]() -> QWidget* {
         for (QWidget* row : window->findChildren<QWidget*>(QStringLiteral("orderRow")))

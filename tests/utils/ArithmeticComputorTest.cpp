@@ -167,4 +167,16 @@ TEST(NumberUtil, RoundsToTwoDecimalsAndNeverFails)
     EXPECT_EQ(NumberUtil::formatDoubleNumber(-std::numeric_limits<double>::infinity(), 2, true), QString("-Infinity"));
 }
 
+TEST(NumberUtil, MoneyHasTwoDecimalsAndNoneIsZeroOrStaysNone)
+{
+    EXPECT_EQ(NumberUtil::money(12.5), QStringLiteral("12.50"));
+    EXPECT_EQ(NumberUtil::money(2.675), QStringLiteral("2.67")); // stored below the half
+    EXPECT_EQ(NumberUtil::money(-0.001), QStringLiteral("0.00"));
+    EXPECT_EQ(NumberUtil::money(std::nullopt), QStringLiteral("0.00"));
+    EXPECT_EQ(NumberUtil::moneyOrNone(3.0), QStringLiteral("3.00"));
+    EXPECT_EQ(NumberUtil::moneyOrNone(std::nullopt), std::nullopt);
+    EXPECT_EQ(NumberUtil::fixed(std::nullopt, 3), QStringLiteral("0.000"));
+    EXPECT_EQ(NumberUtil::fixed(7.0, 0), QStringLiteral("7"));
+}
+
 } // namespace

@@ -1,5 +1,7 @@
 #include "DemoBackOffice.h"
 
+#include "DemoScaleHotKeys.h"
+
 #include "utils/JsonText.h"
 
 #include <QDateTime>
@@ -431,15 +433,23 @@ DemoBackOffice::Reply DemoBackOffice::route(const QByteArray& method, const QStr
     if (path == QLatin1String("login") && method == "POST") {
         const std::string phone = body.is_object() ? body.value("username", std::string()) : std::string();
         const std::string password = body.is_object() ? body.value("password", std::string()) : std::string();
-        if (phone != account.value("phone", std::string()) || password != account.value("password", std::string()))
-            return fail(500, QStringLiteral("Wrong phone number or password"));
         const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        if (phone != account.value("phone", std::string()) || password != account.value("password", std::string())) {
+            // An account registered at the till owns no shop yet.
+            std::optional<Json> registered = _accounts.login(phone, password, token);
+            if (!registered)
+                return fail(500, QStringLiteral("Wrong phone number or password"));
+            _tokens.insert(token);
+            return {200, ok(Json{{"token", token.toStdString()}, {"userInfo", Json{{"user", *registered}}}})};
+        }
         _tokens.insert(token);
         Json user = account.value("user", Json::object());
         user["phonenumber"] = account["phone"];
         user["userName"] = account["phone"];
         return {200, ok(Json{{"token", token.toStdString()}, {"userInfo", Json{{"user", user}}}})};
     }
+    if (std::optional<Reply> open = _accounts.answerOpen(method, path, query, body))
+        return *open;
     if (path == QLatin1String("platform/app/release/getLastAppRelease"))
         return {200, ok(_data.value("release", Json()))};
 
@@ -450,7 +460,28 @@ DemoBackOffice::Reply DemoBackOffice::route(const QByteArray& method, const QStr
     const QString macNo = query.value(QStringLiteral("macNo"));
     const qint64 userId = requestIdOf(account.value("user", Json::object()).value("userId", Json()));
 
+    if (std::optional<Reply> signedAnswer
+        = _accounts.answerSigned(method, path, query, QString::fromUtf8(authorization)))
+        return *signedAnswer;
+    if (const Json* registered = _accounts.registeredOf(QString::fromUtf8(authorization))) {
+        // A registered account has no shops and no invitations yet.
+        if (path == QLatin1String("EsShop/hqShopListContainHq"))
+            return {200, ok(Json::array())};
+        if (path == QLatin1String("EsShopEmployee/employeeInfo"))
+            return fail(1007, QStringLiteral("No invitations"));
+        if (path == QLatin1String("EsShopEmployee/accountInfo")) {
+            const Json user = registered->value("user", Json::object());
+            return {200,
+                    ok(Json{{"id", user.value("userId", Json())},
+                            {"username", registered->value("phone", Json())},
+                            {"name", user.value("name", Json())},
+                            {"headImageUrl", ""},
+                            {"sex", 1},
+                            {"birthday", nullptr}})};
+        }
+    }
     if (path == QLatin1String("logout")) {
+        _accounts.forget(QString::fromUtf8(authorization));
         _tokens.remove(QString::fromUtf8(authorization));
         return {200, ok()};
     }
@@ -641,6 +672,10 @@ DemoBackOffice::Reply DemoBackOffice::route(const QByteArray& method, const QStr
         return {op->status, op->body};
     if (std::optional<DemoTables::Reply> table = _tables.answer(method, path, query, body))
         return {table->status, table->body};
+    if (path.startsWith(QLatin1String("CommShopPlucode/list/"))) {
+        const qint64 size = query.contains(QStringLiteral("size")) ? demo::queryId(query, "size") : 71;
+        return {200, ok(demo::scaleHotKeys(_data, toId(path.mid(21)), size))};
+    }
     if (path.startsWith(QLatin1String("EsShop/find/"))) {
         const Json shop = findShop(toId(path.mid(12)));
         return {200, ok(shop)};
@@ -782,6 +817,12 @@ bool DemoBackOffice::handleRequest(const QHttpServerRequest& request, QTcpSocket
     const QByteArray method = methodName(request.method());
     QString path = request.url().path();
     QHttpServerResponder responder = makeResponder(request, socket);
+    if (path == QLatin1String("/static/clause.html") && method == "GET") {
+        std::printf("GET %s -> 200\n", qPrintable(path));
+        std::fflush(stdout);
+        responder.write(DemoAccounts::termsHtml(), "text/html; charset=utf-8");
+        return true;
+    }
     if (!path.startsWith(kBase)) {
         std::printf("%s %s -> 404\n", method.constData(), qPrintable(path));
         std::fflush(stdout);
@@ -802,7 +843,11 @@ bool DemoBackOffice::handleRequest(const QHttpServerRequest& request, QTcpSocket
 
     const Reply reply = answer(method, path, query, body, authorization);
     // The log line carries the method, the path and the answer code, never a body.
-    std::printf("%s %s -> %s\n", method.constData(), qPrintable(path), reply.body.value("code", Json()).dump().c_str());
+    // The recovery code's path ends with the phone number, which the log does not show.
+    const QString shown
+        = path.startsWith(QLatin1String("EsMember/mscode/")) ? QStringLiteral("EsMember/mscode/***") : path;
+    std::printf("%s %s -> %s\n", method.constData(), qPrintable(shown),
+                reply.body.value("code", Json()).dump().c_str());
     std::fflush(stdout);
     responder.write(QByteArray::fromStdString(reply.body.dump()), "application/json",
                     QHttpServerResponder::StatusCode(reply.status));

@@ -2,6 +2,7 @@
 // The demo merchant back office: answers the terminal's requests from a data file and keeps
 // what the terminal posts (bindings, shifts, current shops) in memory until it stops.
 #include "DemoReply.h"
+#include "DemoAccounts.h"
 #include "DemoCallNumbers.h"
 #include "DemoCardRefunds.h"
 #include "DemoMembers.h"
@@ -38,6 +39,8 @@ public:
     // One request, by method, path below "/prod-api/", query and body; public for checks.
     Reply answer(const QByteArray& method, const QString& path, const Query& query, const Json& body,
                  const QByteArray& authorization);
+    // Registered accounts and SMS codes (tests read the codes through its printer).
+    DemoAccounts& accounts() { return _accounts; }
 
 protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
@@ -95,6 +98,7 @@ private:
     // The call-number orders, under the shop's calling type of the configuration answer.
     DemoCallNumbers _callNumbers;
     QSet<QString> _tokens;
+    DemoAccounts _accounts{&_data};
     // macNo -> binding record
     QHash<QString, Json> _bindings;
     qint64 _nextBindingId = 30;

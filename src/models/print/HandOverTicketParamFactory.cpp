@@ -5,14 +5,9 @@
 #include "utils/NumberUtil.h"
 #include "utils/SafeUtil.h"
 
-std::optional<QString> HandOverTicketParamFactory::amount(std::optional<double> value)
-{
-    return NumberUtil::formatDoubleNumber(value, 2, true);
-}
-
 QString HandOverTicketParamFactory::difference(std::optional<double> a, std::optional<double> b)
 {
-    return amount(ArithmeticComputor::subtract(a.value_or(0.0), b.value_or(0.0))).value_or(QStringLiteral("0.00"));
+    return NumberUtil::money(ArithmeticComputor::subtract(a.value_or(0.0), b.value_or(0.0)));
 }
 
 QString HandOverTicketParamFactory::count(std::optional<qint64> value)
@@ -29,38 +24,38 @@ HandOverTicketPrintParam HandOverTicketParamFactory::fromHandOverInfo(const Hand
     p.shopName = shopName;
     p.cashierName = cashierName;
     p.orderNumber = count(r.orderCount);
-    p.orderTotalAmount = amount(r.orderTotalAmount);
+    p.orderTotalAmount = NumberUtil::moneyOrNone(r.orderTotalAmount);
     p.returnOrderNumber = count(r.refundCount);
-    p.returnOrderTotalAmount = amount(r.refundAmount);
-    p.realReceiveAmount = amount(r.orderPaidAmount);
-    p.preferentialAmount = amount(r.onceCardDiscount);
-    p.cashPayAmount = amount(r.cashPayAmount);
+    p.returnOrderTotalAmount = NumberUtil::moneyOrNone(r.refundAmount);
+    p.realReceiveAmount = NumberUtil::moneyOrNone(r.orderPaidAmount);
+    p.preferentialAmount = NumberUtil::moneyOrNone(r.onceCardDiscount);
+    p.cashPayAmount = NumberUtil::moneyOrNone(r.cashPayAmount);
     p.cashSaleAmount = difference(r.cashPayAmount, r.rechargeCaseAmount);
-    p.mobilePayAmount = amount(r.mobilePayAmount);
+    p.mobilePayAmount = NumberUtil::moneyOrNone(r.mobilePayAmount);
     p.mobileSaleAmount = difference(r.mobilePayAmount, r.rechargePhoneAmount);
-    p.mobilePayOfficialAmount = amount(r.officialAmount);
-    p.mobilePayPersonalAmount = amount(r.personalAmount);
-    p.cardPayAmount = amount(r.cardPayAmount);
-    p.storedValuePayAmount = amount(r.balancePayAmount);
-    p.signBillPayAmount = amount(r.creditPayAmount);
+    p.mobilePayOfficialAmount = NumberUtil::moneyOrNone(r.officialAmount);
+    p.mobilePayPersonalAmount = NumberUtil::moneyOrNone(r.personalAmount);
+    p.cardPayAmount = NumberUtil::moneyOrNone(r.cardPayAmount);
+    p.storedValuePayAmount = NumberUtil::moneyOrNone(r.balancePayAmount);
+    p.signBillPayAmount = NumberUtil::moneyOrNone(r.creditPayAmount);
     p.rechargeCount = count(r.rechargeCount);
-    p.rechargeTotalAmount = amount(r.rechargeTotalAmount);
-    p.rechargeAmount = amount(r.rechargeAmount);
+    p.rechargeTotalAmount = NumberUtil::moneyOrNone(r.rechargeTotalAmount);
+    p.rechargeAmount = NumberUtil::moneyOrNone(r.rechargeAmount);
     p.rechargePreferentialAmount = difference(r.rechargeTotalAmount, r.rechargeAmount);
-    p.rechargeGiveAmount = amount(r.givenBalance);
-    p.rechargeCaseAmount = amount(r.rechargeCaseAmount);
-    p.rechargePhoneAmount = amount(r.rechargePhoneAmount);
+    p.rechargeGiveAmount = NumberUtil::moneyOrNone(r.givenBalance);
+    p.rechargeCaseAmount = NumberUtil::moneyOrNone(r.rechargeCaseAmount);
+    p.rechargePhoneAmount = NumberUtil::moneyOrNone(r.rechargePhoneAmount);
     p.goToWorkTime = r.signinTime.value_or(QString());
     p.handOverTime = DateFormatUtil::formatDateTime(handOverTime);
-    p.reserveAmount = amount(r.pettyCash);
-    p.phoneWeChatPayAmount = amount(r.phoneWechatpayAmount);
-    p.phoneAliPayAmount = amount(r.phoneAlipayAmount);
-    p.faceWeChatPayAmount = amount(r.facePayAmount);
-    p.faceAliPayAmount = amount(r.faceAlipayAmount);
-    p.timesCardBuyAmount = amount(r.saleTimesAmount);
+    p.reserveAmount = NumberUtil::moneyOrNone(r.pettyCash);
+    p.phoneWeChatPayAmount = NumberUtil::moneyOrNone(r.phoneWechatpayAmount);
+    p.phoneAliPayAmount = NumberUtil::moneyOrNone(r.phoneAlipayAmount);
+    p.faceWeChatPayAmount = NumberUtil::moneyOrNone(r.facePayAmount);
+    p.faceAliPayAmount = NumberUtil::moneyOrNone(r.faceAlipayAmount);
+    p.timesCardBuyAmount = NumberUtil::moneyOrNone(r.saleTimesAmount);
     p.timesCardNumber = count(r.timesCardCount);
-    p.timesCardPreferentialAmount = amount(r.timesPreAmount);
-    p.timesCardPaidAmount = amount(r.timesPayAmount);
-    p.handoverAmount = amount(r.handoverAmount);
+    p.timesCardPreferentialAmount = NumberUtil::moneyOrNone(r.timesPreAmount);
+    p.timesCardPaidAmount = NumberUtil::moneyOrNone(r.timesPayAmount);
+    p.handoverAmount = NumberUtil::moneyOrNone(r.handoverAmount);
     return p;
 }

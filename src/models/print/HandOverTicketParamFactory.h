@@ -13,8 +13,6 @@ public:
                                                      const std::optional<QString>& cashierName,
                                                      const QDateTime& handOverTime);
 
-    // Two decimals with trailing zeros; null stays null.
-    static std::optional<QString> amount(std::optional<double> value);
     // a - b with absent operands as 0, in two decimals.
     static QString difference(std::optional<double> a, std::optional<double> b);
     // Decimal digits, "0" when absent.

@@ -20,11 +20,6 @@ namespace {
 const QString kPrintProcessorPlace = QStringLiteral("PrintProcessor");
 std::chrono::milliseconds settleTime{500};
 
-std::optional<QString> twoDecimals(std::optional<double> value)
-{
-    return NumberUtil::formatDoubleNumber(value, 2, true);
-}
-
 QString supplierNameOf(std::optional<qint64> supplierId)
 {
     if (!supplierId)
@@ -55,10 +50,10 @@ std::optional<QString> PrintProcessor::getMemberPrice(const GoodsBean& goods)
     switch (goods.useMemberFoldOrPriceStatus) {
     case 1: {
         const double rate = ArithmeticComputor::divide(goods.memberDiscount.value_or(0), 100.0);
-        return twoDecimals(ArithmeticComputor::multiply(original, rate, 2));
+        return NumberUtil::moneyOrNone(ArithmeticComputor::multiply(original, rate, 2));
     }
-    case 2: return twoDecimals(goods.memberPrice.value_or(0));
-    default: return twoDecimals(original);
+    case 2: return NumberUtil::moneyOrNone(goods.memberPrice.value_or(0));
+    default: return NumberUtil::moneyOrNone(original);
     }
 }
 
@@ -70,12 +65,12 @@ GoodsParam PrintProcessor::convert(const GoodsBean& goods)
     p.barcode = goods.barcode;
     p.specification = goods.spec;
     p.unit = goods.unit;
-    p.retailPrice = twoDecimals(goods.sellPrice);
+    p.retailPrice = NumberUtil::moneyOrNone(goods.sellPrice);
     p.memberPrice = getMemberPrice(goods);
     p.supplierName = supplierNameOf(goods.supplierId);
     const double number = goods.number.value_or(0);
-    p.quantity = twoDecimals(number);
-    p.totalPrice = twoDecimals(ArithmeticComputor::multiply(number, goods.sellPrice.value_or(0), 2));
+    p.quantity = NumberUtil::fixed(number, 2);
+    p.totalPrice = NumberUtil::moneyOrNone(ArithmeticComputor::multiply(number, goods.sellPrice.value_or(0), 2));
     p.goodsType = goods.type;
     return p;
 }
@@ -88,12 +83,12 @@ GoodsParam PrintProcessor::orderConvert(const CommodityDetail& line)
     p.barcode = line.barcode;
     p.specification = line.specification;
     p.unit = line.unit;
-    p.retailPrice = twoDecimals(line.price);
-    p.memberPrice = twoDecimals(line.discountPrice);
+    p.retailPrice = NumberUtil::moneyOrNone(line.price);
+    p.memberPrice = NumberUtil::moneyOrNone(line.discountPrice);
     p.supplierName = supplierNameOf(line.supplierId);
     const double quantity = (line.isRefunded == 1 ? line.refundCount : line.count).value_or(0);
-    p.quantity = twoDecimals(quantity);
-    p.totalPrice = twoDecimals(ArithmeticComputor::multiply(quantity, line.discountPrice.value_or(0), 2));
+    p.quantity = NumberUtil::fixed(quantity, 2);
+    p.totalPrice = NumberUtil::moneyOrNone(ArithmeticComputor::multiply(quantity, line.discountPrice.value_or(0), 2));
     p.goodsType = line.type;
     return p;
 }

@@ -4,14 +4,6 @@
 #include "printing/ticket/AdContentPrintHandler.h"
 #include "utils/NumberUtil.h"
 
-namespace {
-
-QString ticketTwoDecimals(std::optional<double> amount)
-{
-    return NumberUtil::formatDoubleNumber(amount.value_or(0.0), 2, true).value_or(QStringLiteral("0.00"));
-}
-} // namespace
-
 OrderPrintTemplate::OrderPrintTemplate(const TicketPrinterConfiguration& configuration, const TicketPrintParam& param_,
                                        std::shared_ptr<const TicketTemplateConfigurationService> attrConfiguration_)
     : BasePrintTemplate(configuration, std::move(attrConfiguration_))
@@ -110,7 +102,7 @@ void OrderPrintTemplate::appendAmounts(QString& t) const
         t += s.createJustifiedTextLine(Messages::text("str_print_tax_amount_with_colon"), p.taxAmount);
     if (p.taxList) {
         for (const TaxBean& tax : *p.taxList)
-            t += s.createJustifiedTextLine(tax.name, ticketTwoDecimals(tax.rateAmount));
+            t += s.createJustifiedTextLine(tax.name, NumberUtil::money(tax.rateAmount));
     }
     if (isPresent(p.commission))
         t += s.createJustifiedTextLine(Messages::text("str_order_fees_amount") + QStringLiteral(":"), p.commission);

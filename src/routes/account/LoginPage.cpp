@@ -4,8 +4,10 @@
 #include "languagepack/LanguageManager.h"
 #include "languagepack/Messages.h"
 #include "routes/account/AccountCacheService.h"
-#include "routes/account/AccountPendingPage.h"
+#include "routes/account/AccountForm.h"
 #include "routes/account/AccountService.h"
+#include "routes/account/ForgetPasswordPage.h"
+#include "routes/account/RegisterPage.h"
 #include "routes/account/ShopListPage.h"
 #include "routes/base/Navigator.h"
 #include "routes/base/PageFailure.h"
@@ -27,22 +29,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QPushButton* textButton(const QColor& color)
-{
-    auto* b = new QPushButton;
-    b->setFlat(true);
-    b->setCursor(Qt::PointingHandCursor);
-    // The size goes in the style sheet too: a font set beside a style sheet is measured with
-    // the old size, which clipped longer texts.
-    SizeAdapter::bind(b, [b, color] {
-        b->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; padding: 0; color: %1; "
-                                        "font-size: %2px; }")
-                             .arg(color.name())
-                             .arg(SizeAdapter::w(22)));
-    });
-    return b;
-}
 
 // Keeps only the characters a field can hold; an edit that leaves more than max of them
 // (a long paste, one key too many) is refused as a whole.
@@ -165,19 +151,7 @@ void LoginPage::buildFields(QVBoxLayout* col)
 
 QPushButton* LoginPage::buildLoginButton()
 {
-    _loginButton = new QPushButton;
-    _loginButton->setObjectName(QStringLiteral("loginButton"));
-    _loginButton->setCursor(Qt::PointingHandCursor);
-    SizeAdapter::bind(_loginButton, [this] {
-        _loginButton->setFixedHeight(SizeAdapter::w(72));
-        _loginButton->setStyleSheet(
-            QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: %2px; "
-                           "font-size: %3px; } QPushButton:pressed { background: %4; }")
-                .arg(Theme::css(Theme::primary))
-                .arg(SizeAdapter::w(10))
-                .arg(SizeAdapter::w(28))
-                .arg(QColor(Theme::primary).darker(120).name()));
-    });
+    _loginButton = accountform::primaryButton("str_login", QStringLiteral("loginButton"));
     connect(_loginButton, &QPushButton::clicked, this, [this] {
         KeyboardUtil::hide();
         submitLogin();
@@ -191,8 +165,9 @@ QLayout* LoginPage::buildLinks()
     auto* links = new QHBoxLayout;
     links->setContentsMargins(0, 0, 0, 0);
     links->setSpacing(0);
-    _forgetButton = textButton(QColor(0xFF606266));
-    _registerButton = textButton(QColor(Theme::primary));
+    _forgetButton
+        = accountform::textButton("str_wangjimima", QColor(0xFF606266), QStringLiteral("loginForgetPassword"));
+    _registerButton = accountform::textButton("str_lijizhuce", QColor(Theme::primary), QStringLiteral("loginRegister"));
     for (QPushButton* b : {_forgetButton, _registerButton})
         b->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     links->addSpacerItem(new QSpacerItem(SizeAdapter::w(70), 0, QSizePolicy::Maximum));
@@ -200,16 +175,16 @@ QLayout* LoginPage::buildLinks()
     links->addSpacerItem(new QSpacerItem(SizeAdapter::w(112), 0, QSizePolicy::Expanding));
     links->addWidget(_registerButton);
     links->addSpacerItem(new QSpacerItem(SizeAdapter::w(70), 0, QSizePolicy::Maximum));
-    auto openPending = [this](const QString& key) {
+    auto open = [this](QWidget* page) {
         _phoneFocus->unfocus();
         _passwordFocus->unfocus();
         if (Navigator* nav = Navigator::of(this))
-            nav->push(new AccountPendingPage(key));
+            nav->push(page);
+        else
+            delete page;
     };
-    connect(_forgetButton, &QPushButton::clicked, this,
-            [openPending] { openPending(QStringLiteral("str_wangjimima")); });
-    connect(_registerButton, &QPushButton::clicked, this,
-            [openPending] { openPending(QStringLiteral("str_lijizhuce")); });
+    connect(_forgetButton, &QPushButton::clicked, this, [open] { open(new ForgetPasswordPage); });
+    connect(_registerButton, &QPushButton::clicked, this, [open] { open(new RegisterPage); });
     return links;
 }
 

@@ -14,6 +14,7 @@ BaseWidget::BaseWidget(QWidget* parent) : QWidget(parent) { }
 
 BaseWidget::~BaseWidget()
 {
+    releaseLoading();
     if (!_disposed) {
         // Destroyed without its navigator (e.g. with a parent): still let go of everything.
         _disposed = true;
@@ -130,6 +131,18 @@ void BaseWidget::deactivateAndDispose()
     _disposed = true;
     _closePageEventSubscription.reset();
     RouteObserver::appRouteObserver()->unsubscribe(this);
+    releaseLoading();
+}
+
+void BaseWidget::releaseLoading()
+{
+    // A page that goes while its overlay is up takes the overlay with it: the answer that
+    // would have hidden it finds no page any more.
+    if (!_isShowLoading)
+        return;
+    _isShowLoading = false;
+    if (_loadingWindow)
+        CommonLoading::dismissLoading(_loadingWindow);
 }
 
 void BaseWidget::onRefreshState()
@@ -142,6 +155,7 @@ void BaseWidget::showLoading()
     if (!_isBuildFinish || _isShowLoading)
         return;
     _isShowLoading = true;
+    _loadingWindow = window();
     CommonLoading::show(this);
 }
 

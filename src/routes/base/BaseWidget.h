@@ -68,10 +68,12 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    void releaseLoading();
     void start();
     void log(const QString& step) const;
 
     bool _isShowLoading = false;
+    QPointer<QWidget> _loadingWindow; // where this page's overlay shows
     bool _isBuildFinish = false;
     bool _isResumed = false;
     bool _started = false;

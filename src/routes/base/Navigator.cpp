@@ -4,6 +4,7 @@
 #include "routes/base/RouteObserver.h"
 #include "utils/MLog.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPropertyAnimation>
@@ -69,6 +70,24 @@ void disposeTree(QWidget* root)
 Navigator::Navigator(QWidget* parent) : QStackedWidget(parent)
 {
     setFocusPolicy(Qt::ClickFocus);
+    keepFocusOnTaps(this);
+}
+
+void Navigator::keepFocusOnTaps(QWidget* container)
+{
+    static const char* const kKeepsFocus = "keepsFocusOnTaps";
+    container->setProperty(kKeepsFocus, true);
+    static bool installed = false;
+    if (installed || !qApp)
+        return;
+    installed = true;
+    // Direct: the focus is back before any focus listener (queued) looks at it.
+    QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget* old, QWidget* now) {
+        if (!old || !now || QApplication::mouseButtons() == Qt::NoButton)
+            return;
+        if (now->property(kKeepsFocus).toBool() && now->isAncestorOf(old) && old->isVisible())
+            old->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 Navigator::~Navigator()
@@ -392,6 +411,20 @@ Route* Navigator::routeOf(const QWidget* context)
         }
     }
     return nullptr;
+}
+
+bool Navigator::isOnTop(const QWidget* context)
+{
+    const QWidget* child = context;
+    for (QWidget* w = context ? context->parentWidget() : nullptr; w; child = w, w = w->parentWidget()) {
+        auto* nav = qobject_cast<Navigator*>(w);
+        if (!nav)
+            continue;
+        const Route* top = nav->topRoute();
+        if (top && top->host() != child && top->content() != child)
+            return false;
+    }
+    return true;
 }
 
 QCoro::Task<QVariant> Navigator::pushForResult(QWidget* page)

@@ -67,6 +67,13 @@ public:
     static Navigator* rootOf(const QWidget* context);
     // The route of the nearest navigator that holds context.
     static Route* routeOf(const QWidget* context);
+    // Qt gives a tap on a spot that takes no focus (a keypad key, an empty area) to the nearest
+    // ancestor that takes clicks, such as a navigator or a dialog. Inside container such a tap
+    // leaves the focus where it was, so a keypad keeps typing into its field.
+    static void keepFocusOnTaps(QWidget* container);
+    // False while a route (a dialog included) lies over context's route in any navigator
+    // that holds it.
+    static bool isOnTop(const QWidget* context);
 
     // Pushes and awaits the route's result.
     QCoro::Task<QVariant> pushForResult(QWidget* page);

@@ -133,7 +133,7 @@ void CallNumberPage::onOrderListAnswer(const RequestOutcome& outcome, bool preOr
     if (!items) {
         MLog::d(kCallNumberPagePlace, QStringLiteral("queryOrderList"), QStringLiteral("unreadable page"));
         ToastMan::show(Messages::text(QStringLiteral("str_qingqiushibai")), this);
-        onOrderListFailure(generation);
+        mPageSourceController->onLoadFailure(generation);
         return;
     }
     if (mPageSourceController->isFirstPage())
@@ -157,11 +157,6 @@ void CallNumberPage::onOrderListAnswer(const RequestOutcome& outcome, bool preOr
         }
     }
     mPageSourceController->onLoadSuccess(*page, generation);
-}
-
-void CallNumberPage::onOrderListFailure(quint64 generation)
-{
-    mPageSourceController->onLoadFailure(generation);
 }
 
 void CallNumberPage::queryOrderInfo(qint64 id)

@@ -52,7 +52,6 @@ protected:
 private:
     void initPageSourceController();
     void onOrderListAnswer(const RequestOutcome& outcome, bool preOrder, bool showOverlay, quint64 generation);
-    void onOrderListFailure(quint64 generation);
     void onOrderInfoAnswer(const RequestOutcome& outcome);
     void showFailure(const RequestOutcome& outcome);
     // The end of a call or take under the overlay: hidden, and a failure toasted.

@@ -40,6 +40,11 @@ QCoro::Task<> attempt(QCoro::Task<Json> request, const QString& step, const Comm
         ToastMan::show(failure.request->messageText().isEmpty() ? Messages::text("str_dlygqqcxdl")
                                                                 : failure.request->messageText());
 }
+std::function<void()>& cartKeeper()
+{
+    static std::function<void()> keeper;
+    return keeper;
+}
 } // namespace
 
 TokenExpiredHandler::TokenExpiredHandler(CommonLoadingProxy loading, std::function<void()> loggedOutCallback,
@@ -53,6 +58,11 @@ TokenExpiredHandler::TokenExpiredHandler(CommonLoadingProxy loading, std::functi
 void TokenExpiredHandler::setParkedOrderCleaner(std::function<void(std::optional<qint64>)> cleaner)
 {
     parkedOrderCleaner() = std::move(cleaner);
+}
+
+void TokenExpiredHandler::setCartKeeper(std::function<void()> keeper)
+{
+    cartKeeper() = std::move(keeper);
 }
 
 void TokenExpiredHandler::logout()
@@ -78,6 +88,8 @@ QCoro::Task<> TokenExpiredHandler::run()
     // Whatever the server answered, this terminal ends logged out.
     if (parkedOrderCleaner())
         parkedOrderCleaner()(userId);
+    if (cartKeeper())
+        cartKeeper()();
     PettyCashService::getInstance().setupSubmitStatus(false);
     Global::cleanUserCacheData();
     loading.hideLoading();

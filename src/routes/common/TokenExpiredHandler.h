@@ -19,6 +19,9 @@ public:
     // Parked orders live in the record store; the application hands in how a user's
     // parked orders are deleted.
     static void setParkedOrderCleaner(std::function<void(std::optional<qint64> userId)> cleaner);
+    // Keeps the carts in progress (the retail cart is parked for its user), run after the
+    // clean-up and before the logged-in values go, so they are found again after the login.
+    static void setCartKeeper(std::function<void()> keeper);
 
     // Starts the sequence unless it has started already.
     void logout();

@@ -53,7 +53,7 @@ QString genderText(const std::optional<QString>& gender)
 QString storedValue(const MemberArchivesListBean& row)
 {
     const double sum = ArithmeticComputor::add(row.balance.value_or(0.0), row.givenBalance.value_or(0.0));
-    return NumberUtil::formatDoubleNumber(sum, 2, true).value_or(QStringLiteral("0.00"));
+    return NumberUtil::money(sum);
 }
 
 QWidget* divider(QWidget* parent)

@@ -26,11 +26,6 @@ using memberwidgets::text;
 
 namespace {
 
-QString money(std::optional<double> value)
-{
-    return NumberUtil::formatDoubleNumber(value.value_or(0.0), 2, true).value_or(QStringLiteral("0.00"));
-}
-
 bool memberLoggedIn()
 {
     const MemberController* controller = MemberController::current();
@@ -234,14 +229,14 @@ void MemberInfoDialog::redraw()
     _gender->setProperty("sex", male ? QStringLiteral("male") : QStringLiteral("female"));
     _gender->setText(male ? QStringLiteral("♂") : QStringLiteral("♀"));
     static_cast<NetworkImageWidget*>(_avatar)->setImageUrl(m ? m->imageUrl.value_or(QString()) : QString());
-    _balance->setText(Constant::rmb_sysbol() + money(MemberCommonHandler::getMemberAvailableBalance(m)));
+    _balance->setText(Constant::rmb_sysbol() + NumberUtil::money(MemberCommonHandler::getMemberAvailableBalance(m)));
     _points->setText(m && m->point ? NumberUtil::formatDoubleNumber(*m->point, 0, false).value_or(QStringLiteral("0"))
                                    : "0");
 
-    _totalAmount->setText(money(_statistics.amount));
+    _totalAmount->setText(NumberUtil::money(_statistics.amount));
     _totalCount->setText(QString::number(_statistics.count.value_or(0)));
     _totalIntegral->setText(QString::number(_statistics.integral.value_or(0)));
-    _totalRecharge->setText(money(_statistics.recharge));
+    _totalRecharge->setText(NumberUtil::money(_statistics.recharge));
     _rechargeCount->setText(QString::number(m ? m->countAddBalance.value_or(0) : 0));
 
     const bool loggedIn = memberLoggedIn();

@@ -27,11 +27,6 @@ namespace {
 
 const QString kMemberInfoWidgetPlace = QStringLiteral("MemberInfoWidget");
 
-std::optional<QString> memberMoney(std::optional<double> value)
-{
-    return value ? NumberUtil::formatDoubleNumber(*value, 2, true) : std::nullopt;
-}
-
 std::optional<QString> day(const std::optional<QString>& text)
 {
     return StringUtil::isNotEmpty(text) ? DateFormatUtil::formatString(text, DateFormatUtil::formatYmd())
@@ -128,7 +123,7 @@ QWidget* MemberInfoWidget::buildFigures()
         row->addLayout(cell, 1);
     };
     figure(QStringLiteral("memberCardBalance"), "str_yuee",
-           memberMoney(MemberCommonHandler::getMemberAvailableBalance(&_member)).value_or(QStringLiteral("0.00")));
+           NumberUtil::money(MemberCommonHandler::getMemberAvailableBalance(&_member)));
     figure(QStringLiteral("memberCardPoints"), "str_jifen",
            NumberUtil::formatDoubleNumber(_member.point.value_or(0.0), 0, false).value_or(QStringLiteral("0")));
     return box;
@@ -215,9 +210,9 @@ void MemberInfoWidget::rebuildRows()
     for (const MemberInfoAttrBean& field : _attrBeans)
         if (std::optional<MemberInfoAttrShowInfoBean> row = MemberCommonHandler::createItem(field, m))
             rows.push_back(std::move(*row));
-    add("str_xiaofeijine", memberMoney(_statistics.amount));
+    add("str_xiaofeijine", NumberUtil::moneyOrNone(_statistics.amount));
     add("str_xiaofeicishu", _statistics.count ? std::optional(QString::number(*_statistics.count)) : std::nullopt);
-    add("str_chuzhiedu", memberMoney(_statistics.recharge));
+    add("str_chuzhiedu", NumberUtil::moneyOrNone(_statistics.recharge));
     add("str_chongzhicishu", m.countAddBalance ? std::optional(QString::number(*m.countAddBalance)) : std::nullopt);
     _showAttrBeans.clear();
     for (MemberInfoAttrShowInfoBean& row : rows)

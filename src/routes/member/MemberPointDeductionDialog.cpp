@@ -184,8 +184,7 @@ void MemberPointDeductionDialog::goDeduction()
 void MemberPointDeductionDialog::redraw()
 {
     if (_amount)
-        _amount->setText(
-            NumberUtil::formatDoubleNumber(deductionAmount.value_or(0.0), 2, true).value_or(QStringLiteral("0.00")));
+        _amount->setText(NumberUtil::money(deductionAmount));
 }
 
 QWidget* MemberPointDeductionDialog::buildChildWidget()

@@ -12,6 +12,8 @@
 #include "routes/base/dialog/CommonDialogHandler.h"
 #include "routes/main/HomePage.h"
 #include "routes/user/HandOverChains.h"
+#include "routes/user/ModifyPasswordPage.h"
+#include "routes/user/ModifyPhoneNumberPages.h"
 #include "routes/user/UserCenterRequests.h"
 #include "routes/user/WorkBenchPage.h"
 #include "utils/SpUtil.h"
@@ -197,9 +199,14 @@ void UserCenterPage::selectMenu(int index)
     if (index == _menuIndex)
         return;
     _menuIndex = index;
+    // Every entry starts its pane afresh: step two of the phone change goes with step one.
     if (index == 0 && _pane)
-        PaneNavigator::replaceIn(_pane, kPaneId, new WorkBenchPage);
-    // The personal data, phone and password pages come with their own modules.
+        PaneNavigator::replaceAllIn(_pane, kPaneId, new WorkBenchPage);
+    if (index == 7 && _pane)
+        PaneNavigator::replaceAllIn(_pane, kPaneId, new ModifyPhoneNumberStepOnePage(_userCenterController));
+    if (index == 9 && _pane)
+        PaneNavigator::replaceAllIn(_pane, kPaneId, new ModifyPasswordPage);
+    // The personal data pages come with their own module.
     redrawMenu();
 }
 

@@ -21,11 +21,6 @@
 
 namespace {
 
-QString money(std::optional<double> v)
-{
-    return NumberUtil::formatDoubleNumber(v.value_or(0.0), 2, true).value_or(QStringLiteral("0.00"));
-}
-
 QString countText(std::optional<qint64> v)
 {
     return QString::number(v.value_or(0));
@@ -92,9 +87,10 @@ QString WorkBenchPage::figureText(const QString& key) const
 {
     const HandOverInfoModel r = _handOverInfo.value_or(HandOverInfoModel{});
     if (key == QLatin1String("cardPaid"))
-        return money(ArithmeticComputor::add(r.orderPaidAmount.value_or(0), r.rechargeAmount.value_or(0)));
+        return NumberUtil::money(ArithmeticComputor::add(r.orderPaidAmount.value_or(0), r.rechargeAmount.value_or(0)));
     if (key == QLatin1String("rechargePreferential"))
-        return money(ArithmeticComputor::subtract(r.rechargeTotalAmount.value_or(0), r.rechargeAmount.value_or(0)));
+        return NumberUtil::money(
+            ArithmeticComputor::subtract(r.rechargeTotalAmount.value_or(0), r.rechargeAmount.value_or(0)));
     const QHash<QString, std::optional<qint64>> counts{{"orderCount", r.orderCount},
                                                        {"rechargeCount", r.rechargeCount},
                                                        {"refundCount", r.refundCount},
@@ -121,7 +117,7 @@ QString WorkBenchPage::figureText(const QString& key) const
                                                         {"saleTimesAmount", r.saleTimesAmount},
                                                         {"timesPreAmount", r.timesPreAmount},
                                                         {"timesPayAmount", r.timesPayAmount}};
-    return money(amounts.value(key));
+    return NumberUtil::money(amounts.value(key));
 }
 
 QWidget* WorkBenchPage::buildContentWidget()

@@ -26,6 +26,7 @@ BaseCenterDialog::BaseCenterDialog(std::optional<bool> outsideDismissible, QWidg
     , _outsideDismissible(outsideDismissible)
 {
     setFocusPolicy(Qt::StrongFocus);
+    Navigator::keepFocusOnTaps(this);
 }
 
 void BaseCenterDialog::build()

@@ -35,7 +35,7 @@ constexpr int kPriceDecimals = 2;
 
 QString priceText(std::optional<double> price)
 {
-    return price ? NumberUtil::formatDoubleNumber(price, 2, true).value_or(QString()) : QString();
+    return price ? NumberUtil::money(price) : QString();
 }
 
 QWidget* button(const QString& text, bool primary, std::function<void()> onTap)

@@ -157,6 +157,9 @@ private:
         const MemberInfoBean& info = *member.memberInfo();
         const QString phone = info.phone.value_or(QString());
         auto* bar = new TapArea([this, phone] { openDetail(phone); }, this);
+        bar->setObjectName(QStringLiteral("memberBar"));
+        // The texts are white: the bar carries its own ground, whatever the cart pane's.
+        bar->setFill(QColor(Theme::primary));
         auto* row = new QHBoxLayout(bar);
         row->setContentsMargins(SizeAdapter::w(18), 0, 0, 0);
         row->setSpacing(0);
@@ -308,6 +311,5 @@ QString CashierCommonWidget::pointsText(std::optional<double> point)
 
 QString CashierCommonWidget::balanceText(double balance)
 {
-    return Constant::rmb_sysbol() + QLatin1Char(' ')
-        + NumberUtil::formatDoubleNumber(balance, 2, true).value_or(QString());
+    return Constant::rmb_sysbol() + QLatin1Char(' ') + NumberUtil::money(balance);
 }

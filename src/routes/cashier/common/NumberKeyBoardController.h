@@ -13,4 +13,7 @@ public:
     explicit NumberKeyBoardController(QObject* parent = nullptr) : QObject(parent) { }
 
     std::optional<QString> dataSource;
+    // The text shows a pre-filled value: the next digit or point starts a new number (and
+    // the delete key edits the value instead). The host sets it when a field takes the focus.
+    bool replaceOnNextKey = false;
 };

@@ -176,6 +176,9 @@ void NumberKeyBoardWidget::onButtonClicked(const QString& value)
     if (!_controller)
         return;
     std::optional<QString>& source = _controller->dataSource;
+    const bool replace = _controller->replaceOnNextKey && value != kOk;
+    if (value != kOk)
+        _controller->replaceOnNextKey = false;
     if (value == kDelete) {
         if (!source || source->isEmpty())
             return;
@@ -193,6 +196,8 @@ void NumberKeyBoardWidget::onButtonClicked(const QString& value)
         _options.dataChangeBefore();
     if (value.isEmpty() || _options.integerPoint == 0)
         return;
+    if (replace)
+        source = QString();
 
     const bool isPoint = value == kPoint;
     if (!source || source->isEmpty()) {

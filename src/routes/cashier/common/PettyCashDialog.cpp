@@ -4,10 +4,10 @@
 #include "common/Global.h"
 #include "languagepack/Messages.h"
 #include "routes/base/Navigator.h"
-#include "routes/base/OverlaySlot.h"
 #include "routes/base/PageFailure.h"
 #include "routes/base/Route.h"
 #include "routes/base/ToastMan.h"
+#include "routes/cashier/common/CashierDialogOpener.h"
 #include "routes/common/PettyCashService.h"
 #include "utils/MLog.h"
 #include "utils/SafeUtil.h"
@@ -17,19 +17,6 @@ namespace {
 const QString kPettyCashDialogPlace = QStringLiteral("PettyCashDialog");
 constexpr int kCashIntegers = 7;
 constexpr int kCashDecimals = 2;
-
-Navigator* rootNavigatorFor(QWidget* context)
-{
-    if (!context) {
-        OverlaySlot* slot = OverlaySlot::current();
-        context = slot ? slot->window() : nullptr;
-        if (context && !qobject_cast<Navigator*>(context)) {
-            if (auto* nav = context->findChild<Navigator*>())
-                context = nav;
-        }
-    }
-    return context ? Navigator::rootOf(context) : nullptr;
-}
 
 } // namespace
 
@@ -119,7 +106,7 @@ void PettyCashDialog::send(double amount)
 QCoro::Task<std::optional<bool>> PettyCashDialog::show(QWidget* context, PettyCashMode type, qint64 id,
                                                        std::function<void(double)> callback)
 {
-    Navigator* root = rootNavigatorFor(context);
+    Navigator* root = CashierDialogOpener::rootNavigatorFor(context);
     if (!root) {
         MLog::d(kPettyCashDialogPlace, QStringLiteral("show"), QStringLiteral("no window to show the dialog in"));
         co_return std::nullopt;

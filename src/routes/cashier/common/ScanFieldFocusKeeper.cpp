@@ -1,6 +1,7 @@
 #include "routes/cashier/common/ScanFieldFocusKeeper.h"
 
 #include "routes/base/BaseWidget.h"
+#include "routes/base/Navigator.h"
 #include "routes/common/GlobalController.h"
 #include "widgets/input/TextFieldController.h"
 
@@ -59,8 +60,8 @@ void ScanFieldFocusKeeper::onTabChanged(int index)
 void ScanFieldFocusKeeper::refocus()
 {
     if (!_page || !_field || currentTab() != _menuIndex || _field->hasFocus() || !_page->isResumed()
-        || !_controller->enabled || !_page->isVisible())
-        return;
+        || !_controller->enabled || !_page->isVisible() || !Navigator::isOnTop(_page))
+        return; // a dialog over the page (the settlement) keeps its own focus
     _field->setFocus();
 }
 

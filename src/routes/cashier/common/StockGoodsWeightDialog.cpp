@@ -68,10 +68,14 @@ void StockGoodsWeightDialog::initState()
     if (!scale)
         return;
     // A scale reading replaces the entry only; the keypad goes on from its own text.
-    connect(scale, &NativeStateController::weightChanged, this,
-            [this](double weight) { _textFieldController->setText(weightText(weight)); });
+    // The first key after a reading types a new weight.
+    connect(scale, &NativeStateController::weightChanged, this, [this](double weight) {
+        _textFieldController->setText(weightText(weight));
+        _keyboardController->replaceOnNextKey = true;
+    });
     const double weight = scale->weight();
     _textFieldController->setText(weight != 0 ? weightText(weight) : QString());
+    _keyboardController->replaceOnNextKey = weight != 0;
 }
 
 double StockGoodsWeightDialog::price() const
@@ -84,7 +88,7 @@ QString StockGoodsWeightDialog::totalText() const
     const double entry = SafeUtil::stringToDouble(_textFieldController->text());
     // Rounded exactly: the binary value of 1.5 x 12.99 would print as 19.48.
     const double total = ArithmeticComputor::multiply(entry, price(), 2);
-    return QStringLiteral("¥") + NumberUtil::formatDoubleNumber(total, 2, true).value_or(QStringLiteral("0.00"));
+    return QStringLiteral("¥") + NumberUtil::money(total);
 }
 
 void StockGoodsWeightDialog::refreshTotal()
@@ -151,8 +155,7 @@ QWidget* StockGoodsWeightDialog::buildGoodsPanel()
     SizeAdapter::bindFixedWidth(name, 292);
     column->addWidget(name, 0, Qt::AlignHCenter);
 
-    const QString priceLine = QStringLiteral("¥")
-        + NumberUtil::formatDoubleNumber(price(), 2, true).value_or(QStringLiteral("0.00")) + QStringLiteral("/kg");
+    const QString priceLine = QStringLiteral("¥") + NumberUtil::money(price()) + QStringLiteral("/kg");
     column->addWidget(
         CommonText::of(priceLine, 30, QColor(Theme::alertRed), CashierDialogOpener::textOptions(1), panel), 0,
         Qt::AlignHCenter);

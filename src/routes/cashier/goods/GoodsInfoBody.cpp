@@ -30,11 +30,6 @@ namespace {
 const QColor kDivider(0xFFEEEEEE);
 constexpr double kPadding = 32;
 
-QString twoDecimals(double value)
-{
-    return NumberUtil::formatDoubleNumber(value, 2, true).value_or(QStringLiteral("0.00"));
-}
-
 QWidget* button(const QString& text, bool filled, const QString& name, std::function<void()> onTap)
 {
     auto* label = CommonText::of(text, 26, filled ? QColor(Qt::white) : QColor(Theme::textDark),
@@ -220,7 +215,7 @@ QWidget* GoodsInfoBody::buildPriceRow()
     price->setObjectName(QStringLiteral("goodsInfoPrice"));
     auto* priceLayout = new QHBoxLayout(price);
     priceLayout->setContentsMargins(0, 0, 0, 0);
-    auto* priceText = CommonText::of(Constant::rmb_sysbol() + twoDecimals(_service->computeGoodsSellPrice()), 30,
+    auto* priceText = CommonText::of(Constant::rmb_sysbol() + NumberUtil::money(_service->computeGoodsSellPrice()), 30,
                                      QColor(Theme::alertRed), CashierDialogOpener::textOptions(1, 600));
     priceText->setObjectName(QStringLiteral("goodsInfoPriceText"));
     priceLayout->addWidget(priceText);
@@ -243,8 +238,9 @@ QWidget* GoodsInfoBody::buildPriceRow()
 
     CommonTextOptions struck = CashierDialogOpener::textOptions(1);
     struck.decoration = TextDecoration::LineThrough;
-    auto* original = CommonText::of(Constant::rmb_sysbol() + twoDecimals(_service->computeGoodsOriginalSellPrice()), 22,
-                                    QColor(Theme::hintGrey), struck);
+    auto* original
+        = CommonText::of(Constant::rmb_sysbol() + NumberUtil::money(_service->computeGoodsOriginalSellPrice()), 22,
+                         QColor(Theme::hintGrey), struck);
     original->setObjectName(QStringLiteral("goodsInfoOriginalPrice"));
     row->addWidget(original);
     row->addStretch(1);

@@ -66,6 +66,8 @@ GoodsInfoEditNumberWidget::GoodsInfoEditNumberWidget(double number, bool isWeigh
 
     _textFieldController->initFocus();
     syncKeyboard();
+    // The opening quantity is a suggestion: the first key types a new one.
+    _keyboardController->replaceOnNextKey = true;
 }
 
 QString GoodsInfoEditNumberWidget::openingText(double number, bool isWeighGoods)

@@ -13,18 +13,15 @@
 #include "widgets/input/CommonRawKeyboardTextField.h"
 #include "widgets/input/RawKeyboardTextFieldController.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace {
-
-QString priceText(double value)
-{
-    return NumberUtil::formatDoubleNumber(value, 2, true).value_or(QStringLiteral("0.00"));
-}
 
 CommonRawKeyboardTextFieldOptions fieldOptions()
 {
@@ -68,17 +65,22 @@ GoodsInfoEditPriceWidget::GoodsInfoEditPriceWidget(double sellPrice, double orig
     SizeAdapter::bindFixedSize(this, 576, 456);
 
     _syncing = true;
-    _price->setText(priceText(sellPrice));
+    _price->setText(NumberUtil::money(sellPrice));
     if (_originalSellPrice != 0)
-        _rate->setText(
-            priceText(ArithmeticComputor::multiply(ArithmeticComputor::divide(sellPrice, _originalSellPrice), 100, 2)));
+        _rate->setText(NumberUtil::fixed(
+            ArithmeticComputor::multiply(ArithmeticComputor::divide(sellPrice, _originalSellPrice), 100, 2), 2));
     _syncing = false;
 
     connect(_price, &RawKeyboardTextFieldController::textChanged, this, &GoodsInfoEditPriceWidget::onPriceChanged);
     connect(_rate, &RawKeyboardTextFieldController::textChanged, this, &GoodsInfoEditPriceWidget::onRateChanged);
     for (RawKeyboardTextFieldController* field : {_price, _rate}) {
         field->textChangedCallback = [this] { syncKeyboard(); };
-        field->focusChangedCallback = [this](bool) {
+        field->focusChangedCallback = [this, field](bool focusedNow) {
+            if (focusedNow) {
+                // The field shows a value worked out for it: the first key types a new one.
+                _replaceTyped = field;
+                _keyboardController->replaceOnNextKey = true;
+            }
             if (focused())
                 syncKeyboard();
         };
@@ -88,19 +90,29 @@ GoodsInfoEditPriceWidget::GoodsInfoEditPriceWidget(double sellPrice, double orig
     column->setContentsMargins(SizeAdapter::w(24), SizeAdapter::w(kArrowHeight + 20), SizeAdapter::w(24),
                                SizeAdapter::w(20));
     column->setSpacing(SizeAdapter::w(16));
-    auto* row = new QHBoxLayout;
-    row->setSpacing(SizeAdapter::w(8));
+    // Each label above its field: side by side the labels left the fields too narrow to show
+    // their values.
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(SizeAdapter::w(16));
+    grid->setVerticalSpacing(SizeAdapter::w(6));
     const CommonTextOptions labelOptions = CashierDialogOpener::textOptions(1);
-    row->addWidget(CommonText::of(Messages::text("str_zhekoujia"), 22, QColor(Theme::textDark), labelOptions));
+    grid->addWidget(CommonText::of(Messages::text("str_zhekoujia"), 22, QColor(Theme::textDark), labelOptions), 0, 0);
     auto* priceField = new CommonRawKeyboardTextField(_price, fieldOptions(), this);
     priceField->setObjectName(QStringLiteral("priceField"));
-    row->addWidget(priceField, 1);
-    row->addWidget(CommonText::of(Messages::text("str_zhekoulv"), 22, QColor(Theme::textDark), labelOptions));
+    grid->addWidget(priceField, 1, 0);
+    grid->addWidget(CommonText::of(Messages::text("str_zhekoulv"), 22, QColor(Theme::textDark), labelOptions), 0, 1);
+    auto* rateRow = new QHBoxLayout;
+    rateRow->setSpacing(SizeAdapter::w(8));
     auto* rateField = new CommonRawKeyboardTextField(_rate, fieldOptions(), this);
     rateField->setObjectName(QStringLiteral("rateField"));
-    row->addWidget(rateField, 1);
-    row->addWidget(CommonText::of(QStringLiteral("%"), 22, QColor(Theme::textDark), labelOptions));
-    column->addLayout(row);
+    rateRow->addWidget(rateField, 1);
+    rateRow->addWidget(CommonText::of(QStringLiteral("%"), 22, QColor(Theme::textDark), labelOptions));
+    grid->addLayout(rateRow, 1, 1);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    column->addLayout(grid);
+    for (QWidget* field : {static_cast<QWidget*>(priceField), static_cast<QWidget*>(rateField)})
+        field->installEventFilter(this);
 
     NumberKeyBoardOptions keyboardOptions;
     keyboardOptions.bgColor = QColor(0xFFF0F2FA);
@@ -108,6 +120,7 @@ GoodsInfoEditPriceWidget::GoodsInfoEditPriceWidget(double sellPrice, double orig
     _keyboard = new NumberKeyBoardWidget(
         _keyboardController,
         [this](const QString& text) {
+            _replaceTyped = nullptr;
             if (RawKeyboardTextFieldController* field = focused())
                 field->setText(text);
         },
@@ -134,8 +147,8 @@ void GoodsInfoEditPriceWidget::onPriceChanged()
         return;
     const double price = SafeUtil::parseDouble(_price->text()).value_or(0);
     _syncing = true;
-    _rate->setText(
-        priceText(ArithmeticComputor::multiply(ArithmeticComputor::divide(price, _originalSellPrice), 100, 2)));
+    _rate->setText(NumberUtil::fixed(
+        ArithmeticComputor::multiply(ArithmeticComputor::divide(price, _originalSellPrice), 100, 2), 2));
     _syncing = false;
 }
 
@@ -146,7 +159,7 @@ void GoodsInfoEditPriceWidget::onRateChanged()
     const double rate = SafeUtil::parseDouble(_rate->text()).value_or(0);
     _syncing = true;
     _price->setText(
-        priceText(ArithmeticComputor::multiply(_originalSellPrice, ArithmeticComputor::divide(rate, 100), 2)));
+        NumberUtil::money(ArithmeticComputor::multiply(_originalSellPrice, ArithmeticComputor::divide(rate, 100), 2)));
     _syncing = false;
 }
 
@@ -169,6 +182,21 @@ void GoodsInfoEditPriceWidget::confirm()
     }
     if (_onConfirm)
         _onConfirm(*price);
+}
+
+bool GoodsInfoEditPriceWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    // The keyboard follows the keypad's rule: a digit or point as first key replaces the value.
+    if (event->type() == QEvent::KeyPress && _replaceTyped && _replaceTyped->hasFocus()) {
+        const QString typed = static_cast<QKeyEvent*>(event)->text();
+        if (typed.size() == 1 && (typed.front().isDigit() || typed == QLatin1String("."))) {
+            _replaceTyped->setText(QString());
+            _keyboardController->replaceOnNextKey = false;
+        }
+        if (!typed.isEmpty() || static_cast<QKeyEvent*>(event)->key() == Qt::Key_Backspace)
+            _replaceTyped = nullptr;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void GoodsInfoEditPriceWidget::mousePressEvent(QMouseEvent* event)

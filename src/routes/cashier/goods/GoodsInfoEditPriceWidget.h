@@ -1,6 +1,7 @@
 #pragma once
 // The item discount overlay of the goods line editor: a discount price and a discount rate
 // kept in step against the list price, typed on the keypad or the keyboard.
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -33,6 +34,7 @@ public:
     static constexpr double kArrowHeight = 16;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
@@ -49,4 +51,6 @@ private:
     NumberKeyBoardController* _keyboardController;
     NumberKeyBoardWidget* _keyboard = nullptr;
     bool _syncing = false;
+    // The field whose next typed key replaces its value; none once a key was typed.
+    QPointer<RawKeyboardTextFieldController> _replaceTyped;
 };

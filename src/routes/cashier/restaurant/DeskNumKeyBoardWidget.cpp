@@ -87,7 +87,10 @@ QString DeskNumKeyBoardWidget::refusal(const QString& text)
 
 void DeskNumKeyBoardWidget::press(const QString& key)
 {
-    const QString next = pressKey(_dinerText, key);
+    // The count shown first is a default: the first digit starts a new count.
+    const bool replace = _replaceOnNextKey && key.size() == 1 && key.front().isDigit();
+    _replaceOnNextKey = false;
+    const QString next = pressKey(replace ? QString() : _dinerText, key);
     if (next == _dinerText)
         return;
     _dinerText = next;

@@ -43,6 +43,7 @@ private:
     void leave();
 
     QString _dinerText;
+    bool _replaceOnNextKey = true;
     std::function<void(const QString&)> _onConfirm;
     QLabel* _text = nullptr;
     QLabel* _minus = nullptr;

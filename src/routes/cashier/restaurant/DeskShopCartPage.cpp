@@ -143,6 +143,10 @@ void DeskShopCartPage::showInputDinerPop()
 {
     if (!_cart)
         return;
+    PaneNavigator* pop = PaneNavigator::find(this, kPopNavigatorId);
+    // A keypad already open keeps what was typed on it.
+    if (pop && pop->findChild<DeskNumKeyBoardWidget*>())
+        return;
     _cart->setShowDinerKeyBoard(true);
     const DeskModel desk = _cart->getCurDesk();
     const qint64 count = desk.dinersNum.value_or(0) != 0 ? *desk.dinersNum : desk.capacity.value_or(0);
@@ -161,7 +165,7 @@ void DeskShopCartPage::showInputDinerPop()
                 self->refresh();
         });
     });
-    if (PaneNavigator* pop = PaneNavigator::find(this, kPopNavigatorId))
+    if (pop)
         pop->showDialog(keypad, false, Qt::transparent);
     else
         delete keypad;

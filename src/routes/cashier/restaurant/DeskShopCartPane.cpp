@@ -298,7 +298,6 @@ void DeskShopCartPage::refreshTotals()
     // A whole number of pieces, halves upwards; money with two decimals, no currency symbol.
     const double pieces = std::floor(_cart->goodsNumber + 0.5);
     _pieces->setText(QString::number(pieces, 'f', 0) + QStringLiteral("件"));
-    _amount->setText(NumberUtil::formatDoubleNumber(_cart->getOrderPaidAmount(), 2, true).value_or(QString()));
-    _discount->setText(QStringLiteral("已优惠:")
-                       + NumberUtil::formatDoubleNumber(_cart->getDiscountAmount(), 2, true).value_or(QString()));
+    _amount->setText(NumberUtil::money(_cart->getOrderPaidAmount()));
+    _discount->setText(QStringLiteral("已优惠:") + NumberUtil::money(_cart->getDiscountAmount()));
 }

@@ -30,11 +30,6 @@ bool countsOnTicket(const GoodsBean& line)
     return line.updateType != 2 && line.updateType != 3;
 }
 
-QString fixed(double value, int decimals)
-{
-    return NumberUtil::formatDoubleNumber(value, decimals, true).value_or(QStringLiteral("0.00"));
-}
-
 bool taxOn()
 {
     const CashierConfigurationService* config = CashierConfigurationService::getCacheInstance();
@@ -54,9 +49,9 @@ TicketPrintGoodsInfoBean receiptLine(const GoodsBean& line, bool isEdit)
     p.goodsId = line.id;
     p.categoryId = line.parentId;
     p.goodsName = line.name;
-    p.number = fixed(quantity, line.isWeighed() ? 3 : 2);
-    p.price = fixed(price, 2);
-    p.totalAmount = fixed(ArithmeticComputor::multiply(price, quantity), 2);
+    p.number = NumberUtil::fixed(quantity, line.isWeighed() ? 3 : 2);
+    p.price = NumberUtil::money(price);
+    p.totalAmount = NumberUtil::money(ArithmeticComputor::multiply(price, quantity));
     const std::optional<QString> practice
         = OrderCommonHandler::formatPracticeStringFromJson(GoodsCommonHandler::generationGoodsPracticeJsonString(line));
     if (practice && !practice->isEmpty())
@@ -216,9 +211,9 @@ std::optional<MakeOrderPrintService::Jobs> MakeOrderPrintService::buildJobs(cons
     r.dinnerType = 0;
     r.refundReason = reason;
     r.isNeedPrint = true;
-    r.shouldReceiveAmount = fixed(total, 2);
-    r.preferentialAmount = fixed(ArithmeticComputor::subtract(total, paid), 2);
-    r.actualReceiveAmount = fixed(paid, 2);
+    r.shouldReceiveAmount = NumberUtil::money(total);
+    r.preferentialAmount = NumberUtil::money(ArithmeticComputor::subtract(total, paid));
+    r.actualReceiveAmount = NumberUtil::money(paid);
     r.commodities = std::vector<TicketPrintGoodsInfoBean>{};
     for (const GoodsBean& line : lines)
         if (line.commodityExtraType != 2)

@@ -71,7 +71,7 @@ QString HangOrderDialog::subtotalText(const HangOrderGoodsInfo& line)
 {
     const double subtotal
         = ArithmeticComputor::multiply(line.commodityNumber.value_or(0.0), line.commoditySalesPrice.value_or(0.0));
-    return Constant::rmb_sysbol() + NumberUtil::formatDoubleNumber(subtotal, 2, true).value_or(QString());
+    return Constant::rmb_sysbol() + NumberUtil::money(subtotal);
 }
 
 void HangOrderDialog::onBuildFinish()
@@ -211,9 +211,7 @@ QWidget* HangOrderDialog::buildCard(int index)
         auto* figures = new QWidget(entry);
         QHBoxLayout* figureRow = columns(figures);
         figureRow->addStretch(1);
-        const QString price = line.commoditySalesPrice
-            ? NumberUtil::formatDoubleNumber(*line.commoditySalesPrice, 2, true).value_or(QString())
-            : QString();
+        const QString price = line.commoditySalesPrice ? NumberUtil::money(*line.commoditySalesPrice) : QString();
         figureRow->addWidget(text(price, 26, QColor(Theme::payRed), figures, Qt::AlignCenter), 1);
         QLabel* quantity = text(quantityText(line), 26, QColor(Theme::textDark), figures, Qt::AlignCenter);
         quantity->setObjectName(QStringLiteral("hangOrderQuantity"));

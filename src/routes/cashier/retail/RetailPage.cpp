@@ -3,6 +3,7 @@
 #include "common/Constant.h"
 #include "common/DetachedTask.h"
 #include "languagepack/Messages.h"
+#include "routes/base/Navigator.h"
 #include "routes/base/PaneNavigator.h"
 #include "routes/cashier/common/CashierCommonWidget.h"
 #include "routes/cashier/common/ScanCodeQueryCommodityService.h"
@@ -253,8 +254,7 @@ void RetailPage::refresh()
     const QString pieces = NumberUtil::formatDoubleNumber(_cart->getGoodsNumber(), 0, false).value_or(QString());
     _pieces->setText(Messages::text(QStringLiteral("str_zongjim"))
                      + Messages::text(QStringLiteral("str_jian"), {pieces}));
-    _amount->setText(Messages::text(QStringLiteral("str_hejim"))
-                     + NumberUtil::formatDoubleNumber(_cart->getOrderPaidAmount(), 2, true).value_or(QString()));
+    _amount->setText(Messages::text(QStringLiteral("str_hejim")) + NumberUtil::money(_cart->getOrderPaidAmount()));
     refreshTiles();
 }
 

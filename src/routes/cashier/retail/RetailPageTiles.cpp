@@ -223,26 +223,15 @@ QCoro::Task<> RetailPage::parkOrPickUp()
 {
     QPointer<RetailPage> self(this);
     if (!_cart->isEmpty()) {
-        HangOrderCart parked;
-        parked.lines = _cart->goodsList;
-        if (_cart->shopSaleMan) {
-            parked.waiterId = _cart->shopSaleMan->id;
-            parked.waiterName = _cart->shopSaleMan->assistantStaff;
-        }
-        parked.numberCard = _cart->numberPlate();
-        MemberController* member = MemberController::current();
-        if (member && member->isMemberLogin() && member->memberInfo())
-            parked.memberPhone = member->memberInfo()->phone;
         showLoading();
-        const bool stored = HangOrderService().hangOrder(parked);
+        const bool stored = _cart->park();
         hideLoading();
         // Only a stored order may leave the cart.
         if (!stored) {
             ToastMan::show(Messages::text(QStringLiteral("str_qingqiushibai")), this);
             co_return;
         }
-        _cart->clean();
-        if (member)
+        if (MemberController* member = MemberController::current())
             member->logout();
         co_return;
     }

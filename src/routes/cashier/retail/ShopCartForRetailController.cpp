@@ -10,6 +10,7 @@
 #include "routes/cashier/common/StockGoodsWeightDialog.h"
 #include "routes/common/CashierConfigurationService.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
+#include "routes/common/database/hangorder/service/HangOrderService.h"
 #include "routes/common/goods/GoodsService.h"
 #include "routes/common/member/MemberController.h"
 #include "routes/user/HandOverChains.h"
@@ -417,6 +418,24 @@ void ShopCartForRetailController::setShopSaleMan(std::optional<ShopSaleManBean> 
 {
     shopSaleMan = std::move(man);
     sendMessage2SubScreen();
+}
+
+bool ShopCartForRetailController::park()
+{
+    HangOrderCart parked;
+    parked.lines = goodsList;
+    if (shopSaleMan) {
+        parked.waiterId = shopSaleMan->id;
+        parked.waiterName = shopSaleMan->assistantStaff;
+    }
+    parked.numberCard = numberPlate();
+    const MemberController* member = MemberController::current();
+    if (member && member->isMemberLogin() && member->memberInfo())
+        parked.memberPhone = member->memberInfo()->phone;
+    if (!HangOrderService().hangOrder(parked))
+        return false;
+    clean();
+    return true;
 }
 
 #include "moc_ShopCartForRetailController.cpp"

@@ -47,6 +47,9 @@ public:
     void updateOneByLocalId(const GoodsBean& line) override;
     void update() override;
     void clean() override;
+    // Parks the cart on this terminal for the logged-in user (lines, salesman, plate and the
+    // member's phone) and empties it; a cart the store refused stays as it is.
+    bool park();
     // Lines only: the customer display does not list the retail cart's add-ons.
     SubScreenMessage buildSubScreenMessage() const override;
     void sendMessage2SubScreen() override;

@@ -20,16 +20,6 @@ constexpr double kFirstLine = 34;
 constexpr double kPriceLine = 28;
 constexpr double kExtraLine = 26;
 
-QString money(double value)
-{
-    return NumberUtil::formatDoubleNumber(value, 2, true).value_or(QString());
-}
-
-QString withSymbol(double value)
-{
-    return Constant::rmb_sysbol() + money(value);
-}
-
 QString nonEmpty(const std::optional<QString>& text)
 {
     return text.value_or(QString());
@@ -53,10 +43,11 @@ QLabel* label(QWidget* parent, const char* name, double size, const QColor& colo
 void fillPrices(CartRowTexts& t, double original, double current, double number)
 {
     t.pricesDiffer = original != current;
-    t.discount = money(ArithmeticComputor::multiply(ArithmeticComputor::subtract(original, current), number));
-    t.price = withSymbol(current);
-    t.originalPrice = withSymbol(original);
-    t.total = money(ArithmeticComputor::multiply(current, number));
+    t.discount
+        = NumberUtil::money(ArithmeticComputor::multiply(ArithmeticComputor::subtract(original, current), number));
+    t.price = Constant::rmb_sysbol() + NumberUtil::money(current);
+    t.originalPrice = Constant::rmb_sysbol() + NumberUtil::money(original);
+    t.total = NumberUtil::money(ArithmeticComputor::multiply(current, number));
 }
 
 void fillCommon(CartRowTexts& t, const GoodsBean& line)
@@ -95,7 +86,7 @@ QString taxText(const GoodsBean& line)
     const double tax = rowTax(line);
     if (tax == 0.0)
         return {};
-    return Messages::text(QStringLiteral("str_shuifei")) + QStringLiteral("：") + money(tax);
+    return Messages::text(QStringLiteral("str_shuifei")) + QStringLiteral("：") + NumberUtil::money(tax);
 }
 
 bool hasPractice(const GoodsBean& line)

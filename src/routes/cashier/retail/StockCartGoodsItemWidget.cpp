@@ -31,11 +31,6 @@ QLabel* label(QWidget* parent, const QString& name, const QString& text, double 
     return l;
 }
 
-QString stockMoney(double value)
-{
-    return Constant::rmb_sysbol() + NumberUtil::formatDoubleNumber(value, 2, true).value_or(QString());
-}
-
 } // namespace
 
 StockCartGoodsItemWidget::StockCartGoodsItemWidget(GoodsBean goodsBean, std::function<void()> onTap, bool showCostPrice,
@@ -62,12 +57,14 @@ StockCartGoodsItemWidget::StockCartGoodsItemWidget(GoodsBean goodsBean, std::fun
     if (showCostPrice) {
         const double cost = _goodsBean.commodityCost.value_or(0.0);
         const bool differ = _goodsBean.sellPrice.value_or(0.0) != _goodsBean.originalSellPrice.value_or(0.0);
-        prices->addWidget(label(this, QStringLiteral("rowCost"), stockMoney(cost), 20,
+        prices->addWidget(label(this, QStringLiteral("rowCost"), Constant::rmb_sysbol() + NumberUtil::money(cost), 20,
                                 differ ? QColor(Theme::hintGrey) : QColor(Theme::textDark), differ),
                           10);
-        auto* total = label(this, QStringLiteral("rowTotal"),
-                            stockMoney(ArithmeticComputor::multiply(cost, _goodsBean.number.value_or(0.0))), 20,
-                            QColor(Theme::payRed));
+        auto* total
+            = label(this, QStringLiteral("rowTotal"),
+                    Constant::rmb_sysbol()
+                        + NumberUtil::money(ArithmeticComputor::multiply(cost, _goodsBean.number.value_or(0.0))),
+                    20, QColor(Theme::payRed));
         total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         prices->addWidget(total, 10);
     } else {

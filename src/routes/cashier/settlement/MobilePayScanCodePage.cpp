@@ -14,6 +14,7 @@
 #include "routes/cashier/settlement/payment/PayStepTimer.h"
 #include "routes/common/MobilePayConfigurationService.h"
 #include "utils/MLog.h"
+#include "utils/NumberUtil.h"
 #include "utils/StringUtil.h"
 #include "widgets/AssetIconWidget.h"
 #include "widgets/CommonText.h"
@@ -275,8 +276,8 @@ void MobilePayScanCodePage::paymentSuccess()
 void MobilePayScanCodePage::addAmountAndCode(QVBoxLayout* column, QWidget* parent, double paid,
                                              const QString& amountName)
 {
-    auto* amount = CommonText::of(Constant::rmb_sysbol() + QString::number(paid, 'f', 2), 48, QColor(0xFF333333),
-                                  centred(), parent);
+    auto* amount
+        = CommonText::of(Constant::rmb_sysbol() + NumberUtil::money(paid), 48, QColor(0xFF333333), centred(), parent);
     amount->setObjectName(amountName);
     column->addWidget(amount);
     column->addWidget(

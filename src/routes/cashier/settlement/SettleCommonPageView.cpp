@@ -27,11 +27,6 @@
 
 namespace {
 
-QString money(std::optional<double> value)
-{
-    return Constant::rmb_sysbol() + NumberUtil::formatDoubleNumber(value.value_or(0.0), 2, true).value_or(QString());
-}
-
 CommonTextLabel* label(const QString& text, double size, QRgb color, QWidget* parent, const char* name = nullptr,
                        Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
 {
@@ -322,9 +317,9 @@ void SettleCommonPage::refreshAmounts()
     if (!_settlement || !_paidLabel)
         return;
     const SettlementController& s = *_settlement;
-    _paidLabel->setText(money(s.paidAmount));
-    _totalLabel->setText(money(s.originalTotalAmount));
-    _discountLabel->setText(money(s.totalDiscountAmount));
+    _paidLabel->setText(Constant::rmb_sysbol() + NumberUtil::money(s.paidAmount));
+    _totalLabel->setText(Constant::rmb_sysbol() + NumberUtil::money(s.originalTotalAmount));
+    _discountLabel->setText(Constant::rmb_sysbol() + NumberUtil::money(s.totalDiscountAmount));
     if (_sideLabel) {
         const PaymentMode mode = s.paymentModeValue();
         double side = 0.0;
@@ -332,16 +327,14 @@ void SettleCommonPage::refreshAmounts()
             side = _member ? _member->getAvailableBalance() : 0.0;
         else if (mode == PaymentMode::cash)
             side = s.changeAmount.value_or(0.0);
-        _sideLabel->setText(money(side));
+        _sideLabel->setText(Constant::rmb_sysbol() + NumberUtil::money(side));
     }
     if (_badge)
-        _badge->setText(QStringLiteral("-")
-                        + money(discountReduction(_discount->text())).mid(Constant::rmb_sysbol().size()));
+        _badge->setText(QStringLiteral("-") + NumberUtil::money(discountReduction(_discount->text())));
     const std::optional<double> parts[]
         = {s.discountAmount, s.wholeOrderReduceAmount, s.pointDeductionAmount, s.moLingAmount};
     for (int i = 0; i < _detailLabels.size(); ++i)
-        _detailLabels[i]->setText(
-            Messages::text(_detailLabels[i]->property("labelKey").toString())
-            + NumberUtil::formatDoubleNumber(parts[i].value_or(0.0), 2, true).value_or(QString()));
+        _detailLabels[i]->setText(Messages::text(_detailLabels[i]->property("labelKey").toString())
+                                  + NumberUtil::money(parts[i]));
     rebuildMoLingKeys();
 }

@@ -2,6 +2,7 @@
 
 #include "languagepack/Messages.h"
 #include "routes/cashier/settlement/SettleQuickKey.h"
+#include "utils/NumberUtil.h"
 #include "widgets/SizeAdapter.h"
 
 #include <QVBoxLayout>
@@ -31,7 +32,7 @@ SettleMoLingKeyBoard::SettleMoLingKeyBoard(double amount, std::optional<int> cho
     for (int i = 0; i < 4; ++i) {
         const int number = i + 1;
         const double value = amounts[size_t(i)];
-        const QString face = Messages::text(QStringLiteral("str_mo")) + QString::number(value, 'f', 2);
+        const QString face = Messages::text(QStringLiteral("str_mo")) + NumberUtil::money(value);
         auto* key = new SettleQuickKey(
             face, SettleQuickKey::outlined(chosen == number), [onKey, number, value] { onKey(number, value); }, this);
         key->setObjectName(QStringLiteral("moLingKey_%1").arg(number));

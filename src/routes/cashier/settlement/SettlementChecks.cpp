@@ -42,10 +42,6 @@ std::vector<OrderGoodsInfoBean> orderLines(const std::optional<std::vector<Goods
     return lines;
 }
 
-QString money(double value)
-{
-    return QString::number(value, 'f', 2);
-}
 } // namespace
 
 void SettlementController::setMemberPart(SettleMakeOrderParam& body, double payAmount)
@@ -226,7 +222,7 @@ QCoro::Task<bool> SettlementController::checkMaxDisscount(QWidget* context)
     for (const double figure : {taken, limit}) {
         const qsizetype at = message.indexOf(QStringLiteral("%s"));
         if (at >= 0)
-            message.replace(at, 2, money(figure));
+            message.replace(at, 2, NumberUtil::money(figure));
     }
     const QStringList labels{Messages::text(QStringLiteral("str_cancel")),
                              Messages::text(QStringLiteral("str_queren"))};

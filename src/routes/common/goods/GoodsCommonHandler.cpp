@@ -156,7 +156,7 @@ TicketPrintGoodsInfoBean printLine(const GoodsBean& line)
     p.goodsName = line.name;
     const double quantity = ArithmeticComputor::multiply(line.number.value_or(0.0), merged);
     p.number = fmt(quantity, line.isWeighed() ? 3 : 0, true);
-    p.price = NumberUtil::formatDoubleNumber(line.sellPrice, 2, true);
+    p.price = NumberUtil::moneyOrNone(line.sellPrice);
     // Rounded as the cart charges it before the text is made.
     p.totalAmount = fmt(ArithmeticComputor::multiply(line.sellPrice.value_or(0.0), quantity, 2), 2, true);
     p.commodityType = line.type;

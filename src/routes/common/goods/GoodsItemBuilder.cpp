@@ -99,8 +99,7 @@ double GoodsItemBuilder::unitPrice(const GoodsBean& goods, bool isStock)
 
 QString GoodsItemBuilder::priceText(const GoodsBean& goods, bool isStock)
 {
-    return Constant::rmb_sysbol()
-        + NumberUtil::formatDoubleNumber(unitPrice(goods, isStock), 2, true).value_or(QString());
+    return Constant::rmb_sysbol() + NumberUtil::money(unitPrice(goods, isStock));
 }
 
 QString GoodsItemBuilder::pricePerKiloText(const GoodsBean& goods, bool isStock)
@@ -118,8 +117,7 @@ double GoodsItemBuilder::getTotalPrise(const GoodsBean& goods, bool isStock, dou
 
 QString GoodsItemBuilder::totalText(const GoodsBean& goods, bool isStock, double weight)
 {
-    return QStringLiteral("¥")
-        + NumberUtil::formatDoubleNumber(getTotalPrise(goods, isStock, weight), 2, true).value_or(QString());
+    return QStringLiteral("¥") + NumberUtil::money(getTotalPrise(goods, isStock, weight));
 }
 
 void GoodsItemBuilder::setShowImage(bool showImage)

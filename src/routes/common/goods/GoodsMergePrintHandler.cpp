@@ -23,7 +23,7 @@ void GoodsMergePrintHandler::mergeWithGoodsBeans(std::vector<GoodsBean>& lines)
     for (GoodsBean& line : lines) {
         line.mergeFeature = getMergeMatchFeature(
             line.id ? QString::number(*line.id) : QStringLiteral("null"),
-            *NumberUtil::formatDoubleNumber(line.sellPrice.value_or(0.0), 2, true),
+            NumberUtil::money(line.sellPrice.value_or(0.0)),
             *NumberUtil::formatDoubleNumber(line.number.value_or(0.0), 3, true), orNull(line.remark),
             orNull(GoodsCommonHandler::getTasteIds(line.tastes)), orNull(getRelationString(line.chargingRelationItems)),
             orNull(GoodsCommonHandler::createGoodsPracticeSelectedIdsValue(line)));

@@ -173,8 +173,7 @@ QWidget* GoodsSearchWidgetHandler::buildGoodsItemWidget(const GoodsBean& goods, 
     name->setContentsMargins(0, 0, SizeAdapter::w(16), 0);
     column->addWidget(name);
     column->addSpacing(SizeAdapter::w(50));
-    const QString price = Constant::rmb_sysbol()
-        + NumberUtil::formatDoubleNumber(goods.sellPrice.value_or(0.0), 2, true).value_or(QString());
+    const QString price = Constant::rmb_sysbol() + NumberUtil::money(goods.sellPrice);
     auto* priceLabel = CommonText::of(price, 22, kPriceRed, textOptions(1, Qt::AlignRight | Qt::AlignVCenter), texts);
     priceLabel->setObjectName(QStringLiteral("goodsPrice"));
     priceLabel->setContentsMargins(0, 0, SizeAdapter::w(26), 0);

@@ -210,7 +210,7 @@ std::optional<QString> OrderCommonHandler::getOrderTaxAmountInfoString(const Ord
             all.insert(all.end(), line.taxList->begin(), line.taxList->end());
     const auto merged = mergeOrderSameTaxInfo(all);
     if (!merged)
-        return NumberUtil::formatDoubleNumber(order.rateAmount, 2, true);
+        return NumberUtil::moneyOrNone(order.rateAmount);
     QStringList entries;
     for (const TaxBean& tax : *merged)
         entries << tax.name.value_or(QString()) + kFullColon + formatFigure(tax.rateAmount.value_or(0.0), 2, true);

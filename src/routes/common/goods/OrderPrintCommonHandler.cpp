@@ -2,6 +2,7 @@
 
 #include "languagepack/Messages.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
+#include "routes/common/goods/OrderCommonHandler.h"
 #include "utils/ArithmeticComputor.h"
 #include "utils/NumberUtil.h"
 
@@ -10,6 +11,11 @@
 namespace {
 
 const QString kPrintFullComma = QStringLiteral("\uFF0C");
+
+std::optional<QString> nonEmptyTicketText(const std::optional<QString>& text)
+{
+    return text && !text->isEmpty() ? text : std::nullopt;
+}
 
 // "Pearlsx1，Cheese foamx2"
 QString itemsText(const std::vector<ChargingRelationItem>& items)
@@ -34,7 +40,7 @@ OrderPrintCommonHandler::getRelationInfo(const std::optional<std::vector<Chargin
             total, ArithmeticComputor::multiply(item.sellPrice.value_or(0.0), item.commodityNum.value_or(0.0)));
     TicketPrintGoodsInfoBean line;
     line.goodsName = Messages::text(QStringLiteral("str_jialiao")) + itemsText(*items);
-    line.totalAmount = NumberUtil::formatDoubleNumber(ArithmeticComputor::multiply(total, 1.0, 2), 2, true);
+    line.totalAmount = NumberUtil::moneyOrNone(ArithmeticComputor::multiply(total, 1.0, 2));
     return line;
 }
 
@@ -55,4 +61,21 @@ OrderPrintCommonHandler::getRelationInfoForKitchen(const std::optional<std::vect
     if (!items || items->empty())
         return std::nullopt;
     return itemsText(*items);
+}
+
+TicketPrintGoodsInfoBean OrderPrintCommonHandler::receiptGoodsLine(const CommodityDetail& line, double count,
+                                                                   double price)
+{
+    TicketPrintGoodsInfoBean g;
+    g.goodsName = line.name;
+    g.number = NumberUtil::fixed(count, line.type == 2 ? 3 : 2);
+    g.price = NumberUtil::money(price);
+    g.totalAmount = NumberUtil::money(ArithmeticComputor::multiply(price, count));
+    g.taste = nonEmptyTicketText(GoodsCommonHandler::getMutilRemark(line.note, line.tastes));
+    g.practice = nonEmptyTicketText(OrderCommonHandler::formatPracticeStringFromJson(line.wayValue));
+    const auto links = GoodsCommonHandler::recoveryChargingRelationData(line.sunId);
+    if (links && !links->empty())
+        if (auto addOns = getRelationInfo(links))
+            g.chargingData = std::make_shared<TicketPrintGoodsInfoBean>(std::move(*addOns));
+    return g;
 }

@@ -1,6 +1,8 @@
 #pragma once
-// The add-on line and the kitchen add-on text of a ticket, from add-on links or their JSON text.
+// The add-on line and the kitchen add-on text of a ticket, from add-on links or their JSON text,
+// and a receipt's goods line of an order line.
 #include "models/GoodsModel.h"
+#include "models/order/CommodityDetail.h"
 #include "models/print/TicketPrintGoodsInfoBean.h"
 
 #include <optional>
@@ -16,4 +18,7 @@ public:
     static std::optional<QString> getRelationInfoForKitchen(const std::optional<QString>& linkText);
     static std::optional<QString>
     getRelationInfoForKitchen(const std::optional<std::vector<ChargingRelationItem>>& items);
+    // A receipt's goods line: the count and unit price as the caller reckons them (sold or
+    // returned), with the line's taste, practice and add-ons. Taxes are the caller's.
+    static TicketPrintGoodsInfoBean receiptGoodsLine(const CommodityDetail& line, double count, double price);
 };

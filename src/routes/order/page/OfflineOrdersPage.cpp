@@ -414,8 +414,7 @@ QWidget* OfflineOrdersPage::buildOrderItem(int index, QWidget* parent)
 
     auto* third = new QHBoxLayout;
     third->addWidget(label(customerLine(order), 0xFF666666, 20, item, QStringLiteral("orderRowCustomer")), 1);
-    const QString paid = Constant::rmb_sysbol()
-        + NumberUtil::formatDoubleNumber(order.paidAmount.value_or(0.0), 2, true).value_or(QStringLiteral("0.00"));
+    const QString paid = Constant::rmb_sysbol() + NumberUtil::money(order.paidAmount);
     third->addWidget(label(paid, 0xFF333333, 24, item, QStringLiteral("orderRowAmount")));
     column->addLayout(third);
     column->addSpacing(SizeAdapter::w(14));

@@ -10,6 +10,7 @@
 #include "routes/order/service/OrderRefundHandler.h"
 #include "routes/order/widget/OrderRefundGoodsItemWidget.h"
 #include "routes/order/widget/OrderRowParts.h"
+#include "utils/NumberUtil.h"
 #include "widgets/CircleHookSelctorWidget.h"
 #include "widgets/CommonClickWidget.h"
 #include "widgets/SizeAdapter.h"
@@ -223,9 +224,9 @@ void OrderRefundPage::refreshBottom()
         return;
     const OrderRefundHandler::Amounts a = OrderRefundHandler::compute(_order, _rows, _entryQuantity);
     _fees->setVisible(a.commission != 0);
-    _fees->setText(Messages::text("str_order_fees_amount") + QLatin1Char(' ') + orderrows::money(a.commission));
+    _fees->setText(Messages::text("str_order_fees_amount") + QLatin1Char(' ') + NumberUtil::money(a.commission));
     _quantity->setText(Messages::text("str_gjspth", {orderrows::quantity(a.quantity)}));
-    _amount->setText(orderrows::money(a.refund));
+    _amount->setText(NumberUtil::money(a.refund));
 }
 
 void OrderRefundPage::onRowChanged()

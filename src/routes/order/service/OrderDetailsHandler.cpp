@@ -83,7 +83,7 @@ std::vector<OrderInfoGoodsBean> OrderDetailsHandler::actionOrderGoodsList(const 
 
 QString OrderDetailsHandler::amount(std::optional<double> value)
 {
-    return NumberUtil::formatDoubleNumber(value.value_or(0.0), 2, true).value_or(QStringLiteral("0.00"));
+    return NumberUtil::money(value);
 }
 
 QString OrderDetailsHandler::getPayType(const OrderDetailBean& order)

@@ -22,17 +22,6 @@ namespace {
 
 const QString kOrderManagementPrinterHandlerPlace = QStringLiteral("OrderManagementPrinterHandler");
 
-QString fixed(std::optional<double> value, int decimals = 2)
-{
-    const QString zero = decimals == 0 ? QStringLiteral("0") : QStringLiteral("0.") + QString(decimals, u'0');
-    return NumberUtil::formatDoubleNumber(value.value_or(0.0), decimals, true).value_or(zero);
-}
-
-std::optional<QString> fixedIfPresent(std::optional<double> value)
-{
-    return NumberUtil::formatDoubleNumber(value, 2, true);
-}
-
 std::optional<QString> nonEmpty(const std::optional<QString>& text)
 {
     return text && !text->isEmpty() ? text : std::nullopt;
@@ -40,7 +29,7 @@ std::optional<QString> nonEmpty(const std::optional<QString>& text)
 
 QString countText(const OrderInfoGoodsBean& line, std::optional<double> count)
 {
-    return fixed(count.value_or(0.0), line.type == 2 ? 3 : 2);
+    return NumberUtil::fixed(count.value_or(0.0), line.type == 2 ? 3 : 2);
 }
 
 std::optional<QString> tasteOf(const OrderInfoGoodsBean& line)
@@ -80,8 +69,8 @@ std::vector<TicketPrintGoodsInfoBean> mainLines(const OrderDetailBean& order, bo
         g.number = countText(line, count);
         const double price = refund ? OrderCommonHandler::computeRefundOrderGoodsRefundPrice(line)
                                     : OrderCommonHandler::computeGoodsSellPrice(line);
-        g.price = fixed(price);
-        g.totalAmount = fixed(ArithmeticComputor::multiply(price, count));
+        g.price = NumberUtil::money(price);
+        g.totalAmount = NumberUtil::money(ArithmeticComputor::multiply(price, count));
         g.taste = tasteOf(line);
         g.practice = practiceOf(line);
         g.chargingData = addOnLineOf(line);
@@ -103,8 +92,9 @@ std::vector<TicketPrintGoodsInfoBean> signBillLines(const OrderDetailBean& order
         TicketPrintGoodsInfoBean g;
         g.goodsName = line.name;
         g.number = countText(line, line.count);
-        g.price = fixed(line.price);
-        g.totalAmount = fixed(ArithmeticComputor::multiply(line.price.value_or(0.0), line.count.value_or(0.0)));
+        g.price = NumberUtil::money(line.price);
+        g.totalAmount
+            = NumberUtil::money(ArithmeticComputor::multiply(line.price.value_or(0.0), line.count.value_or(0.0)));
         g.taste = tasteOf(line);
         g.practice = practiceOf(line);
         lines.push_back(std::move(g));
@@ -129,14 +119,15 @@ void fillMember(TicketPrintParam& p, const OrderDetailBean& order, bool signBill
         return;
     p.memberPhone = order.customerPhone;
     p.memberGetPoint = OrderDetailsHandler::pointsEarned(order);
-    p.memberDeductionPoint = fixed(order.pointDeduction, 0);
-    p.memberPointBalance = signBill ? QStringLiteral("--") : fixed(order.memberPoint);
-    p.memberStoreValueBalance = signBill ? QStringLiteral("--") : fixed(order.memberBalance);
+    p.memberDeductionPoint = NumberUtil::fixed(order.pointDeduction, 0);
+    p.memberPointBalance = signBill ? QStringLiteral("--") : NumberUtil::fixed(order.memberPoint, 2);
+    p.memberStoreValueBalance = signBill ? QStringLiteral("--") : NumberUtil::money(order.memberBalance);
 }
 
 std::optional<QString> taxAmountOf(const OrderDetailBean& order)
 {
-    return order.rateAmount && *order.rateAmount != 0.0 ? std::optional(fixed(order.rateAmount)) : std::nullopt;
+    return order.rateAmount && *order.rateAmount != 0.0 ? std::optional(NumberUtil::money(order.rateAmount))
+                                                        : std::nullopt;
 }
 
 void printOn(std::shared_ptr<BaseTicketPrinterService> service, const TicketPrinterConfiguration& configuration,
@@ -287,18 +278,19 @@ TicketPrintParam OrderManagementPrinterHandler::offlineOrderTicket(const OrderDe
             p.takeMealsNumber = o.orderOfflineField->takeMealNum;
     }
     p.goodsBeans = mainLines(o, false);
-    p.shouldReceiveAmount = fixed(o.totalPrice);
-    p.preferentialAmount = fixed(ArithmeticComputor::subtract(o.totalPrice.value_or(0.0), o.paidAmount.value_or(0.0)));
-    p.actualReceiveAmount = fixed(o.paidAmount);
-    p.recevieAmount = fixed(o.collection);
-    p.changeAmount = fixed(o.changes);
+    p.shouldReceiveAmount = NumberUtil::money(o.totalPrice);
+    p.preferentialAmount
+        = NumberUtil::money(ArithmeticComputor::subtract(o.totalPrice.value_or(0.0), o.paidAmount.value_or(0.0)));
+    p.actualReceiveAmount = NumberUtil::money(o.paidAmount);
+    p.recevieAmount = NumberUtil::money(o.collection);
+    p.changeAmount = NumberUtil::money(o.changes);
     p.dinnerType = o.dinnerType.value_or(0);
     p.orderRemark = o.remark;
-    p.packAmount = fixedIfPresent(o.packAmount);
+    p.packAmount = NumberUtil::moneyOrNone(o.packAmount);
     p.taxAmount = taxAmountOf(o);
     p.taxList = OrderCommonHandler::mergeOrderSameTaxInfo(o.taxList);
     if (o.commission && *o.commission > 0)
-        p.commission = fixed(o.commission);
+        p.commission = NumberUtil::money(o.commission);
     fillMember(p, o, false);
     return p;
 }
@@ -309,8 +301,8 @@ TicketPrintParam OrderManagementPrinterHandler::signBillTicket(const OrderDetail
     fillHeader(p, o, c);
     p.settleType = Messages::text("str_qiandanzhifu");
     p.goodsBeans = signBillLines(o);
-    p.shouldReceiveAmount = fixed(o.totalPrice);
-    p.preferentialAmount = fixed(o.totalPrice);
+    p.shouldReceiveAmount = NumberUtil::money(o.totalPrice);
+    p.preferentialAmount = NumberUtil::money(o.totalPrice);
     p.actualReceiveAmount = QStringLiteral("0.00");
     p.recevieAmount = QStringLiteral("0.00");
     p.changeAmount = QStringLiteral("0.00");
@@ -325,7 +317,7 @@ RefundOrderTicketPrintParam OrderManagementPrinterHandler::refundTicket(const Or
     RefundOrderTicketPrintParam p;
     fillHeader(p, o, c);
     p.commodities = mainLines(o, true);
-    p.backAmount = fixed(o.refundAmount);
+    p.backAmount = NumberUtil::money(o.refundAmount);
     p.taxAmount = taxAmountOf(o);
     return p;
 }
@@ -340,9 +332,9 @@ MemberRechargeTicketPrintParam OrderManagementPrinterHandler::rechargeTicket(con
     std::optional<double> paidIn = o.paidAmount;
     if (!paidIn && o.collection)
         paidIn = ArithmeticComputor::subtract(*o.collection, o.changes.value_or(0.0));
-    p.rechargeAmount = fixed(paidIn);
-    p.giveAmount = fixed(o.givenBalance);
-    p.storedValueTatalAmount = fixedIfPresent(o.memberBalance);
+    p.rechargeAmount = NumberUtil::money(paidIn);
+    p.giveAmount = NumberUtil::money(o.givenBalance);
+    p.storedValueTatalAmount = NumberUtil::moneyOrNone(o.memberBalance);
     p.payTpye = OrderCommonHandler::getPayWay(o.payWay, o.paySoft);
     return p;
 }

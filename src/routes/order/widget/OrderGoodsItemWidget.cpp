@@ -3,6 +3,7 @@
 #include "routes/common/goods/OrderCommonHandler.h"
 #include "routes/order/widget/OrderRowParts.h"
 #include "utils/ArithmeticComputor.h"
+#include "utils/NumberUtil.h"
 #include "widgets/SizeAdapter.h"
 
 #include <QHBoxLayout>
@@ -22,27 +23,27 @@ OrderGoodsItemWidget::OrderGoodsItemWidget(OrderInfoGoodsBean goodsBean, bool is
 
 QStringList OrderGoodsItemWidget::columnTexts(const OrderInfoGoodsBean& line, bool isRefundOrder, bool isShuifei)
 {
-    using orderrows::money;
     const double sell = OrderCommonHandler::computeGoodsSellPrice(line);
     QStringList texts{line.name.value_or(QString()), line.specification.value_or(QString())};
     if (isRefundOrder) {
-        texts << orderrows::quantity(line.refundCount) << money(sell)
-              << money(OrderCommonHandler::computeRefundOrderGoodsRefundPrice(line))
-              << money(line.returnTotalPrice.value_or(0.0));
+        texts << orderrows::quantity(line.refundCount) << NumberUtil::money(sell)
+              << NumberUtil::money(OrderCommonHandler::computeRefundOrderGoodsRefundPrice(line))
+              << NumberUtil::money(line.returnTotalPrice.value_or(0.0));
         if (isShuifei)
-            texts << money(line.rateAmount.value_or(0.0));
+            texts << NumberUtil::money(line.rateAmount.value_or(0.0));
         return texts;
     }
     const double count = line.count.value_or(0.0);
     const double original = OrderCommonHandler::computeGoodsOriginalSellPrice(line);
-    texts << orderrows::quantity(line.count) << money(original) << money(sell)
-          << money(ArithmeticComputor::multiply(sell, count));
+    texts << orderrows::quantity(line.count) << NumberUtil::money(original) << NumberUtil::money(sell)
+          << NumberUtil::money(ArithmeticComputor::multiply(sell, count));
     if (isShuifei)
-        texts << money(line.rateAmount.value_or(0.0));
+        texts << NumberUtil::money(line.rateAmount.value_or(0.0));
     const bool hasAddOns = line.charging && !line.charging->empty();
     texts << OrderCommonHandler::getDiscountTypeString(line.discountType, line.activityName)
-          << money(ArithmeticComputor::multiply(ArithmeticComputor::subtract(original, sell), count))
-          << money(hasAddOns ? ArithmeticComputor::multiply(sell, count) : line.newTotalPrice.value_or(0.0));
+          << NumberUtil::money(ArithmeticComputor::multiply(ArithmeticComputor::subtract(original, sell), count))
+          << NumberUtil::money(hasAddOns ? ArithmeticComputor::multiply(sell, count)
+                                         : line.newTotalPrice.value_or(0.0));
     return texts;
 }
 

@@ -7,6 +7,7 @@
 #include "routes/common/goods/OrderCommonHandler.h"
 #include "routes/order/widget/OrderRowParts.h"
 #include "utils/ArithmeticComputor.h"
+#include "utils/NumberUtil.h"
 #include "widgets/CircleHookSelctorWidget.h"
 #include "widgets/CommonClickWidget.h"
 #include "widgets/NumberSettingWidget.h"
@@ -191,13 +192,13 @@ QWidget* OrderRefundGoodsItemWidget::buildContent()
     mark->setObjectName(QStringLiteral("refundGoodsSelect"));
     row->addWidget(mark);
 
-    using orderrows::money;
     const double original = OrderCommonHandler::computeGoodsOriginalSellPrice(line);
     const double sell = OrderCommonHandler::computeGoodsSellPrice(line);
     const double count = line.count.value_or(0.0);
-    const QStringList before{line.name.value_or(QString()), line.specification.value_or(QString()), money(original),
-                             money(ArithmeticComputor::multiply(ArithmeticComputor::subtract(original, sell), count)),
-                             money(sell)};
+    const QStringList before{
+        line.name.value_or(QString()), line.specification.value_or(QString()), NumberUtil::money(original),
+        NumberUtil::money(ArithmeticComputor::multiply(ArithmeticComputor::subtract(original, sell), count)),
+        NumberUtil::money(sell)};
     for (int i = 0; i < before.size(); ++i) {
         QLabel* label = orderrows::cell(before[i], main, i == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
         label->setObjectName(QStringLiteral("refundColumn%1").arg(i));
@@ -218,11 +219,11 @@ QWidget* OrderRefundGoodsItemWidget::buildContent()
         [this] { openQuantityDialog(); }, 200, main);
     _stepper->setObjectName(QStringLiteral("refundGoodsStepper"));
     row->addWidget(_stepper);
-    QLabel* amount = orderrows::cell(money(GoodsCommonHandler::getSumPrice(line)), main);
+    QLabel* amount = orderrows::cell(NumberUtil::money(GoodsCommonHandler::getSumPrice(line)), main);
     amount->setObjectName(QStringLiteral("refundGoodsAmount"));
     row->addWidget(amount, 10);
     if (_isShuifei) {
-        QLabel* tax = orderrows::cell(money(GoodsCommonHandler::getSumrateAmount(line, true)), main);
+        QLabel* tax = orderrows::cell(NumberUtil::money(GoodsCommonHandler::getSumrateAmount(line, true)), main);
         tax->setObjectName(QStringLiteral("refundGoodsTax"));
         row->addWidget(tax, 10);
     }

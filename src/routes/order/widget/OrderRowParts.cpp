@@ -31,11 +31,6 @@ QLabel* detailLine(const QString& text, const QString& name, QWidget* parent)
 
 } // namespace
 
-QString money(double value)
-{
-    return NumberUtil::formatDoubleNumber(value, 2, true).value_or(QStringLiteral("0.00"));
-}
-
 QString quantity(std::optional<double> value)
 {
     return NumberUtil::formatDoubleNumber(value.value_or(0.0), 3, false).value_or(QStringLiteral("0"));

@@ -14,7 +14,6 @@ class QWidget;
 namespace orderrows {
 
 // Two decimals, trailing zeros kept.
-QString money(double value);
 // Up to three decimals, trailing zeros cut; "0" when absent.
 QString quantity(std::optional<double> value);
 

@@ -171,9 +171,11 @@ QCoro::Task<std::optional<SettleOrderInfoBean>> BasePaymentHandler::postOrder(QS
                                           time != payload.end() && time->is_string()
                                               ? QString::fromStdString(time->get<std::string>())
                                               : QString()};
-        } else {
-            unanswered().reset();
+            // The order may be saved already: say so, or the cashier may take the money twice.
+            ToastMan::show(Messages::text(QStringLiteral("str_settle_not_confirmed")), context);
+            co_return std::nullopt;
         }
+        unanswered().reset();
         // A token-invalid answer only ends the save: the sign-out follows.
         if (answer.error->code() != QStringLiteral("-1"))
             ToastMan::show(answer.error->messageText(), context);

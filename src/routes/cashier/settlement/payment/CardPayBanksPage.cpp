@@ -163,8 +163,7 @@ void CardPayBanksPage::build()
 void CardPayBanksPage::refresh()
 {
     if (_amount)
-        _amount->setText(Constant::rmb_sysbol()
-                         + NumberUtil::formatDoubleNumber(_shownAmount, 2, true).value_or(QStringLiteral("0.00")));
+        _amount->setText(Constant::rmb_sysbol() + NumberUtil::money(_shownAmount));
     for (size_t i = 0; i < _cells.size() && i < _banks.size(); ++i)
         _cells[i]->setSelected(_banks[i].select == true);
 }

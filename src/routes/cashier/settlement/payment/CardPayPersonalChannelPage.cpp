@@ -63,10 +63,10 @@ void CardPayPersonalChannelPage::build()
     auto* amounts = new QVBoxLayout;
     amounts->addStretch(1);
     amounts->addWidget(text(Messages::text(QStringLiteral("str_shishoujine")), 20, Theme::secondaryText, this));
-    auto* amount = text(Constant::rmb_sysbol()
-                            + NumberUtil::formatDoubleNumber(_orderInfo.paidAmount.value_or(0.0), 2, true)
-                                  .value_or(QStringLiteral("0.00")),
-                        48, Theme::primary, this);
+    auto* amount
+        = text(Constant::rmb_sysbol()
+                   + NumberUtil::moneyOrNone(_orderInfo.paidAmount.value_or(0.0)).value_or(QStringLiteral("0.00")),
+               48, Theme::primary, this);
     amount->setObjectName(QStringLiteral("cardPaidAmount"));
     amounts->addWidget(amount);
     amounts->addStretch(1);

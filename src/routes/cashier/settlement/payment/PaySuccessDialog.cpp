@@ -83,8 +83,7 @@ void PaySuccessDialog::redrawButton()
 
 QString PaySuccessDialog::money(std::optional<double> amount)
 {
-    return Constant::rmb_sysbol()
-        + NumberUtil::formatDoubleNumber(amount.value_or(0.0), 2, true).value_or(QStringLiteral("0.00"));
+    return Constant::rmb_sysbol() + NumberUtil::money(amount);
 }
 
 void PaySuccessDialog::addRow(QVBoxLayout* column, const char* captionKey, const QString& value, const char* name)

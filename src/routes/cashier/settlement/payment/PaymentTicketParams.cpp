@@ -16,12 +16,6 @@
 
 namespace {
 
-QString fixed(std::optional<double> value, int decimals = 2)
-{
-    const QString zero = decimals == 0 ? QStringLiteral("0") : QStringLiteral("0.") + QString(decimals, u'0');
-    return NumberUtil::formatDoubleNumber(value.value_or(0.0), decimals, true).value_or(zero);
-}
-
 std::optional<QString> nonEmpty(const std::optional<QString>& text)
 {
     return text && !text->isEmpty() ? text : std::nullopt;
@@ -63,19 +57,8 @@ std::vector<TicketPrintGoodsInfoBean> PaymentTicketParams::goodsLines(const Sett
         // Add-on lines print inside their main line.
         if (d.commodityType == 2)
             continue;
-        TicketPrintGoodsInfoBean g;
-        g.goodsName = d.name;
-        const double count = d.count.value_or(0.0);
-        g.number = fixed(count, d.type == 2 ? 3 : 2);
-        const double price = OrderCommonHandler::computeGoodsSellPriceV2(d);
-        g.price = fixed(price);
-        g.totalAmount = fixed(ArithmeticComputor::multiply(price, count));
-        g.taste = nonEmpty(GoodsCommonHandler::getMutilRemark(d.note, d.tastes));
-        g.practice = nonEmpty(OrderCommonHandler::formatPracticeStringFromJson(d.wayValue));
-        const auto links = GoodsCommonHandler::recoveryChargingRelationData(d.sunId);
-        if (links && !links->empty())
-            if (auto addOns = OrderPrintCommonHandler::getRelationInfo(links))
-                g.chargingData = std::make_shared<TicketPrintGoodsInfoBean>(std::move(*addOns));
+        TicketPrintGoodsInfoBean g = OrderPrintCommonHandler::receiptGoodsLine(
+            d, d.count.value_or(0.0), OrderCommonHandler::computeGoodsSellPriceV2(d));
         if (d.taxList && !d.taxList->empty() && d.taxList->front().commodityRate == 2)
             g.taxesInfo = OrderCommonHandler::getTaxAmountInfoStringFromTaxList(d.taxList);
         lines.push_back(std::move(g));
@@ -104,25 +87,25 @@ TicketPrintParam PaymentTicketParams::saleTicket(const SettleOrderInfoBean& o, c
     p.number = o.number;
     p.orderSource = 1;
     p.goodsBeans = goodsLines(o);
-    p.shouldReceiveAmount = fixed(o.totalPrice);
+    p.shouldReceiveAmount = NumberUtil::money(o.totalPrice);
     p.preferentialAmount = signBill
-        ? fixed(o.totalPrice)
-        : fixed(ArithmeticComputor::addWithThreeParams(o.discount.value_or(0.0), o.priceReduce.value_or(0.0),
-                                                       o.wipeZero.value_or(0.0)));
-    p.actualReceiveAmount = signBill ? QStringLiteral("0.00") : fixed(o.paidAmount);
-    p.recevieAmount = fixed(o.collection);
-    p.changeAmount = fixed(o.changes);
+        ? NumberUtil::money(o.totalPrice)
+        : NumberUtil::money(ArithmeticComputor::addWithThreeParams(
+            o.discount.value_or(0.0), o.priceReduce.value_or(0.0), o.wipeZero.value_or(0.0)));
+    p.actualReceiveAmount = signBill ? QStringLiteral("0.00") : NumberUtil::money(o.paidAmount);
+    p.recevieAmount = NumberUtil::money(o.collection);
+    p.changeAmount = NumberUtil::money(o.changes);
     if (o.rateAmount && *o.rateAmount != 0.0)
-        p.taxAmount = fixed(o.rateAmount);
+        p.taxAmount = NumberUtil::money(o.rateAmount);
     p.taxList = OrderCommonHandler::mergeOrderSameTaxInfo(o.taxList);
     if (o.commission && *o.commission > 0)
-        p.commission = fixed(o.commission);
+        p.commission = NumberUtil::money(o.commission);
     if (o.memberId && c.member) {
         p.memberPhone = o.customerPhone;
         p.memberGetPoint = QString::number(o.point.value_or(0));
-        p.memberDeductionPoint = fixed(o.pointDeduction, 0);
-        p.memberPointBalance = fixed(c.member->point, 0);
-        p.memberStoreValueBalance = fixed(c.memberAvailableBalance);
+        p.memberDeductionPoint = NumberUtil::fixed(o.pointDeduction, 0);
+        p.memberPointBalance = NumberUtil::fixed(c.member->point, 0);
+        p.memberStoreValueBalance = NumberUtil::money(c.memberAvailableBalance);
     }
     return p;
 }
@@ -182,10 +165,10 @@ MemberRechargeTicketPrintParam PaymentTicketParams::rechargeTicket(const SettleO
     std::optional<double> paidIn = o.collection;
     if (!paidIn && settleInfo.memberRechargeInfo)
         paidIn = settleInfo.memberRechargeInfo->rechargeAmount;
-    p.rechargeAmount = fixed(paidIn);
-    p.giveAmount = fixed(o.givenBalance);
+    p.rechargeAmount = NumberUtil::money(paidIn);
+    p.giveAmount = NumberUtil::money(o.givenBalance);
     const double before = MemberCommonHandler::getMemberAvailableBalance(rechargeMember);
-    p.storedValueTatalAmount
-        = fixed(ArithmeticComputor::addWithThreeParams(before, paidIn.value_or(0.0), o.givenBalance.value_or(0.0)));
+    p.storedValueTatalAmount = NumberUtil::money(
+        ArithmeticComputor::addWithThreeParams(before, paidIn.value_or(0.0), o.givenBalance.value_or(0.0)));
     return p;
 }

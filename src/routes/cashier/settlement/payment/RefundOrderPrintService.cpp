@@ -15,43 +15,16 @@
 
 namespace {
 
-QString fixed(double value, int decimals)
-{
-    const QString zero = decimals == 0 ? QStringLiteral("0") : QStringLiteral("0.") + QString(decimals, u'0');
-    return NumberUtil::formatDoubleNumber(value, decimals, true).value_or(zero);
-}
-
-std::optional<QString> fixedOrNone(std::optional<double> value)
-{
-    return value ? std::optional<QString>(fixed(*value, 2)) : std::nullopt;
-}
-
 // Absent and zero amounts leave their line off the receipt.
 std::optional<QString> fixedUnlessZero(std::optional<double> value)
 {
-    return value && *value != 0.0 ? std::optional<QString>(fixed(*value, 2)) : std::nullopt;
-}
-
-std::optional<QString> nonEmptyText(const std::optional<QString>& text)
-{
-    return text && !text->isEmpty() ? text : std::nullopt;
+    return value && *value != 0.0 ? std::optional<QString>(NumberUtil::money(*value)) : std::nullopt;
 }
 
 TicketPrintGoodsInfoBean receiptLine(const CommodityDetail& d)
 {
-    TicketPrintGoodsInfoBean g;
-    g.goodsName = d.name;
-    const double count = d.refundCount.value_or(0.0);
-    g.number = fixed(count, d.type == 2 ? 3 : 2);
-    const double price = OrderCommonHandler::computeRefundGoodsSellPriceV2(d);
-    g.price = fixed(price, 2);
-    g.totalAmount = fixed(ArithmeticComputor::multiply(price, count), 2);
-    g.taste = nonEmptyText(GoodsCommonHandler::getMutilRemark(d.note, d.tastes));
-    g.practice = nonEmptyText(OrderCommonHandler::formatPracticeStringFromJson(d.wayValue));
-    const auto links = GoodsCommonHandler::recoveryChargingRelationData(d.sunId);
-    if (links && !links->empty())
-        if (auto addOns = OrderPrintCommonHandler::getRelationInfo(links))
-            g.chargingData = std::make_shared<TicketPrintGoodsInfoBean>(std::move(*addOns));
+    TicketPrintGoodsInfoBean g = OrderPrintCommonHandler::receiptGoodsLine(
+        d, d.refundCount.value_or(0.0), OrderCommonHandler::computeRefundGoodsSellPriceV2(d));
     g.taxesInfo = OrderCommonHandler::getTaxAmountInfoStringFromTaxList(d.taxList);
     return g;
 }
@@ -80,8 +53,8 @@ RefundOrderTicketPrintParam RefundOrderPrintService::refundTicket(const SettleOr
                 lines.push_back(receiptLine(d));
     }
     p.commodities = std::move(lines);
-    p.backAmount = fixedOrNone(o.refundAmount);
-    p.sendAmount = fixedOrNone(sendAmount);
+    p.backAmount = NumberUtil::moneyOrNone(o.refundAmount);
+    p.sendAmount = NumberUtil::moneyOrNone(sendAmount);
     p.isTakeOutOrder = sendAmount.has_value();
     p.taxAmount = fixedUnlessZero(o.rateAmount);
     p.commission = fixedUnlessZero(o.commission);
@@ -93,7 +66,7 @@ TicketPrintGoodsInfoBean RefundOrderPrintService::_convertPrintGoodsInfo(const C
     TicketPrintGoodsInfoBean g;
     g.goodsId = d.id;
     g.goodsName = d.name;
-    g.number = fixed(d.refundCount.value_or(0.0), d.type == 2 ? 3 : 0);
+    g.number = NumberUtil::fixed(d.refundCount.value_or(0.0), d.type == 2 ? 3 : 0);
     g.commodityType = d.type;
     g.practice = d.wayValueName;
     g.charging = OrderPrintCommonHandler::getRelationInfoForKitchen(d.sunId);

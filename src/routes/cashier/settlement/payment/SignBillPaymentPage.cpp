@@ -211,9 +211,9 @@ void SignBillPaymentPage::refresh()
 {
     if (!_amount || !settlementController)
         return;
-    _amount->setText(Constant::rmb_sysbol()
-                     + NumberUtil::formatDoubleNumber(settlementController->paidAmount.value_or(0.0), 2, true)
-                           .value_or(QStringLiteral("0.00")));
+    _amount->setText(
+        Constant::rmb_sysbol()
+        + NumberUtil::moneyOrNone(settlementController->paidAmount.value_or(0.0)).value_or(QStringLiteral("0.00")));
     const std::optional<SignBillPersonBean>& person = settlementController->signBillPerson;
     _personName->setText(person ? person->name.value_or(QString()) : Messages::text(QStringLiteral("str_xzqdr")));
     _arrow->setAsset(_isPersonListOpen ? QStringLiteral("images/icon_arrow_up.png")

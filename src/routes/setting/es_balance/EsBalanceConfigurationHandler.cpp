@@ -1,0 +1,37 @@
+#include "routes/setting/es_balance/EsBalanceConfigurationHandler.h"
+
+#include "languagepack/Messages.h"
+#include "utils/Clock.h"
+#include "utils/PrefKeys.h"
+#include "utils/SpUtil.h"
+
+std::vector<EsBalanceConfiguration> EsBalanceConfigurationHandler::queryConfigurations()
+{
+    std::vector<EsBalanceConfiguration> list
+        = EsBalanceConfiguration::readStored(SpUtil::getString(PrefKeys::esBalanceConfigrations));
+    EsBalanceConfiguration::sortNewestFirst(list);
+    return list;
+}
+
+void EsBalanceConfigurationHandler::saveConfiguration(EsBalanceConfiguration& configuration)
+{
+    const std::optional<QString> stored = SpUtil::getString(PrefKeys::esBalanceConfigrations);
+    SpUtil::putString(PrefKeys::esBalanceConfigrations,
+                      EsBalanceConfiguration::save(stored, configuration, Clock::now()));
+}
+
+void EsBalanceConfigurationHandler::deleteConfiguration(qint64 id)
+{
+    const std::optional<QString> stored = SpUtil::getString(PrefKeys::esBalanceConfigrations);
+    if (EsBalanceConfiguration::readStored(stored).empty())
+        return;
+    SpUtil::putString(PrefKeys::esBalanceConfigrations, EsBalanceConfiguration::remove(stored, id));
+}
+
+QString formatBrandName(const std::optional<EsBalanceBrand>& brand)
+{
+    if (!brand)
+        return {};
+    return Messages::text(*brand == EsBalanceBrand::daHua ? QStringLiteral("str_dahua")
+                                                          : QStringLiteral("str_dinjian"));
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Adds or edits one scale: name, brand (a bottom sheet) and IP address. The page works on
+// its own copy; "preserve" checks the input, stores it and closes with true. Back stores
+// nothing.
+#include "models/setting/EsBalanceConfiguration.h"
+#include "routes/base/BaseTitlePage.h"
+
+class EsBalanceConfigurationPage : public BaseTitlePage {
+    Q_OBJECT
+public:
+    explicit EsBalanceConfigurationPage(std::optional<EsBalanceConfiguration> configuration = std::nullopt,
+                                        QWidget* parent = nullptr);
+
+    const EsBalanceConfiguration& configuration() const { return _configuration; }
+
+    void showBrandSheet();
+    void chooseBrand(int index);
+    void save();
+    // The first failing check's text key, or none.
+    static const char* checkSubmit(const EsBalanceConfiguration& configuration);
+
+    void onBack() override { popOwnNavigator(); }
+
+protected:
+    QString buildTitleString() override;
+    QWidget* buildContentWidget() override;
+
+private:
+    QWidget* buildBody();
+
+    EsBalanceConfiguration _configuration;
+    QWidget* _host = nullptr;
+};

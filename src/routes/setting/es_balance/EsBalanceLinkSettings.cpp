@@ -1,0 +1,7 @@
+#include "routes/setting/es_balance/EsBalanceLinkSettings.h"
+
+EsBalanceLinkSettings& EsBalanceLinkSettings::current()
+{
+    static EsBalanceLinkSettings settings;
+    return settings;
+}
