@@ -359,12 +359,10 @@ TEST_F(DemoStockTest, ReviewedRecordRaisesStockOnce)
             .get<double>();
     };
     const double before = stockOf("6901234560077");
-    Json body{{"shopId", 101},
-              {"type", 206},
-              {"status", 2},
-              {"list", Json::array({Json{{"commodityId", 1001}, {"qty", 5.0}, {"totalPrice", 21.0}}})},
-              {"macNo", "bWFj"},
-              {"createTime", "2030-06-01 09:00:00"}};
+    Json body{
+        {"shopId", 101},   {"type", 206},
+        {"status", 2},     {"list", Json::array({Json{{"commodityId", 1001}, {"qty", 5.0}, {"totalPrice", 21.0}}})},
+        {"macNo", "bWFj"}, {"createTime", "2030-06-01 09:00:00"}};
     EXPECT_EQ(call("POST", QStringLiteral("CommInventoryRecord/save"), {}, body).body["code"], 0);
     EXPECT_EQ(call("POST", QStringLiteral("CommInventoryRecord/save"), {}, body).body["code"], 0);
     EXPECT_EQ(stockOf("6901234560077"), before + 5) << "a repeat books nothing more";

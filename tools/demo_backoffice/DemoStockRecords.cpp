@@ -37,9 +37,8 @@ std::optional<DemoReply> DemoStockRecords::answer(const QByteArray& method, cons
     record["orderNumber"] = "RK" + std::to_string(70000 + _records.size() + 1);
     double total = 0.0;
     for (const Json& line : list)
-        total = ArithmeticComputor::add(total, line.value("totalPrice", Json(0.0)).is_number()
-                                                   ? line["totalPrice"].get<double>()
-                                                   : 0.0);
+        total = ArithmeticComputor::add(
+            total, line.value("totalPrice", Json(0.0)).is_number() ? line["totalPrice"].get<double>() : 0.0);
     const qint64 status = stockIdOf(body.value("status", Json()));
     if (status == 2)
         raiseStock(record);

@@ -8,7 +8,11 @@
 #include <QTimer>
 
 ScanFieldFocusKeeper::ScanFieldFocusKeeper(BaseWidget* page, TextFieldController* controller, int menuIndex)
-    : QObject(page), _page(page), _controller(controller), _menuIndex(menuIndex), _timer(new QTimer(this))
+    : QObject(page)
+    , _page(page)
+    , _controller(controller)
+    , _menuIndex(menuIndex)
+    , _timer(new QTimer(this))
 {
     if (GlobalController* global = GlobalController::current())
         connect(global, &GlobalController::currentMenuTabIndexChanged, this,

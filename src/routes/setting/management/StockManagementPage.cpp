@@ -218,9 +218,10 @@ void StockManagementPage::refresh()
     if (!_cart || !_kinds)
         return;
     syncRows();
-    _kinds->setText(Messages::text(QStringLiteral("str_zongjim"))
-                    + Messages::text(QStringLiteral("str_nzsprknc"), {QString::number(_cart->getGoodsType()),
-                                                                       QString::number(_cart->goodsList.size())}));
+    _kinds->setText(
+        Messages::text(QStringLiteral("str_zongjim"))
+        + Messages::text(QStringLiteral("str_nzsprknc"),
+                         {QString::number(_cart->getGoodsType()), QString::number(_cart->goodsList.size())}));
     _amount->setText(Messages::text(QStringLiteral("str_rukujinem")) + QStringLiteral("¥")
                      + NumberUtil::formatDoubleNumber(_cart->getTotalBuyAmount(), 2, true).value_or(QString()));
     _number->setText(Messages::text(QStringLiteral("str_rukushuliang8"))
@@ -238,7 +239,8 @@ void StockManagementPage::syncRows()
         live.insert(id);
         QPointer<QWidget>& row = _rowByLine[id];
         if (!row) {
-            row = new StockCartGoodsItemWidget(line, [] {}, true);
+            row = new StockCartGoodsItemWidget(
+                line, [] {}, true);
             row->setObjectName(QStringLiteral("stockCartRow"));
         }
         if (_rows->indexOf(row) != index) {

@@ -34,15 +34,16 @@ QCoro::Task<std::optional<WareHouseResult>> WareHouseDialog::show(QWidget* conte
     if (result.typeId() != QMetaType::QVariantMap)
         co_return std::nullopt;
     const QVariantMap map = result.toMap();
-    co_return WareHouseResult{map.value(QStringLiteral("type")).toInt(), map.value(QStringLiteral("remark")).toString()};
+    co_return WareHouseResult{map.value(QStringLiteral("type")).toInt(),
+                              map.value(QStringLiteral("remark")).toString()};
 }
 
 void WareHouseDialog::initState()
 {
     BaseCenterDialog::initState();
     StockCartForRetailController* cart = StockCartForRetailController::instance();
-    _remark = Messages::text(QStringLiteral("str_zsprkc"), {QString::number(cart->getGoodsType()),
-                                                             QString::number(cart->goodsList.size())});
+    _remark = Messages::text(QStringLiteral("str_zsprkc"),
+                             {QString::number(cart->getGoodsType()), QString::number(cart->goodsList.size())});
 }
 
 QWidget* WareHouseDialog::buildRow(const QString& label, const QString& value, const char* name)
