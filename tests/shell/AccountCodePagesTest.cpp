@@ -315,3 +315,24 @@ TEST_F(AccountCodePages, TheLogKeepsNoneOfWhatWasTyped)
     for (const char* typed : {"13800138000", "13912345678", "Pa55word", "918273", "Zhao Ming"})
         EXPECT_FALSE(all.contains(QString::fromUtf8(typed))) << typed;
 }
+
+TEST_F(AccountCodePages, RegisterAndPasswordPagesInChineseAndEnglish)
+{
+    SpUtil::putString(PrefKeys::userPhone, QStringLiteral("13800138000"));
+    for (const QLocale& locale :
+         {QLocale(QLocale::Chinese, QLocale::China), QLocale(QLocale::English, QLocale::UnitedStates)}) {
+        Messages::setLocale(locale);
+        const QString tag = locale.language() == QLocale::Chinese ? QStringLiteral("zh") : QStringLiteral("en");
+        auto* page = openOn(new RegisterPage);
+        EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("registerHeading"))->text(), text("str_rigistNum"));
+        EXPECT_EQ(codeButton(page)->text(), text("str_hqyzm"));
+        saveArtifact(QStringLiteral("register-%1.png").arg(tag));
+        auto* password = new ModifyPasswordPage;
+        nav()->pushAndRemoveUntil(password);
+        ASSERT_TRUE(testutil::waitUntil([&] { return password->isResumed(); }));
+        EXPECT_EQ(password->findChild<QPushButton*>(QStringLiteral("modifyPasswordConfirm"))->text(),
+                  text("str_queding"));
+        saveArtifact(QStringLiteral("modify-password-%1.png").arg(tag));
+        window.reset();
+    }
+}

@@ -43,6 +43,9 @@ QWidget* ModifyPasswordPage::buildContentWidget()
     _phone = new QLabel(StringUtil::formatPhoneNumber(Global::getUserPhone().value_or(QString())));
     _phone->setObjectName(QStringLiteral("modifyPasswordPhone"));
     _phone->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    SizeAdapter::bind(_phone, [label = _phone] {
+        label->setStyleSheet(QStringLiteral("color: #303133; font-size: %1px;").arg(SizeAdapter::w(24)));
+    });
     accountform::FieldLook bare;
     bare.framed = false;
     bare.height = 70;

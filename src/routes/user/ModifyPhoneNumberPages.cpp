@@ -76,6 +76,9 @@ QWidget* ModifyPhoneNumberStepOnePage::buildContentWidget()
     _phone = new QLabel(StringUtil::formatPhoneNumber(_phoneShown));
     _phone->setObjectName(QStringLiteral("modifyPhoneCurrent"));
     _phone->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    SizeAdapter::bind(_phone, [label = _phone] {
+        label->setStyleSheet(QStringLiteral("color: #303133; font-size: %1px;").arg(SizeAdapter::w(24)));
+    });
     _codeButton = new SmsCodeButton;
     connect(_codeButton, &SmsCodeButton::requested, this, &ModifyPhoneNumberStepOnePage::requestCode);
     auto* codeField = accountform::field(_code, "str_qsfyzm", FieldKind::Phone, QStringLiteral("modifyPhoneOneCode"),
