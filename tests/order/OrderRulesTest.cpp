@@ -157,10 +157,24 @@ TEST_F(OrderRules, PaymentPointsAndDiningTexts)
         {Json{{"isOrder", true}, {"payWay", 7}},
          payLabel + text("str_qiandanzhifu") + "(" + text("str_credit_pay_status_false") + ")"},
         {Json{{"isOrder", true}}, payLabel},
+        {Json{{"isOrder", true},
+              {"payWay", 1},
+              {"isTogether", true},
+              {"togetherWay", 1},
+              {"togetherAmount", 20.0},
+              {"togetherWayRe", 5},
+              {"togetherAmountRe", 17.5}},
+         payLabel + text("str_xianjinzhifu") + " 20.00 + " + text("str_chuzhizhifu") + " 17.50"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(OrderDetailsHandler::getPayType(order(c.order)), c.expected) << c.order.dump();
 
+    // The payment taken: cash as counted, any other way what it paid.
+    EXPECT_EQ(OrderDetailsHandler::receivedAmount(order(Json{{"payWay", 1}, {"collection", 50}, {"paidAmount", 37.5}})),
+              50.0);
+    EXPECT_EQ(OrderDetailsHandler::receivedAmount(order(Json{{"payWay", 2}, {"paidAmount", 12.0}})), 12.0);
+    EXPECT_EQ(OrderDetailsHandler::receivedAmount(order(Json{{"payWay", 2}, {"collection", 0}, {"paidAmount", 12.0}})),
+              12.0);
     EXPECT_EQ(OrderDetailsHandler::pointsEarned(order(Json{{"point", 12}, {"addPoint", "15.5"}})),
               QStringLiteral("15"));
     EXPECT_EQ(OrderDetailsHandler::pointsEarned(order(Json{{"point", 12}, {"addPoint", "x"}})), QStringLiteral("12"));

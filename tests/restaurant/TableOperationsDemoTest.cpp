@@ -84,6 +84,10 @@ TEST_F(TableOperationsDemoTest, MergeJoinsTheOrdersOfTheSameStateAndFreesTheOutT
     const std::vector<std::string> in = dishesOf(104);
     expected.insert(expected.end(), in.begin(), in.end());
     std::sort(expected.begin(), expected.end());
+    const Json outBefore = demoTable(107);
+    const Json inBefore = demoTable(104);
+    const auto diners
+        = [](const Json& t) { return t.value("dinersNum", Json(0)).is_number() ? t["dinersNum"].get<qint64>() : 0; };
     ASSERT_NO_FATAL_FAILURE(operate(3, 107, 104));
     auto* dialog = waitForDialog<MergeOrderTipsDialog>();
     ASSERT_NE(dialog, nullptr);
@@ -96,6 +100,11 @@ TEST_F(TableOperationsDemoTest, MergeJoinsTheOrdersOfTheSameStateAndFreesTheOutT
     EXPECT_EQ(call("GET", QStringLiteral("OrderPre/find"), query)["data"].size(), 1u); // one order of state 0
     EXPECT_TRUE(dishesOf(107).empty());
     EXPECT_EQ(demoTable(107)["status"], 1);
+    // The guests come along: their count adds up and a member stays with the order.
+    EXPECT_EQ(diners(demoTable(104)), diners(outBefore) + diners(inBefore));
+    const Json kept = inBefore.value("memberId", Json()).is_null() ? outBefore.value("memberId", Json())
+                                                                   : inBefore.value("memberId", Json());
+    EXPECT_EQ(demoTable(104).value("memberId", Json()), kept);
 
     // A table with a checked-out order is refused.
     query.clear();

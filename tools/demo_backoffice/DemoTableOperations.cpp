@@ -211,6 +211,15 @@ DemoTableOperations::Reply DemoTableOperations::consolidateOrders(const Query& q
     orders = kept;
     if (!in->contains("stime") || (*in)["stime"].is_null())
         (*in)["stime"] = out->value("stime", Json());
+    // The guests come along: their count adds up, and their member stays with the order when
+    // the in table has none.
+    const qint64 diners = idOf(in->value("dinersNum", Json())) + idOf(out->value("dinersNum", Json()));
+    if (diners > 0)
+        (*in)["dinersNum"] = diners;
+    if (idOf(in->value("memberId", Json())) == 0 && idOf(out->value("memberId", Json())) != 0) {
+        (*in)["memberId"] = out->value("memberId", Json());
+        (*in)["memberPhone"] = out->value("memberPhone", Json());
+    }
     makeFree(*out);
     return {200, ok()};
 }

@@ -198,7 +198,7 @@ QWidget* OrderDetailsPage::buildBottomLine(QWidget* parent)
         return box;
     if (o.orderType == 2)
         row->addWidget(line("str_order_info_give_amount", true, Handler::amount(o.givenBalance), box));
-    row->addWidget(line("str_shoukuan2", false, Handler::amount(o.collection), box));
+    row->addWidget(line("str_shoukuan2", false, Handler::amount(Handler::receivedAmount(o)), box));
     row->addWidget(line("str_zhaolin2", false, Handler::amount(o.changes), box));
     row->addWidget(line("str_shishoujine2", false, Handler::amount(o.paidAmount), box, Theme::alertRed));
     return box;

@@ -97,6 +97,12 @@ QString OrderDetailsHandler::getPayType(const OrderDetailBean& order)
         default: break;
         }
     }
+    // A combined payment names each way with the amount it took.
+    if (order.isTogether == true && order.togetherWay && order.togetherWayRe)
+        return Messages::text("str_zhifufangshi") + OrderCommonHandler::getPayWay(order.togetherWay, std::nullopt)
+            + QLatin1Char(' ') + amount(order.togetherAmount) + QStringLiteral(" + ")
+            + OrderCommonHandler::getPayWay(order.togetherWayRe, std::nullopt) + QLatin1Char(' ')
+            + amount(order.togetherAmountRe);
     QString text = Messages::text("str_zhifufangshi") + OrderCommonHandler::getPayWay(order.payWay, order.paySoft);
     const QString colon = QStringLiteral("\uFF1A");
     if (order.payWay == 5)
@@ -108,6 +114,14 @@ QString OrderDetailsHandler::getPayType(const OrderDetailBean& order)
             + Messages::text(order.creditPay == true ? "str_credit_pay_status_true" : "str_credit_pay_status_false")
             + QStringLiteral(")");
     return text;
+}
+
+std::optional<double> OrderDetailsHandler::receivedAmount(const OrderDetailBean& order)
+{
+    // Only cash is counted at the till; any other way received what was paid.
+    if (order.payWay != 1 && order.collection.value_or(0.0) == 0.0 && order.paidAmount)
+        return order.paidAmount;
+    return order.collection;
 }
 
 QString OrderDetailsHandler::pointsEarned(const OrderDetailBean& order)

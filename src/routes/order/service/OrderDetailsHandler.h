@@ -26,6 +26,8 @@ public:
     // The refund method of a return, else "Payment method:" and the pay way, with the stored
     // value split or the sign-bill state in brackets.
     static QString getPayType(const OrderDetailBean& order);
+    // The "Payment" amount of the bottom line: the cash taken, or for another way what it paid.
+    static std::optional<double> receivedAmount(const OrderDetailBean& order);
     // The larger of "point" and "addPoint", whole points.
     static QString pointsEarned(const OrderDetailBean& order);
     static QString diningMethod(std::optional<qint64> dinnerType);
