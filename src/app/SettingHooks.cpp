@@ -1,6 +1,7 @@
 #include "app/SettingHooks.h"
 
 #include "routes/setting/SettingPage.h"
+#include "routes/setting/management/StockManagementPage.h"
 #include "routes/setting/es_balance/EsBalanceMainPage.h"
 #include "routes/setting/label/PriceLabelPrinterPage.h"
 #include "printing/ticket/KitchenPrintTemplate.h"
@@ -14,6 +15,8 @@ void installSettingHooks()
     SettingPage::install();
     // Settings item 4: price labels by hand.
     SettingPage::setAreaPageFactory(4, [] { return new PriceLabelPrinterPage; });
+    // The management page's stock tile ends on the stock-in page.
+    StockManagementPage::install();
     // Item 5: the price-computing scales.
     SettingPage::setAreaPageFactory(5, [] { return new EsBalanceMainPage; });
     // Table orders, paid orders and refunds print their kitchen tickets with this template.

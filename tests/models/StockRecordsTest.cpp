@@ -75,7 +75,19 @@ TEST(StockRecords, StockRecordBody)
     in.today = QDate(2024, 3, 5);
     in.settleLines = {costed, noCost};
     in.cartLineCount = 2;
+    in.macNo = QStringLiteral("bWFj");
+    in.createTime = QDateTime(QDate(2024, 3, 5), QTime(9, 8, 7));
     const Json body = toJson(StockMakeOrderParam::make(in));
+    // The attempt's name follows the thirteen keys, whose order stays.
+    std::vector<std::string> keys;
+    for (auto it = body.begin(); it != body.end(); ++it)
+        keys.push_back(it.key());
+    ASSERT_EQ(keys.size(), 15u);
+    EXPECT_EQ(keys[12], "isHq");
+    EXPECT_EQ(keys[13], "macNo");
+    EXPECT_EQ(keys[14], "createTime");
+    EXPECT_EQ(body["macNo"], "bWFj");
+    EXPECT_EQ(body["createTime"], "2024-03-05 09:08:07");
     EXPECT_EQ(body["type"], 206);
     EXPECT_EQ(body["payStatus"], 0);
     EXPECT_EQ(body["userId"], 0);

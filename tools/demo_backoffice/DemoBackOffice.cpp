@@ -189,7 +189,8 @@ Json DemoBackOffice::goodsPage(const Query& query) const
     Json matched = Json::array();
     for (const auto& goods : _data.value("catalogue", Json::object()).value("goods", Json::array())) {
         const qint64 goodsParent = requestIdOf(goods.value("parentId", Json()));
-        if (parentId > 0 && goodsParent != parentId)
+        // The stock list asks for a second-level category by its id as "parentId".
+        if (parentId > 0 && goodsParent != parentId && requestIdOf(goods.value("childId", Json())) != parentId)
             continue;
         if (childId > 0 && requestIdOf(goods.value("childId", Json())) != childId)
             continue;
@@ -640,6 +641,8 @@ DemoBackOffice::Reply DemoBackOffice::route(const QByteArray& method, const QStr
         return {200, ok(goodsBySpec(query))};
     if (path == QLatin1String("CommCombination/getCombinationDetail"))
         return {200, ok(combinationParts(toId(query.value(QStringLiteral("id")))))};
+    if (std::optional<DemoReply> stock = _stockRecords.answer(method, path, body))
+        return {stock->status, stock->body};
     if (path == QLatin1String("CommShopSupplier/list")) {
         const Json suppliers = _data.value("suppliers", Json::array());
         return {200, ok(Json{{"totalSizes", suppliers.size()}, {"totalPages", 1}, {"content", suppliers}})};

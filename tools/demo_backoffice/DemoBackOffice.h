@@ -8,6 +8,7 @@
 #include "DemoMembers.h"
 #include "DemoOrderHistory.h"
 #include "DemoPayOrders.h"
+#include "DemoStockRecords.h"
 #include "DemoTableOperations.h"
 #include "DemoTables.h"
 #include "utils/Json.h"
@@ -91,6 +92,7 @@ private:
     // Join, merge and change of tables, on the tables above.
     DemoTableOperations _tableOperations{&_tables.desks(), &_tables.preOrders()};
     DemoMembers _members{&_data};
+    DemoStockRecords _stockRecords{&_data};
     // The shop's orders from the last weeks and those saved since the start.
     DemoOrderHistory _history;
     // The call-number orders, under the shop's calling type of the configuration answer.

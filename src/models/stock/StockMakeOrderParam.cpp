@@ -22,6 +22,8 @@ StockMakeOrderParam StockMakeOrderParam::make(const Input& in)
         p.list->push_back(std::move(item));
     }
     p.totalPrice = total;
+    p.macNo = in.macNo;
+    p.createTime = in.createTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     return p;
 }
 

@@ -5,6 +5,7 @@
 #include "models/stock/StockGoodsInfoBean.h"
 
 #include <QDate>
+#include <QDateTime>
 
 #include <nlohmann/json.hpp> // Json fields are held by value
 
@@ -24,6 +25,11 @@ struct StockMakeOrderParam {
     std::optional<double> totalPrice;
     std::optional<qint64> hqId;
     std::optional<bool> isHq;
+    // This terminal and the local time of the attempt: together they name one stock-in, so a
+    // body sent again after an unanswered post is known as the same record.
+    std::optional<QString> macNo;
+    // yyyy-MM-dd HH:mm:ss
+    std::optional<QString> createTime;
 
     struct Input {
         std::optional<qint64> shopId;
@@ -37,6 +43,8 @@ struct StockMakeOrderParam {
         std::vector<GoodsBean> settleLines;
         // Lines in the cart, add-on lines not counted.
         qint64 cartLineCount = 0;
+        QString macNo;
+        QDateTime createTime;
     };
     // The body as the stock-in cart sends it: missing user and head-office ids go as 0, the
     // total is the exact sum of cost x quantity over the settle lines.
@@ -58,5 +66,7 @@ struct StockMakeOrderParam {
         v("totalPrice", totalPrice);
         v("hqId", hqId);
         v("isHq", isHq);
+        v("macNo", macNo);
+        v("createTime", createTime);
     }
 };

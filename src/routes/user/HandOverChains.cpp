@@ -85,8 +85,11 @@ HandOverContext handOverContextOf(BaseWidget* page)
 
 void WorkBenchHandOver::setCartChecks(std::function<bool()> retailHasGoods, std::function<bool()> stockHasGoods)
 {
-    retailCheck() = std::move(retailHasGoods);
-    stockCheck() = std::move(stockHasGoods);
+    // Each cart installs its own check; an empty one leaves the other cart's in place.
+    if (retailHasGoods)
+        retailCheck() = std::move(retailHasGoods);
+    if (stockHasGoods)
+        stockCheck() = std::move(stockHasGoods);
 }
 
 QCoro::Task<> WorkBenchHandOver::logout(HandOverContext c, Hooks h)

@@ -42,7 +42,8 @@ public:
         // The page's record at the time of the call.
         std::function<std::optional<HandOverInfoModel>()> record;
     };
-    // Cart checks of the cashier modules, installed by them; none means empty.
+    // Cart checks of the cashier modules, installed by them; none means empty, and an empty
+    // argument keeps the check installed before.
     static void setCartChecks(std::function<bool()> retailHasGoods, std::function<bool()> stockHasGoods);
 
     static QCoro::Task<> logout(HandOverContext context, Hooks hooks);

@@ -7,6 +7,7 @@
 #include "routes/base/PaneNavigator.h"
 #include "routes/cashier/common/CashierCommonWidget.h"
 #include "routes/cashier/common/ScanCodeQueryCommodityService.h"
+#include "routes/cashier/common/ScanFieldFocusKeeper.h"
 #include "routes/cashier/goods/GoodsEditAfterService.h"
 #include "routes/cashier/goods/GoodsInfoDialog.h"
 #include "routes/cashier/goods/GoodsInfoPage.h"
@@ -87,7 +88,7 @@ void RetailPage::setGoodsPaneFactory(GoodsPaneFactory factory)
 
 int RetailPage::currentTab() const
 {
-    return _globalController ? _globalController->currentMenuTabIndex() : kHomeIndex;
+    return _focusKeeper ? _focusKeeper->currentTab() : kHomeIndex;
 }
 
 void RetailPage::run(QCoro::Task<> task, const char* step)
@@ -109,27 +110,20 @@ void RetailPage::initState()
 
     _globalController = GlobalController::current();
     if (_globalController) {
-        connect(_globalController, &GlobalController::currentMenuTabIndexChanged, this,
-                [this](int index) { onTabChanged(index); });
         if (NumberPlateService* plates = _globalController->numberPlateService())
             connect(plates, &NumberPlateService::statusVersionChanged, this, [this] { refreshTiles(); });
     }
     if (MemberController* member = MemberController::current())
         connect(member, &MemberController::changed, this, [this] { refresh(); });
-    _scanController->initFocus();
-
-    _scanFocusTimer = new QTimer(this);
-    _scanFocusTimer->setInterval(1000);
-    connect(_scanFocusTimer, &QTimer::timeout, this, [this] { refocusScanField(); });
-    _scanFocusTimer->start();
+    _focusKeeper = new ScanFieldFocusKeeper(this, _scanController, kHomeIndex);
     if (_homePageController)
         _homePageController->addPageStatusListener(this);
 }
 
 void RetailPage::dispose()
 {
-    if (_scanFocusTimer)
-        _scanFocusTimer->stop();
+    if (_focusKeeper)
+        _focusKeeper->stop();
     if (_homePageController)
         _homePageController->removePageStatusListener(this);
     if (ShopCartForRetailController::current() == _cart)
@@ -140,33 +134,15 @@ void RetailPage::dispose()
 void RetailPage::onPause()
 {
     BaseKeepAliveWithNoTitlePage::onPause();
-    _scanController->enabled = false;
+    if (_focusKeeper)
+        _focusKeeper->onPause();
 }
 
 void RetailPage::onResume()
 {
     BaseKeepAliveWithNoTitlePage::onResume();
-    if (currentTab() == kHomeIndex)
-        _scanController->enabled = true;
-}
-
-void RetailPage::onTabChanged(int index)
-{
-    _scanController->enabled = index == kHomeIndex;
-    if (!_scanField)
-        return;
-    if (index == kHomeIndex)
-        _scanField->setFocus();
-    else
-        _scanField->clearFocus();
-}
-
-void RetailPage::refocusScanField()
-{
-    if (currentTab() != kHomeIndex || !_scanField || _scanField->hasFocus() || !isResumed() || !_scanController->enabled
-        || !isVisible() || !Navigator::isOnTop(this))
-        return; // a dialog over the page (the settlement) keeps its own focus
-    _scanField->setFocus();
+    if (_focusKeeper)
+        _focusKeeper->onResume();
 }
 
 QWidget* RetailPage::buildContentWidget()
@@ -223,6 +199,8 @@ QWidget* RetailPage::buildCartPane()
     _scanField = new RawKeyboardTextField(
         _scanController, [this] { submitScan(); }, options, head);
     _scanField->setObjectName(QStringLiteral("retailScanField"));
+    if (_focusKeeper)
+        _focusKeeper->setField(_scanField);
     headRow->addWidget(_scanField);
     column->addWidget(head);
 
@@ -284,7 +262,7 @@ void RetailPage::submitScan()
 {
     const QString code = _scanController->text().value_or(QString());
     _scanController->setText(std::nullopt);
-    if (code.isEmpty() || currentTab() != kHomeIndex || !_scanController->enabled)
+    if (code.isEmpty() || !_focusKeeper || !_focusKeeper->accepting())
         return;
     queryGoodsByBarcode(code);
 }

@@ -19,7 +19,7 @@ class GlobalController;
 class HomePageController;
 class QColor;
 class QLabel;
-class QTimer;
+class ScanFieldFocusKeeper;
 class QVBoxLayout;
 class RawKeyboardTextField;
 class ShopCartForRetailController;
@@ -92,8 +92,6 @@ private:
     QWidget* operationTile(const char* objectName, const QColor& colour, const char* icon, const char* textKey,
                            std::function<void()> onTap, std::optional<int> badge = std::nullopt, bool visible = true);
     void rebuildTile(TileSlot& slot, const QString& shown, const std::function<QWidget*()>& build);
-    void onTabChanged(int index);
-    void refocusScanField();
     void refresh();
     void refreshTiles();
     QCoro::Task<> onScanResult(GoodsBean goods, QString code);
@@ -106,7 +104,7 @@ private:
     QPointer<HomePageController> _homePageController;
     TextFieldController* _scanController = nullptr;
     RawKeyboardTextField* _scanField = nullptr;
-    QTimer* _scanFocusTimer = nullptr;
+    ScanFieldFocusKeeper* _focusKeeper = nullptr;
     ShopCartListWidget* _cartList = nullptr;
     QLabel* _salesman = nullptr;
     QLabel* _plate = nullptr;

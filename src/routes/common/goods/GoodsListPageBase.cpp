@@ -355,14 +355,20 @@ Json GoodsListPageBase::buildQueryParams() const
     return toJson(param);
 }
 
+QCoro::Task<std::vector<GoodsCategoryBean>> GoodsListPageBase::queryCategoryList()
+{
+    const std::vector<GoodsCategoryBean> tree = co_await GoodsService::queryCategoryTree();
+    co_return GoodsCategoryHandler::flattenTree(tree, Messages::text("str_goods_uncategorized"));
+}
+
 void GoodsListPageBase::doQueryGoodsCategory()
 {
     auto run = [](QPointer<GoodsListPageBase> self) -> QCoro::Task<> {
         self->showLoading();
-        std::vector<GoodsCategoryBean> tree;
+        std::vector<GoodsCategoryBean> categories;
         std::exception_ptr failure;
         try {
-            tree = co_await GoodsService::queryCategoryTree();
+            categories = co_await self->queryCategoryList();
         } catch (...) {
             failure = std::current_exception();
         }
@@ -375,8 +381,7 @@ void GoodsListPageBase::doQueryGoodsCategory()
         }
         GoodsCategoryHandler& handler = self->goodsCategoryHandler;
         handler.clear();
-        for (GoodsCategoryBean& category :
-             GoodsCategoryHandler::flattenTree(tree, Messages::text("str_goods_uncategorized")))
+        for (GoodsCategoryBean& category : categories)
             handler.add(std::move(category));
         handler.filter();
         self->rebuildCategoryBar();

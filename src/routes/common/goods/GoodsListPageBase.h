@@ -11,6 +11,7 @@
 #include "routes/common/goods/GoodsCategoryHandler.h"
 #include "routes/common/goods/GoodsGridView.h"
 
+#include <QCoroTask>
 #include <QPointer>
 
 #include <memory>
@@ -45,7 +46,7 @@ public:
     QString buildCacheDataKey() const;
     static QString buildCacheDataKeyWithParams(std::optional<qint64> categoryId, std::optional<qint64> childId);
     // The goods query of the current selection and page (every key of GoodsQueryParam).
-    Json buildQueryParams() const;
+    virtual Json buildQueryParams() const;
 
 protected:
     // Hooks of the variants.
@@ -58,6 +59,9 @@ protected:
     virtual void onGoodsTap(const GoodsBean& goods) = 0;
     virtual void onGoodsLongPress(const GoodsBean&) { }
     virtual void onSearchTapped() = 0;
+    // The categories as one flat list for the category state; the shop's tree by default.
+    // A failure is thrown.
+    virtual QCoro::Task<std::vector<GoodsCategoryBean>> queryCategoryList();
     // A strip under the grid (the recognition bar); none by default.
     virtual QWidget* buildBottomWidget() { return nullptr; }
 

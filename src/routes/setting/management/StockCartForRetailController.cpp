@@ -1,0 +1,232 @@
+#include "routes/setting/management/StockCartForRetailController.h"
+
+#include "common/Global.h"
+#include "languagepack/Messages.h"
+#include "models/RecordKit.h"
+#include "routes/base/ToastMan.h"
+#include "routes/cashier/common/StockGoodsWeightDialog.h"
+#include "routes/common/goods/GoodsCommonHandler.h"
+#include "routes/setting/management/StockInRequests.h"
+#include "routes/setting/management/WareHouseDialog.h"
+#include "routes/user/HandOverChains.h"
+#include "utils/ArithmeticComputor.h"
+#include "utils/Clock.h"
+#include "utils/UidGenerator.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+QPointer<StockCartForRetailController>& stockCartInstance()
+{
+    static QPointer<StockCartForRetailController> cart;
+    return cart;
+}
+
+} // namespace
+
+StockCartForRetailController::StockCartForRetailController(QObject* parent) : QObject(parent) { }
+
+StockCartForRetailController::~StockCartForRetailController() = default;
+
+StockCartForRetailController* StockCartForRetailController::instance()
+{
+    if (!stockCartInstance())
+        stockCartInstance() = new StockCartForRetailController(qApp);
+    return stockCartInstance();
+}
+
+StockCartForRetailController* StockCartForRetailController::existing()
+{
+    return stockCartInstance();
+}
+
+void StockCartForRetailController::installHooks()
+{
+    WorkBenchHandOver::setCartChecks({}, [] {
+        const StockCartForRetailController* cart = existing();
+        return cart && !cart->isEmpty();
+    });
+}
+
+qint64 StockCartForRetailController::nextOperationTime() const
+{
+    // Strictly after every line, so a line added within the same millisecond still sorts first.
+    qint64 time = Clock::nowMs();
+    for (const GoodsBean& line : goodsList)
+        time = std::max(time, line.operationTime.value_or(0) + 1);
+    return time;
+}
+
+QCoro::Task<> StockCartForRetailController::add(GoodsBean goods)
+{
+    GoodsBean copy = copyOf(goods);
+    copy.addMaterialId = UidGenerator::getInstance().generateUid();
+    copy.commodityExtraType = 1;
+    GoodsCommonHandler::initSingleGoodsInfo(copy);
+    GoodsCommonHandler::updateCommoditySalePrice(copy);
+    const bool weighedWithWeight = copy.type == 2 && copy.number.value_or(0.0) > 0.0;
+    if (!weighedWithWeight) {
+        QPointer<StockCartForRetailController> self(this);
+        QPointer<QWidget> context = dialogContext;
+        const std::optional<double> number = co_await StockGoodsWeightDialog::show(context, copy, true);
+        if (!self || !number)
+            co_return;
+        copy.number = *number;
+    }
+    copy.operationTime = nextOperationTime();
+    goodsList.push_back(std::move(copy));
+    sort();
+    update();
+}
+
+void StockCartForRetailController::update()
+{
+    // The lines changed: a kept body no longer describes them.
+    _keptBodies.clear();
+    ++_version;
+    emit changed();
+}
+
+void StockCartForRetailController::sort()
+{
+    std::stable_sort(goodsList.begin(), goodsList.end(), [](const GoodsBean& a, const GoodsBean& b) {
+        return a.operationTime.value_or(0) > b.operationTime.value_or(0);
+    });
+}
+
+void StockCartForRetailController::clean()
+{
+    goodsList.clear();
+    _version = 0;
+    update();
+}
+
+std::vector<GoodsBean> StockCartForRetailController::findSettleGoodsList() const
+{
+    std::vector<GoodsBean> entries = goodsList;
+    for (const GoodsBean& line : goodsList) {
+        if (line.chargings)
+            entries.insert(entries.end(), line.chargings->begin(), line.chargings->end());
+    }
+    return entries;
+}
+
+int StockCartForRetailController::getGoodsType() const
+{
+    std::set<qint64> ids;
+    for (const GoodsBean& line : goodsList)
+        ids.insert(line.id.value_or(0));
+    return int(ids.size());
+}
+
+double StockCartForRetailController::getGoodsNumber() const
+{
+    double total = 0.0;
+    for (const GoodsBean& entry : findSettleGoodsList())
+        total = ArithmeticComputor::add(total, entry.number.value_or(0.0));
+    return total;
+}
+
+double StockCartForRetailController::getTotalBuyAmount()
+{
+    const std::vector<GoodsBean> entries = findSettleGoodsList();
+    if (entries.empty())
+        return 0.0;
+    double total = 0.0;
+    for (const GoodsBean& entry : entries)
+        total = ArithmeticComputor::add(
+            total, ArithmeticComputor::multiply(entry.commodityCost.value_or(0.0), entry.number.value_or(0.0)));
+    _cachedBuyAmount = total;
+    return total;
+}
+
+QDateTime StockCartForRetailController::nextCreateTime()
+{
+    // Whole seconds: a new attempt within the same second as the last still gets its own name.
+    QDateTime time = Clock::now();
+    time.setTime(QTime(time.time().hour(), time.time().minute(), time.time().second()));
+    if (_lastCreateTime.isValid() && time <= _lastCreateTime)
+        time = _lastCreateTime.addSecs(1);
+    _lastCreateTime = time;
+    return time;
+}
+
+StockMakeOrderParam StockCartForRetailController::createStockParam(const std::vector<GoodsBean>& entries, int type,
+                                                                   const QString& remark)
+{
+    StockMakeOrderParam::Input in;
+    in.shopId = Global::getShopId();
+    in.userId = Global::getUserId();
+    in.userName = Global::getUserName();
+    in.hqId = Global::getHqId();
+    in.remarks = remark;
+    in.status = type;
+    in.today = Clock::today();
+    in.settleLines = entries;
+    in.cartLineCount = qint64(goodsList.size());
+    in.macNo = Global::getDeviceIdWithBase64Encode();
+    in.createTime = nextCreateTime();
+    return StockMakeOrderParam::make(in);
+}
+
+std::optional<Json> StockCartForRetailController::keptBody(int type) const
+{
+    const auto it = _keptBodies.find(type);
+    if (it == _keptBodies.end())
+        return std::nullopt;
+    return it->second;
+}
+
+QCoro::Task<> StockCartForRetailController::wareHouseGoods()
+{
+    QPointer<StockCartForRetailController> self(this);
+    QPointer<QWidget> context = dialogContext;
+    const std::vector<GoodsBean> entries = findSettleGoodsList();
+    if (entries.empty()) {
+        ToastMan::show(Messages::text(QStringLiteral("str_qxtjsp")), context);
+        co_return;
+    }
+    const std::optional<WareHouseResult> result = co_await WareHouseDialog::show(context);
+    if (!self || !result || result->type == 0)
+        co_return;
+    const int type = result->type;
+    Json body;
+    if (const std::optional<Json> kept = keptBody(type))
+        body = *kept;
+    else
+        body = toJson(createStockParam(entries, type, result->remark));
+    _keptBodies[type] = body;
+    showLoading();
+    const RequestOutcome outcome = co_await stockin::saveRecord(body);
+    if (!self)
+        co_return;
+    hideLoading();
+    if (outcome.ok) {
+        ToastMan::show(Messages::text(QStringLiteral("str_sptjrkcg")), context);
+        clean();
+        co_return;
+    }
+    // Refused: nothing was booked, so the next confirmation builds a new record. Unanswered:
+    // it may be booked, so the same button sends the same record again.
+    if (!outcome.unanswered())
+        _keptBodies.erase(type);
+    outcome.toastFailure(context);
+}
+
+void StockCartForRetailController::showLoading() const
+{
+    if (loadingProxy)
+        loadingProxy->showLoading();
+}
+
+void StockCartForRetailController::hideLoading() const
+{
+    if (loadingProxy)
+        loadingProxy->hideLoading();
+}
+
+#include "moc_StockCartForRetailController.cpp"

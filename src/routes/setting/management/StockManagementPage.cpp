@@ -1,0 +1,297 @@
+#include "routes/setting/management/StockManagementPage.h"
+
+#include "common/DetachedTask.h"
+#include "languagepack/Messages.h"
+#include "routes/base/CashierDividerContainer.h"
+#include "routes/base/PaneNavigator.h"
+#include "routes/base/dialog/CommonDialogHandler.h"
+#include "routes/cashier/common/CashierCommonWidget.h"
+#include "routes/cashier/common/ScanCodeQueryCommodityService.h"
+#include "routes/cashier/common/ScanFieldFocusKeeper.h"
+#include "routes/cashier/retail/StockCartGoodsItemWidget.h"
+#include "routes/main/HomePage.h"
+#include "routes/setting/management/StockCartForRetailController.h"
+#include "routes/setting/management/StockGoodsListPage.h"
+#include "utils/ArithmeticComputor.h"
+#include "utils/MLog.h"
+#include "utils/NumberUtil.h"
+#include "utils/SafeUtil.h"
+#include "widgets/CommonPadding.h"
+#include "widgets/SizeAdapter.h"
+#include "widgets/Theme.h"
+#include "widgets/input/RawKeyboardTextField.h"
+#include "widgets/input/TextFieldController.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kStockPagePlace = QStringLiteral("StockManagementPage");
+
+QLabel* stockPageText(const char* name, double size, const QColor& color)
+{
+    auto* l = new QLabel;
+    l->setObjectName(QString::fromLatin1(name));
+    l->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
+    SizeAdapter::bind(l, [l, size] {
+        QFont f = l->font();
+        f.setPixelSize(std::max(1, int(SizeAdapter::textSize(size))));
+        l->setFont(f);
+    });
+    return l;
+}
+
+} // namespace
+
+StockManagementPage::StockManagementPage(QWidget* parent) : BaseKeepAliveWithNoTitlePage(parent)
+{
+    setObjectName(QStringLiteral("StockManagementPage"));
+    _scanController = new TextFieldController(this);
+}
+
+StockManagementPage::~StockManagementPage() = default;
+
+void StockManagementPage::install()
+{
+    HomePage::setPageFactory(kHomeIndex, [] { return new StockManagementPage; });
+    StockCartForRetailController::installHooks();
+}
+
+void StockManagementPage::initState()
+{
+    BaseKeepAliveWithNoTitlePage::initState();
+    _cart = StockCartForRetailController::instance();
+    _cart->loadingProxy = loadingProxy();
+    _cart->dialogContext = this;
+    connect(_cart, &StockCartForRetailController::changed, this, [this] { refresh(); });
+    _focusKeeper = new ScanFieldFocusKeeper(this, _scanController, kHomeIndex);
+}
+
+void StockManagementPage::dispose()
+{
+    if (_focusKeeper)
+        _focusKeeper->stop();
+    // The cart outlives the page; its overlay and dialogs must not point here any more.
+    if (_cart) {
+        _cart->loadingProxy.reset();
+        _cart->dialogContext = nullptr;
+    }
+    BaseKeepAliveWithNoTitlePage::dispose();
+}
+
+void StockManagementPage::onPause()
+{
+    BaseKeepAliveWithNoTitlePage::onPause();
+    if (_focusKeeper)
+        _focusKeeper->onPause();
+}
+
+void StockManagementPage::onResume()
+{
+    BaseKeepAliveWithNoTitlePage::onResume();
+    if (_focusKeeper)
+        _focusKeeper->onResume();
+}
+
+QWidget* StockManagementPage::buildContentWidget()
+{
+    auto* goods = new PaneNavigator(kGoodsNavigatorId);
+    goods->setObjectName(QStringLiteral("stockGoodsNavigator"));
+    goods->push(new StockGoodsListPage);
+    auto* body = new CashierDividerContainer(buildCartPane(), buildButtonColumn(), goods);
+    refresh();
+    return body;
+}
+
+QWidget* StockManagementPage::buildCartPane()
+{
+    auto* pane = new QWidget;
+    pane->setObjectName(QStringLiteral("stockCartPane"));
+    auto* column = new QVBoxLayout(pane);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* head = new QWidget(pane);
+    head->setObjectName(QStringLiteral("stockShopBlock"));
+    head->setAttribute(Qt::WA_StyledBackground);
+    head->setStyleSheet(QStringLiteral("QWidget#stockShopBlock { background: #3A3D45; }"));
+    SizeAdapter::bindFixedHeight(head, 80);
+    auto* headRow = new QHBoxLayout(head);
+    DesignInsets{0, 0, 10, 0}.applyTo(headRow);
+    headRow->addWidget(CashierCommonWidget::buildShopAndUserInfo(), 1);
+    RawKeyboardTextFieldOptions options;
+    options.width = 200;
+    options.height = 50;
+    options.radius = 8;
+    options.hintText = Messages::text(QStringLiteral("str_qstxm"));
+    options.hintStyle = TextStyle(18, QColor(0xFF999999));
+    options.textStyle = TextStyle(20, QColor(0xFF333333));
+    options.contentPadding = DesignInsets{10, 0, 10, 0};
+    _scanField = new RawKeyboardTextField(
+        _scanController, [this] { submitScan(); }, options, head);
+    _scanField->setObjectName(QStringLiteral("stockScanField"));
+    _focusKeeper->setField(_scanField);
+    headRow->addWidget(_scanField);
+    column->addWidget(head);
+    column->addWidget(CashierCommonWidget::buildMemberInfoLabel());
+
+    auto* scroll = new QScrollArea(pane);
+    scroll->setObjectName(QStringLiteral("stockCartList"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* list = new QWidget;
+    _rows = new QVBoxLayout(list);
+    _rows->setContentsMargins(0, 0, 0, 0);
+    _rows->setSpacing(0);
+    _rows->addStretch(1);
+    scroll->setWidget(list);
+    column->addWidget(scroll, 1);
+    column->addWidget(buildTotals());
+    return pane;
+}
+
+QWidget* StockManagementPage::buildTotals()
+{
+    auto* bottom = new QWidget;
+    bottom->setObjectName(QStringLiteral("stockCartBottom"));
+    bottom->setStyleSheet(QStringLiteral("QWidget#stockCartBottom { border-top: 1px dashed #DDDDDD; }"));
+    SizeAdapter::bindFixedHeight(bottom, 124);
+    auto* column = new QVBoxLayout(bottom);
+    DesignInsets{40, 10, 40, 10}.applyTo(column);
+    _kinds = stockPageText("stockKinds", 20, QColor(0xFF666666));
+    column->addWidget(_kinds);
+    auto* second = new QHBoxLayout;
+    _amount = stockPageText("stockAmount", 24, QColor(Theme::payRed));
+    _number = stockPageText("stockNumber", 20, QColor(0xFF666666));
+    second->addWidget(_amount);
+    second->addStretch(1);
+    second->addWidget(_number);
+    column->addLayout(second);
+    return bottom;
+}
+
+QWidget* StockManagementPage::buildButtonColumn()
+{
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(SizeAdapter::w(16));
+    QPointer<StockManagementPage> self(this);
+    QWidget* cancel = CashierCommonWidget::buildCashierOperationButton(
+        QColor(Theme::darkBar), QStringLiteral("images/icon_clean_bill.png"),
+        [self] {
+            if (self)
+                startDetached(self->cancelStockIn(), self, QStringLiteral("cancelStockIn"));
+        },
+        Messages::text(QStringLiteral("str_quxiaoruku")));
+    cancel->setObjectName(QStringLiteral("stockCancel"));
+    layout->addWidget(cancel);
+    // The recognition switch box stays hidden on this platform.
+    layout->addStretch(1);
+    QWidget* stockIn = CashierCommonWidget::buildCashierOperationButton(
+        QColor(Theme::primary), QStringLiteral("images/icon_stock.png"),
+        [self] {
+            if (self && self->_cart)
+                startDetached(self->_cart->wareHouseGoods(), self, QStringLiteral("wareHouseGoods"));
+        },
+        Messages::text(QStringLiteral("str_ruku")));
+    stockIn->setObjectName(QStringLiteral("stockIn"));
+    layout->addWidget(stockIn);
+    return column;
+}
+
+QCoro::Task<> StockManagementPage::cancelStockIn()
+{
+    QPointer<StockManagementPage> self(this);
+    const bool confirmed
+        = co_await CommonDialogHandler::confirm(this, Messages::text(QStringLiteral("str_xqrkjqkdqltsjqdqx")));
+    if (!self || !confirmed || !_cart)
+        co_return;
+    _cart->clean();
+}
+
+void StockManagementPage::refresh()
+{
+    if (!_cart || !_kinds)
+        return;
+    syncRows();
+    _kinds->setText(
+        Messages::text(QStringLiteral("str_zongjim"))
+        + Messages::text(QStringLiteral("str_nzsprknc"),
+                         {QString::number(_cart->getGoodsType()), QString::number(_cart->goodsList.size())}));
+    _amount->setText(Messages::text(QStringLiteral("str_rukujinem")) + QStringLiteral("¥")
+                     + NumberUtil::formatDoubleNumber(_cart->getTotalBuyAmount(), 2, true).value_or(QString()));
+    _number->setText(Messages::text(QStringLiteral("str_rukushuliang8"))
+                     + NumberUtil::formatDoubleNumber(_cart->getGoodsNumber(), 3, true).value_or(QString()));
+}
+
+void StockManagementPage::syncRows()
+{
+    // Lines never change once added: only new rows are made, gone ones removed, and each row
+    // moved to its line's place.
+    QSet<QString> live;
+    int index = 0;
+    for (const GoodsBean& line : _cart->goodsList) {
+        const QString id = line.addMaterialId.value_or(QString());
+        live.insert(id);
+        QPointer<QWidget>& row = _rowByLine[id];
+        if (!row) {
+            row = new StockCartGoodsItemWidget(
+                line, [] {}, true);
+            row->setObjectName(QStringLiteral("stockCartRow"));
+        }
+        if (_rows->indexOf(row) != index) {
+            _rows->removeWidget(row);
+            _rows->insertWidget(index, row);
+        }
+        ++index;
+    }
+    for (auto it = _rowByLine.begin(); it != _rowByLine.end();) {
+        if (live.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        if (it.value())
+            it.value()->deleteLater();
+        it = _rowByLine.erase(it);
+    }
+}
+
+void StockManagementPage::submitScan()
+{
+    const QString code = _scanController->text().value_or(QString());
+    _scanController->setText(std::nullopt);
+    if (code.isEmpty() || !_focusKeeper || !_focusKeeper->accepting())
+        return;
+    queryGoodsByBarcode(code);
+}
+
+void StockManagementPage::applyScannedCode(GoodsBean& goods, const QString& code)
+{
+    if (goods.type == 2 && code.size() == 13)
+        goods.number = ArithmeticComputor::divide(SafeUtil::stringToDouble(code.mid(7, 5)), 1000.0);
+    if (goods.type == 2 && goods.attribute == 4)
+        goods.number = 1.0;
+    goods.fromScanCodeAdd = true;
+}
+
+void StockManagementPage::queryGoodsByBarcode(const QString& code)
+{
+    MLog::d(kStockPagePlace, QStringLiteral("scan"), MLog::mask(code));
+    auto* service = new ScanCodeQueryCommodityService(this);
+    service->loadingProxy = loadingProxy();
+    QPointer<StockManagementPage> self(this);
+    service->onQueryResult = [self, code](const GoodsBean& found) {
+        if (!self || !self->_cart)
+            return;
+        GoodsBean goods = found;
+        applyScannedCode(goods, code);
+        startDetached(self->_cart->add(std::move(goods)), self, QStringLiteral("stockAdd"));
+    };
+    service->start(code);
+}
+
+#include "moc_StockManagementPage.cpp"

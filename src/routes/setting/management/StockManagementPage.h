@@ -1,0 +1,62 @@
+#pragma once
+// The stock-in screen, page 7 of the home shell: the stock-in cart with the scan field and
+// the totals, a column with the cancel and stock-in buttons, and the goods pane (navigator
+// 7003) to pick goods without a scanner.
+#include "models/GoodsModel.h"
+#include "routes/base/BaseKeepAliveWithNoTitlePage.h"
+
+#include <QCoroTask>
+#include <QHash>
+#include <QPointer>
+
+class QLabel;
+class QVBoxLayout;
+class RawKeyboardTextField;
+class ScanFieldFocusKeeper;
+class StockCartForRetailController;
+class TextFieldController;
+
+class StockManagementPage : public BaseKeepAliveWithNoTitlePage {
+    Q_OBJECT
+public:
+    static constexpr int kHomeIndex = 7;
+    static constexpr int kGoodsNavigatorId = 7003;
+
+    explicit StockManagementPage(QWidget* parent = nullptr);
+    ~StockManagementPage() override;
+
+    // Makes this page the shell's page 7 and lets the hand-over see the stock-in cart.
+    static void install();
+
+    StockCartForRetailController* shopCartController() const { return _cart; }
+    void queryGoodsByBarcode(const QString& code);
+    // Weight or quantity that a scanned code gives goods before it goes to the cart.
+    static void applyScannedCode(GoodsBean& goods, const QString& code);
+
+    void onPause() override;
+    void onResume() override;
+
+protected:
+    QWidget* buildContentWidget() override;
+    void initState() override;
+    void dispose() override;
+
+private:
+    QWidget* buildCartPane();
+    QWidget* buildTotals();
+    QWidget* buildButtonColumn();
+    void submitScan();
+    void refresh();
+    void syncRows();
+    QCoro::Task<> cancelStockIn();
+
+    StockCartForRetailController* _cart = nullptr;
+    TextFieldController* _scanController;
+    ScanFieldFocusKeeper* _focusKeeper = nullptr;
+    RawKeyboardTextField* _scanField = nullptr;
+    QVBoxLayout* _rows = nullptr;
+    QHash<QString, QPointer<QWidget>> _rowByLine;
+    QLabel* _kinds = nullptr;
+    QLabel* _amount = nullptr;
+    QLabel* _number = nullptr;
+};

@@ -1,0 +1,147 @@
+#include "routes/setting/management/WareHouseDialog.h"
+
+#include "languagepack/Messages.h"
+#include "routes/cashier/common/CashierDialogOpener.h"
+#include "routes/setting/management/StockCartForRetailController.h"
+#include "utils/NumberUtil.h"
+#include "widgets/CommonText.h"
+#include "widgets/SizeAdapter.h"
+#include "widgets/Theme.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString wareHouseDecimals(double value, int places)
+{
+    return NumberUtil::formatDoubleNumber(value, places, true).value_or(QString());
+}
+
+} // namespace
+
+WareHouseDialog::WareHouseDialog(QWidget* parent) : BaseCenterDialog(false, parent)
+{
+    setObjectName(QStringLiteral("WareHouseDialog"));
+}
+
+QCoro::Task<std::optional<WareHouseResult>> WareHouseDialog::show(QWidget* context)
+{
+    auto* dialog = new WareHouseDialog;
+    const QVariant result = co_await CashierDialogOpener::showForResult(context, dialog);
+    if (result.typeId() != QMetaType::QVariantMap)
+        co_return std::nullopt;
+    const QVariantMap map = result.toMap();
+    co_return WareHouseResult{map.value(QStringLiteral("type")).toInt(),
+                              map.value(QStringLiteral("remark")).toString()};
+}
+
+void WareHouseDialog::initState()
+{
+    BaseCenterDialog::initState();
+    StockCartForRetailController* cart = StockCartForRetailController::instance();
+    _remark = Messages::text(QStringLiteral("str_zsprkc"),
+                             {QString::number(cart->getGoodsType()), QString::number(cart->goodsList.size())});
+}
+
+QWidget* WareHouseDialog::buildRow(const QString& label, const QString& value, const char* name)
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* left = CommonText::of(label, 26, QColor(Theme::textDark), CashierDialogOpener::textOptions(1));
+    SizeAdapter::bindFixedWidth(left, 200);
+    layout->addWidget(left);
+    auto* right = CommonText::of(value, 26, QColor(Theme::textDark), CashierDialogOpener::textOptions(1));
+    right->setObjectName(QString::fromLatin1(name));
+    layout->addWidget(right, 1);
+    return row;
+}
+
+QWidget* WareHouseDialog::buildChildWidget()
+{
+    StockCartForRetailController* cart = StockCartForRetailController::instance();
+    auto* content = new QWidget;
+    SizeAdapter::bindFixedSize(content, 760, 560);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(SizeAdapter::w(40), SizeAdapter::w(20), SizeAdapter::w(40), SizeAdapter::w(32));
+    column->setSpacing(SizeAdapter::w(20));
+
+    auto* titleRow = new QHBoxLayout;
+    titleRow->addWidget(CommonText::of(QStringLiteral("入库确认"), 32, QColor(Theme::textDark),
+                                       CashierDialogOpener::textOptions(1, 600)),
+                        1);
+    QWidget* close = CashierDialogOpener::closeIcon([this] { closeWith(); }, 40, content);
+    close->setObjectName(QStringLiteral("wareHouseClose"));
+    titleRow->addWidget(close);
+    column->addLayout(titleRow);
+
+    const QString kinds = QString::number(cart->getGoodsType());
+    column->addWidget(buildRow(Messages::text(QStringLiteral("str_shangpinrukum")),
+                               Messages::text(QStringLiteral("str_zhongshangping"), {kinds}), "wareHouseKinds"));
+    column->addWidget(
+        buildRow(QStringLiteral("入库数量："), wareHouseDecimals(cart->getGoodsNumber(), 3), "wareHouseNumber"));
+    // Also the amount the record will carry.
+    const QString amount = wareHouseDecimals(cart->getTotalBuyAmount(), 2);
+    column->addWidget(buildRow(Messages::text(QStringLiteral("str_rukujinem")),
+                               Messages::text(QStringLiteral("str_money"), {amount}), "wareHouseAmount"));
+
+    auto* remarkRow = new QHBoxLayout;
+    auto* remarkLabel = CommonText::of(QStringLiteral("备注        ："), 26, QColor(Theme::textDark),
+                                       CashierDialogOpener::textOptions(1));
+    SizeAdapter::bindFixedWidth(remarkLabel, 200);
+    remarkRow->addWidget(remarkLabel);
+    _remarkField = new QLineEdit(_remark, content);
+    _remarkField->setObjectName(QStringLiteral("wareHouseRemark"));
+    _remarkField->setReadOnly(true);
+    _remarkField->setPlaceholderText(Messages::text(QStringLiteral("str_beizhu")));
+    SizeAdapter::bindFixedHeight(_remarkField, 60);
+    remarkRow->addWidget(_remarkField, 1);
+    column->addLayout(remarkRow);
+    column->addStretch(1);
+    column->addWidget(buildButtons());
+    return content;
+}
+
+QWidget* WareHouseDialog::buildButtons()
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(SizeAdapter::w(20));
+    const struct {
+        const char* key;
+        const char* name;
+        int type;
+        bool primary;
+    } buttons[] = {{"str_cancel", "wareHouseCancel", 0, false},
+                   {"str_bcrkd", "wareHouseSave", 1, false},
+                   {"str_shrkd", "wareHouseReview", 2, true}};
+    for (const auto& b : buttons) {
+        auto* button = new QPushButton(Messages::text(QString::fromLatin1(b.key)), row);
+        button->setObjectName(QString::fromLatin1(b.name));
+        SizeAdapter::bindFixedHeight(button, 70);
+        button->setStyleSheet(b.primary ? QStringLiteral("QPushButton { background: %1; color: white; border: none; "
+                                                         "border-radius: 8px; font-size: 20px; }")
+                                              .arg(Theme::css(Theme::primary))
+                                        : QStringLiteral("QPushButton { background: white; color: %1; border: 1px "
+                                                         "solid %1; border-radius: 8px; font-size: 20px; }")
+                                              .arg(Theme::css(Theme::primary)));
+        const int type = b.type;
+        connect(button, &QPushButton::clicked, this, [this, type] { finish(type); });
+        layout->addWidget(button, 1);
+    }
+    return row;
+}
+
+void WareHouseDialog::finish(int type)
+{
+    QVariantMap result;
+    result.insert(QStringLiteral("type"), type);
+    result.insert(QStringLiteral("remark"), _remarkField ? _remarkField->text() : _remark);
+    closeWith(result);
+}
+
+#include "moc_WareHouseDialog.cpp"

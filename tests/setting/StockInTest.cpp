@@ -1,0 +1,380 @@
+// The stock-in cart, its confirmation and the stock-in page against the stub back office;
+// the demo back office's stock records in-process.
+#include "cashier/CashierFixture.h"
+#include "support/DemoFixture.h"
+#include "support/JsonBuilders.h"
+
+#include "common/DetachedTask.h"
+#include "common/Global.h"
+#include "languagepack/Messages.h"
+#include "routes/cashier/common/StockGoodsWeightDialog.h"
+#include "routes/cashier/retail/StockCartGoodsItemWidget.h"
+#include "routes/base/dialog/ShowAlertDialog.h"
+#include "routes/setting/management/StockCartForRetailController.h"
+#include "routes/setting/management/StockManagementPage.h"
+#include "routes/setting/management/WareHouseDialog.h"
+#include "routes/user/HandOverChains.h"
+#include "utils/Clock.h"
+#include "widgets/input/RawKeyboardTextField.h"
+#include "widgets/input/TextFieldController.h"
+#include "widgets/input/RawKeyboardTextFieldController.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+GoodsBean stockGoods(qint64 id, qint64 type, std::optional<double> cost, std::optional<double> number = std::nullopt)
+{
+    GoodsBean g;
+    g.id = id;
+    g.name = QStringLiteral("Goods %1").arg(id);
+    g.sellPrice = 9.0;
+    g.type = type;
+    g.commodityCost = cost;
+    g.number = number;
+    return g;
+}
+
+class StockInTest : public CashierTest {
+protected:
+    void SetUp() override
+    {
+        CashierTest::SetUp();
+        Messages::setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+        cart = StockCartForRetailController::instance();
+        cart->clean();
+        cart->dialogContext = &nav;
+    }
+    void TearDown() override
+    {
+        cart->clean();
+        cart->dialogContext = nullptr;
+        cart->loadingProxy.reset();
+        Clock::set({});
+        CashierTest::TearDown();
+    }
+
+    // Adds goods; answer is what the quantity dialog is given (none closes it). True when the
+    // dialog was asked.
+    bool addGoods(GoodsBean g, std::optional<double> answer = std::nullopt)
+    {
+        bool done = false;
+        auto run = [](StockCartForRetailController* c, GoodsBean line, bool* finished) -> QCoro::Task<> {
+            co_await c->add(std::move(line));
+            *finished = true;
+        };
+        startDetached(run(cart, std::move(g), &done), &nav, QStringLiteral("add"));
+        return answerQuantity(done, answer);
+    }
+
+    bool answerQuantity(const bool& done, std::optional<double> answer)
+    {
+        testutil::waitUntil([&] { return done || liveDialog<StockGoodsWeightDialog>(); });
+        bool asked = false;
+        if (StockGoodsWeightDialog* dialog = liveDialog<StockGoodsWeightDialog>()) {
+            asked = true;
+            testutil::spin(20);
+            if (answer) {
+                dialog->textFieldController()->setText(QString::number(*answer));
+                dialog->confirm();
+            } else {
+                dialog->closeWith();
+            }
+        }
+        EXPECT_TRUE(testutil::waitUntil([&] { return done && !liveDialog<StockGoodsWeightDialog>(); }));
+        return asked;
+    }
+
+    template <class T>
+    T* liveDialog()
+    {
+        for (T* d : nav.findChildren<T*>())
+            if (d->isVisible())
+                return d;
+        return nullptr;
+    }
+
+    // Runs the stock-in button's confirmation and presses button (null: the close icon).
+    void confirmWith(const char* button)
+    {
+        bool done = false;
+        auto run = [](StockCartForRetailController* c, bool* finished) -> QCoro::Task<> {
+            co_await c->wareHouseGoods();
+            *finished = true;
+        };
+        startDetached(run(cart, &done), &nav, QStringLiteral("confirm"));
+        testutil::waitUntil([&] { return done || liveDialog<WareHouseDialog>(); });
+        if (WareHouseDialog* dialog = liveDialog<WareHouseDialog>()) {
+            testutil::spin(20);
+            if (button)
+                dialog->findChild<QPushButton*>(QString::fromLatin1(button))->click();
+            else
+                dialog->closeWith();
+        }
+        ASSERT_TRUE(testutil::waitUntil([&] { return done; }, 10000));
+    }
+
+    QList<BackOfficeStub::Request> posts() const { return stub.requests(QStringLiteral("CommInventoryRecord/save")); }
+    // The posts with a body unlike the one before (the client may send an unanswered post
+    // twice on its own).
+    QList<BackOfficeStub::Request> bodies() const
+    {
+        QList<BackOfficeStub::Request> distinct;
+        for (const BackOfficeStub::Request& r : posts())
+            if (distinct.isEmpty() || distinct.last().body != r.body)
+                distinct << r;
+        return distinct;
+    }
+
+    enum class Answer { Drop, Refuse, Accept };
+    void answerSaves(Answer answer)
+    {
+        stub.on("POST", "CommInventoryRecord/save", [answer](const BackOfficeStub::Request&) {
+            BackOfficeStub::Reply reply = Reply::envelope(nullptr, 0);
+            if (answer == Answer::Drop)
+                reply.dropConnection = true;
+            else if (answer == Answer::Refuse)
+                reply = Reply::json(Json{{"code", 500}, {"msg", "busy"}, {"message", "busy"}});
+            return reply;
+        });
+    }
+
+    StockCartForRetailController* cart = nullptr;
+};
+
+TEST_F(StockInTest, LinesAskForQuantityUnlessWeighed)
+{
+    // Weighed goods with a weight go in at once; without one, or counted goods, ask.
+    EXPECT_FALSE(addGoods(stockGoods(1, 2, 1.0, 0.25)));
+    EXPECT_TRUE(addGoods(stockGoods(1, 2, 1.0, 0.0)));
+    EXPECT_TRUE(addGoods(stockGoods(1, 2, 1.0)));
+    EXPECT_TRUE(addGoods(stockGoods(2, 1, 1.0, 4.0)));
+    EXPECT_EQ(cart->goodsList.size(), 1u) << "closed dialogs add nothing";
+
+    EXPECT_TRUE(addGoods(stockGoods(2, 1, 1.0, 4.0), 3.0));
+    // The same goods twice: two lines, newest first, one kind.
+    EXPECT_FALSE(addGoods(stockGoods(1, 2, 1.0, 0.5)));
+    ASSERT_EQ(cart->goodsList.size(), 3u);
+    EXPECT_EQ(cart->goodsList[0].number, 0.5);
+    EXPECT_EQ(cart->goodsList[1].number, 3.0);
+    EXPECT_EQ(cart->goodsList[2].number, 0.25);
+    EXPECT_EQ(cart->getGoodsType(), 2);
+    EXPECT_EQ(cart->getGoodsNumber(), 3.75);
+    EXPECT_EQ(cart->goodsList[0].commodityExtraType, 1);
+    EXPECT_NE(cart->goodsList[0].addMaterialId, cart->goodsList[1].addMaterialId);
+
+    // The hand-over refuses while lines remain.
+    StockCartForRetailController::installHooks();
+    HandOverContext context;
+    context.toast = [this](const QString& t) { toasts << t; };
+    startDetached(WorkBenchHandOver::logout(context, {}), &nav, QStringLiteral("logout"));
+    EXPECT_TRUE(testutil::waitUntil([&] { return toasts.contains(text("str_czwrkspbnjjb")); }));
+}
+
+TEST_F(StockInTest, TotalsAndBodyAreExact)
+{
+    for (int i = 0; i < 3; ++i)
+        addGoods(stockGoods(10 + i, 1, 0.10), 1.0);
+    GoodsBean withAddOn = stockGoods(20, 1, std::nullopt);
+    GoodsBean pearls = stockGoods(21, 1, 0.5, 2.0);
+    withAddOn.chargings = std::vector<GoodsBean>{pearls};
+    addGoods(withAddOn, 3.0);
+    EXPECT_EQ(cart->getTotalBuyAmount(), 1.3); // 0.30 + 0 + 2 x 0.5
+    ok("POST", "CommInventoryRecord/save", nullptr);
+    confirmWith("wareHouseReview");
+    ASSERT_EQ(posts().size(), 1);
+    const Json body = posts()[0].json();
+    EXPECT_EQ(body["type"], 206);
+    EXPECT_EQ(body["status"], 2);
+    EXPECT_EQ(body["shopId"], kShopId);
+    EXPECT_EQ(body["isHq"], false);
+    EXPECT_TRUE(body["orderNumber2"].is_null());
+    EXPECT_EQ(body["totalPrice"], 1.3);
+    EXPECT_EQ(body["remarks"], Messages::text("str_zsprkc", {"4", "4"}).toStdString());
+    ASSERT_EQ(body["list"].size(), 5u);
+    // The lines, newest first, then the add-on with its own quantity.
+    EXPECT_EQ(body["list"][0]["commodityId"], 20);
+    EXPECT_EQ(body["list"][0]["totalPrice"], 0.0);
+    EXPECT_EQ(body["list"][4]["commodityId"], 21);
+    EXPECT_EQ(body["list"][4]["qty"], 2.0);
+    for (const Json& record : body["list"]) {
+        EXPECT_EQ(record["aiCount"], 4);
+        EXPECT_TRUE(record["id"].is_null());
+    }
+    EXPECT_EQ(body["macNo"], Global::getDeviceIdWithBase64Encode().toStdString());
+    EXPECT_TRUE(toasts.contains(text("str_sptjrkcg")));
+    EXPECT_TRUE(cart->isEmpty());
+    EXPECT_EQ(cart->version(), 1);
+
+    // Empty: a toast and no request.
+    confirmWith(nullptr);
+    EXPECT_TRUE(toasts.contains(text("str_qxtjsp")));
+    EXPECT_EQ(posts().size(), 1);
+}
+
+TEST_F(StockInTest, UnansweredPostIsSentAgainUnchanged)
+{
+    Clock::set([] { return QDateTime(QDate(2030, 6, 1), QTime(9, 0, 0)).toMSecsSinceEpoch(); });
+    addGoods(stockGoods(1, 1, 2.0), 1.0);
+    answerSaves(Answer::Drop);
+    // Close icon and cancel post nothing.
+    confirmWith(nullptr);
+    confirmWith("wareHouseCancel");
+    EXPECT_EQ(posts().size(), 0);
+
+    confirmWith("wareHouseSave");
+    confirmWith("wareHouseSave");
+    ASSERT_EQ(bodies().size(), 1) << "the same attempt, byte for byte";
+    EXPECT_EQ(cart->goodsList.size(), 1u);
+    const Json first = posts()[0].json();
+    EXPECT_EQ(first["status"], 1);
+    EXPECT_EQ(first["createTime"], "2030-06-01 09:00:00");
+
+    // Refused: the next confirmation is a new attempt, though in the same second.
+    answerSaves(Answer::Refuse);
+    confirmWith("wareHouseSave");
+    EXPECT_TRUE(toasts.contains(QStringLiteral("busy")));
+    EXPECT_EQ(cart->goodsList.size(), 1u);
+    ASSERT_EQ(bodies().size(), 1);
+    answerSaves(Answer::Accept);
+    confirmWith("wareHouseSave");
+    ASSERT_EQ(bodies().size(), 2);
+    EXPECT_EQ(QByteArray::fromStdString(posts().last().json()["createTime"].get<std::string>()),
+              QByteArray("2030-06-01 09:00:01"));
+    EXPECT_TRUE(cart->isEmpty());
+}
+
+TEST_F(StockInTest, KeptBodyGoesWithButtonAndLines)
+{
+    addGoods(stockGoods(1, 1, 2.0), 1.0);
+    answerSaves(Answer::Drop);
+    confirmWith("wareHouseSave");
+    ASSERT_TRUE(cart->keptBody(1).has_value());
+    confirmWith("wareHouseReview");
+    ASSERT_EQ(bodies().size(), 2);
+    EXPECT_NE(bodies()[0].json()["createTime"], bodies()[1].json()["createTime"]);
+    addGoods(stockGoods(2, 1, 2.0), 1.0);
+    EXPECT_FALSE(cart->keptBody(1).has_value()) << "a new line is a new record";
+    EXPECT_FALSE(cart->keptBody(2).has_value());
+}
+
+class StockPageTest : public StockInTest {
+protected:
+    void SetUp() override
+    {
+        StockInTest::SetUp();
+        global.setCurrentMenuTabIndex(StockManagementPage::kHomeIndex);
+        stub.on("GET", "CommSpCommodity/appList", [this](const BackOfficeStub::Request& r) {
+            if (r.query.queryItemValue("barcode") == "1234")
+                return Reply::envelope(testutil::page(Json::array({Json{{"id", 5001},
+                                                                        {"name", "Fuji apples"},
+                                                                        {"barcode", "1234"},
+                                                                        {"sellPrice", 6.5},
+                                                                        {"commodityCost", 4.0},
+                                                                        {"type", 2},
+                                                                        {"goodsStatus", 1},
+                                                                        {"attribute", attribute}}})),
+                                       0);
+            return Reply::envelope(testutil::page(Json::array()), 0);
+        });
+        ok("GET", "CommCategory/list", testutil::page(Json::array()));
+        stockPage = new StockManagementPage;
+        nav.push(stockPage);
+        ASSERT_TRUE(testutil::waitUntil([&] { return stockPage->isBuildFinish(); }));
+        field = stockPage->findChild<RawKeyboardTextField*>("stockScanField");
+        ASSERT_NE(field, nullptr);
+        // The goods pane loads behind its overlay first.
+        ASSERT_TRUE(testutil::waitUntil([this] { return count("CommSpCommodity/appList") == 1; }));
+        testutil::spin(50);
+    }
+
+    // Scans code; answer goes to the quantity dialog if it asks. True when it asked.
+    bool scan(const QString& code, std::optional<double> answer = std::nullopt)
+    {
+        const size_t before = cart->goodsList.size();
+        QTest::keyClicks(field, code);
+        QTest::keyClick(field, Qt::Key_Return);
+        testutil::waitUntil([&] { return cart->goodsList.size() > before || liveDialog<StockGoodsWeightDialog>(); });
+        if (cart->goodsList.size() > before)
+            return false;
+        const bool done = true;
+        const bool asked = answerQuantity(done, answer);
+        if (answer) {
+            EXPECT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() > before; }));
+        }
+        return asked;
+    }
+
+    QString label(const char* name) { return stockPage->findChild<QLabel*>(QString::fromLatin1(name))->text(); }
+
+    qint64 attribute = 0;
+    StockManagementPage* stockPage = nullptr;
+    RawKeyboardTextField* field = nullptr;
+};
+
+TEST_F(StockPageTest, ScansFillTheCartAndTotals)
+{
+    EXPECT_TRUE(label("stockAmount").endsWith(QStringLiteral("¥0.00")));
+    EXPECT_TRUE(label("stockNumber").endsWith(QStringLiteral("0.000")));
+
+    EXPECT_FALSE(scan(QStringLiteral("2201234012505")));
+    ASSERT_EQ(cart->goodsList.size(), 1u);
+    EXPECT_EQ(cart->goodsList[0].number, 1.25);
+    EXPECT_EQ(cart->goodsList[0].fromScanCodeAdd, true);
+    EXPECT_TRUE(label("stockNumber").endsWith(QStringLiteral("1.250")));
+    EXPECT_TRUE(label("stockAmount").endsWith(QStringLiteral("¥5.00")));
+    EXPECT_EQ(stockPage->findChildren<StockCartGoodsItemWidget*>().size(), 1);
+
+    attribute = 4;
+    EXPECT_FALSE(scan(QStringLiteral("2201234012505")));
+    EXPECT_EQ(cart->goodsList[0].number, 1.0);
+    attribute = 0;
+    // An 18-digit label gives no weight here: the dialog asks.
+    EXPECT_TRUE(scan(QStringLiteral("220123401250012345"), 2.0));
+    ASSERT_EQ(cart->goodsList.size(), 3u);
+    EXPECT_EQ(cart->goodsList[0].number, 2.0);
+    const QWidget* firstRow = stockPage->findChildren<StockCartGoodsItemWidget*>().value(0);
+    EXPECT_FALSE(scan(QStringLiteral("2201234000107")));
+    EXPECT_TRUE(stockPage->findChildren<StockCartGoodsItemWidget*>().contains(firstRow)) << "rows kept in place";
+
+    // Another menu page: keys are ignored; back on 7 the field has the focus at once.
+    global.setCurrentMenuTabIndex(5);
+    QTest::keyClicks(field, QStringLiteral("2201234012505"));
+    QTest::keyClick(field, Qt::Key_Return);
+    testutil::spin(100);
+    EXPECT_EQ(cart->goodsList.size(), 4u);
+    global.setCurrentMenuTabIndex(StockManagementPage::kHomeIndex);
+    EXPECT_TRUE(field->hasFocus());
+}
+
+class DemoStockTest : public DemoFixture { };
+
+TEST_F(DemoStockTest, ReviewedRecordRaisesStockOnce)
+{
+    auto stockOf = [this](const char* barcode) {
+        return get(QStringLiteral("CommSpCommodity/queryInventory"), {{"barcode", QString::fromLatin1(barcode)}})[0]
+            .value("inventoryNum", Json(0))
+            .get<double>();
+    };
+    const double before = stockOf("6901234560077");
+    Json body{
+        {"shopId", 101},   {"type", 206},
+        {"status", 2},     {"list", Json::array({Json{{"commodityId", 1001}, {"qty", 5.0}, {"totalPrice", 21.0}}})},
+        {"macNo", "bWFj"}, {"createTime", "2030-06-01 09:00:00"}};
+    EXPECT_EQ(call("POST", QStringLiteral("CommInventoryRecord/save"), {}, body).body["code"], 0);
+    EXPECT_EQ(call("POST", QStringLiteral("CommInventoryRecord/save"), {}, body).body["code"], 0);
+    EXPECT_EQ(stockOf("6901234560077"), before + 5) << "a repeat books nothing more";
+    body["status"] = 1;
+    body["createTime"] = "2025-06-01 09:00:01";
+    EXPECT_EQ(call("POST", QStringLiteral("CommInventoryRecord/save"), {}, body).body["code"], 0);
+    EXPECT_EQ(stockOf("6901234560077"), before + 5) << "a saved record books nothing";
+    body["list"] = Json::array();
+    EXPECT_NE(call("POST", QStringLiteral("CommInventoryRecord/save"), {}, body).body["code"], 0);
+    // Costs are below prices.
+    for (const Json& goods : data["catalogue"]["goods"])
+        EXPECT_LT(goods["commodityCost"].get<double>(), goods["sellPrice"].get<double>());
+}
+
+} // namespace

@@ -1,0 +1,35 @@
+#pragma once
+// The stock-in records ("CommInventoryRecord/save"), kept in memory and logged. A reviewed
+// record (status 2) raises the shop's stock of each goods by its quantity, as the goods
+// lists and the stock query then report it; a saved one (status 1) books nothing. A record
+// sent again with the same "macNo" and "createTime" gets the first one's answer and books
+// nothing more.
+#include "DemoReply.h"
+#include "utils/Json.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+class DemoStockRecords {
+public:
+    // data: the merchant data, whose goods' "demo.stock" the reviewed records raise.
+    explicit DemoStockRecords(Json* data) : _data(data) { }
+
+    std::optional<DemoReply> answer(const QByteArray& method, const QString& path, const Json& body);
+
+    const std::vector<Json>& records() const { return _records; }
+
+private:
+    void raiseStock(const Json& record);
+
+    Json* _data;
+    std::vector<Json> _records;
+    // Index into _records by "macNo" and "createTime".
+    QHash<QString, std::size_t> _byAttempt;
+};
