@@ -12,6 +12,7 @@
 #include "widgets/NetworkImageWidget.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
+#include "widgets/input/RawKeyboardTextField.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -281,6 +282,32 @@ QWidget* CashierCommonWidget::buildRestaurantOperationButton(std::optional<QColo
 QWidget* CashierCommonWidget::buildMemberInfoLabel()
 {
     return new MemberInfoLabel;
+}
+
+CashierCommonWidget::ScanHead CashierCommonWidget::buildScanHead(QWidget* parent, const QString& blockName,
+                                                                 TextFieldController* controller,
+                                                                 std::function<void()> onSubmit)
+{
+    auto* head = new QWidget(parent);
+    head->setObjectName(blockName);
+    head->setAttribute(Qt::WA_StyledBackground);
+    head->setStyleSheet(QStringLiteral("QWidget#%1 { background: #3A3D45; }").arg(blockName));
+    SizeAdapter::bindFixedHeight(head, 80);
+    auto* headRow = new QHBoxLayout(head);
+    DesignInsets{0, 0, 10, 0}.applyTo(headRow);
+    headRow->addWidget(buildShopAndUserInfo(), 1);
+
+    RawKeyboardTextFieldOptions options;
+    options.width = 200;
+    options.height = 50;
+    options.radius = 8;
+    options.hintText = Messages::text(QStringLiteral("str_qstxm"));
+    options.hintStyle = TextStyle(18, QColor(0xFF999999));
+    options.textStyle = TextStyle(20, QColor(0xFF333333));
+    options.contentPadding = DesignInsets{10, 0, 10, 0};
+    auto* field = new RawKeyboardTextField(controller, std::move(onSubmit), options, head);
+    headRow->addWidget(field);
+    return {head, field};
 }
 
 QWidget* CashierCommonWidget::buildShopAndUserInfo()

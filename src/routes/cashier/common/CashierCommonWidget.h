@@ -11,6 +11,8 @@
 #include <optional>
 
 class QWidget;
+class RawKeyboardTextField;
+class TextFieldController;
 
 class CashierCommonWidget {
 public:
@@ -38,6 +40,14 @@ public:
     static QWidget* buildMemberInfoLabel();
     // The shop name over "Cashier" and the user's name, read now.
     static QWidget* buildShopAndUserInfo();
+    // The dark block 80 high over a cart: shop and cashier at the left, the scanner field at
+    // the right; the block is named blockName (its style sheet selects it by that name).
+    struct ScanHead {
+        QWidget* block = nullptr;
+        RawKeyboardTextField* field = nullptr;
+    };
+    static ScanHead buildScanHead(QWidget* parent, const QString& blockName, TextFieldController* controller,
+                                  std::function<void()> onSubmit);
 
     // The member's points rounded to a whole number ("13" for 12.5); none counts as 0.
     static QString pointsText(std::optional<double> point);

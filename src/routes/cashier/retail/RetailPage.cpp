@@ -179,30 +179,13 @@ QWidget* RetailPage::buildCartPane()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto* head = new QWidget(pane);
-    head->setObjectName(QStringLiteral("retailShopBlock"));
-    head->setAttribute(Qt::WA_StyledBackground);
-    head->setStyleSheet(QStringLiteral("QWidget#retailShopBlock { background: #3A3D45; }"));
-    SizeAdapter::bindFixedHeight(head, 80);
-    auto* headRow = new QHBoxLayout(head);
-    DesignInsets{0, 0, 10, 0}.applyTo(headRow);
-    headRow->addWidget(CashierCommonWidget::buildShopAndUserInfo(), 1);
-
-    RawKeyboardTextFieldOptions options;
-    options.width = 200;
-    options.height = 50;
-    options.radius = 8;
-    options.hintText = Messages::text(QStringLiteral("str_qstxm"));
-    options.hintStyle = TextStyle(18, QColor(0xFF999999));
-    options.textStyle = TextStyle(20, QColor(0xFF333333));
-    options.contentPadding = DesignInsets{10, 0, 10, 0};
-    _scanField = new RawKeyboardTextField(
-        _scanController, [this] { submitScan(); }, options, head);
+    const auto head = CashierCommonWidget::buildScanHead(pane, QStringLiteral("retailShopBlock"), _scanController,
+                                                         [this] { submitScan(); });
+    _scanField = head.field;
     _scanField->setObjectName(QStringLiteral("retailScanField"));
     if (_focusKeeper)
         _focusKeeper->setField(_scanField);
-    headRow->addWidget(_scanField);
-    column->addWidget(head);
+    column->addWidget(head.block);
 
     column->addWidget(CashierCommonWidget::buildMemberInfoLabel());
 
