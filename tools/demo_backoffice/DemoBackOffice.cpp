@@ -823,6 +823,12 @@ bool DemoBackOffice::handleRequest(const QHttpServerRequest& request, QTcpSocket
         responder.write(DemoAccounts::termsHtml(), "text/html; charset=utf-8");
         return true;
     }
+    if (path == QLatin1String(DemoAccounts::kTermsPicturePath) && method == "GET") {
+        std::printf("GET %s -> 200\n", qPrintable(path));
+        std::fflush(stdout);
+        responder.write(DemoAccounts::termsPicture(), "image/png");
+        return true;
+    }
     if (!path.startsWith(kBase)) {
         std::printf("%s %s -> 404\n", method.constData(), qPrintable(path));
         std::fflush(stdout);
