@@ -7,8 +7,12 @@ namespace {
 
 Json demoAdvert(qint64 id, const QString& url, qint64 kind, std::optional<double> seconds)
 {
-    Json item{{"id", id}, {"adCode", QStringLiteral("AD%1").arg(id).toStdString()}, {"type", 1},
-              {"resouceId", 500 + id}, {"resouceUrl", url.toStdString()}, {"resouceType", kind}};
+    Json item{{"id", id},
+              {"adCode", QStringLiteral("AD%1").arg(id).toStdString()},
+              {"type", 1},
+              {"resouceId", 500 + id},
+              {"resouceUrl", url.toStdString()},
+              {"resouceType", kind}};
     if (seconds)
         item["adSecond"] = *seconds;
     return item;
