@@ -180,6 +180,7 @@ void SubScreenHost::onNewConnection()
         }
         _connection = socket;
         _lines = std::make_unique<JsonLineChannel>(socket);
+        _lines->setMaxQueuedBytes(_options.maxQueuedBytes);
         _lines->setOnObject([this](Json line) { onLine(std::move(line)); });
         _lines->setOnRefused(
             [](const QString& why) { MLog::d(kSubScreenHostPlace, QStringLiteral("display line"), why); });

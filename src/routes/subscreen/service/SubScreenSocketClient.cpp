@@ -36,8 +36,9 @@ SubScreenSocketClient::SubScreenSocketClient(QObject* parent)
         armWatchdog();
     });
     connect(_socket, &QLocalSocket::disconnected, this, [this] { gone(kHostClosed); });
+    // No cashier on the socket (none listening, or it refused): nothing to show for.
     connect(_socket, &QLocalSocket::errorOccurred, this, [this](QLocalSocket::LocalSocketError) {
-        if (_socket->state() == QLocalSocket::UnconnectedState)
+        if (_socket->state() != QLocalSocket::ConnectedState)
             gone(kHostClosed);
     });
 }
@@ -121,12 +122,11 @@ void SubScreenSocketClient::received(Json line)
     Json reply{{"method", name.toStdString()}};
     if (outcome.ok)
         reply["result"] = nullptr;
-    else {
+    else
         reply["error"] = outcome.error.toStdString();
-        MLog::line(QStringLiteral("客显屏 ::: ") + outcome.error);
-        NativeMethodChannelFroSubScreen::getInstance().printLoggerMessage(outcome.error);
-    }
     sendLine(reply);
+    if (!outcome.ok)
+        NativeMethodChannelFroSubScreen::getInstance().printLoggerMessage(outcome.error);
 }
 
 void SubScreenSocketClient::gone(int exitCode)
