@@ -1,0 +1,8 @@
+#include "app/TakeOutHooks.h"
+
+#include "routes/takeout/TakeOutOrderPage.h"
+
+void installTakeOutHooks()
+{
+    TakeOutOrderPage::install();
+}
