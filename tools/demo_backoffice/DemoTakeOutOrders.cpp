@@ -43,6 +43,16 @@ bool takeOutListed(const QString& csv, qint64 value)
     return false;
 }
 
+QString takeOutRefusal(qint64 status)
+{
+    switch (status) {
+    case 3: return QStringLiteral("The order was not accepted in time");
+    case 4: return QStringLiteral("The order has been refused");
+    case 12: return QStringLiteral("The order has been cancelled");
+    default: return QStringLiteral("The order cannot take this step in its state");
+    }
+}
+
 } // namespace
 
 // One seeded order: state, source, way of serving, age and what was bought and how paid.
@@ -368,6 +378,47 @@ Json* DemoTakeOutOrders::findById(qint64 id)
     return nullptr;
 }
 
+DemoReply DemoTakeOutOrders::step(const QByteArray& method, const QString& path, const Query& query)
+{
+    // Each step: the state it starts from, the state it leads to; repeating a step that is done
+    // answers success and changes nothing.
+    Json* order = nullptr;
+    qint64 from = 0;
+    qint64 to = 0;
+    if (path == QLatin1String("OrderOffline/take-out-food-order-accept-or-refuse")) {
+        order = findByNo(query.value(QStringLiteral("orderNo")));
+        const qint64 opt = demo::queryId(query, "optState");
+        if (opt != 1 && opt != 2)
+            return fail(QStringLiteral("optState must be 1 (accept) or 2 (refuse)"));
+        from = 2;
+        if (order)
+            to = opt == 2 ? 4 : (order->value("sendType", Json()) == 0 ? 11 : 10);
+    } else if (path == QLatin1String("OrderOffline/user-pick-up-goods")) {
+        order = findByNo(query.value(QStringLiteral("orderNo")));
+        from = 10;
+        to = 5;
+    } else if (path == QLatin1String("OrderOffline/sendOrder") && method == "PUT") {
+        order = findById(demo::queryId(query, "orderId"));
+        from = 11;
+        to = 9;
+    } else {
+        order = findById(demo::queryId(query, "orderId"));
+        from = 9;
+        to = 5;
+    }
+    if (!order)
+        return fail(QStringLiteral("Order not found"));
+    const qint64 status = idOf(order->value("status", Json()));
+    if (status == to)
+        return DemoReply{200, ok()};
+    if (status != from)
+        return fail(takeOutRefusal(status));
+    (*order)["status"] = to;
+    if (from == 2 && to != 4)
+        (*order)["operation"] = "Lin Xiaoyu";
+    return DemoReply{200, ok()};
+}
+
 std::optional<DemoReply> DemoTakeOutOrders::answer(const QByteArray& method, const QString& path, const Query& query,
                                                    const Json& body, qint64 shopId)
 {
@@ -406,5 +457,10 @@ std::optional<DemoReply> DemoTakeOutOrders::answer(const QByteArray& method, con
         (*order)["isRead"] = true;
         return DemoReply{200, ok()};
     }
+    if (path == QLatin1String("OrderOffline/take-out-food-order-accept-or-refuse")
+        || path == QLatin1String("OrderOffline/user-pick-up-goods")
+        || (method == "PUT"
+            && (path == QLatin1String("OrderOffline/sendOrder") || path == QLatin1String("OrderOffline/receiptOrder"))))
+        return step(method, path, query);
     return std::nullopt;
 }

@@ -4,6 +4,8 @@
 // a terminal polls for unread orders a new one arrives at once and then every `every` seconds,
 // in turn a mall delivery, a mall pick-up and a scan-to-order; "/demo/takeout/new" makes one
 // on demand. A mall order left waiting longer than the acceptance time is not accepted in time.
+// The till accepts or refuses a waiting order, hands over a pick-up, sends a delivery and
+// completes it; a step already done answers success again, one the state forbids is refused.
 #include "DemoReply.h"
 #include "utils/Json.h"
 
@@ -56,6 +58,8 @@ private:
     // While a terminal polls: the next of the orders that arrive by themselves, when due.
     void arriveWhenDue();
     QString nextOrderNo(const QDateTime& at);
+    // Accept, refuse, pick-up, delivery and completion: each from one state to the next.
+    Reply step(const QByteArray& method, const QString& path, const Query& query);
 
     Json _goods;
     Now _now;

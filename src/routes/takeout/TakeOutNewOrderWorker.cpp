@@ -28,17 +28,12 @@ bool TakeOutNewOrderWorker::enableReceiveTakeOutOrderMessage()
     return SpUtil::getBool(PrefKeys::enableReceiveTakeOutOrderMessage, false).value_or(false);
 }
 
-bool TakeOutNewOrderWorker::unanswered(const RequestOutcome& outcome)
-{
-    return outcome.unanswered() || (!outcome.ok && outcome.code() == QStringLiteral("HTTP_ERROR"));
-}
-
 void TakeOutNewOrderWorker::noteOutcome(const RequestOutcome& outcome, const QString& step)
 {
     if (outcome.ok)
         return;
     _stepFailed = true;
-    if (unanswered(outcome))
+    if (takeoutrequests::unanswered(outcome))
         _stepUnanswered = true;
     MLog::d(kTakeOutNewOrderWorkerPlace, step, outcome.error.toString());
     if (outcome.silent || _failureShown)

@@ -32,8 +32,6 @@ protected:
 
     // A failed step: toasted once per run of failures, the rest only logged.
     void noteOutcome(const RequestOutcome& outcome, const QString& step);
-    // No answer came (transport failure, time-out, server error).
-    static bool unanswered(const RequestOutcome& outcome);
 
     QPointer<QWidget> _toastContext;
     bool _stepFailed = false;

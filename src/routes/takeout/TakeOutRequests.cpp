@@ -31,6 +31,35 @@ QCoro::Task<RequestOutcome> updateOrderReadStatus(qint64 orderId)
         HttpCall::put(QStringLiteral("OrderOffline/updateOrderReadStatus"), HttpData(), Json{{"orderId", orderId}}));
 }
 
+QCoro::Task<RequestOutcome> acceptOrRefuse(const QString& orderNo, int optState)
+{
+    return requestOutcome(HttpCall::get(QStringLiteral("OrderOffline/take-out-food-order-accept-or-refuse"),
+                                        Json{{"orderNo", orderNo.toStdString()}, {"optState", optState}}));
+}
+
+QCoro::Task<RequestOutcome> pickUpGoods(const QString& orderNo)
+{
+    return requestOutcome(
+        HttpCall::get(QStringLiteral("OrderOffline/user-pick-up-goods"), Json{{"orderNo", orderNo.toStdString()}}));
+}
+
+QCoro::Task<RequestOutcome> sendOrder(qint64 orderId)
+{
+    return requestOutcome(
+        HttpCall::put(QStringLiteral("OrderOffline/sendOrder"), HttpData(), Json{{"orderId", orderId}}));
+}
+
+QCoro::Task<RequestOutcome> receiptOrder(qint64 orderId)
+{
+    return requestOutcome(
+        HttpCall::put(QStringLiteral("OrderOffline/receiptOrder"), HttpData(), Json{{"orderId", orderId}}));
+}
+
+bool unanswered(const RequestOutcome& outcome)
+{
+    return outcome.unanswered() || (!outcome.ok && outcome.code() == QStringLiteral("HTTP_ERROR"));
+}
+
 QString dayText(const QDate& day)
 {
     return day.toString(QStringLiteral("yyyy-MM-dd"));

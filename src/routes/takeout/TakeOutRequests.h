@@ -23,6 +23,17 @@ QCoro::Task<RequestOutcome> queryOrderInfo(const QString& orderNo);
 // PUT "OrderOffline/updateOrderReadStatus" with "orderId" in the query and no body.
 QCoro::Task<RequestOutcome> updateOrderReadStatus(qint64 orderId);
 
+// GET "OrderOffline/take-out-food-order-accept-or-refuse" {"orderNo", "optState"}: 1 accept, 2 refuse.
+QCoro::Task<RequestOutcome> acceptOrRefuse(const QString& orderNo, int optState);
+// GET "OrderOffline/user-pick-up-goods" {"orderNo"}.
+QCoro::Task<RequestOutcome> pickUpGoods(const QString& orderNo);
+// PUT "OrderOffline/sendOrder" and "OrderOffline/receiptOrder" with "orderId" in the query.
+QCoro::Task<RequestOutcome> sendOrder(qint64 orderId);
+QCoro::Task<RequestOutcome> receiptOrder(qint64 orderId);
+// No answer came (transport failure, time-out, server error): the step may or may not have
+// been done.
+bool unanswered(const RequestOutcome& outcome);
+
 // The new-order poll: page 1 of 999 unread orders of both sources in the four states a new
 // order can have, created from `from` 00:00:00 to `to` 23:59:59.
 QueryTakeOutOrdersParam pollQuery(const QDate& from, const QDate& to);
