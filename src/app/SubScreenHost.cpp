@@ -50,6 +50,7 @@ SubScreenHost::SubScreenHost(Options options, QObject* parent)
     _server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(_server, &QLocalServer::newConnection, this, &SubScreenHost::onNewConnection);
     _restartTimer.setSingleShot(true);
+    _restartTimer.setTimerType(Qt::PreciseTimer);
     connect(&_restartTimer, &QTimer::timeout, this, &SubScreenHost::startDisplay);
     _shopTimer.setInterval(_options.shopPollMs);
     connect(&_shopTimer, &QTimer::timeout, this, &SubScreenHost::checkShop);

@@ -187,6 +187,21 @@ TEST_F(SubScreenHostTest, TheDisplayProcessTalksBackAndRestartsAfterADeath)
     // A re-create request starts it again.
     host->handOver(QStringLiteral("openSubScreen"), nullptr);
     ASSERT_TRUE(testutil::waitUntil([&] { return host->isConnected(); }, 20000));
+
+    // The settings page's re-create, as it sends it: close, open, then open or refresh. The
+    // display comes back once, in the orientation stored meanwhile.
+    SpUtil::putInt(PrefKeys::subScreenUiDirection, 0);
+    const qsizetype startsBefore = started.size();
+    host->handOver(QStringLiteral("closeSubScreen"), nullptr);
+    host->handOver(QStringLiteral("openSubScreen"), nullptr);
+    testutil::spin(300);
+    host->handOver(host->status(QStringLiteral("isSubScreenShowing")) ? QStringLiteral("refreshSubScreen")
+                                                                      : QStringLiteral("openSubScreen"),
+                   nullptr);
+    ASSERT_TRUE(testutil::waitUntil([&] { return logged(QStringLiteral("uiDirection = 0")); }, 20000));
+    testutil::spin(500);
+    EXPECT_EQ(started.size(), startsBefore + 1);
+    EXPECT_TRUE(host->isConnected());
 }
 
 TEST_F(SubScreenHostTest, ADisplayThatStopsReadingIsClosed)

@@ -28,11 +28,14 @@ SubScreenSocketClient::SubScreenSocketClient(QObject* parent)
     _lines->setOnObject([this](Json line) { received(std::move(line)); });
     _lines->setOnRefused([](const QString& why) { MLog::d(kSubScreenSocketClientPlace, QStringLiteral("line"), why); });
     _watchdog.setSingleShot(true);
+    _watchdog.setTimerType(Qt::PreciseTimer);
     _watchdog.setInterval(kAnswerTimeoutMs);
     connect(&_watchdog, &QTimer::timeout, this, [this] { gone(kHostSilent); });
     connect(_socket, &QLocalSocket::connected, this, [this] {
         for (const QByteArray& line : std::exchange(_outbox, {}))
             _socket->write(line);
+        // From here the wait is for answers: the oldest waiting call has 5 s.
+        _watchdog.stop();
         armWatchdog();
     });
     connect(_socket, &QLocalSocket::disconnected, this, [this] { gone(kHostClosed); });
