@@ -2,7 +2,9 @@
 // The demo merchant back office: answers the terminal's requests from a data file and keeps
 // what the terminal posts (bindings, shifts, current shops) in memory until it stops.
 #include "DemoReply.h"
+#include "DemoShiftFigures.h"
 #include "DemoAccounts.h"
+#include "DemoAdverts.h"
 #include "DemoCallNumbers.h"
 #include "DemoCardRefunds.h"
 #include "DemoMembers.h"
@@ -87,7 +89,11 @@ private:
     Json pushSettingsOf(const QString& macNo) const;
     Reply savePushSettings(const Json& body);
 
+    // "http://127.0.0.1:<port>/static/": where the made advertisement files are served.
+    QString staticBase();
+
     Json _data;
+    DemoAdverts _adverts{QStringLiteral(KORVANE_DEMO_STATIC)};
     DemoTables _tables;
     // Join, merge and change of tables, on the tables above.
     DemoTableOperations _tableOperations{&_tables.desks(), &_tables.preOrders()};
@@ -104,6 +110,8 @@ private:
     qint64 _nextBindingId = 30;
     Json _handovers = Json::array();
     qint64 _nextHandoverId = 1;
+    // Handover id -> where its shift begins among the saved orders and refunds.
+    QHash<qint64, demoshift::ShiftStart> _shiftStarts;
     qint64 _currentShopId = 0;
     qint64 _nextGoodsId = 8001;
     QHash<QString, QList<qint64>> _pushTypes;
