@@ -556,6 +556,7 @@ DemoBackOffice::Reply DemoBackOffice::route(const QByteArray& method, const QStr
     }
     if (path == QLatin1String("EsHandover/add")) {
         const qint64 shopId = toId(query.value(QStringLiteral("shopId")));
+        _shiftStarts.insert(_nextHandoverId, demoshift::ShiftStart{_nextOrderId, _cardRefunds.nextRefundId()});
         _handovers.push_back(
             Json{{"id", _nextHandoverId++},
                  {"shopId", shopId},
@@ -594,16 +595,9 @@ DemoBackOffice::Reply DemoBackOffice::route(const QByteArray& method, const QStr
                 // The shift's running figures, as the cashier's workbench and ticket show them.
                 Json record = *it;
                 record["signinTime"] = it->value("signInTime", Json());
-                const Json figures{
-                    {"orderCount", 18},         {"orderTotalAmount", 1268.5}, {"orderPaidAmount", 1211.3},
-                    {"onceCardDiscount", 57.2}, {"refundCount", 1},           {"refundAmount", 23.8},
-                    {"rechargeCount", 2},       {"rechargeTotalAmount", 600}, {"rechargeAmount", 550},
-                    {"givenBalance", 50},       {"rechargeCaseAmount", 200},  {"rechargePhoneAmount", 350},
-                    {"cashPayAmount", 512.3},   {"mobilePayAmount", 946},     {"balancePayAmount", 88},
-                    {"creditPayAmount", 35},    {"cardPayAmount", 180},       {"phoneWechatpayAmount", 620},
-                    {"phoneAlipayAmount", 326}, {"personalAmount", 0},        {"facePayAmount", 0},
-                    {"faceAlipayAmount", 0},    {"saleTimesAmount", 199},     {"timesCardCount", 1},
-                    {"timesPreAmount", 19},     {"timesPayAmount", 180}};
+                const Json figures = demoshift::figures(QString::fromStdString(it->value("macNo", std::string())),
+                                                        _shiftStarts.value(requestIdOf(it->value("id", Json()))),
+                                                        _savedOrders, _cardRefunds.refunds());
                 for (const auto& [key, value] : figures.items())
                     record[key] = value;
                 return {200, ok(record)};
@@ -821,6 +815,12 @@ bool DemoBackOffice::handleRequest(const QHttpServerRequest& request, QTcpSocket
         std::printf("GET %s -> 200\n", qPrintable(path));
         std::fflush(stdout);
         responder.write(DemoAccounts::termsHtml(), "text/html; charset=utf-8");
+        return true;
+    }
+    if (path == QLatin1String(DemoAccounts::kTermsPicturePath) && method == "GET") {
+        std::printf("GET %s -> 200\n", qPrintable(path));
+        std::fflush(stdout);
+        responder.write(DemoAccounts::termsPicture(), "image/png");
         return true;
     }
     if (!path.startsWith(kBase)) {

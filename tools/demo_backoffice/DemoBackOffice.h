@@ -2,6 +2,7 @@
 // The demo merchant back office: answers the terminal's requests from a data file and keeps
 // what the terminal posts (bindings, shifts, current shops) in memory until it stops.
 #include "DemoReply.h"
+#include "DemoShiftFigures.h"
 #include "DemoAccounts.h"
 #include "DemoCallNumbers.h"
 #include "DemoCardRefunds.h"
@@ -104,6 +105,8 @@ private:
     qint64 _nextBindingId = 30;
     Json _handovers = Json::array();
     qint64 _nextHandoverId = 1;
+    // Handover id -> where its shift begins among the saved orders and refunds.
+    QHash<qint64, demoshift::ShiftStart> _shiftStarts;
     qint64 _currentShopId = 0;
     qint64 _nextGoodsId = 8001;
     QHash<QString, QList<qint64>> _pushTypes;

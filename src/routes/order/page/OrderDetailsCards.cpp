@@ -5,6 +5,7 @@
 #include "routes/order/page/OrderDetailsPage.h"
 #include "routes/order/service/OrderDetailsHandler.h"
 #include "routes/order/widget/OrderGoodsItemWidget.h"
+#include "widgets/CommonText.h"
 #include "widgets/NetworkImageWidget.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
@@ -324,11 +325,16 @@ QWidget* OrderDetailsPage::buildGoodsHeader(QWidget* parent)
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(SizeAdapter::w(24), 0, SizeAdapter::w(24), 0);
     row->setSpacing(SizeAdapter::w(8));
+    CommonTextOptions twoLines;
     for (int i = 0; i < keys.size(); ++i) {
-        auto* l = new QLabel(Messages::text(keys[i]), header);
+        twoLines.textAlign = i == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter;
+        const QString title = Messages::text(keys[i]);
+        CommonTextLabel* l = CommonText::of(title, 20, QColor(0xFF666666), twoLines, header);
         l->setObjectName(keys[i]);
-        l->setAlignment(i == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
-        l->setStyleSheet(Theme::textSheet(0xFF666666, SizeAdapter::w(20)));
+        // The shares alone set the widths, as in the rows below, so each title stands over
+        // its values; a long title takes a second line, then ends in "…" with the whole on hover.
+        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        l->setToolTip(title);
         row->addWidget(l, i == 0 ? OrderGoodsItemWidget::kNameShare : OrderGoodsItemWidget::kColumnShare);
     }
     return header;
