@@ -52,10 +52,11 @@ QWidget* startCustomerDisplay(const QStringList& arguments)
     Messages::setLocale(device.language() == QLocale::Chinese ? QLocale(QLocale::Chinese, QLocale::China)
                                                               : QLocale(QLocale::English, QLocale::UnitedStates));
     HttpManager::instance().init(HttpManager::resolveBaseUrl(arguments).url);
-    auto* display = new AdScreenApp;
-    auto* client = new SubScreenSocketClient(display);
+    // The way to the cashier comes first: the home page asks for the token as it starts.
+    auto* client = new SubScreenSocketClient(qApp);
     NativeMethodChannelFroSubScreen& channel = NativeMethodChannelFroSubScreen::getInstance();
     channel.setTransport(client->transport());
+    auto* display = new AdScreenApp;
     channel.init();
     client->connectToHost();
     QObject::connect(client, &SubScreenSocketClient::hostGone, qApp, [](int code) { QCoreApplication::exit(code); });

@@ -47,7 +47,7 @@ struct SettleInfoLook {
         look.totalFont = 48;
         look.infoBar = 110;
         look.infoInset = 140;
-        look.infoFont = 34;
+        look.infoFont = 28;
         look.redBlock = 260;
         look.whiteBlock = 320;
         look.amountFont = 48;
