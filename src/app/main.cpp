@@ -6,6 +6,7 @@
 // the options.
 #include "app/AdScreenWindow.h"
 #include "app/CashierWindow.h"
+#include "routes/common/NativeHostLink.h"
 #include "app/ProgramHooks.h"
 #include "utils/MLog.h"
 #include "utils/SpUtil.h"
@@ -76,6 +77,8 @@ int main(int argc, char** argv)
         installProgramHooks();
         auto* cashier = new CashierWindow;
         window.reset(cashier);
+        // The native host (recognition, built-in scale), when one runs beside the program.
+        (new NativeHostLink(cashier))->start();
         // Shown once the event loop runs, then focused.
         QTimer::singleShot(0, cashier, [cashier] { cashier->showCentred(); });
     } else {

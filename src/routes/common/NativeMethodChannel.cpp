@@ -26,6 +26,14 @@ bool NativeMethodChannel::aiSwitchFlag() const
     return SpUtil::getBool(PrefKeys::aiSwitchFlag, true).value_or(true);
 }
 
+void NativeMethodChannel::setHost(Host host)
+{
+    const bool had = bool(_host);
+    _host = std::move(host);
+    if (had != bool(_host))
+        emit hostChanged(bool(_host));
+}
+
 QCoro::Task<std::optional<QVariant>> NativeMethodChannel::invokeMethod(QString method, QVariant argument)
 {
     HostAnswer answer;

@@ -40,7 +40,8 @@ public:
 
     // Without a host, "startTextToSpeech" is spoken by the window's own engine and every
     // other method is not implemented (as on the Windows host, which has no scale).
-    void setHost(Host host) { _host = std::move(host); }
+    void setHost(Host host);
+    bool hasHost() const { return bool(_host); }
 
     void seOnWeightInfoChangedCallback(Callback callback) { _weightCallback = std::move(callback); }
     void setOnAiRecognitionCallback(Callback callback) { _recognitionCallback = std::move(callback); }
@@ -68,6 +69,8 @@ public:
     bool aiSwitchFlag() const;
 
 signals:
+    // A host was installed or removed.
+    void hostChanged(bool installed);
     void weightChanged(double weight);
     void aiRecognitionOnChanged(bool on);
     void aiSwitchFlagChanged(bool on);
