@@ -43,8 +43,19 @@ public:
     void setHost(Host host);
     bool hasHost() const { return bool(_host); }
 
-    void seOnWeightInfoChangedCallback(Callback callback) { _weightCallback = std::move(callback); }
-    void setOnAiRecognitionCallback(Callback callback) { _recognitionCallback = std::move(callback); }
+    // A callback replaces the one before it; owner names who registered it.
+    void seOnWeightInfoChangedCallback(Callback callback, const QObject* owner = nullptr)
+    {
+        _weightCallback = std::move(callback);
+        _weightOwner = owner;
+    }
+    void setOnAiRecognitionCallback(Callback callback, const QObject* owner = nullptr)
+    {
+        _recognitionCallback = std::move(callback);
+        _recognitionOwner = owner;
+    }
+    // Drops the callbacks owner registered, when they are still its own (a page that goes).
+    void releaseCallbacks(const QObject* owner);
 
     QCoro::Task<std::optional<QString>> scaleClearZero();
     QCoro::Task<std::optional<QString>> scaleTare();
@@ -82,6 +93,8 @@ private:
     Host _host;
     Callback _weightCallback;
     Callback _recognitionCallback;
+    const QObject* _weightOwner = nullptr;
+    const QObject* _recognitionOwner = nullptr;
     double _weight = 0;
     bool _aiRecognitionOn = false;
 };
