@@ -133,6 +133,8 @@ public:
     // "Authorization" from the stored access token.
     void setCookies();
     static QString getCookies();
+    // "Authorization" from a token held in memory (the customer display never stores one).
+    void setAuthorization(const QString& token);
     // setCookies(), then "shop-id" from the stored shop id.
     void onRefreshCookies();
     // Drops the access token from the headers (logout).
