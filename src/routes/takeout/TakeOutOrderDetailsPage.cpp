@@ -479,6 +479,8 @@ void TakeOutOrderDetailsPage::redraw()
     scroll->setObjectName(QStringLiteral("takeOutDetailsScroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The cards follow the pane's width; only the column scrolls.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* cards = new QWidget;
     cards->setObjectName(QStringLiteral("takeOutDetailsCards"));
     auto* list = new QVBoxLayout(cards);
