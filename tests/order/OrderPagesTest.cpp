@@ -20,6 +20,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace {
 
@@ -231,6 +233,24 @@ TEST_F(OrderPages, SaleDetailsWithMemberAndGoods)
     EXPECT_EQ(goods[0]->texts().mid(0, 6), (QStringList{"Tea", "", "2", "20.00", "20.00", "40.00"}));
     EXPECT_EQ(goods[0]->texts().last(), QStringLiteral("40.00"));
     screenshot(nav.window(), QStringLiteral("order_details_sale.png"));
+
+    // Each value stands under its title, and the table fits the page: nothing to scroll sideways.
+    testutil::spin(50);
+    QWidget* header = nav.findChild<QWidget*>(QStringLiteral("orderGoodsHeader"));
+    ASSERT_NE(header, nullptr);
+    const auto titles = header->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(titles.size(), goods[0]->texts().size());
+    for (int i = 0; i < titles.size(); ++i) {
+        auto* value = goods[0]->findChild<QLabel*>(QStringLiteral("goodsColumn%1").arg(i));
+        ASSERT_NE(value, nullptr) << i;
+        const QPoint title = titles[i]->mapTo(nav.window(), QPoint(0, 0));
+        const QPoint under = value->mapTo(nav.window(), QPoint(0, 0));
+        EXPECT_NEAR(title.x(), under.x(), 1) << titles[i]->objectName().toStdString();
+        EXPECT_NEAR(titles[i]->width(), value->width(), 1) << titles[i]->objectName().toStdString();
+    }
+    auto* scroll = nav.findChild<QScrollArea*>(QStringLiteral("orderDetailsScroll"));
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
 
     // The open order again: nothing reloads.
     click(rows().at(0));

@@ -112,7 +112,7 @@ TEST_F(ChannelPaymentTest, CardWithCommissionIsSavedThenConfirmedAsPaid)
     EXPECT_EQ(confirmations[1].queryItemValue(QStringLiteral("point")), QStringLiteral("0"));
     EXPECT_EQ(bodies.size(), 1u);
     ASSERT_TRUE(testutil::waitUntil([&] { return !spoken.isEmpty(); }));
-    EXPECT_EQ(spoken.last(), Messages::text(QStringLiteral("str_skzfgxgl"), {QStringLiteral("100.0")}));
+    EXPECT_EQ(spoken.last(), Messages::text(QStringLiteral("str_skzfgxgl"), {QStringLiteral("100")}));
     EXPECT_TRUE(cart.goodsList.empty());
     EXPECT_TRUE(page->controller()->enableMemberOperation());
     tick(dialog, 3);
@@ -195,7 +195,7 @@ TEST_F(ChannelPaymentTest, SignBillNeedsASignerKeepsItAndRecordsTheMember)
     EXPECT_EQ(bodies[0]["memberId"], 5001);
     EXPECT_EQ(bodies[0]["customerPhone"], "13900139000");
     ASSERT_TRUE(testutil::waitUntil([&] { return !spoken.isEmpty(); }));
-    EXPECT_EQ(spoken.last(), Messages::text(QStringLiteral("str_qdzfgxgl"), {QStringLiteral("30.0")}));
+    EXPECT_EQ(spoken.last(), Messages::text(QStringLiteral("str_qdzfgxgl"), {QStringLiteral("30")}));
     tick(dialog, 3);
     ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<SettlementMainPage*>(); }));
 }

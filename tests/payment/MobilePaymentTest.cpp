@@ -158,7 +158,7 @@ TEST_F(MobilePaymentTest, WaitingCodeSpeaksThePromptPollsEveryStepAndFinishesOnc
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(statusQueries(), 3);
     EXPECT_TRUE(steps.empty());
-    EXPECT_EQ(spoken.last(), Messages::text(QStringLiteral("str_sjzfgxgl"), {QStringLiteral("12.0")}));
+    EXPECT_EQ(spoken.last(), Messages::text(QStringLiteral("str_sjzfgxgl"), {QStringLiteral("12")}));
     EXPECT_TRUE(cart.goodsList.empty());
     EXPECT_EQ(bodies.size(), 1u);
     EXPECT_EQ(bodies[0]["payWay"], 2);

@@ -162,6 +162,8 @@ TEST(OrderRefundAmounts, CommissionShareAndCeiling)
             rows[0].count = 1;
         const OrderRefundHandler::Amounts a = OrderRefundHandler::compute(o, rows, entry);
         EXPECT_EQ(a.whole, !c.lowerWater);
+        // Items: the water's count and the apples as one, never 0.75 kg added to pieces.
+        EXPECT_EQ(a.pieces, c.lowerWater ? 2 : 3);
         EXPECT_EQ(a.total, c.total);
         EXPECT_EQ(a.commission, c.share);
         EXPECT_EQ(a.refund, c.refund);

@@ -24,7 +24,7 @@ TEST_F(PaymentTest, CashSaleSavesOncePrintsOpensTheDrawerAndCloses)
     ASSERT_EQ(bodies.size(), 1u);
     EXPECT_EQ(bodies[0]["payWay"], 1);
     ASSERT_TRUE(testutil::waitUntil([&] { return !spoken.isEmpty(); }));
-    EXPECT_EQ(spoken.last(), Messages::text(QStringLiteral("str_xjzfgxgl"), {QStringLiteral("12.0")}));
+    EXPECT_EQ(spoken.last(), Messages::text(QStringLiteral("str_xjzfgxgl"), {QStringLiteral("12")}));
     EXPECT_EQ(label(dialog, "paidAmount"), QStringLiteral("¥12.00"));
     EXPECT_TRUE(cart.goodsList.empty());
     EXPECT_EQ(OfflineOrderController::instance().counter(), counter + 1);
@@ -67,7 +67,7 @@ TEST_F(PaymentTest, StoredValueTakesBalanceThenGiftAndShowsWhatIsLeft)
     EXPECT_EQ(label(dialog, "balance"), QStringLiteral("¥40.00"));
     EXPECT_FALSE(member->isMemberLogin());
     ASSERT_TRUE(testutil::waitUntil([&] { return !spoken.isEmpty(); }));
-    EXPECT_EQ(spoken.last(), Messages::text(QStringLiteral("str_czzfgxgl"), {QStringLiteral("30.0")}));
+    EXPECT_EQ(spoken.last(), Messages::text(QStringLiteral("str_czzfgxgl"), {QStringLiteral("30")}));
     click(dialog->findChild<QPushButton*>(QStringLiteral("paySuccessClose")));
     ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<SettlementMainPage*>(); }));
 }

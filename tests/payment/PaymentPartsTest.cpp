@@ -176,9 +176,10 @@ TEST(MemberRechargeTicket, FixedLinesAlwaysPrintAndEachSwitchGatesItsOwn)
     }
 }
 
-TEST(PaymentSpeech, AmountsReadAsTheirShortestText)
+TEST(PaymentSpeech, AmountsReadAsMoneyWithoutTrailingZeros)
 {
-    const std::pair<double, const char*> cases[] = {{12, "12.0"}, {12.5, "12.5"}, {12.35, "12.35"}, {0, "0.0"}};
+    const std::pair<double, const char*> cases[]
+        = {{100, "100"}, {12.5, "12.5"}, {12.35, "12.35"}, {0, "0"}, {0.1 + 0.2, "0.3"}, {19.999, "20"}};
     for (const auto& [amount, text] : cases)
         EXPECT_EQ(BasePaymentHandler::speechAmount(amount), QString::fromLatin1(text));
 }

@@ -376,7 +376,7 @@ TEST_F(RefundFlowTest, RefundByGoodsFromTheRetailCartPrintsAndClears)
     EXPECT_EQ(body["detailList"][0]["taxList"], Json::array());
     EXPECT_EQ(body["detailList"][1]["refundCount"], 0.25);
     ASSERT_TRUE(testutil::waitUntil([&] { return !spoken.isEmpty(); }));
-    EXPECT_EQ(spoken.last(), Messages::text(QStringLiteral("str_cgwnthqthxy"), {QStringLiteral("33.0")}));
+    EXPECT_EQ(spoken.last(), Messages::text(QStringLiteral("str_cgwnthqthxy"), {QStringLiteral("33")}));
     EXPECT_TRUE(cart.goodsList.empty());
     EXPECT_EQ(OfflineOrderController::instance().counter(), counter + 1);
 

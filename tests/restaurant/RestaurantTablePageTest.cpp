@@ -19,10 +19,12 @@
 #include "utils/Clock.h"
 #include "widgets/CommonTextLabel.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <nlohmann/json.hpp>
 
@@ -439,6 +441,7 @@ TEST_F(RestaurantTablePageTest, AreaArrowsFollowTheListsPositionAndHideWhenItFit
     service.updateMaxScrollExtent();
     QWidget holder;
     QWidget* arrows = service.buildArrowWidget(false, &holder);
+    holder.show();
     ASSERT_TRUE(testutil::waitUntil([&] { return service.maxScrollExtent() > 0; }));
     QWidget* left = arrows->findChild<QWidget*>(QStringLiteral("boundArrowLeft"));
     QWidget* right = arrows->findChild<QWidget*>(QStringLiteral("boundArrowRight"));
@@ -448,7 +451,8 @@ TEST_F(RestaurantTablePageTest, AreaArrowsFollowTheListsPositionAndHideWhenItFit
         int bound;
         bool leftDim;
         bool rightDim;
-    } cases[] = {{0, -1, false, true}, {end / 2, 0, false, false}, {end, 1, true, false}, {0, -1, false, true}};
+    } cases[] = {{0, -1, true, false}, {end / 2, 0, false, false}, {end, 1, false, true}, {0, -1, true, false}};
+    // The arrow that can still move the list is the bright one.
     for (const auto& c : cases) {
         area.horizontalScrollBar()->setValue(c.offset);
         EXPECT_EQ(service.boundPosition(), c.bound) << c.offset;
@@ -456,6 +460,18 @@ TEST_F(RestaurantTablePageTest, AreaArrowsFollowTheListsPositionAndHideWhenItFit
         EXPECT_EQ(right->property("dim").toBool(), c.rightDim) << c.offset;
         EXPECT_FALSE(arrows->isHidden());
     }
+
+    // A tap moves the list a page; the wheel turns it sideways.
+    QScrollBar* bar = area.horizontalScrollBar();
+    QTest::mouseClick(right, Qt::LeftButton, {}, right->rect().center());
+    EXPECT_EQ(bar->value(), bar->pageStep());
+    QTest::mouseClick(left, Qt::LeftButton, {}, left->rect().center());
+    EXPECT_EQ(bar->value(), 0);
+    QWheelEvent down(QPointF(10, 10), area.viewport()->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120),
+                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(area.viewport(), &down);
+    EXPECT_GT(bar->value(), 0);
+    EXPECT_EQ(service.boundPosition(), bar->value() >= end ? 1 : 0);
     QWidget* emptyList = service.buildArrowWidget(true, &holder);
     EXPECT_TRUE(emptyList->isHidden());
 

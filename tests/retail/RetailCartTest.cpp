@@ -31,16 +31,20 @@ GoodsBean addOn(qint64 id, double price, double perUnit)
     return a;
 }
 
-// A main line with one add-on and its link, as the editor hands it over.
+// A main line with one more add-on and its link, as the editor hands it over.
 GoodsBean withAddOn(GoodsBean line, const GoodsBean& a)
 {
-    line.chargings = std::vector<GoodsBean>{a};
+    if (!line.chargings)
+        line.chargings.emplace();
+    line.chargings->push_back(a);
     ChargingRelationItem link;
     link.commodityId = a.id;
     link.commodityNum = a.number;
     link.sellPrice = a.sellPrice;
     link.addMaterialId = a.addMaterialId;
-    line.chargingRelationItems = std::vector<ChargingRelationItem>{link};
+    if (!line.chargingRelationItems)
+        line.chargingRelationItems.emplace();
+    line.chargingRelationItems->push_back(link);
     return line;
 }
 
@@ -138,7 +142,9 @@ TEST_F(RetailCartTest, TotalsAddOnsDeductionAndTaxes)
     };
     const Case cases[] = {
         {{goods(1, 0.333, 3)}, 1.00, 3},
-        {{withAddOn(goods(1, 5.0, 2), addOn(9, 1.5, 1))}, 13.00, 4},
+        // Add-ons are part of their line, not pieces of their own.
+        {{withAddOn(goods(1, 5.0, 2), addOn(9, 1.5, 1))}, 13.00, 2},
+        {{withAddOn(withAddOn(goods(1, 12.0, 1), addOn(9, 1.5, 1)), addOn(8, 2.0, 1))}, 15.50, 1},
         {{goods(5, 6.5, 1.234, 2), goods(1, 2.0, 2)}, 12.02, 3},
         {{}, 0, 0},
     };

@@ -46,6 +46,26 @@ QStringList rowNames(TicketPrinterPage* page)
 class TicketPrinterPageTest : public SettingTest { };
 class NetworkPrinterPageTest : public SettingTest { };
 
+TEST_F(TicketPrinterPageTest, TheAddButtonOfAnEmptyListCanBeSeen)
+{
+    auto* list = openInPane(new TicketPrinterPage);
+    QWidget* add = find(list, QStringLiteral("addPrinter"));
+    ASSERT_NE(add, nullptr);
+    ASSERT_TRUE(list->rows().isEmpty());
+    // What the title bar shows there: some of its pixels stand out from the bar's ground.
+    const QImage shot = list->grab(QRect(add->mapTo(list, QPoint(0, 0)), add->size())).toImage();
+    const QColor ground = shot.pixelColor(1, 1);
+    int standingOut = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            const int distance = std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green())
+                + std::abs(c.blue() - ground.blue());
+            standingOut += distance > 120 ? 1 : 0;
+        }
+    EXPECT_GT(standingOut, 20);
+}
+
 TEST_F(TicketPrinterPageTest, AddsANetworkPrinterThatListsAndStoresItsValues)
 {
     auto* list = openInPane(new TicketPrinterPage);

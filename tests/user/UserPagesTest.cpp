@@ -6,6 +6,7 @@
 #include "app/App.h"
 #include "app/CashierWindow.h"
 #include "app/HandOverHooks.h"
+#include "common/RequestParams.h"
 #include "eventbus/EventManager.h"
 #include "eventbus/Events.h"
 #include "http/HttpManager.h"
@@ -417,6 +418,22 @@ TEST_F(UserPages, DemoCashierHandsOverAndLandsOnTheLoginPage)
     HomePage* home = main->homePage();
     ASSERT_TRUE(testutil::waitUntil([&] { return home->isBuildFinish() && idle(); }, 10000));
 
+    // The shift's takings as this terminal saves them: a cash sale, a cash recharge, and a
+    // mobile sale not paid yet, which counts nowhere.
+    const QByteArray token = HttpManager::instance().headers().value("Authorization");
+    const std::string mac = requestparams::macNo();
+    for (const Json& order :
+         {Json{{"macNo", mac}, {"createTime", "t1"}, {"totalPrice", 40}, {"paidAmount", 36.5}, {"payWay", 1}},
+          Json{{"macNo", mac},
+               {"createTime", "t2"},
+               {"orderType", 2},
+               {"totalPrice", 110},
+               {"paidAmount", 100},
+               {"givenBalance", 10},
+               {"payWay", 1}},
+          Json{{"macNo", mac}, {"createTime", "t3"}, {"totalPrice", 9}, {"paidAmount", 9}, {"payWay", 2}}})
+        ASSERT_EQ(demo.answer("POST", QStringLiteral("OrderOffline/save"), {}, order, token).status, 200);
+
     home->onTabBarItemTapped(UserCenterPage::kHomeIndex);
     auto* centre = qobject_cast<UserCenterPage*>(home->page(UserCenterPage::kHomeIndex));
     ASSERT_NE(centre, nullptr);
@@ -428,8 +445,10 @@ TEST_F(UserPages, DemoCashierHandsOverAndLandsOnTheLoginPage)
         },
         10000))
         << toasts.join('|').toStdString();
-    // The demo's shift: sales received 1211.30 plus recharges received 550.00.
-    EXPECT_EQ(workbench->figureText(QStringLiteral("cardPaid")), QStringLiteral("1761.30"));
+    // Sales received 36.50 plus recharges received 100.00.
+    EXPECT_EQ(workbench->figureText(QStringLiteral("cardPaid")), QStringLiteral("136.50"));
+    EXPECT_EQ(workbench->handOverInfo()->orderCount, 1);
+    EXPECT_EQ(workbench->handOverInfo()->cashPayAmount, 136.5);
     EXPECT_EQ(centre->accountInfo()->name, QStringLiteral("Lin Xiaoyu"));
     toasts.clear();
 
@@ -439,8 +458,8 @@ TEST_F(UserPages, DemoCashierHandsOverAndLandsOnTheLoginPage)
     EXPECT_EQ(nav()->routeCount(), 1);
     EXPECT_EQ(SpUtil::getBool(QStringLiteral("isLogin"), true), false);
     ASSERT_TRUE(testutil::waitUntil([&] { return ticketCopies() == QList<int>{2}; }, 10000));
-    // The times-card lines print whatever the shop's line switches say.
-    EXPECT_TRUE(printer.allBytes().contains(QByteArray("199.00")));
+    // The shop's line switches print the times-card lines only; this shift sold no times card.
+    EXPECT_TRUE(printer.allBytes().contains((Messages::text(QStringLiteral("str_ckgmje0")) + "0.00").toUtf8()));
     EXPECT_TRUE(toasts.isEmpty()) << toasts.join('|').toStdString();
 }
 

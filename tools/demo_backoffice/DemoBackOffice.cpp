@@ -85,10 +85,13 @@ DemoBackOffice::DemoBackOffice(Json data, QObject* parent)
                QString::fromStdString(
                    _data.value("account", Json::object()).value("user", Json::object()).value("name", std::string())),
                &_savedOrders)
-    , _callNumbers(_data.value("catalogue", Json::object()), [this] {
-        const Json config = _data.value("answers", Json::object()).value("CommConfigManage/getConfigManage", Json());
-        return config.is_object() ? demo::idOf(config.value("callingType", Json(1))) : qint64(1);
-    })
+    , _callNumbers(_data.value("catalogue", Json::object()),
+                   [this] {
+                       const Json config
+                           = _data.value("answers", Json::object()).value("CommConfigManage/getConfigManage", Json());
+                       return config.is_object() ? demo::idOf(config.value("callingType", Json(1))) : qint64(1);
+                   })
+    , _takeOut(_data.value("catalogue", Json::object()))
 {
     if (!_data.contains("invitations") || !_data["invitations"].is_array())
         _data["invitations"] = Json::array();
@@ -460,6 +463,8 @@ DemoBackOffice::Reply DemoBackOffice::route(const QByteArray& method, const QStr
     const QString macNo = query.value(QStringLiteral("macNo"));
     const qint64 userId = requestIdOf(account.value("user", Json::object()).value("userId", Json()));
 
+    if (std::optional<Reply> advert = _adverts.answer(path, query, staticBase()))
+        return *advert;
     if (std::optional<Reply> signedAnswer
         = _accounts.answerSigned(method, path, query, QString::fromUtf8(authorization)))
         return *signedAnswer;
@@ -556,6 +561,7 @@ DemoBackOffice::Reply DemoBackOffice::route(const QByteArray& method, const QStr
     }
     if (path == QLatin1String("EsHandover/add")) {
         const qint64 shopId = toId(query.value(QStringLiteral("shopId")));
+        _shiftStarts.insert(_nextHandoverId, demoshift::ShiftStart{_nextOrderId, _cardRefunds.nextRefundId()});
         _handovers.push_back(
             Json{{"id", _nextHandoverId++},
                  {"shopId", shopId},
@@ -594,16 +600,9 @@ DemoBackOffice::Reply DemoBackOffice::route(const QByteArray& method, const QStr
                 // The shift's running figures, as the cashier's workbench and ticket show them.
                 Json record = *it;
                 record["signinTime"] = it->value("signInTime", Json());
-                const Json figures{
-                    {"orderCount", 18},         {"orderTotalAmount", 1268.5}, {"orderPaidAmount", 1211.3},
-                    {"onceCardDiscount", 57.2}, {"refundCount", 1},           {"refundAmount", 23.8},
-                    {"rechargeCount", 2},       {"rechargeTotalAmount", 600}, {"rechargeAmount", 550},
-                    {"givenBalance", 50},       {"rechargeCaseAmount", 200},  {"rechargePhoneAmount", 350},
-                    {"cashPayAmount", 512.3},   {"mobilePayAmount", 946},     {"balancePayAmount", 88},
-                    {"creditPayAmount", 35},    {"cardPayAmount", 180},       {"phoneWechatpayAmount", 620},
-                    {"phoneAlipayAmount", 326}, {"personalAmount", 0},        {"facePayAmount", 0},
-                    {"faceAlipayAmount", 0},    {"saleTimesAmount", 199},     {"timesCardCount", 1},
-                    {"timesPreAmount", 19},     {"timesPayAmount", 180}};
+                const Json figures = demoshift::figures(QString::fromStdString(it->value("macNo", std::string())),
+                                                        _shiftStarts.value(requestIdOf(it->value("id", Json()))),
+                                                        _savedOrders, _cardRefunds.refunds());
                 for (const auto& [key, value] : figures.items())
                     record[key] = value;
                 return {200, ok(record)};
@@ -654,6 +653,10 @@ DemoBackOffice::Reply DemoBackOffice::route(const QByteArray& method, const QStr
     // A paid table order checks its table out, whoever answers the save.
     if (path == QLatin1String("OrderOffline/save") && method == "POST")
         _tables.checkOutOrder(body);
+    // Online orders before the history: the history answers any other order's details.
+    if (std::optional<DemoTakeOutOrders::Reply> online
+        = _takeOut.answer(method, path, query, body, shopOfRequest(query, body)))
+        return {online->status, online->body};
     // Call-number orders first: their details are not part of the history.
     if (std::optional<DemoCallNumbers::Reply> calling = _callNumbers.answer(method, path, query, body))
         return {calling->status, calling->body};
@@ -688,6 +691,11 @@ DemoBackOffice::Reply DemoBackOffice::route(const QByteArray& method, const QStr
     if (byShop.contains(shop) && byShop[shop].is_object() && byShop[shop].contains(key))
         return {200, ok(byShop[shop][key])};
     const Json& answers = _data.value("answers", Json::object());
+    if (path == QLatin1String("EsShopSettings/getByShopId") && answers.contains(key)) {
+        Json settings = answers[key];
+        DemoAdverts::pointPayCodes(settings, staticBase());
+        return {200, ok(settings)};
+    }
     if (answers.contains(key))
         return {200, ok(answers[key])};
     return fail(404, QStringLiteral("Not available in the demo back office"));
@@ -812,6 +820,14 @@ Json DemoBackOffice::memberTotals(const Query& query, std::initializer_list<cons
     return out;
 }
 
+QString DemoBackOffice::staticBase()
+{
+    const QList<quint16> ports = serverPorts();
+    if (ports.isEmpty())
+        return QStringLiteral("http://127.0.0.1/static/");
+    return QStringLiteral("http://127.0.0.1:%1/static/").arg(ports.first());
+}
+
 bool DemoBackOffice::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
 {
     const QByteArray method = methodName(request.method());
@@ -821,6 +837,33 @@ bool DemoBackOffice::handleRequest(const QHttpServerRequest& request, QTcpSocket
         std::printf("GET %s -> 200\n", qPrintable(path));
         std::fflush(stdout);
         responder.write(DemoAccounts::termsHtml(), "text/html; charset=utf-8");
+        return true;
+    }
+    if (path == QLatin1String(DemoAccounts::kTermsPicturePath) && method == "GET") {
+        std::printf("GET %s -> 200\n", qPrintable(path));
+        std::fflush(stdout);
+        responder.write(DemoAccounts::termsPicture(), "image/png");
+        return true;
+    }
+    if (path.startsWith(QLatin1String("/static/")) && method == "GET") {
+        const std::optional<DemoAdverts::File> file = _adverts.staticFile(path.mid(8));
+        std::printf("GET %s -> %d\n", qPrintable(path), file ? 200 : 404);
+        std::fflush(stdout);
+        if (file)
+            responder.write(file->bytes, file->contentType);
+        else
+            responder.write(QHttpServerResponder::StatusCode::NotFound);
+        return true;
+    }
+    // The demo's own door: an online order made on demand.
+    if (path == QLatin1String("/demo/takeout/new")) {
+        const Json demoBody = rk::parse(request.body()).value_or(Json());
+        const std::optional<DemoTakeOutOrders::Reply> made = _takeOut.answer(method, path, {}, demoBody, 0);
+        const Reply reply = made ? Reply{made->status, made->body} : fail(405, QStringLiteral("POST only"));
+        std::printf("%s %s -> %d\n", method.constData(), qPrintable(path), reply.status);
+        std::fflush(stdout);
+        responder.write(QByteArray::fromStdString(reply.body.dump()), "application/json",
+                        QHttpServerResponder::StatusCode(reply.status));
         return true;
     }
     if (!path.startsWith(kBase)) {

@@ -2,13 +2,16 @@
 // The demo merchant back office: answers the terminal's requests from a data file and keeps
 // what the terminal posts (bindings, shifts, current shops) in memory until it stops.
 #include "DemoReply.h"
+#include "DemoShiftFigures.h"
 #include "DemoAccounts.h"
+#include "DemoAdverts.h"
 #include "DemoCallNumbers.h"
 #include "DemoCardRefunds.h"
 #include "DemoMembers.h"
 #include "DemoOrderHistory.h"
 #include "DemoPayOrders.h"
 #include "DemoStockRecords.h"
+#include "DemoTakeOutOrders.h"
 #include "DemoTableOperations.h"
 #include "DemoTables.h"
 #include "utils/Json.h"
@@ -41,6 +44,8 @@ public:
                  const QByteArray& authorization);
     // Registered accounts and SMS codes (tests read the codes through its printer).
     DemoAccounts& accounts() { return _accounts; }
+    // The shop's online orders (scripts/run sets how they arrive).
+    DemoTakeOutOrders& takeOut() { return _takeOut; }
 
 protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
@@ -87,7 +92,11 @@ private:
     Json pushSettingsOf(const QString& macNo) const;
     Reply savePushSettings(const Json& body);
 
+    // "http://127.0.0.1:<port>/static/": where the made advertisement files are served.
+    QString staticBase();
+
     Json _data;
+    DemoAdverts _adverts{QStringLiteral(KORVANE_DEMO_STATIC)};
     DemoTables _tables;
     // Join, merge and change of tables, on the tables above.
     DemoTableOperations _tableOperations{&_tables.desks(), &_tables.preOrders()};
@@ -97,6 +106,7 @@ private:
     DemoOrderHistory _history;
     // The call-number orders, under the shop's calling type of the configuration answer.
     DemoCallNumbers _callNumbers;
+    DemoTakeOutOrders _takeOut;
     QSet<QString> _tokens;
     DemoAccounts _accounts{&_data};
     // macNo -> binding record
@@ -104,6 +114,8 @@ private:
     qint64 _nextBindingId = 30;
     Json _handovers = Json::array();
     qint64 _nextHandoverId = 1;
+    // Handover id -> where its shift begins among the saved orders and refunds.
+    QHash<qint64, demoshift::ShiftStart> _shiftStarts;
     qint64 _currentShopId = 0;
     qint64 _nextGoodsId = 8001;
     QHash<QString, QList<qint64>> _pushTypes;

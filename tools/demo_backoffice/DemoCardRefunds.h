@@ -29,6 +29,10 @@ public:
     // The answer to one of these requests; none for any other path.
     std::optional<Reply> answer(const QByteArray& method, const QString& path, const Query& query, const Json& body);
 
+    // The saved refunds by "macNo|createTime", and the id the next one gets.
+    const QHash<QString, Json>& refunds() const { return _refunds; }
+    qint64 nextRefundId() const { return _nextRefundId; }
+
 private:
     Reply markPaid(const Query& query);
     Reply saveRefund(const Json& body);

@@ -5,21 +5,31 @@
 
 #include <QAbstractScrollArea>
 #include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
 
 namespace {
 
 const QString kListViewBoundCheckServicePlace = QStringLiteral("ListViewBoundCheckService");
 
 // One arrow box; dim: a darker box with a grey arrow, else a lighter box with a white one.
+// A tap moves the list a page its way.
 class BoundArrowBox : public QWidget {
 public:
-    BoundArrowBox(bool forward, QWidget* parent) : QWidget(parent), _forward(forward)
+    BoundArrowBox(bool forward, std::function<void()> onTap, QWidget* parent)
+        : QWidget(parent)
+        , _forward(forward)
+        , _onTap(std::move(onTap))
     {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setCursor(Qt::PointingHandCursor);
         SizeAdapter::bindFixedSize(this, 40, 64);
     }
     void setDim(bool dim)
@@ -52,9 +62,15 @@ protected:
         arrow.lineTo(_forward ? cx - dx : cx + dx, cy + dy);
         p.drawPath(arrow);
     }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && _onTap)
+            _onTap();
+    }
 
 private:
     bool _forward;
+    std::function<void()> _onTap;
 };
 
 } // namespace
@@ -68,6 +84,8 @@ ListViewBoundCheckService::ListViewBoundCheckService(QAbstractScrollArea* scroll
 void ListViewBoundCheckService::init()
 {
     if (_scrollController) {
+        // A mouse wheel turns the bar sideways: it has nothing to scroll up and down.
+        _scrollController->viewport()->installEventFilter(this);
         QScrollBar* bar = _scrollController->horizontalScrollBar();
         connect(bar, &QScrollBar::valueChanged, this, &ListViewBoundCheckService::onScrolled);
         // A list that shrinks under its offset moves it too; the extent follows the range.
@@ -78,6 +96,27 @@ void ListViewBoundCheckService::init()
         });
     }
     setBoundPosition(-1);
+}
+
+bool ListViewBoundCheckService::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::Wheel || !_scrollController || watched != _scrollController->viewport())
+        return QObject::eventFilter(watched, event);
+    const auto* wheel = static_cast<QWheelEvent*>(event);
+    const QPoint delta = wheel->angleDelta();
+    const int steps = std::abs(delta.x()) > std::abs(delta.y()) ? delta.x() : delta.y();
+    QScrollBar* bar = _scrollController->horizontalScrollBar();
+    // One notch (120) moves about a third of the bar.
+    bar->setValue(bar->value() - steps * std::max(1, bar->pageStep() / 3) / 120);
+    return true;
+}
+
+void ListViewBoundCheckService::step(int direction)
+{
+    if (!_scrollController)
+        return;
+    QScrollBar* bar = _scrollController->horizontalScrollBar();
+    bar->setValue(bar->value() + direction * std::max(1, bar->pageStep()));
 }
 
 void ListViewBoundCheckService::onScrolled(int offset)
@@ -131,16 +170,30 @@ QWidget* ListViewBoundCheckService::buildArrowWidget(bool listEmpty, QWidget* pa
     auto* row = new QHBoxLayout(pair);
     row->setContentsMargins(0, 0, 0, 0);
     SizeAdapter::bind(row, [row] { row->setSpacing(SizeAdapter::w(8)); });
-    auto* back = new BoundArrowBox(false, pair);
+    QPointer<ListViewBoundCheckService> self(this);
+    auto* back = new BoundArrowBox(
+        false,
+        [self] {
+            if (self)
+                self->step(-1);
+        },
+        pair);
     back->setObjectName(QStringLiteral("boundArrowLeft"));
-    auto* forward = new BoundArrowBox(true, pair);
+    auto* forward = new BoundArrowBox(
+        true,
+        [self] {
+            if (self)
+                self->step(1);
+        },
+        pair);
     forward->setObjectName(QStringLiteral("boundArrowRight"));
     row->addWidget(back);
     row->addWidget(forward);
     const auto redraw = [this, pair, back, forward, listEmpty] {
         pair->setVisible(!listEmpty && _maxScrollExtent != 0.0);
-        back->setDim(_boundPosition == 1);
-        forward->setDim(_boundPosition == -1);
+        // The arrow that can still move the list is the bright one.
+        back->setDim(_boundPosition == -1);
+        forward->setDim(_boundPosition == 1);
     };
     redraw();
     connect(this, &ListViewBoundCheckService::boundPositionChanged, pair, redraw);

@@ -22,8 +22,12 @@ public:
     void updateMaxScrollExtent();
 
     // The two arrows: hidden when listEmpty or when the list does not scroll; the back arrow
-    // is dim at the end of the list, the forward arrow at its start. They take no taps.
+    // is dim at the start of the list, the forward arrow at its end. A tap moves the list a
+    // page its way.
     QWidget* buildArrowWidget(bool listEmpty, QWidget* parent = nullptr);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
     void boundPositionChanged(int position);
@@ -31,6 +35,8 @@ signals:
 
 private:
     void onScrolled(int offset);
+    // Moves the list a page back (-1) or forward (1).
+    void step(int direction);
     void setBoundPosition(int position);
     void setMaxScrollExtent(double extent);
 

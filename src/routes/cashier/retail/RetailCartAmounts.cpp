@@ -26,16 +26,11 @@ double ShopCartForRetailController::getGoodsTotalAmount() const
 
 double ShopCartForRetailController::getGoodsNumber() const
 {
+    // Pieces as the guest counts them: a weighed line is one piece, and add-ons (pearls,
+    // extra cheese) are part of their drink or dish, not pieces of their own.
     double count = 0.0;
-    for (const GoodsBean& line : goodsList) {
+    for (const GoodsBean& line : goodsList)
         count = ArithmeticComputor::add(count, line.type == 2 ? 1.0 : line.number.value_or(0.0));
-        if (!line.chargings)
-            continue;
-        double addOns = 0.0;
-        for (const GoodsBean& addOn : *line.chargings)
-            addOns = ArithmeticComputor::add(addOns, addOn.number.value_or(0.0));
-        count = ArithmeticComputor::add(count, ArithmeticComputor::multiply(addOns, line.number.value_or(0.0)));
-    }
     return count;
 }
 

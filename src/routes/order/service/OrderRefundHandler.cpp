@@ -81,6 +81,15 @@ double OrderRefundHandler::computeGoodsNumber(const std::vector<OrderInfoGoodsBe
     return sum;
 }
 
+double OrderRefundHandler::computePieces(const std::vector<OrderInfoGoodsBean>& rows)
+{
+    double sum = 0;
+    for (const OrderInfoGoodsBean& row : rows)
+        if (row.isSelect)
+            sum = Calc::add(sum, row.type == 2 ? 1.0 : orZero(row.count));
+    return sum;
+}
+
 void OrderRefundHandler::selectAll(std::vector<OrderInfoGoodsBean>& rows, bool select)
 {
     for (OrderInfoGoodsBean& row : rows) {
@@ -129,6 +138,7 @@ OrderRefundHandler::Amounts OrderRefundHandler::compute(const OrderDetailBean& o
 {
     Amounts a;
     a.quantity = computeGoodsNumber(rows);
+    a.pieces = computePieces(rows);
     a.whole = a.quantity == entryQuantity && !isPartlyReturned(order);
     a.total = computeTotalAmount(order, rows, a.whole);
     a.commission = computeOrderCommissionAmount(order, a.total, a.whole);

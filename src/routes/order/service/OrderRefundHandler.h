@@ -17,6 +17,8 @@ public:
     // The amounts of one moment of the page.
     struct Amounts {
         double quantity = 0;
+        // What the cashier reads as items: a weighed line is one item, add-ons none.
+        double pieces = 0;
         bool whole = false;
         double total = 0; // the refund total before the commission share
         double commission = 0; // the share of the card commission
@@ -35,6 +37,8 @@ public:
 
     // Selected rows with their selected add-ons.
     static double computeGoodsNumber(const std::vector<OrderInfoGoodsBean>& rows);
+    // Selected rows as items: one for a weighed line, its quantity otherwise; add-ons not counted.
+    static double computePieces(const std::vector<OrderInfoGoodsBean>& rows);
     // Every row and add-on marked (or unmarked); quantities stay.
     static void selectAll(std::vector<OrderInfoGoodsBean>& rows, bool select);
     static double computeTotalAmount(const OrderDetailBean& order, const std::vector<OrderInfoGoodsBean>& rows,

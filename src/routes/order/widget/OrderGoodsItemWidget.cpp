@@ -66,9 +66,13 @@ void OrderGoodsItemWidget::build()
     for (int i = 0; i < _texts.size(); ++i) {
         QLabel* label = orderrows::cell(_texts[i], main, i == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
         label->setObjectName(QStringLiteral("goodsColumn%1").arg(i));
-        // The specification stays on one line.
-        if (i == 1)
+        // The shares alone set the widths, as in the header, so each value stands under its title.
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        // The specification stays on one line; the whole of a long one shows on hover.
+        if (i == 1) {
             label->setWordWrap(false);
+            label->setToolTip(_texts[i]);
+        }
         row->addWidget(label, i == 0 ? kNameShare : kColumnShare);
     }
     column->addWidget(main);

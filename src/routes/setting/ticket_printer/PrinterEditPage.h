@@ -7,6 +7,7 @@
 #include "models/GoodsModel.h"
 #include "models/print/TicketPrinterConfiguration.h"
 #include "routes/base/BaseTitlePage.h"
+#include "widgets/Theme.h"
 #include "printing/ticket/CommonHandler.h"
 
 #include <QList>
@@ -44,6 +45,7 @@ protected:
     virtual BaseAdapter* adapter() const = 0;
 
     QString buildTitleString() override { return typeName(); }
+    QColor customMainThemColor() const override { return QColor(Theme::pageBackground); }
     QWidget* buildContentWidget() override;
     void onBuildFinish() override;
     void onRefreshState() override;

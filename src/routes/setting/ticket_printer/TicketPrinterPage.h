@@ -5,6 +5,7 @@
 // first.
 #include "models/print/TicketPrinterConfiguration.h"
 #include "routes/base/BaseTitlePage.h"
+#include "widgets/Theme.h"
 
 #include <QList>
 #include <QStringList>
@@ -35,6 +36,8 @@ protected:
     QWidget* buildTitleBarRightWidget() override;
     QWidget* buildContentWidget() override;
     bool hideBackWidget() const override { return true; }
+    // The light grey of the settings pane: the primary-coloured "Add printer" stands out on it.
+    QColor customMainThemColor() const override { return QColor(Theme::pageBackground); }
     void onBuildFinish() override;
     void onRefreshState() override;
 

@@ -12,8 +12,8 @@
 #include "routes/common/order/OfflineOrderController.h"
 #include "routes/common/speech/SpeechTTSHandler.h"
 #include "utils/MLog.h"
+#include "utils/NumberUtil.h"
 
-#include <charconv>
 #include <cmath>
 #include <memory>
 
@@ -109,12 +109,8 @@ void BasePaymentHandler::forgetUnansweredSave()
 
 QString BasePaymentHandler::speechAmount(double amount)
 {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, amount);
-    QString text = QString::fromLatin1(buffer, int(result.ptr - buffer));
-    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
-        text += QStringLiteral(".0");
-    return text;
+    // Read as a person says money: "100", "12.5", "12.35"; never "100.0".
+    return *NumberUtil::formatDoubleNumber(amount, 2, false);
 }
 
 QCoro::Task<> BasePaymentHandler::createOrderRequest(SettleMakeOrderParam body)

@@ -72,7 +72,7 @@ public:
     // A transport failure: the server may have acted without our hearing of it.
     static bool isUnanswered(const HttpError& error);
 
-    // The amount as speech reads it: shortest text, ".0" for whole amounts.
+    // The amount as speech reads it: at most two decimals, no trailing zeros ("100", "12.5").
     static QString speechAmount(double amount);
 
 protected:
