@@ -4,11 +4,38 @@
 #include "routes/common/CashierConfigurationService.h"
 #include "widgets/SizeAdapter.h"
 
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 
 #include <algorithm>
 
 namespace {
+
+// The list's scroll bar, painted flat: a light groove and a grey handle where the style puts
+// it. Its range moves with every scanned line, and the style's gradients cost more to paint
+// than the new row does.
+class FlatCartScrollBar : public QScrollBar {
+public:
+    explicit FlatCartScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) { }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0xFFF5F5F5));
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        const QRect handle = style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
+        const int inset = std::max(1, width() / 4);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(isSliderDown() ? 0xFFA8A8A8 : 0xFFC8C8C8));
+        const QRectF bar = QRectF(handle).adjusted(inset, 2, -inset, -2);
+        painter.drawRoundedRect(bar, bar.width() / 2, bar.width() / 2);
+    }
+};
 
 QString cartLineKey(const GoodsBean& line)
 {
@@ -48,6 +75,7 @@ ShopCartListWidget::ShopCartListWidget(QWidget* parent) : QAbstractScrollArea(pa
     setObjectName(QStringLiteral("cartList"));
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBar(new FlatCartScrollBar(this));
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // An opaque viewport lets rows that only move be blitted instead of painted again.
     QPalette palette = viewport()->palette();
