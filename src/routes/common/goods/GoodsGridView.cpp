@@ -61,8 +61,6 @@ void GoodsGridView::setCount(int count)
 
 void GoodsGridView::showSet(const QString& key, const QList<GoodsBean>& goods)
 {
-    if (!_setKey.isNull() && key == _setKey && sameGoodsList(_setGoods, goods))
-        return; // already on screen as it is
     if (!_setKey.isNull() && key != _setKey && !_tiles.isEmpty()) {
         for (QWidget* tile : std::as_const(_tiles))
             tile->hide();

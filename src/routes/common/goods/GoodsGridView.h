@@ -32,9 +32,10 @@ public:
     int count() const { return _count; }
     // Drops every tile and lays out count cells; the tiles in view follow at once.
     void setCount(int count);
-    // Shows the set of goods under key (a category), one cell a goods. The tiles of the set
-    // shown until now are kept aside under its key; a set kept aside whose goods are still
-    // the same list (not reloaded, not changed) comes back as it was, without building.
+    // Shows the set of goods under key (a category), one cell a goods. The tiles of another
+    // set shown until now are kept aside under its key; a set kept aside whose goods are
+    // still the same list (not reloaded, not changed) comes back as it was, without building.
+    // The set on screen shown again is built again (its goods or their look changed).
     void showSet(const QString& key, const QList<GoodsBean>& goods);
     // The tile of a cell when built; null otherwise.
     QWidget* tileAt(int index) const { return _tiles.value(index); }
