@@ -1,8 +1,11 @@
 // The retail tab with 500 or 2,000 lines in its cart: a code typed into the scanner field
 // until its row shows (back office on loopback), the cart's totals, taxes and customer-display
 // message after a change, and the settlement's recompute of 500 lines. Each reports the median
-// and the 99th percentile. The memory case scans 2,000 codes into an empty till and compares
-// the resident size with the empty till's (goal: at most 1.5 times).
+// and the 99th percentile. The scan runs with a customer display connected, whose client reads
+// every cart message from the local socket. The memory case scans 2,000 codes into an empty
+// till and compares the resident size with the empty till's (goal: at most 1.5 times).
+#include "app/SubScreenHost.h"
+#include "common/JsonLineChannel.h"
 #include "http/HttpManager.h"
 #include "routes/base/Navigator.h"
 #include "routes/cashier/retail/RetailPage.h"
@@ -10,6 +13,7 @@
 #include "routes/cashier/retail/ShopCartGoodsItemWidget.h"
 #include "routes/cashier/retail/ShopCartListWidget.h"
 #include "routes/cashier/settlement/SettlementController.h"
+#include "routes/common/NativeMethodChannel.h"
 #include "routes/common/CashierConfigurationService.h"
 #include "routes/common/GlobalController.h"
 #include "routes/common/member/MemberController.h"
@@ -26,6 +30,7 @@
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QKeyEvent>
+#include <QLocalSocket>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 #include <benchmark/benchmark.h>
@@ -204,6 +209,21 @@ void BM_ScanToCartLine(benchmark::State& state)
         state.SkipWithError("no loopback back office or no retail page");
         return;
     }
+    // The cashier's end of the display socket, and a display client reading every line.
+    SubScreenHost::Options display;
+    display.serverPath = terminal.dir.filePath(QStringLiteral("display"));
+    SubScreenHost host(display);
+    host.installOnChannel();
+    QLocalSocket client;
+    JsonLineChannel lines(&client);
+    qint64 messages = 0;
+    lines.setOnObject([&messages](Json) { ++messages; });
+    if (!host.start() || (client.connectToServer(display.serverPath), !client.waitForConnected(2000))) {
+        state.SkipWithError("no display socket");
+        return;
+    }
+    while (!host.isConnected())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     ShopCartForRetailController* cart = terminal.page->shopCartController();
     cart->addBatch(cartLines(int(state.range(0))));
     std::vector<double> millis;
@@ -219,6 +239,8 @@ void BM_ScanToCartLine(benchmark::State& state)
         cart->removeOneByLocalId(cart->goodsList.front().addMaterialId.value_or(QString()));
     }
     report(state, std::move(millis));
+    state.counters["display_lines"] = double(messages);
+    NativeMethodChannel::getInstance().setSubScreenHandler({});
 }
 BENCHMARK(BM_ScanToCartLine)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(300);
 
