@@ -128,6 +128,7 @@ void OverlaySlot::showToast(const QString& text, int durationMs)
     row->addStretch(1);
     _overlay = overlay;
     _box = box;
+    box->installEventFilter(this);
     _text = text;
     _content = Content::Toast;
     place();
@@ -163,6 +164,7 @@ void OverlaySlot::showLoading(const QString& text)
     row->addStretch(1);
     _overlay = overlay;
     _box = box;
+    box->installEventFilter(this);
     _text = text;
     _content = Content::Loading;
     place();
@@ -211,6 +213,11 @@ bool OverlaySlot::belongsToWindow(QObject* object) const
 
 bool OverlaySlot::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == _box && _overlay && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
+        // Laid out again once shown (fonts polished): the clip follows the box.
+        _overlay->setMask(QRegion(_box->geometry()));
+        return false;
+    }
     if (watched == _window) {
         if (event->type() == QEvent::Resize)
             place();

@@ -48,26 +48,6 @@ bool cartTaxesOn()
     return config && config->isRate;
 }
 
-std::vector<double> cartLineRates(const GoodsBean& line)
-{
-    std::vector<double> rates;
-    if (line.taxList)
-        for (const TaxBean& tax : *line.taxList)
-            rates.push_back(tax.rate.value_or(0.0));
-    return rates;
-}
-
-bool sameCartLineRates(const std::vector<double>& rates, const GoodsBean& line)
-{
-    const std::size_t count = line.taxList ? line.taxList->size() : 0;
-    if (rates.size() != count)
-        return false;
-    for (std::size_t i = 0; i < count; ++i)
-        if (rates[i] != (*line.taxList)[i].rate.value_or(0.0))
-            return false;
-    return true;
-}
-
 } // namespace
 
 ShopCartListWidget::ShopCartListWidget(QWidget* parent) : QAbstractScrollArea(parent)
@@ -105,45 +85,48 @@ void ShopCartListWidget::setLines(const std::vector<GoodsBean>* lines)
 void ShopCartListWidget::measure()
 {
     const bool taxesOn = cartTaxesOn();
-    ++_measureRound;
-    _tops.clear();
-    int top = 0;
-    if (_lines) {
-        _tops.reserve(_lines->size() + 1);
-        for (const GoodsBean& line : *_lines) {
-            _tops.push_back(top);
-            top += rowHeightOf(line, taxesOn);
+    const std::size_t count = _lines ? _lines->size() : 0;
+    std::vector<TaxMark> marks(count);
+    // The lines come in the order of the last time but for a few added or gone: each is looked
+    // for where the walk through the last marks stands, one further on, and only then by id.
+    std::size_t at = 0;
+    QHash<QString, std::size_t> byKey;
+    _tops.assign(count + 1, 0);
+    for (std::size_t i = 0; i < count; ++i) {
+        const GoodsBean& line = (*_lines)[i];
+        TaxMark& mark = marks[i];
+        mark.key = cartLineKey(line);
+        const TaxMark* before = nullptr;
+        if (!mark.key.isEmpty()) {
+            if (at < _taxMarks.size() && _taxMarks[at].key == mark.key) {
+                before = &_taxMarks[at++];
+            } else if (at + 1 < _taxMarks.size() && _taxMarks[at + 1].key == mark.key) {
+                before = &_taxMarks[at + 1];
+                at += 2;
+            } else if (i + 1 >= count || at >= _taxMarks.size() || _taxMarks[at].key != cartLineKey((*_lines)[i + 1])) {
+                if (byKey.isEmpty())
+                    for (std::size_t k = 0; k < _taxMarks.size(); ++k)
+                        byKey.insert(_taxMarks[k].key, k);
+                if (const auto found = byKey.constFind(mark.key); found != byKey.constEnd())
+                    before = &_taxMarks[found.value()];
+            }
         }
+        // The tax is worked out exactly, which is dear over thousands of lines: only for lines
+        // whose quantity, price or rates moved.
+        mark.taxesOn = taxesOn;
+        mark.number = line.number;
+        mark.price = line.averagePrice ? line.averagePrice : line.sellPrice;
+        mark.rateCount = line.taxList ? int(line.taxList->size()) : 0;
+        for (int r = 0; r < std::min(mark.rateCount, int(mark.rates.size())); ++r)
+            mark.rates[std::size_t(r)] = (*line.taxList)[std::size_t(r)].rate.value_or(0.0);
+        const bool same = before && before->taxesOn == taxesOn && before->number == mark.number
+            && before->price == mark.price && before->rateCount == mark.rateCount
+            && mark.rateCount <= int(mark.rates.size()) && before->rates == mark.rates;
+        mark.shown = same ? before->shown : CartRowTexts::retailTaxShown(line);
+        _tops[i + 1] = _tops[i]
+            + SizeAdapter::w(CartRowTexts::designHeightFor(CartRowTexts::retailExtraLines(line, mark.shown)));
     }
-    _tops.push_back(top);
-    // Lines that left the cart leave their marks.
-    if (_taxMarks.size() > qsizetype(_lines ? _lines->size() : 0))
-        _taxMarks.removeIf([round = _measureRound](const auto& it) { return it.value().seen != round; });
-}
-
-int ShopCartListWidget::rowHeightOf(const GoodsBean& line, bool taxesOn)
-{
-    const QString key = cartLineKey(line);
-    bool taxShown = false;
-    if (key.isEmpty()) {
-        taxShown = CartRowTexts::retailTaxShown(line);
-    } else {
-        // The tax is worked out exactly, which is dear over thousands of lines: only for
-        // lines whose quantity, price or rates moved.
-        TaxMark& mark = _taxMarks[key];
-        const std::optional<double> price = line.averagePrice ? line.averagePrice : line.sellPrice;
-        if (mark.seen == 0 || mark.taxesOn != taxesOn || mark.number != line.number || mark.price != price
-            || !sameCartLineRates(mark.rates, line)) {
-            mark.taxesOn = taxesOn;
-            mark.number = line.number;
-            mark.price = price;
-            mark.rates = cartLineRates(line);
-            mark.shown = CartRowTexts::retailTaxShown(line);
-        }
-        mark.seen = _measureRound;
-        taxShown = mark.shown;
-    }
-    return SizeAdapter::w(CartRowTexts::designHeightFor(CartRowTexts::retailExtraLines(line, taxShown)));
+    _taxMarks = std::move(marks);
 }
 
 ShopCartGoodsItemWidget* ShopCartListWidget::makeRow()

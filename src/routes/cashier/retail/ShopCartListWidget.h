@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QList>
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -39,17 +40,18 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
-    // What the tax line of a row was worked out from, so an unchanged line is not taxed again.
+    // What the tax line of a line's row was worked out from, so an unchanged line is not
+    // taxed again; kept in the order of the lines last measured.
     struct TaxMark {
+        QString key; // the line's local id
         std::optional<double> number;
         std::optional<double> price;
-        std::vector<double> rates;
+        std::array<double, 3> rates{}; // the first rates; more are always worked out again
+        int rateCount = 0;
         bool taxesOn = false;
         bool shown = false;
-        int seen = 0;
     };
     void measure();
-    int rowHeightOf(const GoodsBean& line, bool taxesOn);
     void relayout();
     ShopCartGoodsItemWidget* makeRow();
 
@@ -57,8 +59,7 @@ private:
     std::vector<int> _tops; // top of each line's row, plus the end
     std::vector<ShopCartGoodsItemWidget*> _pool;
     std::vector<ShopCartGoodsItemWidget*> _shownRows; // top first
-    QHash<QString, TaxMark> _taxMarks; // by local id
-    int _measureRound = 0;
+    std::vector<TaxMark> _taxMarks;
     QString _firstKey;
     bool _settingLines = false;
 };
