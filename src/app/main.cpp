@@ -2,17 +2,24 @@
 //   "/"            the cashier window (default)
 //   "adScreenApp"  the customer display
 //   anything else  nothing is started
-// --screenshot FILE saves a PNG of the window once it is shown, then quits; --help lists
-// the options.
-#include "app/AdScreenWindow.h"
+// --screenshot FILE saves a PNG of the window once it is shown, then quits; --customer-display
+// starts the customer display with one screen too; --help lists the options.
 #include "app/CashierWindow.h"
 #include "app/ProgramHooks.h"
+#include "app/SubScreenHost.h"
+#include "http/HttpManager.h"
+#include "languagepack/Messages.h"
+#include "routes/subscreen/common/NativeMethodChannelFroSubScreen.h"
+#include "routes/subscreen/page/AdScreenApp.h"
+#include "routes/subscreen/service/SubScreenSocketClient.h"
 #include "utils/MLog.h"
 #include "utils/SpUtil.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLocale>
 #include <QPointer>
 #include <QTimer>
 
@@ -35,6 +42,41 @@ void saveScreenshotLater(QWidget* window, const QString& file)
     });
 }
 
+// The customer display's process: its own log switch, preferences, HTTP client, bus and
+// texts in the device's language, fed by the cashier over the local socket.
+QWidget* startCustomerDisplay(const QStringList& arguments)
+{
+    MLog::init();
+    SpUtil::init();
+    const QLocale device = QLocale::system();
+    Messages::setLocale(device.language() == QLocale::Chinese ? QLocale(QLocale::Chinese, QLocale::China)
+                                                              : QLocale(QLocale::English, QLocale::UnitedStates));
+    HttpManager::instance().init(HttpManager::resolveBaseUrl(arguments).url);
+    auto* display = new AdScreenApp;
+    auto* client = new SubScreenSocketClient(display);
+    NativeMethodChannelFroSubScreen& channel = NativeMethodChannelFroSubScreen::getInstance();
+    channel.setTransport(client->transport());
+    channel.init();
+    client->connectToHost();
+    QObject::connect(client, &SubScreenSocketClient::hostGone, qApp, [](int code) { QCoreApplication::exit(code); });
+    QObject::connect(display, &AdScreenApp::screenLost, qApp, [] { QCoreApplication::exit(0); });
+    QTimer::singleShot(0, display, [display] { display->showOnScreen(); });
+    return display;
+}
+
+SubScreenHost::Options displayOptions(const QStringList& arguments, bool forced)
+{
+    SubScreenHost::Options options;
+    options.program = QCoreApplication::applicationFilePath();
+    options.forced = forced;
+    options.arguments = QStringList{QStringLiteral("--route"), QStringLiteral("adScreenApp")};
+    const QString base = HttpManager::resolveBaseUrl(arguments).url;
+    if (!base.isEmpty())
+        options.arguments << QStringLiteral("--api-base") << base;
+    options.arguments << QStringLiteral("-platform") << QGuiApplication::platformName();
+    return options;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -49,6 +91,8 @@ int main(int argc, char** argv)
     parser.addOption(
         {QStringLiteral("screenshot"), QStringLiteral("Save a PNG of the window and quit."), QStringLiteral("file")});
     parser.addOption({QStringLiteral("api-base"), QStringLiteral("Back-office base address."), QStringLiteral("url")});
+    parser.addOption({QStringLiteral("customer-display"),
+                      QStringLiteral("Start the customer display with one screen too, as a plain window.")});
     const QCommandLineOption help = parser.addHelpOption();
     parser.setApplicationDescription(QStringLiteral("Korvane POS cashier."));
     // Options of Qt itself (-platform, -style ...) pass through to the application.
@@ -72,19 +116,23 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
 
     std::unique_ptr<QWidget> window;
+    std::unique_ptr<SubScreenHost> display;
     if (route == QLatin1String("/")) {
         installProgramHooks();
         auto* cashier = new CashierWindow;
         window.reset(cashier);
         // Shown once the event loop runs, then focused.
         QTimer::singleShot(0, cashier, [cashier] { cashier->showCentred(); });
+        display = std::make_unique<SubScreenHost>(
+            displayOptions(arguments, parser.isSet(QStringLiteral("customer-display"))));
+        display->installOnChannel();
+        display->start();
     } else {
-        MLog::init();
-        SpUtil::init();
-        auto* display = new AdScreenWindow;
-        window.reset(display);
-        QTimer::singleShot(0, display, [display] { display->showCentred(); });
+        window.reset(startCustomerDisplay(arguments));
     }
     saveScreenshotLater(window.get(), screenshot);
-    return app.exec();
+    const int code = app.exec();
+    if (display)
+        display->stop();
+    return code;
 }

@@ -131,6 +131,11 @@ void HttpManager::setCookies()
     _headers.insert("Authorization", getCookies().toUtf8());
 }
 
+void HttpManager::setAuthorization(const QString& token)
+{
+    _headers.insert("Authorization", token.toUtf8());
+}
+
 void HttpManager::onRefreshCookies()
 {
     setCookies();

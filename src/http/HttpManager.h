@@ -133,6 +133,8 @@ public:
     // "Authorization" from the stored access token.
     void setCookies();
     static QString getCookies();
+    // "Authorization" from a token held in memory (the customer display never stores one).
+    void setAuthorization(const QString& token);
     // setCookies(), then "shop-id" from the stored shop id.
     void onRefreshCookies();
     // Drops the access token from the headers (logout).
@@ -153,6 +155,10 @@ public:
 
     // The service-terms page as text ("" for a 2xx other than 200). Throws HttpError.
     QCoro::Task<QString> getRawData();
+    // The body of a GET to an absolute address held to checkBaseUrl's rules, refused (as
+    // HttpError) beyond maxBytes; redirects stay on its origin; no envelope is read and no
+    // sign-out follows a 401.
+    QCoro::Task<QByteArray> getBytes(QUrl url, qint64 maxBytes);
     // Defaults to the base address's origin + "/static/clause.html".
     void setTermsUrl(const QString& url) { _termsUrl = url; }
     QString termsUrl() const;
@@ -196,10 +202,13 @@ private:
                         const QStringList& secrets, QHttpMultiPart* multiPart = nullptr);
     QNetworkReply* sendTo(const QByteArray& method, const QUrl& url, const QByteArray& body,
                           const QByteArray& contentType, std::optional<QString> tag, std::optional<int> timeoutMs,
-                          const QStringList& secrets, QHttpMultiPart* multiPart = nullptr);
+                          const QStringList& secrets, QHttpMultiPart* multiPart = nullptr,
+                          bool sameOriginRedirects = false);
     // Time-outs and the size cap of a reply that has just been sent.
     static void watch(QNetworkReply* reply, const std::shared_ptr<Pending>& state, int timeoutMs);
     Outcome finish(QNetworkReply* reply);
+    // A GET read as bytes, no envelope: the answer of a 2xx, else throws.
+    QCoro::Task<Outcome> plainGet(QUrl url, qint64 maxBytes, bool sameOriginRedirects);
     QCoro::Task<Json> awaitedRequest(QByteArray method, QString path, Json params, std::optional<QString> tag);
     // Logs a failure of request() and throws it; the loading overlay comes down and the
     // sign-out (when asked) is posted after the caller has taken it.

@@ -48,8 +48,8 @@ struct HttpManager::Pending {
     bool cancelled = false;
     std::optional<HttpError::Failure> timedOut;
     // Answers are read whole into memory, so their size is capped; a download streams to
-    // its file instead.
-    bool capped = true;
+    // its file instead (0: no cap).
+    qint64 maxBytes = rk::kMaxJsonTextBytes;
     bool tooLarge = false;
     qint64 received = 0;
 };
@@ -72,7 +72,8 @@ QNetworkReply* HttpManager::send(const QByteArray& method, const QString& path, 
 
 QNetworkReply* HttpManager::sendTo(const QByteArray& method, const QUrl& url, const QByteArray& body,
                                    const QByteArray& contentType, std::optional<QString> tag,
-                                   std::optional<int> timeoutMs, const QStringList& secrets, QHttpMultiPart* multiPart)
+                                   std::optional<int> timeoutMs, const QStringList& secrets, QHttpMultiPart* multiPart,
+                                   bool sameOriginRedirects)
 {
     QNetworkRequest req(url);
     auto state = std::make_shared<Pending>();
@@ -89,7 +90,8 @@ QNetworkReply* HttpManager::sendTo(const QByteArray& method, const QUrl& url, co
         state->info.headers << qMakePair(QByteArray("content-type"), contentType);
     }
     req.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                     own ? QNetworkRequest::SameOriginRedirectPolicy : QNetworkRequest::NoLessSafeRedirectPolicy);
+                     own || sameOriginRedirects ? QNetworkRequest::SameOriginRedirectPolicy
+                                                : QNetworkRequest::NoLessSafeRedirectPolicy);
 
     const int timeout = timeoutMs.value_or(_defaultTimeoutMs);
     state->info.url = url;
@@ -154,7 +156,7 @@ void HttpManager::watch(QNetworkReply* reply, const std::shared_ptr<Pending>& st
     });
     connect(reply, &QNetworkReply::downloadProgress, reply, [state, guard, restart](qint64 received, qint64) {
         state->received = received;
-        if (state->capped && received > rk::kMaxJsonTextBytes && guard && !state->tooLarge) {
+        if (state->maxBytes > 0 && received > state->maxBytes && guard && !state->tooLarge) {
             state->tooLarge = true;
             guard->abort();
             return;
@@ -270,7 +272,7 @@ void HttpManager::download(ErrorCallback onError, ProgressCallback onProgress, c
     }
     QNetworkReply* reply = sendTo("GET", target, {}, {}, QString(), std::nullopt, {});
     if (auto state = std::static_pointer_cast<Pending>(pendingTable().value(reply)))
-        state->capped = false;
+        state->maxBytes = 0;
     connect(reply, &QNetworkReply::readyRead, reply, [reply, file] {
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (status >= 200 && status <= 299)
@@ -311,19 +313,38 @@ void HttpManager::download(ErrorCallback onError, ProgressCallback onProgress, c
     });
 }
 
-QCoro::Task<QString> HttpManager::getRawData()
+QCoro::Task<HttpManager::Outcome> HttpManager::plainGet(QUrl url, qint64 maxBytes, bool sameOriginRedirects)
 {
-    const QUrl url(termsUrl(), QUrl::TolerantMode);
     if (!isConnected(url))
         throw HttpError::networkError();
-    QNetworkReply* reply = sendTo("GET", url, {}, {}, std::nullopt, std::nullopt, {});
+    QNetworkReply* reply = sendTo("GET", url, {}, {}, std::nullopt, std::nullopt, {}, nullptr, sameOriginRedirects);
+    if (auto state = std::static_pointer_cast<Pending>(pendingTable().value(reply)))
+        state->maxBytes = maxBytes;
     co_await reply;
     reply->deleteLater();
     Outcome out = finish(reply);
     if (out.kind != Outcome::Body) {
+        // Not the back office's envelope: a 401 here signs nobody out.
         if (out.status == 401)
             out.error = HttpError::fromTransportFailure(HttpError::Failure::BadResponse);
         throw out.error;
     }
+    if (out.body.size() > maxBytes)
+        throw HttpError::unknown();
+    co_return out;
+}
+
+QCoro::Task<QString> HttpManager::getRawData()
+{
+    const Outcome out = co_await plainGet(QUrl(termsUrl(), QUrl::TolerantMode), rk::kMaxJsonTextBytes, false);
     co_return out.status == 200 ? QString::fromUtf8(out.body) : QString();
+}
+
+QCoro::Task<QByteArray> HttpManager::getBytes(QUrl url, qint64 maxBytes)
+{
+    // The same address rules as the back office's own: https, or plain http on this computer.
+    if (!url.isValid() || !checkBaseUrl(url.toString(QUrl::FullyEncoded)).error.isEmpty())
+        throw HttpError::unknown();
+    const Outcome out = co_await plainGet(url, maxBytes, true);
+    co_return out.body;
 }

@@ -1,6 +1,6 @@
 // The price-label printer page and the label template editor on BackOfficeStub, with a fake
 // USB label printer and the template store in a temporary folder.
-#include "SettingFixture.h"
+#include "PriceLabelFixture.h"
 
 #include "models/setting/PriceLabelPrinter.h"
 #include "printing/label/LabelStore.h"
@@ -12,6 +12,7 @@
 #include "routes/setting/label/LabelCanvas.h"
 #include "routes/setting/label/PriceLabelPrinterPage.h"
 #include "support/FakeUsb.h"
+#include "widgets/SizeAdapter.h"
 
 #include <QTemporaryDir>
 
@@ -24,30 +25,14 @@ constexpr int kLabelProduct = 0x0230;
 
 } // namespace
 
-class PriceLabelPrinterPageTest : public SettingTest {
+class PriceLabelPrinterPageTest : public PriceLabelTest {
 protected:
     void SetUp() override
     {
-        SettingTest::SetUp();
-        ASSERT_TRUE(folder.isValid());
-        LabelStore::setFolder(folder.path());
-        LabelStore::instance().templateList.clear();
-        LabelStore::instance().printScope = -1;
-        PrintProcessor::setSettleTime(std::chrono::milliseconds(0));
+        PriceLabelTest::SetUp();
         UsbAdapter::instance().setBackend(std::make_unique<FakeUsb>(
             &usb, QList<UsbDeviceDescription>{{kLabelVendor, kLabelProduct, "TSC", "TTP-244", ""}}));
-        ok("GET", "CommSpCommodity/appList",
-           Json{{"content",
-                 Json::array({{{"id", 301}, {"name", "Apple"}, {"sellPrice", 3.5}, {"barcode", "6901"}},
-                              {{"id", 302}, {"name", "Pear"}, {"sellPrice", 4.0}, {"barcode", "6902"}}})}});
-    }
-    void TearDown() override
-    {
-        SettingTest::TearDown();
-        UsbAdapter::instance().setBackend(nullptr);
-        PrintProcessor::setSettleTime(std::chrono::milliseconds(500));
-        SpUtil::remove(PrefKeys::priceLabelPrinterConfig);
-        LabelStore::setFolder(QString());
+        serveTwoGoods();
     }
 
     void confirmAlert()
@@ -57,7 +42,6 @@ protected:
         click(alert->buttons()[1]);
     }
 
-    QTemporaryDir folder;
     QByteArray usb;
 };
 

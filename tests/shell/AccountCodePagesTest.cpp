@@ -3,6 +3,7 @@
 // log that keeps none of what was typed.
 #include "ShellFixture.h"
 
+#include "routes/account/AccountCodeRequests.h"
 #include "routes/account/ForgetPasswordPage.h"
 #include "routes/account/LoginPage.h"
 #include "routes/account/RegisterPage.h"
@@ -13,6 +14,7 @@
 #include "utils/PrefKeys.h"
 #include "widgets/input/CommonEditTextWidget.h"
 
+#include <QBuffer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -272,6 +274,65 @@ TEST_F(AccountCodePages, AgreementHidesItsOwnHeadingAndBackgroundFirstStylesAndF
     testutil::spin(50);
     auto* none = failed->findChild<QTextBrowser*>();
     EXPECT_TRUE(none == nullptr || !none->isVisible());
+}
+
+TEST_F(AccountCodePages, AgreementPicturesComeOnlyFromItsOwnHostAndFailuresLeaveTheText)
+{
+    const QString elsewhere = QStringLiteral("http://127.0.0.1:%1/static/other.png").arg(stub.port() == 1 ? 2 : 1);
+    const QByteArray html = QStringLiteral(R"(<html><body><p>before</p><img src="/static/logo.png">
+<img src="pictures/missing.png"><img src="/static/huge.png"><img src="/static/broken.png">
+<img src="%1"><img src="file:///etc/hostname"><p>after</p></body></html>)")
+                                .arg(elsewhere)
+                                .toUtf8();
+    QByteArray png;
+    {
+        QImage picture(40, 20, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QBuffer out(&png);
+        out.open(QIODevice::WriteOnly);
+        picture.save(&out, "PNG");
+    }
+    stub.on("GET", "/static/clause.html",
+            [html](const BackOfficeStub::Request&) { return BackOfficeStub::Reply::raw(html, 200, "text/html"); });
+    stub.on("GET", "/static/logo.png",
+            [png](const BackOfficeStub::Request&) { return BackOfficeStub::Reply::raw(png, 200, "image/png"); });
+    stub.on("GET", "/static/huge.png", [png](const BackOfficeStub::Request&) {
+        return BackOfficeStub::Reply::raw(png + QByteArray(accountcode::kTermsPictureBytes, '\0'), 200, "image/png");
+    });
+    stub.on("GET", "/static/broken.png", [](const BackOfficeStub::Request&) {
+        return BackOfficeStub::Reply::raw("not a picture", 200, "image/png");
+    });
+    auto* page = openOn(new UserAgreementPage);
+    QTextBrowser* view = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] { return (view = page->findChild<QTextBrowser*>()) && view->isVisible(); }));
+    QTextDocument* doc = view->document();
+    auto shown = [doc](const char* name) {
+        return doc->resource(QTextDocument::ImageResource, QUrl(QString::fromLatin1(name))).value<QImage>();
+    };
+    ASSERT_TRUE(testutil::waitUntil([&] { return !shown("/static/logo.png").isNull(); }));
+    EXPECT_EQ(shown("/static/logo.png").size(), QSize(40, 20));
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        return stub.requests(QStringLiteral("/static/huge.png")).size() == 1
+            && stub.requests(QStringLiteral("/static/broken.png")).size() == 1
+            && stub.requests(QStringLiteral("/static/pictures/missing.png")).size() == 1;
+    }));
+    testutil::spin(100);
+    EXPECT_TRUE(shown("/static/huge.png").isNull()) << "over the size cap";
+    EXPECT_TRUE(shown("/static/broken.png").isNull());
+    EXPECT_TRUE(shown("pictures/missing.png").isNull());
+    EXPECT_TRUE(doc->toPlainText().contains(QStringLiteral("before")));
+    EXPECT_TRUE(doc->toPlainText().contains(QStringLiteral("after")));
+
+    // Only the document's own origin is asked, by http(s).
+    const QString terms = stub.url(QStringLiteral("/static/clause.html"));
+    EXPECT_EQ(accountcode::termsPictureUrl(QStringLiteral("a.png")), QUrl(stub.url(QStringLiteral("/static/a.png"))));
+    EXPECT_EQ(accountcode::termsPictureUrl(stub.url(QStringLiteral("/img/b.png"))),
+              QUrl(stub.url(QStringLiteral("/img/b.png"))));
+    for (const QString& refused :
+         {elsewhere, QStringLiteral("file:///etc/hostname"), QStringLiteral("https://example.com/c.png"),
+          QStringLiteral("data:image/png;base64,AA==")})
+        EXPECT_FALSE(accountcode::termsPictureUrl(refused).has_value())
+            << refused.toStdString() << " from " << terms.toStdString();
 }
 
 TEST_F(AccountCodePages, TheLogKeepsNoneOfWhatWasTyped)

@@ -7,12 +7,15 @@
 #include "common/RequestParams.h"
 #include "routes/account/RegisterPage.h"
 #include "routes/account/SmsCodeButton.h"
+#include "routes/account/UserAgreementPage.h"
 #include "routes/user/ModifyPasswordPage.h"
-#include "routes/user/ModifyPhoneNumberPages.h"
+#include "routes/user/ModifyPhoneNumberStepOnePage.h"
+#include "routes/user/ModifyPhoneNumberStepTwoPage.h"
 #include "routes/user/UserCenterPage.h"
 
 #include <QLabel>
 #include <QRegularExpression>
+#include <QTextBrowser>
 
 using namespace shelltest;
 
@@ -82,6 +85,23 @@ TEST_F(AccountCodeWalk, RegisterWithThePrintedCodeThenLogInToAnEmptyShopList)
     ASSERT_TRUE(testutil::waitUntil([&] { return (page = topAs<RegisterPage>()) && page->isResumed(); }));
     EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("registerHeading"))->text(),
               QStringLiteral("Register an account"));
+
+    // The agreement reads with its picture, fetched from the terms page's own host.
+    press(page, "registerAgreement");
+    UserAgreementPage* terms = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] { return (terms = topAs<UserAgreementPage>()) != nullptr; }));
+    QTextBrowser* view = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] { return (view = terms->findChild<QTextBrowser*>()) && view->isVisible(); }));
+    EXPECT_TRUE(view->toPlainText().contains(QStringLiteral("By registering an account you agree to them.")));
+    EXPECT_TRUE(testutil::waitUntil([&] {
+        return view->document()
+                   ->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("clause-seal.png")))
+                   .value<QImage>()
+                   .size()
+            == QSize(96, 96);
+    }));
+    nav()->pop();
+    ASSERT_TRUE(testutil::waitUntil([&] { return topPage() == page; }));
     fill(page, "registerPhone", QStringLiteral("13912345678"));
     const QString code = askCode(page);
     ASSERT_EQ(code.size(), 6) << printed.join(QLatin1Char('\n')).toStdString();

@@ -1,6 +1,8 @@
 // Shared main of every test executable: offscreen Qt, test-mode standard paths and a
 // fresh temporary home, so preferences and data files never leak between runs.
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -23,6 +25,11 @@ int main(int argc, char** argv)
     qputenv("XDG_DATA_HOME", root + "/data");
     qputenv("XDG_CACHE_HOME", root + "/cache");
     qputenv("KORVANE_TEST_HOME", root);
+    // A runtime folder of its own: a demo label printer the developer runs is not listed.
+    QDir(home.path()).mkdir(QStringLiteral("runtime"));
+    QFile::setPermissions(home.path() + "/runtime",
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", root + "/runtime");
 
     QStandardPaths::setTestModeEnabled(true);
     QApplication::setOrganizationName("Korvane");

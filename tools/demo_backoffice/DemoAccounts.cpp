@@ -188,6 +188,7 @@ QByteArray DemoAccounts::termsHtml()
     return QByteArrayLiteral(R"(<!DOCTYPE html>
 <html><head><meta charset="utf-8"><title>Korvane User Agreement</title></head>
 <body>
+<p align="center"><img src="clause-seal.png" alt="Korvane" width="96" height="96"></p>
 <h2>Korvane信息服务条款及隐私政策</h2>
 <h2>Korvane Information Service Terms and Privacy Policy</h2>
 <p>These terms govern your use of the Korvane cashier program and the merchant back office.
@@ -202,4 +203,28 @@ for you, and we never sell them.</p>
 <p>You can change your password and phone number in the user centre at any time.</p>
 </body></html>
 )");
+}
+
+QByteArray DemoAccounts::termsPicture()
+{
+    // A round seal with a tick in the program's primary colour, 96 x 96.
+    static const QByteArray png = QByteArray::fromBase64(
+        "iVBORw0KGgoAAAANSUhEUgAAAGAAAABgCAYAAADimHc4AAAEqElEQVR42u1dv4tTQRC+fyhN/oD8I6muSSUIV0gQDovIQdTqsNEr"
+        "xMKgIAgKRxq9IlxxKBZqIQbkLATBFJrGV2V8g/vgDPnxdmdndrJvFj5OL5dc7vvydme+Nzu7d+0Q9gzpYCSYACaAwQRYi1aJbolB"
+        "iVGJSYlpiVmJosTCoXDfm7qfGbnndN1rmAA10S7RLzEuMS8BkTB3r9l3v8MEWCJ96D69IISp+53tJguw76YLSIyJey+NEeCgxKUC"
+        "4pdx6d5btgL0lBK/SoheTgJ0lEw1IVNTZ9cFGO4g8csY7qIAGF1cZEB+hQuuiIkrullkRH6FBUe0FJv8QYbEL2OgVYCTBpBf4USb"
+        "AKMGkV9hpEWAJpIfTQSbdhJPR7bgJl6YKaGmEf8/9qUEaGca58fIE9oSAlwY2RszZlYBhkZyXO/I19U0guuhwyHAxIj1srKjCtAz"
+        "Ur3RiynApREadGctigAHTSLu6D7As1cAp2/+fcX/E17vIIYAjfj037wD8P4TrBz4fXyc4yqwjLfE4T2AHz9h48DHA0XYpwiQfeRz"
+        "4wjg23eoNfBKiB0RbbMcsib/+i2AL1/BawSuCe0QAbLPej9+Bu+BC3PM7HiTANOcyX/3AYIGRkeBtaheAmQ9/Zy/heAReAWsnYbW"
+        "CdDPlfzX50AahLyg7yPAOEfyT89o5AdGQRXGPgLMcyP/xZhGPiEPuLpJpJYArdzIf/qSRv6v3wC3j6O8l1YdAbo5kf/4OY38PwXA"
+        "3QfR3k+3jgDZVDs8fEIjf7EAOH7EWz2RbaEVEocEUgYKyF3IlaX/g1MGTh2UgVOXxJ0ykQw4sse+EbhY4qJJGbhoM+7O3CrATLnH"
+        "TrKVtw0MVxmvzlkdAYpY5Nfx2COFd1628lqf54x9eizqCBCl6m3dJ39VjE0N80Js5eWBFoVQ9Ry/ADjH+8balHAvxFa+OtCcEyxf"
+        "5J+CcKENiblDwr5QW7ka+HzBCK0QWYQx2pEI/yi2Mg68coRD5JlIGBpyBfiGgVRbGdcMXDuEBZiKJGK+a4BvOEi1lTFawqhJQ8ki"
+        "mxVRNwryDQtj2MqYL2jZU8ZmxtXJA3zDQ0W2MqsZ142ZmVKToypMVGYrs9rRUW/I4FxLTZKog8FWZr0hE/2WJEYb1GRJma3MekuS"
+        "7aY8NWlSZCuz35RnK0uhJk9KbGX2shTWwixqEqXAVmYvzGIvTaQmU4ltZfbSRJHiXGpSldBWFinOFakPpSZXiWxlkfJ0sRv01CQr"
+        "ga0sskFDdIsSxuqhZSQJbGWxLUqim/QwW/UtJ0lkK4tt0hPfpop+Td2ykoS2sug2VfGtquhY1qmoSGgri27UTtKqQLqmSHurgmQl"
+        "i5JVdZqbdVi7GgXtaqxhU+KGTdayTEHLMmvap6Bpn7WtTNy20hq3Kmjcaq2LFbQutubdCpp3W/t6O8Bh96YdLgHsCBM7xIc9zld/"
+        "iI8dY2UHuaX1drQJYEcZ2mGeQXeysjrM046ztQOdt041jTrQ2Y40VybAshh9V0sfc5PI3L1mXwPpmgVYtV2q67LPkZsupm7Dc+GS"
+        "o4X798w9NnE/O3DPbWn+G7ULkD2MBBPABDAkxF/imN/lk3tnGAAAAABJRU5ErkJggg==");
+    return png;
 }

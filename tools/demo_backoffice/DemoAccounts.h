@@ -37,6 +37,9 @@ public:
 
     // The terms of service page of the maker's web site.
     static QByteArray termsHtml();
+    // The picture the terms page shows (a PNG), and where the page names it.
+    static QByteArray termsPicture();
+    static constexpr const char* kTermsPicturePath = "/static/clause-seal.png";
 
 private:
     bool isAccount(const std::string& phone) const;

@@ -460,6 +460,8 @@ DemoBackOffice::Reply DemoBackOffice::route(const QByteArray& method, const QStr
     const QString macNo = query.value(QStringLiteral("macNo"));
     const qint64 userId = requestIdOf(account.value("user", Json::object()).value("userId", Json()));
 
+    if (std::optional<Reply> advert = _adverts.answer(path, query, staticBase()))
+        return *advert;
     if (std::optional<Reply> signedAnswer
         = _accounts.answerSigned(method, path, query, QString::fromUtf8(authorization)))
         return *signedAnswer;
@@ -682,6 +684,11 @@ DemoBackOffice::Reply DemoBackOffice::route(const QByteArray& method, const QStr
     if (byShop.contains(shop) && byShop[shop].is_object() && byShop[shop].contains(key))
         return {200, ok(byShop[shop][key])};
     const Json& answers = _data.value("answers", Json::object());
+    if (path == QLatin1String("EsShopSettings/getByShopId") && answers.contains(key)) {
+        Json settings = answers[key];
+        DemoAdverts::pointPayCodes(settings, staticBase());
+        return {200, ok(settings)};
+    }
     if (answers.contains(key))
         return {200, ok(answers[key])};
     return fail(404, QStringLiteral("Not available in the demo back office"));
@@ -806,6 +813,14 @@ Json DemoBackOffice::memberTotals(const Query& query, std::initializer_list<cons
     return out;
 }
 
+QString DemoBackOffice::staticBase()
+{
+    const QList<quint16> ports = serverPorts();
+    if (ports.isEmpty())
+        return QStringLiteral("http://127.0.0.1/static/");
+    return QStringLiteral("http://127.0.0.1:%1/static/").arg(ports.first());
+}
+
 bool DemoBackOffice::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
 {
     const QByteArray method = methodName(request.method());
@@ -815,6 +830,22 @@ bool DemoBackOffice::handleRequest(const QHttpServerRequest& request, QTcpSocket
         std::printf("GET %s -> 200\n", qPrintable(path));
         std::fflush(stdout);
         responder.write(DemoAccounts::termsHtml(), "text/html; charset=utf-8");
+        return true;
+    }
+    if (path == QLatin1String(DemoAccounts::kTermsPicturePath) && method == "GET") {
+        std::printf("GET %s -> 200\n", qPrintable(path));
+        std::fflush(stdout);
+        responder.write(DemoAccounts::termsPicture(), "image/png");
+        return true;
+    }
+    if (path.startsWith(QLatin1String("/static/")) && method == "GET") {
+        const std::optional<DemoAdverts::File> file = _adverts.staticFile(path.mid(8));
+        std::printf("GET %s -> %d\n", qPrintable(path), file ? 200 : 404);
+        std::fflush(stdout);
+        if (file)
+            responder.write(file->bytes, file->contentType);
+        else
+            responder.write(QHttpServerResponder::StatusCode::NotFound);
         return true;
     }
     if (!path.startsWith(kBase)) {

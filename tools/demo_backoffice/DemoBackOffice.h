@@ -4,6 +4,7 @@
 #include "DemoReply.h"
 #include "DemoShiftFigures.h"
 #include "DemoAccounts.h"
+#include "DemoAdverts.h"
 #include "DemoCallNumbers.h"
 #include "DemoCardRefunds.h"
 #include "DemoMembers.h"
@@ -88,7 +89,11 @@ private:
     Json pushSettingsOf(const QString& macNo) const;
     Reply savePushSettings(const Json& body);
 
+    // "http://127.0.0.1:<port>/static/": where the made advertisement files are served.
+    QString staticBase();
+
     Json _data;
+    DemoAdverts _adverts{QStringLiteral(KORVANE_DEMO_STATIC)};
     DemoTables _tables;
     // Join, merge and change of tables, on the tables above.
     DemoTableOperations _tableOperations{&_tables.desks(), &_tables.preOrders()};

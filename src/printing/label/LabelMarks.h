@@ -27,7 +27,7 @@ inline constexpr qint64 customText = 100;
 
 } // namespace labelmarks
 
-// Caption (translated when first used) to mark id, 15 entries in the editor's order.
-const std::vector<std::pair<QString, qint64>>& labelMarkMap();
+// Caption in the current language to mark id, 15 entries in the editor's order.
+std::vector<std::pair<QString, qint64>> labelMarkMap();
 // The mark id of a caption; a caption that is no mark text is a custom text.
 qint64 labelMarkOf(const QString& caption);

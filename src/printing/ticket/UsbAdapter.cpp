@@ -1,5 +1,7 @@
 #include "printing/ticket/UsbAdapter.h"
 
+#include "printing/ticket/JoinedUsbBackend.h"
+
 #include "utils/MLog.h"
 
 namespace {
@@ -15,7 +17,7 @@ UsbAdapter& UsbAdapter::instance()
 UsbBackend& UsbAdapter::backend()
 {
     if (!_backend)
-        _backend = makeLibUsbBackend();
+        _backend = makePlatformUsbBackend();
     return *_backend;
 }
 

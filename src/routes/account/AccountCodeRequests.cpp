@@ -4,6 +4,9 @@
 #include "http/HttpUrl.h"
 #include "utils/MLog.h"
 
+#include <QBuffer>
+#include <QImageReader>
+
 namespace accountcode {
 
 namespace {
@@ -83,6 +86,32 @@ QCoro::Task<QString> fetchTerms()
         MLog::d(QStringLiteral("AccountCodeRequests"), QStringLiteral("fetchTerms"), e.toString());
     }
     co_return QString();
+}
+
+std::optional<QUrl> termsPictureUrl(const QString& name)
+{
+    const QUrl document(HttpManager::instance().termsUrl(), QUrl::TolerantMode);
+    const QUrl url = document.resolved(QUrl(name.trimmed(), QUrl::TolerantMode));
+    if (!url.isValid() || !HttpUrl::sameOrigin(url, document))
+        return std::nullopt;
+    return url;
+}
+
+QCoro::Task<QImage> fetchTermsPicture(QUrl url)
+{
+    QByteArray bytes;
+    try {
+        bytes = co_await HttpManager::instance().getBytes(url, kTermsPictureBytes);
+    } catch (const HttpError& e) {
+        MLog::d(QStringLiteral("AccountCodeRequests"), QStringLiteral("fetchTermsPicture"), e.toString());
+        co_return QImage();
+    }
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    // A small file can still claim a huge picture; such a picture is not decoded.
+    reader.setAllocationLimit(64);
+    co_return reader.read();
 }
 
 } // namespace accountcode

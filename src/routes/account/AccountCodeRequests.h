@@ -6,7 +6,11 @@
 #include "routes/common/RequestOutcome.h"
 
 #include <QCoroTask>
+#include <QImage>
 #include <QString>
+#include <QUrl>
+
+#include <optional>
 
 namespace accountcode {
 
@@ -29,5 +33,12 @@ QCoro::Task<RequestOutcome> updatePhone(QString newPhone, QString code);
 // The terms of service and privacy policy (HttpManager::termsUrl) as HTML; empty text when
 // the fetch failed or the answer was not 200.
 QCoro::Task<QString> fetchTerms();
+// A picture the terms document names ("src" as written), resolved against the terms address;
+// none unless it is on the document's own origin.
+std::optional<QUrl> termsPictureUrl(const QString& name);
+// That picture, decoded; a null image when the fetch or the decoding failed, or the file
+// is over kTermsPictureBytes.
+QCoro::Task<QImage> fetchTermsPicture(QUrl url);
+inline constexpr qint64 kTermsPictureBytes = 2 * 1024 * 1024;
 
 } // namespace accountcode

@@ -11,11 +11,13 @@
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFragment>
 #include <QVBoxLayout>
 
 namespace {
 
-// The document's view: nothing is loaded from anywhere (no pictures, files or pages).
+// The document's view: it loads nothing by itself (no pictures, files or pages); the
+// pictures the page fetched are in the document's resources.
 class TermsBrowser : public QTextBrowser {
 public:
     QVariant loadResource(int, const QUrl&) override { return QVariant(); }
@@ -205,6 +207,37 @@ void UserAgreementPage::showDocument()
             b.setVisible(false);
     doc->markContentsDirty(0, doc->characterCount());
     _view->show();
+    loadPictures();
+}
+
+void UserAgreementPage::loadPictures()
+{
+    // A document naming more pictures than this shows the first ones only.
+    constexpr int kTermsPictureCount = 16;
+    QStringList names;
+    QTextDocument* doc = _view->document();
+    for (QTextBlock b = doc->begin(); b.isValid() && names.size() < kTermsPictureCount; b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            const QString name = f.isImageFormat() ? f.toImageFormat().name() : QString();
+            if (!name.isEmpty() && !names.contains(name) && names.size() < kTermsPictureCount)
+                names << name;
+        }
+    const int generation = ++_documentGeneration;
+    auto fetch = [](QPointer<UserAgreementPage> self, int shownAs, QString name, QUrl url) -> QCoro::Task<> {
+        QImage image = co_await accountcode::fetchTermsPicture(url);
+        if (!self || self->_documentGeneration != shownAs || image.isNull())
+            co_return;
+        QTextDocument* shown = self->_view->document();
+        const int room = self->_view->viewport()->width() - 2 * int(shown->documentMargin());
+        if (room > 0 && image.width() > room)
+            image = image.scaledToWidth(room, Qt::SmoothTransformation);
+        shown->addResource(QTextDocument::ImageResource, QUrl(name), image);
+        shown->markContentsDirty(0, shown->characterCount());
+    };
+    for (const QString& name : names)
+        if (const std::optional<QUrl> url = accountcode::termsPictureUrl(name))
+            startDetached(fetch(this, generation, name, *url), this, QStringLiteral("loadPictures"));
 }
 
 #include "moc_UserAgreementPage.cpp"

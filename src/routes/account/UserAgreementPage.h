@@ -1,7 +1,8 @@
 #pragma once
 // The terms of service and privacy policy, fetched from the maker's web site at each
 // opening and shown as a rich-text document. The document runs nothing and loads nothing
-// by itself; its links do nothing.
+// by itself; its links do nothing. The pictures it names are fetched by the page, only from
+// the document's own host, and dropped in as they come; one that fails leaves the text as is.
 #include "routes/base/BaseTitlePage.h"
 
 class QTextBrowser;
@@ -27,8 +28,11 @@ protected:
 private:
     void getHtmlText();
     void showDocument();
+    void loadPictures();
 
     QString _htmlText;
     QVBoxLayout* _content = nullptr;
     QTextBrowser* _view = nullptr;
+    // Counts the documents shown, so a picture of a replaced document is dropped.
+    int _documentGeneration = 0;
 };

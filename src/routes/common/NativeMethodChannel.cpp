@@ -75,16 +75,18 @@ QCoro::Task<> NativeMethodChannel::startTextToSpeech(QString message)
     co_await invokeMethod(QString::fromLatin1("startTextToSpeech"), argument);
 }
 
-QCoro::Task<> NativeMethodChannel::sendSubScreenMessage(QString method, Json)
+QCoro::Task<> NativeMethodChannel::sendSubScreenMessage(QString method, Json message)
 {
     MLog::d(kNativeMethodChannelPlace, QStringLiteral("sub screen"), method);
+    if (_subScreen.handOver)
+        _subScreen.handOver(method, message);
     co_return;
 }
 
 QCoro::Task<bool> NativeMethodChannel::querySubScreenStatus(QString method)
 {
     MLog::d(kNativeMethodChannelPlace, QStringLiteral("sub screen status"), method);
-    co_return false;
+    co_return _subScreen.status ? _subScreen.status(method) : false;
 }
 
 NativeMethodChannel::CallResult NativeMethodChannel::handleMethodCall(const QString& method, const QVariant& argument)

@@ -52,8 +52,13 @@ public:
     QCoro::Task<> syncGoodsAndLearn(Json goods);
     QCoro::Task<> startTextToSpeech(QString message);
 
-    // Customer display: this host has no second screen, so hand-overs send nothing and
-    // status questions answer false.
+    // Customer display: without a display host hand-overs send nothing and status questions
+    // answer false. The host is the cashier's end of the display's socket; it never blocks.
+    struct SubScreenHandler {
+        std::function<void(const QString& method, const Json& message)> handOver;
+        std::function<bool(const QString& method)> status;
+    };
+    void setSubScreenHandler(SubScreenHandler handler) { _subScreen = std::move(handler); }
     QCoro::Task<> sendSubScreenMessage(QString method, Json message = nullptr);
     QCoro::Task<bool> querySubScreenStatus(QString method);
 
@@ -77,6 +82,7 @@ private:
     QCoro::Task<std::optional<QVariant>> invokeMethod(QString method, QVariant argument);
 
     Host _host;
+    SubScreenHandler _subScreen;
     Callback _weightCallback;
     Callback _recognitionCallback;
     double _weight = 0;

@@ -13,7 +13,7 @@
 #include "routes/main/HomePage.h"
 #include "routes/user/HandOverChains.h"
 #include "routes/user/ModifyPasswordPage.h"
-#include "routes/user/ModifyPhoneNumberPages.h"
+#include "routes/user/ModifyPhoneNumberStepOnePage.h"
 #include "routes/user/UserCenterRequests.h"
 #include "routes/user/WorkBenchPage.h"
 #include "utils/SpUtil.h"

@@ -15,7 +15,7 @@
 #include "utils/Clock.h"
 #include "widgets/AssetImage.h"
 #include "widgets/CommonClickWidget.h"
-#include "widgets/FlexRowLayout.h"
+#include "widgets/WrapRowLayout.h"
 #include "widgets/NumberSettingWidget.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
@@ -198,6 +198,7 @@ QWidget* CreateEditLabelPage::buildFontRow()
         const bool on = step == _fontStep;
         QPushButton* b = editorButton(Messages::text(keys[step - 1]), QStringLiteral("font%1").arg(step),
                                       on ? Theme::primary : Theme::greyBox, on ? 0xFFFFFFFF : Theme::textDark);
+        b->setMinimumWidth(SizeAdapter::w(72)); // a one-letter step name stays a button
         connect(b, &QPushButton::clicked, this, [this, step] { chooseFont(step); });
         line->addWidget(b);
     }
@@ -242,7 +243,7 @@ QWidget* CreateEditLabelPage::buildChips(bool custom)
     head->addWidget(add);
     column->addLayout(head);
     auto* chips = new QWidget;
-    auto* flow = new FlexRowLayout(chips);
+    auto* flow = new WrapRowLayout(chips);
     for (const SubLabelItem& item : _model.labelData) {
         const bool isCustom = item.mLabelAttrValue == SubLabelItem::customTextMark;
         if (isCustom != custom || (!custom && item.isNeedPrint != true))

@@ -38,14 +38,16 @@ QFont canvasFont(qint64 step)
 
 void GridBackgroundPainter::paint(QPainter& painter, const QSizeF& canvas, double step)
 {
+    // Hairlines as one-pixel rectangles of the grey as it shows on white: the raster engine
+    // fills those straight, where a stroked line goes through spans row by row.
     painter.save();
-    QColor grey(kCanvasGridGrey);
-    grey.setAlphaF(0.5);
-    painter.setPen(QPen(grey, 0.5));
+    const QColor grey = QColor::fromRgb(kCanvasGridGrey);
+    const QColor shade((255 + grey.red()) / 2, (255 + grey.green()) / 2, (255 + grey.blue()) / 2);
+    const double px = 1.0 / std::max(1.0, painter.device() ? painter.device()->devicePixelRatioF() : 1.0);
     for (int i = 1; i <= labelcanvas::gridLines(canvas.width(), step); ++i)
-        painter.drawLine(QPointF(i * step, 0), QPointF(i * step, canvas.height()));
+        painter.fillRect(QRectF(i * step, 0, px, canvas.height()), shade);
     for (int i = 1; i <= labelcanvas::gridLines(canvas.height(), step); ++i)
-        painter.drawLine(QPointF(0, i * step), QPointF(canvas.width(), i * step));
+        painter.fillRect(QRectF(0, i * step, canvas.width(), px), shade);
     painter.restore();
 }
 
@@ -139,12 +141,32 @@ void LabelCanvas::paintElement(QPainter& painter, const SubLabelItem& item, cons
     }
 }
 
-void LabelCanvas::paintCanvas(QPainter& painter)
+const QImage& LabelCanvas::background(double pixelRatio) const
 {
     const QSizeF canvas = canvasSize();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(QRectF(QPointF(0, 0), canvas), Qt::white);
+    const QSize pixels = (canvas * pixelRatio).toSize();
+    if (_background.size() == pixels && _background.devicePixelRatio() == pixelRatio)
+        return _background;
+    // Filling the canvas and stroking the grid touch every row of it: the raster engine
+    // hands such fills to worker threads, which costs far more than the drawing. Done once
+    // per size, a paint then only copies the picture.
+    _background = QImage(pixels, QImage::Format_RGB32);
+    _background.setDevicePixelRatio(pixelRatio);
+    _background.fill(Qt::white);
+    QPainter painter(&_background);
     GridBackgroundPainter::paint(painter, canvas, SizeAdapter::width(labelcanvas::kGridStep));
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(kCanvasBorderGrey), 1.5));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(QPointF(0.75, 0.75), canvas - QSizeF(1.5, 1.5)), 6, 6);
+    return _background;
+}
+
+void LabelCanvas::paintCanvas(QPainter& painter)
+{
+    const double pixelRatio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    painter.drawImage(QPointF(0, 0), background(pixelRatio));
+    painter.setRenderHint(QPainter::Antialiasing);
     const std::vector<Placed> placed = layout(true);
     size_t next = 0;
     for (const SubLabelItem& item : *_items) {
@@ -156,9 +178,6 @@ void LabelCanvas::paintCanvas(QPainter& painter)
             continue;
         paintElement(painter, item, p);
     }
-    painter.setPen(QPen(QColor(kCanvasBorderGrey), 1.5));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(QPointF(0.75, 0.75), canvas - QSizeF(1.5, 1.5)), 6, 6);
 }
 
 void LabelCanvas::paintEvent(QPaintEvent*)

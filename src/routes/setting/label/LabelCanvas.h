@@ -6,6 +6,7 @@
 // printing scales by.
 #include "models/setting/SubLabelItem.h"
 
+#include <QImage>
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
@@ -55,6 +56,8 @@ private:
     };
     std::vector<Placed> layout(bool writeBack);
     void paintElement(QPainter& painter, const SubLabelItem& item, const Placed& placed) const;
+    // The white canvas with its grid and outline, drawn once per size.
+    const QImage& background(double pixelRatio) const;
     void refreshSize();
     void showDragCopy(const QPoint& pos);
     void endDrag();
@@ -71,4 +74,5 @@ private:
     bool _dragging = false;
     QPointer<QLabel> _dragCopy;
     mutable QPixmap _barcodePicture;
+    mutable QImage _background;
 };

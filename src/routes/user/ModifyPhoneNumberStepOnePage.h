@@ -1,6 +1,6 @@
 #pragma once
-// The phone number change in the user centre's right pane: step one proves the current
-// number by an SMS code, step two takes the new number and its code. Once the number has
+// The phone number change in the user centre's right pane, step one: proves the current
+// number by an SMS code, then opens step two for the new number. Once the number has
 // changed, the login ends (the terminal stays bound, no hand-over ticket).
 #include "routes/base/BaseTitlePage.h"
 
@@ -35,28 +35,5 @@ private:
     TextEditingController* _code;
     SmsCodeButton* _codeButton = nullptr;
     QLabel* _phone = nullptr;
-    QWidget* _form = nullptr;
-};
-
-class ModifyPhoneNumberStepTwoPage : public BaseTitlePage {
-    Q_OBJECT
-public:
-    explicit ModifyPhoneNumberStepTwoPage(QWidget* parent = nullptr);
-
-    void requestCode();
-    void startCountTimer();
-    void submit();
-    void onBack() override;
-
-protected:
-    QString buildTitleString() override;
-    QWidget* buildContentWidget() override;
-    void onRefreshState() override;
-    void dispose() override;
-
-private:
-    TextEditingController* _phone;
-    TextEditingController* _code;
-    SmsCodeButton* _codeButton = nullptr;
     QWidget* _form = nullptr;
 };

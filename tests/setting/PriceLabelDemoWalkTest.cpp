@@ -1,0 +1,282 @@
+// The README's price tag printer road on the in-process demo back office: settings item 4,
+// the demo label printer chosen from the USB device list, a template made in the editor, the
+// Coffee category printed twice, and what the demo printer told; screenshots of the page and
+// the editor in Chinese and English.
+#include "PriceLabelFixture.h"
+
+#include "DemoLabelPrinter.h"
+#include "printing/label/LabelStore.h"
+#include "printing/label/PrintProcessor.h"
+#include "printing/ticket/JoinedUsbBackend.h"
+#include "printing/ticket/UsbAdapter.h"
+#include "routes/base/dialog/ShowAlertDialog.h"
+#include "routes/common/GlobalController.h"
+#include "routes/common/dialog/CommonSingleSelectDialog.h"
+#include "routes/common/dialog/SelectRow.h"
+#include "routes/common/dialog/SingleChoiceGoodsCategoryDialog.h"
+#include "routes/setting/ManagementPage.h"
+#include "routes/setting/SettingPage.h"
+#include "routes/setting/label/CreateEditLabelPage.h"
+#include "routes/setting/label/LabelCanvas.h"
+#include "routes/setting/label/LabelDialogs.h"
+#include "routes/setting/label/PriceLabelPrinterPage.h"
+#include "support/DemoOnStub.h"
+#include "support/FakeUsb.h"
+#include "widgets/CommonTextLabel.h"
+#include "widgets/NumberSettingWidget.h"
+#include "widgets/SizeAdapter.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace {
+
+void sendCanvasMouse(QWidget* w, QEvent::Type type, QPointF pos)
+{
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, pos, w->mapToGlobal(pos), Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &event);
+}
+
+class PriceLabelDemoWalk : public PriceLabelTest {
+protected:
+    void SetUp() override
+    {
+        PriceLabelTest::SetUp();
+        // Sizes follow the window, as in the program.
+        SizeAdapter::setWindowSize(QSizeF(nav.size()));
+        ASSERT_NO_FATAL_FAILURE(serveDemoOnStub(stub, demo));
+        controller = new GlobalController(&nav);
+        controller->init();
+        GlobalController::setCurrent(controller);
+        SettingPage::setAreaPageFactory(4, [] { return new PriceLabelPrinterPage; });
+        // No USB device is attached; the demo label printer runs in the test's runtime folder.
+        UsbAdapter::instance().setBackend(
+            std::make_unique<JoinedUsbBackend>(std::make_unique<FakeUsb>(nullptr, QList<UsbDeviceDescription>{})));
+        tool = std::make_unique<DemoLabelPrinter>(folder.filePath(QStringLiteral("labels.tspl")),
+                                                  [this](const QString& line) { told << line; });
+        QString error;
+        ASSERT_TRUE(tool->listen(DemoLabelPrinterUsb::socketPath(), &error)) << error.toStdString();
+    }
+    void TearDown() override
+    {
+        SettingPage::setAreaPageFactory(4, nullptr);
+        PriceLabelTest::TearDown();
+        SizeAdapter::setWindowSize(QSizeF(1920, 1080));
+        tool.reset();
+    }
+
+    template <class P>
+    P* top()
+    {
+        return waitForTop<P>();
+    }
+
+    // The settings tab, then item 4.
+    PriceLabelPrinterPage* openFromSettings()
+    {
+        auto* settings = new SettingPage;
+        nav.push(NestedRouteNavigator::build(settings, ManagementPage::kHomeNavigatorId));
+        EXPECT_TRUE(testutil::waitUntil([settings] { return settings->isBuildFinish(); }));
+        click(find(settings, QStringLiteral("settingItem_4")));
+        auto* page = top<PriceLabelPrinterPage>();
+        testutil::spin(300); // the device check starts after 200 ms
+        return page;
+    }
+
+    // Chooses the option of that text in the open choice dialog.
+    void chooseOption(const QString& caption)
+    {
+        auto* dialog = waitForDialog<LabelSettingDialog>();
+        ASSERT_NE(dialog, nullptr);
+        for (int i = 0;; ++i) {
+            QWidget* row = dialog->findChild<QWidget*>(QStringLiteral("option%1").arg(i));
+            ASSERT_NE(row, nullptr) << caption.toStdString();
+            if (row->findChild<QLabel*>()->text() == caption) {
+                click(row);
+                return;
+            }
+        }
+    }
+
+    void typeInTextDialog(const QString& typed)
+    {
+        auto* dialog = waitForDialog<LabelTextEditDialog>();
+        ASSERT_NE(dialog, nullptr);
+        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("textField"));
+        field->clear();
+        // The test keyboard has Latin keys only; Chinese arrives as an input method would give it.
+        if (typed.toLatin1() == typed.toUtf8())
+            QTest::keyClicks(field, typed);
+        else
+            field->insert(typed);
+        click(dialog->findChild<QPushButton*>(QStringLiteral("doneButton")));
+    }
+
+    // Drags the selected element from its corner to a place on the canvas.
+    void dragSelected(CreateEditLabelPage* editor, QPointF to)
+    {
+        LabelCanvas* canvas = editor->canvas();
+        QPointF from;
+        for (const SubLabelItem& i : editor->workingTemplate().labelData)
+            if (i.itemId == editor->selectedId())
+                from = QPointF(double(*i.startX) + 4, double(*i.startY) + 4);
+        sendCanvasMouse(canvas, QEvent::MouseButtonPress, from);
+        sendCanvasMouse(canvas, QEvent::MouseMove, (from + to) / 2);
+        sendCanvasMouse(canvas, QEvent::MouseMove, to);
+        sendCanvasMouse(canvas, QEvent::MouseButtonRelease, to);
+        testutil::spin(20);
+    }
+
+    // "new label": name, size 60 x 40, four contents and a custom text, each dragged to its
+    // row; the editor is left open.
+    CreateEditLabelPage* makeShelfLabel(PriceLabelPrinterPage* page, const QString& name, const QString& custom)
+    {
+        click(find(page, QStringLiteral("newLabel")));
+        auto* editor = top<CreateEditLabelPage>();
+        click(find(editor, QStringLiteral("labelItem1")));
+        typeInTextDialog(name);
+        click(find(editor, QStringLiteral("labelItem5")));
+        auto* size = waitForDialog<LabelSizeEditDialog>();
+        EXPECT_NE(size, nullptr);
+        if (!size)
+            return editor;
+        for (const auto& [field, value] : {std::pair{"widthField", "60"}, std::pair{"heightField", "40"}}) {
+            auto* edit = size->findChild<QLineEdit*>(QString::fromLatin1(field));
+            edit->clear();
+            QTest::keyClicks(edit, QString::fromLatin1(value));
+        }
+        click(size->findChild<QPushButton*>(QStringLiteral("doneButton")));
+        testutil::spin(50);
+        const double row = editor->canvas()->height() / 6.0;
+        const char* contents[] = {"str_shangpinmingchen", "str_lingshoujia", "str_space", "str_tiaoma2"};
+        for (int i = 0; i < 4; ++i) {
+            click(find(editor, QStringLiteral("addContent")));
+            chooseOption(text(contents[i]));
+            testutil::spin(50);
+            // The name in large letters, the price in medium, the rest small.
+            if (i < 3)
+                click(find(editor, QStringLiteral("font%1").arg(3 - i)));
+            dragSelected(editor, QPointF(20, 10 + row * (i == 3 ? 4 : i)));
+        }
+        click(find(editor, QStringLiteral("addCustomText")));
+        typeInTextDialog(custom);
+        testutil::spin(50);
+        dragSelected(editor, QPointF(editor->canvas()->width() / 2.0, 10 + row * 2));
+        editor->selectItem(-1);
+        return editor;
+    }
+
+    // Scrolls the editor so the whole canvas shows.
+    static void showCanvas(CreateEditLabelPage* editor)
+    {
+        if (auto* area = editor->findChild<QScrollArea*>())
+            area->ensureWidgetVisible(editor->canvas(), 0, 0);
+    }
+
+    void saveShot(QWidget* window, const QString& name)
+    {
+        const QString shots = QStringLiteral(KORVANE_ARTIFACTS_DIR);
+        QDir().mkpath(shots);
+        testutil::spin(100);
+        EXPECT_TRUE(window->grab().save(shots + QLatin1Char('/') + name, "PNG")) << name.toStdString();
+    }
+
+    std::unique_ptr<DemoBackOffice> demo;
+    GlobalController* controller = nullptr;
+    std::unique_ptr<DemoLabelPrinter> tool;
+    QStringList told;
+};
+
+TEST_F(PriceLabelDemoWalk, ATemplateMadeByHandPrintsTheCoffeesTwiceOnTheDemoPrinter)
+{
+    auto* page = openFromSettings();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->status(), QStringLiteral("Not set"));
+
+    // The demo label printer is in the device list; choosing it stores and checks it.
+    click(find(page, QStringLiteral("labelPrinterRow")));
+    auto* devices = waitForDialog<CommonSingleSelectDialog>();
+    ASSERT_NE(devices, nullptr);
+    ASSERT_EQ(devices->rows().size(), 1);
+    EXPECT_EQ(devices->rows()[0]->findChild<CommonTextLabel*>()->text(), QStringLiteral("Demo label printer"));
+    click(devices->rows()[0]);
+    ASSERT_TRUE(testutil::waitUntil([&] { return page->status() == QStringLiteral("Demo label printer(Connected)"); }))
+        << page->status().toStdString();
+
+    CreateEditLabelPage* editor = makeShelfLabel(page, QStringLiteral("Shelf"), QStringLiteral("Fresh today"));
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->workingTemplate().labelData.size(), 5u);
+    showCanvas(editor);
+    saveShot(&nav, QStringLiteral("label_editor_en.png"));
+    click(find(editor, QStringLiteral("saveButton")));
+    page = top<PriceLabelPrinterPage>();
+    ASSERT_EQ(page->templates().size(), 2u);
+    EXPECT_EQ(page->templates()[1].name, QStringLiteral("Shelf"));
+
+    // Its picture chooses it.
+    click(find(find(page, QStringLiteral("labelTemplate1")), QStringLiteral("labelPicture")));
+    ASSERT_NE(page->chosenTemplate(), nullptr);
+    EXPECT_EQ(page->chosenTemplate()->name, QStringLiteral("Shelf"));
+
+    // classification: Coffee; two copies.
+    click(find(page, QStringLiteral("scopeRow2")));
+    auto* categories = waitForDialog<SingleChoiceGoodsCategoryDialog>();
+    ASSERT_NE(categories, nullptr);
+    ASSERT_TRUE(testutil::waitUntil([&] { return categories->rowCount() > 0; }));
+    int coffee = -1;
+    for (int i = 0; i < categories->oneLevelList().size(); ++i)
+        if (categories->oneLevelList()[i].name == QStringLiteral("Coffee"))
+            coffee = i;
+    ASSERT_GE(coffee, 0);
+    categories->onTapStatus(coffee);
+    click(categories->confirmButton());
+    testutil::spin(300);
+    click(find<NumberSettingWidget>(page, QStringLiteral("printCount"))->addCell());
+    EXPECT_EQ(page->printCount(), 2);
+    saveShot(&nav, QStringLiteral("price_label_printer_en.png"));
+
+    click(find(page, QStringLiteral("printButton")));
+    auto* alert = waitForDialog<ShowAlertDialog>();
+    ASSERT_NE(alert, nullptr);
+    click(alert->buttons()[1]);
+    ASSERT_TRUE(testutil::waitUntil([&] { return told.size() >= 14; }, 15000)) << told.join('\n').toStdString();
+    testutil::spin(200);
+    EXPECT_EQ(told.size(), 14) << told.join('\n').toStdString();
+    EXPECT_EQ(
+        told[0],
+        QStringLiteral("label 60 mm x 40 mm, 1 copy: Americano | 350ml | barcode 6901234560077 | 18.00 | Fresh today"))
+        << told.join('\n').toStdString();
+    EXPECT_EQ(told[0], told[1]);
+    EXPECT_TRUE(told[13].startsWith(QStringLiteral("label 60 mm x 40 mm, 1 copy: Pour-over Ethiopia")))
+        << told[13].toStdString();
+
+    // The file holds the TSPL as sent.
+    QFile file(folder.filePath(QStringLiteral("labels.tspl")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray tspl = file.readAll();
+    EXPECT_EQ(tspl.count("PRINT 1,1\r\n"), 14);
+    EXPECT_TRUE(tspl.startsWith("SIZE 60 mm,40 mm\r\n")) << tspl.left(80).toStdString();
+}
+
+TEST_F(PriceLabelDemoWalk, ChineseScreenshots)
+{
+    Messages::setLocale(QLocale(QLocale::Chinese, QLocale::China));
+    auto* page = openFromSettings();
+    ASSERT_NE(page, nullptr);
+    CreateEditLabelPage* editor = makeShelfLabel(page, QStringLiteral("货架标签"), QStringLiteral("今日新鲜"));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->workingTemplate().labelData.size(), 5u);
+    showCanvas(editor);
+    saveShot(&nav, QStringLiteral("label_editor_zh.png"));
+    click(find(editor, QStringLiteral("saveButton")));
+    page = top<PriceLabelPrinterPage>();
+    click(find(find(page, QStringLiteral("labelTemplate1")), QStringLiteral("labelPicture")));
+    saveShot(&nav, QStringLiteral("price_label_printer_zh.png"));
+}
+
+} // namespace

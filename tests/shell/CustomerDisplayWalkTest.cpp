@@ -1,0 +1,151 @@
+// The customer display as a cashier meets it on the demo back office: the display's pages,
+// connected to the cashier through the real local socket, follow the retail cart, the
+// settlement and the paid sale.
+#include "DemoShellFixture.h"
+
+#include "app/ProgramHooks.h"
+#include "app/SubScreenHost.h"
+#include "routes/cashier/common/NumberKeyBoardWidget.h"
+#include "routes/cashier/retail/ShopCartForRetailController.h"
+#include "routes/cashier/settlement/SettlementMainPage.h"
+#include "routes/cashier/settlement/payment/PaySuccessDialog.h"
+#include "routes/common/NativeMethodChannel.h"
+#include "routes/subscreen/common/NativeMethodChannelFroSubScreen.h"
+#include "routes/subscreen/page/AdScreenMainPage.h"
+#include "routes/subscreen/page/AdvertisementPage.h"
+#include "routes/subscreen/page/SettleInfoPage.h"
+#include "routes/subscreen/service/SubScreenSocketClient.h"
+#include "widgets/NetworkImageWidget.h"
+#include "widgets/SettleTabBarItem.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace shelltest;
+
+namespace {
+
+class CustomerDisplayWalk : public DemoShellFixture {
+protected:
+    void SetUp() override
+    {
+        DemoShellFixture::SetUp();
+        installProgramHooks();
+        ASSERT_TRUE(runtime.isValid());
+    }
+    void TearDown() override
+    {
+        display.reset();
+        client.reset();
+        host.reset();
+        NativeMethodChannelFroSubScreen::getInstance().reset();
+        NativeMethodChannel::getInstance().setSubScreenHandler({});
+        DemoShellFixture::TearDown();
+    }
+
+    // The cashier's end of the socket, and the display's pages on its other end.
+    void connectDisplay()
+    {
+        SubScreenHost::Options options;
+        options.serverPath = runtime.filePath(QStringLiteral("korvane-customer-display"));
+        options.shopPollMs = 100;
+        host = std::make_unique<SubScreenHost>(options);
+        host->installOnChannel();
+        ASSERT_TRUE(host->start());
+        client = std::make_unique<SubScreenSocketClient>();
+        NativeMethodChannelFroSubScreen& channel = NativeMethodChannelFroSubScreen::getInstance();
+        channel.setTransport(client->transport());
+        channel.init();
+        client->connectToHost(options.serverPath);
+        display = std::make_unique<QWidget>();
+        auto* layout = new QVBoxLayout(display.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(new AdScreenMainPage);
+        display->resize(window->size());
+        display->show();
+        ASSERT_TRUE(testutil::waitUntil([&] { return display->findChild<SettleInfoPage*>() != nullptr; }));
+        EXPECT_TRUE(host->isConnected());
+    }
+
+    QString shownText(const char* name) const
+    {
+        for (QLabel* label : display->findChildren<QLabel*>(QString::fromLatin1(name)))
+            if (label->isVisible())
+                return label->text();
+        return QStringLiteral("<none>");
+    }
+    int rowCount() const { return int(display->findChildren<QWidget*>(QStringLiteral("goodsRow")).size()); }
+    bool shown(const char* name) const
+    {
+        auto* w = display->findChild<QWidget*>(QString::fromLatin1(name));
+        return w && w->isVisible();
+    }
+
+    QTemporaryDir runtime;
+    std::unique_ptr<SubScreenHost> host;
+    std::unique_ptr<SubScreenSocketClient> client;
+    std::unique_ptr<QWidget> display;
+};
+
+} // namespace
+
+TEST_F(CustomerDisplayWalk, ScannedGoodsTheSettlementAndThePaidSaleShowOnTheDisplay)
+{
+    HomePage* home = reachHomeShell();
+    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
+    ASSERT_NO_FATAL_FAILURE(connectDisplay());
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto* retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
+    ASSERT_NE(retail, nullptr);
+    ShopCartForRetailController* cart = retail->shopCartController();
+
+    // The shop's advertisements play beside the welcome.
+    auto* adverts = display->findChild<AdvertisementPage*>();
+    ASSERT_NE(adverts, nullptr);
+    ASSERT_TRUE(testutil::waitUntil([&] { return adverts->showImageResource(); }, 10000));
+    EXPECT_TRUE(display->findChild<NetworkImageWidget*>(QStringLiteral("advertImage"))
+                    ->imageUrl()
+                    .endsWith(QStringLiteral("/static/ad-1.png")));
+    EXPECT_TRUE(shown("welcomeLayer"));
+
+    // A scanned barcode: its line and the total, while the scanner still types into the till.
+    type(retail, QStringLiteral("6901234560077"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return rowCount() == 1; })) << toasts.join('|').toStdString();
+    EXPECT_EQ(shownText("goodsName"), QStringLiteral("Americano"));
+    EXPECT_EQ(shownText("goodsCount"), QStringLiteral("1.00"));
+    EXPECT_TRUE(shownText("cartTotal").endsWith(QStringLiteral("¥18.00")));
+    EXPECT_FALSE(shown("welcomeLayer"));
+    EXPECT_TRUE(window->isActiveWindow());
+    EXPECT_TRUE(retail->scanField()->hasFocus() || window->isAncestorOf(QApplication::focusWidget()));
+
+    // A scale label: the weighed line with three decimals.
+    testutil::waitUntil([&] { return !slot()->isBlocking(); });
+    type(retail, QStringLiteral("2201234012345"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return rowCount() == 2; }));
+    ASSERT_EQ(cart->goodsList.size(), 2u);
+    const auto rows = display->findChildren<QWidget*>(QStringLiteral("goodsRow"));
+    QStringList counts;
+    for (QWidget* row : rows)
+        counts << row->findChild<QLabel*>(QStringLiteral("goodsCount"))->text();
+    EXPECT_TRUE(counts.contains(QStringLiteral("1.234"))) << counts.join(',').toStdString();
+    ASSERT_TRUE(testutil::waitUntil([&] { return shownText("cartTotal").endsWith(QStringLiteral("¥26.02")); }));
+
+    // Settle: the display shows what is due; cash paid, the welcome returns.
+    click(retail->findChild<QWidget*>(QStringLiteral("tileSettle")));
+    auto* settlement = dialog<SettlementMainPage>();
+    ASSERT_NE(settlement, nullptr);
+    ASSERT_TRUE(testutil::waitUntil([&] { return shown("settleLayer"); }));
+    EXPECT_EQ(shownText("paidAmount"), QStringLiteral("¥26.02"));
+    testutil::spin(50);
+    click(settlement->findChild<SettleTabBarItem*>(QStringLiteral("payMode_cash")));
+    auto* keyboard = settlement->findChild<NumberKeyBoardWidget*>(QStringLiteral("settleNumberKeyBoard"));
+    ASSERT_NE(keyboard, nullptr);
+    click(keyboard->keyWidget(NumberKeyBoardWidget::kOk));
+    auto* success = dialog<PaySuccessDialog>();
+    ASSERT_NE(success, nullptr) << toasts.join('|').toStdString();
+    click(success->findChild<QPushButton*>(QStringLiteral("paySuccessClose")));
+    ASSERT_TRUE(testutil::waitUntil([&] { return shown("welcomeLayer") && !shown("settleLayer"); }));
+    EXPECT_EQ(rowCount(), 0);
+}
