@@ -1,5 +1,7 @@
 #include "DemoTakeOutOrders.h"
 
+#include "DemoRefundRules.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -50,6 +52,33 @@ QString takeOutRefusal(qint64 status)
     case 4: return QStringLiteral("The order has been refused");
     case 12: return QStringLiteral("The order has been cancelled");
     default: return QStringLiteral("The order cannot take this step in its state");
+    }
+}
+
+// How an order is served: a mall order's meal code, pick-up time and receiver, a table order's
+// table and way of dining.
+void serveTakeOutOrder(Json& order, std::optional<qint64> sendType, std::optional<qint64> dinnerType,
+                       const QDateTime& created)
+{
+    const qint64 id = idOf(order["id"]);
+    if (idOf(order["orderSource"]) == 6) {
+        order["sendType"] = sendType ? Json(*sendType) : Json();
+        order["mealCode"] = takeOutText(QStringLiteral("A%1").arg(id % 1000, 3, 10, QLatin1Char('0')));
+        const int wait = sendType == 0 ? 40 : 20;
+        order["offlineField"]
+            = Json{{"orderId", id},
+                   {"pickUpDate", takeOutText(created.addSecs(60 * wait).toString(QStringLiteral("yyyy-MM-dd HH:mm")))},
+                   {"reservedMobile", "13700001234"}};
+        if (sendType == 0) {
+            order["sendUserName"] = "Ms Tan";
+            order["sendPhone"] = "13700001234";
+            order["sendAddress"] = "22 Harbour Road, ";
+            order["homeNumber"] = "Flat 5B";
+        }
+        order["remarks"] = sendType == 0 ? "Please ring the bell" : "";
+    } else {
+        order["deskName"] = takeOutText(QStringLiteral("T%1").arg(3 + id % 9));
+        order["dinnerType"] = dinnerType ? Json(*dinnerType) : Json();
     }
 }
 
@@ -218,25 +247,7 @@ Json DemoTakeOutOrders::makeOrder(const Seed& seed, const QDateTime& created)
     }
     if (seed.refundFail)
         order["refundFail"] = true;
-    if (mall) {
-        order["sendType"] = seed.sendType ? Json(*seed.sendType) : Json();
-        order["mealCode"] = takeOutText(QStringLiteral("A%1").arg(id % 1000, 3, 10, QLatin1Char('0')));
-        const int wait = seed.sendType == 0 ? 40 : 20;
-        order["offlineField"]
-            = Json{{"orderId", id},
-                   {"pickUpDate", takeOutText(created.addSecs(60 * wait).toString(QStringLiteral("yyyy-MM-dd HH:mm")))},
-                   {"reservedMobile", "13700001234"}};
-        if (seed.sendType == 0) {
-            order["sendUserName"] = "Ms Tan";
-            order["sendPhone"] = "13700001234";
-            order["sendAddress"] = "22 Harbour Road, ";
-            order["homeNumber"] = "Flat 5B";
-        }
-        order["remarks"] = seed.sendType == 0 ? "Please ring the bell" : "";
-    } else {
-        order["deskName"] = takeOutText(QStringLiteral("T%1").arg(3 + id % 9));
-        order["dinnerType"] = seed.dinnerType ? Json(*seed.dinnerType) : Json();
-    }
+    serveTakeOutOrder(order, seed.sendType, seed.dinnerType, created);
     return order;
 }
 
@@ -419,6 +430,53 @@ DemoReply DemoTakeOutOrders::step(const QByteArray& method, const QString& path,
     return DemoReply{200, ok()};
 }
 
+DemoReply DemoTakeOutOrders::refund(Json& order, const Json& body)
+{
+    const QString key = takeOutString(body, "macNo") + QLatin1Char('|') + takeOutString(body, "createTime");
+    if (const auto found = _refunds.constFind(key); found != _refunds.constEnd())
+        return DemoReply{200, ok(*found)};
+    if (idOf(order.value("isRefund", Json())) == 1)
+        return fail(QStringLiteral("The order has already been refunded"));
+    const qint64 paid = demo::toCents(numberOf(order, "paidAmount"));
+    const qint64 amount = demo::toCents(numberOf(body, "refundAmount"));
+    if (!body.value("refundAmount", Json()).is_number() || amount <= 0)
+        return fail(QStringLiteral("Refund incomplete"));
+    if (amount > paid)
+        return fail(QStringLiteral("The refund is more than the order paid"));
+    for (const Json& line : body.value("detailList", Json::array())) {
+        bool known = false;
+        for (const Json& ordered : order.value("detailList", Json::array())) {
+            if (ordered.value("commodityId", Json()) != line.value("commodityId", Json())
+                || ordered.value("addMaterialId", Json()) != line.value("addMaterialId", Json()))
+                continue;
+            known = true;
+            if (numberOf(line, "refundCount") > numberOf(ordered, "count") + 1e-9)
+                return fail(QStringLiteral("More of a line than was ordered"));
+        }
+        if (!known)
+            return fail(QStringLiteral("The order has no such line"));
+    }
+    const QDateTime now = _now();
+    const Json saved = demorefundrules::returnOf(body, order, _nextId++, _nextLineId);
+    demorefundrules::markSale(order, saved);
+    if (amount == paid)
+        order["status"] = 7;
+    Json listed = order;
+    listed["id"] = saved["id"];
+    listed["orderNo"] = saved["orderNo"];
+    listed["status"] = 7;
+    listed["originalOrderNo"] = order["orderNo"];
+    listed["refundAmount"] = numberOf(body, "refundAmount");
+    listed["paidAmount"] = numberOf(body, "refundAmount");
+    listed["createTime"] = takeOutText(now.toString(QLatin1String(kTakeOutStamp)));
+    listed["detailList"] = saved["detailList"];
+    listed["isRead"] = true;
+    listed.erase("isRefund");
+    _orders.insert(_orders.begin(), listed);
+    _refunds.insert(key, saved);
+    return DemoReply{200, ok(saved)};
+}
+
 std::optional<DemoReply> DemoTakeOutOrders::answer(const QByteArray& method, const QString& path, const Query& query,
                                                    const Json& body, qint64 shopId)
 {
@@ -444,6 +502,13 @@ std::optional<DemoReply> DemoTakeOutOrders::answer(const QByteArray& method, con
     expireWaiting();
     if (path == QLatin1String("OrderOffline/smallList"))
         return DemoReply{200, ok(listPage(query, shopId))};
+    if (path == QLatin1String("OrderOffline/refund") && method == "POST") {
+        Json* order = body.is_object() ? findByNo(takeOutString(body, "originalOrderNo")) : nullptr;
+        // Not an online order: the till's own orders are refunded elsewhere.
+        if (!order)
+            return std::nullopt;
+        return refund(*order, body);
+    }
     if (path == QLatin1String("OrderOffline/getOrderInfo")) {
         const Json* order = findByNo(query.value(QStringLiteral("orderNo")));
         if (!order || idOf(order->value("shopId", Json())) != shopId)
