@@ -1,7 +1,10 @@
 #include "app/ConfigurationHooks.h"
 
 #include "common/DetachedTask.h"
+#include "common/Global.h"
 #include "routes/cashier/common/PettyCashDialog.h"
+#include "routes/cashier/restaurant/DeskShopCartController.h"
+#include "routes/cashier/restaurant/KeptDeskLines.h"
 #include "routes/cashier/retail/ShopCartForRetailController.h"
 #include "routes/common/GlobalController.h"
 #include "routes/common/PettyCashService.h"
@@ -49,6 +52,9 @@ void installConfigurationHooks()
         if (cart && !cart->isEmpty() && !cart->park())
             MLog::d(QStringLiteral("ConfigurationHooks"), QStringLiteral("parkedOrders"),
                     QStringLiteral("could not park the cart"));
+        // A table's lines the server never got wait on this terminal until the table is read again.
+        if (DeskShopCartController* table = DeskShopCartController::current())
+            KeptDeskLines::keep(table->deskList, Global::getUserId(), Global::getShopId());
     });
 
     // The shopping-guide switch has no receiver until the retail cart exists; the

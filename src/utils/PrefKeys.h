@@ -48,4 +48,6 @@ inline constexpr PrefKey pettyCashSubmitStatus{"pettyCashSubmitStatus"};
 inline constexpr PrefKey lastTimeSettlePayMode{"lastTimeSettlePayMode"};
 inline constexpr PrefKey settlePagePrintTicketSwitch{"settlePagePrintTicketSwitch"};
 inline constexpr PrefKey settlePagePrintLabelSwitch{"settlePagePrintLabelSwitch"};
+// Table lines not yet saved when the login expired, kept until their table is read again.
+inline constexpr PrefKey keptDeskLines{"keptDeskLines"};
 } // namespace PrefKeys

@@ -3,6 +3,8 @@
 #include "http/HttpManager.h"
 #include "routes/base/Navigator.h"
 #include "routes/cashier/common/PettyCashDialog.h"
+#include "routes/cashier/restaurant/DeskShopCartController.h"
+#include "routes/cashier/restaurant/KeptDeskLines.h"
 #include "routes/cashier/retail/ShopCartForRetailController.h"
 #include "routes/common/GlobalController.h"
 #include "routes/common/PettyCashService.h"
@@ -157,6 +159,79 @@ TEST_F(ConfigurationHooksTest, TokenExpiryParksTheCartInProgress)
     EXPECT_TRUE(cart.isEmpty());
     SpUtil::putInt("userId", 5);
     EXPECT_EQ(HangOrderService().getHangOrderCountWithCurrentUser(), 1);
+}
+
+TEST_F(ConfigurationHooksTest, TokenExpiryKeepsTheTableLinesNotYetSavedUntilTheTableIsReadAgain)
+{
+    DeskModel desk;
+    desk.id = 31;
+    desk.deskName = QStringLiteral("A08");
+    desk.status = 3;
+    desk.stime = QStringLiteral("2026-12-15 12:00:00");
+    const auto dish = [](qint64 id, const char* name, std::optional<qint64> preOrder) {
+        GoodsBean g;
+        g.id = id;
+        g.name = QString::fromUtf8(name);
+        g.number = 2;
+        g.sellPrice = 12;
+        g.orderStatus = -1;
+        g.tableId = 31;
+        g.addMaterialId = QString::fromUtf8(name);
+        g.deskOrderId = preOrder;
+        return g;
+    };
+    // The rice was saved before; the tea and the bun only exist on this terminal.
+    DeskOrderType group;
+    group.isDelete = -1;
+    group.goods
+        = std::vector<GoodsBean>{dish(1, "rice", 900), dish(2, "tea", std::nullopt), dish(3, "bun", std::nullopt)};
+    DeskModel open = desk;
+    open.orderGroups = std::vector<DeskOrderType>{group};
+    {
+        DeskShopCartController table;
+        table.deskList = {open};
+        DeskShopCartController::setCurrent(&table);
+        stub.on("*", "*", [](const BackOfficeStub::Request&) {
+            return BackOfficeStub::Reply::envelope(nullptr, 401, "expired");
+        });
+        bool loggedOut = false;
+        TokenExpiredHandler handler(CommonLoadingProxy(), [&] { loggedOut = true; });
+        handler.logout();
+        ASSERT_TRUE(testutil::waitUntil([&] { return loggedOut; }, 10000));
+        DeskShopCartController::setCurrent(nullptr);
+    }
+
+    // Logged in again, the same cashier opens the table: its saved rice comes from the server,
+    // the tea and the bun from this terminal, still to be saved.
+    SpUtil::putInt("shopId", 7);
+    SpUtil::putInt("userId", 5);
+    const auto readTable = [&](const DeskModel& which) {
+        DeskShopCartController table;
+        table.deskList = {which};
+        bool read = false;
+        table.getDeskOrder(which, [&](bool) { read = true; });
+        EXPECT_TRUE(testutil::waitUntil([&] { return read; }));
+        std::vector<QString> names;
+        for (const GoodsBean& line : table.findSettleGoodsList())
+            names.push_back(line.name.value_or(QString()));
+        return std::make_pair(names, table.checkDeskContainUnSaveUnOrderGoods());
+    };
+    ok("GET", "OrderPre/find", Json::array());
+    // Another sitting of another table is not touched; this table's lines come back once.
+    DeskModel other = desk;
+    other.id = 32;
+    EXPECT_TRUE(readTable(other).first.empty());
+    const auto [names, unsaved] = readTable(desk);
+    EXPECT_EQ(names, (std::vector<QString>{QStringLiteral("tea"), QStringLiteral("bun")}));
+    EXPECT_TRUE(unsaved);
+    EXPECT_TRUE(readTable(desk).first.empty());
+
+    // Kept for a sitting that was settled since, the lines are not the new guests'.
+    ASSERT_TRUE(KeptDeskLines::keep({open}, 5, 7));
+    DeskModel reopened = desk;
+    reopened.stime = QStringLiteral("2026-12-15 19:30:00");
+    EXPECT_TRUE(readTable(reopened).first.empty());
+    EXPECT_TRUE(readTable(desk).first.empty());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "routes/base/ToastMan.h"
 #include "routes/cashier/restaurant/DeskCommonHandler.h"
 #include "routes/cashier/restaurant/DeskOrderRequests.h"
+#include "routes/cashier/restaurant/KeptDeskLines.h"
 #include "routes/common/ServiceFeedback.h"
 #include "utils/DateFormatUtil.h"
 #include "utils/JsonText.h"
@@ -282,6 +283,8 @@ QCoro::Task<> DeskShopCartController::readAndReport(DeskModel desk, Callback cal
     const bool read = co_await runRead(std::move(desk));
     if (!self)
         co_return;
+    if (read)
+        restoreKeptLines();
     if (callback)
         callback(read);
     if (self && read)
@@ -327,6 +330,20 @@ QCoro::Task<bool> DeskShopCartController::runRead(DeskModel desk, bool show)
         current->orderGroups = DeskOrderType::covertOrderModels(merged).value_or(std::vector<DeskOrderType>{});
     }
     co_return true;
+}
+
+void DeskShopCartController::restoreKeptLines()
+{
+    const std::optional<qint64> user = Global::getUserId();
+    const std::optional<qint64> shop = Global::getShopId();
+    for (DeskModel& desk : deskList) {
+        std::vector<GoodsBean> kept = KeptDeskLines::take(desk, user, shop);
+        if (kept.empty())
+            continue;
+        std::vector<GoodsBean>& lines = *unOrderedGroup(desk).goods;
+        for (GoodsBean& line : kept)
+            lines.push_back(std::move(line));
+    }
 }
 
 void DeskShopCartController::orderGroupRelation(const std::map<qint64, std::vector<DeskOrderModel>>& byTable)

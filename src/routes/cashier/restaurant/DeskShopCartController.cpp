@@ -162,24 +162,29 @@ void DeskShopCartController::addGoodsToOrderList(GoodsBean line)
     line.tableName = desk->deskName;
     line.orderStatus = -1;
     GoodsCommonHandler::updateGoodsTaxAmount(line);
-    if (!desk->orderGroups)
-        desk->orderGroups = std::vector<DeskOrderType>{};
+    unOrderedGroup(*desk).goods->push_back(std::move(line));
+    update();
+}
+
+DeskOrderType& DeskShopCartController::unOrderedGroup(DeskModel& desk)
+{
+    if (!desk.orderGroups)
+        desk.orderGroups = std::vector<DeskOrderType>{};
     DeskOrderType* target = nullptr;
-    for (auto it = desk->orderGroups->rbegin(); it != desk->orderGroups->rend(); ++it)
+    for (auto it = desk.orderGroups->rbegin(); it != desk.orderGroups->rend(); ++it)
         if (!it->isDelete || *it->isDelete == -1) {
             target = &*it;
             break;
         }
     if (!target) {
-        DeskOrderType group = DeskOrderType::creadDeskType(*desk);
+        DeskOrderType group = DeskOrderType::creadDeskType(desk);
         group.isDelete = -1;
-        desk->orderGroups->push_back(std::move(group));
-        target = &desk->orderGroups->back();
+        desk.orderGroups->push_back(std::move(group));
+        target = &desk.orderGroups->back();
     }
     if (!target->goods)
         target->goods = std::vector<GoodsBean>{};
-    target->goods->push_back(std::move(line));
-    update();
+    return *target;
 }
 
 std::vector<GoodsBean> DeskShopCartController::lines() const

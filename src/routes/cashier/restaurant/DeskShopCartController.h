@@ -212,6 +212,10 @@ private:
     QCoro::Task<> sendMemberChange(Callback callback, std::optional<qint64> memberId, std::optional<QString> phone);
     void rememberRead(const DeskModel& desk, const std::vector<DeskOrderModel>& orders);
     void popRestaurant(int result);
+    // The table's group of lines not yet ordered, made when it has none.
+    static DeskOrderType& unOrderedGroup(DeskModel& desk);
+    // Lines kept when a login expired come back into their tables once read again.
+    void restoreKeptLines();
     // The tables a return or deletion acts on: all of a joint group, else the current one.
     std::vector<std::size_t> concernedTables() const;
     // Saves the copy as the cart; true once the save went through (a failed read-back is toasted).
