@@ -8,6 +8,7 @@
 #include "app/RestaurantHooks.h"
 #include "app/SettingHooks.h"
 #include "app/SettlementHooks.h"
+#include "app/TakeOutHooks.h"
 
 void installProgramHooks()
 {
@@ -19,4 +20,5 @@ void installProgramHooks()
     installRestaurantHooks();
     installSettingHooks();
     installSettlementHooks();
+    installTakeOutHooks();
 }

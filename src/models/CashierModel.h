@@ -323,6 +323,8 @@ struct HangOrderGoodsInfo {
     std::optional<qint64> updateType;
     std::optional<QString> sunId;
     std::optional<QString> addMaterialId;
+    // The whole cart line as JSON text; null for lines parked by earlier versions.
+    std::optional<QString> cartLine;
 
     template <class V>
     void fields(V& v)
@@ -359,6 +361,7 @@ struct HangOrderGoodsInfo {
         v("updateType", updateType);
         v("sunId", sunId);
         v("addMaterialId", addMaterialId);
+        v("cartLine", cartLine);
     }
 };
 

@@ -154,8 +154,10 @@ TEST(RecordLayout, GoodsLineKeepsEveryFieldAndIntegersUpTo2Pow53)
     g.sunId = "[]";
     g.addMaterialId = "17000000000001000";
 
+    g.cartLine = "{\"id\":9}";
+
     const auto bytes = body(g);
-    EXPECT_EQ(bytes[0], 32);
+    EXPECT_EQ(bytes[0], 33);
     const auto back = read<HangOrderGoodsEntity>(bytes);
     EXPECT_EQ(back.toString(), g.toString());
     EXPECT_EQ(back.activityId, int64_t(1) << 53);
@@ -171,11 +173,22 @@ TEST(RecordLayout, ReaderAcceptsFewerAndMoreFields)
     g.addMaterialId = "m";
     auto bytes = body(g);
 
-    // Written with 31 fields (the last dropped): the missing one reads as null.
+    // Written with 32 fields, as lines were parked before the whole line was kept: the
+    // missing field reads as null.
+    {
+        auto older = bytes;
+        older[0] = 32;
+        older.resize(older.size() - 2); // field 32: number, null tag
+        const auto back = read<HangOrderGoodsEntity>(older);
+        EXPECT_EQ(back.orderId, "o");
+        EXPECT_EQ(back.addMaterialId, "m");
+        EXPECT_FALSE(back.cartLine);
+    }
+    // Written with 31 fields (the last two dropped): the missing ones read as null.
     {
         auto shorter = bytes;
         shorter[0] = 31;
-        shorter.resize(shorter.size() - (2 + 4 + 1)); // field 31: number, tag, length, "m"
+        shorter.resize(shorter.size() - 2 - (2 + 4 + 1)); // field 32, field 31 with "m"
         const auto back = read<HangOrderGoodsEntity>(shorter);
         EXPECT_EQ(back.orderId, "o");
         EXPECT_FALSE(back.addMaterialId);
@@ -183,13 +196,13 @@ TEST(RecordLayout, ReaderAcceptsFewerAndMoreFields)
     // An unknown field 40 is read past and ignored.
     {
         auto longer = bytes;
-        longer[0] = 33;
+        longer[0] = 34;
         for (uint8_t b : hex("28 04 01 00 00 00 7a"))
             longer.push_back(b);
         const auto back = read<HangOrderGoodsEntity>(longer);
         EXPECT_EQ(back.addMaterialId, "m");
     }
-    // A record of 32 fields read as a type of 3 keeps the fields that type knows.
+    // A record of 33 fields read as a type of 3 keeps the fields that type knows.
     {
         const auto wait = read<TakeOutWaitReceiptOrderEntity>(bytes);
         EXPECT_EQ(wait.orderNo, "o");

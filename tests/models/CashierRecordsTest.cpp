@@ -49,7 +49,7 @@ TEST(CashierRecords, EmptyMapGivesAllNullsAndWritesEveryKey)
     for (const auto& [k, v] : out.items())
         EXPECT_TRUE(v.is_null()) << k;
     EXPECT_EQ(toJson(AddCommodityParam{}).size(), 46u);
-    EXPECT_EQ(toJson(HangOrderGoodsInfo{}).size(), 32u);
+    EXPECT_EQ(toJson(HangOrderGoodsInfo{}).size(), 33u);
     EXPECT_EQ(toJson(QueryCallNumberOrdersParam{}).size(), 11u);
 }
 
@@ -106,7 +106,7 @@ TEST(CashierRecords, ParkedOrderLogMasksThePhone)
     order.memberPhone = QStringLiteral("13800138000");
     order.detail = std::vector<HangOrderGoodsInfo>{HangOrderGoodsInfo{}};
     EXPECT_FALSE(toLogString(order).contains(QStringLiteral("13800138000")));
-    EXPECT_EQ(toJson(order)["detail"][0].size(), 32u);
+    EXPECT_EQ(toJson(order)["detail"][0].size(), 33u);
 }
 
 TEST(TasteDto, ReadsTheTasteList)

@@ -8,6 +8,7 @@
 
 #include "routes/cashier/goods/GoodsInfoDialog.h"
 #include "routes/cashier/goods/GoodsInfoPage.h"
+#include "routes/cashier/goods/GoodsInfoService.h"
 #include "routes/cashier/retail/HangOrderDialog.h"
 #include "routes/cashier/retail/HangOrderGetService.h"
 #include "routes/cashier/retail/NumberPlateDialog.h"
@@ -20,6 +21,7 @@
 #include "routes/common/NumberPlateService.h"
 #include "routes/common/database/DataBaseManager.h"
 #include "routes/common/database/hangorder/service/HangOrderService.h"
+#include "routes/common/goods/GoodsCommonHandler.h"
 #include "routes/main/HomePageController.h"
 #include "utils/ArithmeticComputor.h"
 #include "utils/Clock.h"
@@ -476,6 +478,86 @@ TEST_F(RetailPageTest, ParkAndPickUpBringBackLinesPlateSalesmanAndMember)
     EXPECT_TRUE(testutil::waitUntil([&] { return toasts.contains(text("str_mygdsj")); }));
 }
 
+TEST_F(RetailPageTest, AParkedDrinkComesBackWithItsPracticesTastesAddOnsAndItemDiscount)
+{
+    // Two cups of half sugar, less ice, with pearls, lowered from 10.00 to 8.00 and the pearls
+    // from 2.00 to 1.60, as the line editor hands them to the cart.
+    GoodsBean tea = *fromJson<GoodsBean>(Json::parse(R"({
+        "id": 2001, "name": "Milk tea", "type": 1, "number": 2, "sellPrice": 8.0, "originalSellPrice": 10.0,
+        "isPriceEdit": true, "commodityExtraType": 1, "addMaterialId": "tea-1", "remark": "to go",
+        "tastes": [4, 5], "categoryName": "Milk tea",
+        "wayList": [
+            {"id": 601, "wayId": 1, "wayName": "Sugar", "valueList": [
+                {"id": 611, "wayId": 1, "name": "Full sugar", "isSelect": true},
+                {"id": 612, "wayId": 1, "name": "Half sugar", "isSelect": true, "isCheck": true}]},
+            {"id": 602, "wayId": 2, "wayName": "Ice", "valueList": [
+                {"id": 621, "wayId": 2, "name": "Regular ice", "isSelect": true},
+                {"id": 622, "wayId": 2, "name": "Less ice", "isSelect": true, "isCheck": true}]}],
+        "associatedList": [{"id": 701, "associatedId": 7, "name": "Toppings", "valueList": [
+            {"id": 711, "associatedId": 7, "valueId": 1, "commodityId": 2101, "name": "Pearls",
+             "originalSellPrice": 2.0, "sellPrice": 1.6, "number": 1, "isSelect": true, "isCheck": true,
+             "isEditPrice": true,
+             "addMaterialId": "pearls-1"}]}],
+        "taxList": [{"id": 1, "taxId": 3, "name": "VAT", "rate": 6.0}],
+        "chargings": [{"id": 2101, "name": "Pearls", "number": 1, "sellPrice": 1.6, "originalSellPrice": 2.0,
+                       "isPriceEdit": true, "commodityExtraType": 2, "addMaterialId": "pearls-1"}],
+        "chargingRelationItems": [{"commodityId": 2101, "associatedId": 7, "valueId": 1, "commodityNum": 1,
+                                   "sellPrice": 1.6, "addMaterialId": "pearls-1"}]
+    })"));
+    add(tea);
+    ASSERT_EQ(cart->goodsList.size(), 1u);
+    // What may differ after a pick-up: when the line was added, and whether its row is selected.
+    const auto asParked = [](const GoodsBean& line) {
+        Json j = toJson(line);
+        j.erase("operationTime");
+        j.erase("isSelect");
+        return j;
+    };
+    const Json before = asParked(cart->goodsList[0]);
+    const Json kitchenBefore = toJson(GoodsCommonHandler::convertPrintGoodsInfo(cart->goodsList[0]));
+    const double total = cart->getGoodsTotalAmount();
+
+    click(tile("tilePark"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return cart->isEmpty(); }));
+    // Read back from the file, as after a restart of the till.
+    DataBaseManager::getInstance().closeStore();
+    ASSERT_TRUE(DataBaseManager::getInstance().initStore(dir.path()));
+    click(tile("tilePark"));
+    auto* dialog = waitForDialog<HangOrderDialog>();
+    ASSERT_NE(dialog, nullptr);
+    click(dialog->findChild<QWidget*>("hangOrderCard"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return !cart->isEmpty(); }));
+
+    ASSERT_EQ(cart->goodsList.size(), 1u);
+    const GoodsBean& back = cart->goodsList[0];
+    EXPECT_EQ(asParked(back), before);
+    EXPECT_EQ(GoodsCommonHandler::formatGoodsPracticeListInfoString(back.wayList),
+              QStringLiteral("Half sugar、Less ice"));
+    EXPECT_EQ(toJson(GoodsCommonHandler::convertPrintGoodsInfo(back)), kitchenBefore);
+    EXPECT_EQ(cart->getGoodsTotalAmount(), total);
+
+    // The line editor of the picked-up line offers the sugar, the ice and the toppings again,
+    // with the choices made and the discount still on.
+    const auto rows = retail->cartList()->visibleRows();
+    ASSERT_EQ(rows.size(), 1);
+    click(rows[0]);
+    GoodsInfoPage* editor = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] { return (editor = nav.findChild<GoodsInfoPage*>()) != nullptr; }));
+    ASSERT_TRUE(testutil::waitUntil([&] { return nav.findChild<QWidget*>("practiceTile_1_1") != nullptr; }));
+    EXPECT_NE(nav.findChild<QWidget*>("associatedTile_0_0"), nullptr);
+    EXPECT_EQ(editor->mainService()->goodsBean().wayList->at(1).checkedValue()->name, QStringLiteral("Less ice"));
+    EXPECT_TRUE(editor->mainService()->checkPriceDiscount());
+
+    // A whole line that does not read falls back to the record's fields.
+    HangOrderGoodsInfo damaged;
+    damaged.commodityId = QStringLiteral("2001");
+    damaged.commodityNumber = 2.0;
+    damaged.commodityExtraType = 1;
+    damaged.cartLine = QStringLiteral("{not json");
+    EXPECT_EQ(HangOrderGetService::toGoods(damaged).id, 2001);
+    EXPECT_EQ(HangOrderGetService::toGoods(damaged).number, 2.0);
+}
+
 TEST_F(RetailPageTest, ParkedOrdersNewestFirstAndOnlyTheCashiers)
 {
     const qint64 base = QDateTime(QDate(2026, 12, 14), QTime(10, 0)).toMSecsSinceEpoch();
@@ -609,9 +691,12 @@ TEST_F(RetailPageTest, RestoreReadsBadIdsAsZeroAndDropsAddOnsOfBadLinks)
 {
     HangOrderCart parked;
     parked.lines = {cup(2)};
+    // As earlier versions parked them, without the whole line: the fields are all there is.
     std::vector<HangOrderGoodsInfo> detail;
-    for (const HangOrderGoodsEntity& e : HangOrderService::goodsRecords(parked))
+    for (HangOrderGoodsEntity e : HangOrderService::goodsRecords(parked)) {
+        e.cartLine.reset();
         detail.push_back(HangOrderService::toGoodsInfo(e));
+    }
     ASSERT_EQ(detail.size(), 2u);
 
     struct Case {

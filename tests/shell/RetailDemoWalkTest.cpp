@@ -1,8 +1,10 @@
 // A first sale on the retail tab against the demo back office, as a new user walks it after
-// the README: scan, salesman, number plate, a member by card code, park and pick up.
+// the README: scan, salesman, number plate, a member by card code, park and pick up, a milk
+// tea with its choices parked and sold.
 #include "DemoShellFixture.h"
 
 #include "app/MemberHooks.h"
+#include "app/ProgramHooks.h"
 #include "common/Constant.h"
 #include "routes/cashier/common/CashierCommonWidget.h"
 #include "routes/cashier/common/NumberKeyBoardWidget.h"
@@ -13,6 +15,16 @@
 #include "languagepack/Messages.h"
 #include "routes/base/dialog/ShowAlertDialog.h"
 #include "routes/cashier/common/AddNewGoodsDialog.h"
+#include "routes/cashier/goods/GoodsInfoDialog.h"
+#include "routes/cashier/goods/GoodsInfoEditPriceWidget.h"
+#include "routes/cashier/goods/GoodsInfoPage.h"
+#include "routes/cashier/goods/GoodsInfoService.h"
+#include "routes/cashier/retail/ShopCartGoodsItemWidget.h"
+#include "routes/cashier/retail/ShopCartListWidget.h"
+#include "routes/cashier/settlement/SettlementMainPage.h"
+#include "routes/cashier/settlement/payment/PaySuccessDialog.h"
+#include "utils/PrefKeys.h"
+#include "widgets/SettleTabBarItem.h"
 #include "routes/cashier/goods/GoodsListPage.h"
 #include "routes/cashier/retail/HangOrderDialog.h"
 #include "routes/cashier/retail/NumberPlateDialog.h"
@@ -221,4 +233,124 @@ TEST_F(RetailDemoWalk, MemberTileLogsInByKeypadAndShowsTheDetail)
     EXPECT_TRUE(rows.contains(QStringLiteral("Shoe size=37"))) << rows.join('|').toStdString();
     testutil::spin(100);
     saveArtifact(QStringLiteral("demo_member_detail_en.png"));
+}
+
+// A milk tea chosen with half sugar, less ice, pearls and 10 % off is parked and picked up
+// again: the row, its line editor and the saved sale keep every choice.
+TEST_F(RetailDemoWalk, AParkedMilkTeaKeepsItsSugarIcePearlsAndDiscount)
+{
+    installProgramHooks(); // as main() wires the program, with the settlement
+    HomePage* home = reachHomeShell();
+    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto* retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
+    ASSERT_NE(retail, nullptr);
+    ShopCartForRetailController* cart = retail->shopCartController();
+    // The editor's widgets are rebuilt on every choice: each tap looks its target up again.
+    const auto shown = [&](const char* name) -> QWidget* {
+        for (QWidget* w : window->findChildren<QWidget*>(QString::fromLatin1(name)))
+            if (w->isVisible())
+                return w;
+        return nullptr;
+    };
+    const auto tap = [&](const char* name) {
+        QWidget* w = nullptr;
+        ASSERT_TRUE(testutil::waitUntil([&] { return (w = shown(name)) != nullptr; })) << name;
+        click(w);
+        testutil::spin(20);
+    };
+
+    // The pearl milk tea's barcode opens the editor: sugar, ice, a topping, then 90 % by keypad.
+    type(retail, QStringLiteral("6901234560565"));
+    auto* editor = dialog<GoodsInfoDialog>();
+    ASSERT_NE(editor, nullptr) << toasts.join('|').toStdString();
+    ASSERT_TRUE(testutil::waitUntil(
+        [&] { return !editor->mainService()->associatedGoodsMap.empty() && !slot()->isBlocking(); }));
+    ASSERT_NO_FATAL_FAILURE(tap("practiceTile_0_1")); // Half sugar
+    ASSERT_NO_FATAL_FAILURE(tap("practiceTile_1_1")); // Less ice
+    ASSERT_NO_FATAL_FAILURE(tap("associatedTile_0_0")); // Pearls
+    ASSERT_NO_FATAL_FAILURE(tap("goodsInfoDiscount"));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_NO_FATAL_FAILURE(tap("rateField"));
+    auto* overlay = qobject_cast<GoodsInfoEditPriceWidget*>(shown("goodsInfoEditPrice"));
+    ASSERT_NE(overlay, nullptr);
+    auto* keypad = overlay->keyboard();
+    for (const char* key : {"9", "0"})
+        click(keypad->keyWidget(QString::fromLatin1(key)));
+    click(keypad->keyWidget(NumberKeyBoardWidget::kOk));
+    testutil::spin(20);
+    ASSERT_NO_FATAL_FAILURE(tap("goodsInfoConfirm"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == 1; })) << toasts.join('|').toStdString();
+    const auto asParked = [](const GoodsBean& line) {
+        Json j = toJson(line);
+        j.erase("operationTime");
+        j.erase("isSelect");
+        j.erase("fromScanCodeAdd"); // a picked-up line takes member prices like any other
+        return j;
+    };
+    const Json chosen = asParked(cart->goodsList[0]);
+    EXPECT_EQ(GoodsCommonHandler::formatGoodsPracticeListInfoString(cart->goodsList[0].wayList),
+              QStringLiteral("Half sugar、Less ice"));
+    EXPECT_EQ(cart->getGoodsTotalAmount(), 15.3); // (15.00 + 2.00) at 90 %
+
+    // Park, then pick it up again.
+    const auto park = [&] { return retail->findChild<QWidget*>(QStringLiteral("tilePark")); };
+    click(park());
+    ASSERT_TRUE(testutil::waitUntil([&] { return cart->isEmpty(); }));
+    click(park());
+    auto* parked = dialog<HangOrderDialog>();
+    ASSERT_NE(parked, nullptr);
+    click(parked->findChild<QWidget*>(QStringLiteral("hangOrderCard")));
+    ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == 1; }));
+    EXPECT_EQ(asParked(cart->goodsList[0]), chosen);
+    EXPECT_EQ(cart->getGoodsTotalAmount(), 15.3);
+
+    // Its line editor offers the sugar, ice and toppings again, as chosen, with the discount.
+    testutil::spin(50);
+    click(retail->cartList()->visibleRows().value(0));
+    GoodsInfoPage* lineEditor = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] { return (lineEditor = window->findChild<GoodsInfoPage*>()) != nullptr; }));
+    ASSERT_TRUE(testutil::waitUntil([&] { return shown("practiceTile_1_3") && !slot()->isBlocking(); }));
+    const GoodsBean& edited = lineEditor->mainService()->goodsBean();
+    EXPECT_EQ(GoodsCommonHandler::formatGoodsPracticeListInfoString(edited.wayList),
+              QStringLiteral("Half sugar、Less ice"));
+    EXPECT_NE(shown("associatedNumber_0_0"), nullptr);
+    EXPECT_TRUE(lineEditor->mainService()->checkPriceDiscount());
+    ASSERT_NO_FATAL_FAILURE(tap("goodsInfoConfirm"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return window->findChild<GoodsInfoPage*>() == nullptr; }));
+    EXPECT_EQ(cart->getGoodsTotalAmount(), 15.3);
+
+    // Paid in cash: the saved sale names the practices and carries the pearls.
+    ASSERT_NO_FATAL_FAILURE(tap("tileSettle"));
+    auto* settlement = dialog<SettlementMainPage>();
+    ASSERT_NE(settlement, nullptr) << toasts.join('|').toStdString();
+    testutil::spin(50);
+    click(settlement->findChild<SettleTabBarItem*>(QStringLiteral("payMode_cash")));
+    click(settlement->findChild<NumberKeyBoardWidget*>(QStringLiteral("settleNumberKeyBoard"))
+              ->keyWidget(NumberKeyBoardWidget::kOk));
+    auto* success = dialog<PaySuccessDialog>();
+    ASSERT_NE(success, nullptr) << toasts.join('|').toStdString();
+    const QByteArray token = SpUtil::getString(PrefKeys::accessToken).value_or(QString()).toLatin1();
+    DemoBackOffice::Query all;
+    all.insert(QStringLiteral("size"), QStringLiteral("500"));
+    const Json rows
+        = demo->answer("GET", QStringLiteral("OrderOffline/appList"), all, Json(), token).body["data"]["content"];
+    qint64 newest = 0;
+    for (const Json& row : rows)
+        if (row["id"].is_number_integer())
+            newest = std::max(newest, row["id"].get<qint64>());
+    DemoBackOffice::Query byId;
+    byId.insert(QStringLiteral("id"), QString::number(newest));
+    const Json sale = demo->answer("GET", QStringLiteral("OrderOffline/info"), byId, Json(), token).body["data"];
+    EXPECT_DOUBLE_EQ(sale.value("totalPrice", 0.0), 17.0) << sale.dump();
+    EXPECT_DOUBLE_EQ(sale.value("paidAmount", 0.0), 15.3) << sale.dump();
+    QStringList names;
+    for (const Json& line : sale.value("detailList", Json::array()))
+        names << QString::fromStdString(line.value("name", std::string()));
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Pearl milk tea (Medium)"), QStringLiteral("Pearls")})) << sale.dump();
+    const QString practices = QString::fromStdString(sale["detailList"][0].value("wayValue", std::string()));
+    EXPECT_TRUE(practices.contains(QStringLiteral("Half sugar")) && practices.contains(QStringLiteral("Less ice")))
+        << practices.toStdString();
 }

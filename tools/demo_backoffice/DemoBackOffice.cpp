@@ -86,10 +86,13 @@ DemoBackOffice::DemoBackOffice(Json data, QObject* parent)
                QString::fromStdString(
                    _data.value("account", Json::object()).value("user", Json::object()).value("name", std::string())),
                &_savedOrders)
-    , _callNumbers(_data.value("catalogue", Json::object()), [this] {
-        const Json config = _data.value("answers", Json::object()).value("CommConfigManage/getConfigManage", Json());
-        return config.is_object() ? demo::idOf(config.value("callingType", Json(1))) : qint64(1);
-    })
+    , _callNumbers(_data.value("catalogue", Json::object()),
+                   [this] {
+                       const Json config
+                           = _data.value("answers", Json::object()).value("CommConfigManage/getConfigManage", Json());
+                       return config.is_object() ? demo::idOf(config.value("callingType", Json(1))) : qint64(1);
+                   })
+    , _takeOut(_data.value("catalogue", Json::object()))
 {
     if (!_data.contains("invitations") || !_data["invitations"].is_array())
         _data["invitations"] = Json::array();
@@ -673,6 +676,10 @@ DemoBackOffice::Reply DemoBackOffice::route(const QByteArray& method, const QStr
     // A paid table order checks its table out, whoever answers the save.
     if (path == QLatin1String("OrderOffline/save") && method == "POST")
         _tables.checkOutOrder(body);
+    // Online orders before the history: the history answers any other order's details.
+    if (std::optional<DemoTakeOutOrders::Reply> online
+        = _takeOut.answer(method, path, query, body, shopOfRequest(query, body)))
+        return {online->status, online->body};
     // Call-number orders first: their details are not part of the history.
     if (std::optional<DemoCallNumbers::Reply> calling = _callNumbers.answer(method, path, query, body))
         return {calling->status, calling->body};
@@ -903,6 +910,17 @@ bool DemoBackOffice::handleRequest(const QHttpServerRequest& request, QTcpSocket
             responder.write(file->bytes, file->contentType);
         else
             responder.write(QHttpServerResponder::StatusCode::NotFound);
+        return true;
+    }
+    // The demo's own door: an online order made on demand.
+    if (path == QLatin1String("/demo/takeout/new")) {
+        const Json demoBody = rk::parse(request.body()).value_or(Json());
+        const std::optional<DemoTakeOutOrders::Reply> made = _takeOut.answer(method, path, {}, demoBody, 0);
+        const Reply reply = made ? Reply{made->status, made->body} : fail(405, QStringLiteral("POST only"));
+        std::printf("%s %s -> %d\n", method.constData(), qPrintable(path), reply.status);
+        std::fflush(stdout);
+        responder.write(QByteArray::fromStdString(reply.body.dump()), "application/json",
+                        QHttpServerResponder::StatusCode(reply.status));
         return true;
     }
     if (!path.startsWith(kBase)) {

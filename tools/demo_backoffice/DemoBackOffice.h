@@ -13,6 +13,7 @@
 #include "DemoPayOrders.h"
 #include "DemoProfiles.h"
 #include "DemoStockRecords.h"
+#include "DemoTakeOutOrders.h"
 #include "DemoTableOperations.h"
 #include "DemoTables.h"
 #include "utils/Json.h"
@@ -46,6 +47,8 @@ public:
                  const QByteArray& authorization);
     // Registered accounts and SMS codes (tests read the codes through its printer).
     DemoAccounts& accounts() { return _accounts; }
+    // The shop's online orders (scripts/run sets how they arrive).
+    DemoTakeOutOrders& takeOut() { return _takeOut; }
 
 protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
@@ -111,6 +114,7 @@ private:
     DemoOrderHistory _history;
     // The call-number orders, under the shop's calling type of the configuration answer.
     DemoCallNumbers _callNumbers;
+    DemoTakeOutOrders _takeOut;
     QSet<QString> _tokens;
     DemoAccounts _accounts{&_data};
     // Avatars, birthdays and genders changed at the till, and the uploaded pictures.

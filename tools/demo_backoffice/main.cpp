@@ -1,5 +1,6 @@
 // Demo back office for trying the cashier program without a real server:
 //   demo_backoffice [--port 8848] [--data FILE] [--phone PHONE] [--password PASSWORD]
+//                   [--takeout-receipt 0|1] [--takeout-every SECONDS]
 // The account's phone and password come from the data file unless given here.
 #include "DemoBackOffice.h"
 #include "utils/JsonText.h"
@@ -22,6 +23,12 @@ int main(int argc, char** argv)
                       QStringLiteral(KORVANE_DEMO_DATA)});
     parser.addOption({QStringLiteral("phone"), QStringLiteral("Account phone number."), QStringLiteral("phone")});
     parser.addOption({QStringLiteral("password"), QStringLiteral("Account password."), QStringLiteral("password")});
+    parser.addOption({QStringLiteral("takeout-receipt"),
+                      QStringLiteral("Online mall orders: 0 accepted by the cashier, 1 by the server."),
+                      QStringLiteral("receipt"), QStringLiteral("0")});
+    parser.addOption({QStringLiteral("takeout-every"),
+                      QStringLiteral("Seconds between new online orders while a till polls (0: none)."),
+                      QStringLiteral("seconds"), QString::number(DemoTakeOutOrders::kDefaultEverySeconds)});
     parser.process(app);
 
     QFile file(parser.value(QStringLiteral("data")));
@@ -54,7 +61,17 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "demo_backoffice: bad port\n");
         return 1;
     }
+    bool okReceipt = false;
+    bool okEvery = false;
+    const int receipt = parser.value(QStringLiteral("takeout-receipt")).toInt(&okReceipt);
+    const int every = parser.value(QStringLiteral("takeout-every")).toInt(&okEvery);
+    if (!okReceipt || (receipt != 0 && receipt != 1) || !okEvery || every < 0) {
+        std::fprintf(stderr, "demo_backoffice: bad --takeout-receipt or --takeout-every\n");
+        return 1;
+    }
     DemoBackOffice server(data);
+    server.takeOut().setReceipt(receipt);
+    server.takeOut().setEverySeconds(every);
     if (server.listen(QHostAddress::LocalHost, quint16(port)) == 0) {
         std::fprintf(stderr, "demo_backoffice: cannot listen on 127.0.0.1:%u\n", port);
         return 1;

@@ -4,7 +4,7 @@
 // reminder switch does nothing until the server has listed this terminal's settings, so
 // the other two kinds are never sent back as off unseen; a failed change puts it back.
 #include "routes/base/BaseNoTitlePage.h"
-#include "routes/setting/ReceiveOrderRequests.h"
+#include "routes/common/takeout/ReceiveOrderRequests.h"
 
 class BusinessControlPage : public BaseNoTitlePage {
     Q_OBJECT

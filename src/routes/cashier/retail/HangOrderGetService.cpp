@@ -6,8 +6,40 @@
 #include "utils/ArithmeticComputor.h"
 #include "utils/SafeUtil.h"
 
+#include <nlohmann/json.hpp>
+
+namespace {
+
+// The whole line as parked, when the record holds it and it reads as a goods line. The
+// record's own quantity holds (an add-on's is stored as sold); add-ons come from their
+// own records, no row comes back selected.
+std::optional<GoodsBean> wholeLineOf(const HangOrderGoodsInfo& s)
+{
+    if (!s.cartLine)
+        return std::nullopt;
+    const std::optional<Json> json = rk::parse(*s.cartLine);
+    if (!json)
+        return std::nullopt;
+    std::optional<GoodsBean> line = fromJson<GoodsBean>(*json);
+    if (!line)
+        return std::nullopt;
+    line->number = s.commodityNumber;
+    line->chargings.reset();
+    if (line->isSelect == true)
+        line->isSelect = false;
+    // Priced again like any line of the cart when a member logs in, as a line read from the
+    // record's fields always was.
+    line->fromScanCodeAdd.reset();
+    return line;
+}
+
+} // namespace
+
 GoodsBean HangOrderGetService::toGoods(const HangOrderGoodsInfo& s)
 {
+    if (std::optional<GoodsBean> whole = wholeLineOf(s))
+        return std::move(*whole);
+    // Parked by an earlier version: the record's fields are all there is.
     GoodsBean g;
     g.id = SafeUtil::stringToInt(s.commodityId);
     g.name = s.commodityName;

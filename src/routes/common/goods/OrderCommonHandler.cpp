@@ -208,14 +208,19 @@ std::optional<QString> OrderCommonHandler::getOrderTaxAmountInfoString(const Ord
     for (const OrderInfoGoodsBean& line : *order.detailList)
         if (line.taxList)
             all.insert(all.end(), line.taxList->begin(), line.taxList->end());
-    const auto merged = mergeOrderSameTaxInfo(all);
+    return formatOrderTaxInfo(order.rateAmount, all);
+}
+
+std::optional<QString> OrderCommonHandler::formatOrderTaxInfo(std::optional<double> rateAmount,
+                                                              const std::vector<TaxBean>& lineTaxes)
+{
+    const auto merged = mergeOrderSameTaxInfo(lineTaxes);
     if (!merged)
-        return NumberUtil::moneyOrNone(order.rateAmount);
+        return NumberUtil::moneyOrNone(rateAmount);
     QStringList entries;
     for (const TaxBean& tax : *merged)
         entries << tax.name.value_or(QString()) + kFullColon + formatFigure(tax.rateAmount.value_or(0.0), 2, true);
-    return formatFigure(order.rateAmount, 2, true) + QLatin1Char('(') + entries.join(kOrderFullComma)
-        + QLatin1Char(')');
+    return formatFigure(rateAmount, 2, true) + QLatin1Char('(') + entries.join(kOrderFullComma) + QLatin1Char(')');
 }
 
 std::optional<std::vector<TaxBean>>

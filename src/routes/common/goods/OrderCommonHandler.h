@@ -30,6 +30,9 @@ public:
     static std::optional<QString> getTaxAmountInfoStringFromTaxList(const std::optional<std::vector<TaxBean>>& taxes);
     // "1.50(VAT：1.50)": the order's own tax amount, then its taxes merged by taxId.
     static std::optional<QString> getOrderTaxAmountInfoString(const OrderDetailBean& order);
+    // The same from the order's tax amount and every tax line of its goods lines.
+    static std::optional<QString> formatOrderTaxInfo(std::optional<double> rateAmount,
+                                                     const std::vector<TaxBean>& lineTaxes);
     // Copies of the tax lines, one per taxId with the amounts summed; a line without taxId
     // stays its own entry.
     static std::optional<std::vector<TaxBean>> mergeOrderSameTaxInfo(const std::optional<std::vector<TaxBean>>& taxes);

@@ -14,6 +14,7 @@
 #include "routes/common/order/OfflineOrderController.h"
 #include "routes/order/page/OrderDetailsPage.h"
 #include "routes/order/service/OrderRequests.h"
+#include "routes/order/widget/OrderListParts.h"
 #include "utils/Clock.h"
 #include "utils/DateFormatUtil.h"
 #include "utils/MLog.h"
@@ -42,23 +43,8 @@ const char* const kTypeKeys[OfflineOrdersPage::kTypeCount]
     = {"str_quanbudingdan",   "str_xianxiaxiaoshou", "str_xianxiatuihuo",
        "str_huiyuanchongzhi", "str_qiandanxiaoshou", "str_zizushouying"};
 
-QLabel* label(const QString& text, QRgb colour, int designPx, QWidget* parent, const QString& name = {})
-{
-    auto* l = new QLabel(text, parent);
-    l->setStyleSheet(Theme::textSheet(colour, SizeAdapter::w(designPx)));
-    l->setAttribute(Qt::WA_TransparentForMouseEvents);
-    if (!name.isEmpty())
-        l->setObjectName(name);
-    return l;
-}
-
-QWidget* divider(QWidget* parent)
-{
-    auto* line = new QWidget(parent);
-    line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: #EEEEEE;"));
-    return line;
-}
+using orderlist::divider;
+using orderlist::label;
 
 QString dayText(const QDate& day)
 {
@@ -148,15 +134,8 @@ std::optional<PageModel> OfflineOrdersPage::onPage(const Json& answer, bool firs
 
 void OfflineOrdersPage::search()
 {
-    const QString text = _searchController->text();
-    _keyword = text;
-    if (text.isEmpty()) {
-        ToastMan::show(Messages::text("str_ddhbnwk"), this);
-        return;
-    }
-    if (_searchField)
-        _searchField->editor()->clearFocus();
-    refreshDataSource(true);
+    if (orderlist::takeKeyword(_searchController, _searchField, _keyword, this))
+        refreshDataSource(true);
 }
 
 void OfflineOrdersPage::clearSearch()
@@ -177,14 +156,8 @@ void OfflineOrdersPage::selectType(int index)
 
 void OfflineOrdersPage::showDateRangePicker()
 {
-    if (_searchField)
-        _searchField->editor()->clearFocus();
     QPointer<OfflineOrdersPage> self(this);
-    auto* dialog = new CommonDateRangePickerDialog(DateRangePickerSelectionMode::Range, [self](QDate start, QDate end) {
-        if (self && !self->isDisposed())
-            self->setDateRange(start, end);
-    });
-    GetDialog::show(this, dialog);
+    orderlist::pickDays(this, _searchField, [self](QDate start, QDate end) { self->setDateRange(start, end); });
 }
 
 void OfflineOrdersPage::setDateRange(const QDate& start, const QDate& end)
@@ -235,91 +208,28 @@ QWidget* OfflineOrdersPage::buildContentWidget()
 
 QWidget* OfflineOrdersPage::buildTitle(QWidget* parent)
 {
-    QLabel* title = label(Messages::text("str_dingdan"), 0xFF333333, 26, parent, QStringLiteral("ordersTitle"));
-    title->setAlignment(Qt::AlignCenter);
-    SizeAdapter::bindFixedHeight(title, 80);
-    return title;
+    return orderlist::title(Messages::text("str_dingdan"), QStringLiteral("ordersTitle"), parent);
 }
 
 QWidget* OfflineOrdersPage::buildSearchView(QWidget* parent)
 {
-    auto* bar = new QWidget(parent);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(SizeAdapter::w(24), 0, SizeAdapter::w(24), SizeAdapter::w(12));
-    row->setSpacing(SizeAdapter::w(12));
-    CommonEditTextWidgetOptions options;
-    options.hintText = Messages::text("str_srddhcx");
-    options.textStyle = TextStyle(22, QColor(0xFF333333));
-    options.showRemoveIcon = true;
-    options.borderRadius = 8;
-    options.backgroundColor = QColor(0xFFF5F6F8);
-    options.cleanButtonClicked = [this] { clearSearch(); };
-    _searchField
-        = new CommonEditTextWidget(QColor(0xFFF5F6F8), DesignInsets{16, 0, 8, 0}, _searchController, 56, options, bar);
-    _searchField->setObjectName(QStringLiteral("ordersSearchField"));
-    row->addWidget(_searchField, 1);
-    auto* button = new QPushButton(Messages::text("str_susuo"), bar);
-    button->setObjectName(QStringLiteral("ordersSearchButton"));
-    SizeAdapter::bindFixedSize(button, 120, 56);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: "
-                                         "%2px; font-size: %3px; }")
-                              .arg(Theme::css(Theme::primary))
-                              .arg(SizeAdapter::w(8))
-                              .arg(SizeAdapter::w(22)));
-    connect(button, &QPushButton::clicked, this, &OfflineOrdersPage::search);
-    row->addWidget(button);
-    return bar;
+    const orderlist::SearchRow row = orderlist::searchRow(
+        parent, _searchController, QStringLiteral("orders"), [this] { search(); }, [this] { clearSearch(); });
+    _searchField = row.field;
+    return row.bar;
 }
 
 QWidget* OfflineOrdersPage::buildScreenView(QWidget* parent)
 {
-    auto* bar = new QWidget(parent);
-    SizeAdapter::bindFixedHeight(bar, 64);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(SizeAdapter::w(24), 0, SizeAdapter::w(24), 0);
-    row->setSpacing(SizeAdapter::w(8));
-    _typeButton = new QPushButton(bar);
-    _typeButton->setObjectName(QStringLiteral("ordersTypeFilter"));
-    _typeButton->setFlat(true);
-    _typeButton->setStyleSheet(
-        QStringLiteral("QPushButton { border: none; text-align: left; %1 }").arg(Theme::textSheet(0xFF333333, 22)));
-    connect(_typeButton, &QPushButton::clicked, this, [this] { _dropDownController->show(); });
-    row->addWidget(_typeButton);
-    row->addStretch(1);
-    const QString chipSheet = QStringLiteral("QPushButton { background: #F5F6F8; border: none; border-radius: %1px; "
-                                             "padding: 0 %2px; color: #333333; font-size: %3px; }")
-                                  .arg(SizeAdapter::w(18))
-                                  .arg(SizeAdapter::w(14))
-                                  .arg(SizeAdapter::w(20));
-    _startChip = new QPushButton(bar);
-    _startChip->setObjectName(QStringLiteral("ordersStartDate"));
-    _endChip = new QPushButton(bar);
-    _endChip->setObjectName(QStringLiteral("ordersEndDate"));
-    for (QPushButton* chip : {_startChip, _endChip}) {
-        chip->setStyleSheet(chipSheet);
-        SizeAdapter::bindFixedHeight(chip, 40);
-        connect(chip, &QPushButton::clicked, this, &OfflineOrdersPage::showDateRangePicker);
-    }
-    row->addWidget(_startChip);
-    row->addWidget(label(Messages::text("str_zhi"), 0xFF666666, 20, bar));
-    row->addWidget(_endChip);
-    return bar;
+    _filterRow = orderlist::filterRow(
+        parent, QStringLiteral("orders"), [this] { _dropDownController->show(); }, [this] { showDateRangePicker(); });
+    return _filterRow.bar;
 }
 
 void OfflineOrdersPage::redrawFilterBar()
 {
-    if (_typeButton)
-        _typeButton->setText(_typeNames.value(_selectedType)
-                             + (_dropDownOpen ? QStringLiteral("  \u25B2") : QStringLiteral("  \u25BC")));
-    if (_startChip)
-        _startChip->setText(dayText(_startDate));
-    if (_endChip)
-        _endChip->setText(dayText(_endDate));
-    // A narrow window squeezes the list, never these texts.
-    for (QPushButton* button : {_typeButton, _startChip, _endChip}) {
-        if (button)
-            button->setMinimumWidth(button->sizeHint().width());
-    }
+    orderlist::redrawFilterRow(_filterRow, _typeNames.value(_selectedType), _dropDownOpen, dayText(_startDate),
+                               dayText(_endDate));
 }
 
 QWidget* OfflineOrdersPage::buildDropDownView(QWidget* parent)
@@ -342,53 +252,21 @@ QWidget* OfflineOrdersPage::buildDropDownView(QWidget* parent)
 
 QWidget* OfflineOrdersPage::buildOrderTypeWidget(int index)
 {
-    const bool selected = index == _selectedType;
-    auto* button = new TapArea([this, index] { selectType(index); });
-    button->setObjectName(QStringLiteral("ordersType_%1").arg(index));
-    SizeAdapter::bindFixedHeight(button, 64);
-    button->setFill(Qt::white);
-    button->setBottomBorder(QColor(0xFFEEEEEE));
-    auto* row = new QHBoxLayout(button);
-    row->setContentsMargins(SizeAdapter::w(24), 0, SizeAdapter::w(24), 0);
-    row->addWidget(label(_typeNames.value(index), selected ? 0xFF222222 : 0xFF888888, 22, button), 1);
-    if (selected)
-        row->addWidget(label(QStringLiteral("\u2713"), Theme::primary, 24, button, QStringLiteral("ordersTypeCheck")));
-    return button;
+    return orderlist::panelRow(_typeNames.value(index), index == _selectedType,
+                               QStringLiteral("ordersType_%1").arg(index), [this, index] { selectType(index); });
 }
 
 QWidget* OfflineOrdersPage::buildOrderListWidget(QWidget* parent)
 {
-    auto* listView = new QWidget;
-    listView->setObjectName(QStringLiteral("ordersList"));
-    _list = new QVBoxLayout(listView);
-    _list->setContentsMargins(0, 0, 0, 0);
-    _list->setSpacing(0);
-    _list->addStretch(1);
-    SmartRefreshListWidget* refresh = _pagedList->buildListWidget(listView, parent);
-    refresh->setObjectName(QStringLiteral("ordersRefresh"));
-    return refresh;
+    return _rowColumn.build(_pagedList, parent, QStringLiteral("ordersList"), QStringLiteral("ordersRefresh"));
 }
 
 void OfflineOrdersPage::redrawRows()
 {
-    if (!_list)
-        return;
-    QWidget* listView = _list->parentWidget();
-    // A first page replaces the rows; a later page adds its own below the others.
-    if (_orders.size() < _rows.size() || _pagedList->paging().isFirstPage()) {
-        for (QWidget* row : _rows) {
-            _list->removeWidget(row);
-            row->hide();
-            row->deleteLater();
-        }
-        _rows.clear();
-    }
-    while (_rows.size() < _orders.size()) {
-        QWidget* row = buildOrderItem(int(_rows.size()), listView);
-        _list->insertWidget(_list->count() - 1, row);
-        _rows.push_back(row);
-        restyleRow(int(_rows.size()) - 1);
-    }
+    _rowColumn.sync(
+        _orders.size(), _pagedList->paging().isFirstPage(),
+        [this](int index, QWidget* parent) { return buildOrderItem(index, parent); },
+        [this](int index) { restyleRow(index); });
 }
 
 QWidget* OfflineOrdersPage::buildOrderItem(int index, QWidget* parent)
@@ -406,10 +284,7 @@ QWidget* OfflineOrdersPage::buildOrderItem(int index, QWidget* parent)
                      1);
     first->addWidget(label(QStringLiteral("\u203A"), 0xFF999999, 28, item));
     column->addLayout(first);
-    auto* dash = new DashLine(1, QColor(0xFFDDDDDD), 4, item);
-    dash->setFixedHeight(1);
-    dash->setAttribute(Qt::WA_TransparentForMouseEvents);
-    column->addWidget(dash);
+    column->addWidget(orderlist::rowDash(item));
 
     auto* second = new QHBoxLayout;
     second->addWidget(label(listTime(order.createTime), 0xFF666666, 20, item, QStringLiteral("orderRowTime")), 1);
@@ -428,19 +303,20 @@ QWidget* OfflineOrdersPage::buildOrderItem(int index, QWidget* parent)
     column->addWidget(bottom);
 
     item->setOnTap([this, item] {
-        const auto at = std::find(_rows.begin(), _rows.end(), item);
-        if (at != _rows.end())
-            onTapOrder(int(at - _rows.begin()));
+        const int at = _rowColumn.indexOf(item);
+        if (at >= 0)
+            onTapOrder(at);
     });
     return item;
 }
 
 void OfflineOrdersPage::restyleRow(int index)
 {
-    if (index < 0 || index >= int(_rows.size()) || index >= int(_orders.size()))
+    const std::vector<QWidget*>& rows = _rowColumn.rows();
+    if (index < 0 || index >= int(rows.size()) || index >= int(_orders.size()))
         return;
     const bool selected = _selectedOrderId && _orders[size_t(index)].id == _selectedOrderId;
-    auto* row = static_cast<TapArea*>(_rows[size_t(index)]);
+    auto* row = static_cast<TapArea*>(rows[size_t(index)]);
     row->setFill(QColor(selected ? kSelectedRow : 0xFFFFFFFF));
     if (auto* type = row->findChild<QLabel*>(QStringLiteral("orderRowType")))
         type->setStyleSheet(Theme::textSheet(selected ? kDark : kTypeRed, SizeAdapter::w(20)));

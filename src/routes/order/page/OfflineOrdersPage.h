@@ -6,6 +6,7 @@
 #include "models/PageModel.h"
 #include "models/order/OfflineOrderSimpleBean.h"
 #include "routes/base/BaseNoTitlePage.h"
+#include "routes/order/widget/OrderListParts.h"
 #include "utils/Json.h"
 
 #include <QDate>
@@ -82,9 +83,6 @@ private:
     QDate _endDate;
     std::optional<qint64> _selectedOrderId;
 
-    QPushButton* _typeButton = nullptr;
-    QPushButton* _startChip = nullptr;
-    QPushButton* _endChip = nullptr;
-    QVBoxLayout* _list = nullptr;
-    std::vector<QWidget*> _rows;
+    orderlist::FilterRow _filterRow;
+    orderlist::RowColumn _rowColumn;
 };

@@ -4,6 +4,7 @@
 #include "routes/common/goods/OrderCommonHandler.h"
 #include "routes/order/page/OrderDetailsPage.h"
 #include "routes/order/service/OrderDetailsHandler.h"
+#include "routes/order/widget/OrderCardParts.h"
 #include "routes/order/widget/OrderGoodsItemWidget.h"
 #include "widgets/CommonText.h"
 #include "widgets/NetworkImageWidget.h"
@@ -17,70 +18,17 @@
 
 namespace {
 
-const QString kColon = QStringLiteral("\uFF1A");
-
 using Handler = OrderDetailsHandler;
 
-QString key(const char* textKey, bool colon = false)
-{
-    return Messages::text(textKey) + (colon ? kColon : QString());
-}
-
-// "label value", named after the label's key so the line can be found.
-QLabel* line(const char* textKey, bool colon, const QString& value, QWidget* parent, QRgb colour = Theme::textDark)
-{
-    auto* l = new QLabel(key(textKey, colon) + value, parent);
-    l->setObjectName(QString::fromLatin1(textKey));
-    l->setStyleSheet(Theme::textSheet(colour, SizeAdapter::w(20)));
-    l->setWordWrap(true);
-    return l;
-}
-
-QLabel* blank(QWidget* parent)
-{
-    auto* l = new QLabel(QStringLiteral(" "), parent);
-    l->setStyleSheet(Theme::textSheet(Theme::textDark, SizeAdapter::w(20)));
-    return l;
-}
-
-QWidget* card(QWidget* parent, const QString& name)
-{
-    auto* c = new QWidget(parent);
-    c->setObjectName(name);
-    c->setAttribute(Qt::WA_StyledBackground);
-    c->setStyleSheet(
-        QStringLiteral("QWidget#%1 { background: white; border-radius: %2px; }").arg(name).arg(SizeAdapter::w(12)));
-    return c;
-}
-
-QWidget* hline(QWidget* parent)
-{
-    auto* d = new QWidget(parent);
-    d->setFixedHeight(1);
-    d->setStyleSheet(QStringLiteral("background: #EEEEEE;"));
-    return d;
-}
-
-QHBoxLayout* halves(QWidget* left, QWidget* right)
-{
-    auto* row = new QHBoxLayout;
-    row->setSpacing(SizeAdapter::w(16));
-    row->addWidget(left, 1);
-    row->addWidget(right, 1);
-    return row;
-}
+using ordercards::blank;
+using ordercards::card;
+using ordercards::halves;
+using ordercards::hline;
+using ordercards::line;
 
 QPushButton* titleButton(const QString& text, const QString& name, int designWidth, QWidget* parent)
 {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    SizeAdapter::bindFixedSize(b, designWidth, 48);
-    b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: %2px; "
-                                    "font-size: %3px; }")
-                         .arg(Theme::css(Theme::primary))
-                         .arg(SizeAdapter::w(8))
-                         .arg(SizeAdapter::w(20)));
-    return b;
+    return ordercards::titleButton(text, name, designWidth, parent);
 }
 
 } // namespace
@@ -270,32 +218,20 @@ QWidget* OrderDetailsPage::buildMemberAndGoodsInfo(QWidget* parent)
 QWidget* OrderDetailsPage::buildMemberInfo(QWidget* parent)
 {
     const MemberInfoBean member = _member.value_or(MemberInfoBean{});
-    auto* box = new QWidget(parent);
-    box->setObjectName(QStringLiteral("orderMemberBlock"));
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(SizeAdapter::w(24), 0, SizeAdapter::w(24), SizeAdapter::w(8));
-    row->setSpacing(SizeAdapter::w(16));
-    auto* picture = new NetworkImageWidget(64, 64, 32, member.imageUrl.value_or(QString()), box);
-    picture->setPlaceholder(QStringLiteral("images/icon_account_default.png"));
-    row->addWidget(picture);
-    auto* column = new QVBoxLayout;
-    column->addWidget(line("str_huyuanxinmin", false, member.name.value_or(QString()), box));
-    auto* facts = new QHBoxLayout;
-    facts->setSpacing(SizeAdapter::w(24));
     QString gender;
     if (member.sex == QStringLiteral("1"))
         gender = Messages::text("str_lan");
     else if (member.sex == QStringLiteral("0"))
         gender = Messages::text("str_nv");
-    facts->addWidget(line("str_shoujihao2", false, member.phone.value_or(QString()), box));
-    facts->addWidget(line("str_xinbie2", false, gender, box));
-    facts->addWidget(line("str_kahao", false, member.cardNo.value_or(QString()), box));
-    facts->addWidget(line("str_huiyuandengjii", false, member.memberLevelName.value_or(QString()), box));
-    facts->addWidget(line("str_huodejifen", false, Handler::pointsEarned(*_order), box));
-    facts->addStretch(1);
-    column->addLayout(facts);
-    row->addLayout(column, 1);
-    return box;
+    return ordercards::memberBlock(
+        QStringLiteral("orderMemberBlock"), member.imageUrl.value_or(QString()),
+        line("str_huyuanxinmin", false, member.name.value_or(QString()), nullptr),
+        {line("str_shoujihao2", false, member.phone.value_or(QString()), nullptr),
+         line("str_xinbie2", false, gender, nullptr),
+         line("str_kahao", false, member.cardNo.value_or(QString()), nullptr),
+         line("str_huiyuandengjii", false, member.memberLevelName.value_or(QString()), nullptr),
+         line("str_huodejifen", false, Handler::pointsEarned(*_order), nullptr)},
+        parent);
 }
 
 QWidget* OrderDetailsPage::buildGoodsHeader(QWidget* parent)
@@ -317,27 +253,7 @@ QWidget* OrderDetailsPage::buildGoodsHeader(QWidget* parent)
         keys << "str_order_info_goods_list_discount_type"
              << "str_order_info_goods_list_discount_amount"
              << "str_order_info_goods_list_received_amount";
-    auto* header = new QWidget(parent);
-    header->setObjectName(QStringLiteral("orderGoodsHeader"));
-    header->setAttribute(Qt::WA_StyledBackground);
-    header->setStyleSheet(QStringLiteral("QWidget#orderGoodsHeader { background: #F5F6F8; }"));
-    SizeAdapter::bindFixedHeight(header, 56);
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(SizeAdapter::w(24), 0, SizeAdapter::w(24), 0);
-    row->setSpacing(SizeAdapter::w(8));
-    CommonTextOptions twoLines;
-    for (int i = 0; i < keys.size(); ++i) {
-        twoLines.textAlign = i == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter;
-        const QString title = Messages::text(keys[i]);
-        CommonTextLabel* l = CommonText::of(title, 20, QColor(0xFF666666), twoLines, header);
-        l->setObjectName(keys[i]);
-        // The shares alone set the widths, as in the rows below, so each title stands over
-        // its values; a long title takes a second line, then ends in "…" with the whole on hover.
-        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        l->setToolTip(title);
-        row->addWidget(l, i == 0 ? OrderGoodsItemWidget::kNameShare : OrderGoodsItemWidget::kColumnShare);
-    }
-    return header;
+    return ordercards::goodsHeader(keys, QStringLiteral("orderGoodsHeader"), parent);
 }
 
 QWidget* OrderDetailsPage::buildGoodsItem(int index, QWidget* parent)

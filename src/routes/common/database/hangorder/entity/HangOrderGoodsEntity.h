@@ -1,5 +1,7 @@
 #pragma once
-// One goods line of a parked order.
+// One goods line of a parked order. Fields 0 to 31 are the line's main values; field 32 holds
+// the whole cart line as JSON text, so its practices, add-on choices, taxes and item discount
+// come back as they were. Records parked before field 32 existed read it as null.
 #include "routes/common/database/RecordLayout.h"
 
 #include <cstdint>
@@ -9,7 +11,7 @@
 
 struct HangOrderGoodsEntity {
     static constexpr int kTypeId = 2;
-    static constexpr int kFieldCount = 32;
+    static constexpr int kFieldCount = 33;
 
     std::optional<std::string> orderId;
     std::optional<std::string> commodityId;
@@ -43,6 +45,7 @@ struct HangOrderGoodsEntity {
     std::optional<int64_t> updateType;
     std::optional<std::string> sunId;
     std::optional<std::string> addMaterialId;
+    std::optional<std::string> cartLine;
 
     // Store key, set once the record is added to or read from its box; not a field.
     std::optional<int64_t> key;
@@ -82,6 +85,7 @@ struct HangOrderGoodsEntity {
         v(29, "updateType", s.updateType);
         v(30, "sunId", s.sunId);
         v(31, "addMaterialId", s.addMaterialId);
+        v(32, "cartLine", s.cartLine);
     }
 
     std::string toString() const;

@@ -9,6 +9,8 @@
 #include <QDateTime>
 #include <QStringList>
 
+#include <nlohmann/json.hpp>
+
 #include <map>
 
 namespace {
@@ -71,6 +73,11 @@ HangOrderGoodsEntity goodsRecord(const GoodsBean& g)
     if (g.chargingRelationItems && !g.chargingRelationItems->empty())
         e.sunId = toStd(chargingItemsToText(g.chargingRelationItems));
     e.addMaterialId = toStd(g.addMaterialId);
+    // The whole line, for what the fields above leave out (practices, add-on choices, taxes,
+    // item discounts). A main line's add-ons are records of their own.
+    GoodsBean whole = g;
+    whole.chargings.reset();
+    e.cartLine = rk::dump(toJson(whole));
     return e;
 }
 
@@ -200,6 +207,7 @@ HangOrderGoodsInfo HangOrderService::toGoodsInfo(const HangOrderGoodsEntity& e)
     g.updateType = e.updateType;
     g.sunId = toQ(e.sunId);
     g.addMaterialId = toQ(e.addMaterialId);
+    g.cartLine = toQ(e.cartLine);
     return g;
 }
 

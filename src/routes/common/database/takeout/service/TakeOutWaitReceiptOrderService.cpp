@@ -31,6 +31,18 @@ bool TakeOutWaitReceiptOrderService::contain(const QString& orderNo) const
     return false;
 }
 
+QSet<QString> TakeOutWaitReceiptOrderService::seenOrderNos() const
+{
+    QSet<QString> seen;
+    const auto shopId = takeoutstore::currentShopId();
+    if (!shopId)
+        return seen;
+    for (const auto& e : _box.values())
+        if (e.shopId == shopId && e.orderNo)
+            seen.insert(QString::fromStdString(*e.orderNo));
+    return seen;
+}
+
 bool TakeOutWaitReceiptOrderService::deleteExpiredOrder(std::optional<qint64> shopId)
 {
     if (!_box.isOpen())

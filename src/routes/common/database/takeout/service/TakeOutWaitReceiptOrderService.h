@@ -5,6 +5,7 @@
 #include "routes/common/database/takeout/entity/TakeOutWaitReceiptOrderEntity.h"
 #include "routes/common/database/takeout/service/TakeOutStoreSupport.h"
 
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -19,6 +20,8 @@ public:
     bool saveOrder(const QString& orderNo);
     // True when the current shop already has a record of the order.
     bool contain(const QString& orderNo) const;
+    // Every order number the current shop has a record of, read in one pass.
+    QSet<QString> seenOrderNos() const;
     // Deletes the shop's records older than 24 hours and every record without a readable time.
     bool deleteExpiredOrder(std::optional<qint64> shopId);
 

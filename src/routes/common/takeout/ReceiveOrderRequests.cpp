@@ -1,4 +1,4 @@
-#include "routes/setting/ReceiveOrderRequests.h"
+#include "routes/common/takeout/ReceiveOrderRequests.h"
 
 #include "common/RequestParams.h"
 #include "models/RecordKit.h"

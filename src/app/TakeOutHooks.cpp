@@ -1,0 +1,12 @@
+#include "app/TakeOutHooks.h"
+
+#include "routes/takeout/TakeOutOrderDetailsPage.h"
+#include "routes/takeout/TakeOutOrderListPage.h"
+#include "routes/takeout/TakeOutOrderPage.h"
+
+void installTakeOutHooks()
+{
+    TakeOutOrderPage::install();
+    TakeOutOrderListPage::setDetailsFactory(
+        [](const TakeOutOrderModel& row) { return new TakeOutOrderDetailsPage(row); });
+}

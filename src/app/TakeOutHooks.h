@@ -1,0 +1,3 @@
+#pragma once
+// The takeout tab of the home shell, which owns the new-order worker.
+void installTakeOutHooks();

@@ -1,0 +1,127 @@
+#include "routes/order/widget/OrderCardParts.h"
+
+#include "languagepack/Messages.h"
+#include "routes/order/widget/OrderGoodsItemWidget.h"
+#include "widgets/CommonText.h"
+#include "widgets/NetworkImageWidget.h"
+#include "widgets/SizeAdapter.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace ordercards {
+
+QLabel* line(const char* textKey, bool colon, const QString& value, QWidget* parent, QRgb colour)
+{
+    const QString label = Messages::text(textKey) + (colon ? QStringLiteral("\uFF1A") : QString());
+    auto* l = new QLabel(label + value, parent);
+    l->setObjectName(QString::fromLatin1(textKey));
+    l->setStyleSheet(Theme::textSheet(colour, SizeAdapter::w(20)));
+    l->setWordWrap(true);
+    return l;
+}
+
+QLabel* blank(QWidget* parent)
+{
+    auto* l = new QLabel(QStringLiteral(" "), parent);
+    l->setStyleSheet(Theme::textSheet(Theme::textDark, SizeAdapter::w(20)));
+    return l;
+}
+
+QWidget* card(QWidget* parent, const QString& name)
+{
+    auto* c = new QWidget(parent);
+    c->setObjectName(name);
+    c->setAttribute(Qt::WA_StyledBackground);
+    c->setStyleSheet(
+        QStringLiteral("QWidget#%1 { background: white; border-radius: %2px; }").arg(name).arg(SizeAdapter::w(12)));
+    return c;
+}
+
+QWidget* hline(QWidget* parent)
+{
+    auto* d = new QWidget(parent);
+    d->setFixedHeight(1);
+    d->setStyleSheet(QStringLiteral("background: #EEEEEE;"));
+    return d;
+}
+
+QHBoxLayout* halves(QWidget* left, QWidget* right)
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(SizeAdapter::w(16));
+    row->addWidget(left, 1);
+    row->addWidget(right, 1);
+    return row;
+}
+
+QPushButton* titleButton(const QString& text, const QString& name, std::optional<int> designWidth, QWidget* parent)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    if (designWidth)
+        SizeAdapter::bindFixedSize(b, *designWidth, 48);
+    else
+        SizeAdapter::bindFixedHeight(b, 48);
+    // A button as wide as its text keeps some room at both ends.
+    const QString padding = designWidth ? QString() : QStringLiteral(" padding: 0 %1px;").arg(SizeAdapter::w(20));
+    b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: %2px; "
+                                    "font-size: %3px;%4 }")
+                         .arg(Theme::css(Theme::primary))
+                         .arg(SizeAdapter::w(8))
+                         .arg(SizeAdapter::w(20))
+                         .arg(padding));
+    return b;
+}
+
+QWidget* memberBlock(const QString& name, const QString& imageUrl, QLabel* nameLine, const QList<QLabel*>& facts,
+                     QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    box->setObjectName(name);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(SizeAdapter::w(24), 0, SizeAdapter::w(24), SizeAdapter::w(8));
+    row->setSpacing(SizeAdapter::w(16));
+    auto* picture = new NetworkImageWidget(64, 64, 32, imageUrl, box);
+    picture->setPlaceholder(QStringLiteral("images/icon_account_default.png"));
+    row->addWidget(picture);
+    auto* column = new QVBoxLayout;
+    column->addWidget(nameLine);
+    auto* factRow = new QHBoxLayout;
+    factRow->setSpacing(SizeAdapter::w(24));
+    for (QLabel* fact : facts)
+        factRow->addWidget(fact);
+    factRow->addStretch(1);
+    column->addLayout(factRow);
+    row->addLayout(column, 1);
+    return box;
+}
+
+QWidget* goodsHeader(const QStringList& keys, const QString& name, QWidget* parent)
+{
+    auto* header = new QWidget(parent);
+    header->setObjectName(name);
+    header->setAttribute(Qt::WA_StyledBackground);
+    header->setStyleSheet(QStringLiteral("QWidget#%1 { background: #F5F6F8; }").arg(name));
+    SizeAdapter::bindFixedHeight(header, 56);
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(SizeAdapter::w(24), 0, SizeAdapter::w(24), 0);
+    row->setSpacing(SizeAdapter::w(8));
+    CommonTextOptions twoLines;
+    for (int i = 0; i < keys.size(); ++i) {
+        twoLines.textAlign = i == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter;
+        const QString title = Messages::text(keys[i]);
+        CommonTextLabel* l = CommonText::of(title, 20, QColor(0xFF666666), twoLines, header);
+        l->setObjectName(keys[i]);
+        // The shares alone set the widths, as in the rows below, so each title stands over
+        // its values; a long title takes a second line, then ends in "…" with the whole on hover.
+        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        l->setToolTip(title);
+        row->addWidget(l, i == 0 ? OrderGoodsItemWidget::kNameShare : OrderGoodsItemWidget::kColumnShare);
+    }
+    return header;
+}
+
+} // namespace ordercards

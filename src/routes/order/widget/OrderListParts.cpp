@@ -1,0 +1,228 @@
+#include "routes/order/widget/OrderListParts.h"
+
+#include "languagepack/Messages.h"
+#include "routes/base/BaseWidget.h"
+#include "routes/base/PagedList.h"
+#include "routes/base/SmartRefreshListWidget.h"
+#include "routes/base/TapArea.h"
+#include "routes/base/ToastMan.h"
+#include "routes/base/dialog/CommonDateRangePickerDialog.h"
+#include "routes/base/dialog/GetDialog.h"
+#include "widgets/DashLine.h"
+#include "widgets/SizeAdapter.h"
+#include "widgets/Theme.h"
+#include "widgets/input/CommonEditTextWidget.h"
+#include "widgets/input/TextEditingController.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace orderlist {
+
+QLabel* label(const QString& text, QRgb colour, int designPx, QWidget* parent, const QString& name)
+{
+    auto* l = new QLabel(text, parent);
+    l->setStyleSheet(Theme::textSheet(colour, SizeAdapter::w(designPx)));
+    l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (!name.isEmpty())
+        l->setObjectName(name);
+    return l;
+}
+
+QWidget* divider(QWidget* parent)
+{
+    auto* line = new QWidget(parent);
+    line->setFixedHeight(1);
+    line->setStyleSheet(QStringLiteral("background: #EEEEEE;"));
+    return line;
+}
+
+QWidget* title(const QString& text, const QString& name, QWidget* parent)
+{
+    QLabel* t = label(text, 0xFF333333, 26, parent, name);
+    t->setAlignment(Qt::AlignCenter);
+    SizeAdapter::bindFixedHeight(t, 80);
+    return t;
+}
+
+SearchRow searchRow(QWidget* parent, TextEditingController* controller, const QString& prefix,
+                    std::function<void()> onSearch, std::function<void()> onClear)
+{
+    SearchRow out;
+    out.bar = new QWidget(parent);
+    auto* row = new QHBoxLayout(out.bar);
+    row->setContentsMargins(SizeAdapter::w(24), 0, SizeAdapter::w(24), SizeAdapter::w(12));
+    row->setSpacing(SizeAdapter::w(12));
+    CommonEditTextWidgetOptions options;
+    options.hintText = Messages::text("str_srddhcx");
+    options.textStyle = TextStyle(22, QColor(0xFF333333));
+    options.showRemoveIcon = true;
+    options.borderRadius = 8;
+    options.backgroundColor = QColor(0xFFF5F6F8);
+    options.cleanButtonClicked = std::move(onClear);
+    out.field
+        = new CommonEditTextWidget(QColor(0xFFF5F6F8), DesignInsets{16, 0, 8, 0}, controller, 56, options, out.bar);
+    out.field->setObjectName(prefix + QStringLiteral("SearchField"));
+    row->addWidget(out.field, 1);
+    auto* button = new QPushButton(Messages::text("str_susuo"), out.bar);
+    button->setObjectName(prefix + QStringLiteral("SearchButton"));
+    SizeAdapter::bindFixedSize(button, 120, 56);
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: "
+                                         "%2px; font-size: %3px; }")
+                              .arg(Theme::css(Theme::primary))
+                              .arg(SizeAdapter::w(8))
+                              .arg(SizeAdapter::w(22)));
+    QObject::connect(button, &QPushButton::clicked, out.bar, std::move(onSearch));
+    row->addWidget(button);
+    return out;
+}
+
+FilterRow filterRow(QWidget* parent, const QString& prefix, std::function<void()> onTrigger,
+                    std::function<void()> onChip)
+{
+    FilterRow out;
+    out.bar = new QWidget(parent);
+    SizeAdapter::bindFixedHeight(out.bar, 64);
+    auto* row = new QHBoxLayout(out.bar);
+    row->setContentsMargins(SizeAdapter::w(24), 0, SizeAdapter::w(24), 0);
+    row->setSpacing(SizeAdapter::w(8));
+    out.trigger = new QPushButton(out.bar);
+    out.trigger->setObjectName(prefix + QStringLiteral("TypeFilter"));
+    out.trigger->setFlat(true);
+    out.trigger->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; text-align: left; %1 }").arg(Theme::textSheet(0xFF333333, 22)));
+    QObject::connect(out.trigger, &QPushButton::clicked, out.bar, std::move(onTrigger));
+    row->addWidget(out.trigger);
+    row->addStretch(1);
+    const QString chipSheet = QStringLiteral("QPushButton { background: #F5F6F8; border: none; border-radius: %1px; "
+                                             "padding: 0 %2px; color: #333333; font-size: %3px; }")
+                                  .arg(SizeAdapter::w(18))
+                                  .arg(SizeAdapter::w(14))
+                                  .arg(SizeAdapter::w(20));
+    out.startChip = new QPushButton(out.bar);
+    out.startChip->setObjectName(prefix + QStringLiteral("StartDate"));
+    out.endChip = new QPushButton(out.bar);
+    out.endChip->setObjectName(prefix + QStringLiteral("EndDate"));
+    for (QPushButton* chip : {out.startChip, out.endChip}) {
+        chip->setStyleSheet(chipSheet);
+        SizeAdapter::bindFixedHeight(chip, 40);
+        QObject::connect(chip, &QPushButton::clicked, out.bar, onChip);
+    }
+    row->addWidget(out.startChip);
+    row->addWidget(label(Messages::text("str_zhi"), 0xFF666666, 20, out.bar));
+    row->addWidget(out.endChip);
+    return out;
+}
+
+void redrawFilterRow(const FilterRow& row, const QString& selected, bool open, const QString& start, const QString& end)
+{
+    if (row.trigger)
+        row.trigger->setText(selected + (open ? QStringLiteral("  \u25B2") : QStringLiteral("  \u25BC")));
+    if (row.startChip)
+        row.startChip->setText(start);
+    if (row.endChip)
+        row.endChip->setText(end);
+    // A narrow window squeezes the list, never these texts.
+    for (QPushButton* button : {row.trigger, row.startChip, row.endChip}) {
+        if (button)
+            button->setMinimumWidth(button->sizeHint().width());
+    }
+}
+
+QWidget* panelRow(const QString& text, bool selected, const QString& name, std::function<void()> onTap)
+{
+    auto* button = new TapArea(std::move(onTap));
+    button->setObjectName(name);
+    SizeAdapter::bindFixedHeight(button, 64);
+    button->setFill(Qt::white);
+    button->setBottomBorder(QColor(0xFFEEEEEE));
+    auto* row = new QHBoxLayout(button);
+    row->setContentsMargins(SizeAdapter::w(24), 0, SizeAdapter::w(24), 0);
+    row->addWidget(label(text, selected ? 0xFF222222 : 0xFF888888, 22, button), 1);
+    if (selected)
+        row->addWidget(label(QStringLiteral("\u2713"), Theme::primary, 24, button, QStringLiteral("ordersTypeCheck")));
+    return button;
+}
+
+QWidget* rowDash(QWidget* parent)
+{
+    auto* dash = new DashLine(1, QColor(0xFFDDDDDD), 4, parent);
+    dash->setFixedHeight(1);
+    dash->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return dash;
+}
+
+bool takeKeyword(TextEditingController* controller, CommonEditTextWidget* field, std::optional<QString>& keyword,
+                 QWidget* page)
+{
+    const QString text = controller->text();
+    keyword = text;
+    if (text.isEmpty()) {
+        ToastMan::show(Messages::text("str_ddhbnwk"), page);
+        return false;
+    }
+    if (field)
+        field->editor()->clearFocus();
+    return true;
+}
+
+void pickDays(BaseWidget* page, CommonEditTextWidget* field, std::function<void(QDate, QDate)> chosen)
+{
+    if (field)
+        field->editor()->clearFocus();
+    QPointer<BaseWidget> self(page);
+    auto* dialog = new CommonDateRangePickerDialog(DateRangePickerSelectionMode::Range,
+                                                   [self, chosen = std::move(chosen)](QDate start, QDate end) {
+                                                       if (self && !self->isDisposed())
+                                                           chosen(start, end);
+                                                   });
+    GetDialog::show(page, dialog);
+}
+
+QWidget* RowColumn::build(PagedList* paged, QWidget* parent, const QString& listName, const QString& refreshName)
+{
+    auto* listView = new QWidget;
+    listView->setObjectName(listName);
+    _list = new QVBoxLayout(listView);
+    _list->setContentsMargins(0, 0, 0, 0);
+    _list->setSpacing(0);
+    _list->addStretch(1);
+    SmartRefreshListWidget* refresh = paged->buildListWidget(listView, parent);
+    refresh->setObjectName(refreshName);
+    return refresh;
+}
+
+void RowColumn::sync(std::size_t count, bool firstPage, const Build& buildRow, const Restyle& restyle)
+{
+    if (!_list)
+        return;
+    QWidget* listView = _list->parentWidget();
+    if (count < _rows.size() || firstPage) {
+        for (QWidget* row : _rows) {
+            _list->removeWidget(row);
+            row->hide();
+            row->deleteLater();
+        }
+        _rows.clear();
+    }
+    while (_rows.size() < count) {
+        QWidget* row = buildRow(int(_rows.size()), listView);
+        _list->insertWidget(_list->count() - 1, row);
+        _rows.push_back(row);
+        restyle(int(_rows.size()) - 1);
+    }
+}
+
+int RowColumn::indexOf(const QWidget* row) const
+{
+    const auto at = std::find(_rows.begin(), _rows.end(), row);
+    return at == _rows.end() ? -1 : int(at - _rows.begin());
+}
+
+} // namespace orderlist

@@ -1,0 +1,172 @@
+#include "routes/takeout/TakeOutOrderCommonHandler.h"
+
+#include "languagepack/Messages.h"
+#include "routes/common/goods/GoodsCommonHandler.h"
+#include "routes/common/goods/OrderCommonHandler.h"
+#include "utils/ArithmeticComputor.h"
+#include "utils/MLog.h"
+#include "utils/NumberUtil.h"
+
+namespace {
+
+const QString kTakeOutOrderCommonHandlerPlace = QStringLiteral("TakeOutOrderCommonHandler");
+
+const char* const kTakeOutStatusKeys[] = {
+    "str_take_out_order_status_wait_pay",
+    "str_take_out_order_status_wait_receive_order",
+    "str_take_out_order_status_time_out_not_receive_order",
+    "str_take_out_order_status_rejected_order",
+    "str_take_out_order_status_completed",
+    "str_take_out_order_status_refunding",
+    "str_take_out_order_status_refunded",
+    "str_take_out_order_status_refund_failed",
+    "str_take_out_order_status_delivery",
+    "str_take_out_order_status_wait_pick_up",
+    "str_take_out_order_status_wait_delivery",
+    "str_take_out_order_status_cancelled",
+};
+
+// A price the server left out counts 0; worth a log line, as the ticket then shows 0.
+double takeOutPrice(const TakeOutCommodityVOS& line, const std::optional<double>& price, const char* key)
+{
+    if (!price) {
+        MLog::d(kTakeOutOrderCommonHandlerPlace, QStringLiteral("line without ") + QLatin1String(key),
+                line.name.value_or(QString()));
+        return 0.0;
+    }
+    return *price;
+}
+
+using TakeOutPriceOf = std::optional<double> TakeOutCommodityVOS::*;
+
+double takeOutUnitWithAddOns(const TakeOutCommodityVOS& line, TakeOutPriceOf priceOf, const char* key)
+{
+    double result = takeOutPrice(line, line.*priceOf, key);
+    if (line.commodityType != 1 || !line.charging || line.charging->empty())
+        return result;
+    // A line without a count would divide by nothing: its add-ons count whole.
+    const double count = line.count.value_or(0.0) == 0.0 ? 1.0 : *line.count;
+    for (const TakeOutCommodityVOS& addOn : *line.charging) {
+        const double share = ArithmeticComputor::divide(addOn.count.value_or(0.0), count);
+        result = ArithmeticComputor::add(result,
+                                         ArithmeticComputor::multiply(takeOutPrice(addOn, addOn.*priceOf, key), share));
+    }
+    return result;
+}
+
+QString twoDigits(qint64 value)
+{
+    return value < 10 ? QStringLiteral("0") + QString::number(value) : QString::number(value);
+}
+
+} // namespace
+
+std::optional<TakeOutOrderCommonHandler::Lines>
+TakeOutOrderCommonHandler::filterOrderGoodsList(TakeOutOrderDetailModel* detail)
+{
+    if (!detail)
+        return std::nullopt;
+    if (!detail->detailList)
+        return Lines{};
+    Lines addOns;
+    for (const TakeOutCommodityVOS& line : *detail->detailList)
+        if (line.commodityType == 2)
+            addOns.push_back(line);
+    Lines result;
+    for (TakeOutCommodityVOS& line : *detail->detailList) {
+        if (line.commodityType == 2)
+            continue;
+        if (line.commodityType == 1 && line.sunId && !line.sunId->isEmpty()) {
+            const auto links = GoodsCommonHandler::recoveryChargingRelationData(line.sunId);
+            Lines mine;
+            if (links && !links->empty()) {
+                const std::optional<QString> group = links->front().addMaterialId;
+                for (const TakeOutCommodityVOS& addOn : addOns)
+                    if (addOn.addMaterialId == group)
+                        mine.push_back(addOn);
+            }
+            line.charging = std::move(mine);
+        }
+        result.push_back(line);
+    }
+    return result;
+}
+
+double TakeOutOrderCommonHandler::computeOrderGoodsSellPrice(const TakeOutCommodityVOS& line, bool isRefund)
+{
+    if (isRefund)
+        return takeOutUnitWithAddOns(line, &TakeOutCommodityVOS::refundPrice, "refundPrice");
+    return takeOutUnitWithAddOns(line, &TakeOutCommodityVOS::discountPrice, "discountPrice");
+}
+
+double TakeOutOrderCommonHandler::computeOrderGoodsOriginalSellPrice(const TakeOutCommodityVOS& line)
+{
+    return takeOutUnitWithAddOns(line, &TakeOutCommodityVOS::price, "price");
+}
+
+double TakeOutOrderCommonHandler::computeGoodsDiscountAmount(const std::optional<TakeOutOrderDetailModel>& detail)
+{
+    if (!detail || !detail->detailList)
+        return 0.0;
+    double total = 0.0;
+    for (const TakeOutCommodityVOS& line : *detail->detailList) {
+        const double off = ArithmeticComputor::subtract(line.price.value_or(0.0), line.discountPrice.value_or(0.0));
+        total = ArithmeticComputor::add(total, ArithmeticComputor::multiply(off, line.count.value_or(0.0)));
+    }
+    return total;
+}
+
+std::optional<QString> TakeOutOrderCommonHandler::getOrderTaxAmountInfoString(const TakeOutOrderDetailModel& detail)
+{
+    if (!detail.detailList || detail.detailList->empty())
+        return std::nullopt;
+    std::vector<TaxBean> all;
+    for (const TakeOutCommodityVOS& line : *detail.detailList)
+        if (line.taxList)
+            all.insert(all.end(), line.taxList->begin(), line.taxList->end());
+    return OrderCommonHandler::formatOrderTaxInfo(detail.rateAmount, all);
+}
+
+std::optional<QString> TakeOutOrderCommonHandler::formatChargingRelationGoodsString(const std::optional<QString>& sunId)
+{
+    if (!sunId || sunId->isEmpty())
+        return std::nullopt;
+    const auto links = GoodsCommonHandler::recoveryChargingRelationData(sunId);
+    if (!links || links->empty())
+        return std::nullopt;
+    QString text;
+    for (const ChargingRelationItem& item : *links) {
+        const double count = item.commodityNum.value_or(0.0);
+        text += item.name.value_or(QString()) + QLatin1Char('x')
+            + NumberUtil::formatDoubleNumber(count, 0, false).value_or(QString()) + QStringLiteral(" (")
+            + NumberUtil::formatDoubleNumber(ArithmeticComputor::multiply(item.sellPrice.value_or(0.0), count), 2,
+                                             false)
+                  .value_or(QString())
+            + Messages::text("str_yuankhr");
+    }
+    return text;
+}
+
+QString TakeOutOrderCommonHandler::getOrderStatus(std::optional<qint64> status)
+{
+    if (!status || *status < 1 || *status > 12)
+        return QString();
+    return Messages::text(kTakeOutStatusKeys[*status - 1]);
+}
+
+bool TakeOutOrderCommonHandler::isRefundOrder(std::optional<qint64> status,
+                                              const std::optional<QString>& originalOrderNo)
+{
+    const bool refundState = status == 6 || status == 7 || status == 8;
+    return refundState && originalOrderNo && !originalOrderNo->isEmpty();
+}
+
+QString TakeOutOrderCommonHandler::getOrderTimerStr(const QString& prefix, qint64 durationMs)
+{
+    const qint64 ms = std::max<qint64>(durationMs, 0);
+    const qint64 hours = ms / 3'600'000;
+    const qint64 minutes = ms % 3'600'000 / 60'000;
+    const qint64 seconds = ms % 60'000 / 1'000;
+    return prefix + QLatin1Char(' ') + twoDigits(hours) + QLatin1Char(':') + twoDigits(minutes) + QLatin1Char(':')
+        + twoDigits(seconds);
+}

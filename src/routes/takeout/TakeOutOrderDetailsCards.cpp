@@ -1,0 +1,385 @@
+// The cards of the online-order details page.
+#include "common/Constant.h"
+#include "languagepack/Messages.h"
+#include "routes/common/goods/GoodsCommonHandler.h"
+#include "routes/common/goods/OrderCommonHandler.h"
+#include "routes/order/widget/OrderCardParts.h"
+#include "routes/order/widget/OrderGoodsItemWidget.h"
+#include "routes/order/widget/OrderRowParts.h"
+#include "routes/takeout/TakeOutOrderCommonHandler.h"
+#include "routes/takeout/TakeOutOrderDetailsPage.h"
+#include "routes/takeout/TakeOutOrderListPage.h"
+#include "utils/ArithmeticComputor.h"
+#include "utils/DateFormatUtil.h"
+#include "utils/NumberUtil.h"
+#include "widgets/SizeAdapter.h"
+#include "widgets/Theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+using ordercards::blank;
+using ordercards::card;
+using ordercards::halves;
+using ordercards::line;
+
+const QString kTakeOutColon = QStringLiteral("\uFF1A");
+constexpr QRgb kTakeOutLabelGrey = 0xFF848799;
+
+QString takeOutAmount(std::optional<double> value)
+{
+    return NumberUtil::money(value.value_or(0.0));
+}
+
+QRgb takeOutDetailsStatusColour(std::optional<qint64> status)
+{
+    const QRgb c = TakeOutOrderListPage::statusColour(status);
+    return c == 0xFF333333 ? kTakeOutLabelGrey : c;
+}
+
+// "Pearl¥2x1，Jelly¥1.5x2" from a line's add-on links.
+QString takeOutAddOnText(const std::optional<QString>& sunId)
+{
+    const auto links = GoodsCommonHandler::recoveryChargingRelationData(sunId);
+    if (!links)
+        return QString();
+    QStringList parts;
+    for (const ChargingRelationItem& item : *links)
+        parts << item.name.value_or(QString()) + Constant::rmb_sysbol()
+                + NumberUtil::formatDoubleNumber(item.sellPrice.value_or(0.0), 2, false).value_or(QString())
+                + QLatin1Char('x')
+                + NumberUtil::formatDoubleNumber(item.commodityNum.value_or(0.0), 0, false).value_or(QString());
+    return parts.join(QStringLiteral("\uFF0C"));
+}
+
+QPushButton* takeOutButton(const QString& text, const QString& name, bool light, QWidget* parent)
+{
+    QPushButton* b = ordercards::titleButton(text, name, std::nullopt, parent);
+    b->setMinimumWidth(SizeAdapter::w(112));
+    if (light)
+        b->setStyleSheet(QStringLiteral("QPushButton { background: #EDEFF2; color: %1; border: none; border-radius: "
+                                        "%2px; font-size: %3px; padding: 0 %4px; }")
+                             .arg(Theme::css(Theme::textDark))
+                             .arg(SizeAdapter::w(8))
+                             .arg(SizeAdapter::w(20))
+                             .arg(SizeAdapter::w(16)));
+    return b;
+}
+
+} // namespace
+
+QString TakeOutOrderDetailsPage::formatSendOrDinnerType(const TakeOutOrderDetailModel& order)
+{
+    if (order.orderSource == 5) {
+        if (order.dinnerType == 0)
+            return Messages::text("str_tangshi");
+        if (order.dinnerType == 1)
+            return Messages::text("str_dabao");
+        return QString();
+    }
+    if (order.orderSource == 6) {
+        if (!order.sendType)
+            return Messages::text("str_tangshi");
+        if (order.sendType == 0)
+            return Messages::text("str_shangjiazipeisong");
+        if (order.sendType == 1)
+            return Messages::text("str_mendianziqu");
+    }
+    return QString();
+}
+
+QWidget* TakeOutOrderDetailsPage::buildTitle(QWidget* parent)
+{
+    const TakeOutOrderDetailModel& o = *_order;
+    const qint64 status = o.status.value_or(0);
+    const bool delivers = _setting && _setting->sendType == 1;
+    auto* bar = new QWidget(parent);
+    SizeAdapter::bindFixedHeight(bar, 80);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(SizeAdapter::w(24), 0, SizeAdapter::w(24), 0);
+    row->setSpacing(SizeAdapter::w(12));
+    auto* title = new QLabel(Messages::text("str_dingdanxiangqing"), bar);
+    title->setObjectName(QStringLiteral("takeOutDetailsTitle"));
+    title->setStyleSheet(Theme::textSheet(Theme::textDark, SizeAdapter::w(26)));
+    row->addWidget(title);
+    row->addStretch(1);
+    auto add = [&](const QString& text, const char* name, bool light, void (TakeOutOrderDetailsPage::*action)()) {
+        QPushButton* b = takeOutButton(text, QString::fromLatin1(name), light, bar);
+        connect(b, &QPushButton::clicked, this, action);
+        row->addWidget(b);
+        return b;
+    };
+    const bool refundable = o.isRefund != 1 && (status == 5 || status == 10 || o.refundFail == true);
+    // The refunds are reached only once their road is there.
+    if (refundable && hasRefundRoad()) {
+        const char* key = o.isTogether == true ? "str_order_detail_whole_order_refund"
+            : o.refundFail == true             ? "str_zhuanxianjintuikuan"
+                                               : "str_tuikuan";
+        add(Messages::text(key), "takeOutRefund", true, &TakeOutOrderDetailsPage::refundOrder);
+    }
+    if (status == 2)
+        add(Messages::text("str_judan"), "takeOutRefuse", true, &TakeOutOrderDetailsPage::refuseOrder);
+    if (status == 5 || status == 9 || status == 10 || status == 11)
+        add(Messages::text("str_dayin"), "takeOutPrint", false, &TakeOutOrderDetailsPage::makeUpPrintTicket);
+    if (status == 2)
+        _acceptButton = add(_acceptButtonText, "takeOutAccept", false, &TakeOutOrderDetailsPage::receiptOrder);
+    if (status == 10)
+        add(Messages::text("str_querentihuo"), "takeOutPickUp", false, &TakeOutOrderDetailsPage::confirmPickUp);
+    if (status == 11 && delivers)
+        add(Messages::text("str_take_out_order_operation_delivery"), "takeOutDelivery", false,
+            &TakeOutOrderDetailsPage::confirmDelivery);
+    if (status == 9 && delivers)
+        add(Messages::text("str_take_out_order_operation_complete"), "takeOutComplete", false,
+            &TakeOutOrderDetailsPage::confirmComplete);
+    return bar;
+}
+
+QWidget* TakeOutOrderDetailsPage::buildOrderBaseInfo(QWidget* parent)
+{
+    const TakeOutOrderDetailModel& o = *_order;
+    QWidget* c = card(parent, QStringLiteral("takeOutBaseCard"));
+    auto* column = new QVBoxLayout(c);
+    column->setContentsMargins(SizeAdapter::w(24), SizeAdapter::w(16), SizeAdapter::w(24), SizeAdapter::w(16));
+    column->setSpacing(SizeAdapter::w(10));
+    auto* top = new QHBoxLayout;
+    auto* info = new QVBoxLayout;
+    info->setSpacing(SizeAdapter::w(10));
+    const QString created
+        = DateFormatUtil::formatString(o.createTime, DateFormatUtil::formatShortYmdHn()).value_or(QString());
+    info->addLayout(halves(line("str_dingdanhao", false, o.orderNo.value_or(QString()), c),
+                           line("str_chuangjianshijian", false, created, c)));
+    QString acceptance;
+    if (o.isReceipt)
+        acceptance = Messages::text(o.isReceipt == 1 ? "str_zidongjiedan" : "str_shoudongjiedan");
+    info->addLayout(halves(line("str_jiedanleixing", false, acceptance, c),
+                           line("str_jiedanren", false, o.operation.value_or(QString()), c)));
+    QLabel* status = line("str_dingdanzhuangtai", false, QString(), c);
+    status->setTextFormat(Qt::RichText);
+    status->setText(Messages::text("str_dingdanzhuangtai").toHtmlEscaped()
+                    + QStringLiteral("<span style=\"color:%1\">%2</span>")
+                          .arg(Theme::css(takeOutDetailsStatusColour(o.status)),
+                               TakeOutOrderCommonHandler::getOrderStatus(o.status).toHtmlEscaped()));
+    status->setProperty("statusText", TakeOutOrderCommonHandler::getOrderStatus(o.status));
+    info->addLayout(halves(status, line("str_dingdanleixing", false, Messages::text("str_waimaidingdan"), c)));
+    if (o.couponId)
+        info->addLayout(halves(line("str_take_out_order_info_coupon_name", false, o.couponName.value_or(QString()), c),
+                               line("str_take_out_order_info_coupon_amount", false, takeOutAmount(o.couponAmount), c)));
+    const bool table = o.orderSource == 5;
+    info->addLayout(halves(line(table ? "str_take_out_order_desk_name" : "str_take_out_order_meal_code", true,
+                                (table ? o.deskName : o.mealCode).value_or(QString()), c),
+                           blank(c)));
+    top->addLayout(info, 3);
+    auto* rule = new QWidget(c);
+    rule->setFixedWidth(1);
+    rule->setStyleSheet(QStringLiteral("background: #EEEEEE;"));
+    top->addSpacing(SizeAdapter::w(16));
+    top->addWidget(rule);
+    top->addSpacing(SizeAdapter::w(16));
+    top->addWidget(buildAmountColumn(c), 1);
+    column->addLayout(top);
+    if (_showTaxColumn)
+        column->addWidget(
+            line("str_common_tax_amount", true,
+                 TakeOutOrderCommonHandler::getOrderTaxAmountInfoString(o).value_or(QStringLiteral("0.00")), c));
+    column->addWidget(ordercards::hline(c));
+    column->addWidget(buildBottomLine(c));
+    return c;
+}
+
+QWidget* TakeOutOrderDetailsPage::buildAmountColumn(QWidget* parent)
+{
+    const TakeOutOrderDetailModel& o = *_order;
+    auto* box = new QWidget(parent);
+    box->setObjectName(QStringLiteral("takeOutAmountColumn"));
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(SizeAdapter::w(10));
+    column->addWidget(line("str_yingshou", false, takeOutAmount(o.totalPrice), box));
+    column->addWidget(line("str_huiyuandikou", false, takeOutAmount(o.pointDeductionAmount), box));
+    column->addWidget(
+        line("str_zhekou", false, takeOutAmount(TakeOutOrderCommonHandler::computeGoodsDiscountAmount(o)), box));
+    column->addWidget(line("str_peisongfei", false, takeOutAmount(o.sendAmount), box));
+    return box;
+}
+
+QWidget* TakeOutOrderDetailsPage::buildBottomLine(QWidget* parent)
+{
+    const TakeOutOrderDetailModel& o = *_order;
+    auto* box = new QWidget(parent);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(SizeAdapter::w(16));
+    row->addWidget(line("str_zhifufangshi", false, OrderCommonHandler::getPayWay(o.payWay, o.paySoft), box), 1);
+    row->addWidget(
+        line(o.orderSource == 5 ? "str_jiucanfangshi2" : "str_peisongfangshi", false, formatSendOrDinnerType(o), box),
+        1);
+    row->addWidget(line("str_shishoujinee", false, takeOutAmount(o.paidAmount), box, 0xFFFF5B3C));
+    return box;
+}
+
+QWidget* TakeOutOrderDetailsPage::buildOrderRemarksInfo(QWidget* parent)
+{
+    if (_order->remarks.value_or(QString()).isEmpty())
+        return nullptr;
+    QWidget* c = card(parent, QStringLiteral("takeOutRemarksCard"));
+    auto* row = new QHBoxLayout(c);
+    row->setContentsMargins(SizeAdapter::w(24), SizeAdapter::w(16), SizeAdapter::w(24), SizeAdapter::w(16));
+    row->addWidget(line("str_beizhuu", false, *_order->remarks, c));
+    return c;
+}
+
+QWidget* TakeOutOrderDetailsPage::buildTakeYourSelfInfo(QWidget* parent)
+{
+    const TakeOutOrderDetailModel& o = *_order;
+    if (o.orderSource != 6)
+        return nullptr;
+    const char* key = !o.sendType ? "str_take_out_order_take_meal_time"
+        : o.sendType == 0         ? "str_take_out_order_delivery_time"
+        : o.sendType == 1         ? "str_take_out_order_pick_up_time"
+                                  : nullptr;
+    QWidget* c = card(parent, QStringLiteral("takeOutTimeCard"));
+    auto* row = new QHBoxLayout(c);
+    row->setContentsMargins(SizeAdapter::w(24), SizeAdapter::w(16), SizeAdapter::w(24), SizeAdapter::w(16));
+    const QString when = o.offlineField ? o.offlineField->pickUpDate.value_or(QString()) : QString();
+    QLabel* l = line("str_take_out_order_pick_up_time", false, QString(), c);
+    l->setObjectName(QStringLiteral("takeOutTime"));
+    l->setText((key ? Messages::text(key) : QString()) + kTakeOutColon + when);
+    row->addWidget(l);
+    return c;
+}
+
+QWidget* TakeOutOrderDetailsPage::buildReceiveInfo(QWidget* parent)
+{
+    const TakeOutOrderDetailModel& o = *_order;
+    if (o.sendType != 0)
+        return nullptr;
+    QWidget* c = card(parent, QStringLiteral("takeOutReceiverCard"));
+    auto* column = new QVBoxLayout(c);
+    column->setContentsMargins(SizeAdapter::w(24), SizeAdapter::w(16), SizeAdapter::w(24), SizeAdapter::w(16));
+    column->setSpacing(SizeAdapter::w(10));
+    column->addLayout(halves(line("str_shouhuorenn", false, o.sendUserName.value_or(QString()), c),
+                             line("str_shoujihaoo", false, o.sendPhone.value_or(QString()), c)));
+    column->addWidget(
+        line("str_shouhuodizhii", false, o.sendAddress.value_or(QString()) + o.homeNumber.value_or(QString()), c));
+    return c;
+}
+
+QWidget* TakeOutOrderDetailsPage::buildRefundInfo(QWidget* parent)
+{
+    const TakeOutOrderDetailModel& o = *_order;
+    if (!TakeOutOrderCommonHandler::isRefundOrder(o.status, o.originalOrderNo))
+        return nullptr;
+    QWidget* c = card(parent, QStringLiteral("takeOutRefundCard"));
+    auto* row = new QHBoxLayout(c);
+    row->setContentsMargins(SizeAdapter::w(24), SizeAdapter::w(16), SizeAdapter::w(24), SizeAdapter::w(16));
+    row->setSpacing(SizeAdapter::w(24));
+    row->addWidget(line("str_tuikuanjinee", false, takeOutAmount(o.refundAmount), c));
+    row->addWidget(line("str_yuanshidingdann", false, o.originalOrderNo.value_or(QString()), c));
+    row->addWidget(line("str_tuikuanyuanyinn", false, o.refundDesc.value_or(QString()), c), 1);
+    return c;
+}
+
+QWidget* TakeOutOrderDetailsPage::buildMemberAndGoodsInfo(QWidget* parent)
+{
+    QWidget* c = card(parent, QStringLiteral("takeOutGoodsCard"));
+    auto* column = new QVBoxLayout(c);
+    column->setContentsMargins(0, SizeAdapter::w(16), 0, SizeAdapter::w(16));
+    column->setSpacing(SizeAdapter::w(8));
+    if (_order->memberId)
+        column->addWidget(buildMemberInfo(c));
+    column->addWidget(buildGoodsHeader(c));
+    for (const TakeOutCommodityVOS& goods : _goods)
+        column->addWidget(buildGoodsItem(goods, c));
+    return c;
+}
+
+QWidget* TakeOutOrderDetailsPage::buildMemberInfo(QWidget* parent)
+{
+    const TakeOutOrderDetailModel& o = *_order;
+    QString gender;
+    if (o.memberSex == QStringLiteral("1"))
+        gender = Messages::text("str_lan");
+    else if (o.memberSex == QStringLiteral("2"))
+        gender = Messages::text("str_nv");
+    const QString points = o.point ? QString::number(*o.point) : QString();
+    return ordercards::memberBlock(QStringLiteral("takeOutMemberBlock"), QString(),
+                                   line("str_huiyuanxingmingg", false, o.memberName.value_or(QString()), nullptr),
+                                   {line("str_shoujihaoo", false, o.customerPhone.value_or(QString()), nullptr),
+                                    line("str_xingbeii", false, gender, nullptr),
+                                    line("str_huiyuandengjii", false, o.levelName.value_or(QString()), nullptr),
+                                    line("str_take_out_order_info_get_point", false, points, nullptr)},
+                                   parent);
+}
+
+QWidget* TakeOutOrderDetailsPage::buildGoodsHeader(QWidget* parent)
+{
+    const bool refund = TakeOutOrderCommonHandler::isRefundOrder(_order->status, _order->originalOrderNo);
+    QStringList keys{"str_order_info_goods_list_name", "str_order_info_goods_list_specification",
+                     "str_order_info_goods_list_number"};
+    if (refund)
+        keys << "str_xiaoshoujia"
+             << "str_tuihuojia"
+             << "str_tuikuanjine2";
+    else
+        keys << "str_order_info_goods_list_original_sales_price"
+             << "str_order_info_goods_list_sales_price"
+             << "str_order_info_goods_list_sales_amount";
+    if (_showTaxColumn)
+        keys << "str_shuifei";
+    if (!refund)
+        keys << "str_order_info_goods_list_discount_type"
+             << "str_order_info_goods_list_discount_amount"
+             << "str_order_info_goods_list_received_amount";
+    return ordercards::goodsHeader(keys, QStringLiteral("takeOutGoodsHeader"), parent);
+}
+
+QWidget* TakeOutOrderDetailsPage::buildGoodsItem(const TakeOutCommodityVOS& goods, QWidget* parent)
+{
+    const bool refund = TakeOutOrderCommonHandler::isRefundOrder(_order->status, _order->originalOrderNo);
+    const double count = goods.count.value_or(0.0);
+    const double listPrice = TakeOutOrderCommonHandler::computeOrderGoodsOriginalSellPrice(goods);
+    const double salePrice = TakeOutOrderCommonHandler::computeOrderGoodsSellPrice(goods, refund);
+    auto* item = new QWidget(parent);
+    item->setObjectName(QStringLiteral("takeOutGoodsRow"));
+    auto* column = new QVBoxLayout(item);
+    column->setContentsMargins(SizeAdapter::w(24), SizeAdapter::w(8), SizeAdapter::w(24), 0);
+    column->setSpacing(SizeAdapter::w(6));
+    auto* cells = new QHBoxLayout;
+    cells->setSpacing(SizeAdapter::w(8));
+    QStringList values{goods.name.value_or(QString()),
+                       goods.specification.value_or(QString()),
+                       goods.count ? NumberUtil::formatDoubleNumber(count, 0, false).value_or(QString()) : QString(),
+                       NumberUtil::money(listPrice),
+                       NumberUtil::money(salePrice),
+                       NumberUtil::money(ArithmeticComputor::multiply(salePrice, count))};
+    if (_showTaxColumn)
+        values << NumberUtil::money(goods.rateAmount.value_or(0.0));
+    if (!refund)
+        values << QString()
+               << NumberUtil::money(
+                      ArithmeticComputor::multiply(ArithmeticComputor::subtract(listPrice, salePrice), count))
+               << NumberUtil::money(ArithmeticComputor::multiply(salePrice, count));
+    for (int i = 0; i < values.size(); ++i) {
+        QLabel* cell = orderrows::cell(values[i], item, i == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+        cell->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        cells->addWidget(cell, i == 0 ? OrderGoodsItemWidget::kNameShare : OrderGoodsItemWidget::kColumnShare);
+    }
+    column->addLayout(cells);
+    const QString sunId = goods.sunId.value_or(QString());
+    if (!sunId.isEmpty() && sunId != QStringLiteral("[]")) {
+        QLabel* addOns = line("str_jialiao", false, takeOutAddOnText(goods.sunId), item, 0xFF999999);
+        addOns->setObjectName(QStringLiteral("takeOutGoodsAddOns"));
+        column->addWidget(addOns);
+    }
+    if (!goods.wayValueName.value_or(QString()).isEmpty()) {
+        QLabel* practice = line("str_goods_info_practice_hint", true, *goods.wayValueName, item, 0xFF999999);
+        practice->setObjectName(QStringLiteral("takeOutGoodsPractice"));
+        column->addWidget(practice);
+    }
+    column->addWidget(ordercards::hline(item));
+    return item;
+}

@@ -1,0 +1,162 @@
+// The takeout tab in a real window: the list's queries, its rows, the unread dot and the
+// details hook.
+#include "TakeOutFixture.h"
+
+#include "eventbus/EventManager.h"
+#include "eventbus/Events.h"
+#include "routes/base/PaneNavigator.h"
+#include "routes/common/database/takeout/service/TakeOutNewOrderService.h"
+#include "routes/takeout/TakeOutOrderListPage.h"
+#include "routes/takeout/TakeOutOrderPage.h"
+#include "widgets/input/CommonEditTextWidget.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+class TakeOutOrderListPageTest : public TakeOutTest {
+protected:
+    void SetUp() override
+    {
+        TakeOutTest::SetUp();
+        ok("GET", "EsShopMacPush/findPosSetting", Json::array());
+        Json list = Json::array();
+        list.push_back(Json{{"id", 1},
+                            {"orderNo", "N1"},
+                            {"status", 2},
+                            {"orderSource", 6},
+                            {"mealCode", "A012"},
+                            {"paidAmount", 18.5},
+                            {"createTime", "2026-12-15 08:55:00"}});
+        list.push_back(Json{{"id", 2}, {"orderNo", "N2"}, {"status", 2}, {"orderSource", 6}, {"customerPhone", "7"}});
+        list.push_back(Json{{"id", 3}, {"orderNo", "N3"}, {"status", 1}, {"orderSource", 5}, {"deskName", "T3"}});
+        list.push_back(
+            Json{{"id", 4}, {"orderNo", "N4"}, {"status", 5}, {"orderSource", 6}, {"customerPhone", "13900139000"}});
+        ok("GET", "OrderOffline/smallList", Json{{"totalSizes", 4}, {"totalPages", 1}, {"content", list}});
+        TakeOutNewOrderService().saveOrder(QStringLiteral("N1"));
+        TakeOutNewOrderService().saveOrder(QStringLiteral("N2"));
+        TakeOutNewOrderService().modifyReadStatus(kShopId, QStringLiteral("N2"));
+        TakeOutOrderListPage::setDetailsFactory([this](const TakeOutOrderModel& row) {
+            opened << row.orderNo.value_or(QString());
+            auto* details = new QLabel(row.orderNo.value_or(QString()));
+            details->setObjectName(QStringLiteral("details"));
+            return details;
+        });
+        window.push(new TakeOutOrderPage);
+        ASSERT_TRUE(testutil::waitUntil([this] { return rows().size() == 4; }));
+    }
+    void TearDown() override
+    {
+        TakeOutOrderListPage::setDetailsFactory({});
+        TakeOutTest::TearDown();
+    }
+
+    QList<QWidget*> rows() { return window.findChildren<QWidget*>(QStringLiteral("takeOutRow")); }
+    QUrlQuery lastQuery() { return stub.requests(QStringLiteral("OrderOffline/smallList")).last().query; }
+    static QString rowText(QWidget* row, const char* name) { return row->findChild<QLabel*>(name)->text(); }
+    static bool dotShown(QWidget* row)
+    {
+        auto* dot = row->findChild<QWidget*>(QStringLiteral("takeOutUnreadDot"));
+        return dot && !dot->isHidden();
+    }
+    template <class T = QWidget>
+    T* find(const QString& name)
+    {
+        T* w = nullptr;
+        testutil::waitUntil([&] { return (w = window.findChild<T*>(name)) != nullptr && w->isVisible(); });
+        return w;
+    }
+    void click(QWidget* w)
+    {
+        ASSERT_NE(w, nullptr);
+        testutil::waitUntil([this] { return !OverlaySlot::of(&window)->isBlocking(); });
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    }
+    void waitForQueries(int n)
+    {
+        ASSERT_TRUE(testutil::waitUntil([this, n] { return count("OrderOffline/smallList") == n; }));
+        testutil::spin(30);
+    }
+
+    QStringList opened;
+};
+
+} // namespace
+
+TEST_F(TakeOutOrderListPageTest, QueriesByStatusDaysAndSearch)
+{
+    QUrlQuery q = lastQuery();
+    EXPECT_EQ(q.queryItemValue("page"), "1");
+    EXPECT_EQ(q.queryItemValue("size"), "20");
+    EXPECT_EQ(q.queryItemValue("shopId"), "7");
+    EXPECT_EQ(q.queryItemValue("orderSourceList", QUrl::FullyDecoded), "5,6");
+    EXPECT_EQ(q.queryItemValue("statusList", QUrl::FullyDecoded), "2,3,4,5,6,7,8,9,10,11,12");
+    EXPECT_EQ(q.queryItemValue("isPay"), "1");
+    EXPECT_EQ(q.queryItemValue("searchStartTime", QUrl::FullyDecoded), "2025-12-15 00:00:00");
+    EXPECT_EQ(q.queryItemValue("searchEndTime", QUrl::FullyDecoded), "2026-12-15 23:59:59");
+    EXPECT_FALSE(q.hasQueryItem("status"));
+    EXPECT_FALSE(q.hasQueryItem("isRead"));
+
+    click(find("takeOutTypeFilter"));
+    click(find("takeOutStatus_10"));
+    waitForQueries(2);
+    q = lastQuery();
+    EXPECT_EQ(q.queryItemValue("status"), "10");
+    EXPECT_FALSE(q.hasQueryItem("statusList"));
+    EXPECT_FALSE(q.hasQueryItem("isPay"));
+    EXPECT_EQ(find<QPushButton>("takeOutTypeFilter")->text().left(20), "Waiting for self-pic");
+
+    // An empty search sends nothing.
+    click(find("takeOutSearchButton"));
+    EXPECT_TRUE(testutil::waitUntil([this] { return toasts.contains(Messages::text("str_ddhbnwk")); }));
+    EXPECT_EQ(count("OrderOffline/smallList"), 2);
+    // A number searches every paid order of any day, whatever the status filter.
+    QTest::keyClicks(find<CommonEditTextWidget>("takeOutSearchField")->editor(), QStringLiteral("N4"));
+    click(find("takeOutSearchButton"));
+    waitForQueries(3);
+    q = lastQuery();
+    EXPECT_EQ(q.queryItemValue("orderNo"), "N4");
+    EXPECT_EQ(q.queryItemValue("isPay"), "1");
+    EXPECT_TRUE(q.hasQueryItem("statusList"));
+    EXPECT_FALSE(q.hasQueryItem("status"));
+    EXPECT_FALSE(q.hasQueryItem("searchStartTime"));
+
+    // Every change to an order reloads page 1 with the filter as it stands.
+    EventManager::instance().post(RefreshTakeOutOrderListEvent{});
+    waitForQueries(4);
+    EXPECT_EQ(lastQuery().queryItemValue("orderNo"), "N4");
+}
+
+TEST_F(TakeOutOrderListPageTest, RowsDotAndTap)
+{
+    const QList<QWidget*> shown = rows();
+    EXPECT_EQ(rowText(shown[0], "takeOutRowInfo"), QString::fromUtf8("Meal code：A012"));
+    EXPECT_TRUE(rowText(shown[0], "takeOutRowAmount").endsWith(QStringLiteral("18.50")));
+    EXPECT_EQ(rowText(shown[0], "takeOutRowTime"), "2026-12-15 08:55:00");
+    EXPECT_EQ(rowText(shown[1], "takeOutRowInfo"), "7");
+    EXPECT_EQ(rowText(shown[2], "takeOutRowInfo"), QString::fromUtf8("Table number：T3"));
+    EXPECT_EQ(rowText(shown[2], "takeOutRowStatus"), "Unknown state");
+    EXPECT_EQ(rowText(shown[3], "takeOutRowInfo"), Messages::text("str_huiyuan") + "13900139000");
+    EXPECT_EQ(rowText(shown[3], "takeOutRowStatus"), "Completed");
+
+    // Only a waiting order this till announced and nobody opened has the dot.
+    EXPECT_TRUE(dotShown(shown[0]));
+    EXPECT_FALSE(dotShown(shown[1]));
+    EXPECT_FALSE(dotShown(shown[3]));
+
+    click(shown[0]);
+    ASSERT_TRUE(testutil::waitUntil([this] { return find("details") != nullptr; }));
+    EXPECT_FALSE(dotShown(shown[0]));
+    EXPECT_EQ(TakeOutNewOrderService().queryOrderReadStatus(kShopId, QStringLiteral("N1")), 1);
+    click(shown[0]);
+    testutil::spin(50);
+    EXPECT_EQ(opened, QStringList{"N1"});
+    // A reload keeps it without the dot.
+    EventManager::instance().post(RefreshTakeOutOrderListEvent{});
+    ASSERT_TRUE(testutil::waitUntil([this] { return count("OrderOffline/smallList") == 2; }));
+    ASSERT_TRUE(testutil::waitUntil([this] { return rows().size() == 4; }));
+    testutil::spin(50);
+    EXPECT_FALSE(dotShown(rows()[0]));
+}

@@ -1,0 +1,466 @@
+#include "DemoTakeOutOrders.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using demo::fail;
+using demo::idOf;
+using demo::numberOf;
+using demo::ok;
+using demo::roundCents;
+
+const char* const kTakeOutStamp = "yyyy-MM-dd HH:mm:ss";
+
+struct TakeOutCustomer {
+    qint64 memberId;
+    const char* name;
+    const char* phone;
+};
+const TakeOutCustomer kTakeOutCustomers[] = {{5001, "Chen Jia", "13900139000"}, {5002, "Wong Mei", "13900139001"}};
+
+std::string takeOutText(const QString& s)
+{
+    return s.toStdString();
+}
+
+QString takeOutString(const Json& order, const char* key)
+{
+    const Json v = order.value(key, Json());
+    return v.is_string() ? QString::fromStdString(v.get<std::string>()) : QString();
+}
+
+bool takeOutListed(const QString& csv, qint64 value)
+{
+    if (csv.isEmpty())
+        return true;
+    for (const QString& part : csv.split(QLatin1Char(',')))
+        if (part.trimmed().toLongLong() == value)
+            return true;
+    return false;
+}
+
+QString takeOutRefusal(qint64 status)
+{
+    switch (status) {
+    case 3: return QStringLiteral("The order was not accepted in time");
+    case 4: return QStringLiteral("The order has been refused");
+    case 12: return QStringLiteral("The order has been cancelled");
+    default: return QStringLiteral("The order cannot take this step in its state");
+    }
+}
+
+} // namespace
+
+// One seeded order: state, source, way of serving, age and what was bought and how paid.
+struct DemoTakeOutOrders::Seed {
+    qint64 status;
+    qint64 source;
+    std::optional<qint64> sendType;
+    std::optional<qint64> dinnerType;
+    int minutesAgo;
+    int customer; // index into kTakeOutCustomers, -1 none
+    int basket; // 0 coffee and pastry, 1 milk tea with add-ons, 2 taxed drinks
+    qint64 payWay = 3;
+    bool storedWithGift = false;
+    bool combined = false;
+    bool refundFail = false;
+};
+
+DemoTakeOutOrders::DemoTakeOutOrders(const Json& catalogue, Now now)
+    : _goods(catalogue.value("goods", Json::array()))
+    , _now(now ? std::move(now) : Now([] { return QDateTime::currentDateTime(); }))
+{
+    addSeeds();
+}
+
+QString DemoTakeOutOrders::nextOrderNo(const QDateTime& at)
+{
+    return QStringLiteral("WM%1%2")
+        .arg(at.toString(QStringLiteral("yyyyMMdd")))
+        .arg(_nextSerial++, 4, 10, QLatin1Char('0'));
+}
+
+Json DemoTakeOutOrders::goodsLine(qint64 goodsId, double count, double discountPrice) const
+{
+    Json goods = Json::object();
+    for (const Json& g : _goods)
+        if (idOf(g.value("id", Json())) == goodsId)
+            goods = g;
+    const double price = numberOf(goods, "sellPrice");
+    Json line{{"commodityId", goodsId},
+              {"categoryId", goods.value("childId", goods.value("parentId", Json()))},
+              {"barcode", goods.value("barcode", Json())},
+              {"name", goods.value("name", Json("Goods"))},
+              {"count", count},
+              {"originalNumber", count},
+              {"specification", goods.value("spec", Json())},
+              {"resUrl", goods.value("resUrl", Json(""))},
+              {"type", goods.value("type", Json(1))},
+              {"price", price},
+              {"discountPrice", discountPrice},
+              {"refundPrice", discountPrice},
+              {"totalPrice", roundCents(price * count)},
+              {"newTotalPrice", roundCents(discountPrice * count)},
+              {"commodityType", 0},
+              {"returnTotalPrice", 0.0}};
+    // Taxed goods carry their taxes with the amount of this line.
+    if (goods.contains("taxList") && goods["taxList"].is_array()) {
+        Json taxes = Json::array();
+        double sum = 0;
+        for (Json tax : goods["taxList"]) {
+            const double amount = roundCents(discountPrice * count * numberOf(tax, "rate") / 100.0);
+            tax["rateAmount"] = amount;
+            sum += amount;
+            taxes.push_back(tax);
+        }
+        line["taxList"] = taxes;
+        line["rateAmount"] = roundCents(sum);
+    }
+    return line;
+}
+
+void DemoTakeOutOrders::addAddOns(Json& lines, Json& main, const char* group,
+                                  std::initializer_list<std::pair<qint64, double>> addOns)
+{
+    Json links = Json::array();
+    const double count = numberOf(main, "count");
+    for (const auto& [goodsId, perUnit] : addOns) {
+        Json addOn = goodsLine(goodsId, perUnit * count, 0);
+        addOn["discountPrice"] = addOn["price"];
+        addOn["refundPrice"] = addOn["price"];
+        addOn["commodityType"] = 2;
+        addOn["addMaterialId"] = group;
+        links.push_back(Json{{"commodityId", goodsId},
+                             {"name", addOn["name"]},
+                             {"commodityNum", perUnit},
+                             {"sellPrice", addOn["price"]},
+                             {"addMaterialId", group}});
+        lines.push_back(addOn);
+    }
+    main["commodityType"] = 1;
+    main["addMaterialId"] = group;
+    main["sunId"] = links.dump();
+}
+
+Json DemoTakeOutOrders::makeOrder(const Seed& seed, const QDateTime& created)
+{
+    Json lines = Json::array();
+    if (seed.basket == 1) {
+        Json tea = goodsLine(2001, 2, 15);
+        tea["wayValueName"] = "Half sugar、Less ice";
+        const std::string group = "AM" + std::to_string(_nextId);
+        addAddOns(lines, tea, group.c_str(), {{2101, 1}, {2102, 1}});
+        lines.insert(lines.begin(), tea);
+        lines.push_back(goodsLine(2003, 1, 14));
+    } else if (seed.basket == 2) {
+        lines.push_back(goodsLine(1002, 1, 22));
+        lines.push_back(goodsLine(4002, 2, 5.5));
+    } else {
+        lines.push_back(goodsLine(1002, 2, 20));
+        lines.push_back(goodsLine(3001, 1, 9.5));
+    }
+    double listTotal = 0, paidGoods = 0, tax = 0;
+    for (const Json& l : lines) {
+        listTotal += numberOf(l, "price") * numberOf(l, "count");
+        paidGoods += numberOf(l, "discountPrice") * numberOf(l, "count");
+        tax += numberOf(l, "rateAmount");
+    }
+    const bool mall = seed.source == 6;
+    const double fee = mall && seed.sendType == 0 ? 5.0 : 0.0;
+    const qint64 id = _nextId++;
+    const QString orderNo = nextOrderNo(created);
+    Json order{{"id", id},
+               {"shopId", kShopId},
+               {"orderNo", takeOutText(orderNo)},
+               {"orderType", 1},
+               {"status", seed.status},
+               {"orderSource", seed.source},
+               {"isPay", seed.status == 1 ? 0 : 1},
+               {"isRead", true},
+               {"payWay", seed.payWay},
+               {"createTime", takeOutText(created.toString(QLatin1String(kTakeOutStamp)))},
+               {"totalPrice", roundCents(listTotal + fee)},
+               {"sendAmount", fee},
+               {"rateAmount", roundCents(tax)},
+               {"detailList", lines},
+               {"isReceipt", _receipt == 1 ? 1 : 0}};
+    double paid = paidGoods + fee;
+    if (seed.customer >= 0) {
+        const TakeOutCustomer& c = kTakeOutCustomers[seed.customer];
+        order["memberId"] = c.memberId;
+        order["memberName"] = c.name;
+        order["customerPhone"] = c.phone;
+        order["pointDeduction"] = 100;
+        order["pointDeductionAmount"] = 1.0;
+        paid -= 1.0;
+        order["point"] = qint64(std::floor(paid));
+    } else {
+        order["customerPhone"] = "13700001234";
+    }
+    paid = roundCents(paid);
+    order["paidAmount"] = paid;
+    order["payAmount"] = paid;
+    if (seed.storedWithGift) {
+        order["payWay"] = 5;
+        order["balanceDeduction"] = roundCents(paid - 10.0);
+        order["givenBalance"] = 10.0;
+    }
+    if (seed.combined) {
+        order["isTogether"] = true;
+        order["togetherWay"] = 5;
+        order["togetherAmount"] = 10.0;
+        order["togetherWayRe"] = 3;
+        order["togetherAmountRe"] = roundCents(paid - 10.0);
+    }
+    if (seed.refundFail)
+        order["refundFail"] = true;
+    if (mall) {
+        order["sendType"] = seed.sendType ? Json(*seed.sendType) : Json();
+        order["mealCode"] = takeOutText(QStringLiteral("A%1").arg(id % 1000, 3, 10, QLatin1Char('0')));
+        const int wait = seed.sendType == 0 ? 40 : 20;
+        order["offlineField"]
+            = Json{{"orderId", id},
+                   {"pickUpDate", takeOutText(created.addSecs(60 * wait).toString(QStringLiteral("yyyy-MM-dd HH:mm")))},
+                   {"reservedMobile", "13700001234"}};
+        if (seed.sendType == 0) {
+            order["sendUserName"] = "Ms Tan";
+            order["sendPhone"] = "13700001234";
+            order["sendAddress"] = "22 Harbour Road, ";
+            order["homeNumber"] = "Flat 5B";
+        }
+        order["remarks"] = seed.sendType == 0 ? "Please ring the bell" : "";
+    } else {
+        order["deskName"] = takeOutText(QStringLiteral("T%1").arg(3 + id % 9));
+        order["dinnerType"] = seed.dinnerType ? Json(*seed.dinnerType) : Json();
+    }
+    return order;
+}
+
+void DemoTakeOutOrders::addSeeds()
+{
+    const Seed seeds[] = {
+        {2, 6, 1, std::nullopt, 4, -1, 1},
+        {11, 6, 0, std::nullopt, 12, 0, 0},
+        {10, 6, 1, std::nullopt, 25, -1, 1, 3, false, true},
+        {9, 6, 0, std::nullopt, 35, 1, 2},
+        {5, 5, std::nullopt, 0, 50, 0, 1},
+        {5, 5, std::nullopt, 1, 70, -1, 2},
+        {3, 6, 0, std::nullopt, 95, -1, 0},
+        {1, 6, 0, std::nullopt, 110, -1, 0},
+        {5, 6, 2, std::nullopt, 60 * 24 + 30, 1, 1},
+        {5, 6, 3, std::nullopt, 60 * 24 + 90, -1, 2},
+        {4, 6, 1, std::nullopt, 60 * 24 + 200, -1, 0},
+        {8, 6, 0, std::nullopt, 60 * 48 + 40, 0, 1, 5, true, false, true},
+        {6, 6, 1, std::nullopt, 60 * 48 + 100, -1, 0},
+        {12, 6, 0, std::nullopt, 60 * 72 + 10, -1, 2},
+        {5, 6, 0, std::nullopt, 60 * 72 + 60, 1, 0, 4},
+    };
+    const QDateTime now = _now();
+    for (const Seed& seed : seeds)
+        _orders.push_back(makeOrder(seed, now.addSecs(-60 * seed.minutesAgo)));
+    // A whole refund of the last completed order, listed as its own refund order.
+    Json& refunded = _orders.back();
+    refunded["isRefund"] = 1;
+    refunded["refundAmount"] = refunded["paidAmount"];
+    Json refund = refunded;
+    refund["id"] = _nextId++;
+    refund["status"] = 7;
+    refund["originalOrderNo"] = refunded["orderNo"];
+    refund["orderNo"] = takeOutText(nextOrderNo(now.addSecs(-60 * 60 * 70)));
+    refund["createTime"] = takeOutText(now.addSecs(-60 * 60 * 70).toString(QLatin1String(kTakeOutStamp)));
+    _orders.push_back(refund);
+    std::stable_sort(_orders.begin(), _orders.end(), [](const Json& a, const Json& b) {
+        return a.value("createTime", std::string()) > b.value("createTime", std::string());
+    });
+}
+
+QString DemoTakeOutOrders::makeNewOrder(qint64 source, std::optional<qint64> sendType)
+{
+    Seed seed{2, source, std::nullopt, std::nullopt, 0, -1, 0};
+    if (source == 5) {
+        seed.status = 5;
+        seed.dinnerType = _arrived % 2;
+        seed.basket = 2;
+    } else {
+        seed.sendType = sendType.value_or(0);
+        // A shop that accepts by itself has the order accepted already.
+        if (_receipt == 1)
+            seed.status = seed.sendType == 0 ? 11 : 10;
+        seed.basket = seed.sendType == 0 ? 0 : 1;
+        seed.customer = _arrived % 3 == 0 ? 0 : -1;
+    }
+    Json order = makeOrder(seed, _now());
+    order["isRead"] = false;
+    const QString orderNo = takeOutString(order, "orderNo");
+    _orders.insert(_orders.begin(), order);
+    ++_arrived;
+    return orderNo;
+}
+
+void DemoTakeOutOrders::expireWaiting()
+{
+    const QString limit = _now().addSecs(-60 * kTimeOutMinutes).toString(QLatin1String(kTakeOutStamp));
+    for (Json& order : _orders)
+        if (idOf(order.value("status", Json())) == 2 && takeOutString(order, "createTime") < limit)
+            order["status"] = 3;
+}
+
+void DemoTakeOutOrders::arriveWhenDue()
+{
+    const QDateTime now = _now();
+    const bool first = !_lastArrival.isValid();
+    if (!first && (_everySeconds <= 0 || _lastArrival.secsTo(now) < _everySeconds))
+        return;
+    _lastArrival = now;
+    switch (_arrived % 3) {
+    case 0: makeNewOrder(6, 0); break;
+    case 1: makeNewOrder(6, 1); break;
+    default: makeNewOrder(5, std::nullopt); break;
+    }
+}
+
+Json DemoTakeOutOrders::listPage(const Query& query, qint64 shopId)
+{
+    const QString isRead = query.value(QStringLiteral("isRead"));
+    if (isRead == QLatin1String("false"))
+        arriveWhenDue();
+    const QString sources = query.value(QStringLiteral("orderSourceList"));
+    const QString statuses = query.value(QStringLiteral("statusList"));
+    const QString status = query.value(QStringLiteral("status"));
+    const QString isPay = query.value(QStringLiteral("isPay"));
+    const QString from = query.value(QStringLiteral("searchStartTime"));
+    const QString to = query.value(QStringLiteral("searchEndTime"));
+    const QString orderNo = query.value(QStringLiteral("orderNo"));
+    Json rows = Json::array();
+    for (const Json& o : _orders) {
+        const QString created = takeOutString(o, "createTime");
+        const bool read = o.value("isRead", true);
+        if (idOf(o.value("shopId", Json())) != shopId || !takeOutListed(sources, idOf(o["orderSource"]))
+            || !takeOutListed(statuses, idOf(o["status"]))
+            || (!status.isEmpty() && status.toLongLong() != idOf(o["status"]))
+            || (!isPay.isEmpty() && isPay.toLongLong() != idOf(o.value("isPay", Json(1))))
+            || (!from.isEmpty() && created < from) || (!to.isEmpty() && created > to)
+            || (!orderNo.isEmpty() && !takeOutString(o, "orderNo").contains(orderNo))
+            || (isRead == QLatin1String("false") && read) || (isRead == QLatin1String("true") && !read))
+            continue;
+        Json row = Json::object();
+        for (const char* key : {"shopId", "id", "status", "orderNo", "paidAmount", "createTime", "customerPhone",
+                                "isRead", "sendType", "dinnerType", "orderSource", "deskName", "mealCode"})
+            row[key] = o.value(key, Json());
+        rows.push_back(row);
+    }
+    const qint64 size = std::max<qint64>(1, query.contains(QStringLiteral("size")) ? demo::queryId(query, "size") : 20);
+    const qint64 page = std::max<qint64>(1, demo::queryId(query, "page"));
+    Json content = Json::array();
+    for (qint64 i = (page - 1) * size; i < qint64(rows.size()) && i < page * size; ++i)
+        content.push_back(rows[size_t(i)]);
+    const qint64 total = qint64(rows.size());
+    return Json{{"totalSizes", total}, {"totalPages", (total + size - 1) / size}, {"content", content}};
+}
+
+Json* DemoTakeOutOrders::findByNo(const QString& orderNo)
+{
+    for (Json& o : _orders)
+        if (takeOutString(o, "orderNo") == orderNo)
+            return &o;
+    return nullptr;
+}
+
+Json* DemoTakeOutOrders::findById(qint64 id)
+{
+    for (Json& o : _orders)
+        if (idOf(o.value("id", Json())) == id)
+            return &o;
+    return nullptr;
+}
+
+DemoReply DemoTakeOutOrders::step(const QByteArray& method, const QString& path, const Query& query)
+{
+    // Each step: the state it starts from, the state it leads to; repeating a step that is done
+    // answers success and changes nothing.
+    Json* order = nullptr;
+    qint64 from = 0;
+    qint64 to = 0;
+    if (path == QLatin1String("OrderOffline/take-out-food-order-accept-or-refuse")) {
+        order = findByNo(query.value(QStringLiteral("orderNo")));
+        const qint64 opt = demo::queryId(query, "optState");
+        if (opt != 1 && opt != 2)
+            return fail(QStringLiteral("optState must be 1 (accept) or 2 (refuse)"));
+        from = 2;
+        if (order)
+            to = opt == 2 ? 4 : (order->value("sendType", Json()) == 0 ? 11 : 10);
+    } else if (path == QLatin1String("OrderOffline/user-pick-up-goods")) {
+        order = findByNo(query.value(QStringLiteral("orderNo")));
+        from = 10;
+        to = 5;
+    } else if (path == QLatin1String("OrderOffline/sendOrder") && method == "PUT") {
+        order = findById(demo::queryId(query, "orderId"));
+        from = 11;
+        to = 9;
+    } else {
+        order = findById(demo::queryId(query, "orderId"));
+        from = 9;
+        to = 5;
+    }
+    if (!order)
+        return fail(QStringLiteral("Order not found"));
+    const qint64 status = idOf(order->value("status", Json()));
+    if (status == to)
+        return DemoReply{200, ok()};
+    if (status != from)
+        return fail(takeOutRefusal(status));
+    (*order)["status"] = to;
+    if (from == 2 && to != 4)
+        (*order)["operation"] = "Lin Xiaoyu";
+    return DemoReply{200, ok()};
+}
+
+std::optional<DemoReply> DemoTakeOutOrders::answer(const QByteArray& method, const QString& path, const Query& query,
+                                                   const Json& body, qint64 shopId)
+{
+    if (path == QLatin1String("wechat/getMiniproparmSetting"))
+        return DemoReply{200,
+                         ok(Json{{"timeOut", kTimeOutMinutes},
+                                 {"receipt", _receipt},
+                                 {"date", std::to_string(_now().toMSecsSinceEpoch())},
+                                 {"sendType", 1},
+                                 {"sendSettingShop", 1},
+                                 {"sendSettingUser", 0}})};
+    if (path == QLatin1String("/demo/takeout/new") && method == "POST") {
+        const qint64 source = body.is_object() && body.contains("source") ? idOf(body["source"]) : 6;
+        if (source != 5 && source != 6)
+            return fail(QStringLiteral("source must be 5 or 6"));
+        std::optional<qint64> sendType;
+        if (body.is_object() && body.contains("sendType") && !body["sendType"].is_null())
+            sendType = idOf(body["sendType"]);
+        return DemoReply{200, Json{{"orderNo", takeOutText(makeNewOrder(source, sendType))}}};
+    }
+    if (!path.startsWith(QLatin1String("OrderOffline/")))
+        return std::nullopt;
+    expireWaiting();
+    if (path == QLatin1String("OrderOffline/smallList"))
+        return DemoReply{200, ok(listPage(query, shopId))};
+    if (path == QLatin1String("OrderOffline/getOrderInfo")) {
+        const Json* order = findByNo(query.value(QStringLiteral("orderNo")));
+        if (!order || idOf(order->value("shopId", Json())) != shopId)
+            return std::nullopt; // not an online order: the order history may know it
+        return DemoReply{200, ok(*order)};
+    }
+    if (path == QLatin1String("OrderOffline/updateOrderReadStatus") && method == "PUT") {
+        Json* order = findById(demo::queryId(query, "orderId"));
+        if (!order)
+            return fail(QStringLiteral("Order not found"));
+        (*order)["isRead"] = true;
+        return DemoReply{200, ok()};
+    }
+    if (path == QLatin1String("OrderOffline/take-out-food-order-accept-or-refuse")
+        || path == QLatin1String("OrderOffline/user-pick-up-goods")
+        || (method == "PUT"
+            && (path == QLatin1String("OrderOffline/sendOrder") || path == QLatin1String("OrderOffline/receiptOrder"))))
+        return step(method, path, query);
+    return std::nullopt;
+}
