@@ -1,7 +1,10 @@
 // The retail tab with 500 lines in its cart: a code typed into the scanner field until its
 // row shows (back office on loopback), the cart's totals, taxes and customer-display message
 // after a change, and the settlement's recompute of the same 500 lines. Each reports the
-// median and the 99th percentile.
+// median and the 99th percentile. The scan runs with a customer display connected, whose
+// client reads every cart message from the local socket.
+#include "app/SubScreenHost.h"
+#include "common/JsonLineChannel.h"
 #include "http/HttpManager.h"
 #include "routes/base/Navigator.h"
 #include "routes/cashier/retail/RetailPage.h"
@@ -9,6 +12,7 @@
 #include "routes/cashier/retail/ShopCartGoodsItemWidget.h"
 #include "routes/cashier/retail/ShopCartListWidget.h"
 #include "routes/cashier/settlement/SettlementController.h"
+#include "routes/common/NativeMethodChannel.h"
 #include "routes/common/CashierConfigurationService.h"
 #include "routes/common/GlobalController.h"
 #include "routes/common/member/MemberController.h"
@@ -24,6 +28,7 @@
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QKeyEvent>
+#include <QLocalSocket>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 #include <benchmark/benchmark.h>
@@ -141,6 +146,21 @@ void BM_ScanToCartLine500(benchmark::State& state)
         state.SkipWithError("no loopback back office or no retail page");
         return;
     }
+    // The cashier's end of the display socket, and a display client reading every line.
+    SubScreenHost::Options display;
+    display.serverPath = terminal.dir.filePath(QStringLiteral("display"));
+    SubScreenHost host(display);
+    host.installOnChannel();
+    QLocalSocket client;
+    JsonLineChannel lines(&client);
+    qint64 messages = 0;
+    lines.setOnObject([&messages](Json) { ++messages; });
+    if (!host.start() || (client.connectToServer(display.serverPath), !client.waitForConnected(2000))) {
+        state.SkipWithError("no display socket");
+        return;
+    }
+    while (!host.isConnected())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     ShopCartForRetailController* cart = terminal.page->shopCartController();
     cart->addBatch(cartLines(500));
     RawKeyboardTextField* field = terminal.page->scanField();
@@ -168,6 +188,8 @@ void BM_ScanToCartLine500(benchmark::State& state)
         cart->removeOneByLocalId(cart->goodsList.front().addMaterialId.value_or(QString()));
     }
     report(state, std::move(millis));
+    state.counters["display_lines"] = double(messages);
+    NativeMethodChannel::getInstance().setSubScreenHandler({});
 }
 BENCHMARK(BM_ScanToCartLine500)->Unit(benchmark::kMillisecond)->Iterations(300);
 

@@ -2,6 +2,8 @@
 
 #include "routes/cashier/restaurant/DeskShopCartController.h"
 #include "routes/cashier/common/ScanCodeQueryCommodityService.h"
+#include "routes/cashier/goods/AiMainPageAndroid.h"
+#include "routes/cashier/goods/GoodsListPage.h"
 #include "routes/cashier/retail/RetailPage.h"
 #include "routes/cashier/settlement/MobilePayFastCashierPage.h"
 #include "routes/cashier/settlement/SettlementMainPage.h"
@@ -23,4 +25,6 @@ void installSettlementHooks()
     BasePaymentHandler::setLabelPrinter(&SettleLabelPrinter::printLable);
     // A customer's payment code scanned on the retail page pays the cart at once.
     ScanCodeQueryCommodityService::setMobilePayFastCashierOpener(&MobilePayFastCashierPage::open);
+    // The retail goods list's recognition strip opens the recognition page.
+    GoodsListPage::setRecognitionPageFactory([] { return new AiMainPageAndroid; });
 }

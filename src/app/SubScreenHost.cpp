@@ -50,6 +50,7 @@ SubScreenHost::SubScreenHost(Options options, QObject* parent)
     _server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(_server, &QLocalServer::newConnection, this, &SubScreenHost::onNewConnection);
     _restartTimer.setSingleShot(true);
+    _restartTimer.setTimerType(Qt::PreciseTimer);
     connect(&_restartTimer, &QTimer::timeout, this, &SubScreenHost::startDisplay);
     _shopTimer.setInterval(_options.shopPollMs);
     connect(&_shopTimer, &QTimer::timeout, this, &SubScreenHost::checkShop);
@@ -180,6 +181,7 @@ void SubScreenHost::onNewConnection()
         }
         _connection = socket;
         _lines = std::make_unique<JsonLineChannel>(socket);
+        _lines->setMaxQueuedBytes(_options.maxQueuedBytes);
         _lines->setOnObject([this](Json line) { onLine(std::move(line)); });
         _lines->setOnRefused(
             [](const QString& why) { MLog::d(kSubScreenHostPlace, QStringLiteral("display line"), why); });

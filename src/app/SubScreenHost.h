@@ -36,6 +36,7 @@ public:
         QString serverPath; // empty: the runtime folder's
         int shopPollMs = 1000;
         int restartBaseMs = 1000; // 1, 2, then 4 times this
+        qint64 maxQueuedBytes = qint64(16) * 1024 * 1024; // a display that leaves more unread is closed
     };
 
     explicit SubScreenHost(Options options, QObject* parent = nullptr);

@@ -5,6 +5,7 @@
 // --screenshot FILE saves a PNG of the window once it is shown, then quits; --customer-display
 // starts the customer display with one screen too; --help lists the options.
 #include "app/CashierWindow.h"
+#include "routes/common/NativeHostLink.h"
 #include "app/ProgramHooks.h"
 #include "app/SubScreenHost.h"
 #include "http/HttpManager.h"
@@ -121,6 +122,8 @@ int main(int argc, char** argv)
         installProgramHooks();
         auto* cashier = new CashierWindow;
         window.reset(cashier);
+        // The native host (recognition, built-in scale), when one runs beside the program.
+        (new NativeHostLink(cashier))->start();
         // Shown once the event loop runs, then focused.
         QTimer::singleShot(0, cashier, [cashier] { cashier->showCentred(); });
         display = std::make_unique<SubScreenHost>(

@@ -215,3 +215,21 @@ TEST_F(DemoCatalogue, CategoryListIsTheTreeFlatWithOneDeeperLevel)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DemoCatalogue, RecognisedBarcodesGiveTheShopsGoodsOfThem)
+{
+    DemoBackOffice::Query query = q({{"shopId", "101"}, {"barcodes", "6901234560077"}, {"barcodes", "0000000000000"}});
+    query.insert(QStringLiteral("barcodes"), QStringLiteral("1234"));
+    const Json goods = get(QStringLiteral("CommSpCommodity/findListByBarcodeList"), query);
+    ASSERT_TRUE(goods.is_array());
+    std::vector<std::string> names;
+    for (const auto& g : goods)
+        names.push_back(g["name"].get<std::string>());
+    EXPECT_EQ(names, (std::vector<std::string>{"Americano", "Fuji apples"})); // the unknown code is left out
+    EXPECT_EQ(goods[0]["shopId"], 101);
+    EXPECT_EQ(get(QStringLiteral("CommSpCommodity/findListByBarcodeList"), q({{"shopId", "101"}})), Json::array());
+}
+
+} // namespace

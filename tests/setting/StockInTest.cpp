@@ -19,6 +19,7 @@
 #include "widgets/input/TextFieldController.h"
 #include "widgets/input/RawKeyboardTextFieldController.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -347,6 +348,41 @@ TEST_F(StockPageTest, ScansFillTheCartAndTotals)
     EXPECT_EQ(cart->goodsList.size(), 4u);
     global.setCurrentMenuTabIndex(StockManagementPage::kHomeIndex);
     EXPECT_TRUE(field->hasFocus());
+}
+
+// The page with two lines and its confirmation, in Chinese and English.
+TEST_F(StockPageTest, PageAndConfirmationInChineseAndEnglish)
+{
+    for (const QLocale& locale :
+         {QLocale(QLocale::Chinese, QLocale::China), QLocale(QLocale::English, QLocale::UnitedStates)}) {
+        Messages::setLocale(locale);
+        const QString tag = locale.language() == QLocale::Chinese ? QStringLiteral("zh") : QStringLiteral("en");
+        auto* page = new StockManagementPage;
+        nav.push(page);
+        ASSERT_TRUE(testutil::waitUntil([&] { return page->isBuildFinish(); }));
+        cart->clean();
+        addGoods(stockGoods(1, 2, 4.0, 1.25));
+        addGoods(stockGoods(2, 1, 2.5), 3.0);
+        EXPECT_EQ(page->findChildren<StockCartGoodsItemWidget*>().size(), 2);
+        EXPECT_TRUE(page->findChild<QLabel*>(QStringLiteral("stockAmount"))->text().endsWith(QStringLiteral("¥12.50")));
+        testutil::spin(100);
+        QDir().mkpath(QStringLiteral(KORVANE_ARTIFACTS_DIR));
+        nav.grab().save(QStringLiteral(KORVANE_ARTIFACTS_DIR "/stock-in-%1.png").arg(tag), "PNG");
+
+        bool done = false;
+        auto run = [](StockCartForRetailController* c, bool* finished) -> QCoro::Task<> {
+            co_await c->wareHouseGoods();
+            *finished = true;
+        };
+        startDetached(run(cart, &done), &nav, QStringLiteral("confirm"));
+        ASSERT_TRUE(testutil::waitUntil([&] { return liveDialog<WareHouseDialog>() != nullptr; }));
+        testutil::spin(100);
+        EXPECT_EQ(liveDialog<WareHouseDialog>()->findChild<QPushButton*>("wareHouseReview")->text(), text("str_shrkd"));
+        nav.grab().save(QStringLiteral(KORVANE_ARTIFACTS_DIR "/stock-in-confirm-%1.png").arg(tag), "PNG");
+        liveDialog<WareHouseDialog>()->closeWith();
+        ASSERT_TRUE(testutil::waitUntil([&] { return done; }));
+        nav.pop();
+    }
 }
 
 class DemoStockTest : public DemoFixture { };

@@ -12,7 +12,11 @@
 #include <QStandardPaths>
 
 #include <csignal>
+#include <cstring>
+#include <sys/socket.h>
 #include <sys/types.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -183,6 +187,46 @@ TEST_F(SubScreenHostTest, TheDisplayProcessTalksBackAndRestartsAfterADeath)
     // A re-create request starts it again.
     host->handOver(QStringLiteral("openSubScreen"), nullptr);
     ASSERT_TRUE(testutil::waitUntil([&] { return host->isConnected(); }, 20000));
+
+    // The settings page's re-create, as it sends it: close, open, then open or refresh. The
+    // display comes back once, in the orientation stored meanwhile.
+    SpUtil::putInt(PrefKeys::subScreenUiDirection, 0);
+    const qsizetype startsBefore = started.size();
+    host->handOver(QStringLiteral("closeSubScreen"), nullptr);
+    host->handOver(QStringLiteral("openSubScreen"), nullptr);
+    testutil::spin(300);
+    host->handOver(host->status(QStringLiteral("isSubScreenShowing")) ? QStringLiteral("refreshSubScreen")
+                                                                      : QStringLiteral("openSubScreen"),
+                   nullptr);
+    ASSERT_TRUE(testutil::waitUntil([&] { return logged(QStringLiteral("uiDirection = 0")); }, 20000));
+    testutil::spin(500);
+    EXPECT_EQ(started.size(), startsBefore + 1);
+    EXPECT_TRUE(host->isConnected());
+}
+
+TEST_F(SubScreenHostTest, ADisplayThatStopsReadingIsClosed)
+{
+    SubScreenHost::Options o = options(false);
+    o.maxQueuedBytes = 64 * 1024;
+    host = std::make_unique<SubScreenHost>(o);
+    ASSERT_TRUE(host->start());
+    // A client that never reads: the kernel's buffer fills, then the host's queue.
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray path = host->serverPath().toLocal8Bit();
+    std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_TRUE(testutil::waitUntil([&] { return host->isConnected(); }));
+    const Json big{{"code", 902}, {"message", Json{{"wtPayCodeImageUrl", std::string(32 * 1024, 'x')}}}};
+    for (int i = 0; i < 200 && host->isConnected(); ++i) {
+        host->handOver(QStringLiteral("sendMessage"), big);
+        testutil::spin(1);
+    }
+    EXPECT_FALSE(host->isConnected());
+    EXPECT_TRUE(logged(QStringLiteral("the display stopped reading")));
+    ::close(fd);
 }
 
 TEST_F(SubScreenHostTest, AFourthDeathWithinTenMinutesLeavesItOff)

@@ -188,6 +188,8 @@ Json DemoBackOffice::goodsPage(const Query& query) const
     QSet<qint64> ids;
     for (const QString& id : listParam(query, QStringLiteral("ids")))
         ids.insert(toId(id));
+    const QStringList barcodeList = listParam(query, QStringLiteral("barcodes"));
+    const QSet<QString> barcodes(barcodeList.begin(), barcodeList.end());
     // The list wins over the single status; neither lists every status.
     QSet<qint64> statuses;
     for (const QString& status : listParam(query, QStringLiteral("goodsStatusList")))
@@ -218,7 +220,7 @@ Json DemoBackOffice::goodsPage(const Query& query) const
         if (!ids.isEmpty() && !ids.contains(requestIdOf(goods.value("id", Json()))))
             continue;
         const QString code = QString::fromStdString(goods.value("barcode", std::string()));
-        if (!barcode.isEmpty() && code != barcode)
+        if ((!barcode.isEmpty() && code != barcode) || (!barcodes.isEmpty() && !barcodes.contains(code)))
             continue;
         if (!keyword.isEmpty() && !code.contains(keyword)
             && !initialsOf(QString::fromStdString(goods.value("name", std::string())))
@@ -653,6 +655,15 @@ DemoBackOffice::Reply DemoBackOffice::route(const QByteArray& method, const QStr
         return {200, ok(categoryPage())};
     if (path == QLatin1String("CommSpCommodity/appList"))
         return {200, ok(goodsPage(query))};
+    if (path == QLatin1String("CommSpCommodity/findListByBarcodeList")) {
+        // The shop's goods of the recognised barcodes; unknown ones are left out.
+        if (listParam(query, QStringLiteral("barcodes")).isEmpty())
+            return {200, ok(Json::array())};
+        Query all = query;
+        all.replace(QStringLiteral("page"), QStringLiteral("1"));
+        all.replace(QStringLiteral("size"), QStringLiteral("10000"));
+        return {200, ok(goodsPage(all)["content"])};
+    }
     if (path == QLatin1String("CommSpCommodity/save") && method == "POST")
         return saveGoods(body);
     if (path == QLatin1String("CommSpCommodity/queryInventory"))

@@ -1,5 +1,7 @@
 #include "DemoLabelPrinter.h"
 
+#include "OwnerOnlyListen.h"
+
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -19,20 +21,9 @@ DemoLabelPrinter::~DemoLabelPrinter()
 
 bool DemoLabelPrinter::listen(const QString& socketPath, QString* error)
 {
-    QLocalSocket probe;
-    probe.connectToServer(socketPath);
-    if (probe.waitForConnected(500)) {
-        *error = QStringLiteral("another demo label printer answers on %1").arg(socketPath);
-        return false;
-    }
-    QLocalServer::removeServer(socketPath);
     _server = new QLocalServer(this);
-    // Only this user's programs may print to it.
-    _server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!_server->listen(socketPath)) {
-        *error = _server->errorString();
+    if (!listenOwnerOnly(_server, socketPath, QStringLiteral("demo label printer"), error))
         return false;
-    }
     connect(_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = _server->nextPendingConnection())
             accept(socket);

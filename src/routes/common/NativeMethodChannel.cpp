@@ -26,6 +26,28 @@ bool NativeMethodChannel::aiSwitchFlag() const
     return SpUtil::getBool(PrefKeys::aiSwitchFlag, true).value_or(true);
 }
 
+void NativeMethodChannel::releaseCallbacks(const QObject* owner)
+{
+    if (!owner)
+        return;
+    if (_weightOwner == owner) {
+        _weightCallback = nullptr;
+        _weightOwner = nullptr;
+    }
+    if (_recognitionOwner == owner) {
+        _recognitionCallback = nullptr;
+        _recognitionOwner = nullptr;
+    }
+}
+
+void NativeMethodChannel::setHost(Host host)
+{
+    const bool had = bool(_host);
+    _host = std::move(host);
+    if (had != bool(_host))
+        emit hostChanged(bool(_host));
+}
+
 QCoro::Task<std::optional<QVariant>> NativeMethodChannel::invokeMethod(QString method, QVariant argument)
 {
     HostAnswer answer;

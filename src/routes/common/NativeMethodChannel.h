@@ -40,10 +40,22 @@ public:
 
     // Without a host, "startTextToSpeech" is spoken by the window's own engine and every
     // other method is not implemented (as on the Windows host, which has no scale).
-    void setHost(Host host) { _host = std::move(host); }
+    void setHost(Host host);
+    bool hasHost() const { return bool(_host); }
 
-    void seOnWeightInfoChangedCallback(Callback callback) { _weightCallback = std::move(callback); }
-    void setOnAiRecognitionCallback(Callback callback) { _recognitionCallback = std::move(callback); }
+    // A callback replaces the one before it; owner names who registered it.
+    void seOnWeightInfoChangedCallback(Callback callback, const QObject* owner = nullptr)
+    {
+        _weightCallback = std::move(callback);
+        _weightOwner = owner;
+    }
+    void setOnAiRecognitionCallback(Callback callback, const QObject* owner = nullptr)
+    {
+        _recognitionCallback = std::move(callback);
+        _recognitionOwner = owner;
+    }
+    // Drops the callbacks owner registered, when they are still its own (a page that goes).
+    void releaseCallbacks(const QObject* owner);
 
     QCoro::Task<std::optional<QString>> scaleClearZero();
     QCoro::Task<std::optional<QString>> scaleTare();
@@ -73,6 +85,8 @@ public:
     bool aiSwitchFlag() const;
 
 signals:
+    // A host was installed or removed.
+    void hostChanged(bool installed);
     void weightChanged(double weight);
     void aiRecognitionOnChanged(bool on);
     void aiSwitchFlagChanged(bool on);
@@ -85,6 +99,8 @@ private:
     SubScreenHandler _subScreen;
     Callback _weightCallback;
     Callback _recognitionCallback;
+    const QObject* _weightOwner = nullptr;
+    const QObject* _recognitionOwner = nullptr;
     double _weight = 0;
     bool _aiRecognitionOn = false;
 };

@@ -5,13 +5,16 @@
 #include "routes/base/ToastMan.h"
 #include "routes/cashier/common/CashierCommonWidget.h"
 #include "routes/cashier/common/GoodsWithNoCodeDialog.h"
+#include "routes/cashier/goods/AiMainPageAndroid.h"
 #include "routes/cashier/retail/HangOrderDialog.h"
 #include "routes/cashier/retail/HangOrderGetService.h"
 #include "routes/cashier/retail/NumberPlateDialog.h"
 #include "routes/cashier/retail/ShopCartForRetailController.h"
 #include "routes/cashier/retail/ShoppingGuideDialog.h"
 #include "routes/common/GlobalController.h"
+#include "routes/common/NativeStateController.h"
 #include "routes/common/NumberPlateService.h"
+#include "routes/common/goods/RecognitionSwitchBox.h"
 #include "routes/common/database/hangorder/service/HangOrderService.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
 #include "routes/common/member/MemberController.h"
@@ -90,6 +93,13 @@ QWidget* RetailPage::buildOperationColumn()
         _tileColumn->addWidget(slot->widget);
     }
     _tileColumn->addStretch(1);
+    _tileColumn->addWidget(new RecognitionSwitchBox(
+        kGoodsNavigatorId,
+        [] {
+            const NativeStateController* native = NativeStateController::current();
+            return native && native->retailAiPageEntered;
+        },
+        [] { return new AiMainPageAndroid; }));
     _tileColumn->addWidget(
         operationTile("tileMember", Theme::amber, "images/icon_huiyuan.png", "str_huiyuan", [this] { openMember(); }));
     _tileColumn->addWidget(buildSettleTile());

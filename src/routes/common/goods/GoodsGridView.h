@@ -24,6 +24,9 @@ public:
     GoodsGridView(GoodsGridSpec spec, std::function<QWidget*(int)> createItem, QWidget* parent = nullptr);
 
     int count() const { return _count; }
+    const GoodsGridSpec& spec() const { return _spec; }
+    // New columns or cell shape; applied with the next count.
+    void setSpec(const GoodsGridSpec& spec) { _spec = spec; }
     // Drops every tile and lays out count cells; the tiles in view follow at once.
     void setCount(int count);
     // The tile of a cell when built; null otherwise.

@@ -158,8 +158,7 @@ QWidget* GoodsSearchPageBase::buildGoodsList()
 {
     _grid = new GoodsGridView(gridSpec(), [this](int index) { return createGoodsItem(index); });
     _list = new SmartRefreshListWidget(
-        mRefreshController, [this] { mPageSourceController->onLoadMore(); },
-        [this] { mPageSourceController->onRefresh(); }, _grid);
+        mRefreshController, [this] { mPageSourceController->onLoadMore(); }, [this] { onPullDown(); }, _grid);
     _list->setObjectName(QStringLiteral("goodsList"));
     if (darkGrid()) {
         _list->setAutoFillBackground(true);
@@ -178,8 +177,13 @@ QWidget* GoodsSearchPageBase::buildKeyBoard()
     layout->setContentsMargins(0, 0, 0, 0);
     _keyboard = new GoodsSearchKeyBoardWidget([this](const QString& label) { appendKey(label); },
                                               [this] { clearSearchText(); }, kKeyboardGround);
-    layout->addWidget(_keyboard);
+    layout->addWidget(buildKeyboardArea(_keyboard));
     return host;
+}
+
+void GoodsSearchPageBase::onPullDown()
+{
+    mPageSourceController->onRefresh();
 }
 
 void GoodsSearchPageBase::setSearchText(const QString& text)
@@ -316,8 +320,10 @@ void GoodsSearchPageBase::refreshGoodsBeans()
 
 void GoodsSearchPageBase::rebuildGoods()
 {
-    if (_grid)
-        _grid->setCount(int(_goodsList.size()));
+    if (!_grid)
+        return;
+    _grid->setSpec(gridSpec()); // the spec may follow the goods shown
+    _grid->setCount(int(_goodsList.size()));
 }
 
 #include "moc_GoodsSearchPageBase.cpp"

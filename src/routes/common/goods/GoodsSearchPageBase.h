@@ -41,8 +41,8 @@ public:
     void clearSearchText();
 
     // The two requests' parameters.
-    Json buildSearchParams(const QString& text) const;
-    Json buildListParams() const;
+    virtual Json buildSearchParams(const QString& text) const;
+    virtual Json buildListParams() const;
 
 protected:
     virtual GoodsGridSpec gridSpec() const { return GoodsGridSpec{}; }
@@ -50,6 +50,14 @@ protected:
     // Heights of grid and keyboard, 48 to this.
     virtual int keyboardShare() const { return 50; }
     virtual QWidget* createGoodsItem(int index) = 0;
+    // The keyboard's row; a page may put a panel beside it.
+    virtual QWidget* buildKeyboardArea(QWidget* keyboard) { return keyboard; }
+    // Pulling the grid down; the search pages reload from page 1.
+    virtual void onPullDown();
+    QList<GoodsBean>& mutableGoodsList() { return _goodsList; }
+    // A request sent now outdates the answers in flight.
+    quint64 beginRequest() { return ++_requestSerial; }
+    bool isLatest(quint64 serial) const { return serial == _requestSerial && !isDisposed(); }
 
     void initState() override;
     void onBuildFinish() override;
@@ -66,9 +74,6 @@ private:
     QWidget* buildGoodsList();
     QWidget* buildKeyBoard();
     void setSearchText(const QString& text);
-    // The serial of a request sent now; answers of older serials are dropped.
-    quint64 beginRequest() { return ++_requestSerial; }
-    bool isLatest(quint64 serial) const { return serial == _requestSerial && !isDisposed(); }
     void catchUp(const QString& sent);
     void applyPage(const PageModel& page, std::vector<GoodsBean>& goods);
 

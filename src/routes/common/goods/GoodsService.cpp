@@ -62,6 +62,27 @@ QCoro::Task<GoodsService::GoodsPage> GoodsService::queryGoodsPage(Json params)
     co_return GoodsPage{std::move(*page), std::move(*goods)};
 }
 
+QCoro::Task<std::vector<GoodsBean>> GoodsService::queryGoodsByBarcodes(QStringList barcodes)
+{
+    Json codes = Json::array();
+    for (const QString& code : barcodes)
+        codes.push_back(code.toStdString());
+    Json params = Json::object();
+    params["barcodes"] = codes;
+    if (const std::optional<qint64> shop = Global::getShopId())
+        params["shopId"] = *shop;
+    const QString path = QStringLiteral("CommSpCommodity/findListByBarcodeList");
+    const Json data = co_await HttpManager::instance().getAsync(path, std::move(params));
+    std::vector<GoodsBean> goods;
+    if (!data.is_array())
+        co_return goods; // no list: nothing recognised
+    for (const Json& item : data) {
+        if (std::optional<GoodsBean> g = fromJson<GoodsBean>(item))
+            goods.push_back(std::move(*g));
+    }
+    co_return goods;
+}
+
 QCoro::Task<std::vector<GoodsBean>> GoodsService::queryGoodsByIds(std::vector<qint64> ids)
 {
     GoodsQueryParam param;

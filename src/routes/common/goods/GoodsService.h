@@ -6,6 +6,7 @@
 #include "routes/common/RequestOutcome.h"
 
 #include <QCoroTask>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -32,6 +33,10 @@ public:
     // price re-check after a member change. Unreadable goods are left out; a failed request
     // throws its HttpError.
     static QCoro::Task<std::vector<GoodsBean>> queryGoodsByIds(std::vector<qint64> ids);
+
+    // The shop's goods of recognised barcodes ("CommSpCommodity/findListByBarcodeList"), in
+    // answer order; unknown barcodes are left out. Throws as queryGoodsList does.
+    static QCoro::Task<std::vector<GoodsBean>> queryGoodsByBarcodes(QStringList barcodes);
 
     // The shop's category tree ("CommCategory/selectTree"): first-level nodes with their
     // children. Throws as queryGoodsList does.

@@ -123,23 +123,40 @@ int StockCartForRetailController::getGoodsType() const
     return int(ids.size());
 }
 
+namespace {
+
+// Calls fn for each line and then for the add-ons of every line, as the record lists them,
+// without copying the lines.
+template <class Fn>
+void forEachStockEntry(const std::vector<GoodsBean>& lines, Fn fn)
+{
+    for (const GoodsBean& line : lines)
+        fn(line);
+    for (const GoodsBean& line : lines)
+        if (line.chargings)
+            for (const GoodsBean& addOn : *line.chargings)
+                fn(addOn);
+}
+
+} // namespace
+
 double StockCartForRetailController::getGoodsNumber() const
 {
     double total = 0.0;
-    for (const GoodsBean& entry : findSettleGoodsList())
-        total = ArithmeticComputor::add(total, entry.number.value_or(0.0));
+    forEachStockEntry(
+        goodsList, [&](const GoodsBean& entry) { total = ArithmeticComputor::add(total, entry.number.value_or(0.0)); });
     return total;
 }
 
 double StockCartForRetailController::getTotalBuyAmount()
 {
-    const std::vector<GoodsBean> entries = findSettleGoodsList();
-    if (entries.empty())
+    if (goodsList.empty())
         return 0.0;
     double total = 0.0;
-    for (const GoodsBean& entry : entries)
+    forEachStockEntry(goodsList, [&](const GoodsBean& entry) {
         total = ArithmeticComputor::add(
             total, ArithmeticComputor::multiply(entry.commodityCost.value_or(0.0), entry.number.value_or(0.0)));
+    });
     _cachedBuyAmount = total;
     return total;
 }
@@ -155,7 +172,7 @@ QDateTime StockCartForRetailController::nextCreateTime()
     return time;
 }
 
-StockMakeOrderParam StockCartForRetailController::createStockParam(const std::vector<GoodsBean>& entries, int type,
+StockMakeOrderParam StockCartForRetailController::createStockParam(std::vector<GoodsBean> entries, int type,
                                                                    const QString& remark)
 {
     StockMakeOrderParam::Input in;
@@ -166,7 +183,7 @@ StockMakeOrderParam StockCartForRetailController::createStockParam(const std::ve
     in.remarks = remark;
     in.status = type;
     in.today = Clock::today();
-    in.settleLines = entries;
+    in.settleLines = std::move(entries);
     in.cartLineCount = qint64(goodsList.size());
     in.macNo = Global::getDeviceIdWithBase64Encode();
     in.createTime = nextCreateTime();

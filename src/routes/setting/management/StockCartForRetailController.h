@@ -49,7 +49,7 @@ public:
     double getTotalBuyAmount();
     // Confirms the cart in the dialog and posts it.
     QCoro::Task<> wareHouseGoods();
-    StockMakeOrderParam createStockParam(const std::vector<GoodsBean>& entries, int type, const QString& remark);
+    StockMakeOrderParam createStockParam(std::vector<GoodsBean> entries, int type, const QString& remark);
     void showLoading() const;
     void hideLoading() const;
 

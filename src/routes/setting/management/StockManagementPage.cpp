@@ -8,9 +8,9 @@
 #include "routes/cashier/common/CashierCommonWidget.h"
 #include "routes/cashier/common/ScanCodeQueryCommodityService.h"
 #include "routes/cashier/common/ScanFieldFocusKeeper.h"
-#include "routes/cashier/retail/StockCartGoodsItemWidget.h"
 #include "routes/main/HomePage.h"
 #include "routes/setting/management/StockCartForRetailController.h"
+#include "routes/setting/management/StockCartListWidget.h"
 #include "routes/setting/management/StockGoodsListPage.h"
 #include "utils/ArithmeticComputor.h"
 #include "utils/MLog.h"
@@ -24,7 +24,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -122,17 +121,8 @@ QWidget* StockManagementPage::buildCartPane()
     column->addWidget(head.block);
     column->addWidget(CashierCommonWidget::buildMemberInfoLabel());
 
-    auto* scroll = new QScrollArea(pane);
-    scroll->setObjectName(QStringLiteral("stockCartList"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* list = new QWidget;
-    _rows = new QVBoxLayout(list);
-    _rows->setContentsMargins(0, 0, 0, 0);
-    _rows->setSpacing(0);
-    _rows->addStretch(1);
-    scroll->setWidget(list);
-    column->addWidget(scroll, 1);
+    _list = new StockCartListWidget(pane);
+    column->addWidget(_list, 1);
     column->addWidget(buildTotals());
     return pane;
 }
@@ -201,7 +191,7 @@ void StockManagementPage::refresh()
 {
     if (!_cart || !_kinds)
         return;
-    syncRows();
+    _list->setLines(&_cart->goodsList);
     _kinds->setText(
         Messages::text(QStringLiteral("str_zongjim"))
         + Messages::text(QStringLiteral("str_nzsprknc"),
@@ -210,38 +200,6 @@ void StockManagementPage::refresh()
                      + NumberUtil::formatDoubleNumber(_cart->getTotalBuyAmount(), 2, true).value_or(QString()));
     _number->setText(Messages::text(QStringLiteral("str_rukushuliang8"))
                      + NumberUtil::formatDoubleNumber(_cart->getGoodsNumber(), 3, true).value_or(QString()));
-}
-
-void StockManagementPage::syncRows()
-{
-    // Lines never change once added: only new rows are made, gone ones removed, and each row
-    // moved to its line's place.
-    QSet<QString> live;
-    int index = 0;
-    for (const GoodsBean& line : _cart->goodsList) {
-        const QString id = line.addMaterialId.value_or(QString());
-        live.insert(id);
-        QPointer<QWidget>& row = _rowByLine[id];
-        if (!row) {
-            row = new StockCartGoodsItemWidget(
-                line, [] {}, true);
-            row->setObjectName(QStringLiteral("stockCartRow"));
-        }
-        if (_rows->indexOf(row) != index) {
-            _rows->removeWidget(row);
-            _rows->insertWidget(index, row);
-        }
-        ++index;
-    }
-    for (auto it = _rowByLine.begin(); it != _rowByLine.end();) {
-        if (live.contains(it.key())) {
-            ++it;
-            continue;
-        }
-        if (it.value())
-            it.value()->deleteLater();
-        it = _rowByLine.erase(it);
-    }
 }
 
 void StockManagementPage::submitScan()

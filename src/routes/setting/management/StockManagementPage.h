@@ -6,14 +6,13 @@
 #include "routes/base/BaseKeepAliveWithNoTitlePage.h"
 
 #include <QCoroTask>
-#include <QHash>
 #include <QPointer>
 
 class QLabel;
-class QVBoxLayout;
 class RawKeyboardTextField;
 class ScanFieldFocusKeeper;
 class StockCartForRetailController;
+class StockCartListWidget;
 class TextFieldController;
 
 class StockManagementPage : public BaseKeepAliveWithNoTitlePage {
@@ -47,15 +46,13 @@ private:
     QWidget* buildButtonColumn();
     void submitScan();
     void refresh();
-    void syncRows();
     QCoro::Task<> cancelStockIn();
 
     StockCartForRetailController* _cart = nullptr;
     TextFieldController* _scanController;
     ScanFieldFocusKeeper* _focusKeeper = nullptr;
     RawKeyboardTextField* _scanField = nullptr;
-    QVBoxLayout* _rows = nullptr;
-    QHash<QString, QPointer<QWidget>> _rowByLine;
+    StockCartListWidget* _list = nullptr;
     QLabel* _kinds = nullptr;
     QLabel* _amount = nullptr;
     QLabel* _number = nullptr;

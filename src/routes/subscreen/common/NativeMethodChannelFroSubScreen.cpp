@@ -39,13 +39,19 @@ NativeMethodChannelFroSubScreen::CallResult NativeMethodChannelFroSubScreen::dis
 {
     if (!argument.is_string())
         return {false, QStringLiteral("dispatchMessage: the argument is not a text")};
-    const std::optional<Json> json = rk::parse(argument.get<std::string>());
+    std::optional<Json> json = rk::parse(argument.get<std::string>());
     if (!json || !json->is_object())
         return {false, QStringLiteral("dispatchMessage: the argument is not a JSON object")};
+    // The payload moves out before the envelope is read: it may hold every line of the cart.
+    Json message;
+    if (const auto at = json->find("message"); at != json->end())
+        message = std::move(*at);
+    json->erase("message");
     ReadError error;
-    const std::optional<SubScreenMessage> envelope = fromJson<SubScreenMessage>(*json, &error);
+    std::optional<SubScreenMessage> envelope = fromJson<SubScreenMessage>(*json, &error);
     if (!envelope)
         return {false, QStringLiteral("dispatchMessage: wrong kind at ") + QString::fromStdString(error.key)};
+    envelope->message = std::move(message);
     if (!envelope->code)
         return {};
     EventManager& bus = EventManager::instance();
@@ -56,7 +62,7 @@ NativeMethodChannelFroSubScreen::CallResult NativeMethodChannelFroSubScreen::dis
         if (!fromJson<ShopCartOrderInfoMessage>(envelope->message, &error))
             return {false,
                     QStringLiteral("dispatchMessage: wrong kind at message.") + QString::fromStdString(error.key)};
-        bus.post(ShopCartOrderChangedEvent{envelope->message});
+        bus.post(ShopCartOrderChangedEvent{std::move(envelope->message)});
         return {};
     case SubScreenMessage::settleChanged:
         if (envelope->message.is_null())
@@ -64,7 +70,7 @@ NativeMethodChannelFroSubScreen::CallResult NativeMethodChannelFroSubScreen::dis
         if (!fromJson<SettleInfoMessage>(envelope->message, &error))
             return {false,
                     QStringLiteral("dispatchMessage: wrong kind at message.") + QString::fromStdString(error.key)};
-        bus.post(SettleInfoChangedEvent{envelope->message});
+        bus.post(SettleInfoChangedEvent{std::move(envelope->message)});
         return {};
     case SubScreenMessage::shopChanged: bus.post(ShopIdChangedEvent{}); return {};
     default: return {};

@@ -24,7 +24,7 @@ AdScreenApp::AdScreenApp(QWidget* parent) : QWidget(parent), _navigator(new Navi
     setFocusPolicy(Qt::NoFocus);
     _portrait = SpUtil::getInt(PrefKeys::subScreenUiDirection).value_or(0) != 0;
     SizeAdapter::setDesignSize(_portrait ? QSizeF(1080, 1920) : QSizeF(1920, 1080));
-    resize(_portrait ? QSize(540, 960) : QSize(960, 540));
+    resize(_portrait ? QSize(405, 720) : QSize(720, 405));
     SizeAdapter::track(this);
     OverlaySlot::setPrimaryWindow(this);
     auto* layout = new QVBoxLayout(this);

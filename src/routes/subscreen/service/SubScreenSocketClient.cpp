@@ -28,16 +28,20 @@ SubScreenSocketClient::SubScreenSocketClient(QObject* parent)
     _lines->setOnObject([this](Json line) { received(std::move(line)); });
     _lines->setOnRefused([](const QString& why) { MLog::d(kSubScreenSocketClientPlace, QStringLiteral("line"), why); });
     _watchdog.setSingleShot(true);
+    _watchdog.setTimerType(Qt::PreciseTimer);
     _watchdog.setInterval(kAnswerTimeoutMs);
     connect(&_watchdog, &QTimer::timeout, this, [this] { gone(kHostSilent); });
     connect(_socket, &QLocalSocket::connected, this, [this] {
         for (const QByteArray& line : std::exchange(_outbox, {}))
             _socket->write(line);
+        // From here the wait is for answers: the oldest waiting call has 5 s.
+        _watchdog.stop();
         armWatchdog();
     });
     connect(_socket, &QLocalSocket::disconnected, this, [this] { gone(kHostClosed); });
+    // No cashier on the socket (none listening, or it refused): nothing to show for.
     connect(_socket, &QLocalSocket::errorOccurred, this, [this](QLocalSocket::LocalSocketError) {
-        if (_socket->state() == QLocalSocket::UnconnectedState)
+        if (_socket->state() != QLocalSocket::ConnectedState)
             gone(kHostClosed);
     });
 }
@@ -121,12 +125,11 @@ void SubScreenSocketClient::received(Json line)
     Json reply{{"method", name.toStdString()}};
     if (outcome.ok)
         reply["result"] = nullptr;
-    else {
+    else
         reply["error"] = outcome.error.toStdString();
-        MLog::line(QStringLiteral("客显屏 ::: ") + outcome.error);
-        NativeMethodChannelFroSubScreen::getInstance().printLoggerMessage(outcome.error);
-    }
     sendLine(reply);
+    if (!outcome.ok)
+        NativeMethodChannelFroSubScreen::getInstance().printLoggerMessage(outcome.error);
 }
 
 void SubScreenSocketClient::gone(int exitCode)

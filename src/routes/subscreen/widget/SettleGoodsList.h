@@ -7,6 +7,7 @@
 
 #include <QScrollArea>
 
+#include <optional>
 #include <vector>
 
 class QVBoxLayout;
@@ -25,4 +26,5 @@ private:
     QWidget* _body;
     QVBoxLayout* _column;
     std::vector<SettleGoodsRow*> _rows;
+    std::vector<std::optional<SettleOrderGoodsInfo>> _shown; // the line each row shows now
 };

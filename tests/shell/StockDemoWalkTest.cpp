@@ -1,0 +1,134 @@
+// The README's stock-in road on the demo back office: the settings' inventory tile, a scanned
+// barcode and a tapped tile, the review button, and the raised stock on a long press.
+#include "DemoShellFixture.h"
+
+#include "routes/cashier/common/GoodsInventoryQueryDialog.h"
+#include "routes/cashier/common/StockGoodsWeightDialog.h"
+#include "routes/common/goods/GoodsItemBuilder.h"
+#include "routes/cashier/retail/StockCartGoodsItemWidget.h"
+#include "routes/setting/SettingPage.h"
+#include "routes/setting/management/StockCartForRetailController.h"
+#include "routes/setting/management/StockGoodsListPage.h"
+#include "routes/setting/management/StockManagementPage.h"
+#include "routes/setting/management/WareHouseDialog.h"
+#include "widgets/input/RawKeyboardTextFieldController.h"
+
+#include <QLabel>
+
+using namespace shelltest;
+
+namespace {
+
+class StockDemoWalk : public DemoShellFixture {
+protected:
+    void SetUp() override
+    {
+        DemoShellFixture::SetUp();
+        RetailPage::install();
+        SettingPage::install();
+        StockManagementPage::install();
+    }
+    void TearDown() override
+    {
+        if (StockCartForRetailController* cart = StockCartForRetailController::existing()) {
+            cart->clean();
+            cart->loadingProxy.reset();
+        }
+        DemoShellFixture::TearDown();
+        for (int index : {RetailPage::kHomeIndex, SettingPage::kHomeIndex, StockManagementPage::kHomeIndex})
+            HomePage::setPageFactory(index, {});
+    }
+
+    // Answers the quantity dialog the next add opens.
+    void answerQuantity(const QString& quantity)
+    {
+        StockGoodsWeightDialog* asked = dialog<StockGoodsWeightDialog>();
+        ASSERT_NE(asked, nullptr);
+        testutil::spin(20);
+        asked->textFieldController()->setText(quantity);
+        asked->confirm();
+        ASSERT_TRUE(testutil::waitUntil([&] { return window->findChild<StockGoodsWeightDialog*>() == nullptr; }));
+    }
+
+    GoodsItemBuilder* tileOf(StockManagementPage* page, const QString& name)
+    {
+        GoodsItemBuilder* found = nullptr;
+        testutil::waitUntil([&] {
+            for (GoodsItemBuilder* tile : page->findChildren<GoodsItemBuilder*>())
+                if (tile->goodsBean().name == name && tile->isVisible())
+                    found = tile;
+            return found != nullptr;
+        });
+        return found;
+    }
+
+    // Long-presses the tile and reads the stock of every shop in the dialog's table.
+    double stockShownFor(GoodsItemBuilder* tile)
+    {
+        QTest::mousePress(tile, Qt::LeftButton, {}, tile->rect().center());
+        auto* stock = dialog<GoodsInventoryQueryDialog>();
+        QTest::mouseRelease(tile, Qt::LeftButton, {}, tile->rect().center());
+        if (!stock)
+            return -1;
+        testutil::waitUntil([&] { return !stock->rows().empty(); });
+        double total = 0;
+        for (const ShopGoodsInventoryBean& row : stock->rows())
+            total += row.inventoryNum;
+        stock->closeWith();
+        testutil::waitUntil([&] { return window->findChild<GoodsInventoryQueryDialog*>() == nullptr; });
+        return total;
+    }
+};
+
+} // namespace
+
+TEST_F(StockDemoWalk, ScanTapReviewAndTheRaisedStock)
+{
+    HomePage* home = reachHomeShell();
+    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
+    home->onTabBarItemTapped(SettingPage::kHomeIndex);
+    QWidget* tile = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        tile = home->findChild<QWidget*>(QStringLiteral("tile_stock"));
+        return tile && tile->isVisible() && !slot()->isBlocking();
+    }));
+    click(tile);
+    // Two seconds behind the overlay, then the stock-in page.
+    ASSERT_TRUE(testutil::waitUntil([&] { return home->currentIndex() == StockManagementPage::kHomeIndex; }, 5000));
+    auto* page = qobject_cast<StockManagementPage*>(home->page(StockManagementPage::kHomeIndex));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(testutil::waitUntil([&] { return page->isBuildFinish() && !slot()->isBlocking(); }));
+    StockCartForRetailController* cart = page->shopCartController();
+    GoodsItemBuilder* americano = tileOf(page, QStringLiteral("Americano"));
+    ASSERT_NE(americano, nullptr);
+    const double before = stockShownFor(americano);
+    ASSERT_GE(before, 0);
+
+    // A typed barcode asks its quantity; a scale label brings its weight.
+    auto* field = page->findChild<RawKeyboardTextField*>(QStringLiteral("stockScanField"));
+    QTest::keyClicks(field, QStringLiteral("6901234560077"));
+    QTest::keyClick(field, Qt::Key_Return);
+    answerQuantity(QStringLiteral("6"));
+    QTest::keyClicks(field, QStringLiteral("2201234012505"));
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == 2; })) << toasts.join('|').toStdString();
+    EXPECT_EQ(cart->goodsList[0].number, 1.25);
+    // A tap on the tile asks too.
+    click(americano);
+    answerQuantity(QStringLiteral("4"));
+    ASSERT_EQ(cart->goodsList.size(), 3u);
+    EXPECT_EQ(page->findChildren<StockCartGoodsItemWidget*>().size(), 3);
+    EXPECT_TRUE(page->findChild<QLabel*>(QStringLiteral("stockNumber"))->text().endsWith(QStringLiteral("11.250")));
+
+    click(page->findChild<QWidget*>(QStringLiteral("stockIn")));
+    auto* confirm = dialog<WareHouseDialog>();
+    ASSERT_NE(confirm, nullptr);
+    testutil::spin(50);
+    click(confirm->findChild<QPushButton*>(QStringLiteral("wareHouseReview")));
+    ASSERT_TRUE(testutil::waitUntil([&] { return cart->isEmpty(); })) << toasts.join('|').toStdString();
+    EXPECT_TRUE(toasts.contains(Messages::text(QStringLiteral("str_sptjrkcg"))));
+    EXPECT_EQ(page->findChildren<StockCartGoodsItemWidget*>().size(), 0);
+
+    // The ten Americanos are on the shelf now.
+    EXPECT_EQ(stockShownFor(tileOf(page, QStringLiteral("Americano"))), before + 10);
+}
