@@ -40,6 +40,8 @@ const QStringList kExtraKeys = {
     "str_one_day",
     "str_dzcyjsts",
     "str_dzcwfsdsp",
+    "str_order_status_part_returned",
+    "str_order_goods_returned",
 };
 
 QStringList requiredKeys()

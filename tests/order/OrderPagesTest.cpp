@@ -258,6 +258,45 @@ TEST_F(OrderPages, SaleDetailsWithMemberAndGoods)
     EXPECT_EQ(count("OrderOffline/info"), 1);
 }
 
+TEST_F(OrderPages, AReturnedSaleShowsItsStateAndWhatWentBack)
+{
+    ASSERT_NO_FATAL_FAILURE(openTab());
+    struct Case {
+        const char* what;
+        std::optional<double> teaBack; // returned cups; none: the lines carry no returned quantity
+        qint64 isRefund;
+        double refundAmount;
+        const char* status;
+        const char* quantity;
+    };
+    const Case cases[] = {
+        {"not returned", std::nullopt, 0, 0, "str_yifukuan", "2"},
+        {"all returned", 2, 1, 40, "str_yituikuan", "2\nReturned 2"},
+        {"one cup returned", 1, 1, 20, "str_order_status_part_returned", "2\nReturned 1"},
+        {"refunded in full, no quantities", std::nullopt, 1, 40, "str_yituikuan", "2"},
+        {"refunded in part, no quantities", std::nullopt, 1, 10, "str_order_status_part_returned", "2"},
+    };
+    int row = 0;
+    for (const Case& c : cases) {
+        Json order = saleOrder();
+        order.erase("customerPhone");
+        order["isRefund"] = c.isRefund;
+        order["refundAmount"] = c.refundAmount;
+        if (c.teaBack) {
+            order["detailList"][0]["refundCount"] = *c.teaBack;
+            order["detailList"][1]["refundCount"] = *c.teaBack;
+        }
+        // Alternate rows: the open order again would not reload.
+        row = row == 0 ? 2 : 0;
+        ASSERT_NO_FATAL_FAILURE(openOrder(row, order));
+        EXPECT_TRUE(labelText("str_order_info_order_status").endsWith(text(c.status))) << c.what;
+        const auto goods = nav.findChildren<OrderGoodsItemWidget*>();
+        ASSERT_EQ(goods.size(), 1) << c.what;
+        EXPECT_EQ(goods[0]->texts().value(2), QString::fromUtf8(c.quantity)) << c.what;
+    }
+    screenshot(nav.window(), QStringLiteral("order_details_part_returned.png"));
+}
+
 TEST_F(OrderPages, RefundRecordShowsTheRefundCardAndNoAmounts)
 {
     ASSERT_NO_FATAL_FAILURE(openTab());
@@ -287,6 +326,10 @@ TEST_F(OrderPages, RefundButtonRules)
     // Refunded once, the order refuses a second refund.
     click(find("orderRefundButton"));
     ASSERT_TRUE(testutil::waitUntil([&] { return opened == 1; }));
+    // The page reads the sale again to show it returned.
+    ASSERT_TRUE(testutil::waitUntil(
+        [this] { return count("OrderOffline/info") == 2 && !nav.findChild<OrderDetailsPage*>()->isShowLoading(); }));
+    testutil::spin(20);
     toasts.clear();
     click(find("orderRefundButton"));
     ASSERT_TRUE(testutil::waitUntil([this] { return toasts.contains(text("str_gddyth")); }));

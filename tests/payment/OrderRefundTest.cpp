@@ -11,6 +11,7 @@
 #include "routes/cashier/settlement/payment/PaySuccessDialogs.h"
 #include "routes/common/order/OrderInfoConvert.h"
 #include "routes/order/page/OrderDetailsPage.h"
+#include "routes/order/widget/OrderGoodsItemWidget.h"
 #include "routes/order/page/OrderPage.h"
 #include "routes/order/page/OrderRefundPage.h"
 #include "routes/order/service/OrderRefundHandler.h"
@@ -290,6 +291,16 @@ protected:
         TicketTemplateConfigurationService::setCurrent(nullptr);
         PaymentTest::TearDown();
     }
+
+    // After a refund the details page reads the sale again; its buttons are new once it has.
+    void waitForDetailsReread()
+    {
+        ASSERT_TRUE(testutil::waitUntil([this] {
+            auto* details = nav.findChild<OrderDetailsPage*>();
+            return details && !details->isShowLoading() && details->findChild<QWidget*>("orderBaseCard");
+        }));
+        testutil::spin(20);
+    }
 };
 
 class OrderRefundRoads : public OrdersTabRefundTest {
@@ -420,6 +431,7 @@ TEST_F(OrderRefundRoads, WeighedLineReturnedAloneInCash)
     ASSERT_TRUE(testutil::waitUntil([this] { return !nav.findChild<OrderRefundPage*>(); }));
     EXPECT_EQ(nav.findChild<SettlementMainPage*>(), nullptr);
     testutil::spin(); // the details page hears the result from a zero timer
+    ASSERT_NO_FATAL_FAILURE(waitForDetailsReread());
     toasts.clear();
     const size_t sent = refunds.size();
     click(button("orderRefundButton"));
@@ -591,6 +603,7 @@ TEST_F(DemoOrdersTabRefund, OneLineLoweredRefundedInCashAndListed)
         return false;
     }));
     testutil::spin(); // the details page hears the result from a zero timer
+    ASSERT_NO_FATAL_FAILURE(waitForDetailsReread());
     toasts.clear();
     click(nav.findChild<QPushButton*>(QStringLiteral("orderRefundButton")));
     ASSERT_TRUE(testutil::waitUntil([this] { return toasts.contains(text("str_gddyth")); }));
@@ -622,6 +635,20 @@ TEST_F(DemoOrdersTabRefund, CombinedPaymentRefundsWhole)
     ASSERT_TRUE(testutil::waitUntil([&] { return toasts.contains(done); })) << toasts.join(u'|').toStdString();
     ASSERT_TRUE(printer.waitForClosed(1));
     EXPECT_TRUE(printer.allBytes().contains("37.50"));
+
+    // The details read the sale again: refunded, each line with what went back under it.
+    ASSERT_NO_FATAL_FAILURE(waitForDetailsReread());
+    QLabel* status = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        status = nav.findChild<QLabel*>(QStringLiteral("str_order_info_order_status"));
+        return status && status->isVisible();
+    }));
+    EXPECT_TRUE(status->text().endsWith(text("str_yituikuan"))) << status->text().toStdString();
+    QStringList quantities;
+    for (OrderGoodsItemWidget* line : nav.findChildren<OrderGoodsItemWidget*>())
+        if (line->isVisible())
+            quantities << line->texts().value(2);
+    EXPECT_EQ(quantities, (QStringList{QStringLiteral("1\nReturned 1"), QStringLiteral("1\nReturned 1")}));
 }
 
 } // namespace

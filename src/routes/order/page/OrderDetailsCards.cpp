@@ -83,7 +83,7 @@ QWidget* OrderDetailsPage::buildOrderBaseInfo(QWidget* parent)
     info->addLayout(halves(line("str_order_info_cashier", true, o.createName.value_or(QString()), c),
                            line("str_chuangjianshijian", false, Handler::createTimeText(o.createTime), c)));
     info->addLayout(
-        halves(line("str_order_info_order_status", true, OrderCommonHandler::getOrderStatus(refundRecord, o.isPay), c),
+        halves(line("str_order_info_order_status", true, Handler::statusText(o), c),
                line("str_dingdanleixin", false, OrderCommonHandler::getOrderType(o.isOrder, o.orderType), c)));
     info->addLayout(halves(line("str_order_info_shopping_guide", true, o.salesman.value_or(QString()), c),
                            line("str_yijiaren", false, o.bargainerName.value_or(QString()), c)));

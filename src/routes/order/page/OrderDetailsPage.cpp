@@ -105,7 +105,11 @@ void OrderDetailsPage::onOrder(orderrequests::OrderDetailAnswer answer)
     }
     if (!answer.detail)
         return;
+    // A refund made here stays marked, whatever a late or lagging answer says.
+    const bool refundedHere = _order && _order->isRefund == 1;
     _order = std::move(answer.detail);
+    if (refundedHere)
+        _order->isRefund = 1;
     OrderDetailsHandler::dropHiddenLines(*_order);
     const CashierConfigurationService* configuration = CashierConfigurationService::getCacheInstance();
     _isShuifei = OrderDetailsHandler::isShuifei(*_order, configuration && configuration->isRate);
@@ -209,8 +213,11 @@ void OrderDetailsPage::startRefund(const RefundRoad& road)
         if (!self || self->isDisposed())
             co_return;
         self->_refunding = false;
-        if (refunded && self->_order)
-            self->_order->isRefund = 1;
+        if (!refunded || !self->_order)
+            co_return;
+        self->_order->isRefund = 1;
+        // Read again, so the page shows the sale as returned, with what went back.
+        self->queryOrderDetail();
     };
     startDetached(run(this, road, std::move(*copy)), this, QStringLiteral("refund"));
 }

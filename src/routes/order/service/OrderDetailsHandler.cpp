@@ -3,6 +3,7 @@
 #include "languagepack/Messages.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
 #include "routes/common/goods/OrderCommonHandler.h"
+#include "utils/ArithmeticComputor.h"
 #include "utils/DateFormatUtil.h"
 #include "utils/NumberUtil.h"
 #include "utils/SafeUtil.h"
@@ -84,6 +85,36 @@ std::vector<OrderInfoGoodsBean> OrderDetailsHandler::actionOrderGoodsList(const 
 QString OrderDetailsHandler::amount(std::optional<double> value)
 {
     return NumberUtil::money(value);
+}
+
+namespace {
+
+// Every line went back whole; a sale whose lines carry no returned quantities tells by the
+// amount refunded against the amount paid.
+bool saleReturnedInFull(const OrderDetailBean& order)
+{
+    bool marked = false;
+    bool whole = true;
+    for (const OrderInfoGoodsBean& line : order.detailList.value_or(std::vector<OrderInfoGoodsBean>{})) {
+        if (line.refundCount)
+            marked = true;
+        if (ArithmeticComputor::subtract(line.count.value_or(0.0), line.refundCount.value_or(0.0)) > 0)
+            whole = false;
+    }
+    if (marked)
+        return whole;
+    return ArithmeticComputor::subtract(order.paidAmount.value_or(0.0), order.refundAmount.value_or(0.0)) <= 0;
+}
+
+} // namespace
+
+QString OrderDetailsHandler::statusText(const OrderDetailBean& order)
+{
+    const bool refundRecord = isRefundRecord(order);
+    if (refundRecord || order.isRefund != 1)
+        return OrderCommonHandler::getOrderStatus(refundRecord, order.isPay);
+    return Messages::text(saleReturnedInFull(order) ? QStringLiteral("str_yituikuan")
+                                                    : QStringLiteral("str_order_status_part_returned"));
 }
 
 QString OrderDetailsHandler::getPayType(const OrderDetailBean& order)

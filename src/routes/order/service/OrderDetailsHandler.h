@@ -23,6 +23,9 @@ public:
     // The rows of the page: the main lines of attachAddOns. Add-on lines alone and other
     // kinds do not show.
     static std::vector<OrderInfoGoodsBean> actionOrderGoodsList(const OrderDetailBean& order);
+    // The order status: a return's by isPay; a sale that was returned says whether all of
+    // it or a part went back, else paid or not by isPay.
+    static QString statusText(const OrderDetailBean& order);
     // The refund method of a return, else "Payment method:" and the pay way, with the stored
     // value split or the sign-bill state in brackets.
     static QString getPayType(const OrderDetailBean& order);

@@ -1,5 +1,6 @@
 #include "routes/order/widget/OrderGoodsItemWidget.h"
 
+#include "languagepack/Messages.h"
 #include "routes/common/goods/OrderCommonHandler.h"
 #include "routes/order/widget/OrderRowParts.h"
 #include "utils/ArithmeticComputor.h"
@@ -35,7 +36,12 @@ QStringList OrderGoodsItemWidget::columnTexts(const OrderInfoGoodsBean& line, bo
     }
     const double count = line.count.value_or(0.0);
     const double original = OrderCommonHandler::computeGoodsOriginalSellPrice(line);
-    texts << orderrows::quantity(line.count) << NumberUtil::money(original) << NumberUtil::money(sell)
+    // What went back of a returned sale's line shows under its quantity.
+    QString quantity = orderrows::quantity(line.count);
+    if (line.refundCount.value_or(0.0) > 0)
+        quantity
+            += QLatin1Char('\n') + Messages::text("str_order_goods_returned", {orderrows::quantity(line.refundCount)});
+    texts << quantity << NumberUtil::money(original) << NumberUtil::money(sell)
           << NumberUtil::money(ArithmeticComputor::multiply(sell, count));
     if (isShuifei)
         texts << NumberUtil::money(line.rateAmount.value_or(0.0));
