@@ -2,7 +2,8 @@
 // reminder on, the demo printer as receipt printer with "Online orders" ticked and a kitchen
 // printer. A mall delivery arrives at the first poll and waits to be accepted (announced, a red
 // dot in the takeout list); a scan-to-order order made through "/demo/takeout/new" is announced
-// as received and its receipt and kitchen ticket come out.
+// as received and its receipt and kitchen ticket come out. The waiting delivery is then opened,
+// accepted (its tickets come out), sent and completed.
 #include "DemoShellFixture.h"
 
 #include "EscPosText.h"
@@ -10,6 +11,7 @@
 #include "printing/ticket/NetworkAdapter.h"
 #include "printing/ticket/PrintQueue.h"
 #include "printing/ticket/PrinterConfigurationHandler.h"
+#include "routes/base/dialog/ShowAlertDialog.h"
 #include "routes/common/speech/SpeechTtsManager.h"
 #include "routes/takeout/TakeOutNewOrderPullWorker.h"
 #include "routes/takeout/TakeOutOrderPage.h"
@@ -22,6 +24,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPushButton>
 
 #include <deque>
 
@@ -143,4 +146,52 @@ TEST_F(TakeOutWalk, AnOnlineOrderArrivesIsAnnouncedPrintedAndListed)
     EXPECT_TRUE(escpostext::render(kitchen.allBytes()).contains(QStringLiteral("Sparkling water")));
     ASSERT_TRUE(testutil::waitUntil([&] { return rowNumbers().value(0).endsWith(scanNo); }, 10000));
     saveArtifact(QStringLiteral("takeout-list.png"));
+
+    // The waiting delivery opened from the list: accepted, its tickets come out and it waits
+    // for delivery; delivery and completion follow, each after its question.
+    receipt.clear();
+    kitchen.clear();
+    QWidget* waitingRow = nullptr;
+    for (QWidget* row : window->findChildren<QWidget*>(QStringLiteral("takeOutRow")))
+        if (row->findChild<QLabel*>(QStringLiteral("takeOutRowNumber"))->text().endsWith(waitingNo))
+            waitingRow = row;
+    ASSERT_NE(waitingRow, nullptr);
+    click(waitingRow);
+    QPushButton* accept = nullptr;
+    ASSERT_TRUE(testutil::waitUntil(
+        [&] { return (accept = window->findChild<QPushButton*>(QStringLiteral("takeOutAccept"))) != nullptr; }, 10000));
+    testutil::waitUntil([&] { return !slot()->isBlocking(); });
+    EXPECT_EQ(waitingRow->findChild<QWidget*>(QStringLiteral("takeOutUnreadDot"))->isHidden(), true);
+    click(accept);
+    ASSERT_TRUE(receipt.waitForClosed(1, 5000));
+    ASSERT_TRUE(kitchen.waitForClosed(1, 5000));
+    EXPECT_TRUE(escpostext::render(receipt.allBytes()).contains(waitingNo));
+    QPushButton* delivery = nullptr;
+    ASSERT_TRUE(testutil::waitUntil(
+        [&] { return (delivery = window->findChild<QPushButton*>(QStringLiteral("takeOutDelivery"))) != nullptr; },
+        10000));
+    testutil::waitUntil([&] { return !slot()->isBlocking(); });
+    click(delivery);
+    ShowAlertDialog* question = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] { return (question = window->findChild<ShowAlertDialog*>()) != nullptr; }));
+    testutil::spin(50);
+    click(question->buttons()[1]);
+    QPushButton* complete = nullptr;
+    ASSERT_TRUE(testutil::waitUntil(
+        [&] { return (complete = window->findChild<QPushButton*>(QStringLiteral("takeOutComplete"))) != nullptr; },
+        10000));
+    testutil::waitUntil([&] { return complete->isVisible() && !slot()->isBlocking(); });
+    saveArtifact(QStringLiteral("takeout-details.png"));
+    testutil::waitUntil([&] { return !slot()->isBlocking(); });
+    click(complete);
+    question = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] { return (question = window->findChild<ShowAlertDialog*>()) != nullptr; }));
+    testutil::spin(50);
+    click(question->buttons()[1]);
+    ASSERT_TRUE(testutil::waitUntil(
+        [&] { return window->findChild<QPushButton*>(QStringLiteral("takeOutComplete")) == nullptr; }, 10000));
+    for (const Json& o : demo->takeOut().orders())
+        if (o["orderNo"] == waitingNo.toStdString()) {
+            EXPECT_EQ(o["status"], 5);
+        }
 }

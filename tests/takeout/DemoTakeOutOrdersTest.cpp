@@ -99,3 +99,62 @@ TEST_F(DemoTakeOutOrdersTest, OrdersArriveWhileATillPollsAndOnDemand)
     EXPECT_EQ(pickUp["status"], 10);
     EXPECT_EQ(call("POST", QStringLiteral("/demo/takeout/new"), {}, Json{{"source", 3}}).body["code"], 500);
 }
+
+TEST_F(DemoTakeOutOrdersTest, StepsAndRefundsFollowTheOrderState)
+{
+    // A new mall delivery waits; it is accepted once (a repeat is answered as done), then sent
+    // and completed; a refused order cannot be accepted.
+    const QString no = demo->takeOut().makeNewOrder(6, 0);
+    const auto stepOf = [this](const char* path, const QString& key, const QString& value, const QByteArray& method,
+                               std::initializer_list<std::pair<const char*, QString>> more = {}) {
+        DemoBackOffice::Query q;
+        q.insert(key, value);
+        for (const auto& [k, v] : more)
+            q.insert(QString::fromLatin1(k), v);
+        return call(method, QString::fromLatin1(path), q).body;
+    };
+    const auto status = [this, &no] {
+        return get(QStringLiteral("OrderOffline/getOrderInfo"), {{"orderNo", no}})["status"];
+    };
+    const char* accept = "OrderOffline/take-out-food-order-accept-or-refuse";
+    EXPECT_EQ(stepOf(accept, "orderNo", no, "GET", {{"optState", "1"}})["code"], 0);
+    EXPECT_EQ(status(), 11);
+    EXPECT_EQ(stepOf(accept, "orderNo", no, "GET", {{"optState", "1"}})["code"], 0);
+    EXPECT_EQ(stepOf(accept, "orderNo", no, "GET", {{"optState", "2"}})["code"], 500);
+    const QString id
+        = QString::number(get(QStringLiteral("OrderOffline/getOrderInfo"), {{"orderNo", no}})["id"].get<qint64>());
+    EXPECT_EQ(stepOf("OrderOffline/receiptOrder", "orderId", id, "PUT")["code"], 500);
+    EXPECT_EQ(stepOf("OrderOffline/sendOrder", "orderId", id, "PUT")["code"], 0);
+    EXPECT_EQ(stepOf("OrderOffline/receiptOrder", "orderId", id, "PUT")["code"], 0);
+    EXPECT_EQ(status(), 5);
+    const QString refused = demo->takeOut().makeNewOrder(6, 1);
+    EXPECT_EQ(stepOf(accept, "orderNo", refused, "GET", {{"optState", "2"}})["code"], 0);
+    const Json late = stepOf(accept, "orderNo", refused, "GET", {{"optState", "1"}});
+    EXPECT_EQ(late["code"], 500);
+    EXPECT_EQ(late["msg"], "The order has been refused");
+
+    // The whole refund of that order: above the paid amount refused, then once, listed.
+    const Json order = get(QStringLiteral("OrderOffline/getOrderInfo"), {{"orderNo", no}});
+    Json body{{"originalOrderNo", no.toStdString()},
+              {"macNo", "m"},
+              {"createTime", "2026-12-15 10:00:00"},
+              {"refundAmount", order["paidAmount"].get<double>() + 0.01},
+              {"detailList", Json::array()}};
+    EXPECT_EQ(call("POST", QStringLiteral("OrderOffline/refund"), {}, body).body["code"], 500);
+    body["refundAmount"] = order["paidAmount"];
+    for (const Json& line : order["detailList"])
+        body["detailList"].push_back(Json{{"commodityId", line["commodityId"]},
+                                          {"addMaterialId", line.value("addMaterialId", Json())},
+                                          {"refundCount", line["count"]},
+                                          {"refundPrice", line["discountPrice"]}});
+    const Json first = call("POST", QStringLiteral("OrderOffline/refund"), {}, body).body;
+    ASSERT_EQ(first["code"], 0);
+    EXPECT_EQ(call("POST", QStringLiteral("OrderOffline/refund"), {}, body).body["data"]["orderNo"],
+              first["data"]["orderNo"]);
+    body["createTime"] = "2026-12-15 10:00:05";
+    EXPECT_EQ(call("POST", QStringLiteral("OrderOffline/refund"), {}, body).body["code"], 500);
+    EXPECT_EQ(status(), 7);
+    const Json listed = list({{"orderNo", QString::fromStdString(first["data"]["orderNo"].get<std::string>())}});
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0]["status"], 7);
+}

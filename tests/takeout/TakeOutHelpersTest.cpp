@@ -5,6 +5,7 @@
 #include "routes/takeout/TakeOutOrderCommonHandler.h"
 #include "routes/takeout/TakeOutOrderPrintHandler.h"
 #include "routes/takeout/TakeOutOrderTypeDatasource.h"
+#include "routes/takeout/TakeOutWholeOrderRefundService.h"
 
 namespace {
 
@@ -102,6 +103,35 @@ TEST_F(TakeOutOrderCommonHandlerTest, Texts)
                   QStringLiteral(R"([{"name":"Pearls","commodityNum":2,"sellPrice":1.5}])")),
               "Pearlsx2 (3" + Messages::text("str_yuankhr"));
     EXPECT_FALSE(TakeOutOrderCommonHandler::formatChargingRelationGoodsString(QStringLiteral("[]")));
+}
+
+TEST_F(TakeOutOrderCommonHandlerTest, LineAsACartLine)
+{
+    TakeOutCommodityVOS l = takeOutLine("Milk tea", 2, 16, 15, 1);
+    l.commodityId = 2001;
+    l.totalPrice = 32;
+    l.originalNumber = 3;
+    l.sunId = QStringLiteral(R"([{"commodityId":2101,"name":"Pearls","commodityNum":1,"sellPrice":2}])");
+    l.wayValue = QStringLiteral(
+        R"([{"id":601,"wayName":"Sugar","valueList":[{"id":611,"valueId":1,"name":"Full"},{"id":612,"valueId":2,"name":"Half"}]}])");
+    l.wayValueId = QStringLiteral("2");
+    const GoodsBean g = TakeOutOrderCommonHandler::convertOrderInfoGoodsBean2GoodsBean(l);
+    EXPECT_EQ(g.id, 2001);
+    EXPECT_EQ(g.originalSellPrice, 32);
+    EXPECT_EQ(g.sellPrice, 16);
+    EXPECT_EQ(g.refundPrice, 15);
+    EXPECT_EQ(g.number, 2);
+    EXPECT_EQ(g.originalNumber, 3);
+    EXPECT_EQ(g.commodityExtraType, 1);
+    ASSERT_TRUE(g.chargingRelationItems);
+    EXPECT_EQ(g.chargingRelationItems->front().name, "Pearls");
+    ASSERT_TRUE(g.wayList);
+    const auto& values = *g.wayList->front().valueList;
+    EXPECT_FALSE(values[0].isCheck.value_or(false));
+    EXPECT_TRUE(values[1].isCheck.value_or(false));
+    // A practice text that is no list gives no practices.
+    l.wayValue = QString();
+    EXPECT_FALSE(TakeOutOrderCommonHandler::convertOrderInfoGoodsBean2GoodsBean(l).wayList);
 }
 
 TEST_F(TakeOutOrderPrintHandlerTest, ReceiptAndKitchenRecords)
@@ -241,4 +271,42 @@ TEST_F(TakeOutOrderPrintHandlerTest, ReprintByStatusAndPrinterChoice)
         QCoro::waitFor(TakeOutOrderPrintHandler(o).makeUpPrint(TicketPointType::cashier, &window));
         EXPECT_EQ(receipt.waitForClosed(1, c.prints ? 3000 : 100), c.prints);
     }
+}
+
+TEST_F(TakeOutOrderPrintHandlerTest, WholeOrderRefundBodyAndRefundedOrder)
+{
+    TakeOutOrderDetailModel o = teaOrder();
+    o.orderType = 1;
+    o.payAmount = 55.5;
+    o.isTogether = true;
+    o.togetherWay = 5;
+    o.togetherAmount = 10;
+    o.togetherWayRe = 3;
+    o.togetherAmountRe = 45.5;
+    o.givenBalance = 2;
+    o.balanceDeduction = 8;
+    const RefundSettleMakeOrderParam body = TakeOutWholeOrderRefundService::createParams(o);
+    EXPECT_EQ(body.originalOrderNo, "WM1");
+    EXPECT_EQ(body.refundAmount, 55.5);
+    EXPECT_EQ(body.refundType, 5);
+    EXPECT_EQ(body.orderSource, 3);
+    EXPECT_EQ(body.givenBalance, 2);
+    EXPECT_EQ(body.balanceDeduction, 8);
+    ASSERT_TRUE(body.detailList);
+    EXPECT_EQ(body.detailList->size(), 4u); // add-on lines included
+    EXPECT_EQ((*body.detailList)[0].refundCount, 2);
+    EXPECT_EQ((*body.detailList)[0].refundPrice, 15);
+    // Paid in cash and by card only: no stored value goes back.
+    o.togetherWay = 1;
+    EXPECT_FALSE(TakeOutWholeOrderRefundService::createParams(o).givenBalance);
+
+    o.orderSource = 5;
+    o.dinnerType = 1;
+    OrderRefundOriginalOrderInfo info = TakeOutWholeOrderRefundService::originalOrderInfo(o);
+    EXPECT_EQ(info.orderSource, 2);
+    EXPECT_EQ(info.dinnerType, 3);
+    o.orderSource = 6;
+    info = TakeOutWholeOrderRefundService::originalOrderInfo(o);
+    EXPECT_EQ(info.orderSource, 3);
+    EXPECT_EQ(info.dinnerType, 2);
 }

@@ -282,3 +282,56 @@ TEST_F(TakeOutOrderDetailsPageTest, GoodsRows)
               Messages::text("str_take_out_order_delivery_time") + QString::fromUtf8("："));
     EXPECT_NE(page->findChild<QWidget*>("takeOutReceiverCard"), nullptr);
 }
+
+TEST_F(TakeOutOrderDetailsPageTest, WholeOrderRefundOfACombinedPaymentKeepsItsFirstTime)
+{
+    // A receipt printer that prints refunds.
+    TicketPrinterConfiguration cashier = loopbackPrinter(QStringLiteral("front"));
+    cashier.printCountBean->returnOrderCount = 1;
+    PrinterConfigurationHandler::saveConfiguration(cashier);
+    Json order = takeOutOrder(5);
+    order["isTogether"] = true;
+    order["payWay"] = 3;
+    order["togetherWay"] = 5;
+    order["togetherAmount"] = 10;
+    order["togetherWayRe"] = 3;
+    order["togetherAmountRe"] = 12;
+    order["givenBalance"] = 2;
+    order["balanceDeduction"] = 8;
+    order["sendAmount"] = 5;
+    Json refunded = order;
+    refunded["status"] = 7;
+    refunded["isRefund"] = 1;
+    // The first try meets a server error: nobody knows whether it went through.
+    stub.onSequence("POST", "OrderOffline/refund",
+                    {Reply::json(Json::object(), 502),
+                     Reply::envelope(Json{{"id", 9},
+                                          {"orderNo", "TH9"},
+                                          {"createTime", "2026-12-15 09:00:00"},
+                                          {"refundAmount", 22.0},
+                                          {"detailList", Json::array()}},
+                                     0)});
+    TakeOutOrderDetailsPage* page = open(order, refunded);
+    EXPECT_EQ(button(page, "takeOutRefund")->text(), "Whole order refund");
+    click(button(page, "takeOutRefund"));
+    answer(0); // cancel: nothing sent
+    testutil::spin(50);
+    EXPECT_EQ(count("OrderOffline/refund"), 0);
+    click(button(page, "takeOutRefund"));
+    answer(1);
+    ASSERT_TRUE(testutil::waitUntil([this] { return count("OrderOffline/refund") == 1; }));
+    testutil::waitUntil([this] { return !OverlaySlot::of(&window)->isBlocking(); });
+    testutil::spin(100);
+    now += 5000;
+    click(button(page, "takeOutRefund"));
+    answer(1);
+    ASSERT_TRUE(receipt.waitForClosed(1, 5000));
+    const auto sent = stub.requests(QStringLiteral("OrderOffline/refund"));
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent[0].json()["createTime"], sent[1].json()["createTime"]);
+    EXPECT_EQ(sent[1].json()["givenBalance"], 2);
+    EXPECT_EQ(sent[1].json()["balanceDeduction"], 8);
+    EXPECT_EQ(sent[1].json()["refundAmount"], 22.0);
+    ASSERT_TRUE(testutil::waitUntil([&] { return button(page, "takeOutRefund") == nullptr; }));
+    EXPECT_TRUE(toasts.contains(Messages::text("str_order_info_whole_order_refund_success_hint")));
+}

@@ -1,5 +1,7 @@
 #include "DemoTakeOutOrders.h"
 
+#include "DemoRefundRules.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -419,6 +421,53 @@ DemoReply DemoTakeOutOrders::step(const QByteArray& method, const QString& path,
     return DemoReply{200, ok()};
 }
 
+DemoReply DemoTakeOutOrders::refund(Json& order, const Json& body)
+{
+    const QString key = takeOutString(body, "macNo") + QLatin1Char('|') + takeOutString(body, "createTime");
+    if (const auto found = _refunds.constFind(key); found != _refunds.constEnd())
+        return DemoReply{200, ok(*found)};
+    if (idOf(order.value("isRefund", Json())) == 1)
+        return fail(QStringLiteral("The order has already been refunded"));
+    const qint64 paid = demo::toCents(numberOf(order, "paidAmount"));
+    const qint64 amount = demo::toCents(numberOf(body, "refundAmount"));
+    if (!body.value("refundAmount", Json()).is_number() || amount <= 0)
+        return fail(QStringLiteral("Refund incomplete"));
+    if (amount > paid)
+        return fail(QStringLiteral("The refund is more than the order paid"));
+    for (const Json& line : body.value("detailList", Json::array())) {
+        bool known = false;
+        for (const Json& ordered : order.value("detailList", Json::array())) {
+            if (ordered.value("commodityId", Json()) != line.value("commodityId", Json())
+                || ordered.value("addMaterialId", Json()) != line.value("addMaterialId", Json()))
+                continue;
+            known = true;
+            if (numberOf(line, "refundCount") > numberOf(ordered, "count") + 1e-9)
+                return fail(QStringLiteral("More of a line than was ordered"));
+        }
+        if (!known)
+            return fail(QStringLiteral("The order has no such line"));
+    }
+    const QDateTime now = _now();
+    const Json saved = demorefundrules::returnOf(body, order, _nextId++, _nextLineId);
+    demorefundrules::markSale(order, saved);
+    if (amount == paid)
+        order["status"] = 7;
+    Json listed = order;
+    listed["id"] = saved["id"];
+    listed["orderNo"] = saved["orderNo"];
+    listed["status"] = 7;
+    listed["originalOrderNo"] = order["orderNo"];
+    listed["refundAmount"] = numberOf(body, "refundAmount");
+    listed["paidAmount"] = numberOf(body, "refundAmount");
+    listed["createTime"] = takeOutText(now.toString(QLatin1String(kTakeOutStamp)));
+    listed["detailList"] = saved["detailList"];
+    listed["isRead"] = true;
+    listed.erase("isRefund");
+    _orders.insert(_orders.begin(), listed);
+    _refunds.insert(key, saved);
+    return DemoReply{200, ok(saved)};
+}
+
 std::optional<DemoReply> DemoTakeOutOrders::answer(const QByteArray& method, const QString& path, const Query& query,
                                                    const Json& body, qint64 shopId)
 {
@@ -444,6 +493,13 @@ std::optional<DemoReply> DemoTakeOutOrders::answer(const QByteArray& method, con
     expireWaiting();
     if (path == QLatin1String("OrderOffline/smallList"))
         return DemoReply{200, ok(listPage(query, shopId))};
+    if (path == QLatin1String("OrderOffline/refund") && method == "POST") {
+        Json* order = body.is_object() ? findByNo(takeOutString(body, "originalOrderNo")) : nullptr;
+        // Not an online order: the till's own orders are refunded elsewhere.
+        if (!order)
+            return std::nullopt;
+        return refund(*order, body);
+    }
     if (path == QLatin1String("OrderOffline/getOrderInfo")) {
         const Json* order = findByNo(query.value(QStringLiteral("orderNo")));
         if (!order || idOf(order->value("shopId", Json())) != shopId)

@@ -6,10 +6,12 @@
 // on demand. A mall order left waiting longer than the acceptance time is not accepted in time.
 // The till accepts or refuses a waiting order, hands over a pick-up, sends a delivery and
 // completes it; a step already done answers success again, one the state forbids is refused.
+// An order paid by combined payment is refunded whole.
 #include "DemoReply.h"
 #include "utils/Json.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QMultiHash>
 #include <QString>
 
@@ -60,6 +62,10 @@ private:
     QString nextOrderNo(const QDateTime& at);
     // Accept, refuse, pick-up, delivery and completion: each from one state to the next.
     Reply step(const QByteArray& method, const QString& path, const Query& query);
+    // "OrderOffline/refund" of an online order: never above what was paid nor more of a line
+    // than was ordered, once per order; a retried refund (same "macNo" and "createTime") gets
+    // the first one back. The refund is listed as its own order.
+    Reply refund(Json& order, const Json& body);
 
     Json _goods;
     Now _now;
@@ -70,4 +76,7 @@ private:
     int _nextSerial = 1;
     int _arrived = 0;
     QDateTime _lastArrival;
+    // "macNo|createTime" -> the saved refund.
+    QHash<QString, Json> _refunds;
+    qint64 _nextLineId = 80001;
 };

@@ -1,11 +1,16 @@
 #include "routes/takeout/TakeOutOrderCommonHandler.h"
 
 #include "languagepack/Messages.h"
+#include "models/RecordKit.h"
+#include "models/desk/OrderDetail.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
 #include "routes/common/goods/OrderCommonHandler.h"
 #include "utils/ArithmeticComputor.h"
 #include "utils/MLog.h"
+#include "utils/JsonText.h"
 #include "utils/NumberUtil.h"
+
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -169,4 +174,38 @@ QString TakeOutOrderCommonHandler::getOrderTimerStr(const QString& prefix, qint6
     const qint64 seconds = ms % 60'000 / 1'000;
     return prefix + QLatin1Char(' ') + twoDigits(hours) + QLatin1Char(':') + twoDigits(minutes) + QLatin1Char(':')
         + twoDigits(seconds);
+}
+
+GoodsBean TakeOutOrderCommonHandler::convertOrderInfoGoodsBean2GoodsBean(const TakeOutCommodityVOS& line)
+{
+    GoodsBean g;
+    g.id = line.commodityId;
+    g.barcode = line.barcode;
+    g.name = line.name;
+    g.type = line.type;
+    g.originalSellPrice = line.totalPrice;
+    g.sellPrice = line.price;
+    g.refundPrice = line.refundPrice;
+    g.spec = line.specification;
+    g.resUrl = line.resUrl;
+    g.number = line.count;
+    g.commodityExtraType = line.commodityType;
+    if (line.sunId && !line.sunId->isEmpty())
+        g.chargingRelationItems = GoodsCommonHandler::recoveryChargingRelationData(line.sunId);
+    g.addMaterialId = line.addMaterialId;
+    g.originalNumber = line.originalNumber;
+    if (line.wayValue) {
+        // A practice text that is not a list of practice groups gives no practices (logged).
+        const std::optional<Json> decoded = rk::parse(*line.wayValue);
+        ReadError err;
+        std::optional<std::vector<PracticeBean>> groups;
+        if (decoded && decoded->is_array())
+            groups = listFromJson<PracticeBean>(*decoded, &err);
+        if (!groups)
+            MLog::d(kTakeOutOrderCommonHandlerPlace, QStringLiteral("practice text is not a list"),
+                    line.name.value_or(QString()));
+        g.wayList = std::move(groups);
+        OrderDetail::setupPracticeCheckStatus(g.wayList, line.wayValueId);
+    }
+    return g;
 }

@@ -2,6 +2,7 @@
 // What every takeout screen and ticket reckons the same way: status texts, add-on lines
 // grouped under their main line, unit prices with add-ons, the discount total, the tax text,
 // the refund test and the countdown text. No state.
+#include "models/GoodsModel.h"
 #include "models/takeout/TakeOutOrderDetailModel.h"
 
 #include <QString>
@@ -34,4 +35,7 @@ public:
     static bool isRefundOrder(std::optional<qint64> status, const std::optional<QString>& originalOrderNo);
     // "prefix 01:02:03"; a negative duration counts as 0.
     static QString getOrderTimerStr(const QString& prefix, qint64 durationMs);
+    // A takeout line as a cart line (for a cash refund): prices, quantity, add-on links and the
+    // practices with the chosen ones marked.
+    static GoodsBean convertOrderInfoGoodsBean2GoodsBean(const TakeOutCommodityVOS& line);
 };

@@ -114,8 +114,8 @@ QWidget* TakeOutOrderDetailsPage::buildTitle(QWidget* parent)
         return b;
     };
     const bool refundable = o.isRefund != 1 && (status == 5 || status == 10 || o.refundFail == true);
-    // The refunds are reached only once their road is there.
-    if (refundable && hasRefundRoad()) {
+    // The refund by goods is reached only once its road is there.
+    if (refundable && (o.isTogether == true || hasRefundRoad())) {
         const char* key = o.isTogether == true ? "str_order_detail_whole_order_refund"
             : o.refundFail == true             ? "str_zhuanxianjintuikuan"
                                                : "str_tuikuan";

@@ -13,6 +13,7 @@
 #include "routes/takeout/TakeOutOrderPrintHandler.h"
 #include "routes/takeout/TakeOutRequests.h"
 #include "routes/takeout/TakeOutSettingQueryHandler.h"
+#include "routes/takeout/TakeOutWholeOrderRefundService.h"
 #include "utils/Clock.h"
 #include "utils/DateFormatUtil.h"
 #include "utils/MLog.h"
@@ -396,8 +397,14 @@ void TakeOutOrderDetailsPage::makeUpPrintTicket()
 
 void TakeOutOrderDetailsPage::refundOrder()
 {
+    if (_busy || !_order)
+        return;
+    if (_order->isTogether == true) {
+        wholeOrderRefund();
+        return;
+    }
     const RefundRoad& road = takeOutRefundRoad();
-    if (_busy || !_order || !road)
+    if (!road)
         return;
     _busy = true;
     auto run = [](QPointer<TakeOutOrderDetailsPage> self, RefundRoad open) -> QCoro::Task<> {
@@ -408,12 +415,46 @@ void TakeOutOrderDetailsPage::refundOrder()
         if (!self || self->isDisposed())
             co_return;
         self->_busy = false;
-        if (!refunded)
-            co_return;
-        self->queryOrderDetail();
-        TakeOutEventHandler::refreshOrderList();
+        if (refunded)
+            self->afterRefund();
     };
     startDetached(run(this, road), this, QStringLiteral("refundOrder"));
+}
+
+void TakeOutOrderDetailsPage::wholeOrderRefund()
+{
+    _busy = true;
+    auto run = [](QPointer<TakeOutOrderDetailsPage> self) -> QCoro::Task<> {
+        const QString question = Messages::text("str_order_info_whole_order_refund_dialog_tips");
+        QCoro::Task<bool> asking = CommonDialogHandler::confirm(self, question);
+        const bool go = co_await std::move(asking);
+        if (!self || self->isDisposed())
+            co_return;
+        if (!go) {
+            self->_busy = false;
+            co_return;
+        }
+        // A refund sent before without success is sent again as it was, with its first time.
+        if (!self->_pendingRefund)
+            self->_pendingRefund = TakeOutWholeOrderRefundService::createParams(*self->_order);
+        QCoro::Task<bool> refunding
+            = TakeOutWholeOrderRefundService::wholeOrderRefund(self.data(), *self->_order, *self->_pendingRefund);
+        const bool refunded = co_await std::move(refunding);
+        if (!self || self->isDisposed())
+            co_return;
+        self->_busy = false;
+        if (refunded) {
+            self->_pendingRefund.reset();
+            self->afterRefund();
+        }
+    };
+    startDetached(run(this), this, QStringLiteral("wholeOrderRefund"));
+}
+
+void TakeOutOrderDetailsPage::afterRefund()
+{
+    queryOrderDetail();
+    TakeOutEventHandler::refreshOrderList();
 }
 
 void TakeOutOrderDetailsPage::redraw()
@@ -438,6 +479,8 @@ void TakeOutOrderDetailsPage::redraw()
     scroll->setObjectName(QStringLiteral("takeOutDetailsScroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The cards follow the pane's width; only the column scrolls.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* cards = new QWidget;
     cards->setObjectName(QStringLiteral("takeOutDetailsCards"));
     auto* list = new QVBoxLayout(cards);

@@ -4,6 +4,7 @@
 // with the buttons its status allows: refuse and accept (with the acceptance countdown),
 // reprint, confirm pick-up, delivery and completion. One action runs at a time; each one that
 // changes the order reloads it and tells the takeout list.
+#include "models/order/RefundSettleMakeOrderParam.h"
 #include "models/takeout/TakeOutOrderDetailModel.h"
 #include "models/takeout/TakeOutOrderModel.h"
 #include "models/takeout/TakeOutSettingModel.h"
@@ -26,8 +27,8 @@ public:
     explicit TakeOutOrderDetailsPage(TakeOutOrderModel row, QWidget* parent = nullptr);
     ~TakeOutOrderDetailsPage() override;
 
-    // The refund of an order (by goods, or whole for a combined payment) is not built yet: a
-    // road set here gets the page and a copy of the order and completes with true once refunded.
+    // The refund by goods is not built yet: a road set here gets the page and a copy of the
+    // order and completes with true once refunded. A combined payment is refunded whole here.
     using RefundRoad = std::function<QCoro::Task<bool>(QWidget* page, TakeOutOrderDetailModel order)>;
     static void setRefundRoad(RefundRoad road);
     static bool hasRefundRoad();
@@ -66,6 +67,9 @@ private:
     void runStep(Step step, std::optional<QString> question);
     QCoro::Task<RequestOutcome> sendStep(Step step) const;
     void afterStep(Step step, const RequestOutcome& answer, std::optional<TakeOutOrderDetailModel> before);
+    // The whole-order refund of a combined payment, after its question.
+    void wholeOrderRefund();
+    void afterRefund();
     void redraw();
     void redrawAcceptButton();
     bool busy() const { return _busy; }
@@ -94,6 +98,8 @@ private:
     bool _busy = false;
     // An accept sent without an answer: a reload that finds the order accepted finishes it.
     std::optional<TakeOutOrderDetailModel> _acceptPending;
+    // A whole-order refund sent without success: confirmed again, it goes out unchanged.
+    std::optional<RefundSettleMakeOrderParam> _pendingRefund;
     quint64 _loadGeneration = 0;
     QTimer* _countdown = nullptr;
     qint64 _deadlineMs = 0;

@@ -86,15 +86,21 @@ RefundSettleMakeOrderParam WholeOrderRefundService::createParams(const OrderDeta
     return body;
 }
 
-QCoro::Task<bool> WholeOrderRefundService::wholeOrderRefund(QWidget* page, OrderDetailBean order)
+QCoro::Task<std::optional<SettleOrderInfoBean>> WholeOrderRefundService::post(QWidget* page,
+                                                                              RefundSettleMakeOrderParam body)
 {
-    const QPointer<QWidget> context(page);
-    const RefundSettleMakeOrderParam body = createParams(order);
     RefundOrderHandler poster;
     poster.setContext(page);
     if (auto* base = qobject_cast<BaseWidget*>(page))
         poster.setLoadingProxy(base->loadingProxy());
     QCoro::Task<std::optional<SettleOrderInfoBean>> posting = poster.postRefund(body);
+    co_return co_await std::move(posting);
+}
+
+QCoro::Task<bool> WholeOrderRefundService::wholeOrderRefund(QWidget* page, OrderDetailBean order)
+{
+    const QPointer<QWidget> context(page);
+    QCoro::Task<std::optional<SettleOrderInfoBean>> posting = post(page, createParams(order));
     const std::optional<SettleOrderInfoBean> saved = co_await std::move(posting);
     if (!saved)
         co_return false;

@@ -5,8 +5,11 @@
 // first "createTime", so the server answers it with the first return.
 #include "models/order/OrderDetailBean.h"
 #include "models/order/RefundSettleMakeOrderParam.h"
+#include "models/order/SettleOrderInfoBean.h"
 
 #include <QCoroTask>
+
+#include <optional>
 
 #include <vector>
 
@@ -17,6 +20,8 @@ public:
     // One refund line per line of the order, add-on lines included.
     static std::vector<RefundDetailsEntity> getRefundGoodsList(const OrderDetailBean& order);
     static RefundSettleMakeOrderParam createParams(const OrderDetailBean& order);
+    // Posts a refund body under page's loading overlay: the saved return, or none after a toast.
+    static QCoro::Task<std::optional<SettleOrderInfoBean>> post(QWidget* page, RefundSettleMakeOrderParam body);
     // Sends the refund under page's loading overlay; true once the server has refunded.
     static QCoro::Task<bool> wholeOrderRefund(QWidget* page, OrderDetailBean order);
 };
