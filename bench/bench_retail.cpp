@@ -1,8 +1,9 @@
-// The retail tab with 500 lines in its cart: a code typed into the scanner field until its
-// row shows (back office on loopback), the cart's totals, taxes and customer-display message
-// after a change, and the settlement's recompute of the same 500 lines. Each reports the
-// median and the 99th percentile. The scan runs with a customer display connected, whose
-// client reads every cart message from the local socket.
+// The retail tab with 500 or 2,000 lines in its cart: a code typed into the scanner field
+// until its row shows (back office on loopback), the cart's totals, taxes and customer-display
+// message after a change, and the settlement's recompute of 500 lines. Each reports the median
+// and the 99th percentile. The scan runs with a customer display connected, whose client reads
+// every cart message from the local socket. The memory case scans 2,000 codes into an empty
+// till and compares the resident size with the empty till's (goal: at most 1.5 times).
 #include "app/SubScreenHost.h"
 #include "common/JsonLineChannel.h"
 #include "http/HttpManager.h"
@@ -25,6 +26,7 @@
 #include <QAbstractHttpServer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QKeyEvent>
@@ -136,7 +138,68 @@ struct Terminal {
     }
 };
 
-void BM_ScanToCartLine500(benchmark::State& state)
+// Types a code into the scanner field and waits until the row of goodsId tops the list.
+void scanUntilShown(Terminal& terminal, const QString& code, qint64 goodsId)
+{
+    RawKeyboardTextField* field = terminal.page->scanField();
+    for (const QChar c : code) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_0 + c.digitValue(), Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(field, &key);
+    }
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(field, &enter);
+    const auto shown = [&] {
+        const auto rows = terminal.page->cartList()->visibleRows();
+        return !rows.isEmpty() && rows.first()->goodsBean().id == goodsId;
+    };
+    while (!shown())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+}
+
+// Resident size of this process in kB, from /proc.
+long residentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+// Runs first, while the process is still small.
+void BM_CartMemory2000(benchmark::State& state)
+{
+    LoopbackBackOffice server;
+    const quint16 port = server.listen(QHostAddress::LocalHost, 0);
+    if (!port || !HttpManager::instance().init(QStringLiteral("http://127.0.0.1:%1/prod-api/").arg(port))) {
+        state.SkipWithError("no loopback back office");
+        return;
+    }
+    for (auto _ : state) {
+        Terminal terminal;
+        if (!terminal.start()) {
+            state.SkipWithError("no retail page");
+            return;
+        }
+        // One scan first: the lookup, the overlay and the first row are part of an empty till.
+        scanUntilShown(terminal, QStringLiteral("69%1").arg(200000), 7000 + 200000);
+        terminal.page->shopCartController()->clean();
+        QCoreApplication::processEvents();
+        const long empty = residentKb();
+        for (int i = 1; i <= 2000; ++i)
+            scanUntilShown(terminal, QStringLiteral("69%1").arg(200000 + i), 7000 + 200000 + i);
+        QCoreApplication::processEvents();
+        const long full = residentKb();
+        state.counters["rss_empty_mb"] = empty / 1024.0;
+        state.counters["rss_2000_mb"] = full / 1024.0;
+        state.counters["ratio"] = empty > 0 ? double(full) / double(empty) : 0.0;
+    }
+}
+BENCHMARK(BM_CartMemory2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ScanToCartLine(benchmark::State& state)
 {
     Terminal terminal;
     LoopbackBackOffice server;
@@ -162,8 +225,7 @@ void BM_ScanToCartLine500(benchmark::State& state)
     while (!host.isConnected())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     ShopCartForRetailController* cart = terminal.page->shopCartController();
-    cart->addBatch(cartLines(500));
-    RawKeyboardTextField* field = terminal.page->scanField();
+    cart->addBatch(cartLines(int(state.range(0))));
     std::vector<double> millis;
     int i = 0;
     for (auto _ : state) {
@@ -171,27 +233,16 @@ void BM_ScanToCartLine500(benchmark::State& state)
         const qint64 goodsId = 7000 + 100000 + i % 1000;
         ++i;
         const auto start = std::chrono::steady_clock::now();
-        for (const QChar c : code) {
-            QKeyEvent key(QEvent::KeyPress, Qt::Key_0 + c.digitValue(), Qt::NoModifier, QString(c));
-            QCoreApplication::sendEvent(field, &key);
-        }
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QCoreApplication::sendEvent(field, &enter);
-        const auto shown = [&] {
-            const auto rows = terminal.page->cartList()->visibleRows();
-            return !rows.isEmpty() && rows.first()->goodsBean().id == goodsId;
-        };
-        while (!shown())
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        scanUntilShown(terminal, code, goodsId);
         millis.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        // Back to 500 lines, outside the measured part.
+        // Back to the lines it started with, outside the measured part.
         cart->removeOneByLocalId(cart->goodsList.front().addMaterialId.value_or(QString()));
     }
     report(state, std::move(millis));
     state.counters["display_lines"] = double(messages);
     NativeMethodChannel::getInstance().setSubScreenHandler({});
 }
-BENCHMARK(BM_ScanToCartLine500)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_ScanToCartLine)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 void BM_CartRecompute500(benchmark::State& state)
 {

@@ -8,6 +8,7 @@
 #include "routes/cashier/goods/GoodsListCommonHandler.h"
 #include "routes/cashier/restaurant/DeskShopCartController.h"
 #include "routes/cashier/restaurant/DeskShopCartPage.h"
+#include "routes/cashier/restaurant/OrderGroupItemWidget.h"
 #include "routes/cashier/restaurant/RestaurantGoodsItemWidget.h"
 #include "routes/main/HomePageController.h"
 #include "routes/common/CashierConfigurationService.h"
@@ -176,16 +177,20 @@ void BM_TapToTableLine500(benchmark::State& state)
         goods.orderStatus.reset();
         goods.tableId.reset();
         goods.type = 1;
+        QWidget* blocks = page->findChild<QWidget*>(QStringLiteral("tableGoodsBlocks"));
         std::vector<double> millis;
         for (auto _ : state) {
             const auto start = std::chrono::steady_clock::now();
             startDetached(
                 GoodsListCommonHandler::onGoodsItemClickService(goods, DeskShopCartPage::kGoodsNavigatorId, page), page,
                 QStringLiteral("tap"));
-            const auto shown = [&nav] {
-                for (RestaurantGoodsItemWidget* row : nav.findChildren<RestaurantGoodsItemWidget*>())
-                    if (row->goodsBean().id == 8000 && row->isVisible())
-                        return true;
+            // The blocks' own rows, not a search of every widget on screen (it costs more
+            // than the change).
+            const auto shown = [blocks] {
+                for (auto* block : blocks->findChildren<OrderGroupItemWidget*>(QString(), Qt::FindDirectChildrenOnly))
+                    for (RestaurantGoodsItemWidget* row : block->rows())
+                        if (row->goodsBean().id == 8000 && row->isVisible())
+                            return true;
                 return false;
             };
             while (!shown())

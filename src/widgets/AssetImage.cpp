@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+
+#include <cmath>
 #include <QSvgRenderer>
 
 static void korvaneInitImageResources()
@@ -153,7 +155,15 @@ void AssetImage::paint(QPainter* painter, const QString& assetPath, const QRectF
     const QImage& layer = done.layer;
     painter->save();
     painter->setClipRect(target, Qt::IntersectClip);
-    painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    painter->drawImage(dest, layer);
+    const QSizeF own = QSizeF(layer.size()) / layer.devicePixelRatio();
+    if (std::abs(own.width() - dest.width()) < 1.0 && std::abs(own.height() - dest.height()) < 1.0
+        && painter->transform().isIdentity()) {
+        // Rendered for this size: blended as it is, not scaled smoothly again on every paint (a
+        // grid of goods tiles paints a picture each).
+        painter->drawImage(QPointF(std::round(dest.x()), std::round(dest.y())), layer);
+    } else {
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        painter->drawImage(dest, layer);
+    }
     painter->restore();
 }

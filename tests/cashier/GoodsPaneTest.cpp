@@ -147,6 +147,45 @@ TEST_F(GoodsPaneTest, CategoriesPanelCacheAndMemberByClicks)
     EXPECT_TRUE(page->dataController().goodsCache.contains("12_null"));
 }
 
+// Tiles are kept per category: going back shows the same tiles without building them, no tile
+// of the category left stays in view, and goods reloaded since are built again.
+TEST_F(GoodsPaneTest, CategoryTilesAreKeptButNeverShownUnderAnotherCategory)
+{
+    auto* page = new CommonSelectGoodsListPage([](GoodsBean) {});
+    nav.push(page);
+    ASSERT_TRUE(testutil::waitUntil([&] { return goodsRequests().size() == 1 && page->grid()->builtCount() == 3; }));
+    const auto shownTiles = [&] {
+        QStringList shown;
+        for (QWidget* w : page->grid()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (w->isVisible())
+                shown << w->accessibleName();
+        shown.sort();
+        return shown;
+    };
+    const QStringList a{"12_ goods 1", "12_ goods 2", "12_ goods 3"};
+    EXPECT_EQ(shownTiles(), a);
+    QList<QPointer<QWidget>> built;
+    for (int i = 0; i < 3; ++i)
+        built << page->grid()->tileAt(i);
+
+    click(find(page, "categoryTab", "B"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return goodsRequests().size() == 2 && page->grid()->builtCount() == 3; }));
+    EXPECT_EQ(shownTiles(), (QStringList{"20_ goods 1", "20_ goods 2", "20_ goods 3"}));
+    click(find(page, "categoryTab", "A"));
+    testutil::spin(50);
+    EXPECT_EQ(goodsRequests().size(), 2);
+    EXPECT_EQ(shownTiles(), a);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(page->grid()->tileAt(i), built[i].data()) << "tile " << i << " built again";
+
+    // A member login reloads the goods: their tiles are new, the old ones go.
+    loginMember();
+    ASSERT_TRUE(testutil::waitUntil([&] { return goodsRequests().size() == 3 && page->grid()->builtCount() == 3; }));
+    testutil::spin(50);
+    EXPECT_EQ(shownTiles(), a);
+    EXPECT_TRUE(std::all_of(built.begin(), built.end(), [](const auto& tile) { return tile.isNull(); }));
+}
+
 TEST_F(GoodsPaneTest, FailedCategoriesLeaveTheBarEmptyAndPullQueriesEverything)
 {
     fail("GET", "CommCategory/selectTree", 500, "no categories");

@@ -168,3 +168,30 @@ TEST_F(Overlay, ServicesDriveThePageOverlayThroughItsProxy)
     EXPECT_FALSE(page->isShowLoading());
     EXPECT_EQ(slot->content(), OverlaySlot::Content::None);
 }
+
+// The overlay covers the window but is clipped to its box, shown and laid out: showing or
+// hiding it repaints the box, not the window; the toast's box is whole, text included.
+TEST_F(Overlay, TheOverlayIsClippedToItsWholeBox)
+{
+    for (const bool toast : {false, true}) {
+        if (toast)
+            ToastMan::show(QStringLiteral("A longer toast that takes a line or two of the window"), page);
+        else
+            page->showLoading();
+        testutil::spin(20);
+        QWidget* overlay = slot->overlayWidget();
+        ASSERT_NE(overlay, nullptr);
+        EXPECT_EQ(overlay->geometry(), window->rect());
+        const QRegion mask = overlay->mask();
+        ASSERT_FALSE(mask.isEmpty()) << toast;
+        EXPECT_LT(mask.boundingRect().width() * mask.boundingRect().height(), window->width() * window->height() / 4);
+        // Every child drawn (box, spinner, text) lies inside the clip.
+        for (QWidget* child : overlay->findChildren<QWidget*>()) {
+            if (child->isVisible()) {
+                EXPECT_TRUE(mask.boundingRect().contains(QRect(child->mapTo(overlay, QPoint()), child->size())))
+                    << toast << " " << child->metaObject()->className();
+            }
+        }
+        page->hideLoading(true);
+    }
+}

@@ -13,6 +13,7 @@
 #include "routes/cashier/restaurant/DeskShopCartPage.h"
 #include "routes/cashier/restaurant/OrderGroupItemWidget.h"
 #include "routes/cashier/restaurant/RestaurantGoodsItemWidget.h"
+#include "routes/cashier/retail/ShopCartGoodsItemWidget.h"
 #include "routes/main/HomePageController.h"
 #include "widgets/CommonTextLabel.h"
 #include "widgets/SizeAdapter.h"
@@ -422,6 +423,74 @@ TEST_F(DeskShopCartPageTest, RowsShowQuantitiesMarksAndTheirForms)
     EXPECT_FALSE(visible("tableRowCrossMark"));
     drag(&row, -300);
     EXPECT_FALSE(row.isPaneOpen());
+}
+
+// Rows stay with their lines: a new dish on a table of 500 lines builds at most one row, a
+// changed quantity none, and after removals every row reads the line at its place.
+TEST_F(DeskShopCartPageTest, RowsStayWithTheirLinesThroughAddsChangesAndRemovals)
+{
+    DeskModel desk = table(101, "A01");
+    desk.dinersNum = 2;
+    desk.status = 3;
+    std::vector<GoodsBean> ordered;
+    std::vector<GoodsBean> fresh;
+    for (int i = 0; i < 250; ++i) {
+        ordered.push_back(dish(1000 + i, 5.0 + i % 4, 1.0 + i % 2));
+        fresh.push_back(dish(2000 + i, 3.0 + i % 5));
+    }
+    single(desk, {group(0, ordered), group(-1, fresh)});
+    open();
+    const auto rowsReadTheirLines = [this] {
+        std::vector<const GoodsBean*> lines;
+        for (const DeskOrderType& g : *cart->deskList[0].orderGroups)
+            for (const GoodsBean& l : *g.goods)
+                lines.push_back(&l);
+        std::vector<RestaurantGoodsItemWidget*> rows;
+        for (OrderGroupItemWidget* block : shownBlocks())
+            for (RestaurantGoodsItemWidget* row : block->rows())
+                if (row->isVisibleTo(block))
+                    rows.push_back(row);
+        std::sort(rows.begin(), rows.end(), [this](QWidget* x, QWidget* y) {
+            return x->mapTo(&nav, QPoint()).y() < y->mapTo(&nav, QPoint()).y();
+        });
+        if (rows.size() != lines.size())
+            return ::testing::AssertionFailure() << rows.size() << " rows for " << lines.size() << " lines";
+        for (std::size_t k = 0; k < rows.size(); ++k) {
+            const QString shown = rows[k]->findChild<QLabel*>("tableRowName")->text() + "|"
+                + rows[k]->findChild<QLabel*>("tableRowQuantity")->text();
+            const QString wanted
+                = CartRowTexts::retail(*lines[k]).name + "|" + RestaurantGoodsItemWidget::quantityText(*lines[k]);
+            if (shown != wanted || rows[k]->goodsBean().addMaterialId != lines[k]->addMaterialId)
+                return ::testing::AssertionFailure()
+                    << "row " << k << " shows " << shown.toStdString() << ", not " << wanted.toStdString();
+        }
+        return ::testing::AssertionSuccess();
+    };
+    const auto rowCount = [this] { return nav.findChildren<RestaurantGoodsItemWidget*>().size(); };
+    ASSERT_TRUE(rowsReadTheirLines());
+    const auto built = rowCount();
+
+    add(dish(3000, 8.0));
+    testutil::spin(20);
+    EXPECT_LE(rowCount(), built + 1);
+    EXPECT_TRUE(rowsReadTheirLines());
+
+    const auto afterAdd = rowCount();
+    GoodsBean changed = (*(*cart->deskList[0].orderGroups)[1].goods)[3];
+    changed.number = 6;
+    cart->updateOneByLocalId(changed);
+    testutil::spin(20);
+    EXPECT_EQ(rowCount(), afterAdd);
+    EXPECT_TRUE(rowsReadTheirLines());
+
+    // Removals in the middle and at the end: the rows below move up with their own lines.
+    cart->removeOneByLocalId(*(*(*cart->deskList[0].orderGroups)[1].goods)[1].addMaterialId);
+    testutil::spin(20);
+    EXPECT_TRUE(rowsReadTheirLines());
+    cart->removeOneByLocalId(*(*cart->deskList[0].orderGroups)[1].goods->back().addMaterialId);
+    testutil::spin(20);
+    EXPECT_TRUE(rowsReadTheirLines());
+    EXPECT_EQ(rowCount(), afterAdd);
 }
 
 TEST_F(DeskShopCartPageTest, SwipingARowOffersItsActionOneAtATime)

@@ -36,6 +36,7 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 
 namespace {
 
@@ -372,6 +373,83 @@ TEST_F(RetailPageTest, ListReusesRowsAndSwipeDeletesThatLine)
     click(second->deleteAction());
     ASSERT_EQ(cart->goodsList.size(), 1u);
     EXPECT_EQ(cart->goodsList[0].addMaterialId, kept);
+}
+
+// Rows stay with their lines: a scan into a long cart builds at most one row, a quantity
+// change none, and after every change each row in view reads the line at its place, top to
+// bottom without gaps (never a neighbour's name, quantity or total).
+TEST_F(RetailPageTest, RowsStayWithTheirLinesThroughScansChangesAndRemovals)
+{
+    std::vector<GoodsBean> many;
+    for (int i = 0; i < 500; ++i) {
+        GoodsBean line;
+        line.id = 10000 + i;
+        line.name = QStringLiteral("Line %1").arg(i);
+        line.sellPrice = 1.0 + i % 7;
+        line.originalSellPrice = line.sellPrice;
+        line.number = 1.0 + i % 3;
+        line.type = 1;
+        line.addMaterialId = QStringLiteral("line-%1").arg(i);
+        many.push_back(line);
+    }
+    cart->addBatch(many);
+    testutil::spin(20);
+    ShopCartListWidget* list = retail->cartList();
+    const auto rowsReadTheirLines = [&] {
+        const auto rows = list->visibleRows();
+        if (rows.size() < 3)
+            return ::testing::AssertionFailure() << "rows in view: " << rows.size();
+        for (int k = 0; k < rows.size(); ++k) {
+            const GoodsBean& line = cart->goodsList[std::size_t(k)];
+            const CartRowTexts t = CartRowTexts::retail(line);
+            const QString shown = rows[k]->findChild<QLabel*>("rowName")->text() + "|"
+                + rows[k]->findChild<QLabel*>("rowQuantity")->text() + "|"
+                + rows[k]->findChild<QLabel*>("rowTotal")->text();
+            const QString wanted = t.name + "|" + t.quantity + "|" + Constant::rmb_sysbol() + t.total;
+            if (shown != wanted || rows[k]->isHidden())
+                return ::testing::AssertionFailure()
+                    << "row " << k << " shows " << shown.toStdString() << ", not " << wanted.toStdString();
+            const int top = k == 0 ? 0 : rows[k - 1]->geometry().bottom() + 1;
+            if (rows[k]->y() != top)
+                return ::testing::AssertionFailure() << "row " << k << " at " << rows[k]->y() << ", not " << top;
+        }
+        return ::testing::AssertionSuccess();
+    };
+    ASSERT_TRUE(rowsReadTheirLines());
+    const int built = list->builtRowCount();
+    QList<QPointer<ShopCartGoodsItemWidget>> before;
+    for (ShopCartGoodsItemWidget* row : list->visibleRows())
+        before << row;
+
+    attribute = 4; // counted goods: no weight asked
+    scan(QStringLiteral("1234"));
+    EXPECT_LE(list->builtRowCount(), built + 1);
+    EXPECT_TRUE(std::all_of(before.begin(), before.end(), [](const auto& row) { return !row.isNull(); }));
+    EXPECT_EQ(list->visibleRows().first()->goodsBean().id, 5001);
+    EXPECT_TRUE(rowsReadTheirLines());
+
+    // A changed quantity: no row built, its row reads the new quantity and total.
+    const int afterScan = list->builtRowCount();
+    GoodsBean changed = cart->goodsList[2];
+    changed.number = 7;
+    cart->updateOneByLocalId(changed);
+    EXPECT_EQ(list->builtRowCount(), afterScan);
+    EXPECT_EQ(list->visibleRows()[2]->findChild<QLabel*>("rowQuantity")->text(), "7");
+    EXPECT_TRUE(rowsReadTheirLines());
+
+    // Removals at the top and in the middle: the rows below move up with their own lines.
+    cart->removeOneByLocalId(*cart->goodsList[0].addMaterialId);
+    EXPECT_TRUE(rowsReadTheirLines());
+    cart->removeOneByLocalId(*cart->goodsList[1].addMaterialId);
+    EXPECT_TRUE(rowsReadTheirLines());
+    EXPECT_EQ(list->builtRowCount(), afterScan);
+
+    // Scrolled down, a new scan brings the list back to its newest line.
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum() / 2);
+    EXPECT_NE(list->visibleRows().first()->goodsBean().addMaterialId, cart->goodsList[0].addMaterialId);
+    scan(QStringLiteral("1234"));
+    EXPECT_EQ(list->verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(rowsReadTheirLines());
 }
 
 TEST_F(RetailPageTest, OperationColumnTilesTopToBottom)

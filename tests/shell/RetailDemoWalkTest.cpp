@@ -23,6 +23,7 @@
 #include "routes/cashier/retail/ShopCartListWidget.h"
 #include "routes/cashier/settlement/SettlementMainPage.h"
 #include "routes/cashier/settlement/payment/PaySuccessDialog.h"
+#include "utils/NumberUtil.h"
 #include "utils/PrefKeys.h"
 #include "widgets/SettleTabBarItem.h"
 #include "routes/cashier/goods/GoodsListPage.h"
@@ -46,6 +47,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 
 using namespace shelltest;
 
@@ -353,4 +355,54 @@ TEST_F(RetailDemoWalk, AParkedMilkTeaKeepsItsSugarIcePearlsAndDiscount)
     const QString practices = QString::fromStdString(sale["detailList"][0].value("wayValue", std::string()));
     EXPECT_TRUE(practices.contains(QStringLiteral("Half sugar")) && practices.contains(QStringLiteral("Less ice")))
         << practices.toStdString();
+}
+
+// Fifty codes scanned one after another into a cart of 300 lines: every scan lands, the list
+// shows the newest line at its top, and the total at the bottom is the cart's.
+TEST_F(RetailDemoWalk, FiftyQuickScansIntoALongCart)
+{
+    HomePage* home = reachHomeShell();
+    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
+    auto* retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
+    ASSERT_NE(retail, nullptr);
+    ShopCartForRetailController* cart = retail->shopCartController();
+    std::vector<GoodsBean> earlier;
+    for (int i = 0; i < 300; ++i) {
+        GoodsBean line;
+        line.id = 90000 + i;
+        line.name = QStringLiteral("Earlier %1").arg(i);
+        line.sellPrice = 2.0;
+        line.originalSellPrice = 2.0;
+        line.number = 1.0;
+        line.type = 1;
+        line.addMaterialId = QStringLiteral("earlier-%1").arg(i);
+        earlier.push_back(line);
+    }
+    cart->addBatch(earlier);
+
+    // Americano 18, caffe latte 22, cappuccino 22, flat white 24, cafe mocha 26: ten each.
+    const QStringList codes{QStringLiteral("6901234560077"), QStringLiteral("6901234560145"),
+                            QStringLiteral("6901234560213"), QStringLiteral("6901234560282"),
+                            QStringLiteral("6901234560350")};
+    for (int i = 0; i < 50; ++i) {
+        // As fast as the till takes codes: the next one as soon as the lookup has answered.
+        ASSERT_TRUE(testutil::waitUntil([&] { return !slot()->isBlocking(); }));
+        type(retail, codes[i % codes.size()]);
+    }
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        double scanned = 0;
+        for (const GoodsBean& line : cart->goodsList)
+            scanned += line.id.value_or(0) < 90000 ? line.number.value_or(0.0) : 0.0;
+        return scanned == 50;
+    })) << toasts.join('|').toStdString();
+    ASSERT_EQ(cart->goodsList.size(), 305u);
+    EXPECT_EQ(cart->getGoodsTotalAmount(), 600.0 + 10 * (18.0 + 22.0 + 22.0 + 24.0 + 26.0));
+    testutil::spin(20);
+    const auto rows = retail->cartList()->visibleRows();
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_EQ(retail->cartList()->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(rows.first()->goodsBean().name, QStringLiteral("Cafe mocha"));
+    EXPECT_EQ(rows.first()->findChild<QLabel*>(QStringLiteral("rowQuantity"))->text(), QStringLiteral("10"));
+    EXPECT_EQ(retail->findChild<QLabel*>(QStringLiteral("retailAmount"))->text(),
+              Messages::text(QStringLiteral("str_hejim")) + NumberUtil::money(cart->getOrderPaidAmount()));
 }

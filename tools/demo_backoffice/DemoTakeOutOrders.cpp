@@ -55,6 +55,33 @@ QString takeOutRefusal(qint64 status)
     }
 }
 
+// How an order is served: a mall order's meal code, pick-up time and receiver, a table order's
+// table and way of dining.
+void serveTakeOutOrder(Json& order, std::optional<qint64> sendType, std::optional<qint64> dinnerType,
+                       const QDateTime& created)
+{
+    const qint64 id = idOf(order["id"]);
+    if (idOf(order["orderSource"]) == 6) {
+        order["sendType"] = sendType ? Json(*sendType) : Json();
+        order["mealCode"] = takeOutText(QStringLiteral("A%1").arg(id % 1000, 3, 10, QLatin1Char('0')));
+        const int wait = sendType == 0 ? 40 : 20;
+        order["offlineField"]
+            = Json{{"orderId", id},
+                   {"pickUpDate", takeOutText(created.addSecs(60 * wait).toString(QStringLiteral("yyyy-MM-dd HH:mm")))},
+                   {"reservedMobile", "13700001234"}};
+        if (sendType == 0) {
+            order["sendUserName"] = "Ms Tan";
+            order["sendPhone"] = "13700001234";
+            order["sendAddress"] = "22 Harbour Road, ";
+            order["homeNumber"] = "Flat 5B";
+        }
+        order["remarks"] = sendType == 0 ? "Please ring the bell" : "";
+    } else {
+        order["deskName"] = takeOutText(QStringLiteral("T%1").arg(3 + id % 9));
+        order["dinnerType"] = dinnerType ? Json(*dinnerType) : Json();
+    }
+}
+
 } // namespace
 
 // One seeded order: state, source, way of serving, age and what was bought and how paid.
@@ -220,25 +247,7 @@ Json DemoTakeOutOrders::makeOrder(const Seed& seed, const QDateTime& created)
     }
     if (seed.refundFail)
         order["refundFail"] = true;
-    if (mall) {
-        order["sendType"] = seed.sendType ? Json(*seed.sendType) : Json();
-        order["mealCode"] = takeOutText(QStringLiteral("A%1").arg(id % 1000, 3, 10, QLatin1Char('0')));
-        const int wait = seed.sendType == 0 ? 40 : 20;
-        order["offlineField"]
-            = Json{{"orderId", id},
-                   {"pickUpDate", takeOutText(created.addSecs(60 * wait).toString(QStringLiteral("yyyy-MM-dd HH:mm")))},
-                   {"reservedMobile", "13700001234"}};
-        if (seed.sendType == 0) {
-            order["sendUserName"] = "Ms Tan";
-            order["sendPhone"] = "13700001234";
-            order["sendAddress"] = "22 Harbour Road, ";
-            order["homeNumber"] = "Flat 5B";
-        }
-        order["remarks"] = seed.sendType == 0 ? "Please ring the bell" : "";
-    } else {
-        order["deskName"] = takeOutText(QStringLiteral("T%1").arg(3 + id % 9));
-        order["dinnerType"] = seed.dinnerType ? Json(*seed.dinnerType) : Json();
-    }
+    serveTakeOutOrder(order, seed.sendType, seed.dinnerType, created);
     return order;
 }
 

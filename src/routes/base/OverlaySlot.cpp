@@ -87,9 +87,13 @@ void OverlaySlot::clear()
     _toastTimer->stop();
     if (_overlay) {
         _overlay->hide();
+        // A child going away repaints its parent under its whole rectangle, shown or not; the
+        // overlay covers the window, so it leaves with none (a scan shows and drops one).
+        _overlay->setGeometry(QRect());
         _overlay->deleteLater();
     }
     _overlay = nullptr;
+    _box = nullptr;
     _text.clear();
     if (_filtering) {
         qApp->removeEventFilter(this);
@@ -123,6 +127,8 @@ void OverlaySlot::showToast(const QString& text, int durationMs)
     row->addWidget(box);
     row->addStretch(1);
     _overlay = overlay;
+    _box = box;
+    box->installEventFilter(this);
     _text = text;
     _content = Content::Toast;
     place();
@@ -157,6 +163,8 @@ void OverlaySlot::showLoading(const QString& text)
     row->addWidget(box);
     row->addStretch(1);
     _overlay = overlay;
+    _box = box;
+    box->installEventFilter(this);
     _text = text;
     _content = Content::Loading;
     place();
@@ -184,8 +192,15 @@ void OverlaySlot::dismissLoading()
 
 void OverlaySlot::place()
 {
-    if (_overlay && _window)
-        _overlay->setGeometry(_window->rect());
+    if (!_overlay || !_window)
+        return;
+    _overlay->setGeometry(_window->rect());
+    // The overlay covers the window but draws only its box: clipped to the box, showing and
+    // hiding it repaints the box's area, not the whole window beneath.
+    if (_box && _overlay->layout()) {
+        _overlay->layout()->activate();
+        _overlay->setMask(QRegion(_box->geometry()));
+    }
 }
 
 bool OverlaySlot::belongsToWindow(QObject* object) const
@@ -198,6 +213,11 @@ bool OverlaySlot::belongsToWindow(QObject* object) const
 
 bool OverlaySlot::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == _box && _overlay && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
+        // Laid out again once shown (fonts polished): the clip follows the box.
+        _overlay->setMask(QRegion(_box->geometry()));
+        return false;
+    }
     if (watched == _window) {
         if (event->type() == QEvent::Resize)
             place();

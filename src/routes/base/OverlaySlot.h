@@ -51,6 +51,7 @@ private:
 
     QPointer<QWidget> _window;
     QPointer<QWidget> _overlay;
+    QPointer<QWidget> _box; // what the overlay draws: the dark box
     Content _content = Content::None;
     QString _text;
     QTimer* _toastTimer;

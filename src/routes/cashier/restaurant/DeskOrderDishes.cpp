@@ -86,7 +86,7 @@ bool DeskShopCartController::isCanEditGoods() const
 
 bool DeskShopCartController::isCanRomoveOrder() const
 {
-    const DeskModel current = getCurDesk();
+    const DeskModel& current = getCurDesk();
     if (deskList.empty() || current.isRelation == 1)
         return false;
     return current.status == 2 || current.status == 3;

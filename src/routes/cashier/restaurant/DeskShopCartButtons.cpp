@@ -164,7 +164,7 @@ QWidget* DeskShopCartPage::buildOperationButtonGroup()
 QString DeskShopCartPage::buttonsState() const
 {
     // Everything the column shows; it is rebuilt only when this changes.
-    const DeskModel desk = _cart->getCurDesk();
+    const DeskModel& desk = _cart->getCurDesk();
     const int flags = int(_cart->isBatch) | int(_cart->goodsNumber != 0) << 1
         | int(_cart->selectUnOrderGoodsCount >= 1 && _cart->selectOrderedGoodsCount == 0) << 2
         | int(_cart->selectOrderedGoodsCount >= 1 && _cart->selectUnOrderGoodsCount == 0) << 3

@@ -107,10 +107,11 @@ void DeskShopCartController::setSubScreenSink(SubScreenSink sink)
     subScreenSink() = std::move(sink);
 }
 
-DeskModel DeskShopCartController::getCurDesk() const
+const DeskModel& DeskShopCartController::getCurDesk() const
 {
+    static const DeskModel noDesk;
     if (_curDeskIndex < 0 || std::size_t(_curDeskIndex) >= deskList.size())
-        return deskList.empty() ? DeskModel{} : deskList.front();
+        return deskList.empty() ? noDesk : deskList.front();
     return deskList[std::size_t(_curDeskIndex)];
 }
 

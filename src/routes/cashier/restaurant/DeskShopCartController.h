@@ -65,7 +65,9 @@ public:
     void paySuccess() override;
 
     // --- tables, lines, selection ---------------------------------------------------
-    DeskModel getCurDesk() const;
+    // The current table (the first when the index is out of range, an empty one when there is
+    // none); valid until deskList changes, so a caller that keeps it copies it.
+    const DeskModel& getCurDesk() const;
     // The current table itself; null when deskList is empty.
     DeskModel* curDesk();
     bool isEmpty() const { return findSettleGoodsList().empty(); }

@@ -145,7 +145,7 @@ void DeskShopCartPage::refreshDeskName()
 {
     if (!_deskNameLayout || !_cart)
         return;
-    const DeskModel desk = _cart->getCurDesk();
+    const DeskModel& desk = _cart->getCurDesk();
     const QString shown = QStringLiteral("%1|%2|%3|%4|%5")
                               .arg(_cart->deskList.size())
                               .arg(desk.isRelation.value_or(-1))
@@ -189,7 +189,7 @@ void DeskShopCartPage::refreshDinerBlock()
 {
     if (!_dinerBlock || !_cart)
         return;
-    const DeskModel desk = _cart->getCurDesk();
+    const DeskModel& desk = _cart->getCurDesk();
     _dinerBlock->setVisible(desk.isRelationDeskFlag != true);
     const qint64 diners = desk.dinersNum.value_or(0) != 0 ? *desk.dinersNum : desk.capacity.value_or(0);
     _dinerCount->setText(Messages::text(QStringLiteral("str_wei"), {QString::number(diners)}));

@@ -11,9 +11,12 @@
 #include "widgets/SizeAdapter.h"
 
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -229,15 +232,16 @@ void OrderGroupItemWidget::applyHeaderSizes()
 RestaurantGoodsItemWidget* OrderGroupItemWidget::makeRow()
 {
     auto* row = new RestaurantGoodsItemWidget(this);
-    const std::size_t index = _rows.size();
     connect(row, &RestaurantGoodsItemWidget::paneOpened, this, [this, row] { closeOtherPanes(row); });
     connect(row, &RestaurantGoodsItemWidget::tapped, this, [this, row] { closeOtherPanes(row); });
-    row->onItemClick = [this, index] { onLineTap(index); };
-    row->onCheckClick = [this, index] { onLineTap(index); };
+    // Rows move with their lines: the place is looked up at the tap.
+    row->onItemClick = [this, row] { onLineTap(row); };
+    row->onCheckClick = [this, row] { onLineTap(row); };
     row->onSlideAction = [](const GoodsBean& line) {
         if (DeskShopCartController* cart = DeskShopCartController::current())
             startDetached(cart->removeGoods(line), cart, QStringLiteral("removeGoods"));
     };
+    row->hide();
     _rowsLayout->addWidget(row);
     _rows.push_back(row);
     return row;
@@ -245,16 +249,57 @@ RestaurantGoodsItemWidget* OrderGroupItemWidget::makeRow()
 
 void OrderGroupItemWidget::bindRows(const std::vector<const GoodsBean*>& lines, bool visible)
 {
-    // Rows are kept and rebound; extra ones only hide (one may be the row being tapped).
+    // A row stays with its line (by local id): a new line takes one row, a changed line
+    // redraws its row, the others are left as they are. Rows of lines gone only hide and
+    // wait at the end (one may be the row being tapped).
     const std::size_t shown = visible ? lines.size() : 0;
-    for (std::size_t i = 0; i < shown; ++i) {
-        RestaurantGoodsItemWidget* row = i < _rows.size() ? _rows[i] : makeRow();
-        row->setLine(*lines[i], _isBatch, _tableView);
-        // A replaced or returned line keeps its place but shows nothing.
-        row->setVisible(counted(*lines[i]));
+    std::vector<RestaurantGoodsItemWidget*> placed(shown, nullptr);
+    QHash<QString, std::size_t> wanted;
+    for (std::size_t i = 0; i < shown; ++i)
+        if (const QString key = lines[i]->addMaterialId.value_or(QString()); !key.isEmpty())
+            wanted.insert(key, i);
+    std::vector<RestaurantGoodsItemWidget*> spare;
+    for (std::size_t j = 0; j < _rows.size(); ++j) {
+        RestaurantGoodsItemWidget* row = _rows[j];
+        const auto at = j < _rowsShown ? wanted.find(row->goodsBean().addMaterialId.value_or(QString())) : wanted.end();
+        if (at != wanted.end() && !placed[at.value()]) {
+            placed[at.value()] = row;
+            wanted.erase(at);
+        } else {
+            spare.push_back(row);
+        }
     }
-    for (std::size_t i = shown; i < _rowsShown && i < _rows.size(); ++i)
-        _rows[i]->hide();
+    std::size_t nextSpare = 0;
+    for (RestaurantGoodsItemWidget*& row : placed)
+        if (!row)
+            row = nextSpare < spare.size() ? spare[nextSpare++] : makeRow();
+    std::vector<RestaurantGoodsItemWidget*> order = placed;
+    order.insert(order.end(), spare.begin() + std::ptrdiff_t(nextSpare), spare.end());
+    // Rows of lines gone go to the end first, so the rows after them are in place again; then
+    // the layout follows the new order, and rows already in their place are not touched.
+    for (std::size_t j = nextSpare; j < spare.size(); ++j) {
+        const int at = _rowsLayout->indexOf(spare[j]);
+        if (at >= 0 && std::size_t(at) < shown) {
+            _rowsLayout->removeWidget(spare[j]);
+            _rowsLayout->addWidget(spare[j]);
+        }
+    }
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (_rowsLayout->itemAt(int(i)) && _rowsLayout->itemAt(int(i))->widget() == order[i])
+            continue;
+        _rowsLayout->removeWidget(order[i]);
+        _rowsLayout->insertWidget(int(i), order[i]);
+    }
+    _rows = std::move(order);
+    for (std::size_t i = 0; i < shown; ++i) {
+        _rows[i]->setLine(*lines[i], _isBatch, _tableView);
+        // A replaced or returned line keeps its place but shows nothing.
+        if (_rows[i]->isHidden() == counted(*lines[i]))
+            _rows[i]->setVisible(counted(*lines[i]));
+    }
+    for (std::size_t i = shown; i < _rows.size(); ++i)
+        if (!_rows[i]->isHidden())
+            _rows[i]->hide();
     _rowsShown = shown;
 }
 
@@ -277,11 +322,13 @@ void OrderGroupItemWidget::onCheckTap()
         cart->selectAll(_groupIndex, !_selectAll, _tableView);
 }
 
-void OrderGroupItemWidget::onLineTap(std::size_t index)
+void OrderGroupItemWidget::onLineTap(RestaurantGoodsItemWidget* row)
 {
-    if (index >= _rows.size())
+    const auto at = std::find(_rows.begin(), _rows.begin() + std::ptrdiff_t(_rowsShown), row);
+    if (at == _rows.begin() + std::ptrdiff_t(_rowsShown))
         return;
-    const GoodsBean line = _rows[index]->goodsBean();
+    const std::size_t index = std::size_t(at - _rows.begin());
+    const GoodsBean line = row->goodsBean();
     if (DeskShopCartController* cart = DeskShopCartController::current())
         cart->selectGoods(_groupIndex, int(index), line, !(line.isSelect == true), _isBatch);
 }

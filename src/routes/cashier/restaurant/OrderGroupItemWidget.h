@@ -2,9 +2,9 @@
 // One block of the table cart's goods list: an order group of the current table, or, in a
 // joint group's view, one table with all of its groups. A header (check box in batch mode,
 // title, open arrow) over the goods rows when open. Every tap goes to the registered table
-// cart, whose update redraws the list. The block keeps its rows and rebinds them when the
-// cart changes, so one new line adds one row. Within a block one swipe action is open at
-// most.
+// cart, whose update redraws the list. The block keeps each row with its line (by local id)
+// when the cart changes: one new line adds one row, a changed line redraws its row only.
+// Within a block one swipe action is open at most.
 #include "models/desk/DeskModel.h"
 
 #include <QString>
@@ -48,7 +48,7 @@ private:
     void closeOtherPanes(RestaurantGoodsItemWidget* except);
     void onHeaderTap();
     void onCheckTap();
-    void onLineTap(std::size_t index);
+    void onLineTap(RestaurantGoodsItemWidget* row);
     void setTitleDot(std::optional<QRgb> colour);
     void applyHeaderSizes();
 

@@ -52,54 +52,6 @@ QString stateIcon(const GoodsBean& line)
     return QStringLiteral("images/icon_relation_table_no_order.png");
 }
 
-bool sameAddOns(const std::optional<std::vector<GoodsBean>>& a, const std::optional<std::vector<GoodsBean>>& b)
-{
-    if (a.has_value() != b.has_value() || (a && a->size() != b->size()))
-        return false;
-    for (std::size_t i = 0; a && i < a->size(); ++i) {
-        const GoodsBean& x = (*a)[i];
-        const GoodsBean& y = (*b)[i];
-        if (x.name != y.name || x.sellPrice != y.sellPrice || x.originalSellPrice != y.originalSellPrice
-            || x.number != y.number)
-            return false;
-    }
-    return true;
-}
-
-bool sameLinks(const std::optional<std::vector<ChargingRelationItem>>& a,
-               const std::optional<std::vector<ChargingRelationItem>>& b)
-{
-    if (a.has_value() != b.has_value() || (a && a->size() != b->size()))
-        return false;
-    for (std::size_t i = 0; a && i < a->size(); ++i)
-        if ((*a)[i].sellPrice != (*b)[i].sellPrice || (*a)[i].commodityNum != (*b)[i].commodityNum)
-            return false;
-    return true;
-}
-
-bool sameTaxes(const std::optional<std::vector<TaxBean>>& a, const std::optional<std::vector<TaxBean>>& b)
-{
-    if (a.has_value() != b.has_value() || (a && a->size() != b->size()))
-        return false;
-    for (std::size_t i = 0; a && i < a->size(); ++i)
-        if ((*a)[i].rate != (*b)[i].rate)
-            return false;
-    return true;
-}
-
-// Whether the row of b would read as the row of a: every field the row shows or computes from.
-bool sameShown(const GoodsBean& a, const GoodsBean& b)
-{
-    return a.addMaterialId == b.addMaterialId && a.name == b.name && a.spec == b.spec && a.number == b.number
-        && a.sellPrice == b.sellPrice && a.originalSellPrice == b.originalSellPrice && a.averagePrice == b.averagePrice
-        && a.type == b.type && a.isSelect == b.isSelect && a.orderStatus == b.orderStatus
-        && a.alreadyCount == b.alreadyCount && a.updateType == b.updateType
-        && a.commodityExtraType == b.commodityExtraType && a.remark == b.remark && a.tastes == b.tastes
-        && sameAddOns(a.chargings, b.chargings) && sameLinks(a.chargingRelationItems, b.chargingRelationItems)
-        && sameTaxes(a.taxList, b.taxList)
-        && GoodsCommonHandler::formatGoodsPracticeInfoString(a) == GoodsCommonHandler::formatGoodsPracticeInfoString(b);
-}
-
 } // namespace
 
 RestaurantGoodsItemWidget::RestaurantGoodsItemWidget(QWidget* parent) : SwipeActionRow(5, parent)
@@ -216,7 +168,7 @@ void RestaurantGoodsItemWidget::setLine(const GoodsBean& goodsBean, bool isBatch
     const CashierConfigurationService* config = CashierConfigurationService::getCacheInstance();
     const bool taxesOn = config && config->isRate;
     if (_bound && isBatch == _isBatch && showOrderStatus == _showOrderStatus && language == _language
-        && taxesOn == _taxesOn && sameShown(_goodsBean, goodsBean))
+        && taxesOn == _taxesOn && CartRowTexts::sameShown(_goodsBean, goodsBean))
         return;
     _bound = true;
     _language = language;

@@ -151,8 +151,12 @@ QWidget* RetailPage::buildContentWidget()
     auto* row = new QHBoxLayout(body);
     row->setContentsMargins(0, 0, 0, 0);
     SizeAdapter::bind(row, [row] { row->setSpacing(SizeAdapter::w(16)); });
-    row->addWidget(buildCartPane(), 560);
-    row->addWidget(buildOperationColumn(), 168);
+    // The columns share the width by their stretch alone: a longer total or line name must not
+    // move them, which would lay out and paint the whole tab again on a scan.
+    QWidget* cart = buildCartPane();
+    QWidget* operations = buildOperationColumn();
+    row->addWidget(cart, 560);
+    row->addWidget(operations, 168);
 
     auto* goods = new PaneNavigator(kGoodsNavigatorId);
     goods->setObjectName(QStringLiteral("retailGoodsNavigator"));
@@ -165,6 +169,8 @@ QWidget* RetailPage::buildContentWidget()
     }
     goods->push(pane);
     row->addWidget(goods, 1088);
+    for (QWidget* column : {cart, operations, static_cast<QWidget*>(goods)})
+        column->setSizePolicy(QSizePolicy::Ignored, column->sizePolicy().verticalPolicy());
     refresh();
     return body;
 }

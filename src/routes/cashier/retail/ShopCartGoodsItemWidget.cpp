@@ -103,17 +103,74 @@ QString practiceText(const GoodsBean& line)
     return Messages::text(QStringLiteral("str_goods_info_practice_hint")) + QStringLiteral("：") + *practice;
 }
 
+bool sameAddOns(const std::optional<std::vector<GoodsBean>>& a, const std::optional<std::vector<GoodsBean>>& b)
+{
+    if (a.has_value() != b.has_value() || (a && a->size() != b->size()))
+        return false;
+    for (std::size_t i = 0; a && i < a->size(); ++i) {
+        const GoodsBean& x = (*a)[i];
+        const GoodsBean& y = (*b)[i];
+        if (x.name != y.name || x.sellPrice != y.sellPrice || x.originalSellPrice != y.originalSellPrice
+            || x.number != y.number)
+            return false;
+    }
+    return true;
+}
+
+bool sameLinks(const std::optional<std::vector<ChargingRelationItem>>& a,
+               const std::optional<std::vector<ChargingRelationItem>>& b)
+{
+    if (a.has_value() != b.has_value() || (a && a->size() != b->size()))
+        return false;
+    for (std::size_t i = 0; a && i < a->size(); ++i)
+        if ((*a)[i].sellPrice != (*b)[i].sellPrice || (*a)[i].commodityNum != (*b)[i].commodityNum)
+            return false;
+    return true;
+}
+
+bool sameTaxes(const std::optional<std::vector<TaxBean>>& a, const std::optional<std::vector<TaxBean>>& b)
+{
+    if (a.has_value() != b.has_value() || (a && a->size() != b->size()))
+        return false;
+    for (std::size_t i = 0; a && i < a->size(); ++i)
+        if ((*a)[i].rate != (*b)[i].rate)
+            return false;
+    return true;
+}
+
 } // namespace
 
 int CartRowTexts::retailExtraLines(const GoodsBean& line)
 {
+    return retailExtraLines(line, retailTaxShown(line));
+}
+
+bool CartRowTexts::retailTaxShown(const GoodsBean& line)
+{
+    return rowTax(line) != 0.0;
+}
+
+int CartRowTexts::retailExtraLines(const GoodsBean& line, bool taxShown)
+{
     // Counted without building the texts: the list asks this of every line on each change.
-    int n = rowTax(line) == 0.0 ? 0 : 1;
+    int n = taxShown ? 1 : 0;
     n += hasPractice(line) ? 1 : 0;
     if (line.chargings && !line.chargings->empty())
         n += nonEmpty(GoodsCommonHandler::formatChargingRelationGoodsString(line.chargings)).isEmpty() ? 0 : 1;
     n += nonEmpty(GoodsCommonHandler::getGoodsRemarksInfo(line)).isEmpty() ? 0 : 1;
     return n;
+}
+
+bool CartRowTexts::sameShown(const GoodsBean& a, const GoodsBean& b)
+{
+    return a.addMaterialId == b.addMaterialId && a.name == b.name && a.spec == b.spec && a.number == b.number
+        && a.sellPrice == b.sellPrice && a.originalSellPrice == b.originalSellPrice && a.averagePrice == b.averagePrice
+        && a.type == b.type && a.isSelect == b.isSelect && a.orderStatus == b.orderStatus
+        && a.alreadyCount == b.alreadyCount && a.updateType == b.updateType
+        && a.commodityExtraType == b.commodityExtraType && a.remark == b.remark && a.tastes == b.tastes
+        && sameAddOns(a.chargings, b.chargings) && sameLinks(a.chargingRelationItems, b.chargingRelationItems)
+        && sameTaxes(a.taxList, b.taxList)
+        && GoodsCommonHandler::formatGoodsPracticeInfoString(a) == GoodsCommonHandler::formatGoodsPracticeInfoString(b);
 }
 
 double CartRowTexts::designHeightFor(int extraLines)
@@ -240,7 +297,14 @@ ShopCartGoodsItemWidget::ShopCartGoodsItemWidget(GoodsBean goodsBean, std::funct
 
 void ShopCartGoodsItemWidget::setGoodsBean(GoodsBean goodsBean)
 {
+    const CashierConfigurationService* config = CashierConfigurationService::getCacheInstance();
+    const QString look = Messages::text(QStringLiteral("str_zhekou")) + (config && config->isRate ? u'1' : u'0');
+    const bool same = _bound && look == _look && CartRowTexts::sameShown(_goodsBean, goodsBean);
     _goodsBean = std::move(goodsBean);
+    if (same)
+        return;
+    _bound = true;
+    _look = look;
     closePane();
     display(CartRowTexts::retail(_goodsBean));
 }

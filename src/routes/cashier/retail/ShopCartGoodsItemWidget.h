@@ -33,8 +33,14 @@ struct CartRowTexts {
     static CartRowTexts stock(const GoodsBean& line);
     int extraLines() const;
     // The number of tax, practice, add-on and remark lines the retail row of line shows,
-    // without formatting its prices.
+    // without formatting its prices; the second form takes whether the tax line shows.
     static int retailExtraLines(const GoodsBean& line);
+    static int retailExtraLines(const GoodsBean& line, bool taxShown);
+    // Whether the retail row of line shows a tax line (the shop's taxes on, a tax not 0).
+    static bool retailTaxShown(const GoodsBean& line);
+    // Whether a row of b would read as the row of a: every field a cart row shows or
+    // works out its texts from, the local id included.
+    static bool sameShown(const GoodsBean& a, const GoodsBean& b);
     static double designHeightFor(int extraLines);
     // Height of the row in design units.
     double designHeight() const;
@@ -46,7 +52,8 @@ public:
     ShopCartGoodsItemWidget(GoodsBean goodsBean, std::function<void()> onTap,
                             std::function<void(const GoodsBean&)> onDelete, QWidget* parent = nullptr);
 
-    // Shows another line in this row; an open delete action closes.
+    // Shows another line in this row; an open delete action closes. The same line with nothing
+    // the row shows changed is only kept, not drawn again.
     void setGoodsBean(GoodsBean goodsBean);
     const GoodsBean& goodsBean() const { return _goodsBean; }
     void setOnTap(std::function<void()> onTap) { _onTap = std::move(onTap); }
@@ -76,4 +83,6 @@ private:
     QLabel* _remark = nullptr;
     QPushButton* _delete = nullptr;
     std::optional<bool> _originalPriceStruck; // none until the first line is shown
+    bool _bound = false;
+    QString _look; // the language and tax switch the row was drawn under
 };

@@ -1,94 +1,223 @@
 #include "routes/cashier/retail/ShopCartListWidget.h"
 
 #include "routes/cashier/retail/ShopCartGoodsItemWidget.h"
+#include "routes/common/CashierConfigurationService.h"
 #include "widgets/SizeAdapter.h"
 
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 
 #include <algorithm>
+
+namespace {
+
+// The list's scroll bar, painted flat: a light groove and a grey handle where the style puts
+// it. Its range moves with every scanned line, and the style's gradients cost more to paint
+// than the new row does.
+class FlatCartScrollBar : public QScrollBar {
+public:
+    explicit FlatCartScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) { }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0xFFF5F5F5));
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        const QRect handle = style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
+        const int inset = std::max(1, width() / 4);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(isSliderDown() ? 0xFFA8A8A8 : 0xFFC8C8C8));
+        const QRectF bar = QRectF(handle).adjusted(inset, 2, -inset, -2);
+        painter.drawRoundedRect(bar, bar.width() / 2, bar.width() / 2);
+    }
+};
+
+QString cartLineKey(const GoodsBean& line)
+{
+    return line.addMaterialId.value_or(QString());
+}
+
+bool cartTaxesOn()
+{
+    const CashierConfigurationService* config = CashierConfigurationService::getCacheInstance();
+    return config && config->isRate;
+}
+
+} // namespace
 
 ShopCartListWidget::ShopCartListWidget(QWidget* parent) : QAbstractScrollArea(parent)
 {
     setObjectName(QStringLiteral("cartList"));
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBar(new FlatCartScrollBar(this));
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    viewport()->setAutoFillBackground(false);
+    // An opaque viewport lets rows that only move be blitted instead of painted again.
+    QPalette palette = viewport()->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    viewport()->setPalette(palette);
+    viewport()->setAutoFillBackground(true);
 }
 
 void ShopCartListWidget::setLines(const std::vector<GoodsBean>* lines)
 {
     _lines = lines;
-    _tops.clear();
-    int top = 0;
-    if (_lines) {
-        _tops.reserve(_lines->size() + 1);
-        for (const GoodsBean& line : *_lines) {
-            _tops.push_back(top);
-            top += SizeAdapter::w(CartRowTexts::designHeightFor(CartRowTexts::retailExtraLines(line)));
-        }
-    }
-    _tops.push_back(top);
+    measure();
+    _settingLines = true;
     verticalScrollBar()->setPageStep(viewport()->height());
     verticalScrollBar()->setSingleStep(SizeAdapter::w(36));
-    verticalScrollBar()->setRange(0, std::max(0, top - viewport()->height()));
+    verticalScrollBar()->setRange(0, std::max(0, _tops.back() - viewport()->height()));
+    // A new line on top (scanned, or merged into a line and moved up) is brought into view.
+    const QString firstKey = _lines && !_lines->empty() ? cartLineKey(_lines->front()) : QString();
+    if (firstKey != _firstKey)
+        verticalScrollBar()->setValue(0);
+    _firstKey = firstKey;
+    _settingLines = false;
     closeOpenPane();
     relayout();
 }
 
-ShopCartGoodsItemWidget* ShopCartListWidget::rowAt(int poolIndex)
+void ShopCartListWidget::measure()
 {
-    while (int(_pool.size()) <= poolIndex) {
-        auto* row = new ShopCartGoodsItemWidget(GoodsBean(), {}, {}, viewport());
-        connect(row, &ShopCartGoodsItemWidget::paneOpened, this, [this, row] {
-            for (ShopCartGoodsItemWidget* other : _pool)
-                if (other != row && other->isPaneOpen())
-                    other->closePane();
-        });
-        connect(row, &ShopCartGoodsItemWidget::tapped, this, [this, row] {
-            for (ShopCartGoodsItemWidget* other : _pool)
-                if (other != row && other->isPaneOpen())
-                    other->closePane();
-        });
-        row->setOnTap([this, row] {
-            if (onTap)
-                onTap(row->goodsBean());
-        });
-        row->setOnDelete([this](const GoodsBean& line) {
-            if (onDelete)
-                onDelete(line);
-        });
-        _pool.push_back(row);
+    const bool taxesOn = cartTaxesOn();
+    const std::size_t count = _lines ? _lines->size() : 0;
+    std::vector<TaxMark> marks(count);
+    // The lines come in the order of the last time but for a few added or gone: each is looked
+    // for where the walk through the last marks stands, one further on, and only then by id.
+    std::size_t at = 0;
+    QHash<QString, std::size_t> byKey;
+    _tops.assign(count + 1, 0);
+    for (std::size_t i = 0; i < count; ++i) {
+        const GoodsBean& line = (*_lines)[i];
+        TaxMark& mark = marks[i];
+        mark.key = cartLineKey(line);
+        const TaxMark* before = nullptr;
+        if (!mark.key.isEmpty()) {
+            if (at < _taxMarks.size() && _taxMarks[at].key == mark.key) {
+                before = &_taxMarks[at++];
+            } else if (at + 1 < _taxMarks.size() && _taxMarks[at + 1].key == mark.key) {
+                before = &_taxMarks[at + 1];
+                at += 2;
+            } else if (i + 1 >= count || at >= _taxMarks.size() || _taxMarks[at].key != cartLineKey((*_lines)[i + 1])) {
+                if (byKey.isEmpty())
+                    for (std::size_t k = 0; k < _taxMarks.size(); ++k)
+                        byKey.insert(_taxMarks[k].key, k);
+                if (const auto found = byKey.constFind(mark.key); found != byKey.constEnd())
+                    before = &_taxMarks[found.value()];
+            }
+        }
+        // The tax is worked out exactly, which is dear over thousands of lines: only for lines
+        // whose quantity, price or rates moved.
+        mark.taxesOn = taxesOn;
+        mark.number = line.number;
+        mark.price = line.averagePrice ? line.averagePrice : line.sellPrice;
+        mark.rateCount = line.taxList ? int(line.taxList->size()) : 0;
+        for (int r = 0; r < std::min(mark.rateCount, int(mark.rates.size())); ++r)
+            mark.rates[std::size_t(r)] = (*line.taxList)[std::size_t(r)].rate.value_or(0.0);
+        const bool same = before && before->taxesOn == taxesOn && before->number == mark.number
+            && before->price == mark.price && before->rateCount == mark.rateCount
+            && mark.rateCount <= int(mark.rates.size()) && before->rates == mark.rates;
+        mark.shown = same ? before->shown : CartRowTexts::retailTaxShown(line);
+        _tops[i + 1] = _tops[i]
+            + SizeAdapter::w(CartRowTexts::designHeightFor(CartRowTexts::retailExtraLines(line, mark.shown)));
     }
-    return _pool[size_t(poolIndex)];
+    _taxMarks = std::move(marks);
+}
+
+ShopCartGoodsItemWidget* ShopCartListWidget::makeRow()
+{
+    auto* row = new ShopCartGoodsItemWidget(GoodsBean(), {}, {}, viewport());
+    const auto closeOthers = [this, row] {
+        for (ShopCartGoodsItemWidget* other : _pool)
+            if (other != row && other->isPaneOpen())
+                other->closePane();
+    };
+    connect(row, &ShopCartGoodsItemWidget::paneOpened, this, closeOthers);
+    connect(row, &ShopCartGoodsItemWidget::tapped, this, closeOthers);
+    row->setOnTap([this, row] {
+        if (onTap)
+            onTap(row->goodsBean());
+    });
+    row->setOnDelete([this](const GoodsBean& line) {
+        if (onDelete)
+            onDelete(line);
+    });
+    _pool.push_back(row);
+    return row;
 }
 
 void ShopCartListWidget::relayout()
 {
     const int count = _lines ? int(_lines->size()) : 0;
     const int scroll = verticalScrollBar()->value();
-    const int bottom = scroll + viewport()->height();
+    const int bottom = std::max(scroll + viewport()->height(), 1);
     // The first row whose bottom is below the top of the view.
-    int first = int(std::upper_bound(_tops.begin(), _tops.end() - 1, scroll) - _tops.begin()) - 1;
-    first = std::max(first, 0);
-    int used = 0;
-    for (int i = first; i < count && _tops[size_t(i)] < std::max(bottom, 1); ++i, ++used) {
-        ShopCartGoodsItemWidget* row = rowAt(used);
-        row->setGoodsBean((*_lines)[size_t(i)]);
-        row->setGeometry(0, _tops[size_t(i)] - scroll, viewport()->width(), _tops[size_t(i) + 1] - _tops[size_t(i)]);
-        row->show();
+    const int first = std::max(0, int(std::upper_bound(_tops.begin(), _tops.end() - 1, scroll) - _tops.begin()) - 1);
+    int end = first;
+    while (end < count && _tops[std::size_t(end)] < bottom)
+        ++end;
+
+    // A row already showing a line that stays in view keeps it.
+    std::vector<ShopCartGoodsItemWidget*> rows(std::size_t(end - first), nullptr);
+    std::vector<ShopCartGoodsItemWidget*> spare = _shownRows;
+    for (int i = first; i < end; ++i) {
+        const QString key = cartLineKey((*_lines)[std::size_t(i)]);
+        if (key.isEmpty())
+            continue;
+        const auto kept = std::find_if(spare.begin(), spare.end(), [&key](ShopCartGoodsItemWidget* row) {
+            return cartLineKey(row->goodsBean()) == key;
+        });
+        if (kept != spare.end()) {
+            rows[std::size_t(i - first)] = *kept;
+            spare.erase(kept);
+        }
     }
-    for (size_t k = size_t(used); k < _pool.size(); ++k)
-        _pool[k]->hide();
-    _shown = used;
+    // When every kept row moves by the same distance (a line came or went above them, or the
+    // list scrolled), the view is shifted as one picture and only what comes in is painted.
+    std::optional<int> shift;
+    bool oneShift = true;
+    for (int i = first; i < end && oneShift; ++i) {
+        if (ShopCartGoodsItemWidget* row = rows[std::size_t(i - first)]) {
+            const int by = _tops[std::size_t(i)] - scroll - row->y();
+            oneShift = !shift || *shift == by;
+            shift = by;
+        }
+    }
+    if (oneShift && shift && *shift != 0 && std::abs(*shift) < viewport()->height())
+        viewport()->scroll(0, *shift);
+
+    for (ShopCartGoodsItemWidget* row : _pool)
+        if (std::find(_shownRows.begin(), _shownRows.end(), row) == _shownRows.end())
+            spare.push_back(row);
+    for (int i = first; i < end; ++i) {
+        ShopCartGoodsItemWidget*& row = rows[std::size_t(i - first)];
+        if (!row) {
+            row = spare.empty() ? makeRow() : spare.front();
+            if (!spare.empty())
+                spare.erase(spare.begin());
+        }
+        row->setGoodsBean((*_lines)[std::size_t(i)]);
+        const QRect place(0, _tops[std::size_t(i)] - scroll, viewport()->width(),
+                          _tops[std::size_t(i) + 1] - _tops[std::size_t(i)]);
+        if (row->geometry() != place)
+            row->setGeometry(place);
+        if (row->isHidden())
+            row->show();
+    }
+    for (ShopCartGoodsItemWidget* row : spare)
+        if (!row->isHidden())
+            row->hide();
+    _shownRows = std::move(rows);
 }
 
 QList<ShopCartGoodsItemWidget*> ShopCartListWidget::visibleRows() const
 {
-    QList<ShopCartGoodsItemWidget*> rows;
-    for (int i = 0; i < _shown; ++i)
-        rows << _pool[size_t(i)];
-    return rows;
+    return QList<ShopCartGoodsItemWidget*>(_shownRows.begin(), _shownRows.end());
 }
 
 void ShopCartListWidget::closeOpenPane()
@@ -106,6 +235,8 @@ void ShopCartListWidget::resizeEvent(QResizeEvent* event)
 
 void ShopCartListWidget::scrollContentsBy(int, int)
 {
+    if (_settingLines)
+        return;
     closeOpenPane();
     relayout();
 }

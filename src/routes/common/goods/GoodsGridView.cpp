@@ -8,6 +8,16 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// The same list, shared and unchanged: a list that was reloaded or changed since is another.
+bool sameGoodsList(const QList<GoodsBean>& held, const QList<GoodsBean>& goods)
+{
+    return held.constData() == goods.constData() && held.size() == goods.size();
+}
+
+} // namespace
+
 GoodsGridView::GoodsGridView(GoodsGridSpec spec, std::function<QWidget*(int)> createItem, QWidget* parent)
     : QWidget(parent)
     , _spec(spec)
@@ -15,17 +25,70 @@ GoodsGridView::GoodsGridView(GoodsGridSpec spec, std::function<QWidget*(int)> cr
 {
     setObjectName(QStringLiteral("goodsGrid"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    SizeAdapter::bind(this, [this] { setCount(_count); });
+    SizeAdapter::bind(this, [this] {
+        dropKeptSets(); // built for the old sizes
+        setCount(_count);
+    });
+}
+
+void GoodsGridView::dropTiles(QHash<int, QWidget*>& tiles)
+{
+    // Later: a tile may be the one whose tap is running.
+    for (QWidget* tile : std::as_const(tiles)) {
+        tile->hide();
+        tile->deleteLater();
+    }
+    tiles.clear();
+}
+
+void GoodsGridView::dropKeptSets()
+{
+    for (KeptSet& set : _kept)
+        dropTiles(set.tiles);
+    _kept.clear();
+    _keptOrder.clear();
 }
 
 void GoodsGridView::setCount(int count)
 {
-    for (QWidget* tile : std::as_const(_tiles)) {
-        tile->hide();
-        tile->deleteLater();
-    }
-    _tiles.clear();
+    dropTiles(_tiles);
+    _setKey = QString();
+    _setGoods = {};
     _count = std::max(0, count);
+    updateHeight();
+    layoutTiles();
+}
+
+void GoodsGridView::showSet(const QString& key, const QList<GoodsBean>& goods)
+{
+    if (!_setKey.isNull() && key != _setKey && !_tiles.isEmpty()) {
+        for (QWidget* tile : std::as_const(_tiles))
+            tile->hide();
+        if (_kept.contains(_setKey))
+            dropTiles(_kept[_setKey].tiles);
+        _keptOrder.removeAll(_setKey);
+        _kept.insert(_setKey, KeptSet{_setGoods, _tiles});
+        _keptOrder << _setKey;
+        _tiles.clear();
+        while (_keptOrder.size() > kKeptSets) {
+            KeptSet oldest = _kept.take(_keptOrder.takeFirst());
+            dropTiles(oldest.tiles);
+        }
+    }
+    QHash<int, QWidget*> back;
+    if (const auto kept = _kept.find(key); kept != _kept.end()) {
+        if (sameGoodsList(kept->goods, goods))
+            back = kept->tiles;
+        else
+            dropTiles(kept->tiles);
+        _kept.erase(kept);
+        _keptOrder.removeAll(key);
+    }
+    dropTiles(_tiles);
+    _tiles = back;
+    _setKey = key;
+    _setGoods = goods;
+    _count = int(goods.size());
     updateHeight();
     layoutTiles();
 }

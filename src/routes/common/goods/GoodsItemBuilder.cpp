@@ -13,8 +13,10 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
+#include <QImage>
 #include <QVBoxLayout>
 
 namespace {
@@ -73,6 +75,30 @@ protected:
         p.fillRect(rect(), QColor(255, 255, 255, 92));
     }
 };
+
+// The white card of a tile with its rounded corners, drawn once for each size: every tile of
+// a grid has the same one, and a grid paints a screenful of them on each category switch.
+QImage goodsTileCard(const QSize& size, double radius, qreal dpr)
+{
+    static QHash<QString, QImage> cards; // images: they outlive the application safely
+    const QString key = QStringLiteral("%1x%2 %3 %4").arg(size.width()).arg(size.height()).arg(radius).arg(dpr);
+    if (const auto found = cards.constFind(key); found != cards.constEnd())
+        return found.value();
+    QImage card((QSizeF(size) * dpr).toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    card.setDevicePixelRatio(dpr);
+    card.fill(Qt::transparent);
+    {
+        QPainter p(&card);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(QRectF(QPointF(), QSizeF(size)), radius, radius);
+    }
+    if (cards.size() >= 32) // sizes change only with the window
+        cards.clear();
+    cards.insert(key, card);
+    return card;
+}
 
 } // namespace
 
@@ -263,11 +289,8 @@ QWidget* GoodsItemBuilder::buildRecognition()
 void GoodsItemBuilder::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
+    p.drawImage(QPointF(), goodsTileCard(size(), tapRadius(), devicePixelRatioF()));
     p.setRenderHint(QPainter::Antialiasing);
-    const double r = tapRadius();
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::white);
-    p.drawRoundedRect(QRectF(rect()), r, r);
     paintOverlay(p);
 }
 

@@ -441,7 +441,7 @@ void GoodsListPageBase::onLoadMoreGoodsBeans()
 void GoodsListPageBase::rebuildGoods()
 {
     if (_grid)
-        _grid->setCount(int(currentGoods().size()));
+        _grid->showSet(buildCacheDataKey(), currentGoods());
 }
 
 QWidget* GoodsListPageBase::createGoodsItem(int index)
