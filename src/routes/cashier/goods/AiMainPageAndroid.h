@@ -9,11 +9,8 @@ class AiMainPageAndroid : public RecognitionPageBase {
 public:
     explicit AiMainPageAndroid(QWidget* parent = nullptr);
 
-    // The list query, like the typed search, asks for goods on sale only.
-    Json buildListParams() const override;
-
 protected:
-    void announceOpen() override;
+    bool isStockPage() const override { return false; }
     bool closesOnMenuIndex(int index) const override { return index == 5; }
     void addToCart(GoodsBean goods) override;
 };

@@ -9,11 +9,10 @@
 #include "routes/cashier/goods/GoodsSearchPage.h"
 #include "routes/common/CashierConfigurationService.h"
 #include "routes/common/NativeStateController.h"
+#include "routes/common/goods/RecognitionBar.h"
 #include "widgets/CommonText.h"
 #include "widgets/SizeAdapter.h"
 
-#include <QMouseEvent>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace {
@@ -23,42 +22,6 @@ std::function<QWidget*()>& recognitionFactory()
     static std::function<QWidget*()> factory;
     return factory;
 }
-
-// The strip that opens goods recognition by an upward drag.
-class RecognitionBar : public QWidget {
-public:
-    explicit RecognitionBar(std::function<void()> onDragEnd) : _onDragEnd(std::move(onDragEnd))
-    {
-        SizeAdapter::bindFixedHeight(this, 90);
-        auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(0);
-        auto* divider = new QWidget(this);
-        divider->setFixedHeight(1);
-        divider->setStyleSheet(QStringLiteral("background: #E0E0E0;"));
-        column->addWidget(divider);
-        column->addSpacing(SizeAdapter::w(20));
-        CommonTextOptions options;
-        options.maxLines = 1;
-        options.textAlign = Qt::AlignHCenter | Qt::AlignTop;
-        column->addWidget(CommonText::of(Messages::text("str_azwshdkqaisb"), 22, QColor(0xFF999999), options, this));
-        column->addStretch(1);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(255, 255, 255, 200)); }
-    void mousePressEvent(QMouseEvent* event) override { _pressY = event->position().y(); }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (_pressY && std::abs(event->position().y() - *_pressY) > 4 && _onDragEnd)
-            _onDragEnd();
-        _pressY.reset();
-    }
-
-private:
-    std::function<void()> _onDragEnd;
-    std::optional<double> _pressY;
-};
 
 } // namespace
 

@@ -92,6 +92,32 @@ void RecognitionPageBase::dispose()
     GoodsSearchPageBase::dispose();
 }
 
+void RecognitionPageBase::announceOpen()
+{
+    NativeStateController* native = NativeStateController::current();
+    if (!native)
+        return;
+    const bool stock = isStockPage();
+    native->setRetailAiPageActive(!stock);
+    native->setStockAiPageActive(stock);
+    auto closeOnOther = [this](bool active) {
+        if (active && !isDisposed())
+            popOwnNavigator();
+    };
+    if (stock)
+        connect(native, &NativeStateController::retailAiPageActiveChanged, this, closeOnOther);
+    else
+        connect(native, &NativeStateController::stockAiPageActiveChanged, this, closeOnOther);
+}
+
+Json RecognitionPageBase::buildListParams() const
+{
+    Json params = GoodsSearchPageBase::buildListParams();
+    params.erase("goodsStatusList");
+    params["goodsStatus"] = 1;
+    return params;
+}
+
 GoodsGridSpec RecognitionPageBase::gridSpec() const
 {
     GoodsGridSpec spec;

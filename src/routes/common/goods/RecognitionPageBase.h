@@ -22,10 +22,13 @@ public:
     static QString weightText(double weight);
     // A tap on a goods tile.
     void tapGoods(GoodsBean goods);
+    // Load-more and member changes ask for goods on sale only.
+    Json buildListParams() const override;
 
 protected:
-    // Announces this page and watches the other page of the pair; true while open.
-    virtual void announceOpen() = 0;
+    // The stock-in twin (else the retail page): each announces itself when it opens and
+    // closes when the other one does.
+    virtual bool isStockPage() const = 0;
     // A main menu index that closes this page.
     virtual bool closesOnMenuIndex(int index) const = 0;
     // The goods into this page's cart.
@@ -40,6 +43,7 @@ protected:
     void dispose() override;
 
 private:
+    void announceOpen();
     QWidget* buildWeightPanel();
     void showWeight();
 

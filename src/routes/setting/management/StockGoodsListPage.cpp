@@ -8,8 +8,11 @@
 #include "routes/cashier/common/CombinedGoodsDialog.h"
 #include "routes/cashier/common/GoodsInventoryQueryDialog.h"
 #include "routes/common/goods/GoodsItemBuilder.h"
+#include "routes/common/NativeStateController.h"
 #include "routes/common/goods/GoodsService.h"
+#include "routes/common/goods/RecognitionBar.h"
 #include "routes/common/member/MemberController.h"
+#include "routes/setting/management/StockAiPageAndroid.h"
 #include "routes/setting/management/StockCartForRetailController.h"
 #include "routes/setting/management/StockGoodsSearchPage.h"
 #include "routes/setting/management/StockManagementPage.h"
@@ -101,6 +104,33 @@ void StockGoodsListPage::onGoodsLongPress(const GoodsBean& goods)
 void StockGoodsListPage::onSearchTapped()
 {
     PaneNavigator::pushIn(this, navigatorId(), new StockGoodsSearchPage);
+}
+
+QWidget* StockGoodsListPage::buildBottomWidget()
+{
+    _recognitionBar = new RecognitionBar([this] { openRecognitionPage(); });
+    if (NativeStateController* native = NativeStateController::current()) {
+        connect(native, &NativeStateController::aiRecognitionOnChanged, this,
+                &StockGoodsListPage::updateRecognitionBar);
+        connect(native, &NativeStateController::aiSwitchFlagChanged, this, &StockGoodsListPage::updateRecognitionBar);
+    }
+    updateRecognitionBar();
+    return _recognitionBar;
+}
+
+void StockGoodsListPage::updateRecognitionBar()
+{
+    const NativeStateController* native = NativeStateController::current();
+    if (_recognitionBar)
+        _recognitionBar->setVisible(native && native->aiRecognitionOn() && native->aiSwitchFlag());
+}
+
+void StockGoodsListPage::openRecognitionPage()
+{
+    if (NativeStateController* native = NativeStateController::current())
+        native->stockAiPageEntered = true;
+    PaneNavigator::pushIn(this, StockManagementPage::kGoodsNavigatorId, new StockAiPageAndroid, PageTransition::SlideUp,
+                          500);
 }
 
 #include "moc_StockGoodsListPage.cpp"

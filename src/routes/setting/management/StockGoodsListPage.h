@@ -19,7 +19,13 @@ protected:
     void onSearchTapped() override;
     QCoro::Task<std::vector<GoodsCategoryBean>> queryCategoryList() override;
     bool followsImageSwitch() const override { return false; }
+    // The recognition strip, shown while recognition is on and allowed.
+    QWidget* buildBottomWidget() override;
 
 private:
     QCoro::Task<> addTapped(GoodsBean goods);
+    void updateRecognitionBar();
+    void openRecognitionPage();
+
+    QWidget* _recognitionBar = nullptr;
 };

@@ -4,6 +4,9 @@
 #include "languagepack/Messages.h"
 #include "routes/base/CashierDividerContainer.h"
 #include "routes/base/PaneNavigator.h"
+#include "routes/common/NativeStateController.h"
+#include "routes/common/goods/RecognitionSwitchBox.h"
+#include "routes/setting/management/StockAiPageAndroid.h"
 #include "routes/base/dialog/CommonDialogHandler.h"
 #include "routes/cashier/common/CashierCommonWidget.h"
 #include "routes/cashier/common/ScanCodeQueryCommodityService.h"
@@ -163,8 +166,14 @@ QWidget* StockManagementPage::buildButtonColumn()
         Messages::text(QStringLiteral("str_quxiaoruku")));
     cancel->setObjectName(QStringLiteral("stockCancel"));
     layout->addWidget(cancel);
-    // The recognition switch box stays hidden on this platform.
     layout->addStretch(1);
+    layout->addWidget(new RecognitionSwitchBox(
+        kGoodsNavigatorId,
+        [] {
+            const NativeStateController* native = NativeStateController::current();
+            return native && native->stockAiPageEntered;
+        },
+        [] { return new StockAiPageAndroid; }));
     QWidget* stockIn = CashierCommonWidget::buildCashierOperationButton(
         QColor(Theme::primary), QStringLiteral("images/icon_stock.png"),
         [self] {
