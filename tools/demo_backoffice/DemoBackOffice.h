@@ -11,6 +11,7 @@
 #include "DemoNewShops.h"
 #include "DemoOrderHistory.h"
 #include "DemoPayOrders.h"
+#include "DemoDeposits.h"
 #include "DemoProfiles.h"
 #include "DemoStockRecords.h"
 #include "DemoTakeOutOrders.h"
@@ -110,6 +111,7 @@ private:
     DemoTableOperations _tableOperations{&_tables.desks(), &_tables.preOrders()};
     DemoMembers _members{&_data};
     DemoStockRecords _stockRecords{&_data};
+    DemoDeposits _deposits{&_data};
     // The shop's orders from the last weeks and those saved since the start.
     DemoOrderHistory _history;
     // The call-number orders, under the shop's calling type of the configuration answer.
