@@ -6,7 +6,8 @@
 #include "app/HandOverHooks.h"
 #include "http/HttpManager.h"
 #include "languagepack/Messages.h"
-#include "routes/account/AccountPendingPage.h"
+#include "routes/account/CreateShopPage.h"
+#include "routes/account/RegisterPage.h"
 #include "routes/account/LoginPage.h"
 #include "routes/account/ShopListPage.h"
 #include "routes/base/Navigator.h"
@@ -244,11 +245,16 @@ TEST_F(PageLayout, AccountPages)
         ASSERT_TRUE(testutil::waitUntil([page] { return page->isResumed(); }));
     });
     everywhere(QStringLiteral("register"), [this] {
-        auto* page = new AccountPendingPage(QStringLiteral("str_lijizhuce"));
+        auto* page = new RegisterPage;
         nav()->pushAndRemoveUntil(page);
         ASSERT_TRUE(testutil::waitUntil([page] { return page->isResumed(); }));
     });
     loggedIn();
+    everywhere(QStringLiteral("create_shop"), [this] {
+        auto* page = new CreateShopPage;
+        nav()->pushAndRemoveUntil(page);
+        ASSERT_TRUE(testutil::waitUntil([page] { return page->isResumed(); }));
+    });
     everywhere(QStringLiteral("shop_list"), [this] {
         auto* page = new ShopListPage;
         nav()->pushAndRemoveUntil(page);

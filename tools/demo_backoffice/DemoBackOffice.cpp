@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
+#include <QTcpSocket>
 #include <QUuid>
 
 #include <algorithm>
@@ -152,7 +153,18 @@ Json DemoBackOffice::findShop(qint64 shopId) const
     for (const auto& shop : _data["shops"])
         if (requestIdOf(shop.value("shopId", Json())) == shopId)
             return shop;
-    return nullptr;
+    return _newShops.find(shopId);
+}
+
+std::optional<DemoBackOffice::Reply> DemoBackOffice::ownDataAnswer(const QByteArray& method, const QString& path,
+                                                                   const Json& body, qint64 userId,
+                                                                   const std::string& phone, const Json& name)
+{
+    if (path == QLatin1String("EsShopEmployee/updateAccountInfo") && method == "POST")
+        return _profiles.updateAccountInfo(userId, phone, body);
+    if (path == QLatin1String("EsShop/add") && method == "POST")
+        return _newShops.add(userId, phone, name, body);
+    return std::nullopt;
 }
 
 Json DemoBackOffice::categoryTree() const
@@ -493,21 +505,28 @@ DemoBackOffice::Reply DemoBackOffice::route(const QByteArray& method, const QStr
         = _accounts.answerSigned(method, path, query, QString::fromUtf8(authorization)))
         return *signedAnswer;
     if (const Json* registered = _accounts.registeredOf(QString::fromUtf8(authorization))) {
-        // A registered account has no shops and no invitations yet.
+        // A registered account has no invitations, and only the shops it created.
+        const Json user = registered->value("user", Json::object());
+        const qint64 ownId = requestIdOf(user.value("userId", Json()));
         if (path == QLatin1String("EsShop/hqShopListContainHq"))
-            return {200, ok(Json::array())};
+            return {200, ok(_newShops.listOf(ownId))};
         if (path == QLatin1String("EsShopEmployee/employeeInfo"))
             return fail(1007, QStringLiteral("No invitations"));
-        if (path == QLatin1String("EsShopEmployee/accountInfo")) {
-            const Json user = registered->value("user", Json::object());
+        if (path == QLatin1String("EsShopEmployee/accountInfo"))
             return {200,
-                    ok(Json{{"id", user.value("userId", Json())},
-                            {"username", registered->value("phone", Json())},
-                            {"name", user.value("name", Json())},
-                            {"headImageUrl", ""},
-                            {"sex", 1},
-                            {"birthday", nullptr}})};
-        }
+                    ok(_profiles.accountInfo(Json{{"id", user.value("userId", Json())},
+                                                  {"username", registered->value("phone", Json())},
+                                                  {"name", user.value("name", Json())},
+                                                  {"headImageUrl", ""},
+                                                  {"sex", 1},
+                                                  {"birthday", nullptr}}))};
+        if (std::optional<Reply> own = ownDataAnswer(
+                method, path, body, ownId, registered->value("phone", std::string()), user.value("name", Json())))
+            return *own;
+    } else if (std::optional<Reply> own
+               = ownDataAnswer(method, path, body, userId, account.value("phone", std::string()),
+                               account.value("user", Json::object()).value("name", Json()))) {
+        return *own;
     }
     if (path == QLatin1String("logout")) {
         _accounts.forget(QString::fromUtf8(authorization));
@@ -536,8 +555,12 @@ DemoBackOffice::Reply DemoBackOffice::route(const QByteArray& method, const QStr
         _bindings.remove(QString::fromStdString(body.value("macNo", std::string())));
         return {200, ok()};
     }
-    if (path == QLatin1String("EsShop/hqShopListContainHq"))
-        return {200, ok(shopsOfAccount())};
+    if (path == QLatin1String("EsShop/hqShopListContainHq")) {
+        Json list = shopsOfAccount();
+        for (const Json& shop : _newShops.listOf(userId))
+            list.push_back(shop);
+        return {200, ok(list)};
+    }
     if (path == QLatin1String("EsShopEmployee/employeeInfo")) {
         if (_data["invitations"].empty())
             return fail(1007, QStringLiteral("No invitations"));
@@ -547,12 +570,12 @@ DemoBackOffice::Reply DemoBackOffice::route(const QByteArray& method, const QStr
         // The user centre's personal data: "username" is the login phone number.
         const Json user = account.value("user", Json::object());
         return {200,
-                ok(Json{{"id", user.value("userId", Json())},
-                        {"username", account.value("phone", Json())},
-                        {"name", user.value("name", Json())},
-                        {"headImageUrl", user.value("headImageUrl", Json())},
-                        {"sex", user.value("sex", Json(1))},
-                        {"birthday", user.value("birthday", Json())}})};
+                ok(_profiles.accountInfo(Json{{"id", user.value("userId", Json())},
+                                              {"username", account.value("phone", Json())},
+                                              {"name", user.value("name", Json())},
+                                              {"headImageUrl", user.value("headImageUrl", Json())},
+                                              {"sex", user.value("sex", Json(1))},
+                                              {"birthday", user.value("birthday", Json())}}))};
     }
     if (path == QLatin1String("EsShopEmployee/updateStatus")) {
         const qint64 shopId = toId(query.value(QStringLiteral("shopId")));
@@ -863,6 +886,30 @@ QString DemoBackOffice::staticBase()
     return QStringLiteral("http://127.0.0.1:%1/static/").arg(ports.first());
 }
 
+void DemoBackOffice::answerUpload(const QHttpServerRequest& request, QTcpSocket* socket,
+                                  QHttpServerResponder& responder)
+{
+    QByteArray authorization;
+    QByteArray contentType;
+    for (const auto& header : request.headers()) {
+        if (header.first.compare("Authorization", Qt::CaseInsensitive) == 0)
+            authorization = header.second;
+        if (header.first.compare("Content-Type", Qt::CaseInsensitive) == 0)
+            contentType = header.second;
+    }
+    QUrl origin;
+    origin.setScheme(QStringLiteral("http"));
+    origin.setHost(socket->localAddress().toString());
+    origin.setPort(socket->localPort());
+    const Reply reply = _tokens.contains(QString::fromUtf8(authorization))
+        ? _profiles.upload(contentType, request.body(), origin.toString())
+        : Reply{200, Json{{"code", 401}, {"msg", "Login expired, please log in again"}, {"data", nullptr}}};
+    std::printf("POST upload -> %s\n", reply.body.value("code", Json()).dump().c_str());
+    std::fflush(stdout);
+    responder.write(QByteArray::fromStdString(reply.body.dump()), "application/json",
+                    QHttpServerResponder::StatusCode(reply.status));
+}
+
 bool DemoBackOffice::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
 {
     const QByteArray method = methodName(request.method());
@@ -872,6 +919,16 @@ bool DemoBackOffice::handleRequest(const QHttpServerRequest& request, QTcpSocket
         std::printf("GET %s -> 200\n", qPrintable(path));
         std::fflush(stdout);
         responder.write(DemoAccounts::termsHtml(), "text/html; charset=utf-8");
+        return true;
+    }
+    if (const auto picture = _profiles.picture(path); picture && method == "GET") {
+        std::printf("GET /static/upload/*** -> 200\n");
+        std::fflush(stdout);
+        responder.write(picture->first, picture->second);
+        return true;
+    }
+    if (path == kBase + QLatin1String("upload") && method == "POST") {
+        answerUpload(request, socket, responder);
         return true;
     }
     if (path == QLatin1String(DemoAccounts::kTermsPicturePath) && method == "GET") {

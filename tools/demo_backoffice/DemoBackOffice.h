@@ -8,9 +8,11 @@
 #include "DemoCallNumbers.h"
 #include "DemoCardRefunds.h"
 #include "DemoMembers.h"
+#include "DemoNewShops.h"
 #include "DemoOrderHistory.h"
 #include "DemoPayOrders.h"
 #include "DemoDeposits.h"
+#include "DemoProfiles.h"
 #include "DemoStockRecords.h"
 #include "DemoTakeOutOrders.h"
 #include "DemoTableOperations.h"
@@ -29,6 +31,7 @@
 #include <nlohmann/json.hpp>
 
 class QHttpServerRequest;
+class QHttpServerResponder;
 
 class DemoBackOffice : public QAbstractHttpServer {
 public:
@@ -51,6 +54,8 @@ public:
 protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
     void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
+    // "upload": a multipart form, which the JSON road does not read; only a logged-in till uploads.
+    void answerUpload(const QHttpServerRequest& request, QTcpSocket* socket, QHttpServerResponder& responder);
 
 private:
     Reply route(const QByteArray& method, const QString& path, const Query& query, const Json& body,
@@ -59,6 +64,9 @@ private:
     static Reply fail(int code, const QString& message);
     Json shopsOfAccount() const;
     Json findShop(qint64 shopId) const;
+    // The personal data and new shops of the account logged in: userId, phone and name.
+    std::optional<Reply> ownDataAnswer(const QByteArray& method, const QString& path, const Json& body, qint64 userId,
+                                       const std::string& phone, const Json& name);
     // The shop a request is for: its "shopId" (query, then body), else the terminal's current shop.
     qint64 shopOfRequest(const Query& query, const Json& body) const;
     // The goods catalogue: the category tree and one page of goods for a query.
@@ -111,6 +119,10 @@ private:
     DemoTakeOutOrders _takeOut;
     QSet<QString> _tokens;
     DemoAccounts _accounts{&_data};
+    // Avatars, birthdays and genders changed at the till, and the uploaded pictures.
+    DemoProfiles _profiles;
+    // Shops created at the till, by the account that created them.
+    DemoNewShops _newShops;
     // macNo -> binding record
     QHash<QString, Json> _bindings;
     qint64 _nextBindingId = 30;

@@ -136,6 +136,16 @@ QCoro::Task<RequestOutcome> logout()
     return requestOutcome(HttpCall::post(QStringLiteral("logout")));
 }
 
+QCoro::Task<RequestOutcome> createShop(const CreateShopParam& shop)
+{
+    HttpCall call = HttpCall::post(QStringLiteral("EsShop/add"), toJson(shop));
+    // Phone numbers stay out of the log.
+    for (const std::optional<QString>& phone : {shop.username, shop.contactsTel})
+        if (phone && !phone->isEmpty())
+            call.hidden << *phone;
+    return requestOutcome(std::move(call));
+}
+
 std::optional<BindedShopInfoModel> readBinding(const Json& data)
 {
     if (data.is_null())

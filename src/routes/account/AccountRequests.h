@@ -7,6 +7,7 @@
 // envelope keys and accept different success codes, so the requests both use take the reading
 // as a parameter.
 #include "models/AccountModel.h"
+#include "models/ShopModel.h"
 #include "routes/common/RequestOutcome.h"
 
 #include <QCoroTask>
@@ -40,6 +41,8 @@ QCoro::Task<RequestOutcome> updateCurrentShop(std::optional<qint64> shopId, Styl
 QCoro::Task<RequestOutcome> openShift(qint64 shopId, Style style);
 // POST "logout".
 QCoro::Task<RequestOutcome> logout();
+// POST "EsShop/add" with the new shop's record.
+QCoro::Task<RequestOutcome> createShop(const CreateShopParam& shop);
 
 // The binding of an answer; none for null data.
 std::optional<BindedShopInfoModel> readBinding(const Json& data);

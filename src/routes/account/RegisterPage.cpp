@@ -40,7 +40,8 @@ QWidget* RegisterPage::buildContentWidget()
     _form = new QWidget;
     auto* outer = new QVBoxLayout(_form);
     auto* column = new QWidget;
-    SizeAdapter::bind(column, [column] { column->setFixedWidth(SizeAdapter::w(520)); });
+    // Wide enough for the code hint beside the code button in a small window.
+    SizeAdapter::bind(column, [column] { column->setFixedWidth(SizeAdapter::w(880)); });
     auto* col = new QVBoxLayout(column);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(SizeAdapter::h(22));

@@ -3,7 +3,7 @@
 #include "common/DetachedTask.h"
 #include "languagepack/Messages.h"
 #include "routes/account/AccountCacheService.h"
-#include "routes/account/AccountPendingPage.h"
+#include "routes/account/CreateShopPage.h"
 #include "routes/account/AccountService.h"
 #include "routes/base/Navigator.h"
 #include "routes/base/PageFailure.h"
@@ -190,9 +190,10 @@ void ShopListPage::openCreateShop()
     if (!nav)
         return;
     auto wait = [](QPointer<ShopListPage> self, Navigator* navigator) -> QCoro::Task<> {
-        const QVariant result
-            = co_await navigator->pushForResult(new AccountPendingPage(QStringLiteral("str_kaidian")));
-        if (self && result.isValid() && !result.isNull())
+        auto* page = new CreateShopPage;
+        const QVariant result = co_await navigator->pushForResult(page);
+        // True once the new shop exists.
+        if (self && result.toBool())
             self->queryShopList();
     };
     startDetached(wait(this, nav), this, QStringLiteral("openCreateShop"));

@@ -12,9 +12,12 @@
 #include "routes/base/dialog/CommonDialogHandler.h"
 #include "routes/main/HomePage.h"
 #include "routes/user/HandOverChains.h"
+#include "routes/user/HeadPortraitPage.h"
 #include "routes/user/ModifyPasswordPage.h"
 #include "routes/user/ModifyPhoneNumberStepOnePage.h"
+#include "routes/user/UserBirthdayPage.h"
 #include "routes/user/UserCenterRequests.h"
+#include "routes/user/UserGenderPage.h"
 #include "routes/user/WorkBenchPage.h"
 #include "utils/SpUtil.h"
 #include "utils/StringUtil.h"
@@ -200,13 +203,20 @@ void UserCenterPage::selectMenu(int index)
         return;
     _menuIndex = index;
     // Every entry starts its pane afresh: step two of the phone change goes with step one.
-    if (index == 0 && _pane)
-        PaneNavigator::replaceAllIn(_pane, kPaneId, new WorkBenchPage);
-    if (index == 7 && _pane)
-        PaneNavigator::replaceAllIn(_pane, kPaneId, new ModifyPhoneNumberStepOnePage(_userCenterController));
-    if (index == 9 && _pane)
-        PaneNavigator::replaceAllIn(_pane, kPaneId, new ModifyPasswordPage);
-    // The personal data pages come with their own module.
+    QWidget* page = nullptr;
+    switch (index) {
+    case 0: page = new WorkBenchPage; break;
+    case 3: page = new HeadPortraitPage(_userCenterController); break;
+    case 5: page = new UserBirthdayPage(_userCenterController); break;
+    case 6: page = new UserGenderPage(_userCenterController); break;
+    case 7: page = new ModifyPhoneNumberStepOnePage(_userCenterController); break;
+    case 9: page = new ModifyPasswordPage; break;
+    default: break;
+    }
+    if (page && _pane)
+        PaneNavigator::replaceAllIn(_pane, kPaneId, page);
+    else
+        delete page;
     redrawMenu();
 }
 

@@ -6,6 +6,7 @@
 #include "widgets/CommonPadding.h"
 #include "widgets/CommonTextStyle.h"
 #include "widgets/Theme.h"
+#include "widgets/input/TextFieldController.h"
 
 #include <QColor>
 #include <QPointer>
@@ -15,7 +16,6 @@
 #include <optional>
 
 class RawTextView;
-class TextFieldController;
 
 struct RawKeyboardTextFieldOptions {
     QColor backgroundColor = Qt::white;
