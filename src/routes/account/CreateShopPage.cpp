@@ -313,8 +313,11 @@ void CreateShopPage::pickLogo()
     auto upload = [](QPointer<CreateShopPage> self, QString file) -> QCoro::Task<> {
         const std::optional<QString> url = co_await pictureupload::uploadOne(self, file);
         // A failed upload leaves the logo as it was.
-        if (self && url)
-            self->onFieldValueChanged(*url, self->_rows.first());
+        if (!self || !url)
+            co_return;
+        for (const ShopInfoAttrBean& row : self->_rows)
+            if (row.key == QStringLiteral("logoUrl"))
+                self->onFieldValueChanged(*url, row);
     };
     QPointer<CreateShopPage> self(this);
     CommonChooseImageHandler chooser([self, upload](const QString& file) {
