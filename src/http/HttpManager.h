@@ -179,6 +179,9 @@ public:
     static void setLoadingDismisser(std::function<void()> dismiss);
     static void setToastPresenter(std::function<void(const QString&)> show);
     static void showToast(const QString& text);
+    // How long a request may go without progress when its call names no limit
+    // (kDefaultTimeoutMs); tests of unanswered requests shorten it.
+    void setDefaultTimeoutMs(int ms) { _defaultTimeoutMs = ms; }
     // Forces the connectivity state (tests); none follows the system.
     void setConnectivityOverride(std::optional<bool> online) { _onlineOverride = online; }
     // Unknown counts as connected; loopback targets never need the network.
@@ -225,4 +228,5 @@ private:
     QHash<QString, QList<QPointer<QNetworkReply>>> _tags;
     QPointer<EventManager> _bus;
     std::optional<bool> _onlineOverride;
+    int _defaultTimeoutMs = kDefaultTimeoutMs;
 };

@@ -93,7 +93,7 @@ QNetworkReply* HttpManager::sendTo(const QByteArray& method, const QUrl& url, co
                      own || sameOriginRedirects ? QNetworkRequest::SameOriginRedirectPolicy
                                                 : QNetworkRequest::NoLessSafeRedirectPolicy);
 
-    const int timeout = timeoutMs.value_or(kDefaultTimeoutMs);
+    const int timeout = timeoutMs.value_or(_defaultTimeoutMs);
     state->info.url = url;
     state->info.method = method;
     state->info.body = multiPart ? QByteArray("<multipart form>") : body;

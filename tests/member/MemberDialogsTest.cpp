@@ -2,6 +2,8 @@
 // what they ask the server, what they show, how they log members in and out and close.
 #include "MemberFixture.h"
 
+#include "support/OverlayAnswers.h"
+
 #include "common/DetachedTask.h"
 #include "routes/cashier/common/NumberKeyBoardWidget.h"
 #include "routes/member/MemberInfoDialog.h"
@@ -291,4 +293,33 @@ TEST_F(MemberDialogs, CloseShutsEveryMemberDialogAndTheListDisablesTheField)
     EXPECT_TRUE(testutil::waitUntil([&] {
         return nav.findChild<MemberInfoDialog*>() == nullptr && nav.findChild<MemberLoginDialog*>() == nullptr;
     }));
+}
+
+TEST_F(MemberDialogs, DetailLeavesNoOverlayWhateverTheAnswers)
+{
+    const overlayanswers::ShortTimeOut shortLimit;
+    const std::pair<const char*, Json> steps[] = {
+        {"EsMember/findByPhone/*", chen()},
+        {"weChatMember/getForm", form()},
+        {"OrderOffline/findOrderAmountByMember", Json{{"amount", 1864.3}, {"count", 27}}},
+        {"EsBalance/getTotalRecharge", Json{{"recharge", 700}, {"integral", 1864}}},
+    };
+    for (const auto& [path, success] : steps) {
+        for (const auto& [name, reply] : overlayanswers::all(success)) {
+            SCOPED_TRACE(std::string(path) + " " + name);
+            answerMember(chen());
+            const BackOfficeStub::Reply answer = reply;
+            stub.on("GET", QString::fromLatin1(path), [answer](const BackOfficeStub::Request&) { return answer; });
+            stub.clear();
+            startDetached(MemberInfoDialog::show(&nav, QStringLiteral("13900139000"), std::nullopt), nullptr,
+                          QStringLiteral("test"));
+            QPointer<MemberInfoDialog> dialog = waitForDialog<MemberInfoDialog>();
+            ASSERT_NE(dialog, nullptr);
+            ASSERT_TRUE(testutil::waitUntil([&] { return overlayanswers::asked(stub, QString::fromLatin1(path)); }));
+            EXPECT_TRUE(overlayanswers::overlayStaysDown(&nav));
+            if (dialog)
+                dialog->closeWith();
+            ASSERT_TRUE(testutil::waitUntil([&] { return nav.findChild<MemberInfoDialog*>() == nullptr; }));
+        }
+    }
 }

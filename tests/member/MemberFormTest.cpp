@@ -2,6 +2,9 @@
 // against the stub: rows, checks, bodies, results and the recharge order handed over.
 #include "MemberFixture.h"
 
+#include "routes/base/OverlaySlot.h"
+#include "support/OverlayAnswers.h"
+
 #include "languagepack/Messages.h"
 #include "common/DetachedTask.h"
 #include "routes/cashier/common/NumberKeyBoardWidget.h"
@@ -379,4 +382,52 @@ TEST_F(MemberForm, DetailOpensRechargeWhoseCloseCrossAlsoClosesTheDetail)
         EXPECT_FALSE(global.rechargeMember.has_value());
     }
     EXPECT_TRUE(testutil::waitUntil([&] { return nav.findChild<MemberInfoDialog*>() == nullptr; }));
+}
+
+TEST_F(MemberForm, LoadingRegisteringAndEditingLeaveNoOverlayWhateverTheAnswers)
+{
+    const overlayanswers::ShortTimeOut shortLimit;
+    const struct {
+        Form::Mode mode;
+        bool submit; // the step's request is the submit's, else the form's loading
+        const char* method;
+        const char* path;
+        Json success;
+    } steps[] = {
+        {Form::Mode::registerMember, false, "GET", "weChatMember/getForm", Json::array()},
+        {Form::Mode::registerMember, true, "POST", "EsMember/register", nullptr},
+        {Form::Mode::modify, false, "GET", "EsMember/findByPhone/*", chen()},
+        {Form::Mode::modify, true, "PATCH", "EsMember/modify", nullptr},
+    };
+    for (const auto& step : steps) {
+        for (const auto& [name, reply] : overlayanswers::all(step.success)) {
+            SCOPED_TRACE(std::string(step.path) + " " + name);
+            answerMember(chen());
+            answerForm(Json::array({field("Phone", "phone", 1), field("Name", "name", 1)}));
+            ok("POST", "EsMember/register", nullptr);
+            ok("PATCH", "EsMember/modify", nullptr);
+            const BackOfficeStub::Reply answer = reply;
+            stub.on(step.method, QString::fromLatin1(step.path),
+                    [answer](const BackOfficeStub::Request&) { return answer; });
+            stub.clear();
+            const std::optional<QString> phone = step.mode == Form::Mode::modify
+                ? std::optional<QString>(QStringLiteral("13900139000"))
+                : std::nullopt;
+            QPointer<Form> form = openForm(step.mode, phone);
+            ASSERT_NE(form, nullptr);
+            if (step.submit) {
+                if (step.mode == Form::Mode::registerMember) {
+                    QTest::keyClicks(input(form, "phone"), "13500135000");
+                    QTest::keyClicks(input(form, "name"), "Ann Lee");
+                }
+                click(child<QPushButton>(form, "memberFormSubmit"));
+            }
+            ASSERT_TRUE(
+                testutil::waitUntil([&] { return overlayanswers::asked(stub, QString::fromLatin1(step.path)); }));
+            EXPECT_TRUE(overlayanswers::overlayStaysDown(&nav));
+            if (form)
+                form->closeWith();
+            ASSERT_TRUE(testutil::waitUntil([&] { return nav.findChild<Form*>() == nullptr; }));
+        }
+    }
 }

@@ -2,6 +2,8 @@
 // what they ask, what they show, and what they leave in the member controller.
 #include "MemberFixture.h"
 
+#include "support/OverlayAnswers.h"
+
 #include "common/DetachedTask.h"
 #include "routes/cashier/common/NumberKeyBoardWidget.h"
 #include "routes/member/MemberArchivesDialog.h"
@@ -266,4 +268,26 @@ TEST_F(MemberList, PointsFieldKeepsFiveDigitsAndAFailedQueryClearsTheAmount)
     click(child<NumberKeyBoardWidget>(dialog, "pointDeductionKeyboard")->keyWidget(NumberKeyBoardWidget::kOk));
     EXPECT_EQ(toasts.last(), text("str_qsrdhjf"));
     EXPECT_FALSE(member->pointDeduction().has_value());
+}
+
+TEST_F(MemberList, PointsQueryLeavesNoOverlayWhateverTheAnswers)
+{
+    const overlayanswers::ShortTimeOut shortLimit;
+    Json record = chen();
+    record["point"] = 100;
+    logIn(record);
+    MemberPointDeductionDialog::setGoodsTotalSource([] { return 50.0; });
+    MemberPointDeductionDialog* dialog = openPoints();
+    ASSERT_NE(dialog, nullptr);
+    typePoints(dialog, "10");
+    for (const auto& [name, reply] : overlayanswers::all(1)) {
+        SCOPED_TRACE(name);
+        const BackOfficeStub::Reply answer = reply;
+        stub.on("GET", "ActivityMemberActivity/searchPointRule",
+                [answer](const BackOfficeStub::Request&) { return answer; });
+        stub.clear();
+        click(child<QWidget>(dialog, "pointDeductionQuery"));
+        ASSERT_TRUE(testutil::waitUntil([&] { return count("ActivityMemberActivity/searchPointRule") > 0; }));
+        EXPECT_TRUE(overlayanswers::overlayStaysDown(&nav));
+    }
 }

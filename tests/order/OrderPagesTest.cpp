@@ -2,6 +2,8 @@
 // a sale and of a return; the refund button's rules; reprints on a fake printer.
 #include "OrderFixture.h"
 
+#include "support/OverlayAnswers.h"
+
 #include "languagepack/Messages.h"
 #include "routes/base/dialog/ShowAlertDialog.h"
 #include "routes/common/dialog/CommonSingleSelectDialog.h"
@@ -386,3 +388,21 @@ TEST_F(OrderPages, NoPrinterGivesTheHint)
 }
 
 } // namespace
+
+TEST_F(OrderPages, OpeningAnOrderLeavesNoOverlayWhateverTheAnswers)
+{
+    ASSERT_NO_FATAL_FAILURE(openTab());
+    const overlayanswers::ShortTimeOut shortLimit;
+    int row = 0;
+    for (const auto& [name, reply] : overlayanswers::all(saleOrder())) {
+        SCOPED_TRACE(name);
+        const BackOfficeStub::Reply answer = reply;
+        stub.on("GET", "OrderOffline/info", [answer](const BackOfficeStub::Request&) { return answer; });
+        stub.clear();
+        // Another row each time, so that each tap opens an order.
+        row = row == 0 ? 2 : 0;
+        click(rows().at(row));
+        ASSERT_TRUE(testutil::waitUntil([&] { return count("OrderOffline/info") > 0; }));
+        EXPECT_TRUE(overlayanswers::overlayStaysDown(&nav));
+    }
+}

@@ -279,6 +279,9 @@ TEST_F(DeskSelectPageTest, AFailedOperationKeepsThePageOpenAndTheCartAsItWas)
         page->onConfirm();
         const int expected = c.failingPath ? 1 : 2;
         ASSERT_TRUE(testutil::waitUntil([&] { return int(stub.requests().size()) == expected; }));
+        // The refusal's toast comes once its answer is read, which a busy machine may delay.
+        if (c.failingPath)
+            testutil::waitUntil([&] { return !toasts.isEmpty(); });
         testutil::spin(50);
         EXPECT_EQ(toasts, c.failingPath ? QStringList{QStringLiteral("refused here")} : QStringList{});
         EXPECT_FALSE(result.has_value());

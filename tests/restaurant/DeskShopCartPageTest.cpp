@@ -4,6 +4,8 @@
 // operation buttons' rules; screenshots of a single table and a joint group.
 #include "RestaurantFixture.h"
 
+#include "support/OverlayAnswers.h"
+
 #include "languagepack/Messages.h"
 #include "routes/base/OverlaySlot.h"
 #include "routes/base/PaneNavigator.h"
@@ -725,39 +727,44 @@ TEST_F(DeskShopCartPageTest, TheFirstDigitReplacesTheDefaultCount)
     EXPECT_EQ(stub.requests("EsShopDesk/editStatus").last().json()["dinersNum"], 2);
 }
 
-TEST_F(DeskShopCartPageTest, CancellingTheOrderLeavesNoOverlayWhateverTheAnswers)
+TEST_F(DeskShopCartPageTest, PlacingAndCancellingTheOrderLeaveNoOverlayWhateverTheAnswers)
 {
-    Reply dropped;
-    dropped.dropConnection = true;
-    const std::pair<const char*, Reply> answers[] = {
-        {"success", Reply::envelope(nullptr, 200)},
-        {"refusal", Reply::envelope(nullptr, 500, QStringLiteral("refused"))},
-        {"error", Reply::raw("down", 502)},
-        {"no answer", dropped},
+    const overlayanswers::ShortTimeOut shortLimit;
+    const struct {
+        bool cancel; // else the order is placed
+        const char* method;
+        const char* path;
+    } steps[] = {
+        {false, "GET", "OrderPre/find"}, // placing reads the table's orders first
+        {false, "POST", "OrderPre/save"},       {false, "PUT", "EsShopDesk/editStatus"},
+        {true, "PATCH", "OrderPre/delete/*"}, // cancelling removes the order, then frees the table
+        {true, "PUT", "EsShopDesk/editStatus"},
     };
-    // The answer goes to the order's removal, or to the table's status after a removal.
-    for (const char* step : {"OrderPre/delete/*", "EsShopDesk/editStatus"}) {
-        for (const auto& [name, reply] : answers) {
-            SCOPED_TRACE(std::string(step) + " " + name);
+    for (const auto& step : steps) {
+        for (const auto& [name, reply] : overlayanswers::all(Json::array())) {
+            SCOPED_TRACE(std::string(step.path) + " " + name);
             ok("PATCH", QStringLiteral("OrderPre/delete/*"), nullptr);
             ok("PUT", QStringLiteral("EsShopDesk/editStatus"), nullptr);
-            const Reply answer = reply;
-            stub.on(QString::fromLatin1(step).startsWith("OrderPre") ? "PATCH" : "PUT", QString::fromLatin1(step),
-                    [answer](const BackOfficeStub::Request&) { return answer; });
+            ok("POST", QStringLiteral("OrderPre/save"), nullptr);
+            ok("GET", QStringLiteral("OrderPre/find"), Json::array());
             DeskModel desk = table(101, "A01");
-            desk.status = 3;
+            desk.status = step.cancel ? 3 : 2;
             desk.dinersNum = 2;
-            single(desk, {group(0, {dish(1, 5.0)}, 101)});
+            single(desk, {group(step.cancel ? 0 : -1, {dish(1, 5.0)}, 101)});
             open();
+            const Reply answer = reply;
+            stub.on(step.method, QString::fromLatin1(step.path),
+                    [answer](const BackOfficeStub::Request&) { return answer; });
             stub.clear();
-            cart->cancelOrder();
-            answerReason(QStringLiteral("guest left"));
-            const QString sent = QString::fromLatin1(step).remove(u'*');
-            ASSERT_TRUE(testutil::waitUntil([&] {
-                const auto all = stub.requests();
-                return std::any_of(all.begin(), all.end(), [&](const auto& r) { return r.path.startsWith(sent); });
-            }));
-            EXPECT_TRUE(testutil::waitUntil([&] { return !OverlaySlot::of(&nav)->isBlocking(); }, 3000));
+            if (step.cancel) {
+                cart->cancelOrder();
+                answerReason(QStringLiteral("guest left"));
+            } else {
+                cart->placeOrder();
+            }
+            ASSERT_TRUE(
+                testutil::waitUntil([&] { return overlayanswers::asked(stub, QString::fromLatin1(step.path)); }));
+            EXPECT_TRUE(overlayanswers::overlayStaysDown(&nav));
             if (page)
                 pane->pop();
             testutil::waitUntil([&] { return !page; });

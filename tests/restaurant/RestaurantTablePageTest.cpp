@@ -4,6 +4,8 @@
 // arrows.
 #include "RestaurantFixture.h"
 
+#include "support/OverlayAnswers.h"
+
 #include "languagepack/Messages.h"
 #include "routes/base/NestedRouteNavigator.h"
 #include "routes/base/OverlaySlot.h"
@@ -481,44 +483,57 @@ TEST_F(RestaurantTablePageTest, AreaArrowsFollowTheListsPositionAndHideWhenItFit
     EXPECT_TRUE(arrows->isHidden());
 }
 
-TEST_F(RestaurantTablePageTest, CornerActionsLeaveNoOverlayWhateverTheAnswers)
+TEST_F(RestaurantTablePageTest, TableActionsLeaveNoOverlayWhateverTheAnswers)
 {
+    // The idle table keeps a member from before: opening it clears the member first.
+    serveTables(Json::array(
+        {desk(1, 1, "A01", {{"memberId", 5001}}), desk(2, 2, "A02"), desk(3, 3, "A03"), desk(4, 4, "A04")}));
     ASSERT_NO_FATAL_FAILURE(open());
-    Reply dropped;
-    dropped.dropConnection = true;
-    const std::pair<const char*, Reply> answers[] = {
-        {"success", Reply::envelope(nullptr, 200)},
-        {"refusal", Reply::envelope(nullptr, 500, QStringLiteral("refused"))},
-        {"error", Reply::raw("down", 502)},
-        {"no answer", dropped},
-    };
+    const overlayanswers::ShortTimeOut shortLimit;
     const struct {
-        qint64 table; // 2: cancel the opened table's order; 4: clear the checked-out table
+        qint64 table; // 1 idle, 2 opened, 3 ordered, 4 checked out
+        bool corner; // the corner button instead of the tile
+        bool prompt; // a question to confirm first
         const char* method;
         const char* path;
-    } steps[]
-        = {{2, "PATCH", "OrderPre/delete/*"}, {2, "PUT", "EsShopDesk/editStatus"}, {4, "PUT", "EsShopDesk/editStatus"}};
+    } steps[] = {
+        {1, false, true, "PUT", "EsShopDesk/clearMember"}, // open a table
+        {1, false, true, "PUT", "EsShopDesk/editStatus"},
+        {3, false, false, "GET", "OrderPre/find"}, // the ordered table's cart reads its order
+        {2, true, true, "PATCH", "OrderPre/delete/*"}, // cancel the order
+        {2, true, true, "PUT", "EsShopDesk/editStatus"},
+        {4, true, true, "PUT", "EsShopDesk/editStatus"}, // clear the checked-out table
+    };
     for (const auto& step : steps) {
-        for (const auto& [name, reply] : answers) {
+        for (const auto& [name, reply] : overlayanswers::all()) {
             SCOPED_TRACE(std::string(step.path) + " " + name);
             ok("PATCH", QStringLiteral("OrderPre/delete/*"), nullptr);
             ok("PUT", QStringLiteral("EsShopDesk/editStatus"), nullptr);
+            ok("PUT", QStringLiteral("EsShopDesk/clearMember"), nullptr);
+            ok("GET", QStringLiteral("OrderPre/find"), Json::array());
             const Reply answer = reply;
             stub.on(step.method, QString::fromLatin1(step.path),
                     [answer](const BackOfficeStub::Request&) { return answer; });
-            const QString sent = QString::fromLatin1(step.path).remove(u'*');
             stub.clear();
             ASSERT_TRUE(testutil::waitUntil([&] { return tile(step.table) && !map->isShowLoading(); }));
-            tapCorner(step.table);
-            ASSERT_NO_FATAL_FAILURE(answerPrompt(true));
+            if (step.corner)
+                tapCorner(step.table);
+            else
+                tapTile(step.table);
+            if (step.prompt) {
+                ASSERT_NO_FATAL_FAILURE(answerPrompt(true));
+            }
             ASSERT_TRUE(testutil::waitUntil([&] {
-                const auto all = stub.requests();
-                return std::any_of(all.begin(), all.end(), [&](const auto& r) { return r.path.startsWith(sent); });
-            }));
-            EXPECT_TRUE(testutil::waitUntil([&] { return !OverlaySlot::of(&nav)->isBlocking(); }, 3000));
-            // A success reloads the map: let it settle before the next tap.
-            testutil::spin(300);
-            EXPECT_FALSE(OverlaySlot::of(&nav)->isBlocking());
+                return overlayanswers::asked(stub, QString::fromLatin1(step.path));
+            })) << sentAfter(0).join('|').toStdString();
+            EXPECT_TRUE(overlayanswers::overlayStaysDown(&nav));
+            // An opened table's cart goes back to the map.
+            if (pane->routeCount() > 1) {
+                pane->pop();
+                ASSERT_TRUE(testutil::waitUntil([&] { return pane->routeCount() == 1; }));
+                testutil::spin(300); // the map comes back and redraws
+            }
+            ASSERT_TRUE(testutil::waitUntil([&] { return !OverlaySlot::of(&nav)->isBlocking(); }));
         }
     }
 }

@@ -3,6 +3,9 @@
 // requests of each confirm, the refusals, the tickets of a change and the one pop.
 #include "TableOperationsFixture.h"
 
+#include "routes/base/OverlaySlot.h"
+#include "support/OverlayAnswers.h"
+
 #include "routes/base/NestedRouteNavigator.h"
 #include "routes/cashier/restaurant/MergeOrderTipsDialog.h"
 #include "routes/cashier/restaurant/RestaurantTablePage.h"
@@ -343,6 +346,60 @@ TEST_F(TableOperationPageTest, AreasAndStateTabsAskTheTablesOnceAndTheSelectedOn
     const auto ordered = stub.requests(QStringLiteral("EsShopDesk/list"))[0];
     EXPECT_EQ(ordered.query.queryItemValue("status", QUrl::FullyDecoded), QStringLiteral("3"));
     EXPECT_FALSE(ordered.query.hasQueryItem("statusList"));
+}
+
+TEST_F(TableOperationPageTest, JoinChangeAndMergeLeaveNoOverlayWhateverTheAnswers)
+{
+    const overlayanswers::ShortTimeOut shortLimit;
+    const struct {
+        int mode;
+        qint64 first;
+        qint64 second;
+        const char* method;
+        const char* path;
+    } steps[] = {
+        {1, 101, 102, "PUT", "EsShopDesk/editStatus"}, // join
+        {2, 103, 101, "GET", "OrderPre/find"}, // change: the out table's order first
+        {2, 103, 101, "PATCH", "OrderPre/updateDeskId"},
+        {3, 102, 103, "GET", "OrderPre/find"}, // merge: both tables' orders first
+        {3, 102, 103, "PATCH", "OrderPre/consolidateOrders"},
+    };
+    for (const auto& step : steps) {
+        for (const auto& [name, reply] : overlayanswers::all(Json::array())) {
+            SCOPED_TRACE(std::string(step.path) + " " + name);
+            ok("GET", QStringLiteral("OrderPre/find"), Json::array());
+            ok("PUT", QStringLiteral("EsShopDesk/editStatus"), nullptr);
+            ok("PATCH", QStringLiteral("OrderPre/updateDeskId"), nullptr);
+            ok("PATCH", QStringLiteral("OrderPre/consolidateOrders"), nullptr);
+            const Reply answer = reply;
+            stub.on(step.method, QString::fromLatin1(step.path),
+                    [answer](const BackOfficeStub::Request&) { return answer; });
+            open(step.mode);
+            tap(step.first);
+            tap(step.second);
+            stub.clear();
+            click(confirm());
+            // A merge asks before it sends, once both orders were read.
+            if (step.mode == 3 && QString::fromLatin1(step.path) != QStringLiteral("OrderPre/find")) {
+                auto* dialog = waitForDialog<MergeOrderTipsDialog>();
+                ASSERT_NE(dialog, nullptr);
+                click(dialog->findChild<QPushButton*>(QStringLiteral("mergeOrderContinue")));
+            }
+            ASSERT_TRUE(
+                testutil::waitUntil([&] { return overlayanswers::asked(stub, QString::fromLatin1(step.path)); }));
+            EXPECT_TRUE(overlayanswers::overlayStaysDown(&nav));
+            // Both orders read: the merge asks before it goes on.
+            if (auto* asking = nav.findChild<MergeOrderTipsDialog*>()) {
+                click(asking->findChild<QPushButton*>(QStringLiteral("mergeOrderCancel")));
+                ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<MergeOrderTipsDialog*>(); }));
+            }
+            // The page went back on its own after a success; else it is closed here.
+            if (page) {
+                ASSERT_NO_FATAL_FAILURE(close());
+            }
+            ASSERT_TRUE(testutil::waitUntil([this] { return !page; }));
+        }
+    }
 }
 
 } // namespace

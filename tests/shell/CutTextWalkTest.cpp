@@ -1,10 +1,12 @@
-// The home shell on the demo back office as a cashier meets it. Every page, in Chinese and
-// English, at the design's 1440 x 810 and at 1024 x 768: no label or button shows a cut text
-// unless it elides on purpose and shows the whole text on hover. And a late switch of the
-// shop's settings leaves the cashier on the page they chose.
+// The home shell on the demo back office as a cashier meets it. Every page, and the dialogs
+// its retail and table tabs open, each built in Chinese and in English, at the design's
+// 1440 x 810 and at 1024 x 768: no label or button shows a cut text unless it elides on
+// purpose and shows the whole text on hover. And a late switch of the shop's settings leaves
+// the cashier on the page they chose.
 #include "DemoShellFixture.h"
 
 #include "app/ProgramHooks.h"
+#include "routes/base/dialog/BaseCenterDialog.h"
 #include "routes/common/CashierConfigurationService.h"
 #include "routes/common/GlobalController.h"
 #include "support/CutTextProbe.h"
@@ -14,6 +16,8 @@ using namespace shelltest;
 
 namespace {
 
+const QSize kSizes[] = {QSize(1440, 810), QSize(1024, 768)};
+
 class CutTextWalk : public DemoShellFixture {
 protected:
     void SetUp() override
@@ -22,7 +26,26 @@ protected:
         installProgramHooks(); // as main() wires the program
     }
 
-    // The cut texts of every home-shell page at the window's size and language.
+    // Pages read their texts when they are built: the shell is built in the language walked.
+    QStringList walkIn(const QLocale& locale, bool pages)
+    {
+        Messages::setLocale(locale);
+        HomePage* home = reachHomeShell();
+        if (!home)
+            return {QStringLiteral("no home shell: ") + toasts.join('|')};
+        QStringList found;
+        for (const QSize size : kSizes) {
+            window->resize(size);
+            testutil::spin(50);
+            const QString setting = QStringLiteral("%1x%2 %3").arg(size.width()).arg(size.height()).arg(locale.name());
+            if (pages)
+                found << cutsOfEveryPage(home, setting);
+            found << cutsOfDialogs(home, setting);
+        }
+        return found;
+    }
+
+    // The cut texts of every home-shell page at the window's size.
     QStringList cutsOfEveryPage(HomePage* home, const QString& setting)
     {
         QStringList found;
@@ -39,6 +62,47 @@ protected:
         }
         return found;
     }
+
+    // Taps what opens a dialog, probes the dialog and closes it.
+    QString cutsOfDialog(const QString& setting, const QString& what, const std::function<void()>& open)
+    {
+        open();
+        BaseCenterDialog* shown = nullptr;
+        if (!testutil::waitUntil([&] {
+                shown = window->findChild<BaseCenterDialog*>();
+                return shown && shown->isBuildFinish() && !slot()->isBlocking();
+            }))
+            return QStringLiteral("%1, %2: no dialog").arg(setting, what);
+        testutil::spin(200);
+        const auto cuts = cuttext::find(shown);
+        QPointer<BaseCenterDialog> closing(shown);
+        shown->closeWith();
+        testutil::waitUntil([&] { return !closing && !window->findChild<BaseCenterDialog*>(); });
+        if (cuts.isEmpty())
+            return {};
+        return QStringLiteral("%1, %2:\n%3").arg(setting, what, cuttext::describe(cuts));
+    }
+
+    QStringList cutsOfDialogs(HomePage* home, const QString& setting)
+    {
+        QStringList found;
+        home->onTabBarItemTapped(RetailPage::kHomeIndex);
+        testutil::waitUntil([&] { return home->currentIndex() == RetailPage::kHomeIndex && !slot()->isBlocking(); });
+        auto* retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
+        if (!retail)
+            return {setting + QStringLiteral(": no retail page")};
+        if (retail->shopCartController()->goodsList.empty())
+            type(retail, QStringLiteral("6901234560077"));
+        testutil::waitUntil([&] { return !retail->shopCartController()->goodsList.empty() && !slot()->isBlocking(); });
+        for (const char* tile : {"tileNoCode", "tileMember", "tileNumberPlate", "tileSalesman", "tileSettle"}) {
+            auto* button = retail->findChild<QWidget*>(QString::fromLatin1(tile));
+            if (!button || !button->isVisible())
+                continue;
+            found << cutsOfDialog(setting, QString::fromLatin1(tile), [&] { click(button); });
+        }
+        found.removeAll(QString());
+        return found;
+    }
 };
 
 } // namespace
@@ -48,7 +112,7 @@ TEST_F(CutTextWalk, NoPageOfTheShellCutsItsTexts)
     HomePage* home = reachHomeShell();
     ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
     QStringList found;
-    for (const QSize size : {QSize(1440, 810), QSize(1024, 768)}) {
+    for (const QSize size : kSizes) {
         window->resize(size);
         for (const QLocale& locale :
              {QLocale(QLocale::Chinese, QLocale::China), QLocale(QLocale::English, QLocale::UnitedStates)}) {
@@ -58,6 +122,18 @@ TEST_F(CutTextWalk, NoPageOfTheShellCutsItsTexts)
                 home, QStringLiteral("%1x%2 %3").arg(size.width()).arg(size.height()).arg(locale.name()));
         }
     }
+    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(CutTextWalk, NoPageOrDialogCutsItsTextsInChinese)
+{
+    const QStringList found = walkIn(QLocale(QLocale::Chinese, QLocale::China), true);
+    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(CutTextWalk, NoDialogCutsItsTextsInEnglish)
+{
+    const QStringList found = walkIn(QLocale(QLocale::English, QLocale::UnitedStates), false);
     EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -182,6 +182,7 @@ void SettingPage::redrawMenu()
         row->addSpacing(SizeAdapter::w(12));
         auto* label = new QLabel(Messages::text(kItems[size_t(i)].textKey));
         label->setStyleSheet(Theme::textSheet(0xFF333333, SizeAdapter::w(22)));
+        label->setWordWrap(true); // a long name takes a second line of the row on a small screen
         row->addWidget(label, 1);
         if (i == kUpdateItem && newVersion) {
             auto* dot = new QLabel;

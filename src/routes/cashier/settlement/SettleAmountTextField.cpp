@@ -25,7 +25,10 @@ SettleAmountTextField::SettleAmountTextField(const QString& title, SettleTextFie
     row->addSpacing(SizeAdapter::w(24));
     CommonTextOptions titleOptions;
     titleOptions.maxLines = 1;
-    row->addWidget(CommonText::of(title, 24, QColor(0xFF333333), titleOptions, this));
+    // A long title ends in "…" beside its amount and shows whole on hover.
+    CommonTextLabel* caption = CommonText::of(title, 24, QColor(0xFF333333), titleOptions, this);
+    caption->setToolTip(title);
+    row->addWidget(caption);
     CommonTextOptions valueOptions;
     valueOptions.maxLines = 1;
     valueOptions.textAlign = Qt::AlignRight | Qt::AlignVCenter;

@@ -206,6 +206,9 @@ void SettleCommonPage::rebuildFirstRow()
     _firstRowLayout->addWidget(field, 3);
     auto* side = new BorderBox(_firstRow);
     auto* sideLayout = new QVBoxLayout(side);
+    // Thin margins: on a small screen the amount keeps its whole line height.
+    sideLayout->setContentsMargins(SizeAdapter::w(16), SizeAdapter::w(4), SizeAdapter::w(16), SizeAdapter::w(4));
+    sideLayout->setSpacing(0);
     sideLayout->addWidget(label(Messages::text(stored ? QStringLiteral("str_yuee") : QStringLiteral("str_zhaolin")), 20,
                                 0xFF999999, side));
     _sideLabel = label(QString(), 26, 0xFF333333, side, "settleSideAmount");

@@ -46,10 +46,13 @@ void SettleMemberLoginTextField::redraw()
 {
     const QString text = _controller ? _controller->text() : QString();
     if (text.isEmpty()) {
+        // The hint ends in "…" in a narrow field and shows whole on hover.
         _value->setText(Messages::text(QStringLiteral("str_srhysjh")));
+        _value->setToolTip(_value->text());
         _value->setStyle(TextStyle(22, QColor(0xFFB0B3BA)));
     } else {
         _value->setText(text);
+        _value->setToolTip(QString());
         _value->setStyle(TextStyle(22, QColor(0xFF222222)));
     }
     update();

@@ -266,7 +266,11 @@ QWidget* SettlementMainPage::buildMenu(QWidget* parent)
         auto* boxLayout = new QVBoxLayout(box);
         CommonTextOptions options;
         options.textAlign = Qt::AlignCenter;
-        boxLayout->addWidget(CommonText::of(Messages::text(QString::fromLatin1(key)), 18, Qt::white, options, box));
+        // A narrow menu: a long name ends in "…" and shows whole on hover.
+        const QString title = Messages::text(QString::fromLatin1(key));
+        CommonTextLabel* caption = CommonText::of(title, 18, Qt::white, options, box);
+        caption->setToolTip(title);
+        boxLayout->addWidget(caption);
         auto* control = new CustomSwitch(value, std::move(set), box);
         control->setObjectName(QString::fromLatin1(name));
         boxLayout->addWidget(control, 0, Qt::AlignHCenter);

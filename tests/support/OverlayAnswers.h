@@ -1,0 +1,64 @@
+#pragma once
+// The four ways a request behind the loading overlay ends (success, refusal, error and
+// time-out) as BackOfficeStub replies, and a short client limit while a test runs, so that a
+// time-out comes within it. A test drives an action through each and finds no overlay left.
+#include "http/HttpManager.h"
+#include "routes/base/OverlaySlot.h"
+#include "support/BackOfficeStub.h"
+#include "support/TestUtil.h"
+
+#include <vector>
+
+namespace overlayanswers {
+
+// The client's limit while ShortTimeOut lives; the time-out reply comes well after it.
+inline constexpr int kLimitMs = 300;
+
+struct Answer {
+    const char* name;
+    BackOfficeStub::Reply reply;
+};
+
+// success carries data in the envelope; the time-out would carry it too, too late.
+inline std::vector<Answer> all(const nlohmann::ordered_json& data = nullptr)
+{
+    BackOfficeStub::Reply late = BackOfficeStub::Reply::envelope(data, 200);
+    late.delayMs = 4 * kLimitMs;
+    return {{"success", BackOfficeStub::Reply::envelope(data, 200)},
+            {"refusal", BackOfficeStub::Reply::envelope(nullptr, 500, QStringLiteral("refused"))},
+            {"error", BackOfficeStub::Reply::raw("down", 502)},
+            {"time-out", late}};
+}
+
+// Whether the stub was asked for path ("...*" stands for any rest, as in BackOfficeStub::on).
+inline bool asked(const BackOfficeStub& stub, const QString& path)
+{
+    const bool prefix = path.endsWith(u'*');
+    const QString head = prefix ? path.chopped(1) : path;
+    for (const BackOfficeStub::Request& r : stub.requests())
+        if (prefix ? r.path.startsWith(head) : r.path == head)
+            return true;
+    return false;
+}
+
+// The overlay over context's window comes down within seconds, and is still down once a late
+// answer (and a success's reload) had time to come.
+inline bool overlayStaysDown(QWidget* context)
+{
+    OverlaySlot* slot = OverlaySlot::of(context);
+    if (!slot || !testutil::waitUntil([slot] { return !slot->isBlocking(); }, 3000))
+        return false;
+    testutil::spin(4 * kLimitMs);
+    return !slot->isBlocking();
+}
+
+// Shortens the client's limit for requests that name none, while it lives.
+class ShortTimeOut {
+public:
+    ShortTimeOut() { HttpManager::instance().setDefaultTimeoutMs(kLimitMs); }
+    ~ShortTimeOut() { HttpManager::instance().setDefaultTimeoutMs(HttpManager::kDefaultTimeoutMs); }
+    ShortTimeOut(const ShortTimeOut&) = delete;
+    ShortTimeOut& operator=(const ShortTimeOut&) = delete;
+};
+
+} // namespace overlayanswers
