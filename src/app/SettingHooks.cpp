@@ -1,6 +1,10 @@
 #include "app/SettingHooks.h"
 
+#include "routes/setting/ManagementPage.h"
 #include "routes/setting/SettingPage.h"
+#include "routes/setting/SystemUpgradePage.h"
+#include "routes/setting/storage/GoodsStoragePage.h"
+#include "routes/setting/storage/GoodsStoragePickupPage.h"
 #include "routes/setting/management/StockManagementPage.h"
 #include "routes/setting/es_balance/EsBalanceMainPage.h"
 #include "routes/setting/label/PriceLabelPrinterPage.h"
@@ -19,6 +23,11 @@ void installSettingHooks()
     StockManagementPage::install();
     // Item 5: the price-computing scales.
     SettingPage::setAreaPageFactory(5, [] { return new EsBalanceMainPage; });
+    // Item 8: system update.
+    SettingPage::setAreaPageFactory(8, [] { return new SystemUpgradePage; });
+    // The management page's member goods deposit and pick-up.
+    ManagementPage::setTilePageFactory(ManagementPage::Tile::Deposit, [] { return new GoodsStoragePage; });
+    ManagementPage::setTilePageFactory(ManagementPage::Tile::Pickup, [] { return new GoodsStoragePickupPage; });
     // Table orders, paid orders and refunds print their kitchen tickets with this template.
     KitchenPrintTemplate::install();
     RestandPrintTemplate::install();

@@ -385,6 +385,10 @@ struct GoodsStorageParam {
     std::optional<qint64> commodityId;
     std::optional<double> inventoryCount;
     std::optional<qint64> type;
+    // This terminal and the local time of the attempt: together they name one deposit or
+    // pick-up, so a save sent again after no answer is known as the same one.
+    std::optional<QString> macNo;
+    std::optional<QString> createTime;
 
     template <class V>
     void fields(V& v)
@@ -393,5 +397,7 @@ struct GoodsStorageParam {
         v("commodityId", commodityId);
         v("inventoryCount", inventoryCount);
         v("type", type);
+        v("macNo", macNo);
+        v("createTime", createTime);
     }
 };

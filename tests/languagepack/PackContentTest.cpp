@@ -18,6 +18,7 @@ namespace {
 // Keys beyond the list (second names other screens look up, the expiry and unrecorded
 // hand-over texts), kept in every pack as well.
 const QStringList kExtraKeys = {
+    "str_installer_saved_to",
     "str_korvaneyhzcxy",
     "str_korvanexxfwtk",
     "str_dinner_table_relation_desk_number_exception",

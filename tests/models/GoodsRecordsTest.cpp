@@ -185,11 +185,14 @@ TEST(GoodsRecords, QueriesWriteEveryKey)
         nulls += v.is_null();
     EXPECT_EQ(nulls, 14);
 
-    std::vector<GoodsStorageParam> body{{5, 6, 1.0, GoodsStorageParam::typeDeposit},
-                                        {5, 7, 2.5, GoodsStorageParam::typeDeposit}};
+    // The attempt's terminal and time follow the four keys.
+    std::vector<GoodsStorageParam> body{{5, 6, 1.0, GoodsStorageParam::typeDeposit, "bWFj", "2030-06-01 09:00:00"},
+                                        {5, 7, 2.5, GoodsStorageParam::typeDeposit, "bWFj", "2030-06-01 09:00:00"}};
     EXPECT_EQ(listToJson(body).dump(),
-              R"([{"memberId":5,"commodityId":6,"inventoryCount":1.0,"type":1},)"
-              R"({"memberId":5,"commodityId":7,"inventoryCount":2.5,"type":1}])");
+              R"([{"memberId":5,"commodityId":6,"inventoryCount":1.0,"type":1,"macNo":"bWFj",)"
+              R"("createTime":"2030-06-01 09:00:00"},)"
+              R"({"memberId":5,"commodityId":7,"inventoryCount":2.5,"type":1,"macNo":"bWFj",)"
+              R"("createTime":"2030-06-01 09:00:00"}])");
 }
 
 TEST(GoodsRecords, ChargingItemsTravelAsText)

@@ -3,6 +3,7 @@
 #include "ShellFixture.h"
 
 #include "routes/account/LoginPage.h"
+#include "routes/account/AppUpdateDialog.h"
 #include "routes/base/dialog/ShowAlertDialog.h"
 #include "routes/main/MainPage.h"
 #include "utils/StringUtil.h"
@@ -119,13 +120,31 @@ TEST_F(Splash, NewerReleaseShowsItsNotesAndGoesOnWhenTheyClose)
                        {"isForce", false},
                        {"content", "Faster checkout<br>New tickets"}}}});
     openWindow();
-    ShowAlertDialog* dialog = nullptr;
-    ASSERT_TRUE(testutil::waitUntil([&] { return (dialog = window->findChild<ShowAlertDialog*>()) != nullptr; }));
+    AppUpdateDialog* dialog = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] { return (dialog = window->findChild<AppUpdateDialog*>()) != nullptr; }));
     ASSERT_TRUE(testutil::waitUntil([this] { return splash()->progress() == 100; }, 15000));
     testutil::spin(100);
     EXPECT_EQ(splash()->stage(), SplashPage::NewerVersion);
     EXPECT_FALSE(onLogin());
-    ASSERT_FALSE(dialog->buttons().isEmpty());
-    QTest::mouseClick(dialog->buttons().first(), Qt::LeftButton);
+    QWidget* close = dialog->findChild<QWidget*>(QStringLiteral("upgradeClose"));
+    ASSERT_TRUE(close && close->isVisible());
+    QTest::mouseClick(close, Qt::LeftButton);
     EXPECT_TRUE(testutil::waitUntil([this] { return onLogin(); }));
+}
+
+// A forced release keeps the start behind its dialog: no close icon, and Esc does nothing.
+TEST_F(Splash, ForcedReleaseKeepsTheStartBehindItsDialog)
+{
+    stub.onJson("GET", "platform/app/release/getLastAppRelease",
+                Json{{"code", 0}, {"data", {{"versionNo", "99"}, {"isForce", true}, {"content", "Required"}}}});
+    openWindow();
+    AppUpdateDialog* dialog = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] { return (dialog = window->findChild<AppUpdateDialog*>()) != nullptr; }));
+    ASSERT_TRUE(testutil::waitUntil([this] { return splash()->progress() == 100; }, 15000));
+    EXPECT_FALSE(dialog->findChild<QWidget*>(QStringLiteral("upgradeClose"))->isVisible());
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    testutil::spin(300);
+    EXPECT_NE(window->findChild<AppUpdateDialog*>(), nullptr);
+    EXPECT_EQ(splash()->stage(), SplashPage::NewerVersion);
+    EXPECT_FALSE(onLogin());
 }

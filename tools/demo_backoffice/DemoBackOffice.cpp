@@ -16,6 +16,21 @@
 namespace {
 
 const QString kBase = QStringLiteral("/prod-api/");
+// The stand-in of the Windows installer that a demo release offers: about 1 MB of text, no
+// program (the terminal never runs it anyway).
+constexpr const char* kDemoInstallerName = "korvane_pos.exe";
+
+QByteArray demoInstaller()
+{
+    static const QByteArray bytes = [] {
+        QByteArray out;
+        const QByteArray line = "Korvane POS demo installer stand-in: not a program.\n";
+        while (out.size() < 1024 * 1024)
+            out += line;
+        return out;
+    }();
+    return bytes;
+}
 
 qint64 toId(const QString& text)
 {
@@ -455,8 +470,15 @@ DemoBackOffice::Reply DemoBackOffice::route(const QByteArray& method, const QStr
     }
     if (std::optional<Reply> open = _accounts.answerOpen(method, path, query, body))
         return *open;
-    if (path == QLatin1String("platform/app/release/getLastAppRelease"))
-        return {200, ok(_data.value("release", Json()))};
+    if (path == QLatin1String("platform/app/release/getLastAppRelease")) {
+        Json release = _data.value("release", Json());
+        // The stand-in installer is served here, at this run's port.
+        if (release.is_object() && release.value("demoInstaller", false))
+            release["file"] = (staticBase() + QLatin1String(kDemoInstallerName)).toStdString();
+        if (release.is_object())
+            release.erase("demoInstaller");
+        return {200, ok(release)};
+    }
 
     // Everything else needs a token from this run of the server.
     if (!_tokens.contains(QString::fromUtf8(authorization)))
@@ -653,6 +675,8 @@ DemoBackOffice::Reply DemoBackOffice::route(const QByteArray& method, const QStr
         return {200, ok(combinationParts(toId(query.value(QStringLiteral("id")))))};
     if (std::optional<DemoReply> stock = _stockRecords.answer(method, path, body))
         return {stock->status, stock->body};
+    if (std::optional<DemoReply> deposit = _deposits.answer(method, path, query, body))
+        return {deposit->status, deposit->body};
     if (path == QLatin1String("CommShopSupplier/list")) {
         const Json suppliers = _data.value("suppliers", Json::array());
         return {200, ok(Json{{"totalSizes", suppliers.size()}, {"totalPages", 1}, {"content", suppliers}})};
@@ -854,6 +878,12 @@ bool DemoBackOffice::handleRequest(const QHttpServerRequest& request, QTcpSocket
         std::printf("GET %s -> 200\n", qPrintable(path));
         std::fflush(stdout);
         responder.write(DemoAccounts::termsPicture(), "image/png");
+        return true;
+    }
+    if (path == QLatin1String("/static/") + QLatin1String(kDemoInstallerName) && method == "GET") {
+        std::printf("GET %s -> 200\n", qPrintable(path));
+        std::fflush(stdout);
+        responder.write(demoInstaller(), "application/octet-stream");
         return true;
     }
     if (path.startsWith(QLatin1String("/static/")) && method == "GET") {

@@ -10,6 +10,7 @@
 #include "DemoMembers.h"
 #include "DemoOrderHistory.h"
 #include "DemoPayOrders.h"
+#include "DemoDeposits.h"
 #include "DemoStockRecords.h"
 #include "DemoTakeOutOrders.h"
 #include "DemoTableOperations.h"
@@ -102,6 +103,7 @@ private:
     DemoTableOperations _tableOperations{&_tables.desks(), &_tables.preOrders()};
     DemoMembers _members{&_data};
     DemoStockRecords _stockRecords{&_data};
+    DemoDeposits _deposits{&_data};
     // The shop's orders from the last weeks and those saved since the start.
     DemoOrderHistory _history;
     // The call-number orders, under the shop's calling type of the configuration answer.

@@ -1,6 +1,7 @@
 // Demo back office for trying the cashier program without a real server:
 //   demo_backoffice [--port 8848] [--data FILE] [--phone PHONE] [--password PASSWORD]
 //                   [--takeout-receipt 0|1] [--takeout-every SECONDS]
+//                   [--release-version N [--force-release]]
 // The account's phone and password come from the data file unless given here.
 #include "DemoBackOffice.h"
 #include "utils/JsonText.h"
@@ -29,6 +30,10 @@ int main(int argc, char** argv)
     parser.addOption({QStringLiteral("takeout-every"),
                       QStringLiteral("Seconds between new online orders while a till polls (0: none)."),
                       QStringLiteral("seconds"), QString::number(DemoTakeOutOrders::kDefaultEverySeconds)});
+    parser.addOption({QStringLiteral("release-version"),
+                      QStringLiteral("Offer a release with this build number and a stand-in installer."),
+                      QStringLiteral("build")});
+    parser.addOption({QStringLiteral("force-release"), QStringLiteral("The offered release must be installed.")});
     parser.process(app);
 
     QFile file(parser.value(QStringLiteral("data")));
@@ -49,6 +54,16 @@ int main(int argc, char** argv)
     if (!password.is_string() || password.get<std::string>().empty()) {
         std::fprintf(stderr, "demo_backoffice: no account password (data file or --password)\n");
         return 1;
+    }
+
+    if (parser.isSet(QStringLiteral("release-version"))) {
+        const QString build = parser.value(QStringLiteral("release-version"));
+        Json& release = data["release"];
+        release["versionNo"] = build.toStdString();
+        release["versionName"] = "v1.0." + build.toStdString();
+        release["isForce"] = parser.isSet(QStringLiteral("force-release"));
+        release["demoInstaller"] = true;
+        release["content"] = "Faster stock-in<br>Member goods storage<br>Fixes";
     }
 
     // KORVANE_DEMO_CALLING_TYPE=2: the shop calls and hands over orders without kitchen counts.

@@ -5,7 +5,7 @@
 #include "languagepack/Messages.h"
 #include "routes/account/AccountService.h"
 #include "routes/account/LoginPage.h"
-#include "routes/account/SplashUpgradeCheck.h"
+#include "routes/account/AppUpgradeHandler.h"
 #include "routes/base/Navigator.h"
 #include "routes/common/ManagementService.h"
 #include "routes/common/NativeStateController.h"
@@ -146,14 +146,14 @@ QCoro::Task<> SplashPage::init()
     initLanguage();
     initDeviceInfo();
     DataBaseManager::getInstance().initStore();
-    _upgradeHandler = new SplashUpgradeCheck(
+    _upgradeHandler = new AppUpgradeHandler(
         true,
         [self](bool newer) {
             if (self && self->_stage == VersionCheck)
                 self->_stage = newer ? NewerVersion : Ready;
         },
-        this);
-    // The installer is not part of this program yet: closing the notes goes on.
+        std::nullopt, this);
+    // Closing the update dialog goes on; a forced release has no close, so the start waits.
     _upgradeHandler->setDialogClosedCallback([self] {
         if (self && self->_stage == NewerVersion)
             self->_stage = Ready;

@@ -10,7 +10,7 @@
 class LinearPercentIndicator;
 class QLabel;
 class QTimer;
-class SplashUpgradeCheck;
+class AppUpgradeHandler;
 
 class SplashPage : public BaseNoTitlePage {
     Q_OBJECT
@@ -62,7 +62,7 @@ private:
     int _tickCounter = 0;
     bool _configurationIdle = true;
     QTimer* _progressTimer = nullptr;
-    SplashUpgradeCheck* _upgradeHandler = nullptr;
+    AppUpgradeHandler* _upgradeHandler = nullptr;
     LinearPercentIndicator* _bar = nullptr;
     QLabel* _stageText = nullptr;
     QLabel* _percentText = nullptr;

@@ -1,7 +1,7 @@
 #include "routes/setting/SettingPage.h"
 
 #include "languagepack/Messages.h"
-#include "routes/account/SplashUpgradeCheck.h"
+#include "routes/account/AppUpgradeHandler.h"
 #include "routes/base/MainPageLeftAndRightContainer.h"
 #include "routes/base/NestedRouteNavigator.h"
 #include "routes/base/PaneNavigator.h"
@@ -63,8 +63,8 @@ SettingPage::SettingPage(QWidget* parent) : BaseKeepAliveWithNoTitlePage(parent)
     setObjectName(QStringLiteral("SettingPage"));
     settingrows::registerImages();
     _globalController = GlobalController::current();
-    _appUpgradeHandler = new SplashUpgradeCheck(
-        false, [this](bool found) { onCheckResult(found); }, this);
+    _appUpgradeHandler = new AppUpgradeHandler(
+        false, [this](bool found) { onCheckResult(found); }, std::nullopt, this);
     // The first check comes one interval after the page was made, not at once.
     _taskTimer = new QTimer(this);
     _taskTimer->setInterval(kCheckIntervalMs);

@@ -10,7 +10,7 @@
 class GlobalController;
 class QTimer;
 class QVBoxLayout;
-class SplashUpgradeCheck;
+class AppUpgradeHandler;
 
 class SettingPage : public BaseKeepAliveWithNoTitlePage {
     Q_OBJECT
@@ -57,7 +57,7 @@ private:
     int _shownIndex = 0;
     bool _checking = false;
     QTimer* _taskTimer = nullptr;
-    SplashUpgradeCheck* _appUpgradeHandler = nullptr;
+    AppUpgradeHandler* _appUpgradeHandler = nullptr;
     QPointer<GlobalController> _globalController;
     QVBoxLayout* _menu = nullptr;
     QWidget* _pane = nullptr;

@@ -161,17 +161,6 @@ double StockCartForRetailController::getTotalBuyAmount()
     return total;
 }
 
-QDateTime StockCartForRetailController::nextCreateTime()
-{
-    // Whole seconds: a new attempt within the same second as the last still gets its own name.
-    QDateTime time = Clock::now();
-    time.setTime(QTime(time.time().hour(), time.time().minute(), time.time().second()));
-    if (_lastCreateTime.isValid() && time <= _lastCreateTime)
-        time = _lastCreateTime.addSecs(1);
-    _lastCreateTime = time;
-    return time;
-}
-
 StockMakeOrderParam StockCartForRetailController::createStockParam(std::vector<GoodsBean> entries, int type,
                                                                    const QString& remark)
 {
@@ -186,7 +175,7 @@ StockMakeOrderParam StockCartForRetailController::createStockParam(std::vector<G
     in.settleLines = std::move(entries);
     in.cartLineCount = qint64(goodsList.size());
     in.macNo = Global::getDeviceIdWithBase64Encode();
-    in.createTime = nextCreateTime();
+    in.createTime = _attemptTime.next();
     return StockMakeOrderParam::make(in);
 }
 

@@ -10,6 +10,7 @@
 #include "models/GoodsModel.h"
 #include "models/stock/StockMakeOrderParam.h"
 #include "routes/base/CommonLoadingProxy.h"
+#include "routes/common/AttemptTime.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -68,10 +69,9 @@ signals:
 
 private:
     qint64 nextOperationTime() const;
-    QDateTime nextCreateTime();
 
     int _version = 0;
     std::optional<double> _cachedBuyAmount;
     std::map<int, Json> _keptBodies;
-    QDateTime _lastCreateTime;
+    AttemptTime _attemptTime;
 };

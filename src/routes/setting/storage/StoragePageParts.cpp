@@ -1,0 +1,118 @@
+#include "routes/setting/storage/StoragePageParts.h"
+
+#include "common/DetachedTask.h"
+#include "languagepack/Messages.h"
+#include "routes/base/PaneNavigator.h"
+#include "routes/cashier/common/CashierCommonWidget.h"
+#include "routes/common/member/MemberController.h"
+#include "routes/member/MemberInfoDialog.h"
+#include "routes/member/MemberLoginDialog.h"
+#include "routes/setting/SettingPage.h"
+#include "utils/NumberUtil.h"
+#include "widgets/CommonPadding.h"
+#include "widgets/SizeAdapter.h"
+#include "widgets/Theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace storagepage {
+
+namespace {
+
+QLabel* storageBarText(const char* name, const QColor& color)
+{
+    auto* l = new QLabel;
+    l->setObjectName(QString::fromLatin1(name));
+    l->setStyleSheet(Theme::textSheet(color.rgba(), int(SizeAdapter::textSize(22))));
+    return l;
+}
+
+QCoro::Task<> openStorageMemberDialog(QWidget* page, bool depositMembersOnly)
+{
+    const MemberController* members = MemberController::current();
+    if (members && members->isMemberLogin() && members->memberInfo()) {
+        QCoro::Task<> detail = MemberInfoDialog::show(page, members->memberInfo()->phone.value_or(QString()), false);
+        co_await std::move(detail);
+        co_return;
+    }
+    const std::optional<bool> deposit = depositMembersOnly ? std::optional<bool>(true) : std::nullopt;
+    QCoro::Task<> login = MemberLoginDialog::show(page, deposit);
+    co_await std::move(login);
+}
+
+} // namespace
+
+void openMemberDialog(QWidget* page, bool depositMembersOnly)
+{
+    startDetached(openStorageMemberDialog(page, depositMembersOnly), page, QStringLiteral("storageMember"));
+}
+
+QWidget* buildOperationButtonGroup(QWidget* page, const QString& bigTextKey, const QString& bigName,
+                                   std::function<void()> onSubmit, bool depositMembersOnly)
+{
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(SizeAdapter::w(16));
+    QPointer<QWidget> self(page);
+    QWidget* back = CashierCommonWidget::buildCashierOperationButton(
+        QColor(Theme::darkBar), QStringLiteral("images/icon_back_goods.png"),
+        [self] {
+            if (self)
+                PaneNavigator::popIn(self, SettingPage::kOuterPaneId);
+        },
+        Messages::text(QStringLiteral("str_back")));
+    back->setObjectName(QStringLiteral("storageBack"));
+    layout->addWidget(back);
+    layout->addStretch(1);
+    QWidget* member = CashierCommonWidget::buildCashierOperationButton(
+        QColor(Theme::amber), QStringLiteral("images/icon_huiyuan.png"),
+        [self, depositMembersOnly] {
+            if (self)
+                openMemberDialog(self, depositMembersOnly);
+        },
+        Messages::text(QStringLiteral("str_huiyuan")));
+    member->setObjectName(QStringLiteral("storageMember"));
+    layout->addWidget(member);
+    QWidget* big = CashierCommonWidget::buildCashierOperationButton(QColor(Theme::primary),
+                                                                    QStringLiteral("images/icon_stock.png"),
+                                                                    std::move(onSubmit), Messages::text(bigTextKey));
+    big->setObjectName(bigName);
+    SizeAdapter::bindFixedHeight(big, 200);
+    layout->addWidget(big);
+    return column;
+}
+
+QWidget* buildBottomBar(QLabel** pieces, QLabel** total)
+{
+    auto* bottom = new QWidget;
+    bottom->setObjectName(QStringLiteral("storageBottom"));
+    bottom->setStyleSheet(QStringLiteral("QWidget#storageBottom { border-top: 1px dashed #DDDDDD; }"));
+    SizeAdapter::bindFixedHeight(bottom, 90);
+    auto* row = new QHBoxLayout(bottom);
+    DesignInsets{40, 10, 40, 10}.applyTo(row);
+    row->addWidget(storageBarText("storageTotalLabel", QColor(0xFF666666)));
+    static_cast<QLabel*>(row->itemAt(0)->widget())->setText(Messages::text(QStringLiteral("str_zongjim")));
+    *pieces = storageBarText("storagePieces", QColor(0xFF333333));
+    row->addWidget(*pieces);
+    row->addStretch(1);
+    if (total) {
+        *total = storageBarText("storageTotal", QColor(Theme::payRed));
+        // The deposit books goods, not money.
+        (*total)->setText(Messages::text(QStringLiteral("str_hejim")) + QStringLiteral("0.00"));
+        row->addWidget(*total);
+    }
+    return bottom;
+}
+
+QString piecesText(double pieces)
+{
+    return Messages::text(QStringLiteral("str_jian"), {QString::number(std::llround(pieces))});
+}
+
+} // namespace storagepage

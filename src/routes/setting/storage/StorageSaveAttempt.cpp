@@ -1,0 +1,30 @@
+#include "routes/setting/storage/StorageSaveAttempt.h"
+
+#include "common/RequestParams.h"
+#include "models/RecordKit.h"
+#include "routes/common/RequestOutcome.h"
+
+#include <nlohmann/json.hpp>
+
+QString StorageSaveAttempt::body(std::vector<GoodsStorageParam> records, qint64 memberId)
+{
+    if (_kept && _keptMember == memberId)
+        return *_kept;
+    const QString macNo = QString::fromStdString(requestparams::macNo());
+    const QString createTime = AttemptTime::text(_time.next());
+    Json array = Json::array();
+    for (GoodsStorageParam& record : records) {
+        record.macNo = macNo;
+        record.createTime = createTime;
+        array.push_back(toJson(record));
+    }
+    _kept = QString::fromStdString(array.dump());
+    _keptMember = memberId;
+    return *_kept;
+}
+
+void StorageSaveAttempt::answered(const RequestOutcome& outcome)
+{
+    if (outcome.ok || !outcome.unanswered())
+        _kept.reset();
+}
