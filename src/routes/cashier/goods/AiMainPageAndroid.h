@@ -13,4 +13,5 @@ protected:
     bool isStockPage() const override { return false; }
     bool closesOnMenuIndex(int index) const override { return index == 5; }
     void addToCart(GoodsBean goods) override;
+    void showInventory(const GoodsBean& goods) override;
 };

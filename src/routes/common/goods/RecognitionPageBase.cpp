@@ -273,7 +273,11 @@ QWidget* RecognitionPageBase::createGoodsItem(int index)
         if (self)
             self->tapGoods(goods);
     };
-    return new GoodsItemBuilder(goods, tap, {});
+    auto longPress = [self, goods] {
+        if (self)
+            self->showInventory(goods);
+    };
+    return new GoodsItemBuilder(goods, tap, longPress);
 }
 
 #include "moc_RecognitionPageBase.cpp"

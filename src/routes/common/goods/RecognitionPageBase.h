@@ -33,6 +33,8 @@ protected:
     virtual bool closesOnMenuIndex(int index) const = 0;
     // The goods into this page's cart.
     virtual void addToCart(GoodsBean goods) = 0;
+    // A long press on a tile: the goods' stock.
+    virtual void showInventory(const GoodsBean& goods) = 0;
 
     GoodsGridSpec gridSpec() const override;
     bool darkGrid() const override { return true; }

@@ -1,6 +1,7 @@
 #include "routes/setting/management/StockAiPageAndroid.h"
 
 #include "common/DetachedTask.h"
+#include "routes/cashier/common/GoodsInventoryQueryDialog.h"
 #include "routes/setting/management/StockCartForRetailController.h"
 #include "routes/setting/management/StockManagementPage.h"
 
@@ -24,6 +25,11 @@ void StockAiPageAndroid::addToCart(GoodsBean goods)
 {
     if (StockCartForRetailController* cart = StockCartForRetailController::instance())
         startDetached(cart->add(std::move(goods)), this, QStringLiteral("stockRecognitionAdd"));
+}
+
+void StockAiPageAndroid::showInventory(const GoodsBean& goods)
+{
+    GoodsInventoryQueryDialog::show(this, goods);
 }
 
 #include "moc_StockAiPageAndroid.cpp"

@@ -17,4 +17,5 @@ protected:
     bool isStockPage() const override { return true; }
     bool closesOnMenuIndex(int index) const override { return index != 7; }
     void addToCart(GoodsBean goods) override;
+    void showInventory(const GoodsBean& goods) override;
 };
