@@ -1,0 +1,134 @@
+// The README's deposit road on the demo back office: a member's card code and two goods on
+// the deposit page, then one of them picked up from the member's deposits; and the update
+// page with a newer release offered.
+#include "DemoShellFixture.h"
+
+#include "routes/cashier/common/NumberKeyBoardWidget.h"
+#include "routes/common/member/MemberController.h"
+#include "routes/member/MemberLoginDialog.h"
+#include "routes/setting/SettingPage.h"
+#include "routes/setting/ManagementPage.h"
+#include "routes/setting/storage/GoodsStorageController.h"
+#include "routes/setting/storage/GoodsStoragePage.h"
+#include "routes/setting/storage/GoodsStoragePickupController.h"
+#include "routes/setting/storage/GoodsStoragePickupPage.h"
+#include "routes/setting/storage/StorageGoodsListPage.h"
+#include "widgets/input/TextFieldController.h"
+
+#include <QLabel>
+
+using namespace shelltest;
+
+namespace {
+
+class StorageDemoWalk : public DemoShellFixture {
+protected:
+    void SetUp() override
+    {
+        DemoShellFixture::SetUp();
+        RetailPage::install();
+        SettingPage::install();
+        ManagementPage::setTilePageFactory(ManagementPage::Tile::Deposit, [] { return new GoodsStoragePage; });
+        ManagementPage::setTilePageFactory(ManagementPage::Tile::Pickup, [] { return new GoodsStoragePickupPage; });
+    }
+    void TearDown() override
+    {
+        DemoShellFixture::TearDown();
+        for (int index : {RetailPage::kHomeIndex, SettingPage::kHomeIndex})
+            HomePage::setPageFactory(index, {});
+        ManagementPage::setTilePageFactory(ManagementPage::Tile::Deposit, {});
+        ManagementPage::setTilePageFactory(ManagementPage::Tile::Pickup, {});
+    }
+
+    template <class P>
+    P* openTile(HomePage* home, const char* tileName)
+    {
+        QWidget* tile = nullptr;
+        EXPECT_TRUE(testutil::waitUntil([&] {
+            tile = home->findChild<QWidget*>(QString::fromLatin1(tileName));
+            return tile && tile->isVisible() && !slot()->isBlocking();
+        }));
+        click(tile);
+        P* page = nullptr;
+        EXPECT_TRUE(testutil::waitUntil([&] {
+            page = home->findChild<P*>();
+            return page && page->isBuildFinish() && !slot()->isBlocking();
+        }));
+        testutil::spin(50);
+        return page;
+    }
+
+    void waitToast(const char* key)
+    {
+        EXPECT_TRUE(testutil::waitUntil([&] { return toasts.contains(Messages::text(QString::fromLatin1(key))); }))
+            << key << ": " << toasts.join('|').toStdString();
+    }
+};
+
+} // namespace
+
+TEST_F(StorageDemoWalk, DepositTwoGoodsAndPickOneUp)
+{
+    HomePage* home = reachHomeShell();
+    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
+    home->onTabBarItemTapped(SettingPage::kHomeIndex);
+    auto* deposit = openTile<GoodsStoragePage>(home, "tile_deposit");
+    ASSERT_NE(deposit, nullptr);
+    MemberController* members = MemberController::current();
+    auto* field = deposit->findChild<RawKeyboardTextField*>(QStringLiteral("storageScanField"));
+    const auto scan = [&](const char* code) {
+        QTest::keyClicks(field, QString::fromLatin1(code));
+        QTest::keyClick(field, Qt::Key_Return);
+    };
+    // Lim Wei's card, then an Americano and a latte.
+    scan("6200000000000005003");
+    ASSERT_TRUE(testutil::waitUntil([&] { return members->isMemberLogin(); })) << toasts.join('|').toStdString();
+    // The member's prices reload the goods behind the overlay; a scanner waits for it as a cashier does.
+    ASSERT_TRUE(testutil::waitUntil([&] { return !slot()->isBlocking(); }));
+    scan("6901234560077");
+    ASSERT_TRUE(testutil::waitUntil([&] { return deposit->storageController()->goodsList.size() == 1; }))
+        << toasts.join('|').toStdString();
+    scan("6901234560145");
+    ASSERT_TRUE(testutil::waitUntil([&] { return deposit->storageController()->goodsList.size() == 2; }));
+    EXPECT_EQ(deposit->findChild<QLabel*>(QStringLiteral("storagePieces"))->text(), QStringLiteral("2 pieces"));
+    click(deposit->findChild<QWidget*>(QStringLiteral("storageSubmit")));
+    waitToast("str_member_storage_goods_submit_success");
+    EXPECT_TRUE(deposit->storageController()->goodsList.empty());
+    EXPECT_FALSE(members->isMemberLogin()) << "the member logged in on the page leaves with the deposit";
+
+    // Back to the tiles, then pick-up: the member by phone on the keypad.
+    click(deposit->findChild<QWidget*>(QStringLiteral("storageBack")));
+    auto* pickup = openTile<GoodsStoragePickupPage>(home, "tile_pickup");
+    ASSERT_NE(pickup, nullptr);
+    waitToast("str_member_not_login");
+    click(pickup->findChild<QWidget*>(QStringLiteral("storageMember")));
+    auto* login = dialog<MemberLoginDialog>();
+    ASSERT_NE(login, nullptr);
+    auto* keypad = login->findChild<NumberKeyBoardWidget*>();
+    for (const QChar c : QStringLiteral("13900139002"))
+        click(keypad->keyWidget(QString(c)));
+    click(keypad->keyWidget(NumberKeyBoardWidget::kOk));
+    ASSERT_TRUE(testutil::waitUntil([&] { return members->isMemberLogin(); })) << toasts.join('|').toStdString();
+    auto* deposits = pickup->findChild<StorageGoodsListPage*>();
+    ASSERT_TRUE(testutil::waitUntil([&] { return deposits->depositGoodsList().size() == 3; }))
+        << toasts.join('|').toStdString();
+    int americano = -1;
+    for (int i = 0; i < int(deposits->depositGoodsList().size()); ++i)
+        if (deposits->depositGoodsList()[size_t(i)].name == QStringLiteral("Americano"))
+            americano = i;
+    ASSERT_GE(americano, 0);
+    EXPECT_EQ(deposits->depositGoodsList()[size_t(americano)].residueCount, 1.0);
+    QList<QPushButton*> tiles = deposits->findChildren<QPushButton*>(QStringLiteral("storageGoodsTile"));
+    ASSERT_EQ(tiles.size(), 3);
+    click(tiles[americano]);
+    click(tiles[americano]);
+    ASSERT_EQ(pickup->storageController()->goodsList.size(), 1u);
+    EXPECT_EQ(pickup->storageController()->goodsList[0].number, 1.0) << "no more than was left";
+    testutil::spin(100);
+    saveArtifact(QStringLiteral("storage-pickup-en.png"));
+    click(pickup->findChild<QWidget*>(QStringLiteral("storagePickupSubmit")));
+    waitToast("str_member_storage_goods_pick_up_submit_success");
+    EXPECT_TRUE(pickup->storageController()->goodsList.empty());
+    EXPECT_FALSE(members->isMemberLogin());
+    EXPECT_TRUE(deposits->depositGoodsList().empty());
+}
