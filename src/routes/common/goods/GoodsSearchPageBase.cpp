@@ -322,7 +322,7 @@ void GoodsSearchPageBase::rebuildGoods()
 {
     if (!_grid)
         return;
-    _grid->setSpec(gridSpec()); // the spec may follow the goods shown
+    _grid->setSpec(gridSpec()); // the columns may follow the goods shown
     _grid->setCount(int(_goodsList.size()));
 }
 

@@ -194,30 +194,18 @@ void GoodsStoragePage::queryGoodsByBarcode(const QString& code)
 
 QCoro::Task<> GoodsStoragePage::submitGoodsStorage()
 {
-    MemberController* members = MemberController::current();
-    if (!members || !members->isMemberLogin() || !members->memberInfo()) {
-        ToastMan::show(Messages::text(QStringLiteral("str_member_not_login")), this);
+    const std::optional<qint64> memberId = storagepage::memberForSave(
+        this, _storageController->goodsList.empty(), QStringLiteral("str_member_storage_goods_is_empty"));
+    if (!memberId)
         co_return;
-    }
-    if (_storageController->goodsList.empty()) {
-        ToastMan::show(Messages::text(QStringLiteral("str_member_storage_goods_is_empty")), this);
-        co_return;
-    }
     QPointer<GoodsStoragePage> self(this);
     showLoading();
-    const RequestOutcome outcome = co_await _storageController->submit(members->memberInfo()->id.value_or(0));
+    const RequestOutcome outcome = co_await _storageController->submit(*memberId);
     if (!self)
         co_return;
     hideLoading();
-    if (!outcome.ok) {
-        outcome.toastFailure(this);
-        co_return;
-    }
-    ToastMan::show(Messages::text(QStringLiteral("str_member_storage_goods_submit_success")), this);
-    if (!_memberLoggedInAtStart) {
-        if (MemberController* current = MemberController::current())
-            current->logout();
-    }
+    storagepage::finishSave(this, outcome, QStringLiteral("str_member_storage_goods_submit_success"),
+                            _memberLoggedInAtStart);
 }
 
 #include "moc_GoodsStoragePage.cpp"

@@ -99,31 +99,19 @@ void GoodsStoragePickupPage::refresh()
 
 QCoro::Task<> GoodsStoragePickupPage::submitGoodsStoragePickup()
 {
-    MemberController* members = MemberController::current();
-    if (!members || !members->isMemberLogin() || !members->memberInfo()) {
-        ToastMan::show(Messages::text(QStringLiteral("str_member_not_login")), this);
+    const std::optional<qint64> memberId = storagepage::memberForSave(
+        this, _storageController->goodsList.empty(), QStringLiteral("str_storage_goods_pickup_goods_is_empty"));
+    if (!memberId)
         co_return;
-    }
-    if (_storageController->goodsList.empty()) {
-        ToastMan::show(Messages::text(QStringLiteral("str_storage_goods_pickup_goods_is_empty")), this);
-        co_return;
-    }
     QPointer<GoodsStoragePickupPage> self(this);
     showLoading();
-    const RequestOutcome outcome = co_await _storageController->submit(members->memberInfo()->id.value_or(0));
+    const RequestOutcome outcome = co_await _storageController->submit(*memberId);
     if (!self)
         co_return;
     hideLoading();
-    if (!outcome.ok) {
-        outcome.toastFailure(this);
-        co_return;
-    }
-    ToastMan::show(Messages::text(QStringLiteral("str_member_storage_goods_pick_up_submit_success")), this);
-    if (!_memberLoggedInAtStart) {
-        if (MemberController* current = MemberController::current())
-            current->logout();
-    }
-    _storageController->setPickupSubmitted(true);
+    if (storagepage::finishSave(this, outcome, QStringLiteral("str_member_storage_goods_pick_up_submit_success"),
+                                _memberLoggedInAtStart))
+        _storageController->setPickupSubmitted(true);
 }
 
 #include "moc_GoodsStoragePickupPage.cpp"

@@ -2,7 +2,9 @@
 
 #include "common/DetachedTask.h"
 #include "languagepack/Messages.h"
+#include "routes/common/RequestOutcome.h"
 #include "routes/base/PaneNavigator.h"
+#include "routes/base/ToastMan.h"
 #include "routes/cashier/common/CashierCommonWidget.h"
 #include "routes/common/member/MemberController.h"
 #include "routes/member/MemberInfoDialog.h"
@@ -113,6 +115,34 @@ QWidget* buildBottomBar(QLabel** pieces, QLabel** total)
 QString piecesText(double pieces)
 {
     return Messages::text(QStringLiteral("str_jian"), {QString::number(std::llround(pieces))});
+}
+
+std::optional<qint64> memberForSave(QWidget* page, bool noLines, const QString& emptyKey)
+{
+    const MemberController* members = MemberController::current();
+    if (!members || !members->isMemberLogin() || !members->memberInfo()) {
+        ToastMan::show(Messages::text(QStringLiteral("str_member_not_login")), page);
+        return std::nullopt;
+    }
+    if (noLines) {
+        ToastMan::show(Messages::text(emptyKey), page);
+        return std::nullopt;
+    }
+    return members->memberInfo()->id.value_or(0);
+}
+
+bool finishSave(QWidget* page, const RequestOutcome& outcome, const QString& successKey, bool memberLoggedInAtStart)
+{
+    if (!outcome.ok) {
+        outcome.toastFailure(page);
+        return false;
+    }
+    ToastMan::show(Messages::text(successKey), page);
+    if (!memberLoggedInAtStart) {
+        if (MemberController* current = MemberController::current())
+            current->logout();
+    }
+    return true;
 }
 
 } // namespace storagepage

@@ -4,9 +4,11 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QWidget;
+struct RequestOutcome;
 
 namespace storagepage {
 
@@ -20,5 +22,11 @@ void openMemberDialog(QWidget* page, bool depositMembersOnly);
 QWidget* buildBottomBar(QLabel** pieces, QLabel** total);
 // "%s pieces" with the number without decimals.
 QString piecesText(double pieces);
+// The logged-in member's id when a save may go out; else toasts why not (no member, or no
+// lines: emptyKey) and gives nothing.
+std::optional<qint64> memberForSave(QWidget* page, bool noLines, const QString& emptyKey);
+// Toasts the save's answer; after a success a member who logged in on the page leaves with it.
+// True when the save was accepted.
+bool finishSave(QWidget* page, const RequestOutcome& outcome, const QString& successKey, bool memberLoggedInAtStart);
 
 } // namespace storagepage
