@@ -1,5 +1,5 @@
 // Switching the goods pane to a category whose 200 goods are cached: the tab tap, the grid
-// reset and the tiles in view built and laid out, in a 1440 x 810 window. Goal: 16 ms.
+// switch and the tiles in view shown and painted, in a 1440 x 810 window.
 #include "http/HttpManager.h"
 #include "routes/base/Navigator.h"
 #include "routes/common/GoodsDataController.h"
@@ -64,58 +64,115 @@ QWidget* visibleTab(QWidget* page, const QString& name)
     return nullptr;
 }
 
-void BM_SwitchCachedCategory200(benchmark::State& state)
-{
-    QTemporaryDir dir;
-    SpUtil::setFilePathOverride(dir.filePath("prefs.ini"));
-    SpUtil::init();
-    SpUtil::putInt("shopId", 101);
-    LoopbackBackOffice server;
-    const quint16 port = server.listen(QHostAddress::LocalHost, 0);
-    if (!port || !HttpManager::instance().init(QStringLiteral("http://127.0.0.1:%1/prod-api/").arg(port))) {
-        state.SkipWithError("no loopback back office");
-        return;
+// The goods pane in a 1440 x 810 window on the loopback back office, with 200 goods cached
+// for each of the two categories.
+class GoodsPaneBench {
+public:
+    bool open(benchmark::State& state)
+    {
+        SpUtil::setFilePathOverride(_dir.filePath("prefs.ini"));
+        SpUtil::init();
+        SpUtil::putInt("shopId", 101);
+        const quint16 port = _server.listen(QHostAddress::LocalHost, 0);
+        if (!port || !HttpManager::instance().init(QStringLiteral("http://127.0.0.1:%1/prod-api/").arg(port))) {
+            state.SkipWithError("no loopback back office");
+            return false;
+        }
+        _nav.resize(1440, 810);
+        page = new CommonSelectGoodsListPage({});
+        _nav.push(page);
+        _nav.show();
+        QElapsedTimer wait;
+        wait.start();
+        while (!visibleTab(page, QStringLiteral("Bakery")) && wait.elapsed() < 5000)
+            QTest::qWait(10);
+        QTest::qWait(100);
+        for (const QString& key : {QStringLiteral("1_null"), QStringLiteral("2_null")})
+            cache(key);
+        return true;
     }
-    Navigator nav;
-    nav.resize(1440, 810);
-    auto* page = new CommonSelectGoodsListPage({});
-    nav.push(page);
-    nav.show();
-    QElapsedTimer wait;
-    wait.start();
-    while (!visibleTab(page, QStringLiteral("Bakery")) && wait.elapsed() < 5000)
-        QTest::qWait(10);
-    QTest::qWait(100);
-    GoodsDataController& data = page->dataController();
-    for (const QString& key : {QStringLiteral("1_null"), QStringLiteral("2_null")}) {
+
+    // A new list of 200 goods for a category, as a reload gives.
+    void cache(const QString& key)
+    {
+        GoodsDataController& data = page->dataController();
         data.goodsCache[key] = goods(200, key);
         data.mCurPage[key] = 10;
         data.mTotalPage[key] = 10;
     }
 
-    std::vector<double> millis;
-    int i = 0;
-    for (auto _ : state) {
-        QWidget* tab = visibleTab(page, i++ % 2 ? QStringLiteral("Coffee") : QStringLiteral("Bakery"));
+    // Taps the tab and lets the pane lay out and paint; the time taken in milliseconds.
+    double tap(benchmark::State& state, const QString& name)
+    {
+        QWidget* tab = visibleTab(page, name);
         if (!tab) {
             state.SkipWithError("no category tab");
-            break;
+            return 0;
         }
         const auto start = std::chrono::steady_clock::now();
         QTest::mouseClick(tab, Qt::LeftButton);
         QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QApplication::processEvents();
-        millis.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         if (page->grid()->count() != 200 || page->grid()->builtCount() == 0)
             state.SkipWithError("the cached goods did not show");
+        return ms;
     }
+
+    CommonSelectGoodsListPage* page = nullptr;
+
+private:
+    QTemporaryDir _dir;
+    LoopbackBackOffice _server;
+    Navigator _nav;
+};
+
+void report(benchmark::State& state, std::vector<double> millis, GoodsGridView* grid)
+{
     std::sort(millis.begin(), millis.end());
-    if (!millis.empty()) {
-        state.counters["p50_ms"] = millis[millis.size() / 2];
-        state.counters["p99_ms"] = millis[std::min(millis.size() - 1, millis.size() * 99 / 100)];
-        state.counters["tiles_built"] = page->grid()->builtCount();
-    }
+    if (millis.empty())
+        return;
+    state.counters["p50_ms"] = millis[millis.size() / 2];
+    state.counters["p99_ms"] = millis[std::min(millis.size() - 1, millis.size() * 99 / 100)];
+    state.counters["tiles_built"] = grid->builtCount();
+}
+
+// Switching back and forth between two categories that were each shown once before: their
+// tiles are kept and come back without being built. Goal: p99 3 ms.
+void BM_SwitchCachedCategory200(benchmark::State& state)
+{
+    GoodsPaneBench bench;
+    if (!bench.open(state))
+        return;
+    // Each shown once, as a cashier has before switching back.
+    for (const QString& name : {QStringLiteral("Bakery"), QStringLiteral("Coffee"), QStringLiteral("Bakery")})
+        bench.tap(state, name);
+    std::vector<double> millis;
+    int i = 0;
+    for (auto _ : state)
+        millis.push_back(bench.tap(state, i++ % 2 ? QStringLiteral("Bakery") : QStringLiteral("Coffee")));
+    report(state, std::move(millis), bench.page->grid());
 }
 BENCHMARK(BM_SwitchCachedCategory200)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// Switching to a category whose 200 goods were reloaded since it was shown: the tiles in view
+// are built and painted for the first time.
+void BM_SwitchReloadedCategory200(benchmark::State& state)
+{
+    GoodsPaneBench bench;
+    if (!bench.open(state))
+        return;
+    for (const QString& name : {QStringLiteral("Bakery"), QStringLiteral("Coffee")})
+        bench.tap(state, name);
+    std::vector<double> millis;
+    int i = 0;
+    for (auto _ : state) {
+        const bool bakery = i++ % 2 == 0;
+        bench.cache(bakery ? QStringLiteral("2_null") : QStringLiteral("1_null"));
+        millis.push_back(bench.tap(state, bakery ? QStringLiteral("Bakery") : QStringLiteral("Coffee")));
+    }
+    report(state, std::move(millis), bench.page->grid());
+}
+BENCHMARK(BM_SwitchReloadedCategory200)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "routes/common/goods/GoodsSearchKeyBoardWidget.h"
 #include "routes/common/goods/GoodsSearchWidgetHandler.h"
 #include "widgets/CommonTextLabel.h"
+#include "widgets/NetworkImageWidget.h"
 #include "widgets/SizeAdapter.h"
 
 #include <QVBoxLayout>
@@ -64,10 +65,13 @@ TEST_F(GoodsPaneBuilders, TilesShowPricesTotalsAndBadges)
     weighed.isAiDerection = true;
     scale.setWeight(2.5);
     GoodsItemBuilder recognition(weighed, {}, {});
+    recognition.resize(249, 380);
     EXPECT_EQ(labelText(&recognition, "pricePerKilo"), QStringLiteral("¥12.8/kg"));
     EXPECT_EQ(labelText(&recognition, "recognitionTotal"), QStringLiteral("¥32.00"));
+    const QImage at2500g = recognition.grab().toImage();
     scale.setWeight(1.235); // 15.808 exactly
     EXPECT_EQ(labelText(&recognition, "recognitionTotal"), QStringLiteral("¥15.81"));
+    EXPECT_NE(recognition.grab().toImage(), at2500g) << "the painted tile follows the scale";
     weighed.sellPrice = 12;
     EXPECT_EQ(GoodsItemBuilder::pricePerKiloText(weighed, false), QStringLiteral("¥12.0/kg"));
 
@@ -90,6 +94,26 @@ TEST_F(GoodsPaneBuilders, TilesShowPricesTotalsAndBadges)
     std::unique_ptr<QWidget> card(GoodsSearchWidgetHandler::buildGoodsItemWidget(plain, true, {}, {}));
     EXPECT_EQ(labelText(card.get(), "goodsPrice"), QStringLiteral("¥12.50"));
     EXPECT_NE(card->findChild<QWidget*>("choiceFrame"), nullptr);
+}
+
+// A tile paints a picture of its look drawn once; a picture that arrives later is drawn in.
+TEST_F(GoodsPaneBuilders, TileShowsItsPictureOnceLoaded)
+{
+    stub.on("GET", "/images/red.png", [](const BackOfficeStub::Request&) { return Reply::png(Qt::red); });
+    GoodsBean goods;
+    goods.name = "Strawberries";
+    goods.resUrl = stub.url("/images/red.png");
+    GoodsItemBuilder tile(goods, {}, {});
+    tile.resize(460, 160);
+    tile.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tile));
+    auto* image = tile.findChild<NetworkImageWidget*>("goodsImage");
+    ASSERT_NE(image, nullptr);
+    ASSERT_TRUE(testutil::waitUntil([&] { return image->state() == NetworkImageWidget::State::Loaded; }));
+    const QImage shown = tile.grab().toImage();
+    const QPoint middle = image->geometry().center();
+    EXPECT_EQ(shown.pixelColor(middle), QColor(Qt::red));
+    EXPECT_EQ(shown.pixelColor(middle.x(), 1), QColor(Qt::white)) << "the card around it";
 }
 
 TEST_F(GoodsPaneBuilders, OperationTilesBadgesAndSpace)

@@ -40,7 +40,7 @@ protected:
         for (int i = 1; i <= 3; ++i)
             content.push_back({{"id", page * 100 + i},
                                {"name", QStringLiteral("%1 goods %2").arg(tag).arg(i).toStdString()},
-                               {"sellPrice", 2.5 * i},
+                               {"sellPrice", priceStep * i},
                                {"type", 1}});
         auto reply = Reply::envelope({{"totalSizes", 3 * pages}, {"totalPages", pages}, {"content", content}}, 0);
         if (slow.contains(tag))
@@ -90,6 +90,7 @@ protected:
     }
 
     int pages = 1;
+    double priceStep = 2.5; // goods i costs i steps
     QStringList slow;
     QList<bool> overlayAtRequest;
 };

@@ -3,8 +3,10 @@
 #include "routes/common/goods/CommonGoodsSearchPage.h"
 #include "routes/common/goods/CommonSelectGoodsListPage.h"
 #include "routes/common/goods/GoodsCategoryHandler.h"
+#include "routes/common/goods/GoodsItemBuilder.h"
 #include "routes/common/goods/GoodsSearchKeyBoardWidget.h"
 #include "utils/PrefKeys.h"
+#include "widgets/CommonTextLabel.h"
 
 namespace {
 
@@ -184,6 +186,55 @@ TEST_F(GoodsPaneTest, CategoryTilesAreKeptButNeverShownUnderAnotherCategory)
     testutil::spin(50);
     EXPECT_EQ(shownTiles(), a);
     EXPECT_TRUE(std::all_of(built.begin(), built.end(), [](const auto& tile) { return tile.isNull(); }));
+}
+
+// A category's goods change while another is on screen (its reload answers late): going back
+// shows the new prices, drawn on the tiles, and none of the other category's tiles.
+TEST_F(GoodsPaneTest, ACategoryShownAgainPaintsItsChangedGoods)
+{
+    auto* page = new CommonSelectGoodsListPage([](GoodsBean) {});
+    nav.push(page);
+    ASSERT_TRUE(testutil::waitUntil([&] { return goodsRequests().size() == 1 && page->grid()->builtCount() == 3; }));
+    const auto priceOf = [&](int i) {
+        auto* label = page->grid()->tileAt(i)->findChild<CommonTextLabel*>("goodsPrice");
+        return label ? label->text() : QString();
+    };
+    const auto shownTiles = [&] {
+        QStringList shown;
+        for (auto* tile : page->grid()->findChildren<GoodsItemBuilder*>())
+            if (tile->isVisible())
+                shown << tile->accessibleName() + QLatin1Char(' ')
+                        + GoodsItemBuilder::priceText(tile->goodsBean(), false);
+        shown.sort();
+        return shown;
+    };
+    EXPECT_EQ(priceOf(1), QStringLiteral("¥5.00"));
+    const QImage before = page->grid()->tileAt(1)->grab().toImage();
+
+    // A's prices change and its reload is still on the way when the cashier opens B.
+    priceStep = 4;
+    slow << "12_";
+    page->refreshController()->callRefresh();
+    ASSERT_TRUE(testutil::waitUntil([&] { return goodsRequests().size() == 2; }));
+    click(find(page, "categoryTab", "B"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return goodsRequests().size() == 3 && page->grid()->builtCount() == 3; }));
+    ASSERT_TRUE(testutil::waitUntil(
+        [&] { return page->dataController().goodsCache.value("12_null").value(0).sellPrice == 4.0; }));
+    click(find(page, "categoryTab", "A"));
+    testutil::spin(50);
+    EXPECT_EQ(goodsRequests().size(), 3) << "A shows from the cache";
+    EXPECT_EQ(shownTiles(), (QStringList{"12_ goods 1 ¥4.00", "12_ goods 2 ¥8.00", "12_ goods 3 ¥12.00"}));
+    EXPECT_EQ(priceOf(1), QStringLiteral("¥8.00"));
+    EXPECT_NE(page->grid()->tileAt(1)->grab().toImage(), before) << "the tile paints the new price";
+
+    // Back and forth with nothing changed: the same tiles, painted as they were.
+    const QImage now = page->grid()->tileAt(1)->grab().toImage();
+    click(find(page, "categoryTab", "B"));
+    click(find(page, "categoryTab", "A"));
+    testutil::spin(50);
+    EXPECT_EQ(goodsRequests().size(), 3);
+    EXPECT_EQ(shownTiles(), (QStringList{"12_ goods 1 ¥4.00", "12_ goods 2 ¥8.00", "12_ goods 3 ¥12.00"}));
+    EXPECT_EQ(page->grid()->tileAt(1)->grab().toImage(), now);
 }
 
 TEST_F(GoodsPaneTest, FailedCategoriesLeaveTheBarEmptyAndPullQueriesEverything)

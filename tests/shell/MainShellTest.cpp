@@ -16,8 +16,6 @@
 #include "widgets/NetworkImageWidget.h"
 #include "widgets/TabBarItem.h"
 
-#include <QBuffer>
-
 using namespace shelltest;
 
 namespace {
@@ -208,14 +206,7 @@ TEST_F(MainShell, MenuShowsItsPictures)
 
 TEST_F(MainShell, AvatarShowsTheStoredPictureAndFollowsRefreshes)
 {
-    QImage red(8, 8, QImage::Format_ARGB32);
-    red.fill(Qt::red);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    red.save(&buffer, "PNG");
-    stub.on("GET", "/avatar.png",
-            [png](const BackOfficeStub::Request&) { return BackOfficeStub::Reply::raw(png, 200, "image/png"); });
+    stub.on("GET", "/avatar.png", [](const BackOfficeStub::Request&) { return BackOfficeStub::Reply::png(Qt::red); });
     SpUtil::putString(QStringLiteral("userHeaderImageUrl"), stub.url(QStringLiteral("/avatar.png")));
 
     openMain();

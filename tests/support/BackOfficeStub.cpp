@@ -1,6 +1,8 @@
 #include "support/BackOfficeStub.h"
 
+#include <QBuffer>
 #include <QHostAddress>
+#include <QImage>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -106,6 +108,17 @@ BackOfficeStub::Reply BackOfficeStub::Reply::raw(const QByteArray& body, int sta
     r.body = body;
     r.contentType = contentType;
     return r;
+}
+
+BackOfficeStub::Reply BackOfficeStub::Reply::png(const QColor& colour, int side)
+{
+    QImage image(side, side, QImage::Format_ARGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return raw(bytes, 200, "image/png");
 }
 
 BackOfficeStub::BackOfficeStub(QObject* parent) : QObject(parent), _server(new QTcpServer(this))

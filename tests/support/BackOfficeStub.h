@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPair>
 #include <QString>
+#include <QColor>
 #include <QUrlQuery>
 
 #include <functional>
@@ -48,6 +49,8 @@ public:
         // {"code": code, "msg": msg, "data": data}
         static Reply envelope(const nlohmann::ordered_json& data, int code = 200, const QString& msg = "success");
         static Reply raw(const QByteArray& body, int status = 200, const QByteArray& contentType = "text/plain");
+        // A square PNG picture of one colour.
+        static Reply png(const QColor& colour, int side = 8);
     };
 
     using Handler = std::function<Reply(const Request&)>;

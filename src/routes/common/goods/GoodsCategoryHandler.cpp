@@ -25,28 +25,36 @@ CommonTextOptions centred(int maxLines)
 }
 
 // A first-level tab: the name, the underline of the current tab and the separator at the right.
+// The arrow (the current tab has children) is always there and shown as the state says, so a
+// tap changes the tabs in place.
 class CategoryTab : public TapArea {
 public:
-    CategoryTab(const QString& name, bool current, bool arrow, std::function<void()> onTap)
-        : TapArea(std::move(onTap))
-        , _current(current)
+    CategoryTab(const QString& name, std::function<void()> onTap) : TapArea(std::move(onTap))
     {
         SizeAdapter::bindFixedSize(this, 160, 80);
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(SizeAdapter::w(8), 0, SizeAdapter::w(8), 0);
         row->setSpacing(0);
         row->addWidget(CommonText::of(name, 20, Qt::white, centred(2), this), 1);
-        if (arrow) {
-            row->addWidget(
-                new AssetIconWidget(QStringLiteral("images/icon_down_arrow_more.png"), 12, std::nullopt, {}, this), 0,
-                Qt::AlignVCenter);
-            auto* gap = new QWidget(this);
-            SizeAdapter::bindFixedWidth(gap, 4);
-            row->addWidget(gap);
-        }
-        setProperty("current", current);
+        _arrow = new AssetIconWidget(QStringLiteral("images/icon_down_arrow_more.png"), 12, std::nullopt, {}, this);
+        row->addWidget(_arrow, 0, Qt::AlignVCenter);
+        _gap = new QWidget(this);
+        SizeAdapter::bindFixedWidth(_gap, 4);
+        row->addWidget(_gap);
+        setProperty("current", false);
         setAccessibleName(name);
         setCursor(Qt::PointingHandCursor);
+    }
+
+    void setState(bool current, bool arrow)
+    {
+        if (_current != current) {
+            _current = current;
+            setProperty("current", current);
+            update();
+        }
+        _arrow->setHidden(!arrow);
+        _gap->setHidden(!arrow);
     }
 
 protected:
@@ -64,7 +72,9 @@ protected:
     }
 
 private:
-    bool _current;
+    bool _current = false;
+    QWidget* _arrow;
+    QWidget* _gap;
 };
 
 // A second-level chip of the overlay panel.
@@ -242,14 +252,24 @@ QWidget* GoodsCategoryHandler::buildOneLevelItemWidget(int index, std::function<
         updateChildBeans();
     }
     const GoodsCategoryBean& category = oneLevelBeans.at(std::size_t(index));
-    const bool current = index == _current;
     auto tap = [this, index, onSelect = std::move(onSelect), onToggle = std::move(onToggle)] {
         tapOneLevel(index, onSelect, onToggle);
     };
-    auto* tab = new CategoryTab(category.name.value_or(QString()), current, current && getSecondLevelCount() > 0,
-                                std::move(tap));
+    auto* tab = new CategoryTab(category.name.value_or(QString()), std::move(tap));
     tab->setObjectName(QStringLiteral("categoryTab"));
+    updateOneLevelItemWidget(tab, index);
     return tab;
+}
+
+bool GoodsCategoryHandler::updateOneLevelItemWidget(QWidget* tab, int index) const
+{
+    auto* categoryTab = dynamic_cast<CategoryTab*>(tab);
+    if (!categoryTab || index < 0 || index >= getOneLevelCount()
+        || tab->accessibleName() != oneLevelBeans[std::size_t(index)].name.value_or(QString()))
+        return false;
+    const bool current = index == _current;
+    categoryTab->setState(current, current && getSecondLevelCount() > 0);
+    return true;
 }
 
 QWidget* GoodsCategoryHandler::buildSecondLevelItemWidget(int index, std::function<void()> onSelect,

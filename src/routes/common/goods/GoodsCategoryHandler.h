@@ -57,6 +57,9 @@ public:
     // The first-level tab (160 x 80 on the dark bar) and the second-level chip (150 x 64).
     QWidget* buildOneLevelItemWidget(int index, std::function<void()> onSelect, std::function<void()> onToggle);
     QWidget* buildSecondLevelItemWidget(int index, std::function<void()> onSelect, std::function<void()> onClose);
+    // Sets a tab built here to the current selection (underline, arrow); false when it is not
+    // the tab of that category.
+    bool updateOneLevelItemWidget(QWidget* tab, int index) const;
 
     std::vector<GoodsCategoryBean> categoryBeans;
     std::vector<GoodsCategoryBean> oneLevelBeans;

@@ -11,12 +11,12 @@
 #include "widgets/NetworkImageWidget.h"
 #include "widgets/SizeAdapter.h"
 
+#include <QCache>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHash>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-#include <QImage>
 #include <QVBoxLayout>
 
 namespace {
@@ -76,28 +76,22 @@ protected:
     }
 };
 
-// The white card of a tile with its rounded corners, drawn once for each size: every tile of
-// a grid has the same one, and a grid paints a screenful of them on each category switch.
-QImage goodsTileCard(const QSize& size, double radius, qreal dpr)
+// The pictures of the tiles' looks by tile, in KiB: a screenful of wide tiles at full HD takes
+// about 8 MiB, so this keeps several categories' screens; the least recently painted go first
+// and are drawn again from their parts when they come back. Images: they outlive the
+// application safely.
+constexpr int kTileLooksKib = 48 * 1024;
+
+QCache<quint64, QImage>& tileLooks()
 {
-    static QHash<QString, QImage> cards; // images: they outlive the application safely
-    const QString key = QStringLiteral("%1x%2 %3 %4").arg(size.width()).arg(size.height()).arg(radius).arg(dpr);
-    if (const auto found = cards.constFind(key); found != cards.constEnd())
-        return found.value();
-    QImage card((QSizeF(size) * dpr).toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-    card.setDevicePixelRatio(dpr);
-    card.fill(Qt::transparent);
-    {
-        QPainter p(&card);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(Qt::white);
-        p.drawRoundedRect(QRectF(QPointF(), QSizeF(size)), radius, radius);
-    }
-    if (cards.size() >= 32) // sizes change only with the window
-        cards.clear();
-    cards.insert(key, card);
-    return card;
+    static QCache<quint64, QImage> looks(kTileLooksKib);
+    return looks;
+}
+
+quint64 nextTileLookKey()
+{
+    static quint64 last = 0;
+    return ++last;
 }
 
 } // namespace
@@ -108,14 +102,19 @@ GoodsItemBuilder::GoodsItemBuilder(GoodsBean goodsBean, std::function<void()> on
     , _goodsBean(std::move(goodsBean))
     , _isStock(isStock.value_or(false))
     , _showImage(showImage.value_or(true))
+    , _lookKey(nextTileLookKey())
 {
     setOnTap(std::move(onTap));
     setOnLongPress(std::move(onLongPress));
     setObjectName(QStringLiteral("goodsTile"));
     setAccessibleName(_goodsBean.name.value_or(QString()));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    setToolTip(accessibleName()); // a long name elides
     rebuild();
+}
+
+GoodsItemBuilder::~GoodsItemBuilder()
+{
+    tileLooks().remove(_lookKey);
 }
 
 double GoodsItemBuilder::unitPrice(const GoodsBean& goods, bool isStock)
@@ -161,13 +160,47 @@ double GoodsItemBuilder::tapRadius() const
 
 void GoodsItemBuilder::rebuild()
 {
-    if (_content) {
-        _content->hide();
-        _content->deleteLater();
-    }
+    delete _content; // never on screen, and takes no taps
     _total = nullptr;
     _content = createContentWidget();
-    layout()->addWidget(_content);
+    // A window of its own that is never shown: its parts are laid out and painted only into
+    // the tile's picture, and stay children of the tile for their names and texts.
+    _content->setWindowFlag(Qt::Window);
+    _content->setAttribute(Qt::WA_DontShowOnScreen);
+    lookChanged();
+}
+
+void GoodsItemBuilder::lookChanged()
+{
+    tileLooks().remove(_lookKey);
+    update();
+}
+
+QImage GoodsItemBuilder::look()
+{
+    const qreal dpr = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * dpr).toSize().expandedTo(QSize(1, 1));
+    if (const QImage* kept = tileLooks().object(_lookKey); kept && kept->size() == pixels)
+        return *kept;
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        const double radius = tapRadius();
+        p.drawRoundedRect(QRectF(rect()), radius, radius);
+        p.restore();
+        _content->resize(size());
+        _content->render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
+    const qsizetype kib = std::max<qsizetype>(1, image.sizeInBytes() / 1024);
+    if (kib <= tileLooks().maxCost())
+        tileLooks().insert(_lookKey, new QImage(image), kib);
+    return image;
 }
 
 QWidget* GoodsItemBuilder::createContentWidget()
@@ -187,6 +220,7 @@ QWidget* GoodsItemBuilder::buildStandard()
     if (_showImage) {
         auto* image = new NetworkImageWidget(120, 120, 0, _goodsBean.resUrl.value_or(QString()), content);
         image->setObjectName(QStringLiteral("goodsImage"));
+        connect(image, &NetworkImageWidget::stateChanged, this, &GoodsItemBuilder::lookChanged);
         row->addWidget(image, 0, Qt::AlignVCenter);
     }
     row->addWidget(space(_showImage ? 16 : 26, 1, content));
@@ -195,7 +229,6 @@ QWidget* GoodsItemBuilder::buildStandard()
     texts->addStretch(1);
     auto* name = CommonText::of(_goodsBean.name.value_or(QString()), 20, QColor(Theme::textDark), oneLine(), content);
     name->setObjectName(QStringLiteral("goodsName"));
-    name->setToolTip(name->text()); // a long name elides
     texts->addWidget(name);
     texts->addSpacing(SizeAdapter::w(8));
     auto* spec = CommonText::of(_goodsBean.spec.value_or(QString()), 16, QColor(Theme::hintGrey), oneLine(), content);
@@ -234,6 +267,7 @@ QWidget* GoodsItemBuilder::buildRecognition()
         auto* image = new NetworkImageWidget(249, 249, 20, _goodsBean.resUrl.value_or(QString()), upper);
         image->setObjectName(QStringLiteral("goodsImage"));
         image->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        connect(image, &NetworkImageWidget::stateChanged, this, &GoodsItemBuilder::lookChanged);
         stack->addWidget(image, 0, 0);
     }
     if (_goodsBean.type == GoodsBean::typeCombined) {
@@ -248,7 +282,6 @@ QWidget* GoodsItemBuilder::buildRecognition()
     auto* name = CommonText::of(_goodsBean.name.value_or(QString()), 20, QColor(Theme::textDark),
                                 oneLine(Qt::AlignCenter), strip);
     name->setObjectName(QStringLiteral("goodsName"));
-    name->setToolTip(name->text()); // a long name elides
     stripRow->addWidget(name);
     stack->addWidget(strip, 0, 0, Qt::AlignBottom);
     column->addWidget(upper, 1);
@@ -280,8 +313,10 @@ QWidget* GoodsItemBuilder::buildRecognition()
 
     // Only the total follows the scale.
     if (scale) {
-        connect(scale, &NativeStateController::weightChanged, _total,
-                [this, label = _total](double weight) { label->setText(totalText(_goodsBean, _isStock, weight)); });
+        connect(scale, &NativeStateController::weightChanged, _total, [this, label = _total](double weight) {
+            label->setText(totalText(_goodsBean, _isStock, weight));
+            lookChanged();
+        });
     }
     return content;
 }
@@ -289,7 +324,7 @@ QWidget* GoodsItemBuilder::buildRecognition()
 void GoodsItemBuilder::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.drawImage(QPointF(), goodsTileCard(size(), tapRadius(), devicePixelRatioF()));
+    p.drawImage(QPointF(), look());
     p.setRenderHint(QPainter::Antialiasing);
     paintOverlay(p);
 }

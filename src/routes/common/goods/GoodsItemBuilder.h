@@ -4,6 +4,11 @@
 // card with the price per kilogram and a live total for the weight on the scale. A stock
 // tile shows and computes with the cost price. The tile runs the tap and long press its
 // page hands in and does nothing by itself.
+// The parts of the look (picture, texts, badge) are widgets that never show on screen: the
+// tile paints them once into a picture of its whole look and then paints only that picture,
+// so a grid of tiles coming back on a category switch paints one picture a tile. The picture
+// is drawn again when the tile's size, the loaded image, the scale's total or the image
+// switch changes; other data means a new tile.
 #include "models/GoodsModel.h"
 #include "widgets/InkWell.h"
 
@@ -11,6 +16,7 @@
 #include <optional>
 
 class CommonTextLabel;
+class QImage;
 
 class GoodsItemBuilder : public InkWell {
     Q_OBJECT
@@ -18,6 +24,7 @@ public:
     GoodsItemBuilder(GoodsBean goodsBean, std::function<void()> onTap, std::function<void()> onLongPress,
                      std::optional<bool> isStock = std::nullopt, std::optional<bool> showImage = std::nullopt,
                      QWidget* parent = nullptr);
+    ~GoodsItemBuilder() override;
 
     const GoodsBean& goodsBean() const { return _goodsBean; }
     bool isRecognition() const { return _goodsBean.isAiDerection.value_or(false); }
@@ -41,6 +48,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Forgets the picture of the look; the next paint draws it again.
+    void lookChanged();
+    QImage look();
+
     QWidget* createContentWidget();
     QWidget* buildStandard();
     QWidget* buildRecognition();
@@ -51,4 +62,5 @@ private:
     bool _showImage;
     QWidget* _content = nullptr;
     CommonTextLabel* _total = nullptr;
+    quint64 _lookKey;
 };

@@ -247,13 +247,26 @@ void GoodsListPageBase::rebuildCategoryBar()
                 [this] {
                     if (goodsCategoryHandler.getSecondLevelCount() > 0)
                         isShowSecondLevel = !isShowSecondLevel.value_or(true);
-                    rebuildCategoryBar();
+                    refreshCategoryBar();
                     rebuildSecondLevel();
                 });
         }
         _tabs->addWidget(tab);
     }
     _tabs->addStretch(1);
+}
+
+void GoodsListPageBase::refreshCategoryBar()
+{
+    // A tap changes only which tab is current: the tabs are set in place while they are still
+    // the tabs of the categories.
+    GoodsCategoryHandler& handler = goodsCategoryHandler;
+    const int tabs = _tabs ? _tabs->count() - 1 : -1; // the stretch at the end
+    bool inPlace = tabs == handler.getOneLevelCount();
+    for (int i = 0; inPlace && i < tabs; ++i)
+        inPlace = handler.updateOneLevelItemWidget(_tabs->itemAt(i)->widget(), i);
+    if (!inPlace)
+        rebuildCategoryBar();
 }
 
 void GoodsListPageBase::rebuildSecondLevel()

@@ -90,6 +90,8 @@ private:
     QWidget* buildCategoryListWidget();
     QWidget* buildGoodsListWidget();
     QWidget* buildSecondLevelList();
+    // Sets the tabs to the current category, rebuilding them only when the categories changed.
+    void refreshCategoryBar();
     void rebuildSecondLevel();
     void onCategorySelected();
     void onMemberLoginChanged();
