@@ -202,8 +202,8 @@ TEST(TakeOutOrderRefundPageWays, ChannelBodyAndCashOrder)
         if (!c.whole)
             TakeOutOrderRefundState::minus(s.refundGoodsList[1]);
         const double refund = s.computeTotalAmount();
-        const Json body
-            = toJson(TakeOutOrderRefundService::createParams(s.orderDetailBean, refund, s.getSelectedRefundGoodsList()));
+        const Json body = toJson(
+            TakeOutOrderRefundService::createParams(s.orderDetailBean, refund, s.getSelectedRefundGoodsList()));
         EXPECT_EQ(body.size(), 31u);
         EXPECT_EQ(body["refundAmount"], refund);
         EXPECT_EQ(body["originalAmount"], 50);
@@ -313,7 +313,8 @@ protected:
             return nullptr;
         click(refund);
         TakeOutOrderRefundPage* refundPage = nullptr;
-        testutil::waitUntil([&] { return (refundPage = nav.findChild<TakeOutOrderRefundPage*>()) && refundPage->isVisible(); });
+        testutil::waitUntil(
+            [&] { return (refundPage = nav.findChild<TakeOutOrderRefundPage*>()) && refundPage->isVisible(); });
         testutil::spin(20);
         toasts.clear();
         return refundPage;

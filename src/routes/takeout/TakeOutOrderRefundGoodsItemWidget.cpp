@@ -159,7 +159,8 @@ QWidget* TakeOutOrderRefundGoodsItemWidget::buildContent()
 
 QWidget* TakeOutOrderRefundGoodsItemWidget::buildDetailBlock(QWidget* parent) const
 {
-    const QString addOns = TakeOutOrderCommonHandler::formatChargingRelationGoodsString(_line->sunId).value_or(QString());
+    const QString addOns
+        = TakeOutOrderCommonHandler::formatChargingRelationGoodsString(_line->sunId).value_or(QString());
     const QString practice = _line->wayValueName.value_or(QString());
     if (addOns.isEmpty() && practice.isEmpty())
         return nullptr;

@@ -127,8 +127,8 @@ QWidget* TakeOutOrderRefundPage::buildTitle(QWidget* parent)
     });
     row->addWidget(back);
     row->addStretch(1);
-    row->addWidget(
-        takeOutRefundText(Messages::text("str_tuihuo"), QStringLiteral("takeOutRefundTitle"), Theme::textDark, 26, bar));
+    row->addWidget(takeOutRefundText(Messages::text("str_tuihuo"), QStringLiteral("takeOutRefundTitle"),
+                                     Theme::textDark, 26, bar));
     row->addStretch(1);
     row->addSpacing(SizeAdapter::w(160));
     return bar;
@@ -295,8 +295,8 @@ void TakeOutOrderRefundPage::refundGuide()
             if (!self || self->isDisposed())
                 co_return;
             if (way == TakeOutRefundGuideDialog::kOriginalWay || way == TakeOutRefundGuideDialog::kCash) {
-                QCoro::Task<> refunding = way == TakeOutRefundGuideDialog::kCash ? self->refundWithCash()
-                                                                                 : self->refundWithOriginalWay();
+                QCoro::Task<> refunding
+                    = way == TakeOutRefundGuideDialog::kCash ? self->refundWithCash() : self->refundWithOriginalWay();
                 co_await std::move(refunding);
             }
         } else {
@@ -335,9 +335,9 @@ QCoro::Task<> TakeOutOrderRefundPage::refundWithOriginalWay()
 QCoro::Task<> TakeOutOrderRefundPage::refundWithCash()
 {
     QPointer<TakeOutOrderRefundPage> self(this);
-    SettleInfoParam param = TakeOutOrderRefundService::settleInfo(
-        _state.orderDetailBean, _state.computeTotalAmount(), _state.getSelectedRefundGoodsList(),
-        _state.isWholeOrderRefund());
+    SettleInfoParam param
+        = TakeOutOrderRefundService::settleInfo(_state.orderDetailBean, _state.computeTotalAmount(),
+                                                _state.getSelectedRefundGoodsList(), _state.isWholeOrderRefund());
     param.refundSuccessCallback = [self] {
         if (self && !self->isDisposed())
             self->closeRefunded();

@@ -23,8 +23,8 @@ constexpr qint64 kTakeOutStoredValueWay = 5;
 
 } // namespace
 
-TakeOutOrderRefundService::StoredValueSplit TakeOutOrderRefundService::storedValueSplit(
-    const TakeOutOrderDetailModel& order, double refund)
+TakeOutOrderRefundService::StoredValueSplit
+TakeOutOrderRefundService::storedValueSplit(const TakeOutOrderDetailModel& order, double refund)
 {
     if (refund == order.paidAmount.value_or(0.0))
         return {order.givenBalance, order.balanceDeduction};
@@ -145,7 +145,8 @@ QCoro::Task<bool> TakeOutOrderRefundService::refundWithOriginalWay(QWidget* page
     // A partial refund's receipt has no delivery fee (the refund layout); a whole one the
     // order's fee (the online-order layout).
     const std::optional<double> fee = whole ? std::optional<double>(order.sendAmount.value_or(0.0)) : std::nullopt;
-    RefundOrderPrintService::printRefundOrderTicket(*saved, fee, TakeOutWholeOrderRefundService::originalOrderInfo(order));
+    RefundOrderPrintService::printRefundOrderTicket(*saved, fee,
+                                                    TakeOutWholeOrderRefundService::originalOrderInfo(order));
     co_return true;
 }
 

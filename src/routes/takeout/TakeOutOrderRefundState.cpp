@@ -130,8 +130,9 @@ double TakeOutOrderRefundState::computeTotalAmount() const
         if (line.charging)
             for (const TakeOutCommodityVOS& addOn : *line.charging)
                 if (takeOutRefundTicked(addOn))
-                    sum = RefundCalc::add(sum, RefundCalc::multiply(foldedUnit(addOn.discountPrice, mRefundFold),
-                                                                    addOn.count.value_or(0.0), 2));
+                    sum = RefundCalc::add(sum,
+                                          RefundCalc::multiply(foldedUnit(addOn.discountPrice, mRefundFold),
+                                                               addOn.count.value_or(0.0), 2));
     }
     // Rounded shares and tax can add up past the paid amount: never give back more.
     return std::min(sum, paid);

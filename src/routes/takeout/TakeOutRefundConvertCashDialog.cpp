@@ -20,7 +20,7 @@ QCoro::Task<bool> TakeOutRefundConvertCashDialog::show(QWidget* context, double 
 {
     auto* dialog = new TakeOutRefundConvertCashDialog(amount);
     const QVariant result = co_await GetDialog::showForResult(context, dialog);
-    co_return result.typeId() == QMetaType::Bool && result.toBool();
+    co_return result.typeId() == QMetaType::Bool&& result.toBool();
 }
 
 QWidget* TakeOutRefundConvertCashDialog::buildChildWidget()
