@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace {
 
 const QColor kChipGrey(0xFF666666);
@@ -31,16 +33,19 @@ class CategoryTab : public TapArea {
 public:
     CategoryTab(const QString& name, std::function<void()> onTap) : TapArea(std::move(onTap))
     {
-        SizeAdapter::bindFixedSize(this, 160, 80);
         auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(SizeAdapter::w(8), 0, SizeAdapter::w(8), 0);
         row->setSpacing(0);
-        row->addWidget(CommonText::of(name, 20, Qt::white, centred(2), this), 1);
+        _label = CommonText::of(name, 20, Qt::white, centred(2), this);
+        row->addWidget(_label, 1);
         _arrow = new AssetIconWidget(QStringLiteral("images/icon_down_arrow_more.png"), 12, std::nullopt, {}, this);
         row->addWidget(_arrow, 0, Qt::AlignVCenter);
         _gap = new QWidget(this);
         SizeAdapter::bindFixedWidth(_gap, 4);
         row->addWidget(_gap);
+        SizeAdapter::bind(this, [this, row] {
+            row->setContentsMargins(SizeAdapter::w(8), 0, SizeAdapter::w(8), 0);
+            applyWidth();
+        });
         setProperty("current", false);
         setAccessibleName(name);
         setCursor(Qt::PointingHandCursor);
@@ -53,8 +58,11 @@ public:
             setProperty("current", current);
             update();
         }
-        _arrow->setHidden(!arrow);
-        _gap->setHidden(!arrow);
+        if (_arrow->isHidden() != !arrow) {
+            _arrow->setHidden(!arrow);
+            _gap->setHidden(!arrow);
+            applyWidth();
+        }
     }
 
 protected:
@@ -72,7 +80,18 @@ protected:
     }
 
 private:
+    // A word wider than the design's tab (English "Uncategorized") widens the tab rather than
+    // break; the bar scrolls.
+    void applyWidth()
+    {
+        const bool arrow = !_arrow->isHidden();
+        const int around = 2 * SizeAdapter::w(8) + (arrow ? SizeAdapter::w(12) + SizeAdapter::w(4) : 0);
+        const int need = int(std::ceil(_label->widestWord())) + 1 + around;
+        setFixedSize(std::max(SizeAdapter::w(160), need), SizeAdapter::w(80));
+    }
+
     bool _current = false;
+    CommonTextLabel* _label;
     QWidget* _arrow;
     QWidget* _gap;
 };
