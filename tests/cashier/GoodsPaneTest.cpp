@@ -188,6 +188,16 @@ TEST_F(GoodsPaneTest, CategoryTilesAreKeptButNeverShownUnderAnotherCategory)
     EXPECT_TRUE(std::all_of(built.begin(), built.end(), [](const auto& tile) { return tile.isNull(); }));
 }
 
+// Counts the paints of the widgets it watches.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
 // A category's goods change while another is on screen (its reload answers late): going back
 // shows the new prices, drawn on the tiles, and none of the other category's tiles.
 TEST_F(GoodsPaneTest, ACategoryShownAgainPaintsItsChangedGoods)
@@ -227,11 +237,16 @@ TEST_F(GoodsPaneTest, ACategoryShownAgainPaintsItsChangedGoods)
     EXPECT_EQ(priceOf(1), QStringLiteral("¥8.00"));
     EXPECT_NE(page->grid()->tileAt(1)->grab().toImage(), before) << "the tile paints the new price";
 
-    // Back and forth with nothing changed: the same tiles, painted as they were.
+    // Back and forth with nothing changed: the same tiles, each painting its picture and none
+    // of its parts.
     const QImage now = page->grid()->tileAt(1)->grab().toImage();
+    PaintCounter parts;
+    for (auto* label : page->grid()->findChildren<CommonTextLabel*>())
+        label->installEventFilter(&parts);
     click(find(page, "categoryTab", "B"));
     click(find(page, "categoryTab", "A"));
     testutil::spin(50);
+    EXPECT_EQ(parts.paints, 0);
     EXPECT_EQ(goodsRequests().size(), 3);
     EXPECT_EQ(shownTiles(), (QStringList{"12_ goods 1 ¥4.00", "12_ goods 2 ¥8.00", "12_ goods 3 ¥12.00"}));
     EXPECT_EQ(page->grid()->tileAt(1)->grab().toImage(), now);

@@ -13,10 +13,12 @@
 
 #include <QCache>
 #include <QGridLayout>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -92,6 +94,30 @@ quint64 nextTileLookKey()
 {
     static quint64 last = 0;
     return ++last;
+}
+
+// The white card of a tile with its rounded corners, drawn once for each size: every tile of a
+// grid has the same one.
+QImage goodsTileCard(const QSize& size, double radius, qreal dpr)
+{
+    static QHash<QString, QImage> cards; // images: they outlive the application safely
+    const QString key = QStringLiteral("%1x%2 %3 %4").arg(size.width()).arg(size.height()).arg(radius).arg(dpr);
+    if (const auto found = cards.constFind(key); found != cards.constEnd())
+        return found.value();
+    QImage card((QSizeF(size) * dpr).toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    card.setDevicePixelRatio(dpr);
+    card.fill(Qt::transparent);
+    {
+        QPainter p(&card);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(QRectF(QPointF(), QSizeF(size)), radius, radius);
+    }
+    if (cards.size() >= 32) // sizes change only with the window
+        cards.clear();
+    cards.insert(key, card);
+    return card;
 }
 
 } // namespace
@@ -176,31 +202,36 @@ void GoodsItemBuilder::lookChanged()
     update();
 }
 
-QImage GoodsItemBuilder::look()
+const QImage* GoodsItemBuilder::keptLook() const
 {
-    const qreal dpr = devicePixelRatioF();
-    const QSize pixels = (QSizeF(size()) * dpr).toSize().expandedTo(QSize(1, 1));
-    if (const QImage* kept = tileLooks().object(_lookKey); kept && kept->size() == pixels)
-        return *kept;
-    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(dpr);
-    image.fill(Qt::transparent);
+    const QImage* kept = tileLooks().object(_lookKey);
+    const QSize pixels = (QSizeF(size()) * devicePixelRatioF()).toSize().expandedTo(QSize(1, 1));
+    return kept && kept->size() == pixels ? kept : nullptr;
+}
+
+void GoodsItemBuilder::paintParts(QPainter& p)
+{
+    _content->resize(size());
+    p.save();
+    _content->render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
+    p.restore();
+}
+
+void GoodsItemBuilder::drawLook()
+{
+    _lookQueued = false;
+    if (size().isEmpty() || keptLook())
+        return;
+    // On a copy of the card: no fill and no rounded edge drawn again.
+    QImage image = goodsTileCard(size(), tapRadius(), devicePixelRatioF()).copy();
+    image.setDevicePixelRatio(devicePixelRatioF());
     {
         QPainter p(&image);
-        p.save();
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(Qt::white);
-        const double radius = tapRadius();
-        p.drawRoundedRect(QRectF(rect()), radius, radius);
-        p.restore();
-        _content->resize(size());
-        _content->render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
+        paintParts(p);
     }
     const qsizetype kib = std::max<qsizetype>(1, image.sizeInBytes() / 1024);
     if (kib <= tileLooks().maxCost())
-        tileLooks().insert(_lookKey, new QImage(image), kib);
-    return image;
+        tileLooks().insert(_lookKey, new QImage(std::move(image)), kib);
 }
 
 QWidget* GoodsItemBuilder::createContentWidget()
@@ -324,7 +355,18 @@ QWidget* GoodsItemBuilder::buildRecognition()
 void GoodsItemBuilder::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.drawImage(QPointF(), look());
+    if (const QImage* look = keptLook()) {
+        p.drawImage(QPointF(), *look);
+    } else {
+        // The first paint at this size draws the parts straight away; the picture for the
+        // paints to come is drawn right after the frame.
+        p.drawImage(QPointF(), goodsTileCard(size(), tapRadius(), devicePixelRatioF()));
+        paintParts(p);
+        if (!_lookQueued) {
+            _lookQueued = true;
+            QTimer::singleShot(0, this, &GoodsItemBuilder::drawLook);
+        }
+    }
     p.setRenderHint(QPainter::Antialiasing);
     paintOverlay(p);
 }

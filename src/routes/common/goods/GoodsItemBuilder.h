@@ -5,10 +5,10 @@
 // tile shows and computes with the cost price. The tile runs the tap and long press its
 // page hands in and does nothing by itself.
 // The parts of the look (picture, texts, badge) are widgets that never show on screen: the
-// tile paints them once into a picture of its whole look and then paints only that picture,
-// so a grid of tiles coming back on a category switch paints one picture a tile. The picture
-// is drawn again when the tile's size, the loaded image, the scale's total or the image
-// switch changes; other data means a new tile.
+// tile paints them itself on its first paint, draws them right after into a picture of its
+// whole look and from then on paints only that picture, so a grid of tiles coming back on a
+// category switch paints one picture a tile. The picture is drawn again when the tile's size,
+// the loaded image, the scale's total or the image switch changes; other data means a new tile.
 #include "models/GoodsModel.h"
 #include "widgets/InkWell.h"
 
@@ -17,6 +17,7 @@
 
 class CommonTextLabel;
 class QImage;
+class QPainter;
 
 class GoodsItemBuilder : public InkWell {
     Q_OBJECT
@@ -48,9 +49,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // Forgets the picture of the look; the next paint draws it again.
+    // Forgets the picture of the look; the next paint draws the parts again.
     void lookChanged();
-    QImage look();
+    // The picture of the look at the tile's size, when drawn and kept.
+    const QImage* keptLook() const;
+    void paintParts(QPainter& p);
+    void drawLook();
 
     QWidget* createContentWidget();
     QWidget* buildStandard();
@@ -63,4 +67,5 @@ private:
     QWidget* _content = nullptr;
     CommonTextLabel* _total = nullptr;
     quint64 _lookKey;
+    bool _lookQueued = false;
 };
