@@ -1,6 +1,11 @@
 // The demo back office's online orders: the seeded list as the takeout list asks for it, the
-// settings, orders that arrive while a till polls, the read mark and the order made on demand.
+// settings, orders that arrive while a till polls, the read mark and the order made on demand,
+// the steps each state allows, refunds (by goods, whole, stored value, after a failed one) and
+// the stop of a failed refund.
 #include "support/DemoFixture.h"
+
+#include <functional>
+#include <set>
 
 namespace {
 
@@ -136,6 +141,7 @@ TEST_F(DemoTakeOutOrdersTest, StepsAndRefundsFollowTheOrderState)
     // The whole refund of that order: above the paid amount refused, then once, listed.
     const Json order = get(QStringLiteral("OrderOffline/getOrderInfo"), {{"orderNo", no}});
     Json body{{"originalOrderNo", no.toStdString()},
+              {"payWay", order["payWay"]},
               {"macNo", "m"},
               {"createTime", "2026-12-15 10:00:00"},
               {"refundAmount", order["paidAmount"].get<double>() + 0.01},
@@ -157,4 +163,272 @@ TEST_F(DemoTakeOutOrdersTest, StepsAndRefundsFollowTheOrderState)
     const Json listed = list({{"orderNo", QString::fromStdString(first["data"]["orderNo"].get<std::string>())}});
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_EQ(listed[0]["status"], 7);
+}
+
+namespace {
+
+// Refunds of the seeded online orders, as the till's refund page and settlement send them.
+class DemoTakeOutRefunds : public DemoTakeOutOrdersTest {
+protected:
+    // The first seeded order the test picks.
+    Json orderWhere(const std::function<bool(const Json&)>& pick)
+    {
+        for (const Json& o : demo->takeOut().orders())
+            if (pick(o))
+                return o;
+        ADD_FAILURE() << "no such seeded order";
+        return Json::object();
+    }
+    Json order(const Json& o) { return get(QStringLiteral("OrderOffline/getOrderInfo"), {{"orderNo", noOf(o)}}); }
+    static QString noOf(const Json& o) { return QString::fromStdString(o["orderNo"].get<std::string>()); }
+    // A line of the order with refundCount of it, as the refund page sends it.
+    static Json line(const Json& ordered, double refundCount)
+    {
+        return Json{{"commodityId", ordered["commodityId"]},
+                    {"addMaterialId", ordered.value("addMaterialId", Json())},
+                    {"commodityType", ordered["commodityType"]},
+                    {"name", ordered["name"]},
+                    {"count", ordered["count"]},
+                    {"refundCount", refundCount},
+                    {"refundPrice", ordered["discountPrice"]}};
+    }
+    Json body(const Json& o, double amount, Json lines, qint64 payWay = -1)
+    {
+        return Json{
+            {"macNo", "TAKEOUT-MAC"},
+            {"createTime", QStringLiteral("2026-12-15 11:%1:00").arg(++attempt, 2, 10, QLatin1Char('0')).toStdString()},
+            {"originalOrderNo", o["orderNo"]},
+            {"orderType", 1},
+            {"payWay", payWay < 0 ? o["payWay"] : Json(payWay)},
+            {"memberId", o.value("memberId", Json())},
+            {"refundAmount", amount},
+            {"paidAmount", amount},
+            {"isOriginalRefund", true},
+            {"givenBalance", nullptr},
+            {"balanceDeduction", nullptr},
+            {"detailList", std::move(lines)}};
+    }
+    Json post(const Json& b) { return call("POST", QStringLiteral("OrderOffline/refund"), {}, b).body; }
+    Json stop(const QString& no)
+    {
+        DemoBackOffice::Query q;
+        q.insert(QStringLiteral("refundOrderNo"), no);
+        return call("GET", QStringLiteral("OrderOffline/take-out-food-stop-refund-order"), q).body;
+    }
+    Json member() { return get(QStringLiteral("EsMember/findByPhone/101/13900139000")); }
+
+    // The scan-to-order table order paid by WeChat: tea x2 with two add-ons x2, and one more drink.
+    Json scanOrder()
+    {
+        return orderWhere(
+            [](const Json& o) { return o["orderSource"] == 5 && o["status"] == 5 && o["detailList"].size() == 4; });
+    }
+    int attempt = 0;
+};
+
+} // namespace
+
+TEST_F(DemoTakeOutRefunds, SeededOrdersReachEveryRefundRoad)
+{
+    const auto has = [this](const std::function<bool(const Json&)>& pick) {
+        for (const Json& o : demo->takeOut().orders())
+            if (pick(o))
+                return true;
+        return false;
+    };
+    const auto refundable = [](const Json& o) {
+        return o.value("isRefund", Json()) != 1 && !o.contains("originalOrderNo")
+            && (o["status"] == 5 || o["status"] == 10 || o.value("refundFail", Json()) == true);
+    };
+    // By goods, an add-on line among them, to the mobile channel.
+    EXPECT_TRUE(has([&](const Json& o) {
+        return refundable(o) && o.value("isTogether", Json()) != true && (o["payWay"] == 3 || o["payWay"] == 4)
+            && o["detailList"][0]["commodityType"] == 1;
+    }));
+    // Stored value with a gift share, of a member.
+    EXPECT_TRUE(has([&](const Json& o) {
+        return refundable(o) && o["status"] == 5 && o["payWay"] == 5 && o["givenBalance"] == 10.0
+            && o["memberId"].is_number();
+    }));
+    // Failed refunds: one waiting for pick-up (the guide dialog), one closed as failed (to cash).
+    for (const qint64 status : {10, 8})
+        EXPECT_TRUE(has([&](const Json& o) {
+            return refundable(o) && o["status"] == status && o.value("refundFail", Json()) == true;
+        })) << status;
+    // The combined payment's stored-value share belongs to a member.
+    const Json combined = orderWhere([](const Json& o) { return o.value("isTogether", Json()) == true; });
+    EXPECT_TRUE(combined["memberId"].is_number());
+    EXPECT_EQ(combined["balanceDeduction"], 10.0);
+}
+
+TEST_F(DemoTakeOutRefunds, RefusalsNameTheFaultAndChangeNothing)
+{
+    const Json scan = scanOrder();
+    const Json& tea = scan["detailList"][0];
+    const Json& pearls = scan["detailList"][1];
+    const double paid = scan["paidAmount"].get<double>();
+    const Json delivery = orderWhere([](const Json& o) { return o["status"] == 11; });
+    const Json refundOrder = orderWhere([](const Json& o) { return o.contains("originalOrderNo"); });
+    const Json stored = orderWhere([](const Json& o) { return o["status"] == 5 && o["payWay"] == 5; });
+    Json storedOver = body(stored, 20.0, Json::array({line(stored["detailList"][0], 1)}));
+    storedOver["givenBalance"] = 11.0;
+    storedOver["balanceDeduction"] = 9.0;
+    Json noAmount = body(scan, 1.0, Json::array({line(tea, 1)}));
+    noAmount.erase("refundAmount");
+    Json stranger = line(tea, 1);
+    stranger["commodityId"] = 9999;
+    struct Case {
+        const char* what;
+        Json body;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"above what was paid", body(scan, paid + 0.01, Json::array({line(tea, 2)})),
+         "The refund is more than the order paid"},
+        {"a line above its count", body(scan, 10.0, Json::array({line(tea, 3)})), "More of a line than was ordered"},
+        {"one add-on twice", body(scan, 10.0, Json::array({line(pearls, 1.5), line(pearls, 0.6)})),
+         "More of a line than was ordered"},
+        {"goods not ordered", body(scan, 10.0, Json::array({stranger})), "The order has no such line"},
+        {"no goods", body(scan, 10.0, Json::array()), "No goods to refund"},
+        {"no amount", noAmount, "Refund incomplete"},
+        {"a sign bill for a WeChat order", body(scan, 10.0, Json::array({line(tea, 1)}), 7),
+         "This sale cannot be refunded this way"},
+        {"more gift than the order used", storedOver, "More stored value is refunded than the sale used"},
+        {"an order still on its way", body(delivery, 5.0, Json::array({line(delivery["detailList"][0], 1)})),
+         "The order cannot be refunded in its state"},
+        {"a refund order", body(refundOrder, 1.0, Json::array({line(refundOrder["detailList"][0], 1)})),
+         "A refund order cannot be refunded"},
+    };
+    const std::size_t listed = demo->takeOut().orders().size();
+    for (const Case& c : cases) {
+        const Json answer = post(c.body);
+        EXPECT_EQ(answer["code"], 500) << c.what;
+        EXPECT_EQ(answer["msg"], c.message) << c.what;
+    }
+    EXPECT_EQ(demo->takeOut().orders().size(), listed);
+    EXPECT_EQ(order(scan), scan);
+    EXPECT_EQ(order(stored), stored);
+}
+
+TEST_F(DemoTakeOutRefunds, ByGoodsOnceListedAndARetryGetsTheFirstBack)
+{
+    const Json scan = scanOrder();
+    const Json& lines = scan["detailList"];
+    // One tea of two with its add-ons' share: refunded to WeChat, partly.
+    Json b = body(scan, 18.5, Json::array({line(lines[0], 1), line(lines[1], 1), line(lines[2], 1)}));
+    const Json first = post(b);
+    ASSERT_EQ(first["code"], 0) << first.dump();
+    const Json& saved = first["data"];
+    EXPECT_EQ(saved["refundAmount"], 18.5);
+    EXPECT_EQ(saved["originalOrderNo"], scan["orderNo"]);
+    ASSERT_EQ(saved["detailList"].size(), 3u);
+    EXPECT_EQ(saved["detailList"][0]["refundCount"], 1);
+    EXPECT_EQ(saved["detailList"][0]["returnTotalPrice"], 15.0);
+    EXPECT_TRUE(saved["createTime"].is_string());
+    const Json after = order(scan);
+    EXPECT_EQ(after["status"], 5); // partly: still completed
+    EXPECT_EQ(after["isRefund"], 1);
+    EXPECT_EQ(after["refundAmount"], 18.5);
+    const Json listed = list({{"orderNo", QString::fromStdString(saved["orderNo"].get<std::string>())}});
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0]["status"], 7);
+    EXPECT_EQ(listed[0]["paidAmount"], 18.5);
+    EXPECT_EQ(order(listed[0])["originalOrderNo"], scan["orderNo"]);
+
+    // The same attempt again (its answer was lost): the first refund, nothing new.
+    const std::size_t count = demo->takeOut().orders().size();
+    EXPECT_EQ(post(b), first);
+    EXPECT_EQ(demo->takeOut().orders().size(), count);
+    // A new attempt: refused, the order was refunded.
+    b["createTime"] = "2026-12-15 12:00:00";
+    EXPECT_EQ(post(b)["msg"], "The order has already been refunded");
+}
+
+TEST_F(DemoTakeOutRefunds, WholeStoredValueRefundGoesBackToTheMember)
+{
+    const Json stored = orderWhere([](const Json& o) { return o["status"] == 5 && o["payWay"] == 5; });
+    const Json before = member();
+    Json lines = Json::array();
+    for (const Json& l : stored["detailList"])
+        lines.push_back(line(l, l["count"].get<double>()));
+    Json b = body(stored, stored["paidAmount"].get<double>(), lines);
+    b["givenBalance"] = stored["givenBalance"];
+    b["balanceDeduction"] = stored["balanceDeduction"];
+    ASSERT_EQ(post(b)["code"], 0);
+    EXPECT_EQ(order(stored)["status"], 7);
+    const Json now = member();
+    EXPECT_DOUBLE_EQ(now["balance"].get<double>(),
+                     before["balance"].get<double>() + stored["balanceDeduction"].get<double>());
+    EXPECT_DOUBLE_EQ(now["giveBalance"].get<double>(), before["giveBalance"].get<double>() + 10.0);
+}
+
+TEST_F(DemoTakeOutRefunds, FailedRefundsAreRefundedAgainOrStoppedRepeatably)
+{
+    // Waiting for pick-up after a failed refund: refunded again in cash, the failure cleared.
+    const Json waiting
+        = orderWhere([](const Json& o) { return o["status"] == 10 && o.value("refundFail", Json()) == true; });
+    const Json& tea = waiting["detailList"][0];
+    ASSERT_EQ(post(body(waiting, 10.0, Json::array({line(tea, 1)}), 1))["code"], 0);
+    EXPECT_EQ(order(waiting)["refundFail"], false);
+    EXPECT_EQ(stop(noOf(waiting))["code"], 500); // nothing left to stop
+
+    // Closed as failed: the stop turns it refunded, and answers the same again.
+    const Json failed
+        = orderWhere([](const Json& o) { return o["status"] == 8 && o.value("refundFail", Json()) == true; });
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(stop(noOf(failed))["code"], 0) << i;
+        const Json after = order(failed);
+        EXPECT_EQ(after["status"], 7);
+        EXPECT_EQ(after["refundFail"], false);
+        EXPECT_EQ(after["isRefund"], 1);
+        EXPECT_EQ(after["refundAmount"], failed["paidAmount"]);
+    }
+    // An order whose refund never failed, and an unknown one, are refused.
+    EXPECT_EQ(stop(noOf(scanOrder()))["msg"], "The order has no failed refund to stop");
+    EXPECT_EQ(stop(QStringLiteral("WM0"))["msg"], "Order not found");
+}
+
+TEST_F(DemoTakeOutOrdersTest, StepsTheStateForbidsAreRefusedWithTheirReason)
+{
+    struct Case {
+        qint64 status;
+        const char* message;
+    };
+    const Case cases[] = {{3, "The order was not accepted in time"},
+                          {4, "The order has been refused"},
+                          {12, "The order has been cancelled"},
+                          {5, "The order cannot take this step in its state"}};
+    for (const Case& c : cases) {
+        Json o;
+        for (const Json& seeded : demo->takeOut().orders())
+            if (seeded["status"] == c.status && !seeded.contains("originalOrderNo"))
+                o = seeded;
+        ASSERT_TRUE(o.is_object()) << c.status;
+        const QString no = QString::fromStdString(o["orderNo"].get<std::string>());
+        const QString id = QString::number(o["id"].get<qint64>());
+        struct Step {
+            QByteArray method;
+            const char* path;
+            const char* key;
+            QString value;
+            bool leadsToCompleted;
+        };
+        const Step steps[] = {{"GET", "OrderOffline/take-out-food-order-accept-or-refuse", "orderNo", no, false},
+                              {"GET", "OrderOffline/user-pick-up-goods", "orderNo", no, true},
+                              {"PUT", "OrderOffline/sendOrder", "orderId", id, false},
+                              {"PUT", "OrderOffline/receiptOrder", "orderId", id, true}};
+        for (const Step& step : steps) {
+            DemoBackOffice::Query q;
+            q.insert(QString::fromLatin1(step.key), step.value);
+            q.insert(QStringLiteral("optState"), QStringLiteral("1"));
+            const Json answer = call(step.method, QString::fromLatin1(step.path), q).body;
+            // A step to where a completed order already is: answered as done.
+            const bool done = c.status == 5 && step.leadsToCompleted;
+            EXPECT_EQ(answer["code"], done ? 0 : 500) << c.status << ' ' << step.path;
+            if (!done) {
+                EXPECT_EQ(answer["msg"], c.message) << c.status << ' ' << step.path;
+            }
+        }
+        EXPECT_EQ(get(QStringLiteral("OrderOffline/getOrderInfo"), {{"orderNo", no}})["status"], c.status);
+    }
 }

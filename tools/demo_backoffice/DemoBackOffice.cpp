@@ -113,6 +113,7 @@ DemoBackOffice::DemoBackOffice(Json data, QObject* parent)
         _data["invitations"] = Json::array();
     if (!_data.contains("shops") || !_data["shops"].is_array())
         _data["shops"] = Json::array();
+    _takeOut.setOnRefunded([this](const Json& order, const Json& refund) { _cardRefunds.creditMember(order, refund); });
 }
 
 Json DemoBackOffice::ok(const Json& data)

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -53,6 +55,39 @@ QString takeOutRefusal(qint64 status)
     case 12: return QStringLiteral("The order has been cancelled");
     default: return QStringLiteral("The order cannot take this step in its state");
     }
+}
+
+// Thousandths of a quantity, so that add-on shares such as 0.66667 compare exactly.
+qint64 takeOutMilli(double v)
+{
+    return std::llround(v * 1000.0);
+}
+
+// Never more of an ordered line than was ordered: lines are told apart by goods and add-on
+// group (an add-on group is shared by the main line and its add-ons).
+std::optional<QString> takeOutLineRefusal(const Json& order, const Json& body)
+{
+    const auto keyOf = [](const Json& line) {
+        return line.value("commodityId", Json()).dump() + '|' + line.value("addMaterialId", Json()).dump();
+    };
+    std::map<std::string, qint64> left;
+    for (const Json& line : order.value("detailList", Json::array()))
+        if (line.is_object())
+            left[keyOf(line)] += takeOutMilli(numberOf(line, "count"));
+    const Json lines = body.value("detailList", Json());
+    if (!lines.is_array() || lines.empty())
+        return QStringLiteral("No goods to refund");
+    for (const Json& line : lines) {
+        if (!line.is_object() || !line.value("refundCount", Json()).is_number() || numberOf(line, "refundCount") < 0)
+            return QStringLiteral("A refunded line is not valid");
+        const auto ordered = left.find(keyOf(line));
+        if (ordered == left.end())
+            return QStringLiteral("The order has no such line");
+        ordered->second -= takeOutMilli(numberOf(line, "refundCount"));
+        if (ordered->second < 0)
+            return QStringLiteral("More of a line than was ordered");
+    }
+    return std::nullopt;
 }
 
 // How an order is served: a mall order's meal code, pick-up time and receiver, a table order's
@@ -244,19 +279,29 @@ Json DemoTakeOutOrders::makeOrder(const Seed& seed, const QDateTime& created)
         order["togetherAmount"] = 10.0;
         order["togetherWayRe"] = 3;
         order["togetherAmountRe"] = roundCents(paid - 10.0);
+        order["balanceDeduction"] = 10.0;
+        order["givenBalance"] = 0.0;
     }
-    if (seed.refundFail)
+    if (seed.refundFail) {
+        // The refund to the paying channel was tried for the whole order and failed.
         order["refundFail"] = true;
+        order["refundAmount"] = paid;
+        order["refundDesc"] = "The customer's payment account can no longer take refunds";
+    }
     serveTakeOutOrder(order, seed.sendType, seed.dinnerType, created);
     return order;
 }
 
 void DemoTakeOutOrders::addSeeds()
 {
+    // Completed orders to refund: a scan-to-order table order paid by WeChat with add-ons on
+    // its tea (by goods), yesterday's self-pickup paid by stored value with a gift share, and
+    // the rest by mobile payment (any of them in cash too). Two refunds to the paying channel
+    // have failed: one waiting for pick-up, one closed as failed (cash is then paid out).
     const Seed seeds[] = {
         {2, 6, 1, std::nullopt, 4, -1, 1},
         {11, 6, 0, std::nullopt, 12, 0, 0},
-        {10, 6, 1, std::nullopt, 25, -1, 1, 3, false, true},
+        {10, 6, 1, std::nullopt, 25, 0, 1, 3, false, true},
         {9, 6, 0, std::nullopt, 35, 1, 2},
         {5, 5, std::nullopt, 0, 50, 0, 1},
         {5, 5, std::nullopt, 1, 70, -1, 2},
@@ -265,16 +310,19 @@ void DemoTakeOutOrders::addSeeds()
         {5, 6, 2, std::nullopt, 60 * 24 + 30, 1, 1},
         {5, 6, 3, std::nullopt, 60 * 24 + 90, -1, 2},
         {4, 6, 1, std::nullopt, 60 * 24 + 200, -1, 0},
-        {8, 6, 0, std::nullopt, 60 * 48 + 40, 0, 1, 5, true, false, true},
+        {8, 6, 0, std::nullopt, 60 * 48 + 40, 0, 1, 3, false, false, true},
         {6, 6, 1, std::nullopt, 60 * 48 + 100, -1, 0},
         {12, 6, 0, std::nullopt, 60 * 72 + 10, -1, 2},
         {5, 6, 0, std::nullopt, 60 * 72 + 60, 1, 0, 4},
+        {5, 6, 1, std::nullopt, 60 * 24 + 120, 0, 0, 5, true},
+        {10, 6, 1, std::nullopt, 40, -1, 0, 4, false, false, true},
     };
     const QDateTime now = _now();
     for (const Seed& seed : seeds)
         _orders.push_back(makeOrder(seed, now.addSecs(-60 * seed.minutesAgo)));
-    // A whole refund of the last completed order, listed as its own refund order.
-    Json& refunded = _orders.back();
+    // A whole refund of the Alipay delivery of three days ago, listed as its own refund order.
+    Json& refunded = *std::find_if(_orders.begin(), _orders.end(),
+                                   [](const Json& o) { return idOf(o["status"]) == 5 && idOf(o["payWay"]) == 4; });
     refunded["isRefund"] = 1;
     refunded["refundAmount"] = refunded["paidAmount"];
     Json refund = refunded;
@@ -430,51 +478,80 @@ DemoReply DemoTakeOutOrders::step(const QByteArray& method, const QString& path,
     return DemoReply{200, ok()};
 }
 
+std::optional<QString> DemoTakeOutOrders::refundRefusal(const Json& order, const Json& body)
+{
+    if (!takeOutString(order, "originalOrderNo").isEmpty())
+        return QStringLiteral("A refund order cannot be refunded");
+    if (idOf(order.value("isRefund", Json())) == 1)
+        return QStringLiteral("The order has already been refunded");
+    const qint64 status = idOf(order.value("status", Json()));
+    if (status != 5 && status != 10 && order.value("refundFail", Json()) != true)
+        return QStringLiteral("The order cannot be refunded in its state");
+    const Json amount = body.value("refundAmount", Json());
+    if (!amount.is_number() || demo::toCents(amount.get<double>()) <= 0)
+        return QStringLiteral("Refund incomplete");
+    if (demo::toCents(amount.get<double>()) > demo::toCents(numberOf(order, "paidAmount")))
+        return QStringLiteral("The refund is more than the order paid");
+    if (std::optional<QString> line = takeOutLineRefusal(order, body))
+        return line;
+    // The pay way and the stored value, as for the till's own sales.
+    return demorefundrules::refusal(order, body);
+}
+
 DemoReply DemoTakeOutOrders::refund(Json& order, const Json& body)
 {
     const QString key = takeOutString(body, "macNo") + QLatin1Char('|') + takeOutString(body, "createTime");
     if (const auto found = _refunds.constFind(key); found != _refunds.constEnd())
         return DemoReply{200, ok(*found)};
-    if (idOf(order.value("isRefund", Json())) == 1)
-        return fail(QStringLiteral("The order has already been refunded"));
-    const qint64 paid = demo::toCents(numberOf(order, "paidAmount"));
-    const qint64 amount = demo::toCents(numberOf(body, "refundAmount"));
-    if (!body.value("refundAmount", Json()).is_number() || amount <= 0)
-        return fail(QStringLiteral("Refund incomplete"));
-    if (amount > paid)
-        return fail(QStringLiteral("The refund is more than the order paid"));
-    for (const Json& line : body.value("detailList", Json::array())) {
-        bool known = false;
-        for (const Json& ordered : order.value("detailList", Json::array())) {
-            if (ordered.value("commodityId", Json()) != line.value("commodityId", Json())
-                || ordered.value("addMaterialId", Json()) != line.value("addMaterialId", Json()))
-                continue;
-            known = true;
-            if (numberOf(line, "refundCount") > numberOf(ordered, "count") + 1e-9)
-                return fail(QStringLiteral("More of a line than was ordered"));
-        }
-        if (!known)
-            return fail(QStringLiteral("The order has no such line"));
-    }
-    const QDateTime now = _now();
+    if (const std::optional<QString> refused = refundRefusal(order, body))
+        return fail(*refused);
+    const double amount = numberOf(body, "refundAmount");
     const Json saved = demorefundrules::returnOf(body, order, _nextId++, _nextLineId);
-    demorefundrules::markSale(order, saved);
-    if (amount == paid)
+    order["isRefund"] = 1;
+    order["refundAmount"] = amount;
+    if (order.contains("refundFail"))
+        order["refundFail"] = false;
+    if (demo::toCents(amount) == demo::toCents(numberOf(order, "paidAmount")))
         order["status"] = 7;
     Json listed = order;
     listed["id"] = saved["id"];
     listed["orderNo"] = saved["orderNo"];
     listed["status"] = 7;
     listed["originalOrderNo"] = order["orderNo"];
-    listed["refundAmount"] = numberOf(body, "refundAmount");
-    listed["paidAmount"] = numberOf(body, "refundAmount");
-    listed["createTime"] = takeOutText(now.toString(QLatin1String(kTakeOutStamp)));
+    listed["refundAmount"] = amount;
+    listed["paidAmount"] = amount;
+    listed["payAmount"] = amount;
+    listed["payWay"] = body.value("payWay", order.value("payWay", Json()));
+    listed["createTime"] = takeOutText(_now().toString(QLatin1String(kTakeOutStamp)));
     listed["detailList"] = saved["detailList"];
     listed["isRead"] = true;
-    listed.erase("isRefund");
-    _orders.insert(_orders.begin(), listed);
+    for (const char* mark : {"isRefund", "refundFail", "refundDesc"})
+        listed.erase(mark);
+    if (_onRefunded)
+        _onRefunded(order, saved);
     _refunds.insert(key, saved);
+    // Last: the insertion moves the orders, `order` among them.
+    _orders.insert(_orders.begin(), listed);
     return DemoReply{200, ok(saved)};
+}
+
+DemoReply DemoTakeOutOrders::stopRefund(const Query& query)
+{
+    Json* order = findByNo(query.value(QStringLiteral("refundOrderNo")));
+    if (!order)
+        return fail(QStringLiteral("Order not found"));
+    // Stopped already (it stays refunded, "refundFail" false): answered as done.
+    if (idOf(order->value("status", Json())) == 7 && order->value("refundFail", Json()) == false)
+        return DemoReply{200, ok()};
+    if (order->value("refundFail", Json()) != true)
+        return fail(QStringLiteral("The order has no failed refund to stop"));
+    // The failed refund is stopped; the till pays the money out in cash.
+    (*order)["status"] = 7;
+    (*order)["refundFail"] = false;
+    (*order)["isRefund"] = 1;
+    if (!order->value("refundAmount", Json()).is_number())
+        (*order)["refundAmount"] = order->value("paidAmount", Json(0.0));
+    return DemoReply{200, ok()};
 }
 
 std::optional<DemoReply> DemoTakeOutOrders::answer(const QByteArray& method, const QString& path, const Query& query,
@@ -509,6 +586,8 @@ std::optional<DemoReply> DemoTakeOutOrders::answer(const QByteArray& method, con
             return std::nullopt;
         return refund(*order, body);
     }
+    if (path == QLatin1String("OrderOffline/take-out-food-stop-refund-order"))
+        return stopRefund(query);
     if (path == QLatin1String("OrderOffline/getOrderInfo")) {
         const Json* order = findByNo(query.value(QStringLiteral("orderNo")));
         if (!order || idOf(order->value("shopId", Json())) != shopId)

@@ -6,7 +6,8 @@
 // on demand. A mall order left waiting longer than the acceptance time is not accepted in time.
 // The till accepts or refuses a waiting order, hands over a pick-up, sends a delivery and
 // completes it; a step already done answers success again, one the state forbids is refused.
-// An order paid by combined payment is refunded whole.
+// A completed or waiting order (or one whose refund failed) is refunded once, whole or by goods,
+// to its paying channel or in cash; a failed refund is stopped to be paid out in cash.
 #include "DemoReply.h"
 #include "utils/Json.h"
 
@@ -32,6 +33,11 @@ public:
 
     // catalogue: the demo goods; now: the server's clock (the system clock when empty).
     explicit DemoTakeOutOrders(const Json& catalogue, Now now = {});
+
+    // Called with the order and the saved refund after each refund: stored value paid back
+    // reaches the member.
+    using Refunded = std::function<void(const Json& order, const Json& refund)>;
+    void setOnRefunded(Refunded onRefunded) { _onRefunded = std::move(onRefunded); }
 
     // 0: mall orders wait for the cashier; 1: the server accepts them itself.
     void setReceipt(qint64 receipt) { _receipt = receipt; }
@@ -66,6 +72,10 @@ private:
     // than was ordered, once per order; a retried refund (same "macNo" and "createTime") gets
     // the first one back. The refund is listed as its own order.
     Reply refund(Json& order, const Json& body);
+    // Why the order cannot be refunded as the body asks; none when it can.
+    static std::optional<QString> refundRefusal(const Json& order, const Json& body);
+    // "OrderOffline/take-out-food-stop-refund-order": a failed refund stopped, the order refunded.
+    Reply stopRefund(const Query& query);
 
     Json _goods;
     Now _now;
@@ -79,4 +89,5 @@ private:
     // "macNo|createTime" -> the saved refund.
     QHash<QString, Json> _refunds;
     qint64 _nextLineId = 80001;
+    Refunded _onRefunded;
 };

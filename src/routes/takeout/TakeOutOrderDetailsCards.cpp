@@ -113,7 +113,9 @@ QWidget* TakeOutOrderDetailsPage::buildTitle(QWidget* parent)
         row->addWidget(b);
         return b;
     };
-    const bool refundable = o.isRefund != 1 && (status == 5 || status == 10 || o.refundFail == true);
+    // Without a paid amount there is nothing to give back.
+    const bool refundable
+        = o.isRefund != 1 && o.paidAmount.has_value() && (status == 5 || status == 10 || o.refundFail == true);
     // The refund by goods is reached only once its road is there.
     if (refundable && (o.isTogether == true || hasRefundRoad())) {
         const char* key = o.isTogether == true ? "str_order_detail_whole_order_refund"

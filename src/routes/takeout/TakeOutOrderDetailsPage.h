@@ -27,8 +27,8 @@ public:
     explicit TakeOutOrderDetailsPage(TakeOutOrderModel row, QWidget* parent = nullptr);
     ~TakeOutOrderDetailsPage() override;
 
-    // The refund by goods is not built yet: a road set here gets the page and a copy of the
-    // order and completes with true once refunded. A combined payment is refunded whole here.
+    // The refund by goods: the road set here gets the page and a copy of the order and
+    // completes with true once refunded. A combined payment is refunded whole here.
     using RefundRoad = std::function<QCoro::Task<bool>(QWidget* page, TakeOutOrderDetailModel order)>;
     static void setRefundRoad(RefundRoad road);
     static bool hasRefundRoad();

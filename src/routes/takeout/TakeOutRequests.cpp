@@ -55,6 +55,12 @@ QCoro::Task<RequestOutcome> receiptOrder(qint64 orderId)
         HttpCall::put(QStringLiteral("OrderOffline/receiptOrder"), HttpData(), Json{{"orderId", orderId}}));
 }
 
+QCoro::Task<RequestOutcome> stopRefundOrder(const QString& orderNo)
+{
+    return requestOutcome(HttpCall::get(QStringLiteral("OrderOffline/take-out-food-stop-refund-order"),
+                                        Json{{"refundOrderNo", orderNo.toStdString()}}));
+}
+
 bool unanswered(const RequestOutcome& outcome)
 {
     return outcome.unanswered() || (!outcome.ok && outcome.code() == QStringLiteral("HTTP_ERROR"));

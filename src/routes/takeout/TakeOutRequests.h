@@ -30,6 +30,9 @@ QCoro::Task<RequestOutcome> pickUpGoods(const QString& orderNo);
 // PUT "OrderOffline/sendOrder" and "OrderOffline/receiptOrder" with "orderId" in the query.
 QCoro::Task<RequestOutcome> sendOrder(qint64 orderId);
 QCoro::Task<RequestOutcome> receiptOrder(qint64 orderId);
+// GET "OrderOffline/take-out-food-stop-refund-order" {"refundOrderNo"}: a failed channel refund
+// is stopped, to be handed out in cash.
+QCoro::Task<RequestOutcome> stopRefundOrder(const QString& orderNo);
 // No answer came (transport failure, time-out, server error): the step may or may not have
 // been done.
 bool unanswered(const RequestOutcome& outcome);

@@ -54,7 +54,8 @@ QWidget* SelectDialogBars::titleBar(const QString& title, std::function<void()> 
     return bar;
 }
 
-QWidget* SelectDialogBars::bottomBar(std::function<void()> onCancel, std::function<void()> onConfirm, QWidget* parent)
+QWidget* SelectDialogBars::bottomBar(std::function<void()> onCancel, std::function<void()> onConfirm, QWidget* parent,
+                                     const char* confirmKey)
 {
     auto* bar = new QWidget(parent);
     SizeAdapter::bindFixedHeight(bar, 100);
@@ -80,7 +81,7 @@ QWidget* SelectDialogBars::bottomBar(std::function<void()> onCancel, std::functi
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
 
     CustomTextButtonWidget confirm;
-    confirm.text = Messages::text(QStringLiteral("str_queding"));
+    confirm.text = Messages::text(QString::fromLatin1(confirmKey));
     confirm.height = 64;
     confirm.textSize = 26;
     confirm.radius = 8;

@@ -16,10 +16,10 @@ public:
     // 80 high: the title at the left, the close icon at the top right. The close icon is
     // named "closeIcon" so callers and tests can find it.
     static QWidget* titleBar(const QString& title, std::function<void()> onClose, QWidget* parent = nullptr);
-    // 100 high: cancel (outlined) and confirm (filled), of equal width and 64 high, named
-    // "cancelButton" and "confirmButton".
+    // 100 high: cancel (outlined) and confirm (filled, the text of confirmKey), of equal width
+    // and 64 high, named "cancelButton" and "confirmButton".
     static QWidget* bottomBar(std::function<void()> onCancel, std::function<void()> onConfirm,
-                              QWidget* parent = nullptr);
+                              QWidget* parent = nullptr, const char* confirmKey = "str_queding");
     // The 30 x 30 mark of a row.
     static AssetIconWidget* markIcon(bool marked, QWidget* parent = nullptr);
     static void setMarked(AssetIconWidget* icon, bool marked);

@@ -1,0 +1,278 @@
+#include "routes/takeout/TakeOutOrderRefundPage.h"
+
+#include "common/DetachedTask.h"
+#include "languagepack/Messages.h"
+#include "routes/base/PaneNavigator.h"
+#include "routes/base/ToastMan.h"
+#include "routes/cashier/settlement/SettlementMainPage.h"
+#include "routes/common/CashierConfigurationService.h"
+#include "routes/order/widget/RefundPageParts.h"
+#include "routes/takeout/TakeOutOrderListPage.h"
+#include "routes/takeout/TakeOutOrderRefundGoodsItemWidget.h"
+#include "routes/takeout/TakeOutOrderRefundService.h"
+#include "routes/takeout/TakeOutRefundConvertCashDialog.h"
+#include "routes/takeout/TakeOutRefundGuideDialog.h"
+#include "utils/NumberUtil.h"
+#include "widgets/CircleHookSelctorWidget.h"
+#include "widgets/SizeAdapter.h"
+#include "widgets/Theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kTakeOutRefundPane = TakeOutOrderListPage::kNavigatorId;
+const QString kTakeOutRefundPrefix = QStringLiteral("takeOutRefund");
+
+} // namespace
+
+TakeOutOrderRefundPage::TakeOutOrderRefundPage(TakeOutOrderDetailModel order, QWidget* parent)
+    : BaseNoTitlePage(parent)
+    , _order(std::move(order))
+{
+    setObjectName(QStringLiteral("TakeOutOrderRefundPage"));
+}
+
+TakeOutOrderRefundPage::~TakeOutOrderRefundPage() = default;
+
+QCoro::Task<bool> TakeOutOrderRefundPage::open(QWidget* context, TakeOutOrderDetailModel order)
+{
+    const QPointer<Route> route
+        = PaneNavigator::pushIn(context, kTakeOutRefundPane, new TakeOutOrderRefundPage(std::move(order)));
+    if (!route)
+        co_return false;
+    const QVariant result = co_await Route::result(route);
+    co_return result.toBool();
+}
+
+void TakeOutOrderRefundPage::initState()
+{
+    BaseNoTitlePage::initState();
+    const CashierConfigurationService* configuration = CashierConfigurationService::getCacheInstance();
+    _state.initState(std::move(_order), configuration && configuration->isRate);
+    _whole = _state.isWholeOrderRefund();
+}
+
+QWidget* TakeOutOrderRefundPage::buildContentWidget()
+{
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildTitle(content));
+    const refundpage::ListCard card = refundpage::listCard(kTakeOutRefundPrefix, content);
+    card.column->insertWidget(0, buildGoodsListTitle(card.card));
+    card.column->addWidget(buildBottomInfo(card.card));
+    _list = card.list;
+    _listColumn = card.rows;
+    column->addLayout(card.margins, 1);
+    buildGoodsList();
+    return content;
+}
+
+QWidget* TakeOutOrderRefundPage::buildTitle(QWidget* parent)
+{
+    const auto back = [this] {
+        if (!_busy)
+            PaneNavigator::popIn(this, kTakeOutRefundPane);
+    };
+    return refundpage::titleBar(kTakeOutRefundPrefix, back, parent);
+}
+
+QWidget* TakeOutOrderRefundPage::buildGoodsListTitle(QWidget* parent)
+{
+    _selectAllMark = new CircleHookSelctorWidget(_state.allSelected);
+    return refundpage::header(
+        kTakeOutRefundPrefix, _selectAllMark, [this] { selectAll(); }, _state.showTaxColumn, parent);
+}
+
+QWidget* TakeOutOrderRefundPage::buildGoodsItem(size_t index, QWidget* parent)
+{
+    auto* row = new TakeOutOrderRefundGoodsItemWidget(
+        &_state.refundGoodsList[index], _whole, _state.mRefundFold, _state.showTaxColumn, [this] { onRowChanged(); },
+        [this](const TakeOutCommodityVOS& gone) { onRowDeleted(gone); }, parent);
+    _rows.push_back(row);
+    return row;
+}
+
+QWidget* TakeOutOrderRefundPage::buildBottomInfo(QWidget* parent)
+{
+    auto* bar = new QWidget(parent);
+    SizeAdapter::bindFixedHeight(bar, 88);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(SizeAdapter::w(24), 0, SizeAdapter::w(24), 0);
+    row->setSpacing(SizeAdapter::w(16));
+    row->addStretch(1);
+    _number = refundpage::label(QString(), QStringLiteral("takeOutRefundNumber"), Theme::textDark, 22, bar);
+    row->addWidget(_number);
+    row->addWidget(refundpage::label(Messages::text("str_yingtui"), QStringLiteral("takeOutRefundDueLabel"),
+                                     Theme::textDark, 22, bar));
+    _amount = refundpage::label(QString(), QStringLiteral("takeOutRefundAmount"), Theme::alertRed, 28, bar);
+    row->addWidget(_amount);
+    _fee = refundpage::label(QString(), QStringLiteral("takeOutRefundFee"), Theme::hintGrey, 20, bar);
+    row->addWidget(_fee);
+    QPushButton* confirm = refundpage::confirmButton(kTakeOutRefundPrefix, bar);
+    connect(confirm, &QPushButton::clicked, this, &TakeOutOrderRefundPage::refundGuide);
+    row->addWidget(confirm);
+    refreshBottom();
+    return bar;
+}
+
+void TakeOutOrderRefundPage::buildGoodsList()
+{
+    if (!_listColumn)
+        return;
+    refundpage::clearRows(_listColumn);
+    _rows.clear();
+    _whole = _state.isWholeOrderRefund();
+    for (size_t i = 0; i < _state.refundGoodsList.size(); ++i)
+        _listColumn->addWidget(buildGoodsItem(i, _list));
+    _listColumn->addStretch(1);
+    if (_selectAllMark)
+        _selectAllMark->setSelected(_state.allSelected);
+    refreshBottom();
+}
+
+void TakeOutOrderRefundPage::refreshBottom()
+{
+    if (!_amount)
+        return;
+    const double number = _state.computeGoodsNumber();
+    _number->setText(Messages::text("str_gjspth", {NumberUtil::formatDoubleNumber(number, 3, false).value_or("0")}));
+    _amount->setText(NumberUtil::money(_state.computeTotalAmount()));
+    _fee->setVisible(_whole);
+    _fee->setText(Messages::text("str_hhanpeisongfei") + NumberUtil::money(_state.orderDetailBean.sendAmount)
+                  + QString::fromUtf8("）"));
+}
+
+void TakeOutOrderRefundPage::onRowChanged()
+{
+    _state.onRowChanged();
+    const bool whole = _state.isWholeOrderRefund();
+    // Only a change between whole and partial redraws the other rows: their sell price changes.
+    if (whole != _whole) {
+        _whole = whole;
+        for (TakeOutOrderRefundGoodsItemWidget* row : _rows)
+            row->setWholeOrderRefund(whole);
+    }
+    if (_selectAllMark)
+        _selectAllMark->setSelected(_state.allSelected);
+    refreshBottom();
+}
+
+void TakeOutOrderRefundPage::onRowDeleted(const TakeOutCommodityVOS& line)
+{
+    for (size_t i = 0; i < _state.refundGoodsList.size(); ++i)
+        if (&_state.refundGoodsList[i] == &line) {
+            _state.removeLine(i);
+            _state.onRowChanged();
+            // The rows hold their lines by address: a removal builds the list again.
+            buildGoodsList();
+            return;
+        }
+}
+
+void TakeOutOrderRefundPage::selectAll()
+{
+    if (_busy)
+        return;
+    _state.toggleAll();
+    buildGoodsList();
+}
+
+void TakeOutOrderRefundPage::refundGuide()
+{
+    if (_busy)
+        return;
+    if (_state.refundGoodsList.empty() || _state.computeGoodsNumber() == 0) {
+        ToastMan::show(Messages::text("str_qxxthsp"), this);
+        return;
+    }
+    const qint64 status = _state.orderDetailBean.status.value_or(0);
+    const bool failed = _state.orderDetailBean.refundFail == true;
+    if (status != 5 && status != 10 && !failed)
+        return;
+    _busy = true;
+    auto run = [](QPointer<TakeOutOrderRefundPage> self, bool guide) -> QCoro::Task<> {
+        const double amount = self->_state.computeTotalAmount();
+        if (guide) {
+            QCoro::Task<std::optional<int>> asking = TakeOutRefundGuideDialog::show(self, amount);
+            const std::optional<int> way = co_await std::move(asking);
+            if (!self || self->isDisposed())
+                co_return;
+            if (way == TakeOutRefundGuideDialog::kOriginalWay || way == TakeOutRefundGuideDialog::kCash) {
+                QCoro::Task<> refunding
+                    = way == TakeOutRefundGuideDialog::kCash ? self->refundWithCash() : self->refundWithOriginalWay();
+                co_await std::move(refunding);
+            }
+        } else {
+            QCoro::Task<bool> asking = TakeOutRefundConvertCashDialog::show(self, amount);
+            const bool stop = co_await std::move(asking);
+            if (!self || self->isDisposed())
+                co_return;
+            if (stop) {
+                QCoro::Task<> stopping = self->orderRefundOriginalWayChangeToCash();
+                co_await std::move(stopping);
+            }
+        }
+        if (self)
+            self->_busy = false;
+    };
+    startDetached(run(this, status == 5 || status == 10), this, QStringLiteral("refundGuide"));
+}
+
+QCoro::Task<> TakeOutOrderRefundPage::refundWithOriginalWay()
+{
+    QPointer<TakeOutOrderRefundPage> self(this);
+    const bool whole = _state.isWholeOrderRefund();
+    // The amount first: the lines carry the unit prices it was reckoned with.
+    const double refund = _state.computeTotalAmount();
+    RefundSettleMakeOrderParam body
+        = TakeOutOrderRefundService::createParams(_state.orderDetailBean, refund, _state.getSelectedRefundGoodsList());
+    QCoro::Task<bool> posting
+        = TakeOutOrderRefundService::refundWithOriginalWay(this, _state.orderDetailBean, std::move(body), whole);
+    const bool refunded = co_await std::move(posting);
+    if (!self || self->isDisposed())
+        co_return;
+    if (refunded)
+        self->closeRefunded();
+}
+
+QCoro::Task<> TakeOutOrderRefundPage::refundWithCash()
+{
+    QPointer<TakeOutOrderRefundPage> self(this);
+    SettleInfoParam param
+        = TakeOutOrderRefundService::settleInfo(_state.orderDetailBean, _state.computeTotalAmount(),
+                                                _state.getSelectedRefundGoodsList(), _state.isWholeOrderRefund());
+    param.refundSuccessCallback = [self] {
+        if (self && !self->isDisposed())
+            self->closeRefunded();
+    };
+    QCoro::Task<> settlement = SettlementMainPage::openAndWait(this, std::move(param));
+    co_await std::move(settlement);
+    // A refusal leaves this page, its selection and amounts as they were.
+}
+
+QCoro::Task<> TakeOutOrderRefundPage::orderRefundOriginalWayChangeToCash()
+{
+    QPointer<TakeOutOrderRefundPage> self(this);
+    const QString orderNo = _state.orderDetailBean.orderNo.value_or(QString());
+    QCoro::Task<bool> stopping = TakeOutOrderRefundService::stopRefund(this, orderNo);
+    const bool stopped = co_await std::move(stopping);
+    if (!self || self->isDisposed())
+        co_return;
+    if (stopped)
+        self->closeRefunded();
+}
+
+void TakeOutOrderRefundPage::closeRefunded()
+{
+    _busy = false;
+    PaneNavigator::popIn(this, kTakeOutRefundPane, true);
+}
+
+#include "moc_TakeOutOrderRefundPage.cpp"

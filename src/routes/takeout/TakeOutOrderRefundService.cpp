@@ -1,0 +1,150 @@
+#include "routes/takeout/TakeOutOrderRefundService.h"
+
+#include "common/Global.h"
+#include "common/RequestParams.h"
+#include "models/order/SettleMakeOrderParam.h"
+#include "routes/cashier/settlement/payment/RefundOrderPrintService.h"
+#include "routes/common/RequestOutcome.h"
+#include "routes/order/service/WholeOrderRefundService.h"
+#include "routes/takeout/TakeOutOrderCommonHandler.h"
+#include "routes/takeout/TakeOutRequests.h"
+#include "routes/takeout/TakeOutWholeOrderRefundService.h"
+#include "utils/ArithmeticComputor.h"
+#include "utils/Clock.h"
+
+#include <QPointer>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+// Pay ways of the online orders: 3 WeChat, 4 Alipay, 5 member stored value.
+constexpr qint64 kTakeOutStoredValueWay = 5;
+
+} // namespace
+
+TakeOutOrderRefundService::StoredValueSplit
+TakeOutOrderRefundService::storedValueSplit(const TakeOutOrderDetailModel& order, double refund)
+{
+    if (refund == order.paidAmount.value_or(0.0))
+        return {order.givenBalance, order.balanceDeduction};
+    const double gift = order.givenBalance.value_or(0.0);
+    if (refund >= gift)
+        return {order.givenBalance, ArithmeticComputor::subtract(refund, gift)};
+    return {refund, 0.0};
+}
+
+std::vector<RefundDetailsEntity> TakeOutOrderRefundService::getRefundGoodsList(const Lines& selected)
+{
+    std::vector<RefundDetailsEntity> lines;
+    lines.reserve(selected.size());
+    for (const TakeOutCommodityVOS& g : selected) {
+        RefundDetailsEntity r;
+        WholeOrderRefundService::copyLineFields(g, r);
+        r.refundCount = g.count;
+        r.count = g.originalNumber;
+        r.price = g.price;
+        r.refundPrice = g.refundPrice;
+        r.picPath = g.resUrl;
+        lines.push_back(std::move(r));
+    }
+    return lines;
+}
+
+RefundSettleMakeOrderParam TakeOutOrderRefundService::createParams(const TakeOutOrderDetailModel& order, double refund,
+                                                                   const Lines& selected)
+{
+    RefundSettleMakeOrderParam body;
+    body.hqId = Global::getHqId().value_or(0);
+    body.shopId = Global::getShopId();
+    body.orderType = order.orderType;
+    body.userId = Global::getUserId();
+    body.originalOrderNo = order.orderNo;
+    body.macNo = QString::fromStdString(requestparams::macNo());
+    body.createTime = SettleMakeOrderParam::timeText(Clock::now());
+    body.paidAmount = refund;
+    body.payAmount = refund;
+    body.refundAmount = refund;
+    body.detailList = getRefundGoodsList(selected);
+    body.memberDiscount = 0.0;
+    body.isOriginalRefund = true;
+    body.originalAmount = order.paidAmount;
+    body.totalPrice = refund;
+    body.paySoft = order.paySoft;
+    body.memberId = order.memberId;
+    body.orderSource = 3;
+    body.payWay = order.payWay;
+    if (order.payWay == kTakeOutStoredValueWay) {
+        const StoredValueSplit split = storedValueSplit(order, refund);
+        body.givenBalance = split.givenBalance;
+        body.balanceDeduction = split.balanceDeduction;
+    }
+    return body;
+}
+
+SettleInfoParam TakeOutOrderRefundService::settleInfo(const TakeOutOrderDetailModel& order, double refund,
+                                                      const Lines& selected, bool whole)
+{
+    std::vector<GoodsBean> goods;
+    goods.reserve(selected.size());
+    for (const TakeOutCommodityVOS& line : selected) {
+        GoodsBean g = TakeOutOrderCommonHandler::convertOrderInfoGoodsBean2GoodsBean(line);
+        g.disscountAmount = ArithmeticComputor::multiply(
+            ArithmeticComputor::subtract(g.originalSellPrice.value_or(0.0), g.sellPrice.value_or(0.0)),
+            g.number.value_or(0.0));
+        goods.push_back(std::move(g));
+    }
+    SettleInfoParam p;
+    p.orderType = OrderType::refundByOrder;
+    p.orangeOderType = order.orderType;
+    p.orderRefundMemberPhone = order.customerPhone;
+    p.originalOrderNo = order.orderNo;
+    p.isOriginalRefund = true;
+    p.originalAmount = order.paidAmount;
+    p.paySoft = order.paySoft;
+    p.memberId = order.memberId;
+    p.isTakeOutOrder = true;
+    p.originalPayWay = order.payWay;
+    // The settlement names the mobile channels 1 (WeChat) and 2 (Alipay).
+    p.refundType = order.payWay == 3 ? std::optional<qint64>(1)
+        : order.payWay == 4          ? std::optional<qint64>(2)
+                                     : order.payWay;
+    if (whole)
+        p.sendAmount = order.sendAmount;
+    p.refundAmount = refund;
+    p.goodsBeans = std::move(goods);
+    p.orderRefundOriginalOrderInfo = TakeOutWholeOrderRefundService::originalOrderInfo(order);
+    if (order.payWay == kTakeOutStoredValueWay) {
+        const StoredValueSplit split = storedValueSplit(order, refund);
+        p.givenBalance = split.givenBalance;
+        p.balanceDeduction = split.balanceDeduction;
+    }
+    return p;
+}
+
+QCoro::Task<bool> TakeOutOrderRefundService::refundWithOriginalWay(QWidget* page, TakeOutOrderDetailModel order,
+                                                                   RefundSettleMakeOrderParam body, bool whole)
+{
+    QCoro::Task<std::optional<SettleOrderInfoBean>> posting = WholeOrderRefundService::post(page, std::move(body));
+    const std::optional<SettleOrderInfoBean> saved = co_await std::move(posting);
+    if (!saved)
+        co_return false;
+    // A partial refund's receipt has no delivery fee (the refund layout); a whole one the
+    // order's fee (the online-order layout).
+    const std::optional<double> fee = whole ? std::optional<double>(order.sendAmount.value_or(0.0)) : std::nullopt;
+    RefundOrderPrintService::printRefundOrderTicket(*saved, fee,
+                                                    TakeOutWholeOrderRefundService::originalOrderInfo(order));
+    co_return true;
+}
+
+QCoro::Task<bool> TakeOutOrderRefundService::stopRefund(QWidget* page, QString orderNo)
+{
+    const QPointer<QWidget> context(page);
+    QCoro::Task<RequestOutcome> stopping = takeoutrequests::stopRefundOrder(orderNo);
+    const RequestOutcome answer = co_await std::move(stopping);
+    if (!answer.ok) {
+        answer.toastFailure(context);
+        co_return false;
+    }
+    co_return true;
+}

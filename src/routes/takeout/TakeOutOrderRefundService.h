@@ -1,0 +1,48 @@
+#pragma once
+// The ways a refund of an online order goes once confirmed: back to the channel the customer
+// paid with (the refund body posted here, then the refund receipt), in cash (the order handed
+// to the settlement page), or, after a failed channel refund, the stop request that turns it
+// into cash. No widgets: the refund page asks and shows.
+//
+// A channel refund left unanswered and confirmed again goes out with its first "createTime",
+// so the server answers it with the first refund instead of refunding twice.
+#include "models/SettleInfoParam.h"
+#include "models/order/RefundSettleMakeOrderParam.h"
+#include "models/takeout/TakeOutOrderDetailModel.h"
+
+#include <QCoroTask>
+
+#include <optional>
+#include <vector>
+
+class QWidget;
+
+class TakeOutOrderRefundService {
+public:
+    using Lines = std::vector<TakeOutCommodityVOS>;
+
+    // What goes back to the member's stored value: the gift balance first, up to what the
+    // order took of it; the order's own split for the whole paid amount.
+    struct StoredValueSplit {
+        std::optional<double> givenBalance;
+        std::optional<double> balanceDeduction;
+    };
+    static StoredValueSplit storedValueSplit(const TakeOutOrderDetailModel& order, double refund);
+
+    // One refund line per selected line (add-ons included), as the channel refund sends them.
+    static std::vector<RefundDetailsEntity> getRefundGoodsList(const Lines& selected);
+    // The channel refund's body for refund, the amount of the selected lines.
+    static RefundSettleMakeOrderParam createParams(const TakeOutOrderDetailModel& order, double refund,
+                                                   const Lines& selected);
+    // The cash refund handed to settlement, without its completion callback.
+    static SettleInfoParam settleInfo(const TakeOutOrderDetailModel& order, double refund, const Lines& selected,
+                                      bool whole);
+
+    // Posts body under page's loading overlay, then prints the refund receipt (with the
+    // order's delivery fee for a whole refund); true once the server has refunded.
+    static QCoro::Task<bool> refundWithOriginalWay(QWidget* page, TakeOutOrderDetailModel order,
+                                                   RefundSettleMakeOrderParam body, bool whole);
+    // GET "OrderOffline/take-out-food-stop-refund-order" {"refundOrderNo"}; a failure is
+    // toasted over page. True once stopped.
+    static QCoro::Task<bool> stopRefund(QWidget* page, QString orderNo);
+};

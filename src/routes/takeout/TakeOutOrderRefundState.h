@@ -1,0 +1,60 @@
+#pragma once
+// The goods and the amount of a refund of one online order, without widgets: the fold that
+// spreads points and coupons over the paid goods, the main lines with their add-ons, the
+// ticks and quantities the cashier changes, when the refund is whole, and the amount.
+//
+// A whole refund gives back the paid amount (delivery fee included); a partial one the lines
+// at their folded prices with their tax shares, never more than was paid. Money and
+// quantities go through exact decimals, so a quantity lowered and raised again makes the
+// refund whole again.
+#include "models/takeout/TakeOutOrderDetailModel.h"
+
+#include <vector>
+
+class TakeOutOrderRefundState {
+public:
+    using Lines = std::vector<TakeOutCommodityVOS>;
+
+    // Takes the page's own copy of the order and sets up its lines, all ticked at their
+    // ordered quantities. shopTaxOn: the shop's cashier configuration has taxes on.
+    void initState(TakeOutOrderDetailModel order, bool shopTaxOn);
+
+    // (paid - delivery fee) / (points deduction + paid - delivery fee + coupon), 5 decimals
+    // cut; 0 when nothing was paid beyond the fee.
+    static double onSetRefundFold(const TakeOutOrderDetailModel& order);
+    // A refund unit price: round2(price x fold).
+    static double foldedUnit(std::optional<double> price, double fold);
+
+    double computeGoodsNumber() const;
+    bool isWholeOrderRefund() const;
+    double computeTotalAmount() const;
+    // Ticked main lines each followed by its ticked add-ons, carrying the refund unit price of
+    // this refund: the price set on entry for a whole refund, the folded sell price otherwise.
+    Lines getSelectedRefundGoodsList() const;
+
+    // Every line and add-on ticked or not.
+    void selectAll(bool select);
+    // The header's tick-all tap: the box flips and every line follows it.
+    void toggleAll();
+    // After a row changed: the tick-all box shows whether the refund is whole.
+    void onRowChanged() { allSelected = isWholeOrderRefund(); }
+    // Drops the line (with its add-ons) at index; false when there is none.
+    bool removeLine(size_t index);
+
+    // The row's moves on a line; each returns whether it changed the line. An add-on follows
+    // its line: ordered add-on x line quantity / ordered line quantity, rounded to 5 decimals.
+    static bool plus(TakeOutCommodityVOS& line);
+    static bool minus(TakeOutCommodityVOS& line);
+    static void toggleSelect(TakeOutCommodityVOS& line);
+    static bool isSelected(const TakeOutCommodityVOS& line) { return line.refundSelected.value_or(false); }
+
+    TakeOutOrderDetailModel orderDetailBean;
+    Lines refundGoodsList;
+    double originalGoodsNumber = 0;
+    double mRefundFold = 0;
+    bool allSelected = true;
+    bool showTaxColumn = false;
+
+private:
+    void actionOrderGoodsList();
+};

@@ -1,0 +1,501 @@
+// Refunds of online orders by goods: the fold, the amounts and the add-on steps, the bodies
+// of the refund ways, and the refund page walked from the order's details in pane 7001
+// against the stub: the way dialogs, the channel refund (also when its answer is lost), the
+// stop of a failed refund and the cash refund through the real settlement page.
+#include "payment/PaymentFixture.h"
+
+#include "printing/ticket/RefundOrderPrintTemplate.h"
+#include "printing/ticket/TakeOutRefundOrderPrintTemplate.h"
+#include "routes/base/NestedRouteNavigator.h"
+#include "routes/base/PaneNavigator.h"
+#include "routes/cashier/settlement/payment/PaySuccessDialogs.h"
+#include "routes/takeout/TakeOutOrderDetailsPage.h"
+#include "routes/takeout/TakeOutOrderListPage.h"
+#include "routes/takeout/TakeOutOrderRefundGoodsItemWidget.h"
+#include "routes/takeout/TakeOutOrderRefundPage.h"
+#include "routes/takeout/TakeOutOrderRefundService.h"
+#include "routes/takeout/TakeOutOrderRefundState.h"
+#include "routes/takeout/TakeOutRefundConvertCashDialog.h"
+#include "routes/takeout/TakeOutRefundGuideDialog.h"
+#include "routes/takeout/TakeOutWholeOrderRefundService.h"
+#include "widgets/NumberSettingWidget.h"
+
+#include <QPushButton>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+// A completed mall order paid 50 by WeChat with a 5 delivery fee, 10 of points and a 5
+// coupon (fold 0.75): two burgers at 12.99, three teas at 4 with one pearls add-on at 2.
+Json takeOutSale()
+{
+    const std::string links = R"([{"name":"Pearls","commodityNum":1,"sellPrice":2,"addMaterialId":"P1"}])";
+    return Json{{"id", 61},
+                {"orderNo", "WM61"},
+                {"orderType", 2},
+                {"orderSource", 6},
+                {"sendType", 0},
+                {"status", 5},
+                {"payWay", 3},
+                {"paySoft", 1},
+                {"createTime", "2026-12-15 08:30:00"},
+                {"paidAmount", 50},
+                {"sendAmount", 5},
+                {"pointDeductionAmount", 10},
+                {"couponAmount", 5},
+                {"detailList",
+                 Json::array({Json{{"commodityId", 301},
+                                   {"name", "Burger"},
+                                   {"count", 2},
+                                   {"price", 12.99},
+                                   {"discountPrice", 12.99},
+                                   {"totalPrice", 25.98},
+                                   {"commodityType", 1}},
+                              Json{{"commodityId", 302},
+                                   {"name", "Tea"},
+                                   {"count", 3},
+                                   {"price", 4},
+                                   {"discountPrice", 4},
+                                   {"totalPrice", 12},
+                                   {"commodityType", 1},
+                                   {"sunId", links}},
+                              Json{{"commodityId", 303},
+                                   {"name", "Pearls"},
+                                   {"count", 1},
+                                   {"price", 2},
+                                   {"discountPrice", 2},
+                                   {"commodityType", 2},
+                                   {"addMaterialId", "P1"}}})}};
+}
+
+TakeOutOrderDetailModel takeOutOrder(const Json& j)
+{
+    return *fromJson<TakeOutOrderDetailModel>(j);
+}
+
+TakeOutOrderRefundState entered(const Json& j)
+{
+    TakeOutOrderRefundState state;
+    state.initState(takeOutOrder(j), false);
+    return state;
+}
+
+TEST(TakeOutOrderRefundPageFold, FoldOverPointsAndCoupon)
+{
+    struct Case {
+        double paid, fee, points, coupon, fold;
+    } cases[] = {{50, 5, 10, 5, 0.75}, {10, 0, 2, 1, 0.76923}, {5, 5, 1, 0, 0}};
+    for (const Case& c : cases) {
+        TakeOutOrderDetailModel o;
+        o.paidAmount = c.paid;
+        o.sendAmount = c.fee;
+        o.pointDeductionAmount = c.points;
+        o.couponAmount = c.coupon;
+        EXPECT_EQ(TakeOutOrderRefundState::onSetRefundFold(o), c.fold) << c.paid;
+    }
+}
+
+TEST(TakeOutOrderRefundPageFold, WholeThenPartialThenWholeAgain)
+{
+    TakeOutOrderRefundState s = entered(takeOutSale());
+    ASSERT_EQ(s.refundGoodsList.size(), 2u);
+    TakeOutCommodityVOS& tea = s.refundGoodsList[1];
+    ASSERT_EQ(tea.charging->size(), 1u);
+    EXPECT_EQ(s.originalGoodsNumber, 6);
+    EXPECT_TRUE(s.isWholeOrderRefund());
+    EXPECT_EQ(s.computeTotalAmount(), 50);
+    // Entry prices of a whole refund: the list price folded.
+    EXPECT_EQ(s.getSelectedRefundGoodsList()[0].refundPrice, 9.74);
+
+    // One tea less: the add-on follows, the refund is partial.
+    EXPECT_TRUE(TakeOutOrderRefundState::minus(tea));
+    EXPECT_EQ(tea.count, 2);
+    EXPECT_EQ(tea.charging->front().count, 0.66667);
+    EXPECT_FALSE(s.isWholeOrderRefund());
+    // 9.74 x 2 + 3.00 x 2 + 1.50 x 0.66667
+    EXPECT_EQ(s.computeTotalAmount(), 26.48);
+    const TakeOutOrderRefundState::Lines selected = s.getSelectedRefundGoodsList();
+    ASSERT_EQ(selected.size(), 3u);
+    EXPECT_EQ(selected[0].refundPrice, 9.74);
+    EXPECT_EQ(selected[1].refundPrice, 3.0);
+    EXPECT_EQ(selected[2].refundPrice, 1.5);
+
+    // Back up: both restored, whole again; no step past the ordered quantity or below 1.
+    EXPECT_TRUE(TakeOutOrderRefundState::plus(tea));
+    EXPECT_EQ(tea.charging->front().count, 1);
+    EXPECT_TRUE(s.isWholeOrderRefund());
+    EXPECT_FALSE(TakeOutOrderRefundState::plus(tea));
+    TakeOutCommodityVOS one = s.refundGoodsList[0];
+    one.count = 1;
+    EXPECT_FALSE(TakeOutOrderRefundState::minus(one));
+
+    // The burgers alone: 12.99 x 0.75 = 9.74 a piece.
+    TakeOutOrderRefundState::toggleSelect(tea);
+    EXPECT_EQ(s.computeGoodsNumber(), 2);
+    EXPECT_EQ(s.computeTotalAmount(), 19.48);
+    s.selectAll(false);
+    EXPECT_EQ(s.computeGoodsNumber(), 0);
+    EXPECT_TRUE(s.getSelectedRefundGoodsList().empty());
+}
+
+TEST(TakeOutOrderRefundPageFold, LinesNotOfferedAndTheCeiling)
+{
+    Json j = takeOutSale();
+    j["detailList"][0].erase("count"); // no quantity: not offered
+    j["detailList"].push_back(Json{{"name", "Bag"}, {"count", 1}, {"price", 1}, {"commodityType", 0}});
+    j["rateAmount"] = 0.8;
+    j["detailList"][1]["rateAmount"] = 0.8;
+    j["paidAmount"] = 10;
+    j["sendAmount"] = 0;
+    j["pointDeductionAmount"] = 0;
+    j["couponAmount"] = 0;
+    TakeOutOrderRefundState s;
+    s.initState(takeOutOrder(j), true);
+    ASSERT_EQ(s.refundGoodsList.size(), 1u);
+    EXPECT_TRUE(s.showTaxColumn);
+    EXPECT_EQ(s.mRefundFold, 1);
+    // 4 x 2 + tax 0.8 x 2/3 (0.53) + pearls 2 x 0.66667 (1.33) = 9.86, under the 10 paid.
+    TakeOutOrderRefundState::minus(s.refundGoodsList[0]);
+    EXPECT_EQ(s.computeTotalAmount(), 9.86);
+    // Paid less than the lines come to: never more than was paid.
+    s.orderDetailBean.paidAmount = 9;
+    EXPECT_EQ(s.computeTotalAmount(), 9);
+}
+
+TEST(TakeOutOrderRefundPageWays, StoredValueSplit)
+{
+    TakeOutOrderDetailModel o;
+    o.paidAmount = 50;
+    o.givenBalance = 10;
+    o.balanceDeduction = 40;
+    struct Case {
+        double refund;
+        double given, deduction;
+    } cases[] = {{30, 10, 20}, {6, 6, 0}, {50, 10, 40}, {10.01, 10, 0.01}};
+    for (const Case& c : cases) {
+        const auto split = TakeOutOrderRefundService::storedValueSplit(o, c.refund);
+        EXPECT_EQ(split.givenBalance, c.given) << c.refund;
+        EXPECT_EQ(split.balanceDeduction, c.deduction) << c.refund;
+    }
+}
+
+TEST(TakeOutOrderRefundPageWays, ChannelBodyAndCashOrder)
+{
+    struct Case {
+        const char* name;
+        qint64 payWay;
+        bool whole;
+        bool storedValue;
+    } cases[] = {{"stored value, whole", 5, true, true},
+                 {"stored value, one tea less", 5, false, true},
+                 {"WeChat", 3, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json j = takeOutSale();
+        j["payWay"] = c.payWay;
+        j["givenBalance"] = 10;
+        j["balanceDeduction"] = 40;
+        j["orderSource"] = 5;
+        j["dinnerType"] = 1;
+        TakeOutOrderRefundState s = entered(j);
+        if (!c.whole)
+            TakeOutOrderRefundState::minus(s.refundGoodsList[1]);
+        const double refund = s.computeTotalAmount();
+        const Json body = toJson(
+            TakeOutOrderRefundService::createParams(s.orderDetailBean, refund, s.getSelectedRefundGoodsList()));
+        EXPECT_EQ(body.size(), 31u);
+        EXPECT_EQ(body["refundAmount"], refund);
+        EXPECT_EQ(body["originalAmount"], 50);
+        EXPECT_EQ(body["originalOrderNo"], "WM61");
+        EXPECT_TRUE(body["refundType"].is_null());
+        EXPECT_TRUE(body["togetherWay"].is_null());
+        EXPECT_EQ(body["payWay"], c.payWay);
+        EXPECT_EQ(body["givenBalance"].is_null(), !c.storedValue);
+        if (c.storedValue) {
+            EXPECT_EQ(body["givenBalance"], 10);
+            EXPECT_EQ(body["balanceDeduction"], c.whole ? 40 : refund - 10);
+        }
+        const Json& tea = body["detailList"][1];
+        EXPECT_EQ(tea.size(), 33u);
+        EXPECT_EQ(tea["count"], 3);
+        EXPECT_EQ(tea["refundCount"], c.whole ? 3 : 2);
+        EXPECT_EQ(tea["refundPrice"], 3.0);
+
+        const SettleInfoParam cash = TakeOutOrderRefundService::settleInfo(
+            s.orderDetailBean, refund, s.getSelectedRefundGoodsList(), s.isWholeOrderRefund());
+        EXPECT_EQ(cash.orderType, OrderType::refundByOrder);
+        EXPECT_EQ(cash.refundType, c.payWay == 3 ? 1 : c.payWay);
+        EXPECT_EQ(cash.sendAmount.has_value(), c.whole);
+        EXPECT_EQ(cash.goodsBeans->size(), 3u);
+        EXPECT_EQ(cash.orderRefundOriginalOrderInfo->orderSource, 2);
+        EXPECT_EQ(cash.orderRefundOriginalOrderInfo->dinnerType, 3);
+        EXPECT_EQ(cash.givenBalance.has_value(), c.storedValue);
+    }
+}
+
+TEST(TakeOutOrderRefundPageWays, CombinedPaymentSendsStoredValueOnlyWhenAWayTookIt)
+{
+    struct Case {
+        qint64 payWay, togetherWay, togetherWayRe;
+        bool storedValue;
+    } cases[] = {{5, 1, 3, true}, {1, 5, 3, true}, {1, 3, 5, true}, {1, 1, 3, false}};
+    for (const Case& c : cases) {
+        Json j = takeOutSale();
+        j["isTogether"] = true;
+        j["payWay"] = c.payWay;
+        j["togetherWay"] = c.togetherWay;
+        j["togetherWayRe"] = c.togetherWayRe;
+        j["givenBalance"] = 2;
+        j["balanceDeduction"] = 8;
+        const Json body = toJson(TakeOutWholeOrderRefundService::createParams(takeOutOrder(j)));
+        EXPECT_EQ(body["givenBalance"].is_null(), !c.storedValue) << c.payWay << c.togetherWay << c.togetherWayRe;
+        EXPECT_EQ(body["balanceDeduction"].is_null(), !c.storedValue);
+    }
+}
+
+// The takeout tab's pane 7001 with an order's details in it, the refund road installed as the
+// program installs it, refund receipts on one FakePrinter.
+class TakeOutOrderRefundPageTest : public PaymentTest {
+protected:
+    void SetUp() override
+    {
+        PaymentTest::SetUp();
+        RefundOrderPrintTemplate::install();
+        TakeOutRefundOrderPrintTemplate::install();
+        SettlementController::updatePrintTicketSwitch(true);
+        TicketTemplateConfigurationService::setCurrent(attributesOn({4, 8}));
+        receiptPrinter(1);
+        TakeOutOrderDetailsPage::setRefundRoad(&TakeOutOrderRefundPage::open);
+        ok("GET", "wechat/getMiniproparmSetting", Json{{"timeOut", 15}, {"sendType", 1}});
+        ok("GET", "OrderOffline/take-out-food-stop-refund-order", nullptr);
+        // As the back office: a refund with the "macNo" and "createTime" of an earlier one gets
+        // that one back.
+        stub.on("POST", "OrderOffline/refund", [this](const BackOfficeStub::Request& r) {
+            refunds.push_back(r.json());
+            if (drop) {
+                Reply dropped;
+                dropped.dropConnection = true;
+                return dropped;
+            }
+            const std::string key = r.json()["macNo"].dump() + r.json()["createTime"].dump();
+            if (!saved.contains(key)) {
+                Json order = r.json();
+                order["id"] = 80000 + int(saved.size());
+                order["orderNo"] = "TK" + std::to_string(saved.size() + 1);
+                saved[key] = order;
+            }
+            return Reply::envelope(saved[key], 0);
+        });
+    }
+    void TearDown() override
+    {
+        TakeOutOrderDetailsPage::setRefundRoad({});
+        TicketTemplateConfigurationService::setCurrent(nullptr);
+        PaymentTest::TearDown();
+    }
+
+    // The order's details in pane 7001, its refund refundPage opened from the refund button; the
+    // details read `after` once refunded.
+    TakeOutOrderRefundPage* openRefund(const Json& order, const Json& after)
+    {
+        stub.onSequence("GET", "OrderOffline/getOrderInfo", {Reply::envelope(order, 0), Reply::envelope(after, 0)});
+        nav.push(NestedRouteNavigator::build(new QWidget, TakeOutOrderListPage::kNavigatorId));
+        TakeOutOrderModel row;
+        row.orderNo = QString::fromStdString(order["orderNo"].get<std::string>());
+        details = new TakeOutOrderDetailsPage(row);
+        PaneNavigator::replaceAllIn(&nav, TakeOutOrderListPage::kNavigatorId, details);
+        QPushButton* refund = nullptr;
+        testutil::waitUntil([&] { return (refund = nav.findChild<QPushButton*>("takeOutRefund")) != nullptr; });
+        testutil::waitUntil([this] { return !OverlaySlot::of(&nav)->isBlocking(); });
+        testutil::spin(20);
+        if (!refund)
+            return nullptr;
+        click(refund);
+        TakeOutOrderRefundPage* refundPage = nullptr;
+        testutil::waitUntil(
+            [&] { return (refundPage = nav.findChild<TakeOutOrderRefundPage*>()) && refundPage->isVisible(); });
+        testutil::spin(20);
+        toasts.clear();
+        return refundPage;
+    }
+
+    QList<TakeOutOrderRefundGoodsItemWidget*> rows(QWidget* refundPage)
+    {
+        QList<TakeOutOrderRefundGoodsItemWidget*> all;
+        for (auto* row : refundPage->findChildren<TakeOutOrderRefundGoodsItemWidget*>())
+            if (row->isVisible())
+                all << row;
+        return all;
+    }
+    void confirm(QWidget* refundPage) { click(refundPage->findChild<QPushButton*>("takeOutRefundConfirm")); }
+    // The refund refundPage has closed and the details have read the order again.
+    void waitForRefunded()
+    {
+        ASSERT_TRUE(testutil::waitUntil([this] { return !nav.findChild<TakeOutOrderRefundPage*>(); }));
+        ASSERT_TRUE(testutil::waitUntil([this] { return count("OrderOffline/getOrderInfo") == 2; }));
+        ASSERT_TRUE(testutil::waitUntil([this] { return !nav.findChild<QPushButton*>("takeOutRefund"); }));
+    }
+
+    TakeOutOrderDetailsPage* details = nullptr;
+    std::vector<Json> refunds;
+    std::map<std::string, Json> saved;
+    bool drop = false;
+};
+
+Json refunded(Json order)
+{
+    order["status"] = 7;
+    order["isRefund"] = 1;
+    return order;
+}
+
+TEST_F(TakeOutOrderRefundPageTest, TicksStepsAndTheAmount)
+{
+    TakeOutOrderRefundPage* refundPage = openRefund(takeOutSale(), refunded(takeOutSale()));
+    ASSERT_NE(refundPage, nullptr);
+    EXPECT_EQ(label(refundPage, "takeOutRefundAmount"), "50.00");
+    EXPECT_EQ(label(refundPage, "takeOutRefundNumber"), "6 items returned in total");
+    EXPECT_EQ(label(refundPage, "takeOutRefundFee"), "(including delivery fees5.00）");
+    QList<TakeOutOrderRefundGoodsItemWidget*> shown = rows(refundPage);
+    ASSERT_EQ(shown.size(), 2);
+    // Whole: the sell price as sold, with the add-on's share.
+    EXPECT_EQ(label(shown[1], "refundColumn4"), "4.67");
+
+    click(shown[1]->stepper()->reduceCell());
+    ASSERT_TRUE(testutil::waitUntil([&] { return label(refundPage, "takeOutRefundAmount") == "26.48"; }));
+    testutil::spin(20); // the rows' old cells go a turn later
+    EXPECT_FALSE(refundPage->findChild<QLabel*>("takeOutRefundFee")->isVisible());
+    EXPECT_EQ(label(refundPage, "takeOutRefundNumber"), "4.667 items returned in total");
+    EXPECT_EQ(label(shown[0], "refundColumn4"), "9.74");
+    EXPECT_EQ(label(shown[0], "refundGoodsAmount"), "19.48");
+
+    click(shown[1]->stepper()->addCell());
+    ASSERT_TRUE(testutil::waitUntil([&] { return label(refundPage, "takeOutRefundAmount") == "50.00"; }));
+
+    auto* addOns = shown[1]->findChild<QLabel*>("takeOutRefundGoodsAddOns");
+    ASSERT_NE(addOns, nullptr);
+    EXPECT_TRUE(addOns->text().startsWith(text("str_jialiao") + "Pearls")) << addOns->text().toStdString();
+
+    // Nothing ticked: a toast, no dialog, nothing sent.
+    click(refundPage->findChild<QWidget*>("takeOutRefundSelectAll"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return label(refundPage, "takeOutRefundAmount") == "0.00"; }));
+    confirm(refundPage);
+    ASSERT_TRUE(testutil::waitUntil([this] { return toasts.contains(text("str_qxxthsp")); }));
+    EXPECT_EQ(nav.findChild<TakeOutRefundGuideDialog*>(), nullptr);
+    EXPECT_TRUE(refunds.empty());
+
+    // Ticked again, then the burgers dragged away: the teas alone, 3 x 3.00 + 1.50.
+    click(refundPage->findChild<QWidget*>("takeOutRefundSelectAll"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return label(refundPage, "takeOutRefundAmount") == "50.00"; }));
+    testutil::spin(20);
+    shown = rows(refundPage);
+    ASSERT_EQ(shown.size(), 2);
+    shown[0]->openPane();
+    click(shown[0]->deleteAction());
+    ASSERT_TRUE(testutil::waitUntil([&] { return label(refundPage, "takeOutRefundAmount") == "10.50"; }));
+    testutil::spin(20);
+    ASSERT_EQ(rows(refundPage).size(), 1);
+}
+
+TEST_F(TakeOutOrderRefundPageTest, ChannelRefundLostThenConfirmedAgainRefundsOnce)
+{
+    Json order = takeOutSale();
+    order["status"] = 10;
+    order["refundFail"] = true;
+    TakeOutOrderRefundPage* refundPage = openRefund(order, refunded(order));
+    ASSERT_NE(refundPage, nullptr);
+    click(rows(refundPage)[1]->stepper()->reduceCell());
+    ASSERT_TRUE(testutil::waitUntil([&] { return label(refundPage, "takeOutRefundAmount") == "26.48"; }));
+
+    // Status 10 asks the way even after a failed refund; cancel sends nothing.
+    confirm(refundPage);
+    auto* guide = waitForDialog<TakeOutRefundGuideDialog>();
+    ASSERT_NE(guide, nullptr);
+    EXPECT_EQ(label(guide, "takeOutRefundDialogAmount"), QStringLiteral("¥26.48"));
+    click(guide->findChild<QWidget*>("cancelButton"));
+    testutil::spin(50);
+    EXPECT_TRUE(refunds.empty());
+
+    // The answer is lost: the refundPage stays; confirmed again a minute later, the same refund.
+    drop = true;
+    Clock::set([] { return QDateTime(QDate(2026, 12, 15), QTime(9, 0)).toMSecsSinceEpoch(); });
+    confirm(refundPage);
+    guide = waitForDialog<TakeOutRefundGuideDialog>();
+    ASSERT_NE(guide, nullptr);
+    click(guide->findChild<QWidget*>("confirmButton"));
+    ASSERT_TRUE(testutil::waitUntil([this] { return !refunds.empty() && !toasts.isEmpty(); }));
+    testutil::waitUntil([this] { return !OverlaySlot::of(&nav)->isBlocking(); });
+    ASSERT_NE(nav.findChild<TakeOutOrderRefundPage*>(), nullptr);
+    drop = false;
+    Clock::set([] { return QDateTime(QDate(2026, 12, 15), QTime(9, 1)).toMSecsSinceEpoch(); });
+    confirm(refundPage);
+    guide = waitForDialog<TakeOutRefundGuideDialog>();
+    ASSERT_NE(guide, nullptr);
+    click(guide->findChild<QWidget*>("confirmButton"));
+    ASSERT_NO_FATAL_FAILURE(waitForRefunded());
+    ASSERT_GE(refunds.size(), 2u);
+    EXPECT_EQ(refunds.front()["createTime"], "2026-12-15 09:00:00");
+    EXPECT_EQ(refunds.back()["createTime"], "2026-12-15 09:00:00");
+    EXPECT_EQ(saved.size(), 1u);
+    const Json& body = refunds.back();
+    EXPECT_EQ(body["refundAmount"], 26.48);
+    EXPECT_EQ(body["detailList"].size(), 3u);
+    // A partial refund's receipt: the refund layout, no delivery fee.
+    ASSERT_TRUE(printer.waitForClosed(1));
+    EXPECT_TRUE(printer.allBytes().contains("26.48"));
+    EXPECT_FALSE(printer.allBytes().contains("Delivery fee"));
+}
+
+TEST_F(TakeOutOrderRefundPageTest, AFailedRefundIsStoppedForCash)
+{
+    Json order = takeOutSale();
+    order["status"] = 8;
+    order["refundFail"] = true;
+    Json after = order;
+    after["status"] = 7;
+    after["refundFail"] = false;
+    TakeOutOrderRefundPage* refundPage = openRefund(order, after);
+    ASSERT_NE(refundPage, nullptr);
+    confirm(refundPage);
+    auto* question = waitForDialog<TakeOutRefundConvertCashDialog>();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(label(question, "takeOutRefundDialogAmount"), QStringLiteral("¥50.00"));
+    click(question->findChild<QWidget*>("confirmButton"));
+    ASSERT_NO_FATAL_FAILURE(waitForRefunded());
+    const auto sent = stub.requests(QStringLiteral("OrderOffline/take-out-food-stop-refund-order"));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].query.toString(), "refundOrderNo=WM61");
+    EXPECT_TRUE(refunds.empty());
+}
+
+TEST_F(TakeOutOrderRefundPageTest, CashThroughTheSettlementPageClosesThePaneWithTrue)
+{
+    Json order = takeOutSale();
+    order["orderSource"] = 5;
+    order["dinnerType"] = 1;
+    TakeOutOrderRefundPage* refundPage = openRefund(order, refunded(order));
+    ASSERT_NE(refundPage, nullptr);
+    confirm(refundPage);
+    auto* guide = waitForDialog<TakeOutRefundGuideDialog>();
+    ASSERT_NE(guide, nullptr);
+    click(guide->findChild<QWidget*>("takeOutRefundCash"));
+    click(guide->findChild<QWidget*>("confirmButton"));
+    this->page = waitForDialog<SettlementMainPage>();
+    ASSERT_NE(this->page, nullptr);
+    testutil::waitUntil([this] { return !toasts.isEmpty(); });
+    testutil::spin(20);
+    payWith("payMode_cash");
+    auto* success = successDialog<RefundSuccessDialog>();
+    ASSERT_NE(success, nullptr);
+    ASSERT_EQ(refunds.size(), 1u);
+    EXPECT_EQ(refunds[0]["originalOrderNo"], "WM61");
+    EXPECT_EQ(refunds[0]["refundAmount"], 50);
+    EXPECT_EQ(refunds[0]["payWay"], 1);
+    EXPECT_EQ(refunds[0]["detailList"].size(), 3u);
+    tick(success, 3);
+    ASSERT_NO_FATAL_FAILURE(waitForRefunded());
+    EXPECT_EQ(nav.findChild<SettlementMainPage*>(), nullptr);
+}
+
+} // namespace
