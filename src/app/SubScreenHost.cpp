@@ -191,6 +191,8 @@ void SubScreenHost::onNewConnection()
         });
         _shownShop = Global::getShopId();
         emit displayConnected();
+        // The display starts from the whole cart; after this it is sent the changes.
+        NativeMethodChannel::getInstance().resyncSubScreen();
     }
 }
 
@@ -249,6 +251,8 @@ void SubScreenHost::answer(const QString& method, const Json& argument)
     } else if (method == QLatin1String("getVideoProxyUrl")) {
         // No local video proxy here: the address is served as it is.
         result = argument.is_object() ? argument.value("url", Json()) : Json();
+    } else if (method == QLatin1String("resyncCart")) {
+        NativeMethodChannel::getInstance().resyncSubScreen();
     } else if (method == QLatin1String("printLoggerMessage")) {
         if (argument.is_string())
             MLog::d(QStringLiteral("CustomerDisplay"), QStringLiteral("printLoggerMessage"),
@@ -263,6 +267,12 @@ void SubScreenHost::handOver(const QString& method, const Json& message)
         // Nothing is kept for a display that is not connected yet.
         if (_connection)
             send(Json{{"method", "dispatchMessage"}, {"argument", rk::dump(message)}});
+        return;
+    }
+    if (method == QLatin1String("sendCartChange")) {
+        // A cart's change (or the whole cart) goes as an object: no text inside the line.
+        if (_connection)
+            send(Json{{"method", "dispatchCartChange"}, {"argument", message}});
         return;
     }
     if (method == QLatin1String("closeSubScreen")) {

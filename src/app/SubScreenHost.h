@@ -2,8 +2,9 @@
 // The cashier's side of the customer display. It listens on the owner-only local socket
 // "korvane-customer-display" in the user's runtime folder, starts the display as a second
 // process of this program when a screen besides the primary one exists (or when asked to
-// with one screen), forwards every cart and settlement message handed to the native channel,
-// tells the display when the stored shop changes and answers its calls.
+// with one screen), forwards every cart and settlement message handed to the native channel
+// (a cart's changes as they come, the whole cart when the display connects or asks for it with
+// "resyncCart"), tells the display when the stored shop changes and answers its calls.
 //
 // The till never waits on the display: writes are queued, never awaited. A display that dies
 // starts again after 1, 2, then 4 s; a fourth death within 10 minutes leaves it off until a

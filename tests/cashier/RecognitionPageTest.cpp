@@ -32,7 +32,8 @@ protected:
         ok("GET", "CommSpCommodity/appList",
            Json{{"totalSizes", 1},
                 {"totalPages", 1},
-                {"content", Json::array({recognitionGoods(3, "Bananas", "2201", 2)})}});
+                {"content",
+                 Json::array({recognitionGoods(3, "Bananas", "2201", 2), recognitionGoods(4, "Bread", "2202", 1)})}});
         NativeMethodChannel::getInstance().setHost([this](const QString& method, const QVariant& argument) {
             calls << method + QLatin1Char(' ') + argument.toString();
             if (argument.typeId() == QMetaType::QVariantMap)
@@ -99,7 +100,8 @@ TEST_F(RecognitionPageTest, RecognisedGoodsSearchesWeightAndTaps)
 
     // A typed search replaces them in three columns; a searched weighed goods teaches the host.
     QTest::mouseClick(page->keyboard()->keyOf(QStringLiteral("B")), Qt::LeftButton);
-    ASSERT_TRUE(testutil::waitUntil([&] { return page->goodsList().size() == 1; }));
+    ASSERT_TRUE(testutil::waitUntil([&] { return page->goodsList()[0].name == QStringLiteral("Bananas"); }));
+    ASSERT_EQ(page->goodsList().size(), 2);
     EXPECT_EQ(page->grid()->spec().columns, 3);
     EXPECT_EQ(stub.requests("CommSpCommodity/appList")[0].query.queryItemValue("goodsStatus"), QStringLiteral("1"));
     page->tapGoods(page->goodsList()[0]);
@@ -109,6 +111,13 @@ TEST_F(RecognitionPageTest, RecognisedGoodsSearchesWeightAndTaps)
     const QString learnt = calls.filter(QStringLiteral("syncGoodsAndLearn")).first();
     EXPECT_EQ(learnt.section(QLatin1Char(' '), 1),
               QStringLiteral(R"({"goodsCode":"2201","goodsName":"Bananas","unitPrice":6.5,"imageUrl":"a.png"})"));
+    // Counted goods found by search: into the cart, nothing to the host.
+    const qsizetype sent = calls.size();
+    page->tapGoods(page->goodsList()[1]);
+    ASSERT_TRUE(testutil::waitUntil([&] { return cart.added.size() == 4; }));
+    testutil::spin(20);
+    EXPECT_EQ(calls.size(), sent) << calls.join('|').toStdString();
+    EXPECT_EQ(calls.filter(QStringLiteral("syncGoodsAndLearn")).size(), 1);
 
     // Goods off the scale empty the grid; a weight that is not a number changes nothing.
     push("onWeightInfoChanged", QStringLiteral("0"));
@@ -117,6 +126,31 @@ TEST_F(RecognitionPageTest, RecognisedGoodsSearchesWeightAndTaps)
     EXPECT_EQ(shownWeight(page), QStringLiteral("2.0 kg"));
     page->onWeightInfo(QStringLiteral("heavy"));
     EXPECT_EQ(shownWeight(page), QStringLiteral("2.0 kg"));
+}
+
+TEST_F(RecognitionPageTest, AMemberChangeAndLoadMoreAskForGoodsOnSale)
+{
+    ok("GET", "CommSpCommodity/appList",
+       Json{{"totalSizes", 2},
+            {"totalPages", 2},
+            {"content", Json::array({recognitionGoods(3, "Bananas", "2201", 2)})}});
+    AiMainPageAndroid* page = open();
+    stub.on("GET", "EsMember/findByPhone/*", [](const BackOfficeStub::Request&) {
+        return BackOfficeStub::Reply::envelope({{"id", 77}, {"name", "Mia"}, {"phone", "13900139000"}, {"status", 1}},
+                                               0);
+    });
+    member->login(QStringLiteral("13900139000"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return count("CommSpCommodity/appList") == 1; }));
+    ASSERT_TRUE(testutil::waitUntil([&] { return page->goodsList().size() == 1; }));
+    page->paging().onLoadMore();
+    ASSERT_TRUE(testutil::waitUntil([&] { return count("CommSpCommodity/appList") == 2; }));
+    for (const auto& asked : stub.requests("CommSpCommodity/appList")) {
+        EXPECT_EQ(asked.query.queryItemValue("keyword"), QString::fromLatin1(GoodsSearchPageBase::kAllKeyword));
+        EXPECT_EQ(asked.query.queryItemValue("goodsStatus"), QStringLiteral("1"));
+        EXPECT_FALSE(asked.query.hasQueryItem("goodsStatusList"));
+        EXPECT_EQ(asked.query.queryItemValue("memberId"), QStringLiteral("77"));
+    }
+    EXPECT_EQ(stub.requests("CommSpCommodity/appList")[1].query.queryItemValue("page"), QStringLiteral("2"));
 }
 
 TEST_F(RecognitionPageTest, ClosesOnTheSettingsTabTheSwitchFlagAndTheStockPage)

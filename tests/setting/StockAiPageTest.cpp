@@ -2,10 +2,12 @@
 // scale's weight, and the rules that close it.
 #include "cashier/CashierFixture.h"
 
+#include "routes/cashier/common/StockGoodsWeightDialog.h"
 #include "routes/common/NativeMethodChannel.h"
 #include "routes/common/goods/GoodsSearchKeyBoardWidget.h"
 #include "routes/setting/management/StockAiPageAndroid.h"
 #include "routes/setting/management/StockCartForRetailController.h"
+#include "widgets/input/RawKeyboardTextFieldController.h"
 
 namespace {
 
@@ -71,16 +73,51 @@ TEST_F(StockAiPageTest, TypingAndReloadAskTheirStatusesAndATapAddsTheWeight)
     EXPECT_TRUE(testutil::waitUntil([&] { return calls.contains(QStringLiteral("syncGoodsAndLearn")); }));
 }
 
-TEST_F(StockAiPageTest, LeavingTheStockTabOrTheRetailPageOpeningClosesIt)
+TEST_F(StockAiPageTest, RecognisedWeighedGoodsAtNoWeightIsSpokenAtOnceAndAsksItsQuantity)
 {
-    for (const bool byMenu : {true, false}) {
+    ok("GET", "CommSpCommodity/findListByBarcodeList",
+       Json::array({{{"id", 1}, {"name", "Fuji apples"}, {"barcode", "1234"}, {"sellPrice", 6.5}, {"type", 2}}}));
+    global.setCurrentMenuTabIndex(7);
+    StockAiPageAndroid* page = open();
+    NativeMethodChannel::getInstance().handleMethodCall(QStringLiteral("onAiRecognitionResult"),
+                                                        QStringLiteral("1234"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return page->goodsList().size() == 1; }));
+    page->tapGoods(page->goodsList()[0]);
+    auto* asked = waitForDialog<StockGoodsWeightDialog>();
+    ASSERT_NE(asked, nullptr);
+    EXPECT_TRUE(testutil::waitUntil([&] { return calls.contains(QStringLiteral("startTextToSpeech")); }));
+    EXPECT_TRUE(cart->goodsList.empty());
+    EXPECT_FALSE(calls.contains(QStringLiteral("syncGoodsAndLearn")));
+    asked->textFieldController()->setText(QStringLiteral("0.8"));
+    asked->confirm();
+    ASSERT_TRUE(testutil::waitUntil([&] { return !cart->goodsList.empty(); }));
+    EXPECT_DOUBLE_EQ(cart->goodsList[0].number.value_or(0), 0.8);
+}
+
+TEST_F(StockAiPageTest, AnyMenuButStockInTheSwitchFlagOrTheRetailPageCloseIt)
+{
+    struct Case {
+        const char* name;
+        std::function<void(GlobalController&, NativeStateController&)> act;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"retail tab", [](GlobalController& g, NativeStateController&) { g.setCurrentMenuTabIndex(0); }, true},
+        {"settings tab", [](GlobalController& g, NativeStateController&) { g.setCurrentMenuTabIndex(5); }, true},
+        {"stock-in again", [](GlobalController& g, NativeStateController&) { g.setCurrentMenuTabIndex(7); }, false},
+        {"switch flag off", [](GlobalController&, NativeStateController& n) { n.setAiSwitchFlag(false); }, true},
+        {"retail page opens", [](GlobalController&, NativeStateController& n) { n.setRetailAiPageActive(true); }, true},
+    };
+    for (const Case& c : cases) {
         global.setCurrentMenuTabIndex(7);
+        scale.setAiSwitchFlag(true);
         QPointer<StockAiPageAndroid> page = open();
-        if (byMenu)
-            global.setCurrentMenuTabIndex(1);
-        else
-            scale.setRetailAiPageActive(true);
-        EXPECT_TRUE(testutil::waitUntil([&] { return page.isNull(); })) << byMenu;
+        c.act(global, scale);
+        testutil::spin(50);
+        EXPECT_EQ(page.isNull() || nav.currentPage() != page.data(), c.closes) << c.name;
+        if (!c.closes)
+            nav.pop();
+        ASSERT_TRUE(testutil::waitUntil([&] { return page.isNull(); })) << c.name;
     }
 }
 

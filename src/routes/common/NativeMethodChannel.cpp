@@ -105,6 +105,13 @@ QCoro::Task<> NativeMethodChannel::sendSubScreenMessage(QString method, Json mes
     co_return;
 }
 
+void NativeMethodChannel::resyncSubScreen() const
+{
+    // A copy: the cart it reaches may hand the channel a new callback while it runs.
+    if (const std::function<void()> resync = _subScreenResync)
+        resync();
+}
+
 QCoro::Task<bool> NativeMethodChannel::querySubScreenStatus(QString method)
 {
     MLog::d(kNativeMethodChannelPlace, QStringLiteral("sub screen status"), method);

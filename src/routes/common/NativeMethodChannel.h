@@ -73,6 +73,10 @@ public:
     void setSubScreenHandler(SubScreenHandler handler) { _subScreen = std::move(handler); }
     QCoro::Task<> sendSubScreenMessage(QString method, Json message = nullptr);
     QCoro::Task<bool> querySubScreenStatus(QString method);
+    // The cart the display follows sends itself whole again: a display that joined late or
+    // lost its place among the cart's changes asks for this through its host.
+    void setSubScreenResync(std::function<void()> resync) { _subScreenResync = std::move(resync); }
+    void resyncSubScreen() const;
 
     // A call from the host; handled at once, in the order they come.
     CallResult handleMethodCall(const QString& method, const QVariant& argument);
@@ -97,6 +101,7 @@ private:
 
     Host _host;
     SubScreenHandler _subScreen;
+    std::function<void()> _subScreenResync;
     Callback _weightCallback;
     Callback _recognitionCallback;
     const QObject* _weightOwner = nullptr;

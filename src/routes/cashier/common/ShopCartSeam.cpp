@@ -19,6 +19,13 @@ QHash<int, ShopCartSeam*>& registry()
     return carts;
 }
 
+// The cart whose messages the customer display shows: the last one that sent.
+QPointer<ShopCartSeam>& displayWriter()
+{
+    static QPointer<ShopCartSeam> writer;
+    return writer;
+}
+
 // The one add-on rule of the carts: only a main line (commodityExtraType 1) carries add-ons,
 // each counted per unit of the line.
 template <class Visit>
@@ -60,6 +67,12 @@ SubScreenMessage ShopCartSeam::buildSubScreenMessage() const
 void ShopCartSeam::sendMessage2SubScreen()
 {
     sendToSubScreen(buildSubScreenMessage(), {});
+}
+
+void ShopCartSeam::resendWholeToSubScreen()
+{
+    displayFeed.wholeNeeded();
+    sendMessage2SubScreen();
 }
 
 void ShopCartSeam::setGoodsActivityChanged(bool value)
@@ -117,9 +130,30 @@ std::vector<const GoodsBean*> ShopCartSeam::refsOf(const std::vector<GoodsBean>&
     return refs;
 }
 
-SubScreenMessage ShopCartSeam::displayMessageOf(const std::vector<const GoodsBean*>& lines, const DisplaySale& sale)
+ShopCartOrderInfoMessage ShopCartSeam::displayHeadOf(const DisplaySale& sale)
 {
     ShopCartOrderInfoMessage m;
+    const MemberController* member = MemberController::current();
+    if (member && member->isMemberLogin() && member->memberInfo()) {
+        m.memberPhone = member->memberInfo()->phone;
+        m.point = member->memberInfo()->point;
+    }
+    if (sale.salesman)
+        m.waiterName = sale.salesman->assistantStaff;
+    m.cardNumber = sale.numberPlate;
+    m.deskNumber = sale.deskName;
+    return m;
+}
+
+SubScreenMessage ShopCartSeam::displayMessageOf(const std::vector<const GoodsBean*>& lines, const DisplaySale& sale)
+{
+    return SubScreenMessage::cart(displayPayloadOf(lines, sale));
+}
+
+ShopCartOrderInfoMessage ShopCartSeam::displayPayloadOf(const std::vector<const GoodsBean*>& lines,
+                                                        const DisplaySale& sale)
+{
+    ShopCartOrderInfoMessage m = displayHeadOf(sale);
     m.commodities = std::vector<SettleOrderGoodsInfo>{};
     m.commodities->reserve(lines.size());
     double total = 0.0;
@@ -140,16 +174,20 @@ SubScreenMessage ShopCartSeam::displayMessageOf(const std::vector<const GoodsBea
             });
     }
     m.totalAmount = total;
-    const MemberController* member = MemberController::current();
-    if (member && member->isMemberLogin() && member->memberInfo()) {
-        m.memberPhone = member->memberInfo()->phone;
-        m.point = member->memberInfo()->point;
-    }
-    if (sale.salesman)
-        m.waiterName = sale.salesman->assistantStaff;
-    m.cardNumber = sale.numberPlate;
-    m.deskNumber = sale.deskName;
-    return SubScreenMessage::cart(m);
+    return m;
+}
+
+void ShopCartSeam::becomeDisplayWriter()
+{
+    if (displayWriter() == this)
+        return;
+    displayWriter() = this;
+    displayFeed.wholeNeeded();
+    QPointer<ShopCartSeam> self(this);
+    NativeMethodChannel::getInstance().setSubScreenResync([self] {
+        if (self)
+            self->resendWholeToSubScreen();
+    });
 }
 
 void ShopCartSeam::sendToSubScreen(SubScreenMessage message, const SubScreenSink& sink)
@@ -161,11 +199,35 @@ void ShopCartSeam::sendToSubScreen(SubScreenMessage message, const SubScreenSink
         sink(message);
         return;
     }
+    becomeDisplayWriter();
     // The payload moves into the envelope rather than being copied: it holds every line.
     Json envelope = toJson(SubScreenMessage{message.code, nullptr});
     envelope["message"] = std::move(message.message);
     startDetached(
         NativeMethodChannel::getInstance().sendSubScreenMessage(QStringLiteral("sendMessage"), std::move(envelope)),
+        this, QStringLiteral("sendMessage2SubScreen"));
+}
+
+void ShopCartSeam::sendLinesToSubScreen(const std::vector<GoodsBean>& lines, const DisplaySale& sale,
+                                        const SubScreenSink& sink)
+{
+    if (sink) {
+        sendToSubScreen(displayMessageOf(refsOf(lines), sale), sink);
+        return;
+    }
+    becomeDisplayWriter();
+    const std::vector<const GoodsBean*> refs = refsOf(lines);
+    Json feed;
+    if (displayFeed.changesReady()) {
+        feed = displayFeed.changes(refs, displayHeadOf(sale));
+    } else {
+        feed = displayFeed.whole(refs, displayPayloadOf(refs, sale));
+    }
+    if (MLog::isEnabled())
+        MLog::d(QString::fromLatin1(metaObject()->className()), QStringLiteral("sendMessage2SubScreen"),
+                rk::dumpQ(MLog::maskJson(feed)));
+    startDetached(
+        NativeMethodChannel::getInstance().sendSubScreenMessage(QStringLiteral("sendCartChange"), std::move(feed)),
         this, QStringLiteral("sendMessage2SubScreen"));
 }
 

@@ -9,6 +9,7 @@
 #include "models/GoodsModel.h"
 #include "models/subscreen/SubScreenMessage.h"
 #include "routes/base/CommonLoadingProxy.h"
+#include "routes/cashier/common/CartDisplayFeed.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -63,6 +64,8 @@ public:
     virtual SubScreenMessage buildSubScreenMessage() const;
     // Hands buildSubScreenMessage() to the customer display.
     virtual void sendMessage2SubScreen();
+    // Sends the customer display the whole cart again (it joined, or lost its place).
+    void resendWholeToSubScreen();
 
     // Bumped by every update(); settlement follows it while open.
     int version() const { return _version; }
@@ -114,8 +117,18 @@ protected:
     // The one builder of the cart message: one entry per line (then per add-on when asked),
     // price x quantity each and their exact sum, with the logged-in member.
     static SubScreenMessage displayMessageOf(const std::vector<const GoodsBean*>& lines, const DisplaySale& sale);
+    static ShopCartOrderInfoMessage displayPayloadOf(const std::vector<const GoodsBean*>& lines,
+                                                     const DisplaySale& sale);
+    // The cart message without its lines and total: the member, the salesman, plate and table.
+    static ShopCartOrderInfoMessage displayHeadOf(const DisplaySale& sale);
     // Logs the message when logging is on, then hands it to sink, else to the native channel.
     void sendToSubScreen(SubScreenMessage message, const SubScreenSink& sink);
+    // The cart message of lines (no add-ons listed): whole to a sink; to the native channel only
+    // the lines marked in displayFeed since the last message, when it can.
+    void sendLinesToSubScreen(const std::vector<GoodsBean>& lines, const DisplaySale& sale, const SubScreenSink& sink);
+
+    // Lines changed or gone are marked here before update(), so the display gets only them.
+    CartDisplayFeed displayFeed;
     // ++version and tell; resetVersion() starts again from 0 without telling.
     void bumpVersion();
     void resetVersion() { _version = 0; }
@@ -123,6 +136,9 @@ protected:
     QString _numberPlate;
 
 private:
+    // Makes this cart the one the display follows; another cart's message came in between.
+    void becomeDisplayWriter();
+
     int _version = 0;
     bool _goodsActivityChanged = false;
 };

@@ -172,6 +172,7 @@ QCoro::Task<> ShopCartForRetailController::add(GoodsBean goods)
             GoodsCommonHandler::updateGoodsTaxAmount(*line);
             // Now the newest line: to the top, the others keeping their order.
             const auto at = goodsList.begin() + (line - goodsList.data());
+            displayFeed.lineChanged(line->addMaterialId.value_or(QString()));
             std::rotate(goodsList.begin(), at, std::next(at));
             sort();
             update();
@@ -180,6 +181,7 @@ QCoro::Task<> ShopCartForRetailController::add(GoodsBean goods)
     }
     copy->operationTime = nextOperationTime();
     GoodsCommonHandler::updateGoodsTaxAmount(*copy);
+    displayFeed.lineChanged(copy->addMaterialId.value_or(QString()));
     goodsList.push_back(std::move(*copy));
     sort();
     update();
@@ -192,6 +194,7 @@ QCoro::Task<> ShopCartForRetailController::addScanCode(GoodsBean goods)
     if (!self || !copy)
         co_return;
     copy->operationTime = nextOperationTime();
+    displayFeed.lineChanged(copy->addMaterialId.value_or(QString()));
     goodsList.push_back(std::move(*copy));
     sort();
     update();
@@ -216,6 +219,7 @@ void ShopCartForRetailController::removeOneByLocalId(const QString& addMaterialI
                                  [&](const GoodsBean& line) { return line.addMaterialId == addMaterialId; });
     if (it == goodsList.end())
         return;
+    displayFeed.lineRemoved(addMaterialId);
     goodsList.erase(it);
     sort();
     update();
@@ -229,6 +233,7 @@ void ShopCartForRetailController::updateOneByLocalId(const GoodsBean& line)
     if (!found)
         return;
     *found = line;
+    displayFeed.lineChanged(*line.addMaterialId);
     update();
 }
 
@@ -289,7 +294,10 @@ SubScreenMessage ShopCartForRetailController::buildSubScreenMessage() const
 
 void ShopCartForRetailController::sendMessage2SubScreen()
 {
-    sendToSubScreen(buildSubScreenMessage(), subScreenSink());
+    DisplaySale sale;
+    sale.numberPlate = _numberPlate;
+    sale.salesman = shopSaleMan;
+    sendLinesToSubScreen(goodsList, sale, subScreenSink());
 }
 
 std::vector<qint64> ShopCartForRetailController::activityQueryIds() const

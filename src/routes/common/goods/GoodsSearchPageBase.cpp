@@ -106,7 +106,7 @@ QWidget* GoodsSearchPageBase::buildContentWidget()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(buildSearchWidget());
-    column->addWidget(buildGoodsList(), 48);
+    column->addWidget(buildGoodsArea(buildGoodsList()), 48);
     column->addWidget(buildKeyBoard(), keyboardShare());
     return root;
 }

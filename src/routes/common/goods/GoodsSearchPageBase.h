@@ -52,6 +52,8 @@ protected:
     virtual QWidget* createGoodsItem(int index) = 0;
     // The keyboard's row; a page may put a panel beside it.
     virtual QWidget* buildKeyboardArea(QWidget* keyboard) { return keyboard; }
+    // The grid's place; a page may put something behind the list.
+    virtual QWidget* buildGoodsArea(QWidget* list) { return list; }
     // Pulling the grid down; the search pages reload from page 1.
     virtual void onPullDown();
     QList<GoodsBean>& mutableGoodsList() { return _goodsList; }

@@ -13,6 +13,7 @@
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -128,6 +129,32 @@ GoodsGridSpec RecognitionPageBase::gridSpec() const
     return spec;
 }
 
+QWidget* RecognitionPageBase::buildGoodsArea(QWidget* list)
+{
+    auto* area = new QWidget;
+    area->setObjectName(QStringLiteral("recognitionGoodsArea"));
+    area->setAutoFillBackground(true);
+    QPalette ground = area->palette();
+    ground.setColor(QPalette::Window, QColor(Theme::darkBar));
+    area->setPalette(ground);
+    auto* stack = new QGridLayout(area);
+    stack->setContentsMargins(0, 0, 0, 0);
+    // The hint lies behind the grid: the list is see-through, so the tiles cover it.
+    CommonTextOptions options;
+    options.maxLines = 1;
+    options.textAlign = Qt::AlignHCenter | Qt::AlignTop;
+    auto* hint = CommonText::of(Messages::text("str_xxhdgbaisb"), 22, QColor(Theme::hintGrey), options, area);
+    hint->setObjectName(QStringLiteral("recognitionHint"));
+    SizeAdapter::bind(hint, [hint] { hint->setContentsMargins(0, SizeAdapter::h(24), 0, 0); });
+    stack->addWidget(hint, 0, 0, Qt::AlignTop | Qt::AlignHCenter);
+    QPalette clear = list->palette();
+    clear.setColor(QPalette::Window, Qt::transparent);
+    list->setPalette(clear);
+    stack->addWidget(list, 0, 0);
+    list->raise();
+    return area;
+}
+
 QWidget* RecognitionPageBase::buildKeyboardArea(QWidget* keyboard)
 {
     auto* row = new QWidget;
@@ -163,11 +190,12 @@ QWidget* RecognitionPageBase::buildWeightPanel()
         startDetached(NativeMethodChannel::getInstance().scaleTare(), nullptr, QStringLiteral("scaleTare"));
     }));
     column->addLayout(buttons);
-    // The host's own camera view; this program never opens a camera.
+    // The host's own camera view; this program never opens a camera. Its 320 is held to the
+    // panel's width.
     auto* camera = new TapArea;
     camera->setObjectName(QStringLiteral("cameraFrame"));
     camera->setFill(QColor(kRecognitionCameraDark));
-    SizeAdapter::bindFixedSize(camera, 248, 116);
+    SizeAdapter::bindFixedSize(camera, 248, 150);
     column->addWidget(camera);
     column->addStretch();
     showWeight();

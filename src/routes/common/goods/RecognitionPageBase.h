@@ -2,7 +2,8 @@
 // What the retail and the stock recognition pages share: the native host's recognised goods
 // as large tiles (4 a row while the first goods came from recognition, else 3), the live
 // weight with zero and tare, the host's camera frame, typed search with the keyboard, and
-// the watches that close the page. Pulling the grid down closes it. The host callbacks and
+// the watches that close the page. Pulling the grid down closes it, as the hint behind the
+// grid says. The host callbacks and
 // the watches end with the page.
 #include "routes/common/goods/GoodsSearchPageBase.h"
 
@@ -37,7 +38,7 @@ protected:
     virtual void showInventory(const GoodsBean& goods) = 0;
 
     GoodsGridSpec gridSpec() const override;
-    bool darkGrid() const override { return true; }
+    QWidget* buildGoodsArea(QWidget* list) override;
     QWidget* buildKeyboardArea(QWidget* keyboard) override;
     QWidget* createGoodsItem(int index) override;
     void onPullDown() override { popOwnNavigator(); }

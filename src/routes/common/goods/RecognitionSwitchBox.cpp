@@ -30,7 +30,10 @@ RecognitionSwitchBox::RecognitionSwitchBox(int navigatorId, std::function<bool()
     if (native)
         connect(native, &NativeStateController::aiRecognitionOnChanged, _switch, &CustomSwitch::setValue);
     NativeMethodChannel& channel = NativeMethodChannel::getInstance();
-    setVisible(channel.hasHost());
+    // Shown now, a box without a parent yet would open as a window of its own: it shows with
+    // the column it goes into.
+    if (parent || !channel.hasHost())
+        setVisible(channel.hasHost());
     connect(&channel, &NativeMethodChannel::hostChanged, this, &QWidget::setVisible);
 }
 

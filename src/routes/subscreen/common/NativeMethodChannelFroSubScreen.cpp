@@ -17,6 +17,8 @@ void NativeMethodChannelFroSubScreen::reset()
 {
     _transport = {};
     _initialized = false;
+    _cart.reset();
+    _wholeCartAsked = false;
 }
 
 NativeMethodChannelFroSubScreen::CallResult NativeMethodChannelFroSubScreen::handleHostCall(const QString& method,
@@ -30,6 +32,8 @@ NativeMethodChannelFroSubScreen::CallResult NativeMethodChannelFroSubScreen::han
 NativeMethodChannelFroSubScreen::CallResult NativeMethodChannelFroSubScreen::platformCallHandler(const QString& method,
                                                                                                  const Json& argument)
 {
+    if (method == QLatin1String("dispatchCartChange"))
+        return dispatchCartChange(argument);
     if (method != QLatin1String("dispatchMessage"))
         return {};
     return dispatchMessage(argument);
@@ -62,6 +66,8 @@ NativeMethodChannelFroSubScreen::CallResult NativeMethodChannelFroSubScreen::dis
         if (!fromJson<ShopCartOrderInfoMessage>(envelope->message, &error))
             return {false,
                     QStringLiteral("dispatchMessage: wrong kind at message.") + QString::fromStdString(error.key)};
+        _cart.replace(envelope->message);
+        _wholeCartAsked = false;
         bus.post(ShopCartOrderChangedEvent{std::move(envelope->message)});
         return {};
     case SubScreenMessage::settleChanged:
@@ -75,6 +81,22 @@ NativeMethodChannelFroSubScreen::CallResult NativeMethodChannelFroSubScreen::dis
     case SubScreenMessage::shopChanged: bus.post(ShopIdChangedEvent{}); return {};
     default: return {};
     }
+}
+
+NativeMethodChannelFroSubScreen::CallResult NativeMethodChannelFroSubScreen::dispatchCartChange(const Json& argument)
+{
+    const DisplayCartMirror::Result result = _cart.apply(argument);
+    if (result.outcome == DisplayCartMirror::Outcome::applied) {
+        _wholeCartAsked = false;
+        EventManager::instance().post(ShopCartOrderChangedEvent{_cart.message()});
+        return {};
+    }
+    // Asked once; the changes that come meanwhile are dropped until the whole cart is here.
+    if (!std::exchange(_wholeCartAsked, true) && _transport)
+        _transport(QStringLiteral("resyncCart"), nullptr, [](std::optional<Json>) {});
+    if (result.error.isEmpty())
+        return {};
+    return {false, result.error};
 }
 
 QCoro::Task<std::optional<Json>> NativeMethodChannelFroSubScreen::invokeMethod(QString method, Json argument)

@@ -1,8 +1,11 @@
 #pragma once
 // The customer display's channel "sub_screen_method_channel" to its host (the cashier
 // process, over the local socket). Incoming: "dispatchMessage" with a display envelope,
-// turned into an event on this process's bus. Outgoing: the five calls to the host, each
+// turned into an event on this process's bus, and "dispatchCartChange" with a cart's change
+// or the whole cart, kept here and posted as the whole cart (901); a change out of turn asks
+// the host for the whole cart with "resyncCart". Outgoing: the five calls to the host, each
 // answered once, in the order made; a missing answer reads as empty text or 0.
+#include "routes/subscreen/common/DisplayCartMirror.h"
 #include "utils/Json.h"
 
 #include <QCoroTask>
@@ -43,6 +46,10 @@ public:
     // their kinds; unknown codes and 901/902 without "message" post nothing and succeed.
     CallResult platformCallHandler(const QString& method, const Json& argument);
 
+    // The cart payload last received (a ShopCartOrderInfoMessage object), for a page that
+    // starts after it came; null before any.
+    const Json& currentCart() const { return _cart.message(); }
+
     QCoro::Task<QString> getAccessToken();
     QCoro::Task<QString> getCurrentShopId();
     // 0 landscape, other values portrait; 0 when the host answers nothing usable.
@@ -55,7 +62,10 @@ private:
     NativeMethodChannelFroSubScreen() = default;
     QCoro::Task<std::optional<Json>> invokeMethod(QString method, Json argument);
     CallResult dispatchMessage(const Json& argument);
+    CallResult dispatchCartChange(const Json& argument);
 
     Transport _transport;
     bool _initialized = false;
+    DisplayCartMirror _cart;
+    bool _wholeCartAsked = false;
 };

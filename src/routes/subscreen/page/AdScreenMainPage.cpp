@@ -73,6 +73,9 @@ QCoro::Task<> AdScreenMainPage::initUiDirection()
         co_return;
     _cartSubscription = EventManager::instance().on<ShopCartOrderChangedEvent>(
         [this](const ShopCartOrderChangedEvent& e) { onVerticalCart(e.message); });
+    // A cart that came while the orientation was asked for is shown now.
+    if (const Json& cart = channel.currentCart(); !cart.is_null())
+        onVerticalCart(cart);
 }
 
 void AdScreenMainPage::onVerticalCart(const Json& message)

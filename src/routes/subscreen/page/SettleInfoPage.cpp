@@ -1,5 +1,6 @@
 #include "routes/subscreen/page/SettleInfoPage.h"
 
+#include "routes/subscreen/common/NativeMethodChannelFroSubScreen.h"
 #include "routes/subscreen/widget/SettleInfoLayers.h"
 #include "widgets/NetworkImageWidget.h"
 
@@ -13,7 +14,9 @@ SettleInfoPage::SettleInfoPage(QWidget* parent) : BaseNoTitlePage(parent)
 void SettleInfoPage::initState()
 {
     BaseNoTitlePage::initState();
-    _cart = ShopCartOrderInfoMessage{};
+    // A cart that came before this page did is shown at once.
+    _cart = fromJson<ShopCartOrderInfoMessage>(NativeMethodChannelFroSubScreen::getInstance().currentCart())
+                .value_or(ShopCartOrderInfoMessage{});
     // Not shown: it only fetches, by the image view's rules (http or https, size cap,
     // time-out), and drops an answer for an address that is no longer current.
     _payCodeFetch = new NetworkImageWidget(1, 1, 0, QString(), this);

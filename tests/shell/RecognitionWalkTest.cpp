@@ -1,0 +1,256 @@
+// Goods recognition on the demo back office, through the real local socket of the native
+// host in a private runtime folder: without a host the switch boxes stay hidden; with one,
+// the README's road from the switch to a weighed line in the retail cart.
+#include "DemoShellFixture.h"
+
+#include "OwnerOnlyListen.h"
+#include "app/ProgramHooks.h"
+#include "common/Constant.h"
+#include "common/JsonLineChannel.h"
+#include "routes/cashier/goods/AiMainPageAndroid.h"
+#include "routes/cashier/retail/ShopCartForRetailController.h"
+#include "routes/cashier/retail/ShopCartGoodsItemWidget.h"
+#include "routes/common/NativeHostLink.h"
+#include "routes/common/NativeMethodChannel.h"
+#include "routes/common/goods/GoodsItemBuilder.h"
+#include "routes/common/goods/GoodsSearchKeyBoardWidget.h"
+#include "routes/common/goods/RecognitionSwitchBox.h"
+#include "routes/setting/SettingPage.h"
+#include "routes/setting/management/StockManagementPage.h"
+#include "widgets/CommonTextLabel.h"
+#include "widgets/CustomSwitch.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLocalServer>
+
+using namespace shelltest;
+
+namespace {
+
+class RecognitionWalk : public DemoShellFixture {
+protected:
+    void SetUp() override
+    {
+        DemoShellFixture::SetUp();
+        ASSERT_TRUE(runtime.isValid());
+        savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+        installProgramHooks(); // as main() wires the program
+        RetailPage::install();
+        SettingPage::install();
+        StockManagementPage::install();
+    }
+    void TearDown() override
+    {
+        DemoShellFixture::TearDown();
+        link.reset();
+        for (int index : {RetailPage::kHomeIndex, SettingPage::kHomeIndex, StockManagementPage::kHomeIndex})
+            HomePage::setPageFactory(index, {});
+        NativeMethodChannel::getInstance().setHost(nullptr);
+        qputenv("XDG_RUNTIME_DIR", savedRuntime);
+    }
+
+    // The host's end of the socket, as the demo host listens: owner-only, in the runtime folder.
+    void listenAsHost()
+    {
+        QString error;
+        ASSERT_TRUE(listenOwnerOnly(&server, NativeHostLink::socketPath(), QStringLiteral("native host"), &error))
+            << error.toStdString();
+        QObject::connect(&server, &QLocalServer::newConnection, &server, [this] {
+            QLocalSocket* cashier = server.nextPendingConnection();
+            lines = std::make_unique<JsonLineChannel>(cashier);
+            lines->setOnObject([this](Json object) { received.push_back(object); });
+        });
+    }
+
+    // The cashier looks for its host once, when it starts, as main() does.
+    NativeHostLink* startLink()
+    {
+        link = std::make_unique<NativeHostLink>();
+        link->start();
+        return link.get();
+    }
+
+    void push(const char* method, const char* argument)
+    {
+        ASSERT_TRUE(lines);
+        ASSERT_TRUE(lines->send(Json{{"method", method}, {"argument", argument}}));
+    }
+
+    bool hostGot(const Json& line) const { return std::find(received.begin(), received.end(), line) != received.end(); }
+
+    StockManagementPage* openStockIn(HomePage* home)
+    {
+        home->onTabBarItemTapped(SettingPage::kHomeIndex);
+        QWidget* tile = nullptr;
+        if (!testutil::waitUntil([&] {
+                tile = home->findChild<QWidget*>(QStringLiteral("tile_stock"));
+                return tile && tile->isVisible() && !slot()->isBlocking();
+            }))
+            return nullptr;
+        click(tile);
+        if (!testutil::waitUntil([&] { return home->currentIndex() == StockManagementPage::kHomeIndex; }, 5000))
+            return nullptr;
+        auto* page = qobject_cast<StockManagementPage*>(home->page(StockManagementPage::kHomeIndex));
+        if (page)
+            testutil::waitUntil([&] { return page->isBuildFinish() && !slot()->isBlocking(); });
+        return page;
+    }
+
+    QTemporaryDir runtime;
+    QByteArray savedRuntime;
+    QLocalServer server;
+    std::unique_ptr<JsonLineChannel> lines;
+    std::vector<Json> received;
+    std::unique_ptr<NativeHostLink> link;
+};
+
+} // namespace
+
+TEST_F(RecognitionWalk, WithoutAHostNeitherSwitchShows)
+{
+    startLink();
+    HomePage* home = reachHomeShell();
+    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
+    EXPECT_FALSE(link->installed());
+    EXPECT_FALSE(NativeMethodChannel::getInstance().hasHost());
+
+    auto* retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
+    ASSERT_NE(retail, nullptr);
+    auto* retailSwitch = retail->findChild<RecognitionSwitchBox*>(QStringLiteral("recognitionSwitch"));
+    ASSERT_NE(retailSwitch, nullptr);
+    testutil::spin(50);
+    saveArtifact(QStringLiteral("recognition_no_host_retail_en.png"));
+    EXPECT_FALSE(retailSwitch->isVisible());
+    EXPECT_FALSE(retail->findChild<QWidget*>(QStringLiteral("recognitionBar"))->isVisible());
+
+    StockManagementPage* stock = openStockIn(home);
+    ASSERT_NE(stock, nullptr) << toasts.join('|').toStdString();
+    auto* stockSwitch = stock->findChild<RecognitionSwitchBox*>(QStringLiteral("recognitionSwitch"));
+    ASSERT_NE(stockSwitch, nullptr);
+    testutil::spin(50);
+    saveArtifact(QStringLiteral("recognition_no_host_stock_en.png"));
+    EXPECT_FALSE(stockSwitch->isVisible());
+    EXPECT_FALSE(stock->findChild<QWidget*>(QStringLiteral("recognitionBar"))->isVisible());
+}
+
+TEST_F(RecognitionWalk, SwitchOnDragUpPushWeightAndBarcodeTapALine)
+{
+    listenAsHost();
+    startLink();
+    HomePage* home = reachHomeShell();
+    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
+    ASSERT_TRUE(link->installed());
+    auto* retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
+    ASSERT_NE(retail, nullptr);
+    // The box was built with the host there: it shows in the column, not as a window of its own.
+    for (QWidget* top : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<RecognitionSwitchBox*>(top), nullptr);
+
+    // Switch on: the host is asked to start, and the goods list shows the strip.
+    auto* box = retail->findChild<RecognitionSwitchBox*>(QStringLiteral("recognitionSwitch"));
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(testutil::waitUntil([&] { return box->isVisible(); }));
+    CustomSwitch* toggle = box->switchWidget();
+    QTest::mouseClick(toggle, Qt::LeftButton, {}, toggle->pillRect().center().toPoint());
+    ASSERT_TRUE(testutil::waitUntil([&] { return hostGot(Json{{"method", "initAiSdk"}, {"argument", nullptr}}); }));
+    EXPECT_TRUE(toggle->value());
+    QWidget* strip = retail->findChild<QWidget*>(QStringLiteral("recognitionBar"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return strip->isVisible(); }));
+    auto* stripText = strip->findChild<CommonTextLabel*>();
+    EXPECT_EQ(stripText->text(), QStringLiteral("Press and hold the up slide to turn on AI recognition"));
+
+    // Drag up on the strip: the recognition page slides up over the goods list.
+    const QPoint from = strip->rect().center();
+    QTest::mousePress(strip, Qt::LeftButton, {}, from);
+    QTest::mouseMove(strip, from - QPoint(0, 30));
+    QTest::mouseRelease(strip, Qt::LeftButton, {}, from - QPoint(0, 60));
+    AiMainPageAndroid* page = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        page = retail->findChild<AiMainPageAndroid*>();
+        return page && page->isBuildFinish() && page->isVisible();
+    }));
+    testutil::spin(600); // the slide
+    auto* hint = page->findChild<CommonTextLabel*>(QStringLiteral("recognitionHint"));
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->text(), QStringLiteral("Swipe down to turn off AI recognition"));
+    auto* weight = page->findChild<CommonTextLabel*>(QStringLiteral("weightText"));
+    EXPECT_EQ(weight->text(), QStringLiteral("0.0 kg"));
+
+    // The host pushes 1.250 kg and the apples' barcode: one large tile.
+    push("onWeightInfoChanged", "1.250");
+    ASSERT_TRUE(testutil::waitUntil([&] { return weight->text() == QStringLiteral("1.25 kg"); }))
+        << weight->text().toStdString();
+    push("onAiRecognitionResult", "1234");
+    GoodsItemBuilder* tile = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        tile = page->findChild<GoodsItemBuilder*>();
+        return tile && tile->isVisible();
+    })) << toasts.join('|').toStdString();
+    EXPECT_EQ(tile->goodsBean().name, QStringLiteral("Fuji apples"));
+    EXPECT_EQ(page->grid()->spec().columns, 4);
+    testutil::spin(50);
+    saveArtifact(QStringLiteral("recognition_page_en.png"));
+
+    // A tap: a line of 1.25 kg in the cart, and the host says the name.
+    click(tile);
+    ShopCartForRetailController* cart = retail->shopCartController();
+    ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == 1; })) << toasts.join('|').toStdString();
+    QList<ShopCartGoodsItemWidget*> rows;
+    ASSERT_TRUE(
+        testutil::waitUntil([&] { return (rows = retail->findChildren<ShopCartGoodsItemWidget*>()).size() == 1; }));
+    const auto shown = [&](const char* name) { return rows[0]->findChild<QLabel*>(QLatin1String(name))->text(); };
+    EXPECT_TRUE(shown("rowName").startsWith(QStringLiteral("Fuji apples"))) << shown("rowName").toStdString();
+    EXPECT_EQ(shown("rowQuantity"), QStringLiteral("1.25"));
+    EXPECT_EQ(shown("rowPrice"), Constant::rmb_sysbol() + QStringLiteral("6.50"));
+    EXPECT_EQ(shown("rowTotal"), Constant::rmb_sysbol() + QStringLiteral("8.13"));
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        return hostGot(Json{{"method", "startTextToSpeech"}, {"argument", {{"message", "Fuji apples"}}}});
+    }));
+    saveArtifact(QStringLiteral("recognition_cart_en.png"));
+
+    // Typed instead: B finds the bananas, three a row; a tap adds them and teaches the host.
+    click(page->keyboard()->keyOf(QStringLiteral("B")));
+    GoodsItemBuilder* bananas = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        for (GoodsItemBuilder* t : page->findChildren<GoodsItemBuilder*>())
+            if (t->goodsBean().name == QStringLiteral("Bananas") && t->isVisible())
+                bananas = t;
+        return bananas != nullptr;
+    })) << toasts.join('|').toStdString();
+    EXPECT_EQ(page->grid()->spec().columns, 3);
+    click(bananas);
+    ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == 2; })) << toasts.join('|').toStdString();
+    ASSERT_TRUE(
+        testutil::waitUntil([&] { return (rows = retail->findChildren<ShopCartGoodsItemWidget*>()).size() == 2; }));
+    QStringList shownLines;
+    for (ShopCartGoodsItemWidget* row : rows)
+        shownLines << row->findChild<QLabel*>(QStringLiteral("rowName"))->text().section(QStringLiteral("  "), 0, 0)
+                + ' ' + row->findChild<QLabel*>(QStringLiteral("rowQuantity"))->text() + ' '
+                + row->findChild<QLabel*>(QStringLiteral("rowTotal"))->text();
+    shownLines.sort();
+    const QString yuan = Constant::rmb_sysbol();
+    EXPECT_EQ(shownLines, (QStringList{"Bananas 1.25 " + yuan + "7.25", "Fuji apples 1.25 " + yuan + "8.13"}));
+    const Json learn{{"goodsCode", "1235"}, {"goodsName", "Bananas"}, {"unitPrice", 5.8}, {"imageUrl", ""}};
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        return hostGot(Json{{"method", "syncGoodsAndLearn"}, {"argument", learn.dump()}});
+    }));
+
+    // Goods off the scale empty the grid.
+    push("onWeightInfoChanged", "0");
+    ASSERT_TRUE(testutil::waitUntil([&] { return weight->text() == QStringLiteral("0.0 kg"); }));
+    EXPECT_TRUE(page->goodsList().isEmpty());
+
+    // Switched off, the page closes; the host's later pushes reach nothing.
+    QTest::mouseClick(toggle, Qt::LeftButton, {}, toggle->pillRect().center().toPoint());
+    QPointer<AiMainPageAndroid> gone(page);
+    ASSERT_TRUE(testutil::waitUntil([&] { return gone.isNull(); }));
+    EXPECT_FALSE(strip->isVisible());
+    push("onWeightInfoChanged", "0");
+    push("onAiRecognitionResult", "1235");
+    testutil::spin(200);
+    EXPECT_EQ(cart->goodsList.size(), 2u);
+    EXPECT_EQ(retail->findChild<AiMainPageAndroid*>(), nullptr);
+}
