@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -114,6 +115,20 @@ QStringList CommonTextLabel::visibleLines(int width) const
     }
     layout.endLayout();
     return lines;
+}
+
+double CommonTextLabel::widestWord(const std::optional<TextStyle>& style) const
+{
+    const QFontMetricsF fm(style ? style->font() : _style.font());
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, _text);
+    double widest = 0;
+    qsizetype start = 0;
+    while (breaks.toNextBoundary() >= 0) {
+        const qsizetype end = breaks.position();
+        widest = std::max(widest, fm.horizontalAdvance(_text.mid(start, end - start).trimmed()));
+        start = end;
+    }
+    return widest;
 }
 
 QSize CommonTextLabel::sizeHint() const

@@ -30,6 +30,10 @@ public:
 
     // The lines as drawn at the given width (the widget's own width when negative).
     QStringList visibleLines(int width = -1) const;
+    // Width in logical pixels of the widest piece of the text that a line cannot break inside
+    // (a word; a single Chinese character), in the given style (the label's own when absent):
+    // a narrower label breaks the word.
+    double widestWord(const std::optional<TextStyle>& style = std::nullopt) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

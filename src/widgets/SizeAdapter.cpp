@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -125,6 +126,15 @@ void SizeAdapter::bindFixedHeight(QWidget* widget, double designHeight)
 void SizeAdapter::bindFixedSize(QWidget* widget, double designWidth, double designHeight)
 {
     bind(widget, [widget, designWidth, designHeight] { widget->setFixedSize(w(designWidth), w(designHeight)); });
+}
+
+void SizeAdapter::bindFontSize(QWidget* widget, double designFontSize)
+{
+    bind(widget, [widget, designFontSize] {
+        QFont font = widget->font();
+        font.setPixelSize(std::max(1, w(designFontSize)));
+        widget->setFont(font);
+    });
 }
 
 #include "moc_SizeAdapter.cpp"

@@ -48,6 +48,9 @@ public:
     static void bindFixedWidth(QWidget* widget, double designWidth);
     static void bindFixedHeight(QWidget* widget, double designHeight);
     static void bindFixedSize(QWidget* widget, double designWidth, double designHeight);
+    // The widget's font in a design size; a style sheet that sets the widget's colour must not
+    // set its font size as well.
+    static void bindFontSize(QWidget* widget, double designFontSize);
 
 signals:
     void factorsChanged();

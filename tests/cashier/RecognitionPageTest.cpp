@@ -84,6 +84,18 @@ TEST_F(RecognitionPageTest, RecognisedGoodsSearchesWeightAndTaps)
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0].query.allQueryItemValues("barcodes"), (QStringList{"1234", "1235"}));
     EXPECT_EQ(page->grid()->spec().columns, 4);
+    // Unknown barcodes change nothing; a failed lookup toasts and keeps the grid.
+    ok("GET", "CommSpCommodity/findListByBarcodeList", Json::array());
+    push("onAiRecognitionResult", QStringLiteral("999"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return count("CommSpCommodity/findListByBarcodeList") == 2; }));
+    testutil::spin(50);
+    EXPECT_EQ(page->goodsList().size(), 2);
+    fail("GET", "CommSpCommodity/findListByBarcodeList", 500, QStringLiteral("lookup down"));
+    push("onAiRecognitionResult", QStringLiteral("1234"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return toasts.contains(QStringLiteral("lookup down")); }));
+    EXPECT_EQ(count("CommSpCommodity/findListByBarcodeList"), 3);
+    EXPECT_EQ(page->goodsList().size(), 2);
+    EXPECT_EQ(page->grid()->count(), 2);
 
     // The weight shows at once; the recognised weighed goods takes it and its name is spoken.
     push("onWeightInfoChanged", QStringLiteral("1.25"));

@@ -64,7 +64,8 @@ TEST_F(NativeStateTest, HostPushesChangeTheRegisteredState)
     EXPECT_DOUBLE_EQ(state.weight(), 2.375);
     EXPECT_TRUE(channel.handleMethodCall("onWeightInfoChanged", 0.5).ok);
     EXPECT_DOUBLE_EQ(state.weight(), 0.5);
-    EXPECT_FALSE(channel.handleMethodCall("onWeightInfoChanged", QString("n/a")).ok);
+    for (const char* text : {"n/a", "nan", "-inf"})
+        EXPECT_FALSE(channel.handleMethodCall("onWeightInfoChanged", QString::fromLatin1(text)).ok) << text;
     EXPECT_DOUBLE_EQ(state.weight(), 0.5);
     EXPECT_EQ(weights.count(), 2);
 

@@ -360,18 +360,22 @@ TEST_F(TakeOutOrderRefundPageTest, TicksStepsAndTheAmount)
     QList<TakeOutOrderRefundGoodsItemWidget*> shown = rows(refundPage);
     ASSERT_EQ(shown.size(), 2);
     // Whole: the sell price as sold, with the add-on's share.
-    EXPECT_EQ(label(shown[1], "takeOutRefundColumn4"), "4.67");
+    EXPECT_EQ(label(shown[1], "refundColumn4"), "4.67");
 
     click(shown[1]->stepper()->reduceCell());
     ASSERT_TRUE(testutil::waitUntil([&] { return label(refundPage, "takeOutRefundAmount") == "26.48"; }));
     testutil::spin(20); // the rows' old cells go a turn later
     EXPECT_FALSE(refundPage->findChild<QLabel*>("takeOutRefundFee")->isVisible());
     EXPECT_EQ(label(refundPage, "takeOutRefundNumber"), "4.667 items returned in total");
-    EXPECT_EQ(label(shown[0], "takeOutRefundColumn4"), "9.74");
-    EXPECT_EQ(label(shown[0], "takeOutRefundGoodsAmount"), "19.48");
+    EXPECT_EQ(label(shown[0], "refundColumn4"), "9.74");
+    EXPECT_EQ(label(shown[0], "refundGoodsAmount"), "19.48");
 
     click(shown[1]->stepper()->addCell());
     ASSERT_TRUE(testutil::waitUntil([&] { return label(refundPage, "takeOutRefundAmount") == "50.00"; }));
+
+    auto* addOns = shown[1]->findChild<QLabel*>("takeOutRefundGoodsAddOns");
+    ASSERT_NE(addOns, nullptr);
+    EXPECT_TRUE(addOns->text().startsWith(text("str_jialiao") + "Pearls")) << addOns->text().toStdString();
 
     // Nothing ticked: a toast, no dialog, nothing sent.
     click(refundPage->findChild<QWidget*>("takeOutRefundSelectAll"));
@@ -380,6 +384,18 @@ TEST_F(TakeOutOrderRefundPageTest, TicksStepsAndTheAmount)
     ASSERT_TRUE(testutil::waitUntil([this] { return toasts.contains(text("str_qxxthsp")); }));
     EXPECT_EQ(nav.findChild<TakeOutRefundGuideDialog*>(), nullptr);
     EXPECT_TRUE(refunds.empty());
+
+    // Ticked again, then the burgers dragged away: the teas alone, 3 x 3.00 + 1.50.
+    click(refundPage->findChild<QWidget*>("takeOutRefundSelectAll"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return label(refundPage, "takeOutRefundAmount") == "50.00"; }));
+    testutil::spin(20);
+    shown = rows(refundPage);
+    ASSERT_EQ(shown.size(), 2);
+    shown[0]->openPane();
+    click(shown[0]->deleteAction());
+    ASSERT_TRUE(testutil::waitUntil([&] { return label(refundPage, "takeOutRefundAmount") == "10.50"; }));
+    testutil::spin(20);
+    ASSERT_EQ(rows(refundPage).size(), 1);
 }
 
 TEST_F(TakeOutOrderRefundPageTest, ChannelRefundLostThenConfirmedAgainRefundsOnce)

@@ -1,8 +1,8 @@
 // The home shell on the demo back office as a cashier meets it. Every page, and the dialogs
-// its retail and table tabs open, each built in Chinese and in English, at the design's
-// 1440 x 810 and at 1024 x 768: no label or button shows a cut text unless it elides on
-// purpose and shows the whole text on hover. And a late switch of the shop's settings leaves
-// the cashier on the page they chose.
+// its retail tab opens, with the shell built in Chinese and in English, at the design's
+// 1440 x 810 (then shrunk by hand) and at 1024 x 768: no label or button shows a cut text
+// unless it elides on purpose and shows the whole text on hover, and no caption breaks a
+// word. And a late switch of the shop's settings leaves the cashier on the page they chose.
 #include "DemoShellFixture.h"
 
 #include "app/ProgramHooks.h"
@@ -16,7 +16,8 @@ using namespace shelltest;
 
 namespace {
 
-const QSize kSizes[] = {QSize(1440, 810), QSize(1024, 768)};
+const QSize kDesignWindow(1440, 810);
+const QSize kSmallScreen(1024, 768);
 
 class CutTextWalk : public DemoShellFixture {
 protected:
@@ -26,32 +27,35 @@ protected:
         installProgramHooks(); // as main() wires the program
     }
 
-    // Pages read their texts when they are built: the shell is built in the language walked.
-    QStringList walkIn(const QLocale& locale, bool pages)
+    // Pages read their texts and sizes when they are built, as the program opens on a screen:
+    // the shell is built in the language walked at the size walked.
+    QStringList walk(const QLocale& locale, const QSize& size)
     {
+        SpUtil::remove(PrefKeys::appSettingLanguage); // a stored choice would win over the locale
         Messages::setLocale(locale);
-        HomePage* home = reachHomeShell();
+        HomePage* home = reachHomeShell(size);
         if (!home)
             return {QStringLiteral("no home shell: ") + toasts.join('|')};
-        QStringList found;
-        for (const QSize size : kSizes) {
-            window->resize(size);
+        const QString setting = QStringLiteral("%1x%2 %3").arg(size.width()).arg(size.height()).arg(locale.name());
+        QStringList found = cutsOfEveryPage(home, setting) + cutsOfDialogs(home, setting);
+        // A window shrunk by hand on a large screen: the pages follow it.
+        if (size != kSmallScreen) {
+            window->resize(kSmallScreen);
             testutil::spin(50);
-            const QString setting = QStringLiteral("%1x%2 %3").arg(size.width()).arg(size.height()).arg(locale.name());
-            if (pages)
-                found << cutsOfEveryPage(home, setting);
-            found << cutsOfDialogs(home, setting);
+            found << cutsOfEveryPage(home, setting + QStringLiteral(" shrunk to 1024x768"));
         }
         return found;
     }
 
-    // The cut texts of every home-shell page at the window's size.
+    // The cut texts of every home-shell page at the window's size. A page with a menu entry is
+    // walked when the entry shows; the personal centre and the stock page have none (the avatar
+    // and a management tile open them).
     QStringList cutsOfEveryPage(HomePage* home, const QString& setting)
     {
         QStringList found;
-        for (int index = 0; index < 8; ++index) {
+        for (int index = 0; index < HomePage::kPageCount; ++index) {
             TabBarItem* item = home->menuItem(index);
-            if (!item || !item->isVisible())
+            if (item && !item->isVisible())
                 continue;
             home->onTabBarItemTapped(index);
             testutil::waitUntil([&] { return home->currentIndex() == index && !slot()->isBlocking(); });
@@ -105,37 +109,33 @@ protected:
     }
 };
 
+struct WalkSetting {
+    QLocale locale;
+    QSize size;
+};
+
+class CutTextWalkIn : public CutTextWalk, public ::testing::WithParamInterface<WalkSetting> { };
+
 } // namespace
 
-TEST_F(CutTextWalk, NoPageOfTheShellCutsItsTexts)
+TEST_P(CutTextWalkIn, NoPageOrDialogCutsItsTexts)
 {
-    HomePage* home = reachHomeShell();
-    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
-    QStringList found;
-    for (const QSize size : kSizes) {
-        window->resize(size);
-        for (const QLocale& locale :
-             {QLocale(QLocale::Chinese, QLocale::China), QLocale(QLocale::English, QLocale::UnitedStates)}) {
-            Messages::setLocale(locale);
-            testutil::spin(50);
-            found << cutsOfEveryPage(
-                home, QStringLiteral("%1x%2 %3").arg(size.width()).arg(size.height()).arg(locale.name()));
-        }
-    }
+    const QStringList found = walk(GetParam().locale, GetParam().size);
     EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
 }
 
-TEST_F(CutTextWalk, NoPageOrDialogCutsItsTextsInChinese)
-{
-    const QStringList found = walkIn(QLocale(QLocale::Chinese, QLocale::China), true);
-    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
-}
-
-TEST_F(CutTextWalk, NoDialogCutsItsTextsInEnglish)
-{
-    const QStringList found = walkIn(QLocale(QLocale::English, QLocale::UnitedStates), false);
-    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
-}
+INSTANTIATE_TEST_SUITE_P(LanguagesAndScreens, CutTextWalkIn,
+                         ::testing::Values(WalkSetting{QLocale(QLocale::Chinese, QLocale::China), kDesignWindow},
+                                           WalkSetting{QLocale(QLocale::Chinese, QLocale::China), kSmallScreen},
+                                           WalkSetting{QLocale(QLocale::English, QLocale::UnitedStates), kDesignWindow},
+                                           WalkSetting{QLocale(QLocale::English, QLocale::UnitedStates), kSmallScreen}),
+                         [](const ::testing::TestParamInfo<WalkSetting>& param) {
+                             return QStringLiteral("%1_%2x%3")
+                                 .arg(param.param.locale.name())
+                                 .arg(param.param.size.width())
+                                 .arg(param.param.size.height())
+                                 .toStdString();
+                         });
 
 TEST_F(CutTextWalk, ALateTableSwitchLeavesTheCashierWhereTheyAre)
 {

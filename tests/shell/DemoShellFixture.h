@@ -43,9 +43,10 @@ protected:
     }
 
     // Logs in with the README's account and binds the first shop; the shell ends on the retail tab.
-    HomePage* reachHomeShell()
+    // The shell is built at the window's size (the design's 1440 x 810 unless given).
+    HomePage* reachHomeShell(const QSize& size = QSize(1440, 810))
     {
-        openWindow();
+        openWindow(size);
         recordToasts();
         LoginPage* login = nullptr;
         if (!testutil::waitUntil([&] { return (login = topAs<LoginPage>()) != nullptr && login->isResumed(); }, 10000))

@@ -1,6 +1,6 @@
 // Goods recognition on the demo back office, through the real local socket of the native
 // host in a private runtime folder: without a host the switch boxes stay hidden; with one,
-// the README's road from the switch to a weighed line in the retail cart.
+// the README's road from the switch to weighed lines in the retail and the stock-in carts.
 #include "DemoShellFixture.h"
 
 #include "OwnerOnlyListen.h"
@@ -14,19 +14,42 @@
 #include "routes/common/NativeMethodChannel.h"
 #include "routes/common/goods/GoodsItemBuilder.h"
 #include "routes/common/goods/GoodsSearchKeyBoardWidget.h"
+#include "routes/common/goods/RecognitionBar.h"
 #include "routes/common/goods/RecognitionSwitchBox.h"
 #include "routes/setting/SettingPage.h"
+#include "routes/setting/management/StockAiPageAndroid.h"
+#include "routes/setting/management/StockCartForRetailController.h"
 #include "routes/setting/management/StockManagementPage.h"
 #include "widgets/CommonTextLabel.h"
 #include "widgets/CustomSwitch.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QLocalServer>
 
 using namespace shelltest;
 
 namespace {
+
+// Records a recognition switch or strip shown as a window of its own, even for a moment.
+class RecognitionWindowWatch : public QObject {
+public:
+    explicit RecognitionWindowWatch(QStringList* shown) : _shown(shown) { }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto* w = qobject_cast<QWidget*>(watched);
+                w && w->isWindow() && (qobject_cast<RecognitionSwitchBox*>(w) || qobject_cast<RecognitionBar*>(w)))
+                *_shown << QString::fromLatin1(w->metaObject()->className());
+        return false;
+    }
+
+private:
+    QStringList* _shown;
+};
 
 class RecognitionWalk : public DemoShellFixture {
 protected:
@@ -40,9 +63,15 @@ protected:
         RetailPage::install();
         SettingPage::install();
         StockManagementPage::install();
+        qApp->installEventFilter(&windowWatch);
     }
     void TearDown() override
     {
+        qApp->removeEventFilter(&windowWatch);
+        if (StockCartForRetailController* stockCart = StockCartForRetailController::existing()) {
+            stockCart->clean();
+            stockCart->loadingProxy.reset();
+        }
         DemoShellFixture::TearDown();
         link.reset();
         for (int index : {RetailPage::kHomeIndex, SettingPage::kHomeIndex, StockManagementPage::kHomeIndex})
@@ -78,6 +107,14 @@ protected:
         ASSERT_TRUE(lines->send(Json{{"method", method}, {"argument", argument}}));
     }
 
+    static void dragUp(QWidget* strip)
+    {
+        const QPoint from = strip->rect().center();
+        QTest::mousePress(strip, Qt::LeftButton, {}, from);
+        QTest::mouseMove(strip, from - QPoint(0, 30));
+        QTest::mouseRelease(strip, Qt::LeftButton, {}, from - QPoint(0, 60));
+    }
+
     bool hostGot(const Json& line) const { return std::find(received.begin(), received.end(), line) != received.end(); }
 
     StockManagementPage* openStockIn(HomePage* home)
@@ -104,6 +141,8 @@ protected:
     std::unique_ptr<JsonLineChannel> lines;
     std::vector<Json> received;
     std::unique_ptr<NativeHostLink> link;
+    QStringList windowsShown;
+    RecognitionWindowWatch windowWatch{&windowsShown};
 };
 
 } // namespace
@@ -144,9 +183,6 @@ TEST_F(RecognitionWalk, SwitchOnDragUpPushWeightAndBarcodeTapALine)
     ASSERT_TRUE(link->installed());
     auto* retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
     ASSERT_NE(retail, nullptr);
-    // The box was built with the host there: it shows in the column, not as a window of its own.
-    for (QWidget* top : QApplication::topLevelWidgets())
-        EXPECT_EQ(qobject_cast<RecognitionSwitchBox*>(top), nullptr);
 
     // Switch on: the host is asked to start, and the goods list shows the strip.
     auto* box = retail->findChild<RecognitionSwitchBox*>(QStringLiteral("recognitionSwitch"));
@@ -162,10 +198,7 @@ TEST_F(RecognitionWalk, SwitchOnDragUpPushWeightAndBarcodeTapALine)
     EXPECT_EQ(stripText->text(), QStringLiteral("Press and hold the up slide to turn on AI recognition"));
 
     // Drag up on the strip: the recognition page slides up over the goods list.
-    const QPoint from = strip->rect().center();
-    QTest::mousePress(strip, Qt::LeftButton, {}, from);
-    QTest::mouseMove(strip, from - QPoint(0, 30));
-    QTest::mouseRelease(strip, Qt::LeftButton, {}, from - QPoint(0, 60));
+    dragUp(strip);
     AiMainPageAndroid* page = nullptr;
     ASSERT_TRUE(testutil::waitUntil([&] {
         page = retail->findChild<AiMainPageAndroid*>();
@@ -178,6 +211,12 @@ TEST_F(RecognitionWalk, SwitchOnDragUpPushWeightAndBarcodeTapALine)
     EXPECT_EQ(hint->text(), QStringLiteral("Swipe down to turn off AI recognition"));
     auto* weight = page->findChild<CommonTextLabel*>(QStringLiteral("weightText"));
     EXPECT_EQ(weight->text(), QStringLiteral("0.0 kg"));
+    click(page->findChild<QWidget*>(QStringLiteral("zeroButton")));
+    click(page->findChild<QWidget*>(QStringLiteral("tareButton")));
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        return hostGot(Json{{"method", "scaleClearZero"}, {"argument", nullptr}})
+            && hostGot(Json{{"method", "scaleTare"}, {"argument", nullptr}});
+    }));
 
     // The host pushes 1.250 kg and the apples' barcode: one large tile.
     push("onWeightInfoChanged", "1.250");
@@ -243,14 +282,55 @@ TEST_F(RecognitionWalk, SwitchOnDragUpPushWeightAndBarcodeTapALine)
     ASSERT_TRUE(testutil::waitUntil([&] { return weight->text() == QStringLiteral("0.0 kg"); }));
     EXPECT_TRUE(page->goodsList().isEmpty());
 
-    // Switched off, the page closes; the host's later pushes reach nothing.
-    QTest::mouseClick(toggle, Qt::LeftButton, {}, toggle->pillRect().center().toPoint());
+    // The settings close the page. On the stock-in page, built now, the strip shows at once.
     QPointer<AiMainPageAndroid> gone(page);
-    ASSERT_TRUE(testutil::waitUntil([&] { return gone.isNull(); }));
-    EXPECT_FALSE(strip->isVisible());
+    StockManagementPage* stock = openStockIn(home);
+    ASSERT_NE(stock, nullptr) << toasts.join('|').toStdString();
+    EXPECT_TRUE(gone.isNull());
+    auto* stockBox = stock->findChild<RecognitionSwitchBox*>(QStringLiteral("recognitionSwitch"));
+    ASSERT_TRUE(stockBox && stockBox->isVisible());
+    EXPECT_TRUE(stockBox->switchWidget()->value());
+    QWidget* stockStrip = stock->findChild<QWidget*>(QStringLiteral("recognitionBar"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return stockStrip->isVisible(); }));
+    dragUp(stockStrip);
+    StockAiPageAndroid* stockPage = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        stockPage = stock->findChild<StockAiPageAndroid*>();
+        return stockPage && stockPage->isBuildFinish() && stockPage->isVisible();
+    }));
+    push("onWeightInfoChanged", "2");
+    push("onAiRecognitionResult", "1235,999999");
+    GoodsItemBuilder* recognised = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        recognised = stockPage->findChild<GoodsItemBuilder*>();
+        return recognised && recognised->isVisible();
+    })) << toasts.join('|').toStdString();
+    EXPECT_EQ(stockPage->goodsList().size(), 1); // the unknown barcode is left out
+    EXPECT_EQ(stockPage->findChild<CommonTextLabel*>(QStringLiteral("weightText"))->text(), QStringLiteral("2.0 kg"));
+    click(recognised);
+    StockCartForRetailController* stockCart = stock->shopCartController();
+    ASSERT_TRUE(testutil::waitUntil([&] { return stockCart->goodsList.size() == 1; }))
+        << toasts.join('|').toStdString();
+    EXPECT_EQ(stockCart->goodsList[0].name, QStringLiteral("Bananas"));
+    EXPECT_EQ(stockCart->goodsList[0].number, 2.0);
+    EXPECT_TRUE(stock->findChild<QLabel*>(QStringLiteral("stockNumber"))->text().endsWith(QStringLiteral("2.000")));
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        return hostGot(Json{{"method", "startTextToSpeech"}, {"argument", {{"message", "Bananas"}}}});
+    }));
+
+    // Switched off, the page closes; the host's later pushes reach nothing.
+    CustomSwitch* stockToggle = stockBox->switchWidget();
+    QTest::mouseClick(stockToggle, Qt::LeftButton, {}, stockToggle->pillRect().center().toPoint());
+    QPointer<StockAiPageAndroid> stockGone(stockPage);
+    ASSERT_TRUE(testutil::waitUntil([&] { return stockGone.isNull(); }));
+    EXPECT_FALSE(stockStrip->isVisible());
     push("onWeightInfoChanged", "0");
-    push("onAiRecognitionResult", "1235");
+    push("onAiRecognitionResult", "1234");
     testutil::spin(200);
+    EXPECT_EQ(stockCart->goodsList.size(), 1u);
     EXPECT_EQ(cart->goodsList.size(), 2u);
-    EXPECT_EQ(retail->findChild<AiMainPageAndroid*>(), nullptr);
+    EXPECT_EQ(stock->findChild<StockAiPageAndroid*>(), nullptr);
+
+    // No recognition widget ever showed as a window of its own on the way.
+    EXPECT_TRUE(windowsShown.isEmpty()) << windowsShown.join('|').toStdString();
 }

@@ -102,10 +102,10 @@ protected:
     }
 
     // Opens the cashier window; its home page is the splash page.
-    void openWindow()
+    void openWindow(const QSize& size = QSize(1440, 810))
     {
         window = std::make_unique<CashierWindow>();
-        window->resize(1440, 810);
+        window->resize(size);
         window->show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));

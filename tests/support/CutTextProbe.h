@@ -30,6 +30,34 @@ inline bool showsWholeOnHover(const QWidget* w, const QString& text)
     return w->toolTip() == text;
 }
 
+// A letter or digit of a script that writes words with spaces between them: a line may end
+// after any Chinese character, but not inside "Salesperson".
+inline bool wordCharacter(QChar c)
+{
+    if (!c.isLetterOrNumber())
+        return false;
+    switch (c.script()) {
+    case QChar::Script_Han:
+    case QChar::Script_Hiragana:
+    case QChar::Script_Katakana:
+    case QChar::Script_Hangul: return false;
+    default: return true;
+    }
+}
+
+// The first pair of wrapped lines whose break falls inside a word ("Salespers|on"), if any:
+// the word was wider than the widget. An ellipsis ending the last line is no break.
+inline std::optional<QString> brokenWord(const QStringList& lines)
+{
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        const QString& upper = lines[i];
+        const QString& lower = lines[i + 1];
+        if (!upper.isEmpty() && !lower.isEmpty() && wordCharacter(upper.back()) && wordCharacter(lower.front()))
+            return upper + QLatin1Char('|') + lower;
+    }
+    return std::nullopt;
+}
+
 inline std::optional<Cut> checkLabel(const QLabel* label)
 {
     QString text = label->text();
@@ -48,6 +76,10 @@ inline std::optional<Cut> checkLabel(const QLabel* label)
         if (need.height() > box.height() + 1 && !showsWholeOnHover(label, label->text()))
             return Cut{nameOf(label), text,
                        QStringLiteral("needs %1 px high, has %2").arg(need.height()).arg(box.height())};
+        // A word longer than the line is not broken but runs out of the label.
+        if (need.width() > box.width() + 1)
+            return Cut{nameOf(label), text,
+                       QStringLiteral("a word needs %1 px wide, has %2").arg(need.width()).arg(box.width())};
         return std::nullopt;
     }
     int widest = 0;
@@ -77,6 +109,9 @@ inline std::optional<Cut> checkCommonText(const CommonTextLabel* label)
     if (text.trimmed().isEmpty())
         return std::nullopt;
     const QStringList lines = label->visibleLines();
+    // Breaking a word is no elision: the hover text does not excuse it.
+    if (const auto broken = brokenWord(lines))
+        return Cut{nameOf(label), text, QStringLiteral("breaks a word: \"%1\"").arg(*broken)};
     QString shown = lines.join(QString());
     QString whole = text;
     shown.remove(QLatin1Char(' ')).remove(QLatin1Char('\n')).remove(QChar::LineSeparator);

@@ -37,14 +37,14 @@ QPushButton* cardButton(const QString& name, QWidget* parent)
     button->setSizePolicy(policy);
     // A label inside wraps the longer texts ("Take up the whole order") over two lines.
     auto* layout = new QVBoxLayout(button);
-    layout->setContentsMargins(SizeAdapter::w(6), 0, SizeAdapter::w(6), 0);
+    SizeAdapter::bind(layout, [layout] { layout->setContentsMargins(SizeAdapter::w(6), 0, SizeAdapter::w(6), 0); });
     auto* text = new QLabel(button);
     text->setObjectName(QStringLiteral("cardButtonText"));
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
     text->setAttribute(Qt::WA_TransparentForMouseEvents);
-    text->setStyleSheet(
-        QStringLiteral("color: white; background: transparent; font-size: %1px;").arg(SizeAdapter::w(18)));
+    text->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    SizeAdapter::bindFontSize(text, 18);
     layout->addWidget(text);
     return button;
 }
@@ -81,11 +81,16 @@ CallNumberOrderCard::CallNumberOrderCard(Actions actions, QWidget* parent)
     middle->setSpacing(SizeAdapter::w(10));
     _code = new QLabel(this);
     _code->setObjectName(QStringLiteral("callOrderCode"));
-    _code->setStyleSheet(QStringLiteral("color: #222222; font-weight: bold; font-size: %1px;").arg(SizeAdapter::w(40)));
+    _code->setStyleSheet(QStringLiteral("color: #222222;"));
+    QFont bold = _code->font();
+    bold.setBold(true);
+    _code->setFont(bold);
+    SizeAdapter::bindFontSize(_code, 40);
     middle->addWidget(_code);
     _count = new QLabel(this);
     _count->setObjectName(QStringLiteral("callOrderCount"));
-    _count->setStyleSheet(Theme::textSheet(0xFF666666, SizeAdapter::w(20)));
+    _count->setStyleSheet(Theme::textSheet(0xFF666666));
+    SizeAdapter::bindFontSize(_count, 20);
     // Long texts give way to the buttons instead of widening the card.
     _count->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     middle->addWidget(_count, 1);
@@ -106,12 +111,14 @@ CallNumberOrderCard::CallNumberOrderCard(Actions actions, QWidget* parent)
     auto* bottom = new QHBoxLayout;
     _time = new QLabel(this);
     _time->setObjectName(QStringLiteral("callOrderTime"));
-    _time->setStyleSheet(Theme::textSheet(Theme::hintGrey, SizeAdapter::w(18)));
+    _time->setStyleSheet(Theme::textSheet(Theme::hintGrey));
+    SizeAdapter::bindFontSize(_time, 18);
     _time->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     bottom->addWidget(_time, 1);
     _called = new QLabel(this);
     _called->setObjectName(QStringLiteral("callOrderCalled"));
-    _called->setStyleSheet(Theme::textSheet(Theme::warning, SizeAdapter::w(18)));
+    _called->setStyleSheet(Theme::textSheet(Theme::warning));
+    SizeAdapter::bindFontSize(_called, 18);
     bottom->addWidget(_called);
     column->addLayout(bottom);
 }

@@ -6,6 +6,8 @@
 #include "utils/MLog.h"
 #include "utils/SpUtil.h"
 
+#include <cmath>
+
 namespace {
 const QString kNativeMethodChannelPlace = QStringLiteral("NativeMethodChannel");
 
@@ -124,7 +126,8 @@ NativeMethodChannel::CallResult NativeMethodChannel::handleMethodCall(const QStr
     if (method == QLatin1String("onWeightInfoChanged")) {
         bool ok = false;
         const double weight = argument.toString().trimmed().toDouble(&ok);
-        if (!argument.isValid() || !ok)
+        // Qt reads "nan" and "inf" as numbers; neither is a weight a cart line can take.
+        if (!argument.isValid() || !ok || !std::isfinite(weight))
             return {false, QStringLiteral("weight is not a number")};
         _weight = weight;
         if (NativeStateController* state = NativeStateController::current())

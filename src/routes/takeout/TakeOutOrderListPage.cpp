@@ -55,15 +55,6 @@ QWidget* unreadDot(QWidget* parent)
     return dot;
 }
 
-// A left-hand text of a row gives way (cut at the right) so that the status and the amount
-// at the right always show whole.
-QLabel* yielding(QLabel* label)
-{
-    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    label->setMinimumWidth(0);
-    return label;
-}
-
 } // namespace
 
 TakeOutOrderListPage::TakeOutOrderListPage(QWidget* parent)
@@ -316,24 +307,25 @@ QWidget* TakeOutOrderListPage::buildOrderItem(int index, QWidget* parent)
     first->setSpacing(SizeAdapter::w(8));
     if (hasDot(row))
         first->addWidget(unreadDot(item));
-    first->addWidget(yielding(orderlist::label(Messages::text("str_dingdanhaoo") + row.orderNo.value_or(QString()),
-                                               kTakeOutDefaultText, 22, item, QStringLiteral("takeOutRowNumber"))),
+    // The texts at the left give way (they end in "…") so that the status and the amount at
+    // the right always show whole.
+    first->addWidget(orderlist::elidingLabel(Messages::text("str_dingdanhaoo") + row.orderNo.value_or(QString()),
+                                             kTakeOutDefaultText, 22, item, QStringLiteral("takeOutRowNumber")),
                      1);
     first->addWidget(orderlist::label(QStringLiteral("\u203A"), 0xFF999999, 28, item));
     column->addLayout(first);
     column->addWidget(orderlist::rowDash(item));
 
     auto* second = new QHBoxLayout;
-    second->addWidget(yielding(orderlist::label(row.createTime.value_or(QString()), 0xFF666666, 20, item,
-                                                QStringLiteral("takeOutRowTime"))),
+    second->addWidget(orderlist::elidingLabel(row.createTime.value_or(QString()), 0xFF666666, 20, item,
+                                              QStringLiteral("takeOutRowTime")),
                       1);
     second->addWidget(orderlist::label(TakeOutOrderTypeDatasource::findStatusNameByCode(row.status.value_or(0)),
                                        statusColour(row.status), 20, item, QStringLiteral("takeOutRowStatus")));
     column->addLayout(second);
 
     auto* third = new QHBoxLayout;
-    third->addWidget(yielding(orderlist::label(infoLine(row), 0xFF666666, 20, item, QStringLiteral("takeOutRowInfo"))),
-                     1);
+    third->addWidget(orderlist::elidingLabel(infoLine(row), 0xFF666666, 20, item, QStringLiteral("takeOutRowInfo")), 1);
     const QString paid = Constant::rmb_sysbol() + NumberUtil::money(row.paidAmount);
     third->addWidget(orderlist::label(paid, kTakeOutDefaultText, 24, item, QStringLiteral("takeOutRowAmount")));
     column->addLayout(third);

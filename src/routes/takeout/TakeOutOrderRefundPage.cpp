@@ -6,7 +6,7 @@
 #include "routes/base/ToastMan.h"
 #include "routes/cashier/settlement/SettlementMainPage.h"
 #include "routes/common/CashierConfigurationService.h"
-#include "routes/order/widget/OrderRowParts.h"
+#include "routes/order/widget/RefundPageParts.h"
 #include "routes/takeout/TakeOutOrderListPage.h"
 #include "routes/takeout/TakeOutOrderRefundGoodsItemWidget.h"
 #include "routes/takeout/TakeOutOrderRefundService.h"
@@ -14,29 +14,19 @@
 #include "routes/takeout/TakeOutRefundGuideDialog.h"
 #include "utils/NumberUtil.h"
 #include "widgets/CircleHookSelctorWidget.h"
-#include "widgets/CommonClickWidget.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPalette>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int kTakeOutRefundPane = TakeOutOrderListPage::kNavigatorId;
-
-QLabel* takeOutRefundText(const QString& value, const QString& name, QRgb colour, int px, QWidget* parent)
-{
-    auto* label = new QLabel(value, parent);
-    label->setObjectName(name);
-    label->setStyleSheet(Theme::textSheet(colour, SizeAdapter::w(px)));
-    return label;
-}
+const QString kTakeOutRefundPrefix = QStringLiteral("takeOutRefund");
 
 } // namespace
 
@@ -74,97 +64,30 @@ QWidget* TakeOutOrderRefundPage::buildContentWidget()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(buildTitle(content));
-    auto* card = new QWidget(content);
-    card->setObjectName(QStringLiteral("takeOutRefundCard"));
-    card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(QStringLiteral("QWidget#takeOutRefundCard { background: white; border-radius: %1px; }")
-                            .arg(SizeAdapter::w(12)));
-    auto* inner = new QVBoxLayout(card);
-    inner->setContentsMargins(0, 0, 0, SizeAdapter::w(12));
-    inner->setSpacing(0);
-    inner->addWidget(buildGoodsListTitle(card));
-    auto* scroll = new QScrollArea(card);
-    scroll->setObjectName(QStringLiteral("takeOutRefundScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _list = new QWidget;
-    // The rows sit on the card's white, not on the page's grey.
-    QPalette white = _list->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    _list->setPalette(white);
-    _list->setAutoFillBackground(true);
-    _listColumn = new QVBoxLayout(_list);
-    _listColumn->setContentsMargins(0, 0, 0, 0);
-    _listColumn->setSpacing(0);
-    scroll->setWidget(_list);
-    inner->addWidget(scroll, 1);
-    inner->addWidget(buildBottomInfo(card));
-    auto* margins = new QVBoxLayout;
-    margins->setContentsMargins(SizeAdapter::w(16), 0, SizeAdapter::w(16), SizeAdapter::w(16));
-    margins->addWidget(card);
-    column->addLayout(margins, 1);
+    const refundpage::ListCard card = refundpage::listCard(kTakeOutRefundPrefix, content);
+    card.column->insertWidget(0, buildGoodsListTitle(card.card));
+    card.column->addWidget(buildBottomInfo(card.card));
+    _list = card.list;
+    _listColumn = card.rows;
+    column->addLayout(card.margins, 1);
     buildGoodsList();
     return content;
 }
 
 QWidget* TakeOutOrderRefundPage::buildTitle(QWidget* parent)
 {
-    auto* bar = new QWidget(parent);
-    SizeAdapter::bindFixedHeight(bar, 80);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(SizeAdapter::w(24), 0, SizeAdapter::w(24), 0);
-    auto* back = new QPushButton(QStringLiteral("\u2039 ") + Messages::text("str_back"), bar);
-    back->setObjectName(QStringLiteral("takeOutRefundBack"));
-    SizeAdapter::bindFixedWidth(back, 160);
-    back->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; color: %1; "
-                                       "font-size: %2px; text-align: left; }")
-                            .arg(Theme::css(Theme::textDark))
-                            .arg(SizeAdapter::w(22)));
-    connect(back, &QPushButton::clicked, this, [this] {
+    const auto back = [this] {
         if (!_busy)
             PaneNavigator::popIn(this, kTakeOutRefundPane);
-    });
-    row->addWidget(back);
-    row->addStretch(1);
-    row->addWidget(takeOutRefundText(Messages::text("str_tuihuo"), QStringLiteral("takeOutRefundTitle"),
-                                     Theme::textDark, 26, bar));
-    row->addStretch(1);
-    row->addSpacing(SizeAdapter::w(160));
-    return bar;
+    };
+    return refundpage::titleBar(kTakeOutRefundPrefix, back, parent);
 }
 
 QWidget* TakeOutOrderRefundPage::buildGoodsListTitle(QWidget* parent)
 {
-    auto* header = new QWidget(parent);
-    header->setObjectName(QStringLiteral("takeOutRefundHeader"));
-    header->setAttribute(Qt::WA_StyledBackground);
-    header->setStyleSheet(QStringLiteral("QWidget#takeOutRefundHeader { background: #F5F6F8; }"));
-    header->setMinimumHeight(SizeAdapter::w(56));
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(SizeAdapter::w(12), 0, SizeAdapter::w(24), 0);
-    row->setSpacing(SizeAdapter::w(8));
     _selectAllMark = new CircleHookSelctorWidget(_state.allSelected);
-    CommonClickOptions options;
-    options.width = 50;
-    options.height = 50;
-    options.radius = 25;
-    options.onTap = [this] { selectAll(); };
-    auto* mark = new CommonClickWidget(_selectAllMark, options, header);
-    mark->setObjectName(QStringLiteral("takeOutRefundSelectAll"));
-    row->addWidget(mark);
-    const char* const before[]
-        = {"str_order_info_goods_list_name", "str_order_info_goods_list_specification", "str_order_info_original_price",
-           "str_order_info_discount_amount", "str_order_info_sell_price"};
-    for (const char* key : before)
-        row->addWidget(orderrows::cell(Messages::text(key), header), key == before[0] ? 20 : 10);
-    QLabel* quantity = orderrows::cell(Messages::text("str_shuliang"), header);
-    SizeAdapter::bindFixedWidth(quantity, 200);
-    row->addWidget(quantity);
-    row->addWidget(orderrows::cell(Messages::text("str_order_info_amount"), header), 10);
-    if (_state.showTaxColumn)
-        row->addWidget(orderrows::cell(Messages::text("str_shuifei"), header), 10);
-    return header;
+    return refundpage::header(
+        kTakeOutRefundPrefix, _selectAllMark, [this] { selectAll(); }, _state.showTaxColumn, parent);
 }
 
 QWidget* TakeOutOrderRefundPage::buildGoodsItem(size_t index, QWidget* parent)
@@ -184,22 +107,15 @@ QWidget* TakeOutOrderRefundPage::buildBottomInfo(QWidget* parent)
     row->setContentsMargins(SizeAdapter::w(24), 0, SizeAdapter::w(24), 0);
     row->setSpacing(SizeAdapter::w(16));
     row->addStretch(1);
-    _number = takeOutRefundText(QString(), QStringLiteral("takeOutRefundNumber"), Theme::textDark, 22, bar);
+    _number = refundpage::label(QString(), QStringLiteral("takeOutRefundNumber"), Theme::textDark, 22, bar);
     row->addWidget(_number);
-    row->addWidget(takeOutRefundText(Messages::text("str_yingtui"), QStringLiteral("takeOutRefundDueLabel"),
+    row->addWidget(refundpage::label(Messages::text("str_yingtui"), QStringLiteral("takeOutRefundDueLabel"),
                                      Theme::textDark, 22, bar));
-    _amount = takeOutRefundText(QString(), QStringLiteral("takeOutRefundAmount"), Theme::alertRed, 28, bar);
+    _amount = refundpage::label(QString(), QStringLiteral("takeOutRefundAmount"), Theme::alertRed, 28, bar);
     row->addWidget(_amount);
-    _fee = takeOutRefundText(QString(), QStringLiteral("takeOutRefundFee"), Theme::hintGrey, 20, bar);
+    _fee = refundpage::label(QString(), QStringLiteral("takeOutRefundFee"), Theme::hintGrey, 20, bar);
     row->addWidget(_fee);
-    auto* confirm = new QPushButton(Messages::text("str_querentuihuo"), bar);
-    confirm->setObjectName(QStringLiteral("takeOutRefundConfirm"));
-    SizeAdapter::bindFixedSize(confirm, 200, 64);
-    confirm->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; "
-                                          "border-radius: %2px; font-size: %3px; }")
-                               .arg(Theme::css(Theme::alertRed))
-                               .arg(SizeAdapter::w(8))
-                               .arg(SizeAdapter::w(22)));
+    QPushButton* confirm = refundpage::confirmButton(kTakeOutRefundPrefix, bar);
     connect(confirm, &QPushButton::clicked, this, &TakeOutOrderRefundPage::refundGuide);
     row->addWidget(confirm);
     refreshBottom();
@@ -210,13 +126,7 @@ void TakeOutOrderRefundPage::buildGoodsList()
 {
     if (!_listColumn)
         return;
-    while (QLayoutItem* item = _listColumn->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    refundpage::clearRows(_listColumn);
     _rows.clear();
     _whole = _state.isWholeOrderRefund();
     for (size_t i = 0; i < _state.refundGoodsList.size(); ++i)

@@ -40,25 +40,12 @@ std::vector<RefundDetailsEntity> TakeOutOrderRefundService::getRefundGoodsList(c
     lines.reserve(selected.size());
     for (const TakeOutCommodityVOS& g : selected) {
         RefundDetailsEntity r;
+        WholeOrderRefundService::copyLineFields(g, r);
         r.refundCount = g.count;
         r.count = g.originalNumber;
-        r.totalPrice = g.totalPrice;
         r.price = g.price;
         r.refundPrice = g.refundPrice;
-        r.discountPrice = g.discountPrice;
-        r.name = g.name;
-        r.specification = g.specification;
-        r.commodityId = g.commodityId;
-        r.barcode = g.barcode;
-        r.type = g.type;
-        r.commodityType = g.commodityType;
-        r.sunId = g.sunId;
-        r.addMaterialId = g.addMaterialId;
-        r.wayValue = g.wayValue;
-        r.wayValueId = g.wayValueId;
-        r.wayValueName = g.wayValueName;
         r.picPath = g.resUrl;
-        r.sumPrice = 0;
         lines.push_back(std::move(r));
     }
     return lines;

@@ -51,7 +51,8 @@ CallNumberSearchKeyBoard::CallNumberSearchKeyBoard(ConfirmCallback onConfirm, QW
                           .arg(SizeAdapter::w(30)));
     connect(ok, &QPushButton::clicked, this, &CallNumberSearchKeyBoard::confirm);
     column->addWidget(ok);
-    redraw();
+    // The display's sizes live in its style sheet: drawn again when the window resizes.
+    SizeAdapter::bind(_display, [this] { redraw(); });
 }
 
 QWidget* CallNumberSearchKeyBoard::buildKeyWidget(const QString& label)

@@ -6,6 +6,7 @@
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 
@@ -25,7 +26,7 @@ void styleItem(TapArea* item, QRgb fill, QRgb text)
 {
     item->setFill(QColor::fromRgba(fill));
     if (auto* label = item->findChild<QLabel*>())
-        label->setStyleSheet(Theme::textSheet(text, SizeAdapter::w(26)));
+        label->setStyleSheet(Theme::textSheet(text));
 }
 
 } // namespace
@@ -77,14 +78,21 @@ TapArea* CallNumberTopBarWidget::buildTopBarItemWidget(std::function<void()> onT
 {
     auto* item = new TapArea(std::move(onTap), parent);
     item->setProperty("tabIndex", index);
-    SizeAdapter::bindFixedSize(item, 134, 60);
     auto* layout = new QHBoxLayout(item);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* text = new QLabel(label, item);
     text->setAlignment(Qt::AlignCenter);
-    text->setWordWrap(true);
     text->setAttribute(Qt::WA_TransparentForMouseEvents);
     layout->addWidget(text);
+    // A caption stays on one line: a tab wider than the design's takes the room a longer
+    // caption (English) needs; the bar has room to spare between its two groups.
+    SizeAdapter::bind(item, [item, text] {
+        QFont font = text->font();
+        font.setPixelSize(std::max(1, SizeAdapter::w(26)));
+        text->setFont(font);
+        const int need = QFontMetrics(font).horizontalAdvance(text->text()) + SizeAdapter::w(24);
+        item->setFixedSize(std::max(SizeAdapter::w(134), need), SizeAdapter::w(60));
+    });
     styleTopBarItem(item, false);
     return item;
 }

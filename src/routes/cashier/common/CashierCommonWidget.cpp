@@ -19,6 +19,9 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 const QColor kGreyText(0xFFA0A3AB);
@@ -106,21 +109,48 @@ private:
     std::function<void()> _fn;
 };
 
+constexpr double kTileCaptionSize = 20;
+constexpr double kTileCaptionSmallest = 16;
+constexpr double kTilePadding = 20;
+constexpr double kTileTightPadding = 10;
+constexpr double kTileIcon = 24;
+constexpr double kTileIconGap = 8;
+
+// A caption's words stay whole beside the icon: a word too wide at the design's size (English
+// "Salesperson") first narrows the tile's padding, then takes a smaller type, rather than break.
+void fitTileCaption(QWidget* tile, QBoxLayout* row, CommonTextLabel* label)
+{
+    TextStyle style = label->style();
+    style.fontSize = kTileCaptionSize;
+    const double widest = label->widestWord(style);
+    const auto roomWith = [tile](double padding) {
+        return tile->width() - 2 * SizeAdapter::w(padding) - SizeAdapter::w(kTileIcon) - SizeAdapter::w(kTileIconGap);
+    };
+    const double padding = widest > roomWith(kTilePadding) ? kTileTightPadding : kTilePadding;
+    const int room = roomWith(padding);
+    if (widest > room && room > 0)
+        style.fontSize = std::max(kTileCaptionSmallest, std::floor(kTileCaptionSize * room / widest * 2) / 2);
+    row->setContentsMargins(SizeAdapter::w(padding), 0, SizeAdapter::w(padding), 0);
+    if (style.fontSize != label->style().fontSize)
+        label->setStyle(style);
+}
+
 QWidget* operationTile(const QColor& colour, const QString& iconAsset, std::function<void()> onTap, const QString& text,
                        const QColor& textColour = Qt::white)
 {
     auto* tile = new OperationTile(colour, std::move(onTap));
     auto* row = new QHBoxLayout(tile);
-    row->setContentsMargins(SizeAdapter::w(20), 0, SizeAdapter::w(20), 0);
+    row->setContentsMargins(SizeAdapter::w(kTilePadding), 0, SizeAdapter::w(kTilePadding), 0);
     row->setSpacing(0);
-    row->addWidget(new AssetIconWidget(iconAsset, 24, std::nullopt, {}, tile), 0, Qt::AlignVCenter);
+    row->addWidget(new AssetIconWidget(iconAsset, kTileIcon, std::nullopt, {}, tile), 0, Qt::AlignVCenter);
     row->addStretch(1);
     CommonTextOptions caption = oneLine(Qt::AlignRight | Qt::AlignVCenter);
     caption.maxLines = 2;
-    auto* label = CommonText::of(text, 20, textColour, caption, tile);
+    auto* label = CommonText::of(text, kTileCaptionSize, textColour, caption, tile);
     label->setObjectName(QStringLiteral("operationText"));
     label->setToolTip(text);
     row->addWidget(label);
+    new ResizeFollower(tile, [tile, row, label] { fitTileCaption(tile, row, label); });
     tile->setAccessibleName(text);
     return tile;
 }

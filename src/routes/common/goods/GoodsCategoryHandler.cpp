@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace {
 
 const QColor kChipGrey(0xFF666666);
@@ -31,11 +33,10 @@ public:
         : TapArea(std::move(onTap))
         , _current(current)
     {
-        SizeAdapter::bindFixedSize(this, 160, 80);
         auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(SizeAdapter::w(8), 0, SizeAdapter::w(8), 0);
         row->setSpacing(0);
-        row->addWidget(CommonText::of(name, 20, Qt::white, centred(2), this), 1);
+        CommonTextLabel* label = CommonText::of(name, 20, Qt::white, centred(2), this);
+        row->addWidget(label, 1);
         if (arrow) {
             row->addWidget(
                 new AssetIconWidget(QStringLiteral("images/icon_down_arrow_more.png"), 12, std::nullopt, {}, this), 0,
@@ -44,6 +45,14 @@ public:
             SizeAdapter::bindFixedWidth(gap, 4);
             row->addWidget(gap);
         }
+        // A word wider than the design's tab (English "Uncategorized") widens the tab rather
+        // than break; the bar scrolls.
+        SizeAdapter::bind(this, [this, row, label, arrow] {
+            row->setContentsMargins(SizeAdapter::w(8), 0, SizeAdapter::w(8), 0);
+            const int around = 2 * SizeAdapter::w(8) + (arrow ? SizeAdapter::w(12) + SizeAdapter::w(4) : 0);
+            const int need = int(std::ceil(label->widestWord())) + 1 + around;
+            setFixedSize(std::max(SizeAdapter::w(160), need), SizeAdapter::w(80));
+        });
         setProperty("current", current);
         setAccessibleName(name);
         setCursor(Qt::PointingHandCursor);

@@ -10,18 +10,16 @@
 #include "routes/order/service/OrderRefundHandler.h"
 #include "routes/order/widget/OrderRefundGoodsItemWidget.h"
 #include "routes/order/widget/OrderRowParts.h"
+#include "routes/order/widget/RefundPageParts.h"
 #include "utils/NumberUtil.h"
 #include "widgets/CircleHookSelctorWidget.h"
-#include "widgets/CommonClickWidget.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPalette>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -29,14 +27,7 @@
 namespace {
 
 constexpr int kPane = OfflineOrdersPage::kNavigatorId;
-
-QLabel* text(const QString& value, const QString& name, QRgb colour, int px, QWidget* parent)
-{
-    auto* label = new QLabel(value, parent);
-    label->setObjectName(name);
-    label->setStyleSheet(Theme::textSheet(colour, SizeAdapter::w(px)));
-    return label;
-}
+const QString kOrderRefundPrefix = QStringLiteral("orderRefund");
 
 } // namespace
 
@@ -74,91 +65,27 @@ QWidget* OrderRefundPage::buildContentWidget()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(buildTitle(content));
-    auto* card = new QWidget(content);
-    card->setObjectName(QStringLiteral("orderRefundCard"));
-    card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(
-        QStringLiteral("QWidget#orderRefundCard { background: white; border-radius: %1px; }").arg(SizeAdapter::w(12)));
-    auto* inner = new QVBoxLayout(card);
-    inner->setContentsMargins(0, 0, 0, SizeAdapter::w(12));
-    inner->setSpacing(0);
-    inner->addWidget(buildGoodsListTitle(card));
-    auto* scroll = new QScrollArea(card);
-    scroll->setObjectName(QStringLiteral("orderRefundScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    _list = new QWidget;
-    // The rows sit on the card's white, not on the page's grey.
-    QPalette white = _list->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    _list->setPalette(white);
-    _list->setAutoFillBackground(true);
-    _listColumn = new QVBoxLayout(_list);
-    _listColumn->setContentsMargins(0, 0, 0, 0);
-    _listColumn->setSpacing(0);
-    scroll->setWidget(_list);
-    inner->addWidget(scroll, 1);
-    inner->addWidget(buildBottomInfo(card));
-    auto* margins = new QVBoxLayout;
-    margins->setContentsMargins(SizeAdapter::w(16), 0, SizeAdapter::w(16), SizeAdapter::w(16));
-    margins->addWidget(card);
-    column->addLayout(margins, 1);
+    const refundpage::ListCard card = refundpage::listCard(kOrderRefundPrefix, content);
+    card.column->insertWidget(0, buildGoodsListTitle(card.card));
+    card.column->addWidget(buildBottomInfo(card.card));
+    _list = card.list;
+    _listColumn = card.rows;
+    column->addLayout(card.margins, 1);
     rebuildRows();
     return content;
 }
 
 QWidget* OrderRefundPage::buildTitle(QWidget* parent)
 {
-    auto* bar = new QWidget(parent);
-    SizeAdapter::bindFixedHeight(bar, 80);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(SizeAdapter::w(24), 0, SizeAdapter::w(24), 0);
-    auto* back = new QPushButton(QStringLiteral("\u2039 ") + Messages::text("str_back"), bar);
-    back->setObjectName(QStringLiteral("orderRefundBack"));
-    SizeAdapter::bindFixedWidth(back, 160);
-    back->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; color: #333333; "
-                                       "font-size: %1px; text-align: left; }")
-                            .arg(SizeAdapter::w(22)));
-    connect(back, &QPushButton::clicked, this, [this] { PaneNavigator::popIn(this, kPane); });
-    row->addWidget(back);
-    row->addStretch(1);
-    row->addWidget(text(Messages::text("str_tuihuo"), QStringLiteral("orderRefundTitle"), Theme::textDark, 26, bar));
-    row->addStretch(1);
-    row->addSpacing(SizeAdapter::w(160));
-    return bar;
+    return refundpage::titleBar(
+        kOrderRefundPrefix, [this] { PaneNavigator::popIn(this, kPane); }, parent);
 }
 
 QWidget* OrderRefundPage::buildGoodsListTitle(QWidget* parent)
 {
-    auto* header = new QWidget(parent);
-    header->setObjectName(QStringLiteral("orderRefundHeader"));
-    header->setAttribute(Qt::WA_StyledBackground);
-    header->setStyleSheet(QStringLiteral("QWidget#orderRefundHeader { background: #F5F6F8; }"));
-    header->setMinimumHeight(SizeAdapter::w(56));
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(SizeAdapter::w(12), 0, SizeAdapter::w(24), 0);
-    row->setSpacing(SizeAdapter::w(8));
     _selectAllMark = new CircleHookSelctorWidget(_selectAll);
-    CommonClickOptions options;
-    options.width = 50;
-    options.height = 50;
-    options.radius = 25;
-    options.onTap = [this] { selectAll(); };
-    auto* mark = new CommonClickWidget(_selectAllMark, options, header);
-    mark->setObjectName(QStringLiteral("orderRefundSelectAll"));
-    row->addWidget(mark);
-    const char* const before[]
-        = {"str_order_info_goods_list_name", "str_order_info_goods_list_specification", "str_order_info_original_price",
-           "str_order_info_discount_amount", "str_order_info_sell_price"};
-    for (const char* key : before)
-        row->addWidget(orderrows::cell(Messages::text(key), header), key == before[0] ? 20 : 10);
-    QLabel* quantity = orderrows::cell(Messages::text("str_shuliang"), header);
-    SizeAdapter::bindFixedWidth(quantity, 200);
-    row->addWidget(quantity);
-    row->addWidget(orderrows::cell(Messages::text("str_order_info_amount"), header), 10);
-    if (_isShowShuiFei)
-        row->addWidget(orderrows::cell(Messages::text("str_shuifei"), header), 10);
-    return header;
+    return refundpage::header(
+        kOrderRefundPrefix, _selectAllMark, [this] { selectAll(); }, _isShowShuiFei, parent);
 }
 
 QWidget* OrderRefundPage::buildGoodsItem(int index, QWidget* parent)
@@ -178,21 +105,15 @@ QWidget* OrderRefundPage::buildBottomInfo(QWidget* parent)
     row->setContentsMargins(SizeAdapter::w(24), 0, SizeAdapter::w(24), 0);
     row->setSpacing(SizeAdapter::w(16));
     row->addStretch(1);
-    _fees = text(QString(), QStringLiteral("orderRefundFees"), Theme::textDark, 22, bar);
-    _quantity = text(QString(), QStringLiteral("orderRefundQuantity"), Theme::textDark, 22, bar);
+    _fees = refundpage::label(QString(), QStringLiteral("orderRefundFees"), Theme::textDark, 22, bar);
+    _quantity = refundpage::label(QString(), QStringLiteral("orderRefundQuantity"), Theme::textDark, 22, bar);
     row->addWidget(_fees);
     row->addWidget(_quantity);
-    row->addWidget(text(Messages::text("str_yintui"), QStringLiteral("orderRefundDueLabel"), Theme::textDark, 22, bar));
-    _amount = text(QString(), QStringLiteral("orderRefundAmount"), Theme::alertRed, 28, bar);
+    row->addWidget(refundpage::label(Messages::text("str_yintui"), QStringLiteral("orderRefundDueLabel"),
+                                     Theme::textDark, 22, bar));
+    _amount = refundpage::label(QString(), QStringLiteral("orderRefundAmount"), Theme::alertRed, 28, bar);
     row->addWidget(_amount);
-    auto* confirm = new QPushButton(Messages::text("str_querentuihuo"), bar);
-    confirm->setObjectName(QStringLiteral("orderRefundConfirm"));
-    SizeAdapter::bindFixedSize(confirm, 200, 64);
-    confirm->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; "
-                                          "border-radius: %2px; font-size: %3px; }")
-                               .arg(Theme::css(Theme::alertRed))
-                               .arg(SizeAdapter::w(8))
-                               .arg(SizeAdapter::w(22)));
+    QPushButton* confirm = refundpage::confirmButton(kOrderRefundPrefix, bar);
     connect(confirm, &QPushButton::clicked, this, &OrderRefundPage::refund);
     row->addWidget(confirm);
     refreshBottom();
@@ -203,13 +124,7 @@ void OrderRefundPage::rebuildRows()
 {
     if (!_listColumn)
         return;
-    while (QLayoutItem* item = _listColumn->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    refundpage::clearRows(_listColumn);
     for (int i = 0; i < int(_rows.size()); ++i)
         _listColumn->addWidget(buildGoodsItem(i, _list));
     _listColumn->addStretch(1);

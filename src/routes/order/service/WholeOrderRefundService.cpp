@@ -23,25 +23,12 @@ std::vector<RefundDetailsEntity> WholeOrderRefundService::getRefundGoodsList(con
     lines.reserve(order.detailList->size());
     for (const OrderInfoGoodsBean& g : *order.detailList) {
         RefundDetailsEntity r;
+        copyLineFields(g, r);
         r.refundCount = g.count;
         r.count = g.count;
-        r.totalPrice = g.totalPrice;
         r.price = g.discountPrice;
         r.refundPrice = g.discountPrice;
-        r.discountPrice = g.discountPrice;
-        r.name = g.name;
-        r.specification = g.specification;
-        r.commodityId = g.commodityId;
-        r.barcode = g.barcode;
-        r.type = g.type;
         r.picPath = g.picPath;
-        r.commodityType = g.commodityType;
-        r.sunId = g.sunId;
-        r.addMaterialId = g.addMaterialId;
-        r.wayValue = g.wayValue;
-        r.wayValueId = g.wayValueId;
-        r.wayValueName = g.wayValueName;
-        r.sumPrice = 0;
         lines.push_back(std::move(r));
     }
     return lines;

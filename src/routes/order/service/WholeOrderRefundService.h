@@ -17,6 +17,25 @@ class QWidget;
 
 class WholeOrderRefundService {
 public:
+    // The fields a refund line takes as they stand from a goods line of either kind of order.
+    template <class Line>
+    static void copyLineFields(const Line& g, RefundDetailsEntity& r)
+    {
+        r.totalPrice = g.totalPrice;
+        r.discountPrice = g.discountPrice;
+        r.name = g.name;
+        r.specification = g.specification;
+        r.commodityId = g.commodityId;
+        r.barcode = g.barcode;
+        r.type = g.type;
+        r.commodityType = g.commodityType;
+        r.sunId = g.sunId;
+        r.addMaterialId = g.addMaterialId;
+        r.wayValue = g.wayValue;
+        r.wayValueId = g.wayValueId;
+        r.wayValueName = g.wayValueName;
+        r.sumPrice = 0;
+    }
     // One refund line per line of the order, add-on lines included.
     static std::vector<RefundDetailsEntity> getRefundGoodsList(const OrderDetailBean& order);
     static RefundSettleMakeOrderParam createParams(const OrderDetailBean& order);

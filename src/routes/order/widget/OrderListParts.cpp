@@ -9,6 +9,7 @@
 #include "routes/base/dialog/CommonDateRangePickerDialog.h"
 #include "routes/base/dialog/GetDialog.h"
 #include "widgets/DashLine.h"
+#include "widgets/ElidingLabel.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
 #include "widgets/input/CommonEditTextWidget.h"
@@ -30,6 +31,18 @@ QLabel* label(const QString& text, QRgb colour, int designPx, QWidget* parent, c
     auto* l = new QLabel(text, parent);
     l->setStyleSheet(Theme::textSheet(colour, SizeAdapter::w(designPx)));
     l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (!name.isEmpty())
+        l->setObjectName(name);
+    return l;
+}
+
+QLabel* elidingLabel(const QString& text, QRgb colour, int designPx, QWidget* parent, const QString& name)
+{
+    auto* l = new ElidingLabel(text, parent);
+    l->setStyleSheet(Theme::textSheet(colour));
+    SizeAdapter::bindFontSize(l, designPx);
+    l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     if (!name.isEmpty())
         l->setObjectName(name);
     return l;
@@ -95,8 +108,8 @@ FilterRow filterRow(QWidget* parent, const QString& prefix, std::function<void()
     out.trigger = new QPushButton(out.bar);
     out.trigger->setObjectName(prefix + QStringLiteral("TypeFilter"));
     out.trigger->setFlat(true);
-    out.trigger->setStyleSheet(
-        QStringLiteral("QPushButton { border: none; text-align: left; %1 }").arg(Theme::textSheet(0xFF333333, 22)));
+    out.trigger->setStyleSheet(QStringLiteral("QPushButton { border: none; text-align: left; %1 }")
+                                   .arg(Theme::textSheet(0xFF333333, SizeAdapter::w(22))));
     QObject::connect(out.trigger, &QPushButton::clicked, out.bar, std::move(onTrigger));
     row->addWidget(out.trigger);
     row->addStretch(1);

@@ -23,6 +23,9 @@ namespace orderlist {
 
 // A text that lets taps through to its row.
 QLabel* label(const QString& text, QRgb colour, int designPx, QWidget* parent, const QString& name = {});
+// A row's value that gives way to its neighbours: it ends in "…" when narrow and shows the
+// whole on hover; its size follows the window.
+QLabel* elidingLabel(const QString& text, QRgb colour, int designPx, QWidget* parent, const QString& name = {});
 // The thin grey rule between rows.
 QWidget* divider(QWidget* parent);
 // The centred title of the list.

@@ -8,16 +8,10 @@
 #include "routes/order/widget/OrderRowParts.h"
 #include "utils/ArithmeticComputor.h"
 #include "utils/NumberUtil.h"
-#include "widgets/CircleHookSelctorWidget.h"
-#include "widgets/CommonClickWidget.h"
 #include "widgets/NumberSettingWidget.h"
-#include "widgets/SizeAdapter.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
+#include <QLayout>
 #include <QPointer>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -56,7 +50,12 @@ void setCount(OrderInfoGoodsBean& line, double newCount)
 OrderRefundGoodsItemWidget::OrderRefundGoodsItemWidget(OrderInfoGoodsBean* line, std::function<void()> onChanged,
                                                        std::function<void(const OrderInfoGoodsBean&)> onDelete,
                                                        bool isShuifei, std::optional<double> ceiling, QWidget* parent)
-    : SwipeActionRow(kPaneDivisor, parent)
+    : RefundGoodsRow(
+        [this] {
+            if (_onDelete)
+                _onDelete(*_line);
+        },
+        parent)
     , _line(line)
     , _onChanged(std::move(onChanged))
     , _onDelete(std::move(onDelete))
@@ -64,33 +63,7 @@ OrderRefundGoodsItemWidget::OrderRefundGoodsItemWidget(OrderInfoGoodsBean* line,
     , _ceiling(ceiling)
 {
     setObjectName(QStringLiteral("orderRefundGoodsItem"));
-    auto* action = new QPushButton(Messages::text("str_shanchu"), this);
-    action->setObjectName(QStringLiteral("refundGoodsDelete"));
-    action->setStyleSheet(QStringLiteral("QPushButton { background: #FF4D4F; color: white; border: none; }"));
-    connect(action, &QPushButton::clicked, this, [this] {
-        if (_onDelete)
-            _onDelete(*_line);
-    });
-    _deleteAction = action;
-    // One open row at a time among the rows of the same list.
-    connect(this, &SwipeActionRow::paneOpened, this, &OrderRefundGoodsItemWidget::closeOthers);
     rebuild();
-}
-
-void OrderRefundGoodsItemWidget::mouseReleaseEvent(QMouseEvent* event)
-{
-    SwipeActionRow::mouseReleaseEvent(event);
-    if (isPaneOpen())
-        closeOthers();
-}
-
-void OrderRefundGoodsItemWidget::closeOthers()
-{
-    if (!parentWidget())
-        return;
-    for (auto* other : parentWidget()->findChildren<OrderRefundGoodsItemWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        if (other != this)
-            other->closePane();
 }
 
 double OrderRefundGoodsItemWidget::ceilingOf(const OrderInfoGoodsBean& line, std::optional<double> ceiling)
@@ -154,59 +127,23 @@ void OrderRefundGoodsItemWidget::openQuantityDialog()
     startDetached(run(this, _line->type, _line->name), this, QStringLiteral("refundQuantity"));
 }
 
-void OrderRefundGoodsItemWidget::rebuild()
-{
-    QWidget* old = _content;
-    _content = buildContent();
-    setSlidingParts(_content, _deleteAction);
-    _content->show();
-    if (old) {
-        old->hide();
-        old->deleteLater();
-    }
-    setMinimumHeight(_content->sizeHint().height() + 1);
-}
-
 QWidget* OrderRefundGoodsItemWidget::buildContent()
 {
     const OrderInfoGoodsBean& line = *_line;
-    auto* content = new QWidget(this);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    auto* main = new QWidget(content);
-    main->setMinimumHeight(SizeAdapter::w(64));
-    auto* row = new QHBoxLayout(main);
-    row->setContentsMargins(SizeAdapter::w(12), 0, SizeAdapter::w(24), 0);
-    row->setSpacing(SizeAdapter::w(8));
-
-    CommonClickOptions markOptions;
-    markOptions.width = 50;
-    markOptions.height = 50;
-    markOptions.radius = 25;
-    markOptions.onTap = [this] {
-        toggleSelect(*_line);
-        changed();
-    };
-    auto* mark = new CommonClickWidget(new CircleHookSelctorWidget(line.isSelect), markOptions, main);
-    mark->setObjectName(QStringLiteral("refundGoodsSelect"));
-    row->addWidget(mark);
-
     const double original = OrderCommonHandler::computeGoodsOriginalSellPrice(line);
     const double sell = OrderCommonHandler::computeGoodsSellPrice(line);
     const double count = line.count.value_or(0.0);
-    const QStringList before{
+    Cells cells;
+    cells.selected = line.isSelect;
+    cells.onToggle = [this] {
+        toggleSelect(*_line);
+        changed();
+    };
+    cells.texts = QStringList{
         line.name.value_or(QString()), line.specification.value_or(QString()), NumberUtil::money(original),
         NumberUtil::money(ArithmeticComputor::multiply(ArithmeticComputor::subtract(original, sell), count)),
         NumberUtil::money(sell)};
-    for (int i = 0; i < before.size(); ++i) {
-        QLabel* label = orderrows::cell(before[i], main, i == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
-        label->setObjectName(QStringLiteral("refundColumn%1").arg(i));
-        if (i == 1)
-            label->setWordWrap(false);
-        row->addWidget(label, i == 0 ? 20 : 10);
-    }
-    _stepper = new NumberSettingWidget(
+    cells.stepper = new NumberSettingWidget(
         [this] {
             if (plus(*_line, ceilingOf(*_line, _ceiling)))
                 changed();
@@ -216,20 +153,13 @@ QWidget* OrderRefundGoodsItemWidget::buildContent()
             if (minus(*_line))
                 changed();
         },
-        [this] { openQuantityDialog(); }, 200, main);
-    _stepper->setObjectName(QStringLiteral("refundGoodsStepper"));
-    row->addWidget(_stepper);
-    QLabel* amount = orderrows::cell(NumberUtil::money(GoodsCommonHandler::getSumPrice(line)), main);
-    amount->setObjectName(QStringLiteral("refundGoodsAmount"));
-    row->addWidget(amount, 10);
-    if (_isShuifei) {
-        QLabel* tax = orderrows::cell(NumberUtil::money(GoodsCommonHandler::getSumrateAmount(line, true)), main);
-        tax->setObjectName(QStringLiteral("refundGoodsTax"));
-        row->addWidget(tax, 10);
-    }
-    column->addWidget(main);
+        [this] { openQuantityDialog(); }, 200);
+    cells.amount = NumberUtil::money(GoodsCommonHandler::getSumPrice(line));
+    if (_isShuifei)
+        cells.tax = NumberUtil::money(GoodsCommonHandler::getSumrateAmount(line, true));
+    QWidget* content = buildMainRow(cells);
     if (QWidget* block = orderrows::detailBlock(line, count, false, content))
-        column->addWidget(block);
+        content->layout()->addWidget(block);
     return content;
 }
 

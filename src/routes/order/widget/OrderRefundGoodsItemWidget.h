@@ -7,19 +7,14 @@
 // The quantity never leaves 0 .. ceiling (the quantity sold unless the page sets less), and
 // each attached add-on follows its main line: add-on sold x main / main sold, exactly.
 #include "models/order/OrderInfoGoodsBean.h"
-#include "widgets/SwipeActionRow.h"
+#include "routes/order/widget/RefundGoodsRow.h"
 
 #include <functional>
 #include <optional>
 
-class NumberSettingWidget;
-class QHBoxLayout;
-
-class OrderRefundGoodsItemWidget : public SwipeActionRow {
+class OrderRefundGoodsItemWidget : public RefundGoodsRow {
     Q_OBJECT
 public:
-    static constexpr int kPaneDivisor = 10;
-
     // line must outlive the row; ceiling below the quantity sold caps the quantity further.
     OrderRefundGoodsItemWidget(OrderInfoGoodsBean* line, std::function<void()> onChanged,
                                std::function<void(const OrderInfoGoodsBean&)> onDelete, bool isShuifei,
@@ -36,20 +31,13 @@ public:
     // Inverts the line's mark and each add-on's own mark.
     static void toggleSelect(OrderInfoGoodsBean& line);
 
-    NumberSettingWidget* stepper() const { return _stepper; }
-    QWidget* deleteAction() const { return _deleteAction; }
     // The quantity tap: opens the quantity dialog and applies its value.
     void openQuantityDialog();
 
 protected:
-    void onTap() override { }
-    // A drag that leaves the action open closes the other rows' actions.
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    QWidget* buildContent() override;
 
 private:
-    void closeOthers();
-    void rebuild();
-    QWidget* buildContent();
     void changed();
 
     OrderInfoGoodsBean* _line;
@@ -57,7 +45,4 @@ private:
     std::function<void(const OrderInfoGoodsBean&)> _onDelete;
     bool _isShuifei;
     std::optional<double> _ceiling;
-    QWidget* _content = nullptr;
-    QWidget* _deleteAction = nullptr;
-    NumberSettingWidget* _stepper = nullptr;
 };

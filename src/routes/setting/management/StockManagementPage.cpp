@@ -25,6 +25,7 @@
 #include "widgets/input/RawKeyboardTextField.h"
 #include "widgets/input/TextFieldController.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -140,14 +141,37 @@ QWidget* StockManagementPage::buildTotals()
     DesignInsets{40, 10, 40, 10}.applyTo(column);
     _kinds = stockPageText("stockKinds", 20, QColor(0xFF666666));
     column->addWidget(_kinds);
-    auto* second = new QHBoxLayout;
+    _totalsRow = new QBoxLayout(QBoxLayout::LeftToRight);
     _amount = stockPageText("stockAmount", 24, QColor(Theme::payRed));
     _number = stockPageText("stockNumber", 20, QColor(0xFF666666));
-    second->addWidget(_amount);
-    second->addStretch(1);
-    second->addWidget(_number);
-    column->addLayout(second);
+    _totalsRow->addWidget(_amount);
+    _totalsRow->addStretch(1);
+    _totalsRow->addWidget(_number);
+    column->addLayout(_totalsRow);
+    _totals = bottom;
+    bottom->installEventFilter(this);
     return bottom;
+}
+
+// The amount and the quantity share a line, the quantity at the right, when both fit (as
+// in Chinese); else the quantity goes under the amount.
+void StockManagementPage::fitTotals()
+{
+    if (!_totals || !_totalsRow)
+        return;
+    const QMargins insets = _totals->layout()->contentsMargins();
+    const int room = _totals->width() - insets.left() - insets.right();
+    const int need = _amount->sizeHint().width() + _totalsRow->spacing() + _number->sizeHint().width();
+    const auto direction = need <= room ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (_totalsRow->direction() != direction)
+        _totalsRow->setDirection(direction);
+}
+
+bool StockManagementPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == _totals && event->type() == QEvent::Resize)
+        fitTotals();
+    return BaseKeepAliveWithNoTitlePage::eventFilter(watched, event);
 }
 
 QWidget* StockManagementPage::buildButtonColumn()
@@ -209,6 +233,7 @@ void StockManagementPage::refresh()
                      + NumberUtil::formatDoubleNumber(_cart->getTotalBuyAmount(), 2, true).value_or(QString()));
     _number->setText(Messages::text(QStringLiteral("str_rukushuliang8"))
                      + NumberUtil::formatDoubleNumber(_cart->getGoodsNumber(), 3, true).value_or(QString()));
+    fitTotals();
 }
 
 void StockManagementPage::submitScan()

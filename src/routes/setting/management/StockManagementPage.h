@@ -8,6 +8,7 @@
 #include <QCoroTask>
 #include <QPointer>
 
+class QBoxLayout;
 class QLabel;
 class RawKeyboardTextField;
 class ScanFieldFocusKeeper;
@@ -39,6 +40,7 @@ protected:
     QWidget* buildContentWidget() override;
     void initState() override;
     void dispose() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* buildCartPane();
@@ -46,6 +48,7 @@ private:
     QWidget* buildButtonColumn();
     void submitScan();
     void refresh();
+    void fitTotals();
     QCoro::Task<> cancelStockIn();
 
     StockCartForRetailController* _cart = nullptr;
@@ -56,4 +59,6 @@ private:
     QLabel* _kinds = nullptr;
     QLabel* _amount = nullptr;
     QLabel* _number = nullptr;
+    QWidget* _totals = nullptr;
+    QBoxLayout* _totalsRow = nullptr;
 };
