@@ -327,7 +327,7 @@ TEST_F(TakeOutOrderRefundPageWalk, ATeaOfTheTableOrderGoesBackToWeChatWithItsAdd
     QList<TakeOutOrderRefundGoodsItemWidget*> rows = page->findChildren<TakeOutOrderRefundGoodsItemWidget*>();
     ASSERT_EQ(rows.size(), 2);
     auto* tea = rows[0];
-    EXPECT_EQ(labelIn(tea, "takeOutRefundColumn0"), sale["detailList"][0]["name"].get<std::string>().c_str());
+    EXPECT_EQ(labelIn(tea, "refundColumn0"), QString::fromStdString(sale["detailList"][0]["name"].get<std::string>()));
     EXPECT_TRUE(labelIn(tea, "takeOutRefundGoodsAddOns").contains(QStringLiteral("Pearls")))
         << labelIn(tea, "takeOutRefundGoodsAddOns").toStdString();
     // Everything ticked: the whole paid amount.
@@ -340,10 +340,11 @@ TEST_F(TakeOutOrderRefundPageWalk, ATeaOfTheTableOrderGoesBackToWeChatWithItsAdd
     testutil::spin(50);
     rows = page->findChildren<TakeOutOrderRefundGoodsItemWidget*>();
     for (TakeOutOrderRefundGoodsItemWidget* row : rows)
-        if (row->isVisible() && labelIn(row, "takeOutRefundColumn0") != labelIn(rows[0], "takeOutRefundColumn0"))
-            click(row->findChild<QWidget*>(QStringLiteral("takeOutRefundGoodsSelect")));
+        if (row->isVisible() && labelIn(row, "refundColumn0") != labelIn(rows[0], "refundColumn0"))
+            click(row->findChild<QWidget*>(QStringLiteral("refundGoodsSelect")));
     testutil::spin(50);
     const QString amount = labelIn(page, "takeOutRefundAmount");
+    saveArtifact(QStringLiteral("takeout-refund.png"));
     EXPECT_EQ(labelIn(page, "takeOutRefundNumber"), Messages::text("str_gjspth", {QStringLiteral("3")}));
 
     // Back to the paying channel: the refund receipt comes out and the pane goes back.
