@@ -9,6 +9,8 @@
 #include "routes/base/dialog/BaseCenterDialog.h"
 #include "routes/common/CashierConfigurationService.h"
 #include "routes/common/GlobalController.h"
+#include "routes/setting/SettingPage.h"
+#include "routes/user/UserCenterPage.h"
 #include "support/CutTextProbe.h"
 #include "widgets/TabBarItem.h"
 
@@ -37,7 +39,7 @@ protected:
         if (!home)
             return {QStringLiteral("no home shell: ") + toasts.join('|')};
         const QString setting = QStringLiteral("%1x%2 %3").arg(size.width()).arg(size.height()).arg(locale.name());
-        QStringList found = cutsOfEveryPage(home, setting) + cutsOfDialogs(home, setting);
+        QStringList found = cutsOfEveryPage(home, setting) + cutsOfAreas(home, setting) + cutsOfDialogs(home, setting);
         // A window shrunk by hand on a large screen: the pages follow it.
         if (size != kSmallScreen) {
             window->resize(kSmallScreen);
@@ -64,6 +66,39 @@ protected:
             if (!cuts.isEmpty())
                 found << QStringLiteral("%1, page %2:\n%3").arg(setting).arg(index).arg(cuttext::describe(cuts));
         }
+        return found;
+    }
+
+    // The areas of the settings page and of the personal centre, each shown in the page's
+    // right-hand pane as its entry is tapped.
+    QStringList cutsOfAreas(HomePage* home, const QString& setting)
+    {
+        QStringList found;
+        const auto probe = [&](int page, int area, const std::function<void()>& show) {
+            if (home->currentIndex() != page) {
+                home->onTabBarItemTapped(page);
+                testutil::waitUntil([&] { return home->currentIndex() == page && !slot()->isBlocking(); });
+            }
+            show();
+            testutil::spin(50);
+            testutil::waitUntil([&] { return !slot()->isBlocking(); });
+            testutil::spin(100);
+            const auto cuts = cuttext::find(window.get());
+            if (!cuts.isEmpty())
+                found << QStringLiteral("%1, page %2 area %3:\n%4")
+                             .arg(setting)
+                             .arg(page)
+                             .arg(area)
+                             .arg(cuttext::describe(cuts));
+        };
+        if (auto* settings = qobject_cast<SettingPage*>(home->page(SettingPage::kHomeIndex)))
+            for (int area = 1; area < SettingPage::kItemCount; ++area)
+                if (SettingPage::isItemShown(area))
+                    probe(SettingPage::kHomeIndex, area, [&] { settings->onTapItem(area); });
+        // Entries 1 and 2 open the back office and the cash drawer, not an area.
+        if (auto* user = qobject_cast<UserCenterPage*>(home->page(UserCenterPage::kHomeIndex)))
+            for (const int area : {3, 5, 6, 7, 9})
+                probe(UserCenterPage::kHomeIndex, area, [&] { user->selectMenu(area); });
         return found;
     }
 
@@ -113,6 +148,12 @@ struct WalkSetting {
     QLocale locale;
     QSize size;
 };
+
+// Names the setting in the test's listing instead of its bytes.
+void PrintTo(const WalkSetting& setting, std::ostream* out)
+{
+    *out << setting.locale.name().toStdString() << ' ' << setting.size.width() << 'x' << setting.size.height();
+}
 
 class CutTextWalkIn : public CutTextWalk, public ::testing::WithParamInterface<WalkSetting> { };
 

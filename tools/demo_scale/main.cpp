@@ -63,6 +63,8 @@ int main(int argc, char** argv)
                       QStringLiteral("4001")});
     parser.addOption({QStringLiteral("dingjian-goods-port"), QStringLiteral("DingJian scale UDP goods port."),
                       QStringLiteral("port"), QStringLiteral("6275")});
+    parser.addOption({QStringLiteral("dingjian-label-port"), QStringLiteral("DingJian scale UDP label port."),
+                      QStringLiteral("port"), QStringLiteral("5002")});
     parser.addOption(
         {QStringLiteral("log"), QStringLiteral("Append one line per record to this file."), QStringLiteral("file")});
     parser.process(app);
