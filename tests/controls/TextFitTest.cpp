@@ -1,9 +1,11 @@
-// Texts that keep whole: a value label that elides shows the whole on hover, and the widest
-// unbreakable piece of a caption is a word in English but a single character in Chinese.
+// Texts that keep whole: a value label that elides shows the whole on hover, the widest
+// unbreakable piece of a caption is a word in English but a single character in Chinese, and
+// the cut-text probe tells a word broken for want of room from a break the text asks for.
 #include "widgets/CommonText.h"
 #include "widgets/ElidingLabel.h"
 
 #include "ControlsTestUtil.h"
+#include "support/CutTextProbe.h"
 
 #include <QFontMetrics>
 
@@ -50,4 +52,17 @@ TEST(TextFit, TheWidestWordOfACaption)
         const CommonTextLabel label(c.text, style);
         EXPECT_NEAR(label.widestWord(), fm.horizontalAdvance(c.widest), 0.01) << c.text.toStdString();
     }
+}
+
+TEST(TextFit, TheCutProbeTellsABrokenWordFromABreakTheTextAsksFor)
+{
+    const TextStyle style(20, Qt::black);
+    CommonTextLabel asked(QStringLiteral("Total\nAmount"), style);
+    asked.resize(400, 100);
+    EXPECT_EQ(asked.visibleLines().size(), 2);
+    EXPECT_EQ(cuttext::brokenWord(asked.text(), asked.visibleLines()), std::nullopt);
+
+    CommonTextLabel narrow(QStringLiteral("Salesperson"), style);
+    narrow.resize(int(narrow.widestWord() * 0.7), 100);
+    EXPECT_NE(cuttext::brokenWord(narrow.text(), narrow.visibleLines()), std::nullopt);
 }

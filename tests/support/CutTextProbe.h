@@ -46,12 +46,18 @@ inline bool wordCharacter(QChar c)
 }
 
 // The first pair of wrapped lines whose break falls inside a word ("Salespers|on"), if any:
-// the word was wider than the widget. An ellipsis ending the last line is no break.
-inline std::optional<QString> brokenWord(const QStringList& lines)
+// the word was wider than the widget. A break the text asks for ("\n") is no fault.
+inline std::optional<QString> brokenWord(const QString& text, const QStringList& lines)
 {
+    qsizetype at = 0;
     for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
         const QString& upper = lines[i];
         const QString& lower = lines[i + 1];
+        at += upper.size();
+        if (at < text.size() && text[at] == QLatin1Char('\n')) {
+            ++at;
+            continue;
+        }
         if (!upper.isEmpty() && !lower.isEmpty() && wordCharacter(upper.back()) && wordCharacter(lower.front()))
             return upper + QLatin1Char('|') + lower;
     }
@@ -110,7 +116,7 @@ inline std::optional<Cut> checkCommonText(const CommonTextLabel* label)
         return std::nullopt;
     const QStringList lines = label->visibleLines();
     // Breaking a word is no elision: the hover text does not excuse it.
-    if (const auto broken = brokenWord(lines))
+    if (const auto broken = brokenWord(text, lines))
         return Cut{nameOf(label), text, QStringLiteral("breaks a word: \"%1\"").arg(*broken)};
     QString shown = lines.join(QString());
     QString whole = text;
