@@ -48,6 +48,10 @@ void CommonClickWidget::applySizes()
     _layout->setContentsMargins(m.left() + bw, m.top() + bw, m.right() + bw, m.bottom() + bw);
     if (_options.width)
         setFixedWidth(SizeAdapter::w(*_options.width));
+    if (_options.minWidth)
+        setMinimumWidth(SizeAdapter::w(*_options.minWidth));
+    if (_options.maxWidth)
+        setMaximumWidth(SizeAdapter::w(*_options.maxWidth));
     if (_options.height)
         setFixedHeight(SizeAdapter::w(*_options.height));
 }

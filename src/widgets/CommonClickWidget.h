@@ -7,6 +7,9 @@
 
 struct CommonClickOptions {
     std::optional<double> width; // design units, width-scaled
+    // Without a width: the widget takes its content's width within these (design units).
+    std::optional<double> minWidth;
+    std::optional<double> maxWidth;
     std::optional<double> height; // design units, width-scaled
     QMargins margin; // logical pixels
     QMargins padding; // logical pixels

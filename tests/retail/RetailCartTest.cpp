@@ -8,6 +8,7 @@
 #include "routes/common/CashierConfigurationService.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
 #include "routes/user/HandOverChains.h"
+#include "utils/ArithmeticComputor.h"
 
 namespace {
 
@@ -190,6 +191,69 @@ TEST_F(RetailCartTest, TotalsAddOnsDeductionAndTaxes)
     cart->removeOneByLocalId(*cart->goodsList[0].addMaterialId);
     EXPECT_EQ(cart->goodsList.size(), 1u);
     global.cashierConfigurationService()->isRate = false;
+}
+
+TEST_F(RetailCartTest, AmountsKeptPerLineAgreeWithAFreshCartThroughEveryChange)
+{
+    global.cashierConfigurationService()->isRate = true;
+    std::vector<GoodsBean> lines;
+    for (int i = 0; i < 60; ++i) {
+        GoodsBean line = goods(100 + i, 0.35 + 0.17 * i, i % 9 == 0 ? 0.375 : 1 + i % 4, i % 9 == 0 ? 2 : 1);
+        line.addMaterialId = QStringLiteral("l-%1").arg(i);
+        if (i % 5 != 0) {
+            TaxBean tax;
+            tax.rate = i % 2 ? 6.0 : 13.0;
+            line.taxList = std::vector<TaxBean>{tax};
+        }
+        lines.push_back(line);
+    }
+    cart->addBatch(lines);
+    // The same lines in a cart that works everything out from nothing, and the goods total
+    // added line by line in exact decimals.
+    const auto agrees = [&](const char* step) {
+        ShopCartForRetailController fresh;
+        fresh.goodsList = cart->goodsList;
+        double total = 0.0;
+        for (const GoodsBean& line : cart->goodsList)
+            total = ArithmeticComputor::add(
+                total, ArithmeticComputor::multiply(line.sellPrice.value_or(0.0), line.number.value_or(0.0), 2));
+        const double paid = cart->getOrderPaidAmount();
+        EXPECT_EQ(cart->getGoodsTotalAmount(), total) << step;
+        EXPECT_EQ(paid, fresh.getOrderPaidAmount()) << step;
+        EXPECT_EQ(cart->getGoodsTaxesAmount(), fresh.getGoodsTaxesAmount()) << step;
+        EXPECT_EQ(cart->getGoodsNumber(), fresh.getGoodsNumber()) << step;
+        for (std::size_t i = 0; i < cart->goodsList.size(); ++i) {
+            const GoodsBean& kept = cart->goodsList[i];
+            const GoodsBean& worked = fresh.goodsList[i];
+            EXPECT_EQ(kept.averagePrice, worked.averagePrice) << step << " line " << i;
+            if (kept.taxList) {
+                EXPECT_EQ((*kept.taxList)[0].rateAmount, (*worked.taxList)[0].rateAmount) << step << " line " << i;
+            }
+        }
+    };
+    agrees("batch");
+    add(goods(900, 4.45, 3));
+    agrees("new line");
+    add(goods(110, 0.35 + 0.17 * 10));
+    agrees("merged line");
+    GoodsBean changed = cart->goodsList[20];
+    changed.number = 7.0;
+    cart->updateOneByLocalId(changed);
+    agrees("quantity");
+    changed = cart->goodsList[21];
+    changed.sellPrice = 12.34;
+    cart->updateOneByLocalId(changed);
+    agrees("price");
+    cart->removeOneByLocalId(*cart->goodsList[30].addMaterialId);
+    agrees("removed");
+    member->setPointDeduction(500, 5.0);
+    agrees("deduction");
+    add(goods(901, 2.5));
+    agrees("new line under a deduction");
+    member->setPointDeduction(std::nullopt, 0.0);
+    agrees("deduction gone");
+    global.cashierConfigurationService()->isRate = false;
+    EXPECT_EQ(cart->getGoodsTaxesAmount(), 0.0);
 }
 
 TEST_F(RetailCartTest, CleanResetsPlateSalesmanAndVersion)

@@ -421,8 +421,26 @@ TEST_F(RetailPageTest, RowsStayWithTheirLinesThroughScansChangesAndRemovals)
     for (ShopCartGoodsItemWidget* row : list->visibleRows())
         before << row;
 
+    // The new total and pieces ask no layout pass of the cart pane or the page.
+    struct LayoutRequests : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            count += event->type() == QEvent::LayoutRequest ? 1 : 0;
+            return false;
+        }
+    } requests;
+    retail->installEventFilter(&requests);
+    retail->findChild<QWidget*>("retailCartPane")->installEventFilter(&requests);
+    const QString totalBefore = retail->findChild<QLabel*>("retailAmount")->text();
+
     attribute = 4; // counted goods: no weight asked
     scan(QStringLiteral("1234"));
+    testutil::spin(20);
+    EXPECT_NE(retail->findChild<QLabel*>("retailAmount")->text(), totalBefore);
+    EXPECT_EQ(requests.count, 0);
+    retail->removeEventFilter(&requests);
+    retail->findChild<QWidget*>("retailCartPane")->removeEventFilter(&requests);
     EXPECT_LE(list->builtRowCount(), built + 1);
     EXPECT_TRUE(std::all_of(before.begin(), before.end(), [](const auto& row) { return !row.isNull(); }));
     EXPECT_EQ(list->visibleRows().first()->goodsBean().id, 5001);

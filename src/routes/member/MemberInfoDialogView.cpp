@@ -15,6 +15,8 @@
 #include "widgets/NetworkImageWidget.h"
 #include "widgets/SizeAdapter.h"
 
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -33,18 +35,58 @@ bool memberLoggedIn()
 }
 
 // A label and its value in one cell of the totals block.
-QLabel* totalCell(QHBoxLayout* line, const char* key, const QString& objectName, int stretch, QWidget* parent)
+QLabel* totalCell(QGridLayout* grid, int index, int columns, const char* key, const QString& objectName,
+                  QWidget* parent)
 {
     auto* cell = new QWidget(parent);
     auto* row = new QHBoxLayout(cell);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(SizeAdapter::w(4));
-    row->addWidget(text(QString(), 20, QColor(Theme::hintGrey), cell, Messages::text(QString::fromLatin1(key))));
+    QLabel* caption = text(QString(), 20, QColor(Theme::hintGrey), cell, Messages::text(QString::fromLatin1(key)));
+    caption->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred); // whole, whatever the stretch
+    row->addWidget(caption);
     QLabel* value = text(objectName, 20, QColor(Theme::textDark), cell);
+    value->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     row->addWidget(value);
     row->addStretch(1);
-    line->addWidget(cell, stretch);
+    grid->addWidget(cell, index / columns, index % columns);
     return value;
+}
+
+constexpr const char* kTotalKeys[] = {"str_ljxfjem", "str_ljxfcs", "str_ljjfslm", "str_ljczed", "str_czczbsm"};
+// A total's value as the design leaves it room ("1864.30").
+constexpr double kTotalValueRoom = 100;
+// The dialog's 1000 less its margins.
+constexpr double kTotalsRoom = 904;
+
+// Three totals a row when the first three fit at the design's sizes, else two.
+int totalColumns()
+{
+    QFont font;
+    font.setPixelSize(20);
+    const QFontMetrics fm(font);
+    double need = 0;
+    for (int i = 0; i < 3; ++i)
+        need += fm.horizontalAdvance(Messages::text(QString::fromLatin1(kTotalKeys[i]))) + kTotalValueRoom;
+    return need <= kTotalsRoom ? 3 : 2;
+}
+
+constexpr double kFigureButtonWidth = 150;
+constexpr double kFigureButtonGap = 16;
+// Of the dialog's 1000 less its margins, what the balance and the points leave the buttons.
+constexpr double kFigureButtonRoom = 510;
+
+// The buttons beside the balance and points when their captions fit there at the design's
+// sizes, else on a row of their own under them.
+bool figureButtonsBeside(const QStringList& captions)
+{
+    QFont font;
+    font.setPixelSize(20);
+    const QFontMetrics fm(font);
+    double need = 0;
+    for (const QString& caption : captions)
+        need += std::max(kFigureButtonWidth, fm.horizontalAdvance(caption) + 2.0 * 24) + kFigureButtonGap;
+    return need <= kFigureButtonRoom;
 }
 
 } // namespace
@@ -83,7 +125,9 @@ QWidget* MemberInfoDialog::buildChildWidget()
 
 QWidget* MemberInfoDialog::buildHeader(QWidget* parent)
 {
-    QWidget* band = memberwidgets::pictureBand(QStringLiteral("images/icon_member_dialog_top_bg.png"), 220, parent);
+    // Taller where the name and numbers need it: the rows below scroll.
+    QWidget* band
+        = memberwidgets::pictureBand(QStringLiteral("images/icon_member_dialog_top_bg.png"), 220, parent, true);
     auto* column = new QVBoxLayout(band);
     DesignInsets{24, 16, 24, 16}.applyTo(column);
     auto* top = new QHBoxLayout;
@@ -128,8 +172,11 @@ QWidget* MemberInfoDialog::buildHeader(QWidget* parent)
 QWidget* MemberInfoDialog::buildFigures(QWidget* parent)
 {
     auto* box = new QWidget(parent);
-    auto* row = new QHBoxLayout(box);
-    DesignInsets{48, 16, 48, 16}.applyTo(row);
+    auto* column = new QVBoxLayout(box);
+    DesignInsets{48, 16, 48, 16}.applyTo(column);
+    column->setSpacing(SizeAdapter::w(12));
+    auto* row = new QHBoxLayout;
+    column->addLayout(row);
     row->setSpacing(SizeAdapter::w(16));
     row->addWidget(text(QString(), 22, QColor(Theme::hintGrey), box, Messages::text("str_yuee")));
     _balance = text(QStringLiteral("memberInfoBalance"), 28, QColor(Theme::textDark), box);
@@ -139,34 +186,43 @@ QWidget* MemberInfoDialog::buildFigures(QWidget* parent)
     _points = text(QStringLiteral("memberInfoPoints"), 28, QColor(Theme::textDark), box);
     row->addWidget(_points);
     row->addStretch(1);
+    const QStringList captions{Messages::text("str_goumaicika"), Messages::text("str_jifendikou"),
+                               Messages::text("str_yuechongzhi")};
+    QHBoxLayout* buttons = row;
+    if (!figureButtonsBeside(captions)) {
+        buttons = new QHBoxLayout;
+        buttons->setSpacing(SizeAdapter::w(kFigureButtonGap));
+        buttons->addStretch(1);
+        column->addLayout(buttons);
+    }
     // Times cards open a dialog of their own once it exists.
-    row->addWidget(
-        button(QStringLiteral("memberInfoTimesCard"), Messages::text("str_goumaicika"), false, 150, 48, {}, box));
+    buttons->addWidget(
+        button(QStringLiteral("memberInfoTimesCard"), captions[0], false, kFigureButtonWidth, 48, {}, box));
     _pointDeduction = button(
-        QStringLiteral("memberInfoPointDeduction"), Messages::text("str_jifendikou"), false, 150, 48,
+        QStringLiteral("memberInfoPointDeduction"), captions[1], false, kFigureButtonWidth, 48,
         [this] { openPointDeduction(); }, box);
-    row->addWidget(_pointDeduction);
-    row->addWidget(button(
-        QStringLiteral("memberInfoRecharge"), Messages::text("str_yuechongzhi"), true, 150, 48,
-        [this] { openRecharge(); }, box));
+    buttons->addWidget(_pointDeduction);
+    buttons->addWidget(button(
+        QStringLiteral("memberInfoRecharge"), captions[2], true, kFigureButtonWidth, 48, [this] { openRecharge(); },
+        box));
     return box;
 }
 
 QWidget* MemberInfoDialog::buildTotals(QWidget* parent)
 {
     auto* box = new QWidget(parent);
-    auto* column = new QVBoxLayout(box);
-    DesignInsets{48, 16, 48, 8}.applyTo(column);
-    auto* first = new QHBoxLayout;
-    _totalAmount = totalCell(first, "str_ljxfjem", QStringLiteral("memberTotalAmount"), 35, box);
-    _totalCount = totalCell(first, "str_ljxfcs", QStringLiteral("memberTotalCount"), 30, box);
-    _totalIntegral = totalCell(first, "str_ljjfslm", QStringLiteral("memberTotalIntegral"), 30, box);
-    column->addLayout(first);
-    auto* second = new QHBoxLayout;
-    _totalRecharge = totalCell(second, "str_ljczed", QStringLiteral("memberTotalRecharge"), 35, box);
-    _rechargeCount = totalCell(second, "str_czczbsm", QStringLiteral("memberRechargeCount"), 30, box);
-    second->addStretch(30);
-    column->addLayout(second);
+    auto* grid = new QGridLayout(box);
+    DesignInsets{48, 16, 48, 8}.applyTo(grid);
+    const int columns = totalColumns();
+    QLabel** values[] = {&_totalAmount, &_totalCount, &_totalIntegral, &_totalRecharge, &_rechargeCount};
+    const QString names[] = {QStringLiteral("memberTotalAmount"), QStringLiteral("memberTotalCount"),
+                             QStringLiteral("memberTotalIntegral"), QStringLiteral("memberTotalRecharge"),
+                             QStringLiteral("memberRechargeCount")};
+    for (int i = 0; i < 5; ++i)
+        *values[i] = totalCell(grid, i, columns, kTotalKeys[i], names[i], box);
+    // The first column a little wider, as the amounts in it are.
+    for (int c = 0; c < columns; ++c)
+        grid->setColumnStretch(c, c == 0 && columns == 3 ? 35 : 30);
     return box;
 }
 

@@ -59,16 +59,16 @@ QPushButton* button(const QString& objectName, const QString& caption, bool fill
     b->setCursor(Qt::PointingHandCursor);
     SizeAdapter::bind(b, [b, filled, width, height] {
         const int radius = SizeAdapter::w(height) / 2;
-        b->setStyleSheet(filled ? QStringLiteral("QPushButton { background: %1; color: white; border: none; "
-                                                 "border-radius: %2px; }")
-                                      .arg(Theme::css(Theme::primary))
-                                      .arg(radius)
-                                : QStringLiteral("QPushButton { background: white; color: %1; border: 1px solid %1; "
-                                                 "border-radius: %2px; }")
-                                      .arg(Theme::css(Theme::primary))
-                                      .arg(radius));
+        const QString look = filled
+            ? QStringLiteral("background: %1; color: white; border: none;").arg(Theme::css(Theme::primary))
+            : QStringLiteral("background: white; color: %1; border: 1px solid %1;").arg(Theme::css(Theme::primary));
+        b->setStyleSheet(QStringLiteral("QPushButton { %1 border-radius: %2px; padding: 0 %3px; }")
+                             .arg(look)
+                             .arg(radius)
+                             .arg(radius / 2));
+        // At least the design's width; a longer caption widens the button.
         if (width > 0)
-            b->setFixedWidth(SizeAdapter::w(width));
+            b->setMinimumWidth(SizeAdapter::w(width));
         b->setFixedHeight(SizeAdapter::w(height));
         QFont f = b->font();
         f.setPixelSize(std::max(1, int(SizeAdapter::textSize(20))));
@@ -81,10 +81,13 @@ QPushButton* button(const QString& objectName, const QString& caption, bool fill
     return b;
 }
 
-QWidget* pictureBand(const QString& picture, double height, QWidget* parent)
+QWidget* pictureBand(const QString& picture, double height, QWidget* parent, bool atLeast)
 {
     auto* band = new PictureBand(picture, parent);
-    SizeAdapter::bindFixedHeight(band, height);
+    if (atLeast)
+        SizeAdapter::bind(band, [band, height] { band->setMinimumHeight(SizeAdapter::w(height)); });
+    else
+        SizeAdapter::bindFixedHeight(band, height);
     return band;
 }
 

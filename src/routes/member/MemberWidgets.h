@@ -18,7 +18,8 @@ QLabel* text(const QString& objectName, double size, const QColor& colour, QWidg
 QPushButton* button(const QString& objectName, const QString& caption, bool filled, double width, double height,
                     std::function<void()> onTap, QWidget* parent);
 // A band painting a picture across its area, the primary colour when the picture is missing.
-QWidget* pictureBand(const QString& picture, double height, QWidget* parent);
+// atLeast: the band grows past the height when its content needs more.
+QWidget* pictureBand(const QString& picture, double height, QWidget* parent, bool atLeast = false);
 
 // The frame of the keypad dialogs (points, recharge): back and close-all on top, then a centred
 // column of the given width holding the title and the picture band; the caller fills the rest.

@@ -227,7 +227,8 @@ QWidget* GoodsInfoBody::buildPriceRow()
         = CommonText::of(Messages::text(discounted ? "str_cancel_item_discount" : "str_item_discount"), 20, Qt::white,
                          CashierDialogOpener::textOptions(1, std::nullopt, Qt::AlignCenter));
     CommonClickOptions options;
-    options.width = 120;
+    options.minWidth = 120; // wider for a longer caption
+    options.padding = QMargins(8, 0, 8, 0);
     options.height = 40;
     options.radius = 6;
     options.alignment = Qt::AlignCenter;
@@ -235,6 +236,7 @@ QWidget* GoodsInfoBody::buildPriceRow()
     options.onTap = [service, discounted] { service->onDiscountButton(discounted); };
     auto* discount = new CommonClickWidget(discountText, options);
     discount->setObjectName(QStringLiteral("goodsInfoDiscount"));
+    discount->setSizePolicy(QSizePolicy::Minimum, discount->sizePolicy().verticalPolicy());
     row->addWidget(discount);
 
     CommonTextOptions struck = CashierDialogOpener::textOptions(1);

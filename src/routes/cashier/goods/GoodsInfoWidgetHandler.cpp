@@ -72,8 +72,12 @@ QWidget* textTile(const QString& text, bool chosen, bool filled, double width, d
                                               : QColor(Theme::hintGrey);
     auto* label = CommonText::of(text, kTileFont, textColor,
                                  CashierDialogOpener::textOptions(1, std::nullopt, Qt::AlignCenter));
+    label->setToolTip(text); // a name too long even for the widened tile elides
     CommonClickOptions options;
-    options.width = width;
+    // A longer name widens its tile, up to twice the column.
+    options.minWidth = width;
+    options.maxWidth = 2 * width;
+    options.padding = QMargins(6, 0, 6, 0);
     options.height = height;
     options.radius = 6;
     options.alignment = Qt::AlignCenter;

@@ -49,8 +49,10 @@ QWidget* areaChip(const DeskCategoryModel& area, std::function<void()> onTap)
     CommonTextOptions options;
     options.maxLines = 1;
     options.textAlign = Qt::AlignCenter;
-    layout->addWidget(CommonText::of(area.areaName.value_or(QString()), 22, QColor(selected ? 0xFFFFFFFF : 0xFF333333),
-                                     options, chip));
+    CommonTextLabel* name = CommonText::of(area.areaName.value_or(QString()), 22,
+                                           QColor(selected ? 0xFFFFFFFF : 0xFF333333), options, chip);
+    name->setToolTip(name->text()); // a long area name elides in the chip
+    layout->addWidget(name);
     return chip;
 }
 

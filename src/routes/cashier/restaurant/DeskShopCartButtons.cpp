@@ -69,7 +69,8 @@ QWidget* tableTile(const char* name, bool disabled, const char* disabledIcon, co
                  name);
 }
 
-// A tall button in one colour with its text centred; always tappable.
+// A tall button in one colour with its text centred, on two lines where one is too narrow;
+// always tappable.
 QWidget* colourButton(const char* name, QRgb colour, QRgb textColour, const QString& label, double height,
                       std::function<void()> onTap)
 {
@@ -80,7 +81,7 @@ QWidget* colourButton(const char* name, QRgb colour, QRgb textColour, const QStr
     auto* layout = new QVBoxLayout(button);
     layout->setContentsMargins(0, 0, 0, 0);
     CommonTextOptions options;
-    options.maxLines = 1;
+    options.maxLines = 2;
     options.textAlign = Qt::AlignCenter;
     auto* text = CommonText::of(label, 28, QColor::fromRgba(textColour), options, button);
     text->setObjectName(QStringLiteral("buttonText"));

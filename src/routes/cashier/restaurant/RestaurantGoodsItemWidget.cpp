@@ -133,7 +133,8 @@ QVBoxLayout* RestaurantGoodsItemWidget::buildLines()
 
     auto* prices = new QHBoxLayout;
     _discount = label(_content, "tableRowDiscount", 20, QColor(Theme::hintGrey));
-    _discount->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // The discount keeps its whole text; the prices beside it give way.
+    _discount->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     prices->addWidget(_discount, 10);
     auto* middle = new QHBoxLayout;
     middle->addStretch(1);

@@ -130,7 +130,9 @@ CommonTextLabel* oneLine(const QString& text, double size, QRgb colour, Qt::Alig
     CommonTextOptions options;
     options.maxLines = 1;
     options.textAlign = align;
-    return CommonText::of(text, size, QColor(colour), options, parent);
+    CommonTextLabel* label = CommonText::of(text, size, QColor(colour), options, parent);
+    label->setToolTip(text); // a tile is narrow: a long name or status elides
+    return label;
 }
 
 QString timeText(const DeskModel& desk, bool selectionStyle)

@@ -58,6 +58,51 @@ QLabel* text(const char* name, double size, const QColor& color)
     return l;
 }
 
+// Holds the pieces and the total at a fixed size: two fifths and three fifths of their row,
+// one line high, set again only when the row's width or a font changes. A label of fixed size
+// takes a new text without having the layouts above it done again up to the window, and these
+// two change with every scan.
+class FixedTotalLabels : public QObject {
+public:
+    FixedTotalLabels(QWidget* row, QHBoxLayout* line, QLabel* pieces, QLabel* amount)
+        : QObject(row)
+        , _row(row)
+        , _line(line)
+        , _pieces(pieces)
+        , _amount(amount)
+    {
+        _amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        for (QObject* watched :
+             {static_cast<QObject*>(row), static_cast<QObject*>(pieces), static_cast<QObject*>(amount)})
+            watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if ((watched == _row && event->type() == QEvent::Resize) || event->type() == QEvent::FontChange)
+            fit();
+        return false;
+    }
+
+private:
+    void fit()
+    {
+        const QMargins margins = _row->layout() ? _row->layout()->contentsMargins() : QMargins();
+        // Three items in the line (the stretch between them): two spacings.
+        const int width
+            = std::max(0, _row->width() - margins.left() - margins.right() - 2 * std::max(0, _line->spacing()));
+        const int pieces = width * 2 / 5;
+        _pieces->setFixedSize(pieces, _pieces->fontMetrics().height());
+        _amount->setFixedSize(width - pieces, _amount->fontMetrics().height());
+    }
+
+    QWidget* _row;
+    QHBoxLayout* _line;
+    QLabel* _pieces;
+    QLabel* _amount;
+};
+
 double labelDigits(const QString& code, int from, int length)
 {
     return SafeUtil::stringToDouble(code.mid(from, length));
@@ -228,6 +273,7 @@ QWidget* RetailPage::buildBottomRows()
     second->addStretch(1);
     second->addWidget(_amount);
     column->addLayout(second);
+    new FixedTotalLabels(bottom, second, _pieces, _amount);
     return bottom;
 }
 

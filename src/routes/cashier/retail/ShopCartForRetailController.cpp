@@ -170,10 +170,13 @@ QCoro::Task<> ShopCartForRetailController::add(GoodsBean goods)
             line->operationTime = nextOperationTime();
             line->number = ArithmeticComputor::add(line->number.value_or(0.0), copy->number.value_or(0.0));
             GoodsCommonHandler::updateGoodsTaxAmount(*line);
-            // Now the newest line: to the top, the others keeping their order.
+            // Now the newest line: to the top, the others keeping their order. Moved over the
+            // lines above it in one pass (a rotate would swap each of them).
             const auto at = goodsList.begin() + (line - goodsList.data());
             displayFeed.lineChanged(line->addMaterialId.value_or(QString()));
-            std::rotate(goodsList.begin(), at, std::next(at));
+            GoodsBean top = std::move(*at);
+            std::move_backward(goodsList.begin(), at, std::next(at));
+            goodsList.front() = std::move(top);
             sort();
             update();
             co_return;
@@ -182,7 +185,8 @@ QCoro::Task<> ShopCartForRetailController::add(GoodsBean goods)
     copy->operationTime = nextOperationTime();
     GoodsCommonHandler::updateGoodsTaxAmount(*copy);
     displayFeed.lineChanged(copy->addMaterialId.value_or(QString()));
-    goodsList.push_back(std::move(*copy));
+    // The newest line goes on top: one move of each line below, not a rotate.
+    goodsList.insert(goodsList.begin(), std::move(*copy));
     sort();
     update();
 }
@@ -195,7 +199,7 @@ QCoro::Task<> ShopCartForRetailController::addScanCode(GoodsBean goods)
         co_return;
     copy->operationTime = nextOperationTime();
     displayFeed.lineChanged(copy->addMaterialId.value_or(QString()));
-    goodsList.push_back(std::move(*copy));
+    goodsList.insert(goodsList.begin(), std::move(*copy));
     sort();
     update();
 }

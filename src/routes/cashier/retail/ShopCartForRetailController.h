@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -99,8 +100,28 @@ private:
     QCoro::Task<> recheckForMember();
     // The amounts above for a goods total already walked.
     double orderAmountOf(double goodsTotal) const;
+    double deductionRatio(double goodsTotal) const;
     void spreadDeduction(double goodsTotal);
     double goodsTaxesOf(double goodsTotal);
+    double lineTaxes(GoodsBean& line, double ratio);
+
+    // What a line without add-ons came to last time, and from what: exact arithmetic is dear
+    // over thousands of lines, so a line that did not change is not worked out again.
+    struct LineAmounts {
+        QString key; // the line's local id
+        std::optional<double> sellPrice;
+        std::optional<double> number;
+        qint64 totalCents = 0;
+        // The taxes, for the deduction ratio and the average price they were worked out with.
+        std::optional<double> ratio;
+        std::optional<double> averagePrice;
+        std::array<double, 3> rates{};
+        std::array<double, 3> rateAmounts{};
+        int rateCount = 0;
+        qint64 taxCents = 0;
+    };
+    // In the order of goodsList at the last goods total.
+    mutable std::vector<LineAmounts> _lineAmounts;
 
     bool _shoppingGuideEnabled = false;
     // The member the prices were last asked for: a login, logout or another member

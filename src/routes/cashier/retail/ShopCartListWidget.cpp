@@ -1,5 +1,6 @@
 #include "routes/cashier/retail/ShopCartListWidget.h"
 
+#include "routes/cashier/common/KeyedWalk.h"
 #include "routes/cashier/retail/ShopCartGoodsItemWidget.h"
 #include "routes/common/CashierConfigurationService.h"
 #include "widgets/SizeAdapter.h"
@@ -87,30 +88,13 @@ void ShopCartListWidget::measure()
     const bool taxesOn = cartTaxesOn();
     const std::size_t count = _lines ? _lines->size() : 0;
     std::vector<TaxMark> marks(count);
-    // The lines come in the order of the last time but for a few added or gone: each is looked
-    // for where the walk through the last marks stands, one further on, and only then by id.
-    std::size_t at = 0;
-    QHash<QString, std::size_t> byKey;
+    KeyedWalk<TaxMark> walk(_taxMarks);
     _tops.assign(count + 1, 0);
     for (std::size_t i = 0; i < count; ++i) {
         const GoodsBean& line = (*_lines)[i];
         TaxMark& mark = marks[i];
         mark.key = cartLineKey(line);
-        const TaxMark* before = nullptr;
-        if (!mark.key.isEmpty()) {
-            if (at < _taxMarks.size() && _taxMarks[at].key == mark.key) {
-                before = &_taxMarks[at++];
-            } else if (at + 1 < _taxMarks.size() && _taxMarks[at + 1].key == mark.key) {
-                before = &_taxMarks[at + 1];
-                at += 2;
-            } else if (i + 1 >= count || at >= _taxMarks.size() || _taxMarks[at].key != cartLineKey((*_lines)[i + 1])) {
-                if (byKey.isEmpty())
-                    for (std::size_t k = 0; k < _taxMarks.size(); ++k)
-                        byKey.insert(_taxMarks[k].key, k);
-                if (const auto found = byKey.constFind(mark.key); found != byKey.constEnd())
-                    before = &_taxMarks[found.value()];
-            }
-        }
+        const TaxMark* before = walk.find(mark.key, i + 1 < count ? cartLineKey((*_lines)[i + 1]) : QString());
         // The tax is worked out exactly, which is dear over thousands of lines: only for lines
         // whose quantity, price or rates moved.
         mark.taxesOn = taxesOn;

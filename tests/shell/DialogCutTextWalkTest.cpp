@@ -1,0 +1,346 @@
+// The dialogs and sub-pages a cashier opens from the home shell on the demo back office, each
+// reached by the taps a cashier makes, in a shell built in Chinese and in one built in English,
+// probed at the design's 1440 x 810 and at 1024 x 768: the goods options and item discount of a
+// milk tea, the line editor of a cart line, the member login, detail and recharge, the
+// settlement and its cash keypad, the details of a saved order, and on the tables a free table's
+// diners keypad, its cart before and after the order is placed and the dialogs of its buttons.
+// No label or button shows a cut text unless it elides on purpose and shows the whole on hover.
+#include "DemoShellFixture.h"
+
+#include "app/ProgramHooks.h"
+#include "routes/base/Route.h"
+#include "routes/base/dialog/BaseCenterDialog.h"
+#include "routes/cashier/common/NumberKeyBoardWidget.h"
+#include "routes/cashier/goods/GoodsInfoDialog.h"
+#include "routes/cashier/goods/GoodsInfoPage.h"
+#include "routes/cashier/goods/GoodsInfoService.h"
+#include "routes/cashier/goods/GoodsListPage.h"
+#include "routes/cashier/restaurant/DeskShopCartPage.h"
+#include "routes/cashier/restaurant/RestaurantDialog.h"
+#include "routes/cashier/restaurant/RestaurantPage.h"
+#include "routes/cashier/retail/ShopCartForRetailController.h"
+#include "routes/cashier/retail/ShopCartGoodsItemWidget.h"
+#include "routes/cashier/retail/ShopCartListWidget.h"
+#include "routes/cashier/settlement/SettlementMainPage.h"
+#include "routes/common/goods/GoodsGridView.h"
+#include "routes/common/member/MemberController.h"
+#include "routes/member/MemberInfoDialog.h"
+#include "routes/member/MemberLoginDialog.h"
+#include "routes/member/MemberRechargeDialog.h"
+#include "routes/order/page/OrderDetailsPage.h"
+#include "routes/order/page/OrderPage.h"
+#include "support/CutTextProbe.h"
+#include "widgets/SettleTabBarItem.h"
+
+#include <QLabel>
+
+using namespace shelltest;
+
+namespace {
+
+const QSize kDialogWalkSizes[] = {QSize(1440, 810), QSize(1024, 768)};
+
+// One-line labels lower than their font's line: the tops or bottoms of the letters are cut.
+QList<cuttext::Cut> lowLabels(const QWidget* root)
+{
+    QList<cuttext::Cut> cuts;
+    for (const QLabel* label : root->findChildren<QLabel*>()) {
+        if (!label->isVisible() || label->text().isEmpty() || label->wordWrap() || !label->pixmap().isNull()
+            || label->text().contains(QLatin1Char('\n')))
+            continue;
+        const int need = QFontMetrics(label->font()).height();
+        const int has = label->contentsRect().height();
+        if (need > has + 1)
+            cuts << cuttext::Cut{cuttext::nameOf(label), label->text(),
+                                 QStringLiteral("needs %1 px high, has %2").arg(need).arg(has)};
+    }
+    return cuts;
+}
+
+class DialogCutTextWalk : public DemoShellFixture {
+protected:
+    void SetUp() override
+    {
+        DemoShellFixture::SetUp();
+        installProgramHooks(); // as main() wires the program
+    }
+
+    // Pages and dialogs read their texts when they are built: the shell is built in the locale.
+    void walkIn(const QLocale& locale)
+    {
+        Messages::setLocale(locale);
+        _locale = locale.name();
+        _home = reachHomeShell();
+        ASSERT_NE(_home, nullptr) << toasts.join('|').toStdString();
+        // The keypads' fields take keys only while the window has the focus.
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        _retail = qobject_cast<RetailPage*>(_home->page(RetailPage::kHomeIndex));
+        ASSERT_NE(_retail, nullptr);
+        ASSERT_NO_FATAL_FAILURE(walkGoodsEditors());
+        ASSERT_NO_FATAL_FAILURE(walkMember());
+        ASSERT_NO_FATAL_FAILURE(walkSettlement());
+        ASSERT_NO_FATAL_FAILURE(walkOrderDetails());
+        ASSERT_NO_FATAL_FAILURE(walkTable());
+    }
+
+    // The cut texts under what root gives, at each size; the window is left at the last one.
+    void probe(const QString& what, const std::function<QWidget*()>& root)
+    {
+        for (const QSize size : kDialogWalkSizes) {
+            window->resize(size);
+            testutil::spin(200); // the dialogs' scale-in ends
+            testutil::waitUntil([&] { return !slot()->isBlocking(); });
+            const QString where
+                = QStringLiteral("%1x%2 %3, %4").arg(size.width()).arg(size.height()).arg(_locale, what);
+            QWidget* shownRoot = root();
+            if (!shownRoot) {
+                _found << where + QStringLiteral(": not shown");
+                continue;
+            }
+            if (qEnvironmentVariableIsSet("KORVANE_CUT_SHOTS"))
+                saveArtifact(
+                    QStringLiteral("cut_%1_%2_%3.png").arg(_locale).arg(size.width()).arg(what).replace(' ', '_'));
+            for (const cuttext::Cut& cut : cuttext::find(shownRoot) + lowLabels(shownRoot))
+                _found << QStringLiteral("%1: %2 \"%3\": %4").arg(where, cut.widget, cut.text, cut.why);
+        }
+    }
+
+    // The page or dialog on top of the window's navigator.
+    QWidget* top() const
+    {
+        Route* route = nav()->topRoute();
+        return route ? route->content() : nullptr;
+    }
+
+    QWidget* shown(const QString& name) const
+    {
+        for (QWidget* w : window->findChildren<QWidget*>(name))
+            if (w->isVisible())
+                return w;
+        return nullptr;
+    }
+
+    // Widgets are rebuilt on many changes: each tap looks its target up again.
+    void tap(const char* name)
+    {
+        QWidget* w = nullptr;
+        ASSERT_TRUE(testutil::waitUntil([&] { return (w = shown(QString::fromLatin1(name))) != nullptr; })) << name;
+        click(w);
+        testutil::spin(20);
+    }
+
+    void closeDialog(BaseCenterDialog* shownDialog)
+    {
+        ASSERT_NE(shownDialog, nullptr);
+        QPointer<BaseCenterDialog> closing(shownDialog);
+        shownDialog->closeWith();
+        ASSERT_TRUE(testutil::waitUntil([&] { return !closing; }));
+        testutil::waitUntil([&] { return !slot()->isBlocking(); });
+    }
+
+    void keys(NumberKeyBoardWidget* keypad, const QString& digits)
+    {
+        ASSERT_NE(keypad, nullptr);
+        for (const QChar c : digits)
+            click(keypad->keyWidget(QString(c)));
+    }
+
+    // A milk tea's options and its item discount, then the line editor of its cart line.
+    void walkGoodsEditors()
+    {
+        type(_retail, QStringLiteral("6901234560565"));
+        auto* options = dialog<GoodsInfoDialog>();
+        ASSERT_NE(options, nullptr) << toasts.join('|').toStdString();
+        ASSERT_TRUE(testutil::waitUntil(
+            [&] { return !options->mainService()->associatedGoodsMap.empty() && !slot()->isBlocking(); }));
+        probe(QStringLiteral("goods options"), [&] { return top(); });
+        ASSERT_NO_FATAL_FAILURE(tap("goodsInfoDiscount"));
+        ASSERT_NO_FATAL_FAILURE(tap("rateField"));
+        probe(QStringLiteral("item discount"), [&] { return top(); });
+        ASSERT_NO_FATAL_FAILURE(tap("goodsInfoConfirm"));
+        ShopCartForRetailController* cart = _retail->shopCartController();
+        ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == 1 && !slot()->isBlocking(); }))
+            << toasts.join('|').toStdString();
+        type(_retail, QStringLiteral("6901234560077"));
+        ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == 2 && !slot()->isBlocking(); }));
+
+        testutil::spin(50);
+        click(_retail->cartList()->visibleRows().value(1));
+        ASSERT_TRUE(testutil::waitUntil(
+            [&] { return qobject_cast<GoodsInfoPage*>(top()) && shown(QStringLiteral("practiceTile_1_3")); }));
+        probe(QStringLiteral("line editor"), [&] { return top(); });
+        ASSERT_NO_FATAL_FAILURE(tap("goodsInfoConfirm"));
+        ASSERT_TRUE(testutil::waitUntil([&] { return window->findChild<GoodsInfoPage*>() == nullptr; }));
+    }
+
+    // The member tile: login by keypad, the member's detail and its recharge.
+    void walkMember()
+    {
+        ASSERT_NO_FATAL_FAILURE(tap("tileMember"));
+        auto* login = dialog<MemberLoginDialog>();
+        ASSERT_NE(login, nullptr);
+        probe(QStringLiteral("member login"), [&] { return top(); });
+        auto* keypad = login->findChild<NumberKeyBoardWidget*>();
+        ASSERT_NO_FATAL_FAILURE(keys(keypad, QStringLiteral("13900139000")));
+        click(keypad->keyWidget(NumberKeyBoardWidget::kOk));
+        ASSERT_TRUE(testutil::waitUntil([&] { return MemberController::current()->isMemberLogin(); }))
+            << toasts.join('|').toStdString();
+        ASSERT_TRUE(testutil::waitUntil([&] { return window->findChild<MemberLoginDialog*>() == nullptr; }));
+
+        ASSERT_NO_FATAL_FAILURE(tap("tileMember"));
+        auto* detail = dialog<MemberInfoDialog>();
+        ASSERT_NE(detail, nullptr);
+        auto* totals = detail->findChild<QLabel*>(QStringLiteral("memberTotalAmount"));
+        ASSERT_TRUE(testutil::waitUntil([&] { return totals && !totals->text().isEmpty() && !slot()->isBlocking(); }));
+        probe(QStringLiteral("member detail"), [&] { return top(); });
+        ASSERT_NO_FATAL_FAILURE(tap("memberInfoRecharge"));
+        auto* recharge = dialog<MemberRechargeDialog>();
+        ASSERT_NE(recharge, nullptr);
+        testutil::waitUntil([&] { return !slot()->isBlocking(); });
+        probe(QStringLiteral("member recharge"), [&] { return top(); });
+        ASSERT_NO_FATAL_FAILURE(closeDialog(recharge));
+        ASSERT_NO_FATAL_FAILURE(closeDialog(window->findChild<MemberInfoDialog*>()));
+    }
+
+    // The settlement of the retail cart on its first pay way, then on cash with its keypad.
+    void walkSettlement()
+    {
+        ASSERT_NO_FATAL_FAILURE(tap("tileSettle"));
+        auto* settlement = dialog<SettlementMainPage>();
+        ASSERT_NE(settlement, nullptr) << toasts.join('|').toStdString();
+        testutil::waitUntil([&] { return !slot()->isBlocking(); });
+        probe(QStringLiteral("settlement"), [&] { return top(); });
+        click(settlement->findChild<SettleTabBarItem*>(QStringLiteral("payMode_cash")));
+        click(settlement->findChild<QWidget*>(QStringLiteral("settleCollectionField")));
+        probe(QStringLiteral("settlement in cash"), [&] { return top(); });
+        ASSERT_NO_FATAL_FAILURE(closeDialog(settlement));
+    }
+
+    // The details of the newest saved order of the orders tab.
+    void walkOrderDetails()
+    {
+        _home->onTabBarItemTapped(OrderPage::kHomeIndex);
+        QWidget* row = nullptr;
+        ASSERT_TRUE(
+            testutil::waitUntil([&] { return (row = shown(QStringLiteral("orderRow"))) && !slot()->isBlocking(); }));
+        testutil::spin(100);
+        click(shown(QStringLiteral("orderRow")));
+        ASSERT_TRUE(testutil::waitUntil([&] { return shown(QStringLiteral("orderPrintButton")) != nullptr; }));
+        testutil::waitUntil([&] { return !slot()->isBlocking(); });
+        probe(QStringLiteral("order details"), [&]() -> QWidget* {
+            for (auto* page : window->findChildren<OrderDetailsPage*>())
+                if (page->isVisible())
+                    return page;
+            return nullptr;
+        });
+    }
+
+    QWidget* tableCart() const
+    {
+        auto* page = window->findChild<DeskShopCartPage*>();
+        return page && page->isVisible() ? page : nullptr;
+    }
+
+    // A dialog the table cart's button opens (over the window or over the cart's pane), probed
+    // and closed without an answer.
+    void tableButtonDialog(const char* button, const QString& what)
+    {
+        QWidget* w = shown(QString::fromLatin1(button));
+        if (!w)
+            return; // the shop's settings hide it
+        QWidget* before = top();
+        const QList<BaseCenterDialog*> earlier = window->findChildren<BaseCenterDialog*>();
+        QPointer<BaseCenterDialog> opened;
+        const auto newDialog = [&]() -> BaseCenterDialog* {
+            for (BaseCenterDialog* d : window->findChildren<BaseCenterDialog*>())
+                if (!earlier.contains(d) && d->isVisible() && d->isBuildFinish())
+                    return d;
+            return nullptr;
+        };
+        // The named holder of a table tile; the tap goes to what lies under its centre.
+        QWidget* under = w->childAt(w->rect().center());
+        click(under ? under : w);
+        ASSERT_TRUE(testutil::waitUntil([&] {
+            opened = newDialog();
+            return (opened || top() != before) && !slot()->isBlocking();
+        })) << button;
+        testutil::spin(100);
+        probe(what, [&]() -> QWidget* { return opened ? opened.data() : top(); });
+        if (opened)
+            ASSERT_NO_FATAL_FAILURE(closeDialog(opened));
+        else
+            nav()->pop();
+        ASSERT_TRUE(testutil::waitUntil([&] { return top() == before && !newDialog() && !slot()->isBlocking(); }))
+            << button;
+    }
+
+    // A free table opened for two, its cart with an unordered line, the order placed, and the
+    // ordered table's cart with the dialogs of its buttons.
+    void walkTable()
+    {
+        _home->onTabBarItemTapped(RestaurantPage::kHomeIndex);
+        ASSERT_NO_FATAL_FAILURE(tap("tableTile_108"));
+        auto* prompt = dialog<RestaurantDialog>();
+        ASSERT_NE(prompt, nullptr);
+        probe(QStringLiteral("open table prompt"), [&] { return top(); });
+        click(prompt->findChild<QPushButton*>(QStringLiteral("restaurantDialogConfirm")));
+        ASSERT_TRUE(testutil::waitUntil([&] { return shown(QStringLiteral("dinerKeyConfirm")) != nullptr; }));
+        testutil::waitUntil([&] { return !slot()->isBlocking(); });
+        testutil::spin(100);
+        probe(QStringLiteral("diners keypad"), [&] { return tableCart(); });
+        ASSERT_NO_FATAL_FAILURE(tap("dinerKey_2"));
+        ASSERT_NO_FATAL_FAILURE(tap("dinerKeyConfirm"));
+        GoodsListPage* goodsPane = nullptr;
+        ASSERT_TRUE(testutil::waitUntil([&] {
+            goodsPane = tableCart() ? tableCart()->findChild<GoodsListPage*>() : nullptr;
+            return goodsPane && goodsPane->grid() && goodsPane->grid()->tileAt(0) && goodsPane->isVisible();
+        }));
+        click(goodsPane->grid()->tileAt(0));
+        ASSERT_TRUE(testutil::waitUntil([&] { return shown(QStringLiteral("tilePlaceOrder")) != nullptr; }));
+        testutil::waitUntil([&] { return !slot()->isBlocking(); });
+        probe(QStringLiteral("table cart"), [&] { return tableCart(); });
+
+        ASSERT_NO_FATAL_FAILURE(tap("tilePlaceOrder"));
+        ASSERT_TRUE(testutil::waitUntil([&] { return !tableCart() && shown(QStringLiteral("tableTile_108")); }))
+            << toasts.join('|').toStdString();
+        testutil::waitUntil([&] { return !slot()->isBlocking(); });
+        testutil::spin(50);
+        ASSERT_NO_FATAL_FAILURE(tap("tableTile_108"));
+        ASSERT_TRUE(testutil::waitUntil(
+            [&] { return tableCart() && shown(QStringLiteral("tileCancelOrder")) && !slot()->isBlocking(); }));
+        testutil::spin(100);
+        probe(QStringLiteral("ordered table cart"), [&] { return tableCart(); });
+        ASSERT_NO_FATAL_FAILURE(tableButtonDialog("tileCancelOrder", QStringLiteral("cancel order")));
+        ASSERT_NO_FATAL_FAILURE(tableButtonDialog("tileChangeTable", QStringLiteral("change table")));
+        ASSERT_NO_FATAL_FAILURE(tableButtonDialog("tileJoinTable", QStringLiteral("join tables")));
+        ASSERT_NO_FATAL_FAILURE(tableButtonDialog("tileSalesman", QStringLiteral("table salesman")));
+        ASSERT_NO_FATAL_FAILURE(tableButtonDialog("tileMember", QStringLiteral("table member")));
+    }
+
+    QString report() const
+    {
+        QStringList unique = _found;
+        unique.removeDuplicates();
+        return unique.join(QLatin1Char('\n'));
+    }
+
+    QString _locale;
+    HomePage* _home = nullptr;
+    RetailPage* _retail = nullptr;
+    QStringList _found;
+};
+
+} // namespace
+
+TEST_F(DialogCutTextWalk, NoDialogOrSubPageCutsItsTextsInChinese)
+{
+    walkIn(QLocale(QLocale::Chinese, QLocale::China)); // a step not reached fails the test
+    EXPECT_TRUE(_found.isEmpty()) << report().toStdString();
+}
+
+TEST_F(DialogCutTextWalk, NoDialogOrSubPageCutsItsTextsInEnglish)
+{
+    walkIn(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_TRUE(_found.isEmpty()) << report().toStdString();
+}
