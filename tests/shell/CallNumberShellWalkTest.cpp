@@ -34,4 +34,9 @@ TEST_F(CallNumberShellWalk, CallingListsTheDemoOrders)
     click(home->menuItem(CallNumberPage::kHomeIndex));
     ASSERT_TRUE(testutil::waitUntil([&] { return page->findChildren<CallNumberOrderCard*>().size() == 20; }));
     EXPECT_EQ(home->currentIndex(), CallNumberPage::kHomeIndex);
+    // The card's age reads as words: "Order has been placed 5 minutes", never run together.
+    for (const CallNumberOrderCard* card : page->findChildren<CallNumberOrderCard*>()) {
+        const QString age = card->findChild<QLabel*>(QStringLiteral("callOrderTime"))->text();
+        EXPECT_TRUE(age.startsWith(QStringLiteral("Order has been placed ")) && age.size() > 22) << age.toStdString();
+    }
 }

@@ -158,7 +158,7 @@ void CallNumberOrderCard::setOrder(const CallNumberOrderInfoBean& order, bool se
     _count->setText(Messages::text(QStringLiteral("str_call_number_order_info_goods_count_01")) + QLatin1Char(' ')
                     + wholeNumber(goodsCount(order)) + QLatin1Char(' ')
                     + Messages::text(QStringLiteral("str_call_number_order_info_goods_count_02")));
-    _time->setText(Messages::text(QStringLiteral("str_call_number_order_time")) + elapsedText(order));
+    _time->setText(Messages::join(Messages::text(QStringLiteral("str_call_number_order_time")), elapsedText(order)));
 
     const bool complete = CallNumberHandler::checkOrderTakeMealComplete(order);
     const bool canCall = CallNumberHandler::checkOrderCanCallNumber(order);
