@@ -132,12 +132,27 @@ TEST_F(CustomerDisplayWalk, ScannedGoodsTheSettlementAndThePaidSaleShowOnTheDisp
     EXPECT_TRUE(counts.contains(QStringLiteral("1.234"))) << counts.join(',').toStdString();
     ASSERT_TRUE(testutil::waitUntil([&] { return shownText("cartTotal").endsWith(QStringLiteral("¥26.02")); }));
 
+    // The display goes and comes back (a crash, a new orientation): it shows both lines at once
+    // and follows the next scan.
+    display.reset();
+    client.reset();
+    host.reset();
+    NativeMethodChannelFroSubScreen::getInstance().reset();
+    ASSERT_NO_FATAL_FAILURE(connectDisplay());
+    ASSERT_TRUE(testutil::waitUntil([&] { return rowCount() == 2; }));
+    ASSERT_TRUE(testutil::waitUntil([&] { return shownText("cartTotal").endsWith(QStringLiteral("¥26.02")); }));
+    window->activateWindow();
+    testutil::waitUntil([&] { return !slot()->isBlocking(); });
+    type(retail, QStringLiteral("6901234560077"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return shownText("cartTotal").endsWith(QStringLiteral("¥44.02")); }));
+    EXPECT_EQ(rowCount(), 2);
+
     // Settle: the display shows what is due; cash paid, the welcome returns.
     click(retail->findChild<QWidget*>(QStringLiteral("tileSettle")));
     auto* settlement = dialog<SettlementMainPage>();
     ASSERT_NE(settlement, nullptr);
     ASSERT_TRUE(testutil::waitUntil([&] { return shown("settleLayer"); }));
-    EXPECT_EQ(shownText("paidAmount"), QStringLiteral("¥26.02"));
+    EXPECT_EQ(shownText("paidAmount"), QStringLiteral("¥44.02"));
     testutil::spin(50);
     click(settlement->findChild<SettleTabBarItem*>(QStringLiteral("payMode_cash")));
     auto* keyboard = settlement->findChild<NumberKeyBoardWidget*>(QStringLiteral("settleNumberKeyBoard"));
