@@ -1,11 +1,12 @@
 #include "routes/cashier/common/NumberKeyBoardWidget.h"
 
 #include "languagepack/Messages.h"
+#include "widgets/FittedFont.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -14,28 +15,38 @@ namespace {
 
 const QColor kBorder(0xFFDDDDDD);
 
-// One key: a rounded tile that reports a click with its value.
-class NumberKey : public QWidget {
+constexpr double kNumberKeyCaption = 36;
+constexpr double kNumberKeyInset = 8;
+
+// One key: a rounded tile that reports a click with its value. Its caption ("Confirm" on the
+// tall key) takes a smaller type where the key is too narrow for it. It never takes the focus
+// from the field it types into.
+class NumberKey : public QAbstractButton {
 public:
-    NumberKey(QString value, QString label, bool primary, std::function<void(const QString&)> onClick, QWidget* parent)
-        : QWidget(parent)
+    NumberKey(QString value, const QString& label, bool primary, std::function<void(const QString&)> onClick,
+              QWidget* parent)
+        : QAbstractButton(parent)
         , _value(std::move(value))
-        , _label(std::move(label))
         , _primary(primary)
-        , _onClick(std::move(onClick))
     {
         setObjectName(QStringLiteral("key_") + (_value.isEmpty() ? QStringLiteral("blank") : _value));
+        setText(label);
+        setFocusPolicy(Qt::NoFocus);
         setCursor(Qt::PointingHandCursor);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         setMinimumSize(8, 8);
-        SizeAdapter::bind(this, [this] { update(); });
+        connect(this, &QAbstractButton::clicked, this, [this, onClick = std::move(onClick)] {
+            if (onClick)
+                onClick(_value);
+        });
+        SizeAdapter::bind(this, [this] { fitCaption(); });
     }
 
 protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
+    void resizeEvent(QResizeEvent* event) override
     {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && _onClick)
-            _onClick(_value);
+        QAbstractButton::resizeEvent(event);
+        fitCaption();
     }
 
     void paintEvent(QPaintEvent*) override
@@ -56,14 +67,18 @@ protected:
             drawDelete(p);
             return;
         }
-        QFont font = p.font();
-        font.setPixelSize(std::max(1, int(SizeAdapter::textSize(36))));
-        p.setFont(font);
+        p.setFont(font());
         p.setPen(_primary ? Qt::white : QColor(Theme::textDark));
-        p.drawText(rect(), Qt::AlignCenter, _label);
+        p.drawText(rect(), Qt::AlignCenter, text());
     }
 
 private:
+    void fitCaption()
+    {
+        setFont(fittedFont(font(), kNumberKeyCaption, text(), width() - 2 * SizeAdapter::w(kNumberKeyInset)));
+        update();
+    }
+
     // A left-pointing key cap with a cross, 39 x 27 design units, in the primary colour.
     void drawDelete(QPainter& p)
     {
@@ -88,9 +103,7 @@ private:
     }
 
     QString _value;
-    QString _label;
     bool _primary;
-    std::function<void(const QString&)> _onClick;
 };
 
 } // namespace

@@ -1,19 +1,23 @@
 #include "routes/cashier/settlement/SettleQuickKey.h"
 
+#include "widgets/FittedFont.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
 SettleQuickKey::SettleQuickKey(const QString& face, const Look& look, std::function<void()> onTap, QWidget* parent)
-    : QWidget(parent)
-    , _face(face)
+    : QAbstractButton(parent)
     , _look(look)
-    , _onTap(std::move(onTap))
 {
+    setText(face);
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    connect(this, &QAbstractButton::clicked, this, [onTap = std::move(onTap)] {
+        if (onTap)
+            onTap();
+    });
+    SizeAdapter::bind(this, [this] { fitFace(); });
 }
 
 SettleQuickKey::Look SettleQuickKey::filled()
@@ -33,33 +37,26 @@ void SettleQuickKey::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const qreal radius = SizeAdapter::w(8);
     QColor fill = _look.fill;
-    if (_pressed)
+    if (isDown())
         fill = fill.darker(110);
     p.setPen(_look.border.alpha() == 0 ? QPen(Qt::NoPen) : QPen(_look.border, 1));
     p.setBrush(fill);
     p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), radius, radius);
-    QFont font = p.font();
-    font.setPixelSize(std::max(1, int(SizeAdapter::textSize(26))));
-    p.setFont(font);
+    p.setFont(font());
     p.setPen(_look.text);
-    p.drawText(rect(), Qt::AlignCenter, _face);
+    p.drawText(rect(), Qt::AlignCenter, text());
 }
 
-void SettleQuickKey::mousePressEvent(QMouseEvent* event)
+void SettleQuickKey::resizeEvent(QResizeEvent* event)
 {
-    _pressed = true;
-    update();
-    event->accept();
+    QAbstractButton::resizeEvent(event);
+    fitFace();
 }
 
-void SettleQuickKey::mouseReleaseEvent(QMouseEvent* event)
+void SettleQuickKey::fitFace()
 {
-    const bool inside = rect().contains(event->position().toPoint());
-    _pressed = false;
+    setFont(fittedFont(font(), 26, text(), width() - 2 * SizeAdapter::w(6)));
     update();
-    if (inside && _onTap)
-        _onTap();
-    event->accept();
 }
 
 #include "moc_SettleQuickKey.cpp"

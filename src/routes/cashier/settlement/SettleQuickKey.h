@@ -1,12 +1,13 @@
 #pragma once
 // One key of the settlement's quick keypads: a rounded box with a centred face, filled or
 // outlined, that reports a tap. It never takes the keyboard focus from the field it types into.
+// Its face takes a smaller type where the key is too narrow for it.
+#include <QAbstractButton>
 #include <QColor>
-#include <QWidget>
 
 #include <functional>
 
-class SettleQuickKey : public QWidget {
+class SettleQuickKey : public QAbstractButton {
     Q_OBJECT
 public:
     struct Look {
@@ -17,7 +18,7 @@ public:
 
     SettleQuickKey(const QString& face, const Look& look, std::function<void()> onTap, QWidget* parent = nullptr);
 
-    QString face() const { return _face; }
+    QString face() const { return text(); }
     // Orange keys with white faces (amounts and percentages).
     static Look filled();
     // White keys with a thin border, the chosen one in the primary colour (wipe-zero).
@@ -25,12 +26,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QString _face;
+    void fitFace();
+
     Look _look;
-    std::function<void()> _onTap;
-    bool _pressed = false;
 };
