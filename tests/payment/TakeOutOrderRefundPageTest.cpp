@@ -27,7 +27,8 @@
 namespace {
 
 // A completed mall order paid 50 by WeChat with a 5 delivery fee, 10 of points and a 5
-// coupon (fold 0.75): two burgers at 12.99, three teas at 4 with one pearls add-on at 2.
+// coupon (fold 0.75): two burgers at 12.99 (a plain line), three teas at 4 with one pearls add-on
+// at 2.
 Json takeOutSale()
 {
     const std::string links = R"([{"name":"Pearls","commodityNum":1,"sellPrice":2,"addMaterialId":"P1"}])";
@@ -51,7 +52,7 @@ Json takeOutSale()
                                    {"price", 12.99},
                                    {"discountPrice", 12.99},
                                    {"totalPrice", 25.98},
-                                   {"commodityType", 1}},
+                                   {"commodityType", 0}},
                               Json{{"commodityId", 302},
                                    {"name", "Tea"},
                                    {"count", 3},
@@ -152,7 +153,9 @@ TEST(TakeOutOrderRefundPageFold, LinesNotOfferedAndTheCeiling)
     j["couponAmount"] = 0;
     TakeOutOrderRefundState s;
     s.initState(takeOutOrder(j), true);
-    ASSERT_EQ(s.refundGoodsList.size(), 1u);
+    // The tea with its pearls, and the plain bag (no sell price: it refunds 0).
+    ASSERT_EQ(s.refundGoodsList.size(), 2u);
+    EXPECT_EQ(s.refundGoodsList[1].name, "Bag");
     EXPECT_TRUE(s.showTaxColumn);
     EXPECT_EQ(s.mRefundFold, 1);
     // 4 x 2 + tax 0.8 x 2/3 (0.53) + pearls 2 x 0.66667 (1.33) = 9.86, under the 10 paid.
@@ -457,15 +460,27 @@ TEST_F(TakeOutOrderRefundPageTest, AFailedRefundIsStoppedForCash)
     after["refundFail"] = false;
     TakeOutOrderRefundPage* refundPage = openRefund(order, after);
     ASSERT_NE(refundPage, nullptr);
+
+    // Refused: its reason, the page stays.
+    fail("GET", "OrderOffline/take-out-food-stop-refund-order", 500, "The refund is still running");
     confirm(refundPage);
     auto* question = waitForDialog<TakeOutRefundConvertCashDialog>();
+    ASSERT_NE(question, nullptr);
+    click(question->findChild<QWidget*>("confirmButton"));
+    ASSERT_TRUE(testutil::waitUntil([this] { return toasts.contains("The refund is still running"); }));
+    testutil::spin(20);
+    EXPECT_NE(nav.findChild<TakeOutOrderRefundPage*>(), nullptr);
+
+    ok("GET", "OrderOffline/take-out-food-stop-refund-order", nullptr);
+    confirm(refundPage);
+    question = waitForDialog<TakeOutRefundConvertCashDialog>();
     ASSERT_NE(question, nullptr);
     EXPECT_EQ(label(question, "takeOutRefundDialogAmount"), QStringLiteral("¥50.00"));
     click(question->findChild<QWidget*>("confirmButton"));
     ASSERT_NO_FATAL_FAILURE(waitForRefunded());
     const auto sent = stub.requests(QStringLiteral("OrderOffline/take-out-food-stop-refund-order"));
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].query.toString(), "refundOrderNo=WM61");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1].query.toString(), "refundOrderNo=WM61");
     EXPECT_TRUE(refunds.empty());
 }
 
@@ -476,9 +491,12 @@ TEST_F(TakeOutOrderRefundPageTest, CashThroughTheSettlementPageClosesThePaneWith
     order["dinnerType"] = 1;
     TakeOutOrderRefundPage* refundPage = openRefund(order, refunded(order));
     ASSERT_NE(refundPage, nullptr);
+    // A double tap asks once.
+    confirm(refundPage);
     confirm(refundPage);
     auto* guide = waitForDialog<TakeOutRefundGuideDialog>();
     ASSERT_NE(guide, nullptr);
+    EXPECT_EQ(nav.findChildren<TakeOutRefundGuideDialog*>().size(), 1);
     click(guide->findChild<QWidget*>("takeOutRefundCash"));
     click(guide->findChild<QWidget*>("confirmButton"));
     this->page = waitForDialog<SettlementMainPage>();

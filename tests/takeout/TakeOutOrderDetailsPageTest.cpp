@@ -163,6 +163,7 @@ TEST_F(TakeOutOrderDetailsPageTest, ButtonsFollowTheStatus)
     } cases[] = {
         {"waiting", [](Json& o) { o["status"] = 2; }, {"takeOutRefuse", "takeOutAccept"}, {}},
         {"completed and refunded", [](Json& o) { o["isRefund"] = 1; }, {"takeOutPrint"}, {}},
+        {"nothing paid to give back", [](Json& o) { o.erase("paidAmount"); }, {"takeOutPrint"}, {}},
         {"refund failed",
          [](Json& o) {
              o["status"] = 8;

@@ -73,8 +73,10 @@ void TakeOutOrderRefundState::actionOrderGoodsList()
         if (line.commodityType == 2 && line.count)
             addOns.push_back(line);
     }
+    // Every goods line that is not an add-on is offered: a plain line (neither 1 nor 2) is
+    // refunded as a main line without add-ons, or it could never be returned by goods.
     for (const TakeOutCommodityVOS& line : *orderDetailBean.detailList) {
-        if (line.commodityType != 1 || !line.count)
+        if (line.commodityType == 2 || !line.count)
             continue;
         TakeOutCommodityVOS row = line;
         Lines mine;
