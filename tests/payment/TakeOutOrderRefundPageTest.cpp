@@ -359,7 +359,7 @@ TEST_F(TakeOutOrderRefundPageTest, TicksStepsAndTheAmount)
     ASSERT_NE(refundPage, nullptr);
     EXPECT_EQ(label(refundPage, "takeOutRefundAmount"), "50.00");
     EXPECT_EQ(label(refundPage, "takeOutRefundNumber"), "6 items returned in total");
-    EXPECT_EQ(label(refundPage, "takeOutRefundFee"), "(including delivery fees5.00）");
+    EXPECT_EQ(label(refundPage, "takeOutRefundFee"), "(including delivery fees 5.00)");
     QList<TakeOutOrderRefundGoodsItemWidget*> shown = rows(refundPage);
     ASSERT_EQ(shown.size(), 2);
     // Whole: the sell price as sold, with the add-on's share.

@@ -16,6 +16,7 @@
 #include "widgets/CommonPadding.h"
 #include "widgets/NetworkImageWidget.h"
 #include "widgets/SizeAdapter.h"
+#include "widgets/WrapRowLayout.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -61,16 +62,19 @@ MemberInfoWidget::MemberInfoWidget(SettleMemberPaneHost host, QWidget* parent) :
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // the buttons wrap instead
     auto* body = new QWidget;
     auto* bodyColumn = new QVBoxLayout(body);
     DesignInsets{16, 16, 16, 16}.applyTo(bodyColumn);
     bodyColumn->addWidget(buildFigures());
-    auto* buttons = new QHBoxLayout;
-    // Shown for the cashier's orientation; they open nothing yet.
+    // Shown for the cashier's orientation; they open nothing yet. A narrow pane puts them on
+    // further rows.
+    auto* buttonBox = new QWidget(body);
+    auto* buttons = new WrapRowLayout(buttonBox, 8);
     for (const char* key : {"str_goumaicika", "str_jifendikou", "str_chuzhichonzhi"})
-        buttons->addWidget(memberwidgets::button(QStringLiteral("memberCardAction"),
-                                                 Messages::text(QString::fromLatin1(key)), false, 0, 44, {}, body));
-    bodyColumn->addLayout(buttons);
+        buttons->addWidget(memberwidgets::button(
+            QStringLiteral("memberCardAction"), Messages::text(QString::fromLatin1(key)), false, 0, 44, {}, buttonBox));
+    bodyColumn->addWidget(buttonBox);
     _rows = new QVBoxLayout;
     _rows->setSpacing(SizeAdapter::w(8));
     bodyColumn->addLayout(_rows);
@@ -84,7 +88,8 @@ MemberInfoWidget::MemberInfoWidget(SettleMemberPaneHost host, QWidget* parent) :
 
 QWidget* MemberInfoWidget::buildHeader()
 {
-    QWidget* header = memberwidgets::pictureBand(QStringLiteral("images/img_member_01_bg.jpg"), 274, this);
+    // Taller where the avatar, name and phone need it.
+    QWidget* header = memberwidgets::pictureBand(QStringLiteral("images/img_member_01_bg.jpg"), 274, this, true);
     auto* column = new QVBoxLayout(header);
     DesignInsets{16, 16, 16, 16}.applyTo(column);
     auto* top = new QHBoxLayout;

@@ -145,8 +145,10 @@ void TakeOutOrderRefundPage::refreshBottom()
     _number->setText(Messages::text("str_gjspth", {NumberUtil::formatDoubleNumber(number, 3, false).value_or("0")}));
     _amount->setText(NumberUtil::money(_state.computeTotalAmount()));
     _fee->setVisible(_whole);
-    _fee->setText(Messages::text("str_hhanpeisongfei") + NumberUtil::money(_state.orderDetailBean.sendAmount)
-                  + QString::fromUtf8("）"));
+    // The packs open the note with a plain bracket: close it with the same kind.
+    const QString note = Messages::text("str_hhanpeisongfei");
+    const QString close = note.startsWith(QLatin1Char('(')) ? QStringLiteral(")") : QString::fromUtf8("）");
+    _fee->setText(Messages::join(note, NumberUtil::money(_state.orderDetailBean.sendAmount)) + close);
 }
 
 void TakeOutOrderRefundPage::onRowChanged()
