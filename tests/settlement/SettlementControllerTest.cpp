@@ -168,6 +168,14 @@ TEST_F(SettlementControllerTest, RememberedModeFallsBackToCashWhenItCannotPay)
         {"storedValue", OrderType::memberRecharge, 10, 1, true, PaymentMode::cash},
         {"signBill", OrderType::memberRecharge, 10, 1, true, PaymentMode::cash},
         {"nonsense", OrderType::cashier, 10, 1, true, PaymentMode::cash},
+        // Kept for a sale: the settlement asks for a member before stored value is taken.
+        {"storedValue", OrderType::cashier, 10, 1, true, PaymentMode::storedValue},
+        {"signBill", OrderType::cashier, 10, 1, true, PaymentMode::signBill},
+        {"storedValue", OrderType::purchaseTimesCard, 10, 1, true, PaymentMode::cash},
+        // A recharge is not checked against the mobile switch.
+        {"mobile", OrderType::memberRecharge, 10, 1, false, PaymentMode::mobile},
+        {"card", OrderType::consumeTimesCard, 10, 2, false, PaymentMode::card},
+        {"card", OrderType::consumeTimesCard, 0, 2, false, PaymentMode::cash},
     };
     for (const Case& k : cases) {
         SpUtil::putString(PrefKeys::lastTimeSettlePayMode, QString::fromLatin1(k.remembered));

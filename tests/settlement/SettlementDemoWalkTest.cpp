@@ -17,9 +17,11 @@
 #include "routes/cashier/settlement/SettleQuickKey.h"
 #include "routes/common/database/DataBaseManager.h"
 #include "routes/main/HomePageController.h"
+#include "utils/PrefKeys.h"
 #include "widgets/CommonTextLabel.h"
 #include "routes/member/SettleMemberPane.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QPushButton>
 
@@ -147,6 +149,41 @@ TEST_F(SettlementDemoWalkTest, TenderedCashByTapsAlone)
     click(keyboard->keyWidget(NumberKeyBoardWidget::kOk));
     ASSERT_TRUE(testutil::waitUntil([&] { return attempts.size() == 1; }));
     EXPECT_DOUBLE_EQ(attempts[0].body->collection.value_or(0), 50.0);
+}
+
+TEST_F(SettlementDemoWalkTest, RememberedStoredValueWithoutAMemberWaitsForTheMemberLogin)
+{
+    QCoro::waitFor(config().queryConfiguration());
+    QCoro::waitFor(config().queryCommonConfig());
+    // The last settlement was paid by stored value; this sale has no member yet.
+    SpUtil::putString(PrefKeys::lastTimeSettlePayMode, QStringLiteral("storedValue"));
+    auto* retail = new RetailPage;
+    nav.push(retail);
+    ASSERT_TRUE(testutil::waitUntil([&] { return retail->isBuildFinish(); }));
+    retail->shopCartController()->addBatch({line(1, 12, 1)});
+    click(retail->findChild<QPushButton*>(QStringLiteral("tileSettle")));
+    SettlementMainPage* page = waitForDialog<SettlementMainPage>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->controller()->paymentModeValue(), PaymentMode::storedValue);
+    ASSERT_TRUE(testutil::waitUntil([&] { return page->findChild<SettleCommonPage*>() != nullptr; }));
+    // The member login waits for a card or phone; OK asks for the member first.
+    auto* login = page->findChild<SettleMemberLoginTextField*>(QStringLiteral("memberPaneField"));
+    ASSERT_NE(login, nullptr);
+    EXPECT_TRUE(login->isVisible());
+    auto* keyboard = page->findChild<NumberKeyBoardWidget*>(QStringLiteral("settleNumberKeyBoard"));
+    click(keyboard->keyWidget(NumberKeyBoardWidget::kOk));
+    ASSERT_TRUE(testutil::waitUntil([&] { return toasts.contains(text("str_qxdlhy")); }));
+    EXPECT_TRUE(attempts.empty());
+    // The member's phone typed into the login: the sale is then paid from her stored value.
+    click(login);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("13900139000"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(testutil::waitUntil([&] { return page->findChild<SettleMemberLoginTextField*>() == nullptr; }));
+    testutil::spin(50);
+    click(keyboard->keyWidget(NumberKeyBoardWidget::kOk));
+    ASSERT_TRUE(testutil::waitUntil([&] { return attempts.size() == 1; }));
+    EXPECT_EQ(attempts[0].mode, PaymentMode::storedValue);
+    EXPECT_EQ(attempts[0].body->memberId, 5001);
 }
 
 TEST_F(SettlementDemoWalkTest, WithTheShopsTaxesEachWipeZeroKeyTakesItsFaceOff)

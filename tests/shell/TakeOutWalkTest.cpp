@@ -8,16 +8,25 @@
 
 #include "EscPosText.h"
 #include "app/ProgramHooks.h"
+#include "common/Constant.h"
 #include "printing/ticket/NetworkAdapter.h"
 #include "printing/ticket/PrintQueue.h"
 #include "printing/ticket/PrinterConfigurationHandler.h"
 #include "routes/base/dialog/ShowAlertDialog.h"
 #include "routes/common/speech/SpeechTtsManager.h"
 #include "routes/takeout/TakeOutNewOrderPullWorker.h"
+#include "routes/takeout/TakeOutOrderDetailsPage.h"
 #include "routes/takeout/TakeOutOrderPage.h"
+#include "routes/takeout/TakeOutOrderRefundGoodsItemWidget.h"
+#include "routes/takeout/TakeOutOrderRefundPage.h"
+#include "routes/takeout/TakeOutRefundConvertCashDialog.h"
+#include "routes/takeout/TakeOutRefundGuideDialog.h"
+#include "widgets/NumberSettingWidget.h"
+#include "widgets/input/CommonEditTextWidget.h"
 #include "support/FakePrinter.h"
 #include "support/LoopbackPrinter.h"
 #include "support/RecordingSpeechEngine.h"
+#include "utils/NumberUtil.h"
 #include "utils/PrefKeys.h"
 
 #include <QLabel>
@@ -27,6 +36,7 @@
 #include <QPushButton>
 
 #include <deque>
+#include <functional>
 
 using namespace shelltest;
 
@@ -105,6 +115,109 @@ protected:
     FakePrinter kitchen;
     QStringList spoken;
     std::deque<std::pair<int, TakeOutNewOrderPullWorker::Step>> ticks;
+};
+
+// The README's refund roads: the receipt printer also prints returns.
+class TakeOutOrderRefundPageWalk : public TakeOutWalk {
+protected:
+    void SetUp() override
+    {
+        TakeOutWalk::SetUp();
+        TicketPrinterConfiguration cashier = loopbackPrinter(QStringLiteral("receipt"));
+        cashier.printCountBean->networkOrderCount = 1;
+        cashier.printCountBean->returnOrderCount = 1;
+        PrinterConfigurationHandler::saveConfiguration(cashier);
+    }
+
+    template <class T = QWidget>
+    T* shown(const QString& name) const
+    {
+        for (T* w : window->findChildren<T*>(name))
+            if (w->isVisible())
+                return w;
+        return nullptr;
+    }
+    // The seeded order the walk takes, as the demo back office holds it now.
+    Json demoOrder(const std::function<bool(const Json&)>& pick) const
+    {
+        for (const Json& o : demo->takeOut().orders())
+            if (pick(o))
+                return o;
+        ADD_FAILURE() << "no such demo order";
+        return Json::object();
+    }
+    Json demoOrder(const QString& no) const
+    {
+        return demoOrder([&](const Json& o) { return o["orderNo"] == no.toStdString(); });
+    }
+    // Logged in on the demo, the takeout tab open with its list.
+    void openTakeOutTab()
+    {
+        HomePage* home = reachHomeShell();
+        ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
+        home->onTabBarItemTapped(TakeOutOrderPage::kHomeIndex);
+        ASSERT_TRUE(testutil::waitUntil([&] { return !rowNumbers().isEmpty() && !slot()->isBlocking(); }, 10000));
+    }
+    // Typed into the takeout search as a person finds an order of another day.
+    void search(const QString& text)
+    {
+        auto* field = shown<CommonEditTextWidget>(QStringLiteral("takeOutSearchField"));
+        ASSERT_NE(field, nullptr);
+        field->editor()->clear();
+        QTest::keyClicks(field->editor(), text);
+        click(shown(QStringLiteral("takeOutSearchButton")));
+        ASSERT_TRUE(testutil::waitUntil(
+            [&] {
+                const QStringList numbers = shownNumbers();
+                return !numbers.isEmpty() && numbers.size() == numbers.filter(text).size() && !slot()->isBlocking();
+            },
+            10000))
+            << shownNumbers().join('|').toStdString();
+        testutil::spin(50);
+    }
+    // The order numbers of the rows on screen.
+    QStringList shownNumbers() const
+    {
+        QStringList out;
+        for (QLabel* l : window->findChildren<QLabel*>(QStringLiteral("takeOutRowNumber")))
+            if (l->isVisible())
+                out << l->text();
+        return out;
+    }
+    // The order found and opened at the right; its refund button once it shows.
+    QPushButton* openWithRefund(const QString& no)
+    {
+        search(no);
+        for (QWidget* row : window->findChildren<QWidget*>(QStringLiteral("takeOutRow")))
+            if (row->isVisible() && row->findChild<QLabel*>(QStringLiteral("takeOutRowNumber"))->text().endsWith(no))
+                click(row);
+        QPushButton* refund = nullptr;
+        testutil::waitUntil(
+            [&] { return (refund = shown<QPushButton>(QStringLiteral("takeOutRefund"))) && !slot()->isBlocking(); },
+            10000);
+        testutil::spin(50);
+        return refund;
+    }
+    TakeOutOrderRefundPage* refundPage()
+    {
+        TakeOutOrderRefundPage* page = nullptr;
+        testutil::waitUntil([&] { return (page = window->findChild<TakeOutOrderRefundPage*>()) && page->isVisible(); });
+        testutil::spin(50);
+        return page;
+    }
+    QString detailsStatus() const
+    {
+        auto* details = window->findChild<TakeOutOrderDetailsPage*>();
+        for (QLabel* l : details ? details->findChildren<QLabel*>() : QList<QLabel*>())
+            if (l->property("statusText").isValid())
+                return l->property("statusText").toString();
+        return QString();
+    }
+    static QString labelIn(QWidget* w, const char* name)
+    {
+        auto* l = w ? w->findChild<QLabel*>(QString::fromLatin1(name)) : nullptr;
+        return l ? l->text() : QString();
+    }
 };
 
 } // namespace
@@ -194,4 +307,112 @@ TEST_F(TakeOutWalk, AnOnlineOrderArrivesIsAnnouncedPrintedAndListed)
         if (o["orderNo"] == waitingNo.toStdString()) {
             EXPECT_EQ(o["status"], 5);
         }
+}
+
+TEST_F(TakeOutOrderRefundPageWalk, ATeaOfTheTableOrderGoesBackToWeChatWithItsAddOns)
+{
+    ASSERT_NO_FATAL_FAILURE(openTakeOutTab());
+    // The README's table order paid by WeChat: two milk teas with pearls and jelly, one more drink.
+    const Json sale = demoOrder([](const Json& o) {
+        return o["orderSource"] == 5 && o["status"] == 5 && o["detailList"].size() == 4 && !o.contains("isRefund");
+    });
+    const QString no = QString::fromStdString(sale.value("orderNo", std::string()));
+    QPushButton* refund = openWithRefund(no);
+    ASSERT_NE(refund, nullptr) << toasts.join('|').toStdString();
+    EXPECT_EQ(refund->text(), Messages::text("str_tuikuan"));
+    EXPECT_EQ(detailsStatus(), Messages::text("str_take_out_order_status_completed"));
+    click(refund);
+    TakeOutOrderRefundPage* page = refundPage();
+    ASSERT_NE(page, nullptr);
+    QList<TakeOutOrderRefundGoodsItemWidget*> rows = page->findChildren<TakeOutOrderRefundGoodsItemWidget*>();
+    ASSERT_EQ(rows.size(), 2);
+    auto* tea = rows[0];
+    EXPECT_EQ(labelIn(tea, "refundColumn0"), QString::fromStdString(sale["detailList"][0]["name"].get<std::string>()));
+    EXPECT_TRUE(labelIn(tea, "takeOutRefundGoodsAddOns").contains(QStringLiteral("Pearls")))
+        << labelIn(tea, "takeOutRefundGoodsAddOns").toStdString();
+    // Everything ticked: the whole paid amount.
+    EXPECT_EQ(labelIn(page, "takeOutRefundAmount"), NumberUtil::money(sale["paidAmount"].get<double>()));
+
+    // One tea of two (its pearls and jelly go with it) and the other drink left out.
+    click(tea->stepper()->reduceCell());
+    ASSERT_TRUE(testutil::waitUntil(
+        [&] { return labelIn(page, "takeOutRefundAmount") != NumberUtil::money(sale["paidAmount"].get<double>()); }));
+    testutil::spin(50);
+    rows = page->findChildren<TakeOutOrderRefundGoodsItemWidget*>();
+    for (TakeOutOrderRefundGoodsItemWidget* row : rows)
+        if (row->isVisible() && labelIn(row, "refundColumn0") != labelIn(rows[0], "refundColumn0"))
+            click(row->findChild<QWidget*>(QStringLiteral("refundGoodsSelect")));
+    testutil::spin(50);
+    const QString amount = labelIn(page, "takeOutRefundAmount");
+    saveArtifact(QStringLiteral("takeout-refund.png"));
+    EXPECT_EQ(labelIn(page, "takeOutRefundNumber"), Messages::text("str_gjspth", {QStringLiteral("3")}));
+
+    // Back to the paying channel: the refund receipt comes out and the pane goes back.
+    receipt.clear();
+    click(shown(QStringLiteral("takeOutRefundConfirm")));
+    auto* guide = dialog<TakeOutRefundGuideDialog>();
+    ASSERT_NE(guide, nullptr);
+    EXPECT_EQ(labelIn(guide, "takeOutRefundDialogAmount"), Constant::rmb_sysbol() + amount);
+    click(guide->findChild<QWidget*>(QStringLiteral("confirmButton")));
+    ASSERT_TRUE(receipt.waitForClosed(1, 5000)) << toasts.join('|').toStdString();
+    const QString paper = escpostext::render(receipt.allBytes());
+    const QString teaName = QString::fromStdString(sale["detailList"][0]["name"].get<std::string>());
+    for (const QString& line : QStringList{teaName, amount})
+        EXPECT_TRUE(paper.contains(line)) << line.toStdString() << "\n" << paper.toStdString();
+    EXPECT_FALSE(paper.contains(QString::fromStdString(sale["detailList"][3]["name"].get<std::string>())))
+        << paper.toStdString();
+    ASSERT_TRUE(testutil::waitUntil([&] { return window->findChild<TakeOutOrderRefundPage*>() == nullptr; }));
+
+    // The order stays completed, refunded once: no refund button any more.
+    ASSERT_TRUE(testutil::waitUntil(
+        [&] {
+            return !slot()->isBlocking() && window->findChild<TakeOutOrderDetailsPage*>()
+                && !shown(QStringLiteral("takeOutRefund"));
+        },
+        10000));
+    EXPECT_EQ(detailsStatus(), Messages::text("str_take_out_order_status_completed"));
+    const Json after = demoOrder(no);
+    EXPECT_EQ(after["isRefund"], 1);
+    EXPECT_EQ(NumberUtil::money(after["refundAmount"].get<double>()), amount);
+    // Its refund order is listed, refunded, for the amount given back.
+    search(QStringLiteral("TH"));
+    ASSERT_EQ(shownNumbers().size(), 1);
+    QWidget* listed = shown(QStringLiteral("takeOutRow"));
+    EXPECT_EQ(labelIn(listed, "takeOutRowStatus"), Messages::text("str_take_out_order_status_refunded"));
+    EXPECT_TRUE(labelIn(listed, "takeOutRowAmount").contains(amount))
+        << labelIn(listed, "takeOutRowAmount").toStdString();
+    const QString refundNo = shownNumbers()[0].mid(shownNumbers()[0].indexOf(QStringLiteral("TH")));
+    EXPECT_EQ(demoOrder(refundNo)["originalOrderNo"], sale["orderNo"]);
+}
+
+TEST_F(TakeOutOrderRefundPageWalk, AFailedRefundIsStoppedAndPaidOutInCash)
+{
+    ASSERT_NO_FATAL_FAILURE(openTakeOutTab());
+    const Json failed
+        = demoOrder([](const Json& o) { return o["status"] == 8 && o.value("refundFail", Json()) == true; });
+    const QString no = QString::fromStdString(failed.value("orderNo", std::string()));
+    QPushButton* refund = openWithRefund(no);
+    ASSERT_NE(refund, nullptr) << toasts.join('|').toStdString();
+    EXPECT_EQ(refund->text(), Messages::text("str_zhuanxianjintuikuan"));
+    EXPECT_EQ(detailsStatus(), Messages::text("str_take_out_order_status_refund_failed"));
+    click(refund);
+    TakeOutOrderRefundPage* page = refundPage();
+    ASSERT_NE(page, nullptr);
+    click(shown(QStringLiteral("takeOutRefundConfirm")));
+    auto* question = dialog<TakeOutRefundConvertCashDialog>();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(labelIn(question, "takeOutRefundDialogAmount"),
+              Constant::rmb_sysbol() + NumberUtil::money(failed["paidAmount"].get<double>()));
+    click(question->findChild<QWidget*>(QStringLiteral("confirmButton")));
+    ASSERT_TRUE(testutil::waitUntil([&] { return window->findChild<TakeOutOrderRefundPage*>() == nullptr; }));
+    ASSERT_TRUE(testutil::waitUntil(
+        [&] {
+            return !slot()->isBlocking() && detailsStatus() == Messages::text("str_take_out_order_status_refunded");
+        },
+        10000))
+        << detailsStatus().toStdString();
+    EXPECT_EQ(shown(QStringLiteral("takeOutRefund")), nullptr);
+    const Json after = demoOrder(no);
+    EXPECT_EQ(after["status"], 7);
+    EXPECT_EQ(after["refundFail"], false);
 }

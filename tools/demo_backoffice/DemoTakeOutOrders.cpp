@@ -169,7 +169,9 @@ Json DemoTakeOutOrders::goodsLine(qint64 goodsId, double count, double discountP
               {"refundPrice", discountPrice},
               {"totalPrice", roundCents(price * count)},
               {"newTotalPrice", roundCents(discountPrice * count)},
-              {"commodityType", 0},
+              // A main line (kind 1) even without add-ons: the refund page offers main lines only.
+              {"commodityType", 1},
+              {"sunId", ""},
               {"returnTotalPrice", 0.0}};
     // Taxed goods carry their taxes with the amount of this line.
     if (goods.contains("taxList") && goods["taxList"].is_array()) {
@@ -197,6 +199,7 @@ void DemoTakeOutOrders::addAddOns(Json& lines, Json& main, const char* group,
         addOn["discountPrice"] = addOn["price"];
         addOn["refundPrice"] = addOn["price"];
         addOn["commodityType"] = 2;
+        addOn.erase("sunId");
         addOn["addMaterialId"] = group;
         links.push_back(Json{{"commodityId", goodsId},
                              {"name", addOn["name"]},
