@@ -330,6 +330,10 @@ TEST_F(TakeOutOrderRefundPageWalk, ATeaOfTheTableOrderGoesBackToWeChatWithItsAdd
     EXPECT_EQ(labelIn(tea, "refundColumn0"), QString::fromStdString(sale["detailList"][0]["name"].get<std::string>()));
     EXPECT_TRUE(labelIn(tea, "takeOutRefundGoodsAddOns").contains(QStringLiteral("Pearls")))
         << labelIn(tea, "takeOutRefundGoodsAddOns").toStdString();
+    // The practice keeps a separator from its label, as the orders tab's rows do.
+    const QString practice = labelIn(tea, "takeOutRefundGoodsPractice");
+    EXPECT_TRUE(practice.startsWith(Messages::text("str_goods_info_practice_hint") + QStringLiteral("\uFF1A")))
+        << practice.toStdString();
     // Everything ticked: the whole paid amount.
     EXPECT_EQ(labelIn(page, "takeOutRefundAmount"), NumberUtil::money(sale["paidAmount"].get<double>()));
 
