@@ -59,17 +59,10 @@ void TakeOutOrderRefundPage::initState()
 
 QWidget* TakeOutOrderRefundPage::buildContentWidget()
 {
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(buildTitle(content));
-    const refundpage::ListCard card = refundpage::listCard(kTakeOutRefundPrefix, content);
-    card.column->insertWidget(0, buildGoodsListTitle(card.card));
-    card.column->addWidget(buildBottomInfo(card.card));
-    _list = card.list;
-    _listColumn = card.rows;
-    column->addLayout(card.margins, 1);
+    QWidget* content = refundpage::pageContent(
+        kTakeOutRefundPrefix, [this](QWidget* parent) { return buildTitle(parent); },
+        [this](QWidget* parent) { return buildGoodsListTitle(parent); },
+        [this](QWidget* parent) { return buildBottomInfo(parent); }, _list, _listColumn);
     buildGoodsList();
     return content;
 }

@@ -73,6 +73,23 @@ ListCard listCard(const QString& prefix, QWidget* parent)
     return c;
 }
 
+QWidget* pageContent(const QString& prefix, const PartBuilder& title, const PartBuilder& head,
+                     const PartBuilder& bottom, QWidget*& list, QVBoxLayout*& rows)
+{
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(title(content));
+    const ListCard card = listCard(prefix, content);
+    card.column->insertWidget(0, head(card.card));
+    card.column->addWidget(bottom(card.card));
+    list = card.list;
+    rows = card.rows;
+    column->addLayout(card.margins, 1);
+    return content;
+}
+
 QHBoxLayout* rowLayout(QWidget* row)
 {
     auto* layout = new QHBoxLayout(row);

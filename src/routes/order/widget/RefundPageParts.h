@@ -33,6 +33,13 @@ struct ListCard {
 };
 ListCard listCard(const QString& prefix, QWidget* parent);
 
+// The whole page: the title over the list card, each part built by its page with the
+// widget it goes in as parent. Returns the content; the rows' list and layout come back in
+// list and rows.
+using PartBuilder = std::function<QWidget*(QWidget* parent)>;
+QWidget* pageContent(const QString& prefix, const PartBuilder& title, const PartBuilder& head,
+                     const PartBuilder& bottom, QWidget*& list, QVBoxLayout*& rows);
+
 // A row of the goods or the header: name, tick (mark tapped: onTap), held to the rows' left
 // margins and spacing.
 QHBoxLayout* rowLayout(QWidget* row);
