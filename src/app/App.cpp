@@ -1,7 +1,6 @@
 #include "app/App.h"
 
 #include "app/ChineseControlLabels.h"
-#include "app/PlaceholderPage.h"
 #include "languagepack/LanguageManager.h"
 #include "languagepack/Messages.h"
 #include "routes/base/OverlaySlot.h"
