@@ -2,7 +2,6 @@
 // A real cashier window for page tests, and pages that record their lifecycle calls.
 #include "app/App.h"
 #include "app/CashierWindow.h"
-#include "app/PlaceholderPage.h"
 #include "routes/base/BaseNoTitlePage.h"
 #include "routes/base/BaseTitlePage.h"
 #include "support/TestUtil.h"
@@ -16,10 +15,16 @@
 
 #include <memory>
 
+// An empty untitled page.
+class BlankPage : public BaseNoTitlePage {
+protected:
+    QWidget* buildContentWidget() override { return new QWidget; }
+};
+
 // Empty stand-ins for the home and main pages.
 inline App::Pages placeholderPages()
 {
-    return {[] { return new PlaceholderPage; }, [] { return new PlaceholderPage; }};
+    return {[] { return new BlankPage; }, [] { return new BlankPage; }};
 }
 
 // Shared log of lifecycle calls, "name:hook".
