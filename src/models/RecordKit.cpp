@@ -102,6 +102,94 @@ namespace detail {
 
 namespace {
 thread_local int readDepth = 0;
+// Field slots of the records being read on this thread, innermost last.
+thread_local std::vector<const Json*> fieldSlotStack;
+} // namespace
+
+namespace {
+std::size_t keyHash(std::string_view key)
+{
+    std::uint32_t h = 2166136261u; // FNV-1a
+    for (const char c : key)
+        h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    return h;
+}
+} // namespace
+
+std::uint32_t KeyIndex::firstOf(std::string_view key) const
+{
+    if (_table.empty())
+        return none;
+    const std::size_t mask = _table.size() - 1;
+    for (std::size_t i = keyHash(key) & mask;; i = (i + 1) & mask) {
+        const Slot& slot = _table[i];
+        if (slot.field == none)
+            return none;
+        if (slot.key == key)
+            return slot.field;
+    }
+}
+
+void KeyIndex::grow()
+{
+    std::vector<Slot> old = std::move(_table);
+    _table.assign(old.empty() ? 16 : old.size() * 2, Slot{});
+    const std::size_t mask = _table.size() - 1;
+    for (const Slot& slot : old) {
+        if (slot.field == none)
+            continue;
+        std::size_t i = keyHash(slot.key) & mask;
+        while (_table[i].field != none)
+            i = (i + 1) & mask;
+        _table[i] = slot;
+    }
+}
+
+void KeyIndex::add(const char* key)
+{
+    const auto field = static_cast<std::uint32_t>(keys.size());
+    keys.push_back(key);
+    nextSame.push_back(none);
+    if (!key)
+        return;
+    const std::string_view name(key);
+    if (const std::uint32_t first = firstOf(name); first != none) {
+        std::uint32_t last = first;
+        while (nextSame[last] != none)
+            last = nextSame[last];
+        nextSame[last] = field;
+        return;
+    }
+    std::size_t used = 0;
+    for (const Slot& slot : _table)
+        used += slot.field != none;
+    if ((used + 1) * 2 > _table.size())
+        grow(); // at most half full, so a miss ends soon
+    const std::size_t mask = _table.size() - 1;
+    std::size_t i = keyHash(name) & mask;
+    while (_table[i].field != none)
+        i = (i + 1) & mask;
+    _table[i] = Slot{name, field};
+}
+
+FieldSlots::FieldSlots(const KeyIndex& index, const Json::object_t& obj)
+    : _index(index)
+    , _stack(&fieldSlotStack)
+    , _base(fieldSlotStack.size())
+{
+    std::vector<const Json*>& stack = *_stack;
+    stack.resize(_base + index.keys.size(), nullptr);
+    for (const auto& [key, value] : obj) {
+        for (std::uint32_t f = index.firstOf(key); f != KeyIndex::none; f = index.nextSame[f]) {
+            if (!stack[_base + f])
+                stack[_base + f] = &value;
+        }
+    }
+}
+
+FieldSlots::~FieldSlots()
+{
+    _stack->resize(_base);
 }
 
 DepthGuard::DepthGuard()

@@ -6,8 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <limits>
 #include <memory>
+#include <string_view>
 
 namespace rk::detail {
 
@@ -109,8 +111,13 @@ bool readValue(const Json& v, T& out, ReadError* err);
 template <class T>
 bool readList(const Json& v, T& out, ReadError* err);
 
-template <class T>
+// Fresh: out is a default-built record nobody else sees, so it is read in place (a failed read
+// leaves it half filled for the caller to drop); otherwise it is replaced only by a whole record.
+template <class T, bool Fresh = false>
 bool readRecordInto(const Json& j, T& out, ReadError* err);
+
+template <class T>
+inline constexpr bool readsInPlace = Record<T> && !HasReadJson<T>;
 
 template <class T>
 Json writeValue(const T& value, bool forLog);
@@ -118,11 +125,83 @@ Json writeValue(const T& value, bool forLog);
 template <class T>
 Json writeRecord(const T& record, bool forLog);
 
+// The read keys of a record type in field order, gathered once per type, and the field each key
+// belongs to: reading a record then costs one lookup per key the answer holds, not a scan of the
+// answer per field (records list many fields an answer leaves out).
+struct KeyIndex {
+    static constexpr std::uint32_t none = std::numeric_limits<std::uint32_t>::max();
+    std::vector<const char*> keys; // per field, in fields() order; null where the field is not read
+    std::vector<std::uint32_t> nextSame; // field -> the next field read from the same key, or none
+
+    void add(const char* key);
+    // The first field read from key, or none.
+    std::uint32_t firstOf(std::string_view key) const;
+
+private:
+    // Open addressing on a short hash: keys are few and short, and every answer key is looked up.
+    struct Slot {
+        std::string_view key;
+        std::uint32_t field = none;
+    };
+    std::vector<Slot> _table;
+    void grow();
+};
+
+struct KeyCollector {
+    KeyIndex& index;
+    template <class F, class... Opts>
+    void operator()(Key key, F&, const Opts&...)
+    {
+        index.add(key.read);
+    }
+};
+
+template <class T>
+const KeyIndex& keyIndexOf()
+{
+    static const KeyIndex index = [] {
+        KeyIndex built;
+        auto probe = std::make_unique<T>();
+        KeyCollector collect{built};
+        probe->fields(collect);
+        return built;
+    }();
+    return index;
+}
+
+// The values of one record's fields, found before its fields are read. Slots of every record being
+// read on this thread sit in one growing list (records nest), so a record costs no allocation.
+class FieldSlots {
+public:
+    FieldSlots(const KeyIndex& index, const Json::object_t& obj);
+    ~FieldSlots();
+    FieldSlots(const FieldSlots&) = delete;
+    FieldSlots& operator=(const FieldSlots&) = delete;
+
+    // The value of field i when it was read under that key; otherwise the caller looks itself.
+    bool knows(std::size_t i, const char* key) const { return i < _index.keys.size() && _index.keys[i] == key; }
+    const Json* at(std::size_t i) const { return (*_stack)[_base + i]; }
+
+private:
+    const KeyIndex& _index;
+    std::vector<const Json*>* _stack; // this thread's; nested records may move its storage
+    std::size_t _base;
+};
+
 struct Reader {
     const Json::object_t& obj;
     ReadError* err;
+    const FieldSlots* found = nullptr;
     bool ok = true;
     std::size_t hint = 0; // keys usually arrive in field order: look there first
+    std::size_t fieldNo = 0; // the ordinal of the next field read
+
+    const Json* lookUp(std::size_t i, const char* key)
+    {
+        if (found && found->knows(i, key))
+            return found->at(i);
+        return find(key);
+    }
 
     const Json* find(const char* key)
     {
@@ -141,9 +220,10 @@ struct Reader {
     template <class F, class... Opts>
     void operator()(Key key, F& field, const Opts&... opts)
     {
+        const std::size_t ordinal = fieldNo++;
         if (!ok || !key.read)
             return;
-        const Json* value = find(key.read);
+        const Json* value = lookUp(ordinal, key.read);
         if constexpr (anyOf<IsReadWith, Opts...>) {
             if (!pick<IsReadWith>(opts...).fn(value, field)) {
                 ok = false;
@@ -207,7 +287,12 @@ bool readValue(const Json& v, T& out, ReadError* err)
             return true;
         }
         out.emplace();
-        if (!readValue(v, *out, err)) {
+        bool read = false;
+        if constexpr (readsInPlace<typename T::value_type>)
+            read = readRecordInto<typename T::value_type, true>(v, *out, err);
+        else
+            read = readValue(v, *out, err);
+        if (!read) {
             out.reset();
             return false;
         }
@@ -284,7 +369,12 @@ bool readList(const Json& v, T& out, ReadError* err)
             setFail(err, "[" + std::to_string(i) + "]", "null element");
             return false;
         }
-        if (!readValue(el, list.emplace_back(), err)) {
+        bool read = false;
+        if constexpr (readsInPlace<typename T::value_type>)
+            read = readRecordInto<typename T::value_type, true>(el, list.emplace_back(), err);
+        else
+            read = readValue(el, list.emplace_back(), err);
+        if (!read) {
             prefixKey(err, "[" + std::to_string(i) + "]");
             return false;
         }
@@ -294,7 +384,7 @@ bool readList(const Json& v, T& out, ReadError* err)
     return true;
 }
 
-template <class T>
+template <class T, bool Fresh>
 bool readRecordInto(const Json& j, T& out, ReadError* err)
 {
     if (!j.is_object()) {
@@ -311,8 +401,15 @@ bool readRecordInto(const Json& j, T& out, ReadError* err)
         out = std::move(*r);
         return true;
     } else {
-        auto rec = std::make_unique<T>(); // off the stack: records nest
-        Reader reader{j.template get_ref<const Json::object_t&>(), err};
+        std::unique_ptr<T> own;
+        T* rec = &out;
+        if constexpr (!Fresh) {
+            own = std::make_unique<T>(); // off the stack: records nest
+            rec = own.get();
+        }
+        const Json::object_t& obj = j.template get_ref<const Json::object_t&>();
+        const FieldSlots values(keyIndexOf<T>(), obj);
+        Reader reader{obj, err, &values};
         rec->fields(reader);
         if (!reader.ok)
             return false;
@@ -323,7 +420,8 @@ bool readRecordInto(const Json& j, T& out, ReadError* err)
                 return false;
             }
         }
-        out = std::move(*rec);
+        if constexpr (!Fresh)
+            out = std::move(*rec);
         return true;
     }
 }
@@ -383,7 +481,7 @@ std::optional<T> fromJson(const Json& j, ReadError* err)
 {
     try {
         T out{};
-        if (!rk::detail::readRecordInto(j, out, err))
+        if (!rk::detail::readRecordInto<T, true>(j, out, err))
             return std::nullopt;
         return out;
     } catch (const std::exception& e) {
