@@ -199,6 +199,8 @@ TEST_F(DemoRefunds, AcceptedReturnIsListedMarksItsSaleAndPaysStoredValueBack)
         Json refundCounts;
         double balanceBack;
         double giftBack;
+        // Points earned on the money returned, taken back from the member.
+        double pointsBack = 0;
     };
     Json storedValue = body(kStoredValueSale, 5, 20.0, Json::array({goods(1004, "Flat white", 1, 24.0)}));
     storedValue["balanceDeduction"] = 14.0;
@@ -217,8 +219,10 @@ TEST_F(DemoRefunds, AcceptedReturnIsListedMarksItsSaleAndPaysStoredValueBack)
     const Case cases[] = {
         {"0.2 of the weighed 0.750 kg in cash", kWeighedSale, body(kWeighedSale, 1, 1.33, Json::array({apples(0.2)})),
          Json::array({nullptr, 0.2}), 0, 0},
-        {"stored value partly back, gift first", kStoredValueSale, storedValue, Json::array({1.0, nullptr}), 14.0, 6.0},
-        {"combined payment whole", kCombinedSale, combined, Json::array({1.0, 1.0}), 17.5, 0},
+        // 36 points on 36.00; 16.00 kept earns 16.
+        {"stored value partly back, gift first", kStoredValueSale, storedValue, Json::array({1.0, nullptr}), 14.0, 6.0,
+         20},
+        {"combined payment whole", kCombinedSale, combined, Json::array({1.0, 1.0}), 17.5, 0, 37},
         {"main line and its add-ons by material, mobile in cash", kAddOnSale,
          body(kAddOnSale, 1, 22.5,
               Json::array({goods(2002, "Pearl milk tea (Large)", 1, 22.5), goods(2101, "Pearls", 1, 2.0, "am-2101"),
@@ -266,6 +270,7 @@ TEST_F(DemoRefunds, AcceptedReturnIsListedMarksItsSaleAndPaysStoredValueBack)
         EXPECT_DOUBLE_EQ(memberAfter["balance"].get<double>(), memberBefore["balance"].get<double>() + c.balanceBack);
         EXPECT_DOUBLE_EQ(memberAfter["giveBalance"].get<double>(),
                          memberBefore["giveBalance"].get<double>() + c.giftBack);
+        EXPECT_DOUBLE_EQ(memberAfter["point"].get<double>(), memberBefore["point"].get<double>() - c.pointsBack);
     }
     // The weighed line's answer prints as the receipt needs it: 0.2 kg at 6.65.
     EXPECT_EQ(info(kWeighedSale)["detailList"][1]["averagePrice"], 6.65);

@@ -627,8 +627,15 @@ DemoBackOffice::Reply DemoBackOffice::route(const QByteArray& method, const QStr
         return {200, ok()};
     }
     if (path == QLatin1String("EsHandover/insertPettyCash")) {
-        if (!_handovers.empty())
-            _handovers.back()["pettyCash"] = body.is_object() ? body.value("pettyCash", Json()) : Json();
+        // The amount may come in the body or in the query; it goes on this terminal's open shift.
+        const Json amount = body.is_object() && body.contains("pettyCash")
+            ? body["pettyCash"]
+            : Json(query.value(QStringLiteral("pettyCash")).toDouble());
+        for (auto it = _handovers.rbegin(); it != _handovers.rend(); ++it)
+            if ((*it)["signOutTime"].is_null() && (*it)["macNo"] == macNo.toStdString()) {
+                (*it)["pettyCash"] = amount;
+                break;
+            }
         return {200, ok()};
     }
     if (path == QLatin1String("EsHandover/updateHandoverAmount")) {
@@ -804,12 +811,18 @@ DemoBackOffice::Reply DemoBackOffice::saveOrder(const Json& body)
     const bool member = order.value("memberId", Json()).is_number_integer();
     const Json paidValue = order.value("paidAmount", Json(0.0));
     const double paid = paidValue.is_number() ? paidValue.get<double>() : 0.0;
-    order["point"] = member ? qint64(std::floor(paid)) : 0;
-    // A recharge ("orderType" 2) credits the amount paid in and the gift; a sale books on the member.
-    if (member && order.value("orderType", Json()) == 2)
-        _members.creditRecharge(order);
-    else if (member)
+    const bool recharge = order.value("orderType", Json()) == 2;
+    // Points are earned on sales only: a recharge earns none.
+    order["point"] = member && !recharge ? qint64(std::floor(paid)) : 0;
+    // A recharge ("orderType" 2) credits the amount paid in and the gift, and the order keeps
+    // the stored value it left; a sale books on the member.
+    if (member && recharge) {
+        if (const std::optional<Json> credited = _members.creditRecharge(order))
+            order["memberBalance"]
+                = demo::roundCents(demo::numberOf(*credited, "balance") + demo::numberOf(*credited, "giveBalance"));
+    } else if (member) {
         bookOnMember(order);
+    }
     _savedOrders.insert(key, order);
     _history.addSale(order, key);
     return {200, ok(order)};
@@ -823,6 +836,22 @@ void DemoBackOffice::attachLineTaxes(Json& order) const
         const Json v = line.value(key, Json());
         return v.is_number() ? std::optional<double>(v.get<double>()) : std::nullopt;
     };
+    // An order that charged no tax (the shop's tax switch off) has lines without taxes.
+    if (number(order, "rateAmount").value_or(0.0) == 0.0)
+        return;
+    // Taxes are those of the amount before the wipe-zero: each line's price as sold, shared
+    // only the whole-order reduction and the points deduction, as the till reckons it.
+    const auto soldAt = [&number](const Json& line) {
+        return number(line, "discountPrice").value_or(number(line, "price").value_or(0.0));
+    };
+    qint64 goodsCents = 0;
+    for (const Json& line : order["detailList"])
+        if (line.is_object())
+            goodsCents += std::llround(soldAt(line) * number(line, "count").value_or(0.0) * 100.0);
+    const qint64 takenCents = std::llround(number(order, "priceReduce").value_or(0.0) * 100.0)
+        + std::llround(number(order, "pointDeductionAmount").value_or(0.0) * 100.0);
+    const double proportion
+        = goodsCents > 0 ? std::max(double(goodsCents - takenCents) / double(goodsCents), 0.0) : 1.0;
     for (Json& line : order["detailList"]) {
         if (!line.is_object() || line.contains("taxList"))
             continue;
@@ -830,9 +859,8 @@ void DemoBackOffice::attachLineTaxes(Json& order) const
         const Json taxes = goods.is_object() ? goods.value("taxList", Json()) : Json();
         if (!taxes.is_array() || taxes.empty())
             continue;
-        // Each tax on the price the line was sold at, in cents, as the till computes it.
-        const double price = number(line, "averagePrice")
-                                 .value_or(number(line, "discountPrice").value_or(number(line, "price").value_or(0)));
+        // Each tax on that price, in cents; the price kept to 4 places as the till keeps it.
+        const double price = std::round(soldAt(line) * proportion * 10000.0) / 10000.0;
         const double count = number(line, "count").value_or(0.0);
         Json list = taxes;
         qint64 cents = 0;

@@ -4,6 +4,7 @@
 #include "DemoOrderHistory.h"
 #include "DemoRefundRules.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -76,8 +77,26 @@ DemoCardRefunds::Reply DemoCardRefunds::saveRefund(const Json& body)
     return {200, ok(refund)};
 }
 
+void DemoCardRefunds::takeBackPoints(const Json& sale, const Json& refund)
+{
+    // The points the sale earned on what it keeps stay; those of the money returned go back.
+    const Json memberId = sale.value("memberId", Json());
+    const double earned = demo::numberOf(sale, "point");
+    if (!memberId.is_number_integer() || earned <= 0 || !_data->contains("members"))
+        return;
+    const qint64 paid = demo::toCents(demo::numberOf(sale, "paidAmount"));
+    const qint64 kept = std::max<qint64>(paid - demo::toCents(demo::numberOf(refund, "refundAmount")), 0);
+    const double back = kept == 0 ? earned : std::min(earned, std::floor(paid / 100.0) - std::floor(kept / 100.0));
+    for (Json& m : (*_data)["members"])
+        if (m.value("id", Json()) == memberId) {
+            m["point"] = std::max(demo::numberOf(m, "point") - back, 0.0);
+            return;
+        }
+}
+
 void DemoCardRefunds::creditMember(const Json& sale, const Json& refund)
 {
+    takeBackPoints(sale, refund);
     // Only stored value paid back moves a balance; a cash refund of a stored-value order does not.
     const std::optional<demorefundrules::StoredValueBack> back = demorefundrules::storedValueBack(sale, refund);
     if (!back || !_data->contains("members"))

@@ -54,13 +54,15 @@ std::vector<TicketPrintGoodsInfoBean> PaymentTicketParams::goodsLines(const Sett
     if (!order.detailList)
         return lines;
     lines.reserve(order.detailList->size());
+    // A sale that charged no tax prints none, whatever its lines carry.
+    const bool taxed = order.rateAmount.value_or(0.0) != 0.0;
     for (const CommodityDetail& d : *order.detailList) {
         // Add-on lines print inside their main line.
         if (d.commodityType == 2)
             continue;
         TicketPrintGoodsInfoBean g = OrderPrintCommonHandler::receiptGoodsLine(
-            d, d.count.value_or(0.0), OrderCommonHandler::computeGoodsSellPriceV2(d));
-        if (d.taxList && !d.taxList->empty() && d.taxList->front().commodityRate == 2)
+            d, d.count.value_or(0.0), OrderCommonHandler::computeGoodsChargedPriceV2(d));
+        if (taxed && d.taxList && !d.taxList->empty() && d.taxList->front().commodityRate == 2)
             g.taxesInfo = OrderCommonHandler::getTaxAmountInfoStringFromTaxList(d.taxList);
         lines.push_back(std::move(g));
     }
@@ -88,12 +90,6 @@ TicketPrintParam PaymentTicketParams::saleTicket(const SettleOrderInfoBean& o, c
     p.number = o.number;
     p.orderSource = 1;
     p.goodsBeans = goodsLines(o);
-    p.shouldReceiveAmount = NumberUtil::money(o.totalPrice);
-    p.preferentialAmount = signBill
-        ? NumberUtil::money(o.totalPrice)
-        : NumberUtil::money(ArithmeticComputor::addWithThreeParams(
-            o.discount.value_or(0.0), o.priceReduce.value_or(0.0), o.wipeZero.value_or(0.0)));
-    p.actualReceiveAmount = signBill ? QStringLiteral("0.00") : NumberUtil::money(o.paidAmount);
     p.recevieAmount = NumberUtil::money(o.collection);
     p.changeAmount = NumberUtil::money(o.changes);
     if (o.rateAmount && *o.rateAmount != 0.0)
@@ -101,6 +97,7 @@ TicketPrintParam PaymentTicketParams::saleTicket(const SettleOrderInfoBean& o, c
     p.taxList = OrderCommonHandler::mergeOrderSameTaxInfo(o.taxList);
     if (o.commission && *o.commission > 0)
         p.commission = NumberUtil::money(o.commission);
+    OrderPrintCommonHandler::balanceSaleTicket(p, o.paidAmount.value_or(0.0), signBill);
     if (o.memberId && c.member) {
         p.memberPhone = o.customerPhone;
         p.memberGetPoint = QString::number(o.point.value_or(0));
