@@ -127,7 +127,7 @@ DeskOrderType MakeOrderPrintService::getOrder(const DeskModel& desk)
     return order;
 }
 
-double MakeOrderPrintService::sumOf(const std::vector<GoodsBean>& lines, bool original)
+double MakeOrderPrintService::sumOf(const std::vector<GoodsBean>& lines, bool original, bool taxesOnly)
 {
     const bool tax = taxOn();
     double total = 0.0;
@@ -135,8 +135,9 @@ double MakeOrderPrintService::sumOf(const std::vector<GoodsBean>& lines, bool or
         if (!countsOnTicket(line))
             continue;
         const double quantity = line.number.value_or(0.0);
-        const auto priceOf
-            = [original](const GoodsBean& g) { return (original ? g.originalSellPrice : g.sellPrice).value_or(0.0); };
+        const auto priceOf = [original, taxesOnly](const GoodsBean& g) {
+            return taxesOnly ? 0.0 : (original ? g.originalSellPrice : g.sellPrice).value_or(0.0);
+        };
         total = ArithmeticComputor::add(total, ArithmeticComputor::multiply(priceOf(line), quantity));
         if (tax) {
             GoodsBean copy = line;
@@ -167,6 +168,11 @@ double MakeOrderPrintService::getPaidAmount(const std::vector<GoodsBean>& lines)
     return sumOf(lines, false);
 }
 
+double MakeOrderPrintService::getPaidTaxes(const std::vector<GoodsBean>& lines)
+{
+    return sumOf(lines, false, true);
+}
+
 double MakeOrderPrintService::computeGoodsSellPrice(const GoodsBean& line)
 {
     double price = line.sellPrice.value_or(0.0);
@@ -192,7 +198,6 @@ std::optional<MakeOrderPrintService::Jobs> MakeOrderPrintService::buildJobs(cons
         = kind == 4 || kind == 5 || kind == 8 ? *ordered.goods : desk.makeOrderGoods.value_or(std::vector<GoodsBean>{});
     if (lines.empty())
         return std::nullopt;
-    const double total = getTotalAmount(lines);
     const double paid = getPaidAmount(lines);
 
     Jobs jobs;
@@ -211,13 +216,21 @@ std::optional<MakeOrderPrintService::Jobs> MakeOrderPrintService::buildJobs(cons
     r.dinnerType = 0;
     r.refundReason = reason;
     r.isNeedPrint = true;
-    r.shouldReceiveAmount = NumberUtil::money(total);
-    r.preferentialAmount = NumberUtil::money(ArithmeticComputor::subtract(total, paid));
-    r.actualReceiveAmount = NumberUtil::money(paid);
     r.commodities = std::vector<TicketPrintGoodsInfoBean>{};
     for (const GoodsBean& line : lines)
         if (line.commodityExtraType != 2)
             r.commodities->push_back(receiptLine(line, isEdit));
+    // The bill adds up to what it prints: its lines as charged and their taxes, less what of
+    // that is not paid.
+    const double taxes = getPaidTaxes(lines);
+    double receivable = taxes;
+    for (const TicketPrintGoodsInfoBean& line : *r.commodities)
+        receivable = ArithmeticComputor::add(receivable, line.totalAmount ? line.totalAmount->toDouble() : 0.0);
+    if (taxes != 0.0)
+        r.taxAmount = NumberUtil::money(taxes);
+    r.shouldReceiveAmount = NumberUtil::money(receivable);
+    r.preferentialAmount = NumberUtil::money(ArithmeticComputor::subtract(receivable, paid));
+    r.actualReceiveAmount = NumberUtil::money(paid);
 
     KitchenTicketParam& k = jobs.kitchen;
     static_cast<TicketPrintBaseParam&>(k) = static_cast<const TicketPrintBaseParam&>(r);
