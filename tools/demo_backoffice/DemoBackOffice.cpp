@@ -640,10 +640,10 @@ DemoBackOffice::Reply DemoBackOffice::route(const QByteArray& method, const QStr
     }
     if (path == QLatin1String("EsHandover/updateHandoverAmount")) {
         // The amount may come in the body or in the query.
-        const qint64 id
-            = body.is_object() ? requestIdOf(body.value("id", Json())) : toId(query.value(QStringLiteral("id")));
-        const Json amount = body.is_object() ? body.value("handoverAmount", Json())
-                                             : Json(query.value(QStringLiteral("handoverAmount")).toDouble());
+        const bool inBody = body.is_object() && body.contains("handoverAmount");
+        const qint64 id = inBody ? requestIdOf(body.value("id", Json())) : toId(query.value(QStringLiteral("id")));
+        const Json amount
+            = inBody ? body["handoverAmount"] : Json(query.value(QStringLiteral("handoverAmount")).toDouble());
         for (auto& h : _handovers)
             if (requestIdOf(h.value("id", Json())) == id)
                 h["handoverAmount"] = amount;

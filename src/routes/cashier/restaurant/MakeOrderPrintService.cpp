@@ -216,16 +216,18 @@ std::optional<MakeOrderPrintService::Jobs> MakeOrderPrintService::buildJobs(cons
     r.dinnerType = 0;
     r.refundReason = reason;
     r.isNeedPrint = true;
-    r.commodities = std::vector<TicketPrintGoodsInfoBean>{};
-    for (const GoodsBean& line : lines)
-        if (line.commodityExtraType != 2)
-            r.commodities->push_back(receiptLine(line, isEdit));
-    // The bill adds up to what it prints: its lines as charged and their taxes, less what of
-    // that is not paid.
+    // The bill adds up to what it prints: the lines that count as charged and their taxes,
+    // less what of that is not paid.
     const double taxes = getPaidTaxes(lines);
     double receivable = taxes;
-    for (const TicketPrintGoodsInfoBean& line : *r.commodities)
-        receivable = ArithmeticComputor::add(receivable, line.totalAmount ? line.totalAmount->toDouble() : 0.0);
+    r.commodities = std::vector<TicketPrintGoodsInfoBean>{};
+    for (const GoodsBean& line : lines) {
+        if (line.commodityExtraType == 2)
+            continue;
+        r.commodities->push_back(receiptLine(line, isEdit));
+        if (countsOnTicket(line))
+            receivable = ArithmeticComputor::add(receivable, r.commodities->back().totalAmount->toDouble());
+    }
     if (taxes != 0.0)
         r.taxAmount = NumberUtil::money(taxes);
     r.shouldReceiveAmount = NumberUtil::money(receivable);
