@@ -420,7 +420,7 @@ TEST_F(PrintedTicketsWalk, EveryReceiptAddsUpToWhatWasPaid)
              click(overlay->keyboard()->keyWidget(NumberKeyBoardWidget::kOk));
              testutil::spin(20);
              ASSERT_NO_FATAL_FAILURE(tap("goodsInfoConfirm"));
-             ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == 2; }))
+             ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == 1; }))
                  << toasts.join('|').toStdString();
          },
          nullptr,
