@@ -308,15 +308,15 @@ ReceiptMoney moneyOf(const QString& paper)
     static const QRegularExpression goodsRow(QStringLiteral("\\d+\\.\\d+\\s+\\d+\\.\\d+\\s+(-?\\d+\\.\\d{2})\\s*$"));
     static const QRegularExpression amount(QStringLiteral("(-?\\d+\\.\\d{2})"));
     const auto valueOf = [](const QString& line) {
-        return cents(amount.match(line.mid(line.lastIndexOf(QLatin1Char(' ')))).captured(1));
+        return cents(amount.match(line.trimmed().mid(line.trimmed().lastIndexOf(QLatin1Char(' ')))).captured(1));
     };
     bool inGoods = false;
-    for (const QString& line : paper.split(QStringLiteral("\r\n"))) {
+    for (const QString& line : paper.split(QLatin1Char('\n'))) {
         if (line.contains(QStringLiteral("Subtotal"))) {
             inGoods = true;
             continue;
         }
-        if (inGoods && line.startsWith(QLatin1Char('='))) {
+        if (inGoods && line.trimmed().startsWith(QLatin1Char('='))) {
             inGoods = false;
             continue;
         }
@@ -327,11 +327,11 @@ ReceiptMoney moneyOf(const QString& paper)
         if (line.contains(QStringLiteral("Tax")) || line.contains(QStringLiteral("VAT")))
             for (auto it = amount.globalMatch(line); it.hasNext();)
                 m.taxFigures << cents(it.next().captured(1));
-        if (line.startsWith(QStringLiteral("Tax amount:")))
+        if (line.contains(QStringLiteral("Tax amount:")))
             m.tax = valueOf(line);
-        if (line.startsWith(QStringLiteral("Accounts receivable:")))
+        if (line.contains(QStringLiteral("Accounts receivable:")))
             m.receivable = valueOf(line);
-        if (line.startsWith(QStringLiteral("Total discount:")))
+        if (line.contains(QStringLiteral("Total discount:")))
             m.discount = valueOf(line);
         if (line.contains(QStringLiteral("Actual amount received:")))
             m.paid = valueOf(line);

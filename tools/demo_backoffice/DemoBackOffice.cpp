@@ -794,8 +794,12 @@ DemoBackOffice::Reply DemoBackOffice::saveOrder(const Json& body)
 {
     if (!body.is_object() || !body.contains("totalPrice"))
         return fail(500, QStringLiteral("Order incomplete"));
+    // A retried save is the same body again; two sales rung up within one second differ in
+    // their amounts.
     const QString key = QString::fromStdString(body.value("macNo", std::string())) + QLatin1Char('|')
-        + QString::fromStdString(body.value("createTime", std::string()));
+        + QString::fromStdString(body.value("createTime", std::string())) + QLatin1Char('|')
+        + QString::fromStdString(body.value("totalPrice", Json()).dump() + '|'
+                                 + body.value("paidAmount", Json()).dump());
     if (const auto found = _savedOrders.constFind(key); found != _savedOrders.constEnd())
         return {200, ok(*found)};
     Json order = body;
