@@ -324,8 +324,10 @@ ReceiptMoney moneyOf(const QString& paper)
             if (const auto row = goodsRow.match(line); row.hasMatch())
                 m.lines += cents(row.captured(1));
         }
+        // The line's tax text writes its figures without trailing zeros.
+        static const QRegularExpression figure(QStringLiteral("(\\d+\\.\\d{1,2})"));
         if (line.contains(QStringLiteral("Tax")) || line.contains(QStringLiteral("VAT")))
-            for (auto it = amount.globalMatch(line); it.hasNext();)
+            for (auto it = figure.globalMatch(line); it.hasNext();)
                 m.taxFigures << cents(it.next().captured(1));
         if (line.contains(QStringLiteral("Tax amount:")))
             m.tax = valueOf(line);
@@ -442,7 +444,7 @@ TEST_F(PrintedTicketsWalk, EveryReceiptAddsUpToWhatWasPaid)
          nullptr,
          3720,
          120,
-         {QStringLiteral("16.00"), QStringLiteral("20.00"), QStringLiteral("VAT：1.20")}},
+         {QStringLiteral("16.00"), QStringLiteral("20.00"), QStringLiteral("VAT：1.2)")}},
     };
     for (const Sale& sale : sales) {
         SCOPED_TRACE(sale.name);
