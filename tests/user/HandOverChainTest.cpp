@@ -42,7 +42,7 @@ Json shiftRecord(std::optional<double> handoverAmount = std::nullopt)
 
 HandOverInfoModel heldRecord()
 {
-    return *handover::readRecord(shiftRecord());
+    return *fromJson<HandOverInfoModel>(shiftRecord());
 }
 
 using usertest::text;
@@ -301,7 +301,7 @@ TEST_F(Chain, WorkbenchAsksForTheHandOverAmountWhenTheShopWantsIt)
         hooks.requery = [this]() -> QCoro::Task<> {
             const HandOverOutcome o = co_await handover::queryRecord();
             if (o.ok)
-                held = handover::readRecord(o.data);
+                held = handover::readRecord(o);
         };
         runWorkbench(hooks);
         EXPECT_EQ(dialogIds, QList<qint64>{41});
