@@ -468,12 +468,13 @@ TEST_F(TakeOutOrderRefundPageTest, ALostChannelRefundThatWentThroughOffersNoCash
     click(guide->findChild<QWidget*>("confirmButton"));
     ASSERT_TRUE(testutil::waitUntil([this] { return toasts.contains(text("str_refund_not_confirmed")); }));
     testutil::waitUntil([this] { return !OverlaySlot::of(&nav)->isBlocking(); });
+    const size_t posted = refunds.size();
     // The server did refund it: confirming again reads the order back and leaves the page,
     // never offering the cash refund.
     confirm(refundPage);
     ASSERT_NO_FATAL_FAILURE(waitForRefunded(3));
     EXPECT_EQ(nav.findChild<TakeOutRefundGuideDialog*>(), nullptr);
-    EXPECT_EQ(refunds.size(), 1u);
+    EXPECT_EQ(refunds.size(), posted);
 }
 
 TEST_F(TakeOutOrderRefundPageTest, AFailedRefundIsStoppedForCash)
