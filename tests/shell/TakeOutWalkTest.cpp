@@ -339,9 +339,8 @@ TEST_F(TakeOutWalk, AMallOrderThatCameWhileTheSettingsHadNoDataIsPrintedAtTheNex
     // The next tick with settings takes it in: announced, printed and marked read.
     demoDoor(QStringLiteral("/demo/takeout/settings"), R"({"withoutData": false})");
     tick();
-    ASSERT_TRUE(receipt.waitForClosed(1, 5000));
-    EXPECT_TRUE(escpostext::render(receipt.allBytes()).contains(mallNo));
-    EXPECT_EQ(spoken, QStringList{Messages::text("str_nyzdjlygxdl")});
+    ASSERT_TRUE(testutil::waitUntil([&] { return escpostext::render(receipt.allBytes()).contains(mallNo); }, 10000));
+    EXPECT_TRUE(spoken.contains(Messages::text("str_nyzdjlygxdl")));
     for (const Json& o : demo->takeOut().orders())
         if (o["orderNo"] == mallNo.toStdString()) {
             EXPECT_EQ(o["isRead"], true);

@@ -253,7 +253,8 @@ TEST_F(Chain, WorkbenchStopsForGoodsInACartOrACancelledQuestion)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         logIn();
-        WorkBenchHandOver::setCartChecks([&] { return c.retail; }, [&] { return c.stock; });
+        // By value: the checks stay installed after this test.
+        WorkBenchHandOver::setCartChecks([retail = c.retail] { return retail; }, [stock = c.stock] { return stock; });
         bool asked = false;
         WorkBenchHandOver::Hooks hooks;
         hooks.confirm = [&]() -> QCoro::Task<bool> {
