@@ -13,6 +13,7 @@
 #include "printing/ticket/PrintQueue.h"
 #include "printing/ticket/PrinterConfigurationHandler.h"
 #include "routes/base/dialog/ShowAlertDialog.h"
+#include "routes/common/database/takeout/service/TakeOutWaitReceiptOrderService.h"
 #include "routes/common/speech/SpeechTtsManager.h"
 #include "routes/takeout/TakeOutNewOrderPullWorker.h"
 #include "routes/takeout/TakeOutOrderDetailsPage.h"
@@ -329,8 +330,12 @@ TEST_F(TakeOutWalk, AMallOrderThatCameWhileTheSettingsHadNoDataIsPrintedAtTheNex
 
     // The settings come back without data: the tick polls nothing and leaves the order unread.
     EXPECT_EQ(demoDoor(QStringLiteral("/demo/takeout/settings"), R"({"withoutData": true})")["withoutData"], true);
-    const QString mallNo = newOrder(R"({"source": 6, "sendType": 1})");
+    // A number this terminal has not seen yet (each demo numbers its orders from the same serial).
+    QString mallNo;
+    for (int i = 0; i < 20 && (mallNo.isEmpty() || TakeOutWaitReceiptOrderService().contain(mallNo)); ++i)
+        mallNo = newOrder(R"({"source": 6, "sendType": 1})");
     ASSERT_FALSE(mallNo.isEmpty());
+    ASSERT_FALSE(TakeOutWaitReceiptOrderService().contain(mallNo));
     tick();
     testutil::spin(100);
     EXPECT_TRUE(receipt.allBytes().isEmpty());
