@@ -237,7 +237,8 @@ TEST_F(DeskCartTest, BothCartsSettleAddOnsAlikeAndOnlyTheTableListsThemOnTheDisp
     EXPECT_EQ(atTable["deskNumber"], "A01");
     const Json atShop = toJson(retail.buildSubScreenMessage())["message"];
     ASSERT_EQ(atShop["commodities"].size(), 1u);
-    EXPECT_EQ(atShop["totalAmount"], 20);
+    // The total is what the till asks, add-ons in, though the retail display lists only lines.
+    EXPECT_EQ(atShop["totalAmount"], 29);
     EXPECT_TRUE(atShop["deskNumber"].is_null());
 
     // A table sale's settlement follows the table cart, not the retail one.

@@ -405,8 +405,11 @@ SubScreenMessage DeskShopCartController::buildSubScreenMessage() const
     sale.numberPlate = _numberPlate;
     sale.salesman = saleMan;
     sale.listAddOns = true;
-    if (const DeskModel* desk = const_cast<DeskShopCartController*>(this)->curDesk())
+    auto* self = const_cast<DeskShopCartController*>(this);
+    if (const DeskModel* desk = self->curDesk())
         sale.deskName = desk->deskName;
+    // The customer reads the figure the pane shows: taxes in, points deduction off.
+    sale.amountToPay = self->getOrderPaidAmount();
     return displayMessageOf(settleLines(), sale);
 }
 

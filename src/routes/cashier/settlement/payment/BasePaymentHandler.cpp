@@ -190,6 +190,8 @@ QCoro::Task<> BasePaymentHandler::onSaved(SettleOrderInfoBean order)
     // The order is saved: nothing from here on reopens the sale or reports a failure.
     if (unpaid() && unpaid()->order.orderNo == order.orderNo)
         unpaid().reset();
+    if (settlementController)
+        settlementController->markSaved();
     PaySuccessDialog* dialog = nullptr;
     try {
         updateMember(order);
