@@ -171,6 +171,14 @@ void HttpManager::postUnauthorized()
     (_bus ? *_bus : EventManager::instance()).post(UnauthorizedEvent{});
 }
 
+void HttpManager::throwFailure(const Outcome& out)
+{
+    // The server no longer knows this login: the sign-out road starts once the caller took it.
+    if (out.status == 401)
+        postUnauthorized();
+    throw out.error;
+}
+
 Json HttpManager::decodeOrThrow(const QByteArray& body, const HttpEnvelope::Rules& rules)
 {
     HttpEnvelope::Decoded answer = HttpEnvelope::decode(body, rules);
@@ -213,7 +221,7 @@ QCoro::Task<Json> HttpManager::request(HttpCall call)
     reply->deleteLater();
     const Outcome out = finish(reply);
     if (out.kind != Outcome::Body)
-        failRequest(out.error);
+        failRequest(out.error, out.status == 401);
     HttpEnvelope::Decoded answer = HttpEnvelope::decode(out.body, HttpEnvelope::lenientRules());
     if (answer.read)
         MLog::d("HttpManager", "code", answer.code ? QString::number(*answer.code) : QStringLiteral("null"));
@@ -250,7 +258,7 @@ QCoro::Task<Json> HttpManager::awaitedRequest(QByteArray method, QString path, J
     reply->deleteLater();
     const Outcome out = finish(reply);
     if (out.kind != Outcome::Body)
-        throw out.error;
+        throwFailure(out);
     co_return decodeOrThrow(out.body, HttpEnvelope::awaitedRules());
 }
 
@@ -302,7 +310,7 @@ QCoro::Task<Json> HttpManager::uploadAsync(HttpFormData form, QString path)
     reply->deleteLater();
     const Outcome out = finish(reply);
     if (out.kind != Outcome::Body)
-        throw out.error;
+        throwFailure(out);
     co_return decodeOrThrow(out.body, HttpEnvelope::uploadRules());
 }
 
