@@ -4,9 +4,9 @@
 #include "eventbus/EventManager.h"
 #include "http/HttpManager.h"
 #include "languagepack/Messages.h"
+#include "routes/base/Navigator.h"
 #include "routes/base/Route.h"
 #include "routes/base/ToastMan.h"
-#include "routes/base/dialog/CommonDialogHandler.h"
 #include "routes/base/dialog/ShowAlertDialog.h"
 #include "routes/cashier/common/ShopCartSeam.h"
 #include "routes/cashier/settlement/SettlementController.h"
@@ -209,9 +209,13 @@ QCoro::Task<bool> BasePaymentHandler::askToCheckAgain(QWidget* context)
                               Messages::text(QStringLiteral("str_settle_check_again"))};
     auto* dialog = new ShowAlertDialog(Messages::text(QStringLiteral("str_settle_not_confirmed_check")), {}, buttons);
     dialog->setObjectName(QStringLiteral("settleNotConfirmed"));
-    const QPointer<Route> route = CommonDialogHandler::showCommonConfirmDialog(context, dialog);
-    if (!route)
+    Navigator* root = Navigator::rootOf(context);
+    if (!root) {
+        delete dialog;
         co_return false;
+    }
+    // It stays until the cashier answers: a tap beside it does not close it.
+    const QPointer<Route> route = root->showDialog(dialog, false);
     const QVariant position = co_await Route::result(route);
     co_return position.toInt() == 1;
 }
