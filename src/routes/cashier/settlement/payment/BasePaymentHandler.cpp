@@ -11,6 +11,7 @@
 #include "routes/cashier/common/ShopCartSeam.h"
 #include "routes/cashier/settlement/SettlementController.h"
 #include "routes/cashier/settlement/payment/PaySuccessDialog.h"
+#include "routes/common/RequestOutcome.h"
 #include "routes/common/member/MemberController.h"
 #include "routes/common/order/OfflineOrderController.h"
 #include "routes/common/speech/SpeechTTSHandler.h"
@@ -65,18 +66,8 @@ std::string keyOf(const QString& path, Json body)
     return path.toStdString() + ' ' + body.dump();
 }
 
-// The client hands the whole envelope over when "data" is null.
-bool hasNoData(const Json& data)
-{
-    if (!data.is_object())
-        return true;
-    if (data.contains("code") && (data.contains("msg") || data.contains("message")))
-        return !data.contains("data") || !data["data"].is_object();
-    return data.empty();
-}
-
 struct SaveAnswer {
-    std::optional<Json> data;
+    std::optional<HttpAnswer> data;
     std::optional<HttpError> error;
 };
 
@@ -108,6 +99,11 @@ void BasePaymentHandler::forgetUnansweredSave()
 {
     unanswered().reset();
     unpaid().reset();
+}
+
+bool BasePaymentHandler::lastPostUnanswered()
+{
+    return unanswered().has_value();
 }
 
 QString BasePaymentHandler::speechAmount(double amount)
@@ -159,13 +155,15 @@ QCoro::Task<std::optional<SettleOrderInfoBean>> BasePaymentHandler::postOrder(QS
         call.data = payload;
         SaveAnswer answer;
         try {
-            answer.data = co_await HttpManager::instance().request(std::move(call));
+            answer.data = co_await HttpManager::instance().answer(std::move(call));
         } catch (const HttpError& e) {
             answer.error = e;
         }
         hideLoading();
-        if (!answer.error || !isUnanswered(*answer.error))
-            co_return readAnswer(path, answer.data, answer.error);
+        if (!answer.error || !isUnanswered(*answer.error)) {
+            const Json* saved = answer.data ? answerRecordJson(answer.data->data, answer.data->noData) : nullptr;
+            co_return readAnswer(path, saved, answer.error);
+        }
         MLog::d(kBasePaymentHandlerPlace, path, answer.error->toString());
         const auto time = payload.find("createTime");
         unanswered() = UnansweredSave{
@@ -182,7 +180,7 @@ QCoro::Task<std::optional<SettleOrderInfoBean>> BasePaymentHandler::postOrder(QS
     }
 }
 
-std::optional<SettleOrderInfoBean> BasePaymentHandler::readAnswer(const QString& path, const std::optional<Json>& data,
+std::optional<SettleOrderInfoBean> BasePaymentHandler::readAnswer(const QString& path, const Json* saved,
                                                                   const std::optional<HttpError>& error) const
 {
     unanswered().reset();
@@ -193,12 +191,12 @@ std::optional<SettleOrderInfoBean> BasePaymentHandler::readAnswer(const QString&
             ToastMan::show(error->messageText(), context);
         return std::nullopt;
     }
-    if (!data || hasNoData(*data)) {
+    if (!saved) {
         MLog::d(kBasePaymentHandlerPlace, path, QStringLiteral("answer without data"));
         ToastMan::show(Messages::text(QStringLiteral("str_jiesanshibai")), context);
         return std::nullopt;
     }
-    SettleOrderInfoBean order = SettleOrderInfoBean::fromSavedAnswer(*data);
+    SettleOrderInfoBean order = SettleOrderInfoBean::fromSavedAnswer(*saved);
     MLog::d(kBasePaymentHandlerPlace, path, toLogString(order));
     return order;
 }
