@@ -2,7 +2,8 @@
 // The shop's online orders in the left pane of the takeout tab: 20 a page, filtered by status
 // and a range of days, or searched by order number. New orders this terminal announced carry
 // a red dot until they are opened. A tap opens the order in pane 7001 through the details
-// hook. The list reloads from page 1 on every RefreshTakeOutOrderListEvent.
+// hook. The list reloads from page 1 on every RefreshTakeOutOrderListEvent; the rows in view
+// then stay where they are, so a new order coming in above never moves the row being tapped.
 #include "eventbus/EventManager.h"
 #include "models/PageModel.h"
 #include "models/takeout/TakeOutOrderModel.h"
@@ -23,6 +24,7 @@ class DropDownFilterController;
 class DropDownFilterWidget;
 class PagedList;
 class QVBoxLayout;
+class SmartRefreshListWidget;
 class TextEditingController;
 
 class TakeOutOrderListPage : public BaseNoTitlePage {
@@ -66,6 +68,16 @@ private:
     QWidget* buildOrderItem(int index, QWidget* parent);
     QWidget* buildDropDownView(QWidget* parent);
     void redrawRows();
+    // The reload a new order asks for: page 1, quietly, the rows in view kept in place.
+    void refreshKeepingPlace();
+    // The first row in view and how far below the top of the view it starts.
+    struct RowInView {
+        qint64 orderId;
+        int offset;
+    };
+    std::optional<RowInView> rowInView() const;
+    // Scrolls so that the kept row is where it was, once the rows have their places.
+    void putBackRowInView();
     void restyleRow(int index);
     void redrawFilterBar();
 
@@ -86,4 +98,7 @@ private:
 
     orderlist::FilterRow _filterRow;
     orderlist::RowColumn _rowColumn;
+    SmartRefreshListWidget* _listWidget = nullptr;
+    bool _keepPlace = false;
+    std::optional<RowInView> _keptRow;
 };
