@@ -52,7 +52,7 @@ bool socketFolderReady(const QString& folder)
     }
     const QFileInfo info(folder);
     const bool own = info.isDir() && !info.isSymLink() && info.ownerId() == ::getuid()
-                     && !(info.permissions() & (QFileDevice::WriteGroup | QFileDevice::WriteOther));
+        && !(info.permissions() & (QFileDevice::WriteGroup | QFileDevice::WriteOther));
     if (!own)
         MLog::d(kSubScreenHostPlace, QStringLiteral("start"), QStringLiteral("the socket folder is not private"));
     return own;

@@ -210,8 +210,7 @@ TEST_F(MemberList, PointsAreQueriedCheckedAndConfirmedIntoTheMemberController)
     typePoints(dialog, "101");
     click(query);
     click(keyboard->keyWidget(NumberKeyBoardWidget::kOk));
-    EXPECT_EQ(toasts,
-              (QStringList{text("str_qsrdhjf"), text("str_qsrdhjf"), text("str_jfyebz"), text("str_jfyebz")}));
+    EXPECT_EQ(toasts, (QStringList{text("str_qsrdhjf"), text("str_qsrdhjf"), text("str_jfyebz"), text("str_jfyebz")}));
     EXPECT_EQ(count("ActivityMemberActivity/searchPointRule"), 0);
 
     // The server's answer decides the amount; confirming checks it against the cart.

@@ -204,7 +204,8 @@ TEST_F(SettleInfoPageTest, ModeFourShowsOnlyTheCurrentAddresssPicture)
                 return w;
         return nullptr;
     };
-    ASSERT_TRUE(testutil::waitUntil([&] { return fetch() && fetch()->state() == NetworkImageWidget::State::Placeholder; }));
+    ASSERT_TRUE(
+        testutil::waitUntil([&] { return fetch() && fetch()->state() == NetworkImageWidget::State::Placeholder; }));
     stub.on("GET", "/codes/none.png", [](const BackOfficeStub::Request&) {
         return BackOfficeStub::Reply::raw(pngOf(0xFF00FF00), 200, "image/png");
     });

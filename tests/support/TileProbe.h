@@ -18,7 +18,7 @@ namespace tileprobe {
 inline bool near(QRgb pixel, QRgb colour, int tolerance)
 {
     return std::abs(qRed(pixel) - qRed(colour)) <= tolerance && std::abs(qGreen(pixel) - qGreen(colour)) <= tolerance
-           && std::abs(qBlue(pixel) - qBlue(colour)) <= tolerance;
+        && std::abs(qBlue(pixel) - qBlue(colour)) <= tolerance;
 }
 
 // The tiles of the window (or of one page in it) wholly in view, not clipped by their scroll area.
