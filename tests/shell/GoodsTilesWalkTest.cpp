@@ -1,12 +1,14 @@
 // The goods tiles as a person sees them on the demo back office: after a fresh login the
 // retail tab's grid shows each tile's name and price in the window's own picture, at the
 // README's window sizes, and again after a member logs in (the goods come back with member
-// prices) and after the goods-image switch changes.
+// prices), in the search's grid, and after the goods-image switch changes.
 #include "DemoShellFixture.h"
 #include "support/TileProbe.h"
 
 #include "app/MemberHooks.h"
 #include "routes/cashier/common/NumberKeyBoardWidget.h"
+#include "routes/cashier/goods/GoodsSearchPage.h"
+#include "routes/common/goods/GoodsSearchKeyBoardWidget.h"
 #include "routes/cashier/retail/RetailPage.h"
 #include "routes/common/member/MemberController.h"
 #include "routes/member/MemberLoginDialog.h"
@@ -61,6 +63,25 @@ protected:
         ASSERT_TRUE(testutil::waitUntil([&] { return window->findChild<MemberLoginDialog*>() == nullptr; }));
         ASSERT_TRUE(testutil::waitUntil([&] { return !slot()->isBlocking(); }));
         expectTilesShown("after a member login");
+
+        // The search's grid: "C", "L" finds the latte.
+        click(retail->findChild<QWidget*>(QStringLiteral("searchButton")));
+        GoodsSearchPage* search = nullptr;
+        ASSERT_TRUE(testutil::waitUntil([&] {
+            search = retail->findChild<GoodsSearchPage*>();
+            return search && search->isBuildFinish() && search->isVisible();
+        }));
+        for (const char* key : {"C", "L"}) {
+            click(search->keyboard()->keyOf(QString::fromLatin1(key)));
+            testutil::waitUntil([&] { return !search->isSearching(); });
+        }
+        ASSERT_TRUE(testutil::waitUntil([&] { return !search->goodsList().isEmpty() && !search->isSearching(); }));
+        EXPECT_TRUE(testutil::waitUntil([&] { return !tileprobe::tilesInView(window.get(), search).isEmpty(); }));
+        EXPECT_TRUE(testutil::waitUntil([&] { return tileprobe::blankTiles(window.get(), search).isEmpty(); }))
+            << "search: " << tileprobe::blankTiles(window.get(), search).join('|').toStdString();
+        QPointer<GoodsSearchPage> leaving(search);
+        click(search->findChild<QWidget*>(QStringLiteral("backButton")));
+        ASSERT_TRUE(testutil::waitUntil([&] { return !leaving || !leaving->isVisible(); }));
 
         // As the settings' image switch does.
         const bool images = SpUtil::getBool(PrefKeys::appSettingShowGoodsImage, true).value_or(true);
