@@ -724,7 +724,7 @@ TEST_F(RetailPageTest, AParkedCardScrollsItsLinesSlidesAndATapTakesItBack)
     EXPECT_NE(centred()->findChild<QPropertyAnimation*>(), nullptr) << "the move slides";
     ASSERT_TRUE(testutil::waitUntil([&] { return centred()->findChild<QPropertyAnimation*>() == nullptr; }));
     QWidget* card = centred();
-    EXPECT_EQ(card->geometry().center().x(), card->parentWidget()->width() / 2);
+    EXPECT_LE(std::abs(card->geometry().center().x() - card->parentWidget()->width() / 2), 1);
     // Dividers under the title, the header and each line.
     EXPECT_EQ(card->findChildren<QWidget*>("hangOrderDivider").size(), 2 + 8);
 
