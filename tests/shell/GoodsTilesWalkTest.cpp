@@ -39,7 +39,8 @@ protected:
     void expectTilesShown(const char* when)
     {
         EXPECT_TRUE(testutil::waitUntil([&] { return tileprobe::tilesInView(window.get()).size() >= 3; })) << when;
-        EXPECT_TRUE(testutil::waitUntil([&] { return tileprobe::blankTiles(window.get()).isEmpty(); }))
+        // A toast over the grid goes away by itself.
+        EXPECT_TRUE(testutil::waitUntil([&] { return tileprobe::blankTiles(window.get()).isEmpty(); }, 10000))
             << when << ": " << tileprobe::blankTiles(window.get()).join('|').toStdString();
     }
 
