@@ -742,7 +742,7 @@ TEST_F(RetailPageTest, AParkedCardScrollsItsLinesSlidesAndATapTakesItBack)
                          Qt::NoModifier);
         QApplication::sendEvent(card, &move);
     }
-    QTest::mouseRelease(card, Qt::LeftButton, {}, card->mapFrom(viewport, from - QPoint(0, 200)));
+    QTest::mouseRelease(card, Qt::LeftButton, {}, viewport->mapTo(card, from - QPoint(0, 200)));
     EXPECT_GT(bar->value(), 0);
     testutil::spin(20);
     EXPECT_TRUE(cart->isEmpty());

@@ -78,7 +78,7 @@ protected:
         o.program = QStringLiteral(KORVANE_PROGRAM);
         o.arguments = QStringList{"--route", "adScreenApp", "--api-base", stub.baseUrl(), "-platform", "offscreen"};
         o.forced = forced;
-        o.serverPath = runtime.filePath(QStringLiteral("korvane-customer-display"));
+        o.serverPath = SubScreenSocketClient::serverPath(); // where the display looks, in `runtime`
         o.shopPollMs = 50;
         return o;
     }

@@ -5,7 +5,6 @@
 #include "eventbus/EventManager.h"
 #include "eventbus/Events.h"
 #include "routes/base/PaneNavigator.h"
-#include "routes/base/SmartRefreshListWidget.h"
 #include "routes/common/database/takeout/service/TakeOutNewOrderService.h"
 #include "routes/takeout/TakeOutOrderListPage.h"
 #include "routes/takeout/TakeOutOrderPage.h"
@@ -14,8 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 
 namespace {
 
@@ -162,43 +159,4 @@ TEST_F(TakeOutOrderListPageTest, RowsDotAndTap)
     ASSERT_TRUE(testutil::waitUntil([this] { return rows().size() == 4; }));
     testutil::spin(50);
     EXPECT_FALSE(dotShown(rows()[0]));
-}
-
-TEST_F(TakeOutOrderListPageTest, ANewOrderAboveLeavesTheRowsInViewWhereTheyAre)
-{
-    // A full first page of orders 1 to 20, scrolled down to order 6.
-    const auto serve = [this](int first) {
-        Json list = Json::array();
-        for (int id = first; id < first + 20; ++id)
-            list.push_back(Json{{"id", id}, {"orderNo", "N" + std::to_string(id)}, {"status", 5}, {"orderSource", 6}});
-        ok("GET", "OrderOffline/smallList", Json{{"totalSizes", 40}, {"totalPages", 2}, {"content", list}});
-    };
-    const auto rowOf = [this](const QString& orderNo) -> QWidget* {
-        for (QWidget* row : rows())
-            if (row->isVisible() && rowText(row, "takeOutRowNumber").endsWith(orderNo))
-                return row;
-        return nullptr;
-    };
-    serve(1);
-    EventManager::instance().post(RefreshTakeOutOrderListEvent{});
-    waitForQueries(2);
-    ASSERT_TRUE(testutil::waitUntil([&] { return rowOf("N20") != nullptr; }));
-    auto* area = find<SmartRefreshListWidget>("takeOutRefresh")->scrollArea();
-    ASSERT_TRUE(testutil::waitUntil([&] { return area->verticalScrollBar()->maximum() > rowOf("N6")->y(); }));
-    area->verticalScrollBar()->setValue(rowOf("N6")->y());
-    const QPoint seen = rowOf("N6")->mapTo(&window, QPoint(20, 20));
-
-    // Order 0 comes in above; the reload shows no pull header and order 6 stays put.
-    serve(0);
-    EventManager::instance().post(RefreshTakeOutOrderListEvent{});
-    EXPECT_FALSE(find<SmartRefreshListWidget>("takeOutRefresh")->headerShown());
-    waitForQueries(3);
-    ASSERT_TRUE(testutil::waitUntil([&] { return rowOf("N0") != nullptr && rowOf("N20") == nullptr; }));
-    ASSERT_TRUE(testutil::waitUntil([&] { return rowOf("N6")->mapTo(&window, QPoint(20, 20)) == seen; }))
-        << rowOf("N6")->mapTo(&window, QPoint(20, 20)).y() << " != " << seen.y();
-    QWidget* under = window.childAt(seen);
-    ASSERT_NE(under, nullptr);
-    QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(&window, seen));
-    ASSERT_TRUE(testutil::waitUntil([this] { return !opened.isEmpty(); }));
-    EXPECT_EQ(opened, QStringList{"N6"});
 }

@@ -26,11 +26,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace {
 
@@ -123,7 +119,7 @@ void TakeOutOrderListPage::initState()
     _refreshSubscription
         = EventManager::instance().on<RefreshTakeOutOrderListEvent>([self](const RefreshTakeOutOrderListEvent&) {
               if (self && !self->isDisposed())
-                  self->refreshKeepingPlace();
+                  self->_pagedList->refreshController()->callRefresh();
           });
 }
 
@@ -287,73 +283,15 @@ QWidget* TakeOutOrderListPage::buildDropDownView(QWidget* parent)
 
 QWidget* TakeOutOrderListPage::buildOrderListWidget(QWidget* parent)
 {
-    QWidget* list
-        = _rowColumn.build(_pagedList, parent, QStringLiteral("takeOutList"), QStringLiteral("takeOutRefresh"));
-    _listWidget = qobject_cast<SmartRefreshListWidget*>(list);
-    if (_listWidget) {
-        connect(_listWidget->scrollArea()->verticalScrollBar(), &QScrollBar::rangeChanged, this,
-                &TakeOutOrderListPage::putBackRowInView);
-    }
-    return list;
-}
-
-void TakeOutOrderListPage::refreshKeepingPlace()
-{
-    // No pull header either: it would push the whole list down while it shows.
-    refreshDataSource(false);
-    _keepPlace = true;
+    return _rowColumn.build(_pagedList, parent, QStringLiteral("takeOutList"), QStringLiteral("takeOutRefresh"));
 }
 
 void TakeOutOrderListPage::redrawRows()
 {
-    const bool firstPage = _pagedList->paging().isFirstPage();
-    _keptRow = _keepPlace && firstPage ? rowInView() : std::nullopt;
-    _keepPlace = false;
     _rowColumn.sync(
-        _orders.size(), firstPage, [this](int index, QWidget* parent) { return buildOrderItem(index, parent); },
+        _orders.size(), _pagedList->paging().isFirstPage(),
+        [this](int index, QWidget* parent) { return buildOrderItem(index, parent); },
         [this](int index) { restyleRow(index); });
-    if (_keptRow && !_rowColumn.rows().empty()) {
-        // The new rows take their places now, so the kept one is found where it will show.
-        QWidget* column = _rowColumn.rows().front()->parentWidget();
-        column->resize(column->width(), std::max(column->height(), column->sizeHint().height()));
-        column->layout()->activate();
-    }
-    putBackRowInView();
-}
-
-std::optional<TakeOutOrderListPage::RowInView> TakeOutOrderListPage::rowInView() const
-{
-    if (!_listWidget)
-        return std::nullopt;
-    QScrollArea* area = _listWidget->scrollArea();
-    const int top = area->verticalScrollBar()->value();
-    for (QWidget* row : _rowColumn.rows()) {
-        const int y = row->mapTo(area->widget(), QPoint(0, 0)).y();
-        if (y + row->height() > top && row->property("orderId").isValid())
-            return RowInView{row->property("orderId").toLongLong(), y - top};
-    }
-    return std::nullopt;
-}
-
-void TakeOutOrderListPage::putBackRowInView()
-{
-    if (!_keptRow || !_listWidget)
-        return;
-    QScrollArea* area = _listWidget->scrollArea();
-    const auto& rows = _rowColumn.rows();
-    const auto row = std::find_if(rows.begin(), rows.end(), [this](QWidget* r) {
-        return r->property("orderId").isValid() && r->property("orderId").toLongLong() == _keptRow->orderId;
-    });
-    if (row == rows.end()) {
-        _keptRow.reset(); // the order left the first page: nothing to keep
-        return;
-    }
-    // Until the rows are laid out the range is too short: the next change of range comes back.
-    const int target = (*row)->mapTo(area->widget(), QPoint(0, 0)).y() - _keptRow->offset;
-    QScrollBar* bar = area->verticalScrollBar();
-    bar->setValue(target);
-    if (bar->value() == target)
-        _keptRow.reset();
 }
 
 QWidget* TakeOutOrderListPage::buildOrderItem(int index, QWidget* parent)
@@ -394,16 +332,8 @@ QWidget* TakeOutOrderListPage::buildOrderItem(int index, QWidget* parent)
     column->addSpacing(SizeAdapter::w(14));
     column->addWidget(orderlist::divider(item));
 
-    // The row opens the order it shows, wherever the list has put that order meanwhile.
-    if (row.id)
-        item->setProperty("orderId", *row.id);
-    item->setOnTap([this, item, id = row.id] {
-        int at = _rowColumn.indexOf(item);
-        if (id) {
-            const auto found = std::find_if(_orders.begin(), _orders.end(),
-                                            [&](const TakeOutOrderModel& order) { return order.id == id; });
-            at = found == _orders.end() ? -1 : int(found - _orders.begin());
-        }
+    item->setOnTap([this, item] {
+        const int at = _rowColumn.indexOf(item);
         if (at >= 0)
             onTapOrder(at);
     });

@@ -2,8 +2,7 @@
 // The shop's online orders in the left pane of the takeout tab: 20 a page, filtered by status
 // and a range of days, or searched by order number. New orders this terminal announced carry
 // a red dot until they are opened. A tap opens the order in pane 7001 through the details
-// hook. The list reloads from page 1 on every RefreshTakeOutOrderListEvent; the rows in view
-// then stay where they are, so a new order coming in above never moves the row being tapped.
+// hook. The list reloads from page 1 on every RefreshTakeOutOrderListEvent.
 #include "eventbus/EventManager.h"
 #include "models/PageModel.h"
 #include "models/takeout/TakeOutOrderModel.h"
@@ -24,7 +23,6 @@ class DropDownFilterController;
 class DropDownFilterWidget;
 class PagedList;
 class QVBoxLayout;
-class SmartRefreshListWidget;
 class TextEditingController;
 
 class TakeOutOrderListPage : public BaseNoTitlePage {
@@ -68,16 +66,6 @@ private:
     QWidget* buildOrderItem(int index, QWidget* parent);
     QWidget* buildDropDownView(QWidget* parent);
     void redrawRows();
-    // The reload a new order asks for: page 1, quietly, the rows in view kept in place.
-    void refreshKeepingPlace();
-    // The first row in view and how far below the top of the view it starts.
-    struct RowInView {
-        qint64 orderId;
-        int offset;
-    };
-    std::optional<RowInView> rowInView() const;
-    // Scrolls so that the kept row is where it was, once the rows have their places.
-    void putBackRowInView();
     void restyleRow(int index);
     void redrawFilterBar();
 
@@ -98,7 +86,4 @@ private:
 
     orderlist::FilterRow _filterRow;
     orderlist::RowColumn _rowColumn;
-    SmartRefreshListWidget* _listWidget = nullptr;
-    bool _keepPlace = false;
-    std::optional<RowInView> _keptRow;
 };
