@@ -33,10 +33,14 @@
 #include "widgets/input/RawKeyboardTextFieldController.h"
 #include "widgets/input/TextFieldController.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QLabel>
+#include <QPropertyAnimation>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 namespace {
 
@@ -785,6 +789,73 @@ TEST_F(RetailPageTest, ParkedOrdersNewestFirstAndOnlyTheCashiers)
     weighed.commodityType = 1;
     weighed.commodityNumber = 3;
     EXPECT_EQ(HangOrderDialog::quantityText(weighed), "x3");
+}
+
+TEST_F(RetailPageTest, AParkedCardScrollsItsLinesSlidesAndATapTakesItBack)
+{
+    std::vector<GoodsBean> lines;
+    for (int i = 0; i < 8; ++i) {
+        GoodsBean g = cup(1);
+        g.id = 3000 + i;
+        g.name = QStringLiteral("Tea %1").arg(i);
+        g.chargings.reset();
+        g.chargingRelationItems.reset();
+        lines.push_back(g);
+    }
+    const qint64 base = QDateTime(QDate(2026, 12, 14), QTime(10, 0)).toMSecsSinceEpoch();
+    Clock::set([base] { return base; });
+    ASSERT_TRUE(HangOrderService().hangOrder(HangOrderCart{lines, {}, {}, {}, {}}));
+    Clock::set([base] { return base + 60000; });
+    ASSERT_TRUE(HangOrderService().hangOrder(HangOrderCart{{cup(1)}, {}, {}, {}, {}}));
+    click(tile("tilePark"));
+    auto* dialog = waitForDialog<HangOrderDialog>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(testutil::waitUntil([&] { return dialog->orderList().size() == 2; }));
+
+    // The newest (one line) is centred; the carousel slides to the long order in 300 ms.
+    dialog->setSwiperIndex(1);
+    auto centred = [&] {
+        for (auto* card : dialog->findChildren<QWidget*>("hangOrderCard"))
+            if (card->isVisible() && card->property("orderId") == dialog->orderList()[1].orderId)
+                return card;
+        return static_cast<QWidget*>(nullptr);
+    };
+    ASSERT_NE(centred(), nullptr);
+    EXPECT_NE(centred()->findChild<QPropertyAnimation*>(), nullptr) << "the move slides";
+    ASSERT_TRUE(testutil::waitUntil([&] { return centred()->findChild<QPropertyAnimation*>() == nullptr; }));
+    QWidget* card = centred();
+    EXPECT_LE(std::abs(card->geometry().center().x() - card->parentWidget()->width() / 2), 1);
+    // Dividers under the title, the header and each line.
+    EXPECT_EQ(card->findChildren<QWidget*>("hangOrderDivider").size(), 2 + 8);
+
+    auto* list = card->findChild<QScrollArea*>("hangOrderLines");
+    ASSERT_NE(list, nullptr);
+    QScrollBar* bar = list->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "eight lines do not fit";
+    // A drag upwards over the lines scrolls them and takes nothing back.
+    QWidget* viewport = list->viewport();
+    const QPoint from = viewport->rect().center();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+    for (int dy = 10; dy <= 200; dy += 10) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(from.x(), from.y() - dy),
+                         viewport->mapToGlobal(QPointF(from.x(), from.y() - dy)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(card, &move);
+    }
+    QTest::mouseRelease(card, Qt::LeftButton, {}, viewport->mapTo(card, from - QPoint(0, 200)));
+    EXPECT_GT(bar->value(), 0);
+    testutil::spin(20);
+    EXPECT_TRUE(cart->isEmpty());
+    // A wheel turn scrolls too.
+    bar->setValue(0);
+    QWheelEvent wheel(QPointF(from), viewport->mapToGlobal(QPointF(from)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &wheel);
+    EXPECT_GT(bar->value(), 0);
+
+    // A tap on the lines takes the order back.
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, from);
+    ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == 8; }));
 }
 
 TEST_F(RetailPageTest, SalesmanAndNumberPlate)

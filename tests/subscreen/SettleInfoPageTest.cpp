@@ -195,6 +195,26 @@ TEST_F(SettleInfoPageTest, ModeFourShowsOnlyTheCurrentAddresssPicture)
     picture = app->findChild<QLabel*>("fetchedPayCode");
     ASSERT_NE(picture, nullptr);
     EXPECT_TRUE(picture->pixmap().isNull());
+
+    // The same message once the fetch failed fetches the picture again.
+    const QString none = stub.url("/codes/none.png");
+    const auto fetch = [&]() -> NetworkImageWidget* {
+        for (auto* w : app->findChildren<NetworkImageWidget*>())
+            if (w->isHidden() && w->imageUrl() == none)
+                return w;
+        return nullptr;
+    };
+    ASSERT_TRUE(
+        testutil::waitUntil([&] { return fetch() && fetch()->state() == NetworkImageWidget::State::Placeholder; }));
+    stub.on("GET", "/codes/none.png", [](const BackOfficeStub::Request&) {
+        return BackOfficeStub::Reply::raw(pngOf(0xFF00FF00), 200, "image/png");
+    });
+    send(902, modeFour("/codes/none.png"));
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        picture = app->findChild<QLabel*>("fetchedPayCode");
+        return picture && !picture->pixmap().isNull();
+    }));
+    EXPECT_EQ(picture->pixmap().toImage().pixel(0, 0), 0xFF00FF00);
 }
 
 TEST_F(SettleInfoPageTest, PortraitOverlayFollowsTheCart)

@@ -162,6 +162,9 @@ QWidget* MemberRegisterAndModifyDialog::buildGenderChoice(QWidget* parent)
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
     const bool male = _member && _member->sex == QStringLiteral("1");
+    // Female shows chosen whenever male is not: a form without a gender keeps what it shows.
+    if (_member && _member->sex.value_or(QString()).isEmpty())
+        _member->sex = QStringLiteral("0");
     const MemberInfoAttrBean field = MemberAtrrInfoHandler::createAttrBean(QString(), QStringLiteral("sex"), 1, 1);
     row->addWidget(button(
         QStringLiteral("memberFormMale"), Messages::text("str_lan"), male, 100, 48,

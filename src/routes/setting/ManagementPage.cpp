@@ -46,8 +46,8 @@ ManagementPage::ManagementPage(QWidget* parent) : BaseNoTitlePage(parent)
         _callNumberOn = config->isCalling();
         connect(config, &CashierConfigurationService::isCallingChanged, this, [this](bool on) {
             _callNumberOn = on;
-            if (isBuildFinish())
-                redrawTiles();
+            // Built already, though maybe never shown yet: the shell builds its pages early.
+            redrawTiles();
         });
     }
 }
