@@ -30,6 +30,7 @@
 #include "support/BackOfficeStub.h"
 #include "support/FakePrinter.h"
 #include "support/TestUtil.h"
+#include "widgets/AssetImage.h"
 #include "utils/Json.h"
 #include "utils/SpUtil.h"
 #include "widgets/input/CommonEditTextWidget.h"
@@ -249,6 +250,12 @@ TEST_F(UserPages, UserCenterMenuDrawerAndBackOffice)
         ASSERT_NE(icon, nullptr) << index;
         EXPECT_FALSE(icon->pixmap().isNull()) << index;
     }
+    // A woman's account shows the female sign by its gender.
+    const QLabel* gender = entry(6)->findChild<QLabel*>(QStringLiteral("menuIcon"));
+    EXPECT_EQ(gender->pixmap().toImage(),
+              AssetImage::pixmap(QStringLiteral("images/icon_user_center_gender_female.png"), QSizeF(24, 24),
+                                 gender->devicePixelRatioF())
+                  .toImage());
     // A later answer without data changes nothing.
     stub.onJson("GET", "EsShopEmployee/accountInfo", Json{{"code", 0}, {"data", nullptr}});
     stub.clear();
