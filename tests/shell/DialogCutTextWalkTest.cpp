@@ -89,15 +89,17 @@ protected:
     {
         for (const QSize size : kDialogWalkSizes) {
             window->resize(size);
-            testutil::spin(200); // the dialogs' scale-in ends
-            testutil::waitUntil([&] { return !slot()->isBlocking(); });
+            testutil::waitUntil([&] { return window->size() == size && !slot()->isBlocking(); });
             const QString where
                 = QStringLiteral("%1x%2 %3, %4").arg(size.width()).arg(size.height()).arg(_locale, what);
-            QWidget* shownRoot = root();
-            if (!shownRoot) {
+            QWidget* shownRoot = nullptr;
+            if (!testutil::waitUntil([&] { return (shownRoot = root()) != nullptr; })) {
                 _found << where + QStringLiteral(": not shown");
                 continue;
             }
+            // The new size is laid out in a few turns of the event loop; a text that stays cut
+            // once they are over is reported.
+            testutil::waitUntil([&] { return (cuttext::find(shownRoot) + lowLabels(shownRoot)).isEmpty(); }, 1500);
             if (qEnvironmentVariableIsSet("KORVANE_CUT_SHOTS"))
                 saveArtifact(
                     QStringLiteral("cut_%1_%2_%3.png").arg(_locale).arg(size.width()).arg(what).replace(' ', '_'));
