@@ -167,7 +167,7 @@ protected:
         type(_retail, QStringLiteral("6901234560077"));
         ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == 2 && !slot()->isBlocking(); }));
 
-        testutil::spin(50);
+        ASSERT_TRUE(testutil::waitUntil([&] { return _retail->cartList()->visibleRows().size() >= 2; }));
         click(_retail->cartList()->visibleRows().value(1));
         ASSERT_TRUE(testutil::waitUntil(
             [&] { return qobject_cast<GoodsInfoPage*>(top()) && shown(QStringLiteral("practiceTile_1_3")); }));
