@@ -33,7 +33,7 @@ protected:
     {
         SettlementTest::SetUp();
         nav.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&nav));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&nav, 5000 * testutil::patience()));
         ASSERT_NO_FATAL_FAILURE(serveDemoOnStub(stub, demo, &data));
         ASSERT_TRUE(DataBaseManager::getInstance().initStore(dir.path()));
         HomePageController::setCurrent(&home);

@@ -74,7 +74,7 @@ protected:
         ASSERT_NE(_home, nullptr) << toasts.join('|').toStdString();
         // The keypads' fields take keys only while the window has the focus.
         window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), 5000 * testutil::patience()));
         _retail = qobject_cast<RetailPage*>(_home->page(RetailPage::kHomeIndex));
         ASSERT_NE(_retail, nullptr);
         ASSERT_NO_FATAL_FAILURE(walkGoodsEditors());

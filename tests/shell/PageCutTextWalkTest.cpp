@@ -220,7 +220,7 @@ TEST_P(PageCutTextWalk, NoPageBeyondTheShellCutsItsTexts)
     HomePage* home = reachHomeShell(GetParam().size);
     ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), 5000 * testutil::patience()));
     ASSERT_NO_FATAL_FAILURE(walkMembers(home));
     ASSERT_NO_FATAL_FAILURE(walkPriceTags(home));
     ASSERT_NO_FATAL_FAILURE(walkStockIn(home));

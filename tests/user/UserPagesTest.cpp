@@ -114,7 +114,7 @@ protected:
         window = std::make_unique<CashierWindow>(App::Pages{std::move(home), {}});
         window->resize(1440, 810);
         window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get(), 5000 * testutil::patience()));
         auto* slot = OverlaySlot::of(window.get());
         QObject::connect(slot, &OverlaySlot::contentChanged, slot, [this, slot](OverlaySlot::Content c) {
             if (c == OverlaySlot::Content::Toast)
