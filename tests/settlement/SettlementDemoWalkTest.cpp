@@ -175,7 +175,8 @@ TEST_F(SettlementDemoWalkTest, RememberedStoredValueWithoutAMemberWaitsForTheMem
     EXPECT_TRUE(login->isVisible());
     auto* keyboard = page->findChild<NumberKeyBoardWidget*>(QStringLiteral("settleNumberKeyBoard"));
     click(keyboard->keyWidget(NumberKeyBoardWidget::kOk));
-    ASSERT_TRUE(testutil::waitUntil([&] { return toasts.contains(text("str_qxdlhy")); }));
+    ASSERT_TRUE(testutil::waitUntil([&] { return toasts.contains(text("str_qxdlhy")); }))
+        << toasts.join('|').toStdString() << " blocking " << OverlaySlot::of(&nav)->isBlocking();
     EXPECT_TRUE(attempts.empty());
     // The member's phone typed into the login: the sale is then paid from her stored value.
     click(login);

@@ -32,11 +32,6 @@ struct WalkSetting {
     QSize size;
 };
 
-void PrintTo(const WalkSetting& setting, std::ostream* out)
-{
-    *out << setting.locale.name().toStdString() << ' ' << setting.size.width() << 'x' << setting.size.height();
-}
-
 class PageCutTextWalk : public DemoShellFixture, public ::testing::WithParamInterface<WalkSetting> {
 protected:
     void SetUp() override
