@@ -172,13 +172,13 @@ TEST_F(CustomerDisplayWalk, ScannedGoodsTheSettlementAndThePaidSaleShowOnTheDisp
 TEST_F(CustomerDisplayWalk, NoDisplayTextIsCutInAnyLanguageOrSize)
 {
     QStringList found;
-    for (const QLocale& locale : {QLocale(QLocale::Chinese, QLocale::China), QLocale(QLocale::English, QLocale::UnitedStates),
-                                  QLocale(QLocale::Malay, QLocale::Malaysia)}) {
+    for (const QLocale& locale :
+         {QLocale(QLocale::Chinese, QLocale::China), QLocale(QLocale::English, QLocale::UnitedStates),
+          QLocale(QLocale::Malay, QLocale::Malaysia)}) {
         for (const QSize size : {QSize(1440, 810), QSize(1024, 768)}) {
             SpUtil::remove(PrefKeys::appSettingLanguage);
             Messages::setLocale(locale);
-            const QString setting
-                = QStringLiteral("%1 %2x%3").arg(locale.name()).arg(size.width()).arg(size.height());
+            const QString setting = QStringLiteral("%1 %2x%3").arg(locale.name()).arg(size.width()).arg(size.height());
             HomePage* home = reachHomeShell(size);
             ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
             ASSERT_NO_FATAL_FAILURE(connectDisplay());

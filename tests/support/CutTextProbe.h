@@ -144,8 +144,8 @@ inline std::optional<Cut> checkPlaceholder(const QLineEdit* edit)
     option.initFrom(edit);
     option.rect = edit->contentsRect();
     option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
-    const QRect room = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit)
-                           .marginsRemoved(edit->textMargins());
+    const QRect room
+        = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit).marginsRemoved(edit->textMargins());
     // The line edit keeps two pixels of its own on each side.
     const int width = room.width() - 4;
     const int need = QFontMetrics(edit->font()).horizontalAdvance(hint);

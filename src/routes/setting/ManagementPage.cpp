@@ -144,7 +144,9 @@ void ManagementPage::onTapTile(Tile tile)
         case Tile::Pickup:
             page = new SettingPlaceholderPage(QStringLiteral("str_member_goods_storage_pickup"), true);
             break;
-        case Tile::KitchenDisplay: page = new SettingPlaceholderPage(QStringLiteral("str_kitchen_display_tile"), true); break;
+        case Tile::KitchenDisplay:
+            page = new SettingPlaceholderPage(QStringLiteral("str_kitchen_display_tile"), true);
+            break;
         default: page = new SettingPlaceholderPage(QStringLiteral("str_take_meal_screen_tile"), true); break;
         }
     }
