@@ -173,10 +173,17 @@ TEST_F(SettlementDemoWalkTest, RememberedStoredValueWithoutAMemberWaitsForTheMem
     auto* login = page->findChild<SettleMemberLoginTextField*>(QStringLiteral("memberPaneField"));
     ASSERT_NE(login, nullptr);
     EXPECT_TRUE(login->isVisible());
-    auto* keyboard = page->findChild<NumberKeyBoardWidget*>(QStringLiteral("settleNumberKeyBoard"));
-    click(keyboard->keyWidget(NumberKeyBoardWidget::kOk));
+    // The page lays itself out again as its start queries answer: each tap finds the shown keypad.
+    const auto okKey = [page]() -> QWidget* {
+        for (auto* keyboard : page->findChildren<NumberKeyBoardWidget*>(QStringLiteral("settleNumberKeyBoard")))
+            if (keyboard->isVisible())
+                return keyboard->keyWidget(NumberKeyBoardWidget::kOk);
+        return nullptr;
+    };
+    ASSERT_TRUE(testutil::waitUntil([&] { return okKey() && !OverlaySlot::of(&nav)->isBlocking(); }));
+    click(okKey());
     ASSERT_TRUE(testutil::waitUntil([&] { return toasts.contains(text("str_qxdlhy")); }))
-        << toasts.join('|').toStdString() << " blocking " << OverlaySlot::of(&nav)->isBlocking();
+        << toasts.join('|').toStdString();
     EXPECT_TRUE(attempts.empty());
     // The member's phone typed into the login: the sale is then paid from her stored value.
     click(login);
@@ -189,8 +196,8 @@ TEST_F(SettlementDemoWalkTest, RememberedStoredValueWithoutAMemberWaitsForTheMem
     QTest::keyClicks(typing, QStringLiteral("13900139000"));
     QTest::keyClick(typing, Qt::Key_Return);
     ASSERT_TRUE(testutil::waitUntil([&] { return page->findChild<SettleMemberLoginTextField*>() == nullptr; }));
-    testutil::spin(50);
-    click(keyboard->keyWidget(NumberKeyBoardWidget::kOk));
+    ASSERT_TRUE(testutil::waitUntil([&] { return okKey() && !OverlaySlot::of(&nav)->isBlocking(); }));
+    click(okKey());
     ASSERT_TRUE(testutil::waitUntil([&] { return attempts.size() == 1; }));
     EXPECT_EQ(attempts[0].mode, PaymentMode::storedValue);
     EXPECT_EQ(attempts[0].body->memberId, 5001);
