@@ -27,12 +27,12 @@ using namespace shelltest;
 
 namespace {
 
-struct WalkSetting {
+struct PageWalkSetting {
     QLocale locale;
     QSize size;
 };
 
-class PageCutTextWalk : public DemoShellFixture, public ::testing::WithParamInterface<WalkSetting> {
+class PageCutTextWalk : public DemoShellFixture, public ::testing::WithParamInterface<PageWalkSetting> {
 protected:
     void SetUp() override
     {
@@ -123,8 +123,9 @@ protected:
         probe(QStringLiteral("member form"), form);
         ASSERT_NO_FATAL_FAILURE(closeDialog(form));
         ASSERT_NO_FATAL_FAILURE(closeDialog(window->findChild<MemberArchivesDialog*>()));
-        if (auto* still = window->findChild<MemberLoginDialog*>())
+        if (auto* still = window->findChild<MemberLoginDialog*>()) {
             ASSERT_NO_FATAL_FAILURE(closeDialog(still));
+        }
     }
 
     // The price-tag page of the settings and its goods picker.
@@ -226,13 +227,13 @@ TEST_P(PageCutTextWalk, NoPageBeyondTheShellCutsItsTexts)
 
 INSTANTIATE_TEST_SUITE_P(
     LanguagesAndScreens, PageCutTextWalk,
-    ::testing::Values(WalkSetting{QLocale(QLocale::Chinese, QLocale::China), QSize(1440, 810)},
-                      WalkSetting{QLocale(QLocale::Chinese, QLocale::China), QSize(1024, 768)},
-                      WalkSetting{QLocale(QLocale::English, QLocale::UnitedStates), QSize(1440, 810)},
-                      WalkSetting{QLocale(QLocale::English, QLocale::UnitedStates), QSize(1024, 768)},
-                      WalkSetting{QLocale(QLocale::Malay, QLocale::Malaysia), QSize(1440, 810)},
-                      WalkSetting{QLocale(QLocale::Malay, QLocale::Malaysia), QSize(1024, 768)}),
-    [](const ::testing::TestParamInfo<WalkSetting>& param) {
+    ::testing::Values(PageWalkSetting{QLocale(QLocale::Chinese, QLocale::China), QSize(1440, 810)},
+                      PageWalkSetting{QLocale(QLocale::Chinese, QLocale::China), QSize(1024, 768)},
+                      PageWalkSetting{QLocale(QLocale::English, QLocale::UnitedStates), QSize(1440, 810)},
+                      PageWalkSetting{QLocale(QLocale::English, QLocale::UnitedStates), QSize(1024, 768)},
+                      PageWalkSetting{QLocale(QLocale::Malay, QLocale::Malaysia), QSize(1440, 810)},
+                      PageWalkSetting{QLocale(QLocale::Malay, QLocale::Malaysia), QSize(1024, 768)}),
+    [](const ::testing::TestParamInfo<PageWalkSetting>& param) {
         return QStringLiteral("%1_%2x%3")
             .arg(param.param.locale.name())
             .arg(param.param.size.width())
