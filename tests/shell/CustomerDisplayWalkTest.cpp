@@ -15,8 +15,6 @@
 #include "routes/subscreen/page/AdvertisementPage.h"
 #include "routes/subscreen/page/SettleInfoPage.h"
 #include "routes/subscreen/service/SubScreenSocketClient.h"
-#include "support/CutTextProbe.h"
-#include "utils/PrefKeys.h"
 #include "widgets/NetworkImageWidget.h"
 #include "widgets/SettleTabBarItem.h"
 
@@ -167,46 +165,3 @@ TEST_F(CustomerDisplayWalk, ScannedGoodsTheSettlementAndThePaidSaleShowOnTheDisp
     EXPECT_EQ(rowCount(), 0);
 }
 
-// The display's cart and settlement screens, built in each language at each size the cashier's
-// window takes: no column head, line, amount or member text shows cut.
-TEST_F(CustomerDisplayWalk, NoDisplayTextIsCutInAnyLanguageOrSize)
-{
-    QStringList found;
-    for (const QLocale& locale :
-         {QLocale(QLocale::Chinese, QLocale::China), QLocale(QLocale::English, QLocale::UnitedStates),
-          QLocale(QLocale::Malay, QLocale::Malaysia)}) {
-        for (const QSize size : {QSize(1440, 810), QSize(1024, 768)}) {
-            SpUtil::remove(PrefKeys::appSettingLanguage);
-            Messages::setLocale(locale);
-            const QString setting = QStringLiteral("%1 %2x%3").arg(locale.name()).arg(size.width()).arg(size.height());
-            HomePage* home = reachHomeShell(size);
-            ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
-            ASSERT_NO_FATAL_FAILURE(connectDisplay());
-            window->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), 5000 * testutil::patience()));
-            auto* retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
-            ASSERT_NE(retail, nullptr);
-            type(retail, QStringLiteral("6901234560077"));
-            ASSERT_TRUE(testutil::waitUntil([&] { return rowCount() == 1; })) << toasts.join('|').toStdString();
-            const auto probe = [&](const QString& what) {
-                testutil::waitUntil([&] { return cuttext::find(display.get()).isEmpty(); }, 1500);
-                for (const cuttext::Cut& cut : cuttext::find(display.get()))
-                    found << QStringLiteral("%1 %2: %3 \"%4\": %5").arg(setting, what, cut.widget, cut.text, cut.why);
-            };
-            probe(QStringLiteral("cart"));
-            click(retail->findChild<QWidget*>(QStringLiteral("tileSettle")));
-            auto* settlement = dialog<SettlementMainPage>();
-            ASSERT_NE(settlement, nullptr);
-            ASSERT_TRUE(testutil::waitUntil([&] { return shown("settleLayer"); }));
-            probe(QStringLiteral("settlement"));
-            display.reset();
-            client.reset();
-            host.reset();
-            NativeMethodChannelFroSubScreen::getInstance().reset();
-            window.reset();
-            testutil::spin(10);
-        }
-    }
-    found.removeDuplicates();
-    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
-}

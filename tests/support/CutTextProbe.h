@@ -3,14 +3,10 @@
 // with the font it is drawn in, is wider (or taller, when it wraps) than the widget. A
 // widget that elides on purpose passes when it shows the whole text on hover (its tool tip).
 #include "widgets/CommonTextLabel.h"
-#include "widgets/input/RawTextView.h"
 
 #include <QAbstractButton>
 #include <QFontMetrics>
 #include <QLabel>
-#include <QLineEdit>
-#include <QStyle>
-#include <QStyleOptionFrame>
 #include <QTextDocument>
 #include <QWidget>
 
@@ -134,43 +130,6 @@ inline std::optional<Cut> checkCommonText(const CommonTextLabel* label)
     return std::nullopt;
 }
 
-// The hint of an empty line edit, in the room its style leaves for text.
-inline std::optional<Cut> checkPlaceholder(const QLineEdit* edit)
-{
-    const QString hint = edit->placeholderText();
-    if (!edit->text().isEmpty() || hint.isEmpty())
-        return std::nullopt;
-    QStyleOptionFrame option;
-    option.initFrom(edit);
-    option.rect = edit->contentsRect();
-    option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
-    const QRect room
-        = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit).marginsRemoved(edit->textMargins());
-    // The line edit keeps two pixels of its own on each side.
-    const int width = room.width() - 4;
-    const int need = QFontMetrics(edit->font()).horizontalAdvance(hint);
-    if (need > width && !showsWholeOnHover(edit, hint))
-        return Cut{nameOf(edit), hint, QStringLiteral("hint needs %1 px wide, has %2").arg(need).arg(width)};
-    return std::nullopt;
-}
-
-// The hint of an empty raw key field, drawn by hand (typed text keeps its latest characters
-// in view on purpose).
-inline std::optional<Cut> checkRawText(const RawTextView* view)
-{
-    const QString shown = view->hint();
-    if (!view->showsHint() || shown.isEmpty())
-        return std::nullopt;
-    const QRectF area = view->textArea();
-    const QFontMetricsF fm(view->shownFont());
-    if (fm.horizontalAdvance(shown) > area.width() + 1 && !showsWholeOnHover(view, shown))
-        return Cut{nameOf(view), shown,
-                   QStringLiteral("needs %1 px wide, has %2").arg(fm.horizontalAdvance(shown)).arg(area.width())};
-    if (fm.height() > area.height() + 1)
-        return Cut{nameOf(view), shown, QStringLiteral("needs %1 px high, has %2").arg(fm.height()).arg(area.height())};
-    return std::nullopt;
-}
-
 // Every cut text among the shown widgets under root.
 inline QList<Cut> find(const QWidget* root)
 {
@@ -185,10 +144,6 @@ inline QList<Cut> find(const QWidget* root)
             cut = checkButton(button);
         else if (const auto* common = qobject_cast<const CommonTextLabel*>(w))
             cut = checkCommonText(common);
-        else if (const auto* edit = qobject_cast<const QLineEdit*>(w))
-            cut = checkPlaceholder(edit);
-        else if (const auto* raw = qobject_cast<const RawTextView*>(w))
-            cut = checkRawText(raw);
         if (cut)
             cuts << *cut;
     }

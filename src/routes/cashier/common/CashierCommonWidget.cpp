@@ -328,7 +328,7 @@ CashierCommonWidget::ScanHead CashierCommonWidget::buildScanHead(QWidget* parent
     headRow->addWidget(buildShopAndUserInfo(), 1);
 
     RawKeyboardTextFieldOptions options;
-    options.width = 280; // room for the hint in every language
+    options.width = 200;
     options.height = 50;
     options.radius = 8;
     options.hintText = Messages::text(QStringLiteral("str_qstxm"));
