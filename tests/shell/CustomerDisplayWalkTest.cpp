@@ -164,4 +164,3 @@ TEST_F(CustomerDisplayWalk, ScannedGoodsTheSettlementAndThePaidSaleShowOnTheDisp
     ASSERT_TRUE(testutil::waitUntil([&] { return shown("welcomeLayer") && !shown("settleLayer"); }));
     EXPECT_EQ(rowCount(), 0);
 }
-
