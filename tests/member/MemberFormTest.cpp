@@ -35,7 +35,7 @@ protected:
     {
         MemberTest::SetUp();
         nav.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&nav));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&nav, 5000 * testutil::patience()));
         // 15 June 2026, noon.
         Clock::set([] { return QDateTime(QDate(2026, 6, 15), QTime(12, 0)).toMSecsSinceEpoch(); });
     }

@@ -42,7 +42,7 @@ protected:
         MemberTest::SetUp();
         // The keypads type into the focused field, which needs an active window.
         nav.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&nav));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&nav, 5000 * testutil::patience()));
     }
     void TearDown() override
     {

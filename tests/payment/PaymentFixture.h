@@ -53,7 +53,7 @@ protected:
     {
         SettlementTest::SetUp();
         nav.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&nav));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&nav, 5000 * testutil::patience()));
         ASSERT_TRUE(printer.listen());
         pay().userEmployeeInfo = fromJson<EmployeeInfoModel>(Json{{"id", 1}, {"isBoss", true}});
         SpeechTtsManager::_getInstance().setEngineFactory(

@@ -304,7 +304,7 @@ TEST_F(SuccessDialogTest, RefundShowsMinusAmountsAndNoDiscount)
 {
     PaySuccessDialog* dialog = show(new RefundSuccessDialog(RefundSuccessDialogParam{30.0, 5.0, 25.0}));
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(label(dialog, "totalAmount"), QStringLiteral("¥-30.00"));
+    EXPECT_EQ(label(dialog, "totalAmount"), QStringLiteral("-¥30.00"));
     EXPECT_EQ(label(dialog, "discountAmount"), QStringLiteral("¥0.00"));
     EXPECT_EQ(label(dialog, "paidAmount"), QStringLiteral("-¥25.00"));
     EXPECT_EQ(label(dialog, "successHeaderText"), text("str_tuihuochengong"));

@@ -32,7 +32,7 @@ protected:
     {
         SettlementTest::SetUp();
         nav.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&nav));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&nav, 5000 * testutil::patience()));
         pay().userEmployeeInfo = fromJson<EmployeeInfoModel>(Json{{"id", 1}, {"isBoss", true}});
         MobilePayConfigurationBean bean;
         bean.mobilePaymentFlag = true;

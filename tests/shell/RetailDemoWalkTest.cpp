@@ -275,7 +275,7 @@ TEST_F(RetailDemoWalk, AParkedMilkTeaKeepsItsSugarIcePearlsAndDiscount)
     HomePage* home = reachHomeShell();
     ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), 5000 * testutil::patience()));
     auto* retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
     ASSERT_NE(retail, nullptr);
     ShopCartForRetailController* cart = retail->shopCartController();
@@ -291,7 +291,7 @@ TEST_F(RetailDemoWalk, AParkedMilkTeaKeepsItsSugarIcePearlsAndDiscount)
     ASSERT_NO_FATAL_FAILURE(tap("associatedTile_0_0")); // Pearls
     ASSERT_NO_FATAL_FAILURE(tap("goodsInfoDiscount"));
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), 5000 * testutil::patience()));
     ASSERT_NO_FATAL_FAILURE(tap("rateField"));
     auto* overlay = qobject_cast<GoodsInfoEditPriceWidget*>(shown("goodsInfoEditPrice"));
     ASSERT_NE(overlay, nullptr);

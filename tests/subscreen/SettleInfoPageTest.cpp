@@ -82,7 +82,7 @@ TEST_F(SettleInfoPageTest, CartLinesAmountsAndMemberInLandscape)
     EXPECT_EQ(labelText(rows[1], "goodsCount"), "2.00");
     EXPECT_TRUE(labelText(app.get(), "cartTotal").endsWith("¥15.40"));
     EXPECT_EQ(labelText(app.get(), "cartMemberTop"), "139****9000");
-    EXPECT_EQ(labelText(app.get(), "cartMemberBottom"), "剩余积分：120");
+    EXPECT_EQ(labelText(app.get(), "cartMemberBottom"), "Points left: 120");
     EXPECT_TRUE(labelText(app.get(), "waiterName").endsWith("Lily"));
     EXPECT_TRUE(labelText(app.get(), "cardNumber").endsWith("A007"));
     screenshot(app.get(), "landscape_cart.png");

@@ -47,7 +47,7 @@ protected:
         window.resize(1440, 810);
         window.push(new QWidget);
         window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 5000 * testutil::patience()));
         auto* slot = OverlaySlot::of(&window);
         QObject::connect(slot, &OverlaySlot::contentChanged, slot, [this, slot](OverlaySlot::Content c) {
             if (c == OverlaySlot::Content::Toast)

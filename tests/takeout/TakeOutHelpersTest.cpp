@@ -202,7 +202,8 @@ TEST_F(TakeOutOrderPrintHandlerTest, ReceiptAndKitchenRecords)
          [](const TicketPrintParam& p, const KitchenTicketParam&) {
              EXPECT_EQ(p.memberPhone, "13800000000");
              EXPECT_EQ(p.memberGetPoint, "0");
-             EXPECT_EQ(p.memberStoreValueBalance, "0.00");
+             EXPECT_FALSE(p.memberPointBalance);
+             EXPECT_FALSE(p.memberStoreValueBalance);
          }},
         {"amounts and goods", [](TakeOutOrderDetailModel& o) { (*o.detailList)[3].count = 1.25; },
          [](const TicketPrintParam& p, const KitchenTicketParam& k) {

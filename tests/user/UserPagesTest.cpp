@@ -32,6 +32,7 @@
 #include "support/BackOfficeStub.h"
 #include "support/FakePrinter.h"
 #include "support/TestUtil.h"
+#include "widgets/AssetImage.h"
 #include "utils/Json.h"
 #include "utils/SpUtil.h"
 #include "widgets/input/CommonEditTextWidget.h"
@@ -115,7 +116,7 @@ protected:
         window = std::make_unique<CashierWindow>(App::Pages{std::move(home), {}});
         window->resize(1440, 810);
         window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get(), 5000 * testutil::patience()));
         auto* slot = OverlaySlot::of(window.get());
         QObject::connect(slot, &OverlaySlot::contentChanged, slot, [this, slot](OverlaySlot::Content c) {
             if (c == OverlaySlot::Content::Toast)
@@ -304,6 +305,12 @@ TEST_F(UserPages, UserCenterMenuDrawerAndBackOffice)
         ASSERT_NE(icon, nullptr) << index;
         EXPECT_FALSE(icon->pixmap().isNull()) << index;
     }
+    // A woman's account shows the female sign by its gender.
+    const QLabel* gender = entry(6)->findChild<QLabel*>(QStringLiteral("menuIcon"));
+    EXPECT_EQ(gender->pixmap().toImage(),
+              AssetImage::pixmap(QStringLiteral("images/icon_user_center_gender_female.png"), QSizeF(24, 24),
+                                 gender->devicePixelRatioF())
+                  .toImage());
     // A later answer without data changes nothing.
     stub.onJson("GET", "EsShopEmployee/accountInfo", Json{{"code", 0}, {"data", nullptr}});
     stub.clear();

@@ -82,12 +82,14 @@ QString TakeOutOrderDetailsPage::formatSendOrDinnerType(const TakeOutOrderDetail
         return QString();
     }
     if (order.orderSource == 6) {
-        if (!order.sendType)
-            return Messages::text("str_tangshi");
-        if (order.sendType == 0)
-            return Messages::text("str_shangjiazipeisong");
-        if (order.sendType == 1)
-            return Messages::text("str_mendianziqu");
+        // A mall order without a way of serving is eaten in.
+        switch (order.sendType.value_or(2)) {
+        case 0: return Messages::text("str_shangjiazipeisong");
+        case 1: return Messages::text("str_mendianziqu");
+        case 2: return Messages::text("str_tangshi");
+        case 3: return Messages::text("str_dabao");
+        default: break;
+        }
     }
     return QString();
 }
@@ -166,7 +168,10 @@ QWidget* TakeOutOrderDetailsPage::buildOrderBaseInfo(QWidget* parent)
                           .arg(Theme::css(takeOutDetailsStatusColour(o.status)),
                                TakeOutOrderCommonHandler::getOrderStatus(o.status).toHtmlEscaped()));
     status->setProperty("statusText", TakeOutOrderCommonHandler::getOrderStatus(o.status));
-    info->addLayout(halves(status, line("str_dingdanleixing", false, Messages::text("str_waimaidingdan"), c)));
+    const char* kind = o.orderSource == 5 ? "str_order_print_scan_code_food_order"
+        : o.orderSource == 6              ? "str_order_print_mini_app_order"
+                                          : "str_waimaidingdan";
+    info->addLayout(halves(status, line("str_dingdanleixing", false, Messages::text(kind), c)));
     if (o.couponId)
         info->addLayout(halves(line("str_take_out_order_info_coupon_name", false, o.couponName.value_or(QString()), c),
                                line("str_take_out_order_info_coupon_amount", false, takeOutAmount(o.couponAmount), c)));
@@ -239,17 +244,17 @@ QWidget* TakeOutOrderDetailsPage::buildTakeYourSelfInfo(QWidget* parent)
     const TakeOutOrderDetailModel& o = *_order;
     if (o.orderSource != 6)
         return nullptr;
-    const char* key = !o.sendType ? "str_take_out_order_take_meal_time"
-        : o.sendType == 0         ? "str_take_out_order_delivery_time"
-        : o.sendType == 1         ? "str_take_out_order_pick_up_time"
-                                  : nullptr;
+    // Eaten in or packed (no way of serving included): the meal time.
+    const char* key = o.sendType == 0 ? "str_take_out_order_delivery_time"
+        : o.sendType == 1             ? "str_take_out_order_pick_up_time"
+                                      : "str_take_out_order_take_meal_time";
     QWidget* c = card(parent, QStringLiteral("takeOutTimeCard"));
     auto* row = new QHBoxLayout(c);
     row->setContentsMargins(SizeAdapter::w(24), SizeAdapter::w(16), SizeAdapter::w(24), SizeAdapter::w(16));
     const QString when = o.offlineField ? o.offlineField->pickUpDate.value_or(QString()) : QString();
     QLabel* l = line("str_take_out_order_pick_up_time", false, QString(), c);
     l->setObjectName(QStringLiteral("takeOutTime"));
-    l->setText((key ? Messages::text(key) : QString()) + kTakeOutColon + when);
+    l->setText(Messages::text(key) + kTakeOutColon + when);
     row->addWidget(l);
     return c;
 }

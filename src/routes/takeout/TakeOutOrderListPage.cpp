@@ -326,7 +326,7 @@ QWidget* TakeOutOrderListPage::buildOrderItem(int index, QWidget* parent)
 
     auto* third = new QHBoxLayout;
     third->addWidget(orderlist::elidingLabel(infoLine(row), 0xFF666666, 20, item, QStringLiteral("takeOutRowInfo")), 1);
-    const QString paid = Constant::rmb_sysbol() + NumberUtil::money(row.paidAmount);
+    const QString paid = NumberUtil::money(row.paidAmount, Constant::rmb_sysbol());
     third->addWidget(orderlist::label(paid, kTakeOutDefaultText, 24, item, QStringLiteral("takeOutRowAmount")));
     column->addLayout(third);
     column->addSpacing(SizeAdapter::w(14));

@@ -83,8 +83,7 @@ void fillTakeOutMember(TicketPrintParam& p, const TakeOutOrderDetailModel& order
     p.memberPhone = order.customerPhone;
     p.memberGetPoint = QString::number(order.point.value_or(0));
     p.memberDeductionPoint = QString::number(order.pointDeduction.value_or(0));
-    p.memberPointBalance = QStringLiteral("0");
-    p.memberStoreValueBalance = QStringLiteral("0.00");
+    // An online order does not carry the member's balances: the ticket leaves them out.
 }
 
 std::vector<TicketPrintGoodsInfoBean> receiptLines(const TakeOutOrderCommonHandler::Lines& lines, bool refund)

@@ -294,7 +294,7 @@ QWidget* OfflineOrdersPage::buildOrderItem(int index, QWidget* parent)
 
     auto* third = new QHBoxLayout;
     third->addWidget(label(customerLine(order), 0xFF666666, 20, item, QStringLiteral("orderRowCustomer")), 1);
-    const QString paid = Constant::rmb_sysbol() + NumberUtil::money(order.paidAmount);
+    const QString paid = NumberUtil::money(order.paidAmount, Constant::rmb_sysbol());
     third->addWidget(label(paid, 0xFF333333, 24, item, QStringLiteral("orderRowAmount")));
     column->addLayout(third);
     column->addSpacing(SizeAdapter::w(14));

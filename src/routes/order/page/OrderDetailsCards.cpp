@@ -6,6 +6,7 @@
 #include "routes/order/service/OrderDetailsHandler.h"
 #include "routes/order/widget/OrderCardParts.h"
 #include "routes/order/widget/OrderGoodsItemWidget.h"
+#include "utils/NumberUtil.h"
 #include "widgets/CommonText.h"
 #include "widgets/NetworkImageWidget.h"
 #include "widgets/SizeAdapter.h"
@@ -163,9 +164,9 @@ QWidget* OrderDetailsPage::buildRefundInfo(QWidget* parent)
     row->setContentsMargins(SizeAdapter::w(24), SizeAdapter::w(16), SizeAdapter::w(24), SizeAdapter::w(16));
     row->setSpacing(SizeAdapter::w(24));
     const QString symbol = Constant::rmb_sysbol();
-    row->addWidget(line("str_tuikuanjinee", false, symbol + Handler::amount(o.refundAmount), c));
+    row->addWidget(line("str_tuikuanjinee", false, NumberUtil::money(o.refundAmount, symbol), c));
     if (o.commission && *o.commission != 0)
-        row->addWidget(line("str_order_fees_amount", true, symbol + Handler::amount(o.commission), c));
+        row->addWidget(line("str_order_fees_amount", true, NumberUtil::money(o.commission, symbol), c));
     row->addWidget(line("str_yuanshidingdan", false, o.originalOrderNo.value_or(QString()), c), 1);
     return c;
 }
