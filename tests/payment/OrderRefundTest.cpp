@@ -144,8 +144,9 @@ TEST(OrderRefundAmounts, CommissionShareAndCeiling)
     const Case cases[] = {
         // A stored-value sale's paid amount already holds the gift it used: not added twice.
         {"whole: the paid amount, gift inside, the commission not added again", 8.99, 1.0, 0.5, false, 8.99, 0.5, 8.99},
-        {"partial: share of the commission", 102, std::nullopt, 2, true, 6.99, 0.14, 7.13},
-        {"nothing paid beyond the commission: no division", 2, std::nullopt, 2, true, 6.99, 2, 2},
+        // The commission spread over the lines by their worth (0.89 and 1.11), half the water's.
+        {"partial: share of the commission", 10.99, std::nullopt, 2, true, 6.99, 1.55, 8.54},
+        {"nothing paid beyond the commission: only its shares go back", 2, std::nullopt, 2, true, 0, 1.55, 1.55},
         {"no commission", 8.99, std::nullopt, 0, true, 6.99, 0, 6.99},
     };
     for (const Case& c : cases) {

@@ -34,6 +34,9 @@ public:
     qint64 nextRefundId() const { return _nextRefundId; }
     // Stored value paid back by a saved refund goes to the sale's member.
     void creditMember(const Json& sale, const Json& refund);
+    // Cash paid out for an online order (a cash refund, or a failed channel refund turned to
+    // cash) joins the refunds of the till that paid it, so its shift counts it.
+    void bookCashOut(const Json& refund);
 
 private:
     Reply markPaid(const Query& query);

@@ -554,6 +554,8 @@ DemoReply DemoTakeOutOrders::stopRefund(const Query& query)
     (*order)["isRefund"] = 1;
     if (!order->value("refundAmount", Json()).is_number())
         (*order)["refundAmount"] = order->value("paidAmount", Json(0.0));
+    if (_onStopped)
+        _onStopped(*order);
     return DemoReply{200, ok()};
 }
 

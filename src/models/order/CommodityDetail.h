@@ -41,6 +41,8 @@ struct CommodityDetail {
     std::optional<QString> wayValueId;
     std::optional<QString> wayValueName;
     std::optional<std::vector<TaxBean>> taxList;
+    // What a returned line gave back (a refund's lines only).
+    std::optional<double> returnTotalPrice;
 
     template <class V>
     void fields(V& v)
@@ -79,5 +81,6 @@ struct CommodityDetail {
         v("wayValueId", wayValueId);
         v("wayValueName", wayValueName);
         v("taxList", taxList);
+        v("returnTotalPrice", returnTotalPrice);
     }
 };

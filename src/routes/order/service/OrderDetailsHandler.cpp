@@ -87,11 +87,7 @@ QString OrderDetailsHandler::amount(std::optional<double> value)
     return NumberUtil::money(value);
 }
 
-namespace {
-
-// Every line went back whole; a sale whose lines carry no returned quantities tells by the
-// amount refunded against the amount paid.
-bool saleReturnedInFull(const OrderDetailBean& order)
+bool OrderDetailsHandler::saleReturnedInFull(const OrderDetailBean& order)
 {
     bool marked = false;
     bool whole = true;
@@ -106,7 +102,6 @@ bool saleReturnedInFull(const OrderDetailBean& order)
     return ArithmeticComputor::subtract(order.paidAmount.value_or(0.0), order.refundAmount.value_or(0.0)) <= 0;
 }
 
-} // namespace
 
 QString OrderDetailsHandler::statusText(const OrderDetailBean& order)
 {

@@ -11,6 +11,7 @@
 #include "utils/MLog.h"
 #include "utils/NumberUtil.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -21,10 +22,44 @@ std::optional<QString> fixedUnlessZero(std::optional<double> value)
     return value && *value != 0.0 ? std::optional<QString>(NumberUtil::money(*value)) : std::nullopt;
 }
 
-TicketPrintGoodsInfoBean receiptLine(const CommodityDetail& d)
+// What a main line gave back with its add-on lines, when the saved return says it for each.
+std::optional<double> givenBack(const CommodityDetail& main, const std::vector<CommodityDetail>& all)
 {
-    TicketPrintGoodsInfoBean g = OrderPrintCommonHandler::receiptGoodsLine(
-        d, d.refundCount.value_or(0.0), OrderCommonHandler::computeRefundGoodsSellPriceV2(d));
+    if (!main.returnTotalPrice)
+        return std::nullopt;
+    double sum = *main.returnTotalPrice;
+    const auto links = GoodsCommonHandler::recoveryChargingRelationData(main.sunId);
+    if (!links || links->empty())
+        return sum;
+    bool found = false;
+    for (const CommodityDetail& addOn : all) {
+        if (addOn.commodityType != 2 || !addOn.addMaterialId)
+            continue;
+        const bool linked = std::any_of(links->begin(), links->end(), [&addOn](const ChargingRelationItem& link) {
+            return link.addMaterialId == addOn.addMaterialId;
+        });
+        if (!linked)
+            continue;
+        if (!addOn.returnTotalPrice)
+            return std::nullopt;
+        sum = ArithmeticComputor::add(sum, *addOn.returnTotalPrice);
+        found = true;
+    }
+    // Add-ons linked but not returned as lines of their own: their amounts are not known here.
+    return found ? std::optional<double>(sum) : std::nullopt;
+}
+
+TicketPrintGoodsInfoBean receiptLine(const CommodityDetail& d, const std::vector<CommodityDetail>& all)
+{
+    const double count = d.refundCount.value_or(0.0);
+    const std::optional<double> back = givenBack(d, all);
+    // The line at the price it was refunded at, so the lines add up to what went back.
+    const double price = back && count > 0
+        ? ArithmeticComputor::multiply(ArithmeticComputor::divideDecimal(*back, count, 8), 1.0, 2)
+        : OrderCommonHandler::computeRefundGoodsSellPriceV2(d);
+    TicketPrintGoodsInfoBean g = OrderPrintCommonHandler::receiptGoodsLine(d, count, price);
+    if (back)
+        g.totalAmount = NumberUtil::money(*back);
     g.taxesInfo = OrderCommonHandler::getTaxAmountInfoStringFromTaxList(d.taxList);
     return g;
 }
@@ -50,7 +85,7 @@ RefundOrderTicketPrintParam RefundOrderPrintService::refundTicket(const SettleOr
         for (const CommodityDetail& d : *o.detailList)
             // Add-on lines print inside their main line.
             if (d.commodityType != 2)
-                lines.push_back(receiptLine(d));
+                lines.push_back(receiptLine(d, *o.detailList));
     }
     p.commodities = std::move(lines);
     p.backAmount = NumberUtil::moneyOrNone(o.refundAmount);
