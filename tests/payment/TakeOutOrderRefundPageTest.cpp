@@ -182,15 +182,20 @@ TEST(TakeOutOrderRefundPageFold, GeneratedRefundsStayUnderPaidLessFeeAndLinesAdd
         for (int i = pick(1, 4); i > 0; --i) {
             const double price = pick(1, 5000) / 100.0;
             const int count = pick(1, 200);
-            Json line{{"commodityId", 400 + i}, {"name", "Goods"}, {"count", count}, {"price", price},
-                      {"discountPrice", price}, {"commodityType", 1}};
+            Json line{{"commodityId", 400 + i}, {"name", "Goods"},        {"count", count},
+                      {"price", price},         {"discountPrice", price}, {"commodityType", 1}};
             if (pick(0, 2) == 0)
                 line["rateAmount"] = pick(1, 300) / 100.0;
             if (pick(0, 2) == 0) {
                 const std::string id = "A" + std::to_string(i);
                 line["sunId"] = R"([{"commodityNum":1,"sellPrice":1,"addMaterialId":")" + id + R"("}])";
-                lines.push_back(Json{{"commodityId", 500 + i}, {"name", "Add-on"}, {"count", count}, {"price", 1},
-                                     {"discountPrice", 1}, {"commodityType", 2}, {"addMaterialId", id}});
+                lines.push_back(Json{{"commodityId", 500 + i},
+                                     {"name", "Add-on"},
+                                     {"count", count},
+                                     {"price", 1},
+                                     {"discountPrice", 1},
+                                     {"commodityType", 2},
+                                     {"addMaterialId", id}});
                 worth += count;
             }
             worth += price * count;

@@ -38,11 +38,8 @@ TEST(RefundShares, SpreadAddsUpAndPartsReachTheShare)
         std::vector<double> shares;
     };
     const Case cases[] = {
-        {100.00, {4, 4.99}, {44.49, 55.51}},
-        {0.01, {1, 1, 1}, {0.01, 0, 0}},
-        {10.00, {0, 0}, {5.00, 5.00}},
-        {-3.00, {1, 2}, {-1.00, -2.00}},
-        {100074.97, {100094.99}, {100074.97}},
+        {100.00, {4, 4.99}, {44.49, 55.51}}, {0.01, {1, 1, 1}, {0.01, 0, 0}},       {10.00, {0, 0}, {5.00, 5.00}},
+        {-3.00, {1, 2}, {-1.00, -2.00}},     {100074.97, {100094.99}, {100074.97}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(RefundShares::spread(c.total, c.weights), c.shares) << c.total;
@@ -182,7 +179,7 @@ protected:
         if (pick(0, 1) == 0 && rest > 1) {
             // Part of a counted line; its add-ons follow it, per unit.
             const double part = std::floor(rest) > 1 && row.type != 2 ? pick(1, int(std::floor(rest)) - 1)
-                                                                       : std::floor(rest * 500.0) / 1000.0;
+                                                                      : std::floor(rest * 500.0) / 1000.0;
             if (row.charging)
                 for (OrderInfoGoodsBean& addOn : *row.charging)
                     addOn.count = Calc::multiply(Calc::divide(*addOn.originalNumber, *row.originalNumber), part);
@@ -201,7 +198,8 @@ protected:
         for (const OrderInfoGoodsBean* line : linesOf(row)) {
             const double sold = *line->originalNumber;
             const double before = line->refundCount.value_or(0.0);
-            gaveByLine[*line->addMaterialId] += cents(RefundShares::partOf(*line->paidShare, sold, before, *line->count))
+            gaveByLine[*line->addMaterialId]
+                += cents(RefundShares::partOf(*line->paidShare, sold, before, *line->count))
                 + cents(RefundShares::partOf(line->feeShare, sold, before, *line->count));
         }
         const Json answer = post(QStringLiteral("OrderOffline/refund"),

@@ -129,11 +129,12 @@ Json DemoBackOffice::cashOutOf(const Json& order) const
     for (auto it = _handovers.rbegin(); it != _handovers.rend() && mac.empty(); ++it)
         if ((*it)["signOutTime"].is_null())
             mac = it->value("macNo", std::string());
-    return Json{{"macNo", mac},
-                {"createTime", QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toStdString()},
-                {"originalOrderNo", order.value("orderNo", Json())},
-                {"refundAmount", order.value("refundAmount", Json(0.0))},
-                {"payWay", 1}};
+    return Json{
+        {"macNo", mac},
+        {"createTime", QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toStdString()},
+        {"originalOrderNo", order.value("orderNo", Json())},
+        {"refundAmount", order.value("refundAmount", Json(0.0))},
+        {"payWay", 1}};
 }
 
 Json DemoBackOffice::ok(const Json& data)

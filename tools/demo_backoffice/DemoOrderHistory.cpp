@@ -35,7 +35,7 @@ Json historyLine(const Json& saved, qint64 orderId)
     static const char* const kKeys[]
         = {"commodityId", "name",       "specification", "count",   "price",         "discountPrice", "type",
            "unit",        "barcode",    "commodityType", "sunId",   "addMaterialId", "note",          "tastes",
-           "wayValue",    "wayValueId", "wayValueName",  "taxList", "totalPrice",    "rateAmount", "averagePrice"};
+           "wayValue",    "wayValueId", "wayValueName",  "taxList", "totalPrice",    "rateAmount",    "averagePrice"};
     Json line = Json::object();
     for (const char* key : kKeys)
         if (saved.contains(key) && !saved[key].is_null())
@@ -53,8 +53,8 @@ Json historyLine(const Json& saved, qint64 orderId)
     line["averagePrice"] = average.is_number() ? average : Json(price);
     line["refundPrice"] = line["averagePrice"];
     const Json amount = saved.value("totalPrice", Json());
-    line["newTotalPrice"] = amount.is_number() ? amount.get<double>()
-                                               : double(std::llround(count * price * 100.0)) / 100.0;
+    line["newTotalPrice"]
+        = amount.is_number() ? amount.get<double>() : double(std::llround(count * price * 100.0)) / 100.0;
     return line;
 }
 

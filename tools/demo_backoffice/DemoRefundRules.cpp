@@ -193,8 +193,7 @@ Json returnOf(const Json& body, const Json& sale, qint64 id, qint64& nextLineId)
         const Json gave = line.value("sumPrice", Json());
         line["returnTotalPrice"] = gave.is_number() && gave.get<double>() > 0
             ? gave.get<double>()
-            : double(demo::toCents(demo::numberOf(line, "refundPrice") * demo::numberOf(line, "refundCount")))
-                / 100.0;
+            : double(demo::toCents(demo::numberOf(line, "refundPrice") * demo::numberOf(line, "refundCount"))) / 100.0;
         lines.push_back(std::move(line));
     }
     saved["detailList"] = std::move(lines);

@@ -50,6 +50,5 @@ public:
     // refund, when the order names none) in cash, with the selected lines; whole: with the fee.
     static SettleOrderInfoBean cashRefundReceipt(const TakeOutOrderDetailModel& order, double refund,
                                                  const Lines& selected);
-    static void printCashRefund(const TakeOutOrderDetailModel& order, double refund, const Lines& selected,
-                                bool whole);
+    static void printCashRefund(const TakeOutOrderDetailModel& order, double refund, const Lines& selected, bool whole);
 };

@@ -99,14 +99,14 @@ void TakeOutOrderRefundState::actionOrderGoodsList()
 
 double TakeOutOrderRefundState::goodsPaid() const
 {
-    return std::max(RefundCalc::subtract(orderDetailBean.paidAmount.value_or(0.0),
-                                         orderDetailBean.sendAmount.value_or(0.0)),
-                    0.0);
+    return std::max(
+        RefundCalc::subtract(orderDetailBean.paidAmount.value_or(0.0), orderDetailBean.sendAmount.value_or(0.0)), 0.0);
 }
 
 double TakeOutOrderRefundState::lineRefund(const TakeOutCommodityVOS& line) const
 {
-    const double amount = RefundCalc::multiply(foldedUnit(line.discountPrice, mRefundFold), line.count.value_or(0.0), 2);
+    const double amount
+        = RefundCalc::multiply(foldedUnit(line.discountPrice, mRefundFold), line.count.value_or(0.0), 2);
     // Add-ons carry no tax share.
     if (line.commodityType == 2)
         return amount;
@@ -168,10 +168,10 @@ TakeOutOrderRefundState::Lines TakeOutOrderRefundState::getSelectedRefundGoodsLi
         selected.push_back(line);
         selected.back().charging.reset();
         // A whole refund reckons with the list price folded (the price set on entry).
-        amounts.push_back(whole ? RefundCalc::add(RefundCalc::multiply(line.refundPrice.value_or(0.0),
-                                                                       line.count.value_or(0.0), 2),
-                                                  lineTax(line))
-                                : lineRefund(line));
+        amounts.push_back(
+            whole ? RefundCalc::add(RefundCalc::multiply(line.refundPrice.value_or(0.0), line.count.value_or(0.0), 2),
+                                    lineTax(line))
+                  : lineRefund(line));
     };
     for (const TakeOutCommodityVOS& line : refundGoodsList) {
         if (!takeOutRefundTicked(line))

@@ -55,8 +55,7 @@ RefundSettleMakeOrderParam TakeOutWholeOrderRefundService::createParams(const Ta
     RefundSettleMakeOrderParam body = WholeOrderRefundService::createParams(refunded);
     // The lines give back what was paid for the goods; the delivery fee goes back apart.
     body.detailList = WholeOrderRefundService::getRefundGoodsList(
-        refunded,
-        ArithmeticComputor::subtract(order.paidAmount.value_or(0.0), order.sendAmount.value_or(0.0)));
+        refunded, ArithmeticComputor::subtract(order.paidAmount.value_or(0.0), order.sendAmount.value_or(0.0)));
     return body;
 }
 

@@ -102,7 +102,6 @@ bool OrderDetailsHandler::saleReturnedInFull(const OrderDetailBean& order)
     return ArithmeticComputor::subtract(order.paidAmount.value_or(0.0), order.refundAmount.value_or(0.0)) <= 0;
 }
 
-
 QString OrderDetailsHandler::statusText(const OrderDetailBean& order)
 {
     const bool refundRecord = isRefundRecord(order);

@@ -308,9 +308,9 @@ SettleInfoParam OrderRefundHandler::settleInfo(const OrderDetailBean& order,
     // Pay way 10 takes stored value as 5 does.
     if (order.payWay == 5 || order.payWay == 10) {
         // Returns before took the gift balance first: only what is left of it goes back now.
-        const double gift = std::max(
-            Calc::subtract(orZero(order.givenBalance), std::min(orZero(order.givenBalance), orZero(order.refundAmount))),
-            0.0);
+        const double gift = std::max(Calc::subtract(orZero(order.givenBalance),
+                                                    std::min(orZero(order.givenBalance), orZero(order.refundAmount))),
+                                     0.0);
         if (amounts.whole) {
             p.balanceDeduction = order.balanceDeduction;
             p.givenBalance = order.givenBalance;
