@@ -97,9 +97,12 @@ bool OrderDetailsHandler::saleReturnedInFull(const OrderDetailBean& order)
         if (ArithmeticComputor::subtract(line.count.value_or(0.0), line.refundCount.value_or(0.0)) > 0)
             whole = false;
     }
+    const bool allMoneyBack
+        = ArithmeticComputor::subtract(order.paidAmount.value_or(0.0), order.refundAmount.value_or(0.0)) <= 0;
+    // All that was paid went back: nothing is left to return, whatever the lines still hold.
     if (marked)
-        return whole;
-    return ArithmeticComputor::subtract(order.paidAmount.value_or(0.0), order.refundAmount.value_or(0.0)) <= 0;
+        return whole || (allMoneyBack && order.paidAmount.value_or(0.0) > 0);
+    return allMoneyBack;
 }
 
 QString OrderDetailsHandler::statusText(const OrderDetailBean& order)
