@@ -79,6 +79,12 @@ std::vector<double> RefundShares::spread(double total, const std::vector<double>
 
 double RefundShares::partOf(double share, double sold, double before, double now)
 {
+    // The common cases without exact arithmetic: nothing returned now, nothing to give, or the
+    // whole line at once.
+    if (now <= 0 || share == 0)
+        return 0.0;
+    if (before <= 0 && now >= sold)
+        return share;
     const mpq_class s = exactOf(share);
     const int sign = s < 0 ? -1 : 1;
     const mpq_class n = exactOf(sold);
