@@ -31,7 +31,6 @@ std::optional<double> givenBack(const CommodityDetail& main, const std::vector<C
     const auto links = GoodsCommonHandler::recoveryChargingRelationData(main.sunId);
     if (!links || links->empty())
         return sum;
-    bool found = false;
     for (const CommodityDetail& addOn : all) {
         if (addOn.commodityType != 2 || !addOn.addMaterialId)
             continue;
@@ -43,10 +42,9 @@ std::optional<double> givenBack(const CommodityDetail& main, const std::vector<C
         if (!addOn.returnTotalPrice)
             return std::nullopt;
         sum = ArithmeticComputor::add(sum, *addOn.returnTotalPrice);
-        found = true;
     }
-    // Add-ons linked but not returned as lines of their own: their amounts are not known here.
-    return found ? std::optional<double>(sum) : std::nullopt;
+    // Add-ons not returned with the line gave nothing back.
+    return sum;
 }
 
 TicketPrintGoodsInfoBean receiptLine(const CommodityDetail& d, const std::vector<CommodityDetail>& all)
