@@ -263,11 +263,14 @@ std::vector<GoodsBean> OrderRefundHandler::goodsToReturn(const std::vector<Order
     const auto add = [&goods](const OrderInfoGoodsBean& line) {
         GoodsBean g = OrderInfoConvert::convertOrderInfoGoodsBean2GoodsBean(line);
         if (line.paidShare) {
-            // The line at what it gives back, so the returned lines add up to the refund.
+            // The line at what it gives back without the tax it holds (the refund's tax goes
+            // apart), so the returned lines and their tax come to the refund.
             const double part = partOfLine(line, *line.paidShare);
-            g.sumPrice = part;
+            const double tax = std::clamp(GoodsCommonHandler::getSumrateAmount(line, true), 0.0, std::max(part, 0.0));
+            const double net = Calc::subtract(part, tax);
+            g.sumPrice = net;
             if (orZero(line.count) > 0)
-                g.refundPrice = Calc::divideDecimal(part, *line.count, 4);
+                g.refundPrice = Calc::divideDecimal(net, *line.count, 4);
         } else {
             g.sumPrice = GoodsCommonHandler::getSumPrice(line);
         }
