@@ -109,8 +109,9 @@ TEST(TakeOutOrderRefundPageFold, WholeThenPartialThenWholeAgain)
     EXPECT_EQ(s.originalGoodsNumber, 6);
     EXPECT_TRUE(s.isWholeOrderRefund());
     EXPECT_EQ(s.computeTotalAmount(), 50);
-    // Entry prices of a whole refund: the list price folded.
-    EXPECT_EQ(s.getSelectedRefundGoodsList()[0].refundPrice, 9.74);
+    // A whole refund's lines give back all that was paid but the fee (45.00), spread over the
+    // list prices folded: the burgers 29.24 of it.
+    EXPECT_EQ(s.getSelectedRefundGoodsList()[0].refundPrice, 14.62);
 
     // One tea less: the add-on follows, the refund is partial.
     EXPECT_TRUE(TakeOutOrderRefundState::minus(tea));
@@ -288,7 +289,7 @@ TEST(TakeOutOrderRefundPageWays, ChannelBodyAndCashOrder)
         EXPECT_EQ(tea.size(), 33u);
         EXPECT_EQ(tea["count"], 3);
         EXPECT_EQ(tea["refundCount"], c.whole ? 3 : 2);
-        EXPECT_EQ(tea["refundPrice"], 3.0);
+        EXPECT_EQ(tea["refundPrice"], c.whole ? 4.5033 : 3.0);
 
         const SettleInfoParam cash = TakeOutOrderRefundService::settleInfo(
             s.orderDetailBean, refund, s.getSelectedRefundGoodsList(), s.isWholeOrderRefund());

@@ -193,7 +193,7 @@ TakeOutOrderRefundState::Lines TakeOutOrderRefundState::getSelectedRefundGoodsLi
         out.rateAmount = tax;
         out.returnTotalPrice = amount;
         const double count = out.count.value_or(0.0);
-        out.refundPrice = count > 0 ? RefundCalc::divideDecimal(amount, count, 4) : 0.0;
+        out.refundPrice = RefundShares::unitOf(amount, count);
     }
     return selected;
 }

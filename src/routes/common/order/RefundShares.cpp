@@ -92,3 +92,10 @@ double RefundShares::partOf(double share, double sold, double before, double now
     const mpz_class part = reachedCents(abs(s), n, b + exactOf(now)) - reachedCents(abs(s), n, b);
     return centsToMoney(part * sign);
 }
+
+double RefundShares::unitOf(double amount, double count)
+{
+    if (!(count > 0))
+        return 0.0;
+    return ExactDecimal::toDouble(ExactDecimal::roundHalfAwayFromZero(exactOf(amount) / exactOf(count), 4));
+}

@@ -13,4 +13,7 @@ public:
     // What returning `now` more of a line sold `sold`, `before` returned already, gives back
     // of the line's share; the return that reaches the sold quantity takes the rest.
     static double partOf(double share, double sold, double before, double now);
+    // The unit price of an amount given back for a quantity, to 4 decimals (half away from
+    // zero); 0 without a quantity.
+    static double unitOf(double amount, double count);
 };

@@ -270,7 +270,7 @@ std::vector<GoodsBean> OrderRefundHandler::goodsToReturn(const std::vector<Order
             const double net = Calc::subtract(part, tax);
             g.sumPrice = net;
             if (orZero(line.count) > 0)
-                g.refundPrice = Calc::divideDecimal(net, *line.count, 4);
+                g.refundPrice = RefundShares::unitOf(net, *line.count);
         } else {
             g.sumPrice = GoodsCommonHandler::getSumPrice(line);
         }

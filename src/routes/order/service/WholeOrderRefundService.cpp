@@ -43,8 +43,7 @@ std::vector<RefundDetailsEntity> WholeOrderRefundService::getRefundGoodsList(con
         r.count = g.count;
         r.price = g.discountPrice;
         const double count = g.count.value_or(0.0);
-        r.refundPrice
-            = count > 0 ? ArithmeticComputor::divideDecimal(shares[i], count, 4) : g.discountPrice.value_or(0.0);
+        r.refundPrice = count > 0 ? RefundShares::unitOf(shares[i], count) : g.discountPrice.value_or(0.0);
         r.sumPrice = shares[i];
         r.picPath = g.picPath;
         lines.push_back(std::move(r));
