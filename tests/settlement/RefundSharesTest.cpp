@@ -47,7 +47,7 @@ TEST(RefundShares, SpreadAddsUpAndPartsReachTheShare)
     EXPECT_EQ(RefundShares::partOf(27.50, 3, 0, 1), 9.16);
     EXPECT_EQ(RefundShares::partOf(27.50, 3, 1, 1), 9.17);
     EXPECT_EQ(RefundShares::partOf(27.50, 3, 2, 1), 9.17);
-    EXPECT_EQ(RefundShares::partOf(27.50, 0.75, 0.25, 0.5), 27.50 - 9.16);
+    EXPECT_EQ(RefundShares::partOf(27.50, 0.75, 0.25, 0.5), 18.34);
 }
 
 class RefundSharesWalk : public SettlementTest {

@@ -14,7 +14,9 @@ mpq_class exactOf(double v)
 
 double centsToMoney(const mpz_class& cents)
 {
-    return ExactDecimal::toDouble(mpq_class(cents, 100));
+    mpq_class money(cents, mpz_class(100));
+    money.canonicalize();
+    return ExactDecimal::toDouble(money);
 }
 
 // Whole cents of a value, toward zero.
