@@ -76,7 +76,8 @@ double partOfLine(const OrderInfoGoodsBean& line, double share)
 
 bool hasShares(const std::vector<OrderInfoGoodsBean>& rows)
 {
-    return std::all_of(rows.begin(), rows.end(), [](const OrderInfoGoodsBean& row) { return row.paidShare.has_value(); });
+    return std::all_of(rows.begin(), rows.end(),
+                       [](const OrderInfoGoodsBean& row) { return row.paidShare.has_value(); });
 }
 
 } // namespace
