@@ -221,8 +221,9 @@ TEST(TakeOutOrderRefundPageFold, GeneratedRefundsStayUnderPaidLessFeeAndLinesAdd
         }
         const double refund = s.computeTotalAmount();
         const double paid = *s.orderDetailBean.paidAmount;
-        if (!s.isWholeOrderRefund())
+        if (!s.isWholeOrderRefund()) {
             EXPECT_LE(cents(refund), cents(paid) - cents(fee)) << n;
+        }
         const RefundSettleMakeOrderParam body
             = TakeOutOrderRefundService::createParams(s.orderDetailBean, refund, s.getSelectedRefundGoodsList());
         qint64 posted = cents(body.rateAmount.value_or(0.0));
