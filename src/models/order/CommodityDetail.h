@@ -41,8 +41,6 @@ struct CommodityDetail {
     std::optional<QString> wayValueId;
     std::optional<QString> wayValueName;
     std::optional<std::vector<TaxBean>> taxList;
-    // What a returned line gave back (a refund's lines only).
-    std::optional<double> returnTotalPrice;
 
     template <class V>
     void fields(V& v)
@@ -81,6 +79,5 @@ struct CommodityDetail {
         v("wayValueId", wayValueId);
         v("wayValueName", wayValueName);
         v("taxList", taxList);
-        v("returnTotalPrice", returnTotalPrice);
     }
 };

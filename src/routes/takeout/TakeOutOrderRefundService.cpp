@@ -177,7 +177,6 @@ SettleOrderInfoBean TakeOutOrderRefundService::cashRefundReceipt(const TakeOutOr
         d.refundCount = g.count;
         d.price = g.price;
         d.refundPrice = g.refundPrice;
-        d.returnTotalPrice = g.returnTotalPrice;
         d.commodityType = g.commodityType;
         d.sunId = g.sunId;
         d.addMaterialId = g.addMaterialId;
