@@ -108,7 +108,9 @@ void OrderDetailsPage::onOrder(orderrequests::OrderDetailAnswer answer)
     // A refund made here stays marked, whatever a late or lagging answer says.
     const bool refundedHere = _order && _order->isRefund == 1;
     _order = std::move(answer.detail);
-    _awaitingReturnRead = false;
+    // Only an answer that shows the sale returned tells what is left of it; a lagging one does not.
+    if (_order->isRefund == 1)
+        _awaitingReturnRead = false;
     if (refundedHere)
         _order->isRefund = 1;
     OrderDetailsHandler::dropHiddenLines(*_order);

@@ -72,7 +72,7 @@ private:
     bool _isShuifei = false;
     // A refund road is open: further taps start nothing until it ends.
     bool _refunding = false;
-    // A return was made here and the order was not read again since.
+    // A return was made here and no answer since showed the sale returned.
     bool _awaitingReturnRead = false;
     QVBoxLayout* _root = nullptr;
     QWidget* _body = nullptr;
