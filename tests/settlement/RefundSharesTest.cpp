@@ -203,7 +203,7 @@ protected:
                 + cents(RefundShares::partOf(line->feeShare, sold, before, *line->count));
         }
         const Json answer = post(QStringLiteral("OrderOffline/refund"),
-                                 Json{{"originalOrderNo", *order.orderNo},
+                                 Json{{"originalOrderNo", order.orderNo->toStdString()},
                                       {"macNo", "walk"},
                                       {"createTime", std::to_string(_now)},
                                       {"payWay", order.payWay.value_or(1)},
