@@ -595,7 +595,7 @@ TEST_F(DemoOrdersTabRefund, OneLineLoweredRefundedInCashAndListed)
     tick(success, 3);
     ASSERT_TRUE(testutil::waitUntil([this] { return !nav.findChild<OrderRefundPage*>(); }));
 
-    // The return is listed; the sale refuses a second one.
+    // The return is listed; the sale offers the rest of it, for what is left of its paid amount.
     ASSERT_TRUE(testutil::waitUntil([this] {
         for (QWidget* r : nav.findChildren<QWidget*>(QStringLiteral("orderRow")))
             if (r->findChild<QLabel*>(QStringLiteral("orderRowType"))->text() == text("str_xiaoxiatuihuo")
@@ -605,9 +605,11 @@ TEST_F(DemoOrdersTabRefund, OneLineLoweredRefundedInCashAndListed)
     }));
     testutil::spin(); // the details page hears the result from a zero timer
     ASSERT_NO_FATAL_FAILURE(waitForDetailsReread());
-    toasts.clear();
     click(nav.findChild<QPushButton*>(QStringLiteral("orderRefundButton")));
-    ASSERT_TRUE(testutil::waitUntil([this] { return toasts.contains(text("str_gddyth")); }));
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        const auto rows = nav.findChildren<OrderRefundGoodsItemWidget*>();
+        return rows.size() == 1 && rows[0]->isVisible() && amount() == QStringLiteral("2.00");
+    })) << amount().toStdString();
 }
 
 // Yesterday's combined payment of the demo: cash and stored value, refunded whole.

@@ -497,8 +497,12 @@ std::optional<QString> DemoTakeOutOrders::refundRefusal(const Json& order, const
         return QStringLiteral("The refund is more than the order paid");
     if (std::optional<QString> line = takeOutLineRefusal(order, body))
         return line;
-    // The pay way and the stored value, as for the till's own sales.
-    return demorefundrules::refusal(order, body);
+    // The pay way and the stored value, as for the till's own sales; a failed refund gave
+    // nothing back.
+    Json ruled = order;
+    if (order.value("refundFail", Json()) == true)
+        ruled.erase("refundAmount");
+    return demorefundrules::refusal(ruled, body);
 }
 
 DemoReply DemoTakeOutOrders::refund(Json& order, const Json& body)
