@@ -57,7 +57,12 @@ protected:
         SettlementTest::SetUp();
         QFile file(QStringLiteral(KORVANE_DEMO_DATA));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        demo = std::make_unique<DemoBackOffice>(Json::parse(file.readAll().toStdString()));
+        const Json data = Json::parse(file.readAll().toStdString());
+        demo = std::make_unique<DemoBackOffice>(data);
+        const auto login
+            = demo->answer("POST", QStringLiteral("login"), {},
+                           Json{{"username", data["account"]["phone"]}, {"password", data["account"]["password"]}}, {});
+        token = QByteArray::fromStdString(login.body["data"]["token"].get<std::string>());
         Clock::set([this] { return _now; });
     }
     void TearDown() override
@@ -72,7 +77,7 @@ protected:
     Json post(const QString& path, const Json& body)
     {
         tick();
-        const DemoBackOffice::Reply reply = demo->answer("POST", path, {}, body, {});
+        const DemoBackOffice::Reply reply = demo->answer("POST", path, {}, body, token);
         return reply.body;
     }
 
@@ -80,14 +85,17 @@ protected:
     {
         DemoBackOffice::Query query;
         query.insert(QStringLiteral("id"), QString::number(id));
-        const Json data = demo->answer("GET", QStringLiteral("OrderOffline/info"), query, Json(), {}).body["data"];
+        const Json data = demo->answer("GET", QStringLiteral("OrderOffline/info"), query, Json(), token).body["data"];
         std::optional<OrderDetailBean> order = fromJson<OrderDetailBean>(data);
-        EXPECT_TRUE(order);
+        EXPECT_TRUE(order) << data.dump();
+        if (!order)
+            return OrderDetailBean{};
         OrderDetailsHandler::dropHiddenLines(*order);
         return *order;
     }
 
     std::unique_ptr<DemoBackOffice> demo;
+    QByteArray token;
     std::mt19937 random{20261216};
 
     int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
@@ -158,8 +166,10 @@ protected:
         const std::optional<double> commission = pick(0, 3) == 0 ? std::optional<double>(0.006) : std::nullopt;
         const std::optional<SettleMakeOrderParam> body = c.createOrderParams(commission);
         EXPECT_TRUE(body);
-        const Json saved = post(QStringLiteral("OrderOffline/save"), toJson(*body))["data"];
-        return {saved["id"].get<qint64>(), *body->paidAmount};
+        const Json answer = post(QStringLiteral("OrderOffline/save"), toJson(*body));
+        EXPECT_EQ(answer.value("code", Json()), 0) << answer.dump();
+        const Json saved = answer.value("data", Json::object());
+        return {saved.value("id", qint64(0)), *body->paidAmount};
     }
 
     // Returns one row of the sale (or a part of it) as the refund page would; the refund, or
