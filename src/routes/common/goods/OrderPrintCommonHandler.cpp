@@ -79,3 +79,11 @@ TicketPrintGoodsInfoBean OrderPrintCommonHandler::receiptGoodsLine(const Commodi
             g.chargingData = std::make_shared<TicketPrintGoodsInfoBean>(std::move(*addOns));
     return g;
 }
+
+std::optional<QString> OrderPrintCommonHandler::tableText(const std::optional<QString>& area,
+                                                          const std::optional<QString>& desk)
+{
+    if (!desk || desk->isEmpty())
+        return std::nullopt;
+    return area && !area->isEmpty() ? Messages::join(*area, *desk) : *desk;
+}

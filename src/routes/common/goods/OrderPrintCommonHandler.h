@@ -21,4 +21,7 @@ public:
     // A receipt's goods line: the count and unit price as the caller reckons them (sold or
     // returned), with the line's taste, practice and add-ons. Taxes are the caller's.
     static TicketPrintGoodsInfoBean receiptGoodsLine(const CommodityDetail& line, double count, double price);
+    // The table line of a receipt: area and table, or the table alone (a joint group's name has
+    // no area); none without a table.
+    static std::optional<QString> tableText(const std::optional<QString>& area, const std::optional<QString>& desk);
 };
