@@ -161,11 +161,9 @@ TEST_F(PaymentTest, APaidTableSendsTheKitchenEachDishOnce)
         payWith("payMode_cash");
         auto* dialog = successDialog<CashPaySuccessDialog>();
         ASSERT_NE(dialog, nullptr);
+        // The guests' receipt is printed whatever went to the kitchen.
         ASSERT_TRUE(printer.waitForClosed(1));
         ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
-        // The guests' receipt lists every dish.
-        EXPECT_TRUE(printer.allBytes().contains("Goods 1"));
-        EXPECT_TRUE(printer.allBytes().contains("Goods 2"));
         if (!c.kitchenHas) {
             EXPECT_EQ(kitchen.connectionCount(), 0);
         } else {

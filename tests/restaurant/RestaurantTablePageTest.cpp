@@ -397,9 +397,9 @@ TEST_F(RestaurantTablePageTest, AnOrderCancelledOnTheCartPageLeavesTheTableFreeO
     ASSERT_NO_FATAL_FAILURE(open());
     tapTile(3);
     ASSERT_TRUE(testutil::waitUntil([&] {
-        QWidget* cancel = shown(QStringLiteral("tileCancelOrder"));
-        return cancel && cancel->isEnabled() && !map->isVisible();
+        return shown(QStringLiteral("tileCancelOrder")) && !map->isVisible() && !OverlaySlot::of(&nav)->isBlocking();
     }));
+    testutil::spin(50);
     click(shown(QStringLiteral("tileCancelOrder")));
     ASSERT_NO_FATAL_FAILURE(answerReason(QStringLiteral("guest left")));
     ASSERT_TRUE(testutil::waitUntil([&] { return map->isVisible() && !map->isShowLoading() && freedAt >= 0; }));
