@@ -118,6 +118,7 @@ Decoded decode(const QByteArray& body, const Rules& rules)
         = code.kind == Code::Value ? code.value == 0 || (rules.successOn200 && code.value == 200) : rules.successOn200;
     if (success) {
         Json data = field(*env, "data");
+        out.noData = data.is_null();
         if (data.is_null() && rules.nullData == Rules::NullData::Envelope)
             data = *env;
         else if (data.is_null() && rules.nullData == Rules::NullData::Key)

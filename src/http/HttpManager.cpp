@@ -198,6 +198,12 @@ QStringList secretValuesOf(const Json& params)
 
 QCoro::Task<Json> HttpManager::request(HttpCall call)
 {
+    HttpAnswer read = co_await answer(std::move(call));
+    co_return std::move(read.data);
+}
+
+QCoro::Task<HttpAnswer> HttpManager::answer(HttpCall call)
+{
     if (!_initialized || !isConnected(_baseUrl)) {
         // Nothing is sent; the failure still comes from the event loop, never inside the call.
         const HttpError refusal = _initialized ? HttpError::networkError() : HttpError::unknown();
@@ -214,12 +220,12 @@ QCoro::Task<Json> HttpManager::request(HttpCall call)
     const Outcome out = finish(reply);
     if (out.kind != Outcome::Body)
         failRequest(out.error);
-    HttpEnvelope::Decoded answer = HttpEnvelope::decode(out.body, HttpEnvelope::lenientRules());
-    if (answer.read)
-        MLog::d("HttpManager", "code", answer.code ? QString::number(*answer.code) : QStringLiteral("null"));
-    if (answer.data)
-        co_return std::move(*answer.data);
-    failRequest(answer.error.value_or(HttpError::unknown()), answer.signOut);
+    HttpEnvelope::Decoded decoded = HttpEnvelope::decode(out.body, HttpEnvelope::lenientRules());
+    if (decoded.read)
+        MLog::d("HttpManager", "code", decoded.code ? QString::number(*decoded.code) : QStringLiteral("null"));
+    if (decoded.data)
+        co_return HttpAnswer{std::move(*decoded.data), decoded.noData};
+    failRequest(decoded.error.value_or(HttpError::unknown()), decoded.signOut);
 }
 
 void HttpManager::failRequest(const HttpError& error, bool signOut)

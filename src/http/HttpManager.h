@@ -78,6 +78,12 @@ struct HttpFormData {
     }
 };
 
+// A lenient answer's data, and whether the envelope carried none (then data is the envelope).
+struct HttpAnswer {
+    Json data;
+    bool noData = false;
+};
+
 // One request read by the lenient envelope (see above).
 struct HttpCall {
     QByteArray method = "GET";
@@ -143,6 +149,8 @@ public:
 
     // --- requests (throw HttpError) -------------------------------------------------
     QCoro::Task<Json> request(HttpCall call);
+    // As request, telling an answer without data apart from one with data.
+    QCoro::Task<HttpAnswer> answer(HttpCall call);
     QCoro::Task<Json> getAsync(QString path, Json params = nullptr, std::optional<QString> tag = std::nullopt);
     QCoro::Task<Json> postAsync(Json params, QString path);
     QCoro::Task<Json> putAsync(Json params, QString path, std::optional<QString> tag = std::nullopt);

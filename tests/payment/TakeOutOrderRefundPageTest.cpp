@@ -332,11 +332,11 @@ protected:
         return all;
     }
     void confirm(QWidget* refundPage) { click(refundPage->findChild<QPushButton*>("takeOutRefundConfirm")); }
-    // The refund refundPage has closed and the details have read the order again.
-    void waitForRefunded()
+    // The refund refundPage has closed and the details have read the order again (reads in all).
+    void waitForRefunded(int reads = 2)
     {
         ASSERT_TRUE(testutil::waitUntil([this] { return !nav.findChild<TakeOutOrderRefundPage*>(); }));
-        ASSERT_TRUE(testutil::waitUntil([this] { return count("OrderOffline/getOrderInfo") == 2; }));
+        ASSERT_TRUE(testutil::waitUntil([this, reads] { return count("OrderOffline/getOrderInfo") == reads; }));
         ASSERT_TRUE(testutil::waitUntil([this] { return !nav.findChild<QPushButton*>("takeOutRefund"); }));
     }
 
@@ -430,13 +430,18 @@ TEST_F(TakeOutOrderRefundPageTest, ChannelRefundLostThenConfirmedAgainRefundsOnc
     ASSERT_TRUE(testutil::waitUntil([this] { return !refunds.empty() && !toasts.isEmpty(); }));
     testutil::waitUntil([this] { return !OverlaySlot::of(&nav)->isBlocking(); });
     ASSERT_NE(nav.findChild<TakeOutOrderRefundPage*>(), nullptr);
+    EXPECT_TRUE(testutil::waitUntil([this] { return toasts.contains(text("str_refund_not_confirmed")); }));
+    // Confirmed again, the order is read back first: unchanged, so the ways are offered again.
     drop = false;
+    stub.onSequence("GET", "OrderOffline/getOrderInfo",
+                    {Reply::envelope(order, 0), Reply::envelope(refunded(order), 0)});
     Clock::set([] { return QDateTime(QDate(2026, 12, 15), QTime(9, 1)).toMSecsSinceEpoch(); });
     confirm(refundPage);
     guide = waitForDialog<TakeOutRefundGuideDialog>();
     ASSERT_NE(guide, nullptr);
+    EXPECT_EQ(count("OrderOffline/getOrderInfo"), 2);
     click(guide->findChild<QWidget*>("confirmButton"));
-    ASSERT_NO_FATAL_FAILURE(waitForRefunded());
+    ASSERT_NO_FATAL_FAILURE(waitForRefunded(3));
     ASSERT_GE(refunds.size(), 2u);
     EXPECT_EQ(refunds.front()["createTime"], "2026-12-15 09:00:00");
     EXPECT_EQ(refunds.back()["createTime"], "2026-12-15 09:00:00");
@@ -448,6 +453,28 @@ TEST_F(TakeOutOrderRefundPageTest, ChannelRefundLostThenConfirmedAgainRefundsOnc
     ASSERT_TRUE(printer.waitForClosed(1));
     EXPECT_TRUE(printer.allBytes().contains("26.48"));
     EXPECT_FALSE(printer.allBytes().contains("Delivery fee"));
+}
+
+TEST_F(TakeOutOrderRefundPageTest, ALostChannelRefundThatWentThroughOffersNoCash)
+{
+    Json order = takeOutSale();
+    order["status"] = 5;
+    TakeOutOrderRefundPage* refundPage = openRefund(order, refunded(order));
+    ASSERT_NE(refundPage, nullptr);
+    drop = true;
+    confirm(refundPage);
+    auto* guide = waitForDialog<TakeOutRefundGuideDialog>();
+    ASSERT_NE(guide, nullptr);
+    click(guide->findChild<QWidget*>("confirmButton"));
+    ASSERT_TRUE(testutil::waitUntil([this] { return toasts.contains(text("str_refund_not_confirmed")); }));
+    testutil::waitUntil([this] { return !OverlaySlot::of(&nav)->isBlocking(); });
+    const size_t posted = refunds.size();
+    // The server did refund it: confirming again reads the order back and leaves the page,
+    // never offering the cash refund.
+    confirm(refundPage);
+    ASSERT_NO_FATAL_FAILURE(waitForRefunded(3));
+    EXPECT_EQ(nav.findChild<TakeOutRefundGuideDialog*>(), nullptr);
+    EXPECT_EQ(refunds.size(), posted);
 }
 
 TEST_F(TakeOutOrderRefundPageTest, AFailedRefundIsStoppedForCash)

@@ -6,6 +6,7 @@
 #include "routes/takeout/TakeOutOrderPrintHandler.h"
 #include "routes/takeout/TakeOutOrderTypeDatasource.h"
 #include "routes/takeout/TakeOutWholeOrderRefundService.h"
+#include "utils/Clock.h"
 
 namespace {
 
@@ -223,6 +224,8 @@ TEST_F(TakeOutOrderPrintHandlerTest, ReceiptAndKitchenRecords)
              EXPECT_EQ(k.type, 6);
          }},
     };
+    // The receipt tells when the order was made, the kitchen ticket when it is printed.
+    Clock::set([] { return QDateTime(QDate(2026, 12, 16), QTime(8, 5, 9)).toMSecsSinceEpoch(); });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TakeOutOrderDetailModel o = teaOrder();
@@ -230,8 +233,11 @@ TEST_F(TakeOutOrderPrintHandlerTest, ReceiptAndKitchenRecords)
         const TicketPrintParam p = TakeOutOrderPrintHandler::receiptParam(o, heading);
         const KitchenTicketParam k = TakeOutOrderPrintHandler::kitchenParam(o, heading);
         EXPECT_EQ(p.isTakeOutOrder, true);
+        EXPECT_EQ(p.settleDate, QStringLiteral("2026-12-15 11:20:00"));
+        EXPECT_EQ(k.settleDate, QStringLiteral("2026-12-16 08:05:09"));
         c.check(p, k);
     }
+    Clock::set({});
 }
 
 TEST_F(TakeOutOrderPrintHandlerTest, PrintsReceiptAndKitchenTicketButNothingWithoutLines)

@@ -141,14 +141,28 @@ TEST_F(TakeOutOrderDetailsPageTest, CountdownThenTimedOut)
     EXPECT_TRUE(toasts.contains(Messages::text("str_gddycs")));
 }
 
-TEST_F(TakeOutOrderDetailsPageTest, HalfASecondLeftTimesOutAtTheFirstTick)
+TEST_F(TakeOutOrderDetailsPageTest, CountdownRunsToTheDeadline)
 {
+    // Half a second left: the order stays open until the clock reaches its deadline, and a
+    // late tick loses no second.
     Json order = takeOutOrder(2);
     order["createTime"] = "2026-12-15 08:45:00.5";
     TakeOutOrderDetailsPage* page = open(order);
     ASSERT_TRUE(testutil::waitUntil([&] { return page->findChild<QTimer*>("takeOutCountdown") != nullptr; }));
     ASSERT_TRUE(
+        testutil::waitUntil([&] { return button(page, "takeOutAccept")->text() == "Taking orders 00:00:01"; }, 3000));
+    now += 499;
+    testutil::spin(50);
+    EXPECT_EQ(button(page, "takeOutAccept")->text(), "Taking orders 00:00:01");
+    now += 1;
+    ASSERT_TRUE(
         testutil::waitUntil([&] { return button(page, "takeOutAccept")->text() == "Taking orders 00:00:00"; }, 3000));
+
+    TakeOutOrderDetailsPage* late = open(takeOutOrder(2));
+    ASSERT_TRUE(testutil::waitUntil([&] { return late->findChild<QTimer*>("takeOutCountdown") != nullptr; }));
+    now += 1001;
+    ASSERT_TRUE(
+        testutil::waitUntil([&] { return button(late, "takeOutAccept")->text() == "Taking orders 00:04:59"; }, 3000));
 }
 
 TEST_F(TakeOutOrderDetailsPageTest, ButtonsFollowTheStatus)

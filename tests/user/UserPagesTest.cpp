@@ -171,10 +171,14 @@ TEST_F(UserPages, WorkbenchShowsZerosUntilARecordComesAndKeepsFiguresOnFailure)
 {
     loggedIn();
     SpUtil::putString(QStringLiteral("userRoleName"), QStringLiteral("超级管理员"));
+    // An empty record is no record: the figures are zeros.
     stub.onJson("GET", "EsHandover/find", Json{{"code", 0}, {"data", Json::object()}});
     auto* page = open<WorkBenchPage>([] { return new WorkBenchPage; });
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(testutil::waitUntil([&] { return page->handOverInfo().has_value() && idle(); }));
+    ASSERT_TRUE(
+        testutil::waitUntil([&] { return !stub.requests(QStringLiteral("EsHandover/find")).isEmpty() && idle(); }));
+    testutil::spin(50);
+    EXPECT_FALSE(page->handOverInfo().has_value());
     const QStringList empty = labelTexts(page);
     EXPECT_EQ(empty.count(QStringLiteral("0.00")), 22);
     EXPECT_EQ(empty.count(QStringLiteral("0")), 4);

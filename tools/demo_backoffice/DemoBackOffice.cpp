@@ -956,7 +956,7 @@ bool DemoBackOffice::handleRequest(const QHttpServerRequest& request, QTcpSocket
         return true;
     }
     // The demo's own door: an online order made on demand.
-    if (path == QLatin1String("/demo/takeout/new")) {
+    if (path == QLatin1String("/demo/takeout/new") || path == QLatin1String("/demo/takeout/settings")) {
         const Json demoBody = rk::parse(request.body()).value_or(Json());
         const std::optional<DemoTakeOutOrders::Reply> made = _takeOut.answer(method, path, {}, demoBody, 0);
         const Reply reply = made ? Reply{made->status, made->body} : fail(405, QStringLiteral("POST only"));

@@ -560,6 +560,8 @@ DemoReply DemoTakeOutOrders::stopRefund(const Query& query)
 std::optional<DemoReply> DemoTakeOutOrders::answer(const QByteArray& method, const QString& path, const Query& query,
                                                    const Json& body, qint64 shopId)
 {
+    if (path == QLatin1String("wechat/getMiniproparmSetting") && _settingsWithoutData)
+        return DemoReply{200, ok()};
     if (path == QLatin1String("wechat/getMiniproparmSetting"))
         return DemoReply{200,
                          ok(Json{{"timeOut", kTimeOutMinutes},
@@ -576,6 +578,12 @@ std::optional<DemoReply> DemoTakeOutOrders::answer(const QByteArray& method, con
         if (body.is_object() && body.contains("sendType") && !body["sendType"].is_null())
             sendType = idOf(body["sendType"]);
         return DemoReply{200, Json{{"orderNo", takeOutText(makeNewOrder(source, sendType))}}};
+    }
+    if (path == QLatin1String("/demo/takeout/settings") && method == "POST") {
+        if (!body.is_object() || !body.value("withoutData", Json()).is_boolean())
+            return fail(QStringLiteral("withoutData must be true or false"));
+        _settingsWithoutData = body["withoutData"].get<bool>();
+        return DemoReply{200, Json{{"withoutData", _settingsWithoutData}}};
     }
     if (!path.startsWith(QLatin1String("OrderOffline/")))
         return std::nullopt;

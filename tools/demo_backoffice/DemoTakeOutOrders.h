@@ -41,6 +41,9 @@ public:
 
     // 0: mall orders wait for the cashier; 1: the server accepts them itself.
     void setReceipt(qint64 receipt) { _receipt = receipt; }
+    // While on, the takeout settings are answered as a success without data, as a server
+    // between deployments does.
+    void setSettingsWithoutData(bool on) { _settingsWithoutData = on; }
     // Seconds between the orders that arrive while a terminal polls; 0 stops them.
     void setEverySeconds(int seconds) { _everySeconds = seconds; }
 
@@ -80,6 +83,7 @@ private:
     Json _goods;
     Now _now;
     Json _orders = Json::array();
+    bool _settingsWithoutData = false;
     qint64 _receipt = 0;
     int _everySeconds = kDefaultEverySeconds;
     qint64 _nextId = 70001;

@@ -10,6 +10,7 @@
 #include "routes/order/service/OrderManagementPrinterHandler.h"
 #include "routes/takeout/TakeOutOrderCommonHandler.h"
 #include "utils/ArithmeticComputor.h"
+#include "utils/Clock.h"
 #include "utils/MLog.h"
 #include "utils/NumberUtil.h"
 
@@ -172,6 +173,8 @@ KitchenTicketParam TakeOutOrderPrintHandler::kitchenParam(TakeOutOrderDetailMode
         = TakeOutOrderCommonHandler::filterOrderGoodsList(&order).value_or(TakeOutOrderCommonHandler::Lines{});
     KitchenTicketParam k;
     fillTakeOutHead(k, order, heading);
+    // The kitchen ticket's "Printing time" is now, not when the order was made.
+    k.settleDate = Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     k.isNeedPrint = true;
     k.isOpenBox = false;
     k.deskNumber = order.deskName;

@@ -3,6 +3,8 @@
 #include "common/Global.h"
 #include "common/RequestParams.h"
 #include "models/order/SettleMakeOrderParam.h"
+#include "routes/base/ToastMan.h"
+#include "routes/cashier/settlement/payment/BasePaymentHandler.h"
 #include "routes/cashier/settlement/payment/RefundOrderPrintService.h"
 #include "routes/common/RequestOutcome.h"
 #include "routes/order/service/WholeOrderRefundService.h"
@@ -13,6 +15,7 @@
 #include "utils/Clock.h"
 
 #include <QPointer>
+#include <QSet>
 
 #include <nlohmann/json.hpp>
 
@@ -135,6 +138,49 @@ QCoro::Task<bool> TakeOutOrderRefundService::refundWithOriginalWay(QWidget* page
     RefundOrderPrintService::printRefundOrderTicket(*saved, fee,
                                                     TakeOutWholeOrderRefundService::originalOrderInfo(order));
     co_return true;
+}
+
+namespace {
+
+// Orders whose channel refund went unanswered, until read back; for the whole run, so that
+// leaving the refund page and coming back reads the order first as well.
+QSet<QString>& lostRefundOrders()
+{
+    static QSet<QString> orders;
+    return orders;
+}
+
+} // namespace
+
+bool TakeOutOrderRefundService::noteUnanswered(const QString& orderNo)
+{
+    if (!BasePaymentHandler::lastPostUnanswered())
+        return false;
+    lostRefundOrders().insert(orderNo);
+    return true;
+}
+
+bool TakeOutOrderRefundService::refundUnknown(const QString& orderNo)
+{
+    return lostRefundOrders().contains(orderNo);
+}
+
+QCoro::Task<std::optional<bool>> TakeOutOrderRefundService::readBack(QWidget* page, TakeOutOrderDetailModel held)
+{
+    const QPointer<QWidget> context(page);
+    QCoro::Task<RequestOutcome> reading = takeoutrequests::queryOrderInfo(held.orderNo.value_or(QString()));
+    const RequestOutcome answer = co_await std::move(reading);
+    const std::optional<TakeOutOrderDetailModel> order = answer.record<TakeOutOrderDetailModel>();
+    if (!order) {
+        if (answer.ok)
+            ToastMan::showRequestFailed(context);
+        else
+            answer.toastFailure(context);
+        co_return std::nullopt;
+    }
+    lostRefundOrders().remove(held.orderNo.value_or(QString()));
+    co_return order->status == held.status && order->isRefund == held.isRefund && order->refundFail == held.refundFail
+        && order->refundAmount == held.refundAmount;
 }
 
 QCoro::Task<bool> TakeOutOrderRefundService::stopRefund(QWidget* page, QString orderNo)

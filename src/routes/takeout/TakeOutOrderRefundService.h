@@ -42,6 +42,13 @@ public:
     // order's delivery fee for a whole refund); true once the server has refunded.
     static QCoro::Task<bool> refundWithOriginalWay(QWidget* page, TakeOutOrderDetailModel order,
                                                    RefundSettleMakeOrderParam body, bool whole);
+    // After a channel refund that did not come back: when its post went unanswered (it may
+    // have gone through), marks the order until it is read back; true when marked.
+    static bool noteUnanswered(const QString& orderNo);
+    static bool refundUnknown(const QString& orderNo);
+    // The marked order read again: true when it stands as held (nothing was refunded), false
+    // when it changed; none when it could not be read (toasted over page), and it stays marked.
+    static QCoro::Task<std::optional<bool>> readBack(QWidget* page, TakeOutOrderDetailModel held);
     // GET "OrderOffline/take-out-food-stop-refund-order" {"refundOrderNo"}; a failure is
     // toasted over page. True once stopped.
     static QCoro::Task<bool> stopRefund(QWidget* page, QString orderNo);

@@ -245,7 +245,7 @@ void WorkBenchPage::queryHandOverInfo(bool showProgress, std::function<void()> c
                 page->hideLoading();
             if (o.ok) {
                 // An answer without a record keeps the figures shown.
-                if (auto record = handover::readRecord(o.data))
+                if (auto record = handover::readRecord(o))
                     page->_handOverInfo = std::move(record);
                 page->onRefreshState();
             } else {

@@ -3,6 +3,7 @@
 #include "models/RecordKit.h"
 #include "routes/cashier/common/StockGoodsWeightDialog.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
+#include "routes/common/HeldAttempt.h"
 #include "routes/setting/storage/GoodsStorageRequests.h"
 #include "utils/ArithmeticComputor.h"
 #include "utils/SafeUtil.h"
@@ -64,6 +65,8 @@ void GoodsStorageController::applyScannedCode(GoodsBean& goods, const QString& c
 
 QCoro::Task<> GoodsStorageController::add(GoodsBean goods)
 {
+    if (heldattempt::refuse(_attempt.hasKept(), dialogContext))
+        co_return;
     GoodsBean copy = copyOf(goods);
     copy.addMaterialId = UidGenerator::getInstance().generateUid();
     if (copy.type == 2) {
@@ -71,7 +74,7 @@ QCoro::Task<> GoodsStorageController::add(GoodsBean goods)
             QPointer<GoodsStorageController> self(this);
             QPointer<QWidget> context = dialogContext;
             const std::optional<double> weight = co_await StockGoodsWeightDialog::show(context, copy, false);
-            if (!self || !weight)
+            if (!self || !weight || heldattempt::refuse(_attempt.hasKept(), dialogContext))
                 co_return;
             copy.number = *weight;
         }
@@ -87,7 +90,7 @@ QCoro::Task<> GoodsStorageController::add(GoodsBean goods)
 
 void GoodsStorageController::removeOneById(std::optional<qint64> id)
 {
-    if (!id)
+    if (!id || heldattempt::refuse(_attempt.hasKept(), dialogContext))
         return;
     const auto it = std::find_if(goodsList.begin(), goodsList.end(), [&](const GoodsBean& g) { return g.id == id; });
     if (it == goodsList.end())
@@ -98,6 +101,8 @@ void GoodsStorageController::removeOneById(std::optional<qint64> id)
 
 void GoodsStorageController::removeLine(const QString& lineId)
 {
+    if (heldattempt::refuse(_attempt.hasKept(), dialogContext))
+        return;
     const auto it = std::find_if(goodsList.begin(), goodsList.end(),
                                  [&](const GoodsBean& g) { return g.addMaterialId.value_or(QString()) == lineId; });
     if (it == goodsList.end())
@@ -116,14 +121,14 @@ double GoodsStorageController::getGoodsNumber() const
 
 void GoodsStorageController::clean()
 {
+    if (heldattempt::refuse(_attempt.hasKept(), dialogContext))
+        return;
     goodsList.clear();
     notify();
 }
 
 void GoodsStorageController::notify()
 {
-    // Other lines are another deposit.
-    _attempt.forget();
     emit changed();
 }
 
@@ -138,7 +143,7 @@ QCoro::Task<RequestOutcome> GoodsStorageController::submit(qint64 memberId)
         record.type = GoodsStorageParam::typeDeposit;
         records.push_back(record);
     }
-    const QString body = _attempt.body(std::move(records), memberId);
+    const QString body = _attempt.body(std::move(records));
     QPointer<GoodsStorageController> self(this);
     RequestOutcome outcome = co_await goodsstorage::save(body);
     if (!self)

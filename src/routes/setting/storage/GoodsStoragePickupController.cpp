@@ -1,6 +1,7 @@
 #include "routes/setting/storage/GoodsStoragePickupController.h"
 
 #include "models/RecordKit.h"
+#include "routes/common/HeldAttempt.h"
 #include "routes/setting/storage/GoodsStorageRequests.h"
 #include "utils/ArithmeticComputor.h"
 
@@ -12,6 +13,8 @@ GoodsStoragePickupController::GoodsStoragePickupController(QObject* parent) : QO
 
 void GoodsStoragePickupController::choose(const StorageGoodsInfo& deposited)
 {
+    if (heldattempt::refuse(_attempt.hasKept(), nullptr))
+        return;
     const double left = deposited.residueCount.value_or(0.0);
     if (left <= 0.0)
         return;
@@ -36,6 +39,8 @@ void GoodsStoragePickupController::choose(const StorageGoodsInfo& deposited)
 
 void GoodsStoragePickupController::add(const StorageGoodsInfo& goods)
 {
+    if (heldattempt::refuse(_attempt.hasKept(), nullptr))
+        return;
     for (StorageGoodsInfo& line : goodsList) {
         if (line.commodityId == goods.commodityId) {
             line.number = ArithmeticComputor::add(line.number.value_or(0.0), 1.0);
@@ -60,7 +65,7 @@ const StorageGoodsInfo* GoodsStoragePickupController::findById(std::optional<qin
 
 void GoodsStoragePickupController::removeOneById(std::optional<qint64> commodityId)
 {
-    if (!commodityId)
+    if (!commodityId || heldattempt::refuse(_attempt.hasKept(), nullptr))
         return;
     const auto it = std::find_if(goodsList.begin(), goodsList.end(),
                                  [&](const StorageGoodsInfo& l) { return l.commodityId == commodityId; });
@@ -80,13 +85,14 @@ double GoodsStoragePickupController::getGoodsNumber() const
 
 void GoodsStoragePickupController::clean()
 {
+    if (heldattempt::refuse(_attempt.hasKept(), nullptr))
+        return;
     goodsList.clear();
     notify();
 }
 
 void GoodsStoragePickupController::notify()
 {
-    _attempt.forget();
     emit changed();
 }
 
@@ -110,7 +116,7 @@ QCoro::Task<RequestOutcome> GoodsStoragePickupController::submit(qint64 memberId
         record.type = GoodsStorageParam::typePickUp;
         records.push_back(record);
     }
-    const QString body = _attempt.body(std::move(records), memberId);
+    const QString body = _attempt.body(std::move(records));
     QPointer<GoodsStoragePickupController> self(this);
     RequestOutcome outcome = co_await goodsstorage::save(body);
     if (!self)

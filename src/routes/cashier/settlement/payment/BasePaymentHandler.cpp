@@ -8,6 +8,7 @@
 #include "routes/cashier/common/ShopCartSeam.h"
 #include "routes/cashier/settlement/SettlementController.h"
 #include "routes/cashier/settlement/payment/PaySuccessDialog.h"
+#include "routes/common/RequestOutcome.h"
 #include "routes/common/member/MemberController.h"
 #include "routes/common/order/OfflineOrderController.h"
 #include "routes/common/speech/SpeechTTSHandler.h"
@@ -62,18 +63,8 @@ std::string keyOf(const QString& path, Json body)
     return path.toStdString() + ' ' + body.dump();
 }
 
-// The client hands the whole envelope over when "data" is null.
-bool hasNoData(const Json& data)
-{
-    if (!data.is_object())
-        return true;
-    if (data.contains("code") && (data.contains("msg") || data.contains("message")))
-        return !data.contains("data") || !data["data"].is_object();
-    return data.empty();
-}
-
 struct SaveAnswer {
-    std::optional<Json> data;
+    std::optional<HttpAnswer> data;
     std::optional<HttpError> error;
 };
 
@@ -105,6 +96,11 @@ void BasePaymentHandler::forgetUnansweredSave()
 {
     unanswered().reset();
     unpaid().reset();
+}
+
+bool BasePaymentHandler::lastPostUnanswered()
+{
+    return unanswered().has_value();
 }
 
 QString BasePaymentHandler::speechAmount(double amount)
@@ -154,7 +150,7 @@ QCoro::Task<std::optional<SettleOrderInfoBean>> BasePaymentHandler::postOrder(QS
     call.data = payload;
     SaveAnswer answer;
     try {
-        answer.data = co_await HttpManager::instance().request(std::move(call));
+        answer.data = co_await HttpManager::instance().answer(std::move(call));
     } catch (const HttpError& e) {
         answer.error = e;
     }
@@ -178,12 +174,13 @@ QCoro::Task<std::optional<SettleOrderInfoBean>> BasePaymentHandler::postOrder(QS
         co_return std::nullopt;
     }
     unanswered().reset();
-    if (hasNoData(*answer.data)) {
+    const Json* saved = answerRecordJson(answer.data->data, answer.data->noData);
+    if (!saved) {
         MLog::d(kBasePaymentHandlerPlace, path, QStringLiteral("answer without data"));
         ToastMan::show(Messages::text(QStringLiteral("str_jiesanshibai")), context);
         co_return std::nullopt;
     }
-    SettleOrderInfoBean order = SettleOrderInfoBean::fromSavedAnswer(*answer.data);
+    SettleOrderInfoBean order = SettleOrderInfoBean::fromSavedAnswer(*saved);
     MLog::d(kBasePaymentHandlerPlace, path, toLogString(order));
     co_return order;
 }

@@ -68,6 +68,8 @@ public:
     static void setTablePaySuccess(TablePaySuccess onPaid);
     // Forgets an unanswered save (tests start from a clean till).
     static void forgetUnansweredSave();
+    // Whether the last post went unanswered: it may have been booked.
+    static bool lastPostUnanswered();
 
     // A transport failure: the server may have acted without our hearing of it.
     static bool isUnanswered(const HttpError& error);
