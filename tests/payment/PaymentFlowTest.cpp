@@ -5,6 +5,8 @@
 #include "routes/base/dialog/ShowAlertDialog.h"
 #include "routes/cashier/settlement/payment/PaySuccessDialogs.h"
 #include "support/OverlayAnswers.h"
+#include "printing/ticket/KitchenPrintTemplate.h"
+#include "printing/ticket/PrintTemplates.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -102,6 +104,80 @@ TEST_F(PaymentTest, ReceiptsOffOnlyCashOpensTheDrawer)
         click(dialog->findChild<QPushButton*>(QStringLiteral("paySuccessClose")));
         ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<SettlementMainPage*>(); }));
     }
+}
+
+// A table's dishes reach the kitchen when they are ordered: its payment sends the kitchen only
+// what never went there, and a kitchen printer with nothing new gets no job at all.
+TEST_F(PaymentTest, APaidTableSendsTheKitchenEachDishOnce)
+{
+    SettlementController::updatePrintTicketSwitch(true);
+    KitchenPrintTemplate::install();
+    receiptPrinter(1);
+    FakePrinter kitchen;
+    ASSERT_TRUE(kitchen.listen());
+    NetworkAdapter::setPortForTesting([&](const TicketPrinterConfiguration& c) {
+        return c.id == QStringLiteral("cook") ? kitchen.port() : printer.port();
+    });
+    TicketPrinterConfiguration cook;
+    cook.id = QStringLiteral("cook");
+    cook.name = QStringLiteral("cook");
+    cook.printerType = PrinterType::network;
+    cook.ipAddress = QStringLiteral("127.0.0.1");
+    cook.ticketPaperWidth = TicketPaperWidth::mm80;
+    cook.status = PrinterConfigurationStatus::enable;
+    cook.ticketPointType = TicketPointType::kitchen;
+    cook.printCountBean = TicketPrintCountBean{};
+    cook.printCountBean->offlineOrderCount = 1;
+    PrinterConfigurationHandler::saveConfiguration(cook);
+
+    struct Case {
+        const char* what;
+        std::vector<qint64> states; // of Goods 1, Goods 2...: 0 ordered at the table, -1 never
+        const char* kitchenHas; // none: the kitchen gets no job
+    };
+    const Case cases[] = {
+        {"every dish ordered at the table", {0, 0}, nullptr},
+        {"one dish never ordered", {0, -1}, "1.Goods 2 x 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        printer.clear();
+        kitchen.clear();
+        std::vector<GoodsBean> goods;
+        for (qint64 state : c.states) {
+            GoodsBean dish = line(qint64(goods.size() + 1), 6, 1);
+            dish.commodityExtraType = 1;
+            dish.orderStatus = state;
+            goods.push_back(dish);
+        }
+        SettleInfoParam order = sale(goods);
+        order.industryMode = IndustryMode::restaurant;
+        DeskModel desk;
+        desk.id = 108;
+        desk.areaName = QStringLiteral("Main hall");
+        desk.deskName = QStringLiteral("A08");
+        order.deskModel = desk;
+        open(order);
+        testutil::waitUntil([this] { return !toasts.isEmpty(); });
+        testutil::spin(20);
+        payWith("payMode_cash");
+        auto* dialog = successDialog<CashPaySuccessDialog>();
+        ASSERT_NE(dialog, nullptr);
+        // The guests' receipt is printed whatever went to the kitchen.
+        ASSERT_TRUE(printer.waitForClosed(1));
+        ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+        if (!c.kitchenHas) {
+            EXPECT_EQ(kitchen.connectionCount(), 0);
+        } else {
+            ASSERT_TRUE(kitchen.waitForClosed(1));
+            EXPECT_TRUE(kitchen.allBytes().contains(c.kitchenHas)) << kitchen.allBytes().toStdString();
+            EXPECT_FALSE(kitchen.allBytes().contains("Goods 1"));
+        }
+        click(dialog->findChild<QPushButton*>(QStringLiteral("paySuccessClose")));
+        ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<SettlementMainPage*>(); }));
+        toasts.clear();
+    }
+    PrintTemplates::kitchen() = nullptr;
 }
 
 TEST_F(PaymentTest, UnansweredSaveKeepsTheSaleAndRetriesWithTheFirstTime)

@@ -825,6 +825,7 @@ DemoBackOffice::Reply DemoBackOffice::saveOrder(const Json& body)
         return {200, ok(*found)};
     Json order = body;
     attachLineTaxes(order);
+    order.update(_tables.tableFacts(body));
     const qint64 id = _nextOrderId++;
     order["id"] = id;
     order["orderNo"] = QStringLiteral("XS%1").arg(id, 10, 10, QLatin1Char('0')).toStdString();

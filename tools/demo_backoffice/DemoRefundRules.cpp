@@ -181,11 +181,13 @@ Json returnOf(const Json& body, const Json& sale, qint64 id, qint64& nextLineId)
     for (Json line : linesOf(body)) {
         if (!line.is_object())
             continue;
-        if (!line.value("refundPrice", Json()).is_number()) {
-            const Json sold = soldLine(sale, lineKey(line));
+        const Json sold = soldLine(sale, lineKey(line));
+        if (!line.value("refundPrice", Json()).is_number())
             line["refundPrice"]
                 = sold.value("averagePrice", sold.value("discountPrice", sold.value("price", Json(0.0))));
-        }
+        // The returned line names the goods' category as the sold one did.
+        if (!line.contains("categoryId") && sold.contains("categoryId"))
+            line["categoryId"] = sold["categoryId"];
         line["id"] = nextLineId++;
         line["orderId"] = id;
         line["isRefunded"] = 1;

@@ -7,6 +7,7 @@
 #include "languagepack/Messages.h"
 #include "models/RecordKit.h"
 #include "models/desk/CrossOutParam.h"
+#include "routes/base/AwaitCallback.h"
 #include "routes/base/ToastMan.h"
 #include "routes/cashier/goods/GoodsEditAfterService.h"
 #include "routes/cashier/goods/GoodsInfoPage.h"
@@ -269,7 +270,17 @@ QCoro::Task<> DeskShopCartController::deleteDeskOrder(std::function<void(const Q
             callback(result);
         co_return;
     }
-    editeDeskStatus(true, 1);
+    // The table map reads the tables again once the cart page closes: the table must be free
+    // by then. The order is gone whatever the status answer says (a failure was toasted).
+    const std::function<void(Callback)> freeTable = [self](Callback done) {
+        if (self)
+            self->editeDeskStatus(true, 1, done);
+        else
+            done(false);
+    };
+    co_await awaitCallback<bool>(freeTable);
+    if (!self)
+        co_return;
     result[QStringLiteral("isSuccess")] = true;
     if (callback)
         callback(result);

@@ -18,6 +18,8 @@
 #include "utils/MLog.h"
 #include "utils/NumberUtil.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <memory>
 
@@ -64,6 +66,30 @@ TicketPrintGoodsInfoBean receiptLine(const GoodsBean& line, bool isEdit)
     return p;
 }
 
+// Lines read back from the server, and a returned dish, hold their add-ons under the main line
+// only; the kitchen text looks them up among the lines, so they are listed there as well.
+std::vector<GoodsBean> withListedAddOns(const std::vector<GoodsBean>& lines)
+{
+    std::vector<GoodsBean> all = lines;
+    QSet<QString> listed;
+    for (const GoodsBean& line : lines)
+        if (line.commodityExtraType == 2 && line.addMaterialId)
+            listed.insert(*line.addMaterialId);
+    for (const GoodsBean& line : lines) {
+        if (line.commodityExtraType != 1 || !line.chargings)
+            continue;
+        for (const GoodsBean& item : *line.chargings) {
+            if (!item.addMaterialId || listed.contains(*item.addMaterialId))
+                continue;
+            listed.insert(*item.addMaterialId);
+            GoodsBean copy = item;
+            copy.commodityExtraType = 2;
+            all.push_back(std::move(copy));
+        }
+    }
+    return all;
+}
+
 std::vector<TicketPrintGoodsInfoBean> kitchenLines(const std::vector<GoodsBean>& lines, bool isEdit)
 {
     std::vector<GoodsBean> mains;
@@ -71,7 +97,7 @@ std::vector<TicketPrintGoodsInfoBean> kitchenLines(const std::vector<GoodsBean>&
         if (line.commodityExtraType == 1)
             mains.push_back(line);
     GoodsMergePrintHandler::mergeWithGoodsBeans(mains);
-    const std::optional<std::vector<GoodsBean>> all = lines;
+    const std::optional<std::vector<GoodsBean>> all = withListedAddOns(lines);
     std::vector<TicketPrintGoodsInfoBean> out;
     out.reserve(mains.size());
     for (GoodsBean& line : mains) {

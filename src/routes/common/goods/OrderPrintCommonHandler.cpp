@@ -98,3 +98,11 @@ void OrderPrintCommonHandler::balanceSaleTicket(TicketPrintParam& ticket, double
         = NumberUtil::money(signBill ? receivable : ArithmeticComputor::subtract(receivable, paid));
     ticket.actualReceiveAmount = signBill ? QStringLiteral("0.00") : NumberUtil::money(paid);
 }
+
+std::optional<QString> OrderPrintCommonHandler::tableText(const std::optional<QString>& area,
+                                                          const std::optional<QString>& desk)
+{
+    if (!desk || desk->isEmpty())
+        return std::nullopt;
+    return area && !area->isEmpty() ? Messages::join(*area, *desk) : *desk;
+}

@@ -26,4 +26,7 @@ public:
     // lines, tax amount, handling fee and packaging fee, the discount what of that was not
     // paid. A sign bill takes the whole receivable off and receives 0.00.
     static void balanceSaleTicket(TicketPrintParam& ticket, double paid, bool signBill);
+    // The table line of a receipt: area and table, or the table alone (a joint group's name has
+    // no area); none without a table.
+    static std::optional<QString> tableText(const std::optional<QString>& area, const std::optional<QString>& desk);
 };

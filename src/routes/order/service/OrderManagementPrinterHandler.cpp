@@ -268,8 +268,8 @@ TicketPrintParam OrderManagementPrinterHandler::offlineOrderTicket(const OrderDe
     TicketPrintParam p;
     fillHeader(p, o, c);
     p.settleType = OrderCommonHandler::getPayWay(o.payWay, o.paySoft);
-    if (nonEmpty(o.areaName) && nonEmpty(o.deskName)) {
-        p.deskNumber = Messages::join(*o.areaName, *o.deskName);
+    if (const std::optional<QString> table = OrderPrintCommonHandler::tableText(o.areaName, o.deskName)) {
+        p.deskNumber = table;
         p.orderSource = 1;
     }
     p.number = o.number;

@@ -17,11 +17,6 @@
 
 namespace {
 
-std::optional<QString> nonEmpty(const std::optional<QString>& text)
-{
-    return text && !text->isEmpty() ? text : std::nullopt;
-}
-
 QString payWayText(const SettleOrderInfoBean& order, std::optional<qint64> paySoft, std::optional<bool> isOrderSettle)
 {
     return order.payWay ? OrderCommonHandler::getPayWay(order.payWay, paySoft, isOrderSettle) : QString();
@@ -83,8 +78,8 @@ TicketPrintParam PaymentTicketParams::saleTicket(const SettleOrderInfoBean& o, c
     const bool signBill = c.paymentMode == PaymentMode::signBill;
     if (signBill)
         p.signBillPerson = c.signBillPerson;
-    if (nonEmpty(o.areaName) && nonEmpty(o.deskName)) {
-        p.deskNumber = Messages::join(*o.areaName, *o.deskName);
+    if (const std::optional<QString> table = OrderPrintCommonHandler::tableText(o.areaName, o.deskName)) {
+        p.deskNumber = table;
         p.dinnerType = 0;
     }
     p.number = o.number;
@@ -112,7 +107,14 @@ std::optional<KitchenTicketParam> PaymentTicketParams::kitchenTicket(const Settl
                                                                      const SettleInfoParam& settleInfo,
                                                                      const TicketPrintParam& sale)
 {
-    if (!settleInfo.goodsBeans || settleInfo.goodsBeans->empty())
+    // A table's dishes went to the kitchen when they were ordered: only what never did goes now.
+    const bool table = settleInfo.industryMode == IndustryMode::restaurant;
+    std::vector<GoodsBean> mains;
+    if (settleInfo.goodsBeans)
+        for (const GoodsBean& g : *settleInfo.goodsBeans)
+            if (g.commodityExtraType == 1 && !(table && g.orderStatus == 0))
+                mains.push_back(g);
+    if (mains.empty())
         return std::nullopt;
     KitchenTicketParam k;
     k.isNeedPrint = true;
@@ -128,10 +130,6 @@ std::optional<KitchenTicketParam> PaymentTicketParams::kitchenTicket(const Settl
     k.type = 6;
     k.dinnerType = 2;
     k.orderSource = 1;
-    std::vector<GoodsBean> mains;
-    for (const GoodsBean& g : *settleInfo.goodsBeans)
-        if (g.commodityExtraType == 1)
-            mains.push_back(g);
     GoodsMergePrintHandler::mergeWithGoodsBeans(mains);
     std::vector<TicketPrintGoodsInfoBean> lines;
     lines.reserve(mains.size());
@@ -140,8 +138,7 @@ std::optional<KitchenTicketParam> PaymentTicketParams::kitchenTicket(const Settl
         line.serialNumber = QString::number(lines.size() + 1);
         lines.push_back(std::move(line));
     }
-    if (!lines.empty())
-        k.commodities = std::move(lines);
+    k.commodities = std::move(lines);
     return k;
 }
 

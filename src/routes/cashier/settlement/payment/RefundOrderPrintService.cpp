@@ -111,7 +111,9 @@ RefundOrderTicketPrintParam RefundOrderPrintService::refundTicket(const SettleOr
 TicketPrintGoodsInfoBean RefundOrderPrintService::_convertPrintGoodsInfo(const CommodityDetail& d)
 {
     TicketPrintGoodsInfoBean g;
-    g.goodsId = d.id;
+    // The goods, not the order line, as the goods scope of a kitchen printer names them.
+    g.goodsId = d.commodityId ? d.commodityId : d.id;
+    g.categoryId = d.categoryId;
     g.goodsName = d.name;
     g.number = NumberUtil::fixed(d.refundCount.value_or(0.0), d.type == 2 ? 3 : 0);
     g.commodityType = d.type;
