@@ -669,7 +669,7 @@ TEST_F(RetailPageTest, EachAddOnComesBackUnderItsOwnLine)
         g.number = 2.0;
         g.type = 1;
         g.commodityExtraType = 1;
-        g.addMaterialId = QStringLiteral("line-") + g.name;
+        g.addMaterialId = QStringLiteral("line-") + *g.name;
         std::vector<GoodsBean> addOns;
         std::vector<ChargingRelationItem> links;
         for (const auto& [addOnName, localId] : chosen) {
