@@ -85,10 +85,7 @@ Rules lenientRules()
 
 Rules awaitedRules()
 {
-    Rules r;
-    // An expired login takes the same road whichever style met it.
-    r.signOutOn401 = true;
-    return r;
+    return Rules{};
 }
 
 Rules uploadRules()
@@ -98,7 +95,6 @@ Rules uploadRules()
     r.nullData = Rules::NullData::Key;
     r.nullDataKey = "url";
     r.errorCarriesData = false;
-    r.signOutOn401 = true;
     return r;
 }
 

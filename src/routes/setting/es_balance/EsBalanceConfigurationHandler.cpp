@@ -13,26 +13,19 @@ std::vector<EsBalanceConfiguration> EsBalanceConfigurationHandler::queryConfigur
     return list;
 }
 
-bool EsBalanceConfigurationHandler::saveConfiguration(EsBalanceConfiguration& configuration)
+void EsBalanceConfigurationHandler::saveConfiguration(EsBalanceConfiguration& configuration)
 {
     const std::optional<QString> stored = SpUtil::getString(PrefKeys::esBalanceConfigrations);
-    const std::optional<QString> next = EsBalanceConfiguration::save(stored, configuration, Clock::now());
-    if (!next)
-        return false;
-    SpUtil::putString(PrefKeys::esBalanceConfigrations, *next);
-    return true;
+    SpUtil::putString(PrefKeys::esBalanceConfigrations,
+                      EsBalanceConfiguration::save(stored, configuration, Clock::now()));
 }
 
-bool EsBalanceConfigurationHandler::deleteConfiguration(qint64 id)
+void EsBalanceConfigurationHandler::deleteConfiguration(qint64 id)
 {
     const std::optional<QString> stored = SpUtil::getString(PrefKeys::esBalanceConfigrations);
     if (EsBalanceConfiguration::readStored(stored).empty())
-        return true;
-    const std::optional<QString> next = EsBalanceConfiguration::remove(stored, id);
-    if (!next)
-        return false;
-    SpUtil::putString(PrefKeys::esBalanceConfigrations, *next);
-    return true;
+        return;
+    SpUtil::putString(PrefKeys::esBalanceConfigrations, EsBalanceConfiguration::remove(stored, id));
 }
 
 QString formatBrandName(const std::optional<EsBalanceBrand>& brand)

@@ -108,10 +108,7 @@ void EsBalanceConfigurationPage::save()
         ToastMan::show(Messages::text(failure), this);
         return;
     }
-    if (!EsBalanceConfigurationHandler::saveConfiguration(_configuration)) {
-        ToastMan::show(Messages::text("str_scale_store_unreadable"), this);
-        return;
-    }
+    EsBalanceConfigurationHandler::saveConfiguration(_configuration);
     if (Navigator* nav = Navigator::of(this))
         nav->pop(true);
 }

@@ -1,7 +1,6 @@
 #include "routes/setting/es_balance/EsBalanceMainPage.h"
 
 #include "languagepack/Messages.h"
-#include "routes/base/ToastMan.h"
 #include "routes/base/Navigator.h"
 #include "routes/base/PaneNavigator.h"
 #include "routes/base/Route.h"
@@ -116,8 +115,7 @@ void EsBalanceMainPage::askDelete(qint64 id)
                                            [self, id](int index) {
                                                if (!self || index != 1)
                                                    return;
-                                               if (!EsBalanceConfigurationHandler::deleteConfiguration(id))
-                                                   ToastMan::show(Messages::text("str_scale_store_unreadable"), self);
+                                               EsBalanceConfigurationHandler::deleteConfiguration(id);
                                                self->doQuery();
                                            },
                                            {Messages::text("str_cancel"), Messages::text("str_queren")});

@@ -460,10 +460,7 @@ void CreateEditLabelPage::addOrEditCustomText(std::optional<qint64> itemId)
 void CreateEditLabelPage::deleteTemplate()
 {
     const qint64 id = _model.id;
-    if (!LabelStore::instance().remove(id)) {
-        ToastMan::show(Messages::text("str_label_store_failed"), this);
-        return;
-    }
+    LabelStore::instance().remove(id);
     if (Navigator* nav = Navigator::of(this))
         nav->pop(id != 0 ? QVariant(id) : QVariant());
 }
@@ -489,21 +486,14 @@ void CreateEditLabelPage::save()
         return;
     }
     const qint64 now = Clock::nowMs();
-    PriceLabelModel saved = _model;
-    if (saved.id == 0)
-        saved.id = now;
-    saved.labelInterval = _gap;
-    saved.updateTime = now;
+    if (_model.id == 0)
+        _model.id = now;
+    _model.labelInterval = _gap;
+    _model.updateTime = now;
     showLoading();
-    saved.labelImageUrl = CaptureImage::generate(_canvasArea);
-    const bool stored = LabelStore::instance().save(saved.id, saved.toJson());
+    _model.labelImageUrl = CaptureImage::generate(_canvasArea);
+    LabelStore::instance().save(_model.id, _model.toJson());
     hideLoading(true);
-    if (!stored) {
-        // The editor stays open with the work in it; the stored templates are as they were.
-        ToastMan::show(Messages::text("str_label_store_failed"), this);
-        return;
-    }
-    _model = std::move(saved);
     if (Navigator* nav = Navigator::of(this))
         nav->pop(QVariant::fromValue(_model));
 }
