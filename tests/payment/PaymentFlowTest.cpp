@@ -5,6 +5,7 @@
 #include "routes/cashier/settlement/payment/PaySuccessDialogs.h"
 #include "printing/ticket/KitchenPrintTemplate.h"
 #include "printing/ticket/PrintTemplates.h"
+#include "support/LoopbackPrinter.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -116,15 +117,7 @@ TEST_F(PaymentTest, APaidTableSendsTheKitchenEachDishOnce)
     NetworkAdapter::setPortForTesting([&](const TicketPrinterConfiguration& c) {
         return c.id == QStringLiteral("cook") ? kitchen.port() : printer.port();
     });
-    TicketPrinterConfiguration cook;
-    cook.id = QStringLiteral("cook");
-    cook.name = QStringLiteral("cook");
-    cook.printerType = PrinterType::network;
-    cook.ipAddress = QStringLiteral("127.0.0.1");
-    cook.ticketPaperWidth = TicketPaperWidth::mm80;
-    cook.status = PrinterConfigurationStatus::enable;
-    cook.ticketPointType = TicketPointType::kitchen;
-    cook.printCountBean = TicketPrintCountBean{};
+    TicketPrinterConfiguration cook = loopbackPrinter(QStringLiteral("cook"), TicketPointType::kitchen);
     cook.printCountBean->offlineOrderCount = 1;
     PrinterConfigurationHandler::saveConfiguration(cook);
 

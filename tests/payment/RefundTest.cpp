@@ -2,6 +2,7 @@
 // the refund receipt and its kitchen ticket, and a refund by goods settled on the page with
 // its receipt on FakePrinter.
 #include "payment/PaymentFixture.h"
+#include "support/LoopbackPrinter.h"
 
 #include "routes/cashier/settlement/payment/PaySuccessDialogs.h"
 #include "routes/cashier/settlement/payment/RefundOrderHandler.h"
@@ -414,15 +415,7 @@ TEST_F(RefundFlowTest, ARefundReachesTheKitchenPrintersOfItsGoods)
     };
     const Scope scopes[] = {{2, {10}, "1.Tea x 2"}, {3, {501}, "1.Rice x 0.250"}, {2, {99}, nullptr}};
     for (std::size_t i = 0; i < std::size(scopes); ++i) {
-        TicketPrinterConfiguration c;
-        c.id = QString::number(i);
-        c.name = c.id;
-        c.printerType = PrinterType::network;
-        c.ipAddress = QStringLiteral("127.0.0.1");
-        c.ticketPaperWidth = TicketPaperWidth::mm80;
-        c.status = PrinterConfigurationStatus::enable;
-        c.ticketPointType = TicketPointType::kitchen;
-        c.printCountBean = TicketPrintCountBean{};
+        TicketPrinterConfiguration c = loopbackPrinter(QString::number(i), TicketPointType::kitchen);
         c.printCountBean->returnOrderCount = 1;
         c.printGoodtype = scopes[i].kind;
         (scopes[i].kind == 2 ? c.goddsType : c.goddsIds) = scopes[i].ids;
