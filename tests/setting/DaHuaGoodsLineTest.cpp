@@ -57,8 +57,9 @@ TEST(DaHuaPluHandler, GoodsThatDoNotFitAreNotPrepared)
         {QStringLiteral("1234"), 10000, false},
         {QStringLiteral("1"), -0.01, false},
         {QStringLiteral("1234"), 9999.99, true},
-        {QString(), 1, true},
-        {std::nullopt, 0, true},
+        // Without a code every such goods would be PLU 0, each overwriting the last.
+        {QString(), 1, false},
+        {std::nullopt, 0, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(DaHuaPluHandler::prepare(scaleGoods(QStringLiteral("x"), c.code, c.price)).has_value(), c.fits)
