@@ -109,3 +109,13 @@ void DemoCardRefunds::creditMember(const Json& sale, const Json& refund)
         return;
     }
 }
+
+void DemoCardRefunds::bookCashOut(const Json& refund)
+{
+    Json booked = refund;
+    booked["id"] = _nextRefundId++;
+    // Apart from the till's own refunds, so a retried refund body still finds only its own.
+    const QString key = QString::fromStdString(booked.value("macNo", std::string())) + QLatin1Char('|')
+        + QString::fromStdString(booked.value("createTime", std::string())) + QStringLiteral("|cash out");
+    _refunds.insert(key, booked);
+}
