@@ -22,9 +22,7 @@ TEST(DaHuaPluHandler, BuildsTheRecordLineTheScaleDecodes)
     EXPECT_EQ(record.plu, "0005");
     EXPECT_EQ(record.price, "3.00");
     EXPECT_EQ(record.name, "A");
-
-    const QString none = daHuaLine(scaleGoods(QStringLiteral("B"), std::nullopt, 128));
-    EXPECT_TRUE(none.startsWith(QStringLiteral("!0V0000A0000000012800"))) << none.toStdString();
+    // Goods without a code never reach the scale (see GoodsThatDoNotFitAreNotPrepared).
 }
 
 TEST(DaHuaPluHandler, NameCodesStopAtACharacterOutsideGb2312)

@@ -186,7 +186,8 @@ TEST_F(PriceLabelPrinterPageTest, AFailedSaveOrDeleteKeepsTheEditorOpenAndTheSto
         } else {
             EXPECT_TRUE(QFileInfo(file).isDir());
         }
-        pane()->pop();
-        testutil::spin(20);
+        // The whole pane goes, so the next case's pane is the only one.
+        nav.pop();
+        ASSERT_TRUE(testutil::waitUntil([&] { return pane() == nullptr; }));
     }
 }

@@ -378,8 +378,11 @@ TEST_F(RetailDemoWalk, AParkedMilkTeaKeepsItsSugarIcePearlsAndDiscount)
 // parked, and after logging in again each add-on comes back under its own line.
 TEST_F(RetailDemoWalk, AScanAfterTheBackOfficeRestartedParksTheSaleAndOpensTheLoginPage)
 {
+    installProgramHooks(); // as main() wires the program: the expiry parks the cart
     HomePage* home = reachHomeShell();
     ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), 5000 * testutil::patience()));
     auto* retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
     ASSERT_NE(retail, nullptr);
     QPointer<ShopCartForRetailController> cart = retail->shopCartController();
@@ -403,7 +406,7 @@ TEST_F(RetailDemoWalk, AScanAfterTheBackOfficeRestartedParksTheSaleAndOpensTheLo
     ASSERT_TRUE(cart->isEmpty());
     click(retail->findChild<QWidget*>(QStringLiteral("tilePark")));
     auto* parked = dialog<HangOrderDialog>();
-    ASSERT_NE(parked, nullptr);
+    ASSERT_NE(parked, nullptr) << toasts.join(QLatin1Char('|')).toStdString();
     ASSERT_EQ(parked->orderList().size(), 1u);
     QStringList rows;
     for (const HangOrderGoodsInfo& line : *parked->orderList()[0].detail)

@@ -43,6 +43,7 @@ private:
     void takeBackPoints(const Json& sale, const Json& refund);
     Reply markPaid(const Query& query);
     Reply saveRefund(const Json& body);
+    static QString retryKey(const Json& body);
 
     Json* _data;
     QHash<QString, Json>* _savedOrders;

@@ -136,8 +136,9 @@ bool returnedInFull(const Json& sale)
     for (const Json& line : linesOf(sale))
         if (line.is_object() && milli(demo::numberOf(line, "count")) > milli(demo::numberOf(line, "refundCount")))
             anyLeft = true;
-    return !anyLeft
-        || demo::toCents(demo::numberOf(sale, "refundAmount")) >= demo::toCents(demo::numberOf(sale, "paidAmount"));
+    // A sale paid nothing (wiped or paid by points in full) still gives its goods back.
+    const qint64 paid = demo::toCents(demo::numberOf(sale, "paidAmount"));
+    return !anyLeft || (paid > 0 && demo::toCents(demo::numberOf(sale, "refundAmount")) >= paid);
 }
 
 // The first sold line of the same goods.
