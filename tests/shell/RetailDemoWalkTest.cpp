@@ -89,6 +89,8 @@ protected:
     // The pearl milk tea by its barcode, with Pearls chosen in its editor.
     void addMilkTeaWithPearls(RetailPage* retail)
     {
+        // A scan while the last one still holds the page is not taken.
+        ASSERT_TRUE(testutil::waitUntil([&] { return !slot()->isBlocking(); }));
         type(retail, QStringLiteral("6901234560565"));
         auto* editor = dialog<GoodsInfoDialog>();
         ASSERT_NE(editor, nullptr) << toasts.join('|').toStdString();
