@@ -41,6 +41,7 @@ SettleMemberPaneHost settleMemberPaneHost(SettlementController* settlement, Sett
     host.isRefund = [s] { return s && s->isRefund; };
     host.isMemberRecharge = [s] { return s && s->settleInfoParam.orderType == OrderType::memberRecharge; };
     host.enableMemberOperation = [s] { return !s || s->enableMemberOperation(); };
+    host.refundMember = [s] { return s ? s->refundMember() : std::nullopt; };
     if (field) {
         host.buildField = [field](QWidget* parent, std::function<void()> onSubmit) -> QWidget* {
             return new SettleMemberLoginTextField(field, std::move(onSubmit), parent);
@@ -73,10 +74,13 @@ void installMemberHooks()
         return SettlementMainPage::openAndWait(context, std::move(order));
     });
     MemberPointDeductionDialog::setGoodsTotalSource(&saleGoodsTotal);
-    SettlementMainPage::setMemberPaneFactory(
-        [](SettlementController* settlement, SettleTextFieldController* loginField, QWidget* parent) -> QWidget* {
-            return new SettleMemberPane(settleMemberPaneHost(settlement, loginField), parent);
-        });
+    SettlementMainPage::setMemberPaneFactory([](SettlementController* settlement, SettleTextFieldController* loginField,
+                                                QWidget* parent) -> QWidget* {
+        auto* pane = new SettleMemberPane(settleMemberPaneHost(settlement, loginField), parent);
+        if (settlement)
+            QObject::connect(settlement, &SettlementController::refundMemberChanged, pane, &SettleMemberPane::rebuild);
+        return pane;
+    });
     RetailPage::setMemberDialogOpener([](QWidget* context, std::optional<QString> phone) {
         startDetached(openMemberDialog(context, std::move(phone)), context, QStringLiteral("memberDialog"));
     });

@@ -20,6 +20,8 @@
 
 #include <algorithm>
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -37,6 +39,23 @@ bool heldByLiveCashier(const QString& path)
     const bool live = probe.waitForConnected(500);
     probe.abort();
     return live;
+}
+
+// The socket's folder: made owner-only when this program makes it; one that exists already
+// keeps its mode and must be the user's own, writable by nobody else.
+bool socketFolderReady(const QString& folder)
+{
+    if (!QFileInfo(folder).exists()) {
+        if (!QDir().mkpath(folder))
+            return false;
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    const QFileInfo info(folder);
+    const bool own = info.isDir() && !info.isSymLink() && info.ownerId() == ::getuid()
+        && !(info.permissions() & (QFileDevice::WriteGroup | QFileDevice::WriteOther));
+    if (!own)
+        MLog::d(kSubScreenHostPlace, QStringLiteral("start"), QStringLiteral("the socket folder is not private"));
+    return own;
 }
 
 } // namespace
@@ -65,9 +84,8 @@ bool SubScreenHost::start()
 {
     if (_server->isListening())
         return true;
-    const QString folder = QFileInfo(_serverPath).absolutePath();
-    QDir().mkpath(folder);
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (!socketFolderReady(QFileInfo(_serverPath).absolutePath()))
+        return false;
     if (QFileInfo::exists(_serverPath)) {
         if (heldByLiveCashier(_serverPath)) {
             MLog::d(kSubScreenHostPlace, QStringLiteral("start"), QStringLiteral("another cashier holds the display"));

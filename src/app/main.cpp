@@ -59,8 +59,12 @@ QWidget* startCustomerDisplay(const QStringList& arguments)
     channel.setTransport(client->transport());
     auto* display = new AdScreenApp;
     channel.init();
+    // Queued: with no cashier listening the client gives up at once, before the event loop
+    // runs, and an exit asked then would be forgotten.
+    QObject::connect(
+        client, &SubScreenSocketClient::hostGone, qApp, [](int code) { QCoreApplication::exit(code); },
+        Qt::QueuedConnection);
     client->connectToHost();
-    QObject::connect(client, &SubScreenSocketClient::hostGone, qApp, [](int code) { QCoreApplication::exit(code); });
     QObject::connect(display, &AdScreenApp::screenLost, qApp, [] { QCoreApplication::exit(0); });
     QTimer::singleShot(0, display, [display] { display->showOnScreen(); });
     return display;

@@ -85,7 +85,10 @@ Rules lenientRules()
 
 Rules awaitedRules()
 {
-    return Rules{};
+    Rules r;
+    // An expired login takes the same road whichever style met it.
+    r.signOutOn401 = true;
+    return r;
 }
 
 Rules uploadRules()
@@ -95,6 +98,7 @@ Rules uploadRules()
     r.nullData = Rules::NullData::Key;
     r.nullDataKey = "url";
     r.errorCarriesData = false;
+    r.signOutOn401 = true;
     return r;
 }
 
@@ -118,6 +122,7 @@ Decoded decode(const QByteArray& body, const Rules& rules)
         = code.kind == Code::Value ? code.value == 0 || (rules.successOn200 && code.value == 200) : rules.successOn200;
     if (success) {
         Json data = field(*env, "data");
+        out.noData = data.is_null();
         if (data.is_null() && rules.nullData == Rules::NullData::Envelope)
             data = *env;
         else if (data.is_null() && rules.nullData == Rules::NullData::Key)

@@ -37,6 +37,7 @@ Rules uploadRules();
 
 struct Decoded {
     std::optional<Json> data; // success
+    bool noData = false; // a success whose "data" was null or absent (data then follows nullData)
     std::optional<HttpError> error; // failure to report
     bool signOut = false; // post UnauthorizedEvent (after the error, if any)
     bool read = false; // the envelope and its code were readable

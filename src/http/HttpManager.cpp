@@ -171,6 +171,14 @@ void HttpManager::postUnauthorized()
     (_bus ? *_bus : EventManager::instance()).post(UnauthorizedEvent{});
 }
 
+void HttpManager::throwFailure(const Outcome& out)
+{
+    // The server no longer knows this login: the sign-out road starts once the caller took it.
+    if (out.status == 401)
+        postUnauthorized();
+    throw out.error;
+}
+
 Json HttpManager::decodeOrThrow(const QByteArray& body, const HttpEnvelope::Rules& rules)
 {
     HttpEnvelope::Decoded answer = HttpEnvelope::decode(body, rules);
@@ -198,6 +206,12 @@ QStringList secretValuesOf(const Json& params)
 
 QCoro::Task<Json> HttpManager::request(HttpCall call)
 {
+    HttpAnswer read = co_await answer(std::move(call));
+    co_return std::move(read.data);
+}
+
+QCoro::Task<HttpAnswer> HttpManager::answer(HttpCall call)
+{
     if (!_initialized || !isConnected(_baseUrl)) {
         // Nothing is sent; the failure still comes from the event loop, never inside the call.
         const HttpError refusal = _initialized ? HttpError::networkError() : HttpError::unknown();
@@ -213,13 +227,13 @@ QCoro::Task<Json> HttpManager::request(HttpCall call)
     reply->deleteLater();
     const Outcome out = finish(reply);
     if (out.kind != Outcome::Body)
-        failRequest(out.error);
-    HttpEnvelope::Decoded answer = HttpEnvelope::decode(out.body, HttpEnvelope::lenientRules());
-    if (answer.read)
-        MLog::d("HttpManager", "code", answer.code ? QString::number(*answer.code) : QStringLiteral("null"));
-    if (answer.data)
-        co_return std::move(*answer.data);
-    failRequest(answer.error.value_or(HttpError::unknown()), answer.signOut);
+        failRequest(out.error, out.status == 401);
+    HttpEnvelope::Decoded decoded = HttpEnvelope::decode(out.body, HttpEnvelope::lenientRules());
+    if (decoded.read)
+        MLog::d("HttpManager", "code", decoded.code ? QString::number(*decoded.code) : QStringLiteral("null"));
+    if (decoded.data)
+        co_return HttpAnswer{std::move(*decoded.data), decoded.noData};
+    failRequest(decoded.error.value_or(HttpError::unknown()), decoded.signOut);
 }
 
 void HttpManager::failRequest(const HttpError& error, bool signOut)
@@ -250,7 +264,7 @@ QCoro::Task<Json> HttpManager::awaitedRequest(QByteArray method, QString path, J
     reply->deleteLater();
     const Outcome out = finish(reply);
     if (out.kind != Outcome::Body)
-        throw out.error;
+        throwFailure(out);
     co_return decodeOrThrow(out.body, HttpEnvelope::awaitedRules());
 }
 
@@ -302,7 +316,7 @@ QCoro::Task<Json> HttpManager::uploadAsync(HttpFormData form, QString path)
     reply->deleteLater();
     const Outcome out = finish(reply);
     if (out.kind != Outcome::Body)
-        throw out.error;
+        throwFailure(out);
     co_return decodeOrThrow(out.body, HttpEnvelope::uploadRules());
 }
 

@@ -78,6 +78,12 @@ struct HttpFormData {
     }
 };
 
+// A lenient answer's data, and whether the envelope carried none (then data is the envelope).
+struct HttpAnswer {
+    Json data;
+    bool noData = false;
+};
+
 // One request read by the lenient envelope (see above).
 struct HttpCall {
     QByteArray method = "GET";
@@ -143,6 +149,8 @@ public:
 
     // --- requests (throw HttpError) -------------------------------------------------
     QCoro::Task<Json> request(HttpCall call);
+    // As request, telling an answer without data apart from one with data.
+    QCoro::Task<HttpAnswer> answer(HttpCall call);
     QCoro::Task<Json> getAsync(QString path, Json params = nullptr, std::optional<QString> tag = std::nullopt);
     QCoro::Task<Json> postAsync(Json params, QString path);
     QCoro::Task<Json> putAsync(Json params, QString path, std::optional<QString> tag = std::nullopt);
@@ -214,6 +222,8 @@ private:
     // sign-out (when asked) is posted after the caller has taken it.
     [[noreturn]] void failRequest(const HttpError& error, bool signOut = false);
     void postUnauthorized();
+    // Throws a failure of the awaited styles; a 401 status posts the sign-out first.
+    [[noreturn]] void throwFailure(const Outcome& out);
     // The answer's "data" by the style's rules; throws its HttpError otherwise.
     Json decodeOrThrow(const QByteArray& body, const HttpEnvelope::Rules& rules);
     QUrl urlFor(const QString& path, const Json& params) const;

@@ -15,6 +15,11 @@ const std::vector<LanguageManager::Language>& LanguageManager::languageList()
     return list;
 }
 
+QString LanguageManager::displayName(const Language& language)
+{
+    return Messages::textFor(language.locale, language.nameKey);
+}
+
 static std::optional<int> indexOfCode(const QString& code)
 {
     const auto& list = LanguageManager::languageList();

@@ -92,6 +92,14 @@ QString NumberUtil::fixed(std::optional<double> value, int decimals)
     return *formatDoubleNumber(value.value_or(0.0), decimals, true);
 }
 
+QString NumberUtil::money(std::optional<double> value, const QString& symbol)
+{
+    QString text = money(value);
+    if (text.startsWith(QLatin1Char('-')))
+        return QLatin1Char('-') + symbol + text.mid(1);
+    return symbol + text;
+}
+
 std::optional<QString> NumberUtil::moneyOrNone(std::optional<double> value)
 {
     return formatDoubleNumber(value, 2, true);

@@ -16,6 +16,8 @@ public:
     // line that is then left out).
     static QString money(std::optional<double> value);
     static std::optional<QString> moneyOrNone(std::optional<double> value);
+    // Money behind its currency symbol, a minus sign before both: "¥12.50", "-¥14.38".
+    static QString money(std::optional<double> value, const QString& symbol);
     // formatDoubleNumber with trailing zeros kept, none shown as 0 ("0.000" for 3 decimals).
     static QString fixed(std::optional<double> value, int decimals);
 

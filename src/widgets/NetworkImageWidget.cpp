@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QImageReader>
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
@@ -19,8 +20,10 @@ constexpr qint64 kMaxImageBytes = 20 * 1024 * 1024;
 
 QNetworkAccessManager* NetworkImageWidget::network()
 {
+    // Owned by the application: it goes, and its transfer thread stops, before the process
+    // tears down the statics that thread may still touch.
     static QNetworkAccessManager* manager = [] {
-        auto* m = new QNetworkAccessManager;
+        auto* m = new QNetworkAccessManager(QCoreApplication::instance());
         auto* cache = new QNetworkDiskCache(m);
         cache->setCacheDirectory(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
                                  + QStringLiteral("/images"));

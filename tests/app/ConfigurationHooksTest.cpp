@@ -99,7 +99,7 @@ TEST_F(ConfigurationHooksTest, LoginLoadsTheTemplatesAndAsksForPettyCashInTheRea
     nav.resize(1440, 810);
     nav.push(new QWidget);
     nav.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&nav));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&nav, 5000 * testutil::patience()));
 
     GlobalController controller;
     controller.init();

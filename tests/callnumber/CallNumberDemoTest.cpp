@@ -75,10 +75,13 @@ TEST_F(CallNumberDemoTest, CallTakeAUnitTakeAnOrderAndSearch)
     click(ready->findChild<QPushButton*>("callOrderWholeTake"));
     ASSERT_TRUE(testutil::waitUntil([&] { return count("OrderOffline/take") == 2; }));
     ASSERT_TRUE(testutil::waitUntil([&] { return count("OrderOffline/info") >= 1; }));
-    testutil::spin(100);
+    ASSERT_FALSE(readyCode.isEmpty());
+    EXPECT_TRUE(testutil::waitUntil([&] {
+        const auto waiting = cards(page);
+        return std::none_of(waiting.begin(), waiting.end(),
+                            [&](CallNumberOrderCard* card) { return labelText(card, "callOrderCode") == readyCode; });
+    })) << readyCode.toStdString();
     EXPECT_TRUE(toasts.isEmpty()) << toasts.join(" | ").toStdString();
-    for (CallNumberOrderCard* card : cards(page))
-        EXPECT_FALSE(readyCode != QString() && labelText(card, "callOrderCode") == readyCode);
 
     // Search a meal code on the keypad.
     click(page->findChild<QWidget*>("callKey_1"));

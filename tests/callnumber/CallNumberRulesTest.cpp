@@ -219,21 +219,27 @@ TEST_F(CallNumberRules, KitchenRowBadgesAndHighlight)
 TEST_F(CallNumberRules, ClockInEveryLanguage)
 {
     const QLocale before = Messages::locale();
+    Messages::setLocale(QLocale(QLocale::Chinese, QLocale::China));
     const QDateTime friday(QDate(2026, 12, 11), QTime(18, 4, 9));
     EXPECT_EQ(TimerWidget::text(friday), QStringLiteral("18:04:09  星期五  20261211"));
     EXPECT_EQ(TimerWidget::_formatTime(QDateTime(QDate(2026, 12, 13), QTime(9, 7, 5))), QStringLiteral("09:07:05"));
     EXPECT_EQ(TimerWidget::_formatTime(QDateTime(QDate(2026, 12, 13), QTime(0, 0, 0))), QStringLiteral("00:00:00"));
-    for (const char* name : {"en_US", "ms_MY", "zh_CN"}) {
-        Messages::setLocale(QLocale(QString::fromLatin1(name)));
-        EXPECT_TRUE(
-            TimerWidget::text(QDateTime(QDate(2026, 12, 13), QTime(9, 7, 5))).contains(QStringLiteral("星期日")))
-            << name;
+    // The weekday reads in the screen's language.
+    const struct {
+        const char* locale;
+        const char* sunday;
+    } days[] = {{"en_US", "Sunday"}, {"ms_MY", "Ahad"}, {"zh_CN", "星期日"}};
+    for (const auto& day : days) {
+        Messages::setLocale(QLocale(QString::fromLatin1(day.locale)));
+        EXPECT_EQ(TimerWidget::text(QDateTime(QDate(2026, 12, 13), QTime(9, 7, 5))),
+                  QStringLiteral("09:07:05  %1  20261213").arg(QString::fromUtf8(day.sunday)))
+            << day.locale;
     }
-    Messages::setLocale(before);
     QLabel* clock = TimerWidget::build(friday);
     TimerWidget::setTime(clock, friday.addSecs(1));
     EXPECT_EQ(clock->text(), QStringLiteral("18:04:10  星期五  20261211"));
     delete clock;
+    Messages::setLocale(before);
 }
 
 TEST_F(CallNumberRules, PreparedNoticeClosesItselfAfterTwoSeconds)

@@ -25,7 +25,7 @@ protected:
         nav.resize(1440, 810);
         nav.push(new QWidget);
         nav.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&nav));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&nav, 5000 * testutil::patience()));
         OverlaySlot* slot = OverlaySlot::of(&nav);
         QObject::connect(slot, &OverlaySlot::contentChanged, &nav, [this, slot](OverlaySlot::Content content) {
             if (content == OverlaySlot::Content::Toast)

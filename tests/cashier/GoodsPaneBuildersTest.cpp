@@ -29,7 +29,7 @@ TEST_F(GoodsPaneBuilders, KeyboardReportsKeysAndDeleteApart)
     GoodsSearchKeyBoardWidget keyboard([&](const QString& k) { keys << k; }, [&] { ++deletes; });
     keyboard.resize(900, 400);
     keyboard.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&keyboard));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&keyboard, 5000 * testutil::patience()));
     EXPECT_EQ(keyboard.bgColor(), QColor(Qt::white));
     EXPECT_EQ(keyboard.keySpacing(), 16);
     EXPECT_EQ(keyboard.rowSpacing(), 24);
@@ -106,7 +106,7 @@ TEST_F(GoodsPaneBuilders, TileShowsItsPictureOnceLoaded)
     GoodsItemBuilder tile(goods, {}, {});
     tile.resize(460, 160);
     tile.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tile));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tile, 5000 * testutil::patience()));
     auto* image = tile.findChild<NetworkImageWidget*>("goodsImage");
     ASSERT_NE(image, nullptr);
     ASSERT_TRUE(testutil::waitUntil([&] { return image->state() == NetworkImageWidget::State::Loaded; }));
@@ -132,7 +132,7 @@ TEST_F(GoodsPaneBuilders, OperationTilesBadgesAndSpace)
         layout->addWidget(w);
     column.resize(300, 600);
     column.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&column));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&column, 5000 * testutil::patience()));
     EXPECT_EQ(none->findChild<QWidget*>("operationBadge"), nullptr);
     auto* badge = twelve->findChild<QWidget*>("operationBadge");
     ASSERT_NE(badge, nullptr);

@@ -1,6 +1,7 @@
 #include "routes/cashier/common/NumberKeyBoardWidget.h"
 
 #include <QStringList>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -66,7 +67,12 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"DeleteOnEmpty", QString(), 2, 7, kDel, QString(), false},
                       KeyCase{"DeleteOnUnset", std::nullopt, 2, 7, kDel, std::nullopt, false},
                       KeyCase{"DeleteLastCharacter", QString("7"), 2, 7, kDel, QString(""), true},
-                      KeyCase{"OkOnEmpty", QString(), 2, 7, kOk, QString(), false}),
+                      KeyCase{"OkOnEmpty", QString(), 2, 7, kOk, QString(), false},
+                      KeyCase{"DoubleZeroOnEmptyRefused", QString(), 2, 7, "00", QString(), false},
+                      KeyCase{"DoubleZeroAppendsTwo", QString("5"), 2, 7, "00", QString("500"), true},
+                      KeyCase{"DoubleZeroKeepsTheIntegerLimit", QString("1234"), 2, 5, "00", QString("12340"), true},
+                      KeyCase{"DoubleZeroAtTheIntegerLimit", QString("12345"), 2, 5, "00", QString("12345"), false},
+                      KeyCase{"DoubleZeroKeepsTheDecimals", QString("1.2"), 2, 7, "00", QString("1.20"), true}),
     [](const ::testing::TestParamInfo<KeyCase>& p) { return std::string(p.param.name); });
 
 TEST(NumberKeyBoardWidget, PointKeyIsBlankWithoutDecimals)
@@ -78,6 +84,14 @@ TEST(NumberKeyBoardWidget, PointKeyIsBlankWithoutDecimals)
     EXPECT_NE(keyboard.keyWidget("."), nullptr);
     for (const char* key : {"0", "1", "9", "DEL", "OK"})
         EXPECT_NE(keyboard.keyWidget(key), nullptr) << key;
+    EXPECT_EQ(keyboard.keyWidget("00"), nullptr);
+
+    // Where the host asks for it, the key left of 0 types two zeros instead of being blank.
+    NumberKeyBoardOptions options;
+    options.doubleZero = true;
+    NumberKeyBoardWidget withZeros(&controller, {}, 0, {}, options);
+    EXPECT_NE(withZeros.keyWidget("00"), nullptr);
+    EXPECT_EQ(withZeros.findChildren<QWidget*>(QStringLiteral("key_blank")).size(), 1); // the point's place
 }
 
 } // namespace

@@ -21,7 +21,7 @@ protected:
         nav.resize(1440, 810);
         nav.push(new QWidget);
         nav.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&nav));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&nav, 5000 * testutil::patience()));
         PettyCashDialog::install();
         controller.init();
         GlobalController::setCurrent(&controller);

@@ -1,6 +1,8 @@
 #pragma once
 // A shown, active top-level window for widget tests, and key helpers that go through the
 // focus widget the way real keyboard input does.
+#include "support/TestUtil.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTest>
@@ -28,7 +30,7 @@ struct Window {
     {
         widget->show();
         QApplication::setActiveWindow(widget.get());
-        return QTest::qWaitForWindowActive(widget.get());
+        return QTest::qWaitForWindowActive(widget.get(), 5000 * testutil::patience());
     }
 };
 

@@ -17,7 +17,7 @@ TEST(WheelPicker, DragsWheelNotchesAndTapsSettleOnWholeRowsWithinTheList)
     wheel.setItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"),
                     QStringLiteral("e"), QStringLiteral("f")});
     wheel.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wheel));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wheel, 5000 * testutil::patience()));
     QSignalSpy changed(&wheel, &WheelPickerColumn::currentIndexChanged);
     const int row = wheel.height() / 5;
     const QPoint middle = wheel.rect().center();

@@ -80,7 +80,7 @@ TEST(CashierWindowSetup, FitsTheScreenItOpensOn)
     // area and the design units follow the fitted size.
     CashierWindow window(placeholderPages());
     window.showCentred();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 5000 * testutil::patience()));
     const QRect available = window.screen()->availableGeometry();
     EXPECT_TRUE(available.contains(window.frameGeometry())) << available.width() << "x" << available.height();
     EXPECT_DOUBLE_EQ(SizeAdapter::widthFactor(), window.width() / 1920.0);

@@ -191,12 +191,16 @@ TEST_F(Dialogs, SheetInsideAPaneNeitherPausesNorResumesThePage)
     EXPECT_TRUE(lifecycleLog().isEmpty()) << lifecycleLog().join(", ").toStdString();
 }
 
-TEST_F(Dialogs, RangePickerNeedsBothDatesBeforeItHandsThemOver)
+TEST_F(Dialogs, RangePickerNeedsADateAndTakesOneDayAsItsOwnRange)
 {
     std::optional<std::pair<QDate, QDate>> range;
-    auto* picker = new CommonDateRangePickerDialog({}, [&](QDate a, QDate b) { range = std::make_pair(a, b); });
-    nav()->showDialog(picker);
-    ASSERT_TRUE(testutil::waitUntil([&] { return picker->isResumed(); }));
+    auto open = [&] {
+        auto* picker = new CommonDateRangePickerDialog({}, [&](QDate a, QDate b) { range = std::make_pair(a, b); });
+        nav()->showDialog(picker);
+        EXPECT_TRUE(testutil::waitUntil([&] { return picker->isResumed(); }));
+        return picker;
+    };
+    CommonDateRangePickerDialog* picker = open();
     OverlaySlot* slot = OverlaySlot::of(window.get());
 
     clickCentre(picker->confirmButton()); // the drawn year is not a selection
@@ -206,15 +210,19 @@ TEST_F(Dialogs, RangePickerNeedsBothDatesBeforeItHandsThemOver)
     const QDate later(2026, 12, 10);
     const QDate earlier(2026, 12, 1);
     picker->pick(later);
-    clickCentre(picker->confirmButton());
-    EXPECT_EQ(slot->text(), Messages::text(QStringLiteral("str_qxzjsrq")));
-    EXPECT_FALSE(range);
-
     picker->pick(earlier); // picked backwards: the range still runs forwards
     clickCentre(picker->confirmButton());
     ASSERT_TRUE(range);
-    EXPECT_EQ(range->first, earlier);
-    EXPECT_EQ(range->second, later);
+    EXPECT_EQ(*range, std::make_pair(earlier, later));
+    EXPECT_EQ(nav()->routeCount(), 1);
+
+    // One day then OK: that day alone.
+    range.reset();
+    picker = open();
+    picker->pick(later);
+    clickCentre(picker->confirmButton());
+    ASSERT_TRUE(range);
+    EXPECT_EQ(*range, std::make_pair(later, later));
     EXPECT_EQ(nav()->routeCount(), 1);
 }
 

@@ -126,7 +126,7 @@ protected:
         window->resize(1440, 810);
         window->show();
         window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), 5000 * testutil::patience()));
         nav()->pushAndRemoveUntil(home = new RecordingPage(QStringLiteral("home")));
         ASSERT_TRUE(testutil::waitUntil([this] { return home->isResumed(); }));
         lifecycleLog().clear();

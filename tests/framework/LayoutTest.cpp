@@ -147,7 +147,7 @@ TEST(DrawingWidgets, CardsClipTheirChildToTheCorners)
         std::unique_ptr<CustomSimpleCardWidget> card(c.make());
         card->resize(240, 140);
         card->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(card.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(card.get(), 5000 * testutil::patience()));
         // The clip follows both a resize of the card and a change of the scale factors.
         for (const QSize size : {QSize(240, 140), QSize(320, 180)}) {
             card->resize(size);

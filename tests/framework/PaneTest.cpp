@@ -95,7 +95,7 @@ TEST_F(Panes, EachWindowHasItsOwnNumbers)
 {
     CashierWindow other(placeholderPages());
     other.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other, 5000 * testutil::patience()));
     auto* otherFirst = new RecordingPage(QStringLiteral("otherFirst"));
     auto* otherPane = NestedRouteNavigator::build(otherFirst, 6001);
     other.app()->navigator()->push(otherPane);
@@ -109,7 +109,7 @@ TEST(PaneFrames, SharesHoldInANarrowWindow)
     MainPageLeftAndRightContainer two(new QWidget, new QWidget);
     two.resize(960, 540);
     two.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&two));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&two, 5000 * testutil::patience()));
     const double rest = 960 - 8 * 0.5 - 16 * 0.5;
     EXPECT_NEAR(two.leftCard()->width(), rest * 560 / 1808, 1.0);
     EXPECT_NEAR(two.rightCard()->width(), rest * 1248 / 1808, 1.0);
@@ -119,7 +119,7 @@ TEST(PaneFrames, SharesHoldInANarrowWindow)
     CashierDividerContainer three(new QWidget, new QWidget, new QWidget);
     three.resize(960, 540);
     three.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&three));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&three, 5000 * testutil::patience()));
     const double rest3 = 960 - 8 * 0.5 - 32 * 0.5;
     EXPECT_NEAR(three.leftCard()->width(), rest3 * 560 / 1816, 1.0);
     EXPECT_NEAR(three.middle()->width(), rest3 * 168 / 1816, 1.0);
@@ -133,7 +133,7 @@ TEST(PaneFrames, HalfScreenMaskTapsCloseExceptTheRightStrip)
     HalfSizeDividerScreen half(new QWidget, std::nullopt, [&] { ++taps; });
     half.resize(1920, 1080);
     half.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&half));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&half, 5000 * testutil::patience()));
     EXPECT_EQ(half.leftStrip()->width(), 112);
     EXPECT_EQ(half.rightStrip()->width(), 8);
 

@@ -64,6 +64,13 @@ TEST_F(LanguageManagerTest, LocalesOfTheListPickTheirPacks)
     EXPECT_EQ(list[0].nameKey, "app_language_zh");
     EXPECT_EQ(list[1].nameKey, "app_language_en");
     EXPECT_EQ(list[2].nameKey, "app_language_ms");
+    // Each name reads in its own language, whatever the screen shows now.
+    for (const char* shown : {"en_US", "zh_CN", "ms_MY"}) {
+        Messages::setLocale(QLocale(QString::fromLatin1(shown)));
+        EXPECT_EQ(LanguageManager::displayName(list[0]), QStringLiteral("中文")) << shown;
+        EXPECT_EQ(LanguageManager::displayName(list[1]), QStringLiteral("English")) << shown;
+        EXPECT_EQ(LanguageManager::displayName(list[2]), QStringLiteral("Bahasa Melayu")) << shown;
+    }
 }
 
 TEST_F(LanguageManagerTest, StoredMalaySwitchesTextsToMalay)

@@ -68,7 +68,7 @@ TEST_F(MessagesTest, ArgumentsFillPlaceholdersInOrder)
         {"en_US", "str_yxzngfl", {"0"}, "Selected 0 categories"},
         {"en_US", "str_querenkaitai", {"A08"}, "Are you sure to open A08?"},
         {"zh_CN", "str_querenkaitai", {"A08"}, "确认开台A08吗？"},
-        {"en_US", "str_chicun2", {"40", "30"}, "Size:40mam x30mam"},
+        {"en_US", "str_chicun2", {"40", "30"}, "Size: 40mm x 30mm"},
         {"en_US", "str_money", {"12.50", "99"}, "¥12.50"},
         {"zh_CN", "str_xiangyuan", {"A", "2", "30.00"}, "A (2项/30.00元)"},
         {"en_US", "str_day_hour_time", {}, "%s days %s hours"},

@@ -12,6 +12,7 @@
 #include "widgets/input/RawKeyboardTextField.h"
 #include "widgets/input/TextFieldController.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 
@@ -246,6 +247,25 @@ TEST_F(MemberDialogs, LoginSendsTheCardFlagByHowTheCodeCame)
         EXPECT_TRUE(testutil::waitUntil([&] { return nav.findChild<MemberLoginDialog*>() == nullptr; }));
         member->logout();
     }
+}
+
+TEST_F(MemberDialogs, LoginFieldHasTheFocusWhenTheDialogOpens)
+{
+    nav.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&nav));
+    ok("GET", "EsMember/findByPhone/*", chen());
+    MemberLoginDialog* dialog = openLogin();
+    ASSERT_NE(dialog, nullptr);
+    auto* field = dialog->findChild<RawKeyboardTextField*>("memberLoginField");
+    ASSERT_TRUE(testutil::waitUntil([&] { return field->hasFocus(); }));
+    // A scanner types into whatever has the focus; the keypad's "00" continues it.
+    QTest::keyClicks(QApplication::focusWidget(), "139");
+    click(dialog->findChild<NumberKeyBoardWidget*>()->keyWidget(NumberKeyBoardWidget::kDoubleZero));
+    QTest::keyClicks(QApplication::focusWidget(), "139000");
+    EXPECT_EQ(field->shownText(), "13900139000");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(testutil::waitUntil([&] { return member->isMemberLogin(); }));
+    EXPECT_EQ(stub.requests()[0].path, QStringLiteral("EsMember/findByPhone/7/13900139000"));
 }
 
 TEST_F(MemberDialogs, LoginRefusalsKeepTheDialogAndItsInput)

@@ -35,7 +35,7 @@ protected:
     {
         MemberTest::SetUp();
         nav.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&nav));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&nav, 5000 * testutil::patience()));
         // 15 June 2026, noon.
         Clock::set([] { return QDateTime(QDate(2026, 6, 15), QTime(12, 0)).toMSecsSinceEpoch(); });
     }
@@ -232,7 +232,7 @@ TEST_F(MemberForm, RegisterPostsTheRecordAndARefusalKeepsTheValues)
     EXPECT_EQ(body["levelId"], 1);
     EXPECT_EQ(body["phone"], "13500135000");
     EXPECT_EQ(body["integralTime"], "2028-06-15");
-    EXPECT_TRUE(body["sex"].is_null()); // a gender never chosen
+    EXPECT_EQ(body["sex"], "0"); // female shows chosen until male is tapped
     EXPECT_TRUE(body["birthDay"].is_null());
     EXPECT_TRUE(body["password"].is_null());
     EXPECT_EQ(input(form, "name")->text(), "Ann Lee");

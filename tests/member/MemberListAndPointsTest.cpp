@@ -42,7 +42,7 @@ protected:
         MemberTest::SetUp();
         // The keypads type into the focused field, which needs an active window.
         nav.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&nav));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&nav, 5000 * testutil::patience()));
     }
     void TearDown() override
     {
@@ -209,7 +209,8 @@ TEST_F(MemberList, PointsAreQueriedCheckedAndConfirmedIntoTheMemberController)
     click(keyboard->keyWidget(NumberKeyBoardWidget::kOk));
     typePoints(dialog, "101");
     click(query);
-    EXPECT_EQ(toasts, (QStringList{text("str_qsrdhjf"), text("str_qsrdhjf"), text("str_jfyebz")}));
+    click(keyboard->keyWidget(NumberKeyBoardWidget::kOk));
+    EXPECT_EQ(toasts, (QStringList{text("str_qsrdhjf"), text("str_qsrdhjf"), text("str_jfyebz"), text("str_jfyebz")}));
     EXPECT_EQ(count("ActivityMemberActivity/searchPointRule"), 0);
 
     // The server's answer decides the amount; confirming checks it against the cart.

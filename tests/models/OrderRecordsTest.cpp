@@ -46,7 +46,7 @@ TEST(OrderRecords, KeyCountsOfEmptyRecords)
         {"CallNumberOrderInfoBean", toJson(CallNumberOrderInfoBean{}).size(), 14},
         {"CallNumberOrderGoodsInfoBean", toJson(CallNumberOrderGoodsInfoBean{}).size(), 14},
         {"SettleOrderInfoBean", toJson(SettleOrderInfoBean{}).size(), 42},
-        {"CommodityDetail", toJson(CommodityDetail{}).size(), 34},
+        {"CommodityDetail", toJson(CommodityDetail{}).size(), 35},
         {"RefundSettleMakeOrderParam", toJson(RefundSettleMakeOrderParam{}).size(), 31},
         {"RefundDetailsEntity", toJson(RefundDetailsEntity{}).size(), 33},
         {"OrderGoodsCallInfoBean", toJson(OrderGoodsCallInfoBean{}).size(), 4},

@@ -123,7 +123,7 @@ TEST_F(OrderRows, StepperDialogAndDeleteChangeTheLine)
     column->addWidget(other);
     column->addStretch(1);
     nav.push(list);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&nav));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&nav, 5000 * testutil::patience()));
     testutil::spin(20);
 
     click(first->stepper()->reduceCell());

@@ -4,6 +4,7 @@
 // retail cart registered.
 #include "settlement/SettlementFixture.h"
 
+#include "routes/base/dialog/ShowAlertDialog.h"
 #include "routes/cashier/common/NumberKeyBoardWidget.h"
 #include "routes/cashier/retail/ShopCartForRetailController.h"
 #include "routes/cashier/settlement/SettleCommonPage.h"
@@ -52,7 +53,7 @@ protected:
     {
         SettlementTest::SetUp();
         nav.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&nav));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&nav, 5000 * testutil::patience()));
         ASSERT_TRUE(printer.listen());
         pay().userEmployeeInfo = fromJson<EmployeeInfoModel>(Json{{"id", 1}, {"isBoss", true}});
         SpeechTtsManager::_getInstance().setEngineFactory(
@@ -156,6 +157,17 @@ protected:
         if (!dialog)
             ADD_FAILURE() << "no success dialog; saves " << bodies.size() << ", toasts "
                           << toasts.join(u'|').toStdString();
+        return dialog;
+    }
+
+    // The dialog of a save the server did not answer.
+    ShowAlertDialog* notConfirmedDialog()
+    {
+        ShowAlertDialog* dialog = nullptr;
+        testutil::waitUntil([&] {
+            return (dialog = nav.findChild<ShowAlertDialog*>(QStringLiteral("settleNotConfirmed"))) != nullptr;
+        });
+        testutil::spin(20);
         return dialog;
     }
 

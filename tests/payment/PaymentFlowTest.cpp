@@ -2,7 +2,12 @@
 // printing on FakePrinter, the cart and member reset and the success dialog's count-down.
 #include "payment/PaymentFixture.h"
 
+#include "routes/base/dialog/ShowAlertDialog.h"
 #include "routes/cashier/settlement/payment/PaySuccessDialogs.h"
+#include "support/OverlayAnswers.h"
+#include "printing/ticket/KitchenPrintTemplate.h"
+#include "printing/ticket/PrintTemplates.h"
+#include "support/LoopbackPrinter.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -102,6 +107,72 @@ TEST_F(PaymentTest, ReceiptsOffOnlyCashOpensTheDrawer)
     }
 }
 
+// A table's dishes reach the kitchen when they are ordered: its payment sends the kitchen only
+// what never went there, and a kitchen printer with nothing new gets no job at all.
+TEST_F(PaymentTest, APaidTableSendsTheKitchenEachDishOnce)
+{
+    SettlementController::updatePrintTicketSwitch(true);
+    KitchenPrintTemplate::install();
+    receiptPrinter(1);
+    FakePrinter kitchen;
+    ASSERT_TRUE(kitchen.listen());
+    NetworkAdapter::setPortForTesting([&](const TicketPrinterConfiguration& c) {
+        return c.id == QStringLiteral("cook") ? kitchen.port() : printer.port();
+    });
+    TicketPrinterConfiguration cook = loopbackPrinter(QStringLiteral("cook"), TicketPointType::kitchen);
+    cook.printCountBean->offlineOrderCount = 1;
+    PrinterConfigurationHandler::saveConfiguration(cook);
+
+    struct Case {
+        const char* what;
+        std::vector<qint64> states; // of Goods 1, Goods 2...: 0 ordered at the table, -1 never
+        const char* kitchenHas; // none: the kitchen gets no job
+    };
+    const Case cases[] = {
+        {"every dish ordered at the table", {0, 0}, nullptr},
+        {"one dish never ordered", {0, -1}, "1.Goods 2 x 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        printer.clear();
+        kitchen.clear();
+        std::vector<GoodsBean> goods;
+        for (qint64 state : c.states) {
+            GoodsBean dish = line(qint64(goods.size() + 1), 6, 1);
+            dish.commodityExtraType = 1;
+            dish.orderStatus = state;
+            goods.push_back(dish);
+        }
+        SettleInfoParam order = sale(goods);
+        order.industryMode = IndustryMode::restaurant;
+        DeskModel desk;
+        desk.id = 108;
+        desk.areaName = QStringLiteral("Main hall");
+        desk.deskName = QStringLiteral("A08");
+        order.deskModel = desk;
+        open(order);
+        testutil::waitUntil([this] { return !toasts.isEmpty(); });
+        testutil::spin(20);
+        payWith("payMode_cash");
+        auto* dialog = successDialog<CashPaySuccessDialog>();
+        ASSERT_NE(dialog, nullptr);
+        // The guests' receipt is printed whatever went to the kitchen.
+        ASSERT_TRUE(printer.waitForClosed(1));
+        ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+        if (!c.kitchenHas) {
+            EXPECT_EQ(kitchen.connectionCount(), 0);
+        } else {
+            ASSERT_TRUE(kitchen.waitForClosed(1));
+            EXPECT_TRUE(kitchen.allBytes().contains(c.kitchenHas)) << kitchen.allBytes().toStdString();
+            EXPECT_FALSE(kitchen.allBytes().contains("Goods 1"));
+        }
+        click(dialog->findChild<QPushButton*>(QStringLiteral("paySuccessClose")));
+        ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<SettlementMainPage*>(); }));
+        toasts.clear();
+    }
+    PrintTemplates::kitchen() = nullptr;
+}
+
 TEST_F(PaymentTest, UnansweredSaveKeepsTheSaleAndRetriesWithTheFirstTime)
 {
     SettlementController::updatePrintTicketSwitch(true);
@@ -113,10 +184,11 @@ TEST_F(PaymentTest, UnansweredSaveKeepsTheSaleAndRetriesWithTheFirstTime)
 
     dropSaves = true;
     payWith("payMode_cash");
-    ASSERT_TRUE(testutil::waitUntil([&] { return !bodies.empty() && !toasts.isEmpty(); }));
-    testutil::spin(50);
-    // Not a failure: the order may be saved, and confirming again checks it.
-    EXPECT_EQ(toasts.last(), text("str_settle_not_confirmed"));
+    // Not a failure: the order may be saved; the cashier leaves the check for later.
+    ShowAlertDialog* notConfirmed = notConfirmedDialog();
+    ASSERT_NE(notConfirmed, nullptr);
+    click(notConfirmed->buttons().value(0));
+    ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<ShowAlertDialog*>(); }));
     const size_t dropped = bodies.size();
     EXPECT_FALSE(cart.goodsList.empty());
     EXPECT_EQ(printer.connectionCount(), 0);
@@ -132,6 +204,62 @@ TEST_F(PaymentTest, UnansweredSaveKeepsTheSaleAndRetriesWithTheFirstTime)
     ASSERT_EQ(bodies.size(), dropped + 1);
     EXPECT_EQ(bodies.back()["createTime"], bodies[0]["createTime"]);
     EXPECT_EQ(bodies.back()["macNo"], bodies[0]["macNo"]);
+}
+
+TEST_F(PaymentTest, FrozenSaveEndsInADialogWhoseCheckFindsTheOrderAndPrintsOnce)
+{
+    const overlayanswers::ShortTimeOut shortLimit;
+    SettlementController::updatePrintTicketSwitch(true);
+    receiptPrinter(1);
+    // The server saves at once but answers only after the client gave up while frozen; a
+    // repeated "macNo" and "createTime" gets the order it saved first.
+    bool frozen = true;
+    std::map<std::string, Json> saved;
+    stub.on("POST", "OrderOffline/save", [&](const BackOfficeStub::Request& r) {
+        bodies.push_back(r.json());
+        const std::string key = r.json()["macNo"].dump() + r.json()["createTime"].dump();
+        if (!saved.contains(key)) {
+            Json order = r.json();
+            order["id"] = 9001 + int(saved.size());
+            order["orderNo"] = "XS" + std::to_string(saved.size() + 1);
+            saved[key] = order;
+        }
+        Reply reply = Reply::envelope(saved[key], 0);
+        if (frozen)
+            reply.delayMs = 4 * overlayanswers::kLimitMs;
+        return reply;
+    });
+    openCart({line(1, 6, 2)});
+    const int counter = OfflineOrderController::instance().counter();
+    payWith("payMode_cash");
+
+    // Each check while the server is frozen ends in the same dialog; nothing is finished meanwhile.
+    for (int check = 0; check < 2; ++check) {
+        SCOPED_TRACE(check);
+        ShowAlertDialog* notConfirmed = notConfirmedDialog();
+        ASSERT_NE(notConfirmed, nullptr);
+        EXPECT_EQ(bodies.size(), size_t(check + 1));
+        EXPECT_FALSE(cart.goodsList.empty());
+        EXPECT_EQ(printer.connectionCount(), 0);
+        EXPECT_TRUE(spoken.isEmpty());
+        EXPECT_EQ(OfflineOrderController::instance().counter(), counter);
+        frozen = check == 0;
+        click(notConfirmed->buttons().value(1));
+        ASSERT_TRUE(testutil::waitUntil([&] { return bodies.size() == size_t(check + 2); }));
+    }
+
+    auto* dialog = successDialog<CashPaySuccessDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(saved.size(), 1u);
+    for (const Json& body : bodies)
+        EXPECT_EQ(body["createTime"], bodies[0]["createTime"]);
+    EXPECT_TRUE(cart.goodsList.empty());
+    EXPECT_EQ(OfflineOrderController::instance().counter(), counter + 1);
+    ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+    ASSERT_TRUE(printer.waitForClosed(1));
+    EXPECT_EQ(printer.allBytes().count(kDrawer), 1);
+    EXPECT_EQ(printer.allBytes().count(kCut), 1);
+    EXPECT_EQ(printer.connectionCount(), 1);
 }
 
 TEST_F(PaymentTest, RefusedOrEmptySaveLeavesThePageForANewBody)

@@ -31,16 +31,19 @@ SettleOrderInfoBean savedSale()
     o.orderNo = QStringLiteral("XS1001");
     o.createTime = QStringLiteral("2026-12-14 09:30:00");
     o.payWay = 1;
-    o.totalPrice = 25.0;
-    o.discount = 2.0;
+    // 12.00 at list prices, 11.00 as sold (the tea at 2.50), 1.50 taken off the order.
+    o.totalPrice = 12.0;
+    o.discount = 1.0;
     o.priceReduce = 1.0;
     o.wipeZero = 0.5;
-    o.paidAmount = 21.5;
+    o.paidAmount = 9.5;
     o.collection = 50.0;
-    o.changes = 28.5;
+    o.changes = 40.5;
     CommodityDetail addOn = detail("Pearls", 1, 1, 1);
     addOn.commodityType = 2;
-    o.detailList = std::vector<CommodityDetail>{detail("Rice", 0.5, 2, 12), detail("Tea", 2, 1, 3), addOn};
+    CommodityDetail tea = detail("Tea", 2, 1, 3);
+    tea.discountPrice = 2.5;
+    o.detailList = std::vector<CommodityDetail>{detail("Rice", 0.5, 2, 12), tea, addOn};
     return o;
 }
 
@@ -54,9 +57,9 @@ TEST(PaymentTicketParams, SaleReceiptByPayMode)
         bool openBox;
     };
     const Case cases[] = {
-        {PaymentMode::cash, "3.50", "21.50", std::nullopt, true},
-        {PaymentMode::storedValue, "3.50", "21.50", std::nullopt, false},
-        {PaymentMode::signBill, "25.00", "0.00", QStringLiteral("Lee Corp"), false},
+        {PaymentMode::cash, "1.50", "9.50", std::nullopt, true},
+        {PaymentMode::storedValue, "1.50", "9.50", std::nullopt, false},
+        {PaymentMode::signBill, "11.00", "0.00", QStringLiteral("Lee Corp"), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.mode));
@@ -64,13 +67,14 @@ TEST(PaymentTicketParams, SaleReceiptByPayMode)
         context.paymentMode = c.mode;
         context.signBillPerson = QStringLiteral("Lee Corp");
         const TicketPrintParam p = PaymentTicketParams::saleTicket(savedSale(), context);
-        EXPECT_EQ(p.shouldReceiveAmount, QStringLiteral("25.00"));
+        // The lines as sold: what the receipt prints adds up to what was paid.
+        EXPECT_EQ(p.shouldReceiveAmount, QStringLiteral("11.00"));
         EXPECT_EQ(p.preferentialAmount, QString::fromLatin1(c.preferential));
         EXPECT_EQ(p.actualReceiveAmount, QString::fromLatin1(c.received));
         EXPECT_EQ(p.signBillPerson, c.signer);
         EXPECT_EQ(p.isOpenBox, c.openBox);
         EXPECT_EQ(p.recevieAmount, QStringLiteral("50.00"));
-        EXPECT_EQ(p.changeAmount, QStringLiteral("28.50"));
+        EXPECT_EQ(p.changeAmount, QStringLiteral("40.50"));
         // No table: no table line and no dine-in mark; no member: no member lines.
         EXPECT_FALSE(p.deskNumber);
         EXPECT_FALSE(p.dinnerType);
@@ -87,7 +91,29 @@ TEST(PaymentTicketParams, GoodsLinesSkipAddOnsAndShowWeighedQuantities)
     EXPECT_EQ(lines[0].price, QStringLiteral("12.00"));
     EXPECT_EQ(lines[0].totalAmount, QStringLiteral("6.00"));
     EXPECT_EQ(lines[1].number, QStringLiteral("2.00"));
-    EXPECT_EQ(lines[1].totalAmount, QStringLiteral("6.00"));
+    // At the price it was sold at.
+    EXPECT_EQ(lines[1].price, QStringLiteral("2.50"));
+    EXPECT_EQ(lines[1].totalAmount, QStringLiteral("5.00"));
+}
+
+// A taxed line prints its taxes only when the sale charged any (a shop's tax switch off
+// charges none, whatever the line carries).
+TEST(PaymentTicketParams, LineTaxesOnlyWhenTheSaleChargedTaxes)
+{
+    for (const std::optional<double> charged :
+         {std::optional<double>(1.32), std::optional<double>(0.0), std::optional<double>()}) {
+        SCOPED_TRACE(charged.value_or(-1));
+        SettleOrderInfoBean o = savedSale();
+        TaxBean vat;
+        vat.commodityRate = 2;
+        vat.name = QStringLiteral("VAT");
+        vat.rateAmount = 1.32;
+        (*o.detailList)[0].taxList = std::vector<TaxBean>{vat};
+        o.rateAmount = charged;
+        const TicketPrintParam p = PaymentTicketParams::saleTicket(o, PaymentTicketParams::Context{});
+        EXPECT_EQ((*p.goodsBeans)[0].taxesInfo.has_value(), charged.value_or(0) != 0);
+        EXPECT_EQ(p.taxAmount.has_value(), charged.value_or(0) != 0);
+    }
 }
 
 TEST(PaymentTicketParams, TableAndMemberLines)
@@ -278,7 +304,7 @@ TEST_F(SuccessDialogTest, RefundShowsMinusAmountsAndNoDiscount)
 {
     PaySuccessDialog* dialog = show(new RefundSuccessDialog(RefundSuccessDialogParam{30.0, 5.0, 25.0}));
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(label(dialog, "totalAmount"), QStringLiteral("¥-30.00"));
+    EXPECT_EQ(label(dialog, "totalAmount"), QStringLiteral("-¥30.00"));
     EXPECT_EQ(label(dialog, "discountAmount"), QStringLiteral("¥0.00"));
     EXPECT_EQ(label(dialog, "paidAmount"), QStringLiteral("-¥25.00"));
     EXPECT_EQ(label(dialog, "successHeaderText"), text("str_tuihuochengong"));

@@ -2,11 +2,14 @@
 // the refund receipt and its kitchen ticket, and a refund by goods settled on the page with
 // its receipt on FakePrinter.
 #include "payment/PaymentFixture.h"
+#include "support/LoopbackPrinter.h"
 
 #include "routes/cashier/settlement/payment/PaySuccessDialogs.h"
 #include "routes/cashier/settlement/payment/RefundOrderHandler.h"
 #include "routes/cashier/settlement/payment/RefundOrderPrintService.h"
 #include "routes/common/order/OrderInfoConvert.h"
+#include "printing/ticket/KitchenPrintTemplate.h"
+#include "printing/ticket/PrintTemplates.h"
 #include "printing/ticket/RefundOrderPrintTemplate.h"
 #include "printing/ticket/TakeOutRefundOrderPrintTemplate.h"
 
@@ -393,6 +396,50 @@ TEST_F(RefundFlowTest, RefundByGoodsFromTheRetailCartPrintsAndClears)
     ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<SettlementMainPage*>(); }));
     EXPECT_EQ(refunds.size(), 1u);
     TicketTemplateConfigurationService::setCurrent(nullptr);
+}
+
+// A refund's kitchen lines name their goods and category, so kitchen printers that serve only
+// some categories or goods get the lines that are theirs.
+TEST_F(RefundFlowTest, ARefundReachesTheKitchenPrintersOfItsGoods)
+{
+    KitchenPrintTemplate::install();
+    FakePrinter kitchens[3];
+    for (FakePrinter& k : kitchens)
+        ASSERT_TRUE(k.listen());
+    NetworkAdapter::setPortForTesting(
+        [&](const TicketPrinterConfiguration& c) { return kitchens[c.id->toInt()].port(); });
+    struct Scope {
+        qint64 kind; // 2 by category, 3 by goods
+        std::vector<qint64> ids;
+        const char* has; // none: no job
+    };
+    const Scope scopes[] = {{2, {10}, "1.Tea x 2"}, {3, {501}, "1.Rice x 0.250"}, {2, {99}, nullptr}};
+    for (std::size_t i = 0; i < std::size(scopes); ++i) {
+        TicketPrinterConfiguration c = loopbackPrinter(QString::number(i), TicketPointType::kitchen);
+        c.printCountBean->returnOrderCount = 1;
+        c.printGoodtype = scopes[i].kind;
+        (scopes[i].kind == 2 ? c.goddsType : c.goddsIds) = scopes[i].ids;
+        PrinterConfigurationHandler::saveConfiguration(c);
+    }
+    // The saved refund as the server answers it: its lines carry the goods and their category.
+    SettleOrderInfoBean saved = savedRefund();
+    (*saved.detailList)[0].commodityId = 501;
+    (*saved.detailList)[0].categoryId = 50;
+    (*saved.detailList)[1].commodityId = 502;
+    (*saved.detailList)[1].categoryId = 10;
+    RefundOrderPrintService::printRefundOrderTicket(saved);
+    ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+    for (std::size_t i = 0; i < std::size(scopes); ++i) {
+        SCOPED_TRACE(i);
+        if (!scopes[i].has) {
+            EXPECT_EQ(kitchens[i].connectionCount(), 0);
+            continue;
+        }
+        ASSERT_TRUE(kitchens[i].waitForClosed(1));
+        EXPECT_TRUE(kitchens[i].allBytes().contains(scopes[i].has)) << kitchens[i].allBytes().toStdString();
+        EXPECT_EQ(kitchens[i].allBytes().count(" x "), 1);
+    }
+    PrintTemplates::kitchen() = nullptr;
 }
 
 TEST_F(RefundFlowTest, UnansweredRefundIsSentAgainWithItsFirstTimeAndCallsBackOnce)

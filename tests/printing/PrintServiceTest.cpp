@@ -164,15 +164,15 @@ TEST_F(PrintService, KitchenPrintersGetTheirScopeNumberedFromOne)
     cold.goddsIds = std::vector<qint64>{20};
     auto none = networkPrinter("none", a.port(), TicketPaperWidth::mm80, 1);
     none.ticketPointType = TicketPointType::kitchen;
-    none.printGoodtype = 2; // no category chosen: no ticket
+    none.printGoodtype = 2; // no category chosen: no ticket, and no empty job either
     store({none, hot, cold});
 
     QCoro::waitFor(std::make_shared<OrderTicketPrinterService>(TicketPrintParam{}, kitchenJob())->print());
     ASSERT_TRUE(b.waitForClosed(1));
-    ASSERT_TRUE(a.waitForClosed(2));
+    ASSERT_TRUE(a.waitForClosed(1));
     // By goods: one text holding a ticket per line, then one feed and one cut.
-    EXPECT_EQ(hex(a.connections().at(1)), hex(expand("{INIT}[K1]\n1 Tea\n[K1]\n2 Rice\n{FEED}{CUT}")));
-    EXPECT_EQ(hex(a.connections().at(0)), hex(expand("{INIT}")));
+    ASSERT_EQ(a.connectionCount(), 1);
+    EXPECT_EQ(hex(a.connections().at(0)), hex(expand("{INIT}[K1]\n1 Tea\n[K1]\n2 Rice\n{FEED}{CUT}")));
     EXPECT_EQ(hex(b.allBytes()), hex(expand("{INIT}[K1]\n1 Soup\n{FEED}{CUT}")));
 
     // A sale without kitchen data gives kitchen printers nothing.
@@ -197,7 +197,7 @@ TEST_F(PrintService, JobsStartedTogetherRunOneAfterAnother)
     EXPECT_EQ(hex(a.connections().at(1)), hex(expand("{INIT}") + emptyCopy58()));
 }
 
-TEST_F(PrintService, DrawerServiceResetsEveryEnabledPrinterAndPulsesTheLinkedOne)
+TEST_F(PrintService, DrawerServicePulsesTheLinkedPrinterAndLeavesTheOthersAlone)
 {
     QCoro::waitFor(OpenMoneyBoxService::open());
     EXPECT_EQ(toasts.takeLast(), QStringLiteral("请先设置打印机"));
@@ -214,10 +214,14 @@ TEST_F(PrintService, DrawerServiceResetsEveryEnabledPrinterAndPulsesTheLinkedOne
     auto linked = networkPrinter("linked", b.port(), TicketPaperWidth::mm58);
     linked.relationMoneyBox = true;
     store({linked});
+    // A kitchen printer without a drawer gets no job when the drawer opens (as at a hand-over).
+    auto kitchen = networkPrinter("kitchen", a.port(), TicketPaperWidth::mm58);
+    kitchen.ticketPointType = TicketPointType::kitchen;
+    store({unlinked, kitchen, linked});
     QCoro::waitFor(OpenMoneyBoxService::open());
-    ASSERT_TRUE(a.waitForClosed(1));
     ASSERT_TRUE(b.waitForClosed(1));
-    EXPECT_EQ(hex(a.allBytes()), hex(expand("{INIT}")));
+    ASSERT_TRUE(waitForQueue());
+    EXPECT_EQ(a.connectionCount(), 0);
     EXPECT_EQ(hex(b.allBytes()), hex(expand("{INIT}{DRAWER}")));
 }
 

@@ -195,7 +195,17 @@ TEST_F(TableTicket, KitchenLinesByKind)
          },
          {"Back kitchen-Chargeback", "Table(original): A1", "Order number(original):"},
          {}},
-        {"return without reason", [](KitchenTicketParam& k) { k.type = 3; }, {"\r\n原因：\r\n"}, {}},
+        {"a returned dish reads as a return, its reason caption in the ticket's language",
+         [](KitchenTicketParam& k) {
+             k.type = 3;
+             k.refundReason = "cold";
+         },
+         {"Back kitchen-Returning vegetables", "\r\nReason:cold\r\n"},
+         {"Chargeback", "kill an order", "原因"}},
+        {"cancelled order without reason",
+         [](KitchenTicketParam& k) { k.type = 4; },
+         {"kill an order", "\r\nReason:\r\n"},
+         {}},
         {"set meal part shows its specification",
          [](KitchenTicketParam& k) {
              k.type = 2;
@@ -228,6 +238,16 @@ TEST_F(TableTicket, KitchenLinesByKind)
         for (const char* part : c.lacks)
             EXPECT_FALSE(text.contains(QString::fromUtf8(part))) << c.what << ": " << part;
     }
+
+    // The reason caption follows the language too.
+    Messages::setLocale(QLocale(QLocale::Malay, QLocale::Malaysia));
+    KitchenTicketParam returned = p;
+    returned.type = 3;
+    returned.refundReason = "sejuk";
+    EXPECT_TRUE(kitchenText(returned).contains(QStringLiteral("\r\nSebab:sejuk\r\n")))
+        << kitchenText(returned).toStdString();
+    EXPECT_TRUE(kitchenText(returned).contains(QStringLiteral("Pulangkan hidangan")));
+    Messages::setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
 
     // A changed dish: before and after marks, an entry without a mark counts as after.
     KitchenTicketParam changed = p;

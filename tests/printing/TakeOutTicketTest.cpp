@@ -152,7 +152,18 @@ TEST_F(TakeOutOrderPrintTemplateTest, HeadByWayOfServing)
          [](TicketPrintParam& p) { p.takeMealsNumber.reset(); },
          {"配送费："},
          {"王女士", "配送时间"}},
+        {"receiver with a Latin name",
+         [](TicketPrintParam& p) { p.receiverName = "Ms Tan"; },
+         {"Ms Tan 13800001111"},
+         {}},
         {"no member", [](TicketPrintParam& p) { p.memberPhone.reset(); }, {}, {"会员手机", "储值余额"}},
+        {"member balances known",
+         [](TicketPrintParam& p) {
+             p.memberPointBalance = "120";
+             p.memberStoreValueBalance = "35.50";
+         },
+         {"积分余额：", "120\n", "储值余额：", "35.50\n"},
+         {}},
         {"absent amounts", [](TicketPrintParam& p) { p.shouldReceiveAmount.reset(); }, {"0.00\n"}, {"36.00"}},
     };
     for (const auto& c : cases) {

@@ -66,19 +66,32 @@ TEST_F(DeskCartTest, EveryAddIsANewLineInTheLastNotOrderedGroup)
     EXPECT_EQ(last["message"]["totalAmount"], 11.0);
 }
 
-TEST_F(DeskCartTest, AJointGroupGetsAPortionPerTableButAWeighedGoodsKeepsItsWeight)
+TEST_F(DeskCartTest, ATapOnAJointGroupAddsOneDishAndEachViewCountsWhatItLists)
 {
     jointGroup(3);
     add(dish(1, 5.0));
     add(dish(2, 40.0, 0.375, 2));
     const auto& lines = linesOf(0, 0);
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0].number, 3.0);
+    EXPECT_EQ(lines[0].number, 1.0); // one tap, one dish for the group
     EXPECT_EQ(lines[1].number, 0.375);
     EXPECT_EQ(lines[0].tableId, 900);
-    // The group counts every table's lines: 3 portions plus one weighed line.
-    EXPECT_EQ(cart->goodsNumber, 4.0);
-    EXPECT_EQ(cart->getGoodsTotalAmount(), 30.0);
+    cart->deskList[1].orderGroups = std::vector<DeskOrderType>{group(0, {dish(3, 8.0)}, 901)};
+    cart->update();
+
+    // The group's view counts every table's lines; a member's view the lines it lists.
+    struct Case {
+        int index;
+        double pieces;
+        double amount;
+    };
+    for (const Case& c : {Case{0, 3.0, 28.0}, Case{1, 1.0, 8.0}, Case{2, 0.0, 0.0}}) {
+        SCOPED_TRACE(c.index);
+        cart->setCurDeskIndex(c.index);
+        cart->update();
+        EXPECT_EQ(cart->goodsNumber, c.pieces);
+        EXPECT_EQ(cart->getGoodsTotalAmount(), c.amount);
+    }
 }
 
 TEST_F(DeskCartTest, ReturnedReplacedAndCheckedOutLinesTakeNoPart)
@@ -237,7 +250,8 @@ TEST_F(DeskCartTest, BothCartsSettleAddOnsAlikeAndOnlyTheTableListsThemOnTheDisp
     EXPECT_EQ(atTable["deskNumber"], "A01");
     const Json atShop = toJson(retail.buildSubScreenMessage())["message"];
     ASSERT_EQ(atShop["commodities"].size(), 1u);
-    EXPECT_EQ(atShop["totalAmount"], 20);
+    // The total is what the till asks, add-ons in, though the retail display lists only lines.
+    EXPECT_EQ(atShop["totalAmount"], 29);
     EXPECT_TRUE(atShop["deskNumber"].is_null());
 
     // A table sale's settlement follows the table cart, not the retail one.

@@ -671,6 +671,23 @@ TEST_F(DeskOperationsTest, PrintDataOfATableOperation)
     EXPECT_EQ(jobs->receipt.commodities->size(), 1u);
     EXPECT_FALSE(jobs->kitchen.commodities.has_value());
 
+    // Cancel, change of table and a return keep a dish's add-on on the kitchen ticket, the add-on
+    // held under its dish as a read-back line holds it.
+    GoodsBean tea = saved(withAddOn(dish(4, 10.0), 9, 2.0, 1.0), 7001);
+    tea.commodityExtraType = 1;
+    tea.name = QStringLiteral("Milk tea");
+    (*tea.chargings)[0].name = QStringLiteral("Pearls");
+    desk.orderGroups = std::vector<DeskOrderType>{group(0, {tea}, 101)};
+    for (qint64 kind : {3, 4, 5}) {
+        SCOPED_TRACE(kind);
+        desk.handleType = kind;
+        desk.makeOrderGoods = std::vector<GoodsBean>{(*(*desk.orderGroups)[0].goods)[0]};
+        jobs = MakeOrderPrintService::buildJobs(desk, QStringLiteral("cold"), false, target);
+        ASSERT_TRUE(jobs.has_value());
+        ASSERT_EQ(jobs->kitchen.commodities->size(), 1u);
+        EXPECT_EQ((*jobs->kitchen.commodities)[0].charging, QStringLiteral("Pearlsx1"));
+    }
+
     // An edit marks the superseded line 1 and the new line 2.
     GoodsBean before = saved(dish(3, 5.0), 7001);
     before.updateType = 2;

@@ -22,6 +22,7 @@
 #include "widgets/CommonTextLabel.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScrollArea>
@@ -275,10 +276,14 @@ TEST_F(RestaurantTablePageTest, TheMinuteTickRedrawsOnlyOnTheRestaurantTab)
     map->onTimerTick();
     testutil::spin(20);
     EXPECT_EQ(tileText(3, "tableFootText"), minutes(30));
+    // Shown again, the map is current at once, without waiting for its next tick.
     global.setCurrentMenuTabIndex(0);
+    EXPECT_TRUE(testutil::waitUntil([&] { return tileText(3, "tableFootText") == minutes(45); }))
+        << tileText(3, "tableFootText").toStdString();
+    Clock::set([] { return kMapNow.addSecs(16 * 60).toMSecsSinceEpoch(); });
     map->onTimerTick();
     testutil::spin(20);
-    EXPECT_EQ(tileText(3, "tableFootText"), minutes(45));
+    EXPECT_EQ(tileText(3, "tableFootText"), minutes(46));
     EXPECT_EQ(int(stub.requests().size()), requests);
 }
 
@@ -370,6 +375,38 @@ TEST_F(RestaurantTablePageTest, CancellingAnOpenedTableDeletesItsOrderThenFreesI
     EXPECT_EQ(count("EsShopDesk/editStatus"), 1);
 }
 
+// An order cancelled on the table's cart page: the map reads the tables again only once the
+// table is free on the server, so it shows the table free at once.
+TEST_F(RestaurantTablePageTest, AnOrderCancelledOnTheCartPageLeavesTheTableFreeOnTheMap)
+{
+    constexpr int kAnswerMs = 300;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 freedAt = -1; // when the server's answer to the status change goes out
+    stub.on("PUT", QStringLiteral("EsShopDesk/editStatus"), [&](const BackOfficeStub::Request& r) {
+        if (r.json().value("status", 0) == 1)
+            freedAt = clock.elapsed() + kAnswerMs;
+        Reply reply = Reply::envelope(nullptr, 0);
+        reply.delayMs = kAnswerMs;
+        return reply;
+    });
+    stub.on("GET", QStringLiteral("EsShopDesk/list"), [&](const BackOfficeStub::Request&) {
+        const bool freed = freedAt >= 0 && clock.elapsed() >= freedAt;
+        return Reply::envelope(page(Json::array({desk(3, freed ? 1 : 3, "A03")})), 0);
+    });
+    ASSERT_NO_FATAL_FAILURE(open());
+    tapTile(3);
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        return shown(QStringLiteral("tileCancelOrder")) && !map->isVisible() && !OverlaySlot::of(&nav)->isBlocking();
+    }));
+    testutil::spin(50);
+    map->shopCartController()->cancelOrder(); // the cart page's cancel-order button
+    ASSERT_NO_FATAL_FAILURE(answerReason(QStringLiteral("guest left")));
+    ASSERT_TRUE(testutil::waitUntil([&] { return map->isVisible() && !map->isShowLoading() && freedAt >= 0; }));
+    EXPECT_TRUE(testutil::waitUntil([&] { return tileText(3, "tableStatusText") == text("str_kongxian"); }))
+        << tileText(3, "tableStatusText").toStdString();
+}
+
 TEST_F(RestaurantTablePageTest, ClearingACheckedOutTableFreesIt)
 {
     ASSERT_NO_FATAL_FAILURE(open());
@@ -411,10 +448,16 @@ TEST_F(RestaurantTablePageTest, OperationAndFindButtonsReloadAsTheirPagesAnswer)
     }
     EXPECT_EQ(modes, (std::vector<int>{1, 2, 3}));
 
-    // Find by goods: its page comes up on 7004; when it is left the map reloads under the overlay.
-    click(shown(QStringLiteral("tableFindByGoods")));
+    // Find by goods: its page, titled as the button reads, comes up on 7004; when it is left the
+    // map reloads under the overlay.
+    auto* find = qobject_cast<QPushButton*>(shown(QStringLiteral("tableFindByGoods")));
+    ASSERT_NE(find, nullptr);
+    EXPECT_EQ(find->text(), text("str_dinner_table_find_desk_by_goods_title"));
+    click(find);
     SearchDeskWithGoodsPage* search = nullptr;
     ASSERT_TRUE(testutil::waitUntil([&] { return (search = pane->findChild<SearchDeskWithGoodsPage*>()) != nullptr; }));
+    const QList<CommonTextLabel*> texts = search->findChildren<CommonTextLabel*>();
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](CommonTextLabel* l) { return l->text() == find->text(); }));
     stub.on("GET", QStringLiteral("EsShopDesk/list"), [](const BackOfficeStub::Request&) {
         Reply r = Reply::envelope(page(Json::array()), 0);
         r.delayMs = 500;

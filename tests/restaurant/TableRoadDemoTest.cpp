@@ -11,6 +11,7 @@
 #include "routes/cashier/restaurant/MakeOrderPrintService.h"
 #include "routes/cashier/restaurant/RestaurantDialog.h"
 #include "routes/cashier/restaurant/RestaurantTablePage.h"
+#include "routes/cashier/settlement/SettlementController.h"
 #include "routes/cashier/settlement/SettlementMainPage.h"
 #include "routes/cashier/settlement/payment/BasePaymentHandler.h"
 #include "routes/cashier/settlement/payment/PaySuccessDialog.h"
@@ -27,6 +28,7 @@
 #include "support/DemoOnStub.h"
 #include "support/FakePrinter.h"
 #include "support/RecordingSpeechEngine.h"
+#include "widgets/CommonTextLabel.h"
 #include "widgets/SettleTabBarItem.h"
 
 #include <QDir>
@@ -39,7 +41,7 @@ protected:
     void SetUp() override
     {
         RestaurantTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(serveDemoOnStub(stub, demo, &data));
+        ASSERT_NO_FATAL_FAILURE(serveDemoOnStub(stub, demo, &data, &token));
         HomePageController::setCurrent(&home);
         global.setCurrentMenuTabIndex(0);
         DeskShopCartPage::setGoodsPaneFactory([](int) -> QWidget* { return new QWidget; });
@@ -101,7 +103,39 @@ protected:
         return dish(id, 1.0);
     }
 
+    // Waits for the map's table of that id to hold what `wanted` asks for.
+    bool mapShows(qint64 id, const std::function<bool(const DeskModel&)>& wanted)
+    {
+        return testutil::waitUntil([&] {
+            for (const DeskModel& d : map->deskList())
+                if (d.id == id)
+                    return !map->isShowLoading() && wanted(d);
+            return false;
+        });
+    }
+    void payInCash()
+    {
+        auto* settlement = waitForDialog<SettlementMainPage>();
+        ASSERT_NE(settlement, nullptr);
+        testutil::spin(50);
+        click(settlement->findChild<SettleTabBarItem*>(QStringLiteral("payMode_cash")));
+        auto* keyboard = settlement->findChild<NumberKeyBoardWidget*>(QStringLiteral("settleNumberKeyBoard"));
+        ASSERT_NE(keyboard, nullptr);
+        click(keyboard->keyWidget(NumberKeyBoardWidget::kOk));
+        auto* success = waitForDialog<PaySuccessDialog>();
+        ASSERT_NE(success, nullptr) << toasts.join(u'|').toStdString();
+        click(success->findChild<QPushButton*>(QStringLiteral("paySuccessClose")));
+    }
+    void clearOnMap(qint64 id)
+    {
+        QWidget* tile = shown(QStringLiteral("tableTile_%1").arg(id));
+        ASSERT_NE(tile, nullptr);
+        click(tile->findChild<QWidget*>(QStringLiteral("tableCorner")));
+        ASSERT_NO_FATAL_FAILURE(confirmPrompt());
+    }
+
     std::unique_ptr<DemoBackOffice> demo;
+    QByteArray token;
     Json data;
     HomePageController home;
     FakePrinter cashierPrinter;
@@ -155,20 +189,16 @@ TEST_F(TableRoadDemoTest, OpenOrderSettleInCashAndClearATable)
     ASSERT_TRUE(testutil::waitUntil(
         [&] { return pane->currentWidget() != map && shopCart->getGoodsTotalAmount() > 0 && !map->isShowLoading(); }));
     testutil::spin(50);
+    ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+    kitchenPrinter.clear();
     shopCart->settle();
-    auto* settlement = waitForDialog<SettlementMainPage>();
-    ASSERT_NE(settlement, nullptr);
-    testutil::spin(50);
-    click(settlement->findChild<SettleTabBarItem*>(QStringLiteral("payMode_cash")));
-    auto* keyboard = settlement->findChild<NumberKeyBoardWidget*>(QStringLiteral("settleNumberKeyBoard"));
-    ASSERT_NE(keyboard, nullptr);
-    click(keyboard->keyWidget(NumberKeyBoardWidget::kOk));
-    auto* success = waitForDialog<PaySuccessDialog>();
-    ASSERT_NE(success, nullptr) << toasts.join(u'|').toStdString();
-    click(success->findChild<QPushButton*>(QStringLiteral("paySuccessClose")));
+    ASSERT_NO_FATAL_FAILURE(payInCash());
     ASSERT_TRUE(mapSettled());
     ASSERT_TRUE(testutil::waitUntil([&] { return statusOnMap(108) == 4; }));
     EXPECT_EQ(count("OrderOffline/save"), 1);
+    // The dishes went to the kitchen when the order was placed: paying sends them no second time.
+    ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+    EXPECT_EQ(kitchenPrinter.connectionCount(), 0);
 
     // 5. Clear the table from its corner button.
     QWidget* tile = shown(QStringLiteral("tableTile_108"));
@@ -176,6 +206,64 @@ TEST_F(TableRoadDemoTest, OpenOrderSettleInCashAndClearATable)
     click(tile->findChild<QWidget*>(QStringLiteral("tableCorner")));
     ASSERT_NO_FATAL_FAILURE(confirmPrompt());
     ASSERT_TRUE(testutil::waitUntil([&] { return statusOnMap(108) == 1 && !map->isShowLoading(); }));
+}
+
+// The joint group T05+T06 of the demo: a tapped dish is one dish, the receipt and the saved
+// order name the group and its diners, and once both tables are cleared they are free tables
+// again, no longer part of a group.
+TEST_F(TableRoadDemoTest, AJointGroupOrdersOneDishPerTapIsPaidAndClearedIntoFreeTables)
+{
+    SettlementController::updatePrintTicketSwitch(true);
+    map = new RestaurantTablePage;
+    pane = NestedRouteNavigator::build(map, RestaurantTablePage::kNavigatorId);
+    nav.push(pane);
+    ASSERT_TRUE(testutil::waitUntil([&] { return shown(QStringLiteral("tableArea_2")) && !map->isShowLoading(); }));
+    click(shown(QStringLiteral("tableArea_2")));
+    ASSERT_TRUE(mapShows(205, [](const DeskModel& d) { return d.isRelation == 1; }));
+    testutil::spin(50);
+    click(shown(QStringLiteral("tableTile_205")));
+    DeskShopCartController* shopCart = map->shopCartController();
+    ASSERT_TRUE(testutil::waitUntil(
+        [&] { return pane->currentWidget() != map && shopCart->deskList.size() == 3 && !map->isShowLoading(); }));
+    ASSERT_EQ(shopCart->getCurDesk().isRelationDeskFlag, true);
+    testutil::spin(50);
+    const double before = shopCart->getGoodsTotalAmount();
+    add(shopCart, catalogueDish(1001));
+    EXPECT_DOUBLE_EQ(shopCart->getGoodsTotalAmount(), before + 18.0); // one Americano, not one per table
+
+    cashierPrinter.clear();
+    shopCart->settle();
+    ASSERT_NO_FATAL_FAILURE(payInCash());
+    ASSERT_TRUE(mapSettled());
+    ASSERT_TRUE(mapShows(205, [](const DeskModel& d) { return d.status == 4; }));
+    ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+    EXPECT_TRUE(cashierPrinter.allBytes().contains("T05+T06")) << cashierPrinter.allBytes().toStdString();
+    // The saved order names the group and its four diners.
+    ASSERT_EQ(count("OrderOffline/save"), 1);
+    DemoBackOffice::Query list;
+    list.insert(QStringLiteral("size"), QStringLiteral("100"));
+    const Json rows = demo->answer("GET", QStringLiteral("OrderOffline/appList"), list, Json(), token).body["data"];
+    DemoBackOffice::Query byId;
+    for (const Json& row : rows["content"])
+        if (row.value("deskName", Json()) == "T05+T06")
+            byId.insert(QStringLiteral("id"), QString::number(row["id"].get<qint64>()));
+    ASSERT_FALSE(byId.isEmpty()) << rows.dump();
+    const Json saved = demo->answer("GET", QStringLiteral("OrderOffline/info"), byId, Json(), token).body["data"];
+    EXPECT_EQ(saved.value("tableNumber", Json()), "T05+T06") << saved.dump();
+    EXPECT_EQ(saved.value("dinnerNumber", Json()), 4) << saved.dump();
+
+    // Both tables cleared: free tables of their own, open to a new join.
+    for (qint64 id : {205, 206}) {
+        ASSERT_NO_FATAL_FAILURE(clearOnMap(id));
+        ASSERT_TRUE(mapShows(id, [](const DeskModel& d) { return d.status == 1; }));
+    }
+    for (qint64 id : {205, 206}) {
+        ASSERT_TRUE(mapShows(id, [](const DeskModel& d) { return d.isRelation == 0 && !d.relationName; })) << id;
+        auto* relation = shown(QStringLiteral("tableTile_%1").arg(id))
+                             ->findChild<CommonTextLabel*>(QStringLiteral("tableRelation"));
+        ASSERT_NE(relation, nullptr);
+        EXPECT_TRUE(relation->text().isEmpty()) << relation->text().toStdString();
+    }
 }
 
 } // namespace

@@ -15,7 +15,7 @@ protected:
         nav.resize(1440, 810);
         nav.push(new QWidget);
         nav.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&nav));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&nav, 5000 * testutil::patience()));
     }
 
     // Waits until a dialog of type D has drawn its first frame and finished scaling in.

@@ -60,7 +60,7 @@ protected:
     {
         const qsizetype before = toasts.size();
         click(find<QPushButton>(page, QStringLiteral("uploadButton")));
-        EXPECT_TRUE(testutil::waitUntil([&] { return toasts.size() > before; }, 5000));
+        EXPECT_TRUE(testutil::waitUntil([&] { return toasts.size() > before; }, 20000));
         return toasts.isEmpty() ? QString() : toasts.last();
     }
 };

@@ -67,8 +67,9 @@ class DaHuaLabelTransfer : public EsBalanceTest { };
 TEST_F(DaHuaLabelTransfer, ThirtyFiveLinesThenSuccessWithoutAClosingPause)
 {
     EsBalanceLinkSettings::current().daHuaLabelPauseMs = 50;
-    EsBalanceLinkSettings::current().daHuaGoodsEndPauseMs = 5000; // never waited for here
-    EsBalanceLinkSettings::current().daHuaHotKeyPauseMs = 5000;
+    // Never waited for here: a transfer that ends at all within the wait had no closing pause.
+    EsBalanceLinkSettings::current().daHuaGoodsEndPauseMs = 120000;
+    EsBalanceLinkSettings::current().daHuaHotKeyPauseMs = 120000;
     bool success = false;
     std::optional<QString> error;
     auto* controller = new DaHuaEsBalanceTransformLabelController(QStringLiteral("127.0.0.1"), &nav);
@@ -83,10 +84,9 @@ TEST_F(DaHuaLabelTransfer, ThirtyFiveLinesThenSuccessWithoutAClosingPause)
     QElapsedTimer clock;
     clock.start();
     startDetached(run(controller), nullptr, QStringLiteral("label"));
-    ASSERT_TRUE(testutil::waitUntil([&] { return success || error; }, 4000));
+    ASSERT_TRUE(testutil::waitUntil([&] { return success || error; }, 60000));
     EXPECT_TRUE(success) << error.value_or(QString()).toStdString();
     EXPECT_GE(clock.elapsed(), 35 * 50);
-    EXPECT_LT(clock.elapsed(), 5000);
     EXPECT_EQ(controller->acceptedCount(), 35);
     ASSERT_EQ(scale.labelLines().size(), 35);
     EXPECT_EQ(QString::fromLatin1(scale.labelLines()[0]), DaHuaConfiguration::layoutLine(LabelSize::LabelTypeB));

@@ -16,7 +16,8 @@ TEST_F(DemoTicketSetup, ShopOneOhOneChargesTaxesAndOneOhTwoDoesNot)
         EXPECT_EQ(reply.body["data"].value("isOpen", false), true) << shop;
     }
 
-    // A saved sale's taxed line carries its tax, as the receipts and the reprint read it.
+    // A saved sale's taxed line carries its tax, as the receipts and the reprint read it (a sale
+    // charged without taxes keeps its lines untaxed).
     const Json line{{"commodityId", 1002}, {"name", "Caffe latte"}, {"count", 2.0},
                     {"price", 22.0},       {"discountPrice", 22.0}, {"commodityType", 1}};
     const auto saved = call("POST", QStringLiteral("OrderOffline/save"), {},
@@ -25,6 +26,7 @@ TEST_F(DemoTicketSetup, ShopOneOhOneChargesTaxesAndOneOhTwoDoesNot)
                                  {"createTime", "2026-12-15 10:00:00"},
                                  {"totalPrice", 46.64},
                                  {"paidAmount", 46.64},
+                                 {"rateAmount", 2.64},
                                  {"payWay", 1},
                                  {"detailList", Json::array({line})}});
     const Json& taxes = saved.body["data"]["detailList"][0]["taxList"];

@@ -227,9 +227,20 @@ TEST_F(GoodsStorageTest, UnansweredDepositIsSentAgainUnchanged)
     EXPECT_EQ(page->storageController()->goodsList.size(), 1u);
     EXPECT_TRUE(member->isMemberLogin());
     EXPECT_EQ(Json::parse(saveBodies()[0].toStdString())[0]["createTime"], "2030-06-01 09:00:00");
-    // Another line is another deposit.
-    scan(page, QStringLiteral("2201234003001"), 2);
+    EXPECT_EQ(toasts.last(), text("str_attempt_held"));
+    // It may be booked: the lines are held, so no edit posts the first goods again.
+    toasts.clear();
+    scan(page, QStringLiteral("2201234003001"), 1);
+    EXPECT_TRUE(testutil::waitUntil([&] { return toasts.contains(text("str_attempt_held")); }));
+    page->storageController()->removeOneById(11);
+    page->storageController()->clean();
+    EXPECT_EQ(page->storageController()->goodsList.size(), 1u);
     answerSaves(false);
+    submit(page);
+    EXPECT_EQ(saveBodies().size(), 1);
+    EXPECT_TRUE(page->storageController()->goodsList.empty());
+    // Answered: the next deposit is a new attempt.
+    scan(page, QStringLiteral("2201234003001"), 1);
     submit(page);
     ASSERT_EQ(saveBodies().size(), 2);
     EXPECT_EQ(Json::parse(saveBodies()[1].toStdString())[0]["createTime"], "2030-06-01 09:00:01");

@@ -32,7 +32,7 @@ protected:
         nav.resize(1440, 810);
         nav.push(new QWidget);
         nav.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&nav));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&nav, 5000 * testutil::patience()));
         PrintFeedback::setToastHandler([this](const QString& t) { toasts << t; });
         auto* slot = OverlaySlot::of(&nav);
         QObject::connect(slot, &OverlaySlot::contentChanged, slot, [this, slot](OverlaySlot::Content c) {

@@ -50,6 +50,11 @@ protected:
     }
     void TearDown() override
     {
+        // A held cart lets go once its save is answered.
+        if (cart->held()) {
+            answerSaves(Answer::Accept);
+            sendAgain(true);
+        }
         cart->clean();
         cart->dialogContext = nullptr;
         cart->loadingProxy.reset();
@@ -114,6 +119,23 @@ protected:
             else
                 dialog->closeWith();
         }
+        ASSERT_TRUE(testutil::waitUntil([&] { return done; }, 10000));
+    }
+
+    // Runs the stock-in button on a held cart and answers its question: send the same again?
+    void sendAgain(bool yes)
+    {
+        bool done = false;
+        auto run = [](StockCartForRetailController* c, bool* finished) -> QCoro::Task<> {
+            co_await c->wareHouseGoods();
+            *finished = true;
+        };
+        startDetached(run(cart, &done), &nav, QStringLiteral("sendAgain"));
+        ShowAlertDialog* question = nullptr;
+        ASSERT_TRUE(testutil::waitUntil([&] { return (question = liveDialog<ShowAlertDialog>()) != nullptr; }));
+        EXPECT_EQ(liveDialog<WareHouseDialog>(), nullptr);
+        testutil::spin(20);
+        QTest::mouseClick(question->buttons()[yes ? 1 : 0], Qt::LeftButton);
         ASSERT_TRUE(testutil::waitUntil([&] { return done; }, 10000));
     }
 
@@ -226,7 +248,7 @@ TEST_F(StockInTest, UnansweredPostIsSentAgainUnchanged)
     EXPECT_EQ(posts().size(), 0);
 
     confirmWith("wareHouseSave");
-    confirmWith("wareHouseSave");
+    sendAgain(true);
     ASSERT_EQ(bodies().size(), 1) << "the same attempt, byte for byte";
     EXPECT_EQ(cart->goodsList.size(), 1u);
     const Json first = posts()[0].json();
@@ -235,7 +257,7 @@ TEST_F(StockInTest, UnansweredPostIsSentAgainUnchanged)
 
     // Refused: the next confirmation is a new attempt, though in the same second.
     answerSaves(Answer::Refuse);
-    confirmWith("wareHouseSave");
+    sendAgain(true);
     EXPECT_TRUE(toasts.contains(QStringLiteral("busy")));
     EXPECT_EQ(cart->goodsList.size(), 1u);
     ASSERT_EQ(bodies().size(), 1);
@@ -247,18 +269,27 @@ TEST_F(StockInTest, UnansweredPostIsSentAgainUnchanged)
     EXPECT_TRUE(cart->isEmpty());
 }
 
-TEST_F(StockInTest, KeptBodyGoesWithButtonAndLines)
+TEST_F(StockInTest, AnUnansweredSaveHoldsTheCartUntilItIsSentAgain)
 {
     addGoods(stockGoods(1, 1, 2.0), 1.0);
     answerSaves(Answer::Drop);
     confirmWith("wareHouseSave");
     ASSERT_TRUE(cart->keptBody(1).has_value());
-    confirmWith("wareHouseReview");
-    ASSERT_EQ(bodies().size(), 2);
-    EXPECT_NE(bodies()[0].json()["createTime"], bodies()[1].json()["createTime"]);
+    EXPECT_TRUE(toasts.contains(text("str_attempt_held")));
+    // Neither "Review..." nor one more goods nor emptying makes a second record.
+    sendAgain(false);
+    EXPECT_FALSE(addGoods(stockGoods(2, 1, 2.0), 1.0));
+    cart->clean();
+    EXPECT_EQ(cart->goodsList.size(), 1u);
+    EXPECT_EQ(bodies().size(), 1);
+    // The same save sent again is answered: one record, and the cart lets go.
+    answerSaves(Answer::Accept);
+    sendAgain(true);
+    EXPECT_EQ(bodies().size(), 1);
+    EXPECT_TRUE(cart->isEmpty());
+    EXPECT_FALSE(cart->held());
     addGoods(stockGoods(2, 1, 2.0), 1.0);
-    EXPECT_FALSE(cart->keptBody(1).has_value()) << "a new line is a new record";
-    EXPECT_FALSE(cart->keptBody(2).has_value());
+    EXPECT_EQ(cart->goodsList.size(), 1u);
 }
 
 class StockPageTest : public StockInTest {

@@ -33,7 +33,7 @@ protected:
     {
         SettlementTest::SetUp();
         nav.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&nav));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&nav, 5000 * testutil::patience()));
         ASSERT_NO_FATAL_FAILURE(serveDemoOnStub(stub, demo, &data));
         ASSERT_TRUE(DataBaseManager::getInstance().initStore(dir.path()));
         HomePageController::setCurrent(&home);
@@ -165,22 +165,39 @@ TEST_F(SettlementDemoWalkTest, RememberedStoredValueWithoutAMemberWaitsForTheMem
     SettlementMainPage* page = waitForDialog<SettlementMainPage>();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->controller()->paymentModeValue(), PaymentMode::storedValue);
-    ASSERT_TRUE(testutil::waitUntil([&] { return page->findChild<SettleCommonPage*>() != nullptr; }));
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        auto* amounts = page->findChild<SettleCommonPage*>();
+        return amounts && amounts->isBuildFinish();
+    }));
     // The member login waits for a card or phone; OK asks for the member first.
     auto* login = page->findChild<SettleMemberLoginTextField*>(QStringLiteral("memberPaneField"));
     ASSERT_NE(login, nullptr);
     EXPECT_TRUE(login->isVisible());
-    auto* keyboard = page->findChild<NumberKeyBoardWidget*>(QStringLiteral("settleNumberKeyBoard"));
-    click(keyboard->keyWidget(NumberKeyBoardWidget::kOk));
-    ASSERT_TRUE(testutil::waitUntil([&] { return toasts.contains(text("str_qxdlhy")); }));
+    // The page lays itself out again as its start queries answer: each tap finds the shown keypad.
+    const auto okKey = [page]() -> QWidget* {
+        for (auto* keyboard : page->findChildren<NumberKeyBoardWidget*>(QStringLiteral("settleNumberKeyBoard")))
+            if (keyboard->isVisible())
+                return keyboard->keyWidget(NumberKeyBoardWidget::kOk);
+        return nullptr;
+    };
+    ASSERT_TRUE(testutil::waitUntil([&] { return okKey() && !OverlaySlot::of(&nav)->isBlocking(); }));
+    click(okKey());
+    ASSERT_TRUE(testutil::waitUntil([&] { return toasts.contains(text("str_qxdlhy")); }))
+        << toasts.join('|').toStdString();
     EXPECT_TRUE(attempts.empty());
     // The member's phone typed into the login: the sale is then paid from her stored value.
     click(login);
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("13900139000"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    // The tap hands the keys to the login field.
+    QWidget* typing = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        typing = QApplication::focusWidget();
+        return typing && (typing == login || login->isAncestorOf(typing));
+    })) << (typing ? typing->metaObject()->className() : "no focus");
+    QTest::keyClicks(typing, QStringLiteral("13900139000"));
+    QTest::keyClick(typing, Qt::Key_Return);
     ASSERT_TRUE(testutil::waitUntil([&] { return page->findChild<SettleMemberLoginTextField*>() == nullptr; }));
-    testutil::spin(50);
-    click(keyboard->keyWidget(NumberKeyBoardWidget::kOk));
+    ASSERT_TRUE(testutil::waitUntil([&] { return okKey() && !OverlaySlot::of(&nav)->isBlocking(); }));
+    click(okKey());
     ASSERT_TRUE(testutil::waitUntil([&] { return attempts.size() == 1; }));
     EXPECT_EQ(attempts[0].mode, PaymentMode::storedValue);
     EXPECT_EQ(attempts[0].body->memberId, 5001);
@@ -208,12 +225,16 @@ TEST_F(SettlementDemoWalkTest, WithTheShopsTaxesEachWipeZeroKeyTakesItsFaceOff)
     click(retail->findChild<QPushButton*>(QStringLiteral("tileSettle")));
     SettlementMainPage* page = waitForDialog<SettlementMainPage>();
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(testutil::waitUntil([&] { return page->findChild<SettleCommonPage*>() != nullptr; }));
     const auto shown = [page] {
         auto* label = page->findChild<CommonTextLabel*>(QStringLiteral("settlePaidAmount"));
         return label ? label->text() : QString();
     };
-    EXPECT_EQ(shown(), QStringLiteral("¥69.96"));
+    // The amounts are laid out once the page's first frame is up.
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        auto* amounts = page->findChild<SettleCommonPage*>();
+        return amounts && amounts->isBuildFinish() && page->findChild<QWidget*>(QStringLiteral("moLingKey_4"));
+    }));
+    EXPECT_TRUE(testutil::waitUntil([&] { return shown() == QStringLiteral("¥69.96"); })) << shown().toStdString();
 
     // The keys offer 0.06, 0.96, 9.96 and 69.96; each leaves exactly that much less.
     const char* left[] = {"¥69.90", "¥69.00", "¥60.00", "¥0.00"};

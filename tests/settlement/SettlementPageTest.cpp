@@ -2,6 +2,7 @@
 // start queries and the hand-over to payment, against the stub back office.
 #include "settlement/SettlementFixture.h"
 
+#include "app/MemberHooks.h"
 #include "common/DetachedTask.h"
 #include "routes/base/AwaitCallback.h"
 #include "routes/cashier/common/NumberKeyBoardWidget.h"
@@ -13,6 +14,7 @@
 #include "routes/cashier/settlement/SettleQuickKey.h"
 #include "routes/cashier/settlement/SettlementMainPage.h"
 #include "routes/common/NumberPlateService.h"
+#include "routes/member/MemberPointDeductionDialog.h"
 #include "widgets/CommonTextLabel.h"
 #include "utils/PrefKeys.h"
 #include "widgets/SettleTabBarItem.h"
@@ -30,7 +32,7 @@ protected:
     {
         SettlementTest::SetUp();
         nav.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&nav));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&nav, 5000 * testutil::patience()));
         pay().userEmployeeInfo = fromJson<EmployeeInfoModel>(Json{{"id", 1}, {"isBoss", true}});
         MobilePayConfigurationBean bean;
         bean.mobilePaymentFlag = true;
@@ -138,6 +140,43 @@ TEST_F(SettlementPageTest, WipeZeroKeysOfferTheDigitsOfTheAmount)
     EXPECT_EQ(shown("settlePaidAmount"), "¥123.00");
 }
 
+TEST_F(SettlementPageTest, WipeZeroOffersEachAmountOnceAndTheUntouchedReceivedAmountFollows)
+{
+    config().moLingSwitch = true;
+    struct Case {
+        double price;
+        QStringList faces;
+    };
+    const Case cases[] = {{7.80, {"0.80", "7.80"}},
+                          {4.90, {"0.90", "4.90"}},
+                          {10.00, {"10.00"}},
+                          {123.45, {"0.05", "0.45", "3.45", "23.45"}}};
+    for (const Case& c : cases) {
+        ASSERT_NE(open(sale({line(1, c.price, 1)})), nullptr);
+        QStringList faces;
+        for (SettleQuickKey* key :
+             page->findChild<QWidget*>(QStringLiteral("settleMoLingKeys"))->findChildren<SettleQuickKey*>())
+            faces << key->face().right(key->face().size() - text("str_mo").size());
+        EXPECT_EQ(faces, c.faces) << c.price;
+        page->closeWith();
+        ASSERT_TRUE(testutil::waitUntil([&] { return nav.findChild<SettlementMainPage*>() == nullptr; }));
+    }
+
+    // 123.45 received as it stood: wiping 0.45 leaves 123.00 to pay and to receive, no change.
+    SettleCommonPage* amounts = open(sale({line(1, 123.45, 1)}));
+    ASSERT_NE(amounts, nullptr);
+    click(page->findChild<SettleQuickKey*>(QStringLiteral("moLingKey_2")));
+    EXPECT_EQ(shown("settlePaidAmount"), "¥123.00");
+    EXPECT_EQ(amounts->collectionField()->text(), "123");
+    EXPECT_EQ(shown("settleSideAmount"), "¥0.00");
+    // A received amount the cashier typed stays; the change grows by what was wiped.
+    keypad("200");
+    click(page->findChild<SettleQuickKey*>(QStringLiteral("moLingKey_3")));
+    EXPECT_EQ(shown("settlePaidAmount"), "¥120.00");
+    EXPECT_EQ(amounts->collectionField()->text(), "200");
+    EXPECT_EQ(shown("settleSideAmount"), "¥80.00");
+}
+
 TEST_F(SettlementPageTest, PercentageAndWipeZeroLeaveCentsAndNothingNegative)
 {
     // Taxes on: 112.23 with 10 % order tax is 123.45; the 0.45 key leaves 123.00.
@@ -156,7 +195,7 @@ TEST_F(SettlementPageTest, PercentageAndWipeZeroLeaveCentsAndNothingNegative)
     ASSERT_TRUE(testutil::waitUntil([&] { return nav.findChild<SettlementMainPage*>() == nullptr; }));
 
     // A percentage reduction is cents when made: half of 4.15 takes 2.08 off, and the largest
-    // key then leaves 0.00, not -0.01.
+    // key (2.07, offered once, third) then leaves 0.00, not -0.01.
     config().isRate = false;
     config().isDiscount = true;
     amounts = open(sale({line(1, 4.15, 1)}));
@@ -164,7 +203,8 @@ TEST_F(SettlementPageTest, PercentageAndWipeZeroLeaveCentsAndNothingNegative)
     amounts->discountField()->setText(QStringLiteral("50"));
     EXPECT_DOUBLE_EQ(*settlement()->wholeOrderReduceAmount, 2.08);
     EXPECT_EQ(shown("settlePaidAmount"), "¥2.07");
-    click(page->findChild<SettleQuickKey*>(QStringLiteral("moLingKey_4")));
+    EXPECT_EQ(page->findChild<SettleQuickKey*>(QStringLiteral("moLingKey_4")), nullptr);
+    click(page->findChild<SettleQuickKey*>(QStringLiteral("moLingKey_3")));
     EXPECT_DOUBLE_EQ(*settlement()->paidAmount, 0.0);
     EXPECT_EQ(shown("settlePaidAmount"), "¥0.00");
 }
@@ -212,11 +252,12 @@ TEST_F(SettlementPageTest, KeypadsTypeIntoTheFocusedField)
     EXPECT_EQ(amounts->collectionField()->text(), "84.5");
     EXPECT_EQ(shown("settleSideAmount"), "¥0.00");
 
-    // No field focused: quick amounts do nothing.
-    click(page->findChild<SettleQuickKey*>(QStringLiteral("quickKey_50")));
-    EXPECT_EQ(amounts->collectionField()->text(), "84.5");
-
-    focus("settleCollectionField", amounts->collectionField());
+    // A cash sale opens with the received amount focused: the first keys, without a tap on the
+    // field, replace it; the keypad offers its point and "00".
+    ASSERT_TRUE(testutil::waitUntil([&] { return amounts->collectionField()->hasFocus(); }));
+    auto* keyboard = page->findChild<NumberKeyBoardWidget*>(QStringLiteral("settleNumberKeyBoard"));
+    EXPECT_NE(keyboard->keyWidget(NumberKeyBoardWidget::kPoint), nullptr);
+    EXPECT_NE(keyboard->keyWidget(NumberKeyBoardWidget::kDoubleZero), nullptr);
     keypad("100");
     EXPECT_EQ(amounts->collectionField()->text(), "100");
     EXPECT_DOUBLE_EQ(*settlement()->changeAmount, 15.5);
@@ -431,6 +472,42 @@ TEST_F(SettlementPageTest, RepricedCartClosesThePage)
     ASSERT_TRUE(testutil::waitUntil([&] { return nav.findChild<SettlementMainPage*>() == nullptr; }));
     EXPECT_FALSE(cart.goodsActivityChanged());
     ShopCartForRetailController::setCurrent(nullptr);
+}
+
+TEST_F(SettlementPageTest, MemberColumnShowsTheRefundedMemberAndDeductsPoints)
+{
+    installMemberHooks();
+    const Json chen{{"id", 5001},   {"name", "Chen Jia"}, {"phone", "13900139000"},
+                    {"point", 120}, {"balance", 80.5},    {"giveBalance", 10},
+                    {"status", 1}};
+    ok("GET", "EsMember/findByPhone/*", chen);
+
+    // A refund of Chen Jia's stored-value order: the refund amount and her own balance, her card
+    // without a logout; nobody is logged in.
+    SettleInfoParam order = refund(30, 5);
+    order.memberId = 5001;
+    order.orderRefundMemberPhone = QStringLiteral("13900139000");
+    SettleCommonPage* amounts = open(order);
+    ASSERT_NE(amounts, nullptr);
+    EXPECT_EQ(amounts->storedValueField()->text(), "30");
+    ASSERT_TRUE(testutil::waitUntil([&] { return shown("settleSideAmount") == "¥90.50"; }))
+        << shown("settleSideAmount").toStdString();
+    ASSERT_TRUE(testutil::waitUntil([&] { return page->findChild<QWidget*>("MemberInfoWidget") != nullptr; }));
+    EXPECT_EQ(page->findChild<QWidget*>("memberCardLogout"), nullptr);
+    EXPECT_EQ(page->findChild<QWidget*>("memberCardPointDeduction"), nullptr);
+    EXPECT_FALSE(member->isMemberLogin());
+    page->closeWith();
+    ASSERT_TRUE(testutil::waitUntil([&] { return nav.findChild<SettlementMainPage*>() == nullptr; }));
+
+    // A sale with her logged in: the card's points deduction opens its dialog.
+    logIn(100, 0);
+    ASSERT_NE(open(sale({line(1, 30, 1)})), nullptr);
+    QWidget* points = nullptr;
+    ASSERT_TRUE(testutil::waitUntil(
+        [&] { return (points = page->findChild<QWidget*>("memberCardPointDeduction")) != nullptr; }));
+    click(points);
+    EXPECT_NE(waitForDialog<MemberPointDeductionDialog>(), nullptr);
+    SettlementMainPage::setMemberPaneFactory({});
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // the register and recovery forms, the password change and the agreement document; and a
 // log that keeps none of what was typed.
 #include "ShellFixture.h"
+#include "widgets/SizeAdapter.h"
 
 #include "routes/account/AccountCodeRequests.h"
 #include "routes/account/ForgetPasswordPage.h"
@@ -144,6 +145,16 @@ TEST_F(AccountCodePages, RegisterChecksInOrderThenPostsAndReturnsToTheEmptyLogin
         EXPECT_EQ(slot()->text(), text(c.toast)) << c.phone << "/" << c.password << "/" << c.confirm;
     }
     EXPECT_TRUE(stub.requests(QStringLiteral("system/user/add")).isEmpty());
+    // Every field, the passwords too, has its clear icon once it holds text.
+    const std::pair<const char*, const char*> typed[]
+        = {{"registerName", "Ann"}, {"registerPassword", "Abc"}, {"registerConfirm", "abc"}};
+    for (const auto& entry : typed) {
+        const char* name = entry.first;
+        fill(page, name, QString::fromLatin1(entry.second));
+        EXPECT_TRUE(testutil::waitUntil([&] {
+            return page->findChild<CommonEditTextWidget*>(QString::fromLatin1(name))->isClearButtonShown();
+        })) << name;
+    }
 
     // A refusal keeps the page and its fields.
     stub.onJson("POST", "system/user/add", Json{{"code", 500}, {"msg", "Wrong or expired verification code"}});
@@ -281,7 +292,7 @@ TEST_F(AccountCodePages, AgreementPicturesComeOnlyFromItsOwnHostAndFailuresLeave
     const QString elsewhere = QStringLiteral("http://127.0.0.1:%1/static/other.png").arg(stub.port() == 1 ? 2 : 1);
     const QByteArray html = QStringLiteral(R"(<html><body><p>before</p><img src="/static/logo.png">
 <img src="pictures/missing.png"><img src="/static/huge.png"><img src="/static/broken.png">
-<img src="%1"><img src="file:///etc/hostname"><p>after</p></body></html>)")
+<img src="%1"><img src="file:///etc/hostname"><img src="/static/slow.png"><p>after</p></body></html>)")
                                 .arg(elsewhere)
                                 .toUtf8();
     QByteArray png;
@@ -302,6 +313,11 @@ TEST_F(AccountCodePages, AgreementPicturesComeOnlyFromItsOwnHostAndFailuresLeave
     stub.on("GET", "/static/broken.png", [](const BackOfficeStub::Request&) {
         return BackOfficeStub::Reply::raw("not a picture", 200, "image/png");
     });
+    stub.on("GET", "/static/slow.png", [png](const BackOfficeStub::Request&) {
+        BackOfficeStub::Reply r = BackOfficeStub::Reply::raw(png, 200, "image/png");
+        r.delayMs = 60000; // still coming when the test ends
+        return r;
+    });
     auto* page = openOn(new UserAgreementPage);
     QTextBrowser* view = nullptr;
     ASSERT_TRUE(testutil::waitUntil([&] { return (view = page->findChild<QTextBrowser*>()) && view->isVisible(); }));
@@ -309,8 +325,9 @@ TEST_F(AccountCodePages, AgreementPicturesComeOnlyFromItsOwnHostAndFailuresLeave
     auto shown = [doc](const char* name) {
         return doc->resource(QTextDocument::ImageResource, QUrl(QString::fromLatin1(name))).value<QImage>();
     };
-    ASSERT_TRUE(testutil::waitUntil([&] { return !shown("/static/logo.png").isNull(); }));
-    EXPECT_EQ(shown("/static/logo.png").size(), QSize(40, 20));
+    // A picture on its way holds its place with the loading box.
+    EXPECT_EQ(shown("/static/slow.png").height(), SizeAdapter::w(480));
+    ASSERT_TRUE(testutil::waitUntil([&] { return shown("/static/logo.png").size() == QSize(40, 20); }));
     ASSERT_TRUE(testutil::waitUntil([&] {
         return stub.requests(QStringLiteral("/static/huge.png")).size() == 1
             && stub.requests(QStringLiteral("/static/broken.png")).size() == 1

@@ -7,6 +7,7 @@
 #include "app/SubScreenHost.h"
 #include "routes/cashier/common/NumberKeyBoardWidget.h"
 #include "routes/cashier/retail/ShopCartForRetailController.h"
+#include "routes/cashier/settlement/SettleCommonPage.h"
 #include "routes/cashier/settlement/SettlementMainPage.h"
 #include "routes/cashier/settlement/payment/PaySuccessDialog.h"
 #include "routes/common/NativeMethodChannel.h"
@@ -15,6 +16,7 @@
 #include "routes/subscreen/page/AdvertisementPage.h"
 #include "routes/subscreen/page/SettleInfoPage.h"
 #include "routes/subscreen/service/SubScreenSocketClient.h"
+#include "widgets/CommonTextLabel.h"
 #include "widgets/NetworkImageWidget.h"
 #include "widgets/SettleTabBarItem.h"
 
@@ -96,7 +98,7 @@ TEST_F(CustomerDisplayWalk, ScannedGoodsTheSettlementAndThePaidSaleShowOnTheDisp
     ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
     ASSERT_NO_FATAL_FAILURE(connectDisplay());
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), 5000 * testutil::patience()));
     auto* retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
     ASSERT_NE(retail, nullptr);
     ShopCartForRetailController* cart = retail->shopCartController();
@@ -163,4 +165,67 @@ TEST_F(CustomerDisplayWalk, ScannedGoodsTheSettlementAndThePaidSaleShowOnTheDisp
     click(success->findChild<QPushButton*>(QStringLiteral("paySuccessClose")));
     ASSERT_TRUE(testutil::waitUntil([&] { return shown("welcomeLayer") && !shown("settleLayer"); }));
     EXPECT_EQ(rowCount(), 0);
+}
+
+TEST_F(CustomerDisplayWalk, ATaxedSaleShowsTheTillsFiguresToTheCustomer)
+{
+    HomePage* home = reachHomeShell();
+    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
+    ASSERT_NO_FATAL_FAILURE(connectDisplay());
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto* retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
+    ASSERT_NE(retail, nullptr);
+    // The display has its shop (its advertisements play) before the first scan.
+    auto* adverts = display->findChild<AdvertisementPage*>();
+    ASSERT_NE(adverts, nullptr);
+    ASSERT_TRUE(testutil::waitUntil([&] { return adverts->showImageResource(); }, 10000));
+
+    // An Americano (18.00) and a caffe latte (22.00 with its 6 % VAT): the till asks 41.32,
+    // and so does the display, on the cart and on the settlement.
+    type(retail, QStringLiteral("6901234560077"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return rowCount() == 1; })) << toasts.join('|').toStdString();
+    EXPECT_TRUE(shownText("cartTotal").endsWith(QStringLiteral("¥18.00")));
+    testutil::waitUntil([&] { return !slot()->isBlocking(); });
+    type(retail, QStringLiteral("6901234560145"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return rowCount() == 2; }));
+    auto* tillTotal = retail->findChild<QLabel*>(QStringLiteral("retailAmount"));
+    ASSERT_NE(tillTotal, nullptr);
+    ASSERT_TRUE(testutil::waitUntil([&] { return tillTotal->text().endsWith(QStringLiteral("41.32")); }));
+    ASSERT_TRUE(testutil::waitUntil([&] { return shownText("cartTotal").endsWith(QStringLiteral("¥41.32")); }))
+        << shownText("cartTotal").toStdString();
+
+    click(retail->findChild<QWidget*>(QStringLiteral("tileSettle")));
+    auto* settlement = dialog<SettlementMainPage>();
+    ASSERT_NE(settlement, nullptr);
+    ASSERT_TRUE(testutil::waitUntil([&] { return shown("settleLayer"); }));
+    EXPECT_EQ(shownText("paidAmount"), QStringLiteral("¥41.32"));
+    EXPECT_EQ(shownText("totalAmount"), QStringLiteral("¥41.32"));
+    EXPECT_EQ(shownText("collection"), QStringLiteral("¥41.32"));
+    EXPECT_EQ(shownText("change"), QStringLiteral("¥0.00"));
+
+    // The customer hands over 50.00: the cashier taps 5 and 0 without touching a field first.
+    auto* amounts = settlement->findChild<SettleCommonPage*>();
+    ASSERT_NE(amounts, nullptr);
+    ASSERT_TRUE(testutil::waitUntil([&] { return amounts->collectionField()->hasFocus(); }));
+    auto* keyboard = settlement->findChild<NumberKeyBoardWidget*>(QStringLiteral("settleNumberKeyBoard"));
+    ASSERT_NE(keyboard, nullptr);
+    click(keyboard->keyWidget(QStringLiteral("5")));
+    click(keyboard->keyWidget(QStringLiteral("0")));
+    EXPECT_EQ(amounts->collectionField()->text(), QStringLiteral("50"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return shownText("change") == QStringLiteral("¥8.68"); }))
+        << shownText("change").toStdString();
+    EXPECT_EQ(shownText("collection"), QStringLiteral("¥50.00"));
+    EXPECT_EQ(shownText("paidAmount"), QStringLiteral("¥41.32"));
+
+    // Paid: behind the success dialog the page still reads the taxed amount.
+    click(keyboard->keyWidget(NumberKeyBoardWidget::kOk));
+    auto* success = dialog<PaySuccessDialog>();
+    ASSERT_NE(success, nullptr) << toasts.join('|').toStdString();
+    auto* paid = settlement->findChild<CommonTextLabel*>(QStringLiteral("settlePaidAmount"));
+    ASSERT_NE(paid, nullptr);
+    EXPECT_TRUE(paid->text().endsWith(QStringLiteral("41.32"))) << paid->text().toStdString();
+    EXPECT_EQ(shownText("change"), QStringLiteral("¥8.68"));
+    click(success->findChild<QPushButton*>(QStringLiteral("paySuccessClose")));
+    ASSERT_TRUE(testutil::waitUntil([&] { return shown("welcomeLayer") && !shown("settleLayer"); }));
 }

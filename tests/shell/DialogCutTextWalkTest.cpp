@@ -74,7 +74,7 @@ protected:
         ASSERT_NE(_home, nullptr) << toasts.join('|').toStdString();
         // The keypads' fields take keys only while the window has the focus.
         window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), 5000 * testutil::patience()));
         _retail = qobject_cast<RetailPage*>(_home->page(RetailPage::kHomeIndex));
         ASSERT_NE(_retail, nullptr);
         ASSERT_NO_FATAL_FAILURE(walkGoodsEditors());
@@ -89,15 +89,17 @@ protected:
     {
         for (const QSize size : kDialogWalkSizes) {
             window->resize(size);
-            testutil::spin(200); // the dialogs' scale-in ends
-            testutil::waitUntil([&] { return !slot()->isBlocking(); });
+            testutil::waitUntil([&] { return window->size() == size && !slot()->isBlocking(); });
             const QString where
                 = QStringLiteral("%1x%2 %3, %4").arg(size.width()).arg(size.height()).arg(_locale, what);
-            QWidget* shownRoot = root();
-            if (!shownRoot) {
+            QWidget* shownRoot = nullptr;
+            if (!testutil::waitUntil([&] { return (shownRoot = root()) != nullptr; })) {
                 _found << where + QStringLiteral(": not shown");
                 continue;
             }
+            // The new size is laid out in a few turns of the event loop; a text that stays cut
+            // once they are over is reported.
+            testutil::waitUntil([&] { return (cuttext::find(shownRoot) + lowLabels(shownRoot)).isEmpty(); }, 1500);
             if (qEnvironmentVariableIsSet("KORVANE_CUT_SHOTS"))
                 saveArtifact(
                     QStringLiteral("cut_%1_%2_%3.png").arg(_locale).arg(size.width()).arg(what).replace(' ', '_'));
@@ -165,7 +167,7 @@ protected:
         type(_retail, QStringLiteral("6901234560077"));
         ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == 2 && !slot()->isBlocking(); }));
 
-        testutil::spin(50);
+        ASSERT_TRUE(testutil::waitUntil([&] { return _retail->cartList()->visibleRows().size() >= 2; }));
         click(_retail->cartList()->visibleRows().value(1));
         ASSERT_TRUE(testutil::waitUntil(
             [&] { return qobject_cast<GoodsInfoPage*>(top()) && shown(QStringLiteral("practiceTile_1_3")); }));

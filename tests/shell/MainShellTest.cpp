@@ -3,6 +3,10 @@
 #include "ShellFixture.h"
 
 #include "common/Global.h"
+#include "languagepack/Messages.h"
+#include "routes/base/MessageCenterPage.h"
+#include "routes/base/MessageListPage.h"
+#include "widgets/CommonTextLabel.h"
 #include "eventbus/Events.h"
 #include "routes/account/LoginPage.h"
 #include "routes/common/CashierConfigurationService.h"
@@ -131,6 +135,15 @@ TEST_F(MainShell, OpensOnRetailTellsTheServerTheShopAndFollowsTheSwitches)
 
     home->onTabBarItemTapped(2);
     EXPECT_EQ(home->currentIndex(), 2);
+    // The news entry shows the titled message list.
+    QTest::mouseClick(home->menuItem(HomePage::kMessageIndex), Qt::LeftButton, {},
+                      home->menuItem(HomePage::kMessageIndex)->rect().center());
+    EXPECT_EQ(home->currentIndex(), HomePage::kMessageIndex);
+    auto* messages = qobject_cast<MessageCenterPage*>(home->page(HomePage::kMessageIndex));
+    ASSERT_NE(messages, nullptr);
+    ASSERT_TRUE(testutil::waitUntil([&] { return messages->listPage() && messages->listPage()->titleLabel(); }));
+    EXPECT_TRUE(messages->listPage()->titleLabel()->isVisible());
+    EXPECT_EQ(messages->listPage()->titleLabel()->text(), Messages::text("str_xiaoxi"));
     GlobalController::current()->setCurrentMenuTabIndex(7);
     EXPECT_TRUE(home->menuItem(5)->values().selected);
     EXPECT_TRUE(home->takeOutOpen());

@@ -7,7 +7,13 @@
 #include "DemoShellFixture.h"
 
 #include "EscPosText.h"
+#include "app/MemberHooks.h"
 #include "app/ProgramHooks.h"
+#include "routes/member/MemberLoginDialog.h"
+#include "routes/cashier/goods/GoodsInfoDialog.h"
+#include "routes/cashier/goods/GoodsInfoEditPriceWidget.h"
+#include "routes/cashier/goods/GoodsInfoService.h"
+#include "routes/common/member/MemberController.h"
 #include "routes/cashier/common/NumberKeyBoardWidget.h"
 #include "routes/cashier/goods/GoodsListPage.h"
 #include "routes/common/goods/GoodsGridView.h"
@@ -36,6 +42,8 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QPushButton>
+
+#include <functional>
 
 using namespace shelltest;
 
@@ -111,6 +119,21 @@ protected:
         ASSERT_TRUE(testutil::waitUntil([&] { return window->findChild<PaySuccessDialog*>() == nullptr; }));
     }
 
+    // Logs the demo member in from the retail tab's member tile.
+    void memberLogin(RetailPage* retail, const QString& phone)
+    {
+        click(retail->findChild<QWidget*>(QStringLiteral("tileMember")));
+        auto* login = dialog<MemberLoginDialog>();
+        ASSERT_NE(login, nullptr);
+        auto* keypad = login->findChild<NumberKeyBoardWidget*>();
+        for (const QChar c : phone)
+            click(keypad->keyWidget(QString(c)));
+        click(keypad->keyWidget(NumberKeyBoardWidget::kOk));
+        ASSERT_TRUE(testutil::waitUntil([&] { return MemberController::current()->isMemberLogin(); }))
+            << toasts.join('|').toStdString();
+        ASSERT_TRUE(testutil::waitUntil([&] { return window->findChild<MemberLoginDialog*>() == nullptr; }));
+    }
+
     FakePrinter receipt;
     FakePrinter kitchen;
 };
@@ -121,7 +144,7 @@ TEST_F(PrintedTicketsWalk, SaleReprintReturnAndTableOrderPrintWhatAShopPrints)
     ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
     // The settlement's fields take the keypad only while the window has the focus.
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), 5000 * testutil::patience()));
     auto* retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
     ASSERT_NE(retail, nullptr);
     ShopCartForRetailController* cart = retail->shopCartController();
@@ -205,6 +228,32 @@ TEST_F(PrintedTicketsWalk, SaleReprintReturnAndTableOrderPrintWhatAShopPrints)
         EXPECT_TRUE(refund.contains(QString::fromUtf8(line))) << line << "\n" << refund.toStdString();
     EXPECT_FALSE(refund.contains(QStringLiteral("Caffe latte"))) << refund.toStdString();
 
+    // 3b. The rest of the sale returned too, once the details show it partly returned: the
+    // latte gives back all that is left of what was paid, its VAT with it.
+    const auto partlyReturned = [&] {
+        for (QLabel* l : window->findChildren<QLabel*>())
+            if (l->isVisible() && l->text().contains(QStringLiteral("Partly returned")))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(testutil::waitUntil([&] { return partlyReturned() && !slot()->isBlocking(); }));
+    click(shown(QStringLiteral("orderRefundButton")));
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        refundPage = window->findChild<OrderRefundPage*>();
+        rows = refundPage ? refundPage->findChildren<OrderRefundGoodsItemWidget*>() : rows;
+        return refundPage && refundPage->isVisible() && rows.size() == 1 && rows[0]->isVisible();
+    })) << toasts.join('|').toStdString();
+    amount = refundPage->findChild<QLabel*>(QStringLiteral("orderRefundAmount"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return amount && amount->text() == QStringLiteral("23.32"); }));
+    receipt.clear();
+    click(shown(QStringLiteral("orderRefundConfirm")));
+    ASSERT_NO_FATAL_FAILURE(payInCash(dialog<SettlementMainPage>()));
+    ASSERT_NO_FATAL_FAILURE(closeSuccess());
+    ASSERT_TRUE(receipt.waitForClosed(1));
+    const QString rest = paper(receipt);
+    for (const char* line : {"Caffe latte", "23.32", "Return amount:"})
+        EXPECT_TRUE(rest.contains(QString::fromUtf8(line))) << line << "\n" << rest.toStdString();
+
     // 4. Table A08 opened for two, an Americano from the catalogue, the order placed: the kitchen
     // ticket names the table and the dish, the table ticket lists it.
     home->onTabBarItemTapped(RestaurantPage::kHomeIndex);
@@ -261,6 +310,183 @@ TEST_F(PrintedTicketsWalk, SaleReprintReturnAndTableOrderPrintWhatAShopPrints)
     const QString checkout = paper(receipt);
     for (const char* line : {"Korvane Coffee Riverside", "Table: Main hall A08", "Americano", "18.00"})
         EXPECT_TRUE(checkout.contains(QString::fromUtf8(line))) << line << "\n" << checkout.toStdString();
+}
+
+// What a sale receipt prints of its money, in cents: the goods lines' subtotals, each tax
+// figure it shows, and the receivable, discount and paid lines.
+struct ReceiptMoney {
+    qint64 lines = 0;
+    qint64 receivable = 0;
+    qint64 tax = 0;
+    qint64 discount = 0;
+    qint64 paid = 0;
+    QList<qint64> taxFigures;
+};
+
+qint64 cents(const QString& amount)
+{
+    return qRound64(amount.toDouble() * 100.0);
+}
+
+ReceiptMoney moneyOf(const QString& paper)
+{
+    ReceiptMoney m;
+    static const QRegularExpression goodsRow(QStringLiteral("\\d+\\.\\d+\\s+\\d+\\.\\d+\\s+(-?\\d+\\.\\d{2})\\s*$"));
+    static const QRegularExpression amount(QStringLiteral("(-?\\d+\\.\\d{2})"));
+    const auto valueOf = [](const QString& line) {
+        return cents(amount.match(line.trimmed().mid(line.trimmed().lastIndexOf(QLatin1Char(' ')))).captured(1));
+    };
+    bool inGoods = false;
+    for (const QString& line : paper.split(QLatin1Char('\n'))) {
+        if (line.contains(QStringLiteral("Subtotal"))) {
+            inGoods = true;
+            continue;
+        }
+        if (inGoods && line.trimmed().startsWith(QLatin1Char('='))) {
+            inGoods = false;
+            continue;
+        }
+        if (inGoods) {
+            if (const auto row = goodsRow.match(line); row.hasMatch())
+                m.lines += cents(row.captured(1));
+        }
+        // The line's tax text writes its figures without trailing zeros.
+        static const QRegularExpression figure(QStringLiteral("(\\d+\\.\\d{1,2})"));
+        if (line.contains(QStringLiteral("Tax")) || line.contains(QStringLiteral("VAT")))
+            for (auto it = figure.globalMatch(line); it.hasNext();)
+                m.taxFigures << cents(it.next().captured(1));
+        if (line.contains(QStringLiteral("Tax amount:")))
+            m.tax = valueOf(line);
+        if (line.contains(QStringLiteral("Accounts receivable:")))
+            m.receivable = valueOf(line);
+        if (line.contains(QStringLiteral("Total discount:")))
+            m.discount = valueOf(line);
+        if (line.contains(QStringLiteral("Actual amount received:")))
+            m.paid = valueOf(line);
+    }
+    return m;
+}
+
+// Four sales as a shop rings them up, each paid in cash with the receipt switch on: the
+// receipt's lines, taxes and discount give what was paid, and it prints one tax figure.
+TEST_F(PrintedTicketsWalk, EveryReceiptAddsUpToWhatWasPaid)
+{
+    installMemberHooks();
+    HomePage* home = reachHomeShell();
+    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto* retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
+    ASSERT_NE(retail, nullptr);
+    ShopCartForRetailController* cart = retail->shopCartController();
+    const auto scan = [&](const char* code) {
+        const std::size_t before = cart->goodsList.size();
+        testutil::waitUntil([&] { return !slot()->isBlocking(); });
+        type(retail, QString::fromLatin1(code));
+        ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == before + 1; }))
+            << code << " " << toasts.join('|').toStdString();
+    };
+    const auto tap = [&](const char* name) {
+        QWidget* w = nullptr;
+        ASSERT_TRUE(testutil::waitUntil([&] { return (w = shown(QString::fromLatin1(name))) != nullptr; })) << name;
+        click(w);
+        testutil::spin(20);
+    };
+    // Settles the cart in cash, after a wipe-zero key when given, and reads the receipt.
+    const auto sell = [&](const char* wipeKey, QString& paperOut) {
+        click(retail->findChild<QWidget*>(QStringLiteral("tileSettle")));
+        auto* settlement = dialog<SettlementMainPage>();
+        ASSERT_NE(settlement, nullptr);
+        if (!SettlementController::enablePrintTicketSwitch())
+            click(settlement->findChild<QWidget*>(QStringLiteral("printTicketSwitch")));
+        if (wipeKey) {
+            testutil::spin(50);
+            click(settlement->findChild<QWidget*>(QString::fromLatin1(wipeKey)));
+        }
+        receipt.clear();
+        ASSERT_NO_FATAL_FAILURE(payInCash(settlement));
+        ASSERT_NO_FATAL_FAILURE(closeSuccess());
+        ASSERT_TRUE(receipt.waitForClosed(1));
+        paperOut = paper(receipt);
+        ASSERT_TRUE(testutil::waitUntil([&] { return cart->isEmpty(); }));
+    };
+
+    struct Sale {
+        const char* name;
+        std::function<void()> ringUp;
+        const char* wipeKey;
+        qint64 paid;
+        qint64 tax;
+        QStringList printed;
+    };
+    const Sale sales[] = {
+        {"1.32 wiped off 41.32 with VAT",
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(scan("6901234560077"));
+             ASSERT_NO_FATAL_FAILURE(scan("6901234560145"));
+         },
+         "moLingKey_3",
+         4000,
+         132,
+         {QStringLiteral("VAT：1.32")}},
+        {"pearl milk tea with pearls at 90 %",
+         [&] {
+             type(retail, QStringLiteral("6901234560565"));
+             auto* editor = dialog<GoodsInfoDialog>();
+             ASSERT_NE(editor, nullptr) << toasts.join('|').toStdString();
+             ASSERT_TRUE(testutil::waitUntil(
+                 [&] { return !editor->mainService()->associatedGoodsMap.empty() && !slot()->isBlocking(); }));
+             ASSERT_NO_FATAL_FAILURE(tap("associatedTile_0_0")); // Pearls
+             ASSERT_NO_FATAL_FAILURE(tap("goodsInfoDiscount"));
+             window->activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+             ASSERT_NO_FATAL_FAILURE(tap("rateField"));
+             auto* overlay = qobject_cast<GoodsInfoEditPriceWidget*>(shown(QStringLiteral("goodsInfoEditPrice")));
+             ASSERT_NE(overlay, nullptr);
+             for (const char* key : {"9", "0"})
+                 click(overlay->keyboard()->keyWidget(QString::fromLatin1(key)));
+             click(overlay->keyboard()->keyWidget(NumberKeyBoardWidget::kOk));
+             testutil::spin(20);
+             ASSERT_NO_FATAL_FAILURE(tap("goodsInfoConfirm"));
+             ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == 1; }))
+                 << toasts.join('|').toStdString();
+         },
+         nullptr,
+         1530,
+         0,
+         {QStringLiteral("15.30")}},
+        {"a weight label of 4.90 for 0.753 kg",
+         [&] { ASSERT_NO_FATAL_FAILURE(scan("240123400753004900")); },
+         nullptr,
+         490,
+         0,
+         {QStringLiteral("0.753"), QStringLiteral("4.90")}},
+        {"member prices with VAT",
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(memberLogin(retail, QStringLiteral("13900139000")));
+             ASSERT_NO_FATAL_FAILURE(scan("6901234560077"));
+             ASSERT_NO_FATAL_FAILURE(scan("6901234560145"));
+         },
+         nullptr,
+         3720,
+         120,
+         {QStringLiteral("16.00"), QStringLiteral("20.00"), QStringLiteral("VAT：1.2)")}},
+    };
+    for (const Sale& sale : sales) {
+        SCOPED_TRACE(sale.name);
+        ASSERT_NO_FATAL_FAILURE(sale.ringUp());
+        QString text;
+        ASSERT_NO_FATAL_FAILURE(sell(sale.wipeKey, text));
+        const ReceiptMoney m = moneyOf(text);
+        EXPECT_EQ(m.paid, sale.paid) << text.toStdString();
+        EXPECT_EQ(m.lines + m.tax - m.discount, m.paid) << text.toStdString();
+        EXPECT_EQ(m.receivable - m.discount, m.paid) << text.toStdString();
+        EXPECT_EQ(m.tax, sale.tax) << text.toStdString();
+        for (const qint64 figure : m.taxFigures)
+            EXPECT_EQ(figure, sale.tax) << text.toStdString();
+        for (const QString& figure : sale.printed)
+            EXPECT_TRUE(text.contains(figure)) << figure.toStdString() << "\n" << text.toStdString();
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // host in a private runtime folder: without a host the switch boxes stay hidden; with one,
 // the README's road from the switch to weighed lines in the retail and the stock-in carts.
 #include "DemoShellFixture.h"
+#include "support/TileProbe.h"
 
 #include "OwnerOnlyListen.h"
 #include "app/ProgramHooks.h"
@@ -230,6 +231,8 @@ TEST_F(RecognitionWalk, SwitchOnDragUpPushWeightAndBarcodeTapALine)
     })) << toasts.join('|').toStdString();
     EXPECT_EQ(tile->goodsBean().name, QStringLiteral("Fuji apples"));
     EXPECT_EQ(page->grid()->spec().columns, 4);
+    EXPECT_TRUE(testutil::waitUntil([&] { return tileprobe::blankTiles(window.get(), page).isEmpty(); }))
+        << "the recognition tile shows its goods on screen";
     testutil::spin(50);
     saveArtifact(QStringLiteral("recognition_page_en.png"));
 

@@ -108,7 +108,7 @@ protected:
         window->resize(size);
         window->show();
         window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), 5000 * testutil::patience()));
     }
 
     // Opens the window with page as its only route.

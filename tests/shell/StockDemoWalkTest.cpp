@@ -1,6 +1,7 @@
 // The README's stock-in road on the demo back office: the settings' inventory tile, a scanned
 // barcode and a tapped tile, the review button, and the raised stock on a long press.
 #include "DemoShellFixture.h"
+#include "support/TileProbe.h"
 
 #include "routes/cashier/common/GoodsInventoryQueryDialog.h"
 #include "routes/cashier/common/StockGoodsWeightDialog.h"
@@ -98,6 +99,10 @@ TEST_F(StockDemoWalk, ScanTapReviewAndTheRaisedStock)
     auto* page = qobject_cast<StockManagementPage*>(home->page(StockManagementPage::kHomeIndex));
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(testutil::waitUntil([&] { return page->isBuildFinish() && !slot()->isBlocking(); }));
+    // The stock grid's tiles show their goods the first time, read from the screen.
+    EXPECT_TRUE(testutil::waitUntil([&] { return !tileprobe::tilesInView(window.get(), page).isEmpty(); }));
+    EXPECT_TRUE(testutil::waitUntil([&] { return tileprobe::blankTiles(window.get(), page).isEmpty(); }))
+        << tileprobe::blankTiles(window.get(), page).join('|').toStdString();
     StockCartForRetailController* cart = page->shopCartController();
     GoodsItemBuilder* americano = tileOf(page, QStringLiteral("Americano"));
     ASSERT_NE(americano, nullptr);

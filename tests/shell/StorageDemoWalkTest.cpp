@@ -2,6 +2,7 @@
 // the deposit page, then one of them picked up from the member's deposits; and the update
 // page with a newer release offered.
 #include "DemoShellFixture.h"
+#include "support/TileProbe.h"
 
 #include "routes/cashier/common/NumberKeyBoardWidget.h"
 #include "routes/common/member/MemberController.h"
@@ -72,8 +73,19 @@ TEST_F(StorageDemoWalk, DepositTwoGoodsAndPickOneUp)
     HomePage* home = reachHomeShell();
     ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
     home->onTabBarItemTapped(SettingPage::kHomeIndex);
+    // The demo shop calls numbers: its kitchen tiles show on the first visit.
+    for (const char* name : {"tile_kitchenDisplay", "tile_takeMeal"}) {
+        EXPECT_TRUE(testutil::waitUntil([&] {
+            auto* tile = home->findChild<QWidget*>(QString::fromLatin1(name));
+            return tile && tile->isVisible();
+        })) << name;
+    }
     auto* deposit = openTile<GoodsStoragePage>(home, "tile_deposit");
     ASSERT_NE(deposit, nullptr);
+    // The deposit grid's tiles show their goods the first time, read from the screen.
+    EXPECT_TRUE(testutil::waitUntil([&] { return !tileprobe::tilesInView(window.get(), deposit).isEmpty(); }));
+    EXPECT_TRUE(testutil::waitUntil([&] { return tileprobe::blankTiles(window.get(), deposit).isEmpty(); }))
+        << tileprobe::blankTiles(window.get(), deposit).join('|').toStdString();
     MemberController* members = MemberController::current();
     auto* field = deposit->findChild<RawKeyboardTextField*>(QStringLiteral("storageScanField"));
     const auto scan = [&](const char* code) {

@@ -13,6 +13,7 @@
 #include "printing/ticket/PrintQueue.h"
 #include "printing/ticket/PrinterConfigurationHandler.h"
 #include "routes/base/dialog/ShowAlertDialog.h"
+#include "routes/common/database/takeout/service/TakeOutWaitReceiptOrderService.h"
 #include "routes/common/speech/SpeechTtsManager.h"
 #include "routes/takeout/TakeOutNewOrderPullWorker.h"
 #include "routes/takeout/TakeOutOrderDetailsPage.h"
@@ -86,18 +87,25 @@ protected:
         ASSERT_TRUE(testutil::waitUntil([this] { return !ticks.empty(); }, 10000));
     }
 
-    // POST "/demo/takeout/new" as the README says; the number of the order made.
-    QString newOrder(const QByteArray& body)
+    // POST to one of the demo's own doors, as the README says; its answer.
+    Json demoDoor(const QString& path, const QByteArray& body)
     {
         QNetworkAccessManager nam;
         QUrl url(QString::fromUtf8(qgetenv("KORVANE_API_BASE")));
-        url.setPath(QStringLiteral("/demo/takeout/new"));
+        url.setPath(path);
         QNetworkRequest request(url);
         request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
         QNetworkReply* reply = nam.post(request, body);
         testutil::waitUntil([reply] { return reply->isFinished(); });
         const Json answer = Json::parse(reply->readAll().toStdString(), nullptr, false);
         reply->deleteLater();
+        return answer;
+    }
+
+    // POST "/demo/takeout/new"; the number of the order made.
+    QString newOrder(const QByteArray& body)
+    {
+        const Json answer = demoDoor(QStringLiteral("/demo/takeout/new"), body);
         return answer.is_object() && answer.contains("orderNo")
             ? QString::fromStdString(answer["orderNo"].get<std::string>())
             : QString();
@@ -306,6 +314,41 @@ TEST_F(TakeOutWalk, AnOnlineOrderArrivesIsAnnouncedPrintedAndListed)
     for (const Json& o : demo->takeOut().orders())
         if (o["orderNo"] == waitingNo.toStdString()) {
             EXPECT_EQ(o["status"], 5);
+        }
+}
+
+TEST_F(TakeOutWalk, AMallOrderThatCameWhileTheSettingsHadNoDataIsPrintedAtTheNextGoodTick)
+{
+    // A shop whose mall orders the server accepts by itself: each is printed on arrival.
+    demo->takeOut().setReceipt(1);
+    demo->takeOut().setEverySeconds(0);
+    HomePage* home = reachHomeShell();
+    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
+    SpUtil::putBool(PrefKeys::enableReceiveTakeOutOrderMessage, true);
+    home->onTabBarItemTapped(TakeOutOrderPage::kHomeIndex);
+    ASSERT_TRUE(testutil::waitUntil([&] { return !rowNumbers().isEmpty(); }, 10000));
+
+    // The settings come back without data: the tick polls nothing and leaves the order unread.
+    EXPECT_EQ(demoDoor(QStringLiteral("/demo/takeout/settings"), R"({"withoutData": true})")["withoutData"], true);
+    // A number this terminal has not seen yet (each demo numbers its orders from the same serial).
+    QString mallNo;
+    for (int i = 0; i < 20 && (mallNo.isEmpty() || TakeOutWaitReceiptOrderService().contain(mallNo)); ++i)
+        mallNo = newOrder(R"({"source": 6, "sendType": 1})");
+    ASSERT_FALSE(mallNo.isEmpty());
+    ASSERT_FALSE(TakeOutWaitReceiptOrderService().contain(mallNo));
+    tick();
+    testutil::spin(100);
+    EXPECT_TRUE(receipt.allBytes().isEmpty());
+    EXPECT_TRUE(spoken.isEmpty()) << spoken.join('|').toStdString();
+
+    // The next tick with settings takes it in: announced, printed and marked read.
+    demoDoor(QStringLiteral("/demo/takeout/settings"), R"({"withoutData": false})");
+    tick();
+    ASSERT_TRUE(testutil::waitUntil([&] { return escpostext::render(receipt.allBytes()).contains(mallNo); }, 10000));
+    EXPECT_TRUE(spoken.contains(Messages::text("str_nyzdjlygxdl")));
+    for (const Json& o : demo->takeOut().orders())
+        if (o["orderNo"] == mallNo.toStdString()) {
+            EXPECT_EQ(o["isRead"], true);
         }
 }
 

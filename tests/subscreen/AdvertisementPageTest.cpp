@@ -134,6 +134,20 @@ TEST_F(AdvertisementPageTest, PortraitPausesWhileTheOverlayIsUp)
     EXPECT_EQ(shownImage(), stub.url("/a.png"));
 }
 
+TEST_F(AdvertisementPageTest, PortraitStartedBehindACartStaysPausedUntilItEmpties)
+{
+    VerticalModeController controller;
+    controller.setValue(true); // the cart came first
+    advertsOf(Json::array({advert(1, stub.url("/clip.mp4"), 1, 3.0), advert(2, stub.url("/a.png"))}));
+    open(&controller);
+    ASSERT_TRUE(testutil::waitUntil([this] { return player()->url == stub.url("/clip.mp4"); }));
+    EXPECT_EQ(player()->state(), AdVideoPlayer::State::paused);
+    ticks(10);
+    EXPECT_TRUE(page->showVideoResource());
+    controller.setValue(false);
+    EXPECT_EQ(player()->state(), AdVideoPlayer::State::started);
+}
+
 TEST_F(AdvertisementPageTest, NoShopOrNoTokenClearsWithoutARequest)
 {
     advertsOf(Json::array({advert(1, stub.url("/a.png")), advert(2, QStringLiteral("ftp://x/b.png"))}));

@@ -82,7 +82,7 @@ TEST_F(SettleInfoPageTest, CartLinesAmountsAndMemberInLandscape)
     EXPECT_EQ(labelText(rows[1], "goodsCount"), "2.00");
     EXPECT_TRUE(labelText(app.get(), "cartTotal").endsWith("¥15.40"));
     EXPECT_EQ(labelText(app.get(), "cartMemberTop"), "139****9000");
-    EXPECT_EQ(labelText(app.get(), "cartMemberBottom"), "剩余积分：120");
+    EXPECT_EQ(labelText(app.get(), "cartMemberBottom"), "Points left: 120");
     EXPECT_TRUE(labelText(app.get(), "waiterName").endsWith("Lily"));
     EXPECT_TRUE(labelText(app.get(), "cardNumber").endsWith("A007"));
     screenshot(app.get(), "landscape_cart.png");
@@ -195,6 +195,26 @@ TEST_F(SettleInfoPageTest, ModeFourShowsOnlyTheCurrentAddresssPicture)
     picture = app->findChild<QLabel*>("fetchedPayCode");
     ASSERT_NE(picture, nullptr);
     EXPECT_TRUE(picture->pixmap().isNull());
+
+    // The same message once the fetch failed fetches the picture again.
+    const QString none = stub.url("/codes/none.png");
+    const auto fetch = [&]() -> NetworkImageWidget* {
+        for (auto* w : app->findChildren<NetworkImageWidget*>())
+            if (w->isHidden() && w->imageUrl() == none)
+                return w;
+        return nullptr;
+    };
+    ASSERT_TRUE(
+        testutil::waitUntil([&] { return fetch() && fetch()->state() == NetworkImageWidget::State::Placeholder; }));
+    stub.on("GET", "/codes/none.png", [](const BackOfficeStub::Request&) {
+        return BackOfficeStub::Reply::raw(pngOf(0xFF00FF00), 200, "image/png");
+    });
+    send(902, modeFour("/codes/none.png"));
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        picture = app->findChild<QLabel*>("fetchedPayCode");
+        return picture && !picture->pixmap().isNull();
+    }));
+    EXPECT_EQ(picture->pixmap().toImage().pixel(0, 0), 0xFF00FF00);
 }
 
 TEST_F(SettleInfoPageTest, PortraitOverlayFollowsTheCart)

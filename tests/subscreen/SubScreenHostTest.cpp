@@ -2,12 +2,15 @@
 // socket, the calls, the forwarded messages, and the display's restarts and end.
 #include "app/SubScreenHost.h"
 #include "common/JsonLineChannel.h"
+#include "routes/subscreen/service/SubScreenSocketClient.h"
 #include "support/LoggedInFixture.h"
 #include "utils/MLog.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
 
@@ -75,7 +78,7 @@ protected:
         o.program = QStringLiteral(KORVANE_PROGRAM);
         o.arguments = QStringList{"--route", "adScreenApp", "--api-base", stub.baseUrl(), "-platform", "offscreen"};
         o.forced = forced;
-        o.serverPath = runtime.filePath(QStringLiteral("korvane-customer-display"));
+        o.serverPath = SubScreenSocketClient::serverPath(); // where the display looks, in `runtime`
         o.shopPollMs = 50;
         return o;
     }
@@ -251,3 +254,56 @@ TEST_F(SubScreenHostTest, AFourthDeathWithinTenMinutesLeavesItOff)
 }
 
 } // namespace
+
+TEST_F(SubScreenHostTest, OnlyAFolderItMakesIsMadePrivateAndAnOpenOneIsRefused)
+{
+    using P = QFileDevice;
+    const QFile::Permissions ownerOnly = P::ReadOwner | P::WriteOwner | P::ExeOwner;
+    const QFile::Permissions shared = ownerOnly | P::ReadGroup | P::ExeGroup | P::ReadOther | P::ExeOther;
+    struct Case {
+        const char* what;
+        std::optional<QFile::Permissions> before; // none: the folder does not exist
+        bool starts;
+        QFile::Permissions after;
+    };
+    const Case cases[] = {
+        {"made here", std::nullopt, true, ownerOnly},
+        {"the user's own, readable by others", shared, true, shared},
+        {"writable by others", shared | P::WriteOther, false, shared | P::WriteOther},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString folder = runtime.filePath(QStringLiteral("f%1").arg(++n));
+        if (c.before) {
+            ASSERT_TRUE(QDir().mkpath(folder));
+            ASSERT_TRUE(QFile::setPermissions(folder, *c.before));
+        }
+        SubScreenHost::Options o = options(false);
+        o.serverPath = folder + QStringLiteral("/display");
+        host = std::make_unique<SubScreenHost>(o);
+        EXPECT_EQ(host->start(), c.starts) << c.what;
+        EXPECT_EQ(QFileInfo(folder).permissions() & (ownerOnly | shared | P::WriteGroup | P::WriteOther), c.after)
+            << c.what;
+        host.reset();
+    }
+    // The default path is a folder of the program's own, not the shared folder itself.
+    EXPECT_EQ(QFileInfo(SubScreenSocketClient::serverPath()).dir().dirName(),
+              QStringLiteral("korvane-%1").arg(::getuid()));
+}
+
+TEST_F(SubScreenHostTest, ADisplayStartedWithNoCashierListeningEndsByItself)
+{
+    QProcess display;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path()); // nobody listens there
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), runtime.filePath(QStringLiteral("config")));
+    display.setProcessEnvironment(env);
+    display.start(QStringLiteral(KORVANE_PROGRAM),
+                  {"--route", "adScreenApp", "--api-base", stub.baseUrl(), "-platform", "offscreen"});
+    ASSERT_TRUE(display.waitForStarted());
+    EXPECT_TRUE(testutil::waitUntil([&] { return display.state() == QProcess::NotRunning; }, 20000));
+    if (display.state() != QProcess::NotRunning) {
+        display.kill();
+        display.waitForFinished();
+    }
+}

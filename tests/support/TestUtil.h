@@ -17,10 +17,23 @@ inline void PrintTo(const QString& s, std::ostream* os)
 
 namespace testutil {
 
+// How many times longer than on a quiet machine a wait may take before it gives up:
+// KORVANE_TEST_PATIENCE (scripts/sanitize sets it for its slower build), else 1. A wait
+// that sees what it looks for returns at once whatever the factor.
+inline int patience()
+{
+    static const int factor = [] {
+        bool ok = false;
+        const int set = qEnvironmentVariableIntValue("KORVANE_TEST_PATIENCE", &ok);
+        return ok && set > 0 ? set : 1;
+    }();
+    return factor;
+}
+
 // Runs the event loop until pred() holds or the time runs out; returns pred().
 inline bool waitUntil(const std::function<bool()>& pred, int timeoutMs = 5000)
 {
-    return QTest::qWaitFor(pred, timeoutMs);
+    return QTest::qWaitFor(pred, timeoutMs * patience());
 }
 
 // Lets queued events and zero timers run.

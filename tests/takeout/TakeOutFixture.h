@@ -3,6 +3,11 @@
 // a receipt and a kitchen printer on loopback FakePrinters, every toast of the window kept,
 // and the new-order worker's ticks stepped by hand on the test clock.
 #include "languagepack/Messages.h"
+#include "printing/ticket/KitchenPrintTemplate.h"
+#include "printing/ticket/PrintTemplates.h"
+#include "printing/ticket/RefundOrderPrintTemplate.h"
+#include "printing/ticket/TakeOutOrderPrintTemplate.h"
+#include "printing/ticket/TakeOutRefundOrderPrintTemplate.h"
 #include "printing/ticket/NetworkAdapter.h"
 #include "printing/ticket/PrintQueue.h"
 #include "printing/ticket/PrinterConfigurationHandler.h"
@@ -39,6 +44,11 @@ protected:
         SpeechTtsManager::_getInstance().setEngineFactory(
             [this] { return std::make_unique<RecordingSpeechEngine>(&spoken); });
         QCoro::waitFor(SpeechTtsManager::_getInstance().initTts());
+        // The shop's ticket layouts: a printer gets a job only when there is something to print.
+        TakeOutOrderPrintTemplate::install();
+        KitchenPrintTemplate::install();
+        RefundOrderPrintTemplate::install();
+        TakeOutRefundOrderPrintTemplate::install();
         ASSERT_TRUE(receipt.listen());
         ASSERT_TRUE(kitchen.listen());
         NetworkAdapter::setPortForTesting([this](const TicketPrinterConfiguration& c) {
@@ -47,7 +57,7 @@ protected:
         window.resize(1440, 810);
         window.push(new QWidget);
         window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 5000 * testutil::patience()));
         auto* slot = OverlaySlot::of(&window);
         QObject::connect(slot, &OverlaySlot::contentChanged, slot, [this, slot](OverlaySlot::Content c) {
             if (c == OverlaySlot::Content::Toast)
@@ -62,6 +72,10 @@ protected:
         while (window.canPop())
             window.pop();
         NetworkAdapter::setPortForTesting(nullptr);
+        PrintTemplates::takeOut() = nullptr;
+        PrintTemplates::kitchen() = nullptr;
+        PrintTemplates::refund() = nullptr;
+        PrintTemplates::takeOutRefund() = nullptr;
         SpeechTtsManager::_getInstance().reset();
         SpeechTtsManager::_getInstance().setEngineFactory({});
         TakeOutNewOrderPullWorker::setScheduler({});

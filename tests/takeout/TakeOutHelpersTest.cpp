@@ -6,6 +6,8 @@
 #include "routes/takeout/TakeOutOrderPrintHandler.h"
 #include "routes/takeout/TakeOutOrderTypeDatasource.h"
 #include "routes/takeout/TakeOutWholeOrderRefundService.h"
+#include "utils/ArithmeticComputor.h"
+#include "utils/Clock.h"
 
 namespace {
 
@@ -201,7 +203,8 @@ TEST_F(TakeOutOrderPrintHandlerTest, ReceiptAndKitchenRecords)
          [](const TicketPrintParam& p, const KitchenTicketParam&) {
              EXPECT_EQ(p.memberPhone, "13800000000");
              EXPECT_EQ(p.memberGetPoint, "0");
-             EXPECT_EQ(p.memberStoreValueBalance, "0.00");
+             EXPECT_FALSE(p.memberPointBalance);
+             EXPECT_FALSE(p.memberStoreValueBalance);
          }},
         {"amounts and goods", [](TakeOutOrderDetailModel& o) { (*o.detailList)[3].count = 1.25; },
          [](const TicketPrintParam& p, const KitchenTicketParam& k) {
@@ -223,6 +226,8 @@ TEST_F(TakeOutOrderPrintHandlerTest, ReceiptAndKitchenRecords)
              EXPECT_EQ(k.type, 6);
          }},
     };
+    // The receipt tells when the order was made, the kitchen ticket when it is printed.
+    Clock::set([] { return QDateTime(QDate(2026, 12, 16), QTime(8, 5, 9)).toMSecsSinceEpoch(); });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TakeOutOrderDetailModel o = teaOrder();
@@ -230,8 +235,11 @@ TEST_F(TakeOutOrderPrintHandlerTest, ReceiptAndKitchenRecords)
         const TicketPrintParam p = TakeOutOrderPrintHandler::receiptParam(o, heading);
         const KitchenTicketParam k = TakeOutOrderPrintHandler::kitchenParam(o, heading);
         EXPECT_EQ(p.isTakeOutOrder, true);
+        EXPECT_EQ(p.settleDate, QStringLiteral("2026-12-15 11:20:00"));
+        EXPECT_EQ(k.settleDate, QStringLiteral("2026-12-16 08:05:09"));
         c.check(p, k);
     }
+    Clock::set({});
 }
 
 TEST_F(TakeOutOrderPrintHandlerTest, PrintsReceiptAndKitchenTicketButNothingWithoutLines)
@@ -295,7 +303,11 @@ TEST_F(TakeOutOrderPrintHandlerTest, WholeOrderRefundBodyAndRefundedOrder)
     ASSERT_TRUE(body.detailList);
     EXPECT_EQ(body.detailList->size(), 4u); // add-on lines included
     EXPECT_EQ((*body.detailList)[0].refundCount, 2);
-    EXPECT_EQ((*body.detailList)[0].refundPrice, 15);
+    // The lines give back what was paid for the goods, the fee apart.
+    double lines = 0;
+    for (const RefundDetailsEntity& line : *body.detailList)
+        lines = ArithmeticComputor::add(lines, line.sumPrice);
+    EXPECT_EQ(lines, ArithmeticComputor::subtract(55.5, o.sendAmount.value_or(0.0)));
     // Paid in cash and by card only: no stored value goes back.
     o.togetherWay = 1;
     EXPECT_FALSE(TakeOutWholeOrderRefundService::createParams(o).givenBalance);

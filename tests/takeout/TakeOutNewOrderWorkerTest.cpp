@@ -213,3 +213,75 @@ TEST_F(TakeOutNewOrderPullWorkerTest, BacksOffWhileTheServerIsDownWithOneToast)
     tick();
     EXPECT_EQ(steps.front().first, 10000);
 }
+
+TEST_F(TakeOutNewOrderPullWorkerTest, AnAnswerWithoutARecordIsNoRecord)
+{
+    // Success answers that hold no record, each given to the settings and then to an order.
+    const struct {
+        const char* name;
+        Reply reply;
+    } empties[] = {
+        {"data null", Reply::envelope(nullptr, 0)},
+        {"data absent", Reply::json(Json{{"code", 0}, {"msg", "success"}})},
+        {"empty object", Reply::envelope(Json::object(), 0)},
+        {"empty list", Reply::envelope(Json::array(), 0)},
+        {"text", Reply::envelope("ok", 0)},
+        {"number", Reply::envelope(7, 0)},
+    };
+    SpUtil::putBool(PrefKeys::enableReceiveTakeOutOrderMessage, true);
+    answerPoll(Json::array({row(21, "M21", 6, 10)}));
+    ok("GET", "OrderOffline/getOrderInfo", detail("M21", 6, 10));
+    startWorker();
+    for (const auto& e : empties) {
+        SCOPED_TRACE(e.name);
+        const Reply reply = e.reply;
+        stub.on("GET", "wechat/getMiniproparmSetting", [reply](const BackOfficeStub::Request&) { return reply; });
+        stub.clear();
+        tick();
+        // Asked again, then the tick ends: no poll, the order stays unread and unseen.
+        EXPECT_EQ(count("wechat/getMiniproparmSetting"), 2);
+        EXPECT_EQ(count("OrderOffline/smallList"), 0);
+        EXPECT_FALSE(TakeOutWaitReceiptOrderService().contain(QStringLiteral("M21")));
+    }
+    // The next tick with settings takes the order in: announced, marked read and printed.
+    answerSettings(1);
+    tick();
+    EXPECT_EQ(spoken, QStringList{Messages::text("str_nyzdjlygxdl")});
+    EXPECT_EQ(count("OrderOffline/updateOrderReadStatus"), 1);
+    EXPECT_TRUE(printed());
+
+    // An order whose details come back without a record: neither marked read nor announced.
+    int id = 30;
+    for (const auto& e : empties) {
+        SCOPED_TRACE(e.name);
+        const QByteArray orderNo = "M" + QByteArray::number(++id);
+        answerPoll(Json::array({row(id, orderNo.constData(), 6, 10)}));
+        const Reply reply = e.reply;
+        stub.on("GET", "OrderOffline/getOrderInfo", [reply](const BackOfficeStub::Request&) { return reply; });
+        stub.clear();
+        spoken.clear();
+        receipt.clear();
+        tick();
+        EXPECT_EQ(count("OrderOffline/getOrderInfo"), 1);
+        EXPECT_EQ(count("OrderOffline/updateOrderReadStatus"), 0);
+        EXPECT_TRUE(spoken.isEmpty());
+        EXPECT_FALSE(printed(false));
+    }
+}
+
+TEST_F(TakeOutNewOrderPullWorkerTest, AfterAnOutageThePollReachesBackOneDayOnly)
+{
+    SpUtil::putBool(PrefKeys::enableReceiveTakeOutOrderMessage, true);
+    answerPoll(Json::array());
+    startWorker();
+    tick();
+    // Three days without an answer to the poll.
+    fail("GET", "OrderOffline/smallList");
+    now += 3 * 86'400'000LL;
+    tick();
+    answerPoll(Json::array());
+    tick();
+    const QUrlQuery q = stub.requests(QStringLiteral("OrderOffline/smallList")).last().query;
+    EXPECT_EQ(q.queryItemValue("searchStartTime", QUrl::FullyDecoded), "2026-12-17 00:00:00");
+    EXPECT_EQ(q.queryItemValue("searchEndTime", QUrl::FullyDecoded), "2026-12-18 23:59:59");
+}

@@ -141,14 +141,28 @@ TEST_F(TakeOutOrderDetailsPageTest, CountdownThenTimedOut)
     EXPECT_TRUE(toasts.contains(Messages::text("str_gddycs")));
 }
 
-TEST_F(TakeOutOrderDetailsPageTest, HalfASecondLeftTimesOutAtTheFirstTick)
+TEST_F(TakeOutOrderDetailsPageTest, CountdownRunsToTheDeadline)
 {
+    // Half a second left: the order stays open until the clock reaches its deadline, and a
+    // late tick loses no second.
     Json order = takeOutOrder(2);
     order["createTime"] = "2026-12-15 08:45:00.5";
     TakeOutOrderDetailsPage* page = open(order);
     ASSERT_TRUE(testutil::waitUntil([&] { return page->findChild<QTimer*>("takeOutCountdown") != nullptr; }));
     ASSERT_TRUE(
+        testutil::waitUntil([&] { return button(page, "takeOutAccept")->text() == "Taking orders 00:00:01"; }, 3000));
+    now += 499;
+    testutil::spin(50);
+    EXPECT_EQ(button(page, "takeOutAccept")->text(), "Taking orders 00:00:01");
+    now += 1;
+    ASSERT_TRUE(
         testutil::waitUntil([&] { return button(page, "takeOutAccept")->text() == "Taking orders 00:00:00"; }, 3000));
+
+    TakeOutOrderDetailsPage* late = open(takeOutOrder(2));
+    ASSERT_TRUE(testutil::waitUntil([&] { return late->findChild<QTimer*>("takeOutCountdown") != nullptr; }));
+    now += 1001;
+    ASSERT_TRUE(
+        testutil::waitUntil([&] { return button(late, "takeOutAccept")->text() == "Taking orders 00:04:59"; }, 3000));
 }
 
 TEST_F(TakeOutOrderDetailsPageTest, ButtonsFollowTheStatus)
@@ -282,6 +296,51 @@ TEST_F(TakeOutOrderDetailsPageTest, GoodsRows)
     EXPECT_EQ(page->findChild<QLabel*>("takeOutTime")->text(),
               Messages::text("str_take_out_order_delivery_time") + QString::fromUtf8("："));
     EXPECT_NE(page->findChild<QWidget*>("takeOutReceiverCard"), nullptr);
+}
+
+TEST_F(TakeOutOrderDetailsPageTest, EachKindOfOrderNamesItsTypeWayAndTime)
+{
+    const QString colon = QString::fromUtf8("：");
+    const auto text = [](const char* key) { return Messages::text(QString::fromLatin1(key)); };
+    struct Case {
+        qint64 source;
+        std::optional<qint64> sendType;
+        std::optional<qint64> dinnerType;
+        const char* kind;
+        const char* wayLabel;
+        const char* way;
+        const char* time; // none: no time row
+    } cases[] = {
+        {5, std::nullopt, 1, "str_order_print_scan_code_food_order", "str_jiucanfangshi2", "str_dabao", nullptr},
+        {6, 0, std::nullopt, "str_order_print_mini_app_order", "str_peisongfangshi", "str_shangjiazipeisong",
+         "str_take_out_order_delivery_time"},
+        {6, 2, std::nullopt, "str_order_print_mini_app_order", "str_peisongfangshi", "str_tangshi",
+         "str_take_out_order_take_meal_time"},
+        {6, 3, std::nullopt, "str_order_print_mini_app_order", "str_peisongfangshi", "str_dabao",
+         "str_take_out_order_take_meal_time"},
+        {6, std::nullopt, std::nullopt, "str_order_print_mini_app_order", "str_peisongfangshi", "str_tangshi",
+         "str_take_out_order_take_meal_time"},
+    };
+    for (const Case& c : cases) {
+        Json order = takeOutOrder(5, c.source);
+        order.erase("sendType");
+        if (c.sendType)
+            order["sendType"] = *c.sendType;
+        if (c.dinnerType)
+            order["dinnerType"] = *c.dinnerType;
+        TakeOutOrderDetailsPage* page = open(order);
+        const auto shown = [page](const char* name) {
+            auto* l = page->findChild<QLabel*>(QString::fromLatin1(name));
+            return l ? l->text() : QStringLiteral("(none)");
+        };
+        EXPECT_EQ(shown("str_dingdanleixing"), text("str_dingdanleixing") + text(c.kind)) << c.source;
+        EXPECT_NE(text("str_dingdanleixing"), text("str_jiedanleixing"));
+        EXPECT_EQ(shown(c.wayLabel), text(c.wayLabel) + text(c.way)) << c.source << " " << c.sendType.value_or(-1);
+        EXPECT_EQ(shown("takeOutTime"), c.time ? text(c.time) + colon : QStringLiteral("(none)"))
+            << c.source << " " << c.sendType.value_or(-1);
+        window.pop();
+        testutil::waitUntil([&] { return window.findChild<TakeOutOrderDetailsPage*>() == nullptr; });
+    }
 }
 
 TEST_F(TakeOutOrderDetailsPageTest, WholeOrderRefundOfACombinedPaymentKeepsItsFirstTime)

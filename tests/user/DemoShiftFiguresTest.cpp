@@ -41,6 +41,7 @@ TEST(DemoShiftFigures, CountOnlyThisShiftsPaidOrdersByTheirWays)
         {"orderCount", 2},
         {"orderTotalAmount", 47.6},
         {"orderPaidAmount", 45.6},
+        {"onceCardDiscount", 2}, // each sale gave 1.00 off
         {"cashPayAmount", 20},
         {"balancePayAmount", 17.5},
         {"cardPayAmount", 8.1},

@@ -42,7 +42,7 @@ Json shiftRecord(std::optional<double> handoverAmount = std::nullopt)
 
 HandOverInfoModel heldRecord()
 {
-    return *handover::readRecord(shiftRecord());
+    return *fromJson<HandOverInfoModel>(shiftRecord());
 }
 
 using usertest::text;
@@ -253,7 +253,8 @@ TEST_F(Chain, WorkbenchStopsForGoodsInACartOrACancelledQuestion)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         logIn();
-        WorkBenchHandOver::setCartChecks([&] { return c.retail; }, [&] { return c.stock; });
+        // By value: the checks stay installed after this test.
+        WorkBenchHandOver::setCartChecks([retail = c.retail] { return retail; }, [stock = c.stock] { return stock; });
         bool asked = false;
         WorkBenchHandOver::Hooks hooks;
         hooks.confirm = [&]() -> QCoro::Task<bool> {
@@ -301,7 +302,7 @@ TEST_F(Chain, WorkbenchAsksForTheHandOverAmountWhenTheShopWantsIt)
         hooks.requery = [this]() -> QCoro::Task<> {
             const HandOverOutcome o = co_await handover::queryRecord();
             if (o.ok)
-                held = handover::readRecord(o.data);
+                held = handover::readRecord(o);
         };
         runWorkbench(hooks);
         EXPECT_EQ(dialogIds, QList<qint64>{41});

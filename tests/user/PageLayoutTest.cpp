@@ -192,7 +192,7 @@ protected:
         window = std::make_unique<CashierWindow>(App::Pages{[] { return new QWidget; }, {}});
         window->resize(size.width, size.height);
         window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), 5000 * testutil::patience()));
         ASSERT_EQ(window->size(), QSize(size.width, size.height));
     }
 

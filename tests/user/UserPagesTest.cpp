@@ -16,6 +16,8 @@
 #include "routes/base/Navigator.h"
 #include "routes/base/OverlaySlot.h"
 #include "routes/base/dialog/ShowAlertDialog.h"
+#include "models/print/HandOverTicketParamFactory.h"
+#include "routes/common/PettyCashService.h"
 #include "routes/common/database/DataBaseManager.h"
 #include "routes/main/HomePage.h"
 #include "routes/main/MainPage.h"
@@ -30,6 +32,7 @@
 #include "support/BackOfficeStub.h"
 #include "support/FakePrinter.h"
 #include "support/TestUtil.h"
+#include "widgets/AssetImage.h"
 #include "utils/Json.h"
 #include "utils/SpUtil.h"
 #include "widgets/input/CommonEditTextWidget.h"
@@ -113,7 +116,7 @@ protected:
         window = std::make_unique<CashierWindow>(App::Pages{std::move(home), {}});
         window->resize(1440, 810);
         window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get(), 5000 * testutil::patience()));
         auto* slot = OverlaySlot::of(window.get());
         QObject::connect(slot, &OverlaySlot::contentChanged, slot, [this, slot](OverlaySlot::Content c) {
             if (c == OverlaySlot::Content::Toast)
@@ -129,6 +132,55 @@ protected:
         return qobject_cast<Page*>(nav()->currentPage());
     }
     bool idle() const { return !OverlaySlot::of(window.get())->isBlocking(); }
+
+    // Logs the README's account in on the demo back office and binds the first shop.
+    HomePage* demoHome(DemoBackOffice& demo)
+    {
+        const quint16 port = demo.listen(QHostAddress::LocalHost, 0);
+        EXPECT_NE(port, 0);
+        EXPECT_TRUE(HttpManager::instance().init(QStringLiteral("http://127.0.0.1:%1/prod-api/").arg(port)));
+        SpUtil::putString(QStringLiteral("deviceId"), QStringLiteral("demo-terminal"));
+        auto* login = open<LoginPage>([] { return new LoginPage; });
+        EXPECT_TRUE(testutil::waitUntil([&] { return login->isResumed(); }));
+        login->phoneField()->editor()->setFocus();
+        QTest::keyClicks(login->phoneField()->editor(), QStringLiteral("13800138000"));
+        QTest::keyClicks(login->passwordField()->editor(), QStringLiteral("korvane-demo"));
+        QTest::mouseClick(login->loginButton(), Qt::LeftButton);
+        // A fresh terminal picks its shop on the shop list and binds to it.
+        ShopListPage* shops = nullptr;
+        EXPECT_TRUE(testutil::waitUntil([&] { return (shops = topAs<ShopListPage>()) != nullptr; }, 10000))
+            << toasts.join('|').toStdString();
+        if (!shops)
+            return nullptr;
+        EXPECT_TRUE(testutil::waitUntil([&] { return !shops->shops().isEmpty() && idle(); }));
+        shops->onShopTapped(0);
+        answerDialog(1);
+        MainPage* main = nullptr;
+        EXPECT_TRUE(testutil::waitUntil([&] { return (main = topAs<MainPage>()) != nullptr; }, 10000))
+            << toasts.join('|').toStdString();
+        if (!main)
+            return nullptr;
+        HomePage* home = main->homePage();
+        EXPECT_TRUE(testutil::waitUntil([&] { return home->isBuildFinish() && idle(); }, 10000));
+        return home;
+    }
+
+    // The workbench of the user centre, once its record and the account have come.
+    WorkBenchPage* workbenchOf(HomePage* home)
+    {
+        home->onTabBarItemTapped(UserCenterPage::kHomeIndex);
+        auto* centre = qobject_cast<UserCenterPage*>(home->page(UserCenterPage::kHomeIndex));
+        WorkBenchPage* workbench = nullptr;
+        EXPECT_TRUE(testutil::waitUntil(
+            [&] {
+                workbench = centre ? centre->findChild<WorkBenchPage*>() : nullptr;
+                return workbench && workbench->isVisible() && workbench->handOverInfo() && centre->accountInfo()
+                    && idle();
+            },
+            10000))
+            << toasts.join('|').toStdString();
+        return workbench;
+    }
 
     // Presses a button of the confirmation that is showing.
     void answerDialog(int button)
@@ -171,10 +223,14 @@ TEST_F(UserPages, WorkbenchShowsZerosUntilARecordComesAndKeepsFiguresOnFailure)
 {
     loggedIn();
     SpUtil::putString(QStringLiteral("userRoleName"), QStringLiteral("超级管理员"));
+    // An empty record is no record: the figures are zeros.
     stub.onJson("GET", "EsHandover/find", Json{{"code", 0}, {"data", Json::object()}});
     auto* page = open<WorkBenchPage>([] { return new WorkBenchPage; });
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(testutil::waitUntil([&] { return page->handOverInfo().has_value() && idle(); }));
+    ASSERT_TRUE(
+        testutil::waitUntil([&] { return !stub.requests(QStringLiteral("EsHandover/find")).isEmpty() && idle(); }));
+    testutil::spin(50);
+    EXPECT_FALSE(page->handOverInfo().has_value());
     const QStringList empty = labelTexts(page);
     EXPECT_EQ(empty.count(QStringLiteral("0.00")), 22);
     EXPECT_EQ(empty.count(QStringLiteral("0")), 4);
@@ -249,6 +305,12 @@ TEST_F(UserPages, UserCenterMenuDrawerAndBackOffice)
         ASSERT_NE(icon, nullptr) << index;
         EXPECT_FALSE(icon->pixmap().isNull()) << index;
     }
+    // A woman's account shows the female sign by its gender.
+    const QLabel* gender = entry(6)->findChild<QLabel*>(QStringLiteral("menuIcon"));
+    EXPECT_EQ(gender->pixmap().toImage(),
+              AssetImage::pixmap(QStringLiteral("images/icon_user_center_gender_female.png"), QSizeF(24, 24),
+                                 gender->devicePixelRatioF())
+                  .toImage());
     // A later answer without data changes nothing.
     stub.onJson("GET", "EsShopEmployee/accountInfo", Json{{"code", 0}, {"data", nullptr}});
     stub.clear();
@@ -394,29 +456,8 @@ TEST_F(UserPages, DemoCashierHandsOverAndLandsOnTheLoginPage)
     QFile file(QStringLiteral(KORVANE_DEMO_DATA));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     DemoBackOffice demo(Json::parse(file.readAll().toStdString()));
-    const quint16 port = demo.listen(QHostAddress::LocalHost, 0);
-    ASSERT_NE(port, 0);
-    ASSERT_TRUE(HttpManager::instance().init(QStringLiteral("http://127.0.0.1:%1/prod-api/").arg(port)));
-    SpUtil::putString(QStringLiteral("deviceId"), QStringLiteral("demo-terminal"));
-
-    auto* login = open<LoginPage>([] { return new LoginPage; });
-    ASSERT_TRUE(testutil::waitUntil([&] { return login->isResumed(); }));
-    login->phoneField()->editor()->setFocus();
-    QTest::keyClicks(login->phoneField()->editor(), QStringLiteral("13800138000"));
-    QTest::keyClicks(login->passwordField()->editor(), QStringLiteral("korvane-demo"));
-    QTest::mouseClick(login->loginButton(), Qt::LeftButton);
-    // A fresh terminal picks its shop on the shop list and binds to it.
-    ShopListPage* shops = nullptr;
-    ASSERT_TRUE(testutil::waitUntil([&] { return (shops = topAs<ShopListPage>()) != nullptr; }, 10000))
-        << toasts.join('|').toStdString();
-    ASSERT_TRUE(testutil::waitUntil([&] { return !shops->shops().isEmpty() && idle(); }));
-    shops->onShopTapped(0);
-    answerDialog(1);
-    MainPage* main = nullptr;
-    ASSERT_TRUE(testutil::waitUntil([&] { return (main = topAs<MainPage>()) != nullptr; }, 10000))
-        << toasts.join('|').toStdString();
-    HomePage* home = main->homePage();
-    ASSERT_TRUE(testutil::waitUntil([&] { return home->isBuildFinish() && idle(); }, 10000));
+    HomePage* home = demoHome(demo);
+    ASSERT_NE(home, nullptr);
 
     // The shift's takings as this terminal saves them: a cash sale, a cash recharge, and a
     // mobile sale not paid yet, which counts nowhere.
@@ -461,6 +502,73 @@ TEST_F(UserPages, DemoCashierHandsOverAndLandsOnTheLoginPage)
     // The shop's line switches print the times-card lines only; this shift sold no times card.
     EXPECT_TRUE(printer.allBytes().contains((Messages::text(QStringLiteral("str_ckgmje0")) + "0.00").toUtf8()));
     EXPECT_TRUE(toasts.isEmpty()) << toasts.join('|').toStdString();
+}
+
+// A shift on the demo: petty cash put in, a discounted cash sale, a stored-value sale with a
+// points deduction, a mobile sale paid by link and a cash recharge. The workbench gives what
+// the sales gave off, takes in what money came in, and books the mobile sale on its app; the
+// hand-over ticket carries the petty cash and the amount handed over.
+TEST_F(UserPages, DemoShiftFiguresCountWhatWasGivenTakenAndPaid)
+{
+    QFile file(QStringLiteral(KORVANE_DEMO_DATA));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    DemoBackOffice demo(Json::parse(file.readAll().toStdString()));
+    HomePage* home = demoHome(demo);
+    ASSERT_NE(home, nullptr);
+    ASSERT_TRUE(QCoro::waitFor(PettyCashService::submitAmount(PettyCashMode::PettyCash, 0, 200)).ok);
+
+    const QByteArray token = HttpManager::instance().headers().value("Authorization");
+    const std::string mac = requestparams::macNo();
+    const auto save = [&](Json order) {
+        order["macNo"] = mac;
+        return demo.answer("POST", QStringLiteral("OrderOffline/save"), {}, order, token).body["data"];
+    };
+    save({{"createTime", "t1"}, {"totalPrice", 41.32}, {"paidAmount", 37.2}, {"payWay", 1}});
+    save({{"createTime", "t2"},
+          {"totalPrice", 20},
+          {"paidAmount", 17},
+          {"payWay", 5},
+          {"memberId", 5001},
+          {"pointDeduction", 100},
+          {"pointDeductionAmount", 1}});
+    const Json mobile = save({{"createTime", "t3"}, {"totalPrice", 18}, {"paidAmount", 18}, {"payWay", 2}});
+    const Json recharge = save({{"createTime", "t4"},
+                                {"orderType", 2},
+                                {"memberId", 5001},
+                                {"totalPrice", 110},
+                                {"paidAmount", 100},
+                                {"givenBalance", 10},
+                                {"payWay", 1}});
+    // A recharge earns no points, and keeps the stored value it left.
+    EXPECT_EQ(recharge.value("point", Json()), 0) << recharge.dump();
+    EXPECT_TRUE(recharge.value("memberBalance", Json()).is_number()) << recharge.dump();
+    // The customer pays the mobile sale on the link: paid at the third status query.
+    DemoBackOffice::Query byNo;
+    byNo.insert(QStringLiteral("orderNo"), QString::fromStdString(mobile.value("orderNo", std::string())));
+    for (int i = 0; i < 3; ++i)
+        demo.answer("GET", QStringLiteral("PayOrder/getOrderPayStatus"), byNo, Json(), token);
+
+    WorkBenchPage* workbench = workbenchOf(home);
+    ASSERT_NE(workbench, nullptr);
+    const std::pair<const char*, const char*> figures[] = {
+        {"orderTotalAmount", "79.32"}, {"onceCardDiscount", "7.12"},  {"orderPaidAmount", "72.20"},
+        {"cashPayAmount", "137.20"},   {"balancePayAmount", "17.00"}, {"phoneWechatpayAmount", "18.00"},
+        {"pettyCash", "200.00"},       {"cardPaid", "155.20"}, // 37.20 + 18.00 + 100.00
+    };
+    for (const auto& [key, value] : figures)
+        EXPECT_EQ(workbench->figureText(QString::fromLatin1(key)), QString::fromLatin1(value)) << key;
+
+    // 150.00 handed over, saved on the shift as the hand-over dialog saves it.
+    const qint64 shift = workbench->handOverInfo()->id.value_or(0);
+    ASSERT_TRUE(QCoro::waitFor(PettyCashService::submitAmount(PettyCashMode::HandOverAmount, shift, 150)).ok);
+    workbench->queryHandOverInfo(false);
+    ASSERT_TRUE(testutil::waitUntil([&] { return workbench->handOverInfo()->handoverAmount == 150.0; }));
+    const HandOverTicketPrintParam ticket = HandOverTicketParamFactory::fromHandOverInfo(
+        *workbench->handOverInfo(), QStringLiteral("Riverside"), QStringLiteral("Lin"), QDateTime::currentDateTime());
+    EXPECT_EQ(ticket.reserveAmount, QStringLiteral("200.00"));
+    EXPECT_EQ(ticket.handoverAmount, QStringLiteral("150.00"));
+    EXPECT_EQ(ticket.preferentialAmount, QStringLiteral("7.12"));
+    EXPECT_EQ(ticket.phoneWeChatPayAmount, QStringLiteral("18.00"));
 }
 
 // The account query names the login phone, also after a restart, when the stored user

@@ -173,6 +173,10 @@ TEST(NumberUtil, MoneyHasTwoDecimalsAndNoneIsZeroOrStaysNone)
     EXPECT_EQ(NumberUtil::money(2.675), QStringLiteral("2.67")); // stored below the half
     EXPECT_EQ(NumberUtil::money(-0.001), QStringLiteral("0.00"));
     EXPECT_EQ(NumberUtil::money(std::nullopt), QStringLiteral("0.00"));
+    // Behind a symbol the minus sign leads.
+    EXPECT_EQ(NumberUtil::money(-14.38, QStringLiteral("¥")), QStringLiteral("-¥14.38"));
+    EXPECT_EQ(NumberUtil::money(49.5, QStringLiteral("RM")), QStringLiteral("RM49.50"));
+    EXPECT_EQ(NumberUtil::money(-0.001, QStringLiteral("¥")), QStringLiteral("¥0.00"));
     EXPECT_EQ(NumberUtil::moneyOrNone(3.0), QStringLiteral("3.00"));
     EXPECT_EQ(NumberUtil::moneyOrNone(std::nullopt), std::nullopt);
     EXPECT_EQ(NumberUtil::fixed(std::nullopt, 3), QStringLiteral("0.000"));

@@ -113,7 +113,28 @@ DemoBackOffice::DemoBackOffice(Json data, QObject* parent)
         _data["invitations"] = Json::array();
     if (!_data.contains("shops") || !_data["shops"].is_array())
         _data["shops"] = Json::array();
-    _takeOut.setOnRefunded([this](const Json& order, const Json& refund) { _cardRefunds.creditMember(order, refund); });
+    _takeOut.setOnRefunded([this](const Json& order, const Json& refund) {
+        _cardRefunds.creditMember(order, refund);
+        // Paid out of the till in cash: the shift counts it.
+        if (refund.value("payWay", Json()) == 1)
+            _cardRefunds.bookCashOut(refund);
+    });
+    _takeOut.setOnStopped([this](const Json& order) { _cardRefunds.bookCashOut(cashOutOf(order)); });
+}
+
+Json DemoBackOffice::cashOutOf(const Json& order) const
+{
+    // The till whose shift is open pays it out (the newest when several are).
+    std::string mac;
+    for (auto it = _handovers.rbegin(); it != _handovers.rend() && mac.empty(); ++it)
+        if ((*it)["signOutTime"].is_null())
+            mac = it->value("macNo", std::string());
+    return Json{
+        {"macNo", mac},
+        {"createTime", QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toStdString()},
+        {"originalOrderNo", order.value("orderNo", Json())},
+        {"refundAmount", order.value("refundAmount", Json(0.0))},
+        {"payWay", 1}};
 }
 
 Json DemoBackOffice::ok(const Json& data)
@@ -627,16 +648,23 @@ DemoBackOffice::Reply DemoBackOffice::route(const QByteArray& method, const QStr
         return {200, ok()};
     }
     if (path == QLatin1String("EsHandover/insertPettyCash")) {
-        if (!_handovers.empty())
-            _handovers.back()["pettyCash"] = body.is_object() ? body.value("pettyCash", Json()) : Json();
+        // The amount may come in the body or in the query; it goes on this terminal's open shift.
+        const Json amount = body.is_object() && body.contains("pettyCash")
+            ? body["pettyCash"]
+            : Json(query.value(QStringLiteral("pettyCash")).toDouble());
+        for (auto it = _handovers.rbegin(); it != _handovers.rend(); ++it)
+            if ((*it)["signOutTime"].is_null() && (*it)["macNo"] == macNo.toStdString()) {
+                (*it)["pettyCash"] = amount;
+                break;
+            }
         return {200, ok()};
     }
     if (path == QLatin1String("EsHandover/updateHandoverAmount")) {
         // The amount may come in the body or in the query.
-        const qint64 id
-            = body.is_object() ? requestIdOf(body.value("id", Json())) : toId(query.value(QStringLiteral("id")));
-        const Json amount = body.is_object() ? body.value("handoverAmount", Json())
-                                             : Json(query.value(QStringLiteral("handoverAmount")).toDouble());
+        const bool inBody = body.is_object() && body.contains("handoverAmount");
+        const qint64 id = inBody ? requestIdOf(body.value("id", Json())) : toId(query.value(QStringLiteral("id")));
+        const Json amount
+            = inBody ? body["handoverAmount"] : Json(query.value(QStringLiteral("handoverAmount")).toDouble());
         for (auto& h : _handovers)
             if (requestIdOf(h.value("id", Json())) == id)
                 h["handoverAmount"] = amount;
@@ -787,12 +815,17 @@ DemoBackOffice::Reply DemoBackOffice::saveOrder(const Json& body)
 {
     if (!body.is_object() || !body.contains("totalPrice"))
         return fail(500, QStringLiteral("Order incomplete"));
+    // A retried save is the same body again; two sales rung up within one second differ in
+    // their amounts.
     const QString key = QString::fromStdString(body.value("macNo", std::string())) + QLatin1Char('|')
-        + QString::fromStdString(body.value("createTime", std::string()));
+        + QString::fromStdString(body.value("createTime", std::string())) + QLatin1Char('|')
+        + QString::fromStdString(body.value("totalPrice", Json()).dump() + '|'
+                                 + body.value("paidAmount", Json()).dump());
     if (const auto found = _savedOrders.constFind(key); found != _savedOrders.constEnd())
         return {200, ok(*found)};
     Json order = body;
     attachLineTaxes(order);
+    order.update(_tables.tableFacts(body));
     const qint64 id = _nextOrderId++;
     order["id"] = id;
     order["orderNo"] = QStringLiteral("XS%1").arg(id, 10, 10, QLatin1Char('0')).toStdString();
@@ -804,12 +837,18 @@ DemoBackOffice::Reply DemoBackOffice::saveOrder(const Json& body)
     const bool member = order.value("memberId", Json()).is_number_integer();
     const Json paidValue = order.value("paidAmount", Json(0.0));
     const double paid = paidValue.is_number() ? paidValue.get<double>() : 0.0;
-    order["point"] = member ? qint64(std::floor(paid)) : 0;
-    // A recharge ("orderType" 2) credits the amount paid in and the gift; a sale books on the member.
-    if (member && order.value("orderType", Json()) == 2)
-        _members.creditRecharge(order);
-    else if (member)
+    const bool recharge = order.value("orderType", Json()) == 2;
+    // Points are earned on sales only: a recharge earns none.
+    order["point"] = member && !recharge ? qint64(std::floor(paid)) : 0;
+    // A recharge ("orderType" 2) credits the amount paid in and the gift, and the order keeps
+    // the stored value it left; a sale books on the member.
+    if (member && recharge) {
+        if (const std::optional<Json> credited = _members.creditRecharge(order))
+            order["memberBalance"]
+                = demo::roundCents(demo::numberOf(*credited, "balance") + demo::numberOf(*credited, "giveBalance"));
+    } else if (member) {
         bookOnMember(order);
+    }
     _savedOrders.insert(key, order);
     _history.addSale(order, key);
     return {200, ok(order)};
@@ -819,10 +858,30 @@ void DemoBackOffice::attachLineTaxes(Json& order) const
 {
     if (!order.contains("detailList") || !order["detailList"].is_array())
         return;
+    // A sale charged without taxes keeps its lines untaxed, whatever the catalogue says.
+    const Json charged = order.value("rateAmount", Json());
+    if (!charged.is_number() || charged.get<double>() <= 0)
+        return;
     const auto number = [](const Json& line, const char* key) {
         const Json v = line.value(key, Json());
         return v.is_number() ? std::optional<double>(v.get<double>()) : std::nullopt;
     };
+    // An order that charged no tax (the shop's tax switch off) has lines without taxes.
+    if (number(order, "rateAmount").value_or(0.0) == 0.0)
+        return;
+    // Taxes are those of the amount before the wipe-zero: each line's price as sold, shared
+    // only the whole-order reduction and the points deduction, as the till reckons it.
+    const auto soldAt = [&number](const Json& line) {
+        return number(line, "discountPrice").value_or(number(line, "price").value_or(0.0));
+    };
+    qint64 goodsCents = 0;
+    for (const Json& line : order["detailList"])
+        if (line.is_object())
+            goodsCents += std::llround(soldAt(line) * number(line, "count").value_or(0.0) * 100.0);
+    const qint64 takenCents = std::llround(number(order, "priceReduce").value_or(0.0) * 100.0)
+        + std::llround(number(order, "pointDeductionAmount").value_or(0.0) * 100.0);
+    const double proportion
+        = goodsCents > 0 ? std::max(double(goodsCents - takenCents) / double(goodsCents), 0.0) : 1.0;
     for (Json& line : order["detailList"]) {
         if (!line.is_object() || line.contains("taxList"))
             continue;
@@ -830,9 +889,8 @@ void DemoBackOffice::attachLineTaxes(Json& order) const
         const Json taxes = goods.is_object() ? goods.value("taxList", Json()) : Json();
         if (!taxes.is_array() || taxes.empty())
             continue;
-        // Each tax on the price the line was sold at, in cents, as the till computes it.
-        const double price = number(line, "averagePrice")
-                                 .value_or(number(line, "discountPrice").value_or(number(line, "price").value_or(0)));
+        // Each tax on that price, in cents; the price kept to 4 places as the till keeps it.
+        const double price = std::round(soldAt(line) * proportion * 10000.0) / 10000.0;
         const double count = number(line, "count").value_or(0.0);
         Json list = taxes;
         qint64 cents = 0;
@@ -955,7 +1013,7 @@ bool DemoBackOffice::handleRequest(const QHttpServerRequest& request, QTcpSocket
         return true;
     }
     // The demo's own door: an online order made on demand.
-    if (path == QLatin1String("/demo/takeout/new")) {
+    if (path == QLatin1String("/demo/takeout/new") || path == QLatin1String("/demo/takeout/settings")) {
         const Json demoBody = rk::parse(request.body()).value_or(Json());
         const std::optional<DemoTakeOutOrders::Reply> made = _takeOut.answer(method, path, {}, demoBody, 0);
         const Reply reply = made ? Reply{made->status, made->body} : fail(405, QStringLiteral("POST only"));

@@ -4,6 +4,7 @@
 #include "DemoOrderHistory.h"
 #include "DemoRefundRules.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -50,12 +51,22 @@ DemoCardRefunds::Reply DemoCardRefunds::markPaid(const Query& query)
     return fail(QStringLiteral("Order not found"));
 }
 
+QString DemoCardRefunds::retryKey(const Json& body)
+{
+    // A retried refund is the same body again; two returns of one sale within one second
+    // differ in their amounts or lines.
+    return QString::fromStdString(body.value("macNo", std::string())) + QLatin1Char('|')
+        + QString::fromStdString(body.value("createTime", std::string())) + QLatin1Char('|')
+        + QString::fromStdString(body.value("originalOrderNo", Json()).dump() + '|'
+                                 + body.value("refundAmount", Json()).dump() + '|'
+                                 + body.value("detailList", Json()).dump());
+}
+
 DemoCardRefunds::Reply DemoCardRefunds::saveRefund(const Json& body)
 {
     if (!body.is_object() || !body.value("refundAmount", Json()).is_number())
         return fail(QStringLiteral("Refund incomplete"));
-    const QString key = QString::fromStdString(body.value("macNo", std::string())) + QLatin1Char('|')
-        + QString::fromStdString(body.value("createTime", std::string()));
+    const QString key = retryKey(body);
     // A retried refund is answered before the rules: its sale is already marked returned.
     if (const auto found = _refunds.constFind(key); found != _refunds.constEnd())
         return {200, ok(*found)};
@@ -76,8 +87,26 @@ DemoCardRefunds::Reply DemoCardRefunds::saveRefund(const Json& body)
     return {200, ok(refund)};
 }
 
+void DemoCardRefunds::takeBackPoints(const Json& sale, const Json& refund)
+{
+    // The points the sale earned on what it keeps stay; those of the money returned go back.
+    const Json memberId = sale.value("memberId", Json());
+    const double earned = demo::numberOf(sale, "point");
+    if (!memberId.is_number_integer() || earned <= 0 || !_data->contains("members"))
+        return;
+    const qint64 paid = demo::toCents(demo::numberOf(sale, "paidAmount"));
+    const qint64 kept = std::max<qint64>(paid - demo::toCents(demo::numberOf(refund, "refundAmount")), 0);
+    const double back = kept == 0 ? earned : std::min(earned, std::floor(paid / 100.0) - std::floor(kept / 100.0));
+    for (Json& m : (*_data)["members"])
+        if (m.value("id", Json()) == memberId) {
+            m["point"] = std::max(demo::numberOf(m, "point") - back, 0.0);
+            return;
+        }
+}
+
 void DemoCardRefunds::creditMember(const Json& sale, const Json& refund)
 {
+    takeBackPoints(sale, refund);
     // Only stored value paid back moves a balance; a cash refund of a stored-value order does not.
     const std::optional<demorefundrules::StoredValueBack> back = demorefundrules::storedValueBack(sale, refund);
     if (!back || !_data->contains("members"))
@@ -89,4 +118,13 @@ void DemoCardRefunds::creditMember(const Json& sale, const Json& refund)
         m["giveBalance"] = double(demo::toCents(demo::numberOf(m, "giveBalance")) + demo::toCents(back->gift)) / 100.0;
         return;
     }
+}
+
+void DemoCardRefunds::bookCashOut(const Json& refund)
+{
+    Json booked = refund;
+    booked["id"] = _nextRefundId++;
+    // Apart from the till's own refunds, so a retried refund body still finds only its own.
+    const QString key = retryKey(refund) + QStringLiteral("|cash out");
+    _refunds.insert(key, booked);
 }

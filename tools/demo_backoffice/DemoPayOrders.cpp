@@ -15,6 +15,18 @@ DemoPayOrders::Reply fail(int code, const QString& message)
         Json{{"code", code}, {"msg", message.toStdString()}, {"message", message.toStdString()}, {"data", nullptr}}};
 }
 
+// A mobile order paid: the app the customer paid with is known from then on ("paySoft" 0
+// WeChat, 1 Alipay), so the shift books it on its line. A scanned code tells the app by its
+// first two digits; a link or a waiting charge is paid with WeChat in the demo.
+void markPaidWith(Json& order, const QString& authCode = QString())
+{
+    order["isPay"] = 1;
+    if (order.value("payWay", Json()) != 2 || order.value("paySoft", Json()).is_number_integer())
+        return;
+    const int prefix = authCode.left(2).toInt();
+    order["paySoft"] = prefix >= 25 && prefix <= 30 ? 1 : 0;
+}
+
 } // namespace
 
 DemoPayOrders::DemoPayOrders(QHash<QString, Json>* orders) : _orders(orders) { }
@@ -41,7 +53,7 @@ bool DemoPayOrders::markPaid(qint64 orderId)
     Json* order = findById(orderId);
     if (!order)
         return false;
-    (*order)["isPay"] = 1;
+    markPaidWith(*order);
     return true;
 }
 
@@ -80,7 +92,7 @@ DemoPayOrders::Reply DemoPayOrders::payStatus(const QString& orderNo)
     _statusQueries.insert(orderNo, seen);
     if (seen < kPaidAtQuery)
         return Reply{200, ok(Json{{"status", 0}, {"payStatus", "DEAL"}})};
-    (*order)["isPay"] = 1;
+    markPaidWith(*order, _authCodes.value(orderNo));
     return Reply{200, ok(Json{{"status", 1}, {"payStatus", "SUCCESS"}})};
 }
 
@@ -92,12 +104,13 @@ DemoPayOrders::Reply DemoPayOrders::scannedPay(const Query& query)
         return fail(500, QStringLiteral("Order not found"));
     const QString code = query.value(QStringLiteral("authCode"));
     if (code == QLatin1String("134567890123450001")) {
-        (*order)["isPay"] = 1;
+        markPaidWith(*order, code);
         return Reply{200, ok()};
     }
     if (code == QLatin1String("134567890123450002")) {
         // The order then reads "DEAL" twice and is paid at the third query.
         _statusQueries.insert(orderNo, 0);
+        _authCodes.insert(orderNo, code);
         return fail(1002, QStringLiteral("Waiting for the customer to enter the payment password"));
     }
     if (code == QLatin1String("134567890123450003"))

@@ -40,4 +40,6 @@ private:
     QHash<QString, Json>* _orders;
     // Status queries seen per order number since its link or its waiting charge.
     QHash<QString, int> _statusQueries;
+    // The code a waiting charge was scanned with, by order number.
+    QHash<QString, QString> _authCodes;
 };

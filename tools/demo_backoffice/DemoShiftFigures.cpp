@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
@@ -90,9 +91,12 @@ void bookOrder(ShiftSums& sums, const Json& order)
         else if (way >= 2 && way <= 4)
             sums.add("rechargePhoneAmount", paid);
     } else {
+        // What the sale's receivable gave off, so that receivable less discount is what was paid.
+        const double total = demo::numberOf(order, "totalPrice");
         sums.count("orderCount");
-        sums.add("orderTotalAmount", demo::numberOf(order, "totalPrice"));
+        sums.add("orderTotalAmount", total);
         sums.add("orderPaidAmount", paid);
+        sums.add("onceCardDiscount", std::max(total - paid, 0.0));
     }
     const Json soft = order.value("paySoft", Json());
     const std::optional<qint64> paySoft = soft.is_number_integer() ? std::optional(soft.get<qint64>()) : std::nullopt;

@@ -205,6 +205,11 @@ Json* DemoTables::desk(qint64 id)
     return nullptr;
 }
 
+const Json* DemoTables::desk(qint64 id) const
+{
+    return const_cast<DemoTables*>(this)->desk(id);
+}
+
 std::optional<DemoTables::Reply> DemoTables::answer(const QByteArray& method, const QString& path, const Query& query,
                                                     const Json& body)
 {
@@ -296,6 +301,8 @@ DemoTables::Reply DemoTables::editStatus(const Json& body)
             if (idOf(order.value("tableId", Json())) != tableId || idOf(order.value("isDelete", Json())) != 1)
                 left.push_back(order);
         _preOrders = left;
+        leaveJointGroup(*d);
+        d = desk(tableId);
     } else {
         if (current == 1)
             (*d)["stime"] = QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss").toStdString();
@@ -449,6 +456,45 @@ DemoTables::Reply DemoTables::editGroupStatus(const Json& body, qint64 status)
             keptOrders.push_back(order);
     _preOrders = keptOrders;
     return {200, ok()};
+}
+
+void DemoTables::leaveJointGroup(Json& table)
+{
+    if (idOf(table.value("isRelation", Json())) != 1)
+        return;
+    const qint64 groupId = idOf(table.value("relationDesk", Json()));
+    table["isRelation"] = 0;
+    table["relationDesk"] = nullptr;
+    table["relationName"] = nullptr;
+    for (const auto& d : _desks)
+        if (idOf(d.value("relationDesk", Json())) == groupId && idOf(d.value("isRelation", Json())) == 1)
+            return;
+    Json kept = Json::array();
+    for (const auto& d : _desks)
+        if (idOf(d.value("id", Json())) != groupId || idOf(d.value("isRelation", Json())) != 3)
+            kept.push_back(d);
+    _desks = kept;
+    Json keptOrders = Json::array();
+    for (const auto& order : _preOrders)
+        if (idOf(order.value("tableId", Json())) != groupId)
+            keptOrders.push_back(order);
+    _preOrders = keptOrders;
+}
+
+Json DemoTables::tableFacts(const Json& order) const
+{
+    const Json* table = order.is_object() ? desk(idOf(order.value("tableId", Json()))) : nullptr;
+    if (!table)
+        return Json::object();
+    qint64 diners = idOf(table->value("dinersNum", Json()));
+    if (idOf(table->value("isRelation", Json())) == 3) {
+        diners = 0;
+        const Json groupId = table->value("id", Json());
+        for (const auto& d : _desks)
+            if (d.value("relationDesk", Json()) == groupId && idOf(d.value("isRelation", Json())) == 1)
+                diners += idOf(d.value("dinersNum", Json()));
+    }
+    return Json{{"tableNumber", table->value("deskName", Json())}, {"dinnerNumber", diners}};
 }
 
 // Served marks of pre-order lines; the counts stay until changed again.

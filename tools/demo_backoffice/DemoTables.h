@@ -25,6 +25,9 @@ public:
     // pre-orders are paid, the table (a joint group all its members, a merged table its
     // group) is checked out. Orders without a table change nothing.
     void checkOutOrder(const Json& order);
+    // What a saved order of the table says of it: its "tableNumber" and "dinnerNumber" (a joint
+    // group's diners are its tables' together); an empty object for an order without a table.
+    Json tableFacts(const Json& order) const;
     // The tables (with the joint groups' own records) and their pre-orders, for the table
     // operations of DemoTableOperations.
     Json& desks() { return _desks; }
@@ -39,10 +42,13 @@ private:
     Reply deletePreOrders(const QString& path);
     Reply editGroupStatus(const Json& body, qint64 status);
     void checkOutTable(qint64 tableId);
+    // A cleared table leaves its joint group; the group goes with its last table.
+    void leaveJointGroup(Json& table);
     Json findPreOrders(const Query& query) const;
     // "OrderPre/getDeskListByCommodityId": the tables whose open pre-orders hold the goods.
     Json desksByCommodity(const Query& query) const;
     Json* desk(qint64 id);
+    const Json* desk(qint64 id) const;
     void addDesks();
     void addPreOrders();
     Json line(qint64 goodsId, double count, const QString& localId) const;

@@ -497,8 +497,12 @@ std::optional<QString> DemoTakeOutOrders::refundRefusal(const Json& order, const
         return QStringLiteral("The refund is more than the order paid");
     if (std::optional<QString> line = takeOutLineRefusal(order, body))
         return line;
-    // The pay way and the stored value, as for the till's own sales.
-    return demorefundrules::refusal(order, body);
+    // The pay way and the stored value, as for the till's own sales; a failed refund gave
+    // nothing back.
+    Json ruled = order;
+    if (order.value("refundFail", Json()) == true)
+        ruled.erase("refundAmount");
+    return demorefundrules::refusal(ruled, body);
 }
 
 DemoReply DemoTakeOutOrders::refund(Json& order, const Json& body)
@@ -554,12 +558,16 @@ DemoReply DemoTakeOutOrders::stopRefund(const Query& query)
     (*order)["isRefund"] = 1;
     if (!order->value("refundAmount", Json()).is_number())
         (*order)["refundAmount"] = order->value("paidAmount", Json(0.0));
+    if (_onStopped)
+        _onStopped(*order);
     return DemoReply{200, ok()};
 }
 
 std::optional<DemoReply> DemoTakeOutOrders::answer(const QByteArray& method, const QString& path, const Query& query,
                                                    const Json& body, qint64 shopId)
 {
+    if (path == QLatin1String("wechat/getMiniproparmSetting") && _settingsWithoutData)
+        return DemoReply{200, ok()};
     if (path == QLatin1String("wechat/getMiniproparmSetting"))
         return DemoReply{200,
                          ok(Json{{"timeOut", kTimeOutMinutes},
@@ -576,6 +584,12 @@ std::optional<DemoReply> DemoTakeOutOrders::answer(const QByteArray& method, con
         if (body.is_object() && body.contains("sendType") && !body["sendType"].is_null())
             sendType = idOf(body["sendType"]);
         return DemoReply{200, Json{{"orderNo", takeOutText(makeNewOrder(source, sendType))}}};
+    }
+    if (path == QLatin1String("/demo/takeout/settings") && method == "POST") {
+        if (!body.is_object() || !body.value("withoutData", Json()).is_boolean())
+            return fail(QStringLiteral("withoutData must be true or false"));
+        _settingsWithoutData = body["withoutData"].get<bool>();
+        return DemoReply{200, Json{{"withoutData", _settingsWithoutData}}};
     }
     if (!path.startsWith(QLatin1String("OrderOffline/")))
         return std::nullopt;

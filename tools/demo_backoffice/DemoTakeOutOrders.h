@@ -38,9 +38,15 @@ public:
     // reaches the member.
     using Refunded = std::function<void(const Json& order, const Json& refund)>;
     void setOnRefunded(Refunded onRefunded) { _onRefunded = std::move(onRefunded); }
+    // Called with the order when a failed refund is stopped and paid out in cash instead.
+    using Stopped = std::function<void(const Json& order)>;
+    void setOnStopped(Stopped onStopped) { _onStopped = std::move(onStopped); }
 
     // 0: mall orders wait for the cashier; 1: the server accepts them itself.
     void setReceipt(qint64 receipt) { _receipt = receipt; }
+    // While on, the takeout settings are answered as a success without data, as a server
+    // between deployments does.
+    void setSettingsWithoutData(bool on) { _settingsWithoutData = on; }
     // Seconds between the orders that arrive while a terminal polls; 0 stops them.
     void setEverySeconds(int seconds) { _everySeconds = seconds; }
 
@@ -80,6 +86,7 @@ private:
     Json _goods;
     Now _now;
     Json _orders = Json::array();
+    bool _settingsWithoutData = false;
     qint64 _receipt = 0;
     int _everySeconds = kDefaultEverySeconds;
     qint64 _nextId = 70001;
@@ -90,4 +97,5 @@ private:
     QHash<QString, Json> _refunds;
     qint64 _nextLineId = 80001;
     Refunded _onRefunded;
+    Stopped _onStopped;
 };

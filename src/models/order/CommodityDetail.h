@@ -11,6 +11,8 @@ struct CommodityDetail {
     std::optional<double> count;
     std::optional<QString> specification;
     std::optional<qint64> commodityId;
+    // The goods' category as the sale sent it; a category-scoped kitchen printer goes by it.
+    std::optional<qint64> categoryId;
     std::optional<qint64> type;
     std::optional<QString> picPath;
     std::optional<QString> unit;
@@ -51,6 +53,7 @@ struct CommodityDetail {
         v("count", count);
         v("specification", specification);
         v("commodityId", commodityId);
+        v("categoryId", categoryId);
         v("type", type);
         v("picPath", picPath);
         v("unit", unit);

@@ -20,6 +20,8 @@ struct RestandPrintParam : TicketPrintBaseParam {
     std::optional<QString> shouldReceiveAmount;
     std::optional<QString> preferentialAmount;
     std::optional<QString> actualReceiveAmount;
+    // The taxes in actualReceiveAmount; none when the bill charges none.
+    std::optional<QString> taxAmount;
 
     template <class V>
     void fields(V& v)
@@ -41,5 +43,6 @@ struct RestandPrintParam : TicketPrintBaseParam {
         v("shouldReceiveAmount", shouldReceiveAmount);
         v("preferentialAmount", preferentialAmount);
         v("actualReceiveAmount", actualReceiveAmount);
+        v("taxAmount", taxAmount);
     }
 };

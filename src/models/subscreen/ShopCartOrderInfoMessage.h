@@ -8,7 +8,8 @@ struct ShopCartOrderInfoMessage {
     std::optional<QString> memberPhone;
     std::optional<double> point;
     std::optional<std::vector<SettleOrderGoodsInfo>> commodities;
-    // Exact sum of the lines' totals; 0 for an empty cart.
+    // What the sale comes to, as the till shows it (taxes in, points deduction off); 0 for an
+    // empty cart.
     std::optional<double> totalAmount;
     // The open table's name; the retail cart leaves it null.
     std::optional<QString> deskNumber;

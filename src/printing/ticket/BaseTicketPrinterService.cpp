@@ -78,7 +78,15 @@ QCoro::Task<> BaseTicketPrinterService::printOn(const TicketPrinterConfiguration
     const qint64 copies = makeUp ? 1 : (kitchen ? getKitChenPrintCount(configuration) : getPrintCount(configuration));
     // The drawer opens on its printer even when that printer prints no copy of this kind.
     const bool drawer = needOpenBox() && configuration.relationMoneyBox.value_or(false);
-    if (copies <= 0 && !drawer)
+    QString text;
+    if (copies > 0) {
+        if (options.isRestaurant)
+            text = kitchen ? createKitChenTicketTemplate(configuration) : createRestaurantTemplate(configuration);
+        else
+            text = kitchen ? createKitChenTicketTemplate(configuration) : createTemplate(configuration);
+    }
+    // A printer with nothing to print and no drawer to open is left alone.
+    if (text.isEmpty() && !drawer)
         co_return;
 
     BaseAdapter* adapter = Printer::adapterFor(configuration.printerType);
@@ -97,13 +105,6 @@ QCoro::Task<> BaseTicketPrinterService::printOn(const TicketPrinterConfiguration
     if (drawer)
         co_await printer.openMoneyBox();
 
-    QString text;
-    if (copies > 0) {
-        if (options.isRestaurant)
-            text = kitchen ? createKitChenTicketTemplate(configuration) : createRestaurantTemplate(configuration);
-        else
-            text = kitchen ? createKitChenTicketTemplate(configuration) : createTemplate(configuration);
-    }
     if (!text.isEmpty()) {
         for (qint64 i = 0; i < copies; ++i) {
             co_await printer.writeWithString(text);

@@ -7,7 +7,8 @@ namespace {
 
 QString typeCaption(qint64 type)
 {
-    static const char* const keys[] = {"str_diandan",  "str_jiadan",      "str_tuidan", "str_chedan",
+    // A returned dish reads as a return in the kitchen, not as a cancelled order.
+    static const char* const keys[] = {"str_diandan",  "str_jiadan",      "str_tuicai", "str_chedan",
                                        "str_zhuantai", "str_jiezhangdan", "str_gaidan", "str_tuidan"};
     if (type < 1 || type > 8)
         return {};
@@ -51,8 +52,7 @@ QString KitchenPrintTemplate::createCashierOrderTemplate() const
     t += getKitchenCommodityData(param.commodities, type == 7);
     if (type == 3 || type == 4) {
         t += s.newLine(1);
-        // The same caption in every language.
-        t += s.createTextLine(QStringLiteral("原因：") + param.refundReason.value_or(QString()));
+        t += s.createTextLine(Messages::text("str_yuanyin") + param.refundReason.value_or(QString()));
     }
     if (isPresent(param.orderRemark)) {
         t += s.newLine(1);

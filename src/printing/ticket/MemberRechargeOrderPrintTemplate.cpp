@@ -33,6 +33,9 @@ QString MemberRechargeOrderPrintTemplate::createTemplate() const
     if (on(A::TYPE_SETTLE_TIME))
         line("str_jiesuanshijian0", p.settleDate);
     line("str_dingdanleixing0", Messages::text(QStringLiteral("str_huiyuanchongzhi")));
+    // How the member paid in, as the sale receipt names it.
+    if (on(A::TYPE_SETTLE_TYPE) && p.payTpye && !p.payTpye->isEmpty())
+        line("str_jiesuanfangshi8", p.payTpye);
     line("str_huiyaunshouji8", p.memberPhone);
     line("str_chongzhijine8", p.rechargeAmount);
     if (on(A::TYPE_MEMBER_RECHARGE_GIVE_AMOUNT))

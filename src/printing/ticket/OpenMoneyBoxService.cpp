@@ -34,7 +34,9 @@ QCoro::Task<> OpenMoneyBoxService::open()
 QCoro::Task<> OpenMoneyBoxService::pulse(QList<TicketPrinterConfiguration> configurations)
 {
     for (const auto& configuration : configurations) {
-        if (configuration.status == PrinterConfigurationStatus::disable)
+        // Only a printer with a drawer behind it has anything to do.
+        if (configuration.status == PrinterConfigurationStatus::disable
+            || !configuration.relationMoneyBox.value_or(false))
             continue;
         BaseAdapter* adapter = Printer::adapterFor(configuration.printerType);
         if (!adapter) {
@@ -45,8 +47,7 @@ QCoro::Task<> OpenMoneyBoxService::pulse(QList<TicketPrinterConfiguration> confi
         Printer printer(adapter, configuration);
         if (co_await printer.connect()) {
             co_await printer.reset();
-            if (configuration.relationMoneyBox.value_or(false))
-                co_await printer.openMoneyBox();
+            co_await printer.openMoneyBox();
         }
         co_await printer.disconnect();
     }

@@ -139,17 +139,12 @@ void OrderPrintTemplate::appendMemberAndFooter(QString& t) const
     appendFooterAd(t, p);
 }
 
-void OrderPrintTemplate::appendMember(QString& t, bool zeroForAbsentBalances) const
+void OrderPrintTemplate::appendMember(QString& t, bool omitAbsentBalances) const
 {
     const PrintStyleHandler& s = printStyleHandler;
     const auto& p = param;
     if (!isPresent(p.memberPhone))
         return;
-    const auto balance = [&](const std::optional<QString>& value) -> std::optional<QString> {
-        if (zeroForAbsentBalances && !value)
-            return QStringLiteral("0.00");
-        return value;
-    };
     if (on(SaleTicketAttr::TYPE_MEMBER_PHONE))
         t += s.createJustifiedTextLine(Messages::text("str_huiyaunshouji8"),
                                        TemplateCommonHandler::formatPhoneNumber(*p.memberPhone));
@@ -157,9 +152,10 @@ void OrderPrintTemplate::appendMember(QString& t, bool zeroForAbsentBalances) co
         t += s.createJustifiedTextLine(Messages::text("str_huoqujifen8"), p.memberGetPoint);
     if (on(SaleTicketAttr::TYPE_DEDUCITON_POINT))
         t += s.createJustifiedTextLine(Messages::text("str_jifendikou8"), p.memberDeductionPoint);
-    if (on(SaleTicketAttr::TYPE_POINT_BALANCE))
-        t += s.createJustifiedTextLine(Messages::text("str_jifenyue8"), balance(p.memberPointBalance));
-    if (on(SaleTicketAttr::TYPE_STROE_VALUE_BALANCE))
-        t += s.createJustifiedTextLine(Messages::text("str_chuzhiyue8"), balance(p.memberStoreValueBalance));
+    // A balance the order does not carry is left out rather than printed as nothing left.
+    if (on(SaleTicketAttr::TYPE_POINT_BALANCE) && (p.memberPointBalance || !omitAbsentBalances))
+        t += s.createJustifiedTextLine(Messages::text("str_jifenyue8"), p.memberPointBalance);
+    if (on(SaleTicketAttr::TYPE_STROE_VALUE_BALANCE) && (p.memberStoreValueBalance || !omitAbsentBalances))
+        t += s.createJustifiedTextLine(Messages::text("str_chuzhiyue8"), p.memberStoreValueBalance);
     t += s.createDividerSingleDashedLine();
 }

@@ -16,7 +16,7 @@ protected:
     void appendGoods(QString& t) const;
     // The member figures under their switches, then a divider; only with a member phone. The
     // online-order ticket prints "0.00" for an absent points or stored-value balance.
-    void appendMember(QString& t, bool zeroForAbsentBalances) const;
+    void appendMember(QString& t, bool omitAbsentBalances) const;
 
     const TicketPrintParam& param;
 

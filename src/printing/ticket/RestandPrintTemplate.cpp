@@ -96,8 +96,12 @@ void RestandPrintTemplate::appendFoot(QString& t) const
     if (!caption.isEmpty())
         t += s.createJustifiedTextLine(Messages::text("str_xiaopiaoleixing8"), caption);
     if (p.type == 8) {
-        if (on(SaleTicketAttr::TYPE_YINGSHOU_AMOUNT))
+        if (on(SaleTicketAttr::TYPE_YINGSHOU_AMOUNT)) {
             t += s.createJustifiedTextLine(Messages::text("str_yingshoujine8"), p.shouldReceiveAmount);
+            // The taxes in the receivable, so that the bill adds up when it charges any.
+            if (isPresent(p.taxAmount))
+                t += s.createJustifiedTextLine(Messages::text("str_print_tax_amount_with_colon"), p.taxAmount);
+        }
         if (on(SaleTicketAttr::TYPE_YOUHUI_AMOUNT))
             t += s.createJustifiedTextLine(Messages::text("str_youhuijine0"), p.preferentialAmount);
         if (on(SaleTicketAttr::TYPE_SHISHOU_AMOUNT)) {

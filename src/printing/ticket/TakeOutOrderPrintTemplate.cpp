@@ -71,7 +71,7 @@ void TakeOutOrderPrintTemplate::appendServing(QString& t) const
     case 0:
         t += s.createTextLine(Messages::text("str_take_out_order_delivery_time") + QStringLiteral(": ")
                               + p.pickUpDate.value_or(QString()));
-        t += s.createTextLine(p.receiverName.value_or(QString()) + p.receiverPhone.value_or(QString()));
+        t += s.createTextLine(Messages::join(p.receiverName.value_or(QString()), p.receiverPhone.value_or(QString())));
         t += s.createTextLine(p.receiverAddress.value_or(QString()));
         break;
     case 1:

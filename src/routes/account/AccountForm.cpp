@@ -30,7 +30,7 @@ CommonEditTextWidget* field(TextEditingController* text, const char* hintKey, Fi
     o.hintText = Messages::text(QString::fromLatin1(hintKey));
     o.isPassword = kind == FieldKind::Password;
     o.showPasswordViewButton = false;
-    o.showRemoveIcon = kind != FieldKind::Password;
+    o.showRemoveIcon = kind != FieldKind::Password || look.passwordClearIcon;
     o.keyboardType = kind == FieldKind::Phone ? TextInputKind::Phone : TextInputKind::Text;
     o.borderRadius = look.framed ? look.radius : 0;
     o.borderWidth = look.framed ? 1 : 0;

@@ -22,9 +22,10 @@ struct FieldLook {
     double radius = 10;
     bool framed = true; // a bordered box; false: a bare line inside a card row
     Qt::Alignment align = Qt::AlignLeft;
+    bool passwordClearIcon = false; // a password field with the clear icon too
 };
 
-// A single-line field with a clear icon (none for passwords, which are obscured).
+// A single-line field with a clear icon (none for passwords unless the look asks for it).
 CommonEditTextWidget* field(TextEditingController* text, const char* hintKey, FieldKind kind, const QString& objectName,
                             const FieldLook& look = {});
 // The code field with the code button at its right end.

@@ -146,11 +146,9 @@ QCoro::Task<RequestOutcome> createShop(const CreateShopParam& shop)
     return requestOutcome(std::move(call));
 }
 
-std::optional<BindedShopInfoModel> readBinding(const Json& data)
+std::optional<BindedShopInfoModel> readBinding(const RequestOutcome& answer)
 {
-    if (data.is_null())
-        return std::nullopt;
-    return fromJson<BindedShopInfoModel>(data);
+    return answer.record<BindedShopInfoModel>();
 }
 
 std::optional<ShopInfoModel> findShop(const Json& data, qint64 shopId)

@@ -44,8 +44,8 @@ QCoro::Task<RequestOutcome> logout();
 // POST "EsShop/add" with the new shop's record.
 QCoro::Task<RequestOutcome> createShop(const CreateShopParam& shop);
 
-// The binding of an answer; none for null data.
-std::optional<BindedShopInfoModel> readBinding(const Json& data);
+// The binding of an answer; none for an answer without one.
+std::optional<BindedShopInfoModel> readBinding(const RequestOutcome& answer);
 // The first shop of the array whose "shopId" (as read, no fallback to "id") is shopId.
 std::optional<ShopInfoModel> findShop(const Json& data, qint64 shopId);
 // The shops to work in: "id" stands in for a null "shopId"; the head office is left out.

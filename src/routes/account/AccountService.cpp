@@ -130,7 +130,7 @@ QCoro::Task<std::optional<BindedShopInfoModel>> AccountService::queryDeviceBindS
         toastFailure(c, o);
         co_return std::nullopt;
     }
-    co_return account::readBinding(o.data);
+    co_return account::readBinding(o);
 }
 
 QCoro::Task<std::optional<ShopInfoModel>> AccountService::queryShopInfoFromList(AccountContext c, qint64 shopId)
@@ -152,8 +152,7 @@ QCoro::Task<bool> AccountService::bindAndEnter(AccountContext c, ShopInfoModel s
         co_return false;
     bool bound = false;
     if (binding.ok) {
-        // Without data the lenient reading gives the whole envelope, which has no "id".
-        const std::optional<BindedShopInfoModel> record = fromJson<BindedShopInfoModel>(binding.data);
+        const std::optional<BindedShopInfoModel> record = binding.record<BindedShopInfoModel>();
         bound = co_await unbindDeviceWithShop(c, record ? record->id.value_or(0) : 0, shopId);
     } else if (binding.code() == QStringLiteral("1203")) {
         // Bound to no shop: no word about it, straight to the binding.

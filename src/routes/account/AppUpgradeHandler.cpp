@@ -6,6 +6,7 @@
 #include "routes/account/AppUpdateDialog.h"
 #include "routes/account/WindowsUpdate.h"
 #include "routes/base/ToastMan.h"
+#include "routes/common/RequestOutcome.h"
 #include "utils/ArithmeticComputor.h"
 #include "utils/MLog.h"
 
@@ -70,9 +71,9 @@ void AppUpgradeHandler::checkAppNewVersion(QWidget* context, bool showUpdateDial
         HttpCall call;
         call.path = QStringLiteral("platform/app/release/getLastAppRelease");
         call.params = Json{{"appType", 1}, {"systemType", 7}};
-        std::optional<Json> data;
+        std::optional<HttpAnswer> data;
         try {
-            data = co_await HttpManager::instance().request(std::move(call));
+            data = co_await HttpManager::instance().answer(std::move(call));
         } catch (const HttpError& error) {
             MLog::d(kUpgradePlace, QStringLiteral("check failed"), error.toString());
         }
@@ -81,8 +82,8 @@ void AppUpgradeHandler::checkAppNewVersion(QWidget* context, bool showUpdateDial
         if (self->_loadingProxy)
             self->_loadingProxy->hideLoading();
         bool found = false;
-        if (data && !data->is_null()) {
-            self->_appVersionInfo = fromJson<AppVersionInfo>(*data);
+        if (data && answerRecordJson(data->data, data->noData)) {
+            self->_appVersionInfo = answerRecord<AppVersionInfo>(data->data, data->noData);
             found = self->checkNewVersion();
             if (found && showDialog && where)
                 self->showUpgradeDialog(where);

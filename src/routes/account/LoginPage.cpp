@@ -104,14 +104,18 @@ QLayout* LoginPage::buildLanguageRow(QWidget* root)
     _language = new QComboBox;
     _language->setObjectName(QStringLiteral("loginLanguage"));
     for (const auto& language : LanguageManager::languageList())
-        _language->addItem(Messages::text(language.nameKey));
+        _language->addItem(LanguageManager::displayName(language));
     _language->setCurrentIndex(LanguageManager::currentLanguageIndex());
     connect(_language, &QComboBox::activated, this, [](int index) { LanguageManager::chooseLanguage(index); });
     SizeAdapter::bind(_language, [this] {
-        _language->setFixedSize(SizeAdapter::w(200), SizeAdapter::w(56));
         QFont f = _language->font();
         f.setPixelSize(SizeAdapter::w(22));
         _language->setFont(f);
+        // Wide enough for the longest name beside the drop-down arrow.
+        int widest = 0;
+        for (int i = 0; i < _language->count(); ++i)
+            widest = std::max(widest, QFontMetrics(f).horizontalAdvance(_language->itemText(i)));
+        _language->setFixedSize(std::max(SizeAdapter::w(200), widest + SizeAdapter::w(30) + 36), SizeAdapter::w(56));
     });
     auto* top = new QHBoxLayout;
     top->addStretch(1);
@@ -195,7 +199,7 @@ void LoginPage::onRefreshState()
         return;
     const auto& languages = LanguageManager::languageList();
     for (int i = 0; i < int(languages.size()) && i < _language->count(); ++i)
-        _language->setItemText(i, Messages::text(languages[size_t(i)].nameKey));
+        _language->setItemText(i, LanguageManager::displayName(languages[size_t(i)]));
     _language->setCurrentIndex(LanguageManager::currentLanguageIndex());
     _phoneField->editor()->setPlaceholderText(Messages::text("str_qsrsjh"));
     _passwordField->editor()->setPlaceholderText(Messages::text("str_qsrmm"));

@@ -13,6 +13,8 @@
 #include "widgets/Theme.h"
 #include "widgets/input/TextEditingController.h"
 
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -50,15 +52,24 @@ QWidget* RegisterPage::buildContentWidget()
         = accountform::label("str_rigistNum", 36, QColor(0xFF303133), QStringLiteral("registerHeading"), true);
     heading->setAlignment(Qt::AlignCenter);
     col->addWidget(heading);
+    // Out of the way while the on-screen keyboard takes the lower part of the screen.
+    if (QInputMethod* keyboard = QGuiApplication::inputMethod()) {
+        heading->setHidden(keyboard->isVisible());
+        connect(keyboard, &QInputMethod::visibleChanged, heading,
+                [heading, keyboard] { heading->setHidden(keyboard->isVisible()); });
+    }
     col->addWidget(accountform::field(_phone, "str_qsrsjh", FieldKind::Phone, QStringLiteral("registerPhone")));
     _codeButton = new SmsCodeButton;
     connect(_codeButton, &SmsCodeButton::requested, this, &RegisterPage::requestCode);
     col->addWidget(accountform::codeRow(
         accountform::field(_code, "str_qsudxyzm", FieldKind::Phone, QStringLiteral("registerCode")), _codeButton));
     col->addWidget(accountform::field(_name, "str_lzsxm", FieldKind::Text, QStringLiteral("registerName")));
-    col->addWidget(accountform::field(_password, "str_qsrmm", FieldKind::Password, QStringLiteral("registerPassword")));
-    col->addWidget(
-        accountform::field(_confirm, "str_qqeurenmima", FieldKind::Password, QStringLiteral("registerConfirm")));
+    accountform::FieldLook withClearIcon;
+    withClearIcon.passwordClearIcon = true;
+    col->addWidget(accountform::field(_password, "str_qsrmm", FieldKind::Password, QStringLiteral("registerPassword"),
+                                      withClearIcon));
+    col->addWidget(accountform::field(_confirm, "str_qqeurenmima", FieldKind::Password,
+                                      QStringLiteral("registerConfirm"), withClearIcon));
 
     auto* confirm = accountform::primaryButton("str_queding", QStringLiteral("registerConfirmButton"));
     connect(confirm, &QPushButton::clicked, this, [this] {

@@ -5,7 +5,9 @@
 #include "routes/account/AccountCodeRequests.h"
 #include "routes/base/Navigator.h"
 #include "widgets/SizeAdapter.h"
+#include "widgets/Theme.h"
 
+#include <QPainter>
 #include <QPointer>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -226,18 +228,37 @@ void UserAgreementPage::loadPictures()
     const int generation = ++_documentGeneration;
     auto fetch = [](QPointer<UserAgreementPage> self, int shownAs, QString name, QUrl url) -> QCoro::Task<> {
         QImage image = co_await accountcode::fetchTermsPicture(url);
-        if (!self || self->_documentGeneration != shownAs || image.isNull())
+        if (!self || self->_documentGeneration != shownAs)
             co_return;
         QTextDocument* shown = self->_view->document();
         const int room = self->_view->viewport()->width() - 2 * int(shown->documentMargin());
-        if (room > 0 && image.width() > room)
+        if (!image.isNull() && room > 0 && image.width() > room)
             image = image.scaledToWidth(room, Qt::SmoothTransformation);
         shown->addResource(QTextDocument::ImageResource, QUrl(name), image);
         shown->markContentsDirty(0, shown->characterCount());
     };
-    for (const QString& name : names)
-        if (const std::optional<QUrl> url = accountcode::termsPictureUrl(name))
+    const QImage loading = loadingPicture();
+    for (const QString& name : names) {
+        if (const std::optional<QUrl> url = accountcode::termsPictureUrl(name)) {
+            // The spinner holds the picture's place until it comes (a failed one leaves none).
+            doc->addResource(QTextDocument::ImageResource, QUrl(name), loading);
             startDetached(fetch(this, generation, name, *url), this, QStringLiteral("loadPictures"));
+        }
+    }
+    doc->markContentsDirty(0, doc->characterCount());
+}
+
+QImage UserAgreementPage::loadingPicture() const
+{
+    const int room = std::max(1, _view->viewport()->width() - 2 * int(_view->document()->documentMargin()));
+    QImage box(room, std::max(1, SizeAdapter::w(480)), QImage::Format_ARGB32_Premultiplied);
+    box.fill(Qt::transparent);
+    QPainter p(&box);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double r = SizeAdapter::width(30);
+    p.setPen(QPen(QColor(Theme::primary), std::max(2.0, r / 6), Qt::SolidLine, Qt::RoundCap));
+    p.drawArc(QRectF(box.width() / 2.0 - r, box.height() / 2.0 - r, 2 * r, 2 * r), 90 * 16, 270 * 16);
+    return box;
 }
 
 #include "moc_UserAgreementPage.cpp"

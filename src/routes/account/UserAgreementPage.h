@@ -5,6 +5,8 @@
 // the document's own host, and dropped in as they come; one that fails leaves the text as is.
 #include "routes/base/BaseTitlePage.h"
 
+class QImage;
+
 class QTextBrowser;
 class QVBoxLayout;
 
@@ -29,6 +31,8 @@ private:
     void getHtmlText();
     void showDocument();
     void loadPictures();
+    // The stand-in of a picture still loading: a spinner in a box 480 high across the text.
+    QImage loadingPicture() const;
 
     QString _htmlText;
     QVBoxLayout* _content = nullptr;

@@ -295,7 +295,13 @@ Route* Navigator::showDialog(QWidget* dialog, bool barrierDismissible, const QCo
     barrier->setGeometry(rect());
     barrier->show();
     barrier->raise();
-    dialog->setFocus();
+    // A field that asked for the focus as the dialog was built or shown keeps it, so the first
+    // key or scan lands in it; otherwise the dialog takes the focus from the page below.
+    QWidget* inside = dialog->focusWidget();
+    if (inside && inside != dialog && dialog->isAncestorOf(inside) && inside->isVisible())
+        inside->setFocus(Qt::OtherFocusReason);
+    else
+        dialog->setFocus();
     emit routesChanged();
     return route;
 }

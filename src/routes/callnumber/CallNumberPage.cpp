@@ -29,11 +29,9 @@ namespace {
 const QString kCallNumberPagePlace = QStringLiteral("CallNumberPage");
 
 // The order of an "OrderOffline/info" answer; none for an answer without an order.
-std::optional<CallNumberOrderInfoBean> reReadOrder(const Json& data)
+std::optional<CallNumberOrderInfoBean> reReadOrder(const RequestOutcome& outcome)
 {
-    if (!data.is_object())
-        return std::nullopt;
-    std::optional<CallNumberOrderInfoBean> order = fromJson<CallNumberOrderInfoBean>(data);
+    std::optional<CallNumberOrderInfoBean> order = outcome.record<CallNumberOrderInfoBean>();
     if (!order || !order->id)
         return std::nullopt;
     return order;
@@ -176,7 +174,7 @@ void CallNumberPage::onOrderInfoAnswer(const RequestOutcome& outcome)
         showFailure(outcome);
         return;
     }
-    const std::optional<CallNumberOrderInfoBean> read = reReadOrder(outcome.data);
+    const std::optional<CallNumberOrderInfoBean> read = reReadOrder(outcome);
     if (!read)
         return; // no order, or one that does not read: nothing changes
     auto order = std::make_shared<CallNumberOrderInfoBean>(*read);

@@ -2,6 +2,7 @@
 
 #include "common/RequestParams.h"
 #include "http/HttpManager.h"
+#include "routes/common/RequestOutcome.h"
 #include "routes/common/ServiceFeedback.h"
 #include "utils/MLog.h"
 #include "utils/SpUtil.h"
@@ -28,10 +29,10 @@ QCoro::Task<std::optional<CommConfigBean>> ManagementService::queryCommonConfig(
     try {
         const Json data = co_await HttpManager::instance().postAsync(
             requestparams::shop(), QStringLiteral("CommConfigManage/getConfigManage"));
-        if (data.is_null())
+        if (!answerRecordJson(data, false))
             co_return std::nullopt;
         ReadError err;
-        auto config = fromJson<CommConfigBean>(data, &err);
+        auto config = answerRecord<CommConfigBean>(data, false, &err);
         if (!config)
             MLog::d(kManagementServicePlace, QStringLiteral("queryCommonConfig"),
                     QString::fromStdString("bad record at " + err.key + ": " + err.reason));

@@ -84,8 +84,9 @@ QCoro::Task<std::optional<EmployeeInfoModel>> MobilePayConfigurationService::que
         MLog::d(kMobilePayConfigurationServicePlace, QStringLiteral("queryMaxDiscount"), outcome.error.toString());
         co_return std::nullopt;
     }
-    // No employee in the answer (the lenient reading then gives the envelope) authorises nobody.
-    if (!outcome.data.is_object() || !outcome.data.contains("id") || outcome.data["id"].is_null()) {
+    // No employee in the answer authorises nobody.
+    if (!answerRecordJson(outcome.data, outcome.noData) || !outcome.data.contains("id")
+        || outcome.data["id"].is_null()) {
         MLog::d(kMobilePayConfigurationServicePlace, QStringLiteral("queryMaxDiscount"),
                 QStringLiteral("no employee in the answer"));
         co_return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "common/RequestParams.h"
 #include "http/HttpManager.h"
+#include "routes/common/RequestOutcome.h"
 #include "routes/common/ServiceFeedback.h"
 #include "utils/MLog.h"
 
@@ -22,10 +23,10 @@ QCoro::Task<std::optional<NumberPlateStatusBean>> NumberPlateService::queryConfi
         const Json data = co_await HttpManager::instance().getAsync(
             QStringLiteral("EsShopSettings/getShopNumberPlateStatus"), requestparams::shop());
         MLog::d(kNumberPlateServicePlace, QStringLiteral("queryConfiguration"), QString::fromStdString(data.dump()));
-        if (data.is_null() || !self)
+        if (!answerRecordJson(data, false) || !self)
             co_return std::nullopt;
         ReadError err;
-        auto status = fromJson<NumberPlateStatusBean>(data, &err);
+        auto status = answerRecord<NumberPlateStatusBean>(data, false, &err);
         if (!status)
             throw std::runtime_error("bad number plate status at " + err.key + ": " + err.reason);
         numberPlateStatus = status;

@@ -3,6 +3,7 @@
 #include "common/Global.h"
 #include "http/HttpManager.h"
 #include "models/ShopModel.h"
+#include "routes/common/RequestOutcome.h"
 #include "routes/common/ServiceFeedback.h"
 #include "utils/MLog.h"
 #include "utils/SpUtil.h"
@@ -18,10 +19,10 @@ QCoro::Task<> ShopInfoQueryService::doQueryAsync()
     try {
         const QString shopId = Global::getShopId() ? QString::number(*Global::getShopId()) : QString();
         const Json data = co_await HttpManager::instance().getAsync(QStringLiteral("EsShop/find/") + shopId);
-        if (data.is_null())
+        if (!answerRecordJson(data, false))
             co_return;
         ReadError err;
-        auto shop = fromJson<ShopInfoBean>(data, &err);
+        auto shop = answerRecord<ShopInfoBean>(data, false, &err);
         if (!shop)
             throw std::runtime_error("bad shop record at " + err.key + ": " + err.reason);
         MLog::d(kShopInfoQueryServicePlace, QStringLiteral("doQueryAsync"), shop->name.value_or(QString()));

@@ -11,6 +11,7 @@
 #include "routes/main/HomePageController.h"
 #include "routes/main/NetworkDelayProbe.h"
 #include "routes/main/ModulePlaceholderPage.h"
+#include "routes/base/MessageCenterPage.h"
 #include "widgets/NetworkImageWidget.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/TabBarItem.h"
@@ -244,6 +245,8 @@ QWidget* HomePage::buildContentWidget()
     for (int i = 0; i < kPageCount; ++i) {
         const PageFactory& factory = factories()[size_t(i)];
         QWidget* page = factory ? factory() : nullptr;
+        if (!page && i == kMessageIndex)
+            page = new MessageCenterPage;
         if (!page)
             page = new ModulePlaceholderPage(pageTitleKey(i));
         _pages << page;

@@ -24,6 +24,7 @@ class HomePage : public BaseKeepAliveWithNoTitlePage {
     Q_OBJECT
 public:
     static constexpr int kPageCount = 9;
+    static constexpr int kMessageIndex = 4; // the messages tab, built here: it needs no other module
     static constexpr int kNavigatorId = 1001;
     static constexpr int kProbeIntervalMs = 10000;
     // The probe gives up after this long, so probes never pile up.

@@ -29,6 +29,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <type_traits>
+
 using memberwidgets::button;
 using memberwidgets::text;
 
@@ -211,6 +213,17 @@ QWidget* MemberArchivesDialog::buildHeader(QWidget* parent)
     return band;
 }
 
+// A cell takes its column's share whatever its text: heads and rows line up, and a text
+// longer than its column goes on a second line.
+template <class W>
+static W* shareCell(W* cell)
+{
+    cell->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    if constexpr (std::is_same_v<W, QLabel>)
+        cell->setWordWrap(true);
+    return cell;
+}
+
 QWidget* MemberArchivesDialog::buildColumnHeader(QWidget* parent)
 {
     auto* box = new QWidget(parent);
@@ -218,8 +231,9 @@ QWidget* MemberArchivesDialog::buildColumnHeader(QWidget* parent)
     auto* row = new QHBoxLayout(box);
     DesignInsets{48, 0, 48, 0}.applyTo(row);
     for (std::size_t i = 0; i < std::size(kShares); ++i)
-        row->addWidget(text(QString(), 20, QColor(0xFF999999), box, Messages::text(QString::fromLatin1(kHeaders[i]))),
-                       kShares[i]);
+        row->addWidget(
+            shareCell(text(QString(), 20, QColor(0xFF999999), box, Messages::text(QString::fromLatin1(kHeaders[i])))),
+            kShares[i]);
     return box;
 }
 
@@ -263,8 +277,8 @@ QWidget* MemberArchivesDialog::buildListItem(int index, QWidget* parent)
     auto* row = new QHBoxLayout(item);
     DesignInsets{48, 0, 48, 0}.applyTo(row);
     for (int i = 0; i < cells.size(); ++i)
-        row->addWidget(text(QString(), 20, QColor(Theme::textDark), item, cells[i]), kShares[i]);
-    auto* cell = new QWidget(item);
+        row->addWidget(shareCell(text(QString(), 20, QColor(Theme::textDark), item, cells[i])), kShares[i]);
+    auto* cell = shareCell(new QWidget(item));
     auto* cellRow = new QHBoxLayout(cell);
     cellRow->setContentsMargins(0, 0, 0, 0);
     cellRow->addWidget(button(

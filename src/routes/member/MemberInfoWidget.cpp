@@ -8,6 +8,7 @@
 #include "routes/common/member/MemberCommonHandler.h"
 #include "routes/common/member/MemberController.h"
 #include "routes/common/member/MemberRequests.h"
+#include "routes/member/MemberPointDeductionDialog.h"
 #include "routes/member/MemberWidgets.h"
 #include "utils/DateFormatUtil.h"
 #include "utils/MLog.h"
@@ -52,8 +53,13 @@ void report(QWidget* pane, const char* step, std::exception_ptr error)
 MemberInfoWidget::MemberInfoWidget(SettleMemberPaneHost host, QWidget* parent) : QWidget(parent), _host(std::move(host))
 {
     setObjectName(QStringLiteral("MemberInfoWidget"));
-    if (const MemberController* controller = MemberController::current(); controller && controller->memberInfo())
+    if (const MemberController* controller = MemberController::current(); controller && controller->memberInfo()) {
         _member = *controller->memberInfo();
+    } else {
+        // The member of a refunded order is only shown: no logout, no points to deduct.
+        _loggedIn = false;
+        _member = _host.memberOfRefund().value_or(MemberInfoBean{});
+    }
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -67,13 +73,24 @@ MemberInfoWidget::MemberInfoWidget(SettleMemberPaneHost host, QWidget* parent) :
     auto* bodyColumn = new QVBoxLayout(body);
     DesignInsets{16, 16, 16, 16}.applyTo(bodyColumn);
     bodyColumn->addWidget(buildFigures());
-    // Shown for the cashier's orientation; they open nothing yet. A narrow pane puts them on
-    // further rows.
+    // The points deduction opens its dialog here as from the member detail; times cards and
+    // recharge open nothing yet. A narrow pane puts the buttons on further rows.
     auto* buttonBox = new QWidget(body);
     auto* buttons = new WrapRowLayout(buttonBox, 8);
-    for (const char* key : {"str_goumaicika", "str_jifendikou", "str_chuzhichonzhi"})
-        buttons->addWidget(memberwidgets::button(
-            QStringLiteral("memberCardAction"), Messages::text(QString::fromLatin1(key)), false, 0, 44, {}, buttonBox));
+    for (const char* key : {"str_goumaicika", "str_jifendikou", "str_chuzhichonzhi"}) {
+        const bool points = qstrcmp(key, "str_jifendikou") == 0 && _loggedIn;
+        std::function<void()> action;
+        if (points)
+            action = [this] {
+                startDetached(MemberPointDeductionDialog::show(this), this, QStringLiteral("pointDeduction"));
+            };
+        QPushButton* button
+            = memberwidgets::button(QStringLiteral("memberCardAction"), Messages::text(QString::fromLatin1(key)), false,
+                                    0, 44, std::move(action), buttonBox);
+        if (points)
+            button->setObjectName(QStringLiteral("memberCardPointDeduction"));
+        buttons->addWidget(button);
+    }
     bodyColumn->addWidget(buttonBox);
     _rows = new QVBoxLayout;
     _rows->setSpacing(SizeAdapter::w(8));
@@ -94,8 +111,10 @@ QWidget* MemberInfoWidget::buildHeader()
     DesignInsets{16, 16, 16, 16}.applyTo(column);
     auto* top = new QHBoxLayout;
     top->addStretch(1);
-    top->addWidget(memberwidgets::button(
-        QStringLiteral("memberCardLogout"), Messages::text("str_tuichu"), false, 96, 40, [this] { logout(); }, header));
+    if (_loggedIn)
+        top->addWidget(memberwidgets::button(
+            QStringLiteral("memberCardLogout"), Messages::text("str_tuichu"), false, 96, 40, [this] { logout(); },
+            header));
     column->addLayout(top);
     auto* avatar = new NetworkImageWidget(128, 128, 64, _member.imageUrl.value_or(QString()), header);
     avatar->setPlaceholder(QStringLiteral("images/icon_account_default.jpg"));

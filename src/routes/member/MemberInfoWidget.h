@@ -36,6 +36,8 @@ private:
 
     SettleMemberPaneHost _host;
     MemberInfoBean _member;
+    // False for the card of a refunded order's member.
+    bool _loggedIn = true;
     std::vector<MemberInfoAttrBean> _attrBeans;
     std::vector<MemberInfoAttrShowInfoBean> _showAttrBeans;
     MemberInfoStatisticsInfoBean _statistics;

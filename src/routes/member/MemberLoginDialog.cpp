@@ -177,14 +177,16 @@ QWidget* MemberLoginDialog::buildInputLabel(QWidget* parent)
 
 QWidget* MemberLoginDialog::buildKeyBoard(QWidget* parent)
 {
-    // No digit limit and no decimals: the point key stays blank.
+    // No digit limit and no decimals: the point key stays blank; "00" beside the 0.
+    NumberKeyBoardOptions options;
+    options.doubleZero = true;
     _keyboard = new NumberKeyBoardWidget(
         _keyboardController,
         [this](const QString& typed) {
             _input->setText(typed);
             update();
         },
-        0, [this] { login(); }, NumberKeyBoardOptions{}, parent);
+        0, [this] { login(); }, options, parent);
     _keyboard->setObjectName(QStringLiteral("memberLoginKeyboard"));
     return _keyboard;
 }

@@ -124,9 +124,7 @@ void MemberPointDeductionDialog::queryPointDeductionAmount()
         ToastMan::show(Messages::text("str_qsrdhjf"), this);
         return;
     }
-    const MemberController* member = MemberController::current();
-    const double owned = member && member->memberInfo() ? member->memberInfo()->point.value_or(0.0) : 0.0;
-    if (double(*points) > owned) {
+    if (moreThanOwned(*points)) {
         ToastMan::show(Messages::text("str_jfyebz"), this);
         return;
     }
@@ -161,10 +159,19 @@ void MemberPointDeductionDialog::queryPointDeductionAmount()
     startDetached(query(this, *points), this, QStringLiteral("queryPointRule"));
 }
 
+bool MemberPointDeductionDialog::moreThanOwned(qint64 points)
+{
+    const MemberController* member = MemberController::current();
+    const double owned = member && member->memberInfo() ? member->memberInfo()->point.value_or(0.0) : 0.0;
+    return double(points) > owned;
+}
+
 void MemberPointDeductionDialog::goDeduction()
 {
     if (!deductionPoint) {
-        ToastMan::show(Messages::text("str_qsrdhjf"), this);
+        // Points typed beyond the balance are refused as such, not as missing.
+        const std::optional<qint64> typed = SafeUtil::stringToIntMaybeNull(_points->text());
+        ToastMan::show(Messages::text(typed && moreThanOwned(*typed) ? "str_jfyebz" : "str_qsrdhjf"), this);
         return;
     }
     if (!deductionAmount || *deductionAmount <= 0) {

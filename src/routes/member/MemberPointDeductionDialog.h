@@ -38,6 +38,8 @@ protected:
     void dispose() override;
 
 private:
+    // More than the logged-in member's points (none counts as 0).
+    static bool moreThanOwned(qint64 points);
     RawKeyboardTextFieldController* findFocusController() const;
     void syncKeyboard();
     void redraw();

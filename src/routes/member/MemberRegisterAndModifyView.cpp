@@ -88,6 +88,8 @@ QWidget* MemberRegisterAndModifyDialog::buildChildWidget()
     auto* scroll = new QScrollArea(content);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    // The two columns share the form's width on any screen: the form scrolls down, never sideways.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* body = new QWidget;
     auto* bodyColumn = new QVBoxLayout(body);
     auto* avatar = new NetworkImageWidget(184, 184, 92, QString(), body);
@@ -98,6 +100,8 @@ QWidget* MemberRegisterAndModifyDialog::buildChildWidget()
     bodyColumn->addWidget(avatar, 0, Qt::AlignHCenter);
     _grid = new QGridLayout;
     _grid->setHorizontalSpacing(SizeAdapter::w(8));
+    _grid->setColumnStretch(0, 1);
+    _grid->setColumnStretch(1, 1);
     bodyColumn->addLayout(_grid);
     bodyColumn->addStretch(1);
     scroll->setWidget(body);
@@ -130,8 +134,11 @@ void MemberRegisterAndModifyDialog::rebuildRows()
     }
     _avatar->setVisible(!_rows.empty());
     QWidget* parent = _grid->parentWidget();
-    for (std::size_t i = 0; i < _rows.size(); ++i)
-        _grid->addWidget(buildRow(_rows[i], parent), int(i / 2), int(i % 2));
+    for (std::size_t i = 0; i < _rows.size(); ++i) {
+        QWidget* row = buildRow(_rows[i], parent);
+        row->setSizePolicy(QSizePolicy::Ignored, row->sizePolicy().verticalPolicy());
+        _grid->addWidget(row, int(i / 2), int(i % 2));
+    }
 }
 
 QWidget* MemberRegisterAndModifyDialog::buildRow(const MemberInfoAttrBean& field, QWidget* parent)
@@ -162,6 +169,9 @@ QWidget* MemberRegisterAndModifyDialog::buildGenderChoice(QWidget* parent)
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
     const bool male = _member && _member->sex == QStringLiteral("1");
+    // Female shows chosen whenever male is not: a form without a gender keeps what it shows.
+    if (_member && _member->sex.value_or(QString()).isEmpty())
+        _member->sex = QStringLiteral("0");
     const MemberInfoAttrBean field = MemberAtrrInfoHandler::createAttrBean(QString(), QStringLiteral("sex"), 1, 1);
     row->addWidget(button(
         QStringLiteral("memberFormMale"), Messages::text("str_lan"), male, 100, 48,

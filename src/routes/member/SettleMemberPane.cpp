@@ -48,7 +48,7 @@ void SettleMemberPane::rebuild()
         _face->deleteLater();
     }
     const MemberController* controller = MemberController::current();
-    if (controller && controller->isMemberLogin() && controller->memberInfo())
+    if ((controller && controller->isMemberLogin() && controller->memberInfo()) || _host.memberOfRefund())
         _face = new MemberInfoWidget(_host, this);
     else
         _face = new MemberLoginWidget(_host, this);

@@ -15,10 +15,11 @@ public:
     explicit SettleMemberPane(SettleMemberPaneHost host, QWidget* parent = nullptr);
 
     QWidget* face() const { return _face; }
-
-private:
+    // Shows the face for the member now: the logged-in member's card, the card of the member
+    // being refunded, or the login.
     void rebuild();
 
+private:
     SettleMemberPaneHost _host;
     TextFieldController* _ownField = nullptr;
     QWidget* _face = nullptr;

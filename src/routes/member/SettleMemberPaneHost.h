@@ -1,6 +1,8 @@
 #pragma once
 // What the settlement's member pane asks of the settlement it sits in. The settlement page
 // fills it from its controller and its member login field when it builds the pane.
+#include "models/member/MemberInfoBean.h"
+
 #include <QString>
 
 #include <functional>
@@ -19,8 +21,11 @@ struct SettleMemberPaneHost {
     std::function<QWidget*(QWidget* parent, std::function<void()> onSubmit)> buildField;
     std::function<QString()> fieldText;
     std::function<void()> clearField;
+    // The member of the order being refunded, once found; shown without logging in.
+    std::function<std::optional<MemberInfoBean>()> refundMember;
 
     bool refund() const { return isRefund && isRefund(); }
     bool memberRecharge() const { return isMemberRecharge && isMemberRecharge(); }
     bool memberOperationEnabled() const { return !enableMemberOperation || enableMemberOperation(); }
+    std::optional<MemberInfoBean> memberOfRefund() const { return refundMember ? refundMember() : std::nullopt; }
 };

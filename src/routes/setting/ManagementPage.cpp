@@ -46,8 +46,8 @@ ManagementPage::ManagementPage(QWidget* parent) : BaseNoTitlePage(parent)
         _callNumberOn = config->isCalling();
         connect(config, &CashierConfigurationService::isCallingChanged, this, [this](bool on) {
             _callNumberOn = on;
-            if (isBuildFinish())
-                redrawTiles();
+            // Built already, though maybe never shown yet: the shell builds its pages early.
+            redrawTiles();
         });
     }
 }
@@ -96,11 +96,11 @@ void ManagementPage::redrawTiles()
          "images/icon_goods_storage_pickup.png"},
     };
     if (_callNumberOn && callingType == 1) {
-        shown.append(TileInfo{Tile::KitchenDisplay, "tile_kitchenDisplay", QStringLiteral("后厨显示"),
+        shown.append(TileInfo{Tile::KitchenDisplay, "tile_kitchenDisplay", Messages::text("str_kitchen_display_tile"),
                               "images/icon_goods_storage_pickup.png"});
     }
     if (_callNumberOn)
-        shown.append(TileInfo{Tile::TakeMeal, "tile_takeMeal", QStringLiteral("取餐屏"),
+        shown.append(TileInfo{Tile::TakeMeal, "tile_takeMeal", Messages::text("str_take_meal_screen_tile"),
                               "images/icon_goods_storage_pickup.png"});
     constexpr int kColumns = 4;
     for (qsizetype i = 0; i < shown.size(); ++i) {
@@ -144,8 +144,10 @@ void ManagementPage::onTapTile(Tile tile)
         case Tile::Pickup:
             page = new SettingPlaceholderPage(QStringLiteral("str_member_goods_storage_pickup"), true);
             break;
-        case Tile::KitchenDisplay: page = new SettingPlaceholderPage(QStringLiteral("后厨显示"), true, true); break;
-        default: page = new SettingPlaceholderPage(QStringLiteral("取餐屏"), true, true); break;
+        case Tile::KitchenDisplay:
+            page = new SettingPlaceholderPage(QStringLiteral("str_kitchen_display_tile"), true);
+            break;
+        default: page = new SettingPlaceholderPage(QStringLiteral("str_take_meal_screen_tile"), true); break;
         }
     }
     // Storage pages cover the settings menu; the call-number screens the home menu too.

@@ -132,7 +132,10 @@ QCoro::Task<> TakeOutNewOrderPullWorker::executeTask()
         co_return;
     const TakeOutSettingModel settings = *_settings;
     const QDate today = Clock::today();
-    const QDate from = _lastPollDay.isValid() && _lastPollDay < today ? _lastPollDay : today;
+    // The first poll of a new day reaches back to the last answered day, but never beyond
+    // yesterday: after days without an answer, older unread orders are not printed now.
+    const QDate from
+        = _lastPollDay.isValid() && _lastPollDay < today ? std::max(_lastPollDay, today.addDays(-1)) : today;
     const QueryTakeOutOrdersParam query = takeoutrequests::pollQuery(from, today);
     const RequestOutcome poll = co_await takeoutrequests::queryOrders(query);
     if (!self || _released)

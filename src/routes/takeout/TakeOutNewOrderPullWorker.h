@@ -53,7 +53,8 @@ private:
     bool _started = false;
     bool _released = false;
     int _delayMs = kTickMs;
-    // The day of the last poll that was answered: the first poll of a new day reaches back to it.
+    // The day of the last poll that was answered: the first poll of a new day reaches back to
+    // it, at most to yesterday.
     QDate _lastPollDay;
     // Orders seen in this run, for when the store would not keep them.
     QSet<QString> _seenInRun;

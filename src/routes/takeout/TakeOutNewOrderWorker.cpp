@@ -74,9 +74,9 @@ QCoro::Task<> TakeOutNewOrderWorker::queryOrderInfo(TakeOutOrderModel row)
     if (!self)
         co_return;
     noteOutcome(answer, QStringLiteral("queryOrderInfo"));
-    if (!answer.ok || !answer.data.is_object())
+    std::optional<TakeOutOrderDetailModel> detail = answer.record<TakeOutOrderDetailModel>();
+    if (!answer.ok)
         co_return;
-    std::optional<TakeOutOrderDetailModel> detail = fromJson<TakeOutOrderDetailModel>(answer.data);
     if (!detail) {
         MLog::d(kTakeOutNewOrderWorkerPlace, QStringLiteral("unreadable order"), row.orderNo.value_or(QString()));
         co_return;

@@ -133,8 +133,9 @@ void TakeOutOrderDetailsPage::onOrderLoaded(const RequestOutcome& answer)
         answer.toastFailure(this);
         return;
     }
-    if (answer.data.is_object()) {
-        std::optional<TakeOutOrderDetailModel> order = fromJson<TakeOutOrderDetailModel>(answer.data);
+    // An answer without an order keeps the order shown.
+    if (answerRecordJson(answer.data, answer.noData)) {
+        std::optional<TakeOutOrderDetailModel> order = answer.record<TakeOutOrderDetailModel>();
         if (!order) {
             ToastMan::showRequestFailed(this);
             return;
@@ -193,25 +194,34 @@ void TakeOutOrderDetailsPage::queryTakeOutSetting()
 void TakeOutOrderDetailsPage::setupTimer(qint64 remaining)
 {
     cancelCountdown();
-    // Whole seconds, counted against the clock so a slow tick does not stretch the time.
-    _deadlineMs = Clock::nowMs() + remaining / 1000 * 1000;
+    // Counted from the deadline, so a late tick neither stretches nor shortens the time.
+    _deadlineMs = Clock::nowMs() + remaining;
     _countdown = new QTimer(this);
     _countdown->setObjectName(QStringLiteral("takeOutCountdown"));
-    _countdown->setInterval(1000);
+    _countdown->setSingleShot(true);
     connect(_countdown, &QTimer::timeout, this, &TakeOutOrderDetailsPage::onCountdownTick);
-    _countdown->start();
+    _countdown->start(countdownStepMs(remaining));
+}
+
+qint64 TakeOutOrderDetailsPage::countdownStepMs(qint64 left)
+{
+    const qint64 part = left % 1000;
+    return part > 0 ? part : 1000;
 }
 
 void TakeOutOrderDetailsPage::onCountdownTick()
 {
-    const qint64 left = (_deadlineMs - Clock::nowMs()) / 1000 * 1000;
+    const qint64 left = _deadlineMs - Clock::nowMs();
     if (left <= 0) {
         cancelCountdown();
         setupOrderTimeOut();
         return;
     }
-    _acceptButtonText = TakeOutOrderCommonHandler::getOrderTimerStr(Messages::text("str_jiedan"), left);
+    // The seconds begun are shown: the last one reads 00:00:01 until the deadline.
+    const qint64 shown = (left + 999) / 1000 * 1000;
+    _acceptButtonText = TakeOutOrderCommonHandler::getOrderTimerStr(Messages::text("str_jiedan"), shown);
     redrawAcceptButton();
+    _countdown->start(countdownStepMs(left));
 }
 
 void TakeOutOrderDetailsPage::setupOrderTimeOut()

@@ -61,6 +61,8 @@ private:
     void queryTakeOutSetting();
     void setupTimer(qint64 remainingMs);
     void onCountdownTick();
+    // From left ms to the deadline, the time until the shown second changes.
+    static qint64 countdownStepMs(qint64 left);
     void setupOrderTimeOut();
     void cancelCountdown();
     // Sends a step (after its question, when it has one); reloads and tells the list on success.

@@ -10,6 +10,7 @@
 #include "routes/order/service/OrderManagementPrinterHandler.h"
 #include "routes/takeout/TakeOutOrderCommonHandler.h"
 #include "utils/ArithmeticComputor.h"
+#include "utils/Clock.h"
 #include "utils/MLog.h"
 #include "utils/NumberUtil.h"
 
@@ -82,8 +83,7 @@ void fillTakeOutMember(TicketPrintParam& p, const TakeOutOrderDetailModel& order
     p.memberPhone = order.customerPhone;
     p.memberGetPoint = QString::number(order.point.value_or(0));
     p.memberDeductionPoint = QString::number(order.pointDeduction.value_or(0));
-    p.memberPointBalance = QStringLiteral("0");
-    p.memberStoreValueBalance = QStringLiteral("0.00");
+    // An online order does not carry the member's balances: the ticket leaves them out.
 }
 
 std::vector<TicketPrintGoodsInfoBean> receiptLines(const TakeOutOrderCommonHandler::Lines& lines, bool refund)
@@ -172,6 +172,8 @@ KitchenTicketParam TakeOutOrderPrintHandler::kitchenParam(TakeOutOrderDetailMode
         = TakeOutOrderCommonHandler::filterOrderGoodsList(&order).value_or(TakeOutOrderCommonHandler::Lines{});
     KitchenTicketParam k;
     fillTakeOutHead(k, order, heading);
+    // The kitchen ticket's "Printing time" is now, not when the order was made.
+    k.settleDate = Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     k.isNeedPrint = true;
     k.isOpenBox = false;
     k.deskNumber = order.deskName;

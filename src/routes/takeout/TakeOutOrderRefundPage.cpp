@@ -193,6 +193,14 @@ void TakeOutOrderRefundPage::refundGuide()
         return;
     _busy = true;
     auto run = [](QPointer<TakeOutOrderRefundPage> self, bool guide) -> QCoro::Task<> {
+        QCoro::Task<bool> reading = self->readBackLostRefund();
+        const bool goOn = co_await std::move(reading);
+        if (!self || self->isDisposed())
+            co_return;
+        if (!goOn) {
+            self->_busy = false;
+            co_return;
+        }
         const double amount = self->_state.computeTotalAmount();
         if (guide) {
             QCoro::Task<std::optional<int>> asking = TakeOutRefundGuideDialog::show(self, amount);
@@ -220,6 +228,23 @@ void TakeOutOrderRefundPage::refundGuide()
     startDetached(run(this, status == 5 || status == 10), this, QStringLiteral("refundGuide"));
 }
 
+QCoro::Task<bool> TakeOutOrderRefundPage::readBackLostRefund()
+{
+    if (!TakeOutOrderRefundService::refundUnknown(_state.orderDetailBean.orderNo.value_or(QString())))
+        co_return true;
+    QPointer<TakeOutOrderRefundPage> self(this);
+    QCoro::Task<std::optional<bool>> reading = TakeOutOrderRefundService::readBack(this, _state.orderDetailBean);
+    const std::optional<bool> unchanged = co_await std::move(reading);
+    if (!self || self->isDisposed())
+        co_return false;
+    if (unchanged == false) {
+        // The refund (or another) went through: the order's page shows it as it now stands.
+        closeRefunded();
+        co_return false;
+    }
+    co_return unchanged.value_or(false); // not read: still unknown
+}
+
 QCoro::Task<> TakeOutOrderRefundPage::refundWithOriginalWay()
 {
     QPointer<TakeOutOrderRefundPage> self(this);
@@ -233,8 +258,11 @@ QCoro::Task<> TakeOutOrderRefundPage::refundWithOriginalWay()
     const bool refunded = co_await std::move(posting);
     if (!self || self->isDisposed())
         co_return;
-    if (refunded)
+    if (refunded) {
         self->closeRefunded();
+    } else if (TakeOutOrderRefundService::noteUnanswered(self->_state.orderDetailBean.orderNo.value_or(QString()))) {
+        ToastMan::show(Messages::text(QStringLiteral("str_refund_not_confirmed")), self);
+    }
 }
 
 QCoro::Task<> TakeOutOrderRefundPage::refundWithCash()
@@ -256,8 +284,16 @@ QCoro::Task<> TakeOutOrderRefundPage::orderRefundOriginalWayChangeToCash()
 {
     QPointer<TakeOutOrderRefundPage> self(this);
     const QString orderNo = _state.orderDetailBean.orderNo.value_or(QString());
+    // Taken now: the receipt shows the refund as it stood when the cashier confirmed it.
+    const TakeOutOrderDetailModel order = _state.orderDetailBean;
+    const double refund = _state.computeTotalAmount();
+    const TakeOutOrderRefundState::Lines selected = _state.getSelectedRefundGoodsList();
+    const bool whole = _state.isWholeOrderRefund();
     QCoro::Task<bool> stopping = TakeOutOrderRefundService::stopRefund(this, orderNo);
     const bool stopped = co_await std::move(stopping);
+    // The money went out of the till in cash: its refund receipt, as for any refund.
+    if (stopped)
+        TakeOutOrderRefundService::printCashRefund(order, refund, selected, whole);
     if (!self || self->isDisposed())
         co_return;
     if (stopped)

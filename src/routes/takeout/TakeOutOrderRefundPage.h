@@ -46,6 +46,9 @@ private:
     void onRowDeleted(const TakeOutCommodityVOS& line);
     void refreshBottom();
 
+    // After a lost channel refund the order is read back before anything else: true when the
+    // page may go on (the order stands as it was).
+    QCoro::Task<bool> readBackLostRefund();
     QCoro::Task<> refundWithOriginalWay();
     QCoro::Task<> refundWithCash();
     QCoro::Task<> orderRefundOriginalWayChangeToCash();

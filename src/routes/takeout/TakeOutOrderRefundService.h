@@ -8,6 +8,7 @@
 // so the server answers it with the first refund instead of refunding twice.
 #include "models/SettleInfoParam.h"
 #include "models/order/RefundSettleMakeOrderParam.h"
+#include "models/order/SettleOrderInfoBean.h"
 #include "models/takeout/TakeOutOrderDetailModel.h"
 
 #include <QCoroTask>
@@ -42,7 +43,19 @@ public:
     // order's delivery fee for a whole refund); true once the server has refunded.
     static QCoro::Task<bool> refundWithOriginalWay(QWidget* page, TakeOutOrderDetailModel order,
                                                    RefundSettleMakeOrderParam body, bool whole);
+    // After a channel refund that did not come back: when its post went unanswered (it may
+    // have gone through), marks the order until it is read back; true when marked.
+    static bool noteUnanswered(const QString& orderNo);
+    static bool refundUnknown(const QString& orderNo);
+    // The marked order read again: true when it stands as held (nothing was refunded), false
+    // when it changed; none when it could not be read (toasted over page), and it stays marked.
+    static QCoro::Task<std::optional<bool>> readBack(QWidget* page, TakeOutOrderDetailModel held);
     // GET "OrderOffline/take-out-food-stop-refund-order" {"refundOrderNo"}; a failure is
     // toasted over page. True once stopped.
     static QCoro::Task<bool> stopRefund(QWidget* page, QString orderNo);
+    // The receipt of a failed channel refund paid out in cash instead: the order's refund (or
+    // refund, when the order names none) in cash, with the selected lines; whole: with the fee.
+    static SettleOrderInfoBean cashRefundReceipt(const TakeOutOrderDetailModel& order, double refund,
+                                                 const Lines& selected);
+    static void printCashRefund(const TakeOutOrderDetailModel& order, double refund, const Lines& selected, bool whole);
 };

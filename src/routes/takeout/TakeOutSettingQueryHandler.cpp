@@ -13,8 +13,8 @@ QCoro::Task<TakeOutSettingQueryHandler::Answer> TakeOutSettingQueryHandler::quer
 {
     Answer answer;
     answer.outcome = co_await takeoutrequests::querySetting();
-    if (answer.outcome.ok && answer.outcome.data.is_object()) {
-        answer.settings = fromJson<TakeOutSettingModel>(answer.outcome.data);
+    if (answer.outcome.ok) {
+        answer.settings = answer.outcome.record<TakeOutSettingModel>();
         if (!answer.settings)
             MLog::d(QStringLiteral("TakeOutSettingQueryHandler"), QStringLiteral("unreadable settings"),
                     QString::fromStdString(answer.outcome.data.dump()));

@@ -145,7 +145,7 @@ QCoro::Task<> CommonLogoutAndUnbindService::run(HandOverContext c, bool needUnBi
         }
         co_return;
     }
-    auto record = std::make_shared<std::optional<HandOverInfoModel>>(handover::readRecord(query.data));
+    auto record = std::make_shared<std::optional<HandOverInfoModel>>(handover::readRecord(query));
 
     handover::openCashDrawer();
     if (amountSwitchOn(c)) {

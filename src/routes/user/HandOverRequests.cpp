@@ -55,19 +55,9 @@ QCoro::Task<HandOverOutcome> logout()
     return account::logout();
 }
 
-bool isEmptyAnswer(const Json& data)
+std::optional<HandOverInfoModel> readRecord(const HandOverOutcome& answer)
 {
-    if (data.is_null())
-        return true;
-    return data.is_object() && (data.contains("code") || data.contains("status")) && data.contains("data")
-        && data["data"].is_null();
-}
-
-std::optional<HandOverInfoModel> readRecord(const Json& data)
-{
-    if (!data.is_object() || isEmptyAnswer(data))
-        return std::nullopt;
-    return fromJson<HandOverInfoModel>(data);
+    return answer.record<HandOverInfoModel>();
 }
 
 void setTicketPrinter(std::function<void(const HandOverTicketPrintParam&)> printer)

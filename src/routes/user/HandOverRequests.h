@@ -24,12 +24,8 @@ QCoro::Task<HandOverOutcome> signOff();
 // POST "logout".
 QCoro::Task<HandOverOutcome> logout();
 
-// The lenient reading gives the whole envelope when its "data" is null;
-// such an answer carries no record.
-bool isEmptyAnswer(const Json& data);
-
-// The record of a successful query; none when the answer holds no object.
-std::optional<HandOverInfoModel> readRecord(const Json& data);
+// The record of a successful query; none when the answer holds none.
+std::optional<HandOverInfoModel> readRecord(const HandOverOutcome& answer);
 
 // Printing and the cash drawer live in a later folder; the application hands them in.
 // Both start their work and return at once; without them nothing is printed or opened.

@@ -125,6 +125,18 @@ void ModifyPhoneNumberStepOnePage::onNewPhone(const QString& phone)
                   QStringLiteral("phoneChangedLogout"));
 }
 
+void ModifyPhoneNumberStepOnePage::onPause()
+{
+    BaseTitlePage::onPause();
+    KeyboardUtil::hide();
+}
+
+void ModifyPhoneNumberStepOnePage::hideEvent(QHideEvent* event)
+{
+    BaseTitlePage::hideEvent(event);
+    KeyboardUtil::hide();
+}
+
 void ModifyPhoneNumberStepOnePage::dispose()
 {
     KeyboardUtil::hide();

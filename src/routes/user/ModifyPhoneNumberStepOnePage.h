@@ -24,6 +24,9 @@ protected:
     bool hideBackWidget() const override { return true; }
     void initState() override;
     void onRefreshState() override;
+    // Covered by another page, or its pane hidden: the keyboard goes with it.
+    void onPause() override;
+    void hideEvent(QHideEvent* event) override;
     void dispose() override;
 
 private:

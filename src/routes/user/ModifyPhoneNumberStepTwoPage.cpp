@@ -90,6 +90,18 @@ void ModifyPhoneNumberStepTwoPage::submit()
     startDetached(run(this, phone, std::move(request)), this, QStringLiteral("submit"));
 }
 
+void ModifyPhoneNumberStepTwoPage::onPause()
+{
+    BaseTitlePage::onPause();
+    KeyboardUtil::hide();
+}
+
+void ModifyPhoneNumberStepTwoPage::hideEvent(QHideEvent* event)
+{
+    BaseTitlePage::hideEvent(event);
+    KeyboardUtil::hide();
+}
+
 void ModifyPhoneNumberStepTwoPage::dispose()
 {
     KeyboardUtil::hide();

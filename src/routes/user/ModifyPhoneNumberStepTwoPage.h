@@ -20,6 +20,9 @@ protected:
     QString buildTitleString() override;
     QWidget* buildContentWidget() override;
     void onRefreshState() override;
+    // Covered by another page, or its pane hidden: the keyboard goes with it.
+    void onPause() override;
+    void hideEvent(QHideEvent* event) override;
     void dispose() override;
 
 private:

@@ -135,7 +135,8 @@ void UserCenterPage::redrawMenu()
         {"str_tanqianxiang", "images/icon_user_center_open_box.png", {}, 2},
         {"str_touxiang", "images/icon_user_center_head_portrait.png", {}, 3},
         {"str_shenri", "images/icon_user_center_birthday.png", a.birthday.value_or(QString()), 5},
-        {"str_xinbie", "images/icon_user_center_gender.png", sex, 6},
+        {"str_xinbie", a.sex == 2 ? "images/icon_user_center_gender_female.png" : "images/icon_user_center_gender.png",
+         sex, 6},
         {"str_shoujihao", "images/icon_user_center_phone_number.png", phone, 7},
         {"str_xiugaimima", "images/icon_user_center_modify_pwd.png", {}, 9},
     };

@@ -18,9 +18,7 @@ QCoro::Task<AccountInfoAnswer> queryAccountInfo()
     call.params["username"] = Global::getUserPhone().value_or(QString()).toStdString();
     AccountInfoAnswer out;
     out.request = co_await requestOutcome(std::move(call));
-    if (!out.request.ok || handover::isEmptyAnswer(out.request.data))
-        co_return out;
-    out.account = fromJson<AccountInfoModel>(out.request.data);
+    out.account = out.request.record<AccountInfoModel>();
     if (!out.account)
         co_return out;
     SpUtil::putString(PrefKeys::userName, out.account->name.value_or(QString()));

@@ -86,8 +86,13 @@ WorkBenchPage::WorkBenchPage(QWidget* parent) : BaseNoTitlePage(parent)
 QString WorkBenchPage::figureText(const QString& key) const
 {
     const HandOverInfoModel r = _handOverInfo.value_or(HandOverInfoModel{});
-    if (key == QLatin1String("cardPaid"))
-        return NumberUtil::money(ArithmeticComputor::add(r.orderPaidAmount.value_or(0), r.rechargeAmount.value_or(0)));
+    if (key == QLatin1String("cardPaid")) {
+        // Money taken on duty: sales paid from stored value or on a sign bill brought none in.
+        const double salesTaken = ArithmeticComputor::subtract(
+            r.orderPaidAmount.value_or(0),
+            ArithmeticComputor::add(r.balancePayAmount.value_or(0), r.creditPayAmount.value_or(0)));
+        return NumberUtil::money(ArithmeticComputor::add(salesTaken, r.rechargeAmount.value_or(0)));
+    }
     if (key == QLatin1String("rechargePreferential"))
         return NumberUtil::money(
             ArithmeticComputor::subtract(r.rechargeTotalAmount.value_or(0), r.rechargeAmount.value_or(0)));
@@ -245,7 +250,7 @@ void WorkBenchPage::queryHandOverInfo(bool showProgress, std::function<void()> c
                 page->hideLoading();
             if (o.ok) {
                 // An answer without a record keeps the figures shown.
-                if (auto record = handover::readRecord(o.data))
+                if (auto record = handover::readRecord(o))
                     page->_handOverInfo = std::move(record);
                 page->onRefreshState();
             } else {

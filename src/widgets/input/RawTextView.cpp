@@ -63,6 +63,28 @@ void RawTextView::setShowCaret(bool show)
     update();
 }
 
+QRectF RawTextView::textArea() const
+{
+    return QRectF(rect()).marginsRemoved(QMarginsF(_padding.margins()));
+}
+
+QFont RawTextView::shownFont() const
+{
+    if (!_text.isEmpty())
+        return _style.font();
+    QFont font = _hintStyle ? _hintStyle->font() : _style.font();
+    const double width = textArea().width();
+    const double natural = QFontMetricsF(font).horizontalAdvance(_hint);
+    if (natural > width && natural > 0 && font.pixelSize() > 0) {
+        const int smallest = std::max(1, font.pixelSize() * 2 / 3);
+        int size = std::max(smallest, int(font.pixelSize() * width / natural));
+        font.setPixelSize(size);
+        while (size > smallest && QFontMetricsF(font).horizontalAdvance(_hint) > width)
+            font.setPixelSize(--size);
+    }
+    return font;
+}
+
 QSize RawTextView::sizeHint() const
 {
     const QMargins m = _padding.margins();
@@ -75,22 +97,16 @@ void RawTextView::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::TextAntialiasing);
-    const QRectF area = QRectF(rect()).marginsRemoved(QMarginsF(_padding.margins()));
+    const QRectF area = textArea();
     const bool empty = _text.isEmpty();
-    TextStyle style = _style;
-    if (empty) {
-        if (_hintStyle) {
-            style = *_hintStyle;
-        } else {
-            style.color = QColor(0, 0, 0, 0x8A);
-        }
-    }
-    const QFont font = style.font();
+    const QColor colour = !empty ? _style.color : _hintStyle ? _hintStyle->color : QColor(0, 0, 0, 0x8A);
+    const QFont font = shownFont();
     p.setFont(font);
-    p.setPen(style.color);
+    p.setPen(colour);
     const QString shown = empty ? _hint : _text;
     QFontMetricsF fm(font);
-    const QString elided = fm.elidedText(shown, Qt::ElideLeft, area.width());
+    // Typed text keeps its latest characters in view; a hint keeps its beginning.
+    const QString elided = fm.elidedText(shown, empty ? Qt::ElideRight : Qt::ElideLeft, area.width());
     p.drawText(area, int((_alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter), elided);
 
     if (!_showCaret)

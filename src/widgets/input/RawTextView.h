@@ -26,6 +26,10 @@ public:
     void setCursorColor(const std::optional<QColor>& color);
     void setShowCaret(bool show);
     bool showsHint() const { return _text.isEmpty(); }
+    // Where the line is drawn, and the font it is drawn in: a hint wider than the field is drawn
+    // smaller, down to two thirds of its size, before it is cut at its end.
+    QRectF textArea() const;
+    QFont shownFont() const;
 
     QSize sizeHint() const override;
 

@@ -257,15 +257,11 @@ void CommonDateRangePickerDialog::confirm()
         ToastMan::show(Messages::text(QStringLiteral("str_qxzksrq")), this);
         return;
     }
-    if (!_endDate) {
-        ToastMan::show(Messages::text(QStringLiteral("str_qxzjsrq")), this);
-        return;
-    }
     if (!_onRangeSelected)
         return;
     auto action = _onRangeSelected;
     const QDate start = *_startDate;
-    const QDate end = *_endDate;
+    const QDate end = _endDate.value_or(start); // one day chosen: that day alone
     closeWith();
     action(start, end);
 }

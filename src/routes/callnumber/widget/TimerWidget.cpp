@@ -1,18 +1,13 @@
 #include "routes/callnumber/widget/TimerWidget.h"
 
+#include "languagepack/Messages.h"
 #include "widgets/SizeAdapter.h"
-
-namespace {
-
-const char* const kClockWeekDays[] = {"星期一", "星期二", "星期三", "星期四", "星期五", "星期六", "星期日"};
-
-} // namespace
 
 QString TimerWidget::weekDay(int dayOfWeek)
 {
     if (dayOfWeek < 1 || dayOfWeek > 7)
         return QString();
-    return QString::fromUtf8(kClockWeekDays[dayOfWeek - 1]);
+    return Messages::text(QStringLiteral("str_weekday_%1").arg(dayOfWeek));
 }
 
 QString TimerWidget::_padZero(int value)

@@ -108,7 +108,8 @@ Json CartDisplayFeed::changes(const std::vector<const GoodsBean*>& lines, ShopCa
     _removed.clear();
 
     head.commodities.reset();
-    head.totalAmount = _shownTotal;
+    if (!head.totalAmount)
+        head.totalAmount = _shownTotal;
     Json out = Json::object();
     out["cart"] = _cart;
     out["seq"] = ++_sequence;

@@ -30,7 +30,8 @@ public:
 
     // The whole cart: message is the full payload built from lines, in their order.
     Json whole(const std::vector<const GoodsBean*>& lines, const ShopCartOrderInfoMessage& message);
-    // The changes since the last message; head is the payload without lines and total.
+    // The changes since the last message; head is the payload without lines. Its total stands
+    // when given; without one the total is the sum of the lines as the display holds them.
     Json changes(const std::vector<const GoodsBean*>& lines, ShopCartOrderInfoMessage head);
 
 private:

@@ -146,7 +146,8 @@ void NumberKeyBoardWidget::build()
     };
     column({makeKey(QStringLiteral("1"), QStringLiteral("1"), false),
             makeKey(QStringLiteral("4"), QStringLiteral("4"), false),
-            makeKey(QStringLiteral("7"), QStringLiteral("7"), false), makeKey(kBlank, QString(), false)});
+            makeKey(QStringLiteral("7"), QStringLiteral("7"), false),
+            _options.doubleZero ? makeKey(kDoubleZero, kDoubleZero, false) : makeKey(kBlank, QString(), false)});
     column({makeKey(QStringLiteral("2"), QStringLiteral("2"), false),
             makeKey(QStringLiteral("5"), QStringLiteral("5"), false),
             makeKey(QStringLiteral("8"), QStringLiteral("8"), false),
@@ -211,35 +212,35 @@ void NumberKeyBoardWidget::onButtonClicked(const QString& value)
         return;
     if (replace)
         source = QString();
-
-    const bool isPoint = value == kPoint;
-    if (!source || source->isEmpty()) {
-        if (isPoint)
-            return;
-        source = value;
-    } else {
-        QString text = *source;
-        const qsizetype point = text.indexOf(kPoint);
-        if (point < 0 && _options.integerPoint && text.size() >= *_options.integerPoint && !isPoint)
-            return;
-        if (_maxDecimalPoint == 0) {
-            if (isPoint)
-                return;
-            text += value;
-        } else if (point >= 0) {
-            if (isPoint)
-                return;
-            text += value;
-            // A digit past the decimal limit has no effect, but is still reported.
-            if (text.size() - point - 1 > _maxDecimalPoint)
-                text = text.left(point + 1 + _maxDecimalPoint);
-        } else {
-            text += value;
-        }
-        source = text;
-    }
+    // "00" is two zeros in a row: refused on an empty text, and the second one only where it
+    // still fits the limits.
+    const bool twoZeros = value == kDoubleZero;
+    std::optional<QString> text = typed(source, twoZeros ? QStringLiteral("0") : value);
+    if (!text || (twoZeros && (!source || source->isEmpty())))
+        return;
+    if (twoZeros)
+        text = typed(text, QStringLiteral("0")).value_or(*text);
+    source = text;
     if (_onChanged)
         _onChanged(*source);
+}
+
+std::optional<QString> NumberKeyBoardWidget::typed(const std::optional<QString>& source, const QString& key) const
+{
+    const bool isPoint = key == kPoint;
+    if (!source || source->isEmpty())
+        return isPoint ? std::nullopt : std::optional<QString>(key);
+    QString text = *source;
+    const qsizetype point = text.indexOf(kPoint);
+    if (point < 0 && _options.integerPoint && text.size() >= *_options.integerPoint && !isPoint)
+        return std::nullopt;
+    if ((_maxDecimalPoint == 0 || point >= 0) && isPoint)
+        return std::nullopt;
+    text += key;
+    // A digit past the decimal limit has no effect, but is still reported.
+    if (_maxDecimalPoint != 0 && point >= 0 && text.size() - point - 1 > _maxDecimalPoint)
+        text = text.left(point + 1 + _maxDecimalPoint);
+    return text;
 }
 
 #include "moc_NumberKeyBoardWidget.cpp"

@@ -142,6 +142,7 @@ ShopCartOrderInfoMessage ShopCartSeam::displayHeadOf(const DisplaySale& sale)
         m.waiterName = sale.salesman->assistantStaff;
     m.cardNumber = sale.numberPlate;
     m.deskNumber = sale.deskName;
+    m.totalAmount = sale.amountToPay;
     return m;
 }
 
@@ -173,7 +174,7 @@ ShopCartOrderInfoMessage ShopCartSeam::displayPayloadOf(const std::vector<const 
                 push(std::move(info));
             });
     }
-    m.totalAmount = total;
+    m.totalAmount = sale.amountToPay.value_or(total);
     return m;
 }
 

@@ -111,15 +111,20 @@ protected:
         std::optional<QString> deskName;
         // The table cart lists the add-ons after the lines.
         bool listAddOns = false;
+        // What the till shows the sale comes to (taxes in, points off): the display's total.
+        // None: the lines' sum.
+        std::optional<double> amountToPay;
     };
     // The addresses of lines, for displayMessageOf().
     static std::vector<const GoodsBean*> refsOf(const std::vector<GoodsBean>& lines);
     // The one builder of the cart message: one entry per line (then per add-on when asked),
-    // price x quantity each and their exact sum, with the logged-in member.
+    // price x quantity each, the sale's amount to pay (else the lines' exact sum) and the
+    // logged-in member.
     static SubScreenMessage displayMessageOf(const std::vector<const GoodsBean*>& lines, const DisplaySale& sale);
     static ShopCartOrderInfoMessage displayPayloadOf(const std::vector<const GoodsBean*>& lines,
                                                      const DisplaySale& sale);
-    // The cart message without its lines and total: the member, the salesman, plate and table.
+    // The cart message without its lines: the member, the salesman, plate and table, and the
+    // amount to pay when the sale gives it.
     static ShopCartOrderInfoMessage displayHeadOf(const DisplaySale& sale);
     // Logs the message when logging is on, then hands it to sink, else to the native channel.
     void sendToSubScreen(SubScreenMessage message, const SubScreenSink& sink);

@@ -4,6 +4,7 @@
 #include "http/HttpManager.h"
 #include "models/PageModel.h"
 #include "routes/base/ToastMan.h"
+#include "routes/common/RequestOutcome.h"
 #include "routes/common/member/MemberController.h"
 #include "utils/MLog.h"
 
@@ -41,6 +42,7 @@ std::optional<qint64> memberLevel()
 struct LenientAnswer {
     std::optional<Json> data;
     std::optional<HttpError> error;
+    bool noData = false;
 };
 
 QCoro::Task<LenientAnswer> getLenient(QString path, Json params)
@@ -49,8 +51,8 @@ QCoro::Task<LenientAnswer> getLenient(QString path, Json params)
     call.path = std::move(path);
     call.params = std::move(params);
     try {
-        Json data = co_await HttpManager::instance().request(std::move(call));
-        co_return LenientAnswer{std::move(data), std::nullopt};
+        HttpAnswer read = co_await HttpManager::instance().answer(std::move(call));
+        co_return LenientAnswer{std::move(read.data), std::nullopt, read.noData};
     } catch (const HttpError& error) {
         co_return LenientAnswer{std::nullopt, error};
     }
@@ -119,10 +121,11 @@ QCoro::Task<Outcome<GoodsSpecModel>> specStructure(std::optional<qint64> id, std
         out.failure = std::make_exception_ptr(*answer.error);
         co_return out;
     }
-    if (!answer.data || answer.data->is_null())
+    const Json* record = answer.data ? answerRecordJson(*answer.data, answer.noData) : nullptr;
+    if (!record)
         co_return out;
     ReadError err;
-    if (std::optional<GoodsSpecModel> model = GoodsSpecModel::fromJson(*answer.data, &err))
+    if (std::optional<GoodsSpecModel> model = GoodsSpecModel::fromJson(*record, &err))
         out.value = std::move(*model);
     else
         out.failure = unreadable(err);

@@ -66,7 +66,9 @@ std::vector<DeskOrderType*> DeskShopCartController::getDeskOrderList()
             for (DeskOrderType& group : *desk.orderGroups)
                 groups.push_back(&group);
     };
-    if (current->isRelation == 1)
+    // The joint group's own view counts every table; a member table's view, as what it lists,
+    // its own lines.
+    if (current->isRelation == 1 && current->isRelationDeskFlag == true)
         std::for_each(deskList.begin(), deskList.end(), collect);
     else
         collect(*current);

@@ -7,6 +7,7 @@
 #include "languagepack/Messages.h"
 #include "models/RecordKit.h"
 #include "models/desk/CrossOutParam.h"
+#include "routes/base/AwaitCallback.h"
 #include "routes/base/ToastMan.h"
 #include "routes/cashier/goods/GoodsEditAfterService.h"
 #include "routes/cashier/goods/GoodsInfoPage.h"
@@ -196,10 +197,10 @@ QCoro::Task<> DeskShopCartController::removeAllGoods(int kind)
         QPointer<QWidget> context = dialogContext;
         const QString title = Messages::text(QStringLiteral("str_tuicai"));
         const QString hint = Messages::text(QStringLiteral("str_tcyybcgesgz"));
-        const std::optional<QVariantMap> answer = co_await RefundOrderDialog::show(context.data(), title, title, hint);
-        if (!self || !answer || answer->value(QStringLiteral("type")).toInt() != 1)
+        const std::optional<QString> asked = co_await RefundOrderDialog::askReason(context.data(), title, title, hint);
+        if (!self || !asked)
             co_return;
-        reason = answer->value(QStringLiteral("resion")).toString();
+        reason = *asked;
         copy = deskList;
         for (std::size_t index : concernedTables()) {
             DeskModel& desk = copy[index];
@@ -242,12 +243,12 @@ QCoro::Task<> DeskShopCartController::deleteDeskOrder(std::function<void(const Q
 {
     QPointer<DeskShopCartController> self(this);
     QPointer<QWidget> context = dialogContext;
-    const std::optional<QVariantMap> answer = co_await RefundOrderDialog::show(
+    const std::optional<QString> asked = co_await RefundOrderDialog::askReason(
         context.data(), Messages::text(QStringLiteral("str_cdyy")), Messages::text(QStringLiteral("str_chedan")),
         Messages::text(QStringLiteral("str_cdyybcgersgz")));
-    if (!self || !answer || answer->value(QStringLiteral("type")).toInt() != 1)
+    if (!self || !asked)
         co_return;
-    const QString reason = answer->value(QStringLiteral("resion")).toString();
+    const QString reason = *asked;
     const DeskModel current = getCurDesk();
     QVariantMap result{{QStringLiteral("isSuccess"), false}, {QStringLiteral("refundReason"), reason}};
     if (!current.id || !Global::getShopId()) {
@@ -269,7 +270,17 @@ QCoro::Task<> DeskShopCartController::deleteDeskOrder(std::function<void(const Q
             callback(result);
         co_return;
     }
-    editeDeskStatus(true, 1);
+    // The table map reads the tables again once the cart page closes: the table must be free
+    // by then. The order is gone whatever the status answer says (a failure was toasted).
+    const std::function<void(Callback)> freeTable = [self](Callback done) {
+        if (self)
+            self->editeDeskStatus(true, 1, done);
+        else
+            done(false);
+    };
+    co_await awaitCallback<bool>(freeTable);
+    if (!self)
+        co_return;
     result[QStringLiteral("isSuccess")] = true;
     if (callback)
         callback(result);

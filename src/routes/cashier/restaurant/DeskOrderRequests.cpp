@@ -9,8 +9,9 @@ namespace {
 QCoro::Task<Answer> run(HttpCall call)
 {
     try {
-        Json data = co_await HttpManager::instance().request(std::move(call));
-        co_return Answer{std::move(data), std::nullopt};
+        HttpAnswer read = co_await HttpManager::instance().answer(std::move(call));
+        // An answer without data holds nothing: null, never the envelope.
+        co_return Answer{read.noData ? Json() : std::move(read.data), std::nullopt};
     } catch (const HttpError& error) {
         co_return Answer{std::nullopt, error};
     }

@@ -155,9 +155,8 @@ void DeskShopCartController::addGoodsToOrderList(GoodsBean line)
     DeskModel* desk = curDesk();
     if (!desk)
         return;
-    // A joint group's virtual table: one portion for each member table.
-    if (line.type != 2 && desk->isRelationDeskFlag == true)
-        line.number = double(deskList.size() - 1);
+    // A dish tapped on a joint group's virtual table is one dish for the group; placing the
+    // order shares it out over the member tables.
     line.tableId = desk->id;
     line.tableName = desk->deskName;
     line.orderStatus = -1;
@@ -405,8 +404,11 @@ SubScreenMessage DeskShopCartController::buildSubScreenMessage() const
     sale.numberPlate = _numberPlate;
     sale.salesman = saleMan;
     sale.listAddOns = true;
-    if (const DeskModel* desk = const_cast<DeskShopCartController*>(this)->curDesk())
+    auto* self = const_cast<DeskShopCartController*>(this);
+    if (const DeskModel* desk = self->curDesk())
         sale.deskName = desk->deskName;
+    // The customer reads the figure the pane shows: taxes in, points deduction off.
+    sale.amountToPay = self->getOrderPaidAmount();
     return displayMessageOf(settleLines(), sale);
 }
 

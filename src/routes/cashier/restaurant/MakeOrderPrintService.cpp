@@ -18,6 +18,8 @@
 #include "utils/MLog.h"
 #include "utils/NumberUtil.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <memory>
 
@@ -64,6 +66,30 @@ TicketPrintGoodsInfoBean receiptLine(const GoodsBean& line, bool isEdit)
     return p;
 }
 
+// Lines read back from the server, and a returned dish, hold their add-ons under the main line
+// only; the kitchen text looks them up among the lines, so they are listed there as well.
+std::vector<GoodsBean> withListedAddOns(const std::vector<GoodsBean>& lines)
+{
+    std::vector<GoodsBean> all = lines;
+    QSet<QString> listed;
+    for (const GoodsBean& line : lines)
+        if (line.commodityExtraType == 2 && line.addMaterialId)
+            listed.insert(*line.addMaterialId);
+    for (const GoodsBean& line : lines) {
+        if (line.commodityExtraType != 1 || !line.chargings)
+            continue;
+        for (const GoodsBean& item : *line.chargings) {
+            if (!item.addMaterialId || listed.contains(*item.addMaterialId))
+                continue;
+            listed.insert(*item.addMaterialId);
+            GoodsBean copy = item;
+            copy.commodityExtraType = 2;
+            all.push_back(std::move(copy));
+        }
+    }
+    return all;
+}
+
 std::vector<TicketPrintGoodsInfoBean> kitchenLines(const std::vector<GoodsBean>& lines, bool isEdit)
 {
     std::vector<GoodsBean> mains;
@@ -71,7 +97,7 @@ std::vector<TicketPrintGoodsInfoBean> kitchenLines(const std::vector<GoodsBean>&
         if (line.commodityExtraType == 1)
             mains.push_back(line);
     GoodsMergePrintHandler::mergeWithGoodsBeans(mains);
-    const std::optional<std::vector<GoodsBean>> all = lines;
+    const std::optional<std::vector<GoodsBean>> all = withListedAddOns(lines);
     std::vector<TicketPrintGoodsInfoBean> out;
     out.reserve(mains.size());
     for (GoodsBean& line : mains) {
@@ -127,7 +153,7 @@ DeskOrderType MakeOrderPrintService::getOrder(const DeskModel& desk)
     return order;
 }
 
-double MakeOrderPrintService::sumOf(const std::vector<GoodsBean>& lines, bool original)
+double MakeOrderPrintService::sumOf(const std::vector<GoodsBean>& lines, bool original, bool taxesOnly)
 {
     const bool tax = taxOn();
     double total = 0.0;
@@ -135,8 +161,9 @@ double MakeOrderPrintService::sumOf(const std::vector<GoodsBean>& lines, bool or
         if (!countsOnTicket(line))
             continue;
         const double quantity = line.number.value_or(0.0);
-        const auto priceOf
-            = [original](const GoodsBean& g) { return (original ? g.originalSellPrice : g.sellPrice).value_or(0.0); };
+        const auto priceOf = [original, taxesOnly](const GoodsBean& g) {
+            return taxesOnly ? 0.0 : (original ? g.originalSellPrice : g.sellPrice).value_or(0.0);
+        };
         total = ArithmeticComputor::add(total, ArithmeticComputor::multiply(priceOf(line), quantity));
         if (tax) {
             GoodsBean copy = line;
@@ -167,6 +194,11 @@ double MakeOrderPrintService::getPaidAmount(const std::vector<GoodsBean>& lines)
     return sumOf(lines, false);
 }
 
+double MakeOrderPrintService::getPaidTaxes(const std::vector<GoodsBean>& lines)
+{
+    return sumOf(lines, false, true);
+}
+
 double MakeOrderPrintService::computeGoodsSellPrice(const GoodsBean& line)
 {
     double price = line.sellPrice.value_or(0.0);
@@ -192,7 +224,6 @@ std::optional<MakeOrderPrintService::Jobs> MakeOrderPrintService::buildJobs(cons
         = kind == 4 || kind == 5 || kind == 8 ? *ordered.goods : desk.makeOrderGoods.value_or(std::vector<GoodsBean>{});
     if (lines.empty())
         return std::nullopt;
-    const double total = getTotalAmount(lines);
     const double paid = getPaidAmount(lines);
 
     Jobs jobs;
@@ -211,13 +242,23 @@ std::optional<MakeOrderPrintService::Jobs> MakeOrderPrintService::buildJobs(cons
     r.dinnerType = 0;
     r.refundReason = reason;
     r.isNeedPrint = true;
-    r.shouldReceiveAmount = NumberUtil::money(total);
-    r.preferentialAmount = NumberUtil::money(ArithmeticComputor::subtract(total, paid));
-    r.actualReceiveAmount = NumberUtil::money(paid);
+    // The bill adds up to what it prints: the lines that count as charged and their taxes,
+    // less what of that is not paid.
+    const double taxes = getPaidTaxes(lines);
+    double receivable = taxes;
     r.commodities = std::vector<TicketPrintGoodsInfoBean>{};
-    for (const GoodsBean& line : lines)
-        if (line.commodityExtraType != 2)
-            r.commodities->push_back(receiptLine(line, isEdit));
+    for (const GoodsBean& line : lines) {
+        if (line.commodityExtraType == 2)
+            continue;
+        r.commodities->push_back(receiptLine(line, isEdit));
+        if (countsOnTicket(line))
+            receivable = ArithmeticComputor::add(receivable, r.commodities->back().totalAmount->toDouble());
+    }
+    if (taxes != 0.0)
+        r.taxAmount = NumberUtil::money(taxes);
+    r.shouldReceiveAmount = NumberUtil::money(receivable);
+    r.preferentialAmount = NumberUtil::money(ArithmeticComputor::subtract(receivable, paid));
+    r.actualReceiveAmount = NumberUtil::money(paid);
 
     KitchenTicketParam& k = jobs.kitchen;
     static_cast<TicketPrintBaseParam&>(k) = static_cast<const TicketPrintBaseParam&>(r);

@@ -32,9 +32,11 @@ public:
     // Sums at original and at current prices, add-ons and (with the shop's tax switch) taxes in.
     static double getTotalAmount(const std::vector<GoodsBean>& lines);
     static double getPaidAmount(const std::vector<GoodsBean>& lines);
+    // The taxes in getPaidAmount; 0 with the shop's tax switch off.
+    static double getPaidTaxes(const std::vector<GoodsBean>& lines);
     // Unit price with the add-ons of a main line.
     static double computeGoodsSellPrice(const GoodsBean& line);
 
 private:
-    static double sumOf(const std::vector<GoodsBean>& lines, bool original);
+    static double sumOf(const std::vector<GoodsBean>& lines, bool original, bool taxesOnly = false);
 };

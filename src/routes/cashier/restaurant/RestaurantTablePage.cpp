@@ -87,6 +87,14 @@ void RestaurantTablePage::initState()
     _timer->setInterval(kRedrawMs);
     connect(_timer, &QTimer::timeout, this, &RestaurantTablePage::onTimerTick);
     _timer->start();
+    // The tiles' times went stale while another tab was shown: redrawn as soon as the map shows.
+    if (GlobalController* global = GlobalController::current())
+        connect(global, &GlobalController::currentMenuTabIndexChanged, this, [this](int index) {
+            if (index != 0 || isDisposed())
+                return;
+            _timer->start();
+            redraw();
+        });
     // Scan-to-order pushes need nothing from the map; the listener only keeps its place.
     _scanCodeMakeOrderMessageListener = PushMessageManager::getInstance().addMessageListener([](const auto&) {});
 }

@@ -341,7 +341,8 @@ QWidget* RestaurantTablePage::buildTableAreaList()
     _arrowSlot->setContentsMargins(0, 0, 0, 0);
     tools->addWidget(arrowHolder);
     tools->addStretch(1);
-    QPushButton* find = barButton(Messages::text(QStringLiteral("str_dinner_table_find_desk_by_goods")), true,
+    // Named as the page it opens: tables found by a dish.
+    QPushButton* find = barButton(Messages::text(QStringLiteral("str_dinner_table_find_desk_by_goods_title")), true,
                                   "tableFindByGoods", right);
     connect(find, &QPushButton::clicked, this, &RestaurantTablePage::openFindByGoods);
     tools->addWidget(find);

@@ -13,6 +13,7 @@
 #include "utils/ArithmeticComputor.h"
 #include "utils/DateFormatUtil.h"
 #include "utils/NumberUtil.h"
+#include "widgets/CommonDivider.h"
 #include "widgets/CommonPadding.h"
 #include "widgets/SizeAdapter.h"
 
@@ -20,7 +21,9 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QPropertyAnimation>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -34,11 +37,7 @@ QLabel* text(const QString& value, double size, const QColor& color, QWidget* pa
     l->setAlignment(align);
     l->setAttribute(Qt::WA_TransparentForMouseEvents);
     l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name()));
-    SizeAdapter::bind(l, [l, size] {
-        QFont f = l->font();
-        f.setPixelSize(std::max(1, int(SizeAdapter::textSize(size))));
-        l->setFont(f);
-    });
+    SizeAdapter::bindTextSize(l, size);
     return l;
 }
 
@@ -48,6 +47,23 @@ QHBoxLayout* columns(QWidget* row)
     auto* layout = new QHBoxLayout(row);
     DesignInsets{32, 0, 32, 0}.applyTo(layout);
     return layout;
+}
+
+constexpr int kCarouselMoveMs = 300;
+
+QWidget* cardDivider(QWidget* parent)
+{
+    QWidget* line = CommonDivider::of({}, parent);
+    line->setObjectName(QStringLiteral("hangOrderDivider"));
+    return line;
+}
+
+// The ease curve of the carousel's own moves.
+QEasingCurve carouselEase()
+{
+    QEasingCurve ease(QEasingCurve::BezierSpline);
+    ease.addCubicBezierSegment(QPointF(0.25, 0.1), QPointF(0.25, 1.0), QPointF(1.0, 1.0));
+    return ease;
 }
 
 } // namespace
@@ -96,8 +112,10 @@ void HangOrderDialog::load()
 void HangOrderDialog::setSwiperIndex(int index)
 {
     const int last = std::max(0, int(_orderList.size()) - 1);
-    _swiperIndex = std::clamp(index, 0, last);
-    redrawCards();
+    const int target = std::clamp(index, 0, last);
+    const int step = target - _swiperIndex;
+    _swiperIndex = target;
+    redrawCards(step);
 }
 
 void HangOrderDialog::takeBack(int index)
@@ -176,6 +194,7 @@ QWidget* HangOrderDialog::buildCard(int index)
     close->setObjectName(QStringLiteral("hangOrderCardClose"));
     titleRow->addWidget(close, 0, Qt::AlignTop);
     column->addWidget(title);
+    column->addWidget(cardDivider(card));
 
     auto* header = new QWidget(card);
     SizeAdapter::bindFixedHeight(header, 64);
@@ -190,11 +209,16 @@ QWidget* HangOrderDialog::buildCard(int index)
                               Qt::AlignRight | Qt::AlignVCenter),
                          1);
     column->addWidget(header);
+    column->addWidget(cardDivider(card));
 
     auto* scroll = new QScrollArea(card);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setAttribute(Qt::WA_TransparentForMouseEvents);
+    scroll->setObjectName(QStringLiteral("hangOrderLines"));
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The list scrolls by wheel or drag (the dialog watches the card); a press it does not take
+    // goes on to the card, so a tap on the lines still takes the order back.
     auto* list = new QWidget;
     auto* lines = new QVBoxLayout(list);
     lines->setContentsMargins(0, 0, 0, 0);
@@ -221,6 +245,7 @@ QWidget* HangOrderDialog::buildCard(int index)
         subtotal->setObjectName(QStringLiteral("hangOrderSubtotal"));
         figureRow->addWidget(subtotal, 1);
         entryColumn->addWidget(figures);
+        entryColumn->addWidget(cardDivider(entry));
         lines->addWidget(entry);
     }
     lines->addStretch(1);
@@ -229,7 +254,20 @@ QWidget* HangOrderDialog::buildCard(int index)
     return card;
 }
 
-void HangOrderDialog::redrawCards()
+QRect HangOrderDialog::cardPlace(int offset) const
+{
+    const int width = _carousel->width() > 0 ? _carousel->width() : SizeAdapter::w(1170);
+    const int height = _carousel->height() > 0 ? _carousel->height() : SizeAdapter::w(900);
+    const int cardWidth = width / 2;
+    // The centred card full size, the others at 0.8 of it.
+    const double scale = offset == 0 ? 1.0 : 0.8;
+    const int w = int(cardWidth * scale);
+    const int h = int(height * scale);
+    const int centre = width / 2 + offset * cardWidth;
+    return QRect(centre - w / 2, (height - h) / 2, w, h);
+}
+
+void HangOrderDialog::redrawCards(int step)
 {
     if (!_carousel)
         return;
@@ -238,21 +276,24 @@ void HangOrderDialog::redrawCards()
         card->deleteLater();
     }
     _cards.clear();
-    const int width = _carousel->width() > 0 ? _carousel->width() : SizeAdapter::w(1170);
-    const int height = _carousel->height() > 0 ? _carousel->height() : SizeAdapter::w(900);
-    const int cardWidth = width / 2;
     for (int i = 0; i < int(_orderList.size()); ++i) {
         const int offset = i - _swiperIndex;
         if (std::abs(offset) > 1)
             continue;
-        // The centred card full size, its neighbours at 0.8 of it.
-        const double scale = offset == 0 ? 1.0 : 0.8;
-        const int w = int(cardWidth * scale);
-        const int h = int(height * scale);
-        const int centre = width / 2 + offset * cardWidth;
         QWidget* card = buildCard(i);
         card->installEventFilter(this);
-        card->setGeometry(centre - w / 2, (height - h) / 2, w, h);
+        const QRect place = cardPlace(offset);
+        if (step == 0) {
+            card->setGeometry(place);
+        } else {
+            // The carousel's own move: each card slides from where it stood before.
+            card->setGeometry(cardPlace(offset + step));
+            auto* slide = new QPropertyAnimation(card, "geometry", card);
+            slide->setDuration(kCarouselMoveMs);
+            slide->setEasingCurve(carouselEase());
+            slide->setEndValue(place);
+            slide->start(QAbstractAnimation::DeleteWhenStopped);
+        }
         card->show();
         if (offset == 0)
             card->raise();
@@ -260,18 +301,59 @@ void HangOrderDialog::redrawCards()
     }
 }
 
+bool HangOrderDialog::dragLines(QObject* watched, QEvent* event)
+{
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    const QPoint at = mouse->globalPosition().toPoint();
+    if (event->type() == QEvent::MouseButtonPress) {
+        _dragLines = nullptr;
+        _dragged = false;
+        auto* card = qobject_cast<QWidget*>(watched);
+        auto* lines = card ? card->findChild<QScrollArea*>(QStringLiteral("hangOrderLines")) : nullptr;
+        if (lines && lines->rect().contains(lines->mapFromGlobal(at))) {
+            _dragLines = lines;
+            _dragFrom = lines->verticalScrollBar()->value();
+        }
+        return false;
+    }
+    if (!_dragLines || !_pressAt)
+        return false;
+    const QPoint moved = at - *_pressAt;
+    if (!_dragged && std::abs(moved.y()) > SizeAdapter::w(20) && std::abs(moved.y()) > std::abs(moved.x()))
+        _dragged = true;
+    if (_dragged)
+        _dragLines->verticalScrollBar()->setValue(_dragFrom - moved.y());
+    return _dragged;
+}
+
 bool HangOrderDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    // A sideways swipe over the cards moves the centred card instead of tapping one.
-    if (event->type() == QEvent::MouseButtonPress) {
+    // An upward or downward drag over a card's lines scrolls them; a sideways swipe over the
+    // cards moves the centred card; neither is a tap.
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        dragLines(watched, event);
         _pressAt = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
-    } else if (event->type() == QEvent::MouseButtonRelease && _pressAt) {
-        const int dx = static_cast<QMouseEvent*>(event)->globalPosition().toPoint().x() - _pressAt->x();
-        _pressAt.reset();
-        if (std::abs(dx) > SizeAdapter::w(60)) {
-            setSwiperIndex(_swiperIndex + (dx < 0 ? 1 : -1));
+        break;
+    case QEvent::MouseMove:
+        if (dragLines(watched, event))
             return true;
+        break;
+    case QEvent::MouseButtonRelease:
+        if (_pressAt) {
+            const bool dragged = dragLines(watched, event);
+            const int dx = static_cast<QMouseEvent*>(event)->globalPosition().toPoint().x() - _pressAt->x();
+            _pressAt.reset();
+            _dragLines = nullptr;
+            if (dragged)
+                return true;
+            if (std::abs(dx) > SizeAdapter::w(60)) {
+                setSwiperIndex(_swiperIndex + (dx < 0 ? 1 : -1));
+                return true;
+            }
         }
+        break;
+    default: break;
     }
     return BaseCenterDialog::eventFilter(watched, event);
 }

@@ -7,11 +7,13 @@
 #include "routes/base/dialog/BaseCenterDialog.h"
 
 #include <QCoroTask>
+#include <QPointer>
 
 #include <optional>
 #include <vector>
 
 class QHBoxLayout;
+class QScrollArea;
 
 class HangOrderDialog : public BaseCenterDialog {
     Q_OBJECT
@@ -39,14 +41,21 @@ protected:
 
 private:
     void load();
-    void redrawCards();
+    // step: how far the centred card just moved (0: no slide).
+    void redrawCards(int step = 0);
+    QRect cardPlace(int offset) const;
     QWidget* buildCard(int index);
+    // Follows a press, move or release over a card; true while it drags the card's lines.
+    bool dragLines(QObject* watched, QEvent* event);
 
     std::vector<HangOrderInfo> _orderList;
     int _swiperIndex = 0;
     QWidget* _carousel = nullptr;
     QList<QWidget*> _cards;
     std::optional<QPoint> _pressAt;
+    QPointer<QScrollArea> _dragLines;
+    int _dragFrom = 0;
+    bool _dragged = false;
 };
 
 Q_DECLARE_METATYPE(HangOrderInfo)

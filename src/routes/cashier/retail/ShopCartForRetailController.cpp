@@ -288,20 +288,25 @@ std::vector<GoodsBean> ShopCartForRetailController::findSettleGoodsList() const
     return withAddOnCopies(goodsList);
 }
 
-SubScreenMessage ShopCartForRetailController::buildSubScreenMessage() const
+ShopCartSeam::DisplaySale ShopCartForRetailController::displaySale()
 {
     DisplaySale sale;
     sale.numberPlate = _numberPlate;
     sale.salesman = shopSaleMan;
-    return displayMessageOf(refsOf(goodsList), sale);
+    // The customer reads the figure the till shows.
+    sale.amountToPay = getOrderPaidAmount();
+    return sale;
+}
+
+SubScreenMessage ShopCartForRetailController::buildSubScreenMessage() const
+{
+    // The amounts only refresh what the lines keep of their own taxes.
+    return displayMessageOf(refsOf(goodsList), const_cast<ShopCartForRetailController*>(this)->displaySale());
 }
 
 void ShopCartForRetailController::sendMessage2SubScreen()
 {
-    DisplaySale sale;
-    sale.numberPlate = _numberPlate;
-    sale.salesman = shopSaleMan;
-    sendLinesToSubScreen(goodsList, sale, subScreenSink());
+    sendLinesToSubScreen(goodsList, displaySale(), subScreenSink());
 }
 
 std::vector<qint64> ShopCartForRetailController::activityQueryIds() const

@@ -97,6 +97,8 @@ private:
     GoodsBean* mergeCandidate(GoodsBean& copy);
     qint64 nextOperationTime() const;
     void onMemberChanged();
+    // The display message's head: plate, salesman and the amount to pay.
+    DisplaySale displaySale();
     QCoro::Task<> recheckForMember();
     // The amounts above for a goods total already walked.
     double orderAmountOf(double goodsTotal) const;

@@ -163,7 +163,8 @@ void MobilePayScanCodePage::queryPayStatus()
             if (!answer.silent)
                 self->onQueryError(answer.error);
         } else if (self->_isQueryingPayResult) {
-            self->onPayStatus(answer.data);
+            const Json* status = answerRecordJson(answer.data, answer.noData);
+            self->onPayStatus(status ? *status : Json());
         }
     };
     startDetached(query(this, _orderInfo), this, QStringLiteral("queryPayStatus"));
@@ -207,10 +208,10 @@ void MobilePayScanCodePage::queryOrderDetail()
                 self->onQueryError(answer.error);
             co_return;
         }
-        const Json& detail = answer.data;
-        if (!self->_isQueryingPayResult || !detail.is_object() || detail.empty())
+        const Json* detail = answerRecordJson(answer.data, answer.noData);
+        if (!self->_isQueryingPayResult || !detail)
             co_return;
-        if (isPaid(detail.value("isPay", Json()))) {
+        if (isPaid(detail->value("isPay", Json()))) {
             self->_isQueryingPayResult = false;
             self->paymentSuccess();
         } else {

@@ -60,6 +60,9 @@ void SettleCommonPage::initState()
     _isRefund = _settlement && _settlement->isRefund;
     if (_member)
         connect(_member, &MemberController::isMemberLoginChanged, this, [this] {
+            // The logout after a payment leaves the paid sale's figures as they are.
+            if (_settlement && _settlement->isSaved())
+                return;
             if (_discount->text() != neutralDiscountText())
                 _discount->setText(neutralDiscountText());
             if (!_reduce->text().isEmpty())
@@ -74,6 +77,9 @@ void SettleCommonPage::initState()
         return;
     _collection->setText(
         fieldText(_isRefund ? _settlement->collectionAmount.value_or(0.0) : _settlement->paidAmount.value_or(0.0)));
+    // Stored value pays (or takes back) the amount to pay from the first frame on.
+    _storedValue->setText(fieldText(_settlement->paidAmount.value_or(0.0)));
+    connect(_settlement, &SettlementController::refundMemberChanged, this, [this] { refreshAmounts(); });
     connect(_settlement, &SettlementController::paymentModeChanged, this, [this] { onPaymentModeChanged(); });
     connect(_settlement, &SettlementController::dataVersionChanged, this, [this] { onDataVersionChanged(); });
     connect(_collection, &SettleTextFieldController::textChanged, this, [this] { onCollectionTextChanged(); });
@@ -86,6 +92,19 @@ void SettleCommonPage::initState()
     };
     _settlement->onCartChanged = clearMoLing;
     _settlement->onCartChangedAfter = clearMoLing;
+}
+
+void SettleCommonPage::onBuildFinish()
+{
+    BaseWidget::onBuildFinish();
+    focusReceivedField();
+}
+
+void SettleCommonPage::focusReceivedField()
+{
+    if (_isRefund || !_settlement || _settlement->paymentModeValue() != PaymentMode::cash || findFocusController())
+        return;
+    _collection->focusNode()->requestFocus();
 }
 
 void SettleCommonPage::dispose()
@@ -169,6 +188,7 @@ void SettleCommonPage::onPaymentModeChanged()
     if (_settlement->paymentModeValue() != PaymentMode::cash && _collection->hasFocus())
         _collection->focusNode()->unfocus();
     rebuildFirstRow();
+    focusReceivedField();
 }
 
 void SettleCommonPage::onDataVersionChanged()
@@ -290,6 +310,10 @@ void SettleCommonPage::onMoLing(int number, double amount)
     if (_isRefund || !_settlement)
         return;
     _moLingIndex = number;
+    // A received amount the cashier left as it was follows what is now to pay: the wiped cents
+    // are not handed back as change.
+    if (_settlement->collectionAmount == _settlement->paidAmount)
+        _settlement->collectionAmount.reset();
     _settlement->moLingAmount = amount;
     _settlement->updateSettlementInfo();
     rebuildMoLingKeys();

@@ -41,6 +41,7 @@ public:
 protected:
     void initState() override;
     void build() override;
+    void onBuildFinish() override;
     void dispose() override;
 
 private:
@@ -49,6 +50,8 @@ private:
     double discountReduction(const QString& text) const;
     void listenToField(SettleTextFieldController* field);
     void syncKeyboard(SettleTextFieldController* field);
+    // A cash sale opens with the received amount focused, so the first keypad tap lands.
+    void focusReceivedField();
     void onPaymentModeChanged();
     void onDataVersionChanged();
     void onCollectionTextChanged();

@@ -12,6 +12,7 @@
 #include "routes/cashier/settlement/SettleMoLingKeyBoard.h"
 #include "routes/cashier/settlement/SettlementController.h"
 #include "routes/common/CashierConfigurationService.h"
+#include "routes/common/member/MemberCommonHandler.h"
 #include "routes/common/member/MemberController.h"
 #include "utils/ArithmeticComputor.h"
 #include "utils/NumberUtil.h"
@@ -245,6 +246,7 @@ QWidget* SettleCommonPage::buildKeypads(QWidget* parent)
     NumberKeyBoardOptions options;
     options.dataChangeBefore = [this] { beforeKeyboardChange(); };
     options.integerPoint = std::nullopt;
+    options.doubleZero = true;
     _keyboard = new NumberKeyBoardWidget(
         _keyBoardController, [this](const QString& text) { onKeyboardChanged(text); }, 0, [this] { onOkButtonClick(); },
         options, pads);
@@ -326,8 +328,10 @@ void SettleCommonPage::refreshAmounts()
     if (_sideLabel) {
         const PaymentMode mode = s.paymentModeValue();
         double side = 0.0;
-        if (mode == PaymentMode::storedValue)
-            side = _member ? _member->getAvailableBalance() : 0.0;
+        if (mode == PaymentMode::storedValue && _member && _member->isMemberLogin())
+            side = _member->getAvailableBalance();
+        else if (mode == PaymentMode::storedValue)
+            side = MemberCommonHandler::getMemberAvailableBalance(s.refundMember());
         else if (mode == PaymentMode::cash)
             side = s.changeAmount.value_or(0.0);
         _sideLabel->setText(Constant::rmb_sysbol() + NumberUtil::money(side));

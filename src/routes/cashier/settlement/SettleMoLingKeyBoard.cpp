@@ -7,6 +7,8 @@
 
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 std::array<double, 4> SettleMoLingKeyBoard::amountsOf(double amount)
 {
     // Digits of the amount written with two decimals; the tens are 0 below 10.
@@ -32,12 +34,19 @@ SettleMoLingKeyBoard::SettleMoLingKeyBoard(double amount, std::optional<int> cho
     for (int i = 0; i < 4; ++i) {
         const int number = i + 1;
         const double value = amounts[size_t(i)];
+        // A key that takes nothing off, or the same as a key above it, is not offered: 7.80
+        // shows 0.80 and 7.80 once each.
+        if (value <= 0.0 || std::find(amounts.begin(), amounts.begin() + i, value) != amounts.begin() + i)
+            continue;
         const QString face = Messages::text(QStringLiteral("str_mo")) + NumberUtil::money(value);
         auto* key = new SettleQuickKey(
             face, SettleQuickKey::outlined(chosen == number), [onKey, number, value] { onKey(number, value); }, this);
         key->setObjectName(QStringLiteral("moLingKey_%1").arg(number));
         column->addWidget(key, 1);
     }
+    // The keys keep the height they have with four; the ones left out leave room below.
+    for (int i = column->count(); i < 4; ++i)
+        column->addStretch(1);
 }
 
 #include "moc_SettleMoLingKeyBoard.cpp"

@@ -2,6 +2,7 @@
 // The four wipe-zero choices of an amount: its hundredths, its decimals, its units with the
 // decimals and its tens and units with the decimals (123.45 offers 0.05, 0.45, 3.45, 23.45).
 // A key reports its number (1 to 4) and amount; the chosen one is drawn in the primary colour.
+// Only keys that take something off are offered, each amount once.
 #include <QWidget>
 
 #include <array>

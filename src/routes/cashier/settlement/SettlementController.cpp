@@ -148,7 +148,7 @@ void SettlementController::watchCart()
 void SettlementController::onCartVersion()
 {
     const ShopCartSeam* cart = cartOfSale();
-    if (!cart)
+    if (!cart || _saved)
         return;
     settleInfoParam.goodsBeans = cart->findSettleGoodsList();
     // A cart emptied by the payment itself is not a re-pricing.
@@ -238,6 +238,8 @@ void SettlementController::setupPaymentMode(PaymentMode mode, qint64 payWay)
 
 void SettlementController::updateSettlementInfo(bool needUpdate)
 {
+    if (_saved)
+        return;
     if (isRefund) {
         discountAmount = 0.0;
         paidAmount = twoDecimals(originalTotalAmount);
@@ -437,6 +439,12 @@ void SettlementController::setSettleFinished(bool value)
         return;
     _settleFinished = value;
     emit settleFinishedChanged(value);
+}
+
+void SettlementController::setRefundMember(std::optional<MemberInfoBean> member)
+{
+    _refundMember = std::move(member);
+    emit refundMemberChanged();
 }
 
 void SettlementController::setEnableMemberOperation(bool value)

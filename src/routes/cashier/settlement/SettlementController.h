@@ -8,6 +8,7 @@
 #include "models/AccountModel.h"
 #include "models/EmployeeInfoModel.h"
 #include "models/SettleInfoParam.h"
+#include "models/member/MemberInfoBean.h"
 #include "models/order/SettleMakeOrderParam.h"
 #include "models/subscreen/SubScreenMessage.h"
 
@@ -105,6 +106,14 @@ public:
     // closing the settlement asks first.
     bool paymentPending() const { return _paymentPending; }
     void setPaymentPending(bool value) { _paymentPending = value; }
+    // The order is saved: from now on the amounts stand as they were paid, whatever the cart
+    // and the member do behind the success dialog.
+    bool isSaved() const { return _saved; }
+    void markSaved() { _saved = true; }
+    // The member of the order being refunded, as the settlement page looked it up: the amount
+    // page shows its balance and the member column its card. Nobody logs in for a refund.
+    const std::optional<MemberInfoBean>& refundMember() const { return _refundMember; }
+    void setRefundMember(std::optional<MemberInfoBean> member);
 
     MemberController* memberController() const;
     MobilePayConfigurationService* mobilePayConfigurationService() const;
@@ -141,6 +150,7 @@ signals:
     void enableMemberOperationChanged(bool value);
     // The cart behind the sale changed its goods total while the settlement was open.
     void cartRepriced();
+    void refundMemberChanged();
 
 private:
     void initPaymentMode();
@@ -161,6 +171,8 @@ private:
     bool _settleFinished = false;
     bool _enableMemberOperation = true;
     bool _paymentPending = false;
+    bool _saved = false;
+    std::optional<MemberInfoBean> _refundMember;
     QPointer<QWidget> _context;
     QMetaObject::Connection _cartWatch;
 };

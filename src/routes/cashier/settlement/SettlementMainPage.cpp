@@ -17,7 +17,9 @@
 #include "routes/common/GlobalController.h"
 #include "routes/common/MobilePayConfigurationService.h"
 #include "routes/common/NumberPlateService.h"
+#include "routes/common/member/MemberRequests.h"
 #include "utils/MLog.h"
+#include "utils/StringUtil.h"
 #include "widgets/CommonText.h"
 #include "widgets/CustomSwitch.h"
 #include "widgets/SettleTabBarItem.h"
@@ -125,6 +127,25 @@ void SettlementMainPage::onBuildFinish()
     if (_controller->paymentModeValue() == PaymentMode::signBill)
         openSignBillPage();
     startDetached(startQueries(), this, QStringLiteral("startQueries"));
+    startDetached(lookUpRefundMember(), this, QStringLiteral("refundMember"));
+}
+
+QCoro::Task<> SettlementMainPage::lookUpRefundMember()
+{
+    const SettleInfoParam& order = _controller->settleInfoParam;
+    if (!_controller->isRefund || !order.memberId || !StringUtil::isNotEmpty(order.orderRefundMemberPhone))
+        co_return;
+    QPointer<SettlementMainPage> self(this);
+    const qint64 memberId = *order.memberId;
+    try {
+        MemberInfoBean member = co_await memberrequests::findByPhone(*order.orderRefundMemberPhone);
+        if (!self || member.id != memberId)
+            co_return;
+        _controller->setRefundMember(std::move(member));
+    } catch (const std::exception& e) {
+        // Without the member the balance reads 0.00; the refund itself does not need it.
+        MLog::d(kSettlementMainPagePlace, QStringLiteral("refundMember"), QString::fromUtf8(e.what()));
+    }
 }
 
 QCoro::Task<> SettlementMainPage::startQueries()

@@ -55,6 +55,8 @@ private:
     bool refundAllows(PaymentMode mode);
     void openSignBillPage();
     QCoro::Task<> startQueries();
+    // A refund of a member's order finds that member for its balance and card.
+    QCoro::Task<> lookUpRefundMember();
     void close();
     // A charge still waiting for its answer: asks, and runs then after a yes.
     void askBeforeLeavingPayment(std::function<void()> then);

@@ -18,7 +18,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -217,12 +216,11 @@ void GoodsItemBuilder::paintParts(QPainter& p)
     p.restore();
 }
 
-void GoodsItemBuilder::drawLook()
+QImage GoodsItemBuilder::drawLook()
 {
-    _lookQueued = false;
-    if (size().isEmpty() || keptLook())
-        return;
-    // On a copy of the card: no fill and no rounded edge drawn again.
+    // On a copy of the card: no fill and no rounded edge drawn again. The parts are drawn into
+    // a picture of the tile's own, never straight onto the screen: a hidden widget rendered
+    // through the painter of a shown one lands at the window's corner, not on the tile.
     QImage image = goodsTileCard(size(), tapRadius(), devicePixelRatioF()).copy();
     image.setDevicePixelRatio(devicePixelRatioF());
     {
@@ -231,7 +229,8 @@ void GoodsItemBuilder::drawLook()
     }
     const qsizetype kib = std::max<qsizetype>(1, image.sizeInBytes() / 1024);
     if (kib <= tileLooks().maxCost())
-        tileLooks().insert(_lookKey, new QImage(std::move(image)), kib);
+        tileLooks().insert(_lookKey, new QImage(image), kib); // shares the pixels
+    return image;
 }
 
 QWidget* GoodsItemBuilder::createContentWidget()
@@ -355,18 +354,11 @@ QWidget* GoodsItemBuilder::buildRecognition()
 void GoodsItemBuilder::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    if (const QImage* look = keptLook()) {
+    if (const QImage* look = keptLook())
         p.drawImage(QPointF(), *look);
-    } else {
-        // The first paint at this size draws the parts straight away; the picture for the
-        // paints to come is drawn right after the frame.
-        p.drawImage(QPointF(), goodsTileCard(size(), tapRadius(), devicePixelRatioF()));
-        paintParts(p);
-        if (!_lookQueued) {
-            _lookQueued = true;
-            QTimer::singleShot(0, this, &GoodsItemBuilder::drawLook);
-        }
-    }
+    else if (!size().isEmpty())
+        p.drawImage(QPointF(), drawLook()); // the first paint at this size draws the picture
+
     p.setRenderHint(QPainter::Antialiasing);
     paintOverlay(p);
 }

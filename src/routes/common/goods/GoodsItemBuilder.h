@@ -4,10 +4,10 @@
 // card with the price per kilogram and a live total for the weight on the scale. A stock
 // tile shows and computes with the cost price. The tile runs the tap and long press its
 // page hands in and does nothing by itself.
-// The parts of the look (picture, texts, badge) are widgets that never show on screen: the
-// tile paints them itself on its first paint, draws them right after into a picture of its
-// whole look and from then on paints only that picture, so a grid of tiles coming back on a
-// category switch paints one picture a tile. The picture is drawn again when the tile's size,
+// The parts of the look (picture, texts, badge) are widgets that never show on screen: on its
+// first paint the tile draws them into a picture of its whole look and from then on paints
+// only that picture, so a grid of tiles coming back on a category switch paints one picture
+// a tile. The picture is drawn again when the tile's size,
 // the loaded image, the scale's total or the image switch changes; other data means a new tile.
 #include "models/GoodsModel.h"
 #include "widgets/InkWell.h"
@@ -54,7 +54,8 @@ private:
     // The picture of the look at the tile's size, when drawn and kept.
     const QImage* keptLook() const;
     void paintParts(QPainter& p);
-    void drawLook();
+    // Draws the picture of the look at the tile's size and keeps it.
+    QImage drawLook();
 
     QWidget* createContentWidget();
     QWidget* buildStandard();
@@ -67,5 +68,4 @@ private:
     QWidget* _content = nullptr;
     CommonTextLabel* _total = nullptr;
     quint64 _lookKey;
-    bool _lookQueued = false;
 };

@@ -268,6 +268,11 @@ double OrderCommonHandler::computeGoodsSellPriceV2(const CommodityDetail& line)
     return savedUnitPrice(line, line.price, "price");
 }
 
+double OrderCommonHandler::computeGoodsChargedPriceV2(const CommodityDetail& line)
+{
+    return savedUnitPrice(line, line.discountPrice ? line.discountPrice : line.price, "discountPrice");
+}
+
 double OrderCommonHandler::computeRefundGoodsSellPriceV2(const CommodityDetail& line)
 {
     return savedUnitPrice(line, line.refundPrice, "refundPrice");

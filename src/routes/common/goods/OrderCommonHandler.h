@@ -44,5 +44,7 @@ public:
     static double computeRefundOrderGoodsRefundPrice(const OrderInfoGoodsBean& line);
     // Unit price of a saved order line including the add-on links of its sunId.
     static double computeGoodsSellPriceV2(const CommodityDetail& line);
+    // The unit price the line was sold at (its price when it has none), with its add-ons.
+    static double computeGoodsChargedPriceV2(const CommodityDetail& line);
     static double computeRefundGoodsSellPriceV2(const CommodityDetail& line);
 };

@@ -27,6 +27,12 @@ QString itemsText(const std::vector<ChargingRelationItem>& items)
     return parts.join(kPrintFullComma);
 }
 
+// A printed amount back as a number; an absent or empty text counts 0.
+double printedAmount(const std::optional<QString>& text)
+{
+    return text && !text->isEmpty() ? text->toDouble() : 0.0;
+}
+
 } // namespace
 
 std::optional<TicketPrintGoodsInfoBean>
@@ -78,4 +84,25 @@ TicketPrintGoodsInfoBean OrderPrintCommonHandler::receiptGoodsLine(const Commodi
         if (auto addOns = getRelationInfo(links))
             g.chargingData = std::make_shared<TicketPrintGoodsInfoBean>(std::move(*addOns));
     return g;
+}
+
+void OrderPrintCommonHandler::balanceSaleTicket(TicketPrintParam& ticket, double paid, bool signBill)
+{
+    double receivable = ArithmeticComputor::addWithThreeParams(
+        printedAmount(ticket.taxAmount), printedAmount(ticket.commission), printedAmount(ticket.packAmount));
+    if (ticket.goodsBeans)
+        for (const TicketPrintGoodsInfoBean& line : *ticket.goodsBeans)
+            receivable = ArithmeticComputor::add(receivable, printedAmount(line.totalAmount));
+    ticket.shouldReceiveAmount = NumberUtil::money(receivable);
+    ticket.preferentialAmount
+        = NumberUtil::money(signBill ? receivable : ArithmeticComputor::subtract(receivable, paid));
+    ticket.actualReceiveAmount = signBill ? QStringLiteral("0.00") : NumberUtil::money(paid);
+}
+
+std::optional<QString> OrderPrintCommonHandler::tableText(const std::optional<QString>& area,
+                                                          const std::optional<QString>& desk)
+{
+    if (!desk || desk->isEmpty())
+        return std::nullopt;
+    return area && !area->isEmpty() ? Messages::join(*area, *desk) : *desk;
 }

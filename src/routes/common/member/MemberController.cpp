@@ -16,17 +16,6 @@
 namespace {
 const QString kMemberControllerPlace = QStringLiteral("MemberController");
 
-// The lenient reading gives the whole envelope when it carries no data.
-bool isEmptyAnswer(const Json& data)
-{
-    if (data.is_null())
-        return true;
-    // A member record has a "status" of its own, but never a code or a message.
-    if (!data.is_object() || (!data.contains("code") && !data.contains("msg") && !data.contains("message")))
-        return false;
-    return !data.contains("data") || data["data"].is_null();
-}
-
 QPointer<MemberController>& registeredMember()
 {
     static QPointer<MemberController> controller;
@@ -87,13 +76,12 @@ QCoro::Task<> MemberController::finishLogin(QCoro::Task<RequestOutcome> request,
         answer.toastFailure(toastContext());
         co_return;
     }
-    const Json& data = answer.data;
-    if (isEmptyAnswer(data)) {
+    if (!answerRecordJson(answer.data, answer.noData)) {
         ToastMan::show(Messages::text(QStringLiteral("str_cxhyxxyc")), toastContext());
         co_return;
     }
     ReadError err;
-    std::optional<MemberInfoBean> member = fromJson<MemberInfoBean>(data, &err);
+    std::optional<MemberInfoBean> member = answer.record<MemberInfoBean>(&err);
     if (!member) {
         MLog::d(kMemberControllerPlace, QStringLiteral("bad member record"), QString::fromStdString(err.key));
         ToastMan::showRequestFailed(toastContext());

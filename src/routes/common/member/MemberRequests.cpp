@@ -4,6 +4,7 @@
 #include "http/HttpManager.h"
 #include "http/HttpUrl.h"
 #include "models/RecordKit.h"
+#include "routes/common/RequestOutcome.h"
 #include "routes/common/member/MemberAtrrInfoHandler.h"
 
 #include <nlohmann/json.hpp>
@@ -19,9 +20,9 @@ QCoro::Task<MemberInfoBean> findByPhone(QString phone)
     const Json params{{"isNfcCardNo", false}};
     const QString tag;
     const Json data = co_await HttpManager::instance().getAsync(path, params, tag);
-    if (!data.is_object())
+    if (!answerRecordJson(data, false))
         throw std::runtime_error("no member record");
-    std::optional<MemberInfoBean> member = fromJson<MemberInfoBean>(data);
+    std::optional<MemberInfoBean> member = answerRecord<MemberInfoBean>(data, false);
     if (!member)
         throw std::runtime_error("unreadable member record");
     co_return std::move(*member);

@@ -74,7 +74,8 @@ std::vector<TicketPrintGoodsInfoBean> mainLines(const OrderDetailBean& order, bo
         g.taste = tasteOf(line);
         g.practice = practiceOf(line);
         g.chargingData = addOnLineOf(line);
-        const bool taxed = line.taxList && !line.taxList->empty();
+        // An order that charged no tax prints none, whatever its lines carry.
+        const bool taxed = order.rateAmount.value_or(0.0) != 0.0 && line.taxList && !line.taxList->empty();
         if (taxed && (refund || line.taxList->front().commodityRate == 2))
             g.taxesInfo = OrderCommonHandler::getTaxAmountInfoStringFromTaxList(line.taxList);
         lines.push_back(std::move(g));
@@ -267,8 +268,8 @@ TicketPrintParam OrderManagementPrinterHandler::offlineOrderTicket(const OrderDe
     TicketPrintParam p;
     fillHeader(p, o, c);
     p.settleType = OrderCommonHandler::getPayWay(o.payWay, o.paySoft);
-    if (nonEmpty(o.areaName) && nonEmpty(o.deskName)) {
-        p.deskNumber = Messages::join(*o.areaName, *o.deskName);
+    if (const std::optional<QString> table = OrderPrintCommonHandler::tableText(o.areaName, o.deskName)) {
+        p.deskNumber = table;
         p.orderSource = 1;
     }
     p.number = o.number;
@@ -278,10 +279,6 @@ TicketPrintParam OrderManagementPrinterHandler::offlineOrderTicket(const OrderDe
             p.takeMealsNumber = o.orderOfflineField->takeMealNum;
     }
     p.goodsBeans = mainLines(o, false);
-    p.shouldReceiveAmount = NumberUtil::money(o.totalPrice);
-    p.preferentialAmount
-        = NumberUtil::money(ArithmeticComputor::subtract(o.totalPrice.value_or(0.0), o.paidAmount.value_or(0.0)));
-    p.actualReceiveAmount = NumberUtil::money(o.paidAmount);
     p.recevieAmount = NumberUtil::money(o.collection);
     p.changeAmount = NumberUtil::money(o.changes);
     p.dinnerType = o.dinnerType.value_or(0);
@@ -291,6 +288,7 @@ TicketPrintParam OrderManagementPrinterHandler::offlineOrderTicket(const OrderDe
     p.taxList = OrderCommonHandler::mergeOrderSameTaxInfo(o.taxList);
     if (o.commission && *o.commission > 0)
         p.commission = NumberUtil::money(o.commission);
+    OrderPrintCommonHandler::balanceSaleTicket(p, o.paidAmount.value_or(0.0), false);
     fillMember(p, o, false);
     return p;
 }
@@ -301,13 +299,11 @@ TicketPrintParam OrderManagementPrinterHandler::signBillTicket(const OrderDetail
     fillHeader(p, o, c);
     p.settleType = Messages::text("str_qiandanzhifu");
     p.goodsBeans = signBillLines(o);
-    p.shouldReceiveAmount = NumberUtil::money(o.totalPrice);
-    p.preferentialAmount = NumberUtil::money(o.totalPrice);
-    p.actualReceiveAmount = QStringLiteral("0.00");
     p.recevieAmount = QStringLiteral("0.00");
     p.changeAmount = QStringLiteral("0.00");
     p.signBillPerson = o.signBillPerson;
     p.taxAmount = taxAmountOf(o);
+    OrderPrintCommonHandler::balanceSaleTicket(p, 0.0, true);
     fillMember(p, o, true);
     return p;
 }

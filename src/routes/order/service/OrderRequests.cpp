@@ -60,10 +60,10 @@ QCoro::Task<OrderDetailAnswer> loadOrderDetail(qint64 id)
     call.path = QStringLiteral("OrderOffline/info");
     call.params = Json{{"id", id}};
     out.order = co_await requestOutcome(std::move(call));
-    if (!out.order.ok || out.order.data.is_null())
+    if (!out.order.ok || !answerRecordJson(out.order.data, out.order.noData))
         co_return out;
     ReadError error;
-    out.detail = fromJson<OrderDetailBean>(out.order.data, &error);
+    out.detail = out.order.record<OrderDetailBean>(&error);
     if (!out.detail) {
         out.unreadable = true;
         MLog::d(kOrderRequestsPlace, QStringLiteral("unreadable order"), QString::fromStdString(error.key));

@@ -21,15 +21,6 @@
 
 #include <chrono>
 
-namespace {
-
-// Shown as it is, in every language: the scale's menus are Chinese.
-const QString kDaHuaLabelTip = QStringLiteral(
-    "若收银台扫码枪无法识别电子秤打印的标签，请检查标签条码是否以22开头；如果不是：1. 待机状态下按功能键，"
-    "输入电子秤的维修模式密码（见电子秤说明书），按确认键；2. 按去皮键26次；3. 输入22，按确认键。");
-
-} // namespace
-
 DaHuaUploadLabelPage::DaHuaUploadLabelPage(EsBalanceConfiguration configuration, QWidget* parent)
     : BaseTitlePage(parent)
     , _configuration(std::move(configuration))
@@ -92,7 +83,7 @@ QWidget* DaHuaUploadLabelPage::buildBody()
     flag->setPixmap(
         AssetImage::pixmap(QStringLiteral("images/icon_flag_tips.png"), QSizeF(side, side), devicePixelRatioF()));
     tipLine->addWidget(flag, 0, Qt::AlignTop);
-    auto* text = new QLabel(kDaHuaLabelTip);
+    auto* text = new QLabel(Messages::text("str_dahua_label_tip"));
     text->setObjectName(QStringLiteral("labelTip"));
     text->setWordWrap(true);
     text->setStyleSheet(Theme::textSheet(Theme::warning, SizeAdapter::w(18)));

@@ -4,7 +4,9 @@
 #include "languagepack/Messages.h"
 #include "models/RecordKit.h"
 #include "routes/base/ToastMan.h"
+#include "routes/base/dialog/CommonDialogHandler.h"
 #include "routes/cashier/common/StockGoodsWeightDialog.h"
+#include "routes/common/HeldAttempt.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
 #include "routes/setting/management/StockInRequests.h"
 #include "routes/setting/management/WareHouseDialog.h"
@@ -63,6 +65,8 @@ qint64 StockCartForRetailController::nextOperationTime() const
 
 QCoro::Task<> StockCartForRetailController::add(GoodsBean goods)
 {
+    if (heldattempt::refuse(held(), dialogContext))
+        co_return;
     GoodsBean copy = copyOf(goods);
     copy.addMaterialId = UidGenerator::getInstance().generateUid();
     copy.commodityExtraType = 1;
@@ -73,7 +77,7 @@ QCoro::Task<> StockCartForRetailController::add(GoodsBean goods)
         QPointer<StockCartForRetailController> self(this);
         QPointer<QWidget> context = dialogContext;
         const std::optional<double> number = co_await StockGoodsWeightDialog::show(context, copy, true);
-        if (!self || !number)
+        if (!self || !number || heldattempt::refuse(held(), dialogContext))
             co_return;
         copy.number = *number;
     }
@@ -85,8 +89,6 @@ QCoro::Task<> StockCartForRetailController::add(GoodsBean goods)
 
 void StockCartForRetailController::update()
 {
-    // The lines changed: a kept body no longer describes them.
-    _keptBodies.clear();
     ++_version;
     emit changed();
 }
@@ -100,6 +102,8 @@ void StockCartForRetailController::sort()
 
 void StockCartForRetailController::clean()
 {
+    if (heldattempt::refuse(held(), dialogContext))
+        return;
     goodsList.clear();
     _version = 0;
     update();
@@ -181,10 +185,9 @@ StockMakeOrderParam StockCartForRetailController::createStockParam(std::vector<G
 
 std::optional<Json> StockCartForRetailController::keptBody(int type) const
 {
-    const auto it = _keptBodies.find(type);
-    if (it == _keptBodies.end())
+    if (!_keptBody || _keptType != type)
         return std::nullopt;
-    return it->second;
+    return _keptBody;
 }
 
 QCoro::Task<> StockCartForRetailController::wareHouseGoods()
@@ -196,30 +199,42 @@ QCoro::Task<> StockCartForRetailController::wareHouseGoods()
         ToastMan::show(Messages::text(QStringLiteral("str_qxtjsp")), context);
         co_return;
     }
-    const std::optional<WareHouseResult> result = co_await WareHouseDialog::show(context);
-    if (!self || !result || result->type == 0)
+    if (_keptBody) {
+        // The last post may be booked: the only way on is sending it again.
+        const bool again
+            = co_await CommonDialogHandler::confirm(context, Messages::text(QStringLiteral("str_attempt_send_again")));
+        if (self && again && _keptBody)
+            co_await post(*_keptBody);
         co_return;
-    const int type = result->type;
-    Json body;
-    if (const std::optional<Json> kept = keptBody(type))
-        body = *kept;
-    else
-        body = toJson(createStockParam(entries, type, result->remark));
-    _keptBodies[type] = body;
+    }
+    const std::optional<WareHouseResult> result = co_await WareHouseDialog::show(context);
+    if (!self || !result || result->type == 0 || _keptBody)
+        co_return;
+    _keptType = result->type;
+    co_await post(toJson(createStockParam(entries, result->type, result->remark)));
+}
+
+QCoro::Task<> StockCartForRetailController::post(Json body)
+{
+    QPointer<StockCartForRetailController> self(this);
+    QPointer<QWidget> context = dialogContext;
+    _keptBody = body;
     showLoading();
     const RequestOutcome outcome = co_await stockin::saveRecord(body);
     if (!self)
         co_return;
     hideLoading();
+    if (outcome.unanswered()) {
+        ToastMan::show(Messages::text(QStringLiteral("str_attempt_held")), context);
+        co_return;
+    }
+    // Booked or refused: either way the server has answered for these lines.
+    _keptBody.reset();
     if (outcome.ok) {
         ToastMan::show(Messages::text(QStringLiteral("str_sptjrkcg")), context);
         clean();
         co_return;
     }
-    // Refused: nothing was booked, so the next confirmation builds a new record. Unanswered:
-    // it may be booked, so the same button sends the same record again.
-    if (!outcome.unanswered())
-        _keptBodies.erase(type);
     outcome.toastFailure(context);
 }
 

@@ -3,10 +3,10 @@
 // merged, newest first), and the one stock record they are posted as. There is one for the
 // whole run, made by the stock-in page and found with instance().
 //
-// A post that got no answer may have booked the stock, so its body is kept for the button
-// that sent it; confirming with that button again sends the same bytes, and the back office
-// knows the record by its "macNo" and "createTime". A refusal, an answer or any change of the
-// lines drops the kept bodies.
+// A post that got no answer may have booked the stock, so its body is kept and the cart is
+// held: no line is added or cleared, and confirming offers only to send the same bytes again
+// (the back office knows the record by its "macNo" and "createTime"). An answer, booked or
+// refused, lets the cart go.
 #include "models/GoodsModel.h"
 #include "models/stock/StockMakeOrderParam.h"
 #include "routes/base/CommonLoadingProxy.h"
@@ -18,7 +18,6 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <map>
 #include <optional>
 #include <vector>
 
@@ -36,10 +35,11 @@ public:
     static void installHooks();
 
     // Adds a copy of goods as a new line, asking for the quantity unless it is weighed goods
-    // with a positive weight; nothing is added when the question is closed.
+    // with a positive weight; nothing is added when the question is closed or the cart is held.
     QCoro::Task<> add(GoodsBean goods);
     void update();
     void sort();
+    // Empties the cart, unless it is held.
     void clean();
     bool isEmpty() const { return goodsList.empty(); }
     // The lines, then the add-ons of each line as stored.
@@ -56,8 +56,10 @@ public:
 
     int version() const { return _version; }
     std::optional<double> cachedBuyAmount() const { return _cachedBuyAmount; }
-    // The body kept for a button after an unanswered post.
+    // The body kept after an unanswered post with button type.
     std::optional<Json> keptBody(int type) const;
+    // An unanswered post may have booked the lines: they wait for it to be sent again.
+    bool held() const { return _keptBody.has_value(); }
 
     std::vector<GoodsBean> goodsList;
     std::optional<CommonLoadingProxy> loadingProxy;
@@ -69,9 +71,12 @@ signals:
 
 private:
     qint64 nextOperationTime() const;
+    // Posts body and takes its answer.
+    QCoro::Task<> post(Json body);
 
     int _version = 0;
     std::optional<double> _cachedBuyAmount;
-    std::map<int, Json> _keptBodies;
+    std::optional<Json> _keptBody;
+    int _keptType = 0;
     AttemptTime _attemptTime;
 };

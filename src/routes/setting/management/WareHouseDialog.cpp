@@ -70,8 +70,8 @@ QWidget* WareHouseDialog::buildChildWidget()
     column->setSpacing(SizeAdapter::w(20));
 
     auto* titleRow = new QHBoxLayout;
-    titleRow->addWidget(CommonText::of(QStringLiteral("入库确认"), 32, QColor(Theme::textDark),
-                                       CashierDialogOpener::textOptions(1, 600)),
+    titleRow->addWidget(CommonText::of(Messages::text(QStringLiteral("str_warehouse_confirm_title")), 32,
+                                       QColor(Theme::textDark), CashierDialogOpener::textOptions(1, 600)),
                         1);
     QWidget* close = CashierDialogOpener::closeIcon([this] { closeWith(); }, 40, content);
     close->setObjectName(QStringLiteral("wareHouseClose"));
@@ -81,16 +81,16 @@ QWidget* WareHouseDialog::buildChildWidget()
     const QString kinds = QString::number(cart->getGoodsType());
     column->addWidget(buildRow(Messages::text(QStringLiteral("str_shangpinrukum")),
                                Messages::text(QStringLiteral("str_zhongshangping"), {kinds}), "wareHouseKinds"));
-    column->addWidget(
-        buildRow(QStringLiteral("入库数量："), wareHouseDecimals(cart->getGoodsNumber(), 3), "wareHouseNumber"));
+    column->addWidget(buildRow(Messages::text(QStringLiteral("str_rukushuliang8")),
+                               wareHouseDecimals(cart->getGoodsNumber(), 3), "wareHouseNumber"));
     // Also the amount the record will carry.
     const QString amount = wareHouseDecimals(cart->getTotalBuyAmount(), 2);
     column->addWidget(buildRow(Messages::text(QStringLiteral("str_rukujinem")),
                                Messages::text(QStringLiteral("str_money"), {amount}), "wareHouseAmount"));
 
     auto* remarkRow = new QHBoxLayout;
-    auto* remarkLabel = CommonText::of(QStringLiteral("备注        ："), 26, QColor(Theme::textDark),
-                                       CashierDialogOpener::textOptions(1));
+    auto* remarkLabel = CommonText::of(Messages::text(QStringLiteral("str_warehouse_remark_label")), 26,
+                                       QColor(Theme::textDark), CashierDialogOpener::textOptions(1));
     SizeAdapter::bindFixedWidth(remarkLabel, 200);
     remarkRow->addWidget(remarkLabel);
     _remarkField = new QLineEdit(_remark, content);

@@ -1,17 +1,19 @@
 #include "routes/setting/storage/GoodsStoragePickupController.h"
 
 #include "models/RecordKit.h"
-#include "routes/setting/storage/GoodsStorageRequests.h"
 #include "utils/ArithmeticComputor.h"
-
-#include <QPointer>
 
 #include <algorithm>
 
-GoodsStoragePickupController::GoodsStoragePickupController(QObject* parent) : QObject(parent) { }
+GoodsStoragePickupController::GoodsStoragePickupController(QObject* parent)
+    : PickupLines(GoodsStorageParam::typePickUp, parent)
+{
+}
 
 void GoodsStoragePickupController::choose(const StorageGoodsInfo& deposited)
 {
+    if (held())
+        return;
     const double left = deposited.residueCount.value_or(0.0);
     if (left <= 0.0)
         return;
@@ -36,6 +38,8 @@ void GoodsStoragePickupController::choose(const StorageGoodsInfo& deposited)
 
 void GoodsStoragePickupController::add(const StorageGoodsInfo& goods)
 {
+    if (held())
+        return;
     for (StorageGoodsInfo& line : goodsList) {
         if (line.commodityId == goods.commodityId) {
             line.number = ArithmeticComputor::add(line.number.value_or(0.0), 1.0);
@@ -58,36 +62,12 @@ const StorageGoodsInfo* GoodsStoragePickupController::findById(std::optional<qin
     return it == goodsList.end() ? nullptr : &*it;
 }
 
-void GoodsStoragePickupController::removeOneById(std::optional<qint64> commodityId)
-{
-    if (!commodityId)
-        return;
-    const auto it = std::find_if(goodsList.begin(), goodsList.end(),
-                                 [&](const StorageGoodsInfo& l) { return l.commodityId == commodityId; });
-    if (it == goodsList.end())
-        return;
-    goodsList.erase(it);
-    notify();
-}
-
 double GoodsStoragePickupController::getGoodsNumber() const
 {
     double total = 0.0;
     for (const StorageGoodsInfo& line : goodsList)
         total = ArithmeticComputor::add(total, line.number.value_or(0.0));
     return total;
-}
-
-void GoodsStoragePickupController::clean()
-{
-    goodsList.clear();
-    notify();
-}
-
-void GoodsStoragePickupController::notify()
-{
-    _attempt.forget();
-    emit changed();
 }
 
 void GoodsStoragePickupController::setPickupSubmitted(bool submitted)
@@ -101,24 +81,7 @@ void GoodsStoragePickupController::setPickupSubmitted(bool submitted)
 QCoro::Task<RequestOutcome> GoodsStoragePickupController::submit(qint64 memberId)
 {
     setPickupSubmitted(false);
-    std::vector<GoodsStorageParam> records;
-    for (const StorageGoodsInfo& line : goodsList) {
-        GoodsStorageParam record;
-        record.memberId = memberId;
-        record.commodityId = line.commodityId;
-        record.inventoryCount = line.number;
-        record.type = GoodsStorageParam::typePickUp;
-        records.push_back(record);
-    }
-    const QString body = _attempt.body(std::move(records), memberId);
-    QPointer<GoodsStoragePickupController> self(this);
-    RequestOutcome outcome = co_await goodsstorage::save(body);
-    if (!self)
-        co_return outcome;
-    _attempt.answered(outcome);
-    if (outcome.ok)
-        clean();
-    co_return outcome;
+    return PickupLines::submit(memberId);
 }
 
 #include "moc_GoodsStoragePickupController.cpp"

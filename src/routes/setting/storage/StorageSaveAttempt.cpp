@@ -6,9 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
-QString StorageSaveAttempt::body(std::vector<GoodsStorageParam> records, qint64 memberId)
+QString StorageSaveAttempt::body(std::vector<GoodsStorageParam> records)
 {
-    if (_kept && _keptMember == memberId)
+    if (_kept)
         return *_kept;
     const QString macNo = QString::fromStdString(requestparams::macNo());
     const QString createTime = AttemptTime::text(_time.next());
@@ -19,7 +19,6 @@ QString StorageSaveAttempt::body(std::vector<GoodsStorageParam> records, qint64 
         array.push_back(toJson(record));
     }
     _kept = QString::fromStdString(array.dump());
-    _keptMember = memberId;
     return *_kept;
 }
 

@@ -87,8 +87,11 @@ void AdvertisementPage::initState()
         if (!isDisposed())
             startDetached(queryMediaResource(), this, QStringLiteral("queryMediaResource"));
     });
-    if (_controller)
+    if (_controller) {
+        // The cart may have come before this page started: it starts paused then.
+        _needPause = _controller->value();
         connect(_controller, &VerticalModeController::valueChanged, this, &AdvertisementPage::onPauseChanged);
+    }
 }
 
 void AdvertisementPage::onBuildFinish()
@@ -237,6 +240,8 @@ QCoro::Task<> AdvertisementPage::startPlayMedia()
             if (!self || generation != _playGeneration || !_player)
                 co_return;
             _player->setDataSource(address, true);
+            if (_needPause)
+                _player->pause(); // behind the cart: ready, and goes on when the cart empties
         }
     }
     startTimer();

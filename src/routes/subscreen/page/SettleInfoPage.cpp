@@ -65,8 +65,10 @@ void SettleInfoPage::onSettle(const Json& message)
 
 void SettleInfoPage::_fetchQrCode(const QString& address)
 {
-    if (address == _payCodeFetch->imageUrl() && !address.isEmpty())
-        return; // the same code: its picture stays, or its fetch goes on
+    // The same code: its picture stays, or its fetch goes on; a failed one is fetched again.
+    if (address == _payCodeFetch->imageUrl() && !address.isEmpty()
+        && _payCodeFetch->state() != NetworkImageWidget::State::Placeholder)
+        return;
     if (_layers)
         _layers->setPayCodeImage(QImage());
     _payCodeFetch->setImageUrl(address);

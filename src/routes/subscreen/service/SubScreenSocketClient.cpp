@@ -6,6 +6,8 @@
 #include <QLocalSocket>
 #include <QStandardPaths>
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -14,10 +16,11 @@ const QString kSubScreenSocketClientPlace = QStringLiteral("SubScreenSocketClien
 
 QString SubScreenSocketClient::serverPath()
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
-    return folder + QStringLiteral("/korvane-customer-display");
+    QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (base.isEmpty())
+        base = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+    // A folder of the program's own, one per user: the shared base itself is never touched.
+    return base + QStringLiteral("/korvane-%1/korvane-customer-display").arg(::getuid());
 }
 
 SubScreenSocketClient::SubScreenSocketClient(QObject* parent)

@@ -27,7 +27,8 @@ public:
     static constexpr int kHostClosed = 0;
     static constexpr int kHostSilent = 2;
 
-    // "korvane-customer-display" in the user's runtime folder.
+    // "korvane-customer-display" in a folder "korvane-<user id>" of the user's runtime folder
+    // (the temporary folder without one).
     static QString serverPath();
 
     explicit SubScreenSocketClient(QObject* parent = nullptr);

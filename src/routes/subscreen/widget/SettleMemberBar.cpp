@@ -55,7 +55,7 @@ void SettleMemberBar::setMember(const std::optional<QString>& phone, std::option
         return;
     }
     _top->setText(StringUtil::formatPhoneNumber(*phone));
-    _bottom->setText(QStringLiteral("剩余积分：") + SettleInfoHandler::pointText(points));
+    _bottom->setText(Messages::text(QStringLiteral("str_shenyujifen_label")) + SettleInfoHandler::pointText(points));
 }
 
 #include "moc_SettleMemberBar.cpp"

@@ -83,7 +83,7 @@ void PaySuccessDialog::redrawButton()
 
 QString PaySuccessDialog::money(std::optional<double> amount)
 {
-    return Constant::rmb_sysbol() + NumberUtil::money(amount);
+    return NumberUtil::money(amount, Constant::rmb_sysbol());
 }
 
 void PaySuccessDialog::addRow(QVBoxLayout* column, const char* captionKey, const QString& value, const char* name)

@@ -2,6 +2,8 @@
 
 #include "common/Constant.h"
 #include "languagepack/Messages.h"
+#include "utils/ArithmeticComputor.h"
+#include "utils/NumberUtil.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
 
@@ -98,13 +100,14 @@ RefundSuccessDialog::RefundSuccessDialog(RefundSuccessDialogParam param, QWidget
 
 void RefundSuccessDialog::buildRows(QVBoxLayout* column)
 {
-    const QString symbol = Constant::rmb_sysbol();
-    const QString total = money(_param.totalAmount).mid(symbol.size());
-    const QString paid = money(_param.paidAmount);
-    addRow(column, "str_yinshoujine", symbol + QStringLiteral("-") + total, "totalAmount");
+    // Both amounts go out: one form, the sign before the symbol.
+    const auto out = [](std::optional<double> amount) {
+        return NumberUtil::money(ArithmeticComputor::multiply(-1.0, amount.value_or(0.0)), Constant::rmb_sysbol());
+    };
+    addRow(column, "str_yinshoujine", out(_param.totalAmount), "totalAmount");
     // A refund never shows a discount.
-    addRow(column, "str_youhuijine", symbol + QStringLiteral("0.00"), "discountAmount");
-    addRow(column, "str_shishoujine", QStringLiteral("-") + paid, "paidAmount");
+    addRow(column, "str_youhuijine", money(0.0), "discountAmount");
+    addRow(column, "str_shishoujine", out(_param.paidAmount), "paidAmount");
 }
 
 #include "moc_PaySuccessDialogs.cpp"

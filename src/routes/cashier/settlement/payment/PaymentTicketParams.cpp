@@ -17,11 +17,6 @@
 
 namespace {
 
-std::optional<QString> nonEmpty(const std::optional<QString>& text)
-{
-    return text && !text->isEmpty() ? text : std::nullopt;
-}
-
 QString payWayText(const SettleOrderInfoBean& order, std::optional<qint64> paySoft, std::optional<bool> isOrderSettle)
 {
     return order.payWay ? OrderCommonHandler::getPayWay(order.payWay, paySoft, isOrderSettle) : QString();
@@ -54,13 +49,15 @@ std::vector<TicketPrintGoodsInfoBean> PaymentTicketParams::goodsLines(const Sett
     if (!order.detailList)
         return lines;
     lines.reserve(order.detailList->size());
+    // A sale that charged no tax prints none, whatever its lines carry.
+    const bool taxed = order.rateAmount.value_or(0.0) != 0.0;
     for (const CommodityDetail& d : *order.detailList) {
         // Add-on lines print inside their main line.
         if (d.commodityType == 2)
             continue;
         TicketPrintGoodsInfoBean g = OrderPrintCommonHandler::receiptGoodsLine(
-            d, d.count.value_or(0.0), OrderCommonHandler::computeGoodsSellPriceV2(d));
-        if (d.taxList && !d.taxList->empty() && d.taxList->front().commodityRate == 2)
+            d, d.count.value_or(0.0), OrderCommonHandler::computeGoodsChargedPriceV2(d));
+        if (taxed && d.taxList && !d.taxList->empty() && d.taxList->front().commodityRate == 2)
             g.taxesInfo = OrderCommonHandler::getTaxAmountInfoStringFromTaxList(d.taxList);
         lines.push_back(std::move(g));
     }
@@ -81,19 +78,13 @@ TicketPrintParam PaymentTicketParams::saleTicket(const SettleOrderInfoBean& o, c
     const bool signBill = c.paymentMode == PaymentMode::signBill;
     if (signBill)
         p.signBillPerson = c.signBillPerson;
-    if (nonEmpty(o.areaName) && nonEmpty(o.deskName)) {
-        p.deskNumber = Messages::join(*o.areaName, *o.deskName);
+    if (const std::optional<QString> table = OrderPrintCommonHandler::tableText(o.areaName, o.deskName)) {
+        p.deskNumber = table;
         p.dinnerType = 0;
     }
     p.number = o.number;
     p.orderSource = 1;
     p.goodsBeans = goodsLines(o);
-    p.shouldReceiveAmount = NumberUtil::money(o.totalPrice);
-    p.preferentialAmount = signBill
-        ? NumberUtil::money(o.totalPrice)
-        : NumberUtil::money(ArithmeticComputor::addWithThreeParams(
-            o.discount.value_or(0.0), o.priceReduce.value_or(0.0), o.wipeZero.value_or(0.0)));
-    p.actualReceiveAmount = signBill ? QStringLiteral("0.00") : NumberUtil::money(o.paidAmount);
     p.recevieAmount = NumberUtil::money(o.collection);
     p.changeAmount = NumberUtil::money(o.changes);
     if (o.rateAmount && *o.rateAmount != 0.0)
@@ -101,6 +92,7 @@ TicketPrintParam PaymentTicketParams::saleTicket(const SettleOrderInfoBean& o, c
     p.taxList = OrderCommonHandler::mergeOrderSameTaxInfo(o.taxList);
     if (o.commission && *o.commission > 0)
         p.commission = NumberUtil::money(o.commission);
+    OrderPrintCommonHandler::balanceSaleTicket(p, o.paidAmount.value_or(0.0), signBill);
     if (o.memberId && c.member) {
         p.memberPhone = o.customerPhone;
         p.memberGetPoint = QString::number(o.point.value_or(0));
@@ -115,7 +107,14 @@ std::optional<KitchenTicketParam> PaymentTicketParams::kitchenTicket(const Settl
                                                                      const SettleInfoParam& settleInfo,
                                                                      const TicketPrintParam& sale)
 {
-    if (!settleInfo.goodsBeans || settleInfo.goodsBeans->empty())
+    // A table's dishes went to the kitchen when they were ordered: only what never did goes now.
+    const bool table = settleInfo.industryMode == IndustryMode::restaurant;
+    std::vector<GoodsBean> mains;
+    if (settleInfo.goodsBeans)
+        for (const GoodsBean& g : *settleInfo.goodsBeans)
+            if (g.commodityExtraType == 1 && !(table && g.orderStatus == 0))
+                mains.push_back(g);
+    if (mains.empty())
         return std::nullopt;
     KitchenTicketParam k;
     k.isNeedPrint = true;
@@ -131,10 +130,6 @@ std::optional<KitchenTicketParam> PaymentTicketParams::kitchenTicket(const Settl
     k.type = 6;
     k.dinnerType = 2;
     k.orderSource = 1;
-    std::vector<GoodsBean> mains;
-    for (const GoodsBean& g : *settleInfo.goodsBeans)
-        if (g.commodityExtraType == 1)
-            mains.push_back(g);
     GoodsMergePrintHandler::mergeWithGoodsBeans(mains);
     std::vector<TicketPrintGoodsInfoBean> lines;
     lines.reserve(mains.size());
@@ -143,8 +138,7 @@ std::optional<KitchenTicketParam> PaymentTicketParams::kitchenTicket(const Settl
         line.serialNumber = QString::number(lines.size() + 1);
         lines.push_back(std::move(line));
     }
-    if (!lines.empty())
-        k.commodities = std::move(lines);
+    k.commodities = std::move(lines);
     return k;
 }
 
