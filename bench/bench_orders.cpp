@@ -2,6 +2,7 @@
 // JSON parse of the same bytes) and grouping its add-on lines, and reprinting a sale of 100
 // lines to printer bytes (records, layout and GBK encoding).
 // Goals: the read within 3x of the raw parse, the grouping at most 1 ms, the reprint at most 0.5 ms.
+#include "common/MemoryReuse.h"
 #include "languagepack/Messages.h"
 #include "models/RecordKit.h"
 #include "models/order/OrderDetailBean.h"
@@ -128,4 +129,13 @@ BENCHMARK(BM_RawParse500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadOrder500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GroupOrder500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Reprint100)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    keepFreedMemoryForReuse(); // as the program starts
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -2,6 +2,7 @@
 // against the 2,000 orders this shop has already seen, on a real store file. The refund
 // page's entry and its recomputation after a tap over an online order of 500 lines
 // (goal: at most 1 ms).
+#include "common/MemoryReuse.h"
 #include "routes/common/database/DataBaseManager.h"
 #include "routes/common/database/takeout/service/TakeOutWaitReceiptOrderService.h"
 #include "routes/takeout/TakeOutNewOrderPullWorker.h"
@@ -114,6 +115,7 @@ BENCHMARK(BM_TakeOutRefund500)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    keepFreedMemoryForReuse(); // as the program starts
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

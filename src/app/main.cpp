@@ -5,6 +5,7 @@
 // --screenshot FILE saves a PNG of the window once it is shown, then quits; --customer-display
 // starts the customer display with one screen too; --help lists the options.
 #include "app/CashierWindow.h"
+#include "common/MemoryReuse.h"
 #include "routes/common/NativeHostLink.h"
 #include "app/ProgramHooks.h"
 #include "app/SubScreenHost.h"
@@ -87,6 +88,7 @@ SubScreenHost::Options displayOptions(const QStringList& arguments, bool forced)
 
 int main(int argc, char** argv)
 {
+    keepFreedMemoryForReuse();
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);

@@ -65,15 +65,20 @@ void TakeOutOrderRefundState::actionOrderGoodsList()
     originalGoodsNumber = 0;
     if (!orderDetailBean.detailList || orderDetailBean.detailList->empty())
         return;
-    // Lines without a quantity cannot be refunded by goods: they are not offered.
-    Lines addOns;
+    // Lines without a quantity cannot be refunded by goods: they are not offered. The add-ons
+    // are pointed at, not copied: each is copied once, under its own line.
+    std::vector<const TakeOutCommodityVOS*> addOns;
+    size_t mains = 0;
     for (TakeOutCommodityVOS& line : *orderDetailBean.detailList) {
         line.originalNumber = line.count;
         line.refundSelected = true;
         line.refundPrice = foldedUnit(line.price, mRefundFold);
         if (line.commodityType == 2 && line.count)
-            addOns.push_back(line);
+            addOns.push_back(&line);
+        else if (line.count)
+            ++mains;
     }
+    refundGoodsList.reserve(mains);
     // Every goods line that is not an add-on is offered: a plain line (neither 1 nor 2) is
     // refunded as a main line without add-ons, or it could never be returned by goods.
     for (const TakeOutCommodityVOS& line : *orderDetailBean.detailList) {
@@ -86,9 +91,9 @@ void TakeOutOrderRefundState::actionOrderGoodsList()
             const auto links = GoodsCommonHandler::recoveryChargingRelationData(line.sunId);
             for (const ChargingRelationItem& link : links.value_or(std::vector<ChargingRelationItem>{}))
                 for (size_t i = 0; i < addOns.size(); ++i)
-                    if (!taken[i] && link.addMaterialId && addOns[i].addMaterialId == link.addMaterialId) {
+                    if (!taken[i] && link.addMaterialId && addOns[i]->addMaterialId == link.addMaterialId) {
                         taken[i] = true;
-                        mine.push_back(addOns[i]);
+                        mine.push_back(*addOns[i]);
                     }
         }
         row.charging = std::move(mine);
