@@ -6,6 +6,7 @@
 #include "languagepack/Messages.h"
 #include "routes/base/PagedList.h"
 #include "routes/base/PaneNavigator.h"
+#include "routes/base/ScrollAnchor.h"
 #include "routes/base/SmartRefreshListWidget.h"
 #include "routes/base/TapArea.h"
 #include "routes/base/ToastMan.h"
@@ -27,6 +28,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -119,7 +122,7 @@ void TakeOutOrderListPage::initState()
     _refreshSubscription
         = EventManager::instance().on<RefreshTakeOutOrderListEvent>([self](const RefreshTakeOutOrderListEvent&) {
               if (self && !self->isDisposed())
-                  self->_pagedList->refreshController()->callRefresh();
+                  self->refreshKeepingPlace();
           });
 }
 
@@ -283,15 +286,48 @@ QWidget* TakeOutOrderListPage::buildDropDownView(QWidget* parent)
 
 QWidget* TakeOutOrderListPage::buildOrderListWidget(QWidget* parent)
 {
-    return _rowColumn.build(_pagedList, parent, QStringLiteral("takeOutList"), QStringLiteral("takeOutRefresh"));
+    QWidget* list
+        = _rowColumn.build(_pagedList, parent, QStringLiteral("takeOutList"), QStringLiteral("takeOutRefresh"));
+    if (auto* refresh = qobject_cast<SmartRefreshListWidget*>(list))
+        _anchor = new ScrollAnchor(refresh);
+    return list;
+}
+
+void TakeOutOrderListPage::refreshKeepingPlace()
+{
+    _keepPlace = true;
+    if (_anchor) {
+        const std::vector<ScrollAnchor::Seen> seen = _anchor->rowsInView(_rowColumn.rows());
+        if (!seen.empty())
+            _anchor->hold(_rowColumn.rows()[size_t(seen.front().index)], seen.front().y);
+    }
+    _pagedList->refreshController()->callRefresh();
 }
 
 void TakeOutOrderListPage::redrawRows()
 {
+    const bool firstPage = _pagedList->paging().isFirstPage();
+    // The orders in view before the first page's rows are built again, with where they show.
+    std::vector<std::pair<qint64, int>> seen;
+    if (firstPage && _keepPlace && _anchor)
+        for (const ScrollAnchor::Seen& s : _anchor->rowsInView(_rowColumn.rows()))
+            if (const QVariant id = _rowColumn.rows()[size_t(s.index)]->property("orderId"); id.isValid())
+                seen.emplace_back(id.toLongLong(), s.y);
+    if (firstPage)
+        _keepPlace = false;
     _rowColumn.sync(
-        _orders.size(), _pagedList->paging().isFirstPage(),
-        [this](int index, QWidget* parent) { return buildOrderItem(index, parent); },
+        _orders.size(), firstPage, [this](int index, QWidget* parent) { return buildOrderItem(index, parent); },
         [this](int index) { restyleRow(index); });
+    if (!firstPage || !_anchor)
+        return;
+    // The topmost of them still listed stays where it was; the others follow it.
+    for (const auto& [id, y] : seen)
+        for (QWidget* row : _rowColumn.rows())
+            if (row->property("orderId") == QVariant(id)) {
+                _anchor->hold(row, y);
+                return;
+            }
+    _anchor->release();
 }
 
 QWidget* TakeOutOrderListPage::buildOrderItem(int index, QWidget* parent)
@@ -332,8 +368,16 @@ QWidget* TakeOutOrderListPage::buildOrderItem(int index, QWidget* parent)
     column->addSpacing(SizeAdapter::w(14));
     column->addWidget(orderlist::divider(item));
 
-    item->setOnTap([this, item] {
-        const int at = _rowColumn.indexOf(item);
+    // The row opens the order it shows, wherever the list holds that order now.
+    if (row.id)
+        item->setProperty("orderId", *row.id);
+    item->setOnTap([this, item, id = row.id] {
+        int at = _rowColumn.indexOf(item);
+        if (id) {
+            const auto found = std::find_if(_orders.begin(), _orders.end(),
+                                            [&](const TakeOutOrderModel& order) { return order.id == id; });
+            at = found == _orders.end() ? -1 : int(found - _orders.begin());
+        }
         if (at >= 0)
             onTapOrder(at);
     });

@@ -2,7 +2,8 @@
 // The shop's online orders in the left pane of the takeout tab: 20 a page, filtered by status
 // and a range of days, or searched by order number. New orders this terminal announced carry
 // a red dot until they are opened. A tap opens the order in pane 7001 through the details
-// hook. The list reloads from page 1 on every RefreshTakeOutOrderListEvent.
+// hook. The list reloads from page 1 on every RefreshTakeOutOrderListEvent; the orders in view
+// then stay where they show, so a new order coming in above never moves the row being tapped.
 #include "eventbus/EventManager.h"
 #include "models/PageModel.h"
 #include "models/takeout/TakeOutOrderModel.h"
@@ -23,6 +24,7 @@ class DropDownFilterController;
 class DropDownFilterWidget;
 class PagedList;
 class QVBoxLayout;
+class ScrollAnchor;
 class TextEditingController;
 
 class TakeOutOrderListPage : public BaseNoTitlePage {
@@ -65,6 +67,9 @@ private:
     QWidget* buildOrderListWidget(QWidget* parent);
     QWidget* buildOrderItem(int index, QWidget* parent);
     QWidget* buildDropDownView(QWidget* parent);
+    // The reload a new order asks for: the refresh header opens over the rows in view, which
+    // keep their places through the reload.
+    void refreshKeepingPlace();
     void redrawRows();
     void restyleRow(int index);
     void redrawFilterBar();
@@ -86,4 +91,6 @@ private:
 
     orderlist::FilterRow _filterRow;
     orderlist::RowColumn _rowColumn;
+    ScrollAnchor* _anchor = nullptr;
+    bool _keepPlace = false;
 };
