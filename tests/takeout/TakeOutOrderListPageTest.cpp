@@ -225,9 +225,10 @@ TEST_F(TakeOutOrderListPageTest, ANewOrderAboveLeavesTheRowUnderTheFingerWhereIt
         EXPECT_EQ(rowOf(under)->mapTo(&window, QPoint(20, scrolledIntoN6 + 20)), finger);
         ASSERT_TRUE(testutil::waitUntil([&] { return rowOf("N0") && !rowOf("N20"); }));
         ASSERT_TRUE(testutil::waitUntil(headerClosed, 10000));
-        ASSERT_TRUE(testutil::waitUntil(
-            [&] { return rowOf(under)->mapTo(&window, QPoint(20, scrolledIntoN6 + 20)) == finger; }))
-            << rowOf(under)->mapTo(&window, QPoint(20, scrolledIntoN6 + 20)).y() << " != " << finger.y();
+        ASSERT_TRUE(testutil::waitUntil([&] {
+            return rowOf(under)->mapTo(&window, QPoint(20, scrolledIntoN6 + 20)) == finger;
+        })) << rowOf(under)->mapTo(&window, QPoint(20, scrolledIntoN6 + 20)).y()
+            << " != " << finger.y();
         opened.clear();
         QWidget* tapped = window.childAt(finger);
         ASSERT_NE(tapped, nullptr);
