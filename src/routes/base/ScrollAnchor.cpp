@@ -6,9 +6,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
-ScrollAnchor::ScrollAnchor(SmartRefreshListWidget* list)
-    : QObject(list)
-    , _area(list->scrollArea())
+ScrollAnchor::ScrollAnchor(SmartRefreshListWidget* list) : QObject(list), _area(list->scrollArea())
 {
     QScrollBar* bar = _area->verticalScrollBar();
     // The range changes once the rows have their places (and when the refresh header takes or
