@@ -270,6 +270,18 @@ TEST_F(TakeOutOrderDetailsPageTest, PickUpAfterItsQuestion)
     EXPECT_EQ(count("OrderOffline/getOrderInfo"), 2);
 }
 
+TEST_F(TakeOutOrderDetailsPageTest, AReloadWithoutAnOrderKeepsTheOrderShown)
+{
+    // The pick-up went through, but the reload answers success without data.
+    TakeOutOrderDetailsPage* page = open(takeOutOrder(10), Json());
+    click(button(page, "takeOutPickUp"));
+    answer(1);
+    ASSERT_TRUE(testutil::waitUntil([&] { return count("OrderOffline/getOrderInfo") == 2; }));
+    ASSERT_TRUE(testutil::waitUntil([this] { return !OverlaySlot::of(&window)->isBlocking(); }));
+    EXPECT_NE(button(page, "takeOutPickUp"), nullptr);
+    EXPECT_NE(page->findChild<QWidget*>("takeOutBaseCard"), nullptr);
+}
+
 TEST_F(TakeOutOrderDetailsPageTest, ReprintOnlyKitchenPrintersWithoutAQuestion)
 {
     TicketPrinterConfiguration cook = loopbackPrinter(QStringLiteral("kitchen"), TicketPointType::kitchen);
