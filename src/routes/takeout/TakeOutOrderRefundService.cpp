@@ -41,31 +41,16 @@ std::vector<RefundDetailsEntity> TakeOutOrderRefundService::getRefundGoodsList(c
 {
     std::vector<RefundDetailsEntity> lines;
     lines.reserve(selected.size());
-    for (const TakeOutCommodityVOS& g : selected) {
-        RefundDetailsEntity r;
-        WholeOrderRefundService::copyLineFields(g, r);
-        r.refundCount = g.count;
-        r.count = g.originalNumber;
-        r.price = g.price;
-        r.refundPrice = g.refundPrice;
-        r.sumPrice = g.returnTotalPrice.value_or(0.0);
-        r.picPath = g.resUrl;
-        lines.push_back(std::move(r));
-    }
+    for (const TakeOutCommodityVOS& g : selected)
+        lines.push_back(WholeOrderRefundService::refundLine(g, g.originalNumber, g.price, g.refundPrice,
+                                                            g.returnTotalPrice.value_or(0.0), g.resUrl));
     return lines;
 }
 
 RefundSettleMakeOrderParam TakeOutOrderRefundService::createParams(const TakeOutOrderDetailModel& order, double refund,
                                                                    const Lines& selected)
 {
-    RefundSettleMakeOrderParam body;
-    body.hqId = Global::getHqId().value_or(0);
-    body.shopId = Global::getShopId();
-    body.orderType = order.orderType;
-    body.userId = Global::getUserId();
-    body.originalOrderNo = order.orderNo;
-    body.macNo = QString::fromStdString(requestparams::macNo());
-    body.createTime = SettleMakeOrderParam::timeText(Clock::now());
+    RefundSettleMakeOrderParam body = WholeOrderRefundService::bodyOf(order);
     body.paidAmount = refund;
     body.payAmount = refund;
     body.refundAmount = refund;
@@ -75,14 +60,7 @@ RefundSettleMakeOrderParam TakeOutOrderRefundService::createParams(const TakeOut
     for (const TakeOutCommodityVOS& line : selected)
         taxes = ArithmeticComputor::add(taxes, line.rateAmount.value_or(0.0));
     body.rateAmount = taxes;
-    body.memberDiscount = 0.0;
-    body.isOriginalRefund = true;
-    body.originalAmount = order.paidAmount;
     body.totalPrice = refund;
-    body.paySoft = order.paySoft;
-    body.memberId = order.memberId;
-    body.orderSource = 3;
-    body.payWay = order.payWay;
     if (order.payWay == kTakeOutStoredValueWay) {
         const StoredValueSplit split = storedValueSplit(order, refund);
         body.givenBalance = split.givenBalance;

@@ -37,45 +37,35 @@ std::vector<RefundDetailsEntity> WholeOrderRefundService::getRefundGoodsList(con
     lines.reserve(order.detailList->size());
     for (size_t i = 0; i < order.detailList->size(); ++i) {
         const OrderInfoGoodsBean& g = (*order.detailList)[i];
-        RefundDetailsEntity r;
-        copyLineFields(g, r);
-        r.refundCount = g.count;
-        r.count = g.count;
-        r.price = g.discountPrice;
         const double count = g.count.value_or(0.0);
-        r.refundPrice = count > 0 ? RefundShares::unitOf(shares[i], count) : g.discountPrice.value_or(0.0);
-        r.sumPrice = shares[i];
-        r.picPath = g.picPath;
-        lines.push_back(std::move(r));
+        const double unit = count > 0 ? RefundShares::unitOf(shares[i], count) : g.discountPrice.value_or(0.0);
+        lines.push_back(refundLine(g, g.count, g.discountPrice, unit, shares[i], g.picPath));
     }
     return lines;
 }
 
-RefundSettleMakeOrderParam WholeOrderRefundService::createParams(const OrderDetailBean& order)
+RefundSettleMakeOrderParam WholeOrderRefundService::bodyHead()
 {
     RefundSettleMakeOrderParam body;
     body.hqId = Global::getHqId().value_or(0);
     body.shopId = Global::getShopId();
-    body.orderType = order.orderType;
     body.userId = Global::getUserId();
-    body.originalOrderNo = order.orderNo;
     body.macNo = QString::fromStdString(requestparams::macNo());
     body.createTime = SettleMakeOrderParam::timeText(Clock::now());
+    return body;
+}
+
+RefundSettleMakeOrderParam WholeOrderRefundService::createParams(const OrderDetailBean& order)
+{
+    RefundSettleMakeOrderParam body = bodyOf(order);
     body.paidAmount = order.paidAmount;
     body.payAmount = order.payAmount;
     body.refundAmount = order.paidAmount;
     body.detailList = getRefundGoodsList(order);
-    body.memberDiscount = 0.0;
-    body.isOriginalRefund = true;
-    body.originalAmount = order.paidAmount;
     body.totalPrice = order.paidAmount;
-    body.paySoft = order.paySoft;
-    body.memberId = order.memberId;
     body.salesmanId = order.salesmanId;
     body.salesman = order.salesman;
-    body.orderSource = 3;
     body.refundType = 5;
-    body.payWay = order.payWay;
     body.togetherWay = order.togetherWay;
     body.togetherAmount = order.togetherAmount;
     body.togetherWayRe = order.togetherWayRe;

@@ -36,6 +36,39 @@ public:
         r.wayValueName = g.wayValueName;
         r.sumPrice = 0;
     }
+    // A refund line of goods line g: its own fields, the count refunded and what it takes back.
+    template <class Line>
+    static RefundDetailsEntity refundLine(const Line& g, std::optional<double> count, std::optional<double> price,
+                                          std::optional<double> refundPrice, double sumPrice,
+                                          std::optional<QString> picPath)
+    {
+        RefundDetailsEntity r;
+        copyLineFields(g, r);
+        r.refundCount = g.count;
+        r.count = count;
+        r.price = price;
+        r.refundPrice = refundPrice;
+        r.sumPrice = sumPrice;
+        r.picPath = std::move(picPath);
+        return r;
+    }
+    // The refund body's fields of the shop, the user, this till, the time and the original order
+    // of either kind.
+    template <class Order>
+    static RefundSettleMakeOrderParam bodyOf(const Order& order)
+    {
+        RefundSettleMakeOrderParam body = bodyHead();
+        body.orderType = order.orderType;
+        body.originalOrderNo = order.orderNo;
+        body.memberDiscount = 0.0;
+        body.isOriginalRefund = true;
+        body.originalAmount = order.paidAmount;
+        body.paySoft = order.paySoft;
+        body.memberId = order.memberId;
+        body.orderSource = 3;
+        body.payWay = order.payWay;
+        return body;
+    }
     // One refund line per line of the order, add-on lines included.
     // goodsAmount: what was paid for the goods (the paid amount when none), spread over the lines.
     static std::vector<RefundDetailsEntity> getRefundGoodsList(const OrderDetailBean& order,
@@ -45,4 +78,7 @@ public:
     static QCoro::Task<std::optional<SettleOrderInfoBean>> post(QWidget* page, RefundSettleMakeOrderParam body);
     // Sends the refund under page's loading overlay; true once the server has refunded.
     static QCoro::Task<bool> wholeOrderRefund(QWidget* page, OrderDetailBean order);
+
+private:
+    static RefundSettleMakeOrderParam bodyHead();
 };
