@@ -1,20 +1,10 @@
 #pragma once
 // A 32 x 32 selection picture, "images/icon_single_select.png" when selected and "images/icon_circle.png" otherwise. It
 // handles no taps: the owner wraps it in a tappable container.
-#include <QWidget>
+#include "widgets/SelectorWidget.h"
 
-class AssetIconWidget;
-
-class CircleSelctorWidget : public QWidget {
+class CircleSelctorWidget : public SelectorWidget {
     Q_OBJECT
 public:
     explicit CircleSelctorWidget(bool selected, QWidget* parent = nullptr);
-
-    bool selected() const { return _selected; }
-    void setSelected(bool selected);
-    QString assetPath() const;
-
-private:
-    bool _selected;
-    AssetIconWidget* _icon;
 };

@@ -2,25 +2,12 @@
 
 #include "widgets/SizeAdapter.h"
 
-#include <QGridLayout>
-#include <QPainter>
-#include <QPainterPath>
-
 CommonClickWidget::CommonClickWidget(QWidget* child, const CommonClickOptions& options, QWidget* parent)
-    : InkWell(parent)
-    , _child(child)
+    : BoxedInkWell(child, options.alignment, parent)
     , _options(options)
-    , _layout(new QGridLayout(this))
 {
     _highlightColor = _options.highlightColor;
     _hoverColor = _options.highlightColor;
-    _layout->setSpacing(0);
-    if (_child) {
-        if (_options.alignment)
-            _layout->addWidget(_child, 0, 0, *_options.alignment);
-        else
-            _layout->addWidget(_child, 0, 0);
-    }
     setOnTap(_options.onTap);
     setOnLongPress(_options.onLongPress);
     SizeAdapter::bind(this, [this] { applySizes(); });
@@ -43,9 +30,7 @@ std::optional<QColor> CommonClickWidget::overlayColor() const
 
 void CommonClickWidget::applySizes()
 {
-    const QMargins m = _options.margin + _options.padding;
-    const int bw = int(std::ceil(_options.borderWidth.value_or(0)));
-    _layout->setContentsMargins(m.left() + bw, m.top() + bw, m.right() + bw, m.bottom() + bw);
+    setChildInset(_options.margin + _options.padding, _options.borderWidth);
     if (_options.width)
         setFixedWidth(SizeAdapter::w(*_options.width));
     if (_options.minWidth)
@@ -58,24 +43,8 @@ void CommonClickWidget::applySizes()
 
 void CommonClickWidget::paintEvent(QPaintEvent*)
 {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).marginsRemoved(QMarginsF(_options.margin));
-    const double r = cornerRadius();
-    QPainterPath path;
-    path.addRoundedRect(box, r, r);
-    if (_options.color)
-        p.fillPath(path, *_options.color);
-    paintOverlay(p);
-    const double bw = _options.borderWidth.value_or(0);
-    if (bw > 0) {
-        QPainterPath border;
-        border.addRoundedRect(box.adjusted(bw / 2, bw / 2, -bw / 2, -bw / 2), std::max(0.0, r - bw / 2),
-                              std::max(0.0, r - bw / 2));
-        p.setPen(QPen(_options.borderColor.value_or(QColor(Qt::transparent)), bw));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(border);
-    }
+    paintBox(QRectF(rect()).marginsRemoved(QMarginsF(_options.margin)), cornerRadius(), _options.color,
+             _options.borderWidth.value_or(0), _options.borderColor.value_or(QColor(Qt::transparent)));
 }
 
 #include "moc_CommonClickWidget.cpp"

@@ -1,9 +1,7 @@
 #pragma once
 // A tappable box whose margin lies inside the tap area: a transparent surface with a hover
 // and pressed highlight, holding a box with size, margin, padding, fill, border and corners.
-#include "widgets/InkWell.h"
-
-#include <QMargins>
+#include "widgets/BoxedInkWell.h"
 
 struct CommonClickOptions {
     std::optional<double> width; // design units, width-scaled
@@ -25,13 +23,12 @@ struct CommonClickOptions {
     std::function<void()> onLongPress;
 };
 
-class CommonClickWidget : public InkWell {
+class CommonClickWidget : public BoxedInkWell {
     Q_OBJECT
 public:
     explicit CommonClickWidget(QWidget* child = nullptr, const CommonClickOptions& options = {},
                                QWidget* parent = nullptr);
 
-    QWidget* child() const { return _child; }
     const CommonClickOptions& options() const { return _options; }
     double cornerRadius() const;
 
@@ -43,7 +40,5 @@ protected:
 private:
     void applySizes();
 
-    QWidget* _child;
     CommonClickOptions _options;
-    class QGridLayout* _layout;
 };

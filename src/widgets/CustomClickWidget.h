@@ -3,9 +3,7 @@
 // rounded fill, a pressed highlight, a border and the child placed inside. The margin
 // lies outside the tap area. Without onTapCallback taps get no response; onLongPress
 // works on its own.
-#include "widgets/InkWell.h"
-
-#include <QMargins>
+#include "widgets/BoxedInkWell.h"
 
 struct CustomClickOptions {
     std::optional<double> width; // design units, width-scaled
@@ -21,13 +19,12 @@ struct CustomClickOptions {
     std::function<void()> onLongPress;
 };
 
-class CustomClickWidget : public InkWell {
+class CustomClickWidget : public BoxedInkWell {
     Q_OBJECT
 public:
     explicit CustomClickWidget(QWidget* child = nullptr, const CustomClickOptions& options = {},
                                QWidget* parent = nullptr);
 
-    QWidget* child() const { return _child; }
     const CustomClickOptions& options() const { return _options; }
     void setBackgroundColor(const std::optional<QColor>& color);
     void setBorderColor(const std::optional<QColor>& color);
@@ -44,7 +41,5 @@ protected:
 private:
     void applySizes();
 
-    QWidget* _child;
     CustomClickOptions _options;
-    class QGridLayout* _layout;
 };

@@ -150,4 +150,13 @@ void SizeAdapter::bindFontSize(QWidget* widget, double designFontSize)
     });
 }
 
+void SizeAdapter::bindTextSize(QWidget* widget, double designFontSize)
+{
+    bind(widget, [widget, designFontSize] {
+        QFont font = widget->font();
+        font.setPixelSize(std::max(1, int(textSize(designFontSize))));
+        widget->setFont(font);
+    });
+}
+
 #include "moc_SizeAdapter.cpp"

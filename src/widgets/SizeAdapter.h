@@ -54,6 +54,8 @@ public:
     // The widget's font in a design size; a style sheet that sets the widget's colour must not
     // set its font size as well.
     static void bindFontSize(QWidget* widget, double designFontSize);
+    // The same with the pixel size cut from textSize (at least 1), as the cart texts have it.
+    static void bindTextSize(QWidget* widget, double designFontSize);
 
 signals:
     void factorsChanged();

@@ -1,20 +1,10 @@
 #pragma once
 // A 20 x 20 selection picture, "images/icon_batch_select.png" when selected and "images/icon_batch_un_select.png"
 // otherwise. It handles no taps: the owner wraps it in a tappable container.
-#include <QWidget>
+#include "widgets/SelectorWidget.h"
 
-class AssetIconWidget;
-
-class SquareHookSelctorWidget : public QWidget {
+class SquareHookSelctorWidget : public SelectorWidget {
     Q_OBJECT
 public:
     explicit SquareHookSelctorWidget(bool selected, QWidget* parent = nullptr);
-
-    bool selected() const { return _selected; }
-    void setSelected(bool selected);
-    QString assetPath() const;
-
-private:
-    bool _selected;
-    AssetIconWidget* _icon;
 };

@@ -124,6 +124,13 @@ void OverlaySlot::showToast(const QString& text, int durationMs)
     auto* label = CommonText::of(text, 20, Qt::white, options, box);
     label->setMaximumWidth(_window->width() * 2 / 3);
     boxLayout->addWidget(label);
+    present(overlay, row, box, text, Content::Toast);
+    _toastTimer->start(durationMs);
+    emit contentChanged(_content);
+}
+
+void OverlaySlot::present(QWidget* overlay, QHBoxLayout* row, QWidget* box, const QString& text, Content content)
+{
     row->addStretch(1);
     row->addWidget(box);
     row->addStretch(1);
@@ -131,12 +138,10 @@ void OverlaySlot::showToast(const QString& text, int durationMs)
     _box = box;
     box->installEventFilter(this);
     _text = text;
-    _content = Content::Toast;
+    _content = content;
     place();
     overlay->show();
     overlay->raise();
-    _toastTimer->start(durationMs);
-    emit contentChanged(_content);
 }
 
 void OverlaySlot::showLoading(const QString& text)
@@ -160,17 +165,7 @@ void OverlaySlot::showLoading(const QString& text)
     options.textAlign = Qt::AlignCenter;
     auto* label = CommonText::of(text, 15, Qt::white, options, box);
     boxLayout->addWidget(label, 0, Qt::AlignHCenter);
-    row->addStretch(1);
-    row->addWidget(box);
-    row->addStretch(1);
-    _overlay = overlay;
-    _box = box;
-    box->installEventFilter(this);
-    _text = text;
-    _content = Content::Loading;
-    place();
-    overlay->show();
-    overlay->raise();
+    present(overlay, row, box, text, Content::Loading);
     // Input is held back by the filter; the focus stays where it was for afterwards.
     qApp->installEventFilter(this);
     _filtering = true;

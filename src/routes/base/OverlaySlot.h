@@ -47,6 +47,8 @@ private:
     explicit OverlaySlot(QWidget* window);
     void clear();
     void place();
+    // Shows the overlay: the box centred in its row, placed over the window and watched.
+    void present(QWidget* overlay, class QHBoxLayout* row, QWidget* box, const QString& text, Content content);
     bool belongsToWindow(QObject* object) const;
 
     QPointer<QWidget> _window;

@@ -43,11 +43,7 @@ QLabel* text(const QString& objectName, double size, const QColor& colour, QWidg
     auto* label = new QLabel(value, parent);
     label->setObjectName(objectName);
     label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour.name()));
-    SizeAdapter::bind(label, [label, size] {
-        QFont f = label->font();
-        f.setPixelSize(std::max(1, int(SizeAdapter::textSize(size))));
-        label->setFont(f);
-    });
+    SizeAdapter::bindTextSize(label, size);
     return label;
 }
 

@@ -4,6 +4,7 @@
 #include "widgets/CustomSwitch.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
+#include "widgets/LayoutClearing.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -150,20 +151,9 @@ QWidget* bodyHost()
     return host;
 }
 
-void clearLayout(QLayout* layout)
-{
-    while (QLayoutItem* old = layout->takeAt(0)) {
-        if (QWidget* w = old->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete old;
-    }
-}
-
 void setBody(QWidget* host, QWidget* body)
 {
-    clearLayout(host->layout());
+    clearLayoutLater(host->layout());
     host->layout()->addWidget(body);
     // Shown now, not after the next event: the page is already on screen.
     body->show();

@@ -2,6 +2,8 @@
 // The rows and cards the settings pages are made of: 80 design units high, a text at the
 // left and at the right a value with an arrow, a switch or a text field. Every row takes
 // an object name so tests and the README walk can find it.
+#include "widgets/LayoutClearing.h"
+
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -36,7 +38,10 @@ QWidget* heading(const QString& text);
 // after the current event, as it may hold the switch that asked for the rebuild).
 QWidget* bodyHost();
 // Empties a layout; its widgets go after the current event (one of them may be the sender).
-void clearLayout(QLayout* layout);
+inline void clearLayout(QLayout* layout)
+{
+    clearLayoutLater(layout);
+}
 void setBody(QWidget* host, QWidget* body);
 // A vertical scroll area over the page's pale background.
 QScrollArea* scrollArea(QWidget* body);

@@ -23,7 +23,6 @@
 namespace {
 
 using ordercards::blank;
-using ordercards::card;
 using ordercards::halves;
 using ordercards::line;
 
@@ -99,15 +98,10 @@ QWidget* TakeOutOrderDetailsPage::buildTitle(QWidget* parent)
     const TakeOutOrderDetailModel& o = *_order;
     const qint64 status = o.status.value_or(0);
     const bool delivers = _setting && _setting->sendType == 1;
-    auto* bar = new QWidget(parent);
-    SizeAdapter::bindFixedHeight(bar, 80);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(SizeAdapter::w(24), 0, SizeAdapter::w(24), 0);
-    row->setSpacing(SizeAdapter::w(12));
-    auto* title = new QLabel(Messages::text("str_dingdanxiangqing"), bar);
-    title->setObjectName(QStringLiteral("takeOutDetailsTitle"));
-    title->setStyleSheet(Theme::textSheet(Theme::textDark, SizeAdapter::w(26)));
-    row->addWidget(title);
+    const ordercards::TitleBar head = ordercards::titleBar(parent, QStringLiteral("takeOutDetailsTitle"));
+    QWidget* bar = head.bar;
+    QHBoxLayout* row = head.row;
+    row->addWidget(head.title);
     row->addStretch(1);
     auto add = [&](const QString& text, const char* name, bool light, void (TakeOutOrderDetailsPage::*action)()) {
         QPushButton* b = takeOutButton(text, QString::fromLatin1(name), light, bar);
@@ -145,13 +139,9 @@ QWidget* TakeOutOrderDetailsPage::buildTitle(QWidget* parent)
 QWidget* TakeOutOrderDetailsPage::buildOrderBaseInfo(QWidget* parent)
 {
     const TakeOutOrderDetailModel& o = *_order;
-    QWidget* c = card(parent, QStringLiteral("takeOutBaseCard"));
-    auto* column = new QVBoxLayout(c);
-    column->setContentsMargins(SizeAdapter::w(24), SizeAdapter::w(16), SizeAdapter::w(24), SizeAdapter::w(16));
-    column->setSpacing(SizeAdapter::w(10));
-    auto* top = new QHBoxLayout;
-    auto* info = new QVBoxLayout;
-    info->setSpacing(SizeAdapter::w(10));
+    const ordercards::InfoCard base = ordercards::infoCard(parent, QStringLiteral("takeOutBaseCard"));
+    QWidget* c = base.card;
+    QVBoxLayout* info = base.info;
     const QString created
         = DateFormatUtil::formatString(o.createTime, DateFormatUtil::formatShortYmdHn()).value_or(QString());
     info->addLayout(halves(line("str_dingdanhao", false, o.orderNo.value_or(QString()), c),
@@ -179,32 +169,19 @@ QWidget* TakeOutOrderDetailsPage::buildOrderBaseInfo(QWidget* parent)
     info->addLayout(halves(line(table ? "str_take_out_order_desk_name" : "str_take_out_order_meal_code", true,
                                 (table ? o.deskName : o.mealCode).value_or(QString()), c),
                            blank(c)));
-    top->addLayout(info, 3);
-    auto* rule = new QWidget(c);
-    rule->setFixedWidth(1);
-    rule->setStyleSheet(QStringLiteral("background: #EEEEEE;"));
-    top->addSpacing(SizeAdapter::w(16));
-    top->addWidget(rule);
-    top->addSpacing(SizeAdapter::w(16));
-    top->addWidget(buildAmountColumn(c), 1);
-    column->addLayout(top);
-    if (_showTaxColumn)
-        column->addWidget(
-            line("str_common_tax_amount", true,
-                 TakeOutOrderCommonHandler::getOrderTaxAmountInfoString(o).value_or(QStringLiteral("0.00")), c));
-    column->addWidget(ordercards::hline(c));
-    column->addWidget(buildBottomLine(c));
+    ordercards::addAmounts(base, buildAmountColumn(c), 1);
+    QWidget* tax = _showTaxColumn
+        ? line("str_common_tax_amount", true,
+               TakeOutOrderCommonHandler::getOrderTaxAmountInfoString(o).value_or(QStringLiteral("0.00")), c)
+        : nullptr;
+    ordercards::closeInfoCard(base, tax, buildBottomLine(c));
     return c;
 }
 
 QWidget* TakeOutOrderDetailsPage::buildAmountColumn(QWidget* parent)
 {
     const TakeOutOrderDetailModel& o = *_order;
-    auto* box = new QWidget(parent);
-    box->setObjectName(QStringLiteral("takeOutAmountColumn"));
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(SizeAdapter::w(10));
+    const auto [box, column] = ordercards::linesBox(parent, QStringLiteral("takeOutAmountColumn"));
     column->addWidget(line("str_yingshou", false, takeOutAmount(o.totalPrice), box));
     column->addWidget(line("str_huiyuandikou", false, takeOutAmount(o.pointDeductionAmount), box));
     column->addWidget(
@@ -216,10 +193,7 @@ QWidget* TakeOutOrderDetailsPage::buildAmountColumn(QWidget* parent)
 QWidget* TakeOutOrderDetailsPage::buildBottomLine(QWidget* parent)
 {
     const TakeOutOrderDetailModel& o = *_order;
-    auto* box = new QWidget(parent);
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(SizeAdapter::w(16));
+    const auto [box, row] = ordercards::bottomBox(parent);
     row->addWidget(line("str_zhifufangshi", false, OrderCommonHandler::getPayWay(o.payWay, o.paySoft), box), 1);
     row->addWidget(
         line(o.orderSource == 5 ? "str_jiucanfangshi2" : "str_peisongfangshi", false, formatSendOrDinnerType(o), box),
@@ -232,9 +206,7 @@ QWidget* TakeOutOrderDetailsPage::buildOrderRemarksInfo(QWidget* parent)
 {
     if (_order->remarks.value_or(QString()).isEmpty())
         return nullptr;
-    QWidget* c = card(parent, QStringLiteral("takeOutRemarksCard"));
-    auto* row = new QHBoxLayout(c);
-    row->setContentsMargins(SizeAdapter::w(24), SizeAdapter::w(16), SizeAdapter::w(24), SizeAdapter::w(16));
+    const auto [c, row] = ordercards::rowCard(parent, QStringLiteral("takeOutRemarksCard"));
     row->addWidget(line("str_beizhuu", false, *_order->remarks, c));
     return c;
 }
@@ -248,9 +220,7 @@ QWidget* TakeOutOrderDetailsPage::buildTakeYourSelfInfo(QWidget* parent)
     const char* key = o.sendType == 0 ? "str_take_out_order_delivery_time"
         : o.sendType == 1             ? "str_take_out_order_pick_up_time"
                                       : "str_take_out_order_take_meal_time";
-    QWidget* c = card(parent, QStringLiteral("takeOutTimeCard"));
-    auto* row = new QHBoxLayout(c);
-    row->setContentsMargins(SizeAdapter::w(24), SizeAdapter::w(16), SizeAdapter::w(24), SizeAdapter::w(16));
+    const auto [c, row] = ordercards::rowCard(parent, QStringLiteral("takeOutTimeCard"));
     const QString when = o.offlineField ? o.offlineField->pickUpDate.value_or(QString()) : QString();
     QLabel* l = line("str_take_out_order_pick_up_time", false, QString(), c);
     l->setObjectName(QStringLiteral("takeOutTime"));
@@ -264,10 +234,7 @@ QWidget* TakeOutOrderDetailsPage::buildReceiveInfo(QWidget* parent)
     const TakeOutOrderDetailModel& o = *_order;
     if (o.sendType != 0)
         return nullptr;
-    QWidget* c = card(parent, QStringLiteral("takeOutReceiverCard"));
-    auto* column = new QVBoxLayout(c);
-    column->setContentsMargins(SizeAdapter::w(24), SizeAdapter::w(16), SizeAdapter::w(24), SizeAdapter::w(16));
-    column->setSpacing(SizeAdapter::w(10));
+    const auto [c, column] = ordercards::columnCard(parent, QStringLiteral("takeOutReceiverCard"));
     column->addLayout(halves(line("str_shouhuorenn", false, o.sendUserName.value_or(QString()), c),
                              line("str_shoujihaoo", false, o.sendPhone.value_or(QString()), c)));
     column->addWidget(
@@ -280,10 +247,7 @@ QWidget* TakeOutOrderDetailsPage::buildRefundInfo(QWidget* parent)
     const TakeOutOrderDetailModel& o = *_order;
     if (!TakeOutOrderCommonHandler::isRefundOrder(o.status, o.originalOrderNo))
         return nullptr;
-    QWidget* c = card(parent, QStringLiteral("takeOutRefundCard"));
-    auto* row = new QHBoxLayout(c);
-    row->setContentsMargins(SizeAdapter::w(24), SizeAdapter::w(16), SizeAdapter::w(24), SizeAdapter::w(16));
-    row->setSpacing(SizeAdapter::w(24));
+    const auto [c, row] = ordercards::rowCard(parent, QStringLiteral("takeOutRefundCard"), 24);
     row->addWidget(line("str_tuikuanjinee", false, takeOutAmount(o.refundAmount), c));
     row->addWidget(line("str_yuanshidingdann", false, o.originalOrderNo.value_or(QString()), c));
     row->addWidget(line("str_tuikuanyuanyinn", false, o.refundDesc.value_or(QString()), c), 1);
@@ -292,10 +256,7 @@ QWidget* TakeOutOrderDetailsPage::buildRefundInfo(QWidget* parent)
 
 QWidget* TakeOutOrderDetailsPage::buildMemberAndGoodsInfo(QWidget* parent)
 {
-    QWidget* c = card(parent, QStringLiteral("takeOutGoodsCard"));
-    auto* column = new QVBoxLayout(c);
-    column->setContentsMargins(0, SizeAdapter::w(16), 0, SizeAdapter::w(16));
-    column->setSpacing(SizeAdapter::w(8));
+    const auto [c, column] = ordercards::goodsCard(parent, QStringLiteral("takeOutGoodsCard"));
     if (_order->memberId)
         column->addWidget(buildMemberInfo(c));
     column->addWidget(buildGoodsHeader(c));
@@ -307,11 +268,7 @@ QWidget* TakeOutOrderDetailsPage::buildMemberAndGoodsInfo(QWidget* parent)
 QWidget* TakeOutOrderDetailsPage::buildMemberInfo(QWidget* parent)
 {
     const TakeOutOrderDetailModel& o = *_order;
-    QString gender;
-    if (o.memberSex == QStringLiteral("1"))
-        gender = Messages::text("str_lan");
-    else if (o.memberSex == QStringLiteral("2"))
-        gender = Messages::text("str_nv");
+    const QString gender = ordercards::genderText(o.memberSex, QStringLiteral("2"));
     const QString points = o.point ? QString::number(*o.point) : QString();
     return ordercards::memberBlock(QStringLiteral("takeOutMemberBlock"), QString(),
                                    line("str_huiyuanxingmingg", false, o.memberName.value_or(QString()), nullptr),
@@ -325,22 +282,8 @@ QWidget* TakeOutOrderDetailsPage::buildMemberInfo(QWidget* parent)
 QWidget* TakeOutOrderDetailsPage::buildGoodsHeader(QWidget* parent)
 {
     const bool refund = TakeOutOrderCommonHandler::isRefundOrder(_order->status, _order->originalOrderNo);
-    QStringList keys{"str_order_info_goods_list_name", "str_order_info_goods_list_specification",
-                     "str_order_info_goods_list_number"};
-    if (refund)
-        keys << "str_xiaoshoujia"
-             << "str_tuihuojia"
-             << "str_tuikuanjine2";
-    else
-        keys << "str_order_info_goods_list_original_sales_price"
-             << "str_order_info_goods_list_sales_price"
-             << "str_order_info_goods_list_sales_amount";
-    if (_showTaxColumn)
-        keys << "str_shuifei";
-    if (!refund)
-        keys << "str_order_info_goods_list_discount_type"
-             << "str_order_info_goods_list_discount_amount"
-             << "str_order_info_goods_list_received_amount";
+    const QStringList keys
+        = ordercards::goodsHeaderKeys(refund, {"str_xiaoshoujia", "str_tuihuojia", "str_tuikuanjine2"}, _showTaxColumn);
     return ordercards::goodsHeader(keys, QStringLiteral("takeOutGoodsHeader"), parent);
 }
 

@@ -4,37 +4,21 @@
 #include "common/Global.h"
 #include "eventbus/Events.h"
 #include "languagepack/Messages.h"
-#include "routes/base/PagedList.h"
 #include "routes/base/PaneNavigator.h"
-#include "routes/base/SmartRefreshListWidget.h"
 #include "routes/base/TapArea.h"
-#include "routes/base/ToastMan.h"
-#include "routes/base/dialog/CommonDateRangePickerDialog.h"
-#include "routes/base/dialog/GetDialog.h"
 #include "routes/common/database/takeout/service/TakeOutNewOrderService.h"
 #include "routes/takeout/TakeOutRequests.h"
 #include "utils/Clock.h"
-#include "utils/MLog.h"
 #include "utils/NumberUtil.h"
-#include "widgets/DropDownFilterWidget.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
-#include "widgets/input/CommonEditTextWidget.h"
-#include "widgets/input/TextEditingController.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QVBoxLayout>
 
 namespace {
 
-const QString kTakeOutListPlace = QStringLiteral("TakeOutOrderListPage");
-constexpr QRgb kTakeOutDark = 0xFF2C2D33;
 constexpr QRgb kTakeOutRed = 0xFFFF5B3C;
 constexpr QRgb kTakeOutOrange = 0xFFFDA30B;
-constexpr QRgb kTakeOutSelectedRow = 0xFFEDEFF2;
 constexpr QRgb kTakeOutDefaultText = 0xFF333333;
 
 TakeOutOrderListPage::DetailsFactory& takeOutDetailsFactory()
@@ -58,9 +42,9 @@ QWidget* unreadDot(QWidget* parent)
 } // namespace
 
 TakeOutOrderListPage::TakeOutOrderListPage(QWidget* parent)
-    : BaseNoTitlePage(parent)
-    , _searchController(new TextEditingController(QString(), this))
-    , _dropDownController(std::make_unique<DropDownFilterController>())
+    : OrderListFrame({"str_waimai", QStringLiteral("takeOut"), QStringLiteral("takeOutStatusPanel"),
+                      QStringLiteral("takeOutRowStatus"), true},
+                     parent)
     , _statuses(TakeOutOrderTypeDatasource::getOrderAllStatus())
 {
     setObjectName(QStringLiteral("TakeOutOrderListPage"));
@@ -107,37 +91,23 @@ QRgb TakeOutOrderListPage::statusColour(std::optional<qint64> status)
 
 void TakeOutOrderListPage::initState()
 {
-    BaseNoTitlePage::initState();
-    PagedList::Fetch fetch = [this](int page) {
+    OrderListFrame::initState();
+    startPaging([this](int page) {
         return takeoutrequests::queryOrderPage(
             takeoutrequests::listQuery(page, _selectedStatus, _keyword, _startDate, endDay(), Global::getShopId()));
-    };
-    _pagedList = new PagedList(
-        this, std::move(fetch), [this](const Json& answer, bool firstPage) { return onPage(answer, firstPage); },
-        [this] { redrawRows(); });
+    });
     QPointer<TakeOutOrderListPage> self(this);
     _refreshSubscription
         = EventManager::instance().on<RefreshTakeOutOrderListEvent>([self](const RefreshTakeOutOrderListEvent&) {
               if (self && !self->isDisposed())
-                  self->_pagedList->refreshController()->callRefresh();
+                  self->pullToRefresh();
           });
-}
-
-void TakeOutOrderListPage::onBuildFinish()
-{
-    BaseNoTitlePage::onBuildFinish();
-    refreshDataSource(true);
 }
 
 void TakeOutOrderListPage::dispose()
 {
     _refreshSubscription.cancel();
-    BaseNoTitlePage::dispose();
-}
-
-QDate TakeOutOrderListPage::endDay() const
-{
-    return _chosenEndDate.value_or(Clock::today());
+    OrderListFrame::dispose();
 }
 
 void TakeOutOrderListPage::doQuery(bool showOverlay)
@@ -145,58 +115,37 @@ void TakeOutOrderListPage::doQuery(bool showOverlay)
     _pagedList->query(showOverlay);
 }
 
-void TakeOutOrderListPage::refreshDataSource(bool showOverlay)
+void TakeOutOrderListPage::takePage(const PageModel& page, bool firstPage)
 {
-    _pagedList->reload(showOverlay);
-}
-
-std::optional<PageModel> TakeOutOrderListPage::onPage(const Json& answer, bool firstPage)
-{
-    std::optional<PageModel> page = PageModel::fromJson(answer);
-    if (!page)
-        page = PageModel{};
     if (firstPage)
         _orders.clear();
-    if (page->content)
-        for (const Json& item : *page->content)
+    if (page.content)
+        for (const Json& item : *page.content)
             if (auto row = fromJson<TakeOutOrderModel>(item))
                 _orders.push_back(std::move(*row));
-    MLog::d(kTakeOutListPlace, QStringLiteral("orders shown"), QString::number(_orders.size()));
-    return page;
-}
-
-void TakeOutOrderListPage::search()
-{
-    if (orderlist::takeKeyword(_searchController, _searchField, _keyword, this))
-        refreshDataSource(true);
-}
-
-void TakeOutOrderListPage::clearSearch()
-{
-    _keyword.reset();
-    refreshDataSource(false);
 }
 
 void TakeOutOrderListPage::selectStatus(qint64 code)
 {
-    _dropDownController->dismiss();
+    dismissPanel();
     _selectedStatus = code;
-    redrawFilterBar();
-    refreshDataSource(true);
+    filterChanged();
 }
 
-void TakeOutOrderListPage::showDateRangePicker()
+QString TakeOutOrderListPage::filterText() const
 {
-    QPointer<TakeOutOrderListPage> self(this);
-    orderlist::pickDays(this, _searchField, [self](QDate start, QDate end) { self->setDateRange(start, end); });
+    return TakeOutOrderTypeDatasource::findStatusNameByCode(_selectedStatus);
 }
 
-void TakeOutOrderListPage::setDateRange(const QDate& start, const QDate& end)
+QList<QWidget*> TakeOutOrderListPage::panelRows()
 {
-    _startDate = start;
-    _chosenEndDate = end;
-    redrawFilterBar();
-    refreshDataSource(true);
+    QList<QWidget*> rows;
+    for (const TakeOutOrderStatus& status : _statuses) {
+        const qint64 code = status.code;
+        rows << orderlist::panelRow(status.name, code == _selectedStatus, QStringLiteral("takeOutStatus_%1").arg(code),
+                                    [this, code] { selectStatus(code); });
+    }
+    return rows;
 }
 
 bool TakeOutOrderListPage::hasDot(const TakeOutOrderModel& row) const
@@ -206,92 +155,14 @@ bool TakeOutOrderListPage::hasDot(const TakeOutOrderModel& row) const
     return TakeOutNewOrderService().queryOrderReadStatus(Global::getShopId(), *row.orderNo) == 0;
 }
 
-void TakeOutOrderListPage::onTapOrder(int index)
+void TakeOutOrderListPage::openOrder(int index)
 {
-    if (index < 0 || index >= int(_orders.size()))
-        return;
     const TakeOutOrderModel row = _orders[size_t(index)];
-    if (row.id && _selectedOrderId == row.id)
-        return;
-    const std::optional<qint64> previous = _selectedOrderId;
-    _selectedOrderId = row.id;
     if (row.orderNo)
         TakeOutNewOrderService().modifyReadStatus(Global::getShopId(), *row.orderNo);
-    for (int i = 0; i < int(_orders.size()); ++i)
-        if ((previous && _orders[size_t(i)].id == previous) || i == index)
-            restyleRow(i);
     if (const DetailsFactory& factory = takeOutDetailsFactory())
         if (QWidget* details = factory(row))
             PaneNavigator::replaceAllIn(this, kNavigatorId, details);
-}
-
-QWidget* TakeOutOrderListPage::buildContentWidget()
-{
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(orderlist::title(Messages::text("str_waimai"), QStringLiteral("takeOutTitle"), content));
-    const orderlist::SearchRow search = orderlist::searchRow(
-        content, _searchController, QStringLiteral("takeOut"), [this] { this->search(); }, [this] { clearSearch(); });
-    _searchField = search.field;
-    column->addWidget(search.bar);
-    _filterRow = orderlist::filterRow(
-        content, QStringLiteral("takeOut"), [this] { _dropDownController->show(); }, [this] { showDateRangePicker(); });
-    column->addWidget(_filterRow.bar);
-    column->addWidget(orderlist::divider(content));
-
-    auto* listArea = new QWidget(content);
-    auto* stack = new QGridLayout(listArea);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->addWidget(buildOrderListWidget(listArea), 0, 0);
-    QWidget* dropDown = buildDropDownView(listArea);
-    stack->addWidget(dropDown, 0, 0);
-    dropDown->raise();
-    column->addWidget(listArea, 1);
-    redrawFilterBar();
-    return content;
-}
-
-void TakeOutOrderListPage::redrawFilterBar()
-{
-    orderlist::redrawFilterRow(_filterRow, TakeOutOrderTypeDatasource::findStatusNameByCode(_selectedStatus),
-                               _dropDownOpen, takeoutrequests::dayText(_startDate), takeoutrequests::dayText(endDay()));
-}
-
-QWidget* TakeOutOrderListPage::buildDropDownView(QWidget* parent)
-{
-    _dropDown = new DropDownFilterWidget(
-        [this](bool open) {
-            _dropDownOpen = open;
-            redrawFilterBar();
-        },
-        [this] {
-            QList<QWidget*> rows;
-            for (const TakeOutOrderStatus& status : _statuses) {
-                const qint64 code = status.code;
-                rows << orderlist::panelRow(status.name, code == _selectedStatus,
-                                            QStringLiteral("takeOutStatus_%1").arg(code),
-                                            [this, code] { selectStatus(code); });
-            }
-            return rows;
-        },
-        _dropDownController.get(), parent);
-    _dropDown->setObjectName(QStringLiteral("takeOutStatusPanel"));
-    return _dropDown;
-}
-
-QWidget* TakeOutOrderListPage::buildOrderListWidget(QWidget* parent)
-{
-    return _rowColumn.build(_pagedList, parent, QStringLiteral("takeOutList"), QStringLiteral("takeOutRefresh"));
-}
-
-void TakeOutOrderListPage::redrawRows()
-{
-    _rowColumn.sync(
-        _orders.size(), _pagedList->paging().isFirstPage(),
-        [this](int index, QWidget* parent) { return buildOrderItem(index, parent); },
-        [this](int index) { restyleRow(index); });
 }
 
 QWidget* TakeOutOrderListPage::buildOrderItem(int index, QWidget* parent)
@@ -299,63 +170,28 @@ QWidget* TakeOutOrderListPage::buildOrderItem(int index, QWidget* parent)
     const TakeOutOrderModel& row = _orders[size_t(index)];
     auto* item = new TapArea({}, parent);
     item->setObjectName(QStringLiteral("takeOutRow"));
-    auto* column = new QVBoxLayout(item);
-    column->setContentsMargins(SizeAdapter::w(24), SizeAdapter::w(14), SizeAdapter::w(24), 0);
-    column->setSpacing(SizeAdapter::w(8));
-
-    auto* first = new QHBoxLayout;
-    first->setSpacing(SizeAdapter::w(8));
+    RowTexts texts;
     if (hasDot(row))
-        first->addWidget(unreadDot(item));
+        texts.mark = unreadDot(item);
     // The texts at the left give way (they end in "…") so that the status and the amount at
     // the right always show whole.
-    first->addWidget(orderlist::elidingLabel(Messages::text("str_dingdanhaoo") + row.orderNo.value_or(QString()),
-                                             kTakeOutDefaultText, 22, item, QStringLiteral("takeOutRowNumber")),
-                     1);
-    first->addWidget(orderlist::label(QStringLiteral("\u203A"), 0xFF999999, 28, item));
-    column->addLayout(first);
-    column->addWidget(orderlist::rowDash(item));
-
-    auto* second = new QHBoxLayout;
-    second->addWidget(orderlist::elidingLabel(row.createTime.value_or(QString()), 0xFF666666, 20, item,
-                                              QStringLiteral("takeOutRowTime")),
-                      1);
-    second->addWidget(orderlist::label(TakeOutOrderTypeDatasource::findStatusNameByCode(row.status.value_or(0)),
-                                       statusColour(row.status), 20, item, QStringLiteral("takeOutRowStatus")));
-    column->addLayout(second);
-
-    auto* third = new QHBoxLayout;
-    third->addWidget(orderlist::elidingLabel(infoLine(row), 0xFF666666, 20, item, QStringLiteral("takeOutRowInfo")), 1);
-    const QString paid = NumberUtil::money(row.paidAmount, Constant::rmb_sysbol());
-    third->addWidget(orderlist::label(paid, kTakeOutDefaultText, 24, item, QStringLiteral("takeOutRowAmount")));
-    column->addLayout(third);
-    column->addSpacing(SizeAdapter::w(14));
-    column->addWidget(orderlist::divider(item));
-
-    item->setOnTap([this, item] {
-        const int at = _rowColumn.indexOf(item);
-        if (at >= 0)
-            onTapOrder(at);
-    });
-    return item;
+    texts.number = orderlist::elidingLabel(Messages::text("str_dingdanhaoo") + row.orderNo.value_or(QString()),
+                                           kTakeOutDefaultText, 22, item, QStringLiteral("takeOutRowNumber"));
+    texts.time = orderlist::elidingLabel(row.createTime.value_or(QString()), 0xFF666666, 20, item,
+                                         QStringLiteral("takeOutRowTime"));
+    texts.kind = orderlist::label(TakeOutOrderTypeDatasource::findStatusNameByCode(row.status.value_or(0)),
+                                  statusColour(row.status), 20, item, QStringLiteral("takeOutRowStatus"));
+    texts.info = orderlist::elidingLabel(infoLine(row), 0xFF666666, 20, item, QStringLiteral("takeOutRowInfo"));
+    texts.amount = orderlist::label(NumberUtil::money(row.paidAmount, Constant::rmb_sysbol()), kTakeOutDefaultText, 24,
+                                    item, QStringLiteral("takeOutRowAmount"));
+    return fillRow(item, texts);
 }
 
-void TakeOutOrderListPage::restyleRow(int index)
+void TakeOutOrderListPage::restyleMore(QWidget* row, bool selected)
 {
-    const std::vector<QWidget*>& rows = _rowColumn.rows();
-    if (index < 0 || index >= int(rows.size()) || index >= int(_orders.size()))
-        return;
-    const TakeOutOrderModel& order = _orders[size_t(index)];
-    const bool selected = _selectedOrderId && order.id == _selectedOrderId;
-    auto* row = static_cast<TapArea*>(rows[size_t(index)]);
-    row->setFill(QColor(selected ? kTakeOutSelectedRow : 0xFFFFFFFF));
-    if (auto* status = row->findChild<QLabel*>(QStringLiteral("takeOutRowStatus")))
-        status->setStyleSheet(
-            Theme::textSheet(selected ? kTakeOutDark : statusColour(order.status), SizeAdapter::w(20)));
     if (selected)
         if (auto* dot = row->findChild<QLabel*>(QStringLiteral("takeOutUnreadDot")))
             dot->hide();
-    row->setProperty("selected", selected);
 }
 
 #include "moc_TakeOutOrderListPage.cpp"

@@ -4,28 +4,15 @@
 // a red dot until they are opened. A tap opens the order in pane 7001 through the details
 // hook. The list reloads from page 1 on every RefreshTakeOutOrderListEvent.
 #include "eventbus/EventManager.h"
-#include "models/PageModel.h"
 #include "models/takeout/TakeOutOrderModel.h"
-#include "routes/base/BaseNoTitlePage.h"
-#include "routes/order/widget/OrderListParts.h"
+#include "routes/order/widget/OrderListFrame.h"
 #include "routes/takeout/TakeOutOrderTypeDatasource.h"
-#include "utils/Json.h"
-
-#include <QDate>
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <vector>
 
-class CommonEditTextWidget;
-class DropDownFilterController;
-class DropDownFilterWidget;
-class PagedList;
-class QVBoxLayout;
-class TextEditingController;
-
-class TakeOutOrderListPage : public BaseNoTitlePage {
+class TakeOutOrderListPage : public OrderListFrame {
     Q_OBJECT
 public:
     static constexpr int kNavigatorId = 7001;
@@ -42,48 +29,26 @@ public:
     static QRgb statusColour(std::optional<qint64> status);
 
     void doQuery(bool showOverlay);
-    void refreshDataSource(bool showOverlay);
-    void search();
-    void clearSearch();
     void selectStatus(qint64 code);
-    void showDateRangePicker();
-    void setDateRange(const QDate& start, const QDate& end);
-    void onTapOrder(int index);
 
 protected:
-    QWidget* buildContentWidget() override;
-    QColor customContentBackgroundColor() const override { return Qt::white; }
     void initState() override;
-    void onBuildFinish() override;
     void dispose() override;
+    void takePage(const PageModel& page, bool firstPage) override;
+    int orderCount() const override { return int(_orders.size()); }
+    std::optional<qint64> orderIdAt(int index) const override { return _orders[size_t(index)].id; }
+    QWidget* buildOrderItem(int index, QWidget* parent) override;
+    QRgb kindColourAt(int index) const override { return statusColour(_orders[size_t(index)].status); }
+    QString filterText() const override;
+    QList<QWidget*> panelRows() override;
+    void openOrder(int index) override;
+    void restyleMore(QWidget* row, bool selected) override;
 
 private:
-    std::optional<PageModel> onPage(const Json& answer, bool firstPage);
-    // The end day follows the calendar until the cashier picks days.
-    QDate endDay() const;
     bool hasDot(const TakeOutOrderModel& row) const;
-    QWidget* buildOrderListWidget(QWidget* parent);
-    QWidget* buildOrderItem(int index, QWidget* parent);
-    QWidget* buildDropDownView(QWidget* parent);
-    void redrawRows();
-    void restyleRow(int index);
-    void redrawFilterBar();
 
-    PagedList* _pagedList = nullptr;
     std::vector<TakeOutOrderModel> _orders;
-    TextEditingController* _searchController;
-    CommonEditTextWidget* _searchField = nullptr;
-    std::unique_ptr<DropDownFilterController> _dropDownController;
-    DropDownFilterWidget* _dropDown = nullptr;
     std::vector<TakeOutOrderStatus> _statuses;
     qint64 _selectedStatus = 0;
-    bool _dropDownOpen = false;
-    std::optional<QString> _keyword;
-    QDate _startDate;
-    std::optional<QDate> _chosenEndDate;
-    std::optional<qint64> _selectedOrderId;
     EventSubscription _refreshSubscription;
-
-    orderlist::FilterRow _filterRow;
-    orderlist::RowColumn _rowColumn;
 };

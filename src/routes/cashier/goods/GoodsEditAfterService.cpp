@@ -148,13 +148,8 @@ QCoro::Task<> GoodsEditAfterService::doEditAfterRestaurant(GoodsBean goods)
     }
     if (old.orderStatus != kOrdered)
         co_return;
-    if (GoodsBean* kept = lineIn(*place.group, old.addMaterialId))
-        kept->updateType = kLineReplaced;
-    old.updateType = kLineReplaced;
-    goods.updateType = kLineCurrent;
-    goods.orderStatus = old.orderStatus;
-    place.group->goods->push_back(goods);
-    co_await saveAndPrint(place, std::move(old), std::move(goods), numberChanged || practicesChanged || addOnsChanged);
+    co_await replaceOrderedLine(place, std::move(old), std::move(goods),
+                                numberChanged || practicesChanged || addOnsChanged);
 }
 
 QCoro::Task<> GoodsEditAfterService::replaceWithOtherSpec(GoodsBean old, GoodsBean goods)
@@ -189,15 +184,17 @@ QCoro::Task<> GoodsEditAfterService::replaceWithOtherSpec(GoodsBean old, GoodsBe
     }
     if (old.orderStatus != kOrdered)
         co_return;
+    co_await replaceOrderedLine(place, std::move(old), std::move(goods), true);
+}
+
+QCoro::Task<> GoodsEditAfterService::replaceOrderedLine(Place place, GoodsBean old, GoodsBean goods, bool print)
+{
     if (GoodsBean* kept = lineIn(*place.group, old.addMaterialId))
         kept->updateType = kLineReplaced;
     old.updateType = kLineReplaced;
-    lines.push_back(goods);
-    co_await saveAndPrint(place, std::move(old), std::move(goods), true);
-}
-
-QCoro::Task<> GoodsEditAfterService::saveAndPrint(Place place, GoodsBean old, GoodsBean goods, bool print)
-{
+    goods.updateType = kLineCurrent;
+    goods.orderStatus = old.orderStatus;
+    place.group->goods->push_back(goods);
     const qint64 deskId = place.desk->id.value_or(0);
     bool saved = false;
     if (hooks().submitUnOrder) {

@@ -49,8 +49,9 @@ private:
     };
     static Place placeOf(std::vector<DeskModel>& desks, const GoodsBean& line);
     QCoro::Task<> replaceWithOtherSpec(GoodsBean old, GoodsBean goods);
-    // Saves the table cart, then prints [old, goods] as a dish change when asked and saved.
-    QCoro::Task<> saveAndPrint(Place place, GoodsBean old, GoodsBean goods, bool print);
+    // An ordered line: kept as replaced and the edit appended to its group; then the table cart
+    // is saved and [old, goods] printed as a dish change when asked and saved.
+    QCoro::Task<> replaceOrderedLine(Place place, GoodsBean old, GoodsBean goods, bool print);
     void toast(const char* key) const;
 
     QPointer<QWidget> _context;

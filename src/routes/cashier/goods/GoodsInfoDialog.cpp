@@ -18,25 +18,8 @@ GoodsInfoDialog::GoodsInfoDialog(GoodsBean goodsBean, QWidget* parent)
 void GoodsInfoDialog::initState()
 {
     BaseCenterDialog::initState();
-    QPointer<GoodsInfoDialog> self(this);
-    GoodsInfoService::Host host;
-    host.onRefreshState = [self] {
-        if (self)
-            self->onRefreshState();
-    };
-    host.showLoading = [self] {
-        if (self)
-            self->showLoading();
-    };
-    host.hideLoading = [self] {
-        if (self)
-            self->hideLoading();
-    };
-    host.close = [self](std::optional<GoodsBean> result) {
-        if (self)
-            self->closeWith(result ? QVariant::fromValue(*result) : QVariant());
-    };
-    host.context = this;
+    GoodsInfoService::Host host = GoodsInfoService::hostOf(
+        this, [this] { onRefreshState(); }, [this](const QVariant& result) { closeWith(result); });
     _mainService = new GoodsInfoService(std::move(host), true, this);
     _mainService->setUp(_goodsBean);
     _mainService->industryMode = IndustryMode::retail;

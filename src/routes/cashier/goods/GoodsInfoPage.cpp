@@ -21,25 +21,8 @@ GoodsInfoPage::GoodsInfoPage(IndustryMode industryMode, GoodsBean goodsBean, std
 void GoodsInfoPage::initState()
 {
     BaseNoTitlePage::initState();
-    QPointer<GoodsInfoPage> self(this);
-    GoodsInfoService::Host host;
-    host.onRefreshState = [self] {
-        if (self)
-            self->onRefreshState();
-    };
-    host.showLoading = [self] {
-        if (self)
-            self->showLoading();
-    };
-    host.hideLoading = [self] {
-        if (self)
-            self->hideLoading();
-    };
-    host.close = [self](std::optional<GoodsBean> result) {
-        if (self)
-            self->closeWith(result ? QVariant::fromValue(*result) : QVariant());
-    };
-    host.context = this;
+    GoodsInfoService::Host host = GoodsInfoService::hostOf(
+        this, [this] { onRefreshState(); }, [this](const QVariant& result) { closeWith(result); });
     _mainService = new GoodsInfoService(std::move(host), false, this);
     _mainService->setUp(_goodsBean);
     _mainService->isQueryGoodsInfo = _isQueryGoodsInfo.value_or(false);

@@ -1,6 +1,7 @@
 #include "routes/cashier/goods/GoodsInfoService.h"
 
 #include "languagepack/Messages.h"
+#include "routes/base/BaseWidget.h"
 #include "routes/base/ToastMan.h"
 #include "routes/cashier/common/ShopCartSeam.h"
 #include "routes/cashier/goods/GoodsInfoBody.h"
@@ -50,6 +51,31 @@ GoodsInfoService::GoodsInfoService(Host host, bool dialog, QObject* parent)
     , isDialog(dialog)
     , _host(std::move(host))
 {
+}
+
+GoodsInfoService::Host GoodsInfoService::hostOf(BaseWidget* page, std::function<void()> refresh,
+                                                std::function<void(const QVariant&)> close)
+{
+    QPointer<BaseWidget> self(page);
+    Host host;
+    host.onRefreshState = [self, refresh = std::move(refresh)] {
+        if (self)
+            refresh();
+    };
+    host.showLoading = [self] {
+        if (self)
+            self->showLoading();
+    };
+    host.hideLoading = [self] {
+        if (self)
+            self->hideLoading();
+    };
+    host.close = [self, close = std::move(close)](std::optional<GoodsBean> result) {
+        if (self)
+            close(result ? QVariant::fromValue(*result) : QVariant());
+    };
+    host.context = page;
+    return host;
 }
 
 void GoodsInfoService::setUp(GoodsBean line)

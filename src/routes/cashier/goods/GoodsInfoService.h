@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+class BaseWidget;
 class GoodsInfoBody;
 class QWidget;
 
@@ -32,6 +33,9 @@ public:
         // Where toasts go.
         QPointer<QWidget> context;
     };
+    // The host of an editor on a page or dialog: the page's loading overlay, its refresh and its
+    // close with the edited line as a QVariant (empty when cancelled), each only while it lives.
+    static Host hostOf(BaseWidget* page, std::function<void()> refresh, std::function<void(const QVariant&)> close);
 
     GoodsInfoService(Host host, bool isDialog, QObject* parent = nullptr);
 

@@ -24,11 +24,7 @@ QLabel* plain(const QString& text, double size, const QColor& colour, QWidget* p
     l->setAlignment(Qt::AlignCenter);
     l->setAttribute(Qt::WA_TransparentForMouseEvents);
     l->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
-    SizeAdapter::bind(l, [l, size] {
-        QFont f = l->font();
-        f.setPixelSize(std::max(1, int(SizeAdapter::textSize(size))));
-        l->setFont(f);
-    });
+    SizeAdapter::bindTextSize(l, size);
     return l;
 }
 

@@ -123,27 +123,6 @@ bool DeskShopCartController::mergeWithServer(std::vector<MakeDeskOrderParam>& bo
     return !changed.isEmpty();
 }
 
-QCoro::Task<> DeskShopCartController::removeGoods(GoodsBean line)
-{
-    if (stateOf(line.orderStatus) == 0) {
-        co_await returnDish(std::move(line));
-        co_return;
-    }
-    if (line.deskOrderId) {
-        co_await deleteSavedLine(std::move(line));
-        co_return;
-    }
-    // Made here and never saved: only the cart knows it.
-    for (DeskModel& desk : deskList) {
-        if (desk.id != line.tableId || !desk.orderGroups)
-            continue;
-        for (DeskOrderType& group : *desk.orderGroups)
-            if (stateOf(group.isDelete) == stateOf(line.orderStatus) && group.goods)
-                std::erase_if(*group.goods, [&](const GoodsBean& l) { return l.addMaterialId == line.addMaterialId; });
-    }
-    update();
-}
-
 namespace {
 
 void eraseLine(std::vector<DeskModel>& desks, const GoodsBean& line)
@@ -178,6 +157,21 @@ GoodsBean* placeOf(std::vector<DeskModel>& desks, const GoodsBean& line, DeskMod
 
 } // namespace
 
+QCoro::Task<> DeskShopCartController::removeGoods(GoodsBean line)
+{
+    if (stateOf(line.orderStatus) == 0) {
+        co_await returnDish(std::move(line));
+        co_return;
+    }
+    if (line.deskOrderId) {
+        co_await deleteSavedLine(std::move(line));
+        co_return;
+    }
+    // Made here and never saved: only the cart knows it.
+    eraseLine(deskList, line);
+    update();
+}
+
 QCoro::Task<> DeskShopCartController::deleteSavedLine(GoodsBean line)
 {
     // The cart changes only once the server took the change.
@@ -196,12 +190,12 @@ QCoro::Task<> DeskShopCartController::returnDish(GoodsBean line)
 {
     QPointer<DeskShopCartController> self(this);
     QPointer<QWidget> context = dialogContext;
-    const std::optional<QVariantMap> answer = co_await RefundOrderDialog::show(
+    const std::optional<QString> asked = co_await RefundOrderDialog::askReason(
         context.data(), Messages::text(QStringLiteral("str_tuicai")), Messages::text(QStringLiteral("str_tuicai")),
         Messages::text(QStringLiteral("str_tcyybcgesgz")));
-    if (!self || !answer || answer->value(QStringLiteral("type")).toInt() != 1)
+    if (!self || !asked)
         co_return;
-    const QString reason = answer->value(QStringLiteral("resion")).toString();
+    const QString reason = *asked;
     line.updateType = 3;
     line.returnReason = reason;
     if (line.chargings)

@@ -65,6 +65,25 @@ double jointShareOf(const GoodsBean& line, std::size_t member, std::size_t membe
     return share;
 }
 
+// The group's own record in a joint save: an ordered pre-order without lines.
+MakeDeskOrderParam groupRecordBody(DeskShopCartController& cart, DeskModel& desk)
+{
+    MakeDeskOrderParam body = cart.createMakeOrderParams(desk, 1, 0);
+    body.details = std::vector<OrderDetail>{};
+    return body;
+}
+
+// A member table's share of the joint lines, booked on that table.
+std::vector<GoodsBean> memberShare(const DeskShopCartController& cart, const DeskModel& desk, std::size_t member)
+{
+    std::vector<GoodsBean> shares = cart.getRelationDeskGoods(member);
+    for (GoodsBean& line : shares) {
+        line.tableId = desk.id;
+        line.tableName = desk.deskName;
+    }
+    return shares;
+}
+
 } // namespace
 
 void DeskShopCartController::setSettlementOpener(SettlementOpener opener)
@@ -121,17 +140,10 @@ void DeskShopCartController::runCommit(std::function<void()> onSaved, Callback o
         std::size_t member = 0;
         for (DeskModel& desk : deskList) {
             if (desk.isRelationDeskFlag == true) {
-                MakeDeskOrderParam body = createMakeOrderParams(desk, 1, 0);
-                body.details = std::vector<OrderDetail>{};
-                bodies.push_back(std::move(body));
+                bodies.push_back(groupRecordBody(*this, desk));
                 continue;
             }
-            std::vector<GoodsBean> shares = getRelationDeskGoods(member++);
-            for (GoodsBean& line : shares) {
-                line.tableId = desk.id;
-                line.tableName = desk.deskName;
-            }
-            bodies.push_back(createMakeOrderParams(desk, 1, 0, shares));
+            bodies.push_back(createMakeOrderParams(desk, 1, 0, memberShare(*this, desk, member++)));
         }
     } else {
         bodies.push_back(createMakeOrderParams(*curDesk(), 1, 0));
@@ -348,10 +360,7 @@ void DeskShopCartController::makeUnOrderBeforeCancelDeskRelation(Callback callba
     std::size_t member = 0;
     for (DeskModel& desk : deskList) {
         if (desk.isRelationDeskFlag == true) {
-            // An ordered pre-order without lines for the group's own record.
-            MakeDeskOrderParam body = createMakeOrderParams(desk, 1, 0);
-            body.details = std::vector<OrderDetail>{};
-            bodies.push_back(std::move(body));
+            bodies.push_back(groupRecordBody(*this, desk));
             continue;
         }
         const bool hasGroups = desk.orderGroups && !desk.orderGroups->empty();
@@ -363,12 +372,7 @@ void DeskShopCartController::makeUnOrderBeforeCancelDeskRelation(Callback callba
             if (body.details && !body.details->empty())
                 bodies.push_back(std::move(body));
         }
-        std::vector<GoodsBean> shares = getRelationDeskGoods(member++);
-        for (GoodsBean& line : shares) {
-            line.tableId = desk.id;
-            line.tableName = desk.deskName;
-        }
-        MakeDeskOrderParam body = createMakeOrderParams(desk, 2, -1, shares);
+        MakeDeskOrderParam body = createMakeOrderParams(desk, 2, -1, memberShare(*this, desk, member++));
         if (!hasGroups || (body.details && !body.details->empty()))
             bodies.push_back(std::move(body));
     }

@@ -197,10 +197,10 @@ QCoro::Task<> DeskShopCartController::removeAllGoods(int kind)
         QPointer<QWidget> context = dialogContext;
         const QString title = Messages::text(QStringLiteral("str_tuicai"));
         const QString hint = Messages::text(QStringLiteral("str_tcyybcgesgz"));
-        const std::optional<QVariantMap> answer = co_await RefundOrderDialog::show(context.data(), title, title, hint);
-        if (!self || !answer || answer->value(QStringLiteral("type")).toInt() != 1)
+        const std::optional<QString> asked = co_await RefundOrderDialog::askReason(context.data(), title, title, hint);
+        if (!self || !asked)
             co_return;
-        reason = answer->value(QStringLiteral("resion")).toString();
+        reason = *asked;
         copy = deskList;
         for (std::size_t index : concernedTables()) {
             DeskModel& desk = copy[index];
@@ -243,12 +243,12 @@ QCoro::Task<> DeskShopCartController::deleteDeskOrder(std::function<void(const Q
 {
     QPointer<DeskShopCartController> self(this);
     QPointer<QWidget> context = dialogContext;
-    const std::optional<QVariantMap> answer = co_await RefundOrderDialog::show(
+    const std::optional<QString> asked = co_await RefundOrderDialog::askReason(
         context.data(), Messages::text(QStringLiteral("str_cdyy")), Messages::text(QStringLiteral("str_chedan")),
         Messages::text(QStringLiteral("str_cdyybcgersgz")));
-    if (!self || !answer || answer->value(QStringLiteral("type")).toInt() != 1)
+    if (!self || !asked)
         co_return;
-    const QString reason = answer->value(QStringLiteral("resion")).toString();
+    const QString reason = *asked;
     const DeskModel current = getCurDesk();
     QVariantMap result{{QStringLiteral("isSuccess"), false}, {QStringLiteral("refundReason"), reason}};
     if (!current.id || !Global::getShopId()) {

@@ -13,6 +13,7 @@
 #include "widgets/CommonTextLabel.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
+#include "widgets/LayoutClearing.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -223,13 +224,13 @@ void DeskSelectPage::redraw()
 {
     if (!_areaRow || !_grid)
         return;
-    clearTableLayout(_areaRow);
+    clearLayoutLater(_areaRow);
     const std::vector<DeskCategoryModel>& areas = _source->areas();
     for (std::size_t i = 0; i < areas.size(); ++i)
         _areaRow->addWidget(areaChip(areas[i], [this, i] { _source->selectArea(i); }));
     _areaRow->addStretch(1);
 
-    clearTableLayout(_grid);
+    clearLayoutLater(_grid);
     const std::vector<DeskModel>& tables = _source->tables();
     for (std::size_t i = 0; i < tables.size(); ++i) {
         const DeskModel& table = tables[i];

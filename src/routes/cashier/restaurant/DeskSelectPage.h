@@ -57,6 +57,8 @@ private:
     void closeWith(const QVariant& result = {});
     // True when the request was accepted; otherwise its message is shown and the page takes taps again.
     bool answered(const deskrequests::Answer& answer);
+    // As answered, and the cart still there to take the change; else the confirm is free again.
+    bool answeredForCart(const deskrequests::Answer& answer);
 
     QCoro::Task<> changeDeskUpdate();
     QCoro::Task<> deskMerge();

@@ -103,6 +103,16 @@ bool DeskSelectPage::answered(const deskrequests::Answer& answer)
     return false;
 }
 
+bool DeskSelectPage::answeredForCart(const deskrequests::Answer& answer)
+{
+    if (!answered(answer))
+        return false;
+    if (_cart)
+        return true;
+    _submitting = false;
+    return false;
+}
+
 QCoro::Task<> DeskSelectPage::changeDeskUpdate()
 {
     QPointer<DeskSelectPage> self(this);
@@ -110,14 +120,8 @@ QCoro::Task<> DeskSelectPage::changeDeskUpdate()
     DeskModel newDesk = _selected.front();
     _submitting = true;
     const deskrequests::Answer answer = co_await tableops::changeDesk(current, newDesk);
-    if (!self)
+    if (!self || !answeredForCart(answer))
         co_return;
-    if (!answered(answer))
-        co_return;
-    if (!_cart) {
-        _submitting = false;
-        co_return;
-    }
     if (DeskModel* old = _cart->curDesk()) {
         old->handleType = 5;
         tableops::printChangeTickets(*old, newDesk);
@@ -139,14 +143,8 @@ QCoro::Task<> DeskSelectPage::deskMerge()
     Json body = tableops::relationBody(relationIds(_cart->getCurDesk(), chosen), tableops::kMergeTablesStatus);
     _submitting = true;
     const deskrequests::Answer answer = co_await tableops::editStatus(std::move(body));
-    if (!self)
+    if (!self || !answeredForCart(answer))
         co_return;
-    if (!answered(answer))
-        co_return;
-    if (!_cart) {
-        _submitting = false;
-        co_return;
-    }
     _cart->deskList.insert(_cart->deskList.end(), chosen.begin(), chosen.end());
     if (DeskModel* current = _cart->curDesk())
         current->isRelation = 2;
@@ -166,9 +164,7 @@ QCoro::Task<> DeskSelectPage::deskRelation()
         const qint64 currentId = _cart->getCurDesk().id.value_or(0);
         Json body = tableops::relationBody(relationIds(_cart->getCurDesk(), chosen), tableops::kJoinStatus);
         const deskrequests::Answer answer = co_await tableops::editStatus(std::move(body));
-        if (!self)
-            co_return;
-        if (!answered(answer))
+        if (!self || !answered(answer))
             co_return;
         // Joined on the server: a second join would be a second group.
         _joinedTable = currentId;

@@ -29,16 +29,16 @@ constexpr QRgb kSettle = 0xFFFF483A;
 constexpr QRgb kSettleOff = 0xAAFF483A;
 constexpr QRgb kDimmedText = 0x48FFFFFF;
 
-DeskShopCartPage::MemberDialogOpener& memberDialogOpener()
-{
-    static DeskShopCartPage::MemberDialogOpener opener;
-    return opener;
-}
+// What the shell installs for the table cart's member and table tiles.
+struct DeskOpeners {
+    DeskShopCartPage::MemberDialogOpener memberDialog;
+    DeskShopCartPage::TableSelectionOpener tableSelection;
+};
 
-DeskShopCartPage::TableSelectionOpener& tableSelectionOpener()
+DeskOpeners& deskOpeners()
 {
-    static DeskShopCartPage::TableSelectionOpener opener;
-    return opener;
+    static DeskOpeners openers;
+    return openers;
 }
 
 bool salesmanShown()
@@ -50,6 +50,15 @@ bool salesmanShown()
 bool anyOf(std::optional<qint64> value, std::initializer_list<qint64> values)
 {
     return value && std::find(values.begin(), values.end(), *value) != values.end();
+}
+
+// The tiles' column: 8 between tiles, no margin.
+QVBoxLayout* tileColumn(QWidget* holder)
+{
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(SizeAdapter::w(8));
+    return layout;
 }
 
 QWidget* named(QWidget* tile, const char* name)
@@ -94,12 +103,12 @@ QWidget* colourButton(const char* name, QRgb colour, QRgb textColour, const QStr
 
 void DeskShopCartPage::setMemberDialogOpener(MemberDialogOpener opener)
 {
-    memberDialogOpener() = std::move(opener);
+    deskOpeners().memberDialog = std::move(opener);
 }
 
 void DeskShopCartPage::setTableSelectionOpener(TableSelectionOpener opener)
 {
-    tableSelectionOpener() = std::move(opener);
+    deskOpeners().tableSelection = std::move(opener);
 }
 
 bool DeskShopCartPage::changeDeskEnabled(const std::vector<DeskModel>& deskList, const DeskModel& current)
@@ -181,9 +190,7 @@ QString DeskShopCartPage::buttonsState() const
 QWidget* DeskShopCartPage::buildScrollingButtons()
 {
     auto* holder = new QWidget;
-    auto* layout = new QVBoxLayout(holder);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(SizeAdapter::w(8));
+    QVBoxLayout* layout = tileColumn(holder);
     DeskShopCartController* cart = _cart;
     QPointer<DeskShopCartController> c(cart);
     layout->addWidget(tableTile("tileBatch", cart->goodsNumber == 0, "images/icon_batch_disable.png",
@@ -246,9 +253,7 @@ QWidget* DeskShopCartPage::buildScrollingButtons()
 QWidget* DeskShopCartPage::buildBottomButtons()
 {
     auto* holder = new QWidget;
-    auto* layout = new QVBoxLayout(holder);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(SizeAdapter::w(8));
+    QVBoxLayout* layout = tileColumn(holder);
     DeskShopCartController* cart = _cart;
     QPointer<DeskShopCartController> c(cart);
     layout->addWidget(tableTile(
@@ -318,8 +323,8 @@ void DeskShopCartPage::afterSave(std::function<void()> next)
 void DeskShopCartPage::openTableSelection(int mode)
 {
     afterSave([this, mode] {
-        if (tableSelectionOpener())
-            tableSelectionOpener()(this, mode);
+        if (deskOpeners().tableSelection)
+            deskOpeners().tableSelection(this, mode);
         else
             MLog::d(kDeskShopCartButtonsPlace, QStringLiteral("tableSelection"),
                     QStringLiteral("none installed for mode %1").arg(mode));
@@ -385,8 +390,8 @@ void DeskShopCartPage::onMemberTap()
     std::optional<QString> phone;
     if (member && member->isMemberLogin() && member->memberInfo())
         phone = member->memberInfo()->phone.value_or(QString());
-    if (memberDialogOpener())
-        memberDialogOpener()(this, phone);
+    if (deskOpeners().memberDialog)
+        deskOpeners().memberDialog(this, phone);
     else
         MLog::d(kDeskShopCartButtonsPlace, QStringLiteral("member"), QStringLiteral("no member dialogs installed"));
 }

@@ -38,11 +38,7 @@ QLabel* text(const char* name, double size, const QColor& color, QWidget* parent
     l->setTextFormat(Qt::PlainText); // table names come from the server
     l->setAttribute(Qt::WA_TransparentForMouseEvents);
     l->setStyleSheet(QStringLiteral("color: %1;").arg(color.name(QColor::HexArgb)));
-    SizeAdapter::bind(l, [l, size] {
-        QFont f = l->font();
-        f.setPixelSize(std::max(1, int(SizeAdapter::textSize(size))));
-        l->setFont(f);
-    });
+    SizeAdapter::bindTextSize(l, size);
     return l;
 }
 

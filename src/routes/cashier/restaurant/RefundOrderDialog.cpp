@@ -83,4 +83,14 @@ QCoro::Task<std::optional<QVariantMap>> RefundOrderDialog::show(QWidget* context
     co_return std::nullopt;
 }
 
+QCoro::Task<std::optional<QString>> RefundOrderDialog::askReason(QWidget* context, QString title, QString buttonText,
+                                                                 QString hintText)
+{
+    const std::optional<QVariantMap> answer
+        = co_await show(context, std::move(title), std::move(buttonText), std::move(hintText));
+    if (!answer || answer->value(QStringLiteral("type")).toInt() != 1)
+        co_return std::nullopt;
+    co_return answer->value(QStringLiteral("resion")).toString();
+}
+
 #include "moc_RefundOrderDialog.cpp"

@@ -21,6 +21,9 @@ public:
 
     static QCoro::Task<std::optional<QVariantMap>> show(QWidget* context, QString title, QString buttonText,
                                                         QString hintText);
+    // The reason typed, or none when the dialog closed without its button.
+    static QCoro::Task<std::optional<QString>> askReason(QWidget* context, QString title, QString buttonText,
+                                                         QString hintText);
 
 protected:
     QWidget* buildChildWidget() override;

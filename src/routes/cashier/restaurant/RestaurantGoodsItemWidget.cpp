@@ -28,11 +28,7 @@ QLabel* label(QWidget* parent, const char* name, double size, const QColor& colo
     l->setAttribute(Qt::WA_TransparentForMouseEvents);
     l->setTextFormat(Qt::PlainText); // names come from the server
     l->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
-    SizeAdapter::bind(l, [l, size] {
-        QFont f = l->font();
-        f.setPixelSize(std::max(1, int(SizeAdapter::textSize(size))));
-        l->setFont(f);
-    });
+    SizeAdapter::bindTextSize(l, size);
     return l;
 }
 

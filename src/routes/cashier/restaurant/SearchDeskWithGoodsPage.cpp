@@ -19,6 +19,7 @@
 #include "widgets/CommonText.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
+#include "widgets/LayoutClearing.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -49,17 +50,6 @@ QWidget* card(QWidget* child, const QString& name)
     column->setSpacing(0);
     column->addWidget(child);
     return box;
-}
-
-void clearLayout(QLayout* layout)
-{
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
 }
 
 CommonTextLabel* oneLine(const QString& text, double size, QRgb colour, const QString& name = {})
@@ -282,12 +272,12 @@ QWidget* SearchDeskWithGoodsPage::buildDeskItemWidget(const DeskModel& desk)
 void SearchDeskWithGoodsPage::redraw()
 {
     if (_header) {
-        clearLayout(_header);
+        clearLayoutLater(_header);
         _header->addWidget(buildLeftListHeaderWidget());
     }
     if (!_rows)
         return;
-    clearLayout(_rows);
+    clearLayoutLater(_rows);
     if (_deskList.empty()) {
         _rows->addWidget(buildEmptyView());
         return;

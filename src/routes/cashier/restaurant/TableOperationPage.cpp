@@ -14,6 +14,7 @@
 #include "routes/cashier/restaurant/TableOperationWidgets.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
+#include "widgets/LayoutClearing.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -262,13 +263,13 @@ void TableOperationPage::redrawAreas()
 {
     if (!_areaRow)
         return;
-    clearTableLayout(_areaRow);
+    clearLayoutLater(_areaRow);
     const std::vector<DeskCategoryModel>& areas = _source->areas();
     for (std::size_t i = 0; i < areas.size(); ++i)
         _areaRow->addWidget(
             RestaurantTablePage::buildTableCategoryListItem(areas[i], [this, i] { _source->selectArea(i); }));
     _areaRow->addStretch(1);
-    clearTableLayout(_arrowSlot);
+    clearLayoutLater(_arrowSlot);
     _arrowSlot->addWidget(_boundCheck->buildArrowWidget(areas.empty()));
     _boundCheck->updateMaxScrollExtent();
 }
@@ -277,7 +278,7 @@ void TableOperationPage::redrawTabs()
 {
     if (!_statusSlot)
         return;
-    clearTableLayout(_statusSlot);
+    clearLayoutLater(_statusSlot);
     _statusSlot->addWidget(
         RestaurantTablePage::buildTableStatus(_selectedStatus, [this](int tab) { onTableStatusTabChanged(tab); }));
 }
@@ -344,7 +345,7 @@ void TableOperationPage::redrawTiles()
 {
     if (!_grid)
         return;
-    clearTableLayout(_grid);
+    clearLayoutLater(_grid);
     const std::vector<DeskModel>& tables = _source->tables();
     for (std::size_t i = 0; i < tables.size(); ++i) {
         const DeskModel& table = tables[i];

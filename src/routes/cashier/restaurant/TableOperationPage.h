@@ -71,6 +71,9 @@ private:
     QCoro::Task<> submitChangeDesk();
     QCoro::Task<> submitMergeOrder();
     // After a confirm's request: the overlay goes; a failure is toasted and frees the confirm.
+    // Starts a confirm on the chosen tables: refused with a toast (oneKey for a single table)
+    // when fewer than two are chosen, else submitting with the overlay shown.
+    bool startSubmit(const char* oneKey);
     bool answered(const deskrequests::Answer& answer);
     // Toast of the success and the one pop with 1.
     void finishWith(const QString& successKey);

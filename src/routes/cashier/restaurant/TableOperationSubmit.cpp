@@ -44,6 +44,15 @@ void TableOperationPage::finishWith(const QString& successKey)
         nav->pop(1);
 }
 
+bool TableOperationPage::startSubmit(const char* oneKey)
+{
+    if (refuseShortChoice(_operationList, oneKey, this))
+        return false;
+    _submitting = true;
+    showLoading();
+    return true;
+}
+
 bool TableOperationPage::answered(const deskrequests::Answer& answer)
 {
     hideLoading();
@@ -56,15 +65,13 @@ bool TableOperationPage::answered(const deskrequests::Answer& answer)
 
 QCoro::Task<> TableOperationPage::submitRelationDesk()
 {
-    if (refuseShortChoice(_operationList, "str_dinner_table_relation_desk_number_exception", this))
+    if (!startSubmit("str_dinner_table_relation_desk_number_exception"))
         co_return;
     std::vector<qint64> ids;
     for (const DeskModel& d : _operationList)
         ids.push_back(d.id.value_or(0));
     Json body = tableops::relationBody(ids, tableops::kJoinStatus);
     QPointer<TableOperationPage> self(this);
-    _submitting = true;
-    showLoading();
     const deskrequests::Answer answer = co_await tableops::editStatus(std::move(body));
     if (!self || !answered(answer))
         co_return;
@@ -73,13 +80,11 @@ QCoro::Task<> TableOperationPage::submitRelationDesk()
 
 QCoro::Task<> TableOperationPage::submitChangeDesk()
 {
-    if (refuseShortChoice(_operationList, "str_dinner_table_changed_desk_need_choice_in_desk", this))
+    if (!startSubmit("str_dinner_table_changed_desk_need_choice_in_desk"))
         co_return;
     const DeskModel out = _operationList[0];
     const DeskModel in = _operationList[1];
     QPointer<TableOperationPage> self(this);
-    _submitting = true;
-    showLoading();
     // The out table's order, read first for the change-table tickets.
     const tableops::OrdersRead read = co_await tableops::queryDeskOrders(out, this);
     if (!self)
@@ -98,13 +103,11 @@ QCoro::Task<> TableOperationPage::submitChangeDesk()
 
 QCoro::Task<> TableOperationPage::submitMergeOrder()
 {
-    if (refuseShortChoice(_operationList, "str_dinner_table_merge_order_need_choice_in_desk", this))
+    if (!startSubmit("str_dinner_table_merge_order_need_choice_in_desk"))
         co_return;
     const DeskModel out = _operationList[0];
     const DeskModel in = _operationList[1];
     QPointer<TableOperationPage> self(this);
-    _submitting = true;
-    showLoading();
     const tableops::OrdersRead outOrders = co_await tableops::queryDeskOrders(out, this);
     if (!self)
         co_return;

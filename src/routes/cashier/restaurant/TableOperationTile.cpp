@@ -226,14 +226,3 @@ QWidget* buildTableTileGrid(TableListSource* source, double designGap, const QSt
     refresh->setObjectName(name + QStringLiteral("Refresh"));
     return refresh;
 }
-
-void clearTableLayout(QLayout* layout)
-{
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
-}

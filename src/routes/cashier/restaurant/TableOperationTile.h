@@ -31,5 +31,3 @@ QWidget* buildTableOperationTile(const DeskModel& desk, const TableTileLook& loo
 // The pull-to-refresh grid of six tiles a row over source's paging (object name "<name>Refresh",
 // its list "<name>Grid"); *grid receives the layout the tiles go into.
 QWidget* buildTableTileGrid(TableListSource* source, double designGap, const QString& name, QGridLayout** grid);
-// Takes every item out of a layout; their widgets are hidden and deleted later.
-void clearTableLayout(QLayout* layout);

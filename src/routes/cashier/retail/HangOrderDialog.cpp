@@ -37,11 +37,7 @@ QLabel* text(const QString& value, double size, const QColor& color, QWidget* pa
     l->setAlignment(align);
     l->setAttribute(Qt::WA_TransparentForMouseEvents);
     l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name()));
-    SizeAdapter::bind(l, [l, size] {
-        QFont f = l->font();
-        f.setPixelSize(std::max(1, int(SizeAdapter::textSize(size))));
-        l->setFont(f);
-    });
+    SizeAdapter::bindTextSize(l, size);
     return l;
 }
 

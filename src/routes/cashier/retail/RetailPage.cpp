@@ -45,19 +45,6 @@ RetailPage::GoodsPaneFactory& goodsPaneFactory()
     return factory;
 }
 
-QLabel* text(const char* name, double size, const QColor& color)
-{
-    auto* l = new QLabel;
-    l->setObjectName(QString::fromLatin1(name));
-    l->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
-    SizeAdapter::bind(l, [l, size] {
-        QFont f = l->font();
-        f.setPixelSize(std::max(1, int(SizeAdapter::textSize(size))));
-        l->setFont(f);
-    });
-    return l;
-}
-
 // Holds the pieces and the total at a fixed size: two fifths and three fifths of their row,
 // one line high, set again only when the row's width or a font changes. A label of fixed size
 // takes a new text without having the layouts above it done again up to the window, and these
@@ -110,11 +97,7 @@ double labelDigits(const QString& code, int from, int length)
 
 } // namespace
 
-RetailPage::RetailPage(QWidget* parent) : BaseKeepAliveWithNoTitlePage(parent)
-{
-    setObjectName(QStringLiteral("RetailPage"));
-    _scanController = new TextFieldController(this);
-}
+RetailPage::RetailPage(QWidget* parent) : ScanCartPage(QStringLiteral("RetailPage"), kHomeIndex, parent) { }
 
 RetailPage::~RetailPage() = default;
 
@@ -133,7 +116,7 @@ void RetailPage::setGoodsPaneFactory(GoodsPaneFactory factory)
 
 int RetailPage::currentTab() const
 {
-    return _focusKeeper ? _focusKeeper->currentTab() : kHomeIndex;
+    return focusKeeper() ? focusKeeper()->currentTab() : kHomeIndex;
 }
 
 void RetailPage::run(QCoro::Task<> task, const char* step)
@@ -143,7 +126,7 @@ void RetailPage::run(QCoro::Task<> task, const char* step)
 
 void RetailPage::initState()
 {
-    BaseKeepAliveWithNoTitlePage::initState();
+    ScanCartPage::initState();
     _homePageController = HomePageController::current();
     _cart = new ShopCartForRetailController(this);
     ShopCartForRetailController::setCurrent(_cart);
@@ -160,34 +143,17 @@ void RetailPage::initState()
     }
     if (MemberController* member = MemberController::current())
         connect(member, &MemberController::changed, this, [this] { refresh(); });
-    _focusKeeper = new ScanFieldFocusKeeper(this, _scanController, kHomeIndex);
     if (_homePageController)
         _homePageController->addPageStatusListener(this);
 }
 
 void RetailPage::dispose()
 {
-    if (_focusKeeper)
-        _focusKeeper->stop();
     if (_homePageController)
         _homePageController->removePageStatusListener(this);
     if (ShopCartForRetailController::current() == _cart)
         ShopCartForRetailController::setCurrent(nullptr);
-    BaseKeepAliveWithNoTitlePage::dispose();
-}
-
-void RetailPage::onPause()
-{
-    BaseKeepAliveWithNoTitlePage::onPause();
-    if (_focusKeeper)
-        _focusKeeper->onPause();
-}
-
-void RetailPage::onResume()
-{
-    BaseKeepAliveWithNoTitlePage::onResume();
-    if (_focusKeeper)
-        _focusKeeper->onResume();
+    ScanCartPage::dispose();
 }
 
 QWidget* RetailPage::buildContentWidget()
@@ -207,7 +173,7 @@ QWidget* RetailPage::buildContentWidget()
     goods->setObjectName(QStringLiteral("retailGoodsNavigator"));
     QWidget* pane = goodsPaneFactory() ? goodsPaneFactory()(kGoodsNavigatorId) : nullptr;
     if (!pane) {
-        auto* hint = text("retailGoodsHint", 24, QColor(Theme::secondaryText));
+        auto* hint = cartText("retailGoodsHint", 24, QColor(Theme::secondaryText));
         hint->setAlignment(Qt::AlignCenter);
         hint->setText(Messages::text(QStringLiteral("str_qstxm")));
         pane = hint;
@@ -222,24 +188,10 @@ QWidget* RetailPage::buildContentWidget()
 
 QWidget* RetailPage::buildCartPane()
 {
-    auto* pane = new QWidget;
-    pane->setObjectName(QStringLiteral("retailCartPane"));
+    QWidget* pane = nullptr;
+    QVBoxLayout* column = startCartPane(QStringLiteral("retail"), pane);
     pane->setAttribute(Qt::WA_StyledBackground);
     pane->setStyleSheet(QStringLiteral("QWidget#retailCartPane { background: white; }"));
-    auto* column = new QVBoxLayout(pane);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
-    const auto head = CashierCommonWidget::buildScanHead(pane, QStringLiteral("retailShopBlock"), _scanController,
-                                                         [this] { submitScan(); });
-    _scanField = head.field;
-    _scanField->setObjectName(QStringLiteral("retailScanField"));
-    if (_focusKeeper)
-        _focusKeeper->setField(_scanField);
-    column->addWidget(head.block);
-
-    column->addWidget(CashierCommonWidget::buildMemberInfoLabel());
-
     _cartList = new ShopCartListWidget(pane);
     _cartList->onTap = [this](const GoodsBean& line) { run(editLine(line), "editLine"); };
     _cartList->onDelete = [this](const GoodsBean& line) {
@@ -253,22 +205,18 @@ QWidget* RetailPage::buildCartPane()
 
 QWidget* RetailPage::buildBottomRows()
 {
-    auto* bottom = new QWidget;
-    bottom->setObjectName(QStringLiteral("retailCartBottom"));
-    bottom->setStyleSheet(QStringLiteral("QWidget#retailCartBottom { border-top: 1px dashed #DDDDDD; }"));
-    SizeAdapter::bindFixedHeight(bottom, 124);
-    auto* column = new QVBoxLayout(bottom);
-    DesignInsets{40, 10, 40, 10}.applyTo(column);
+    QWidget* bottom = nullptr;
+    QVBoxLayout* column = cartBottom(QStringLiteral("retail"), bottom);
     auto* first = new QHBoxLayout;
-    _salesman = text("retailSalesman", 20, QColor(0xFF666666));
-    _plate = text("retailPlate", 20, QColor(0xFF666666));
+    _salesman = cartText("retailSalesman", 20, QColor(0xFF666666));
+    _plate = cartText("retailPlate", 20, QColor(0xFF666666));
     first->addWidget(_salesman);
     first->addStretch(1);
     first->addWidget(_plate);
     column->addLayout(first);
     auto* second = new QHBoxLayout;
-    _pieces = text("retailPieces", 20, QColor(0xFF666666));
-    _amount = text("retailAmount", 36, QColor(Theme::payRed));
+    _pieces = cartText("retailPieces", 20, QColor(0xFF666666));
+    _amount = cartText("retailAmount", 36, QColor(Theme::payRed));
     second->addWidget(_pieces);
     second->addStretch(1);
     second->addWidget(_amount);
@@ -291,15 +239,6 @@ void RetailPage::refresh()
                      + Messages::text(QStringLiteral("str_jian"), {pieces}));
     _amount->setText(Messages::text(QStringLiteral("str_hejim")) + NumberUtil::money(_cart->getOrderPaidAmount()));
     refreshTiles();
-}
-
-void RetailPage::submitScan()
-{
-    const QString code = _scanController->text().value_or(QString());
-    _scanController->setText(std::nullopt);
-    if (code.isEmpty() || !_focusKeeper || !_focusKeeper->accepting())
-        return;
-    queryGoodsByBarcode(code);
 }
 
 void RetailPage::queryGoodsByBarcode(const QString& code)

@@ -6,7 +6,7 @@
 // makes and registers the retail cart.
 #include "models/GoodsModel.h"
 #include "models/SettleInfoParam.h"
-#include "routes/base/BaseKeepAliveWithNoTitlePage.h"
+#include "routes/cashier/common/ScanCartPage.h"
 #include "routes/main/HomePageController.h"
 
 #include <QCoroTask>
@@ -17,16 +17,12 @@
 
 class GlobalController;
 class HomePageController;
-class QColor;
 class QLabel;
-class ScanFieldFocusKeeper;
 class QVBoxLayout;
-class RawKeyboardTextField;
 class ShopCartForRetailController;
 class ShopCartListWidget;
-class TextFieldController;
 
-class RetailPage : public BaseKeepAliveWithNoTitlePage, public OnPageResumeOrPauseStatusListener {
+class RetailPage : public ScanCartPage, public OnPageResumeOrPauseStatusListener {
     Q_OBJECT
 public:
     static constexpr int kHomeIndex = 1;
@@ -49,17 +45,14 @@ public:
     static void setGoodsPaneFactory(GoodsPaneFactory factory);
 
     ShopCartForRetailController* shopCartController() const { return _cart; }
-    TextFieldController* scanFieldController() const { return _scanController; }
-    RawKeyboardTextField* scanField() const { return _scanField; }
     ShopCartListWidget* cartList() const { return _cartList; }
 
-    void onPause() override;
-    void onResume() override;
+    // Also the home shell's pause and resume.
+    void onPause() override { ScanCartPage::onPause(); }
+    void onResume() override { ScanCartPage::onResume(); }
 
-    // The scanner field's Enter.
-    void submitScan();
     // A code from the scanner: a member code or a goods code.
-    void queryGoodsByBarcode(const QString& code);
+    void queryGoodsByBarcode(const QString& code) override;
     // Reads weight and price of a scale label into the goods found for it.
     static void applyScaleLabel(GoodsBean& goods, const QString& code);
 
@@ -102,9 +95,6 @@ private:
     ShopCartForRetailController* _cart = nullptr;
     GlobalController* _globalController = nullptr;
     QPointer<HomePageController> _homePageController;
-    TextFieldController* _scanController = nullptr;
-    RawKeyboardTextField* _scanField = nullptr;
-    ScanFieldFocusKeeper* _focusKeeper = nullptr;
     ShopCartListWidget* _cartList = nullptr;
     QLabel* _salesman = nullptr;
     QLabel* _plate = nullptr;

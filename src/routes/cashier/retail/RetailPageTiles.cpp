@@ -30,16 +30,16 @@ namespace {
 
 const QString kRetailPageTilesPlace = QStringLiteral("RetailPage");
 
-RetailPage::SettlementOpener& settlementOpener()
-{
-    static RetailPage::SettlementOpener opener;
-    return opener;
-}
+// What the shell installs for the retail tab's settle and member tiles.
+struct RetailOpeners {
+    RetailPage::SettlementOpener settlement;
+    RetailPage::MemberDialogOpener memberDialog;
+};
 
-RetailPage::MemberDialogOpener& memberDialogOpener()
+RetailOpeners& retailOpeners()
 {
-    static RetailPage::MemberDialogOpener opener;
-    return opener;
+    static RetailOpeners openers;
+    return openers;
 }
 
 bool memberLoggedIn()
@@ -52,12 +52,12 @@ bool memberLoggedIn()
 
 void RetailPage::setSettlementOpener(SettlementOpener opener)
 {
-    settlementOpener() = std::move(opener);
+    retailOpeners().settlement = std::move(opener);
 }
 
 void RetailPage::setMemberDialogOpener(MemberDialogOpener opener)
 {
-    memberDialogOpener() = std::move(opener);
+    retailOpeners().memberDialog = std::move(opener);
 }
 
 QWidget* RetailPage::operationTile(const char* objectName, const QColor& colour, const char* icon, const char* textKey,
@@ -209,8 +209,8 @@ void RetailPage::refundByGoods()
     order.saleManInfo = man;
     order.refundAmount = _cart->getOrderPaidAmount();
     order.goodsBeans = std::move(list);
-    if (settlementOpener())
-        settlementOpener()(this, order);
+    if (retailOpeners().settlement)
+        retailOpeners().settlement(this, order);
     else
         MLog::d(kRetailPageTilesPlace, QStringLiteral("refundByGoods"), QStringLiteral("no settlement page installed"));
 }
@@ -277,8 +277,8 @@ void RetailPage::openMember()
     std::optional<QString> phone;
     if (member && member->isMemberLogin() && member->memberInfo())
         phone = member->memberInfo()->phone.value_or(QString());
-    if (memberDialogOpener())
-        memberDialogOpener()(this, phone);
+    if (retailOpeners().memberDialog)
+        retailOpeners().memberDialog(this, phone);
     else
         MLog::d(kRetailPageTilesPlace, QStringLiteral("openMember"), QStringLiteral("no member dialogs installed"));
 }
@@ -297,8 +297,8 @@ QCoro::Task<> RetailPage::settle()
     if (!_cart->numberPlate().isEmpty())
         order.numberPlate = _cart->numberPlate();
     order.goodsBeans = std::move(list);
-    if (settlementOpener())
-        settlementOpener()(this, order);
+    if (retailOpeners().settlement)
+        retailOpeners().settlement(this, order);
 
     QPointer<RetailPage> self(this);
     QPointer<ShopCartForRetailController> cart(_cart);

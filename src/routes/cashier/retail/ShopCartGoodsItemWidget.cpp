@@ -31,11 +31,7 @@ QLabel* label(QWidget* parent, const char* name, double size, const QColor& colo
     l->setObjectName(QString::fromLatin1(name));
     l->setAttribute(Qt::WA_TransparentForMouseEvents);
     l->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
-    SizeAdapter::bind(l, [l, size] {
-        QFont f = l->font();
-        f.setPixelSize(std::max(1, int(SizeAdapter::textSize(size))));
-        l->setFont(f);
-    });
+    SizeAdapter::bindTextSize(l, size);
     return l;
 }
 

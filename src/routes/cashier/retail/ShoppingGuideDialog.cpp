@@ -12,6 +12,7 @@
 #include "routes/cashier/retail/ShoppingGuideRequests.h"
 #include "widgets/AssetIconWidget.h"
 #include "widgets/CommonPadding.h"
+#include "widgets/RowStack.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
 
@@ -21,7 +22,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -141,16 +141,9 @@ QWidget* ShoppingGuideDialog::buildChildWidget()
     titleRow->addWidget(close);
     column->addWidget(title);
 
-    auto* scroll = new QScrollArea(content);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    auto* list = new QWidget;
-    _rows = new QVBoxLayout(list);
-    _rows->setContentsMargins(0, 0, 0, 0);
-    _rows->setSpacing(0);
-    _rows->addStretch(1);
-    scroll->setWidget(list);
-    column->addWidget(scroll, 1);
+    const rowstack::RowStack list = rowstack::build(content);
+    _rows = list.rows;
+    column->addWidget(list.scroll, 1);
 
     auto* bar = new QWidget(content);
     SizeAdapter::bindFixedHeight(bar, 100);
@@ -173,13 +166,8 @@ void ShoppingGuideDialog::redrawList()
 {
     if (!_rows)
         return;
-    while (_rows->count() > 1) {
-        // The tapped row may be the one going: it goes after its click.
-        QLayoutItem* item = _rows->takeAt(0);
-        item->widget()->hide();
-        item->widget()->deleteLater();
-        delete item;
-    }
+    // The tapped row may be the one going: it goes after its click.
+    rowstack::clear(_rows);
     for (int i = 0; i < int(_saleManList->size()); ++i) {
         const ShopSaleManBean& man = (*_saleManList)[size_t(i)];
         auto* row = new TapArea([this, i] { select(i); });

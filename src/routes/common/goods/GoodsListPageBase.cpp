@@ -5,6 +5,7 @@
 #include "eventbus/EventManager.h"
 #include "languagepack/Messages.h"
 #include "routes/base/SmartRefreshListWidget.h"
+#include "routes/base/PageQuery.h"
 #include "routes/base/TapArea.h"
 #include "routes/base/ToastMan.h"
 #include "routes/common/goods/GoodsItemBuilder.h"
@@ -14,6 +15,7 @@
 #include "utils/PrefKeys.h"
 #include "utils/SpUtil.h"
 #include "widgets/AssetIconWidget.h"
+#include "widgets/LayoutClearing.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
 
@@ -26,18 +28,6 @@ namespace {
 
 constexpr qint64 kPageSize = 20;
 const QColor kGridGround(0xFFF0F1F5);
-
-// Drops the widgets of a layout later: a tap handler may be running inside one of them.
-void clearLayout(QLayout* layout)
-{
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
-}
 
 QScrollArea* bareScrollArea(QWidget* content, QWidget* parent)
 {
@@ -228,7 +218,7 @@ void GoodsListPageBase::rebuildCategoryBar()
 {
     if (!_tabs)
         return;
-    clearLayout(_tabs);
+    clearLayoutLater(_tabs);
     GoodsCategoryHandler& handler = goodsCategoryHandler;
     for (int i = 0; i < handler.getOneLevelCount(); ++i) {
         QWidget* tab = nullptr;
@@ -275,7 +265,7 @@ void GoodsListPageBase::rebuildSecondLevel()
         return;
     GoodsCategoryHandler& handler = goodsCategoryHandler;
     if (choiceStyle()) {
-        clearLayout(_chipRow);
+        clearLayoutLater(_chipRow);
         for (int i = 0; i < handler.getSecondLevelCount(); ++i) {
             const bool selected = handler.childBeans[std::size_t(i)].id == handler.currentChildId();
             _chipRow->addWidget(GoodsSearchWidgetHandler::buildSecondLevelItemWidget(
@@ -291,7 +281,7 @@ void GoodsListPageBase::rebuildSecondLevel()
     }
     const bool open = isShowSecondLevel == true;
     if (open) {
-        clearLayout(_chips);
+        clearLayoutLater(_chips);
         for (int i = 0; i < handler.getSecondLevelCount(); ++i) {
             QWidget* chip = handler.buildSecondLevelItemWidget(
                 i, [this] { showOrQueryCurrentKey(); },
@@ -376,63 +366,35 @@ QCoro::Task<std::vector<GoodsCategoryBean>> GoodsListPageBase::queryCategoryList
 
 void GoodsListPageBase::doQueryGoodsCategory()
 {
-    auto run = [](QPointer<GoodsListPageBase> self) -> QCoro::Task<> {
-        self->showLoading();
-        std::vector<GoodsCategoryBean> categories;
-        std::exception_ptr failure;
-        try {
-            categories = co_await self->queryCategoryList();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (!self)
-            co_return; // the page went away meanwhile
-        self->hideLoading();
-        if (failure) {
-            ToastMan::showErrorMessage(failure, self);
-            co_return;
-        }
-        GoodsCategoryHandler& handler = self->goodsCategoryHandler;
-        handler.clear();
-        for (GoodsCategoryBean& category : categories)
-            handler.add(std::move(category));
-        handler.filter();
-        self->rebuildCategoryBar();
-        self->rebuildSecondLevel();
-        self->refreshGoodsBeans(true);
-    };
-    startDetached(run(this), this, QStringLiteral("doQueryGoodsCategory"));
+    auto query = [this] { return queryCategoryList(); };
+    std::function<void(GoodsListPageBase*, std::vector<GoodsCategoryBean>)> take
+        = [](GoodsListPageBase* self, std::vector<GoodsCategoryBean> categories) {
+              GoodsCategoryHandler& handler = self->goodsCategoryHandler;
+              handler.clear();
+              for (GoodsCategoryBean& category : categories)
+                  handler.add(std::move(category));
+              handler.filter();
+              self->rebuildCategoryBar();
+              self->rebuildSecondLevel();
+              self->refreshGoodsBeans(true);
+          };
+    runPageQuery(this, std::move(query), std::move(take), QStringLiteral("doQueryGoodsCategory"));
 }
 
 void GoodsListPageBase::doQueryGoodsBeans(bool withOverlay)
 {
-    const GoodsDataController::Ticket stamp = mPageSourceController->ticket(buildCacheDataKey());
-    Json query = buildQueryParams();
-    auto run = [](QPointer<GoodsListPageBase> self, GoodsDataController::Ticket ticket, Json params,
-                  bool showLoading) -> QCoro::Task<> {
-        if (showLoading)
-            self->showLoading();
-        std::optional<GoodsService::GoodsPage> answer;
-        std::exception_ptr failure;
-        try {
-            answer = co_await GoodsService::queryGoodsPage(std::move(params));
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (!self)
-            co_return; // the page went away meanwhile
-        if (showLoading)
-            self->hideLoading();
-        if (failure) {
-            ToastMan::showErrorMessage(failure, self);
-            // Booked on the request's own key, not on the category shown now.
-            self->mPageSourceController->onGoodsPageFailed(ticket);
-            co_return;
-        }
-        const QList<GoodsBean> goods(answer->goods.begin(), answer->goods.end());
-        self->mPageSourceController->onGoodsPageLoaded(ticket, answer->page, goods);
-    };
-    startDetached(run(this, stamp, std::move(query), withOverlay), this, QStringLiteral("doQueryGoodsBeans"));
+    const GoodsDataController::Ticket ticket = mPageSourceController->ticket(buildCacheDataKey());
+    auto query = [params = buildQueryParams()]() mutable { return GoodsService::queryGoodsPage(std::move(params)); };
+    std::function<void(GoodsListPageBase*, GoodsService::GoodsPage)> take
+        = [ticket](GoodsListPageBase* self, GoodsService::GoodsPage answer) {
+              const QList<GoodsBean> goods(answer.goods.begin(), answer.goods.end());
+              self->mPageSourceController->onGoodsPageLoaded(ticket, answer.page, goods);
+          };
+    // A failure is booked on the request's own key, not on the category shown now.
+    std::function<void(GoodsListPageBase*)> failed
+        = [ticket](GoodsListPageBase* self) { self->mPageSourceController->onGoodsPageFailed(ticket); };
+    runPageQuery(this, std::move(query), std::move(take), QStringLiteral("doQueryGoodsBeans"), withOverlay,
+                 std::move(failed));
 }
 
 void GoodsListPageBase::refreshGoodsBeans(bool showLoading)
@@ -473,7 +435,7 @@ QWidget* GoodsListPageBase::createGoodsItem(int index)
             self->onGoodsLongPress(bean);
     };
     const std::optional<bool> showImage = followsImageSwitch() ? std::optional<bool>(showGoodsImage) : std::nullopt;
-    return new GoodsItemBuilder(bean, tap, longPress, std::nullopt, showImage);
+    return new GoodsItemBuilder(bean, tap, longPress, stockTiles(), showImage);
 }
 
 void GoodsListPageBase::onMemberLoginChanged()

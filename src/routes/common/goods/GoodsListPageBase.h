@@ -55,6 +55,8 @@ protected:
     virtual bool choiceStyle() const { return false; }
     virtual bool listensToRefreshEvent() const { return true; }
     virtual bool followsImageSwitch() const { return true; }
+    // Stock tiles show the goods' cost (the stock-in pane); unset: the tile's default.
+    virtual std::optional<bool> stockTiles() const { return std::nullopt; }
     virtual QWidget* createGoodsItem(int index);
     virtual void onGoodsTap(const GoodsBean& goods) = 0;
     virtual void onGoodsLongPress(const GoodsBean&) { }

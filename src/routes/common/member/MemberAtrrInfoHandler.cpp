@@ -21,11 +21,7 @@ const QString kHintSheet = QStringLiteral("color: #BBBBBB;");
 
 void bindFont(QWidget* widget, double size)
 {
-    SizeAdapter::bind(widget, [widget, size] {
-        QFont f = widget->font();
-        f.setPixelSize(std::max(1, int(SizeAdapter::textSize(size))));
-        widget->setFont(f);
-    });
+    SizeAdapter::bindTextSize(widget, size);
 }
 
 // The tap target of a choice row: the value (or the hint) on one line and an arrow.

@@ -22,31 +22,20 @@ namespace {
 using Handler = OrderDetailsHandler;
 
 using ordercards::blank;
-using ordercards::card;
 using ordercards::halves;
-using ordercards::hline;
 using ordercards::line;
-
-QPushButton* titleButton(const QString& text, const QString& name, int designWidth, QWidget* parent)
-{
-    return ordercards::titleButton(text, name, designWidth, parent);
-}
+using ordercards::titleButton;
 
 } // namespace
 
 QWidget* OrderDetailsPage::buildTitle(QWidget* parent)
 {
-    auto* bar = new QWidget(parent);
-    SizeAdapter::bindFixedHeight(bar, 80);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(SizeAdapter::w(24), 0, SizeAdapter::w(24), 0);
-    row->setSpacing(SizeAdapter::w(12));
+    const ordercards::TitleBar head = ordercards::titleBar(parent, QStringLiteral("orderDetailsTitle"));
+    QWidget* bar = head.bar;
+    QHBoxLayout* row = head.row;
     row->addSpacing(SizeAdapter::w(272));
     row->addStretch(1);
-    auto* title = new QLabel(Messages::text("str_dingdanxiangqing"), bar);
-    title->setObjectName(QStringLiteral("orderDetailsTitle"));
-    title->setStyleSheet(Theme::textSheet(Theme::textDark, SizeAdapter::w(26)));
-    row->addWidget(title);
+    row->addWidget(head.title);
     row->addStretch(1);
     auto* actions = new QWidget(bar);
     SizeAdapter::bindFixedWidth(actions, 272);
@@ -72,14 +61,9 @@ QWidget* OrderDetailsPage::buildOrderBaseInfo(QWidget* parent)
 {
     const OrderDetailBean& o = *_order;
     const bool refundRecord = Handler::isRefundRecord(o);
-    QWidget* c = card(parent, QStringLiteral("orderBaseCard"));
-    auto* column = new QVBoxLayout(c);
-    column->setContentsMargins(SizeAdapter::w(24), SizeAdapter::w(16), SizeAdapter::w(24), SizeAdapter::w(16));
-    column->setSpacing(SizeAdapter::w(10));
-
-    auto* top = new QHBoxLayout;
-    auto* info = new QVBoxLayout;
-    info->setSpacing(SizeAdapter::w(10));
+    const ordercards::InfoCard base = ordercards::infoCard(parent, QStringLiteral("orderBaseCard"));
+    QWidget* c = base.card;
+    QVBoxLayout* info = base.info;
     info->addWidget(line("str_dingdanhao", false, o.orderNo.value_or(QString()), c));
     info->addLayout(halves(line("str_order_info_cashier", true, o.createName.value_or(QString()), c),
                            line("str_chuangjianshijian", false, Handler::createTimeText(o.createTime), c)));
@@ -92,33 +76,22 @@ QWidget* OrderDetailsPage::buildOrderBaseInfo(QWidget* parent)
         ? static_cast<QWidget*>(line("str_sign_bill_person", true, o.creditName.value_or(QString()), c))
         : blank(c);
     info->addLayout(halves(line("str_order_info_number_plate", true, o.number.value_or(QString()), c), signBill));
-    top->addLayout(info, 3);
-    if (!refundRecord) {
-        auto* rule = new QWidget(c);
-        rule->setFixedWidth(1);
-        rule->setStyleSheet(QStringLiteral("background: #EEEEEE;"));
-        top->addSpacing(SizeAdapter::w(16));
-        top->addWidget(rule);
-        top->addSpacing(SizeAdapter::w(16));
-        top->addWidget(buildAmountColumn(c), 2);
-    }
-    column->addLayout(top);
-    if (_isShuifei)
-        column->addWidget(line("str_common_tax_amount", true,
-                               OrderCommonHandler::getOrderTaxAmountInfoString(o).value_or(QStringLiteral("0.00")), c));
-    column->addWidget(hline(c));
-    column->addWidget(buildBottomLine(c));
+    if (!refundRecord)
+        ordercards::addAmounts(base, buildAmountColumn(c), 2);
+    QWidget* tax = _isShuifei
+        ? line("str_common_tax_amount", true,
+               OrderCommonHandler::getOrderTaxAmountInfoString(o).value_or(QStringLiteral("0.00")), c)
+        : nullptr;
+    ordercards::closeInfoCard(base, tax, buildBottomLine(c));
     return c;
 }
 
 QWidget* OrderDetailsPage::buildAmountColumn(QWidget* parent)
 {
     const OrderDetailBean& o = *_order;
-    auto* box = new QWidget(parent);
-    box->setObjectName(QStringLiteral("orderAmountColumn"));
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(SizeAdapter::w(10));
+    const ordercards::CardColumn amounts = ordercards::linesBox(parent, QStringLiteral("orderAmountColumn"));
+    QWidget* box = amounts.card;
+    QVBoxLayout* column = amounts.column;
     column->addLayout(
         halves(blank(box), line("str_order_info_should_receive_amount", true, Handler::amount(o.totalPrice), box)));
     column->addLayout(
@@ -136,10 +109,9 @@ QWidget* OrderDetailsPage::buildAmountColumn(QWidget* parent)
 QWidget* OrderDetailsPage::buildBottomLine(QWidget* parent)
 {
     const OrderDetailBean& o = *_order;
-    auto* box = new QWidget(parent);
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(SizeAdapter::w(16));
+    const ordercards::CardRow bottom = ordercards::bottomBox(parent);
+    QWidget* box = bottom.card;
+    QHBoxLayout* row = bottom.row;
     QLabel* payType = line("str_zhifufangshi", false, QString(), box);
     payType->setObjectName(QStringLiteral("orderPayType"));
     payType->setText(Handler::getPayType(o));
@@ -159,10 +131,7 @@ QWidget* OrderDetailsPage::buildRefundInfo(QWidget* parent)
     const OrderDetailBean& o = *_order;
     if (!Handler::isRefundRecord(o))
         return nullptr;
-    QWidget* c = card(parent, QStringLiteral("orderRefundCard"));
-    auto* row = new QHBoxLayout(c);
-    row->setContentsMargins(SizeAdapter::w(24), SizeAdapter::w(16), SizeAdapter::w(24), SizeAdapter::w(16));
-    row->setSpacing(SizeAdapter::w(24));
+    const auto [c, row] = ordercards::rowCard(parent, QStringLiteral("orderRefundCard"), 24);
     const QString symbol = Constant::rmb_sysbol();
     row->addWidget(line("str_tuikuanjinee", false, NumberUtil::money(o.refundAmount, symbol), c));
     if (o.commission && *o.commission != 0)
@@ -176,10 +145,7 @@ QWidget* OrderDetailsPage::buildTableInfo(QWidget* parent)
     const OrderDetailBean& o = *_order;
     if (!o.tableId)
         return nullptr;
-    QWidget* c = card(parent, QStringLiteral("orderTableCard"));
-    auto* column = new QVBoxLayout(c);
-    column->setContentsMargins(SizeAdapter::w(24), SizeAdapter::w(16), SizeAdapter::w(24), SizeAdapter::w(16));
-    column->setSpacing(SizeAdapter::w(10));
+    const auto [c, column] = ordercards::columnCard(parent, QStringLiteral("orderTableCard"));
     column->addWidget(line("str_order_list_order_info_desk_name", true, o.tableNumber.value_or(QString()), c));
     const QString diners = o.dinnerNumber ? QString::number(*o.dinnerNumber) : QString();
     column->addLayout(halves(line("str_jiucanrenshu2", false, diners, c),
@@ -193,9 +159,7 @@ QWidget* OrderDetailsPage::buildAutoCashierInfo(QWidget* parent)
     const OrderDetailBean& o = *_order;
     if (o.orderType != 8)
         return nullptr;
-    QWidget* c = card(parent, QStringLiteral("orderSelfServiceCard"));
-    auto* row = new QHBoxLayout(c);
-    row->setContentsMargins(SizeAdapter::w(24), SizeAdapter::w(16), SizeAdapter::w(24), SizeAdapter::w(16));
+    const auto [c, row] = ordercards::rowCard(parent, QStringLiteral("orderSelfServiceCard"));
     const QString takeMeal = o.orderOfflineField ? o.orderOfflineField->takeMealNum.value_or(QString()) : QString();
     row->addLayout(halves(line("str_qucanhao", false, takeMeal, c),
                           line("str_jiucanfangshi2", false, Handler::diningMethod(o.dinnerType), c)));
@@ -204,10 +168,7 @@ QWidget* OrderDetailsPage::buildAutoCashierInfo(QWidget* parent)
 
 QWidget* OrderDetailsPage::buildMemberAndGoodsInfo(QWidget* parent)
 {
-    QWidget* c = card(parent, QStringLiteral("orderGoodsCard"));
-    auto* column = new QVBoxLayout(c);
-    column->setContentsMargins(0, SizeAdapter::w(16), 0, SizeAdapter::w(16));
-    column->setSpacing(SizeAdapter::w(8));
+    const auto [c, column] = ordercards::goodsCard(parent, QStringLiteral("orderGoodsCard"));
     if (!_order->customerPhone.value_or(QString()).isEmpty())
         column->addWidget(buildMemberInfo(c));
     column->addWidget(buildGoodsHeader(c));
@@ -219,11 +180,7 @@ QWidget* OrderDetailsPage::buildMemberAndGoodsInfo(QWidget* parent)
 QWidget* OrderDetailsPage::buildMemberInfo(QWidget* parent)
 {
     const MemberInfoBean member = _member.value_or(MemberInfoBean{});
-    QString gender;
-    if (member.sex == QStringLiteral("1"))
-        gender = Messages::text("str_lan");
-    else if (member.sex == QStringLiteral("0"))
-        gender = Messages::text("str_nv");
+    const QString gender = ordercards::genderText(member.sex, QStringLiteral("0"));
     return ordercards::memberBlock(
         QStringLiteral("orderMemberBlock"), member.imageUrl.value_or(QString()),
         line("str_huyuanxinmin", false, member.name.value_or(QString()), nullptr),
@@ -238,22 +195,10 @@ QWidget* OrderDetailsPage::buildMemberInfo(QWidget* parent)
 QWidget* OrderDetailsPage::buildGoodsHeader(QWidget* parent)
 {
     const bool refundRecord = Handler::isRefundRecord(*_order);
-    QStringList keys{"str_order_info_goods_list_name", "str_order_info_goods_list_specification",
-                     "str_order_info_goods_list_number"};
-    if (refundRecord)
-        keys << "str_order_info_goods_list_sales_price"
-             << "str_jinhuojia"
-             << "str_order_info_goods_list_refund_amount";
-    else
-        keys << "str_order_info_goods_list_original_sales_price"
-             << "str_order_info_goods_list_sales_price"
-             << "str_order_info_goods_list_sales_amount";
-    if (_isShuifei)
-        keys << "str_shuifei";
-    if (!refundRecord)
-        keys << "str_order_info_goods_list_discount_type"
-             << "str_order_info_goods_list_discount_amount"
-             << "str_order_info_goods_list_received_amount";
+    const QStringList keys = ordercards::goodsHeaderKeys(
+        refundRecord,
+        {"str_order_info_goods_list_sales_price", "str_jinhuojia", "str_order_info_goods_list_refund_amount"},
+        _isShuifei);
     return ordercards::goodsHeader(keys, QStringLiteral("orderGoodsHeader"), parent);
 }
 

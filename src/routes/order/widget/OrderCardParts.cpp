@@ -102,6 +102,96 @@ QHBoxLayout* halves(QWidget* left, QWidget* right)
     return row;
 }
 
+CardColumn columnCard(QWidget* parent, const QString& name)
+{
+    CardColumn out{card(parent, name), nullptr};
+    out.column = new QVBoxLayout(out.card);
+    out.column->setContentsMargins(SizeAdapter::w(24), SizeAdapter::w(16), SizeAdapter::w(24), SizeAdapter::w(16));
+    out.column->setSpacing(SizeAdapter::w(10));
+    return out;
+}
+
+CardRow rowCard(QWidget* parent, const QString& name, std::optional<int> designSpacing)
+{
+    CardRow out{card(parent, name), nullptr};
+    out.row = new QHBoxLayout(out.card);
+    out.row->setContentsMargins(SizeAdapter::w(24), SizeAdapter::w(16), SizeAdapter::w(24), SizeAdapter::w(16));
+    if (designSpacing)
+        out.row->setSpacing(SizeAdapter::w(*designSpacing));
+    return out;
+}
+
+CardColumn goodsCard(QWidget* parent, const QString& name)
+{
+    CardColumn out{card(parent, name), nullptr};
+    out.column = new QVBoxLayout(out.card);
+    out.column->setContentsMargins(0, SizeAdapter::w(16), 0, SizeAdapter::w(16));
+    out.column->setSpacing(SizeAdapter::w(8));
+    return out;
+}
+
+CardColumn linesBox(QWidget* parent, const QString& name)
+{
+    CardColumn out{new QWidget(parent), nullptr};
+    out.card->setObjectName(name);
+    out.column = new QVBoxLayout(out.card);
+    out.column->setContentsMargins(0, 0, 0, 0);
+    out.column->setSpacing(SizeAdapter::w(10));
+    return out;
+}
+
+CardRow bottomBox(QWidget* parent)
+{
+    CardRow out{new QWidget(parent), nullptr};
+    out.row = new QHBoxLayout(out.card);
+    out.row->setContentsMargins(0, 0, 0, 0);
+    out.row->setSpacing(SizeAdapter::w(16));
+    return out;
+}
+
+InfoCard infoCard(QWidget* parent, const QString& name)
+{
+    const CardColumn c = columnCard(parent, name);
+    InfoCard out{c.card, c.column, new QHBoxLayout, new QVBoxLayout};
+    out.info->setSpacing(SizeAdapter::w(10));
+    out.top->addLayout(out.info, 3);
+    return out;
+}
+
+void addAmounts(const InfoCard& card, QWidget* amounts, int stretch)
+{
+    auto* rule = new QWidget(card.card);
+    rule->setFixedWidth(1);
+    rule->setStyleSheet(QStringLiteral("background: #EEEEEE;"));
+    card.top->addSpacing(SizeAdapter::w(16));
+    card.top->addWidget(rule);
+    card.top->addSpacing(SizeAdapter::w(16));
+    card.top->addWidget(amounts, stretch);
+}
+
+void closeInfoCard(const InfoCard& card, QWidget* taxLine, QWidget* bottom)
+{
+    card.column->addLayout(card.top);
+    if (taxLine)
+        card.column->addWidget(taxLine);
+    card.column->addWidget(hline(card.card));
+    card.column->addWidget(bottom);
+}
+
+TitleBar titleBar(QWidget* parent, const QString& titleName)
+{
+    TitleBar out;
+    out.bar = new QWidget(parent);
+    SizeAdapter::bindFixedHeight(out.bar, 80);
+    out.row = new QHBoxLayout(out.bar);
+    out.row->setContentsMargins(SizeAdapter::w(24), 0, SizeAdapter::w(24), 0);
+    out.row->setSpacing(SizeAdapter::w(12));
+    out.title = new QLabel(Messages::text("str_dingdanxiangqing"), out.bar);
+    out.title->setObjectName(titleName);
+    out.title->setStyleSheet(Theme::textSheet(Theme::textDark, SizeAdapter::w(26)));
+    return out;
+}
+
 QPushButton* titleButton(const QString& text, const QString& name, std::optional<int> designWidth, QWidget* parent)
 {
     auto* b = new QPushButton(text, parent);
@@ -142,6 +232,34 @@ QWidget* memberBlock(const QString& name, const QString& imageUrl, QLabel* nameL
     column->addLayout(factRow);
     row->addLayout(column, 1);
     return box;
+}
+
+QString genderText(const std::optional<QString>& sex, const QString& femaleCode)
+{
+    if (sex == QStringLiteral("1"))
+        return Messages::text("str_lan");
+    if (sex == femaleCode)
+        return Messages::text("str_nv");
+    return QString();
+}
+
+QStringList goodsHeaderKeys(bool refund, const QStringList& refundKeys, bool tax)
+{
+    QStringList keys{"str_order_info_goods_list_name", "str_order_info_goods_list_specification",
+                     "str_order_info_goods_list_number"};
+    if (refund)
+        keys << refundKeys;
+    else
+        keys << "str_order_info_goods_list_original_sales_price"
+             << "str_order_info_goods_list_sales_price"
+             << "str_order_info_goods_list_sales_amount";
+    if (tax)
+        keys << "str_shuifei";
+    if (!refund)
+        keys << "str_order_info_goods_list_discount_type"
+             << "str_order_info_goods_list_discount_amount"
+             << "str_order_info_goods_list_received_amount";
+    return keys;
 }
 
 QWidget* goodsHeader(const QStringList& keys, const QString& name, QWidget* parent)

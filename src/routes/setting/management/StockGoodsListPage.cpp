@@ -62,24 +62,6 @@ QCoro::Task<std::vector<GoodsCategoryBean>> StockGoodsListPage::queryCategoryLis
     co_return categories;
 }
 
-QWidget* StockGoodsListPage::createGoodsItem(int index)
-{
-    const QList<GoodsBean> goods = currentGoods();
-    if (index < 0 || index >= goods.size())
-        return nullptr;
-    const GoodsBean& bean = goods.at(index);
-    QPointer<StockGoodsListPage> self(this);
-    auto tap = [self, bean] {
-        if (self)
-            self->onGoodsTap(bean);
-    };
-    auto longPress = [self, bean] {
-        if (self)
-            self->onGoodsLongPress(bean);
-    };
-    return new GoodsItemBuilder(bean, tap, longPress, true);
-}
-
 void StockGoodsListPage::onGoodsTap(const GoodsBean& goods)
 {
     startDetached(addTapped(goods), this, QStringLiteral("stockTap"));

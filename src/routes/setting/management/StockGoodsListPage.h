@@ -13,12 +13,12 @@ public:
     Json buildQueryParams() const override;
 
 protected:
-    QWidget* createGoodsItem(int index) override;
     void onGoodsTap(const GoodsBean& goods) override;
     void onGoodsLongPress(const GoodsBean& goods) override;
     void onSearchTapped() override;
     QCoro::Task<std::vector<GoodsCategoryBean>> queryCategoryList() override;
     bool followsImageSwitch() const override { return false; }
+    std::optional<bool> stockTiles() const override { return true; }
     // The recognition strip, shown while recognition is on and allowed.
     QWidget* buildBottomWidget() override;
 

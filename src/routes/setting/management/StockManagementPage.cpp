@@ -34,25 +34,11 @@ namespace {
 
 const QString kStockPagePlace = QStringLiteral("StockManagementPage");
 
-QLabel* stockPageText(const char* name, double size, const QColor& color)
-{
-    auto* l = new QLabel;
-    l->setObjectName(QString::fromLatin1(name));
-    l->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
-    SizeAdapter::bind(l, [l, size] {
-        QFont f = l->font();
-        f.setPixelSize(std::max(1, int(SizeAdapter::textSize(size))));
-        l->setFont(f);
-    });
-    return l;
-}
-
 } // namespace
 
-StockManagementPage::StockManagementPage(QWidget* parent) : BaseKeepAliveWithNoTitlePage(parent)
+StockManagementPage::StockManagementPage(QWidget* parent)
+    : ScanCartPage(QStringLiteral("StockManagementPage"), kHomeIndex, parent)
 {
-    setObjectName(QStringLiteral("StockManagementPage"));
-    _scanController = new TextFieldController(this);
 }
 
 StockManagementPage::~StockManagementPage() = default;
@@ -65,38 +51,21 @@ void StockManagementPage::install()
 
 void StockManagementPage::initState()
 {
-    BaseKeepAliveWithNoTitlePage::initState();
+    ScanCartPage::initState();
     _cart = StockCartForRetailController::instance();
     _cart->loadingProxy = loadingProxy();
     _cart->dialogContext = this;
     connect(_cart, &StockCartForRetailController::changed, this, [this] { refresh(); });
-    _focusKeeper = new ScanFieldFocusKeeper(this, _scanController, kHomeIndex);
 }
 
 void StockManagementPage::dispose()
 {
-    if (_focusKeeper)
-        _focusKeeper->stop();
     // The cart outlives the page; its overlay and dialogs must not point here any more.
     if (_cart) {
         _cart->loadingProxy.reset();
         _cart->dialogContext = nullptr;
     }
-    BaseKeepAliveWithNoTitlePage::dispose();
-}
-
-void StockManagementPage::onPause()
-{
-    BaseKeepAliveWithNoTitlePage::onPause();
-    if (_focusKeeper)
-        _focusKeeper->onPause();
-}
-
-void StockManagementPage::onResume()
-{
-    BaseKeepAliveWithNoTitlePage::onResume();
-    if (_focusKeeper)
-        _focusKeeper->onResume();
+    ScanCartPage::dispose();
 }
 
 QWidget* StockManagementPage::buildContentWidget()
@@ -111,20 +80,8 @@ QWidget* StockManagementPage::buildContentWidget()
 
 QWidget* StockManagementPage::buildCartPane()
 {
-    auto* pane = new QWidget;
-    pane->setObjectName(QStringLiteral("stockCartPane"));
-    auto* column = new QVBoxLayout(pane);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
-    const auto head = CashierCommonWidget::buildScanHead(pane, QStringLiteral("stockShopBlock"), _scanController,
-                                                         [this] { submitScan(); });
-    _scanField = head.field;
-    _scanField->setObjectName(QStringLiteral("stockScanField"));
-    _focusKeeper->setField(_scanField);
-    column->addWidget(head.block);
-    column->addWidget(CashierCommonWidget::buildMemberInfoLabel());
-
+    QWidget* pane = nullptr;
+    QVBoxLayout* column = startCartPane(QStringLiteral("stock"), pane);
     _list = new StockCartListWidget(pane);
     column->addWidget(_list, 1);
     column->addWidget(buildTotals());
@@ -133,17 +90,13 @@ QWidget* StockManagementPage::buildCartPane()
 
 QWidget* StockManagementPage::buildTotals()
 {
-    auto* bottom = new QWidget;
-    bottom->setObjectName(QStringLiteral("stockCartBottom"));
-    bottom->setStyleSheet(QStringLiteral("QWidget#stockCartBottom { border-top: 1px dashed #DDDDDD; }"));
-    SizeAdapter::bindFixedHeight(bottom, 124);
-    auto* column = new QVBoxLayout(bottom);
-    DesignInsets{40, 10, 40, 10}.applyTo(column);
-    _kinds = stockPageText("stockKinds", 20, QColor(0xFF666666));
+    QWidget* bottom = nullptr;
+    QVBoxLayout* column = cartBottom(QStringLiteral("stock"), bottom);
+    _kinds = cartText("stockKinds", 20, QColor(0xFF666666));
     column->addWidget(_kinds);
     _totalsRow = new QBoxLayout(QBoxLayout::LeftToRight);
-    _amount = stockPageText("stockAmount", 24, QColor(Theme::payRed));
-    _number = stockPageText("stockNumber", 20, QColor(0xFF666666));
+    _amount = cartText("stockAmount", 24, QColor(Theme::payRed));
+    _number = cartText("stockNumber", 20, QColor(0xFF666666));
     _totalsRow->addWidget(_amount);
     _totalsRow->addStretch(1);
     _totalsRow->addWidget(_number);
@@ -171,7 +124,7 @@ bool StockManagementPage::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == _totals && event->type() == QEvent::Resize)
         fitTotals();
-    return BaseKeepAliveWithNoTitlePage::eventFilter(watched, event);
+    return ScanCartPage::eventFilter(watched, event);
 }
 
 QWidget* StockManagementPage::buildButtonColumn()
@@ -234,15 +187,6 @@ void StockManagementPage::refresh()
     _number->setText(Messages::text(QStringLiteral("str_rukushuliang8"))
                      + NumberUtil::formatDoubleNumber(_cart->getGoodsNumber(), 3, true).value_or(QString()));
     fitTotals();
-}
-
-void StockManagementPage::submitScan()
-{
-    const QString code = _scanController->text().value_or(QString());
-    _scanController->setText(std::nullopt);
-    if (code.isEmpty() || !_focusKeeper || !_focusKeeper->accepting())
-        return;
-    queryGoodsByBarcode(code);
 }
 
 void StockManagementPage::applyScannedCode(GoodsBean& goods, const QString& code)

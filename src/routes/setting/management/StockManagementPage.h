@@ -3,20 +3,17 @@
 // the totals, a column with the cancel and stock-in buttons, and the goods pane (navigator
 // 7003) to pick goods without a scanner.
 #include "models/GoodsModel.h"
-#include "routes/base/BaseKeepAliveWithNoTitlePage.h"
+#include "routes/cashier/common/ScanCartPage.h"
 
 #include <QCoroTask>
 #include <QPointer>
 
 class QBoxLayout;
 class QLabel;
-class RawKeyboardTextField;
-class ScanFieldFocusKeeper;
 class StockCartForRetailController;
 class StockCartListWidget;
-class TextFieldController;
 
-class StockManagementPage : public BaseKeepAliveWithNoTitlePage {
+class StockManagementPage : public ScanCartPage {
     Q_OBJECT
 public:
     static constexpr int kHomeIndex = 7;
@@ -29,12 +26,9 @@ public:
     static void install();
 
     StockCartForRetailController* shopCartController() const { return _cart; }
-    void queryGoodsByBarcode(const QString& code);
+    void queryGoodsByBarcode(const QString& code) override;
     // Weight or quantity that a scanned code gives goods before it goes to the cart.
     static void applyScannedCode(GoodsBean& goods, const QString& code);
-
-    void onPause() override;
-    void onResume() override;
 
 protected:
     QWidget* buildContentWidget() override;
@@ -46,15 +40,11 @@ private:
     QWidget* buildCartPane();
     QWidget* buildTotals();
     QWidget* buildButtonColumn();
-    void submitScan();
     void refresh();
     void fitTotals();
     QCoro::Task<> cancelStockIn();
 
     StockCartForRetailController* _cart = nullptr;
-    TextFieldController* _scanController;
-    ScanFieldFocusKeeper* _focusKeeper = nullptr;
-    RawKeyboardTextField* _scanField = nullptr;
     StockCartListWidget* _list = nullptr;
     QLabel* _kinds = nullptr;
     QLabel* _amount = nullptr;

@@ -3,8 +3,6 @@
 #include "models/RecordKit.h"
 #include "routes/cashier/common/StockGoodsWeightDialog.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
-#include "routes/common/HeldAttempt.h"
-#include "routes/setting/storage/GoodsStorageRequests.h"
 #include "utils/ArithmeticComputor.h"
 #include "utils/SafeUtil.h"
 #include "utils/UidGenerator.h"
@@ -24,7 +22,9 @@ double storageCodeDigits(const QString& code, int from, int count)
 
 } // namespace
 
-GoodsStorageController::GoodsStorageController(QObject* parent) : QObject(parent) { }
+GoodsStorageController::GoodsStorageController(QObject* parent) : DepositLines(GoodsStorageParam::typeDeposit, parent)
+{
+}
 
 void GoodsStorageController::applyScannedCode(GoodsBean& goods, const QString& code)
 {
@@ -65,7 +65,7 @@ void GoodsStorageController::applyScannedCode(GoodsBean& goods, const QString& c
 
 QCoro::Task<> GoodsStorageController::add(GoodsBean goods)
 {
-    if (heldattempt::refuse(_attempt.hasKept(), dialogContext))
+    if (held())
         co_return;
     GoodsBean copy = copyOf(goods);
     copy.addMaterialId = UidGenerator::getInstance().generateUid();
@@ -74,7 +74,7 @@ QCoro::Task<> GoodsStorageController::add(GoodsBean goods)
             QPointer<GoodsStorageController> self(this);
             QPointer<QWidget> context = dialogContext;
             const std::optional<double> weight = co_await StockGoodsWeightDialog::show(context, copy, false);
-            if (!self || !weight || heldattempt::refuse(_attempt.hasKept(), dialogContext))
+            if (!self || !weight || held())
                 co_return;
             copy.number = *weight;
         }
@@ -88,20 +88,9 @@ QCoro::Task<> GoodsStorageController::add(GoodsBean goods)
     notify();
 }
 
-void GoodsStorageController::removeOneById(std::optional<qint64> id)
-{
-    if (!id || heldattempt::refuse(_attempt.hasKept(), dialogContext))
-        return;
-    const auto it = std::find_if(goodsList.begin(), goodsList.end(), [&](const GoodsBean& g) { return g.id == id; });
-    if (it == goodsList.end())
-        return;
-    goodsList.erase(it);
-    notify();
-}
-
 void GoodsStorageController::removeLine(const QString& lineId)
 {
-    if (heldattempt::refuse(_attempt.hasKept(), dialogContext))
+    if (held())
         return;
     const auto it = std::find_if(goodsList.begin(), goodsList.end(),
                                  [&](const GoodsBean& g) { return g.addMaterialId.value_or(QString()) == lineId; });
@@ -117,41 +106,6 @@ double GoodsStorageController::getGoodsNumber() const
     for (const GoodsBean& line : goodsList)
         pieces = ArithmeticComputor::add(pieces, line.type == 2 ? 1.0 : line.number.value_or(0.0));
     return pieces;
-}
-
-void GoodsStorageController::clean()
-{
-    if (heldattempt::refuse(_attempt.hasKept(), dialogContext))
-        return;
-    goodsList.clear();
-    notify();
-}
-
-void GoodsStorageController::notify()
-{
-    emit changed();
-}
-
-QCoro::Task<RequestOutcome> GoodsStorageController::submit(qint64 memberId)
-{
-    std::vector<GoodsStorageParam> records;
-    for (const GoodsBean& line : goodsList) {
-        GoodsStorageParam record;
-        record.memberId = memberId;
-        record.commodityId = line.id;
-        record.inventoryCount = line.number;
-        record.type = GoodsStorageParam::typeDeposit;
-        records.push_back(record);
-    }
-    const QString body = _attempt.body(std::move(records));
-    QPointer<GoodsStorageController> self(this);
-    RequestOutcome outcome = co_await goodsstorage::save(body);
-    if (!self)
-        co_return outcome;
-    _attempt.answered(outcome);
-    if (outcome.ok)
-        clean();
-    co_return outcome;
 }
 
 #include "moc_GoodsStorageController.cpp"

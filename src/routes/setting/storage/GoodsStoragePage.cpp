@@ -2,7 +2,6 @@
 
 #include "common/DetachedTask.h"
 #include "languagepack/Messages.h"
-#include "routes/base/CashierDividerContainer.h"
 #include "routes/base/PaneNavigator.h"
 #include "routes/base/ToastMan.h"
 #include "routes/cashier/common/CashierCommonWidget.h"
@@ -18,7 +17,6 @@
 #include "widgets/input/TextFieldController.h"
 
 #include <QLabel>
-#include <QScrollArea>
 #include <QSet>
 #include <QVBoxLayout>
 
@@ -29,7 +27,12 @@ constexpr int kMemberCodeLength = 19;
 
 } // namespace
 
-GoodsStoragePage::GoodsStoragePage(QWidget* parent) : BaseNoTitlePage(parent)
+GoodsStoragePage::GoodsStoragePage(QWidget* parent)
+    : StoragePageFrame({"str_member_goods_storage", QStringLiteral("storageSubmit"),
+                        QStringLiteral("submitGoodsStorage"), false, QStringLiteral("storageCartPane"),
+                        QStringLiteral("storageGoodsList"), true, "str_member_storage_goods_is_empty",
+                        "str_member_storage_goods_submit_success"},
+                       parent)
 {
     setObjectName(QStringLiteral("GoodsStoragePage"));
     _scanController = new TextFieldController(this);
@@ -39,37 +42,35 @@ GoodsStoragePage::~GoodsStoragePage() = default;
 
 void GoodsStoragePage::initState()
 {
-    BaseNoTitlePage::initState();
+    StoragePageFrame::initState();
     _storageController = new GoodsStorageController(this);
     _storageController->dialogContext = this;
     connect(_storageController, &GoodsStorageController::changed, this, [this] { refresh(); });
     _focusKeeper = new ScanFieldFocusKeeper(this, _scanController, kMenuIndex);
-    const MemberController* members = MemberController::current();
-    _memberLoggedInAtStart = members && members->isMemberLogin();
 }
 
 void GoodsStoragePage::dispose()
 {
     if (_focusKeeper)
         _focusKeeper->stop();
-    BaseNoTitlePage::dispose();
+    StoragePageFrame::dispose();
 }
 
 void GoodsStoragePage::onPause()
 {
-    BaseNoTitlePage::onPause();
+    StoragePageFrame::onPause();
     if (_focusKeeper)
         _focusKeeper->onPause();
 }
 
 void GoodsStoragePage::onResume()
 {
-    BaseNoTitlePage::onResume();
+    StoragePageFrame::onResume();
     if (_focusKeeper)
         _focusKeeper->onResume();
 }
 
-QWidget* GoodsStoragePage::buildContentWidget()
+QWidget* GoodsStoragePage::buildRightPane()
 {
     auto* goods = new PaneNavigator(CommonSelectGoodsListPage::kNavigatorId);
     goods->setObjectName(QStringLiteral("storageGoodsNavigator"));
@@ -80,45 +81,16 @@ QWidget* GoodsStoragePage::buildContentWidget()
         picked.number = 1.0;
         startDetached(self->_storageController->add(std::move(picked)), self, QStringLiteral("storagePick"));
     }));
-    QWidget* buttons = storagepage::buildOperationButtonGroup(
-        this, QStringLiteral("str_member_goods_storage"), QStringLiteral("storageSubmit"),
-        [self] {
-            if (self)
-                startDetached(self->submitGoodsStorage(), self, QStringLiteral("submitGoodsStorage"));
-        },
-        false);
-    auto* body = new CashierDividerContainer(buildLeftWidget(), buttons, goods);
-    refresh();
-    return body;
+    return goods;
 }
 
-QWidget* GoodsStoragePage::buildLeftWidget()
+QWidget* GoodsStoragePage::buildHead(QWidget* pane)
 {
-    auto* pane = new QWidget;
-    pane->setObjectName(QStringLiteral("storageCartPane"));
-    auto* column = new QVBoxLayout(pane);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
     const auto head = CashierCommonWidget::buildScanHead(pane, QStringLiteral("storageShopBlock"), _scanController,
                                                          [this] { submitScan(); });
     head.field->setObjectName(QStringLiteral("storageScanField"));
     _focusKeeper->setField(head.field);
-    column->addWidget(head.block);
-    column->addWidget(CashierCommonWidget::buildMemberInfoLabel());
-
-    auto* scroll = new QScrollArea(pane);
-    scroll->setObjectName(QStringLiteral("storageGoodsList"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* list = new QWidget;
-    _rows = new QVBoxLayout(list);
-    _rows->setContentsMargins(0, 0, 0, 0);
-    _rows->setSpacing(0);
-    _rows->addStretch(1);
-    scroll->setWidget(list);
-    column->addWidget(scroll, 1);
-    column->addWidget(storagepage::buildBottomBar(&_pieces, &_total));
-    return pane;
+    return head.block;
 }
 
 void GoodsStoragePage::refresh()
@@ -194,18 +166,7 @@ void GoodsStoragePage::queryGoodsByBarcode(const QString& code)
 
 QCoro::Task<> GoodsStoragePage::submitGoodsStorage()
 {
-    const std::optional<qint64> memberId = storagepage::memberForSave(
-        this, _storageController->goodsList.empty(), QStringLiteral("str_member_storage_goods_is_empty"));
-    if (!memberId)
-        co_return;
-    QPointer<GoodsStoragePage> self(this);
-    showLoading();
-    const RequestOutcome outcome = co_await _storageController->submit(*memberId);
-    if (!self)
-        co_return;
-    hideLoading();
-    storagepage::finishSave(this, outcome, QStringLiteral("str_member_storage_goods_submit_success"),
-                            _memberLoggedInAtStart);
+    co_await save(_storageController, _storageController->goodsList.empty());
 }
 
 #include "moc_GoodsStoragePage.cpp"

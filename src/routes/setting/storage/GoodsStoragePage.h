@@ -3,20 +3,17 @@
 // scanned or picked in the goods pane (navigator 7007) and the deposit button. The lines live
 // only while the page is open.
 #include "models/GoodsModel.h"
-#include "routes/base/BaseNoTitlePage.h"
+#include "routes/setting/storage/StoragePageFrame.h"
 
 #include <QCoroTask>
 #include <QHash>
 #include <QPointer>
 
 class GoodsStorageController;
-class QLabel;
-class QVBoxLayout;
-class RawKeyboardTextField;
 class ScanFieldFocusKeeper;
 class TextFieldController;
 
-class GoodsStoragePage : public BaseNoTitlePage {
+class GoodsStoragePage : public StoragePageFrame {
     Q_OBJECT
 public:
     // The settings tab, where the scanner field takes keys.
@@ -35,19 +32,16 @@ public:
 protected:
     void initState() override;
     void dispose() override;
-    QWidget* buildContentWidget() override;
+    QWidget* buildRightPane() override;
+    QWidget* buildHead(QWidget* pane) override;
+    void refresh() override;
+    QCoro::Task<> submitLines() override { return submitGoodsStorage(); }
 
 private:
-    QWidget* buildLeftWidget();
     void submitScan();
-    void refresh();
 
     GoodsStorageController* _storageController = nullptr;
     TextFieldController* _scanController;
     ScanFieldFocusKeeper* _focusKeeper = nullptr;
-    bool _memberLoggedInAtStart = false;
-    QVBoxLayout* _rows = nullptr;
     QHash<QString, QPointer<QWidget>> _rowByLine;
-    QLabel* _pieces = nullptr;
-    QLabel* _total = nullptr;
 };

@@ -1,19 +1,18 @@
 #include "routes/setting/storage/GoodsStoragePickupController.h"
 
 #include "models/RecordKit.h"
-#include "routes/common/HeldAttempt.h"
-#include "routes/setting/storage/GoodsStorageRequests.h"
 #include "utils/ArithmeticComputor.h"
-
-#include <QPointer>
 
 #include <algorithm>
 
-GoodsStoragePickupController::GoodsStoragePickupController(QObject* parent) : QObject(parent) { }
+GoodsStoragePickupController::GoodsStoragePickupController(QObject* parent)
+    : PickupLines(GoodsStorageParam::typePickUp, parent)
+{
+}
 
 void GoodsStoragePickupController::choose(const StorageGoodsInfo& deposited)
 {
-    if (heldattempt::refuse(_attempt.hasKept(), nullptr))
+    if (held())
         return;
     const double left = deposited.residueCount.value_or(0.0);
     if (left <= 0.0)
@@ -39,7 +38,7 @@ void GoodsStoragePickupController::choose(const StorageGoodsInfo& deposited)
 
 void GoodsStoragePickupController::add(const StorageGoodsInfo& goods)
 {
-    if (heldattempt::refuse(_attempt.hasKept(), nullptr))
+    if (held())
         return;
     for (StorageGoodsInfo& line : goodsList) {
         if (line.commodityId == goods.commodityId) {
@@ -63,37 +62,12 @@ const StorageGoodsInfo* GoodsStoragePickupController::findById(std::optional<qin
     return it == goodsList.end() ? nullptr : &*it;
 }
 
-void GoodsStoragePickupController::removeOneById(std::optional<qint64> commodityId)
-{
-    if (!commodityId || heldattempt::refuse(_attempt.hasKept(), nullptr))
-        return;
-    const auto it = std::find_if(goodsList.begin(), goodsList.end(),
-                                 [&](const StorageGoodsInfo& l) { return l.commodityId == commodityId; });
-    if (it == goodsList.end())
-        return;
-    goodsList.erase(it);
-    notify();
-}
-
 double GoodsStoragePickupController::getGoodsNumber() const
 {
     double total = 0.0;
     for (const StorageGoodsInfo& line : goodsList)
         total = ArithmeticComputor::add(total, line.number.value_or(0.0));
     return total;
-}
-
-void GoodsStoragePickupController::clean()
-{
-    if (heldattempt::refuse(_attempt.hasKept(), nullptr))
-        return;
-    goodsList.clear();
-    notify();
-}
-
-void GoodsStoragePickupController::notify()
-{
-    emit changed();
 }
 
 void GoodsStoragePickupController::setPickupSubmitted(bool submitted)
@@ -107,24 +81,7 @@ void GoodsStoragePickupController::setPickupSubmitted(bool submitted)
 QCoro::Task<RequestOutcome> GoodsStoragePickupController::submit(qint64 memberId)
 {
     setPickupSubmitted(false);
-    std::vector<GoodsStorageParam> records;
-    for (const StorageGoodsInfo& line : goodsList) {
-        GoodsStorageParam record;
-        record.memberId = memberId;
-        record.commodityId = line.commodityId;
-        record.inventoryCount = line.number;
-        record.type = GoodsStorageParam::typePickUp;
-        records.push_back(record);
-    }
-    const QString body = _attempt.body(std::move(records));
-    QPointer<GoodsStoragePickupController> self(this);
-    RequestOutcome outcome = co_await goodsstorage::save(body);
-    if (!self)
-        co_return outcome;
-    _attempt.answered(outcome);
-    if (outcome.ok)
-        clean();
-    co_return outcome;
+    return PickupLines::submit(memberId);
 }
 
 #include "moc_GoodsStoragePickupController.cpp"

@@ -2,17 +2,12 @@
 // The member goods pick-up: one line per deposited goods with the quantity to collect, and
 // their post as a pick-up of the logged-in member. pickupSubmitted turns true after a booked
 // pick-up, so the deposit list fetches what is left.
-#include "models/GoodsModel.h"
 #include "models/stock/StorageGoodsInfo.h"
-#include "routes/common/RequestOutcome.h"
-#include "routes/setting/storage/StorageSaveAttempt.h"
+#include "routes/setting/storage/StorageLinesController.h"
 
-#include <QCoroTask>
-#include <QObject>
+using PickupLines = StorageLines<StorageGoodsInfo, &StorageGoodsInfo::commodityId>;
 
-#include <vector>
-
-class GoodsStoragePickupController : public QObject {
+class GoodsStoragePickupController : public PickupLines {
     Q_OBJECT
 public:
     explicit GoodsStoragePickupController(QObject* parent = nullptr);
@@ -23,25 +18,16 @@ public:
     // A copy of the goods as a new line of 1, or 1 more on its line.
     void add(const StorageGoodsInfo& goods);
     const StorageGoodsInfo* findById(std::optional<qint64> commodityId) const;
-    void removeOneById(std::optional<qint64> commodityId);
     double getGoodsNumber() const;
-    void clean();
-    QCoro::Task<RequestOutcome> submit(qint64 memberId);
+    QCoro::Task<RequestOutcome> submit(qint64 memberId) override;
 
     bool pickupSubmitted() const { return _pickupSubmitted; }
     // Set false when a pick-up is sent; the page sets it true once a booked pick-up is done with.
     void setPickupSubmitted(bool submitted);
-    bool hasKeptSave() const { return _attempt.hasKept(); }
-
-    std::vector<StorageGoodsInfo> goodsList;
 
 signals:
-    void changed();
     void pickupSubmittedChanged(bool submitted);
 
 private:
-    void notify();
-
     bool _pickupSubmitted = false;
-    StorageSaveAttempt _attempt;
 };

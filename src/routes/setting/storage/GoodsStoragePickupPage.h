@@ -2,15 +2,13 @@
 // The member goods pick-up (settings pane 3002, from the pick-up tile): the pick-up lines at
 // the left, the member's deposits (navigator 7008) at the right, and the pick-up button. A
 // member change empties the lines.
-#include "routes/base/BaseNoTitlePage.h"
+#include "routes/setting/storage/StoragePageFrame.h"
 
 #include <QCoroTask>
 
 class GoodsStoragePickupController;
-class QLabel;
-class QVBoxLayout;
 
-class GoodsStoragePickupPage : public BaseNoTitlePage {
+class GoodsStoragePickupPage : public StoragePageFrame {
     Q_OBJECT
 public:
     explicit GoodsStoragePickupPage(QWidget* parent = nullptr);
@@ -20,14 +18,11 @@ public:
 
 protected:
     void initState() override;
-    QWidget* buildContentWidget() override;
+    QWidget* buildRightPane() override;
+    QWidget* buildHead(QWidget* pane) override;
+    void refresh() override;
+    QCoro::Task<> submitLines() override { return submitGoodsStoragePickup(); }
 
 private:
-    QWidget* buildLeftWidget();
-    void refresh();
-
     GoodsStoragePickupController* _storageController = nullptr;
-    bool _memberLoggedInAtStart = false;
-    QVBoxLayout* _rows = nullptr;
-    QLabel* _pieces = nullptr;
 };

@@ -1,0 +1,99 @@
+#include "routes/cashier/common/ScanCartPage.h"
+
+#include "routes/cashier/common/CashierCommonWidget.h"
+#include "routes/cashier/common/ScanFieldFocusKeeper.h"
+#include "widgets/CommonPadding.h"
+#include "widgets/SizeAdapter.h"
+#include "widgets/input/RawKeyboardTextField.h"
+#include "widgets/input/TextFieldController.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+ScanCartPage::ScanCartPage(const QString& objectName, int homeIndex, QWidget* parent)
+    : BaseKeepAliveWithNoTitlePage(parent)
+    , _homeIndex(homeIndex)
+{
+    setObjectName(objectName);
+    _scanController = new TextFieldController(this);
+}
+
+ScanCartPage::~ScanCartPage() = default;
+
+void ScanCartPage::initState()
+{
+    BaseKeepAliveWithNoTitlePage::initState();
+    _focusKeeper = new ScanFieldFocusKeeper(this, _scanController, _homeIndex);
+}
+
+void ScanCartPage::dispose()
+{
+    if (_focusKeeper)
+        _focusKeeper->stop();
+    BaseKeepAliveWithNoTitlePage::dispose();
+}
+
+void ScanCartPage::onPause()
+{
+    BaseKeepAliveWithNoTitlePage::onPause();
+    if (_focusKeeper)
+        _focusKeeper->onPause();
+}
+
+void ScanCartPage::onResume()
+{
+    BaseKeepAliveWithNoTitlePage::onResume();
+    if (_focusKeeper)
+        _focusKeeper->onResume();
+}
+
+void ScanCartPage::submitScan()
+{
+    const QString code = _scanController->text().value_or(QString());
+    _scanController->setText(std::nullopt);
+    if (code.isEmpty() || !_focusKeeper || !_focusKeeper->accepting())
+        return;
+    queryGoodsByBarcode(code);
+}
+
+QVBoxLayout* ScanCartPage::startCartPane(const QString& prefix, QWidget*& pane)
+{
+    pane = new QWidget;
+    pane->setObjectName(prefix + QStringLiteral("CartPane"));
+    auto* column = new QVBoxLayout(pane);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    const auto head = CashierCommonWidget::buildScanHead(pane, prefix + QStringLiteral("ShopBlock"), _scanController,
+                                                         [this] { submitScan(); });
+    _scanField = head.field;
+    _scanField->setObjectName(prefix + QStringLiteral("ScanField"));
+    if (_focusKeeper)
+        _focusKeeper->setField(_scanField);
+    column->addWidget(head.block);
+    column->addWidget(CashierCommonWidget::buildMemberInfoLabel());
+    return column;
+}
+
+QVBoxLayout* ScanCartPage::cartBottom(const QString& prefix, QWidget*& bottom)
+{
+    bottom = new QWidget;
+    const QString name = prefix + QStringLiteral("CartBottom");
+    bottom->setObjectName(name);
+    bottom->setStyleSheet(QStringLiteral("QWidget#%1 { border-top: 1px dashed #DDDDDD; }").arg(name));
+    SizeAdapter::bindFixedHeight(bottom, 124);
+    auto* column = new QVBoxLayout(bottom);
+    DesignInsets{40, 10, 40, 10}.applyTo(column);
+    return column;
+}
+
+QLabel* ScanCartPage::cartText(const char* name, double size, const QColor& color)
+{
+    auto* l = new QLabel;
+    l->setObjectName(QString::fromLatin1(name));
+    l->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
+    SizeAdapter::bindTextSize(l, size);
+    return l;
+}
+
+#include "moc_ScanCartPage.cpp"

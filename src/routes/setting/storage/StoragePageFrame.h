@@ -1,0 +1,60 @@
+#pragma once
+// The frame of the member goods deposit and pick-up pages (settings pane 3002): the lines at
+// the left under the page's head and the member, the middle column with the page's large
+// button, the page's pane at the right, and the save of the lines for the logged-in member.
+#include "routes/base/BaseNoTitlePage.h"
+
+#include <QCoroTask>
+
+class QLabel;
+class QVBoxLayout;
+class StorageLinesController;
+
+class StoragePageFrame : public BaseNoTitlePage {
+    Q_OBJECT
+protected:
+    struct Look {
+        // The large button's text and name, and what its task is called in the log.
+        const char* bigTextKey = nullptr;
+        QString bigName;
+        QString submitStep;
+        // The member dialog lists only members with deposits.
+        bool depositMembersOnly = false;
+        // The left pane and its list of lines.
+        QString paneName;
+        QString listName;
+        // The bottom bar shows a total beside the pieces.
+        bool withTotal = false;
+        // The toasts of a save without lines and of a booked one.
+        const char* emptyKey = nullptr;
+        const char* successKey = nullptr;
+    };
+
+    StoragePageFrame(Look look, QWidget* parent);
+
+    void initState() override;
+    QWidget* buildContentWidget() override;
+
+    // The pane at the right (goods to add, or the member's deposits).
+    virtual QWidget* buildRightPane() = 0;
+    // The head above the member at the left.
+    virtual QWidget* buildHead(QWidget* pane) = 0;
+    // Brings the rows and the pieces in line with the lines.
+    virtual void refresh() = 0;
+    // The large button's save.
+    virtual QCoro::Task<> submitLines() = 0;
+
+    // Posts the lines for the logged-in member (none, or no lines: a toast says why); true when
+    // the save was booked and the page still lives.
+    QCoro::Task<bool> save(StorageLinesController* controller, bool noLines);
+
+    QVBoxLayout* _rows = nullptr;
+    QLabel* _pieces = nullptr;
+    QLabel* _total = nullptr;
+
+private:
+    QWidget* buildLeftWidget();
+
+    Look _look;
+    bool _memberLoggedInAtStart = false;
+};
