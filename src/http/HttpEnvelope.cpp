@@ -85,7 +85,10 @@ Rules lenientRules()
 
 Rules awaitedRules()
 {
-    return Rules{};
+    Rules r;
+    // An expired login takes the same road whichever style met it.
+    r.signOutOn401 = true;
+    return r;
 }
 
 Rules uploadRules()
@@ -95,6 +98,7 @@ Rules uploadRules()
     r.nullData = Rules::NullData::Key;
     r.nullDataKey = "url";
     r.errorCarriesData = false;
+    r.signOutOn401 = true;
     return r;
 }
 

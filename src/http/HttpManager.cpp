@@ -171,6 +171,14 @@ void HttpManager::postUnauthorized()
     (_bus ? *_bus : EventManager::instance()).post(UnauthorizedEvent{});
 }
 
+void HttpManager::throwFailure(const Outcome& out)
+{
+    // The server no longer knows this login: the sign-out road starts once the caller took it.
+    if (out.status == 401)
+        postUnauthorized();
+    throw out.error;
+}
+
 Json HttpManager::decodeOrThrow(const QByteArray& body, const HttpEnvelope::Rules& rules)
 {
     HttpEnvelope::Decoded answer = HttpEnvelope::decode(body, rules);
@@ -219,7 +227,7 @@ QCoro::Task<HttpAnswer> HttpManager::answer(HttpCall call)
     reply->deleteLater();
     const Outcome out = finish(reply);
     if (out.kind != Outcome::Body)
-        failRequest(out.error);
+        failRequest(out.error, out.status == 401);
     HttpEnvelope::Decoded decoded = HttpEnvelope::decode(out.body, HttpEnvelope::lenientRules());
     if (decoded.read)
         MLog::d("HttpManager", "code", decoded.code ? QString::number(*decoded.code) : QStringLiteral("null"));
@@ -256,7 +264,7 @@ QCoro::Task<Json> HttpManager::awaitedRequest(QByteArray method, QString path, J
     reply->deleteLater();
     const Outcome out = finish(reply);
     if (out.kind != Outcome::Body)
-        throw out.error;
+        throwFailure(out);
     co_return decodeOrThrow(out.body, HttpEnvelope::awaitedRules());
 }
 
@@ -308,7 +316,7 @@ QCoro::Task<Json> HttpManager::uploadAsync(HttpFormData form, QString path)
     reply->deleteLater();
     const Outcome out = finish(reply);
     if (out.kind != Outcome::Body)
-        throw out.error;
+        throwFailure(out);
     co_return decodeOrThrow(out.body, HttpEnvelope::uploadRules());
 }
 

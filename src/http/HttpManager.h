@@ -222,6 +222,8 @@ private:
     // sign-out (when asked) is posted after the caller has taken it.
     [[noreturn]] void failRequest(const HttpError& error, bool signOut = false);
     void postUnauthorized();
+    // Throws a failure of the awaited styles; a 401 status posts the sign-out first.
+    [[noreturn]] void throwFailure(const Outcome& out);
     // The answer's "data" by the style's rules; throws its HttpError otherwise.
     Json decodeOrThrow(const QByteArray& body, const HttpEnvelope::Rules& rules);
     QUrl urlFor(const QString& path, const Json& params) const;

@@ -53,7 +53,7 @@ void parkOne(const char* name)
 
 } // namespace
 
-TEST_F(HangOrderServiceTest, ParksLinesThenAddOnsWithConsecutiveKeysAndFindsThemAfterARestart)
+TEST_F(HangOrderServiceTest, ParksEachLineWithItsAddOnsWithConsecutiveKeysAndFindsThemAfterARestart)
 {
     GoodsBean tea = line(101, "tea", 3, "L1");
     tea.tastes = std::vector<qint64>{4, 5};
@@ -95,8 +95,8 @@ TEST_F(HangOrderServiceTest, ParksLinesThenAddOnsWithConsecutiveKeysAndFindsThem
     ASSERT_EQ(o.detail->size(), 3u);
     const auto& d = *o.detail;
     EXPECT_EQ(d[0].commodityName, QStringLiteral("tea"));
-    EXPECT_EQ(d[1].commodityName, QStringLiteral("no code"));
-    EXPECT_EQ(d[2].commodityName, QStringLiteral("pearls"));
+    EXPECT_EQ(d[1].commodityName, QStringLiteral("pearls"));
+    EXPECT_EQ(d[2].commodityName, QStringLiteral("no code"));
     for (const auto& g : d) {
         EXPECT_EQ(g.orderId, o.orderId);
         EXPECT_EQ(g.updateType, 1);
@@ -104,17 +104,17 @@ TEST_F(HangOrderServiceTest, ParksLinesThenAddOnsWithConsecutiveKeysAndFindsThem
         EXPECT_FALSE(g.salesman);
     }
     EXPECT_EQ(d[0].commodityId, QStringLiteral("101"));
-    EXPECT_FALSE(d[1].commodityId);
+    EXPECT_FALSE(d[2].commodityId);
     EXPECT_EQ(d[0].tastes, QStringLiteral("4,5"));
-    EXPECT_FALSE(d[1].tastes);
+    EXPECT_FALSE(d[2].tastes);
     EXPECT_EQ(d[0].note, QStringLiteral("less ice"));
-    EXPECT_EQ(d[1].commodityNumber, 0.456);
-    EXPECT_EQ(d[1].commodityType, 2);
+    EXPECT_EQ(d[2].commodityNumber, 0.456);
+    EXPECT_EQ(d[2].commodityType, 2);
     // The add-on is stored as sold: 2 per cup for 3 cups.
-    EXPECT_EQ(d[2].commodityNumber, 6.0);
-    EXPECT_EQ(d[2].commodityExtraType, 2);
-    EXPECT_EQ(d[2].addMaterialId, QStringLiteral("A1"));
-    EXPECT_FALSE(d[2].sunId);
+    EXPECT_EQ(d[1].commodityNumber, 6.0);
+    EXPECT_EQ(d[1].commodityExtraType, 2);
+    EXPECT_EQ(d[1].addMaterialId, QStringLiteral("A1"));
+    EXPECT_FALSE(d[1].sunId);
     ASSERT_TRUE(d[0].sunId);
     auto links = chargingItemsFromText(*d[0].sunId);
     ASSERT_TRUE(links && links->size() == 1u);

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 TEST(SettingRecords, GoldenFixtureReadsAndWritesBack)
 {
     const Json fixture = golden::loadFixture("setting_records.json");
@@ -130,13 +132,13 @@ TEST(SettingRecords, StoredScalesAreSavedAndRemovedById)
     EsBalanceConfiguration b;
     b.brand = EsBalanceBrand::dingJian;
     b.name = QStringLiteral("B");
-    QString stored = EsBalanceConfiguration::save(std::nullopt, a, t1);
-    stored = EsBalanceConfiguration::save(stored, b, t1); // same millisecond
+    QString stored = EsBalanceConfiguration::save(std::nullopt, a, t1).value_or(QString());
+    stored = EsBalanceConfiguration::save(stored, b, t1).value_or(QString()); // same millisecond
     ASSERT_TRUE(a.id && b.id);
     EXPECT_NE(*a.id, *b.id);
 
     a.name = QStringLiteral("A2");
-    stored = EsBalanceConfiguration::save(stored, a, t1.addSecs(60));
+    stored = EsBalanceConfiguration::save(stored, a, t1.addSecs(60)).value_or(QString());
     auto scales = EsBalanceConfiguration::readStored(stored);
     ASSERT_EQ(scales.size(), 2u);
     EXPECT_EQ(scales.back().name, QStringLiteral("A2"));
@@ -145,11 +147,52 @@ TEST(SettingRecords, StoredScalesAreSavedAndRemovedById)
     EsBalanceConfiguration::sortNewestFirst(scales);
     EXPECT_EQ(scales.front().name, QStringLiteral("A2"));
 
-    stored = EsBalanceConfiguration::remove(stored, *b.id);
+    stored = EsBalanceConfiguration::remove(stored, *b.id).value_or(QString());
     EXPECT_EQ(EsBalanceConfiguration::readStored(stored).size(), 1u);
     EXPECT_TRUE(EsBalanceConfiguration::readStored(std::nullopt).empty());
     EXPECT_TRUE(EsBalanceConfiguration::readStored(QString()).empty());
     ReadError err;
     EXPECT_TRUE(EsBalanceConfiguration::readStored(QStringLiteral("[{\"brand\":\"x\"}]"), &err).empty());
     EXPECT_EQ(err.key, "[0].brand");
+}
+
+TEST(SettingRecords, AStoredScaleThatCannotBeReadIsNeverDropped)
+{
+    const QDateTime now(QDate(2024, 3, 5), QTime(10, 0, 0));
+    const Json good{{"id", 1}, {"brand", "daHua"}, {"name", "A"}, {"ipAddress", "10.0.0.1"}};
+    const Json bad{{"id", 2}, {"brand", "someOtherBrand"}, {"name", "B"}};
+    EsBalanceConfiguration added;
+    added.brand = EsBalanceBrand::dingJian;
+    added.name = QStringLiteral("C");
+    struct Case {
+        const char* name;
+        QString stored;
+        bool written; // false: the text is left as it is
+    };
+    const Case cases[] = {
+        {"bad entry first", rk::dumpQ(Json::array({bad, good})), true},
+        {"bad entry last", rk::dumpQ(Json::array({good, bad})), true},
+        {"not a list", QStringLiteral("{\"id\": 1}"), false},
+        {"not JSON", QStringLiteral("[{\"id\": 1,"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EsBalanceConfiguration scale = added;
+        const std::optional<QString> saved = EsBalanceConfiguration::save(c.stored, scale, now);
+        const std::optional<QString> removed = EsBalanceConfiguration::remove(c.stored, 1);
+        if (!c.written) {
+            EXPECT_FALSE(saved);
+            EXPECT_FALSE(removed);
+            continue;
+        }
+        ASSERT_TRUE(saved && removed);
+        const Json after = *rk::parse(*saved);
+        ASSERT_EQ(after.size(), 3u);
+        EXPECT_TRUE(std::find(after.begin(), after.end(), bad) != after.end());
+        EXPECT_TRUE(std::find(after.begin(), after.end(), good) != after.end());
+        EXPECT_EQ(after.back()["name"], "C");
+        const std::vector<EsBalanceConfiguration> readable = EsBalanceConfiguration::readStored(*saved);
+        ASSERT_EQ(readable.size(), 2u);
+        EXPECT_EQ(*rk::parse(*removed), Json::array({bad}));
+    }
 }

@@ -107,14 +107,23 @@ TEST_F(DemoRefunds, RefusalsNameTheFaultAndChangeNothing)
     const Json tea = goods(2002, "Pearl milk tea (Large)", 1, 22.5);
     const Case cases[] = {
         {"unknown sale", 0, 1, 2.0, Json::array({water(1)}), {}, {}, "No sale with this order number"},
-        {"returned sale",
+        // Returned in part before: only what is left of it may go back.
+        {"more than is left of a partly returned sale",
          kReturnedSale,
          1,
-         22.0,
-         Json::array({goods(1002, "Caffe latte", 1, 22.0)}),
+         66.0,
+         Json::array({goods(1002, "Caffe latte", 3, 22.0)}),
          {},
          {},
-         "This order has been returned"},
+         "Caffe latte: more is returned than was sold"},
+        {"more money than is left of a partly returned sale",
+         kReturnedSale,
+         1,
+         63.01,
+         Json::array({goods(1002, "Caffe latte", 2, 22.0)}),
+         {},
+         {},
+         overPaid},
         {"a gram above the weight", kWeighedSale, 1, 5.0, Json::array({apples(0.751)}), {}, {}, applesOver.c_str()},
         {"more than counted", kWeighedSale, 1, 6.0, Json::array({water(3)}), {}, {}, waterOver.c_str()},
         {"two lines of one goods",
@@ -386,7 +395,7 @@ protected:
     QByteArray token;
 };
 
-TEST_F(DemoRefundWalk, WeighedLineReturnedInCashPrintsAndASecondReturnIsRefused)
+TEST_F(DemoRefundWalk, WeighedLineReturnedInCashPrintsAndASecondReturnAboveTheRestIsRefused)
 {
     const Json sold = sale(kWeighedSale);
     GoodsBean applesLine;
@@ -445,13 +454,17 @@ TEST_F(DemoRefundWalk, WeighedLineReturnedInCashPrintsAndASecondReturnIsRefused)
     tick(dialog, 3);
     ASSERT_TRUE(testutil::waitUntil([this] { return !nav.findChild<SettlementMainPage*>(); }));
 
-    // A new return of the same sale: refused with the back office's words, the page stays.
+    // A new return of more than is left of the line: refused with the back office's words, the
+    // page stays.
     toasts.clear();
     now += 60000;
+    order.goodsBeans->front().number = 0.6;
+    order.refundAmount = 3.99;
     openRefund(order);
     payWith("payMode_cash");
-    ASSERT_TRUE(testutil::waitUntil([this] { return toasts.contains(QStringLiteral("This order has been returned")); }))
-        << toasts.join(u'|').toStdString();
+    ASSERT_TRUE(testutil::waitUntil([this] {
+        return toasts.contains(QStringLiteral("Fuji apples: more is returned than was sold"));
+    })) << toasts.join(u'|').toStdString();
     EXPECT_NE(nav.findChild<SettlementMainPage*>(), nullptr);
     EXPECT_EQ(sale(kWeighedSale)["refundAmount"], 1.33);
 }

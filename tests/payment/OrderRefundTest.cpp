@@ -144,8 +144,9 @@ TEST(OrderRefundAmounts, CommissionShareAndCeiling)
     const Case cases[] = {
         // A stored-value sale's paid amount already holds the gift it used: not added twice.
         {"whole: the paid amount, gift inside, the commission not added again", 8.99, 1.0, 0.5, false, 8.99, 0.5, 8.99},
-        {"partial: share of the commission", 102, std::nullopt, 2, true, 6.99, 0.14, 7.13},
-        {"nothing paid beyond the commission: no division", 2, std::nullopt, 2, true, 6.99, 2, 2},
+        // The commission spread over the lines by their worth (0.89 and 1.11), half the water's.
+        {"partial: share of the commission", 10.99, std::nullopt, 2, true, 6.99, 1.55, 8.54},
+        {"nothing paid beyond the commission: only its shares go back", 2, std::nullopt, 2, true, 0, 1.55, 1.55},
         {"no commission", 8.99, std::nullopt, 0, true, 6.99, 0, 6.99},
     };
     for (const Case& c : cases) {
@@ -594,7 +595,7 @@ TEST_F(DemoOrdersTabRefund, OneLineLoweredRefundedInCashAndListed)
     tick(success, 3);
     ASSERT_TRUE(testutil::waitUntil([this] { return !nav.findChild<OrderRefundPage*>(); }));
 
-    // The return is listed; the sale refuses a second one.
+    // The return is listed; the sale offers the rest of it, for what is left of its paid amount.
     ASSERT_TRUE(testutil::waitUntil([this] {
         for (QWidget* r : nav.findChildren<QWidget*>(QStringLiteral("orderRow")))
             if (r->findChild<QLabel*>(QStringLiteral("orderRowType"))->text() == text("str_xiaoxiatuihuo")
@@ -604,9 +605,11 @@ TEST_F(DemoOrdersTabRefund, OneLineLoweredRefundedInCashAndListed)
     }));
     testutil::spin(); // the details page hears the result from a zero timer
     ASSERT_NO_FATAL_FAILURE(waitForDetailsReread());
-    toasts.clear();
     click(nav.findChild<QPushButton*>(QStringLiteral("orderRefundButton")));
-    ASSERT_TRUE(testutil::waitUntil([this] { return toasts.contains(text("str_gddyth")); }));
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        const auto rows = nav.findChildren<OrderRefundGoodsItemWidget*>();
+        return rows.size() == 1 && rows[0]->isVisible() && amount() == QStringLiteral("2.00");
+    })) << amount().toStdString();
 }
 
 // Yesterday's combined payment of the demo: cash and stored value, refunded whole.

@@ -4,6 +4,7 @@
 // retail cart registered.
 #include "settlement/SettlementFixture.h"
 
+#include "routes/base/dialog/ShowAlertDialog.h"
 #include "routes/cashier/common/NumberKeyBoardWidget.h"
 #include "routes/cashier/retail/ShopCartForRetailController.h"
 #include "routes/cashier/settlement/SettleCommonPage.h"
@@ -156,6 +157,17 @@ protected:
         if (!dialog)
             ADD_FAILURE() << "no success dialog; saves " << bodies.size() << ", toasts "
                           << toasts.join(u'|').toStdString();
+        return dialog;
+    }
+
+    // The dialog of a save the server did not answer.
+    ShowAlertDialog* notConfirmedDialog()
+    {
+        ShowAlertDialog* dialog = nullptr;
+        testutil::waitUntil([&] {
+            return (dialog = nav.findChild<ShowAlertDialog*>(QStringLiteral("settleNotConfirmed"))) != nullptr;
+        });
+        testutil::spin(20);
         return dialog;
     }
 

@@ -2,7 +2,9 @@
 // printing on FakePrinter, the cart and member reset and the success dialog's count-down.
 #include "payment/PaymentFixture.h"
 
+#include "routes/base/dialog/ShowAlertDialog.h"
 #include "routes/cashier/settlement/payment/PaySuccessDialogs.h"
+#include "support/OverlayAnswers.h"
 #include "printing/ticket/KitchenPrintTemplate.h"
 #include "printing/ticket/PrintTemplates.h"
 #include "support/LoopbackPrinter.h"
@@ -182,10 +184,11 @@ TEST_F(PaymentTest, UnansweredSaveKeepsTheSaleAndRetriesWithTheFirstTime)
 
     dropSaves = true;
     payWith("payMode_cash");
-    ASSERT_TRUE(testutil::waitUntil([&] { return !bodies.empty() && !toasts.isEmpty(); }));
-    testutil::spin(50);
-    // Not a failure: the order may be saved, and confirming again checks it.
-    EXPECT_EQ(toasts.last(), text("str_settle_not_confirmed"));
+    // Not a failure: the order may be saved; the cashier leaves the check for later.
+    ShowAlertDialog* notConfirmed = notConfirmedDialog();
+    ASSERT_NE(notConfirmed, nullptr);
+    click(notConfirmed->buttons().value(0));
+    ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<ShowAlertDialog*>(); }));
     const size_t dropped = bodies.size();
     EXPECT_FALSE(cart.goodsList.empty());
     EXPECT_EQ(printer.connectionCount(), 0);
@@ -201,6 +204,62 @@ TEST_F(PaymentTest, UnansweredSaveKeepsTheSaleAndRetriesWithTheFirstTime)
     ASSERT_EQ(bodies.size(), dropped + 1);
     EXPECT_EQ(bodies.back()["createTime"], bodies[0]["createTime"]);
     EXPECT_EQ(bodies.back()["macNo"], bodies[0]["macNo"]);
+}
+
+TEST_F(PaymentTest, FrozenSaveEndsInADialogWhoseCheckFindsTheOrderAndPrintsOnce)
+{
+    const overlayanswers::ShortTimeOut shortLimit;
+    SettlementController::updatePrintTicketSwitch(true);
+    receiptPrinter(1);
+    // The server saves at once but answers only after the client gave up while frozen; a
+    // repeated "macNo" and "createTime" gets the order it saved first.
+    bool frozen = true;
+    std::map<std::string, Json> saved;
+    stub.on("POST", "OrderOffline/save", [&](const BackOfficeStub::Request& r) {
+        bodies.push_back(r.json());
+        const std::string key = r.json()["macNo"].dump() + r.json()["createTime"].dump();
+        if (!saved.contains(key)) {
+            Json order = r.json();
+            order["id"] = 9001 + int(saved.size());
+            order["orderNo"] = "XS" + std::to_string(saved.size() + 1);
+            saved[key] = order;
+        }
+        Reply reply = Reply::envelope(saved[key], 0);
+        if (frozen)
+            reply.delayMs = 4 * overlayanswers::kLimitMs;
+        return reply;
+    });
+    openCart({line(1, 6, 2)});
+    const int counter = OfflineOrderController::instance().counter();
+    payWith("payMode_cash");
+
+    // Each check while the server is frozen ends in the same dialog; nothing is finished meanwhile.
+    for (int check = 0; check < 2; ++check) {
+        SCOPED_TRACE(check);
+        ShowAlertDialog* notConfirmed = notConfirmedDialog();
+        ASSERT_NE(notConfirmed, nullptr);
+        EXPECT_EQ(bodies.size(), size_t(check + 1));
+        EXPECT_FALSE(cart.goodsList.empty());
+        EXPECT_EQ(printer.connectionCount(), 0);
+        EXPECT_TRUE(spoken.isEmpty());
+        EXPECT_EQ(OfflineOrderController::instance().counter(), counter);
+        frozen = check == 0;
+        click(notConfirmed->buttons().value(1));
+        ASSERT_TRUE(testutil::waitUntil([&] { return bodies.size() == size_t(check + 2); }));
+    }
+
+    auto* dialog = successDialog<CashPaySuccessDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(saved.size(), 1u);
+    for (const Json& body : bodies)
+        EXPECT_EQ(body["createTime"], bodies[0]["createTime"]);
+    EXPECT_TRUE(cart.goodsList.empty());
+    EXPECT_EQ(OfflineOrderController::instance().counter(), counter + 1);
+    ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+    ASSERT_TRUE(printer.waitForClosed(1));
+    EXPECT_EQ(printer.allBytes().count(kDrawer), 1);
+    EXPECT_EQ(printer.allBytes().count(kCut), 1);
+    EXPECT_EQ(printer.connectionCount(), 1);
 }
 
 TEST_F(PaymentTest, RefusedOrEmptySaveLeavesThePageForANewBody)

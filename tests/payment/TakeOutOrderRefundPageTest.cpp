@@ -22,6 +22,9 @@
 
 #include <QPushButton>
 
+#include <cmath>
+#include <random>
+
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -106,8 +109,9 @@ TEST(TakeOutOrderRefundPageFold, WholeThenPartialThenWholeAgain)
     EXPECT_EQ(s.originalGoodsNumber, 6);
     EXPECT_TRUE(s.isWholeOrderRefund());
     EXPECT_EQ(s.computeTotalAmount(), 50);
-    // Entry prices of a whole refund: the list price folded.
-    EXPECT_EQ(s.getSelectedRefundGoodsList()[0].refundPrice, 9.74);
+    // A whole refund's lines give back all that was paid but the fee (45.00), spread over the
+    // list prices folded: the burgers 29.24 of it.
+    EXPECT_EQ(s.getSelectedRefundGoodsList()[0].refundPrice, 14.62);
 
     // One tea less: the add-on follows, the refund is partial.
     EXPECT_TRUE(TakeOutOrderRefundState::minus(tea));
@@ -164,6 +168,69 @@ TEST(TakeOutOrderRefundPageFold, LinesNotOfferedAndTheCeiling)
     // Paid less than the lines come to: never more than was paid.
     s.orderDetailBean.paidAmount = 9;
     EXPECT_EQ(s.computeTotalAmount(), 9);
+}
+
+// Generated online orders (fees, points, coupons, taxes, add-ons) refunded in part and whole:
+// a partial refund never takes any of the fee, and the lines posted add up to the refund.
+TEST(TakeOutOrderRefundPageFold, GeneratedRefundsStayUnderPaidLessFeeAndLinesAddUp)
+{
+    std::mt19937 random(1216);
+    const auto pick = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    const auto cents = [](double v) { return std::llround(v * 100.0); };
+    for (int n = 0; n < 400; ++n) {
+        Json lines = Json::array();
+        double worth = 0;
+        for (int i = pick(1, 4); i > 0; --i) {
+            const double price = pick(1, 5000) / 100.0;
+            const int count = pick(1, 200);
+            Json line{{"commodityId", 400 + i}, {"name", "Goods"},        {"count", count},
+                      {"price", price},         {"discountPrice", price}, {"commodityType", 1}};
+            if (pick(0, 2) == 0)
+                line["rateAmount"] = pick(1, 300) / 100.0;
+            if (pick(0, 2) == 0) {
+                const std::string id = "A" + std::to_string(i);
+                line["sunId"] = R"([{"commodityNum":1,"sellPrice":1,"addMaterialId":")" + id + R"("}])";
+                lines.push_back(Json{{"commodityId", 500 + i},
+                                     {"name", "Add-on"},
+                                     {"count", count},
+                                     {"price", 1},
+                                     {"discountPrice", 1},
+                                     {"commodityType", 2},
+                                     {"addMaterialId", id}});
+                worth += count;
+            }
+            worth += price * count;
+            lines.push_back(line);
+        }
+        Json j = takeOutSale();
+        const double fee = pick(0, 1) == 0 ? 0 : pick(1, 800) / 100.0;
+        const double points = pick(0, 1) == 0 ? 0 : std::floor(worth * pick(1, 60)) / 100.0;
+        j["detailList"] = lines;
+        j["sendAmount"] = fee;
+        j["pointDeductionAmount"] = points;
+        j["couponAmount"] = 0;
+        j["paidAmount"] = std::round((worth - points + fee) * 100.0) / 100.0;
+        j["rateAmount"] = 1;
+        TakeOutOrderRefundState s;
+        s.initState(takeOutOrder(j), true);
+        const bool whole = pick(0, 3) == 0;
+        if (!whole) {
+            TakeOutCommodityVOS& line = s.refundGoodsList[size_t(pick(0, int(s.refundGoodsList.size()) - 1))];
+            if (!TakeOutOrderRefundState::minus(line))
+                TakeOutOrderRefundState::toggleSelect(line);
+        }
+        const double refund = s.computeTotalAmount();
+        const double paid = *s.orderDetailBean.paidAmount;
+        if (!s.isWholeOrderRefund()) {
+            EXPECT_LE(cents(refund), cents(paid) - cents(fee)) << n;
+        }
+        const RefundSettleMakeOrderParam body
+            = TakeOutOrderRefundService::createParams(s.orderDetailBean, refund, s.getSelectedRefundGoodsList());
+        qint64 posted = cents(body.rateAmount.value_or(0.0));
+        for (const RefundDetailsEntity& line : *body.detailList)
+            posted += cents(line.sumPrice);
+        EXPECT_EQ(posted, cents(refund) - (s.isWholeOrderRefund() ? cents(fee) : 0)) << n;
+    }
 }
 
 TEST(TakeOutOrderRefundPageWays, StoredValueSplit)
@@ -223,7 +290,7 @@ TEST(TakeOutOrderRefundPageWays, ChannelBodyAndCashOrder)
         EXPECT_EQ(tea.size(), 33u);
         EXPECT_EQ(tea["count"], 3);
         EXPECT_EQ(tea["refundCount"], c.whole ? 3 : 2);
-        EXPECT_EQ(tea["refundPrice"], 3.0);
+        EXPECT_EQ(tea["refundPrice"], c.whole ? 4.5033 : 3.0);
 
         const SettleInfoParam cash = TakeOutOrderRefundService::settleInfo(
             s.orderDetailBean, refund, s.getSelectedRefundGoodsList(), s.isWholeOrderRefund());

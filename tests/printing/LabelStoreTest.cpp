@@ -142,7 +142,7 @@ TEST_F(LabelStoreTest, FreshTerminalGetsAnEmptyFileAndReadsItOnce)
     EXPECT_EQ(store().templateList[0]["name"], "x");
 }
 
-TEST_F(LabelStoreTest, SaveReplacesInPlaceAddsAtTheEndAndLeavesTheListAlone)
+TEST_F(LabelStoreTest, SaveReplacesInPlaceAddsAtTheEndAndKeepsTheListInStep)
 {
     writeFile(path(), "");
     ASSERT_TRUE(store().init());
@@ -151,7 +151,8 @@ TEST_F(LabelStoreTest, SaveReplacesInPlaceAddsAtTheEndAndLeavesTheListAlone)
     ASSERT_TRUE(store().save(42, templateJson(42, "second")));
     ASSERT_TRUE(store().save(1524551166169, templateJson(1524551166169, "first again")));
     EXPECT_EQ(keysOf(store().templateMap()), (std::vector<std::string>{"1524551166169", "42"}));
-    EXPECT_TRUE(store().templateList.empty());
+    ASSERT_EQ(store().templateList.size(), 2u);
+    EXPECT_EQ(store().templateList[0]["name"], "first again");
 
     const Json onDisk = Json::parse(readAll(path()).toStdString());
     EXPECT_EQ(onDisk, Json({{"data", store().templateMap()}}));
@@ -161,6 +162,7 @@ TEST_F(LabelStoreTest, SaveReplacesInPlaceAddsAtTheEndAndLeavesTheListAlone)
     EXPECT_EQ(Json::parse(readAll(path()).toStdString()), onDisk);
     ASSERT_TRUE(store().remove(42));
     EXPECT_EQ(keysOf(Json::parse(readAll(path()).toStdString())["data"]), (std::vector<std::string>{"1524551166169"}));
+    EXPECT_EQ(store().templateList.size(), 1u);
     EXPECT_FALSE(QFile::exists(path() + QStringLiteral(".bad")));
 }
 
@@ -198,9 +200,9 @@ TEST_F(LabelStoreTest, AfterSaleTheFirstSelectedReadableTemplateIsUsedElseTheDef
     ASSERT_TRUE(t);
     EXPECT_EQ(t->name, "chosen");
 
-    // The list is a snapshot: saving unselects nothing until the printer page replaces it.
+    // A choice saved in the settings counts for the next sale at once, as does a delete.
     ASSERT_TRUE(store().save(3, templateJson(3, "chosen", false)));
-    EXPECT_EQ(SettleLabelPrinter::loadLabelTemplate()->name, "chosen");
-    store().templateList = {templateJson(1, "plain")};
+    EXPECT_EQ(SettleLabelPrinter::loadLabelTemplate()->name, "later");
+    ASSERT_TRUE(store().remove(4));
     EXPECT_EQ(SettleLabelPrinter::loadLabelTemplate()->id, PriceLabelModel::defaultTemplateId);
 }

@@ -658,6 +658,106 @@ TEST_F(RetailPageTest, AParkedDrinkComesBackWithItsPracticesTastesAddOnsAndItemD
     EXPECT_EQ(HangOrderGetService::toGoods(damaged).number, 2.0);
 }
 
+TEST_F(RetailPageTest, EachAddOnComesBackUnderItsOwnLine)
+{
+    // A drink with the add-ons chosen for it: (name, local id) each, one per cup.
+    const auto drink = [](qint64 id, const char* name, std::vector<std::pair<const char*, const char*>> chosen) {
+        GoodsBean g;
+        g.id = id;
+        g.name = QString::fromLatin1(name);
+        g.sellPrice = 10.0;
+        g.number = 2.0;
+        g.type = 1;
+        g.commodityExtraType = 1;
+        g.addMaterialId = QStringLiteral("line-") + *g.name;
+        std::vector<GoodsBean> addOns;
+        std::vector<ChargingRelationItem> links;
+        for (const auto& [addOnName, localId] : chosen) {
+            GoodsBean a;
+            a.id = 2101;
+            a.name = QString::fromLatin1(addOnName);
+            a.sellPrice = 2.0;
+            a.number = 1.0;
+            a.commodityExtraType = 2;
+            a.addMaterialId = QString::fromLatin1(localId);
+            ChargingRelationItem link;
+            link.commodityId = 2101;
+            link.commodityNum = 1.0;
+            link.addMaterialId = a.addMaterialId;
+            addOns.push_back(a);
+            links.push_back(link);
+        }
+        if (!addOns.empty()) {
+            g.chargings = addOns;
+            g.chargingRelationItems = links;
+        }
+        return g;
+    };
+    // Each line's name followed by its add-ons' names, by line name.
+    const auto shape = [](const std::vector<GoodsBean>& lines) {
+        QStringList out;
+        for (const GoodsBean& line : lines) {
+            QString entry = line.name.value_or(QString());
+            for (const GoodsBean& addOn : line.chargings.value_or(std::vector<GoodsBean>{}))
+                entry += u'+' + addOn.name.value_or(QString());
+            out << entry;
+        }
+        out.sort();
+        return out;
+    };
+    struct Case {
+        const char* name;
+        std::vector<GoodsBean> lines;
+    };
+    const Case cases[] = {
+        {"add-on on the first line", {drink(2001, "tea", {{"Pearls", "p1"}}), drink(1002, "latte", {})}},
+        {"add-on on the last line", {drink(1002, "latte", {}), drink(2001, "tea", {{"Pearls", "p1"}})}},
+        {"two lines with add-ons around one without",
+         {drink(2001, "tea", {{"Pearls", "p1"}, {"Jelly", "j1"}}), drink(1002, "latte", {}),
+          drink(2002, "big tea", {{"Pearls", "p2"}})}},
+        {"one local id chosen on two lines",
+         {drink(2001, "tea", {{"Pearls", "same"}}), drink(2002, "big tea", {{"Pearls", "same"}})}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cart->clean();
+        cart->addBatch(c.lines);
+        const QStringList chosen = shape(cart->goodsList);
+        const double total = cart->getGoodsTotalAmount();
+        // The parked orders dialog lists each line with its own add-ons right under it.
+        QStringList underTheirLines;
+        for (const GoodsBean& line : cart->goodsList) {
+            underTheirLines << line.name.value_or(QString());
+            for (const GoodsBean& addOn : line.chargings.value_or(std::vector<GoodsBean>{}))
+                underTheirLines << addOn.name.value_or(QString());
+        }
+        click(tile("tilePark"));
+        ASSERT_TRUE(testutil::waitUntil([&] { return cart->isEmpty(); }));
+
+        click(tile("tilePark"));
+        auto* dialog = waitForDialog<HangOrderDialog>();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_EQ(dialog->orderList().size(), 1u);
+        QStringList rows;
+        for (const HangOrderGoodsInfo& stored : *dialog->orderList()[0].detail)
+            rows << stored.commodityName.value_or(QString());
+        EXPECT_EQ(rows, underTheirLines);
+        const std::vector<HangOrderGoodsInfo> detail = *dialog->orderList()[0].detail;
+        click(dialog->findChild<QWidget*>("hangOrderCard"));
+        ASSERT_TRUE(testutil::waitUntil([&] { return !cart->isEmpty(); }));
+        EXPECT_EQ(shape(cart->goodsList), chosen);
+        EXPECT_EQ(cart->getGoodsTotalAmount(), total);
+
+        // Stored by an earlier version: every add-on after all lines.
+        std::vector<HangOrderGoodsInfo> older;
+        for (int kind : {1, 2})
+            for (const HangOrderGoodsInfo& stored : detail)
+                if (stored.commodityExtraType == kind)
+                    older.push_back(stored);
+        EXPECT_EQ(shape(HangOrderGetService::restoreLines(older)), chosen);
+    }
+}
+
 TEST_F(RetailPageTest, ParkedOrdersNewestFirstAndOnlyTheCashiers)
 {
     const qint64 base = QDateTime(QDate(2026, 12, 14), QTime(10, 0)).toMSecsSinceEpoch();

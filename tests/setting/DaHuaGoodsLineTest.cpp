@@ -22,9 +22,7 @@ TEST(DaHuaPluHandler, BuildsTheRecordLineTheScaleDecodes)
     EXPECT_EQ(record.plu, "0005");
     EXPECT_EQ(record.price, "3.00");
     EXPECT_EQ(record.name, "A");
-
-    const QString none = daHuaLine(scaleGoods(QStringLiteral("B"), std::nullopt, 128));
-    EXPECT_TRUE(none.startsWith(QStringLiteral("!0V0000A0000000012800"))) << none.toStdString();
+    // Goods without a code never reach the scale (see GoodsThatDoNotFitAreNotPrepared).
 }
 
 TEST(DaHuaPluHandler, NameCodesStopAtACharacterOutsideGb2312)
@@ -57,8 +55,9 @@ TEST(DaHuaPluHandler, GoodsThatDoNotFitAreNotPrepared)
         {QStringLiteral("1234"), 10000, false},
         {QStringLiteral("1"), -0.01, false},
         {QStringLiteral("1234"), 9999.99, true},
-        {QString(), 1, true},
-        {std::nullopt, 0, true},
+        // Without a code every such goods would be PLU 0, each overwriting the last.
+        {QString(), 1, false},
+        {std::nullopt, 0, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(DaHuaPluHandler::prepare(scaleGoods(QStringLiteral("x"), c.code, c.price)).has_value(), c.fits)

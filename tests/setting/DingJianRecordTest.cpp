@@ -37,26 +37,52 @@ TEST(DingJianRecord, NumbersAndFixedBytes)
 
 TEST(DingJianRecord, NamesAreCutAt41BytesWithoutSplittingACharacter)
 {
-    const QByteArray ascii = dingJianRecord(scaleGoods(QString(60, QLatin1Char('x')), QString(), 1));
+    const QByteArray ascii = dingJianRecord(scaleGoods(QString(60, QLatin1Char('x')), QStringLiteral("1"), 1));
     EXPECT_EQ(ascii.mid(5, 41), QByteArray(41, 'x'));
     EXPECT_EQ(ascii.mid(59, 4), QByteArray(4, '\0'));
     EXPECT_EQ(ascii.mid(67, 60), QByteArray(60, '\0'));
-    const QByteArray wide = dingJianRecord(scaleGoods(QString(21, QChar(0x725B)), QString(), 1)); // 牛
+    const QByteArray wide = dingJianRecord(scaleGoods(QString(21, QChar(0x725B)), QStringLiteral("1"), 1)); // 牛
     EXPECT_EQ(wide.mid(5, 40), QByteArray("\xC5\xA3").repeated(20));
     EXPECT_EQ(wide[45], '\0');
     FakeScale::Record record;
     ASSERT_TRUE(FakeScale::decodeDingJianGoods(wide, &record));
     EXPECT_EQ(record.name, QString(20, QChar(0x725B)));
-    EXPECT_EQ(record.plu, "00000000");
+    EXPECT_EQ(record.plu, "00000001");
 }
 
 TEST(DingJianRecord, GoodsThatDoNotFitAreNotPrepared)
 {
-    EXPECT_FALSE(DataConvertHandler::prepare(scaleGoods("x", QStringLiteral("123456789"), 1)));
-    EXPECT_FALSE(DataConvertHandler::prepare(scaleGoods("x", QStringLiteral("12A4"), 1)));
-    EXPECT_FALSE(DataConvertHandler::prepare(scaleGoods("x", QStringLiteral("1"), 1000000)));
-    EXPECT_FALSE(DataConvertHandler::prepare(scaleGoods("x", QStringLiteral("1"), -1)));
-    EXPECT_TRUE(DataConvertHandler::prepare(scaleGoods("x", QStringLiteral("12345"), 999999.99)));
+    const struct {
+        std::optional<QString> code;
+        double price;
+        const char* plu; // none: left out
+    } cases[] = {
+        {QStringLiteral("123456789"), 1, nullptr},
+        {QStringLiteral("12A4"), 1, nullptr},
+        {QStringLiteral("1"), 1000000, nullptr},
+        {QStringLiteral("1"), -1, nullptr},
+        {QStringLiteral("12345"), 999999.99, "00012345"},
+        // Leading zeros: the number is what the scale keeps.
+        {QStringLiteral("023640072"), 1, "23640072"},
+        {QStringLiteral("00000000012"), 1, "00000012"},
+        {QStringLiteral("000000000012"), 1, nullptr},
+        {QStringLiteral("0123456789"), 1, nullptr},
+        // Without a code every such goods would be PLU 0, each overwriting the last.
+        {QString(), 1, nullptr},
+        {std::nullopt, 1, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code.value_or(QStringLiteral("(none)")).toStdString());
+        const std::optional<dingjian::GoodsInfo> prepared
+            = DataConvertHandler::prepare(scaleGoods("x", c.code, c.price));
+        ASSERT_EQ(prepared.has_value(), c.plu != nullptr);
+        if (!prepared)
+            continue;
+        FakeScale::Record record;
+        ASSERT_TRUE(FakeScale::decodeDingJianGoods(
+            DataConvertHandler::packDataPlu(DataConvertHandler::getPluBean(*prepared)), &record));
+        EXPECT_EQ(record.plu, c.plu);
+    }
 }
 
 } // namespace

@@ -14,6 +14,9 @@
 #include "support/FakeUsb.h"
 #include "widgets/SizeAdapter.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <nlohmann/json.hpp>
@@ -127,4 +130,64 @@ TEST_F(PriceLabelPrinterPageTest, EditorDefaultsRefusalsAndBackKeepTheTemplate)
         editor->changeGap(-1);
     EXPECT_EQ(editor->gap(), 0);
     EXPECT_TRUE(given.labelData.empty()); // the given template never changes
+}
+
+TEST_F(PriceLabelPrinterPageTest, AFailedSaveOrDeleteKeepsTheEditorOpenAndTheStoredTemplates)
+{
+    PriceLabelModel shelf;
+    shelf.id = 77;
+    shelf.name = QStringLiteral("Shelf");
+    shelf.isSelected = true;
+    struct Case {
+        const char* name;
+        bool readFirst; // the store read the file before it became unusable
+    };
+    const Case cases[] = {{"label file unwritable", true}, {"label file unreadable", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir root;
+        const QString labels = root.filePath(QStringLiteral("labels"));
+        ASSERT_TRUE(QDir().mkpath(labels));
+        const QString file = QDir(labels).filePath(QString::fromLatin1(LabelStore::fileName));
+        const QByteArray stored = QByteArray::fromStdString(Json{{"data", {{"77", shelf.toJson()}}}}.dump());
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(stored);
+        f.close();
+        LabelStore::setFolder(labels);
+        if (c.readFirst) {
+            ASSERT_TRUE(LabelStore::instance().init());
+            // The folder moves away and a plain file takes its place: nothing can be written there.
+            ASSERT_TRUE(QDir().rename(labels, labels + QStringLiteral(".kept")));
+            QFile blocker(labels);
+            ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        } else {
+            // A folder where the file should be: it cannot be read.
+            ASSERT_TRUE(QFile::remove(file));
+            ASSERT_TRUE(QDir().mkpath(file));
+        }
+        const std::vector<Json> listed = LabelStore::instance().templateList;
+
+        auto* editor = openInPane(new CreateEditLabelPage(shelf));
+        editor->createLabelItem(Messages::text("str_shangpinmingchen"));
+        toasts.clear();
+        for (const char* button : {"saveButton", "deleteButton"}) {
+            click(find(editor, QString::fromLatin1(button)));
+            ASSERT_TRUE(testutil::waitUntil([&] { return toasts.contains(text("str_label_store_failed")); })) << button;
+            toasts.clear();
+            EXPECT_EQ(pane()->currentPage(), editor) << button;
+        }
+        EXPECT_EQ(LabelStore::instance().templateList, listed);
+        if (c.readFirst) {
+            EXPECT_EQ(LabelStore::instance().templateMap(), Json({{"77", shelf.toJson()}}));
+            QFile kept(QDir(labels + QStringLiteral(".kept")).filePath(QString::fromLatin1(LabelStore::fileName)));
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), stored);
+        } else {
+            EXPECT_TRUE(QFileInfo(file).isDir());
+        }
+        // The whole pane goes, so the next case's pane is the only one.
+        nav.pop();
+        ASSERT_TRUE(testutil::waitUntil([&] { return pane() == nullptr; }));
+    }
 }

@@ -27,12 +27,8 @@ protected:
     void SetUp() override
     {
         ShellFixture::SetUp();
-        QFile file(QStringLiteral(KORVANE_DEMO_DATA));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        demo = std::make_unique<DemoBackOffice>(Json::parse(file.readAll().toStdString()));
-        const quint16 port = demo->listen(QHostAddress::LocalHost, 0);
-        ASSERT_NE(port, 0);
-        const QString base = QStringLiteral("http://127.0.0.1:%1/prod-api/").arg(port);
+        ASSERT_NO_FATAL_FAILURE(startDemo(0));
+        const QString base = QStringLiteral("http://127.0.0.1:%1/prod-api/").arg(demoPort);
         qputenv("KORVANE_API_BASE", base.toUtf8());
         ASSERT_TRUE(HttpManager::instance().init(base));
     }
@@ -42,12 +38,37 @@ protected:
         demo.reset();
     }
 
+    // The demo back office from its data file, on the port given (0: a free one).
+    void startDemo(quint16 port)
+    {
+        QFile file(QStringLiteral(KORVANE_DEMO_DATA));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        demo = std::make_unique<DemoBackOffice>(Json::parse(file.readAll().toStdString()));
+        demoPort = demo->listen(QHostAddress::LocalHost, port);
+        ASSERT_NE(demoPort, 0);
+    }
+
+    // The back office stops and starts again on its port: it knows no login of this till.
+    void restartDemo()
+    {
+        const quint16 port = demoPort;
+        demo.reset();
+        ASSERT_NO_FATAL_FAILURE(startDemo(port));
+        ASSERT_EQ(demoPort, port);
+    }
+
     // Logs in with the README's account and binds the first shop; the shell ends on the retail tab.
     // The shell is built at the window's size (the design's 1440 x 810 unless given).
     HomePage* reachHomeShell(const QSize& size = QSize(1440, 810))
     {
         openWindow(size);
         recordToasts();
+        return logInToHomeShell();
+    }
+
+    // From the login page on the window: the README's account, the first shop, the retail tab.
+    HomePage* logInToHomeShell()
+    {
         LoginPage* login = nullptr;
         if (!testutil::waitUntil([&] { return (login = topAs<LoginPage>()) != nullptr && login->isResumed(); }, 10000))
             return nullptr;
@@ -102,6 +123,7 @@ protected:
     }
 
     std::unique_ptr<DemoBackOffice> demo;
+    quint16 demoPort = 0;
 };
 
 } // namespace shelltest

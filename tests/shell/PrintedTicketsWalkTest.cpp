@@ -228,6 +228,32 @@ TEST_F(PrintedTicketsWalk, SaleReprintReturnAndTableOrderPrintWhatAShopPrints)
         EXPECT_TRUE(refund.contains(QString::fromUtf8(line))) << line << "\n" << refund.toStdString();
     EXPECT_FALSE(refund.contains(QStringLiteral("Caffe latte"))) << refund.toStdString();
 
+    // 3b. The rest of the sale returned too, once the details show it partly returned: the
+    // latte gives back all that is left of what was paid, its VAT with it.
+    const auto partlyReturned = [&] {
+        for (QLabel* l : window->findChildren<QLabel*>())
+            if (l->isVisible() && l->text().contains(QStringLiteral("Partly returned")))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(testutil::waitUntil([&] { return partlyReturned() && !slot()->isBlocking(); }));
+    click(shown(QStringLiteral("orderRefundButton")));
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        refundPage = window->findChild<OrderRefundPage*>();
+        rows = refundPage ? refundPage->findChildren<OrderRefundGoodsItemWidget*>() : rows;
+        return refundPage && refundPage->isVisible() && rows.size() == 1 && rows[0]->isVisible();
+    })) << toasts.join('|').toStdString();
+    amount = refundPage->findChild<QLabel*>(QStringLiteral("orderRefundAmount"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return amount && amount->text() == QStringLiteral("23.32"); }));
+    receipt.clear();
+    click(shown(QStringLiteral("orderRefundConfirm")));
+    ASSERT_NO_FATAL_FAILURE(payInCash(dialog<SettlementMainPage>()));
+    ASSERT_NO_FATAL_FAILURE(closeSuccess());
+    ASSERT_TRUE(receipt.waitForClosed(1));
+    const QString rest = paper(receipt);
+    for (const char* line : {"Caffe latte", "23.32", "Return amount:"})
+        EXPECT_TRUE(rest.contains(QString::fromUtf8(line))) << line << "\n" << rest.toStdString();
+
     // 4. Table A08 opened for two, an Americano from the catalogue, the order placed: the kitchen
     // ticket names the table and the dish, the table ticket lists it.
     home->onTabBarItemTapped(RestaurantPage::kHomeIndex);

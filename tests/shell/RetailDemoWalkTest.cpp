@@ -45,6 +45,7 @@
 #include "widgets/input/TextFieldController.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -67,6 +68,37 @@ protected:
         CashierConfigurationService::setShoppingGuideSwitchSink({});
         RetailPage::setMemberDialogOpener({});
         CashierCommonWidget::setMemberInfoDialogOpener({});
+    }
+
+    // The line editor's widgets are rebuilt on every choice: each tap looks its target up again.
+    QWidget* shown(const char* name) const
+    {
+        for (QWidget* w : window->findChildren<QWidget*>(QString::fromLatin1(name)))
+            if (w->isVisible())
+                return w;
+        return nullptr;
+    }
+    void tap(const char* name)
+    {
+        QWidget* w = nullptr;
+        ASSERT_TRUE(testutil::waitUntil([&] { return (w = shown(name)) != nullptr; })) << name;
+        click(w);
+        testutil::spin(20);
+    }
+
+    // The pearl milk tea by its barcode, with Pearls chosen in its editor.
+    void addMilkTeaWithPearls(RetailPage* retail)
+    {
+        // A scan while the last one still holds the page is not taken.
+        ASSERT_TRUE(testutil::waitUntil([&] { return !slot()->isBlocking(); }));
+        type(retail, QStringLiteral("6901234560565"));
+        auto* editor = dialog<GoodsInfoDialog>();
+        ASSERT_NE(editor, nullptr) << toasts.join('|').toStdString();
+        ASSERT_TRUE(testutil::waitUntil(
+            [&] { return !editor->mainService()->associatedGoodsMap.empty() && !slot()->isBlocking(); }));
+        ASSERT_NO_FATAL_FAILURE(tap("associatedTile_0_0")); // Pearls
+        ASSERT_NO_FATAL_FAILURE(tap("goodsInfoConfirm"));
+        ASSERT_TRUE(testutil::waitUntil([&] { return window->findChild<GoodsInfoDialog*>() == nullptr; }));
     }
 };
 
@@ -249,19 +281,6 @@ TEST_F(RetailDemoWalk, AParkedMilkTeaKeepsItsSugarIcePearlsAndDiscount)
     auto* retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
     ASSERT_NE(retail, nullptr);
     ShopCartForRetailController* cart = retail->shopCartController();
-    // The editor's widgets are rebuilt on every choice: each tap looks its target up again.
-    const auto shown = [&](const char* name) -> QWidget* {
-        for (QWidget* w : window->findChildren<QWidget*>(QString::fromLatin1(name)))
-            if (w->isVisible())
-                return w;
-        return nullptr;
-    };
-    const auto tap = [&](const char* name) {
-        QWidget* w = nullptr;
-        ASSERT_TRUE(testutil::waitUntil([&] { return (w = shown(name)) != nullptr; })) << name;
-        click(w);
-        testutil::spin(20);
-    };
 
     // The pearl milk tea's barcode opens the editor: sugar, ice, a topping, then 90 % by keypad.
     type(retail, QStringLiteral("6901234560565"));
@@ -355,6 +374,59 @@ TEST_F(RetailDemoWalk, AParkedMilkTeaKeepsItsSugarIcePearlsAndDiscount)
     const QString practices = QString::fromStdString(sale["detailList"][0].value("wayValue", std::string()));
     EXPECT_TRUE(practices.contains(QStringLiteral("Half sugar")) && practices.contains(QStringLiteral("Less ice")))
         << practices.toStdString();
+}
+
+// The back office restarts mid-sale: the next scan meets the expired login, the sale waits
+// parked, and after logging in again each add-on comes back under its own line.
+TEST_F(RetailDemoWalk, AScanAfterTheBackOfficeRestartedParksTheSaleAndOpensTheLoginPage)
+{
+    installProgramHooks(); // as main() wires the program: the expiry parks the cart
+    HomePage* home = reachHomeShell();
+    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), 5000 * testutil::patience()));
+    auto* retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
+    ASSERT_NE(retail, nullptr);
+    QPointer<ShopCartForRetailController> cart = retail->shopCartController();
+    type(retail, QStringLiteral("6901234560145")); // Caffe latte
+    ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == 1; })) << toasts.join('|').toStdString();
+    ASSERT_NO_FATAL_FAILURE(addMilkTeaWithPearls(retail));
+    ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == 2; }));
+
+    ASSERT_NO_FATAL_FAILURE(restartDemo());
+    type(retail, QStringLiteral("6901234560145"));
+    LoginPage* login = nullptr;
+    ASSERT_TRUE(
+        testutil::waitUntil([&] { return (login = topAs<LoginPage>()) != nullptr && login->isResumed(); }, 10000))
+        << toasts.join('|').toStdString();
+
+    home = logInToHomeShell();
+    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
+    retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
+    ASSERT_NE(retail, nullptr);
+    cart = retail->shopCartController();
+    ASSERT_TRUE(cart->isEmpty());
+    click(retail->findChild<QWidget*>(QStringLiteral("tilePark")));
+    auto* parked = dialog<HangOrderDialog>();
+    ASSERT_NE(parked, nullptr) << toasts.join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(parked->orderList().size(), 1u);
+    QStringList rows;
+    for (const HangOrderGoodsInfo& line : *parked->orderList()[0].detail)
+        rows << line.commodityName.value_or(QString());
+    EXPECT_EQ(rows,
+              (QStringList{QStringLiteral("Pearl milk tea (Medium)"), QStringLiteral("Pearls"),
+                           QStringLiteral("Caffe latte")}));
+    click(parked->findChild<QWidget*>(QStringLiteral("hangOrderCard")));
+    ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == 2; }));
+    for (const GoodsBean& line : cart->goodsList) {
+        const std::vector<GoodsBean> addOns = line.chargings.value_or(std::vector<GoodsBean>{});
+        if (line.id == 1002) {
+            EXPECT_TRUE(addOns.empty());
+        } else {
+            ASSERT_EQ(addOns.size(), 1u);
+            EXPECT_EQ(addOns[0].name, QStringLiteral("Pearls"));
+        }
+    }
 }
 
 // Fifty codes scanned one after another into a cart of 300 lines: every scan lands, the list

@@ -6,6 +6,7 @@
 #include "routes/takeout/TakeOutOrderPrintHandler.h"
 #include "routes/takeout/TakeOutOrderTypeDatasource.h"
 #include "routes/takeout/TakeOutWholeOrderRefundService.h"
+#include "utils/ArithmeticComputor.h"
 #include "utils/Clock.h"
 
 namespace {
@@ -302,7 +303,11 @@ TEST_F(TakeOutOrderPrintHandlerTest, WholeOrderRefundBodyAndRefundedOrder)
     ASSERT_TRUE(body.detailList);
     EXPECT_EQ(body.detailList->size(), 4u); // add-on lines included
     EXPECT_EQ((*body.detailList)[0].refundCount, 2);
-    EXPECT_EQ((*body.detailList)[0].refundPrice, 15);
+    // The lines give back what was paid for the goods, the fee apart.
+    double lines = 0;
+    for (const RefundDetailsEntity& line : *body.detailList)
+        lines = ArithmeticComputor::add(lines, line.sumPrice);
+    EXPECT_EQ(lines, ArithmeticComputor::subtract(55.5, o.sendAmount.value_or(0.0)));
     // Paid in cash and by card only: no stored value goes back.
     o.togetherWay = 1;
     EXPECT_FALSE(TakeOutWholeOrderRefundService::createParams(o).givenBalance);

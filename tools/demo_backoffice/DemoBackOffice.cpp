@@ -113,7 +113,28 @@ DemoBackOffice::DemoBackOffice(Json data, QObject* parent)
         _data["invitations"] = Json::array();
     if (!_data.contains("shops") || !_data["shops"].is_array())
         _data["shops"] = Json::array();
-    _takeOut.setOnRefunded([this](const Json& order, const Json& refund) { _cardRefunds.creditMember(order, refund); });
+    _takeOut.setOnRefunded([this](const Json& order, const Json& refund) {
+        _cardRefunds.creditMember(order, refund);
+        // Paid out of the till in cash: the shift counts it.
+        if (refund.value("payWay", Json()) == 1)
+            _cardRefunds.bookCashOut(refund);
+    });
+    _takeOut.setOnStopped([this](const Json& order) { _cardRefunds.bookCashOut(cashOutOf(order)); });
+}
+
+Json DemoBackOffice::cashOutOf(const Json& order) const
+{
+    // The till whose shift is open pays it out (the newest when several are).
+    std::string mac;
+    for (auto it = _handovers.rbegin(); it != _handovers.rend() && mac.empty(); ++it)
+        if ((*it)["signOutTime"].is_null())
+            mac = it->value("macNo", std::string());
+    return Json{
+        {"macNo", mac},
+        {"createTime", QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toStdString()},
+        {"originalOrderNo", order.value("orderNo", Json())},
+        {"refundAmount", order.value("refundAmount", Json(0.0))},
+        {"payWay", 1}};
 }
 
 Json DemoBackOffice::ok(const Json& data)
@@ -836,6 +857,10 @@ DemoBackOffice::Reply DemoBackOffice::saveOrder(const Json& body)
 void DemoBackOffice::attachLineTaxes(Json& order) const
 {
     if (!order.contains("detailList") || !order["detailList"].is_array())
+        return;
+    // A sale charged without taxes keeps its lines untaxed, whatever the catalogue says.
+    const Json charged = order.value("rateAmount", Json());
+    if (!charged.is_number() || charged.get<double>() <= 0)
         return;
     const auto number = [](const Json& line, const char* key) {
         const Json v = line.value(key, Json());

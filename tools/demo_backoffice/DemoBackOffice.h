@@ -99,6 +99,9 @@ private:
 
     // The receive-order settings of a terminal: the types it turned on, by "macNo".
     Json pushSettingsOf(const QString& macNo) const;
+    // The cash paid out when a failed refund of an online order is stopped, booked on the till
+    // whose shift is open.
+    Json cashOutOf(const Json& order) const;
     Reply savePushSettings(const Json& body);
 
     // "http://127.0.0.1:<port>/static/": where the made advertisement files are served.

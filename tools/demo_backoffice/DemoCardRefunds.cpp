@@ -51,12 +51,22 @@ DemoCardRefunds::Reply DemoCardRefunds::markPaid(const Query& query)
     return fail(QStringLiteral("Order not found"));
 }
 
+QString DemoCardRefunds::retryKey(const Json& body)
+{
+    // A retried refund is the same body again; two returns of one sale within one second
+    // differ in their amounts or lines.
+    return QString::fromStdString(body.value("macNo", std::string())) + QLatin1Char('|')
+        + QString::fromStdString(body.value("createTime", std::string())) + QLatin1Char('|')
+        + QString::fromStdString(body.value("originalOrderNo", Json()).dump() + '|'
+                                 + body.value("refundAmount", Json()).dump() + '|'
+                                 + body.value("detailList", Json()).dump());
+}
+
 DemoCardRefunds::Reply DemoCardRefunds::saveRefund(const Json& body)
 {
     if (!body.is_object() || !body.value("refundAmount", Json()).is_number())
         return fail(QStringLiteral("Refund incomplete"));
-    const QString key = QString::fromStdString(body.value("macNo", std::string())) + QLatin1Char('|')
-        + QString::fromStdString(body.value("createTime", std::string()));
+    const QString key = retryKey(body);
     // A retried refund is answered before the rules: its sale is already marked returned.
     if (const auto found = _refunds.constFind(key); found != _refunds.constEnd())
         return {200, ok(*found)};
@@ -108,4 +118,13 @@ void DemoCardRefunds::creditMember(const Json& sale, const Json& refund)
         m["giveBalance"] = double(demo::toCents(demo::numberOf(m, "giveBalance")) + demo::toCents(back->gift)) / 100.0;
         return;
     }
+}
+
+void DemoCardRefunds::bookCashOut(const Json& refund)
+{
+    Json booked = refund;
+    booked["id"] = _nextRefundId++;
+    // Apart from the till's own refunds, so a retried refund body still finds only its own.
+    const QString key = retryKey(refund) + QStringLiteral("|cash out");
+    _refunds.insert(key, booked);
 }

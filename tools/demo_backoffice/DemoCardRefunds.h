@@ -35,11 +35,15 @@ public:
     // Stored value paid back by a saved refund goes to the sale's member, and the points
     // earned on the money returned come off.
     void creditMember(const Json& sale, const Json& refund);
+    // Cash paid out for an online order (a cash refund, or a failed channel refund turned to
+    // cash) joins the refunds of the till that paid it, so its shift counts it.
+    void bookCashOut(const Json& refund);
 
 private:
     void takeBackPoints(const Json& sale, const Json& refund);
     Reply markPaid(const Query& query);
     Reply saveRefund(const Json& body);
+    static QString retryKey(const Json& body);
 
     Json* _data;
     QHash<QString, Json>* _savedOrders;

@@ -35,7 +35,7 @@ Json historyLine(const Json& saved, qint64 orderId)
     static const char* const kKeys[]
         = {"commodityId", "name",       "specification", "count",   "price",         "discountPrice", "type",
            "unit",        "barcode",    "commodityType", "sunId",   "addMaterialId", "note",          "tastes",
-           "wayValue",    "wayValueId", "wayValueName",  "taxList", "totalPrice",    "rateAmount"};
+           "wayValue",    "wayValueId", "wayValueName",  "taxList", "totalPrice",    "rateAmount",    "averagePrice"};
     Json line = Json::object();
     for (const char* key : kKeys)
         if (saved.contains(key) && !saved[key].is_null())
@@ -45,11 +45,16 @@ Json historyLine(const Json& saved, qint64 orderId)
     const Json soldPrice = line.value("discountPrice", line.value("price", Json(0.0)));
     const double price = soldPrice.is_number() ? soldPrice.get<double>() : 0.0;
     line["originalNumber"] = count;
-    line["refundPrice"] = price;
-    line["averagePrice"] = price;
     if (!line.contains("discountPrice"))
         line["discountPrice"] = price;
-    line["newTotalPrice"] = double(std::llround(count * price * 100.0)) / 100.0;
+    // The figures as the till posted them: the unit price after the order's reductions and the
+    // line's amount; returns read them.
+    const Json average = saved.value("averagePrice", Json());
+    line["averagePrice"] = average.is_number() ? average : Json(price);
+    line["refundPrice"] = line["averagePrice"];
+    const Json amount = saved.value("totalPrice", Json());
+    line["newTotalPrice"]
+        = amount.is_number() ? amount.get<double>() : double(std::llround(count * price * 100.0)) / 100.0;
     return line;
 }
 

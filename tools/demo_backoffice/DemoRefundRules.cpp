@@ -107,7 +107,8 @@ std::optional<QString> moneyRefusal(const Json& sale, const Json& body)
 {
     const qint64 amount = demo::toCents(demo::numberOf(body, "refundAmount"));
     const qint64 took = demo::toCents(demo::numberOf(sale, "paidAmount"))
-        + std::max<qint64>(0, demo::toCents(demo::numberOf(sale, "givenBalance")));
+        + std::max<qint64>(0, demo::toCents(demo::numberOf(sale, "givenBalance")))
+        - demo::toCents(demo::numberOf(sale, "refundAmount"));
     if (amount < 0)
         return QStringLiteral("The refund amount is not valid");
     if (amount > took)
@@ -126,6 +127,20 @@ std::optional<QString> moneyRefusal(const Json& sale, const Json& body)
     return std::nullopt;
 }
 
+// Every sold line went back, or all the money did.
+bool returnedInFull(const Json& sale)
+{
+    if (intField(sale, "isRefund", 0) != 1)
+        return false;
+    bool anyLeft = false;
+    for (const Json& line : linesOf(sale))
+        if (line.is_object() && milli(demo::numberOf(line, "count")) > milli(demo::numberOf(line, "refundCount")))
+            anyLeft = true;
+    // A sale paid nothing (wiped or paid by points in full) still gives its goods back.
+    const qint64 paid = demo::toCents(demo::numberOf(sale, "paidAmount"));
+    return !anyLeft || (paid > 0 && demo::toCents(demo::numberOf(sale, "refundAmount")) >= paid);
+}
+
 // The first sold line of the same goods.
 Json soldLine(const Json& sale, const std::string& key)
 {
@@ -141,7 +156,8 @@ std::optional<QString> refusal(const std::optional<Json>& sale, const Json& body
 {
     if (!sale)
         return QStringLiteral("No sale with this order number");
-    if (intField(*sale, "isRefund", 0) == 1)
+    // A sale returned in part may be returned again, up to what is left of it.
+    if (returnedInFull(*sale))
         return QStringLiteral("This order has been returned");
     if (!payWayAllowed(*sale, intField(body, "payWay")))
         return QStringLiteral("This sale cannot be refunded this way");
@@ -176,8 +192,11 @@ Json returnOf(const Json& body, const Json& sale, qint64 id, qint64& nextLineId)
         line["id"] = nextLineId++;
         line["orderId"] = id;
         line["isRefunded"] = 1;
-        line["returnTotalPrice"]
-            = double(demo::toCents(demo::numberOf(line, "refundPrice") * demo::numberOf(line, "refundCount"))) / 100.0;
+        // The amount the till gave back for the line, else its refund price times its quantity.
+        const Json gave = line.value("sumPrice", Json());
+        line["returnTotalPrice"] = gave.is_number() && gave.get<double>() > 0
+            ? gave.get<double>()
+            : double(demo::toCents(demo::numberOf(line, "refundPrice") * demo::numberOf(line, "refundCount"))) / 100.0;
         lines.push_back(std::move(line));
     }
     saved["detailList"] = std::move(lines);
@@ -187,7 +206,10 @@ Json returnOf(const Json& body, const Json& sale, qint64 id, qint64& nextLineId)
 void markSale(Json& sale, const Json& saved)
 {
     sale["isRefund"] = 1;
-    sale["refundAmount"] = demo::numberOf(saved, "refundAmount");
+    // What all returns of the sale gave back.
+    sale["refundAmount"] = double(demo::toCents(demo::numberOf(sale, "refundAmount"))
+                                  + demo::toCents(demo::numberOf(saved, "refundAmount")))
+        / 100.0;
     if (!sale.contains("detailList") || !sale["detailList"].is_array())
         return;
     for (const Json& returned : linesOf(saved)) {

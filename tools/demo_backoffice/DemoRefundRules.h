@@ -1,8 +1,9 @@
 #pragma once
-// What the demo back office checks before it takes back goods of a sale: one return per
-// sale, never more of a line than was sold (weights to the gram), never more money than the
-// sale took, stored value back only as far as the sale used it, and only a pay way the sale's
-// own pay way allows. The same marks go on the sale when the return is saved.
+// What the demo back office checks before it takes back goods of a sale: returns until all of
+// it went back, never more of a line than is left of it (weights to the gram), never more money
+// than the sale took less what went back before, stored value back only as far as the sale used
+// it, and only a pay way the sale's own pay way allows. The same marks go on the sale when the
+// return is saved.
 #include "utils/Json.h"
 
 #include <QString>
@@ -21,7 +22,8 @@ std::optional<QString> refusal(const std::optional<Json>& sale, const Json& body
 // line carries "refundCount", "refundPrice" and "returnTotalPrice".
 Json returnOf(const Json& body, const Json& sale, qint64 id, qint64& nextLineId);
 
-// The sale marked returned: "isRefund" 1, "refundAmount" and each returned line's "refundCount".
+// The sale marked returned: "isRefund" 1, "refundAmount" (all returns so far) and each returned
+// line's "refundCount".
 void markSale(Json& sale, const Json& saved);
 
 // The stored value that goes back to the sale's member: none when the return pays nothing

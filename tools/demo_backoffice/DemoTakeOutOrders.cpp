@@ -497,8 +497,12 @@ std::optional<QString> DemoTakeOutOrders::refundRefusal(const Json& order, const
         return QStringLiteral("The refund is more than the order paid");
     if (std::optional<QString> line = takeOutLineRefusal(order, body))
         return line;
-    // The pay way and the stored value, as for the till's own sales.
-    return demorefundrules::refusal(order, body);
+    // The pay way and the stored value, as for the till's own sales; a failed refund gave
+    // nothing back.
+    Json ruled = order;
+    if (order.value("refundFail", Json()) == true)
+        ruled.erase("refundAmount");
+    return demorefundrules::refusal(ruled, body);
 }
 
 DemoReply DemoTakeOutOrders::refund(Json& order, const Json& body)
@@ -554,6 +558,8 @@ DemoReply DemoTakeOutOrders::stopRefund(const Query& query)
     (*order)["isRefund"] = 1;
     if (!order->value("refundAmount", Json()).is_number())
         (*order)["refundAmount"] = order->value("paidAmount", Json(0.0));
+    if (_onStopped)
+        _onStopped(*order);
     return DemoReply{200, ok()};
 }
 

@@ -38,6 +38,9 @@ public:
     // reaches the member.
     using Refunded = std::function<void(const Json& order, const Json& refund)>;
     void setOnRefunded(Refunded onRefunded) { _onRefunded = std::move(onRefunded); }
+    // Called with the order when a failed refund is stopped and paid out in cash instead.
+    using Stopped = std::function<void(const Json& order)>;
+    void setOnStopped(Stopped onStopped) { _onStopped = std::move(onStopped); }
 
     // 0: mall orders wait for the cashier; 1: the server accepts them itself.
     void setReceipt(qint64 receipt) { _receipt = receipt; }
@@ -94,4 +97,5 @@ private:
     QHash<QString, Json> _refunds;
     qint64 _nextLineId = 80001;
     Refunded _onRefunded;
+    Stopped _onStopped;
 };

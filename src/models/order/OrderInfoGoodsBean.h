@@ -59,6 +59,10 @@ struct OrderInfoGoodsBean {
     std::optional<std::vector<TaxBean>> taxList;
     // The refund page's mark on the line; not part of the JSON.
     bool isSelect = false;
+    // What the refund page gives the whole line of the paid amount and of the card commission;
+    // none until the page has spread them. Not part of the JSON.
+    std::optional<double> paidShare;
+    double feeShare = 0;
 
     template <class V>
     void fields(V& v)

@@ -23,13 +23,18 @@ struct EsBalanceConfiguration {
     // yyyy-MM-dd HH:mm:ss of the last save, local time.
     std::optional<QString> createOrUpdateTime;
 
-    // The stored scales; an absent, empty or unreadable text gives none.
+    // The stored scales that can be read; an absent, empty or unreadable text gives none, and an
+    // entry that cannot be read is left out (err names the first).
     static std::vector<EsBalanceConfiguration> readStored(const std::optional<QString>& text, ReadError* err = nullptr);
     // The stored text after saving `scale` at `now`: a new scale gets an id (the save time, moved
     // on past every stored id), the entry with the same id is removed and the saved one appended.
-    static QString save(const std::optional<QString>& stored, EsBalanceConfiguration& scale, const QDateTime& now);
-    // The stored text without any entry of that id.
-    static QString remove(const std::optional<QString>& stored, qint64 id);
+    // Entries that cannot be read stay as they are; none when the stored text is not a list,
+    // which must then not be written over.
+    static std::optional<QString> save(const std::optional<QString>& stored, EsBalanceConfiguration& scale,
+                                       const QDateTime& now);
+    // The stored text without any entry of that id, keeping entries that cannot be read; none
+    // when the stored text is not a list.
+    static std::optional<QString> remove(const std::optional<QString>& stored, qint64 id);
     // Newest save first, for the scale list.
     static void sortNewestFirst(std::vector<EsBalanceConfiguration>& scales);
 

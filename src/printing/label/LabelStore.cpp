@@ -7,6 +7,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace {
 const QString kLabelStorePlace = QStringLiteral("LabelStore");
 }
@@ -89,16 +91,48 @@ bool LabelStore::save(qint64 id, const Json& templateJson)
     // Never write over the file's templates before they were read.
     if (!_loaded && !init())
         return false;
+    const Json before = _templateMap;
     _templateMap[std::to_string(id)] = templateJson;
-    return writeFile();
+    if (!writeFile()) {
+        // What the file holds stays what the store holds.
+        _templateMap = before;
+        return false;
+    }
+    syncList(id);
+    return true;
 }
 
 bool LabelStore::remove(qint64 id)
 {
     if (!_loaded && !init())
         return false;
+    const Json before = _templateMap;
     _templateMap.erase(std::to_string(id));
-    return writeFile();
+    if (!writeFile()) {
+        _templateMap = before;
+        return false;
+    }
+    syncList(id);
+    return true;
+}
+
+void LabelStore::syncList(qint64 id)
+{
+    const std::string key = std::to_string(id);
+    const auto sameId = [id](const Json& t) {
+        const auto found = t.find("id");
+        return found != t.end() && found->is_number_integer() && found->get<qint64>() == id;
+    };
+    const auto stored = _templateMap.find(key);
+    const auto listed = std::find_if(templateList.begin(), templateList.end(), sameId);
+    if (stored == _templateMap.end()) {
+        if (listed != templateList.end())
+            templateList.erase(listed);
+    } else if (listed != templateList.end()) {
+        *listed = *stored;
+    } else {
+        templateList.push_back(*stored);
+    }
 }
 
 bool LabelStore::writeFile()

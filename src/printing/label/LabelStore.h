@@ -21,17 +21,19 @@ public:
     // cannot be opened.
     bool init();
     // Stores the template under its id (replacing an entry of that id where it stands,
-    // else at the end) and writes the file. templateList is not touched.
+    // else at the end) and writes the file; templateList follows, so printing after a payment
+    // uses it at once. False, with nothing changed, when the file cannot be read or written.
     bool save(qint64 id, const Json& templateJson);
-    // Drops the entry of the id and writes the file. templateList is not touched.
+    // Drops the entry of the id and writes the file; templateList follows. False, with nothing
+    // changed, when the file cannot be read or written.
     bool remove(qint64 id);
 
     QString filePath() const;
     const Json& templateMap() const { return _templateMap; }
     bool loaded() const { return _loaded; }
 
-    // Snapshot used by label printing after a payment: filled by init, replaced by the
-    // price-label printer page when it is left.
+    // What label printing after a payment reads: filled by init, kept in step by save and
+    // remove, replaced by the price-label printer page when it is left.
     std::vector<Json> templateList;
 
     // The price-label printer page's remembered choices, in memory only.
@@ -45,6 +47,8 @@ private:
     LabelStore() = default;
     bool readFile();
     bool writeFile();
+    // templateList's entry of the id made what the store holds (replaced, added or dropped).
+    void syncList(qint64 id);
 
     QString _folder;
     Json _templateMap = Json::object();

@@ -284,8 +284,16 @@ QCoro::Task<> TakeOutOrderRefundPage::orderRefundOriginalWayChangeToCash()
 {
     QPointer<TakeOutOrderRefundPage> self(this);
     const QString orderNo = _state.orderDetailBean.orderNo.value_or(QString());
+    // Taken now: the receipt shows the refund as it stood when the cashier confirmed it.
+    const TakeOutOrderDetailModel order = _state.orderDetailBean;
+    const double refund = _state.computeTotalAmount();
+    const TakeOutOrderRefundState::Lines selected = _state.getSelectedRefundGoodsList();
+    const bool whole = _state.isWholeOrderRefund();
     QCoro::Task<bool> stopping = TakeOutOrderRefundService::stopRefund(this, orderNo);
     const bool stopped = co_await std::move(stopping);
+    // The money went out of the till in cash: its refund receipt, as for any refund.
+    if (stopped)
+        TakeOutOrderRefundService::printCashRefund(order, refund, selected, whole);
     if (!self || self->isDisposed())
         co_return;
     if (stopped)

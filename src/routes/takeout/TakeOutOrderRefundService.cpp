@@ -48,6 +48,7 @@ std::vector<RefundDetailsEntity> TakeOutOrderRefundService::getRefundGoodsList(c
         r.count = g.originalNumber;
         r.price = g.price;
         r.refundPrice = g.refundPrice;
+        r.sumPrice = g.returnTotalPrice.value_or(0.0);
         r.picPath = g.resUrl;
         lines.push_back(std::move(r));
     }
@@ -69,6 +70,11 @@ RefundSettleMakeOrderParam TakeOutOrderRefundService::createParams(const TakeOut
     body.payAmount = refund;
     body.refundAmount = refund;
     body.detailList = getRefundGoodsList(selected);
+    // The lines and their taxes add up to the refund (and the fee, for a whole one).
+    double taxes = 0.0;
+    for (const TakeOutCommodityVOS& line : selected)
+        taxes = ArithmeticComputor::add(taxes, line.rateAmount.value_or(0.0));
+    body.rateAmount = taxes;
     body.memberDiscount = 0.0;
     body.isOriginalRefund = true;
     body.originalAmount = order.paidAmount;
@@ -92,6 +98,7 @@ SettleInfoParam TakeOutOrderRefundService::settleInfo(const TakeOutOrderDetailMo
     goods.reserve(selected.size());
     for (const TakeOutCommodityVOS& line : selected) {
         GoodsBean g = TakeOutOrderCommonHandler::convertOrderInfoGoodsBean2GoodsBean(line);
+        g.sumPrice = line.returnTotalPrice.value_or(0.0);
         g.disscountAmount = ArithmeticComputor::multiply(
             ArithmeticComputor::subtract(g.originalSellPrice.value_or(0.0), g.sellPrice.value_or(0.0)),
             g.number.value_or(0.0));
@@ -193,4 +200,47 @@ QCoro::Task<bool> TakeOutOrderRefundService::stopRefund(QWidget* page, QString o
         co_return false;
     }
     co_return true;
+}
+
+SettleOrderInfoBean TakeOutOrderRefundService::cashRefundReceipt(const TakeOutOrderDetailModel& order, double refund,
+                                                                 const Lines& selected)
+{
+    SettleOrderInfoBean r;
+    r.orderNo = order.orderNo;
+    r.createTime = SettleMakeOrderParam::timeText(Clock::now());
+    r.payWay = 1;
+    r.refundAmount = order.refundAmount.value_or(refund);
+    r.paidAmount = r.refundAmount;
+    std::vector<CommodityDetail> lines;
+    double taxes = 0.0;
+    for (const TakeOutCommodityVOS& g : selected) {
+        CommodityDetail d;
+        d.name = g.name;
+        d.specification = g.specification;
+        d.commodityId = g.commodityId;
+        d.type = g.type;
+        d.count = g.originalNumber;
+        d.refundCount = g.count;
+        d.price = g.price;
+        d.refundPrice = g.refundPrice;
+        d.commodityType = g.commodityType;
+        d.sunId = g.sunId;
+        d.addMaterialId = g.addMaterialId;
+        d.wayValue = g.wayValue;
+        d.wayValueId = g.wayValueId;
+        d.wayValueName = g.wayValueName;
+        taxes = ArithmeticComputor::add(taxes, g.rateAmount.value_or(0.0));
+        lines.push_back(std::move(d));
+    }
+    r.detailList = std::move(lines);
+    r.rateAmount = taxes;
+    return r;
+}
+
+void TakeOutOrderRefundService::printCashRefund(const TakeOutOrderDetailModel& order, double refund,
+                                                const Lines& selected, bool whole)
+{
+    const std::optional<double> fee = whole ? std::optional<double>(order.sendAmount.value_or(0.0)) : std::nullopt;
+    RefundOrderPrintService::printRefundOrderTicket(cashRefundReceipt(order, refund, selected), fee,
+                                                    TakeOutWholeOrderRefundService::originalOrderInfo(order));
 }

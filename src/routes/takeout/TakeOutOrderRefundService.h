@@ -8,6 +8,7 @@
 // so the server answers it with the first refund instead of refunding twice.
 #include "models/SettleInfoParam.h"
 #include "models/order/RefundSettleMakeOrderParam.h"
+#include "models/order/SettleOrderInfoBean.h"
 #include "models/takeout/TakeOutOrderDetailModel.h"
 
 #include <QCoroTask>
@@ -52,4 +53,9 @@ public:
     // GET "OrderOffline/take-out-food-stop-refund-order" {"refundOrderNo"}; a failure is
     // toasted over page. True once stopped.
     static QCoro::Task<bool> stopRefund(QWidget* page, QString orderNo);
+    // The receipt of a failed channel refund paid out in cash instead: the order's refund (or
+    // refund, when the order names none) in cash, with the selected lines; whole: with the fee.
+    static SettleOrderInfoBean cashRefundReceipt(const TakeOutOrderDetailModel& order, double refund,
+                                                 const Lines& selected);
+    static void printCashRefund(const TakeOutOrderDetailModel& order, double refund, const Lines& selected, bool whole);
 };

@@ -1,6 +1,7 @@
 #include "routes/takeout/TakeOutOrderRefundState.h"
 
 #include "routes/common/goods/GoodsCommonHandler.h"
+#include "routes/common/order/RefundShares.h"
 #include "utils/ArithmeticComputor.h"
 
 #include <algorithm>
@@ -96,6 +97,29 @@ void TakeOutOrderRefundState::actionOrderGoodsList()
     originalGoodsNumber = computeGoodsNumber();
 }
 
+double TakeOutOrderRefundState::goodsPaid() const
+{
+    return std::max(
+        RefundCalc::subtract(orderDetailBean.paidAmount.value_or(0.0), orderDetailBean.sendAmount.value_or(0.0)), 0.0);
+}
+
+double TakeOutOrderRefundState::lineRefund(const TakeOutCommodityVOS& line) const
+{
+    const double amount
+        = RefundCalc::multiply(foldedUnit(line.discountPrice, mRefundFold), line.count.value_or(0.0), 2);
+    // Add-ons carry no tax share.
+    if (line.commodityType == 2)
+        return amount;
+    return RefundCalc::add(amount, GoodsCommonHandler::getTakeOutOrderSumRateAmount(line));
+}
+
+double TakeOutOrderRefundState::lineTax(const TakeOutCommodityVOS& line)
+{
+    if (line.commodityType == 2)
+        return 0.0;
+    return std::max(GoodsCommonHandler::getTakeOutOrderSumRateAmount(line), 0.0);
+}
+
 double TakeOutOrderRefundState::computeGoodsNumber() const
 {
     double sum = 0;
@@ -118,37 +142,36 @@ bool TakeOutOrderRefundState::isWholeOrderRefund() const
 
 double TakeOutOrderRefundState::computeTotalAmount() const
 {
-    const double paid = orderDetailBean.paidAmount.value_or(0.0);
     if (isWholeOrderRefund())
-        return paid;
+        return orderDetailBean.paidAmount.value_or(0.0);
     double sum = 0;
     for (const TakeOutCommodityVOS& line : refundGoodsList) {
         if (!takeOutRefundTicked(line))
             continue;
-        const double unit = foldedUnit(line.discountPrice, mRefundFold);
-        sum = RefundCalc::addWithThreeParams(sum, RefundCalc::multiply(unit, line.count.value_or(0.0), 2),
-                                             GoodsCommonHandler::getTakeOutOrderSumRateAmount(line));
-        // Add-ons carry no tax share.
+        sum = RefundCalc::add(sum, lineRefund(line));
         if (line.charging)
             for (const TakeOutCommodityVOS& addOn : *line.charging)
                 if (takeOutRefundTicked(addOn))
-                    sum = RefundCalc::add(sum,
-                                          RefundCalc::multiply(foldedUnit(addOn.discountPrice, mRefundFold),
-                                                               addOn.count.value_or(0.0), 2));
+                    sum = RefundCalc::add(sum, lineRefund(addOn));
     }
-    // Rounded shares and tax can add up past the paid amount: never give back more.
-    return std::min(sum, paid);
+    // Rounded shares and tax can add up past what was paid for the goods: a partial refund
+    // never gives back more, and never any of the delivery fee.
+    return std::min(sum, goodsPaid());
 }
 
 TakeOutOrderRefundState::Lines TakeOutOrderRefundState::getSelectedRefundGoodsList() const
 {
     const bool whole = isWholeOrderRefund();
     Lines selected;
+    std::vector<double> amounts;
     const auto take = [&](const TakeOutCommodityVOS& line) {
         selected.push_back(line);
         selected.back().charging.reset();
-        if (!whole)
-            selected.back().refundPrice = foldedUnit(line.discountPrice, mRefundFold);
+        // A whole refund reckons with the list price folded (the price set on entry).
+        amounts.push_back(
+            whole ? RefundCalc::add(RefundCalc::multiply(line.refundPrice.value_or(0.0), line.count.value_or(0.0), 2),
+                                    lineTax(line))
+                  : lineRefund(line));
     };
     for (const TakeOutCommodityVOS& line : refundGoodsList) {
         if (!takeOutRefundTicked(line))
@@ -158,6 +181,19 @@ TakeOutOrderRefundState::Lines TakeOutOrderRefundState::getSelectedRefundGoodsLi
             for (const TakeOutCommodityVOS& addOn : *line.charging)
                 if (takeOutRefundTicked(addOn))
                     take(addOn);
+    }
+    // The lines give back exactly what the refund gives for goods (a whole one: all that was
+    // paid but the fee), scaled down where a ceiling cut the refund, the cents spread.
+    const double target = whole ? goodsPaid() : computeTotalAmount();
+    const std::vector<double> given = RefundShares::spread(target, amounts);
+    for (size_t i = 0; i < selected.size(); ++i) {
+        TakeOutCommodityVOS& out = selected[i];
+        const double tax = std::min(lineTax(out), std::max(given[i], 0.0));
+        const double amount = RefundCalc::subtract(given[i], tax);
+        out.rateAmount = tax;
+        out.returnTotalPrice = amount;
+        const double count = out.count.value_or(0.0);
+        out.refundPrice = RefundShares::unitOf(amount, count);
     }
     return selected;
 }

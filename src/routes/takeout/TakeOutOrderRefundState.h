@@ -4,9 +4,10 @@
 // ticks and quantities the cashier changes, when the refund is whole, and the amount.
 //
 // A whole refund gives back the paid amount (delivery fee included); a partial one the lines
-// at their folded prices with their tax shares, never more than was paid. Money and
-// quantities go through exact decimals, so a quantity lowered and raised again makes the
-// refund whole again.
+// at their folded prices with their tax shares, never more than was paid for the goods (none
+// of the delivery fee). The lines handed on add up to what the refund gives for goods, cent for
+// cent. Money and quantities go through exact decimals, so a quantity lowered and raised again
+// makes the refund whole again.
 #include "models/takeout/TakeOutOrderDetailModel.h"
 
 #include <vector>
@@ -25,11 +26,19 @@ public:
     // A refund unit price: round2(price x fold).
     static double foldedUnit(std::optional<double> price, double fold);
 
+    // What the order took for its goods: the paid amount less the delivery fee.
+    double goodsPaid() const;
+    // A partial refund's line at its quantity: the folded sell price, and a main line's tax
+    // share; and that tax share.
+    double lineRefund(const TakeOutCommodityVOS& line) const;
+    static double lineTax(const TakeOutCommodityVOS& line);
+
     double computeGoodsNumber() const;
     bool isWholeOrderRefund() const;
     double computeTotalAmount() const;
-    // Ticked main lines each followed by its ticked add-ons, carrying the refund unit price of
-    // this refund: the price set on entry for a whole refund, the folded sell price otherwise.
+    // Ticked main lines each followed by its ticked add-ons, each at what it gives back: its
+    // amount without tax as returnTotalPrice, that over its quantity as refundPrice (4 decimals),
+    // its tax as rateAmount. They add up to the refund less the fee.
     Lines getSelectedRefundGoodsList() const;
 
     // Every line and add-on ticked or not.

@@ -5,6 +5,7 @@
 #include "routes/cashier/settlement/payment/RefundOrderPrintService.h"
 #include "routes/order/service/WholeOrderRefundService.h"
 #include "routes/takeout/TakeOutOrderPrintHandler.h"
+#include "utils/ArithmeticComputor.h"
 
 #include <QPointer>
 
@@ -50,7 +51,12 @@ OrderDetailBean TakeOutWholeOrderRefundService::asRefundedOrder(const TakeOutOrd
 
 RefundSettleMakeOrderParam TakeOutWholeOrderRefundService::createParams(const TakeOutOrderDetailModel& order)
 {
-    return WholeOrderRefundService::createParams(asRefundedOrder(order));
+    const OrderDetailBean refunded = asRefundedOrder(order);
+    RefundSettleMakeOrderParam body = WholeOrderRefundService::createParams(refunded);
+    // The lines give back what was paid for the goods; the delivery fee goes back apart.
+    body.detailList = WholeOrderRefundService::getRefundGoodsList(
+        refunded, ArithmeticComputor::subtract(order.paidAmount.value_or(0.0), order.sendAmount.value_or(0.0)));
+    return body;
 }
 
 OrderRefundOriginalOrderInfo TakeOutWholeOrderRefundService::originalOrderInfo(const TakeOutOrderDetailModel& order)

@@ -1,11 +1,18 @@
 #pragma once
 // The base of the kitchen display and the take-meal board: full-window screens on navigator
 // 1001 that refuse a system back, keep a push hook while they live, and show a clock that
-// moves every second while the screen rebuilds once a minute (onMinuteRebuild).
+// moves every second while the screen rebuilds once a minute (onMinuteRebuild). A header over
+// a body row; their queries go one at a time.
 #include "routes/base/BaseNoTitlePage.h"
+#include "routes/common/RequestOutcome.h"
+
+#include <QCoroTask>
+
+#include <functional>
 
 class CallNumberPushService;
 class ClockTicker;
+class QHBoxLayout;
 class QLabel;
 
 class CallNumberScreenPage : public BaseNoTitlePage {
@@ -28,6 +35,16 @@ protected:
     QLabel* buildClock(int textSize, QWidget* parent);
     // Back on navigator 1001.
     void leave();
+    // The screen: the header over the body row, which takes the rest.
+    QWidget* buildScreen(QWidget* header, QHBoxLayout* body);
+    // Hands the answer to take once it comes, unless the screen was left meanwhile.
+    void awaitAnswer(QCoro::Task<RequestOutcome> answer, std::function<void(const RequestOutcome&)> take,
+                     const QString& step);
+    // The toast of a failed request (none for a silent one).
+    void showFailure(const RequestOutcome& outcome);
+
+    // A query runs: the next waits for it.
+    bool _isLoading = false;
 
 private:
     ClockTicker* _ticker = nullptr;

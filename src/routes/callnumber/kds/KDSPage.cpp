@@ -38,12 +38,6 @@ constexpr int kKdsCardGap = 16;
 constexpr int kKdsMenuWidth = 150;
 constexpr int kKdsScrollBackMs = 300;
 
-void showKdsFailure(const RequestOutcome& outcome, QWidget* context)
-{
-    if (!outcome.silent)
-        ToastMan::showErrorMessage(outcome.error, context);
-}
-
 } // namespace
 
 KDSPage::KDSPage(QWidget* parent) : CallNumberScreenPage(parent)
@@ -131,13 +125,10 @@ void KDSPage::queryOrderList()
     const bool preOrder = _tabIndex == callnumberrequests::kPreOrderTab;
     const QueryCallNumberOrdersParam query = callnumberrequests::kitchenQuery(_tabIndex, _page);
     showLoading();
-    auto run = [](QPointer<KDSPage> self, QueryCallNumberOrdersParam sent, bool pre) -> QCoro::Task<> {
-        const RequestOutcome outcome = co_await callnumberrequests::queryOrders(pre, sent);
-        if (!self || self->isDisposed())
-            co_return; // the screen was left meanwhile
-        self->onQueryAnswer(outcome, pre);
-    };
-    startDetached(run(this, query, preOrder), this, QStringLiteral("queryOrderList"));
+    awaitAnswer(
+        callnumberrequests::queryOrders(preOrder, query),
+        [this, preOrder](const RequestOutcome& outcome) { onQueryAnswer(outcome, preOrder); },
+        QStringLiteral("queryOrderList"));
 }
 
 void KDSPage::onQueryAnswer(const RequestOutcome& outcome, bool preOrder)
@@ -155,7 +146,7 @@ void KDSPage::onQueryAnswer(const RequestOutcome& outcome, bool preOrder)
         if (outcome.ok)
             ToastMan::show(Messages::text(QStringLiteral("str_qingqiushibai")), this);
         else
-            showKdsFailure(outcome, this);
+            showFailure(outcome);
         rebuild();
         endQuery();
         return;
@@ -199,41 +190,32 @@ void KDSPage::doPrepare(CallNumberOrderGoodsInfoBean* goods, const OrderPtr& ord
         return;
     showLoading();
     // The order holds the line, so the line lives as long as this request.
-    auto run = [](QPointer<KDSPage> self, CallNumberOrderGoodsInfoBean* line, OrderPtr holder) -> QCoro::Task<> {
-        const CallNumberOrderGoodsInfoBean sent = *line;
-        const RequestOutcome outcome = co_await callnumberrequests::prepareOne(sent);
-        if (!self || self->isDisposed())
-            co_return;
-        self->hideLoading();
-        if (!outcome.ok) {
-            showKdsFailure(outcome, self);
-            self->rebuild();
-            co_return;
-        }
-        FoodPreparedToastDialog::show(self);
-        line->haveCount = ArithmeticComputor::add(line->haveCount.value_or(0.0), 1.0);
-        if (CallNumberHandler::checkOrderCanTake(*holder)) {
-            auto& orders = self->_orders;
-            orders.erase(std::remove(orders.begin(), orders.end(), holder), orders.end());
-        }
-        self->rebuild();
-    };
-    startDetached(run(this, goods, order), this, QStringLiteral("doPrepare"));
+    awaitAnswer(
+        callnumberrequests::prepareOne(*goods),
+        [this, line = goods, holder = order](const RequestOutcome& outcome) {
+            hideLoading();
+            if (!outcome.ok) {
+                showFailure(outcome);
+                rebuild();
+                return;
+            }
+            FoodPreparedToastDialog::show(this);
+            line->haveCount = ArithmeticComputor::add(line->haveCount.value_or(0.0), 1.0);
+            if (CallNumberHandler::checkOrderCanTake(*holder))
+                _orders.erase(std::remove(_orders.begin(), _orders.end(), holder), _orders.end());
+            rebuild();
+        },
+        QStringLiteral("doPrepare"));
 }
 
 QWidget* KDSPage::buildContentWidget()
 {
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(buildHeaderWidget());
+    QWidget* header = buildHeaderWidget();
     auto* row = new QHBoxLayout;
     row->setSpacing(0);
     row->addWidget(buildLeftMenuWidget());
     row->addWidget(buildOrdersWidget(), 1);
-    column->addLayout(row, 1);
-    return content;
+    return buildScreen(header, row);
 }
 
 QWidget* KDSPage::buildHeaderWidget()

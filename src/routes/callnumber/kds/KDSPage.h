@@ -58,7 +58,6 @@ private:
     int _page = 1;
     int _totalPage = 1;
     int _tabIndex = 0;
-    bool _isLoading = false;
     // A tab tapped while a query ran: queried once that one ends.
     bool _refreshPending = false;
     bool _refreshArmed = false;

@@ -91,21 +91,16 @@ void TakeMealScreenPage::queryOrderList()
     if (_isLoading)
         return;
     _isLoading = true;
-    auto run = [](QPointer<TakeMealScreenPage> self) -> QCoro::Task<> {
-        const RequestOutcome outcome = co_await callnumberrequests::queryTakeList();
-        if (!self || self->isDisposed())
-            co_return; // the board was closed meanwhile
-        self->onQueryAnswer(outcome);
-    };
-    startDetached(run(this), this, QStringLiteral("queryOrderList"));
+    awaitAnswer(
+        callnumberrequests::queryTakeList(), [this](const RequestOutcome& outcome) { onQueryAnswer(outcome); },
+        QStringLiteral("queryOrderList"));
 }
 
 void TakeMealScreenPage::onQueryAnswer(const RequestOutcome& outcome)
 {
     _isLoading = false;
     if (!outcome.ok) {
-        if (!outcome.silent)
-            ToastMan::showErrorMessage(outcome.error, this);
+        showFailure(outcome);
         rebuild();
         return;
     }
@@ -124,19 +119,14 @@ void TakeMealScreenPage::rebuild()
 
 QWidget* TakeMealScreenPage::buildContentWidget()
 {
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(buildHeaderWidget());
+    QWidget* header = buildHeaderWidget();
     auto* row = new QHBoxLayout;
     const int gap = SizeAdapter::w(16);
     row->setContentsMargins(gap, 0, gap, gap);
     row->setSpacing(gap);
     row->addWidget(buildLeftList(), 742);
     row->addWidget(buildRightList(), 1098);
-    column->addLayout(row, 1);
-    return content;
+    return buildScreen(header, row);
 }
 
 QWidget* TakeMealScreenPage::buildHeaderWidget()

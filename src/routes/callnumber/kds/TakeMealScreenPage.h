@@ -36,7 +36,6 @@ private:
 
     std::vector<CallNumberOrderInfoBean> _inProductionList;
     std::vector<CallNumberOrderInfoBean> _completeList;
-    bool _isLoading = false;
     TakeMealGrid* _leftGrid = nullptr;
     TakeMealGrid* _rightGrid = nullptr;
 };

@@ -8,6 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <set>
+#include <utility>
+
 namespace {
 
 // The whole line as parked, when the record holds it and it reads as a goods line. The
@@ -76,32 +79,70 @@ std::vector<GoodsBean> HangOrderGetService::restoreLines(const std::vector<HangO
 {
     std::vector<GoodsBean> mains;
     std::vector<GoodsBean> addOns;
+    // Per add-on, the line it was stored after (none before the first line).
+    std::vector<std::optional<size_t>> storedUnder;
     for (const HangOrderGoodsInfo& stored : detail) {
         GoodsBean line = toGoods(stored);
-        if (line.commodityExtraType == 1)
+        if (line.commodityExtraType == 1) {
             mains.push_back(std::move(line));
-        else if (line.commodityExtraType == 2)
+        } else if (line.commodityExtraType == 2) {
             addOns.push_back(std::move(line));
+            storedUnder.push_back(mains.empty() ? std::nullopt : std::optional<size_t>(mains.size() - 1));
+        }
     }
     if (addOns.empty())
         return mains;
+    const std::vector<std::optional<size_t>> owners = ownersOf(mains, addOns, storedUnder);
     // The store keeps an add-on's quantity as sold; the cart keeps it per unit of its line.
-    for (GoodsBean& main : mains) {
+    for (size_t m = 0; m < mains.size(); ++m) {
+        GoodsBean& main = mains[m];
         std::vector<GoodsBean> chargings;
         const double perLine = main.number.value_or(0.0);
-        if (main.chargingRelationItems) {
-            for (const ChargingRelationItem& link : *main.chargingRelationItems)
-                for (const GoodsBean& addOn : addOns)
-                    if (addOn.addMaterialId == link.addMaterialId) {
-                        GoodsBean unit = addOn;
-                        if (perLine != 0.0)
-                            unit.number = ArithmeticComputor::divide(addOn.number.value_or(0.0), perLine);
-                        chargings.push_back(std::move(unit));
-                    }
-        }
+        for (const ChargingRelationItem& link :
+             main.chargingRelationItems.value_or(std::vector<ChargingRelationItem>{}))
+            for (size_t a = 0; a < addOns.size(); ++a)
+                if (owners[a] == m && addOns[a].addMaterialId == link.addMaterialId) {
+                    GoodsBean unit = addOns[a];
+                    if (perLine != 0.0)
+                        unit.number = ArithmeticComputor::divide(addOns[a].number.value_or(0.0), perLine);
+                    chargings.push_back(std::move(unit));
+                }
         main.chargings = std::move(chargings);
     }
     return mains;
+}
+
+std::vector<std::optional<size_t>> HangOrderGetService::ownersOf(const std::vector<GoodsBean>& mains,
+                                                                 const std::vector<GoodsBean>& addOns,
+                                                                 const std::vector<std::optional<size_t>>& storedUnder)
+{
+    const auto links = [&mains](size_t m, const std::optional<QString>& id) {
+        for (const ChargingRelationItem& link :
+             mains[m].chargingRelationItems.value_or(std::vector<ChargingRelationItem>{}))
+            if (link.addMaterialId == id)
+                return true;
+        return false;
+    };
+    std::vector<std::optional<size_t>> owners(addOns.size());
+    // (line, add-on id) pairs already given an add-on: an older record lists every add-on
+    // after all lines, so one id named by two lines goes to each of them once.
+    std::set<std::pair<size_t, QString>> given;
+    const auto freeFor = [&](size_t m, const std::optional<QString>& id) {
+        return links(m, id) && !given.contains({m, id.value_or(QString())});
+    };
+    for (size_t a = 0; a < addOns.size(); ++a) {
+        const std::optional<QString>& id = addOns[a].addMaterialId;
+        std::optional<size_t> owner;
+        if (storedUnder[a] && freeFor(*storedUnder[a], id))
+            owner = storedUnder[a];
+        for (size_t m = 0; !owner && m < mains.size(); ++m)
+            if (freeFor(m, id))
+                owner = m;
+        if (owner)
+            given.insert({*owner, id.value_or(QString())});
+        owners[a] = owner;
+    }
+    return owners;
 }
 
 void HangOrderGetService::getOrder(const HangOrderInfo& order)

@@ -108,6 +108,9 @@ void OrderDetailsPage::onOrder(orderrequests::OrderDetailAnswer answer)
     // A refund made here stays marked, whatever a late or lagging answer says.
     const bool refundedHere = _order && _order->isRefund == 1;
     _order = std::move(answer.detail);
+    // Only an answer that shows the sale returned tells what is left of it; a lagging one does not.
+    if (_order->isRefund == 1)
+        _awaitingReturnRead = false;
     if (refundedHere)
         _order->isRefund = 1;
     OrderDetailsHandler::dropHiddenLines(*_order);
@@ -174,11 +177,18 @@ void OrderDetailsPage::redraw()
     _root->addWidget(_body);
 }
 
+bool OrderDetailsPage::returnClosed() const
+{
+    // A sale returned in part may be returned again, up to what is left of it; until the
+    // order is read again after a return made here, it stays closed.
+    return _order && _order->isRefund == 1 && (_awaitingReturnRead || OrderDetailsHandler::saleReturnedInFull(*_order));
+}
+
 void OrderDetailsPage::onRefundTap()
 {
     if (!_order)
         return;
-    if (_order->isRefund == 1) {
+    if (returnClosed()) {
         ToastMan::show(Messages::text("str_gddyth"), this);
         return;
     }
@@ -200,7 +210,7 @@ void OrderDetailsPage::onRefundTap()
 void OrderDetailsPage::startRefund(const RefundRoad& road)
 {
     // One refund at a time: a second confirm while one runs sends nothing.
-    if (!road || !_order || _refunding || _order->isRefund == 1)
+    if (!road || !_order || _refunding || returnClosed())
         return;
     // A deep copy: the refund works on its own lines, this page keeps showing the order.
     std::optional<OrderDetailBean> copy = fromJson<OrderDetailBean>(toJson(*_order));
@@ -216,6 +226,7 @@ void OrderDetailsPage::startRefund(const RefundRoad& road)
         if (!refunded || !self->_order)
             co_return;
         self->_order->isRefund = 1;
+        self->_awaitingReturnRead = true;
         // Read again, so the page shows the sale as returned, with what went back.
         self->queryOrderDetail();
     };

@@ -37,6 +37,8 @@ public:
     void queryCreditOrderDetail();
     // The title bar's two actions.
     void onRefundTap();
+    // The sale was returned in full, or a return made here was not read back yet.
+    bool returnClosed() const;
     void onPrintTap();
 
 protected:
@@ -70,6 +72,8 @@ private:
     bool _isShuifei = false;
     // A refund road is open: further taps start nothing until it ends.
     bool _refunding = false;
+    // A return was made here and no answer since showed the sale returned.
+    bool _awaitingReturnRead = false;
     QVBoxLayout* _root = nullptr;
     QWidget* _body = nullptr;
 };

@@ -87,11 +87,7 @@ QString OrderDetailsHandler::amount(std::optional<double> value)
     return NumberUtil::money(value);
 }
 
-namespace {
-
-// Every line went back whole; a sale whose lines carry no returned quantities tells by the
-// amount refunded against the amount paid.
-bool saleReturnedInFull(const OrderDetailBean& order)
+bool OrderDetailsHandler::saleReturnedInFull(const OrderDetailBean& order)
 {
     bool marked = false;
     bool whole = true;
@@ -101,12 +97,13 @@ bool saleReturnedInFull(const OrderDetailBean& order)
         if (ArithmeticComputor::subtract(line.count.value_or(0.0), line.refundCount.value_or(0.0)) > 0)
             whole = false;
     }
+    const bool allMoneyBack
+        = ArithmeticComputor::subtract(order.paidAmount.value_or(0.0), order.refundAmount.value_or(0.0)) <= 0;
+    // All that was paid went back: nothing is left to return, whatever the lines still hold.
     if (marked)
-        return whole;
-    return ArithmeticComputor::subtract(order.paidAmount.value_or(0.0), order.refundAmount.value_or(0.0)) <= 0;
+        return whole || (allMoneyBack && order.paidAmount.value_or(0.0) > 0);
+    return allMoneyBack;
 }
-
-} // namespace
 
 QString OrderDetailsHandler::statusText(const OrderDetailBean& order)
 {

@@ -3,9 +3,11 @@
 // quantity, when a refund counts as whole, the amounts with the card commission's share, and
 // the order handed to settlement.
 //
-// A sale whose lines were partly returned before offers only the rest of each line and never
-// counts as a whole refund. A partial refund never exceeds what the whole refund would give
-// back: the paid amount, which for stored value already holds the gift balance used.
+// Each line gives back its share of what was paid: the paid amount and the card commission are
+// spread over the lines by what they were worth, and a line returned in parts gives back its
+// share part by part. A sale returned before offers only the rest of each line, never counts as
+// a whole refund, and gives back at most what is left of its paid amount; its last return gives
+// back exactly that rest.
 #include "models/SettleInfoParam.h"
 #include "models/order/OrderDetailBean.h"
 
@@ -46,6 +48,15 @@ public:
     static double computeOrderCommissionAmount(const OrderDetailBean& order, double total, bool whole);
     // What a whole refund gives back: the paid amount (gift balance used included).
     static double wholeAmount(const OrderDetailBean& order);
+    // The paid amount less what returns before gave back.
+    static double leftToRefund(const OrderDetailBean& order);
+    // What a row gives back at its quantities: its share of the paid amount and of the card
+    // commission (with its add-ons, only the marked ones when selectedOnly).
+    struct RowParts {
+        double goods = 0;
+        double fee = 0;
+    };
+    static RowParts rowParts(const OrderInfoGoodsBean& row, bool selectedOnly);
     // entryQuantity: the quantity selected when the page opened.
     static Amounts compute(const OrderDetailBean& order, const std::vector<OrderInfoGoodsBean>& rows,
                            double entryQuantity);

@@ -9,25 +9,42 @@
 #include "routes/base/ToastMan.h"
 #include "routes/cashier/settlement/payment/RefundOrderHandler.h"
 #include "routes/cashier/settlement/payment/RefundOrderPrintService.h"
+#include "routes/common/order/RefundShares.h"
+#include "utils/ArithmeticComputor.h"
 #include "utils/Clock.h"
 
 #include <QPointer>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
-std::vector<RefundDetailsEntity> WholeOrderRefundService::getRefundGoodsList(const OrderDetailBean& order)
+std::vector<RefundDetailsEntity> WholeOrderRefundService::getRefundGoodsList(const OrderDetailBean& order,
+                                                                             std::optional<double> goodsAmount)
 {
     std::vector<RefundDetailsEntity> lines;
     if (!order.detailList)
         return lines;
+    // Each line at its share of what was paid for the goods, by its worth at the price sold,
+    // so the lines add up to what goes back.
+    std::vector<double> worth;
+    worth.reserve(order.detailList->size());
+    for (const OrderInfoGoodsBean& g : *order.detailList)
+        worth.push_back(
+            ArithmeticComputor::multiply(g.discountPrice.value_or(g.price.value_or(0.0)), g.count.value_or(0.0)));
+    const std::vector<double> shares
+        = RefundShares::spread(std::max(goodsAmount.value_or(order.paidAmount.value_or(0.0)), 0.0), worth);
     lines.reserve(order.detailList->size());
-    for (const OrderInfoGoodsBean& g : *order.detailList) {
+    for (size_t i = 0; i < order.detailList->size(); ++i) {
+        const OrderInfoGoodsBean& g = (*order.detailList)[i];
         RefundDetailsEntity r;
         copyLineFields(g, r);
         r.refundCount = g.count;
         r.count = g.count;
         r.price = g.discountPrice;
-        r.refundPrice = g.discountPrice;
+        const double count = g.count.value_or(0.0);
+        r.refundPrice = count > 0 ? RefundShares::unitOf(shares[i], count) : g.discountPrice.value_or(0.0);
+        r.sumPrice = shares[i];
         r.picPath = g.picPath;
         lines.push_back(std::move(r));
     }

@@ -37,7 +37,9 @@ public:
         r.sumPrice = 0;
     }
     // One refund line per line of the order, add-on lines included.
-    static std::vector<RefundDetailsEntity> getRefundGoodsList(const OrderDetailBean& order);
+    // goodsAmount: what was paid for the goods (the paid amount when none), spread over the lines.
+    static std::vector<RefundDetailsEntity> getRefundGoodsList(const OrderDetailBean& order,
+                                                               std::optional<double> goodsAmount = std::nullopt);
     static RefundSettleMakeOrderParam createParams(const OrderDetailBean& order);
     // Posts a refund body under page's loading overlay: the saved return, or none after a toast.
     static QCoro::Task<std::optional<SettleOrderInfoBean>> post(QWidget* page, RefundSettleMakeOrderParam body);

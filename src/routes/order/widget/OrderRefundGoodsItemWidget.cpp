@@ -5,6 +5,7 @@
 #include "routes/cashier/common/RefundWeightDialog.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
 #include "routes/common/goods/OrderCommonHandler.h"
+#include "routes/order/service/OrderRefundHandler.h"
 #include "routes/order/widget/OrderRowParts.h"
 #include "utils/ArithmeticComputor.h"
 #include "utils/NumberUtil.h"
@@ -154,9 +155,17 @@ QWidget* OrderRefundGoodsItemWidget::buildContent()
                 changed();
         },
         [this] { openQuantityDialog(); }, 200);
-    cells.amount = NumberUtil::money(GoodsCommonHandler::getSumPrice(line));
+    double amount = GoodsCommonHandler::getSumPrice(line);
+    double tax = GoodsCommonHandler::getSumrateAmount(line, true);
+    if (line.paidShare) {
+        // What the row gives back, the tax it holds shown apart.
+        const double gives = OrderRefundHandler::rowParts(line, false).goods;
+        tax = _isShuifei ? std::clamp(tax, 0.0, std::max(gives, 0.0)) : 0.0;
+        amount = ArithmeticComputor::subtract(gives, tax);
+    }
+    cells.amount = NumberUtil::money(amount);
     if (_isShuifei)
-        cells.tax = NumberUtil::money(GoodsCommonHandler::getSumrateAmount(line, true));
+        cells.tax = NumberUtil::money(tax);
     QWidget* content = buildMainRow(cells);
     if (QWidget* block = orderrows::detailBlock(line, count, false, content))
         content->layout()->addWidget(block);

@@ -77,7 +77,9 @@ bool DaHuaPluHandler::fitsPlu(const std::optional<QString>& code)
 std::optional<DaHuaGoodsInfo> DaHuaPluHandler::prepare(const GoodsInfo& goods)
 {
     const std::optional<qint64> cents = daHuaCents(goods.sellPrice.value_or(0));
-    if (!cents || !fitsPlu(goods.barcode))
+    // Goods without a code would all land on PLU 0 and overwrite each other.
+    const bool coded = goods.barcode && !goods.barcode->isEmpty();
+    if (!cents || !coded || !fitsPlu(goods.barcode))
         return std::nullopt;
     DaHuaGoodsInfo item;
     item.name = goods.name.value_or(QString());

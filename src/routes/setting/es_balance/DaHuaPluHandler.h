@@ -38,7 +38,8 @@ public:
 
     // A code the four-digit field holds: none, empty, or one to four digits.
     static bool fitsPlu(const std::optional<QString>& code);
-    // The goods as sent, or none when its code or price does not fit (negative, 10000.00 or more).
+    // The goods as sent, or none when it has no code, its code does not fit or its price does
+    // not (negative, 10000.00 or more).
     static std::optional<DaHuaGoodsInfo> prepare(const GoodsInfo& goods);
 
     // A hot key's slot: its PLU of one to four digits, or without a PLU its key number below

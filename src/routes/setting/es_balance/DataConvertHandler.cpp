@@ -9,6 +9,7 @@
 namespace {
 
 constexpr qint64 kDingJianMaxHundredths = 99999999;
+constexpr qint64 kDingJianMaxPlu = 99999999;
 
 } // namespace
 
@@ -87,11 +88,11 @@ QByteArray DataConvertHandler::packDataPlu(const DingjianPlubean& bean)
 
 std::optional<dingjian::GoodsInfo> DataConvertHandler::prepare(const ::GoodsInfo& goods)
 {
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,8}$"));
-    std::optional<QString> code = goods.barcode;
-    if (code && code->isEmpty())
-        code.reset();
-    if (code && !digits.match(*code).hasMatch())
+    // The code is the scale's PLU number: digits whose number fits its 8 BCD digits, leading
+    // zeros allowed. Goods without a code would all land on PLU 0 and overwrite each other.
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,11}$"));
+    const std::optional<QString> code = goods.barcode;
+    if (!code || !digits.match(*code).hasMatch() || code->toLongLong() > kDingJianMaxPlu)
         return std::nullopt;
     const double hundredths = ArithmeticComputor::multiply(goods.sellPrice.value_or(0), 100, 0);
     if (hundredths < 0 || hundredths > double(kDingJianMaxHundredths))

@@ -45,7 +45,8 @@ public:
     // At most maxBytes of GBK, never half a character.
     static QByteArray gbkName(const QString& name, int maxBytes);
 
-    // The goods as sent, or none when its code is not one to eight digits (an absent code
-    // is PLU 0) or its price is negative or over eight digits of hundredths.
+    // The goods as sent, or none when it has no code, its code is not up to eleven digits whose
+    // number fits eight (leading zeros allowed), or its price is negative or over eight digits
+    // of hundredths.
     static std::optional<dingjian::GoodsInfo> prepare(const ::GoodsInfo& goods);
 };

@@ -13,19 +13,26 @@ std::vector<EsBalanceConfiguration> EsBalanceConfigurationHandler::queryConfigur
     return list;
 }
 
-void EsBalanceConfigurationHandler::saveConfiguration(EsBalanceConfiguration& configuration)
+bool EsBalanceConfigurationHandler::saveConfiguration(EsBalanceConfiguration& configuration)
 {
     const std::optional<QString> stored = SpUtil::getString(PrefKeys::esBalanceConfigrations);
-    SpUtil::putString(PrefKeys::esBalanceConfigrations,
-                      EsBalanceConfiguration::save(stored, configuration, Clock::now()));
+    const std::optional<QString> next = EsBalanceConfiguration::save(stored, configuration, Clock::now());
+    if (!next)
+        return false;
+    SpUtil::putString(PrefKeys::esBalanceConfigrations, *next);
+    return true;
 }
 
-void EsBalanceConfigurationHandler::deleteConfiguration(qint64 id)
+bool EsBalanceConfigurationHandler::deleteConfiguration(qint64 id)
 {
     const std::optional<QString> stored = SpUtil::getString(PrefKeys::esBalanceConfigrations);
     if (EsBalanceConfiguration::readStored(stored).empty())
-        return;
-    SpUtil::putString(PrefKeys::esBalanceConfigrations, EsBalanceConfiguration::remove(stored, id));
+        return true;
+    const std::optional<QString> next = EsBalanceConfiguration::remove(stored, id);
+    if (!next)
+        return false;
+    SpUtil::putString(PrefKeys::esBalanceConfigrations, *next);
+    return true;
 }
 
 QString formatBrandName(const std::optional<EsBalanceBrand>& brand)

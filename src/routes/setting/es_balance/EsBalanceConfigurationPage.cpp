@@ -108,7 +108,10 @@ void EsBalanceConfigurationPage::save()
         ToastMan::show(Messages::text(failure), this);
         return;
     }
-    EsBalanceConfigurationHandler::saveConfiguration(_configuration);
+    if (!EsBalanceConfigurationHandler::saveConfiguration(_configuration)) {
+        ToastMan::show(Messages::text("str_scale_store_unreadable"), this);
+        return;
+    }
     if (Navigator* nav = Navigator::of(this))
         nav->pop(true);
 }

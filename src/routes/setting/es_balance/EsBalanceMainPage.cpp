@@ -1,6 +1,7 @@
 #include "routes/setting/es_balance/EsBalanceMainPage.h"
 
 #include "languagepack/Messages.h"
+#include "routes/base/ToastMan.h"
 #include "routes/base/Navigator.h"
 #include "routes/base/PaneNavigator.h"
 #include "routes/base/Route.h"
@@ -115,7 +116,8 @@ void EsBalanceMainPage::askDelete(qint64 id)
                                            [self, id](int index) {
                                                if (!self || index != 1)
                                                    return;
-                                               EsBalanceConfigurationHandler::deleteConfiguration(id);
+                                               if (!EsBalanceConfigurationHandler::deleteConfiguration(id))
+                                                   ToastMan::show(Messages::text("str_scale_store_unreadable"), self);
                                                self->doQuery();
                                            },
                                            {Messages::text("str_cancel"), Messages::text("str_queren")});

@@ -460,7 +460,10 @@ void CreateEditLabelPage::addOrEditCustomText(std::optional<qint64> itemId)
 void CreateEditLabelPage::deleteTemplate()
 {
     const qint64 id = _model.id;
-    LabelStore::instance().remove(id);
+    if (!LabelStore::instance().remove(id)) {
+        ToastMan::show(Messages::text("str_label_store_failed"), this);
+        return;
+    }
     if (Navigator* nav = Navigator::of(this))
         nav->pop(id != 0 ? QVariant(id) : QVariant());
 }
@@ -486,14 +489,21 @@ void CreateEditLabelPage::save()
         return;
     }
     const qint64 now = Clock::nowMs();
-    if (_model.id == 0)
-        _model.id = now;
-    _model.labelInterval = _gap;
-    _model.updateTime = now;
+    PriceLabelModel saved = _model;
+    if (saved.id == 0)
+        saved.id = now;
+    saved.labelInterval = _gap;
+    saved.updateTime = now;
     showLoading();
-    _model.labelImageUrl = CaptureImage::generate(_canvasArea);
-    LabelStore::instance().save(_model.id, _model.toJson());
+    saved.labelImageUrl = CaptureImage::generate(_canvasArea);
+    const bool stored = LabelStore::instance().save(saved.id, saved.toJson());
     hideLoading(true);
+    if (!stored) {
+        // The editor stays open with the work in it; the stored templates are as they were.
+        ToastMan::show(Messages::text("str_label_store_failed"), this);
+        return;
+    }
+    _model = std::move(saved);
     if (Navigator* nav = Navigator::of(this))
         nav->pop(QVariant::fromValue(_model));
 }

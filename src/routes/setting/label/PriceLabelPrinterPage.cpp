@@ -161,15 +161,31 @@ void PriceLabelPrinterPage::chooseTemplate(int index)
     if (index < 0 || index >= int(_templates.size()) || _templates[size_t(index)].isSelected)
         return;
     LabelStore& store = LabelStore::instance();
-    for (PriceLabelModel& t : _templates) {
-        if (_hasChosen && t.id == _chosenId && t.isSelected) {
-            t.isSelected = false;
-            store.save(t.id, t.toJson());
-        }
-    }
-    PriceLabelModel& tapped = _templates[size_t(index)];
+    PriceLabelModel* before = nullptr;
+    for (PriceLabelModel& t : _templates)
+        if (_hasChosen && t.id == _chosenId && t.isSelected)
+            before = &t;
+    PriceLabelModel tapped = _templates[size_t(index)];
     tapped.isSelected = true;
-    store.save(tapped.id, tapped.toJson());
+    bool stored = true;
+    if (before) {
+        PriceLabelModel unchosen = *before;
+        unchosen.isSelected = false;
+        stored = store.save(unchosen.id, unchosen.toJson());
+    }
+    if (stored && !store.save(tapped.id, tapped.toJson())) {
+        stored = false;
+        // The earlier choice stays the stored one.
+        if (before)
+            store.save(before->id, before->toJson());
+    }
+    if (!stored) {
+        ToastMan::show(Messages::text("str_label_store_failed"), this);
+        return;
+    }
+    if (before)
+        before->isSelected = false;
+    _templates[size_t(index)].isSelected = true;
     _hasChosen = true;
     _chosenId = tapped.id;
     redraw();

@@ -14,11 +14,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-StoragePageFrame::StoragePageFrame(Look look, QWidget* parent)
-    : BaseNoTitlePage(parent)
-    , _look(std::move(look))
-{
-}
+StoragePageFrame::StoragePageFrame(Look look, QWidget* parent) : BaseNoTitlePage(parent), _look(std::move(look)) { }
 
 void StoragePageFrame::initState()
 {

@@ -4,7 +4,10 @@
 #include "eventbus/EventManager.h"
 #include "http/HttpManager.h"
 #include "languagepack/Messages.h"
+#include "routes/base/Navigator.h"
+#include "routes/base/Route.h"
 #include "routes/base/ToastMan.h"
+#include "routes/base/dialog/ShowAlertDialog.h"
 #include "routes/cashier/common/ShopCartSeam.h"
 #include "routes/cashier/settlement/SettlementController.h"
 #include "routes/cashier/settlement/payment/PaySuccessDialog.h"
@@ -138,51 +141,81 @@ QCoro::Task<std::optional<SettleOrderInfoBean>> BasePaymentHandler::saveOrder(Se
     co_return order;
 }
 
-QCoro::Task<std::optional<SettleOrderInfoBean>> BasePaymentHandler::postOrder(QString path, Json payload)
+QCoro::Task<std::optional<SettleOrderInfoBean>> BasePaymentHandler::postOrder(QString path, Json payload,
+                                                                              bool askToCheck)
 {
     const std::string key = keyOf(path, payload);
-    if (unanswered() && unanswered()->key == key)
-        payload["createTime"] = unanswered()->createTime.toStdString();
-    showLoading();
-    HttpCall call;
-    call.method = "POST";
-    call.path = path;
-    call.data = payload;
-    SaveAnswer answer;
-    try {
-        answer.data = co_await HttpManager::instance().answer(std::move(call));
-    } catch (const HttpError& e) {
-        answer.error = e;
-    }
-    hideLoading();
-    if (answer.error) {
+    for (;;) {
+        if (unanswered() && unanswered()->key == key)
+            payload["createTime"] = unanswered()->createTime.toStdString();
+        showLoading();
+        HttpCall call;
+        call.method = "POST";
+        call.path = path;
+        call.data = payload;
+        SaveAnswer answer;
+        try {
+            answer.data = co_await HttpManager::instance().answer(std::move(call));
+        } catch (const HttpError& e) {
+            answer.error = e;
+        }
+        hideLoading();
+        if (!answer.error || !isUnanswered(*answer.error)) {
+            const Json* saved = answer.data ? answerRecordJson(answer.data->data, answer.data->noData) : nullptr;
+            co_return readAnswer(path, saved, answer.error);
+        }
         MLog::d(kBasePaymentHandlerPlace, path, answer.error->toString());
-        if (isUnanswered(*answer.error)) {
-            const auto time = payload.find("createTime");
-            unanswered() = UnansweredSave{key,
-                                          time != payload.end() && time->is_string()
-                                              ? QString::fromStdString(time->get<std::string>())
-                                              : QString()};
-            // The order may be saved already: say so, or the cashier may take the money twice.
+        const auto time = payload.find("createTime");
+        unanswered() = UnansweredSave{
+            key,
+            time != payload.end() && time->is_string() ? QString::fromStdString(time->get<std::string>()) : QString()};
+        // The order may be saved already: say so, or the cashier may take the money twice.
+        if (!askToCheck) {
             ToastMan::show(Messages::text(QStringLiteral("str_settle_not_confirmed")), context);
             co_return std::nullopt;
         }
-        unanswered().reset();
-        // A token-invalid answer only ends the save: the sign-out follows.
-        if (answer.error->code() != QStringLiteral("-1"))
-            ToastMan::show(answer.error->messageText(), context);
-        co_return std::nullopt;
+        const bool again = co_await askToCheckAgain(context);
+        if (!again)
+            co_return std::nullopt;
     }
+}
+
+std::optional<SettleOrderInfoBean> BasePaymentHandler::readAnswer(const QString& path, const Json* saved,
+                                                                  const std::optional<HttpError>& error) const
+{
     unanswered().reset();
-    const Json* saved = answerRecordJson(answer.data->data, answer.data->noData);
+    if (error) {
+        MLog::d(kBasePaymentHandlerPlace, path, error->toString());
+        // A token-invalid answer only ends the save: the sign-out follows.
+        if (error->code() != QStringLiteral("-1"))
+            ToastMan::show(error->messageText(), context);
+        return std::nullopt;
+    }
     if (!saved) {
         MLog::d(kBasePaymentHandlerPlace, path, QStringLiteral("answer without data"));
         ToastMan::show(Messages::text(QStringLiteral("str_jiesanshibai")), context);
-        co_return std::nullopt;
+        return std::nullopt;
     }
     SettleOrderInfoBean order = SettleOrderInfoBean::fromSavedAnswer(*saved);
     MLog::d(kBasePaymentHandlerPlace, path, toLogString(order));
-    co_return order;
+    return order;
+}
+
+QCoro::Task<bool> BasePaymentHandler::askToCheckAgain(QWidget* context)
+{
+    const QStringList buttons{Messages::text(QStringLiteral("str_settle_check_later")),
+                              Messages::text(QStringLiteral("str_settle_check_again"))};
+    auto* dialog = new ShowAlertDialog(Messages::text(QStringLiteral("str_settle_not_confirmed_check")), {}, buttons);
+    dialog->setObjectName(QStringLiteral("settleNotConfirmed"));
+    Navigator* root = Navigator::rootOf(context);
+    if (!root) {
+        delete dialog;
+        co_return false;
+    }
+    // It stays until the cashier answers: a tap beside it does not close it.
+    const QPointer<Route> route = root->showDialog(dialog, false);
+    const QVariant position = co_await Route::result(route);
+    co_return position.toInt() == 1;
 }
 
 QCoro::Task<> BasePaymentHandler::onSaved(SettleOrderInfoBean order)

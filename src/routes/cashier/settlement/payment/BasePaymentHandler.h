@@ -81,9 +81,17 @@ protected:
     // What follows a successful save: the success sequence, unless the money comes later.
     virtual QCoro::Task<> onOrderSaved(SettleOrderInfoBean order);
     // Posts an order body (a sale to save, a refund) with the overlay up. A failure or an
-    // answer without data is toasted and gives none. An unanswered post is sent again with
-    // its first "createTime" when the next attempt posts the same body.
-    QCoro::Task<std::optional<SettleOrderInfoBean>> postOrder(QString path, Json payload);
+    // answer without data is toasted and gives none. An unanswered post is toasted, or with
+    // askToCheck opens a dialog that stays until the cashier checks again (the same body with
+    // its first "createTime", which the server answers with the order it saved) or leaves it
+    // for later; the next attempt that posts the same body checks it the same way.
+    QCoro::Task<std::optional<SettleOrderInfoBean>> postOrder(QString path, Json payload, bool askToCheck = true);
+    // The saved order of an answered post (saved: its record, none when it carried none), or
+    // none after a toast.
+    std::optional<SettleOrderInfoBean> readAnswer(const QString& path, const Json* saved,
+                                                  const std::optional<HttpError>& error) const;
+    // The dialog of an unanswered post: true when the cashier asks to check again.
+    static QCoro::Task<bool> askToCheckAgain(QWidget* context);
     // Steps 4 to 10 of a saved payment.
     QCoro::Task<> onSaved(SettleOrderInfoBean order);
     virtual void updateMember(const SettleOrderInfoBean& order);

@@ -132,7 +132,7 @@ QCoro::Task<> RefundOrderHandler::createRefundOrder()
 
 QCoro::Task<std::optional<SettleOrderInfoBean>> RefundOrderHandler::postRefund(const RefundSettleMakeOrderParam& body)
 {
-    return postOrder(QStringLiteral("OrderOffline/refund"), toJson(body));
+    return postOrder(QStringLiteral("OrderOffline/refund"), toJson(body), false);
 }
 
 QString RefundOrderHandler::announcement(const SettleOrderInfoBean&) const

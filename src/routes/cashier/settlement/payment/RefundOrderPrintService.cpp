@@ -5,12 +5,14 @@
 #include "routes/common/goods/GoodsCommonHandler.h"
 #include "routes/common/goods/OrderCommonHandler.h"
 #include "routes/common/goods/OrderPrintCommonHandler.h"
+#include "routes/common/order/RefundShares.h"
 #include "printing/ticket/TicketPrinterServices.h"
 #include "printing/ticket/TicketTemplateConfigurationService.h"
 #include "utils/ArithmeticComputor.h"
 #include "utils/MLog.h"
 #include "utils/NumberUtil.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -21,12 +23,65 @@ std::optional<QString> fixedUnlessZero(std::optional<double> value)
     return value && *value != 0.0 ? std::optional<QString>(NumberUtil::money(*value)) : std::nullopt;
 }
 
-TicketPrintGoodsInfoBean receiptLine(const CommodityDetail& d)
+double lineMoney(const CommodityDetail& d)
 {
-    TicketPrintGoodsInfoBean g = OrderPrintCommonHandler::receiptGoodsLine(
-        d, d.refundCount.value_or(0.0), OrderCommonHandler::computeRefundGoodsSellPriceV2(d));
-    g.taxesInfo = OrderCommonHandler::getTaxAmountInfoStringFromTaxList(d.taxList);
-    return g;
+    return ArithmeticComputor::multiply(d.refundPrice.value_or(0.0), d.refundCount.value_or(0.0));
+}
+
+// A main line with the add-on lines returned with it, at their refund prices.
+double withAddOnLines(const CommodityDetail& main, const std::vector<CommodityDetail>& all)
+{
+    double sum = lineMoney(main);
+    const auto links = GoodsCommonHandler::recoveryChargingRelationData(main.sunId);
+    if (!links || links->empty())
+        return sum;
+    for (const CommodityDetail& addOn : all)
+        if (addOn.commodityType == 2 && addOn.addMaterialId
+            && std::any_of(links->begin(), links->end(), [&addOn](const ChargingRelationItem& link) {
+                   return link.addMaterialId == addOn.addMaterialId;
+               }))
+            sum = ArithmeticComputor::add(sum, lineMoney(addOn));
+    return sum;
+}
+
+// The receipt's goods lines: each main line with its add-ons at what it gave back, so that the
+// lines, the tax, the commission and the fee come to the amount returned. The goods' part of
+// the refund is spread over the lines by their refund prices, the cents where they fall.
+std::vector<TicketPrintGoodsInfoBean> receiptLines(const SettleOrderInfoBean& o, std::optional<double> sendAmount)
+{
+    std::vector<TicketPrintGoodsInfoBean> lines;
+    if (!o.detailList)
+        return lines;
+    std::vector<const CommodityDetail*> mains;
+    std::vector<double> worth;
+    double total = 0;
+    for (const CommodityDetail& d : *o.detailList)
+        // Add-on lines print inside their main line.
+        if (d.commodityType != 2) {
+            mains.push_back(&d);
+            worth.push_back(withAddOnLines(d, *o.detailList));
+            total = ArithmeticComputor::add(total, worth.back());
+        }
+    const double goods = ArithmeticComputor::subtract(o.refundAmount.value_or(0.0),
+                                                      ArithmeticComputor::addWithThreeParams(o.rateAmount.value_or(0.0),
+                                                                                             o.commission.value_or(0.0),
+                                                                                             sendAmount.value_or(0.0)));
+    const bool spread = total > 0 && goods >= 0;
+    const std::vector<double> given = spread ? RefundShares::spread(goods, worth) : std::vector<double>{};
+    lines.reserve(mains.size());
+    for (size_t i = 0; i < mains.size(); ++i) {
+        const CommodityDetail& d = *mains[i];
+        const double count = d.refundCount.value_or(0.0);
+        const double price = spread && count > 0
+            ? ArithmeticComputor::multiply(RefundShares::unitOf(given[i], count), 1.0, 2)
+            : OrderCommonHandler::computeRefundGoodsSellPriceV2(d);
+        TicketPrintGoodsInfoBean g = OrderPrintCommonHandler::receiptGoodsLine(d, count, price);
+        if (spread)
+            g.totalAmount = NumberUtil::money(given[i]);
+        g.taxesInfo = OrderCommonHandler::getTaxAmountInfoStringFromTaxList(d.taxList);
+        lines.push_back(std::move(g));
+    }
+    return lines;
 }
 
 } // namespace
@@ -44,15 +99,7 @@ RefundOrderTicketPrintParam RefundOrderPrintService::refundTicket(const SettleOr
     p.isOpenBox = true;
     p.orderNo = o.orderNo;
     p.settleDate = o.createTime;
-    std::vector<TicketPrintGoodsInfoBean> lines;
-    if (o.detailList) {
-        lines.reserve(o.detailList->size());
-        for (const CommodityDetail& d : *o.detailList)
-            // Add-on lines print inside their main line.
-            if (d.commodityType != 2)
-                lines.push_back(receiptLine(d));
-    }
-    p.commodities = std::move(lines);
+    p.commodities = receiptLines(o, sendAmount);
     p.backAmount = NumberUtil::moneyOrNone(o.refundAmount);
     p.sendAmount = NumberUtil::moneyOrNone(sendAmount);
     p.isTakeOutOrder = sendAmount.has_value();

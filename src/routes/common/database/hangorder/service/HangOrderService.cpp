@@ -128,10 +128,14 @@ std::optional<double> perUnitOf(const HangOrderGoodsInfo& main, const QString& a
 // and is read as sold. Under a line of 1 both readings are the same.
 void addOnsPerUnitToAsSold(std::vector<HangOrderGoodsInfo>& detail)
 {
-    for (HangOrderGoodsInfo& addOn : detail) {
+    for (size_t at = 0; at < detail.size(); ++at) {
+        HangOrderGoodsInfo& addOn = detail[at];
         if (addOn.commodityExtraType != 2 || !addOn.addMaterialId || !addOn.commodityNumber)
             continue;
-        for (const HangOrderGoodsInfo& main : detail) {
+        // The lines before the add-on, nearest first, then those after it.
+        for (size_t step = 1; step <= detail.size(); ++step) {
+            const size_t index = step <= at ? at - step : step - 1;
+            const HangOrderGoodsInfo& main = detail[index];
             if (main.commodityExtraType != 1)
                 continue;
             const std::optional<double> perUnit = perUnitOf(main, *addOn.addMaterialId);
@@ -156,10 +160,11 @@ HangOrderService::HangOrderService()
 
 std::vector<HangOrderGoodsEntity> HangOrderService::goodsRecords(const HangOrderCart& cart)
 {
+    // Each line is followed by its own add-ons, so that every reader of the record (the parked
+    // orders dialog among them) sees each add-on under the line it was chosen for.
     std::vector<HangOrderGoodsEntity> out;
-    for (const GoodsBean& line : cart.lines)
-        out.push_back(goodsRecord(line));
     for (const GoodsBean& line : cart.lines) {
+        out.push_back(goodsRecord(line));
         if (!line.chargings)
             continue;
         for (const GoodsBean& addOn : *line.chargings) {

@@ -46,7 +46,8 @@ public:
     // Deletes every order of the user, with their lines (logout, unbinding, expired login).
     bool deleteOrderByUserId(std::optional<qint64> userId);
 
-    // The goods records a cart is parked as, in order (without their order id).
+    // The goods records a cart is parked as: each line in order, followed by its add-ons as
+    // sold (without their order id).
     static std::vector<HangOrderGoodsEntity> goodsRecords(const HangOrderCart& cart);
     static HangOrderGoodsInfo toGoodsInfo(const HangOrderGoodsEntity& e);
 
