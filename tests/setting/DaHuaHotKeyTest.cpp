@@ -3,6 +3,7 @@
 #include "EsBalanceFixture.h"
 #include "routes/setting/es_balance/DaHuaPluHandler.h"
 #include "routes/setting/es_balance/DaHuaUploadHotKeyPage.h"
+#include "routes/base/OverlaySlot.h"
 
 #include <QElapsedTimer>
 #include <QPushButton>
@@ -48,12 +49,18 @@ class DaHuaHotKeyPage : public EsBalanceTest {
 protected:
     DaHuaUploadHotKeyPage* openPage(const Json& keys)
     {
-        ok("GET", QStringLiteral("CommShopPlucode/list/%1").arg(kShopId), keys);
+        const QString list = QStringLiteral("CommShopPlucode/list/%1").arg(kShopId);
+        ok("GET", list, keys);
+        const int asked = count(list);
         EsBalanceConfiguration config;
         config.brand = EsBalanceBrand::daHua;
         config.ipAddress = QStringLiteral("127.0.0.1");
         auto* page = openInPane(new DaHuaUploadHotKeyPage(config));
-        EXPECT_TRUE(testutil::waitUntil([&] { return page->table()->rowCount() == int(keys.size()); }));
+        // An empty table is no sign of the answer: the page has it once its overlay is gone.
+        EXPECT_TRUE(testutil::waitUntil([&] {
+            return count(list) > asked && !OverlaySlot::of(page)->isBlocking()
+                && page->table()->rowCount() == int(keys.size());
+        }));
         return page;
     }
     QString upload(DaHuaUploadHotKeyPage* page)

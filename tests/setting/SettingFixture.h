@@ -103,15 +103,15 @@ protected:
         return dialog;
     }
 
-    // A click where the widget is on screen: a scrolling page is scrolled to it first.
+    // A click where the widget is on screen: a scrolling page is scrolled to it first. The
+    // scroll moves it at once; no turn of the event loop comes between, in which a page that
+    // redraws could delete it.
     static void click(QWidget* widget)
     {
         ASSERT_NE(widget, nullptr);
         for (QWidget* w = widget->parentWidget(); w; w = w->parentWidget()) {
-            if (auto* area = qobject_cast<QScrollArea*>(w)) {
+            if (auto* area = qobject_cast<QScrollArea*>(w))
                 area->ensureWidgetVisible(widget);
-                testutil::spin(10);
-            }
         }
         QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
         testutil::spin(10);

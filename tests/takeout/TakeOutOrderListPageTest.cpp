@@ -5,6 +5,7 @@
 #include "eventbus/EventManager.h"
 #include "eventbus/Events.h"
 #include "routes/base/PaneNavigator.h"
+#include "routes/base/SmartRefreshListWidget.h"
 #include "routes/common/database/takeout/service/TakeOutNewOrderService.h"
 #include "routes/takeout/TakeOutOrderListPage.h"
 #include "routes/takeout/TakeOutOrderPage.h"
@@ -12,7 +13,10 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace {
 
@@ -73,6 +77,21 @@ protected:
         ASSERT_NE(w, nullptr);
         testutil::waitUntil([this] { return !OverlaySlot::of(&window)->isBlocking(); });
         QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    }
+    // A finger dragged over the list by dy (up when negative), in a few moves.
+    static void dragBy(QWidget* w, int dy)
+    {
+        ASSERT_NE(w, nullptr);
+        // The row moves with the list: each point is where the finger is on the screen.
+        const QPoint from = w->mapToGlobal(w->rect().center());
+        const auto send = [w](QEvent::Type type, QPoint at, Qt::MouseButton button) {
+            QMouseEvent e(type, QPointF(w->mapFromGlobal(at)), QPointF(at), button, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(w, &e);
+        };
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        for (int step = 1; step <= 4; ++step)
+            send(QEvent::MouseMove, from + QPoint(0, dy * step / 4), Qt::NoButton);
+        send(QEvent::MouseButtonRelease, from + QPoint(0, dy), Qt::LeftButton);
     }
     void waitForQueries(int n)
     {
@@ -159,4 +178,62 @@ TEST_F(TakeOutOrderListPageTest, RowsDotAndTap)
     ASSERT_TRUE(testutil::waitUntil([this] { return rows().size() == 4; }));
     testutil::spin(50);
     EXPECT_FALSE(dotShown(rows()[0]));
+}
+
+TEST_F(TakeOutOrderListPageTest, ANewOrderAboveLeavesTheRowUnderTheFingerWhereItIs)
+{
+    // A full first page of orders first to first + 19 (40 in all).
+    const auto serve = [this](int first) {
+        Json list = Json::array();
+        for (int id = first; id < first + 20; ++id)
+            list.push_back(Json{{"id", id}, {"orderNo", "N" + std::to_string(id)}, {"status", 5}, {"orderSource", 6}});
+        ok("GET", "OrderOffline/smallList", Json{{"totalSizes", 40}, {"totalPages", 2}, {"content", list}});
+    };
+    const auto rowOf = [this](const QString& orderNo) -> QWidget* {
+        for (QWidget* row : rows())
+            if (row->isVisible() && rowText(row, "takeOutRowNumber").endsWith(orderNo))
+                return row;
+        return nullptr;
+    };
+    auto* list = find<SmartRefreshListWidget>("takeOutRefresh");
+    ASSERT_NE(list, nullptr);
+    QScrollBar* bar = list->scrollArea()->verticalScrollBar();
+    // Closed and its room given back to the list.
+    const auto headerClosed = [&] { return !list->headerShown() && list->scrollArea()->y() == 0; };
+    // The finger on order 6 with the row partly scrolled out at the top, and on order 1 at the
+    // top of the list.
+    for (const int scrolledIntoN6 : {12, -1}) {
+        SCOPED_TRACE(scrolledIntoN6);
+        serve(1);
+        EventManager::instance().post(RefreshTakeOutOrderListEvent{});
+        ASSERT_TRUE(testutil::waitUntil([&] { return rowOf("N20") && rowOf("N1") && !rowOf("N0"); }));
+        ASSERT_TRUE(testutil::waitUntil(headerClosed));
+        const QString under = scrolledIntoN6 < 0 ? QStringLiteral("N1") : QStringLiteral("N6");
+        const int top = scrolledIntoN6 < 0 ? 0 : rowOf("N6")->y() + scrolledIntoN6;
+        ASSERT_TRUE(testutil::waitUntil([&] { return bar->maximum() > top; }));
+        // The cashier drags the list there.
+        dragBy(rowOf("N10"), bar->value() - top);
+        ASSERT_EQ(bar->value(), top);
+        const QPoint finger = rowOf(under)->mapTo(&window, QPoint(20, scrolledIntoN6 + 20));
+        ASSERT_EQ(window.childAt(finger)->window(), &window);
+
+        // Order 0 comes in above: the refresh header opens over the list, the new rows come,
+        // the header closes; the row stays under the finger all along.
+        serve(0);
+        EventManager::instance().post(RefreshTakeOutOrderListEvent{});
+        ASSERT_TRUE(testutil::waitUntil([&] { return list->headerShown(); }));
+        EXPECT_EQ(rowOf(under)->mapTo(&window, QPoint(20, scrolledIntoN6 + 20)), finger);
+        ASSERT_TRUE(testutil::waitUntil([&] { return rowOf("N0") && !rowOf("N20"); }));
+        ASSERT_TRUE(testutil::waitUntil(headerClosed, 10000));
+        ASSERT_TRUE(testutil::waitUntil([&] {
+            return rowOf(under)->mapTo(&window, QPoint(20, scrolledIntoN6 + 20)) == finger;
+        })) << rowOf(under)->mapTo(&window, QPoint(20, scrolledIntoN6 + 20)).y()
+            << " != " << finger.y();
+        opened.clear();
+        QWidget* tapped = window.childAt(finger);
+        ASSERT_NE(tapped, nullptr);
+        QTest::mouseClick(tapped, Qt::LeftButton, {}, tapped->mapFrom(&window, finger));
+        ASSERT_TRUE(testutil::waitUntil([this] { return !opened.isEmpty(); }));
+        EXPECT_EQ(opened, QStringList{under});
+    }
 }

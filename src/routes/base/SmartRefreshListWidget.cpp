@@ -249,7 +249,10 @@ void SmartRefreshListWidget::moveTo(double globalY)
     const double dy = globalY - _pressY;
     if (!_dragging && std::abs(dy) < kDragStart)
         return;
-    _dragging = true;
+    if (!_dragging) {
+        _dragging = true;
+        emit draggedByHand();
+    }
     QScrollBar* bar = _scroll->verticalScrollBar();
     const double desired = _pressScroll - dy;
     // Past either end the list stops and the pull grows, at half the finger's speed.

@@ -44,6 +44,10 @@ public:
     static constexpr int kFooterHeight = 60;
     static constexpr int kFooterBoxHeight = 55;
 
+signals:
+    // A press on the list became a drag: the person scrolls it.
+    void draggedByHand();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

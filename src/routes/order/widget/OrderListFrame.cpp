@@ -1,6 +1,7 @@
 #include "routes/order/widget/OrderListFrame.h"
 
 #include "languagepack/Messages.h"
+#include "routes/base/ScrollAnchor.h"
 #include "routes/base/SmartRefreshListWidget.h"
 #include "routes/base/TapArea.h"
 #include "utils/Clock.h"
@@ -48,6 +49,13 @@ void OrderListFrame::startPaging(PagedList::Fetch fetch)
 
 void OrderListFrame::pullToRefresh()
 {
+    // The refresh header about to open must not move the rows either.
+    _keepPlace = true;
+    if (_anchor) {
+        const std::vector<ScrollAnchor::Seen> seen = _anchor->rowsInView(_rowColumn.rows());
+        if (!seen.empty())
+            _anchor->hold(_rowColumn.rows()[size_t(seen.front().index)], seen.front().y);
+    }
     _pagedList->refreshController()->callRefresh();
 }
 
@@ -153,9 +161,11 @@ QWidget* OrderListFrame::buildContentWidget()
     auto* listArea = new QWidget(content);
     auto* stack = new QGridLayout(listArea);
     stack->setContentsMargins(0, 0, 0, 0);
-    stack->addWidget(_rowColumn.build(_pagedList, listArea, _look.prefix + QStringLiteral("List"),
-                                      _look.prefix + QStringLiteral("Refresh")),
-                     0, 0);
+    QWidget* list = _rowColumn.build(_pagedList, listArea, _look.prefix + QStringLiteral("List"),
+                                     _look.prefix + QStringLiteral("Refresh"));
+    if (auto* refresh = qobject_cast<SmartRefreshListWidget*>(list))
+        _anchor = new ScrollAnchor(refresh);
+    stack->addWidget(list, 0, 0);
     QWidget* dropDown = buildDropDownView(listArea);
     stack->addWidget(dropDown, 0, 0);
     dropDown->raise();
@@ -184,10 +194,34 @@ QWidget* OrderListFrame::buildDropDownView(QWidget* parent)
 
 void OrderListFrame::redrawRows()
 {
+    const bool firstPage = _pagedList->paging().isFirstPage();
+    // The orders in view before the first page's rows are built again, with where they show.
+    std::vector<std::pair<qint64, int>> seen;
+    if (firstPage && _keepPlace && _anchor)
+        for (const ScrollAnchor::Seen& s : _anchor->rowsInView(_rowColumn.rows()))
+            if (const QVariant id = _rowColumn.rows()[size_t(s.index)]->property("orderId"); id.isValid())
+                seen.emplace_back(id.toLongLong(), s.y);
+    if (firstPage)
+        _keepPlace = false;
     _rowColumn.sync(
-        size_t(orderCount()), _pagedList->paging().isFirstPage(),
-        [this](int index, QWidget* parent) { return buildOrderItem(index, parent); },
+        size_t(orderCount()), firstPage,
+        [this](int index, QWidget* parent) {
+            QWidget* row = buildOrderItem(index, parent);
+            if (const std::optional<qint64> id = orderIdAt(index))
+                row->setProperty("orderId", *id);
+            return row;
+        },
         [this](int index) { restyleRow(index); });
+    if (!firstPage || !_anchor)
+        return;
+    // The topmost of them still listed stays where it was; the others follow it.
+    for (const auto& [id, y] : seen)
+        for (QWidget* row : _rowColumn.rows())
+            if (row->property("orderId") == QVariant(id)) {
+                _anchor->hold(row, y);
+                return;
+            }
+    _anchor->release();
 }
 
 TapArea* OrderListFrame::fillRow(TapArea* row, const RowTexts& texts)

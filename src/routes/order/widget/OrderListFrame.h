@@ -2,7 +2,9 @@
 // The frame of the order lists at the left of the orders and takeout tabs: the title, the
 // order-number search, the filter row over its drop-down panel, a range of days and the paged
 // rows of three lines, one of them selected. The page gives the request, reads a page of its
-// own records, fills the panel and a row, and opens what a tap chose.
+// own records, fills the panel and a row, and opens what a tap chose. A reload the list starts
+// by itself (a new or paid order) keeps the orders in view where they show, so an order coming
+// in above never moves the row under the cashier's finger.
 #include "models/PageModel.h"
 #include "routes/base/BaseNoTitlePage.h"
 #include "routes/base/PagedList.h"
@@ -19,6 +21,7 @@ class CommonEditTextWidget;
 class DropDownFilterController;
 class DropDownFilterWidget;
 class QLabel;
+class ScrollAnchor;
 class TapArea;
 class TextEditingController;
 
@@ -66,7 +69,7 @@ protected:
 
     // The paged list over the page's request; the page's initState calls it.
     void startPaging(PagedList::Fetch fetch);
-    // Reloads as a pull-down would.
+    // Reloads as a pull-down would, the rows in view kept in place.
     void pullToRefresh();
     // A choice in the panel: the panel closes first, then filterChanged reloads.
     void dismissPanel();
@@ -115,4 +118,7 @@ private:
 
     orderlist::FilterRow _filterRow;
     orderlist::RowColumn _rowColumn;
+    ScrollAnchor* _anchor = nullptr;
+    // The next first page keeps the rows in view where they show.
+    bool _keepPlace = false;
 };

@@ -282,6 +282,8 @@ void RowColumn::sync(std::size_t count, bool firstPage, const Build& buildRow, c
     while (_rows.size() < count) {
         QWidget* row = buildRow(int(_rows.size()), listView);
         _list->insertWidget(_list->count() - 1, row);
+        // Shown now rather than a turn later, one by one: the column is laid out once.
+        row->show();
         _rows.push_back(row);
         restyle(int(_rows.size()) - 1);
     }

@@ -2,7 +2,6 @@
 
 #include "common/DetachedTask.h"
 #include "languagepack/Messages.h"
-#include "routes/base/ToastMan.h"
 #include "routes/setting/SettingRows.h"
 #include "routes/setting/es_balance/DaHuaEsBalanceTransformLabelController.h"
 #include "routes/setting/es_balance/EsBalanceRows.h"
@@ -22,31 +21,15 @@
 #include <chrono>
 
 DaHuaUploadLabelPage::DaHuaUploadLabelPage(EsBalanceConfiguration configuration, QWidget* parent)
-    : BaseTitlePage(parent)
-    , _configuration(std::move(configuration))
+    : EsBalanceUploadPage(QStringLiteral("DaHuaUploadLabelPage"), std::move(configuration), parent)
 {
-    setObjectName(QStringLiteral("DaHuaUploadLabelPage"));
     settingrows::registerImages();
-}
-
-QString DaHuaUploadLabelPage::buildTitleString()
-{
-    return Messages::text("str_shangchuanbiaoqian");
 }
 
 QWidget* DaHuaUploadLabelPage::buildContentWidget()
 {
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, SizeAdapter::w(16));
-    _host = settingrows::bodyHost();
-    settingrows::setBody(_host, buildBody());
-    column->addWidget(settingrows::scrollArea(_host), 1);
-    QPushButton* upload
-        = EsBalanceCommonWidget::buildButton(QStringLiteral("uploadButton"), Messages::text("str_shangchuan"));
-    connect(upload, &QPushButton::clicked, this, &DaHuaUploadLabelPage::uploadLabel);
-    column->addWidget(upload, 0, Qt::AlignHCenter);
-    return content;
+    return buildForm(
+        QStringLiteral("uploadButton"), Messages::text("str_shangchuan"), [this] { uploadLabel(); }, true);
 }
 
 QWidget* DaHuaUploadLabelPage::buildBody()
@@ -96,26 +79,15 @@ QWidget* DaHuaUploadLabelPage::buildBody()
 void DaHuaUploadLabelPage::chooseLabelSize(LabelSize size)
 {
     _labelSize = size;
-    if (_host)
-        settingrows::setBody(_host, buildBody());
-}
-
-void DaHuaUploadLabelPage::dispose()
-{
-    delete _controller;
-    BaseTitlePage::dispose();
+    rebuildBody();
 }
 
 void DaHuaUploadLabelPage::uploadLabel()
 {
-    showLoading();
-    delete _controller;
+    beginUpload();
     auto* controller = new DaHuaEsBalanceTransformLabelController(_configuration.ipAddress.value_or(QString()), this);
-    _controller = controller;
-    auto finish = [this](const QString& text) {
-        hideLoading(true);
-        ToastMan::show(text, this);
-    };
+    keepTransfer(controller);
+    auto finish = [this](const QString& text) { finishUpload(text); };
     controller->successCallback = [finish] { finish(Messages::text("str_bqsccg")); };
     controller->errorCallback = [finish, controller](const QString& text) {
         const QString reason = text.isEmpty() ? Messages::text("str_bqscsb") : text;

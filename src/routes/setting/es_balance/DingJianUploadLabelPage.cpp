@@ -1,7 +1,6 @@
 #include "routes/setting/es_balance/DingJianUploadLabelPage.h"
 
 #include "languagepack/Messages.h"
-#include "routes/base/ToastMan.h"
 #include "routes/setting/SettingRows.h"
 #include "routes/setting/es_balance/DingJianTransformLabelController.h"
 #include "routes/setting/es_balance/EsBalanceCommonWidget.h"
@@ -12,33 +11,14 @@
 #include <QVBoxLayout>
 
 DingJianUploadLabelPage::DingJianUploadLabelPage(EsBalanceConfiguration configuration, QWidget* parent)
-    : BaseTitlePage(parent)
-    , _configuration(std::move(configuration))
+    : EsBalanceUploadPage(QStringLiteral("DingJianUploadLabelPage"), std::move(configuration), parent)
 {
-    setObjectName(QStringLiteral("DingJianUploadLabelPage"));
-}
-
-QString DingJianUploadLabelPage::buildTitleString()
-{
-    return Messages::text("str_shangchuanbiaoqian");
 }
 
 QWidget* DingJianUploadLabelPage::buildContentWidget()
 {
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    const int gap = SizeAdapter::w(16);
-    column->setContentsMargins(gap, gap, gap, gap);
-    column->setSpacing(gap);
-    _host = settingrows::bodyHost();
-    settingrows::setBody(_host, buildBody());
-    column->addWidget(_host);
-    column->addStretch(1);
-    QPushButton* upload
-        = EsBalanceCommonWidget::buildButton(QStringLiteral("uploadButton"), Messages::text("str_shangchuan"));
-    connect(upload, &QPushButton::clicked, this, &DingJianUploadLabelPage::uploadLabel);
-    column->addWidget(upload, 0, Qt::AlignHCenter);
-    return content;
+    return buildForm(
+        QStringLiteral("uploadButton"), Messages::text("str_shangchuan"), [this] { uploadLabel(); }, false);
 }
 
 QWidget* DingJianUploadLabelPage::buildBody()
@@ -60,28 +40,17 @@ QWidget* DingJianUploadLabelPage::buildBody()
 void DingJianUploadLabelPage::chooseSize(bool large)
 {
     _large = large;
-    if (_host)
-        settingrows::setBody(_host, buildBody());
-}
-
-void DingJianUploadLabelPage::dispose()
-{
-    delete _controller;
-    BaseTitlePage::dispose();
+    rebuildBody();
 }
 
 void DingJianUploadLabelPage::uploadLabel()
 {
     const QList<SendParam> frames = _large ? LabelDataCreator::create56X40() : LabelDataCreator::create40X30();
-    showLoading();
-    delete _controller;
+    beginUpload();
     auto* controller = new DingJianTransformLabelController(_configuration.ipAddress.value_or(QString()), this);
-    _controller = controller;
+    keepTransfer(controller);
     const int total = int(frames.size());
-    auto finish = [this](const QString& text) {
-        hideLoading(true);
-        ToastMan::show(text, this);
-    };
+    auto finish = [this](const QString& text) { finishUpload(text); };
     controller->successCallback = [finish](const QString&) { finish(Messages::text("str_scbqcg")); };
     controller->errorCallback = [finish, controller, total](const QString& text) {
         const QString reason = text.isEmpty() ? Messages::text("str_scbqsb") : text;

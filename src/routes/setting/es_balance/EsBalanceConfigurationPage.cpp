@@ -22,10 +22,9 @@ constexpr int kScaleNameMaxLength = 15;
 
 EsBalanceConfigurationPage::EsBalanceConfigurationPage(std::optional<EsBalanceConfiguration> configuration,
                                                        QWidget* parent)
-    : BaseTitlePage(parent)
-    , _configuration(configuration.value_or(EsBalanceConfiguration{}))
+    : EsBalanceFormPage(QStringLiteral("EsBalanceConfigurationPage"), configuration.value_or(EsBalanceConfiguration{}),
+                        parent)
 {
-    setObjectName(QStringLiteral("EsBalanceConfigurationPage"));
 }
 
 QString EsBalanceConfigurationPage::buildTitleString()
@@ -35,19 +34,8 @@ QString EsBalanceConfigurationPage::buildTitleString()
 
 QWidget* EsBalanceConfigurationPage::buildContentWidget()
 {
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    const int gap = SizeAdapter::w(16);
-    column->setContentsMargins(gap, gap, gap, gap);
-    column->setSpacing(gap);
-    _host = settingrows::bodyHost();
-    settingrows::setBody(_host, buildBody());
-    column->addWidget(_host);
-    column->addStretch(1);
-    QPushButton* save = EsBalanceCommonWidget::buildButton(QStringLiteral("saveButton"), Messages::text("str_save"));
-    connect(save, &QPushButton::clicked, this, &EsBalanceConfigurationPage::save);
-    column->addWidget(save, 0, Qt::AlignHCenter);
-    return content;
+    return buildForm(
+        QStringLiteral("saveButton"), Messages::text("str_save"), [this] { save(); }, false);
 }
 
 QWidget* EsBalanceConfigurationPage::buildBody()
@@ -81,8 +69,7 @@ void EsBalanceConfigurationPage::showBrandSheet()
 void EsBalanceConfigurationPage::chooseBrand(int index)
 {
     _configuration.brand = index == 0 ? EsBalanceBrand::daHua : EsBalanceBrand::dingJian;
-    if (_host)
-        settingrows::setBody(_host, buildBody());
+    rebuildBody();
 }
 
 const char* EsBalanceConfigurationPage::checkSubmit(const EsBalanceConfiguration& c)

@@ -2,10 +2,9 @@
 // Adds or edits one scale: name, brand (a bottom sheet) and IP address. The page works on
 // its own copy; "preserve" checks the input, stores it and closes with true. Back stores
 // nothing.
-#include "models/setting/EsBalanceConfiguration.h"
-#include "routes/base/BaseTitlePage.h"
+#include "routes/setting/es_balance/EsBalanceFormPage.h"
 
-class EsBalanceConfigurationPage : public BaseTitlePage {
+class EsBalanceConfigurationPage : public EsBalanceFormPage {
     Q_OBJECT
 public:
     explicit EsBalanceConfigurationPage(std::optional<EsBalanceConfiguration> configuration = std::nullopt,
@@ -19,15 +18,8 @@ public:
     // The first failing check's text key, or none.
     static const char* checkSubmit(const EsBalanceConfiguration& configuration);
 
-    void onBack() override { popOwnNavigator(); }
-
 protected:
     QString buildTitleString() override;
     QWidget* buildContentWidget() override;
-
-private:
-    QWidget* buildBody();
-
-    EsBalanceConfiguration _configuration;
-    QWidget* _host = nullptr;
+    QWidget* buildBody() override;
 };
