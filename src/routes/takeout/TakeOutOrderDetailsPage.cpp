@@ -21,7 +21,6 @@
 
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -40,7 +39,7 @@ TakeOutOrderDetailsPage::RefundRoad& takeOutRefundRoad()
 } // namespace
 
 TakeOutOrderDetailsPage::TakeOutOrderDetailsPage(TakeOutOrderModel row, QWidget* parent)
-    : BaseNoTitlePage(parent)
+    : OrderDetailsFrame({QStringLiteral("takeOutDetailsScroll"), QStringLiteral("takeOutDetailsCards")}, parent)
     , _row(std::move(row))
     , _acceptButtonText(Messages::text("str_jiedan"))
 {
@@ -77,18 +76,9 @@ std::optional<qint64> TakeOutOrderDetailsPage::remainingMs(const TakeOutOrderDet
     return limit - elapsed;
 }
 
-QWidget* TakeOutOrderDetailsPage::buildContentWidget()
-{
-    auto* content = new QWidget;
-    _root = new QVBoxLayout(content);
-    _root->setContentsMargins(0, 0, 0, 0);
-    _root->setSpacing(0);
-    return content;
-}
-
 void TakeOutOrderDetailsPage::onBuildFinish()
 {
-    BaseNoTitlePage::onBuildFinish();
+    OrderDetailsFrame::onBuildFinish();
     queryTakeOutConfiguration();
     queryOrderDetail();
 }
@@ -96,7 +86,7 @@ void TakeOutOrderDetailsPage::onBuildFinish()
 void TakeOutOrderDetailsPage::dispose()
 {
     cancelCountdown();
-    BaseNoTitlePage::dispose();
+    OrderDetailsFrame::dispose();
 }
 
 void TakeOutOrderDetailsPage::queryTakeOutConfiguration()
@@ -469,41 +459,14 @@ void TakeOutOrderDetailsPage::afterRefund()
 
 void TakeOutOrderDetailsPage::redraw()
 {
-    if (!_root)
-        return;
-    if (_body) {
-        _root->removeWidget(_body);
-        _body->hide();
-        _body->deleteLater();
-        _body = nullptr;
-    }
     _acceptButton = nullptr;
-    if (!_order)
-        return;
-    _body = new QWidget;
-    auto* column = new QVBoxLayout(_body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(buildTitle(_body));
-    auto* scroll = new QScrollArea(_body);
-    scroll->setObjectName(QStringLiteral("takeOutDetailsScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    // The cards follow the pane's width; only the column scrolls.
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* cards = new QWidget;
-    cards->setObjectName(QStringLiteral("takeOutDetailsCards"));
-    auto* list = new QVBoxLayout(cards);
-    list->setContentsMargins(SizeAdapter::w(16), 0, SizeAdapter::w(16), SizeAdapter::w(16));
-    list->setSpacing(SizeAdapter::w(16));
-    for (QWidget* card : {buildOrderBaseInfo(cards), buildOrderRemarksInfo(cards), buildTakeYourSelfInfo(cards),
-                          buildReceiveInfo(cards), buildRefundInfo(cards), buildMemberAndGoodsInfo(cards)})
-        if (card)
-            list->addWidget(card);
-    list->addStretch(1);
-    scroll->setWidget(cards);
-    column->addWidget(scroll, 1);
-    _root->addWidget(_body);
+    redrawBody(_order.has_value());
+}
+
+QList<QWidget*> TakeOutOrderDetailsPage::buildCards(QWidget* parent)
+{
+    return {buildOrderBaseInfo(parent), buildOrderRemarksInfo(parent), buildTakeYourSelfInfo(parent),
+            buildReceiveInfo(parent),   buildRefundInfo(parent),       buildMemberAndGoodsInfo(parent)};
 }
 
 #include "moc_TakeOutOrderDetailsPage.cpp"

@@ -8,7 +8,7 @@
 #include "models/takeout/TakeOutOrderDetailModel.h"
 #include "models/takeout/TakeOutOrderModel.h"
 #include "models/takeout/TakeOutSettingModel.h"
-#include "routes/base/BaseNoTitlePage.h"
+#include "routes/order/widget/OrderDetailsFrame.h"
 #include "routes/common/RequestOutcome.h"
 
 #include <QCoroTask>
@@ -19,9 +19,8 @@
 
 class QPushButton;
 class QTimer;
-class QVBoxLayout;
 
-class TakeOutOrderDetailsPage : public BaseNoTitlePage {
+class TakeOutOrderDetailsPage : public OrderDetailsFrame {
     Q_OBJECT
 public:
     explicit TakeOutOrderDetailsPage(TakeOutOrderModel row, QWidget* parent = nullptr);
@@ -49,9 +48,11 @@ public:
     void refundOrder();
 
 protected:
-    QWidget* buildContentWidget() override;
     void onBuildFinish() override;
     void dispose() override;
+    // The title bar and the cards (TakeOutOrderDetailsCards.cpp).
+    QWidget* buildTitle(QWidget* parent) override;
+    QList<QWidget*> buildCards(QWidget* parent) override;
 
 private:
     enum class Step { accept, refuse, pickUp, delivery, complete };
@@ -76,8 +77,6 @@ private:
     void redrawAcceptButton();
     bool busy() const { return _busy; }
 
-    // Builders of the cards (TakeOutOrderDetailsCards.cpp).
-    QWidget* buildTitle(QWidget* parent);
     QWidget* buildOrderBaseInfo(QWidget* parent);
     QWidget* buildAmountColumn(QWidget* parent);
     QWidget* buildBottomLine(QWidget* parent);
@@ -105,7 +104,5 @@ private:
     quint64 _loadGeneration = 0;
     QTimer* _countdown = nullptr;
     qint64 _deadlineMs = 0;
-    QVBoxLayout* _root = nullptr;
-    QWidget* _body = nullptr;
     QPushButton* _acceptButton = nullptr;
 };

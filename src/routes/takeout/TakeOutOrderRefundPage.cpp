@@ -31,7 +31,7 @@ const QString kTakeOutRefundPrefix = QStringLiteral("takeOutRefund");
 } // namespace
 
 TakeOutOrderRefundPage::TakeOutOrderRefundPage(TakeOutOrderDetailModel order, QWidget* parent)
-    : BaseNoTitlePage(parent)
+    : RefundPageFrame(kTakeOutRefundPrefix, kTakeOutRefundPane, parent)
     , _order(std::move(order))
 {
     setObjectName(QStringLiteral("TakeOutOrderRefundPage"));
@@ -41,53 +41,22 @@ TakeOutOrderRefundPage::~TakeOutOrderRefundPage() = default;
 
 QCoro::Task<bool> TakeOutOrderRefundPage::open(QWidget* context, TakeOutOrderDetailModel order)
 {
-    const QPointer<Route> route
-        = PaneNavigator::pushIn(context, kTakeOutRefundPane, new TakeOutOrderRefundPage(std::move(order)));
-    if (!route)
-        co_return false;
-    const QVariant result = co_await Route::result(route);
-    co_return result.toBool();
+    return pushAndAwait(context, kTakeOutRefundPane, new TakeOutOrderRefundPage(std::move(order)));
 }
 
 void TakeOutOrderRefundPage::initState()
 {
-    BaseNoTitlePage::initState();
+    RefundPageFrame::initState();
     const CashierConfigurationService* configuration = CashierConfigurationService::getCacheInstance();
     _state.initState(std::move(_order), configuration && configuration->isRate);
     _whole = _state.isWholeOrderRefund();
 }
 
-QWidget* TakeOutOrderRefundPage::buildContentWidget()
-{
-    QWidget* content = refundpage::pageContent(
-        kTakeOutRefundPrefix, [this](QWidget* parent) { return buildTitle(parent); },
-        [this](QWidget* parent) { return buildGoodsListTitle(parent); },
-        [this](QWidget* parent) { return buildBottomInfo(parent); }, _list, _listColumn);
-    buildGoodsList();
-    return content;
-}
-
-QWidget* TakeOutOrderRefundPage::buildTitle(QWidget* parent)
-{
-    const auto back = [this] {
-        if (!_busy)
-            PaneNavigator::popIn(this, kTakeOutRefundPane);
-    };
-    return refundpage::titleBar(kTakeOutRefundPrefix, back, parent);
-}
-
-QWidget* TakeOutOrderRefundPage::buildGoodsListTitle(QWidget* parent)
-{
-    _selectAllMark = new CircleHookSelctorWidget(_state.allSelected);
-    return refundpage::header(
-        kTakeOutRefundPrefix, _selectAllMark, [this] { selectAll(); }, _state.showTaxColumn, parent);
-}
-
-QWidget* TakeOutOrderRefundPage::buildGoodsItem(size_t index, QWidget* parent)
+QWidget* TakeOutOrderRefundPage::buildGoodsItem(int index, QWidget* parent)
 {
     auto* row = new TakeOutOrderRefundGoodsItemWidget(
-        &_state.refundGoodsList[index], _whole, _state.mRefundFold, _state.showTaxColumn, [this] { onRowChanged(); },
-        [this](const TakeOutCommodityVOS& gone) { onRowDeleted(gone); }, parent);
+        &_state.refundGoodsList[size_t(index)], _whole, _state.mRefundFold, _state.showTaxColumn,
+        [this] { onRowChanged(); }, [this](const TakeOutCommodityVOS& gone) { onRowDeleted(gone); }, parent);
     _rows.push_back(row);
     return row;
 }
@@ -95,11 +64,7 @@ QWidget* TakeOutOrderRefundPage::buildGoodsItem(size_t index, QWidget* parent)
 QWidget* TakeOutOrderRefundPage::buildBottomInfo(QWidget* parent)
 {
     auto* bar = new QWidget(parent);
-    SizeAdapter::bindFixedHeight(bar, 88);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(SizeAdapter::w(24), 0, SizeAdapter::w(24), 0);
-    row->setSpacing(SizeAdapter::w(16));
-    row->addStretch(1);
+    QHBoxLayout* row = bottomRow(bar);
     _number = refundpage::label(QString(), QStringLiteral("takeOutRefundNumber"), Theme::textDark, 22, bar);
     row->addWidget(_number);
     row->addWidget(refundpage::label(Messages::text("str_yingtui"), QStringLiteral("takeOutRefundDueLabel"),
@@ -108,26 +73,14 @@ QWidget* TakeOutOrderRefundPage::buildBottomInfo(QWidget* parent)
     row->addWidget(_amount);
     _fee = refundpage::label(QString(), QStringLiteral("takeOutRefundFee"), Theme::hintGrey, 20, bar);
     row->addWidget(_fee);
-    QPushButton* confirm = refundpage::confirmButton(kTakeOutRefundPrefix, bar);
-    connect(confirm, &QPushButton::clicked, this, &TakeOutOrderRefundPage::refundGuide);
-    row->addWidget(confirm);
-    refreshBottom();
+    addConfirm(row, bar);
     return bar;
 }
 
-void TakeOutOrderRefundPage::buildGoodsList()
+void TakeOutOrderRefundPage::beforeRows()
 {
-    if (!_listColumn)
-        return;
-    refundpage::clearRows(_listColumn);
     _rows.clear();
     _whole = _state.isWholeOrderRefund();
-    for (size_t i = 0; i < _state.refundGoodsList.size(); ++i)
-        _listColumn->addWidget(buildGoodsItem(i, _list));
-    _listColumn->addStretch(1);
-    if (_selectAllMark)
-        _selectAllMark->setSelected(_state.allSelected);
-    refreshBottom();
 }
 
 void TakeOutOrderRefundPage::refreshBottom()
@@ -154,8 +107,7 @@ void TakeOutOrderRefundPage::onRowChanged()
         for (TakeOutOrderRefundGoodsItemWidget* row : _rows)
             row->setWholeOrderRefund(whole);
     }
-    if (_selectAllMark)
-        _selectAllMark->setSelected(_state.allSelected);
+    markAll(_state.allSelected);
     refreshBottom();
 }
 
@@ -166,7 +118,7 @@ void TakeOutOrderRefundPage::onRowDeleted(const TakeOutCommodityVOS& line)
             _state.removeLine(i);
             _state.onRowChanged();
             // The rows hold their lines by address: a removal builds the list again.
-            buildGoodsList();
+            rebuildRows();
             return;
         }
 }
@@ -176,7 +128,7 @@ void TakeOutOrderRefundPage::selectAll()
     if (_busy)
         return;
     _state.toggleAll();
-    buildGoodsList();
+    rebuildRows();
 }
 
 void TakeOutOrderRefundPage::refundGuide()
@@ -303,7 +255,7 @@ QCoro::Task<> TakeOutOrderRefundPage::orderRefundOriginalWayChangeToCash()
 void TakeOutOrderRefundPage::closeRefunded()
 {
     _busy = false;
-    PaneNavigator::popIn(this, kTakeOutRefundPane, true);
+    popRefunded();
 }
 
 #include "moc_TakeOutOrderRefundPage.cpp"

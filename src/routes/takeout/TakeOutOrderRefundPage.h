@@ -5,7 +5,7 @@
 // whether to stop it and pay in cash. It closes with true once refunded, and with nothing
 // from its back control. One action at a time: while a dialog or request runs, taps wait.
 #include "models/takeout/TakeOutOrderDetailModel.h"
-#include "routes/base/BaseNoTitlePage.h"
+#include "routes/order/widget/RefundPageFrame.h"
 #include "routes/takeout/TakeOutOrderRefundState.h"
 
 #include <QCoroTask>
@@ -13,11 +13,9 @@
 #include <vector>
 
 class QLabel;
-class QVBoxLayout;
-class CircleHookSelctorWidget;
 class TakeOutOrderRefundGoodsItemWidget;
 
-class TakeOutOrderRefundPage : public BaseNoTitlePage {
+class TakeOutOrderRefundPage : public RefundPageFrame {
     Q_OBJECT
 public:
     // order: the page's own copy (it changes it freely).
@@ -29,22 +27,23 @@ public:
 
     // "Confirm return".
     void refundGuide();
-    // The tick-all box's tap.
-    void selectAll();
+    void selectAll() override;
 
 protected:
-    QWidget* buildContentWidget() override;
     void initState() override;
+    int rowCount() const override { return int(_state.refundGoodsList.size()); }
+    QWidget* buildGoodsItem(int index, QWidget* parent) override;
+    void beforeRows() override;
+    bool allSelected() const override { return _state.allSelected; }
+    bool showTax() const override { return _state.showTaxColumn; }
+    QWidget* buildBottomInfo(QWidget* parent) override;
+    void refreshBottom() override;
+    void confirm() override { refundGuide(); }
+    bool mayLeave() const override { return !_busy; }
 
 private:
-    QWidget* buildTitle(QWidget* parent);
-    QWidget* buildGoodsListTitle(QWidget* parent);
-    QWidget* buildGoodsItem(size_t index, QWidget* parent);
-    QWidget* buildBottomInfo(QWidget* parent);
-    void buildGoodsList();
     void onRowChanged();
     void onRowDeleted(const TakeOutCommodityVOS& line);
-    void refreshBottom();
 
     // After a lost channel refund the order is read back before anything else: true when the
     // page may go on (the order stands as it was).
@@ -59,9 +58,6 @@ private:
     bool _whole = true;
     bool _busy = false;
     std::vector<TakeOutOrderRefundGoodsItemWidget*> _rows;
-    QWidget* _list = nullptr;
-    QVBoxLayout* _listColumn = nullptr;
-    CircleHookSelctorWidget* _selectAllMark = nullptr;
     QLabel* _number = nullptr;
     QLabel* _amount = nullptr;
     QLabel* _fee = nullptr;

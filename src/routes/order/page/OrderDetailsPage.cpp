@@ -13,8 +13,6 @@
 #include "utils/MLog.h"
 
 #include <QPointer>
-#include <QScrollArea>
-#include <QVBoxLayout>
 
 #include <nlohmann/json.hpp>
 
@@ -37,7 +35,7 @@ OrderDetailsPage::RefundRoad& wholeOrderRefund()
 } // namespace
 
 OrderDetailsPage::OrderDetailsPage(OfflineOrderSimpleBean row, QWidget* parent)
-    : BaseNoTitlePage(parent)
+    : OrderDetailsFrame({QStringLiteral("orderDetailsScroll"), QString(), 16, 12, false, false}, parent)
     , _row(std::move(row))
 {
     setObjectName(QStringLiteral("OrderDetailsPage"));
@@ -55,18 +53,9 @@ void OrderDetailsPage::setWholeOrderRefund(RefundRoad road)
     wholeOrderRefund() = std::move(road);
 }
 
-QWidget* OrderDetailsPage::buildContentWidget()
-{
-    auto* content = new QWidget;
-    _root = new QVBoxLayout(content);
-    _root->setContentsMargins(0, 0, 0, 0);
-    _root->setSpacing(0);
-    return content;
-}
-
 void OrderDetailsPage::onBuildFinish()
 {
-    BaseNoTitlePage::onBuildFinish();
+    OrderDetailsFrame::onBuildFinish();
     if (_row.orderType == 11)
         queryCreditOrderDetail();
     else
@@ -144,37 +133,13 @@ void OrderDetailsPage::actionOrderGoodsList()
 
 void OrderDetailsPage::redraw()
 {
-    if (!_root)
-        return;
-    if (_body) {
-        _root->removeWidget(_body);
-        _body->hide();
-        _body->deleteLater();
-        _body = nullptr;
-    }
-    if (!_order)
-        return;
-    _body = new QWidget(_root->parentWidget());
-    auto* column = new QVBoxLayout(_body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(buildTitle(_body));
-    auto* scroll = new QScrollArea(_body);
-    scroll->setObjectName(QStringLiteral("orderDetailsScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* cards = new QWidget;
-    auto* cardColumn = new QVBoxLayout(cards);
-    cardColumn->setContentsMargins(16, 0, 16, 16);
-    cardColumn->setSpacing(12);
-    for (QWidget* card : {buildOrderBaseInfo(cards), buildRefundInfo(cards), buildTableInfo(cards),
-                          buildAutoCashierInfo(cards), buildMemberAndGoodsInfo(cards)})
-        if (card)
-            cardColumn->addWidget(card);
-    cardColumn->addStretch(1);
-    scroll->setWidget(cards);
-    column->addWidget(scroll, 1);
-    _root->addWidget(_body);
+    redrawBody(_order.has_value());
+}
+
+QList<QWidget*> OrderDetailsPage::buildCards(QWidget* parent)
+{
+    return {buildOrderBaseInfo(parent), buildRefundInfo(parent), buildTableInfo(parent), buildAutoCashierInfo(parent),
+            buildMemberAndGoodsInfo(parent)};
 }
 
 bool OrderDetailsPage::returnClosed() const

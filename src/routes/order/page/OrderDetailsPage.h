@@ -7,8 +7,8 @@
 #include "models/member/MemberInfoBean.h"
 #include "models/order/OfflineOrderSimpleBean.h"
 #include "models/order/OrderDetailBean.h"
-#include "routes/base/BaseNoTitlePage.h"
 #include "routes/order/service/OrderRequests.h"
+#include "routes/order/widget/OrderDetailsFrame.h"
 #include "utils/Json.h"
 
 #include <QCoroTask>
@@ -17,9 +17,7 @@
 #include <optional>
 #include <vector>
 
-class QVBoxLayout;
-
-class OrderDetailsPage : public BaseNoTitlePage {
+class OrderDetailsPage : public OrderDetailsFrame {
     Q_OBJECT
 public:
     explicit OrderDetailsPage(OfflineOrderSimpleBean row, QWidget* parent = nullptr);
@@ -42,8 +40,10 @@ public:
     void onPrintTap();
 
 protected:
-    QWidget* buildContentWidget() override;
     void onBuildFinish() override;
+    // The title bar and the cards (OrderDetailsCards.cpp).
+    QWidget* buildTitle(QWidget* parent) override;
+    QList<QWidget*> buildCards(QWidget* parent) override;
 
 private:
     void onOrder(orderrequests::OrderDetailAnswer answer);
@@ -52,8 +52,6 @@ private:
     void redraw();
     void startRefund(const RefundRoad& road);
 
-    // Builders of the cards (OrderDetailsCards.cpp).
-    QWidget* buildTitle(QWidget* parent);
     QWidget* buildOrderBaseInfo(QWidget* parent);
     QWidget* buildAmountColumn(QWidget* parent);
     QWidget* buildBottomLine(QWidget* parent);
@@ -74,6 +72,4 @@ private:
     bool _refunding = false;
     // A return was made here and no answer since showed the sale returned.
     bool _awaitingReturnRead = false;
-    QVBoxLayout* _root = nullptr;
-    QWidget* _body = nullptr;
 };

@@ -32,7 +32,7 @@ const QString kOrderRefundPrefix = QStringLiteral("orderRefund");
 } // namespace
 
 OrderRefundPage::OrderRefundPage(OrderDetailBean order, QWidget* parent)
-    : BaseNoTitlePage(parent)
+    : RefundPageFrame(kOrderRefundPrefix, kPane, parent)
     , _order(std::move(order))
 {
     setObjectName(QStringLiteral("OrderRefundPage"));
@@ -42,43 +42,16 @@ OrderRefundPage::~OrderRefundPage() = default;
 
 QCoro::Task<bool> OrderRefundPage::open(QWidget* context, OrderDetailBean order)
 {
-    const QPointer<Route> route = PaneNavigator::pushIn(context, kPane, new OrderRefundPage(std::move(order)));
-    if (!route)
-        co_return false;
-    const QVariant result = co_await Route::result(route);
-    co_return result.toBool();
+    return pushAndAwait(context, kPane, new OrderRefundPage(std::move(order)));
 }
 
 void OrderRefundPage::initState()
 {
-    BaseNoTitlePage::initState();
+    RefundPageFrame::initState();
     const CashierConfigurationService* configuration = CashierConfigurationService::getCacheInstance();
     _isShowShuiFei = OrderRefundHandler::isShuifei(_order, configuration && configuration->isRate);
     _rows = OrderRefundHandler::actionOrderGoodsList(_order);
     _entryQuantity = OrderRefundHandler::computeGoodsNumber(_rows);
-}
-
-QWidget* OrderRefundPage::buildContentWidget()
-{
-    QWidget* content = refundpage::pageContent(
-        kOrderRefundPrefix, [this](QWidget* parent) { return buildTitle(parent); },
-        [this](QWidget* parent) { return buildGoodsListTitle(parent); },
-        [this](QWidget* parent) { return buildBottomInfo(parent); }, _list, _listColumn);
-    rebuildRows();
-    return content;
-}
-
-QWidget* OrderRefundPage::buildTitle(QWidget* parent)
-{
-    return refundpage::titleBar(
-        kOrderRefundPrefix, [this] { PaneNavigator::popIn(this, kPane); }, parent);
-}
-
-QWidget* OrderRefundPage::buildGoodsListTitle(QWidget* parent)
-{
-    _selectAllMark = new CircleHookSelctorWidget(_selectAll);
-    return refundpage::header(
-        kOrderRefundPrefix, _selectAllMark, [this] { selectAll(); }, _isShowShuiFei, parent);
 }
 
 QWidget* OrderRefundPage::buildGoodsItem(int index, QWidget* parent)
@@ -93,11 +66,7 @@ QWidget* OrderRefundPage::buildGoodsItem(int index, QWidget* parent)
 QWidget* OrderRefundPage::buildBottomInfo(QWidget* parent)
 {
     auto* bar = new QWidget(parent);
-    SizeAdapter::bindFixedHeight(bar, 88);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(SizeAdapter::w(24), 0, SizeAdapter::w(24), 0);
-    row->setSpacing(SizeAdapter::w(16));
-    row->addStretch(1);
+    QHBoxLayout* row = bottomRow(bar);
     _fees = refundpage::label(QString(), QStringLiteral("orderRefundFees"), Theme::textDark, 22, bar);
     _quantity = refundpage::label(QString(), QStringLiteral("orderRefundQuantity"), Theme::textDark, 22, bar);
     row->addWidget(_fees);
@@ -106,24 +75,8 @@ QWidget* OrderRefundPage::buildBottomInfo(QWidget* parent)
                                      Theme::textDark, 22, bar));
     _amount = refundpage::label(QString(), QStringLiteral("orderRefundAmount"), Theme::alertRed, 28, bar);
     row->addWidget(_amount);
-    QPushButton* confirm = refundpage::confirmButton(kOrderRefundPrefix, bar);
-    connect(confirm, &QPushButton::clicked, this, &OrderRefundPage::refund);
-    row->addWidget(confirm);
-    refreshBottom();
+    addConfirm(row, bar);
     return bar;
-}
-
-void OrderRefundPage::rebuildRows()
-{
-    if (!_listColumn)
-        return;
-    refundpage::clearRows(_listColumn);
-    for (int i = 0; i < int(_rows.size()); ++i)
-        _listColumn->addWidget(buildGoodsItem(i, _list));
-    _listColumn->addStretch(1);
-    if (_selectAllMark)
-        _selectAllMark->setSelected(_selectAll);
-    refreshBottom();
 }
 
 void OrderRefundPage::refreshBottom()
@@ -141,8 +94,7 @@ void OrderRefundPage::onRowChanged()
 {
     const OrderRefundHandler::Amounts a = OrderRefundHandler::compute(_order, _rows, _entryQuantity);
     _selectAll = a.whole;
-    if (_selectAllMark)
-        _selectAllMark->setSelected(_selectAll);
+    markAll(_selectAll);
     refreshBottom();
 }
 
@@ -177,7 +129,7 @@ void OrderRefundPage::refund()
     QPointer<OrderRefundPage> self(this);
     param.refundSuccessCallback = [self] {
         if (self && !self->isDisposed())
-            PaneNavigator::popIn(self, kPane, true);
+            self->popRefunded();
     };
     _settling = true;
     auto settle = [](QPointer<OrderRefundPage> page, SettleInfoParam order) -> QCoro::Task<> {

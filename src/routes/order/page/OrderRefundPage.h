@@ -4,17 +4,15 @@
 // settlement page. Pushed above the order details in the orders tab's pane; it closes with
 // true once settlement has refunded, and with nothing from its back button.
 #include "models/order/OrderDetailBean.h"
-#include "routes/base/BaseNoTitlePage.h"
+#include "routes/order/widget/RefundPageFrame.h"
 
 #include <QCoroTask>
 
 #include <vector>
 
 class QLabel;
-class QVBoxLayout;
-class CircleHookSelctorWidget;
 
-class OrderRefundPage : public BaseNoTitlePage {
+class OrderRefundPage : public RefundPageFrame {
     Q_OBJECT
 public:
     // order: the page's own copy (it changes it freely).
@@ -26,22 +24,21 @@ public:
 
     // "Confirm return".
     void refund();
-    // The select-all mark's tap.
-    void selectAll();
+    void selectAll() override;
 
 protected:
-    QWidget* buildContentWidget() override;
     void initState() override;
+    int rowCount() const override { return int(_rows.size()); }
+    QWidget* buildGoodsItem(int index, QWidget* parent) override;
+    bool allSelected() const override { return _selectAll; }
+    bool showTax() const override { return _isShowShuiFei; }
+    QWidget* buildBottomInfo(QWidget* parent) override;
+    void refreshBottom() override;
+    void confirm() override { refund(); }
 
 private:
-    QWidget* buildTitle(QWidget* parent);
-    QWidget* buildGoodsListTitle(QWidget* parent);
-    QWidget* buildGoodsItem(int index, QWidget* parent);
-    QWidget* buildBottomInfo(QWidget* parent);
-    void rebuildRows();
     void onRowChanged();
     void onRowDeleted(const OrderInfoGoodsBean& line);
-    void refreshBottom();
 
     OrderDetailBean _order;
     std::vector<OrderInfoGoodsBean> _rows;
@@ -49,9 +46,6 @@ private:
     bool _selectAll = true;
     bool _isShowShuiFei = false;
     bool _settling = false;
-    QWidget* _list = nullptr;
-    QVBoxLayout* _listColumn = nullptr;
-    CircleHookSelctorWidget* _selectAllMark = nullptr;
     QLabel* _fees = nullptr;
     QLabel* _quantity = nullptr;
     QLabel* _amount = nullptr;
