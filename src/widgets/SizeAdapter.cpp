@@ -118,6 +118,19 @@ void SizeAdapter::bindFixedWidth(QWidget* widget, double designWidth)
     bind(widget, [widget, designWidth] { widget->setFixedWidth(w(designWidth)); });
 }
 
+void SizeAdapter::bindSharedWidth(const QList<QWidget*>& widgets, double designWidth)
+{
+    if (widgets.isEmpty())
+        return;
+    bind(widgets.front(), [widgets, designWidth] {
+        int width = w(designWidth);
+        for (const QWidget* widget : widgets)
+            width = std::max(width, widget->sizeHint().width());
+        for (QWidget* widget : widgets)
+            widget->setFixedWidth(width);
+    });
+}
+
 void SizeAdapter::bindFixedHeight(QWidget* widget, double designHeight)
 {
     bind(widget, [widget, designHeight] { widget->setFixedHeight(w(designHeight)); });

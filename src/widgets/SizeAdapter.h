@@ -46,6 +46,9 @@ public:
     // Runs fn now and after every factor change for as long as owner lives.
     static void bind(QObject* owner, std::function<void()> fn);
     static void bindFixedWidth(QWidget* widget, double designWidth);
+    // Widgets side by side in a column (captions, units) that share one width: the design's,
+    // or the widest text among them where a language needs more.
+    static void bindSharedWidth(const QList<QWidget*>& widgets, double designWidth);
     static void bindFixedHeight(QWidget* widget, double designHeight);
     static void bindFixedSize(QWidget* widget, double designWidth, double designHeight);
     // The widget's font in a design size; a style sheet that sets the widget's colour must not

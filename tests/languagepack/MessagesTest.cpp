@@ -71,6 +71,7 @@ TEST_F(MessagesTest, ArgumentsFillPlaceholdersInOrder)
         {"en_US", "str_chicun2", {"40", "30"}, "Size: 40mm x 30mm"},
         {"en_US", "str_money", {"12.50", "99"}, "¥12.50"},
         {"zh_CN", "str_xiangyuan", {"A", "2", "30.00"}, "A (2项/30.00元)"},
+        {"en_US", "str_xiangyuan", {"A", "2", "30.00"}, "A (2 items/¥30.00)"},
         {"en_US", "str_day_hour_time", {}, "%s days %s hours"},
         // An argument holding "%s" is never filled itself.
         {"en_US", "str_day_hour_time", {"%s", "5"}, "%s days 5 hours"},

@@ -2,6 +2,7 @@
 // connected to the cashier through the real local socket, follow the retail cart, the
 // settlement and the paid sale.
 #include "DemoShellFixture.h"
+#include "WalkSettings.h"
 
 #include "app/ProgramHooks.h"
 #include "app/SubScreenHost.h"
@@ -16,6 +17,7 @@
 #include "routes/subscreen/page/AdvertisementPage.h"
 #include "routes/subscreen/page/SettleInfoPage.h"
 #include "routes/subscreen/service/SubScreenSocketClient.h"
+#include "support/CutTextProbe.h"
 #include "widgets/CommonTextLabel.h"
 #include "widgets/NetworkImageWidget.h"
 #include "widgets/SettleTabBarItem.h"
@@ -70,6 +72,18 @@ protected:
         EXPECT_TRUE(host->isConnected());
     }
 
+    // The retail tab of a shell built at the size, with the display connected and the window active.
+    void openRetailWithDisplay(const QSize& size, RetailPage*& retail)
+    {
+        HomePage* home = reachHomeShell(size);
+        ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
+        ASSERT_NO_FATAL_FAILURE(connectDisplay());
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), 5000 * testutil::patience()));
+        retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
+        ASSERT_NE(retail, nullptr);
+    }
+
     QString shownText(const char* name) const
     {
         for (QLabel* label : display->findChildren<QLabel*>(QString::fromLatin1(name)))
@@ -90,17 +104,14 @@ protected:
     std::unique_ptr<QWidget> display;
 };
 
+class CustomerDisplayCutTextWalk : public CustomerDisplayWalk, public ::testing::WithParamInterface<WalkSetting> { };
+
 } // namespace
 
 TEST_F(CustomerDisplayWalk, ScannedGoodsTheSettlementAndThePaidSaleShowOnTheDisplay)
 {
-    HomePage* home = reachHomeShell();
-    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
-    ASSERT_NO_FATAL_FAILURE(connectDisplay());
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), 5000 * testutil::patience()));
-    auto* retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
-    ASSERT_NE(retail, nullptr);
+    RetailPage* retail = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openRetailWithDisplay(QSize(1440, 810), retail));
     ShopCartForRetailController* cart = retail->shopCartController();
 
     // The shop's advertisements play beside the welcome.
@@ -229,3 +240,34 @@ TEST_F(CustomerDisplayWalk, ATaxedSaleShowsTheTillsFiguresToTheCustomer)
     click(success->findChild<QPushButton*>(QStringLiteral("paySuccessClose")));
     ASSERT_TRUE(testutil::waitUntil([&] { return shown("welcomeLayer") && !shown("settleLayer"); }));
 }
+
+// The display's cart and settlement screens, built in each language at each size the cashier's
+// window takes: no column head, line, amount or member text shows cut.
+TEST_P(CustomerDisplayCutTextWalk, NoDisplayTextIsCut)
+{
+    useWalkLanguage(GetParam().locale);
+    RetailPage* retail = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openRetailWithDisplay(GetParam().size, retail));
+    ASSERT_TRUE(testutil::waitUntil([&] { return shown("welcomeLayer"); }));
+    QStringList found;
+    const auto probe = [&](const QString& what) {
+        testutil::waitUntil([&] { return cuttext::find(display.get()).isEmpty(); }, 1500);
+        for (const cuttext::Cut& cut : cuttext::find(display.get()))
+            found << QStringLiteral("%1: %2 \"%3\": %4").arg(what, cut.widget, cut.text, cut.why);
+    };
+    testutil::waitUntil([&] { return !slot()->isBlocking(); });
+    type(retail, QStringLiteral("6901234560077"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return retail->shopCartController()->goodsList.size() == 1; }))
+        << toasts.join('|').toStdString();
+    ASSERT_TRUE(testutil::waitUntil([&] { return rowCount() == 1; })) << rowCount();
+    probe(QStringLiteral("cart"));
+    click(retail->findChild<QWidget*>(QStringLiteral("tileSettle")));
+    ASSERT_NE(dialog<SettlementMainPage>(), nullptr);
+    ASSERT_TRUE(testutil::waitUntil([&] { return shown("settleLayer"); }));
+    probe(QStringLiteral("settlement"));
+    found.removeDuplicates();
+    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(LanguagesAndScreens, CustomerDisplayCutTextWalk, ::testing::ValuesIn(everyWalkSetting()),
+                         walkSettingName);

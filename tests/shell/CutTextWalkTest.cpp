@@ -1,9 +1,10 @@
 // The home shell on the demo back office as a cashier meets it. Every page, and the dialogs
-// its retail tab opens, with the shell built in Chinese and in English, at the design's
+// its retail tab opens, with the shell built in Chinese, English and Malay, at the design's
 // 1440 x 810 (then shrunk by hand) and at 1024 x 768: no label or button shows a cut text
 // unless it elides on purpose and shows the whole text on hover, and no caption breaks a
 // word. And a late switch of the shop's settings leaves the cashier on the page they chose.
 #include "DemoShellFixture.h"
+#include "WalkSettings.h"
 
 #include "app/ProgramHooks.h"
 #include "routes/base/dialog/BaseCenterDialog.h"
@@ -18,9 +19,6 @@ using namespace shelltest;
 
 namespace {
 
-const QSize kDesignWindow(1440, 810);
-const QSize kSmallScreen(1024, 768);
-
 class CutTextWalk : public DemoShellFixture {
 protected:
     void SetUp() override
@@ -33,8 +31,7 @@ protected:
     // the shell is built in the language walked at the size walked.
     QStringList walk(const QLocale& locale, const QSize& size)
     {
-        SpUtil::remove(PrefKeys::appSettingLanguage); // a stored choice would win over the locale
-        Messages::setLocale(locale);
+        useWalkLanguage(locale);
         HomePage* home = reachHomeShell(size);
         if (!home)
             return {QStringLiteral("no home shell: ") + toasts.join('|')};
@@ -144,17 +141,6 @@ protected:
     }
 };
 
-struct WalkSetting {
-    QLocale locale;
-    QSize size;
-};
-
-// Names the setting in the test's listing instead of its bytes.
-void PrintTo(const WalkSetting& setting, std::ostream* out)
-{
-    *out << setting.locale.name().toStdString() << ' ' << setting.size.width() << 'x' << setting.size.height();
-}
-
 class CutTextWalkIn : public CutTextWalk, public ::testing::WithParamInterface<WalkSetting> { };
 
 } // namespace
@@ -165,18 +151,7 @@ TEST_P(CutTextWalkIn, NoPageOrDialogCutsItsTexts)
     EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(LanguagesAndScreens, CutTextWalkIn,
-                         ::testing::Values(WalkSetting{QLocale(QLocale::Chinese, QLocale::China), kDesignWindow},
-                                           WalkSetting{QLocale(QLocale::Chinese, QLocale::China), kSmallScreen},
-                                           WalkSetting{QLocale(QLocale::English, QLocale::UnitedStates), kDesignWindow},
-                                           WalkSetting{QLocale(QLocale::English, QLocale::UnitedStates), kSmallScreen}),
-                         [](const ::testing::TestParamInfo<WalkSetting>& param) {
-                             return QStringLiteral("%1_%2x%3")
-                                 .arg(param.param.locale.name())
-                                 .arg(param.param.size.width())
-                                 .arg(param.param.size.height())
-                                 .toStdString();
-                         });
+INSTANTIATE_TEST_SUITE_P(LanguagesAndScreens, CutTextWalkIn, ::testing::ValuesIn(everyWalkSetting()), walkSettingName);
 
 TEST_F(CutTextWalk, ALateTableSwitchLeavesTheCashierWhereTheyAre)
 {

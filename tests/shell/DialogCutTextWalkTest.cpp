@@ -1,11 +1,12 @@
 // The dialogs and sub-pages a cashier opens from the home shell on the demo back office, each
-// reached by the taps a cashier makes, in a shell built in Chinese and in one built in English,
+// reached by the taps a cashier makes, in a shell built in Chinese, in English and in Malay,
 // probed at the design's 1440 x 810 and at 1024 x 768: the goods options and item discount of a
 // milk tea, the line editor of a cart line, the member login, detail and recharge, the
 // settlement and its cash keypad, the details of a saved order, and on the tables a free table's
 // diners keypad, its cart before and after the order is placed and the dialogs of its buttons.
 // No label or button shows a cut text unless it elides on purpose and shows the whole on hover.
 #include "DemoShellFixture.h"
+#include "WalkSettings.h"
 
 #include "app/ProgramHooks.h"
 #include "routes/base/Route.h"
@@ -15,6 +16,7 @@
 #include "routes/cashier/goods/GoodsInfoPage.h"
 #include "routes/cashier/goods/GoodsInfoService.h"
 #include "routes/cashier/goods/GoodsListPage.h"
+#include "routes/cashier/restaurant/DeskShopCartController.h"
 #include "routes/cashier/restaurant/DeskShopCartPage.h"
 #include "routes/cashier/restaurant/RestaurantDialog.h"
 #include "routes/cashier/restaurant/RestaurantPage.h"
@@ -68,7 +70,7 @@ protected:
     // Pages and dialogs read their texts when they are built: the shell is built in the locale.
     void walkIn(const QLocale& locale)
     {
-        Messages::setLocale(locale);
+        useWalkLanguage(locale);
         _locale = locale.name();
         _home = reachHomeShell();
         ASSERT_NE(_home, nullptr) << toasts.join('|').toStdString();
@@ -335,14 +337,12 @@ protected:
 
 } // namespace
 
-TEST_F(DialogCutTextWalk, NoDialogOrSubPageCutsItsTextsInChinese)
+class DialogCutTextWalkIn : public DialogCutTextWalk, public ::testing::WithParamInterface<QLocale> { };
+
+TEST_P(DialogCutTextWalkIn, NoDialogOrSubPageCutsItsTexts)
 {
-    walkIn(QLocale(QLocale::Chinese, QLocale::China)); // a step not reached fails the test
+    walkIn(GetParam()); // a step not reached fails the test
     EXPECT_TRUE(_found.isEmpty()) << report().toStdString();
 }
 
-TEST_F(DialogCutTextWalk, NoDialogOrSubPageCutsItsTextsInEnglish)
-{
-    walkIn(QLocale(QLocale::English, QLocale::UnitedStates));
-    EXPECT_TRUE(_found.isEmpty()) << report().toStdString();
-}
+INSTANTIATE_TEST_SUITE_P(Languages, DialogCutTextWalkIn, ::testing::ValuesIn(walkLanguages()), walkLanguageName);

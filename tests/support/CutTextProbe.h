@@ -1,12 +1,19 @@
 #pragma once
 // Finds shown texts that do not fit their widget: a label or button whose text, measured
-// with the font it is drawn in, is wider (or taller, when it wraps) than the widget. A
-// widget that elides on purpose passes when it shows the whole text on hover (its tool tip).
+// with the font it is drawn in, is wider (or taller, when it wraps) than the widget, and a
+// text a widget paints by hand (a hint, a table head, a tile's caption) that runs out of the
+// widget or is cut short with an ellipsis. A widget that elides on purpose passes when it
+// shows the whole text on hover (its tool tip). Texts that lie over one another, or under an
+// icon, are found too.
 #include "widgets/CommonTextLabel.h"
 
 #include <QAbstractButton>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
 #include <QTextDocument>
 #include <QWidget>
 
@@ -130,13 +137,164 @@ inline std::optional<Cut> checkCommonText(const CommonTextLabel* label)
     return std::nullopt;
 }
 
-// Every cut text among the shown widgets under root.
-inline QList<Cut> find(const QWidget* root)
+// What a widget's own paint event draws: its texts with their boxes and its pictures, in the
+// widget's coordinates, each text with the clip it was drawn in.
+struct Painted {
+    struct Text {
+        QString text;
+        QRectF box;
+        std::optional<QRectF> clip;
+    };
+    QList<Text> texts;
+    QList<QRectF> pictures;
+};
+
+class RecordingEngine : public QPaintEngine {
+public:
+    RecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) { }
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState& changed) override
+    {
+        if (changed.state() & QPaintEngine::DirtyTransform)
+            _transform = changed.transform();
+        if (changed.state()
+            & (QPaintEngine::DirtyClipRegion | QPaintEngine::DirtyClipPath | QPaintEngine::DirtyClipEnabled)) {
+            if (!painter()->hasClipping())
+                _clip.reset();
+            else
+                _clip = painter()->clipBoundingRect().isEmpty()
+                    ? QRectF()
+                    : painter()->transform().mapRect(painter()->clipBoundingRect());
+        }
+    }
+    void drawTextItem(const QPointF& at, const QTextItem& item) override
+    {
+        const QRectF box(at.x(), at.y() - item.ascent(), item.width(), item.ascent() + item.descent());
+        painted.texts << Painted::Text{item.text(), _transform.mapRect(box), _clip};
+    }
+    void drawPixmap(const QRectF& r, const QPixmap&, const QRectF&) override
+    {
+        painted.pictures << _transform.mapRect(r);
+    }
+    void drawImage(const QRectF& r, const QImage&, const QRectF&, Qt::ImageConversionFlags) override
+    {
+        painted.pictures << _transform.mapRect(r);
+    }
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override { }
+    void drawPath(const QPainterPath&) override { }
+    Type type() const override { return QPaintEngine::User; }
+
+    Painted painted;
+
+private:
+    QTransform _transform;
+    std::optional<QRectF> _clip;
+};
+
+class RecordingDevice : public QPaintDevice {
+public:
+    explicit RecordingDevice(QSize size) : _size(size) { }
+    QPaintEngine* paintEngine() const override { return &_engine; }
+    Painted painted() const { return _engine.painted; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return _size.width();
+        case PdmHeight: return _size.height();
+        case PdmWidthMM: return _size.width() * 254 / 960;
+        case PdmHeightMM: return _size.height() * 254 / 960;
+        case PdmNumColors: return INT_MAX;
+        case PdmDepth: return 32;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 96;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+        default: return 0;
+        }
+    }
+
+private:
+    QSize _size;
+    mutable RecordingEngine _engine;
+};
+
+// What the widget's own paint event draws, its children left out.
+inline Painted paintedBy(const QWidget* w)
+{
+    RecordingDevice device(w->size());
+    const_cast<QWidget*>(w)->render(&device, QPoint(), QRegion(), QWidget::RenderFlags());
+    return device.painted();
+}
+
+// A text painted by hand that is cut short with an ellipsis, or runs out of the widget or
+// out of its clip.
+inline std::optional<Cut> checkPainted(const QWidget* w, const Painted& painted)
+{
+    const QRectF room = QRectF(w->rect()).adjusted(-1, -2, 1, 2);
+    for (const Painted::Text& t : painted.texts) {
+        if (t.text.trimmed().isEmpty())
+            continue;
+        const qsizetype ellipsis = t.text.indexOf(QChar(0x2026));
+        if (ellipsis >= 0) {
+            const QString start = t.text.left(ellipsis);
+            if (w->toolTip().isEmpty() || !w->toolTip().startsWith(start))
+                return Cut{nameOf(w), t.text, QStringLiteral("painted cut short")};
+            continue;
+        }
+        const QRectF inside = t.clip ? room.intersected(t.clip->adjusted(-1, -2, 1, 2)) : room;
+        if (!t.box.intersects(inside))
+            continue; // out of view on purpose (a wheel's next entries)
+        if (t.box.left() < inside.left() || t.box.right() > inside.right())
+            return Cut{nameOf(w), t.text,
+                       QStringLiteral("painted %1 px wide from x %2, has %3 to %4")
+                           .arg(t.box.width())
+                           .arg(t.box.left())
+                           .arg(inside.left() + 1)
+                           .arg(inside.right() - 1)};
+        // A line partly out of a room high enough for it scrolls (a wheel); a room lower than
+        // the line cuts its letters.
+        if (t.box.height() > inside.height() + 2)
+            return Cut{nameOf(w), t.text,
+                       QStringLiteral("painted from y %1 to %2, has %3 to %4")
+                           .arg(t.box.top())
+                           .arg(t.box.bottom())
+                           .arg(inside.top() + 2)
+                           .arg(inside.bottom() - 2)};
+    }
+    return std::nullopt;
+}
+
+// Shown widgets under root: the widgets in view, and the parts a widget in view draws into its
+// picture from a window of its own that is never shown (a goods tile).
+inline QList<const QWidget*> shownUnder(const QWidget* root)
+{
+    QList<const QWidget*> out;
+    for (const QWidget* w : root->findChildren<QWidget*>()) {
+        if (w->width() <= 0 || w->height() <= 0)
+            continue;
+        if (w->isVisible()) {
+            out << w;
+            continue;
+        }
+        const QWidget* picture = w->window();
+        if (picture == w || !picture->testAttribute(Qt::WA_DontShowOnScreen) || !picture->parentWidget()
+            || !picture->parentWidget()->isVisible() || !w->isVisibleTo(picture))
+            continue;
+        out << w;
+    }
+    return out;
+}
+
+// The cut texts among the shown widgets under root.
+inline QList<Cut> cutTexts(const QWidget* root)
 {
     QList<Cut> cuts;
-    for (const QWidget* w : root->findChildren<QWidget*>()) {
-        if (!w->isVisible() || w->width() <= 0 || w->height() <= 0)
-            continue;
+    for (const QWidget* w : shownUnder(root)) {
         std::optional<Cut> cut;
         if (const auto* label = qobject_cast<const QLabel*>(w))
             cut = checkLabel(label);
@@ -144,10 +302,94 @@ inline QList<Cut> find(const QWidget* root)
             cut = checkButton(button);
         else if (const auto* common = qobject_cast<const CommonTextLabel*>(w))
             cut = checkCommonText(common);
+        else
+            cut = checkPainted(w, paintedBy(w));
         if (cut)
             cuts << *cut;
     }
     return cuts;
+}
+
+inline bool isToast(const QWidget* w)
+{
+    for (const QWidget* up = w; up; up = up->parentWidget())
+        if (up->objectName() == QLatin1String("overlaySlotLayer"))
+            return true;
+    return false;
+}
+
+// Texts that lie over one another, or under an icon: each shown widget's painted texts against
+// the texts and pictures its neighbours paint (a picture that holds a text whole is its
+// background), in window coordinates.
+inline QList<Cut> overlaps(const QWidget* root)
+{
+    struct Box {
+        const QWidget* widget;
+        QString text; // empty for a picture
+        QRectF box;
+    };
+    QList<Box> boxes;
+    for (const QWidget* w : shownUnder(root)) {
+        if (!w->isVisible())
+            continue; // a tile's parts share the tile's room on purpose
+        if (isToast(w))
+            continue; // a toast shows over the page for a moment
+        const QRectF seen = QRectF(w->visibleRegion().boundingRect());
+        if (seen.isEmpty())
+            continue;
+        const QPointF at = w->mapTo(w->window(), QPoint(0, 0));
+        const Painted painted = paintedBy(w);
+        for (const Painted::Text& t : painted.texts)
+            if (!t.text.trimmed().isEmpty() && t.box.intersects(seen))
+                boxes << Box{w, t.text, t.box.intersected(seen).translated(at)};
+        for (const QRectF& r : painted.pictures)
+            if (r.intersects(seen))
+                boxes << Box{w, QString(), r.intersected(seen).translated(at)};
+    }
+    // Only neighbours are compared, widgets of one row or card (a common ancestor at most two
+    // levels up from each): a layer laid over a page on purpose covers what lies below it.
+    const auto within = [](const QWidget* w, const QWidget* ancestor) {
+        for (int up = 0; up <= 2 && w; ++up, w = w->parentWidget())
+            if (w == ancestor)
+                return true;
+        return false;
+    };
+    const auto related = [&](const QWidget* a, const QWidget* b) {
+        if (a == b)
+            return false;
+        if (a->isAncestorOf(b) || b->isAncestorOf(a))
+            return true;
+        for (const QWidget* up = a->parentWidget(); up; up = up->parentWidget())
+            if (up->isAncestorOf(b))
+                return !within(a, up) || !within(b, up);
+        return true;
+    };
+    QList<Cut> cuts;
+    for (const Box& text : boxes) {
+        if (text.text.isEmpty())
+            continue;
+        const QRectF core = text.box.adjusted(2, 2, -2, -2);
+        for (const Box& other : boxes) {
+            if (&other == &text || related(text.widget, other.widget) || !other.box.intersects(core))
+                continue;
+            if (other.text.isEmpty() && other.box.contains(text.box.adjusted(1, 1, -1, -1)))
+                continue; // the text's background
+            if (!other.text.isEmpty() && other.widget == text.widget)
+                continue; // the runs of one text
+            cuts << Cut{nameOf(text.widget), text.text,
+                        other.text.isEmpty()
+                            ? QStringLiteral("under a picture of %1").arg(nameOf(other.widget))
+                            : QStringLiteral("under \"%1\" of %2").arg(other.text, nameOf(other.widget))};
+            break;
+        }
+    }
+    return cuts;
+}
+
+// Every cut text among the shown widgets under root.
+inline QList<Cut> find(const QWidget* root)
+{
+    return cutTexts(root);
 }
 
 inline QString describe(const QList<Cut>& cuts)

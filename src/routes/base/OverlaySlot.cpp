@@ -108,6 +108,7 @@ void OverlaySlot::showToast(const QString& text, int durationMs)
         return;
     clear();
     auto* overlay = new QWidget(_window);
+    overlay->setObjectName(QStringLiteral("overlaySlotLayer"));
     overlay->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* column = new QVBoxLayout(overlay);
     column->setContentsMargins(0, SizeAdapter::h(80), 0, 0);

@@ -1,5 +1,6 @@
 #include "routes/takeout/TakeOutOrderCommonHandler.h"
 
+#include "common/Constant.h"
 #include "languagepack/Messages.h"
 #include "models/RecordKit.h"
 #include "models/desk/OrderDetail.h"
@@ -142,12 +143,12 @@ std::optional<QString> TakeOutOrderCommonHandler::formatChargingRelationGoodsStr
     QString text;
     for (const ChargingRelationItem& item : *links) {
         const double count = item.commodityNum.value_or(0.0);
+        const QString amount = NumberUtil::formatDoubleNumber(
+                                   ArithmeticComputor::multiply(item.sellPrice.value_or(0.0), count), 2, false)
+                                   .value_or(QString());
         text += item.name.value_or(QString()) + QLatin1Char('x')
             + NumberUtil::formatDoubleNumber(count, 0, false).value_or(QString()) + QStringLiteral(" (")
-            + NumberUtil::formatDoubleNumber(ArithmeticComputor::multiply(item.sellPrice.value_or(0.0), count), 2,
-                                             false)
-                  .value_or(QString())
-            + Messages::text("str_yuankhr");
+            + Constant::rmb_sysbol() + amount + QLatin1Char(')');
     }
     return text;
 }

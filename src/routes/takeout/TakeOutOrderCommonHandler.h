@@ -27,7 +27,7 @@ public:
     static double computeGoodsDiscountAmount(const std::optional<TakeOutOrderDetailModel>& detail);
     // "0.75(VAT：0.75)": the order's tax, then the lines' taxes merged by tax id; none without lines.
     static std::optional<QString> getOrderTaxAmountInfoString(const TakeOutOrderDetailModel& detail);
-    // "Pearlsx1 (2Yuan)" per add-on of a "sunId"; none without add-ons.
+    // "Pearlsx1 (¥2)" per add-on of a "sunId"; none without add-ons.
     static std::optional<QString> formatChargingRelationGoodsString(const std::optional<QString>& sunId);
     // Texts of codes 1..12, "" for any other.
     static QString getOrderStatus(std::optional<qint64> status);

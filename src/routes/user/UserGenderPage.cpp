@@ -11,6 +11,7 @@
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -68,6 +69,7 @@ void UserGenderPage::onRefreshState()
     if (_male) {
         _male->setText(Messages::text("str_lan"));
         _female->setText(Messages::text("str_nv"));
+        redrawPills();
     }
 }
 
@@ -76,7 +78,11 @@ void UserGenderPage::redrawPills()
     if (!_male)
         return;
     const auto look = [](QPushButton* pill, bool chosen) {
-        pill->setFixedSize(SizeAdapter::w(120), SizeAdapter::w(50));
+        // As wide as the design's pill, or as its word with room at both ends ("Perempuan").
+        QFont font = pill->font();
+        font.setPixelSize(std::max(1, SizeAdapter::w(22)));
+        const int word = QFontMetrics(font).horizontalAdvance(pill->text()) + SizeAdapter::w(32);
+        pill->setFixedSize(std::max(SizeAdapter::w(120), word), SizeAdapter::w(50));
         pill->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; "
                                            "border-radius: %4px; font-size: %5px; }")
                                 .arg(chosen ? Theme::css(Theme::primary) : QStringLiteral("white"),

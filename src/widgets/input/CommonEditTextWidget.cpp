@@ -6,6 +6,7 @@
 #include "widgets/input/InputIconButton.h"
 #include "widgets/input/TextEditingController.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
@@ -69,6 +70,7 @@ CommonEditTextWidget::CommonEditTextWidget(const QColor& borderColor, const Desi
         refresh();
     });
     connect(_edit, &QLineEdit::textEdited, this, &CommonEditTextWidget::onUserEdit);
+    connect(_edit, &QLineEdit::textChanged, this, [this] { fitHintFont(); });
     connect(_edit, &QLineEdit::returnPressed, this, [this] {
         if (_options.onSubmitted)
             _options.onSubmitted(_edit->text());
@@ -97,8 +99,7 @@ void CommonEditTextWidget::applySizes()
     const int bw = int(std::ceil(SizeAdapter::width(_options.borderWidth)));
     _row->setContentsMargins(bw, bw, bw, bw);
     _edit->setTextMargins(_contentPadding.margins());
-    QFont font = _options.textStyle.font();
-    _edit->setFont(font);
+    fitHintFont();
     QPalette pal = _edit->palette();
     pal.setColor(QPalette::Text, _options.textStyle.color);
     pal.setColor(QPalette::Base, Qt::transparent);
@@ -181,6 +182,33 @@ void CommonEditTextWidget::refresh()
     _passwordGap->setVisible(pwd);
     _passwordButton->setIcon(_passwordHidden ? InputIconButton::Icon::Eye : InputIconButton::Icon::EyeOff);
     update();
+}
+
+void CommonEditTextWidget::fitHintFont()
+{
+    QFont font = _options.textStyle.font();
+    const QString hint = _edit->placeholderText();
+    if (_edit->text().isEmpty() && !hint.isEmpty() && font.pixelSize() > 0) {
+        const QMargins margins = _edit->textMargins();
+        // The line edit keeps two pixels of its own on each side of the text.
+        const double room = _edit->contentsRect().width() - margins.left() - margins.right() - 4;
+        const double natural = QFontMetricsF(font).horizontalAdvance(hint);
+        if (natural > room && room > 0) {
+            const int smallest = std::max(1, font.pixelSize() / 2);
+            int size = std::max(smallest, int(font.pixelSize() * room / natural));
+            font.setPixelSize(size);
+            while (size > smallest && QFontMetricsF(font).horizontalAdvance(hint) > room)
+                font.setPixelSize(--size);
+        }
+    }
+    if (_edit->font() != font)
+        _edit->setFont(font);
+}
+
+void CommonEditTextWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitHintFont();
 }
 
 void CommonEditTextWidget::showEvent(QShowEvent* event)

@@ -76,11 +76,15 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void onUserEdit(const QString& newText);
     void refresh();
     void applySizes();
+    // The text's font; while the field is empty and its hint is wider than the field, a smaller
+    // one (down to half) so the hint reads whole.
+    void fitHintFont();
 
     QColor _borderColor;
     DesignInsets _contentPadding;

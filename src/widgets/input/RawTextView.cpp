@@ -68,21 +68,35 @@ QRectF RawTextView::textArea() const
     return QRectF(rect()).marginsRemoved(QMarginsF(_padding.margins()));
 }
 
+RawTextView::HintFit RawTextView::hintFit() const
+{
+    QFont font = _hintStyle ? _hintStyle->font() : _style.font();
+    const QRectF area = textArea();
+    const auto fits = [&](const QFont& f, bool wrap) {
+        const QFontMetricsF fm(f);
+        if (!wrap)
+            return fm.horizontalAdvance(_hint) <= area.width();
+        const QRectF need = fm.boundingRect(QRectF(0, 0, area.width(), 100000), Qt::TextWordWrap, _hint);
+        return need.width() <= area.width() + 0.5 && need.height() <= area.height() + 0.5;
+    };
+    if (fits(font, false) || font.pixelSize() <= 0)
+        return {font, false};
+    // The largest size, down to two thirds, at which the hint shows whole on one line or on
+    // the lines the field's height holds.
+    const int smallest = std::max(1, font.pixelSize() * 2 / 3);
+    for (int size = font.pixelSize(); size >= smallest; --size) {
+        font.setPixelSize(size);
+        if (fits(font, false))
+            return {font, false};
+        if (fits(font, true))
+            return {font, true};
+    }
+    return {font, false}; // cut at its end
+}
+
 QFont RawTextView::shownFont() const
 {
-    if (!_text.isEmpty())
-        return _style.font();
-    QFont font = _hintStyle ? _hintStyle->font() : _style.font();
-    const double width = textArea().width();
-    const double natural = QFontMetricsF(font).horizontalAdvance(_hint);
-    if (natural > width && natural > 0 && font.pixelSize() > 0) {
-        const int smallest = std::max(1, font.pixelSize() * 2 / 3);
-        int size = std::max(smallest, int(font.pixelSize() * width / natural));
-        font.setPixelSize(size);
-        while (size > smallest && QFontMetricsF(font).horizontalAdvance(_hint) > width)
-            font.setPixelSize(--size);
-    }
-    return font;
+    return _text.isEmpty() ? hintFit().font : _style.font();
 }
 
 QSize RawTextView::sizeHint() const
@@ -105,9 +119,14 @@ void RawTextView::paintEvent(QPaintEvent*)
     p.setPen(colour);
     const QString shown = empty ? _hint : _text;
     QFontMetricsF fm(font);
-    // Typed text keeps its latest characters in view; a hint keeps its beginning.
-    const QString elided = fm.elidedText(shown, empty ? Qt::ElideRight : Qt::ElideLeft, area.width());
-    p.drawText(area, int((_alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter), elided);
+    const int align = int((_alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
+    if (empty && hintFit().wraps) {
+        p.drawText(area, align | Qt::TextWordWrap, shown);
+    } else {
+        // Typed text keeps its latest characters in view; a hint keeps its beginning.
+        const QString elided = fm.elidedText(shown, empty ? Qt::ElideRight : Qt::ElideLeft, area.width());
+        p.drawText(area, align, elided);
+    }
 
     if (!_showCaret)
         return;

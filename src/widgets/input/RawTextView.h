@@ -1,7 +1,8 @@
 #pragma once
 // The read-only text view inside the raw key fields: the text (or the hint while it is
-// empty) in one line, aligned inside the content padding, with a caret after the last
-// character while the owning field has focus. It never edits anything itself.
+// empty, on two lines where one is too short) in one line, aligned inside the content
+// padding, with a caret after the last character while the owning field has focus. It never
+// edits anything itself.
 #include "widgets/CommonPadding.h"
 #include "widgets/CommonTextStyle.h"
 
@@ -27,7 +28,8 @@ public:
     void setShowCaret(bool show);
     bool showsHint() const { return _text.isEmpty(); }
     // Where the line is drawn, and the font it is drawn in: a hint wider than the field is drawn
-    // smaller, down to two thirds of its size, before it is cut at its end.
+    // smaller, down to two thirds of its size, on two lines where the field's height holds
+    // them, before it is cut at its end.
     QRectF textArea() const;
     QFont shownFont() const;
 
@@ -37,6 +39,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    struct HintFit {
+        QFont font;
+        bool wraps = false;
+    };
+    HintFit hintFit() const;
+
     QString _text;
     QString _hint;
     std::optional<TextStyle> _hintStyle;

@@ -180,7 +180,7 @@ QWidget* StockGoodsWeightDialog::buildEntryPanel()
     titleLayout->setContentsMargins(0, 0, 0, 0);
     titleLayout->addWidget(CommonText::of(Messages::text(weighed ? QStringLiteral("str_shangpingchenzhong")
                                                                  : QStringLiteral("str_srspsltwo")),
-                                          32, QColor(Theme::textDark), CashierDialogOpener::textOptions(1, 600)),
+                                          32, QColor(Theme::textDark), CashierDialogOpener::textOptions(2, 600)),
                            1);
     titleLayout->addWidget(CashierDialogOpener::closeIcon([this] { closeWith(); }, 40, titleRow));
     column->addWidget(titleRow);
@@ -193,7 +193,6 @@ QWidget* StockGoodsWeightDialog::buildEntryPanel()
     auto* entryLabel
         = CommonText::of(Messages::text(weighed ? QStringLiteral("str_zhongliangm") : QStringLiteral("str_shuliangm")),
                          26, QColor(Theme::textDark), CashierDialogOpener::textOptions(1));
-    SizeAdapter::bindFixedWidth(entryLabel, 120);
     entryLayout->addWidget(entryLabel);
     CommonRawKeyboardTextFieldOptions options;
     options.backgroundColor = QColor(Theme::greyBox);
@@ -208,7 +207,6 @@ QWidget* StockGoodsWeightDialog::buildEntryPanel()
     entryLayout->addWidget(_textField, 1);
     auto* unit = CommonText::of(weighed ? QStringLiteral("kg") : QStringLiteral(" "), 26, QColor(Theme::textDark),
                                 CashierDialogOpener::textOptions(1));
-    SizeAdapter::bindFixedWidth(unit, 48);
     entryLayout->addWidget(unit);
     column->addWidget(entryRow);
 
@@ -219,7 +217,6 @@ QWidget* StockGoodsWeightDialog::buildEntryPanel()
     totalLayout->setSpacing(SizeAdapter::w(16));
     auto* totalCaption = CommonText::of(Messages::text(_isStock ? "str_xiaojitwo" : "str_zongjia"), 26,
                                         QColor(Theme::textDark), CashierDialogOpener::textOptions(1));
-    SizeAdapter::bindFixedWidth(totalCaption, 120);
     totalLayout->addWidget(totalCaption);
     _totalLabel = CommonText::of(totalText(), 32, QColor(Theme::textDark), CashierDialogOpener::textOptions(1));
     auto* totalInner = new QWidget;
@@ -229,7 +226,9 @@ QWidget* StockGoodsWeightDialog::buildEntryPanel()
     totalLayout->addWidget(CustomCard{totalInner, 6, {}, 80, QColor(Theme::greyBox)}.build(totalRow), 1);
     auto* yuan = CommonText::of(Messages::text(QStringLiteral("str_yuan")), 26, QColor(Theme::textDark),
                                 CashierDialogOpener::textOptions(1));
-    SizeAdapter::bindFixedWidth(yuan, 48);
+    // The captions and the units keep their columns, as wide as their words need.
+    SizeAdapter::bindSharedWidth({entryLabel, totalCaption}, 120);
+    SizeAdapter::bindSharedWidth({unit, yuan}, 48);
     totalLayout->addWidget(yuan);
     column->addWidget(totalRow);
 

@@ -4,6 +4,7 @@
 #include "routes/cashier/restaurant/RestaurantDialogCard.h"
 #include "widgets/SizeAdapter.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,10 +32,21 @@ QWidget* RefundOrderDialog::buildWeightContent()
     _field->setMaxLength(kMaxReasonLength);
     SizeAdapter::bindFixedWidth(_field, 450);
     SizeAdapter::bind(_field, [field = _field] {
+        // A hint longer than the field is written smaller, down to half the size, so it reads whole.
+        const int natural = std::max(1, int(SizeAdapter::textSize(24)));
+        const int room = SizeAdapter::w(450) - 2 * SizeAdapter::w(8) - 2 - 4;
+        int size = natural;
+        QFont font = field->font();
+        const auto hintWidth = [&] {
+            font.setPixelSize(size);
+            return QFontMetrics(font).horizontalAdvance(field->placeholderText());
+        };
+        while (size > std::max(1, natural / 2) && hintWidth() > room)
+            --size;
         field->setStyleSheet(QStringLiteral("QLineEdit { background: #EDEFF2; border: 1px solid #666666; "
                                             "border-radius: %1px; font-size: %2px; padding: %3px; }")
                                  .arg(SizeAdapter::w(5))
-                                 .arg(std::max(1, int(SizeAdapter::textSize(24))))
+                                 .arg(size)
                                  .arg(SizeAdapter::w(8)));
     });
     layout->addStretch(1);

@@ -34,6 +34,8 @@ SettleAmountTextField::SettleAmountTextField(const QString& title, SettleTextFie
     valueOptions.textAlign = Qt::AlignRight | Qt::AlignVCenter;
     _value = CommonText::of(QString(), 32, QColor(0xFF222222), valueOptions, this);
     _value->setObjectName(QStringLiteral("settleFieldValue"));
+    // The figure keeps its whole width: a long caption gives way and elides instead.
+    _value->setSizePolicy(QSizePolicy::Minimum, _value->sizePolicy().verticalPolicy());
     row->addWidget(_value, 1);
     if (trailing) {
         trailing->setParent(this);

@@ -257,7 +257,10 @@ QWidget* GoodsItemBuilder::buildStandard()
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
     texts->addStretch(1);
-    auto* name = CommonText::of(_goodsBean.name.value_or(QString()), 20, QColor(Theme::textDark), oneLine(), content);
+    // A long name takes a second line rather than an ellipsis.
+    CommonTextOptions nameLines = oneLine();
+    nameLines.maxLines = 2;
+    auto* name = CommonText::of(_goodsBean.name.value_or(QString()), 20, QColor(Theme::textDark), nameLines, content);
     name->setObjectName(QStringLiteral("goodsName"));
     texts->addWidget(name);
     texts->addSpacing(SizeAdapter::w(8));

@@ -15,6 +15,8 @@
 #include "widgets/input/CommonEditTextWidget.h"
 #include "widgets/input/TextEditingController.h"
 
+#include <QEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -96,40 +98,93 @@ SearchRow searchRow(QWidget* parent, TextEditingController* controller, const QS
     return out;
 }
 
+namespace {
+
+// The filter row: the kind at the left and the days at the right, or the days on a line of
+// their own under the kind where the row is too narrow for both.
+class OrderFilterBar : public QWidget {
+public:
+    OrderFilterBar(QWidget* trigger, QWidget* days, QWidget* parent)
+        : QWidget(parent)
+        , _trigger(trigger)
+        , _days(days)
+        , _grid(new QGridLayout(this))
+    {
+        _grid->setVerticalSpacing(0);
+        _grid->setColumnStretch(1, 1);
+        arrange(true);
+    }
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::LayoutRequest || e->type() == QEvent::Resize)
+            arrange(false);
+        return QWidget::event(e);
+    }
+
+private:
+    void arrange(bool first)
+    {
+        const int inset = SizeAdapter::w(24);
+        const int need = 2 * inset + std::max(_trigger->minimumWidth(), _trigger->minimumSizeHint().width())
+            + SizeAdapter::w(8) + _days->sizeHint().width();
+        const bool twoLines = width() > 0 && need > width();
+        if (!first && twoLines == _twoLines && _inset == inset)
+            return;
+        _twoLines = twoLines;
+        _inset = inset;
+        _grid->setContentsMargins(inset, 0, inset, 0);
+        _grid->setHorizontalSpacing(SizeAdapter::w(8));
+        _grid->addWidget(_trigger, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
+        if (twoLines)
+            _grid->addWidget(_days, 1, 0, 1, 3, Qt::AlignRight | Qt::AlignVCenter);
+        else
+            _grid->addWidget(_days, 0, 2, Qt::AlignRight | Qt::AlignVCenter);
+        setFixedHeight(SizeAdapter::w(twoLines ? 64 + 48 : 64));
+    }
+
+    QWidget* _trigger;
+    QWidget* _days;
+    QGridLayout* _grid;
+    bool _twoLines = false;
+    int _inset = 0;
+};
+
+} // namespace
+
 FilterRow filterRow(QWidget* parent, const QString& prefix, std::function<void()> onTrigger,
                     std::function<void()> onChip)
 {
     FilterRow out;
-    out.bar = new QWidget(parent);
-    SizeAdapter::bindFixedHeight(out.bar, 64);
-    auto* row = new QHBoxLayout(out.bar);
-    row->setContentsMargins(SizeAdapter::w(24), 0, SizeAdapter::w(24), 0);
-    row->setSpacing(SizeAdapter::w(8));
-    out.trigger = new QPushButton(out.bar);
+    out.trigger = new QPushButton;
     out.trigger->setObjectName(prefix + QStringLiteral("TypeFilter"));
     out.trigger->setFlat(true);
     out.trigger->setStyleSheet(QStringLiteral("QPushButton { border: none; text-align: left; %1 }")
                                    .arg(Theme::textSheet(0xFF333333, SizeAdapter::w(22))));
-    QObject::connect(out.trigger, &QPushButton::clicked, out.bar, std::move(onTrigger));
-    row->addWidget(out.trigger);
-    row->addStretch(1);
+    auto* days = new QWidget;
+    auto* row = new QHBoxLayout(days);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(SizeAdapter::w(8));
     const QString chipSheet = QStringLiteral("QPushButton { background: #F5F6F8; border: none; border-radius: %1px; "
                                              "padding: 0 %2px; color: #333333; font-size: %3px; }")
                                   .arg(SizeAdapter::w(18))
                                   .arg(SizeAdapter::w(14))
                                   .arg(SizeAdapter::w(20));
-    out.startChip = new QPushButton(out.bar);
+    out.startChip = new QPushButton(days);
     out.startChip->setObjectName(prefix + QStringLiteral("StartDate"));
-    out.endChip = new QPushButton(out.bar);
+    out.endChip = new QPushButton(days);
     out.endChip->setObjectName(prefix + QStringLiteral("EndDate"));
     for (QPushButton* chip : {out.startChip, out.endChip}) {
         chip->setStyleSheet(chipSheet);
         SizeAdapter::bindFixedHeight(chip, 40);
-        QObject::connect(chip, &QPushButton::clicked, out.bar, onChip);
+        QObject::connect(chip, &QPushButton::clicked, days, onChip);
     }
     row->addWidget(out.startChip);
-    row->addWidget(label(Messages::text("str_zhi"), 0xFF666666, 20, out.bar));
+    row->addWidget(label(Messages::text("str_zhi"), 0xFF666666, 20, days));
     row->addWidget(out.endChip);
+    out.bar = new OrderFilterBar(out.trigger, days, parent);
+    QObject::connect(out.trigger, &QPushButton::clicked, out.bar, std::move(onTrigger));
     return out;
 }
 

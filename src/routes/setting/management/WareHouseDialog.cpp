@@ -8,12 +8,15 @@
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
+
+constexpr int kWareHouseButtonFont = 20; // pixels, at every window size
 
 QString wareHouseDecimals(double value, int places)
 {
@@ -52,7 +55,7 @@ QWidget* WareHouseDialog::buildRow(const QString& label, const QString& value, c
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* left = CommonText::of(label, 26, QColor(Theme::textDark), CashierDialogOpener::textOptions(1));
-    SizeAdapter::bindFixedWidth(left, 200);
+    _captions << left;
     layout->addWidget(left);
     auto* right = CommonText::of(value, 26, QColor(Theme::textDark), CashierDialogOpener::textOptions(1));
     right->setObjectName(QString::fromLatin1(name));
@@ -64,7 +67,6 @@ QWidget* WareHouseDialog::buildChildWidget()
 {
     StockCartForRetailController* cart = StockCartForRetailController::instance();
     auto* content = new QWidget;
-    SizeAdapter::bindFixedSize(content, 760, 560);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(SizeAdapter::w(40), SizeAdapter::w(20), SizeAdapter::w(40), SizeAdapter::w(32));
     column->setSpacing(SizeAdapter::w(20));
@@ -91,7 +93,9 @@ QWidget* WareHouseDialog::buildChildWidget()
     auto* remarkRow = new QHBoxLayout;
     auto* remarkLabel = CommonText::of(Messages::text(QStringLiteral("str_warehouse_remark_label")), 26,
                                        QColor(Theme::textDark), CashierDialogOpener::textOptions(1));
-    SizeAdapter::bindFixedWidth(remarkLabel, 200);
+    _captions << remarkLabel;
+    // The captions keep one column, as wide as their words need.
+    SizeAdapter::bindSharedWidth(_captions, 200);
     remarkRow->addWidget(remarkLabel);
     _remarkField = new QLineEdit(_remark, content);
     _remarkField->setObjectName(QStringLiteral("wareHouseRemark"));
@@ -101,7 +105,21 @@ QWidget* WareHouseDialog::buildChildWidget()
     remarkRow->addWidget(_remarkField, 1);
     column->addLayout(remarkRow);
     column->addStretch(1);
-    column->addWidget(buildButtons());
+    auto* buttons = buildButtons();
+    column->addWidget(buttons);
+    // Buttons whose words do not fit a third of the row each take a row of their own.
+    SizeAdapter::bind(content, [content, buttons] {
+        const int share = (SizeAdapter::w(760) - 2 * SizeAdapter::w(40) - 2 * SizeAdapter::w(20)) / 3;
+        bool fit = true;
+        for (const QPushButton* button : buttons->findChildren<QPushButton*>()) {
+            QFont font = button->font();
+            font.setPixelSize(kWareHouseButtonFont);
+            fit = fit && QFontMetrics(font).horizontalAdvance(button->text()) + SizeAdapter::w(24) <= share;
+        }
+        if (auto* row = qobject_cast<QBoxLayout*>(buttons->layout()))
+            row->setDirection(fit ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+        content->setFixedSize(SizeAdapter::w(760), SizeAdapter::w(fit ? 560 : 560 + 2 * (70 + 20)));
+    });
     return content;
 }
 
@@ -124,11 +142,13 @@ QWidget* WareHouseDialog::buildButtons()
         button->setObjectName(QString::fromLatin1(b.name));
         SizeAdapter::bindFixedHeight(button, 70);
         button->setStyleSheet(b.primary ? QStringLiteral("QPushButton { background: %1; color: white; border: none; "
-                                                         "border-radius: 8px; font-size: 20px; }")
+                                                         "border-radius: 8px; font-size: %2px; }")
                                               .arg(Theme::css(Theme::primary))
+                                              .arg(kWareHouseButtonFont)
                                         : QStringLiteral("QPushButton { background: white; color: %1; border: 1px "
-                                                         "solid %1; border-radius: 8px; font-size: 20px; }")
-                                              .arg(Theme::css(Theme::primary)));
+                                                         "solid %1; border-radius: 8px; font-size: %2px; }")
+                                              .arg(Theme::css(Theme::primary))
+                                              .arg(kWareHouseButtonFont));
         const int type = b.type;
         connect(button, &QPushButton::clicked, this, [this, type] { finish(type); });
         layout->addWidget(button, 1);

@@ -34,4 +34,5 @@ private:
 
     QString _remark;
     QLineEdit* _remarkField = nullptr;
+    QList<QWidget*> _captions; // the rows' captions, sharing one width
 };

@@ -47,10 +47,10 @@ void SettleGoodsRow::buildLandscape(const SettleInfoLook& look)
     _count = subscreenblocks::text(QStringLiteral("goodsCount"), look.goodsFont, Theme::textDark);
     _total = subscreenblocks::text(QStringLiteral("goodsTotal"), look.goodsFont, Theme::textDark);
     _name->setMinimumWidth(1);
-    row->addWidget(_name, 25);
-    row->addWidget(_price, 10);
-    row->addWidget(_count, 10);
-    row->addWidget(_total, 10);
+    row->addWidget(_name, SettleInfoLook::kNameShare);
+    row->addWidget(_price, SettleInfoLook::kFigureShare);
+    row->addWidget(_count, SettleInfoLook::kFigureShare);
+    row->addWidget(_total, SettleInfoLook::kFigureShare);
     SizeAdapter::bind(this, [row] { row->setContentsMargins(SizeAdapter::w(16), 0, 0, 0); });
     column->addLayout(row, 1);
     QWidget* divider = subscreenblocks::filled(kSettleRowDivider);

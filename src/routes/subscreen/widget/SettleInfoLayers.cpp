@@ -93,13 +93,17 @@ QWidget* SettleInfoLayers::buildShopCartInfoPage()
         const struct {
             const char* key;
             int flex;
-        } columns[] = {{"str_shangpinmingchen", 25}, {"str_danjia", 10}, {"str_shuliang", 10}, {"str_xiaojitwo", 10}};
+        } columns[] = {{"str_shangpinmingchen", SettleInfoLook::kNameShare},
+                       {"str_danjia", SettleInfoLook::kFigureShare},
+                       {"str_shuliang", SettleInfoLook::kFigureShare},
+                       {"str_xiaojitwo", SettleInfoLook::kFigureShare}};
         for (const auto& c : columns) {
-            const bool first = c.flex == 25;
+            const bool first = c.flex == SettleInfoLook::kNameShare;
             QLabel* title = subscreenblocks::text(QString::fromLatin1(c.key), _look.goodsFont, Theme::secondaryText,
                                                   false, first ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
             title->setText(Messages::text(QString::fromLatin1(c.key)));
             title->setMinimumWidth(1);
+            title->setWordWrap(true); // a long head takes a second line ("Harga / seunit")
             row->addWidget(title, c.flex);
         }
         column->addWidget(header);

@@ -1,6 +1,11 @@
 #pragma once
 // The design lengths of the cart and settlement screens in each orientation.
 struct SettleInfoLook {
+    // The shares of the goods columns (name, unit price, quantity, subtotal) in the heads and
+    // the rows alike: a figure column holds its head in every language.
+    static constexpr int kNameShare = 19;
+    static constexpr int kFigureShare = 12;
+
     bool portrait = false;
     double memberBar = 120;
     double logo = 80;
