@@ -88,27 +88,23 @@ bool LabelStore::readFile()
 
 bool LabelStore::save(qint64 id, const Json& templateJson)
 {
-    // Never write over the file's templates before they were read.
-    if (!_loaded && !init())
-        return false;
-    const Json before = _templateMap;
-    _templateMap[std::to_string(id)] = templateJson;
-    if (!writeFile()) {
-        // What the file holds stays what the store holds.
-        _templateMap = before;
-        return false;
-    }
-    syncList(id);
-    return true;
+    return change(id, [&](Json& map) { map[std::to_string(id)] = templateJson; });
 }
 
 bool LabelStore::remove(qint64 id)
 {
+    return change(id, [id](Json& map) { map.erase(std::to_string(id)); });
+}
+
+bool LabelStore::change(qint64 id, const std::function<void(Json&)>& edit)
+{
+    // Never write over the file's templates before they were read.
     if (!_loaded && !init())
         return false;
     const Json before = _templateMap;
-    _templateMap.erase(std::to_string(id));
+    edit(_templateMap);
     if (!writeFile()) {
+        // What the file holds stays what the store holds.
         _templateMap = before;
         return false;
     }

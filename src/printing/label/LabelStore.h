@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class LabelStore {
@@ -48,6 +49,8 @@ private:
     bool readFile();
     bool writeFile();
     // templateList's entry of the id made what the store holds (replaced, added or dropped).
+    // Applies the edit to the templates and writes the file; a failed write undoes the edit.
+    bool change(qint64 id, const std::function<void(Json&)>& edit);
     void syncList(qint64 id);
 
     QString _folder;
