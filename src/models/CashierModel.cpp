@@ -1,6 +1,7 @@
 #include "models/CashierModel.h"
 
 #include "models/RecordKitCode.h"
+#include "models/RecordListText.h"
 #include "utils/ArithmeticComputor.h"
 
 const PracticeInfo* PracticeBean::checkedValue() const
@@ -34,15 +35,7 @@ std::optional<QString> practicesToText(const std::optional<std::vector<PracticeB
 
 std::optional<std::vector<PracticeBean>> practicesFromText(const QString& text, ReadError* err)
 {
-    auto json = rk::parse(text);
-    if (!json) {
-        if (err) {
-            err->key = "(text)";
-            err->reason = "not JSON";
-        }
-        return std::nullopt;
-    }
-    return listFromJson<PracticeBean>(*json, err);
+    return listFromText<PracticeBean>(text, err);
 }
 
 double TaxesConfigInfoBean::taxOn(double amount) const

@@ -1,6 +1,7 @@
 #include "models/GoodsModel.h"
 
 #include "models/RecordKitCode.h"
+#include "models/RecordListText.h"
 
 bool GoodsBean::afterRead(const Json&, ReadError*)
 {
@@ -25,15 +26,7 @@ std::optional<QString> chargingItemsToText(const std::optional<std::vector<Charg
 
 std::optional<std::vector<ChargingRelationItem>> chargingItemsFromText(const QString& text, ReadError* err)
 {
-    auto json = rk::parse(text);
-    if (!json) {
-        if (err) {
-            err->key = "(text)";
-            err->reason = "not JSON";
-        }
-        return std::nullopt;
-    }
-    return listFromJson<ChargingRelationItem>(*json, err);
+    return listFromText<ChargingRelationItem>(text, err);
 }
 
 // The kit's reading and writing of this header's records, compiled once here.

@@ -8,7 +8,6 @@
 #include "routes/account/AccountRequests.h"
 #include "routes/account/ShopAttrInfoHandler.h"
 #include "routes/base/Navigator.h"
-#include "routes/base/PageFailure.h"
 #include "routes/base/ToastMan.h"
 #include "routes/base/dialog/CityPickerSheet.h"
 #include "routes/base/dialog/CommonDialogHandler.h"
@@ -368,8 +367,7 @@ void CreateShopPage::submitCreateShop()
             co_return;
         self->hideLoading();
         if (!o.ok) {
-            if (!o.silent)
-                showPageFailure(self, o.error);
+            o.toastFailure(self);
             co_return;
         }
         if (Navigator* nav = Navigator::rootOf(self))

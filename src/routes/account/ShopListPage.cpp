@@ -393,8 +393,7 @@ void ShopListPage::requestInvitationOperation(int operation, qint64 shopId)
             co_return;
         self->hideLoading();
         if (!o.ok) {
-            if (!o.silent)
-                showPageFailure(self, o.error);
+            o.toastFailure(self);
             co_return;
         }
         ToastMan::show(

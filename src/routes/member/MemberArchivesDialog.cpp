@@ -69,7 +69,7 @@ QWidget* divider(QWidget* parent)
 } // namespace
 
 MemberArchivesDialog::MemberArchivesDialog(std::optional<bool> isDeposit, QWidget* parent)
-    : BaseCenterDialog(std::nullopt, parent)
+    : MemberCenterDialog(std::nullopt, parent)
     , _isDeposit(isDeposit)
     , _searchController(new TextEditingController(QString(), this))
     , _debounce(new QTimer(this))
@@ -90,7 +90,7 @@ QCoro::Task<> MemberArchivesDialog::show(QWidget* context, std::optional<bool> i
 
 void MemberArchivesDialog::initState()
 {
-    BaseCenterDialog::initState();
+    MemberCenterDialog::initState();
     PagedList::Fetch fetch = [this](int page) {
         return memberarchive::queryMemberList(page, kPageSize, _searchKey, _isDeposit.value_or(false));
     };
@@ -100,13 +100,6 @@ void MemberArchivesDialog::initState()
     connect(_debounce, &QTimer::timeout, this, [this] {
         if (!isDisposed())
             onRefreshDataSource(true);
-    });
-    QPointer<MemberArchivesDialog> self(this);
-    _subscription = EventManager::instance().on<CloseMemberDialogEvent>([self](const CloseMemberDialogEvent&) {
-        if (!self)
-            return;
-        MLog::d(kMemberArchivesDialogPlace, self->identity() + QStringLiteral(" : 事件总线 ：关闭会员相关页面..."));
-        self->closeWith();
     });
 }
 
@@ -119,8 +112,7 @@ void MemberArchivesDialog::onBuildFinish()
 void MemberArchivesDialog::dispose()
 {
     _debounce->stop();
-    _subscription.cancel();
-    BaseCenterDialog::dispose();
+    MemberCenterDialog::dispose();
 }
 
 void MemberArchivesDialog::setSearchKey(const QString& key)
@@ -154,11 +146,8 @@ std::optional<PageModel> MemberArchivesDialog::onPage(const Json& answer, bool f
 
 QWidget* MemberArchivesDialog::buildChildWidget()
 {
-    auto* content = new QWidget;
-    SizeAdapter::bindFixedSize(content, 1000, 860);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout* column = cardColumn(1000, 860);
+    QWidget* content = column->parentWidget();
     column->addWidget(buildHeader(content));
     column->addWidget(buildColumnHeader(content));
     column->addWidget(divider(content));

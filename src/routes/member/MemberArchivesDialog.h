@@ -3,10 +3,9 @@
 // stored value) searched by phone, one second after the last keystroke. A row opens the
 // member's detail, its login button makes the member the sale's customer and closes every
 // member dialog, and "new member" opens the member form. Returns no result.
-#include "eventbus/EventManager.h"
 #include "models/PageModel.h"
 #include "models/member/MemberArchivesListBean.h"
-#include "routes/base/dialog/BaseCenterDialog.h"
+#include "routes/member/MemberCenterDialog.h"
 
 #include <QCoroTask>
 
@@ -19,7 +18,7 @@ class QTimer;
 class QVBoxLayout;
 class TextEditingController;
 
-class MemberArchivesDialog : public BaseCenterDialog {
+class MemberArchivesDialog : public MemberCenterDialog {
     Q_OBJECT
 public:
     static constexpr int kPageSize = 20;
@@ -58,7 +57,6 @@ private:
     TextEditingController* _searchController;
     QString _searchKey;
     QTimer* _debounce;
-    EventSubscription _subscription;
     QVBoxLayout* _list = nullptr;
     int _shownRows = 0;
 };

@@ -45,7 +45,7 @@ void reportFailure(MemberInfoDialog* dialog, const char* step, std::exception_pt
 } // namespace
 
 MemberInfoDialog::MemberInfoDialog(QString phone, std::optional<bool> showBackButton, QWidget* parent)
-    : BaseCenterDialog(std::nullopt, parent)
+    : MemberCenterDialog(std::nullopt, parent)
     , _phone(std::move(phone))
     , _showBackButton(showBackButton)
 {
@@ -63,26 +63,13 @@ QCoro::Task<> MemberInfoDialog::show(QWidget* context, QString phone, std::optio
 
 void MemberInfoDialog::initState()
 {
-    BaseCenterDialog::initState();
-    QPointer<MemberInfoDialog> self(this);
-    _subscription = EventManager::instance().on<CloseMemberDialogEvent>([self](const CloseMemberDialogEvent&) {
-        if (!self)
-            return;
-        MLog::d(kMemberInfoDialogPlace, self->identity() + QStringLiteral(" : 事件总线 ：关闭会员相关页面..."));
-        self->closeWith();
-    });
+    MemberCenterDialog::initState();
 }
 
 void MemberInfoDialog::onBuildFinish()
 {
     BaseCenterDialog::onBuildFinish();
     doQuery();
-}
-
-void MemberInfoDialog::dispose()
-{
-    _subscription.cancel();
-    BaseCenterDialog::dispose();
 }
 
 void MemberInfoDialog::doQuery()

@@ -2,12 +2,11 @@
 // One member of the shop, looked up by phone: picture, name, masked phone, card, usable
 // stored value, points, the fixed and configured facts, the totals, and the member actions
 // (edit, recharge, points deduction, log in or out). Closes with no result.
-#include "eventbus/EventManager.h"
 #include "models/member/MemberInfoAttrBean.h"
 #include "models/member/MemberInfoAttrShowInfoBean.h"
 #include "models/member/MemberInfoBean.h"
 #include "models/member/MemberInfoStatisticsInfoBean.h"
-#include "routes/base/dialog/BaseCenterDialog.h"
+#include "routes/member/MemberCenterDialog.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -19,7 +18,7 @@ class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
-class MemberInfoDialog : public BaseCenterDialog {
+class MemberInfoDialog : public MemberCenterDialog {
     Q_OBJECT
 public:
     explicit MemberInfoDialog(QString phone, std::optional<bool> showBackButton = std::nullopt,
@@ -36,7 +35,6 @@ protected:
     QWidget* buildChildWidget() override;
     void initState() override;
     void onBuildFinish() override;
-    void dispose() override;
 
 private:
     static QCoro::Task<> runQuery(QPointer<MemberInfoDialog> self);
@@ -66,7 +64,6 @@ private:
     std::vector<MemberInfoAttrBean> _attrBeans;
     std::vector<MemberInfoAttrShowInfoBean> _showAttrBeans;
     MemberInfoStatisticsInfoBean _statistics;
-    EventSubscription _subscription;
 
     QLabel* _name = nullptr;
     QLabel* _phoneText = nullptr;

@@ -93,11 +93,8 @@ bool figureButtonsBeside(const QStringList& captions)
 
 QWidget* MemberInfoDialog::buildChildWidget()
 {
-    auto* content = new QWidget;
-    SizeAdapter::bindFixedSize(content, 1000, 860);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout* column = cardColumn(1000, 860);
+    QWidget* content = column->parentWidget();
     column->addWidget(buildHeader(content));
     column->addWidget(buildFigures(content));
 

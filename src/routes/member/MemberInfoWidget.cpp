@@ -15,6 +15,7 @@
 #include "utils/NumberUtil.h"
 #include "utils/StringUtil.h"
 #include "widgets/CommonPadding.h"
+#include "widgets/LayoutClearing.h"
 #include "widgets/NetworkImageWidget.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/WrapRowLayout.h"
@@ -243,11 +244,7 @@ void MemberInfoWidget::rebuildRows()
         if (StringUtil::isNotEmpty(row.value))
             _showAttrBeans.push_back(std::move(row));
 
-    while (QLayoutItem* item = _rows->takeAt(0)) {
-        item->widget()->hide();
-        item->widget()->deleteLater();
-        delete item;
-    }
+    clearLayoutLater(_rows);
     for (const MemberInfoAttrShowInfoBean& row : _showAttrBeans) {
         auto* line = new QWidget;
         line->setObjectName(QStringLiteral("memberCardRow"));

@@ -8,7 +8,6 @@
 #include "routes/common/member/MemberController.h"
 #include "routes/common/member/MemberEventHandler.h"
 #include "routes/member/MemberWidgets.h"
-#include "utils/MLog.h"
 #include "widgets/CommonPadding.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/input/RawKeyboardTextField.h"
@@ -22,8 +21,6 @@
 
 namespace {
 
-const QString kMemberLoginDialogPlace = QStringLiteral("MemberLoginDialog");
-
 MemberLoginDialog::MemberArchivesOpener& archivesOpener()
 {
     static MemberLoginDialog::MemberArchivesOpener opener;
@@ -33,7 +30,7 @@ MemberLoginDialog::MemberArchivesOpener& archivesOpener()
 } // namespace
 
 MemberLoginDialog::MemberLoginDialog(std::optional<bool> isDeposit, QWidget* parent)
-    : BaseCenterDialog(std::nullopt, parent)
+    : MemberCenterDialog(std::nullopt, parent)
     , _isDeposit(isDeposit)
     , _input(new TextFieldController(this))
     , _keyboardController(new NumberKeyBoardController(this))
@@ -57,22 +54,9 @@ void MemberLoginDialog::setMemberArchivesOpener(MemberArchivesOpener opener)
 
 void MemberLoginDialog::initState()
 {
-    BaseCenterDialog::initState();
+    MemberCenterDialog::initState();
     _input->initFocus();
     _input->textChangedCallback = [this] { syncKeyboard(); };
-    QPointer<MemberLoginDialog> self(this);
-    _subscription = EventManager::instance().on<CloseMemberDialogEvent>([self](const CloseMemberDialogEvent&) {
-        if (!self)
-            return;
-        MLog::d(kMemberLoginDialogPlace, self->identity() + QStringLiteral(" : 事件总线 ：关闭会员相关页面..."));
-        self->closeWith();
-    });
-}
-
-void MemberLoginDialog::dispose()
-{
-    _subscription.cancel();
-    BaseCenterDialog::dispose();
 }
 
 void MemberLoginDialog::syncKeyboard()

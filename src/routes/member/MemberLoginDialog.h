@@ -2,8 +2,7 @@
 // Makes a member the customer of the current sale: a phone number on the keypad, or a card
 // or member code from the scanner, looked up by the member controller; a login closes the
 // dialog. The profile button opens the member list while the scanner field is off.
-#include "eventbus/EventManager.h"
-#include "routes/base/dialog/BaseCenterDialog.h"
+#include "routes/member/MemberCenterDialog.h"
 
 #include <QCoroTask>
 
@@ -15,7 +14,7 @@ class NumberKeyBoardWidget;
 class RawKeyboardTextField;
 class TextFieldController;
 
-class MemberLoginDialog : public BaseCenterDialog {
+class MemberLoginDialog : public MemberCenterDialog {
     Q_OBJECT
 public:
     explicit MemberLoginDialog(std::optional<bool> isDeposit = std::nullopt, QWidget* parent = nullptr);
@@ -36,7 +35,6 @@ public:
 protected:
     QWidget* buildChildWidget() override;
     void initState() override;
-    void dispose() override;
 
 private:
     QWidget* buildTitle(QWidget* parent);
@@ -52,5 +50,4 @@ private:
     NumberKeyBoardController* _keyboardController;
     RawKeyboardTextField* _field = nullptr;
     NumberKeyBoardWidget* _keyboard = nullptr;
-    EventSubscription _subscription;
 };

@@ -50,7 +50,7 @@ std::optional<double> amountOf(const Json& data)
 } // namespace
 
 MemberPointDeductionDialog::MemberPointDeductionDialog(QWidget* parent)
-    : BaseCenterDialog(std::nullopt, parent)
+    : MemberCenterDialog(std::nullopt, parent)
     , _points(new RawKeyboardTextFieldController(0, kMaxIntegers, QStringLiteral("point"), this))
     , _keyboardController(new NumberKeyBoardController(this))
 {
@@ -73,20 +73,12 @@ void MemberPointDeductionDialog::setGoodsTotalSource(GoodsTotalSource source)
 
 void MemberPointDeductionDialog::initState()
 {
-    BaseCenterDialog::initState();
+    MemberCenterDialog::initState();
     _points->textChangedCallback = [this] { syncKeyboard(); };
     _points->focusChangedCallback = [this](bool focused) {
         if (focused)
             syncKeyboard();
     };
-    QPointer<MemberPointDeductionDialog> self(this);
-    _subscription = EventManager::instance().on<CloseMemberDialogEvent>([self](const CloseMemberDialogEvent&) {
-        if (!self)
-            return;
-        MLog::d(kMemberPointDeductionDialogPlace,
-                self->identity() + QStringLiteral(" : 事件总线 ：关闭会员相关页面..."));
-        self->closeWith();
-    });
 }
 
 void MemberPointDeductionDialog::onBuildFinish()
@@ -94,12 +86,6 @@ void MemberPointDeductionDialog::onBuildFinish()
     BaseCenterDialog::onBuildFinish();
     // Asked once the dialog is on screen: the dialog itself takes the focus when shown.
     _points->focusNode()->requestFocus();
-}
-
-void MemberPointDeductionDialog::dispose()
-{
-    _subscription.cancel();
-    BaseCenterDialog::dispose();
 }
 
 RawKeyboardTextFieldController* MemberPointDeductionDialog::findFocusController() const

@@ -2,8 +2,7 @@
 // Spends points of the sale's member as money off the order: the cashier enters points,
 // asks the shop's point rule what they are worth and confirms; the points and their value
 // go to the member controller. Returns no result.
-#include "eventbus/EventManager.h"
-#include "routes/base/dialog/BaseCenterDialog.h"
+#include "routes/member/MemberCenterDialog.h"
 
 #include <QCoroTask>
 
@@ -15,7 +14,7 @@ class NumberKeyBoardWidget;
 class QLabel;
 class RawKeyboardTextFieldController;
 
-class MemberPointDeductionDialog : public BaseCenterDialog {
+class MemberPointDeductionDialog : public MemberCenterDialog {
     Q_OBJECT
 public:
     explicit MemberPointDeductionDialog(QWidget* parent = nullptr);
@@ -35,7 +34,6 @@ protected:
     QWidget* buildChildWidget() override;
     void initState() override;
     void onBuildFinish() override;
-    void dispose() override;
 
 private:
     // More than the logged-in member's points (none counts as 0).
@@ -51,5 +49,4 @@ private:
     QLabel* _amount = nullptr;
     std::optional<qint64> deductionPoint;
     std::optional<double> deductionAmount;
-    EventSubscription _subscription;
 };

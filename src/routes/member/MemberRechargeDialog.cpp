@@ -38,7 +38,7 @@ MemberRechargeDialog::SettlementOpener& settlementOpener()
 } // namespace
 
 MemberRechargeDialog::MemberRechargeDialog(std::optional<qint64> memberId, QString memberPhone, QWidget* parent)
-    : BaseCenterDialog(std::nullopt, parent)
+    : MemberCenterDialog(std::nullopt, parent)
     , _memberId(memberId)
     , _memberPhone(std::move(memberPhone))
     , _recharge(new RawKeyboardTextFieldController(kMaxDecimals, kRechargeIntegers, QStringLiteral("recharge"), this))
@@ -97,7 +97,7 @@ SettleInfoParam MemberRechargeDialog::makeRechargeOrder(std::optional<qint64> me
 
 void MemberRechargeDialog::initState()
 {
-    BaseCenterDialog::initState();
+    MemberCenterDialog::initState();
     for (RawKeyboardTextFieldController* field : {_recharge, _give}) {
         field->textChangedCallback = [this] { syncKeyboard(); };
         field->focusChangedCallback = [this](bool) {
@@ -106,12 +106,6 @@ void MemberRechargeDialog::initState()
         };
     }
     QPointer<MemberRechargeDialog> self(this);
-    _closeSubscription = EventManager::instance().on<CloseMemberDialogEvent>([self](const CloseMemberDialogEvent&) {
-        if (!self)
-            return;
-        MLog::d(kMemberRechargeDialogPlace, self->identity() + QStringLiteral(" : 事件总线 ：关闭会员相关页面..."));
-        self->closeWith();
-    });
     _paidSubscription
         = EventManager::instance().on<MemberRechargeSuccessEvent>([self](const MemberRechargeSuccessEvent&) {
               if (self)
@@ -128,9 +122,8 @@ void MemberRechargeDialog::onBuildFinish()
 
 void MemberRechargeDialog::dispose()
 {
-    _closeSubscription.cancel();
     _paidSubscription.cancel();
-    BaseCenterDialog::dispose();
+    MemberCenterDialog::dispose();
 }
 
 RawKeyboardTextFieldController* MemberRechargeDialog::focused() const

@@ -6,7 +6,7 @@
 #include "eventbus/EventManager.h"
 #include "models/GoodsModel.h"
 #include "models/SettleInfoParam.h"
-#include "routes/base/dialog/BaseCenterDialog.h"
+#include "routes/member/MemberCenterDialog.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -19,7 +19,7 @@ class NumberKeyBoardController;
 class NumberKeyBoardWidget;
 class RawKeyboardTextFieldController;
 
-class MemberRechargeDialog : public BaseCenterDialog {
+class MemberRechargeDialog : public MemberCenterDialog {
     Q_OBJECT
 public:
     MemberRechargeDialog(std::optional<qint64> memberId, QString memberPhone, QWidget* parent = nullptr);
@@ -62,6 +62,5 @@ private:
     int _refreshCounter = 0;
     bool _paid = false;
     bool _settling = false;
-    EventSubscription _closeSubscription;
     EventSubscription _paidSubscription;
 };

@@ -49,7 +49,7 @@ void reportFailure(QWidget* context, const char* step, std::exception_ptr failur
 } // namespace
 
 MemberRegisterAndModifyDialog::MemberRegisterAndModifyDialog(Mode mode, std::optional<QString> phone, QWidget* parent)
-    : BaseCenterDialog(std::nullopt, parent)
+    : MemberCenterDialog(std::nullopt, parent)
     , _mode(mode)
     , _phone(std::move(phone))
 {
@@ -71,27 +71,13 @@ QCoro::Task<QVariant> MemberRegisterAndModifyDialog::show(QWidget* context, Mode
 
 void MemberRegisterAndModifyDialog::initState()
 {
-    BaseCenterDialog::initState();
-    QPointer<MemberRegisterAndModifyDialog> self(this);
-    _subscription = EventManager::instance().on<CloseMemberDialogEvent>([self](const CloseMemberDialogEvent&) {
-        if (!self)
-            return;
-        MLog::d(kMemberRegisterAndModifyDialogPlace,
-                self->identity() + QStringLiteral(" : 事件总线 ：关闭会员相关页面..."));
-        self->closeWith();
-    });
+    MemberCenterDialog::initState();
 }
 
 void MemberRegisterAndModifyDialog::onBuildFinish()
 {
     BaseCenterDialog::onBuildFinish();
     startDetached(load(this), this, QStringLiteral("loadMemberForm"));
-}
-
-void MemberRegisterAndModifyDialog::dispose()
-{
-    _subscription.cancel();
-    BaseCenterDialog::dispose();
 }
 
 QCoro::Task<> MemberRegisterAndModifyDialog::load(QPointer<MemberRegisterAndModifyDialog> self)

@@ -3,11 +3,10 @@
 // form, completed by level, status (editing only), points expiry and card number, and a
 // password row when members log in to the online shop with one. Closes with
 // "register_success" or "modify_success" after the server took the change.
-#include "eventbus/EventManager.h"
 #include "models/member/MemberInfoAttrBean.h"
 #include "models/member/MemberInfoBean.h"
 #include "models/member/MemberLevelBean.h"
-#include "routes/base/dialog/BaseCenterDialog.h"
+#include "routes/member/MemberCenterDialog.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -18,7 +17,7 @@
 
 class QGridLayout;
 
-class MemberRegisterAndModifyDialog : public BaseCenterDialog {
+class MemberRegisterAndModifyDialog : public MemberCenterDialog {
     Q_OBJECT
 public:
     // "register" is a word of the language, so the register mode has a longer name.
@@ -46,7 +45,6 @@ protected:
     QWidget* buildChildWidget() override;
     void initState() override;
     void onBuildFinish() override;
-    void dispose() override;
 
 private:
     static QCoro::Task<> load(QPointer<MemberRegisterAndModifyDialog> self);
@@ -77,7 +75,6 @@ private:
     std::vector<MemberLevelBean> _levelList;
     qint64 _loginType = 1;
     bool _busy = false;
-    EventSubscription _subscription;
     QGridLayout* _grid = nullptr;
     QWidget* _avatar = nullptr;
 };

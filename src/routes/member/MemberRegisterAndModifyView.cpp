@@ -11,6 +11,7 @@
 #include "routes/member/MemberRegisterAndModifyDialog.h"
 #include "routes/member/MemberWidgets.h"
 #include "widgets/CommonPadding.h"
+#include "widgets/LayoutClearing.h"
 #include "widgets/NetworkImageWidget.h"
 #include "widgets/SizeAdapter.h"
 
@@ -125,13 +126,7 @@ void MemberRegisterAndModifyDialog::rebuildRows()
 {
     if (!_grid)
         return;
-    while (QLayoutItem* item = _grid->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    clearLayoutLater(_grid);
     _avatar->setVisible(!_rows.empty());
     QWidget* parent = _grid->parentWidget();
     for (std::size_t i = 0; i < _rows.size(); ++i) {

@@ -237,26 +237,27 @@ void TakeOutOrderDetailsPage::redrawAcceptButton()
         _acceptButton->setText(_acceptButtonText);
 }
 
-void TakeOutOrderDetailsPage::receiptOrder()
+bool TakeOutOrderDetailsPage::canAnswerOrder()
 {
     if (_busy || !_order || _order->status != 2)
-        return;
+        return false;
     if (_order->isOrderTimeOut == true) {
         ToastMan::show(Messages::text("str_gddycs"), this);
-        return;
+        return false;
     }
-    runStep(Step::accept, std::nullopt);
+    return true;
+}
+
+void TakeOutOrderDetailsPage::receiptOrder()
+{
+    if (canAnswerOrder())
+        runStep(Step::accept, std::nullopt);
 }
 
 void TakeOutOrderDetailsPage::refuseOrder()
 {
-    if (_busy || !_order || _order->status != 2)
-        return;
-    if (_order->isOrderTimeOut == true) {
-        ToastMan::show(Messages::text("str_gddycs"), this);
-        return;
-    }
-    runStep(Step::refuse, Messages::text("str_qdyjdm"));
+    if (canAnswerOrder())
+        runStep(Step::refuse, Messages::text("str_qdyjdm"));
 }
 
 void TakeOutOrderDetailsPage::confirmPickUp()

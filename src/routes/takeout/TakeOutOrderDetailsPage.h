@@ -55,6 +55,8 @@ protected:
     QList<QWidget*> buildCards(QWidget* parent) override;
 
 private:
+    // A waiting order is accepted or refused until it times out; after that a toast says so.
+    bool canAnswerOrder();
     enum class Step { accept, refuse, pickUp, delivery, complete };
 
     void queryTakeOutConfiguration();

@@ -5,7 +5,6 @@
 #include "widgets/input/RawKeyboardTextFieldController.h"
 #include "widgets/input/RawTextView.h"
 
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -19,11 +18,7 @@ CommonRawKeyboardTextField::CommonRawKeyboardTextField(RawKeyboardTextFieldContr
     , _view(new RawTextView(this))
 {
     Q_ASSERT(_controller);
-    setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_InputMethodEnabled, false);
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(1, 1, 1, 1);
-    layout->addWidget(_view);
+    holdFieldView(this, _view);
     // The text view takes the focus on a tap; its keys travel up to this field.
     _view->setFocusPolicy(Qt::ClickFocus);
     _view->setTextStyle(_options.textStyle);

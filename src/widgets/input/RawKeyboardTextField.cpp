@@ -6,7 +6,6 @@
 #include "widgets/input/RawTextView.h"
 #include "widgets/input/TextFieldController.h"
 
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -20,11 +19,7 @@ RawKeyboardTextField::RawKeyboardTextField(TextFieldController* controller, std:
     , _view(new RawTextView(this))
 {
     Q_ASSERT(_controller);
-    setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_InputMethodEnabled, false);
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(1, 1, 1, 1);
-    layout->addWidget(_view);
+    holdFieldView(this, _view);
     _view->setFocusPolicy(Qt::NoFocus);
     _view->setAttribute(Qt::WA_TransparentForMouseEvents);
     _view->setTextStyle(_options.textStyle);

@@ -2,6 +2,7 @@
 
 #include "routes/base/Navigator.h"
 #include "widgets/CustomSimpleCardWidget.h"
+#include "widgets/SizeAdapter.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -58,6 +59,16 @@ void BaseCenterDialog::onRefreshState()
     BaseWidget::onRefreshState();
     if (auto* card = static_cast<CustomSimpleCardWidget*>(_card))
         card->setColor(customContentBackgroundColor());
+}
+
+QVBoxLayout* BaseCenterDialog::cardColumn(int designWidth, int designHeight)
+{
+    auto* content = new QWidget;
+    SizeAdapter::bindFixedSize(content, designWidth, designHeight);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    return column;
 }
 
 void BaseCenterDialog::closeWith(const QVariant& result)

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+class QVBoxLayout;
+
 class BaseCenterDialog : public BaseWidget {
     Q_OBJECT
 public:
@@ -18,6 +20,9 @@ public:
     QWidget* card() const { return _card; }
     // Closes the dialog's route with result.
     void closeWith(const QVariant& result = {});
+    // A card's content of a fixed design size holding a column without margins or gaps;
+    // the content is the column's parentWidget().
+    static QVBoxLayout* cardColumn(int designWidth, int designHeight);
 
 protected:
     virtual QWidget* buildChildWidget() = 0;

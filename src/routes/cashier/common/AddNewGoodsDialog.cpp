@@ -64,11 +64,8 @@ AddNewGoodsDialog::AddNewGoodsDialog(QString scanCode, QWidget* parent)
 
 QWidget* AddNewGoodsDialog::buildChildWidget()
 {
-    auto* content = new QWidget;
-    SizeAdapter::bindFixedSize(content, 608, 670);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout* column = cardColumn(608, 670);
+    QWidget* content = column->parentWidget();
 
     auto* title = new QWidget(content);
     title->setAutoFillBackground(true);

@@ -42,11 +42,8 @@ QString CombinedGoodsDialog::numberText(std::optional<double> number)
 
 QWidget* CombinedGoodsDialog::buildChildWidget()
 {
-    auto* content = new QWidget;
-    SizeAdapter::bindFixedSize(content, 1168, 800);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout* column = cardColumn(1168, 800);
+    QWidget* content = column->parentWidget();
 
     auto* title = new QWidget(content);
     SizeAdapter::bindFixedHeight(title, 88);

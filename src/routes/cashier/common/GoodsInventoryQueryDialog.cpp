@@ -51,11 +51,8 @@ QString GoodsInventoryQueryDialog::formatStock(double stock, bool weighed)
 
 QWidget* GoodsInventoryQueryDialog::buildChildWidget()
 {
-    auto* content = new QWidget;
-    SizeAdapter::bindFixedSize(content, 1200, 800);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout* column = cardColumn(1200, 800);
+    QWidget* content = column->parentWidget();
 
     auto* title = filled(new QWidget(content), kHeaderBand);
     SizeAdapter::bindFixedHeight(title, 60);

@@ -94,11 +94,8 @@ NumberKeyBoardWidget* KeypadAmountDialog::buildKeyboard(NumberKeyBoardOptions op
 
 QWidget* KeypadAmountDialog::buildTitledCard(const KeypadCardLook& look)
 {
-    auto* content = new QWidget;
-    SizeAdapter::bindFixedSize(content, 576, 752);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout* column = cardColumn(576, 752);
+    QWidget* content = column->parentWidget();
 
     auto* band = new KeypadTitleBand(Messages::text(look.titleKey), look.bandFit, content);
     if (look.closeIconSize) {

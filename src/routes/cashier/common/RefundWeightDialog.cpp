@@ -44,11 +44,8 @@ void RefundWeightDialog::confirm()
 
 QWidget* RefundWeightDialog::buildChildWidget()
 {
-    auto* content = new QWidget;
-    SizeAdapter::bindFixedSize(content, 608, 680);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout* column = cardColumn(608, 680);
+    QWidget* content = column->parentWidget();
     column->addWidget(buildTitle(content));
     auto* body = new QWidget(content);
     auto* bodyColumn = new QVBoxLayout(body);

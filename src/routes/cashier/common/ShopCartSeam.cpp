@@ -1,11 +1,14 @@
 #include "routes/cashier/common/ShopCartSeam.h"
 
 #include "common/DetachedTask.h"
+#include "routes/cashier/common/StockGoodsWeightDialog.h"
 #include "routes/common/NativeMethodChannel.h"
+#include "routes/common/goods/GoodsCommonHandler.h"
 #include "routes/common/member/MemberController.h"
 #include "utils/ArithmeticComputor.h"
 #include "utils/JsonText.h"
 #include "utils/MLog.h"
+#include "utils/UidGenerator.h"
 
 #include <QHash>
 
@@ -236,6 +239,28 @@ void ShopCartSeam::bumpVersion()
 {
     ++_version;
     emit versionChanged(_version);
+}
+
+QCoro::Task<std::optional<GoodsBean>> ShopCartSeam::prepareLine(GoodsBean goods, QPointer<QWidget> context,
+                                                                 bool zeroMeansOne)
+{
+    GoodsBean copy = copyOf(goods);
+    copy.addMaterialId = UidGenerator::getInstance().generateUid();
+    copy.commodityExtraType = 1;
+    GoodsCommonHandler::initSingleGoodsInfo(copy);
+    GoodsCommonHandler::updateCommoditySalePrice(copy);
+    if (copy.type == 2) {
+        if (!copy.number || *copy.number <= 0) {
+            const GoodsBean shown = copy;
+            const std::optional<double> weight = co_await StockGoodsWeightDialog::show(context.data(), shown, false);
+            if (!weight)
+                co_return std::nullopt;
+            copy.number = *weight;
+        }
+    } else if (!copy.number || (zeroMeansOne && *copy.number == 0)) {
+        copy.number = 1.0;
+    }
+    co_return copy;
 }
 
 void ShopCartSeam::registerCart(int navigatorId, ShopCartSeam* cart)

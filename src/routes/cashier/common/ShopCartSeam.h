@@ -115,6 +115,12 @@ protected:
         // None: the lines' sum.
         std::optional<double> amountToPay;
     };
+    // A copy of goods ready to enter a cart: a new local id, a main line, prices applied and a
+    // quantity (asked on the weight dialog over context for goods by weight without one; 1
+    // for other goods without one, or with 0 when zeroMeansOne); none when the weight was
+    // asked for and not given.
+    static QCoro::Task<std::optional<GoodsBean>> prepareLine(GoodsBean goods, QPointer<QWidget> context,
+                                                             bool zeroMeansOne);
     // The addresses of lines, for displayMessageOf().
     static std::vector<const GoodsBean*> refsOf(const std::vector<GoodsBean>& lines);
     // The one builder of the cart message: one entry per line (then per add-on when asked),

@@ -45,13 +45,8 @@ GoodsInfoEditNumberWidget::GoodsInfoEditNumberWidget(double number, bool isWeigh
     row->setSpacing(SizeAdapter::w(8));
     row->addWidget(CommonText::of(Messages::text("str_shuliangm"), 22, QColor(Theme::textDark),
                                   CashierDialogOpener::textOptions(1)));
-    CommonRawKeyboardTextFieldOptions options;
-    options.backgroundColor = QColor(0xFFF5F5F5);
-    options.contentPadding = DesignInsets{12, 0, 12, 0};
-    options.height = 64;
-    options.textStyle = TextStyle(26, QColor(Theme::textDark));
-    options.textAlign = Qt::AlignLeft | Qt::AlignVCenter;
-    auto* field = new CommonRawKeyboardTextField(_textFieldController, options, this);
+    auto* field
+        = new CommonRawKeyboardTextField(_textFieldController, GoodsInfoEditPriceWidget::fieldOptions(), this);
     field->setObjectName(QStringLiteral("numberField"));
     row->addWidget(field, 1);
     column->addLayout(row);

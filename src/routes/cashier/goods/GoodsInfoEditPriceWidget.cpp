@@ -21,9 +21,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
-namespace {
-
-CommonRawKeyboardTextFieldOptions fieldOptions()
+CommonRawKeyboardTextFieldOptions GoodsInfoEditPriceWidget::fieldOptions()
 {
     CommonRawKeyboardTextFieldOptions options;
     options.backgroundColor = QColor(0xFFF5F5F5);
@@ -33,8 +31,6 @@ CommonRawKeyboardTextFieldOptions fieldOptions()
     options.textAlign = Qt::AlignLeft | Qt::AlignVCenter;
     return options;
 }
-
-} // namespace
 
 void GoodsInfoEditPriceWidget::paintOverlayBox(QWidget* widget)
 {

@@ -1,6 +1,8 @@
 #pragma once
 // The item discount overlay of the goods line editor: a discount price and a discount rate
 // kept in step against the list price, typed on the keypad or the keyboard.
+#include "widgets/input/CommonRawKeyboardTextField.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -32,6 +34,8 @@ public:
     // opened it.
     static void paintOverlayBox(QWidget* widget);
     static constexpr double kArrowHeight = 16;
+    // The look of an overlay's number field: grey, left-aligned, 64 high.
+    static CommonRawKeyboardTextFieldOptions fieldOptions();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -28,28 +28,35 @@ bool taxesOn()
     return config && config->isRate;
 }
 
+// Hands each counted line of the groups to take, in order.
+template <class Group, class Take>
+void forEachCounted(const std::vector<Group*>& groups, Take take)
+{
+    for (Group* group : groups) {
+        if (!group->goods)
+            continue;
+        for (auto& line : *group->goods)
+            if (counts(line))
+                take(line);
+    }
+}
+
 // Sum of price x quantity over the counted lines and their add-ons (per unit of the line).
 template <class Price>
 double total(const std::vector<const DeskOrderType*>& groups, Price price)
 {
     double sum = 0.0;
-    for (const DeskOrderType* group : groups) {
-        if (!group->goods)
-            continue;
-        for (const GoodsBean& line : *group->goods) {
-            if (!counts(line))
-                continue;
-            const double number = line.number.value_or(0.0);
-            sum = ArithmeticComputor::add(sum, ArithmeticComputor::multiply(price(line), number));
-            if (!line.chargings)
-                continue;
-            for (const GoodsBean& addOn : *line.chargings)
-                sum = ArithmeticComputor::add(
-                    sum,
-                    ArithmeticComputor::multiply(ArithmeticComputor::multiply(price(addOn), addOn.number.value_or(0.0)),
-                                                 number));
-        }
-    }
+    forEachCounted(groups, [&](const GoodsBean& line) {
+        const double number = line.number.value_or(0.0);
+        sum = ArithmeticComputor::add(sum, ArithmeticComputor::multiply(price(line), number));
+        if (!line.chargings)
+            return;
+        for (const GoodsBean& addOn : *line.chargings)
+            sum = ArithmeticComputor::add(
+                sum,
+                ArithmeticComputor::multiply(ArithmeticComputor::multiply(price(addOn), addOn.number.value_or(0.0)),
+                                             number));
+    });
     return sum;
 }
 
@@ -106,19 +113,13 @@ void DeskShopCartController::updateGoodsAveragePrice()
     const double factor = goodsTotal != 0.0
         ? ArithmeticComputor::divide(ArithmeticComputor::subtract(goodsTotal, deduction()), goodsTotal)
         : 1.0;
-    for (DeskOrderType* group : groups) {
-        if (!group->goods)
-            continue;
-        for (GoodsBean& line : *group->goods) {
-            if (!counts(line))
-                continue;
-            line.averagePrice = ArithmeticComputor::multiply(line.sellPrice.value_or(0.0), factor, 4);
-            if (!line.chargings)
-                continue;
-            for (GoodsBean& addOn : *line.chargings)
-                addOn.averagePrice = ArithmeticComputor::multiply(addOn.sellPrice.value_or(0.0), factor, 4);
-        }
-    }
+    forEachCounted(groups, [factor](GoodsBean& line) {
+        line.averagePrice = ArithmeticComputor::multiply(line.sellPrice.value_or(0.0), factor, 4);
+        if (!line.chargings)
+            return;
+        for (GoodsBean& addOn : *line.chargings)
+            addOn.averagePrice = ArithmeticComputor::multiply(addOn.sellPrice.value_or(0.0), factor, 4);
+    });
 }
 
 double DeskShopCartController::getGoodsTaxesTotalAmount()
@@ -130,25 +131,17 @@ double DeskShopCartController::getGoodsTaxesTotalAmount()
         return 0.0;
     updateGoodsAveragePrice();
     double sum = 0.0;
-    for (DeskOrderType* group : groups) {
-        if (!group->goods)
-            continue;
-        for (GoodsBean& line : *group->goods) {
-            if (!counts(line))
-                continue;
-            if (line.number)
-                sum = ArithmeticComputor::add(sum, GoodsCommonHandler::computeGoodsTaxAmount(line));
-            if (!line.chargings)
-                continue;
-            for (GoodsBean& addOn : *line.chargings) {
-                const double quantity
-                    = ArithmeticComputor::multiply(addOn.number.value_or(0.0), line.number.value_or(0.0));
-                sum = ArithmeticComputor::add(
-                    sum,
-                    GoodsCommonHandler::computeTaxesAmount(addOn.taxList, addOn.averagePrice.value_or(0.0), quantity));
-            }
+    forEachCounted(groups, [&sum](GoodsBean& line) {
+        if (line.number)
+            sum = ArithmeticComputor::add(sum, GoodsCommonHandler::computeGoodsTaxAmount(line));
+        if (!line.chargings)
+            return;
+        for (GoodsBean& addOn : *line.chargings) {
+            const double quantity = ArithmeticComputor::multiply(addOn.number.value_or(0.0), line.number.value_or(0.0));
+            sum = ArithmeticComputor::add(
+                sum, GoodsCommonHandler::computeTaxesAmount(addOn.taxList, addOn.averagePrice.value_or(0.0), quantity));
         }
-    }
+    });
     return sum;
 }
 

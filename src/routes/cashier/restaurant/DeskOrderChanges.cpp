@@ -7,10 +7,8 @@
 #include "routes/base/ToastMan.h"
 #include "routes/cashier/restaurant/DeskCommonHandler.h"
 #include "routes/cashier/restaurant/DeskOrderRequests.h"
-#include "routes/cashier/restaurant/RefundOrderDialog.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
 #include "routes/common/member/MemberController.h"
-#include "languagepack/Messages.h"
 #include "utils/JsonText.h"
 #include "utils/MLog.h"
 
@@ -189,20 +187,10 @@ QCoro::Task<> DeskShopCartController::deleteSavedLine(GoodsBean line)
 QCoro::Task<> DeskShopCartController::returnDish(GoodsBean line)
 {
     QPointer<DeskShopCartController> self(this);
-    QPointer<QWidget> context = dialogContext;
-    const std::optional<QString> asked = co_await RefundOrderDialog::askReason(
-        context.data(), Messages::text(QStringLiteral("str_tuicai")), Messages::text(QStringLiteral("str_tuicai")),
-        Messages::text(QStringLiteral("str_tcyybcgesgz")));
+    const std::optional<QString> asked = co_await askReturnReason();
     if (!self || !asked)
         co_return;
-    const QString reason = *asked;
-    line.updateType = 3;
-    line.returnReason = reason;
-    if (line.chargings)
-        for (GoodsBean& item : *line.chargings) {
-            item.updateType = 3;
-            item.returnReason = reason;
-        }
+    markReturned(line, *asked);
     std::vector<DeskModel> copy = deskList;
     GoodsBean* inCopy = placeOf(copy, line);
     if (inCopy)

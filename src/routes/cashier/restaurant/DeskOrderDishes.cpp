@@ -188,16 +188,32 @@ QCoro::Task<bool> DeskShopCartController::saveCopy(std::vector<DeskModel> copy)
     co_return true;
 }
 
+void DeskShopCartController::markReturned(GoodsBean& line, const QString& reason)
+{
+    line.updateType = 3;
+    line.returnReason = reason;
+    if (line.chargings)
+        for (GoodsBean& item : *line.chargings) {
+            item.updateType = 3;
+            item.returnReason = reason;
+        }
+}
+
+QCoro::Task<std::optional<QString>> DeskShopCartController::askReturnReason()
+{
+    QPointer<QWidget> context = dialogContext;
+    const QString title = Messages::text(QStringLiteral("str_tuicai"));
+    const QString hint = Messages::text(QStringLiteral("str_tcyybcgesgz"));
+    co_return co_await RefundOrderDialog::askReason(context.data(), title, title, hint);
+}
+
 QCoro::Task<> DeskShopCartController::removeAllGoods(int kind)
 {
     QPointer<DeskShopCartController> self(this);
     std::vector<DeskModel> copy = deskList;
     QString reason;
     if (kind == 1) {
-        QPointer<QWidget> context = dialogContext;
-        const QString title = Messages::text(QStringLiteral("str_tuicai"));
-        const QString hint = Messages::text(QStringLiteral("str_tcyybcgesgz"));
-        const std::optional<QString> asked = co_await RefundOrderDialog::askReason(context.data(), title, title, hint);
+        const std::optional<QString> asked = co_await askReturnReason();
         if (!self || !asked)
             co_return;
         reason = *asked;
@@ -207,13 +223,7 @@ QCoro::Task<> DeskShopCartController::removeAllGoods(int kind)
             desk.makeOrderGoods = std::vector<GoodsBean>{};
             desk.handleType = 3;
             forEachTicked(desk, [&](GoodsBean& line) {
-                line.updateType = 3;
-                line.returnReason = reason;
-                if (line.chargings)
-                    for (GoodsBean& item : *line.chargings) {
-                        item.updateType = 3;
-                        item.returnReason = reason;
-                    }
+                markReturned(line, reason);
                 desk.makeOrderGoods->push_back(line);
             });
         }

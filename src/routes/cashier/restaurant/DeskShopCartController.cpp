@@ -3,26 +3,18 @@
 #include "common/DetachedTask.h"
 #include "models/RecordKit.h"
 #include "routes/base/PaneNavigator.h"
-#include "routes/cashier/common/StockGoodsWeightDialog.h"
 #include "routes/cashier/goods/GoodsEditAfterService.h"
 #include "routes/cashier/restaurant/MakeOrderPrintService.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
 #include "routes/common/member/MemberController.h"
 #include "utils/ArithmeticComputor.h"
 #include "utils/MLog.h"
-#include "utils/UidGenerator.h"
 
 #include <nlohmann/json.hpp>
 
 namespace {
 
 const QString kDeskShopCartControllerPlace = QStringLiteral("DeskShopCartController");
-
-QPointer<DeskShopCartController>& registered()
-{
-    static QPointer<DeskShopCartController> cart;
-    return cart;
-}
 
 DeskShopCartController::SubScreenSink& subScreenSink()
 {
@@ -63,20 +55,13 @@ DeskShopCartController::DeskShopCartController(QObject* parent) : ShopCartSeam(p
     };
 }
 
-DeskShopCartController::~DeskShopCartController()
-{
-    if (registered() == this)
-        registered() = nullptr;
-}
-
 DeskShopCartController* DeskShopCartController::current()
 {
-    return registered().data();
+    return qobject_cast<DeskShopCartController*>(tableCart());
 }
 
 void DeskShopCartController::setCurrent(DeskShopCartController* cart)
 {
-    registered() = cart;
     registerCart(kTableNavigatorId, cart);
     if (!cart) {
         GoodsEditAfterService::installRestaurantHooks({});
@@ -85,17 +70,17 @@ void DeskShopCartController::setCurrent(DeskShopCartController* cart)
     // The hooks look the cart up on each use, so a replaced cart is never reached through them.
     GoodsEditAfterService::RestaurantHooks hooks;
     hooks.desks = []() -> std::vector<DeskModel>* {
-        DeskShopCartController* current = registered().data();
+        DeskShopCartController* current = current();
         return current ? &current->deskList : nullptr;
     };
     hooks.submitUnOrder = [](std::function<void(bool)> done) {
-        if (DeskShopCartController* current = registered().data())
+        if (DeskShopCartController* current = current())
             current->submitUnOrder(std::move(done));
         else if (done)
             done(false);
     };
     hooks.singleDeskMakeOrderPrint = [](const DeskModel& desk, std::optional<QString> text, bool isEdit) {
-        DeskShopCartController* current = registered().data();
+        DeskShopCartController* current = current();
         if (current && current->singleDeskMakeOrderPrint)
             current->singleDeskMakeOrderPrint(desk, std::move(text), isEdit);
     };
@@ -129,25 +114,11 @@ QCoro::Task<> DeskShopCartController::add(GoodsBean goods)
     MLog::d(kDeskShopCartControllerPlace, QStringLiteral("add"),
             goods.name.value_or(QString()) + QStringLiteral(" x ") + QString::number(goods.number.value_or(0.0)));
     QPointer<DeskShopCartController> self(this);
-    GoodsBean copy = copyOf(goods);
-    copy.addMaterialId = UidGenerator::getInstance().generateUid();
-    copy.commodityExtraType = 1;
-    GoodsCommonHandler::initSingleGoodsInfo(copy);
-    GoodsCommonHandler::updateCommoditySalePrice(copy);
-    if (copy.type == 2) {
-        if (!copy.number || *copy.number <= 0) {
-            const GoodsBean shown = copy;
-            QPointer<QWidget> context = dialogContext;
-            const std::optional<double> weight = co_await StockGoodsWeightDialog::show(context.data(), shown, false);
-            if (!self || !weight)
-                co_return;
-            copy.number = *weight;
-        }
-    } else if (!copy.number || *copy.number == 0) {
-        copy.number = 1.0;
-    }
-    GoodsCommonHandler::updateGoodsOperationTime(copy);
-    addGoodsToOrderList(std::move(copy));
+    std::optional<GoodsBean> copy = co_await prepareLine(std::move(goods), dialogContext, true);
+    if (!self || !copy)
+        co_return;
+    GoodsCommonHandler::updateGoodsOperationTime(*copy);
+    addGoodsToOrderList(std::move(*copy));
 }
 
 void DeskShopCartController::addGoodsToOrderList(GoodsBean line)

@@ -37,7 +37,6 @@ public:
     static constexpr int kRestaurantNavigatorId = 7004;
 
     explicit DeskShopCartController(QObject* parent = nullptr);
-    ~DeskShopCartController() override;
 
     // The registered table cart; null while no table map is up.
     static DeskShopCartController* current();
@@ -208,6 +207,10 @@ private:
     bool mergeWithServer(std::vector<MakeDeskOrderParam>& bodies, const std::vector<DeskOrderModel>& server) const;
     std::vector<MakeDeskOrderParam> unOrderBodies(std::vector<DeskModel>& desks);
     QCoro::Task<> returnDish(GoodsBean line);
+    // Asks why dishes go back, over the cart's dialog context; none when cancelled.
+    QCoro::Task<std::optional<QString>> askReturnReason();
+    // Marks line and its add-ons as returned for reason.
+    static void markReturned(GoodsBean& line, const QString& reason);
     QCoro::Task<> deleteSavedLine(GoodsBean line);
     QCoro::Task<> sendMemberChange(Callback callback, std::optional<qint64> memberId, std::optional<QString> phone);
     void rememberRead(const DeskModel& desk, const std::vector<DeskOrderModel>& orders);

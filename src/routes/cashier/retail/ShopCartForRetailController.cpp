@@ -7,7 +7,6 @@
 #include "models/PageModel.h"
 #include "models/RecordKit.h"
 #include "routes/base/ToastMan.h"
-#include "routes/cashier/common/StockGoodsWeightDialog.h"
 #include "routes/common/CashierConfigurationService.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
 #include "routes/common/database/hangorder/service/HangOrderService.h"
@@ -17,7 +16,6 @@
 #include "utils/ArithmeticComputor.h"
 #include "utils/Clock.h"
 #include "utils/MLog.h"
-#include "utils/UidGenerator.h"
 
 #include <nlohmann/json.hpp>
 
@@ -26,12 +24,6 @@
 namespace {
 
 const QString kShopCartForRetailControllerPlace = QStringLiteral("ShopCartForRetailController");
-
-QPointer<ShopCartForRetailController>& registered()
-{
-    static QPointer<ShopCartForRetailController> cart;
-    return cart;
-}
 
 ShopCartForRetailController::SubScreenSink& subScreenSink()
 {
@@ -44,29 +36,6 @@ bool sameNumber(const std::optional<double>& a, const std::optional<double>& b)
     if (!a || !b)
         return !a && !b;
     return *a == *b;
-}
-
-// A copy ready to enter the cart: new local id, main line, prices applied and a quantity;
-// none when the weight was asked for and not given.
-QCoro::Task<std::optional<GoodsBean>> prepareLine(GoodsBean goods, QPointer<QWidget> context)
-{
-    GoodsBean copy = copyOf(goods);
-    copy.addMaterialId = UidGenerator::getInstance().generateUid();
-    copy.commodityExtraType = 1;
-    GoodsCommonHandler::initSingleGoodsInfo(copy);
-    GoodsCommonHandler::updateCommoditySalePrice(copy);
-    if (copy.type == 2) {
-        if (!copy.number || *copy.number <= 0) {
-            const GoodsBean shown = copy;
-            const std::optional<double> weight = co_await StockGoodsWeightDialog::show(context.data(), shown, false);
-            if (!weight)
-                co_return std::nullopt;
-            copy.number = *weight;
-        }
-    } else if (!copy.number) {
-        copy.number = 1.0;
-    }
-    co_return copy;
 }
 
 void applyServerPrice(GoodsBean& line, const GoodsBean& record)
@@ -94,20 +63,13 @@ ShopCartForRetailController::ShopCartForRetailController(QObject* parent) : Shop
     }
 }
 
-ShopCartForRetailController::~ShopCartForRetailController()
-{
-    if (registered() == this)
-        registered() = nullptr;
-}
-
 ShopCartForRetailController* ShopCartForRetailController::current()
 {
-    return registered().data();
+    return qobject_cast<ShopCartForRetailController*>(retailCart());
 }
 
 void ShopCartForRetailController::setCurrent(ShopCartForRetailController* cart)
 {
-    registered() = cart;
     registerCart(kRetailNavigatorId, cart);
 }
 
@@ -162,7 +124,7 @@ GoodsBean* ShopCartForRetailController::mergeCandidate(GoodsBean& copy)
 QCoro::Task<> ShopCartForRetailController::add(GoodsBean goods)
 {
     QPointer<ShopCartForRetailController> self(this);
-    std::optional<GoodsBean> copy = co_await prepareLine(std::move(goods), dialogContext);
+    std::optional<GoodsBean> copy = co_await prepareLine(std::move(goods), dialogContext, false);
     if (!self || !copy)
         co_return;
     if (copy->type != 2) {
@@ -194,7 +156,7 @@ QCoro::Task<> ShopCartForRetailController::add(GoodsBean goods)
 QCoro::Task<> ShopCartForRetailController::addScanCode(GoodsBean goods)
 {
     QPointer<ShopCartForRetailController> self(this);
-    std::optional<GoodsBean> copy = co_await prepareLine(std::move(goods), dialogContext);
+    std::optional<GoodsBean> copy = co_await prepareLine(std::move(goods), dialogContext, false);
     if (!self || !copy)
         co_return;
     copy->operationTime = nextOperationTime();

@@ -27,7 +27,6 @@ class ShopCartForRetailController : public ShopCartSeam {
     Q_OBJECT
 public:
     explicit ShopCartForRetailController(QObject* parent = nullptr);
-    ~ShopCartForRetailController() override;
 
     // The registered cart; null while no retail page is up.
     static ShopCartForRetailController* current();

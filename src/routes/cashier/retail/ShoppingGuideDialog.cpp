@@ -124,11 +124,8 @@ void ShoppingGuideDialog::confirm()
 
 QWidget* ShoppingGuideDialog::buildChildWidget()
 {
-    auto* content = new QWidget;
-    SizeAdapter::bindFixedSize(content, 640, 720);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout* column = cardColumn(640, 720);
+    QWidget* content = column->parentWidget();
 
     auto* title = new QWidget(content);
     SizeAdapter::bindFixedHeight(title, 80);

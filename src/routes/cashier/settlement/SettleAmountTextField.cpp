@@ -11,12 +11,10 @@
 
 SettleAmountTextField::SettleAmountTextField(const QString& title, SettleTextFieldController* controller, bool editable,
                                              const QString& defaultText, QWidget* trailing, QWidget* parent)
-    : QWidget(parent)
-    , _controller(controller)
+    : SettleKeyField(controller, parent)
     , _editable(editable)
     , _defaultText(defaultText)
 {
-    setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_StyledBackground, false);
     SizeAdapter::bindFixedHeight(this, 88);
     auto* row = new QHBoxLayout(this);
@@ -45,18 +43,7 @@ SettleAmountTextField::SettleAmountTextField(const QString& title, SettleTextFie
     }
     for (QWidget* child : findChildren<QWidget*>())
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
-    if (_controller) {
-        _controller->focusNode()->attach(this);
-        connect(_controller, &SettleTextFieldController::textChanged, this, [this] { redraw(); });
-        connect(_controller, &SettleTextFieldController::hasFocusChanged, this, [this] { redraw(); });
-    }
-    redraw();
-}
-
-SettleAmountTextField::~SettleAmountTextField()
-{
-    if (_controller)
-        _controller->focusNode()->detachSilently(this);
+    follow();
 }
 
 QString SettleAmountTextField::shownText() const
@@ -85,13 +72,6 @@ void SettleAmountTextField::keyPressEvent(QKeyEvent* event)
     if (notify && _controller->onChanged)
         _controller->onChanged();
     redraw();
-    event->accept();
-}
-
-void SettleAmountTextField::mousePressEvent(QMouseEvent* event)
-{
-    if (_editable && _controller)
-        _controller->focusNode()->requestFocus();
     event->accept();
 }
 

@@ -13,12 +13,10 @@
 
 SettleMemberLoginTextField::SettleMemberLoginTextField(SettleTextFieldController* controller,
                                                        std::function<void()> onSubmit, QWidget* parent)
-    : QWidget(parent)
-    , _controller(controller)
+    : SettleKeyField(controller, parent)
     , _onSubmit(std::move(onSubmit))
 {
     setObjectName(QStringLiteral("settleMemberLoginField"));
-    setFocusPolicy(Qt::NoFocus);
     SizeAdapter::bindFixedSize(this, 225, 48);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -28,18 +26,7 @@ SettleMemberLoginTextField::SettleMemberLoginTextField(SettleTextFieldController
     _value = CommonText::of(QString(), 22, QColor(0xFF222222), options, this);
     _value->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(_value);
-    if (_controller) {
-        _controller->focusNode()->attach(this);
-        connect(_controller, &SettleTextFieldController::textChanged, this, [this] { redraw(); });
-        connect(_controller, &SettleTextFieldController::hasFocusChanged, this, [this] { redraw(); });
-    }
-    redraw();
-}
-
-SettleMemberLoginTextField::~SettleMemberLoginTextField()
-{
-    if (_controller)
-        _controller->focusNode()->detachSilently(this);
+    follow();
 }
 
 void SettleMemberLoginTextField::redraw()
@@ -79,13 +66,6 @@ void SettleMemberLoginTextField::keyPressEvent(QKeyEvent* event)
     if (notify && _controller->onChanged)
         _controller->onChanged();
     redraw();
-}
-
-void SettleMemberLoginTextField::mousePressEvent(QMouseEvent* event)
-{
-    if (_controller)
-        _controller->focusNode()->requestFocus();
-    event->accept();
 }
 
 void SettleMemberLoginTextField::paintEvent(QPaintEvent*)

@@ -1,31 +1,21 @@
 #pragma once
 // The member's phone or card number at the settlement's member login: digits only, no length
 // limit, Enter submits whatever is typed. A tap always focuses it.
-#include "routes/cashier/settlement/SettleTextFieldController.h"
-
-#include <QPointer>
-#include <QWidget>
+#include "routes/cashier/settlement/SettleKeyField.h"
 
 #include <functional>
 
-class CommonTextLabel;
-
-class SettleMemberLoginTextField : public QWidget {
+class SettleMemberLoginTextField : public SettleKeyField {
     Q_OBJECT
 public:
     SettleMemberLoginTextField(SettleTextFieldController* controller, std::function<void()> onSubmit,
                                QWidget* parent = nullptr);
-    ~SettleMemberLoginTextField() override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void redraw() override;
 
 private:
-    void redraw();
-
-    QPointer<SettleTextFieldController> _controller;
     std::function<void()> _onSubmit;
-    CommonTextLabel* _value = nullptr;
 };

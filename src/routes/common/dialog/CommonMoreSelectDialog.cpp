@@ -1,17 +1,13 @@
 #include "routes/common/dialog/CommonMoreSelectDialog.h"
 
 #include "routes/base/dialog/GetDialog.h"
-#include "routes/common/dialog/SelectDialogBars.h"
 #include "routes/common/dialog/SelectRow.h"
-#include "widgets/SizeAdapter.h"
 
-#include <QPointer>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 CommonMoreSelectDialog::CommonMoreSelectDialog(std::optional<QString> title, QList<CommonMoreSelectBean>* dataList,
                                                QWidget* parent)
-    : BaseCenterDialog({}, parent)
+    : SelectDialogFrame({}, parent)
     , _title(std::move(title))
     , _dataList(dataList)
 {
@@ -29,27 +25,12 @@ CommonMoreSelectDialog::show(QWidget* context, std::optional<QString> title, QLi
 
 void CommonMoreSelectDialog::initState()
 {
-    BaseCenterDialog::initState();
+    SelectDialogFrame::initState();
     if (_dataList && !_dataList->isEmpty()) {
         _list.clear();
         for (CommonMoreSelectBean& row : *_dataList)
             _list.append(&row);
     }
-}
-
-QWidget* CommonMoreSelectDialog::closeIcon() const
-{
-    return findChild<QWidget*>(QStringLiteral("closeIcon"));
-}
-
-QWidget* CommonMoreSelectDialog::cancelButton() const
-{
-    return findChild<QWidget*>(QStringLiteral("cancelButton"));
-}
-
-QWidget* CommonMoreSelectDialog::confirmButton() const
-{
-    return findChild<QWidget*>(QStringLiteral("confirmButton"));
 }
 
 void CommonMoreSelectDialog::onTapRow(int index)
@@ -76,37 +57,14 @@ void CommonMoreSelectDialog::onConfirm()
 
 QWidget* CommonMoreSelectDialog::buildChildWidget()
 {
-    auto* content = new QWidget;
-    SizeAdapter::bindFixedSize(content, 640, 720);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    QPointer<CommonMoreSelectDialog> self(this);
-    auto close = [self] {
-        if (self)
-            self->closeWith();
-    };
-    column->addWidget(SelectDialogBars::titleBar(_title.value_or(QString()), close, content));
+    QVBoxLayout* column = startCard(640, 720, _title.value_or(QString()));
 
     QList<std::pair<QString, bool>> rows;
     for (const CommonMoreSelectBean* bean : _list)
         rows.append({bean->name.value_or(QString()), bean->status.value_or(false)});
-    auto* scroll = SelectRow::column(
-        rows,
-        [self](int i) {
-            if (self)
-                self->onTapRow(i);
-        },
-        _rows, content);
-    column->addWidget(scroll, 1);
-    column->addWidget(SelectDialogBars::bottomBar(
-        close,
-        [self] {
-            if (self)
-                self->onConfirm();
-        },
-        content));
-    return content;
+    addRows(column, rows, [this](int i) { onTapRow(i); }, _rows);
+    addBottomBar(column, [this] { onConfirm(); });
+    return column->parentWidget();
 }
 
 #include "moc_CommonMoreSelectDialog.cpp"

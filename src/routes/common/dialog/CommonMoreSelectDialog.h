@@ -4,7 +4,7 @@
 // callers build fresh rows for every opening. Confirm without rows does nothing; the close
 // icon, cancel or a tap beside the card close it with nothing.
 #include "models/setting/CommonMoreSelectBean.h"
-#include "routes/base/dialog/BaseCenterDialog.h"
+#include "routes/common/dialog/SelectDialogFrame.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -13,7 +13,7 @@
 
 class SelectRow;
 
-class CommonMoreSelectDialog : public BaseCenterDialog {
+class CommonMoreSelectDialog : public SelectDialogFrame {
     Q_OBJECT
 public:
     // dataList may be null (no rows); it must outlive the dialog and keep its size while open.
@@ -26,9 +26,6 @@ public:
                                                                         QList<CommonMoreSelectBean>* dataList);
 
     QList<SelectRow*> rows() const { return _rows; }
-    QWidget* closeIcon() const;
-    QWidget* cancelButton() const;
-    QWidget* confirmButton() const;
     void onTapRow(int index);
     void onConfirm();
 

@@ -2,7 +2,7 @@
 // Picks one text out of the option texts handed in, the current one marked. A tap on a row
 // closes the dialog with that row's text; the close icon or a tap beside the card closes it
 // with nothing.
-#include "routes/base/dialog/BaseCenterDialog.h"
+#include "routes/common/dialog/SelectDialogFrame.h"
 
 #include <QCoroTask>
 #include <QStringList>
@@ -11,7 +11,7 @@
 
 class SelectRow;
 
-class CommonSingleSelectDialog : public BaseCenterDialog {
+class CommonSingleSelectDialog : public SelectDialogFrame {
     Q_OBJECT
 public:
     CommonSingleSelectDialog(std::optional<QString> title, std::optional<QStringList> dataList,
@@ -23,7 +23,6 @@ public:
                                                     std::optional<QString> selectedValue);
 
     QList<SelectRow*> rows() const { return _rows; }
-    QWidget* closeIcon() const;
     void onTapRow(int index);
 
 protected:

@@ -344,11 +344,8 @@ void MultiChoiceGoodsDialog::setSelected(QList<GoodsBean> selected)
 
 QWidget* MultiChoiceGoodsDialog::buildChildWidget()
 {
-    auto* content = new QWidget;
-    SizeAdapter::bindFixedSize(content, 1380, 820);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout* column = cardColumn(1380, 820);
+    QWidget* content = column->parentWidget();
     column->addWidget(buildTitleBar(content));
     column->addLayout(buildPanes(content), 1);
     return content;

@@ -15,6 +15,7 @@
 #include "widgets/CommonText.h"
 #include "widgets/CustomClickWidget.h"
 #include "widgets/SelectionDrawing.h"
+#include "widgets/RowStack.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
 
@@ -83,7 +84,7 @@ struct SingleChoiceGoodsCategoryDialog::Row {
 
 SingleChoiceGoodsCategoryDialog::SingleChoiceGoodsCategoryDialog(
     std::optional<QList<std::optional<qint64>>> selectedIds, bool, QWidget* parent)
-    : BaseCenterDialog({}, parent)
+    : SelectDialogFrame({}, parent)
     , _selectedIdsArg(std::move(selectedIds))
 {
     if (_selectedIdsArg)
@@ -123,59 +124,23 @@ WrapTagsWidget* SingleChoiceGoodsCategoryDialog::tags(int index) const
     return index >= 0 && index < rowCount() ? _rows[index]->tags : nullptr;
 }
 
-QWidget* SingleChoiceGoodsCategoryDialog::closeIcon() const
-{
-    return findChild<QWidget*>(QStringLiteral("closeIcon"));
-}
-
-QWidget* SingleChoiceGoodsCategoryDialog::cancelButton() const
-{
-    return findChild<QWidget*>(QStringLiteral("cancelButton"));
-}
-
-QWidget* SingleChoiceGoodsCategoryDialog::confirmButton() const
-{
-    return findChild<QWidget*>(QStringLiteral("confirmButton"));
-}
-
 QWidget* SingleChoiceGoodsCategoryDialog::buildChildWidget()
 {
-    auto* content = new QWidget;
-    SizeAdapter::bindFixedSize(content, 608, 670);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    QPointer<SingleChoiceGoodsCategoryDialog> self(this);
-    auto close = [self] {
-        if (self)
-            self->closeWith();
-    };
-    column->addWidget(SelectDialogBars::titleBar(Messages::text(QStringLiteral("str_xuanzefenlei")), close, content));
+    QVBoxLayout* column = startCard(608, 670, Messages::text(QStringLiteral("str_xuanzefenlei")));
+    QWidget* content = column->parentWidget();
 
-    auto* scroll = new QScrollArea(content);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _listHost = new QWidget;
-    _listLayout = new QVBoxLayout(_listHost);
-    _listLayout->setContentsMargins(0, 0, 0, 0);
-    _listLayout->setSpacing(0);
-    _listLayout->addStretch(1);
-    scroll->setWidget(_listHost);
-    column->addWidget(scroll, 1);
-    column->addWidget(SelectDialogBars::bottomBar(
-        close,
-        [self] {
-            if (self)
-                self->onConfirm();
-        },
-        content));
+    const rowstack::RowStack list = rowstack::build(content);
+    list.scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _listLayout = list.rows;
+    _listHost = list.rows->parentWidget();
+    column->addWidget(list.scroll, 1);
+    addBottomBar(column, [this] { onConfirm(); });
     return content;
 }
 
 void SingleChoiceGoodsCategoryDialog::onBuildFinish()
 {
-    BaseCenterDialog::onBuildFinish();
+    SelectDialogFrame::onBuildFinish();
     load();
 }
 

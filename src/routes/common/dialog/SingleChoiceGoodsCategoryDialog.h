@@ -4,7 +4,7 @@
 // children as tags. Confirm hands back the chosen categories; the close icon, cancel or a
 // tap beside the card hand back nothing. Levels below the second are never shown.
 #include "models/GoodsModel.h"
-#include "routes/base/dialog/BaseCenterDialog.h"
+#include "routes/common/dialog/SelectDialogFrame.h"
 #include "widgets/WrapTagsWidget.h"
 
 #include <QCoroTask>
@@ -18,7 +18,7 @@ class AssetIconWidget;
 class CustomClickWidget;
 class QVBoxLayout;
 
-class SingleChoiceGoodsCategoryDialog : public BaseCenterDialog {
+class SingleChoiceGoodsCategoryDialog : public SelectDialogFrame {
     Q_OBJECT
 public:
     static constexpr const char* kPath = "CommCategory/list";
@@ -43,9 +43,6 @@ public:
     QString statusIcon(int index) const;
     // The row's child tags; null for a category without children.
     WrapTagsWidget* tags(int index) const;
-    QWidget* closeIcon() const;
-    QWidget* cancelButton() const;
-    QWidget* confirmButton() const;
 
     void onTapRow(int index);
     void onTapStatus(int index);

@@ -9,6 +9,7 @@
 #include "widgets/AssetIconWidget.h"
 #include "widgets/CommonText.h"
 #include "widgets/NetworkImageWidget.h"
+#include "widgets/PaintedBox.h"
 #include "widgets/SizeAdapter.h"
 
 #include <QCache>
@@ -41,28 +42,19 @@ QWidget* space(double w, double h, QWidget* parent)
 }
 
 // The blue bar of a recognition tile, lower corners rounded.
-class BlueBar : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const double r = SizeAdapter::width(20);
-        QPainterPath path;
-        const QRectF box(rect());
-        path.moveTo(box.topLeft());
-        path.lineTo(box.topRight());
-        path.lineTo(box.right(), box.bottom() - r);
-        path.quadTo(box.bottomRight(), QPointF(box.right() - r, box.bottom()));
-        path.lineTo(box.left() + r, box.bottom());
-        path.quadTo(box.bottomLeft(), QPointF(box.left(), box.bottom() - r));
-        path.closeSubpath();
-        p.fillPath(path, kBlue);
-    }
-};
+void drawBlueBar(QPainter& p, const QRectF& box)
+{
+    const double r = SizeAdapter::width(20);
+    QPainterPath path;
+    path.moveTo(box.topLeft());
+    path.lineTo(box.topRight());
+    path.lineTo(box.right(), box.bottom() - r);
+    path.quadTo(box.bottomRight(), QPointF(box.right() - r, box.bottom()));
+    path.lineTo(box.left() + r, box.bottom());
+    path.quadTo(box.bottomLeft(), QPointF(box.left(), box.bottom() - r));
+    path.closeSubpath();
+    p.fillPath(path, kBlue);
+}
 
 // The name strip over the bottom of a recognition tile's picture.
 class NameStrip : public QWidget {
@@ -326,7 +318,7 @@ QWidget* GoodsItemBuilder::buildRecognition()
     column->addWidget(perKilo);
     column->addSpacing(SizeAdapter::w(8));
 
-    auto* bar = new BlueBar(content);
+    auto* bar = new PaintedBox(drawBlueBar, content);
     SizeAdapter::bindFixedHeight(bar, 56);
     auto* barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(SizeAdapter::w(13), 0, SizeAdapter::w(13), 0);

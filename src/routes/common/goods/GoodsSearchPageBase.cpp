@@ -1,5 +1,6 @@
 #include "routes/common/goods/GoodsSearchPageBase.h"
 
+#include "common/Caught.h"
 #include "common/DetachedTask.h"
 #include "common/Global.h"
 #include "languagepack/Messages.h"
@@ -11,6 +12,7 @@
 #include "routes/common/member/MemberController.h"
 #include "widgets/AssetIconWidget.h"
 #include "widgets/CommonText.h"
+#include "widgets/PaintedBox.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
 
@@ -25,21 +27,13 @@ const QColor kHint(0xFFBBBBBB);
 const QColor kKeyboardGround(0xFFF0F1F5);
 
 // The white field of the search bar, rounded.
-class SearchField : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(Qt::white);
-        const double r = height() / 2.0;
-        p.drawRoundedRect(QRectF(rect()), r, r);
-    }
-};
+void drawSearchField(QPainter& p, const QRectF& box)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    const double r = box.height() / 2.0;
+    p.drawRoundedRect(box, r, r);
+}
 
 bool isKeyLabel(const QString& label)
 {
@@ -120,7 +114,7 @@ QWidget* GoodsSearchPageBase::buildSearchWidget()
     row->setContentsMargins(SizeAdapter::w(16), SizeAdapter::w(12), 0, SizeAdapter::w(12));
     row->setSpacing(0);
 
-    auto* field = new SearchField(bar);
+    auto* field = new PaintedBox(drawSearchField, bar);
     auto* fieldRow = new QHBoxLayout(field);
     fieldRow->setContentsMargins(SizeAdapter::w(20), 0, 0, 0);
     fieldRow->setSpacing(SizeAdapter::w(12));
@@ -244,21 +238,16 @@ void GoodsSearchPageBase::doSearchGoodsBeans(const QString& typed)
     mPageSourceController->resetData();
     const quint64 sent = beginRequest();
     auto run = [](QPointer<GoodsSearchPageBase> self, quint64 serial, QString text, Json params) -> QCoro::Task<> {
-        std::optional<GoodsService::GoodsPage> answer;
-        std::exception_ptr failure;
-        try {
-            answer = co_await GoodsService::queryGoodsPage(std::move(params));
-        } catch (...) {
-            failure = std::current_exception();
-        }
+        QCoro::Task<GoodsService::GoodsPage> query = GoodsService::queryGoodsPage(std::move(params));
+        Caught<GoodsService::GoodsPage> answer = co_await caught(std::move(query));
         if (!self || self->isDisposed())
             co_return; // the page went away meanwhile
         if (self->isLatest(serial)) {
-            if (failure) {
-                ToastMan::showErrorMessage(failure, self);
+            if (answer.failure) {
+                ToastMan::showErrorMessage(answer.failure, self);
                 self->mPageSourceController->onLoadFailure();
             } else {
-                self->applyPage(answer->page, answer->goods);
+                self->applyPage(answer.value->page, answer.value->goods);
             }
         }
         self->_isSearching = false;
@@ -279,25 +268,20 @@ void GoodsSearchPageBase::doQueryGoodsBeans(bool withOverlay)
     auto run = [](QPointer<GoodsSearchPageBase> self, quint64 serial, Json params, bool showLoading) -> QCoro::Task<> {
         if (showLoading)
             self->showLoading();
-        std::optional<GoodsService::GoodsPage> answer;
-        std::exception_ptr failure;
-        try {
-            answer = co_await GoodsService::queryGoodsPage(std::move(params));
-        } catch (...) {
-            failure = std::current_exception();
-        }
+        QCoro::Task<GoodsService::GoodsPage> query = GoodsService::queryGoodsPage(std::move(params));
+        Caught<GoodsService::GoodsPage> answer = co_await caught(std::move(query));
         if (!self || self->isDisposed())
             co_return; // the page went away meanwhile
         if (showLoading)
             self->hideLoading();
         if (!self->isLatest(serial))
             co_return;
-        if (failure) {
-            ToastMan::showErrorMessage(failure, self);
+        if (answer.failure) {
+            ToastMan::showErrorMessage(answer.failure, self);
             self->mPageSourceController->onLoadFailure();
             co_return;
         }
-        self->applyPage(answer->page, answer->goods);
+        self->applyPage(answer.value->page, answer.value->goods);
     };
     startDetached(run(this, sent, buildListParams(), withOverlay), this, QStringLiteral("doQueryGoodsBeans"));
 }

@@ -6,6 +6,7 @@
 #include "widgets/AssetImage.h"
 #include "widgets/CommonText.h"
 #include "widgets/InkWell.h"
+#include "widgets/PaintedBox.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
 
@@ -52,34 +53,26 @@ protected:
     }
 };
 
-class ChoiceFrame : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const double border = SizeAdapter::width(4);
-        const double r = SizeAdapter::width(9);
-        const QColor primary(Theme::primary);
-        p.setPen(QPen(primary, border));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2), r, r);
-        const double side = SizeAdapter::width(45);
-        QPainterPath mark;
-        mark.moveTo(width(), height() - side);
-        mark.lineTo(width(), height());
-        mark.lineTo(width() - side, height());
-        mark.closeSubpath();
-        p.fillPath(mark, primary);
-        const QSizeF tick(SizeAdapter::width(26), SizeAdapter::width(20));
-        AssetImage::paint(&p, QStringLiteral("images/icon_pull_down_selected.png"),
-                          QRectF(QPointF(width() - tick.width() - border, height() - tick.height() - border), tick),
-                          ImageFit::Contain);
-    }
-};
+void drawChoiceFrame(QPainter& p, const QRectF& box)
+{
+    const double border = SizeAdapter::width(4);
+    const double r = SizeAdapter::width(9);
+    const QColor primary(Theme::primary);
+    p.setPen(QPen(primary, border));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(box.adjusted(border / 2, border / 2, -border / 2, -border / 2), r, r);
+    const double side = SizeAdapter::width(45);
+    QPainterPath mark;
+    mark.moveTo(box.width(), box.height() - side);
+    mark.lineTo(box.width(), box.height());
+    mark.lineTo(box.width() - side, box.height());
+    mark.closeSubpath();
+    p.fillPath(mark, primary);
+    const QSizeF tick(SizeAdapter::width(26), SizeAdapter::width(20));
+    AssetImage::paint(&p, QStringLiteral("images/icon_pull_down_selected.png"),
+                      QRectF(QPointF(box.width() - tick.width() - border, box.height() - tick.height() - border), tick),
+                      ImageFit::Contain);
+}
 
 // A 116 x 54 chip centred in a 150 x 80 tap area.
 class Chip : public TapArea {
@@ -187,7 +180,7 @@ QWidget* GoodsSearchWidgetHandler::buildGoodsItemWidget(const GoodsBean& goods, 
 
 QWidget* GoodsSearchWidgetHandler::buildGoodsChoiceOverLayer(QWidget* parent)
 {
-    auto* frame = new ChoiceFrame(parent);
+    auto* frame = new PaintedBox(drawChoiceFrame, parent);
     frame->setObjectName(QStringLiteral("choiceFrame"));
     frame->setAttribute(Qt::WA_TransparentForMouseEvents);
     return frame;

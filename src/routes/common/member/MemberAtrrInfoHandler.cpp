@@ -79,6 +79,31 @@ private:
     QLabel* _label = nullptr;
 };
 
+// The member's text fields kept as typed, by their form field name; null for another name.
+// Member is MemberInfoBean, const or not.
+template <class Member>
+auto* plainTextField(Member& m, const QString& name)
+{
+    using Text = decltype(&m.phone);
+    const std::pair<const char*, Text> plain[] = {
+        {"phone", &m.phone},
+        {"name", &m.name},
+        {"idcard", &m.idcard},
+        {"email", &m.email},
+        {"address", &m.address},
+        {"educationBackground", &m.educationBackground},
+        {"industry", &m.industry},
+        {"income", &m.income},
+        {"habit", &m.habit},
+        {"pointExPiredDate", &m.integralTime},
+        {"password", &m.password},
+    };
+    for (const auto& [fieldName, value] : plain)
+        if (name == QLatin1String(fieldName))
+            return value;
+    return Text(nullptr);
+}
+
 } // namespace
 
 std::optional<QString> MemberAtrrInfoHandler::handleAttrValueTranslate(const MemberInfoAttrBean& field)
@@ -115,23 +140,10 @@ std::optional<QString> MemberAtrrInfoHandler::getValueFromBean(const MemberInfoB
         return std::nullopt;
     const QString& name = *field.name;
     const MemberInfoBean& m = *member;
-    const std::pair<const char*, const std::optional<QString>*> plain[] = {
-        {"phone", &m.phone},
-        {"name", &m.name},
-        {"idcard", &m.idcard},
-        {"email", &m.email},
-        {"address", &m.address},
-        {"educationBackground", &m.educationBackground},
-        {"industry", &m.industry},
-        {"income", &m.income},
-        {"habit", &m.habit},
-        {"level", &m.memberLevelName},
-        {"pointExPiredDate", &m.integralTime},
-        {"password", &m.password},
-    };
-    for (const auto& [fieldName, value] : plain)
-        if (name == QLatin1String(fieldName))
-            return *value;
+    if (const std::optional<QString>* value = plainTextField(m, name))
+        return *value;
+    if (name == QLatin1String("level"))
+        return m.memberLevelName;
     if (name == QLatin1String("sex"))
         return m.sex == QStringLiteral("1") ? QStringLiteral("1") : QStringLiteral("0");
     if (name == QLatin1String("birthDay"))
@@ -162,26 +174,14 @@ void MemberAtrrInfoHandler::onFieldValueChanged(MemberInfoBean* member, const QS
         return;
     const QString& name = *field.name;
     MemberInfoBean& m = *member;
-    const std::pair<const char*, std::optional<QString>*> plain[] = {
-        {"phone", &m.phone},
-        {"name", &m.name},
-        {"sex", &m.sex},
-        {"idcard", &m.idcard},
-        {"email", &m.email},
-        {"address", &m.address},
-        {"educationBackground", &m.educationBackground},
-        {"industry", &m.industry},
-        {"income", &m.income},
-        {"habit", &m.habit},
-        {"nfcCardNo", &m.nfcCardNo},
-        {"pointExPiredDate", &m.integralTime},
-        {"password", &m.password},
-    };
-    for (const auto& [fieldName, value] : plain) {
-        if (name == QLatin1String(fieldName)) {
-            *value = text;
-            return;
-        }
+    std::optional<QString>* value = plainTextField(m, name);
+    if (!value && name == QLatin1String("sex"))
+        value = &m.sex;
+    if (!value && name == QLatin1String("nfcCardNo"))
+        value = &m.nfcCardNo;
+    if (value) {
+        *value = text;
+        return;
     }
     if (name == QLatin1String("birthDay")) {
         m.birthDay = DateFormatUtil::formatDateTimeFromMilliseconds(number.value_or(0));

@@ -3,6 +3,7 @@
 #include "routes/base/PaneNavigator.h"
 #include "routes/order/widget/RefundPageParts.h"
 #include "widgets/CircleHookSelctorWidget.h"
+#include "widgets/LayoutClearing.h"
 #include "widgets/SizeAdapter.h"
 
 #include <QHBoxLayout>
@@ -52,7 +53,7 @@ void RefundPageFrame::rebuildRows()
 {
     if (!_listColumn)
         return;
-    refundpage::clearRows(_listColumn);
+    clearLayoutLater(_listColumn);
     beforeRows();
     for (int i = 0; i < rowCount(); ++i)
         _listColumn->addWidget(buildGoodsItem(i, _list));

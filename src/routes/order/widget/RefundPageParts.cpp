@@ -156,15 +156,4 @@ QPushButton* confirmButton(const QString& prefix, QWidget* parent)
     return confirm;
 }
 
-void clearRows(QVBoxLayout* rows)
-{
-    while (QLayoutItem* item = rows->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
-}
-
 } // namespace refundpage

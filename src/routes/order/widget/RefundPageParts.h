@@ -56,7 +56,4 @@ QLabel* label(const QString& value, const QString& name, QRgb colour, int px, QW
 // "Confirm return" in the alert colour.
 QPushButton* confirmButton(const QString& prefix, QWidget* parent);
 
-// Takes every row out of the list's column; the rows go a turn later.
-void clearRows(QVBoxLayout* rows);
-
 } // namespace refundpage

@@ -11,6 +11,7 @@
 #include "widgets/AssetImage.h"
 #include "widgets/CommonPadding.h"
 #include "widgets/CommonText.h"
+#include "widgets/LayoutClearing.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
 
@@ -135,13 +136,7 @@ void StorageGoodsListPage::redrawTiles()
 {
     if (!_grid)
         return;
-    while (QLayoutItem* item = _grid->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    clearLayoutLater(_grid);
     for (int i = 0; i < int(_depositGoodsList.size()); ++i)
         _grid->addWidget(createGoodsItem(i), i / kColumns, i % kColumns);
 }
