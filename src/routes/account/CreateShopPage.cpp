@@ -363,13 +363,8 @@ void CreateShopPage::submitCreateShop()
     _record.username = Global::getUserPhone();
     auto save = [](QPointer<CreateShopPage> self, CreateShopParam shop) -> QCoro::Task<> {
         const RequestOutcome o = co_await account::createShop(shop);
-        if (!self)
+        if (!self || !o.settleOn(self))
             co_return;
-        self->hideLoading();
-        if (!o.ok) {
-            o.toastFailure(self);
-            co_return;
-        }
         if (Navigator* nav = Navigator::rootOf(self))
             nav->pop(true);
     };

@@ -1,28 +1,21 @@
 #include "routes/account/ForgetPasswordPage.h"
 
-#include "common/DetachedTask.h"
 #include "languagepack/Messages.h"
 #include "routes/account/AccountCodeRequests.h"
 #include "routes/account/AccountForm.h"
 #include "routes/account/SmsCodeButton.h"
-#include "routes/base/ToastMan.h"
 #include "utils/KeyboardUtil.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/input/TextEditingController.h"
 
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 using accountform::FieldKind;
 
 ForgetPasswordPage::ForgetPasswordPage(QWidget* parent)
-    : BaseTitlePage(parent)
-    , _phone(new TextEditingController(QString(), this))
-    , _code(new TextEditingController(QString(), this))
-    , _password(new TextEditingController(QString(), this))
-    , _confirm(new TextEditingController(QString(), this))
+    : SmsCodeFormPage(parent)
 {
 }
 
@@ -66,24 +59,9 @@ QWidget* ForgetPasswordPage::buildContentWidget()
     return _form;
 }
 
-void ForgetPasswordPage::onRefreshState()
-{
-    BaseTitlePage::onRefreshState();
-    if (_form)
-        accountform::retranslate(_form);
-}
-
 void ForgetPasswordPage::requestCode()
 {
-    const QString phone = _phone->text();
-    if (accountform::refusePhone(this, phone))
-        return;
-    _codeButton->sendCode(this, [phone] { return accountcode::requestRecoveryCode(phone); });
-}
-
-void ForgetPasswordPage::startCountTimer()
-{
-    _codeButton->startCountTimer();
+    sendCodeFor([](const QString& phone) { return accountcode::requestRecoveryCode(phone); });
 }
 
 void ForgetPasswordPage::submitResetPassword()
@@ -99,25 +77,8 @@ void ForgetPasswordPage::submitResetPassword()
                                 {confirm.isEmpty(), "str_qrmmbnwk"},
                                 {password != confirm, "str_lcmmbyz"}}))
         return;
-    auto run
-        = [](QPointer<ForgetPasswordPage> self, std::function<QCoro::Task<RequestOutcome>()> request) -> QCoro::Task<> {
-        const bool done = co_await runUnderOverlay(self, std::move(request));
-        if (!self || !done)
-            co_return;
-        ToastMan::show(Messages::text("str_mmszcg"), self->window());
-        self->popOwnNavigator();
-    };
-    std::function<QCoro::Task<RequestOutcome>()> request
-        = [phone, password, code] { return accountcode::resetPassword(phone, password, code); };
-    startDetached(run(this, std::move(request)), this, QStringLiteral("submitResetPassword"));
-}
-
-void ForgetPasswordPage::dispose()
-{
-    KeyboardUtil::hide();
-    if (_codeButton)
-        _codeButton->stopCountTimer();
-    BaseTitlePage::dispose();
+    submit([phone, password, code] { return accountcode::resetPassword(phone, password, code); }, "str_mmszcg",
+           QStringLiteral("submitResetPassword"));
 }
 
 #include "moc_ForgetPasswordPage.cpp"

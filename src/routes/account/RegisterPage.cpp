@@ -1,13 +1,11 @@
 #include "routes/account/RegisterPage.h"
 
-#include "common/DetachedTask.h"
 #include "languagepack/Messages.h"
 #include "routes/account/AccountCodeRequests.h"
 #include "routes/account/AccountForm.h"
 #include "routes/account/SmsCodeButton.h"
 #include "routes/account/UserAgreementPage.h"
 #include "routes/base/Navigator.h"
-#include "routes/base/ToastMan.h"
 #include "utils/KeyboardUtil.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
@@ -16,19 +14,14 @@
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 using accountform::FieldKind;
 
 RegisterPage::RegisterPage(QWidget* parent)
-    : BaseTitlePage(parent)
-    , _phone(new TextEditingController(QString(), this))
-    , _code(new TextEditingController(QString(), this))
+    : SmsCodeFormPage(parent)
     , _name(new TextEditingController(QString(), this))
-    , _password(new TextEditingController(QString(), this))
-    , _confirm(new TextEditingController(QString(), this))
 {
 }
 
@@ -109,24 +102,9 @@ QWidget* RegisterPage::buildAgreementLink()
     return box;
 }
 
-void RegisterPage::onRefreshState()
-{
-    BaseTitlePage::onRefreshState();
-    if (_form)
-        accountform::retranslate(_form);
-}
-
 void RegisterPage::requestCode()
 {
-    const QString phone = _phone->text();
-    if (accountform::refusePhone(this, phone))
-        return;
-    _codeButton->sendCode(this, [phone] { return accountcode::requestCode(phone, accountcode::CodeType::Register); });
-}
-
-void RegisterPage::startCountTimer()
-{
-    _codeButton->startCountTimer();
+    sendCodeFor([](const QString& phone) { return accountcode::requestCode(phone, accountcode::CodeType::Register); });
 }
 
 void RegisterPage::submitRegister()
@@ -144,24 +122,8 @@ void RegisterPage::submitRegister()
                                 {confirm.isEmpty(), "str_qrmmbnwk"},
                                 {password != confirm, "str_lcmmbyz"}}))
         return;
-    auto run = [](QPointer<RegisterPage> self, std::function<QCoro::Task<RequestOutcome>()> request) -> QCoro::Task<> {
-        const bool done = co_await runUnderOverlay(self, std::move(request));
-        if (!self || !done)
-            co_return;
-        ToastMan::show(Messages::text("str_register_success"), self->window());
-        self->popOwnNavigator();
-    };
-    std::function<QCoro::Task<RequestOutcome>()> request
-        = [phone, password, code, name] { return accountcode::registerAccount(phone, password, code, name); };
-    startDetached(run(this, std::move(request)), this, QStringLiteral("submitRegister"));
-}
-
-void RegisterPage::dispose()
-{
-    KeyboardUtil::hide();
-    if (_codeButton)
-        _codeButton->stopCountTimer();
-    BaseTitlePage::dispose();
+    submit([phone, password, code, name] { return accountcode::registerAccount(phone, password, code, name); },
+           "str_register_success", QStringLiteral("submitRegister"));
 }
 
 #include "moc_RegisterPage.cpp"

@@ -389,13 +389,8 @@ void ShopListPage::requestInvitationOperation(int operation, qint64 shopId)
     showLoading();
     auto answer = [](QPointer<ShopListPage> self, int op, qint64 id) -> QCoro::Task<> {
         const RequestOutcome o = co_await account::answerInvitation(op, id);
-        if (!self)
+        if (!self || !o.settleOn(self))
             co_return;
-        self->hideLoading();
-        if (!o.ok) {
-            o.toastFailure(self);
-            co_return;
-        }
         ToastMan::show(
             Messages::text(op == 1 ? QStringLiteral("str_jieshouwanchen") : QStringLiteral("str_jujuewanchen")), self);
         self->queryShopList();

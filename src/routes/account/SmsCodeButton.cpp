@@ -77,14 +77,7 @@ QCoro::Task<bool> runUnderOverlay(BaseWidget* page, std::function<QCoro::Task<Re
     QPointer<BaseWidget> self(page);
     page->showLoading();
     const RequestOutcome outcome = co_await request();
-    if (!self)
-        co_return false;
-    self->hideLoading();
-    if (!outcome.ok) {
-        outcome.toastFailure(self);
-        co_return false;
-    }
-    co_return true;
+    co_return self && outcome.settleOn(self);
 }
 
 #include "moc_SmsCodeButton.cpp"

@@ -1,5 +1,6 @@
 #include "routes/common/RequestOutcome.h"
 
+#include "routes/base/BaseWidget.h"
 #include "routes/base/ToastMan.h"
 
 QCoro::Task<RequestOutcome> requestOutcome(HttpCall call)
@@ -26,4 +27,11 @@ void RequestOutcome::toastFailure(QWidget* context) const
 {
     if (!ok && !silent)
         ToastMan::showErrorMessage(error, context);
+}
+
+bool RequestOutcome::settleOn(BaseWidget* page) const
+{
+    page->hideLoading();
+    toastFailure(page);
+    return ok;
 }

@@ -10,6 +10,7 @@
 #include <QCoroTask>
 #include <QStringList>
 
+class BaseWidget;
 class QWidget;
 
 #include <nlohmann/json.hpp>
@@ -56,6 +57,9 @@ struct RequestOutcome {
     }
     // Toasts the failure's message over context, unless it is silent.
     void toastFailure(QWidget* context = nullptr) const;
+    // Ends a page's request: hides the page's loading overlay and toasts the failure (see
+    // toastFailure); true when the request succeeded.
+    bool settleOn(BaseWidget* page) const;
 };
 
 // Sends call and gives its answer as a value. Code -1 is a silent failure: the token-invalid

@@ -114,13 +114,8 @@ void MobilePayScanCodePage::requestPayLink()
     showLoading();
     auto request = [](QPointer<MobilePayScanCodePage> self, SettleOrderInfoBean order) -> QCoro::Task<> {
         const RequestOutcome answer = co_await paystatus::requestPayLink(order);
-        if (!self)
+        if (!self || !answer.settleOn(self))
             co_return;
-        self->hideLoading();
-        if (!answer.ok) {
-            answer.toastFailure(self);
-            co_return;
-        }
         self->onPayLink(answer.data);
     };
     startDetached(request(this, _orderInfo), this, QStringLiteral("requestPayLink"));
