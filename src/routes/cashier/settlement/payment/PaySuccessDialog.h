@@ -37,6 +37,14 @@ protected:
     void addRow(QVBoxLayout* column, const char* captionKey, const QString& value, const char* name);
     // The currency symbol and the amount with two decimals.
     static QString money(std::optional<double> amount);
+    // The due, discount and paid rows of a payment's amounts.
+    template <class Amounts>
+    void addAmountRows(QVBoxLayout* column, const Amounts& a)
+    {
+        addRow(column, "str_yinshoujine", money(a.totalAmount), "totalAmount");
+        addRow(column, "str_youhuijine", money(a.discountAmount), "discountAmount");
+        addRow(column, "str_shishoujine", money(a.paidAmount), "paidAmount");
+    }
 
 private:
     void onClose();

@@ -45,9 +45,7 @@ void CashPaySuccessDialog::buildRows(QVBoxLayout* column)
     column->addSpacing(SizeAdapter::h(16));
     column->addWidget(fade);
     column->addSpacing(SizeAdapter::h(16));
-    addRow(column, "str_yinshoujine", money(_param.totalAmount), "totalAmount");
-    addRow(column, "str_youhuijine", money(_param.discountAmount), "discountAmount");
-    addRow(column, "str_shishoujine", money(_param.paidAmount), "paidAmount");
+    addAmountRows(column, _param);
 }
 
 MobilePaySuccessDialog::MobilePaySuccessDialog(MobilePaySuccessDialogParam param, QWidget* parent)
@@ -59,9 +57,7 @@ MobilePaySuccessDialog::MobilePaySuccessDialog(MobilePaySuccessDialogParam param
 
 void MobilePaySuccessDialog::buildRows(QVBoxLayout* column)
 {
-    addRow(column, "str_yinshoujine", money(_param.totalAmount), "totalAmount");
-    addRow(column, "str_youhuijine", money(_param.discountAmount), "discountAmount");
-    addRow(column, "str_shishoujine", money(_param.paidAmount), "paidAmount");
+    addAmountRows(column, _param);
 }
 
 StoredValuePaySuccessDialog::StoredValuePaySuccessDialog(StoredValuePaySuccessDialogParam param, QWidget* parent)
@@ -73,9 +69,7 @@ StoredValuePaySuccessDialog::StoredValuePaySuccessDialog(StoredValuePaySuccessDi
 
 void StoredValuePaySuccessDialog::buildRows(QVBoxLayout* column)
 {
-    addRow(column, "str_yinshoujine", money(_param.totalAmount), "totalAmount");
-    addRow(column, "str_youhuijine", money(_param.discountAmount), "discountAmount");
-    addRow(column, "str_shishoujine", money(_param.paidAmount), "paidAmount");
+    addAmountRows(column, _param);
     addRow(column, "str_chuzhiyuee", money(_param.balance), "balance");
 }
 
