@@ -8,6 +8,21 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+CustomTextButtonWidget CustomTextButtonWidget::outlined(QString text, double height, double textSize)
+{
+    CustomTextButtonWidget button;
+    button.text = std::move(text);
+    button.height = height;
+    button.textSize = textSize;
+    button.radius = 8;
+    button.textColor = QColor(Theme::primary);
+    button.backgroundColor = Qt::white;
+    button.overlayColor = QColor(0xFFF0F2FF);
+    button.borderColor = QColor(Theme::primary);
+    button.borderWidth = 1;
+    return button;
+}
+
 QWidget* CustomTextButtonWidget::build(QWidget* parent) const
 {
     return new TextButton(*this, parent);

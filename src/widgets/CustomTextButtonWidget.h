@@ -20,6 +20,10 @@ public:
     std::optional<double> radius; // design units
 
     QWidget* build(QWidget* parent = nullptr) const;
+
+    // The outlined button of the dialogs (cancel, back): white, the text and a 1-unit border
+    // in the primary colour, corners of 8.
+    static CustomTextButtonWidget outlined(QString text, double height, double textSize);
 };
 
 // The widget that build() returns.

@@ -363,17 +363,8 @@ QWidget* MultiChoiceGoodsDialog::buildTitleBar(QWidget* content)
         row->setContentsMargins(m, 0, m, 0);
         row->setSpacing(SizeAdapter::w(16));
     });
-    CustomTextButtonWidget back;
-    back.text = Messages::text(QStringLiteral("str_back"));
+    CustomTextButtonWidget back = CustomTextButtonWidget::outlined(Messages::text(QStringLiteral("str_back")), 64, 24);
     back.width = 90;
-    back.height = 64;
-    back.textSize = 24;
-    back.radius = 8;
-    back.textColor = QColor(Theme::primary);
-    back.backgroundColor = Qt::white;
-    back.overlayColor = QColor(0xFFF0F2FF);
-    back.borderColor = QColor(Theme::primary);
-    back.borderWidth = 1;
     back.onPressed = [self] {
         if (self)
             self->onBack();

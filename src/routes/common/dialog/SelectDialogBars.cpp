@@ -66,16 +66,7 @@ QWidget* SelectDialogBars::bottomBar(std::function<void()> onCancel, std::functi
         row->setSpacing(SizeAdapter::w(30));
     });
 
-    CustomTextButtonWidget cancel;
-    cancel.text = Messages::text(QStringLiteral("str_cancel"));
-    cancel.height = 64;
-    cancel.textSize = 26;
-    cancel.radius = 8;
-    cancel.textColor = QColor(Theme::primary);
-    cancel.backgroundColor = Qt::white;
-    cancel.overlayColor = QColor(0xFFF0F2FF);
-    cancel.borderColor = QColor(Theme::primary);
-    cancel.borderWidth = 1;
+    CustomTextButtonWidget cancel = CustomTextButtonWidget::outlined(Messages::text(QStringLiteral("str_cancel")), 64, 26);
     cancel.onPressed = std::move(onCancel);
     QWidget* cancelButton = cancel.build(bar);
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
