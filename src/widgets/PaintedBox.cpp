@@ -2,11 +2,7 @@
 
 #include <QPainter>
 
-PaintedBox::PaintedBox(Drawing drawing, QWidget* parent)
-    : QWidget(parent)
-    , _drawing(std::move(drawing))
-{
-}
+PaintedBox::PaintedBox(Drawing drawing, QWidget* parent) : QWidget(parent), _drawing(std::move(drawing)) { }
 
 void PaintedBox::paintEvent(QPaintEvent*)
 {

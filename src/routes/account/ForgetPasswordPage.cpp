@@ -14,10 +14,7 @@
 
 using accountform::FieldKind;
 
-ForgetPasswordPage::ForgetPasswordPage(QWidget* parent)
-    : SmsCodeFormPage(parent)
-{
-}
+ForgetPasswordPage::ForgetPasswordPage(QWidget* parent) : SmsCodeFormPage(parent) { }
 
 QString ForgetPasswordPage::buildTitleString()
 {

@@ -19,9 +19,7 @@
 
 using accountform::FieldKind;
 
-RegisterPage::RegisterPage(QWidget* parent)
-    : SmsCodeFormPage(parent)
-    , _name(new TextEditingController(QString(), this))
+RegisterPage::RegisterPage(QWidget* parent) : SmsCodeFormPage(parent), _name(new TextEditingController(QString(), this))
 {
 }
 

@@ -77,7 +77,7 @@ QCoro::Task<bool> runUnderOverlay(BaseWidget* page, std::function<QCoro::Task<Re
     QPointer<BaseWidget> self(page);
     page->showLoading();
     const RequestOutcome outcome = co_await request();
-    co_return self && outcome.settleOn(self);
+    co_return self&& outcome.settleOn(self);
 }
 
 #include "moc_SmsCodeButton.cpp"

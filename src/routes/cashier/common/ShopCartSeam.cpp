@@ -242,7 +242,7 @@ void ShopCartSeam::bumpVersion()
 }
 
 QCoro::Task<std::optional<GoodsBean>> ShopCartSeam::prepareLine(GoodsBean goods, QPointer<QWidget> context,
-                                                                 bool zeroMeansOne)
+                                                                bool zeroMeansOne)
 {
     GoodsBean copy = copyOf(goods);
     copy.addMaterialId = UidGenerator::getInstance().generateUid();

@@ -45,8 +45,7 @@ GoodsInfoEditNumberWidget::GoodsInfoEditNumberWidget(double number, bool isWeigh
     row->setSpacing(SizeAdapter::w(8));
     row->addWidget(CommonText::of(Messages::text("str_shuliangm"), 22, QColor(Theme::textDark),
                                   CashierDialogOpener::textOptions(1)));
-    auto* field
-        = new CommonRawKeyboardTextField(_textFieldController, GoodsInfoEditPriceWidget::fieldOptions(), this);
+    auto* field = new CommonRawKeyboardTextField(_textFieldController, GoodsInfoEditPriceWidget::fieldOptions(), this);
     field->setObjectName(QStringLiteral("numberField"));
     row->addWidget(field, 1);
     column->addLayout(row);

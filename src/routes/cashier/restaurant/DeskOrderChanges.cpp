@@ -190,7 +190,8 @@ QCoro::Task<> DeskShopCartController::returnDish(GoodsBean line)
     const std::optional<QString> asked = co_await askReturnReason();
     if (!self || !asked)
         co_return;
-    markReturned(line, *asked);
+    const QString reason = *asked;
+    markReturned(line, reason);
     std::vector<DeskModel> copy = deskList;
     GoodsBean* inCopy = placeOf(copy, line);
     if (inCopy)

@@ -70,19 +70,19 @@ void DeskShopCartController::setCurrent(DeskShopCartController* cart)
     // The hooks look the cart up on each use, so a replaced cart is never reached through them.
     GoodsEditAfterService::RestaurantHooks hooks;
     hooks.desks = []() -> std::vector<DeskModel>* {
-        DeskShopCartController* current = current();
-        return current ? &current->deskList : nullptr;
+        DeskShopCartController* table = current();
+        return table ? &table->deskList : nullptr;
     };
     hooks.submitUnOrder = [](std::function<void(bool)> done) {
-        if (DeskShopCartController* current = current())
-            current->submitUnOrder(std::move(done));
+        if (DeskShopCartController* table = current())
+            table->submitUnOrder(std::move(done));
         else if (done)
             done(false);
     };
     hooks.singleDeskMakeOrderPrint = [](const DeskModel& desk, std::optional<QString> text, bool isEdit) {
-        DeskShopCartController* current = current();
-        if (current && current->singleDeskMakeOrderPrint)
-            current->singleDeskMakeOrderPrint(desk, std::move(text), isEdit);
+        DeskShopCartController* table = current();
+        if (table && table->singleDeskMakeOrderPrint)
+            table->singleDeskMakeOrderPrint(desk, std::move(text), isEdit);
     };
     GoodsEditAfterService::installRestaurantHooks(std::move(hooks));
 }

@@ -62,7 +62,8 @@ QWidget* CommonMoreSelectDialog::buildChildWidget()
     QList<std::pair<QString, bool>> rows;
     for (const CommonMoreSelectBean* bean : _list)
         rows.append({bean->name.value_or(QString()), bean->status.value_or(false)});
-    addRows(column, rows, [this](int i) { onTapRow(i); }, _rows);
+    addRows(
+        column, rows, [this](int i) { onTapRow(i); }, _rows);
     addBottomBar(column, [this] { onConfirm(); });
     return column->parentWidget();
 }

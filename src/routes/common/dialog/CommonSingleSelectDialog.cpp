@@ -48,7 +48,8 @@ QWidget* CommonSingleSelectDialog::buildChildWidget()
     QList<std::pair<QString, bool>> rows;
     for (const QString& text : _list)
         rows.append({text, _selectedValue && text == *_selectedValue});
-    addRows(column, rows, [this](int i) { onTapRow(i); }, _rows);
+    addRows(
+        column, rows, [this](int i) { onTapRow(i); }, _rows);
     return column->parentWidget();
 }
 

@@ -66,7 +66,8 @@ QWidget* SelectDialogBars::bottomBar(std::function<void()> onCancel, std::functi
         row->setSpacing(SizeAdapter::w(30));
     });
 
-    CustomTextButtonWidget cancel = CustomTextButtonWidget::outlined(Messages::text(QStringLiteral("str_cancel")), 64, 26);
+    CustomTextButtonWidget cancel
+        = CustomTextButtonWidget::outlined(Messages::text(QStringLiteral("str_cancel")), 64, 26);
     cancel.onPressed = std::move(onCancel);
     QWidget* cancelButton = cancel.build(bar);
     cancelButton->setObjectName(QStringLiteral("cancelButton"));

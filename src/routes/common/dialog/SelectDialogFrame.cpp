@@ -4,6 +4,7 @@
 #include "routes/common/dialog/SelectRow.h"
 
 #include <QPointer>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 QWidget* SelectDialogFrame::closeIcon() const

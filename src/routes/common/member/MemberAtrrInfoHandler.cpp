@@ -86,16 +86,11 @@ auto* plainTextField(Member& m, const QString& name)
 {
     using Text = decltype(&m.phone);
     const std::pair<const char*, Text> plain[] = {
-        {"phone", &m.phone},
-        {"name", &m.name},
-        {"idcard", &m.idcard},
-        {"email", &m.email},
-        {"address", &m.address},
-        {"educationBackground", &m.educationBackground},
-        {"industry", &m.industry},
-        {"income", &m.income},
-        {"habit", &m.habit},
-        {"pointExPiredDate", &m.integralTime},
+        {"phone", &m.phone},       {"name", &m.name},
+        {"idcard", &m.idcard},     {"email", &m.email},
+        {"address", &m.address},   {"educationBackground", &m.educationBackground},
+        {"industry", &m.industry}, {"income", &m.income},
+        {"habit", &m.habit},       {"pointExPiredDate", &m.integralTime},
         {"password", &m.password},
     };
     for (const auto& [fieldName, value] : plain)
