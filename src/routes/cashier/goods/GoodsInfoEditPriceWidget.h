@@ -1,13 +1,12 @@
 #pragma once
 // The item discount overlay of the goods line editor: a discount price and a discount rate
 // kept in step against the list price, typed on the keypad or the keyboard.
-#include "widgets/input/CommonRawKeyboardTextField.h"
-
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
 
+struct CommonRawKeyboardTextFieldOptions;
 class CommonRawKeyboardTextField;
 class NumberKeyBoardController;
 class NumberKeyBoardWidget;
