@@ -1,5 +1,7 @@
 #include "printing/ticket/BaseTicketPrinterService.h"
 
+#include "common/DetachedTask.h"
+
 #include "printing/ticket/CommonHandler.h"
 #include "printing/ticket/EscPosCmd.h"
 #include "printing/ticket/PrintQueue.h"
@@ -66,6 +68,17 @@ QCoro::Task<> BaseTicketPrinterService::runJob(PrintOptions options)
                     configuration.name.value_or(QString()) + QStringLiteral(": ") + QString::fromUtf8(e.what()));
         }
     }
+}
+
+void BaseTicketPrinterService::printDetached(std::shared_ptr<BaseTicketPrinterService> job, PrintOptions options,
+                                             const QString& step)
+{
+    auto run = [](std::shared_ptr<BaseTicketPrinterService> service, PrintOptions o, QString s) -> QCoro::Task<> {
+        QCoro::Task<> printing = service->print(std::move(o));
+        co_await std::move(printing);
+        MLog::d(kBaseTicketPrinterServicePlace, s, QStringLiteral("done"));
+    };
+    startDetached(run(std::move(job), std::move(options), step), nullptr, step);
 }
 
 QCoro::Task<> BaseTicketPrinterService::printOn(const TicketPrinterConfiguration& configuration,

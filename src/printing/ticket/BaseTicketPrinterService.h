@@ -22,6 +22,8 @@ public:
 
     // Completes when the last printer has been disconnected.
     QCoro::Task<> print(PrintOptions options = {});
+    // Prints job in the background (nobody awaits it); the log names step once it is done.
+    static void printDetached(std::shared_ptr<BaseTicketPrinterService> job, PrintOptions options, const QString& step);
 
     virtual qint64 getPrintCount(const TicketPrinterConfiguration& configuration) const = 0;
     virtual qint64 getKitChenPrintCount(const TicketPrinterConfiguration& configuration) const;

@@ -106,16 +106,6 @@ std::vector<TicketPrintGoodsInfoBean> receiptLines(const TakeOutOrderCommonHandl
     return out;
 }
 
-void runTakeOutPrint(std::shared_ptr<BaseTicketPrinterService> job, PrintOptions options, const QString& step)
-{
-    auto run = [](std::shared_ptr<BaseTicketPrinterService> service, PrintOptions o, QString s) -> QCoro::Task<> {
-        QCoro::Task<> printing = service->print(std::move(o));
-        co_await std::move(printing);
-        MLog::d(kTakeOutOrderPrintHandlerPlace, s, QStringLiteral("done"));
-    };
-    startDetached(run(std::move(job), std::move(options), step), nullptr, step);
-}
-
 } // namespace
 
 TakeOutOrderPrintHandler::TakeOutOrderPrintHandler(TakeOutOrderDetailModel order) : _order(std::move(order)) { }
@@ -239,8 +229,9 @@ void TakeOutOrderPrintHandler::print(std::optional<TicketPrinterConfiguration> c
         options.isMakeUp = true;
     options.makeUpPrintConfiguration = configuration;
     MLog::d(kTakeOutOrderPrintHandlerPlace, QStringLiteral("print"), _order.orderNo.value_or(QString()));
-    runTakeOutPrint(std::make_shared<TakeOutOrderTicketPrinterService>(std::move(receipt), std::move(kitchen)),
-                    std::move(options), QStringLiteral("printTakeOutOrder"));
+    BaseTicketPrinterService::printDetached(
+        std::make_shared<TakeOutOrderTicketPrinterService>(std::move(receipt), std::move(kitchen)), std::move(options),
+        QStringLiteral("printTakeOutOrder"));
 }
 
 QCoro::Task<> TakeOutOrderPrintHandler::makeUpPrint(TicketPointType pointType, QPointer<QWidget> context)
@@ -290,6 +281,6 @@ void TakeOutOrderPrintHandler::printRefundOrder(const TicketPrinterConfiguration
     PrintOptions options;
     options.isMakeUp = true;
     options.makeUpPrintConfiguration = configuration;
-    runTakeOutPrint(std::make_shared<RefundOrderTicketPrinterService>(std::move(refund)), std::move(options),
-                    QStringLiteral("printTakeOutRefundOrder"));
+    BaseTicketPrinterService::printDetached(std::make_shared<RefundOrderTicketPrinterService>(std::move(refund)),
+                                            std::move(options), QStringLiteral("printTakeOutRefundOrder"));
 }

@@ -4,6 +4,7 @@
 #include "routes/common/goods/OrderCommonHandler.h"
 #include "utils/ArithmeticComputor.h"
 #include "utils/NumberUtil.h"
+#include "widgets/ButtonSheet.h"
 #include "widgets/CommonTextLabel.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
@@ -144,11 +145,8 @@ QWidget* CallNumberGoodsItemWidget::buildRow(CallNumberOrderGoodsInfoBean* line,
         take->setObjectName(QStringLiteral("callGoodsTake"));
         take->setProperty("active", active);
         take->setFixedSize(SizeAdapter::w(77), SizeAdapter::w(42));
-        take->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; "
-                                           "border-radius: %2px; font-size: %3px; }")
-                                .arg(Theme::css(active ? kTakeGreen : kTakeGrey))
-                                .arg(SizeAdapter::w(6))
-                                .arg(SizeAdapter::w(18)));
+        take->setStyleSheet(
+            Theme::filledButtonSheet(active ? kTakeGreen : kTakeGrey, SizeAdapter::w(6), SizeAdapter::w(18)));
         connect(take, &QPushButton::clicked, this, [this, line, active] {
             if (active && _onTake)
                 _onTake(line);

@@ -3,6 +3,7 @@
 #include "languagepack/Messages.h"
 #include "routes/base/TapArea.h"
 #include "widgets/AssetIconWidget.h"
+#include "widgets/ButtonSheet.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
 
@@ -44,11 +45,7 @@ CallNumberSearchKeyBoard::CallNumberSearchKeyBoard(ConfirmCallback onConfirm, QW
     auto* ok = new QPushButton(Messages::text(QStringLiteral("str_queding")), this);
     ok->setObjectName(QStringLiteral("callKeyboardConfirm"));
     SizeAdapter::bindFixedHeight(ok, 97);
-    ok->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: %2px; "
-                                     "font-size: %3px; }")
-                          .arg(Theme::css(kKeypadAccent))
-                          .arg(SizeAdapter::w(10))
-                          .arg(SizeAdapter::w(30)));
+    ok->setStyleSheet(Theme::filledButtonSheet(kKeypadAccent, SizeAdapter::w(10), SizeAdapter::w(30)));
     connect(ok, &QPushButton::clicked, this, &CallNumberSearchKeyBoard::confirm);
     column->addWidget(ok);
     // The display's sizes live in its style sheet: drawn again when the window resizes.

@@ -17,6 +17,7 @@
 #include "widgets/CustomClickWidget.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
+#include "widgets/WindowFill.h"
 #include "widgets/input/CommonEditTextWidget.h"
 #include "widgets/input/TextEditingController.h"
 
@@ -68,10 +69,7 @@ QWidget* AddNewGoodsDialog::buildChildWidget()
     QWidget* content = column->parentWidget();
 
     auto* title = new QWidget(content);
-    title->setAutoFillBackground(true);
-    QPalette titlePalette = title->palette();
-    titlePalette.setColor(QPalette::Window, kBand);
-    title->setPalette(titlePalette);
+    fillWindow(title, kBand);
     SizeAdapter::bindFixedHeight(title, 80);
     auto* titleLayout = new QHBoxLayout(title);
     DesignInsets{32, 0, 16, 0}.applyTo(titleLayout);
@@ -82,10 +80,7 @@ QWidget* AddNewGoodsDialog::buildChildWidget()
     column->addWidget(title);
     auto* line = new QWidget(content);
     line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette linePalette = line->palette();
-    linePalette.setColor(QPalette::Window, QColor(0xFFEEEEEE));
-    line->setPalette(linePalette);
+    fillWindow(line, QColor(0xFFEEEEEE));
     column->addWidget(line);
 
     auto* scroll = new QScrollArea(content);
@@ -99,10 +94,7 @@ QWidget* AddNewGoodsDialog::buildChildWidget()
     rebuildForm();
 
     auto* bottom = new QWidget(content);
-    bottom->setAutoFillBackground(true);
-    QPalette bottomPalette = bottom->palette();
-    bottomPalette.setColor(QPalette::Window, kBand);
-    bottom->setPalette(bottomPalette);
+    fillWindow(bottom, kBand);
     SizeAdapter::bindFixedHeight(bottom, 100);
     auto* buttons = new QHBoxLayout(bottom);
     DesignInsets{32, 0, 32, 0}.applyTo(buttons);

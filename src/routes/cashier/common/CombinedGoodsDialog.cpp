@@ -14,6 +14,7 @@
 #include "widgets/NetworkImageWidget.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
+#include "widgets/WindowFill.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -63,10 +64,7 @@ QWidget* CombinedGoodsDialog::buildChildWidget()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     auto* gridHost = new QWidget;
-    gridHost->setAutoFillBackground(true);
-    QPalette palette = gridHost->palette();
-    palette.setColor(QPalette::Window, kGround);
-    gridHost->setPalette(palette);
+    fillWindow(gridHost, kGround);
     _grid = new QGridLayout(gridHost);
     DesignInsets{16, 16, 16, 16}.applyTo(_grid);
     _grid->setSpacing(SizeAdapter::w(16));

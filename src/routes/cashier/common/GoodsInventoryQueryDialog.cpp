@@ -13,6 +13,7 @@
 #include "widgets/CommonText.h"
 #include "widgets/NetworkImageWidget.h"
 #include "widgets/SizeAdapter.h"
+#include "widgets/WindowFill.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -24,15 +25,6 @@ const QString kGoodsInventoryQueryDialogPlace = QStringLiteral("GoodsInventoryQu
 const QColor kOrangeRed(0xFFFF5A1F);
 const QColor kHeaderBand(0xFFF5F6F8);
 const int kColumnWeights[] = {10, 15, 10, 5, 10};
-
-QWidget* filled(QWidget* widget, const QColor& color)
-{
-    widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, color);
-    widget->setPalette(palette);
-    return widget;
-}
 
 } // namespace
 
@@ -54,7 +46,7 @@ QWidget* GoodsInventoryQueryDialog::buildChildWidget()
     QVBoxLayout* column = cardColumn(1200, 800);
     QWidget* content = column->parentWidget();
 
-    auto* title = filled(new QWidget(content), kHeaderBand);
+    auto* title = fillWindow(new QWidget(content), kHeaderBand);
     SizeAdapter::bindFixedHeight(title, 60);
     auto* titleLayout = new QHBoxLayout(title);
     DesignInsets{24, 0, 8, 0}.applyTo(titleLayout);
@@ -85,7 +77,7 @@ QWidget* GoodsInventoryQueryDialog::buildChildWidget()
     goodsLayout->addLayout(texts, 1);
     column->addWidget(goods);
 
-    auto* header = filled(new QWidget(content), kHeaderBand);
+    auto* header = fillWindow(new QWidget(content), kHeaderBand);
     SizeAdapter::bindFixedHeight(header, 54);
     auto* headerLayout = new QHBoxLayout(header);
     DesignInsets{24, 0, 24, 0}.applyTo(headerLayout);
@@ -203,7 +195,7 @@ void GoodsInventoryQueryDialog::rebuildTable()
             cells->addWidget(label, kColumnWeights[i]);
         }
         outer->addLayout(cells, 1);
-        outer->addWidget(filled(new QWidget, QColor(0xFFEEEEEE)));
+        outer->addWidget(fillWindow(new QWidget, QColor(0xFFEEEEEE)));
         outer->itemAt(1)->widget()->setFixedHeight(1);
         _rowLabels << labels;
         _tableLayout->insertWidget(index++, line);

@@ -28,6 +28,18 @@
 namespace {
 
 const QColor kDivider(0xFFEEEEEE);
+
+// A row of the header: its caption at the left, then what the caller adds.
+QHBoxLayout* captionRow(QWidget* box, const char* captionKey)
+{
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(SizeAdapter::w(12));
+    row->addWidget(
+        CommonText::of(Messages::text(captionKey), 24, QColor(Theme::textDark), CashierDialogOpener::textOptions(1)));
+    return row;
+}
+
 constexpr double kPadding = 32;
 
 QWidget* button(const QString& text, bool filled, const QString& name, std::function<void()> onTap)
@@ -205,11 +217,7 @@ QWidget* GoodsInfoBody::buildPriceRow()
 {
     GoodsInfoService* service = _service;
     auto* box = new QWidget;
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(SizeAdapter::w(12));
-    row->addWidget(CommonText::of(Messages::text("str_shoujiam"), 24, QColor(Theme::textDark),
-                                  CashierDialogOpener::textOptions(1)));
+    QHBoxLayout* row = captionRow(box, "str_shoujiam");
 
     auto* price = new TapArea([service] { service->onPriceTapped(); });
     price->setObjectName(QStringLiteral("goodsInfoPrice"));
@@ -254,11 +262,7 @@ QWidget* GoodsInfoBody::buildNumberRow()
 {
     GoodsInfoService* service = _service;
     auto* box = new QWidget;
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(SizeAdapter::w(12));
-    row->addWidget(CommonText::of(Messages::text("str_shuliangm"), 24, QColor(Theme::textDark),
-                                  CashierDialogOpener::textOptions(1)));
+    QHBoxLayout* row = captionRow(box, "str_shuliangm");
     const QString text = NumberUtil::formatDoubleNumber(_service->goodsNumber, 3, false).value_or(QString());
     auto* stepper = new NumberSettingWidget([service] { service->onNumberAdd(); }, _service->goodsNumber > 1, text,
                                             [service] { service->onNumberReduce(); },

@@ -25,6 +25,7 @@
 #include "widgets/SettleTabBarItem.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
+#include "widgets/WindowFill.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -260,10 +261,7 @@ QWidget* SettlementMainPage::buildMenu(QWidget* parent)
     auto* menu = new QWidget(parent);
     menu->setObjectName(QStringLiteral("settlementMenu"));
     SizeAdapter::bindFixedWidth(menu, 128);
-    menu->setAutoFillBackground(true);
-    QPalette palette = menu->palette();
-    palette.setColor(QPalette::Window, QColor(Theme::menuBackground));
-    menu->setPalette(palette);
+    fillWindow(menu, QColor(Theme::menuBackground));
     auto* column = new QVBoxLayout(menu);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

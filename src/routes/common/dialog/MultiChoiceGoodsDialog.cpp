@@ -12,6 +12,7 @@
 #include "widgets/SelectionDrawing.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
+#include "widgets/WindowFill.h"
 #include "widgets/input/CommonEditTextWidget.h"
 #include "widgets/input/TextEditingController.h"
 
@@ -426,10 +427,7 @@ QLayout* MultiChoiceGoodsDialog::buildPanes(QWidget* content)
     panes->addWidget(_chosenView, 2);
     auto* rule = new QWidget(content);
     rule->setFixedWidth(1);
-    rule->setAutoFillBackground(true);
-    QPalette palette = rule->palette();
-    palette.setColor(QPalette::Window, kRule);
-    rule->setPalette(palette);
+    fillWindow(rule, kRule);
     panes->addWidget(rule);
     _goodsView = new GoodsTableView({2, 1, 1, 1, 1, 1}, kTickColumn, content);
     _goodsView->setModel(_goodsModel);

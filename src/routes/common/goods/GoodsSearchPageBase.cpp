@@ -15,6 +15,7 @@
 #include "widgets/PaintedBox.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
+#include "widgets/WindowFill.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -155,10 +156,7 @@ QWidget* GoodsSearchPageBase::buildGoodsList()
         mRefreshController, [this] { mPageSourceController->onLoadMore(); }, [this] { onPullDown(); }, _grid);
     _list->setObjectName(QStringLiteral("goodsList"));
     if (darkGrid()) {
-        _list->setAutoFillBackground(true);
-        QPalette palette = _list->palette();
-        palette.setColor(QPalette::Window, QColor(Theme::darkBar));
-        _list->setPalette(palette);
+        fillWindow(_list, QColor(Theme::darkBar));
     }
     return _list;
 }

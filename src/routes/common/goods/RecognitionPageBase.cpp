@@ -12,6 +12,7 @@
 #include "widgets/CommonText.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
+#include "widgets/WindowFill.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -133,10 +134,7 @@ QWidget* RecognitionPageBase::buildGoodsArea(QWidget* list)
 {
     auto* area = new QWidget;
     area->setObjectName(QStringLiteral("recognitionGoodsArea"));
-    area->setAutoFillBackground(true);
-    QPalette ground = area->palette();
-    ground.setColor(QPalette::Window, QColor(Theme::darkBar));
-    area->setPalette(ground);
+    fillWindow(area, QColor(Theme::darkBar));
     auto* stack = new QGridLayout(area);
     stack->setContentsMargins(0, 0, 0, 0);
     // The hint lies behind the grid: the list is see-through, so the tiles cover it.

@@ -139,12 +139,7 @@ void printOn(std::shared_ptr<BaseTicketPrinterService> service, const TicketPrin
     PrintOptions options;
     options.isMakeUp = true;
     options.makeUpPrintConfiguration = configuration;
-    auto run = [](std::shared_ptr<BaseTicketPrinterService> job, PrintOptions o, QString s) -> QCoro::Task<> {
-        QCoro::Task<> printing = job->print(std::move(o));
-        co_await std::move(printing);
-        MLog::d(kOrderManagementPrinterHandlerPlace, s, QStringLiteral("done"));
-    };
-    startDetached(run(std::move(service), std::move(options), step), nullptr, step);
+    BaseTicketPrinterService::printDetached(std::move(service), std::move(options), step);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "routes/base/ToastMan.h"
 #include "routes/base/dialog/CommonDateRangePickerDialog.h"
 #include "routes/base/dialog/GetDialog.h"
+#include "widgets/ButtonSheet.h"
 #include "widgets/DashLine.h"
 #include "widgets/ElidingLabel.h"
 #include "widgets/SizeAdapter.h"
@@ -88,11 +89,7 @@ SearchRow searchRow(QWidget* parent, TextEditingController* controller, const QS
     auto* button = new QPushButton(Messages::text("str_susuo"), out.bar);
     button->setObjectName(prefix + QStringLiteral("SearchButton"));
     SizeAdapter::bindFixedSize(button, 120, 56);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: "
-                                         "%2px; font-size: %3px; }")
-                              .arg(Theme::css(Theme::primary))
-                              .arg(SizeAdapter::w(8))
-                              .arg(SizeAdapter::w(22)));
+    button->setStyleSheet(Theme::filledButtonSheet(Theme::primary, SizeAdapter::w(8), SizeAdapter::w(22)));
     QObject::connect(button, &QPushButton::clicked, out.bar, std::move(onSearch));
     row->addWidget(button);
     return out;

@@ -2,6 +2,7 @@
 
 #include "languagepack/Messages.h"
 #include "routes/order/widget/OrderRowParts.h"
+#include "widgets/ButtonSheet.h"
 #include "widgets/CircleHookSelctorWidget.h"
 #include "widgets/CommonClickWidget.h"
 #include "widgets/SizeAdapter.h"
@@ -148,11 +149,7 @@ QPushButton* confirmButton(const QString& prefix, QWidget* parent)
     auto* confirm = new QPushButton(Messages::text("str_querentuihuo"), parent);
     confirm->setObjectName(prefix + QStringLiteral("Confirm"));
     SizeAdapter::bindFixedSize(confirm, 200, 64);
-    confirm->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; "
-                                          "border-radius: %2px; font-size: %3px; }")
-                               .arg(Theme::css(Theme::alertRed))
-                               .arg(SizeAdapter::w(8))
-                               .arg(SizeAdapter::w(22)));
+    confirm->setStyleSheet(Theme::filledButtonSheet(Theme::alertRed, SizeAdapter::w(8), SizeAdapter::w(22)));
     return confirm;
 }
 

@@ -1,6 +1,7 @@
 #include "routes/setting/es_balance/EsBalanceCommonWidget.h"
 
 #include "languagepack/Messages.h"
+#include "widgets/ButtonSheet.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
 
@@ -28,11 +29,7 @@ QPushButton* EsBalanceCommonWidget::buildButton(const QString& objectName, const
     button->setObjectName(objectName);
     button->setCursor(Qt::PointingHandCursor);
     button->setFixedSize(SizeAdapter::w(360), SizeAdapter::w(64));
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; "
-                                         "border-radius: %2px; font-size: %3px; }")
-                              .arg(Theme::css(Theme::primary))
-                              .arg(SizeAdapter::w(32))
-                              .arg(SizeAdapter::w(22)));
+    button->setStyleSheet(Theme::filledButtonSheet(Theme::primary, SizeAdapter::w(32), SizeAdapter::w(22)));
     return button;
 }
 

@@ -3,6 +3,7 @@
 #include "widgets/NetworkImageWidget.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
+#include "widgets/WindowFill.h"
 
 #include <QLabel>
 #include <QPalette>
@@ -30,10 +31,7 @@ void initImages()
 QWidget* filled(QRgb colour, QWidget* parent)
 {
     auto* box = new QWidget(parent);
-    box->setAutoFillBackground(true);
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Window, QColor::fromRgba(colour));
-    box->setPalette(palette);
+    fillWindow(box, QColor::fromRgba(colour));
     return box;
 }
 

@@ -18,6 +18,7 @@
 #include "widgets/CustomTextButtonWidget.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
+#include "widgets/WindowFill.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -155,10 +156,7 @@ void SignBillPaymentPage::build()
     // The drop-down lies over the button and fills the space below the box.
     _list = new QWidget(this);
     _list->setObjectName(QStringLiteral("signBillPersonList"));
-    _list->setAutoFillBackground(true);
-    QPalette palette = _list->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    _list->setPalette(palette);
+    fillWindow(_list, Qt::white);
     auto* listLayout = new QVBoxLayout(_list);
     listLayout->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(_list);
@@ -198,10 +196,7 @@ void SignBillPaymentPage::buildList()
         _rows->addWidget(row);
         auto* divider = new QWidget;
         divider->setFixedHeight(1);
-        divider->setAutoFillBackground(true);
-        QPalette palette = divider->palette();
-        palette.setColor(QPalette::Window, QColor(0xFFF2F2F2));
-        divider->setPalette(palette);
+        fillWindow(divider, QColor(0xFFF2F2F2));
         _rows->addWidget(divider);
     }
     _rows->addStretch(1);
