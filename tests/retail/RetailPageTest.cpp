@@ -397,7 +397,6 @@ TEST_F(RetailPageTest, RowsStayWithTheirLinesThroughScansChangesAndRemovals)
         many.push_back(line);
     }
     cart->addBatch(many);
-    testutil::spin(20);
     ShopCartListWidget* list = retail->cartList();
     const auto rowsReadTheirLines = [&] {
         const auto rows = list->visibleRows();
@@ -419,6 +418,8 @@ TEST_F(RetailPageTest, RowsStayWithTheirLinesThroughScansChangesAndRemovals)
         }
         return ::testing::AssertionSuccess();
     };
+    // The rows are drawn a turn after the lines come.
+    testutil::waitUntil([&] { return bool(rowsReadTheirLines()); });
     ASSERT_TRUE(rowsReadTheirLines());
     const int built = list->builtRowCount();
     QList<QPointer<ShopCartGoodsItemWidget>> before;
@@ -440,8 +441,12 @@ TEST_F(RetailPageTest, RowsStayWithTheirLinesThroughScansChangesAndRemovals)
 
     attribute = 4; // counted goods: no weight asked
     scan(QStringLiteral("1234"));
-    testutil::spin(20);
-    EXPECT_NE(retail->findChild<QLabel*>("retailAmount")->text(), totalBefore);
+    EXPECT_TRUE(testutil::waitUntil([&] {
+        return retail->findChild<QLabel*>("retailAmount")->text() != totalBefore
+            && list->visibleRows().first()->goodsBean().id == 5001;
+    }));
+    // A layout pass the scan asked for would have come by now.
+    ASSERT_TRUE(testutil::deliverPosted(2));
     EXPECT_EQ(requests.count, 0);
     retail->removeEventFilter(&requests);
     retail->findChild<QWidget*>("retailCartPane")->removeEventFilter(&requests);

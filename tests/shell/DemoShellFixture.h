@@ -16,8 +16,10 @@
 #include <QFile>
 #include <QHostAddress>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
+#include <functional>
 #include <memory>
 
 namespace shelltest {
@@ -110,8 +112,29 @@ protected:
     void click(QWidget* w)
     {
         ASSERT_NE(w, nullptr);
+        // The wait runs the event loop: a list redrawn meanwhile may drop the widget.
+        QPointer<QWidget> alive(w);
         ASSERT_TRUE(testutil::waitUntil([&] { return !slot()->isBlocking(); }));
+        ASSERT_TRUE(alive) << "the widget went while the loading overlay was up";
         QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    }
+
+    // Taps what find() shows until done() holds. A list that draws its rows again after the
+    // tap (a reload the list starts by itself) drops a tap on the old row: the new row is
+    // tapped once more, as a person would.
+    bool tapUntil(const std::function<QWidget*()>& find, const std::function<bool()>& done)
+    {
+        QPointer<QWidget> tapped;
+        return testutil::waitUntil([&] {
+            if (done())
+                return true;
+            QWidget* w = find();
+            if (w && w != tapped && w->isVisible() && !slot()->isBlocking()) {
+                tapped = w;
+                QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+            }
+            return done();
+        });
     }
 
     template <class T>
