@@ -6,6 +6,7 @@
 #include "DemoBackOffice.h"
 #include "routes/account/LoginPage.h"
 #include "routes/account/ShopListPage.h"
+#include "routes/cashier/restaurant/RestaurantTablePage.h"
 #include "routes/base/dialog/ShowAlertDialog.h"
 #include "routes/cashier/retail/RetailPage.h"
 #include "routes/main/HomePage.h"
@@ -19,6 +20,7 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -135,6 +137,24 @@ protected:
             }
             return done();
         });
+    }
+
+    // The map's tile of a table, once the map has read the table as ordered: a tile drawn
+    // before that read opens the table as it was before its order.
+    QWidget* orderedTableTile(qint64 id) const
+    {
+        auto* map = window->findChild<RestaurantTablePage*>();
+        if (!map || !map->isVisible() || map->isShowLoading())
+            return nullptr;
+        const auto& desks = map->deskList();
+        const bool ordered
+            = std::any_of(desks.begin(), desks.end(), [id](const DeskModel& d) { return d.id == id && d.status == 3; });
+        if (!ordered)
+            return nullptr;
+        for (QWidget* w : map->findChildren<QWidget*>(QStringLiteral("tableTile_%1").arg(id)))
+            if (w->isVisible())
+                return w;
+        return nullptr;
     }
 
     template <class T>

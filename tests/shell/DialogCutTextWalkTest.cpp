@@ -304,8 +304,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(tap("tilePlaceOrder"));
         ASSERT_TRUE(testutil::waitUntil([&] { return !tableCart() && shown(QStringLiteral("tableTile_108")); }))
             << toasts.join('|').toStdString();
-        // The map reads its tables again once it shows: a tap on a tile it then redraws is lost.
-        ASSERT_TRUE(tapUntil([&] { return shown(QStringLiteral("tableTile_108")); },
+        // The map reads its tables again once it shows: the tile is tapped once it shows the order.
+        ASSERT_TRUE(tapUntil([&] { return orderedTableTile(108); },
                              [&] { return tableCart() && shown(QStringLiteral("tileCancelOrder")); }));
         ASSERT_TRUE(testutil::waitUntil([&] { return !slot()->isBlocking(); }));
         probe(QStringLiteral("ordered table cart"), [&] { return tableCart(); });

@@ -289,10 +289,8 @@ TEST_F(PrintedTicketsWalk, SaleReprintReturnAndTableOrderPrintWhatAShopPrints)
     // 5. The table settled in cash: its checkout receipt names the table and the dish.
     auto* map = window->findChild<RestaurantTablePage*>();
     ASSERT_NE(map, nullptr);
-    // The map reads its tables again once it shows: a tap on a tile it then redraws is lost.
-    const auto tile = [&]() -> QWidget* {
-        return map->isVisible() && !map->isShowLoading() ? shown(QStringLiteral("tableTile_108")) : nullptr;
-    };
+    // The map reads its tables again once it shows: the tile is tapped once it shows the order.
+    const auto tile = [&] { return orderedTableTile(108); };
     ASSERT_TRUE(tapUntil(tile,
                          [&] {
                              return !map->isVisible() && map->shopCartController()->getGoodsTotalAmount() > 0
