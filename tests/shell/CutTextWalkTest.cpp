@@ -59,6 +59,9 @@ protected:
             home->onTabBarItemTapped(index);
             testutil::waitUntil([&] { return home->currentIndex() == index && !slot()->isBlocking(); });
             testutil::spin(200);
+            // Rows that just came are laid out in a few turns of the event loop; what stays
+            // unreadable once they are over is reported.
+            testutil::waitUntil([&] { return cuttext::find(window.get()).isEmpty(); }, 1500);
             const auto cuts = cuttext::find(window.get());
             if (!cuts.isEmpty())
                 found << QStringLiteral("%1, page %2:\n%3").arg(setting).arg(index).arg(cuttext::describe(cuts));
