@@ -95,9 +95,32 @@ HttpManager::HttpManager(QObject* parent) : QObject(parent), _nam(new QNetworkAc
 
 HttpManager::~HttpManager() = default;
 
+namespace {
+
+QPointer<HttpManager>& sharedClient()
+{
+    static QPointer<HttpManager> client;
+    return client;
+}
+
+void dropSharedClient()
+{
+    delete sharedClient().data();
+}
+
+} // namespace
+
 HttpManager& HttpManager::instance()
 {
-    static HttpManager* manager = new HttpManager(QCoreApplication::instance());
+    // Owned by the application, but it goes when the application's teardown starts: left to
+    // the application's children it would go after the event dispatcher, which its transfer
+    // thread still wakes with every answer it hands over.
+    static HttpManager* manager = [] {
+        auto* client = new HttpManager(QCoreApplication::instance());
+        sharedClient() = client;
+        qAddPostRoutine(dropSharedClient);
+        return client;
+    }();
     return *manager;
 }
 bool HttpManager::init(const QString& baseUrl)

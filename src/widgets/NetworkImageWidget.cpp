@@ -11,6 +11,7 @@
 #include <QNetworkReply>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QStandardPaths>
 
 namespace {
@@ -18,12 +19,30 @@ namespace {
 constexpr qint64 kMaxImageBytes = 20 * 1024 * 1024;
 } // namespace
 
+namespace {
+
+QPointer<QNetworkAccessManager>& imageClient()
+{
+    static QPointer<QNetworkAccessManager> client;
+    return client;
+}
+
+void dropImageClient()
+{
+    delete imageClient().data();
+}
+
+} // namespace
+
 QNetworkAccessManager* NetworkImageWidget::network()
 {
-    // Owned by the application: it goes, and its transfer thread stops, before the process
-    // tears down the statics that thread may still touch.
+    // Owned by the application, but it goes, and its transfer thread is stopped and joined,
+    // when the application's teardown starts: before the event dispatcher that thread wakes
+    // and before the process tears down the statics it may still touch.
     static QNetworkAccessManager* manager = [] {
         auto* m = new QNetworkAccessManager(QCoreApplication::instance());
+        imageClient() = m;
+        qAddPostRoutine(dropImageClient);
         auto* cache = new QNetworkDiskCache(m);
         cache->setCacheDirectory(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
                                  + QStringLiteral("/images"));

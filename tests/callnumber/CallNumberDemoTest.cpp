@@ -30,11 +30,11 @@ TEST_F(CallNumberDemoTest, CallTakeAUnitTakeAnOrderAndSearch)
     EXPECT_EQ(config()->callingType, 1);
     auto* page = new CallNumberPage;
     nav.push(page);
-    testutil::spin(50);
+    ASSERT_TRUE(testutil::waitUntil([&] { return page->isBuildFinish(); }));
     global.setCurrentMenuTabIndex(CallNumberPage::kHomeIndex);
     // 27 orders wait: the first page shows 20, the longest waiting first.
     ASSERT_TRUE(testutil::waitUntil([&] { return cards(page).size() == 20; }));
-    testutil::spin(50);
+    ASSERT_TRUE(idle(page));
     screenshot(&nav, QStringLiteral("callnumber_page.png"));
 
     // Call the first order that has something prepared waiting.
@@ -60,7 +60,7 @@ TEST_F(CallNumberDemoTest, CallTakeAUnitTakeAnOrderAndSearch)
     }));
     click(take);
     ASSERT_TRUE(testutil::waitUntil([&] { return count("OrderOffline/take") == 1; }));
-    testutil::spin(50);
+    ASSERT_TRUE(idle(page));
     EXPECT_TRUE(toasts.isEmpty()) << toasts.join(" | ").toStdString();
     ASSERT_TRUE(testutil::waitUntil([&] { return !shown<QLabel>(page, "callGoodsGroupTitle").empty(); }));
     EXPECT_EQ(shown<QLabel>(page, "callGoodsGroupTitle").back()->text(), text("str_call_number_order_goods_have_take"));

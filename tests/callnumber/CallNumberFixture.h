@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 #include <nlohmann/json.hpp>
@@ -63,10 +64,19 @@ protected:
 
     CashierConfigurationService* config() { return global.cashierConfigurationService(); }
 
+    // Taps like a person: once the loading overlay, which takes every tap, is down.
     static void click(QWidget* w)
     {
         ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(idle(w));
         QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    }
+
+    // The loading overlay over w's window is down (waiting for it); false when w went meanwhile.
+    static bool idle(QWidget* w)
+    {
+        QPointer<QWidget> alive(w);
+        return testutil::waitUntil([&] { return alive && !OverlaySlot::of(alive)->isBlocking(); });
     }
 
     template <class T = QWidget>

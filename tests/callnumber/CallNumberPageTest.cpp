@@ -50,7 +50,7 @@ protected:
         rows[1]["sendType"] = 0;
         callPage = new CallNumberPage;
         nav.push(callPage);
-        testutil::spin(50);
+        ASSERT_TRUE(testutil::waitUntil([&] { return callPage->isBuildFinish(); }));
     }
 
     void openTab()
@@ -67,7 +67,8 @@ protected:
     void waitForList(int n)
     {
         ASSERT_TRUE(testutil::waitUntil([&] { return listCount() == n; })) << listCount();
-        testutil::spin(30);
+        // The list's overlay comes down once its answer is taken in.
+        ASSERT_TRUE(idle(callPage));
     }
 
     QueryItems lastQuery() const
@@ -168,7 +169,8 @@ TEST_F(CallNumberPageTest, CallsAddToTheCountAndSpeakTheCode)
     SpUtil::putBool(PrefKeys::speechBroadcastSwitch, false);
     click(cards()[0]->findChild<QPushButton*>(QStringLiteral("callOrderCall")));
     ASSERT_TRUE(testutil::waitUntil([&] { return count("OrderOffline/call") == 3; }));
-    testutil::spin(50);
+    // The code is spoken, if at all, as the answer is counted on the card.
+    ASSERT_TRUE(testutil::waitUntil([&] { return labelText(cards()[0], "callOrderCalled").contains("2"); }));
     EXPECT_EQ(spoken.size(), 1);
 
     // A failed call toasts and changes nothing.
@@ -205,8 +207,7 @@ TEST_F(CallNumberPageTest, WholeTakeOnTheWaitingTabRemovesTheCardAndReReadsIt)
     reRead = order(3, "", Json::array({dish(13, 1, 1, 1)}));
     click(cards()[1]->findChild<QPushButton*>(QStringLiteral("callOrderWholeTake")));
     ASSERT_TRUE(testutil::waitUntil([&] { return count("OrderOffline/info") == 2; }));
-    testutil::spin(50);
-    ASSERT_EQ(cards().size(), 2u);
+    ASSERT_TRUE(testutil::waitUntil([&] { return cards().size() == 2u; }));
     EXPECT_EQ(labelText(cards()[1], "callOrderCode"), QStringLiteral("101"));
 
     // On the taken tab the card stays and nothing is re-read.
@@ -247,7 +248,7 @@ TEST_F(CallNumberPageTest, TablePreOrdersUseTheirOwnPathsAndAreNeverReRead)
     tap(QStringLiteral("callOrderTab_6"));
     ASSERT_TRUE(testutil::waitUntil([&] { return count("OrderPre/getCallNumberList") == 1; }));
     EXPECT_EQ(lastQuery(), items({{"hqId", "3"}, {"shopId", "7"}, {"size", "20"}, {"page", "1"}, {"isPick", "false"}}));
-    testutil::spin(50);
+    ASSERT_TRUE(idle(callPage));
     click(cards()[0]);
     click(cards()[0]->findChild<QPushButton*>(QStringLiteral("callOrderCall")));
     ASSERT_TRUE(testutil::waitUntil([&] { return count("OrderPre/call") == 1; }));
@@ -255,16 +256,15 @@ TEST_F(CallNumberPageTest, TablePreOrdersUseTheirOwnPathsAndAreNeverReRead)
     ASSERT_TRUE(testutil::waitUntil([&] { return shown<QPushButton>(callPage, "callGoodsTake").size() == 2; }));
     click(shown<QPushButton>(callPage, "callGoodsTake")[0]);
     ASSERT_TRUE(testutil::waitUntil([&] { return count("OrderPre/take") == 1; }));
-    testutil::spin(50);
+    ASSERT_TRUE(idle(callPage));
     click(cards()[0]->findChild<QPushButton*>(QStringLiteral("callOrderWholeTake")));
     ASSERT_TRUE(testutil::waitUntil([&] { return count("OrderPre/take") == 2; }));
-    testutil::spin(50);
-    EXPECT_EQ(cards().size(), 2u); // gone from the waiting tab
+    EXPECT_TRUE(testutil::waitUntil([&] { return cards().size() == 2u; })); // gone from the waiting tab
     // A new page without it keeps it in the goods pane as last shown.
     rows.erase(0);
     tap(QStringLiteral("callKeyboardConfirm"));
     ASSERT_TRUE(testutil::waitUntil([&] { return count("OrderPre/getCallNumberList") == 2; }));
-    testutil::spin(50);
+    ASSERT_TRUE(idle(callPage));
     EXPECT_EQ(labelText(callPage, "callGoodsOrderNo"), text("str_call_number_order_number") + "\uFF1ACN1");
     EXPECT_EQ(count("OrderOffline/info"), 0);
     EXPECT_EQ(count("OrderOffline/take") + count("OrderOffline/call"), 0);

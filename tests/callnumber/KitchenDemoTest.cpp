@@ -50,7 +50,7 @@ TEST_F(KitchenDemoTest, PrepareADishPageOnThenTheBoard)
     ASSERT_TRUE(testutil::waitUntil([&] { return count("OrderOffline/getCallNumberList") == 1; }));
     auto cards = [&] { return shown<KdsOrderCard>(kds, "kdsOrderCard"); };
     ASSERT_TRUE(testutil::waitUntil([&] { return !cards().empty(); }));
-    testutil::spin(100);
+    ASSERT_TRUE(idle(kds));
     const auto first = cards();
     EXPECT_TRUE(std::any_of(first.begin(), first.end(),
                             [](KdsOrderCard* card) { return card->property("timedOut").toBool(); }));
@@ -72,7 +72,7 @@ TEST_F(KitchenDemoTest, PrepareADishPageOnThenTheBoard)
     QApplication::sendEvent(row->viewport(), &wheel);
     ASSERT_TRUE(testutil::waitUntil([&] { return count("OrderOffline/getCallNumberList") == 2; }));
     EXPECT_EQ(stub.requests("OrderOffline/getCallNumberList").constLast().query.queryItemValue("page"), "2");
-    testutil::spin(100);
+    ASSERT_TRUE(idle(kds));
 
     click(kds->findChild<QWidget*>("kdsExit"));
     ASSERT_TRUE(testutil::waitUntil([&] { return pane->currentPage() == management; }));

@@ -74,7 +74,8 @@ protected:
     void waitForLists(int n)
     {
         ASSERT_TRUE(testutil::waitUntil([&] { return lists() == n; })) << lists();
-        testutil::spin(50);
+        // Every query holds the overlay up until its answer is taken in.
+        ASSERT_TRUE(idle(pane));
     }
     QList<QPair<QString, QString>> lastQuery() const { return stub.requests().constLast().query.queryItems(); }
 
@@ -135,7 +136,6 @@ TEST_F(KitchenTest, TabsQueryTheirKinds)
     EXPECT_TRUE(kds->findChild<QWidget*>("kdsTab_2")->property("selected").toBool());
     waitForLists(6);
     EXPECT_EQ(stub.requests().constLast().query.queryItemValue("sendType"), "1");
-    testutil::spin(400); // its answer
 
     // A system back is refused; the exit button leaves.
     pane->maybePop();
@@ -182,9 +182,8 @@ TEST_F(KitchenTest, CardsShowTheWaitAndTimeOutAfterHalfAnHour)
     EXPECT_EQ(cards(kds)[0], all[0]);
     for (int i = 0; i < 60; ++i)
         ticker->tick();
-    testutil::spin(50);
-    ASSERT_EQ(cards(kds).size(), 5u);
-    EXPECT_NE(cards(kds)[0], all[0]);
+    const KdsOrderCard* before = all[0];
+    EXPECT_TRUE(testutil::waitUntil([&] { return cards(kds).size() == 5u && cards(kds)[0] != before; }));
 }
 
 TEST_F(KitchenTest, OverscrollAndWheelPageToTheLastPage)

@@ -27,6 +27,9 @@
 
 #include <QCoroTask>
 #include <QLabel>
+#include <QTimer>
+
+#include <chrono>
 
 // The cash drawer pulse every printed sale or refund ends with.
 inline const QByteArray kDrawer("\x1b\x70\x00\x50\x50", 5);
@@ -157,7 +160,17 @@ protected:
         if (!dialog)
             ADD_FAILURE() << "no success dialog; saves " << bodies.size() << ", toasts "
                           << toasts.join(u'|').toStdString();
+        holdCountDown(dialog);
         return dialog;
+    }
+
+    // The dialog's count-down runs on real seconds, which a slow machine spends before the test
+    // reads it: its timer keeps running but waits an hour, and the test steps it (tick).
+    static void holdCountDown(PaySuccessDialog* dialog)
+    {
+        CountDownTimerService* countDown = dialog ? dialog->countDownTimer() : nullptr;
+        if (auto* timer = countDown ? countDown->findChild<QTimer*>() : nullptr)
+            timer->setInterval(std::chrono::hours(1));
     }
 
     // The dialog of a save the server did not answer.

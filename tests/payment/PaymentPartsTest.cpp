@@ -263,7 +263,9 @@ protected:
     PaySuccessDialog* show(PaySuccessDialog* dialog)
     {
         startDetached(PaySuccessDialog::showAndWait(&nav, dialog), &nav, QStringLiteral("show"));
-        return waitForDialog<PaySuccessDialog>();
+        PaySuccessDialog* shown = waitForDialog<PaySuccessDialog>();
+        holdCountDown(shown);
+        return shown;
     }
 };
 

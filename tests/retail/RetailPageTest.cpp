@@ -397,7 +397,6 @@ TEST_F(RetailPageTest, RowsStayWithTheirLinesThroughScansChangesAndRemovals)
         many.push_back(line);
     }
     cart->addBatch(many);
-    testutil::spin(20);
     ShopCartListWidget* list = retail->cartList();
     const auto rowsReadTheirLines = [&] {
         const auto rows = list->visibleRows();
@@ -419,32 +418,48 @@ TEST_F(RetailPageTest, RowsStayWithTheirLinesThroughScansChangesAndRemovals)
         }
         return ::testing::AssertionSuccess();
     };
+    // The new total and pieces ask no layout pass of the cart pane or the page. A layout pass
+    // climbs one parent per turn of the event loop: the window's passes are over once a turn
+    // brings none.
+    struct LayoutRequests : QObject {
+        QList<QObject*> watched;
+        int count = 0; // of the watched widgets
+        int all = 0;
+        bool eventFilter(QObject* target, QEvent* event) override
+        {
+            if (event->type() == QEvent::LayoutRequest) {
+                ++all;
+                count += watched.contains(target) ? 1 : 0;
+            }
+            return false;
+        }
+        bool settle()
+        {
+            for (int turn = 0; turn < 50; ++turn) {
+                const int seen = all;
+                if (!testutil::deliverPosted() || all == seen)
+                    return all == seen;
+            }
+            return false;
+        }
+    } requests;
+    requests.watched = {retail, retail->findChild<QWidget*>("retailCartPane")};
+    qApp->installEventFilter(&requests);
+    ASSERT_TRUE(requests.settle());
     ASSERT_TRUE(rowsReadTheirLines());
     const int built = list->builtRowCount();
     QList<QPointer<ShopCartGoodsItemWidget>> before;
     for (ShopCartGoodsItemWidget* row : list->visibleRows())
         before << row;
-
-    // The new total and pieces ask no layout pass of the cart pane or the page.
-    struct LayoutRequests : QObject {
-        int count = 0;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            count += event->type() == QEvent::LayoutRequest ? 1 : 0;
-            return false;
-        }
-    } requests;
-    retail->installEventFilter(&requests);
-    retail->findChild<QWidget*>("retailCartPane")->installEventFilter(&requests);
+    requests.count = 0;
     const QString totalBefore = retail->findChild<QLabel*>("retailAmount")->text();
 
     attribute = 4; // counted goods: no weight asked
     scan(QStringLiteral("1234"));
-    testutil::spin(20);
+    ASSERT_TRUE(requests.settle());
     EXPECT_NE(retail->findChild<QLabel*>("retailAmount")->text(), totalBefore);
     EXPECT_EQ(requests.count, 0);
-    retail->removeEventFilter(&requests);
-    retail->findChild<QWidget*>("retailCartPane")->removeEventFilter(&requests);
+    qApp->removeEventFilter(&requests);
     EXPECT_LE(list->builtRowCount(), built + 1);
     EXPECT_TRUE(std::all_of(before.begin(), before.end(), [](const auto& row) { return !row.isNull(); }));
     EXPECT_EQ(list->visibleRows().first()->goodsBean().id, 5001);

@@ -239,8 +239,18 @@ TEST_F(SettlementDemoWalkTest, WithTheShopsTaxesEachWipeZeroKeyTakesItsFaceOff)
     // The keys offer 0.06, 0.96, 9.96 and 69.96; each leaves exactly that much less.
     const char* left[] = {"¥69.90", "¥69.00", "¥60.00", "¥0.00"};
     for (int key = 1; key <= 4; ++key) {
-        click(page->findChild<QWidget*>(QStringLiteral("moLingKey_%1").arg(key)));
-        EXPECT_EQ(shown(), QString::fromUtf8(left[key - 1])) << key;
+        // The keys are laid out again as the page's start queries answer and after each tap: the
+        // shown one is tapped.
+        QWidget* shownKey = nullptr;
+        ASSERT_TRUE(testutil::waitUntil([&] {
+            for (QWidget* w : page->findChildren<QWidget*>(QStringLiteral("moLingKey_%1").arg(key)))
+                if (w->isVisible())
+                    shownKey = w;
+            return shownKey != nullptr;
+        })) << key;
+        click(shownKey);
+        EXPECT_TRUE(testutil::waitUntil([&] { return shown() == QString::fromUtf8(left[key - 1]); }))
+            << key << " " << shown().toStdString();
         EXPECT_GE(*page->controller()->paidAmount, 0.0);
         EXPECT_DOUBLE_EQ(page->controller()->goodsTaxesAmount, 3.96) << key;
     }

@@ -11,6 +11,7 @@
 #include "widgets/input/CommonEditTextWidget.h"
 
 #include <QLineEdit>
+#include <QPointer>
 
 #include <nlohmann/json.hpp>
 
@@ -90,9 +91,13 @@ protected:
     CommonToastDialog* notice() { return waitForDialog<CommonToastDialog>(); }
     UserCheckDialog* authorisation() { return waitForDialog<UserCheckDialog>(); }
 
+    // Taps like a person: once the loading overlay, which takes every tap, is down.
     void click(QWidget* w)
     {
         ASSERT_NE(w, nullptr);
+        QPointer<QWidget> alive(w);
+        ASSERT_TRUE(testutil::waitUntil([&] { return !alive || !OverlaySlot::of(&nav)->isBlocking(); }));
+        ASSERT_TRUE(alive) << "the widget went while the loading overlay was up";
         QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
     }
 

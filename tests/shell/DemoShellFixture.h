@@ -6,6 +6,7 @@
 #include "DemoBackOffice.h"
 #include "routes/account/LoginPage.h"
 #include "routes/account/ShopListPage.h"
+#include "routes/cashier/restaurant/RestaurantTablePage.h"
 #include "routes/base/dialog/ShowAlertDialog.h"
 #include "routes/cashier/retail/RetailPage.h"
 #include "routes/main/HomePage.h"
@@ -16,8 +17,11 @@
 #include <QFile>
 #include <QHostAddress>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace shelltest {
@@ -110,8 +114,47 @@ protected:
     void click(QWidget* w)
     {
         ASSERT_NE(w, nullptr);
+        // The wait runs the event loop: a list redrawn meanwhile may drop the widget.
+        QPointer<QWidget> alive(w);
         ASSERT_TRUE(testutil::waitUntil([&] { return !slot()->isBlocking(); }));
+        ASSERT_TRUE(alive) << "the widget went while the loading overlay was up";
         QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    }
+
+    // Taps what find() shows until done() holds. A list that draws its rows again after the
+    // tap (a reload the list starts by itself) drops a tap on the old row: the new row is
+    // tapped once more, as a person would.
+    bool tapUntil(const std::function<QWidget*()>& find, const std::function<bool()>& done)
+    {
+        QPointer<QWidget> tapped;
+        return testutil::waitUntil([&] {
+            if (done())
+                return true;
+            QWidget* w = find();
+            if (w && w != tapped && w->isVisible() && !slot()->isBlocking()) {
+                tapped = w;
+                QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+            }
+            return done();
+        });
+    }
+
+    // The map's tile of a table, once the map has read the table as ordered: a tile drawn
+    // before that read opens the table as it was before its order.
+    QWidget* orderedTableTile(qint64 id) const
+    {
+        auto* map = window->findChild<RestaurantTablePage*>();
+        if (!map || !map->isVisible() || map->isShowLoading())
+            return nullptr;
+        const auto& desks = map->deskList();
+        const bool ordered
+            = std::any_of(desks.begin(), desks.end(), [id](const DeskModel& d) { return d.id == id && d.status == 3; });
+        if (!ordered)
+            return nullptr;
+        for (QWidget* w : map->findChildren<QWidget*>(QStringLiteral("tableTile_%1").arg(id)))
+            if (w->isVisible())
+                return w;
+        return nullptr;
     }
 
     template <class T>

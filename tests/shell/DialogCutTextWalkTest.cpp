@@ -99,9 +99,10 @@ protected:
                 _found << where + QStringLiteral(": not shown");
                 continue;
             }
-            // The new size is laid out in a few turns of the event loop; a text that stays cut
-            // once they are over is reported.
-            testutil::waitUntil([&] { return (cuttext::find(shownRoot) + lowLabels(shownRoot)).isEmpty(); }, 1500);
+            // The new size is laid out in a few turns of the event loop (an opening dialog grows
+            // for a while longer); a text that stays cut once the wait gives up is reported.
+            testutil::deliverPosted(3);
+            testutil::waitUntil([&] { return (cuttext::find(shownRoot) + lowLabels(shownRoot)).isEmpty(); });
             if (qEnvironmentVariableIsSet("KORVANE_CUT_SHOTS"))
                 saveArtifact(
                     QStringLiteral("cut_%1_%2_%3.png").arg(_locale).arg(size.width()).arg(what).replace(' ', '_'));
@@ -225,12 +226,9 @@ protected:
     void walkOrderDetails()
     {
         _home->onTabBarItemTapped(OrderPage::kHomeIndex);
-        QWidget* row = nullptr;
-        ASSERT_TRUE(
-            testutil::waitUntil([&] { return (row = shown(QStringLiteral("orderRow"))) && !slot()->isBlocking(); }));
-        testutil::spin(100);
-        click(shown(QStringLiteral("orderRow")));
-        ASSERT_TRUE(testutil::waitUntil([&] { return shown(QStringLiteral("orderPrintButton")) != nullptr; }));
+        // The sale's payment reloads the list as well: a row drawn anew is tapped again.
+        ASSERT_TRUE(tapUntil([&] { return shown(QStringLiteral("orderRow")); },
+                             [&] { return shown(QStringLiteral("orderPrintButton")) != nullptr; }));
         testutil::waitUntil([&] { return !slot()->isBlocking(); });
         probe(QStringLiteral("order details"), [&]() -> QWidget* {
             for (auto* page : window->findChildren<OrderDetailsPage*>())
@@ -269,7 +267,6 @@ protected:
             opened = newDialog();
             return (opened || top() != before) && !slot()->isBlocking();
         })) << button;
-        testutil::spin(100);
         probe(what, [&]() -> QWidget* { return opened ? opened.data() : top(); });
         if (opened)
             ASSERT_NO_FATAL_FAILURE(closeDialog(opened));
@@ -291,7 +288,6 @@ protected:
         click(prompt->findChild<QPushButton*>(QStringLiteral("restaurantDialogConfirm")));
         ASSERT_TRUE(testutil::waitUntil([&] { return shown(QStringLiteral("dinerKeyConfirm")) != nullptr; }));
         testutil::waitUntil([&] { return !slot()->isBlocking(); });
-        testutil::spin(100);
         probe(QStringLiteral("diners keypad"), [&] { return tableCart(); });
         ASSERT_NO_FATAL_FAILURE(tap("dinerKey_2"));
         ASSERT_NO_FATAL_FAILURE(tap("dinerKeyConfirm"));
@@ -308,12 +304,10 @@ protected:
         ASSERT_NO_FATAL_FAILURE(tap("tilePlaceOrder"));
         ASSERT_TRUE(testutil::waitUntil([&] { return !tableCart() && shown(QStringLiteral("tableTile_108")); }))
             << toasts.join('|').toStdString();
-        testutil::waitUntil([&] { return !slot()->isBlocking(); });
-        testutil::spin(50);
-        ASSERT_NO_FATAL_FAILURE(tap("tableTile_108"));
-        ASSERT_TRUE(testutil::waitUntil(
-            [&] { return tableCart() && shown(QStringLiteral("tileCancelOrder")) && !slot()->isBlocking(); }));
-        testutil::spin(100);
+        // The map reads its tables again once it shows: the tile is tapped once it shows the order.
+        ASSERT_TRUE(tapUntil([&] { return orderedTableTile(108); },
+                             [&] { return tableCart() && shown(QStringLiteral("tileCancelOrder")); }));
+        ASSERT_TRUE(testutil::waitUntil([&] { return !slot()->isBlocking(); }));
         probe(QStringLiteral("ordered table cart"), [&] { return tableCart(); });
         ASSERT_NO_FATAL_FAILURE(tableButtonDialog("tileCancelOrder", QStringLiteral("cancel order")));
         ASSERT_NO_FATAL_FAILURE(tableButtonDialog("tileChangeTable", QStringLiteral("change table")));

@@ -189,10 +189,9 @@ TEST_F(PrintedTicketsWalk, SaleReprintReturnAndTableOrderPrintWhatAShopPrints)
                     return row;
         return nullptr;
     };
-    ASSERT_TRUE(testutil::waitUntil([&] { return saleRow() && !slot()->isBlocking(); }));
-    testutil::spin(100);
-    click(saleRow());
-    ASSERT_TRUE(testutil::waitUntil([&] { return shown(QStringLiteral("orderPrintButton")) != nullptr; }))
+    // The sale's payment reloads the list as well, and that reload may draw the rows again after
+    // the tap.
+    ASSERT_TRUE(tapUntil(saleRow, [&] { return shown(QStringLiteral("orderPrintButton")) != nullptr; }))
         << (window->findChild<OrderDetailsPage*>() != nullptr) << " "
         << window->findChildren<QWidget*>(QStringLiteral("orderPrintButton")).size() << " "
         << toasts.join('|').toStdString();
@@ -290,17 +289,16 @@ TEST_F(PrintedTicketsWalk, SaleReprintReturnAndTableOrderPrintWhatAShopPrints)
     // 5. The table settled in cash: its checkout receipt names the table and the dish.
     auto* map = window->findChild<RestaurantTablePage*>();
     ASSERT_NE(map, nullptr);
-    ASSERT_TRUE(testutil::waitUntil([&] {
-        return map->isVisible() && !map->isShowLoading() && !slot()->isBlocking()
-            && shown(QStringLiteral("tableTile_108"));
-    }));
-    testutil::spin(50);
-    click(shown(QStringLiteral("tableTile_108")));
-    ASSERT_TRUE(testutil::waitUntil([&] {
-        return !map->isVisible() && map->shopCartController()->getGoodsTotalAmount() > 0 && !map->isShowLoading()
-            && shown(QStringLiteral("tileSettle"));
-    }));
-    testutil::spin(50);
+    // The map reads its tables again once it shows: the tile is tapped once it shows the order.
+    const auto tile = [&] { return orderedTableTile(108); };
+    ASSERT_TRUE(tapUntil(tile,
+                         [&] {
+                             return !map->isVisible() && map->shopCartController()->getGoodsTotalAmount() > 0
+                                 && !map->isShowLoading() && shown(QStringLiteral("tileSettle"));
+                         }))
+        << "map shown " << map->isVisible() << ", cart total " << map->shopCartController()->getGoodsTotalAmount()
+        << ", settle tile " << (shown(QStringLiteral("tileSettle")) != nullptr) << ", toasts "
+        << toasts.join('|').toStdString();
     receipt.clear();
     kitchen.clear();
     click(shown(QStringLiteral("tileSettle")));

@@ -25,8 +25,17 @@ protected:
         page = new AdvertisementPage(controller, window.get());
         page->resize(window->size());
         window->show();
-        ASSERT_TRUE(testutil::waitUntil([this] { return count("EsAdvert/list") >= 1; }));
-        testutil::spin(30);
+        ASSERT_TRUE(testutil::waitUntil([this] { return answersTaken() >= 1; }));
+    }
+    // How many list answers the page has taken (each logs what it made of it).
+    int answersTaken() const
+    {
+        int n = 0;
+        for (const QString& line : logs)
+            if (line.startsWith(QStringLiteral("查询广告资源列表请求失败"))
+                || line.startsWith(QStringLiteral("查询广告资源数据 ::: ")))
+                ++n;
+        return n;
     }
     QString shownImage() const
     {
@@ -38,14 +47,13 @@ protected:
     {
         for (int i = 0; i < n; ++i)
             page->tick();
-        testutil::spin(10);
+        ASSERT_TRUE(testutil::deliverPosted());
     }
     void refetch()
     {
+        const int before = answersTaken();
         EventManager::instance().post(ShopIdChangedEvent{});
-        const int before = count("EsAdvert/list");
-        ASSERT_TRUE(testutil::waitUntil([&] { return count("EsAdvert/list") > before; }));
-        testutil::spin(30);
+        ASSERT_TRUE(testutil::waitUntil([&] { return answersTaken() > before; }));
     }
     RecordingVideoPlayer* player() const { return static_cast<RecordingVideoPlayer*>(page->player()); }
     void TearDown() override
@@ -193,7 +201,7 @@ TEST_F(AdvertisementPageTest, TheDisplayNeverWritesTheCashiersToken)
         ASSERT_NE(main, nullptr);
         ASSERT_NE(app.findChild<AdvertisementPage*>(), nullptr);
         ASSERT_TRUE(dispatch(Json{{"code", 901}, {"message", Json{{"cardNumber", "A1"}}}}).ok);
-        testutil::spin(20);
+        ASSERT_TRUE(testutil::deliverPosted(2));
         EXPECT_FALSE(main->controller()->value());
     }
     // Answer "U": the request carries "U", the file still "T".

@@ -42,13 +42,21 @@ protected:
         app = std::make_unique<AdScreenApp>();
         app->resize(direction == 0 ? QSize(1920, 1080) : QSize(1080, 1920));
         app->show();
-        ASSERT_TRUE(testutil::waitUntil([this] { return app->findChild<QWidget*>("AdvertisementPage") != nullptr; }));
-        testutil::spin(20);
+        // Built once the host answers the orientation; the landscape column listens once built.
+        ASSERT_TRUE(testutil::waitUntil([&] {
+            if (!app->findChild<QWidget*>("AdvertisementPage"))
+                return false;
+            auto* column = app->findChild<SettleInfoPage*>();
+            return direction != 0 || (column && column->isBuildFinish());
+        }));
+        ASSERT_TRUE(testutil::deliverPosted());
     }
+    // The message reaches its page through the bus; the widgets it puts into shown layouts show
+    // a turn later.
     void send(qint64 code, const Json& message)
     {
         ASSERT_TRUE(dispatch(Json{{"code", code}, {"message", message}}).ok);
-        testutil::spin(20);
+        ASSERT_TRUE(testutil::deliverPosted(3));
     }
     QWidget* visible(const QString& name) const
     {

@@ -36,7 +36,7 @@ TEST_P(SubScreenChannelTest, DispatchMessagePostsOnlyWellFormedEnvelopes)
     auto d = bus.on<ShopIdChangedEvent>([&](const ShopIdChangedEvent&) { ++shops; });
     const auto result
         = NativeMethodChannelFroSubScreen::getInstance().handleHostCall(QStringLiteral("dispatchMessage"), c.argument);
-    testutil::spin(10);
+    ASSERT_TRUE(testutil::deliverPosted());
     EXPECT_EQ(result.ok, c.ok) << result.error.toStdString();
     EXPECT_EQ(result.error.isEmpty(), c.ok);
     EXPECT_EQ(carts, c.carts);
@@ -70,7 +70,7 @@ TEST(SubScreenChannel, CallsBeforeInitFindNoHandlerAndOtherMethodsAnswerNull)
     EXPECT_FALSE(channel.handleHostCall(QStringLiteral("dispatchMessage"), Json(R"({"code":903})")).ok);
     channel.init();
     EXPECT_TRUE(channel.handleHostCall(QStringLiteral("somethingElse"), Json(1)).ok);
-    testutil::spin(10);
+    ASSERT_TRUE(testutil::deliverPosted());
     EXPECT_EQ(shops, 0);
     channel.reset();
 }

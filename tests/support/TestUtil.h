@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <ostream>
 
 // Readable QString values in assertion messages.
@@ -40,6 +41,21 @@ inline bool waitUntil(const std::function<bool()>& pred, int timeoutMs = 5000)
 inline void spin(int ms = 0)
 {
     QTest::qWait(ms);
+}
+
+// Runs the event loop until everything posted before the call has been delivered (queued
+// calls, events of the application bus, the queued show of a widget put into a shown layout);
+// each further round also delivers what the round before posted. False if that takes too long.
+inline bool deliverPosted(int rounds = 1)
+{
+    for (int i = 0; i < rounds; ++i) {
+        auto delivered = std::make_shared<bool>(false);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [delivered] { *delivered = true; }, Qt::QueuedConnection);
+        if (!waitUntil([delivered] { return *delivered; }))
+            return false;
+    }
+    return true;
 }
 
 } // namespace testutil
