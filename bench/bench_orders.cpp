@@ -1,11 +1,12 @@
-// The orders tab's hot paths: reading an order of 500 lines from its answer (against a raw
-// JSON parse of the same bytes) and grouping its add-on lines, and reprinting a sale of 100
-// lines to printer bytes (records, layout and GBK encoding).
-// Goals: the read within 1.2x of the raw parse, the grouping at most 1 ms, the reprint at most 0.5 ms.
+// The orders tab's hot paths: reading an order of 500 lines from its answer's bytes, envelope
+// and record, as the order details do (against a raw JSON parse of the same bytes) and grouping its add-on lines, and
+// reprinting a sale of 100 lines to printer bytes (records, layout and GBK encoding). Goals: the read within 1.2x of
+// the raw parse, the grouping at most 1 ms, the reprint at most 0.5 ms.
 #include "common/MemoryReuse.h"
 #include "languagepack/Messages.h"
 #include "models/RecordKit.h"
 #include "models/order/OrderDetailBean.h"
+#include "routes/common/RequestOutcome.h"
 #include "routes/order/service/OrderDetailsHandler.h"
 #include "routes/order/service/OrderManagementPrinterHandler.h"
 #include "printing/ticket/GbkCodec.h"
@@ -76,7 +77,7 @@ Json orderAnswer(int lines)
 
 const std::string& answerBytes()
 {
-    static const std::string bytes = Json{{"code", 0}, {"data", orderAnswer(500)}}.dump();
+    static const std::string bytes = Json{{"code", 0}, {"msg", "success"}, {"data", orderAnswer(500)}}.dump();
     return bytes;
 }
 
@@ -90,8 +91,11 @@ void BM_RawParse500(benchmark::State& state)
 
 void BM_ReadOrder500(benchmark::State& state)
 {
+    const QByteArray bytes = QByteArray::fromStdString(answerBytes());
     for (auto _ : state) {
-        std::optional<OrderDetailBean> order = fromJsonText<OrderDetailBean>(answerBytes(), "data");
+        AnswerText<OrderDetailBean> order = readAnswerText<OrderDetailBean>(bytes);
+        if (!order.record)
+            state.SkipWithError("the order did not read");
         benchmark::DoNotOptimize(order);
     }
 }

@@ -112,13 +112,19 @@ Rules uploadRules()
 
 Decoded decode(const QByteArray& body, const Rules& rules)
 {
-    Decoded out;
-    auto env = envelopeOf(body);
+    std::optional<Json> env = envelopeOf(body);
     if (!env) {
+        Decoded out;
         out.error = HttpError::unknown();
         return out;
     }
-    const Code code = readCode(*env, rules.statusToo);
+    return decodeObject(std::move(*env), rules);
+}
+
+Decoded decodeObject(Json env, const Rules& rules)
+{
+    Decoded out;
+    const Code code = readCode(env, rules.statusToo);
     if (code.kind == Code::Invalid) {
         out.error = HttpError::unknown();
         return out;
@@ -129,12 +135,12 @@ Decoded decode(const QByteArray& body, const Rules& rules)
     const bool success
         = code.kind == Code::Value ? code.value == 0 || (rules.successOn200 && code.value == 200) : rules.successOn200;
     if (success) {
-        Json data = takeField(*env, "data");
+        Json data = takeField(env, "data");
         out.noData = data.is_null();
         if (data.is_null() && rules.nullData == Rules::NullData::Envelope)
-            data = std::move(*env);
+            data = std::move(env);
         else if (data.is_null() && rules.nullData == Rules::NullData::Key)
-            data = field(*env, rules.nullDataKey);
+            data = field(env, rules.nullDataKey);
         out.data = std::move(data);
         return out;
     }
@@ -142,14 +148,14 @@ Decoded decode(const QByteArray& body, const Rules& rules)
     out.signOut = signOutCode || (rules.signOutOn401 && code.kind == Code::Value && code.value == 401);
     if (signOutCode && rules.signOutOnly)
         return out;
-    const auto message = messageOf(*env, rules.messageKey);
+    const auto message = messageOf(env, rules.messageKey);
     if (!message) {
         out.error = HttpError::unknown();
         return out;
     }
     const QString codeText = code.kind == Code::Absent ? QStringLiteral("null") : QString::number(code.value);
     out.error
-        = rules.errorCarriesData ? HttpError(codeText, *message, field(*env, "data")) : HttpError(codeText, *message);
+        = rules.errorCarriesData ? HttpError(codeText, *message, field(env, "data")) : HttpError(codeText, *message);
     return out;
 }
 

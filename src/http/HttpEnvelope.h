@@ -47,6 +47,8 @@ struct Decoded {
 // Decodes an answer body. A body that is not a JSON object, is nested too deep or is too long
 // fails as HttpError::unknown(); a refused body is logged once with its size and the reason.
 Decoded decode(const QByteArray& body, const Rules& rules);
+// The same for an envelope already read as an object.
+Decoded decodeObject(Json envelope, const Rules& rules);
 
 // The error of an HTTP 401 answer: its envelope's "code" and "message" when it has one.
 HttpError unauthorizedError(const QByteArray& body);

@@ -220,6 +220,12 @@ QCoro::Task<Json> HttpManager::request(HttpCall call)
 
 QCoro::Task<HttpAnswer> HttpManager::answer(HttpCall call)
 {
+    const QByteArray body = co_await answerBody(std::move(call));
+    co_return settleAnswer(HttpEnvelope::decode(body, HttpEnvelope::lenientRules()));
+}
+
+QCoro::Task<QByteArray> HttpManager::answerBody(HttpCall call)
+{
     if (!_initialized || !isConnected(_baseUrl)) {
         // Nothing is sent; the failure still comes from the event loop, never inside the call.
         const HttpError refusal = _initialized ? HttpError::networkError() : HttpError::unknown();
@@ -236,11 +242,15 @@ QCoro::Task<HttpAnswer> HttpManager::answer(HttpCall call)
     const Outcome out = finish(reply);
     if (out.kind != Outcome::Body)
         failRequest(out.error, out.status == 401);
-    HttpEnvelope::Decoded decoded = HttpEnvelope::decode(out.body, HttpEnvelope::lenientRules());
+    co_return out.body;
+}
+
+HttpAnswer HttpManager::settleAnswer(HttpEnvelope::Decoded decoded)
+{
     if (decoded.read)
         MLog::d("HttpManager", "code", decoded.code ? QString::number(*decoded.code) : QStringLiteral("null"));
     if (decoded.data)
-        co_return HttpAnswer{std::move(*decoded.data), decoded.noData};
+        return HttpAnswer{std::move(*decoded.data), decoded.noData};
     failRequest(decoded.error.value_or(HttpError::unknown()), decoded.signOut);
 }
 

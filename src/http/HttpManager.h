@@ -37,7 +37,8 @@ class QHttpMultiPart;
 
 namespace HttpEnvelope {
 struct Rules;
-}
+struct Decoded;
+} // namespace HttpEnvelope
 
 // The body of a request(HttpCall): a JSON value sent as JSON, or a text that is
 // already JSON (for example an array) sent unchanged.
@@ -151,6 +152,11 @@ public:
     QCoro::Task<Json> request(HttpCall call);
     // As request, telling an answer without data apart from one with data.
     QCoro::Task<HttpAnswer> answer(HttpCall call);
+    // answer in two steps, for a caller that reads the answer's bytes itself: the body (throws
+    // a failed transfer's HttpError), then ending the request on its decoded lenient envelope
+    // (logs its code; the answer, or throws the refusal as answer does).
+    QCoro::Task<QByteArray> answerBody(HttpCall call);
+    HttpAnswer settleAnswer(HttpEnvelope::Decoded decoded);
     QCoro::Task<Json> getAsync(QString path, Json params = nullptr, std::optional<QString> tag = std::nullopt);
     QCoro::Task<Json> postAsync(Json params, QString path);
     QCoro::Task<Json> putAsync(Json params, QString path, std::optional<QString> tag = std::nullopt);

@@ -159,6 +159,10 @@ std::optional<T> fromJson(const Json& j, ReadError* err = nullptr);
 // parsed text. Compiled where the record's .cpp names it in RECORD_TEXT_CODE (RecordTextCode.h).
 template <class T>
 std::optional<T> fromJsonText(std::string_view text, const char* key = nullptr, ReadError* err = nullptr);
+// The same for the value of key, in one pass that also gives the top object's other keys; none
+// whenever that pass reads no record (see RecordTextCode.h).
+template <class T>
+std::optional<T> fromJsonTextAndRest(std::string_view text, const char* key, Json& others);
 
 // Reads a JSON array of records; one bad element fails the whole list (its index is in err).
 template <class T>

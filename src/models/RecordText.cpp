@@ -21,6 +21,20 @@ public:
 
 const std::string kNoNumberText;
 
+// A plain event's value given to a tree being built.
+bool plainInto(nlohmann::detail::json_sax_dom_parser<Json>& tree, const TextEvent& event)
+{
+    switch (event.kind) {
+    case TextEvent::Null: return tree.null();
+    case TextEvent::Boolean: return tree.boolean(event.boolean);
+    case TextEvent::Integer: return tree.number_integer(event.integer);
+    case TextEvent::Unsigned: return tree.number_unsigned(event.unsignedInteger);
+    case TextEvent::Decimal: return tree.number_float(event.decimal, kNoNumberText);
+    case TextEvent::Text: return tree.string(*event.text);
+    default: return false;
+    }
+}
+
 } // namespace
 
 Json TextEvent::plainValue() const
@@ -65,12 +79,13 @@ void RecordTable::finish()
     }
 }
 
+struct TextReader::TreeBuild {
+    Json value;
+    nlohmann::detail::json_sax_dom_parser<Json> parser{value, false};
+};
+
 struct TextReader::Frame {
     enum Kind : std::uint8_t { Top, Record, List, Tree, Skip };
-    struct TreeBuild {
-        Json value;
-        nlohmann::detail::json_sax_dom_parser<Json> parser{value, false};
-    };
 
     Kind kind = Skip;
     void* at = nullptr;
@@ -79,25 +94,29 @@ struct TextReader::Frame {
     std::uint32_t pending = KeyIndex::none; // Record: the field whose value comes next; Top: 0 for the record
     std::size_t seenBase = 0; // Record
     int nesting = 0; // Tree, Skip
-    std::unique_ptr<TreeBuild> tree; // Tree
+    TreeBuild* build = nullptr; // Tree: where its events go
+    std::unique_ptr<TreeBuild> tree; // Tree: its own, given to then once whole (none for the top's rest)
     const ValueSink* then = nullptr; // Tree
 };
 
-TextReader::TextReader(const char* recordKey, const ValueSink& record, void* out)
+TextReader::TextReader(const char* recordKey, const ValueSink& record, void* out, TopRest* rest)
     : _key(recordKey)
     , _record(record)
     , _out(out)
+    , _rest(rest)
 {
     _frames.reserve(16);
+    if (_rest && _key)
+        _restTree = std::make_unique<TreeBuild>();
 }
 
 TextReader::~TextReader() = default;
 
-bool TextReader::read(std::string_view text, const char* key, const ValueSink& record, void* out)
+bool TextReader::read(std::string_view text, const char* key, const ValueSink& record, void* out, TopRest* rest)
 {
     if (qint64(text.size()) > kMaxJsonTextBytes)
         return false;
-    TextReader reader(key, record, out);
+    TextReader reader(key, record, out, rest);
     const bool parsed
         = Json::sax_parse(text.begin(), text.end(), &reader, nlohmann::detail::input_format_t::json, true, false);
     return parsed && reader._done && reader._frames.empty();
@@ -131,12 +150,26 @@ void TextReader::beginTree(void* at, const ValueSink& then, const TextEvent& eve
     frame.at = at;
     frame.then = &then;
     frame.nesting = 1;
-    frame.tree = std::make_unique<Frame::TreeBuild>();
+    frame.tree = std::make_unique<TreeBuild>();
+    frame.build = frame.tree.get();
     if (event.kind == TextEvent::Object)
-        frame.tree->parser.start_object(std::size_t(-1));
+        frame.build->parser.start_object(std::size_t(-1));
     else
-        frame.tree->parser.start_array(std::size_t(-1));
+        frame.build->parser.start_array(std::size_t(-1));
     _frames.push_back(std::move(frame));
+}
+
+bool TextReader::restValue(const TextEvent& event)
+{
+    auto& rest = _restTree->parser;
+    if (!event.container())
+        return plainInto(rest, event);
+    Frame frame;
+    frame.kind = Frame::Tree;
+    frame.nesting = 1;
+    frame.build = _restTree.get();
+    _frames.push_back(std::move(frame));
+    return event.kind == TextEvent::Object ? rest.start_object(std::size_t(-1)) : rest.start_array(std::size_t(-1));
 }
 
 bool TextReader::value(const TextEvent& event)
@@ -150,7 +183,7 @@ bool TextReader::value(const TextEvent& event)
             Frame top;
             top.kind = Frame::Top;
             _frames.push_back(std::move(top));
-            return true;
+            return !_restTree || _restTree->parser.start_object(std::size_t(-1));
         }
         _done = true;
         return _record.take(*this, _out, event);
@@ -158,18 +191,12 @@ bool TextReader::value(const TextEvent& event)
     Frame& frame = _frames.back();
     switch (frame.kind) {
     case Frame::Tree: {
-        auto& tree = frame.tree->parser;
+        auto& tree = frame.build->parser;
         switch (event.kind) {
-        case TextEvent::Null: return tree.null();
-        case TextEvent::Boolean: return tree.boolean(event.boolean);
-        case TextEvent::Integer: return tree.number_integer(event.integer);
-        case TextEvent::Unsigned: return tree.number_unsigned(event.unsignedInteger);
-        case TextEvent::Decimal: return tree.number_float(event.decimal, kNoNumberText);
-        case TextEvent::Text: return tree.string(*event.text);
         case TextEvent::Object: ++frame.nesting; return tree.start_object(std::size_t(-1));
         case TextEvent::Array: ++frame.nesting; return tree.start_array(std::size_t(-1));
+        default: return plainInto(tree, event);
         }
-        return false;
     }
     case Frame::Skip: frame.nesting += event.container() ? 1 : 0; return true;
     case Frame::List:
@@ -181,6 +208,8 @@ bool TextReader::value(const TextEvent& event)
         const std::uint32_t f = frame.pending;
         frame.pending = KeyIndex::none;
         if (f == KeyIndex::none) {
+            if (frame.kind == Frame::Top && _restTree)
+                return restValue(event);
             if (event.container()) {
                 Frame skip;
                 skip.nesting = 1;
@@ -188,8 +217,11 @@ bool TextReader::value(const TextEvent& event)
             }
             return true;
         }
-        if (frame.kind == Frame::Top)
+        if (frame.kind == Frame::Top) {
+            if (event.kind == TextEvent::Object)
+                _keyedDepth = _depth;
             return _record.take(*this, _out, event);
+        }
         const RecordTable::Field& field = frame.table->fields[f];
         return field.onKey->take(*this, static_cast<char*>(frame.at) + field.onKeyOffset, event);
     }
@@ -199,14 +231,16 @@ bool TextReader::value(const TextEvent& event)
 
 bool TextReader::key(std::string& name)
 {
+    if (_depth == _keyedDepth && _rest)
+        _rest->filledObject = true;
     Frame& frame = _frames.back();
     switch (frame.kind) {
-    case Frame::Tree: return frame.tree->parser.key(name);
+    case Frame::Tree: return frame.build->parser.key(name);
     case Frame::Skip: return true;
     case Frame::List: return false;
     case Frame::Top:
         if (name != _key)
-            return true;
+            return !_restTree || _restTree->parser.key(name);
         if (_done)
             return false; // the record's key twice
         _done = true;
@@ -228,18 +262,19 @@ bool TextReader::key(std::string& name)
 
 bool TextReader::end(bool object)
 {
-    --_depth;
+    if (_depth-- == _keyedDepth)
+        _keyedDepth = -1;
     Frame& frame = _frames.back();
     switch (frame.kind) {
     case Frame::Tree: {
-        const bool ok = object ? frame.tree->parser.end_object() : frame.tree->parser.end_array();
+        const bool ok = object ? frame.build->parser.end_object() : frame.build->parser.end_array();
         if (--frame.nesting > 0 || !ok)
             return ok;
-        const std::unique_ptr<Frame::TreeBuild> tree = std::move(frame.tree);
+        const std::unique_ptr<TreeBuild> tree = std::move(frame.tree);
         void* at = frame.at;
         const ValueSink* then = frame.then;
         _frames.pop_back();
-        return then->fromTree(at, &tree->value);
+        return !tree || then->fromTree(at, &tree->value);
     }
     case Frame::Skip:
         if (--frame.nesting == 0)
@@ -258,8 +293,15 @@ bool TextReader::end(bool object)
         _frames.pop_back();
         return true;
     }
-    case Frame::List:
-    case Frame::Top: _frames.pop_back(); return true;
+    case Frame::Top:
+        if (_restTree) {
+            if (!_restTree->parser.end_object())
+                return false;
+            _rest->others = std::move(_restTree->value);
+        }
+        _frames.pop_back();
+        return true;
+    case Frame::List: _frames.pop_back(); return true;
     }
     return false;
 }

@@ -51,6 +51,13 @@ public:
     bool take(TextReader& reader, void* at, const TextEvent& event) const override;
 };
 
+// What a read of the value under a key gives besides: the top object's other keys, and
+// whether the key's value was an object with keys.
+struct TopRest {
+    Json others;
+    bool filledObject = false;
+};
+
 // How a list of one element type grows.
 struct ListOps {
     void* (*append)(void* list);
@@ -79,8 +86,10 @@ struct RecordTable {
 // Takes the parser's events of one text and routes them to the sinks.
 class TextReader {
 public:
-    // Reads the record of text into out: the whole text, or the value of key in its top object.
-    static bool read(std::string_view text, const char* key, const ValueSink& record, void* out);
+    // Reads the record of text into out: the whole text, or the value of key in its top object
+    // (with rest, the top object's other keys are gathered into rest as they come).
+    static bool read(std::string_view text, const char* key, const ValueSink& record, void* out,
+                     TopRest* rest = nullptr);
 
     void beginRecord(void* at, const RecordTable& table);
     void beginList(void* at, const ListOps& ops);
@@ -103,11 +112,13 @@ public:
     bool parse_error(std::size_t position, const std::string& token, const std::exception& error);
 
     struct Frame;
-    TextReader(const char* key, const ValueSink& record, void* out);
+    struct TreeBuild;
+    TextReader(const char* key, const ValueSink& record, void* out, TopRest* rest);
     ~TextReader();
 
 private:
     bool value(const TextEvent& event);
+    bool restValue(const TextEvent& event); // a value of the top object's other keys
     bool end(bool object);
     bool enter();
 
@@ -116,7 +127,10 @@ private:
     const char* _key;
     const ValueSink& _record;
     void* _out;
+    TopRest* _rest;
+    std::unique_ptr<TreeBuild> _restTree; // the top object's other keys, when asked
     int _depth = 0;
+    int _keyedDepth = -1; // the depth of the key's value while it is an object being read
     bool _done = false;
 };
 
@@ -306,5 +320,28 @@ std::optional<T> fromJsonText(std::string_view text, const char* key, ReadError*
     return fromJson<T>(it == tree->end() ? Json() : *it, err);
 }
 
+// Reads the record under key in the text's top object, as fromJsonText does, in one pass that
+// also gives the object's other keys in others (a small tree: an answer's envelope). None, and
+// others untouched, whenever that pass does not read a record: the key absent, its value not
+// an object or an empty one, a failure of any kind. The caller then reads the text through the
+// tree, which tells why.
+template <class T>
+std::optional<T> fromJsonTextAndRest(std::string_view text, const char* key, Json& others)
+{
+    try {
+        T out{};
+        rk::detail::TopRest rest;
+        if (rk::detail::TextReader::read(text, key, rk::detail::sinkOf<T>(), &out, &rest) && rest.filledObject) {
+            others = std::move(rest.others);
+            return out;
+        }
+    } catch (const std::exception&) {
+        // the caller reads the text through the tree
+    }
+    return std::nullopt;
+}
+
 // Compiles reading record T from JSON text here, once (next to RECORD_KIT_CODE(T)).
-#define RECORD_TEXT_CODE(T) template std::optional<T> fromJsonText<T>(std::string_view, const char*, ReadError*)
+#define RECORD_TEXT_CODE(T)                                                                                            \
+    template std::optional<T> fromJsonText<T>(std::string_view, const char*, ReadError*);                              \
+    template std::optional<T> fromJsonTextAndRest<T>(std::string_view, const char*, Json&)

@@ -213,6 +213,15 @@ TEST(RecordText, ReadsWhatTheTreeReads)
         EXPECT_EQ(read2.written, tree2.written);
         EXPECT_EQ(read2.key, tree2.key);
         EXPECT_EQ(read2.reason, tree2.reason);
+        // the same with the answer's other keys beside it; an empty object holds no record, and
+        // a key given twice is left to the tree
+        Json rest;
+        const auto beside = fromJsonTextAndRest<Every>(answer, "data", rest);
+        EXPECT_EQ(beside.has_value(), tree2.read && text != "{}" && text != R"({"number": 1.5, "number": 2})");
+        if (beside) {
+            EXPECT_EQ(rk::dump(toJson(*beside)), tree2.written);
+            EXPECT_EQ(rk::dump(rest), rk::dump(*rk::parse(std::string(R"({"code": 0, "msg": [1, {"x": 2}]})"))));
+        }
     }
 }
 
@@ -245,6 +254,14 @@ TEST(RecordText, AnswersWithoutARecordAndTextsNotReadFail)
     const auto last = fromJsonText<Every>(R"({"data": {"number": 1}, "data": {"number": 2}})", "data");
     ASSERT_TRUE(last);
     EXPECT_EQ(last->number, 2); // a key given twice keeps its last value, as in the tree
+    // Beside the other keys, one pass reads no record here: the caller reads the tree.
+    for (const char* text : {R"({"code": 0})", R"({"code": 0, "data": null})", R"({"code": 0, "data": {}})",
+                             R"({"data": {"number": 1}, "data": {"number": 2}})",
+                             R"({"code": 0, "data": {"number": 1})", R"({"code": 0, "data": {"number": "1"}})"}) {
+        Json rest = "untouched";
+        EXPECT_FALSE(fromJsonTextAndRest<Every>(text, "data", rest)) << text;
+        EXPECT_EQ(rest, "untouched") << text;
+    }
 }
 
 TEST(RecordText, OrderDetailsReadFromTheAnswerAsFromTheTree)

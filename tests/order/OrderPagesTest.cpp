@@ -91,6 +91,40 @@ Json saleOrder()
                               Json{{"name", "Deposit"}, {"count", 1}, {"type", 7}, {"commodityType", 1}}})}};
 }
 
+// A sale of many lines, every fourth with two add-ons named in its sunId.
+Json bigOrder(int mains)
+{
+    Json order = saleOrder();
+    Json lines = Json::array();
+    for (int i = 0; i < mains; ++i) {
+        Json main{{"name", "Line " + std::to_string(i)},
+                  {"count", 1 + i % 3},
+                  {"originalNumber", 1 + i % 3},
+                  {"price", 2.25 + i},
+                  {"discountPrice", 2 + i},
+                  {"newTotalPrice", (2 + i) * (1 + i % 3)},
+                  {"commodityType", 1},
+                  {"note", i % 2 ? "less ice" : ""},
+                  {"taxList", Json::array({Json{{"taxId", 1}, {"name", "VAT"}, {"rateAmount", 0.5}}})}};
+        if (i % 4 == 0) {
+            const std::string a = "a" + std::to_string(i);
+            const std::string b = "b" + std::to_string(i);
+            main["sunId"] = Json::array({Json{{"addMaterialId", a}, {"commodityNum", 1}, {"sellPrice", 2}},
+                                         Json{{"addMaterialId", b}, {"commodityNum", 2}, {"sellPrice", 1.5}}})
+                                .dump();
+            lines.push_back(main);
+            lines.push_back(
+                Json{{"name", "Pearls"}, {"count", 1}, {"price", 2}, {"commodityType", 2}, {"addMaterialId", a}});
+            lines.push_back(
+                Json{{"name", "Jelly"}, {"count", 2}, {"price", 1.5}, {"commodityType", 2}, {"addMaterialId", b}});
+        } else {
+            lines.push_back(main);
+        }
+    }
+    order["detailList"] = lines;
+    return order;
+}
+
 Json refundOrder()
 {
     return Json{{"id", 12},
@@ -141,9 +175,10 @@ protected:
 
     QUrlQuery lastListQuery() { return stub.requests(QStringLiteral("OrderOffline/appList")).last().query; }
 
-    void openOrder(int row, const Json& answer)
+    void openOrder(int row, const Json& answer) { openOrder(row, BackOfficeStub::Reply::envelope(answer, 0)); }
+    void openOrder(int row, const BackOfficeStub::Reply& answer)
     {
-        ok("GET", "OrderOffline/info", answer);
+        stub.on("GET", "OrderOffline/info", [answer](const BackOfficeStub::Request&) { return answer; });
         const int before = count("OrderOffline/info");
         click(rows().at(row));
         // The page before is gone and the new one shows its order.
@@ -153,6 +188,20 @@ protected:
                 && pages[0]->findChild<QWidget*>(QStringLiteral("orderBaseCard"));
         }));
         testutil::spin(20);
+    }
+
+    // Every text the open order's page shows: its labels in order, then each goods row.
+    QStringList shownOrder()
+    {
+        QStringList out;
+        auto* page = nav.findChild<OrderDetailsPage*>();
+        if (!page)
+            return out;
+        for (auto* label : page->findChildren<QLabel*>())
+            out << label->objectName() + QLatin1Char('=') + label->text();
+        for (auto* row : page->findChildren<OrderGoodsItemWidget*>())
+            out << row->texts().join(QLatin1Char('|'));
+        return out;
     }
 
     QString labelText(const char* name)
@@ -404,5 +453,70 @@ TEST_F(OrderPages, OpeningAnOrderLeavesNoOverlayWhateverTheAnswers)
         click(rows().at(row));
         ASSERT_TRUE(testutil::waitUntil([&] { return count("OrderOffline/info") > 0; }));
         EXPECT_TRUE(overlayanswers::overlayStaysDown(&nav));
+    }
+}
+
+TEST_F(OrderPages, ABigOrderShowsAsItsAnswerTreeReads)
+{
+    constexpr int kMains = 160;
+    ASSERT_NO_FATAL_FAILURE(openTab());
+    const Json order = bigOrder(kMains);
+    auto shownWhole = [this] {
+        return nav.findChildren<OrderGoodsItemWidget*>().size() == kMains
+            && labelText("str_huyuanxinmin").endsWith("Chen Jia");
+    };
+    // The order's key twice: only the answer's tree reads it (the last one counts).
+    const QByteArray twice
+        = R"({"code":0,"msg":"success","data":{},"data":)" + QByteArray::fromStdString(order.dump()) + "}";
+    ASSERT_NO_FATAL_FAILURE(openOrder(0, BackOfficeStub::Reply::raw(twice, 200, "application/json")));
+    ASSERT_TRUE(testutil::waitUntil(shownWhole));
+    const QStringList fromTree = shownOrder();
+
+    ASSERT_NO_FATAL_FAILURE(openOrder(1, refundOrder()));
+    ASSERT_NO_FATAL_FAILURE(openOrder(0, order));
+    ASSERT_TRUE(testutil::waitUntil(shownWhole));
+    EXPECT_EQ(shownOrder(), fromTree);
+    const auto goods = nav.findChildren<OrderGoodsItemWidget*>();
+    EXPECT_EQ(goods.first()->texts().first(), QStringLiteral("Line 0"));
+    EXPECT_EQ(goods.last()->texts().first(), QStringLiteral("Line %1").arg(kMains - 1));
+}
+
+TEST_F(OrderPages, AnOrderAnswerThatFailsOrHoldsNoOrderEndsAsBefore)
+{
+    ASSERT_NO_FATAL_FAILURE(openTab());
+    const QByteArray order = QByteArray::fromStdString(saleOrder().dump());
+    const QString unknown = text("str_wlycqshcs");
+    struct Case {
+        const char* name;
+        QByteArray body;
+        QString toast; // none: the page stays empty without a word
+    };
+    const Case cases[] = {
+        {"refusal with an order", R"({"code":500,"msg":"refused","data":)" + order + "}", QStringLiteral("refused")},
+        {"a field of the wrong kind", R"({"code":0,"data":{"id":"eleven"}})", text("str_qingqiushibai")},
+        {"code as text", R"({"code":"0","data":)" + order + "}", unknown},
+        {"not JSON", "<html></html>", unknown},
+        {"cut short", R"({"code":0,"data":)" + order.left(40), unknown},
+        {"data null", R"({"code":0,"msg":"success","data":null})", {}},
+        {"no data", R"({"code":0,"msg":"success"})", {}},
+        {"data empty", R"({"code":0,"data":{}})", {}},
+        {"data a list", R"({"code":0,"data":[]})", {}},
+    };
+    OverlaySlot* slot = OverlaySlot::of(&nav);
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BackOfficeStub::Reply answer = BackOfficeStub::Reply::raw(c.body, 200, "application/json");
+        stub.on("GET", "OrderOffline/info", [answer](const BackOfficeStub::Request&) { return answer; });
+        const int before = count("OrderOffline/info");
+        toasts.clear();
+        row = row == 0 ? 2 : 0;
+        click(rows().at(row));
+        ASSERT_TRUE(testutil::waitUntil([&] {
+            return count("OrderOffline/info") == before + 1 && !slot->isBlocking()
+                && (c.toast.isEmpty() || !toasts.isEmpty());
+        }));
+        EXPECT_EQ(toasts, c.toast.isEmpty() ? QStringList() : QStringList{c.toast});
+        EXPECT_TRUE(nav.findChildren<OrderGoodsItemWidget*>().isEmpty());
     }
 }

@@ -5,8 +5,17 @@
 
 QCoro::Task<RequestOutcome> requestOutcome(HttpCall call)
 {
+    AnswerReading lenient
+        = [](const QByteArray& body) { return HttpEnvelope::decode(body, HttpEnvelope::lenientRules()); };
+    return requestOutcome(std::move(call), std::move(lenient));
+}
+
+QCoro::Task<RequestOutcome> requestOutcome(HttpCall call, AnswerReading read)
+{
     try {
-        HttpAnswer answer = co_await HttpManager::instance().answer(std::move(call));
+        HttpManager& client = HttpManager::instance();
+        const QByteArray body = co_await client.answerBody(std::move(call));
+        HttpAnswer answer = client.settleAnswer(read(body));
         co_return RequestOutcome{true, std::move(answer.data), {}, false, answer.noData};
     } catch (const HttpError& e) {
         if (e.code() == QStringLiteral("-1"))

@@ -3,12 +3,15 @@
 // chain of requests reads top to bottom.
 #include "eventbus/EventManager.h"
 #include "eventbus/Events.h"
+#include "http/HttpEnvelope.h"
 #include "http/HttpManager.h"
 #include "languagepack/Messages.h"
 #include "models/RecordKit.h"
 
 #include <QCoroTask>
 #include <QStringList>
+
+#include <functional>
 
 class BaseWidget;
 class QWidget;
@@ -65,3 +68,65 @@ struct RequestOutcome {
 // Sends call and gives its answer as a value. Code -1 is a silent failure: the token-invalid
 // event that the client posts takes the user to the login page.
 QCoro::Task<RequestOutcome> requestOutcome(HttpCall call);
+// The same, the answer's bytes decoded by read (the lenient envelope, see readAnswerText).
+using AnswerReading = std::function<HttpEnvelope::Decoded(const QByteArray& body)>;
+QCoro::Task<RequestOutcome> requestOutcome(HttpCall call, AnswerReading read);
+
+// An answer's bytes decoded by the lenient envelope, the record of its "data" read from them
+// in the same pass, without a tree of "data": when the envelope is a success holding a record
+// that reads, the record comes with a null data. Anything else (a refusal, no record, one that
+// does not read, bytes that are no envelope) is decoded through the tree as HttpEnvelope::decode
+// does, without a record, so every failure stays what it was.
+template <class T>
+struct AnswerText {
+    HttpEnvelope::Decoded envelope;
+    std::optional<T> record;
+};
+
+template <class T>
+AnswerText<T> readAnswerText(const QByteArray& body)
+{
+    AnswerText<T> out;
+    Json envelope;
+    out.record = fromJsonTextAndRest<T>(std::string_view(body.constData(), std::size_t(body.size())), "data", envelope);
+    if (out.record) {
+        out.envelope = HttpEnvelope::decodeObject(std::move(envelope), HttpEnvelope::lenientRules());
+        if (out.envelope.data) {
+            out.envelope.data = Json();
+            out.envelope.noData = false;
+            return out;
+        }
+        out.record.reset(); // a refusal: read again for its data
+    }
+    out.envelope = HttpEnvelope::decode(body, HttpEnvelope::lenientRules());
+    return out;
+}
+
+// A request whose answer holds one record (see answerRecordJson).
+template <class T>
+struct RecordAnswer {
+    RequestOutcome outcome; // its data is null when the record was read from the bytes
+    std::optional<T> record; // none for a failure, an answer without a record or one that does not read
+    bool unreadable = false; // the answer held a record that did not read (why in error)
+    ReadError error;
+};
+
+// Sends call and reads the record of its answer straight from the answer's bytes (see
+// readAnswerText); the same outcome and record as requestOutcome and answerRecord.
+template <class T>
+QCoro::Task<RecordAnswer<T>> requestRecord(HttpCall call)
+{
+    RecordAnswer<T> out;
+    AnswerReading read = [&out](const QByteArray& body) {
+        AnswerText<T> text = readAnswerText<T>(body);
+        out.record = std::move(text.record);
+        return std::move(text.envelope);
+    };
+    QCoro::Task<RequestOutcome> asking = requestOutcome(std::move(call), std::move(read));
+    out.outcome = co_await std::move(asking);
+    if (out.record || !out.outcome.ok || !answerRecordJson(out.outcome.data, out.outcome.noData))
+        co_return out;
+    out.record = answerRecord<T>(out.outcome.data, out.outcome.noData, &out.error);
+    out.unreadable = !out.record;
+    co_return out;
+}

@@ -59,16 +59,18 @@ QCoro::Task<OrderDetailAnswer> loadOrderDetail(qint64 id)
     HttpCall call;
     call.path = QStringLiteral("OrderOffline/info");
     call.params = Json{{"id", id}};
-    out.order = co_await requestOutcome(std::move(call));
-    if (!out.order.ok || !answerRecordJson(out.order.data, out.order.noData))
-        co_return out;
-    ReadError error;
-    out.detail = out.order.record<OrderDetailBean>(&error);
-    if (!out.detail) {
+    // An order of hundreds of lines: read from the answer's bytes, without a tree of them.
+    QCoro::Task<RecordAnswer<OrderDetailBean>> asking = requestRecord<OrderDetailBean>(std::move(call));
+    RecordAnswer<OrderDetailBean> read = co_await std::move(asking);
+    out.order = std::move(read.outcome);
+    out.detail = std::move(read.record);
+    if (read.unreadable) {
         out.unreadable = true;
-        MLog::d(kOrderRequestsPlace, QStringLiteral("unreadable order"), QString::fromStdString(error.key));
+        MLog::d(kOrderRequestsPlace, QStringLiteral("unreadable order"), QString::fromStdString(read.error.key));
         co_return out;
     }
+    if (!out.detail)
+        co_return out;
     const QString phone = out.detail->customerPhone.value_or(QString());
     if (phone.isEmpty())
         co_return out;
