@@ -43,11 +43,13 @@ protected:
     {
         while (nav.canPop())
             nav.pop();
-        testutil::spin(20);
+        // Late answers reach the closed pages before the controllers go.
+        testutil::waitUntil([this] { return stub.pending() == 0; });
+        testutil::spin();
         NativeStateController::setCurrent(nullptr);
         MemberController::setCurrent(nullptr);
         GlobalController::setCurrent(nullptr);
-        testutil::spin(20);
+        testutil::spin();
         LoggedInTest::TearDown();
     }
 
@@ -57,7 +59,6 @@ protected:
     {
         T* dialog = nullptr;
         testutil::waitUntil([&] { return (dialog = nav.findChild<T*>()) != nullptr && dialog->isBuildFinish(); });
-        testutil::spin(20);
         return dialog;
     }
 
