@@ -69,21 +69,28 @@ protected:
     {
         auto* page = new GoodsStoragePage;
         nav.push(page);
-        EXPECT_TRUE(testutil::waitUntil([&] { return page->isBuildFinish() && !page->isShowLoading(); }));
-        testutil::spin(50);
+        EXPECT_TRUE(testutil::waitUntil(
+            [&] { return page->isBuildFinish() && !page->isShowLoading() && stub.pending() == 0; }));
+        testutil::spin();
         return page;
     }
 
     void scan(GoodsStoragePage* page, const QString& code, size_t lines)
     {
         auto* field = page->findChild<RawKeyboardTextField*>("storageScanField");
+        // The field takes scans again once the page is back from the last one's overlay.
+        EXPECT_TRUE(testutil::waitUntil([field] { return field->controller()->enabled; })) << code.toStdString();
+        const qsizetype asked = stub.requests().size();
+        const qsizetype told = toasts.size();
         QTest::keyClicks(field, code);
         QTest::keyClick(field, Qt::Key_Return);
+        // The scan's lookup answered (or refused at once with a toast) and its line drawn.
         EXPECT_TRUE(testutil::waitUntil([&] {
             const auto& list = page->storageController()->goodsList;
-            return list.size() == lines && !page->isShowLoading();
+            return (stub.requests().size() > asked || toasts.size() > told) && stub.pending() == 0
+                && list.size() == lines && !page->isShowLoading();
         })) << code.toStdString();
-        testutil::spin(20);
+        testutil::spin();
     }
 
     void answerSaves(bool drop)
@@ -117,8 +124,8 @@ protected:
         testutil::waitUntil([&] {
             return int(toasts.size()) > toastsBefore && int(stub.requests("CommSpDeposit/save").size()) >= before;
         });
-        testutil::waitUntil([&] { return !page->isShowLoading(); }, 10000);
-        testutil::spin(50);
+        testutil::waitUntil([&] { return !page->isShowLoading() && stub.pending() == 0; }, 10000);
+        testutil::spin();
     }
 };
 
@@ -168,9 +175,10 @@ TEST_F(GoodsStorageTest, ScansMakeLinesAndTheDepositIsPosted)
     QTest::keyClick(field, Qt::Key_Return);
     auto* weight = waitForDialog<StockGoodsWeightDialog>();
     ASSERT_NE(weight, nullptr);
+    QPointer<StockGoodsWeightDialog> closing(weight);
     weight->closeWith();
-    testutil::spin(100);
-    EXPECT_EQ(page->storageController()->goodsList.size(), 3u);
+    ASSERT_TRUE(testutil::waitUntil([&] { return closing.isNull() || !closing->isVisible(); }));
+    EXPECT_TRUE(testutil::holdsFor([&] { return page->storageController()->goodsList.size() == 3u; }, 50));
 
     // The swipe of the second weighed row removes that row, not the first line of its goods.
     const QString second = page->storageController()->goodsList[2].addMaterialId.value_or(QString());

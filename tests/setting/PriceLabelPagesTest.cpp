@@ -63,9 +63,12 @@ TEST_F(PriceLabelPrinterPageTest, EmptyStoreShowsTheChosenDefaultAndPrintsEachGo
 
     // "whole" twice: the list is already there, no second query.
     click(find(page, QStringLiteral("scopeRow1")));
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        return count("CommSpCommodity/appList") == 1 && stub.pending() == 0 && !OverlaySlot::of(&nav)->isBlocking();
+    }));
     click(find(page, QStringLiteral("scopeRow1")));
     EXPECT_EQ(page->scope(), PriceLabelPrinterPage::allGoods);
-    EXPECT_EQ(count("CommSpCommodity/appList"), 1);
+    EXPECT_TRUE(testutil::holdsFor([&] { return count("CommSpCommodity/appList") == 1; }, 50));
 
     // "−" at 1 stays 1; two "+" make three copies.
     page->changeCount(-1);
@@ -88,8 +91,9 @@ TEST_F(PriceLabelPrinterPageTest, EmptyStoreShowsTheChosenDefaultAndPrintsEachGo
     EXPECT_TRUE(testutil::waitUntil([&] { return usb.count("PRINT ") >= 6; }, 10000)) << usb.toStdString();
 
     // Leaving writes the page's templates and choices into the store.
+    QPointer<QWidget> left(pane()->currentPage());
     pane()->pushReplacement(new QWidget);
-    testutil::spin(50);
+    ASSERT_TRUE(testutil::waitUntil([&] { return left.isNull(); }));
     EXPECT_EQ(LabelStore::instance().templateList.size(), 1u);
     EXPECT_EQ(LabelStore::instance().printScope, PriceLabelPrinterPage::allGoods);
 }
