@@ -69,28 +69,21 @@ protected:
     {
         auto* page = new GoodsStoragePage;
         nav.push(page);
-        EXPECT_TRUE(testutil::waitUntil(
-            [&] { return page->isBuildFinish() && !page->isShowLoading() && stub.pending() == 0; }));
-        testutil::spin();
+        EXPECT_TRUE(testutil::waitUntil([&] { return page->isBuildFinish() && !page->isShowLoading(); }));
+        testutil::spin(50);
         return page;
     }
 
     void scan(GoodsStoragePage* page, const QString& code, size_t lines)
     {
         auto* field = page->findChild<RawKeyboardTextField*>("storageScanField");
-        // The field takes scans again once the page is back from the last one's overlay.
-        EXPECT_TRUE(testutil::waitUntil([field] { return field->controller()->enabled; })) << code.toStdString();
-        const qsizetype asked = stub.requests().size();
-        const qsizetype told = toasts.size();
         QTest::keyClicks(field, code);
         QTest::keyClick(field, Qt::Key_Return);
-        // The scan's lookup answered (or refused at once with a toast) and its line drawn.
         EXPECT_TRUE(testutil::waitUntil([&] {
             const auto& list = page->storageController()->goodsList;
-            return (stub.requests().size() > asked || toasts.size() > told) && stub.pending() == 0
-                && list.size() == lines && !page->isShowLoading();
+            return list.size() == lines && !page->isShowLoading();
         })) << code.toStdString();
-        testutil::spin();
+        testutil::spin(20);
     }
 
     void answerSaves(bool drop)

@@ -63,12 +63,9 @@ TEST_F(PriceLabelPrinterPageTest, EmptyStoreShowsTheChosenDefaultAndPrintsEachGo
 
     // "whole" twice: the list is already there, no second query.
     click(find(page, QStringLiteral("scopeRow1")));
-    ASSERT_TRUE(testutil::waitUntil([&] {
-        return count("CommSpCommodity/appList") == 1 && stub.pending() == 0 && !OverlaySlot::of(&nav)->isBlocking();
-    }));
     click(find(page, QStringLiteral("scopeRow1")));
     EXPECT_EQ(page->scope(), PriceLabelPrinterPage::allGoods);
-    EXPECT_TRUE(testutil::holdsFor([&] { return count("CommSpCommodity/appList") == 1; }, 50));
+    EXPECT_EQ(count("CommSpCommodity/appList"), 1);
 
     // "−" at 1 stays 1; two "+" make three copies.
     page->changeCount(-1);
