@@ -9,6 +9,7 @@
 #include "routes/common/NativeStateController.h"
 #include "routes/common/member/MemberController.h"
 #include "support/LoggedInFixture.h"
+#include "support/ScaledIn.h"
 
 #include <QCoroTask>
 #include <QTest>
@@ -53,12 +54,14 @@ protected:
         LoggedInTest::TearDown();
     }
 
-    // The dialog of type T on the window, waiting for it to be built.
+    // The dialog of type T on the window, waiting for it to be built and grown in.
     template <class T>
     T* waitForDialog()
     {
         T* dialog = nullptr;
-        testutil::waitUntil([&] { return (dialog = nav.findChild<T*>()) != nullptr && dialog->isBuildFinish(); });
+        testutil::waitUntil([&] {
+            return (dialog = nav.findChild<T*>()) != nullptr && dialog->isBuildFinish() && testutil::scaledIn(dialog);
+        });
         return dialog;
     }
 

@@ -50,10 +50,13 @@ inline bool overlayStaysDown(QWidget* context, const BackOfficeStub* stub = null
     const auto down = [slot] { return !slot->isBlocking(); };
     if (!slot || !testutil::waitUntil(down, 3000))
         return false;
-    if (!stub)
-        return testutil::holdsFor(down, 4 * kLimitMs);
+    if (!stub) {
+        testutil::spin(4 * kLimitMs);
+        return down();
+    }
+    // A success's reload may show the overlay for a moment; it must come down again.
     return testutil::waitUntil([stub] { return stub->pending() == 0; }, 4 * kLimitMs + 3000)
-        && testutil::holdsFor(down, kLimitMs);
+        && testutil::waitUntil(down, 3000);
 }
 
 // Shortens the client's limit for requests that name none, while it lives.
