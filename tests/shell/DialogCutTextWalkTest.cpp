@@ -101,11 +101,13 @@ protected:
             }
             // The new size is laid out in a few turns of the event loop; a text that stays cut
             // once they are over is reported.
-            testutil::waitUntil([&] { return (cuttext::find(shownRoot) + lowLabels(shownRoot)).isEmpty(); }, 1500);
+            const auto problems
+                = [&] { return cuttext::find(shownRoot) + lowLabels(shownRoot) + cuttext::overlaps(shownRoot); };
+            testutil::waitUntil([&] { return problems().isEmpty(); }, 1500);
             if (qEnvironmentVariableIsSet("KORVANE_CUT_SHOTS"))
                 saveArtifact(
                     QStringLiteral("cut_%1_%2_%3.png").arg(_locale).arg(size.width()).arg(what).replace(' ', '_'));
-            for (const cuttext::Cut& cut : cuttext::find(shownRoot) + lowLabels(shownRoot))
+            for (const cuttext::Cut& cut : problems())
                 _found << QStringLiteral("%1: %2 \"%3\": %4").arg(where, cut.widget, cut.text, cut.why);
         }
     }
