@@ -86,21 +86,18 @@ bool CommonTextLabel::fitsAt(int width, const TextStyle& style) const
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     layout.beginLayout();
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
     int count = 0;
     bool fits = true;
-    const QFontMetricsF fm(style.font());
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    for (QTextLine line = layout.createLine(); line.isValid() && fits; line = layout.createLine()) {
         line.setLineWidth(std::max(1, width));
-        // A word broken across lines does not fit either.
-        const QString part = text.mid(line.textStart(), line.textLength()).trimmed();
-        if (++count > _maxLines.value_or(INT_MAX) || fm.horizontalAdvance(part) > width + 0.5) {
-            fits = false;
-            break;
-        }
+        const int end = line.textStart() + line.textLength();
+        breaks.setPosition(end);
+        // More lines than allowed, or a line that ends inside a word, does not fit.
+        fits = ++count <= _maxLines.value_or(INT_MAX) && (end >= text.size() || breaks.isAtBoundary());
     }
     layout.endLayout();
-    // No line ends inside a word.
-    return fits && (count <= 1 || widestWord(style) <= width + 0.5);
+    return fits;
 }
 
 TextStyle CommonTextLabel::shownStyle(int width) const

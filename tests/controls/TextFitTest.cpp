@@ -86,7 +86,7 @@ TEST(TextFit, ALabelGivenASmallestSizeShrinksBeforeItCutsAWord)
         label.setMaxLines(c.maxLines);
         label.setSmallestFontSize(12);
         label.resize(int(QFontMetricsF(style.font()).horizontalAdvance(c.text) * c.room), 200);
-        const QString shown = label.visibleLines().join(QLatin1Char(' '));
+        const QString shown = label.visibleLines().join(QLatin1Char(' ')).simplified();
         EXPECT_LT(label.shownStyle().fontSize, 20) << c.text.toStdString();
         EXPECT_GE(label.shownStyle().fontSize, 12) << c.text.toStdString();
         EXPECT_EQ(shown == c.text && !cuttext::brokenWord(c.text, label.visibleLines()), c.whole)

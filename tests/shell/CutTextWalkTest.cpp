@@ -63,7 +63,8 @@ protected:
             saveArtifact(
                 QString(where).replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"))
                 + QStringLiteral(".png"));
-        const auto cuts = cuttext::find(root) + (overlapsToo ? cuttext::overlaps(root) : QList<cuttext::Cut>());
+        const auto cuts = cuttext::find(root) + cuttext::foreignTexts(root)
+            + (overlapsToo ? cuttext::overlaps(root) : QList<cuttext::Cut>());
         return cuts.isEmpty() ? QString() : QStringLiteral("%1:\n%2").arg(where, cuttext::describe(cuts));
     }
 

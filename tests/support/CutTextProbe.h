@@ -20,6 +20,7 @@
 #include <QTextDocument>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace cuttext {
@@ -421,6 +422,41 @@ inline QList<Cut> overlaps(const QWidget* root)
         }
     }
     return cuts;
+}
+
+// The texts a widget shows: its own text, or what its paint event draws.
+inline QStringList shownTexts(const QWidget* w)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(w))
+        return {label->text()};
+    if (const auto* button = qobject_cast<const QAbstractButton*>(w))
+        return {button->text()};
+    if (const auto* common = qobject_cast<const CommonTextLabel*>(w))
+        return {common->text()};
+    QStringList out;
+    for (const Painted::Text& t : paintedBy(w).texts)
+        out << t.text;
+    return out;
+}
+
+// Shown texts of another language than the screen's: Chinese characters, or the yuan written
+// out, on an English or Malay screen.
+inline QList<Cut> foreignTexts(const QWidget* root)
+{
+    QList<Cut> out;
+    if (Messages::locale().language() == QLocale::Chinese)
+        return out;
+    for (const QWidget* w : shownUnder(root)) {
+        for (const QString& text : shownTexts(w)) {
+            const bool han
+                = std::any_of(text.begin(), text.end(), [](QChar c) { return c.script() == QChar::Script_Han; });
+            if (han || text.contains(QLatin1String("yuan"), Qt::CaseInsensitive)) {
+                out << Cut{nameOf(w), text, QStringLiteral("not in the screen's language")};
+                break;
+            }
+        }
+    }
+    return out;
 }
 
 // Every cut text among the shown widgets under root.
