@@ -1,7 +1,7 @@
 // The orders tab's hot paths: reading an order of 500 lines from its answer (against a raw
 // JSON parse of the same bytes) and grouping its add-on lines, and reprinting a sale of 100
 // lines to printer bytes (records, layout and GBK encoding).
-// Goals: the read within 3x of the raw parse, the grouping at most 1 ms, the reprint at most 0.5 ms.
+// Goals: the read within 1.2x of the raw parse, the grouping at most 1 ms, the reprint at most 0.5 ms.
 #include "common/MemoryReuse.h"
 #include "languagepack/Messages.h"
 #include "models/RecordKit.h"
@@ -91,8 +91,7 @@ void BM_RawParse500(benchmark::State& state)
 void BM_ReadOrder500(benchmark::State& state)
 {
     for (auto _ : state) {
-        const Json parsed = Json::parse(answerBytes());
-        std::optional<OrderDetailBean> order = fromJson<OrderDetailBean>(parsed["data"]);
+        std::optional<OrderDetailBean> order = fromJsonText<OrderDetailBean>(answerBytes(), "data");
         benchmark::DoNotOptimize(order);
     }
 }

@@ -41,6 +41,14 @@ Json field(const Json& env, const char* key)
     return it == env.end() ? Json() : *it;
 }
 
+// The value of key moved out of the envelope (a whole order's lines are not copied); a null
+// stays null in its place.
+Json takeField(Json& env, const char* key)
+{
+    auto it = env.find(key);
+    return it == env.end() ? Json() : std::move(*it);
+}
+
 // The error text: the named key when it is text, else "data" when that is text.
 // A named key holding anything else than text or null is a fault.
 std::optional<std::optional<QString>> messageOf(const Json& env, const char* key)
@@ -105,7 +113,7 @@ Rules uploadRules()
 Decoded decode(const QByteArray& body, const Rules& rules)
 {
     Decoded out;
-    const auto env = envelopeOf(body);
+    auto env = envelopeOf(body);
     if (!env) {
         out.error = HttpError::unknown();
         return out;
@@ -121,10 +129,10 @@ Decoded decode(const QByteArray& body, const Rules& rules)
     const bool success
         = code.kind == Code::Value ? code.value == 0 || (rules.successOn200 && code.value == 200) : rules.successOn200;
     if (success) {
-        Json data = field(*env, "data");
+        Json data = takeField(*env, "data");
         out.noData = data.is_null();
         if (data.is_null() && rules.nullData == Rules::NullData::Envelope)
-            data = *env;
+            data = std::move(*env);
         else if (data.is_null() && rules.nullData == Rules::NullData::Key)
             data = field(*env, rules.nullDataKey);
         out.data = std::move(data);

@@ -50,6 +50,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -152,6 +153,12 @@ concept Record = std::is_class_v<T> && requires(T& t, AnyVisitor& v)
 // wrong kind or the value is not an object. Never throws.
 template <class T>
 std::optional<T> fromJson(const Json& j, ReadError* err = nullptr);
+
+// Reads a record from JSON text: the whole text, or the value of key in the text's top object
+// (an answer's "data"), without building the text's tree; the same result as fromJson on the
+// parsed text. Compiled where the record's .cpp names it in RECORD_TEXT_CODE (RecordTextCode.h).
+template <class T>
+std::optional<T> fromJsonText(std::string_view text, const char* key = nullptr, ReadError* err = nullptr);
 
 // Reads a JSON array of records; one bad element fails the whole list (its index is in err).
 template <class T>

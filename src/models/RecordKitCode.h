@@ -188,6 +188,33 @@ private:
     std::size_t _base;
 };
 
+// One keyed field from its value (null when the key is absent), with the field's options.
+template <class F, class... Opts>
+bool readField(const char* key, const Json* value, F& field, ReadError* err, const Opts&... opts)
+{
+    if constexpr (anyOf<IsReadWith, Opts...>) {
+        if (pick<IsReadWith>(opts...).fn(value, field))
+            return true;
+        setFail(err, key, "value not accepted");
+        return false;
+    } else {
+        if (!value || value->is_null()) {
+            if constexpr (anyOf<IsDefaultOpt, Opts...>)
+                field = pick<IsDefaultOpt>(opts...).value;
+            else if constexpr (IsOptional<F>::value)
+                field.reset();
+            else if constexpr (std::is_same_v<F, Json>)
+                field = nullptr;
+            // other plain fields keep the value they were built with
+            return true;
+        }
+        if (readValue(*value, field, err))
+            return true;
+        prefixKey(err, key);
+        return false;
+    }
+}
+
 struct Reader {
     const Json::object_t& obj;
     ReadError* err;
@@ -223,29 +250,7 @@ struct Reader {
         const std::size_t ordinal = fieldNo++;
         if (!ok || !key.read)
             return;
-        const Json* value = lookUp(ordinal, key.read);
-        if constexpr (anyOf<IsReadWith, Opts...>) {
-            if (!pick<IsReadWith>(opts...).fn(value, field)) {
-                ok = false;
-                setFail(err, key.read, "value not accepted");
-            }
-            return;
-        } else {
-            if (!value || value->is_null()) {
-                if constexpr (anyOf<IsDefaultOpt, Opts...>)
-                    field = pick<IsDefaultOpt>(opts...).value;
-                else if constexpr (IsOptional<F>::value)
-                    field.reset();
-                else if constexpr (std::is_same_v<F, Json>)
-                    field = nullptr;
-                // other plain fields keep the value they were built with
-                return;
-            }
-            if (!readValue(*value, field, err)) {
-                ok = false;
-                prefixKey(err, key.read);
-            }
-        }
+        ok = readField(key.read, lookUp(ordinal, key.read), field, err, opts...);
     }
 };
 

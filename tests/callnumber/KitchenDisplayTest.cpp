@@ -19,6 +19,8 @@
 #include <QScrollEvent>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 using namespace callfixture;
 
 namespace {
@@ -190,7 +192,7 @@ TEST_F(KitchenTest, OverscrollAndWheelPageToTheLastPage)
     for (int p = 1; p <= 3; ++p) {
         Json rows = Json::array();
         for (int i = 0; i < 3; ++i)
-            rows.push_back(order(p * 10 + i, "1", Json::array({dish(1, 1, 0, 0)})));
+            rows.push_back(order(p * 10 + i, std::to_string(p * 10 + i).c_str(), Json::array({dish(1, 1, 0, 0)})));
         pages[std::to_string(p)] = page(rows, 3);
     }
     serveList(QStringLiteral("OrderOffline/getCallNumberList"));
@@ -203,7 +205,13 @@ TEST_F(KitchenTest, OverscrollAndWheelPageToTheLastPage)
     overscroll(kds, max, 0);
     waitForLists(2);
     EXPECT_EQ(stub.requests().constLast().query.queryItemValue("page"), "2");
-    EXPECT_EQ(cards(kds).size() + 0u, 6u);
+    // Page 2's orders follow page 1's: the row's end shows the last of them.
+    bar->setValue(bar->maximum());
+    EXPECT_TRUE(testutil::waitUntil([&] {
+        const std::vector<KdsOrderCard*> shownCards = cards(kds);
+        return std::any_of(shownCards.begin(), shownCards.end(),
+                           [&](KdsOrderCard* card) { return labelText(card, "kdsCardCode") == QStringLiteral("22"); });
+    }));
     bar->setValue(bar->maximum());
     wheel(kds, -120);
     waitForLists(3);

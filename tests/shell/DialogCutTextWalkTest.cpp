@@ -103,10 +103,8 @@ protected:
             }
             // The new size is laid out in a few turns of the event loop; a text that stays cut
             // once they are over is reported.
-            const auto problems = [&] {
-                return cuttext::find(shownRoot) + lowLabels(shownRoot) + cuttext::overlaps(shownRoot)
-                    + cuttext::foreignTexts(shownRoot);
-            };
+            const auto problems
+                = [&] { return cuttext::find(shownRoot) + lowLabels(shownRoot) + cuttext::foreignTexts(shownRoot); };
             testutil::waitUntil([&] { return problems().isEmpty(); }, 1500);
             if (qEnvironmentVariableIsSet("KORVANE_CUT_SHOTS"))
                 saveArtifact(

@@ -2,6 +2,7 @@
 // host in a private runtime folder: without a host the switch boxes stay hidden; with one,
 // the README's road from the switch to weighed lines in the retail and the stock-in carts.
 #include "DemoShellFixture.h"
+#include "support/CutTextProbe.h"
 #include "support/TileProbe.h"
 
 #include "OwnerOnlyListen.h"
@@ -233,10 +234,25 @@ TEST_F(RecognitionWalk, SwitchOnDragUpPushWeightAndBarcodeTapALine)
     EXPECT_EQ(page->grid()->spec().columns, 4);
     EXPECT_TRUE(testutil::waitUntil([&] { return tileprobe::blankTiles(window.get(), page).isEmpty(); }))
         << "the recognition tile shows its goods on screen";
+    // The tile reads whole on both screens, and no tile lies over the hint behind the grid.
+    for (const QSize size : {QSize(1024, 768), QSize(1440, 810)}) {
+        window->resize(size);
+        EXPECT_TRUE(testutil::waitUntil([&] { return window->size() == size && cuttext::find(page).isEmpty(); }))
+            << size.width() << ": " << cuttext::describe(cuttext::find(page)).toStdString();
+    }
+    const QRect hintBox(hint->mapTo(window.get(), QPoint()), hint->size());
+    for (const GoodsItemBuilder* shownTile : page->findChildren<GoodsItemBuilder*>())
+        EXPECT_FALSE(hint->isVisible() && shownTile->isVisible()
+                     && QRect(shownTile->mapTo(window.get(), QPoint()), shownTile->size()).intersects(hintBox));
     testutil::spin(50);
     saveArtifact(QStringLiteral("recognition_page_en.png"));
 
-    // A tap: a line of 1.25 kg in the cart, and the host says the name.
+    // A tap: a line of 1.25 kg in the cart, and the host says the name. The tiles were laid
+    // out anew for each size.
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        tile = page->findChild<GoodsItemBuilder*>();
+        return tile && tile->isVisible();
+    }));
     click(tile);
     ShopCartForRetailController* cart = retail->shopCartController();
     ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == 1; })) << toasts.join('|').toStdString();

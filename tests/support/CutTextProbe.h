@@ -459,10 +459,24 @@ inline QList<Cut> foreignTexts(const QWidget* root)
     return out;
 }
 
-// Every cut text among the shown widgets under root.
+// Shown texts written in Chinese characters, for a screen in a language that is not: each
+// widget's own painting (labels, buttons, hints, hand-drawn tiles) is read.
+inline QList<Cut> chineseTexts(const QWidget* root)
+{
+    QList<Cut> found;
+    for (const QWidget* w : shownUnder(root))
+        for (const Painted::Text& t : paintedBy(w).texts)
+            if (std::any_of(t.text.begin(), t.text.end(), [](QChar c) { return c.script() == QChar::Script_Han; })) {
+                found << Cut{nameOf(w), t.text, QStringLiteral("in Chinese")};
+                break;
+            }
+    return found;
+}
+
+// Every text under root that a person cannot read whole: cut, or lying under another.
 inline QList<Cut> find(const QWidget* root)
 {
-    return cutTexts(root);
+    return cutTexts(root) + overlaps(root);
 }
 
 inline QString describe(const QList<Cut>& cuts)

@@ -234,8 +234,7 @@ QWidget* KDSPage::buildHeaderWidget()
     row->addWidget(shop);
     _menus = new KdsTopBarMenusWidget(
         _tabIndex, [this](int index) { onTabChanged(index); }, header);
-    row->addWidget(_menus);
-    row->addStretch(1);
+    row->addWidget(_menus, 1);
     row->addWidget(buildClock(TimerWidget::kDefaultTextSize, header));
     auto* exit = new QPushButton(header);
     exit->setObjectName(QStringLiteral("kdsExit"));
@@ -269,10 +268,13 @@ QWidget* KDSPage::buildLeftMenuWidget()
     item->setFill(QColor(0xFF5D6CF0));
     SizeAdapter::bindFixedHeight(item, 120);
     auto* inside = new QVBoxLayout(item);
+    inside->setContentsMargins(SizeAdapter::w(6), SizeAdapter::w(8), SizeAdapter::w(6), SizeAdapter::w(8));
+    inside->setSpacing(SizeAdapter::w(6));
     auto* icon = new AssetIconWidget(QStringLiteral("images/icon_kds_order_mode.png"), 40, std::nullopt, {}, item);
     inside->addWidget(icon, 0, Qt::AlignHCenter);
     auto* label = new QLabel(Messages::text(QStringLiteral("str_call_number_kds_order_mode")), item);
     label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
     label->setStyleSheet(Theme::textSheet(0xFFFFFFFF, SizeAdapter::w(20)));
     inside->addWidget(label);
     column->addWidget(item);

@@ -51,11 +51,12 @@ KdsOrderCard::KdsOrderCard(const OrderPtr& order, PrepareCallback onPrepare, QWi
     code->setObjectName(QStringLiteral("kdsCardCode"));
     code->setStyleSheet(QStringLiteral("color: white; font-weight: bold; font-size: %1px;").arg(SizeAdapter::w(32)));
     titleRow->addWidget(code);
-    titleRow->addStretch(1);
     auto* kind = new QLabel(CallNumberHandler::getOrderTakeMealType(*order).value_or(QString()), title);
     kind->setObjectName(QStringLiteral("kdsCardKind"));
     kind->setStyleSheet(Theme::textSheet(0xFFFFFFFF, SizeAdapter::w(20)));
-    titleRow->addWidget(kind);
+    kind->setWordWrap(true); // a long kind on two lines beside the code
+    kind->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    titleRow->addWidget(kind, 1);
     column->addWidget(title);
 
     // The groups take what room there is; what does not fit is cut off.

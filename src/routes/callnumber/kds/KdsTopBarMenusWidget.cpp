@@ -4,6 +4,8 @@
 #include "routes/base/TapArea.h"
 #include "routes/callnumber/widget/CallNumberTopBarWidget.h"
 
+#include "widgets/SizeAdapter.h"
+
 #include <QHBoxLayout>
 
 KdsTopBarMenusWidget::KdsTopBarMenusWidget(int tabIndex, std::function<void(int)> tabChangedCallback, QWidget* parent)
@@ -14,6 +16,9 @@ KdsTopBarMenusWidget::KdsTopBarMenusWidget(int tabIndex, std::function<void(int)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
+    // The bar is as wide as the header leaves it, not as wide as its tabs ask.
+    row->setSizeConstraint(QLayout::SetNoConstraint);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     for (int i = 0; i < kTabCount; ++i) {
         // The first seven are the call-number page's kinds; the last lists what is done.
         const QString label = Messages::text(i < CallNumberTopBarWidget::kOrderTabCount
@@ -24,7 +29,29 @@ KdsTopBarMenusWidget::KdsTopBarMenusWidget(int tabIndex, std::function<void(int)
         _items.push_back(item);
         row->addWidget(item);
     }
+    row->addStretch(1);
     setTabIndex(tabIndex);
+    SizeAdapter::bind(this, [this] { fitTabs(); }); // after the tabs' own sizing
+}
+
+void KdsTopBarMenusWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitTabs();
+}
+
+void KdsTopBarMenusWidget::fitTabs()
+{
+    constexpr int kSmallestTabText = 16;
+    for (int size = CallNumberTopBarWidget::kTabTextSize; size >= kSmallestTabText; --size) {
+        int total = 0;
+        for (TapArea* item : _items) {
+            CallNumberTopBarWidget::fitTopBarItem(item, size);
+            total += item->minimumWidth();
+        }
+        if (total <= width())
+            return;
+    }
 }
 
 void KdsTopBarMenusWidget::setTabIndex(int tabIndex)

@@ -154,7 +154,7 @@ QWidget* TakeMealScreenPage::buildHeaderWidget()
     brand->addWidget(shop);
     brand->addStretch(1);
     row->addWidget(brandBox, 1);
-    row->addWidget(buildClock(42, header));
+    row->addWidget(buildClock(36, header)); // room for the longest weekday
 
     auto* right = new QWidget(header);
     auto* layers = new QGridLayout(right);

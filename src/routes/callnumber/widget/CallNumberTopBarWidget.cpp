@@ -10,6 +10,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+#include <algorithm>
+#include <climits>
+
 namespace {
 
 constexpr QRgb kCallAccent = 0xFF5D6CF0;
@@ -84,17 +87,35 @@ TapArea* CallNumberTopBarWidget::buildTopBarItemWidget(std::function<void()> onT
     text->setAlignment(Qt::AlignCenter);
     text->setAttribute(Qt::WA_TransparentForMouseEvents);
     layout->addWidget(text);
-    // A caption stays on one line: a tab wider than the design's takes the room a longer
-    // caption (English) needs; the bar has room to spare between its two groups.
-    SizeAdapter::bind(item, [item, text] {
-        QFont font = text->font();
-        font.setPixelSize(std::max(1, SizeAdapter::w(26)));
-        text->setFont(font);
-        const int need = QFontMetrics(font).horizontalAdvance(text->text()) + SizeAdapter::w(24);
-        item->setFixedSize(std::max(SizeAdapter::w(134), need), SizeAdapter::w(60));
-    });
+    SizeAdapter::bind(item, [item] { fitTopBarItem(item, kTabTextSize); });
     styleTopBarItem(item, false);
     return item;
+}
+
+void CallNumberTopBarWidget::fitTopBarItem(TapArea* item, int textSize)
+{
+    auto* text = item->findChild<QLabel*>();
+    if (!text)
+        return;
+    // The design's tab is 134 wide for a label of 26; a smaller label keeps that proportion.
+    const int least = SizeAdapter::w(134.0 * textSize / kTabTextSize);
+    const int pad = SizeAdapter::w(24.0 * textSize / kTabTextSize);
+    QFont font = text->font();
+    font.setPixelSize(std::max(1, SizeAdapter::w(textSize)));
+    const QString caption = text->text();
+    int need = QFontMetrics(font).horizontalAdvance(caption);
+    const bool wrap = caption.contains(QLatin1Char(' ')) && need > least + SizeAdapter::w(16);
+    if (wrap) {
+        font.setPixelSize(std::max(1, SizeAdapter::w(textSize - 4)));
+        const QFontMetrics fm(font);
+        need = INT_MAX;
+        for (qsizetype at = caption.indexOf(QLatin1Char(' ')); at >= 0; at = caption.indexOf(QLatin1Char(' '), at + 1))
+            need = std::min(
+                need, std::max(fm.horizontalAdvance(caption.left(at)), fm.horizontalAdvance(caption.mid(at + 1))));
+    }
+    text->setWordWrap(wrap);
+    text->setFont(font);
+    item->setFixedSize(std::max(least, need + pad), SizeAdapter::w(60));
 }
 
 void CallNumberTopBarWidget::styleTopBarItem(TapArea* item, bool selected)

@@ -27,6 +27,10 @@ public:
     // with light text. The kitchen display's menu draws its tabs with it too.
     static TapArea* buildTopBarItemWidget(std::function<void()> onTap, int index, const QString& label,
                                           QWidget* parent = nullptr);
+    // Sizes a tab for its label at a design text size: one line in a tab as wide as the label
+    // needs; a label of several words too long for the tab on two lines, a size smaller.
+    static void fitTopBarItem(TapArea* item, int textSize);
+    static constexpr int kTabTextSize = 26;
     static void styleTopBarItem(TapArea* item, bool selected);
     // A status tab: filled with the accent blue when selected; light text either way.
     static void styleStatusItem(TapArea* item, bool selected);

@@ -96,7 +96,7 @@ TapArea* PrepareGoodsItemWidget::buildRow(CallNumberOrderGoodsInfoBean* line)
     auto* name = new CommonTextLabel(line->name.value_or(QString()), TextStyle(22, QColor(Theme::textDark)), row);
     name->setObjectName(QStringLiteral("prepareName"));
     name->setAttribute(Qt::WA_TransparentForMouseEvents);
-    name->setMaxLines(1);
+    name->setMaxLines(2); // a long dish name takes a second line
     name->setElide(true);
     first->addWidget(name, 1);
     if (const std::optional<QString> badge = badgeText(_callInfo, *line)) {

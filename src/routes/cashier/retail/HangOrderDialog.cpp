@@ -30,6 +30,10 @@
 
 namespace {
 
+// The card's columns (goods, price, quantity, subtotal), each wide enough for the longest word
+// of its head ("commodity", "Quantity/").
+constexpr int kHangShares[] = {29, 22, 26, 23};
+
 QLabel* text(const QString& value, double size, const QColor& color, QWidget* parent,
              Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
 {
@@ -197,17 +201,25 @@ QWidget* HangOrderDialog::buildCard(int index)
     column->addWidget(cardDivider(card));
 
     auto* header = new QWidget(card);
-    SizeAdapter::bindFixedHeight(header, 64);
+    SizeAdapter::bindFixedHeight(header, 80);
     QHBoxLayout* headerRow = columns(header);
-    headerRow->addWidget(text(Messages::text(QStringLiteral("str_shangping")), 26, QColor(Theme::textDark), header), 1);
+    headerRow->addWidget(text(Messages::text(QStringLiteral("str_shangping")), 26, QColor(Theme::textDark), header),
+                         kHangShares[0]);
     headerRow->addWidget(
-        text(Messages::text(QStringLiteral("str_danjia")), 26, QColor(Theme::textDark), header, Qt::AlignCenter), 1);
+        text(Messages::text(QStringLiteral("str_danjia")), 26, QColor(Theme::textDark), header, Qt::AlignCenter),
+        kHangShares[1]);
     headerRow->addWidget(text(Messages::text(QStringLiteral("str_shuliangzhongliang")), 26, QColor(Theme::textDark),
                               header, Qt::AlignCenter),
-                         1);
+                         kHangShares[2]);
     headerRow->addWidget(text(Messages::text(QStringLiteral("str_xiaojitwo")), 26, QColor(Theme::textDark), header,
                               Qt::AlignRight | Qt::AlignVCenter),
-                         1);
+                         kHangShares[3]);
+    // The heads share the row as the lines do; a long one takes a second line.
+    for (QLabel* head : header->findChildren<QLabel*>()) {
+        head->setWordWrap(true);
+        head->setMinimumWidth(1);
+        head->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
     column->addWidget(header);
     column->addWidget(cardDivider(card));
 
@@ -234,16 +246,16 @@ QWidget* HangOrderDialog::buildCard(int index)
         entryColumn->addWidget(nameRow);
         auto* figures = new QWidget(entry);
         QHBoxLayout* figureRow = columns(figures);
-        figureRow->addStretch(1);
+        figureRow->addStretch(kHangShares[0]);
         const QString price = line.commoditySalesPrice ? NumberUtil::money(*line.commoditySalesPrice) : QString();
-        figureRow->addWidget(text(price, 26, QColor(Theme::payRed), figures, Qt::AlignCenter), 1);
+        figureRow->addWidget(text(price, 26, QColor(Theme::payRed), figures, Qt::AlignCenter), kHangShares[1]);
         QLabel* quantity = text(quantityText(line), 26, QColor(Theme::textDark), figures, Qt::AlignCenter);
         quantity->setObjectName(QStringLiteral("hangOrderQuantity"));
-        figureRow->addWidget(quantity, 1);
+        figureRow->addWidget(quantity, kHangShares[2]);
         QLabel* subtotal
             = text(subtotalText(line), 26, QColor(Theme::textDark), figures, Qt::AlignRight | Qt::AlignVCenter);
         subtotal->setObjectName(QStringLiteral("hangOrderSubtotal"));
-        figureRow->addWidget(subtotal, 1);
+        figureRow->addWidget(subtotal, kHangShares[3]);
         entryColumn->addWidget(figures);
         entryColumn->addWidget(cardDivider(entry));
         lines->addWidget(entry);

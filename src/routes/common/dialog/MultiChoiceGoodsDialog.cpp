@@ -4,23 +4,21 @@
 #include "languagepack/Messages.h"
 #include "routes/base/ToastMan.h"
 #include "routes/base/dialog/GetDialog.h"
+#include "routes/common/dialog/GoodsTableView.h"
 #include "routes/common/goods/GoodsService.h"
 #include "utils/MLog.h"
 #include "utils/NumberUtil.h"
-#include "widgets/AssetImage.h"
 #include "widgets/CustomTextButtonWidget.h"
-#include "widgets/SelectionDrawing.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
 #include "widgets/input/CommonEditTextWidget.h"
 #include "widgets/input/TextEditingController.h"
 
 #include <QAbstractTableModel>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QPainter>
 #include <QPointer>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -29,7 +27,6 @@
 namespace {
 
 const QString kMultiChoiceGoodsDialogPlace = QStringLiteral("MultiChoiceGoodsDialog");
-const QColor kRule(0xFFEEEEEE);
 constexpr qint64 kNoId = std::numeric_limits<qint64>::min();
 constexpr double kTickColumn = 90;
 
@@ -43,124 +40,15 @@ QString numberText(const std::optional<double>& value)
     return NumberUtil::formatDoubleNumber(value, 4, false).value_or(QString());
 }
 
-QFont cellFont()
-{
-    QFont font;
-    font.setPixelSize(std::max(1, int(SizeAdapter::textSize(24))));
-    return font;
-}
-
 // Every cell and header of both tables: the cell font, centred; nothing for other roles.
 QVariant cellStyle(int role)
 {
     if (role == Qt::FontRole)
-        return cellFont();
+        return goodstable::cellFont();
     if (role == Qt::TextAlignmentRole)
         return int(Qt::AlignCenter);
     return {};
 }
-
-// Paints the round tick box of the first column and a thin rule under every row.
-class GoodsRowDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        painter->save();
-        if (index.column() == 0 && index.data(Qt::CheckStateRole).isValid()) {
-            const bool ticked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
-            const double side = SizeAdapter::width(30);
-            const QRectF box(option.rect.center().x() - side / 2 + 0.5, option.rect.center().y() - side / 2 + 0.5, side,
-                             side);
-            painter->setRenderHint(QPainter::Antialiasing);
-            const QString asset
-                = QString::fromLatin1(ticked ? "images/icon_common_selected.png" : "images/icon_common_unselect.png");
-            if (AssetImage::exists(asset))
-                AssetImage::paint(painter, asset, box, ImageFit::Contain);
-            else
-                SelectionDrawing::fallback(SelectionShape::CircleHook, ticked)(*painter, box);
-        } else {
-            painter->setFont(index.data(Qt::FontRole).value<QFont>());
-            painter->setPen(QColor(0xFF333333));
-            const QString text = index.data(Qt::DisplayRole).toString();
-            const QRect area = option.rect.adjusted(4, 0, -4, 0);
-            painter->drawText(area, Qt::AlignCenter,
-                              painter->fontMetrics().elidedText(text, Qt::ElideRight, area.width()));
-        }
-        painter->setPen(kRule);
-        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
-        painter->restore();
-    }
-};
-
-// A table with a grey, inert header and fixed rows of 80 whose columns share the width:
-// an optional fixed first column, then the others by weight.
-class GoodsTableView : public QTableView {
-public:
-    GoodsTableView(QList<int> weights, double fixedFirst, QWidget* parent)
-        : QTableView(parent)
-        , _weights(std::move(weights))
-        , _fixedFirst(fixedFirst)
-    {
-        setItemDelegate(new GoodsRowDelegate(this));
-        setShowGrid(false);
-        setSelectionMode(QAbstractItemView::NoSelection);
-        setFocusPolicy(Qt::NoFocus);
-        setEditTriggers(QAbstractItemView::NoEditTriggers);
-        setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setFrameShape(QFrame::NoFrame);
-        setWordWrap(false);
-        verticalHeader()->hide();
-        verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-        QHeaderView* header = horizontalHeader();
-        header->setSectionsClickable(false);
-        header->setHighlightSections(false);
-        header->setSectionResizeMode(QHeaderView::Fixed);
-        header->setStyleSheet(QStringLiteral("QHeaderView::section { background: #F5F5F5; border: none; "
-                                             "color: #333333; padding: 0px; }"));
-        SizeAdapter::bind(this, [this] {
-            verticalHeader()->setDefaultSectionSize(SizeAdapter::w(80));
-            horizontalHeader()->setFixedHeight(SizeAdapter::w(60));
-            horizontalHeader()->setFont(cellFont());
-            spreadColumns();
-        });
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QTableView::resizeEvent(event);
-        spreadColumns();
-    }
-
-private:
-    void spreadColumns()
-    {
-        const int width = viewport()->width();
-        int left = width;
-        int first = 0;
-        if (_fixedFirst > 0) {
-            const int fixed = std::min(width, SizeAdapter::w(_fixedFirst));
-            setColumnWidth(0, fixed);
-            left -= fixed;
-            first = 1;
-        }
-        int total = 0;
-        for (int w : _weights)
-            total += w;
-        int used = 0;
-        for (int i = 0; i < _weights.size(); ++i) {
-            const int w = i + 1 == _weights.size() ? left - used : left * _weights[i] / std::max(1, total);
-            setColumnWidth(first + i, std::max(0, w));
-            used += w;
-        }
-    }
-
-    QList<int> _weights;
-    double _fixedFirst;
-};
 
 } // namespace
 
@@ -366,9 +254,15 @@ QWidget* MultiChoiceGoodsDialog::buildTitleBar(QWidget* content)
         row->setContentsMargins(m, 0, m, 0);
         row->setSpacing(SizeAdapter::w(16));
     });
+    // A button as wide as the design's, or as its caption needs.
+    const auto fitWidth = [](const QString& caption) {
+        QFont font;
+        font.setPixelSize(24);
+        return std::max(90.0, QFontMetricsF(font).horizontalAdvance(caption) + 32);
+    };
     CustomTextButtonWidget back;
     back.text = Messages::text(QStringLiteral("str_back"));
-    back.width = 90;
+    back.width = fitWidth(back.text);
     back.height = 64;
     back.textSize = 24;
     back.radius = 8;
@@ -406,7 +300,7 @@ QWidget* MultiChoiceGoodsDialog::buildTitleBar(QWidget* content)
 
     CustomTextButtonWidget search;
     search.text = Messages::text(QStringLiteral("str_susuo"));
-    search.width = 90;
+    search.width = fitWidth(search.text);
     search.height = 64;
     search.textSize = 24;
     search.radius = 8;
@@ -418,6 +312,7 @@ QWidget* MultiChoiceGoodsDialog::buildTitleBar(QWidget* content)
     row->addWidget(_searchButton, 0, Qt::AlignVCenter);
     CustomTextButtonWidget reset = search;
     reset.text = Messages::text(QStringLiteral("str_chongzhi"));
+    reset.width = fitWidth(reset.text);
     reset.onPressed = [self] {
         if (self)
             self->onReset();
@@ -440,7 +335,7 @@ QLayout* MultiChoiceGoodsDialog::buildPanes(QWidget* content)
     rule->setFixedWidth(1);
     rule->setAutoFillBackground(true);
     QPalette palette = rule->palette();
-    palette.setColor(QPalette::Window, kRule);
+    palette.setColor(QPalette::Window, goodstable::kRule);
     rule->setPalette(palette);
     panes->addWidget(rule);
     _goodsView = new GoodsTableView({2, 1, 1, 1, 1, 1}, kTickColumn, content);

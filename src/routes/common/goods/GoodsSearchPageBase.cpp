@@ -324,6 +324,7 @@ void GoodsSearchPageBase::rebuildGoods()
         return;
     _grid->setSpec(gridSpec()); // the columns may follow the goods shown
     _grid->setCount(int(_goodsList.size()));
+    goodsRebuilt();
 }
 
 #include "moc_GoodsSearchPageBase.cpp"

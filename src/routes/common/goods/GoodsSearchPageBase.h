@@ -56,6 +56,8 @@ protected:
     virtual QWidget* buildGoodsArea(QWidget* list) { return list; }
     // Pulling the grid down; the search pages reload from page 1.
     virtual void onPullDown();
+    // The grid shows the goods anew; a page may follow what it shows.
+    virtual void goodsRebuilt() { }
     QList<GoodsBean>& mutableGoodsList() { return _goodsList; }
     // A request sent now outdates the answers in flight.
     quint64 beginRequest() { return ++_requestSerial; }

@@ -145,6 +145,7 @@ QWidget* RecognitionPageBase::buildGoodsArea(QWidget* list)
     options.textAlign = Qt::AlignHCenter | Qt::AlignTop;
     auto* hint = CommonText::of(Messages::text("str_xxhdgbaisb"), 22, QColor(Theme::hintGrey), options, area);
     hint->setObjectName(QStringLiteral("recognitionHint"));
+    _hint = hint;
     SizeAdapter::bind(hint, [hint] { hint->setContentsMargins(0, SizeAdapter::h(24), 0, 0); });
     stack->addWidget(hint, 0, 0, Qt::AlignTop | Qt::AlignHCenter);
     QPalette clear = list->palette();
@@ -153,6 +154,13 @@ QWidget* RecognitionPageBase::buildGoodsArea(QWidget* list)
     stack->addWidget(list, 0, 0);
     list->raise();
     return area;
+}
+
+void RecognitionPageBase::goodsRebuilt()
+{
+    // The hint shows through the see-through grid only while no tile lies over it.
+    if (_hint)
+        _hint->setVisible(goodsList().isEmpty());
 }
 
 QWidget* RecognitionPageBase::buildKeyboardArea(QWidget* keyboard)
@@ -178,6 +186,7 @@ QWidget* RecognitionPageBase::buildWeightPanel()
     weightBox->setFill(QColor(kRecognitionWeightYellow));
     SizeAdapter::bindFixedSize(weightBox, 248, 68);
     auto* weightLine = new QHBoxLayout(weightBox);
+    weightLine->setContentsMargins(0, 0, 0, 0); // the figure keeps the box's height on a small screen
     _weightLabel = CommonText::of(QString(), 39, QColor(Qt::white), {}, weightBox);
     _weightLabel->setObjectName(QStringLiteral("weightText"));
     weightLine->addWidget(_weightLabel, 0, Qt::AlignCenter);

@@ -42,6 +42,7 @@ protected:
     QWidget* buildKeyboardArea(QWidget* keyboard) override;
     QWidget* createGoodsItem(int index) override;
     void onPullDown() override { popOwnNavigator(); }
+    void goodsRebuilt() override;
     void initState() override;
     void dispose() override;
 
@@ -52,4 +53,5 @@ private:
 
     double _weight = 0;
     CommonTextLabel* _weightLabel = nullptr;
+    CommonTextLabel* _hint = nullptr;
 };

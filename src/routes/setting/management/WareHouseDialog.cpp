@@ -102,6 +102,21 @@ QWidget* WareHouseDialog::buildChildWidget()
     _remarkField->setReadOnly(true);
     _remarkField->setPlaceholderText(Messages::text(QStringLiteral("str_beizhu")));
     SizeAdapter::bindFixedHeight(_remarkField, 60);
+    // The remark reads whole: a smaller font, down to half, where the field is short for it.
+    SizeAdapter::bind(_remarkField, [field = _remarkField] {
+        QFont font = field->font();
+        const int natural = std::max(1, int(SizeAdapter::textSize(24)));
+        int size = natural;
+        const int room = field->width() - 8;
+        const auto needs = [&] {
+            font.setPixelSize(size);
+            return QFontMetrics(font).horizontalAdvance(field->text());
+        };
+        while (room > 0 && size > std::max(1, natural / 2) && needs() > room)
+            --size;
+        font.setPixelSize(size);
+        field->setFont(font);
+    });
     remarkRow->addWidget(_remarkField, 1);
     column->addLayout(remarkRow);
     column->addStretch(1);

@@ -1,0 +1,304 @@
+// The pages a cashier reaches beyond the home shell's own, walked by taps on the demo back
+// office in Chinese, English and Malay, at the design's 1440 x 810 and at 1024 x 768: the parked
+// orders, the member list and the new-member form, the price-tag page and its goods picker, the
+// stock-in page with its cart and confirmation, the kitchen display and the take-meal board, and
+// the online-order list and details. No label, button, hint or hand-drawn text shows cut unless it
+// elides on purpose and shows the whole on hover, none lies over another, and a screen in English
+// or Malay shows no Chinese.
+#include "DemoShellFixture.h"
+#include "WalkSettings.h"
+
+#include "app/ProgramHooks.h"
+#include "routes/base/Route.h"
+#include "routes/base/dialog/BaseCenterDialog.h"
+#include "routes/callnumber/kds/KDSPage.h"
+#include "routes/cashier/goods/GoodsInfoDialog.h"
+#include "routes/cashier/retail/HangOrderDialog.h"
+#include "routes/cashier/retail/ShopCartForRetailController.h"
+#include "routes/callnumber/kds/TakeMealScreenPage.h"
+#include "routes/cashier/common/StockGoodsWeightDialog.h"
+#include "routes/common/dialog/MultiChoiceGoodsDialog.h"
+#include "routes/member/MemberArchivesDialog.h"
+#include "routes/member/MemberLoginDialog.h"
+#include "routes/member/MemberRegisterAndModifyDialog.h"
+#include "routes/setting/SettingPage.h"
+#include "routes/setting/label/PriceLabelPrinterPage.h"
+#include "routes/setting/management/StockCartForRetailController.h"
+#include "routes/setting/management/StockManagementPage.h"
+#include "routes/setting/management/WareHouseDialog.h"
+#include "routes/takeout/TakeOutOrderDetailsPage.h"
+#include "routes/takeout/TakeOutOrderPage.h"
+#include "support/CutTextProbe.h"
+#include "widgets/input/RawKeyboardTextFieldController.h"
+
+using namespace shelltest;
+
+namespace {
+
+class PageCutTextWalk : public DemoShellFixture, public ::testing::WithParamInterface<WalkSetting> {
+protected:
+    void SetUp() override
+    {
+        DemoShellFixture::SetUp();
+        installProgramHooks(); // as main() wires the program
+    }
+    void TearDown() override
+    {
+        if (StockCartForRetailController* cart = StockCartForRetailController::existing()) {
+            cart->clean();
+            cart->loadingProxy.reset();
+        }
+        DemoShellFixture::TearDown();
+    }
+
+    QWidget* shown(const QString& name) const
+    {
+        for (QWidget* w : window->findChildren<QWidget*>(name))
+            if (w->isVisible())
+                return w;
+        return nullptr;
+    }
+
+    void tap(const char* name)
+    {
+        QWidget* w = nullptr;
+        ASSERT_TRUE(testutil::waitUntil([&] { return (w = shown(QString::fromLatin1(name))) != nullptr; })) << name;
+        click(w);
+    }
+
+    // The cut texts under root once what it shows has settled: a text still being laid out is
+    // given its time, one that stays cut is reported.
+    void probe(const QString& what, QWidget* root)
+    {
+        testutil::waitUntil([&] { return !slot()->isBlocking(); });
+        if (!root || !root->isVisible()) {
+            _found << what + QStringLiteral(": not shown");
+            return;
+        }
+        testutil::waitUntil([&] { return cuttext::find(root).isEmpty(); }, 1500);
+        if (qEnvironmentVariableIsSet("KORVANE_CUT_SHOTS"))
+            saveArtifact(QStringLiteral("cut_%1_%2_%3.png")
+                             .arg(_setting, what)
+                             .arg(window->width())
+                             .replace(QLatin1Char(' '), QLatin1Char('_')));
+        QList<cuttext::Cut> unreadable = cuttext::find(root);
+        if (GetParam().locale.language() != QLocale::Chinese)
+            unreadable += cuttext::chineseTexts(root);
+        for (const cuttext::Cut& cut : unreadable)
+            _found << QStringLiteral("%1 %2: %3 \"%4\": %5").arg(_setting, what, cut.widget, cut.text, cut.why);
+    }
+
+    template <class T>
+    T* newDialog()
+    {
+        T* found = nullptr;
+        testutil::waitUntil([&] {
+            found = nullptr;
+            for (T* d : window->findChildren<T*>())
+                if (d->isVisible() && d->isBuildFinish())
+                    found = d;
+            return found != nullptr;
+        });
+        return found;
+    }
+
+    void closeDialog(BaseCenterDialog* shownDialog)
+    {
+        ASSERT_NE(shownDialog, nullptr);
+        QPointer<BaseCenterDialog> closing(shownDialog);
+        shownDialog->closeWith();
+        ASSERT_TRUE(testutil::waitUntil([&] { return !closing; }));
+        testutil::waitUntil([&] { return !slot()->isBlocking(); });
+    }
+
+    // A parked cart's card under Order pickup, taken back.
+    void walkParked(HomePage* home)
+    {
+        home->onTabBarItemTapped(RetailPage::kHomeIndex);
+        auto* retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
+        ASSERT_NE(retail, nullptr);
+        type(retail, QStringLiteral("6901234560565"));
+        auto* options = newDialog<GoodsInfoDialog>();
+        ASSERT_NE(options, nullptr) << toasts.join('|').toStdString();
+        ASSERT_NO_FATAL_FAILURE(tap("goodsInfoConfirm"));
+        ShopCartForRetailController* cart = retail->shopCartController();
+        ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == 1 && !slot()->isBlocking(); }));
+        type(retail, QStringLiteral("6901234560077"));
+        ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == 2 && !slot()->isBlocking(); }));
+        ASSERT_NO_FATAL_FAILURE(tap("tilePark"));
+        ASSERT_TRUE(testutil::waitUntil([&] { return cart->isEmpty() && !slot()->isBlocking(); }));
+        ASSERT_NO_FATAL_FAILURE(tap("tilePark"));
+        auto* parked = newDialog<HangOrderDialog>();
+        ASSERT_NE(parked, nullptr);
+        ASSERT_TRUE(testutil::waitUntil([&] { return shown(QStringLiteral("hangOrderCard")) != nullptr; }));
+        probe(QStringLiteral("parked orders"), parked);
+        click(shown(QStringLiteral("hangOrderCard")));
+        ASSERT_TRUE(testutil::waitUntil([&] { return !cart->isEmpty() && !slot()->isBlocking(); }));
+    }
+
+    // The member tile's login, its member list and the new-member form.
+    void walkMembers(HomePage* home)
+    {
+        home->onTabBarItemTapped(RetailPage::kHomeIndex);
+        ASSERT_NO_FATAL_FAILURE(tap("tileMember"));
+        auto* login = newDialog<MemberLoginDialog>();
+        ASSERT_NE(login, nullptr);
+        ASSERT_NO_FATAL_FAILURE(tap("memberArchivesButton"));
+        auto* list = newDialog<MemberArchivesDialog>();
+        ASSERT_NE(list, nullptr);
+        testutil::waitUntil([&] { return shown(QStringLiteral("memberArchivesList")) && !slot()->isBlocking(); });
+        probe(QStringLiteral("member list"), list);
+        ASSERT_NO_FATAL_FAILURE(tap("memberArchivesRegister"));
+        auto* form = newDialog<MemberRegisterAndModifyDialog>();
+        ASSERT_NE(form, nullptr);
+        probe(QStringLiteral("member form"), form);
+        ASSERT_NO_FATAL_FAILURE(closeDialog(form));
+        ASSERT_NO_FATAL_FAILURE(closeDialog(window->findChild<MemberArchivesDialog*>()));
+        if (auto* still = window->findChild<MemberLoginDialog*>()) {
+            ASSERT_NO_FATAL_FAILURE(closeDialog(still));
+        }
+    }
+
+    // The price-tag page of the settings and its goods picker.
+    void walkPriceTags(HomePage* home)
+    {
+        home->onTabBarItemTapped(SettingPage::kHomeIndex);
+        auto* settings = qobject_cast<SettingPage*>(home->page(SettingPage::kHomeIndex));
+        ASSERT_NE(settings, nullptr);
+        ASSERT_TRUE(testutil::waitUntil([&] { return home->currentIndex() == SettingPage::kHomeIndex; }));
+        settings->onTapItem(4);
+        PriceLabelPrinterPage* page = nullptr;
+        ASSERT_TRUE(testutil::waitUntil([&] {
+            page = window->findChild<PriceLabelPrinterPage*>();
+            return page && page->isVisible() && !slot()->isBlocking();
+        }));
+        probe(QStringLiteral("price tags"), page);
+        ASSERT_NO_FATAL_FAILURE(tap("scopeRow3"));
+        auto* picker = newDialog<MultiChoiceGoodsDialog>();
+        ASSERT_NE(picker, nullptr);
+        probe(QStringLiteral("label goods picker"), picker);
+        ASSERT_NO_FATAL_FAILURE(closeDialog(picker));
+    }
+
+    // The settings page with its management area, where the stock and kitchen tiles are.
+    void showManagement(HomePage* home)
+    {
+        home->onTabBarItemTapped(SettingPage::kHomeIndex);
+        auto* settings = qobject_cast<SettingPage*>(home->page(SettingPage::kHomeIndex));
+        ASSERT_NE(settings, nullptr);
+        ASSERT_TRUE(testutil::waitUntil([&] { return home->currentIndex() == SettingPage::kHomeIndex; }));
+        settings->onTapItem(0);
+    }
+
+    // The stock-in page from its management tile, a line in its cart and the confirmation.
+    void walkStockIn(HomePage* home)
+    {
+        ASSERT_NO_FATAL_FAILURE(showManagement(home));
+        QWidget* tile = nullptr;
+        ASSERT_TRUE(testutil::waitUntil([&] {
+            tile = home->findChild<QWidget*>(QStringLiteral("tile_stock"));
+            return tile && tile->isVisible() && !slot()->isBlocking();
+        }));
+        click(tile);
+        ASSERT_TRUE(testutil::waitUntil([&] { return home->currentIndex() == StockManagementPage::kHomeIndex; }));
+        auto* page = qobject_cast<StockManagementPage*>(home->page(StockManagementPage::kHomeIndex));
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(testutil::waitUntil([&] { return page->isBuildFinish() && !slot()->isBlocking(); }));
+        probe(QStringLiteral("stock-in"), page);
+        auto* field = page->findChild<RawKeyboardTextField*>(QStringLiteral("stockScanField"));
+        ASSERT_NE(field, nullptr);
+        QTest::keyClicks(field, QStringLiteral("6901234560077"));
+        QTest::keyClick(field, Qt::Key_Return);
+        auto* quantity = newDialog<StockGoodsWeightDialog>();
+        ASSERT_NE(quantity, nullptr);
+        probe(QStringLiteral("stock-in quantity"), quantity);
+        quantity->textFieldController()->setText(QStringLiteral("6"));
+        quantity->confirm();
+        ASSERT_TRUE(testutil::waitUntil([&] { return page->shopCartController()->goodsList.size() == 1; }));
+        probe(QStringLiteral("stock-in cart"), page);
+        click(page->findChild<QWidget*>(QStringLiteral("stockIn")));
+        auto* confirm = newDialog<WareHouseDialog>();
+        ASSERT_NE(confirm, nullptr);
+        probe(QStringLiteral("stock-in confirmation"), confirm);
+        ASSERT_NO_FATAL_FAILURE(closeDialog(confirm));
+    }
+
+    // The kitchen display and the take-meal board from their management tiles.
+    void walkKitchen(HomePage* home)
+    {
+        for (const char* name : {"tile_kitchenDisplay", "tile_takeMeal"}) {
+            ASSERT_NO_FATAL_FAILURE(showManagement(home));
+            QWidget* tile = nullptr;
+            ASSERT_TRUE(testutil::waitUntil([&] {
+                tile = home->findChild<QWidget*>(QString::fromLatin1(name));
+                return tile && tile->isVisible() && !slot()->isBlocking();
+            })) << name;
+            click(tile);
+            const bool kitchen = QByteArray(name) == "tile_kitchenDisplay";
+            QWidget* page = nullptr;
+            ASSERT_TRUE(testutil::waitUntil([&] {
+                page = kitchen ? static_cast<QWidget*>(window->findChild<KDSPage*>())
+                               : window->findChild<TakeMealScreenPage*>();
+                return page && page->isVisible() && !slot()->isBlocking();
+            })) << name;
+            testutil::waitUntil([&] {
+                return !page->findChildren<QWidget*>(kitchen ? QStringLiteral("kdsOrderCard")
+                                                             : QStringLiteral("takeMealCell"))
+                            .isEmpty();
+            });
+            probe(kitchen ? QStringLiteral("kitchen display") : QStringLiteral("take-meal board"), page);
+            QWidget* exit
+                = page->findChild<QWidget*>(kitchen ? QStringLiteral("kdsExit") : QStringLiteral("takeMealExit"));
+            ASSERT_NE(exit, nullptr);
+            QPointer<QWidget> closing(page);
+            if (kitchen)
+                click(exit);
+            else
+                QTest::mouseDClick(exit, Qt::LeftButton, {}, exit->rect().center());
+            ASSERT_TRUE(testutil::waitUntil([&] { return !closing || !closing->isVisible(); })) << name;
+        }
+    }
+
+    // The online orders: the list, then the details of its first order.
+    void walkTakeOut(HomePage* home)
+    {
+        home->onTabBarItemTapped(TakeOutOrderPage::kHomeIndex);
+        QWidget* row = nullptr;
+        ASSERT_TRUE(testutil::waitUntil(
+            [&] { return (row = shown(QStringLiteral("takeOutRow"))) != nullptr && !slot()->isBlocking(); }));
+        probe(QStringLiteral("online orders"), home->page(TakeOutOrderPage::kHomeIndex));
+        click(shown(QStringLiteral("takeOutRow")));
+        TakeOutOrderDetailsPage* details = nullptr;
+        ASSERT_TRUE(testutil::waitUntil([&] {
+            details = window->findChild<TakeOutOrderDetailsPage*>();
+            return details && details->isVisible() && details->findChild<QWidget*>(QStringLiteral("takeOutBaseCard"));
+        }));
+        probe(QStringLiteral("online order details"), details);
+    }
+
+    QString _setting;
+    QStringList _found;
+};
+
+} // namespace
+
+TEST_P(PageCutTextWalk, NoPageBeyondTheShellCutsItsTexts)
+{
+    useWalkLanguage(GetParam().locale);
+    _setting = walkSettingText(GetParam());
+    HomePage* home = reachHomeShell(GetParam().size);
+    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), 5000 * testutil::patience()));
+    ASSERT_NO_FATAL_FAILURE(walkParked(home));
+    ASSERT_NO_FATAL_FAILURE(walkMembers(home));
+    ASSERT_NO_FATAL_FAILURE(walkPriceTags(home));
+    ASSERT_NO_FATAL_FAILURE(walkStockIn(home));
+    ASSERT_NO_FATAL_FAILURE(walkKitchen(home));
+    ASSERT_NO_FATAL_FAILURE(walkTakeOut(home));
+    _found.removeDuplicates();
+    EXPECT_TRUE(_found.isEmpty()) << _found.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(LanguagesAndScreens, PageCutTextWalk, ::testing::ValuesIn(everyWalkSetting()),
+                         walkSettingName);
