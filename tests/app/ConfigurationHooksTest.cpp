@@ -127,7 +127,7 @@ TEST_F(ConfigurationHooksTest, LoginLoadsTheTemplatesAndAsksForPettyCashInTheRea
     ASSERT_TRUE(testutil::waitUntil([] { return PettyCashService::getInstance().getSubmitStatus(); }));
     EXPECT_EQ(stub.requests("EsHandover/insertPettyCash").size(), 1);
     GlobalController::setCurrent(nullptr);
-    testutil::spin(20);
+    testutil::spin();
 }
 
 TEST_F(ConfigurationHooksTest, TokenExpiryParksTheCartInProgress)

@@ -9,6 +9,7 @@
 #include "routes/common/NativeStateController.h"
 #include "routes/common/member/MemberController.h"
 #include "support/LoggedInFixture.h"
+#include "support/ScaledIn.h"
 
 #include <QCoroTask>
 #include <QTest>
@@ -43,21 +44,24 @@ protected:
     {
         while (nav.canPop())
             nav.pop();
-        testutil::spin(20);
+        // Late answers reach the closed pages before the controllers go.
+        testutil::waitUntil([this] { return stub.pending() == 0; });
+        testutil::spin();
         NativeStateController::setCurrent(nullptr);
         MemberController::setCurrent(nullptr);
         GlobalController::setCurrent(nullptr);
-        testutil::spin(20);
+        testutil::spin();
         LoggedInTest::TearDown();
     }
 
-    // The dialog of type T on the window, waiting for it to be built.
+    // The dialog of type T on the window, waiting for it to be built and grown in.
     template <class T>
     T* waitForDialog()
     {
         T* dialog = nullptr;
-        testutil::waitUntil([&] { return (dialog = nav.findChild<T*>()) != nullptr && dialog->isBuildFinish(); });
-        testutil::spin(20);
+        testutil::waitUntil([&] {
+            return (dialog = nav.findChild<T*>()) != nullptr && dialog->isBuildFinish() && testutil::scaledIn(dialog);
+        });
         return dialog;
     }
 

@@ -47,7 +47,7 @@ protected:
     {
         const auto answer = NativeMethodChannel::getInstance().handleMethodCall("onWeightInfoChanged", weight);
         ASSERT_TRUE(answer.ok) << answer.error.toStdString();
-        testutil::spin(5);
+        testutil::spin();
     }
 
     void typeInto(CommonEditTextWidget* field, const QString& text)
@@ -80,7 +80,7 @@ TEST_F(GoodsDialogsTest, WeightFollowsTheScaleAndRefusesNothingOnTheScale)
     push("0");
     EXPECT_EQ(dialog->textFieldController()->text(), "0.0");
     dialog->keyboard()->onButtonClicked(NumberKeyBoardWidget::kOk);
-    testutil::spin(20);
+    EXPECT_TRUE(testutil::waitUntil([&] { return !toasts.isEmpty(); }));
     EXPECT_EQ(toasts, QStringList{text("str_qsrspzl")});
     EXPECT_FALSE(closed);
 
@@ -183,7 +183,7 @@ TEST_F(GoodsDialogsTest, NewGoodsChecksInOrderAndKeepsWhatWasTyped)
         step.edit();
         toasts.clear();
         dialog->submit();
-        testutil::spin(10);
+        EXPECT_TRUE(testutil::waitUntil([&] { return !toasts.isEmpty(); })) << step.toast;
         EXPECT_EQ(toasts, QStringList{text(step.toast)}) << step.toast;
         EXPECT_FALSE(closed);
     }
@@ -293,7 +293,6 @@ TEST_F(GoodsDialogsTest, NewGoodsStaysOpenWhenTheServerRefuses)
     typeInto(dialog->buyPriceField(), "3");
     dialog->submit();
     ASSERT_TRUE(testutil::waitUntil([&] { return count("CommSpCommodity/save") == 1 && !toasts.isEmpty(); }));
-    testutil::spin(50);
     EXPECT_EQ(toasts.last(), "Barcode already in use");
     EXPECT_FALSE(closed);
     EXPECT_EQ(dialog->nameField()->editor()->text(), "Pears");
@@ -356,8 +355,8 @@ TEST_F(GoodsDialogsTest, InventoryWithoutBarcodeOrAnswerShowsTheHeaderAlone)
     GoodsInventoryQueryDialog::show(&nav, g);
     auto* dialog = waitForDialog<GoodsInventoryQueryDialog>();
     ASSERT_NE(dialog, nullptr);
-    testutil::spin(50);
-    EXPECT_TRUE(stub.requests().isEmpty()); // no filter would list other goods' stock
+    // no filter would list other goods' stock
+    EXPECT_TRUE(testutil::holdsFor([&] { return stub.requests().isEmpty(); }, 50));
     EXPECT_TRUE(dialog->shownRows().isEmpty());
     EXPECT_DOUBLE_EQ(dialog->totalInventory(), 0);
     QPointer<GoodsInventoryQueryDialog> gone(dialog);
@@ -387,10 +386,10 @@ TEST_F(GoodsDialogsTest, CombinedPartsShowWholeNumbersAndConfirmEvenAfterAFailur
     ASSERT_TRUE(testutil::waitUntil([&] { return dialog->shownTiles().size() == 2; }));
     EXPECT_EQ(dialog->shownTiles()[0], (QStringList{"Latte", "Large", "x2"}));
     EXPECT_EQ(dialog->shownTiles()[1], (QStringList{"Croissant", "", "x1"}));
+    QPointer<CombinedGoodsDialog> first(dialog);
     dialog->closeWith();
-    ASSERT_TRUE(testutil::waitUntil([&] { return closed; }));
+    ASSERT_TRUE(testutil::waitUntil([&] { return closed && first.isNull(); }));
     EXPECT_FALSE(result.isValid());
-    testutil::spin(20);
 
     fail("GET", "CommCombination/getCombinationDetail", 500, "Parts unavailable");
     dialog = open<CombinedGoodsDialog>([this]() -> QCoro::Task<QVariant> {
@@ -415,7 +414,7 @@ TEST_F(GoodsDialogsTest, NoCodeAmountAcceptsZeroAndRefusesNothing)
     });
     ASSERT_NE(dialog, nullptr);
     dialog->keyboard()->onButtonClicked(NumberKeyBoardWidget::kOk);
-    testutil::spin(10);
+    EXPECT_TRUE(testutil::waitUntil([&] { return !toasts.isEmpty(); }));
     EXPECT_EQ(toasts, QStringList{text("str_jebnwk")});
     EXPECT_FALSE(closed);
 

@@ -172,11 +172,11 @@ TEST_F(GoodsPaneBuilders, MemberBarFollowsTheMember)
         });
         member->login(QStringLiteral("13900139000"));
         ASSERT_TRUE(testutil::waitUntil([&] {
-            return member->isMemberLogin() && bar->isVisible() && member->memberInfo()->phone == QString(phone);
-        }));
-        testutil::spin(20);
-        EXPECT_EQ(labelText(bar, "memberPoints"), "13");
-        EXPECT_EQ(labelText(bar, "memberBalance"), QStringLiteral("¥ 60.50"));
+            return member->isMemberLogin() && bar->isVisible() && member->memberInfo()->phone == QString(phone)
+                && labelText(bar, "memberPoints") == "13"
+                && labelText(bar, "memberBalance") == QStringLiteral("¥ 60.50");
+        })) << labelText(bar, "memberPoints").toStdString()
+            << ' ' << labelText(bar, "memberBalance").toStdString();
         // The white texts stand on a coloured ground, not on the white cart pane.
         const QImage drawn = bar->grab().toImage();
         EXPECT_NE(drawn.pixelColor(drawn.width() / 2, 2), QColor(Qt::white));

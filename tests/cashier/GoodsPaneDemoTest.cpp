@@ -54,18 +54,17 @@ TEST_F(GoodsPaneDemoTest, TabsChipsATapAndASearchByInitialsInBothLanguages)
         auto* page = new GoodsListPage(ShopCartSeam::kRetailNavigatorId);
         PaneNavigator* pane = NestedRouteNavigator::build(page, ShopCartSeam::kRetailNavigatorId);
         nav.push(pane);
-        ASSERT_TRUE(testutil::waitUntil([&] { return page->grid() && page->grid()->builtCount() > 0; }));
-        testutil::spin(200);
-        EXPECT_EQ(page->currentGoods().size(), 7) << "coffee: five espresso drinks and two brewed";
+        EXPECT_TRUE(testutil::waitUntil([&] {
+            return page->grid() && page->grid()->builtCount() > 0 && page->currentGoods().size() == 7;
+        })) << "coffee: five espresso drinks and two brewed";
         EXPECT_NE(tab(page, text("str_goods_uncategorized")), nullptr);
         save(&nav, QStringLiteral("goods_pane_%1.png").arg(language));
 
         // Milk tea, its chips, the classic ones.
         QTest::mouseClick(tab(page, "Milk tea"), Qt::LeftButton);
-        testutil::spin(20);
+        ASSERT_TRUE(testutil::waitUntil([&] { return page->buildCacheDataKey().startsWith("20_"); }));
         QTest::mouseClick(tab(page, "Milk tea"), Qt::LeftButton);
-        testutil::spin(20);
-        ASSERT_EQ(page->showSecondLevel(), true);
+        ASSERT_TRUE(testutil::waitUntil([&] { return page->showSecondLevel() == true; }));
         save(&nav, QStringLiteral("goods_pane_chips_%1.png").arg(language));
         QWidget* chip = nullptr;
         for (QWidget* w : page->findChildren<QWidget*>("categoryChip"))
@@ -97,13 +96,13 @@ TEST_F(GoodsPaneDemoTest, TabsChipsATapAndASearchByInitialsInBothLanguages)
             testutil::waitUntil([&] { return !search->isSearching(); });
         }
         ASSERT_TRUE(testutil::waitUntil([&] { return !search->goodsList().isEmpty() && !search->isSearching(); }));
-        testutil::spin(200);
-        EXPECT_EQ(search->goodsList().at(0).name, "Caffe latte");
+        EXPECT_TRUE(testutil::waitUntil([&] { return search->goodsList().at(0).name == "Caffe latte"; }))
+            << search->goodsList().at(0).name.value_or(QString()).toStdString();
         save(&nav, QStringLiteral("goods_search_%1.png").arg(language));
         QTest::mouseClick(search->findChild<QWidget*>("backButton"), Qt::LeftButton);
         ASSERT_TRUE(testutil::waitUntil([&] { return pane->currentWidget() == page; }));
         nav.pop();
-        testutil::spin(50);
+        testutil::spin();
     }
 }
 

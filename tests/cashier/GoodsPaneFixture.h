@@ -67,7 +67,7 @@ protected:
         const QPoint centre = w->rect().center();
         QTest::mousePress(w, Qt::LeftButton, {}, centre);
         QTest::mouseRelease(w, Qt::LeftButton, {}, centre);
-        testutil::spin(10);
+        testutil::spin();
     }
 
     // The visible child of a page with that object name and accessible name.

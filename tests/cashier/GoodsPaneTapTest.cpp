@@ -36,7 +36,6 @@ protected:
             t->done = true;
         };
         (void)run(this, goods, navigatorId);
-        testutil::spin(20);
     }
     bool done = false;
 };
@@ -119,10 +118,9 @@ TEST_F(GoodsPaneTapTest, PaneTapFillsItsCartAndPickersOnlyHandBack)
     nav.push(picker);
     ASSERT_TRUE(testutil::waitUntil([&] { return picker->grid()->builtCount() == 3; }));
     click(picker->grid()->tileAt(2));
-    ASSERT_EQ(picked.size(), 1);
+    ASSERT_TRUE(testutil::waitUntil([&] { return picked.size() == 1; }));
     EXPECT_EQ(picked[0].name, "12_ goods 3");
-    testutil::spin(50);
-    EXPECT_TRUE(retail.added.empty());
+    EXPECT_TRUE(testutil::holdsFor([&] { return retail.added.empty(); }, 50));
     EXPECT_EQ(table.added.size(), 1u);
 }
 
@@ -136,7 +134,6 @@ TEST_F(GoodsPaneTapTest, LongPressShowsChainStockOnlyWhereTheShopAllowsIt)
         QTest::mousePress(tile, Qt::LeftButton, {}, tile->rect().center());
         ASSERT_TRUE(testutil::waitUntil([&] { return !timer->isActive(); }));
         QTest::mouseRelease(tile, Qt::LeftButton, {}, tile->rect().center());
-        testutil::spin(20);
     };
     struct Case {
         bool shopSwitch;
@@ -159,16 +156,19 @@ TEST_F(GoodsPaneTapTest, LongPressShowsChainStockOnlyWhereTheShopAllowsIt)
             grid = pane->grid();
         }
         longPress(grid->tileAt(0));
-        auto* dialog
-            = c.shopSwitch ? waitForDialog<GoodsInventoryQueryDialog>() : nav.findChild<GoodsInventoryQueryDialog*>();
+        auto* dialog = c.shopSwitch ? waitForDialog<GoodsInventoryQueryDialog>() : nullptr;
         EXPECT_EQ(dialog != nullptr, c.shopSwitch) << c.fromSearch;
+        if (!c.shopSwitch) {
+            EXPECT_TRUE(testutil::holdsFor([&] { return !nav.findChild<GoodsInventoryQueryDialog*>(); }, 50))
+                << c.fromSearch;
+        }
         if (dialog) {
             QPointer<GoodsInventoryQueryDialog> gone(dialog);
             dialog->closeWith();
             ASSERT_TRUE(testutil::waitUntil([&] { return gone.isNull(); }));
         }
         nav.pop();
-        testutil::spin(20);
+        testutil::spin();
     }
 }
 
@@ -188,8 +188,7 @@ TEST_F(GoodsPaneTapTest, ChoicePageFramesTheTappedGoodsAndHandsItBackEveryTime)
     EXPECT_TRUE(framed().isEmpty());
     for (int cell : {1, 1, 2}) {
         click(page->grid()->tileAt(cell));
-        testutil::spin(20);
-        EXPECT_EQ(framed(), QList<int>{cell});
+        EXPECT_TRUE(testutil::waitUntil([&] { return framed() == QList<int>{cell}; })) << cell;
     }
     EXPECT_EQ(chosen, (QList<qint64>{102, 102, 103}));
     // The chip bar reloads on every tab tap, with the overlay.

@@ -115,8 +115,8 @@ TEST_F(GoodsPaneTest, CategoriesPanelCacheAndMemberByClicks)
     QWidget* panel = page->findChild<QWidget*>("secondLevelPanel");
     for (bool open : {false, true, false}) {
         click(find(page, "categoryTab", "A"));
-        EXPECT_EQ(page->showSecondLevel(), open);
-        EXPECT_EQ(panel->isVisible(), open);
+        EXPECT_TRUE(testutil::waitUntil([&] { return page->showSecondLevel() == open && panel->isVisible() == open; }))
+            << open;
     }
     click(find(page, "categoryTab", "A"));
     click(find(page, "categoryChip", "A1"));
@@ -129,13 +129,14 @@ TEST_F(GoodsPaneTest, CategoriesPanelCacheAndMemberByClicks)
     ASSERT_TRUE(testutil::waitUntil([&] { return goodsRequests().size() == 3; }));
     EXPECT_EQ(page->showSecondLevel(), std::nullopt); // B has no children: a new tab leaves it unset
     click(find(page, "categoryTab", "A"));
-    testutil::spin(100);
-    EXPECT_EQ(page->buildCacheDataKey(), "12_null");
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        return page->buildCacheDataKey() == "12_null"
+            && tileNames(page->grid()) == QStringList{"12_ goods 1", "12_ goods 2", "12_ goods 3"};
+    }));
     EXPECT_EQ(goodsRequests().size(), 3) << "a cached category shows with no request";
-    EXPECT_EQ(tileNames(page->grid()), (QStringList{"12_ goods 1", "12_ goods 2", "12_ goods 3"}));
 
     click(page->grid()->tileAt(1));
-    ASSERT_EQ(picked.size(), 1);
+    ASSERT_TRUE(testutil::waitUntil([&] { return picked.size() == 1; }));
     EXPECT_EQ(picked[0].name, "12_ goods 2");
 
     // A member login empties every key and reloads the one on screen, with the overlay.
@@ -174,18 +175,17 @@ TEST_F(GoodsPaneTest, CategoryTilesAreKeptButNeverShownUnderAnotherCategory)
     ASSERT_TRUE(testutil::waitUntil([&] { return goodsRequests().size() == 2 && page->grid()->builtCount() == 3; }));
     EXPECT_EQ(shownTiles(), (QStringList{"20_ goods 1", "20_ goods 2", "20_ goods 3"}));
     click(find(page, "categoryTab", "A"));
-    testutil::spin(50);
+    ASSERT_TRUE(testutil::waitUntil([&] { return shownTiles() == a; })) << shownTiles().join('|').toStdString();
     EXPECT_EQ(goodsRequests().size(), 2);
-    EXPECT_EQ(shownTiles(), a);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(page->grid()->tileAt(i), built[i].data()) << "tile " << i << " built again";
 
     // A member login reloads the goods: their tiles are new, the old ones go.
     loginMember();
-    ASSERT_TRUE(testutil::waitUntil([&] { return goodsRequests().size() == 3 && page->grid()->builtCount() == 3; }));
-    testutil::spin(50);
-    EXPECT_EQ(shownTiles(), a);
-    EXPECT_TRUE(std::all_of(built.begin(), built.end(), [](const auto& tile) { return tile.isNull(); }));
+    EXPECT_TRUE(testutil::waitUntil([&] {
+        return goodsRequests().size() == 3 && page->grid()->builtCount() == 3 && shownTiles() == a
+            && std::all_of(built.begin(), built.end(), [](const auto& tile) { return tile.isNull(); });
+    })) << shownTiles().join('|').toStdString();
 }
 
 // Counts the paints of the widgets it watches.
@@ -231,10 +231,10 @@ TEST_F(GoodsPaneTest, ACategoryShownAgainPaintsItsChangedGoods)
     ASSERT_TRUE(testutil::waitUntil(
         [&] { return page->dataController().goodsCache.value("12_null").value(0).sellPrice == 4.0; }));
     click(find(page, "categoryTab", "A"));
-    testutil::spin(50);
+    const QStringList changed{"12_ goods 1 ¥4.00", "12_ goods 2 ¥8.00", "12_ goods 3 ¥12.00"};
+    ASSERT_TRUE(testutil::waitUntil([&] { return shownTiles() == changed && priceOf(1) == QStringLiteral("¥8.00"); }))
+        << shownTiles().join('|').toStdString();
     EXPECT_EQ(goodsRequests().size(), 3) << "A shows from the cache";
-    EXPECT_EQ(shownTiles(), (QStringList{"12_ goods 1 ¥4.00", "12_ goods 2 ¥8.00", "12_ goods 3 ¥12.00"}));
-    EXPECT_EQ(priceOf(1), QStringLiteral("¥8.00"));
     EXPECT_NE(page->grid()->tileAt(1)->grab().toImage(), before) << "the tile paints the new price";
 
     // Back and forth with nothing changed: the same tiles, each painting its picture and none
@@ -244,11 +244,11 @@ TEST_F(GoodsPaneTest, ACategoryShownAgainPaintsItsChangedGoods)
     for (auto* label : page->grid()->findChildren<CommonTextLabel*>())
         label->installEventFilter(&parts);
     click(find(page, "categoryTab", "B"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return page->buildCacheDataKey() == "20_null"; }));
     click(find(page, "categoryTab", "A"));
-    testutil::spin(50);
-    EXPECT_EQ(parts.paints, 0);
+    ASSERT_TRUE(testutil::waitUntil([&] { return shownTiles() == changed; })) << shownTiles().join('|').toStdString();
+    EXPECT_TRUE(testutil::holdsFor([&] { return parts.paints == 0; }, 50));
     EXPECT_EQ(goodsRequests().size(), 3);
-    EXPECT_EQ(shownTiles(), (QStringList{"12_ goods 1 ¥4.00", "12_ goods 2 ¥8.00", "12_ goods 3 ¥12.00"}));
     EXPECT_EQ(page->grid()->tileAt(1)->grab().toImage(), now);
 }
 
@@ -304,8 +304,7 @@ TEST_F(GoodsPaneTest, RefreshEventsAndTheImageSwitchReachTheGrid)
     // Another category's refresh drops only that category's list and asks nothing.
     EventManager::instance().post(RetailModeRefreshGoodsListEvent{12});
     ASSERT_TRUE(testutil::waitUntil([&] { return !data.goodsCache.contains("12_null"); }));
-    testutil::spin(50);
-    EXPECT_EQ(goodsRequests().size(), 2);
+    EXPECT_TRUE(testutil::holdsFor([&] { return goodsRequests().size() == 2; }, 50));
     EXPECT_EQ(data.goodsCache.value("20_null").size(), 3);
 
     // The current category's refresh reloads it from page 1, as a pull-down would.
@@ -345,7 +344,6 @@ protected:
         auto* page = new CommonGoodsSearchPage([this](GoodsBean g) { picked << g; });
         nav.push(page);
         EXPECT_TRUE(testutil::waitUntil([&] { return page->isBuildFinish(); }));
-        testutil::spin(20);
         return page;
     }
     void press(CommonGoodsSearchPage* page, const QString& key) { click(page->keyboard()->keyOf(key)); }
@@ -362,18 +360,18 @@ protected:
 TEST_F(GoodsSearchTest, TypingSendsOneSearchAtATimeAndCatchesUp)
 {
     auto* page = open();
-    testutil::spin(100);
-    EXPECT_TRUE(goodsRequests().isEmpty()) << "opening sends nothing";
+    EXPECT_TRUE(testutil::holdsFor([&] { return goodsRequests().isEmpty(); }, 100)) << "opening sends nothing";
     EXPECT_EQ(page->refreshList()->footerText(), text("str_mygdsjl"));
 
     slow << "6";
     press(page, "6");
     press(page, "9");
     EXPECT_EQ(page->searchText(), "69");
-    ASSERT_TRUE(testutil::waitUntil([&] { return goodsRequests().size() == 2 && !page->isSearching(); }));
-    testutil::spin(50);
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        return goodsRequests().size() == 2 && !page->isSearching() && !page->goodsList().isEmpty()
+            && page->goodsList().at(0).name == "69 goods 1";
+    }));
     EXPECT_EQ(keywords(), (QStringList{"6", "69"}));
-    EXPECT_EQ(page->goodsList().at(0).name, "69 goods 1");
     const auto search = goodsRequests().at(1).query;
     EXPECT_EQ(search.queryItemValue("goodsStatus"), "1");
     EXPECT_FALSE(search.hasQueryItem("goodsStatusList"));
@@ -381,15 +379,13 @@ TEST_F(GoodsSearchTest, TypingSendsOneSearchAtATimeAndCatchesUp)
     for (const char* key : {"0", "1"})
         press(page, key);
     ASSERT_TRUE(testutil::waitUntil([&] { return !page->isSearching() && goodsRequests().size() >= 3; }));
-    testutil::spin(50);
     EXPECT_EQ(page->searchText(), "6901");
     const int sent = int(goodsRequests().size());
     press(page, GoodsSearchKeyBoardWidget::kDelete);
     EXPECT_EQ(page->searchText(), "");
     EXPECT_TRUE(page->goodsList().isEmpty());
     EXPECT_EQ(page->grid()->count(), 0);
-    testutil::spin(50);
-    EXPECT_EQ(goodsRequests().size(), sent);
+    EXPECT_TRUE(testutil::holdsFor([&] { return goodsRequests().size() == sent; }, 50));
     EXPECT_TRUE(overlayAtRequest.indexOf(true) < 0) << "typed searches show no overlay";
 
     // A keyboard label outside digits and capitals never reaches the text.
@@ -424,7 +420,7 @@ TEST_F(GoodsSearchTest, MemberChangeListsEverythingAndPullUpUsesTheList)
     EXPECT_FALSE(more.hasQueryItem("goodsStatus"));
 
     click(page->grid()->tileAt(4));
-    ASSERT_EQ(picked.size(), 1);
+    ASSERT_TRUE(testutil::waitUntil([&] { return picked.size() == 1; }));
     EXPECT_EQ(picked[0].id, 202);
 }
 
@@ -435,8 +431,9 @@ TEST_F(GoodsSearchTest, AnswersAfterCloseAreDropped)
     slow << "7";
     press(page, "7");
     nav.pop();
-    testutil::spin(500);
-    EXPECT_TRUE(guard.isNull() || guard->goodsList().isEmpty());
+    // The late answer goes out and reaches a closed page.
+    ASSERT_TRUE(testutil::waitUntil([&] { return goodsRequests().size() == 1 && stub.pending() == 0; }));
+    EXPECT_TRUE(testutil::holdsFor([&] { return guard.isNull() || guard->goodsList().isEmpty(); }, 100));
     EXPECT_EQ(goodsRequests().size(), 1);
 }
 

@@ -52,14 +52,13 @@ protected:
         auto* page = new AiMainPageAndroid;
         nav.push(page);
         EXPECT_TRUE(testutil::waitUntil([page] { return page->isBuildFinish(); }));
-        testutil::spin(20);
         return page;
     }
 
     static void push(const char* method, const QString& argument)
     {
         NativeMethodChannel::getInstance().handleMethodCall(QString::fromLatin1(method), argument);
-        testutil::spin(10);
+        testutil::spin();
     }
 
     static QString shownWeight(AiMainPageAndroid* page)
@@ -87,9 +86,9 @@ TEST_F(RecognitionPageTest, RecognisedGoodsSearchesWeightAndTaps)
     // Unknown barcodes change nothing; a failed lookup toasts and keeps the grid.
     ok("GET", "CommSpCommodity/findListByBarcodeList", Json::array());
     push("onAiRecognitionResult", QStringLiteral("999"));
-    ASSERT_TRUE(testutil::waitUntil([&] { return count("CommSpCommodity/findListByBarcodeList") == 2; }));
-    testutil::spin(50);
-    EXPECT_EQ(page->goodsList().size(), 2);
+    ASSERT_TRUE(testutil::waitUntil(
+        [&] { return count("CommSpCommodity/findListByBarcodeList") == 2 && stub.pending() == 0; }));
+    EXPECT_TRUE(testutil::holdsFor([&] { return page->goodsList().size() == 2; }, 50));
     fail("GET", "CommSpCommodity/findListByBarcodeList", 500, QStringLiteral("lookup down"));
     push("onAiRecognitionResult", QStringLiteral("1234"));
     ASSERT_TRUE(testutil::waitUntil([&] { return toasts.contains(QStringLiteral("lookup down")); }));
@@ -107,7 +106,7 @@ TEST_F(RecognitionPageTest, RecognisedGoodsSearchesWeightAndTaps)
         << calls.join('|').toStdString();
     // Counted goods that came from recognition: only its name is spoken.
     page->tapGoods(page->goodsList()[1]);
-    testutil::spin(20);
+    ASSERT_TRUE(testutil::waitUntil([&] { return cart.added.size() == 2; }));
     EXPECT_FALSE(calls.join('|').contains(QStringLiteral("syncGoodsAndLearn")));
 
     // A typed search replaces them in three columns; a searched weighed goods teaches the host.
@@ -127,8 +126,7 @@ TEST_F(RecognitionPageTest, RecognisedGoodsSearchesWeightAndTaps)
     const qsizetype sent = calls.size();
     page->tapGoods(page->goodsList()[1]);
     ASSERT_TRUE(testutil::waitUntil([&] { return cart.added.size() == 4; }));
-    testutil::spin(20);
-    EXPECT_EQ(calls.size(), sent) << calls.join('|').toStdString();
+    EXPECT_TRUE(testutil::holdsFor([&] { return calls.size() == sent; }, 50)) << calls.join('|').toStdString();
     EXPECT_EQ(calls.filter(QStringLiteral("syncGoodsAndLearn")).size(), 1);
 
     // Goods off the scale empty the grid; a weight that is not a number changes nothing.
@@ -185,8 +183,11 @@ TEST_F(RecognitionPageTest, ClosesOnTheSettingsTabTheSwitchFlagAndTheStockPage)
         EXPECT_TRUE(scale.retailAiPageActive());
         EXPECT_FALSE(scale.stockAiPageActive());
         c.act(global, scale);
-        testutil::spin(50);
-        EXPECT_EQ(nav.currentPage() != page.data(), c.closes) << c.name;
+        if (c.closes) {
+            EXPECT_TRUE(testutil::waitUntil([&] { return nav.currentPage() != page.data(); })) << c.name;
+        } else {
+            EXPECT_TRUE(testutil::holdsFor([&] { return nav.currentPage() == page.data(); }, 50)) << c.name;
+        }
         if (!c.closes)
             nav.pop();
         ASSERT_TRUE(testutil::waitUntil([&] { return page.isNull(); })) << c.name;
@@ -215,18 +216,18 @@ TEST_F(RecognitionPageTest, TheSwitchShowsWithAHostAndOpensThePageOnceEntered)
         [] { return new AiMainPageAndroid; });
     layout->addWidget(box);
     nav.push(column);
-    testutil::spin(20);
+    ASSERT_TRUE(testutil::waitUntil([&] { return column->isVisible(); }));
     EXPECT_FALSE(box->isVisible()); // no host: as on a normal run
     channel.setHost(host);
     EXPECT_TRUE(box->isVisible());
 
     // Not entered from the strip yet: recognition starts, no page opens.
     box->onSwitch(true);
-    testutil::spin(20);
-    EXPECT_TRUE(scale.aiRecognitionOn());
+    EXPECT_TRUE(testutil::waitUntil([&] {
+        return scale.aiRecognitionOn() && calls == QStringList{QStringLiteral("initAiSdk")};
+    })) << calls.join('|').toStdString();
     EXPECT_TRUE(box->switchWidget()->value());
-    EXPECT_EQ(calls, QStringList{QStringLiteral("initAiSdk")});
-    EXPECT_FALSE(goods->canPop());
+    EXPECT_TRUE(testutil::holdsFor([&] { return !goods->canPop(); }, 50));
 
     scale.retailAiPageEntered = true;
     box->onSwitch(false);

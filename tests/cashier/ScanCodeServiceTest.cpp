@@ -211,6 +211,7 @@ TEST_F(ScanCodeServiceTest, CombinedGoodsAreHandedOverOnlyAfterTheConfirm)
     ok("GET", "CommCombination/getCombinationDetail", Json::array());
     for (bool confirm : {false, true}) {
         results.clear();
+        const int before = count("CommCombination/getCombinationDetail");
         bool done = false;
         auto run = [](ScanCodeQueryCommodityService* s, bool* finished) -> QCoro::Task<> {
             co_await s->queryGoodsByBarcode(QStringLiteral("1"));
@@ -219,16 +220,15 @@ TEST_F(ScanCodeServiceTest, CombinedGoodsAreHandedOverOnlyAfterTheConfirm)
         (void)run(service(), &done);
         auto* dialog = waitForDialog<CombinedGoodsDialog>();
         ASSERT_NE(dialog, nullptr);
-        const auto asked = stub.requests("CommCombination/getCombinationDetail");
-        ASSERT_FALSE(asked.isEmpty());
-        EXPECT_EQ(asked.last().query.queryItemValue("id"), "31");
+        ASSERT_TRUE(testutil::waitUntil([&] { return count("CommCombination/getCombinationDetail") > before; }));
+        EXPECT_EQ(stub.requests("CommCombination/getCombinationDetail").last().query.queryItemValue("id"), "31");
+        QPointer<CombinedGoodsDialog> gone(dialog);
         if (confirm)
             dialog->confirm();
         else
             dialog->closeWith();
-        ASSERT_TRUE(testutil::waitUntil([&] { return done; }));
+        ASSERT_TRUE(testutil::waitUntil([&] { return done && gone.isNull(); }));
         EXPECT_EQ(results.size(), confirm ? 1u : 0u);
-        testutil::spin(20);
     }
 }
 
@@ -327,9 +327,9 @@ TEST_F(ScanCodeServiceTest, ScanOfAClosedPageTouchesNothing)
     s->onQueryResult = [this](const GoodsBean& g) { results.push_back(g); };
     s->start(QStringLiteral("1"));
     delete page;
-    testutil::spin(300);
-    EXPECT_TRUE(results.empty());
-    EXPECT_EQ(count("CommSpCommodity/appList"), 1);
+    // The late answer goes out and finds the page gone.
+    ASSERT_TRUE(testutil::waitUntil([&] { return count("CommSpCommodity/appList") == 1 && stub.pending() == 0; }));
+    EXPECT_TRUE(testutil::holdsFor([&] { return results.empty(); }, 100));
 }
 
 } // namespace

@@ -44,7 +44,7 @@ TEST(EventManagerTest, NoHistoryAndCancelledListenersHearNothing)
     c.cancel();
     EXPECT_FALSE(c.isActive());
     ASSERT_TRUE(testutil::waitUntil([&] { return early == 1; }));
-    testutil::spin(10);
+    testutil::spin(); // one post reaches every listener in the same turn
     EXPECT_EQ(early, 1);
     EXPECT_EQ(late, 0);
     EXPECT_EQ(dropped, 0);
@@ -62,19 +62,22 @@ TEST(EventManagerTest, FailingListenerDoesNotStopOthersAndBusesAreSeparate)
     auto o = other.on<MemberRechargeSuccessEvent>([&](const MemberRechargeSuccessEvent&) { ++otherCount; });
     bus.post(MemberRechargeSuccessEvent{});
     ASSERT_TRUE(testutil::waitUntil([&] { return after == 1; }));
-    testutil::spin(10);
-    EXPECT_EQ(otherCount, 0);
+    EXPECT_TRUE(testutil::holdsFor([&] { return otherCount == 0; }, 10));
 }
 
 TEST(EventManagerTest, ListenerMayCancelAnotherDuringDelivery)
 {
     EventManager bus;
-    int second = 0;
+    int first = 0, second = 0;
     EventSubscription s2;
-    auto s1 = bus.on<CloseMemberDialogEvent>([&](const CloseMemberDialogEvent&) { s2.cancel(); });
+    auto s1 = bus.on<CloseMemberDialogEvent>([&](const CloseMemberDialogEvent&) {
+        ++first;
+        s2.cancel();
+    });
     s2 = bus.on<CloseMemberDialogEvent>([&](const CloseMemberDialogEvent&) { ++second; });
     bus.post(CloseMemberDialogEvent{});
-    testutil::spin(20);
+    ASSERT_TRUE(testutil::waitUntil([&] { return first == 1; }));
+    testutil::spin();
     EXPECT_EQ(second, 0);
 }
 

@@ -54,8 +54,7 @@ TEST(JsonLineChannelTest, ObjectsArriveInOrderWhateverTheWritesCut)
     // A newline inside a string never ends the line.
     EXPECT_EQ(a.count('\n'), 1);
     p.write(a.left(5));
-    testutil::spin(20);
-    EXPECT_TRUE(p.objects.empty());
+    EXPECT_TRUE(testutil::holdsFor([&] { return p.objects.empty(); }, 20));
     p.write(a.mid(5) + "{\"method\":\"getAccessToken\"}\n\n{\"n\":3}\n");
     ASSERT_TRUE(p.waitFor(3));
     EXPECT_EQ(p.objects[0], first);

@@ -3,6 +3,7 @@
 #include "common/DetachedTask.h"
 #include "common/Global.h"
 #include "common/RequestParams.h"
+#include "support/TestUtil.h"
 #include "utils/Clock.h"
 #include "utils/MLog.h"
 #include "utils/SpUtil.h"
@@ -10,7 +11,6 @@
 #include <QCoroTimer>
 #include <QCoreApplication>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -84,10 +84,7 @@ TEST_F(SharedHelpersTest, DetachedTaskLogsItsFailureInsteadOfLosingIt)
     owner.setObjectName("owner");
     startDetached(failLater(&started), &owner, QStringLiteral("openCashDrawer"));
     EXPECT_TRUE(started); // runs at once, up to its first wait
-    for (int i = 0; i < 50 && lines.isEmpty(); ++i) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(5);
-    }
+    testutil::waitUntil([&] { return !lines.isEmpty(); });
     MLog::setSink({});
     MLog::init();
     ASSERT_EQ(lines.size(), 1);

@@ -18,7 +18,7 @@ protected:
     void TearDown() override
     {
         GlobalController::setCurrent(nullptr);
-        testutil::spin(20);
+        testutil::spin();
         LoggedInTest::TearDown();
     }
 };

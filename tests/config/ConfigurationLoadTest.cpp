@@ -81,7 +81,7 @@ protected:
                 pathsAtDone << r.path;
         });
         ASSERT_TRUE(testutil::waitUntil([this] { return done > 0; }, 15000));
-        testutil::spin(50);
+        testutil::waitUntil([this] { return overlay.isEmpty() || overlay.last() == "hide"; });
     }
 
     CashierConfigurationService& cashier() { return *controller.cashierConfigurationService(); }

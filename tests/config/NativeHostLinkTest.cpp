@@ -94,7 +94,11 @@ TEST_F(NativeHostLinkTest, WithoutAHostNothingIsInstalled)
 {
     NativeHostLink link;
     link.start(folder.filePath(QStringLiteral("nobody")));
-    testutil::spin(100);
+    auto* socket = link.findChild<QLocalSocket*>();
+    ASSERT_NE(socket, nullptr);
+    ASSERT_TRUE(testutil::waitUntil([socket] {
+        return socket->state() == QLocalSocket::UnconnectedState && socket->error() != QLocalSocket::UnknownSocketError;
+    }));
     EXPECT_FALSE(link.installed());
     EXPECT_FALSE(NativeMethodChannel::getInstance().hasHost());
 }

@@ -49,8 +49,8 @@ protected:
         };
         (void)run(this, type, id, std::move(callback));
         PettyCashDialog* dialog = nullptr;
-        testutil::waitUntil([&] { return (dialog = nav.findChild<PettyCashDialog*>()) != nullptr; });
-        testutil::spin(20);
+        testutil::waitUntil(
+            [&] { return (dialog = nav.findChild<PettyCashDialog*>()) != nullptr && dialog->isBuildFinish(); });
         return dialog;
     }
 
@@ -94,14 +94,13 @@ TEST_F(PettyCashDialogTest, EmptyEntryIsRefusedWithTheModesText)
         PettyCashDialog* dialog = open(c.type, 9);
         ASSERT_NE(dialog, nullptr);
         dialog->keyboard()->onButtonClicked(NumberKeyBoardWidget::kOk);
-        testutil::spin(20);
-        EXPECT_EQ(toast(), c.toast) << c.type;
+        EXPECT_TRUE(testutil::waitUntil([&] { return toast() == c.toast; })) << c.type << ' ' << toast().toStdString();
         EXPECT_FALSE(closed);
         EXPECT_TRUE(stub.requests().isEmpty());
+        QPointer<PettyCashDialog> gone(dialog);
         dialog->closeWith(); // tidy up for the next case
-        ASSERT_TRUE(testutil::waitUntil([&] { return closed; }));
+        ASSERT_TRUE(testutil::waitUntil([&] { return closed && gone.isNull(); }));
         EXPECT_EQ(result, std::nullopt);
-        testutil::spin(20);
     }
 }
 
@@ -127,8 +126,7 @@ TEST_F(PettyCashDialogTest, SwitchOffAsksNothing)
     PettyCashService::getInstance().setCashDrawerOpener([&] { ++drawer; });
     EXPECT_EQ(QCoro::waitFor(PettyCashService::getInstance().showHandOverAmountDialog(3)), true);
     QCoro::waitFor(PettyCashService::getInstance().showPettyCashDialog(&nav));
-    testutil::spin(20);
-    EXPECT_EQ(nav.findChild<PettyCashDialog*>(), nullptr);
+    EXPECT_TRUE(testutil::holdsFor([&] { return nav.findChild<PettyCashDialog*>() == nullptr; }, 20));
     EXPECT_EQ(drawer, 0);
     PettyCashService::getInstance().setCashDrawerOpener({});
 }
@@ -157,9 +155,9 @@ TEST_F(PettyCashDialogTest, PettyCashIsStoredAfterTheDrawerOpensAndRemembered)
     PettyCashService::getInstance().setCashDrawerOpener([&] { ++drawer; });
     startPettyCash();
     PettyCashDialog* dialog = nullptr;
-    ASSERT_TRUE(testutil::waitUntil([&] { return (dialog = nav.findChild<PettyCashDialog*>()) != nullptr; }));
+    ASSERT_TRUE(testutil::waitUntil(
+        [&] { return (dialog = nav.findChild<PettyCashDialog*>()) != nullptr && dialog->isBuildFinish(); }));
     EXPECT_EQ(drawer, 1);
-    testutil::spin(20);
     type(dialog, "12.5");
     QWidget* okKey = dialog->keyboard()->keyWidget(NumberKeyBoardWidget::kOk);
     ASSERT_NE(okKey, nullptr);
@@ -171,14 +169,12 @@ TEST_F(PettyCashDialogTest, PettyCashIsStoredAfterTheDrawerOpensAndRemembered)
     expectPut(sent[0], {{"macNo", QString::fromLatin1(QByteArray("dev-1").toBase64())}, {"pettyCash", "12.5"}});
     EXPECT_EQ(toast(), "Reserve fund submitted successfully");
     EXPECT_TRUE(PettyCashService::getInstance().getSubmitStatus());
-    testutil::spin(20);
-    EXPECT_EQ(nav.findChild<PettyCashDialog*>(), nullptr);
+    EXPECT_TRUE(testutil::waitUntil([&] { return nav.findChild<PettyCashDialog*>() == nullptr; }));
 
     // Submitted since login: neither the drawer nor the dialog again.
     QCoro::waitFor(PettyCashService::getInstance().showPettyCashDialog(&nav));
-    testutil::spin(20);
+    EXPECT_TRUE(testutil::holdsFor([&] { return nav.findChild<PettyCashDialog*>() == nullptr; }, 20));
     EXPECT_EQ(drawer, 1);
-    EXPECT_EQ(nav.findChild<PettyCashDialog*>(), nullptr);
     PettyCashService::getInstance().setCashDrawerOpener({});
 }
 
@@ -190,8 +186,7 @@ TEST_F(PettyCashDialogTest, FailedPettyCashKeepsTheDialogForAnotherTry)
     type(dialog, "0");
     QTest::keyClick(dialog->textField(), Qt::Key_Return);
     ASSERT_TRUE(testutil::waitUntil([&] { return toast() == "drawer closed"; })) << toast().toStdString();
-    testutil::spin(20);
-    EXPECT_FALSE(closed);
+    EXPECT_TRUE(testutil::holdsFor([&] { return !closed; }, 20));
     EXPECT_EQ(nav.findChild<PettyCashDialog*>(), dialog);
     EXPECT_EQ(dialog->textFieldController()->text(), "0");
     EXPECT_FALSE(OverlaySlot::of(&nav)->isBlocking());
@@ -242,8 +237,7 @@ TEST_F(PettyCashDialogTest, HandOverAmountGoesOnTheRecordAndClosesEitherWay)
         expectPut(sent[0], {{"id", "42"}, {"handoverAmount", "88.8"}});
         EXPECT_EQ(handedOver, c.serverOk ? QList<double>{88.8} : QList<double>{});
         EXPECT_TRUE(stub.requests("EsHandover/insertPettyCash").isEmpty());
-        testutil::spin(20);
-        EXPECT_EQ(nav.findChild<PettyCashDialog*>(), nullptr);
+        EXPECT_TRUE(testutil::waitUntil([&] { return nav.findChild<PettyCashDialog*>() == nullptr; }));
     }
 }
 

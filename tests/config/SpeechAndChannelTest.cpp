@@ -46,10 +46,10 @@ TEST_F(SpeechTest, FollowsTheVoiceSwitch)
         spoken.clear();
         SpUtil::putBool("speechBroadcastSwitch", c.voiceSwitch);
         SpeechTTSHandler::speech(c.text);
-        testutil::spin(10);
-        EXPECT_EQ(spoken.size(), c.spoken ? 1 : 0) << c.text.toStdString();
         if (c.spoken) {
-            EXPECT_EQ(spoken.first(), c.text);
+            EXPECT_TRUE(testutil::waitUntil([&] { return spoken == QStringList{c.text}; })) << c.text.toStdString();
+        } else {
+            EXPECT_TRUE(testutil::holdsFor([&] { return spoken.isEmpty(); }, 10)) << c.text.toStdString();
         }
     }
 }
@@ -65,8 +65,7 @@ TEST_F(SpeechTest, WithoutAnEngineSpeakingIsSilent)
 {
     SpeechTtsManager::_getInstance().reset();
     SpeechTTSHandler::speech("Nobody hears this");
-    testutil::spin(10);
-    EXPECT_TRUE(spoken.isEmpty());
+    EXPECT_TRUE(testutil::holdsFor([&] { return spoken.isEmpty(); }, 10));
 }
 
 class ChannelTest : public ConfigTest {

@@ -27,8 +27,7 @@ protected:
     void expectLoggedOut()
     {
         ASSERT_TRUE(testutil::waitUntil([this] { return loggedOut > 0; }, 10000));
-        testutil::spin(50);
-        EXPECT_EQ(loggedOut, 1);
+        EXPECT_TRUE(testutil::holdsFor([this] { return loggedOut == 1; }, 50)) << loggedOut;
         EXPECT_EQ(SpUtil::getBool("pettyCashSubmitStatus", true), false);
         EXPECT_FALSE(SpUtil::getInt("userId"));
         EXPECT_FALSE(SpUtil::getString("accessToken").value_or("").size());
@@ -61,8 +60,7 @@ TEST_F(TokenExpiryTest, TwoEventsGiveOneSignOff)
     EXPECT_EQ(count("logout"), 1);
 
     handler->logout(); // later calls change nothing
-    testutil::spin(50);
-    EXPECT_EQ(count("EsHandover/updateBySignOutTime"), 1);
+    EXPECT_TRUE(testutil::holdsFor([&] { return count("EsHandover/updateBySignOutTime") == 1; }, 50));
 }
 
 TEST_F(TokenExpiryTest, FailedAnswersStillEndLoggedOut)

@@ -40,7 +40,8 @@ protected:
         host = new BaseWidget;
         host->resize(800, 600);
         host->show();
-        testutil::spin(30); // the overlay waits for the first frame
+        // the overlay waits for the first frame
+        ASSERT_TRUE(testutil::waitUntil([this] { return host->isBuildFinish(); }));
         QObject::connect(OverlaySlot::of(host), &OverlaySlot::contentChanged, host, [this](OverlaySlot::Content c) {
             if (c == OverlaySlot::Content::Toast)
                 toasts << OverlaySlot::of(host)->text();
@@ -66,7 +67,7 @@ protected:
     void TearDown() override
     {
         delete host.data();
-        testutil::spin(10);
+        testutil::spin();
         SpUtil::resetForTests();
         SpUtil::setFilePathOverride({});
     }
@@ -118,14 +119,15 @@ TEST_F(PagedListTest, ASignOutAnswerOnlyEndsTheLoadAndAnOlderReloadsAnswerIsLeft
     list->reload(true);
     ASSERT_TRUE(testutil::waitUntil([&] { return stub.requests("list").size() == 1; }));
     ASSERT_TRUE(testutil::waitUntil([&] { return !host->isShowLoading(); }));
-    testutil::spin(30);
-    EXPECT_TRUE(toasts.isEmpty());
+    EXPECT_TRUE(testutil::holdsFor([&] { return toasts.isEmpty(); }, 30));
 
     key = QStringLiteral("old");
     list->reload(false);
     key = QStringLiteral("new");
     list->reload(false);
     ASSERT_TRUE(testutil::waitUntil([&] { return ids.size() == 3; }));
-    testutil::spin(450); // the older answer arrives meanwhile
+    // the older answer arrives meanwhile
+    ASSERT_TRUE(testutil::waitUntil([&] { return stub.pending() == 0; }));
+    EXPECT_TRUE(testutil::holdsFor([&] { return ids == QList<qint64>{1, 2, 3}; }, 50));
     EXPECT_EQ(ids, (QList<qint64>{1, 2, 3}));
 }

@@ -149,7 +149,7 @@ TEST(ServerPagedList, PullsUpToTheLastPageThenStops)
     EXPECT_EQ(page.list->footerText(), Messages::text("str_mygdsjl"));
 
     page.drag(-2000);
-    testutil::spin(50);
+    EXPECT_TRUE(testutil::holdsFor([&] { return stub.requests("OrderOffline/appList").size() == 3; }, 50));
     QStringList asked;
     for (const auto& r : stub.requests("OrderOffline/appList"))
         asked << r.query.queryItemValue("page");
@@ -190,7 +190,8 @@ TEST(ServerPagedList, ALatePageTwoNeverReplacesAFreshPageOne)
     page.refresh->callRefresh(); // the page refreshes meanwhile
     ASSERT_TRUE(testutil::waitUntil([&] { return stub.requests("OrderOffline/appList").size() == 3; }));
     // Let the slow page 2 come back too.
-    testutil::spin(600);
+    ASSERT_TRUE(testutil::waitUntil([&] { return stub.pending() == 0; }));
+    EXPECT_TRUE(testutil::holdsFor([&] { return page.ids.size() == 20; }, 50));
     EXPECT_EQ(page.ids.size(), 20);
     EXPECT_EQ(page.ids.first(), 1);
     EXPECT_EQ(page.paging.mCurPage, 1);

@@ -80,7 +80,7 @@ protected:
         ASSERT_NE(w, nullptr) << name.toStdString();
         ASSERT_TRUE(w->isVisible()) << name.toStdString();
         QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-        testutil::spin(20);
+        testutil::spin();
     }
 
     std::optional<GoodsBean> result;

@@ -189,8 +189,8 @@ TEST_F(GoodsEditAfterTest, ARetailLineIsUpdatedInPlaceOrReplacedByAnotherSpecifi
     // A line that is gone meanwhile.
     GoodsBean lost = line(1001, "zz");
     run(service.doEditAfter(lost));
-    testutil::spin(10);
-    EXPECT_EQ(toasts.value(0), text("str_xgspfsyc"));
+    EXPECT_TRUE(testutil::waitUntil([&] { return toasts.value(0) == text("str_xgspfsyc"); }))
+        << toasts.value(0).toStdString();
 }
 
 TEST_F(GoodsEditAfterTest, TableLinesFollowTheirOrderState)

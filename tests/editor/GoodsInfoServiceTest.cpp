@@ -259,8 +259,7 @@ TEST_F(GoodsInfoServiceTest, SubmitRefusesInOrderAndKeepsTheEditorOpen)
         closed = false;
         EXPECT_FALSE(s->doSubmit());
         EXPECT_FALSE(closed);
-        testutil::spin(10);
-        EXPECT_EQ(toasts.value(0), c.toast);
+        EXPECT_TRUE(testutil::waitUntil([&] { return toasts.value(0) == c.toast; })) << toasts.value(0).toStdString();
     }
     GoodsBean line = plainGoods();
     line.wayList = std::vector<PracticeBean>{empty, sugar};
@@ -421,8 +420,8 @@ TEST_F(MultiSizeTest, ASizeAlreadyInTheCartIsRefusedButTheLinesOwnGoodsNever)
     GoodsInfoService* s = openMedium();
     choose(s, 1);
     EXPECT_FALSE(s->doSubmit());
-    testutil::spin(10);
-    EXPECT_EQ(toasts.value(0), text("str_gggspycz"));
+    EXPECT_TRUE(testutil::waitUntil([&] { return toasts.value(0) == text("str_gggspycz"); }))
+        << toasts.value(0).toStdString();
     choose(s, 0);
     EXPECT_EQ(s->goodsBean().id, 2001);
     EXPECT_TRUE(s->doSubmit());

@@ -2,10 +2,12 @@
 #include "EditorFixture.h"
 #include "languagepack/Messages.h"
 #include "routes/base/HalfSizeDividerScreen.h"
+#include "routes/base/OverlaySlot.h"
 #include "routes/cashier/common/NumberKeyBoardWidget.h"
 #include "routes/cashier/goods/GoodsInfoEditNumberWidget.h"
 #include "routes/cashier/goods/GoodsInfoEditPriceWidget.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
+#include "support/ScaledIn.h"
 #include "widgets/CommonTextLabel.h"
 #include "widgets/NumberSettingWidget.h"
 #include "widgets/SizeAdapter.h"
@@ -89,9 +91,10 @@ protected:
     void waitForAddOnGoods()
     {
         auto* dialog = nav.findChild<GoodsInfoDialog*>();
-        ASSERT_TRUE(testutil::waitUntil(
-            [&] { return !dialog->mainService()->associatedGoodsMap.empty() && !dialog->isShowLoading(); }));
-        testutil::spin(20);
+        ASSERT_TRUE(testutil::waitUntil([&] {
+            return !dialog->mainService()->associatedGoodsMap.empty() && !dialog->isShowLoading()
+                && !OverlaySlot::of(&nav)->isBlocking();
+        }));
     }
 
     void tapNumberCell()
@@ -99,7 +102,7 @@ protected:
         auto* stepper = find<NumberSettingWidget>("goodsInfoNumber");
         ASSERT_NE(stepper, nullptr);
         QTest::mouseClick(stepper->numberCell(), Qt::LeftButton, {}, stepper->numberCell()->rect().center());
-        testutil::spin(20);
+        testutil::spin();
     }
 
     void retype(const QString& field, const QString& text)
@@ -109,7 +112,7 @@ protected:
         for (int i = 0; i < 10; ++i)
             QTest::keyClick(w, Qt::Key_Backspace);
         QTest::keyClicks(w, text);
-        testutil::spin(10);
+        testutil::spin();
     }
 };
 
@@ -131,14 +134,14 @@ TEST_F(GoodsInfoViewsTest, RateAndPriceFollowEachOtherAndThePriceIsSetByHand)
     // An empty price is refused and the overlay stays.
     retype("priceField", "");
     overlay->keyboard()->onButtonClicked(NumberKeyBoardWidget::kOk);
-    testutil::spin(20);
-    EXPECT_EQ(toasts.value(0), Messages::text(QStringLiteral("str_price_required")));
+    EXPECT_TRUE(testutil::waitUntil([&] {
+        return toasts.value(0) == Messages::text(QStringLiteral("str_price_required"));
+    })) << toasts.value(0).toStdString();
     ASSERT_NE(find("goodsInfoEditPrice"), nullptr);
 
     retype("priceField", "9");
     overlay->keyboard()->onButtonClicked(NumberKeyBoardWidget::kOk);
-    testutil::spin(20);
-    EXPECT_EQ(find("goodsInfoEditPrice"), nullptr);
+    EXPECT_TRUE(testutil::waitUntil([&] { return find("goodsInfoEditPrice") == nullptr; }));
     EXPECT_EQ(labelText("goodsInfoPriceText"), QStringLiteral("¥9.00"));
     EXPECT_EQ(labelText("goodsInfoOriginalPrice"), QStringLiteral("¥10.00"));
     tap("goodsInfoConfirm");
@@ -162,8 +165,7 @@ TEST_F(GoodsInfoViewsTest, TheRateCountsTheAddOnsAndAListPriceOfZeroLeavesItEmpt
     retype("rateField", "90");
     EXPECT_EQ(overlay->priceController()->text(), "10.80");
     overlay->keyboard()->onButtonClicked(NumberKeyBoardWidget::kOk);
-    testutil::spin(20);
-    EXPECT_EQ(service()->goodsBean().sellPrice, 9.0);
+    EXPECT_TRUE(testutil::waitUntil([&] { return service()->goodsBean().sellPrice == 9.0; }));
     EXPECT_EQ(service()->goodsBean().associatedList->at(0).valueList->at(0).sellPrice, 1.8);
     tap("goodsInfoCancel");
     ASSERT_TRUE(testutil::waitUntil([&] { return closed; }));
@@ -198,8 +200,7 @@ TEST_F(GoodsInfoViewsTest, AMemberPriceShowsCancelDiscountAndTheMaskClosesTheOve
     ASSERT_NE(find("goodsInfoEditPrice"), nullptr);
     QWidget* mask = find("goodsInfoMask");
     QTest::mouseClick(mask, Qt::LeftButton, {}, QPoint(5, 5));
-    testutil::spin(20);
-    EXPECT_EQ(find("goodsInfoEditPrice"), nullptr);
+    EXPECT_TRUE(testutil::waitUntil([&] { return find("goodsInfoEditPrice") == nullptr; }));
     EXPECT_FALSE(closed);
 }
 
@@ -231,15 +232,13 @@ TEST_F(GoodsInfoViewsTest, TheQuantityOverlayOpensOnTheQuantityAndRefusesEmptyOr
         toasts.clear();
         retype("numberField", typed);
         overlay->keyboard()->onButtonClicked(NumberKeyBoardWidget::kOk);
-        testutil::spin(20);
-        EXPECT_EQ(toasts.value(0), toast);
+        EXPECT_TRUE(testutil::waitUntil([&] { return toasts.value(0) == toast; })) << toasts.value(0).toStdString();
         ASSERT_EQ(find("goodsInfoEditNumber"), overlay);
         EXPECT_EQ(overlay->textFieldController()->text(), typed);
     }
     retype("numberField", "12");
     overlay->keyboard()->onButtonClicked(NumberKeyBoardWidget::kOk);
-    testutil::spin(20);
-    EXPECT_EQ(find<NumberSettingWidget>("goodsInfoNumber")->text(), "12");
+    EXPECT_TRUE(testutil::waitUntil([&] { return find<NumberSettingWidget>("goodsInfoNumber")->text() == "12"; }));
     // The stepper's minus is drawn enabled above 1 only.
     EXPECT_TRUE(find<NumberSettingWidget>("goodsInfoNumber")->reduceEnabled());
 }
@@ -338,7 +337,8 @@ TEST_F(GoodsInfoViewsTest, ScreenshotsOfTheDialogInChineseAndEnglish)
         Messages::setLocale(language.locale);
         openDialog(milkTea());
         waitForAddOnGoods();
-        testutil::spin(600); // past the scale-in of the dialog
+        // past the scale-in of the dialog
+        ASSERT_TRUE(testutil::waitUntil([&] { return testutil::scaledIn(&nav); }));
         const QString path
             = QStringLiteral(KORVANE_ARTIFACTS_DIR "/goods_info_dialog_%1.png").arg(QLatin1String(language.suffix));
         EXPECT_TRUE(nav.grab().save(path, "PNG"));
@@ -366,20 +366,17 @@ TEST_F(GoodsInfoViewsTest, DiscountFieldsShowTheirValuesAndTheFirstKeyReplacesTh
     // By taps: the field, then the keypad; the pre-filled price goes at the first key.
     tap("priceField");
     QTest::mouseClick(overlay->keyboard()->keyWidget("8"), Qt::LeftButton);
-    testutil::spin(10);
-    EXPECT_EQ(overlay->priceController()->text(), "8");
+    EXPECT_TRUE(testutil::waitUntil([&] { return overlay->priceController()->text() == "8"; }));
     EXPECT_EQ(overlay->rateController()->text(), "80.00");
     QTest::mouseClick(overlay->keyboard()->keyWidget("5"), Qt::LeftButton);
     EXPECT_EQ(overlay->priceController()->text(), "85");
     // By the keyboard: the first key replaces the rate too.
     tap("rateField");
     QTest::keyClicks(find("rateField"), QStringLiteral("90"));
-    testutil::spin(10);
-    EXPECT_EQ(overlay->rateController()->text(), "90");
+    EXPECT_TRUE(testutil::waitUntil([&] { return overlay->rateController()->text() == "90"; }));
     EXPECT_EQ(overlay->priceController()->text(), "9.00");
     overlay->keyboard()->onButtonClicked(NumberKeyBoardWidget::kOk);
-    testutil::spin(20);
-    EXPECT_EQ(labelText("goodsInfoPriceText"), QStringLiteral("¥9.00"));
+    EXPECT_TRUE(testutil::waitUntil([&] { return labelText("goodsInfoPriceText") == QStringLiteral("¥9.00"); }));
     Messages::setLocale(before);
 }
 

@@ -116,7 +116,7 @@ TEST_F(Dialogs, AlertResultsForButtonsAndOutsideTaps)
             result = v;
             finished = true;
         });
-        testutil::spin(10);
+        ASSERT_TRUE(testutil::waitUntil([&] { return alert->isVisible(); }));
         if (c.tapOutside)
             clickAt(outsidePoint());
         else
@@ -136,7 +136,7 @@ TEST_F(Dialogs, AwaitedDialogResult)
 {
     auto* alert = new ShowAlertDialog(QStringLiteral("Delete?"), {}, {QStringLiteral("Cancel"), QStringLiteral("OK")});
     QCoro::Task<QVariant> task = GetDialog::showForResult(home, alert);
-    testutil::spin(10);
+    ASSERT_TRUE(testutil::waitUntil([&] { return alert->isVisible(); }));
     clickCentre(alert->buttons()[1]);
     EXPECT_EQ(QCoro::waitFor(std::move(task)), QVariant(1));
 
@@ -184,7 +184,7 @@ TEST_F(Dialogs, SheetInsideAPaneNeitherPausesNorResumesThePage)
     CommonDialogHandler::showBottomSheetDialog(inner, [&](int) { cancelled = false; }, {QStringLiteral("A")});
     EXPECT_EQ(pane->routeCount(), 2);
     auto* sheet = qobject_cast<ShowSheetDialog*>(pane->topRoute()->content());
-    testutil::spin(10);
+    ASSERT_TRUE(testutil::waitUntil([&] { return sheet->isVisible(); }));
     clickCentre(sheet->cancelRow());
     EXPECT_EQ(pane->routeCount(), 1);
     EXPECT_TRUE(cancelled);
@@ -275,9 +275,9 @@ TEST_F(Dialogs, GetDialogScalesInWithoutChangingTheResult)
     ASSERT_TRUE(early->graphicsEffect());
     early->closeWith(7);
     EXPECT_EQ(QCoro::waitFor(std::move(task)), QVariant(7));
-    ASSERT_TRUE(testutil::waitUntil([&] { return early.isNull(); }));
-    testutil::spin(300);
-    EXPECT_EQ(nav()->routeCount(), 1);
+    ASSERT_TRUE(testutil::waitUntil([&] { return early.isNull() && nav()->routeCount() == 1; }));
+    // Nothing of the animation is left to run when its time is over.
+    EXPECT_TRUE(testutil::holdsFor([&] { return nav()->routeCount() == 1; }, ScaleInEffect::kDefaultDurationMs + 100));
 }
 
 TEST_F(Dialogs, DatePickerHeaderShowsTheMonthOfTheChosenDate)

@@ -151,9 +151,14 @@ TEST(DrawingWidgets, CardsClipTheirChildToTheCorners)
         // The clip follows both a resize of the card and a change of the scale factors.
         for (const QSize size : {QSize(240, 140), QSize(320, 180)}) {
             card->resize(size);
-            testutil::spin(20);
-            const QImage shot = card->grab().toImage();
             const int m = c.margin;
+            QImage shot;
+            // Drawn at its new size, the middle filled and the corners cut.
+            EXPECT_TRUE(testutil::waitUntil([&] {
+                shot = card->grab().toImage();
+                return shot.size() == size && QColor(shot.pixel(size.width() / 2, m + 1)) == red
+                    && QColor(shot.pixel(m, m)) != red;
+            })) << c.name;
             EXPECT_NE(QColor(shot.pixel(m, m)), red) << c.name;
             EXPECT_NE(QColor(shot.pixel(size.width() - m - 1, size.height() - m - 1)), red) << c.name;
             EXPECT_EQ(QColor(shot.pixel(size.width() / 2, size.height() / 2)), red) << c.name;

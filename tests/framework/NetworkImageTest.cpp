@@ -63,8 +63,7 @@ TEST(NetworkImage, EmptyOrForeignAddressesShowThePlaceholderWithoutARequest)
         NetworkImageWidget image(80, 80, 40, address);
         EXPECT_EQ(image.state(), NetworkImageWidget::State::Placeholder) << address.toStdString();
     }
-    testutil::spin(50);
-    EXPECT_EQ(server.connections, 0);
+    EXPECT_TRUE(testutil::holdsFor([&] { return server.connections == 0; }, 50));
 }
 
 TEST(NetworkImage, LoadsOrFallsBackToThePlaceholder)

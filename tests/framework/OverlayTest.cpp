@@ -178,9 +178,11 @@ TEST_F(Overlay, TheOverlayIsClippedToItsWholeBox)
             ToastMan::show(QStringLiteral("A longer toast that takes a line or two of the window"), page);
         else
             page->showLoading();
-        testutil::spin(20);
+        ASSERT_TRUE(testutil::waitUntil([&] {
+            QWidget* shown = slot->overlayWidget();
+            return shown && shown->isVisible() && !shown->mask().isEmpty();
+        })) << toast;
         QWidget* overlay = slot->overlayWidget();
-        ASSERT_NE(overlay, nullptr);
         EXPECT_EQ(overlay->geometry(), window->rect());
         const QRegion mask = overlay->mask();
         ASSERT_FALSE(mask.isEmpty()) << toast;

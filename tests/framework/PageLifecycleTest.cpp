@@ -112,8 +112,10 @@ TEST_F(PageLifecycle, ClosePageEventClosesThePageRoute)
     EXPECT_EQ(nav()->currentPage(), home);
     EXPECT_TRUE(lifecycleLog().contains("a:dispose"));
     // The last route is never closed, so the window never goes blank.
+    int heard = 0;
+    auto after = EventManager::instance().on<ClosePageEvent>([&](const ClosePageEvent&) { ++heard; });
     EventManager::instance().post(ClosePageEvent{});
-    testutil::spin(20);
+    ASSERT_TRUE(testutil::waitUntil([&] { return heard == 1; }));
     EXPECT_EQ(nav()->routeCount(), 1);
 }
 

@@ -224,7 +224,7 @@ TEST_F(HttpTest, ConnectionFailuresAndCancellation)
     send(http, "GET", onError(o), onSuccess(o), "slow");
     ASSERT_TRUE(testutil::waitUntil([&] { return stub.requests("slow").size() == 1; }));
     http.cancel("common");
-    testutil::spin(100);
+    ASSERT_TRUE(testutil::waitUntil([&] { return o.called; }));
     ASSERT_TRUE(o.error.has_value());
     EXPECT_EQ(o.error->code(), QString("CANCEL"));
 

@@ -91,11 +91,12 @@ protected:
         Q_UNUSED(running);
     }
 
-    // Waits for a callback or an event, then lets anything left over arrive.
+    // Waits for a callback or an event, then lets anything left over arrive: the client queues
+    // the overlay's dismissal and the sign-out event before it calls back.
     void settle(const Outcome& o)
     {
         testutil::waitUntil([&] { return o.called || seq.contains("event"); }, 10000);
-        testutil::spin(30);
+        testutil::spin();
     }
 
     Outcome callGet(const QString& path, Json params = nullptr, std::optional<int> timeOut = std::nullopt)
@@ -119,7 +120,7 @@ protected:
             }
         };
         auto r = QCoro::waitFor(wrapped(std::move(task)));
-        testutil::spin(20); // let queued events arrive
+        testutil::spin(); // let queued events arrive
         return r;
     }
 

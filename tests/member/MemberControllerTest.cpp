@@ -51,7 +51,7 @@ protected:
 
     void TearDown() override
     {
-        testutil::spin(10);
+        testutil::spin();
         SpUtil::resetForTests();
         SpUtil::setFilePathOverride({});
     }
@@ -66,9 +66,13 @@ protected:
                       std::function<void()> success = {})
     {
         const qsizetype before = stub.requests().size();
+        const qsizetype toastsBefore = toasts.size();
+        QSignalSpy changed(controller, &MemberController::changed);
         controller->login(code, nfc, showProgress, std::move(success));
         ASSERT_TRUE(testutil::waitUntil([&] { return stub.requests().size() > before; }));
-        testutil::spin(50);
+        // Handled: the member changed or a toast said why not, and any overlay is down.
+        ASSERT_TRUE(testutil::waitUntil(
+            [&] { return (!changed.isEmpty() || toasts.size() > toastsBefore) && hidden >= shown; }));
     }
 
     QTemporaryDir dir;

@@ -36,8 +36,9 @@ protected:
         if (!dialog)
             return nullptr;
         testutil::waitUntil([&] { return count(QStringLiteral("EsMember/findByPhone/7/") + phone) > 0; });
-        testutil::waitUntil([&] { return !dialog->isShowLoading() && !OverlaySlot::of(&nav)->isBlocking(); });
-        testutil::spin(30);
+        testutil::waitUntil(
+            [&] { return !dialog->isShowLoading() && !OverlaySlot::of(&nav)->isBlocking() && stub.pending() == 0; });
+        testutil::spin();
         return dialog;
     }
 
@@ -192,9 +193,10 @@ TEST_F(MemberDialogs, DetailClosedWhileAskingTouchesNothingAndCodesStayOneSegmen
     ASSERT_TRUE(testutil::waitUntil([&] { return count("OrderOffline/findOrderAmountByMember") > 0; }));
     EXPECT_EQ(stub.requests()[0].rawPath, QByteArray("EsMember/findByPhone/7/..%2F..%2Flogout%3Fx%3D1"));
     dialog->closeWith();
-    testutil::spin(500);
-    EXPECT_EQ(nav.findChild<MemberInfoDialog*>(), nullptr);
-    EXPECT_TRUE(toasts.isEmpty());
+    // The late answer goes out and finds the dialog closed.
+    ASSERT_TRUE(
+        testutil::waitUntil([&] { return nav.findChild<MemberInfoDialog*>() == nullptr && stub.pending() == 0; }));
+    EXPECT_TRUE(testutil::holdsFor([&] { return toasts.isEmpty(); }, 100));
 }
 
 TEST_F(MemberDialogs, LookupLogsNoCardOrIdentityNumber)
@@ -302,9 +304,8 @@ TEST_F(MemberDialogs, CloseShutsEveryMemberDialogAndTheListDisablesTheField)
     login = openLogin();
     ASSERT_NE(login, nullptr);
     click(child<QPushButton>(login, "memberArchivesButton"));
-    testutil::spin(20);
-    EXPECT_FALSE(fieldEnabledDuringList);
-    EXPECT_TRUE(login->findChild<RawKeyboardTextField*>()->controller()->enabled);
+    EXPECT_TRUE(testutil::waitUntil([&] { return !fieldEnabledDuringList; }));
+    EXPECT_TRUE(testutil::waitUntil([&] { return login->findChild<RawKeyboardTextField*>()->controller()->enabled; }));
 
     answerMember(chen());
     MemberInfoDialog* detail = openDetail(QStringLiteral("13900139000"));
@@ -336,7 +337,7 @@ TEST_F(MemberDialogs, DetailLeavesNoOverlayWhateverTheAnswers)
             QPointer<MemberInfoDialog> dialog = waitForDialog<MemberInfoDialog>();
             ASSERT_NE(dialog, nullptr);
             ASSERT_TRUE(testutil::waitUntil([&] { return overlayanswers::asked(stub, QString::fromLatin1(path)); }));
-            EXPECT_TRUE(overlayanswers::overlayStaysDown(&nav));
+            EXPECT_TRUE(overlayanswers::overlayStaysDown(&nav, &stub));
             if (dialog)
                 dialog->closeWith();
             ASSERT_TRUE(testutil::waitUntil([&] { return nav.findChild<MemberInfoDialog*>() == nullptr; }));

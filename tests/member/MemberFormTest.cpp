@@ -68,8 +68,8 @@ protected:
         startDetached(run(mode, phone, &nav, &result), nullptr, QStringLiteral("test"));
         Form* dialog = waitForDialog<Form>();
         testutil::waitUntil([&] { return count("EsMember/getShopMemberGrowthSetting") > 0; });
-        testutil::waitUntil([&] { return !dialog->isShowLoading(); });
-        testutil::spin(30);
+        testutil::waitUntil([&] { return !dialog->isShowLoading() && stub.pending() == 0; });
+        testutil::spin();
         return dialog;
     }
 
@@ -239,10 +239,9 @@ TEST_F(MemberForm, RegisterPostsTheRecordAndARefusalKeepsTheValues)
 
     // Choosing male and the long-term box change what is sent next.
     click(child<QPushButton>(form, "memberFormMale"));
-    testutil::spin(20);
     click(child<QCheckBox>(form, "memberFormLongTerm"));
-    testutil::spin(20);
-    EXPECT_EQ(child<QPushButton>(form, "memberFormExpiryDate")->text(), "9999-12-31");
+    EXPECT_TRUE(
+        testutil::waitUntil([&] { return child<QPushButton>(form, "memberFormExpiryDate")->text() == "9999-12-31"; }));
     ok("POST", "EsMember/register", nullptr);
     click(child<QPushButton>(form, "memberFormSubmit"));
     ASSERT_TRUE(testutil::waitUntil([&] { return result.has_value(); }));
@@ -306,7 +305,7 @@ TEST_F(MemberForm, RechargeRefusesWithoutAnAmountAndHandsTheOrderToSettlement)
 
     click(keyboard->keyWidget(NumberKeyBoardWidget::kOk));
     click(give);
-    testutil::spin(20);
+    testutil::spin();
     for (const char* key : {"2", "0"})
         click(keyboard->keyWidget(key));
     EXPECT_EQ(give->shownText(), "20");
@@ -316,20 +315,19 @@ TEST_F(MemberForm, RechargeRefusesWithoutAnAmountAndHandsTheOrderToSettlement)
 
     // A sixth integer digit or a third decimal changes nothing, by keypad or keyboard.
     click(recharge);
-    testutil::spin(20);
+    testutil::spin();
     for (const char* key : {"1", "2", "3", "4", "5", "6"})
         click(keyboard->keyWidget(key));
     EXPECT_EQ(recharge->shownText(), "12345");
     give->controller()->setText(QString());
     click(give);
-    testutil::spin(20);
+    testutil::spin();
     QTest::keyClicks(give, "1.239");
     EXPECT_EQ(give->shownText(), "1.23");
     give->controller()->setText(QString());
     recharge->controller()->setText(QStringLiteral("100"));
     click(keyboard->keyWidget(NumberKeyBoardWidget::kOk));
     ASSERT_TRUE(testutil::waitUntil([&] { return handed.size() == 1; }));
-    testutil::spin(20);
     const SettleInfoParam& order = handed[0];
     EXPECT_EQ(order.orderType, OrderType::memberRecharge);
     EXPECT_FALSE(order.industryMode.has_value());
@@ -378,8 +376,7 @@ TEST_F(MemberForm, DetailOpensRechargeWhoseCloseCrossAlsoClosesTheDetail)
         EXPECT_EQ(global.rechargeMember->id, 5001);
         click(child<QWidget>(recharge, leave));
         ASSERT_TRUE(testutil::waitUntil([&] { return nav.findChild<MemberRechargeDialog*>() == nullptr; }));
-        testutil::spin(20);
-        EXPECT_FALSE(global.rechargeMember.has_value());
+        EXPECT_TRUE(testutil::waitUntil([&] { return !global.rechargeMember.has_value(); }));
     }
     EXPECT_TRUE(testutil::waitUntil([&] { return nav.findChild<MemberInfoDialog*>() == nullptr; }));
 }
@@ -424,7 +421,7 @@ TEST_F(MemberForm, LoadingRegisteringAndEditingLeaveNoOverlayWhateverTheAnswers)
             }
             ASSERT_TRUE(
                 testutil::waitUntil([&] { return overlayanswers::asked(stub, QString::fromLatin1(step.path)); }));
-            EXPECT_TRUE(overlayanswers::overlayStaysDown(&nav));
+            EXPECT_TRUE(overlayanswers::overlayStaysDown(&nav, &stub));
             if (form)
                 form->closeWith();
             ASSERT_TRUE(testutil::waitUntil([&] { return nav.findChild<Form*>() == nullptr; }));

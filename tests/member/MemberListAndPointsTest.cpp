@@ -54,8 +54,9 @@ protected:
     {
         startDetached(MemberArchivesDialog::show(&nav, isDeposit), nullptr, QStringLiteral("test"));
         auto* dialog = waitForDialog<MemberArchivesDialog>();
-        testutil::waitUntil([&] { return count("EsMember/list") > 0 && !OverlaySlot::of(&nav)->isBlocking(); });
-        testutil::spin(20);
+        testutil::waitUntil(
+            [&] { return count("EsMember/list") > 0 && !OverlaySlot::of(&nav)->isBlocking() && stub.pending() == 0; });
+        testutil::spin();
         return dialog;
     }
 
@@ -126,7 +127,7 @@ TEST_F(MemberList, TypingSendsOneSearchASecondAfterTheLastKeyAndClearingSearches
     auto* search = child<CommonEditTextWidget>(dialog, "memberArchivesSearch");
     QTest::keyClicks(search->editor(), "1390013900");
     ASSERT_TRUE(testutil::waitUntil([&] { return count("EsMember/list") == 2; }));
-    testutil::spin(50);
+    EXPECT_TRUE(testutil::holdsFor([&] { return count("EsMember/list") == 2; }, 50));
     auto sent = stub.requests("EsMember/list");
     ASSERT_EQ(sent.size(), 2);
     EXPECT_EQ(sent[1].query.queryItemValue("key"), "1390013900");
@@ -289,6 +290,6 @@ TEST_F(MemberList, PointsQueryLeavesNoOverlayWhateverTheAnswers)
         stub.clear();
         click(child<QWidget>(dialog, "pointDeductionQuery"));
         ASSERT_TRUE(testutil::waitUntil([&] { return count("ActivityMemberActivity/searchPointRule") > 0; }));
-        EXPECT_TRUE(overlayanswers::overlayStaysDown(&nav));
+        EXPECT_TRUE(overlayanswers::overlayStaysDown(&nav, &stub));
     }
 }

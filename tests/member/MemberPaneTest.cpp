@@ -38,7 +38,7 @@ protected:
         pane = std::make_unique<SettleMemberPane>(host, nav.currentWidget());
         pane->resize(420, 760);
         pane->show();
-        testutil::spin(10);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(pane.get(), 5000 * testutil::patience()));
         return pane.get();
     }
 
@@ -52,9 +52,9 @@ protected:
         ASSERT_TRUE(testutil::waitUntil([this] { return qobject_cast<MemberInfoWidget*>(face()) != nullptr; }));
         ASSERT_TRUE(testutil::waitUntil([this] {
             return count("weChatMember/getForm") && count("EsBalance/getTotalRecharge")
-                && count("OrderOffline/findOrderAmountByMember");
+                && count("OrderOffline/findOrderAmountByMember") && stub.pending() == 0;
         }));
-        testutil::spin(80);
+        testutil::spin();
     }
 
     SettleMemberPaneHost host;
@@ -92,8 +92,7 @@ TEST_F(MemberPane, LoginRefusalsComeInTheirOrderAndKeepTheField)
         EXPECT_EQ(toasts, QStringList({text(c.toast)}));
         EXPECT_EQ(field().text().value_or(QString()), QString::fromLatin1(c.text));
     }
-    testutil::spin(30);
-    EXPECT_TRUE(stub.requests().isEmpty());
+    EXPECT_TRUE(testutil::holdsFor([&] { return stub.requests().isEmpty(); }, 30));
 }
 
 TEST_F(MemberPane, EnterSendsACardNumberTheButtonLetsLengthDecideAndLoginShowsTheCard)
@@ -183,6 +182,7 @@ TEST_F(MemberPane, PaneGoneWhileTheCardAsksTouchesNothing)
     build();
     ASSERT_TRUE(testutil::waitUntil([this] { return count("weChatMember/getForm") > 0; }));
     pane.reset();
-    testutil::spin(500);
-    EXPECT_TRUE(toasts.isEmpty());
+    // The late answer goes out and finds the pane gone.
+    ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
+    EXPECT_TRUE(testutil::holdsFor([&] { return toasts.isEmpty(); }, 100));
 }

@@ -123,7 +123,7 @@ TEST_F(DemoOrdersWalk, OpenTheRechargeAndReprintIt)
     ASSERT_TRUE(testutil::waitUntil([this] { return nav.findChild<QWidget*>(QStringLiteral("orderPrintButton")); }));
     ASSERT_TRUE(testutil::waitUntil(
         [this] { return count("OrderOffline/info") == 1 && !nav.findChild<OrderDetailsPage*>()->isShowLoading(); }));
-    testutil::spin(50);
+    testutil::spin();
     click(find("orderPrintButton"));
     ASSERT_TRUE(printer.waitForClosed(1));
     const QByteArray bytes = printer.allBytes();

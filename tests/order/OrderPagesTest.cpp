@@ -25,6 +25,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include <cstdlib>
+
 namespace {
 
 Json page(const Json& rows, int totalPages = 1)
@@ -150,9 +152,9 @@ protected:
         ASSERT_TRUE(testutil::waitUntil([this, before] {
             const auto pages = nav.findChildren<OrderDetailsPage*>();
             return count("OrderOffline/info") == before + 1 && pages.size() == 1
-                && pages[0]->findChild<QWidget*>(QStringLiteral("orderBaseCard"));
+                && pages[0]->findChild<QWidget*>(QStringLiteral("orderBaseCard")) && !pages[0]->isShowLoading();
         }));
-        testutil::spin(20);
+        testutil::spin();
     }
 
     QString labelText(const char* name)
@@ -237,11 +239,20 @@ TEST_F(OrderPages, SaleDetailsWithMemberAndGoods)
     screenshot(nav.window(), QStringLiteral("order_details_sale.png"));
 
     // Each value stands under its title, and the table fits the page: nothing to scroll sideways.
-    testutil::spin(50);
     QWidget* header = nav.findChild<QWidget*>(QStringLiteral("orderGoodsHeader"));
     ASSERT_NE(header, nullptr);
     const auto titles = header->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_EQ(titles.size(), goods[0]->texts().size());
+    EXPECT_TRUE(testutil::waitUntil([&] {
+        for (int i = 0; i < titles.size(); ++i) {
+            auto* value = goods[0]->findChild<QLabel*>(QStringLiteral("goodsColumn%1").arg(i));
+            if (!value
+                || std::abs(titles[i]->mapTo(nav.window(), QPoint()).x() - value->mapTo(nav.window(), QPoint()).x()) > 1
+                || std::abs(titles[i]->width() - value->width()) > 1)
+                return false;
+        }
+        return true;
+    }));
     for (int i = 0; i < titles.size(); ++i) {
         auto* value = goods[0]->findChild<QLabel*>(QStringLiteral("goodsColumn%1").arg(i));
         ASSERT_NE(value, nullptr) << i;
@@ -256,8 +267,7 @@ TEST_F(OrderPages, SaleDetailsWithMemberAndGoods)
 
     // The open order again: nothing reloads.
     click(rows().at(0));
-    testutil::spin(50);
-    EXPECT_EQ(count("OrderOffline/info"), 1);
+    EXPECT_TRUE(testutil::holdsFor([this] { return count("OrderOffline/info") == 1; }, 50));
 }
 
 TEST_F(OrderPages, AReturnedSaleShowsItsStateAndWhatWentBack)
@@ -331,7 +341,7 @@ TEST_F(OrderPages, RefundButtonRules)
     // The page reads the sale again to show it returned.
     ASSERT_TRUE(testutil::waitUntil(
         [this] { return count("OrderOffline/info") == 2 && !nav.findChild<OrderDetailsPage*>()->isShowLoading(); }));
-    testutil::spin(20);
+    testutil::spin();
     toasts.clear();
     click(find("orderRefundButton"));
     ASSERT_TRUE(testutil::waitUntil([this] { return toasts.contains(text("str_gddyth")); }));
@@ -351,8 +361,7 @@ TEST_F(OrderPages, RefundButtonRules)
     ASSERT_TRUE(
         testutil::waitUntil([&] { return (confirm = nav.window()->findChild<ShowAlertDialog*>()) != nullptr; }));
     click(confirm->buttons().at(0));
-    testutil::spin(50);
-    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(testutil::holdsFor([&] { return opened == 1; }, 50));
 }
 
 TEST_F(OrderPages, ReprintOnTheOnePrinterOnceWithoutTheDrawer)
@@ -403,6 +412,6 @@ TEST_F(OrderPages, OpeningAnOrderLeavesNoOverlayWhateverTheAnswers)
         row = row == 0 ? 2 : 0;
         click(rows().at(row));
         ASSERT_TRUE(testutil::waitUntil([&] { return count("OrderOffline/info") > 0; }));
-        EXPECT_TRUE(overlayanswers::overlayStaysDown(&nav));
+        EXPECT_TRUE(overlayanswers::overlayStaysDown(&nav, &stub));
     }
 }

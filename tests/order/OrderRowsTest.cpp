@@ -90,8 +90,7 @@ TEST_F(OrderRows, DialogRefusesEmptyAndZeroAndKeepsItsLimits)
     EXPECT_EQ(dialog->textFieldController()->text(), QStringLiteral("1.234"));
     // A tap beside the card leaves it open.
     QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(2, 2));
-    testutil::spin(50);
-    EXPECT_FALSE(done);
+    EXPECT_TRUE(testutil::holdsFor([&] { return !done; }, 50));
     confirm(dialog);
     ASSERT_TRUE(testutil::waitUntil([&] { return done; }));
     EXPECT_EQ(result, 1.234);
@@ -124,7 +123,7 @@ TEST_F(OrderRows, StepperDialogAndDeleteChangeTheLine)
     column->addStretch(1);
     nav.push(list);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&nav, 5000 * testutil::patience()));
-    testutil::spin(20);
+    testutil::spin();
 
     click(first->stepper()->reduceCell());
     EXPECT_EQ(tea.count, 2.0);

@@ -10,6 +10,8 @@
 #include "routes/user/HandOverChains.h"
 #include "utils/ArithmeticComputor.h"
 
+#include <algorithm>
+
 namespace {
 
 GoodsBean goods(qint64 id, double price, std::optional<double> number = std::nullopt, qint64 type = 1)
@@ -302,8 +304,7 @@ TEST_F(RetailCartTest, MemberChangesRepriceEveryLineOfTheGoodsExceptScannedAndNo
     add(scanned);
     add(GoodsCommonHandler::createNoCodeGoodsBean(4.0));
     logIn(41, "13900000001");
-    testutil::spin(50);
-    EXPECT_EQ(count("CommSpCommodity/appList"), 0);
+    EXPECT_TRUE(testutil::holdsFor([&] { return count("CommSpCommodity/appList") == 0; }, 50));
     member->logout();
 
     // Two lines of goods 1 (one with a typed price), one with an add-on of goods 9.
@@ -314,8 +315,14 @@ TEST_F(RetailCartTest, MemberChangesRepriceEveryLineOfTheGoodsExceptScannedAndNo
     add(typed);
     add(withAddOn(goods(2, 3.0), addOn(9, 1.5, 1)));
     logIn(41, "13900000001");
-    ASSERT_TRUE(testutil::waitUntil([&] { return count("CommSpCommodity/appList") == 1; }));
-    testutil::spin(50);
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        return count("CommSpCommodity/appList") == 1
+            && std::count_if(cart->goodsList.begin(), cart->goodsList.end(),
+                             [](const GoodsBean& line) {
+                                 return line.id == 1 && line.fromScanCodeAdd != true && line.newPrice == 8.0;
+                             })
+            == 2;
+    }));
     const auto sent = stub.requests("CommSpCommodity/appList");
     EXPECT_EQ(sent[0].query.queryItemValue("memberId"), "41");
     EXPECT_EQ(sent[0].query.allQueryItemValues("ids"), (QStringList{"2", "1", "1", "9"}));
@@ -338,8 +345,8 @@ TEST_F(RetailCartTest, MemberChangesRepriceEveryLineOfTheGoodsExceptScannedAndNo
 
     // Another member replacing this one asks again.
     logIn(42, "13900000002");
-    EXPECT_TRUE(testutil::waitUntil([&] { return count("CommSpCommodity/appList") == 2; }));
-    testutil::spin(50);
+    EXPECT_TRUE(testutil::waitUntil([&] { return count("CommSpCommodity/appList") == 2 && stub.pending() == 0; }));
+    testutil::spin();
     EXPECT_EQ(stub.requests("CommSpCommodity/appList")[1].query.queryItemValue("memberId"), "42");
 
     // A failed re-check shows the server's message and keeps the prices.

@@ -101,7 +101,8 @@ protected:
         RetailPage::setSettlementOpener({});
         while (nav.canPop())
             nav.pop();
-        testutil::spin(20);
+        testutil::waitUntil([this] { return stub.pending() == 0; });
+        testutil::spin();
         HomePageController::setCurrent(nullptr);
         DataBaseManager::getInstance().closeStore();
         Clock::set({});
@@ -345,7 +346,8 @@ TEST_F(RetailPageTest, ListReusesRowsAndSwipeDeletesThatLine)
         many.push_back(line);
     }
     cart->addBatch(many);
-    testutil::spin(20);
+    ASSERT_TRUE(testutil::waitUntil([&] { return !retail->cartList()->visibleRows().isEmpty(); }));
+    testutil::spin();
     const int built = retail->cartList()->builtRowCount();
     EXPECT_LT(built, 30);
     add(tea);
@@ -357,9 +359,8 @@ TEST_F(RetailPageTest, ListReusesRowsAndSwipeDeletesThatLine)
     GoodsBean other = tea;
     other.remark = QStringLiteral("less sugar");
     add(other);
-    testutil::spin(20);
+    ASSERT_TRUE(testutil::waitUntil([&] { return retail->cartList()->visibleRows().size() == 2; }));
     const auto rows = retail->cartList()->visibleRows();
-    ASSERT_EQ(rows.size(), 2);
     ShopCartGoodsItemWidget* second = rows[1];
     const QString kept = *rows[0]->goodsBean().addMaterialId;
     const QPoint start(second->width() - 10, second->height() / 2);
@@ -859,8 +860,7 @@ TEST_F(RetailPageTest, AParkedCardScrollsItsLinesSlidesAndATapTakesItBack)
     }
     QTest::mouseRelease(card, Qt::LeftButton, {}, viewport->mapTo(card, from - QPoint(0, 200)));
     EXPECT_GT(bar->value(), 0);
-    testutil::spin(20);
-    EXPECT_TRUE(cart->isEmpty());
+    EXPECT_TRUE(testutil::holdsFor([&] { return cart->isEmpty(); }, 50));
     // A wheel turn scrolls too.
     bar->setValue(0);
     QWheelEvent wheel(QPointF(from), viewport->mapToGlobal(QPointF(from)), QPoint(), QPoint(0, -120), Qt::NoButton,
@@ -905,7 +905,7 @@ TEST_F(RetailPageTest, SalesmanAndNumberPlate)
             return rows.size() == 2;
         }));
         click(rows[index]);
-        testutil::spin(20);
+        testutil::spin();
     }
     click(guide->findChild<QPushButton*>("shoppingGuideConfirm"));
     ASSERT_TRUE(testutil::waitUntil([&] { return cart->shopSaleMan.has_value(); }));
@@ -1034,14 +1034,12 @@ TEST_F(RetailPageTest, GoodsWithPracticesOpenTheEditorOnScanAndRowsOnTap)
     ASSERT_NE(editor, nullptr);
     editor->closeWith();
     ASSERT_TRUE(testutil::waitUntil([&] { return nav.findChild<GoodsInfoDialog*>() == nullptr; }));
-    testutil::spin(50);
-    EXPECT_TRUE(cart->isEmpty());
+    EXPECT_TRUE(testutil::holdsFor([&] { return cart->isEmpty(); }, 50));
 
     // A tap on a row opens the line editor page on that line.
     add(cup(1));
-    testutil::spin(20);
+    ASSERT_TRUE(testutil::waitUntil([&] { return retail->cartList()->visibleRows().size() == 1; }));
     const auto rows = retail->cartList()->visibleRows();
-    ASSERT_EQ(rows.size(), 1);
     click(rows[0]);
     EXPECT_TRUE(testutil::waitUntil([&] { return nav.findChild<GoodsInfoPage*>() != nullptr; }));
 }

@@ -51,22 +51,23 @@ protected:
         (void)run(this, std::move(ids));
         auto* dialog = waitForDialog<SingleChoiceGoodsCategoryDialog>();
         const int before = requestsSeen;
-        testutil::waitUntil([&] { return count(SingleChoiceGoodsCategoryDialog::kPath) > before; });
+        // The list is drawn when its answer has taken the loading overlay down.
+        testutil::waitUntil(
+            [&] { return count(SingleChoiceGoodsCategoryDialog::kPath) > before && !dialog->isShowLoading(); });
         requestsSeen = count(SingleChoiceGoodsCategoryDialog::kPath);
-        testutil::spin(50);
         return dialog;
     }
 
     QList<qint64> confirm(SingleChoiceGoodsCategoryDialog* dialog)
     {
         click(dialog->confirmButton());
-        EXPECT_TRUE(testutil::waitUntil([&] { return closed; }));
+        EXPECT_TRUE(testutil::waitUntil(
+            [&] { return closed && nav.findChild<SingleChoiceGoodsCategoryDialog*>() == nullptr; }));
         QList<qint64> ids;
         if (result) {
             for (const GoodsCategoryBean& c : *result)
                 ids.append(c.id.value_or(-1));
         }
-        testutil::spin(20);
         return ids;
     }
 
@@ -195,9 +196,9 @@ TEST_F(CategoryDialog, FailedLoadShowsTheMessageAndConfirmReturnsAnEmptyList)
     ok("GET", SingleChoiceGoodsCategoryDialog::kPath, categories());
     dialog = open(Ids{1});
     click(dialog->cancelButton());
-    ASSERT_TRUE(testutil::waitUntil([&] { return closed; }));
+    ASSERT_TRUE(
+        testutil::waitUntil([&] { return closed && nav.findChild<SingleChoiceGoodsCategoryDialog*>() == nullptr; }));
     EXPECT_EQ(result, std::nullopt);
-    testutil::spin(20);
     dialog = open(Ids{1});
     click(dialog->closeIcon());
     ASSERT_TRUE(testutil::waitUntil([&] { return closed; }));

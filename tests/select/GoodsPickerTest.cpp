@@ -66,11 +66,11 @@ protected:
         return waitForDialog<MultiChoiceGoodsDialog>();
     }
 
-    bool waitForRequests(int n)
+    // Waits for the n-th list request and its answer in the table.
+    bool waitForList(MultiChoiceGoodsDialog* dialog, int n, int rows)
     {
-        const bool got = testutil::waitUntil([&] { return count(kPath) >= n; });
-        testutil::spin(50);
-        return got;
+        return testutil::waitUntil(
+            [&] { return count(kPath) >= n && dialog->goodsView()->model()->rowCount() == rows; });
     }
 
     void type(MultiChoiceGoodsDialog* dialog, const QString& text)
@@ -85,7 +85,7 @@ protected:
         const QModelIndex index = view->model()->index(row, 1);
         view->scrollTo(index);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
-        testutil::spin(10);
+        testutil::spin();
     }
 
     bool ticked(MultiChoiceGoodsDialog* dialog, int row)
@@ -100,7 +100,7 @@ protected:
 TEST_F(GoodsPicker, OpenedWithoutGoodsLoadsAllAndMapsTheHandedInIds)
 {
     MultiChoiceGoodsDialog* dialog = open(std::nullopt, std::nullopt, QList<qint64>{4, 2});
-    ASSERT_TRUE(waitForRequests(1));
+    ASSERT_TRUE(waitForList(dialog, 1, 4));
     const QUrlQuery& q = stub.requests(kPath).at(0).query;
     EXPECT_EQ(q.queryItemValue("page"), "1");
     EXPECT_EQ(q.queryItemValue("size"), "9999");
@@ -126,22 +126,20 @@ TEST_F(GoodsPicker, ChoiceSurvivesSearchAndResetAndIsNeverDoubled)
     const QList<GoodsBean> all{goods(1, "Cola", "6901"), goods(2, "Cola Zero", "6902"), goods(3, "Green tea", "6903"),
                                goods(4, "Apple", "6904")};
     MultiChoiceGoodsDialog* dialog = open(all, QList<GoodsBean>{goods(4, "Apple", "6904")}, std::nullopt);
-    testutil::spin(200);
-    EXPECT_EQ(count(kPath), 0); // the handed-in goods are shown without asking
+    // the handed-in goods are shown without asking
+    EXPECT_TRUE(testutil::holdsFor([&] { return count(kPath) == 0; }, 100));
     EXPECT_EQ(dialog->goodsView()->model()->rowCount(), 4);
 
     click(dialog->searchButton()); // empty field: nothing is sent
-    testutil::spin(100);
-    EXPECT_EQ(count(kPath), 0);
+    EXPECT_TRUE(testutil::holdsFor([&] { return count(kPath) == 0; }, 50));
 
     tapRow(dialog->goodsView(), 0); // Cola chosen before the search
     EXPECT_EQ(ids(dialog->selectedList()), (QList<qint64>{4, 1}));
     type(dialog, "Cola");
     EXPECT_EQ(dialog->searchText(), "Cola");
     click(dialog->searchButton());
-    ASSERT_TRUE(waitForRequests(1));
+    ASSERT_TRUE(waitForList(dialog, 1, 2));
     EXPECT_EQ(stub.requests(kPath).at(0).query.queryItemValue("keyword"), "Cola");
-    ASSERT_EQ(dialog->goodsView()->model()->rowCount(), 2);
     EXPECT_TRUE(ticked(dialog, 0));
     EXPECT_FALSE(ticked(dialog, 1));
     // Apple is not in the new list and stays chosen.
@@ -153,18 +151,16 @@ TEST_F(GoodsPicker, ChoiceSurvivesSearchAndResetAndIsNeverDoubled)
     EXPECT_EQ(ids(dialog->selectedList()), (QList<qint64>{4, 2}));
 
     click(dialog->resetButton());
-    ASSERT_TRUE(waitForRequests(2));
+    ASSERT_TRUE(waitForList(dialog, 2, 4));
     EXPECT_FALSE(stub.requests(kPath).at(1).query.hasQueryItem("keyword"));
     EXPECT_TRUE(dialog->searchText().isEmpty());
     EXPECT_TRUE(dialog->searchField()->editor()->text().isEmpty());
-    ASSERT_EQ(dialog->goodsView()->model()->rowCount(), 4);
     EXPECT_EQ(ids(dialog->selectedList()), (QList<qint64>{4, 2}));
     EXPECT_TRUE(ticked(dialog, 1));
     EXPECT_TRUE(ticked(dialog, 3));
 
     click(dialog->searchButton()); // empty after the reset: nothing is sent
-    testutil::spin(100);
-    EXPECT_EQ(count(kPath), 2);
+    EXPECT_TRUE(testutil::holdsFor([&] { return count(kPath) == 2; }, 50));
 
     click(dialog->backButton());
     ASSERT_TRUE(testutil::waitUntil([&] { return closed; }));
@@ -182,7 +178,7 @@ TEST_F(GoodsPicker, BackAfterRemovingEveryChoiceReturnsAnEmptyList)
     EXPECT_TRUE(dialog->selectedList().isEmpty());
     EXPECT_FALSE(ticked(dialog, 0));
     click(dialog->backButton());
-    ASSERT_TRUE(testutil::waitUntil([&] { return closed; }));
+    ASSERT_TRUE(testutil::waitUntil([&] { return closed && !nav.findChild<MultiChoiceGoodsDialog*>(); }));
     ASSERT_TRUE(result.has_value());
     EXPECT_TRUE(result->isEmpty());
 
@@ -200,9 +196,8 @@ TEST_F(GoodsPicker, FailedLoadShowsTheMessageAndKeepsWhatItHad)
     // The awaited calls read the refusal's text from "message".
     stub.onJson("GET", kPath, {{"code", 500}, {"message", "Goods service down"}, {"data", nullptr}});
     click(dialog->resetButton());
-    ASSERT_TRUE(waitForRequests(1));
-    testutil::waitUntil([&] { return !toast().isEmpty(); });
-    EXPECT_EQ(toast(), "Goods service down");
+    ASSERT_TRUE(waitForList(dialog, 1, 2));
+    EXPECT_TRUE(testutil::waitUntil([&] { return toast() == "Goods service down"; })) << toast().toStdString();
     EXPECT_EQ(ids(dialog->goodsList()), (QList<qint64>{1, 2}));
     EXPECT_EQ(ids(dialog->selectedList()), (QList<qint64>{2}));
     EXPECT_TRUE(ticked(dialog, 1));

@@ -36,9 +36,12 @@ protected:
         return waitForDialog<CommonMoreSelectDialog>();
     }
 
+    // The result is in and the dialog gone, so that the next one opened is found.
     bool waitClosed()
     {
-        return testutil::waitUntil([&] { return closed; });
+        return testutil::waitUntil([&] {
+            return closed && !nav.findChild<CommonSingleSelectDialog*>() && !nav.findChild<CommonMoreSelectDialog*>();
+        });
     }
 
     static QList<bool> marks(const QList<SelectRow*>& rows)
@@ -77,7 +80,6 @@ TEST_F(SelectDialogs, SingleChoiceMarksByTextAndReturnsTheTappedText)
         click(dialog->rows().at(c.tap));
         ASSERT_TRUE(waitClosed());
         EXPECT_EQ(single, c.returned);
-        testutil::spin(20);
     }
 }
 
@@ -92,7 +94,6 @@ TEST_F(SelectDialogs, SingleChoiceWithoutOptionsClosesOnlyByCloseIconOrBeside)
         click(dialog->closeIcon());
         ASSERT_TRUE(waitClosed());
         EXPECT_EQ(single, std::nullopt);
-        testutil::spin(20);
     }
     CommonSingleSelectDialog* dialog = openSingle(QStringList{"58mm"}, std::nullopt);
     tapBeside(dialog);
@@ -139,12 +140,10 @@ TEST_F(SelectDialogs, MultiChoiceWithoutRowsStaysOpenOnConfirm)
         CommonMoreSelectDialog* dialog = openMore(rows);
         ASSERT_NE(dialog, nullptr);
         click(dialog->confirmButton());
-        testutil::spin(50);
-        EXPECT_FALSE(closed);
+        EXPECT_TRUE(testutil::holdsFor([&] { return !closed; }, 50));
         click(dialog->closeIcon());
         ASSERT_TRUE(waitClosed());
         EXPECT_EQ(more, std::nullopt);
-        testutil::spin(20);
     }
 }
 

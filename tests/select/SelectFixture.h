@@ -4,6 +4,7 @@
 #include "config/ConfigFixture.h"
 #include "routes/base/Navigator.h"
 #include "routes/base/OverlaySlot.h"
+#include "support/ScaledIn.h"
 
 #include <QTest>
 
@@ -23,8 +24,9 @@ protected:
     D* waitForDialog()
     {
         D* dialog = nullptr;
-        testutil::waitUntil([&] { return (dialog = nav.findChild<D*>()) != nullptr && dialog->isBuildFinish(); });
-        testutil::spin(250);
+        testutil::waitUntil([&] {
+            return (dialog = nav.findChild<D*>()) != nullptr && dialog->isBuildFinish() && testutil::scaledIn(dialog);
+        });
         return dialog;
     }
 
@@ -32,13 +34,13 @@ protected:
     {
         ASSERT_NE(widget, nullptr);
         QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-        testutil::spin(10);
+        testutil::spin();
     }
     // A tap on the dimmed area beside the card.
     static void tapBeside(QWidget* dialog)
     {
         QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(3, 3));
-        testutil::spin(10);
+        testutil::spin();
     }
 
     QString toast() { return OverlaySlot::of(&nav)->text(); }

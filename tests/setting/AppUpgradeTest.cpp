@@ -100,12 +100,12 @@ TEST_F(AppUpgradeTest, ForcedOnlyAtTheSplash)
     EXPECT_EQ(results, 1);
     EXPECT_FALSE(forced->findChild<QWidget*>("upgradeClose")->isVisible());
     QTest::keyClick(&nav, Qt::Key_Escape);
-    testutil::spin(50);
-    EXPECT_NE(nav.findChild<AppUpdateDialog*>(), nullptr) << "Esc is ignored";
+    EXPECT_TRUE(testutil::holdsFor([&] { return nav.findChild<AppUpdateDialog*>() != nullptr; }, 50))
+        << "Esc is ignored";
     nav.maybePop();
     EXPECT_NE(nav.findChild<AppUpdateDialog*>(), nullptr) << "the back action is refused";
     forced->closeWith();
-    testutil::spin(50);
+    ASSERT_TRUE(testutil::waitUntil([&] { return nav.findChild<AppUpdateDialog*>() == nullptr; }));
 
     AppUpgradeHandler page(false, {});
     AppUpdateDialog* open = check(&page);
@@ -155,11 +155,13 @@ TEST_F(AppUpgradeTest, DownloadSavesTheFileAndNeverRunsIt)
         return reply;
     });
     dialog->setDownloadProgress(0.0);
+    const int asked = count("/files/korvane_pos.exe");
     QTest::mouseClick(button(dialog), Qt::LeftButton);
-    ASSERT_TRUE(testutil::waitUntil([&] { return dialog->downloadProgress() == 0.0; }));
-    testutil::spin(50);
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        return count("/files/korvane_pos.exe") > asked && stub.pending() == 0 && dialog->downloadProgress() == 0.0
+            && button(dialog)->text() == text("str_lijishengji");
+    })) << button(dialog)->text().toStdString();
     EXPECT_FALSE(QFile::exists(path));
-    EXPECT_EQ(button(dialog)->text(), text("str_lijishengji"));
 }
 
 TEST_F(AppUpgradeTest, BadAddressesAreNeverAsked)
@@ -171,13 +173,14 @@ TEST_F(AppUpgradeTest, BadAddressesAreNeverAsked)
         AppUpdateDialog* dialog = check(&handler);
         ASSERT_NE(dialog, nullptr);
         stub.clear();
+        const qsizetype told = toasts.size();
         QTest::mouseClick(button(dialog), Qt::LeftButton);
-        testutil::spin(50);
+        ASSERT_TRUE(testutil::waitUntil([&] { return toasts.size() > told; })) << file.toStdString();
         EXPECT_EQ(toasts.last(), text("str_wjxzdzyc")) << file.toStdString();
         EXPECT_EQ(dialog->downloadProgress(), 0.0);
         EXPECT_TRUE(stub.requests().isEmpty());
         dialog->closeWith();
-        testutil::spin(50);
+        ASSERT_TRUE(testutil::waitUntil([&] { return nav.findChild<AppUpdateDialog*>() == nullptr; }));
     }
 }
 

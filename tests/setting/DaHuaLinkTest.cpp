@@ -40,7 +40,9 @@ protected:
         };
         startDetached(run(controller, std::move(list)), nullptr, QStringLiteral("transfer"));
         EXPECT_TRUE(testutil::waitUntil([&] { return ended; }, 8000));
-        testutil::spin(50); // nothing more may come
+        out.accepted = controller->acceptedCount();
+        // Nothing more may come: a late acknowledgement would change the count.
+        testutil::holdsFor([&] { return controller->acceptedCount() == out.accepted; }, 50);
         out.accepted = controller->acceptedCount();
         delete controller;
         return out;

@@ -123,8 +123,9 @@ TEST_F(DemoLabelPrinterPageTest, ListedWhileItRunsChosenStoredAndPrintedTo)
     EXPECT_TRUE(bytes.startsWith("SIZE ")) << bytes.left(40).toStdString();
 
     // The tool stopped: the device is gone from the list and the stored choice reads as unplugged.
+    QPointer<QWidget> left(pane()->currentPage());
     pane()->pushReplacement(new QWidget);
-    testutil::spin(50);
+    ASSERT_TRUE(testutil::waitUntil([&] { return left.isNull(); }));
     tool.reset();
     auto* again = openInPane(new PriceLabelPrinterPage);
     EXPECT_TRUE(testutil::waitUntil([&] {

@@ -25,7 +25,9 @@ protected:
                                                         QString::number(i * 100)));
         controller->transformGoodsInfo(goods);
         EXPECT_TRUE(testutil::waitUntil([&] { return out.success || out.error; }, 8000));
-        testutil::spin(60); // late replies change nothing
+        out.accepted = controller->acceptedCount();
+        // Late replies change nothing: the count stays as it was at the end.
+        testutil::holdsFor([&] { return controller->acceptedCount() == out.accepted; }, 60);
         out.accepted = controller->acceptedCount();
         delete controller;
         return out;

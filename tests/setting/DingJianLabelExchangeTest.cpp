@@ -31,7 +31,9 @@ protected:
         controller->transformLabel(frames);
         EXPECT_TRUE(testutil::waitUntil([&] { return out.success || out.error; }, 8000));
         out.ms = clock.elapsed();
-        testutil::spin(60);
+        out.accepted = controller->acceptedCount();
+        // Late replies change nothing: the count stays as it was at the end.
+        testutil::holdsFor([&] { return controller->acceptedCount() == out.accepted; }, 60);
         out.accepted = controller->acceptedCount();
         delete controller;
         return out;

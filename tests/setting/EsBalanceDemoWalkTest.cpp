@@ -49,7 +49,7 @@ protected:
             page = qobject_cast<P*>(settingsPane()->currentPage());
             return page && page->isBuildFinish();
         }));
-        testutil::spin(20);
+        testutil::spin();
         return page;
     }
 
@@ -63,8 +63,9 @@ protected:
         click(find(page, QStringLiteral("brandRow")));
         auto* sheet = waitForDialog<ShowSheetDialog>();
         ASSERT_NE(sheet, nullptr);
+        QPointer<ShowSheetDialog> closing(sheet);
         click(sheet->rows()[brand]);
-        testutil::spin(50);
+        ASSERT_TRUE(testutil::waitUntil([&] { return closing.isNull() || !closing->isVisible(); }));
         type(page, QStringLiteral("ipRow"), QStringLiteral("127.0.0.1"));
         click(find<QPushButton>(page, QStringLiteral("saveButton")));
         ASSERT_NE(top<EsBalanceMainPage>(), nullptr);
@@ -92,7 +93,7 @@ protected:
         const QString toast = toasts.isEmpty() ? QString() : toasts.last();
         settingsPane()->pop();
         settingsPane()->pop();
-        testutil::spin(50);
+        EXPECT_NE(top<EsBalanceMainPage>(), nullptr);
         return toast;
     }
 

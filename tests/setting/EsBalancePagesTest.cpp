@@ -37,12 +37,18 @@ protected:
             click(find(page, QStringLiteral("brandRow")));
             auto* sheet = waitForDialog<ShowSheetDialog>();
             ASSERT_NE(sheet, nullptr);
+            QPointer<ShowSheetDialog> closing(sheet);
             click(sheet->rows()[brand]);
-            testutil::spin(50);
+            ASSERT_TRUE(testutil::waitUntil([&] { return closing.isNull() || !closing->isVisible(); }));
         }
         type(page, QStringLiteral("ipRow"), address);
+        const qsizetype told = toasts.size();
         click(find<QPushButton>(page, QStringLiteral("saveButton")));
-        testutil::spin(50);
+        // Refused with a toast, or saved and back on the list.
+        testutil::waitUntil([&] {
+            return toasts.size() > told || (pane() && qobject_cast<EsBalanceMainPage*>(pane()->currentPage()));
+        });
+        testutil::spin();
     }
 
     static QString stored() { return SpUtil::getString(PrefKeys::esBalanceConfigrations).value_or(QString()); }
@@ -111,7 +117,7 @@ TEST_F(EsBalancePages, AddEditAndDeleteFromTheList)
     type(edit, QStringLiteral("nameRow"), QStringLiteral("Changed"));
     const QString before = stored();
     edit->onBack();
-    testutil::spin(50);
+    ASSERT_NE(waitForTop<EsBalanceMainPage>(), nullptr);
     EXPECT_EQ(stored(), before);
     list->cards()[1]->openPane();
     click(list->cards()[1]->editAction());
@@ -132,8 +138,7 @@ TEST_F(EsBalancePages, AddEditAndDeleteFromTheList)
         auto* confirm = waitForDialog<CommonConfirmDialog>();
         ASSERT_NE(confirm, nullptr);
         click(confirm->buttons()[1]);
-        testutil::spin(50);
-        EXPECT_EQ(list->cards().size(), left);
+        EXPECT_TRUE(testutil::waitUntil([&] { return list->cards().size() == left; })) << left;
     }
     EXPECT_EQ(stored(), QStringLiteral("[]"));
 }

@@ -117,8 +117,8 @@ protected:
         testutil::waitUntil([&] {
             return int(toasts.size()) > toastsBefore && int(stub.requests("CommSpDeposit/save").size()) >= before;
         });
-        testutil::waitUntil([&] { return !page->isShowLoading(); }, 10000);
-        testutil::spin(50);
+        testutil::waitUntil([&] { return !page->isShowLoading() && stub.pending() == 0; }, 10000);
+        testutil::spin();
     }
 };
 
@@ -168,9 +168,10 @@ TEST_F(GoodsStorageTest, ScansMakeLinesAndTheDepositIsPosted)
     QTest::keyClick(field, Qt::Key_Return);
     auto* weight = waitForDialog<StockGoodsWeightDialog>();
     ASSERT_NE(weight, nullptr);
+    QPointer<StockGoodsWeightDialog> closing(weight);
     weight->closeWith();
-    testutil::spin(100);
-    EXPECT_EQ(page->storageController()->goodsList.size(), 3u);
+    ASSERT_TRUE(testutil::waitUntil([&] { return closing.isNull() || !closing->isVisible(); }));
+    EXPECT_TRUE(testutil::holdsFor([&] { return page->storageController()->goodsList.size() == 3u; }, 50));
 
     // The swipe of the second weighed row removes that row, not the first line of its goods.
     const QString second = page->storageController()->goodsList[2].addMaterialId.value_or(QString());

@@ -88,12 +88,14 @@ TEST_F(LabelDataCreatorScale, CaptionsStayInsideTheirBoxesAndTheTemplateHasItsFo
         ASSERT_TRUE(sender.bind(QHostAddress::LocalHost, 0));
         const QList<QByteArray> frames
             = frameBytes(large ? LabelDataCreator::create56X40() : LabelDataCreator::create40X30());
-        // The probe starts a label afresh.
+        // The probe starts a label afresh; each frame is taken before the next goes.
+        qsizetype taken = scale.dingJianDatagrams().size();
         sender.writeDatagram(QByteArray("ACLAS\0", 6), QHostAddress::LocalHost, scale.dingJianGoodsPort());
-        testutil::spin(5);
+        ASSERT_TRUE(testutil::waitUntil([&] { return scale.dingJianDatagrams().size() > taken; }));
         for (const QByteArray& f : frames) {
+            taken = scale.dingJianDatagrams().size();
             sender.writeDatagram(f, QHostAddress::LocalHost, scale.dingJianLabelPort());
-            testutil::spin(1);
+            ASSERT_TRUE(testutil::waitUntil([&] { return scale.dingJianDatagrams().size() > taken; }));
         }
         ASSERT_TRUE(testutil::waitUntil([&] { return scale.dingJianLabels().size() == (large ? 2 : 1); }))
             << scale.labelFrames() << " frames, " << scale.malformed().size() << " malformed";

@@ -84,7 +84,8 @@ protected:
         EXPECT_TRUE(testutil::waitUntil([settings] { return settings->isBuildFinish(); }));
         click(find(settings, QStringLiteral("settingItem_4")));
         auto* page = top<PriceLabelPrinterPage>();
-        testutil::spin(300); // the device check starts after 200 ms
+        // The device check starts after 200 ms and ends in the printer row's status.
+        EXPECT_TRUE(testutil::waitUntil([page] { return page && !page->status().isEmpty(); }));
         return page;
     }
 
@@ -97,7 +98,9 @@ protected:
             QWidget* row = dialog->findChild<QWidget*>(QStringLiteral("option%1").arg(i));
             ASSERT_NE(row, nullptr) << caption.toStdString();
             if (row->findChild<QLabel*>()->text() == caption) {
+                QPointer<LabelSettingDialog> closing(dialog);
                 click(row);
+                ASSERT_TRUE(testutil::waitUntil([&] { return closing.isNull() || !closing->isVisible(); }));
                 return;
             }
         }
@@ -114,7 +117,9 @@ protected:
             QTest::keyClicks(field, typed);
         else
             field->insert(typed);
+        QPointer<LabelTextEditDialog> closing(dialog);
         click(dialog->findChild<QPushButton*>(QStringLiteral("doneButton")));
+        ASSERT_TRUE(testutil::waitUntil([&] { return closing.isNull() || !closing->isVisible(); }));
     }
 
     // Drags the selected element from its corner to a place on the canvas.
@@ -129,7 +134,7 @@ protected:
         sendCanvasMouse(canvas, QEvent::MouseMove, (from + to) / 2);
         sendCanvasMouse(canvas, QEvent::MouseMove, to);
         sendCanvasMouse(canvas, QEvent::MouseButtonRelease, to);
-        testutil::spin(20);
+        testutil::spin();
     }
 
     // "new label": name, size 60 x 40, four contents and a custom text, each dragged to its
@@ -150,14 +155,15 @@ protected:
             edit->clear();
             QTest::keyClicks(edit, QString::fromLatin1(value));
         }
+        QPointer<LabelSizeEditDialog> sizing(size);
         click(size->findChild<QPushButton*>(QStringLiteral("doneButton")));
-        testutil::spin(50);
+        EXPECT_TRUE(testutil::waitUntil([&] { return sizing.isNull() || !sizing->isVisible(); }));
+        testutil::spin();
         const double row = editor->canvas()->height() / 6.0;
         const char* contents[] = {"str_shangpinmingchen", "str_lingshoujia", "str_space", "str_tiaoma2"};
         for (int i = 0; i < 4; ++i) {
             click(find(editor, QStringLiteral("addContent")));
             chooseOption(text(contents[i]));
-            testutil::spin(50);
             // The name in large letters, the price in medium, the rest small.
             if (i < 3)
                 click(find(editor, QStringLiteral("font%1").arg(3 - i)));
@@ -165,7 +171,6 @@ protected:
         }
         click(find(editor, QStringLiteral("addCustomText")));
         typeInTextDialog(custom);
-        testutil::spin(50);
         dragSelected(editor, QPointF(editor->canvas()->width() / 2.0, 10 + row * 2));
         editor->selectItem(-1);
         return editor;
@@ -182,7 +187,8 @@ protected:
     {
         const QString shots = QStringLiteral(KORVANE_ARTIFACTS_DIR);
         QDir().mkpath(shots);
-        testutil::spin(100);
+        testutil::waitUntil([window] { return testutil::scaledIn(window); });
+        testutil::spin();
         EXPECT_TRUE(window->grab().save(shots + QLatin1Char('/') + name, "PNG")) << name.toStdString();
     }
 
@@ -234,8 +240,11 @@ TEST_F(PriceLabelDemoWalk, ATemplateMadeByHandPrintsTheCoffeesTwiceOnTheDemoPrin
             coffee = i;
     ASSERT_GE(coffee, 0);
     categories->onTapStatus(coffee);
+    QPointer<SingleChoiceGoodsCategoryDialog> chosen(categories);
     click(categories->confirmButton());
-    testutil::spin(300);
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        return (chosen.isNull() || !chosen->isVisible()) && stub.pending() == 0 && !OverlaySlot::of(&nav)->isBlocking();
+    }));
     click(find<NumberSettingWidget>(page, QStringLiteral("printCount"))->addCell());
     EXPECT_EQ(page->printCount(), 2);
     saveShot(&nav, QStringLiteral("price_label_printer_en.png"));
@@ -245,8 +254,7 @@ TEST_F(PriceLabelDemoWalk, ATemplateMadeByHandPrintsTheCoffeesTwiceOnTheDemoPrin
     ASSERT_NE(alert, nullptr);
     click(alert->buttons()[1]);
     ASSERT_TRUE(testutil::waitUntil([&] { return told.size() >= 14; }, 15000)) << told.join('\n').toStdString();
-    testutil::spin(200);
-    EXPECT_EQ(told.size(), 14) << told.join('\n').toStdString();
+    EXPECT_TRUE(testutil::holdsFor([&] { return told.size() == 14; }, 200)) << told.join('\n').toStdString();
     EXPECT_EQ(
         told[0],
         QStringLiteral("label 60 mm x 40 mm, 1 copy: Americano | 350ml | barcode 6901234560077 | 18.00 | Fresh today"))

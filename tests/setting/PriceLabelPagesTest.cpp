@@ -88,8 +88,9 @@ TEST_F(PriceLabelPrinterPageTest, EmptyStoreShowsTheChosenDefaultAndPrintsEachGo
     EXPECT_TRUE(testutil::waitUntil([&] { return usb.count("PRINT ") >= 6; }, 10000)) << usb.toStdString();
 
     // Leaving writes the page's templates and choices into the store.
+    QPointer<QWidget> left(pane()->currentPage());
     pane()->pushReplacement(new QWidget);
-    testutil::spin(50);
+    ASSERT_TRUE(testutil::waitUntil([&] { return left.isNull(); }));
     EXPECT_EQ(LabelStore::instance().templateList.size(), 1u);
     EXPECT_EQ(LabelStore::instance().printScope, PriceLabelPrinterPage::allGoods);
 }

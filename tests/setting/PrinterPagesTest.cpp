@@ -79,8 +79,9 @@ TEST_F(TicketPrinterPageTest, AddsANetworkPrinterThatListsAndStoresItsValues)
     type(page, QStringLiteral("nameRow"), QStringLiteral("Front desk"));
     type(page, QStringLiteral("ipRow"), QStringLiteral("127.0.0.1"));
     click(find(page, QStringLiteral("paperWidthRow")));
-    waitForDialog<CommonSingleSelectDialog>()->onTapRow(1);
-    testutil::spin(20);
+    QPointer<CommonSingleSelectDialog> widths = waitForDialog<CommonSingleSelectDialog>();
+    widths->onTapRow(1);
+    ASSERT_TRUE(testutil::waitUntil([&] { return widths.isNull() || !widths->isVisible(); }));
     click(find(page, QStringLiteral("printCountEdit")));
     auto* kinds = waitForDialog<CommonMoreSelectDialog>();
     kinds->onTapRow(0); // the checkout receipt
@@ -116,7 +117,7 @@ TEST_F(TicketPrinterPageTest, SavingMovesAPrinterLastAndBackLeavesItAsStored)
     auto* page = waitForTop<NetworkPrinterPage>();
     type(page, QStringLiteral("nameRow"), QStringLiteral("Renamed"));
     page->onBack();
-    testutil::spin(20);
+    ASSERT_EQ(waitForTop<TicketPrinterPage>(), list);
     EXPECT_EQ(rowNames(list), (QStringList{"First", "Second"}));
     click(list->rows()[0]);
     page = waitForTop<NetworkPrinterPage>();
@@ -222,7 +223,7 @@ TEST_F(NetworkPrinterPageTest, ChecksReportTheFirstFailureOnlyAndStoreNothing)
         EXPECT_EQ(page->configuration().name.value_or(QString()), k.name);
         EXPECT_EQ(find<QLineEdit>(find(page, QStringLiteral("ipRow")), QStringLiteral("rowField"))->text(), k.ip);
         nav.pop();
-        testutil::spin(20);
+        testutil::spin();
     }
     EXPECT_EQ(printer.connectionCount(), 0);
 }
@@ -258,13 +259,15 @@ TEST_F(NetworkPrinterPageTest, KitchenBackToCashierHidesButKeepsPrintWayAndScope
     auto* page = openInPane(new NetworkPrinterPage(c));
     ASSERT_NE(find(page, QStringLiteral("goodsScopeCard")), nullptr);
     click(find(page, QStringLiteral("printWayRow")));
-    waitForDialog<CommonSingleSelectDialog>()->onTapRow(1);
-    testutil::spin(20);
+    QPointer<CommonSingleSelectDialog> ways = waitForDialog<CommonSingleSelectDialog>();
+    ways->onTapRow(1);
+    ASSERT_TRUE(testutil::waitUntil([&] { return ways.isNull() || !ways->isVisible(); }));
     click(find(page, QStringLiteral("scopeRow_3")));
     // The goods dialog opens for scope 3; closing it without goods keeps the scope.
-    ASSERT_NE(waitForDialog<MultiChoiceGoodsDialog>(), nullptr);
+    QPointer<MultiChoiceGoodsDialog> goods = waitForDialog<MultiChoiceGoodsDialog>();
+    ASSERT_NE(goods, nullptr);
     nav.pop();
-    testutil::spin(20);
+    ASSERT_TRUE(testutil::waitUntil([&] { return goods.isNull() || !goods->isVisible(); }));
 
     click(find(page, QStringLiteral("pointTypeRow")));
     waitForDialog<CommonSingleSelectDialog>()->onTapRow(0);
@@ -315,11 +318,13 @@ TEST_F(NetworkPrinterPageTest, AKitchenScopeWithNothingChosenIsNotSaved)
     c.printCountBean->placeOrderCount = 1;
     auto* page = openInPane(new NetworkPrinterPage(c));
     click(find(page, QStringLiteral("scopeRow_3")));
-    ASSERT_NE(waitForDialog<MultiChoiceGoodsDialog>(), nullptr);
+    QPointer<MultiChoiceGoodsDialog> goods = waitForDialog<MultiChoiceGoodsDialog>();
+    ASSERT_NE(goods, nullptr);
     nav.pop();
-    testutil::spin(20);
+    ASSERT_TRUE(testutil::waitUntil([&] { return goods.isNull() || !goods->isVisible(); }));
     click(find(page, QStringLiteral("saveButton")));
-    EXPECT_EQ(toasts.last(), text("str_print_scope_empty"));
+    EXPECT_TRUE(
+        testutil::waitUntil([&] { return !toasts.isEmpty() && toasts.last() == text("str_print_scope_empty"); }));
     EXPECT_EQ(PrinterConfigurationHandler::queryConfigurations().size(), saved);
 }
 

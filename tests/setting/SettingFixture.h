@@ -12,6 +12,7 @@
 #include "printing/ticket/PrintFeedback.h"
 #include "printing/ticket/PrintQueue.h"
 #include "support/FakePrinter.h"
+#include "support/ScaledIn.h"
 
 #include <QLineEdit>
 #include <QScrollArea>
@@ -67,7 +68,7 @@ protected:
     {
         nav.push(NestedRouteNavigator::build(page, kPaneId));
         EXPECT_TRUE(testutil::waitUntil([page] { return page->isBuildFinish(); }));
-        testutil::spin(20);
+        testutil::spin();
         return page;
     }
 
@@ -82,7 +83,7 @@ protected:
             page = pane() ? qobject_cast<P*>(pane()->currentPage()) : nullptr;
             return page && page->isBuildFinish();
         }));
-        testutil::spin(20);
+        testutil::spin();
         return page;
     }
 
@@ -97,9 +98,8 @@ protected:
                 if (d->isVisible())
                     dialog = d;
             }
-            return dialog != nullptr;
+            return dialog != nullptr && testutil::scaledIn(dialog);
         }));
-        testutil::spin(300);
         return dialog;
     }
 
@@ -114,7 +114,7 @@ protected:
                 area->ensureWidgetVisible(widget);
         }
         QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-        testutil::spin(10);
+        testutil::spin();
     }
 
     // The visible widget of that name inside root (rows are rebuilt, old ones linger hidden).

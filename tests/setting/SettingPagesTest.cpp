@@ -41,7 +41,7 @@ protected:
         auto* page = new SettingPage;
         nav.push(NestedRouteNavigator::build(page, ManagementPage::kHomeNavigatorId));
         EXPECT_TRUE(testutil::waitUntil([page] { return page->isBuildFinish(); }));
-        testutil::spin(20);
+        testutil::spin();
         return page;
     }
 
@@ -54,7 +54,7 @@ protected:
         ASSERT_NE(r, nullptr) << row.toStdString();
         auto* s = r->findChild<CustomSwitch*>(QStringLiteral("rowSwitch"));
         QTest::mouseClick(s, Qt::LeftButton, {}, s->pillRect().center().toPoint());
-        testutil::spin(20);
+        testutil::spin();
     }
     static bool switchOn(QWidget* root, const QString& row)
     {
@@ -109,8 +109,7 @@ TEST_F(SettingPageTest, NewerReleaseLightsDotAndBadgeAtTheFirstTickOnly)
     const QString path = QStringLiteral("platform/app/release/getLastAppRelease");
     stub.onJson("GET", path, Json{{"code", 0}, {"data", {{"versionNo", "99999"}, {"isForce", false}}}});
     auto* page = openSettings();
-    testutil::spin(50);
-    EXPECT_EQ(count(path), 0);
+    EXPECT_TRUE(testutil::holdsFor([&] { return count(path) == 0; }, 50));
     EXPECT_EQ(find(page, QStringLiteral("redDot")), nullptr);
     EXPECT_EQ(page->taskTimer()->interval(), 60000);
     EXPECT_TRUE(page->taskTimer()->isActive());
@@ -146,10 +145,11 @@ TEST_F(ManagementPageTest, TilesFollowTheCallNumberSwitch)
         config->callingType = c.type;
         config->setIsCalling(!c.calling);
         config->setIsCalling(c.calling);
-        testutil::spin(20);
-        EXPECT_EQ(find(management, QStringLiteral("tile_kitchenDisplay")) != nullptr, c.kitchen);
-        EXPECT_EQ(find(management, QStringLiteral("tile_takeMeal")) != nullptr, c.takeMeal);
-        EXPECT_NE(find(management, QStringLiteral("tile_stock")), nullptr);
+        EXPECT_TRUE(testutil::waitUntil([&] {
+            return (find(management, QStringLiteral("tile_kitchenDisplay")) != nullptr) == c.kitchen
+                && (find(management, QStringLiteral("tile_takeMeal")) != nullptr) == c.takeMeal
+                && find(management, QStringLiteral("tile_stock")) != nullptr;
+        })) << c.type;
     }
 
     // Storage pages cover the settings menu, the call-number screens the home menu too.
@@ -159,8 +159,8 @@ TEST_F(ManagementPageTest, TilesFollowTheCallNumberSwitch)
     ASSERT_TRUE(testutil::waitUntil([deposit] { return deposit->isBuildFinish(); }));
     EXPECT_EQ(deposit->titleLabel()->text(), text("str_member_goods_storage"));
     deposit->onBack();
-    testutil::spin(20);
-    EXPECT_EQ(qobject_cast<SettingPlaceholderPage*>(paneTop(SettingPage::kOuterPaneId)), nullptr);
+    EXPECT_TRUE(testutil::waitUntil(
+        [&] { return qobject_cast<SettingPlaceholderPage*>(paneTop(SettingPage::kOuterPaneId)) == nullptr; }));
     click(find(management, QStringLiteral("tile_takeMeal")));
     EXPECT_NE(qobject_cast<SettingPlaceholderPage*>(paneTop(ManagementPage::kHomeNavigatorId)), nullptr);
     Q_UNUSED(page);
@@ -233,15 +233,14 @@ TEST_F(BusinessControlPageTest, ReminderFollowsTheServer)
             for (const Json& e : body["list"])
                 statuses << e["status"].get<int>();
             EXPECT_EQ(statuses, *c.sent);
-            testutil::spin(20);
+            testutil::spin();
         } else {
-            testutil::spin(50);
-            EXPECT_EQ(count(add), 0);
+            EXPECT_TRUE(testutil::holdsFor([&] { return count(add) == 0; }, 50));
         }
         EXPECT_EQ(switchOn(page, "noticeRow"), c.onAfterFlip);
         EXPECT_EQ(SpUtil::getBool(PrefKeys::enableReceiveTakeOutOrderMessage, false), c.prefAfterFlip);
         nav.pop();
-        testutil::spin(20);
+        testutil::spin();
     }
 }
 
@@ -276,8 +275,8 @@ TEST_F(VoiceSpeechPageTest, SpeaksTheWelcomeWhenTurnedOn)
     flip(page, QStringLiteral("voiceRow"));
     EXPECT_FALSE(switchOn(page, "voiceRow"));
     flip(page, QStringLiteral("voiceRow"));
-    testutil::spin(20);
-    EXPECT_EQ(spoken, QStringList{text("str_hysyyysyxt")});
+    EXPECT_TRUE(testutil::waitUntil([&] { return spoken == QStringList{text("str_hysyyysyxt")}; }))
+        << spoken.join('|').toStdString();
     EXPECT_EQ(SpUtil::getBool(PrefKeys::speechBroadcastSwitch, false), true);
     SpeechTtsManager::_getInstance().reset();
     SpeechTtsManager::_getInstance().setEngineFactory({});
@@ -287,10 +286,10 @@ TEST_F(AdScreenSwitchPageTest, IsNotSupportedHere)
 {
     SpUtil::putInt(PrefKeys::subScreenUiDirection, 1);
     auto* page = openInPane(new AdScreenSwitchPage);
-    testutil::spin(50);
     EXPECT_EQ(page->orientationIndex(), 1);
     flip(page, QStringLiteral("displayRow"));
-    EXPECT_EQ(toasts, QStringList{text("str_dqxtbzcggn")});
+    EXPECT_TRUE(testutil::waitUntil([&] { return toasts == QStringList{text("str_dqxtbzcggn")}; }))
+        << toasts.join('|').toStdString();
     EXPECT_FALSE(switchOn(page, "displayRow"));
     EXPECT_EQ(find(page, QStringLiteral("orientationRow")), nullptr);
 }

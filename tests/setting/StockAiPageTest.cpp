@@ -43,7 +43,6 @@ protected:
         auto* page = new StockAiPageAndroid;
         nav.push(page);
         EXPECT_TRUE(testutil::waitUntil([page] { return page->isBuildFinish(); }));
-        testutil::spin(20);
         return page;
     }
 
@@ -113,8 +112,12 @@ TEST_F(StockAiPageTest, AnyMenuButStockInTheSwitchFlagOrTheRetailPageCloseIt)
         scale.setAiSwitchFlag(true);
         QPointer<StockAiPageAndroid> page = open();
         c.act(global, scale);
-        testutil::spin(50);
-        EXPECT_EQ(page.isNull() || nav.currentPage() != page.data(), c.closes) << c.name;
+        const auto gone = [&] { return page.isNull() || nav.currentPage() != page.data(); };
+        if (c.closes) {
+            EXPECT_TRUE(testutil::waitUntil(gone)) << c.name;
+        } else {
+            EXPECT_TRUE(testutil::holdsFor([&] { return !gone(); }, 50)) << c.name;
+        }
         if (!c.closes)
             nav.pop();
         ASSERT_TRUE(testutil::waitUntil([&] { return page.isNull(); })) << c.name;

@@ -3,6 +3,7 @@
 #include "cashier/CashierFixture.h"
 #include "support/DemoFixture.h"
 #include "support/JsonBuilders.h"
+#include "support/ScaledIn.h"
 
 #include "common/DetachedTask.h"
 #include "common/Global.h"
@@ -77,11 +78,13 @@ protected:
 
     bool answerQuantity(const bool& done, std::optional<double> answer)
     {
-        testutil::waitUntil([&] { return done || liveDialog<StockGoodsWeightDialog>(); });
+        testutil::waitUntil([&] {
+            auto* shown = liveDialog<StockGoodsWeightDialog>();
+            return done || (shown && shown->isBuildFinish());
+        });
         bool asked = false;
         if (StockGoodsWeightDialog* dialog = liveDialog<StockGoodsWeightDialog>()) {
             asked = true;
-            testutil::spin(20);
             if (answer) {
                 dialog->textFieldController()->setText(QString::number(*answer));
                 dialog->confirm();
@@ -111,9 +114,11 @@ protected:
             *finished = true;
         };
         startDetached(run(cart, &done), &nav, QStringLiteral("confirm"));
-        testutil::waitUntil([&] { return done || liveDialog<WareHouseDialog>(); });
+        testutil::waitUntil([&] {
+            auto* shown = liveDialog<WareHouseDialog>();
+            return done || (shown && shown->isBuildFinish());
+        });
         if (WareHouseDialog* dialog = liveDialog<WareHouseDialog>()) {
-            testutil::spin(20);
             if (button)
                 dialog->findChild<QPushButton*>(QString::fromLatin1(button))->click();
             else
@@ -132,9 +137,9 @@ protected:
         };
         startDetached(run(cart, &done), &nav, QStringLiteral("sendAgain"));
         ShowAlertDialog* question = nullptr;
-        ASSERT_TRUE(testutil::waitUntil([&] { return (question = liveDialog<ShowAlertDialog>()) != nullptr; }));
+        ASSERT_TRUE(testutil::waitUntil(
+            [&] { return (question = liveDialog<ShowAlertDialog>()) != nullptr && question->isVisible(); }));
         EXPECT_EQ(liveDialog<WareHouseDialog>(), nullptr);
-        testutil::spin(20);
         QTest::mouseClick(question->buttons()[yes ? 1 : 0], Qt::LeftButton);
         ASSERT_TRUE(testutil::waitUntil([&] { return done; }, 10000));
     }
@@ -318,8 +323,10 @@ protected:
         field = stockPage->findChild<RawKeyboardTextField*>("stockScanField");
         ASSERT_NE(field, nullptr);
         // The goods pane loads behind its overlay first.
-        ASSERT_TRUE(testutil::waitUntil([this] { return count("CommSpCommodity/appList") == 1; }));
-        testutil::spin(50);
+        ASSERT_TRUE(testutil::waitUntil([this] {
+            return count("CommSpCommodity/appList") == 1 && stub.pending() == 0 && !OverlaySlot::of(&nav)->isBlocking();
+        }));
+        testutil::spin();
     }
 
     // Scans code; answer goes to the quantity dialog if it asks. True when it asked.
@@ -375,8 +382,7 @@ TEST_F(StockPageTest, ScansFillTheCartAndTotals)
     global.setCurrentMenuTabIndex(5);
     QTest::keyClicks(field, QStringLiteral("2201234012505"));
     QTest::keyClick(field, Qt::Key_Return);
-    testutil::spin(100);
-    EXPECT_EQ(cart->goodsList.size(), 4u);
+    EXPECT_TRUE(testutil::holdsFor([&] { return cart->goodsList.size() == 4u; }, 100));
     global.setCurrentMenuTabIndex(StockManagementPage::kHomeIndex);
     EXPECT_TRUE(field->hasFocus());
 }
@@ -396,7 +402,7 @@ TEST_F(StockPageTest, PageAndConfirmationInChineseAndEnglish)
         addGoods(stockGoods(2, 1, 2.5), 3.0);
         EXPECT_EQ(page->findChildren<StockCartGoodsItemWidget*>().size(), 2);
         EXPECT_TRUE(page->findChild<QLabel*>(QStringLiteral("stockAmount"))->text().endsWith(QStringLiteral("¥12.50")));
-        testutil::spin(100);
+        testutil::spin();
         QDir().mkpath(QStringLiteral(KORVANE_ARTIFACTS_DIR));
         nav.grab().save(QStringLiteral(KORVANE_ARTIFACTS_DIR "/stock-in-%1.png").arg(tag), "PNG");
 
@@ -406,8 +412,10 @@ TEST_F(StockPageTest, PageAndConfirmationInChineseAndEnglish)
             *finished = true;
         };
         startDetached(run(cart, &done), &nav, QStringLiteral("confirm"));
-        ASSERT_TRUE(testutil::waitUntil([&] { return liveDialog<WareHouseDialog>() != nullptr; }));
-        testutil::spin(100);
+        ASSERT_TRUE(testutil::waitUntil([&] {
+            auto* shown = liveDialog<WareHouseDialog>();
+            return shown && shown->isBuildFinish() && testutil::scaledIn(shown);
+        }));
         EXPECT_EQ(liveDialog<WareHouseDialog>()->findChild<QPushButton*>("wareHouseReview")->text(), text("str_shrkd"));
         nav.grab().save(QStringLiteral(KORVANE_ARTIFACTS_DIR "/stock-in-confirm-%1.png").arg(tag), "PNG");
         liveDialog<WareHouseDialog>()->closeWith();

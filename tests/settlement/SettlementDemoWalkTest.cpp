@@ -239,10 +239,12 @@ TEST_F(SettlementDemoWalkTest, WithTheShopsTaxesEachWipeZeroKeyTakesItsFaceOff)
     // The keys offer 0.06, 0.96, 9.96 and 69.96; each leaves exactly that much less.
     const char* left[] = {"¥69.90", "¥69.00", "¥60.00", "¥0.00"};
     for (int key = 1; key <= 4; ++key) {
-        // The keys are laid out again as the page's start queries answer and after each tap: the
-        // shown one is tapped.
+        // The keys are laid out again as the page's start queries answer (the loading overlay comes
+        // down) and after each tap: the one shown once the overlay is down is tapped.
         QWidget* shownKey = nullptr;
         ASSERT_TRUE(testutil::waitUntil([&] {
+            if (OverlaySlot::of(&nav)->isBlocking())
+                return false;
             for (QWidget* w : page->findChildren<QWidget*>(QStringLiteral("moLingKey_%1").arg(key)))
                 if (w->isVisible())
                     shownKey = w;

@@ -278,6 +278,7 @@ void BackOfficeStub::processBuffer(Connection* c)
     req.path = QUrl::fromPercentEncoding(path);
 
     _requests << req;
+    ++_pending;
     c->busy = true;
     answer(c, req);
     emit requestReceived();
@@ -300,6 +301,7 @@ void BackOfficeStub::answer(Connection* c, const Request& req)
     const bool keepAlive = req.headers.value("connection").toLower() != "close";
     QPointer<QTcpSocket> socket = c->socket;
     auto send = [this, c, socket, reply, keepAlive] {
+        --_pending;
         if (!socket)
             return;
         // The connection may have gone while we waited.
@@ -318,6 +320,7 @@ void BackOfficeStub::answer(Connection* c, const Request& req)
 
 void BackOfficeStub::write(Connection* c, const Reply& reply, bool keepAlive)
 {
+    ++_replies;
     if (reply.dropConnection) {
         c->socket->abort();
         return;

@@ -77,6 +77,10 @@ public:
     QList<Request> requests(const QString& path) const;
     // Forgets the recorded requests (handlers stay).
     void clear();
+    // How many replies were written (a late one counts when it goes, a dropped connection too).
+    int replies() const { return _replies; }
+    // Requests not answered yet (a late reply still waiting); one whose connection went is done.
+    int pending() const { return _pending; }
 
 signals:
     void requestReceived();
@@ -98,4 +102,6 @@ private:
     QList<Route> _routes;
     QList<Request> _requests;
     QList<std::shared_ptr<Connection>> _connections;
+    int _replies = 0;
+    int _pending = 0;
 };

@@ -42,14 +42,21 @@ inline bool asked(const BackOfficeStub& stub, const QString& path)
 }
 
 // The overlay over context's window comes down within seconds, and is still down once a late
-// answer (and a success's reload) had time to come.
-inline bool overlayStaysDown(QWidget* context)
+// answer (and a success's reload) had time to come: given the stub, once it has sent every
+// answer, the late one too; else for as long as the late answer waits.
+inline bool overlayStaysDown(QWidget* context, const BackOfficeStub* stub = nullptr)
 {
     OverlaySlot* slot = OverlaySlot::of(context);
-    if (!slot || !testutil::waitUntil([slot] { return !slot->isBlocking(); }, 3000))
+    const auto down = [slot] { return !slot->isBlocking(); };
+    if (!slot || !testutil::waitUntil(down, 3000))
         return false;
-    testutil::spin(4 * kLimitMs);
-    return !slot->isBlocking();
+    if (!stub) {
+        testutil::spin(4 * kLimitMs);
+        return down();
+    }
+    // A success's reload may show the overlay for a moment; it must come down again.
+    return testutil::waitUntil([stub] { return stub->pending() == 0; }, 4 * kLimitMs + 3000)
+        && testutil::waitUntil(down, 3000);
 }
 
 // Shortens the client's limit for requests that name none, while it lives.

@@ -58,4 +58,12 @@ inline bool deliverPosted(int rounds = 1)
     return true;
 }
 
+// For what must NOT happen, where no event shows that the program has settled: runs the event
+// loop for ms and returns false as soon as pred() fails. A loaded machine only makes it see less,
+// never fail wrongly.
+inline bool holdsFor(const std::function<bool()>& pred, int ms)
+{
+    return !QTest::qWaitFor([&pred] { return !pred(); }, ms) && pred();
+}
+
 } // namespace testutil

@@ -113,8 +113,8 @@ protected:
         steps.pop_front();
         now += delayMs;
         run();
-        testutil::waitUntil([this] { return !steps.empty(); }, 10000);
-        testutil::spin(20);
+        testutil::waitUntil([this] { return !steps.empty() && stub.pending() == 0; }, 10000);
+        testutil::spin();
         return delayMs;
     }
 

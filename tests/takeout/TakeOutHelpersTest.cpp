@@ -248,8 +248,7 @@ TEST_F(TakeOutOrderPrintHandlerTest, PrintsReceiptAndKitchenTicketButNothingWith
     TakeOutOrderDetailModel empty = teaOrder();
     empty.detailList = std::vector<TakeOutCommodityVOS>{};
     TakeOutOrderPrintHandler(empty).print();
-    testutil::spin(100);
-    EXPECT_TRUE(receipt.allBytes().isEmpty());
+    EXPECT_TRUE(testutil::holdsFor([this] { return receipt.allBytes().isEmpty(); }, 100));
     TakeOutOrderPrintHandler(teaOrder()).print();
     EXPECT_TRUE(receipt.waitForClosed(1));
     EXPECT_TRUE(kitchen.waitForClosed(1));

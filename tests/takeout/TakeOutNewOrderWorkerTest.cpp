@@ -24,8 +24,7 @@ protected:
     {
         if (expected)
             return receipt.waitForBytes(1, 3000);
-        testutil::spin(50);
-        return !receipt.allBytes().isEmpty();
+        return !testutil::holdsFor([this] { return receipt.allBytes().isEmpty(); }, 50);
     }
 };
 
@@ -172,8 +171,7 @@ TEST_F(TakeOutNewOrderPullWorkerTest, AnOrderIsHandledOnceAcrossRestarts)
     EXPECT_EQ(count("OrderOffline/getOrderInfo"), 1);
     EXPECT_EQ(count("OrderOffline/updateOrderReadStatus"), 1);
     EXPECT_EQ(spoken.size(), 1);
-    testutil::spin(200);
-    EXPECT_TRUE(receipt.allBytes().isEmpty());
+    EXPECT_TRUE(testutil::holdsFor([this] { return receipt.allBytes().isEmpty(); }, 200));
 }
 
 TEST_F(TakeOutNewOrderPullWorkerTest, OneRequestAtATime)
@@ -189,8 +187,8 @@ TEST_F(TakeOutNewOrderPullWorkerTest, OneRequestAtATime)
     run();
     ASSERT_TRUE(testutil::waitUntil([this] { return count("OrderOffline/smallList") == 1; }));
     // While the poll is held no further tick is planned.
-    testutil::spin(800);
-    EXPECT_TRUE(steps.empty());
+    testutil::waitUntil([this] { return !steps.empty() || stub.pending() == 0; });
+    EXPECT_TRUE(steps.empty()) << "a tick planned while the poll was held";
     EXPECT_EQ(count("OrderOffline/smallList"), 1);
     ASSERT_TRUE(testutil::waitUntil([this] { return !steps.empty(); }));
     EXPECT_EQ(steps.front().first, 10000);

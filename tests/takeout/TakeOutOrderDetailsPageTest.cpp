@@ -71,8 +71,8 @@ protected:
         auto* page = new TakeOutOrderDetailsPage(row);
         window.push(page);
         EXPECT_TRUE(testutil::waitUntil([page] { return page->findChild<QWidget*>("takeOutBaseCard") != nullptr; }));
-        testutil::waitUntil([this] { return !OverlaySlot::of(&window)->isBlocking(); });
-        testutil::spin(30);
+        testutil::waitUntil([this] { return !OverlaySlot::of(&window)->isBlocking() && stub.pending() == 0; });
+        testutil::spin();
         return page;
     }
 
@@ -86,8 +86,8 @@ protected:
     void answer(int index)
     {
         ShowAlertDialog* question = nullptr;
-        ASSERT_TRUE(testutil::waitUntil([&] { return (question = window.findChild<ShowAlertDialog*>()) != nullptr; }));
-        testutil::spin(30);
+        ASSERT_TRUE(testutil::waitUntil(
+            [&] { return (question = window.findChild<ShowAlertDialog*>()) != nullptr && question->isVisible(); }));
         click(question->buttons()[index]);
     }
 
@@ -136,9 +136,8 @@ TEST_F(TakeOutOrderDetailsPageTest, CountdownThenTimedOut)
     // Late: neither accept nor refuse is sent.
     click(button(page, "takeOutAccept"));
     click(button(page, "takeOutRefuse"));
-    testutil::spin(50);
+    EXPECT_TRUE(testutil::waitUntil([this] { return toasts.contains(Messages::text("str_gddycs")); }));
     EXPECT_EQ(count("OrderOffline/take-out-food-order-accept-or-refuse"), 0);
-    EXPECT_TRUE(toasts.contains(Messages::text("str_gddycs")));
 }
 
 TEST_F(TakeOutOrderDetailsPageTest, CountdownRunsToTheDeadline)
@@ -152,8 +151,8 @@ TEST_F(TakeOutOrderDetailsPageTest, CountdownRunsToTheDeadline)
     ASSERT_TRUE(
         testutil::waitUntil([&] { return button(page, "takeOutAccept")->text() == "Taking orders 00:00:01"; }, 3000));
     now += 499;
-    testutil::spin(50);
-    EXPECT_EQ(button(page, "takeOutAccept")->text(), "Taking orders 00:00:01");
+    EXPECT_TRUE(
+        testutil::holdsFor([&] { return button(page, "takeOutAccept")->text() == "Taking orders 00:00:01"; }, 50));
     now += 1;
     ASSERT_TRUE(
         testutil::waitUntil([&] { return button(page, "takeOutAccept")->text() == "Taking orders 00:00:00"; }, 3000));
@@ -198,13 +197,16 @@ TEST_F(TakeOutOrderDetailsPageTest, ButtonsFollowTheStatus)
         Json order = takeOutOrder(5);
         c.change(order);
         TakeOutOrderDetailsPage* page = open(order);
-        testutil::waitUntil([&] { return count("wechat/getMiniproparmSetting") > 0; });
-        testutil::spin(30);
-        QStringList shown;
-        for (QPushButton* b : page->findChildren<QPushButton*>())
-            if (b->objectName().startsWith("takeOut"))
-                shown << b->objectName();
-        EXPECT_EQ(shown, c.shown);
+        const auto shownButtons = [page] {
+            QStringList shown;
+            for (QPushButton* b : page->findChildren<QPushButton*>())
+                if (b->objectName().startsWith("takeOut"))
+                    shown << b->objectName();
+            return shown;
+        };
+        EXPECT_TRUE(testutil::waitUntil([&] {
+            return count("wechat/getMiniproparmSetting") > 0 && shownButtons() == c.shown;
+        })) << shownButtons().join('|').toStdString();
         if (!c.refundText.isEmpty()) {
             EXPECT_EQ(button(page, "takeOutRefund")->text(), c.refundText);
         }
@@ -214,8 +216,7 @@ TEST_F(TakeOutOrderDetailsPageTest, ButtonsFollowTheStatus)
     ok("GET", "wechat/getMiniproparmSetting", Json{{"timeOut", 15}, {"sendType", 2}});
     Json order = takeOutOrder(11);
     TakeOutOrderDetailsPage* page = open(order);
-    testutil::spin(50);
-    EXPECT_EQ(button(page, "takeOutDelivery"), nullptr);
+    EXPECT_TRUE(testutil::holdsFor([&] { return button(page, "takeOutDelivery") == nullptr; }, 50));
 }
 
 TEST_F(TakeOutOrderDetailsPageTest, AcceptOnceAndPrintTheOrderAsItWas)
@@ -250,8 +251,7 @@ TEST_F(TakeOutOrderDetailsPageTest, AnAcceptWhoseAnswerIsLostCountsOnceTheReload
     click(button(page, "takeOutAccept"));
     ASSERT_TRUE(receipt.waitForClosed(1, 5000));
     ASSERT_TRUE(testutil::waitUntil([&] { return button(page, "takeOutDelivery") != nullptr; }));
-    testutil::spin(200);
-    EXPECT_EQ(receipt.connectionCount(), 1);
+    EXPECT_TRUE(testutil::holdsFor([this] { return receipt.connectionCount() == 1; }, 200));
     EXPECT_GE(listRefreshes, 1);
 }
 
@@ -260,8 +260,7 @@ TEST_F(TakeOutOrderDetailsPageTest, PickUpAfterItsQuestion)
     TakeOutOrderDetailsPage* page = open(takeOutOrder(10), takeOutOrder(5));
     click(button(page, "takeOutPickUp"));
     answer(0);
-    testutil::spin(50);
-    EXPECT_EQ(count("OrderOffline/user-pick-up-goods"), 0);
+    EXPECT_TRUE(testutil::holdsFor([this] { return count("OrderOffline/user-pick-up-goods") == 0; }, 50));
     click(button(page, "takeOutPickUp"));
     answer(1);
     ASSERT_TRUE(testutil::waitUntil([&] { return button(page, "takeOutPickUp") == nullptr; }));
@@ -387,13 +386,12 @@ TEST_F(TakeOutOrderDetailsPageTest, WholeOrderRefundOfACombinedPaymentKeepsItsFi
     EXPECT_EQ(button(page, "takeOutRefund")->text(), "Whole order refund");
     click(button(page, "takeOutRefund"));
     answer(0); // cancel: nothing sent
-    testutil::spin(50);
-    EXPECT_EQ(count("OrderOffline/refund"), 0);
+    EXPECT_TRUE(testutil::holdsFor([this] { return count("OrderOffline/refund") == 0; }, 50));
     click(button(page, "takeOutRefund"));
     answer(1);
     ASSERT_TRUE(testutil::waitUntil([this] { return count("OrderOffline/refund") == 1; }));
-    testutil::waitUntil([this] { return !OverlaySlot::of(&window)->isBlocking(); });
-    testutil::spin(100);
+    testutil::waitUntil([this] { return !OverlaySlot::of(&window)->isBlocking() && stub.pending() == 0; });
+    testutil::spin();
     now += 5000;
     click(button(page, "takeOutRefund"));
     answer(1);

@@ -95,8 +95,12 @@ protected:
     }
     void waitForQueries(int n)
     {
-        ASSERT_TRUE(testutil::waitUntil([this, n] { return count("OrderOffline/smallList") == n; }));
-        testutil::spin(30);
+        // Asked, answered and the overlay down, so that the next tap lands.
+        ASSERT_TRUE(testutil::waitUntil([this, n] {
+            return count("OrderOffline/smallList") == n && stub.pending() == 0
+                && !OverlaySlot::of(&window)->isBlocking();
+        }));
+        testutil::spin();
     }
 
     QStringList opened;
@@ -170,14 +174,13 @@ TEST_F(TakeOutOrderListPageTest, RowsDotAndTap)
     EXPECT_FALSE(dotShown(shown[0]));
     EXPECT_EQ(TakeOutNewOrderService().queryOrderReadStatus(kShopId, QStringLiteral("N1")), 1);
     click(shown[0]);
-    testutil::spin(50);
-    EXPECT_EQ(opened, QStringList{"N1"});
+    EXPECT_TRUE(testutil::holdsFor([this] { return opened == QStringList{"N1"}; }, 50))
+        << opened.join('|').toStdString();
     // A reload keeps it without the dot.
     EventManager::instance().post(RefreshTakeOutOrderListEvent{});
     ASSERT_TRUE(testutil::waitUntil([this] { return count("OrderOffline/smallList") == 2; }));
-    ASSERT_TRUE(testutil::waitUntil([this] { return rows().size() == 4; }));
-    testutil::spin(50);
-    EXPECT_FALSE(dotShown(rows()[0]));
+    ASSERT_TRUE(testutil::waitUntil([this] { return rows().size() == 4 && stub.pending() == 0; }));
+    EXPECT_TRUE(testutil::holdsFor([this] { return rows().size() == 4 && !dotShown(rows()[0]); }, 50));
 }
 
 TEST_F(TakeOutOrderListPageTest, ANewOrderAboveLeavesTheRowUnderTheFingerWhereItIs)

@@ -171,7 +171,7 @@ protected:
         window.reset();
         Messages::setLocale(saved);
         DataBaseManager::getInstance().closeStore();
-        testutil::spin(10);
+        testutil::spin();
     }
 
     void loggedIn()
@@ -199,16 +199,20 @@ protected:
     Navigator* nav() const { return window->app()->navigator(); }
     bool idle() const { return !OverlaySlot::of(window.get())->isBlocking(); }
 
-    // Lets the page settle, checks it and saves its picture.
+    // Lets the page settle (nothing asked is outstanding and the layout holds), checks it and
+    // saves its picture.
     void check(const QString& page, const Language& language, const Size& size)
     {
-        testutil::spin(150);
+        QStringList faults;
+        testutil::waitUntil([&] {
+            faults = layoutFaults(window.get());
+            return idle() && stub.pending() == 0 && faults.isEmpty();
+        });
         const QString tag
             = QStringLiteral("%1_%2_%3x%4").arg(page, QLatin1String(language.tag)).arg(size.width).arg(size.height);
         const QString folder = QStringLiteral(KORVANE_ARTIFACTS_DIR "/layout");
         QDir().mkpath(folder);
         window->grab().save(folder + QLatin1Char('/') + tag + QStringLiteral(".png"), "PNG");
-        const QStringList faults = layoutFaults(window.get());
         EXPECT_TRUE(faults.isEmpty()) << tag.toStdString() << ":\n  " << faults.join("\n  ").toStdString();
     }
 

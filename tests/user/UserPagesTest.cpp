@@ -93,7 +93,7 @@ protected:
         EXPECT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }, 10000));
         NetworkAdapter::setPortForTesting(nullptr);
         DataBaseManager::getInstance().closeStore();
-        testutil::spin(10);
+        testutil::spin();
     }
 
     void loggedIn()
@@ -227,9 +227,9 @@ TEST_F(UserPages, WorkbenchShowsZerosUntilARecordComesAndKeepsFiguresOnFailure)
     stub.onJson("GET", "EsHandover/find", Json{{"code", 0}, {"data", Json::object()}});
     auto* page = open<WorkBenchPage>([] { return new WorkBenchPage; });
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(
-        testutil::waitUntil([&] { return !stub.requests(QStringLiteral("EsHandover/find")).isEmpty() && idle(); }));
-    testutil::spin(50);
+    ASSERT_TRUE(testutil::waitUntil(
+        [&] { return !stub.requests(QStringLiteral("EsHandover/find")).isEmpty() && idle() && stub.pending() == 0; }));
+    testutil::spin();
     EXPECT_FALSE(page->handOverInfo().has_value());
     const QStringList empty = labelTexts(page);
     EXPECT_EQ(empty.count(QStringLiteral("0.00")), 22);
@@ -315,10 +315,11 @@ TEST_F(UserPages, UserCenterMenuDrawerAndBackOffice)
     stub.onJson("GET", "EsShopEmployee/accountInfo", Json{{"code", 0}, {"data", nullptr}});
     stub.clear();
     EventManager::instance().post(UserInfoChangedEvent{});
-    ASSERT_TRUE(testutil::waitUntil(
-        [&] { return !stub.requests(QStringLiteral("EsShopEmployee/accountInfo")).isEmpty() && idle(); }));
-    testutil::spin(50);
-    EXPECT_EQ(SpUtil::getString(QStringLiteral("userName")), QStringLiteral("Lin Mei"));
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        return !stub.requests(QStringLiteral("EsShopEmployee/accountInfo")).isEmpty() && idle() && stub.pending() == 0;
+    }));
+    EXPECT_TRUE(testutil::holdsFor(
+        [&] { return SpUtil::getString(QStringLiteral("userName")) == QStringLiteral("Lin Mei"); }, 50));
     EXPECT_EQ(page->accountInfo()->username, QStringLiteral("13800138000"));
     EXPECT_EQ(value(7), QStringLiteral("138****8000"));
 
@@ -352,13 +353,12 @@ TEST_F(UserPages, UserCenterMenuDrawerAndBackOffice)
     EXPECT_EQ(page->menuIndex(), 0);
 
     // Cancelling the unbind question sends nothing.
-    ASSERT_TRUE(testutil::waitUntil([&] { return idle(); }));
-    testutil::spin(50);
+    ASSERT_TRUE(testutil::waitUntil([&] { return idle() && stub.pending() == 0; }));
+    testutil::spin();
     stub.clear();
     QTest::mouseClick(page->unbindButton(), Qt::LeftButton);
     answerDialog(0);
-    testutil::spin(100);
-    EXPECT_TRUE(stub.requests().isEmpty());
+    EXPECT_TRUE(testutil::holdsFor([&] { return stub.requests().isEmpty(); }, 100));
     EXPECT_EQ(topAs<UserCenterPage>(), page);
 }
 
@@ -366,8 +366,8 @@ TEST_F(UserPages, UnbindRunsTheWholeChainFromTheUserCentre)
 {
     loggedIn();
     auto* page = open<UserCenterPage>([] { return new UserCenterPage; });
-    ASSERT_TRUE(testutil::waitUntil([&] { return page->accountInfo().has_value() && idle(); }));
-    testutil::spin(50);
+    ASSERT_TRUE(testutil::waitUntil([&] { return page->accountInfo().has_value() && idle() && stub.pending() == 0; }));
+    testutil::spin();
     stub.clear();
     QTest::mouseClick(page->unbindButton(), Qt::LeftButton);
     answerDialog(1);
@@ -434,7 +434,8 @@ TEST_F(UserPages, CashierLogsInHandsOverAndTheTicketPrints)
         10000));
     EXPECT_EQ(workbench->figureText(QStringLiteral("cardPaid")), QStringLiteral("120.50"));
 
-    testutil::spin(50);
+    ASSERT_TRUE(testutil::waitUntil([&] { return stub.pending() == 0; }));
+    testutil::spin();
     stub.clear();
     QTest::mouseClick(workbench->handOverButton(), Qt::LeftButton);
     answerDialog(1);
@@ -619,9 +620,9 @@ TEST_F(UserPages, UnrecordedHandOverIsToldOnTheLoginPage)
         QTest::mouseClick(page->handOverButton(), Qt::LeftButton);
         answerDialog(1);
         ASSERT_TRUE(testutil::waitUntil([&] { return topAs<LoginPage>() != nullptr; }, 10000));
-        testutil::spin(50);
-        EXPECT_EQ(SpUtil::getBool(QStringLiteral("isLogin"), true), false);
-        EXPECT_EQ(!toasts.isEmpty() && toasts.last() == text("str_jjbwjldfwq"), c.told)
+        EXPECT_TRUE(testutil::waitUntil([] { return SpUtil::getBool(QStringLiteral("isLogin"), true) == false; }));
+        const auto told = [&] { return !toasts.isEmpty() && toasts.last() == text("str_jjbwjldfwq"); };
+        EXPECT_TRUE(c.told ? testutil::waitUntil(told) : testutil::holdsFor([&] { return !told(); }, 50))
             << toasts.join('|').toStdString();
         window.reset();
     }
