@@ -132,6 +132,8 @@ function(korvane_add_test name)
   korvane_test_build(${name})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
+    # A loaded machine or a sanitized build may take longer than the default 5 s to list the tests.
+    DISCOVERY_TIMEOUT 120
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
 endfunction()
 

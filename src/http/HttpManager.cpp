@@ -7,6 +7,7 @@
 #include "http/HttpUrl.h"
 #include "utils/MLog.h"
 #include "utils/SpUtil.h"
+#include "utils/TeardownDelete.h"
 
 #include <QCoreApplication>
 #include <QCoroNetworkReply>
@@ -95,21 +96,6 @@ HttpManager::HttpManager(QObject* parent) : QObject(parent), _nam(new QNetworkAc
 
 HttpManager::~HttpManager() = default;
 
-namespace {
-
-QPointer<HttpManager>& sharedClient()
-{
-    static QPointer<HttpManager> client;
-    return client;
-}
-
-void dropSharedClient()
-{
-    delete sharedClient().data();
-}
-
-} // namespace
-
 HttpManager& HttpManager::instance()
 {
     // Owned by the application, but it goes when the application's teardown starts: left to
@@ -117,8 +103,7 @@ HttpManager& HttpManager::instance()
     // thread still wakes with every answer it hands over.
     static HttpManager* manager = [] {
         auto* client = new HttpManager(QCoreApplication::instance());
-        sharedClient() = client;
-        qAddPostRoutine(dropSharedClient);
+        deleteAtTeardown(client);
         return client;
     }();
     return *manager;

@@ -1,5 +1,6 @@
 #include "widgets/NetworkImageWidget.h"
 
+#include "utils/TeardownDelete.h"
 #include "widgets/SizeAdapter.h"
 
 #include <QDir>
@@ -11,27 +12,11 @@
 #include <QNetworkReply>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPointer>
 #include <QStandardPaths>
 
 namespace {
 // Pictures larger than this are refused rather than held in memory.
 constexpr qint64 kMaxImageBytes = 20 * 1024 * 1024;
-} // namespace
-
-namespace {
-
-QPointer<QNetworkAccessManager>& imageClient()
-{
-    static QPointer<QNetworkAccessManager> client;
-    return client;
-}
-
-void dropImageClient()
-{
-    delete imageClient().data();
-}
-
 } // namespace
 
 QNetworkAccessManager* NetworkImageWidget::network()
@@ -41,8 +26,7 @@ QNetworkAccessManager* NetworkImageWidget::network()
     // and before the process tears down the statics it may still touch.
     static QNetworkAccessManager* manager = [] {
         auto* m = new QNetworkAccessManager(QCoreApplication::instance());
-        imageClient() = m;
-        qAddPostRoutine(dropImageClient);
+        deleteAtTeardown(m);
         auto* cache = new QNetworkDiskCache(m);
         cache->setCacheDirectory(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
                                  + QStringLiteral("/images"));
