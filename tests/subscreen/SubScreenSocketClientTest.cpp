@@ -10,6 +10,7 @@
 #include <QLocalSocket>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -100,6 +101,23 @@ TEST_F(SubScreenSocketClientTest, ACashierThatNeverAnswersEndsTheDisplayAfterFiv
     EXPECT_GE(clock.elapsed(), SubScreenSocketClient::kAnswerTimeoutMs - 100);
     EXPECT_EQ(gone.first().first().toInt(), SubScreenSocketClient::kHostSilent);
     EXPECT_TRUE(answered); // a waiting call ends without an answer
+}
+
+TEST_F(SubScreenSocketClientTest, ADisplayHeldUpPastTheWaitStillTakesItsAnswer)
+{
+    QSignalSpy gone(&client, &SubScreenSocketClient::hostGone);
+    client.connectToHost(cashier.server.fullServerName());
+    ASSERT_TRUE(testutil::waitUntil([&] { return client.isConnected() && cashier.lines; }));
+    std::optional<Json> answer;
+    client.call(QStringLiteral("subScreenUiDirection"), nullptr, [&](std::optional<Json> result) { answer = result; });
+    // The display's own thread is held up longer than the wait (as when its media backend
+    // loads) before the call has even left: the cashier is not to blame for that.
+    QThread::msleep(SubScreenSocketClient::kAnswerTimeoutMs + 500);
+    ASSERT_TRUE(testutil::waitUntil([&] { return cashier.received.size() == 1; }));
+    cashier.lines->send(Json{{"method", "subScreenUiDirection"}, {"result", 1}});
+    ASSERT_TRUE(testutil::waitUntil([&] { return answer.has_value(); }));
+    EXPECT_EQ(*answer, Json(1));
+    EXPECT_TRUE(gone.isEmpty());
 }
 
 TEST(SubScreenSocketClient, NoCashierEndsTheDisplayAtOnce)

@@ -5,6 +5,7 @@
 // widget or is cut short with an ellipsis. A widget that elides on purpose passes when it
 // shows the whole text on hover (its tool tip). Texts that lie over one another, or under an
 // icon, are found too.
+#include "languagepack/Messages.h"
 #include "widgets/CommonTextLabel.h"
 
 #include <QAbstractButton>
@@ -14,6 +15,8 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTextDocument>
 #include <QWidget>
 
@@ -33,9 +36,43 @@ inline QString nameOf(const QWidget* w)
     return QStringLiteral("%1(%2)").arg(QString::fromLatin1(w->metaObject()->className()), w->objectName());
 }
 
+// A caption of the program's own, a text of a language pack as it stands. Names and figures
+// from the server may elide and show the whole on hover; a caption has to be read whole.
+// A caption filled in ("Meja 4 orang") counts too.
+inline bool isOwnCaption(const QString& text)
+{
+    struct Captions {
+        QSet<QString> whole;
+        QRegularExpression filled;
+    };
+    static const Captions captions = [] {
+        Captions out;
+        QStringList patterns;
+        for (const auto& [name, pack] : Messages::keys())
+            for (const QString& value : pack) {
+                if (!value.contains(QLatin1String("%s"))) {
+                    out.whole.insert(value.trimmed());
+                    continue;
+                }
+                // A pattern of little more than its gaps would match any text.
+                if (QString(value).remove(QLatin1String("%s")).trimmed().size() < 3)
+                    continue;
+                QStringList parts;
+                for (const QString& part : value.trimmed().split(QLatin1String("%s")))
+                    parts << QRegularExpression::escape(part);
+                patterns << parts.join(QLatin1String(" ?.+? ?"));
+            }
+        out.filled = QRegularExpression(QStringLiteral("^(?:%1)$").arg(patterns.join(QLatin1Char('|'))));
+        out.filled.optimize();
+        return out;
+    }();
+    const QString shown = text.trimmed();
+    return captions.whole.contains(shown) || captions.filled.match(shown).hasMatch();
+}
+
 inline bool showsWholeOnHover(const QWidget* w, const QString& text)
 {
-    return w->toolTip() == text;
+    return w->toolTip() == text && !isOwnCaption(text);
 }
 
 // A letter or digit of a script that writes words with spaces between them: a line may end
@@ -243,7 +280,7 @@ inline std::optional<Cut> checkPainted(const QWidget* w, const Painted& painted)
         const qsizetype ellipsis = t.text.indexOf(QChar(0x2026));
         if (ellipsis >= 0) {
             const QString start = t.text.left(ellipsis);
-            if (w->toolTip().isEmpty() || !w->toolTip().startsWith(start))
+            if (w->toolTip().isEmpty() || !w->toolTip().startsWith(start) || isOwnCaption(w->toolTip()))
                 return Cut{nameOf(w), t.text, QStringLiteral("painted cut short")};
             continue;
         }
@@ -385,6 +422,41 @@ inline QList<Cut> overlaps(const QWidget* root)
         }
     }
     return cuts;
+}
+
+// The texts a widget shows: its own text, or what its paint event draws.
+inline QStringList shownTexts(const QWidget* w)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(w))
+        return {label->text()};
+    if (const auto* button = qobject_cast<const QAbstractButton*>(w))
+        return {button->text()};
+    if (const auto* common = qobject_cast<const CommonTextLabel*>(w))
+        return {common->text()};
+    QStringList out;
+    for (const Painted::Text& t : paintedBy(w).texts)
+        out << t.text;
+    return out;
+}
+
+// Shown texts of another language than the screen's: Chinese characters, or the yuan written
+// out, on an English or Malay screen.
+inline QList<Cut> foreignTexts(const QWidget* root)
+{
+    QList<Cut> out;
+    if (Messages::locale().language() == QLocale::Chinese)
+        return out;
+    for (const QWidget* w : shownUnder(root)) {
+        for (const QString& text : shownTexts(w)) {
+            const bool han
+                = std::any_of(text.begin(), text.end(), [](QChar c) { return c.script() == QChar::Script_Han; });
+            if (han || text.contains(QLatin1String("yuan"), Qt::CaseInsensitive)) {
+                out << Cut{nameOf(w), text, QStringLiteral("not in the screen's language")};
+                break;
+            }
+        }
+    }
+    return out;
 }
 
 // Shown texts written in Chinese characters, for a screen in a language that is not: each

@@ -131,7 +131,9 @@ CommonTextLabel* oneLine(const QString& text, double size, QRgb colour, Qt::Alig
     options.maxLines = 1;
     options.textAlign = align;
     CommonTextLabel* label = CommonText::of(text, size, QColor(colour), options, parent);
-    label->setToolTip(text); // a tile is narrow: a long name or status elides
+    // A tile is narrow: a long text is written smaller, and a name longer still elides.
+    label->setSmallestFontSize(size * 2 / 3);
+    label->setToolTip(text);
     return label;
 }
 

@@ -7,10 +7,16 @@
 #include <QVideoFrame>
 #include <QVideoSink>
 
-SinkVideoPlayer::SinkVideoPlayer() : _player(new QMediaPlayer(this)), _sink(new QVideoSink(this))
+SinkVideoPlayer::SinkVideoPlayer() = default;
+
+QMediaPlayer* SinkVideoPlayer::player()
 {
-    _player->setVideoSink(_sink);
-    connect(_sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
+    if (_player)
+        return _player;
+    _player = new QMediaPlayer(this);
+    auto* sink = new QVideoSink(_player);
+    _player->setVideoSink(sink);
+    connect(sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
         if (_view && frame.isValid())
             _view->setFrame(frame.toImage());
     });
@@ -20,6 +26,7 @@ SinkVideoPlayer::SinkVideoPlayer() : _player(new QMediaPlayer(this)), _sink(new 
         else if (status == QMediaPlayer::LoadedMedia && _state == State::preparing)
             _state = State::prepared;
     });
+    return _player;
 }
 
 SinkVideoPlayer::~SinkVideoPlayer()
@@ -29,8 +36,10 @@ SinkVideoPlayer::~SinkVideoPlayer()
 
 void SinkVideoPlayer::reset()
 {
-    _player->stop();
-    _player->setSource(QUrl());
+    if (_player) {
+        _player->stop();
+        _player->setSource(QUrl());
+    }
     if (_view)
         _view->clearFrame();
     _state = State::idle;
@@ -38,7 +47,7 @@ void SinkVideoPlayer::reset()
 
 void SinkVideoPlayer::setDataSource(const QString& url, bool autoPlay)
 {
-    _player->setSource(QUrl(url));
+    player()->setSource(QUrl(url));
     _state = State::preparing;
     if (autoPlay)
         start();
@@ -46,13 +55,15 @@ void SinkVideoPlayer::setDataSource(const QString& url, bool autoPlay)
 
 void SinkVideoPlayer::start()
 {
-    _player->play();
+    if (_player)
+        _player->play();
     _state = State::started;
 }
 
 void SinkVideoPlayer::pause()
 {
-    _player->pause();
+    if (_player)
+        _player->pause();
     _state = State::paused;
 }
 
@@ -60,8 +71,10 @@ void SinkVideoPlayer::release()
 {
     if (_state == State::end)
         return;
-    _player->stop();
-    _player->setSource(QUrl());
+    if (_player) {
+        _player->stop();
+        _player->setSource(QUrl());
+    }
     _state = State::end;
 }
 

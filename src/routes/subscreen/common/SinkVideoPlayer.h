@@ -1,12 +1,13 @@
 #pragma once
 // The program's advertisement video player: Qt Multimedia decodes, and the frames of its
-// video sink are painted into a plain widget, fitted inside and centred on black.
+// video sink are painted into a plain widget, fitted inside and centred on black. The media
+// backend is loaded only for the first video: loading it can hold the display's thread for
+// seconds (a plugin registry built anew), which a playlist of pictures never needs.
 #include "routes/subscreen/common/AdVideoPlayer.h"
 
 #include <QPointer>
 
 class QMediaPlayer;
-class QVideoSink;
 class SinkVideoView;
 
 class SinkVideoPlayer : public AdVideoPlayer {
@@ -24,8 +25,9 @@ public:
     QWidget* view() override;
 
 private:
-    QMediaPlayer* _player;
-    QVideoSink* _sink;
+    QMediaPlayer* player();
+
+    QMediaPlayer* _player = nullptr;
     QPointer<SinkVideoView> _view;
     State _state = State::idle;
 };

@@ -6,6 +6,8 @@
 #include <QLocalSocket>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -30,10 +32,8 @@ SubScreenSocketClient::SubScreenSocketClient(QObject* parent)
 {
     _lines->setOnObject([this](Json line) { received(std::move(line)); });
     _lines->setOnRefused([](const QString& why) { MLog::d(kSubScreenSocketClientPlace, QStringLiteral("line"), why); });
-    _watchdog.setSingleShot(true);
-    _watchdog.setTimerType(Qt::PreciseTimer);
-    _watchdog.setInterval(kAnswerTimeoutMs);
-    connect(&_watchdog, &QTimer::timeout, this, [this] { gone(kHostSilent); });
+    _watchdog.setInterval(kWatchTickMs);
+    connect(&_watchdog, &QTimer::timeout, this, &SubScreenSocketClient::watchTick);
     connect(_socket, &QLocalSocket::connected, this, [this] {
         for (const QByteArray& line : std::exchange(_outbox, {}))
             _socket->write(line);
@@ -57,7 +57,7 @@ SubScreenSocketClient::~SubScreenSocketClient()
 void SubScreenSocketClient::connectToHost(const QString& path)
 {
     // Waiting for the connection counts as waiting for an answer.
-    _watchdog.start();
+    startWatch();
     _socket->connectToServer(path);
 }
 
@@ -100,7 +100,21 @@ void SubScreenSocketClient::armWatchdog()
     if (_waiting.empty())
         _watchdog.stop();
     else if (!_watchdog.isActive())
-        _watchdog.start();
+        startWatch();
+}
+
+void SubScreenSocketClient::startWatch()
+{
+    _silentMs = 0;
+    _sinceTick.start();
+    _watchdog.start();
+}
+
+void SubScreenSocketClient::watchTick()
+{
+    _silentMs += std::min(_sinceTick.restart(), kMaxTickCountMs);
+    if (_silentMs >= kAnswerTimeoutMs)
+        gone(kHostSilent);
 }
 
 void SubScreenSocketClient::received(Json line)
