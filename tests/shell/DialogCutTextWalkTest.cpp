@@ -3,8 +3,8 @@
 // probed at the design's 1440 x 810 and at 1024 x 768: the goods options and item discount of a
 // milk tea, the line editor of a cart line, the member login, detail and recharge, the
 // settlement, its cash keypad and its stored-value payment, the details of a saved order, and
-// on the tables a free table's diners keypad, its cart before and after the order is placed and
-// the dialogs of its buttons.
+// on the tables a free table's diners keypad, its cart before and after the order is placed, the
+// dialogs of its buttons and the map's merge of its order.
 // No label or button shows a cut text unless it is a name that elides on purpose and shows the
 // whole on hover, and no text lies over another or under an icon.
 #include "DemoShellFixture.h"
@@ -22,6 +22,7 @@
 #include "routes/cashier/restaurant/DeskShopCartPage.h"
 #include "routes/cashier/restaurant/RestaurantDialog.h"
 #include "routes/cashier/restaurant/RestaurantPage.h"
+#include "routes/cashier/restaurant/TableOperationPage.h"
 #include "routes/cashier/retail/ShopCartForRetailController.h"
 #include "routes/cashier/retail/ShopCartGoodsItemWidget.h"
 #include "routes/cashier/retail/ShopCartListWidget.h"
@@ -321,6 +322,24 @@ protected:
         ASSERT_NO_FATAL_FAILURE(tableButtonDialog("tileJoinTable", QStringLiteral("join tables")));
         ASSERT_NO_FATAL_FAILURE(tableButtonDialog("tileSalesman", QStringLiteral("table salesman")));
         ASSERT_NO_FATAL_FAILURE(tableButtonDialog("tileMember", QStringLiteral("table member")));
+
+        // Back on the map, its merge: the ordered table chosen to merge out wears its label.
+        ASSERT_NO_FATAL_FAILURE(tap("tileLeave"));
+        ASSERT_TRUE(testutil::waitUntil([&] { return !tableCart() && shown(QStringLiteral("tableMerge")); }));
+        ASSERT_NO_FATAL_FAILURE(tap("tableMerge"));
+        QPointer<TableOperationPage> merge;
+        const auto mergeTile = [&]() -> QWidget* {
+            merge = window->findChild<TableOperationPage*>();
+            auto* tile = merge ? merge->findChild<QWidget*>(QStringLiteral("tableTile_108")) : nullptr;
+            return tile && tile->isVisible() && !slot()->isBlocking() ? tile : nullptr;
+        };
+        ASSERT_TRUE(tapUntil(mergeTile, [&] {
+            QWidget* tile = mergeTile();
+            return tile && !tile->property("choiceLabel").toString().isEmpty();
+        }));
+        probe(QStringLiteral("merge orders"), [&]() -> QWidget* { return merge; });
+        click(merge->findChild<QPushButton*>(QStringLiteral("operationCancel")));
+        ASSERT_TRUE(testutil::waitUntil([&] { return !merge && !slot()->isBlocking(); }));
     }
 
     QString report() const

@@ -185,6 +185,7 @@ struct Painted {
     };
     QList<Text> texts;
     QList<QRectF> pictures;
+    QList<QRectF> veils; // shapes filled mostly opaque: what a widget lays over those below it
 };
 
 class RecordingEngine : public QPaintEngine {
@@ -219,13 +220,24 @@ public:
     {
         painted.pictures << _transform.mapRect(r);
     }
-    void drawPolygon(const QPointF*, int, PolygonDrawMode) override { }
-    void drawPath(const QPainterPath&) override { }
+    void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override
+    {
+        if (mode != PolylineMode)
+            veil(QPolygonF(QList<QPointF>(points, points + count)).boundingRect());
+    }
+    void drawPath(const QPainterPath& path) override { veil(path.boundingRect()); }
     Type type() const override { return QPaintEngine::User; }
 
     Painted painted;
 
 private:
+    void veil(const QRectF& shape)
+    {
+        const QBrush brush = painter()->brush();
+        if (brush.style() != Qt::NoBrush && brush.color().alpha() >= 0x80)
+            painted.veils << _transform.mapRect(shape);
+    }
+
     QTransform _transform;
     std::optional<QRectF> _clip;
 };
@@ -356,6 +368,27 @@ inline bool isToast(const QWidget* w)
     return false;
 }
 
+// Whether the widget above is painted after the one below and over it: its descendant, or a
+// later child of one of its ancestors (or a descendant of one).
+inline bool paintsOver(const QWidget* above, const QWidget* below)
+{
+    if (below->isAncestorOf(above))
+        return true;
+    if (above->isAncestorOf(below))
+        return false;
+    for (const QWidget* a = above; a->parentWidget(); a = a->parentWidget()) {
+        const QWidget* common = a->parentWidget();
+        if (!common->isAncestorOf(below))
+            continue;
+        const QWidget* b = below;
+        while (b->parentWidget() != common)
+            b = b->parentWidget();
+        const QObjectList& order = common->children();
+        return order.indexOf(const_cast<QWidget*>(a)) > order.indexOf(const_cast<QWidget*>(b));
+    }
+    return false;
+}
+
 // Texts that lie over one another, or under an icon: each shown widget's painted texts against
 // the texts and pictures its neighbours paint (a picture that holds a text whole is its
 // background), in window coordinates.
@@ -367,6 +400,7 @@ inline QList<Cut> overlaps(const QWidget* root)
         QRectF box;
     };
     QList<Box> boxes;
+    QList<Box> veils;
     for (const QWidget* w : shownUnder(root)) {
         if (!w->isVisible())
             continue; // a tile's parts share the tile's room on purpose
@@ -383,7 +417,19 @@ inline QList<Cut> overlaps(const QWidget* root)
         for (const QRectF& r : painted.pictures)
             if (r.intersects(seen))
                 boxes << Box{w, QString(), r.intersected(seen).translated(at)};
+        for (const QRectF& r : painted.veils)
+            if (r.intersects(seen))
+                veils << Box{w, QString(), r.intersected(seen).translated(at)};
     }
+    // What another widget lays over a text with a mostly opaque fill (a choice's dark cover over
+    // a table tile) hides it on purpose: the text is not read.
+    const auto veiled = [&](const Box& text) {
+        return std::any_of(veils.begin(), veils.end(), [&](const Box& veil) {
+            return veil.widget != text.widget && paintsOver(veil.widget, text.widget)
+                && veil.box.contains(text.box.adjusted(1, 1, -1, -1));
+        });
+    };
+    boxes.removeIf([&](const Box& b) { return veiled(b); });
     // Only neighbours are compared, widgets of one row or card (a common ancestor at most two
     // levels up from each): a layer laid over a page on purpose covers what lies below it.
     const auto within = [](const QWidget* w, const QWidget* ancestor) {
