@@ -4,6 +4,7 @@
 #include "RestaurantFixture.h"
 
 #include "routes/base/NestedRouteNavigator.h"
+#include "routes/base/OverlaySlot.h"
 #include "routes/base/PaneNavigator.h"
 #include "routes/cashier/common/NumberKeyBoardWidget.h"
 #include "routes/cashier/restaurant/DeskGetOrderNavigationService.h"
@@ -117,7 +118,8 @@ protected:
     {
         auto* settlement = waitForDialog<SettlementMainPage>();
         ASSERT_NE(settlement, nullptr);
-        testutil::spin(50);
+        // The page's start queries lay the keys out again as they answer: tap once they have.
+        ASSERT_TRUE(testutil::waitUntil([&] { return !OverlaySlot::of(&nav)->isBlocking() && stub.pending() == 0; }));
         click(settlement->findChild<SettleTabBarItem*>(QStringLiteral("payMode_cash")));
         auto* keyboard = settlement->findChild<NumberKeyBoardWidget*>(QStringLiteral("settleNumberKeyBoard"));
         ASSERT_NE(keyboard, nullptr);
