@@ -305,8 +305,8 @@ protected:
         route = pane->push(page);
         route->onResult(pane, [this](const QVariant& r) { popped = r; });
         // The goods pane beside loads with the loading overlay, which would take a tap.
-        ASSERT_TRUE(testutil::waitUntil(
-            [this] { return page && page->isBuildFinish() && stub.pending() == 0 && idle(); }));
+        ASSERT_TRUE(
+            testutil::waitUntil([this] { return page && page->isBuildFinish() && stub.pending() == 0 && idle(); }));
     }
     void answer(const std::vector<DeskModel>& tables)
     {
