@@ -4,6 +4,7 @@
 #include "RestaurantFixture.h"
 
 #include "routes/base/NestedRouteNavigator.h"
+#include "routes/base/OverlaySlot.h"
 #include "routes/base/PaneNavigator.h"
 #include "routes/cashier/common/NumberKeyBoardWidget.h"
 #include "routes/cashier/restaurant/DeskGetOrderNavigationService.h"
@@ -117,10 +118,13 @@ protected:
     {
         auto* settlement = waitForDialog<SettlementMainPage>();
         ASSERT_NE(settlement, nullptr);
-        testutil::spin(50);
+        // A tap while the page's start queries hold the loading overlay up is lost.
+        const auto overlayDown = [settlement] { return !OverlaySlot::of(settlement)->isBlocking(); };
+        ASSERT_TRUE(testutil::waitUntil(overlayDown));
         click(settlement->findChild<SettleTabBarItem*>(QStringLiteral("payMode_cash")));
         auto* keyboard = settlement->findChild<NumberKeyBoardWidget*>(QStringLiteral("settleNumberKeyBoard"));
         ASSERT_NE(keyboard, nullptr);
+        ASSERT_TRUE(testutil::waitUntil(overlayDown));
         click(keyboard->keyWidget(NumberKeyBoardWidget::kOk));
         auto* success = waitForDialog<PaySuccessDialog>();
         ASSERT_NE(success, nullptr) << toasts.join(u'|').toStdString();

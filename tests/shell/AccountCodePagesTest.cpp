@@ -333,10 +333,10 @@ TEST_F(AccountCodePages, AgreementPicturesComeOnlyFromItsOwnHostAndFailuresLeave
             && stub.requests(QStringLiteral("/static/broken.png")).size() == 1
             && stub.requests(QStringLiteral("/static/pictures/missing.png")).size() == 1;
     }));
-    testutil::spin(100);
-    EXPECT_TRUE(shown("/static/huge.png").isNull()) << "over the size cap";
-    EXPECT_TRUE(shown("/static/broken.png").isNull());
-    EXPECT_TRUE(shown("pictures/missing.png").isNull());
+    // Each refused picture gives up its loading box once its answer is read.
+    EXPECT_TRUE(testutil::waitUntil([&] { return shown("/static/huge.png").isNull(); })) << "over the size cap";
+    EXPECT_TRUE(testutil::waitUntil([&] { return shown("/static/broken.png").isNull(); }));
+    EXPECT_TRUE(testutil::waitUntil([&] { return shown("pictures/missing.png").isNull(); }));
     EXPECT_TRUE(doc->toPlainText().contains(QStringLiteral("before")));
     EXPECT_TRUE(doc->toPlainText().contains(QStringLiteral("after")));
 
