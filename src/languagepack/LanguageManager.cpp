@@ -17,7 +17,7 @@ const std::vector<LanguageManager::Language>& LanguageManager::languageList()
 
 QString LanguageManager::displayName(const Language& language)
 {
-    return Messages::textFor(language.locale, language.nameKey);
+    return Messages::text(language.nameKey);
 }
 
 static std::optional<int> indexOfCode(const QString& code)

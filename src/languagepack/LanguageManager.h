@@ -19,8 +19,7 @@ public:
 
     // "zh", "en", "ms", in this order.
     static const std::vector<Language>& languageList();
-    // A language's name as its own speakers write it ("中文", "English", "Bahasa Melayu"), so a
-    // person finds theirs whatever the screen shows now.
+    // A language's name in the language shown now ("Chinese", "English", "Malay" in English).
     static QString displayName(const Language& language);
 
     // Locale of the stored language; none when nothing usable is stored.

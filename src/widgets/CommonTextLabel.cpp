@@ -62,9 +62,59 @@ void CommonTextLabel::setStrutStyle(const std::optional<StrutStyle>& strut)
     changed();
 }
 
+void CommonTextLabel::setSmallestFontSize(std::optional<double> designSize)
+{
+    _smallest = designSize;
+    changed();
+}
+
+double CommonTextLabel::lineHeightOf(const TextStyle& style) const
+{
+    return _strut ? _strut->applyTo(style) : style.lineHeight();
+}
+
 double CommonTextLabel::lineHeight() const
 {
-    return _strut ? _strut->applyTo(_style) : _style.lineHeight();
+    return lineHeightOf(shownStyle());
+}
+
+bool CommonTextLabel::fitsAt(int width, const TextStyle& style) const
+{
+    const QString text = prepared(_text);
+    QTextLayout layout(text, style.font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    int count = 0;
+    bool fits = true;
+    for (QTextLine line = layout.createLine(); line.isValid() && fits; line = layout.createLine()) {
+        line.setLineWidth(std::max(1, width));
+        const int end = line.textStart() + line.textLength();
+        breaks.setPosition(end);
+        // More lines than allowed, or a line that ends inside a word, does not fit.
+        fits = ++count <= _maxLines.value_or(INT_MAX) && (end >= text.size() || breaks.isAtBoundary());
+    }
+    layout.endLayout();
+    return fits;
+}
+
+TextStyle CommonTextLabel::shownStyle(int width) const
+{
+    if (width < 0)
+        width = this->width();
+    if (!_smallest || _text.isEmpty() || width <= 0)
+        return _style;
+    if (!_fitted || _fitted->first != width) {
+        TextStyle style = _style;
+        while (style.fontSize - 0.5 >= *_smallest && !fitsAt(width, style))
+            style.fontSize -= 0.5;
+        _fitted = std::make_pair(width, style.fontSize);
+    }
+    TextStyle style = _style;
+    style.fontSize = _fitted->second;
+    return style;
 }
 
 void CommonTextLabel::setAlignment(Qt::Alignment alignment)
@@ -75,6 +125,7 @@ void CommonTextLabel::setAlignment(Qt::Alignment alignment)
 
 void CommonTextLabel::changed()
 {
+    _fitted.reset();
     updateGeometry();
     update();
 }
@@ -86,7 +137,7 @@ QStringList CommonTextLabel::visibleLines(int width) const
     QStringList lines;
     if (_text.isEmpty())
         return lines;
-    const QFont font = _style.font();
+    const QFont font = shownStyle(width).font();
     const QString text = prepared(_text);
     QTextLayout layout(text, font);
     QTextOption option;
@@ -143,19 +194,19 @@ QSize CommonTextLabel::sizeHint() const
     }
     if (_text.isEmpty())
         count = 1;
-    return QSize(int(std::ceil(widest)) + 1, int(std::ceil(count * lineHeight())));
+    return QSize(int(std::ceil(widest)) + 1, int(std::ceil(count * lineHeightOf(_style))));
 }
 
 QSize CommonTextLabel::minimumSizeHint() const
 {
-    return QSize(0, int(std::ceil(lineHeight())));
+    return QSize(0, int(std::ceil(lineHeightOf(_style))));
 }
 
 int CommonTextLabel::heightForWidth(int width) const
 {
     // One line at most: the height is that line's whatever the width, with no layout.
     const int lines = _maxLines == 1 ? 1 : std::max<int>(1, int(visibleLines(width).size()));
-    return int(std::ceil(lines * lineHeight()));
+    return int(std::ceil(lines * lineHeightOf(shownStyle(width))));
 }
 
 void CommonTextLabel::paintEvent(QPaintEvent*)
@@ -164,7 +215,7 @@ void CommonTextLabel::paintEvent(QPaintEvent*)
     if (lines.isEmpty())
         return;
     QPainter p(this);
-    p.setFont(_style.font());
+    p.setFont(shownStyle().font());
     p.setPen(_style.color);
     const double lh = lineHeight();
     const double total = lines.size() * lh;

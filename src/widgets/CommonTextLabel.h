@@ -20,6 +20,11 @@ public:
     void setMaxLines(std::optional<int> maxLines);
     std::optional<int> maxLines() const { return _maxLines; }
     void setElide(bool elide);
+    // Given: a text that does not fit its lines at the label's width is drawn smaller, down to
+    // this design size, before it is cut with "…". Absent: always the style's size.
+    void setSmallestFontSize(std::optional<double> designSize);
+    // The style the text is drawn in at a width: the label's own, or a smaller size that fits.
+    TextStyle shownStyle(int width = -1) const;
     // Gives every line the strut's line box; absent: lines take the style's own height.
     void setStrutStyle(const std::optional<StrutStyle>& strut);
     const std::optional<StrutStyle>& strutStyle() const { return _strut; }
@@ -45,6 +50,8 @@ protected:
 
 private:
     void changed();
+    double lineHeightOf(const TextStyle& style) const;
+    bool fitsAt(int width, const TextStyle& style) const;
 
     QString _text;
     TextStyle _style;
@@ -52,4 +59,6 @@ private:
     bool _elide = true;
     std::optional<StrutStyle> _strut;
     Qt::Alignment _alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    std::optional<double> _smallest;
+    mutable std::optional<std::pair<int, double>> _fitted; // width, design size
 };

@@ -21,3 +21,18 @@ QFont fittedFont(QFont font, double designFontSize, const QString& text, int wid
         font.setPixelSize(--pixels);
     return font;
 }
+
+QFont fittedWrappedFont(QFont font, double designFontSize, const QString& text, QSize room)
+{
+    const auto fits = [&](const QFont& f) {
+        const QFontMetrics fm(f);
+        const QRect need = fm.boundingRect(QRect(QPoint(), QSize(room.width(), 100000)), Qt::TextWordWrap, text);
+        // A word wider than the box is not broken: it shows as a line wider than the box.
+        return need.width() <= room.width() && need.height() <= room.height();
+    };
+    int pixels = std::max(1, int(SizeAdapter::textSize(designFontSize)));
+    font.setPixelSize(pixels);
+    while (pixels > kSmallestCaptionPixels && !fits(font))
+        font.setPixelSize(--pixels);
+    return font;
+}

@@ -66,3 +66,56 @@ TEST(TextFit, TheCutProbeTellsABrokenWordFromABreakTheTextAsksFor)
     narrow.resize(int(narrow.widestWord() * 0.7), 100);
     EXPECT_NE(cuttext::brokenWord(narrow.text(), narrow.visibleLines()), std::nullopt);
 }
+
+TEST(TextFit, ALabelGivenASmallestSizeShrinksBeforeItCutsAWord)
+{
+    const TextStyle style(20, Qt::black);
+    const struct {
+        QString text;
+        int maxLines;
+        double room; // of the text's width at the label's own size
+        bool whole; // read whole at a smaller size
+    } cases[] = {
+        {QStringLiteral("No order placed"), 1, 0.8, true},
+        {QStringLiteral("Harga jualan sebenar"), 2, 0.45, true},
+        {QStringLiteral("Specification"), 2, 0.75, true}, // one word: smaller, never broken
+        {QStringLiteral("Specification"), 2, 0.3, false}, // too narrow even at the smallest size
+    };
+    for (const auto& c : cases) {
+        CommonTextLabel label(c.text, style);
+        label.setMaxLines(c.maxLines);
+        label.setSmallestFontSize(12);
+        label.resize(int(QFontMetricsF(style.font()).horizontalAdvance(c.text) * c.room), 200);
+        const QString shown = label.visibleLines().join(QLatin1Char(' ')).simplified();
+        EXPECT_LT(label.shownStyle().fontSize, 20) << c.text.toStdString();
+        EXPECT_GE(label.shownStyle().fontSize, 12) << c.text.toStdString();
+        EXPECT_EQ(shown == c.text && !cuttext::brokenWord(c.text, label.visibleLines()), c.whole)
+            << c.text.toStdString() << " shown as " << shown.toStdString();
+    }
+    CommonTextLabel roomy(QStringLiteral("Paid"), style);
+    roomy.setSmallestFontSize(12);
+    roomy.resize(400, 100);
+    EXPECT_EQ(roomy.shownStyle().fontSize, 20);
+}
+
+TEST(TextFit, OnlyANameFromTheServerMayElideWithTheWholeOnHover)
+{
+    Messages::setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    const struct {
+        QString text;
+        bool caption;
+    } cases[] = {
+        {Messages::text(QStringLiteral("str_jianmian")), true},
+        {Messages::text(QStringLiteral("str_renzhuo"), {QStringLiteral("4")}), true}, // filled in
+        {QStringLiteral("Korvane Coffee Riverside"), false},
+        {QStringLiteral("A08"), false},
+    };
+    for (const auto& c : cases) {
+        CommonTextLabel label(c.text, TextStyle(20, Qt::black));
+        label.setMaxLines(1);
+        label.setToolTip(c.text);
+        label.resize(int(label.widestWord() / 2), 100);
+        EXPECT_EQ(cuttext::isOwnCaption(c.text), c.caption) << c.text.toStdString();
+        EXPECT_EQ(cuttext::checkCommonText(&label).has_value(), c.caption) << c.text.toStdString();
+    }
+}

@@ -64,12 +64,19 @@ TEST_F(LanguageManagerTest, LocalesOfTheListPickTheirPacks)
     EXPECT_EQ(list[0].nameKey, "app_language_zh");
     EXPECT_EQ(list[1].nameKey, "app_language_en");
     EXPECT_EQ(list[2].nameKey, "app_language_ms");
-    // Each name reads in its own language, whatever the screen shows now.
-    for (const char* shown : {"en_US", "zh_CN", "ms_MY"}) {
-        Messages::setLocale(QLocale(QString::fromLatin1(shown)));
-        EXPECT_EQ(LanguageManager::displayName(list[0]), QStringLiteral("中文")) << shown;
-        EXPECT_EQ(LanguageManager::displayName(list[1]), QStringLiteral("English")) << shown;
-        EXPECT_EQ(LanguageManager::displayName(list[2]), QStringLiteral("Bahasa Melayu")) << shown;
+    // The names read in the language the screen shows now.
+    const struct {
+        const char* shown;
+        QStringList names;
+    } cases[] = {
+        {"en_US", {QStringLiteral("Chinese"), QStringLiteral("English"), QStringLiteral("Malay")}},
+        {"zh_CN", {QStringLiteral("中文"), QStringLiteral("英语"), QStringLiteral("马来语")}},
+        {"ms_MY", {QStringLiteral("Bahasa Cina"), QStringLiteral("Bahasa Inggeris"), QStringLiteral("Bahasa Melayu")}},
+    };
+    for (const auto& c : cases) {
+        Messages::setLocale(QLocale(QString::fromLatin1(c.shown)));
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(LanguageManager::displayName(list[size_t(i)]), c.names[i]) << c.shown;
     }
 }
 

@@ -242,7 +242,8 @@ TEST_F(CustomerDisplayWalk, ATaxedSaleShowsTheTillsFiguresToTheCustomer)
 }
 
 // The display's cart and settlement screens, built in each language at each size the cashier's
-// window takes: no column head, line, amount or member text shows cut.
+// window takes: no column head, line, amount or member text shows cut, and an English or Malay
+// display shows no Chinese.
 TEST_P(CustomerDisplayCutTextWalk, NoDisplayTextIsCut)
 {
     useWalkLanguage(GetParam().locale);
@@ -250,9 +251,11 @@ TEST_P(CustomerDisplayCutTextWalk, NoDisplayTextIsCut)
     ASSERT_NO_FATAL_FAILURE(openRetailWithDisplay(GetParam().size, retail));
     ASSERT_TRUE(testutil::waitUntil([&] { return shown("welcomeLayer"); }));
     QStringList found;
+    // Cut texts, and Chinese or the yuan written out on an English or Malay display.
+    const auto problems = [&] { return cuttext::find(display.get()) + cuttext::foreignTexts(display.get()); };
     const auto probe = [&](const QString& what) {
-        testutil::waitUntil([&] { return cuttext::find(display.get()).isEmpty(); }, 1500);
-        for (const cuttext::Cut& cut : cuttext::find(display.get()))
+        testutil::waitUntil([&] { return problems().isEmpty(); }, 1500);
+        for (const cuttext::Cut& cut : problems())
             found << QStringLiteral("%1: %2 \"%3\": %4").arg(what, cut.widget, cut.text, cut.why);
     };
     testutil::waitUntil([&] { return !slot()->isBlocking(); });

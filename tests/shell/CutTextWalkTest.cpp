@@ -11,9 +11,14 @@
 #include "routes/common/CashierConfigurationService.h"
 #include "routes/common/GlobalController.h"
 #include "routes/setting/SettingPage.h"
+#include "routes/account/RegisterPage.h"
 #include "routes/user/UserCenterPage.h"
 #include "support/CutTextProbe.h"
 #include "widgets/TabBarItem.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QRegularExpression>
 
 using namespace shelltest;
 
@@ -32,17 +37,73 @@ protected:
     QStringList walk(const QLocale& locale, const QSize& size)
     {
         useWalkLanguage(locale);
-        HomePage* home = reachHomeShell(size);
+        openWindow(size);
+        recordToasts();
+        const QString setting = QStringLiteral("%1x%2 %3").arg(size.width()).arg(size.height()).arg(locale.name());
+        QStringList found = cutsOfAccountPages(setting);
+        HomePage* home = logInToHomeShell();
         if (!home)
             return {QStringLiteral("no home shell: ") + toasts.join('|')};
-        const QString setting = QStringLiteral("%1x%2 %3").arg(size.width()).arg(size.height()).arg(locale.name());
-        QStringList found = cutsOfEveryPage(home, setting) + cutsOfAreas(home, setting) + cutsOfDialogs(home, setting);
+        found << cutsOfEveryPage(home, setting) + cutsOfAreas(home, setting) + cutsOfDialogs(home, setting);
         // A window shrunk by hand on a large screen: the pages follow it.
         if (size != kSmallScreen) {
             window->resize(kSmallScreen);
             testutil::spin(50);
             found << cutsOfEveryPage(home, setting + QStringLiteral(" shrunk to 1024x768"));
         }
+        found.removeAll(QString());
+        return found;
+    }
+
+    // The cut and overlapping texts under root, as lines of a report.
+    QString problemsOf(const QWidget* root, const QString& where)
+    {
+        if (qEnvironmentVariableIsSet("KORVANE_CUT_SHOTS"))
+            saveArtifact(
+                QString(where).replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"))
+                + QStringLiteral(".png"));
+        const auto cuts = cuttext::find(root) + cuttext::foreignTexts(root);
+        return cuts.isEmpty() ? QString() : QStringLiteral("%1:\n%2").arg(where, cuttext::describe(cuts));
+    }
+
+    // The login page, its language box opened, and the register page it leads to; the walk
+    // ends on the login page.
+    QStringList cutsOfAccountPages(const QString& setting)
+    {
+        LoginPage* login = nullptr;
+        if (!testutil::waitUntil([&] { return (login = topAs<LoginPage>()) != nullptr && login->isResumed(); }, 10000))
+            return {setting + QStringLiteral(": no login page")};
+        testutil::spin(100);
+        QStringList found{problemsOf(window.get(), setting + QStringLiteral(", login"))};
+        auto* language = login->findChild<QComboBox*>(QStringLiteral("loginLanguage"));
+        if (language) {
+            language->showPopup();
+            QWidget* popup = language->view()->window();
+            testutil::waitUntil([&] { return popup->isVisible(); });
+            testutil::spin(50);
+            found << problemsOf(popup, setting + QStringLiteral(", language list"));
+            for (int i = 0; i < language->count(); ++i) {
+                const QRect row = language->view()->visualRect(language->model()->index(i, 0));
+                const int need = language->view()->fontMetrics().horizontalAdvance(language->itemText(i));
+                if (need > row.width() - 8)
+                    found << QStringLiteral("%1, language list: \"%2\" needs %3 px wide, has %4")
+                                 .arg(setting, language->itemText(i))
+                                 .arg(need)
+                                 .arg(row.width());
+            }
+            language->hidePopup();
+        }
+        click(login->findChild<QPushButton*>(QStringLiteral("loginRegister")));
+        RegisterPage* registering = nullptr;
+        if (testutil::waitUntil([&] { return (registering = topAs<RegisterPage>()) && registering->isResumed(); })) {
+            testutil::spin(100);
+            found << problemsOf(window.get(), setting + QStringLiteral(", register"));
+            nav()->pop();
+            testutil::waitUntil([&] { return topAs<LoginPage>() != nullptr && topAs<LoginPage>()->isResumed(); });
+        } else {
+            found << setting + QStringLiteral(": no register page");
+        }
+        found.removeAll(QString());
         return found;
     }
 
@@ -62,9 +123,7 @@ protected:
             // Rows that just came are laid out in a few turns of the event loop; what stays
             // unreadable once they are over is reported.
             testutil::waitUntil([&] { return cuttext::find(window.get()).isEmpty(); }, 1500);
-            const auto cuts = cuttext::find(window.get());
-            if (!cuts.isEmpty())
-                found << QStringLiteral("%1, page %2:\n%3").arg(setting).arg(index).arg(cuttext::describe(cuts));
+            found << problemsOf(window.get(), QStringLiteral("%1, page %2").arg(setting).arg(index));
         }
         return found;
     }
@@ -83,13 +142,7 @@ protected:
             testutil::spin(50);
             testutil::waitUntil([&] { return !slot()->isBlocking(); });
             testutil::spin(100);
-            const auto cuts = cuttext::find(window.get());
-            if (!cuts.isEmpty())
-                found << QStringLiteral("%1, page %2 area %3:\n%4")
-                             .arg(setting)
-                             .arg(page)
-                             .arg(area)
-                             .arg(cuttext::describe(cuts));
+            found << problemsOf(window.get(), QStringLiteral("%1, page %2 area %3").arg(setting).arg(page).arg(area));
         };
         if (auto* settings = qobject_cast<SettingPage*>(home->page(SettingPage::kHomeIndex)))
             for (int area = 1; area < SettingPage::kItemCount; ++area)
@@ -113,13 +166,11 @@ protected:
             }))
             return QStringLiteral("%1, %2: no dialog").arg(setting, what);
         testutil::spin(200);
-        const auto cuts = cuttext::find(shown);
+        const QString found = problemsOf(shown, QStringLiteral("%1, %2").arg(setting, what));
         QPointer<BaseCenterDialog> closing(shown);
         shown->closeWith();
         testutil::waitUntil([&] { return !closing && !window->findChild<BaseCenterDialog*>(); });
-        if (cuts.isEmpty())
-            return {};
-        return QStringLiteral("%1, %2:\n%3").arg(setting, what, cuttext::describe(cuts));
+        return found;
     }
 
     QStringList cutsOfDialogs(HomePage* home, const QString& setting)

@@ -2,9 +2,11 @@
 // reached by the taps a cashier makes, in a shell built in Chinese, in English and in Malay,
 // probed at the design's 1440 x 810 and at 1024 x 768: the goods options and item discount of a
 // milk tea, the line editor of a cart line, the member login, detail and recharge, the
-// settlement and its cash keypad, the details of a saved order, and on the tables a free table's
-// diners keypad, its cart before and after the order is placed and the dialogs of its buttons.
-// No label or button shows a cut text unless it elides on purpose and shows the whole on hover.
+// settlement, its cash keypad and its stored-value payment, the details of a saved order, and
+// on the tables a free table's diners keypad, its cart before and after the order is placed, the
+// dialogs of its buttons and the map's merge of its order.
+// No label or button shows a cut text unless it is a name that elides on purpose and shows the
+// whole on hover, and no text lies over another or under an icon.
 #include "DemoShellFixture.h"
 #include "WalkSettings.h"
 
@@ -20,6 +22,7 @@
 #include "routes/cashier/restaurant/DeskShopCartPage.h"
 #include "routes/cashier/restaurant/RestaurantDialog.h"
 #include "routes/cashier/restaurant/RestaurantPage.h"
+#include "routes/cashier/restaurant/TableOperationPage.h"
 #include "routes/cashier/retail/ShopCartForRetailController.h"
 #include "routes/cashier/retail/ShopCartGoodsItemWidget.h"
 #include "routes/cashier/retail/ShopCartListWidget.h"
@@ -101,12 +104,14 @@ protected:
             }
             // The new size is laid out in a few turns of the event loop (an opening dialog grows
             // for a while longer); a text that stays cut once the wait gives up is reported.
+            const auto problems
+                = [&] { return cuttext::find(shownRoot) + lowLabels(shownRoot) + cuttext::foreignTexts(shownRoot); };
             testutil::deliverPosted(3);
-            testutil::waitUntil([&] { return (cuttext::find(shownRoot) + lowLabels(shownRoot)).isEmpty(); });
+            testutil::waitUntil([&] { return problems().isEmpty(); });
             if (qEnvironmentVariableIsSet("KORVANE_CUT_SHOTS"))
                 saveArtifact(
                     QStringLiteral("cut_%1_%2_%3.png").arg(_locale).arg(size.width()).arg(what).replace(' ', '_'));
-            for (const cuttext::Cut& cut : cuttext::find(shownRoot) + lowLabels(shownRoot))
+            for (const cuttext::Cut& cut : problems())
                 _found << QStringLiteral("%1: %2 \"%3\": %4").arg(where, cut.widget, cut.text, cut.why);
         }
     }
@@ -219,6 +224,9 @@ protected:
         click(settlement->findChild<SettleTabBarItem*>(QStringLiteral("payMode_cash")));
         click(settlement->findChild<QWidget*>(QStringLiteral("settleCollectionField")));
         probe(QStringLiteral("settlement in cash"), [&] { return top(); });
+        click(settlement->findChild<SettleTabBarItem*>(QStringLiteral("payMode_storedValue")));
+        testutil::waitUntil([&] { return !slot()->isBlocking(); });
+        probe(QStringLiteral("settlement by stored value"), [&] { return top(); });
         ASSERT_NO_FATAL_FAILURE(closeDialog(settlement));
     }
 
@@ -314,6 +322,24 @@ protected:
         ASSERT_NO_FATAL_FAILURE(tableButtonDialog("tileJoinTable", QStringLiteral("join tables")));
         ASSERT_NO_FATAL_FAILURE(tableButtonDialog("tileSalesman", QStringLiteral("table salesman")));
         ASSERT_NO_FATAL_FAILURE(tableButtonDialog("tileMember", QStringLiteral("table member")));
+
+        // Back on the map, its merge: the ordered table chosen to merge out wears its label.
+        ASSERT_NO_FATAL_FAILURE(tap("tileLeave"));
+        ASSERT_TRUE(testutil::waitUntil([&] { return !tableCart() && shown(QStringLiteral("tableMerge")); }));
+        ASSERT_NO_FATAL_FAILURE(tap("tableMerge"));
+        QPointer<TableOperationPage> merge;
+        const auto mergeTile = [&]() -> QWidget* {
+            merge = window->findChild<TableOperationPage*>();
+            auto* tile = merge ? merge->findChild<QWidget*>(QStringLiteral("tableTile_108")) : nullptr;
+            return tile && tile->isVisible() && !slot()->isBlocking() ? tile : nullptr;
+        };
+        ASSERT_TRUE(tapUntil(mergeTile, [&] {
+            QWidget* tile = mergeTile();
+            return tile && !tile->property("choiceLabel").toString().isEmpty();
+        }));
+        probe(QStringLiteral("merge orders"), [&]() -> QWidget* { return merge; });
+        click(merge->findChild<QPushButton*>(QStringLiteral("operationCancel")));
+        ASSERT_TRUE(testutil::waitUntil([&] { return !merge && !slot()->isBlocking(); }));
     }
 
     QString report() const

@@ -75,16 +75,19 @@ protected:
             _found << what + QStringLiteral(": not shown");
             return;
         }
-        testutil::waitUntil([&] { return cuttext::find(root).isEmpty(); }, 1500);
+        const auto unreadable = [&] {
+            QList<cuttext::Cut> found = cuttext::find(root) + cuttext::foreignTexts(root);
+            if (GetParam().locale.language() != QLocale::Chinese)
+                found += cuttext::chineseTexts(root);
+            return found;
+        };
+        testutil::waitUntil([&] { return unreadable().isEmpty(); }, 1500);
         if (qEnvironmentVariableIsSet("KORVANE_CUT_SHOTS"))
             saveArtifact(QStringLiteral("cut_%1_%2_%3.png")
                              .arg(_setting, what)
                              .arg(window->width())
                              .replace(QLatin1Char(' '), QLatin1Char('_')));
-        QList<cuttext::Cut> unreadable = cuttext::find(root);
-        if (GetParam().locale.language() != QLocale::Chinese)
-            unreadable += cuttext::chineseTexts(root);
-        for (const cuttext::Cut& cut : unreadable)
+        for (const cuttext::Cut& cut : unreadable())
             _found << QStringLiteral("%1 %2: %3 \"%4\": %5").arg(_setting, what, cut.widget, cut.text, cut.why);
     }
 
@@ -151,6 +154,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(tap("memberArchivesRegister"));
         auto* form = newDialog<MemberRegisterAndModifyDialog>();
         ASSERT_NE(form, nullptr);
+        // The form's rows come with the shop's member fields.
+        ASSERT_TRUE(testutil::waitUntil([&] { return form->findChild<QWidget*>(QStringLiteral("memberAttrRow")); }));
         probe(QStringLiteral("member form"), form);
         ASSERT_NO_FATAL_FAILURE(closeDialog(form));
         ASSERT_NO_FATAL_FAILURE(closeDialog(window->findChild<MemberArchivesDialog*>()));

@@ -43,6 +43,7 @@
 #include <QRegularExpression>
 #include <QPushButton>
 
+#include <algorithm>
 #include <functional>
 
 using namespace shelltest;
@@ -82,8 +83,16 @@ protected:
         NetworkAdapter::setPortForTesting(nullptr);
     }
 
-    // What the printer's paper shows of everything it got since it was last cleared.
-    static QString paper(const FakePrinter& p) { return escpostext::render(p.allBytes()); }
+    // What the printer's paper shows of everything it got since it was last cleared. The shop
+    // works in English: no line of it is in Chinese.
+    static QString paper(const FakePrinter& p)
+    {
+        const QString text = escpostext::render(p.allBytes());
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            EXPECT_FALSE(std::any_of(line.begin(), line.end(), [](QChar c) { return c.script() == QChar::Script_Han; }))
+                << line.toStdString();
+        return text;
+    }
 
     QWidget* shown(const QString& name) const
     {

@@ -5,6 +5,7 @@
 // widget or is cut short with an ellipsis. A widget that elides on purpose passes when it
 // shows the whole text on hover (its tool tip). Texts that lie over one another, or under an
 // icon, are found too.
+#include "languagepack/Messages.h"
 #include "widgets/CommonTextLabel.h"
 
 #include <QAbstractButton>
@@ -14,6 +15,8 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTextDocument>
 #include <QWidget>
 
@@ -33,9 +36,43 @@ inline QString nameOf(const QWidget* w)
     return QStringLiteral("%1(%2)").arg(QString::fromLatin1(w->metaObject()->className()), w->objectName());
 }
 
+// A caption of the program's own, a text of a language pack as it stands. Names and figures
+// from the server may elide and show the whole on hover; a caption has to be read whole.
+// A caption filled in ("Meja 4 orang") counts too.
+inline bool isOwnCaption(const QString& text)
+{
+    struct Captions {
+        QSet<QString> whole;
+        QRegularExpression filled;
+    };
+    static const Captions captions = [] {
+        Captions out;
+        QStringList patterns;
+        for (const auto& [name, pack] : Messages::keys())
+            for (const QString& value : pack) {
+                if (!value.contains(QLatin1String("%s"))) {
+                    out.whole.insert(value.trimmed());
+                    continue;
+                }
+                // A pattern of little more than its gaps would match any text.
+                if (QString(value).remove(QLatin1String("%s")).trimmed().size() < 3)
+                    continue;
+                QStringList parts;
+                for (const QString& part : value.trimmed().split(QLatin1String("%s")))
+                    parts << QRegularExpression::escape(part);
+                patterns << parts.join(QLatin1String(" ?.+? ?"));
+            }
+        out.filled = QRegularExpression(QStringLiteral("^(?:%1)$").arg(patterns.join(QLatin1Char('|'))));
+        out.filled.optimize();
+        return out;
+    }();
+    const QString shown = text.trimmed();
+    return captions.whole.contains(shown) || captions.filled.match(shown).hasMatch();
+}
+
 inline bool showsWholeOnHover(const QWidget* w, const QString& text)
 {
-    return w->toolTip() == text;
+    return w->toolTip() == text && !isOwnCaption(text);
 }
 
 // A letter or digit of a script that writes words with spaces between them: a line may end
@@ -148,6 +185,7 @@ struct Painted {
     };
     QList<Text> texts;
     QList<QRectF> pictures;
+    QList<QRectF> veils; // shapes filled mostly opaque: what a widget lays over those below it
 };
 
 class RecordingEngine : public QPaintEngine {
@@ -182,13 +220,24 @@ public:
     {
         painted.pictures << _transform.mapRect(r);
     }
-    void drawPolygon(const QPointF*, int, PolygonDrawMode) override { }
-    void drawPath(const QPainterPath&) override { }
+    void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override
+    {
+        if (mode != PolylineMode)
+            veil(QPolygonF(QList<QPointF>(points, points + count)).boundingRect());
+    }
+    void drawPath(const QPainterPath& path) override { veil(path.boundingRect()); }
     Type type() const override { return QPaintEngine::User; }
 
     Painted painted;
 
 private:
+    void veil(const QRectF& shape)
+    {
+        const QBrush brush = painter()->brush();
+        if (brush.style() != Qt::NoBrush && brush.color().alpha() >= 0x80)
+            painted.veils << _transform.mapRect(shape);
+    }
+
     QTransform _transform;
     std::optional<QRectF> _clip;
 };
@@ -243,7 +292,7 @@ inline std::optional<Cut> checkPainted(const QWidget* w, const Painted& painted)
         const qsizetype ellipsis = t.text.indexOf(QChar(0x2026));
         if (ellipsis >= 0) {
             const QString start = t.text.left(ellipsis);
-            if (w->toolTip().isEmpty() || !w->toolTip().startsWith(start))
+            if (w->toolTip().isEmpty() || !w->toolTip().startsWith(start) || isOwnCaption(w->toolTip()))
                 return Cut{nameOf(w), t.text, QStringLiteral("painted cut short")};
             continue;
         }
@@ -319,6 +368,27 @@ inline bool isToast(const QWidget* w)
     return false;
 }
 
+// Whether the widget above is painted after the one below and over it: its descendant, or a
+// later child of one of its ancestors (or a descendant of one).
+inline bool paintsOver(const QWidget* above, const QWidget* below)
+{
+    if (below->isAncestorOf(above))
+        return true;
+    if (above->isAncestorOf(below))
+        return false;
+    for (const QWidget* a = above; a->parentWidget(); a = a->parentWidget()) {
+        const QWidget* common = a->parentWidget();
+        if (!common->isAncestorOf(below))
+            continue;
+        const QWidget* b = below;
+        while (b->parentWidget() != common)
+            b = b->parentWidget();
+        const QObjectList& order = common->children();
+        return order.indexOf(const_cast<QWidget*>(a)) > order.indexOf(const_cast<QWidget*>(b));
+    }
+    return false;
+}
+
 // Texts that lie over one another, or under an icon: each shown widget's painted texts against
 // the texts and pictures its neighbours paint (a picture that holds a text whole is its
 // background), in window coordinates.
@@ -330,6 +400,7 @@ inline QList<Cut> overlaps(const QWidget* root)
         QRectF box;
     };
     QList<Box> boxes;
+    QList<Box> veils;
     for (const QWidget* w : shownUnder(root)) {
         if (!w->isVisible())
             continue; // a tile's parts share the tile's room on purpose
@@ -346,7 +417,19 @@ inline QList<Cut> overlaps(const QWidget* root)
         for (const QRectF& r : painted.pictures)
             if (r.intersects(seen))
                 boxes << Box{w, QString(), r.intersected(seen).translated(at)};
+        for (const QRectF& r : painted.veils)
+            if (r.intersects(seen))
+                veils << Box{w, QString(), r.intersected(seen).translated(at)};
     }
+    // What another widget lays over a text with a mostly opaque fill (a choice's dark cover over
+    // a table tile) hides it on purpose: the text is not read.
+    const auto veiled = [&](const Box& text) {
+        return std::any_of(veils.begin(), veils.end(), [&](const Box& veil) {
+            return veil.widget != text.widget && paintsOver(veil.widget, text.widget)
+                && veil.box.contains(text.box.adjusted(1, 1, -1, -1));
+        });
+    };
+    boxes.removeIf([&](const Box& b) { return veiled(b); });
     // Only neighbours are compared, widgets of one row or card (a common ancestor at most two
     // levels up from each): a layer laid over a page on purpose covers what lies below it.
     const auto within = [](const QWidget* w, const QWidget* ancestor) {
@@ -385,6 +468,41 @@ inline QList<Cut> overlaps(const QWidget* root)
         }
     }
     return cuts;
+}
+
+// The texts a widget shows: its own text, or what its paint event draws.
+inline QStringList shownTexts(const QWidget* w)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(w))
+        return {label->text()};
+    if (const auto* button = qobject_cast<const QAbstractButton*>(w))
+        return {button->text()};
+    if (const auto* common = qobject_cast<const CommonTextLabel*>(w))
+        return {common->text()};
+    QStringList out;
+    for (const Painted::Text& t : paintedBy(w).texts)
+        out << t.text;
+    return out;
+}
+
+// Shown texts of another language than the screen's: Chinese characters, or the yuan written
+// out, on an English or Malay screen.
+inline QList<Cut> foreignTexts(const QWidget* root)
+{
+    QList<Cut> out;
+    if (Messages::locale().language() == QLocale::Chinese)
+        return out;
+    for (const QWidget* w : shownUnder(root)) {
+        for (const QString& text : shownTexts(w)) {
+            const bool han
+                = std::any_of(text.begin(), text.end(), [](QChar c) { return c.script() == QChar::Script_Han; });
+            if (han || text.contains(QLatin1String("yuan"), Qt::CaseInsensitive)) {
+                out << Cut{nameOf(w), text, QStringLiteral("not in the screen's language")};
+                break;
+            }
+        }
+    }
+    return out;
 }
 
 // Shown texts written in Chinese characters, for a screen in a language that is not: each

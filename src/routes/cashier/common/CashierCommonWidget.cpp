@@ -14,6 +14,7 @@
 #include "widgets/Theme.h"
 #include "widgets/input/RawKeyboardTextField.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
@@ -130,6 +131,16 @@ void fitTileCaption(QWidget* tile, QBoxLayout* row, CommonTextLabel* label)
     const int room = roomWith(padding);
     if (widest > room && room > 0)
         style.fontSize = std::max(kTileCaptionSmallest, std::floor(kTileCaptionSize * room / widest * 2) / 2);
+    // A caption of many words ("Produk tanpa kod") takes a smaller type until it reads whole on
+    // two lines, or a third line at the smallest type.
+    const auto lines = [&](const TextStyle& s) {
+        const QFontMetricsF fm(s.font());
+        const QRectF need = fm.boundingRect(QRectF(0, 0, std::max(room, 1), 100000), Qt::TextWordWrap, label->text());
+        return int(std::ceil(need.height() / fm.lineSpacing() - 0.01));
+    };
+    while (room > 0 && style.fontSize > kTileCaptionSmallest && lines(style) > 2)
+        style.fontSize = std::max(kTileCaptionSmallest, style.fontSize - 0.5);
+    label->setMaxLines(room > 0 && lines(style) > 2 ? 3 : 2);
     row->setContentsMargins(SizeAdapter::w(padding), 0, SizeAdapter::w(padding), 0);
     if (style.fontSize != label->style().fontSize)
         label->setStyle(style);

@@ -10,6 +10,7 @@
 #include "widgets/AssetImage.h"
 #include "widgets/CommonText.h"
 #include "widgets/CommonTextLabel.h"
+#include "widgets/FittedFont.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
 
@@ -68,11 +69,12 @@ private:
         p.fillPath(shape, QColor(0, 0, 0, 0xAD));
         p.setPen(QPen(QColor(Theme::primary), border));
         p.drawRoundedRect(box.adjusted(border / 2, border / 2, -border / 2, -border / 2), radius, radius);
-        QFont font = p.font();
-        font.setPixelSize(std::max(1, int(SizeAdapter::textSize(38))));
-        p.setFont(font);
+        // A narrow tile or a long label ("Menunggu gabung keluar") takes a smaller type on more
+        // lines, inside the border.
+        const QRectF room = box.adjusted(border * 2, border * 2, -border * 2, -border * 2);
+        p.setFont(fittedWrappedFont(p.font(), 38, *_look.choiceLabel, room.toRect().size()));
         p.setPen(Qt::white);
-        p.drawText(box, Qt::AlignCenter, *_look.choiceLabel);
+        p.drawText(room, Qt::AlignCenter | Qt::TextWordWrap, *_look.choiceLabel);
         // The corner triangle with its check mark.
         const double side = SizeAdapter::w(45);
         QPainterPath corner;
@@ -131,7 +133,9 @@ CommonTextLabel* oneLine(const QString& text, double size, QRgb colour, Qt::Alig
     options.maxLines = 1;
     options.textAlign = align;
     CommonTextLabel* label = CommonText::of(text, size, QColor(colour), options, parent);
-    label->setToolTip(text); // a tile is narrow: a long name or status elides
+    // A tile is narrow: a long text is written smaller, and a name longer still elides.
+    label->setSmallestFontSize(size * 2 / 3);
+    label->setToolTip(text);
     return label;
 }
 

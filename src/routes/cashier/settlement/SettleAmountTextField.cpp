@@ -21,11 +21,9 @@ SettleAmountTextField::SettleAmountTextField(const QString& title, SettleTextFie
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     row->addSpacing(SizeAdapter::w(24));
-    CommonTextOptions titleOptions;
-    titleOptions.maxLines = 1;
-    // A long title ends in "…" beside its amount and shows whole on hover.
-    CommonTextLabel* caption = CommonText::of(title, 24, QColor(0xFF333333), titleOptions, this);
-    caption->setToolTip(title);
+    // A long title takes a second line beside its amount rather than losing its words.
+    CommonTextLabel* caption = CommonText::of(title, 24, QColor(0xFF333333), {}, this);
+    caption->setObjectName(QStringLiteral("settleFieldTitle"));
     row->addWidget(caption);
     CommonTextOptions valueOptions;
     valueOptions.maxLines = 1;

@@ -27,19 +27,23 @@ SettleMemberLoginTextField::SettleMemberLoginTextField(SettleTextFieldController
     _value->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(_value);
     follow();
+    // Whether the hint fits on one line changes with the window's scale.
+    SizeAdapter::bind(this, [this] { redraw(); });
 }
 
 void SettleMemberLoginTextField::redraw()
 {
     const QString text = _controller ? _controller->text() : QString();
     if (text.isEmpty()) {
-        // The hint ends in "…" in a narrow field and shows whole on hover.
-        _value->setText(Messages::text(QStringLiteral("str_srhysjh")));
-        _value->setToolTip(_value->text());
-        _value->setStyle(TextStyle(22, QColor(0xFFB0B3BA)));
+        // A hint wider than the field is written smaller on two lines, so it reads whole.
+        const QString hint = Messages::text(QStringLiteral("str_srhysjh"));
+        const bool fits = boundingTextSize(hint, TextStyle(22, {})).width() <= SizeAdapter::w(225) - SizeAdapter::w(16);
+        _value->setText(hint);
+        _value->setMaxLines(fits ? 1 : 2);
+        _value->setStyle(TextStyle(fits ? 22 : 16, QColor(0xFFB0B3BA)));
     } else {
         _value->setText(text);
-        _value->setToolTip(QString());
+        _value->setMaxLines(1);
         _value->setStyle(TextStyle(22, QColor(0xFF222222)));
     }
     update();

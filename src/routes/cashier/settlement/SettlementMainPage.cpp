@@ -283,12 +283,15 @@ QWidget* SettlementMainPage::buildMenu(QWidget* parent)
     const auto toggle = [menu, column](const char* key, const char* name, bool value, std::function<void(bool)> set) {
         auto* box = new QWidget(menu);
         auto* boxLayout = new QVBoxLayout(box);
+        SizeAdapter::bind(boxLayout, [boxLayout] {
+            boxLayout->setContentsMargins(SizeAdapter::w(4), SizeAdapter::w(6), SizeAdapter::w(4), SizeAdapter::w(6));
+            boxLayout->setSpacing(SizeAdapter::w(6));
+        });
         CommonTextOptions options;
         options.textAlign = Qt::AlignCenter;
-        // A narrow menu: a long name ends in "…" and shows whole on hover.
-        const QString title = Messages::text(QString::fromLatin1(key));
-        CommonTextLabel* caption = CommonText::of(title, 18, Qt::white, options, box);
-        caption->setToolTip(title);
+        options.maxLines = std::nullopt; // a narrow menu: a long name takes the lines its words need
+        CommonTextLabel* caption
+            = CommonText::of(Messages::text(QString::fromLatin1(key)), 18, Qt::white, options, box);
         boxLayout->addWidget(caption);
         auto* control = new CustomSwitch(value, std::move(set), box);
         control->setObjectName(QString::fromLatin1(name));

@@ -6,7 +6,6 @@
 #include "widgets/NetworkImageWidget.h"
 #include "widgets/SizeAdapter.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -15,44 +14,9 @@
 namespace {
 
 constexpr double kGoodsTitleSize = 20;
-constexpr double kGoodsTitleSmallest = 16;
-
-// A column title whose longest word ("Specification") is wider than its column takes a
-// smaller type, down to kGoodsTitleSmallest, rather than break the word; narrower still, it
-// ends in "…" on one line (the whole shows on hover).
-class GoodsTitleFitter : public QObject {
-public:
-    explicit GoodsTitleFitter(CommonTextLabel* title) : QObject(title), _title(title)
-    {
-        title->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Resize)
-            fit();
-        return false;
-    }
-
-private:
-    void fit()
-    {
-        TextStyle style = _title->style();
-        style.fontSize = kGoodsTitleSize;
-        const int room = _title->width();
-        // Half a design point at a time: the type is drawn in whole pixels.
-        while (room > 0 && style.fontSize > kGoodsTitleSmallest && _title->widestWord(style) > room)
-            style.fontSize -= 0.5;
-        if (style.fontSize != _title->style().fontSize)
-            _title->setStyle(style);
-        const std::optional<int> lines = _title->widestWord(style) > room ? 1 : 2;
-        if (lines != _title->maxLines())
-            _title->setMaxLines(lines);
-    }
-
-    CommonTextLabel* _title;
-};
+// A column title that does not fit its column on two lines ("Specification", "Harga jualan
+// sebenar") takes a smaller type, down to this, rather than break or lose its words.
+constexpr double kGoodsTitleSmallest = 14;
 
 } // namespace
 
@@ -279,10 +243,9 @@ QWidget* goodsHeader(const QStringList& keys, const QString& name, QWidget* pare
         CommonTextLabel* l = CommonText::of(title, kGoodsTitleSize, QColor(0xFF666666), twoLines, header);
         l->setObjectName(keys[i]);
         // The shares alone set the widths, as in the rows below, so each title stands over
-        // its values; a long title takes a second line, then ends in "…" with the whole on hover.
+        // its values; a long title takes a second line and a smaller type.
         l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        l->setToolTip(title);
-        new GoodsTitleFitter(l);
+        l->setSmallestFontSize(kGoodsTitleSmallest);
         row->addWidget(l, i == 0 ? OrderGoodsItemWidget::kNameShare : OrderGoodsItemWidget::kColumnShare);
     }
     return header;
