@@ -132,9 +132,10 @@ function(korvane_add_test name)
   korvane_test_build(${name})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    # A loaded machine or a sanitized build may take longer than the default 5 s to list the tests.
+    # A loaded machine or a sanitized build runs a few times slower: listing the tests may take longer
+    # than the default 5 s, and a walk test longer than two minutes.
     DISCOVERY_TIMEOUT 120
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endfunction()
 
 # korvane_add_bench(<name> SOURCES ... [DEPS ...])

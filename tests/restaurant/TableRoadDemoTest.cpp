@@ -118,13 +118,11 @@ protected:
     {
         auto* settlement = waitForDialog<SettlementMainPage>();
         ASSERT_NE(settlement, nullptr);
-        // A tap while the page's start queries hold the loading overlay up is lost.
-        const auto overlayDown = [settlement] { return !OverlaySlot::of(settlement)->isBlocking(); };
-        ASSERT_TRUE(testutil::waitUntil(overlayDown));
+        // The page's start queries lay the keys out again as they answer: tap once they have.
+        ASSERT_TRUE(testutil::waitUntil([&] { return !OverlaySlot::of(&nav)->isBlocking() && stub.pending() == 0; }));
         click(settlement->findChild<SettleTabBarItem*>(QStringLiteral("payMode_cash")));
         auto* keyboard = settlement->findChild<NumberKeyBoardWidget*>(QStringLiteral("settleNumberKeyBoard"));
         ASSERT_NE(keyboard, nullptr);
-        ASSERT_TRUE(testutil::waitUntil(overlayDown));
         click(keyboard->keyWidget(NumberKeyBoardWidget::kOk));
         auto* success = waitForDialog<PaySuccessDialog>();
         ASSERT_NE(success, nullptr) << toasts.join(u'|').toStdString();

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 
 namespace {
 
@@ -69,21 +70,34 @@ protected:
     {
         auto* page = new GoodsStoragePage;
         nav.push(page);
-        EXPECT_TRUE(testutil::waitUntil([&] { return page->isBuildFinish() && !page->isShowLoading(); }));
-        testutil::spin(50);
+        // The goods pane beside asks for its categories as it opens.
+        EXPECT_TRUE(testutil::waitUntil([&] {
+            return page->isBuildFinish() && !page->isShowLoading() && count("CommCategory/selectTree") > 0
+                && stub.pending() == 0 && !OverlaySlot::of(&nav)->isBlocking();
+        }));
         return page;
     }
 
-    void scan(GoodsStoragePage* page, const QString& code, size_t lines)
+    // Types a scan once the loading overlay is down: the overlay holds every key of the window
+    // back, a scan too.
+    void typeScan(GoodsStoragePage* page, const QString& code)
     {
         auto* field = page->findChild<RawKeyboardTextField*>("storageScanField");
+        ASSERT_TRUE(testutil::waitUntil([this] { return !OverlaySlot::of(&nav)->isBlocking(); }));
         QTest::keyClicks(field, code);
         QTest::keyClick(field, Qt::Key_Return);
+    }
+
+    // A scan handled: its line added or counted, or a toast says why not.
+    void scan(GoodsStoragePage* page, const QString& code, size_t lines)
+    {
+        QSignalSpy changed(page->storageController(), &GoodsStorageController::changed);
+        const qsizetype told = toasts.size();
+        typeScan(page, code);
         EXPECT_TRUE(testutil::waitUntil([&] {
             const auto& list = page->storageController()->goodsList;
-            return list.size() == lines && !page->isShowLoading();
+            return (!changed.isEmpty() || toasts.size() > told) && list.size() == lines && !page->isShowLoading();
         })) << code.toStdString();
-        testutil::spin(20);
     }
 
     void answerSaves(bool drop)
@@ -163,9 +177,7 @@ TEST_F(GoodsStorageTest, ScansMakeLinesAndTheDepositIsPosted)
     EXPECT_EQ(page->findChild<QLabel*>("storageTotal")->text(), QStringLiteral("Total:0.00"));
 
     // A weighed goods without weight digits asks; closing adds nothing.
-    auto* field = page->findChild<RawKeyboardTextField*>("storageScanField");
-    QTest::keyClicks(field, QStringLiteral("240123400000010001"));
-    QTest::keyClick(field, Qt::Key_Return);
+    typeScan(page, QStringLiteral("240123400000010001"));
     auto* weight = waitForDialog<StockGoodsWeightDialog>();
     ASSERT_NE(weight, nullptr);
     QPointer<StockGoodsWeightDialog> closing(weight);

@@ -31,13 +31,17 @@ protected:
         LabelStore::setFolder(QString());
     }
 
-    // The shop's goods list with an apple and a pear.
-    void serveTwoGoods()
+    // The shop's goods list with an apple and a pear, answered after delayMs.
+    void serveTwoGoods(int delayMs = 0)
     {
-        ok("GET", "CommSpCommodity/appList",
-           Json{{"content",
-                 Json::array({{{"id", 301}, {"name", "Apple"}, {"sellPrice", 3.5}, {"barcode", "6901"}},
-                              {{"id", 302}, {"name", "Pear"}, {"sellPrice", 4.0}, {"barcode", "6902"}}})}});
+        const Json goods{{"content",
+                          Json::array({{{"id", 301}, {"name", "Apple"}, {"sellPrice", 3.5}, {"barcode", "6901"}},
+                                       {{"id", 302}, {"name", "Pear"}, {"sellPrice", 4.0}, {"barcode", "6902"}}})}};
+        stub.on("GET", "CommSpCommodity/appList", [goods, delayMs](const BackOfficeStub::Request&) {
+            BackOfficeStub::Reply reply = BackOfficeStub::Reply::envelope(goods, 0);
+            reply.delayMs = delayMs;
+            return reply;
+        });
     }
 
     QTemporaryDir folder;

@@ -50,6 +50,7 @@ protected:
 
 TEST_F(PriceLabelPrinterPageTest, EmptyStoreShowsTheChosenDefaultAndPrintsEachGoodsPerCopy)
 {
+    serveTwoGoods(500);
     auto* page = openInPane(new PriceLabelPrinterPage);
     ASSERT_TRUE(testutil::waitUntil([&] { return count("CommSpCommodity/appList") == 1; }));
     ASSERT_EQ(page->templates().size(), 1u);
@@ -61,8 +62,10 @@ TEST_F(PriceLabelPrinterPageTest, EmptyStoreShowsTheChosenDefaultAndPrintsEachGo
     click(find(page, QStringLiteral("printButton")));
     EXPECT_TRUE(testutil::waitUntil([&] { return toasts.contains(QStringLiteral("No product selected")); }));
 
-    // "whole" twice: the list is already there, no second query.
+    // "whole" while the late goods list is on its way takes that answer, and again once it is
+    // there asks nothing: one query.
     click(find(page, QStringLiteral("scopeRow1")));
+    ASSERT_TRUE(testutil::waitUntil([&] { return stub.pending() == 0; }));
     click(find(page, QStringLiteral("scopeRow1")));
     EXPECT_EQ(page->scope(), PriceLabelPrinterPage::allGoods);
     EXPECT_EQ(count("CommSpCommodity/appList"), 1);

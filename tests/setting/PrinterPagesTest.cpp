@@ -323,8 +323,9 @@ TEST_F(NetworkPrinterPageTest, AKitchenScopeWithNothingChosenIsNotSaved)
     nav.pop();
     ASSERT_TRUE(testutil::waitUntil([&] { return goods.isNull() || !goods->isVisible(); }));
     click(find(page, QStringLiteral("saveButton")));
-    EXPECT_TRUE(
-        testutil::waitUntil([&] { return !toasts.isEmpty() && toasts.last() == text("str_print_scope_empty"); }));
+    // The goods dialog's own query may still answer (and toast) after it closed.
+    EXPECT_TRUE(testutil::waitUntil([&] { return toasts.contains(text("str_print_scope_empty")); }))
+        << toasts.join('|').toStdString();
     EXPECT_EQ(PrinterConfigurationHandler::queryConfigurations().size(), saved);
 }
 

@@ -333,7 +333,7 @@ TEST_F(AccountCodePages, AgreementPicturesComeOnlyFromItsOwnHostAndFailuresLeave
             && stub.requests(QStringLiteral("/static/broken.png")).size() == 1
             && stub.requests(QStringLiteral("/static/pictures/missing.png")).size() == 1;
     }));
-    // Each refused picture gives up its loading box once its answer is read.
+    // Each failure takes its loading box away and leaves no picture.
     EXPECT_TRUE(testutil::waitUntil([&] { return shown("/static/huge.png").isNull(); })) << "over the size cap";
     EXPECT_TRUE(testutil::waitUntil([&] { return shown("/static/broken.png").isNull(); }));
     EXPECT_TRUE(testutil::waitUntil([&] { return shown("pictures/missing.png").isNull(); }));

@@ -139,19 +139,27 @@ void PriceLabelPrinterPage::loadLabelTemplate()
 
 void PriceLabelPrinterPage::queryAllGoods()
 {
+    // A tap on "whole" while the list is on its way takes that answer instead of asking again.
+    if (_allGoodsLoading)
+        return;
+    _allGoodsLoading = true;
     auto query = [](QPointer<PriceLabelPrinterPage> self) -> QCoro::Task<> {
         // Refreshes the supplier names label printing takes; its answer is not waited for.
         startDetached(refreshLabelSuppliers(), nullptr, QStringLiteral("labelSuppliers"));
+        std::optional<std::vector<GoodsBean>> goods;
         try {
-            std::vector<GoodsBean> goods = co_await GoodsService::queryGoodsList();
-            if (!self)
-                co_return;
-            self->_allGoods = std::move(goods);
-            self->redraw();
+            goods = co_await GoodsService::queryGoodsList();
         } catch (...) {
             MLog::d(QString::fromLatin1(kPriceLabelPlace), QStringLiteral("queryAllGoods"),
                     sortFailure(std::current_exception()).text);
         }
+        if (!self)
+            co_return;
+        self->_allGoodsLoading = false;
+        if (!goods)
+            co_return;
+        self->_allGoods = std::move(*goods);
+        self->redraw();
     };
     startDetached(query(this), this, QStringLiteral("queryAllGoods"));
 }

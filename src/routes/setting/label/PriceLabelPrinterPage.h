@@ -64,6 +64,7 @@ private:
     QString _status;
     int _scope = none;
     std::vector<GoodsBean> _allGoods;
+    bool _allGoodsLoading = false;
     std::vector<GoodsBean> _categoryGoods;
     std::vector<GoodsBean> _chosenGoods;
     int _printCount = 1;
