@@ -226,7 +226,7 @@ TEST_F(PaymentTest, FrozenSaveEndsInADialogWhoseCheckFindsTheOrderAndPrintsOnce)
         }
         Reply reply = Reply::envelope(saved[key], 0);
         if (frozen)
-            reply.delayMs = 4 * overlayanswers::kLimitMs;
+            reply.delayMs = overlayanswers::lateMs();
         return reply;
     });
     openCart({line(1, 6, 2)});

@@ -304,7 +304,9 @@ protected:
         page = new SearchDeskWithGoodsPage;
         route = pane->push(page);
         route->onResult(pane, [this](const QVariant& r) { popped = r; });
-        ASSERT_TRUE(testutil::waitUntil([this] { return page && page->isBuildFinish(); }));
+        // The goods pane beside loads with the loading overlay, which would take a tap.
+        ASSERT_TRUE(
+            testutil::waitUntil([this] { return page && page->isBuildFinish() && stub.pending() == 0 && idle(); }));
     }
     void answer(const std::vector<DeskModel>& tables)
     {
@@ -318,8 +320,10 @@ protected:
     {
         const int before = queries();
         page->onGoodsSelected(goods);
-        ASSERT_TRUE(testutil::waitUntil([&] { return queries() > before && idle(); }));
-        testutil::spin(20);
+        // Answered and drawn: the rows put into the shown list show a turn later.
+        ASSERT_TRUE(testutil::waitUntil(
+            [&] { return queries() > before && stub.pending() == 0 && !page->isShowLoading() && idle(); }));
+        ASSERT_TRUE(testutil::deliverPosted());
     }
     QString textIn(QWidget* in, const char* name) const
     {

@@ -11,8 +11,16 @@
 
 namespace overlayanswers {
 
-// The client's limit while ShortTimeOut lives; the time-out reply comes well after it.
-inline constexpr int kLimitMs = 300;
+// The client's limit while ShortTimeOut lives: long enough that the prompt answers before the
+// step's own still come within it on a loaded machine. The time-out reply comes well after it.
+inline int limitMs()
+{
+    return 600 * testutil::patience();
+}
+inline int lateMs()
+{
+    return 2 * limitMs();
+}
 
 struct Answer {
     const char* name;
@@ -23,7 +31,7 @@ struct Answer {
 inline std::vector<Answer> all(const nlohmann::ordered_json& data = nullptr)
 {
     BackOfficeStub::Reply late = BackOfficeStub::Reply::envelope(data, 200);
-    late.delayMs = 4 * kLimitMs;
+    late.delayMs = lateMs();
     return {{"success", BackOfficeStub::Reply::envelope(data, 200)},
             {"refusal", BackOfficeStub::Reply::envelope(nullptr, 500, QStringLiteral("refused"))},
             {"error", BackOfficeStub::Reply::raw("down", 502)},
@@ -51,18 +59,18 @@ inline bool overlayStaysDown(QWidget* context, const BackOfficeStub* stub = null
     if (!slot || !testutil::waitUntil(down, 3000))
         return false;
     if (!stub) {
-        testutil::spin(4 * kLimitMs);
+        testutil::spin(lateMs());
         return down();
     }
     // A success's reload may show the overlay for a moment; it must come down again.
-    return testutil::waitUntil([stub] { return stub->pending() == 0; }, 4 * kLimitMs + 3000)
+    return testutil::waitUntil([stub] { return stub->pending() == 0; }, lateMs() + 3000)
         && testutil::waitUntil(down, 3000);
 }
 
 // Shortens the client's limit for requests that name none, while it lives.
 class ShortTimeOut {
 public:
-    ShortTimeOut() { HttpManager::instance().setDefaultTimeoutMs(kLimitMs); }
+    ShortTimeOut() { HttpManager::instance().setDefaultTimeoutMs(limitMs()); }
     ~ShortTimeOut() { HttpManager::instance().setDefaultTimeoutMs(HttpManager::kDefaultTimeoutMs); }
     ShortTimeOut(const ShortTimeOut&) = delete;
     ShortTimeOut& operator=(const ShortTimeOut&) = delete;
