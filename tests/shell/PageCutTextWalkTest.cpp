@@ -61,8 +61,12 @@ protected:
 
     void tap(const char* name)
     {
+        // A dialog may draw its buttons again when its query answers: the one shown once the
+        // loading overlay is down is tapped.
         QWidget* w = nullptr;
-        ASSERT_TRUE(testutil::waitUntil([&] { return (w = shown(QString::fromLatin1(name))) != nullptr; })) << name;
+        ASSERT_TRUE(testutil::waitUntil([&] {
+            return !slot()->isBlocking() && (w = shown(QString::fromLatin1(name))) != nullptr;
+        })) << name;
         click(w);
     }
 
