@@ -361,6 +361,8 @@ TEST_F(SearchDeskWithGoodsTest, BeforeAChoiceNothingIsAskedAndBackPopsWithZero)
     testutil::spin(50);
     EXPECT_EQ(queries(), 0);
 
+    // A tap while the loading overlay is up is lost.
+    ASSERT_TRUE(testutil::waitUntil([this] { return idle(); }));
     click(visible("findBackButton"));
     ASSERT_TRUE(testutil::waitUntil([this] { return popped.isValid(); }));
     EXPECT_EQ(popped, QVariant(0));

@@ -4,6 +4,7 @@
 // leave in the cart.
 #include "TableOperationsFixture.h"
 
+#include "routes/base/OverlaySlot.h"
 #include "routes/cashier/restaurant/DeskCommonHandler.h"
 #include "routes/cashier/restaurant/DeskSelectPage.h"
 #include "routes/cashier/restaurant/TableListSource.h"
@@ -290,6 +291,8 @@ TEST_F(DeskSelectPageTest, AFailedOperationKeepsThePageOpenAndTheCartAsItWas)
         EXPECT_EQ(cart->getCurDesk().isRelation, 0);
         ok("PUT", QStringLiteral("EsShopDesk/editStatus"), nullptr);
         ok("PATCH", QStringLiteral("OrderPre/updateDeskId"), nullptr);
+        // The confirm's overlay comes down once its last answer is read; a tap before is lost.
+        ASSERT_TRUE(testutil::waitUntil([this] { return !OverlaySlot::of(&nav)->isBlocking(); }));
         click(page->findChild<QWidget*>(QStringLiteral("deskSelectCancel")));
         ASSERT_TRUE(testutil::waitUntil([this] { return result.has_value() && !page; }));
     }

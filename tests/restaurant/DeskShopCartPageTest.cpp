@@ -91,7 +91,9 @@ protected:
         if (cart->isShowDinerKeyBoard())
             return;
         ASSERT_TRUE(testutil::waitUntil([&] { return count("OrderPre/find") > reads; }));
-        testutil::spin(50);
+        // The read's answer is taken in when its overlay comes down; only then are the arranged
+        // tables put back, or the late answer would draw its rows over them.
+        ASSERT_TRUE(testutil::waitUntil([this] { return !OverlaySlot::of(&nav)->isBlocking(); }));
         cart->deskList = arranged;
         cart->update();
         testutil::spin(20);
