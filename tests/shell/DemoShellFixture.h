@@ -7,6 +7,7 @@
 #include "routes/account/LoginPage.h"
 #include "routes/account/ShopListPage.h"
 #include "routes/cashier/restaurant/RestaurantTablePage.h"
+#include "routes/base/dialog/BaseCenterDialog.h"
 #include "routes/base/dialog/ShowAlertDialog.h"
 #include "routes/cashier/retail/RetailPage.h"
 #include "routes/main/HomePage.h"
@@ -119,6 +120,35 @@ protected:
         ASSERT_TRUE(testutil::waitUntil([&] { return !slot()->isBlocking(); }));
         ASSERT_TRUE(alive) << "the widget went while the loading overlay was up";
         QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    }
+
+    // The visible widget of that name in the window (rebuilt ones linger hidden until deleted).
+    QWidget* shown(const QString& name) const
+    {
+        for (QWidget* w : window->findChildren<QWidget*>(name))
+            if (w->isVisible())
+                return w;
+        return nullptr;
+    }
+
+    // A page or dialog may draw its buttons again when its query answers: the one shown once
+    // the loading overlay is down is tapped.
+    void tap(const char* name)
+    {
+        QWidget* w = nullptr;
+        ASSERT_TRUE(testutil::waitUntil([&] {
+            return !slot()->isBlocking() && (w = shown(QString::fromLatin1(name))) != nullptr;
+        })) << name;
+        click(w);
+    }
+
+    void closeDialog(BaseCenterDialog* shownDialog)
+    {
+        ASSERT_NE(shownDialog, nullptr);
+        QPointer<BaseCenterDialog> closing(shownDialog);
+        shownDialog->closeWith();
+        ASSERT_TRUE(testutil::waitUntil([&] { return !closing; }));
+        testutil::waitUntil([&] { return !slot()->isBlocking(); });
     }
 
     // Taps what find() shows until done() holds. A list that draws its rows again after the

@@ -123,30 +123,11 @@ protected:
         return route ? route->content() : nullptr;
     }
 
-    QWidget* shown(const QString& name) const
-    {
-        for (QWidget* w : window->findChildren<QWidget*>(name))
-            if (w->isVisible())
-                return w;
-        return nullptr;
-    }
-
     // Widgets are rebuilt on many changes: each tap looks its target up again.
     void tap(const char* name)
     {
-        QWidget* w = nullptr;
-        ASSERT_TRUE(testutil::waitUntil([&] { return (w = shown(QString::fromLatin1(name))) != nullptr; })) << name;
-        click(w);
+        ASSERT_NO_FATAL_FAILURE(DemoShellFixture::tap(name));
         testutil::spin(20);
-    }
-
-    void closeDialog(BaseCenterDialog* shownDialog)
-    {
-        ASSERT_NE(shownDialog, nullptr);
-        QPointer<BaseCenterDialog> closing(shownDialog);
-        shownDialog->closeWith();
-        ASSERT_TRUE(testutil::waitUntil([&] { return !closing; }));
-        testutil::waitUntil([&] { return !slot()->isBlocking(); });
     }
 
     void keys(NumberKeyBoardWidget* keypad, const QString& digits)

@@ -51,25 +51,6 @@ protected:
         DemoShellFixture::TearDown();
     }
 
-    QWidget* shown(const QString& name) const
-    {
-        for (QWidget* w : window->findChildren<QWidget*>(name))
-            if (w->isVisible())
-                return w;
-        return nullptr;
-    }
-
-    void tap(const char* name)
-    {
-        // A dialog may draw its buttons again when its query answers: the one shown once the
-        // loading overlay is down is tapped.
-        QWidget* w = nullptr;
-        ASSERT_TRUE(testutil::waitUntil([&] {
-            return !slot()->isBlocking() && (w = shown(QString::fromLatin1(name))) != nullptr;
-        })) << name;
-        click(w);
-    }
-
     // The cut texts under root once what it shows has settled: a text still being laid out is
     // given its time, one that stays cut is reported.
     void probe(const QString& what, QWidget* root)
@@ -107,15 +88,6 @@ protected:
             return found != nullptr;
         });
         return found;
-    }
-
-    void closeDialog(BaseCenterDialog* shownDialog)
-    {
-        ASSERT_NE(shownDialog, nullptr);
-        QPointer<BaseCenterDialog> closing(shownDialog);
-        shownDialog->closeWith();
-        ASSERT_TRUE(testutil::waitUntil([&] { return !closing; }));
-        testutil::waitUntil([&] { return !slot()->isBlocking(); });
     }
 
     // A parked cart's card under Order pickup, taken back.

@@ -94,14 +94,6 @@ protected:
         return text;
     }
 
-    QWidget* shown(const QString& name) const
-    {
-        for (QWidget* w : window->findChildren<QWidget*>(name))
-            if (w->isVisible())
-                return w;
-        return nullptr;
-    }
-
     // Cash on the open settlement: received as typed by the quick key (none: the amount due).
     void payInCash(SettlementMainPage* page, const char* quickKey = nullptr)
     {
