@@ -201,7 +201,7 @@ TEST_F(CallNumberPageTest, WholeTakeOnTheWaitingTabRemovesTheCardAndReReadsIt)
     EXPECT_EQ(labelText(cards()[0], "callOrderCode"), QStringLiteral("102"));
     // The goods pane follows the re-read order.
     EXPECT_EQ(shown<QLabel>(callPage, "callGoodsGroupTitle").size(), 2u);
-    EXPECT_EQ(labelText(callPage, "callGoodsOrderNo"), text("str_call_number_order_number") + "\uFF1ACN1");
+    EXPECT_EQ(labelText(callPage, "callGoodsOrderNo"), text("str_call_number_order_number") + ": CN1");
 
     // Complete after the take: it stays away.
     reRead = order(3, "", Json::array({dish(13, 1, 1, 1)}));
@@ -265,7 +265,7 @@ TEST_F(CallNumberPageTest, TablePreOrdersUseTheirOwnPathsAndAreNeverReRead)
     tap(QStringLiteral("callKeyboardConfirm"));
     ASSERT_TRUE(testutil::waitUntil([&] { return count("OrderPre/getCallNumberList") == 2; }));
     ASSERT_TRUE(idle(callPage));
-    EXPECT_EQ(labelText(callPage, "callGoodsOrderNo"), text("str_call_number_order_number") + "\uFF1ACN1");
+    EXPECT_EQ(labelText(callPage, "callGoodsOrderNo"), text("str_call_number_order_number") + ": CN1");
     EXPECT_EQ(count("OrderOffline/info"), 0);
     EXPECT_EQ(count("OrderOffline/take") + count("OrderOffline/call"), 0);
 }

@@ -158,7 +158,7 @@ TEST_F(KitchenTest, CardsShowTheWaitAndTimeOutAfterHalfAnHour)
     auto* kds = open<KDSPage>();
     ASSERT_TRUE(testutil::waitUntil([&] { return cards(kds).size() == 5; }));
     const auto all = cards(kds);
-    const QString colon = QStringLiteral("\uFF1A");
+    const QString colon = Messages::colon();
     EXPECT_FALSE(all[0]->property("timedOut").toBool());
     EXPECT_EQ(labelText(all[0], "kdsCardTime"),
               text("str_call_number_kds_prepare_used_time") + colon + Messages::text("str_minutes_time", {"30"}));

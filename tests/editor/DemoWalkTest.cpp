@@ -97,7 +97,7 @@ TEST_F(DemoWalkTest, ChangingSizeSugarAndAToppingOfTheMilkTeaRowReplacesTheRow)
     EXPECT_EQ(row.spec, QStringLiteral("Large"));
     // Half sugar chosen; the ice keeps its default.
     EXPECT_EQ(GoodsCommonHandler::formatGoodsPracticeListInfoString(row.wayList),
-              QStringLiteral("Half sugar、Regular ice"));
+              QStringLiteral("Half sugar, Regular ice"));
     ASSERT_TRUE(row.chargings && row.chargings->size() == 1u);
     EXPECT_EQ(row.chargings->front().id, 2102);
     EXPECT_EQ(cart.removed, std::vector<QString>{QStringLiteral("row-1")});

@@ -51,12 +51,12 @@ TEST_F(GoodsLineTexts, TasteAndRemarkTexts)
 {
     const std::vector<qint64> tastes{4, 9};
     EXPECT_EQ(GCH::getTasteRemark(QStringLiteral("Pack separately"), tastes),
-              QStringLiteral("No onion，Spicy，Pack separately"));
-    EXPECT_EQ(GCH::getTasteRemark(std::nullopt, std::vector<qint64>{77, 9, 4}), QStringLiteral("Spicy，No onion"));
-    EXPECT_EQ(GCH::getTasteRemark(std::nullopt, std::vector<qint64>{9, 77}), QStringLiteral("Spicy，"));
+              QStringLiteral("No onion, Spicy, Pack separately"));
+    EXPECT_EQ(GCH::getTasteRemark(std::nullopt, std::vector<qint64>{77, 9, 4}), QStringLiteral("Spicy, No onion"));
+    EXPECT_EQ(GCH::getTasteRemark(std::nullopt, std::vector<qint64>{9, 77}), QStringLiteral("Spicy, "));
     EXPECT_EQ(GCH::getTasteRemark(QString(), std::nullopt), QString());
     EXPECT_EQ(GCH::getMutilRemark(QStringLiteral("Hot"), QStringLiteral("9,4")),
-              QStringLiteral("Spicy，No onion，Hot"));
+              QStringLiteral("Spicy, No onion, Hot"));
     EXPECT_FALSE(GCH::getMutilRemark(QStringLiteral("Hot"), QStringLiteral("9,x")));
     TasteHandler::getInstance().tasteList.clear();
     EXPECT_EQ(GCH::getTasteRemark(QStringLiteral("Pack separately"), tastes), QStringLiteral("Pack separately"));
@@ -71,7 +71,7 @@ TEST_F(GoodsLineTexts, AddOnTextsAndLinks)
     const std::vector<GoodsBean> chargings{addOn("Pearls", 2.00, 1), addOn("Cheese foam", 3.50, 2),
                                            addOn("Jelly", 1.00, 0.25)};
     EXPECT_EQ(GCH::formatChargingRelationGoodsString(chargings),
-              QStringLiteral("Pearls¥2x1，Cheese foam¥3.5x2，Jelly¥1x0.25"));
+              QStringLiteral("Pearls¥2x1, Cheese foam¥3.5x2, Jelly¥1x0.25"));
     SpUtil::putString(QStringLiteral("appSettingCurrencyUnit"), QStringLiteral("RM"));
     EXPECT_EQ(GCH::formatChargingRelationGoodsString(std::vector<GoodsBean>{chargings[0]}),
               QStringLiteral("PearlsRM2x1"));

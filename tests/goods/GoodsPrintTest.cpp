@@ -24,7 +24,7 @@ TEST_F(GoodsPrint, PrintLineOfACartLine)
     EXPECT_EQ(p.price, QStringLiteral("2.01"));
     EXPECT_EQ(p.totalAmount, QStringLiteral("1.01")); // as the cart charges 1.005
     EXPECT_EQ(p.serialNumber, QStringLiteral("3"));
-    EXPECT_EQ(p.taste, QStringLiteral("No onion，Pack separately"));
+    EXPECT_EQ(p.taste, QStringLiteral("No onion, Pack separately"));
     EXPECT_FALSE(p.practice);
     EXPECT_FALSE(p.charging);
     EXPECT_FALSE(p.chargingData);
@@ -39,10 +39,10 @@ TEST_F(GoodsPrint, PrintLineOfACartLine)
     p = GCH::convertPrintGoodsInfo(tea);
     EXPECT_EQ(p.number, QStringLiteral("3"));
     EXPECT_EQ(p.totalAmount, QStringLiteral("45.00"));
-    EXPECT_EQ(p.practice, QStringLiteral("Less ice、Hot"));
-    EXPECT_EQ(p.charging, QStringLiteral("Pearlsx1，Cheese foamx2"));
+    EXPECT_EQ(p.practice, QStringLiteral("Less ice, Hot"));
+    EXPECT_EQ(p.charging, QStringLiteral("Pearlsx1, Cheese foamx2"));
     ASSERT_TRUE(p.chargingData);
-    EXPECT_EQ(p.chargingData->goodsName, QStringLiteral("Feeding:Pearlsx1，Cheese foamx2"));
+    EXPECT_EQ(p.chargingData->goodsName, QStringLiteral("Feeding:Pearlsx1, Cheese foamx2"));
     EXPECT_EQ(p.chargingData->totalAmount, QStringLiteral("9.00"));
 
     GoodsBean counted = line(1, 12, 1.5);
@@ -53,7 +53,7 @@ TEST_F(GoodsPrint, AddOnTextsFromLinkText)
 {
     EXPECT_EQ(OrderPrintCommonHandler::getRelationInfoForKitchen(
                   QStringLiteral("[{\"name\":\"Pearls\"},{\"name\":\"Jelly\",\"commodityNum\":2}]")),
-              QStringLiteral("Pearlsx0，Jellyx2"));
+              QStringLiteral("Pearlsx0, Jellyx2"));
     EXPECT_FALSE(OrderPrintCommonHandler::getRelationInfoForKitchen(QStringLiteral("[]")));
     EXPECT_FALSE(OrderPrintCommonHandler::getChargingCommodity(QStringLiteral("oops")));
     EXPECT_FALSE(OrderPrintCommonHandler::getRelationInfo(std::nullopt));

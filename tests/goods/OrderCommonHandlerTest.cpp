@@ -40,7 +40,7 @@ TEST_F(OrderTexts, PracticeAndAddOnTexts)
     EXPECT_EQ(OCH::formatPracticeStringFromJson(QStringLiteral(
                   R"([{"wayId":1,"valueList":[{"name":"mild"},{"name":"hot","isCheck":true}]},)"
                   R"({"wayId":2,"valueList":[{"name":"warm","isCheck":true},{"name":"iced","isCheck":true}]}])")),
-              QStringLiteral("hot、warm"));
+              QStringLiteral("hot, warm"));
     EXPECT_FALSE(OCH::formatPracticeStringFromJson(QStringLiteral(R"([{"wayId":1,"valueList":[{"name":"mild"}]}])")));
     EXPECT_FALSE(OCH::formatPracticeStringFromJson(QStringLiteral("null")));
     EXPECT_FALSE(OCH::formatPracticeStringFromJson(QStringLiteral("{not a list")));
@@ -57,7 +57,7 @@ TEST_F(OrderTexts, PracticeAndAddOnTexts)
               QStringLiteral("Cheese¥2.5x4")); // a main count of 0 divides by 1
     cheese.refundCount = 1;
     EXPECT_EQ(OCH::formatChargingRelationGoodsString(std::vector<OrderInfoGoodsBean>{cheese, cheese}, 1),
-              QStringLiteral("Cheese¥2.4x1，Cheese¥2.4x1"));
+              QStringLiteral("Cheese¥2.4x1, Cheese¥2.4x1"));
     EXPECT_FALSE(OCH::formatChargingRelationGoodsString(std::vector<OrderInfoGoodsBean>{}, 1));
 }
 
@@ -65,9 +65,9 @@ TEST_F(OrderTexts, TaxTexts)
 {
     EXPECT_EQ(OCH::getTaxAmountInfoStringFromTaxList(
                   std::vector<TaxBean>{tax(1, "VAT", 6, 1.50), tax(2, "Service", 10, 2.00)}),
-              QStringLiteral("3.5 (VAT：1.5，Service：2)"));
+              QStringLiteral("3.5 (VAT: 1.5, Service: 2)"));
     EXPECT_EQ(OCH::getTaxAmountInfoStringFromTaxList(std::vector<TaxBean>{tax(1, "VAT", 6, 0)}),
-              QStringLiteral("0 (VAT：0)"));
+              QStringLiteral("0 (VAT: 0)"));
     EXPECT_FALSE(OCH::getTaxAmountInfoStringFromTaxList(std::nullopt));
 
     OrderDetailBean order;
@@ -75,9 +75,9 @@ TEST_F(OrderTexts, TaxTexts)
     a.taxList = std::vector<TaxBean>{tax(1, "VAT", 6, 0.75)};
     order.detailList = std::vector<OrderInfoGoodsBean>{a, a};
     order.rateAmount = 1.5;
-    EXPECT_EQ(OCH::getOrderTaxAmountInfoString(order), QStringLiteral("1.50(VAT：1.50)"));
+    EXPECT_EQ(OCH::getOrderTaxAmountInfoString(order), QStringLiteral("1.50(VAT: 1.50)"));
     order.rateAmount = 9; // the order's own amount leads, not the sum
-    EXPECT_EQ(OCH::getOrderTaxAmountInfoString(order), QStringLiteral("9.00(VAT：1.50)"));
+    EXPECT_EQ(OCH::getOrderTaxAmountInfoString(order), QStringLiteral("9.00(VAT: 1.50)"));
     order.detailList = std::vector<OrderInfoGoodsBean>{OrderInfoGoodsBean{}};
     EXPECT_EQ(OCH::getOrderTaxAmountInfoString(order), QStringLiteral("9.00"));
     order.detailList.reset();

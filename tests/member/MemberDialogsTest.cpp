@@ -85,7 +85,7 @@ TEST_F(MemberDialogs, DetailShowsTheMemberRowsTotalsAndControlsByLoginState)
               QStringList({text("str_dengji") + "=Gold", text("str_chuangjianshijianm") + "=2026-03-02 10:15:00",
                            text("str_cikazhangshu") + "=0 Zhang", text("str_shenri") + "=1990-05-07",
                            text("str_member_attr_email") + "=chen@example.com",
-                           text("str_member_attr_idcard") + "=110101199005070021", "Favourite drink=tea，，coffee"}));
+                           text("str_member_attr_idcard") + "=110101199005070021", "Favourite drink=tea, , coffee"}));
     EXPECT_EQ(shown(dialog, "memberInfoName"), "Chen Jia");
     EXPECT_EQ(shown(dialog, "memberInfoPhone"), "139****9000");
     EXPECT_FALSE(visible(dialog, "memberInfoCard"));

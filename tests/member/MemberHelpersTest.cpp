@@ -108,7 +108,7 @@ TEST_F(MemberHelpers, ReadsValuesByTheTable)
         {attribute("Level", "level", 1), QStringLiteral("Gold")},
         {attribute("Expiry", "pointExPiredDate", 1), QStringLiteral("2027-01-01")},
         {attribute("Mail", "email", 1), std::nullopt},
-        {attribute("Drink", "drink", 2, 4), QStringLiteral("tea，，coffee")},
+        {attribute("Drink", "drink", 2, 4), QStringLiteral("tea, , coffee")},
         {attribute("Shoe size", "x", 2), QStringLiteral("42")},
         {attribute("Hat", "x", 2), std::nullopt},
         {attribute("Unknown", "whatever", 1), std::nullopt},
@@ -193,7 +193,7 @@ TEST_F(MemberHelpers, DisplayRowsOfConfiguredFields)
 TEST_F(MemberHelpers, OptionListsAndMultipleChoiceTexts)
 {
     const std::pair<std::optional<QString>, QString> joined[] = {
-        {QStringLiteral(R"(["tea","","coffee"])"), QStringLiteral("tea，，coffee")},
+        {QStringLiteral(R"(["tea","","coffee"])"), QStringLiteral("tea, , coffee")},
         {QStringLiteral("[]"), QString()},
         {QString(), QString()},
         {std::nullopt, QString()},

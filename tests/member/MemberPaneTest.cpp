@@ -139,7 +139,7 @@ TEST_F(MemberPane, CardShowsFactsAndTotalsAndDropsWhatIsMissing)
     const QStringList expected({text("str_chuangjianshijianm") + "=2026-03-02", text("str_shenri") + "=1990-05-07",
                                 text("str_zhuangtai") + "=" + text("str_zhenchang"), text("str_chengzhangzhi") + "=0",
                                 text("str_member_attr_email") + "=chen@example.com",
-                                text("str_member_attr_idcard") + "=110101199005070021", "Favourite drink=tea，，coffee",
+                                text("str_member_attr_idcard") + "=110101199005070021", "Favourite drink=tea, , coffee",
                                 text("str_xiaofeijine") + "=1864.30", text("str_xiaofeicishu") + "=27",
                                 text("str_chuzhiedu") + "=700.00", text("str_chongzhicishu") + "=6"});
     // The rows are redrawn once all three answers are in.

@@ -229,7 +229,7 @@ TEST_F(OrderPages, ListQueriesFilterSearchAndReloadAfterPayments)
     const QList<QWidget*> shown = rows();
     auto rowText = [](QWidget* row, const char* name) { return row->findChild<QLabel*>(name)->text(); };
     EXPECT_EQ(rowText(shown[0], "orderRowCustomer"),
-              text("str_order_list_order_info_plate_number") + QStringLiteral("\uFF1AA015"));
+              text("str_order_list_order_info_plate_number") + QStringLiteral(": A015"));
     EXPECT_EQ(rowText(shown[0], "orderRowTime"), QStringLiteral("26-12-15 09:12:05"));
     EXPECT_TRUE(rowText(shown[0], "orderRowAmount").endsWith(QStringLiteral("45.50")));
     EXPECT_EQ(rowText(shown[1], "orderRowType"), text("str_xiaoxiatuihuo"));

@@ -92,7 +92,7 @@ TEST_F(OrderRules, ListQuerySendsTypeAndDaysOrTheKeywordAlone)
 
 TEST_F(OrderRules, ListRowCustomerLineAndTime)
 {
-    const QString colon = QStringLiteral("\uFF1A");
+    const QString colon = Messages::colon();
     struct Case {
         Json row;
         QString expected;
@@ -138,7 +138,7 @@ TEST_F(OrderRules, AddOnsAttachToEveryMainLineThatNamesThemOnce)
 
 TEST_F(OrderRules, PaymentPointsAndDiningTexts)
 {
-    const QString colon = QStringLiteral("\uFF1A");
+    const QString colon = Messages::colon();
     const QString payLabel = text("str_zhifufangshi");
     struct Case {
         Json order;

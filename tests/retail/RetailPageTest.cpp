@@ -648,7 +648,7 @@ TEST_F(RetailPageTest, AParkedDrinkComesBackWithItsPracticesTastesAddOnsAndItemD
     const GoodsBean& back = cart->goodsList[0];
     EXPECT_EQ(asParked(back), before);
     EXPECT_EQ(GoodsCommonHandler::formatGoodsPracticeListInfoString(back.wayList),
-              QStringLiteral("Half sugar、Less ice"));
+              QStringLiteral("Half sugar, Less ice"));
     EXPECT_EQ(toJson(GoodsCommonHandler::convertPrintGoodsInfo(back)), kitchenBefore);
     EXPECT_EQ(cart->getGoodsTotalAmount(), total);
 

@@ -83,6 +83,15 @@ protected:
         NetworkAdapter::setPortForTesting(nullptr);
     }
 
+    // Waits until the printer has had a whole job: every queued print job has run and each of
+    // its connections is closed. A cash sale's drawer pulse is a job of its own beside the
+    // ticket's, so the first closed connection may not be the ticket.
+    static bool waitForPrinted(FakePrinter& p)
+    {
+        return p.waitForClosed(1) && testutil::waitUntil([] { return PrintQueue::instance().isIdle(); })
+            && p.waitForClosed(p.connectionCount());
+    }
+
     // What the printer's paper shows of everything it got since it was last cleared. The shop
     // works in English: no line of it is in Chinese.
     static QString paper(const FakePrinter& p)
@@ -164,11 +173,11 @@ TEST_F(PrintedTicketsWalk, SaleReprintReturnAndTableOrderPrintWhatAShopPrints)
     ASSERT_TRUE(SettlementController::enablePrintTicketSwitch());
     ASSERT_NO_FATAL_FAILURE(payInCash(settlement, "quickKey_50"));
     ASSERT_NO_FATAL_FAILURE(closeSuccess());
-    ASSERT_TRUE(receipt.waitForClosed(1));
+    ASSERT_TRUE(waitForPrinted(receipt));
     const QString sale = paper(receipt);
     for (const char* line :
          {"Welcome to Korvane Coffee", "Korvane Coffee Riverside", "Americano", "Caffe latte",
-          "Taxes：1.32 (VAT：1.32)", "Tax amount:", "41.32", "50.00", "8.68", "Thank you, see you again"})
+          "Taxes: 1.32 (VAT: 1.32)", "Tax amount:", "41.32", "50.00", "8.68", "Thank you, see you again"})
         EXPECT_TRUE(sale.contains(QString::fromUtf8(line))) << line << "\n" << sale.toStdString();
     EXPECT_EQ(kitchen.connectionCount(), 0);
 
@@ -198,7 +207,7 @@ TEST_F(PrintedTicketsWalk, SaleReprintReturnAndTableOrderPrintWhatAShopPrints)
         << toasts.join('|').toStdString();
     receipt.clear();
     click(shown(QStringLiteral("orderPrintButton")));
-    ASSERT_TRUE(receipt.waitForClosed(1));
+    ASSERT_TRUE(waitForPrinted(receipt));
     EXPECT_EQ(paper(receipt), sale);
 
     // 3. The Americano returned in cash: the refund receipt carries it and its 18.00.
@@ -222,7 +231,7 @@ TEST_F(PrintedTicketsWalk, SaleReprintReturnAndTableOrderPrintWhatAShopPrints)
     click(shown(QStringLiteral("orderRefundConfirm")));
     ASSERT_NO_FATAL_FAILURE(payInCash(dialog<SettlementMainPage>()));
     ASSERT_NO_FATAL_FAILURE(closeSuccess());
-    ASSERT_TRUE(receipt.waitForClosed(1));
+    ASSERT_TRUE(waitForPrinted(receipt));
     const QString refund = paper(receipt);
     for (const char* line : {"Korvane Coffee Riverside", "Americano", "18.00", "Return amount:"})
         EXPECT_TRUE(refund.contains(QString::fromUtf8(line))) << line << "\n" << refund.toStdString();
@@ -249,7 +258,7 @@ TEST_F(PrintedTicketsWalk, SaleReprintReturnAndTableOrderPrintWhatAShopPrints)
     click(shown(QStringLiteral("orderRefundConfirm")));
     ASSERT_NO_FATAL_FAILURE(payInCash(dialog<SettlementMainPage>()));
     ASSERT_NO_FATAL_FAILURE(closeSuccess());
-    ASSERT_TRUE(receipt.waitForClosed(1));
+    ASSERT_TRUE(waitForPrinted(receipt));
     const QString rest = paper(receipt);
     for (const char* line : {"Caffe latte", "23.32", "Return amount:"})
         EXPECT_TRUE(rest.contains(QString::fromUtf8(line))) << line << "\n" << rest.toStdString();
@@ -278,11 +287,11 @@ TEST_F(PrintedTicketsWalk, SaleReprintReturnAndTableOrderPrintWhatAShopPrints)
     ASSERT_TRUE(testutil::waitUntil([&] { return shown(QStringLiteral("tilePlaceOrder")) != nullptr; }));
     receipt.clear();
     click(shown(QStringLiteral("tilePlaceOrder")));
-    ASSERT_TRUE(kitchen.waitForClosed(1)) << toasts.join('|').toStdString();
+    ASSERT_TRUE(waitForPrinted(kitchen)) << toasts.join('|').toStdString();
     const QString kitchenTicket = paper(kitchen);
     for (const char* line : {"Table: Main hall A08", "1.Americano x 1", "Printing time:"})
         EXPECT_TRUE(kitchenTicket.contains(QString::fromUtf8(line))) << line << "\n" << kitchenTicket.toStdString();
-    ASSERT_TRUE(receipt.waitForClosed(1));
+    ASSERT_TRUE(waitForPrinted(receipt));
     const QString tableTicket = paper(receipt);
     for (const char* line : {"Table: Main hall A08", "Americano", "18.00"})
         EXPECT_TRUE(tableTicket.contains(QString::fromUtf8(line))) << line << "\n" << tableTicket.toStdString();
@@ -305,7 +314,7 @@ TEST_F(PrintedTicketsWalk, SaleReprintReturnAndTableOrderPrintWhatAShopPrints)
     click(shown(QStringLiteral("tileSettle")));
     ASSERT_NO_FATAL_FAILURE(payInCash(dialog<SettlementMainPage>()));
     ASSERT_NO_FATAL_FAILURE(closeSuccess());
-    ASSERT_TRUE(receipt.waitForClosed(1));
+    ASSERT_TRUE(waitForPrinted(receipt));
     const QString checkout = paper(receipt);
     for (const char* line : {"Korvane Coffee Riverside", "Table: Main hall A08", "Americano", "18.00"})
         EXPECT_TRUE(checkout.contains(QString::fromUtf8(line))) << line << "\n" << checkout.toStdString();
@@ -405,7 +414,7 @@ TEST_F(PrintedTicketsWalk, EveryReceiptAddsUpToWhatWasPaid)
         receipt.clear();
         ASSERT_NO_FATAL_FAILURE(payInCash(settlement));
         ASSERT_NO_FATAL_FAILURE(closeSuccess());
-        ASSERT_TRUE(receipt.waitForClosed(1));
+        ASSERT_TRUE(waitForPrinted(receipt));
         paperOut = paper(receipt);
         ASSERT_TRUE(testutil::waitUntil([&] { return cart->isEmpty(); }));
     };
@@ -427,7 +436,7 @@ TEST_F(PrintedTicketsWalk, EveryReceiptAddsUpToWhatWasPaid)
          "moLingKey_3",
          4000,
          132,
-         {QStringLiteral("VAT：1.32")}},
+         {QStringLiteral("VAT: 1.32")}},
         {"pearl milk tea with pearls at 90 %",
          [&] {
              type(retail, QStringLiteral("6901234560565"));
@@ -469,7 +478,7 @@ TEST_F(PrintedTicketsWalk, EveryReceiptAddsUpToWhatWasPaid)
          nullptr,
          3720,
          120,
-         {QStringLiteral("16.00"), QStringLiteral("20.00"), QStringLiteral("VAT：1.2)")}},
+         {QStringLiteral("16.00"), QStringLiteral("20.00"), QStringLiteral("VAT: 1.2)")}},
     };
     for (const Sale& sale : sales) {
         SCOPED_TRACE(sale.name);

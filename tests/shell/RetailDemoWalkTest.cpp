@@ -263,7 +263,7 @@ TEST_F(RetailDemoWalk, MemberTileLogsInByKeypadAndShowsTheDetail)
     QStringList rows;
     for (QWidget* row : detail->findChildren<QWidget*>(QStringLiteral("memberInfoRow")))
         rows << row->property("rowKey").toString() + QLatin1Char('=') + row->property("rowValue").toString();
-    EXPECT_TRUE(rows.contains(QStringLiteral("Favourite drink=Oolong tea，Latte"))) << rows.join('|').toStdString();
+    EXPECT_TRUE(rows.contains(QStringLiteral("Favourite drink=Oolong tea, Latte"))) << rows.join('|').toStdString();
     EXPECT_TRUE(rows.contains(QStringLiteral("Shoe size=37"))) << rows.join('|').toStdString();
     testutil::spin(100);
     saveArtifact(QStringLiteral("demo_member_detail_en.png"));
@@ -313,7 +313,7 @@ TEST_F(RetailDemoWalk, AParkedMilkTeaKeepsItsSugarIcePearlsAndDiscount)
     };
     const Json chosen = asParked(cart->goodsList[0]);
     EXPECT_EQ(GoodsCommonHandler::formatGoodsPracticeListInfoString(cart->goodsList[0].wayList),
-              QStringLiteral("Half sugar、Less ice"));
+              QStringLiteral("Half sugar, Less ice"));
     EXPECT_EQ(cart->getGoodsTotalAmount(), 15.3); // (15.00 + 2.00) at 90 %
 
     // Park, then pick it up again.
@@ -336,7 +336,7 @@ TEST_F(RetailDemoWalk, AParkedMilkTeaKeepsItsSugarIcePearlsAndDiscount)
     ASSERT_TRUE(testutil::waitUntil([&] { return shown("practiceTile_1_3") && !slot()->isBlocking(); }));
     const GoodsBean& edited = lineEditor->mainService()->goodsBean();
     EXPECT_EQ(GoodsCommonHandler::formatGoodsPracticeListInfoString(edited.wayList),
-              QStringLiteral("Half sugar、Less ice"));
+              QStringLiteral("Half sugar, Less ice"));
     EXPECT_NE(shown("associatedNumber_0_0"), nullptr);
     EXPECT_TRUE(lineEditor->mainService()->checkPriceDiscount());
     ASSERT_NO_FATAL_FAILURE(tap("goodsInfoConfirm"));

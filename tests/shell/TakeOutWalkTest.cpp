@@ -375,7 +375,7 @@ TEST_F(TakeOutOrderRefundPageWalk, ATeaOfTheTableOrderGoesBackToWeChatWithItsAdd
         << labelIn(tea, "takeOutRefundGoodsAddOns").toStdString();
     // The practice keeps a separator from its label, as the orders tab's rows do.
     const QString practice = labelIn(tea, "takeOutRefundGoodsPractice");
-    EXPECT_TRUE(practice.startsWith(Messages::text("str_goods_info_practice_hint") + QStringLiteral("\uFF1A")))
+    EXPECT_TRUE(practice.startsWith(Messages::text("str_goods_info_practice_hint") + QStringLiteral(": ")))
         << practice.toStdString();
     // Everything ticked: the whole paid amount.
     EXPECT_EQ(labelIn(page, "takeOutRefundAmount"), NumberUtil::money(sale["paidAmount"].get<double>()));

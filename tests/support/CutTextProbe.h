@@ -496,7 +496,11 @@ inline QList<Cut> foreignTexts(const QWidget* root)
         for (const QString& text : shownTexts(w)) {
             const bool han
                 = std::any_of(text.begin(), text.end(), [](QChar c) { return c.script() == QChar::Script_Han; });
-            if (han || text.contains(QLatin1String("yuan"), Qt::CaseInsensitive)) {
+            // Full-width colons, commas and brackets are Chinese punctuation too.
+            const bool wide = std::any_of(text.begin(), text.end(), [](QChar c) {
+                return c == QChar(0xFF1A) || c == QChar(0xFF0C) || c == QChar(0x3001) || c == QChar(0xFF08);
+            });
+            if (han || wide || text.contains(QLatin1String("yuan"), Qt::CaseInsensitive)) {
                 out << Cut{nameOf(w), text, QStringLiteral("not in the screen's language")};
                 break;
             }

@@ -92,7 +92,7 @@ TEST_F(TakeOutOrderCommonHandlerTest, Texts)
     (*o.detailList)[0].taxList = std::vector<TaxBean>{vat};
     vat.rateAmount = 0.25;
     (*o.detailList)[3].taxList = std::vector<TaxBean>{vat};
-    EXPECT_EQ(TakeOutOrderCommonHandler::getOrderTaxAmountInfoString(o), QString::fromUtf8("0.75(VAT：0.75)"));
+    EXPECT_EQ(TakeOutOrderCommonHandler::getOrderTaxAmountInfoString(o), QString::fromUtf8("0.75(VAT: 0.75)"));
 
     EXPECT_EQ(TakeOutOrderCommonHandler::getOrderStatus(1), "Waiting for payment");
     EXPECT_EQ(TakeOutOrderCommonHandler::getOrderStatus(13), "");

@@ -299,19 +299,19 @@ TEST_F(TakeOutOrderDetailsPageTest, GoodsRows)
     EXPECT_EQ(rows[0]->findChild<QLabel*>("takeOutGoodsAddOns"), nullptr); // "[]"
     auto* addOns = rows[1]->findChild<QLabel*>("takeOutGoodsAddOns");
     ASSERT_NE(addOns, nullptr);
-    EXPECT_EQ(addOns->text(), Messages::text("str_jialiao") + QString::fromUtf8("Pearl¥2x1，Jelly¥1.5x2"));
+    EXPECT_EQ(addOns->text(), Messages::text("str_jialiao") + QString::fromUtf8("Pearl¥2x1, Jelly¥1.5x2"));
     QStringList cells;
     for (QLabel* l : rows[1]->findChildren<QLabel*>())
         cells << l->text();
     EXPECT_TRUE(cells.contains("2")) << cells.join('|').toStdString();
     EXPECT_EQ(page->findChild<QLabel*>("takeOutTime")->text(),
-              Messages::text("str_take_out_order_delivery_time") + QString::fromUtf8("："));
+              Messages::text("str_take_out_order_delivery_time") + QString::fromUtf8(": "));
     EXPECT_NE(page->findChild<QWidget*>("takeOutReceiverCard"), nullptr);
 }
 
 TEST_F(TakeOutOrderDetailsPageTest, EachKindOfOrderNamesItsTypeWayAndTime)
 {
-    const QString colon = QString::fromUtf8("：");
+    const QString colon = Messages::colon();
     const auto text = [](const char* key) { return Messages::text(QString::fromLatin1(key)); };
     struct Case {
         qint64 source;

@@ -155,11 +155,11 @@ TEST_F(TakeOutOrderListPageTest, QueriesByStatusDaysAndSearch)
 TEST_F(TakeOutOrderListPageTest, RowsDotAndTap)
 {
     const QList<QWidget*> shown = rows();
-    EXPECT_EQ(rowText(shown[0], "takeOutRowInfo"), QString::fromUtf8("Meal code：A012"));
+    EXPECT_EQ(rowText(shown[0], "takeOutRowInfo"), QString::fromUtf8("Meal code: A012"));
     EXPECT_TRUE(rowText(shown[0], "takeOutRowAmount").endsWith(QStringLiteral("18.50")));
     EXPECT_EQ(rowText(shown[0], "takeOutRowTime"), "2026-12-15 08:55:00");
     EXPECT_EQ(rowText(shown[1], "takeOutRowInfo"), "7");
-    EXPECT_EQ(rowText(shown[2], "takeOutRowInfo"), QString::fromUtf8("Table number：T3"));
+    EXPECT_EQ(rowText(shown[2], "takeOutRowInfo"), QString::fromUtf8("Table number: T3"));
     EXPECT_EQ(rowText(shown[2], "takeOutRowStatus"), "Unknown state");
     EXPECT_EQ(rowText(shown[3], "takeOutRowInfo"), Messages::text("str_huiyuan") + "13900139000");
     EXPECT_EQ(rowText(shown[3], "takeOutRowStatus"), "Completed");

@@ -102,7 +102,8 @@ void KitchenPrintTemplate::appendOrderHead(QString& t, const QString& mark) cons
     else if (p.dinnerType == 1 && hasTime)
         t += s.createTextLine(Messages::text("str_take_out_order_ticket_pick_up_time") + QStringLiteral(" ") + time);
     else if ((p.dinnerType == 2 || p.dinnerType == 3) && hasTime)
-        t += s.createTextLine(Messages::text("str_take_out_order_take_meal_time") + QStringLiteral("： ") + time);
+        t += s.createTextLine(Messages::text("str_take_out_order_take_meal_time") + Messages::colon().trimmed()
+                              + QLatin1Char(' ') + time);
 }
 
 QString KitchenPrintTemplate::getKitchenCommodityData(const std::optional<std::vector<TicketPrintGoodsInfoBean>>& goods,
@@ -127,8 +128,7 @@ QString KitchenPrintTemplate::getKitchenCommodityData(const std::optional<std::v
         if (isPresent(g.taste))
             t += s.createTextLine(Messages::text("str_beizhum") + *g.taste);
         if (isPresent(g.practice))
-            t += s.createTextLine(Messages::text("str_print_ticket_practice_hint") + QStringLiteral("：")
-                                  + *g.practice);
+            t += s.createTextLine(Messages::text("str_print_ticket_practice_hint") + Messages::colon() + *g.practice);
     }
     return t;
 }

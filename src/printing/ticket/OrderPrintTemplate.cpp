@@ -70,10 +70,10 @@ void OrderPrintTemplate::appendGoods(QString& t) const
                 if (g.chargingData)
                     t += s.createTextLine(g.chargingData->goodsName.value_or(QString()));
                 if (isPresent(g.practice))
-                    t += s.createTextLine(Messages::text("str_print_ticket_practice_hint") + QStringLiteral("：")
+                    t += s.createTextLine(Messages::text("str_print_ticket_practice_hint") + Messages::colon()
                                           + *g.practice);
                 if (isPresent(g.taxesInfo))
-                    t += s.createTextLine(Messages::text("str_print_ticket_tax_hint") + QStringLiteral("：")
+                    t += s.createTextLine(Messages::text("str_print_ticket_tax_hint") + Messages::colon()
                                           + *g.taxesInfo);
             }
         }

@@ -26,9 +26,9 @@ void RefundOrderPrintTemplate::appendGoodsDetails(QString& t, const TicketPrintG
     if (g.chargingData)
         t += s.createTextLine(g.chargingData->goodsName.value_or(QString()));
     if (isPresent(g.practice))
-        t += s.createTextLine(Messages::text("str_print_ticket_practice_hint") + QStringLiteral("：") + *g.practice);
+        t += s.createTextLine(Messages::text("str_print_ticket_practice_hint") + Messages::colon() + *g.practice);
     if (isPresent(g.taxesInfo))
-        t += s.createTextLine(Messages::text("str_print_ticket_tax_hint") + QStringLiteral("：") + *g.taxesInfo);
+        t += s.createTextLine(Messages::text("str_print_ticket_tax_hint") + Messages::colon() + *g.taxesInfo);
 }
 
 void RefundOrderPrintTemplate::appendCharges(QString& t) const

@@ -76,7 +76,7 @@ void RestandPrintTemplate::appendGoods(QString& t) const
             if (isPresent(g.taste))
                 t += s.createTextLine(Messages::text("str_beizhuu") + *g.taste);
             if (isPresent(g.practice))
-                t += s.createTextLine(Messages::text("str_print_ticket_practice_hint") + QStringLiteral("：")
+                t += s.createTextLine(Messages::text("str_print_ticket_practice_hint") + Messages::colon()
                                       + *g.practice);
         }
     }

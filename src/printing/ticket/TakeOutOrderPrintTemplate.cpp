@@ -82,8 +82,8 @@ void TakeOutOrderPrintTemplate::appendServing(QString& t) const
     case 2:
     case 3:
         if (isPresent(p.pickUpDate))
-            t += s.createTextLine(Messages::text("str_take_out_order_take_meal_time") + QStringLiteral("： ")
-                                  + *p.pickUpDate);
+            t += s.createTextLine(Messages::text("str_take_out_order_take_meal_time") + Messages::colon().trimmed()
+                                  + QLatin1Char(' ') + *p.pickUpDate);
         break;
     default: break;
     }

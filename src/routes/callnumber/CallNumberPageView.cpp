@@ -24,7 +24,6 @@ namespace {
 
 constexpr QRgb kPaneAccent = 0xFF5D6CF0;
 constexpr QRgb kPaneFrame = 0xFF2B2F3A;
-const QString kPaneColon = QStringLiteral("\uFF1A");
 
 CustomSimpleCardWidget* whiteCard(QWidget* child, QRgb colour = 0xFFFFFFFF)
 {
@@ -108,7 +107,8 @@ QWidget* CallNumberPage::buildLeftWidget()
     _orderNo->setStyleSheet(Theme::textSheet(0xFF666666, SizeAdapter::w(20)));
     lines->addWidget(_orderNo);
     auto* timeRow = new QHBoxLayout;
-    auto* timeLabel = new QLabel(Messages::text(QStringLiteral("str_call_number_order_time")) + kPaneColon, footer);
+    auto* timeLabel
+        = new QLabel(Messages::text(QStringLiteral("str_call_number_order_time")) + Messages::colon(), footer);
     timeLabel->setStyleSheet(Theme::textSheet(0xFF666666, SizeAdapter::w(20)));
     timeRow->addWidget(timeLabel);
     _orderTime = new QLabel(footer);
@@ -214,6 +214,6 @@ void CallNumberPage::redrawGoodsPane()
     _goodsGroups = buildCallOrderGoodsItemWidget();
     _goodsList->insertWidget(0, _goodsGroups);
     const QString orderNo = _selected ? _selected->orderNo.value_or(QString()) : QString();
-    _orderNo->setText(Messages::text(QStringLiteral("str_call_number_order_number")) + kPaneColon + orderNo);
+    _orderNo->setText(Messages::text(QStringLiteral("str_call_number_order_number")) + Messages::colon() + orderNo);
     _orderTime->setText(_selected ? CallNumberOrderCard::elapsedText(*_selected) : QString());
 }

@@ -252,7 +252,7 @@ void MemberInfoWidget::rebuildRows()
         line->setProperty("rowValue", row.value.value_or(QString()));
         auto* layout = new QHBoxLayout(line);
         layout->setContentsMargins(0, 0, 0, 0);
-        QLabel* key = memberwidgets::text(QString(), 18, QColor(0xFF999999), line, *row.key + QStringLiteral("："));
+        QLabel* key = memberwidgets::text(QString(), 18, QColor(0xFF999999), line, *row.key + Messages::colon());
         QLabel* value = memberwidgets::text(QString(), 18, QColor(0xFF333333), line, *row.value);
         value->setWordWrap(true);
         layout->addWidget(key, 1);

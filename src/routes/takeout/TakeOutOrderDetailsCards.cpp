@@ -26,7 +26,6 @@ using ordercards::blank;
 using ordercards::halves;
 using ordercards::line;
 
-const QString kTakeOutColon = QStringLiteral("\uFF1A");
 constexpr QRgb kTakeOutLabelGrey = 0xFF848799;
 
 QString takeOutAmount(std::optional<double> value)
@@ -52,7 +51,7 @@ QString takeOutAddOnText(const std::optional<QString>& sunId)
                 + NumberUtil::formatDoubleNumber(item.sellPrice.value_or(0.0), 2, false).value_or(QString())
                 + QLatin1Char('x')
                 + NumberUtil::formatDoubleNumber(item.commodityNum.value_or(0.0), 0, false).value_or(QString());
-    return parts.join(QStringLiteral("\uFF0C"));
+    return parts.join(Messages::comma());
 }
 
 QPushButton* takeOutButton(const QString& text, const QString& name, bool light, QWidget* parent)
@@ -224,7 +223,7 @@ QWidget* TakeOutOrderDetailsPage::buildTakeYourSelfInfo(QWidget* parent)
     const QString when = o.offlineField ? o.offlineField->pickUpDate.value_or(QString()) : QString();
     QLabel* l = line("str_take_out_order_pick_up_time", false, QString(), c);
     l->setObjectName(QStringLiteral("takeOutTime"));
-    l->setText(Messages::text(key) + kTakeOutColon + when);
+    l->setText(Messages::text(key) + Messages::colon() + when);
     row->addWidget(l);
     return c;
 }

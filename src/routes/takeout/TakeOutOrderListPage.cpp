@@ -60,7 +60,7 @@ void TakeOutOrderListPage::setDetailsFactory(DetailsFactory factory)
 
 QString TakeOutOrderListPage::infoLine(const TakeOutOrderModel& row)
 {
-    const QString colon = QStringLiteral("\uFF1A");
+    const QString colon = Messages::colon();
     const QString desk = row.deskName.value_or(QString());
     const QString meal = row.mealCode.value_or(QString());
     if (!desk.isEmpty() || !meal.isEmpty()) {

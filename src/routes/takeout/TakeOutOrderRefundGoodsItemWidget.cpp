@@ -110,7 +110,7 @@ QWidget* TakeOutOrderRefundGoodsItemWidget::buildDetailBlock(QWidget* parent) co
     if (!addOns.isEmpty())
         add(Messages::text("str_jialiao") + addOns, "takeOutRefundGoodsAddOns");
     if (!practice.isEmpty())
-        add(Messages::text("str_goods_info_practice_hint") + QStringLiteral("\uFF1A") + practice,
+        add(Messages::text("str_goods_info_practice_hint") + Messages::colon() + practice,
             "takeOutRefundGoodsPractice");
     return block;
 }

@@ -77,7 +77,7 @@ KdsOrderCard::KdsOrderCard(const OrderPtr& order, PrepareCallback onPrepare, QWi
     bottom->setAlignment(Qt::AlignCenter);
     bottom->setText(Messages::text(late ? QStringLiteral("str_call_number_kds_prepare_out_time")
                                         : QStringLiteral("str_call_number_kds_prepare_used_time"))
-                    + QStringLiteral("\uFF1A") + timeText(*order));
+                    + Messages::colon() + timeText(*order));
     bottom->setStyleSheet(bottom->styleSheet()
                           + Theme::textSheet(late ? kKdsTextRed : kKdsTextBlue, SizeAdapter::w(22)));
     column->addWidget(bottom);

@@ -22,8 +22,6 @@ constexpr QRgb kTakeGreen = 0xFF38CB89;
 constexpr QRgb kTakeGreenBand = 0xFFE8F8F0;
 constexpr QRgb kTakeGrey = 0xFFCCCCCC;
 
-const QString kFullWidthColon = QStringLiteral("\uFF1A");
-
 } // namespace
 
 CallNumberGoodsItemWidget::CallNumberGoodsItemWidget(const OrderGoodsCallGroup& group, TakeCallback onTake,
@@ -93,14 +91,14 @@ QWidget* CallNumberGoodsItemWidget::buildExtraLines(const CallNumberOrderGoodsIn
     const TextStyle grey(18, QColor(Theme::hintGrey));
     if (practice) {
         auto* text = new CommonTextLabel(
-            Messages::text(QStringLiteral("str_goods_info_practice_hint")) + kFullWidthColon + *practice, grey, box);
+            Messages::text(QStringLiteral("str_goods_info_practice_hint")) + Messages::colon() + *practice, grey, box);
         text->setObjectName(QStringLiteral("goodsPractice"));
         text->setMaxLines(1);
         text->setElide(true);
         column->addWidget(text);
     }
     if (charging) {
-        auto* text = new CommonTextLabel(Messages::text(QStringLiteral("str_jialiao2")) + kFullWidthColon + *charging,
+        auto* text = new CommonTextLabel(Messages::text(QStringLiteral("str_jialiao2")) + Messages::colon() + *charging,
                                          grey, box);
         text->setObjectName(QStringLiteral("goodsCharging"));
         text->setMaxLines(2);

@@ -29,7 +29,7 @@ double tileWidth(double designWidth, int columns)
 
 QWidget* caption(const QString& text)
 {
-    auto* label = CommonText::of(text + QStringLiteral("："), kCaptionFont, QColor(Theme::textDark),
+    auto* label = CommonText::of(text + Messages::colon(), kCaptionFont, QColor(Theme::textDark),
                                  CashierDialogOpener::textOptions(2, std::nullopt, Qt::AlignLeft | Qt::AlignTop));
     SizeAdapter::bindFixedWidth(label, GoodsInfoWidgetHandler::kCaptionWidth);
     return label;

@@ -260,7 +260,7 @@ QWidget* SearchDeskWithGoodsPage::buildDeskItemWidget(const DeskModel& desk)
     }
     right->addWidget(oneLine(served, 18, Theme::warning, QStringLiteral("findServedText")));
     const QString used = DeskCommonHandler::formatDeskUsedTimeString(desk.stime).value_or(QString());
-    right->addWidget(oneLine(Messages::text(QStringLiteral("str_dinner_table_used_time")) + QStringLiteral("：") + used,
+    right->addWidget(oneLine(Messages::text(QStringLiteral("str_dinner_table_used_time")) + Messages::colon() + used,
                              16, kRowGrey, QStringLiteral("findUsedTime")));
     right->addWidget(GoodsSearchWidgetHandler::buildDeskUsedTimeProgressBar(
         DeskCommonHandler::computeDeskUsedTimeProgress(desk.stime)));

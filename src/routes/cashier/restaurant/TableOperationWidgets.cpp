@@ -72,7 +72,7 @@ QWidget* joinSummary(int count, const QStringList& names)
     if (names.isEmpty())
         html += span(Messages::text(QStringLiteral("str_dinner_table_relation_desk_op_info_03")), 0xFFFFFFFF, false);
     else
-        html += span(QStringLiteral("（") + names.join(QStringLiteral("、")) + QStringLiteral("）"), kOrange, true);
+        html += span(Messages::bracketed(names.join(Messages::listSeparator())), kOrange, true);
     QLabel* label = richLabel(html, nullptr);
     label->setObjectName(QStringLiteral("operationSummaryText"));
     label->setWordWrap(true);

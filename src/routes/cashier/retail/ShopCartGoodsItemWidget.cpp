@@ -82,7 +82,7 @@ QString taxText(const GoodsBean& line)
     const double tax = rowTax(line);
     if (tax == 0.0)
         return {};
-    return Messages::text(QStringLiteral("str_shuifei")) + QStringLiteral("：") + NumberUtil::money(tax);
+    return Messages::text(QStringLiteral("str_shuifei")) + Messages::colon() + NumberUtil::money(tax);
 }
 
 bool hasPractice(const GoodsBean& line)
@@ -96,7 +96,7 @@ QString practiceText(const GoodsBean& line)
     const auto practice = GoodsCommonHandler::formatGoodsPracticeInfoString(line);
     if (!practice || practice->isEmpty())
         return {};
-    return Messages::text(QStringLiteral("str_goods_info_practice_hint")) + QStringLiteral("：") + *practice;
+    return Messages::text(QStringLiteral("str_goods_info_practice_hint")) + Messages::colon() + *practice;
 }
 
 bool sameAddOns(const std::optional<std::vector<GoodsBean>>& a, const std::optional<std::vector<GoodsBean>>& b)

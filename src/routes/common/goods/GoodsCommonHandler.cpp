@@ -21,7 +21,6 @@
 namespace {
 
 const QString kGoodsCommonHandlerPlace = QStringLiteral("GoodsCommonHandler");
-const QString kFullComma = QStringLiteral("\uFF0C");
 
 // A value a rule cannot do without; a line handed in without it counts it as 0.
 double required(const std::optional<double>& v, const char* what)
@@ -386,11 +385,11 @@ std::optional<QString> GoodsCommonHandler::getTasteRemark(const std::optional<QS
                     names = *name;
                 continue;
             }
-            names += kFullComma + name.value_or(QString());
+            names += Messages::comma() + name.value_or(QString());
         }
     }
     if (!names.isEmpty() && !r.isEmpty())
-        return names + kFullComma + r;
+        return names + Messages::comma() + r;
     return names.isEmpty() ? r : names;
 }
 
@@ -506,7 +505,7 @@ std::optional<QString> GoodsCommonHandler::formatChargingRelationGoodsString(con
     for (const GoodsBean& addOn : *chargings)
         items << addOn.name.value_or(QString()) + currency + fmt(addOn.sellPrice, 2, false) + QLatin1Char('x')
                 + fmt(addOn.number, 2, false);
-    return items.join(kFullComma);
+    return items.join(Messages::comma());
 }
 
 Json GoodsCommonHandler::formatPrintGoodsBeanListInfo(const Lines& lines)
@@ -553,7 +552,7 @@ GoodsCommonHandler::formatGoodsPracticeListInfoString(const std::optional<std::v
         if (const PracticeInfo* value = group.checkedValue())
             names << value->name.value_or(QString());
     }
-    const QString text = names.join(QStringLiteral("\u3001"));
+    const QString text = names.join(Messages::listSeparator());
     if (text.isEmpty())
         return std::nullopt;
     return text;

@@ -13,9 +13,6 @@
 namespace {
 
 const QString kOrderCommonHandlerPlace = QStringLiteral("OrderCommonHandler");
-const QString kOrderFullComma = QStringLiteral("\uFF0C");
-const QString kFullColon = QStringLiteral("\uFF1A");
-const QString kIdeographicComma = QStringLiteral("\u3001");
 
 QString formatFigure(std::optional<double> v, int decimals, bool keepZeros)
 {
@@ -158,7 +155,7 @@ std::optional<QString> OrderCommonHandler::formatPracticeStringFromJson(const st
     }
     if (names.isEmpty())
         return std::nullopt;
-    return names.join(kIdeographicComma);
+    return names.join(Messages::listSeparator());
 }
 
 std::optional<QString> OrderCommonHandler::formatGoodsPracticeString(const OrderInfoGoodsBean& line)
@@ -183,7 +180,7 @@ OrderCommonHandler::formatChargingRelationGoodsString(const std::optional<std::v
         items << addOn.name.value_or(QString()) + currency + formatFigure(price, 2, false) + QLatin1Char('x')
                 + formatFigure(perUnit, 0, false);
     }
-    return items.join(kOrderFullComma);
+    return items.join(Messages::comma());
 }
 
 std::optional<QString>
@@ -195,9 +192,10 @@ OrderCommonHandler::getTaxAmountInfoStringFromTaxList(const std::optional<std::v
     QStringList details;
     for (const TaxBean& tax : *taxes) {
         total = ArithmeticComputor::add(total, tax.rateAmount.value_or(0.0));
-        details << tax.name.value_or(QString()) + kFullColon + formatFigure(tax.rateAmount.value_or(0.0), 2, false);
+        details << tax.name.value_or(QString()) + Messages::colon()
+                + formatFigure(tax.rateAmount.value_or(0.0), 2, false);
     }
-    return formatFigure(total, 2, false) + QStringLiteral(" (") + details.join(kOrderFullComma) + QLatin1Char(')');
+    return formatFigure(total, 2, false) + QStringLiteral(" (") + details.join(Messages::comma()) + QLatin1Char(')');
 }
 
 std::optional<QString> OrderCommonHandler::getOrderTaxAmountInfoString(const OrderDetailBean& order)
@@ -219,8 +217,9 @@ std::optional<QString> OrderCommonHandler::formatOrderTaxInfo(std::optional<doub
         return NumberUtil::moneyOrNone(rateAmount);
     QStringList entries;
     for (const TaxBean& tax : *merged)
-        entries << tax.name.value_or(QString()) + kFullColon + formatFigure(tax.rateAmount.value_or(0.0), 2, true);
-    return formatFigure(rateAmount, 2, true) + QLatin1Char('(') + entries.join(kOrderFullComma) + QLatin1Char(')');
+        entries << tax.name.value_or(QString()) + Messages::colon()
+                + formatFigure(tax.rateAmount.value_or(0.0), 2, true);
+    return formatFigure(rateAmount, 2, true) + QLatin1Char('(') + entries.join(Messages::comma()) + QLatin1Char(')');
 }
 
 std::optional<std::vector<TaxBean>>

@@ -10,8 +10,6 @@
 
 namespace {
 
-const QString kPrintFullComma = QStringLiteral("\uFF0C");
-
 std::optional<QString> nonEmptyTicketText(const std::optional<QString>& text)
 {
     return text && !text->isEmpty() ? text : std::nullopt;
@@ -24,7 +22,7 @@ QString itemsText(const std::vector<ChargingRelationItem>& items)
     for (const ChargingRelationItem& item : items)
         parts << item.name.value_or(QString()) + QLatin1Char('x')
                 + NumberUtil::formatDoubleNumber(item.commodityNum.value_or(0.0), 0, false).value_or(QString());
-    return parts.join(kPrintFullComma);
+    return parts.join(Messages::comma());
 }
 
 // A printed amount back as a number; an absent or empty text counts 0.

@@ -1,5 +1,6 @@
 #include "routes/common/member/MemberCommonHandler.h"
 
+#include "languagepack/Messages.h"
 #include "routes/common/member/MemberController.h"
 #include "utils/ArithmeticComputor.h"
 #include "utils/JsonText.h"
@@ -135,7 +136,7 @@ QString MemberCommonHandler::convertMutliData(const std::optional<QString>& valu
             return *value;
         parts << textOf(item);
     }
-    return parts.join(QStringLiteral("，"));
+    return parts.join(Messages::comma());
 }
 
 QStringList MemberCommonHandler::convertJosn2List(const MemberInfoAttrBean& field)

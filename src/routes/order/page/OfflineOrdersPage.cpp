@@ -42,7 +42,7 @@ OfflineOrdersPage::~OfflineOrdersPage() = default;
 
 QString OfflineOrdersPage::customerLine(const OfflineOrderSimpleBean& order)
 {
-    const QString colon = QStringLiteral("\uFF1A");
+    const QString colon = Messages::colon();
     if (order.number && !order.number->isEmpty())
         return Messages::text("str_order_list_order_info_plate_number") + colon + *order.number;
     if (order.deskName && !order.deskName->isEmpty())

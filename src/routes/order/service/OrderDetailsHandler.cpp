@@ -132,7 +132,7 @@ QString OrderDetailsHandler::getPayType(const OrderDetailBean& order)
             + OrderCommonHandler::getPayWay(order.togetherWayRe, std::nullopt) + QLatin1Char(' ')
             + amount(order.togetherAmountRe);
     QString text = Messages::text("str_zhifufangshi") + OrderCommonHandler::getPayWay(order.payWay, order.paySoft);
-    const QString colon = QStringLiteral("\uFF1A");
+    const QString colon = Messages::colon();
     if (order.payWay == 5)
         text += QStringLiteral("(") + Messages::text("str_common_member_recharge_hint") + colon
             + amount(order.balanceDeduction) + QStringLiteral(" ") + Messages::text("str_common_member_give_hint")

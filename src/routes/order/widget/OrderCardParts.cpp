@@ -24,7 +24,7 @@ namespace ordercards {
 
 QLabel* line(const char* textKey, bool colon, const QString& value, QWidget* parent, QRgb colour)
 {
-    const QString label = Messages::text(textKey) + (colon ? QStringLiteral("\uFF1A") : QString());
+    const QString label = Messages::text(textKey) + (colon ? Messages::colon() : QString());
     auto* l = new QLabel(label + value, parent);
     l->setObjectName(QString::fromLatin1(textKey));
     l->setStyleSheet(Theme::textSheet(colour, SizeAdapter::w(20)));

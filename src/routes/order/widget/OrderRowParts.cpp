@@ -84,9 +84,8 @@ QWidget* detailBlock(const OrderInfoGoodsBean& line, double mainCount, bool deta
     if (practice) {
         if (detailsRow)
             column->addWidget(dashLine(block));
-        column->addWidget(
-            detailLine(Messages::text("str_goods_info_practice_hint") + QStringLiteral("\uFF1A") + *practice,
-                       QStringLiteral("goodsPractice"), block));
+        column->addWidget(detailLine(Messages::text("str_goods_info_practice_hint") + Messages::colon() + *practice,
+                                     QStringLiteral("goodsPractice"), block));
     }
     return block;
 }

@@ -62,7 +62,7 @@ QWidget* templateItem(const TemplateCard& card, int index)
         Messages::text("str_chicun2",
                        {QString::number(m.labelWidth.value_or(0)), QString::number(m.labelHeight.value_or(0))}),
         Theme::secondaryText));
-    texts->addWidget(labelText(Messages::text("str_label_template_interval_distance") + QStringLiteral("：")
+    texts->addWidget(labelText(Messages::text("str_label_template_interval_distance") + Messages::colon()
                                    + QString::number(m.labelInterval.value_or(0)) + QStringLiteral("mm"),
                                Theme::secondaryText));
     texts->addStretch();
