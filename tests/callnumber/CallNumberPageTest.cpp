@@ -217,8 +217,7 @@ TEST_F(CallNumberPageTest, WholeTakeOnTheWaitingTabRemovesTheCardAndReReadsIt)
     click(cards()[0]->findChild<QPushButton*>(QStringLiteral("callOrderWholeTake")));
     ASSERT_TRUE(testutil::waitUntil([&] { return count("OrderOffline/take") == 3 && stub.pending() == 0; }));
     ASSERT_TRUE(testutil::deliverPosted(2));
-    EXPECT_TRUE(
-        testutil::holdsFor([&] { return cards().size() == 3u && count("OrderOffline/info") == 2; }, 100));
+    EXPECT_TRUE(testutil::holdsFor([&] { return cards().size() == 3u && count("OrderOffline/info") == 2; }, 100));
 }
 
 TEST_F(CallNumberPageTest, OneUnitTakeSendsTheLineAndCountsItWithoutAReRead)

@@ -287,8 +287,7 @@ TEST_F(DeskSelectPageTest, AFailedOperationKeepsThePageOpenAndTheCartAsItWas)
         ASSERT_TRUE(testutil::waitUntil([&] { return int(stub.requests().size()) == expected; }));
         // The refusal's toast comes once its answer is read, which a busy machine may delay.
         ASSERT_TRUE(testutil::waitUntil([&] {
-            return (!c.failingPath || !toasts.isEmpty()) && stub.pending() == 0
-                && !OverlaySlot::of(&nav)->isBlocking();
+            return (!c.failingPath || !toasts.isEmpty()) && stub.pending() == 0 && !OverlaySlot::of(&nav)->isBlocking();
         }));
         ASSERT_TRUE(testutil::deliverPosted(2));
         EXPECT_TRUE(testutil::holdsFor([&] { return !result.has_value() && toasts.size() <= 1; }, 100));

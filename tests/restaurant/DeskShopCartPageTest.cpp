@@ -743,8 +743,7 @@ TEST_F(DeskShopCartPageTest, PlacingAndCancellingTheOrderLeaveNoOverlayWhateverT
         bool leavesAnyway; // the page leaves whatever this step answers
     } steps[] = {
         {false, "GET", "OrderPre/find", false}, // placing reads the table's orders first
-        {false, "POST", "OrderPre/save", false},
-        {false, "PUT", "EsShopDesk/editStatus", false},
+        {false, "POST", "OrderPre/save", false},      {false, "PUT", "EsShopDesk/editStatus", false},
         {true, "PATCH", "OrderPre/delete/*", false}, // cancelling removes the order, then frees the table
         {true, "PUT", "EsShopDesk/editStatus", true}, // the order is gone: a failure is only toasted
     };

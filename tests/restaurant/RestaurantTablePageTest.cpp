@@ -216,8 +216,7 @@ TEST_F(RestaurantTablePageTest, StatusTabsAndAreasFilterAndATapOnTheSelectedOneS
     };
     for (const auto& s : steps) {
         click(shown(QString::fromLatin1(s.tap)));
-        ASSERT_TRUE(
-            testutil::waitUntil([&] { return count("EsShopDesk/list") == s.queries && !map->isShowLoading(); }))
+        ASSERT_TRUE(testutil::waitUntil([&] { return count("EsShopDesk/list") == s.queries && !map->isShowLoading(); }))
             << s.tap;
         ASSERT_TRUE(testutil::deliverPosted());
         ASSERT_TRUE(testutil::holdsFor([&] { return count("EsShopDesk/list") == s.queries; }, 100)) << s.tap;
@@ -446,8 +445,7 @@ TEST_F(RestaurantTablePageTest, OperationAndFindButtonsReloadAsTheirPagesAnswer)
     for (const auto& c : cases) {
         answer = c.answer;
         click(shown(QString::fromLatin1(c.button)));
-        ASSERT_TRUE(
-            testutil::waitUntil([&] { return count("EsShopDesk/list") == c.queries && !map->isShowLoading(); }))
+        ASSERT_TRUE(testutil::waitUntil([&] { return count("EsShopDesk/list") == c.queries && !map->isShowLoading(); }))
             << c.button;
         ASSERT_TRUE(testutil::deliverPosted(2));
         EXPECT_TRUE(testutil::holdsFor([&] { return count("EsShopDesk/list") == c.queries; }, 100)) << c.button;
