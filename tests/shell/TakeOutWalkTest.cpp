@@ -252,8 +252,7 @@ TEST_F(TakeOutWalk, AnOnlineOrderArrivesIsAnnouncedPrintedAndListed)
     ASSERT_NE(first, nullptr);
     EXPECT_NE(first->findChild<QWidget*>(QStringLiteral("takeOutUnreadDot")), nullptr);
     ASSERT_TRUE(allAnswered());
-    EXPECT_TRUE(testutil::holdsFor([&] { return receipt.allBytes().isEmpty(); }, 200))
-        << "printed once it is accepted";
+    EXPECT_TRUE(testutil::holdsFor([&] { return receipt.allBytes().isEmpty(); }, 200)) << "printed once it is accepted";
 
     // A scan-to-order order made now is received at once and printed.
     const QString scanNo = newOrder(R"({"source": 5})");
