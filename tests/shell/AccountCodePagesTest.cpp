@@ -282,7 +282,7 @@ TEST_F(AccountCodePages, AgreementHidesItsOwnHeadingAndBackgroundFirstStylesAndF
     auto* failed = new UserAgreementPage;
     nav()->pushAndRemoveUntil(failed);
     ASSERT_TRUE(testutil::waitUntil([&] { return stub.requests(QStringLiteral("/static/clause.html")).size() == 3; }));
-    testutil::spin(50);
+    ASSERT_TRUE(allAnswered());
     auto* none = failed->findChild<QTextBrowser*>();
     EXPECT_TRUE(none == nullptr || !none->isVisible());
 }

@@ -120,8 +120,7 @@ TEST_F(AccountCodeWalk, RegisterWithThePrintedCodeThenLogInToAnEmptyShopList)
     click(login->loginButton());
     ShopListPage* shops = nullptr;
     ASSERT_TRUE(testutil::waitUntil([&] { return (shops = topAs<ShopListPage>()) != nullptr; }, 10000));
-    ASSERT_TRUE(testutil::waitUntil([&] { return !slot()->isBlocking(); }));
-    testutil::spin(100);
+    ASSERT_TRUE(allAnswered());
     EXPECT_TRUE(shops->shops().isEmpty());
     // The code was used once.
     EXPECT_NE(

@@ -135,7 +135,7 @@ TEST_F(CreateShop, ChecksComeInTheirOrderAndSendNothing)
     turnTo(picker->provinces(), QStringLiteral("广东省"));
     turnTo(picker->cities(), QStringLiteral("深圳市"));
     turnTo(picker->areas(), QStringLiteral("南山区"));
-    testutil::spin(250);
+    testutil::deliverPosted(2);
     saveArtifact(QStringLiteral("create-shop-region.png"));
     QTest::mouseClick(picker->findChild<QPushButton*>(QStringLiteral("cityPickerConfirm")), Qt::LeftButton);
     ASSERT_TRUE(testutil::waitUntil(
@@ -154,7 +154,7 @@ TEST_F(CreateShop, ChecksComeInTheirOrderAndSendNothing)
     type(page, "address", QString());
     save(page);
     EXPECT_EQ(lastToast(), text("str_qsrxxdz"));
-    testutil::spin(50);
+    ASSERT_TRUE(allAnswered());
     EXPECT_TRUE(adds().isEmpty());
 }
 

@@ -166,7 +166,7 @@ TEST_F(CustomerDisplayWalk, ScannedGoodsTheSettlementAndThePaidSaleShowOnTheDisp
     ASSERT_NE(settlement, nullptr);
     ASSERT_TRUE(testutil::waitUntil([&] { return shown("settleLayer"); }));
     EXPECT_EQ(shownText("paidAmount"), QStringLiteral("¥44.02"));
-    testutil::spin(50);
+    ASSERT_TRUE(allAnswered());
     click(settlement->findChild<SettleTabBarItem*>(QStringLiteral("payMode_cash")));
     auto* keyboard = settlement->findChild<NumberKeyBoardWidget*>(QStringLiteral("settleNumberKeyBoard"));
     ASSERT_NE(keyboard, nullptr);
@@ -184,7 +184,7 @@ TEST_F(CustomerDisplayWalk, ATaxedSaleShowsTheTillsFiguresToTheCustomer)
     ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
     ASSERT_NO_FATAL_FAILURE(connectDisplay());
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), 5000 * testutil::patience()));
     auto* retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
     ASSERT_NE(retail, nullptr);
     // The display has its shop (its advertisements play) before the first scan.

@@ -48,16 +48,20 @@ protected:
         // A window shrunk by hand on a large screen: the pages follow it.
         if (size != kSmallScreen) {
             window->resize(kSmallScreen);
-            testutil::spin(50);
+            testutil::waitUntil([&] { return window->size() == kSmallScreen; });
             found << cutsOfEveryPage(home, setting + QStringLiteral(" shrunk to 1024x768"));
         }
         found.removeAll(QString());
         return found;
     }
 
-    // The cut and overlapping texts under root, as lines of a report.
+    // The cut and overlapping texts under root, as lines of a report, once what was asked for
+    // has come and is laid out: rows that just came are laid out in a few turns of the event
+    // loop, and what stays unreadable after that is reported.
     QString problemsOf(const QWidget* root, const QString& where)
     {
+        allAnswered();
+        testutil::waitUntil([&] { return (cuttext::find(root) + cuttext::foreignTexts(root)).isEmpty(); });
         if (qEnvironmentVariableIsSet("KORVANE_CUT_SHOTS"))
             saveArtifact(
                 QString(where).replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"))
@@ -73,14 +77,12 @@ protected:
         LoginPage* login = nullptr;
         if (!testutil::waitUntil([&] { return (login = topAs<LoginPage>()) != nullptr && login->isResumed(); }, 10000))
             return {setting + QStringLiteral(": no login page")};
-        testutil::spin(100);
         QStringList found{problemsOf(window.get(), setting + QStringLiteral(", login"))};
         auto* language = login->findChild<QComboBox*>(QStringLiteral("loginLanguage"));
         if (language) {
             language->showPopup();
             QWidget* popup = language->view()->window();
             testutil::waitUntil([&] { return popup->isVisible(); });
-            testutil::spin(50);
             found << problemsOf(popup, setting + QStringLiteral(", language list"));
             for (int i = 0; i < language->count(); ++i) {
                 const QRect row = language->view()->visualRect(language->model()->index(i, 0));
@@ -96,7 +98,6 @@ protected:
         click(login->findChild<QPushButton*>(QStringLiteral("loginRegister")));
         RegisterPage* registering = nullptr;
         if (testutil::waitUntil([&] { return (registering = topAs<RegisterPage>()) && registering->isResumed(); })) {
-            testutil::spin(100);
             found << problemsOf(window.get(), setting + QStringLiteral(", register"));
             nav()->pop();
             testutil::waitUntil([&] { return topAs<LoginPage>() != nullptr && topAs<LoginPage>()->isResumed(); });
@@ -119,10 +120,6 @@ protected:
                 continue;
             home->onTabBarItemTapped(index);
             testutil::waitUntil([&] { return home->currentIndex() == index && !slot()->isBlocking(); });
-            testutil::spin(200);
-            // Rows that just came are laid out in a few turns of the event loop; what stays
-            // unreadable once they are over is reported.
-            testutil::waitUntil([&] { return cuttext::find(window.get()).isEmpty(); }, 1500);
             found << problemsOf(window.get(), QStringLiteral("%1, page %2").arg(setting).arg(index));
         }
         return found;
@@ -139,9 +136,8 @@ protected:
                 testutil::waitUntil([&] { return home->currentIndex() == page && !slot()->isBlocking(); });
             }
             show();
-            testutil::spin(50);
+            allAnswered();
             testutil::waitUntil([&] { return !slot()->isBlocking(); });
-            testutil::spin(100);
             found << problemsOf(window.get(), QStringLiteral("%1, page %2 area %3").arg(setting).arg(page).arg(area));
         };
         if (auto* settings = qobject_cast<SettingPage*>(home->page(SettingPage::kHomeIndex)))
@@ -165,7 +161,6 @@ protected:
                 return shown && shown->isBuildFinish() && !slot()->isBlocking();
             }))
             return QStringLiteral("%1, %2: no dialog").arg(setting, what);
-        testutil::spin(200);
         const QString found = problemsOf(shown, QStringLiteral("%1, %2").arg(setting, what));
         QPointer<BaseCenterDialog> closing(shown);
         shown->closeWith();
@@ -215,6 +210,6 @@ TEST_F(CutTextWalk, ALateTableSwitchLeavesTheCashierWhereTheyAre)
     ASSERT_NE(config, nullptr);
     config->setIsOpen(false);
     config->setIsOpen(true);
-    testutil::spin(50);
-    EXPECT_EQ(home->currentIndex(), RetailPage::kHomeIndex);
+    ASSERT_TRUE(allAnswered());
+    EXPECT_TRUE(testutil::holdsFor([&] { return home->currentIndex() == RetailPage::kHomeIndex; }, 200));
 }

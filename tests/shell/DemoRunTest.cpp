@@ -65,7 +65,7 @@ TEST_F(DemoRun, ReadmeAccountReachesTheHomeShellOnTheTables)
     // Every request on the way was answered; the only toast is the login's word that this
     // terminal has no shop yet.
     EXPECT_EQ(toasts, QStringList{QStringLiteral("The device is not bound to a shop")});
-    testutil::spin(200);
+    allAnswered();
     saveArtifact(QStringLiteral("demo_home_shell_en.png"));
 
     // The demo members: one to sell to, one reported lost.

@@ -106,6 +106,7 @@ protected:
             // for a while longer); a text that stays cut once the wait gives up is reported.
             const auto problems
                 = [&] { return cuttext::find(shownRoot) + lowLabels(shownRoot) + cuttext::foreignTexts(shownRoot); };
+            allAnswered();
             testutil::deliverPosted(3);
             testutil::waitUntil([&] { return problems().isEmpty(); });
             if (qEnvironmentVariableIsSet("KORVANE_CUT_SHOTS"))
@@ -123,11 +124,12 @@ protected:
         return route ? route->content() : nullptr;
     }
 
-    // Widgets are rebuilt on many changes: each tap looks its target up again.
+    // Widgets are rebuilt on many changes: what a tap posts runs before the next tap looks its
+    // target up again.
     void tap(const char* name)
     {
         ASSERT_NO_FATAL_FAILURE(DemoShellFixture::tap(name));
-        testutil::spin(20);
+        ASSERT_TRUE(testutil::deliverPosted(2));
     }
 
     void keys(NumberKeyBoardWidget* keypad, const QString& digits)

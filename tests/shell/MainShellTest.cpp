@@ -109,7 +109,7 @@ TEST_F(MainShell, TokenExpirySignsOffOnceAndEndsOnTheLoginPage)
     EventManager::instance().post(UnauthorizedEvent{});
     EventManager::instance().post(UnauthorizedEvent{});
     ASSERT_TRUE(testutil::waitUntil([this] { return topAs<LoginPage>() != nullptr; }));
-    testutil::spin(50);
+    ASSERT_TRUE(allAnswered());
     EXPECT_EQ(stub.requests(QStringLiteral("EsHandover/updateBySignOutTime")).size(), 1);
     EXPECT_EQ(stub.requests(QStringLiteral("logout")).size(), 1);
     EXPECT_EQ(nav()->routeCount(), 1);
@@ -193,7 +193,7 @@ TEST_F(MainShell, TakeoutEntryFollowsTheShopsOnlineOrderingAnswer)
             testutil::waitUntil([this] { return !stub.requests(QStringLiteral("wechat/getMiniproparm")).isEmpty(); }));
         ASSERT_TRUE(
             testutil::waitUntil([&] { return home->takeOutOpen() == c.open && toasts.size() >= c.toasts.size(); }));
-        testutil::spin(50);
+        ASSERT_TRUE(allAnswered());
         EXPECT_EQ(home->takeOutOpen(), c.open);
         EXPECT_EQ(GlobalController::current()->takeOutOpen(), c.open);
         EXPECT_EQ(home->menuItem(3)->isVisible(), c.open);
@@ -290,11 +290,11 @@ TEST_F(MainShell, ScreenshotsOfTheLoginPageAndTheShellInChineseAndEnglish)
     for (const auto& language : languages) {
         Messages::setLocale(language.locale);
         openMain();
-        testutil::spin(100);
+        allAnswered();
         saveArtifact(QStringLiteral("home_shell_%1.png").arg(QLatin1String(language.suffix)));
         window.reset();
         openOn(new LoginPage);
-        testutil::spin(100);
+        allAnswered();
         saveArtifact(QStringLiteral("login_page_%1.png").arg(QLatin1String(language.suffix)));
         window.reset();
     }

@@ -186,7 +186,7 @@ TEST_F(NewCashier, TokenExpiryShowsTheAnswersTextOrTheExpiryText)
             stub.onJson("*", path, c.envelope);
         EventManager::instance().post(UnauthorizedEvent{});
         ASSERT_TRUE(testutil::waitUntil([this] { return topAs<LoginPage>() != nullptr; }));
-        testutil::spin(50);
+        ASSERT_TRUE(allAnswered());
         ASSERT_FALSE(toasts.isEmpty());
         EXPECT_FALSE(toasts.contains(QString())) << toasts.join('|').toStdString();
         EXPECT_EQ(toasts.last(), c.shown);

@@ -150,7 +150,7 @@ TEST_F(PersonalDataPages, GenderSavesEachTapAndAFailureBringsBackTheFormerChoice
     ASSERT_TRUE(testutil::waitUntil([none] { return none->isResumed(); }));
     press(none, "genderMale");
     ASSERT_TRUE(testutil::waitUntil([&] { return toasts.contains(text("str_hqyhxxsb")); }));
-    testutil::spin(50);
+    ASSERT_TRUE(allAnswered());
     EXPECT_EQ(saves().size(), 3);
 }
 
@@ -193,7 +193,7 @@ TEST_F(PersonalDataPages, AvatarUploadsTheChosenFileThenSavesItsAddress)
     };
 
     chooseFile({});
-    testutil::spin(100);
+    ASSERT_TRUE(allAnswered());
     EXPECT_TRUE(stub.requests(QStringLiteral("upload")).isEmpty());
     EXPECT_TRUE(saves().isEmpty());
 

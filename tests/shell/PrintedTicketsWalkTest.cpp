@@ -107,7 +107,7 @@ protected:
     void payInCash(SettlementMainPage* page, const char* quickKey = nullptr)
     {
         ASSERT_NE(page, nullptr);
-        testutil::spin(50);
+        ASSERT_TRUE(allAnswered());
         click(page->findChild<SettleTabBarItem*>(QStringLiteral("payMode_cash")));
         if (quickKey) {
             auto* amounts = page->findChild<SettleCommonPage*>();
@@ -206,12 +206,17 @@ TEST_F(PrintedTicketsWalk, SaleReprintReturnAndTableOrderPrintWhatAShopPrints)
         << window->findChildren<QWidget*>(QStringLiteral("orderPrintButton")).size() << " "
         << toasts.join('|').toStdString();
     receipt.clear();
+<<<<<<< HEAD
     click(shown(QStringLiteral("orderPrintButton")));
     ASSERT_TRUE(waitForPrinted(receipt));
+=======
+    ASSERT_NO_FATAL_FAILURE(tap("orderPrintButton"));
+    ASSERT_TRUE(receipt.waitForClosed(1));
+>>>>>>> origin/main
     EXPECT_EQ(paper(receipt), sale);
 
     // 3. The Americano returned in cash: the refund receipt carries it and its 18.00.
-    click(shown(QStringLiteral("orderRefundButton")));
+    ASSERT_NO_FATAL_FAILURE(tap("orderRefundButton"));
     OrderRefundPage* refundPage = nullptr;
     ASSERT_TRUE(testutil::waitUntil(
         [&] { return (refundPage = window->findChild<OrderRefundPage*>()) && refundPage->isVisible(); }));
@@ -228,7 +233,7 @@ TEST_F(PrintedTicketsWalk, SaleReprintReturnAndTableOrderPrintWhatAShopPrints)
     auto* amount = refundPage->findChild<QLabel*>(QStringLiteral("orderRefundAmount"));
     ASSERT_TRUE(testutil::waitUntil([&] { return amount && amount->text() == QStringLiteral("18.00"); }));
     receipt.clear();
-    click(shown(QStringLiteral("orderRefundConfirm")));
+    ASSERT_NO_FATAL_FAILURE(tap("orderRefundConfirm"));
     ASSERT_NO_FATAL_FAILURE(payInCash(dialog<SettlementMainPage>()));
     ASSERT_NO_FATAL_FAILURE(closeSuccess());
     ASSERT_TRUE(waitForPrinted(receipt));
@@ -246,7 +251,7 @@ TEST_F(PrintedTicketsWalk, SaleReprintReturnAndTableOrderPrintWhatAShopPrints)
         return false;
     };
     ASSERT_TRUE(testutil::waitUntil([&] { return partlyReturned() && !slot()->isBlocking(); }));
-    click(shown(QStringLiteral("orderRefundButton")));
+    ASSERT_NO_FATAL_FAILURE(tap("orderRefundButton"));
     ASSERT_TRUE(testutil::waitUntil([&] {
         refundPage = window->findChild<OrderRefundPage*>();
         rows = refundPage ? refundPage->findChildren<OrderRefundGoodsItemWidget*>() : rows;
@@ -255,7 +260,7 @@ TEST_F(PrintedTicketsWalk, SaleReprintReturnAndTableOrderPrintWhatAShopPrints)
     amount = refundPage->findChild<QLabel*>(QStringLiteral("orderRefundAmount"));
     ASSERT_TRUE(testutil::waitUntil([&] { return amount && amount->text() == QStringLiteral("23.32"); }));
     receipt.clear();
-    click(shown(QStringLiteral("orderRefundConfirm")));
+    ASSERT_NO_FATAL_FAILURE(tap("orderRefundConfirm"));
     ASSERT_NO_FATAL_FAILURE(payInCash(dialog<SettlementMainPage>()));
     ASSERT_NO_FATAL_FAILURE(closeSuccess());
     ASSERT_TRUE(waitForPrinted(receipt));
@@ -267,15 +272,15 @@ TEST_F(PrintedTicketsWalk, SaleReprintReturnAndTableOrderPrintWhatAShopPrints)
     // ticket names the table and the dish, the table ticket lists it.
     home->onTabBarItemTapped(RestaurantPage::kHomeIndex);
     ASSERT_TRUE(testutil::waitUntil([&] { return shown(QStringLiteral("tableTile_108")) != nullptr; }));
-    click(shown(QStringLiteral("tableTile_108")));
+    ASSERT_NO_FATAL_FAILURE(tap("tableTile_108"));
     auto* prompt = dialog<RestaurantDialog>();
     ASSERT_NE(prompt, nullptr);
     click(prompt->findChild<QPushButton*>(QStringLiteral("restaurantDialogConfirm")));
     ASSERT_TRUE(testutil::waitUntil([&] { return shown(QStringLiteral("dinerKeyConfirm")) != nullptr; }));
     testutil::waitUntil([&] { return !slot()->isBlocking(); });
-    click(shown(QStringLiteral("dinerKey_DEL")));
-    click(shown(QStringLiteral("dinerKey_2")));
-    click(shown(QStringLiteral("dinerKeyConfirm")));
+    ASSERT_NO_FATAL_FAILURE(tap("dinerKey_DEL"));
+    ASSERT_NO_FATAL_FAILURE(tap("dinerKey_2"));
+    ASSERT_NO_FATAL_FAILURE(tap("dinerKeyConfirm"));
     GoodsListPage* goodsPane = nullptr;
     ASSERT_TRUE(testutil::waitUntil([&] {
         auto* cartPage = window->findChild<DeskShopCartPage*>();
@@ -286,8 +291,13 @@ TEST_F(PrintedTicketsWalk, SaleReprintReturnAndTableOrderPrintWhatAShopPrints)
     click(goodsPane->grid()->tileAt(0));
     ASSERT_TRUE(testutil::waitUntil([&] { return shown(QStringLiteral("tilePlaceOrder")) != nullptr; }));
     receipt.clear();
+<<<<<<< HEAD
     click(shown(QStringLiteral("tilePlaceOrder")));
     ASSERT_TRUE(waitForPrinted(kitchen)) << toasts.join('|').toStdString();
+=======
+    ASSERT_NO_FATAL_FAILURE(tap("tilePlaceOrder"));
+    ASSERT_TRUE(kitchen.waitForClosed(1)) << toasts.join('|').toStdString();
+>>>>>>> origin/main
     const QString kitchenTicket = paper(kitchen);
     for (const char* line : {"Table: Main hall A08", "1.Americano x 1", "Printing time:"})
         EXPECT_TRUE(kitchenTicket.contains(QString::fromUtf8(line))) << line << "\n" << kitchenTicket.toStdString();
@@ -311,7 +321,7 @@ TEST_F(PrintedTicketsWalk, SaleReprintReturnAndTableOrderPrintWhatAShopPrints)
         << toasts.join('|').toStdString();
     receipt.clear();
     kitchen.clear();
-    click(shown(QStringLiteral("tileSettle")));
+    ASSERT_NO_FATAL_FAILURE(tap("tileSettle"));
     ASSERT_NO_FATAL_FAILURE(payInCash(dialog<SettlementMainPage>()));
     ASSERT_NO_FATAL_FAILURE(closeSuccess());
     ASSERT_TRUE(waitForPrinted(receipt));
@@ -383,7 +393,7 @@ TEST_F(PrintedTicketsWalk, EveryReceiptAddsUpToWhatWasPaid)
     HomePage* home = reachHomeShell();
     ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), 5000 * testutil::patience()));
     auto* retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
     ASSERT_NE(retail, nullptr);
     ShopCartForRetailController* cart = retail->shopCartController();
@@ -398,7 +408,7 @@ TEST_F(PrintedTicketsWalk, EveryReceiptAddsUpToWhatWasPaid)
         QWidget* w = nullptr;
         ASSERT_TRUE(testutil::waitUntil([&] { return (w = shown(QString::fromLatin1(name))) != nullptr; })) << name;
         click(w);
-        testutil::spin(20);
+        ASSERT_TRUE(testutil::deliverPosted(2));
     };
     // Settles the cart in cash, after a wipe-zero key when given, and reads the receipt.
     const auto sell = [&](const char* wipeKey, QString& paperOut) {
@@ -408,7 +418,7 @@ TEST_F(PrintedTicketsWalk, EveryReceiptAddsUpToWhatWasPaid)
         if (!SettlementController::enablePrintTicketSwitch())
             click(settlement->findChild<QWidget*>(QStringLiteral("printTicketSwitch")));
         if (wipeKey) {
-            testutil::spin(50);
+            ASSERT_TRUE(allAnswered());
             click(settlement->findChild<QWidget*>(QString::fromLatin1(wipeKey)));
         }
         receipt.clear();
@@ -447,14 +457,14 @@ TEST_F(PrintedTicketsWalk, EveryReceiptAddsUpToWhatWasPaid)
              ASSERT_NO_FATAL_FAILURE(tap("associatedTile_0_0")); // Pearls
              ASSERT_NO_FATAL_FAILURE(tap("goodsInfoDiscount"));
              window->activateWindow();
-             ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+             ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), 5000 * testutil::patience()));
              ASSERT_NO_FATAL_FAILURE(tap("rateField"));
              auto* overlay = qobject_cast<GoodsInfoEditPriceWidget*>(shown(QStringLiteral("goodsInfoEditPrice")));
              ASSERT_NE(overlay, nullptr);
              for (const char* key : {"9", "0"})
                  click(overlay->keyboard()->keyWidget(QString::fromLatin1(key)));
              click(overlay->keyboard()->keyWidget(NumberKeyBoardWidget::kOk));
-             testutil::spin(20);
+             ASSERT_TRUE(testutil::waitUntil([&] { return !shown(QStringLiteral("goodsInfoEditPrice")); }));
              ASSERT_NO_FATAL_FAILURE(tap("goodsInfoConfirm"));
              ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == 1; }))
                  << toasts.join('|').toStdString();

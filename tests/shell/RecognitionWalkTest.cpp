@@ -29,6 +29,9 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLocalServer>
+#include <QPropertyAnimation>
+
+#include <algorithm>
 
 using namespace shelltest;
 
@@ -117,6 +120,15 @@ protected:
         QTest::mouseRelease(strip, Qt::LeftButton, {}, from - QPoint(0, 60));
     }
 
+    // A page pushed with a slide has reached its place: nothing in the window moves any more.
+    bool slideEnded() const
+    {
+        const auto moves = window->findChildren<QPropertyAnimation*>();
+        return std::none_of(moves.begin(), moves.end(), [](const QPropertyAnimation* a) {
+            return a->propertyName() == "pos" && a->state() == QAbstractAnimation::Running;
+        });
+    }
+
     bool hostGot(const Json& line) const { return std::find(received.begin(), received.end(), line) != received.end(); }
 
     StockManagementPage* openStockIn(HomePage* home)
@@ -161,7 +173,7 @@ TEST_F(RecognitionWalk, WithoutAHostNeitherSwitchShows)
     ASSERT_NE(retail, nullptr);
     auto* retailSwitch = retail->findChild<RecognitionSwitchBox*>(QStringLiteral("recognitionSwitch"));
     ASSERT_NE(retailSwitch, nullptr);
-    testutil::spin(50);
+    ASSERT_TRUE(allAnswered());
     saveArtifact(QStringLiteral("recognition_no_host_retail_en.png"));
     EXPECT_FALSE(retailSwitch->isVisible());
     EXPECT_FALSE(retail->findChild<QWidget*>(QStringLiteral("recognitionBar"))->isVisible());
@@ -170,7 +182,7 @@ TEST_F(RecognitionWalk, WithoutAHostNeitherSwitchShows)
     ASSERT_NE(stock, nullptr) << toasts.join('|').toStdString();
     auto* stockSwitch = stock->findChild<RecognitionSwitchBox*>(QStringLiteral("recognitionSwitch"));
     ASSERT_NE(stockSwitch, nullptr);
-    testutil::spin(50);
+    ASSERT_TRUE(allAnswered());
     saveArtifact(QStringLiteral("recognition_no_host_stock_en.png"));
     EXPECT_FALSE(stockSwitch->isVisible());
     EXPECT_FALSE(stock->findChild<QWidget*>(QStringLiteral("recognitionBar"))->isVisible());
@@ -206,7 +218,7 @@ TEST_F(RecognitionWalk, SwitchOnDragUpPushWeightAndBarcodeTapALine)
         page = retail->findChild<AiMainPageAndroid*>();
         return page && page->isBuildFinish() && page->isVisible();
     }));
-    testutil::spin(600); // the slide
+    ASSERT_TRUE(testutil::waitUntil([&] { return slideEnded(); }));
     auto* hint = page->findChild<CommonTextLabel*>(QStringLiteral("recognitionHint"));
     ASSERT_NE(hint, nullptr);
     EXPECT_TRUE(hint->isVisible());
@@ -244,7 +256,7 @@ TEST_F(RecognitionWalk, SwitchOnDragUpPushWeightAndBarcodeTapALine)
     for (const GoodsItemBuilder* shownTile : page->findChildren<GoodsItemBuilder*>())
         EXPECT_FALSE(hint->isVisible() && shownTile->isVisible()
                      && QRect(shownTile->mapTo(window.get(), QPoint()), shownTile->size()).intersects(hintBox));
-    testutil::spin(50);
+    testutil::deliverPosted(2);
     saveArtifact(QStringLiteral("recognition_page_en.png"));
 
     // A tap: a line of 1.25 kg in the cart, and the host says the name. The tiles were laid
@@ -343,9 +355,16 @@ TEST_F(RecognitionWalk, SwitchOnDragUpPushWeightAndBarcodeTapALine)
     QPointer<StockAiPageAndroid> stockGone(stockPage);
     ASSERT_TRUE(testutil::waitUntil([&] { return stockGone.isNull(); }));
     EXPECT_FALSE(stockStrip->isVisible());
+    QObject pushesRead;
+    int weightsRead = 0;
+    QObject::connect(&NativeMethodChannel::getInstance(), &NativeMethodChannel::weightChanged, &pushesRead,
+                     [&] { ++weightsRead; });
     push("onWeightInfoChanged", "0");
     push("onAiRecognitionResult", "1234");
-    testutil::spin(200);
+    // The host's lines are read in order: once a weight sent after them is read, so are they.
+    push("onWeightInfoChanged", "0");
+    ASSERT_TRUE(testutil::waitUntil([&] { return weightsRead == 2; }));
+    ASSERT_TRUE(allAnswered());
     EXPECT_EQ(stockCart->goodsList.size(), 1u);
     EXPECT_EQ(cart->goodsList.size(), 2u);
     EXPECT_EQ(stock->findChild<StockAiPageAndroid*>(), nullptr);

@@ -83,7 +83,8 @@ protected:
         QWidget* w = nullptr;
         ASSERT_TRUE(testutil::waitUntil([&] { return (w = shown(name)) != nullptr; })) << name;
         click(w);
-        testutil::spin(20);
+        // What the tap posts (a rebuilt editor) runs before the next tap looks its target up.
+        ASSERT_TRUE(testutil::deliverPosted(2));
     }
 
     // The pearl milk tea by its barcode, with Pearls chosen in its editor.
@@ -184,7 +185,7 @@ TEST_F(RetailDemoWalk, ScanParkPickUpSalesmanPlateAndMemberCard)
         const GoodsBean* americano = GoodsCommonHandler::findGoodsById(cart->goodsList, 1001);
         return americano && americano->sellPrice == 16.0;
     })) << toasts.join('|').toStdString();
-    testutil::spin(100);
+    allAnswered();
     saveArtifact(QStringLiteral("demo_retail_cart_en.png"));
 }
 
@@ -265,7 +266,7 @@ TEST_F(RetailDemoWalk, MemberTileLogsInByKeypadAndShowsTheDetail)
         rows << row->property("rowKey").toString() + QLatin1Char('=') + row->property("rowValue").toString();
     EXPECT_TRUE(rows.contains(QStringLiteral("Favourite drink=Oolong tea, Latte"))) << rows.join('|').toStdString();
     EXPECT_TRUE(rows.contains(QStringLiteral("Shoe size=37"))) << rows.join('|').toStdString();
-    testutil::spin(100);
+    allAnswered();
     saveArtifact(QStringLiteral("demo_member_detail_en.png"));
 }
 
@@ -301,7 +302,7 @@ TEST_F(RetailDemoWalk, AParkedMilkTeaKeepsItsSugarIcePearlsAndDiscount)
     for (const char* key : {"9", "0"})
         click(keypad->keyWidget(QString::fromLatin1(key)));
     click(keypad->keyWidget(NumberKeyBoardWidget::kOk));
-    testutil::spin(20);
+    ASSERT_TRUE(testutil::waitUntil([&] { return !shown("goodsInfoEditPrice"); }));
     ASSERT_NO_FATAL_FAILURE(tap("goodsInfoConfirm"));
     ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == 1; })) << toasts.join('|').toStdString();
     const auto asParked = [](const GoodsBean& line) {
@@ -329,7 +330,7 @@ TEST_F(RetailDemoWalk, AParkedMilkTeaKeepsItsSugarIcePearlsAndDiscount)
     EXPECT_EQ(cart->getGoodsTotalAmount(), 15.3);
 
     // Its line editor offers the sugar, ice and toppings again, as chosen, with the discount.
-    testutil::spin(50);
+    ASSERT_TRUE(allAnswered());
     click(retail->cartList()->visibleRows().value(0));
     GoodsInfoPage* lineEditor = nullptr;
     ASSERT_TRUE(testutil::waitUntil([&] { return (lineEditor = window->findChild<GoodsInfoPage*>()) != nullptr; }));
@@ -347,7 +348,7 @@ TEST_F(RetailDemoWalk, AParkedMilkTeaKeepsItsSugarIcePearlsAndDiscount)
     ASSERT_NO_FATAL_FAILURE(tap("tileSettle"));
     auto* settlement = dialog<SettlementMainPage>();
     ASSERT_NE(settlement, nullptr) << toasts.join('|').toStdString();
-    testutil::spin(50);
+    ASSERT_TRUE(allAnswered());
     click(settlement->findChild<SettleTabBarItem*>(QStringLiteral("payMode_cash")));
     click(settlement->findChild<NumberKeyBoardWidget*>(QStringLiteral("settleNumberKeyBoard"))
               ->keyWidget(NumberKeyBoardWidget::kOk));
@@ -469,7 +470,7 @@ TEST_F(RetailDemoWalk, FiftyQuickScansIntoALongCart)
     })) << toasts.join('|').toStdString();
     ASSERT_EQ(cart->goodsList.size(), 305u);
     EXPECT_EQ(cart->getGoodsTotalAmount(), 600.0 + 10 * (18.0 + 22.0 + 22.0 + 24.0 + 26.0));
-    testutil::spin(20);
+    ASSERT_TRUE(allAnswered());
     const auto rows = retail->cartList()->visibleRows();
     ASSERT_FALSE(rows.isEmpty());
     EXPECT_EQ(retail->cartList()->verticalScrollBar()->value(), 0);

@@ -14,6 +14,7 @@
 #include "utils/SpUtil.h"
 
 #include <QDir>
+#include <QNetworkReply>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -67,7 +68,8 @@ protected:
     void TearDown() override
     {
         window.reset();
-        testutil::spin(10);
+        // The window's widgets go by deleteLater.
+        testutil::deliverPosted(2);
     }
 
     void writeMachineId(const QByteArray& text)
@@ -130,6 +132,16 @@ protected:
     }
 
     OverlaySlot* slot() const { return OverlaySlot::of(window.get()); }
+
+    // Every request the program has sent is answered and taken in (the manager drops a reply
+    // once it is read), and what the answers posted is delivered: what has not come by then
+    // was not asked for. False if a request stays unanswered.
+    static bool allAnswered()
+    {
+        return testutil::deliverPosted()
+            && testutil::waitUntil([] { return HttpManager::instance().findChildren<QNetworkReply*>().isEmpty(); })
+            && testutil::deliverPosted(2);
+    }
 
     // Every toast text shown from now on.
     void recordToasts()

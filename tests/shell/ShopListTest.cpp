@@ -28,7 +28,7 @@ protected:
         EXPECT_TRUE(testutil::waitUntil([this] {
             return !stub.requests(QStringLiteral("EsShop/hqShopListContainHq")).isEmpty() && !slot()->isBlocking();
         }));
-        testutil::spin(20);
+        EXPECT_TRUE(allAnswered());
         return page;
     }
     // Presses the button at position of the alert on top.
@@ -140,7 +140,7 @@ TEST_F(ShopList, CancellingTheBindQuestionSendsNothing)
     stub.clear();
     page->onShopTapped(0);
     ASSERT_TRUE(answerDialog(0));
-    testutil::spin(50);
+    ASSERT_TRUE(allAnswered());
     EXPECT_TRUE(stub.requests().isEmpty());
 }
 
@@ -156,7 +156,7 @@ TEST_F(ShopList, InvitationsAreAcceptedAtOnceAndRefusedOnlyAfterAsking)
     stub.clear();
     page->onInvitationButton(3, 21);
     ASSERT_TRUE(answerDialog(0));
-    testutil::spin(50);
+    ASSERT_TRUE(allAnswered());
     EXPECT_TRUE(stub.requests(QStringLiteral("EsShopEmployee/updateStatus")).isEmpty());
 
     struct Case {

@@ -93,7 +93,7 @@ TEST_F(Splash, LeavesByLoginStateAndStoredAddress)
         EXPECT_EQ(SpUtil::getInt(QStringLiteral("userId")).has_value(), !c.wiped);
         EXPECT_EQ(SpUtil::getString(QStringLiteral("baseUrl")), stub.baseUrl());
         window.reset();
-        testutil::spin(20);
+        testutil::deliverPosted(2);
     }
 }
 
@@ -123,9 +123,10 @@ TEST_F(Splash, NewerReleaseShowsItsNotesAndGoesOnWhenTheyClose)
     AppUpdateDialog* dialog = nullptr;
     ASSERT_TRUE(testutil::waitUntil([&] { return (dialog = window->findChild<AppUpdateDialog*>()) != nullptr; }));
     ASSERT_TRUE(testutil::waitUntil([this] { return splash()->progress() == 100; }, 15000));
-    testutil::spin(100);
+    ASSERT_TRUE(allAnswered());
+    // The start waits for the dialog: at full progress it stays where it is.
+    EXPECT_TRUE(testutil::holdsFor([this] { return !onLogin(); }, 200));
     EXPECT_EQ(splash()->stage(), SplashPage::NewerVersion);
-    EXPECT_FALSE(onLogin());
     QWidget* close = dialog->findChild<QWidget*>(QStringLiteral("upgradeClose"));
     ASSERT_TRUE(close && close->isVisible());
     QTest::mouseClick(close, Qt::LeftButton);
@@ -143,7 +144,8 @@ TEST_F(Splash, ForcedReleaseKeepsTheStartBehindItsDialog)
     ASSERT_TRUE(testutil::waitUntil([this] { return splash()->progress() == 100; }, 15000));
     EXPECT_FALSE(dialog->findChild<QWidget*>(QStringLiteral("upgradeClose"))->isVisible());
     QTest::keyClick(window.get(), Qt::Key_Escape);
-    testutil::spin(300);
+    ASSERT_TRUE(testutil::deliverPosted(2));
+    EXPECT_TRUE(testutil::holdsFor([this] { return window->findChild<AppUpdateDialog*>() && !onLogin(); }, 200));
     EXPECT_NE(window->findChild<AppUpdateDialog*>(), nullptr);
     EXPECT_EQ(splash()->stage(), SplashPage::NewerVersion);
     EXPECT_FALSE(onLogin());

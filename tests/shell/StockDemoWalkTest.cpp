@@ -45,7 +45,7 @@ protected:
     {
         StockGoodsWeightDialog* asked = dialog<StockGoodsWeightDialog>();
         ASSERT_NE(asked, nullptr);
-        testutil::spin(20);
+        ASSERT_TRUE(allAnswered());
         asked->textFieldController()->setText(quantity);
         asked->confirm();
         ASSERT_TRUE(testutil::waitUntil([&] { return window->findChild<StockGoodsWeightDialog*>() == nullptr; }));
@@ -128,7 +128,7 @@ TEST_F(StockDemoWalk, ScanTapReviewAndTheRaisedStock)
     click(page->findChild<QWidget*>(QStringLiteral("stockIn")));
     auto* confirm = dialog<WareHouseDialog>();
     ASSERT_NE(confirm, nullptr);
-    testutil::spin(50);
+    ASSERT_TRUE(allAnswered());
     click(confirm->findChild<QPushButton*>(QStringLiteral("wareHouseReview")));
     ASSERT_TRUE(testutil::waitUntil([&] { return cart->isEmpty(); })) << toasts.join('|').toStdString();
     EXPECT_TRUE(toasts.contains(Messages::text(QStringLiteral("str_sptjrkcg"))));

@@ -55,7 +55,7 @@ protected:
             page = home->findChild<P*>();
             return page && page->isBuildFinish() && !slot()->isBlocking();
         }));
-        testutil::spin(50);
+        EXPECT_TRUE(allAnswered());
         return page;
     }
 
@@ -136,7 +136,7 @@ TEST_F(StorageDemoWalk, DepositTwoGoodsAndPickOneUp)
     click(tiles[americano]);
     ASSERT_EQ(pickup->storageController()->goodsList.size(), 1u);
     EXPECT_EQ(pickup->storageController()->goodsList[0].number, 1.0) << "no more than was left";
-    testutil::spin(100);
+    allAnswered();
     saveArtifact(QStringLiteral("storage-pickup-en.png"));
     click(pickup->findChild<QWidget*>(QStringLiteral("storagePickupSubmit")));
     waitToast("str_member_storage_goods_pick_up_submit_success");

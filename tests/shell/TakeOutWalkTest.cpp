@@ -173,7 +173,7 @@ protected:
         ASSERT_NE(field, nullptr);
         field->editor()->clear();
         QTest::keyClicks(field->editor(), text);
-        click(shown(QStringLiteral("takeOutSearchButton")));
+        ASSERT_NO_FATAL_FAILURE(tap("takeOutSearchButton"));
         ASSERT_TRUE(testutil::waitUntil(
             [&] {
                 const QStringList numbers = shownNumbers();
@@ -181,7 +181,7 @@ protected:
             },
             10000))
             << shownNumbers().join('|').toStdString();
-        testutil::spin(50);
+        ASSERT_TRUE(allAnswered());
     }
     // The order numbers of the rows on screen.
     QStringList shownNumbers() const
@@ -203,14 +203,14 @@ protected:
         testutil::waitUntil(
             [&] { return (refund = shown<QPushButton>(QStringLiteral("takeOutRefund"))) && !slot()->isBlocking(); },
             10000);
-        testutil::spin(50);
+        allAnswered();
         return refund;
     }
     TakeOutOrderRefundPage* refundPage()
     {
         TakeOutOrderRefundPage* page = nullptr;
         testutil::waitUntil([&] { return (page = window->findChild<TakeOutOrderRefundPage*>()) && page->isVisible(); });
-        testutil::spin(50);
+        allAnswered();
         return page;
     }
     QString detailsStatus() const
@@ -251,8 +251,8 @@ TEST_F(TakeOutWalk, AnOnlineOrderArrivesIsAnnouncedPrintedAndListed)
     QWidget* first = window->findChildren<QWidget*>(QStringLiteral("takeOutRow")).value(0);
     ASSERT_NE(first, nullptr);
     EXPECT_NE(first->findChild<QWidget*>(QStringLiteral("takeOutUnreadDot")), nullptr);
-    testutil::spin(100);
-    EXPECT_TRUE(receipt.allBytes().isEmpty()); // printed once it is accepted
+    ASSERT_TRUE(allAnswered());
+    EXPECT_TRUE(testutil::holdsFor([&] { return receipt.allBytes().isEmpty(); }, 200)) << "printed once it is accepted";
 
     // A scan-to-order order made now is received at once and printed.
     const QString scanNo = newOrder(R"({"source": 5})");
@@ -263,6 +263,7 @@ TEST_F(TakeOutWalk, AnOnlineOrderArrivesIsAnnouncedPrintedAndListed)
     EXPECT_EQ(spoken.last(), Messages::text("str_nyzdjlygxdl"));
     const QString paper = escpostext::render(receipt.allBytes());
     EXPECT_TRUE(paper.contains(scanNo)) << paper.toStdString();
+    EXPECT_FALSE(paper.contains(waitingNo)) << paper.toStdString();
     EXPECT_TRUE(paper.contains(QStringLiteral("Caffe latte"))) << paper.toStdString();
     EXPECT_TRUE(escpostext::render(kitchen.allBytes()).contains(QStringLiteral("Sparkling water")));
     ASSERT_TRUE(testutil::waitUntil([&] { return rowNumbers().value(0).endsWith(scanNo); }, 10000));
@@ -294,8 +295,10 @@ TEST_F(TakeOutWalk, AnOnlineOrderArrivesIsAnnouncedPrintedAndListed)
     testutil::waitUntil([&] { return !slot()->isBlocking(); });
     click(delivery);
     ShowAlertDialog* question = nullptr;
-    ASSERT_TRUE(testutil::waitUntil([&] { return (question = window->findChild<ShowAlertDialog*>()) != nullptr; }));
-    testutil::spin(50);
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        question = window->findChild<ShowAlertDialog*>();
+        return question && question->isVisible();
+    }));
     click(question->buttons()[1]);
     QPushButton* complete = nullptr;
     ASSERT_TRUE(testutil::waitUntil(
@@ -306,8 +309,10 @@ TEST_F(TakeOutWalk, AnOnlineOrderArrivesIsAnnouncedPrintedAndListed)
     testutil::waitUntil([&] { return !slot()->isBlocking(); });
     click(complete);
     question = nullptr;
-    ASSERT_TRUE(testutil::waitUntil([&] { return (question = window->findChild<ShowAlertDialog*>()) != nullptr; }));
-    testutil::spin(50);
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        question = window->findChild<ShowAlertDialog*>();
+        return question && question->isVisible();
+    }));
     click(question->buttons()[1]);
     ASSERT_TRUE(testutil::waitUntil(
         [&] { return window->findChild<QPushButton*>(QStringLiteral("takeOutComplete")) == nullptr; }, 10000));
@@ -337,9 +342,9 @@ TEST_F(TakeOutWalk, AMallOrderThatCameWhileTheSettingsHadNoDataIsPrintedAtTheNex
     ASSERT_FALSE(mallNo.isEmpty());
     ASSERT_FALSE(TakeOutWaitReceiptOrderService().contain(mallNo));
     tick();
-    testutil::spin(100);
-    EXPECT_TRUE(receipt.allBytes().isEmpty());
-    EXPECT_TRUE(spoken.isEmpty()) << spoken.join('|').toStdString();
+    ASSERT_TRUE(allAnswered());
+    EXPECT_TRUE(testutil::holdsFor([&] { return receipt.allBytes().isEmpty() && spoken.isEmpty(); }, 200))
+        << spoken.join('|').toStdString();
 
     // The next tick with settings takes it in: announced, printed and marked read.
     demoDoor(QStringLiteral("/demo/takeout/settings"), R"({"withoutData": false})");
@@ -384,19 +389,21 @@ TEST_F(TakeOutOrderRefundPageWalk, ATeaOfTheTableOrderGoesBackToWeChatWithItsAdd
     click(tea->stepper()->reduceCell());
     ASSERT_TRUE(testutil::waitUntil(
         [&] { return labelIn(page, "takeOutRefundAmount") != NumberUtil::money(sale["paidAmount"].get<double>()); }));
-    testutil::spin(50);
+    // The rows may be drawn again for the change.
+    ASSERT_TRUE(testutil::deliverPosted(2));
     rows = page->findChildren<TakeOutOrderRefundGoodsItemWidget*>();
     for (TakeOutOrderRefundGoodsItemWidget* row : rows)
         if (row->isVisible() && labelIn(row, "refundColumn0") != labelIn(rows[0], "refundColumn0"))
             click(row->findChild<QWidget*>(QStringLiteral("refundGoodsSelect")));
-    testutil::spin(50);
+    const QString three = Messages::text("str_gjspth", {QStringLiteral("3")});
+    ASSERT_TRUE(testutil::waitUntil([&] { return labelIn(page, "takeOutRefundNumber") == three; }))
+        << labelIn(page, "takeOutRefundNumber").toStdString();
     const QString amount = labelIn(page, "takeOutRefundAmount");
     saveArtifact(QStringLiteral("takeout-refund.png"));
-    EXPECT_EQ(labelIn(page, "takeOutRefundNumber"), Messages::text("str_gjspth", {QStringLiteral("3")}));
 
     // Back to the paying channel: the refund receipt comes out and the pane goes back.
     receipt.clear();
-    click(shown(QStringLiteral("takeOutRefundConfirm")));
+    ASSERT_NO_FATAL_FAILURE(tap("takeOutRefundConfirm"));
     auto* guide = dialog<TakeOutRefundGuideDialog>();
     ASSERT_NE(guide, nullptr);
     EXPECT_EQ(labelIn(guide, "takeOutRefundDialogAmount"), Constant::rmb_sysbol() + amount);
@@ -445,7 +452,7 @@ TEST_F(TakeOutOrderRefundPageWalk, AFailedRefundIsStoppedAndPaidOutInCash)
     click(refund);
     TakeOutOrderRefundPage* page = refundPage();
     ASSERT_NE(page, nullptr);
-    click(shown(QStringLiteral("takeOutRefundConfirm")));
+    ASSERT_NO_FATAL_FAILURE(tap("takeOutRefundConfirm"));
     auto* question = dialog<TakeOutRefundConvertCashDialog>();
     ASSERT_NE(question, nullptr);
     EXPECT_EQ(labelIn(question, "takeOutRefundDialogAmount"),
