@@ -167,28 +167,6 @@ QString Messages::join(const QString& label, const QString& value)
     return needsSpace(label, value) ? label + QLatin1Char(' ') + value : label + value;
 }
 
-QString Messages::colon()
-{
-    return locale().language() == QLocale::Chinese ? QStringLiteral("\uFF1A") : QStringLiteral(": ");
-}
-
-QString Messages::comma()
-{
-    return locale().language() == QLocale::Chinese ? QStringLiteral("\uFF0C") : QStringLiteral(", ");
-}
-
-QString Messages::listSeparator()
-{
-    return locale().language() == QLocale::Chinese ? QStringLiteral("\u3001") : QStringLiteral(", ");
-}
-
-QString Messages::bracketed(const QString& text)
-{
-    if (locale().language() == QLocale::Chinese)
-        return QStringLiteral("\uFF08") + text + QStringLiteral("\uFF09");
-    return QStringLiteral(" (") + text + QLatin1Char(')');
-}
-
 QString Messages::fill(const QString& pattern, const QStringList& args)
 {
     static const QString placeholder = QStringLiteral("%s");

@@ -41,14 +41,6 @@ public:
     // label's punctuation and a figure, none beside Chinese text or an existing space.
     static QString join(const QString& label, const QString& value);
     static bool needsSpace(const QString& left, const QString& right);
-    // The colon after a label: the full-width one in Chinese, ": " in the other languages.
-    static QString colon();
-    // The comma between listed items: the full-width one in Chinese, ", " in the others.
-    static QString comma();
-    // Between the items of a short list (tastes, table names): "、" in Chinese, ", " elsewhere.
-    static QString listSeparator();
-    // A text in brackets: full-width ones in Chinese, " (...)" elsewhere.
-    static QString bracketed(const QString& text);
 
     // Name of the resource that holds a pack, e.g. ":/i18n/zh_CN.json".
     static QString resourcePath(const QString& packName);

@@ -3,6 +3,7 @@
 // the minute's rebuild, and the board's grids, queries and hidden exit.
 #include "CallNumberFixture.h"
 
+#include "languagepack/Punctuation.h"
 #include "routes/base/PaneNavigator.h"
 #include "routes/base/TapArea.h"
 #include "routes/callnumber/kds/KDSPage.h"
@@ -158,7 +159,7 @@ TEST_F(KitchenTest, CardsShowTheWaitAndTimeOutAfterHalfAnHour)
     auto* kds = open<KDSPage>();
     ASSERT_TRUE(testutil::waitUntil([&] { return cards(kds).size() == 5; }));
     const auto all = cards(kds);
-    const QString colon = Messages::colon();
+    const QString colon = punctuation::colon();
     EXPECT_FALSE(all[0]->property("timedOut").toBool());
     EXPECT_EQ(labelText(all[0], "kdsCardTime"),
               text("str_call_number_kds_prepare_used_time") + colon + Messages::text("str_minutes_time", {"30"}));

@@ -2,6 +2,7 @@
 // of add-on lines, the payment and points texts, the refund row's quantity moves and the
 // reprint records.
 #include "languagepack/Messages.h"
+#include "languagepack/Punctuation.h"
 #include "models/RecordKit.h"
 #include "routes/order/page/OfflineOrdersPage.h"
 #include "routes/order/service/OrderDetailsHandler.h"
@@ -92,7 +93,7 @@ TEST_F(OrderRules, ListQuerySendsTypeAndDaysOrTheKeywordAlone)
 
 TEST_F(OrderRules, ListRowCustomerLineAndTime)
 {
-    const QString colon = Messages::colon();
+    const QString colon = punctuation::colon();
     struct Case {
         Json row;
         QString expected;
@@ -138,7 +139,7 @@ TEST_F(OrderRules, AddOnsAttachToEveryMainLineThatNamesThemOnce)
 
 TEST_F(OrderRules, PaymentPointsAndDiningTexts)
 {
-    const QString colon = Messages::colon();
+    const QString colon = punctuation::colon();
     const QString payLabel = text("str_zhifufangshi");
     struct Case {
         Json order;

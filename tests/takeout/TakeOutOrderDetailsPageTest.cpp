@@ -4,6 +4,7 @@
 #include "TakeOutFixture.h"
 
 #include "eventbus/EventManager.h"
+#include "languagepack/Punctuation.h"
 #include "eventbus/Events.h"
 #include "routes/base/dialog/ShowAlertDialog.h"
 #include "routes/takeout/TakeOutOrderDetailsPage.h"
@@ -311,7 +312,7 @@ TEST_F(TakeOutOrderDetailsPageTest, GoodsRows)
 
 TEST_F(TakeOutOrderDetailsPageTest, EachKindOfOrderNamesItsTypeWayAndTime)
 {
-    const QString colon = Messages::colon();
+    const QString colon = punctuation::colon();
     const auto text = [](const char* key) { return Messages::text(QString::fromLatin1(key)); };
     struct Case {
         qint64 source;

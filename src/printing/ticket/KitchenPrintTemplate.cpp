@@ -1,6 +1,7 @@
 #include "printing/ticket/KitchenPrintTemplate.h"
 
 #include "languagepack/Messages.h"
+#include "languagepack/Punctuation.h"
 #include "printing/ticket/AdContentPrintHandler.h"
 
 namespace {
@@ -102,7 +103,7 @@ void KitchenPrintTemplate::appendOrderHead(QString& t, const QString& mark) cons
     else if (p.dinnerType == 1 && hasTime)
         t += s.createTextLine(Messages::text("str_take_out_order_ticket_pick_up_time") + QStringLiteral(" ") + time);
     else if ((p.dinnerType == 2 || p.dinnerType == 3) && hasTime)
-        t += s.createTextLine(Messages::text("str_take_out_order_take_meal_time") + Messages::colon().trimmed()
+        t += s.createTextLine(Messages::text("str_take_out_order_take_meal_time") + punctuation::colon().trimmed()
                               + QLatin1Char(' ') + time);
 }
 
@@ -128,7 +129,8 @@ QString KitchenPrintTemplate::getKitchenCommodityData(const std::optional<std::v
         if (isPresent(g.taste))
             t += s.createTextLine(Messages::text("str_beizhum") + *g.taste);
         if (isPresent(g.practice))
-            t += s.createTextLine(Messages::text("str_print_ticket_practice_hint") + Messages::colon() + *g.practice);
+            t += s.createTextLine(Messages::text("str_print_ticket_practice_hint") + punctuation::colon()
+                                  + *g.practice);
     }
     return t;
 }

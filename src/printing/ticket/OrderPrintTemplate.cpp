@@ -1,6 +1,7 @@
 #include "printing/ticket/OrderPrintTemplate.h"
 
 #include "languagepack/Messages.h"
+#include "languagepack/Punctuation.h"
 #include "printing/ticket/AdContentPrintHandler.h"
 #include "utils/NumberUtil.h"
 
@@ -70,10 +71,10 @@ void OrderPrintTemplate::appendGoods(QString& t) const
                 if (g.chargingData)
                     t += s.createTextLine(g.chargingData->goodsName.value_or(QString()));
                 if (isPresent(g.practice))
-                    t += s.createTextLine(Messages::text("str_print_ticket_practice_hint") + Messages::colon()
+                    t += s.createTextLine(Messages::text("str_print_ticket_practice_hint") + punctuation::colon()
                                           + *g.practice);
                 if (isPresent(g.taxesInfo))
-                    t += s.createTextLine(Messages::text("str_print_ticket_tax_hint") + Messages::colon()
+                    t += s.createTextLine(Messages::text("str_print_ticket_tax_hint") + punctuation::colon()
                                           + *g.taxesInfo);
             }
         }

@@ -1,6 +1,7 @@
 #include "printing/ticket/RefundOrderPrintTemplate.h"
 
 #include "languagepack/Messages.h"
+#include "languagepack/Punctuation.h"
 
 RefundOrderPrintTemplate::RefundOrderPrintTemplate(
     const TicketPrinterConfiguration& configuration, const RefundOrderTicketPrintParam& param_,
@@ -26,9 +27,9 @@ void RefundOrderPrintTemplate::appendGoodsDetails(QString& t, const TicketPrintG
     if (g.chargingData)
         t += s.createTextLine(g.chargingData->goodsName.value_or(QString()));
     if (isPresent(g.practice))
-        t += s.createTextLine(Messages::text("str_print_ticket_practice_hint") + Messages::colon() + *g.practice);
+        t += s.createTextLine(Messages::text("str_print_ticket_practice_hint") + punctuation::colon() + *g.practice);
     if (isPresent(g.taxesInfo))
-        t += s.createTextLine(Messages::text("str_print_ticket_tax_hint") + Messages::colon() + *g.taxesInfo);
+        t += s.createTextLine(Messages::text("str_print_ticket_tax_hint") + punctuation::colon() + *g.taxesInfo);
 }
 
 void RefundOrderPrintTemplate::appendCharges(QString& t) const

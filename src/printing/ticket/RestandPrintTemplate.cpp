@@ -1,6 +1,7 @@
 #include "printing/ticket/RestandPrintTemplate.h"
 
 #include "languagepack/Messages.h"
+#include "languagepack/Punctuation.h"
 
 RestandPrintTemplate::RestandPrintTemplate(const TicketPrinterConfiguration& configuration,
                                            const RestandPrintParam& param_,
@@ -76,7 +77,7 @@ void RestandPrintTemplate::appendGoods(QString& t) const
             if (isPresent(g.taste))
                 t += s.createTextLine(Messages::text("str_beizhuu") + *g.taste);
             if (isPresent(g.practice))
-                t += s.createTextLine(Messages::text("str_print_ticket_practice_hint") + Messages::colon()
+                t += s.createTextLine(Messages::text("str_print_ticket_practice_hint") + punctuation::colon()
                                       + *g.practice);
         }
     }

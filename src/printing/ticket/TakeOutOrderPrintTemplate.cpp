@@ -1,6 +1,7 @@
 #include "printing/ticket/TakeOutOrderPrintTemplate.h"
 
 #include "languagepack/Messages.h"
+#include "languagepack/Punctuation.h"
 #include "printing/ticket/AdContentPrintHandler.h"
 
 namespace {
@@ -82,7 +83,7 @@ void TakeOutOrderPrintTemplate::appendServing(QString& t) const
     case 2:
     case 3:
         if (isPresent(p.pickUpDate))
-            t += s.createTextLine(Messages::text("str_take_out_order_take_meal_time") + Messages::colon().trimmed()
+            t += s.createTextLine(Messages::text("str_take_out_order_take_meal_time") + punctuation::colon().trimmed()
                                   + QLatin1Char(' ') + *p.pickUpDate);
         break;
     default: break;

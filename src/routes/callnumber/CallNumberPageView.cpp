@@ -1,6 +1,7 @@
 // The panes of the call-number page: the tab bar over the goods pane, the order list and the
 // keypad, and their redraw from the page's state.
 #include "languagepack/Messages.h"
+#include "languagepack/Punctuation.h"
 #include "routes/base/PageSourceController.h"
 #include "routes/base/SmartRefreshListWidget.h"
 #include "routes/callnumber/CallNumberOrderCard.h"
@@ -108,7 +109,7 @@ QWidget* CallNumberPage::buildLeftWidget()
     lines->addWidget(_orderNo);
     auto* timeRow = new QHBoxLayout;
     auto* timeLabel
-        = new QLabel(Messages::text(QStringLiteral("str_call_number_order_time")) + Messages::colon(), footer);
+        = new QLabel(Messages::text(QStringLiteral("str_call_number_order_time")) + punctuation::colon(), footer);
     timeLabel->setStyleSheet(Theme::textSheet(0xFF666666, SizeAdapter::w(20)));
     timeRow->addWidget(timeLabel);
     _orderTime = new QLabel(footer);
@@ -214,6 +215,6 @@ void CallNumberPage::redrawGoodsPane()
     _goodsGroups = buildCallOrderGoodsItemWidget();
     _goodsList->insertWidget(0, _goodsGroups);
     const QString orderNo = _selected ? _selected->orderNo.value_or(QString()) : QString();
-    _orderNo->setText(Messages::text(QStringLiteral("str_call_number_order_number")) + Messages::colon() + orderNo);
+    _orderNo->setText(Messages::text(QStringLiteral("str_call_number_order_number")) + punctuation::colon() + orderNo);
     _orderTime->setText(_selected ? CallNumberOrderCard::elapsedText(*_selected) : QString());
 }

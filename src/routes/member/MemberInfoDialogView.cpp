@@ -2,6 +2,7 @@
 #include "widgets/Theme.h"
 #include "common/Constant.h"
 #include "languagepack/Messages.h"
+#include "languagepack/Punctuation.h"
 #include "routes/cashier/common/CashierDialogOpener.h"
 #include "routes/common/member/MemberCommonHandler.h"
 #include "routes/common/member/MemberController.h"
@@ -249,7 +250,7 @@ QWidget* MemberInfoDialog::buildRow(const MemberInfoAttrShowInfoBean& row, QWidg
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(SizeAdapter::w(8));
     layout->addWidget(
-        text(QString(), 22, QColor(Theme::hintGrey), line, row.key.value_or(QString()) + Messages::colon()));
+        text(QString(), 22, QColor(Theme::hintGrey), line, row.key.value_or(QString()) + punctuation::colon()));
     layout->addWidget(text(QString(), 22, QColor(Theme::textDark), line, row.value.value_or(QString())));
     if (row.extraKey == QStringLiteral("growthValue") && StringUtil::isNotEmpty(row.extraValue)) {
         QLabel* tag = text(QStringLiteral("memberInfoGrowthTag"), 18, QColor(Theme::textDark), line,

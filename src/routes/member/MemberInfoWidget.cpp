@@ -3,6 +3,7 @@
 #include "common/DetachedTask.h"
 #include "http/HttpError.h"
 #include "languagepack/Messages.h"
+#include "languagepack/Punctuation.h"
 #include "models/RecordKit.h"
 #include "routes/base/ToastMan.h"
 #include "routes/common/member/MemberCommonHandler.h"
@@ -282,7 +283,7 @@ void MemberInfoWidget::rebuildRows()
         auto* layout = new QHBoxLayout(line);
         layout->setContentsMargins(0, 0, 0, 0);
         // The key wraps between its words; the value takes the rest of the narrow pane.
-        QLabel* key = memberwidgets::text(QString(), 18, QColor(0xFF999999), line, *row.key + Messages::colon());
+        QLabel* key = memberwidgets::text(QString(), 18, QColor(0xFF999999), line, *row.key + punctuation::colon());
         key->setWordWrap(true);
         layout->addWidget(key, 1, Qt::AlignTop);
         layout->addWidget(valueText(*row.value, line), 2);

@@ -1,6 +1,7 @@
 // The cards of the online-order details page.
 #include "common/Constant.h"
 #include "languagepack/Messages.h"
+#include "languagepack/Punctuation.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
 #include "routes/common/goods/OrderCommonHandler.h"
 #include "routes/order/widget/OrderCardParts.h"
@@ -51,7 +52,7 @@ QString takeOutAddOnText(const std::optional<QString>& sunId)
                 + NumberUtil::formatDoubleNumber(item.sellPrice.value_or(0.0), 2, false).value_or(QString())
                 + QLatin1Char('x')
                 + NumberUtil::formatDoubleNumber(item.commodityNum.value_or(0.0), 0, false).value_or(QString());
-    return parts.join(Messages::comma());
+    return parts.join(punctuation::comma());
 }
 
 QPushButton* takeOutButton(const QString& text, const QString& name, bool light, QWidget* parent)
@@ -223,7 +224,7 @@ QWidget* TakeOutOrderDetailsPage::buildTakeYourSelfInfo(QWidget* parent)
     const QString when = o.offlineField ? o.offlineField->pickUpDate.value_or(QString()) : QString();
     QLabel* l = line("str_take_out_order_pick_up_time", false, QString(), c);
     l->setObjectName(QStringLiteral("takeOutTime"));
-    l->setText(Messages::text(key) + Messages::colon() + when);
+    l->setText(Messages::text(key) + punctuation::colon() + when);
     row->addWidget(l);
     return c;
 }

@@ -4,6 +4,7 @@
 #include "common/Global.h"
 #include "eventbus/Events.h"
 #include "languagepack/Messages.h"
+#include "languagepack/Punctuation.h"
 #include "routes/base/PaneNavigator.h"
 #include "routes/base/TapArea.h"
 #include "routes/common/database/takeout/service/TakeOutNewOrderService.h"
@@ -63,7 +64,7 @@ void TakeOutOrderListPage::setDetailsFactory(DetailsFactory factory)
 
 QString TakeOutOrderListPage::infoLine(const TakeOutOrderModel& row)
 {
-    const QString colon = Messages::colon();
+    const QString colon = punctuation::colon();
     const QString desk = row.deskName.value_or(QString());
     const QString meal = row.mealCode.value_or(QString());
     if (!desk.isEmpty() || !meal.isEmpty()) {

@@ -1,6 +1,7 @@
 #include "routes/takeout/TakeOutOrderRefundGoodsItemWidget.h"
 
 #include "languagepack/Messages.h"
+#include "languagepack/Punctuation.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
 #include "routes/order/widget/OrderRowParts.h"
 #include "routes/takeout/TakeOutOrderCommonHandler.h"
@@ -110,7 +111,7 @@ QWidget* TakeOutOrderRefundGoodsItemWidget::buildDetailBlock(QWidget* parent) co
     if (!addOns.isEmpty())
         add(Messages::text("str_jialiao") + addOns, "takeOutRefundGoodsAddOns");
     if (!practice.isEmpty())
-        add(Messages::text("str_goods_info_practice_hint") + Messages::colon() + practice,
+        add(Messages::text("str_goods_info_practice_hint") + punctuation::colon() + practice,
             "takeOutRefundGoodsPractice");
     return block;
 }

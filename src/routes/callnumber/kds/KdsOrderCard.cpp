@@ -1,6 +1,7 @@
 #include "routes/callnumber/kds/KdsOrderCard.h"
 
 #include "languagepack/Messages.h"
+#include "languagepack/Punctuation.h"
 #include "routes/callnumber/service/CallNumberHandler.h"
 #include "routes/cashier/restaurant/DeskCommonHandler.h"
 #include "widgets/SizeAdapter.h"
@@ -77,7 +78,7 @@ KdsOrderCard::KdsOrderCard(const OrderPtr& order, PrepareCallback onPrepare, QWi
     bottom->setAlignment(Qt::AlignCenter);
     bottom->setText(Messages::text(late ? QStringLiteral("str_call_number_kds_prepare_out_time")
                                         : QStringLiteral("str_call_number_kds_prepare_used_time"))
-                    + Messages::colon() + timeText(*order));
+                    + punctuation::colon() + timeText(*order));
     bottom->setStyleSheet(bottom->styleSheet()
                           + Theme::textSheet(late ? kKdsTextRed : kKdsTextBlue, SizeAdapter::w(22)));
     column->addWidget(bottom);

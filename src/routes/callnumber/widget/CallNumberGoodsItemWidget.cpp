@@ -1,6 +1,7 @@
 #include "routes/callnumber/widget/CallNumberGoodsItemWidget.h"
 
 #include "languagepack/Messages.h"
+#include "languagepack/Punctuation.h"
 #include "routes/common/goods/OrderCommonHandler.h"
 #include "utils/ArithmeticComputor.h"
 #include "utils/NumberUtil.h"
@@ -90,16 +91,17 @@ QWidget* CallNumberGoodsItemWidget::buildExtraLines(const CallNumberOrderGoodsIn
     column->setSpacing(SizeAdapter::w(4));
     const TextStyle grey(18, QColor(Theme::hintGrey));
     if (practice) {
-        auto* text = new CommonTextLabel(
-            Messages::text(QStringLiteral("str_goods_info_practice_hint")) + Messages::colon() + *practice, grey, box);
+        auto* text = new CommonTextLabel(Messages::text(QStringLiteral("str_goods_info_practice_hint"))
+                                             + punctuation::colon() + *practice,
+                                         grey, box);
         text->setObjectName(QStringLiteral("goodsPractice"));
         text->setMaxLines(1);
         text->setElide(true);
         column->addWidget(text);
     }
     if (charging) {
-        auto* text = new CommonTextLabel(Messages::text(QStringLiteral("str_jialiao2")) + Messages::colon() + *charging,
-                                         grey, box);
+        auto* text = new CommonTextLabel(
+            Messages::text(QStringLiteral("str_jialiao2")) + punctuation::colon() + *charging, grey, box);
         text->setObjectName(QStringLiteral("goodsCharging"));
         text->setMaxLines(2);
         text->setElide(true);

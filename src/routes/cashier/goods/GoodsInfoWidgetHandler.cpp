@@ -2,6 +2,7 @@
 
 #include "common/Constant.h"
 #include "languagepack/Messages.h"
+#include "languagepack/Punctuation.h"
 #include "routes/base/TapArea.h"
 #include "routes/cashier/common/CashierDialogOpener.h"
 #include "utils/ArithmeticComputor.h"
@@ -29,7 +30,7 @@ double tileWidth(double designWidth, int columns)
 
 QWidget* caption(const QString& text)
 {
-    auto* label = CommonText::of(text + Messages::colon(), kCaptionFont, QColor(Theme::textDark),
+    auto* label = CommonText::of(text + punctuation::colon(), kCaptionFont, QColor(Theme::textDark),
                                  CashierDialogOpener::textOptions(2, std::nullopt, Qt::AlignLeft | Qt::AlignTop));
     SizeAdapter::bindFixedWidth(label, GoodsInfoWidgetHandler::kCaptionWidth);
     return label;

@@ -3,6 +3,7 @@
 #include "common/DetachedTask.h"
 #include "common/RequestParams.h"
 #include "languagepack/Messages.h"
+#include "languagepack/Punctuation.h"
 #include "routes/base/NestedRouteNavigator.h"
 #include "routes/base/PaneNavigator.h"
 #include "routes/base/TapArea.h"
@@ -260,7 +261,7 @@ QWidget* SearchDeskWithGoodsPage::buildDeskItemWidget(const DeskModel& desk)
     }
     right->addWidget(oneLine(served, 18, Theme::warning, QStringLiteral("findServedText")));
     const QString used = DeskCommonHandler::formatDeskUsedTimeString(desk.stime).value_or(QString());
-    right->addWidget(oneLine(Messages::text(QStringLiteral("str_dinner_table_used_time")) + Messages::colon() + used,
+    right->addWidget(oneLine(Messages::text(QStringLiteral("str_dinner_table_used_time")) + punctuation::colon() + used,
                              16, kRowGrey, QStringLiteral("findUsedTime")));
     right->addWidget(GoodsSearchWidgetHandler::buildDeskUsedTimeProgressBar(
         DeskCommonHandler::computeDeskUsedTimeProgress(desk.stime)));

@@ -1,6 +1,7 @@
 #include "routes/cashier/restaurant/TableOperationWidgets.h"
 
 #include "languagepack/Messages.h"
+#include "languagepack/Punctuation.h"
 #include "widgets/AssetIconWidget.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
@@ -72,7 +73,7 @@ QWidget* joinSummary(int count, const QStringList& names)
     if (names.isEmpty())
         html += span(Messages::text(QStringLiteral("str_dinner_table_relation_desk_op_info_03")), 0xFFFFFFFF, false);
     else
-        html += span(Messages::bracketed(names.join(Messages::listSeparator())), kOrange, true);
+        html += span(punctuation::bracketed(names.join(punctuation::listSeparator())), kOrange, true);
     QLabel* label = richLabel(html, nullptr);
     label->setObjectName(QStringLiteral("operationSummaryText"));
     label->setWordWrap(true);

@@ -2,6 +2,7 @@
 
 #include "common/Constant.h"
 #include "languagepack/Messages.h"
+#include "languagepack/Punctuation.h"
 #include "routes/common/CashierConfigurationService.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
 #include "utils/ArithmeticComputor.h"
@@ -82,7 +83,7 @@ QString taxText(const GoodsBean& line)
     const double tax = rowTax(line);
     if (tax == 0.0)
         return {};
-    return Messages::text(QStringLiteral("str_shuifei")) + Messages::colon() + NumberUtil::money(tax);
+    return Messages::text(QStringLiteral("str_shuifei")) + punctuation::colon() + NumberUtil::money(tax);
 }
 
 bool hasPractice(const GoodsBean& line)
@@ -96,7 +97,7 @@ QString practiceText(const GoodsBean& line)
     const auto practice = GoodsCommonHandler::formatGoodsPracticeInfoString(line);
     if (!practice || practice->isEmpty())
         return {};
-    return Messages::text(QStringLiteral("str_goods_info_practice_hint")) + Messages::colon() + *practice;
+    return Messages::text(QStringLiteral("str_goods_info_practice_hint")) + punctuation::colon() + *practice;
 }
 
 bool sameAddOns(const std::optional<std::vector<GoodsBean>>& a, const std::optional<std::vector<GoodsBean>>& b)

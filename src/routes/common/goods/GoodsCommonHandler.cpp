@@ -1,6 +1,7 @@
 #include "routes/common/goods/GoodsCommonHandler.h"
 
 #include "languagepack/Messages.h"
+#include "languagepack/Punctuation.h"
 #include "routes/common/CashierConfigurationService.h"
 #include "routes/common/ManagementService.h"
 #include "routes/common/TasteHandler.h"
@@ -385,11 +386,11 @@ std::optional<QString> GoodsCommonHandler::getTasteRemark(const std::optional<QS
                     names = *name;
                 continue;
             }
-            names += Messages::comma() + name.value_or(QString());
+            names += punctuation::comma() + name.value_or(QString());
         }
     }
     if (!names.isEmpty() && !r.isEmpty())
-        return names + Messages::comma() + r;
+        return names + punctuation::comma() + r;
     return names.isEmpty() ? r : names;
 }
 
@@ -505,7 +506,7 @@ std::optional<QString> GoodsCommonHandler::formatChargingRelationGoodsString(con
     for (const GoodsBean& addOn : *chargings)
         items << addOn.name.value_or(QString()) + currency + fmt(addOn.sellPrice, 2, false) + QLatin1Char('x')
                 + fmt(addOn.number, 2, false);
-    return items.join(Messages::comma());
+    return items.join(punctuation::comma());
 }
 
 Json GoodsCommonHandler::formatPrintGoodsBeanListInfo(const Lines& lines)
@@ -552,7 +553,7 @@ GoodsCommonHandler::formatGoodsPracticeListInfoString(const std::optional<std::v
         if (const PracticeInfo* value = group.checkedValue())
             names << value->name.value_or(QString());
     }
-    const QString text = names.join(Messages::listSeparator());
+    const QString text = names.join(punctuation::listSeparator());
     if (text.isEmpty())
         return std::nullopt;
     return text;

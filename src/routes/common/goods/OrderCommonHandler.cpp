@@ -1,6 +1,7 @@
 #include "routes/common/goods/OrderCommonHandler.h"
 
 #include "languagepack/Messages.h"
+#include "languagepack/Punctuation.h"
 #include "models/CashierModel.h"
 #include "models/GoodsModel.h"
 #include "routes/common/ManagementService.h"
@@ -155,7 +156,7 @@ std::optional<QString> OrderCommonHandler::formatPracticeStringFromJson(const st
     }
     if (names.isEmpty())
         return std::nullopt;
-    return names.join(Messages::listSeparator());
+    return names.join(punctuation::listSeparator());
 }
 
 std::optional<QString> OrderCommonHandler::formatGoodsPracticeString(const OrderInfoGoodsBean& line)
@@ -180,7 +181,7 @@ OrderCommonHandler::formatChargingRelationGoodsString(const std::optional<std::v
         items << addOn.name.value_or(QString()) + currency + formatFigure(price, 2, false) + QLatin1Char('x')
                 + formatFigure(perUnit, 0, false);
     }
-    return items.join(Messages::comma());
+    return items.join(punctuation::comma());
 }
 
 std::optional<QString>
@@ -192,10 +193,10 @@ OrderCommonHandler::getTaxAmountInfoStringFromTaxList(const std::optional<std::v
     QStringList details;
     for (const TaxBean& tax : *taxes) {
         total = ArithmeticComputor::add(total, tax.rateAmount.value_or(0.0));
-        details << tax.name.value_or(QString()) + Messages::colon()
+        details << tax.name.value_or(QString()) + punctuation::colon()
                 + formatFigure(tax.rateAmount.value_or(0.0), 2, false);
     }
-    return formatFigure(total, 2, false) + QStringLiteral(" (") + details.join(Messages::comma()) + QLatin1Char(')');
+    return formatFigure(total, 2, false) + QStringLiteral(" (") + details.join(punctuation::comma()) + QLatin1Char(')');
 }
 
 std::optional<QString> OrderCommonHandler::getOrderTaxAmountInfoString(const OrderDetailBean& order)
@@ -217,9 +218,9 @@ std::optional<QString> OrderCommonHandler::formatOrderTaxInfo(std::optional<doub
         return NumberUtil::moneyOrNone(rateAmount);
     QStringList entries;
     for (const TaxBean& tax : *merged)
-        entries << tax.name.value_or(QString()) + Messages::colon()
+        entries << tax.name.value_or(QString()) + punctuation::colon()
                 + formatFigure(tax.rateAmount.value_or(0.0), 2, true);
-    return formatFigure(rateAmount, 2, true) + QLatin1Char('(') + entries.join(Messages::comma()) + QLatin1Char(')');
+    return formatFigure(rateAmount, 2, true) + QLatin1Char('(') + entries.join(punctuation::comma()) + QLatin1Char(')');
 }
 
 std::optional<std::vector<TaxBean>>

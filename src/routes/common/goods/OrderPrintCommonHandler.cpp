@@ -1,6 +1,7 @@
 #include "routes/common/goods/OrderPrintCommonHandler.h"
 
 #include "languagepack/Messages.h"
+#include "languagepack/Punctuation.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
 #include "routes/common/goods/OrderCommonHandler.h"
 #include "utils/ArithmeticComputor.h"
@@ -22,7 +23,7 @@ QString itemsText(const std::vector<ChargingRelationItem>& items)
     for (const ChargingRelationItem& item : items)
         parts << item.name.value_or(QString()) + QLatin1Char('x')
                 + NumberUtil::formatDoubleNumber(item.commodityNum.value_or(0.0), 0, false).value_or(QString());
-    return parts.join(Messages::comma());
+    return parts.join(punctuation::comma());
 }
 
 // A printed amount back as a number; an absent or empty text counts 0.

@@ -1,6 +1,7 @@
 #include "routes/common/member/MemberCommonHandler.h"
 
 #include "languagepack/Messages.h"
+#include "languagepack/Punctuation.h"
 #include "routes/common/member/MemberController.h"
 #include "utils/ArithmeticComputor.h"
 #include "utils/JsonText.h"
@@ -136,7 +137,7 @@ QString MemberCommonHandler::convertMutliData(const std::optional<QString>& valu
             return *value;
         parts << textOf(item);
     }
-    return parts.join(Messages::comma());
+    return parts.join(punctuation::comma());
 }
 
 QStringList MemberCommonHandler::convertJosn2List(const MemberInfoAttrBean& field)

@@ -2,6 +2,7 @@
 
 #include "common/Constant.h"
 #include "languagepack/Messages.h"
+#include "languagepack/Punctuation.h"
 #include "routes/base/PaneNavigator.h"
 #include "routes/base/TapArea.h"
 #include "routes/common/goods/OrderCommonHandler.h"
@@ -42,7 +43,7 @@ OfflineOrdersPage::~OfflineOrdersPage() = default;
 
 QString OfflineOrdersPage::customerLine(const OfflineOrderSimpleBean& order)
 {
-    const QString colon = Messages::colon();
+    const QString colon = punctuation::colon();
     if (order.number && !order.number->isEmpty())
         return Messages::text("str_order_list_order_info_plate_number") + colon + *order.number;
     if (order.deskName && !order.deskName->isEmpty())

@@ -1,6 +1,7 @@
 #include "routes/order/service/OrderDetailsHandler.h"
 
 #include "languagepack/Messages.h"
+#include "languagepack/Punctuation.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
 #include "routes/common/goods/OrderCommonHandler.h"
 #include "utils/ArithmeticComputor.h"
@@ -132,7 +133,7 @@ QString OrderDetailsHandler::getPayType(const OrderDetailBean& order)
             + OrderCommonHandler::getPayWay(order.togetherWayRe, std::nullopt) + QLatin1Char(' ')
             + amount(order.togetherAmountRe);
     QString text = Messages::text("str_zhifufangshi") + OrderCommonHandler::getPayWay(order.payWay, order.paySoft);
-    const QString colon = Messages::colon();
+    const QString colon = punctuation::colon();
     if (order.payWay == 5)
         text += QStringLiteral("(") + Messages::text("str_common_member_recharge_hint") + colon
             + amount(order.balanceDeduction) + QStringLiteral(" ") + Messages::text("str_common_member_give_hint")

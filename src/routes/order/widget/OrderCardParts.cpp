@@ -1,6 +1,7 @@
 #include "routes/order/widget/OrderCardParts.h"
 
 #include "languagepack/Messages.h"
+#include "languagepack/Punctuation.h"
 #include "routes/order/widget/OrderGoodsItemWidget.h"
 #include "widgets/CommonText.h"
 #include "widgets/NetworkImageWidget.h"
@@ -24,7 +25,7 @@ namespace ordercards {
 
 QLabel* line(const char* textKey, bool colon, const QString& value, QWidget* parent, QRgb colour)
 {
-    const QString label = Messages::text(textKey) + (colon ? Messages::colon() : QString());
+    const QString label = Messages::text(textKey) + (colon ? punctuation::colon() : QString());
     auto* l = new QLabel(label + value, parent);
     l->setObjectName(QString::fromLatin1(textKey));
     l->setStyleSheet(Theme::textSheet(colour, SizeAdapter::w(20)));

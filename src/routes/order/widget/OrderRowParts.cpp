@@ -1,6 +1,7 @@
 #include "routes/order/widget/OrderRowParts.h"
 
 #include "languagepack/Messages.h"
+#include "languagepack/Punctuation.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
 #include "routes/common/goods/OrderCommonHandler.h"
 #include "utils/NumberUtil.h"
@@ -84,7 +85,7 @@ QWidget* detailBlock(const OrderInfoGoodsBean& line, double mainCount, bool deta
     if (practice) {
         if (detailsRow)
             column->addWidget(dashLine(block));
-        column->addWidget(detailLine(Messages::text("str_goods_info_practice_hint") + Messages::colon() + *practice,
+        column->addWidget(detailLine(Messages::text("str_goods_info_practice_hint") + punctuation::colon() + *practice,
                                      QStringLiteral("goodsPractice"), block));
     }
     return block;

@@ -1,6 +1,7 @@
 #include "routes/setting/label/PriceLabelWidgets.h"
 
 #include "languagepack/Messages.h"
+#include "languagepack/Punctuation.h"
 #include "routes/base/TapArea.h"
 #include "widgets/AssetImage.h"
 #include "widgets/CircleHookSelctorWidget.h"
@@ -62,7 +63,7 @@ QWidget* templateItem(const TemplateCard& card, int index)
         Messages::text("str_chicun2",
                        {QString::number(m.labelWidth.value_or(0)), QString::number(m.labelHeight.value_or(0))}),
         Theme::secondaryText));
-    texts->addWidget(labelText(Messages::text("str_label_template_interval_distance") + Messages::colon()
+    texts->addWidget(labelText(Messages::text("str_label_template_interval_distance") + punctuation::colon()
                                    + QString::number(m.labelInterval.value_or(0)) + QStringLiteral("mm"),
                                Theme::secondaryText));
     texts->addStretch();
