@@ -8,6 +8,14 @@
 #include "routes/base/dialog/ShowAlertDialog.h"
 #include "routes/main/HomePage.h"
 #include "routes/main/MainPage.h"
+#include "routes/callnumber/CallNumberPage.h"
+#include "routes/cashier/restaurant/RestaurantPage.h"
+#include "routes/cashier/retail/RetailPage.h"
+#include "routes/order/page/OrderPage.h"
+#include "routes/setting/SettingPage.h"
+#include "routes/setting/management/StockManagementPage.h"
+#include "routes/takeout/TakeOutOrderPage.h"
+#include "routes/user/UserCenterPage.h"
 #include "widgets/input/CommonEditTextWidget.h"
 
 #include <QCoreApplication>
@@ -26,8 +34,14 @@ constexpr int kTourStillMs = 1500;
 constexpr int kTourLimitMs = 60000;
 constexpr int kTourRetryMs = 3000;
 
-const char* const kTourTabs[]
-    = {"tables", "retail", "orders", "takeout", "messages", "settings", "user", "stock", "calling"};
+const struct {
+    const char* name;
+    int index;
+} kTourTabs[] = {{"tables", RestaurantPage::kHomeIndex}, {"retail", RetailPage::kHomeIndex},
+                 {"orders", OrderPage::kHomeIndex},      {"takeout", TakeOutOrderPage::kHomeIndex},
+                 {"messages", HomePage::kMessageIndex},  {"settings", SettingPage::kHomeIndex},
+                 {"user", UserCenterPage::kHomeIndex},   {"stock", StockManagementPage::kHomeIndex},
+                 {"calling", CallNumberPage::kHomeIndex}};
 
 // A press and release at the widget's centre, as a finger gives it.
 void tap(QWidget* target)
@@ -61,14 +75,17 @@ ScreenshotTour::ScreenshotTour(CashierWindow* window, QString file, int tab)
 
 int ScreenshotTour::tabIndex(const QString& name)
 {
-    return int(tabNames().indexOf(name.toLower()));
+    for (const auto& tab : kTourTabs)
+        if (name.compare(QLatin1String(tab.name), Qt::CaseInsensitive) == 0)
+            return tab.index;
+    return -1;
 }
 
 QStringList ScreenshotTour::tabNames()
 {
     QStringList names;
-    for (const char* name : kTourTabs)
-        names << QString::fromLatin1(name);
+    for (const auto& tab : kTourTabs)
+        names << QString::fromLatin1(tab.name);
     return names;
 }
 
@@ -125,7 +142,7 @@ void ScreenshotTour::finish(bool reached)
     const bool saved = _window && _window->grab().save(_file, "PNG");
     if (!saved)
         std::fprintf(stderr, "could not save the screenshot to %s\n", qPrintable(_file));
-    QCoreApplication::exit(saved && reached ? 0 : 1);
+    emit done(reached, saved);
 }
 
 #include "moc_ScreenshotTour.cpp"

@@ -2,7 +2,7 @@
 // A picture of a home-shell tab as a person reaches it, for `--screenshot FILE --tab NAME`:
 // the tour logs in on the login page with the account in KORVANE_LOGIN_PHONE and
 // KORVANE_LOGIN_PASSWORD, binds the first shop when the terminal has none, opens the tab,
-// waits until the window has been still for a moment, saves the PNG and ends the program.
+// waits until the window has been still for a moment, saves the PNG and says it is done.
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -19,6 +19,10 @@ public:
     // "settings", "user", "stock", "calling"); -1 for another name.
     static int tabIndex(const QString& name);
     static QStringList tabNames();
+
+signals:
+    // The picture is saved (or the tour gave up, after a minute: `reached` false).
+    void done(bool reached, bool saved);
 
 private:
     void step();

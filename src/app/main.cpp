@@ -151,8 +151,11 @@ int main(int argc, char** argv)
             displayOptions(arguments, parser.isSet(QStringLiteral("customer-display"))));
         display->installOnChannel();
         display->start();
-        if (tab >= 0)
-            new ScreenshotTour(cashier, screenshot, tab);
+        if (tab >= 0) {
+            auto* tour = new ScreenshotTour(cashier, screenshot, tab);
+            QObject::connect(tour, &ScreenshotTour::done, qApp,
+                             [](bool reached, bool saved) { QCoreApplication::exit(reached && saved ? 0 : 1); });
+        }
     } else {
         window.reset(startCustomerDisplay(arguments));
     }
