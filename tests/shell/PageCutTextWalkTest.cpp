@@ -66,7 +66,6 @@ protected:
                 found += cuttext::chineseTexts(root);
             return found;
         };
-        allAnswered();
         testutil::waitUntil([&] { return unreadable().isEmpty(); });
         if (qEnvironmentVariableIsSet("KORVANE_CUT_SHOTS"))
             saveArtifact(QStringLiteral("cut_%1_%2_%3.png")
