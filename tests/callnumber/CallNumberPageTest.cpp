@@ -102,8 +102,8 @@ protected:
 
 TEST_F(CallNumberPageTest, AsksNothingBeforeItsTabThenListsByTabsAndKeyword)
 {
-    testutil::spin(100);
-    EXPECT_EQ(listCount(), 0);
+    ASSERT_TRUE(testutil::deliverPosted(2));
+    EXPECT_TRUE(testutil::holdsFor([&] { return listCount() == 0; }, 200));
     openTab();
     EXPECT_EQ(lastQuery(), items({{"hqId", "3"}, {"shopId", "7"}, {"size", "20"}, {"page", "1"}, {"isPick", "false"}}));
     const auto shownCards = cards();
@@ -140,8 +140,8 @@ TEST_F(CallNumberPageTest, AsksNothingBeforeItsTabThenListsByTabsAndKeyword)
 
     // Another module and back: reloaded from page 1 with the same tabs and keyword.
     global.setCurrentMenuTabIndex(1);
-    testutil::spin(50);
-    EXPECT_EQ(listCount(), 5);
+    ASSERT_TRUE(testutil::deliverPosted(2));
+    EXPECT_TRUE(testutil::holdsFor([&] { return listCount() == 5; }, 100));
     global.setCurrentMenuTabIndex(CallNumberPage::kHomeIndex);
     waitForList(6);
     EXPECT_EQ(stub.requests().constLast().query.queryItemValue("orderSource"), "3");
@@ -153,8 +153,8 @@ TEST_F(CallNumberPageTest, CallsAddToTheCountAndSpeakTheCode)
     openTab();
     auto shownCards = cards();
     click(shownCards[1]->findChild<QPushButton*>(QStringLiteral("callOrderCall"))); // nothing prepared: inert
-    testutil::spin(50);
-    EXPECT_EQ(count("OrderOffline/call"), 0);
+    ASSERT_TRUE(testutil::deliverPosted(2));
+    EXPECT_TRUE(testutil::holdsFor([&] { return count("OrderOffline/call") == 0; }, 100));
     click(shownCards[0]->findChild<QPushButton*>(QStringLiteral("callOrderCall")));
     ASSERT_TRUE(testutil::waitUntil([&] { return labelText(cards()[0], "callOrderCalled").contains("1"); }));
     EXPECT_EQ(stub.requests("OrderOffline/call").constLast().query.queryItemValue("orderId"), "1");
@@ -215,10 +215,9 @@ TEST_F(CallNumberPageTest, WholeTakeOnTheWaitingTabRemovesTheCardAndReReadsIt)
     waitForList(2);
     ASSERT_TRUE(testutil::waitUntil([&] { return cards().size() == 3; }));
     click(cards()[0]->findChild<QPushButton*>(QStringLiteral("callOrderWholeTake")));
-    ASSERT_TRUE(testutil::waitUntil([&] { return count("OrderOffline/take") == 3; }));
-    testutil::spin(50);
-    EXPECT_EQ(cards().size(), 3u);
-    EXPECT_EQ(count("OrderOffline/info"), 2);
+    ASSERT_TRUE(testutil::waitUntil([&] { return count("OrderOffline/take") == 3 && stub.pending() == 0; }));
+    ASSERT_TRUE(testutil::deliverPosted(2));
+    EXPECT_TRUE(testutil::holdsFor([&] { return cards().size() == 3u && count("OrderOffline/info") == 2; }, 100));
 }
 
 TEST_F(CallNumberPageTest, OneUnitTakeSendsTheLineAndCountsItWithoutAReRead)

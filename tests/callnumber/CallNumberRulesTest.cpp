@@ -251,9 +251,9 @@ TEST_F(CallNumberRules, PreparedNoticeClosesItselfAfterTwoSeconds)
     EXPECT_EQ(labelText(notice, "foodPreparedText"), text("str_call_number_kds_prepare_success"));
     QTest::mouseClick(&nav, Qt::LeftButton, {}, QPoint(5, 5));
     click(notice->card());
-    testutil::spin(100);
-    EXPECT_EQ(nav.routeCount(), routes + 1);
-    EXPECT_TRUE(testutil::waitUntil([&] { return nav.routeCount() == routes; }, 2500));
+    ASSERT_TRUE(testutil::deliverPosted(2));
+    EXPECT_EQ(nav.routeCount(), routes + 1); // taps do not close it
+    EXPECT_TRUE(testutil::waitUntil([&] { return nav.routeCount() == routes; }));
 }
 
 TEST_F(CallNumberRules, PushHookFollowsTheSwitch)

@@ -217,15 +217,15 @@ TEST_F(KitchenTest, OverscrollAndWheelPageToTheLastPage)
     EXPECT_EQ(stub.requests().constLast().query.queryItemValue("page"), "3");
     bar->setValue(bar->maximum());
     wheel(kds, -120);
-    testutil::spin(100);
-    EXPECT_EQ(lists(), 3); // no page 4
+    ASSERT_TRUE(testutil::deliverPosted(2));
+    EXPECT_TRUE(testutil::holdsFor([&] { return lists() == 3; }, 200)); // no page 4
 
     // Not far enough past the start: nothing; far enough and back at the start: page 1 again.
     bar->setValue(0);
     overscroll(kds, 0, -SizeAdapter::width(150));
     overscroll(kds, 0, 0);
-    testutil::spin(50);
-    EXPECT_EQ(lists(), 3);
+    ASSERT_TRUE(testutil::deliverPosted(2));
+    EXPECT_TRUE(testutil::holdsFor([&] { return lists() == 3; }, 100));
     overscroll(kds, 0, -SizeAdapter::width(250));
     overscroll(kds, 0, 0);
     waitForLists(4);
@@ -238,8 +238,8 @@ TEST_F(KitchenTest, OverscrollAndWheelPageToTheLastPage)
     waitForLists(5);
     EXPECT_TRUE(cards(kds).empty());
     wheel(kds, -120);
-    testutil::spin(100);
-    EXPECT_EQ(lists(), 5);
+    ASSERT_TRUE(testutil::deliverPosted(2));
+    EXPECT_TRUE(testutil::holdsFor([&] { return lists() == 5; }, 200));
     EXPECT_EQ(bar->value(), 0);
 }
 
@@ -275,8 +275,8 @@ TEST_F(KitchenTest, PreparingADishCountsItAndTheLastPortionTakesTheCard)
     fail("POST", "OrderOffline/have", 500, "Too many");
     click(rowsOf(cards(kds)[1])[0]);
     ASSERT_TRUE(testutil::waitUntil([&] { return toasts.contains("Too many"); }));
-    testutil::spin(50);
-    EXPECT_EQ(cards(kds).size(), 2u);
+    ASSERT_TRUE(testutil::deliverPosted(2));
+    EXPECT_TRUE(testutil::holdsFor([&] { return cards(kds).size() == 2; }, 100));
     ok("POST", "OrderOffline/have", nullptr);
     click(rowsOf(cards(kds)[1])[0]);
     ASSERT_TRUE(testutil::waitUntil([&] { return cards(kds).size() == 1; })); // its last portion
@@ -336,8 +336,8 @@ TEST_F(KitchenTest, TakeMealBoardStripesAsksEachMinuteAndLeavesOnADoubleClick)
     EXPECT_EQ(pane->currentPage(), board);
     QWidget* exit = board->findChild<QWidget*>("takeMealExit");
     click(exit);
-    testutil::spin(50);
-    EXPECT_EQ(pane->routeCount(), 2);
+    ASSERT_TRUE(testutil::deliverPosted(2));
+    EXPECT_TRUE(testutil::holdsFor([&] { return pane->routeCount() == 2; }, 100));
     QTest::mouseDClick(exit, Qt::LeftButton, {}, exit->rect().center());
     EXPECT_TRUE(testutil::waitUntil([&] { return pane->routeCount() == 1; }));
 }

@@ -1,6 +1,7 @@
 // Texts that keep whole: a value label that elides shows the whole on hover, the widest
 // unbreakable piece of a caption is a word in English but a single character in Chinese, and
-// the cut-text probe tells a word broken for want of room from a break the text asks for.
+// the cut-text probe tells a word broken for want of room from a break the text asks for, and
+// finds a scrolling column whose rows are wider than its view.
 #include "widgets/CommonText.h"
 #include "widgets/ElidingLabel.h"
 
@@ -8,6 +9,7 @@
 #include "support/CutTextProbe.h"
 
 #include <QFontMetrics>
+#include <QScrollArea>
 
 #include <gtest/gtest.h>
 
@@ -117,5 +119,45 @@ TEST(TextFit, OnlyANameFromTheServerMayElideWithTheWholeOnHover)
         label.resize(int(label.widestWord() / 2), 100);
         EXPECT_EQ(cuttext::isOwnCaption(c.text), c.caption) << c.text.toStdString();
         EXPECT_EQ(cuttext::checkCommonText(&label).has_value(), c.caption) << c.text.toStdString();
+    }
+}
+
+TEST(TextFit, TheCutProbeFindsAColumnWiderThanItsView)
+{
+    const QString wide = QStringLiteral("1280 Mata ganjaran and a rather long e-mail@example.com");
+    const struct {
+        const char* what;
+        Qt::ScrollBarPolicy vertical;
+        Qt::ScrollBarPolicy horizontal;
+        int rowWidth; // the row's least width; 0: as narrow as the view
+        bool reported;
+    } cases[] = {
+        {"a column whose rows fit", Qt::ScrollBarAsNeeded, Qt::ScrollBarAlwaysOff, 0, false},
+        {"a column with its sideways bar hidden", Qt::ScrollBarAsNeeded, Qt::ScrollBarAlwaysOff, 600, true},
+        {"a column with a sideways bar", Qt::ScrollBarAsNeeded, Qt::ScrollBarAsNeeded, 600, true},
+        {"a strip that scrolls sideways", Qt::ScrollBarAlwaysOff, Qt::ScrollBarAsNeeded, 600, false},
+    };
+    for (const auto& c : cases) {
+        controlstest::Window window(QSize(300, 200));
+        auto* area = window.add(new QScrollArea);
+        area->setVerticalScrollBarPolicy(c.vertical);
+        area->setHorizontalScrollBarPolicy(c.horizontal);
+        area->setWidgetResizable(true);
+        auto* rows = new QWidget;
+        auto* column = new QVBoxLayout(rows);
+        auto* row = new QLabel(c.rowWidth ? wide : QStringLiteral("Points"));
+        row->setMinimumWidth(c.rowWidth);
+        column->addWidget(row);
+        area->setWidget(rows);
+        ASSERT_TRUE(window.showActive());
+
+        const QList<cuttext::Cut> cuts = cuttext::cutTexts(window.widget.get());
+        const auto found = std::find_if(cuts.begin(), cuts.end(), [](const cuttext::Cut& cut) {
+            return cut.widget.startsWith(QLatin1String("QScrollArea"));
+        });
+        EXPECT_EQ(found != cuts.end(), c.reported) << c.what << "\n" << cuttext::describe(cuts).toStdString();
+        if (found != cuts.end()) {
+            EXPECT_EQ(found->text, wide) << c.what; // the text that reaches past the view
+        }
     }
 }

@@ -15,11 +15,13 @@
 #include "routes/order/widget/OrderGoodsItemWidget.h"
 #include "printing/ticket/EscPosCmd.h"
 #include "utils/Clock.h"
+#include "widgets/SizeAdapter.h"
 #include "widgets/input/CommonEditTextWidget.h"
 
 #include <nlohmann/json.hpp>
 
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -264,6 +266,40 @@ TEST_F(OrderPages, ListQueriesFilterSearchAndReloadAfterPayments)
     ASSERT_TRUE(testutil::waitUntil([this] { return count("OrderOffline/appList") == 4; }));
     EXPECT_EQ(lastListQuery().queryItemValue("page"), "1");
     EXPECT_EQ(lastListQuery().queryItemValue("keyword"), "XS00");
+}
+
+TEST_F(OrderPages, TheListFollowsTheWindowsScale)
+{
+    ASSERT_NO_FATAL_FAILURE(openTab());
+    click(rows().at(1)); // a selected row restyles its kind
+    ASSERT_TRUE(testutil::waitUntil([this] { return rows().at(1)->property("selected").toBool(); }));
+    const struct {
+        const char* name;
+        int designPx;
+    } texts[] = {{"orderRowNumber", 22},   {"orderRowTime", 20},   {"orderRowType", 20},
+                 {"orderRowCustomer", 20}, {"orderRowAmount", 24}, {"ordersTitle", 26}};
+    // The window shrinks from the design's size to a small screen's and grows back.
+    struct WindowBack {
+        ~WindowBack() { SizeAdapter::setWindowSize(QSizeF(1920, 1080)); }
+    } back;
+    for (const QSizeF window : {QSizeF(1024, 768), QSizeF(1920, 1080)}) {
+        SizeAdapter::setWindowSize(window);
+        for (QWidget* row : {rows().at(0), rows().at(1)}) {
+            for (const auto& t : texts) {
+                auto* label = nav.findChild<QLabel*>(QString::fromLatin1(t.name));
+                if (QByteArray(t.name).startsWith("orderRow"))
+                    label = row->findChild<QLabel*>(QString::fromLatin1(t.name));
+                ASSERT_NE(label, nullptr) << t.name;
+                EXPECT_EQ(QFontInfo(label->font()).pixelSize(), SizeAdapter::w(t.designPx))
+                    << t.name << " at " << window.width();
+            }
+            EXPECT_EQ(row->layout()->contentsMargins().left(), SizeAdapter::w(24)) << window.width();
+        }
+        auto* chip = find<QPushButton>(QStringLiteral("ordersStartDate"));
+        ASSERT_NE(chip, nullptr);
+        EXPECT_EQ(QFontInfo(chip->font()).pixelSize(), SizeAdapter::w(20)) << window.width();
+        EXPECT_GE(chip->width(), chip->fontMetrics().horizontalAdvance(chip->text())) << window.width();
+    }
 }
 
 TEST_F(OrderPages, SaleDetailsWithMemberAndGoods)

@@ -150,9 +150,9 @@ TEST_F(ChannelPaymentTest, LeavingTheBankChoiceSavesNothing)
     ASSERT_NE(channelPage<CardPayBanksPage>(), nullptr);
     click(page->findChild<SettleTabBarItem*>(QStringLiteral("payMode_cash")));
     ASSERT_TRUE(testutil::waitUntil([&] { return !page->findChild<CardPayBanksPage*>(); }));
-    testutil::spin(50);
-    EXPECT_TRUE(bodies.empty());
-    EXPECT_TRUE(page->controller()->enableMemberOperation());
+    ASSERT_TRUE(testutil::deliverPosted(2));
+    EXPECT_TRUE(testutil::holdsFor([&] { return bodies.empty(); }, 100));
+    EXPECT_TRUE(testutil::waitUntil([&] { return page->controller()->enableMemberOperation(); }));
 }
 
 TEST_F(ChannelPaymentTest, SignBillNeedsASignerKeepsItAndRecordsTheMember)

@@ -106,8 +106,8 @@ protected:
     ShowAlertDialog* alert()
     {
         ShowAlertDialog* shown = nullptr;
-        testutil::waitUntil([&] { return (shown = nav.findChild<ShowAlertDialog*>()) != nullptr; });
-        testutil::spin(20);
+        EXPECT_TRUE(testutil::waitUntil([&] { return (shown = nav.findChild<ShowAlertDialog*>()) != nullptr; }));
+        EXPECT_TRUE(testutil::deliverPosted(2));
         return shown;
     }
 
@@ -205,8 +205,9 @@ TEST_F(MobilePaymentTest, APaymentAnsweredAfterThePageClosedIsShownAndPrinted)
     EXPECT_EQ(nav.findChildren<MobilePaySuccessDialog*>().size(), 0);
 
     // It stays until the cashier confirms it.
-    testutil::spin(100);
-    ASSERT_NE(nav.findChild<ShowAlertDialog*>(QStringLiteral("latePaymentAlert")), nullptr);
+    ASSERT_TRUE(testutil::deliverPosted(2));
+    ASSERT_TRUE(testutil::holdsFor(
+        [&] { return nav.findChild<ShowAlertDialog*>(QStringLiteral("latePaymentAlert")) != nullptr; }, 200));
     click(late->buttons().value(0));
     ASSERT_TRUE(
         testutil::waitUntil([&] { return !nav.findChild<ShowAlertDialog*>(QStringLiteral("latePaymentAlert")); }));
@@ -219,8 +220,8 @@ TEST_F(MobilePaymentTest, RefusedCodeAlertsAndKeepsTheCartAndABadCodeSendsNothin
     ASSERT_NE(mobile, nullptr);
 
     scan(mobile, QStringLiteral("12345"));
-    testutil::spin(50);
-    EXPECT_EQ(count(QStringLiteral("PayOrder/scannedPay")), 0);
+    ASSERT_TRUE(testutil::deliverPosted(2));
+    EXPECT_TRUE(testutil::holdsFor([&] { return count(QStringLiteral("PayOrder/scannedPay")) == 0; }, 100));
     EXPECT_EQ(toasts.last(), Messages::text(QStringLiteral("str_mobile_pay_must_use_wechat_or_alipay_code")));
 
     scan(mobile, QStringLiteral("134567890123450003"));
@@ -317,8 +318,8 @@ TEST_F(MobilePaymentTest, PayModeChangeClosesThePageStopsTheWaitAndReusesTheSave
     EXPECT_TRUE(page->controller()->enableMemberOperation());
     // The step already scheduled sends nothing more.
     ASSERT_TRUE(step());
-    testutil::spin(50);
-    EXPECT_EQ(statusQueries(), 1);
+    ASSERT_TRUE(testutil::deliverPosted(2));
+    EXPECT_TRUE(testutil::holdsFor([&] { return statusQueries() == 1; }, 100));
 
     // Mobile again with the same amounts pays the order already saved.
     payWith("payMode_mobile");
@@ -369,9 +370,8 @@ TEST_F(MobilePaymentTest, LinkPollingGoesOnUntilPaidAndStopsOnAFailedState)
         } else {
             ASSERT_TRUE(testutil::waitUntil([&] { return !mobile->isQueryingPayResult(); }));
             EXPECT_EQ(toasts.last(), Messages::text(QStringLiteral("str_ddzfsb")));
-            testutil::spin(50);
-            EXPECT_TRUE(steps.empty());
-            EXPECT_EQ(statusQueries(), 2);
+            ASSERT_TRUE(testutil::deliverPosted(2));
+            EXPECT_TRUE(testutil::holdsFor([&] { return steps.empty() && statusQueries() == 2; }, 100));
             nav.pop();
             ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<SettlementMainPage*>(); }));
         }

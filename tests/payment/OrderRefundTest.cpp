@@ -300,7 +300,7 @@ protected:
             auto* details = nav.findChild<OrderDetailsPage*>();
             return details && !details->isShowLoading() && details->findChild<QWidget*>("orderBaseCard");
         }));
-        testutil::spin(20);
+        ASSERT_TRUE(testutil::deliverPosted(2));
     }
 };
 
@@ -335,14 +335,15 @@ protected:
         ok("GET", "OrderOffline/info", answer);
         nav.push(new OrderPage);
         QWidget* row = nullptr;
-        testutil::waitUntil([&] { return (row = nav.findChild<QWidget*>(QStringLiteral("orderRow"))) != nullptr; });
+        EXPECT_TRUE(testutil::waitUntil(
+            [&] { return (row = nav.findChild<QWidget*>(QStringLiteral("orderRow"))) != nullptr; }));
         click(row);
         OrderDetailsPage* details = nullptr;
-        testutil::waitUntil([&] {
+        EXPECT_TRUE(testutil::waitUntil([&] {
             details = nav.findChild<OrderDetailsPage*>();
             return details && details->findChild<QPushButton*>(QStringLiteral("orderRefundButton"));
-        });
-        testutil::spin(20);
+        }));
+        EXPECT_TRUE(testutil::deliverPosted(2));
         toasts.clear();
         return details;
     }
@@ -354,8 +355,8 @@ protected:
     {
         page = waitForDialog<SettlementMainPage>();
         ASSERT_NE(page, nullptr);
-        testutil::waitUntil([this] { return !toasts.isEmpty(); });
-        testutil::spin(20);
+        ASSERT_TRUE(testutil::waitUntil([this] { return !toasts.isEmpty() && stub.pending() == 0; }));
+        ASSERT_TRUE(testutil::deliverPosted(2));
         toasts.clear();
     }
 
@@ -498,8 +499,8 @@ TEST_F(OrderRefundRoads, WholeOrderRefundOnceWithItsFirstTime)
     ASSERT_TRUE(testutil::waitUntil([this] { return nav.window()->findChild<ShowAlertDialog*>(); }));
     confirmAll();
     ASSERT_TRUE(testutil::waitUntil([this] { return !refunds.empty() && !toasts.isEmpty(); }));
-    testutil::spin(50);
-    EXPECT_EQ(reloads, 0);
+    ASSERT_TRUE(testutil::deliverPosted(2));
+    EXPECT_TRUE(testutil::holdsFor([&] { return reloads == 0; }, 100));
 
     // Confirmed twice a minute later: one more refund, named by its first time.
     drop = false;
@@ -511,9 +512,9 @@ TEST_F(OrderRefundRoads, WholeOrderRefundOnceWithItsFirstTime)
     ASSERT_TRUE(testutil::waitUntil([this] { return nav.window()->findChildren<ShowAlertDialog*>().size() >= 2; }));
     confirmAll();
     const QString done = text("str_order_info_whole_order_refund_success_hint");
-    ASSERT_TRUE(testutil::waitUntil([&] { return toasts.contains(done); }));
-    testutil::spin(50);
-    ASSERT_EQ(refunds.size(), before + 1);
+    ASSERT_TRUE(testutil::waitUntil([&] { return toasts.contains(done) && stub.pending() == 0; }));
+    ASSERT_TRUE(testutil::deliverPosted(2));
+    ASSERT_TRUE(testutil::holdsFor([&] { return refunds.size() == before + 1; }, 100)) << refunds.size();
     const Json& body = refunds.back();
     EXPECT_EQ(body["createTime"], "2026-12-15 10:00:00");
     EXPECT_EQ(body["hqId"], 0);

@@ -126,9 +126,9 @@ protected:
         if (!page)
             return nullptr;
         SettleCommonPage* amounts = nullptr;
-        testutil::waitUntil(
-            [&] { return (amounts = page->findChild<SettleCommonPage*>()) != nullptr && amounts->isBuildFinish(); });
-        testutil::spin(20);
+        EXPECT_TRUE(testutil::waitUntil(
+            [&] { return (amounts = page->findChild<SettleCommonPage*>()) != nullptr && amounts->isBuildFinish(); }));
+        EXPECT_TRUE(testutil::deliverPosted(2));
         return amounts;
     }
 
@@ -139,8 +139,8 @@ protected:
         open(sale(cart.findSettleGoodsList()));
         // The page's start query (unanswered here, so it toasts) ends before the cashier pays;
         // its toast is not the payment's.
-        testutil::waitUntil([this] { return !toasts.isEmpty(); });
-        testutil::spin(20);
+        EXPECT_TRUE(testutil::waitUntil([this] { return !toasts.isEmpty() && stub.pending() == 0; }));
+        EXPECT_TRUE(testutil::deliverPosted(2));
         toasts.clear();
     }
 
@@ -177,10 +177,10 @@ protected:
     ShowAlertDialog* notConfirmedDialog()
     {
         ShowAlertDialog* dialog = nullptr;
-        testutil::waitUntil([&] {
+        EXPECT_TRUE(testutil::waitUntil([&] {
             return (dialog = nav.findChild<ShowAlertDialog*>(QStringLiteral("settleNotConfirmed"))) != nullptr;
-        });
-        testutil::spin(20);
+        }));
+        EXPECT_TRUE(testutil::deliverPosted(2));
         return dialog;
     }
 

@@ -99,8 +99,8 @@ TEST_F(PaymentTest, ReceiptsOffOnlyCashOpensTheDrawer)
             EXPECT_TRUE(printer.allBytes().contains(kDrawer));
             EXPECT_EQ(printer.allBytes().count(kCut), 0);
         } else {
-            testutil::spin(50);
-            EXPECT_EQ(printer.connectionCount(), 0);
+            ASSERT_TRUE(testutil::deliverPosted(2));
+            EXPECT_TRUE(testutil::holdsFor([&] { return printer.connectionCount() == 0; }, 100));
         }
         click(dialog->findChild<QPushButton*>(QStringLiteral("paySuccessClose")));
         ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<SettlementMainPage*>(); }));
@@ -151,8 +151,8 @@ TEST_F(PaymentTest, APaidTableSendsTheKitchenEachDishOnce)
         desk.deskName = QStringLiteral("A08");
         order.deskModel = desk;
         open(order);
-        testutil::waitUntil([this] { return !toasts.isEmpty(); });
-        testutil::spin(20);
+        ASSERT_TRUE(testutil::waitUntil([this] { return !toasts.isEmpty() && stub.pending() == 0; }));
+        ASSERT_TRUE(testutil::deliverPosted(2));
         payWith("payMode_cash");
         auto* dialog = successDialog<CashPaySuccessDialog>();
         ASSERT_NE(dialog, nullptr);
@@ -283,9 +283,8 @@ TEST_F(PaymentTest, RefusedOrEmptySaveLeavesThePageForANewBody)
         payWith("payMode_cash");
         const QString expected = c.toast ? text(c.toast) : QStringLiteral("refused");
         ASSERT_TRUE(testutil::waitUntil([&] { return toasts.contains(expected); })) << toasts.join(u'|').toStdString();
-        testutil::spin(20);
-        EXPECT_FALSE(cart.goodsList.empty());
-        EXPECT_TRUE(spoken.isEmpty());
+        ASSERT_TRUE(testutil::deliverPosted(2));
+        EXPECT_TRUE(testutil::holdsFor([&] { return !cart.goodsList.empty() && spoken.isEmpty(); }, 100));
 
         now += 60000;
         saveReply.reset();

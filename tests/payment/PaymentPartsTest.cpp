@@ -246,7 +246,13 @@ TEST_F(AfterPaymentTest, ResetsFollowTheOrderType)
         CashPaymentHandler handler;
         handler.init();
         handler.doBusinessAfterOnPaySuccess();
-        testutil::spin(20);
+        const auto asTheCaseSays = [&] {
+            return cart.goodsList.empty() == c.cartCleared && !member->isMemberLogin() == c.memberOut
+                && OfflineOrderController::instance().counter() == counter + (c.counted ? 1 : 0)
+                && events == (c.rechargeEvent ? 1 : 0);
+        };
+        ASSERT_TRUE(testutil::deliverPosted(2));
+        EXPECT_TRUE(testutil::waitUntil(asTheCaseSays) && testutil::holdsFor(asTheCaseSays, 50));
 
         EXPECT_EQ(cart.goodsList.empty(), c.cartCleared);
         EXPECT_EQ(!member->isMemberLogin(), c.memberOut);
@@ -284,7 +290,7 @@ TEST_F(SuccessDialogTest, CountDownButtonAndManualClose)
         countDown->tick();
     }
     ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<PaySuccessDialog*>(); }));
-    testutil::spin(20);
+    ASSERT_TRUE(testutil::deliverPosted(2));
     EXPECT_FALSE(nav.canPop());
 
     // A tap beside the card does not close it; with manual closing on, neither do ticks.
@@ -296,8 +302,8 @@ TEST_F(SuccessDialogTest, CountDownButtonAndManualClose)
     EXPECT_EQ(label(dialog, "paidAmount"), QStringLiteral("¥12.50"));
     QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(3, 3));
     tick(dialog, 3);
-    testutil::spin(20);
-    ASSERT_NE(nav.findChild<PaySuccessDialog*>(), nullptr);
+    ASSERT_TRUE(testutil::deliverPosted(2));
+    ASSERT_TRUE(testutil::holdsFor([&] { return nav.findChild<PaySuccessDialog*>() != nullptr; }, 100));
     click(dialog->findChild<QPushButton*>(QStringLiteral("paySuccessClose")));
     ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<PaySuccessDialog*>(); }));
 }

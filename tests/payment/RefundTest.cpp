@@ -290,8 +290,8 @@ protected:
     void openRefund(const SettleInfoParam& order)
     {
         open(order);
-        testutil::waitUntil([this] { return !toasts.isEmpty(); });
-        testutil::spin(20);
+        EXPECT_TRUE(testutil::waitUntil([this] { return !toasts.isEmpty() && stub.pending() == 0; }));
+        EXPECT_TRUE(testutil::deliverPosted(2));
         toasts.clear();
     }
 
@@ -465,10 +465,9 @@ TEST_F(RefundFlowTest, UnansweredRefundIsSentAgainWithItsFirstTimeAndCallsBackOn
     openRefund(order);
     payWith("payMode_cash");
     ASSERT_TRUE(testutil::waitUntil([&] { return !refunds.empty() && !toasts.isEmpty(); }));
-    testutil::spin(50);
-    EXPECT_NE(nav.findChild<SettlementMainPage*>(), nullptr);
-    EXPECT_TRUE(spoken.isEmpty());
-    EXPECT_EQ(calledBack, 0);
+    ASSERT_TRUE(testutil::deliverPosted(2));
+    EXPECT_TRUE(testutil::holdsFor(
+        [&] { return nav.findChild<SettlementMainPage*>() && spoken.isEmpty() && calledBack == 0; }, 100));
 
     // Confirmed again a minute later: the same attempt, named by its first time.
     drop = false;

@@ -376,16 +376,17 @@ protected:
         details = new TakeOutOrderDetailsPage(row);
         PaneNavigator::replaceAllIn(&nav, TakeOutOrderListPage::kNavigatorId, details);
         QPushButton* refund = nullptr;
-        testutil::waitUntil([&] { return (refund = nav.findChild<QPushButton*>("takeOutRefund")) != nullptr; });
-        testutil::waitUntil([this] { return !OverlaySlot::of(&nav)->isBlocking(); });
-        testutil::spin(20);
+        EXPECT_TRUE(
+            testutil::waitUntil([&] { return (refund = nav.findChild<QPushButton*>("takeOutRefund")) != nullptr; }));
+        EXPECT_TRUE(testutil::waitUntil([this] { return !OverlaySlot::of(&nav)->isBlocking(); }));
+        EXPECT_TRUE(testutil::deliverPosted(2));
         if (!refund)
             return nullptr;
         click(refund);
         TakeOutOrderRefundPage* refundPage = nullptr;
-        testutil::waitUntil(
-            [&] { return (refundPage = nav.findChild<TakeOutOrderRefundPage*>()) && refundPage->isVisible(); });
-        testutil::spin(20);
+        EXPECT_TRUE(testutil::waitUntil(
+            [&] { return (refundPage = nav.findChild<TakeOutOrderRefundPage*>()) && refundPage->isVisible(); }));
+        EXPECT_TRUE(testutil::deliverPosted(2));
         toasts.clear();
         return refundPage;
     }
@@ -434,8 +435,8 @@ TEST_F(TakeOutOrderRefundPageTest, TicksStepsAndTheAmount)
 
     click(shown[1]->stepper()->reduceCell());
     ASSERT_TRUE(testutil::waitUntil([&] { return label(refundPage, "takeOutRefundAmount") == "26.48"; }));
-    testutil::spin(20); // the rows' old cells go a turn later
-    EXPECT_FALSE(refundPage->findChild<QLabel*>("takeOutRefundFee")->isVisible());
+    ASSERT_TRUE(testutil::deliverPosted(2)); // the rows' old cells go a turn later
+    EXPECT_TRUE(testutil::waitUntil([&] { return !refundPage->findChild<QLabel*>("takeOutRefundFee")->isVisible(); }));
     EXPECT_EQ(label(refundPage, "takeOutRefundNumber"), "4.667 items returned in total");
     EXPECT_EQ(label(shown[0], "refundColumn4"), "9.74");
     EXPECT_EQ(label(shown[0], "refundGoodsAmount"), "19.48");
@@ -458,14 +459,13 @@ TEST_F(TakeOutOrderRefundPageTest, TicksStepsAndTheAmount)
     // Ticked again, then the burgers dragged away: the teas alone, 3 x 3.00 + 1.50.
     click(refundPage->findChild<QWidget*>("takeOutRefundSelectAll"));
     ASSERT_TRUE(testutil::waitUntil([&] { return label(refundPage, "takeOutRefundAmount") == "50.00"; }));
-    testutil::spin(20);
+    ASSERT_TRUE(testutil::deliverPosted(2));
     shown = rows(refundPage);
     ASSERT_EQ(shown.size(), 2);
     shown[0]->openPane();
     click(shown[0]->deleteAction());
     ASSERT_TRUE(testutil::waitUntil([&] { return label(refundPage, "takeOutRefundAmount") == "10.50"; }));
-    testutil::spin(20);
-    ASSERT_EQ(rows(refundPage).size(), 1);
+    ASSERT_TRUE(testutil::waitUntil([&] { return rows(refundPage).size() == 1; })) << rows(refundPage).size();
 }
 
 TEST_F(TakeOutOrderRefundPageTest, ChannelRefundLostThenConfirmedAgainRefundsOnce)
@@ -484,8 +484,8 @@ TEST_F(TakeOutOrderRefundPageTest, ChannelRefundLostThenConfirmedAgainRefundsOnc
     ASSERT_NE(guide, nullptr);
     EXPECT_EQ(label(guide, "takeOutRefundDialogAmount"), QStringLiteral("¥26.48"));
     click(guide->findChild<QWidget*>("cancelButton"));
-    testutil::spin(50);
-    EXPECT_TRUE(refunds.empty());
+    ASSERT_TRUE(testutil::deliverPosted(2));
+    EXPECT_TRUE(testutil::holdsFor([&] { return refunds.empty(); }, 100));
 
     // The answer is lost: the refundPage stays; confirmed again a minute later, the same refund.
     drop = true;
@@ -562,8 +562,8 @@ TEST_F(TakeOutOrderRefundPageTest, AFailedRefundIsStoppedForCash)
     ASSERT_NE(question, nullptr);
     click(question->findChild<QWidget*>("confirmButton"));
     ASSERT_TRUE(testutil::waitUntil([this] { return toasts.contains("The refund is still running"); }));
-    testutil::spin(20);
-    EXPECT_NE(nav.findChild<TakeOutOrderRefundPage*>(), nullptr);
+    ASSERT_TRUE(testutil::deliverPosted(2));
+    EXPECT_TRUE(testutil::holdsFor([&] { return nav.findChild<TakeOutOrderRefundPage*>() != nullptr; }, 100));
 
     ok("GET", "OrderOffline/take-out-food-stop-refund-order", nullptr);
     confirm(refundPage);
@@ -595,8 +595,8 @@ TEST_F(TakeOutOrderRefundPageTest, CashThroughTheSettlementPageClosesThePaneWith
     click(guide->findChild<QWidget*>("confirmButton"));
     this->page = waitForDialog<SettlementMainPage>();
     ASSERT_NE(this->page, nullptr);
-    testutil::waitUntil([this] { return !toasts.isEmpty(); });
-    testutil::spin(20);
+    ASSERT_TRUE(testutil::waitUntil([this] { return !toasts.isEmpty() && stub.pending() == 0; }));
+    ASSERT_TRUE(testutil::deliverPosted(2));
     payWith("payMode_cash");
     auto* success = successDialog<RefundSuccessDialog>();
     ASSERT_NE(success, nullptr);

@@ -95,8 +95,8 @@ protected:
     {
         service->setupDeskGetOrder(desk);
         ASSERT_TRUE(testutil::waitUntil([this] { return !service->isOpening(); }));
-        testutil::spin(20);
-        EXPECT_EQ(cartPage(), nullptr);
+        ASSERT_TRUE(testutil::deliverPosted(2));
+        EXPECT_TRUE(testutil::holdsFor([this] { return cartPage() == nullptr; }, 100));
     }
     QUrlQuery lastTableQuery() const
     {
@@ -262,15 +262,15 @@ TEST_F(DeskOpeningTest, ATapWhileAnOpeningRunsIsIgnored)
     service->setupDeskGetOrder(seat(205, "T05", 1, 900));
     service->setupDeskGetOrder(seat(101, "A01", 0));
     ASSERT_TRUE(testutil::waitUntil([this] { return cartUp(); }));
-    testutil::spin(50);
-    EXPECT_EQ(count("EsShopDesk/list"), 1);
+    ASSERT_TRUE(testutil::deliverPosted(2));
+    EXPECT_TRUE(testutil::holdsFor([this] { return count("EsShopDesk/list") == 1; }, 100));
     EXPECT_EQ(cartNames(), (std::vector<QString>{"联台", "T05"}));
     EXPECT_EQ(pane->routeCount(), 2);
 
     // While the cart it opened is up, nothing else opens.
     service->setupDeskGetOrder(seat(101, "A01", 0));
-    testutil::spin(50);
-    EXPECT_EQ(pane->routeCount(), 2);
+    ASSERT_TRUE(testutil::deliverPosted(2));
+    EXPECT_TRUE(testutil::holdsFor([this] { return pane->routeCount() == 2; }, 100));
     closeCart(0);
     service->setupDeskGetOrder(seat(101, "A01", 0));
     ASSERT_TRUE(testutil::waitUntil([this] { return cartUp(); }));
@@ -358,8 +358,8 @@ TEST_F(SearchDeskWithGoodsTest, BeforeAChoiceNothingIsAskedAndBackPopsWithZero)
     EXPECT_EQ(textIn(visible("findEmptyView"), "findEmptyHint"),
               text("str_dinner_table_find_desk_by_goods_empty_page_hint"));
     startDetached(page->doQueryTableList(), &nav, QStringLiteral("query"));
-    testutil::spin(50);
-    EXPECT_EQ(queries(), 0);
+    ASSERT_TRUE(testutil::deliverPosted(2));
+    EXPECT_TRUE(testutil::holdsFor([this] { return queries() == 0; }, 100));
 
     // A tap while the loading overlay is up is lost.
     ASSERT_TRUE(testutil::waitUntil([this] { return idle(); }));
@@ -422,17 +422,16 @@ TEST_F(SearchDeskWithGoodsTest, FreeTablesIgnoreTapsAndACartClosedWithOneRepeats
     choose(soughtDish());
 
     click(row(101));
-    testutil::spin(50);
-    EXPECT_EQ(cartPage(), nullptr);
-    EXPECT_EQ(count("EsShopDesk/list"), 0);
+    ASSERT_TRUE(testutil::deliverPosted(2));
+    EXPECT_TRUE(testutil::holdsFor([this] { return !cartPage() && count("EsShopDesk/list") == 0; }, 100));
 
     click(row(205));
     ASSERT_TRUE(testutil::waitUntil([this] { return cartUp(); }));
     EXPECT_EQ(cartNames(), (std::vector<QString>{"T05+T06", "T05", "T06"}));
     pane->pop(0);
     ASSERT_TRUE(testutil::waitUntil([this] { return pane->currentPage() == page; }));
-    testutil::spin(50);
-    EXPECT_EQ(queries(), 1);
+    ASSERT_TRUE(testutil::deliverPosted(2));
+    EXPECT_TRUE(testutil::holdsFor([this] { return queries() == 1; }, 100));
 
     click(row(205));
     ASSERT_TRUE(testutil::waitUntil([this] { return cartUp(); }));

@@ -226,7 +226,8 @@ TEST_F(DeskOperationsTest, TwoCoffeesForThreeTablesReachTheKitchenAsTwoCoffees)
     // Two kitchen tickets of one whole coffee each; the third table has none to print.
     ASSERT_TRUE(kitchen.waitForClosed(2));
     EXPECT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
-    testutil::spin(50);
+    ASSERT_TRUE(testutil::deliverPosted(2));
+    EXPECT_TRUE(testutil::holdsFor([&] { return kitchen.connectionCount() == 2; }, 100));
     EXPECT_EQ(kitchen.allBytes().count(GbkCodec::encode(QStringLiteral("1.Dish 7 x 1"))), 2);
     EXPECT_FALSE(kitchen.allBytes().contains(GbkCodec::encode(QStringLiteral("Dish 7 x 0"))));
     stopPrinting();
@@ -266,9 +267,9 @@ TEST_F(DeskOperationsTest, PlacingTheOrderSavesReadsSetsTheStatusPrintsAndLeaves
     const int statuses = count(QStringLiteral("EsShopDesk/editStatus"));
     cart->placeOrder();
     ASSERT_TRUE(testutil::waitUntil([&] { return toasts.contains(QStringLiteral("table locked")); }));
-    testutil::spin(50);
-    EXPECT_EQ(count(QStringLiteral("EsShopDesk/editStatus")), statuses);
-    EXPECT_FALSE(popped.isValid());
+    ASSERT_TRUE(testutil::deliverPosted(2));
+    EXPECT_TRUE(testutil::holdsFor(
+        [&] { return count(QStringLiteral("EsShopDesk/editStatus")) == statuses && !popped.isValid(); }, 100));
     const int saves = count(QStringLiteral("OrderPre/save"));
     cart->placeOrder();
     EXPECT_TRUE(testutil::waitUntil([&] { return count(QStringLiteral("OrderPre/save")) == saves + 1; }));
@@ -358,9 +359,9 @@ TEST_F(DeskOperationsTest, AFailedStatusAfterAGoodSaveStillSendsTheDishesToTheKi
     ok("PUT", QStringLiteral("EsShopDesk/editStatus"), nullptr);
     cart->placeOrder();
     ASSERT_TRUE(testutil::waitUntil([&] { return popped.isValid(); }));
-    testutil::spin(100);
+    ASSERT_TRUE(testutil::deliverPosted(2));
     EXPECT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
-    EXPECT_EQ(kitchen.allBytes(), before);
+    EXPECT_TRUE(testutil::holdsFor([&] { return kitchen.allBytes() == before; }, 200));
     stopPrinting();
 }
 
@@ -556,8 +557,8 @@ TEST_F(DeskOperationsTest, LeavingSavesUnsavedLinesAndStaysWhenTheSaveFails)
     fail("POST", QStringLiteral("OrderPre/save"), 500, QStringLiteral("table locked"));
     EXPECT_FALSE(await([&](auto done) { cart->goBackCheck(done, true); }));
     EXPECT_TRUE(toasts.contains(QStringLiteral("table locked")));
-    testutil::spin(50);
-    EXPECT_FALSE(popped.isValid());
+    ASSERT_TRUE(testutil::deliverPosted(2));
+    EXPECT_TRUE(testutil::holdsFor([&] { return !popped.isValid(); }, 100));
     EXPECT_EQ(lastSave()[0]["isDelete"], -1);
 }
 

@@ -106,18 +106,23 @@ TEST_F(DeskSelectPageTest, AShopWithoutAreasIsAskedOncePerRefresh)
 {
     areas = Json::array();
     open(1, false);
+    const auto asksNoMore = [this](int areaQueries) {
+        return testutil::waitUntil([this] { return stub.pending() == 0; }) && testutil::deliverPosted(2)
+            && testutil::holdsFor(
+                   [&] {
+                       return count(QStringLiteral("EsShopArea/list")) == areaQueries
+                           && count(QStringLiteral("EsShopDesk/list")) == 0;
+                   },
+                   200);
+    };
     ASSERT_TRUE(testutil::waitUntil([this] { return count(QStringLiteral("EsShopArea/list")) == 1; }));
-    testutil::spin(100);
-    EXPECT_EQ(count(QStringLiteral("EsShopArea/list")), 1);
-    EXPECT_EQ(count(QStringLiteral("EsShopDesk/list")), 0);
+    EXPECT_TRUE(asksNoMore(1));
     // A pull on the grid.
     TableListSource* source = page->findChild<TableListSource*>();
     ASSERT_NE(source, nullptr);
     source->paging().onRefresh();
     ASSERT_TRUE(testutil::waitUntil([this] { return count(QStringLiteral("EsShopArea/list")) == 2; }));
-    testutil::spin(100);
-    EXPECT_EQ(count(QStringLiteral("EsShopArea/list")), 2);
-    EXPECT_EQ(count(QStringLiteral("EsShopDesk/list")), 0);
+    EXPECT_TRUE(asksNoMore(2));
 }
 
 TEST_F(DeskSelectPageTest, ChangeLeavesTheCartOnTheNewTableAndTellsTheKitchen)
@@ -281,9 +286,11 @@ TEST_F(DeskSelectPageTest, AFailedOperationKeepsThePageOpenAndTheCartAsItWas)
         const int expected = c.failingPath ? 1 : 2;
         ASSERT_TRUE(testutil::waitUntil([&] { return int(stub.requests().size()) == expected; }));
         // The refusal's toast comes once its answer is read, which a busy machine may delay.
-        if (c.failingPath)
-            testutil::waitUntil([&] { return !toasts.isEmpty(); });
-        testutil::spin(50);
+        ASSERT_TRUE(testutil::waitUntil([&] {
+            return (!c.failingPath || !toasts.isEmpty()) && stub.pending() == 0 && !OverlaySlot::of(&nav)->isBlocking();
+        }));
+        ASSERT_TRUE(testutil::deliverPosted(2));
+        EXPECT_TRUE(testutil::holdsFor([&] { return !result.has_value() && toasts.size() <= 1; }, 100));
         EXPECT_EQ(toasts, c.failingPath ? QStringList{QStringLiteral("refused here")} : QStringList{});
         EXPECT_FALSE(result.has_value());
         ASSERT_NE(page, nullptr);

@@ -30,6 +30,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <string_view>
+
 namespace {
 
 void drag(QWidget* w, int dx)
@@ -87,7 +89,7 @@ protected:
         page = new DeskShopCartPage;
         pane->push(page)->onResult(pane, [this](const QVariant& r) { popped = r; });
         ASSERT_TRUE(testutil::waitUntil([this] { return page && page->isBuildFinish(); }));
-        testutil::spin(20);
+        ASSERT_TRUE(testutil::deliverPosted(2));
         if (cart->isShowDinerKeyBoard())
             return;
         ASSERT_TRUE(testutil::waitUntil([&] { return count("OrderPre/find") > reads; }));
@@ -96,7 +98,7 @@ protected:
         ASSERT_TRUE(testutil::waitUntil([this] { return !OverlaySlot::of(&nav)->isBlocking(); }));
         cart->deskList = arranged;
         cart->update();
-        testutil::spin(20);
+        ASSERT_TRUE(testutil::deliverPosted(2));
     }
     void single(DeskModel desk, std::vector<DeskOrderType> groups = {})
     {
@@ -223,8 +225,8 @@ TEST_F(DeskShopCartPageTest, ANewTableAsksForItsDinersAndSavesTheCount)
     click(child("tableDinerBlock"));
     ASSERT_NE(child<DeskNumKeyBoardWidget>("dinerKeypad"), nullptr);
     click(child("dinerKeyConfirm"));
-    testutil::spin(50);
-    EXPECT_EQ(count("EsShopDesk/editStatus"), 1);
+    ASSERT_TRUE(testutil::deliverPosted(2));
+    EXPECT_TRUE(testutil::holdsFor([this] { return count("EsShopDesk/editStatus") == 1; }, 100));
     EXPECT_FALSE(cart->isShowDinerKeyBoard());
 }
 
@@ -239,8 +241,8 @@ TEST_F(DeskShopCartPageTest, ATableWithDinersReadsItsOrderAndLogsItsMemberInWith
     EXPECT_EQ(child<DeskNumKeyBoardWidget>("dinerKeypad"), nullptr);
     ASSERT_TRUE(testutil::waitUntil([this] { return member->isMemberLogin(); }));
     EXPECT_EQ(count("OrderPre/find"), 1);
-    testutil::spin(50);
-    EXPECT_EQ(count("EsShopDesk/bindMember"), 0);
+    ASSERT_TRUE(testutil::deliverPosted(2));
+    EXPECT_TRUE(testutil::holdsFor([this] { return count("EsShopDesk/bindMember") == 0; }, 100));
 
     // Leaving logs the member out and ends batch mode.
     cart->isBatch = true;
@@ -248,8 +250,8 @@ TEST_F(DeskShopCartPageTest, ATableWithDinersReadsItsOrderAndLogsItsMemberInWith
     ASSERT_TRUE(testutil::waitUntil([this] { return !page; }));
     EXPECT_FALSE(member->isMemberLogin());
     EXPECT_FALSE(cart->isBatch);
-    testutil::spin(50);
-    EXPECT_EQ(count("EsShopDesk/clearMember"), 0);
+    ASSERT_TRUE(testutil::deliverPosted(2));
+    EXPECT_TRUE(testutil::holdsFor([this] { return count("EsShopDesk/clearMember") == 0; }, 100));
 }
 
 TEST_F(DeskShopCartPageTest, AJointGroupWithoutDinersReadsAtOnce)
@@ -269,8 +271,8 @@ TEST_F(DeskShopCartPageTest, OnlyAMemberLoggedInOnTheRestaurantTabIsBound)
     global.setCurrentMenuTabIndex(1);
     member->login(QStringLiteral("13900139000"));
     ASSERT_TRUE(testutil::waitUntil([this] { return member->isMemberLogin(); }));
-    testutil::spin(50);
-    EXPECT_EQ(count("EsShopDesk/bindMember"), 0);
+    ASSERT_TRUE(testutil::deliverPosted(2));
+    EXPECT_TRUE(testutil::holdsFor([this] { return count("EsShopDesk/bindMember") == 0; }, 100));
 
     member->logout();
     global.setCurrentMenuTabIndex(0);
@@ -474,26 +476,23 @@ TEST_F(DeskShopCartPageTest, RowsStayWithTheirLinesThroughAddsChangesAndRemovals
     ASSERT_TRUE(rowsReadTheirLines());
     const auto built = rowCount();
 
+    const auto rowsCatchUp = [&] { return testutil::waitUntil([&] { return bool(rowsReadTheirLines()); }); };
     add(dish(3000, 8.0));
-    testutil::spin(20);
+    EXPECT_TRUE(rowsCatchUp()) << rowsReadTheirLines().message();
     EXPECT_LE(rowCount(), built + 1);
-    EXPECT_TRUE(rowsReadTheirLines());
 
     const auto afterAdd = rowCount();
     GoodsBean changed = (*(*cart->deskList[0].orderGroups)[1].goods)[3];
     changed.number = 6;
     cart->updateOneByLocalId(changed);
-    testutil::spin(20);
+    EXPECT_TRUE(rowsCatchUp()) << rowsReadTheirLines().message();
     EXPECT_EQ(rowCount(), afterAdd);
-    EXPECT_TRUE(rowsReadTheirLines());
 
     // Removals in the middle and at the end: the rows below move up with their own lines.
     cart->removeOneByLocalId(*(*(*cart->deskList[0].orderGroups)[1].goods)[1].addMaterialId);
-    testutil::spin(20);
-    EXPECT_TRUE(rowsReadTheirLines());
+    EXPECT_TRUE(rowsCatchUp()) << rowsReadTheirLines().message();
     cart->removeOneByLocalId(*(*cart->deskList[0].orderGroups)[1].goods->back().addMaterialId);
-    testutil::spin(20);
-    EXPECT_TRUE(rowsReadTheirLines());
+    EXPECT_TRUE(rowsCatchUp()) << rowsReadTheirLines().message();
     EXPECT_EQ(rowCount(), afterAdd);
 }
 
@@ -635,7 +634,12 @@ TEST_F(DeskShopCartPageTest, ButtonsFollowTheCartAndTheTable)
     for (const ButtonCase& c : cases) {
         c.arrange();
         cart->update();
-        testutil::spin(10);
+        ASSERT_TRUE(testutil::waitUntil([&] {
+            for (const auto& [name, on] : c.enabled)
+                if (!shown(name) || shown(name)->isEnabled() != on)
+                    return false;
+            return true;
+        })) << c.name;
         for (const auto& [name, on] : c.enabled) {
             QWidget* tile = shown(name);
             ASSERT_NE(tile, nullptr) << c.name << " " << name;
@@ -648,7 +652,7 @@ TEST_F(DeskShopCartPageTest, ButtonsFollowTheCartAndTheTable)
     // An empty cart still answers its settle button.
     set(cart, 0, 1, {});
     cart->update();
-    testutil::spin(10);
+    ASSERT_TRUE(testutil::deliverPosted(2));
     tap("tileSettle");
     ASSERT_TRUE(testutil::waitUntil([this] { return !toasts.isEmpty(); }));
     EXPECT_EQ(toasts.last(), text("str_qxtjsp"));
@@ -660,7 +664,7 @@ TEST_F(DeskShopCartPageTest, ButtonsFollowTheCartAndTheTable)
     ASSERT_TRUE(testutil::waitUntil([this] { return cart->isBatch; }));
     cart->selectGoods(0, 0, (*(*cart->deskList[0].orderGroups)[0].goods)[0], true, true);
     cart->selectGoods(1, 0, (*(*cart->deskList[0].orderGroups)[1].goods)[0], true, true);
-    testutil::spin(10);
+    ASSERT_TRUE(testutil::deliverPosted(2));
     EXPECT_FALSE(shown("tileDelete")->isEnabled());
     EXPECT_FALSE(shown("tileReturn")->isEnabled());
     tap("tileBatch");
@@ -709,7 +713,7 @@ TEST_F(DeskShopCartPageTest, ScreenshotsOfASingleTableAndAJointGroup)
         open();
         saveArtifact(QStringLiteral("table_cart_joint_%1.png").arg(QLatin1String(language.suffix)));
         pane->pop(0);
-        testutil::spin(20);
+        ASSERT_TRUE(testutil::waitUntil([this] { return !page; }));
     }
     EXPECT_TRUE(QFile::exists(QStringLiteral(KORVANE_ARTIFACTS_DIR "/table_cart_joint_en.png")));
 }
@@ -736,11 +740,12 @@ TEST_F(DeskShopCartPageTest, PlacingAndCancellingTheOrderLeaveNoOverlayWhateverT
         bool cancel; // else the order is placed
         const char* method;
         const char* path;
+        bool leavesAnyway; // the page leaves whatever this step answers
     } steps[] = {
-        {false, "GET", "OrderPre/find"}, // placing reads the table's orders first
-        {false, "POST", "OrderPre/save"},       {false, "PUT", "EsShopDesk/editStatus"},
-        {true, "PATCH", "OrderPre/delete/*"}, // cancelling removes the order, then frees the table
-        {true, "PUT", "EsShopDesk/editStatus"},
+        {false, "GET", "OrderPre/find", false}, // placing reads the table's orders first
+        {false, "POST", "OrderPre/save", false},      {false, "PUT", "EsShopDesk/editStatus", false},
+        {true, "PATCH", "OrderPre/delete/*", false}, // cancelling removes the order, then frees the table
+        {true, "PUT", "EsShopDesk/editStatus", true}, // the order is gone: a failure is only toasted
     };
     for (const auto& step : steps) {
         for (const auto& [name, reply] : overlayanswers::all(Json::array())) {
@@ -766,10 +771,14 @@ TEST_F(DeskShopCartPageTest, PlacingAndCancellingTheOrderLeaveNoOverlayWhateverT
             }
             ASSERT_TRUE(
                 testutil::waitUntil([&] { return overlayanswers::asked(stub, QString::fromLatin1(step.path)); }));
-            EXPECT_TRUE(overlayanswers::overlayStaysDown(&nav));
-            if (page)
+            EXPECT_TRUE(overlayanswers::overlayStaysDown(&nav, &stub));
+            // Every step answered: the page leaves by itself; else it stays and is left here.
+            if (!step.leavesAnyway && std::string_view(name) != "success") {
+                ASSERT_TRUE(testutil::deliverPosted(2));
+                ASSERT_NE(page, nullptr);
                 pane->pop();
-            testutil::waitUntil([&] { return !page; });
+            }
+            ASSERT_TRUE(testutil::waitUntil([&] { return !page; }));
         }
     }
 }

@@ -31,6 +31,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <string_view>
+
 namespace {
 
 const QDateTime kMapNow(QDate(2026, 5, 4), QTime(12, 0));
@@ -74,7 +76,7 @@ protected:
         RestaurantTablePage::setTableOperationOpener({});
         while (nav.canPop())
             nav.pop();
-        testutil::spin(20);
+        EXPECT_TRUE(testutil::deliverPosted(2));
         RestaurantTest::TearDown();
         DeskShopCartPage::setGoodsPaneFactory({});
         HomePageController::setCurrent(nullptr);
@@ -94,7 +96,7 @@ protected:
         nav.push(pane);
         ASSERT_TRUE(testutil::waitUntil([&] { return count("EsShopDesk/list") >= tableQueries; }));
         ASSERT_TRUE(testutil::waitUntil([&] { return !map->isShowLoading(); }));
-        testutil::spin(20);
+        ASSERT_TRUE(testutil::deliverPosted(2)); // the tiles' queued build and layout
     }
 
     QWidget* tile(qint64 id) const { return shown(QStringLiteral("tableTile_%1").arg(id)); }
@@ -166,8 +168,8 @@ TEST_F(RestaurantTablePageTest, StartSelectsTheFirstAreaAndAsksItsTablesUnderThe
         EXPECT_EQ(q.queryItemValue(key, QUrl::FullyDecoded), value) << key.toStdString();
     EXPECT_FALSE(q.hasQueryItem(QStringLiteral("status")));
     // The server's name is shown as it came, and a missing area name is the selected area's.
-    testutil::spin(20);
-    EXPECT_EQ(tileText(1, "tableName"), QStringLiteral("<b>A01</b>"));
+    EXPECT_TRUE(testutil::waitUntil([&] { return tileText(1, "tableName") == QStringLiteral("<b>A01</b>"); }))
+        << tileText(1, "tableName").toStdString();
     EXPECT_EQ(map->deskList()[0].areaName, QStringLiteral("Hall"));
     EXPECT_EQ(map->shopCartController(), DeskShopCartController::current());
 }
@@ -177,15 +179,15 @@ TEST_F(RestaurantTablePageTest, NoAreaAsksNoTablesAndHidesTheArrows)
     ok("GET", QStringLiteral("EsShopArea/list"), page(Json::array()));
     map = new RestaurantTablePage;
     nav.push(NestedRouteNavigator::build(map, RestaurantTablePage::kNavigatorId));
-    ASSERT_TRUE(testutil::waitUntil([&] { return count("EsShopArea/list") == 1; }));
-    testutil::spin(100);
-    EXPECT_EQ(count("EsShopDesk/list"), 0);
+    ASSERT_TRUE(testutil::waitUntil([&] { return count("EsShopArea/list") == 1 && stub.pending() == 0; }));
+    ASSERT_TRUE(testutil::deliverPosted(2));
+    EXPECT_TRUE(testutil::holdsFor([&] { return count("EsShopDesk/list") == 0; }, 200));
     EXPECT_TRUE(map->deskList().empty());
     EXPECT_EQ(tile(1), nullptr);
     EXPECT_EQ(shown(QStringLiteral("boundArrows")), nullptr);
     map->doQueryTableList(true); // a load-more or reload with no area asks nothing either
-    testutil::spin(50);
-    EXPECT_EQ(count("EsShopDesk/list"), 0);
+    ASSERT_TRUE(testutil::deliverPosted());
+    EXPECT_TRUE(testutil::holdsFor([&] { return count("EsShopDesk/list") == 0; }, 100));
 
     // A pull asks for the areas again; once one exists its tables follow.
     ok("GET", QStringLiteral("EsShopArea/list"), page(Json::array({Json{{"id", 12}, {"areaName", "Patio"}}})));
@@ -214,9 +216,10 @@ TEST_F(RestaurantTablePageTest, StatusTabsAndAreasFilterAndATapOnTheSelectedOneS
     };
     for (const auto& s : steps) {
         click(shown(QString::fromLatin1(s.tap)));
-        testutil::waitUntil([&] { return count("EsShopDesk/list") == s.queries; });
-        testutil::spin(30);
-        ASSERT_EQ(count("EsShopDesk/list"), s.queries) << s.tap;
+        ASSERT_TRUE(testutil::waitUntil([&] { return count("EsShopDesk/list") == s.queries && !map->isShowLoading(); }))
+            << s.tap;
+        ASSERT_TRUE(testutil::deliverPosted());
+        ASSERT_TRUE(testutil::holdsFor([&] { return count("EsShopDesk/list") == s.queries; }, 100)) << s.tap;
         if (!s.areaId)
             continue;
         const QUrlQuery q = tableQueries().last().query;
@@ -255,12 +258,12 @@ TEST_F(RestaurantTablePageTest, AFailedOrUnreadableNextPageKeepsTheFirstAndSteps
         ASSERT_EQ(map->deskList().size(), 20u) << c.name;
         toasts.clear();
         map->onLoadMore(); // what reaching the grid's end runs
-        testutil::waitUntil([&] { return !toasts.isEmpty(); });
+        ASSERT_TRUE(testutil::waitUntil([&] { return !toasts.isEmpty(); })) << c.name;
         EXPECT_EQ(toasts, QStringList{c.toast}) << c.name;
         EXPECT_EQ(map->deskList().size(), 20u) << c.name;
         EXPECT_EQ(map->currentPage(), 1) << c.name;
         nav.pop();
-        testutil::spin(20);
+        ASSERT_TRUE(testutil::waitUntil([&] { return !map; })) << c.name;
         stub.clear();
     }
 }
@@ -274,16 +277,17 @@ TEST_F(RestaurantTablePageTest, TheMinuteTickRedrawsOnlyOnTheRestaurantTab)
     Clock::set([] { return kMapNow.addSecs(15 * 60).toMSecsSinceEpoch(); });
     global.setCurrentMenuTabIndex(1);
     map->onTimerTick();
-    testutil::spin(20);
-    EXPECT_EQ(tileText(3, "tableFootText"), minutes(30));
+    ASSERT_TRUE(testutil::deliverPosted());
+    EXPECT_TRUE(testutil::holdsFor([&] { return tileText(3, "tableFootText") == minutes(30); }, 100))
+        << tileText(3, "tableFootText").toStdString();
     // Shown again, the map is current at once, without waiting for its next tick.
     global.setCurrentMenuTabIndex(0);
     EXPECT_TRUE(testutil::waitUntil([&] { return tileText(3, "tableFootText") == minutes(45); }))
         << tileText(3, "tableFootText").toStdString();
     Clock::set([] { return kMapNow.addSecs(16 * 60).toMSecsSinceEpoch(); });
     map->onTimerTick();
-    testutil::spin(20);
-    EXPECT_EQ(tileText(3, "tableFootText"), minutes(46));
+    EXPECT_TRUE(testutil::waitUntil([&] { return tileText(3, "tableFootText") == minutes(46); }))
+        << tileText(3, "tableFootText").toStdString();
     EXPECT_EQ(int(stub.requests().size()), requests);
 }
 
@@ -329,8 +333,8 @@ TEST_F(RestaurantTablePageTest, OpeningAFreeBoundTableClearsTheMemberThenOpensIt
     QString asked;
     ASSERT_NO_FATAL_FAILURE(answerPrompt(false, &asked));
     EXPECT_EQ(asked, Messages::text(QStringLiteral("str_querenkaitai"), {QString()}));
-    testutil::spin(30);
-    EXPECT_EQ(count("EsShopDesk/editStatus"), 0);
+    ASSERT_TRUE(testutil::deliverPosted(2));
+    EXPECT_TRUE(testutil::holdsFor([&] { return count("EsShopDesk/editStatus") == 0; }, 100));
 
     const int before = int(stub.requests().size());
     tapTile(1);
@@ -371,8 +375,8 @@ TEST_F(RestaurantTablePageTest, CancellingAnOpenedTableDeletesItsOrderThenFreesI
     tapCorner(2);
     ASSERT_NO_FATAL_FAILURE(answerPrompt(true));
     ASSERT_TRUE(testutil::waitUntil([&] { return toasts.contains(QStringLiteral("order is paid")); }));
-    testutil::spin(30);
-    EXPECT_EQ(count("EsShopDesk/editStatus"), 1);
+    ASSERT_TRUE(testutil::deliverPosted(2));
+    EXPECT_TRUE(testutil::holdsFor([&] { return count("EsShopDesk/editStatus") == 1; }, 100));
 }
 
 // An order cancelled on the table's cart page: the map reads the tables again only once the
@@ -399,7 +403,7 @@ TEST_F(RestaurantTablePageTest, AnOrderCancelledOnTheCartPageLeavesTheTableFreeO
     ASSERT_TRUE(testutil::waitUntil([&] {
         return shown(QStringLiteral("tileCancelOrder")) && !map->isVisible() && !OverlaySlot::of(&nav)->isBlocking();
     }));
-    testutil::spin(50);
+    ASSERT_TRUE(testutil::deliverPosted(2));
     map->shopCartController()->cancelOrder(); // the cart page's cancel-order button
     ASSERT_NO_FATAL_FAILURE(answerReason(QStringLiteral("guest left")));
     ASSERT_TRUE(testutil::waitUntil([&] { return map->isVisible() && !map->isShowLoading() && freedAt >= 0; }));
@@ -424,8 +428,8 @@ TEST_F(RestaurantTablePageTest, OperationAndFindButtonsReloadAsTheirPagesAnswer)
 {
     ASSERT_NO_FATAL_FAILURE(open());
     click(shown(QStringLiteral("tableJoin"))); // no operation page installed: nothing happens
-    testutil::spin(30);
-    EXPECT_EQ(count("EsShopDesk/list"), 1);
+    ASSERT_TRUE(testutil::deliverPosted(2));
+    EXPECT_TRUE(testutil::holdsFor([&] { return count("EsShopDesk/list") == 1; }, 100));
 
     std::vector<int> modes;
     int answer = 0;
@@ -441,10 +445,10 @@ TEST_F(RestaurantTablePageTest, OperationAndFindButtonsReloadAsTheirPagesAnswer)
     for (const auto& c : cases) {
         answer = c.answer;
         click(shown(QString::fromLatin1(c.button)));
-        testutil::waitUntil([&] { return count("EsShopDesk/list") == c.queries; });
-        testutil::spin(30);
-        EXPECT_EQ(count("EsShopDesk/list"), c.queries) << c.button;
-        EXPECT_FALSE(map->isShowLoading()) << c.button;
+        ASSERT_TRUE(testutil::waitUntil([&] { return count("EsShopDesk/list") == c.queries && !map->isShowLoading(); }))
+            << c.button;
+        ASSERT_TRUE(testutil::deliverPosted(2));
+        EXPECT_TRUE(testutil::holdsFor([&] { return count("EsShopDesk/list") == c.queries; }, 100)) << c.button;
     }
     EXPECT_EQ(modes, (std::vector<int>{1, 2, 3}));
 
@@ -533,19 +537,21 @@ TEST_F(RestaurantTablePageTest, TableActionsLeaveNoOverlayWhateverTheAnswers)
         {desk(1, 1, "A01", {{"memberId", 5001}}), desk(2, 2, "A02"), desk(3, 3, "A03"), desk(4, 4, "A04")}));
     ASSERT_NO_FATAL_FAILURE(open());
     const overlayanswers::ShortTimeOut shortLimit;
+    enum Cart { never, onSuccess, always }; // when the road ends on the table's cart
     const struct {
         qint64 table; // 1 idle, 2 opened, 3 ordered, 4 checked out
         bool corner; // the corner button instead of the tile
         bool prompt; // a question to confirm first
         const char* method;
         const char* path;
+        Cart cart;
     } steps[] = {
-        {1, false, true, "PUT", "EsShopDesk/clearMember"}, // open a table
-        {1, false, true, "PUT", "EsShopDesk/editStatus"},
-        {3, false, false, "GET", "OrderPre/find"}, // the ordered table's cart reads its order
-        {2, true, true, "PATCH", "OrderPre/delete/*"}, // cancel the order
-        {2, true, true, "PUT", "EsShopDesk/editStatus"},
-        {4, true, true, "PUT", "EsShopDesk/editStatus"}, // clear the checked-out table
+        {1, false, true, "PUT", "EsShopDesk/clearMember", always}, // open a table; it opens either way
+        {1, false, true, "PUT", "EsShopDesk/editStatus", onSuccess},
+        {3, false, false, "GET", "OrderPre/find", always}, // the ordered table's cart reads its order
+        {2, true, true, "PATCH", "OrderPre/delete/*", never}, // cancel the order
+        {2, true, true, "PUT", "EsShopDesk/editStatus", never},
+        {4, true, true, "PUT", "EsShopDesk/editStatus", never}, // clear the checked-out table
     };
     for (const auto& step : steps) {
         for (const auto& [name, reply] : overlayanswers::all()) {
@@ -558,6 +564,7 @@ TEST_F(RestaurantTablePageTest, TableActionsLeaveNoOverlayWhateverTheAnswers)
             stub.on(step.method, QString::fromLatin1(step.path),
                     [answer](const BackOfficeStub::Request&) { return answer; });
             stub.clear();
+            toasts.clear();
             ASSERT_TRUE(testutil::waitUntil([&] { return tile(step.table) && !map->isShowLoading(); }));
             if (step.corner)
                 tapCorner(step.table);
@@ -569,12 +576,22 @@ TEST_F(RestaurantTablePageTest, TableActionsLeaveNoOverlayWhateverTheAnswers)
             ASSERT_TRUE(testutil::waitUntil([&] {
                 return overlayanswers::asked(stub, QString::fromLatin1(step.path));
             })) << sentAfter(0).join('|').toStdString();
-            EXPECT_TRUE(overlayanswers::overlayStaysDown(&nav));
+            EXPECT_TRUE(overlayanswers::overlayStaysDown(&nav, &stub));
+            // The road has ended: on the cart, or on the map (reloaded after a success).
+            const bool success = std::string_view(name) == "success";
+            const bool onCart = step.cart == always || (step.cart == onSuccess && success);
+            ASSERT_TRUE(testutil::waitUntil([&] {
+                const bool ended = onCart ? pane->routeCount() > 1
+                    : success             ? !map->isShowLoading() && count("EsShopDesk/list") > 0
+                                          : !toasts.isEmpty(); // the failure, once read
+                return ended && stub.pending() == 0 && !OverlaySlot::of(&nav)->isBlocking();
+            }));
+            ASSERT_TRUE(testutil::deliverPosted(2));
             // An opened table's cart goes back to the map.
             if (pane->routeCount() > 1) {
                 pane->pop();
-                ASSERT_TRUE(testutil::waitUntil([&] { return pane->routeCount() == 1; }));
-                testutil::spin(300); // the map comes back and redraws
+                ASSERT_TRUE(testutil::waitUntil([&] { return pane->routeCount() == 1 && map->isVisible(); }));
+                ASSERT_TRUE(testutil::deliverPosted(2)); // the cart's result reaches the map
             }
             ASSERT_TRUE(testutil::waitUntil([&] { return !OverlaySlot::of(&nav)->isBlocking(); }));
         }

@@ -60,7 +60,7 @@ protected:
     void waitForPop()
     {
         ASSERT_TRUE(testutil::waitUntil([this] { return popped.isValid(); }));
-        testutil::spin(50);
+        ASSERT_TRUE(testutil::deliverPosted());
     }
 
     QPointer<TableOperationPage> page;
@@ -167,9 +167,7 @@ TEST_F(TableOperationPageTest, ConfirmWithFewerThanTwoTablesIsRefusedWithoutAReq
         click(confirm());
         ASSERT_TRUE(testutil::waitUntil([this] { return !toasts.isEmpty(); }));
         EXPECT_EQ(toasts.last(), text(c.toast));
-        testutil::spin(30);
-        EXPECT_TRUE(stub.requests().isEmpty());
-        EXPECT_FALSE(popped.isValid());
+        EXPECT_TRUE(testutil::holdsFor([this] { return stub.requests().isEmpty() && !popped.isValid(); }, 100));
         ASSERT_NO_FATAL_FAILURE(close());
     }
 }
@@ -251,9 +249,19 @@ TEST_F(TableOperationPageTest, MergeChecksBothTablesForPaidOrdersAndAsksBeforeSe
             ASSERT_NO_FATAL_FAILURE(waitForPop());
             EXPECT_EQ(popped.toInt(), 1);
         } else {
-            ASSERT_TRUE(testutil::waitUntil([this] { return !toasts.isEmpty() || stub.requests().size() >= 2; }));
-            testutil::spin(50);
-            EXPECT_EQ(nav.findChild<MergeOrderTipsDialog*>(), nullptr);
+            // Refused with a toast, or asked and cancelled once both orders were read.
+            const bool toasted = c.toast || c.findFails;
+            ASSERT_TRUE(testutil::waitUntil([&] {
+                return (toasted ? !toasts.isEmpty() : stub.requests().size() >= 2)
+                    && !nav.findChild<MergeOrderTipsDialog*>();
+            }));
+            ASSERT_TRUE(testutil::deliverPosted());
+            EXPECT_TRUE(testutil::holdsFor(
+                [this] {
+                    return !nav.findChild<MergeOrderTipsDialog*>()
+                        && count(QStringLiteral("OrderPre/consolidateOrders")) == 0;
+                },
+                100));
         }
         EXPECT_EQ(count(QStringLiteral("OrderPre/consolidateOrders")), c.sent ? 1 : 0);
         if (c.toast) {
@@ -315,8 +323,9 @@ TEST_F(TableOperationPageTest, TheMapsButtonsOpenThePageAndOnlyAConfirmedOperati
         stub.clear();
         click(page->findChild<QPushButton*>(QStringLiteral("operationCancel")));
         ASSERT_TRUE(testutil::waitUntil([this] { return !page; }));
-        testutil::spin(50);
-        EXPECT_TRUE(stub.requests().isEmpty()) << c.button; // the map keeps its list
+        ASSERT_TRUE(testutil::deliverPosted());
+        EXPECT_TRUE(testutil::holdsFor([this] { return stub.requests().isEmpty(); }, 100))
+            << c.button; // the map keeps its list
     }
     ASSERT_NO_FATAL_FAILURE(openFromMap("tableJoin"));
     tap(101);
@@ -339,8 +348,7 @@ TEST_F(TableOperationPageTest, AreasAndStateTabsAskTheTablesOnceAndTheSelectedOn
     stub.clear();
     click(nav.findChild<QWidget*>(QStringLiteral("tableArea_1")));
     click(nav.findChild<QWidget*>(QStringLiteral("tableStatusTab_0")));
-    testutil::spin(50);
-    EXPECT_TRUE(stub.requests().isEmpty());
+    EXPECT_TRUE(testutil::holdsFor([this] { return stub.requests().isEmpty(); }, 100));
     click(nav.findChild<QWidget*>(QStringLiteral("tableStatusTab_3")));
     ASSERT_TRUE(testutil::waitUntil([this] { return count(QStringLiteral("EsShopDesk/list")) == 1; }));
     const auto ordered = stub.requests(QStringLiteral("EsShopDesk/list"))[0];
@@ -387,7 +395,7 @@ TEST_F(TableOperationPageTest, JoinChangeAndMergeLeaveNoOverlayWhateverTheAnswer
             }
             ASSERT_TRUE(
                 testutil::waitUntil([&] { return overlayanswers::asked(stub, QString::fromLatin1(step.path)); }));
-            EXPECT_TRUE(overlayanswers::overlayStaysDown(&nav));
+            EXPECT_TRUE(overlayanswers::overlayStaysDown(&nav, &stub));
             // Both orders read: the merge asks before it goes on.
             if (auto* asking = nav.findChild<MergeOrderTipsDialog*>()) {
                 click(asking->findChild<QPushButton*>(QStringLiteral("mergeOrderCancel")));

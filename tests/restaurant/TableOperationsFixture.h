@@ -94,7 +94,7 @@ protected:
                     return true;
             return false;
         }));
-        testutil::spin(20);
+        ASSERT_TRUE(testutil::deliverPosted()); // the tiles' queued layout
     }
     QWidget* tile(qint64 id) const
     {
@@ -115,7 +115,7 @@ protected:
     {
         ASSERT_NE(w, nullptr);
         QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-        testutil::spin(10);
+        ASSERT_TRUE(testutil::deliverPosted());
     }
     void tap(qint64 id) { click(tile(id)); }
     // Selects an area and waits for one of its tables.

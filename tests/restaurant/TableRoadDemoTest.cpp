@@ -60,7 +60,7 @@ protected:
         EXPECT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
         while (nav.canPop())
             nav.pop();
-        testutil::spin(20);
+        EXPECT_TRUE(testutil::deliverPosted(2));
         RestaurantTest::TearDown();
         NetworkAdapter::setPortForTesting(nullptr);
         PrintTemplates::kitchen() = nullptr;
@@ -104,6 +104,12 @@ protected:
         return dish(id, 1.0);
     }
 
+    // No request open, no overlay up, and what their answers posted delivered.
+    bool quiet()
+    {
+        return testutil::waitUntil([&] { return !OverlaySlot::of(&nav)->isBlocking() && stub.pending() == 0; })
+            && testutil::deliverPosted(2);
+    }
     // Waits for the map's table of that id to hold what `wanted` asks for.
     bool mapShows(qint64 id, const std::function<bool(const DeskModel&)>& wanted)
     {
@@ -155,7 +161,8 @@ TEST_F(TableRoadDemoTest, OpenOrderSettleInCashAndClearATable)
     ASSERT_TRUE(testutil::waitUntil([&] { return map->deskList().size() == 20 && !map->isShowLoading(); }));
     EXPECT_EQ(map->deskCategoryList().size(), 7u);
     EXPECT_EQ(statusOnMap(108), 1);
-    testutil::spin(50);
+    ASSERT_TRUE(testutil::waitUntil([&] { return shown(QStringLiteral("tableTile_108")) != nullptr; }));
+    ASSERT_TRUE(quiet());
     QDir().mkpath(QStringLiteral(KORVANE_ARTIFACTS_DIR));
     nav.grab().save(QStringLiteral(KORVANE_ARTIFACTS_DIR "/table_map_demo.png"), "PNG");
 
@@ -169,7 +176,7 @@ TEST_F(TableRoadDemoTest, OpenOrderSettleInCashAndClearATable)
     EXPECT_EQ(count("EsShopDesk/clearMember"), 1);
     // The cart reads the table and the map reloads under the overlay; the keypad is typed on after.
     ASSERT_TRUE(testutil::waitUntil([&] { return !OverlaySlot::of(&nav)->isBlocking() && !map->isShowLoading(); }));
-    testutil::spin(100);
+    ASSERT_TRUE(quiet());
     click(shown(QStringLiteral("dinerKey_DEL")));
     click(shown(QStringLiteral("dinerKey_2")));
     click(shown(QStringLiteral("dinerKeyConfirm")));
@@ -190,7 +197,7 @@ TEST_F(TableRoadDemoTest, OpenOrderSettleInCashAndClearATable)
     click(shown(QStringLiteral("tableTile_108")));
     ASSERT_TRUE(testutil::waitUntil(
         [&] { return pane->currentWidget() != map && shopCart->getGoodsTotalAmount() > 0 && !map->isShowLoading(); }));
-    testutil::spin(50);
+    ASSERT_TRUE(quiet());
     ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
     kitchenPrinter.clear();
     shopCart->settle();
@@ -222,13 +229,14 @@ TEST_F(TableRoadDemoTest, AJointGroupOrdersOneDishPerTapIsPaidAndClearedIntoFree
     ASSERT_TRUE(testutil::waitUntil([&] { return shown(QStringLiteral("tableArea_2")) && !map->isShowLoading(); }));
     click(shown(QStringLiteral("tableArea_2")));
     ASSERT_TRUE(mapShows(205, [](const DeskModel& d) { return d.isRelation == 1; }));
-    testutil::spin(50);
+    ASSERT_TRUE(testutil::waitUntil([&] { return shown(QStringLiteral("tableTile_205")) != nullptr; }));
+    ASSERT_TRUE(quiet());
     click(shown(QStringLiteral("tableTile_205")));
     DeskShopCartController* shopCart = map->shopCartController();
     ASSERT_TRUE(testutil::waitUntil(
         [&] { return pane->currentWidget() != map && shopCart->deskList.size() == 3 && !map->isShowLoading(); }));
     ASSERT_EQ(shopCart->getCurDesk().isRelationDeskFlag, true);
-    testutil::spin(50);
+    ASSERT_TRUE(quiet());
     const double before = shopCart->getGoodsTotalAmount();
     add(shopCart, catalogueDish(1001));
     EXPECT_DOUBLE_EQ(shopCart->getGoodsTotalAmount(), before + 18.0); // one Americano, not one per table

@@ -51,7 +51,7 @@ protected:
         SettlementMainPage::setMemberPaneFactory({});
         while (nav.canPop())
             nav.pop();
-        testutil::spin(20);
+        EXPECT_TRUE(testutil::deliverPosted(2));
         HomePageController::setCurrent(nullptr);
         DataBaseManager::getInstance().closeStore();
         SettlementTest::TearDown();

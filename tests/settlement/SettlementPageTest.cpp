@@ -62,9 +62,9 @@ protected:
         if (!page)
             return nullptr;
         SettleCommonPage* amounts = nullptr;
-        testutil::waitUntil(
-            [&] { return (amounts = page->findChild<SettleCommonPage*>()) != nullptr && amounts->isBuildFinish(); });
-        testutil::spin(20);
+        EXPECT_TRUE(testutil::waitUntil(
+            [&] { return (amounts = page->findChild<SettleCommonPage*>()) != nullptr && amounts->isBuildFinish(); }));
+        EXPECT_TRUE(testutil::deliverPosted(2));
         return amounts;
     }
 
@@ -77,7 +77,7 @@ protected:
         ASSERT_NE(widget, nullptr) << name;
         click(widget);
         ASSERT_TRUE(testutil::waitUntil([field] { return field->hasFocus(); })) << name;
-        testutil::spin(10);
+        ASSERT_TRUE(testutil::deliverPosted());
     }
 
     void keypad(const QString& keys)
@@ -407,7 +407,7 @@ TEST_F(SettlementPageTest, NoticeReportsTheTappedButton)
             QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(2, 2));
         ASSERT_TRUE(testutil::waitUntil([&] { return result->has_value(); }));
         EXPECT_EQ(**result, k.expected) << k.tapped;
-        testutil::spin(20);
+        ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<CommonToastDialog*>(); }));
     }
 }
 
@@ -421,13 +421,13 @@ TEST_F(SettlementPageTest, OkHandsOverOnceAndWaitsForTheAttempt)
     pressOk();
     pressOk(); // a second tap while the attempt runs
     ASSERT_TRUE(testutil::waitUntil([&] { return attempts.size() == 1; }));
-    testutil::spin(50);
-    EXPECT_EQ(attempts.size(), 1u);
+    ASSERT_TRUE(testutil::deliverPosted(2));
+    EXPECT_TRUE(testutil::holdsFor([&] { return attempts.size() == 1; }, 100));
     EXPECT_EQ(attempts[0].mode, PaymentMode::storedValue);
     EXPECT_DOUBLE_EQ(*attempts[0].body->balanceDeduction, 30.0);
     endAttempt();
     endAttempt = {};
-    testutil::spin(20);
+    ASSERT_TRUE(testutil::deliverPosted(2));
     pressOk();
     ASSERT_TRUE(testutil::waitUntil([&] { return attempts.size() == 2; }));
 

@@ -192,10 +192,17 @@ TEST_F(SettleInfoPageTest, ModeFourShowsOnlyTheCurrentAddresssPicture)
         picture = app->findChild<QLabel*>("fetchedPayCode");
         return picture && !picture->pixmap().isNull();
     }));
-    testutil::spin(600); // A's late answer comes and goes
+    // A's late answer comes and goes: B's picture stays.
+    ASSERT_TRUE(testutil::waitUntil([&] { return stub.pending() == 0; }));
+    ASSERT_TRUE(testutil::deliverPosted(2));
+    EXPECT_TRUE(testutil::holdsFor(
+        [&] {
+            picture = app->findChild<QLabel*>("fetchedPayCode");
+            return picture && picture->pixmap().toImage().pixel(0, 0) == 0xFF0000FF;
+        },
+        300));
     picture = app->findChild<QLabel*>("fetchedPayCode");
     ASSERT_NE(picture, nullptr);
-    EXPECT_EQ(picture->pixmap().toImage().pixel(0, 0), 0xFF0000FF);
     // Another mode: no picture is kept for it.
     send(902, Json{{"isAdShowSettleView", true}, {"mobilePayType", 1}});
     EXPECT_EQ(app->findChild<QLabel*>("fetchedPayCode"), nullptr);

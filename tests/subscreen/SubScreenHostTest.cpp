@@ -185,8 +185,8 @@ TEST_F(SubScreenHostTest, TheDisplayProcessTalksBackAndRestartsAfterADeath)
     ASSERT_TRUE(testutil::waitUntil([&] { return ended.size() == 1; }, 5000));
     EXPECT_LT(clock.elapsed(), 2000);
     EXPECT_FALSE(ended.first().first().toBool());
-    testutil::spin(1500);
-    EXPECT_FALSE(host->isDisplayRunning());
+    // Longer than a restart would take.
+    EXPECT_TRUE(testutil::holdsFor([&] { return !host->isDisplayRunning(); }, 1500));
     // A re-create request starts it again.
     host->handOver(QStringLiteral("openSubScreen"), nullptr);
     ASSERT_TRUE(testutil::waitUntil([&] { return host->isConnected(); }, 20000));
@@ -202,9 +202,8 @@ TEST_F(SubScreenHostTest, TheDisplayProcessTalksBackAndRestartsAfterADeath)
                                                                       : QStringLiteral("openSubScreen"),
                    nullptr);
     ASSERT_TRUE(testutil::waitUntil([&] { return logged(QStringLiteral("uiDirection = 0")); }, 20000));
-    testutil::spin(500);
-    EXPECT_EQ(started.size(), startsBefore + 1);
-    EXPECT_TRUE(host->isConnected());
+    EXPECT_TRUE(testutil::holdsFor([&] { return started.size() == startsBefore + 1; }, 500)) << started.size();
+    EXPECT_TRUE(testutil::waitUntil([&] { return host->isConnected(); }, 20000));
 }
 
 TEST_F(SubScreenHostTest, ADisplayThatStopsReadingIsClosed)
@@ -225,7 +224,7 @@ TEST_F(SubScreenHostTest, ADisplayThatStopsReadingIsClosed)
     const Json big{{"code", 902}, {"message", Json{{"wtPayCodeImageUrl", std::string(32 * 1024, 'x')}}}};
     for (int i = 0; i < 200 && host->isConnected(); ++i) {
         host->handOver(QStringLiteral("sendMessage"), big);
-        testutil::spin(1);
+        testutil::spin();
     }
     EXPECT_FALSE(host->isConnected());
     EXPECT_TRUE(logged(QStringLiteral("the display stopped reading")));
@@ -247,9 +246,8 @@ TEST_F(SubScreenHostTest, AFourthDeathWithinTenMinutesLeavesItOff)
             ASSERT_TRUE(testutil::waitUntil([&] { return started.size() == death + 1; }, 5000)) << death;
         }
     }
-    testutil::spin(500);
-    EXPECT_EQ(started.size(), 4);
-    EXPECT_FALSE(host->isDisplayRunning());
+    EXPECT_TRUE(testutil::holdsFor([&] { return started.size() == 4 && !host->isDisplayRunning(); }, 500))
+        << started.size();
     EXPECT_TRUE(logged(QStringLiteral("it stays off")));
 }
 

@@ -4,11 +4,12 @@
 // text a widget paints by hand (a hint, a table head, a tile's caption) that runs out of the
 // widget or is cut short with an ellipsis. A widget that elides on purpose passes when it
 // shows the whole text on hover (its tool tip). Texts that lie over one another, or under an
-// icon, are found too.
+// icon, are found too, and a scrolling column whose rows are wider than its view.
 #include "languagepack/Messages.h"
 #include "widgets/CommonTextLabel.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPaintDevice>
@@ -16,6 +17,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSet>
 #include <QTextDocument>
 #include <QWidget>
@@ -173,6 +175,36 @@ inline std::optional<Cut> checkCommonText(const CommonTextLabel* label)
     if (need > label->height() + 2 && !showsWholeOnHover(label, text))
         return Cut{nameOf(label), text, QStringLiteral("needs %1 px high, has %2").arg(need).arg(label->height())};
     return std::nullopt;
+}
+
+// A column that scrolls up and down but whose rows are wider than its view: a person would
+// have to scroll sideways to read a row, or cannot when the sideways bar is hidden. A strip
+// that only scrolls sideways (no vertical bar and nothing to scroll up or down: area chips,
+// cards side by side) does so on purpose. The text reported is the first one that reaches
+// past the view's right edge.
+inline std::optional<Cut> checkScrollWidth(const QAbstractScrollArea* area)
+{
+    if (area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff && area->verticalScrollBar()->maximum() <= 0)
+        return std::nullopt;
+    const int over = area->horizontalScrollBar()->maximum() - area->horizontalScrollBar()->minimum();
+    if (over <= 1)
+        return std::nullopt;
+    const QWidget* view = area->viewport();
+    QString past;
+    for (const QWidget* w : view->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(view) || w->mapTo(view, QPoint(w->width(), 0)).x() <= view->width())
+            continue;
+        if (const auto* label = qobject_cast<const QLabel*>(w); label && !label->text().isEmpty()) {
+            past = label->text();
+            break;
+        }
+        if (const auto* button = qobject_cast<const QAbstractButton*>(w); button && !button->text().isEmpty()) {
+            past = button->text();
+            break;
+        }
+    }
+    return Cut{nameOf(area), past,
+               QStringLiteral("its rows are %1 px wider than its view of %2").arg(over).arg(view->width())};
 }
 
 // What a widget's own paint event draws: its texts with their boxes and its pictures, in the
@@ -345,6 +377,9 @@ inline QList<Cut> cutTexts(const QWidget* root)
 {
     QList<Cut> cuts;
     for (const QWidget* w : shownUnder(root)) {
+        if (const auto* area = qobject_cast<const QAbstractScrollArea*>(w); area && w->isVisible())
+            if (const auto wide = checkScrollWidth(area))
+                cuts << *wide;
         std::optional<Cut> cut;
         if (const auto* label = qobject_cast<const QLabel*>(w))
             cut = checkLabel(label);

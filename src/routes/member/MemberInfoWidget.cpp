@@ -15,6 +15,7 @@
 #include "utils/NumberUtil.h"
 #include "utils/StringUtil.h"
 #include "widgets/CommonPadding.h"
+#include "widgets/CommonTextLabel.h"
 #include "widgets/LayoutClearing.h"
 #include "widgets/NetworkImageWidget.h"
 #include "widgets/SizeAdapter.h"
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTextBoundaryFinder>
 #include <QVBoxLayout>
 
 namespace {
@@ -47,6 +49,32 @@ void report(QWidget* pane, const char* step, std::exception_ptr error)
     } catch (const std::exception& e) {
         MLog::d(kMemberInfoWidgetPlace, QString::fromUtf8(step), QString::fromUtf8(e.what()));
     }
+}
+
+// Whether a line may break inside the text (between words, after a Chinese character).
+bool breakable(const QString& text)
+{
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text.trimmed());
+    while (breaks.toNextBoundary() >= 0)
+        if (breaks.position() > 0 && breaks.position() < text.trimmed().size())
+            return true;
+    return false;
+}
+
+// A fact's value: drawn smaller where the pane is narrow; words wrap, and a value of one piece
+// (an e-mail, a card number) that still does not fit ends in "…" and shows whole on hover.
+QWidget* valueText(const QString& value, QWidget* parent)
+{
+    auto* label = new CommonTextLabel(value, TextStyle(18, QColor(0xFF333333)), parent);
+    label->setObjectName(QStringLiteral("memberCardRowValue"));
+    label->setSmallestFontSize(14);
+    if (breakable(value)) {
+        label->setMaxLines(std::nullopt);
+    } else {
+        label->setMaxLines(1);
+        label->setToolTip(value);
+    }
+    return label;
 }
 
 } // namespace
@@ -144,6 +172,7 @@ QWidget* MemberInfoWidget::buildFigures()
         QLabel* caption
             = memberwidgets::text(QString(), 18, QColor(0xFF999999), box, Messages::text(QString::fromLatin1(key)));
         caption->setAlignment(Qt::AlignCenter);
+        caption->setWordWrap(true); // "Mata ganjaran" under its figure in a narrow pane
         cell->addWidget(caption);
         row->addLayout(cell, 1);
     };
@@ -252,11 +281,11 @@ void MemberInfoWidget::rebuildRows()
         line->setProperty("rowValue", row.value.value_or(QString()));
         auto* layout = new QHBoxLayout(line);
         layout->setContentsMargins(0, 0, 0, 0);
+        // The key wraps between its words; the value takes the rest of the narrow pane.
         QLabel* key = memberwidgets::text(QString(), 18, QColor(0xFF999999), line, *row.key + QStringLiteral("："));
-        QLabel* value = memberwidgets::text(QString(), 18, QColor(0xFF333333), line, *row.value);
-        value->setWordWrap(true);
-        layout->addWidget(key, 1);
-        layout->addWidget(value, 2);
+        key->setWordWrap(true);
+        layout->addWidget(key, 1, Qt::AlignTop);
+        layout->addWidget(valueText(*row.value, line), 2);
         _rows->addWidget(line);
     }
 }

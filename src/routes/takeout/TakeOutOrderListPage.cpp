@@ -32,9 +32,12 @@ QWidget* unreadDot(QWidget* parent)
 {
     auto* dot = new QLabel(parent);
     dot->setObjectName(QStringLiteral("takeOutUnreadDot"));
-    const int d = SizeAdapter::w(12);
-    dot->setFixedSize(d, d);
-    dot->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px;").arg(Theme::css(kTakeOutRed)).arg(d / 2));
+    SizeAdapter::bind(dot, [dot] {
+        const int d = SizeAdapter::w(12);
+        dot->setFixedSize(d, d);
+        dot->setStyleSheet(
+            QStringLiteral("background: %1; border-radius: %2px;").arg(Theme::css(kTakeOutRed)).arg(d / 2));
+    });
     dot->setAttribute(Qt::WA_TransparentForMouseEvents);
     return dot;
 }

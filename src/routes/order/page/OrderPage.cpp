@@ -48,7 +48,8 @@ QWidget* OrderPage::buildEmptyView()
     column->addWidget(picture, 0, Qt::AlignHCenter);
     auto* text = new QLabel(Messages::text("str_myddxx"), view);
     text->setObjectName(QStringLiteral("orderEmptyText"));
-    text->setStyleSheet(Theme::textSheet(0xFF999999, SizeAdapter::w(22)));
+    text->setStyleSheet(Theme::textSheet(0xFF999999));
+    SizeAdapter::bindFontSize(text, 22);
     column->addWidget(text, 0, Qt::AlignHCenter);
     column->addStretch(1);
     return view;

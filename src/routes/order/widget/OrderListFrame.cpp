@@ -227,12 +227,17 @@ void OrderListFrame::redrawRows()
 TapArea* OrderListFrame::fillRow(TapArea* row, const RowTexts& texts)
 {
     auto* column = new QVBoxLayout(row);
-    column->setContentsMargins(SizeAdapter::w(24), SizeAdapter::w(14), SizeAdapter::w(24), 0);
-    column->setSpacing(SizeAdapter::w(8));
-
     auto* first = new QHBoxLayout;
-    if (_look.markSlot)
-        first->setSpacing(SizeAdapter::w(8));
+    auto* gap = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    // The insets follow the window's scale as the texts do.
+    SizeAdapter::bind(row, [column, first, gap, markSlot = _look.markSlot] {
+        column->setContentsMargins(SizeAdapter::w(24), SizeAdapter::w(14), SizeAdapter::w(24), 0);
+        column->setSpacing(SizeAdapter::w(8));
+        if (markSlot)
+            first->setSpacing(SizeAdapter::w(8));
+        gap->changeSize(0, SizeAdapter::w(14), QSizePolicy::Minimum, QSizePolicy::Fixed);
+        column->invalidate();
+    });
     if (texts.mark)
         first->addWidget(texts.mark);
     first->addWidget(texts.number, 1);
@@ -249,7 +254,7 @@ TapArea* OrderListFrame::fillRow(TapArea* row, const RowTexts& texts)
     third->addWidget(texts.info, 1);
     third->addWidget(texts.amount);
     column->addLayout(third);
-    column->addSpacing(SizeAdapter::w(14));
+    column->addSpacerItem(gap);
     auto* bottom = orderlist::divider(row);
     bottom->setAttribute(Qt::WA_TransparentForMouseEvents);
     column->addWidget(bottom);
@@ -271,8 +276,7 @@ void OrderListFrame::restyleRow(int index)
     auto* row = static_cast<TapArea*>(rows[size_t(index)]);
     row->setFill(QColor(selected ? kOrderListSelectedRow : 0xFFFFFFFF));
     if (auto* kind = row->findChild<QLabel*>(_look.kindName))
-        kind->setStyleSheet(
-            Theme::textSheet(selected ? kOrderListSelectedKind : kindColourAt(index), SizeAdapter::w(20)));
+        kind->setStyleSheet(Theme::textSheet(selected ? kOrderListSelectedKind : kindColourAt(index)));
     restyleMore(row, selected);
     row->setProperty("selected", selected);
 }

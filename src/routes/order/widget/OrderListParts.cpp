@@ -9,6 +9,7 @@
 #include "routes/base/dialog/CommonDateRangePickerDialog.h"
 #include "routes/base/dialog/GetDialog.h"
 #include "widgets/ButtonSheet.h"
+#include "widgets/CommonPadding.h"
 #include "widgets/DashLine.h"
 #include "widgets/ElidingLabel.h"
 #include "widgets/SizeAdapter.h"
@@ -32,7 +33,8 @@ namespace orderlist {
 QLabel* label(const QString& text, QRgb colour, int designPx, QWidget* parent, const QString& name)
 {
     auto* l = new QLabel(text, parent);
-    l->setStyleSheet(Theme::textSheet(colour, SizeAdapter::w(designPx)));
+    l->setStyleSheet(Theme::textSheet(colour));
+    SizeAdapter::bindFontSize(l, designPx);
     l->setAttribute(Qt::WA_TransparentForMouseEvents);
     if (!name.isEmpty())
         l->setObjectName(name);
@@ -73,8 +75,10 @@ SearchRow searchRow(QWidget* parent, TextEditingController* controller, const QS
     SearchRow out;
     out.bar = new QWidget(parent);
     auto* row = new QHBoxLayout(out.bar);
-    row->setContentsMargins(SizeAdapter::w(24), 0, SizeAdapter::w(24), SizeAdapter::w(12));
-    row->setSpacing(SizeAdapter::w(12));
+    SizeAdapter::bind(row, [row] {
+        row->setContentsMargins(SizeAdapter::w(24), 0, SizeAdapter::w(24), SizeAdapter::w(12));
+        row->setSpacing(SizeAdapter::w(12));
+    });
     CommonEditTextWidgetOptions options;
     options.hintText = Messages::text("str_srddhcx");
     options.textStyle = TextStyle(22, QColor(0xFF333333));
@@ -89,7 +93,9 @@ SearchRow searchRow(QWidget* parent, TextEditingController* controller, const QS
     auto* button = new QPushButton(Messages::text("str_susuo"), out.bar);
     button->setObjectName(prefix + QStringLiteral("SearchButton"));
     SizeAdapter::bindFixedSize(button, 120, 56);
-    button->setStyleSheet(Theme::filledButtonSheet(Theme::primary, SizeAdapter::w(8), SizeAdapter::w(22)));
+    SizeAdapter::bind(button, [button] {
+        button->setStyleSheet(Theme::filledButtonSheet(Theme::primary, SizeAdapter::w(8), SizeAdapter::w(22)));
+    });
     QObject::connect(button, &QPushButton::clicked, out.bar, std::move(onSearch));
     row->addWidget(button);
     return out;
@@ -148,6 +154,14 @@ private:
     int _inset = 0;
 };
 
+// A narrow window squeezes the list, never these texts.
+void holdTextWidths(const FilterRow& row)
+{
+    for (QPushButton* button : {row.trigger, row.startChip, row.endChip})
+        if (button)
+            button->setMinimumWidth(button->sizeHint().width());
+}
+
 } // namespace
 
 FilterRow filterRow(QWidget* parent, const QString& prefix, std::function<void()> onTrigger,
@@ -157,23 +171,30 @@ FilterRow filterRow(QWidget* parent, const QString& prefix, std::function<void()
     out.trigger = new QPushButton;
     out.trigger->setObjectName(prefix + QStringLiteral("TypeFilter"));
     out.trigger->setFlat(true);
-    out.trigger->setStyleSheet(QStringLiteral("QPushButton { border: none; text-align: left; %1 }")
-                                   .arg(Theme::textSheet(0xFF333333, SizeAdapter::w(22))));
+    out.trigger->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; text-align: left; %1 }").arg(Theme::textSheet(0xFF333333)));
+    SizeAdapter::bindFontSize(out.trigger, 22);
     auto* days = new QWidget;
     auto* row = new QHBoxLayout(days);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(SizeAdapter::w(8));
-    const QString chipSheet = QStringLiteral("QPushButton { background: #F5F6F8; border: none; border-radius: %1px; "
-                                             "padding: 0 %2px; color: #333333; font-size: %3px; }")
-                                  .arg(SizeAdapter::w(18))
-                                  .arg(SizeAdapter::w(14))
-                                  .arg(SizeAdapter::w(20));
     out.startChip = new QPushButton(days);
     out.startChip->setObjectName(prefix + QStringLiteral("StartDate"));
     out.endChip = new QPushButton(days);
     out.endChip->setObjectName(prefix + QStringLiteral("EndDate"));
+    QPushButton* start = out.startChip;
+    QPushButton* end = out.endChip;
+    SizeAdapter::bind(days, [row, start, end] {
+        row->setSpacing(SizeAdapter::w(8));
+        const QString chipSheet
+            = QStringLiteral("QPushButton { background: #F5F6F8; border: none; border-radius: %1px; "
+                             "padding: 0 %2px; color: #333333; font-size: %3px; }")
+                  .arg(SizeAdapter::w(18))
+                  .arg(SizeAdapter::w(14))
+                  .arg(SizeAdapter::w(20));
+        for (QPushButton* chip : {start, end})
+            chip->setStyleSheet(chipSheet);
+    });
     for (QPushButton* chip : {out.startChip, out.endChip}) {
-        chip->setStyleSheet(chipSheet);
         SizeAdapter::bindFixedHeight(chip, 40);
         QObject::connect(chip, &QPushButton::clicked, days, onChip);
     }
@@ -181,6 +202,8 @@ FilterRow filterRow(QWidget* parent, const QString& prefix, std::function<void()
     row->addWidget(label(Messages::text("str_zhi"), 0xFF666666, 20, days));
     row->addWidget(out.endChip);
     out.bar = new OrderFilterBar(out.trigger, days, parent);
+    // After the buttons' own sizes: their texts keep whole at the new scale.
+    SizeAdapter::bind(out.bar, [out] { holdTextWidths(out); });
     QObject::connect(out.trigger, &QPushButton::clicked, out.bar, std::move(onTrigger));
     return out;
 }
@@ -193,11 +216,7 @@ void redrawFilterRow(const FilterRow& row, const QString& selected, bool open, c
         row.startChip->setText(start);
     if (row.endChip)
         row.endChip->setText(end);
-    // A narrow window squeezes the list, never these texts.
-    for (QPushButton* button : {row.trigger, row.startChip, row.endChip}) {
-        if (button)
-            button->setMinimumWidth(button->sizeHint().width());
-    }
+    holdTextWidths(row);
 }
 
 QWidget* panelRow(const QString& text, bool selected, const QString& name, std::function<void()> onTap)
@@ -208,7 +227,7 @@ QWidget* panelRow(const QString& text, bool selected, const QString& name, std::
     button->setFill(Qt::white);
     button->setBottomBorder(QColor(0xFFEEEEEE));
     auto* row = new QHBoxLayout(button);
-    row->setContentsMargins(SizeAdapter::w(24), 0, SizeAdapter::w(24), 0);
+    CommonPadding::leftRight(24).applyTo(row);
     row->addWidget(label(text, selected ? 0xFF222222 : 0xFF888888, 22, button), 1);
     if (selected)
         row->addWidget(label(QStringLiteral("\u2713"), Theme::primary, 24, button, QStringLiteral("ordersTypeCheck")));
