@@ -2,12 +2,14 @@
 //   "/"            the cashier window (default)
 //   "adScreenApp"  the customer display
 //   anything else  nothing is started
-// --screenshot FILE saves a PNG of the window once it is shown, then quits; --customer-display
-// starts the customer display with one screen too; --help lists the options.
+// --screenshot FILE saves a PNG of the window once it is shown, then quits (with --tab NAME,
+// once it has logged in and opened that tab); --customer-display starts the customer display
+// with one screen too; --help lists the options.
 #include "app/CashierWindow.h"
 #include "common/MemoryReuse.h"
 #include "routes/common/NativeHostLink.h"
 #include "app/ProgramHooks.h"
+#include "app/ScreenshotTour.h"
 #include "app/SubScreenHost.h"
 #include "http/HttpManager.h"
 #include "languagepack/Messages.h"
@@ -98,6 +100,11 @@ int main(int argc, char** argv)
         {QStringLiteral("route"), QStringLiteral("Interface to run."), QStringLiteral("name"), QStringLiteral("/")});
     parser.addOption(
         {QStringLiteral("screenshot"), QStringLiteral("Save a PNG of the window and quit."), QStringLiteral("file")});
+    parser.addOption({QStringLiteral("tab"),
+                      QStringLiteral("With --screenshot: log in (KORVANE_LOGIN_PHONE, KORVANE_LOGIN_PASSWORD), open "
+                                     "this tab, then save the picture: ")
+                          + ScreenshotTour::tabNames().join(QStringLiteral(", ")),
+                      QStringLiteral("name")});
     parser.addOption({QStringLiteral("api-base"), QStringLiteral("Back-office base address."), QStringLiteral("url")});
     parser.addOption({QStringLiteral("customer-display"),
                       QStringLiteral("Start the customer display with one screen too, as a plain window.")});
@@ -112,6 +119,13 @@ int main(int argc, char** argv)
     }
     const QString route = parser.value(QStringLiteral("route"));
     const QString screenshot = parser.value(QStringLiteral("screenshot"));
+    const int tab
+        = parser.isSet(QStringLiteral("tab")) ? ScreenshotTour::tabIndex(parser.value(QStringLiteral("tab"))) : -1;
+    if (parser.isSet(QStringLiteral("tab")) && (tab < 0 || screenshot.isEmpty())) {
+        std::fprintf(stderr, "--tab goes with --screenshot and is one of: %s\n",
+                     qPrintable(ScreenshotTour::tabNames().join(QStringLiteral(", "))));
+        return 2;
+    }
 
     std::printf("main 》》》 defaultRouteName = %s\n", qPrintable(route));
     std::fflush(stdout);
@@ -137,10 +151,16 @@ int main(int argc, char** argv)
             displayOptions(arguments, parser.isSet(QStringLiteral("customer-display"))));
         display->installOnChannel();
         display->start();
+        if (tab >= 0) {
+            auto* tour = new ScreenshotTour(cashier, screenshot, tab);
+            QObject::connect(tour, &ScreenshotTour::done, qApp,
+                             [](bool reached, bool saved) { QCoreApplication::exit(reached && saved ? 0 : 1); });
+        }
     } else {
         window.reset(startCustomerDisplay(arguments));
     }
-    saveScreenshotLater(window.get(), screenshot);
+    if (tab < 0)
+        saveScreenshotLater(window.get(), screenshot);
     const int code = app.exec();
     if (display)
         display->stop();

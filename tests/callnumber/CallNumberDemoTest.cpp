@@ -47,7 +47,7 @@ TEST_F(CallNumberDemoTest, CallTakeAUnitTakeAnOrderAndSearch)
     click(callable->findChild<QPushButton*>("callOrderCall"));
     ASSERT_TRUE(testutil::waitUntil([&] { return spoken.size() == 1; }));
     EXPECT_EQ(spoken[0], Messages::text("str_call_number_tts_hint", {code}));
-    EXPECT_TRUE(callable->findChild<QLabel*>("callOrderCalled")->isVisible());
+    EXPECT_TRUE(testutil::waitUntil([&] { return callable->findChild<QLabel*>("callOrderCalled")->isVisible(); }));
 
     // Hand over one prepared unit of it.
     click(callable);

@@ -60,7 +60,7 @@ TEST_F(KitchenDemoTest, PrepareADishPageOnThenTheBoard)
     click(shown<TapArea>(cards()[0], "prepareRow")[0]);
     ASSERT_TRUE(testutil::waitUntil([&] { return count("OrderOffline/have") == 1; }));
     EXPECT_NE(waitForDialog<FoodPreparedToastDialog>(), nullptr);
-    ASSERT_TRUE(testutil::waitUntil([&] { return nav.findChild<FoodPreparedToastDialog*>() == nullptr; }, 3000));
+    ASSERT_TRUE(testutil::waitUntil([&] { return nav.findChild<FoodPreparedToastDialog*>() == nullptr; }));
     EXPECT_TRUE(toasts.isEmpty()) << toasts.join(" | ").toStdString();
 
     // The wheel at the end of the row loads the last two.

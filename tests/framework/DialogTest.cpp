@@ -263,7 +263,7 @@ TEST_F(Dialogs, GetDialogScalesInWithoutChangingTheResult)
     const QPoint centre = window->rect().center();
     // Before the first frame of the animation the white card is not drawn yet.
     EXPECT_LT(QColor(window->grab().toImage().pixel(centre)).lightness(), 200);
-    ASSERT_TRUE(testutil::waitUntil([&] { return dialog->graphicsEffect() == nullptr; }, 3000));
+    ASSERT_TRUE(testutil::waitUntil([&] { return dialog->graphicsEffect() == nullptr; }));
     EXPECT_EQ(QColor(window->grab().toImage().pixel(centre)), QColor(Qt::white));
     dialog->closeWith(5);
     EXPECT_EQ(result, QVariant(5));

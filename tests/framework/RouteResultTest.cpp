@@ -38,7 +38,7 @@ TEST(RouteResult, SurvivesDeletionRightAfterFinish)
             route->finish(QStringLiteral("ok"));
         if (c.deleteAfter)
             delete route;
-        ASSERT_TRUE(testutil::waitUntil([&] { return got.has_value(); }, 2000));
+        ASSERT_TRUE(testutil::waitUntil([&] { return got.has_value(); }));
         EXPECT_EQ(*got, QVariant(QStringLiteral("ok")));
         if (!c.deleteAfter)
             delete route;
@@ -51,6 +51,6 @@ TEST(RouteResult, DeletedUnfinishedRouteGivesEmptyResult)
     std::optional<QVariant> got;
     QCoro::Task<void> task = awaitInto(route, &got);
     delete route;
-    ASSERT_TRUE(testutil::waitUntil([&] { return got.has_value(); }, 2000));
+    ASSERT_TRUE(testutil::waitUntil([&] { return got.has_value(); }));
     EXPECT_FALSE(got->isValid());
 }

@@ -194,7 +194,7 @@ TEST_F(EsBalancePages, GoodsThatDoNotFitAreMarkedAndNamedAndALeftPageStopsItsTra
     ASSERT_TRUE(testutil::waitUntil([&] { return scale.records().size() == 3; }));
     EXPECT_EQ(scale.openConnections(), 1);
     nav.pop();
-    EXPECT_TRUE(testutil::waitUntil([&] { return scale.openConnections() == 0; }, 2000));
+    EXPECT_TRUE(testutil::waitUntil([&] { return scale.openConnections() == 0; }));
 }
 
 } // namespace

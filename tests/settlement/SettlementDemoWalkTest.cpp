@@ -180,7 +180,9 @@ TEST_F(SettlementDemoWalkTest, RememberedStoredValueWithoutAMemberWaitsForTheMem
                 return keyboard->keyWidget(NumberKeyBoardWidget::kOk);
         return nullptr;
     };
-    ASSERT_TRUE(testutil::waitUntil([&] { return okKey() && !OverlaySlot::of(&nav)->isBlocking(); }));
+    // Tapped once the page's queries have all answered.
+    const auto okKeyReady = [&] { return okKey() && !OverlaySlot::of(&nav)->isBlocking() && stub.pending() == 0; };
+    ASSERT_TRUE(testutil::waitUntil(okKeyReady));
     click(okKey());
     ASSERT_TRUE(testutil::waitUntil([&] { return toasts.contains(text("str_qxdlhy")); }))
         << toasts.join('|').toStdString();
@@ -196,7 +198,7 @@ TEST_F(SettlementDemoWalkTest, RememberedStoredValueWithoutAMemberWaitsForTheMem
     QTest::keyClicks(typing, QStringLiteral("13900139000"));
     QTest::keyClick(typing, Qt::Key_Return);
     ASSERT_TRUE(testutil::waitUntil([&] { return page->findChild<SettleMemberLoginTextField*>() == nullptr; }));
-    ASSERT_TRUE(testutil::waitUntil([&] { return okKey() && !OverlaySlot::of(&nav)->isBlocking(); }));
+    ASSERT_TRUE(testutil::waitUntil(okKeyReady));
     click(okKey());
     ASSERT_TRUE(testutil::waitUntil([&] { return attempts.size() == 1; }));
     EXPECT_EQ(attempts[0].mode, PaymentMode::storedValue);
@@ -243,7 +245,7 @@ TEST_F(SettlementDemoWalkTest, WithTheShopsTaxesEachWipeZeroKeyTakesItsFaceOff)
         // down) and after each tap: the one shown once the overlay is down is tapped.
         QWidget* shownKey = nullptr;
         ASSERT_TRUE(testutil::waitUntil([&] {
-            if (OverlaySlot::of(&nav)->isBlocking())
+            if (OverlaySlot::of(&nav)->isBlocking() || stub.pending() > 0)
                 return false;
             for (QWidget* w : page->findChildren<QWidget*>(QStringLiteral("moLingKey_%1").arg(key)))
                 if (w->isVisible())

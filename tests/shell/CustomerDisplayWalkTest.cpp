@@ -254,7 +254,7 @@ TEST_P(CustomerDisplayCutTextWalk, NoDisplayTextIsCut)
     // Cut texts, and Chinese or the yuan written out on an English or Malay display.
     const auto problems = [&] { return cuttext::find(display.get()) + cuttext::foreignTexts(display.get()); };
     const auto probe = [&](const QString& what) {
-        testutil::waitUntil([&] { return problems().isEmpty(); }, 1500);
+        testutil::waitUntil([&] { return problems().isEmpty(); });
         for (const cuttext::Cut& cut : problems())
             found << QStringLiteral("%1: %2 \"%3\": %4").arg(what, cut.widget, cut.text, cut.why);
     };

@@ -66,7 +66,7 @@ protected:
                 found += cuttext::chineseTexts(root);
             return found;
         };
-        testutil::waitUntil([&] { return unreadable().isEmpty(); }, 1500);
+        testutil::waitUntil([&] { return unreadable().isEmpty(); });
         if (qEnvironmentVariableIsSet("KORVANE_CUT_SHOTS"))
             saveArtifact(QStringLiteral("cut_%1_%2_%3.png")
                              .arg(_setting, what)
@@ -111,7 +111,7 @@ protected:
         ASSERT_NE(parked, nullptr);
         ASSERT_TRUE(testutil::waitUntil([&] { return shown(QStringLiteral("hangOrderCard")) != nullptr; }));
         probe(QStringLiteral("parked orders"), parked);
-        click(shown(QStringLiteral("hangOrderCard")));
+        ASSERT_NO_FATAL_FAILURE(tap("hangOrderCard"));
         ASSERT_TRUE(testutil::waitUntil([&] { return !cart->isEmpty() && !slot()->isBlocking(); }));
     }
 
@@ -248,7 +248,7 @@ protected:
         ASSERT_TRUE(testutil::waitUntil(
             [&] { return (row = shown(QStringLiteral("takeOutRow"))) != nullptr && !slot()->isBlocking(); }));
         probe(QStringLiteral("online orders"), home->page(TakeOutOrderPage::kHomeIndex));
-        click(shown(QStringLiteral("takeOutRow")));
+        ASSERT_NO_FATAL_FAILURE(tap("takeOutRow"));
         TakeOutOrderDetailsPage* details = nullptr;
         ASSERT_TRUE(testutil::waitUntil([&] {
             details = window->findChild<TakeOutOrderDetailsPage*>();

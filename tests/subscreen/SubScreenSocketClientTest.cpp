@@ -126,7 +126,7 @@ TEST(SubScreenSocketClient, NoCashierEndsTheDisplayAtOnce)
     SubScreenSocketClient client;
     QSignalSpy gone(&client, &SubScreenSocketClient::hostGone);
     client.connectToHost(dir.filePath(QStringLiteral("nobody")));
-    ASSERT_TRUE(testutil::waitUntil([&] { return gone.size() == 1; }, 1000));
+    ASSERT_TRUE(testutil::waitUntil([&] { return gone.size() == 1; }));
 }
 
 } // namespace

@@ -129,11 +129,9 @@ TEST_F(TakeOutOrderDetailsPageTest, CountdownThenTimedOut)
         testutil::waitUntil([&] { return (countdown = page->findChild<QTimer*>("takeOutCountdown")) != nullptr; }));
     EXPECT_EQ(button(page, "takeOutAccept")->text(), "Taking orders");
     now += 1000;
-    ASSERT_TRUE(
-        testutil::waitUntil([&] { return button(page, "takeOutAccept")->text() == "Taking orders 00:04:59"; }, 3000));
+    ASSERT_TRUE(testutil::waitUntil([&] { return button(page, "takeOutAccept")->text() == "Taking orders 00:04:59"; }));
     now += 300'000;
-    ASSERT_TRUE(
-        testutil::waitUntil([&] { return button(page, "takeOutAccept")->text() == "Taking orders 00:00:00"; }, 3000));
+    ASSERT_TRUE(testutil::waitUntil([&] { return button(page, "takeOutAccept")->text() == "Taking orders 00:00:00"; }));
     // Late: neither accept nor refuse is sent.
     click(button(page, "takeOutAccept"));
     click(button(page, "takeOutRefuse"));
@@ -149,20 +147,17 @@ TEST_F(TakeOutOrderDetailsPageTest, CountdownRunsToTheDeadline)
     order["createTime"] = "2026-12-15 08:45:00.5";
     TakeOutOrderDetailsPage* page = open(order);
     ASSERT_TRUE(testutil::waitUntil([&] { return page->findChild<QTimer*>("takeOutCountdown") != nullptr; }));
-    ASSERT_TRUE(
-        testutil::waitUntil([&] { return button(page, "takeOutAccept")->text() == "Taking orders 00:00:01"; }, 3000));
+    ASSERT_TRUE(testutil::waitUntil([&] { return button(page, "takeOutAccept")->text() == "Taking orders 00:00:01"; }));
     now += 499;
     EXPECT_TRUE(
         testutil::holdsFor([&] { return button(page, "takeOutAccept")->text() == "Taking orders 00:00:01"; }, 50));
     now += 1;
-    ASSERT_TRUE(
-        testutil::waitUntil([&] { return button(page, "takeOutAccept")->text() == "Taking orders 00:00:00"; }, 3000));
+    ASSERT_TRUE(testutil::waitUntil([&] { return button(page, "takeOutAccept")->text() == "Taking orders 00:00:00"; }));
 
     TakeOutOrderDetailsPage* late = open(takeOutOrder(2));
     ASSERT_TRUE(testutil::waitUntil([&] { return late->findChild<QTimer*>("takeOutCountdown") != nullptr; }));
     now += 1001;
-    ASSERT_TRUE(
-        testutil::waitUntil([&] { return button(late, "takeOutAccept")->text() == "Taking orders 00:04:59"; }, 3000));
+    ASSERT_TRUE(testutil::waitUntil([&] { return button(late, "takeOutAccept")->text() == "Taking orders 00:04:59"; }));
 }
 
 TEST_F(TakeOutOrderDetailsPageTest, ButtonsFollowTheStatus)
