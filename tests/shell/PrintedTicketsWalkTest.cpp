@@ -206,13 +206,8 @@ TEST_F(PrintedTicketsWalk, SaleReprintReturnAndTableOrderPrintWhatAShopPrints)
         << window->findChildren<QWidget*>(QStringLiteral("orderPrintButton")).size() << " "
         << toasts.join('|').toStdString();
     receipt.clear();
-<<<<<<< HEAD
-    click(shown(QStringLiteral("orderPrintButton")));
-    ASSERT_TRUE(waitForPrinted(receipt));
-=======
     ASSERT_NO_FATAL_FAILURE(tap("orderPrintButton"));
-    ASSERT_TRUE(receipt.waitForClosed(1));
->>>>>>> origin/main
+    ASSERT_TRUE(waitForPrinted(receipt));
     EXPECT_EQ(paper(receipt), sale);
 
     // 3. The Americano returned in cash: the refund receipt carries it and its 18.00.
@@ -291,13 +286,8 @@ TEST_F(PrintedTicketsWalk, SaleReprintReturnAndTableOrderPrintWhatAShopPrints)
     click(goodsPane->grid()->tileAt(0));
     ASSERT_TRUE(testutil::waitUntil([&] { return shown(QStringLiteral("tilePlaceOrder")) != nullptr; }));
     receipt.clear();
-<<<<<<< HEAD
-    click(shown(QStringLiteral("tilePlaceOrder")));
-    ASSERT_TRUE(waitForPrinted(kitchen)) << toasts.join('|').toStdString();
-=======
     ASSERT_NO_FATAL_FAILURE(tap("tilePlaceOrder"));
-    ASSERT_TRUE(kitchen.waitForClosed(1)) << toasts.join('|').toStdString();
->>>>>>> origin/main
+    ASSERT_TRUE(waitForPrinted(kitchen)) << toasts.join('|').toStdString();
     const QString kitchenTicket = paper(kitchen);
     for (const char* line : {"Table: Main hall A08", "1.Americano x 1", "Printing time:"})
         EXPECT_TRUE(kitchenTicket.contains(QString::fromUtf8(line))) << line << "\n" << kitchenTicket.toStdString();
