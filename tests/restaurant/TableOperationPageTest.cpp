@@ -129,7 +129,7 @@ TEST_F(TableOperationPageTest, JoinSendsTheTablesInTheOrderChosenAcrossAreasAndP
     tap(101);
     tapArea(QStringLiteral("tableArea_2"), 201);
     tap(202);
-    EXPECT_TRUE(summary().contains(QStringLiteral(" (A03, A01, B02)"))) << summary().toStdString();
+    EXPECT_TRUE(summary().contains(QStringLiteral("（A03、A01、B02）"))) << summary().toStdString();
     EXPECT_TRUE(confirm()->property("active").toBool());
     stub.clear();
     page->submitOperationService();

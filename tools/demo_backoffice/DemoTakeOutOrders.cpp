@@ -218,7 +218,7 @@ Json DemoTakeOutOrders::makeOrder(const Seed& seed, const QDateTime& created)
     Json lines = Json::array();
     if (seed.basket == 1) {
         Json tea = goodsLine(2001, 2, 15);
-        tea["wayValueName"] = "Half sugar、Less ice";
+        tea["wayValueName"] = "Half sugar, Less ice";
         const std::string group = "AM" + std::to_string(_nextId);
         addAddOns(lines, tea, group.c_str(), {{2101, 1}, {2102, 1}});
         lines.insert(lines.begin(), tea);

@@ -169,10 +169,10 @@ QWidget* MemberRegisterAndModifyDialog::buildGenderChoice(QWidget* parent)
         _member->sex = QStringLiteral("0");
     const MemberInfoAttrBean field = MemberAtrrInfoHandler::createAttrBean(QString(), QStringLiteral("sex"), 1, 1);
     row->addWidget(button(
-        QStringLiteral("memberFormMale"), Messages::text("str_lan"), male, 100, 48,
+        QStringLiteral("memberFormMale"), Messages::text("str_lan"), male, 80, 48,
         [this, field] { write(field, QStringLiteral("1")); }, box));
     row->addWidget(button(
-        QStringLiteral("memberFormFemale"), Messages::text("str_nv"), !male, 100, 48,
+        QStringLiteral("memberFormFemale"), Messages::text("str_nv"), !male, 80, 48,
         [this, field] { write(field, QStringLiteral("0")); }, box));
     row->addStretch(1);
     return box;

@@ -93,7 +93,7 @@ public:
     // Kitchen ticket line of a table order; add-ons as the caller prepared them.
     static TicketPrintGoodsInfoBean convertRestaurantGoodsInfo(const GoodsBean& line);
     static std::optional<QString> formatGoodsPracticeInfoString(const GoodsBean& line);
-    // Chosen value names joined by "、"; none when nothing is chosen.
+    // Chosen value names joined by the language's list separator ("、" in Chinese); none when nothing is chosen.
     static std::optional<QString>
     formatGoodsPracticeListInfoString(const std::optional<std::vector<PracticeBean>>& ways);
     // The add-ons of a table-order main line found among the order's lines, as a print line and

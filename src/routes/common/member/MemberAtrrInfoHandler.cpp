@@ -234,7 +234,7 @@ QWidget* MemberAtrrInfoHandler::createLeftAndRightLabelWidget(const MemberInfoAt
     row->setProperty("fieldName", field.name.value_or(QString()));
     SizeAdapter::bindFixedHeight(row, 71);
     auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, SizeAdapter::w(80), 0);
+    line->setContentsMargins(0, 0, SizeAdapter::w(24), 0);
     line->setSpacing(SizeAdapter::w(16));
 
     auto* caption = new QLabel(row);
@@ -243,6 +243,8 @@ QWidget* MemberAtrrInfoHandler::createLeftAndRightLabelWidget(const MemberInfoAt
     caption->setText((required ? QStringLiteral("<span style=\"color:#FF3B30\">*</span>") : QString())
                      + label.toHtmlEscaped());
     caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // A long label takes a second line rather than losing its end.
+    caption->setWordWrap(true);
     caption->setStyleSheet(kText);
     bindFont(caption, 22);
     SizeAdapter::bindFixedWidth(caption, 180);
