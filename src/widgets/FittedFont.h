@@ -5,8 +5,16 @@
 #include <QSize>
 #include <QString>
 
+class QLineEdit;
+
 QFont fittedFont(QFont font, double designFontSize, const QString& text, int width);
 
 // A caption drawn across a box on as many lines as its words need (Qt::TextWordWrap): made
 // smaller until no word is wider than the box and the lines fit its height.
 QFont fittedWrappedFont(QFont font, double designFontSize, const QString& text, QSize room);
+
+// Keeps a line edit's hint readable: while the field is empty its font is made smaller (to two
+// thirds of the design size at most) until the hint fits; a hint that still does not fit gives
+// way to shortHint when there is one. Typed text keeps the design size. Follows the window's
+// scale, the field's width and its text.
+void keepHintWhole(QLineEdit* edit, double designFontSize, const QString& shortHint = QString());

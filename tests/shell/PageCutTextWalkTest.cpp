@@ -56,6 +56,7 @@ protected:
     void probe(const QString& what, QWidget* root)
     {
         testutil::waitUntil([&] { return !slot()->isBlocking(); });
+        allAnswered();
         if (!root || !root->isVisible()) {
             _found << what + QStringLiteral(": not shown");
             return;

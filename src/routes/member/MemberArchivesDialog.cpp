@@ -39,7 +39,7 @@ namespace {
 const QString kMemberArchivesDialogPlace = QStringLiteral("MemberArchivesDialog");
 
 // Column shares of the width, in the order of the header.
-constexpr int kShares[] = {142, 124, 108, 120, 96, 136, 104};
+constexpr int kShares[] = {142, 116, 116, 116, 92, 136, 108};
 const char* const kHeaders[]
     = {"str_shoujihaoma", "str_xinming", "str_xinbie", "str_shenri", "str_shenyujifen", "str_chuzhiyuee", "str_caozuo"};
 

@@ -37,11 +37,16 @@ bool isChoiceField(const MemberInfoAttrBean& field)
     return field.textType == 3 || field.textType == 4;
 }
 
+// "Please input" or "please choose": the hint without the field's name, which its label shows.
+QString askOf(const MemberInfoAttrBean& field)
+{
+    return Messages::join(Messages::text("str_qings"),
+                          Messages::text(isChoiceField(field) ? "str_xuanze" : "str_input"));
+}
+
 QString hintOf(const MemberInfoAttrBean& field)
 {
-    const QString ask = Messages::join(Messages::text("str_qings"),
-                                       Messages::text(isChoiceField(field) ? "str_xuanze" : "str_input"));
-    return Messages::join(ask, field.key.value_or(QString()));
+    return Messages::join(askOf(field), field.key.value_or(QString()));
 }
 
 // The texts of a stored multiple choice; empty for anything but a JSON array of texts.
@@ -151,6 +156,7 @@ QWidget* MemberRegisterAndModifyDialog::buildRow(const MemberInfoAttrBean& field
     else
         options.onTap = [this, field] { showAttrClickWidget(field); };
     options.readOnly = name == QLatin1String("phone") && member && member->id.has_value();
+    options.shortHint = askOf(field);
     const Handler::DataType kind = field.textType == 3 ? Handler::DataType::oneSelect
         : field.textType == 4                          ? Handler::DataType::moreSelect
                                                        : Handler::DataType::text;
@@ -181,8 +187,9 @@ QWidget* MemberRegisterAndModifyDialog::buildGenderChoice(QWidget* parent)
 QWidget* MemberRegisterAndModifyDialog::buildExpiryBox(QWidget* parent)
 {
     auto* box = new QWidget(parent);
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
+    // The date above the long-term tick: side by side they do not fit a narrow column.
+    auto* row = new QVBoxLayout(box);
+    row->setContentsMargins(0, SizeAdapter::w(8), 0, SizeAdapter::w(8));
     const QString date = _member ? _member->integralTime.value_or(QString()) : QString();
     const bool longTerm = date == kLongTermText;
     const MemberInfoAttrBean field

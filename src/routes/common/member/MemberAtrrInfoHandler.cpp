@@ -4,6 +4,7 @@
 #include "routes/common/member/MemberCommonHandler.h"
 #include "utils/DateFormatUtil.h"
 #include "widgets/AssetImage.h"
+#include "widgets/FittedFont.h"
 #include "widgets/SizeAdapter.h"
 
 #include <QHBoxLayout>
@@ -232,7 +233,10 @@ QWidget* MemberAtrrInfoHandler::createLeftAndRightLabelWidget(const MemberInfoAt
     auto* row = new QWidget(context);
     row->setObjectName(QStringLiteral("memberAttrRow"));
     row->setProperty("fieldName", field.name.value_or(QString()));
-    SizeAdapter::bindFixedHeight(row, 71);
+    if (options.rightWidget) // a widget of the caller's may need two lines
+        SizeAdapter::bind(row, [row] { row->setMinimumHeight(SizeAdapter::w(71)); });
+    else
+        SizeAdapter::bindFixedHeight(row, 71);
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, SizeAdapter::w(24), 0);
     line->setSpacing(SizeAdapter::w(16));
@@ -267,7 +271,7 @@ QWidget* MemberAtrrInfoHandler::createLeftAndRightLabelWidget(const MemberInfoAt
             input->setEchoMode(QLineEdit::Password);
         input->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #DDDDDD; border-radius: 4px; "
                                             "padding: 0 8px; color: #333333; }"));
-        bindFont(input, 22);
+        keepHintWhole(input, 22, options.shortHint);
         SizeAdapter::bindFixedHeight(input, 48);
         const MemberInfoAttrBean copy = field;
         QObject::connect(input, &QLineEdit::textEdited, row, [member, copy](const QString& text) {

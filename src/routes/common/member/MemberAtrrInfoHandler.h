@@ -17,6 +17,8 @@ struct MemberAttrRowOptions {
     std::function<void()> onTap;
     bool readOnly = false;
     QWidget* rightWidget = nullptr;
+    // Shown in place of the hint when the whole hint does not fit the field.
+    QString shortHint;
 };
 
 class MemberAtrrInfoHandler {
