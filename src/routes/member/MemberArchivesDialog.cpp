@@ -39,7 +39,7 @@ namespace {
 const QString kMemberArchivesDialogPlace = QStringLiteral("MemberArchivesDialog");
 
 // Column shares of the width, in the order of the header.
-constexpr int kShares[] = {142, 116, 116, 116, 92, 136, 108};
+constexpr int kShares[] = {142, 130, 114, 114, 88, 124, 120};
 const char* const kHeaders[]
     = {"str_shoujihaoma", "str_xinming", "str_xinbie", "str_shenri", "str_shenyujifen", "str_chuzhiyuee", "str_caozuo"};
 
@@ -218,7 +218,7 @@ QWidget* MemberArchivesDialog::buildColumnHeader(QWidget* parent)
     auto* box = new QWidget(parent);
     SizeAdapter::bindFixedHeight(box, 56);
     auto* row = new QHBoxLayout(box);
-    DesignInsets{48, 0, 48, 0}.applyTo(row);
+    DesignInsets{24, 0, 24, 0}.applyTo(row);
     for (std::size_t i = 0; i < std::size(kShares); ++i)
         row->addWidget(
             shareCell(text(QString(), 20, QColor(0xFF999999), box, Messages::text(QString::fromLatin1(kHeaders[i])))),
@@ -264,7 +264,7 @@ QWidget* MemberArchivesDialog::buildListItem(int index, QWidget* parent)
     item->setStyleSheet(QStringLiteral("QPushButton { background: white; border: none; text-align: left; }"));
     SizeAdapter::bindFixedHeight(item, 64);
     auto* row = new QHBoxLayout(item);
-    DesignInsets{48, 0, 48, 0}.applyTo(row);
+    DesignInsets{24, 0, 24, 0}.applyTo(row);
     for (int i = 0; i < cells.size(); ++i)
         row->addWidget(shareCell(text(QString(), 20, QColor(Theme::textDark), item, cells[i])), kShares[i]);
     auto* cell = shareCell(new QWidget(item));

@@ -218,7 +218,7 @@ QWidget* MemberRegisterAndModifyDialog::buildExpiryBox(QWidget* parent)
         QMetaObject::invokeMethod(
             this, [this] { rebuildRows(); }, Qt::QueuedConnection);
     });
-    row->addWidget(tick);
+    row->addWidget(tick, 0, Qt::AlignLeft);
     return box;
 }
 

@@ -18,8 +18,8 @@ public:
     static QString getDiscountTypeString(std::optional<qint64> discountType,
                                          const std::optional<QString>& activityName);
 
-    // Chosen practice names joined by the language's list separator ("、" in Chinese); none when none is chosen or the text is not a
-    // list of practice groups.
+    // Chosen practice names joined by the language's list separator ("、" in Chinese); none when none is chosen or the
+    // text is not a list of practice groups.
     static std::optional<QString> formatPracticeStringFromJson(const std::optional<QString>& text);
     static std::optional<QString> formatGoodsPracticeString(const OrderInfoGoodsBean& line);
     // "Cheese¥2.5x2": each add-on with its price and its count per unit of the main line.
