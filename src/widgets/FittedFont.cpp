@@ -15,15 +15,30 @@ namespace {
 // Below this a caption is no longer read: it is left wider than its key.
 constexpr int kSmallestCaptionPixels = 6;
 
+// font made one pixel smaller at a time, never below smallest, until text is no wider than width.
+QFont shrunkToWidth(QFont font, const QString& text, int width, int smallest)
+{
+    while (font.pixelSize() > smallest && QFontMetrics(font).horizontalAdvance(text) > width)
+        font.setPixelSize(font.pixelSize() - 1);
+    return font;
+}
+
 } // namespace
+
+int lineEditTextRoom(const QLineEdit* edit)
+{
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+    const QMargins margins = edit->textMargins();
+    return contents.width() - margins.left() - margins.right() - 4;
+}
 
 QFont fittedFont(QFont font, double designFontSize, const QString& text, int width)
 {
-    int pixels = std::max(1, int(SizeAdapter::textSize(designFontSize)));
-    font.setPixelSize(pixels);
-    while (pixels > kSmallestCaptionPixels && QFontMetrics(font).horizontalAdvance(text) > width)
-        font.setPixelSize(--pixels);
-    return font;
+    font.setPixelSize(std::max(1, int(SizeAdapter::textSize(designFontSize))));
+    return shrunkToWidth(font, text, width, kSmallestCaptionPixels);
 }
 
 QFont fittedWrappedFont(QFont font, double designFontSize, const QString& text, QSize room)
@@ -47,10 +62,7 @@ namespace {
 QFont hintFont(QFont font, int design, const QString& hint, int room)
 {
     font.setPixelSize(design);
-    const int smallest = std::max(1, design * 2 / 3);
-    while (room > 0 && font.pixelSize() > smallest && QFontMetrics(font).horizontalAdvance(hint) > room)
-        font.setPixelSize(font.pixelSize() - 1);
-    return font;
+    return room > 0 ? shrunkToWidth(font, hint, room, std::max(1, design * 2 / 3)) : font;
 }
 
 void fitHint(QLineEdit* edit, double designFontSize, const QString& fullHint, const QString& shortHint)
@@ -60,15 +72,7 @@ void fitHint(QLineEdit* edit, double designFontSize, const QString& fullHint, co
     font.setPixelSize(design);
     QString hint = fullHint;
     if (edit->text().isEmpty() && !hint.isEmpty()) {
-        // The text's room as the style draws it (a style sheet's padding included), less the
-        // field's text margins and the two pixels it keeps on each side.
-        QStyleOptionFrame option;
-        option.initFrom(edit);
-        option.lineWidth
-            = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
-        const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
-        const QMargins margins = edit->textMargins();
-        const int room = contents.width() - margins.left() - margins.right() - 4;
+        const int room = lineEditTextRoom(edit);
         font = hintFont(font, design, hint, room);
         if (!shortHint.isEmpty() && room > 0 && QFontMetrics(font).horizontalAdvance(hint) > room) {
             hint = shortHint;

@@ -13,6 +13,10 @@ QFont fittedFont(QFont font, double designFontSize, const QString& text, int wid
 // smaller until no word is wider than the box and the lines fit its height.
 QFont fittedWrappedFont(QFont font, double designFontSize, const QString& text, QSize room);
 
+// The width a line edit gives its text: its contents as the style draws them (a style sheet's
+// padding included), less its text margins and the two pixels it keeps on each side.
+int lineEditTextRoom(const QLineEdit* edit);
+
 // Keeps a line edit's hint readable: while the field is empty its font is made smaller (to two
 // thirds of the design size at most) until the hint fits; a hint that still does not fit gives
 // way to shortHint when there is one. Typed text keeps the design size. Follows the window's

@@ -1,5 +1,6 @@
 #include "widgets/input/CommonEditTextWidget.h"
 
+#include "widgets/FittedFont.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
 #include "widgets/input/FocusNode.h"
@@ -189,9 +190,7 @@ void CommonEditTextWidget::fitHintFont()
     QFont font = _options.textStyle.font();
     const QString hint = _edit->placeholderText();
     if (_edit->text().isEmpty() && !hint.isEmpty() && font.pixelSize() > 0) {
-        const QMargins margins = _edit->textMargins();
-        // The line edit keeps two pixels of its own on each side of the text.
-        const double room = _edit->contentsRect().width() - margins.left() - margins.right() - 4;
+        const double room = lineEditTextRoom(_edit);
         const double natural = QFontMetricsF(font).horizontalAdvance(hint);
         if (natural > room && room > 0) {
             const int smallest = std::max(1, font.pixelSize() / 2);
