@@ -79,7 +79,8 @@ QCoro::Task<bool> StoragePageFrame::save(StorageLinesController* controller, boo
     if (!self)
         co_return false;
     hideLoading();
-    co_return storagepage::finishSave(this, outcome, QString::fromLatin1(_look.successKey), _memberLoggedInAtStart);
+    co_return storagepage::finishSave(this, outcome, QString::fromLatin1(_look.successKey),
+                                      _memberLoggedInAtStart && !_look.memberLeavesWithSave);
 }
 
 QCoro::Task<> StoragePageFrame::leave()
