@@ -464,6 +464,8 @@ protected:
     void SetUp() override
     {
         StockInTest::SetUp();
+        // The back office knows a record sent again by the till's id and the attempt's time.
+        SpUtil::putString("deviceId", QStringLiteral("till-1"));
         ASSERT_NO_FATAL_FAILURE(serveDemoOnStub(stub, demo));
         global.setCurrentMenuTabIndex(StockManagementPage::kHomeIndex);
         stockPage = new StockManagementPage;

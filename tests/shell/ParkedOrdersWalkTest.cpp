@@ -94,8 +94,9 @@ TEST_F(ParkedOrdersWalk, AnExpiredLoginKeepsTheParkedOrdersAndALogoutDeletesThem
     QStringList firstLines;
     for (const HangOrderInfo& order : parked->orderList())
         firstLines << order.detail.value_or(std::vector<HangOrderGoodsInfo>{}).at(0).commodityName.value_or(QString());
+    // Newest first: the sale the expiry parked, then the two parked by hand.
     EXPECT_EQ(firstLines,
-              (QStringList{QStringLiteral("Americano"), QStringLiteral("Caffe latte"), QStringLiteral("Cappuccino")}));
+              (QStringList{QStringLiteral("Cappuccino"), QStringLiteral("Caffe latte"), QStringLiteral("Americano")}));
     closeDialog(parked);
 
     // A hand-over logout ends the shift on purpose: the parked orders go with it.
@@ -106,13 +107,29 @@ TEST_F(ParkedOrdersWalk, AnExpiredLoginKeepsTheParkedOrdersAndALogoutDeletesThem
         question = window->findChild<ShowAlertDialog*>();
         return question && question->isVisible() && !slot()->isBlocking();
     }));
+    QPointer<ShowAlertDialog> asked(question);
     click(question->buttons()[1]);
     ASSERT_TRUE(
         testutil::waitUntil([&] { return (login = topAs<LoginPage>()) != nullptr && login->isResumed(); }, 10000))
         << toasts.join('|').toStdString();
-    home = logInToHomeShell();
-    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
+    // The login walk answers the next question it finds: this one must be gone first.
+    ASSERT_TRUE(testutil::waitUntil([&] { return asked.isNull(); }));
+    // The till is still bound to its shop: the login leads straight to the shell.
+    login->phoneField()->editor()->clear();
+    login->passwordField()->editor()->clear();
+    QTest::keyClicks(login->phoneField()->editor(), QStringLiteral("13800138000"));
+    QTest::keyClicks(login->passwordField()->editor(), QStringLiteral("korvane-demo"));
+    QTest::mouseClick(login->loginButton(), Qt::LeftButton);
+    MainPage* main = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] { return (main = topAs<MainPage>()) != nullptr; }, 10000))
+        << toasts.join('|').toStdString();
+    home = main->homePage();
+    // The demo shop opens on its tables once its configuration is read; then the retail tab.
+    ASSERT_TRUE(testutil::waitUntil(
+        [&] { return home->isBuildFinish() && home->currentIndex() == 0 && !slot()->isBlocking(); }, 10000));
+    home->onTabBarItemTapped(RetailPage::kHomeIndex);
     retail = retailOf(home);
+    ASSERT_TRUE(testutil::waitUntil([&] { return retail->isVisible() && !slot()->isBlocking(); }));
     EXPECT_EQ(parkedBadge(retail), QString());
     toasts.clear();
     click(parkTile(retail));

@@ -107,8 +107,8 @@ protected:
         return 0.0;
     }
 
-    // The question return asks over a held save, with what it says.
-    ShowAlertDialog* heldQuestion(QString* said)
+    // The question return asks over a held save, with what it says (its buttons too).
+    ShowAlertDialog* heldQuestion(QStringList* said)
     {
         ShowAlertDialog* question = nullptr;
         testutil::waitUntil([&] {
@@ -117,7 +117,7 @@ protected:
         });
         if (question)
             for (const CommonTextLabel* line : question->findChildren<CommonTextLabel*>())
-                *said += line->text();
+                *said << line->text();
         return question;
     }
 
@@ -239,10 +239,13 @@ TEST_F(StorageDemoWalk, ReturnFromAHeldDepositAsksAndTheSaveWaitsForTheNextVisit
 
     // Return asks first; leaving keeps the save.
     click(deposit->findChild<QWidget*>(QStringLiteral("storageBack")));
-    QString said;
+    QStringList said;
     ShowAlertDialog* question = heldQuestion(&said);
     ASSERT_NE(question, nullptr);
-    EXPECT_EQ(said, Messages::text(QStringLiteral("str_attempt_leave_held")));
+    EXPECT_EQ(said,
+              (QStringList{Messages::text(QStringLiteral("str_attempt_leave_held")),
+                           Messages::text(QStringLiteral("str_attempt_leave")),
+                           Messages::text(QStringLiteral("str_attempt_send_now"))}));
     click(question->buttons()[0]);
     ASSERT_TRUE(testutil::waitUntil([&] { return home->findChild<GoodsStoragePage*>() == nullptr; }));
 
