@@ -166,7 +166,9 @@ QWidget* CommonWidgetHandler::buildTicketPrintCount(TicketPrinterConfiguration* 
     auto* edit = new QPushButton(Messages::text("str_bianji"));
     edit->setObjectName(QStringLiteral("printCountEdit"));
     const int side = SizeAdapter::w(64);
-    edit->setFixedSize(side, side);
+    // A round key where the word fits it ("Edit"), a pill as wide as a longer word ("Sunting").
+    const int need = edit->fontMetrics().horizontalAdvance(edit->text()) + SizeAdapter::w(24);
+    edit->setFixedSize(std::max(side, need), side);
     edit->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: %2px; }")
                             .arg(Theme::css(Theme::primary))
                             .arg(side / 2));
