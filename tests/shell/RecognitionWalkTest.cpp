@@ -413,17 +413,20 @@ protected:
     // the goods and recognised them.
     QWidget* recognise(QWidget* page, const char* barcodes)
     {
-        QWidget* strip = page->findChild<QWidget*>(QStringLiteral("recognitionBar"));
-        if (!strip || !testutil::waitUntil([&] { return strip->isVisible(); }))
-            return nullptr;
-        dragUp(strip);
         QWidget* shownPage = nullptr;
-        if (!testutil::waitUntil([&] {
-                shownPage = page->findChild<AiMainPageAndroid*>();
-                if (!shownPage)
-                    shownPage = page->findChild<StockAiPageAndroid*>();
-                return shownPage && shownPage->isVisible() && slideEnded();
-            }))
+        const auto opened = [&] {
+            shownPage = page->findChild<AiMainPageAndroid*>();
+            if (!shownPage)
+                shownPage = page->findChild<StockAiPageAndroid*>();
+            return shownPage != nullptr;
+        };
+        // The switch opens the page by itself once its strip opened it before; else a drag does.
+        QWidget* strip = page->findChild<QWidget*>(QStringLiteral("recognitionBar"));
+        if (!strip || !testutil::waitUntil([&] { return strip->isVisible() || opened(); }))
+            return nullptr;
+        if (!opened())
+            dragUp(strip);
+        if (!testutil::waitUntil([&] { return opened() && shownPage->isVisible() && slideEnded(); }))
             return nullptr;
         push("onWeightInfoChanged", "1.250");
         push("onAiRecognitionResult", barcodes);

@@ -42,7 +42,7 @@ void chooseOne(QWidget* page, QString title, QStringList options, std::optional<
 QWidget* CommonWidgetHandler::buildPrintPointType(TicketPrinterConfiguration* c, QWidget* page,
                                                   std::function<void()> onRefresh)
 {
-    const QStringList& types = CommonHandler::printPointTypes();
+    const QStringList types = CommonHandler::printPointTypes();
     std::optional<QString> current;
     if (c->ticketPointType)
         current = types[c->ticketPointType == TicketPointType::cashier ? 0 : 1];
@@ -63,7 +63,7 @@ QWidget* CommonWidgetHandler::buildPrintPointType(TicketPrinterConfiguration* c,
 QWidget* CommonWidgetHandler::buildOrderPrintWay(TicketPrinterConfiguration* c, QWidget* page,
                                                  std::function<void()> onRefresh)
 {
-    const QStringList& ways = CommonHandler::printWays();
+    const QStringList ways = CommonHandler::printWays();
     const QString current = ways[c->printWay.value_or(1) == 1 ? 0 : 1];
     QPointer<QWidget> guard(page);
     return settingrows::arrowRow(QStringLiteral("printWayRow"),
