@@ -381,9 +381,37 @@ class RecognitionTileWalk : public RecognitionWalk, public ::testing::WithParamI
 protected:
     // The cut texts under root, names included that elide with the whole on hover, and texts of
     // another language than the screen's, once the layout has settled.
+    // The parts of a tile that lie beyond the tile's own size: its picture shows them cut (the
+    // price bar at the foot of a low cell).
+    static QList<cuttext::Cut> partsBeyondTiles(const QWidget* root)
+    {
+        QList<cuttext::Cut> cuts;
+        for (const GoodsItemBuilder* tile : root->findChildren<GoodsItemBuilder*>()) {
+            if (!tile->isVisible())
+                continue;
+            for (const QWidget* part : tile->findChildren<QWidget*>()) {
+                const QWidget* picture = part->window();
+                if (picture == tile->window() || part == picture || !part->isVisibleTo(picture))
+                    continue;
+                const QRect box(part->mapTo(picture, QPoint(0, 0)), part->size());
+                if (!QRect(QPoint(0, 0), tile->size()).adjusted(-1, -1, 1, 1).contains(box))
+                    cuts << cuttext::Cut{cuttext::nameOf(part), QString(),
+                                         QStringLiteral("lies at %1,%2 %3x%4 in a tile of %5x%6")
+                                             .arg(box.x())
+                                             .arg(box.y())
+                                             .arg(box.width())
+                                             .arg(box.height())
+                                             .arg(tile->width())
+                                             .arg(tile->height())};
+            }
+        }
+        return cuts;
+    }
+
     void probe(const QString& what, const QWidget* root)
     {
-        const auto problems = [&] { return cuttext::findWhole(root) + cuttext::foreignTexts(root); };
+        const auto problems
+            = [&] { return cuttext::findWhole(root) + cuttext::foreignTexts(root) + partsBeyondTiles(root); };
         testutil::waitUntil([&] { return problems().isEmpty(); });
         for (const cuttext::Cut& cut : problems())
             found << QStringLiteral("%1 %2: %3 \"%4\": %5")
@@ -444,7 +472,8 @@ protected:
 
 // The switch box and the recognition tiles of the retail and the stock-in pages, in each
 // language at each size: the switch's caption breaks no word and stands out from the dark frame
-// it sits on, and a tile's name, price per kilo, barcode, total and its caption read whole.
+// it sits on, and a tile's name, price per kilo, barcode, total and its caption read whole, none
+// of them beyond the tile's foot.
 TEST_P(RecognitionTileWalk, SwitchesAndTilesReadWhole)
 {
     useWalkLanguage(GetParam().locale);

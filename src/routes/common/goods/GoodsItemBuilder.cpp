@@ -292,6 +292,12 @@ QWidget* GoodsItemBuilder::buildRecognition()
         auto* image = new NetworkImageWidget(249, 249, 20, _goodsBean.resUrl.value_or(QString()), upper);
         image->setObjectName(QStringLiteral("goodsImage"));
         image->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        // The picture takes the height the lower part leaves, not its own fixed square: a cell
+        // lower than the square would cut the price bar at the foot of the tile.
+        SizeAdapter::bind(image, [image] {
+            image->setMinimumSize(0, 0);
+            image->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        });
         connect(image, &NetworkImageWidget::stateChanged, this, &GoodsItemBuilder::lookChanged);
         stack->addWidget(image, 0, 0);
     }
