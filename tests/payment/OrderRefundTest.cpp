@@ -194,6 +194,44 @@ TEST(OrderRefundAmounts, CommissionShareAndCeiling)
     EXPECT_EQ(OrderRefundHandler::actionOrderGoodsList(order(returned)).size(), 1u);
 }
 
+// Two teas naming one add-on line of 2 portions: each tea's row holds one portion and half its
+// share, so either tea returned alone gives back its own, and both send the 2 portions once.
+TEST(OrderRefundAmounts, AddOnNamedByTwoLinesGoesBackOnce)
+{
+    const std::string sun = R"([{"addMaterialId":"am-1","commodityNum":1}])";
+    const auto tea = [&sun](qint64 id) {
+        return Json{{"commodityId", id}, {"name", "Tea"},      {"count", 1}, {"price", 10},
+                    {"totalPrice", 10},  {"commodityType", 1}, {"type", 1},  {"sunId", sun}};
+    };
+    const Json pearls{{"commodityId", 9}, {"name", "Pearls"},   {"count", 2}, {"price", 2},
+                      {"totalPrice", 4},  {"commodityType", 2}, {"type", 1},  {"addMaterialId", "am-1"}};
+    const OrderDetailBean o = order(Json{{"orderNo", "XS2"},
+                                         {"isOrder", true},
+                                         {"paidAmount", 24},
+                                         {"detailList", Json::array({tea(1), tea(2), pearls})}});
+    std::vector<OrderInfoGoodsBean> rows = OrderRefundHandler::actionOrderGoodsList(o);
+    ASSERT_EQ(rows.size(), 2u);
+    const double entry = OrderRefundHandler::computeGoodsNumber(rows);
+    EXPECT_EQ(entry, 4);
+    for (const OrderInfoGoodsBean& row : rows) {
+        ASSERT_EQ(row.charging->size(), 1u);
+        EXPECT_EQ(row.charging->front().count, 1);
+        EXPECT_EQ(row.charging->front().paidShare, 2.0);
+    }
+    rows[1].isSelect = false;
+    rows[1].charging->front().isSelect = false;
+    EXPECT_EQ(OrderRefundHandler::compute(o, rows, entry).refund, 12.0);
+    OrderRefundHandler::selectAll(rows, true);
+    const OrderRefundHandler::Amounts all = OrderRefundHandler::compute(o, rows, entry);
+    EXPECT_TRUE(all.whole);
+    EXPECT_EQ(all.refund, 24.0);
+    double portions = 0;
+    for (const GoodsBean& g : OrderRefundHandler::goodsToReturn(o, rows))
+        if (g.commodityExtraType == 2)
+            portions += *g.number;
+    EXPECT_EQ(portions, 2);
+}
+
 TEST(OrderRefundAmounts, StoredValueSplitAndPayShot)
 {
     struct Case {
