@@ -19,7 +19,9 @@
 #include "routes/main/HomePageController.h"
 #include "utils/PrefKeys.h"
 #include "widgets/CommonTextLabel.h"
+#include "routes/member/MemberPointDeductionDialog.h"
 #include "routes/member/SettleMemberPane.h"
+#include "utils/NumberUtil.h"
 
 #include <QApplication>
 #include <QFile>
@@ -258,6 +260,136 @@ TEST_F(SettlementDemoWalkTest, WithTheShopsTaxesEachWipeZeroKeyTakesItsFaceOff)
         EXPECT_GE(*page->controller()->paidAmount, 0.0);
         EXPECT_DOUBLE_EQ(page->controller()->goodsTaxesAmount, 3.96) << key;
     }
+}
+
+TEST_F(SettlementDemoWalkTest, MemberPricesTaxesAndPointsAddUpOnTheAmountPage)
+{
+    QCoro::waitFor(config().queryConfiguration());
+    QCoro::waitFor(config().queryCommonConfig());
+    ASSERT_TRUE(config().isRate);
+    member->login(QStringLiteral("13900139000"));
+    ASSERT_TRUE(testutil::waitUntil([this] { return member->isMemberLogin(); }));
+
+    // An Americano and a caffe latte at member prices (16.00 and 20.00 for 18.00 and 22.00); the
+    // latte carries its 6 % VAT.
+    std::vector<GoodsBean> lines;
+    for (const Json& goods : data["catalogue"]["goods"])
+        if (goods["id"] == 1001 || goods["id"] == 1002) {
+            std::optional<GoodsBean> g = fromJson<GoodsBean>(goods);
+            ASSERT_TRUE(g);
+            g->number = 1;
+            g->originalSellPrice = g->sellPrice;
+            g->sellPrice = g->memberPrice;
+            lines.push_back(*g);
+        }
+    ASSERT_EQ(lines.size(), 2u);
+    auto* retail = new RetailPage;
+    nav.push(retail);
+    ASSERT_TRUE(testutil::waitUntil([&] { return retail->isBuildFinish(); }));
+    retail->shopCartController()->addBatch(lines);
+    click(retail->findChild<QPushButton*>(QStringLiteral("tileSettle")));
+    SettlementMainPage* page = waitForDialog<SettlementMainPage>();
+    ASSERT_NE(page, nullptr);
+    const auto shown = [page](const char* name) {
+        auto* label = page->findChild<CommonTextLabel*>(QString::fromLatin1(name));
+        return label ? label->text() : QString();
+    };
+
+    // 500 of her points are worth 5.00, chosen on her card in the member column.
+    QWidget* points = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        points = page->findChild<QWidget*>(QStringLiteral("memberCardPointDeduction"));
+        return points && !OverlaySlot::of(&nav)->isBlocking() && stub.pending() == 0;
+    }));
+    click(points);
+    auto* dialog = waitForDialog<MemberPointDeductionDialog>();
+    ASSERT_NE(dialog, nullptr);
+    auto* pointKeys = dialog->findChild<NumberKeyBoardWidget*>(QStringLiteral("pointDeductionKeyboard"));
+    ASSERT_NE(pointKeys, nullptr);
+    for (const char* key : {"5", "0", "0"})
+        click(pointKeys->keyWidget(QString::fromLatin1(key)));
+    click(dialog->findChild<QWidget*>(QStringLiteral("pointDeductionQuery")));
+    ASSERT_TRUE(testutil::waitUntil([&] { return toasts.contains(text("str_chaxunchengong")); }));
+    click(pointKeys->keyWidget(NumberKeyBoardWidget::kOk));
+    ASSERT_TRUE(testutil::waitUntil([&] { return nav.findChild<MemberPointDeductionDialog*>() == nullptr; }));
+
+    // 31.00 of goods after the points, with 1.03 of VAT on the latte's share: the receivable
+    // carries the VAT charged, so receivable less discounts is what is paid.
+    EXPECT_TRUE(testutil::waitUntil([&] { return shown("settlePaidAmount") == QStringLiteral("¥32.03"); }))
+        << shown("settlePaidAmount").toStdString();
+    EXPECT_EQ(shown("settleTotalAmount"), QStringLiteral("¥41.03"));
+    EXPECT_EQ(shown("settleDiscountAmount"), QStringLiteral("¥9.00"));
+    const Json display = messages.back().message;
+    EXPECT_DOUBLE_EQ(display["totalAmount"].get<double>(), 41.03);
+    EXPECT_DOUBLE_EQ(display["preferential"].get<double>(), 9.0);
+    EXPECT_DOUBLE_EQ(display["paidAmount"].get<double>(), 32.03);
+
+    auto* keyboard = page->findChild<NumberKeyBoardWidget*>(QStringLiteral("settleNumberKeyBoard"));
+    click(keyboard->keyWidget(NumberKeyBoardWidget::kOk));
+    ASSERT_TRUE(testutil::waitUntil([&] { return attempts.size() == 1; })) << toasts.join('|').toStdString();
+    const SettleMakeOrderParam& body = *attempts[0].body;
+    EXPECT_DOUBLE_EQ(body.totalPrice.value_or(0), 41.03);
+    EXPECT_DOUBLE_EQ(body.discount.value_or(0), 4.0);
+    EXPECT_DOUBLE_EQ(body.pointDeductionAmount.value_or(0), 5.0);
+    EXPECT_DOUBLE_EQ(body.pointDeduction.value_or(0), 500.0);
+    EXPECT_DOUBLE_EQ(body.rateAmount.value_or(0), 1.03);
+    EXPECT_DOUBLE_EQ(body.paidAmount.value_or(0), 32.03);
+    member->logout();
+}
+
+TEST_F(SettlementDemoWalkTest, ReductionAndWipeKeyWithNothingTypedHandBackNoChange)
+{
+    QCoro::waitFor(config().queryConfiguration());
+    QCoro::waitFor(config().queryCommonConfig());
+    ASSERT_TRUE(config().moLingSwitch);
+    auto* retail = new RetailPage;
+    nav.push(retail);
+    ASSERT_TRUE(testutil::waitUntil([&] { return retail->isBuildFinish(); }));
+    retail->shopCartController()->addBatch({line(1, 391.94, 1)});
+    click(retail->findChild<QPushButton*>(QStringLiteral("tileSettle")));
+    SettlementMainPage* page = waitForDialog<SettlementMainPage>();
+    ASSERT_NE(page, nullptr);
+    SettleCommonPage* amounts = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        amounts = page->findChild<SettleCommonPage*>();
+        return amounts && amounts->isBuildFinish() && !OverlaySlot::of(&nav)->isBlocking() && stub.pending() == 0;
+    }));
+    const auto shown = [page](const char* name) {
+        auto* label = page->findChild<CommonTextLabel*>(QString::fromLatin1(name));
+        return label ? label->text() : QString();
+    };
+    click(page->findChild<SettleAmountTextField*>(QStringLiteral("settleReduceField")));
+    ASSERT_TRUE(testutil::waitUntil([&] { return amounts->reduceField()->hasFocus(); }));
+    auto* keyboard = page->findChild<NumberKeyBoardWidget*>(QStringLiteral("settleNumberKeyBoard"));
+    for (const QChar c : QStringLiteral("162.48"))
+        click(keyboard->keyWidget(QString(c)));
+    const QString reduced = shown("settlePaidAmount");
+
+    // The largest wipe-zero key: what is received follows the amount to pay, no change.
+    QWidget* key = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        for (QWidget* w : page->findChildren<QWidget*>(QStringLiteral("moLingKey_4")))
+            if (w->isVisible())
+                key = w;
+        return key != nullptr;
+    }));
+    click(key);
+    ASSERT_TRUE(testutil::waitUntil([&] { return shown("settlePaidAmount") != reduced; }));
+    const double toPay = page->controller()->paidAmount.value_or(0);
+    EXPECT_EQ(shown("settlePaidAmount"), QStringLiteral("¥") + NumberUtil::money(toPay));
+    EXPECT_EQ(amounts->collectionField()->text(), NumberUtil::formatDoubleNumber(toPay, 2, false).value_or(""));
+    EXPECT_EQ(shown("settleSideAmount"), QStringLiteral("¥0.00"));
+    EXPECT_EQ(messages.back().message["change"].get<double>(), 0.0);
+
+    // Beyond the demo cashier's limit: the demo boss authorises, and the order goes with no change.
+    click(keyboard->keyWidget(NumberKeyBoardWidget::kOk));
+    CommonToastDialog* asked = notice();
+    ASSERT_NE(asked, nullptr);
+    click(asked->buttons().value(1));
+    authorise(QStringLiteral("13800138001"), QString::fromStdString(data["account"]["password"].get<std::string>()));
+    ASSERT_TRUE(testutil::waitUntil([&] { return attempts.size() == 1; }));
+    EXPECT_DOUBLE_EQ(attempts[0].body->collection.value_or(0), toPay);
+    EXPECT_DOUBLE_EQ(attempts[0].body->changes.value_or(-1), 0.0);
 }
 
 } // namespace
