@@ -91,8 +91,9 @@ TEST_F(SettlementControllerTest, AveragePricesShareTheReductionAcrossLines)
     EXPECT_EQ(body->payWay, 1);
     EXPECT_EQ(body->orderType, 1);
     EXPECT_EQ(body->shopId, kShopId);
-    EXPECT_DOUBLE_EQ(*body->collection, 80.0);
-    EXPECT_DOUBLE_EQ(*body->changes, 8.0);
+    // Nothing typed: what is received is what is paid.
+    EXPECT_DOUBLE_EQ(*body->collection, 72.0);
+    EXPECT_DOUBLE_EQ(*body->changes, 0.0);
 }
 
 TEST_F(SettlementControllerTest, RefundShowsNegatedAmountsWithoutMemberOrChange)

@@ -129,6 +129,9 @@ void SettlementController::init(QWidget* context)
         goodsTotalAmount = computeGoodsTotalAmount();
     }
     updateSettlementInfo();
+    // Points chosen on the member card while the page is open count at once, cart or not.
+    if (MemberController* member = memberController(); member && !isRefund)
+        connect(member, &MemberController::pointDeductionAmountChanged, this, [this] { updateSettlementInfo(); });
     if (settleInfoParam.orderType == OrderType::cashier)
         watchCart();
     initPaymentMode();
