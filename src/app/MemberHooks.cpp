@@ -57,6 +57,12 @@ SettleMemberPaneHost settleMemberPaneHost(SettlementController* settlement, Sett
 
 double saleGoodsTotal()
 {
+    // An open sale's settlement bounds it by what its reductions left to pay.
+    const SettlementController* settlement = SettlementController::current();
+    const bool openSale = settlement && !settlement->isRefund && !settlement->isSaved()
+        && settlement->settleInfoParam.orderType.value_or(OrderType::cashier) == OrderType::cashier;
+    if (openSale)
+        return settlement->pointsRoom();
     // The table cart bounds a deduction made on the restaurant tab, the retail cart any other.
     const GlobalController* global = GlobalController::current();
     const DeskShopCartController* table = DeskShopCartController::current();

@@ -783,4 +783,31 @@ TEST_F(DeskShopCartPageTest, PlacingAndCancellingTheOrderLeaveNoOverlayWhateverT
     }
 }
 
+TEST_F(DeskShopCartPageTest, RowsShowTheTaxTheTotalCharges)
+{
+    // A dish listed at 22.00 with 6 % VAT, at its member price of 20.00; its average price still
+    // that of the list price, as the order was read before the member came. Row and total both
+    // take the tax on what is charged: 1.20, for 21.20.
+    CashierConfigurationService& config = *global.cashierConfigurationService();
+    config.isRate = true;
+    GoodsBean taxed = dish(1, 20.0, 1);
+    taxed.originalSellPrice = 22.0;
+    taxed.averagePrice = 22.0;
+    TaxBean vat;
+    vat.rate = 6.0;
+    taxed.taxList = std::vector<TaxBean>{vat};
+    DeskModel desk = table(101, "A01");
+    desk.dinersNum = 2;
+    single(desk, {group(0, {taxed}, 101)});
+    open();
+    EXPECT_EQ(labelText("tableAmount"), "21.20");
+    QLabel* tax = nullptr;
+    for (auto* l : nav.findChildren<QLabel*>(QStringLiteral("tableRowTax")))
+        if (l->isVisible())
+            tax = l;
+    ASSERT_NE(tax, nullptr);
+    EXPECT_TRUE(tax->text().endsWith(QStringLiteral("1.20"))) << tax->text().toStdString();
+    config.isRate = false;
+}
+
 } // namespace

@@ -42,9 +42,9 @@ TEST_F(SettlementControllerTest, AmountsFollowReductionWipeZeroAndPoints)
     c.updateSettlementInfo();
     EXPECT_DOUBLE_EQ(*c.paidAmount, 84.5);
     EXPECT_DOUBLE_EQ(*c.totalDiscountAmount, 15.5);
-    // The received amount taken at the start stays: the change grows instead.
-    EXPECT_DOUBLE_EQ(*c.collectionAmount, 100.0);
-    EXPECT_DOUBLE_EQ(*c.changeAmount, 15.5);
+    // Nobody typed a received amount: it follows the amount to pay, no change.
+    EXPECT_DOUBLE_EQ(*c.collectionAmount, 84.5);
+    EXPECT_DOUBLE_EQ(*c.changeAmount, 0.0);
     EXPECT_DOUBLE_EQ(c.computeBeforeWholeOrderReduceAndDiscount(), 95.0);
 
     const int version = c.dataVersion();
@@ -56,7 +56,15 @@ TEST_F(SettlementControllerTest, AmountsFollowReductionWipeZeroAndPoints)
     EXPECT_EQ(messages.back().code, SubScreenMessage::settleChanged);
     EXPECT_DOUBLE_EQ(last["paidAmount"].get<double>(), 84.5);
     EXPECT_DOUBLE_EQ(last["preferential"].get<double>(), 15.5);
-    EXPECT_DOUBLE_EQ(last["collection"].get<double>(), 100.0);
+    EXPECT_DOUBLE_EQ(last["collection"].get<double>(), 84.5);
+
+    // A typed received amount stays; the change follows instead.
+    c.collectionTyped = true;
+    c.collectionAmount = 100.0;
+    c.moLingAmount = 0.0;
+    c.updateSettlementInfo();
+    EXPECT_DOUBLE_EQ(*c.collectionAmount, 100.0);
+    EXPECT_DOUBLE_EQ(*c.changeAmount, 15.0);
 }
 
 TEST_F(SettlementControllerTest, AveragePricesShareTheReductionAcrossLines)
@@ -83,8 +91,9 @@ TEST_F(SettlementControllerTest, AveragePricesShareTheReductionAcrossLines)
     EXPECT_EQ(body->payWay, 1);
     EXPECT_EQ(body->orderType, 1);
     EXPECT_EQ(body->shopId, kShopId);
-    EXPECT_DOUBLE_EQ(*body->collection, 80.0);
-    EXPECT_DOUBLE_EQ(*body->changes, 8.0);
+    // Nothing typed: what is received is what is paid.
+    EXPECT_DOUBLE_EQ(*body->collection, 72.0);
+    EXPECT_DOUBLE_EQ(*body->changes, 0.0);
 }
 
 TEST_F(SettlementControllerTest, RefundShowsNegatedAmountsWithoutMemberOrChange)
@@ -276,6 +285,7 @@ TEST_F(SettlementControllerTest, ReceivedAmountMustCoverThePayment)
 {
     SettlementController c(sale({line(1, 50.01, 1)}));
     c.init(&nav);
+    c.collectionTyped = true;
     c.collectionAmount = 50.0;
     c.updateSettlementInfo();
     EXPECT_FALSE(c.checkCanSettle());

@@ -19,7 +19,11 @@
 #include "routes/main/HomePageController.h"
 #include "utils/PrefKeys.h"
 #include "widgets/CommonTextLabel.h"
+#include "routes/member/MemberPointDeductionDialog.h"
 #include "routes/member/SettleMemberPane.h"
+#include "utils/ArithmeticComputor.h"
+#include "utils/NumberUtil.h"
+#include "widgets/input/RawKeyboardTextField.h"
 
 #include <QApplication>
 #include <QFile>
@@ -307,6 +311,150 @@ TEST_F(SettlementDemoWalkTest, WithTheShopsTaxesEachWipeZeroKeyTakesItsFaceOff)
         EXPECT_GE(*page->controller()->paidAmount, 0.0);
         EXPECT_DOUBLE_EQ(page->controller()->goodsTaxesAmount, 3.96) << key;
     }
+}
+
+TEST_F(SettlementDemoWalkTest, MemberPricesTaxesAndPointsAddUpOnTheAmountPage)
+{
+    QCoro::waitFor(config().queryConfiguration());
+    QCoro::waitFor(config().queryCommonConfig());
+    ASSERT_TRUE(config().isRate);
+    member->login(QStringLiteral("13900139000"));
+    ASSERT_TRUE(testutil::waitUntil([this] { return member->isMemberLogin(); }));
+
+    // She buys an Americano and a caffe latte, scanned: the cart prices them for her at 16.00 and
+    // 20.00 (18.00 and 22.00 listed); the latte carries its 6 % VAT.
+    auto* retail = new RetailPage;
+    nav.push(retail);
+    ASSERT_TRUE(testutil::waitUntil([&] { return retail->isBuildFinish(); }));
+    for (const char* code : {"6901234560077", "6901234560145"}) {
+        const size_t before = retail->shopCartController()->goodsList.size();
+        QTest::keyClicks(retail->scanField(), QString::fromLatin1(code));
+        QTest::keyClick(retail->scanField(), Qt::Key_Return);
+        ASSERT_TRUE(testutil::waitUntil([&] {
+            return retail->shopCartController()->goodsList.size() > before && !OverlaySlot::of(&nav)->isBlocking()
+                && stub.pending() == 0;
+        })) << code
+            << " " << toasts.join('|').toStdString();
+    }
+    // What the cart gave off for her.
+    double listed = 0;
+    double memberOff = 0;
+    for (const GoodsBean& g : retail->shopCartController()->goodsList) {
+        listed = ArithmeticComputor::add(listed, g.originalSellPrice.value_or(0));
+        memberOff = ArithmeticComputor::add(
+            memberOff, ArithmeticComputor::subtract(g.originalSellPrice.value_or(0), g.sellPrice.value_or(0)));
+    }
+    click(retail->findChild<QPushButton*>(QStringLiteral("tileSettle")));
+    QPointer<SettlementMainPage> page = waitForDialog<SettlementMainPage>();
+    ASSERT_NE(page, nullptr);
+    const auto shown = [page](const char* name) {
+        auto* label = page->findChild<CommonTextLabel*>(QString::fromLatin1(name));
+        return label ? label->text() : QString();
+    };
+
+    // 500 of her points are worth 5.00, chosen on her card in the member column.
+    QWidget* points = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        points = page ? page->findChild<QWidget*>(QStringLiteral("memberCardPointDeduction")) : nullptr;
+        return !page || (points && !OverlaySlot::of(&nav)->isBlocking() && stub.pending() == 0);
+    }));
+    ASSERT_TRUE(page) << "the settlement closed: " << toasts.join('|').toStdString();
+    click(points);
+    auto* dialog = waitForDialog<MemberPointDeductionDialog>();
+    ASSERT_NE(dialog, nullptr);
+    auto* pointKeys = dialog->findChild<NumberKeyBoardWidget*>(QStringLiteral("pointDeductionKeyboard"));
+    ASSERT_NE(pointKeys, nullptr);
+    for (const char* key : {"5", "0", "0"})
+        click(pointKeys->keyWidget(QString::fromLatin1(key)));
+    click(dialog->findChild<QWidget*>(QStringLiteral("pointDeductionQuery")));
+    ASSERT_TRUE(testutil::waitUntil([&] { return toasts.contains(text("str_chaxunchengong")); }));
+    click(pointKeys->keyWidget(NumberKeyBoardWidget::kOk));
+    ASSERT_TRUE(testutil::waitUntil([&] { return nav.findChild<MemberPointDeductionDialog*>() == nullptr; }));
+
+    // With her prices, 31.00 of goods after the points and 1.03 of VAT on the latte's share: the
+    // receivable carries the VAT charged (41.03), so less the discounts (9.00) it is what is paid
+    // (32.03), on the page, the display and in the order posted.
+    auto* keyboard = page->findChild<NumberKeyBoardWidget*>(QStringLiteral("settleNumberKeyBoard"));
+    click(keyboard->keyWidget(NumberKeyBoardWidget::kOk));
+    ASSERT_TRUE(testutil::waitUntil([&] { return attempts.size() == 1; })) << toasts.join('|').toStdString();
+    const SettleMakeOrderParam& body = *attempts[0].body;
+    const double vat = body.rateAmount.value_or(0);
+    EXPECT_GT(vat, 0.0);
+    const double receivable = ArithmeticComputor::add(listed, vat);
+    const double discounts = ArithmeticComputor::add(memberOff, 5.0);
+    const double toPay = ArithmeticComputor::subtract(receivable, discounts);
+    EXPECT_EQ(shown("settleTotalAmount"), QStringLiteral("¥") + NumberUtil::money(receivable));
+    EXPECT_EQ(shown("settleDiscountAmount"), QStringLiteral("¥") + NumberUtil::money(discounts));
+    EXPECT_EQ(shown("settlePaidAmount"), QStringLiteral("¥") + NumberUtil::money(toPay));
+    if (SettlementController::centsOf(memberOff) == 400) {
+        EXPECT_EQ(shown("settlePaidAmount"), QStringLiteral("¥32.03"));
+        EXPECT_EQ(shown("settleTotalAmount"), QStringLiteral("¥41.03"));
+    }
+    const Json display = messages.back().message;
+    EXPECT_EQ(NumberUtil::money(display["totalAmount"].get<double>()), NumberUtil::money(receivable));
+    EXPECT_EQ(NumberUtil::money(display["preferential"].get<double>()), NumberUtil::money(discounts));
+    EXPECT_EQ(NumberUtil::money(display["paidAmount"].get<double>()), NumberUtil::money(toPay));
+    EXPECT_EQ(NumberUtil::money(body.totalPrice), NumberUtil::money(receivable));
+    EXPECT_EQ(NumberUtil::money(body.discount), NumberUtil::money(memberOff));
+    EXPECT_EQ(NumberUtil::money(body.pointDeductionAmount), QStringLiteral("5.00"));
+    EXPECT_DOUBLE_EQ(body.pointDeduction.value_or(0), 500.0);
+    EXPECT_EQ(NumberUtil::money(body.paidAmount), NumberUtil::money(toPay));
+    member->logout();
+}
+
+TEST_F(SettlementDemoWalkTest, ReductionAndWipeKeyWithNothingTypedHandBackNoChange)
+{
+    QCoro::waitFor(config().queryConfiguration());
+    QCoro::waitFor(config().queryCommonConfig());
+    ASSERT_TRUE(config().moLingSwitch);
+    auto* retail = new RetailPage;
+    nav.push(retail);
+    ASSERT_TRUE(testutil::waitUntil([&] { return retail->isBuildFinish(); }));
+    retail->shopCartController()->addBatch({line(1, 391.94, 1)});
+    click(retail->findChild<QPushButton*>(QStringLiteral("tileSettle")));
+    SettlementMainPage* page = waitForDialog<SettlementMainPage>();
+    ASSERT_NE(page, nullptr);
+    SettleCommonPage* amounts = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        amounts = page->findChild<SettleCommonPage*>();
+        return amounts && amounts->isBuildFinish() && !OverlaySlot::of(&nav)->isBlocking() && stub.pending() == 0;
+    }));
+    const auto shown = [page](const char* name) {
+        auto* label = page->findChild<CommonTextLabel*>(QString::fromLatin1(name));
+        return label ? label->text() : QString();
+    };
+    click(page->findChild<SettleAmountTextField*>(QStringLiteral("settleReduceField")));
+    ASSERT_TRUE(testutil::waitUntil([&] { return amounts->reduceField()->hasFocus(); }));
+    auto* keyboard = page->findChild<NumberKeyBoardWidget*>(QStringLiteral("settleNumberKeyBoard"));
+    for (const QChar c : QStringLiteral("162.48"))
+        click(keyboard->keyWidget(QString(c)));
+    const QString reduced = shown("settlePaidAmount");
+
+    // The largest wipe-zero key: what is received follows the amount to pay, no change.
+    QWidget* key = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        for (QWidget* w : page->findChildren<QWidget*>(QStringLiteral("moLingKey_4")))
+            if (w->isVisible())
+                key = w;
+        return key != nullptr;
+    }));
+    click(key);
+    ASSERT_TRUE(testutil::waitUntil([&] { return shown("settlePaidAmount") != reduced; }));
+    const double toPay = page->controller()->paidAmount.value_or(0);
+    EXPECT_EQ(shown("settlePaidAmount"), QStringLiteral("¥") + NumberUtil::money(toPay));
+    EXPECT_EQ(amounts->collectionField()->text(), NumberUtil::formatDoubleNumber(toPay, 2, false).value_or(""));
+    EXPECT_EQ(shown("settleSideAmount"), QStringLiteral("¥0.00"));
+    EXPECT_EQ(messages.back().message["change"].get<double>(), 0.0);
+
+    // Beyond the demo cashier's limit: the demo boss authorises, and the order goes with no change.
+    click(keyboard->keyWidget(NumberKeyBoardWidget::kOk));
+    CommonToastDialog* asked = notice();
+    ASSERT_NE(asked, nullptr);
+    click(asked->buttons().value(1));
+    authorise(QStringLiteral("13800138001"), QString::fromStdString(data["account"]["password"].get<std::string>()));
+    ASSERT_TRUE(testutil::waitUntil([&] { return attempts.size() == 1; }));
+    EXPECT_DOUBLE_EQ(attempts[0].body->collection.value_or(0), toPay);
+    EXPECT_DOUBLE_EQ(attempts[0].body->changes.value_or(-1), 0.0);
 }
 
 } // namespace

@@ -109,6 +109,19 @@ protected:
         click(keyboard->keyWidget(NumberKeyBoardWidget::kOk));
     }
 
+    // The shown one of a rebuilt key: the one it replaced goes a turn later.
+    QWidget* shownKey(const char* name)
+    {
+        QWidget* found = nullptr;
+        EXPECT_TRUE(testutil::waitUntil([&] {
+            for (QWidget* w : page->findChildren<QWidget*>(QString::fromLatin1(name)))
+                if (w->isVisible())
+                    found = w;
+            return found != nullptr;
+        })) << name;
+        return found;
+    }
+
     SettlementMainPage* page = nullptr;
     std::vector<SettlePaymentAttempt> attempts;
     std::function<void()> endAttempt;
@@ -171,7 +184,7 @@ TEST_F(SettlementPageTest, WipeZeroOffersEachAmountOnceAndTheUntouchedReceivedAm
     EXPECT_EQ(shown("settleSideAmount"), "¥0.00");
     // A received amount the cashier typed stays; the change grows by what was wiped.
     keypad("200");
-    click(page->findChild<SettleQuickKey*>(QStringLiteral("moLingKey_3")));
+    click(shownKey("moLingKey_3"));
     EXPECT_EQ(shown("settlePaidAmount"), "¥120.00");
     EXPECT_EQ(amounts->collectionField()->text(), "200");
     EXPECT_EQ(shown("settleSideAmount"), "¥80.00");
@@ -507,6 +520,102 @@ TEST_F(SettlementPageTest, MemberColumnShowsTheRefundedMemberAndDeductsPoints)
         [&] { return (points = page->findChild<QWidget*>("memberCardPointDeduction")) != nullptr; }));
     click(points);
     EXPECT_NE(waitForDialog<MemberPointDeductionDialog>(), nullptr);
+    SettlementMainPage::setMemberPaneFactory({});
+}
+
+TEST_F(SettlementPageTest, UntypedReceivedAmountFollowsThroughReductionAndWipeZero)
+{
+    // 391.94 reduced by 162.48 leaves 229.46; the top key wipes 29.46. Nothing was typed into the
+    // received field, so nothing is handed back as change.
+    config().moLingSwitch = true;
+    SettleCommonPage* amounts = open(sale({line(1, 391.94, 1)}));
+    ASSERT_NE(amounts, nullptr);
+    focus("settleReduceField", amounts->reduceField());
+    keypad("162.48");
+    EXPECT_EQ(shown("settlePaidAmount"), "¥229.46");
+    EXPECT_EQ(amounts->collectionField()->text(), "229.46");
+    click(shownKey("moLingKey_4"));
+    EXPECT_EQ(shown("settlePaidAmount"), "¥200.00");
+    EXPECT_EQ(amounts->collectionField()->text(), "200");
+    EXPECT_EQ(shown("settleSideAmount"), "¥0.00");
+    // Taking the reduction back raises the received amount with the amount to pay.
+    amounts->reduceField()->setText(QString());
+    EXPECT_EQ(amounts->collectionField()->text(), "391.94");
+    EXPECT_EQ(shown("settleSideAmount"), "¥0.00");
+    amounts->reduceField()->setText(QStringLiteral("162.48"));
+    pressOk();
+    ASSERT_TRUE(testutil::waitUntil([&] { return attempts.size() == 1; }));
+    EXPECT_DOUBLE_EQ(attempts[0].body->collection.value_or(0), 229.46);
+    EXPECT_DOUBLE_EQ(attempts[0].body->changes.value_or(-1), 0.0);
+}
+
+TEST_F(SettlementPageTest, CardPaysTheAmountToPayAfterWipeAndReduction)
+{
+    config().moLingSwitch = true;
+    SpUtil::putString(PrefKeys::lastTimeSettlePayMode, QStringLiteral("card"));
+    SettleCommonPage* amounts = open(sale({line(1, 123.45, 1)}));
+    ASSERT_NE(amounts, nullptr);
+    ASSERT_EQ(settlement()->paymentModeValue(), PaymentMode::card);
+    click(shownKey("moLingKey_3"));
+    EXPECT_EQ(shown("settlePaidAmount"), "¥120.00");
+    focus("settleReduceField", amounts->reduceField());
+    keypad("1");
+    EXPECT_EQ(amounts->collectionField()->text(), "122.45");
+    toasts.clear();
+    pressOk();
+    ASSERT_TRUE(testutil::waitUntil([&] { return attempts.size() == 1; })) << toasts.join('|').toStdString();
+    EXPECT_EQ(attempts[0].mode, PaymentMode::card);
+    EXPECT_DOUBLE_EQ(attempts[0].body->paidAmount.value_or(0), 122.45);
+}
+
+TEST_F(SettlementPageTest, PointsStayWithinWhatIsLeftAndWaitWhileACardPageIsOpen)
+{
+    installMemberHooks();
+    logIn(100, 0);
+    SettleCommonPage* amounts = open(sale({line(1, 100, 1)}));
+    ASSERT_NE(amounts, nullptr);
+    focus("settleReduceField", amounts->reduceField());
+    keypad("90");
+    QWidget* button = nullptr;
+    ASSERT_TRUE(testutil::waitUntil(
+        [&] { return (button = page->findChild<QWidget*>("memberCardPointDeduction")) != nullptr; }));
+    click(button);
+    auto* dialog = waitForDialog<MemberPointDeductionDialog>();
+    ASSERT_NE(dialog, nullptr);
+    auto* keyboard = dialog->findChild<NumberKeyBoardWidget*>(QStringLiteral("pointDeductionKeyboard"));
+    ASSERT_NE(keyboard, nullptr);
+    for (const QChar c : QStringLiteral("20"))
+        click(keyboard->keyWidget(QString(c)));
+    // 20 points worth 20.00 against the 10.00 the reduction left: refused as above the goods.
+    ok("GET", "ActivityMemberActivity/searchPointRule", 20);
+    click(dialog->findChild<QWidget*>(QStringLiteral("pointDeductionQuery")));
+    ASSERT_TRUE(testutil::waitUntil([&] { return toasts.contains(text("str_chaxunchengong")); }));
+    click(keyboard->keyWidget(NumberKeyBoardWidget::kOk));
+    EXPECT_EQ(toasts.last(), text("str_dkjebncgspze"));
+    EXPECT_EQ(member->pointDeductionAmount(), 0.0);
+    // 10 points worth 10.00 fit.
+    ok("GET", "ActivityMemberActivity/searchPointRule", 10);
+    click(keyboard->keyWidget(NumberKeyBoardWidget::kDelete));
+    click(keyboard->keyWidget(NumberKeyBoardWidget::kDelete));
+    click(keyboard->keyWidget(QStringLiteral("1")));
+    click(keyboard->keyWidget(QStringLiteral("0")));
+    toasts.clear();
+    click(dialog->findChild<QWidget*>(QStringLiteral("pointDeductionQuery")));
+    ASSERT_TRUE(testutil::waitUntil([&] { return toasts.contains(text("str_chaxunchengong")); }));
+    click(keyboard->keyWidget(NumberKeyBoardWidget::kOk));
+    ASSERT_TRUE(testutil::waitUntil([&] { return nav.findChild<MemberPointDeductionDialog*>() == nullptr; }));
+    EXPECT_EQ(shown("settlePaidAmount"), "¥0.00");
+    EXPECT_EQ(shown("settleDiscountAmount"), "¥100.00");
+
+    // While a card or mobile page waits for its payment the points button does nothing.
+    settlement()->setEnableMemberOperation(false);
+    ASSERT_TRUE(testutil::waitUntil(
+        [&] { return (button = page->findChild<QWidget*>("memberCardPointDeduction")) != nullptr; }));
+    click(button);
+    EXPECT_TRUE(testutil::deliverPosted(2));
+    EXPECT_EQ(nav.findChild<MemberPointDeductionDialog*>(), nullptr);
+    settlement()->setEnableMemberOperation(true);
+    MemberPointDeductionDialog::setGoodsTotalSource({});
     SettlementMainPage::setMemberPaneFactory({});
 }
 

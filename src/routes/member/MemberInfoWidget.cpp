@@ -112,6 +112,9 @@ MemberInfoWidget::MemberInfoWidget(SettleMemberPaneHost host, QWidget* parent) :
         std::function<void()> action;
         if (points)
             action = [this] {
+                // Not while a card or mobile page waits: that order was posted without new points.
+                if (!_host.memberOperationEnabled())
+                    return;
                 startDetached(MemberPointDeductionDialog::show(this), this, QStringLiteral("pointDeduction"));
             };
         QPushButton* button

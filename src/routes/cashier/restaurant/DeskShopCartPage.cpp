@@ -246,8 +246,9 @@ void DeskShopCartPage::refresh()
         return;
     refreshDeskName();
     refreshDinerBlock();
-    refreshGoodsList();
+    // The totals first: they set the lines' average prices, on which the rows show their tax.
     refreshTotals();
+    refreshGoodsList();
     refreshButtons();
 }
 

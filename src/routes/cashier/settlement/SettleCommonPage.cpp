@@ -194,21 +194,25 @@ void SettleCommonPage::onPaymentModeChanged()
 void SettleCommonPage::onDataVersionChanged()
 {
     const double toPay = _settlement->paidAmount.value_or(0.0);
+    // The page's own writes are not the cashier typing a received amount.
+    _writingCollection = true;
     if (_settlement->paymentModeValue() == PaymentMode::cash) {
-        const double received = _settlement->collectionAmount.value_or(0.0);
-        if (readNumber(_collection->text()).value_or(0.0) != received)
-            _collection->setText(fieldText(received));
+        const std::optional<double> received = _settlement->collectionAmount;
+        if (SettlementController::centsOf(readNumber(_collection->text())) != SettlementController::centsOf(received))
+            _collection->setText(fieldText(received.value_or(0.0)));
     } else {
         _collection->setText(fieldText(toPay));
     }
+    _writingCollection = false;
     _storedValue->setText(fieldText(toPay));
     refreshAmounts();
 }
 
 void SettleCommonPage::onCollectionTextChanged()
 {
-    if (_settlement->paymentModeValue() != PaymentMode::cash)
+    if (_settlement->paymentModeValue() != PaymentMode::cash || _writingCollection)
         return;
+    _settlement->collectionTyped = true;
     _settlement->collectionAmount = readNumber(_collection->text()).value_or(0.0);
     MLog::d(kSettleCommonPagePlace, QStringLiteral("collection"),
             QStringLiteral("settlementController.collectionAmount ::: ")
@@ -310,10 +314,6 @@ void SettleCommonPage::onMoLing(int number, double amount)
     if (_isRefund || !_settlement)
         return;
     _moLingIndex = number;
-    // A received amount the cashier left as it was follows what is now to pay: the wiped cents
-    // are not handed back as change.
-    if (_settlement->collectionAmount == _settlement->paidAmount)
-        _settlement->collectionAmount.reset();
     _settlement->moLingAmount = amount;
     _settlement->updateSettlementInfo();
     rebuildMoLingKeys();

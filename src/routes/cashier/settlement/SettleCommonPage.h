@@ -91,6 +91,8 @@ private:
     bool _isReduceChanging = false;
     bool _isDiscountChanging = false;
     bool _showDiscountDetail = false;
+    // Set while the page itself writes the received field.
+    bool _writingCollection = false;
     // Set while a confirmation runs: dialogs open or the payment attempt not ended.
     bool _confirming = false;
 

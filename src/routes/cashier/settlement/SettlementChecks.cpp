@@ -56,9 +56,9 @@ void SettlementController::setMemberPart(SettleMakeOrderParam& body, double payA
     }
     body.memberId = member->memberInfo()->id;
     body.customerPhone = member->memberInfo()->phone;
-    if (const std::optional<qint64> points = member->pointDeduction())
-        body.pointDeduction = double(*points);
-    body.pointDeductionAmount = member->pointDeductionAmount();
+    // What the points took off this sale, which may be less than the member chose.
+    body.pointDeduction = pointsToDeduct();
+    body.pointDeductionAmount = orZero(pointDeductionAmount);
     if (settleInfoParam.orderType == OrderType::cashier && _paymentMode == PaymentMode::storedValue) {
         const MemberBalancePayAmount split = member->computeMemberBalanceUseAmount(payAmount);
         body.balanceDeduction = split.rechargeBalancePayAmount;
@@ -98,14 +98,15 @@ std::optional<SettleMakeOrderParam> SettlementController::createOrderParams(std:
         // The body's own amount is split, so the two parts add up to what is posted as paid.
         setMemberPart(body, orZero(body.paidAmount));
         if (body.balanceDeduction
-            && ArithmeticComputor::add(*body.balanceDeduction, orZero(body.givenBalance)) != orZero(body.paidAmount)) {
+            && centsOf(ArithmeticComputor::add(*body.balanceDeduction, orZero(body.givenBalance)))
+                != centsOf(body.paidAmount)) {
             ToastMan::show(Messages::text(QStringLiteral("str_czyebz")), _context);
             return std::nullopt;
         }
     }
 
-    body.totalPrice = twoDecimals(
-        ArithmeticComputor::add(originalTotalAmount, ArithmeticComputor::multiply(originalTotalAmount, rate, 2)));
+    // The fee is on what is paid, so the receivable less the discounts stays the amount paid.
+    body.totalPrice = twoDecimals(ArithmeticComputor::add(originalTotalAmount, c));
     body.priceReduce = twoDecimals(wholeOrderReduceAmount);
     body.payWay = getPayWay(_paymentMode);
     if (_paymentMode == PaymentMode::cash) {
@@ -146,25 +147,25 @@ bool SettlementController::checkCanSettle()
 {
     if (isRefund)
         return true;
-    const double toPay = orZero(paidAmount);
-    const double received = orZero(collectionAmount);
+    const qint64 toPay = centsOf(paidAmount);
     switch (_paymentMode) {
     case PaymentMode::cash:
-        if (received < toPay) {
+        if (centsOf(collectionAmount) < toPay) {
             ToastMan::show(Messages::text(QStringLiteral("str_shishoubuzu")), _context);
             return false;
         }
         return true;
     case PaymentMode::mobile:
     case PaymentMode::card:
-        if (toPay == 0.0 || received < toPay) {
+        // These take the amount to pay itself: no received amount is typed for them.
+        if (toPay <= 0) {
             ToastMan::show(Messages::text(QStringLiteral("str_shishoubuzu")), _context);
             return false;
         }
         return true;
     case PaymentMode::storedValue: {
         const MemberController* member = memberController();
-        if ((member ? member->getAvailableBalance() : 0.0) < toPay) {
+        if (centsOf(member ? member->getAvailableBalance() : 0.0) < toPay) {
             ToastMan::show(Messages::text(QStringLiteral("str_czyebz")), _context);
             return false;
         }
@@ -191,7 +192,7 @@ bool SettlementController::checkShouQuanMaxDisscount(const EmployeeInfoModel& em
 {
     if (employee.isBoss == true)
         return true;
-    if (reductions() > limitOf(employee)) {
+    if (centsOf(reductions()) > centsOf(limitOf(employee))) {
         ToastMan::show(Messages::text(QStringLiteral("str_shouquanshibai")), _context);
         return false;
     }
@@ -215,7 +216,7 @@ QCoro::Task<bool> SettlementController::checkMaxDisscount(QWidget* context)
         co_return true;
     const double limit = own ? limitOf(*own) : 0.0;
     const double taken = reductions();
-    if (taken <= limit)
+    if (centsOf(taken) <= centsOf(limit))
         co_return true;
 
     QString message = Messages::text(QStringLiteral("str_maxDisscountHint"));

@@ -17,6 +17,7 @@
 #include "utils/SpUtil.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 const QString kSettlementControllerPlace = QStringLiteral("SettlementController");
@@ -128,6 +129,9 @@ void SettlementController::init(QWidget* context)
         goodsTotalAmount = computeGoodsTotalAmount();
     }
     updateSettlementInfo();
+    // Points chosen on the member card while the page is open count at once, cart or not.
+    if (MemberController* member = memberController(); member && !isRefund)
+        connect(member, &MemberController::pointDeductionAmountChanged, this, [this] { updateSettlementInfo(); });
     if (settleInfoParam.orderType == OrderType::cashier)
         watchCart();
     initPaymentMode();
@@ -161,8 +165,8 @@ void SettlementController::onCartVersion()
     // The totals were taken when the settlement opened; re-priced lines must not be paid
     // against them.
     if (!emptied
-        && (computeGoodsTotalAmount() != goodsTotalAmount
-            || computeOriginalGoodsTotalAmount() != originalGoodsTotalAmount))
+        && (centsOf(computeGoodsTotalAmount()) != centsOf(goodsTotalAmount)
+            || centsOf(computeOriginalGoodsTotalAmount()) != centsOf(originalGoodsTotalAmount)))
         emit cartRepriced();
 }
 
@@ -207,7 +211,7 @@ void SettlementController::initPaymentMode()
             if (!cardOn)
                 mode = PaymentMode::cash;
         }
-        if (amountOrZero(paidAmount) == 0.0)
+        if (centsOf(paidAmount) == 0)
             mode = PaymentMode::cash;
     }
     _paymentMode = mode;
@@ -248,11 +252,18 @@ void SettlementController::updateSettlementInfo(bool needUpdate)
         changeAmount = 0.0;
     } else {
         const MemberController* member = memberController();
-        pointDeductionAmount = twoDecimals(member ? member->pointDeductionAmount() : 0.0);
+        // Points never take off more than the reductions left to pay.
+        const double chosen = amountOrZero(twoDecimals(member ? member->pointDeductionAmount() : 0.0));
+        pointDeductionAmount = centsOf(chosen) > centsOf(pointsRoom()) ? pointsRoom() : chosen;
         discountAmount = twoDecimals(computeDiscountAmount());
         paidAmount = twoDecimals(computePaidAmount());
+        // The receivable carries the taxes charged, not those of the list prices: less the
+        // discounts it is what is paid.
+        if (taxesOn())
+            originalTotalAmount = atScale2(
+                ArithmeticComputor::addWithThreeParams(originalGoodsTotalAmount, goodsTaxesAmount, orderTaxesAmount));
         totalDiscountAmount = twoDecimals(computeTotalDiscountAmount());
-        if (!collectionAmount)
+        if (!collectionAmount || !collectionTyped)
             collectionAmount = paidAmount;
         changeAmount = twoDecimals(computeCashChangeAmount());
     }
@@ -317,6 +328,31 @@ double SettlementController::computeTotalDiscountAmount() const
 double SettlementController::computeBeforeWholeOrderReduceAndDiscount() const
 {
     return ArithmeticComputor::subtract(goodsTotalAmount, amountOrZero(pointDeductionAmount));
+}
+
+double SettlementController::pointsRoom() const
+{
+    return std::max(ArithmeticComputor::subtract(goodsTotalAmount, amountOrZero(wholeOrderReduceAmount)), 0.0);
+}
+
+std::optional<double> SettlementController::pointsToDeduct() const
+{
+    const MemberController* member = memberController();
+    if (!member || !member->pointDeduction())
+        return std::nullopt;
+    const double points = double(*member->pointDeduction());
+    const double chosen = amountOrZero(twoDecimals(member->pointDeductionAmount()));
+    const double taken = amountOrZero(pointDeductionAmount);
+    if (centsOf(taken) >= centsOf(chosen) || chosen <= 0.0)
+        return points;
+    // Cut to the room left: the member spends points only for what they take off.
+    return ArithmeticComputor::multiply(ArithmeticComputor::divide(ArithmeticComputor::multiply(points, taken), chosen),
+                                        1.0, 0);
+}
+
+qint64 SettlementController::centsOf(std::optional<double> value)
+{
+    return std::llround(ArithmeticComputor::multiply(value.value_or(0.0), 100.0, 0));
 }
 
 double SettlementController::computeCashChangeAmount() const

@@ -72,6 +72,13 @@ public:
     double computeCashChangeAmount() const;
     double computeGoodsAverageProportion() const;
     void updateOrderGoodsAveragePrice();
+    // What points may still take off: the goods total less the reduction, never below 0.
+    double pointsRoom() const;
+    // The points posted with the sale: the member's choice, in proportion when the room left
+    // to pay cut its amount.
+    std::optional<double> pointsToDeduct() const;
+    // Money in whole cents, for comparing amounts.
+    static qint64 centsOf(std::optional<double> value);
 
     void sendMessage2SubScreen(bool showSettleInfo = true, const DisplayCodes& codes = {});
     SettleInfoMessage buildSettleInfoMessage(bool showSettleInfo = true, const DisplayCodes& codes = {}) const;
@@ -133,6 +140,8 @@ public:
     std::optional<double> totalDiscountAmount;
     std::optional<double> paidAmount;
     std::optional<double> collectionAmount;
+    // The cashier typed the received amount; until then it follows the amount to pay.
+    bool collectionTyped = false;
     std::optional<double> changeAmount;
     double goodsTaxesAmount = 0.0;
     double orderTaxesAmount = 0.0;

@@ -375,7 +375,7 @@ bool SettlementMainPage::choosePaymentMode(PaymentMode mode)
         ToastMan::show(Messages::text(QString::fromLatin1(key)), this);
         return false;
     };
-    if (_controller->originalTotalAmount == 0.0)
+    if (SettlementController::centsOf(_controller->originalTotalAmount) == 0)
         return refuse("str_ddjewlqsyxjzf");
     if (mode == PaymentMode::mobile && !_controller->canUseMobilePay())
         return refuse("str_sjzfgnwkt");

@@ -256,7 +256,9 @@ void BasePaymentHandler::updateMemberPoints(const SettleOrderInfoBean& order)
         return;
     MemberInfoBean member = *memberController->memberInfo();
     const double current = std::trunc(member.point.value_or(0.0));
-    const double deducted = double(memberController->pointDeduction().value_or(0));
+    // The points the sale spent, cut like its deduction when little was left to pay.
+    const double deducted = settlementController ? settlementController->pointsToDeduct().value_or(0.0)
+                                                 : double(memberController->pointDeduction().value_or(0));
     member.point = current + double(order.point.value_or(0)) - deducted;
     memberController->updateMemberInfo(member);
 }

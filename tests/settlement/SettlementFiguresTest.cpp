@@ -1,0 +1,212 @@
+// Generated carts through the settlement: member prices, line and order taxes, reductions,
+// discount percentages, points and wipe-zero keys. What a person reads must add up on every
+// screen fed from the settlement (the amount page, the customer display, the posted order),
+// a received amount nobody typed must follow the amount to pay, and points must never take
+// off more than is left to pay.
+#include "settlement/SettlementFixture.h"
+
+#include "routes/cashier/settlement/SettleMoLingKeyBoard.h"
+#include "utils/ArithmeticComputor.h"
+
+#include <array>
+#include <random>
+
+namespace {
+
+qint64 inCents(std::optional<double> value)
+{
+    return SettlementController::centsOf(value);
+}
+
+struct GeneratedCart {
+    std::vector<GoodsBean> lines;
+    bool taxes = false;
+    double orderRate = 0.0;
+    double reduceShare = 0.0; // of the goods total, 0 for none
+    double points = 0.0; // money the member's points are worth, may exceed the sale
+    int wipeKey = 0; // 0 for none, else 1 to 4
+};
+
+class SettlementFiguresTest : public SettlementTest {
+protected:
+    // A reproducible mix of what carts hold.
+    static std::vector<GeneratedCart> generatedCarts(int count)
+    {
+        std::mt19937 random(20261216);
+        const auto pick = [&random](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
+        std::vector<GeneratedCart> carts;
+        for (int i = 0; i < count; ++i) {
+            GeneratedCart cart;
+            const int n = pick(1, 6);
+            for (int j = 0; j < n; ++j) {
+                const double price = pick(1, 9999) / 100.0;
+                const double memberCut = pick(0, 2) == 0 ? 0.0 : pick(0, int(price * 30)) / 100.0;
+                GoodsBean g = line(j + 1, ArithmeticComputor::subtract(price, memberCut), pick(1, 3), price);
+                if (const int rate = std::array{0, 6, 9, 13}[pick(0, 3)]; rate != 0) {
+                    TaxBean tax;
+                    tax.id = 1;
+                    tax.rate = rate;
+                    g.taxList = std::vector<TaxBean>{tax};
+                }
+                cart.lines.push_back(std::move(g));
+            }
+            cart.taxes = pick(0, 2) != 0;
+            cart.orderRate = std::array{0.0, 3.5, 10.0}[pick(0, 2)];
+            cart.reduceShare = pick(0, 2) == 0 ? 0.0 : pick(1, 95) / 100.0;
+            cart.points = pick(0, 2) == 0 ? 0.0 : pick(1, 20000) / 100.0;
+            cart.wipeKey = pick(0, 4);
+            carts.push_back(std::move(cart));
+        }
+        return carts;
+    }
+
+    void applyTaxes(const GeneratedCart& cart)
+    {
+        config().isRate = cart.taxes;
+        config().taxesConfigs.clear();
+        if (cart.orderRate != 0.0) {
+            TaxesConfigInfoBean tax;
+            tax.id = 1;
+            tax.rateType = TaxesConfigInfoBean::orderTaxRateType;
+            tax.rate = cart.orderRate;
+            config().taxesConfigs.push_back(tax);
+        }
+    }
+
+    // Receivable less discounts is the amount to pay on the amount page, the display and
+    // in the posted order; nothing typed means no change.
+    void expectFiguresAddUp(SettlementController& c, const std::string& where)
+    {
+        EXPECT_EQ(inCents(c.originalTotalAmount) - inCents(c.totalDiscountAmount), inCents(c.paidAmount)) << where;
+        const qint64 parts = inCents(c.discountAmount) + inCents(c.wholeOrderReduceAmount)
+            + inCents(c.pointDeductionAmount) + inCents(c.moLingAmount);
+        EXPECT_EQ(parts, inCents(c.totalDiscountAmount)) << where << " breakdown";
+        EXPECT_EQ(inCents(c.collectionAmount), inCents(c.paidAmount)) << where << " received";
+        EXPECT_EQ(inCents(c.changeAmount), 0) << where << " change";
+        EXPECT_GE(inCents(c.paidAmount), 0) << where;
+        // Points never take off more than the reductions left.
+        EXPECT_LE(inCents(c.pointDeductionAmount), inCents(c.goodsTotalAmount) - inCents(c.wholeOrderReduceAmount))
+            << where;
+
+        const Json shown = messages.back().message;
+        EXPECT_EQ(inCents(shown["totalAmount"].get<double>()) - inCents(shown["preferential"].get<double>()),
+                  inCents(shown["paidAmount"].get<double>()))
+            << where << " display";
+        EXPECT_EQ(inCents(shown["change"].get<double>()), 0) << where << " display change";
+
+        const std::optional<SettleMakeOrderParam> body = c.createOrderParams();
+        ASSERT_TRUE(body) << where;
+        const qint64 off = inCents(body->discount) + inCents(body->priceReduce) + inCents(body->pointDeductionAmount)
+            + inCents(body->wipeZero);
+        EXPECT_EQ(inCents(body->totalPrice) - off, inCents(body->paidAmount)) << where << " posted";
+        EXPECT_EQ(inCents(body->collection), inCents(body->paidAmount)) << where << " posted collection";
+        EXPECT_EQ(inCents(body->changes), 0) << where << " posted change";
+    }
+};
+
+TEST_F(SettlementFiguresTest, GeneratedCartsAddUpFollowTheAmountToPayAndCapPoints)
+{
+    ASSERT_NO_FATAL_FAILURE(logIn(1000, 0));
+    const std::vector<GeneratedCart> carts = generatedCarts(120);
+    for (size_t i = 0; i < carts.size(); ++i) {
+        const GeneratedCart& cart = carts[i];
+        const std::string where = "cart " + std::to_string(i);
+        applyTaxes(cart);
+        member->setPointDeduction(std::nullopt, 0.0);
+        SettlementController c(sale(cart.lines));
+        c.init(&nav);
+        expectFiguresAddUp(c, where + " opened");
+
+        // A reduction first, as a percentage of what points leave makes it.
+        if (cart.reduceShare != 0.0) {
+            const double base = c.computeBeforeWholeOrderReduceAndDiscount();
+            c.wholeOrderReduceAmount = ArithmeticComputor::multiply(base, cart.reduceShare, 2);
+            c.updateSettlementInfo();
+            expectFiguresAddUp(c, where + " reduced");
+        }
+        // Then points chosen on the member card, worth 200 points.
+        if (cart.points != 0.0) {
+            member->setPointDeduction(200, cart.points);
+            c.updateSettlementInfo();
+            expectFiguresAddUp(c, where + " points");
+            const std::optional<SettleMakeOrderParam> body = c.createOrderParams();
+            ASSERT_TRUE(body);
+            EXPECT_LE(body->pointDeduction.value_or(0), 200.0) << where;
+            if (inCents(cart.points) > inCents(c.pointDeductionAmount)) {
+                EXPECT_LT(body->pointDeduction.value_or(0), 200.0) << where << " points cut";
+            }
+        }
+        if (cart.wipeKey != 0) {
+            c.moLingAmount = SettleMoLingKeyBoard::amountsOf(*c.paidAmount)[size_t(cart.wipeKey - 1)];
+            c.updateSettlementInfo();
+            expectFiguresAddUp(c, where + " wiped");
+        }
+        // Both ways: taking the reduction back raises what is received with what is to pay.
+        c.moLingAmount = 0.0;
+        c.wholeOrderReduceAmount.reset();
+        c.updateSettlementInfo();
+        expectFiguresAddUp(c, where + " back");
+    }
+    member->setPointDeduction(std::nullopt, 0.0);
+}
+
+TEST_F(SettlementFiguresTest, MemberPricesAndTaxesShowTheTaxesCharged)
+{
+    // 40.00 at list price with 3.3 % line tax (1.32); member prices take 4.00 off and points 5.00:
+    // 31.00 of goods taxed 1.02. The receivable carries the taxes charged, not the list's.
+    config().isRate = true;
+    GoodsBean g = line(1, 36.0, 1, 40.0);
+    TaxBean tax;
+    tax.id = 1;
+    tax.rate = 3.3;
+    g.taxList = std::vector<TaxBean>{tax};
+    ASSERT_NO_FATAL_FAILURE(logIn(0, 0));
+    member->setPointDeduction(50, 5.0);
+    SettlementController c(sale({g}));
+    c.init(&nav);
+    EXPECT_EQ(inCents(c.paidAmount), 3202);
+    EXPECT_EQ(inCents(c.originalTotalAmount), 4102);
+    EXPECT_EQ(inCents(c.totalDiscountAmount), 900);
+    member->setPointDeduction(std::nullopt, 0.0);
+}
+
+TEST_F(SettlementFiguresTest, PointsStopAtWhatTheReductionLeftToPay)
+{
+    // A sale of 100.00 reduced by 90: 20.00 of points take 10.00 off for 10 of their 20 points.
+    ASSERT_NO_FATAL_FAILURE(logIn(0, 0));
+    SettlementController c(sale({line(1, 100, 1)}));
+    c.init(&nav);
+    c.wholeOrderReduceAmount = 90.0;
+    c.updateSettlementInfo();
+    EXPECT_EQ(inCents(c.pointsRoom()), 1000);
+    member->setPointDeduction(20, 20.0);
+    c.updateSettlementInfo();
+    EXPECT_EQ(inCents(c.pointDeductionAmount), 1000);
+    EXPECT_EQ(inCents(c.totalDiscountAmount), 10000);
+    EXPECT_EQ(inCents(c.paidAmount), 0);
+    const std::optional<SettleMakeOrderParam> body = c.createOrderParams();
+    ASSERT_TRUE(body);
+    EXPECT_EQ(inCents(body->pointDeductionAmount), 1000);
+    EXPECT_DOUBLE_EQ(body->pointDeduction.value_or(0), 10.0);
+    member->setPointDeduction(std::nullopt, 0.0);
+}
+
+TEST_F(SettlementFiguresTest, CardAndMobileCheckTheAmountToPayOnly)
+{
+    // 100 typed in cash, then card or mobile for 122.45: the typed cash is no part of it.
+    SettlementController c(sale({line(1, 123.45, 1)}));
+    c.init(&nav);
+    c.collectionTyped = true;
+    c.collectionAmount = 100.0;
+    c.wholeOrderReduceAmount = 1.0;
+    c.updateSettlementInfo();
+    EXPECT_FALSE(c.checkCanSettle());
+    for (const PaymentMode mode : {PaymentMode::card, PaymentMode::mobile}) {
+        c.setupPaymentMode(mode, -1);
+        EXPECT_EQ(inCents(c.paidAmount), 12245);
+        toasts.clear();
+        EXPECT_TRUE(c.checkCanSettle()) << toasts.join('|').toStdString();
+    }
+}
+
+} // namespace
