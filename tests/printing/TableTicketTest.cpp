@@ -200,7 +200,7 @@ TEST_F(TableTicket, KitchenLinesByKind)
              k.type = 3;
              k.refundReason = "cold";
          },
-         {"Back kitchen-Returning vegetables", "\r\nReason:cold\r\n"},
+         {"Back kitchen-Returning vegetables", "\r\nReason: cold\r\n"},
          {"Chargeback", "kill an order", "原因"}},
         {"cancelled order without reason",
          [](KitchenTicketParam& k) { k.type = 4; },
@@ -211,7 +211,7 @@ TEST_F(TableTicket, KitchenLinesByKind)
              k.type = 2;
              (*k.commodities)[0].commodityType = 4;
          },
-         {"Specifications:Large"},
+         {"Specifications: Large"},
          {}},
         {"delivery without time still prints the caption",
          [](KitchenTicketParam& k) {

@@ -270,8 +270,7 @@ QWidget* GoodsInfoWidgetHandler::buildAssociatedGoodsInfo(std::vector<Associated
             auto* texts = new QVBoxLayout;
             texts->addWidget(CommonText::of(value.name.value_or(QString()), kTileFont, textColor,
                                             CashierDialogOpener::textOptions(1)));
-            const QString price = Constant::rmb_sysbol()
-                + NumberUtil::formatDoubleNumber(value.sellPrice.value_or(0), 2, false).value_or(QStringLiteral("0"));
+            const QString price = Constant::rmb_sysbol() + NumberUtil::money(value.sellPrice.value_or(0));
             texts->addWidget(CommonText::of(price, 20, textColor, CashierDialogOpener::textOptions(1)));
             row->addLayout(texts, 1);
             if (selected) {
