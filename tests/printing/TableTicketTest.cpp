@@ -244,7 +244,7 @@ TEST_F(TableTicket, KitchenLinesByKind)
     KitchenTicketParam returned = p;
     returned.type = 3;
     returned.refundReason = "sejuk";
-    EXPECT_TRUE(kitchenText(returned).contains(QStringLiteral("\r\nSebab:sejuk\r\n")))
+    EXPECT_TRUE(kitchenText(returned).contains(QStringLiteral("\r\nSebab: sejuk\r\n")))
         << kitchenText(returned).toStdString();
     EXPECT_TRUE(kitchenText(returned).contains(QStringLiteral("Pulangkan hidangan")));
     Messages::setLocale(QLocale(QLocale::English, QLocale::UnitedStates));

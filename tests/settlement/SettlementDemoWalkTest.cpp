@@ -266,7 +266,8 @@ TEST_F(SettlementDemoWalkTest, TheAmountsPageReadsAsItsLanguageWrites)
     QCoro::waitFor(config().queryCommonConfig());
     ASSERT_TRUE(config().moLingSwitch);
     // A sale of 37.20 in each language: the received amount with its two decimals, the wipe-zero
-    // key's caption apart from its figure where the language writes spaces.
+    // key of the cents (the first, of 0.00, is not offered) with its caption apart from its
+    // figure where the language writes spaces.
     struct Case {
         QLocale locale;
         const char* wipe;
@@ -287,7 +288,7 @@ TEST_F(SettlementDemoWalkTest, TheAmountsPageReadsAsItsLanguageWrites)
         ASSERT_TRUE(testutil::waitUntil([&] {
             amounts = page->findChild<SettleCommonPage*>();
             wipe = nullptr;
-            for (SettleQuickKey* key : page->findChildren<SettleQuickKey*>(QStringLiteral("moLingKey_1")))
+            for (SettleQuickKey* key : page->findChildren<SettleQuickKey*>(QStringLiteral("moLingKey_2")))
                 if (key->isVisible())
                     wipe = key;
             return amounts && amounts->isBuildFinish() && wipe && stub.pending() == 0;

@@ -183,6 +183,11 @@ TEST_F(CustomerDisplayWalk, TheDisplaySpeaksTheLanguageTheTillIsSwitchedTo)
 {
     RetailPage* retail = nullptr;
     ASSERT_NO_FATAL_FAILURE(openRetailWithDisplay(QSize(1024, 768), retail));
+    // The display has its shop (its advertisements play) before the first scan.
+    auto* adverts = display->findChild<AdvertisementPage*>();
+    ASSERT_NE(adverts, nullptr);
+    ASSERT_TRUE(testutil::waitUntil([&] { return adverts->showImageResource(); }, 10000));
+    testutil::waitUntil([&] { return !slot()->isBlocking(); });
     type(retail, QStringLiteral("6901234560077"));
     ASSERT_TRUE(testutil::waitUntil([&] { return rowCount() == 1; })) << toasts.join('|').toStdString();
     EXPECT_EQ(shownText("cartTotal"), QStringLiteral("Total: ¥18.00"));
