@@ -133,7 +133,7 @@ void MobilePaymentHandler::paidLate()
     // twice, and the customer gets the receipt.
     if (_ticketContext && _settleInfo)
         printSaleTicket(*orderInfo, *_ticketContext, *_settleInfo);
-    const QString amount = Constant::rmb_sysbol() + NumberUtil::money(orderInfo->paidAmount.value_or(0.0));
+    const QString amount = NumberUtil::money(orderInfo->paidAmount.value_or(0.0), Constant::rmb_sysbol());
     const QString text = Messages::text(
         QStringLiteral("str_late_mobile_payment"),
         {orderInfo->orderNo.value_or(QString()), amount, Messages::text(QStringLiteral("str_shoujizhifu"))});
