@@ -2,6 +2,7 @@
 
 #include "common/Global.h"
 #include "common/JsonLineChannel.h"
+#include "languagepack/Messages.h"
 #include "routes/common/NativeMethodChannel.h"
 #include "routes/subscreen/common/SubScreenPlacement.h"
 #include "routes/subscreen/service/SubScreenSocketClient.h"
@@ -73,6 +74,7 @@ SubScreenHost::SubScreenHost(Options options, QObject* parent)
     connect(&_restartTimer, &QTimer::timeout, this, &SubScreenHost::startDisplay);
     _shopTimer.setInterval(_options.shopPollMs);
     connect(&_shopTimer, &QTimer::timeout, this, &SubScreenHost::checkShop);
+    connect(&Messages::instance(), &Messages::localeChanged, this, &SubScreenHost::sendLanguage);
 }
 
 SubScreenHost::~SubScreenHost()
@@ -209,6 +211,8 @@ void SubScreenHost::onNewConnection()
         });
         _shownShop = Global::getShopId();
         emit displayConnected();
+        // The customer reads the till's language, not the display machine's.
+        sendLanguage();
         // The display starts from the whole cart; after this it is sent the changes.
         NativeMethodChannel::getInstance().resyncSubScreen();
     }
@@ -313,6 +317,12 @@ void SubScreenHost::handOver(const QString& method, const Json& message)
 bool SubScreenHost::status(const QString&) const
 {
     return isConnected();
+}
+
+void SubScreenHost::sendLanguage()
+{
+    if (_connection)
+        send(Json{{"method", "setLanguage"}, {"argument", Messages::locale().name().toStdString()}});
 }
 
 void SubScreenHost::checkShop()

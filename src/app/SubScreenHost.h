@@ -4,7 +4,8 @@
 // process of this program when a screen besides the primary one exists (or when asked to
 // with one screen), forwards every cart and settlement message handed to the native channel
 // (a cart's changes as they come, the whole cart when the display connects or asks for it with
-// "resyncCart"), tells the display when the stored shop changes and answers its calls.
+// "resyncCart"), tells the display when the stored shop changes and which language the till
+// speaks ("setLanguage", on connecting and on every change), and answers its calls.
 //
 // The till never waits on the display: writes are queued, never awaited. A display that dies
 // starts again after 1, 2, then 4 s; a fourth death within 10 minutes leaves it off until a
@@ -79,6 +80,7 @@ private:
     void dropConnection();
     void onFinished(int exitCode, QProcess::ExitStatus status);
     void checkShop();
+    void sendLanguage();
     bool wanted() const;
     void screensChanged();
 

@@ -12,6 +12,7 @@
 #include "app/ScreenshotTour.h"
 #include "app/SubScreenHost.h"
 #include "http/HttpManager.h"
+#include "languagepack/LanguageManager.h"
 #include "languagepack/Messages.h"
 #include "routes/subscreen/common/NativeMethodChannelFroSubScreen.h"
 #include "routes/subscreen/page/AdScreenApp.h"
@@ -47,14 +48,16 @@ void saveScreenshotLater(QWidget* window, const QString& file)
 }
 
 // The customer display's process: its own log switch, preferences, HTTP client, bus and
-// texts in the device's language, fed by the cashier over the local socket.
+// texts in the till's language, fed by the cashier over the local socket.
 QWidget* startCustomerDisplay(const QStringList& arguments)
 {
     MLog::init();
     SpUtil::init();
+    // The till's stored language from the first frame; the till sends its own as it connects.
     const QLocale device = QLocale::system();
-    Messages::setLocale(device.language() == QLocale::Chinese ? QLocale(QLocale::Chinese, QLocale::China)
-                                                              : QLocale(QLocale::English, QLocale::UnitedStates));
+    Messages::setLocale(LanguageManager::getLocale().value_or(device.language() == QLocale::Chinese
+                                                                  ? QLocale(QLocale::Chinese, QLocale::China)
+                                                                  : QLocale(QLocale::English, QLocale::UnitedStates)));
     HttpManager::instance().init(HttpManager::resolveBaseUrl(arguments).url);
     // The way to the cashier comes first: the home page asks for the token as it starts.
     auto* client = new SubScreenSocketClient(qApp);

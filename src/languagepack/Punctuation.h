@@ -38,4 +38,24 @@ inline QString bracketed(const QString& text)
                        : QStringLiteral(" (") + text + QLatin1Char(')');
 }
 
+// What goes between a caption and the figure or text the program puts after it: a space in
+// the languages written with spaces ("Wipe 0.05", "Order number: XS1", "Change ¥8.68",
+// "Selected 2 Table (...)"), nothing in Chinese or beside a space already there.
+inline QString gap(const QString& caption, const QString& figure)
+{
+    if (fullWidth() || caption.isEmpty() || figure.isEmpty())
+        return QString();
+    const QChar first = figure.front();
+    // A signed figure ("-¥1.00") is spaced as its number.
+    const bool sign = (first == u'-' || first == u'+') && figure.size() > 1;
+    const bool opens = first == u'(' && caption.back().isLetterOrNumber();
+    return opens || Messages::needsSpace(caption, sign ? figure.mid(1) : figure) ? QStringLiteral(" ") : QString();
+}
+
+// A caption and its figure joined for the screen's language.
+inline QString captioned(const QString& caption, const QString& figure)
+{
+    return caption + gap(caption, figure) + figure;
+}
+
 } // namespace punctuation

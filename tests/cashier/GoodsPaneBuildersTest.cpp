@@ -66,14 +66,14 @@ TEST_F(GoodsPaneBuilders, TilesShowPricesTotalsAndBadges)
     scale.setWeight(2.5);
     GoodsItemBuilder recognition(weighed, {}, {});
     recognition.resize(249, 380);
-    EXPECT_EQ(labelText(&recognition, "pricePerKilo"), QStringLiteral("¥12.8/kg"));
+    EXPECT_EQ(labelText(&recognition, "pricePerKilo"), QStringLiteral("¥12.80/kg"));
     EXPECT_EQ(labelText(&recognition, "recognitionTotal"), QStringLiteral("¥32.00"));
     const QImage at2500g = recognition.grab().toImage();
     scale.setWeight(1.235); // 15.808 exactly
     EXPECT_EQ(labelText(&recognition, "recognitionTotal"), QStringLiteral("¥15.81"));
     EXPECT_NE(recognition.grab().toImage(), at2500g) << "the painted tile follows the scale";
     weighed.sellPrice = 12;
-    EXPECT_EQ(GoodsItemBuilder::pricePerKiloText(weighed, false), QStringLiteral("¥12.0/kg"));
+    EXPECT_EQ(GoodsItemBuilder::pricePerKiloText(weighed, false), QStringLiteral("¥12.00/kg"));
 
     GoodsBean plain;
     plain.name = "Cookies";

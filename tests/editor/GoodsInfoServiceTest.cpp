@@ -243,8 +243,8 @@ TEST_F(GoodsInfoServiceTest, SubmitRefusesInOrderAndKeepsTheEditorOpen)
         {1001, IndustryMode::retail, 3, true, text("str_yjzspbnbj")},
         {1001, IndustryMode::restaurant, 0, true, text("str_desk_goods_order_not_edit")},
         {1001, IndustryMode::restaurant, 1, true, text("str_yjzspbnbj")},
-        {1001, IndustryMode::restaurant, -1, false, text("str_please_select") + "Sugar"},
-        {1001, IndustryMode::retail, std::nullopt, false, text("str_please_select") + "Sugar"},
+        {1001, IndustryMode::restaurant, -1, false, text("str_please_select") + " Sugar"},
+        {1001, IndustryMode::retail, std::nullopt, false, text("str_please_select") + " Sugar"},
     };
     for (const Case& c : cases) {
         GoodsBean line = plainGoods();

@@ -42,7 +42,7 @@ TEST_F(GoodsPrint, PrintLineOfACartLine)
     EXPECT_EQ(p.practice, QStringLiteral("Less ice, Hot"));
     EXPECT_EQ(p.charging, QStringLiteral("Pearlsx1, Cheese foamx2"));
     ASSERT_TRUE(p.chargingData);
-    EXPECT_EQ(p.chargingData->goodsName, QStringLiteral("Feeding:Pearlsx1, Cheese foamx2"));
+    EXPECT_EQ(p.chargingData->goodsName, QStringLiteral("Feeding: Pearlsx1, Cheese foamx2"));
     EXPECT_EQ(p.chargingData->totalAmount, QStringLiteral("9.00"));
 
     GoodsBean counted = line(1, 12, 1.5);
@@ -68,7 +68,7 @@ TEST_F(GoodsPrint, AddOnTextsOfATableOrderLine)
     EXPECT_EQ(GCH::getRelationInfoForKitchen(tea, order), QStringLiteral("Pearlsx2"));
     auto p = GCH::getRelationInfoForCommodity(tea, order);
     ASSERT_TRUE(p);
-    EXPECT_EQ(p->goodsName, QStringLiteral("Feeding:Pearlsx2"));
+    EXPECT_EQ(p->goodsName, QStringLiteral("Feeding: Pearlsx2"));
     EXPECT_EQ(p->totalAmount, QStringLiteral("4.00"));
 
     tea.mergeCount.reset();

@@ -1,7 +1,10 @@
 // Texts and unit prices of order lines.
 #include "GoodsFixture.h"
 
+#include "languagepack/Punctuation.h"
+#include "routes/common/goods/GoodsItemBuilder.h"
 #include "routes/common/goods/OrderCommonHandler.h"
+#include "utils/NumberUtil.h"
 
 using namespace goodstest;
 using OCH = OrderCommonHandler;
@@ -52,12 +55,12 @@ TEST_F(OrderTexts, PracticeAndAddOnTexts)
     cheese.count = 4;
     cheese.refundPrice = 2.4;
     EXPECT_EQ(OCH::formatChargingRelationGoodsString(std::vector<OrderInfoGoodsBean>{cheese}, 2),
-              QStringLiteral("Cheese¥2.5x2"));
+              QStringLiteral("Cheese ¥2.50x2"));
     EXPECT_EQ(OCH::formatChargingRelationGoodsString(std::vector<OrderInfoGoodsBean>{cheese}, 0),
-              QStringLiteral("Cheese¥2.5x4")); // a main count of 0 divides by 1
+              QStringLiteral("Cheese ¥2.50x4")); // a main count of 0 divides by 1
     cheese.refundCount = 1;
     EXPECT_EQ(OCH::formatChargingRelationGoodsString(std::vector<OrderInfoGoodsBean>{cheese, cheese}, 1),
-              QStringLiteral("Cheese¥2.4x1, Cheese¥2.4x1"));
+              QStringLiteral("Cheese ¥2.40x1, Cheese ¥2.40x1"));
     EXPECT_FALSE(OCH::formatChargingRelationGoodsString(std::vector<OrderInfoGoodsBean>{}, 1));
 }
 
@@ -65,9 +68,9 @@ TEST_F(OrderTexts, TaxTexts)
 {
     EXPECT_EQ(OCH::getTaxAmountInfoStringFromTaxList(
                   std::vector<TaxBean>{tax(1, "VAT", 6, 1.50), tax(2, "Service", 10, 2.00)}),
-              QStringLiteral("3.5 (VAT: 1.5, Service: 2)"));
+              QStringLiteral("3.50 (VAT: 1.50, Service: 2.00)"));
     EXPECT_EQ(OCH::getTaxAmountInfoStringFromTaxList(std::vector<TaxBean>{tax(1, "VAT", 6, 0)}),
-              QStringLiteral("0 (VAT: 0)"));
+              QStringLiteral("0.00 (VAT: 0.00)"));
     EXPECT_FALSE(OCH::getTaxAmountInfoStringFromTaxList(std::nullopt));
 
     OrderDetailBean order;
@@ -136,6 +139,51 @@ TEST_F(OrderTexts, UnitPricesWithAddOns)
     line.commodityType = 1;
     line.sunId = QStringLiteral("broken");
     EXPECT_EQ(OCH::computeGoodsSellPriceV2(line), 15);
+}
+
+// What the program composes from a caption and a figure, and the money in it, as each
+// language writes it: a space after a Latin caption, none in Chinese; money with two decimals.
+TEST_F(OrderTexts, CaptionsAndFiguresReadWellInEveryLanguage)
+{
+    OrderInfoGoodsBean cheese;
+    cheese.name = QStringLiteral("Coconut jelly");
+    cheese.discountPrice = 2.5;
+    cheese.count = 2;
+    const std::vector<TaxBean> taxes{tax(1, "VAT", 6, 0.5), tax(2, "Service", 10, 1.9)};
+    GoodsBean weighed;
+    weighed.sellPrice = 6.5;
+    const auto caption = [](const char* key, const QString& figure) {
+        return punctuation::captioned(Messages::text(QString::fromLatin1(key)), figure);
+    };
+    struct Case {
+        QLocale locale;
+        const char* wipe;
+        const char* change;
+        const char* orderNumber;
+        const char* addOnCaption;
+        const char* addOn;
+        const char* taxText;
+    } cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), "Wipe 0.05", "Change ¥8.68", "Order number: XS1",
+         "Feeding: Pearls", "Coconut jelly ¥2.50x1", "2.40 (VAT: 0.50, Service: 1.90)"},
+        {QLocale(QLocale::Malay, QLocale::Malaysia), "Bundar 0.05", "Baki wang ¥8.68", "No. pesanan: XS1",
+         "Tambahan: Pearls", "Coconut jelly ¥2.50x1", "2.40 (VAT: 0.50, Service: 1.90)"},
+        {QLocale(QLocale::Chinese, QLocale::China), "抹0.05", "找零¥8.68", "订  单  号：XS1", "加料：Pearls",
+         "Coconut jelly¥2.50x1", "2.40 (VAT：0.50，Service：1.90)"},
+    };
+    for (const Case& c : cases) {
+        Messages::setLocale(c.locale);
+        const std::string where = c.locale.name().toStdString();
+        EXPECT_EQ(caption("str_mo", NumberUtil::money(0.05)), QString::fromUtf8(c.wipe)) << where;
+        EXPECT_EQ(caption("str_zhaolin", QStringLiteral("¥8.68")), QString::fromUtf8(c.change)) << where;
+        EXPECT_EQ(caption("str_dingdanhao", QStringLiteral("XS1")), QString::fromUtf8(c.orderNumber)) << where;
+        EXPECT_EQ(caption("str_jialiao", QStringLiteral("Pearls")), QString::fromUtf8(c.addOnCaption)) << where;
+        EXPECT_EQ(OCH::formatChargingRelationGoodsString(std::vector<OrderInfoGoodsBean>{cheese}, 2),
+                  QString::fromUtf8(c.addOn))
+            << where;
+        EXPECT_EQ(OCH::getTaxAmountInfoStringFromTaxList(taxes), QString::fromUtf8(c.taxText)) << where;
+        EXPECT_EQ(GoodsItemBuilder::pricePerKiloText(weighed, false), QStringLiteral("¥6.50/kg")) << where;
+    }
 }
 
 } // namespace

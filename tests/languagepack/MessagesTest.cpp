@@ -1,4 +1,5 @@
 #include "languagepack/Messages.h"
+#include "languagepack/Punctuation.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -103,6 +104,31 @@ TEST_F(MessagesTest, LabelsAndValuesStayApart)
     for (const auto& c : cases)
         EXPECT_EQ(Messages::join(QString::fromUtf8(c.label), QString::fromUtf8(c.value)), QString::fromUtf8(c.expected))
             << c.label;
+}
+
+TEST_F(MessagesTest, CaptionsTakeTheirFiguresAsTheLanguageWrites)
+{
+    struct Case {
+        const char* locale;
+        const char* caption;
+        const char* figure;
+        const char* expected;
+    } cases[] = {
+        {"en_US", "Selected", "2", "Selected 2"},
+        {"en_US", "Table", "(Multiple selections possible)", "Table (Multiple selections possible)"},
+        {"ms_MY", "Baki wang", "-¥1.00", "Baki wang -¥1.00"},
+        {"ms_MY", "Jumlah: ", "¥1.00", "Jumlah: ¥1.00"},
+        {"en_US", "Remarks:", "", "Remarks:"},
+        {"en_US", "(", "2", "(2"},
+        {"zh_CN", "Selected", "2", "Selected2"},
+        {"zh_CN", "备用金:", "100", "备用金:100"},
+    };
+    for (const Case& c : cases) {
+        Messages::setLocale(QLocale(QString::fromLatin1(c.locale)));
+        EXPECT_EQ(punctuation::captioned(QString::fromUtf8(c.caption), QString::fromUtf8(c.figure)),
+                  QString::fromUtf8(c.expected))
+            << c.locale << " " << c.caption;
+    }
 }
 
 TEST_F(MessagesTest, ChangingTheLocaleNotifiesOnce)

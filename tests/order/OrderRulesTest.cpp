@@ -141,6 +141,7 @@ TEST_F(OrderRules, PaymentPointsAndDiningTexts)
 {
     const QString colon = punctuation::colon();
     const QString payLabel = text("str_zhifufangshi");
+    const QString paid = payLabel + " "; // the caption and the way apart
     struct Case {
         Json order;
         QString expected;
@@ -148,15 +149,15 @@ TEST_F(OrderRules, PaymentPointsAndDiningTexts)
     const std::vector<Case> cases{
         {Json{{"isOrder", false}, {"refundType", 1}, {"payWay", 1}}, text("str_tkfssjzfwx")},
         {Json{{"isOrder", false}, {"refundType", 4}}, text("str_tkfsczzf")},
-        {Json{{"isOrder", false}, {"refundType", 5}, {"payWay", 1}}, payLabel + text("str_xianjinzhifu")},
-        {Json{{"payWay", 1}, {"refundType", 3}, {"isOrder", true}}, payLabel + text("str_xianjinzhifu")},
+        {Json{{"isOrder", false}, {"refundType", 5}, {"payWay", 1}}, paid + text("str_xianjinzhifu")},
+        {Json{{"payWay", 1}, {"refundType", 3}, {"isOrder", true}}, paid + text("str_xianjinzhifu")},
         {Json{{"isOrder", true}, {"payWay", 5}},
-         payLabel + text("str_chuzhizhifu") + "(" + text("str_common_member_recharge_hint") + colon + "0.00 "
+         paid + text("str_chuzhizhifu") + " (" + text("str_common_member_recharge_hint") + colon + "0.00 "
              + text("str_common_member_give_hint") + colon + "0.00)"},
         {Json{{"isOrder", true}, {"payWay", 7}, {"creditPay", true}},
-         payLabel + text("str_qiandanzhifu") + "(" + text("str_credit_pay_status_true") + ")"},
+         paid + text("str_qiandanzhifu") + " (" + text("str_credit_pay_status_true") + ")"},
         {Json{{"isOrder", true}, {"payWay", 7}},
-         payLabel + text("str_qiandanzhifu") + "(" + text("str_credit_pay_status_false") + ")"},
+         paid + text("str_qiandanzhifu") + " (" + text("str_credit_pay_status_false") + ")"},
         {Json{{"isOrder", true}}, payLabel},
         {Json{{"isOrder", true},
               {"payWay", 1},
@@ -165,7 +166,7 @@ TEST_F(OrderRules, PaymentPointsAndDiningTexts)
               {"togetherAmount", 20.0},
               {"togetherWayRe", 5},
               {"togetherAmountRe", 17.5}},
-         payLabel + text("str_xianjinzhifu") + " 20.00 + " + text("str_chuzhizhifu") + " 17.50"},
+         paid + text("str_xianjinzhifu") + " 20.00 + " + text("str_chuzhizhifu") + " 17.50"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(OrderDetailsHandler::getPayType(order(c.order)), c.expected) << c.order.dump();

@@ -617,7 +617,7 @@ TEST_F(TakeOutOrderRefundPageTest, TicksStepsAndTheAmount)
 
     auto* addOns = shown[1]->findChild<QLabel*>("takeOutRefundGoodsAddOns");
     ASSERT_NE(addOns, nullptr);
-    EXPECT_TRUE(addOns->text().startsWith(text("str_jialiao") + "Pearls")) << addOns->text().toStdString();
+    EXPECT_TRUE(addOns->text().startsWith(text("str_jialiao") + " Pearls")) << addOns->text().toStdString();
 
     // Nothing ticked: a toast, no dialog, nothing sent.
     click(refundPage->findChild<QWidget*>("takeOutRefundSelectAll"));

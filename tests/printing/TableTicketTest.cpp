@@ -200,7 +200,7 @@ TEST_F(TableTicket, KitchenLinesByKind)
              k.type = 3;
              k.refundReason = "cold";
          },
-         {"Back kitchen-Returning vegetables", "\r\nReason:cold\r\n"},
+         {"Back kitchen-Returning vegetables", "\r\nReason: cold\r\n"},
          {"Chargeback", "kill an order", "原因"}},
         {"cancelled order without reason",
          [](KitchenTicketParam& k) { k.type = 4; },
@@ -211,7 +211,7 @@ TEST_F(TableTicket, KitchenLinesByKind)
              k.type = 2;
              (*k.commodities)[0].commodityType = 4;
          },
-         {"Specifications:Large"},
+         {"Specifications: Large"},
          {}},
         {"delivery without time still prints the caption",
          [](KitchenTicketParam& k) {
@@ -244,7 +244,7 @@ TEST_F(TableTicket, KitchenLinesByKind)
     KitchenTicketParam returned = p;
     returned.type = 3;
     returned.refundReason = "sejuk";
-    EXPECT_TRUE(kitchenText(returned).contains(QStringLiteral("\r\nSebab:sejuk\r\n")))
+    EXPECT_TRUE(kitchenText(returned).contains(QStringLiteral("\r\nSebab: sejuk\r\n")))
         << kitchenText(returned).toStdString();
     EXPECT_TRUE(kitchenText(returned).contains(QStringLiteral("Pulangkan hidangan")));
     Messages::setLocale(QLocale(QLocale::English, QLocale::UnitedStates));

@@ -224,7 +224,7 @@ TEST_F(RetailPageTest, ScannedCodesBecomeLinesOrAMemberLogin)
     EXPECT_EQ(cart->goodsList[0].number, 0.75);
     EXPECT_EQ(cart->goodsList[0].sellPrice, 6.65);
     EXPECT_EQ(cart->goodsList[0].originalSellPrice, 6.5);
-    EXPECT_EQ(label("retailAmount"), text("str_hejim") + "13.01"); // 8.02 + 4.99
+    EXPECT_EQ(label("retailAmount"), text("str_hejim") + " 13.01"); // 8.02 + 4.99
 
     attribute = 4;
     scan(QStringLiteral("2201234012345"));
@@ -330,7 +330,7 @@ TEST_F(RetailPageTest, StockRowsShowTheCostAndItsTotal)
         EXPECT_EQ(cost->font().strikeOut(), c.struck);
         EXPECT_EQ(row.findChild<QLabel*>("rowTotal")->text(), Constant::rmb_sysbol() + c.total);
         EXPECT_EQ(row.findChild<QLabel*>("rowDiscount"), nullptr) << "no discount beside the cost";
-        EXPECT_EQ(row.findChild<QLabel*>("rowRemark")->text(), text("str_beizhum") + "dry");
+        EXPECT_EQ(row.findChild<QLabel*>("rowRemark")->text(), text("str_beizhum") + " dry");
     }
 }
 
@@ -910,7 +910,7 @@ TEST_F(RetailPageTest, SalesmanAndNumberPlate)
     click(guide->findChild<QPushButton*>("shoppingGuideConfirm"));
     ASSERT_TRUE(testutil::waitUntil([&] { return cart->shopSaleMan.has_value(); }));
     EXPECT_EQ(cart->shopSaleMan->assistantStaff, QStringLiteral("C"));
-    EXPECT_EQ(label("retailSalesman"), text("str_daogouyuanm") + "C");
+    EXPECT_EQ(label("retailSalesman"), text("str_daogouyuanm") + " C");
 
     // Manual plates: the tile shows; typing 12345 keeps 1234; OK on an empty field gives "".
     NumberPlateStatusBean plates;

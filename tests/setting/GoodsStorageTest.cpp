@@ -174,7 +174,7 @@ TEST_F(GoodsStorageTest, ScansMakeLinesAndTheDepositIsPosted)
     scan(page, QStringLiteral("2201234003001"), 2);
     scan(page, QStringLiteral("2201234012505"), 3);
     EXPECT_EQ(page->findChild<QLabel*>("storagePieces")->text(), QStringLiteral("5 pieces"));
-    EXPECT_EQ(page->findChild<QLabel*>("storageTotal")->text(), QStringLiteral("Total:0.00"));
+    EXPECT_EQ(page->findChild<QLabel*>("storageTotal")->text(), QStringLiteral("Total: 0.00"));
 
     // A weighed goods without weight digits asks; closing adds nothing.
     typeScan(page, QStringLiteral("240123400000010001"));

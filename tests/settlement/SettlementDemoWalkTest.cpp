@@ -457,4 +457,46 @@ TEST_F(SettlementDemoWalkTest, ReductionAndWipeKeyWithNothingTypedHandBackNoChan
     EXPECT_DOUBLE_EQ(attempts[0].body->changes.value_or(-1), 0.0);
 }
 
+TEST_F(SettlementDemoWalkTest, TheAmountsPageReadsAsItsLanguageWrites)
+{
+    QCoro::waitFor(config().queryConfiguration());
+    QCoro::waitFor(config().queryCommonConfig());
+    ASSERT_TRUE(config().moLingSwitch);
+    // A sale of 37.20 in each language: the received amount with its two decimals, the wipe-zero
+    // key of the cents (the first, of 0.00, is not offered) with its caption apart from its
+    // figure where the language writes spaces.
+    struct Case {
+        QLocale locale;
+        const char* wipe;
+    } cases[] = {{QLocale(QLocale::English, QLocale::UnitedStates), "Wipe 0.20"},
+                 {QLocale(QLocale::Malay, QLocale::Malaysia), "Bundar 0.20"},
+                 {QLocale(QLocale::Chinese, QLocale::China), "抹0.20"}};
+    for (const Case& c : cases) {
+        Messages::setLocale(c.locale);
+        auto* retail = new RetailPage;
+        nav.push(retail);
+        ASSERT_TRUE(testutil::waitUntil([&] { return retail->isBuildFinish(); }));
+        retail->shopCartController()->addBatch({line(1, 37.2, 1)});
+        click(retail->findChild<QPushButton*>(QStringLiteral("tileSettle")));
+        SettlementMainPage* page = waitForDialog<SettlementMainPage>();
+        ASSERT_NE(page, nullptr);
+        SettleCommonPage* amounts = nullptr;
+        SettleQuickKey* wipe = nullptr;
+        ASSERT_TRUE(testutil::waitUntil([&] {
+            amounts = page->findChild<SettleCommonPage*>();
+            wipe = nullptr;
+            for (SettleQuickKey* key : page->findChildren<SettleQuickKey*>(QStringLiteral("moLingKey_2")))
+                if (key->isVisible())
+                    wipe = key;
+            return amounts && amounts->isBuildFinish() && wipe && stub.pending() == 0;
+        }));
+        EXPECT_EQ(amounts->collectionField()->text(), "37.20") << c.locale.name().toStdString();
+        EXPECT_EQ(wipe->face(), QString::fromUtf8(c.wipe));
+        page->closeWith();
+        ASSERT_TRUE(testutil::waitUntil([&] { return nav.findChild<SettlementMainPage*>() == nullptr; }));
+        nav.pop();
+        ASSERT_TRUE(testutil::deliverPosted(2));
+    }
+}
+
 } // namespace

@@ -169,7 +169,7 @@ TEST_F(SettlementPageTest, WipeZeroOffersEachAmountOnceAndTheUntouchedReceivedAm
         QStringList faces;
         for (SettleQuickKey* key :
              page->findChild<QWidget*>(QStringLiteral("settleMoLingKeys"))->findChildren<SettleQuickKey*>())
-            faces << key->face().right(key->face().size() - text("str_mo").size());
+            faces << key->face().mid(text("str_mo").size()).trimmed();
         EXPECT_EQ(faces, c.faces) << c.price;
         page->closeWith();
         ASSERT_TRUE(testutil::waitUntil([&] { return nav.findChild<SettlementMainPage*>() == nullptr; }));
@@ -180,7 +180,7 @@ TEST_F(SettlementPageTest, WipeZeroOffersEachAmountOnceAndTheUntouchedReceivedAm
     ASSERT_NE(amounts, nullptr);
     click(page->findChild<SettleQuickKey*>(QStringLiteral("moLingKey_2")));
     EXPECT_EQ(shown("settlePaidAmount"), "¥123.00");
-    EXPECT_EQ(amounts->collectionField()->text(), "123");
+    EXPECT_EQ(amounts->collectionField()->text(), "123.00");
     EXPECT_EQ(shown("settleSideAmount"), "¥0.00");
     // A received amount the cashier typed stays; the change grows by what was wiped.
     keypad("200");
@@ -262,7 +262,7 @@ TEST_F(SettlementPageTest, KeypadsTypeIntoTheFocusedField)
     config().isDiscount = true;
     SettleCommonPage* amounts = open(sale({line(1, 84.5, 1)}));
     ASSERT_NE(amounts, nullptr);
-    EXPECT_EQ(amounts->collectionField()->text(), "84.5");
+    EXPECT_EQ(amounts->collectionField()->text(), "84.50");
     EXPECT_EQ(shown("settleSideAmount"), "¥0.00");
 
     // A cash sale opens with the received amount focused: the first keys, without a tap on the
@@ -354,7 +354,7 @@ TEST_F(SettlementPageTest, RefundOfStoredValueAllowsOnlyCashOrStoredValue)
 
     // A refund's keypad changes nothing and OK hands the refund over without a body.
     keypad("5");
-    EXPECT_EQ(amounts->collectionField()->text(), "0");
+    EXPECT_EQ(amounts->collectionField()->text(), "0.00");
     pressOk();
     ASSERT_TRUE(testutil::waitUntil([&] { return attempts.size() == 1; }));
     EXPECT_TRUE(attempts[0].isRefund);
@@ -502,7 +502,7 @@ TEST_F(SettlementPageTest, MemberColumnShowsTheRefundedMemberAndDeductsPoints)
     order.orderRefundMemberPhone = QStringLiteral("13900139000");
     SettleCommonPage* amounts = open(order);
     ASSERT_NE(amounts, nullptr);
-    EXPECT_EQ(amounts->storedValueField()->text(), "30");
+    EXPECT_EQ(amounts->storedValueField()->text(), "30.00");
     ASSERT_TRUE(testutil::waitUntil([&] { return shown("settleSideAmount") == "¥90.50"; }))
         << shown("settleSideAmount").toStdString();
     ASSERT_TRUE(testutil::waitUntil([&] { return page->findChild<QWidget*>("MemberInfoWidget") != nullptr; }));

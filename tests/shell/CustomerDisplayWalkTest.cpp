@@ -6,6 +6,7 @@
 
 #include "app/ProgramHooks.h"
 #include "app/SubScreenHost.h"
+#include "languagepack/LanguageManager.h"
 #include "routes/cashier/common/NumberKeyBoardWidget.h"
 #include "routes/cashier/retail/ShopCartForRetailController.h"
 #include "routes/cashier/settlement/SettleCommonPage.h"
@@ -177,6 +178,33 @@ TEST_F(CustomerDisplayWalk, ScannedGoodsTheSettlementAndThePaidSaleShowOnTheDisp
     click(success->findChild<QPushButton*>(QStringLiteral("paySuccessClose")));
     ASSERT_TRUE(testutil::waitUntil([&] { return shown("welcomeLayer") && !shown("settleLayer"); }));
     EXPECT_EQ(rowCount(), 0);
+}
+
+TEST_F(CustomerDisplayWalk, TheDisplaySpeaksTheLanguageTheTillIsSwitchedTo)
+{
+    RetailPage* retail = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openRetailWithDisplay(QSize(1024, 768), retail));
+    // The display has its shop (its advertisements play) before the first scan.
+    auto* adverts = display->findChild<AdvertisementPage*>();
+    ASSERT_NE(adverts, nullptr);
+    ASSERT_TRUE(testutil::waitUntil([&] { return adverts->showImageResource(); }, 10000));
+    testutil::waitUntil([&] { return !slot()->isBlocking(); });
+    type(retail, QStringLiteral("6901234560077"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return rowCount() == 1; })) << toasts.join('|').toStdString();
+    EXPECT_EQ(shownText("cartTotal"), QStringLiteral("Total: ¥18.00"));
+
+    // The till switched to Malay as its language list does: the customer reads Malay at once,
+    // each caption apart from its figure.
+    ASSERT_TRUE(LanguageManager::chooseLanguage(2));
+    ASSERT_TRUE(testutil::waitUntil([&] { return shownText("cartTotal") == QStringLiteral("Jumlah: ¥18.00"); }))
+        << shownText("cartTotal").toStdString();
+    EXPECT_EQ(shownText("str_shangpinmingchen"), QStringLiteral("Nama produk"));
+    // The next scan: both ends in Malay.
+    testutil::waitUntil([&] { return !slot()->isBlocking(); });
+    type(retail, QStringLiteral("6901234560077"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return shownText("cartTotal") == QStringLiteral("Jumlah: ¥36.00"); }))
+        << shownText("cartTotal").toStdString();
+    EXPECT_EQ(retail->findChild<QLabel*>(QStringLiteral("retailAmount"))->text(), QStringLiteral("Jumlah: 36.00"));
 }
 
 TEST_F(CustomerDisplayWalk, ATaxedSaleShowsTheTillsFiguresToTheCustomer)

@@ -501,7 +501,7 @@ TEST_F(PrintedTicketsWalk, EveryReceiptAddsUpToWhatWasPaid)
          nullptr,
          3720,
          120,
-         {QStringLiteral("16.00"), QStringLiteral("20.00"), QStringLiteral("VAT: 1.2)")}},
+         {QStringLiteral("16.00"), QStringLiteral("20.00"), QStringLiteral("VAT: 1.20)")}},
     };
     for (const Sale& sale : sales) {
         SCOPED_TRACE(sale.name);

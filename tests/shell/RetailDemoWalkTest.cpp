@@ -477,5 +477,5 @@ TEST_F(RetailDemoWalk, FiftyQuickScansIntoALongCart)
     EXPECT_EQ(rows.first()->goodsBean().name, QStringLiteral("Cafe mocha"));
     EXPECT_EQ(rows.first()->findChild<QLabel*>(QStringLiteral("rowQuantity"))->text(), QStringLiteral("10"));
     EXPECT_EQ(retail->findChild<QLabel*>(QStringLiteral("retailAmount"))->text(),
-              Messages::text(QStringLiteral("str_hejim")) + NumberUtil::money(cart->getOrderPaidAmount()));
+              Messages::text(QStringLiteral("str_hejim")) + " " + NumberUtil::money(cart->getOrderPaidAmount()));
 }

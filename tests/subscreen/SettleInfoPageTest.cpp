@@ -261,3 +261,56 @@ TEST_F(SettleInfoPageTest, PortraitOverlayFollowsTheCart)
 }
 
 } // namespace
+
+TEST_F(SettleInfoPageTest, TheDisplaySpeaksTheTillsLanguageFromTheStartAndFollowsIt)
+{
+    NativeMethodChannelFroSubScreen& channel = NativeMethodChannelFroSubScreen::getInstance();
+    // The till speaks Malay before the display's first frame.
+    ASSERT_TRUE(channel.handleHostCall(QStringLiteral("setLanguage"), Json("ms_MY")).ok);
+    open(0);
+    EXPECT_EQ(labelText(app.get(), "welcomeText"), "Selamat datang");
+    EXPECT_EQ(app->windowTitle(), "Juruwang Korvane");
+    send(901, kTwoLines);
+    send(902, Json::parse(R"({"collection": 20, "change": 4.6, "totalAmount": 15.4, "paidAmount": 15.4,
+                              "preferential": 0, "payType": 1, "isAdShowSettleView": true, "mobilePayType": 1})"));
+
+    // Then it changes its language twice: every word the customer reads follows at once.
+    struct Case {
+        const char* locale;
+        const char* welcome;
+        const char* header;
+        const char* payment;
+        const char* total;
+        const char* plate;
+        const char* payWay;
+        const char* payCode;
+        const char* title;
+    } cases[] = {
+        {"ms_MY", "Selamat datang", "Nama produk", "Diterima:", "Jumlah: ¥15.40", "Nombor plat: A007", "Bayaran tunai",
+         "Sila tunjukkan kod bayaran", "Juruwang Korvane"},
+        {"en_US", "Welcome to visit", "Product Name", "Payment:", "Total: ¥15.40", "Number plate: A007", "Cash payment",
+         "Please show the payment code", "Korvane Cashier"},
+        {"zh_CN", "欢迎光临", "商品名称", "收款：", "合计：¥15.40", "号码牌：A007", "现金支付", "请出示付款码",
+         "Korvane收银"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(channel.handleHostCall(QStringLiteral("setLanguage"), Json(c.locale)).ok) << c.locale;
+        EXPECT_EQ(labelText(app.get(), "welcomeText"), QString::fromUtf8(c.welcome)) << c.locale;
+        EXPECT_EQ(labelText(app.get(), "str_shangpinmingchen"), QString::fromUtf8(c.header)) << c.locale;
+        EXPECT_EQ(labelText(app.get(), "str_shoukuan2"), QString::fromUtf8(c.payment)) << c.locale;
+        EXPECT_EQ(labelText(app.get(), "cartTotal"), QString::fromUtf8(c.total)) << c.locale;
+        EXPECT_EQ(labelText(app.get(), "cardNumber"), QString::fromUtf8(c.plate)) << c.locale;
+        EXPECT_EQ(labelText(app.get(), "payWayName"), QString::fromUtf8(c.payWay)) << c.locale;
+        // The payment card is built again in the new words; it shows a turn later.
+        QLabel* payCode = nullptr;
+        ASSERT_TRUE(testutil::waitUntil([&] { return (payCode = qobject_cast<QLabel*>(visible("payCodeText"))); }))
+            << c.locale;
+        EXPECT_EQ(payCode->text(), QString::fromUtf8(c.payCode)) << c.locale;
+        EXPECT_EQ(app->windowTitle(), QString::fromUtf8(c.title)) << c.locale;
+        // The figures stay as they were.
+        EXPECT_EQ(labelText(app.get(), "collection"), "¥20.00") << c.locale;
+    }
+    // A word that names no language changes nothing.
+    EXPECT_FALSE(channel.handleHostCall(QStringLiteral("setLanguage"), Json(5)).ok);
+    EXPECT_EQ(labelText(app.get(), "welcomeText"), "欢迎光临");
+}

@@ -2,6 +2,7 @@
 // socket, the calls, the forwarded messages, and the display's restarts and end.
 #include "app/SubScreenHost.h"
 #include "common/JsonLineChannel.h"
+#include "languagepack/Messages.h"
 #include "routes/subscreen/service/SubScreenSocketClient.h"
 #include "support/LoggedInFixture.h"
 #include "utils/MLog.h"
@@ -48,6 +49,7 @@ protected:
     void SetUp() override
     {
         LoggedInTest::SetUp();
+        Messages::setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
         ASSERT_TRUE(runtime.isValid());
         QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
@@ -108,6 +110,15 @@ TEST_F(SubScreenHostTest, OwnerOnlySocketAnswersInOrderAndForwardsMessages)
     FakeDisplay display(host->serverPath());
     ASSERT_TRUE(testutil::waitUntil([&] { return host->isConnected(); }));
     EXPECT_TRUE(host->status(QStringLiteral("isSubScreenShowing")));
+    // The till's language comes first, and again on every change.
+    ASSERT_TRUE(testutil::waitUntil([&] { return !display.received.empty(); }));
+    EXPECT_EQ(display.received[0], (Json{{"method", "setLanguage"}, {"argument", "en_US"}}));
+    Messages::setLocale(QLocale(QLocale::Malay, QLocale::Malaysia));
+    ASSERT_TRUE(testutil::waitUntil([&] { return display.received.size() == 2; }));
+    EXPECT_EQ(display.received[1], (Json{{"method", "setLanguage"}, {"argument", "ms_MY"}}));
+    Messages::setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    ASSERT_TRUE(testutil::waitUntil([&] { return display.received.size() == 3; }));
+    display.received.clear();
     SpUtil::putInt(PrefKeys::subScreenUiDirection, 1);
     display.call("getAccessToken");
     display.call("getCurrentShopId");
@@ -144,6 +155,21 @@ TEST_F(SubScreenHostTest, OwnerOnlySocketAnswersInOrderAndForwardsMessages)
     // A stale socket file does not stop the next cashier; a live one does.
     SubScreenHost other(options(false));
     EXPECT_FALSE(other.start());
+}
+
+TEST_F(SubScreenHostTest, TheDisplayProcessSpeaksTheTillsLanguageFromTheStartAndFollowsIt)
+{
+    // A till in Malay: the display process starts in it and follows the till's changes.
+    SpUtil::putString(PrefKeys::appSettingLanguage, QStringLiteral("ms"));
+    Messages::setLocale(QLocale(QLocale::Malay, QLocale::Malaysia));
+    host = std::make_unique<SubScreenHost>(options(true));
+    ASSERT_TRUE(host->start());
+    ASSERT_TRUE(testutil::waitUntil([&] { return host->isConnected(); }, 20000));
+    ASSERT_TRUE(testutil::waitUntil([&] { return logged(QStringLiteral("客显屏语言 ::: ms_MY")); }, 10000));
+    Messages::setLocale(QLocale(QLocale::Chinese, QLocale::China));
+    ASSERT_TRUE(testutil::waitUntil([&] { return logged(QStringLiteral("客显屏语言 ::: zh_CN")); }, 10000));
+    Messages::setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    ASSERT_TRUE(testutil::waitUntil([&] { return logged(QStringLiteral("客显屏语言 ::: en_US")); }, 10000));
 }
 
 TEST_F(SubScreenHostTest, TheDisplayProcessTalksBackAndRestartsAfterADeath)

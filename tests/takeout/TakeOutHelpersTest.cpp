@@ -103,7 +103,7 @@ TEST_F(TakeOutOrderCommonHandlerTest, Texts)
     EXPECT_TRUE(TakeOutOrderCommonHandler::isRefundOrder(7, QStringLiteral("WM1")));
     EXPECT_EQ(TakeOutOrderCommonHandler::formatChargingRelationGoodsString(
                   QStringLiteral(R"([{"name":"Pearls","commodityNum":2,"sellPrice":1.5}])")),
-              QStringLiteral("Pearlsx2 (¥3)"));
+              QStringLiteral("Pearlsx2 (¥3.00)"));
     EXPECT_FALSE(TakeOutOrderCommonHandler::formatChargingRelationGoodsString(QStringLiteral("[]")));
 }
 

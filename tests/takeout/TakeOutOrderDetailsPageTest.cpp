@@ -295,7 +295,7 @@ TEST_F(TakeOutOrderDetailsPageTest, GoodsRows)
     EXPECT_EQ(rows[0]->findChild<QLabel*>("takeOutGoodsAddOns"), nullptr); // "[]"
     auto* addOns = rows[1]->findChild<QLabel*>("takeOutGoodsAddOns");
     ASSERT_NE(addOns, nullptr);
-    EXPECT_EQ(addOns->text(), Messages::text("str_jialiao") + QString::fromUtf8("Pearl¥2x1, Jelly¥1.5x2"));
+    EXPECT_EQ(addOns->text(), Messages::text("str_jialiao") + QString::fromUtf8(" Pearl ¥2.00x1, Jelly ¥1.50x2"));
     QStringList cells;
     for (QLabel* l : rows[1]->findChildren<QLabel*>())
         cells << l->text();
@@ -340,9 +340,10 @@ TEST_F(TakeOutOrderDetailsPageTest, EachKindOfOrderNamesItsTypeWayAndTime)
             auto* l = page->findChild<QLabel*>(QString::fromLatin1(name));
             return l ? l->text() : QStringLiteral("(none)");
         };
-        EXPECT_EQ(shown("str_dingdanleixing"), text("str_dingdanleixing") + text(c.kind)) << c.source;
+        EXPECT_EQ(shown("str_dingdanleixing"), text("str_dingdanleixing") + " " + text(c.kind)) << c.source;
         EXPECT_NE(text("str_dingdanleixing"), text("str_jiedanleixing"));
-        EXPECT_EQ(shown(c.wayLabel), text(c.wayLabel) + text(c.way)) << c.source << " " << c.sendType.value_or(-1);
+        EXPECT_EQ(shown(c.wayLabel), text(c.wayLabel) + " " + text(c.way))
+            << c.source << " " << c.sendType.value_or(-1);
         EXPECT_EQ(shown("takeOutTime"), c.time ? text(c.time) + colon : QStringLiteral("(none)"))
             << c.source << " " << c.sendType.value_or(-1);
         window.pop();

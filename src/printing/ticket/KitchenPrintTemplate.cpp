@@ -53,11 +53,12 @@ QString KitchenPrintTemplate::createCashierOrderTemplate() const
     t += getKitchenCommodityData(param.commodities, type == 7);
     if (type == 3 || type == 4) {
         t += s.newLine(1);
-        t += s.createTextLine(Messages::text("str_yuanyin") + param.refundReason.value_or(QString()));
+        t += s.createTextLine(
+            punctuation::captioned(Messages::text("str_yuanyin"), param.refundReason.value_or(QString())));
     }
     if (isPresent(param.orderRemark)) {
         t += s.newLine(1);
-        t += s.createTextLine(Messages::text("str_beizhum") + *param.orderRemark);
+        t += s.createTextLine(punctuation::captioned(Messages::text("str_beizhum"), *param.orderRemark));
     }
     t += s.textFontNormal();
     t += s.createDividerDoubleDashedLine();
@@ -123,11 +124,11 @@ QString KitchenPrintTemplate::getKitchenCommodityData(const std::optional<std::v
         main += g.goodsName.value_or(QString()) + QStringLiteral(" x ") + g.number.value_or(QString());
         t += s.createTextLine(main);
         if (isPresent(g.spec) && g.commodityType == 4)
-            t += s.createTextLine(Messages::text("str_space") + *g.spec);
+            t += s.createTextLine(punctuation::captioned(Messages::text("str_space"), *g.spec));
         if (isPresent(g.charging))
-            t += s.createTextLine(Messages::text("str_jialiao") + *g.charging);
+            t += s.createTextLine(punctuation::captioned(Messages::text("str_jialiao"), *g.charging));
         if (isPresent(g.taste))
-            t += s.createTextLine(Messages::text("str_beizhum") + *g.taste);
+            t += s.createTextLine(punctuation::captioned(Messages::text("str_beizhum"), *g.taste));
         if (isPresent(g.practice))
             t += s.createTextLine(Messages::text("str_print_ticket_practice_hint") + punctuation::colon()
                                   + *g.practice);

@@ -67,7 +67,7 @@ void OrderPrintTemplate::appendGoods(QString& t) const
                 t += s.createGoodsInfoLine(g.goodsName.value_or(QString()), g.number.value_or(QString()),
                                            g.price.value_or(QString()), g.totalAmount.value_or(QString()));
                 if (isPresent(g.taste))
-                    t += s.createTextLine(Messages::text("str_beizhuu") + *g.taste);
+                    t += s.createTextLine(punctuation::captioned(Messages::text("str_beizhuu"), *g.taste));
                 if (g.chargingData)
                     t += s.createTextLine(g.chargingData->goodsName.value_or(QString()));
                 if (isPresent(g.practice))
@@ -134,7 +134,7 @@ void OrderPrintTemplate::appendMemberAndFooter(QString& t) const
         t += s.createDividerSingleDashedLine();
     }
     if (isPresent(p.orderRemark)) {
-        t += s.createTextLine(Messages::text("str_beizhuxinxi") + *p.orderRemark);
+        t += s.createTextLine(punctuation::captioned(Messages::text("str_beizhuxinxi"), *p.orderRemark));
         t += s.createDividerSingleDashedLine();
     }
     appendFooterAd(t, p);

@@ -75,7 +75,7 @@ void RestandPrintTemplate::appendGoods(QString& t) const
             if (g.chargingData)
                 t += s.createTextLine(g.chargingData->goodsName.value_or(QString()));
             if (isPresent(g.taste))
-                t += s.createTextLine(Messages::text("str_beizhuu") + *g.taste);
+                t += s.createTextLine(punctuation::captioned(Messages::text("str_beizhuu"), *g.taste));
             if (isPresent(g.practice))
                 t += s.createTextLine(Messages::text("str_print_ticket_practice_hint") + punctuation::colon()
                                       + *g.practice);
@@ -112,7 +112,7 @@ void RestandPrintTemplate::appendFoot(QString& t) const
     }
     t += s.createDividerSingleDashedLine();
     if ((p.type == 3 || p.type == 4) && isPresent(p.refundReason)) {
-        t += s.createTextLine(Messages::text("str_yuanyin") + *p.refundReason);
+        t += s.createTextLine(punctuation::captioned(Messages::text("str_yuanyin"), *p.refundReason));
         t += s.createDividerSingleDashedLine();
     }
     appendFooterAd(t, p);

@@ -30,7 +30,7 @@ QString TakeOutOrderPrintTemplate::createCashierOrderTemplate() const
     appendAmounts(t);
     appendMember(t, true);
     if (isPresent(param.orderRemark)) {
-        t += s.createTextLine(Messages::text("str_beizhuxinxi") + *param.orderRemark);
+        t += s.createTextLine(punctuation::captioned(Messages::text("str_beizhuxinxi"), *param.orderRemark));
         t += s.createDividerSingleDashedLine();
     }
     appendFooterAd(t, param);

@@ -2,6 +2,7 @@
 
 #include "common/Constant.h"
 #include "languagepack/Messages.h"
+#include "languagepack/Punctuation.h"
 #include "models/RecordKit.h"
 #include "models/desk/OrderDetail.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
@@ -143,9 +144,7 @@ std::optional<QString> TakeOutOrderCommonHandler::formatChargingRelationGoodsStr
     QString text;
     for (const ChargingRelationItem& item : *links) {
         const double count = item.commodityNum.value_or(0.0);
-        const QString amount = NumberUtil::formatDoubleNumber(
-                                   ArithmeticComputor::multiply(item.sellPrice.value_or(0.0), count), 2, false)
-                                   .value_or(QString());
+        const QString amount = NumberUtil::money(ArithmeticComputor::multiply(item.sellPrice.value_or(0.0), count));
         text += item.name.value_or(QString()) + QLatin1Char('x')
             + NumberUtil::formatDoubleNumber(count, 0, false).value_or(QString()) + QStringLiteral(" (")
             + Constant::rmb_sysbol() + amount + QLatin1Char(')');

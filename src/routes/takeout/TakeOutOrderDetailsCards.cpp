@@ -48,8 +48,8 @@ QString takeOutAddOnText(const std::optional<QString>& sunId)
         return QString();
     QStringList parts;
     for (const ChargingRelationItem& item : *links)
-        parts << item.name.value_or(QString()) + Constant::rmb_sysbol()
-                + NumberUtil::formatDoubleNumber(item.sellPrice.value_or(0.0), 2, false).value_or(QString())
+        parts << punctuation::captioned(item.name.value_or(QString()),
+                                        Constant::rmb_sysbol() + NumberUtil::money(item.sellPrice.value_or(0.0)))
                 + QLatin1Char('x')
                 + NumberUtil::formatDoubleNumber(item.commodityNum.value_or(0.0), 0, false).value_or(QString());
     return parts.join(punctuation::comma());

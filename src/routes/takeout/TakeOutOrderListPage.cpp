@@ -75,7 +75,7 @@ QString TakeOutOrderListPage::infoLine(const TakeOutOrderModel& row)
         return QString();
     }
     const QString phone = row.customerPhone.value_or(QString());
-    return phone.size() > 1 ? Messages::text("str_huiyuan") + phone : phone;
+    return phone.size() > 1 ? punctuation::captioned(Messages::text("str_huiyuan"), phone) : phone;
 }
 
 QRgb TakeOutOrderListPage::statusColour(std::optional<qint64> status)
@@ -179,8 +179,9 @@ QWidget* TakeOutOrderListPage::buildOrderItem(int index, QWidget* parent)
         texts.mark = unreadDot(item);
     // The texts at the left give way (they end in "…") so that the status and the amount at
     // the right always show whole.
-    texts.number = orderlist::elidingLabel(Messages::text("str_dingdanhaoo") + row.orderNo.value_or(QString()),
-                                           kTakeOutDefaultText, 22, item, QStringLiteral("takeOutRowNumber"));
+    texts.number = orderlist::elidingLabel(
+        punctuation::captioned(Messages::text("str_dingdanhaoo"), row.orderNo.value_or(QString())), kTakeOutDefaultText,
+        22, item, QStringLiteral("takeOutRowNumber"));
     texts.time = orderlist::elidingLabel(row.createTime.value_or(QString()), 0xFF666666, 20, item,
                                          QStringLiteral("takeOutRowTime"));
     texts.kind = orderlist::label(TakeOutOrderTypeDatasource::findStatusNameByCode(row.status.value_or(0)),

@@ -109,7 +109,7 @@ QWidget* TakeOutOrderRefundGoodsItemWidget::buildDetailBlock(QWidget* parent) co
         column->addWidget(label);
     };
     if (!addOns.isEmpty())
-        add(Messages::text("str_jialiao") + addOns, "takeOutRefundGoodsAddOns");
+        add(punctuation::captioned(Messages::text("str_jialiao"), addOns), "takeOutRefundGoodsAddOns");
     if (!practice.isEmpty())
         add(Messages::text("str_goods_info_practice_hint") + punctuation::colon() + practice,
             "takeOutRefundGoodsPractice");

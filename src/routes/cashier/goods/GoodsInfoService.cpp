@@ -1,6 +1,7 @@
 #include "routes/cashier/goods/GoodsInfoService.h"
 
 #include "languagepack/Messages.h"
+#include "languagepack/Punctuation.h"
 #include "routes/base/BaseWidget.h"
 #include "routes/base/ToastMan.h"
 #include "routes/cashier/common/ShopCartSeam.h"
@@ -506,7 +507,7 @@ bool GoodsInfoService::checkGoodsPracticeValid()
         const bool chosen = std::any_of(group.valueList->begin(), group.valueList->end(),
                                         [](const PracticeInfo& v) { return v.isCheck == true; });
         if (!chosen) {
-            toast(Messages::text("str_please_select") + group.wayName.value_or(QString()));
+            toast(punctuation::captioned(Messages::text("str_please_select"), group.wayName.value_or(QString())));
             return false;
         }
     }

@@ -278,8 +278,7 @@ QWidget* GoodsInfoWidgetHandler::buildAssociatedGoodsInfo(std::vector<Associated
             texts->addWidget(name);
             auto* row = new QHBoxLayout;
             row->setContentsMargins(0, 0, 0, 0);
-            const QString price = Constant::rmb_sysbol()
-                + NumberUtil::formatDoubleNumber(value.sellPrice.value_or(0), 2, false).value_or(QStringLiteral("0"));
+            const QString price = Constant::rmb_sysbol() + NumberUtil::money(value.sellPrice.value_or(0));
             row->addWidget(CommonText::of(price, 20, textColor, CashierDialogOpener::textOptions(1)), 1);
             texts->addLayout(row);
             if (selected) {

@@ -3,6 +3,7 @@
 #include "routes/cashier/restaurant/DeskShopCartPage.h"
 
 #include "languagepack/Messages.h"
+#include "languagepack/Punctuation.h"
 #include "routes/base/NestedRouteNavigator.h"
 #include "routes/base/PaneNavigator.h"
 #include "routes/base/TapArea.h"
@@ -295,6 +296,6 @@ void DeskShopCartPage::refreshTotals()
     const double pieces = std::floor(_cart->goodsNumber + 0.5);
     _pieces->setText(Messages::text(QStringLiteral("str_jian"), {QString::number(pieces, 'f', 0)}));
     _amount->setText(NumberUtil::money(_cart->getOrderPaidAmount()));
-    _discount->setText(
-        Messages::join(Messages::text(QStringLiteral("str_youhuii")), NumberUtil::money(_cart->getDiscountAmount())));
+    _discount->setText(punctuation::captioned(Messages::text(QStringLiteral("str_youhuii")),
+                                              NumberUtil::money(_cart->getDiscountAmount())));
 }

@@ -2,6 +2,7 @@
 
 #include "common/Constant.h"
 #include "languagepack/Messages.h"
+#include "languagepack/Punctuation.h"
 #include "routes/cashier/retail/ShopCartGoodsItemWidget.h"
 #include "routes/common/CashierConfigurationService.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
@@ -190,7 +191,7 @@ void RestaurantGoodsItemWidget::setLine(const GoodsBean& goodsBean, bool isBatch
         setStrike(_name, *_struckName);
     }
     _quantity->setText(quantityText(_goodsBean));
-    _discount->setText(Messages::text(QStringLiteral("str_zhekou")) + t.discount);
+    _discount->setText(punctuation::captioned(Messages::text(QStringLiteral("str_zhekou")), t.discount));
     _price->setText(t.price);
     _price->setVisible(t.pricesDiffer);
     _originalPrice->setText(t.originalPrice);

@@ -67,13 +67,17 @@ QPushButton* button(const QString& text, bool filled, const QString& objectName,
 
 QWidget* joinSummary(int count, const QStringList& names)
 {
-    QString html = span(Messages::text(QStringLiteral("str_dinner_table_relation_desk_op_info_01")), 0xFFFFFFFF, false)
-        + span(QString::number(count), kOrange, true)
-        + span(Messages::text(QStringLiteral("str_dinner_table_relation_desk_op_info_02")), 0xFFFFFFFF, false);
-    if (names.isEmpty())
-        html += span(Messages::text(QStringLiteral("str_dinner_table_relation_desk_op_info_03")), 0xFFFFFFFF, false);
-    else
-        html += span(punctuation::bracketed(names.join(punctuation::listSeparator())), kOrange, true);
+    // "Selected 2 Table (...)": the words, the count and the tables each spaced as the
+    // language writes them.
+    const QString selected = Messages::text(QStringLiteral("str_dinner_table_relation_desk_op_info_01"));
+    const QString number = QString::number(count);
+    const QString table = Messages::text(QStringLiteral("str_dinner_table_relation_desk_op_info_02"));
+    const bool none = names.isEmpty();
+    const QString tail = none ? Messages::text(QStringLiteral("str_dinner_table_relation_desk_op_info_03"))
+                              : punctuation::bracketed(names.join(punctuation::listSeparator()));
+    QString html = span(selected, 0xFFFFFFFF, false) + punctuation::gap(selected, number) + span(number, kOrange, true)
+        + punctuation::gap(number, table) + span(table, 0xFFFFFFFF, false) + punctuation::gap(table, tail)
+        + span(tail, none ? 0xFFFFFFFF : kOrange, !none);
     QLabel* label = richLabel(html, nullptr);
     label->setObjectName(QStringLiteral("operationSummaryText"));
     label->setWordWrap(true);

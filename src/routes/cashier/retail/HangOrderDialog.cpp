@@ -5,6 +5,7 @@
 #include "common/DetachedTask.h"
 #include "common/Global.h"
 #include "languagepack/Messages.h"
+#include "languagepack/Punctuation.h"
 #include "routes/base/TapArea.h"
 #include "routes/base/ToastMan.h"
 #include "routes/base/dialog/CommonDialogHandler.h"
@@ -188,11 +189,13 @@ QWidget* HangOrderDialog::buildCard(int index)
     auto* titleRow = new QHBoxLayout(title);
     DesignInsets{24, 0, 28, 0}.applyTo(titleRow);
     auto* titleText = new QVBoxLayout;
-    titleText->addWidget(text(Messages::text(QStringLiteral("str_dingdanbianhao")) + order.orderId.value_or(QString()),
-                              24, QColor(Theme::textDark), title));
-    titleText->addWidget(text(Messages::text(QStringLiteral("str_chuangjianshijian"))
-                                  + DateFormatUtil::formatDateTimeFromMilliseconds(order.createTime.value_or(0)),
-                              24, QColor(Theme::textDark), title));
+    titleText->addWidget(text(
+        punctuation::captioned(Messages::text(QStringLiteral("str_dingdanbianhao")), order.orderId.value_or(QString())),
+        24, QColor(Theme::textDark), title));
+    titleText->addWidget(
+        text(punctuation::captioned(Messages::text(QStringLiteral("str_chuangjianshijian")),
+                                    DateFormatUtil::formatDateTimeFromMilliseconds(order.createTime.value_or(0))),
+             24, QColor(Theme::textDark), title));
     titleRow->addLayout(titleText, 1);
     QWidget* close = CashierDialogOpener::closeIcon([this, index] { deleteOrder(index); }, 48, title);
     close->setObjectName(QStringLiteral("hangOrderCardClose"));

@@ -3,6 +3,7 @@
 #include "common/Constant.h"
 #include "common/DetachedTask.h"
 #include "languagepack/Messages.h"
+#include "languagepack/Punctuation.h"
 #include "routes/base/Navigator.h"
 #include "routes/base/PaneNavigator.h"
 #include "routes/cashier/common/CashierCommonWidget.h"
@@ -231,13 +232,15 @@ void RetailPage::refresh()
         return;
     _cartList->setLines(&_cart->goodsList);
     _salesman->setVisible(_cart->shoppingGuideEnabled());
-    _salesman->setText(Messages::text(QStringLiteral("str_daogouyuanm"))
-                       + (_cart->shopSaleMan ? _cart->shopSaleMan->assistantStaff.value_or(QString()) : QString()));
-    _plate->setText(Messages::text(QStringLiteral("str_haomapaim")) + _cart->numberPlate());
+    _salesman->setText(punctuation::captioned(
+        Messages::text(QStringLiteral("str_daogouyuanm")),
+        _cart->shopSaleMan ? _cart->shopSaleMan->assistantStaff.value_or(QString()) : QString()));
+    _plate->setText(punctuation::captioned(Messages::text(QStringLiteral("str_haomapaim")), _cart->numberPlate()));
     const QString pieces = NumberUtil::formatDoubleNumber(_cart->getGoodsNumber(), 0, false).value_or(QString());
-    _pieces->setText(Messages::text(QStringLiteral("str_zongjim"))
-                     + Messages::text(QStringLiteral("str_jian"), {pieces}));
-    _amount->setText(Messages::text(QStringLiteral("str_hejim")) + NumberUtil::money(_cart->getOrderPaidAmount()));
+    _pieces->setText(punctuation::captioned(Messages::text(QStringLiteral("str_zongjim")),
+                                            Messages::text(QStringLiteral("str_jian"), {pieces})));
+    _amount->setText(punctuation::captioned(Messages::text(QStringLiteral("str_hejim")),
+                                            NumberUtil::money(_cart->getOrderPaidAmount())));
     refreshTiles();
 }
 

@@ -189,9 +189,9 @@ CartRowTexts CartRowTexts::retail(const GoodsBean& line)
     t.tax = taxText(line);
     t.practice = practiceText(line);
     if (!t.addOns.isEmpty())
-        t.addOns = Messages::text(QStringLiteral("str_jialiao")) + t.addOns;
+        t.addOns = punctuation::captioned(Messages::text(QStringLiteral("str_jialiao")), t.addOns);
     if (!t.remark.isEmpty())
-        t.remark = Messages::text(QStringLiteral("str_beizhum")) + t.remark;
+        t.remark = punctuation::captioned(Messages::text(QStringLiteral("str_beizhum")), t.remark);
     return t;
 }
 
@@ -202,9 +202,9 @@ CartRowTexts CartRowTexts::stock(const GoodsBean& line)
     const double number = line.number.value_or(0.0);
     fillPrices(t, line.originalSellPrice.value_or(0.0), line.sellPrice.value_or(0.0), number);
     if (!t.addOns.isEmpty())
-        t.addOns = Messages::join(Messages::text(QStringLiteral("str_jialiao")), t.addOns);
+        t.addOns = punctuation::captioned(Messages::text(QStringLiteral("str_jialiao")), t.addOns);
     if (!t.remark.isEmpty())
-        t.remark = Messages::text(QStringLiteral("str_beizhum")) + t.remark;
+        t.remark = punctuation::captioned(Messages::text(QStringLiteral("str_beizhum")), t.remark);
     return t;
 }
 
@@ -310,7 +310,7 @@ void ShopCartGoodsItemWidget::display(const CartRowTexts& t)
 {
     _name->setText(t.name);
     _quantity->setText(t.quantity);
-    _discount->setText(Messages::text(QStringLiteral("str_zhekou")) + t.discount);
+    _discount->setText(punctuation::captioned(Messages::text(QStringLiteral("str_zhekou")), t.discount));
     _price->setText(t.price);
     _price->setVisible(t.pricesDiffer);
     _originalPrice->setText(t.originalPrice);

@@ -3,6 +3,7 @@
 
 #include "common/Constant.h"
 #include "languagepack/Messages.h"
+#include "languagepack/Punctuation.h"
 #include "routes/cashier/retail/ShopCartGoodsItemWidget.h"
 #include "utils/ArithmeticComputor.h"
 #include "utils/NumberUtil.h"
@@ -69,7 +70,8 @@ StockCartGoodsItemWidget::StockCartGoodsItemWidget(GoodsBean goodsBean, std::fun
         prices->addWidget(total, 10);
     } else {
         prices->addWidget(label(this, QStringLiteral("rowDiscount"),
-                                Messages::text(QStringLiteral("str_zhekou")) + t.discount, 20, QColor(Theme::hintGrey)),
+                                punctuation::captioned(Messages::text(QStringLiteral("str_zhekou")), t.discount), 20,
+                                QColor(Theme::hintGrey)),
                           10);
         auto* middle = new QHBoxLayout;
         if (t.pricesDiffer)

@@ -16,10 +16,10 @@
 namespace {
 const QString kSettleCommonPagePlace = QStringLiteral("SettleCommonPage");
 
-// At most two decimals, no trailing zeros: 12.50 -> "12.5", 12.00 -> "12".
+// Money in a field reads as money everywhere: 12.5 -> "12.50".
 QString fieldText(double value)
 {
-    return NumberUtil::formatDoubleNumber(value, 2, false).value_or(QString());
+    return NumberUtil::money(value);
 }
 
 std::optional<double> readNumber(const QString& text)

@@ -2,6 +2,7 @@
 // breakdown bubble.
 #include "common/Constant.h"
 #include "languagepack/Messages.h"
+#include "languagepack/Punctuation.h"
 #include "routes/base/TapArea.h"
 #include "routes/cashier/common/NumberKeyBoardController.h"
 #include "routes/cashier/common/NumberKeyBoardWidget.h"
@@ -393,7 +394,7 @@ void SettleCommonPage::refreshAmounts()
     const std::optional<double> parts[]
         = {s.discountAmount, s.wholeOrderReduceAmount, s.pointDeductionAmount, s.moLingAmount};
     for (int i = 0; i < _detailLabels.size(); ++i)
-        _detailLabels[i]->setText(Messages::text(_detailLabels[i]->property("labelKey").toString())
-                                  + NumberUtil::money(parts[i]));
+        _detailLabels[i]->setText(punctuation::captioned(
+            Messages::text(_detailLabels[i]->property("labelKey").toString()), NumberUtil::money(parts[i])));
     rebuildMoLingKeys();
 }

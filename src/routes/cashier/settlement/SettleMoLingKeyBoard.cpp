@@ -1,6 +1,7 @@
 #include "routes/cashier/settlement/SettleMoLingKeyBoard.h"
 
 #include "languagepack/Messages.h"
+#include "languagepack/Punctuation.h"
 #include "routes/cashier/settlement/SettleQuickKey.h"
 #include "utils/NumberUtil.h"
 #include "widgets/SizeAdapter.h"
@@ -38,7 +39,7 @@ SettleMoLingKeyBoard::SettleMoLingKeyBoard(double amount, std::optional<int> cho
         // shows 0.80 and 7.80 once each.
         if (value <= 0.0 || std::find(amounts.begin(), amounts.begin() + i, value) != amounts.begin() + i)
             continue;
-        const QString face = Messages::text(QStringLiteral("str_mo")) + NumberUtil::money(value);
+        const QString face = punctuation::captioned(Messages::text(QStringLiteral("str_mo")), NumberUtil::money(value));
         auto* key = new SettleQuickKey(
             face, SettleQuickKey::outlined(chosen == number), [onKey, number, value] { onKey(number, value); }, this);
         key->setObjectName(QStringLiteral("moLingKey_%1").arg(number));

@@ -81,7 +81,7 @@ public:
         case 2: return goods.categoryName.value_or(QString());
         case 3: return goods.unit.value_or(QString());
         case 4: return goods.spec.value_or(QString());
-        case 5: return numberText(goods.sellPrice);
+        case 5: return NumberUtil::moneyOrNone(goods.sellPrice).value_or(QString());
         case 6: return numberText(goods.inventoryNum);
         default: return {};
         }

@@ -504,8 +504,8 @@ std::optional<QString> GoodsCommonHandler::formatChargingRelationGoodsString(con
     const QString currency = ManagementService::getCurrencyUnit();
     QStringList items;
     for (const GoodsBean& addOn : *chargings)
-        items << addOn.name.value_or(QString()) + currency + fmt(addOn.sellPrice, 2, false) + QLatin1Char('x')
-                + fmt(addOn.number, 2, false);
+        items << punctuation::captioned(addOn.name.value_or(QString()), currency + NumberUtil::money(addOn.sellPrice))
+                + QLatin1Char('x') + fmt(addOn.number, 2, false);
     return items.join(punctuation::comma());
 }
 
@@ -572,7 +572,7 @@ std::optional<TicketPrintGoodsInfoBean> GoodsCommonHandler::getRelationInfoForCo
         total = ArithmeticComputor::add(total, share.amount);
     }
     TicketPrintGoodsInfoBean p;
-    p.goodsName = Messages::text(QStringLiteral("str_jialiao")) + texts.join(QLatin1Char(','));
+    p.goodsName = punctuation::captioned(Messages::text(QStringLiteral("str_jialiao")), texts.join(QLatin1Char(',')));
     p.totalAmount = fmt(ArithmeticComputor::multiply(total, 1.0, 2), 2, true);
     return p;
 }

@@ -146,10 +146,7 @@ QString GoodsItemBuilder::priceText(const GoodsBean& goods, bool isStock)
 
 QString GoodsItemBuilder::pricePerKiloText(const GoodsBean& goods, bool isStock)
 {
-    QString number = QString::number(unitPrice(goods, isStock), 'f', QLocale::FloatingPointShortest);
-    if (!number.contains(QLatin1Char('.')))
-        number += QStringLiteral(".0");
-    return QStringLiteral("¥") + number + QStringLiteral("/kg");
+    return QStringLiteral("¥") + NumberUtil::money(unitPrice(goods, isStock)) + QStringLiteral("/kg");
 }
 
 double GoodsItemBuilder::getTotalPrise(const GoodsBean& goods, bool isStock, double weight)

@@ -178,8 +178,8 @@ OrderCommonHandler::formatChargingRelationGoodsString(const std::optional<std::v
         const auto price = refunded ? addOn.refundPrice : addOn.discountPrice;
         const double perUnit = ArithmeticComputor::divide(
             requiredAmount(refunded ? addOn.refundCount : addOn.count, "add-on count"), units);
-        items << addOn.name.value_or(QString()) + currency + formatFigure(price, 2, false) + QLatin1Char('x')
-                + formatFigure(perUnit, 0, false);
+        items << punctuation::captioned(addOn.name.value_or(QString()), currency + NumberUtil::money(price))
+                + QLatin1Char('x') + formatFigure(perUnit, 0, false);
     }
     return items.join(punctuation::comma());
 }
@@ -194,9 +194,9 @@ OrderCommonHandler::getTaxAmountInfoStringFromTaxList(const std::optional<std::v
     for (const TaxBean& tax : *taxes) {
         total = ArithmeticComputor::add(total, tax.rateAmount.value_or(0.0));
         details << tax.name.value_or(QString()) + punctuation::colon()
-                + formatFigure(tax.rateAmount.value_or(0.0), 2, false);
+                + NumberUtil::money(tax.rateAmount.value_or(0.0));
     }
-    return formatFigure(total, 2, false) + QStringLiteral(" (") + details.join(punctuation::comma()) + QLatin1Char(')');
+    return NumberUtil::money(total) + QStringLiteral(" (") + details.join(punctuation::comma()) + QLatin1Char(')');
 }
 
 std::optional<QString> OrderCommonHandler::getOrderTaxAmountInfoString(const OrderDetailBean& order)
@@ -219,8 +219,8 @@ std::optional<QString> OrderCommonHandler::formatOrderTaxInfo(std::optional<doub
     QStringList entries;
     for (const TaxBean& tax : *merged)
         entries << tax.name.value_or(QString()) + punctuation::colon()
-                + formatFigure(tax.rateAmount.value_or(0.0), 2, true);
-    return formatFigure(rateAmount, 2, true) + QLatin1Char('(') + entries.join(punctuation::comma()) + QLatin1Char(')');
+                + NumberUtil::money(tax.rateAmount.value_or(0.0));
+    return NumberUtil::money(rateAmount) + QLatin1Char('(') + entries.join(punctuation::comma()) + QLatin1Char(')');
 }
 
 std::optional<std::vector<TaxBean>>

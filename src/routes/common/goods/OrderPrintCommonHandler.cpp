@@ -44,7 +44,7 @@ OrderPrintCommonHandler::getRelationInfo(const std::optional<std::vector<Chargin
         total = ArithmeticComputor::add(
             total, ArithmeticComputor::multiply(item.sellPrice.value_or(0.0), item.commodityNum.value_or(0.0)));
     TicketPrintGoodsInfoBean line;
-    line.goodsName = Messages::text(QStringLiteral("str_jialiao")) + itemsText(*items);
+    line.goodsName = punctuation::captioned(Messages::text(QStringLiteral("str_jialiao")), itemsText(*items));
     line.totalAmount = NumberUtil::moneyOrNone(ArithmeticComputor::multiply(total, 1.0, 2));
     return line;
 }

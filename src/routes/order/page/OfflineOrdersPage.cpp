@@ -50,7 +50,7 @@ QString OfflineOrdersPage::customerLine(const OfflineOrderSimpleBean& order)
         return Messages::text("str_order_list_order_info_desk_name") + colon + *order.deskName;
     const QString phone = order.customerPhone.value_or(QString());
     if (phone.size() >= 2)
-        return Messages::join(Messages::text("str_member_common"), phone);
+        return punctuation::captioned(Messages::text("str_member_common"), phone);
     return phone;
 }
 
@@ -116,8 +116,8 @@ QWidget* OfflineOrdersPage::buildOrderItem(int index, QWidget* parent)
     auto* item = new TapArea({}, parent);
     item->setObjectName(QStringLiteral("orderRow"));
     RowTexts texts;
-    texts.number = label(Messages::text("str_dingdanhaom") + order.orderNo.value_or(QString()), 0xFF333333, 22, item,
-                         QStringLiteral("orderRowNumber"));
+    texts.number = label(punctuation::captioned(Messages::text("str_dingdanhaom"), order.orderNo.value_or(QString())),
+                         0xFF333333, 22, item, QStringLiteral("orderRowNumber"));
     texts.time = label(listTime(order.createTime), 0xFF666666, 20, item, QStringLiteral("orderRowTime"));
     texts.kind = label(OrderCommonHandler::getOrderType(order.isOrder, order.orderType.value_or(0)), kTypeRed, 20, item,
                        QStringLiteral("orderRowType"));

@@ -162,20 +162,26 @@ QString OrderDetailsHandler::getPayType(const OrderDetailBean& order)
     }
     // A combined payment names each way with the amount it took.
     if (order.isTogether == true && order.togetherWay && order.togetherWayRe)
-        return Messages::text("str_zhifufangshi") + OrderCommonHandler::getPayWay(order.togetherWay, std::nullopt)
+        return punctuation::captioned(Messages::text("str_zhifufangshi"),
+                                      OrderCommonHandler::getPayWay(order.togetherWay, std::nullopt))
             + QLatin1Char(' ') + amount(order.togetherAmount) + QStringLiteral(" + ")
             + OrderCommonHandler::getPayWay(order.togetherWayRe, std::nullopt) + QLatin1Char(' ')
             + amount(order.togetherAmountRe);
-    QString text = Messages::text("str_zhifufangshi") + OrderCommonHandler::getPayWay(order.payWay, order.paySoft);
+    QString text = punctuation::captioned(Messages::text("str_zhifufangshi"),
+                                          OrderCommonHandler::getPayWay(order.payWay, order.paySoft));
     const QString colon = punctuation::colon();
     if (order.payWay == 5)
-        text += QStringLiteral("(") + Messages::text("str_common_member_recharge_hint") + colon
-            + amount(order.balanceDeduction) + QStringLiteral(" ") + Messages::text("str_common_member_give_hint")
-            + colon + amount(order.givenBalance) + QStringLiteral(")");
+        text = punctuation::captioned(text,
+                                      QStringLiteral("(") + Messages::text("str_common_member_recharge_hint") + colon
+                                          + amount(order.balanceDeduction) + QStringLiteral(" ")
+                                          + Messages::text("str_common_member_give_hint") + colon
+                                          + amount(order.givenBalance) + QStringLiteral(")"));
     if (order.payWay == 7)
-        text += QStringLiteral("(")
-            + Messages::text(order.creditPay == true ? "str_credit_pay_status_true" : "str_credit_pay_status_false")
-            + QStringLiteral(")");
+        text = punctuation::captioned(
+            text,
+            QStringLiteral("(")
+                + Messages::text(order.creditPay == true ? "str_credit_pay_status_true" : "str_credit_pay_status_false")
+                + QStringLiteral(")"));
     return text;
 }
 

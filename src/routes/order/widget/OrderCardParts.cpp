@@ -26,7 +26,7 @@ namespace ordercards {
 QLabel* line(const char* textKey, bool colon, const QString& value, QWidget* parent, QRgb colour)
 {
     const QString label = Messages::text(textKey) + (colon ? punctuation::colon() : QString());
-    auto* l = new QLabel(label + value, parent);
+    auto* l = new QLabel(punctuation::captioned(label, value), parent);
     l->setObjectName(QString::fromLatin1(textKey));
     l->setStyleSheet(Theme::textSheet(colour, SizeAdapter::w(20)));
     l->setWordWrap(true);

@@ -76,12 +76,15 @@ QWidget* detailBlock(const OrderInfoGoodsBean& line, double mainCount, bool deta
     if (addOns) {
         if (detailsRow)
             column->addWidget(dashLine(block));
-        column->addWidget(detailLine(Messages::text("str_jialiao") + *addOns, QStringLiteral("goodsAddOns"), block));
+        column->addWidget(detailLine(punctuation::captioned(Messages::text("str_jialiao"), *addOns),
+                                     QStringLiteral("goodsAddOns"), block));
     }
     if (remark)
-        column->addWidget(detailLine(Messages::text("str_beizhum") + *remark, QStringLiteral("goodsRemark"), block));
+        column->addWidget(detailLine(punctuation::captioned(Messages::text("str_beizhum"), *remark),
+                                     QStringLiteral("goodsRemark"), block));
     if (reason)
-        column->addWidget(detailLine(Messages::text("str_yuanyin") + *reason, QStringLiteral("goodsReason"), block));
+        column->addWidget(detailLine(punctuation::captioned(Messages::text("str_yuanyin"), *reason),
+                                     QStringLiteral("goodsReason"), block));
     if (practice) {
         if (detailsRow)
             column->addWidget(dashLine(block));

@@ -2,6 +2,7 @@
 
 #include "common/DetachedTask.h"
 #include "languagepack/Messages.h"
+#include "languagepack/Punctuation.h"
 #include "routes/base/CashierDividerContainer.h"
 #include "routes/base/PaneNavigator.h"
 #include "routes/common/NativeStateController.h"
@@ -180,14 +181,14 @@ void StockManagementPage::refresh()
     if (!_cart || !_kinds)
         return;
     _list->setLines(&_cart->goodsList);
-    _kinds->setText(
-        Messages::text(QStringLiteral("str_zongjim"))
-        + Messages::text(QStringLiteral("str_nzsprknc"),
-                         {QString::number(_cart->getGoodsType()), QString::number(_cart->goodsList.size())}));
-    _amount->setText(Messages::text(QStringLiteral("str_rukujinem")) + QStringLiteral("¥")
-                     + NumberUtil::formatDoubleNumber(_cart->getTotalBuyAmount(), 2, true).value_or(QString()));
-    _number->setText(Messages::text(QStringLiteral("str_rukushuliang8"))
-                     + NumberUtil::formatDoubleNumber(_cart->getGoodsNumber(), 3, true).value_or(QString()));
+    _kinds->setText(punctuation::captioned(
+        Messages::text(QStringLiteral("str_zongjim")),
+        Messages::text(QStringLiteral("str_nzsprknc"),
+                       {QString::number(_cart->getGoodsType()), QString::number(_cart->goodsList.size())})));
+    _amount->setText(punctuation::captioned(Messages::text(QStringLiteral("str_rukujinem")),
+                                            QStringLiteral("¥") + NumberUtil::money(_cart->getTotalBuyAmount())));
+    _number->setText(punctuation::captioned(Messages::text(QStringLiteral("str_rukushuliang8")),
+                                            NumberUtil::fixed(_cart->getGoodsNumber(), 3)));
     fitTotals();
 }
 

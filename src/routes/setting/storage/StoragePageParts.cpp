@@ -2,6 +2,7 @@
 
 #include "common/DetachedTask.h"
 #include "languagepack/Messages.h"
+#include "languagepack/Punctuation.h"
 #include "routes/common/RequestOutcome.h"
 #include "routes/base/ToastMan.h"
 #include "routes/cashier/common/CashierCommonWidget.h"
@@ -101,7 +102,7 @@ QWidget* buildBottomBar(QLabel** pieces, QLabel** total)
     if (total) {
         *total = storageBarText("storageTotal", QColor(Theme::payRed));
         // The deposit books goods, not money.
-        (*total)->setText(Messages::text(QStringLiteral("str_hejim")) + QStringLiteral("0.00"));
+        (*total)->setText(punctuation::captioned(Messages::text(QStringLiteral("str_hejim")), QStringLiteral("0.00")));
         row->addWidget(*total);
     }
     return bottom;

@@ -1,6 +1,7 @@
 #include "routes/subscreen/common/NativeMethodChannelFroSubScreen.h"
 
 #include "eventbus/EventManager.h"
+#include "languagepack/Messages.h"
 #include "models/subscreen/SubScreenMessage.h"
 #include "routes/base/AwaitCallback.h"
 #include "utils/JsonText.h"
@@ -34,6 +35,8 @@ NativeMethodChannelFroSubScreen::CallResult NativeMethodChannelFroSubScreen::pla
 {
     if (method == QLatin1String("dispatchCartChange"))
         return dispatchCartChange(argument);
+    if (method == QLatin1String("setLanguage"))
+        return setLanguage(argument);
     if (method != QLatin1String("dispatchMessage"))
         return {};
     return dispatchMessage(argument);
@@ -97,6 +100,19 @@ NativeMethodChannelFroSubScreen::CallResult NativeMethodChannelFroSubScreen::dis
     if (result.error.isEmpty())
         return {};
     return {false, result.error};
+}
+
+NativeMethodChannelFroSubScreen::CallResult NativeMethodChannelFroSubScreen::setLanguage(const Json& argument)
+{
+    if (!argument.is_string())
+        return {false, QStringLiteral("setLanguage: the argument is not a text")};
+    const QString name = QString::fromStdString(argument.get<std::string>());
+    const QLocale locale(name);
+    if (locale.language() == QLocale::C)
+        return {false, QStringLiteral("setLanguage: no language in ") + name};
+    Messages::setLocale(locale);
+    printLoggerMessage(QStringLiteral("客显屏语言 ::: ") + locale.name());
+    return {};
 }
 
 QCoro::Task<std::optional<Json>> NativeMethodChannelFroSubScreen::invokeMethod(QString method, Json argument)

@@ -3,7 +3,8 @@
 // process, over the local socket). Incoming: "dispatchMessage" with a display envelope,
 // turned into an event on this process's bus, and "dispatchCartChange" with a cart's change
 // or the whole cart, kept here and posted as the whole cart (901); a change out of turn asks
-// the host for the whole cart with "resyncCart". Outgoing: the five calls to the host, each
+// the host for the whole cart with "resyncCart"; "setLanguage" with the till's locale name
+// ("ms_MY"), which the display's texts follow. Outgoing: the five calls to the host, each
 // answered once, in the order made; a missing answer reads as empty text or 0.
 #include "routes/subscreen/common/DisplayCartMirror.h"
 #include "utils/Json.h"
@@ -63,6 +64,7 @@ private:
     QCoro::Task<std::optional<Json>> invokeMethod(QString method, Json argument);
     CallResult dispatchMessage(const Json& argument);
     CallResult dispatchCartChange(const Json& argument);
+    CallResult setLanguage(const Json& argument);
 
     Transport _transport;
     bool _initialized = false;

@@ -18,6 +18,8 @@ AdScreenApp::AdScreenApp(QWidget* parent) : QWidget(parent), _navigator(new Navi
     setObjectName(QStringLiteral("AdScreenApp"));
     subscreenblocks::initImages();
     setWindowTitle(Messages::text(QStringLiteral("str_korvaneshouyin")));
+    connect(&Messages::instance(), &Messages::localeChanged, this,
+            [this] { setWindowTitle(Messages::text(QStringLiteral("str_korvaneshouyin"))); });
     // The scanner types into the active window, which must stay the cashier's.
     setWindowFlag(Qt::WindowDoesNotAcceptFocus);
     setAttribute(Qt::WA_ShowWithoutActivating);

@@ -1,6 +1,7 @@
 #include "routes/subscreen/widget/SettleInfoLayers.h"
 
 #include "languagepack/Messages.h"
+#include "languagepack/Punctuation.h"
 #include "routes/subscreen/service/SettleInfoHandler.h"
 #include "routes/subscreen/widget/SettleGoodsList.h"
 #include "routes/subscreen/widget/SettleMemberBar.h"
@@ -26,7 +27,7 @@ constexpr QRgb kSettleLayersHeader = 0xFFF7F8FA;
 
 QString labelled(const char* key, const QString& value)
 {
-    return Messages::text(QString::fromLatin1(key)) + value;
+    return punctuation::captioned(Messages::text(QString::fromLatin1(key)), value);
 }
 
 // "label  value" on one line of a block.
@@ -85,6 +86,23 @@ SettleInfoLayers::SettleInfoLayers(const SettleInfoLook& look, QWidget* parent) 
     stack->addWidget(_payCode, 0, 0);
     setCart(ShopCartOrderInfoMessage{});
     setSettle(std::nullopt);
+    // The till may change its language while the customer looks.
+    connect(&Messages::instance(), &Messages::localeChanged, this, &SettleInfoLayers::retranslate);
+}
+
+QLabel* SettleInfoLayers::fixedText(QLabel* label, const QString& key)
+{
+    label->setText(Messages::text(key));
+    _fixedTexts.push_back({label, key});
+    return label;
+}
+
+void SettleInfoLayers::retranslate()
+{
+    for (const auto& [label, key] : _fixedTexts)
+        label->setText(Messages::text(key));
+    setCart(_cart);
+    setSettle(_settle);
 }
 
 QWidget* SettleInfoLayers::buildWelcomePage()
@@ -94,7 +112,7 @@ QWidget* SettleInfoLayers::buildWelcomePage()
     auto* column = new QVBoxLayout(layer);
     column->addStretch(1);
     QLabel* hello = subscreenblocks::text(QStringLiteral("welcomeText"), 44, 0xFFFFFFFF, true);
-    hello->setText(Messages::text(QStringLiteral("str_huanyingguanglin")));
+    fixedText(hello, QStringLiteral("str_huanyingguanglin"));
     QLabel* welcome = subscreenblocks::text(QStringLiteral("welcomeWords"), 26, 0xFFC8CAD0);
     welcome->setText(QStringLiteral("W E L C O M E"));
     column->addWidget(hello);
@@ -128,7 +146,7 @@ QWidget* SettleInfoLayers::buildShopCartInfoPage()
             const bool first = c.flex == SettleInfoLook::kNameShare;
             QLabel* title = subscreenblocks::text(QString::fromLatin1(c.key), _look.goodsFont, Theme::secondaryText,
                                                   false, first ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
-            title->setText(Messages::text(QString::fromLatin1(c.key)));
+            fixedText(title, QString::fromLatin1(c.key));
             title->setMinimumWidth(1);
             title->setWordWrap(true); // a long head takes a second line ("Harga / seunit")
             new SettleHeadFit(title, _look.goodsFont);
@@ -198,10 +216,9 @@ QWidget* SettleInfoLayers::buildAmountBlocks()
     const double font = _look.amountFont;
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    auto name = [font, left](const char* key, QRgb colour) {
-        QLabel* label = subscreenblocks::text(QString::fromLatin1(key), font, colour, false, left);
-        label->setText(Messages::text(QString::fromLatin1(key)));
-        return label;
+    auto name = [this, font, left](const char* key, QRgb colour) {
+        return fixedText(subscreenblocks::text(QString::fromLatin1(key), font, colour, false, left),
+                         QString::fromLatin1(key));
     };
     QWidget* red = subscreenblocks::filled(Theme::payRed);
     SizeAdapter::bindFixedHeight(red, _look.redBlock);

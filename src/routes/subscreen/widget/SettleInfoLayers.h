@@ -11,6 +11,8 @@
 #include <QWidget>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QLabel;
 class SettleGoodsList;
@@ -34,8 +36,12 @@ private:
     QWidget* buildAmountBlocks();
     QWidget* buildPayWayBar();
     void updateVisibility();
+    // A label whose whole text is one key, looked up again when the language changes.
+    QLabel* fixedText(QLabel* label, const QString& key);
+    void retranslate();
 
     SettleInfoLook _look;
+    std::vector<std::pair<QLabel*, QString>> _fixedTexts;
     ShopCartOrderInfoMessage _cart;
     std::optional<SettleInfoMessage> _settle;
     QWidget* _welcome = nullptr;

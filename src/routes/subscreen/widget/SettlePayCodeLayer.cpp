@@ -35,16 +35,18 @@ void SettlePayCodeLayer::paintEvent(QPaintEvent*)
 
 void SettlePayCodeLayer::setMessage(const SettleInfoMessage& message)
 {
-    const QString key = QStringLiteral("%1|%2|%3|%4")
+    // The language is part of what the card shows: its words follow the till's.
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5")
                             .arg(message.mobilePayType.value_or(-1))
                             .arg(message.wtPayCodeImageUrl.value_or(QString()),
                                  message.merchantAliPayCodeImageUrl.value_or(QString()),
-                                 message.merchantWechatPayCodeImageUrl.value_or(QString()));
+                                 message.merchantWechatPayCodeImageUrl.value_or(QString()), Messages::locale().name());
     if (key == _shownKey && _card)
         return;
     _shownKey = key;
     if (_card) {
         _centre->removeWidget(_card);
+        _card->hide(); // gone from sight now, deleted once the loop turns
         _card->deleteLater();
         _card = nullptr;
         _fetched = nullptr;

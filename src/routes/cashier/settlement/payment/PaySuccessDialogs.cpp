@@ -2,6 +2,7 @@
 
 #include "common/Constant.h"
 #include "languagepack/Messages.h"
+#include "languagepack/Punctuation.h"
 #include "utils/ArithmeticComputor.h"
 #include "utils/NumberUtil.h"
 #include "widgets/SizeAdapter.h"
@@ -32,11 +33,12 @@ CashPaySuccessDialog::CashPaySuccessDialog(CashPaySuccessDialogParam param, QWid
 
 void CashPaySuccessDialog::buildRows(QVBoxLayout* column)
 {
+    column->addWidget(bigLine(
+        punctuation::captioned(Messages::text(QStringLiteral("str_shoukuanjines")), money(_param.collectionAmount)),
+        0xFF333333, "collectionAmount", nullptr));
     column->addWidget(
-        bigLine(Messages::join(Messages::text(QStringLiteral("str_shoukuanjines")), money(_param.collectionAmount)),
-                0xFF333333, "collectionAmount", nullptr));
-    column->addWidget(bigLine(Messages::text(QStringLiteral("str_zhaolin")) + money(_param.changeAmount),
-                              Theme::warning, "changeAmount", nullptr));
+        bigLine(punctuation::captioned(Messages::text(QStringLiteral("str_zhaolin")), money(_param.changeAmount)),
+                Theme::warning, "changeAmount", nullptr));
     auto* fade = new QWidget;
     fade->setAttribute(Qt::WA_StyledBackground);
     fade->setFixedHeight(1);
