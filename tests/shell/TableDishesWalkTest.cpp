@@ -25,7 +25,10 @@
 
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSet>
+
+#include <algorithm>
 
 using namespace shelltest;
 
@@ -47,6 +50,7 @@ protected:
         PrinterConfigurationHandler::saveConfiguration(cashier);
         TicketPrinterConfiguration cook = loopbackPrinter(QStringLiteral("kitchen"), TicketPointType::kitchen);
         cook.printCountBean->placeOrderCount = 1;
+        cook.printCountBean->returnFoodCount = 1;
         cook.printGoodtype = 2;
         cook.goddsType = std::vector<qint64>{11, 21};
         cook.printWay = 1;
@@ -141,8 +145,9 @@ TEST_F(TableDishesWalk, AnOrderedDishSaysWhyItCannotBeEditedAndANewTableStartsEm
     ASSERT_TRUE(testutil::waitUntil([&] {
         return (editor = window->findChild<GoodsInfoPage*>()) && editor->isBuildFinish() && allAnswered()
             && !slot()->isBlocking();
-    })) << (editor != nullptr) << (editor && editor->isBuildFinish()) << slot()->isBlocking() << " "
-        << cart()->isCanEditGoods() << toasts.join('|').toStdString();
+    })) << (editor != nullptr)
+        << (editor && editor->isBuildFinish()) << slot()->isBlocking() << " " << cart()->isCanEditGoods()
+        << toasts.join('|').toStdString();
     // The table shows dimmed beside the editor: many colours, not one black.
     const QImage seen = window->grab().toImage();
     saveArtifact(QStringLiteral("table_dish_editor.png"));
@@ -164,6 +169,74 @@ TEST_F(TableDishesWalk, AnOrderedDishSaysWhyItCannotBeEditedAndANewTableStartsEm
     EXPECT_EQ(shownText("tablePieces"), QStringLiteral("0 pieces"));
     EXPECT_EQ(shownText("tableAmount"), QStringLiteral("0.00"));
     EXPECT_EQ(cart()->goodsNumber, 0.0);
+}
+
+// A dish the back office holds carries no category; returned, it still reaches the kitchen
+// printer of its category.
+TEST_F(TableDishesWalk, AReturnedBackOfficeDishReachesItsKitchen)
+{
+    ASSERT_NO_FATAL_FAILURE(reachTables());
+    ASSERT_NO_FATAL_FAILURE(openOccupied(103));
+    ASSERT_TRUE(tapUntil([&] { return button("tileBatch"); }, [&] { return cart()->isBatch; }));
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        RestaurantGoodsItemWidget* americano = row(QStringLiteral("Americano"));
+        return americano && americano->findChild<QWidget*>(QStringLiteral("tableRowCheck"));
+    }));
+    click(row(QStringLiteral("Americano"))->findChild<QWidget*>(QStringLiteral("tableRowCheck")));
+    ASSERT_TRUE(tapUntil([&] { return button("tileReturn"); },
+                         [&] { return window->findChild<RefundOrderDialog*>() != nullptr; }));
+    auto* reason = dialog<RefundOrderDialog>();
+    ASSERT_NE(reason, nullptr);
+    reason->findChild<QLineEdit*>(QStringLiteral("refundOrderReason"))->setText(QStringLiteral("Too cold"));
+    click(reason->findChild<QWidget*>(QStringLiteral("refundOrderButton")));
+    ASSERT_TRUE(waitForPrinted(kitchen)) << toasts.join('|').toStdString();
+    const QString ticket = escpostext::render(kitchen.allBytes());
+    for (const char* line : {"Americano", "Too cold", "A03"})
+        EXPECT_TRUE(ticket.contains(QString::fromUtf8(line))) << line << "\n" << ticket.toStdString();
+    // The milk tea stays on the table: it is on no ticket.
+    EXPECT_FALSE(ticket.contains(QStringLiteral("Pearl milk tea"))) << ticket.toStdString();
+}
+
+// Three free tables joined on the map open as their group at once: one dish is one line and
+// the kitchen ticket names the group.
+TEST_F(TableDishesWalk, TablesJoinedOnTheMapOpenAsTheirGroup)
+{
+    ASSERT_NO_FATAL_FAILURE(reachTables());
+    ASSERT_NO_FATAL_FAILURE(tap("tableJoin"));
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        auto* page = window->findChild<TableOperationPage*>();
+        return page && page->isVisible() && shown(QStringLiteral("tableTile_115")) && allAnswered()
+            && !slot()->isBlocking();
+    }));
+    for (const char* id : {"tableTile_113", "tableTile_114", "tableTile_115"})
+        ASSERT_NO_FATAL_FAILURE(tap(id));
+    ASSERT_NO_FATAL_FAILURE(tap("operationConfirm"));
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        const auto& desks = map->deskList();
+        return map->isVisible() && !map->isShowLoading() && allAnswered()
+            && std::any_of(desks.begin(), desks.end(),
+                           [](const DeskModel& d) { return d.id == 113 && d.isRelation == 1; });
+    })) << toasts.join('|').toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(openFree(113));
+    ASSERT_TRUE(testutil::waitUntil([&] { return shownText("tableName") == QStringLiteral("A13+A14+A15"); }))
+        << shownText("tableName").toStdString();
+    EXPECT_EQ(cart()->deskList.size(), 4u);
+    GoodsListPage* goodsPane = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        auto* cartPage = window->findChild<DeskShopCartPage*>();
+        goodsPane = cartPage ? cartPage->findChild<GoodsListPage*>() : nullptr;
+        return goodsPane && goodsPane->grid() && goodsPane->grid()->tileAt(0) && goodsPane->isVisible() && allAnswered()
+            && !slot()->isBlocking();
+    }));
+    click(goodsPane->grid()->tileAt(0));
+    ASSERT_TRUE(testutil::waitUntil([&] { return cart()->findSettleGoodsList().size() == 1; }));
+    ASSERT_NO_FATAL_FAILURE(tap("tilePlaceOrder"));
+    ASSERT_TRUE(waitForPrinted(kitchen)) << toasts.join('|').toStdString();
+    const QString ticket = escpostext::render(kitchen.allBytes());
+    EXPECT_TRUE(ticket.contains(QStringLiteral("Americano"))) << ticket.toStdString();
+    EXPECT_TRUE(ticket.contains(QStringLiteral("A13"))) << ticket.toStdString();
+    EXPECT_EQ(ticket.count(QStringLiteral("Americano")), 1) << ticket.toStdString();
 }
 
 } // namespace
