@@ -73,6 +73,9 @@ QWidget* TakeOutOrderRefundPage::buildBottomInfo(QWidget* parent)
     row->addWidget(_amount);
     _fee = refundpage::label(QString(), QStringLiteral("takeOutRefundFee"), Theme::hintGrey, 20, bar);
     row->addWidget(_fee);
+    // On a narrow screen the count and the fee note take a second line rather than run out.
+    for (QLabel* text : {_number, _fee})
+        text->setWordWrap(true);
     addConfirm(row, bar);
     return bar;
 }

@@ -21,8 +21,9 @@
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
 
+#include <QApplication>
+#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -55,7 +56,9 @@ protected:
     }
 };
 
-// The breakdown bubble: closes on any tap.
+// The breakdown bubble: while it shows, a tap anywhere in its window closes it, on the bubble
+// or beside it. That tap only closes it, as a tap on a barrier would: a key under the finger
+// is not pressed by it.
 class DetailBubble : public QWidget {
 public:
     DetailBubble(std::function<void()> onTap, QWidget* parent) : QWidget(parent), _onTap(std::move(onTap)) { }
@@ -69,15 +72,58 @@ protected:
         p.setBrush(QColor(0xFFFFF4E5));
         p.drawRoundedRect(QRectF(rect()), SizeAdapter::w(8), SizeAdapter::w(8));
     }
-    void mousePressEvent(QMouseEvent* event) override
+    void showEvent(QShowEvent* event) override
     {
-        event->accept();
+        QWidget::showEvent(event);
+        watch(true);
+    }
+    void hideEvent(QHideEvent* event) override
+    {
+        QWidget::hideEvent(event);
+        // The closing tap's release is still to come: it is held back too.
+        if (!_swallowRelease)
+            watch(false);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick
+            && type != QEvent::MouseButtonRelease)
+            return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || widget->window() != window())
+            return false;
+        if (type == QEvent::MouseButtonRelease) {
+            if (!_swallowRelease)
+                return false;
+            _swallowRelease = false;
+            if (!isVisible())
+                watch(false);
+            return true;
+        }
+        if (!isVisible())
+            return false;
+        _swallowRelease = true;
         if (_onTap)
             _onTap();
+        return true;
     }
 
 private:
+    void watch(bool on)
+    {
+        if (on == _watching)
+            return;
+        _watching = on;
+        if (on)
+            qApp->installEventFilter(this);
+        else
+            qApp->removeEventFilter(this);
+    }
+
     std::function<void()> _onTap;
+    bool _watching = false;
+    bool _swallowRelease = false;
 };
 
 // Takes a replaced widget out of the page at once (a key may be in its own tap) and deletes it
@@ -165,18 +211,21 @@ QWidget* SettleCommonPage::buildFieldsBlock(QWidget* parent)
                                                   QStringLiteral("0"), nullptr, second);
     reduceField->setObjectName(QStringLiteral("settleReduceField"));
     secondRow->addWidget(reduceField, 3);
+    // The reduction's badge sits on the field's top right corner: it takes no height of its own,
+    // which the row does not have on a small screen.
     auto* discountStack = new QWidget(second);
-    auto* discountColumn = new QVBoxLayout(discountStack);
-    discountColumn->setContentsMargins(0, 0, 0, 0);
-    discountColumn->setSpacing(0);
+    auto* discountCell = new QGridLayout(discountStack);
+    discountCell->setContentsMargins(0, 0, 0, 0);
+    discountCell->setSpacing(0);
     _badge = label(QString(), 18, 0xFFFFFFFF, discountStack, "settleDiscountBadge", Qt::AlignCenter);
     _badge->setStyleSheet(QStringLiteral("background:#F56C6C;border-radius:6px;"));
-    discountColumn->addWidget(_badge, 0, Qt::AlignRight);
     auto* discountField = new SettleAmountTextField(Messages::text(QStringLiteral("str_zhekoum")), _discount,
                                                     !_isRefund, QStringLiteral("0"),
                                                     label(QStringLiteral("%"), 24, 0xFF333333, nullptr), discountStack);
     discountField->setObjectName(QStringLiteral("settleDiscountField"));
-    discountColumn->addWidget(discountField);
+    discountCell->addWidget(discountField, 0, 0);
+    discountCell->addWidget(_badge, 0, 0, Qt::AlignRight | Qt::AlignTop);
+    _badge->raise();
     secondRow->addWidget(discountStack, 2);
     rows->addWidget(second);
     return block;
@@ -336,8 +385,11 @@ void SettleCommonPage::refreshAmounts()
             side = s.changeAmount.value_or(0.0);
         _sideLabel->setText(Constant::rmb_sysbol() + NumberUtil::money(side));
     }
-    if (_badge)
-        _badge->setText(QStringLiteral("-") + NumberUtil::money(discountReduction(_discount->text())));
+    if (_badge) {
+        const QString reduction = NumberUtil::money(discountReduction(_discount->text()));
+        _badge->setText(QStringLiteral("-") + reduction);
+        _badge->setVisible(reduction != QStringLiteral("0.00")); // a badge only for a reduction made
+    }
     const std::optional<double> parts[]
         = {s.discountAmount, s.wholeOrderReduceAmount, s.pointDeductionAmount, s.moLingAmount};
     for (int i = 0; i < _detailLabels.size(); ++i)

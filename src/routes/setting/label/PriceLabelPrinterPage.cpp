@@ -38,6 +38,17 @@ QCoro::Task<> refreshLabelSuppliers()
     co_await SupplierService::querySupplierList();
 }
 
+// The default template's name as one of the language packs gives it.
+bool isDefaultTemplateName(const QString& name)
+{
+    if (name.isEmpty())
+        return false;
+    for (const auto& pack : Messages::keys())
+        if (pack.second.value(QStringLiteral("str_label_template_default_name")) == name)
+            return true;
+    return false;
+}
+
 } // namespace
 
 PriceLabelPrinterPage::PriceLabelPrinterPage(QWidget* parent)
@@ -121,6 +132,10 @@ void PriceLabelPrinterPage::loadLabelTemplate()
         std::optional<PriceLabelModel> t = PriceLabelModel::fromJson(json);
         if (!t)
             continue;
+        // The default template kept its name in the language it was first shown in: it reads in
+        // the language shown now, unless it was given a name of its own.
+        if (isDefaultTemplateName(t->name))
+            t->name = Messages::text("str_label_template_default_name");
         if (t->isSelected && !_hasChosen) {
             _hasChosen = true;
             _chosenId = t->id;
@@ -397,7 +412,15 @@ void PriceLabelPrinterPage::editTemplate(int index)
 void PriceLabelPrinterPage::applyEditResult(int index, const QVariant& result)
 {
     if (result.canConvert<PriceLabelModel>() && result.userType() == qMetaTypeId<PriceLabelModel>()) {
-        const PriceLabelModel saved = result.value<PriceLabelModel>();
+        PriceLabelModel saved = result.value<PriceLabelModel>();
+        // The chosen template stays chosen in the store too. The shipped default is chosen
+        // without its tick, so its first save would store it unchosen, and printing after a
+        // payment and the next visit would pass it by.
+        if (_hasChosen && saved.id == _chosenId && !saved.isSelected) {
+            saved.isSelected = true;
+            if (!LabelStore::instance().save(saved.id, saved.toJson()))
+                ToastMan::show(Messages::text("str_label_store_failed"), this);
+        }
         _templates[size_t(index)] = saved;
         redraw();
         return;
