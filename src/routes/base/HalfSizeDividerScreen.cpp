@@ -26,7 +26,8 @@ HalfSizeDividerScreen::HalfSizeDividerScreen(QWidget* child, std::optional<QColo
                                              std::function<void()> onTap, QWidget* parent)
     : QWidget(parent)
 {
-    const QColor mask = maskColor.value_or(QColor(0x88000000));
+    // fromRgba: QColor(QRgb) drops the alpha and would black out the screen behind.
+    const QColor mask = maskColor.value_or(QColor::fromRgba(0x88000000));
     auto tap = [onTap] {
         if (onTap)
             onTap();

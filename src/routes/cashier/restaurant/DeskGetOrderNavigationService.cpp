@@ -71,8 +71,7 @@ QCoro::Task<> DeskGetOrderNavigationService::run(DeskModel desk)
     }
     if (!self || !tables || !_shopCartController)
         co_return;
-    _shopCartController->setCurDeskIndex(0);
-    _shopCartController->deskList = std::move(*tables);
+    _shopCartController->openTables(std::move(*tables));
     co_await showOderFood();
 }
 

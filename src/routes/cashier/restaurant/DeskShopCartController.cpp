@@ -408,6 +408,14 @@ void DeskShopCartController::setShowDinerKeyBoard(bool value)
     emit isShowDinerKeyBoardChanged(value);
 }
 
+void DeskShopCartController::openTables(std::vector<DeskModel> tables)
+{
+    setCurDeskIndex(0);
+    deskList = std::move(tables);
+    // Counted again at once: the cart page draws its counts before the table's order is read.
+    update();
+}
+
 void DeskShopCartController::setCurDeskIndex(int index)
 {
     if (_curDeskIndex == index)

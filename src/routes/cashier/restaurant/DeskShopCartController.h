@@ -165,6 +165,8 @@ public:
     void setShowDinerKeyBoard(bool value);
     int curDeskIndex() const { return _curDeskIndex; }
     void setCurDeskIndex(int index);
+    // The tables a tap on the map opens, the first one current, counted afresh.
+    void openTables(std::vector<DeskModel> tables);
     // Prints a table's receipt and kitchen ticket for its handleType; MakeOrderPrintService
     // unless replaced.
     std::function<void(const DeskModel& desk, std::optional<QString> reason, bool isEdit)> singleDeskMakeOrderPrint;

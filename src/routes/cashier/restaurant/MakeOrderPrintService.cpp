@@ -1,5 +1,6 @@
 #include "routes/cashier/restaurant/MakeOrderPrintService.h"
 
+#include "common/Caught.h"
 #include "common/DetachedTask.h"
 #include "common/Global.h"
 #include "languagepack/Messages.h"
@@ -7,6 +8,7 @@
 #include "routes/common/CashierConfigurationService.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
 #include "routes/common/goods/GoodsMergePrintHandler.h"
+#include "routes/common/goods/GoodsService.h"
 #include "routes/common/goods/OrderCommonHandler.h"
 #include "routes/common/goods/OrderPrintCommonHandler.h"
 #include "printing/ticket/PrinterConfigurationHandler.h"
@@ -130,6 +132,59 @@ void logUnservedDishes(const std::vector<TicketPrintGoodsInfoBean>& lines)
             MLog::d(kMakeOrderPrintServicePlace, QStringLiteral("no kitchen printer for goods"),
                     QString::number(line.goodsId.value_or(0)));
     }
+}
+
+bool lacksCategory(const TicketPrintGoodsInfoBean& line)
+{
+    return line.categoryId.value_or(0) == 0 && line.subCategoryId.value_or(0) == 0;
+}
+
+bool kitchenChoosesByCategory()
+{
+    const QList<TicketPrinterConfiguration> printers = PrinterConfigurationHandler::queryEnableConfigurations();
+    return std::any_of(printers.begin(), printers.end(), [](const TicketPrinterConfiguration& c) {
+        return c.ticketPointType == TicketPointType::kitchen && c.status != PrinterConfigurationStatus::disable
+            && c.printGoodtype.value_or(1) == 2;
+    });
+}
+
+// Lines read back from the server may not carry their goods' categories; a kitchen printer
+// that takes dishes by category would never get them, so the goods are asked for them.
+QCoro::Task<> lookUpCategories(std::vector<TicketPrintGoodsInfoBean>& lines)
+{
+    std::vector<qint64> ids;
+    for (const TicketPrintGoodsInfoBean& line : lines)
+        if (lacksCategory(line) && line.goodsId && std::find(ids.begin(), ids.end(), *line.goodsId) == ids.end())
+            ids.push_back(*line.goodsId);
+    if (ids.empty())
+        co_return;
+    QCoro::Task<std::vector<GoodsBean>> query = GoodsService::queryGoodsByIds(std::move(ids));
+    const Caught<std::vector<GoodsBean>> answer = co_await caught(std::move(query));
+    if (!answer.value) {
+        MLog::d(kMakeOrderPrintServicePlace, QStringLiteral("categories of the kitchen lines not found"));
+        co_return;
+    }
+    for (TicketPrintGoodsInfoBean& line : lines) {
+        if (!lacksCategory(line))
+            continue;
+        for (const GoodsBean& goods : *answer.value)
+            if (goods.id == line.goodsId) {
+                line.categoryId = goods.parentId;
+                line.subCategoryId = goods.childId;
+            }
+    }
+}
+
+QCoro::Task<> printJobs(MakeOrderPrintService::Jobs jobs)
+{
+    if (jobs.kitchen.commodities && kitchenChoosesByCategory())
+        co_await lookUpCategories(*jobs.kitchen.commodities);
+    if (jobs.kitchen.commodities)
+        logUnservedDishes(*jobs.kitchen.commodities);
+    auto service = std::make_shared<DeskOrderTicketPrinterService>(std::move(jobs.kitchen), std::move(jobs.receipt));
+    PrintOptions options;
+    options.isRestaurant = true;
+    co_await service->print(options);
 }
 
 } // namespace
@@ -291,12 +346,7 @@ void MakeOrderPrintService::singleDeskMakeOrderPrint(const DeskModel& desk, std:
         MLog::d(kMakeOrderPrintServicePlace, QStringLiteral("receipt"), rk::dumpQ(toJson(jobs->receipt)));
         MLog::d(kMakeOrderPrintServicePlace, QStringLiteral("kitchen"), rk::dumpQ(toJson(jobs->kitchen)));
     }
-    if (jobs->kitchen.commodities)
-        logUnservedDishes(*jobs->kitchen.commodities);
-    auto service = std::make_shared<DeskOrderTicketPrinterService>(std::move(jobs->kitchen), std::move(jobs->receipt));
-    PrintOptions options;
-    options.isRestaurant = true;
-    startDetached(service->print(options), nullptr, QStringLiteral("deskMakeOrderPrint"));
+    startDetached(printJobs(std::move(*jobs)), nullptr, QStringLiteral("deskMakeOrderPrint"));
 }
 
 void MakeOrderPrintService::deskMakeOrderPrint(const std::vector<DeskModel>& desks, std::optional<QString> reason) const

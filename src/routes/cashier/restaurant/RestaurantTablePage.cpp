@@ -279,9 +279,13 @@ QCoro::Task<bool> RestaurantTablePage::updateDeskStatus(DeskModel desk, int stat
     }
     if (openCart && _shopCartController) {
         desk.status = status;
-        _shopCartController->deskList = {desk};
-        _shopCartController->setCurDeskIndex(0);
-        startDetached(showOderFood(), this, QStringLiteral("showOderFood"));
+        // A table joined on the map opens with its whole group, as an occupied member does.
+        if (desk.isRelation == 1 && _getOrderNavigationService) {
+            _getOrderNavigationService->setupDeskGetOrder(desk);
+        } else {
+            _shopCartController->openTables({desk});
+            startDetached(showOderFood(), this, QStringLiteral("showOderFood"));
+        }
     }
     onRefreshDeskList(true);
     co_return true;
