@@ -87,7 +87,7 @@ QWidget* SplashPage::buildContentWidget()
     column->addStretch(1);
 
     _bar = new LinearPercentIndicator(_progress / 100.0, SizeAdapter::w(1000), SizeAdapter::w(8), SizeAdapter::w(4),
-                                      QColor(0xFF4FC3F7), QColor(0x66FFFFFF));
+                                      QColor(0xFF4FC3F7), QColor::fromRgba(0x66FFFFFF));
     _bar->setObjectName(QString::fromUtf8("splashProgressBar"));
     SizeAdapter::bind(_bar, [bar = _bar] {
         bar->setBarSize(SizeAdapter::w(1000), SizeAdapter::w(8), SizeAdapter::w(4));

@@ -260,7 +260,7 @@ QWidget* RestaurantTablePage::buildTableCategoryListItem(const DeskCategoryModel
     auto* item = new TapArea(std::move(onTap), parent);
     item->setObjectName(QStringLiteral("tableArea_%1").arg(area.id.value_or(0)));
     item->setProperty("selected", selected);
-    item->setRightBorder(QColor(0x33FFFFFF));
+    item->setRightBorder(QColor::fromRgba(0x33FFFFFF));
     auto* column = new QVBoxLayout(item);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
