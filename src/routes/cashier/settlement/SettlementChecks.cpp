@@ -125,7 +125,9 @@ std::optional<SettleMakeOrderParam> SettlementController::createOrderParams(std:
     }
     body.number = numberPlate;
     const CashierConfigurationService* config = CashierConfigurationService::getCacheInstance();
-    body.rateAmount = config && config->isRate ? ArithmeticComputor::add(goodsTaxesAmount, orderTaxesAmount) : 0.0;
+    // A sale wiped to 0.00 collected no tax, so it posts none.
+    const bool taxed = config && config->isRate && p > 0.0;
+    body.rateAmount = taxed ? ArithmeticComputor::add(goodsTaxesAmount, orderTaxesAmount) : 0.0;
 
     const double proportion = computeGoodsAverageProportion();
     body.detailList = orderLines(settleInfoParam.goodsBeans, proportion);

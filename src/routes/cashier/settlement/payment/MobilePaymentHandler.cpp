@@ -13,6 +13,7 @@
 #include "routes/cashier/settlement/payment/BusinessScanConsumerQrCodePayService.h"
 #include "routes/cashier/settlement/payment/PaySuccessDialogs.h"
 #include "utils/MLog.h"
+#include "utils/NumberUtil.h"
 
 namespace {
 const QString kMobilePaymentHandlerPlace = QStringLiteral("MobilePaymentHandler");
@@ -132,7 +133,7 @@ void MobilePaymentHandler::paidLate()
     // twice, and the customer gets the receipt.
     if (_ticketContext && _settleInfo)
         printSaleTicket(*orderInfo, *_ticketContext, *_settleInfo);
-    const QString amount = Constant::rmb_sysbol() + QString::number(orderInfo->paidAmount.value_or(0.0), 'f', 2);
+    const QString amount = NumberUtil::money(orderInfo->paidAmount.value_or(0.0), Constant::rmb_sysbol());
     const QString text = Messages::text(
         QStringLiteral("str_late_mobile_payment"),
         {orderInfo->orderNo.value_or(QString()), amount, Messages::text(QStringLiteral("str_shoujizhifu"))});
