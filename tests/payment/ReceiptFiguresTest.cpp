@@ -348,10 +348,13 @@ TEST_F(ReceiptFigures, TaxesRefundsAndReprintsPrintOnlyWhatTheOrderHolds)
         const std::optional<SettleMakeOrderParam> body = c.createOrderParams();
         ASSERT_TRUE(body);
         EXPECT_EQ(body->rateAmount, 0.0);
+        // The wipe-zero took the goods; the tax on top was never collected.
+        EXPECT_EQ(body->wipeZero, 10.0);
         const QString ticket = saleReceipt(save(*body));
         EXPECT_FALSE(figure(ticket, "str_print_tax_amount_with_colon")) << ticket.toStdString();
         EXPECT_FALSE(ticket.contains(QStringLiteral("VAT")));
         EXPECT_EQ(figure(ticket, "str_shishoujine8"), QStringLiteral("0.00"));
+        EXPECT_EQ(figure(ticket, "str_youhuizongji8"), QStringLiteral("10.00"));
     }
 
     // A shop that charges no tax, the back office listing the goods' catalogue taxes anyway.

@@ -14,6 +14,8 @@
 #include "utils/MLog.h"
 #include "utils/NumberUtil.h"
 
+#include <algorithm>
+
 namespace {
 const QString kSettlementChecksPlace = QStringLiteral("SettlementController");
 
@@ -125,9 +127,16 @@ std::optional<SettleMakeOrderParam> SettlementController::createOrderParams(std:
     }
     body.number = numberPlate;
     const CashierConfigurationService* config = CashierConfigurationService::getCacheInstance();
-    // A sale wiped to 0.00 collected no tax, so it posts none.
-    const bool taxed = config && config->isRate && p > 0.0;
-    body.rateAmount = taxed ? ArithmeticComputor::add(goodsTaxesAmount, orderTaxesAmount) : 0.0;
+    body.rateAmount = config && config->isRate ? ArithmeticComputor::add(goodsTaxesAmount, orderTaxesAmount) : 0.0;
+    if (p <= 0.0) {
+        // A sale wiped to 0.00 collected no tax: it posts none, and the wipe-zero as what it took
+        // off the goods, so the posted figures still add up to what was paid.
+        body.rateAmount = 0.0;
+        const double goodsLeft = ArithmeticComputor::subtract(
+            goodsTotalAmount, ArithmeticComputor::add(orZero(body.priceReduce), orZero(body.pointDeductionAmount)));
+        if (moLingAmount)
+            body.wipeZero = std::min(*moLingAmount, std::max(goodsLeft, 0.0));
+    }
 
     const double proportion = computeGoodsAverageProportion();
     body.detailList = orderLines(settleInfoParam.goodsBeans, proportion);
