@@ -3,6 +3,7 @@
 #include "utils/ExactDecimal.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 
@@ -58,6 +59,42 @@ std::optional<QString> fixedFast(double v, int decimals)
     return text;
 }
 
+// Money in cents from the value's shortest decimal text, the number the arithmetic took and
+// charged: 47.485 is a half cent and shows as 47.49, as it was charged, although its binary
+// value lies just below. Ties go away from zero; a zero shows without a sign.
+QString centsText(double v)
+{
+    char buf[400];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::fixed);
+    if (ec != std::errc())
+        return QString::fromStdString(
+            ExactDecimal::toFixed(ExactDecimal::roundHalfAwayFromZero(ExactDecimal::fromDouble(v), 2), 2));
+    const std::string_view text(buf, static_cast<std::size_t>(end - buf));
+    const std::size_t point = text.find('.');
+    std::string digits(text.substr(0, point)); // whole units, then exactly two decimals
+    std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    for (std::size_t i = 0; i < 2; ++i)
+        digits += i < fraction.size() ? fraction[i] : '0';
+    if (fraction.size() > 2 && fraction[2] >= '5') {
+        std::size_t i = digits.size();
+        while (i > 0 && digits[i - 1] == '9')
+            digits[--i] = '0';
+        if (i == 0)
+            digits.insert(digits.begin(), '1');
+        else
+            ++digits[i - 1];
+    }
+    const bool zero = std::all_of(digits.begin(), digits.end(), [](char c) { return c == '0'; });
+    QString out;
+    out.reserve(static_cast<qsizetype>(digits.size()) + 2);
+    if (v < 0 && !zero)
+        out += QLatin1Char('-');
+    out += QLatin1String(digits.data(), static_cast<qsizetype>(digits.size() - 2));
+    out += QLatin1Char('.');
+    out += QLatin1String(digits.data() + digits.size() - 2, 2);
+    return out;
+}
+
 } // namespace
 
 std::optional<QString> NumberUtil::formatDoubleNumber(std::optional<double> value, int decimals, bool keepTrailingZeros)
@@ -84,7 +121,10 @@ std::optional<QString> NumberUtil::formatDoubleNumber(std::optional<double> valu
 
 QString NumberUtil::money(std::optional<double> value)
 {
-    return fixed(value, 2);
+    const double v = value.value_or(0.0);
+    if (!std::isfinite(v))
+        return *formatDoubleNumber(v, 2, true);
+    return centsText(v);
 }
 
 QString NumberUtil::fixed(std::optional<double> value, int decimals)
@@ -102,7 +142,9 @@ QString NumberUtil::money(std::optional<double> value, const QString& symbol)
 
 std::optional<QString> NumberUtil::moneyOrNone(std::optional<double> value)
 {
-    return formatDoubleNumber(value, 2, true);
+    if (!value)
+        return std::nullopt;
+    return money(value);
 }
 
 std::optional<double> NumberUtil::roundDoubleWithTwoDecimal(std::optional<double> value)

@@ -11,9 +11,10 @@ public:
     // trailing point are cut ("12.5", "12"). Null gives null.
     static std::optional<QString> formatDoubleNumber(std::optional<double> value, int decimals, bool keepTrailingZeros);
 
-    // Money as shown and printed everywhere: two decimals, trailing zeros kept ("12.50"), by
-    // formatDoubleNumber's rounding. None shows as "0.00"; moneyOrNone keeps it none (a ticket
-    // line that is then left out).
+    // Money as shown and printed everywhere: two decimals, trailing zeros kept ("12.50"), rounded
+    // half away from zero from the value's shortest decimal text, as the charge rounds it
+    // (47.485 shows as "47.49"). None shows as "0.00"; moneyOrNone keeps it none (a ticket line
+    // that is then left out).
     static QString money(std::optional<double> value);
     static std::optional<QString> moneyOrNone(std::optional<double> value);
     // Money behind its currency symbol, a minus sign before both: "¥12.50", "-¥14.38".

@@ -295,19 +295,20 @@ TEST_F(RetailCartTest, CustomerDisplayMessageFollowsTheCart)
     EXPECT_EQ(empty->totalAmount, 0.0);
 }
 
-TEST_F(RetailCartTest, MemberChangesRepriceEveryLineOfTheGoodsExceptScannedAndNoCode)
+TEST_F(RetailCartTest, MemberChangesRepriceEveryLineOfTheGoodsExceptTypedPricesAndNoCode)
 {
     ok("GET", "CommSpCommodity/appList", page(Json::array({record(1, 8.0), record(9, 1.0)})));
-    // Only scanned and no-code lines: nothing to ask.
-    GoodsBean scanned = goods(1, 11.0);
-    scanned.fromScanCodeAdd = true;
-    add(scanned);
+    // Only no-code lines: nothing to ask.
     add(GoodsCommonHandler::createNoCodeGoodsBean(4.0));
     logIn(41, "13900000001");
     EXPECT_TRUE(testutil::holdsFor([&] { return count("CommSpCommodity/appList") == 0; }, 50));
     member->logout();
 
-    // Two lines of goods 1 (one with a typed price), one with an add-on of goods 9.
+    // Goods 1 three times: scanned, picked, and with a typed price; goods 2 with an add-on of 9.
+    GoodsBean scanned = goods(1, 10.0);
+    scanned.fromScanCodeAdd = true;
+    scanned.remark = QStringLiteral("scanned");
+    add(scanned);
     add(goods(1, 10.0));
     GoodsBean typed = goods(1, 12.0);
     typed.isPriceEdit = true;
@@ -318,30 +319,22 @@ TEST_F(RetailCartTest, MemberChangesRepriceEveryLineOfTheGoodsExceptScannedAndNo
     ASSERT_TRUE(testutil::waitUntil([&] {
         return count("CommSpCommodity/appList") == 1
             && std::count_if(cart->goodsList.begin(), cart->goodsList.end(),
-                             [](const GoodsBean& line) {
-                                 return line.id == 1 && line.fromScanCodeAdd != true && line.newPrice == 8.0;
-                             })
-            == 2;
+                             [](const GoodsBean& line) { return line.id == 1 && line.newPrice == 8.0; })
+            == 3;
     }));
     const auto sent = stub.requests("CommSpCommodity/appList");
     EXPECT_EQ(sent[0].query.queryItemValue("memberId"), "41");
-    EXPECT_EQ(sent[0].query.allQueryItemValues("ids"), (QStringList{"2", "1", "1", "9"}));
-    EXPECT_EQ(sent[0].query.queryItemValue("size"), "4");
-    int repriced = 0;
+    EXPECT_EQ(sent[0].query.allQueryItemValues("ids"), (QStringList{"2", "1", "1", "1", "9"}));
+    EXPECT_EQ(sent[0].query.queryItemValue("size"), "5");
     for (const GoodsBean& line : cart->goodsList) {
-        if (line.id == 1 && line.fromScanCodeAdd != true) {
-            EXPECT_EQ(line.newPrice, 8.0);
-            EXPECT_EQ(line.sellPrice, line.isPriceEdit == true ? 12.0 : 8.0);
-            ++repriced;
-        }
-        if (line.fromScanCodeAdd == true) {
-            EXPECT_EQ(line.sellPrice, 11.0);
+        if (line.id == 1) {
+            EXPECT_EQ(line.sellPrice, line.isPriceEdit == true ? 12.0 : 8.0)
+                << line.remark.value_or(QString()).toStdString();
         }
         if (line.id == 2) {
             EXPECT_EQ((*line.chargings)[0].sellPrice, 1.0);
         }
     }
-    EXPECT_EQ(repriced, 2);
 
     // Another member replacing this one asks again.
     logIn(42, "13900000002");

@@ -318,6 +318,18 @@ TEST_F(GoodsStorageTest, PickUpFollowsWhatIsLeftAndTheMember)
     member->logout();
     EXPECT_TRUE(pickup->goodsList.empty());
     EXPECT_TRUE(list->depositGoodsList().empty());
+
+    // A member logged in before the page opened leaves with the pick-up too, as after a paid
+    // order: the next customer of the till gets no member prices.
+    loginMember();
+    auto* again = new GoodsStoragePickupPage;
+    nav.push(again);
+    auto* againList = again->findChild<StorageGoodsListPage*>();
+    ASSERT_TRUE(testutil::waitUntil([&] { return againList->depositGoodsList().size() == 4; }));
+    againList->onGoodsTapped(0);
+    submit(again);
+    ASSERT_EQ(count("CommSpDeposit/save"), 2) << toasts.join('|').toStdString();
+    EXPECT_FALSE(member->isMemberLogin());
 }
 
 namespace {

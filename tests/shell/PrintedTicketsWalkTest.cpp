@@ -469,6 +469,29 @@ TEST_F(PrintedTicketsWalk, EveryReceiptAddsUpToWhatWasPaid)
          490,
          0,
          {QStringLiteral("0.753"), QStringLiteral("4.90")}},
+        {"a member logging in after two scans re-prices both",
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(scan("6901234560077"));
+             ASSERT_NO_FATAL_FAILURE(scan("6901234560145"));
+             ASSERT_NO_FATAL_FAILURE(memberLogin(retail, QStringLiteral("13900139000")));
+             ASSERT_TRUE(testutil::waitUntil([&] {
+                 return !slot()->isBlocking() && cart->goodsList.size() == 2
+                     && std::all_of(cart->goodsList.begin(), cart->goodsList.end(), [](const GoodsBean& line) {
+                            return line.sellPrice == (line.name == QStringLiteral("Americano") ? 16.0 : 20.0);
+                        });
+             })) << toasts.join('|').toStdString();
+             // A later Americano joins the re-priced line instead of starting one at another price.
+             ASSERT_NO_FATAL_FAILURE(type(retail, QStringLiteral("6901234560077")));
+             ASSERT_TRUE(testutil::waitUntil([&] {
+                 return std::any_of(cart->goodsList.begin(), cart->goodsList.end(),
+                                    [](const GoodsBean& line) { return line.number == 2.0; });
+             })) << toasts.join('|').toStdString();
+             EXPECT_EQ(cart->goodsList.size(), 2u);
+         },
+         nullptr,
+         5320,
+         120,
+         {QStringLiteral("16.00"), QStringLiteral("32.00"), QStringLiteral("20.00")}},
         {"member prices with VAT",
          [&] {
              ASSERT_NO_FATAL_FAILURE(memberLogin(retail, QStringLiteral("13900139000")));

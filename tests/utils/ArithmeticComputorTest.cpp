@@ -170,7 +170,7 @@ TEST(NumberUtil, RoundsToTwoDecimalsAndNeverFails)
 TEST(NumberUtil, MoneyHasTwoDecimalsAndNoneIsZeroOrStaysNone)
 {
     EXPECT_EQ(NumberUtil::money(12.5), QStringLiteral("12.50"));
-    EXPECT_EQ(NumberUtil::money(2.675), QStringLiteral("2.67")); // stored below the half
+    EXPECT_EQ(NumberUtil::money(2.675), QStringLiteral("2.68")); // a half cent, stored below the half
     EXPECT_EQ(NumberUtil::money(-0.001), QStringLiteral("0.00"));
     EXPECT_EQ(NumberUtil::money(std::nullopt), QStringLiteral("0.00"));
     // Behind a symbol the minus sign leads.
@@ -181,6 +181,43 @@ TEST(NumberUtil, MoneyHasTwoDecimalsAndNoneIsZeroOrStaysNone)
     EXPECT_EQ(NumberUtil::moneyOrNone(std::nullopt), std::nullopt);
     EXPECT_EQ(NumberUtil::fixed(std::nullopt, 3), QStringLiteral("0.000"));
     EXPECT_EQ(NumberUtil::fixed(7.0, 0), QStringLiteral("7"));
+}
+
+// A money text is the charge's rounding of the decimal the arithmetic took, never the binary
+// value's: a half cent rounds up whichever side of it the double lies.
+TEST(NumberUtil, MoneyRoundsTheDecimalHalfUpAsTheCharge)
+{
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {47.485, "47.49"},
+        {424.025, "424.03"},
+        {1.005, "1.01"},
+        {0.995, "1.00"},
+        {9.995, "10.00"},
+        {-47.485, "-47.49"},
+        {-0.004, "0.00"},
+        {-0.005, "-0.01"},
+        {0.0, "0.00"},
+        {123456789.125, "123456789.13"},
+        {1e-7, "0.00"},
+        {5, "5.00"},
+        {1e20, "100000000000000000000.00"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NumberUtil::money(c.value), QString::fromLatin1(c.text)) << c.value;
+
+    // Over generated weighed lines the text of the unrounded product is the charged amount's.
+    for (int cents = 1; cents < 40000; cents += 37) {
+        for (int grams = 1; grams < 5000; grams += 113) {
+            const double price = cents / 100.0;
+            const double weight = grams / 1000.0;
+            const double charged = ArithmeticComputor::multiply(price, weight, 2);
+            ASSERT_EQ(NumberUtil::money(ArithmeticComputor::multiply(price, weight)), NumberUtil::money(charged))
+                << price << " x " << weight;
+        }
+    }
 }
 
 } // namespace

@@ -274,8 +274,10 @@ void ShopCartForRetailController::sendMessage2SubScreen()
 std::vector<qint64> ShopCartForRetailController::activityQueryIds() const
 {
     std::vector<qint64> ids;
+    // Scanned lines are asked too: a member changing mid-sale re-prices every line, so one cart
+    // never holds the same goods at two prices. A typed or label price stays (applyServerPrice).
     for (const GoodsBean& line : goodsList)
-        if (line.isNoCode != true && line.fromScanCodeAdd != true)
+        if (line.isNoCode != true)
             ids.push_back(line.id.value_or(0));
     for (const GoodsBean& line : goodsList) {
         if (!line.chargings)
@@ -327,9 +329,9 @@ std::vector<GoodsBean> ShopCartForRetailController::checkGoodsActivityInfo(const
             records.push_back(&record);
     }
     for (const GoodsBean* record : records) {
-        // Every line of the goods is re-priced, except lines priced by a scan or without code.
+        // Every line of the goods is re-priced, scanned ones too, except lines without code.
         for (GoodsBean& line : goodsList) {
-            if (line.id != record->id || line.isNoCode == true || line.fromScanCodeAdd == true)
+            if (line.id != record->id || line.isNoCode == true)
                 continue;
             if (!sameNumber(line.newPrice, record->newPrice)) {
                 applyServerPrice(line, *record);

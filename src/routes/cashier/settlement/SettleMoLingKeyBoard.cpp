@@ -12,7 +12,7 @@
 std::array<double, 4> SettleMoLingKeyBoard::amountsOf(double amount)
 {
     // Digits of the amount written with two decimals; the tens are 0 below 10.
-    const QString text = QString::number(amount < 0 ? -amount : amount, 'f', 2);
+    const QString text = NumberUtil::money(amount < 0 ? -amount : amount);
     const QString whole = text.section(QLatin1Char('.'), 0, 0);
     const QString decimals = text.section(QLatin1Char('.'), 1, 1);
     const QString units = whole.right(1);

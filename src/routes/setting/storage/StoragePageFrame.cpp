@@ -67,7 +67,8 @@ QCoro::Task<bool> StoragePageFrame::save(StorageLinesController* controller, boo
     if (!self)
         co_return false;
     hideLoading();
-    co_return storagepage::finishSave(this, outcome, QString::fromLatin1(_look.successKey), _memberLoggedInAtStart);
+    co_return storagepage::finishSave(this, outcome, QString::fromLatin1(_look.successKey),
+                                      _memberLoggedInAtStart && !_look.memberLeavesWithSave);
 }
 
 #include "moc_StoragePageFrame.cpp"

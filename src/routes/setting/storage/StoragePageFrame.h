@@ -28,6 +28,9 @@ protected:
         // The toasts of a save without lines and of a booked one.
         const char* emptyKey = nullptr;
         const char* successKey = nullptr;
+        // A booked save ends the member's visit, as a paid order does: the member logs out even
+        // when logged in before the page opened, so the next customer never gets their prices.
+        bool memberLeavesWithSave = false;
     };
 
     StoragePageFrame(Look look, QWidget* parent);
