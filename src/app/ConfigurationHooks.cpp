@@ -9,7 +9,6 @@
 #include "routes/common/GlobalController.h"
 #include "routes/common/PettyCashService.h"
 #include "routes/common/TokenExpiredHandler.h"
-#include "routes/common/database/hangorder/service/HangOrderService.h"
 #include "printing/ticket/OpenMoneyBoxService.h"
 #include "printing/ticket/TicketTemplateConfigurationService.h"
 #include "utils/MLog.h"
@@ -40,13 +39,8 @@ void installConfigurationHooks()
     PettyCashService::getInstance().setCashDrawerOpener(
         [] { startDetached(OpenMoneyBoxService::open(), nullptr, QStringLiteral("openCashDrawer")); });
 
-    TokenExpiredHandler::setParkedOrderCleaner([](std::optional<qint64> userId) {
-        if (!HangOrderService().deleteOrderByUserId(userId))
-            MLog::d(QStringLiteral("ConfigurationHooks"), QStringLiteral("parkedOrders"),
-                    QStringLiteral("could not delete the parked orders"));
-    });
-
-    // The sale in progress survives the expiry: parked, it waits under pickup.
+    // The sale in progress survives the expiry: parked beside the orders parked before, it
+    // waits under pickup.
     TokenExpiredHandler::setCartKeeper([] {
         ShopCartForRetailController* cart = ShopCartForRetailController::current();
         if (cart && !cart->isEmpty() && !cart->park())

@@ -1,6 +1,8 @@
 #include "ConfigFixture.h"
 
 #include "routes/common/TokenExpiredHandler.h"
+#include "routes/common/database/DataBaseManager.h"
+#include "routes/common/database/hangorder/service/HangOrderService.h"
 
 namespace {
 
@@ -9,7 +11,19 @@ protected:
     void SetUp() override
     {
         ConfigTest::SetUp();
-        TokenExpiredHandler::setParkedOrderCleaner([this](std::optional<qint64> userId) { cleaned << userId; });
+        // The cashier parked two orders on purpose: a real store file holds them.
+        ASSERT_TRUE(DataBaseManager::getInstance().initStore(dir.path()));
+        for (const char* name : {"Tea", "Cake"}) {
+            HangOrderCart cart;
+            GoodsBean line;
+            line.id = 1;
+            line.name = QString::fromLatin1(name);
+            line.number = 1.0;
+            line.sellPrice = 2.5;
+            line.addMaterialId = QString::fromLatin1(name);
+            cart.lines.push_back(line);
+            ASSERT_TRUE(HangOrderService().hangOrder(cart));
+        }
         SpUtil::putBool("pettyCashSubmitStatus", true);
         handler = std::make_unique<TokenExpiredHandler>(CommonLoadingProxy([this] { ++shown; }, [this] { ++hidden; }),
                                                         [this] { ++loggedOut; });
@@ -19,7 +33,7 @@ protected:
     void TearDown() override
     {
         subscription.cancel();
-        TokenExpiredHandler::setParkedOrderCleaner({});
+        DataBaseManager::getInstance().closeStore();
         ConfigTest::TearDown();
     }
 
@@ -32,8 +46,8 @@ protected:
         EXPECT_FALSE(SpUtil::getInt("userId"));
         EXPECT_FALSE(SpUtil::getString("accessToken").value_or("").size());
         EXPECT_EQ(SpUtil::getBool("isLogin", true), false);
-        ASSERT_FALSE(cleaned.isEmpty());
-        EXPECT_EQ(cleaned.last(), std::optional<qint64>(kUserId));
+        // Nobody chose to leave: the parked orders wait for the next login.
+        EXPECT_EQ(HangOrderService().queryOrdersByUserId(kUserId).size(), 2u);
         EXPECT_GE(hidden, shown);
     }
 
@@ -42,7 +56,6 @@ protected:
     int shown = 0;
     int hidden = 0;
     int loggedOut = 0;
-    QList<std::optional<qint64>> cleaned;
 };
 
 TEST_F(TokenExpiryTest, TwoEventsGiveOneSignOff)

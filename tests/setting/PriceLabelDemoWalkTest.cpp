@@ -1,12 +1,13 @@
 // The README's price tag printer road on the in-process demo back office: settings item 4,
 // the demo label printer chosen from the USB device list, a template made in the editor, the
-// Coffee category printed twice, and what the demo printer told; screenshots of the page and
-// the editor in Chinese and English.
+// Coffee category printed twice, and what the demo printer told; the shipped default edited
+// and printed after a payment; screenshots of the page and the editor in Chinese and English.
 #include "PriceLabelFixture.h"
 
 #include "DemoLabelPrinter.h"
 #include "printing/label/LabelStore.h"
 #include "printing/label/PrintProcessor.h"
+#include "printing/label/SettleLabelPrinter.h"
 #include "printing/ticket/JoinedUsbBackend.h"
 #include "printing/ticket/UsbAdapter.h"
 #include "routes/base/dialog/ShowAlertDialog.h"
@@ -22,6 +23,8 @@
 #include "routes/setting/label/PriceLabelPrinterPage.h"
 #include "support/DemoOnStub.h"
 #include "support/FakeUsb.h"
+#include "widgets/AssetImage.h"
+#include "widgets/CircleHookSelctorWidget.h"
 #include "widgets/CommonTextLabel.h"
 #include "widgets/NumberSettingWidget.h"
 #include "widgets/SizeAdapter.h"
@@ -269,6 +272,74 @@ TEST_F(PriceLabelDemoWalk, ATemplateMadeByHandPrintsTheCoffeesTwiceOnTheDemoPrin
     const QByteArray tspl = file.readAll();
     EXPECT_EQ(tspl.count("PRINT 1,1\r\n"), 14);
     EXPECT_TRUE(tspl.startsWith("SIZE 60 mm,40 mm\r\n")) << tspl.left(80).toStdString();
+}
+
+// The shipped default, edited to 60 x 40 mm: its card shows the picture taken at the save, the
+// labels of a paid order use it at once, and it is still the chosen one on the next visit.
+TEST_F(PriceLabelDemoWalk, AnEditedDefaultTemplateIsUsedAtOnceAndShowsItsOwnPicture)
+{
+    SpUtil::putBool(PrefKeys::settlePagePrintLabelSwitch, true);
+    auto* page = openFromSettings();
+    ASSERT_NE(page, nullptr);
+    click(find(page, QStringLiteral("labelPrinterRow")));
+    auto* devices = waitForDialog<CommonSingleSelectDialog>();
+    ASSERT_NE(devices, nullptr);
+    click(devices->rows()[0]);
+    ASSERT_TRUE(testutil::waitUntil([&] { return page->status() == QStringLiteral("Demo label printer(Connected)"); }));
+    ASSERT_EQ(page->templates().size(), 1u);
+    EXPECT_EQ(page->templates()[0].name, text("str_label_template_default_name"));
+
+    click(find(find(page, QStringLiteral("labelTemplate0")), QStringLiteral("labelEdit")));
+    auto* editor = top<CreateEditLabelPage>();
+    ASSERT_NE(editor, nullptr);
+    click(find(editor, QStringLiteral("labelItem5")));
+    auto* size = waitForDialog<LabelSizeEditDialog>();
+    ASSERT_NE(size, nullptr);
+    for (const auto& [field, value] : {std::pair{"widthField", "60"}, std::pair{"heightField", "40"}}) {
+        auto* edit = size->findChild<QLineEdit*>(QString::fromLatin1(field));
+        edit->clear();
+        QTest::keyClicks(edit, QString::fromLatin1(value));
+    }
+    QPointer<LabelSizeEditDialog> sizing(size);
+    click(size->findChild<QPushButton*>(QStringLiteral("doneButton")));
+    ASSERT_TRUE(testutil::waitUntil([&] { return sizing.isNull() || !sizing->isVisible(); }));
+    click(find(editor, QStringLiteral("saveButton")));
+    page = top<PriceLabelPrinterPage>();
+    ASSERT_NE(page, nullptr);
+
+    // The card: the saved picture, not the built-in one, and the tick of the chosen template.
+    const PriceLabelModel& edited = page->templates()[0];
+    ASSERT_TRUE(edited.labelImageUrl && QFileInfo::exists(*edited.labelImageUrl));
+    QWidget* card = find(page, QStringLiteral("labelTemplate0"));
+    const QImage shown = find<QLabel>(card, QStringLiteral("labelPreview"))->pixmap().toImage();
+    const QSize box(SizeAdapter::w(180), SizeAdapter::w(180));
+    EXPECT_EQ(shown,
+              QPixmap(*edited.labelImageUrl).scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation).toImage());
+    EXPECT_NE(shown, AssetImage::pixmap(QStringLiteral("images/icon_default_price_label.png"), QSizeF(box)).toImage());
+    EXPECT_TRUE(find<CircleHookSelctorWidget>(card, QStringLiteral("labelCheck"))->selected());
+
+    // A payment's labels, with the page still open: the edited size.
+    SettleOrderInfoBean paid;
+    CommodityDetail americano;
+    americano.name = QStringLiteral("Americano");
+    americano.count = 1;
+    paid.detailList = std::vector<CommodityDetail>{americano};
+    SettleLabelPrinter::printLable(paid);
+    ASSERT_TRUE(testutil::waitUntil([&] { return !told.isEmpty(); }, 15000));
+    EXPECT_TRUE(told[0].startsWith(QStringLiteral("label 60 mm x 40 mm, 1 copy: Americano"))) << told[0].toStdString();
+
+    // Left and opened again: still the chosen template, and so after a payment.
+    nav.pop();
+    ASSERT_TRUE(testutil::waitUntil([&] { return nav.findChild<PriceLabelPrinterPage*>() == nullptr; }));
+    page = openFromSettings();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->chosenTemplate(), nullptr);
+    EXPECT_EQ(page->chosenTemplate()->labelWidth, 60);
+    told.clear();
+    SettleLabelPrinter::printLable(paid);
+    ASSERT_TRUE(testutil::waitUntil([&] { return !told.isEmpty(); }, 15000));
+    EXPECT_TRUE(told[0].startsWith(QStringLiteral("label 60 mm x 40 mm"))) << told[0].toStdString();
+    SpUtil::remove(PrefKeys::settlePagePrintLabelSwitch);
 }
 
 TEST_F(PriceLabelDemoWalk, ChineseScreenshots)

@@ -2,7 +2,9 @@
 // the demo back office's stock records in-process.
 #include "cashier/CashierFixture.h"
 #include "support/DemoFixture.h"
+#include "support/DemoOnStub.h"
 #include "support/JsonBuilders.h"
+#include "support/OverlayAnswers.h"
 #include "support/ScaledIn.h"
 
 #include "common/DetachedTask.h"
@@ -16,6 +18,7 @@
 #include "routes/setting/management/WareHouseDialog.h"
 #include "routes/user/HandOverChains.h"
 #include "utils/Clock.h"
+#include "widgets/CommonTextLabel.h"
 #include "widgets/input/RawKeyboardTextField.h"
 #include "widgets/input/TextFieldController.h"
 #include "widgets/input/RawKeyboardTextFieldController.h"
@@ -105,8 +108,9 @@ protected:
         return nullptr;
     }
 
-    // Runs the stock-in button's confirmation and presses button (null: the close icon).
-    void confirmWith(const char* button)
+    // Runs the stock-in button's confirmation and presses button (null: the close icon); then
+    // answers, in turn, each send-again question an unanswered save asks.
+    void confirmWith(const char* button, const std::vector<bool>& questions = {})
     {
         bool done = false;
         auto run = [](StockCartForRetailController* c, bool* finished) -> QCoro::Task<> {
@@ -124,11 +128,14 @@ protected:
             else
                 dialog->closeWith();
         }
+        for (const bool yes : questions)
+            ASSERT_NO_FATAL_FAILURE(answerSendAgain(yes));
         ASSERT_TRUE(testutil::waitUntil([&] { return done; }, 10000));
     }
 
     // Runs the stock-in button on a held cart and answers its question: send the same again?
-    void sendAgain(bool yes)
+    // Then answers each question a save that again gets no answer asks.
+    void sendAgain(bool yes, const std::vector<bool>& questions = {})
     {
         bool done = false;
         auto run = [](StockCartForRetailController* c, bool* finished) -> QCoro::Task<> {
@@ -136,12 +143,26 @@ protected:
             *finished = true;
         };
         startDetached(run(cart, &done), &nav, QStringLiteral("sendAgain"));
+        ASSERT_NO_FATAL_FAILURE(answerSendAgain(yes));
+        for (const bool again : questions)
+            ASSERT_NO_FATAL_FAILURE(answerSendAgain(again));
+        ASSERT_TRUE(testutil::waitUntil([&] { return done; }, 10000));
+    }
+
+    // The question that the answer is unknown, shown over the page: it says so and is answered.
+    void answerSendAgain(bool yes)
+    {
         ShowAlertDialog* question = nullptr;
         ASSERT_TRUE(testutil::waitUntil(
-            [&] { return (question = liveDialog<ShowAlertDialog>()) != nullptr && question->isVisible(); }));
+            [&] { return (question = liveDialog<ShowAlertDialog>()) != nullptr && question->isVisible(); }, 10000));
         EXPECT_EQ(liveDialog<WareHouseDialog>(), nullptr);
+        QStringList said;
+        for (const CommonTextLabel* line : question->findChildren<CommonTextLabel*>())
+            said << line->text();
+        EXPECT_TRUE(said.contains(text("str_attempt_send_again"))) << said.join('|').toStdString();
+        QPointer<ShowAlertDialog> closing(question);
         QTest::mouseClick(question->buttons()[yes ? 1 : 0], Qt::LeftButton);
-        ASSERT_TRUE(testutil::waitUntil([&] { return done; }, 10000));
+        ASSERT_TRUE(testutil::waitUntil([&] { return !closing || !closing->isVisible(); }));
     }
 
     QList<BackOfficeStub::Request> posts() const { return stub.requests(QStringLiteral("CommInventoryRecord/save")); }
@@ -156,13 +177,16 @@ protected:
         return distinct;
     }
 
-    enum class Answer { Drop, Refuse, Accept };
+    // TimeOut answers only after the client's limit (a ShortTimeOut must be alive).
+    enum class Answer { Drop, TimeOut, Refuse, Accept };
     void answerSaves(Answer answer)
     {
         stub.on("POST", "CommInventoryRecord/save", [answer](const BackOfficeStub::Request&) {
             BackOfficeStub::Reply reply = Reply::envelope(nullptr, 0);
             if (answer == Answer::Drop)
                 reply.dropConnection = true;
+            else if (answer == Answer::TimeOut)
+                reply.delayMs = overlayanswers::lateMs();
             else if (answer == Answer::Refuse)
                 reply = Reply::json(Json{{"code", 500}, {"msg", "busy"}, {"message", "busy"}});
             return reply;
@@ -252,8 +276,8 @@ TEST_F(StockInTest, UnansweredPostIsSentAgainUnchanged)
     confirmWith("wareHouseCancel");
     EXPECT_EQ(posts().size(), 0);
 
-    confirmWith("wareHouseSave");
-    sendAgain(true);
+    confirmWith("wareHouseSave", {false});
+    sendAgain(true, {false});
     ASSERT_EQ(bodies().size(), 1) << "the same attempt, byte for byte";
     EXPECT_EQ(cart->goodsList.size(), 1u);
     const Json first = posts()[0].json();
@@ -274,27 +298,36 @@ TEST_F(StockInTest, UnansweredPostIsSentAgainUnchanged)
     EXPECT_TRUE(cart->isEmpty());
 }
 
-TEST_F(StockInTest, AnUnansweredSaveHoldsTheCartUntilItIsSentAgain)
+TEST_F(StockInTest, AnUnansweredSaveAsksAtOnceAndHoldsTheCartUntilItIsSentAgain)
 {
-    addGoods(stockGoods(1, 1, 2.0), 1.0);
-    answerSaves(Answer::Drop);
-    confirmWith("wareHouseSave");
-    ASSERT_TRUE(cart->keptBody(1).has_value());
-    EXPECT_TRUE(toasts.contains(text("str_attempt_held")));
-    // Neither "Review..." nor one more goods nor emptying makes a second record.
-    sendAgain(false);
-    EXPECT_FALSE(addGoods(stockGoods(2, 1, 2.0), 1.0));
-    cart->clean();
-    EXPECT_EQ(cart->goodsList.size(), 1u);
-    EXPECT_EQ(bodies().size(), 1);
-    // The same save sent again is answered: one record, and the cart lets go.
-    answerSaves(Answer::Accept);
-    sendAgain(true);
-    EXPECT_EQ(bodies().size(), 1);
-    EXPECT_TRUE(cart->isEmpty());
-    EXPECT_FALSE(cart->held());
-    addGoods(stockGoods(2, 1, 2.0), 1.0);
-    EXPECT_EQ(cart->goodsList.size(), 1u);
+    const overlayanswers::ShortTimeOut shortLimit;
+    for (const Answer way : {Answer::Drop, Answer::TimeOut}) {
+        SCOPED_TRACE(way == Answer::Drop ? "dropped" : "timed out");
+        stub.clear();
+        toasts.clear();
+        addGoods(stockGoods(1, 1, 2.0), 1.0);
+        answerSaves(way);
+        // Asked at once whether to send the same again, with no failure said first.
+        confirmWith("wareHouseSave", {false});
+        ASSERT_TRUE(cart->keptBody(1).has_value());
+        EXPECT_TRUE(toasts.isEmpty()) << toasts.join('|').toStdString();
+        // Neither "Review..." nor one more goods nor emptying makes a second record.
+        sendAgain(false);
+        EXPECT_FALSE(addGoods(stockGoods(2, 1, 2.0), 1.0));
+        cart->clean();
+        EXPECT_EQ(cart->goodsList.size(), 1u);
+        EXPECT_EQ(bodies().size(), 1);
+        // The same save sent again is answered: one record, and the cart lets go.
+        ASSERT_TRUE(testutil::waitUntil([&] { return stub.pending() == 0; }, overlayanswers::lateMs() + 5000));
+        answerSaves(Answer::Accept);
+        sendAgain(true);
+        EXPECT_EQ(bodies().size(), 1);
+        EXPECT_TRUE(cart->isEmpty());
+        EXPECT_FALSE(cart->held());
+        addGoods(stockGoods(2, 1, 2.0), 1.0);
+        EXPECT_EQ(cart->goodsList.size(), 1u);
+        cart->clean();
+    }
 }
 
 class StockPageTest : public StockInTest {
@@ -422,6 +455,79 @@ TEST_F(StockPageTest, PageAndConfirmationInChineseAndEnglish)
         ASSERT_TRUE(testutil::waitUntil([&] { return done; }));
         nav.pop();
     }
+}
+
+// The stock-in page on the demo back office behind the loopback stub, whose answer to the
+// first save comes only after the till stopped waiting.
+class StockTimeOutWalk : public StockInTest {
+protected:
+    void SetUp() override
+    {
+        StockInTest::SetUp();
+        // The back office knows a record sent again by the till's id and the attempt's time.
+        SpUtil::putString("deviceId", QStringLiteral("till-1"));
+        ASSERT_NO_FATAL_FAILURE(serveDemoOnStub(stub, demo));
+        global.setCurrentMenuTabIndex(StockManagementPage::kHomeIndex);
+        stockPage = new StockManagementPage;
+        nav.push(stockPage);
+        ASSERT_TRUE(testutil::waitUntil(
+            [&] { return stockPage->isBuildFinish() && stub.pending() == 0 && !OverlaySlot::of(&nav)->isBlocking(); }));
+    }
+
+    // The stock of every shop for a barcode, as the demo keeps it.
+    double stockOf(const char* barcode) const
+    {
+        DemoBackOffice::Query query;
+        query.insert(QStringLiteral("barcode"), QString::fromLatin1(barcode));
+        const Json data = demo->answer("GET", QStringLiteral("CommSpCommodity/queryInventory"), query, Json(),
+                                       SpUtil::getString(QStringLiteral("accessToken")).value_or(QString()).toUtf8())
+                              .body["data"];
+        double total = 0;
+        for (const Json& shop : data)
+            total += shop.value("inventoryNum", Json(0)).get<double>();
+        return total;
+    }
+
+    std::unique_ptr<DemoBackOffice> demo;
+    StockManagementPage* stockPage = nullptr;
+};
+
+TEST_F(StockTimeOutWalk, ATimedOutStockInAsksAtOnceAndIsBookedOnce)
+{
+    const overlayanswers::ShortTimeOut shortLimit;
+    const double before = stockOf("6901234560077");
+    auto* field = stockPage->findChild<RawKeyboardTextField*>("stockScanField");
+    QTest::keyClicks(field, QStringLiteral("6901234560077")); // an Americano
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(testutil::waitUntil([&] { return liveDialog<StockGoodsWeightDialog>() != nullptr; }));
+    const bool added = true;
+    ASSERT_TRUE(answerQuantity(added, 5.0));
+    ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == 1; }));
+
+    // The demo books the first save but answers it only after the till's limit.
+    DemoBackOffice* server = demo.get();
+    int saves = 0;
+    stub.on("POST", "CommInventoryRecord/save", [server, &saves](const BackOfficeStub::Request& r) {
+        BackOfficeStub::Reply reply = demoReplyTo(server, r);
+        if (saves++ == 0)
+            reply.delayMs = overlayanswers::lateMs();
+        return reply;
+    });
+    toasts.clear();
+    QTest::mouseClick(stockPage->findChild<QWidget*>("stockIn"), Qt::LeftButton);
+    WareHouseDialog* confirm = nullptr;
+    ASSERT_TRUE(
+        testutil::waitUntil([&] { return (confirm = liveDialog<WareHouseDialog>()) && confirm->isBuildFinish(); }));
+    confirm->findChild<QPushButton*>("wareHouseReview")->click();
+    // At once: it is not known whether it was booked; nothing else was said before.
+    ASSERT_NO_FATAL_FAILURE(answerSendAgain(true));
+    EXPECT_FALSE(toasts.contains(text("str_fwqycqshcs"))) << toasts.join('|').toStdString();
+    ASSERT_TRUE(testutil::waitUntil([&] { return toasts.contains(text("str_sptjrkcg")); }))
+        << toasts.join('|').toStdString();
+    EXPECT_TRUE(cart->isEmpty());
+    EXPECT_EQ(bodies().size(), 1) << "the same record sent again";
+    ASSERT_TRUE(testutil::waitUntil([&] { return stub.pending() == 0; }, overlayanswers::lateMs() + 5000));
+    EXPECT_EQ(stockOf("6901234560077"), before + 5) << "booked once";
 }
 
 class DemoStockTest : public DemoFixture { };

@@ -151,6 +151,55 @@ TEST_F(SettlementDemoWalkTest, TenderedCashByTapsAlone)
     EXPECT_DOUBLE_EQ(attempts[0].body->collection.value_or(0), 50.0);
 }
 
+// The discount breakdown closes on a tap anywhere: on a keypad key beside it (which that tap
+// does not press), on the amount to pay, or on the bubble itself.
+TEST_F(SettlementDemoWalkTest, TheDiscountBreakdownClosesOnATapAnywhere)
+{
+    QCoro::waitFor(config().queryConfiguration());
+    QCoro::waitFor(config().queryCommonConfig());
+    auto* retail = new RetailPage;
+    nav.push(retail);
+    ASSERT_TRUE(testutil::waitUntil([&] { return retail->isBuildFinish(); }));
+    retail->shopCartController()->addBatch({line(1, 36, 1, 40)});
+    click(retail->findChild<QPushButton*>(QStringLiteral("tileSettle")));
+    SettlementMainPage* page = waitForDialog<SettlementMainPage>();
+    ASSERT_NE(page, nullptr);
+    SettleCommonPage* amounts = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] { return (amounts = page->findChild<SettleCommonPage*>()) != nullptr; }));
+    auto* keyboard = page->findChild<NumberKeyBoardWidget*>(QStringLiteral("settleNumberKeyBoard"));
+    auto* bubble = page->findChild<QWidget*>(QStringLiteral("settleDiscountDetail"));
+    ASSERT_NE(keyboard, nullptr);
+    ASSERT_NE(bubble, nullptr);
+    // The received field has the focus: a key that got through would type into it.
+    click(page->findChild<SettleAmountTextField*>(QStringLiteral("settleCollectionField")));
+    ASSERT_TRUE(testutil::waitUntil([&] { return amounts->collectionField()->hasFocus(); }));
+    const QString received = amounts->collectionField()->text();
+    const struct {
+        const char* name;
+        QWidget* tapped;
+    } cases[] = {
+        {"a keypad key", keyboard->keyWidget(QStringLiteral("7"))},
+        {"the amount to pay", page->findChild<QWidget*>(QStringLiteral("settlePaidAmount"))},
+        {"the bubble", bubble},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        click(page->findChild<QWidget*>(QStringLiteral("settleDiscountTap")));
+        ASSERT_TRUE(testutil::waitUntil([&] { return bubble->isVisible(); }));
+        QStringList lines;
+        for (const CommonTextLabel* text : bubble->findChildren<CommonTextLabel*>())
+            lines << text->text();
+        ASSERT_EQ(lines.size(), 4);
+        EXPECT_TRUE(lines[0].startsWith(text("str_zhekoujinem"))) << lines.join('|').toStdString();
+        click(c.tapped);
+        EXPECT_TRUE(testutil::waitUntil([&] { return !bubble->isVisible(); }));
+    }
+    EXPECT_EQ(amounts->collectionField()->text(), received) << "the closing tap typed nothing";
+    // Closed, the same key types.
+    click(keyboard->keyWidget(QStringLiteral("7")));
+    EXPECT_TRUE(testutil::waitUntil([&] { return amounts->collectionField()->text() != received; }));
+}
+
 TEST_F(SettlementDemoWalkTest, RememberedStoredValueWithoutAMemberWaitsForTheMemberLogin)
 {
     QCoro::waitFor(config().queryConfiguration());

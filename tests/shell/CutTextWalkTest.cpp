@@ -202,14 +202,25 @@ TEST_P(CutTextWalkIn, NoPageOrDialogCutsItsTexts)
 
 INSTANTIATE_TEST_SUITE_P(LanguagesAndScreens, CutTextWalkIn, ::testing::ValuesIn(everyWalkSetting()), walkSettingName);
 
-TEST_F(CutTextWalk, ALateTableSwitchLeavesTheCashierWhereTheyAre)
+TEST_F(CutTextWalk, TheTableSwitchTurnedOnAfterAMenuTapOpensTheTables)
 {
     HomePage* home = reachHomeShell(); // opened on the tables, then moved to retail by a tap
     ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
     CashierConfigurationService* config = GlobalController::current()->cashierConfigurationService();
     ASSERT_NE(config, nullptr);
+    // The cashier taps the orders entry; the shop stops serving tables, which leaves them there.
+    QWidget* orders = home->menuItem(2);
+    QTest::mouseClick(orders, Qt::LeftButton, {}, orders->rect().center());
+    ASSERT_EQ(home->currentIndex(), 2);
     config->setIsOpen(false);
-    config->setIsOpen(true);
     ASSERT_TRUE(allAnswered());
-    EXPECT_TRUE(testutil::holdsFor([&] { return home->currentIndex() == RetailPage::kHomeIndex; }, 200));
+    EXPECT_TRUE(testutil::holdsFor([&] { return home->currentIndex() == 2; }, 200));
+    EXPECT_FALSE(home->menuItem(0)->isVisible());
+    // Switched on again: the tables come up, their entry shown and lit.
+    config->setIsOpen(true);
+    ASSERT_TRUE(testutil::waitUntil([&] { return home->currentIndex() == 0; }));
+    EXPECT_TRUE(home->menuItem(0)->isVisible());
+    EXPECT_TRUE(home->menuItem(0)->values().selected);
+    EXPECT_FALSE(home->menuItem(2)->values().selected);
+    EXPECT_TRUE(home->page(0)->isVisible());
 }

@@ -1,7 +1,8 @@
 // The README's deposit road on the demo back office: a member's card code and two goods on
 // the deposit page, then one of them picked up from the member's deposits; and the update
-// page with a newer release offered.
+// page with a newer release offered. A deposit whose answer is lost stays held past return.
 #include "DemoShellFixture.h"
+#include "support/DemoOnStub.h"
 #include "support/TileProbe.h"
 
 #include "routes/cashier/common/NumberKeyBoardWidget.h"
@@ -14,6 +15,7 @@
 #include "routes/setting/storage/GoodsStoragePickupController.h"
 #include "routes/setting/storage/GoodsStoragePickupPage.h"
 #include "routes/setting/storage/StorageGoodsListPage.h"
+#include "widgets/CommonTextLabel.h"
 #include "widgets/input/TextFieldController.h"
 
 #include <QLabel>
@@ -58,6 +60,68 @@ protected:
         EXPECT_TRUE(allAnswered());
         return page;
     }
+
+    // The settings' management tiles, from the retail tab.
+    void toSettings(HomePage* home)
+    {
+        home->onTabBarItemTapped(SettingPage::kHomeIndex);
+        ASSERT_TRUE(testutil::waitUntil([&] {
+            auto* tile = home->findChild<QWidget*>(QStringLiteral("tile_deposit"));
+            return tile && tile->isVisible();
+        }));
+    }
+
+    // Every request goes through the loopback stub to the demo back office, so that one answer
+    // can be lost after the demo booked it.
+    void throughStub()
+    {
+        DemoBackOffice* server = demo.get();
+        stub.on("*", "*", [this, server](const BackOfficeStub::Request& r) {
+            tillToken = r.headers.value("authorization");
+            return demoReplyTo(server, r);
+        });
+        qputenv("KORVANE_API_BASE", stub.baseUrl().toUtf8());
+        ASSERT_TRUE(HttpManager::instance().init(stub.baseUrl()));
+    }
+
+    // The deposits' saves are booked by the demo but their answers never reach the till.
+    void loseSaveAnswers(bool lose)
+    {
+        DemoBackOffice* server = demo.get();
+        stub.on("POST", "CommSpDeposit/save", [server, lose](const BackOfficeStub::Request& r) {
+            BackOfficeStub::Reply reply = demoReplyTo(server, r);
+            reply.dropConnection = lose;
+            return reply;
+        });
+    }
+
+    // What is left of a member's deposited goods, as the demo back office keeps it.
+    double residue(qint64 memberId, qint64 commodityId) const
+    {
+        DemoBackOffice::Query query;
+        query.insert(QStringLiteral("memberId"), QString::number(memberId));
+        const Json list = demo->answer("GET", QStringLiteral("CommSpDeposit/getList"), query, Json(), tillToken).body;
+        for (const Json& d : list["data"]["content"])
+            if (d.value("commodityId", Json(0)) == commodityId)
+                return d.value("residueCount", Json(0.0)).get<double>();
+        return 0.0;
+    }
+
+    // The question return asks over a held save, with what it says (its buttons too).
+    ShowAlertDialog* heldQuestion(QStringList* said)
+    {
+        ShowAlertDialog* question = nullptr;
+        testutil::waitUntil([&] {
+            question = window->findChild<ShowAlertDialog*>(QStringLiteral("storageHeldQuestion"));
+            return question && question->isVisible() && !slot()->isBlocking();
+        });
+        if (question)
+            for (const CommonTextLabel* line : question->findChildren<CommonTextLabel*>())
+                *said << line->text();
+        return question;
+    }
+
+    QByteArray tillToken;
 
     void waitToast(const char* key)
     {
@@ -143,4 +207,78 @@ TEST_F(StorageDemoWalk, DepositTwoGoodsAndPickOneUp)
     EXPECT_TRUE(pickup->storageController()->goodsList.empty());
     EXPECT_FALSE(members->isMemberLogin());
     EXPECT_TRUE(deposits->depositGoodsList().empty());
+}
+
+// The deposit's answer is lost after the demo booked it: return asks, leaving keeps the save
+// held with its lines for the next visit, and sending it again from there books nothing twice.
+TEST_F(StorageDemoWalk, ReturnFromAHeldDepositAsksAndTheSaveWaitsForTheNextVisit)
+{
+    ASSERT_NO_FATAL_FAILURE(throughStub());
+    HomePage* home = reachHomeShell();
+    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
+    ASSERT_NO_FATAL_FAILURE(toSettings(home));
+    auto* deposit = openTile<GoodsStoragePage>(home, "tile_deposit");
+    ASSERT_NE(deposit, nullptr);
+    MemberController* members = MemberController::current();
+    auto* field = deposit->findChild<RawKeyboardTextField*>(QStringLiteral("storageScanField"));
+    const auto scan = [&](const char* code) {
+        QTest::keyClicks(field, QString::fromLatin1(code));
+        QTest::keyClick(field, Qt::Key_Return);
+    };
+    const double before = residue(5003, 1001);
+    scan("6200000000000005003"); // Lim Wei's card
+    ASSERT_TRUE(testutil::waitUntil([&] { return members->isMemberLogin(); })) << toasts.join('|').toStdString();
+    ASSERT_TRUE(testutil::waitUntil([&] { return !slot()->isBlocking(); }));
+    scan("6901234560077"); // an Americano
+    ASSERT_TRUE(testutil::waitUntil([&] { return deposit->storageController()->goodsList.size() == 1; }));
+
+    loseSaveAnswers(true);
+    click(deposit->findChild<QWidget*>(QStringLiteral("storageSubmit")));
+    waitToast("str_attempt_held");
+    EXPECT_EQ(residue(5003, 1001), before + 1) << "booked, though the till never heard";
+
+    // Return asks first; leaving keeps the save.
+    click(deposit->findChild<QWidget*>(QStringLiteral("storageBack")));
+    QStringList said;
+    ShowAlertDialog* question = heldQuestion(&said);
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(said,
+              (QStringList{Messages::text(QStringLiteral("str_attempt_leave_held")),
+                           Messages::text(QStringLiteral("str_attempt_leave")),
+                           Messages::text(QStringLiteral("str_attempt_send_now"))}));
+    click(question->buttons()[0]);
+    ASSERT_TRUE(testutil::waitUntil([&] { return home->findChild<GoodsStoragePage*>() == nullptr; }));
+
+    // Back on the deposit page: the held Americano shows, and goods cannot be added to it.
+    loseSaveAnswers(false);
+    deposit = openTile<GoodsStoragePage>(home, "tile_deposit");
+    ASSERT_NE(deposit, nullptr);
+    ASSERT_EQ(deposit->storageController()->goodsList.size(), 1u);
+    EXPECT_EQ(deposit->storageController()->goodsList[0].name, QStringLiteral("Americano"));
+    EXPECT_EQ(deposit->findChild<QLabel*>(QStringLiteral("storagePieces"))->text(), QStringLiteral("1 pieces"));
+    toasts.clear();
+    field = deposit->findChild<RawKeyboardTextField*>(QStringLiteral("storageScanField"));
+    scan("6901234560145");
+    waitToast("str_attempt_held");
+    EXPECT_EQ(deposit->storageController()->goodsList.size(), 1u);
+
+    // Return again, and send it: the same save, which the demo knows, then the page leaves.
+    click(deposit->findChild<QWidget*>(QStringLiteral("storageBack")));
+    said.clear();
+    question = heldQuestion(&said);
+    ASSERT_NE(question, nullptr);
+    click(question->buttons()[1]);
+    waitToast("str_member_storage_goods_submit_success");
+    ASSERT_TRUE(testutil::waitUntil([&] { return home->findChild<GoodsStoragePage*>() == nullptr; }));
+    EXPECT_EQ(residue(5003, 1001), before + 1) << "booked once";
+    const auto saves = stub.requests(QStringLiteral("CommSpDeposit/save"));
+    ASSERT_FALSE(saves.isEmpty());
+    for (const BackOfficeStub::Request& save : saves)
+        EXPECT_EQ(save.body, saves[0].body) << "the one attempt, sent again";
+
+    // A new visit starts empty and free.
+    deposit = openTile<GoodsStoragePage>(home, "tile_deposit");
+    ASSERT_NE(deposit, nullptr);
+    EXPECT_TRUE(deposit->storageController()->goodsList.empty());
+    EXPECT_FALSE(deposit->storageController()->hasKeptSave());
 }

@@ -16,6 +16,16 @@
 
 #include <nlohmann/json.hpp>
 
+// What the demo back office answers to a request the stub got.
+inline BackOfficeStub::Reply demoReplyTo(DemoBackOffice* server, const BackOfficeStub::Request& r)
+{
+    DemoBackOffice::Query query;
+    for (const auto& item : r.query.queryItems(QUrl::FullyDecoded))
+        query.insert(item.first, item.second);
+    const auto reply = server->answer(r.method, r.path, query, r.json(), r.headers.value("authorization"));
+    return BackOfficeStub::Reply::json(reply.body, reply.status);
+}
+
 // Call through ASSERT_NO_FATAL_FAILURE: an unreadable data file stops the set-up.
 inline void serveDemoOnStub(BackOfficeStub& stub, std::unique_ptr<DemoBackOffice>& demo, Json* data = nullptr,
                             QByteArray* token = nullptr)
@@ -32,13 +42,7 @@ inline void serveDemoOnStub(BackOfficeStub& stub, std::unique_ptr<DemoBackOffice
     SpUtil::putInt("shopId", 101);
     HttpManager::instance().onRefreshCookies();
     DemoBackOffice* server = demo.get();
-    stub.on("*", "*", [server](const BackOfficeStub::Request& r) {
-        DemoBackOffice::Query query;
-        for (const auto& item : r.query.queryItems(QUrl::FullyDecoded))
-            query.insert(item.first, item.second);
-        const auto reply = server->answer(r.method, r.path, query, r.json(), r.headers.value("authorization"));
-        return BackOfficeStub::Reply::json(reply.body, reply.status);
-    });
+    stub.on("*", "*", [server](const BackOfficeStub::Request& r) { return demoReplyTo(server, r); });
     if (data)
         *data = loaded;
     if (token)

@@ -24,7 +24,7 @@ struct PriceLabelModel {
     std::optional<qint64> unit; // 0 kilogram, 1 500 g, 2 catty, 3 kilogram
     std::optional<QString> unitName;
 
-    // The shipped default template, whose card shows the built-in picture.
+    // The shipped default template (it has no picture of its own until it is saved).
     static constexpr qint64 defaultTemplateId = 1524551166169;
     static constexpr qint64 defaultTemplateUpdateTime = 1524878689556;
 

@@ -15,12 +15,6 @@
 namespace {
 const QString kTokenExpiredHandlerPlace = QStringLiteral("TokenExpiredHandler");
 
-std::function<void(std::optional<qint64>)>& parkedOrderCleaner()
-{
-    static std::function<void(std::optional<qint64>)> cleaner;
-    return cleaner;
-}
-
 // One request of the sequence: an error (code -1 included) is shown and logged, never
 // thrown, so the sequence always reaches the local clean-up.
 QCoro::Task<> attempt(QCoro::Task<Json> request, const QString& step, const CommonLoadingProxy& loading)
@@ -55,11 +49,6 @@ TokenExpiredHandler::TokenExpiredHandler(CommonLoadingProxy loading, std::functi
 {
 }
 
-void TokenExpiredHandler::setParkedOrderCleaner(std::function<void(std::optional<qint64>)> cleaner)
-{
-    parkedOrderCleaner() = std::move(cleaner);
-}
-
 void TokenExpiredHandler::setCartKeeper(std::function<void()> keeper)
 {
     cartKeeper() = std::move(keeper);
@@ -77,7 +66,6 @@ QCoro::Task<> TokenExpiredHandler::run()
 {
     QPointer<TokenExpiredHandler> self(this);
     const CommonLoadingProxy loading = _loading;
-    const auto userId = Global::getUserId();
 
     const Json signOff = requestparams::shopUserDevice();
     co_await attempt(HttpManager::instance().putAsync(signOff, QStringLiteral("EsHandover/updateBySignOutTime")),
@@ -85,9 +73,7 @@ QCoro::Task<> TokenExpiredHandler::run()
     co_await attempt(HttpManager::instance().postAsync(Json::object(), QStringLiteral("logout")),
                      QStringLiteral("logout"), loading);
 
-    // Whatever the server answered, this terminal ends logged out.
-    if (parkedOrderCleaner())
-        parkedOrderCleaner()(userId);
+    // Whatever the server answered, this terminal ends logged out; the parked orders stay.
     if (cartKeeper())
         cartKeeper()();
     PettyCashService::getInstance().setupSubmitStatus(false);

@@ -1,8 +1,9 @@
 #pragma once
 // Ends the session once when the server stops accepting the access token: signs the shift
-// off, logs the account out and then, whatever those answered, deletes the user's parked
-// orders, clears the petty-cash status, wipes the logged-in values and calls the main
-// page back to show the login page. Later token-invalid events change nothing.
+// off, logs the account out and then, whatever those answered, clears the petty-cash status,
+// wipes the logged-in values and calls the main page back to show the login page. The
+// cashier did not choose to leave, so every parked order stays for the next login (a logout
+// or an unbinding deletes them). Later token-invalid events change nothing.
 #include "routes/base/CommonLoadingProxy.h"
 
 #include <QCoroTask>
@@ -16,11 +17,8 @@ class TokenExpiredHandler : public QObject {
 public:
     TokenExpiredHandler(CommonLoadingProxy loading, std::function<void()> loggedOutCallback, QObject* parent = nullptr);
 
-    // Parked orders live in the record store; the application hands in how a user's
-    // parked orders are deleted.
-    static void setParkedOrderCleaner(std::function<void(std::optional<qint64> userId)> cleaner);
-    // Keeps the carts in progress (the retail cart is parked for its user), run after the
-    // clean-up and before the logged-in values go, so they are found again after the login.
+    // Keeps the carts in progress (the retail cart is parked for its user), run before the
+    // logged-in values go, so they are found again after the login.
     static void setCartKeeper(std::function<void()> keeper);
 
     // Starts the sequence unless it has started already.

@@ -305,7 +305,6 @@ void HomePage::redrawMenu()
 
 void HomePage::onTabBarItemTapped(int index)
 {
-    _tabChosen = true;
     if (_globalController)
         _globalController->setCurrentMenuTabIndex(index);
     redrawMenu();
@@ -351,9 +350,9 @@ void HomePage::checkOrUpdateDeskServiceMenuStatus()
     if (!_globalController)
         return;
     CashierConfigurationService* config = _globalController->cashierConfigurationService();
-    // The shell opens on the tables when the shop serves them, but a late answer never
-    // takes the cashier away from a page they chose meanwhile.
-    if (config && config->isOpen() && !_tabChosen)
+    // Whenever the switch is found on the tables come first, even over a page the cashier
+    // tapped: the shop has just started serving tables.
+    if (config && config->isOpen())
         _globalController->setCurrentMenuTabIndex(0);
     redrawMenu();
 }

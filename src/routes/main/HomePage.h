@@ -81,7 +81,6 @@ private:
     QString _avatarAddress;
     QString _delayText = QStringLiteral("0ms");
     bool _takeOutOpen = false;
-    bool _tabChosen = false; // the cashier picked a menu entry
     GlobalController* _globalController = nullptr;
     HomePageController* _homePageController = nullptr;
     EventSubscription _userInfoRefreshSubscription;

@@ -21,8 +21,8 @@
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -55,7 +55,9 @@ protected:
     }
 };
 
-// The breakdown bubble: closes on any tap.
+// The breakdown bubble: while it shows, a tap anywhere in its window closes it, on the bubble
+// or beside it. That tap only closes it, as a tap on a barrier would: a key under the finger
+// is not pressed by it.
 class DetailBubble : public QWidget {
 public:
     DetailBubble(std::function<void()> onTap, QWidget* parent) : QWidget(parent), _onTap(std::move(onTap)) { }
@@ -69,15 +71,58 @@ protected:
         p.setBrush(QColor(0xFFFFF4E5));
         p.drawRoundedRect(QRectF(rect()), SizeAdapter::w(8), SizeAdapter::w(8));
     }
-    void mousePressEvent(QMouseEvent* event) override
+    void showEvent(QShowEvent* event) override
     {
-        event->accept();
+        QWidget::showEvent(event);
+        watch(true);
+    }
+    void hideEvent(QHideEvent* event) override
+    {
+        QWidget::hideEvent(event);
+        // The closing tap's release is still to come: it is held back too.
+        if (!_swallowRelease)
+            watch(false);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick
+            && type != QEvent::MouseButtonRelease)
+            return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || widget->window() != window())
+            return false;
+        if (type == QEvent::MouseButtonRelease) {
+            if (!_swallowRelease)
+                return false;
+            _swallowRelease = false;
+            if (!isVisible())
+                watch(false);
+            return true;
+        }
+        if (!isVisible())
+            return false;
+        _swallowRelease = true;
         if (_onTap)
             _onTap();
+        return true;
     }
 
 private:
+    void watch(bool on)
+    {
+        if (on == _watching)
+            return;
+        _watching = on;
+        if (on)
+            qApp->installEventFilter(this);
+        else
+            qApp->removeEventFilter(this);
+    }
+
     std::function<void()> _onTap;
+    bool _watching = false;
+    bool _swallowRelease = false;
 };
 
 // Takes a replaced widget out of the page at once (a key may be in its own tap) and deletes it

@@ -397,7 +397,15 @@ void PriceLabelPrinterPage::editTemplate(int index)
 void PriceLabelPrinterPage::applyEditResult(int index, const QVariant& result)
 {
     if (result.canConvert<PriceLabelModel>() && result.userType() == qMetaTypeId<PriceLabelModel>()) {
-        const PriceLabelModel saved = result.value<PriceLabelModel>();
+        PriceLabelModel saved = result.value<PriceLabelModel>();
+        // The chosen template stays chosen in the store too. The shipped default is chosen
+        // without its tick, so its first save would store it unchosen, and printing after a
+        // payment and the next visit would pass it by.
+        if (_hasChosen && saved.id == _chosenId && !saved.isSelected) {
+            saved.isSelected = true;
+            if (!LabelStore::instance().save(saved.id, saved.toJson()))
+                ToastMan::show(Messages::text("str_label_store_failed"), this);
+        }
         _templates[size_t(index)] = saved;
         redraw();
         return;

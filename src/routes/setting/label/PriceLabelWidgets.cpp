@@ -24,8 +24,8 @@ constexpr QRgb kLabelCardBorder = 0xFFE0E0E0;
 
 QPixmap previewOf(const PriceLabelModel& model, QSize size)
 {
-    const bool builtIn = model.id == PriceLabelModel::defaultTemplateId || !model.labelImageUrl;
-    if (!builtIn) {
+    // A template shows the picture taken when it was saved, the shipped default too once edited.
+    if (model.labelImageUrl && !model.labelImageUrl->isEmpty()) {
         // A missing or unreadable preview falls back to the built-in picture.
         QPixmap file(*model.labelImageUrl);
         if (!file.isNull())

@@ -218,24 +218,33 @@ QCoro::Task<> StockCartForRetailController::post(Json body)
 {
     QPointer<StockCartForRetailController> self(this);
     QPointer<QWidget> context = dialogContext;
-    _keptBody = body;
-    showLoading();
-    const RequestOutcome outcome = co_await stockin::saveRecord(body);
-    if (!self)
-        co_return;
-    hideLoading();
-    if (outcome.unanswered()) {
-        ToastMan::show(Messages::text(QStringLiteral("str_attempt_held")), context);
+    _keptBody = std::move(body);
+    for (;;) {
+        showLoading();
+        const Json sending = *_keptBody;
+        const RequestOutcome outcome = co_await stockin::saveRecord(sending);
+        if (!self)
+            co_return;
+        hideLoading();
+        if (outcome.unanswered()) {
+            // Not known whether it was booked: say so at once and offer the same save again.
+            // Declined, the cart stays held and the next stock-in asks the same.
+            const QString question = Messages::text(QStringLiteral("str_attempt_send_again"));
+            const bool again = co_await CommonDialogHandler::confirm(context, question);
+            if (!self || !again || !_keptBody)
+                co_return;
+            continue;
+        }
+        // Booked or refused: either way the server has answered for these lines.
+        _keptBody.reset();
+        if (outcome.ok) {
+            ToastMan::show(Messages::text(QStringLiteral("str_sptjrkcg")), context);
+            clean();
+            co_return;
+        }
+        outcome.toastFailure(context);
         co_return;
     }
-    // Booked or refused: either way the server has answered for these lines.
-    _keptBody.reset();
-    if (outcome.ok) {
-        ToastMan::show(Messages::text(QStringLiteral("str_sptjrkcg")), context);
-        clean();
-        co_return;
-    }
-    outcome.toastFailure(context);
 }
 
 void StockCartForRetailController::showLoading() const

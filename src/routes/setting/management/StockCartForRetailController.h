@@ -4,9 +4,9 @@
 // whole run, made by the stock-in page and found with instance().
 //
 // A post that got no answer may have booked the stock, so its body is kept and the cart is
-// held: no line is added or cleared, and confirming offers only to send the same bytes again
-// (the back office knows the record by its "macNo" and "createTime"). An answer, booked or
-// refused, lets the cart go.
+// held: no line is added or cleared. The cashier is asked at once whether to send the same
+// bytes again, and confirming later offers only that (the back office knows the record by its
+// "macNo" and "createTime"). An answer, booked or refused, lets the cart go.
 #include "models/GoodsModel.h"
 #include "models/stock/StockMakeOrderParam.h"
 #include "routes/base/CommonLoadingProxy.h"
@@ -71,7 +71,7 @@ signals:
 
 private:
     qint64 nextOperationTime() const;
-    // Posts body and takes its answer.
+    // Posts body and takes its answer; an unanswered one asks at once to send it again.
     QCoro::Task<> post(Json body);
 
     int _version = 0;

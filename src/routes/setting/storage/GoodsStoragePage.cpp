@@ -164,6 +164,11 @@ void GoodsStoragePage::queryGoodsByBarcode(const QString& code)
     service->start(code);
 }
 
+StorageLinesController* GoodsStoragePage::storageLines() const
+{
+    return _storageController;
+}
+
 QCoro::Task<> GoodsStoragePage::submitGoodsStorage()
 {
     co_await save(_storageController, _storageController->goodsList.empty());

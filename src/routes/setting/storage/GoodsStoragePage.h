@@ -36,6 +36,7 @@ protected:
     QWidget* buildHead(QWidget* pane) override;
     void refresh() override;
     QCoro::Task<> submitLines() override { return submitGoodsStorage(); }
+    StorageLinesController* storageLines() const override;
 
 private:
     void submitScan();

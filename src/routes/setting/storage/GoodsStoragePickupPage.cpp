@@ -63,6 +63,11 @@ void GoodsStoragePickupPage::refresh()
     _pieces->setText(storagepage::piecesText(_storageController->getGoodsNumber()));
 }
 
+StorageLinesController* GoodsStoragePickupPage::storageLines() const
+{
+    return _storageController;
+}
+
 QCoro::Task<> GoodsStoragePickupPage::submitGoodsStoragePickup()
 {
     const bool booked = co_await save(_storageController, _storageController->goodsList.empty());

@@ -22,6 +22,7 @@ protected:
     QWidget* buildHead(QWidget* pane) override;
     void refresh() override;
     QCoro::Task<> submitLines() override { return submitGoodsStoragePickup(); }
+    StorageLinesController* storageLines() const override;
 
 private:
     GoodsStoragePickupController* _storageController = nullptr;

@@ -5,6 +5,7 @@
 StorageLinesController::StorageLinesController(qint64 recordType, QObject* parent)
     : QObject(parent)
     , _recordType(recordType)
+    , _attempt(StorageSaveAttempt::of(recordType))
 {
 }
 
@@ -24,9 +25,9 @@ GoodsStorageParam StorageLinesController::record(qint64 memberId, std::optional<
     return r;
 }
 
-QCoro::Task<RequestOutcome> StorageLinesController::post(std::vector<GoodsStorageParam> records)
+QCoro::Task<RequestOutcome> StorageLinesController::post(std::vector<GoodsStorageParam> records, QString linesText)
 {
-    const QString body = _attempt.body(std::move(records));
+    const QString body = _attempt.body(std::move(records), std::move(linesText));
     QPointer<StorageLinesController> self(this);
     RequestOutcome outcome = co_await goodsstorage::save(body);
     if (!self)

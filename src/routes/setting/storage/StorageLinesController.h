@@ -1,8 +1,10 @@
 #pragma once
 // What the deposit and pick-up controllers share: their lines, a signal on every change, the
-// hold while a save's answer is unknown (the lines stay as they were sent) and the post of the
-// lines as records of the member. Each controller names its lines' goods id and the records' type.
+// hold while a save's answer is unknown (the lines stay as they were sent, also on the next
+// visit of the page) and the post of the lines as records of the member. Each controller names
+// its lines' goods id and the records' type.
 #include "models/GoodsModel.h"
+#include "models/RecordListText.h"
 #include "routes/common/HeldAttempt.h"
 #include "routes/common/RequestOutcome.h"
 #include "routes/setting/storage/StorageSaveAttempt.h"
@@ -36,11 +38,14 @@ protected:
     void notify();
     // The record of one line.
     GoodsStorageParam record(qint64 memberId, std::optional<qint64> commodityId, std::optional<double> count) const;
-    QCoro::Task<RequestOutcome> post(std::vector<GoodsStorageParam> records);
+    // linesText: the lines as JSON text, kept with an attempt that gets no answer.
+    QCoro::Task<RequestOutcome> post(std::vector<GoodsStorageParam> records, QString linesText);
+    QString keptLines() const { return _attempt.keptLines(); }
 
 private:
     qint64 _recordType;
-    StorageSaveAttempt _attempt;
+    // Shared by every page of this type, so leaving the page does not drop a held save.
+    StorageSaveAttempt& _attempt;
 };
 
 // The lines of Line, found by the goods id in the member Id (a field of Line or of its base).
@@ -70,13 +75,23 @@ public:
     QCoro::Task<RequestOutcome> submit(qint64 memberId) override
     {
         std::vector<GoodsStorageParam> records;
-        for (const Line& line : goodsList)
+        Json lines = Json::array();
+        for (const Line& line : goodsList) {
             records.push_back(record(memberId, line.*Id, line.number));
-        return post(std::move(records));
+            lines.push_back(toJson(line));
+        }
+        return post(std::move(records), QString::fromStdString(lines.dump()));
     }
 
     std::vector<Line> goodsList;
 
 protected:
-    using StorageLinesController::StorageLinesController;
+    StorageLines(qint64 recordType, QObject* parent) : StorageLinesController(recordType, parent)
+    {
+        // A save held when the page was left: its lines show again, held as they were.
+        if (const QString kept = keptLines(); !kept.isEmpty()) {
+            if (std::optional<std::vector<Line>> lines = listFromText<Line>(kept))
+                goodsList = std::move(*lines);
+        }
+    }
 };

@@ -1,10 +1,16 @@
 #include "routes/setting/storage/StoragePageFrame.h"
 
 #include "common/DetachedTask.h"
+#include "languagepack/Messages.h"
+#include "routes/base/Navigator.h"
+#include "routes/base/PaneNavigator.h"
+#include "routes/base/Route.h"
+#include "routes/base/dialog/ShowAlertDialog.h"
 #include "routes/base/CashierDividerContainer.h"
 #include "routes/cashier/common/CashierCommonWidget.h"
 #include "routes/common/RequestOutcome.h"
 #include "routes/common/member/MemberController.h"
+#include "routes/setting/SettingPage.h"
 #include "routes/setting/storage/StorageLinesController.h"
 #include "routes/setting/storage/StoragePageParts.h"
 #include "widgets/RowStack.h"
@@ -29,6 +35,10 @@ QWidget* StoragePageFrame::buildContentWidget()
     QPointer<StoragePageFrame> self(this);
     QWidget* buttons = storagepage::buildOperationButtonGroup(
         this, QString::fromLatin1(_look.bigTextKey), _look.bigName,
+        [self] {
+            if (self)
+                startDetached(self->leave(), self, QStringLiteral("storageBack"));
+        },
         [self] {
             if (self)
                 startDetached(self->submitLines(), self, self->_look.submitStep);
@@ -57,8 +67,10 @@ QWidget* StoragePageFrame::buildLeftWidget()
 
 QCoro::Task<bool> StoragePageFrame::save(StorageLinesController* controller, bool noLines)
 {
-    const std::optional<qint64> memberId
-        = storagepage::memberForSave(this, noLines, QString::fromLatin1(_look.emptyKey));
+    // A held save goes out as it was first sent, for its own member, whoever is logged in now.
+    const std::optional<qint64> memberId = controller->hasKeptSave()
+        ? std::optional<qint64>(0)
+        : storagepage::memberForSave(this, noLines, QString::fromLatin1(_look.emptyKey));
     if (!memberId)
         co_return false;
     QPointer<StoragePageFrame> self(this);
@@ -69,6 +81,42 @@ QCoro::Task<bool> StoragePageFrame::save(StorageLinesController* controller, boo
     hideLoading();
     co_return storagepage::finishSave(this, outcome, QString::fromLatin1(_look.successKey),
                                       _memberLoggedInAtStart && !_look.memberLeavesWithSave);
+}
+
+QCoro::Task<> StoragePageFrame::leave()
+{
+    QPointer<StoragePageFrame> self(this);
+    StorageLinesController* lines = storageLines();
+    if (lines && lines->hasKeptSave()) {
+        const std::optional<bool> sendAgain = co_await askBeforeLeaving();
+        if (!self || !sendAgain)
+            co_return;
+        if (*sendAgain) {
+            const bool booked = co_await save(storageLines(), false);
+            // Refused or still unanswered: the page stays with what it said.
+            if (!self || !booked)
+                co_return;
+        }
+    }
+    PaneNavigator::popIn(this, SettingPage::kOuterPaneId);
+}
+
+QCoro::Task<std::optional<bool>> StoragePageFrame::askBeforeLeaving()
+{
+    const QStringList buttons{Messages::text(QStringLiteral("str_attempt_leave")),
+                              Messages::text(QStringLiteral("str_attempt_send_now"))};
+    auto* dialog = new ShowAlertDialog(Messages::text(QStringLiteral("str_attempt_leave_held")), {}, buttons);
+    dialog->setObjectName(QStringLiteral("storageHeldQuestion"));
+    Navigator* root = Navigator::rootOf(this);
+    if (!root) {
+        delete dialog;
+        co_return std::nullopt;
+    }
+    const QPointer<Route> route = root->showDialog(dialog, false);
+    const QVariant position = co_await Route::result(route);
+    if (!position.isValid())
+        co_return std::nullopt;
+    co_return position.toInt() == 1;
 }
 
 #include "moc_StoragePageFrame.cpp"

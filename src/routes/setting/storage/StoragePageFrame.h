@@ -2,9 +2,13 @@
 // The frame of the member goods deposit and pick-up pages (settings pane 3002): the lines at
 // the left under the page's head and the member, the middle column with the page's large
 // button, the page's pane at the right, and the save of the lines for the logged-in member.
+// While a save is held (its answer never came), return asks first: send it again, or leave
+// with it held for the next visit.
 #include "routes/base/BaseNoTitlePage.h"
 
 #include <QCoroTask>
+
+#include <optional>
 
 class QLabel;
 class QVBoxLayout;
@@ -46,6 +50,8 @@ protected:
     virtual void refresh() = 0;
     // The large button's save.
     virtual QCoro::Task<> submitLines() = 0;
+    // The page's lines.
+    virtual StorageLinesController* storageLines() const = 0;
 
     // Posts the lines for the logged-in member (none, or no lines: a toast says why); true when
     // the save was booked and the page still lives.
@@ -57,6 +63,10 @@ protected:
 
 private:
     QWidget* buildLeftWidget();
+    // Return: pops the settings' outer pane, asking first while a save is held.
+    QCoro::Task<> leave();
+    // The question of return over a held save: true to send it again, false to leave, none to stay.
+    QCoro::Task<std::optional<bool>> askBeforeLeaving();
 
     Look _look;
     bool _memberLoggedInAtStart = false;

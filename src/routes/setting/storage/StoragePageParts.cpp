@@ -3,13 +3,11 @@
 #include "common/DetachedTask.h"
 #include "languagepack/Messages.h"
 #include "routes/common/RequestOutcome.h"
-#include "routes/base/PaneNavigator.h"
 #include "routes/base/ToastMan.h"
 #include "routes/cashier/common/CashierCommonWidget.h"
 #include "routes/common/member/MemberController.h"
 #include "routes/member/MemberInfoDialog.h"
 #include "routes/member/MemberLoginDialog.h"
-#include "routes/setting/SettingPage.h"
 #include "utils/NumberUtil.h"
 #include "widgets/CommonPadding.h"
 #include "widgets/SizeAdapter.h"
@@ -55,7 +53,8 @@ void openMemberDialog(QWidget* page, bool depositMembersOnly)
 }
 
 QWidget* buildOperationButtonGroup(QWidget* page, const QString& bigTextKey, const QString& bigName,
-                                   std::function<void()> onSubmit, bool depositMembersOnly)
+                                   std::function<void()> onBack, std::function<void()> onSubmit,
+                                   bool depositMembersOnly)
 {
     auto* column = new QWidget;
     auto* layout = new QVBoxLayout(column);
@@ -63,11 +62,7 @@ QWidget* buildOperationButtonGroup(QWidget* page, const QString& bigTextKey, con
     layout->setSpacing(SizeAdapter::w(16));
     QPointer<QWidget> self(page);
     QWidget* back = CashierCommonWidget::buildCashierOperationButton(
-        QColor(Theme::darkBar), QStringLiteral("images/icon_back_goods.png"),
-        [self] {
-            if (self)
-                PaneNavigator::popIn(self, SettingPage::kOuterPaneId);
-        },
+        QColor(Theme::darkBar), QStringLiteral("images/icon_back_goods.png"), std::move(onBack),
         Messages::text(QStringLiteral("str_back")));
     back->setObjectName(QStringLiteral("storageBack"));
     layout->addWidget(back);

@@ -12,9 +12,10 @@ struct RequestOutcome;
 
 namespace storagepage {
 
-// Return (pops the settings' outer pane), a gap, member, then the large button.
+// Return (onBack), a gap, member, then the large button.
 QWidget* buildOperationButtonGroup(QWidget* page, const QString& bigTextKey, const QString& bigName,
-                                   std::function<void()> onSubmit, bool depositMembersOnly);
+                                   std::function<void()> onBack, std::function<void()> onSubmit,
+                                   bool depositMembersOnly);
 // The member's detail while one is logged in, else the login dialog (listing only members with
 // deposits when depositMembersOnly).
 void openMemberDialog(QWidget* page, bool depositMembersOnly);

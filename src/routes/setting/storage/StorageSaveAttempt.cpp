@@ -6,10 +6,18 @@
 
 #include <nlohmann/json.hpp>
 
-QString StorageSaveAttempt::body(std::vector<GoodsStorageParam> records)
+StorageSaveAttempt& StorageSaveAttempt::of(qint64 recordType)
+{
+    static StorageSaveAttempt deposit;
+    static StorageSaveAttempt pickUp;
+    return recordType == GoodsStorageParam::typePickUp ? pickUp : deposit;
+}
+
+QString StorageSaveAttempt::body(std::vector<GoodsStorageParam> records, QString linesText)
 {
     if (_kept)
         return *_kept;
+    _lines = std::move(linesText);
     const QString macNo = QString::fromStdString(requestparams::macNo());
     const QString createTime = AttemptTime::text(_time.next());
     Json array = Json::array();

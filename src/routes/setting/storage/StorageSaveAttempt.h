@@ -2,7 +2,8 @@
 // One deposit or pick-up as it is posted. A save that got no answer may have been booked, so
 // its text is kept and the next save sends the same bytes; the back office knows the attempt
 // by each record's "macNo" and "createTime". Meanwhile the lines are held (see HeldAttempt);
-// an answer, booked or refused, drops it.
+// an answer, booked or refused, drops it. There is one of each kind for the whole run: a page
+// left while its save is held finds the same save, and its lines, when it opens again.
 #include "models/GoodsModel.h"
 #include "routes/common/AttemptTime.h"
 
@@ -15,13 +16,20 @@ struct RequestOutcome;
 
 class StorageSaveAttempt {
 public:
-    // The text to post: the kept one, else the records of a new attempt.
-    QString body(std::vector<GoodsStorageParam> records);
+    // The attempt of the records' type (deposit or pick-up).
+    static StorageSaveAttempt& of(qint64 recordType);
+
+    // The text to post: the kept one, else the records of a new attempt, whose lines (their
+    // JSON text) are kept with it.
+    QString body(std::vector<GoodsStorageParam> records, QString linesText);
     // The post's answer: only an unanswered one keeps the text.
     void answered(const RequestOutcome& outcome);
     bool hasKept() const { return _kept.has_value(); }
+    // The held save's lines as they were when it was sent; empty when nothing is held.
+    QString keptLines() const { return _kept ? _lines : QString(); }
 
 private:
     std::optional<QString> _kept;
+    QString _lines;
     AttemptTime _time;
 };

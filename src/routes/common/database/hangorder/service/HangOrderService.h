@@ -43,7 +43,7 @@ public:
     // Deletes the first order with that id, with its lines. An empty id or an unknown id
     // changes nothing.
     bool deleteOrderById(const QString& orderId);
-    // Deletes every order of the user, with their lines (logout, unbinding, expired login).
+    // Deletes every order of the user, with their lines (logout, unbinding).
     bool deleteOrderByUserId(std::optional<qint64> userId);
 
     // The goods records a cart is parked as: each line in order, followed by its add-ons as

@@ -1,0 +1,138 @@
+// Parked orders across the end of a login on the demo back office: an expired login keeps
+// every order the cashier parked (and parks the sale in progress beside them); a hand-over
+// logout deletes them.
+#include "DemoShellFixture.h"
+
+#include "app/ProgramHooks.h"
+#include "common/Global.h"
+#include "routes/account/LoginPage.h"
+#include "routes/cashier/retail/HangOrderDialog.h"
+#include "routes/cashier/retail/RetailPage.h"
+#include "routes/cashier/retail/ShopCartForRetailController.h"
+#include "routes/common/database/hangorder/service/HangOrderService.h"
+#include "routes/user/UserCenterPage.h"
+#include "widgets/CommonTextLabel.h"
+
+#include <QPushButton>
+
+using namespace shelltest;
+
+namespace {
+
+class ParkedOrdersWalk : public DemoShellFixture {
+protected:
+    void SetUp() override
+    {
+        DemoShellFixture::SetUp();
+        installProgramHooks(); // as main() wires the program: the expiry parks the cart
+        RetailPage::install();
+        UserCenterPage::install();
+    }
+    void TearDown() override
+    {
+        DemoShellFixture::TearDown();
+        HomePage::setPageFactory(RetailPage::kHomeIndex, {});
+        HomePage::setPageFactory(UserCenterPage::kHomeIndex, {});
+    }
+
+    RetailPage* retailOf(HomePage* home) { return qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex)); }
+
+    // The park tile is rebuilt with the cart: found again each time.
+    QWidget* parkTile(RetailPage* retail) const { return retail->findChild<QWidget*>(QStringLiteral("tilePark")); }
+
+    // Scans code into the cart and parks it.
+    void scanAndPark(RetailPage* retail, const char* code)
+    {
+        ShopCartForRetailController* cart = retail->shopCartController();
+        type(retail, QString::fromLatin1(code));
+        ASSERT_TRUE(testutil::waitUntil([&] { return !cart->isEmpty(); })) << toasts.join('|').toStdString();
+        click(parkTile(retail));
+        ASSERT_TRUE(testutil::waitUntil([&] { return cart->isEmpty(); }));
+    }
+
+    // The badge on the park tile, as the cashier reads it; empty when there is none.
+    QString parkedBadge(RetailPage* retail) const
+    {
+        auto* badge = parkTile(retail)->findChild<QWidget*>(QStringLiteral("operationBadge"));
+        return badge && badge->isVisible() ? badge->findChild<CommonTextLabel*>()->text() : QString();
+    }
+};
+
+} // namespace
+
+TEST_F(ParkedOrdersWalk, AnExpiredLoginKeepsTheParkedOrdersAndALogoutDeletesThem)
+{
+    HomePage* home = reachHomeShell();
+    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
+    // Earlier walks of this process may have left parked orders of the demo cashier.
+    HangOrderService().deleteOrderByUserId(Global::getUserId());
+    RetailPage* retail = retailOf(home);
+    ASSERT_NE(retail, nullptr);
+    ASSERT_NO_FATAL_FAILURE(scanAndPark(retail, "6901234560077")); // Americano
+    ASSERT_NO_FATAL_FAILURE(scanAndPark(retail, "6901234560145")); // Caffe latte
+    EXPECT_EQ(parkedBadge(retail), QStringLiteral("2"));
+    type(retail, QStringLiteral("6901234560213")); // a cappuccino in progress
+    ASSERT_TRUE(testutil::waitUntil([&] { return retail->shopCartController()->goodsList.size() == 1; }));
+
+    // The back office forgets the login: the next scan meets the expiry.
+    ASSERT_NO_FATAL_FAILURE(restartDemo());
+    type(retail, QStringLiteral("6901234560077"));
+    LoginPage* login = nullptr;
+    ASSERT_TRUE(
+        testutil::waitUntil([&] { return (login = topAs<LoginPage>()) != nullptr && login->isResumed(); }, 10000))
+        << toasts.join('|').toStdString();
+
+    // Both parked orders are there after the login, and the sale in progress beside them.
+    home = logInToHomeShell();
+    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
+    retail = retailOf(home);
+    ASSERT_TRUE(testutil::waitUntil([&] { return parkedBadge(retail) == QStringLiteral("3"); }))
+        << parkedBadge(retail).toStdString();
+    click(parkTile(retail));
+    auto* parked = dialog<HangOrderDialog>();
+    ASSERT_NE(parked, nullptr) << toasts.join('|').toStdString();
+    QStringList firstLines;
+    for (const HangOrderInfo& order : parked->orderList())
+        firstLines << order.detail.value_or(std::vector<HangOrderGoodsInfo>{}).at(0).commodityName.value_or(QString());
+    // Newest first: the sale the expiry parked, then the two parked by hand.
+    EXPECT_EQ(firstLines,
+              (QStringList{QStringLiteral("Cappuccino"), QStringLiteral("Caffe latte"), QStringLiteral("Americano")}));
+    closeDialog(parked);
+
+    // A hand-over logout ends the shift on purpose: the parked orders go with it.
+    home->onTabBarItemTapped(UserCenterPage::kHomeIndex);
+    ASSERT_NO_FATAL_FAILURE(tap("handOverButton"));
+    ShowAlertDialog* question = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        question = window->findChild<ShowAlertDialog*>();
+        return question && question->isVisible() && !slot()->isBlocking();
+    }));
+    QPointer<ShowAlertDialog> asked(question);
+    click(question->buttons()[1]);
+    ASSERT_TRUE(
+        testutil::waitUntil([&] { return (login = topAs<LoginPage>()) != nullptr && login->isResumed(); }, 10000))
+        << toasts.join('|').toStdString();
+    // The login walk answers the next question it finds: this one must be gone first.
+    ASSERT_TRUE(testutil::waitUntil([&] { return asked.isNull(); }));
+    // The till is still bound to its shop: the login leads straight to the shell.
+    login->phoneField()->editor()->clear();
+    login->passwordField()->editor()->clear();
+    QTest::keyClicks(login->phoneField()->editor(), QStringLiteral("13800138000"));
+    QTest::keyClicks(login->passwordField()->editor(), QStringLiteral("korvane-demo"));
+    QTest::mouseClick(login->loginButton(), Qt::LeftButton);
+    MainPage* main = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] { return (main = topAs<MainPage>()) != nullptr; }, 10000))
+        << toasts.join('|').toStdString();
+    home = main->homePage();
+    // The demo shop opens on its tables once its configuration is read; then the retail tab.
+    ASSERT_TRUE(testutil::waitUntil(
+        [&] { return home->isBuildFinish() && home->currentIndex() == 0 && !slot()->isBlocking(); }, 10000));
+    home->onTabBarItemTapped(RetailPage::kHomeIndex);
+    retail = retailOf(home);
+    ASSERT_TRUE(testutil::waitUntil([&] { return retail->isVisible() && !slot()->isBlocking(); }));
+    EXPECT_EQ(parkedBadge(retail), QString());
+    toasts.clear();
+    click(parkTile(retail));
+    EXPECT_TRUE(testutil::waitUntil([&] { return toasts.contains(Messages::text(QStringLiteral("str_mygdsj"))); }))
+        << toasts.join('|').toStdString();
+}
