@@ -1,6 +1,6 @@
 // A member's receipts on the demo back office, read off the paper of a receipt printer on
-// loopback: an Americano signed for a company, one paid in cash and reprinted from the orders
-// tab, and a recharge of 100 with a 20 gift paid with 200 in cash.
+// loopback: an Americano paid in cash and reprinted from the orders tab, one signed for a
+// company, and a recharge of 100 with a 20 gift paid with 200 in cash.
 #include "DemoShellFixture.h"
 
 #include "EscPosText.h"
@@ -16,6 +16,7 @@
 #include "routes/member/MemberInfoDialog.h"
 #include "routes/member/MemberLoginDialog.h"
 #include "routes/member/MemberRechargeDialog.h"
+#include "routes/order/page/OrderDetailsPage.h"
 #include "routes/order/page/OrderPage.h"
 #include "printing/ticket/NetworkAdapter.h"
 #include "printing/ticket/PrintQueue.h"
@@ -119,7 +120,7 @@ protected:
     FakePrinter receipt;
 };
 
-TEST_F(MemberReceiptsWalk, SignedSaleReprintAndRechargePrintWhatWasPaid)
+TEST_F(MemberReceiptsWalk, ReprintedCashSaleSignedSaleAndRechargePrintWhatWasPaid)
 {
     HomePage* home = reachHomeShell();
     ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
@@ -137,25 +138,9 @@ TEST_F(MemberReceiptsWalk, SignedSaleReprintAndRechargePrintWhatWasPaid)
         ASSERT_NO_FATAL_FAILURE(tap("tileSettle"));
     };
 
-    // 1. Signed for a company: the receipt takes nothing off and receives what was signed.
+    // 1. Paid in cash, then reprinted from the orders tab: the member's balances as first printed.
     ASSERT_NO_FATAL_FAILURE(ringUpAmericano());
     SettlementMainPage* page = settlement();
-    ASSERT_NE(page, nullptr);
-    click(page->findChild<SettleTabBarItem*>(QStringLiteral("payMode_signBill")));
-    ASSERT_NO_FATAL_FAILURE(tap("signBillPersonBox"));
-    ASSERT_NO_FATAL_FAILURE(tap("signBillPerson_0"));
-    ASSERT_NO_FATAL_FAILURE(tap("signBillConfirm"));
-    ASSERT_NO_FATAL_FAILURE(closeSuccess());
-    const QString signedSale = printed();
-    EXPECT_EQ(figure(signedSale, "str_youhuizongji8"), QStringLiteral("0.00")) << signedSale.toStdString();
-    EXPECT_EQ(figure(signedSale, "str_shishoujine8"), figure(signedSale, "str_yingshoujine8"));
-    EXPECT_NE(figure(signedSale, "str_shishoujine8"), QStringLiteral("0.00"));
-    EXPECT_TRUE(signedSale.contains(Messages::text(QStringLiteral("str_qiandanren8"))));
-    ASSERT_TRUE(testutil::waitUntil([&] { return cart->isEmpty(); }));
-
-    // 2. Paid in cash, then reprinted from the orders tab: the member's balances as first printed.
-    ASSERT_NO_FATAL_FAILURE(ringUpAmericano());
-    page = settlement();
     ASSERT_NE(page, nullptr);
     click(page->findChild<SettleTabBarItem*>(QStringLiteral("payMode_cash")));
     ASSERT_NO_FATAL_FAILURE(confirm(page));
@@ -175,17 +160,42 @@ TEST_F(MemberReceiptsWalk, SignedSaleReprintAndRechargePrintWhatWasPaid)
                     return row;
         return nullptr;
     };
-    ASSERT_TRUE(tapUntil(saleRow, [&] { return shown(QStringLiteral("orderPrintButton")) != nullptr; }))
-        << toasts.join('|').toStdString();
+    // The print button counts once the details show this sale.
+    const auto detailsOfSale = [&] {
+        auto* details = window->findChild<OrderDetailsPage*>();
+        if (!details || !details->isVisible() || !shown(QStringLiteral("orderPrintButton")))
+            return false;
+        for (QLabel* l : details->findChildren<QLabel*>())
+            if (l->isVisible() && l->text().contains(orderNo))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(tapUntil(saleRow, detailsOfSale)) << toasts.join('|').toStdString();
     receipt.clear();
     ASSERT_NO_FATAL_FAILURE(tap("orderPrintButton"));
     const QString reprint = printed();
     EXPECT_EQ(figure(reprint, "str_jifenyue8").toDouble(), points.toDouble()) << reprint.toStdString();
     EXPECT_EQ(figure(reprint, "str_chuzhiyue8"), stored);
-
-    // 3. A recharge of 100 with a 20 gift, 200 handed over: 120 onto the card, 100 back.
     home->onTabBarItemTapped(RetailPage::kHomeIndex);
     ASSERT_TRUE(testutil::waitUntil([&] { return shown(QStringLiteral("tileMember")) != nullptr; }));
+
+    // 2. Signed for a company: the receipt takes nothing off and receives what was signed.
+    ASSERT_NO_FATAL_FAILURE(ringUpAmericano());
+    page = settlement();
+    ASSERT_NE(page, nullptr);
+    click(page->findChild<SettleTabBarItem*>(QStringLiteral("payMode_signBill")));
+    ASSERT_NO_FATAL_FAILURE(tap("signBillPersonBox"));
+    ASSERT_NO_FATAL_FAILURE(tap("signBillPerson_0"));
+    ASSERT_NO_FATAL_FAILURE(tap("signBillConfirm"));
+    ASSERT_NO_FATAL_FAILURE(closeSuccess());
+    const QString signedSale = printed();
+    EXPECT_EQ(figure(signedSale, "str_youhuizongji8"), QStringLiteral("0.00")) << signedSale.toStdString();
+    EXPECT_EQ(figure(signedSale, "str_shishoujine8"), figure(signedSale, "str_yingshoujine8"));
+    EXPECT_NE(figure(signedSale, "str_shishoujine8"), QStringLiteral("0.00"));
+    EXPECT_TRUE(signedSale.contains(Messages::text(QStringLiteral("str_qiandanren8"))));
+    ASSERT_TRUE(testutil::waitUntil([&] { return cart->isEmpty(); }));
+
+    // 3. A recharge of 100 with a 20 gift, 200 handed over: 120 onto the card, 100 back.
     ASSERT_NO_FATAL_FAILURE(memberLogin());
     ASSERT_NO_FATAL_FAILURE(tap("tileMember"));
     auto* detail = dialog<MemberInfoDialog>();
