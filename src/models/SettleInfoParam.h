@@ -42,6 +42,9 @@ struct SettleInfoParam {
     std::optional<qint64> originalPayWay;
     std::optional<qint64> refundType;
     std::function<void()> refundSuccessCallback;
+    // The taxes a refund by goods gives back, as its lines' shares of the sale's tax; none:
+    // reckoned from the lines' tax rates.
+    std::optional<double> refundRateAmount;
 
     template <class V>
     void fields(V& v)

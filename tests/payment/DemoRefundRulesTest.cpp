@@ -170,6 +170,8 @@ TEST_F(DemoRefunds, RefusalsNameTheFaultAndChangeNothing)
         {"negative amount", kWeighedSale, 1, -1.0, Json::array({water(1)}), {}, {}, "The refund amount is not valid"},
         {"stored value above the balance used", kStoredValueSale, 5, 36.0, Json::array(), 30.01, 5.99, storedOver},
         {"gift above the gift used", kStoredValueSale, 5, 36.0, Json::array(), 29.0, 7.0, storedOver},
+        // The paid amount holds the gift balance used: the gift is not on top of it.
+        {"the gift counted twice", kStoredValueSale, 5, 42.0, Json::array(), 30.0, 6.0, overPaid},
         {"stored value back on a cash sale", kCashSale, 1, 18.0, Json::array(), 18.0, {}, storedOver},
         {"card sale to mobile", kCardSale, 2, 10.0, Json::array(), {}, {}, wrongWay},
         {"mobile sale without member to stored value", kMobileSale, 5, 10.0, Json::array(), 10.0, {}, wrongWay},

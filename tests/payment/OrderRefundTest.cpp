@@ -26,6 +26,9 @@
 
 #include <QPushButton>
 
+#include <cmath>
+#include <tuple>
+
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -189,6 +192,44 @@ TEST(OrderRefundAmounts, CommissionShareAndCeiling)
     EXPECT_EQ(a.total, 6.99);
     returned["detailList"][0]["refundCount"] = 2;
     EXPECT_EQ(OrderRefundHandler::actionOrderGoodsList(order(returned)).size(), 1u);
+}
+
+// Two teas naming one add-on line of 2 portions: each tea's row holds one portion and half its
+// share, so either tea returned alone gives back its own, and both send the 2 portions once.
+TEST(OrderRefundAmounts, AddOnNamedByTwoLinesGoesBackOnce)
+{
+    const std::string sun = R"([{"addMaterialId":"am-1","commodityNum":1}])";
+    const auto tea = [&sun](qint64 id) {
+        return Json{{"commodityId", id}, {"name", "Tea"},      {"count", 1}, {"price", 10},
+                    {"totalPrice", 10},  {"commodityType", 1}, {"type", 1},  {"sunId", sun}};
+    };
+    const Json pearls{{"commodityId", 9}, {"name", "Pearls"},   {"count", 2}, {"price", 2},
+                      {"totalPrice", 4},  {"commodityType", 2}, {"type", 1},  {"addMaterialId", "am-1"}};
+    const OrderDetailBean o = order(Json{{"orderNo", "XS2"},
+                                         {"isOrder", true},
+                                         {"paidAmount", 24},
+                                         {"detailList", Json::array({tea(1), tea(2), pearls})}});
+    std::vector<OrderInfoGoodsBean> rows = OrderRefundHandler::actionOrderGoodsList(o);
+    ASSERT_EQ(rows.size(), 2u);
+    const double entry = OrderRefundHandler::computeGoodsNumber(rows);
+    EXPECT_EQ(entry, 4);
+    for (const OrderInfoGoodsBean& row : rows) {
+        ASSERT_EQ(row.charging->size(), 1u);
+        EXPECT_EQ(row.charging->front().count, 1);
+        EXPECT_EQ(row.charging->front().paidShare, 2.0);
+    }
+    rows[1].isSelect = false;
+    rows[1].charging->front().isSelect = false;
+    EXPECT_EQ(OrderRefundHandler::compute(o, rows, entry).refund, 12.0);
+    OrderRefundHandler::selectAll(rows, true);
+    const OrderRefundHandler::Amounts all = OrderRefundHandler::compute(o, rows, entry);
+    EXPECT_TRUE(all.whole);
+    EXPECT_EQ(all.refund, 24.0);
+    double portions = 0;
+    for (const GoodsBean& g : OrderRefundHandler::goodsToReturn(o, rows))
+        if (g.commodityExtraType == 2)
+            portions += *g.number;
+    EXPECT_EQ(portions, 2);
 }
 
 TEST(OrderRefundAmounts, StoredValueSplitAndPayShot)
@@ -547,7 +588,7 @@ protected:
     void SetUp() override
     {
         OrdersTabRefundTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(serveDemoOnStub(stub, demo));
+        ASSERT_NO_FATAL_FAILURE(serveDemoOnStub(stub, demo, nullptr, &token));
     }
 
     // The list's row whose number ends so; null when not listed.
@@ -559,7 +600,31 @@ protected:
         return nullptr;
     }
 
+    // The open order's refund button, once shown, tapped.
+    void openRefund()
+    {
+        QPushButton* refund = nullptr;
+        ASSERT_TRUE(testutil::waitUntil([&] {
+            refund = nav.findChild<QPushButton*>(QStringLiteral("orderRefundButton"));
+            return refund && refund->isVisible();
+        }));
+        click(refund);
+    }
+
+    // The refund page's confirm, paid back in cash on the settlement page: its success dialog.
+    RefundSuccessDialog* confirmInCash()
+    {
+        click(nav.findChild<QPushButton*>(QStringLiteral("orderRefundConfirm")));
+        page = waitForDialog<SettlementMainPage>();
+        if (!page)
+            return nullptr;
+        EXPECT_TRUE(testutil::waitUntil([this] { return pay().mobilePayConfiguration && !page->isShowLoading(); }));
+        payWith("payMode_cash");
+        return successDialog<RefundSuccessDialog>();
+    }
+
     std::unique_ptr<DemoBackOffice> demo;
+    QByteArray token;
 };
 
 // Today's cash sale of the demo: water x2 and weighed apples, 8.99.
@@ -570,12 +635,7 @@ TEST_F(DemoOrdersTabRefund, OneLineLoweredRefundedInCashAndListed)
     QWidget* row = nullptr;
     ASSERT_TRUE(testutil::waitUntil([&] { return (row = rowEndingWith(sale)) != nullptr; }));
     click(row);
-    QPushButton* refund = nullptr;
-    ASSERT_TRUE(testutil::waitUntil([&] {
-        refund = nav.findChild<QPushButton*>(QStringLiteral("orderRefundButton"));
-        return refund && refund->isVisible();
-    }));
-    click(refund);
+    ASSERT_NO_FATAL_FAILURE(openRefund());
     auto amount = [this] { return label(&nav, "orderRefundAmount"); };
     ASSERT_TRUE(testutil::waitUntil([&] { return amount() == QStringLiteral("8.99"); }));
     auto* water = nav.findChild<OrderRefundGoodsItemWidget*>();
@@ -583,12 +643,7 @@ TEST_F(DemoOrdersTabRefund, OneLineLoweredRefundedInCashAndListed)
     click(water->stepper()->reduceCell());
     ASSERT_TRUE(testutil::waitUntil([&] { return amount() == QStringLiteral("6.99"); }));
 
-    click(nav.findChild<QPushButton*>(QStringLiteral("orderRefundConfirm")));
-    page = waitForDialog<SettlementMainPage>();
-    ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(testutil::waitUntil([this] { return pay().mobilePayConfiguration && !page->isShowLoading(); }));
-    payWith("payMode_cash");
-    auto* success = successDialog<RefundSuccessDialog>();
+    auto* success = confirmInCash();
     ASSERT_NE(success, nullptr);
     ASSERT_TRUE(printer.waitForClosed(1));
     EXPECT_TRUE(printer.allBytes().contains("6.99"));
@@ -653,6 +708,134 @@ TEST_F(DemoOrdersTabRefund, CombinedPaymentRefundsWhole)
         if (line->isVisible())
             quantities << line->texts().value(2);
     EXPECT_EQ(quantities, (QStringList{QStringLiteral("1\nReturned 1"), QStringLiteral("1\nReturned 1")}));
+}
+
+// A sale of the till, taxed by the demo's catalogue: three lattes (6 %) and two sparkling waters
+// (9 %), 7.00 off the order and 0.50 wiped: 69.50 of goods and 4.50 of taxes, 74.00 paid.
+Json taxedSaleBody()
+{
+    const auto line = [](qint64 id, const char* name, double count, double price, double average, double total) {
+        return Json{{"commodityId", id},      {"name", name},      {"count", count},          {"price", price},
+                    {"discountPrice", price}, {"type", 1},         {"commodityType", 1},      {"averagePrice", average},
+                    {"totalPrice", total},    {"sumPrice", total}, {"addMaterialId", nullptr}};
+    };
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    return Json{{"macNo", "TAXED-MAC"},
+                {"createTime", (today + QStringLiteral(" 09:30:00")).toStdString()},
+                {"orderType", 1},
+                {"payWay", 1},
+                {"totalPrice", 81.95},
+                {"priceReduce", 7.0},
+                {"wipeZero", 0.5},
+                {"rateAmount", 4.5},
+                {"paidAmount", 74.0},
+                {"payAmount", 74.0},
+                {"collection", 74.0},
+                {"changes", 0.0},
+                {"detailList",
+                 Json::array({line(1002, "Caffe latte", 3, 22.0, 19.857, 59.57),
+                              line(4002, "Sparkling water 330ml", 2, 5.5, 4.9642, 9.93)})}};
+}
+
+// The taxed sale returned in two parts through the orders tab and the settlement page: what
+// each part offers, what the demo books and what the receipt prints add up, lines and taxes, to
+// what it gives back; both parts give back what was paid and the sale's tax.
+TEST_F(DemoOrdersTabRefund, TaxedSaleReturnedInTwoPartsAddsUp)
+{
+    const Json saved = demo->answer("POST", QStringLiteral("OrderOffline/save"), {}, taxedSaleBody(), token).body;
+    ASSERT_EQ(saved["code"], 0) << saved.dump();
+    const QString saleNo = QString::fromStdString(saved["data"]["orderNo"].get<std::string>());
+    const qint64 saleId = saved["data"]["id"].get<qint64>();
+    nav.push(new OrderPage);
+    auto* field = nav.findChild<CommonEditTextWidget*>(QStringLiteral("ordersSearchField"));
+    ASSERT_NE(field, nullptr);
+    QTest::keyClicks(field->editor(), saleNo);
+    click(nav.findChild<QWidget*>(QStringLiteral("ordersSearchButton")));
+    QWidget* row = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] { return (row = rowEndingWith(saleNo.mid(2))) != nullptr; }));
+    click(row);
+    auto amount = [this] { return label(&nav, "orderRefundAmount"); };
+    // What the demo holds of the sale and of its returns: given back, and in taxes.
+    auto booked = [&] {
+        DemoBackOffice::Query byId;
+        byId.insert(QStringLiteral("id"), QString::number(saleId));
+        const Json sale = demo->answer("GET", QStringLiteral("OrderOffline/info"), byId, nullptr, token).body["data"];
+        DemoBackOffice::Query returns;
+        returns.insert(QStringLiteral("orderType"), QStringLiteral("2"));
+        returns.insert(QStringLiteral("keyword"), QStringLiteral("TH"));
+        returns.insert(QStringLiteral("size"), QStringLiteral("100"));
+        const Json listed
+            = demo->answer("GET", QStringLiteral("OrderOffline/appList"), returns, nullptr, token).body["data"];
+        std::vector<Json> own;
+        for (const Json& r : listed["content"]) {
+            byId.insert(QStringLiteral("id"), QString::number(r["id"].get<qint64>()));
+            const Json o = demo->answer("GET", QStringLiteral("OrderOffline/info"), byId, nullptr, token).body["data"];
+            if (o.value("originalOrderNo", Json()) == saved["data"]["orderNo"])
+                own.push_back(o);
+        }
+        return std::make_pair(sale, own);
+    };
+    // One part: settled in cash, its receipt printed, back on the details page read again.
+    auto settle = [&](int receipts) {
+        auto* success = confirmInCash();
+        ASSERT_NE(success, nullptr);
+        ASSERT_TRUE(printer.waitForClosed(receipts));
+        tick(success, 3);
+        ASSERT_TRUE(testutil::waitUntil([this] { return !nav.findChild<OrderRefundPage*>(); }));
+        testutil::spin(); // the details page hears the result from a zero timer
+        ASSERT_NO_FATAL_FAILURE(waitForDetailsReread());
+    };
+
+    // First part: two of the three lattes, the waters left. 39.71 of goods and 2.40 of tax.
+    ASSERT_NO_FATAL_FAILURE(openRefund());
+    ASSERT_TRUE(testutil::waitUntil([&] { return amount() == QStringLiteral("74.00"); })) << amount().toStdString();
+    const auto rows = nav.findChildren<OrderRefundGoodsItemWidget*>();
+    ASSERT_EQ(rows.size(), 2);
+    click(rows[1]->findChild<QWidget*>(QStringLiteral("refundGoodsSelect")));
+    click(rows[0]->stepper()->reduceCell());
+    ASSERT_TRUE(testutil::waitUntil([&] { return amount() == QStringLiteral("42.11"); })) << amount().toStdString();
+    // The latte's row: its goods and its tax apart, once the row has built its content again.
+    auto* latte = nav.findChildren<OrderRefundGoodsItemWidget*>().value(0);
+    EXPECT_TRUE(testutil::waitUntil([&] {
+        return label(latte, "refundGoodsAmount") == QStringLiteral("39.71")
+            && label(latte, "refundGoodsTax") == QStringLiteral("2.40");
+    })) << label(latte, "refundGoodsAmount").toStdString();
+    ASSERT_NO_FATAL_FAILURE(settle(1));
+    QByteArray receipt = printer.allBytes();
+    const qsizetype firstReceipt = receipt.size();
+    for (const char* figure : {"42.11", "39.71", "2.40"})
+        EXPECT_TRUE(receipt.contains(figure)) << figure << "\n" << receipt.toStdString();
+    auto [sale, returns] = booked();
+    EXPECT_EQ(sale["refundAmount"], 42.11);
+    ASSERT_EQ(returns.size(), 1u);
+    EXPECT_EQ(returns[0]["refundAmount"], 42.11);
+    EXPECT_EQ(returns[0]["rateAmount"], 2.4);
+    EXPECT_EQ(returns[0]["detailList"][0]["returnTotalPrice"], 39.71);
+
+    // Second part: the rest, one latte and both waters: 19.86 + 1.20 and 9.93 + 0.90.
+    ASSERT_NO_FATAL_FAILURE(openRefund());
+    ASSERT_TRUE(testutil::waitUntil([&] { return amount() == QStringLiteral("31.89"); })) << amount().toStdString();
+    ASSERT_NO_FATAL_FAILURE(settle(2));
+    receipt = printer.allBytes().mid(firstReceipt);
+    for (const char* figure : {"31.89", "19.86", "9.93", "2.10"})
+        EXPECT_TRUE(receipt.contains(figure)) << figure << "\n" << receipt.toStdString();
+    std::tie(sale, returns) = booked();
+    EXPECT_EQ(sale["refundAmount"], 74.0);
+    ASSERT_EQ(returns.size(), 2u);
+    // Both returns: what was paid, the sale's tax, and each one's lines and tax its amount.
+    qint64 back = 0;
+    qint64 taxes = 0;
+    for (const Json& r : returns) {
+        qint64 lines = 0;
+        for (const Json& l : r["detailList"])
+            lines += std::llround(l["returnTotalPrice"].get<double>() * 100);
+        const qint64 tax = std::llround(r["rateAmount"].get<double>() * 100);
+        EXPECT_EQ(lines + tax, std::llround(r["refundAmount"].get<double>() * 100));
+        back += std::llround(r["refundAmount"].get<double>() * 100);
+        taxes += tax;
+    }
+    EXPECT_EQ(back, 7400);
+    EXPECT_EQ(taxes, 450);
 }
 
 } // namespace

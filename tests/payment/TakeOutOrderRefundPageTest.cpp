@@ -18,10 +18,12 @@
 #include "routes/takeout/TakeOutRefundConvertCashDialog.h"
 #include "routes/takeout/TakeOutRefundGuideDialog.h"
 #include "routes/takeout/TakeOutWholeOrderRefundService.h"
+#include "utils/NumberUtil.h"
 #include "widgets/NumberSettingWidget.h"
 
 #include <QPushButton>
 
+#include <array>
 #include <cmath>
 #include <random>
 
@@ -231,6 +233,175 @@ TEST(TakeOutOrderRefundPageFold, GeneratedRefundsStayUnderPaidLessFeeAndLinesAdd
             posted += cents(line.sumPrice);
         EXPECT_EQ(posted, cents(refund) - (s.isWholeOrderRefund() ? cents(fee) : 0)) << n;
     }
+}
+
+// The brief orders of the demo: a delivery paid 53.50 (fee 5, 1.00 of points, VAT 2.40 in the
+// latte's price) less one latte of two, and a table order of 33.00 (a latte 22.00, two waters
+// 11.00, their taxes in the prices) less one water; each also with the tax charged on top.
+TEST(TakeOutOrderRefundPageFold, TaxInsideThePricesIsNeverAddedOnTop)
+{
+    const auto goods = [](qint64 id, const char* name, double price, double discount, double count, double tax) {
+        Json line{{"commodityId", id},
+                  {"name", name},
+                  {"count", count},
+                  {"price", price},
+                  {"discountPrice", discount},
+                  {"commodityType", 1},
+                  {"totalPrice", price * count}};
+        if (tax > 0)
+            line["rateAmount"] = tax;
+        return line;
+    };
+    const Json delivery{
+        {"orderNo", "WM19"},
+        {"status", 5},
+        {"sendAmount", 5},
+        {"pointDeductionAmount", 1},
+        {"rateAmount", 2.4},
+        {"detailList",
+         Json::array({goods(1002, "Caffe latte", 22, 20, 2, 2.4), goods(3001, "Butter croissant", 9.5, 9.5, 1, 0)})}};
+    const Json table{{"orderNo", "WM06"},
+                     {"status", 5},
+                     {"rateAmount", 2.31},
+                     {"detailList",
+                      Json::array({goods(1002, "Caffe latte", 22, 22, 1, 1.32),
+                                   goods(4002, "Sparkling water", 5.5, 5.5, 2, 0.99)})}};
+    struct Case {
+        const char* name;
+        Json order;
+        double paid;
+        size_t lessOf; // the line lowered by one
+        bool inside;
+        double offer;
+    } cases[] = {
+        // 20 x 0.9798 = 19.60 and 9.5 x 0.9798 = 9.31, nothing on top.
+        {"delivery, tax inside", delivery, 53.5, 0, true, 28.91},
+        // Fold 50.9 / 51.9: 19.61 + 9.32 and the latte's 1.20 folded, 1.18.
+        {"delivery, tax on top", delivery, 55.9, 0, false, 30.11},
+        {"table order, tax inside", table, 33, 1, true, 27.5},
+        // 22 + 5.50 and the taxes 1.32 + 0.49 (half of 0.99, cut).
+        {"table order, tax on top", table, 35.31, 1, false, 29.31},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json j = c.order;
+        j["paidAmount"] = c.paid;
+        TakeOutOrderRefundState s;
+        s.initState(takeOutOrder(j), true);
+        EXPECT_EQ(s.taxInPrice, c.inside);
+        ASSERT_TRUE(TakeOutOrderRefundState::minus(s.refundGoodsList[c.lessOf]));
+        const double offer = s.computeTotalAmount();
+        EXPECT_EQ(NumberUtil::money(offer), NumberUtil::money(c.offer));
+        // The lines posted carry the offer: at what they give back, tax on top beside them.
+        const RefundSettleMakeOrderParam body
+            = TakeOutOrderRefundService::createParams(s.orderDetailBean, offer, s.getSelectedRefundGoodsList());
+        qint64 lines = 0;
+        for (const RefundDetailsEntity& line : *body.detailList)
+            lines += std::llround(line.sumPrice * 100.0);
+        const qint64 tax = std::llround(body.rateAmount.value_or(0.0) * 100.0);
+        EXPECT_EQ(lines + tax, std::llround(offer * 100.0));
+        EXPECT_EQ(tax == 0, c.inside) << tax;
+    }
+}
+
+// Generated online orders with taxed lines, the tax inside the prices or charged on top,
+// several lines with add-ons, points, coupons and delivery fees, refunded in part: the offer is
+// the ticked goods' share of what was paid for the goods (tax charged on top shares in it),
+// to the rounding of the folded unit prices, and the lines posted add up to it.
+TEST(TakeOutOrderRefundPageFold, PartialRefundIsTheTickedGoodsPaidShare)
+{
+    std::mt19937 random(2612);
+    const auto pick = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    const auto cents = [](double v) { return std::llround(v * 100.0); };
+    for (const bool inside : {true, false})
+        for (int n = 0; n < 300; ++n) {
+            SCOPED_TRACE(testing::Message() << (inside ? "inside " : "on top ") << n);
+            Json lines = Json::array();
+            qint64 worth = 0; // cents of the lines at their prices
+            qint64 tax = 0;
+            for (int i = pick(2, 4); i > 0; --i) {
+                const qint64 price = pick(500, 3000);
+                const int count = pick(1, 4);
+                Json line{
+                    {"commodityId", 400 + i},         {"name", "Goods"},   {"count", count}, {"price", price / 100.0},
+                    {"discountPrice", price / 100.0}, {"commodityType", 1}};
+                // Each line taxed at 6 or 9 percent, or (not the first) untaxed.
+                const int rate = i == 1 ? 6 : std::array{0, 6, 9}[size_t(pick(0, 2))];
+                const qint64 lineTax = (price * count * rate + 50) / 100;
+                if (rate)
+                    line["rateAmount"] = lineTax / 100.0;
+                tax += lineTax;
+                worth += price * count;
+                if (pick(0, 1) == 0) {
+                    const std::string id = "A" + std::to_string(i);
+                    const qint64 addOn = pick(50, 300);
+                    line["sunId"] = R"([{"commodityNum":1,"addMaterialId":")" + id + R"("}])";
+                    lines.push_back(Json{{"commodityId", 500 + i},
+                                         {"name", "Add-on"},
+                                         {"count", count},
+                                         {"price", addOn / 100.0},
+                                         {"discountPrice", addOn / 100.0},
+                                         {"commodityType", 2},
+                                         {"addMaterialId", id}});
+                    worth += addOn * count;
+                }
+                lines.push_back(line);
+            }
+            const qint64 fee = pick(0, 1) ? pick(100, 800) : 0;
+            const qint64 points = pick(0, 1) ? pick(1, int(worth / 5)) : 0;
+            const qint64 coupon = pick(0, 2) ? 0 : pick(1, int(worth / 10));
+            const qint64 paid = worth + (inside ? 0 : tax) - points - coupon + fee;
+            Json j = takeOutSale();
+            j["detailList"] = lines;
+            j["sendAmount"] = fee / 100.0;
+            j["pointDeductionAmount"] = points / 100.0;
+            j["couponAmount"] = coupon / 100.0;
+            j["paidAmount"] = paid / 100.0;
+            j["rateAmount"] = tax / 100.0;
+            TakeOutOrderRefundState s;
+            s.initState(takeOutOrder(j), true);
+            EXPECT_EQ(s.taxInPrice, inside);
+            // One line lowered by one, or left out; another maybe left out as well.
+            TakeOutCommodityVOS& first = s.refundGoodsList[size_t(pick(0, int(s.refundGoodsList.size()) - 1))];
+            if (!TakeOutOrderRefundState::minus(first))
+                TakeOutOrderRefundState::toggleSelect(first);
+            if (pick(0, 2) == 0)
+                TakeOutOrderRefundState::toggleSelect(s.refundGoodsList.back());
+            if (s.isWholeOrderRefund() || s.computeGoodsNumber() == 0)
+                continue;
+            // The ticked goods at their sold worth, tax on top with them; a cent of slack for each
+            // rounding (a unit price per unit, a line amount and a tax share per line).
+            double ticked = 0;
+            double slack = 1;
+            for (const TakeOutCommodityVOS& line : s.refundGoodsList) {
+                if (!TakeOutOrderRefundState::isSelected(line))
+                    continue;
+                const double count = *line.count;
+                ticked += *line.discountPrice * count * 100.0;
+                if (!inside)
+                    ticked += line.rateAmount.value_or(0.0) * 100.0 * count / *line.originalNumber;
+                slack += 0.5 * count + 2;
+                for (const TakeOutCommodityVOS& addOn : *line.charging)
+                    if (TakeOutOrderRefundState::isSelected(addOn)) {
+                        ticked += *addOn.discountPrice * *addOn.count * 100.0;
+                        slack += 0.5 * *addOn.count + 1;
+                    }
+            }
+            const double goodsPaid = double(paid - fee);
+            const double share = goodsPaid * ticked / double(worth + (inside ? 0 : tax));
+            const double offer = s.computeTotalAmount();
+            EXPECT_LE(std::abs(double(cents(offer)) - share), slack) << offer << " share " << share / 100.0;
+            EXPECT_LE(cents(offer), paid - fee);
+            const RefundSettleMakeOrderParam body
+                = TakeOutOrderRefundService::createParams(s.orderDetailBean, offer, s.getSelectedRefundGoodsList());
+            qint64 posted = cents(body.rateAmount.value_or(0.0));
+            if (inside) {
+                EXPECT_EQ(posted, 0);
+            }
+            for (const RefundDetailsEntity& line : *body.detailList)
+                posted += cents(line.sumPrice);
+            EXPECT_EQ(posted, cents(offer));
+        }
 }
 
 TEST(TakeOutOrderRefundPageWays, StoredValueSplit)

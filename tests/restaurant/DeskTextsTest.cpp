@@ -76,6 +76,25 @@ TEST_F(DeskTextsTest, ElapsedTimes)
     EXPECT_EQ(DeskCommonHandler::offsetOrderTime(ago(45 * 60 + 30)), 45);
 }
 
+// Chinese has no singular to spell out: hours and minutes read in one form whatever the counts.
+TEST_F(DeskTextsTest, ChineseElapsedTimesKeepOneForm)
+{
+    const QLocale before = Messages::locale();
+    Messages::setLocale(QLocale(QLocale::Chinese, QLocale::China));
+    const struct {
+        qint64 seconds;
+        const char* expected;
+    } cases[] = {
+        {3600 + 33 * 60, "1小时33分"}, {2 * 3600 + 28 * 60, "2小时28分"},
+        {2 * 3600 + 60, "2小时1分"},   {3600 + 60, "1小时1分"},
+        {33 * 60, "33分钟"},           {26 * 3600, "1天2小时"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DeskCommonHandler::formatDeskUsedTimeString(ago(c.seconds)), QString::fromUtf8(c.expected))
+            << c.seconds;
+    Messages::setLocale(before);
+}
+
 // The used-time bar's share of three hours: only the server's ISO form counts.
 TEST_F(DeskTextsTest, UsedTimeProgressIsTheShareOfThreeHours)
 {

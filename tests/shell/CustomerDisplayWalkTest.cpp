@@ -21,6 +21,7 @@
 #include "widgets/CommonTextLabel.h"
 #include "widgets/NetworkImageWidget.h"
 #include "widgets/SettleTabBarItem.h"
+#include "widgets/SizeAdapter.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -242,8 +243,8 @@ TEST_F(CustomerDisplayWalk, ATaxedSaleShowsTheTillsFiguresToTheCustomer)
 }
 
 // The display's cart and settlement screens, built in each language at each size the cashier's
-// window takes: no column head, line, amount or member text shows cut, and an English or Malay
-// display shows no Chinese.
+// window takes and in the display's own small window: no column head, line, amount or member text shows cut, and an
+// English or Malay display shows no Chinese.
 TEST_P(CustomerDisplayCutTextWalk, NoDisplayTextIsCut)
 {
     useWalkLanguage(GetParam().locale);
@@ -253,10 +254,22 @@ TEST_P(CustomerDisplayCutTextWalk, NoDisplayTextIsCut)
     QStringList found;
     // Cut texts, and Chinese or the yuan written out on an English or Malay display.
     const auto problems = [&] { return cuttext::find(display.get()) + cuttext::foreignTexts(display.get()); };
+    // At the till's size, then in the display's own plain window (a till with one screen), whose
+    // size the display's scale follows as the display's program does.
     const auto probe = [&](const QString& what) {
-        testutil::waitUntil([&] { return problems().isEmpty(); });
-        for (const cuttext::Cut& cut : problems())
-            found << QStringLiteral("%1: %2 \"%3\": %4").arg(what, cut.widget, cut.text, cut.why);
+        for (const QSize size : {window->size(), QSize(720, 405)}) {
+            display->resize(size);
+            SizeAdapter::setWindowSize(QSizeF(size));
+            testutil::waitUntil([&] { return display->size() == size && problems().isEmpty(); });
+            for (const cuttext::Cut& cut : problems())
+                found << QStringLiteral("%1 %2x%3: %4 \"%5\": %6")
+                             .arg(what)
+                             .arg(size.width())
+                             .arg(size.height())
+                             .arg(cut.widget, cut.text, cut.why);
+        }
+        display->resize(window->size());
+        SizeAdapter::setWindowSize(QSizeF(window->size()));
     };
     testutil::waitUntil([&] { return !slot()->isBlocking(); });
     type(retail, QStringLiteral("6901234560077"));

@@ -1,8 +1,10 @@
 // The home shell on the demo back office as a cashier meets it. Every page, and the dialogs
 // its retail tab opens, with the shell built in Chinese, English and Malay, at the design's
-// 1440 x 810 (then shrunk by hand) and at 1024 x 768: no label or button shows a cut text
-// unless it elides on purpose and shows the whole text on hover, and no caption breaks a
-// word. And a late switch of the shop's settings leaves the cashier on the page they chose.
+// 1440 x 810 (then shrunk by hand), at 1440 x 900 and at 1024 x 768: no label or button shows a
+// cut text unless it elides on purpose and shows the whole text on hover, no caption breaks a
+// word, and the shop in the header and the area tabs read whole. A language chosen on the login
+// page fits its box. And a late switch of the shop's settings leaves the cashier on the page
+// they chose.
 #include "DemoShellFixture.h"
 #include "WalkSettings.h"
 
@@ -19,6 +21,8 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 using namespace shelltest;
 
@@ -61,12 +65,14 @@ protected:
     QString problemsOf(const QWidget* root, const QString& where)
     {
         allAnswered();
-        testutil::waitUntil([&] { return (cuttext::find(root) + cuttext::foreignTexts(root)).isEmpty(); });
+        const auto problems
+            = [&] { return cuttext::find(root) + cuttext::foreignTexts(root) + cuttext::wholeNameCuts(root); };
+        testutil::waitUntil([&] { return problems().isEmpty(); });
         if (qEnvironmentVariableIsSet("KORVANE_CUT_SHOTS"))
             saveArtifact(
                 QString(where).replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"))
                 + QStringLiteral(".png"));
-        const auto cuts = cuttext::find(root) + cuttext::foreignTexts(root);
+        const auto cuts = problems();
         return cuts.isEmpty() ? QString() : QStringLiteral("%1:\n%2").arg(where, cuttext::describe(cuts));
     }
 
@@ -201,6 +207,36 @@ TEST_P(CutTextWalkIn, NoPageOrDialogCutsItsTexts)
 }
 
 INSTANTIATE_TEST_SUITE_P(LanguagesAndScreens, CutTextWalkIn, ::testing::ValuesIn(everyWalkSetting()), walkSettingName);
+
+// A language chosen in the login page's box on a small screen: the box holds the chosen name
+// whole beside its arrow, as the names read in the language chosen.
+TEST_F(CutTextWalk, ALanguageChosenOnTheLoginPageFitsItsBox)
+{
+    useWalkLanguage(QLocale(QLocale::Chinese, QLocale::China));
+    openWindow(kSmallScreen);
+    LoginPage* login = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] { return (login = topAs<LoginPage>()) != nullptr && login->isResumed(); }));
+    auto* box = login->findChild<QComboBox*>(QStringLiteral("loginLanguage"));
+    ASSERT_NE(box, nullptr);
+    // The room the style gives the shown name, less than the name needs.
+    const auto shortBy = [box] {
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        const QRect field
+            = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+        return box->fontMetrics().horizontalAdvance(box->currentText()) - field.width();
+    };
+    QStringList found;
+    for (int i = 0; i < box->count(); ++i) {
+        box->setCurrentIndex(i);
+        emit box->activated(i); // as a tap on the entry
+        testutil::waitUntil([&] { return shortBy() <= 0; });
+        if (shortBy() > 0)
+            found << QStringLiteral("\"%1\" needs %2 px more").arg(box->currentText()).arg(shortBy());
+    }
+    SpUtil::remove(PrefKeys::appSettingLanguage);
+    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
+}
 
 TEST_F(CutTextWalk, TheTableSwitchTurnedOnAfterAMenuTapOpensTheTables)
 {

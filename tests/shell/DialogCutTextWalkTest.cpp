@@ -1,12 +1,13 @@
 // The dialogs and sub-pages a cashier opens from the home shell on the demo back office, each
 // reached by the taps a cashier makes, in a shell built in Chinese, in English and in Malay,
-// probed at the design's 1440 x 810 and at 1024 x 768: the goods options and item discount of a
-// milk tea, the line editor of a cart line, the member login, detail and recharge, the
-// settlement, its cash keypad and its stored-value payment, the details of a saved order, and
-// on the tables a free table's diners keypad, its cart before and after the order is placed, the
-// dialogs of its buttons and the map's merge of its order.
-// No label or button shows a cut text unless it is a name that elides on purpose and shows the
-// whole on hover, and no text lies over another or under an icon.
+// probed at the design's 1440 x 810, at 1440 x 900 and at 1024 x 768: the goods options of a
+// milk tea with and without its add-ons chosen and its item discount, the line editor of a cart
+// line, the member login, detail and recharge, the settlement, its cash keypad and its
+// stored-value payment, the details of a saved order, and on the tables a free table's diners
+// keypad, its cart before and after the order is placed, the dialogs of its buttons and the map's
+// merge of its order. No label or button shows a cut text unless it is a name that elides on
+// purpose and shows the whole on hover, no text lies over another or under an icon, and no
+// amount field of the settlement shows in part.
 #include "DemoShellFixture.h"
 #include "WalkSettings.h"
 
@@ -38,12 +39,13 @@
 #include "widgets/SettleTabBarItem.h"
 
 #include <QLabel>
+#include <QRegularExpression>
 
 using namespace shelltest;
 
 namespace {
 
-const QSize kDialogWalkSizes[] = {QSize(1440, 810), QSize(1024, 768)};
+const QSize kDialogWalkSizes[] = {kDesignWindow, kLaptopScreen, kSmallScreen};
 
 // One-line labels lower than their font's line: the tops or bottoms of the letters are cut.
 QList<cuttext::Cut> lowLabels(const QWidget* root)
@@ -58,6 +60,25 @@ QList<cuttext::Cut> lowLabels(const QWidget* root)
         if (need > has + 1)
             cuts << cuttext::Cut{cuttext::nameOf(label), label->text(),
                                  QStringLiteral("needs %1 px high, has %2").arg(need).arg(has)};
+    }
+    return cuts;
+}
+
+// The settlement's amount fields that their row shows only in part (a box cut at its foot).
+QList<cuttext::Cut> cutFields(const QWidget* root)
+{
+    QList<cuttext::Cut> cuts;
+    for (const QWidget* field : root->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^settle.*Field$")))) {
+        if (!field->isVisible())
+            continue;
+        const QSize seen = field->visibleRegion().boundingRect().size();
+        if (seen.height() < field->height() - 1 || seen.width() < field->width() - 1)
+            cuts << cuttext::Cut{cuttext::nameOf(field), QString(),
+                                 QStringLiteral("shows %1x%2 of %3x%4")
+                                     .arg(seen.width())
+                                     .arg(seen.height())
+                                     .arg(field->width())
+                                     .arg(field->height())};
     }
     return cuts;
 }
@@ -104,8 +125,10 @@ protected:
             }
             // The new size is laid out in a few turns of the event loop (an opening dialog grows
             // for a while longer); a text that stays cut once the wait gives up is reported.
-            const auto problems
-                = [&] { return cuttext::find(shownRoot) + lowLabels(shownRoot) + cuttext::foreignTexts(shownRoot); };
+            const auto problems = [&] {
+                return cuttext::find(shownRoot) + lowLabels(shownRoot) + cuttext::foreignTexts(shownRoot)
+                    + cuttext::wholeNameCuts(shownRoot) + cutFields(shownRoot);
+            };
             allAnswered();
             testutil::deliverPosted(3);
             testutil::waitUntil([&] { return problems().isEmpty(); });
@@ -148,6 +171,11 @@ protected:
         ASSERT_TRUE(testutil::waitUntil(
             [&] { return !options->mainService()->associatedGoodsMap.empty() && !slot()->isBlocking(); }));
         probe(QStringLiteral("goods options"), [&] { return top(); });
+        // Each add-on chosen: its chip shows its count keys beside its name.
+        for (const char* addOn : {"associatedTile_0_0", "associatedTile_0_1", "associatedTile_0_2"})
+            ASSERT_NO_FATAL_FAILURE(tap(addOn));
+        ASSERT_TRUE(testutil::waitUntil([&] { return shown(QStringLiteral("associatedAdd_0_2")) != nullptr; }));
+        probe(QStringLiteral("goods options with add-ons"), [&] { return top(); });
         ASSERT_NO_FATAL_FAILURE(tap("goodsInfoDiscount"));
         ASSERT_NO_FATAL_FAILURE(tap("rateField"));
         probe(QStringLiteral("item discount"), [&] { return top(); });

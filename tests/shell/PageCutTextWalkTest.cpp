@@ -1,22 +1,25 @@
 // The pages a cashier reaches beyond the home shell's own, walked by taps on the demo back
-// office in Chinese, English and Malay, at the design's 1440 x 810 and at 1024 x 768: the parked
-// orders, the member list and the new-member form, the price-tag page and its goods picker, the
-// stock-in page with its cart and confirmation, the kitchen display and the take-meal board, and
-// the online-order list and details. No label, button, hint or hand-drawn text shows cut unless it
-// elides on purpose and shows the whole on hover, none lies over another, and a screen in English
-// or Malay shows no Chinese.
+// office in Chinese, English and Malay, at the design's 1440 x 810, at 1440 x 900 and at
+// 1024 x 768: the parked orders, the member list and the new-member form, the price-tag page and
+// its goods picker, the stock-in page with its cart and confirmation, the kitchen display and the
+// take-meal board, the online-order list and details, and a new printer's page with its
+// print-count dialog. No label, button, hint or hand-drawn text shows cut unless it elides on
+// purpose and shows the whole on hover, none lies over another, and a screen in English or Malay
+// shows no Chinese.
 #include "DemoShellFixture.h"
 #include "WalkSettings.h"
 
 #include "app/ProgramHooks.h"
 #include "routes/base/Route.h"
 #include "routes/base/dialog/BaseCenterDialog.h"
+#include "routes/base/dialog/ShowSheetDialog.h"
 #include "routes/callnumber/kds/KDSPage.h"
 #include "routes/cashier/goods/GoodsInfoDialog.h"
 #include "routes/cashier/retail/HangOrderDialog.h"
 #include "routes/cashier/retail/ShopCartForRetailController.h"
 #include "routes/callnumber/kds/TakeMealScreenPage.h"
 #include "routes/cashier/common/StockGoodsWeightDialog.h"
+#include "routes/common/dialog/CommonMoreSelectDialog.h"
 #include "routes/common/dialog/MultiChoiceGoodsDialog.h"
 #include "routes/member/MemberArchivesDialog.h"
 #include "routes/member/MemberLoginDialog.h"
@@ -26,6 +29,7 @@
 #include "routes/setting/management/StockCartForRetailController.h"
 #include "routes/setting/management/StockManagementPage.h"
 #include "routes/setting/management/WareHouseDialog.h"
+#include "routes/setting/ticket_printer/NetworkPrinterPage.h"
 #include "routes/takeout/TakeOutOrderDetailsPage.h"
 #include "routes/takeout/TakeOutOrderPage.h"
 #include "support/CutTextProbe.h"
@@ -62,7 +66,8 @@ protected:
             return;
         }
         const auto unreadable = [&] {
-            QList<cuttext::Cut> found = cuttext::find(root) + cuttext::foreignTexts(root);
+            QList<cuttext::Cut> found
+                = cuttext::find(root) + cuttext::foreignTexts(root) + cuttext::wholeNameCuts(root);
             if (GetParam().locale.language() != QLocale::Chinese)
                 found += cuttext::chineseTexts(root);
             return found;
@@ -258,6 +263,37 @@ protected:
         probe(QStringLiteral("online order details"), details);
     }
 
+    // A new network printer's page from the settings' printer list, and the dialog of its print
+    // counts with its long title.
+    void walkPrinter(HomePage* home)
+    {
+        home->onTabBarItemTapped(SettingPage::kHomeIndex);
+        auto* settings = qobject_cast<SettingPage*>(home->page(SettingPage::kHomeIndex));
+        ASSERT_NE(settings, nullptr);
+        ASSERT_TRUE(testutil::waitUntil([&] { return home->currentIndex() == SettingPage::kHomeIndex; }));
+        settings->onTapItem(3);
+        ASSERT_TRUE(testutil::waitUntil([&] { return shown(QStringLiteral("addPrinter")) && !slot()->isBlocking(); }));
+        ASSERT_NO_FATAL_FAILURE(tap("addPrinter"));
+        ShowSheetDialog* sheet = nullptr;
+        ASSERT_TRUE(testutil::waitUntil([&] {
+            sheet = window->findChild<ShowSheetDialog*>();
+            return sheet && sheet->isVisible() && sheet->rows().size() > 1;
+        }));
+        probe(QStringLiteral("printer kinds"), sheet);
+        click(sheet->rows()[1]);
+        NetworkPrinterPage* page = nullptr;
+        ASSERT_TRUE(testutil::waitUntil([&] {
+            page = window->findChild<NetworkPrinterPage*>();
+            return page && page->isVisible() && shown(QStringLiteral("printCountEdit"));
+        }));
+        probe(QStringLiteral("network printer"), page);
+        ASSERT_NO_FATAL_FAILURE(tap("printCountEdit"));
+        auto* kinds = newDialog<CommonMoreSelectDialog>();
+        ASSERT_NE(kinds, nullptr);
+        probe(QStringLiteral("printed documents"), kinds);
+        ASSERT_NO_FATAL_FAILURE(closeDialog(kinds));
+    }
+
     QString _setting;
     QStringList _found;
 };
@@ -278,6 +314,7 @@ TEST_P(PageCutTextWalk, NoPageBeyondTheShellCutsItsTexts)
     ASSERT_NO_FATAL_FAILURE(walkStockIn(home));
     ASSERT_NO_FATAL_FAILURE(walkKitchen(home));
     ASSERT_NO_FATAL_FAILURE(walkTakeOut(home));
+    ASSERT_NO_FATAL_FAILURE(walkPrinter(home));
     _found.removeDuplicates();
     EXPECT_TRUE(_found.isEmpty()) << _found.join(QLatin1Char('\n')).toStdString();
 }

@@ -2,6 +2,7 @@
 // host in a private runtime folder: without a host the switch boxes stay hidden; with one,
 // the README's road from the switch to weighed lines in the retail and the stock-in carts.
 #include "DemoShellFixture.h"
+#include "WalkSettings.h"
 #include "support/CutTextProbe.h"
 #include "support/TileProbe.h"
 
@@ -27,6 +28,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QImage>
 #include <QLabel>
 #include <QLocalServer>
 #include <QPropertyAnimation>
@@ -372,3 +374,138 @@ TEST_F(RecognitionWalk, SwitchOnDragUpPushWeightAndBarcodeTapALine)
     // No recognition widget ever showed as a window of its own on the way.
     EXPECT_TRUE(windowsShown.isEmpty()) << windowsShown.join('|').toStdString();
 }
+
+namespace {
+
+class RecognitionTileWalk : public RecognitionWalk, public ::testing::WithParamInterface<WalkSetting> {
+protected:
+    // The cut texts under root, names included that elide with the whole on hover, and texts of
+    // another language than the screen's, once the layout has settled.
+    // The parts of a tile that lie beyond the tile's own size: its picture shows them cut (the
+    // price bar at the foot of a low cell).
+    static QList<cuttext::Cut> partsBeyondTiles(const QWidget* root)
+    {
+        QList<cuttext::Cut> cuts;
+        for (const GoodsItemBuilder* tile : root->findChildren<GoodsItemBuilder*>()) {
+            if (!tile->isVisible())
+                continue;
+            for (const QWidget* part : tile->findChildren<QWidget*>()) {
+                const QWidget* picture = part->window();
+                if (picture == tile->window() || part == picture || !part->isVisibleTo(picture))
+                    continue;
+                const QRect box(part->mapTo(picture, QPoint(0, 0)), part->size());
+                if (!QRect(QPoint(0, 0), tile->size()).adjusted(-1, -1, 1, 1).contains(box))
+                    cuts << cuttext::Cut{cuttext::nameOf(part), QString(),
+                                         QStringLiteral("lies at %1,%2 %3x%4 in a tile of %5x%6")
+                                             .arg(box.x())
+                                             .arg(box.y())
+                                             .arg(box.width())
+                                             .arg(box.height())
+                                             .arg(tile->width())
+                                             .arg(tile->height())};
+            }
+        }
+        return cuts;
+    }
+
+    void probe(const QString& what, const QWidget* root)
+    {
+        const auto problems
+            = [&] { return cuttext::findWhole(root) + cuttext::foreignTexts(root) + partsBeyondTiles(root); };
+        testutil::waitUntil([&] { return problems().isEmpty(); });
+        for (const cuttext::Cut& cut : problems())
+            found << QStringLiteral("%1 %2: %3 \"%4\": %5")
+                         .arg(walkSettingText(GetParam()), what, cut.widget, cut.text, cut.why);
+    }
+
+    // How many pixels of the switch's caption stand out from the ground it is drawn on.
+    int captionContrast(const RecognitionSwitchBox* box) const
+    {
+        const QWidget* caption = box->findChild<QWidget*>(QStringLiteral("recognitionSwitchCaption"));
+        if (!caption)
+            return 0;
+        const QImage shot = window->grab(QRect(caption->mapTo(window.get(), QPoint(0, 0)), caption->size())).toImage();
+        const QColor ground = shot.pixelColor(0, 0);
+        int standingOut = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                standingOut += std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green())
+                        + std::abs(c.blue() - ground.blue())
+                    > 240;
+            }
+        return standingOut;
+    }
+
+    // The switch on the page, and the recognition page its strip opens once the host has weighed
+    // the goods and recognised them.
+    QWidget* recognise(QWidget* page, const char* barcodes)
+    {
+        QWidget* shownPage = nullptr;
+        const auto opened = [&] {
+            shownPage = page->findChild<AiMainPageAndroid*>();
+            if (!shownPage)
+                shownPage = page->findChild<StockAiPageAndroid*>();
+            return shownPage != nullptr;
+        };
+        // The switch opens the page by itself once its strip opened it before; else a drag does.
+        QWidget* strip = page->findChild<QWidget*>(QStringLiteral("recognitionBar"));
+        if (!strip || !testutil::waitUntil([&] { return strip->isVisible() || opened(); }))
+            return nullptr;
+        if (!opened())
+            dragUp(strip);
+        if (!testutil::waitUntil([&] { return opened() && shownPage->isVisible() && slideEnded(); }))
+            return nullptr;
+        push("onWeightInfoChanged", "1.250");
+        push("onAiRecognitionResult", barcodes);
+        testutil::waitUntil([&] {
+            const auto tiles = shownPage->findChildren<GoodsItemBuilder*>();
+            return !tiles.isEmpty() && std::all_of(tiles.begin(), tiles.end(), [](auto* t) { return t->isVisible(); });
+        });
+        return shownPage;
+    }
+
+    QStringList found;
+};
+
+} // namespace
+
+// The switch box and the recognition tiles of the retail and the stock-in pages, in each
+// language at each size: the switch's caption breaks no word and stands out from the dark frame
+// it sits on, and a tile's name, price per kilo, barcode, total and its caption read whole, none
+// of them beyond the tile's foot.
+TEST_P(RecognitionTileWalk, SwitchesAndTilesReadWhole)
+{
+    useWalkLanguage(GetParam().locale);
+    listenAsHost();
+    startLink();
+    HomePage* home = reachHomeShell(GetParam().size);
+    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
+    auto* retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
+    ASSERT_NE(retail, nullptr);
+    auto* box = retail->findChild<RecognitionSwitchBox*>(QStringLiteral("recognitionSwitch"));
+    ASSERT_TRUE(box && testutil::waitUntil([&] { return box->isVisible(); }));
+    probe(QStringLiteral("retail switch"), box);
+    EXPECT_GT(captionContrast(box), 20) << "the retail switch's caption is hard to see";
+    CustomSwitch* toggle = box->switchWidget();
+    if (!toggle->value()) // the switch keeps its state from an earlier walk
+        QTest::mouseClick(toggle, Qt::LeftButton, {}, toggle->pillRect().center().toPoint());
+    QWidget* page = recognise(retail, "1234,1235");
+    ASSERT_NE(page, nullptr) << toasts.join('|').toStdString();
+    probe(QStringLiteral("retail recognition"), page);
+
+    StockManagementPage* stock = openStockIn(home);
+    ASSERT_NE(stock, nullptr) << toasts.join('|').toStdString();
+    auto* stockBox = stock->findChild<RecognitionSwitchBox*>(QStringLiteral("recognitionSwitch"));
+    ASSERT_TRUE(stockBox && testutil::waitUntil([&] { return stockBox->isVisible(); }));
+    probe(QStringLiteral("stock-in switch"), stockBox);
+    EXPECT_GT(captionContrast(stockBox), 20) << "the stock-in switch's caption is hard to see";
+    QWidget* stockPage = recognise(stock, "1234,1235");
+    ASSERT_NE(stockPage, nullptr) << toasts.join('|').toStdString();
+    probe(QStringLiteral("stock-in recognition"), stockPage);
+    found.removeDuplicates();
+    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(LanguagesAndScreens, RecognitionTileWalk, ::testing::ValuesIn(everyWalkSetting()),
+                         walkSettingName);

@@ -226,6 +226,45 @@ protected:
         auto* l = w ? w->findChild<QLabel*>(QString::fromLatin1(name)) : nullptr;
         return l ? l->text() : QString();
     }
+    // The order's refund page opened from its details (page none when it did not open); its rows.
+    QList<TakeOutOrderRefundGoodsItemWidget*> openRefundPage(const QString& no, TakeOutOrderRefundPage*& page)
+    {
+        page = nullptr;
+        QPushButton* refund = openWithRefund(no);
+        EXPECT_NE(refund, nullptr) << toasts.join('|').toStdString();
+        if (refund) {
+            click(refund);
+            page = refundPage();
+        }
+        return page ? page->findChildren<TakeOutOrderRefundGoodsItemWidget*>()
+                    : QList<TakeOutOrderRefundGoodsItemWidget*>();
+    }
+    // The refund confirmed through the way dialog Dialog (its amount kept in shown) and its
+    // receipt printed; the receipt's lines.
+    template <class Dialog>
+    QStringList confirmAndPrint(QString& shown)
+    {
+        receipt.clear();
+        tap("takeOutRefundConfirm");
+        auto* asked = dialog<Dialog>();
+        if (!asked)
+            return {};
+        shown = labelIn(asked, "takeOutRefundDialogAmount");
+        click(asked->template findChild<QWidget*>(QStringLiteral("confirmButton")));
+        EXPECT_TRUE(receipt.waitForClosed(1, 5000)) << toasts.join('|').toStdString();
+        return escpostext::render(receipt.allBytes()).split(QLatin1Char('\n'));
+    }
+    // A receipt line that holds first and ends with last; a long name takes a line of its own
+    // above its figures.
+    static bool printedLine(const QStringList& paper, const QString& first, const QString& last)
+    {
+        for (qsizetype i = 0; i < paper.size(); ++i)
+            if (paper[i].contains(first)
+                && (paper[i].trimmed().endsWith(last)
+                    || (i + 1 < paper.size() && paper[i + 1].trimmed().endsWith(last))))
+                return true;
+        return false;
+    }
 };
 
 } // namespace
@@ -469,4 +508,62 @@ TEST_F(TakeOutOrderRefundPageWalk, AFailedRefundIsStoppedAndPaidOutInCash)
     const Json after = demoOrder(no);
     EXPECT_EQ(after["status"], 7);
     EXPECT_EQ(after["refundFail"], false);
+}
+
+TEST_F(TakeOutOrderRefundPageWalk, ALatteAndAWaterWhoseTaxIsInTheirPricesGoBackAtWhatWasPaidForThem)
+{
+    ASSERT_NO_FATAL_FAILURE(openTakeOutTab());
+    // The README's taxed table order: a latte 22.00 and two waters 11.00, their taxes in the
+    // prices, paid 33.00 by WeChat.
+    const Json sale = demoOrder([](const Json& o) {
+        return o["orderSource"] == 5 && o["status"] == 5 && o["detailList"].size() == 2
+            && o.value("rateAmount", 0.0) > 0 && !o.contains("isRefund");
+    });
+    const QString no = QString::fromStdString(sale.value("orderNo", std::string()));
+    ASSERT_EQ(NumberUtil::money(sale["paidAmount"].get<double>()), QStringLiteral("33.00"));
+    TakeOutOrderRefundPage* page = nullptr;
+    const QList<TakeOutOrderRefundGoodsItemWidget*> rows = openRefundPage(no, page);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(rows.size(), 2);
+    // The latte and one water of two: what was paid for them, nothing on top.
+    click(rows[1]->stepper()->reduceCell());
+    ASSERT_TRUE(testutil::waitUntil([&] { return labelIn(page, "takeOutRefundAmount") == QStringLiteral("27.50"); }))
+        << labelIn(page, "takeOutRefundAmount").toStdString();
+
+    QString asked;
+    const QStringList paper = confirmAndPrint<TakeOutRefundGuideDialog>(asked);
+    EXPECT_EQ(asked, Constant::rmb_sysbol() + QStringLiteral("27.50"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return window->findChild<TakeOutOrderRefundPage*>() == nullptr; }));
+
+    // The demo booked the offer; the receipt's rows are what each line gave back and come to it.
+    EXPECT_EQ(NumberUtil::money(demoOrder(no)["refundAmount"].get<double>()), QStringLiteral("27.50"));
+    const QString latte = QString::fromStdString(sale["detailList"][0]["name"].get<std::string>());
+    const QString water = QString::fromStdString(sale["detailList"][1]["name"].get<std::string>());
+    EXPECT_TRUE(printedLine(paper, latte, QStringLiteral("22.00"))) << paper.join('\n').toStdString();
+    EXPECT_TRUE(printedLine(paper, water, QStringLiteral("5.50"))) << paper.join('\n').toStdString();
+    EXPECT_TRUE(printedLine(paper, Messages::text("str_tuihuojine8"), QStringLiteral("27.50")))
+        << paper.join('\n').toStdString();
+}
+
+TEST_F(TakeOutOrderRefundPageWalk, AFailedRefundTurnedToCashShowsAndPrintsTheAmountConverted)
+{
+    ASSERT_NO_FATAL_FAILURE(openTakeOutTab());
+    const Json failed
+        = demoOrder([](const Json& o) { return o["status"] == 8 && o.value("refundFail", Json()) == true; });
+    const QString no = QString::fromStdString(failed.value("orderNo", std::string()));
+    const QString converted = NumberUtil::money(failed["refundAmount"].get<double>());
+    TakeOutOrderRefundPage* page = nullptr;
+    const QList<TakeOutOrderRefundGoodsItemWidget*> rows = openRefundPage(no, page);
+    ASSERT_NE(page, nullptr);
+    // The cashier leaves a line out: the stop still turns the whole failed refund into cash.
+    ASSERT_GE(rows.size(), 2);
+    click(rows.last()->findChild<QWidget*>(QStringLiteral("refundGoodsSelect")));
+    ASSERT_TRUE(testutil::waitUntil([&] { return labelIn(page, "takeOutRefundAmount") != converted; }));
+
+    QString asked;
+    const QStringList paper = confirmAndPrint<TakeOutRefundConvertCashDialog>(asked);
+    EXPECT_EQ(asked, Constant::rmb_sysbol() + converted);
+    EXPECT_TRUE(printedLine(paper, Messages::text("str_tuihuojine8"), converted)) << paper.join('\n').toStdString();
+    ASSERT_TRUE(testutil::waitUntil([&] { return window->findChild<TakeOutOrderRefundPage*>() == nullptr; }));
+    EXPECT_EQ(NumberUtil::money(demoOrder(no)["refundAmount"].get<double>()), converted);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The languages and screen sizes the cut-text walks build the cashier's window in: Chinese,
-// English and Malay, at the design's 1440 x 810 and at 1024 x 768.
+// English and Malay, at the design's 1440 x 810, filling a 1440 x 900 screen and at 1024 x 768.
 #include "languagepack/Messages.h"
 #include "utils/PrefKeys.h"
 #include "utils/SpUtil.h"
@@ -17,6 +17,8 @@ namespace shelltest {
 
 inline const QSize kDesignWindow(1440, 810);
 inline const QSize kSmallScreen(1024, 768);
+// A screen too narrow for the window's frame: the window fills it, taller than the design.
+inline const QSize kLaptopScreen(1440, 900);
 
 struct WalkSetting {
     QLocale locale;
@@ -33,7 +35,7 @@ inline std::vector<WalkSetting> everyWalkSetting()
 {
     std::vector<WalkSetting> out;
     for (const QLocale& locale : walkLanguages())
-        for (const QSize& size : {kDesignWindow, kSmallScreen})
+        for (const QSize& size : {kDesignWindow, kLaptopScreen, kSmallScreen})
             out.push_back({locale, size});
     return out;
 }

@@ -72,9 +72,18 @@ inline bool isOwnCaption(const QString& text)
     return captions.whole.contains(shown) || captions.filled.match(shown).hasMatch();
 }
 
+// Whether a name that elides with its whole on hover passes. Where a name must read whole as it
+// stands (the shop in the header, area tabs, add-on chips, recognition tiles) it does not, and
+// neither does a name that a strip shows in part at its edge.
+inline bool& hoverExcuses()
+{
+    static bool excuses = true;
+    return excuses;
+}
+
 inline bool showsWholeOnHover(const QWidget* w, const QString& text)
 {
-    return w->toolTip() == text && !isOwnCaption(text);
+    return hoverExcuses() && w->toolTip() == text && !isOwnCaption(text);
 }
 
 // A letter or digit of a script that writes words with spaces between them: a line may end
@@ -324,7 +333,8 @@ inline std::optional<Cut> checkPainted(const QWidget* w, const Painted& painted)
         const qsizetype ellipsis = t.text.indexOf(QChar(0x2026));
         if (ellipsis >= 0) {
             const QString start = t.text.left(ellipsis);
-            if (w->toolTip().isEmpty() || !w->toolTip().startsWith(start) || isOwnCaption(w->toolTip()))
+            if (!hoverExcuses() || w->toolTip().isEmpty() || !w->toolTip().startsWith(start)
+                || isOwnCaption(w->toolTip()))
                 return Cut{nameOf(w), t.text, QStringLiteral("painted cut short")};
             continue;
         }
@@ -372,14 +382,45 @@ inline QList<const QWidget*> shownUnder(const QWidget* root)
     return out;
 }
 
+// Texts that a view cuts at its left or right edge, so that only a part of them shows ("Se" of
+// "Second floor" at the end of a strip of tabs). Texts scrolled wholly out of view are fine.
+inline QList<Cut> edgeCuts(const QAbstractScrollArea* area)
+{
+    QList<Cut> cuts;
+    const QWidget* view = area->viewport();
+    const double right = view->width();
+    for (const QWidget* w : view->findChildren<QWidget*>()) {
+        if (!w->isVisible())
+            continue;
+        const QPoint at = w->mapTo(view, QPoint(0, 0));
+        // Only a widget that lies across an edge and is partly in view can show a part of a text.
+        if ((at.x() >= -1 && at.x() + w->width() <= right + 1) || at.x() + w->width() <= 0 || at.x() >= right
+            || at.y() + w->height() <= 0 || at.y() >= view->height())
+            continue;
+        for (const Painted::Text& t : paintedBy(w).texts) {
+            const QRectF box = t.box.translated(at);
+            if (t.text.trimmed().isEmpty() || box.right() <= 1 || box.left() >= right - 1)
+                continue;
+            if (box.left() < -1 || box.right() > right + 1) {
+                cuts << Cut{nameOf(w), t.text, QStringLiteral("cut by the edge of %1").arg(nameOf(area))};
+                break;
+            }
+        }
+    }
+    return cuts;
+}
+
 // The cut texts among the shown widgets under root.
 inline QList<Cut> cutTexts(const QWidget* root)
 {
     QList<Cut> cuts;
     for (const QWidget* w : shownUnder(root)) {
-        if (const auto* area = qobject_cast<const QAbstractScrollArea*>(w); area && w->isVisible())
+        if (const auto* area = qobject_cast<const QAbstractScrollArea*>(w); area && w->isVisible()) {
             if (const auto wide = checkScrollWidth(area))
                 cuts << *wide;
+            if (!hoverExcuses())
+                cuts << edgeCuts(area); // a strip of names shows none of them in part
+        }
         std::optional<Cut> cut;
         if (const auto* label = qobject_cast<const QLabel*>(w))
             cut = checkLabel(label);
@@ -562,6 +603,36 @@ inline QList<Cut> chineseTexts(const QWidget* root)
 inline QList<Cut> find(const QWidget* root)
 {
     return cutTexts(root) + overlaps(root);
+}
+
+// find, where a name must read whole: an elision is a cut even with the whole name on hover.
+inline QList<Cut> findWhole(const QWidget* root)
+{
+    hoverExcuses() = false;
+    const QList<Cut> cuts = find(root);
+    hoverExcuses() = true;
+    return cuts;
+}
+
+// The places where a name must read whole as it stands, by object name (a trailing "_" takes
+// every numbered one): the shop and cashier in a page's header, the area tabs of the table map and
+// of a table operation, the goods category tabs, a goods option's add-on chips. Their cuts, even
+// where a name elides with the whole on hover.
+inline QList<Cut> wholeNameCuts(const QWidget* root)
+{
+    static const QStringList places{QStringLiteral("shopAndUserInfo"), QStringLiteral("tableAreaBar"),
+                                    QStringLiteral("operationAreaBar"), QStringLiteral("categoryBar"),
+                                    QStringLiteral("associatedTile_")};
+    QList<Cut> cuts;
+    for (const QWidget* w : root->findChildren<QWidget*>()) {
+        const QString name = w->objectName();
+        const bool place = std::any_of(places.begin(), places.end(), [&](const QString& p) {
+            return p.endsWith(QLatin1Char('_')) ? name.startsWith(p) : name == p;
+        });
+        if (place && w->isVisible())
+            cuts += findWhole(w);
+    }
+    return cuts;
 }
 
 inline QString describe(const QList<Cut>& cuts)

@@ -388,6 +388,29 @@ TEST_F(DemoTakeOutRefunds, FailedRefundsAreRefundedAgainOrStoppedRepeatably)
     EXPECT_EQ(stop(QStringLiteral("WM0"))["msg"], "Order not found");
 }
 
+TEST_F(DemoTakeOutRefunds, APartialRefundIsBookedAsAskedUpToWhatIsLeftOfTheGoods)
+{
+    // The delivery whose refund failed: its failed refund gave nothing back, and its fee goes
+    // back only with the last of its goods.
+    const Json failed
+        = orderWhere([](const Json& o) { return o["status"] == 8 && o.value("refundFail", Json()) == true; });
+    const Json tea = line(failed["detailList"][0], 1);
+    const qint64 goods = demo::toCents(failed["paidAmount"].get<double>() - failed["sendAmount"].get<double>());
+    ASSERT_GT(demo::toCents(failed["sendAmount"].get<double>()), 0);
+    const Json over = post(body(failed, double(goods + 1) / 100.0, Json::array({tea})));
+    EXPECT_EQ(over["msg"], "The refund is more than is left of the order");
+    EXPECT_EQ(order(failed), failed);
+
+    const double asked = double(goods) / 100.0;
+    const Json answer = post(body(failed, asked, Json::array({tea})));
+    ASSERT_EQ(answer["code"], 0) << answer.dump();
+    EXPECT_EQ(answer["data"]["refundAmount"], asked);
+    EXPECT_EQ(order(failed)["refundAmount"], asked);
+    const Json listed = list({{"orderNo", QString::fromStdString(answer["data"]["orderNo"].get<std::string>())}});
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0]["paidAmount"], asked);
+}
+
 TEST_F(DemoTakeOutOrdersTest, StepsTheStateForbidsAreRefusedWithTheirReason)
 {
     struct Case {

@@ -106,9 +106,10 @@ std::optional<QString> lineRefusal(const Json& sale, const Json& body)
 std::optional<QString> moneyRefusal(const Json& sale, const Json& body)
 {
     const qint64 amount = demo::toCents(demo::numberOf(body, "refundAmount"));
-    const qint64 took = demo::toCents(demo::numberOf(sale, "paidAmount"))
-        + std::max<qint64>(0, demo::toCents(demo::numberOf(sale, "givenBalance")))
-        - demo::toCents(demo::numberOf(sale, "refundAmount"));
+    // A stored-value sale's paid amount holds the gift balance it used: the paid amount less
+    // what its returns gave back is all that is left.
+    const qint64 took
+        = demo::toCents(demo::numberOf(sale, "paidAmount")) - demo::toCents(demo::numberOf(sale, "refundAmount"));
     if (amount < 0)
         return QStringLiteral("The refund amount is not valid");
     if (amount > took)

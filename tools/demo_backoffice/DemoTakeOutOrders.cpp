@@ -64,8 +64,9 @@ qint64 takeOutMilli(double v)
 }
 
 // Never more of an ordered line than was ordered: lines are told apart by goods and add-on
-// group (an add-on group is shared by the main line and its add-ons).
-std::optional<QString> takeOutLineRefusal(const Json& order, const Json& body)
+// group (an add-on group is shared by the main line and its add-ons). allBack: nothing of the
+// order is left after this refund.
+std::optional<QString> takeOutLineRefusal(const Json& order, const Json& body, bool& allBack)
 {
     const auto keyOf = [](const Json& line) {
         return line.value("commodityId", Json()).dump() + '|' + line.value("addMaterialId", Json()).dump();
@@ -87,6 +88,7 @@ std::optional<QString> takeOutLineRefusal(const Json& order, const Json& body)
         if (ordered->second < 0)
             return QStringLiteral("More of a line than was ordered");
     }
+    allBack = std::all_of(left.begin(), left.end(), [](const auto& l) { return l.second <= 0; });
     return std::nullopt;
 }
 
@@ -493,10 +495,20 @@ std::optional<QString> DemoTakeOutOrders::refundRefusal(const Json& order, const
     const Json amount = body.value("refundAmount", Json());
     if (!amount.is_number() || demo::toCents(amount.get<double>()) <= 0)
         return QStringLiteral("Refund incomplete");
-    if (demo::toCents(amount.get<double>()) > demo::toCents(numberOf(order, "paidAmount")))
+    const qint64 asked = demo::toCents(amount.get<double>());
+    const qint64 paid = demo::toCents(numberOf(order, "paidAmount"));
+    if (asked > paid)
         return QStringLiteral("The refund is more than the order paid");
-    if (std::optional<QString> line = takeOutLineRefusal(order, body))
+    bool allBack = false;
+    if (std::optional<QString> line = takeOutLineRefusal(order, body, allBack))
         return line;
+    // What is left: a failed refund gave nothing back, and the delivery fee goes back only
+    // with the last of the goods.
+    const qint64 refunded
+        = order.value("refundFail", Json()) == true ? 0 : demo::toCents(numberOf(order, "refundAmount"));
+    const qint64 fee = allBack ? 0 : demo::toCents(numberOf(order, "sendAmount"));
+    if (asked > paid - refunded - fee)
+        return QStringLiteral("The refund is more than is left of the order");
     // The pay way and the stored value, as for the till's own sales; a failed refund gave
     // nothing back.
     Json ruled = order;

@@ -59,9 +59,10 @@ struct OrderInfoGoodsBean {
     std::optional<std::vector<TaxBean>> taxList;
     // The refund page's mark on the line; not part of the JSON.
     bool isSelect = false;
-    // What the refund page gives the whole line of the paid amount and of the card commission;
-    // none until the page has spread them. Not part of the JSON.
+    // What the refund page gives the whole line of the paid amount (its tax share within it)
+    // and of the card commission; none until the page has spread them. Not part of the JSON.
     std::optional<double> paidShare;
+    double taxShare = 0;
     double feeShare = 0;
 
     template <class V>

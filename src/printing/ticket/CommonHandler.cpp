@@ -111,15 +111,14 @@ QString CommonHandler::formatConfigurationPrinterType(const TicketPrinterConfigu
         + width;
 }
 
-const QStringList& CommonHandler::printPointTypes()
+// Looked up on each call: the language may change while the program runs.
+QStringList CommonHandler::printPointTypes()
 {
-    static const QStringList list{Messages::text("str_shouyindayin"), Messages::text("str_houchudayin")};
-    return list;
+    return {Messages::text("str_shouyindayin"), Messages::text("str_houchudayin")};
 }
 
-const QStringList& CommonHandler::printWays()
+QStringList CommonHandler::printWays()
 {
-    static const QStringList list{Messages::text("str_ticket_print_order_goods_print_type_order"),
-                                  Messages::text("str_ticket_print_order_goods_print_type_goods")};
-    return list;
+    return {Messages::text("str_ticket_print_order_goods_print_type_order"),
+            Messages::text("str_ticket_print_order_goods_print_type_goods")};
 }

@@ -44,9 +44,9 @@ public:
     static bool checkPrintCountSettingIsEmpty(const TicketPrinterConfiguration& configuration);
     static QString formatConfigurationPrinterType(const TicketPrinterConfiguration& configuration);
     // Position 0 cashier, 1 kitchen.
-    static const QStringList& printPointTypes();
+    static QStringList printPointTypes();
     // Position 0 print way 1 (by order), 1 print way 2 (by goods).
-    static const QStringList& printWays();
+    static QStringList printWays();
 
     // A count of a kind, null bean or counter counting as 0.
     static qint64 countOf(const std::optional<TicketPrintCountBean>& counts, const QString& key);

@@ -22,6 +22,8 @@
 #include "widgets/input/TextEditingController.h"
 
 #include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -99,6 +101,23 @@ QWidget* LoginPage::buildContentWidget()
     return root;
 }
 
+// Wide enough for the longest name beside the drop-down arrow, as the style draws the box; the
+// names are read in the language shown, so a change of language fits the box again.
+void LoginPage::fitLanguageBox()
+{
+    QFont f = _language->font();
+    f.setPixelSize(SizeAdapter::w(22));
+    _language->setFont(f);
+    int widest = 0;
+    for (int i = 0; i < _language->count(); ++i)
+        widest = std::max(widest, QFontMetrics(f).horizontalAdvance(_language->itemText(i)));
+    QStyleOptionComboBox option;
+    option.initFrom(_language);
+    const QSize need = _language->style()->sizeFromContents(QStyle::CT_ComboBox, &option,
+                                                            QSize(widest, QFontMetrics(f).height()), _language);
+    _language->setFixedSize(std::max(SizeAdapter::w(200), need.width() + SizeAdapter::w(30)), SizeAdapter::w(56));
+}
+
 QLayout* LoginPage::buildLanguageRow(QWidget* root)
 {
     _language = new QComboBox;
@@ -107,16 +126,7 @@ QLayout* LoginPage::buildLanguageRow(QWidget* root)
         _language->addItem(LanguageManager::displayName(language));
     _language->setCurrentIndex(LanguageManager::currentLanguageIndex());
     connect(_language, &QComboBox::activated, this, [](int index) { LanguageManager::chooseLanguage(index); });
-    SizeAdapter::bind(_language, [this] {
-        QFont f = _language->font();
-        f.setPixelSize(SizeAdapter::w(22));
-        _language->setFont(f);
-        // Wide enough for the longest name beside the drop-down arrow.
-        int widest = 0;
-        for (int i = 0; i < _language->count(); ++i)
-            widest = std::max(widest, QFontMetrics(f).horizontalAdvance(_language->itemText(i)));
-        _language->setFixedSize(std::max(SizeAdapter::w(200), widest + SizeAdapter::w(30) + 36), SizeAdapter::w(56));
-    });
+    SizeAdapter::bind(_language, [this] { fitLanguageBox(); });
     auto* top = new QHBoxLayout;
     top->addStretch(1);
     top->addWidget(_language);
@@ -201,6 +211,7 @@ void LoginPage::onRefreshState()
     for (int i = 0; i < int(languages.size()) && i < _language->count(); ++i)
         _language->setItemText(i, LanguageManager::displayName(languages[size_t(i)]));
     _language->setCurrentIndex(LanguageManager::currentLanguageIndex());
+    fitLanguageBox();
     _phoneField->editor()->setPlaceholderText(Messages::text("str_qsrsjh"));
     _passwordField->editor()->setPlaceholderText(Messages::text("str_qsrmm"));
     _loginButton->setText(Messages::text("str_login"));

@@ -41,6 +41,7 @@ protected:
 
 private:
     QLayout* buildLanguageRow(QWidget* root);
+    void fitLanguageBox();
     void buildFields(QVBoxLayout* column);
     QPushButton* buildLoginButton();
     QLayout* buildLinks();

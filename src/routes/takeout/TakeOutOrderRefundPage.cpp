@@ -73,6 +73,9 @@ QWidget* TakeOutOrderRefundPage::buildBottomInfo(QWidget* parent)
     row->addWidget(_amount);
     _fee = refundpage::label(QString(), QStringLiteral("takeOutRefundFee"), Theme::hintGrey, 20, bar);
     row->addWidget(_fee);
+    // On a narrow screen the count and the fee note take a second line rather than run out.
+    for (QLabel* text : {_number, _fee})
+        text->setWordWrap(true);
     addConfirm(row, bar);
     return bar;
 }
@@ -165,7 +168,9 @@ void TakeOutOrderRefundPage::refundGuide()
                 co_await std::move(refunding);
             }
         } else {
-            QCoro::Task<bool> asking = TakeOutRefundConvertCashDialog::show(self, amount);
+            // The stop turns the failed refund into cash, not the ticked goods.
+            const double converted = TakeOutOrderRefundService::convertedAmount(self->_state.orderDetailBean, amount);
+            QCoro::Task<bool> asking = TakeOutRefundConvertCashDialog::show(self, converted);
             const bool stop = co_await std::move(asking);
             if (!self || self->isDisposed())
                 co_return;
@@ -240,12 +245,11 @@ QCoro::Task<> TakeOutOrderRefundPage::orderRefundOriginalWayChangeToCash()
     const TakeOutOrderDetailModel order = _state.orderDetailBean;
     const double refund = _state.computeTotalAmount();
     const TakeOutOrderRefundState::Lines selected = _state.getSelectedRefundGoodsList();
-    const bool whole = _state.isWholeOrderRefund();
     QCoro::Task<bool> stopping = TakeOutOrderRefundService::stopRefund(this, orderNo);
     const bool stopped = co_await std::move(stopping);
     // The money went out of the till in cash: its refund receipt, as for any refund.
     if (stopped)
-        TakeOutOrderRefundService::printCashRefund(order, refund, selected, whole);
+        TakeOutOrderRefundService::printCashRefund(order, refund, selected);
     if (!self || self->isDisposed())
         co_return;
     if (stopped)

@@ -187,7 +187,7 @@ SettleOrderInfoBean TakeOutOrderRefundService::cashRefundReceipt(const TakeOutOr
     r.orderNo = order.orderNo;
     r.createTime = SettleMakeOrderParam::timeText(Clock::now());
     r.payWay = 1;
-    r.refundAmount = order.refundAmount.value_or(refund);
+    r.refundAmount = convertedAmount(order, refund);
     r.paidAmount = r.refundAmount;
     std::vector<CommodityDetail> lines;
     double taxes = 0.0;
@@ -215,9 +215,16 @@ SettleOrderInfoBean TakeOutOrderRefundService::cashRefundReceipt(const TakeOutOr
     return r;
 }
 
-void TakeOutOrderRefundService::printCashRefund(const TakeOutOrderDetailModel& order, double refund,
-                                                const Lines& selected, bool whole)
+double TakeOutOrderRefundService::convertedAmount(const TakeOutOrderDetailModel& order, double refund)
 {
+    return order.refundAmount.value_or(refund);
+}
+
+void TakeOutOrderRefundService::printCashRefund(const TakeOutOrderDetailModel& order, double refund,
+                                                const Lines& selected)
+{
+    // The fee goes back only with all that was paid, whatever the cashier ticked.
+    const bool whole = !(convertedAmount(order, refund) < order.paidAmount.value_or(0.0));
     const std::optional<double> fee = whole ? std::optional<double>(order.sendAmount.value_or(0.0)) : std::nullopt;
     RefundOrderPrintService::printRefundOrderTicket(cashRefundReceipt(order, refund, selected), fee,
                                                     TakeOutWholeOrderRefundService::originalOrderInfo(order));

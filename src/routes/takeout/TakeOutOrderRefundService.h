@@ -53,9 +53,12 @@ public:
     // GET "OrderOffline/take-out-food-stop-refund-order" {"refundOrderNo"}; a failure is
     // toasted over page. True once stopped.
     static QCoro::Task<bool> stopRefund(QWidget* page, QString orderNo);
-    // The receipt of a failed channel refund paid out in cash instead: the order's refund (or
-    // refund, when the order names none) in cash, with the selected lines; whole: with the fee.
+    // What stopping a failed channel refund pays out in cash: the failed refund's amount (the
+    // stop sends no selection), or refund when the order names none.
+    static double convertedAmount(const TakeOutOrderDetailModel& order, double refund);
+    // The receipt of a failed channel refund paid out in cash instead: the converted amount in
+    // cash, with the selected lines; with the delivery fee when it gives back all that was paid.
     static SettleOrderInfoBean cashRefundReceipt(const TakeOutOrderDetailModel& order, double refund,
                                                  const Lines& selected);
-    static void printCashRefund(const TakeOutOrderDetailModel& order, double refund, const Lines& selected, bool whole);
+    static void printCashRefund(const TakeOutOrderDetailModel& order, double refund, const Lines& selected);
 };

@@ -5,6 +5,7 @@
 #include "utils/ArithmeticComputor.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -40,6 +41,7 @@ void TakeOutOrderRefundState::initState(TakeOutOrderDetailModel order, bool shop
     orderDetailBean = std::move(order);
     showTaxColumn = shopTaxOn && orderDetailBean.rateAmount.value_or(0.0) > 0;
     mRefundFold = onSetRefundFold(orderDetailBean);
+    taxInPrice = taxInsidePrices(orderDetailBean);
     actionOrderGoodsList();
     allSelected = true;
 }
@@ -52,6 +54,30 @@ double TakeOutOrderRefundState::onSetRefundFold(const TakeOutOrderDetailModel& o
     const double before = RefundCalc::addWithThreeParams(order.pointDeductionAmount.value_or(0.0), goods,
                                                          order.couponAmount.value_or(0.0));
     return before > 0 ? RefundCalc::divide(goods, before) : 0.0;
+}
+
+bool TakeOutOrderRefundState::taxInsidePrices(const TakeOutOrderDetailModel& order)
+{
+    if (!order.detailList)
+        return false;
+    double lines = 0;
+    double tax = 0;
+    double slack = 0;
+    for (const TakeOutCommodityVOS& line : *order.detailList) {
+        if (!line.count)
+            continue;
+        lines = RefundCalc::add(lines, RefundCalc::multiply(line.discountPrice.value_or(0.0), *line.count, 2));
+        tax = RefundCalc::add(tax, line.rateAmount.value_or(0.0));
+        slack = RefundCalc::add(slack, 0.01);
+    }
+    if (!(tax > 0))
+        return false;
+    const double goods = RefundCalc::subtract(order.paidAmount.value_or(0.0), order.sendAmount.value_or(0.0));
+    const double before = RefundCalc::addWithThreeParams(order.pointDeductionAmount.value_or(0.0), goods,
+                                                         order.couponAmount.value_or(0.0));
+    const double inside = std::abs(RefundCalc::subtract(before, lines));
+    const double onTop = std::abs(RefundCalc::subtract(before, RefundCalc::add(lines, tax)));
+    return inside <= slack && inside < onTop;
 }
 
 double TakeOutOrderRefundState::foldedUnit(std::optional<double> price, double fold)
@@ -112,17 +138,16 @@ double TakeOutOrderRefundState::lineRefund(const TakeOutCommodityVOS& line) cons
 {
     const double amount
         = RefundCalc::multiply(foldedUnit(line.discountPrice, mRefundFold), line.count.value_or(0.0), 2);
-    // Add-ons carry no tax share.
-    if (line.commodityType == 2)
-        return amount;
-    return RefundCalc::add(amount, GoodsCommonHandler::getTakeOutOrderSumRateAmount(line));
+    return RefundCalc::add(amount, lineTax(line));
 }
 
-double TakeOutOrderRefundState::lineTax(const TakeOutCommodityVOS& line)
+double TakeOutOrderRefundState::lineTax(const TakeOutCommodityVOS& line) const
 {
-    if (line.commodityType == 2)
+    // Add-ons carry no tax share. Tax on top was paid with the goods, so points and coupons
+    // took their part of it as well.
+    if (line.commodityType == 2 || taxInPrice)
         return 0.0;
-    return std::max(GoodsCommonHandler::getTakeOutOrderSumRateAmount(line), 0.0);
+    return RefundCalc::multiply(std::max(GoodsCommonHandler::getTakeOutOrderSumRateAmount(line), 0.0), mRefundFold, 2);
 }
 
 double TakeOutOrderRefundState::computeGoodsNumber() const

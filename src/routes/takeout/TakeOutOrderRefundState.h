@@ -4,8 +4,9 @@
 // ticks and quantities the cashier changes, when the refund is whole, and the amount.
 //
 // A whole refund gives back the paid amount (delivery fee included); a partial one the lines
-// at their folded prices with their tax shares, never more than was paid for the goods (none
-// of the delivery fee). The lines handed on add up to what the refund gives for goods, cent for
+// at their folded prices, with their folded tax shares where the tax was charged on top (tax
+// inside the prices is in them already), never more than was paid for the goods (none of the
+// delivery fee). The lines handed on add up to what the refund gives for goods, cent for
 // cent. Money and quantities go through exact decimals, so a quantity lowered and raised again
 // makes the refund whole again.
 #include "models/takeout/TakeOutOrderDetailModel.h"
@@ -26,12 +27,17 @@ public:
     // A refund unit price: round2(price x fold).
     static double foldedUnit(std::optional<double> price, double fold);
 
+    // Whether the order's prices hold their tax: what it took for its goods before points and
+    // coupon comes to its lines' amounts (a cent a line), not to them with their tax. Figures
+    // that show neither count the tax as charged on top.
+    static bool taxInsidePrices(const TakeOutOrderDetailModel& order);
+
     // What the order took for its goods: the paid amount less the delivery fee.
     double goodsPaid() const;
-    // A partial refund's line at its quantity: the folded sell price, and a main line's tax
-    // share; and that tax share.
+    // A partial refund's line at its quantity: the folded sell price and its tax on top; and
+    // that tax: a main line's tax share folded, none when the prices hold the tax.
     double lineRefund(const TakeOutCommodityVOS& line) const;
-    static double lineTax(const TakeOutCommodityVOS& line);
+    double lineTax(const TakeOutCommodityVOS& line) const;
 
     double computeGoodsNumber() const;
     bool isWholeOrderRefund() const;
@@ -63,6 +69,7 @@ public:
     double mRefundFold = 0;
     bool allSelected = true;
     bool showTaxColumn = false;
+    bool taxInPrice = false;
 
 private:
     void actionOrderGoodsList();

@@ -5,6 +5,7 @@
 #include "routes/takeout/TakeOutRefundDialogParts.h"
 #include "widgets/CircleSelctorWidget.h"
 #include "widgets/CommonClickWidget.h"
+#include "widgets/CommonText.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
 
@@ -52,13 +53,17 @@ QWidget* TakeOutRefundGuideDialog::buildChildWidget()
         line->setSpacing(SizeAdapter::w(12));
         auto* mark = new CircleSelctorWidget(_way == way, row);
         mark->setAttribute(Qt::WA_TransparentForMouseEvents);
-        auto* text = new QLabel(Messages::text(QString::fromLatin1(key)), row);
+        // A long way ("Pulangkan ke akaun pembayaran asal") takes a second line, smaller if need be.
+        CommonTextOptions twoLines;
+        twoLines.maxLines = 2;
+        CommonTextLabel* text
+            = CommonText::of(Messages::text(QString::fromLatin1(key)), 24, QColor(Theme::textDark), twoLines, row);
+        text->setSmallestFontSize(18);
         text->setAttribute(Qt::WA_TransparentForMouseEvents);
-        text->setStyleSheet(Theme::textSheet(Theme::textDark, SizeAdapter::w(24)));
         line->addWidget(mark);
         line->addWidget(text, 1);
         CommonClickOptions options;
-        options.height = 56;
+        options.height = 72;
         options.onTap = [self, way] {
             if (self)
                 self->choose(way);

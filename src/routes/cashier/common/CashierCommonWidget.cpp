@@ -363,7 +363,9 @@ QWidget* CashierCommonWidget::buildShopAndUserInfo()
     column->addStretch(1);
     auto* shop = CommonText::of(Global::getShopName().value_or(QString()), 24, Qt::white, oneLine(), block);
     shop->setObjectName(QStringLiteral("shopName"));
-    shop->setToolTip(shop->text()); // a long name elides
+    // A long name is drawn smaller first; only one too long even then elides.
+    shop->setSmallestFontSize(16);
+    shop->setToolTip(shop->text());
     column->addWidget(shop);
     auto* row = new QHBoxLayout;
     row->setSpacing(SizeAdapter::w(16));

@@ -264,16 +264,24 @@ QWidget* GoodsInfoWidgetHandler::buildAssociatedGoodsInfo(std::vector<Associated
             const bool selected = value.isCheck == true || number > 0;
             const QColor textColor = selected ? QColor(Qt::white) : QColor(Theme::hintGrey);
 
+            // The name takes the tile's whole width; the price and, once chosen, the count keys
+            // share the line under it, so the keys never squeeze the name.
             auto* content = new QWidget;
-            auto* row = new QHBoxLayout(content);
-            row->setContentsMargins(SizeAdapter::w(12), 0, SizeAdapter::w(12), 0);
-            auto* texts = new QVBoxLayout;
-            texts->addWidget(CommonText::of(value.name.value_or(QString()), kTileFont, textColor,
-                                            CashierDialogOpener::textOptions(1)));
+            auto* texts = new QVBoxLayout(content);
+            texts->setContentsMargins(SizeAdapter::w(12), 0, SizeAdapter::w(12), 0);
+            texts->setSpacing(0);
+            CommonTextLabel* name = CommonText::of(value.name.value_or(QString()), kTileFont, textColor,
+                                                   CashierDialogOpener::textOptions(1));
+            name->setObjectName(QStringLiteral("associatedName_%1_%2").arg(g).arg(v));
+            name->setSmallestFontSize(kTileFont * 2 / 3);
+            name->setToolTip(name->text()); // a name too long even for the smaller type elides
+            texts->addWidget(name);
+            auto* row = new QHBoxLayout;
+            row->setContentsMargins(0, 0, 0, 0);
             const QString price = Constant::rmb_sysbol()
                 + NumberUtil::formatDoubleNumber(value.sellPrice.value_or(0), 2, false).value_or(QStringLiteral("0"));
-            texts->addWidget(CommonText::of(price, 20, textColor, CashierDialogOpener::textOptions(1)));
-            row->addLayout(texts, 1);
+            row->addWidget(CommonText::of(price, 20, textColor, CashierDialogOpener::textOptions(1)), 1);
+            texts->addLayout(row);
             if (selected) {
                 QWidget* reduce = roundKey(QStringLiteral("-"), [&groups, g, v, rebuild] {
                     onAssociatedReduce(groups, g, v);

@@ -67,11 +67,18 @@ QString deskTimeUnit(qint64 count, const char* one, const char* many)
                       : Messages::text(QString::fromLatin1(many), {QString::number(count)});
 }
 
-// Two units side by side; a count of one in either spells both out on their own.
+// A language whose count of one reads as any other count ("1小时") has no singular to spell out.
+bool spellsOutOne(const char* one, const char* many)
+{
+    return Messages::text(QString::fromLatin1(one)) != Messages::text(QString::fromLatin1(many), {QStringLiteral("1")});
+}
+
+// Two units side by side; a count of one in either spells both out on their own, where the
+// language has a singular. Otherwise the pair keeps its one form ("1小时33分" as "2小时28分").
 QString deskTwoTimeUnits(qint64 first, const char* oneFirst, const char* manyFirst, qint64 second,
                          const char* oneSecond, const char* manySecond, const char* both)
 {
-    if (first == 1 || second == 1)
+    if ((first == 1 && spellsOutOne(oneFirst, manyFirst)) || (second == 1 && spellsOutOne(oneSecond, manySecond)))
         return Messages::join(deskTimeUnit(first, oneFirst, manyFirst), deskTimeUnit(second, oneSecond, manySecond));
     return Messages::text(QString::fromLatin1(both), {QString::number(first), QString::number(second)});
 }

@@ -11,6 +11,7 @@
 #include "widgets/CommonText.h"
 #include "widgets/DesktopScrollBehavior.h"
 #include "widgets/SizeAdapter.h"
+#include "widgets/WholeItemStrip.h"
 #include "widgets/Theme.h"
 
 #include <QHBoxLayout>
@@ -260,7 +261,6 @@ QWidget* RestaurantTablePage::buildTableCategoryListItem(const DeskCategoryModel
     item->setObjectName(QStringLiteral("tableArea_%1").arg(area.id.value_or(0)));
     item->setProperty("selected", selected);
     item->setRightBorder(QColor(0x33FFFFFF));
-    SizeAdapter::bindFixedSize(item, 160, 80);
     auto* column = new QVBoxLayout(item);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -269,7 +269,12 @@ QWidget* RestaurantTablePage::buildTableCategoryListItem(const DeskCategoryModel
     options.textAlign = Qt::AlignCenter;
     auto* name = CommonText::of(area.areaName.value_or(QString()), 24, Qt::white, options, item);
     name->setObjectName(QStringLiteral("tableAreaName"));
-    name->setToolTip(area.areaName.value_or(QString())); // a long name elides
+    name->setToolTip(area.areaName.value_or(QString()));
+    // A longer name widens its tab rather than elide; the bar scrolls.
+    SizeAdapter::bind(item, [item, name] {
+        item->setFixedSize(std::max(SizeAdapter::w(160), name->sizeHint().width() + 2 * SizeAdapter::w(16)),
+                           SizeAdapter::w(80));
+    });
     column->addStretch(1);
     column->addWidget(name);
     auto* underline = new QWidget(item);
@@ -328,6 +333,7 @@ QWidget* RestaurantTablePage::buildTableAreaList()
     _areaRow->setSpacing(0);
     _areaRow->addStretch(1);
     scroll->setWidget(areas);
+    wholeitemstrip::keepItemsWhole(scroll, areas);
     row->addWidget(scroll, 1);
 
     auto* right = new QWidget(bar);

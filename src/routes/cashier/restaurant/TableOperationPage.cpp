@@ -12,6 +12,7 @@
 #include "routes/cashier/restaurant/TableListSource.h"
 #include "routes/cashier/restaurant/TableOperationTile.h"
 #include "routes/cashier/restaurant/TableOperationWidgets.h"
+#include "widgets/WholeItemStrip.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
 #include "widgets/LayoutClearing.h"
@@ -189,6 +190,7 @@ QWidget* TableOperationPage::buildContentWidget()
 QWidget* TableOperationPage::buildTableAreaList()
 {
     auto* bar = new QWidget;
+    bar->setObjectName(QStringLiteral("operationAreaBar"));
     SizeAdapter::bindFixedHeight(bar, 80);
     auto* halves = new QHBoxLayout(bar);
     halves->setContentsMargins(0, 0, 0, 0);
@@ -208,6 +210,7 @@ QWidget* TableOperationPage::buildTableAreaList()
     _areaRow->setContentsMargins(0, 0, 0, 0);
     _areaRow->setSpacing(0);
     areas->setWidget(strip);
+    wholeitemstrip::keepItemsWhole(areas, strip);
     halves->addWidget(areas, 1);
 
     auto* right = new QWidget(bar);

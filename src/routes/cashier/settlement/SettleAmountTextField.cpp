@@ -24,6 +24,7 @@ SettleAmountTextField::SettleAmountTextField(const QString& title, SettleTextFie
     // A long title takes a second line beside its amount rather than losing its words.
     CommonTextLabel* caption = CommonText::of(title, 24, QColor(0xFF333333), {}, this);
     caption->setObjectName(QStringLiteral("settleFieldTitle"));
+    caption->setSmallestFontSize(16); // and is drawn smaller before it would elide
     row->addWidget(caption);
     CommonTextOptions valueOptions;
     valueOptions.maxLines = 1;

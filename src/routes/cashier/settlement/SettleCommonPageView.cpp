@@ -22,6 +22,7 @@
 #include "widgets/Theme.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -210,18 +211,21 @@ QWidget* SettleCommonPage::buildFieldsBlock(QWidget* parent)
                                                   QStringLiteral("0"), nullptr, second);
     reduceField->setObjectName(QStringLiteral("settleReduceField"));
     secondRow->addWidget(reduceField, 3);
+    // The reduction's badge sits on the field's top right corner: it takes no height of its own,
+    // which the row does not have on a small screen.
     auto* discountStack = new QWidget(second);
-    auto* discountColumn = new QVBoxLayout(discountStack);
-    discountColumn->setContentsMargins(0, 0, 0, 0);
-    discountColumn->setSpacing(0);
+    auto* discountCell = new QGridLayout(discountStack);
+    discountCell->setContentsMargins(0, 0, 0, 0);
+    discountCell->setSpacing(0);
     _badge = label(QString(), 18, 0xFFFFFFFF, discountStack, "settleDiscountBadge", Qt::AlignCenter);
     _badge->setStyleSheet(QStringLiteral("background:#F56C6C;border-radius:6px;"));
-    discountColumn->addWidget(_badge, 0, Qt::AlignRight);
     auto* discountField = new SettleAmountTextField(Messages::text(QStringLiteral("str_zhekoum")), _discount,
                                                     !_isRefund, QStringLiteral("0"),
                                                     label(QStringLiteral("%"), 24, 0xFF333333, nullptr), discountStack);
     discountField->setObjectName(QStringLiteral("settleDiscountField"));
-    discountColumn->addWidget(discountField);
+    discountCell->addWidget(discountField, 0, 0);
+    discountCell->addWidget(_badge, 0, 0, Qt::AlignRight | Qt::AlignTop);
+    _badge->raise();
     secondRow->addWidget(discountStack, 2);
     rows->addWidget(second);
     return block;
@@ -381,8 +385,11 @@ void SettleCommonPage::refreshAmounts()
             side = s.changeAmount.value_or(0.0);
         _sideLabel->setText(Constant::rmb_sysbol() + NumberUtil::money(side));
     }
-    if (_badge)
-        _badge->setText(QStringLiteral("-") + NumberUtil::money(discountReduction(_discount->text())));
+    if (_badge) {
+        const QString reduction = NumberUtil::money(discountReduction(_discount->text()));
+        _badge->setText(QStringLiteral("-") + reduction);
+        _badge->setVisible(reduction != QStringLiteral("0.00")); // a badge only for a reduction made
+    }
     const std::optional<double> parts[]
         = {s.discountAmount, s.wholeOrderReduceAmount, s.pointDeductionAmount, s.moLingAmount};
     for (int i = 0; i < _detailLabels.size(); ++i)

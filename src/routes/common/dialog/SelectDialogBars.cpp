@@ -38,7 +38,10 @@ QWidget* SelectDialogBars::titleBar(const QString& title, std::function<void()> 
     CommonTextOptions options;
     options.maxLines = 1;
     options.style = CommonTextStyle::setMediumStyle(28, QColor(0xFF333333));
-    row->addWidget(CommonText::of(title, 28, QColor(0xFF333333), options, bar), 1);
+    CommonTextLabel* titleText = CommonText::of(title, 28, QColor(0xFF333333), options, bar);
+    titleText->setObjectName(QStringLiteral("dialogTitle"));
+    titleText->setSmallestFontSize(20); // a long title is drawn smaller rather than cut
+    row->addWidget(titleText, 1);
 
     auto* icon
         = new AssetIconWidget(QStringLiteral("images/icon_dialog_orange_close.png"), 36, std::nullopt, drawClose);

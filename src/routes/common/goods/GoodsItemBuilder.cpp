@@ -292,6 +292,12 @@ QWidget* GoodsItemBuilder::buildRecognition()
         auto* image = new NetworkImageWidget(249, 249, 20, _goodsBean.resUrl.value_or(QString()), upper);
         image->setObjectName(QStringLiteral("goodsImage"));
         image->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        // The picture takes the height the lower part leaves, not its own fixed square: a cell
+        // lower than the square would cut the price bar at the foot of the tile.
+        SizeAdapter::bind(image, [image] {
+            image->setMinimumSize(0, 0);
+            image->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        });
         connect(image, &NetworkImageWidget::stateChanged, this, &GoodsItemBuilder::lookChanged);
         stack->addWidget(image, 0, 0);
     }
@@ -307,6 +313,7 @@ QWidget* GoodsItemBuilder::buildRecognition()
     auto* name = CommonText::of(_goodsBean.name.value_or(QString()), 20, QColor(Theme::textDark),
                                 oneLine(Qt::AlignCenter), strip);
     name->setObjectName(QStringLiteral("goodsName"));
+    name->setSmallestFontSize(14);
     stripRow->addWidget(name);
     stack->addWidget(strip, 0, 0, Qt::AlignBottom);
     column->addWidget(upper, 1);
@@ -315,6 +322,7 @@ QWidget* GoodsItemBuilder::buildRecognition()
     auto* perKilo = CommonText::of(pricePerKiloText(_goodsBean, _isStock), 24, QColor(Theme::alertRed),
                                    oneLine(Qt::AlignCenter), content);
     perKilo->setObjectName(QStringLiteral("pricePerKilo"));
+    perKilo->setSmallestFontSize(16);
     column->addWidget(perKilo);
     column->addSpacing(SizeAdapter::w(8));
 
@@ -323,15 +331,23 @@ QWidget* GoodsItemBuilder::buildRecognition()
     auto* barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(SizeAdapter::w(13), 0, SizeAdapter::w(13), 0);
     barRow->setSpacing(SizeAdapter::w(15));
-    barRow->addWidget(CommonText::of(_goodsBean.barcode.value_or(QString()), 27, Qt::white, oneLine(), bar), 1);
+    // The bar's texts are drawn smaller where a language or a long code needs the room.
+    CommonTextLabel* barcode = CommonText::of(_goodsBean.barcode.value_or(QString()), 27, Qt::white, oneLine(), bar);
+    barcode->setObjectName(QStringLiteral("recognitionBarcode"));
+    barcode->setSmallestFontSize(16);
+    barRow->addWidget(barcode, 1);
     auto* totals = new QVBoxLayout;
     totals->setSpacing(0);
     const QString label = Messages::text(_isStock ? "str_xiaojitwo" : "str_zongjia");
-    totals->addWidget(CommonText::of(label, 16, QColor(255, 255, 255, 115), oneLine(), bar));
+    CommonTextLabel* caption = CommonText::of(label, 16, QColor(255, 255, 255, 115), oneLine(), bar);
+    caption->setObjectName(QStringLiteral("recognitionTotalCaption"));
+    caption->setSmallestFontSize(12);
+    totals->addWidget(caption);
     NativeStateController* scale = NativeStateController::current();
     _total
         = CommonText::of(totalText(_goodsBean, _isStock, scale ? scale->weight() : 0.0), 19, Qt::white, oneLine(), bar);
     _total->setObjectName(QStringLiteral("recognitionTotal"));
+    _total->setSmallestFontSize(14);
     totals->addWidget(_total);
     barRow->addLayout(totals);
     column->addWidget(bar);

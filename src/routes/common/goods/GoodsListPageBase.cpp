@@ -14,6 +14,7 @@
 #include "routes/common/member/MemberController.h"
 #include "utils/PrefKeys.h"
 #include "utils/SpUtil.h"
+#include "widgets/WholeItemStrip.h"
 #include "widgets/AssetIconWidget.h"
 #include "widgets/LayoutClearing.h"
 #include "widgets/SizeAdapter.h"
@@ -139,7 +140,9 @@ QWidget* GoodsListPageBase::buildCategoryListWidget()
     _tabs->setContentsMargins(0, 0, 0, 0);
     _tabs->setSpacing(0);
     _tabs->addStretch(1);
-    row->addWidget(bareScrollArea(_tabsHost, bar), 1);
+    QScrollArea* tabs = bareScrollArea(_tabsHost, bar);
+    wholeitemstrip::keepItemsWhole(tabs, _tabsHost);
+    row->addWidget(tabs, 1);
 
     auto* search = new TapArea([this] { onSearchTapped(); }, bar);
     search->setObjectName(QStringLiteral("searchButton"));
@@ -176,7 +179,9 @@ QWidget* GoodsListPageBase::buildSecondLevelList()
         _chipRow->setSpacing(0);
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(bareScrollArea(host, row));
+        QScrollArea* chips = bareScrollArea(host, row);
+        wholeitemstrip::keepItemsWhole(chips, host);
+        layout->addWidget(chips);
         _secondLevel = row;
         return row;
     }

@@ -22,7 +22,11 @@ RecognitionSwitchBox::RecognitionSwitchBox(int navigatorId, std::function<bool()
     setObjectName(QStringLiteral("recognitionSwitch"));
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(0, 0, 0, 0);
-    line->addWidget(CommonText::of(Messages::text("str_aishibie"), 20, QColor(Theme::textDark), {}, this), 1);
+    // Drawn smaller on a narrow column before a word would break.
+    _caption = CommonText::of(Messages::text("str_aishibie"), 20, QColor(Theme::textDark), {}, this);
+    _caption->setObjectName(QStringLiteral("recognitionSwitchCaption"));
+    _caption->setSmallestFontSize(12);
+    line->addWidget(_caption, 1);
     NativeStateController* native = NativeStateController::current();
     _switch = new CustomSwitch(
         native && native->aiRecognitionOn(), [this](bool on) { onSwitch(on); }, this);
@@ -35,6 +39,13 @@ RecognitionSwitchBox::RecognitionSwitchBox(int navigatorId, std::function<bool()
     if (parent || !channel.hasHost())
         setVisible(channel.hasHost());
     connect(&channel, &NativeMethodChannel::hostChanged, this, &QWidget::setVisible);
+}
+
+void RecognitionSwitchBox::setCaptionColour(const QColor& colour)
+{
+    TextStyle style = _caption->style();
+    style.color = colour;
+    _caption->setStyle(style);
 }
 
 void RecognitionSwitchBox::onSwitch(bool on)

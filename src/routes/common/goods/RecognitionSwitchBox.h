@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class CommonTextLabel;
 class CustomSwitch;
 
 class RecognitionSwitchBox : public QWidget {
@@ -16,6 +17,8 @@ public:
                          QWidget* parent = nullptr);
 
     CustomSwitch* switchWidget() const { return _switch; }
+    // A caption colour that reads on the column's ground (the stock-in column is dark).
+    void setCaptionColour(const QColor& colour);
     void onSwitch(bool on);
 
 private:
@@ -23,4 +26,5 @@ private:
     std::function<bool()> _entered;
     std::function<QWidget*()> _pageFactory;
     CustomSwitch* _switch = nullptr;
+    CommonTextLabel* _caption = nullptr;
 };

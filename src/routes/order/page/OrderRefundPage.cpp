@@ -71,6 +71,9 @@ QWidget* OrderRefundPage::buildBottomInfo(QWidget* parent)
     _quantity = refundpage::label(QString(), QStringLiteral("orderRefundQuantity"), Theme::textDark, 22, bar);
     row->addWidget(_fees);
     row->addWidget(_quantity);
+    // On a narrow screen the fees and the count take a second line rather than run out.
+    for (QLabel* text : {_fees, _quantity})
+        text->setWordWrap(true);
     row->addWidget(refundpage::label(Messages::text("str_yintui"), QStringLiteral("orderRefundDueLabel"),
                                      Theme::textDark, 22, bar));
     _amount = refundpage::label(QString(), QStringLiteral("orderRefundAmount"), Theme::alertRed, 28, bar);

@@ -29,44 +29,66 @@ bool OrderDetailsHandler::isShuifei(const OrderDetailBean& order, bool shopTaxOn
     return shopTaxOn && order.rateAmount.value_or(0.0) > 0;
 }
 
-namespace {
-
-// Lines in order (main lines only, or all), each main line with the add-on lines its sunId
-// names; add-on lines are found by their addMaterialId through one index.
-std::vector<OrderInfoGoodsBean> withAddOns(const OrderDetailBean& order, bool mainsOnly)
+std::vector<OrderDetailsHandler::MainLinks> OrderDetailsHandler::mainLinks(const OrderDetailBean& order)
 {
-    std::vector<OrderInfoGoodsBean> lines;
+    std::vector<MainLinks> mains;
     if (!order.detailList || order.detailList->empty())
-        return lines;
-    QHash<QString, std::vector<const OrderInfoGoodsBean*>> addOns;
-    for (const OrderInfoGoodsBean& line : *order.detailList)
-        if (line.commodityType == 2)
-            addOns[line.addMaterialId.value_or(QString())].push_back(&line);
-    lines.reserve(order.detailList->size());
-    for (const OrderInfoGoodsBean& line : *order.detailList) {
-        if (line.commodityType != 1) {
-            if (!mainsOnly)
-                lines.push_back(line);
+        return mains;
+    const std::vector<OrderInfoGoodsBean>& all = *order.detailList;
+    // Add-on lines found by their addMaterialId through one index.
+    QHash<QString, std::vector<size_t>> addOns;
+    for (size_t i = 0; i < all.size(); ++i)
+        if (all[i].commodityType == 2)
+            addOns[all[i].addMaterialId.value_or(QString())].push_back(i);
+    for (size_t i = 0; i < all.size(); ++i) {
+        const OrderInfoGoodsBean& line = all[i];
+        if (line.commodityType != 1)
             continue;
-        }
-        lines.push_back(line);
-        std::vector<OrderInfoGoodsBean> attached;
+        MainLinks main;
+        main.line = i;
         if (line.sunId && !line.sunId->isEmpty() && !addOns.isEmpty()) {
-            std::vector<const OrderInfoGoodsBean*> taken;
             const auto relations = GoodsCommonHandler::recoveryChargingRelationData(line.sunId);
             for (const ChargingRelationItem& relation : relations.value_or(std::vector<ChargingRelationItem>{})) {
                 const auto found = addOns.constFind(relation.addMaterialId.value_or(QString()));
                 if (!relation.addMaterialId || found == addOns.constEnd())
                     continue;
-                for (const OrderInfoGoodsBean* addOn : *found) {
-                    if (std::find(taken.begin(), taken.end(), addOn) != taken.end())
-                        continue;
-                    taken.push_back(addOn);
-                    attached.push_back(*addOn);
-                }
+                for (size_t addOn : *found)
+                    if (std::none_of(main.addOns.begin(), main.addOns.end(),
+                                     [addOn](const AddOnLink& link) { return link.line == addOn; }))
+                        main.addOns.push_back({addOn, relation.commodityNum});
             }
         }
+        mains.push_back(std::move(main));
+    }
+    return mains;
+}
+
+namespace {
+
+// Lines in order (main lines only, or all), each main line with the add-on lines its sunId
+// names.
+std::vector<OrderInfoGoodsBean> withAddOns(const OrderDetailBean& order, bool mainsOnly)
+{
+    std::vector<OrderInfoGoodsBean> lines;
+    if (!order.detailList || order.detailList->empty())
+        return lines;
+    const std::vector<OrderInfoGoodsBean>& all = *order.detailList;
+    const std::vector<OrderDetailsHandler::MainLinks> mains = OrderDetailsHandler::mainLinks(order);
+    lines.reserve(all.size());
+    auto main = mains.begin();
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (all[i].commodityType != 1) {
+            if (!mainsOnly)
+                lines.push_back(all[i]);
+            continue;
+        }
+        lines.push_back(all[i]);
+        std::vector<OrderInfoGoodsBean> attached;
+        attached.reserve(main->addOns.size());
+        for (const OrderDetailsHandler::AddOnLink& link : main->addOns)
+            attached.push_back(all[link.line]);
         lines.back().charging = std::move(attached);
+        ++main;
     }
     return lines;
 }
@@ -88,6 +110,16 @@ QString OrderDetailsHandler::amount(std::optional<double> value)
     return NumberUtil::money(value);
 }
 
+bool OrderDetailsHandler::returnedWithoutFigures(const OrderDetailBean& order)
+{
+    if (order.isRefund != 1 || order.refundAmount.value_or(0.0) > 0)
+        return false;
+    const std::vector<OrderInfoGoodsBean> none;
+    const std::vector<OrderInfoGoodsBean>& lines = order.detailList ? *order.detailList : none;
+    return std::none_of(lines.begin(), lines.end(),
+                        [](const OrderInfoGoodsBean& line) { return line.refundCount.value_or(0.0) > 0; });
+}
+
 bool OrderDetailsHandler::saleReturnedInFull(const OrderDetailBean& order)
 {
     bool marked = false;
@@ -100,6 +132,8 @@ bool OrderDetailsHandler::saleReturnedInFull(const OrderDetailBean& order)
     }
     const bool allMoneyBack
         = ArithmeticComputor::subtract(order.paidAmount.value_or(0.0), order.refundAmount.value_or(0.0)) <= 0;
+    if (returnedWithoutFigures(order))
+        return true;
     // All that was paid went back: nothing is left to return, whatever the lines still hold.
     if (marked)
         return whole || (allMoneyBack && order.paidAmount.value_or(0.0) > 0);

@@ -17,6 +17,17 @@ public:
     static void dropHiddenLines(OrderDetailBean& order);
     // The shop charges taxes and the order carries some.
     static bool isShuifei(const OrderDetailBean& order, bool shopTaxOn);
+    // Where a main line and the add-on lines its sunId names sit in the order's lines, with
+    // the add-on quantity per unit of the main line that each relation names.
+    struct AddOnLink {
+        size_t line = 0;
+        std::optional<double> perUnit;
+    };
+    struct MainLinks {
+        size_t line = 0;
+        std::vector<AddOnLink> addOns;
+    };
+    static std::vector<MainLinks> mainLinks(const OrderDetailBean& order);
     // Every line in order; each main line carries in its charging list the add-on lines its
     // sunId names (an add-on at most once per main line, possibly under several).
     static std::vector<OrderInfoGoodsBean> attachAddOns(const OrderDetailBean& order);
@@ -36,6 +47,9 @@ public:
     static QString diningMethod(std::optional<qint64> dinnerType);
     // "0.00" for an absent amount.
     static QString amount(std::optional<double> value);
+    // Marked returned, yet no amount and no quantity tell what went back: nothing is known
+    // to be left of it.
+    static bool returnedWithoutFigures(const OrderDetailBean& order);
     // Every line of the sale went back whole, or all it took; a sale whose lines carry no
     // returned quantities tells by the amount refunded against the amount paid.
     static bool saleReturnedInFull(const OrderDetailBean& order);

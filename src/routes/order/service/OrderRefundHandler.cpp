@@ -8,70 +8,244 @@
 #include "utils/ArithmeticComputor.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
 using Calc = ArithmeticComputor;
+using LineLinks = OrderDetailsHandler::MainLinks;
 
 double orZero(std::optional<double> value)
 {
     return value.value_or(0.0);
 }
 
-// The line as the page starts it: sold kept as originalNumber, the rest to return as count.
+// A quantity to the thousandth, as returns are counted (a weight to the gram): a part sent as
+// 1.33333 reaches what the record of 1.333 reaches.
+double milli(double quantity)
+{
+    return Calc::multiply(quantity, 1.0, 3);
+}
+
+// The line as the page starts it: sold kept as originalNumber, what went back before within
+// [0, sold] whatever the record says, the rest to return as count.
 void startLine(OrderInfoGoodsBean& line)
 {
-    const double sold = orZero(line.count);
+    const double sold = std::max(orZero(line.count), 0.0);
+    const double back = std::clamp(milli(orZero(line.refundCount)), 0.0, sold);
     line.originalNumber = sold;
-    line.count = std::max(0.0, Calc::subtract(sold, orZero(line.refundCount)));
+    if (line.refundCount)
+        line.refundCount = back;
+    line.count = Calc::subtract(sold, back);
     line.isSelect = true;
 }
 
-// What a line is worth in the sale: its amount as saved (else its unit price as sold times its
-// quantity) and its tax.
-double worthOf(const OrderInfoGoodsBean& line)
+// What the sale charged for a line's goods: its amount as saved (the order's reductions and
+// wipe-zero already taken), else its unit price as sold times its quantity.
+double amountOf(const OrderInfoGoodsBean& line)
 {
-    double amount = 0;
-    if (line.newTotalPrice) {
-        amount = *line.newTotalPrice;
-    } else {
+    std::optional<double> amount = line.totalPrice ? line.totalPrice : line.newTotalPrice;
+    if (!amount) {
         const std::optional<double> unit
             = line.averagePrice ? line.averagePrice : (line.discountPrice ? line.discountPrice : line.price);
-        amount = Calc::multiply(orZero(unit), orZero(line.count));
+        amount = Calc::multiply(orZero(unit), orZero(line.count), 2);
     }
-    return Calc::add(std::max(amount, 0.0), std::max(orZero(line.rateAmount), 0.0));
+    return std::max(*amount, 0.0);
 }
 
-// The paid amount (the commission apart) and the commission spread over every listed line by
-// its worth, so that returning every line gives back exactly what was paid.
-void spreadPaid(const OrderDetailBean& order, std::vector<OrderInfoGoodsBean>& rows)
+// The tax a line was charged: its own figure, else the sum of its taxes.
+double taxOf(const OrderInfoGoodsBean& line)
 {
-    std::vector<OrderInfoGoodsBean*> lines;
-    for (OrderInfoGoodsBean& row : rows) {
-        lines.push_back(&row);
-        if (row.charging)
-            for (OrderInfoGoodsBean& addOn : *row.charging)
-                lines.push_back(&addOn);
+    if (line.rateAmount)
+        return std::max(*line.rateAmount, 0.0);
+    double sum = 0;
+    if (line.taxList)
+        for (const TaxBean& tax : *line.taxList)
+            sum = Calc::add(sum, orZero(tax.rateAmount));
+    return std::max(sum, 0.0);
+}
+
+struct LineShares {
+    double goods = 0; // taxes within
+    double tax = 0;
+    double fee = 0;
+};
+
+// The paid amount (the commission apart) and the commission spread over the listed lines, each
+// once however many main lines name it, by what each was charged: its amount, its tax and its
+// part of the order's own taxes, which lie on the goods amounts and are spread by those. The
+// lines' tax shares add up to the sale's tax.
+std::vector<LineShares> spreadSale(const OrderDetailBean& order, const std::vector<size_t>& listed)
+{
+    const std::vector<OrderInfoGoodsBean>& all = *order.detailList;
+    std::vector<double> amounts;
+    std::vector<double> taxes;
+    double lineTaxes = 0;
+    for (size_t i : listed) {
+        amounts.push_back(amountOf(all[i]));
+        taxes.push_back(taxOf(all[i]));
+        lineTaxes = Calc::add(lineTaxes, taxes.back());
     }
-    std::vector<double> worth;
-    worth.reserve(lines.size());
-    for (const OrderInfoGoodsBean* line : lines)
-        worth.push_back(worthOf(*line));
+    const double saleTax = order.rateAmount ? std::max(*order.rateAmount, 0.0) : lineTaxes;
+    std::vector<double> taxShares;
+    if (lineTaxes <= saleTax) {
+        taxShares = RefundShares::spread(Calc::subtract(saleTax, lineTaxes), amounts);
+        for (size_t k = 0; k < taxShares.size(); ++k)
+            taxShares[k] = Calc::add(taxShares[k], taxes[k]);
+    } else {
+        // The lines say more than the sale charged: the sale's figure holds.
+        taxShares = RefundShares::spread(saleTax, taxes);
+    }
+    std::vector<double> worth(listed.size());
+    for (size_t k = 0; k < worth.size(); ++k)
+        worth[k] = Calc::add(amounts[k], taxShares[k]);
     const double paid = std::max(orZero(order.paidAmount), 0.0);
     const double fee = std::clamp(orZero(order.commission), 0.0, paid);
     const std::vector<double> goods = RefundShares::spread(Calc::subtract(paid, fee), worth);
     const std::vector<double> fees = RefundShares::spread(fee, worth);
-    for (size_t i = 0; i < lines.size(); ++i) {
-        lines[i]->paidShare = goods[i];
-        lines[i]->feeShare = fees[i];
+    std::vector<LineShares> shares(listed.size());
+    for (size_t k = 0; k < shares.size(); ++k)
+        shares[k] = {goods[k], std::clamp(taxShares[k], 0.0, std::max(goods[k], 0.0)), fees[k]};
+    return shares;
+}
+
+void setShares(OrderInfoGoodsBean& line, const LineShares& shares)
+{
+    line.paidShare = shares.goods;
+    line.taxShare = shares.tax;
+    line.feeShare = shares.fee;
+}
+
+// One main line's claim on an add-on line: its row, the copy's place and its weight.
+struct Claim {
+    size_t row = 0;
+    size_t at = 0;
+    double weight = 0;
+};
+
+// An add-on line named by several main lines: each copy holds a part of its quantity and of its
+// shares by the quantity its main line took, so the add-on goes back once in all. What went
+// back before is laid on the copies as their main lines went back.
+void splitShared(std::vector<OrderInfoGoodsBean>& rows, const std::vector<Claim>& claims)
+{
+    std::vector<OrderInfoGoodsBean*> copies;
+    std::vector<double> weights;
+    double sum = 0;
+    for (const Claim& c : claims) {
+        copies.push_back(&(*rows[c.row].charging)[c.at]);
+        weights.push_back(c.weight);
+        sum = Calc::add(sum, c.weight);
+    }
+    if (sum <= 0) {
+        std::fill(weights.begin(), weights.end(), 1.0);
+        sum = double(weights.size());
+    }
+    const OrderInfoGoodsBean whole = *copies.front();
+    const double sold = std::max(orZero(whole.count), 0.0);
+    const double back = std::clamp(milli(orZero(whole.refundCount)), 0.0, sold);
+    const std::vector<double> goods = RefundShares::spread(whole.paidShare.value_or(0.0), weights);
+    const std::vector<double> taxes = RefundShares::spread(whole.taxShare, weights);
+    const std::vector<double> fees = RefundShares::spread(whole.feeShare, weights);
+    std::vector<double> parts(copies.size());
+    std::vector<double> expected(copies.size());
+    std::vector<double> returned(copies.size(), 0.0);
+    double given = 0;
+    double rest = back;
+    for (size_t k = 0; k < copies.size(); ++k) {
+        parts[k] = k + 1 < copies.size() ? milli(Calc::divide(Calc::multiply(sold, weights[k]), sum))
+                                         : std::max(Calc::subtract(sold, given), 0.0);
+        given = Calc::add(given, parts[k]);
+        const OrderInfoGoodsBean& main = rows[claims[k].row];
+        const double mainSold = std::max(orZero(main.count), 0.0);
+        const double mainBack = std::clamp(milli(orZero(main.refundCount)), 0.0, mainSold);
+        // A copy whose main line went back in full went back with it.
+        if (mainSold > 0 && mainBack >= mainSold) {
+            returned[k] = std::min(parts[k], rest);
+            rest = Calc::subtract(rest, returned[k]);
+        } else {
+            expected[k] = mainSold > 0 ? Calc::divide(Calc::multiply(parts[k], mainBack), mainSold) : 0.0;
+        }
+    }
+    // The rest as the other main lines went back, then on the copies in their order.
+    const double spread = rest;
+    const double expectedSum
+        = std::accumulate(expected.begin(), expected.end(), 0.0, [](double x, double y) { return Calc::add(x, y); });
+    for (size_t k = 0; k < copies.size() && expectedSum > 0; ++k) {
+        const double take = std::min({Calc::subtract(parts[k], returned[k]),
+                                      milli(Calc::divide(Calc::multiply(spread, expected[k]), expectedSum)), rest});
+        returned[k] = Calc::add(returned[k], take);
+        rest = Calc::subtract(rest, take);
+    }
+    for (size_t k = 0; k < copies.size() && rest > 0; ++k) {
+        const double take = std::min(Calc::subtract(parts[k], returned[k]), rest);
+        returned[k] = Calc::add(returned[k], take);
+        rest = Calc::subtract(rest, take);
+    }
+    for (size_t k = 0; k < copies.size(); ++k) {
+        copies[k]->count = parts[k];
+        copies[k]->refundCount = returned[k];
+        setShares(*copies[k], {goods[k], std::clamp(taxes[k], 0.0, std::max(goods[k], 0.0)), fees[k]});
     }
 }
 
-// What returning the line's count now gives back of a share of it.
-double partOfLine(const OrderInfoGoodsBean& line, double share)
+// What returning the line's count now gives back of its shares.
+struct Part {
+    double net = 0;
+    double tax = 0;
+    double fee = 0;
+    double total() const { return Calc::addWithThreeParams(net, tax, fee); }
+};
+
+Part partOfLine(const OrderInfoGoodsBean& line)
 {
-    return RefundShares::partOf(share, line.originalNumber.value_or(orZero(line.count)), orZero(line.refundCount),
-                                orZero(line.count));
+    const double sold = milli(line.originalNumber.value_or(orZero(line.count)));
+    const double before = milli(orZero(line.refundCount));
+    const double now = milli(orZero(line.count));
+    Part p;
+    p.net = RefundShares::partOf(Calc::subtract(line.paidShare.value_or(0.0), line.taxShare), sold, before, now);
+    p.tax = RefundShares::partOf(line.taxShare, sold, before, now);
+    p.fee = RefundShares::partOf(line.feeShare, sold, before, now);
+    return p;
+}
+
+// Each selected row, then its marked add-ons: the lines handed to settlement, in order.
+template <class F>
+void forEachReturned(const std::vector<OrderInfoGoodsBean>& rows, F&& f)
+{
+    for (const OrderInfoGoodsBean& row : rows) {
+        if (!row.isSelect)
+            continue;
+        f(row);
+        if (row.charging)
+            for (const OrderInfoGoodsBean& addOn : *row.charging)
+                if (addOn.isSelect)
+                    f(addOn);
+    }
+}
+
+// What the returned lines give back, never more in all than is left of the sale; above it, what
+// is left is spread over the lines by what each would give, the tax first within a line.
+std::vector<Part> returnedParts(const OrderDetailBean& order, const std::vector<OrderInfoGoodsBean>& rows)
+{
+    std::vector<Part> parts;
+    std::vector<double> totals;
+    double sum = 0;
+    forEachReturned(rows, [&](const OrderInfoGoodsBean& line) {
+        parts.push_back(partOfLine(line));
+        totals.push_back(parts.back().total());
+        sum = Calc::add(sum, totals.back());
+    });
+    const double left = OrderRefundHandler::leftToRefund(order);
+    if (sum <= left)
+        return parts;
+    const std::vector<double> kept = RefundShares::spread(left, totals);
+    for (size_t k = 0; k < parts.size(); ++k) {
+        Part& p = parts[k];
+        p.tax = std::min(p.tax, kept[k]);
+        p.fee = std::min(p.fee, Calc::subtract(kept[k], p.tax));
+        p.net = Calc::subtract(kept[k], Calc::add(p.tax, p.fee));
+    }
+    return parts;
 }
 
 bool hasShares(const std::vector<OrderInfoGoodsBean>& rows)
@@ -84,13 +258,13 @@ bool hasShares(const std::vector<OrderInfoGoodsBean>& rows)
 
 double OrderRefundHandler::restOf(const OrderInfoGoodsBean& line)
 {
-    const double sold = line.originalNumber.value_or(orZero(line.count));
-    return std::max(0.0, Calc::subtract(sold, orZero(line.refundCount)));
+    const double sold = std::max(line.originalNumber.value_or(orZero(line.count)), 0.0);
+    return Calc::subtract(sold, std::clamp(orZero(line.refundCount), 0.0, sold));
 }
 
 bool OrderRefundHandler::isPartlyReturned(const OrderDetailBean& order)
 {
-    if (orZero(order.refundAmount) > 0)
+    if (orZero(order.refundAmount) > 0 || order.isRefund == 1)
         return true;
     if (!order.detailList)
         return false;
@@ -108,14 +282,51 @@ bool OrderRefundHandler::isShuifei(const OrderDetailBean& order, bool shopTaxOn)
 
 std::vector<OrderInfoGoodsBean> OrderRefundHandler::actionOrderGoodsList(const OrderDetailBean& order)
 {
-    std::vector<OrderInfoGoodsBean> rows = OrderDetailsHandler::actionOrderGoodsList(order);
+    std::vector<OrderInfoGoodsBean> rows;
+    const std::vector<LineLinks> mains = OrderDetailsHandler::mainLinks(order);
+    if (mains.empty())
+        return rows;
+    const std::vector<OrderInfoGoodsBean>& all = *order.detailList;
+    // Each listed line once, and where it sits among them.
+    std::vector<size_t> listed;
+    std::vector<size_t> slot(all.size(), all.size());
+    const auto list = [&](size_t i) {
+        if (slot[i] == all.size()) {
+            slot[i] = listed.size();
+            listed.push_back(i);
+        }
+    };
+    for (const LineLinks& main : mains) {
+        list(main.line);
+        for (const OrderDetailsHandler::AddOnLink& link : main.addOns)
+            list(link.line);
+    }
     // Shares over the lines as sold, whatever was returned since, so every return reads the same.
-    spreadPaid(order, rows);
+    const std::vector<LineShares> shares = spreadSale(order, listed);
+    std::vector<std::vector<Claim>> claims(listed.size());
+    rows.reserve(mains.size());
+    for (const LineLinks& main : mains) {
+        OrderInfoGoodsBean row = all[main.line];
+        setShares(row, shares[slot[main.line]]);
+        std::vector<OrderInfoGoodsBean> attached;
+        attached.reserve(main.addOns.size());
+        for (const OrderDetailsHandler::AddOnLink& link : main.addOns) {
+            attached.push_back(all[link.line]);
+            setShares(attached.back(), shares[slot[link.line]]);
+            const double perUnit = orZero(link.perUnit) > 0 ? *link.perUnit : 1.0;
+            claims[slot[link.line]].push_back(
+                {rows.size(), attached.size() - 1, Calc::multiply(perUnit, std::max(orZero(row.count), 0.0))});
+        }
+        row.charging = std::move(attached);
+        rows.push_back(std::move(row));
+    }
+    for (const std::vector<Claim>& claim : claims)
+        if (claim.size() > 1)
+            splitShared(rows, claim);
     for (OrderInfoGoodsBean& row : rows) {
         startLine(row);
-        if (row.charging)
-            for (OrderInfoGoodsBean& addOn : *row.charging)
-                startLine(addOn);
+        for (OrderInfoGoodsBean& addOn : *row.charging)
+            startLine(addOn);
     }
     // A line returned in full has nothing left to offer.
     rows.erase(
@@ -197,9 +408,8 @@ OrderRefundHandler::Amounts OrderRefundHandler::compute(const OrderDetailBean& o
     Amounts a;
     a.quantity = computeGoodsNumber(rows);
     a.pieces = computePieces(rows);
-    const bool everything = a.quantity == entryQuantity;
-    a.whole = everything && !isPartlyReturned(order);
-    if (a.whole || !hasShares(rows)) {
+    a.whole = a.quantity == entryQuantity && !isPartlyReturned(order);
+    if (!hasShares(rows)) {
         a.total = computeTotalAmount(order, rows, a.whole);
         a.commission = computeOrderCommissionAmount(order, a.total, a.whole);
         // A whole refund's total already holds the commission; a partial one never gives back
@@ -207,26 +417,24 @@ OrderRefundHandler::Amounts OrderRefundHandler::compute(const OrderDetailBean& o
         a.refund = a.whole ? a.total : std::min(Calc::add(a.total, a.commission), leftToRefund(order));
         return a;
     }
-    double goods = 0;
-    double fee = 0;
-    for (const OrderInfoGoodsBean& row : rows)
-        if (row.isSelect) {
-            const RowParts parts = rowParts(row, true);
-            goods = Calc::add(goods, parts.goods);
-            fee = Calc::add(fee, parts.fee);
-        }
-    const double left = leftToRefund(order);
-    // The last return of a sale gives back all that is left of it, to the cent, where the sale
-    // says what went back before.
-    a.refund = everything && order.refundAmount ? left : std::min(Calc::add(goods, fee), left);
-    a.commission = std::min(fee, a.refund);
-    a.total = Calc::subtract(a.refund, a.commission);
+    // Each line gives back its own share, part by part; a whole refund gives back every share,
+    // which is what was paid.
+    for (const Part& p : returnedParts(order, rows)) {
+        a.refund = Calc::add(a.refund, p.total());
+        a.tax = Calc::add(a.tax, p.tax);
+        a.commission = Calc::add(a.commission, p.fee);
+    }
+    a.total = a.whole ? a.refund : Calc::subtract(a.refund, a.commission);
     return a;
 }
 
 double OrderRefundHandler::leftToRefund(const OrderDetailBean& order)
 {
-    return std::max(Calc::subtract(wholeAmount(order), orZero(order.refundAmount)), 0.0);
+    // Marked returned without figures: whatever went back is unknown, so nothing more goes.
+    if (OrderDetailsHandler::returnedWithoutFigures(order))
+        return 0.0;
+    const double paid = std::max(wholeAmount(order), 0.0);
+    return std::max(Calc::subtract(paid, std::clamp(orZero(order.refundAmount), 0.0, paid)), 0.0);
 }
 
 OrderRefundHandler::RowParts OrderRefundHandler::rowParts(const OrderInfoGoodsBean& row, bool selectedOnly)
@@ -234,11 +442,14 @@ OrderRefundHandler::RowParts OrderRefundHandler::rowParts(const OrderInfoGoodsBe
     RowParts parts;
     if (!row.paidShare) {
         parts.goods = Calc::add(GoodsCommonHandler::getSumPrice(row), GoodsCommonHandler::getSumrateAmount(row));
+        parts.tax = GoodsCommonHandler::getSumrateAmount(row, true);
         return parts;
     }
     const auto add = [&parts](const OrderInfoGoodsBean& line) {
-        parts.goods = Calc::add(parts.goods, partOfLine(line, line.paidShare.value_or(0.0)));
-        parts.fee = Calc::add(parts.fee, partOfLine(line, line.feeShare));
+        const Part p = partOfLine(line);
+        parts.goods = Calc::addWithThreeParams(parts.goods, p.net, p.tax);
+        parts.tax = Calc::add(parts.tax, p.tax);
+        parts.fee = Calc::add(parts.fee, p.fee);
     };
     add(row);
     if (row.charging)
@@ -258,17 +469,18 @@ qint64 OrderRefundHandler::getPayShot(std::optional<qint64> payWay)
     return -1;
 }
 
-std::vector<GoodsBean> OrderRefundHandler::goodsToReturn(const std::vector<OrderInfoGoodsBean>& rows)
+std::vector<GoodsBean> OrderRefundHandler::goodsToReturn(const OrderDetailBean& order,
+                                                         const std::vector<OrderInfoGoodsBean>& rows)
 {
     std::vector<GoodsBean> goods;
-    const auto add = [&goods](const OrderInfoGoodsBean& line) {
+    const bool shared = hasShares(rows);
+    const std::vector<Part> parts = shared ? returnedParts(order, rows) : std::vector<Part>{};
+    forEachReturned(rows, [&](const OrderInfoGoodsBean& line) {
         GoodsBean g = OrderInfoConvert::convertOrderInfoGoodsBean2GoodsBean(line);
-        if (line.paidShare) {
-            // The line at what it gives back without the tax it holds (the refund's tax goes
-            // apart), so the returned lines and their tax come to the refund.
-            const double part = partOfLine(line, *line.paidShare);
-            const double tax = std::clamp(GoodsCommonHandler::getSumrateAmount(line, true), 0.0, std::max(part, 0.0));
-            const double net = Calc::subtract(part, tax);
+        if (shared) {
+            // The line at what it gives back without its tax (the refund's tax goes apart), so
+            // the returned lines and their tax come to the refund.
+            const double net = parts[goods.size()].net;
             g.sumPrice = net;
             if (orZero(line.count) > 0)
                 g.refundPrice = RefundShares::unitOf(net, *line.count);
@@ -276,16 +488,7 @@ std::vector<GoodsBean> OrderRefundHandler::goodsToReturn(const std::vector<Order
             g.sumPrice = GoodsCommonHandler::getSumPrice(line);
         }
         goods.push_back(std::move(g));
-    };
-    for (const OrderInfoGoodsBean& row : rows) {
-        if (!row.isSelect)
-            continue;
-        add(row);
-        if (row.charging)
-            for (const OrderInfoGoodsBean& addOn : *row.charging)
-                if (addOn.isSelect)
-                    add(addOn);
-    }
+    });
     return goods;
 }
 
@@ -302,8 +505,10 @@ SettleInfoParam OrderRefundHandler::settleInfo(const OrderDetailBean& order,
     p.saleManInfo = salesman;
     p.originalOrderNo = order.orderNo;
     p.memberId = order.memberId;
-    p.goodsBeans = goodsToReturn(rows);
+    p.goodsBeans = goodsToReturn(order, rows);
     p.refundAmount = amounts.refund;
+    if (hasShares(rows))
+        p.refundRateAmount = amounts.tax;
     p.commission = amounts.commission;
     p.originalAmount = wholeAmount(order);
     p.paySoft = getPayShot(order.payWay);

@@ -3,11 +3,11 @@
 // quantity, when a refund counts as whole, the amounts with the card commission's share, and
 // the order handed to settlement.
 //
-// Each line gives back its share of what was paid: the paid amount and the card commission are
-// spread over the lines by what they were worth, and a line returned in parts gives back its
-// share part by part. A sale returned before offers only the rest of each line, never counts as
-// a whole refund, and gives back at most what is left of its paid amount; its last return gives
-// back exactly that rest.
+// Each line gives back its own share of what was paid: the paid amount, the sale's tax and the
+// card commission are spread over the lines (an add-on named by several main lines counted
+// once) by what each was charged, and a line returned in parts gives back its share part by
+// part, its tax share within. A sale returned before offers only the rest of each line, never
+// counts as a whole refund, and gives back at most what is left of its paid amount.
 #include "models/SettleInfoParam.h"
 #include "models/order/OrderDetailBean.h"
 
@@ -24,6 +24,7 @@ public:
         bool whole = false;
         double total = 0; // the refund total before the commission share
         double commission = 0; // the share of the card commission
+        double tax = 0; // the taxes within the refund
         double refund = 0; // what goes back to the customer
     };
 
@@ -48,12 +49,14 @@ public:
     static double computeOrderCommissionAmount(const OrderDetailBean& order, double total, bool whole);
     // What a whole refund gives back: the paid amount (gift balance used included).
     static double wholeAmount(const OrderDetailBean& order);
-    // The paid amount less what returns before gave back.
+    // The paid amount less what returns before gave back; nothing for a sale marked returned
+    // without figures.
     static double leftToRefund(const OrderDetailBean& order);
-    // What a row gives back at its quantities: its share of the paid amount and of the card
-    // commission (with its add-ons, only the marked ones when selectedOnly).
+    // What a row gives back at its quantities: its share of the paid amount (its tax within)
+    // and of the card commission (with its add-ons, only the marked ones when selectedOnly).
     struct RowParts {
         double goods = 0;
+        double tax = 0;
         double fee = 0;
     };
     static RowParts rowParts(const OrderInfoGoodsBean& row, bool selectedOnly);
@@ -64,7 +67,8 @@ public:
     // 0 for 2, 9 and 10, 1 for 3 and 11, else -1.
     static qint64 getPayShot(std::optional<qint64> payWay);
     // The goods to return as cart lines: each selected row and its selected add-ons.
-    static std::vector<GoodsBean> goodsToReturn(const std::vector<OrderInfoGoodsBean>& rows);
+    static std::vector<GoodsBean> goodsToReturn(const OrderDetailBean& order,
+                                                const std::vector<OrderInfoGoodsBean>& rows);
     // The refund handed to settlement, without its completion callback.
     static SettleInfoParam settleInfo(const OrderDetailBean& order, const std::vector<OrderInfoGoodsBean>& rows,
                                       const Amounts& amounts);

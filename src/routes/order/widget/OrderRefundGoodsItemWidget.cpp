@@ -159,9 +159,9 @@ QWidget* OrderRefundGoodsItemWidget::buildContent()
     double tax = GoodsCommonHandler::getSumrateAmount(line, true);
     if (line.paidShare) {
         // What the row gives back, the tax it holds shown apart.
-        const double gives = OrderRefundHandler::rowParts(line, false).goods;
-        tax = _isShuifei ? std::clamp(tax, 0.0, std::max(gives, 0.0)) : 0.0;
-        amount = ArithmeticComputor::subtract(gives, tax);
+        const OrderRefundHandler::RowParts parts = OrderRefundHandler::rowParts(line, false);
+        tax = _isShuifei ? parts.tax : 0.0;
+        amount = ArithmeticComputor::subtract(parts.goods, tax);
     }
     cells.amount = NumberUtil::money(amount);
     if (_isShuifei)

@@ -38,6 +38,17 @@ QCoro::Task<> refreshLabelSuppliers()
     co_await SupplierService::querySupplierList();
 }
 
+// The default template's name as one of the language packs gives it.
+bool isDefaultTemplateName(const QString& name)
+{
+    if (name.isEmpty())
+        return false;
+    for (const auto& pack : Messages::keys())
+        if (pack.second.value(QStringLiteral("str_label_template_default_name")) == name)
+            return true;
+    return false;
+}
+
 } // namespace
 
 PriceLabelPrinterPage::PriceLabelPrinterPage(QWidget* parent)
@@ -121,6 +132,10 @@ void PriceLabelPrinterPage::loadLabelTemplate()
         std::optional<PriceLabelModel> t = PriceLabelModel::fromJson(json);
         if (!t)
             continue;
+        // The default template kept its name in the language it was first shown in: it reads in
+        // the language shown now, unless it was given a name of its own.
+        if (isDefaultTemplateName(t->name))
+            t->name = Messages::text("str_label_template_default_name");
         if (t->isSelected && !_hasChosen) {
             _hasChosen = true;
             _chosenId = t->id;

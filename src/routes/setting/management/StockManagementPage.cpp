@@ -144,13 +144,15 @@ QWidget* StockManagementPage::buildButtonColumn()
     cancel->setObjectName(QStringLiteral("stockCancel"));
     layout->addWidget(cancel);
     layout->addStretch(1);
-    layout->addWidget(new RecognitionSwitchBox(
+    auto* recognition = new RecognitionSwitchBox(
         kGoodsNavigatorId,
         [] {
             const NativeStateController* native = NativeStateController::current();
             return native && native->stockAiPageEntered;
         },
-        [] { return new StockAiPageAndroid; }));
+        [] { return new StockAiPageAndroid; });
+    recognition->setCaptionColour(Qt::white); // the column stands on the dark frame
+    layout->addWidget(recognition);
     QWidget* stockIn = CashierCommonWidget::buildCashierOperationButton(
         QColor(Theme::primary), QStringLiteral("images/icon_stock.png"),
         [self] {

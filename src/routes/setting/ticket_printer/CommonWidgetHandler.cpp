@@ -42,7 +42,7 @@ void chooseOne(QWidget* page, QString title, QStringList options, std::optional<
 QWidget* CommonWidgetHandler::buildPrintPointType(TicketPrinterConfiguration* c, QWidget* page,
                                                   std::function<void()> onRefresh)
 {
-    const QStringList& types = CommonHandler::printPointTypes();
+    const QStringList types = CommonHandler::printPointTypes();
     std::optional<QString> current;
     if (c->ticketPointType)
         current = types[c->ticketPointType == TicketPointType::cashier ? 0 : 1];
@@ -63,7 +63,7 @@ QWidget* CommonWidgetHandler::buildPrintPointType(TicketPrinterConfiguration* c,
 QWidget* CommonWidgetHandler::buildOrderPrintWay(TicketPrinterConfiguration* c, QWidget* page,
                                                  std::function<void()> onRefresh)
 {
-    const QStringList& ways = CommonHandler::printWays();
+    const QStringList ways = CommonHandler::printWays();
     const QString current = ways[c->printWay.value_or(1) == 1 ? 0 : 1];
     QPointer<QWidget> guard(page);
     return settingrows::arrowRow(QStringLiteral("printWayRow"),
@@ -166,7 +166,9 @@ QWidget* CommonWidgetHandler::buildTicketPrintCount(TicketPrinterConfiguration* 
     auto* edit = new QPushButton(Messages::text("str_bianji"));
     edit->setObjectName(QStringLiteral("printCountEdit"));
     const int side = SizeAdapter::w(64);
-    edit->setFixedSize(side, side);
+    // A round key where the word fits it ("Edit"), a pill as wide as a longer word ("Sunting").
+    const int need = edit->fontMetrics().horizontalAdvance(edit->text()) + SizeAdapter::w(24);
+    edit->setFixedSize(std::max(side, need), side);
     edit->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: %2px; }")
                             .arg(Theme::css(Theme::primary))
                             .arg(side / 2));

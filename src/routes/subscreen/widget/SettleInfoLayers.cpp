@@ -7,10 +7,12 @@
 #include "routes/subscreen/widget/SettlePayCodeLayer.h"
 #include "routes/subscreen/widget/SubScreenBlocks.h"
 #include "utils/StringUtil.h"
+#include "widgets/FittedFont.h"
 #include "widgets/NetworkImageWidget.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,6 +38,31 @@ QHBoxLayout* amountLine(QLabel* label, QLabel* value)
     line->addWidget(value);
     return line;
 }
+
+// A column head too long for its column at the display's own scale (a small window, "Subtotal")
+// is drawn smaller, on two lines where its words allow, rather than cut.
+class SettleHeadFit : public QObject {
+public:
+    SettleHeadFit(QLabel* head, double designSize) : QObject(head), _head(head), _design(designSize)
+    {
+        head->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize && !_head->text().isEmpty()) {
+            const QFont fitted = fittedWrappedFont(_head->font(), _design, _head->text(), _head->contentsRect().size());
+            if (fitted != _head->font())
+                _head->setFont(fitted);
+        }
+        return false;
+    }
+
+private:
+    QLabel* _head;
+    double _design;
+};
 
 } // namespace
 
@@ -104,6 +131,7 @@ QWidget* SettleInfoLayers::buildShopCartInfoPage()
             title->setText(Messages::text(QString::fromLatin1(c.key)));
             title->setMinimumWidth(1);
             title->setWordWrap(true); // a long head takes a second line ("Harga / seunit")
+            new SettleHeadFit(title, _look.goodsFont);
             row->addWidget(title, c.flex);
         }
         column->addWidget(header);

@@ -109,7 +109,7 @@ RefundSettleMakeOrderParam RefundOrderHandler::createRefundParams() const
         line.taxList = std::vector<TaxBean>{};
     }
     body.detailList = std::move(lines);
-    body.rateAmount = taxes;
+    body.rateAmount = order.refundRateAmount.value_or(taxes);
     body.commission = order.commission.value_or(0.0);
     return body;
 }
