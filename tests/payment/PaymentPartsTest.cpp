@@ -59,7 +59,8 @@ TEST(PaymentTicketParams, SaleReceiptByPayMode)
     const Case cases[] = {
         {PaymentMode::cash, "1.50", "9.50", std::nullopt, true},
         {PaymentMode::storedValue, "1.50", "9.50", std::nullopt, false},
-        {PaymentMode::signBill, "11.00", "0.00", QStringLiteral("Lee Corp"), false},
+        // Signed is paid: the signer owes what the others pay, and no discount is made up.
+        {PaymentMode::signBill, "1.50", "9.50", QStringLiteral("Lee Corp"), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.mode));
@@ -140,7 +141,7 @@ TEST(PaymentTicketParams, TableAndMemberLines)
     EXPECT_EQ(p.memberStoreValueBalance, QStringLiteral("40.00"));
 }
 
-TEST(PaymentTicketParams, RechargeReceiptFallsBackToTheRechargeRecord)
+TEST(PaymentTicketParams, RechargeReceiptPrintsTheRechargeRecordAndTheCashApart)
 {
     SettleInfoParam settle;
     settle.orderType = OrderType::memberRecharge;
@@ -161,12 +162,18 @@ TEST(PaymentTicketParams, RechargeReceiptFallsBackToTheRechargeRecord)
     EXPECT_EQ(p.cashierName, QString());
     EXPECT_FALSE(*p.isOpenBox);
 
-    // Cash brings its own "collection", which wins.
-    o.collection = 80.0;
+    EXPECT_FALSE(p.recevieAmount);
+    EXPECT_FALSE(p.changeAmount);
+
+    // Cash handed over beyond the recharge is received and given back, not put on the card.
+    o.collection = 150.0;
+    o.changes = 50.0;
     context.paymentMode = PaymentMode::cash;
     p = PaymentTicketParams::rechargeTicket(o, context, settle, before);
-    EXPECT_EQ(p.rechargeAmount, QStringLiteral("80.00"));
-    EXPECT_EQ(p.storedValueTatalAmount, QStringLiteral("115.00"));
+    EXPECT_EQ(p.rechargeAmount, QStringLiteral("100.00"));
+    EXPECT_EQ(p.storedValueTatalAmount, QStringLiteral("135.00"));
+    EXPECT_EQ(p.recevieAmount, QStringLiteral("150.00"));
+    EXPECT_EQ(p.changeAmount, QStringLiteral("50.00"));
     EXPECT_TRUE(*p.isOpenBox);
 }
 

@@ -904,7 +904,7 @@ void DemoBackOffice::attachLineTaxes(Json& order) const
     }
 }
 
-void DemoBackOffice::bookOnMember(const Json& order)
+void DemoBackOffice::bookOnMember(Json& order)
 {
     const auto number = [&order](const char* key) {
         const Json value = order.value(key, Json(0.0));
@@ -920,6 +920,10 @@ void DemoBackOffice::bookOnMember(const Json& order)
             = double(cents(m.value("balance", Json(0.0)).get<double>()) - cents(number("balanceDeduction"))) / 100.0;
         m["giveBalance"]
             = double(cents(m.value("giveBalance", Json(0.0)).get<double>()) - cents(number("givenBalance"))) / 100.0;
+        // The reprint reads them from the order, as the first receipt printed them.
+        order["memberPoint"] = m["point"];
+        order["memberBalance"]
+            = double(cents(m["balance"].get<double>()) + cents(m["giveBalance"].get<double>())) / 100.0;
         return;
     }
 }

@@ -93,7 +93,8 @@ private:
     // with its amount, and their sum as the line's "rateAmount".
     void attachLineTaxes(Json& order) const;
     // Points earned and spent and stored value paid, on the demo member in memory.
-    void bookOnMember(const Json& order);
+    // Books a member sale and keeps on the order the points and stored value it left.
+    void bookOnMember(Json& order);
     // Two of a member's totals (consumption or recharge), by "memberId".
     Json memberTotals(const Query& query, std::initializer_list<const char*> keys) const;
 

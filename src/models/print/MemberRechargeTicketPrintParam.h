@@ -10,6 +10,9 @@ struct MemberRechargeTicketPrintParam : TicketPrintBaseParam {
     std::optional<QString> giveAmount;
     std::optional<QString> storedValueTatalAmount;
     std::optional<QString> payTpye;
+    // Cash handed over and given back; none when the recharge was not paid in cash.
+    std::optional<QString> recevieAmount;
+    std::optional<QString> changeAmount;
 
     template <class V>
     void fields(V& v)
@@ -22,5 +25,7 @@ struct MemberRechargeTicketPrintParam : TicketPrintBaseParam {
         v("giveAmount", giveAmount);
         v("storedValueTatalAmount", storedValueTatalAmount);
         v("payTpye", payTpye);
+        v("recevieAmount", recevieAmount);
+        v("changeAmount", changeAmount);
     }
 };

@@ -41,6 +41,11 @@ QString MemberRechargeOrderPrintTemplate::createTemplate() const
     if (on(A::TYPE_MEMBER_RECHARGE_GIVE_AMOUNT))
         line("str_zengsongjine8", p.giveAmount);
     line("str_chuzhizonge8", p.storedValueTatalAmount);
+    // The cash handed over and the change, apart from what went onto the card.
+    if (on(A::TYPE_SHOUKUAN_AMOUNT) && isPresent(p.recevieAmount))
+        line("str_shoukuanjine8", p.recevieAmount);
+    if (on(A::TYPE_ZHAOLING_AMOUNT) && isPresent(p.changeAmount))
+        line("str_zhaolingjine8", p.changeAmount);
     appendFooterAd(t, p);
     t += s.newLine(2);
     return t;

@@ -128,7 +128,7 @@ void OrderPrintTemplate::appendMemberAndFooter(QString& t) const
 {
     const PrintStyleHandler& s = printStyleHandler;
     const auto& p = param;
-    appendMember(t, false);
+    appendMember(t);
     if (on(SaleTicketAttr::TYPE_SIGN_BILL_PERSON) && isPresent(p.signBillPerson)) {
         t += s.createJustifiedTextLine(Messages::text("str_qiandanren8"), p.signBillPerson);
         t += s.createDividerSingleDashedLine();
@@ -140,7 +140,7 @@ void OrderPrintTemplate::appendMemberAndFooter(QString& t) const
     appendFooterAd(t, p);
 }
 
-void OrderPrintTemplate::appendMember(QString& t, bool omitAbsentBalances) const
+void OrderPrintTemplate::appendMember(QString& t) const
 {
     const PrintStyleHandler& s = printStyleHandler;
     const auto& p = param;
@@ -154,9 +154,9 @@ void OrderPrintTemplate::appendMember(QString& t, bool omitAbsentBalances) const
     if (on(SaleTicketAttr::TYPE_DEDUCITON_POINT))
         t += s.createJustifiedTextLine(Messages::text("str_jifendikou8"), p.memberDeductionPoint);
     // A balance the order does not carry is left out rather than printed as nothing left.
-    if (on(SaleTicketAttr::TYPE_POINT_BALANCE) && (p.memberPointBalance || !omitAbsentBalances))
+    if (on(SaleTicketAttr::TYPE_POINT_BALANCE) && p.memberPointBalance)
         t += s.createJustifiedTextLine(Messages::text("str_jifenyue8"), p.memberPointBalance);
-    if (on(SaleTicketAttr::TYPE_STROE_VALUE_BALANCE) && (p.memberStoreValueBalance || !omitAbsentBalances))
+    if (on(SaleTicketAttr::TYPE_STROE_VALUE_BALANCE) && p.memberStoreValueBalance)
         t += s.createJustifiedTextLine(Messages::text("str_chuzhiyue8"), p.memberStoreValueBalance);
     t += s.createDividerSingleDashedLine();
 }

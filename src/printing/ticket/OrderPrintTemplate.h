@@ -14,9 +14,9 @@ public:
 protected:
     // The goods block: title, dividers, and each line with its remark, add-on, practice and tax.
     void appendGoods(QString& t) const;
-    // The member figures under their switches, then a divider; only with a member phone. The
-    // online-order ticket prints "0.00" for an absent points or stored-value balance.
-    void appendMember(QString& t, bool omitAbsentBalances) const;
+    // The member figures under their switches, then a divider; only with a member phone. A
+    // balance the job does not carry is left out.
+    void appendMember(QString& t) const;
 
     const TicketPrintParam& param;
 

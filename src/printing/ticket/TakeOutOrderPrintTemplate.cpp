@@ -28,7 +28,7 @@ QString TakeOutOrderPrintTemplate::createCashierOrderTemplate() const
     appendOrderHead(t);
     appendGoods(t);
     appendAmounts(t);
-    appendMember(t, true);
+    appendMember(t);
     if (isPresent(param.orderRemark)) {
         t += s.createTextLine(punctuation::captioned(Messages::text("str_beizhuxinxi"), *param.orderRemark));
         t += s.createDividerSingleDashedLine();

@@ -95,7 +95,7 @@ std::vector<TicketPrintGoodsInfoBean> receiptLines(const TakeOutOrderCommonHandl
         g.number = takeOutCountText(line.count);
         const double price = TakeOutOrderCommonHandler::computeOrderGoodsSellPrice(line, refund);
         g.price = NumberUtil::money(price);
-        g.totalAmount = NumberUtil::fixed(ArithmeticComputor::multiply(price, line.count.value_or(0.0)), 2);
+        g.totalAmount = NumberUtil::money(ArithmeticComputor::multiply(price, line.count.value_or(0.0), 2));
         g.chargingData = takeOutAddOnLine(line);
         if (!refund) {
             g.practice = line.wayValueName;
@@ -140,8 +140,8 @@ TicketPrintParam TakeOutOrderPrintHandler::receiptParam(TakeOutOrderDetailModel&
     p.orderSource = ticketSourceOf(order);
     p.goodsBeans = receiptLines(lines, false);
     p.shouldReceiveAmount = NumberUtil::money(order.totalPrice);
-    p.preferentialAmount = NumberUtil::fixed(
-        ArithmeticComputor::subtract(order.totalPrice.value_or(0.0), order.paidAmount.value_or(0.0)), 2);
+    p.preferentialAmount = NumberUtil::money(
+        ArithmeticComputor::subtract(order.totalPrice.value_or(0.0), order.paidAmount.value_or(0.0)));
     p.actualReceiveAmount = NumberUtil::money(order.paidAmount);
     p.sendAmount = NumberUtil::money(order.sendAmount);
     p.isTakeOutOrder = true;
@@ -186,9 +186,9 @@ KitchenTicketParam TakeOutOrderPrintHandler::kitchenParam(TakeOutOrderDetailMode
         if (line.count)
             g.number = takeOutCountText(line.count);
         if (line.price)
-            g.price = NumberUtil::fixed(line.price, 2);
+            g.price = NumberUtil::money(line.price);
         g.totalAmount
-            = NumberUtil::fixed(ArithmeticComputor::multiply(line.price.value_or(0.0), line.count.value_or(0.0)), 2);
+            = NumberUtil::money(ArithmeticComputor::multiply(line.price.value_or(0.0), line.count.value_or(0.0), 2));
         g.spec = line.specification;
         g.practice = line.wayValueName;
         g.charging = OrderPrintCommonHandler::getRelationInfoForKitchen(line.sunId);

@@ -55,7 +55,7 @@ TicketPrintGoodsInfoBean receiptLine(const GoodsBean& line, bool isEdit)
     p.goodsName = line.name;
     p.number = NumberUtil::fixed(quantity, line.isWeighed() ? 3 : 2);
     p.price = NumberUtil::money(price);
-    p.totalAmount = NumberUtil::money(ArithmeticComputor::multiply(price, quantity));
+    p.totalAmount = NumberUtil::money(ArithmeticComputor::multiply(price, quantity, 2));
     const std::optional<QString> practice
         = OrderCommonHandler::formatPracticeStringFromJson(GoodsCommonHandler::generationGoodsPracticeJsonString(line));
     if (practice && !practice->isEmpty())

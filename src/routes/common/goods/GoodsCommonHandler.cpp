@@ -158,7 +158,7 @@ TicketPrintGoodsInfoBean printLine(const GoodsBean& line)
     p.number = fmt(quantity, line.isWeighed() ? 3 : 0, true);
     p.price = NumberUtil::moneyOrNone(line.sellPrice);
     // Rounded as the cart charges it before the text is made.
-    p.totalAmount = fmt(ArithmeticComputor::multiply(line.sellPrice.value_or(0.0), quantity, 2), 2, true);
+    p.totalAmount = NumberUtil::money(ArithmeticComputor::multiply(line.sellPrice.value_or(0.0), quantity, 2));
     p.commodityType = line.type;
     p.spec = line.spec;
     p.modityStatus = line.modifyStatus;
@@ -573,7 +573,7 @@ std::optional<TicketPrintGoodsInfoBean> GoodsCommonHandler::getRelationInfoForCo
     }
     TicketPrintGoodsInfoBean p;
     p.goodsName = punctuation::captioned(Messages::text(QStringLiteral("str_jialiao")), texts.join(QLatin1Char(',')));
-    p.totalAmount = fmt(ArithmeticComputor::multiply(total, 1.0, 2), 2, true);
+    p.totalAmount = NumberUtil::money(ArithmeticComputor::multiply(total, 1.0, 2));
     return p;
 }
 

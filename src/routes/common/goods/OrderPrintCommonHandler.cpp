@@ -68,6 +68,45 @@ OrderPrintCommonHandler::getRelationInfoForKitchen(const std::optional<std::vect
     return itemsText(*items);
 }
 
+std::vector<double> OrderPrintCommonHandler::chargedRows(const std::vector<CommodityDetail>& lines)
+{
+    const auto charge = [](const CommodityDetail& d) {
+        return ArithmeticComputor::multiply(d.discountPrice.value_or(d.price.value_or(0.0)), d.count.value_or(0.0), 2);
+    };
+    // Each add-on line belongs to one main line: two mains with the same add-on take one each.
+    std::vector<bool> taken(lines.size(), false);
+    const auto addOnLineOf = [&](const ChargingRelationItem& link) -> const CommodityDetail* {
+        if (!link.addMaterialId || link.addMaterialId->isEmpty())
+            return nullptr;
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (!taken[i] && lines[i].commodityType == 2 && lines[i].addMaterialId == link.addMaterialId) {
+                taken[i] = true;
+                return &lines[i];
+            }
+        return nullptr;
+    };
+    std::vector<double> rows;
+    for (const CommodityDetail& main : lines) {
+        if (main.commodityType == 2)
+            continue;
+        double row = charge(main);
+        const auto links = GoodsCommonHandler::recoveryChargingRelationData(main.sunId);
+        if (main.commodityType == 1 && links)
+            for (const ChargingRelationItem& link : *links) {
+                const CommodityDetail* addOn = addOnLineOf(link);
+                // Without its own line, an add-on is charged per unit of the main line.
+                const double addOnCharge = addOn
+                    ? charge(*addOn)
+                    : ArithmeticComputor::multiply(
+                        ArithmeticComputor::multiply(link.sellPrice.value_or(0.0), link.commodityNum.value_or(0.0)),
+                        main.count.value_or(0.0), 2);
+                row = ArithmeticComputor::add(row, addOnCharge);
+            }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 TicketPrintGoodsInfoBean OrderPrintCommonHandler::receiptGoodsLine(const CommodityDetail& line, double count,
                                                                    double price)
 {
@@ -75,7 +114,7 @@ TicketPrintGoodsInfoBean OrderPrintCommonHandler::receiptGoodsLine(const Commodi
     g.goodsName = line.name;
     g.number = NumberUtil::fixed(count, line.type == 2 ? 3 : 2);
     g.price = NumberUtil::money(price);
-    g.totalAmount = NumberUtil::money(ArithmeticComputor::multiply(price, count));
+    g.totalAmount = NumberUtil::money(ArithmeticComputor::multiply(price, count, 2));
     g.taste = nonEmptyTicketText(GoodsCommonHandler::getMutilRemark(line.note, line.tastes));
     g.practice = nonEmptyTicketText(OrderCommonHandler::formatPracticeStringFromJson(line.wayValue));
     const auto links = GoodsCommonHandler::recoveryChargingRelationData(line.sunId);
@@ -85,7 +124,7 @@ TicketPrintGoodsInfoBean OrderPrintCommonHandler::receiptGoodsLine(const Commodi
     return g;
 }
 
-void OrderPrintCommonHandler::balanceSaleTicket(TicketPrintParam& ticket, double paid, bool signBill)
+void OrderPrintCommonHandler::balanceSaleTicket(TicketPrintParam& ticket, double paid)
 {
     double receivable = ArithmeticComputor::addWithThreeParams(
         printedAmount(ticket.taxAmount), printedAmount(ticket.commission), printedAmount(ticket.packAmount));
@@ -93,9 +132,8 @@ void OrderPrintCommonHandler::balanceSaleTicket(TicketPrintParam& ticket, double
         for (const TicketPrintGoodsInfoBean& line : *ticket.goodsBeans)
             receivable = ArithmeticComputor::add(receivable, printedAmount(line.totalAmount));
     ticket.shouldReceiveAmount = NumberUtil::money(receivable);
-    ticket.preferentialAmount
-        = NumberUtil::money(signBill ? receivable : ArithmeticComputor::subtract(receivable, paid));
-    ticket.actualReceiveAmount = signBill ? QStringLiteral("0.00") : NumberUtil::money(paid);
+    ticket.preferentialAmount = NumberUtil::money(ArithmeticComputor::subtract(receivable, paid));
+    ticket.actualReceiveAmount = NumberUtil::money(paid);
 }
 
 std::optional<QString> OrderPrintCommonHandler::tableText(const std::optional<QString>& area,

@@ -22,10 +22,13 @@ public:
     // A receipt's goods line: the count and unit price as the caller reckons them (sold or
     // returned), with the line's taste, practice and add-ons. Taxes are the caller's.
     static TicketPrintGoodsInfoBean receiptGoodsLine(const CommodityDetail& line, double count, double price);
+    // What each main line of a saved order was charged, in order: its own price times its count
+    // and those of its add-on lines, each to the cent half up, as the settlement charged them.
+    static std::vector<double> chargedRows(const std::vector<CommodityDetail>& lines);
     // A sale receipt's money lines add up to what it prints: the receivable is its printed
     // lines, tax amount, handling fee and packaging fee, the discount what of that was not
-    // paid. A sign bill takes the whole receivable off and receives 0.00.
-    static void balanceSaleTicket(TicketPrintParam& ticket, double paid, bool signBill);
+    // paid. A sign bill is paid by the signature: what was signed counts as paid.
+    static void balanceSaleTicket(TicketPrintParam& ticket, double paid);
     // The table line of a receipt: area and table, or the table alone (a joint group's name has
     // no area); none without a table.
     static std::optional<QString> tableText(const std::optional<QString>& area, const std::optional<QString>& desk);

@@ -55,6 +55,20 @@ std::shared_ptr<TicketPrintGoodsInfoBean> addOnLineOf(const OrderInfoGoodsBean& 
     return summary ? std::make_shared<TicketPrintGoodsInfoBean>(std::move(*summary)) : nullptr;
 }
 
+// What a sold line was charged: its own price times its count and those of its add-ons, each to
+// the cent half up, as the settlement charged them.
+double chargeOf(const OrderInfoGoodsBean& line)
+{
+    const auto charge = [](const OrderInfoGoodsBean& l) {
+        return ArithmeticComputor::multiply(l.discountPrice.value_or(l.price.value_or(0.0)), l.count.value_or(0.0), 2);
+    };
+    double sum = charge(line);
+    if (line.charging)
+        for (const OrderInfoGoodsBean& addOn : *line.charging)
+            sum = ArithmeticComputor::add(sum, charge(addOn));
+    return sum;
+}
+
 // The goods lines of a sale or a return: main lines with their add-ons' share in the price
 // and the add-on summary under them.
 std::vector<TicketPrintGoodsInfoBean> mainLines(const OrderDetailBean& order, bool refund)
@@ -70,7 +84,7 @@ std::vector<TicketPrintGoodsInfoBean> mainLines(const OrderDetailBean& order, bo
         const double price = refund ? OrderCommonHandler::computeRefundOrderGoodsRefundPrice(line)
                                     : OrderCommonHandler::computeGoodsSellPrice(line);
         g.price = NumberUtil::money(price);
-        g.totalAmount = NumberUtil::money(ArithmeticComputor::multiply(price, count));
+        g.totalAmount = NumberUtil::money(refund ? ArithmeticComputor::multiply(price, count, 2) : chargeOf(line));
         g.taste = tasteOf(line);
         g.practice = practiceOf(line);
         g.chargingData = addOnLineOf(line);
@@ -95,7 +109,7 @@ std::vector<TicketPrintGoodsInfoBean> signBillLines(const OrderDetailBean& order
         g.number = countText(line, line.count);
         g.price = NumberUtil::money(line.price);
         g.totalAmount
-            = NumberUtil::money(ArithmeticComputor::multiply(line.price.value_or(0.0), line.count.value_or(0.0)));
+            = NumberUtil::money(ArithmeticComputor::multiply(line.price.value_or(0.0), line.count.value_or(0.0), 2));
         g.taste = tasteOf(line);
         g.practice = practiceOf(line);
         lines.push_back(std::move(g));
@@ -121,8 +135,15 @@ void fillMember(TicketPrintParam& p, const OrderDetailBean& order, bool signBill
     p.memberPhone = order.customerPhone;
     p.memberGetPoint = OrderDetailsHandler::pointsEarned(order);
     p.memberDeductionPoint = NumberUtil::fixed(order.pointDeduction, 0);
-    p.memberPointBalance = signBill ? QStringLiteral("--") : NumberUtil::fixed(order.memberPoint, 2);
-    p.memberStoreValueBalance = signBill ? QStringLiteral("--") : NumberUtil::money(order.memberBalance);
+    // A balance the order does not hold is left off, never printed as nothing left.
+    if (signBill) {
+        p.memberPointBalance = QStringLiteral("--");
+        p.memberStoreValueBalance = QStringLiteral("--");
+    } else {
+        if (order.memberPoint)
+            p.memberPointBalance = NumberUtil::fixed(order.memberPoint, 2);
+        p.memberStoreValueBalance = NumberUtil::moneyOrNone(order.memberBalance);
+    }
 }
 
 std::optional<QString> taxAmountOf(const OrderDetailBean& order)
@@ -280,10 +301,12 @@ TicketPrintParam OrderManagementPrinterHandler::offlineOrderTicket(const OrderDe
     p.orderRemark = o.remark;
     p.packAmount = NumberUtil::moneyOrNone(o.packAmount);
     p.taxAmount = taxAmountOf(o);
-    p.taxList = OrderCommonHandler::mergeOrderSameTaxInfo(o.taxList);
+    // An order that charged no tax prints no tax lines, whatever taxes its goods list.
+    if (p.taxAmount)
+        p.taxList = OrderCommonHandler::mergeOrderSameTaxInfo(o.taxList);
     if (o.commission && *o.commission > 0)
         p.commission = NumberUtil::money(o.commission);
-    OrderPrintCommonHandler::balanceSaleTicket(p, o.paidAmount.value_or(0.0), false);
+    OrderPrintCommonHandler::balanceSaleTicket(p, o.paidAmount.value_or(0.0));
     fillMember(p, o, false);
     return p;
 }
@@ -298,7 +321,8 @@ TicketPrintParam OrderManagementPrinterHandler::signBillTicket(const OrderDetail
     p.changeAmount = QStringLiteral("0.00");
     p.signBillPerson = o.signBillPerson;
     p.taxAmount = taxAmountOf(o);
-    OrderPrintCommonHandler::balanceSaleTicket(p, 0.0, true);
+    // What was signed is what was paid.
+    OrderPrintCommonHandler::balanceSaleTicket(p, o.paidAmount.value_or(0.0));
     fillMember(p, o, true);
     return p;
 }
@@ -327,5 +351,9 @@ MemberRechargeTicketPrintParam OrderManagementPrinterHandler::rechargeTicket(con
     p.giveAmount = NumberUtil::money(o.givenBalance);
     p.storedValueTatalAmount = NumberUtil::moneyOrNone(o.memberBalance);
     p.payTpye = OrderCommonHandler::getPayWay(o.payWay, o.paySoft);
+    if (o.payWay == 1 && o.collection) {
+        p.recevieAmount = NumberUtil::money(o.collection);
+        p.changeAmount = NumberUtil::money(o.changes);
+    }
     return p;
 }

@@ -51,12 +51,15 @@ std::vector<TicketPrintGoodsInfoBean> PaymentTicketParams::goodsLines(const Sett
     lines.reserve(order.detailList->size());
     // A sale that charged no tax prints none, whatever its lines carry.
     const bool taxed = order.rateAmount.value_or(0.0) != 0.0;
+    // Each row prints what its line was charged, add-ons included.
+    const std::vector<double> charged = OrderPrintCommonHandler::chargedRows(*order.detailList);
     for (const CommodityDetail& d : *order.detailList) {
         // Add-on lines print inside their main line.
         if (d.commodityType == 2)
             continue;
         TicketPrintGoodsInfoBean g = OrderPrintCommonHandler::receiptGoodsLine(
             d, d.count.value_or(0.0), OrderCommonHandler::computeGoodsChargedPriceV2(d));
+        g.totalAmount = NumberUtil::money(charged[lines.size()]);
         if (taxed && d.taxList && !d.taxList->empty() && d.taxList->front().commodityRate == 2)
             g.taxesInfo = OrderCommonHandler::getTaxAmountInfoStringFromTaxList(d.taxList);
         lines.push_back(std::move(g));
@@ -75,8 +78,7 @@ TicketPrintParam PaymentTicketParams::saleTicket(const SettleOrderInfoBean& o, c
     p.orderNo = o.orderNo;
     p.settleDate = o.createTime;
     p.settleType = payWayText(o, std::nullopt, true);
-    const bool signBill = c.paymentMode == PaymentMode::signBill;
-    if (signBill)
+    if (c.paymentMode == PaymentMode::signBill)
         p.signBillPerson = c.signBillPerson;
     if (const std::optional<QString> table = OrderPrintCommonHandler::tableText(o.areaName, o.deskName)) {
         p.deskNumber = table;
@@ -89,10 +91,12 @@ TicketPrintParam PaymentTicketParams::saleTicket(const SettleOrderInfoBean& o, c
     p.changeAmount = NumberUtil::money(o.changes);
     if (o.rateAmount && *o.rateAmount != 0.0)
         p.taxAmount = NumberUtil::money(o.rateAmount);
-    p.taxList = OrderCommonHandler::mergeOrderSameTaxInfo(o.taxList);
+    // A shop that charged no tax prints no tax lines, whatever taxes the goods list.
+    if (p.taxAmount)
+        p.taxList = OrderCommonHandler::mergeOrderSameTaxInfo(o.taxList);
     if (o.commission && *o.commission > 0)
         p.commission = NumberUtil::money(o.commission);
-    OrderPrintCommonHandler::balanceSaleTicket(p, o.paidAmount.value_or(0.0), signBill);
+    OrderPrintCommonHandler::balanceSaleTicket(p, o.paidAmount.value_or(0.0));
     if (o.memberId && c.member) {
         p.memberPhone = o.customerPhone;
         p.memberGetPoint = QString::number(o.point.value_or(0));
@@ -156,14 +160,18 @@ MemberRechargeTicketPrintParam PaymentTicketParams::rechargeTicket(const SettleO
     p.isOpenBox = c.paymentMode == PaymentMode::cash;
     p.payTpye = payWayText(o, o.paySoft, std::nullopt);
     p.memberPhone = o.customerPhone;
-    // A non-cash recharge may come back without "collection": the recharge record says what was paid in.
-    std::optional<double> paidIn = o.collection;
-    if (!paidIn && settleInfo.memberRechargeInfo)
-        paidIn = settleInfo.memberRechargeInfo->rechargeAmount;
-    p.rechargeAmount = NumberUtil::money(paidIn);
-    p.giveAmount = NumberUtil::money(o.givenBalance);
+    // The recharge record says what went onto the card; the cash handed over may be more.
+    const std::optional<MemberRechargeInfoBean>& record = settleInfo.memberRechargeInfo;
+    const std::optional<double> recharge = record && record->rechargeAmount ? record->rechargeAmount : o.paidAmount;
+    const std::optional<double> gift = record && record->giveAmount ? record->giveAmount : o.givenBalance;
+    p.rechargeAmount = NumberUtil::money(recharge);
+    p.giveAmount = NumberUtil::money(gift);
     const double before = MemberCommonHandler::getMemberAvailableBalance(rechargeMember);
-    p.storedValueTatalAmount = NumberUtil::money(
-        ArithmeticComputor::addWithThreeParams(before, paidIn.value_or(0.0), o.givenBalance.value_or(0.0)));
+    p.storedValueTatalAmount
+        = NumberUtil::money(ArithmeticComputor::addWithThreeParams(before, recharge.value_or(0.0), gift.value_or(0.0)));
+    if (c.paymentMode == PaymentMode::cash) {
+        p.recevieAmount = NumberUtil::money(o.collection ? o.collection : recharge);
+        p.changeAmount = NumberUtil::money(o.changes);
+    }
     return p;
 }

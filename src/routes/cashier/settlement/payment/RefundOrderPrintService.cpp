@@ -66,7 +66,8 @@ std::vector<TicketPrintGoodsInfoBean> receiptLines(const SettleOrderInfoBean& o,
                                                       ArithmeticComputor::addWithThreeParams(o.rateAmount.value_or(0.0),
                                                                                              o.commission.value_or(0.0),
                                                                                              sendAmount.value_or(0.0)));
-    const bool spread = total > 0 && goods >= 0;
+    // Lines worth nothing (a sale paid 0.00) give back nothing: spread too, never priced anew.
+    const bool spread = goods >= 0;
     const std::vector<double> given = spread ? RefundShares::spread(goods, worth) : std::vector<double>{};
     lines.reserve(mains.size());
     for (size_t i = 0; i < mains.size(); ++i) {
@@ -78,7 +79,9 @@ std::vector<TicketPrintGoodsInfoBean> receiptLines(const SettleOrderInfoBean& o,
         TicketPrintGoodsInfoBean g = OrderPrintCommonHandler::receiptGoodsLine(d, count, price);
         if (spread)
             g.totalAmount = NumberUtil::money(given[i]);
-        g.taxesInfo = OrderCommonHandler::getTaxAmountInfoStringFromTaxList(d.taxList);
+        // A return that gives back no tax prints none, whatever taxes its goods list.
+        if (o.rateAmount.value_or(0.0) != 0.0)
+            g.taxesInfo = OrderCommonHandler::getTaxAmountInfoStringFromTaxList(d.taxList);
         lines.push_back(std::move(g));
     }
     return lines;
