@@ -68,7 +68,7 @@ protected:
     BackOfficeStub stub;
 };
 
-TEST_F(ConfigurationHooksTest, TokenExpiryDeletesOnlyTheUsersParkedOrders)
+TEST_F(ConfigurationHooksTest, TokenExpiryKeepsEveryParkedOrder)
 {
     SpUtil::putInt("userId", 9);
     ASSERT_TRUE(HangOrderService().hangOrder(cartOf("someone else's")));
@@ -76,7 +76,8 @@ TEST_F(ConfigurationHooksTest, TokenExpiryDeletesOnlyTheUsersParkedOrders)
     ASSERT_TRUE(HangOrderService().hangOrder(cartOf("tea")));
     ASSERT_TRUE(HangOrderService().hangOrder(cartOf("milk")));
     ASSERT_EQ(HangOrderService().queryOrdersByUserId(5).size(), 2u);
-    // The server refuses both steps: the local clean-up still happens.
+    // The server refuses both steps: the login still ends, and the orders parked on purpose wait
+    // for the next login.
     stub.on("*", "*",
             [](const BackOfficeStub::Request&) { return BackOfficeStub::Reply::envelope(nullptr, 500, "down"); });
 
@@ -84,7 +85,7 @@ TEST_F(ConfigurationHooksTest, TokenExpiryDeletesOnlyTheUsersParkedOrders)
     TokenExpiredHandler handler(CommonLoadingProxy(), [&] { loggedOut = true; });
     handler.logout();
     ASSERT_TRUE(testutil::waitUntil([&] { return loggedOut; }, 10000));
-    EXPECT_TRUE(HangOrderService().queryOrdersByUserId(5).empty());
+    EXPECT_EQ(HangOrderService().queryOrdersByUserId(5).size(), 2u);
     EXPECT_EQ(HangOrderService().queryOrdersByUserId(9).size(), 1u);
 }
 

@@ -18,6 +18,9 @@ namespace {
 // Keys beyond the list (second names other screens look up, the expiry and unrecorded
 // hand-over texts), kept in every pack as well.
 const QStringList kExtraKeys = {
+    "str_attempt_leave",
+    "str_attempt_leave_held",
+    "str_attempt_send_now",
     "str_installer_saved_to",
     "str_kitchen_display_tile",
     "str_take_meal_screen_tile",

@@ -295,6 +295,7 @@ TEST_F(ReceiptFigures, SignBillAndRechargeReceiptsPrintWhatWasPaidIn)
     c.init(&nav);
     c.setupPaymentMode(PaymentMode::cash, 1);
     c.collectionAmount = 200.0;
+    c.collectionTyped = true;
     c.updateSettlementInfo();
     const std::optional<SettleMakeOrderParam> body = c.createOrderParams();
     ASSERT_TRUE(body);

@@ -112,7 +112,7 @@ TEST_F(GoodsPicker, OpenedWithoutGoodsLoadsAllAndMapsTheHandedInIds)
 
     EXPECT_EQ(dialog->goodsView()->model()->rowCount(), 4);
     EXPECT_EQ(dialog->goodsView()->model()->index(0, 1).data().toString(), "Cola/6901");
-    EXPECT_EQ(dialog->goodsView()->model()->index(0, 5).data().toString(), "3.5");
+    EXPECT_EQ(dialog->goodsView()->model()->index(0, 5).data().toString(), "3.50");
     // Ids become goods in list order.
     EXPECT_EQ(ids(dialog->selectedList()), (QList<qint64>{2, 4}));
     EXPECT_EQ(dialog->chosenView()->model()->rowCount(), 2);

@@ -442,7 +442,7 @@ TEST_F(SettlementDemoWalkTest, ReductionAndWipeKeyWithNothingTypedHandBackNoChan
     ASSERT_TRUE(testutil::waitUntil([&] { return shown("settlePaidAmount") != reduced; }));
     const double toPay = page->controller()->paidAmount.value_or(0);
     EXPECT_EQ(shown("settlePaidAmount"), QStringLiteral("¥") + NumberUtil::money(toPay));
-    EXPECT_EQ(amounts->collectionField()->text(), NumberUtil::formatDoubleNumber(toPay, 2, false).value_or(""));
+    EXPECT_EQ(amounts->collectionField()->text(), NumberUtil::money(toPay));
     EXPECT_EQ(shown("settleSideAmount"), QStringLiteral("¥0.00"));
     EXPECT_EQ(messages.back().message["change"].get<double>(), 0.0);
 

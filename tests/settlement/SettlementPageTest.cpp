@@ -536,7 +536,7 @@ TEST_F(SettlementPageTest, UntypedReceivedAmountFollowsThroughReductionAndWipeZe
     EXPECT_EQ(amounts->collectionField()->text(), "229.46");
     click(shownKey("moLingKey_4"));
     EXPECT_EQ(shown("settlePaidAmount"), "¥200.00");
-    EXPECT_EQ(amounts->collectionField()->text(), "200");
+    EXPECT_EQ(amounts->collectionField()->text(), "200.00");
     EXPECT_EQ(shown("settleSideAmount"), "¥0.00");
     // Taking the reduction back raises the received amount with the amount to pay.
     amounts->reduceField()->setText(QString());

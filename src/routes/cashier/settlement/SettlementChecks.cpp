@@ -48,6 +48,8 @@ std::vector<OrderGoodsInfoBean> orderLines(const std::optional<std::vector<Goods
 // off the goods, so the posted figures still add up to what was paid.
 void postWipedToZero(SettleMakeOrderParam& body, double goodsTotal, std::optional<double> wipeZero)
 {
+    // The receivable carried the taxes the sale would have charged; none was collected.
+    body.totalPrice = ArithmeticComputor::subtract(orZero(body.totalPrice), orZero(body.rateAmount));
     body.rateAmount = 0.0;
     if (!wipeZero)
         return;
