@@ -83,33 +83,20 @@ std::vector<qint64> rowsOf(const QString& ticket)
     return rows;
 }
 
-class ReceiptFigures : public SettlementTest {
+class ReceiptFigures : public DemoSettlementTest {
 protected:
     void SetUp() override
     {
-        SettlementTest::SetUp();
-        QFile file(QStringLiteral(KORVANE_DEMO_DATA));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const Json data = Json::parse(file.readAll().toStdString());
-        demo = std::make_unique<DemoBackOffice>(data);
-        const auto login
-            = demo->answer("POST", QStringLiteral("login"), {},
-                           Json{{"username", data["account"]["phone"]}, {"password", data["account"]["password"]}}, {});
-        token = QByteArray::fromStdString(login.body["data"]["token"].get<std::string>());
-        Clock::set([this] { return _now; });
+        DemoSettlementTest::SetUp();
+        random.seed(20261217);
         context.shopName = QStringLiteral("Riverside");
         context.cashierName = QStringLiteral("Ann");
-    }
-    void TearDown() override
-    {
-        Clock::set({});
-        SettlementTest::TearDown();
     }
 
     // The order the demo back office saved for the body.
     Json save(const SettleMakeOrderParam& body)
     {
-        _now += 1000; // each save at a second of its own
+        tick();
         const Json answer = demo->answer("POST", QStringLiteral("OrderOffline/save"), {}, toJson(body), token).body;
         EXPECT_EQ(answer.value("code", Json()), 0) << answer.dump();
         return answer.value("data", Json::object());
@@ -122,9 +109,6 @@ protected:
         const TicketPrintParam job = PaymentTicketParams::saleTicket(order.value_or(SettleOrderInfoBean{}), context);
         return OrderPrintTemplate(paper80(), job, everyLineOn()).createCashierOrderTemplate();
     }
-
-    int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
-    double money(int low, int high) { return pick(low, high) / 100.0; }
 
     // A main line, weighed now and then, at a member price of up to three decimals now and then,
     // with up to two add-ons per unit.
@@ -174,13 +158,7 @@ protected:
         return cents(sum);
     }
 
-    std::unique_ptr<DemoBackOffice> demo;
-    QByteArray token;
     PaymentTicketParams::Context context;
-    std::mt19937 random{20261217};
-
-private:
-    qint64 _now = 1797500000000;
 };
 
 TEST_F(ReceiptFigures, GeneratedSalesPrintEachRowAsChargedAndAddUpToThePaidAmount)

@@ -56,30 +56,8 @@ TEST(RefundShares, SpreadAddsUpAndPartsReachTheShare)
     EXPECT_EQ(RefundShares::partOf(27.50, 0.75, 0.25, 0.5), 18.34);
 }
 
-class RefundSharesWalk : public SettlementTest {
+class RefundSharesWalk : public DemoSettlementTest {
 protected:
-    void SetUp() override
-    {
-        SettlementTest::SetUp();
-        QFile file(QStringLiteral(KORVANE_DEMO_DATA));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const Json data = Json::parse(file.readAll().toStdString());
-        demo = std::make_unique<DemoBackOffice>(data);
-        const auto login
-            = demo->answer("POST", QStringLiteral("login"), {},
-                           Json{{"username", data["account"]["phone"]}, {"password", data["account"]["password"]}}, {});
-        token = QByteArray::fromStdString(login.body["data"]["token"].get<std::string>());
-        Clock::set([this] { return _now; });
-    }
-    void TearDown() override
-    {
-        Clock::set({});
-        SettlementTest::TearDown();
-    }
-
-    // Each save and return at a second of its own, as the demo tells a retried body by its time.
-    void tick() { _now += 1000; }
-
     Json post(const QString& path, const Json& body)
     {
         tick();
@@ -99,13 +77,6 @@ protected:
         OrderDetailsHandler::dropHiddenLines(*order);
         return *order;
     }
-
-    std::unique_ptr<DemoBackOffice> demo;
-    QByteArray token;
-    std::mt19937 random{20261216};
-
-    int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
-    double money(int low, int high) { return pick(low, high) / 100.0; }
 
     // A main line of the cart, weighed or counted, at a member price or an edited price now and
     // then, with up to two add-ons of whole quantities per unit. A taxed line is goods the demo's
@@ -257,7 +228,7 @@ protected:
         const Json answer = post(QStringLiteral("OrderOffline/refund"),
                                  Json{{"originalOrderNo", order.orderNo->toStdString()},
                                       {"macNo", "walk"},
-                                      {"createTime", std::to_string(_now)},
+                                      {"createTime", std::to_string(now())},
                                       {"payWay", order.payWay.value_or(1)},
                                       {"refundAmount", a.refund},
                                       {"rateAmount", *p.refundRateAmount},
@@ -307,9 +278,6 @@ protected:
                 lines.push_back(&addOn);
         return lines;
     }
-
-private:
-    qint64 _now = 1797500000000;
 };
 
 TEST_F(RefundSharesWalk, ReturnsGiveBackExactlyWhatWasPaidAndNoLineMoreThanItsShare)

@@ -8,12 +8,17 @@
 #include "routes/cashier/common/UserCheckDialog.h"
 #include "routes/cashier/settlement/SettlementController.h"
 #include "routes/common/CashierConfigurationService.h"
+#include "utils/Clock.h"
 #include "widgets/input/CommonEditTextWidget.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QPointer>
 
 #include <nlohmann/json.hpp>
+
+#include <memory>
+#include <random>
 
 class SettlementTest : public CashierTest {
 protected:
@@ -118,3 +123,46 @@ protected:
 
     std::vector<SubScreenMessage> messages;
 };
+
+#ifdef KORVANE_DEMO_DATA
+#include "DemoBackOffice.h"
+
+// The settlement beside the demo back office answering in-process, logged in as the demo
+// account, on a clock that the test moves: a test posts what the settlement built and reads
+// back what a real server keeps.
+class DemoSettlementTest : public SettlementTest {
+protected:
+    void SetUp() override
+    {
+        SettlementTest::SetUp();
+        QFile file(QStringLiteral(KORVANE_DEMO_DATA));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const Json data = Json::parse(file.readAll().toStdString());
+        demo = std::make_unique<DemoBackOffice>(data);
+        const auto login
+            = demo->answer("POST", QStringLiteral("login"), {},
+                           Json{{"username", data["account"]["phone"]}, {"password", data["account"]["password"]}}, {});
+        token = QByteArray::fromStdString(login.body["data"]["token"].get<std::string>());
+        Clock::set([this] { return _now; });
+    }
+    void TearDown() override
+    {
+        Clock::set({});
+        SettlementTest::TearDown();
+    }
+
+    // Each post at a second of its own, as the demo tells a retried body by its time.
+    void tick() { _now += 1000; }
+    qint64 now() const { return _now; }
+
+    int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
+    double money(int low, int high) { return pick(low, high) / 100.0; }
+
+    std::unique_ptr<DemoBackOffice> demo;
+    QByteArray token;
+    std::mt19937 random{20261216};
+
+private:
+    qint64 _now = 1797500000000;
+};
+#endif
