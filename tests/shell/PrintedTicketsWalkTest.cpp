@@ -4,7 +4,7 @@
 // tea) on loopback. A retail cash sale with its VAT, its reprint and the return of one line from
 // the orders tab, then a table order placed and settled in cash; each step reads the text the
 // paper would show.
-#include "DemoShellFixture.h"
+#include "PrinterShellFixture.h"
 
 #include "EscPosText.h"
 #include "app/MemberHooks.h"
@@ -50,18 +50,11 @@ using namespace shelltest;
 
 namespace {
 
-class PrintedTicketsWalk : public DemoShellFixture {
+class PrintedTicketsWalk : public PrinterShellFixture {
 protected:
     void SetUp() override
     {
-        DemoShellFixture::SetUp();
-        // As main() wires the program.
-        installProgramHooks();
-        ASSERT_TRUE(receipt.listen());
-        ASSERT_TRUE(kitchen.listen());
-        NetworkAdapter::setPortForTesting([this](const TicketPrinterConfiguration& c) {
-            return c.id == QStringLiteral("kitchen") ? kitchen.port() : receipt.port();
-        });
+        PrinterShellFixture::SetUp();
         // The two printers as the printer pages store them.
         TicketPrinterConfiguration cashier = loopbackPrinter(QStringLiteral("receipt"));
         cashier.printCountBean->offlineOrderCount = 1;
@@ -75,21 +68,6 @@ protected:
         cook.goddsType = std::vector<qint64>{11, 21};
         cook.printWay = 1;
         PrinterConfigurationHandler::saveConfiguration(cook);
-    }
-    void TearDown() override
-    {
-        EXPECT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
-        DemoShellFixture::TearDown();
-        NetworkAdapter::setPortForTesting(nullptr);
-    }
-
-    // Waits until the printer has had a whole job: every queued print job has run and each of
-    // its connections is closed. A cash sale's drawer pulse is a job of its own beside the
-    // ticket's, so the first closed connection may not be the ticket.
-    static bool waitForPrinted(FakePrinter& p)
-    {
-        return p.waitForClosed(1) && testutil::waitUntil([] { return PrintQueue::instance().isIdle(); })
-            && p.waitForClosed(p.connectionCount());
     }
 
     // What the printer's paper shows of everything it got since it was last cleared. The shop
@@ -143,9 +121,6 @@ protected:
             << toasts.join('|').toStdString();
         ASSERT_TRUE(testutil::waitUntil([&] { return window->findChild<MemberLoginDialog*>() == nullptr; }));
     }
-
-    FakePrinter receipt;
-    FakePrinter kitchen;
 };
 
 TEST_F(PrintedTicketsWalk, SaleReprintReturnAndTableOrderPrintWhatAShopPrints)

@@ -1,7 +1,7 @@
 // The tables as a new user walks them on the demo back office, with a receipt printer and a
 // kitchen printer that takes the categories Espresso drinks and Classic milk tea: every tap on
 // a table dish ends in a change, a ticket or a word, and each table opens as what it is.
-#include "DemoShellFixture.h"
+#include "PrinterShellFixture.h"
 
 #include "EscPosText.h"
 #include "app/ProgramHooks.h"
@@ -34,17 +34,11 @@ using namespace shelltest;
 
 namespace {
 
-class TableDishesWalk : public DemoShellFixture {
+class TableDishesWalk : public PrinterShellFixture {
 protected:
     void SetUp() override
     {
-        DemoShellFixture::SetUp();
-        installProgramHooks();
-        ASSERT_TRUE(receipt.listen());
-        ASSERT_TRUE(kitchen.listen());
-        NetworkAdapter::setPortForTesting([this](const TicketPrinterConfiguration& c) {
-            return c.id == QStringLiteral("kitchen") ? kitchen.port() : receipt.port();
-        });
+        PrinterShellFixture::SetUp();
         TicketPrinterConfiguration cashier = loopbackPrinter(QStringLiteral("receipt"));
         cashier.printCountBean->placeOrderCount = 1;
         PrinterConfigurationHandler::saveConfiguration(cashier);
@@ -55,12 +49,6 @@ protected:
         cook.goddsType = std::vector<qint64>{11, 21};
         cook.printWay = 1;
         PrinterConfigurationHandler::saveConfiguration(cook);
-    }
-    void TearDown() override
-    {
-        EXPECT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
-        DemoShellFixture::TearDown();
-        NetworkAdapter::setPortForTesting(nullptr);
     }
 
     // The home shell on the tables tab, the map drawn.
@@ -118,14 +106,6 @@ protected:
         return label ? label->text() : QString();
     }
 
-    static bool waitForPrinted(FakePrinter& p)
-    {
-        return p.waitForClosed(1) && testutil::waitUntil([] { return PrintQueue::instance().isIdle(); })
-            && p.waitForClosed(p.connectionCount());
-    }
-
-    FakePrinter receipt;
-    FakePrinter kitchen;
     RestaurantTablePage* map = nullptr;
 };
 

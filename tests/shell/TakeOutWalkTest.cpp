@@ -4,7 +4,7 @@
 // dot in the takeout list); a scan-to-order order made through "/demo/takeout/new" is announced
 // as received and its receipt and kitchen ticket come out. The waiting delivery is then opened,
 // accepted (its tickets come out), sent and completed.
-#include "DemoShellFixture.h"
+#include "PrinterShellFixture.h"
 
 #include "EscPosText.h"
 #include "app/ProgramHooks.h"
@@ -43,17 +43,11 @@ using namespace shelltest;
 
 namespace {
 
-class TakeOutWalk : public DemoShellFixture {
+class TakeOutWalk : public PrinterShellFixture {
 protected:
     void SetUp() override
     {
-        DemoShellFixture::SetUp();
-        installProgramHooks();
-        ASSERT_TRUE(receipt.listen());
-        ASSERT_TRUE(kitchen.listen());
-        NetworkAdapter::setPortForTesting([this](const TicketPrinterConfiguration& c) {
-            return c.id == QStringLiteral("kitchen") ? kitchen.port() : receipt.port();
-        });
+        PrinterShellFixture::SetUp();
         TicketPrinterConfiguration cashier = loopbackPrinter(QStringLiteral("receipt"));
         cashier.printCountBean->networkOrderCount = 1;
         PrinterConfigurationHandler::saveConfiguration(cashier);
@@ -69,12 +63,10 @@ protected:
     }
     void TearDown() override
     {
-        EXPECT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
-        DemoShellFixture::TearDown();
+        PrinterShellFixture::TearDown();
         TakeOutNewOrderPullWorker::setScheduler({});
         SpeechTtsManager::_getInstance().reset();
         SpeechTtsManager::_getInstance().setEngineFactory({});
-        NetworkAdapter::setPortForTesting(nullptr);
     }
 
     // The worker's next tick, run now; waits until the one after it is planned.
@@ -119,8 +111,6 @@ protected:
         return out;
     }
 
-    FakePrinter receipt;
-    FakePrinter kitchen;
     QStringList spoken;
     std::deque<std::pair<int, TakeOutNewOrderPullWorker::Step>> ticks;
 };
