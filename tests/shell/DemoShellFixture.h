@@ -9,9 +9,13 @@
 #include "routes/cashier/restaurant/RestaurantTablePage.h"
 #include "routes/base/dialog/BaseCenterDialog.h"
 #include "routes/base/dialog/ShowAlertDialog.h"
+#include "routes/cashier/common/NumberKeyBoardWidget.h"
 #include "routes/cashier/retail/RetailPage.h"
+#include "routes/cashier/settlement/payment/PaySuccessDialog.h"
+#include "routes/common/member/MemberController.h"
 #include "routes/main/HomePage.h"
 #include "routes/main/MainPage.h"
+#include "routes/member/MemberLoginDialog.h"
 #include "widgets/input/CommonEditTextWidget.h"
 #include "widgets/input/RawKeyboardTextField.h"
 
@@ -193,6 +197,30 @@ protected:
         T* found = nullptr;
         testutil::waitUntil([&] { return (found = window->findChild<T*>()) != nullptr && found->isBuildFinish(); });
         return found;
+    }
+
+    // Logs a demo member in from the retail tab's member tile, on the login dialog's keypad.
+    void memberLogin(const QString& phone)
+    {
+        ASSERT_NO_FATAL_FAILURE(tap("tileMember"));
+        auto* login = dialog<MemberLoginDialog>();
+        ASSERT_NE(login, nullptr);
+        auto* keypad = login->findChild<NumberKeyBoardWidget*>();
+        for (const QChar c : phone)
+            click(keypad->keyWidget(QString(c)));
+        click(keypad->keyWidget(NumberKeyBoardWidget::kOk));
+        ASSERT_TRUE(testutil::waitUntil([&] { return MemberController::current()->isMemberLogin(); }))
+            << toasts.join('|').toStdString();
+        ASSERT_TRUE(testutil::waitUntil([&] { return window->findChild<MemberLoginDialog*>() == nullptr; }));
+    }
+
+    // Closes the payment success dialog by its button.
+    void closeSuccess()
+    {
+        auto* success = dialog<PaySuccessDialog>();
+        ASSERT_NE(success, nullptr) << toasts.join('|').toStdString();
+        click(success->findChild<QPushButton*>(QStringLiteral("paySuccessClose")));
+        ASSERT_TRUE(testutil::waitUntil([&] { return window->findChild<PaySuccessDialog*>() == nullptr; }));
     }
 
     std::unique_ptr<DemoBackOffice> demo;

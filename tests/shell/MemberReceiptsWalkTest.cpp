@@ -78,16 +78,7 @@ protected:
     {
         if (MemberController::current()->isMemberLogin())
             return;
-        ASSERT_NO_FATAL_FAILURE(tap("tileMember"));
-        auto* login = dialog<MemberLoginDialog>();
-        ASSERT_NE(login, nullptr);
-        auto* keypad = login->findChild<NumberKeyBoardWidget*>();
-        for (const QChar c : QStringLiteral("13900139000"))
-            click(keypad->keyWidget(QString(c)));
-        click(keypad->keyWidget(NumberKeyBoardWidget::kOk));
-        ASSERT_TRUE(testutil::waitUntil([&] { return MemberController::current()->isMemberLogin(); }))
-            << toasts.join('|').toStdString();
-        ASSERT_TRUE(testutil::waitUntil([&] { return window->findChild<MemberLoginDialog*>() == nullptr; }));
+        DemoShellFixture::memberLogin(QStringLiteral("13900139000"));
     }
 
     // The settlement opened, its receipt switch on.
@@ -107,14 +98,6 @@ protected:
         auto* keyboard = page->findChild<NumberKeyBoardWidget*>(QStringLiteral("settleNumberKeyBoard"));
         ASSERT_NE(keyboard, nullptr);
         click(keyboard->keyWidget(NumberKeyBoardWidget::kOk));
-    }
-
-    void closeSuccess()
-    {
-        auto* success = dialog<PaySuccessDialog>();
-        ASSERT_NE(success, nullptr) << toasts.join('|').toStdString();
-        click(success->findChild<QPushButton*>(QStringLiteral("paySuccessClose")));
-        ASSERT_TRUE(testutil::waitUntil([&] { return window->findChild<PaySuccessDialog*>() == nullptr; }));
     }
 
     FakePrinter receipt;

@@ -98,29 +98,6 @@ protected:
         ASSERT_NE(keyboard, nullptr);
         click(keyboard->keyWidget(NumberKeyBoardWidget::kOk));
     }
-
-    void closeSuccess()
-    {
-        auto* success = dialog<PaySuccessDialog>();
-        ASSERT_NE(success, nullptr) << toasts.join('|').toStdString();
-        click(success->findChild<QPushButton*>(QStringLiteral("paySuccessClose")));
-        ASSERT_TRUE(testutil::waitUntil([&] { return window->findChild<PaySuccessDialog*>() == nullptr; }));
-    }
-
-    // Logs the demo member in from the retail tab's member tile.
-    void memberLogin(RetailPage* retail, const QString& phone)
-    {
-        click(retail->findChild<QWidget*>(QStringLiteral("tileMember")));
-        auto* login = dialog<MemberLoginDialog>();
-        ASSERT_NE(login, nullptr);
-        auto* keypad = login->findChild<NumberKeyBoardWidget*>();
-        for (const QChar c : phone)
-            click(keypad->keyWidget(QString(c)));
-        click(keypad->keyWidget(NumberKeyBoardWidget::kOk));
-        ASSERT_TRUE(testutil::waitUntil([&] { return MemberController::current()->isMemberLogin(); }))
-            << toasts.join('|').toStdString();
-        ASSERT_TRUE(testutil::waitUntil([&] { return window->findChild<MemberLoginDialog*>() == nullptr; }));
-    }
 };
 
 TEST_F(PrintedTicketsWalk, SaleReprintReturnAndTableOrderPrintWhatAShopPrints)
@@ -448,7 +425,7 @@ TEST_F(PrintedTicketsWalk, EveryReceiptAddsUpToWhatWasPaid)
          [&] {
              ASSERT_NO_FATAL_FAILURE(scan("6901234560077"));
              ASSERT_NO_FATAL_FAILURE(scan("6901234560145"));
-             ASSERT_NO_FATAL_FAILURE(memberLogin(retail, QStringLiteral("13900139000")));
+             ASSERT_NO_FATAL_FAILURE(memberLogin(QStringLiteral("13900139000")));
              ASSERT_TRUE(testutil::waitUntil([&] {
                  return !slot()->isBlocking() && cart->goodsList.size() == 2
                      && std::all_of(cart->goodsList.begin(), cart->goodsList.end(), [](const GoodsBean& line) {
@@ -469,7 +446,7 @@ TEST_F(PrintedTicketsWalk, EveryReceiptAddsUpToWhatWasPaid)
          {QStringLiteral("16.00"), QStringLiteral("32.00"), QStringLiteral("20.00")}},
         {"member prices with VAT",
          [&] {
-             ASSERT_NO_FATAL_FAILURE(memberLogin(retail, QStringLiteral("13900139000")));
+             ASSERT_NO_FATAL_FAILURE(memberLogin(QStringLiteral("13900139000")));
              ASSERT_NO_FATAL_FAILURE(scan("6901234560077"));
              ASSERT_NO_FATAL_FAILURE(scan("6901234560145"));
          },
