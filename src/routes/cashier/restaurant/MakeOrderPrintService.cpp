@@ -171,6 +171,7 @@ QCoro::Task<> lookUpCategories(std::vector<TicketPrintGoodsInfoBean>& lines)
             if (goods.id == line.goodsId) {
                 line.categoryId = goods.parentId;
                 line.subCategoryId = goods.childId;
+                break;
             }
     }
 }

@@ -254,7 +254,8 @@ void SettlementController::updateSettlementInfo(bool needUpdate)
         const MemberController* member = memberController();
         // Points never take off more than the reductions left to pay.
         const double chosen = amountOrZero(twoDecimals(member ? member->pointDeductionAmount() : 0.0));
-        pointDeductionAmount = centsOf(chosen) > centsOf(pointsRoom()) ? pointsRoom() : chosen;
+        const double room = pointsRoom();
+        pointDeductionAmount = centsOf(chosen) > centsOf(room) ? room : chosen;
         discountAmount = twoDecimals(computeDiscountAmount());
         paidAmount = twoDecimals(computePaidAmount());
         // The receivable carries the taxes charged, not those of the list prices: less the

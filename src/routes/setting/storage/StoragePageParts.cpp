@@ -127,7 +127,7 @@ std::optional<qint64> memberForSave(QWidget* page, bool noLines, const QString& 
     return members->memberInfo()->id.value_or(0);
 }
 
-bool finishSave(QWidget* page, const RequestOutcome& outcome, const QString& successKey, bool memberLoggedInAtStart)
+bool finishSave(QWidget* page, const RequestOutcome& outcome, const QString& successKey, bool memberStays)
 {
     if (outcome.unanswered()) {
         ToastMan::show(Messages::text(QStringLiteral("str_attempt_held")), page);
@@ -138,7 +138,7 @@ bool finishSave(QWidget* page, const RequestOutcome& outcome, const QString& suc
         return false;
     }
     ToastMan::show(Messages::text(successKey), page);
-    if (!memberLoggedInAtStart) {
+    if (!memberStays) {
         if (MemberController* current = MemberController::current())
             current->logout();
     }

@@ -26,8 +26,8 @@ QString piecesText(double pieces);
 // The logged-in member's id when a save may go out; else toasts why not (no member, or no
 // lines: emptyKey) and gives nothing.
 std::optional<qint64> memberForSave(QWidget* page, bool noLines, const QString& emptyKey);
-// Toasts the save's answer; after a success a member who logged in on the page leaves with it.
-// True when the save was accepted.
-bool finishSave(QWidget* page, const RequestOutcome& outcome, const QString& successKey, bool memberLoggedInAtStart);
+// Toasts the save's answer; after a success the member leaves with it unless memberStays (a
+// deposit for a member logged in before the page opened). True when the save was accepted.
+bool finishSave(QWidget* page, const RequestOutcome& outcome, const QString& successKey, bool memberStays);
 
 } // namespace storagepage
