@@ -5,13 +5,16 @@
 #include "eventbus/EventManager.h"
 #include "routes/base/Navigator.h"
 #include "routes/base/OverlaySlot.h"
+#include "routes/base/dialog/ShowAlertDialog.h"
 #include "routes/common/GlobalController.h"
 #include "routes/common/NativeStateController.h"
 #include "routes/common/member/MemberController.h"
 #include "support/LoggedInFixture.h"
 #include "support/ScaledIn.h"
+#include "widgets/CommonTextLabel.h"
 
 #include <QCoroTask>
+#include <QPointer>
 #include <QTest>
 
 class CashierTest : public LoggedInTest {
@@ -63,6 +66,30 @@ protected:
             return (dialog = nav.findChild<T*>()) != nullptr && dialog->isBuildFinish() && testutil::scaledIn(dialog);
         });
         return dialog;
+    }
+
+    // Waits for the question shown over the window, presses its button at position (0 cancel,
+    // 1 confirm) and waits for it to go; gives back what it said.
+    QStringList answerQuestion(int button)
+    {
+        ShowAlertDialog* question = nullptr;
+        QStringList said;
+        EXPECT_TRUE(testutil::waitUntil(
+            [&] {
+                for (ShowAlertDialog* d : nav.findChildren<ShowAlertDialog*>())
+                    if (d->isVisible())
+                        question = d;
+                return question != nullptr;
+            },
+            10000));
+        if (!question)
+            return said;
+        for (const CommonTextLabel* line : question->findChildren<CommonTextLabel*>())
+            said << line->text();
+        QPointer<ShowAlertDialog> closing(question);
+        QTest::mouseClick(question->buttons()[button], Qt::LeftButton);
+        EXPECT_TRUE(testutil::waitUntil([&] { return !closing || !closing->isVisible(); }));
+        return said;
     }
 
     static QString text(const char* key);
