@@ -2,6 +2,7 @@
 // A logged-in terminal (shop 7 of head office 3) in a real window, talking to a fresh
 // BackOfficeStub through the shared HTTP client, with the shop's controllers registered
 // and every toast recorded in order.
+#include "common/Global.h"
 #include "eventbus/EventManager.h"
 #include "routes/base/Navigator.h"
 #include "routes/base/OverlaySlot.h"
@@ -90,6 +91,26 @@ protected:
         QTest::mouseClick(question->buttons()[button], Qt::LeftButton);
         EXPECT_TRUE(testutil::waitUntil([&] { return !closing || !closing->isVisible(); }));
         return said;
+    }
+
+    // A cashier logged in to a shop.
+    struct Login {
+        qint64 user = 0;
+        qint64 shop = 0;
+    };
+    // Who may use the till after a logout: another cashier of the shop, the cashier in another shop.
+    static std::vector<Login> otherLogins() { return {{kUserId + 1, kShopId}, {kUserId, kShopId + 1}}; }
+    // Logs out and in as login; after a restart of the program when restart (the preferences
+    // are read again from their file).
+    static void logInAs(const Login& login, bool restart = false)
+    {
+        Global::cleanUserCacheData();
+        if (restart) {
+            SpUtil::resetForTests();
+            EXPECT_TRUE(SpUtil::init());
+        }
+        SpUtil::putInt("userId", login.user);
+        SpUtil::putInt("shopId", login.shop);
     }
 
     static QString text(const char* key);

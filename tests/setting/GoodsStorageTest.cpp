@@ -6,7 +6,6 @@
 #include "support/JsonBuilders.h"
 
 #include "common/DetachedTask.h"
-#include "common/Global.h"
 #include "routes/cashier/common/StockGoodsWeightDialog.h"
 #include "routes/setting/storage/GoodsStorageController.h"
 #include "routes/setting/storage/GoodsStoragePage.h"
@@ -331,14 +330,8 @@ TEST_F(GoodsStorageTest, AHeldDepositBelongsToItsCashierAndShop)
 
     // After a logout: another cashier of the shop, then the cashier in another shop. Neither
     // sees the held tea, and their deposit is an attempt of its own.
-    const struct {
-        qint64 user;
-        qint64 shop;
-    } others[] = {{kUserId + 1, kShopId}, {kUserId, kShopId + 1}};
-    for (const auto& other : others) {
-        Global::cleanUserCacheData();
-        SpUtil::putInt("userId", other.user);
-        SpUtil::putInt("shopId", other.shop);
+    for (const Login& other : otherLogins()) {
+        logInAs(other);
         page = openDeposit();
         EXPECT_TRUE(page->storageController()->goodsList.empty()) << other.user << " " << other.shop;
         EXPECT_FALSE(page->storageController()->hasKeptSave());
@@ -351,11 +344,7 @@ TEST_F(GoodsStorageTest, AHeldDepositBelongsToItsCashierAndShop)
     }
 
     // The cashier back in the shop after a restart: the held tea shows, and goes out as sent.
-    Global::cleanUserCacheData();
-    SpUtil::resetForTests();
-    ASSERT_TRUE(SpUtil::init());
-    SpUtil::putInt("userId", kUserId);
-    SpUtil::putInt("shopId", kShopId);
+    logInAs({kUserId, kShopId}, true);
     page = openDeposit();
     ASSERT_TRUE(page->storageController()->hasKeptSave());
     ASSERT_EQ(page->storageController()->goodsList.size(), 1u);

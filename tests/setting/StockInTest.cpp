@@ -301,14 +301,8 @@ TEST_F(StockInTest, AHeldStockInBelongsToItsCashierAndShop)
 
     // After a logout: another cashier of the shop, then the cashier in another shop. Neither
     // finds the held line, nor can send it.
-    const struct {
-        qint64 user;
-        qint64 shop;
-    } others[] = {{kUserId + 1, kShopId}, {kUserId, kShopId + 1}};
-    for (const auto& other : others) {
-        Global::cleanUserCacheData();
-        SpUtil::putInt("userId", other.user);
-        SpUtil::putInt("shopId", other.shop);
+    for (const Login& other : otherLogins()) {
+        logInAs(other);
         cart = StockCartForRetailController::instance();
         EXPECT_FALSE(cart->held()) << other.user << " " << other.shop;
         EXPECT_TRUE(cart->isEmpty());
@@ -317,10 +311,7 @@ TEST_F(StockInTest, AHeldStockInBelongsToItsCashierAndShop)
     // Its cashier back in the shop after a restart: a new cart finds the held line and sends
     // it as it was.
     delete StockCartForRetailController::existing();
-    SpUtil::resetForTests();
-    ASSERT_TRUE(SpUtil::init());
-    SpUtil::putInt("userId", kUserId);
-    SpUtil::putInt("shopId", kShopId);
+    logInAs({kUserId, kShopId}, true);
     cart = StockCartForRetailController::instance();
     cart->dialogContext = &nav;
     ASSERT_TRUE(cart->held());

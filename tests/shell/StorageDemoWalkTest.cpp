@@ -105,6 +105,30 @@ protected:
         });
     }
 
+    // A code typed into the deposit page's scanner field, then Enter.
+    static void scanInto(GoodsStoragePage* page, const char* code)
+    {
+        auto* field = page->findChild<RawKeyboardTextField*>(QStringLiteral("storageScanField"));
+        QTest::keyClicks(field, QString::fromLatin1(code));
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+
+    // From the retail tab to the deposit page, where Lim Wei's card and an Americano are scanned.
+    void depositLimWeisAmericano(HomePage* home, GoodsStoragePage** page)
+    {
+        ASSERT_NO_FATAL_FAILURE(toSettings(home));
+        GoodsStoragePage* deposit = openTile<GoodsStoragePage>(home, "tile_deposit");
+        ASSERT_NE(deposit, nullptr);
+        scanInto(deposit, "6200000000000005003");
+        ASSERT_TRUE(testutil::waitUntil([&] { return MemberController::current()->isMemberLogin(); }))
+            << toasts.join('|').toStdString();
+        // The member's prices reload the goods behind the overlay; a scanner waits for it.
+        ASSERT_TRUE(testutil::waitUntil([&] { return !slot()->isBlocking(); }));
+        scanInto(deposit, "6901234560077");
+        ASSERT_TRUE(testutil::waitUntil([&] { return deposit->storageController()->goodsList.size() == 1; }));
+        *page = deposit;
+    }
+
     // The question of a save whose booking is unknown stays over the page until it is answered:
     // send again (yes) or later.
     void answerSendAgain(bool yes)
@@ -245,21 +269,9 @@ TEST_F(StorageDemoWalk, ReturnFromAHeldDepositAsksAndTheSaveWaitsForTheNextVisit
     ASSERT_NO_FATAL_FAILURE(throughStub());
     HomePage* home = reachHomeShell();
     ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
-    ASSERT_NO_FATAL_FAILURE(toSettings(home));
-    auto* deposit = openTile<GoodsStoragePage>(home, "tile_deposit");
-    ASSERT_NE(deposit, nullptr);
-    MemberController* members = MemberController::current();
-    auto* field = deposit->findChild<RawKeyboardTextField*>(QStringLiteral("storageScanField"));
-    const auto scan = [&](const char* code) {
-        QTest::keyClicks(field, QString::fromLatin1(code));
-        QTest::keyClick(field, Qt::Key_Return);
-    };
     const double before = residue(5003, 1001);
-    scan("6200000000000005003"); // Lim Wei's card
-    ASSERT_TRUE(testutil::waitUntil([&] { return members->isMemberLogin(); })) << toasts.join('|').toStdString();
-    ASSERT_TRUE(testutil::waitUntil([&] { return !slot()->isBlocking(); }));
-    scan("6901234560077"); // an Americano
-    ASSERT_TRUE(testutil::waitUntil([&] { return deposit->storageController()->goodsList.size() == 1; }));
+    GoodsStoragePage* deposit = nullptr;
+    ASSERT_NO_FATAL_FAILURE(depositLimWeisAmericano(home, &deposit));
 
     loseSaveAnswers(true);
     click(deposit->findChild<QWidget*>(QStringLiteral("storageSubmit")));
@@ -286,8 +298,7 @@ TEST_F(StorageDemoWalk, ReturnFromAHeldDepositAsksAndTheSaveWaitsForTheNextVisit
     EXPECT_EQ(deposit->storageController()->goodsList[0].name, QStringLiteral("Americano"));
     EXPECT_EQ(deposit->findChild<QLabel*>(QStringLiteral("storagePieces"))->text(), QStringLiteral("1 pieces"));
     toasts.clear();
-    field = deposit->findChild<RawKeyboardTextField*>(QStringLiteral("storageScanField"));
-    scan("6901234560145");
+    scanInto(deposit, "6901234560145");
     waitToast("str_attempt_held");
     EXPECT_EQ(deposit->storageController()->goodsList.size(), 1u);
 
@@ -319,21 +330,9 @@ TEST_F(StorageDemoWalk, ADepositAnsweredByAGatewayTimeOutIsBookedOnceWhenTappedA
     ASSERT_NO_FATAL_FAILURE(throughStub());
     HomePage* home = reachHomeShell();
     ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
-    ASSERT_NO_FATAL_FAILURE(toSettings(home));
-    auto* deposit = openTile<GoodsStoragePage>(home, "tile_deposit");
-    ASSERT_NE(deposit, nullptr);
-    auto* field = deposit->findChild<RawKeyboardTextField*>(QStringLiteral("storageScanField"));
-    const auto scan = [&](const char* code) {
-        QTest::keyClicks(field, QString::fromLatin1(code));
-        QTest::keyClick(field, Qt::Key_Return);
-    };
     const double before = residue(5003, 1001);
-    scan("6200000000000005003"); // Lim Wei's card
-    ASSERT_TRUE(testutil::waitUntil([&] { return MemberController::current()->isMemberLogin(); }))
-        << toasts.join('|').toStdString();
-    ASSERT_TRUE(testutil::waitUntil([&] { return !slot()->isBlocking(); }));
-    scan("6901234560077"); // an Americano
-    ASSERT_TRUE(testutil::waitUntil([&] { return deposit->storageController()->goodsList.size() == 1; }));
+    GoodsStoragePage* deposit = nullptr;
+    ASSERT_NO_FATAL_FAILURE(depositLimWeisAmericano(home, &deposit));
 
     gatewayTimesOut();
     click(deposit->findChild<QWidget*>(QStringLiteral("storageSubmit")));
