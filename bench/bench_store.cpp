@@ -1,4 +1,5 @@
 // Parking and restoring a 200-line retail order on a real store file.
+#include "common/Global.h"
 #include "routes/common/database/DataBaseManager.h"
 #include "routes/common/database/hangorder/service/HangOrderService.h"
 
@@ -37,7 +38,7 @@ void BM_ParkAndRestore200Lines(benchmark::State& state)
     for (auto _ : state) {
         HangOrderService service;
         service.hangOrder(cart);
-        auto orders = service.queryOrdersByUserId(std::nullopt);
+        auto orders = service.queryOrdersByUserId(Global::getUserId(), Global::getShopId());
         benchmark::DoNotOptimize(orders);
         service.deleteOrderById(*orders.front().orderId);
     }

@@ -11,7 +11,6 @@
 #include "routes/common/TokenExpiredHandler.h"
 #include "printing/ticket/OpenMoneyBoxService.h"
 #include "printing/ticket/TicketTemplateConfigurationService.h"
-#include "utils/MLog.h"
 
 #include <memory>
 
@@ -40,15 +39,14 @@ void installConfigurationHooks()
         [] { startDetached(OpenMoneyBoxService::open(), nullptr, QStringLiteral("openCashDrawer")); });
 
     // The sale in progress survives the expiry: parked beside the orders parked before, it
-    // waits under pickup.
+    // waits under pickup. One that cannot be parked is said before the login page comes.
     TokenExpiredHandler::setCartKeeper([] {
         ShopCartForRetailController* cart = ShopCartForRetailController::current();
-        if (cart && !cart->isEmpty() && !cart->park())
-            MLog::d(QStringLiteral("ConfigurationHooks"), QStringLiteral("parkedOrders"),
-                    QStringLiteral("could not park the cart"));
+        const bool parked = !cart || cart->isEmpty() || cart->park();
         // A table's lines the server never got wait on this terminal until the table is read again.
         if (DeskShopCartController* table = DeskShopCartController::current())
             KeptDeskLines::keep(table->deskList, Global::getUserId(), Global::getShopId());
+        return parked;
     });
 
     // The shopping-guide switch has no receiver until the retail cart exists; the

@@ -40,6 +40,13 @@ HttpError HttpError::fromTransportFailure(Failure failure)
     return HttpError(QStringLiteral("UNKNOWN"), Messages::text("str_wlycqshcs"));
 }
 
+HttpError HttpError::badStatus(int status)
+{
+    HttpError error = fromTransportFailure(Failure::BadResponse);
+    error._status = status;
+    return error;
+}
+
 HttpError HttpError::networkError()
 {
     return HttpError(QStringLiteral("NETWORK_ERROR"), Messages::text("str_wlycqshcs"));

@@ -39,6 +39,10 @@ public:
     const char* what() const noexcept override;
 
     static HttpError fromTransportFailure(Failure failure);
+    // A BadResponse that keeps the HTTP status it came with.
+    static HttpError badStatus(int status);
+    // The HTTP status of a BadResponse; none for every other failure.
+    std::optional<int> status() const { return _status; }
     // The client's own codes.
     static HttpError networkError(); // "NETWORK_ERROR"
     static HttpError unknown(); // "UNKNOWN"
@@ -48,5 +52,6 @@ private:
     std::optional<QString> _code;
     std::optional<QString> _message;
     Json _data;
+    std::optional<int> _status;
     std::string _what;
 };

@@ -227,7 +227,7 @@ HttpManager::Outcome HttpManager::finish(QNetworkReply* reply)
         }
         if (out.status < 200 || out.status > 299) {
             out.kind = Outcome::Failed;
-            out.error = HttpError::fromTransportFailure(HttpError::Failure::BadResponse);
+            out.error = HttpError::badStatus(out.status);
             _log.onError(state->info, reply, out.error.toString(), out.body);
             return out;
         }

@@ -50,4 +50,6 @@ inline constexpr PrefKey settlePagePrintTicketSwitch{"settlePagePrintTicketSwitc
 inline constexpr PrefKey settlePagePrintLabelSwitch{"settlePagePrintLabelSwitch"};
 // Table lines not yet saved when the login expired, kept until their table is read again.
 inline constexpr PrefKey keptDeskLines{"keptDeskLines"};
+// Saves whose booking is unknown (deposits, pick-ups, stock-ins), per cashier and shop.
+inline constexpr PrefKey heldSaves{"heldSaves"};
 } // namespace PrefKeys

@@ -75,7 +75,7 @@ TEST_F(ConfigurationHooksTest, TokenExpiryKeepsEveryParkedOrder)
     SpUtil::putInt("userId", 5);
     ASSERT_TRUE(HangOrderService().hangOrder(cartOf("tea")));
     ASSERT_TRUE(HangOrderService().hangOrder(cartOf("milk")));
-    ASSERT_EQ(HangOrderService().queryOrdersByUserId(5).size(), 2u);
+    ASSERT_EQ(HangOrderService().queryOrdersByUserId(5, 7).size(), 2u);
     // The server refuses both steps: the login still ends, and the orders parked on purpose wait
     // for the next login.
     stub.on("*", "*",
@@ -85,8 +85,8 @@ TEST_F(ConfigurationHooksTest, TokenExpiryKeepsEveryParkedOrder)
     TokenExpiredHandler handler(CommonLoadingProxy(), [&] { loggedOut = true; });
     handler.logout();
     ASSERT_TRUE(testutil::waitUntil([&] { return loggedOut; }, 10000));
-    EXPECT_EQ(HangOrderService().queryOrdersByUserId(5).size(), 2u);
-    EXPECT_EQ(HangOrderService().queryOrdersByUserId(9).size(), 1u);
+    EXPECT_EQ(HangOrderService().queryOrdersByUserId(5, 7).size(), 2u);
+    EXPECT_EQ(HangOrderService().queryOrdersByUserId(9, 7).size(), 1u);
 }
 
 TEST_F(ConfigurationHooksTest, LoginLoadsTheTemplatesAndAsksForPettyCashInTheRealDialog)
@@ -153,12 +153,13 @@ TEST_F(ConfigurationHooksTest, TokenExpiryParksTheCartInProgress)
     ASSERT_TRUE(testutil::waitUntil([&] { return loggedOut; }, 10000));
     ShopCartForRetailController::setCurrent(nullptr);
     // One parked order of the three lines, for the user who comes back to pick it up.
-    const auto parked = HangOrderService().queryOrdersByUserId(5);
+    const auto parked = HangOrderService().queryOrdersByUserId(5, 7);
     ASSERT_EQ(parked.size(), 1u);
     ASSERT_TRUE(parked[0].detail);
     EXPECT_EQ(parked[0].detail->size(), 3u);
     EXPECT_TRUE(cart.isEmpty());
     SpUtil::putInt("userId", 5);
+    SpUtil::putInt("shopId", 7);
     EXPECT_EQ(HangOrderService().getHangOrderCountWithCurrentUser(), 1);
 }
 

@@ -2,16 +2,20 @@
 // A logged-in terminal (shop 7 of head office 3) in a real window, talking to a fresh
 // BackOfficeStub through the shared HTTP client, with the shop's controllers registered
 // and every toast recorded in order.
+#include "common/Global.h"
 #include "eventbus/EventManager.h"
 #include "routes/base/Navigator.h"
 #include "routes/base/OverlaySlot.h"
+#include "routes/base/dialog/ShowAlertDialog.h"
 #include "routes/common/GlobalController.h"
 #include "routes/common/NativeStateController.h"
 #include "routes/common/member/MemberController.h"
 #include "support/LoggedInFixture.h"
 #include "support/ScaledIn.h"
+#include "widgets/CommonTextLabel.h"
 
 #include <QCoroTask>
+#include <QPointer>
 #include <QTest>
 
 class CashierTest : public LoggedInTest {
@@ -63,6 +67,50 @@ protected:
             return (dialog = nav.findChild<T*>()) != nullptr && dialog->isBuildFinish() && testutil::scaledIn(dialog);
         });
         return dialog;
+    }
+
+    // Waits for the question shown over the window, presses its button at position (0 cancel,
+    // 1 confirm) and waits for it to go; gives back what it said.
+    QStringList answerQuestion(int button)
+    {
+        ShowAlertDialog* question = nullptr;
+        QStringList said;
+        EXPECT_TRUE(testutil::waitUntil(
+            [&] {
+                for (ShowAlertDialog* d : nav.findChildren<ShowAlertDialog*>())
+                    if (d->isVisible())
+                        question = d;
+                return question != nullptr;
+            },
+            10000));
+        if (!question)
+            return said;
+        for (const CommonTextLabel* line : question->findChildren<CommonTextLabel*>())
+            said << line->text();
+        QPointer<ShowAlertDialog> closing(question);
+        QTest::mouseClick(question->buttons()[button], Qt::LeftButton);
+        EXPECT_TRUE(testutil::waitUntil([&] { return !closing || !closing->isVisible(); }));
+        return said;
+    }
+
+    // A cashier logged in to a shop.
+    struct Login {
+        qint64 user = 0;
+        qint64 shop = 0;
+    };
+    // Who may use the till after a logout: another cashier of the shop, the cashier in another shop.
+    static std::vector<Login> otherLogins() { return {{kUserId + 1, kShopId}, {kUserId, kShopId + 1}}; }
+    // Logs out and in as login; after a restart of the program when restart (the preferences
+    // are read again from their file).
+    static void logInAs(const Login& login, bool restart = false)
+    {
+        Global::cleanUserCacheData();
+        if (restart) {
+            SpUtil::resetForTests();
+            EXPECT_TRUE(SpUtil::init());
+        }
+        SpUtil::putInt("userId", login.user);
+        SpUtil::putInt("shopId", login.shop);
     }
 
     static QString text(const char* key);

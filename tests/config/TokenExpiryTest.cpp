@@ -47,7 +47,7 @@ protected:
         EXPECT_FALSE(SpUtil::getString("accessToken").value_or("").size());
         EXPECT_EQ(SpUtil::getBool("isLogin", true), false);
         // Nobody chose to leave: the parked orders wait for the next login.
-        EXPECT_EQ(HangOrderService().queryOrdersByUserId(kUserId).size(), 2u);
+        EXPECT_EQ(HangOrderService().queryOrdersByUserId(kUserId, kShopId).size(), 2u);
         EXPECT_GE(hidden, shown);
     }
 

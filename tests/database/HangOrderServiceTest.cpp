@@ -1,5 +1,6 @@
 // Parking, listing and deleting retail orders on a real store file.
 #include "routes/common/database/DataBaseManager.h"
+#include "routes/common/database/RecordLayout.h"
 #include "routes/common/database/hangorder/service/HangOrderService.h"
 #include "utils/SpUtil.h"
 
@@ -10,12 +11,15 @@ namespace {
 
 class HangOrderServiceTest : public ::testing::Test {
 protected:
+    static constexpr qint64 kShop = 101;
+
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(DataBaseManager::getInstance().initStore(dir.path()));
         ASSERT_TRUE(SpUtil::init());
         SpUtil::putInt(QStringLiteral("userId"), 11);
+        SpUtil::putInt(QStringLiteral("shopId"), kShop);
     }
 
     void restart()
@@ -43,6 +47,39 @@ HangOrderCart cartOf(std::vector<GoodsBean> lines)
     HangOrderCart cart;
     cart.lines = std::move(lines);
     return cart;
+}
+
+// An order of user 11 as versions before the shop field wrote it: its record has eight fields.
+void parkWithoutShop(const char* name)
+{
+    HangOrderGoodsEntity goods;
+    goods.commodityName = name;
+    goods.commodityExtraType = 1;
+    const std::optional<qint64> key = DataBaseManager::getInstance().hangOrderGoodsBox().add(goods);
+    ASSERT_TRUE(key);
+    HangOrderEntity order;
+    order.orderId = name;
+    order.cashierId = 11;
+    order.createTime = 1;
+    order.detailIds = std::vector<int64_t>{*key};
+    store::BinaryWriter w;
+    w.writeByte(32 + HangOrderEntity::kTypeId);
+    w.writeByte(8);
+    HangOrderEntity::fields(order, [&w](uint8_t no, const char* field, const auto& value) {
+        if (no < 8)
+            store::detail::FieldWriter{w}(no, field, value);
+    });
+    const std::vector<uint8_t> bytes = w.takeBytes();
+    ASSERT_TRUE(DataBaseManager::getInstance().hangOrderBox().raw()->add(
+        QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()))));
+}
+
+QStringList namesOf(const std::vector<HangOrderInfo>& orders)
+{
+    QStringList names;
+    for (const HangOrderInfo& o : orders)
+        names << o.detail->at(0).commodityName.value_or(QString());
+    return names;
 }
 
 // Parks one plain line; a quick way to have an order of the current user.
@@ -77,7 +114,7 @@ TEST_F(HangOrderServiceTest, ParksEachLineWithItsAddOnsWithConsecutiveKeysAndFin
     ASSERT_TRUE(HangOrderService().hangOrder(cart));
 
     restart();
-    const auto orders = HangOrderService().queryOrdersByUserId(11);
+    const auto orders = HangOrderService().queryOrdersByUserId(11, kShop);
     ASSERT_EQ(orders.size(), 1u);
     const HangOrderInfo& o = orders[0];
     EXPECT_EQ(o.cashierId, 11);
@@ -151,7 +188,7 @@ TEST_F(HangOrderServiceTest, AnOrderParkedWithAddOnsPerUnitReadsAsSold)
     ASSERT_TRUE(HangOrderService().hangOrder(cartOf({tea})));
 
     restart();
-    const auto orders = HangOrderService().queryOrdersByUserId(11);
+    const auto orders = HangOrderService().queryOrdersByUserId(11, kShop);
     ASSERT_EQ(orders.size(), 2u);
     for (const HangOrderInfo& o : orders) {
         ASSERT_EQ(o.detail->size(), 2u);
@@ -169,7 +206,7 @@ TEST_F(HangOrderServiceTest, AnEmptyCartStoresNothing)
 
     // Without a member or salesman those fields stay null.
     ASSERT_TRUE(service.hangOrder(cartOf({line(1, "a", 1, "m")})));
-    const auto o = service.queryOrdersByUserId(11).at(0);
+    const auto o = service.queryOrdersByUserId(11, kShop).at(0);
     EXPECT_FALSE(o.memberPhone);
     EXPECT_FALSE(o.waiterId);
     EXPECT_FALSE(o.waiterName);
@@ -185,11 +222,11 @@ TEST_F(HangOrderServiceTest, ListAndCountBelongToTheCashier)
 
     HangOrderService service;
     EXPECT_EQ(service.getHangOrderCountWithCurrentUser(), 2);
-    const auto mine = service.queryOrdersByUserId(11);
+    const auto mine = service.queryOrdersByUserId(11, kShop);
     ASSERT_EQ(mine.size(), 2u);
     EXPECT_EQ(mine[0].detail->at(0).commodityName, QStringLiteral("first"));
     EXPECT_EQ(mine[1].detail->at(0).commodityName, QStringLiteral("second"));
-    EXPECT_TRUE(service.queryOrdersByUserId(std::nullopt).empty());
+    EXPECT_TRUE(service.queryOrdersByUserId(std::nullopt, kShop).empty());
 
     // A missing goods record is skipped; an order without lines lists with an empty detail.
     DataBaseManager::getInstance().hangOrderGoodsBox().remove(0);
@@ -198,7 +235,7 @@ TEST_F(HangOrderServiceTest, ListAndCountBelongToTheCashier)
     bare.cashierId = 11;
     bare.detailIds = std::vector<int64_t>{};
     DataBaseManager::getInstance().hangOrderBox().add(bare);
-    const auto again = service.queryOrdersByUserId(11);
+    const auto again = service.queryOrdersByUserId(11, kShop);
     ASSERT_EQ(again.size(), 3u);
     EXPECT_TRUE(again[0].detail->empty());
     EXPECT_TRUE(again[2].detail->empty());
@@ -241,9 +278,9 @@ TEST_F(HangOrderServiceTest, DeleteByUserLeavesOtherCashiersAlone)
     SpUtil::putInt(QStringLiteral("userId"), 12);
     parkOne("theirs");
 
-    ASSERT_TRUE(HangOrderService().deleteOrderByUserId(11));
-    EXPECT_TRUE(HangOrderService().queryOrdersByUserId(11).empty());
-    const auto theirs = HangOrderService().queryOrdersByUserId(12);
+    ASSERT_TRUE(HangOrderService().deleteOrderByUserId(11, kShop));
+    EXPECT_TRUE(HangOrderService().queryOrdersByUserId(11, kShop).empty());
+    const auto theirs = HangOrderService().queryOrdersByUserId(12, kShop);
     ASSERT_EQ(theirs.size(), 1u);
     EXPECT_EQ(theirs[0].detail->size(), 1u);
     EXPECT_EQ(DataBaseManager::getInstance().hangOrderGoodsBox().length(), 1);
@@ -255,5 +292,41 @@ TEST_F(HangOrderServiceTest, AStoreThatDidNotOpenRefusesToPark)
     HangOrderService service;
     EXPECT_FALSE(service.hangOrder(cartOf({line(1, "a", 1, "m")})));
     EXPECT_EQ(service.getHangOrderCountWithCurrentUser(), 0);
-    EXPECT_TRUE(service.queryOrdersByUserId(11).empty());
+    EXPECT_TRUE(service.queryOrdersByUserId(11, kShop).empty());
+}
+
+TEST_F(HangOrderServiceTest, OrdersBelongToTheShopTheyWereParkedIn)
+{
+    parkOne("riverside tea");
+    SpUtil::putInt(QStringLiteral("shopId"), kShop + 1);
+    parkOne("station coffee");
+    SpUtil::putInt(QStringLiteral("userId"), 12);
+    parkOne("colleague's");
+    ASSERT_NO_FATAL_FAILURE(parkWithoutShop("parked before shops"));
+    restart();
+
+    // An order from before shops were kept goes to the first shop its cashier asks from; it
+    // stays there after a restart.
+    const struct {
+        qint64 shop;
+        QStringList names;
+    } cases[] = {
+        {kShop, {"riverside tea", "parked before shops"}},
+        {kShop + 1, {"station coffee"}},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& c : cases) {
+            EXPECT_EQ(namesOf(HangOrderService().queryOrdersByUserId(11, c.shop)), c.names) << c.shop;
+            SpUtil::putInt(QStringLiteral("userId"), 11);
+            SpUtil::putInt(QStringLiteral("shopId"), c.shop);
+            EXPECT_EQ(HangOrderService().getHangOrderCountWithCurrentUser(), c.names.size()) << c.shop;
+        }
+        restart();
+    }
+
+    // The end of a shift in one shop leaves the cashier's orders of the other, and colleagues'.
+    ASSERT_TRUE(HangOrderService().deleteOrderByUserId(11, kShop + 1));
+    EXPECT_TRUE(HangOrderService().queryOrdersByUserId(11, kShop + 1).empty());
+    EXPECT_EQ(HangOrderService().queryOrdersByUserId(11, kShop).size(), 2u);
+    EXPECT_EQ(namesOf(HangOrderService().queryOrdersByUserId(12, kShop + 1)), QStringList{"colleague's"});
 }

@@ -39,7 +39,14 @@ E read(const std::vector<uint8_t>& bytes)
     return readRecord<E>(r);
 }
 
-const char* kFilledOrderHex = "08"
+// An order as versions before the shop field wrote it: eight fields.
+const char* kOrderWithoutShopHex = "08"
+                                   " 00 04 02 00 00 00 41 31" // orderId "A1"
+                                   " 01 01 00 00 00 00 00 00 1c 40" // cashierId 7
+                                   " 02 00 03 00 04 00 05 00 06 00" // null
+                                   " 07 06 00 00 00 00"; // detailIds []
+
+const char* kFilledOrderHex = "09"
                               " 00 04 02 00 00 00 41 31" // orderId "A1"
                               " 01 01 00 00 00 00 00 00 1c 40" // cashierId 7
                               " 02 01 00 00 80 56 fe bc 78 42" // createTime 1700000000000
@@ -48,7 +55,8 @@ const char* kFilledOrderHex = "08"
                               " 05 04 00 00 00 00" // numberCard ""
                               " 06 00" // memberPhone null
                               " 07 06 03 00 00 00 00 00 00 00 00 00 00 00" // detailIds [0, 1, 2]
-                              " 00 00 00 00 00 00 f0 3f 00 00 00 00 00 00 00 40";
+                              " 00 00 00 00 00 00 f0 3f 00 00 00 00 00 00 00 40"
+                              " 08 01 00 00 00 00 00 40 59 40"; // shopId 101
 
 HangOrderEntity filledOrder()
 {
@@ -59,19 +67,26 @@ HangOrderEntity filledOrder()
     e.waiterName = "\xe6\x9d\x8e";
     e.numberCard = "";
     e.detailIds = std::vector<int64_t>{0, 1, 2};
+    e.shopId = 101;
     return e;
 }
 
 } // namespace
 
-TEST(RecordLayout, AllNullHangOrderEntityIsCountAndEightNullPairs)
+TEST(RecordLayout, AllNullHangOrderEntityIsCountAndNineNullPairs)
 {
     const auto bytes = body(HangOrderEntity{});
-    EXPECT_EQ(bytes, hex("08 00 00 01 00 02 00 03 00 04 00 05 00 06 00 07 00"));
+    EXPECT_EQ(bytes, hex("09 00 00 01 00 02 00 03 00 04 00 05 00 06 00 07 00 08 00"));
 
     const auto back = read<HangOrderEntity>(bytes);
     EXPECT_FALSE(back.orderId || back.cashierId || back.createTime || back.waiterId || back.waiterName
-                 || back.numberCard || back.memberPhone || back.detailIds);
+                 || back.numberCard || back.memberPhone || back.detailIds || back.shopId);
+
+    // An order written before the shop was kept reads with no shop.
+    const auto old = read<HangOrderEntity>(hex(kOrderWithoutShopHex));
+    EXPECT_EQ(old.orderId, "A1");
+    EXPECT_EQ(old.cashierId, 7);
+    EXPECT_FALSE(old.shopId);
 }
 
 TEST(RecordLayout, FilledHangOrderEntityByteForByteAndBack)
@@ -88,6 +103,7 @@ TEST(RecordLayout, FilledHangOrderEntityByteForByteAndBack)
     EXPECT_EQ(back.numberCard, "");
     EXPECT_FALSE(back.memberPhone);
     EXPECT_EQ(back.detailIds, (std::vector<int64_t>{0, 1, 2}));
+    EXPECT_EQ(back.shopId, 101);
 }
 
 TEST(RecordLayout, StoredValueCarriesTypeTagAndRegistrationOrder)
@@ -119,7 +135,7 @@ TEST(RecordLayout, EmptyAndNullListsStayApart)
     HangOrderEntity e;
     e.detailIds = std::vector<int64_t>{};
     const auto bytes = body(e);
-    EXPECT_EQ(std::vector<uint8_t>(bytes.end() - 6, bytes.end()), hex("07 06 00 00 00 00"));
+    EXPECT_EQ(std::vector<uint8_t>(bytes.end() - 8, bytes.end()), hex("07 06 00 00 00 00 08 00"));
     auto back = read<HangOrderEntity>(bytes);
     ASSERT_TRUE(back.detailIds);
     EXPECT_TRUE(back.detailIds->empty());
@@ -252,7 +268,7 @@ TEST(RecordLayout, TextFormsNameTheClassAndFields)
     e.detailIds = std::vector<int64_t>{4, 5};
     EXPECT_EQ(e.toString(),
               "HangOrderEntity{orderId: A1, cashierId: null, createTime: null, waiterId: null, "
-              "waiterName: null, numberCard: null, memberPhone: null, detailIds: [4, 5]}");
+              "waiterName: null, numberCard: null, memberPhone: null, detailIds: [4, 5], shopId: null}");
     TakeOutWaitReceiptOrderEntity w;
     w.orderNo = "N1";
     w.shopId = 8;

@@ -53,6 +53,7 @@ const QStringList kExtraKeys = {
     "str_scale_store_unreadable",
     "str_attempt_held",
     "str_attempt_send_again",
+    "str_expiry_cart_not_kept",
     "str_refund_not_confirmed",
     "str_500ML/ping",
     "str_item_discount",

@@ -108,6 +108,28 @@ protected:
             return reply;
         });
     }
+    // A gateway's page in the back office's place.
+    void answerSavesWithStatus(int status)
+    {
+        stub.on("POST", "CommSpDeposit/save", [status](const BackOfficeStub::Request&) {
+            return Reply::raw("<html><body>gateway</body></html>", status, "text/html");
+        });
+    }
+    // The question of a save whose booking is unknown: it says so; answered with send again
+    // (yes) or later.
+    void answerSendAgain(bool yes)
+    {
+        const QStringList said = answerQuestion(yes ? 1 : 0);
+        EXPECT_TRUE(said.contains(text("str_attempt_send_again"))) << said.join('|').toStdString();
+        testutil::waitUntil([&] { return stub.pending() == 0; });
+    }
+    // A fresh deposit page of the cashier and shop, with a member and one tea scanned.
+    GoodsStoragePage* depositOfTea()
+    {
+        GoodsStoragePage* page = openDeposit();
+        scan(page, QStringLiteral("6901"), 1);
+        return page;
+    }
     QList<QByteArray> saveBodies() const
     {
         QList<QByteArray> distinct;
@@ -128,8 +150,11 @@ protected:
         // Apart from the last click, so this one is no double click.
         QTest::qWait(QApplication::doubleClickInterval() + 20);
         QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        // A toast, or the question of a save whose booking is unknown.
         testutil::waitUntil([&] {
-            return int(toasts.size()) > toastsBefore && int(stub.requests("CommSpDeposit/save").size()) >= before;
+            const bool asked = nav.findChild<ShowAlertDialog*>() != nullptr;
+            return (int(toasts.size()) > toastsBefore || asked)
+                && int(stub.requests("CommSpDeposit/save").size()) >= before;
         });
         testutil::waitUntil([&] { return !page->isShowLoading() && stub.pending() == 0; }, 10000);
         testutil::spin();
@@ -235,12 +260,15 @@ TEST_F(GoodsStorageTest, UnansweredDepositIsSentAgainUnchanged)
     scan(page, QStringLiteral("6901"), 1);
     answerSaves(true);
     submit(page);
+    // The question stays until answered: send again, then later.
+    answerSendAgain(true);
+    answerSendAgain(false);
     submit(page);
+    answerSendAgain(false);
     ASSERT_EQ(saveBodies().size(), 1) << "the same attempt, byte for byte";
     EXPECT_EQ(page->storageController()->goodsList.size(), 1u);
     EXPECT_TRUE(member->isMemberLogin());
     EXPECT_EQ(Json::parse(saveBodies()[0].toStdString())[0]["createTime"], "2030-06-01 09:00:00");
-    EXPECT_EQ(toasts.last(), text("str_attempt_held"));
     // It may be booked: the lines are held, so no edit posts the first goods again.
     toasts.clear();
     scan(page, QStringLiteral("2201234003001"), 1);
@@ -258,6 +286,73 @@ TEST_F(GoodsStorageTest, UnansweredDepositIsSentAgainUnchanged)
     ASSERT_EQ(saveBodies().size(), 2);
     EXPECT_EQ(Json::parse(saveBodies()[1].toStdString())[0]["createTime"], "2030-06-01 09:00:01");
     EXPECT_TRUE(page->storageController()->goodsList.empty());
+}
+
+TEST_F(GoodsStorageTest, AGatewayAnswerLeavesTheDepositHeld)
+{
+    // A gateway answers for a back office that may have booked the save; any other failure
+    // is the back office's own refusal.
+    const struct {
+        int status;
+        bool held;
+    } cases[] = {{502, true}, {503, true}, {504, true}, {500, false}};
+    loginMember();
+    for (const auto& c : cases) {
+        GoodsStoragePage* page = depositOfTea();
+        const qsizetype sent = saveBodies().size();
+        answerSavesWithStatus(c.status);
+        submit(page);
+        if (c.held)
+            answerSendAgain(false);
+        EXPECT_EQ(page->storageController()->hasKeptSave(), c.held) << c.status;
+        EXPECT_EQ(page->storageController()->goodsList.size(), 1u) << c.status;
+        // The next tap sends the same save when held, a new one when refused.
+        answerSaves(false);
+        submit(page);
+        EXPECT_EQ(saveBodies().size(), sent + (c.held ? 1 : 2)) << c.status;
+        EXPECT_TRUE(page->storageController()->goodsList.empty()) << c.status;
+        EXPECT_FALSE(page->storageController()->hasKeptSave()) << c.status;
+        nav.pop();
+    }
+}
+
+TEST_F(GoodsStorageTest, AHeldDepositBelongsToItsCashierAndShop)
+{
+    Clock::set([] { return QDateTime(QDate(2030, 6, 1), QTime(9, 0, 0)).toMSecsSinceEpoch(); });
+    loginMember();
+    GoodsStoragePage* page = depositOfTea();
+    answerSaves(true);
+    submit(page);
+    answerSendAgain(false);
+    ASSERT_EQ(saveBodies().size(), 1);
+    const QByteArray held = saveBodies()[0];
+    nav.pop();
+
+    // After a logout: another cashier of the shop, then the cashier in another shop. Neither
+    // sees the held tea, and their deposit is an attempt of its own.
+    for (const Login& other : otherLogins()) {
+        logInAs(other);
+        page = openDeposit();
+        EXPECT_TRUE(page->storageController()->goodsList.empty()) << other.user << " " << other.shop;
+        EXPECT_FALSE(page->storageController()->hasKeptSave());
+        scan(page, QStringLiteral("2201234003001"), 1);
+        answerSaves(false);
+        submit(page);
+        EXPECT_TRUE(stub.requests("CommSpDeposit/save").last().body.contains("\"commodityId\":12"));
+        EXPECT_NE(stub.requests("CommSpDeposit/save").last().body, held);
+        nav.pop();
+    }
+
+    // The cashier back in the shop after a restart: the held tea shows, and goes out as sent.
+    logInAs({kUserId, kShopId}, true);
+    page = openDeposit();
+    ASSERT_TRUE(page->storageController()->hasKeptSave());
+    ASSERT_EQ(page->storageController()->goodsList.size(), 1u);
+    EXPECT_EQ(page->storageController()->goodsList[0].id, 11);
+    submit(page);
+    EXPECT_EQ(stub.requests("CommSpDeposit/save").last().body, held);
+    EXPECT_TRUE(page->storageController()->goodsList.empty());
+    EXPECT_FALSE(page->storageController()->hasKeptSave());
 }
 
 TEST_F(GoodsStorageTest, PickUpFollowsWhatIsLeftAndTheMember)

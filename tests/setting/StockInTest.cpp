@@ -152,17 +152,10 @@ protected:
     // The question that the answer is unknown, shown over the page: it says so and is answered.
     void answerSendAgain(bool yes)
     {
-        ShowAlertDialog* question = nullptr;
-        ASSERT_TRUE(testutil::waitUntil(
-            [&] { return (question = liveDialog<ShowAlertDialog>()) != nullptr && question->isVisible(); }, 10000));
+        ASSERT_TRUE(testutil::waitUntil([&] { return liveDialog<ShowAlertDialog>() != nullptr; }, 10000));
         EXPECT_EQ(liveDialog<WareHouseDialog>(), nullptr);
-        QStringList said;
-        for (const CommonTextLabel* line : question->findChildren<CommonTextLabel*>())
-            said << line->text();
+        const QStringList said = answerQuestion(yes ? 1 : 0);
         EXPECT_TRUE(said.contains(text("str_attempt_send_again"))) << said.join('|').toStdString();
-        QPointer<ShowAlertDialog> closing(question);
-        QTest::mouseClick(question->buttons()[yes ? 1 : 0], Qt::LeftButton);
-        ASSERT_TRUE(testutil::waitUntil([&] { return !closing || !closing->isVisible(); }));
     }
 
     QList<BackOfficeStub::Request> posts() const { return stub.requests(QStringLiteral("CommInventoryRecord/save")); }
@@ -295,6 +288,39 @@ TEST_F(StockInTest, UnansweredPostIsSentAgainUnchanged)
     ASSERT_EQ(bodies().size(), 2);
     EXPECT_EQ(QByteArray::fromStdString(posts().last().json()["createTime"].get<std::string>()),
               QByteArray("2030-06-01 09:00:01"));
+    EXPECT_TRUE(cart->isEmpty());
+}
+
+TEST_F(StockInTest, AHeldStockInBelongsToItsCashierAndShop)
+{
+    addGoods(stockGoods(1, 1, 2.0), 1.0);
+    answerSaves(Answer::Drop);
+    confirmWith("wareHouseSave", {false});
+    ASSERT_TRUE(cart->held());
+    const QByteArray held = posts().last().body;
+
+    // After a logout: another cashier of the shop, then the cashier in another shop. Neither
+    // finds the held line, nor can send it.
+    for (const Login& other : otherLogins()) {
+        logInAs(other);
+        cart = StockCartForRetailController::instance();
+        EXPECT_FALSE(cart->held()) << other.user << " " << other.shop;
+        EXPECT_TRUE(cart->isEmpty());
+    }
+
+    // Its cashier back in the shop after a restart: a new cart finds the held line and sends
+    // it as it was.
+    delete StockCartForRetailController::existing();
+    logInAs({kUserId, kShopId}, true);
+    cart = StockCartForRetailController::instance();
+    cart->dialogContext = &nav;
+    ASSERT_TRUE(cart->held());
+    ASSERT_EQ(cart->goodsList.size(), 1u);
+    EXPECT_EQ(cart->goodsList[0].id, 1);
+    answerSaves(Answer::Accept);
+    sendAgain(true);
+    EXPECT_EQ(posts().last().body, held);
+    EXPECT_FALSE(cart->held());
     EXPECT_TRUE(cart->isEmpty());
 }
 

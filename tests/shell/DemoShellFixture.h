@@ -75,8 +75,9 @@ protected:
         return logInToHomeShell();
     }
 
-    // From the login page on the window: the README's account, the first shop, the retail tab.
-    HomePage* logInToHomeShell()
+    // From the login page on the window: the README's account, the shop at shopIndex of the
+    // list (the first, 101, unless given), the retail tab.
+    HomePage* logInToHomeShell(int shopIndex = 0)
     {
         LoginPage* login = nullptr;
         if (!testutil::waitUntil([&] { return (login = topAs<LoginPage>()) != nullptr && login->isResumed(); }, 10000))
@@ -92,7 +93,7 @@ protected:
         if (!testutil::waitUntil([&] { return (shops = topAs<ShopListPage>()) != nullptr; }, 10000))
             return nullptr;
         testutil::waitUntil([&] { return !shops->shops().isEmpty() && !slot()->isBlocking(); });
-        shops->onShopTapped(0);
+        shops->onShopTapped(shopIndex);
         ShowAlertDialog* question = nullptr;
         testutil::waitUntil([&] { return (question = window->findChild<ShowAlertDialog*>()) != nullptr; });
         QTest::mouseClick(question->buttons()[1], Qt::LeftButton);

@@ -9,6 +9,7 @@
 #include "routes/cashier/retail/HangOrderDialog.h"
 #include "routes/cashier/retail/RetailPage.h"
 #include "routes/cashier/retail/ShopCartForRetailController.h"
+#include "routes/common/database/DataBaseManager.h"
 #include "routes/common/database/hangorder/service/HangOrderService.h"
 #include "routes/user/UserCenterPage.h"
 #include "widgets/CommonTextLabel.h"
@@ -50,6 +51,30 @@ protected:
         ASSERT_TRUE(testutil::waitUntil([&] { return cart->isEmpty(); }));
     }
 
+    // The back office forgets the login and a scan meets the expiry. A scan that meets the
+    // connection of the stopped back office is told so, and scanned again as a cashier would.
+    void scanAfterRestart(RetailPage* retail)
+    {
+        ASSERT_NO_FATAL_FAILURE(restartDemo());
+        const QString lost = Messages::text(QStringLiteral("str_wlycqshcs"));
+        for (int scan = 0; scan < 3; ++scan) {
+            const qsizetype told = toasts.size();
+            type(retail, QStringLiteral("6901234560077"));
+            if (!testutil::waitUntil([&] { return toasts.size() > told; }, 10000) || toasts.last() != lost)
+                return;
+        }
+    }
+
+    // The expiry after a restart of the back office, up to the login page.
+    void expireAtScan(RetailPage* retail)
+    {
+        ASSERT_NO_FATAL_FAILURE(scanAfterRestart(retail));
+        LoginPage* login = nullptr;
+        ASSERT_TRUE(
+            testutil::waitUntil([&] { return (login = topAs<LoginPage>()) != nullptr && login->isResumed(); }, 10000))
+            << toasts.join('|').toStdString();
+    }
+
     // The badge on the park tile, as the cashier reads it; empty when there is none.
     QString parkedBadge(RetailPage* retail) const
     {
@@ -65,7 +90,7 @@ TEST_F(ParkedOrdersWalk, AnExpiredLoginKeepsTheParkedOrdersAndALogoutDeletesThem
     HomePage* home = reachHomeShell();
     ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
     // Earlier walks of this process may have left parked orders of the demo cashier.
-    HangOrderService().deleteOrderByUserId(Global::getUserId());
+    HangOrderService().deleteOrderByUserId(Global::getUserId(), Global::getShopId());
     RetailPage* retail = retailOf(home);
     ASSERT_NE(retail, nullptr);
     ASSERT_NO_FATAL_FAILURE(scanAndPark(retail, "6901234560077")); // Americano
@@ -135,4 +160,84 @@ TEST_F(ParkedOrdersWalk, AnExpiredLoginKeepsTheParkedOrdersAndALogoutDeletesThem
     click(parkTile(retail));
     EXPECT_TRUE(testutil::waitUntil([&] { return toasts.contains(Messages::text(QStringLiteral("str_mygdsj"))); }))
         << toasts.join('|').toStdString();
+}
+
+// The sale in progress at the expiry is parked in its shop: logged in to the other shop, the
+// cashier finds no parked order there; back in the first shop it is there.
+TEST_F(ParkedOrdersWalk, AnOrderParkedAtExpiryComesBackOnlyInItsShop)
+{
+    HomePage* home = reachHomeShell();
+    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
+    const std::optional<qint64> cashier = Global::getUserId();
+    const std::optional<qint64> riverside = Global::getShopId();
+    // Earlier walks of this process may have left parked orders of the demo cashier.
+    for (qint64 shop : {101, 102})
+        HangOrderService().deleteOrderByUserId(cashier, shop);
+    RetailPage* retail = retailOf(home);
+    type(retail, QStringLiteral("6901234560145")); // a caffe latte in progress
+    ASSERT_TRUE(testutil::waitUntil([&] { return retail->shopCartController()->goodsList.size() == 1; }));
+    ASSERT_NO_FATAL_FAILURE(expireAtScan(retail));
+
+    // Station Square: nothing parked here.
+    home = logInToHomeShell(1);
+    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
+    ASSERT_NE(Global::getShopId(), riverside);
+    retail = retailOf(home);
+    EXPECT_EQ(parkedBadge(retail), QString());
+    toasts.clear();
+    click(parkTile(retail));
+    EXPECT_TRUE(testutil::waitUntil([&] { return toasts.contains(Messages::text(QStringLiteral("str_mygdsj"))); }))
+        << toasts.join('|').toStdString();
+
+    // Back in Riverside: the latte waits there.
+    ASSERT_NO_FATAL_FAILURE(expireAtScan(retail));
+    home = logInToHomeShell(0);
+    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
+    ASSERT_EQ(Global::getShopId(), riverside);
+    retail = retailOf(home);
+    ASSERT_TRUE(testutil::waitUntil([&] { return parkedBadge(retail) == QStringLiteral("1"); }))
+        << parkedBadge(retail).toStdString();
+    click(parkTile(retail));
+    auto* parked = dialog<HangOrderDialog>();
+    ASSERT_NE(parked, nullptr) << toasts.join('|').toStdString();
+    ASSERT_EQ(parked->orderList().size(), 1u);
+    EXPECT_EQ(parked->orderList()[0].detail.value_or(std::vector<HangOrderGoodsInfo>{}).at(0).commodityName,
+              QStringLiteral("Caffe latte"));
+    closeDialog(parked);
+    for (qint64 shop : {101, 102})
+        HangOrderService().deleteOrderByUserId(cashier, shop);
+}
+
+// The store refuses the park at the expiry: the cashier reads so over the sale, still on the
+// screen, and answers before the login page replaces it.
+TEST_F(ParkedOrdersWalk, AParkThatFailsAtExpirySaysSoBeforeTheLoginPage)
+{
+    HomePage* home = reachHomeShell();
+    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
+    RetailPage* retail = retailOf(home);
+    type(retail, QStringLiteral("6901234560145"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return retail->shopCartController()->goodsList.size() == 1; }));
+    DataBaseManager::getInstance().closeStore();
+    ASSERT_NO_FATAL_FAILURE(scanAfterRestart(retail));
+
+    ShowAlertDialog* told = nullptr;
+    ASSERT_TRUE(testutil::waitUntil(
+        [&] {
+            told = window->findChild<ShowAlertDialog*>(QStringLiteral("expiryCartNotKept"));
+            return told && told->isVisible() && !slot()->isBlocking();
+        },
+        10000))
+        << toasts.join('|').toStdString();
+    QStringList said;
+    for (const CommonTextLabel* line : told->findChildren<CommonTextLabel*>())
+        said << line->text();
+    EXPECT_TRUE(said.contains(Messages::text(QStringLiteral("str_expiry_cart_not_kept"))))
+        << said.join('|').toStdString();
+    EXPECT_EQ(topAs<LoginPage>(), nullptr) << "the login page waits for the answer";
+    EXPECT_EQ(retail->shopCartController()->goodsList.size(), 1u) << "the sale is still on the screen";
+    click(told->buttons()[0]);
+    LoginPage* login = nullptr;
+    EXPECT_TRUE(
+        testutil::waitUntil([&] { return (login = topAs<LoginPage>()) != nullptr && login->isResumed(); }, 10000));
+    ASSERT_TRUE(DataBaseManager::getInstance().initStore());
 }

@@ -94,6 +94,59 @@ protected:
             return reply;
         });
     }
+    // The deposits' saves are booked by the demo, and a gateway that gave up waiting answers
+    // the till with its 504 page.
+    void gatewayTimesOut()
+    {
+        DemoBackOffice* server = demo.get();
+        stub.on("POST", "CommSpDeposit/save", [server](const BackOfficeStub::Request& r) {
+            demoReplyTo(server, r);
+            return BackOfficeStub::Reply::raw("<html><body>504 Gateway Time-out</body></html>", 504, "text/html");
+        });
+    }
+
+    // A code typed into the deposit page's scanner field, then Enter.
+    static void scanInto(GoodsStoragePage* page, const char* code)
+    {
+        auto* field = page->findChild<RawKeyboardTextField*>(QStringLiteral("storageScanField"));
+        QTest::keyClicks(field, QString::fromLatin1(code));
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+
+    // From the retail tab to the deposit page, where Lim Wei's card and an Americano are scanned.
+    void depositLimWeisAmericano(HomePage* home, GoodsStoragePage** page)
+    {
+        ASSERT_NO_FATAL_FAILURE(toSettings(home));
+        GoodsStoragePage* deposit = openTile<GoodsStoragePage>(home, "tile_deposit");
+        ASSERT_NE(deposit, nullptr);
+        scanInto(deposit, "6200000000000005003");
+        ASSERT_TRUE(testutil::waitUntil([&] { return MemberController::current()->isMemberLogin(); }))
+            << toasts.join('|').toStdString();
+        // The member's prices reload the goods behind the overlay; a scanner waits for it.
+        ASSERT_TRUE(testutil::waitUntil([&] { return !slot()->isBlocking(); }));
+        scanInto(deposit, "6901234560077");
+        ASSERT_TRUE(testutil::waitUntil([&] { return deposit->storageController()->goodsList.size() == 1; }));
+        *page = deposit;
+    }
+
+    // The question of a save whose booking is unknown stays over the page until it is answered:
+    // send again (yes) or later.
+    void answerSendAgain(bool yes)
+    {
+        ShowAlertDialog* question = nullptr;
+        ASSERT_TRUE(testutil::waitUntil([&] {
+            question = window->findChild<ShowAlertDialog*>();
+            return question && question->isVisible() && !slot()->isBlocking();
+        })) << toasts.join('|').toStdString();
+        QStringList said;
+        for (const CommonTextLabel* line : question->findChildren<CommonTextLabel*>())
+            said << line->text();
+        EXPECT_TRUE(said.contains(Messages::text(QStringLiteral("str_attempt_send_again"))))
+            << said.join('|').toStdString();
+        QPointer<ShowAlertDialog> closing(question);
+        click(question->buttons()[yes ? 1 : 0]);
+        ASSERT_TRUE(testutil::waitUntil([&] { return !closing; }));
+    }
 
     // What is left of a member's deposited goods, as the demo back office keeps it.
     double residue(qint64 memberId, qint64 commodityId) const
@@ -216,25 +269,13 @@ TEST_F(StorageDemoWalk, ReturnFromAHeldDepositAsksAndTheSaveWaitsForTheNextVisit
     ASSERT_NO_FATAL_FAILURE(throughStub());
     HomePage* home = reachHomeShell();
     ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
-    ASSERT_NO_FATAL_FAILURE(toSettings(home));
-    auto* deposit = openTile<GoodsStoragePage>(home, "tile_deposit");
-    ASSERT_NE(deposit, nullptr);
-    MemberController* members = MemberController::current();
-    auto* field = deposit->findChild<RawKeyboardTextField*>(QStringLiteral("storageScanField"));
-    const auto scan = [&](const char* code) {
-        QTest::keyClicks(field, QString::fromLatin1(code));
-        QTest::keyClick(field, Qt::Key_Return);
-    };
     const double before = residue(5003, 1001);
-    scan("6200000000000005003"); // Lim Wei's card
-    ASSERT_TRUE(testutil::waitUntil([&] { return members->isMemberLogin(); })) << toasts.join('|').toStdString();
-    ASSERT_TRUE(testutil::waitUntil([&] { return !slot()->isBlocking(); }));
-    scan("6901234560077"); // an Americano
-    ASSERT_TRUE(testutil::waitUntil([&] { return deposit->storageController()->goodsList.size() == 1; }));
+    GoodsStoragePage* deposit = nullptr;
+    ASSERT_NO_FATAL_FAILURE(depositLimWeisAmericano(home, &deposit));
 
     loseSaveAnswers(true);
     click(deposit->findChild<QWidget*>(QStringLiteral("storageSubmit")));
-    waitToast("str_attempt_held");
+    ASSERT_NO_FATAL_FAILURE(answerSendAgain(false));
     EXPECT_EQ(residue(5003, 1001), before + 1) << "booked, though the till never heard";
 
     // Return asks first; leaving keeps the save.
@@ -257,8 +298,7 @@ TEST_F(StorageDemoWalk, ReturnFromAHeldDepositAsksAndTheSaveWaitsForTheNextVisit
     EXPECT_EQ(deposit->storageController()->goodsList[0].name, QStringLiteral("Americano"));
     EXPECT_EQ(deposit->findChild<QLabel*>(QStringLiteral("storagePieces"))->text(), QStringLiteral("1 pieces"));
     toasts.clear();
-    field = deposit->findChild<RawKeyboardTextField*>(QStringLiteral("storageScanField"));
-    scan("6901234560145");
+    scanInto(deposit, "6901234560145");
     waitToast("str_attempt_held");
     EXPECT_EQ(deposit->storageController()->goodsList.size(), 1u);
 
@@ -281,4 +321,33 @@ TEST_F(StorageDemoWalk, ReturnFromAHeldDepositAsksAndTheSaveWaitsForTheNextVisit
     ASSERT_NE(deposit, nullptr);
     EXPECT_TRUE(deposit->storageController()->goodsList.empty());
     EXPECT_FALSE(deposit->storageController()->hasKeptSave());
+}
+
+// The gateway answers 504 after the demo booked the deposit: the question stays, the cashier
+// answers later and taps the deposit again, and the demo books the Americano once.
+TEST_F(StorageDemoWalk, ADepositAnsweredByAGatewayTimeOutIsBookedOnceWhenTappedAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(throughStub());
+    HomePage* home = reachHomeShell();
+    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
+    const double before = residue(5003, 1001);
+    GoodsStoragePage* deposit = nullptr;
+    ASSERT_NO_FATAL_FAILURE(depositLimWeisAmericano(home, &deposit));
+
+    gatewayTimesOut();
+    click(deposit->findChild<QWidget*>(QStringLiteral("storageSubmit")));
+    ASSERT_NO_FATAL_FAILURE(answerSendAgain(false));
+    EXPECT_EQ(residue(5003, 1001), before + 1) << "booked behind the gateway";
+    ASSERT_EQ(deposit->storageController()->goodsList.size(), 1u) << "held as sent";
+
+    // The back office answers again: the next tap sends the same save, which books nothing more.
+    loseSaveAnswers(false);
+    toasts.clear();
+    click(deposit->findChild<QWidget*>(QStringLiteral("storageSubmit")));
+    waitToast("str_member_storage_goods_submit_success");
+    EXPECT_EQ(residue(5003, 1001), before + 1) << "booked once";
+    EXPECT_TRUE(deposit->storageController()->goodsList.empty());
+    const auto saves = stub.requests(QStringLiteral("CommSpDeposit/save"));
+    ASSERT_EQ(saves.size(), 2);
+    EXPECT_EQ(saves[1].body, saves[0].body);
 }

@@ -77,8 +77,9 @@ protected:
     void logIn()
     {
         Global::cleanUserCacheData();
-        HangOrderService().deleteOrderByUserId(7);
-        HangOrderService().deleteOrderByUserId(8);
+        HangOrderService().deleteOrderByUserId(7, 11);
+        HangOrderService().deleteOrderByUserId(8, 11);
+        SpUtil::putInt(QStringLiteral("shopId"), 11);
         for (qint64 user : {8, 7}) {
             SpUtil::putInt(QStringLiteral("userId"), user);
             HangOrderCart cart;
@@ -90,7 +91,6 @@ protected:
             cart.lines = {tea};
             ASSERT_TRUE(HangOrderService().hangOrder(cart));
         }
-        SpUtil::putInt(QStringLiteral("shopId"), 11);
         SpUtil::putString(QStringLiteral("deviceId"), QStringLiteral("dev-1"));
         SpUtil::putString(QStringLiteral("userName"), QStringLiteral("Lin"));
         SpUtil::putString(QStringLiteral("shopName"), QStringLiteral("Riverside"));
@@ -156,8 +156,8 @@ protected:
         EXPECT_FALSE(Global::getShopId().has_value());
         EXPECT_EQ(SpUtil::getBool(QStringLiteral("isLogin"), true), false);
         EXPECT_EQ(SpUtil::getBool(QStringLiteral("pettyCashSubmitStatus"), true), false);
-        EXPECT_TRUE(HangOrderService().queryOrdersByUserId(7).empty());
-        EXPECT_EQ(HangOrderService().queryOrdersByUserId(8).size(), 1u);
+        EXPECT_TRUE(HangOrderService().queryOrdersByUserId(7, 11).empty());
+        EXPECT_EQ(HangOrderService().queryOrdersByUserId(8, 11).size(), 1u);
     }
 
     void expectStillLoggedIn() const
@@ -165,7 +165,7 @@ protected:
         EXPECT_EQ(logins, 0);
         EXPECT_EQ(Global::getUserId(), 7);
         EXPECT_EQ(SpUtil::getBool(QStringLiteral("isLogin"), false), true);
-        EXPECT_EQ(HangOrderService().queryOrdersByUserId(7).size(), 1u);
+        EXPECT_EQ(HangOrderService().queryOrdersByUserId(7, 11).size(), 1u);
     }
 
     QTemporaryDir dir;

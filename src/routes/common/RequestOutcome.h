@@ -52,6 +52,13 @@ struct RequestOutcome {
                                            QStringLiteral("UNKNOWN")};
         return !ok && !silent && transport.contains(code());
     }
+    // Not known whether the back office did it: no answer came, or a gateway (502, 503, 504)
+    // answered in its place, which says nothing of what the back office behind it did.
+    bool fateUnknown() const
+    {
+        const std::optional<int> status = error.status();
+        return unanswered() || (!ok && !silent && status && *status >= 502 && *status <= 504);
+    }
     // The record of a successful answer; none for a failure or an answer without one.
     template <class T>
     std::optional<T> record(ReadError* err = nullptr) const

@@ -6,7 +6,10 @@
 #include "http/HttpManager.h"
 #include "http/SortedFailure.h"
 #include "languagepack/Messages.h"
+#include "routes/base/Route.h"
 #include "routes/base/ToastMan.h"
+#include "routes/base/dialog/CommonDialogHandler.h"
+#include "routes/base/dialog/ShowAlertDialog.h"
 #include "routes/common/PettyCashService.h"
 #include "utils/MLog.h"
 
@@ -34,9 +37,9 @@ QCoro::Task<> attempt(QCoro::Task<Json> request, const QString& step, const Comm
         ToastMan::show(failure.request->messageText().isEmpty() ? Messages::text("str_dlygqqcxdl")
                                                                 : failure.request->messageText());
 }
-std::function<void()>& cartKeeper()
+std::function<bool()>& cartKeeper()
 {
-    static std::function<void()> keeper;
+    static std::function<bool()> keeper;
     return keeper;
 }
 } // namespace
@@ -49,7 +52,7 @@ TokenExpiredHandler::TokenExpiredHandler(CommonLoadingProxy loading, std::functi
 {
 }
 
-void TokenExpiredHandler::setCartKeeper(std::function<void()> keeper)
+void TokenExpiredHandler::setCartKeeper(std::function<bool()> keeper)
 {
     cartKeeper() = std::move(keeper);
 }
@@ -74,8 +77,10 @@ QCoro::Task<> TokenExpiredHandler::run()
                      QStringLiteral("logout"), loading);
 
     // Whatever the server answered, this terminal ends logged out; the parked orders stay.
-    if (cartKeeper())
-        cartKeeper()();
+    if (cartKeeper() && !cartKeeper()()) {
+        loading.hideLoading();
+        co_await tellCartNotKept();
+    }
     PettyCashService::getInstance().setupSubmitStatus(false);
     Global::cleanUserCacheData();
     loading.hideLoading();
@@ -86,6 +91,25 @@ QCoro::Task<> TokenExpiredHandler::run()
     if (_loggedOutCallback)
         _loggedOutCallback();
     emit finished();
+}
+
+QCoro::Task<> TokenExpiredHandler::tellCartNotKept()
+{
+    const QString text = Messages::text(QStringLiteral("str_expiry_cart_not_kept"));
+    MLog::d(kTokenExpiredHandlerPlace, QStringLiteral("parkedOrders"), QStringLiteral("could not park the cart"));
+    auto* page = qobject_cast<QWidget*>(parent());
+    if (!page) {
+        ToastMan::show(text);
+        co_return;
+    }
+    auto* dialog = new ShowAlertDialog(text, {}, {Messages::text(QStringLiteral("str_queren"))});
+    dialog->setObjectName(QStringLiteral("expiryCartNotKept"));
+    const QPointer<Route> route = CommonDialogHandler::showCommonConfirmDialog(page, dialog);
+    if (!route) {
+        ToastMan::show(text);
+        co_return;
+    }
+    co_await Route::result(route);
 }
 
 #include "moc_TokenExpiredHandler.cpp"

@@ -18,8 +18,9 @@ public:
     TokenExpiredHandler(CommonLoadingProxy loading, std::function<void()> loggedOutCallback, QObject* parent = nullptr);
 
     // Keeps the carts in progress (the retail cart is parked for its user), run before the
-    // logged-in values go, so they are found again after the login.
-    static void setCartKeeper(std::function<void()> keeper);
+    // logged-in values go, so they are found again after the login. False when the sale in
+    // progress could not be kept: the cashier is told, and answers, before the login page.
+    static void setCartKeeper(std::function<bool()> keeper);
 
     // Starts the sequence unless it has started already.
     void logout();
@@ -31,6 +32,9 @@ signals:
 
 private:
     QCoro::Task<> run();
+    // Says over the window of the handler's page that the sale in progress is lost, and waits
+    // for the cashier's answer (a toast where there is no window).
+    QCoro::Task<> tellCartNotKept();
 
     CommonLoadingProxy _loading;
     std::function<void()> _loggedOutCallback;

@@ -87,7 +87,7 @@ void printTicket(const HandOverInfoModel& record)
 
 void clearLocalUser()
 {
-    HangOrderService().deleteOrderByUserId(Global::getUserId());
+    HangOrderService().deleteOrderByUserId(Global::getUserId(), Global::getShopId());
     PettyCashService::getInstance().setupSubmitStatus(false);
     Global::cleanUserCacheData();
 }

@@ -103,7 +103,8 @@ void HangOrderDialog::onBuildFinish()
 
 void HangOrderDialog::load()
 {
-    std::vector<HangOrderInfo> orders = HangOrderService().queryOrdersByUserId(Global::getUserId());
+    std::vector<HangOrderInfo> orders
+        = HangOrderService().queryOrdersByUserId(Global::getUserId(), Global::getShopId());
     if (!orders.empty()) {
         for (HangOrderInfo& order : orders)
             _orderList.push_back(std::move(order));

@@ -28,6 +28,8 @@ QPointer<StockCartForRetailController>& stockCartInstance()
     return cart;
 }
 
+const QString kHeldStockIn = QStringLiteral("stockIn");
+
 } // namespace
 
 StockCartForRetailController::StockCartForRetailController(QObject* parent) : QObject(parent) { }
@@ -38,12 +40,56 @@ StockCartForRetailController* StockCartForRetailController::instance()
 {
     if (!stockCartInstance())
         stockCartInstance() = new StockCartForRetailController(qApp);
+    stockCartInstance()->followOwner();
     return stockCartInstance();
 }
 
 StockCartForRetailController* StockCartForRetailController::existing()
 {
+    if (stockCartInstance())
+        stockCartInstance()->followOwner();
     return stockCartInstance();
+}
+
+void StockCartForRetailController::followOwner()
+{
+    const heldsaves::Owner now = heldsaves::Owner::current();
+    if (_owner == now)
+        return;
+    const bool wasHeld = _keptBody.has_value();
+    _owner = now;
+    _keptBody.reset();
+    if (wasHeld)
+        goodsList.clear();
+    if (const std::optional<Json> held = heldsaves::find(kHeldStockIn, now); held && held->is_object()) {
+        const Json lines = held->value("lines", Json::array());
+        std::vector<GoodsBean> restored;
+        for (const Json& line : lines.is_array() ? lines : Json::array())
+            if (std::optional<GoodsBean> read = fromJson<GoodsBean>(line))
+                restored.push_back(std::move(*read));
+        if (held->contains("body") && held->value("type", Json()).is_number_integer()) {
+            _keptBody = (*held)["body"];
+            _keptType = (*held)["type"].get<int>();
+            goodsList = std::move(restored);
+        }
+    }
+    _version = 0;
+    update();
+}
+
+void StockCartForRetailController::storeHeld() const
+{
+    if (!_owner)
+        return;
+    if (!_keptBody) {
+        heldsaves::keep(kHeldStockIn, *_owner, std::nullopt);
+        return;
+    }
+    Json lines = Json::array();
+    for (const GoodsBean& line : goodsList)
+        lines.push_back(toJson(line));
+    heldsaves::keep(kHeldStockIn, *_owner,
+                    Json{{"body", *_keptBody}, {"type", _keptType}, {"lines", std::move(lines)}});
 }
 
 void StockCartForRetailController::installHooks()
@@ -219,6 +265,9 @@ QCoro::Task<> StockCartForRetailController::post(Json body)
     QPointer<StockCartForRetailController> self(this);
     QPointer<QWidget> context = dialogContext;
     _keptBody = std::move(body);
+    // Kept before it goes out: a crash or a logout meanwhile leaves it held for its cashier.
+    storeHeld();
+    const std::optional<heldsaves::Owner> owner = _owner;
     for (;;) {
         showLoading();
         const Json sending = *_keptBody;
@@ -226,7 +275,13 @@ QCoro::Task<> StockCartForRetailController::post(Json body)
         if (!self)
             co_return;
         hideLoading();
-        if (outcome.unanswered()) {
+        if (_owner != owner) {
+            // Another cashier or shop meanwhile: the answer settles only the save it was for.
+            if (owner && !outcome.fateUnknown())
+                heldsaves::keep(kHeldStockIn, *owner, std::nullopt);
+            co_return;
+        }
+        if (outcome.fateUnknown()) {
             // Not known whether it was booked: say so at once and offer the same save again.
             // Declined, the cart stays held and the next stock-in asks the same.
             const QString question = Messages::text(QStringLiteral("str_attempt_send_again"));
@@ -237,6 +292,7 @@ QCoro::Task<> StockCartForRetailController::post(Json body)
         }
         // Booked or refused: either way the server has answered for these lines.
         _keptBody.reset();
+        storeHeld();
         if (outcome.ok) {
             ToastMan::show(Messages::text(QStringLiteral("str_sptjrkcg")), context);
             clean();

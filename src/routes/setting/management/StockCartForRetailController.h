@@ -6,11 +6,14 @@
 // A post that got no answer may have booked the stock, so its body is kept and the cart is
 // held: no line is added or cleared. The cashier is asked at once whether to send the same
 // bytes again, and confirming later offers only that (the back office knows the record by its
-// "macNo" and "createTime"). An answer, booked or refused, lets the cart go.
+// "macNo" and "createTime"). An answer, booked or refused, lets the cart go. A held cart belongs
+// to the cashier and the shop that posted it (see HeldSaves): another cashier or shop finds the
+// cart without it, and its own cashier finds it again in that shop, also after a restart.
 #include "models/GoodsModel.h"
 #include "models/stock/StockMakeOrderParam.h"
 #include "routes/base/CommonLoadingProxy.h"
 #include "routes/common/AttemptTime.h"
+#include "routes/common/HeldSaves.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -70,6 +73,11 @@ signals:
     void changed();
 
 private:
+    // Brings the cart to the cashier and shop of now: a held cart stays with its own (kept in
+    // the preferences since it was posted), and a cart held for the new ones comes back.
+    void followOwner();
+    // Keeps the held body with its type and lines for the owner, or forgets it.
+    void storeHeld() const;
     qint64 nextOperationTime() const;
     // Posts body and takes its answer; an unanswered one asks at once to send it again.
     QCoro::Task<> post(Json body);
@@ -79,4 +87,5 @@ private:
     std::optional<Json> _keptBody;
     int _keptType = 0;
     AttemptTime _attemptTime;
+    std::optional<heldsaves::Owner> _owner;
 };

@@ -5,7 +5,7 @@
 StorageLinesController::StorageLinesController(qint64 recordType, QObject* parent)
     : QObject(parent)
     , _recordType(recordType)
-    , _attempt(StorageSaveAttempt::of(recordType))
+    , _attempt(recordType)
 {
 }
 

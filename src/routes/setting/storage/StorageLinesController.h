@@ -1,8 +1,8 @@
 #pragma once
 // What the deposit and pick-up controllers share: their lines, a signal on every change, the
-// hold while a save's answer is unknown (the lines stay as they were sent, also on the next
-// visit of the page) and the post of the lines as records of the member. Each controller names
-// its lines' goods id and the records' type.
+// hold while a save's answer is unknown (the lines stay as they were sent, also on the same
+// cashier's next visit of the page in that shop) and the post of the lines as records of the
+// member. Each controller names its lines' goods id and the records' type.
 #include "models/GoodsModel.h"
 #include "models/RecordListText.h"
 #include "routes/common/HeldAttempt.h"
@@ -44,8 +44,9 @@ protected:
 
 private:
     qint64 _recordType;
-    // Shared by every page of this type, so leaving the page does not drop a held save.
-    StorageSaveAttempt& _attempt;
+    // Of the cashier and shop of this page; kept in the preferences, so leaving the page (or
+    // the program) does not drop a held save.
+    StorageSaveAttempt _attempt;
 };
 
 // The lines of Line, found by the goods id in the member Id (a field of Line or of its base).

@@ -5,6 +5,7 @@
 #include "routes/base/Navigator.h"
 #include "routes/base/PaneNavigator.h"
 #include "routes/base/Route.h"
+#include "routes/base/dialog/CommonDialogHandler.h"
 #include "routes/base/dialog/ShowAlertDialog.h"
 #include "routes/base/CashierDividerContainer.h"
 #include "routes/cashier/common/CashierCommonWidget.h"
@@ -74,11 +75,23 @@ QCoro::Task<bool> StoragePageFrame::save(StorageLinesController* controller, boo
     if (!memberId)
         co_return false;
     QPointer<StoragePageFrame> self(this);
-    showLoading();
-    const RequestOutcome outcome = co_await controller->submit(*memberId);
-    if (!self)
-        co_return false;
-    hideLoading();
+    QPointer<StorageLinesController> lines(controller);
+    RequestOutcome outcome;
+    for (;;) {
+        showLoading();
+        outcome = co_await controller->submit(*memberId);
+        if (!self || !lines)
+            co_return false;
+        hideLoading();
+        if (!outcome.fateUnknown())
+            break;
+        // It may be booked: the question stays until the cashier answers it. Later keeps the
+        // save held; the next tap sends the same again.
+        const QString question = Messages::text(QStringLiteral("str_attempt_send_again"));
+        const bool again = co_await CommonDialogHandler::confirm(this, question);
+        if (!self || !lines || !again)
+            co_return false;
+    }
     co_return storagepage::finishSave(this, outcome, QString::fromLatin1(_look.successKey),
                                       _memberLoggedInAtStart && !_look.memberLeavesWithSave);
 }

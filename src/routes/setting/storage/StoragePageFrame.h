@@ -53,8 +53,9 @@ protected:
     // The page's lines.
     virtual StorageLinesController* storageLines() const = 0;
 
-    // Posts the lines for the logged-in member (none, or no lines: a toast says why); true when
-    // the save was booked and the page still lives.
+    // Posts the lines for the logged-in member (none, or no lines: a toast says why); a save
+    // whose booking is unknown asks, until answered, whether to send it again. True when the
+    // save was booked and the page still lives.
     QCoro::Task<bool> save(StorageLinesController* controller, bool noLines);
 
     QVBoxLayout* _rows = nullptr;

@@ -129,10 +129,6 @@ std::optional<qint64> memberForSave(QWidget* page, bool noLines, const QString& 
 
 bool finishSave(QWidget* page, const RequestOutcome& outcome, const QString& successKey, bool memberStays)
 {
-    if (outcome.unanswered()) {
-        ToastMan::show(Messages::text(QStringLiteral("str_attempt_held")), page);
-        return false;
-    }
     if (!outcome.ok) {
         outcome.toastFailure(page);
         return false;

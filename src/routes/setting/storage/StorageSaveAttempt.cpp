@@ -2,15 +2,45 @@
 
 #include "common/RequestParams.h"
 #include "models/RecordKit.h"
+#include "routes/common/AttemptTime.h"
 #include "routes/common/RequestOutcome.h"
 
 #include <nlohmann/json.hpp>
 
-StorageSaveAttempt& StorageSaveAttempt::of(qint64 recordType)
+namespace {
+
+// One clock for deposits and pick-ups: two saves within a second never share a "createTime".
+AttemptTime& storageAttemptTime()
 {
-    static StorageSaveAttempt deposit;
-    static StorageSaveAttempt pickUp;
-    return recordType == GoodsStorageParam::typePickUp ? pickUp : deposit;
+    static AttemptTime time;
+    return time;
+}
+
+QString storageKind(qint64 recordType)
+{
+    return recordType == GoodsStorageParam::typePickUp ? QStringLiteral("storagePickUp")
+                                                       : QStringLiteral("storageDeposit");
+}
+
+QString textIn(const Json& save, const char* key)
+{
+    const Json value = save.is_object() ? save.value(key, Json()) : Json();
+    return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
+}
+
+} // namespace
+
+StorageSaveAttempt::StorageSaveAttempt(qint64 recordType)
+    : _kind(storageKind(recordType))
+    , _owner(heldsaves::Owner::current())
+{
+    if (const std::optional<Json> save = heldsaves::find(_kind, _owner)) {
+        const QString body = textIn(*save, "body");
+        if (!body.isEmpty()) {
+            _kept = body;
+            _lines = textIn(*save, "lines");
+        }
+    }
 }
 
 QString StorageSaveAttempt::body(std::vector<GoodsStorageParam> records, QString linesText)
@@ -19,7 +49,7 @@ QString StorageSaveAttempt::body(std::vector<GoodsStorageParam> records, QString
         return *_kept;
     _lines = std::move(linesText);
     const QString macNo = QString::fromStdString(requestparams::macNo());
-    const QString createTime = AttemptTime::text(_time.next());
+    const QString createTime = AttemptTime::text(storageAttemptTime().next());
     Json array = Json::array();
     for (GoodsStorageParam& record : records) {
         record.macNo = macNo;
@@ -27,11 +57,15 @@ QString StorageSaveAttempt::body(std::vector<GoodsStorageParam> records, QString
         array.push_back(toJson(record));
     }
     _kept = QString::fromStdString(array.dump());
+    // Kept before it goes out: a crash while it is on its way leaves it held, not lost.
+    heldsaves::keep(_kind, _owner, Json{{"body", _kept->toStdString()}, {"lines", _lines.toStdString()}});
     return *_kept;
 }
 
 void StorageSaveAttempt::answered(const RequestOutcome& outcome)
 {
-    if (outcome.ok || !outcome.unanswered())
-        _kept.reset();
+    if (!outcome.ok && outcome.fateUnknown())
+        return;
+    _kept.reset();
+    heldsaves::keep(_kind, _owner, std::nullopt);
 }

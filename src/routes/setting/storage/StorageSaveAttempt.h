@@ -1,11 +1,11 @@
 #pragma once
-// One deposit or pick-up as it is posted. A save that got no answer may have been booked, so
-// its text is kept and the next save sends the same bytes; the back office knows the attempt
-// by each record's "macNo" and "createTime". Meanwhile the lines are held (see HeldAttempt);
-// an answer, booked or refused, drops it. There is one of each kind for the whole run: a page
-// left while its save is held finds the same save, and its lines, when it opens again.
+// One deposit or pick-up as it is posted. A save whose answer never came (or came from a
+// gateway in the back office's place) may have been booked, so its text is kept and the next
+// save sends the same bytes; the back office knows the attempt by each record's "macNo" and
+// "createTime". Meanwhile the lines are held (see HeldAttempt); an answer, booked or refused,
+// drops it. A held save belongs to the cashier and the shop that sent it (see HeldSaves).
 #include "models/GoodsModel.h"
-#include "routes/common/AttemptTime.h"
+#include "routes/common/HeldSaves.h"
 
 #include <QString>
 
@@ -16,20 +16,22 @@ struct RequestOutcome;
 
 class StorageSaveAttempt {
 public:
-    // The attempt of the records' type (deposit or pick-up).
-    static StorageSaveAttempt& of(qint64 recordType);
+    // The attempt of the records' type (deposit or pick-up) of the cashier logged in now, in
+    // the shop they are in.
+    explicit StorageSaveAttempt(qint64 recordType);
 
     // The text to post: the kept one, else the records of a new attempt, whose lines (their
     // JSON text) are kept with it.
     QString body(std::vector<GoodsStorageParam> records, QString linesText);
-    // The post's answer: only an unanswered one keeps the text.
+    // The post's answer: only one that leaves the booking unknown keeps the text.
     void answered(const RequestOutcome& outcome);
     bool hasKept() const { return _kept.has_value(); }
     // The held save's lines as they were when it was sent; empty when nothing is held.
     QString keptLines() const { return _kept ? _lines : QString(); }
 
 private:
+    QString _kind;
+    heldsaves::Owner _owner;
     std::optional<QString> _kept;
     QString _lines;
-    AttemptTime _time;
 };

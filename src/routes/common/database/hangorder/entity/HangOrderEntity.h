@@ -1,5 +1,6 @@
 #pragma once
-// One parked retail order; detailIds are the keys of its goods records, in cart order.
+// One parked retail order; detailIds are the keys of its goods records, in cart order. Field 8
+// is the shop it was parked in; orders parked before field 8 existed read it as null.
 #include "routes/common/database/RecordLayout.h"
 
 #include <cstdint>
@@ -9,7 +10,7 @@
 
 struct HangOrderEntity {
     static constexpr int kTypeId = 1;
-    static constexpr int kFieldCount = 8;
+    static constexpr int kFieldCount = 9;
 
     std::optional<std::string> orderId;
     std::optional<int64_t> cashierId;
@@ -19,6 +20,7 @@ struct HangOrderEntity {
     std::optional<std::string> numberCard;
     std::optional<std::string> memberPhone;
     std::optional<std::vector<int64_t>> detailIds;
+    std::optional<int64_t> shopId;
 
     // Store key, set once the record is added to or read from its box; not a field.
     std::optional<int64_t> key;
@@ -34,6 +36,7 @@ struct HangOrderEntity {
         v(5, "numberCard", s.numberCard);
         v(6, "memberPhone", s.memberPhone);
         v(7, "detailIds", s.detailIds);
+        v(8, "shopId", s.shopId);
     }
 
     std::string toString() const;

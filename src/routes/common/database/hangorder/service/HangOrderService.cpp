@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <iterator>
 #include <map>
 
 namespace {
@@ -228,6 +229,7 @@ bool HangOrderService::hangOrder(const HangOrderCart& cart)
     HangOrderEntity order;
     order.orderId = UidGenerator::getInstance().generateUid().toStdString();
     order.cashierId = Global::getUserId();
+    order.shopId = Global::getShopId();
     order.createTime = Clock::nowMs();
     order.waiterId = cart.waiterId;
     order.waiterName = toStd(cart.waiterName);
@@ -250,14 +252,45 @@ bool HangOrderService::hangOrder(const HangOrderCart& cart)
     });
 }
 
-std::vector<HangOrderInfo> HangOrderService::queryOrdersByUserId(std::optional<qint64> userId) const
+std::vector<HangOrderEntity> HangOrderService::ordersOf(std::optional<qint64> userId, std::optional<qint64> shopId)
+{
+    std::vector<HangOrderEntity> orders;
+    std::vector<HangOrderEntity> unmarked;
+    for (auto& e : _orderBox.values()) {
+        if (e.cashierId != userId)
+            continue;
+        if (e.shopId == shopId)
+            orders.push_back(std::move(e));
+        else if (!e.shopId)
+            unmarked.push_back(std::move(e));
+    }
+    if (unmarked.empty() || !shopId)
+        return orders;
+    // Parked by an earlier version, most likely in the shop the till is in now. Written again
+    // under new keys, so they follow the user's orders of this shop in key order.
+    RecordStore* store = _orderBox.raw()->store();
+    std::vector<HangOrderEntity> claimed;
+    const bool written = store->transaction([&] {
+        for (HangOrderEntity e : unmarked) {
+            if (!_orderBox.remove(*e.key))
+                return false;
+            e.shopId = shopId;
+            if (!_orderBox.add(e))
+                return false;
+            claimed.push_back(std::move(e));
+        }
+        return true;
+    });
+    if (written)
+        orders.insert(orders.end(), std::make_move_iterator(claimed.begin()), std::make_move_iterator(claimed.end()));
+    return orders;
+}
+
+std::vector<HangOrderInfo> HangOrderService::queryOrdersByUserId(std::optional<qint64> userId,
+                                                                 std::optional<qint64> shopId)
 {
     std::vector<HangOrderInfo> result;
-    std::vector<HangOrderEntity> orders;
-    for (auto& e : _orderBox.values()) {
-        if (e.cashierId == userId)
-            orders.push_back(std::move(e));
-    }
+    const std::vector<HangOrderEntity> orders = ordersOf(userId, shopId);
     if (orders.empty())
         return result;
 
@@ -282,15 +315,9 @@ std::vector<HangOrderInfo> HangOrderService::queryOrdersByUserId(std::optional<q
     return result;
 }
 
-int HangOrderService::getHangOrderCountWithCurrentUser() const
+int HangOrderService::getHangOrderCountWithCurrentUser()
 {
-    const auto userId = Global::getUserId();
-    int count = 0;
-    for (const auto& e : _orderBox.values()) {
-        if (e.cashierId == userId)
-            ++count;
-    }
-    return count;
+    return int(ordersOf(Global::getUserId(), Global::getShopId()).size());
 }
 
 bool HangOrderService::deleteOrderById(const QString& orderId)
@@ -307,16 +334,14 @@ bool HangOrderService::deleteOrderById(const QString& orderId)
     return true;
 }
 
-bool HangOrderService::deleteOrderByUserId(std::optional<qint64> userId)
+bool HangOrderService::deleteOrderByUserId(std::optional<qint64> userId, std::optional<qint64> shopId)
 {
     if (!_orderBox.isOpen())
         return false;
-    const auto orders = _orderBox.values();
+    const auto orders = ordersOf(userId, shopId);
     RecordStore* store = _orderBox.raw()->store();
     return store->transaction([&] {
         for (const auto& e : orders) {
-            if (e.cashierId != userId)
-                continue;
             if (!_goodsBox.removeAll(detailKeys(e)) || !_orderBox.remove(*e.key))
                 return false;
         }

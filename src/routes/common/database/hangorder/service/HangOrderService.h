@@ -1,6 +1,7 @@
 #pragma once
 // Parked retail orders: one order record per order and one goods record per line, tied
-// by the goods keys listed in the order. Orders belong to the cashier who parked them.
+// by the goods keys listed in the order. Orders belong to the cashier who parked them and to
+// the shop they were parked in: its goods ids, prices and members mean nothing in another.
 #include "models/CashierModel.h"
 #include "models/GoodsModel.h"
 #include "routes/common/database/TypedBox.h"
@@ -34,17 +35,19 @@ public:
     // nothing. False when the store refused the write (then nothing was stored).
     bool hangOrder(const HangOrderCart& cart);
 
-    // The user's parked orders in key order (oldest first), each with its lines; goods keys
-    // without a record are skipped. Add-on quantities come as sold, also of orders parked
-    // when they were stored per unit.
-    std::vector<HangOrderInfo> queryOrdersByUserId(std::optional<qint64> userId) const;
-    int getHangOrderCountWithCurrentUser() const;
+    // The orders the user parked in the shop, in key order (oldest first), each with its lines;
+    // goods keys without a record are skipped. Add-on quantities come as sold, also of orders
+    // parked when they were stored per unit. Orders parked before the shop was kept with them
+    // are claimed by the first shop their user asks from.
+    std::vector<HangOrderInfo> queryOrdersByUserId(std::optional<qint64> userId, std::optional<qint64> shopId);
+    // The number of orders of the logged-in user in the shop they are in.
+    int getHangOrderCountWithCurrentUser();
 
     // Deletes the first order with that id, with its lines. An empty id or an unknown id
     // changes nothing.
     bool deleteOrderById(const QString& orderId);
-    // Deletes every order of the user, with their lines (logout, unbinding).
-    bool deleteOrderByUserId(std::optional<qint64> userId);
+    // Deletes every order the user parked in the shop, with their lines (the end of a shift).
+    bool deleteOrderByUserId(std::optional<qint64> userId, std::optional<qint64> shopId);
 
     // The goods records a cart is parked as: each line in order, followed by its add-ons as
     // sold (without their order id).
@@ -52,6 +55,10 @@ public:
     static HangOrderGoodsInfo toGoodsInfo(const HangOrderGoodsEntity& e);
 
 private:
+    // The user's orders in the shop, in key order; orders of the user without a shop are first
+    // written again with this shop (a known one), keeping their lines and their order.
+    std::vector<HangOrderEntity> ordersOf(std::optional<qint64> userId, std::optional<qint64> shopId);
+
     TypedBox<HangOrderEntity> _orderBox;
     TypedBox<HangOrderGoodsEntity> _goodsBox;
 };
