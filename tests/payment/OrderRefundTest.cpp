@@ -802,14 +802,7 @@ TEST_F(DemoOrdersTabRefund, TaxedSaleReturnedInTwoPartsAddsUp)
     ASSERT_EQ(saved["code"], 0) << saved.dump();
     const QString saleNo = QString::fromStdString(saved["data"]["orderNo"].get<std::string>());
     const qint64 saleId = saved["data"]["id"].get<qint64>();
-    nav.push(new OrderPage);
-    auto* field = nav.findChild<CommonEditTextWidget*>(QStringLiteral("ordersSearchField"));
-    ASSERT_NE(field, nullptr);
-    QTest::keyClicks(field->editor(), saleNo);
-    click(nav.findChild<QWidget*>(QStringLiteral("ordersSearchButton")));
-    QWidget* row = nullptr;
-    ASSERT_TRUE(testutil::waitUntil([&] { return (row = rowEndingWith(saleNo.mid(2))) != nullptr; }));
-    click(row);
+    ASSERT_NO_FATAL_FAILURE(searchAndOpen(saleNo));
     auto amount = [this] { return label(&nav, "orderRefundAmount"); };
     // What the demo holds of the sale and of its returns: given back, and in taxes.
     auto booked = [&] {

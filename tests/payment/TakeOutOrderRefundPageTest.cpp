@@ -691,6 +691,18 @@ protected:
         return all;
     }
     void confirm(QWidget* refundPage) { click(refundPage->findChild<QPushButton*>("takeOutRefundConfirm")); }
+    // The way dialog's Cash refund confirmed: the settlement over the page, past its start query.
+    void openCashSettlement()
+    {
+        auto* guide = waitForDialog<TakeOutRefundGuideDialog>();
+        ASSERT_NE(guide, nullptr);
+        click(guide->findChild<QWidget*>("takeOutRefundCash"));
+        click(guide->findChild<QWidget*>("confirmButton"));
+        this->page = waitForDialog<SettlementMainPage>();
+        ASSERT_NE(this->page, nullptr);
+        ASSERT_TRUE(testutil::waitUntil([this] { return !toasts.isEmpty() && stub.pending() == 0; }));
+        ASSERT_TRUE(testutil::deliverPosted(2));
+    }
     // The refund refundPage has closed and the details have read the order again (reads in all).
     void waitForRefunded(int reads = 2)
     {
@@ -888,14 +900,7 @@ TEST_F(TakeOutOrderRefundPageTest, AFailedRefundPaidInCashOpensOnCashAndRecordsI
     ASSERT_NE(refundPage, nullptr);
     EXPECT_EQ(label(refundPage, "takeOutRefundAmount"), "35.31");
     confirm(refundPage);
-    auto* guide = waitForDialog<TakeOutRefundGuideDialog>();
-    ASSERT_NE(guide, nullptr);
-    click(guide->findChild<QWidget*>("takeOutRefundCash"));
-    click(guide->findChild<QWidget*>("confirmButton"));
-    this->page = waitForDialog<SettlementMainPage>();
-    ASSERT_NE(this->page, nullptr);
-    ASSERT_TRUE(testutil::waitUntil([this] { return !toasts.isEmpty() && stub.pending() == 0; }));
-    ASSERT_TRUE(testutil::deliverPosted(2));
+    ASSERT_NO_FATAL_FAILURE(openCashSettlement());
     const auto selected = [this](const char* mode) {
         auto* tab = this->page->findChild<SettleTabBarItem*>(QString::fromLatin1(mode));
         return tab && tab->values().selected;
@@ -933,12 +938,7 @@ TEST_F(TakeOutOrderRefundPageTest, CashThroughTheSettlementPageClosesThePaneWith
     auto* guide = waitForDialog<TakeOutRefundGuideDialog>();
     ASSERT_NE(guide, nullptr);
     EXPECT_EQ(nav.findChildren<TakeOutRefundGuideDialog*>().size(), 1);
-    click(guide->findChild<QWidget*>("takeOutRefundCash"));
-    click(guide->findChild<QWidget*>("confirmButton"));
-    this->page = waitForDialog<SettlementMainPage>();
-    ASSERT_NE(this->page, nullptr);
-    ASSERT_TRUE(testutil::waitUntil([this] { return !toasts.isEmpty() && stub.pending() == 0; }));
-    ASSERT_TRUE(testutil::deliverPosted(2));
+    ASSERT_NO_FATAL_FAILURE(openCashSettlement());
     payWith("payMode_cash");
     auto* success = successDialog<RefundSuccessDialog>();
     ASSERT_NE(success, nullptr);

@@ -94,6 +94,22 @@ public:
         return _orders.back();
     }
 
+    // The return of one line of sold at day offset and time, paid back by payWay: the sold
+    // order's number with "TH" for "XS", amount given back.
+    Json& returnOf(const Json& sold, int dayOffset, const char* time, const Json& returned, double amount,
+                   qint64 payWay)
+    {
+        Json& refund = sale(dayOffset, time, {returned}, payWay);
+        refund["isOrder"] = false;
+        refund["orderNo"] = "TH" + refund["orderNo"].get<std::string>().substr(2);
+        refund["originalOrderNo"] = sold["orderNo"];
+        refund["refundAmount"] = amount;
+        refund["totalPrice"] = amount;
+        refund["paidAmount"] = amount;
+        refund["collection"] = 0.0;
+        return refund;
+    }
+
     static void member(Json& o, double point)
     {
         o["memberId"] = kMemberId;
@@ -250,19 +266,11 @@ Json history(const QDate& today, const QString& cashier)
         // Marked as a return made at the till marks its sale: no second return.
         sold["isRefund"] = 1;
         sold["refundAmount"] = 22.0;
-        const Json saleNo = sold["orderNo"];
+        const Json copy = sold;
         Json returned = line(1002, "Caffe latte", 3, 22.0);
         returned["refundCount"] = 1;
         returned["returnTotalPrice"] = 22.0;
-        Json& refund = b.sale(-2, "09:20:11", {returned}, 1);
-        refund["isOrder"] = false;
-        refund["orderNo"] = "TH" + refund["orderNo"].get<std::string>().substr(2);
-        refund["originalOrderNo"] = saleNo;
-        refund["refundType"] = 3;
-        refund["refundAmount"] = 22.0;
-        refund["totalPrice"] = 22.0;
-        refund["paidAmount"] = 22.0;
-        refund["collection"] = 0.0;
+        b.returnOf(copy, -2, "09:20:11", returned, 22.0, 1)["refundType"] = 3;
     }
 
     // The rest of the week.
@@ -300,18 +308,11 @@ Json history(const QDate& today, const QString& cashier)
         sold["togetherAmountRe"] = 40.0;
         sold["isRefund"] = 1;
         sold["refundAmount"] = 40.0;
-        const Json saleNo = sold["orderNo"];
+        const Json copy = sold;
         Json returned = line(4005, "Drip coffee bags (10)", 2, 45.0, 40.0);
         returned["refundCount"] = 1;
         returned["returnTotalPrice"] = 40.0;
-        Json& refund = b.sale(-2, "16:02:45", {returned}, 6);
-        refund["isOrder"] = false;
-        refund["orderNo"] = "TH" + refund["orderNo"].get<std::string>().substr(2);
-        refund["originalOrderNo"] = saleNo;
-        refund["refundAmount"] = 40.0;
-        refund["totalPrice"] = 40.0;
-        refund["paidAmount"] = 40.0;
-        refund["collection"] = 0.0;
+        b.returnOf(copy, -2, "16:02:45", returned, 40.0, 6);
     }
     return b.orders();
 }
