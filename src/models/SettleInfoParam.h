@@ -45,6 +45,8 @@ struct SettleInfoParam {
     // The taxes a refund by goods gives back, as its lines' shares of the sale's tax; none:
     // reckoned from the lines' tax rates.
     std::optional<double> refundRateAmount;
+    // A refund whose paying channel refused it: the settlement opens on cash, not on it.
+    bool openOnCash = false;
 
     template <class V>
     void fields(V& v)

@@ -20,6 +20,7 @@
 #include "printing/ticket/RefundOrderPrintTemplate.h"
 #include "printing/ticket/TakeOutRefundOrderPrintTemplate.h"
 #include "support/DemoOnStub.h"
+#include "utils/NumberUtil.h"
 #include "widgets/NumberSettingWidget.h"
 #include "widgets/input/CommonEditTextWidget.h"
 #include "widgets/input/RawKeyboardTextFieldController.h"
@@ -623,6 +624,27 @@ protected:
         return successDialog<RefundSuccessDialog>();
     }
 
+    // The orders tab searched for the order number and the order opened.
+    void searchAndOpen(const QString& number)
+    {
+        nav.push(new OrderPage);
+        auto* field = nav.findChild<CommonEditTextWidget*>(QStringLiteral("ordersSearchField"));
+        ASSERT_NE(field, nullptr);
+        QTest::keyClicks(field->editor(), number);
+        click(nav.findChild<QWidget*>(QStringLiteral("ordersSearchButton")));
+        QWidget* row = nullptr;
+        ASSERT_TRUE(testutil::waitUntil([&] { return (row = rowEndingWith(number.mid(2))) != nullptr; }));
+        click(row);
+    }
+
+    // The demo's order with this id, as the details read it.
+    Json demoOrder(qint64 id)
+    {
+        DemoBackOffice::Query byId;
+        byId.insert(QStringLiteral("id"), QString::number(id));
+        return demo->answer("GET", QStringLiteral("OrderOffline/info"), byId, nullptr, token).body["data"];
+    }
+
     std::unique_ptr<DemoBackOffice> demo;
     QByteArray token;
 };
@@ -671,15 +693,8 @@ TEST_F(DemoOrdersTabRefund, OneLineLoweredRefundedInCashAndListed)
 // Yesterday's combined payment of the demo: cash and stored value, refunded whole.
 TEST_F(DemoOrdersTabRefund, CombinedPaymentRefundsWhole)
 {
-    nav.push(new OrderPage);
     const QString sale = QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("0010");
-    auto* field = nav.findChild<CommonEditTextWidget*>(QStringLiteral("ordersSearchField"));
-    ASSERT_NE(field, nullptr);
-    QTest::keyClicks(field->editor(), QStringLiteral("XS") + sale);
-    click(nav.findChild<QWidget*>(QStringLiteral("ordersSearchButton")));
-    QWidget* row = nullptr;
-    ASSERT_TRUE(testutil::waitUntil([&] { return (row = rowEndingWith(sale)) != nullptr; }));
-    click(row);
+    ASSERT_NO_FATAL_FAILURE(searchAndOpen(QStringLiteral("XS") + sale));
     QPushButton* refund = nullptr;
     ASSERT_TRUE(testutil::waitUntil([&] {
         refund = nav.findChild<QPushButton*>(QStringLiteral("orderRefundButton"));
@@ -708,6 +723,47 @@ TEST_F(DemoOrdersTabRefund, CombinedPaymentRefundsWhole)
         if (line->isVisible())
             quantities << line->texts().value(2);
     EXPECT_EQ(quantities, (QStringList{QStringLiteral("1\nReturned 1"), QStringLiteral("1\nReturned 1")}));
+}
+
+// Two days ago the demo's combined payment of 100.00 (60.00 cash, 40.00 card) had a box of
+// coffee bags returned at the back office for 40.00: the whole-order refund is refused before
+// anything is sent, and the back office refuses the whole paid amount again as well.
+TEST_F(DemoOrdersTabRefund, ACombinedPaymentReturnedInPartIsNotRefundedWholeAgain)
+{
+    DemoBackOffice::Query sales;
+    sales.insert(QStringLiteral("keyword"),
+                 QStringLiteral("XS") + QDate::currentDate().addDays(-2).toString(QStringLiteral("yyyyMMdd")));
+    const Json listed = demo->answer("GET", QStringLiteral("OrderOffline/appList"), sales, nullptr, token).body["data"];
+    Json sold;
+    for (const Json& r : listed["content"]) {
+        const Json o = demoOrder(r["id"].get<qint64>());
+        if (o.value("isTogether", Json()) == true)
+            sold = o;
+    }
+    ASSERT_TRUE(sold.is_object()) << listed.dump();
+    ASSERT_EQ(NumberUtil::money(sold["paidAmount"].get<double>()), QStringLiteral("100.00"));
+    ASSERT_EQ(NumberUtil::money(sold["refundAmount"].get<double>()), QStringLiteral("40.00"));
+
+    ASSERT_NO_FATAL_FAILURE(searchAndOpen(QString::fromStdString(sold["orderNo"].get<std::string>())));
+    QPushButton* refund = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        refund = nav.findChild<QPushButton*>(QStringLiteral("orderRefundButton"));
+        return refund && refund->isVisible();
+    }));
+    EXPECT_EQ(refund->text(), text("str_order_detail_whole_order_refund"));
+    toasts.clear();
+    click(refund);
+    ASSERT_TRUE(testutil::waitUntil([this] { return toasts.contains(text("str_gddyth")); }));
+    ASSERT_TRUE(testutil::deliverPosted(2));
+    EXPECT_EQ(nav.findChild<ShowAlertDialog*>(), nullptr);
+    EXPECT_EQ(count(QStringLiteral("OrderOffline/refund")), 0);
+
+    // The whole-order body, had it been sent: refused, and the sale keeps its one return.
+    const Json body = toJson(WholeOrderRefundService::createParams(*fromJson<OrderDetailBean>(sold)));
+    const Json answer = demo->answer("POST", QStringLiteral("OrderOffline/refund"), {}, body, token).body;
+    EXPECT_NE(answer["code"], 0) << answer.dump();
+    const Json after = demoOrder(sold["id"].get<qint64>());
+    EXPECT_EQ(NumberUtil::money(after["refundAmount"].get<double>()), QStringLiteral("40.00"));
 }
 
 // A sale of the till, taxed by the demo's catalogue: three lattes (6 %) and two sparkling waters
@@ -746,14 +802,7 @@ TEST_F(DemoOrdersTabRefund, TaxedSaleReturnedInTwoPartsAddsUp)
     ASSERT_EQ(saved["code"], 0) << saved.dump();
     const QString saleNo = QString::fromStdString(saved["data"]["orderNo"].get<std::string>());
     const qint64 saleId = saved["data"]["id"].get<qint64>();
-    nav.push(new OrderPage);
-    auto* field = nav.findChild<CommonEditTextWidget*>(QStringLiteral("ordersSearchField"));
-    ASSERT_NE(field, nullptr);
-    QTest::keyClicks(field->editor(), saleNo);
-    click(nav.findChild<QWidget*>(QStringLiteral("ordersSearchButton")));
-    QWidget* row = nullptr;
-    ASSERT_TRUE(testutil::waitUntil([&] { return (row = rowEndingWith(saleNo.mid(2))) != nullptr; }));
-    click(row);
+    ASSERT_NO_FATAL_FAILURE(searchAndOpen(saleNo));
     auto amount = [this] { return label(&nav, "orderRefundAmount"); };
     // What the demo holds of the sale and of its returns: given back, and in taxes.
     auto booked = [&] {

@@ -75,6 +75,32 @@ Json takeOutSale()
                                    {"addMaterialId", "P1"}}})}};
 }
 
+// A self-pickup paid 35.31 by WeChat whose refund to WeChat failed: a latte at 22.00 (6 %) and
+// two sparkling waters at 5.50 (9 %), their 2.31 of taxes charged on top.
+Json taxedFailedRefund()
+{
+    const auto line = [](qint64 id, const char* name, double count, double price, double tax) {
+        return Json{{"commodityId", id},  {"name", name},           {"count", count},
+                    {"price", price},     {"discountPrice", price}, {"totalPrice", price * count},
+                    {"commodityType", 1}, {"rateAmount", tax}};
+    };
+    return Json{{"id", 62},
+                {"orderNo", "WM62"},
+                {"orderType", 2},
+                {"orderSource", 6},
+                {"sendType", 1},
+                {"status", 10},
+                {"refundFail", true},
+                {"refundAmount", 35.31},
+                {"payWay", 3},
+                {"paySoft", 1},
+                {"paidAmount", 35.31},
+                {"sendAmount", 0},
+                {"rateAmount", 2.31},
+                {"detailList",
+                 Json::array({line(1002, "Caffe latte", 1, 22, 1.32), line(4002, "Sparkling water", 2, 5.5, 0.99)})}};
+}
+
 TakeOutOrderDetailModel takeOutOrder(const Json& j)
 {
     return *fromJson<TakeOutOrderDetailModel>(j);
@@ -401,7 +427,71 @@ TEST(TakeOutOrderRefundPageFold, PartialRefundIsTheTickedGoodsPaidShare)
             for (const RefundDetailsEntity& line : *body.detailList)
                 posted += cents(line.sumPrice);
             EXPECT_EQ(posted, cents(offer));
+            // In cash the same: the tax recorded beside lines that add up to the refund less it.
+            const SettleInfoParam cash = TakeOutOrderRefundService::settleInfo(s.orderDetailBean, offer,
+                                                                               s.getSelectedRefundGoodsList(), false);
+            qint64 settled = cents(cash.refundRateAmount.value_or(-1.0));
+            EXPECT_EQ(settled, cents(body.rateAmount.value_or(0.0)));
+            for (const GoodsBean& goods : *cash.goodsBeans)
+                settled += cents(goods.sumPrice.get<double>());
+            EXPECT_EQ(settled, cents(offer));
         }
+}
+
+// Two teas naming one line of two portions of pearls at 2.00: each tea's row holds one portion,
+// so the pearls go back once, at 4.00 in all, whichever teas are ticked.
+TEST(TakeOutOrderRefundPageFold, AnAddOnNamedByTwoLinesIsOfferedOnceSplitBetweenThem)
+{
+    const std::string links = R"([{"name":"Pearls","commodityNum":1,"sellPrice":2,"addMaterialId":"P1"}])";
+    const auto tea = [&links](qint64 id, double price) {
+        return Json{{"commodityId", id},     {"name", "Tea"},          {"count", 1},
+                    {"price", price},        {"discountPrice", price}, {"commodityType", 1},
+                    {"addMaterialId", "P1"}, {"sunId", links}};
+    };
+    Json j = takeOutSale();
+    j["sendAmount"] = 0;
+    j["pointDeductionAmount"] = 0;
+    j["couponAmount"] = 0;
+    j["paidAmount"] = 33;
+    j["detailList"] = Json::array({tea(401, 15), tea(402, 14),
+                                   Json{{"commodityId", 403},
+                                        {"name", "Pearls"},
+                                        {"count", 2},
+                                        {"price", 2},
+                                        {"discountPrice", 2},
+                                        {"commodityType", 2},
+                                        {"addMaterialId", "P1"}}});
+    struct Case {
+        const char* name;
+        bool first, second;
+        const char* amount;
+        double portions;
+    } cases[] = {
+        {"both", true, true, "33.00", 2},
+        {"the first alone", true, false, "17.00", 1},
+        {"the second alone", false, true, "16.00", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TakeOutOrderRefundState s = entered(j);
+        ASSERT_EQ(s.refundGoodsList.size(), 2u);
+        EXPECT_EQ(s.originalGoodsNumber, 4);
+        for (TakeOutCommodityVOS& row : s.refundGoodsList) {
+            ASSERT_EQ(row.charging->size(), 1u);
+            EXPECT_EQ(row.charging->front().count, 1);
+        }
+        if (!c.first)
+            TakeOutOrderRefundState::toggleSelect(s.refundGoodsList[0]);
+        if (!c.second)
+            TakeOutOrderRefundState::toggleSelect(s.refundGoodsList[1]);
+        EXPECT_EQ(NumberUtil::money(s.computeTotalAmount()), c.amount);
+        double portions = 0;
+        for (const RefundDetailsEntity& line :
+             TakeOutOrderRefundService::getRefundGoodsList(s.getSelectedRefundGoodsList()))
+            if (line.commodityType == 2)
+                portions += line.refundCount.value_or(0.0);
+        EXPECT_EQ(portions, c.portions);
+    }
 }
 
 TEST(TakeOutOrderRefundPageWays, StoredValueSplit)
@@ -472,6 +562,36 @@ TEST(TakeOutOrderRefundPageWays, ChannelBodyAndCashOrder)
         EXPECT_EQ(cash.orderRefundOriginalOrderInfo->orderSource, 2);
         EXPECT_EQ(cash.orderRefundOriginalOrderInfo->dinnerType, 3);
         EXPECT_EQ(cash.givenBalance.has_value(), c.storedValue);
+    }
+}
+
+// What a failed refund turned to cash prints: the goods and tax of the refund that failed, the
+// whole order's or their share of a smaller refused amount, whatever is ticked on the page.
+TEST(TakeOutOrderRefundPageWays, AFailedRefundsReceiptHoldsItsOwnGoodsAndTax)
+{
+    const auto cents = [](std::optional<double> v) { return std::llround(v.value_or(0.0) * 100.0); };
+    struct Case {
+        double refused;
+        qint64 tax;
+    } cases[] = {{35.31, 231}, {20.0, 131}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refused);
+        Json j = taxedFailedRefund();
+        j["refundAmount"] = c.refused;
+        TakeOutOrderRefundState page = entered(j);
+        TakeOutOrderRefundState::toggleSelect(page.refundGoodsList[1]);
+        const TakeOutOrderRefundService::Lines lines
+            = TakeOutOrderRefundService::failedRefundLines(page.orderDetailBean, page.computeTotalAmount());
+        const SettleOrderInfoBean receipt
+            = TakeOutOrderRefundService::cashRefundReceipt(page.orderDetailBean, page.computeTotalAmount(), lines);
+        ASSERT_EQ(receipt.detailList->size(), 2u);
+        EXPECT_EQ((*receipt.detailList)[1].refundCount, 2);
+        EXPECT_EQ(cents(receipt.rateAmount), c.tax);
+        EXPECT_EQ(cents(receipt.refundAmount), cents(c.refused));
+        qint64 back = cents(receipt.rateAmount);
+        for (const TakeOutCommodityVOS& line : lines)
+            back += cents(line.returnTotalPrice);
+        EXPECT_EQ(back, cents(c.refused));
     }
 }
 
@@ -571,6 +691,18 @@ protected:
         return all;
     }
     void confirm(QWidget* refundPage) { click(refundPage->findChild<QPushButton*>("takeOutRefundConfirm")); }
+    // The way dialog's Cash refund confirmed: the settlement over the page, past its start query.
+    void openCashSettlement()
+    {
+        auto* guide = waitForDialog<TakeOutRefundGuideDialog>();
+        ASSERT_NE(guide, nullptr);
+        click(guide->findChild<QWidget*>("takeOutRefundCash"));
+        click(guide->findChild<QWidget*>("confirmButton"));
+        this->page = waitForDialog<SettlementMainPage>();
+        ASSERT_NE(this->page, nullptr);
+        ASSERT_TRUE(testutil::waitUntil([this] { return !toasts.isEmpty() && stub.pending() == 0; }));
+        ASSERT_TRUE(testutil::deliverPosted(2));
+    }
     // The refund refundPage has closed and the details have read the order again (reads in all).
     void waitForRefunded(int reads = 2)
     {
@@ -720,6 +852,7 @@ TEST_F(TakeOutOrderRefundPageTest, AFailedRefundIsStoppedForCash)
     Json order = takeOutSale();
     order["status"] = 8;
     order["refundFail"] = true;
+    order["refundAmount"] = 50;
     Json after = order;
     after["status"] = 7;
     after["refundFail"] = false;
@@ -736,6 +869,9 @@ TEST_F(TakeOutOrderRefundPageTest, AFailedRefundIsStoppedForCash)
     ASSERT_TRUE(testutil::deliverPosted(2));
     EXPECT_TRUE(testutil::holdsFor([&] { return nav.findChild<TakeOutOrderRefundPage*>() != nullptr; }, 100));
 
+    // The burgers unticked: the failed refund is still the whole order's.
+    click(rows(refundPage)[0]->findChild<QWidget*>("refundGoodsSelect"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return label(refundPage, "takeOutRefundAmount") != "50.00"; }));
     ok("GET", "OrderOffline/take-out-food-stop-refund-order", nullptr);
     confirm(refundPage);
     question = waitForDialog<TakeOutRefundConvertCashDialog>();
@@ -747,6 +883,46 @@ TEST_F(TakeOutOrderRefundPageTest, AFailedRefundIsStoppedForCash)
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[1].query.toString(), "refundOrderNo=WM61");
     EXPECT_TRUE(refunds.empty());
+    // Its receipt: every line of the failed refund, the fee and the 50.00 paid out.
+    ASSERT_TRUE(printer.waitForClosed(1));
+    for (const char* goods : {"Burger", "Tea", "50.00", "5.00"})
+        EXPECT_TRUE(printer.allBytes().contains(goods)) << goods;
+}
+
+// The self-pickup whose WeChat refund failed, paid out in cash through the settlement: it opens
+// on cash, not on WeChat, and records the tax charged on top beside lines that add up to the
+// rest of the refund.
+TEST_F(TakeOutOrderRefundPageTest, AFailedRefundPaidInCashOpensOnCashAndRecordsItsTax)
+{
+    config().isOriginRefund = true;
+    const Json order = taxedFailedRefund();
+    TakeOutOrderRefundPage* refundPage = openRefund(order, refunded(order));
+    ASSERT_NE(refundPage, nullptr);
+    EXPECT_EQ(label(refundPage, "takeOutRefundAmount"), "35.31");
+    confirm(refundPage);
+    ASSERT_NO_FATAL_FAILURE(openCashSettlement());
+    const auto selected = [this](const char* mode) {
+        auto* tab = this->page->findChild<SettleTabBarItem*>(QString::fromLatin1(mode));
+        return tab && tab->values().selected;
+    };
+    EXPECT_TRUE(selected("payMode_cash"));
+    EXPECT_FALSE(selected("payMode_mobile"));
+    auto* keyboard = this->page->findChild<NumberKeyBoardWidget*>(QStringLiteral("settleNumberKeyBoard"));
+    ASSERT_NE(keyboard, nullptr);
+    click(keyboard->keyWidget(NumberKeyBoardWidget::kOk));
+    auto* success = successDialog<RefundSuccessDialog>();
+    ASSERT_NE(success, nullptr);
+    ASSERT_EQ(refunds.size(), 1u);
+    const Json& body = refunds[0];
+    EXPECT_EQ(body["payWay"], 1);
+    EXPECT_EQ(body["refundAmount"], 35.31);
+    EXPECT_EQ(body["rateAmount"], 2.31);
+    qint64 lines = 0;
+    for (const Json& line : body["detailList"])
+        lines += std::llround(line["sumPrice"].get<double>() * 100.0);
+    EXPECT_EQ(lines, 3300);
+    tick(success, 3);
+    ASSERT_NO_FATAL_FAILURE(waitForRefunded());
 }
 
 TEST_F(TakeOutOrderRefundPageTest, CashThroughTheSettlementPageClosesThePaneWithTrue)
@@ -762,12 +938,7 @@ TEST_F(TakeOutOrderRefundPageTest, CashThroughTheSettlementPageClosesThePaneWith
     auto* guide = waitForDialog<TakeOutRefundGuideDialog>();
     ASSERT_NE(guide, nullptr);
     EXPECT_EQ(nav.findChildren<TakeOutRefundGuideDialog*>().size(), 1);
-    click(guide->findChild<QWidget*>("takeOutRefundCash"));
-    click(guide->findChild<QWidget*>("confirmButton"));
-    this->page = waitForDialog<SettlementMainPage>();
-    ASSERT_NE(this->page, nullptr);
-    ASSERT_TRUE(testutil::waitUntil([this] { return !toasts.isEmpty() && stub.pending() == 0; }));
-    ASSERT_TRUE(testutil::deliverPosted(2));
+    ASSERT_NO_FATAL_FAILURE(openCashSettlement());
     payWith("payMode_cash");
     auto* success = successDialog<RefundSuccessDialog>();
     ASSERT_NE(success, nullptr);

@@ -199,7 +199,8 @@ TEST_F(GoodsStorageTest, ScansMakeLinesAndTheDepositIsPosted)
     scan(page, QStringLiteral("2201234003001"), 2);
     scan(page, QStringLiteral("2201234012505"), 3);
     EXPECT_EQ(page->findChild<QLabel*>("storagePieces")->text(), QStringLiteral("5 pieces"));
-    EXPECT_EQ(page->findChild<QLabel*>("storageTotal")->text(), QStringLiteral("Total: 0.00"));
+    // The footer totals the lines: 3 x 5.00, 0.3 kg and 1.25 kg at 30.00.
+    EXPECT_EQ(page->findChild<QLabel*>("storageTotal")->text(), QStringLiteral("Total: 61.50"));
 
     // A weighed goods without weight digits asks; closing adds nothing.
     typeScan(page, QStringLiteral("240123400000010001"));
@@ -215,6 +216,8 @@ TEST_F(GoodsStorageTest, ScansMakeLinesAndTheDepositIsPosted)
     page->storageController()->removeLine(second);
     ASSERT_EQ(page->storageController()->goodsList.size(), 2u);
     EXPECT_EQ(page->storageController()->goodsList[1].number, 0.3);
+    EXPECT_TRUE(testutil::waitUntil(
+        [&] { return page->findChild<QLabel*>("storageTotal")->text() == QStringLiteral("Total: 24.00"); }));
 
     // No member, then a member logged in here: the deposit, then the member leaves.
     submit(page);

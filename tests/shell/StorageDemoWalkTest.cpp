@@ -16,6 +16,10 @@
 #include "routes/setting/storage/GoodsStoragePickupPage.h"
 #include "routes/setting/storage/StorageGoodsListPage.h"
 #include "widgets/CommonTextLabel.h"
+#include "common/Constant.h"
+#include "languagepack/Messages.h"
+#include "languagepack/Punctuation.h"
+#include "utils/NumberUtil.h"
 #include "widgets/input/TextFieldController.h"
 
 #include <QLabel>
@@ -220,6 +224,15 @@ TEST_F(StorageDemoWalk, DepositTwoGoodsAndPickOneUp)
     scan("6901234560145");
     ASSERT_TRUE(testutil::waitUntil([&] { return deposit->storageController()->goodsList.size() == 2; }));
     EXPECT_EQ(deposit->findChild<QLabel*>(QStringLiteral("storagePieces"))->text(), QStringLiteral("2 pieces"));
+    // The footer is what the two rows come to.
+    qint64 rows = 0;
+    for (QWidget* row : deposit->findChildren<QWidget*>(QStringLiteral("storageRow")))
+        rows += std::llround(
+            row->findChild<QLabel*>(QStringLiteral("rowTotal"))->text().remove(Constant::rmb_sysbol()).toDouble()
+            * 100);
+    EXPECT_GT(rows, 0);
+    EXPECT_EQ(deposit->findChild<QLabel*>(QStringLiteral("storageTotal"))->text(),
+              punctuation::captioned(Messages::text(QStringLiteral("str_hejim")), NumberUtil::money(rows / 100.0)));
     click(deposit->findChild<QWidget*>(QStringLiteral("storageSubmit")));
     waitToast("str_member_storage_goods_submit_success");
     EXPECT_TRUE(deposit->storageController()->goodsList.empty());

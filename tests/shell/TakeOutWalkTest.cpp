@@ -535,6 +535,37 @@ TEST_F(TakeOutOrderRefundPageWalk, ALatteAndAWaterWhoseTaxIsInTheirPricesGoBackA
         << paper.join('\n').toStdString();
 }
 
+TEST_F(TakeOutOrderRefundPageWalk, TwoTeasSharingOneLineOfPearlsReturnItOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(openTakeOutTab());
+    // The README's self-pickup of yesterday: a pearl milk tea (15.00) and a jasmine milk tea
+    // (14.00), both topped from one line of two portions of pearls (4.00).
+    const Json sale = demoOrder([](const Json& o) {
+        for (const Json& line : o["detailList"])
+            if (line["name"] == "Pearls" && line["count"] == 2)
+                return o["status"] == 5 && o["detailList"].size() == 3;
+        return false;
+    });
+    const QString no = QString::fromStdString(sale.value("orderNo", std::string()));
+    TakeOutOrderRefundPage* page = nullptr;
+    const QList<TakeOutOrderRefundGoodsItemWidget*> rows = openRefundPage(no, page);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(labelIn(page, "takeOutRefundAmount"), QStringLiteral("33.00"));
+    // The jasmine tea left out: the pearl milk tea with its one portion.
+    click(rows[1]->findChild<QWidget*>(QStringLiteral("refundGoodsSelect")));
+    ASSERT_TRUE(testutil::waitUntil([&] { return labelIn(page, "takeOutRefundAmount") == QStringLiteral("17.00"); }))
+        << labelIn(page, "takeOutRefundAmount").toStdString();
+    QString asked;
+    const QStringList paper = confirmAndPrint<TakeOutRefundGuideDialog>(asked);
+    EXPECT_EQ(asked, Constant::rmb_sysbol() + QStringLiteral("17.00"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return window->findChild<TakeOutOrderRefundPage*>() == nullptr; }));
+    // The demo booked it, and the receipt says it.
+    EXPECT_EQ(NumberUtil::money(demoOrder(no)["refundAmount"].get<double>()), QStringLiteral("17.00"));
+    EXPECT_TRUE(printedLine(paper, Messages::text("str_tuihuojine8"), QStringLiteral("17.00")))
+        << paper.join('\n').toStdString();
+}
+
 TEST_F(TakeOutOrderRefundPageWalk, AFailedRefundTurnedToCashShowsAndPrintsTheAmountConverted)
 {
     ASSERT_NO_FATAL_FAILURE(openTakeOutTab());
@@ -554,6 +585,13 @@ TEST_F(TakeOutOrderRefundPageWalk, AFailedRefundTurnedToCashShowsAndPrintsTheAmo
     const QStringList paper = confirmAndPrint<TakeOutRefundConvertCashDialog>(asked);
     EXPECT_EQ(asked, Constant::rmb_sysbol() + converted);
     EXPECT_TRUE(printedLine(paper, Messages::text("str_tuihuojine8"), converted)) << paper.join('\n').toStdString();
+    // It lists the failed refund's goods, the line left out on the page among them.
+    for (const Json& line : failed["detailList"]) {
+        if (line["commodityType"] == 1) {
+            EXPECT_TRUE(paper.join('\n').contains(QString::fromStdString(line["name"].get<std::string>())))
+                << line["name"] << paper.join('\n').toStdString();
+        }
+    }
     ASSERT_TRUE(testutil::waitUntil([&] { return window->findChild<TakeOutOrderRefundPage*>() == nullptr; }));
     EXPECT_EQ(NumberUtil::money(demoOrder(no)["refundAmount"].get<double>()), converted);
 }

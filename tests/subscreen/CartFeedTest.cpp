@@ -140,6 +140,38 @@ TEST_F(CartFeedTest, AfterTheWholeCartEachChangeCarriesOnlyItsLines)
     EXPECT_EQ(shown()["commodities"].size(), 0u);
 }
 
+// A pearl milk tea with Pearls and Coconut jelly: its line on the display holds its add-ons,
+// as its cart row does, and the lines add up to the total; two teas twice that.
+TEST_F(CartFeedTest, ALineCarriesItsAddOns)
+{
+    GoodsBean tea = line(2001, 15.0);
+    tea.commodityExtraType = 1;
+    tea.chargings
+        = std::vector<GoodsBean>{goodstest::addOn("Pearls", 2.0, 1), goodstest::addOn("Coconut jelly", 2.5, 1)};
+    tea.chargingRelationItems = std::vector<ChargingRelationItem>{goodstest::link(2101, "Pearls", 2.0, 1),
+                                                                  goodstest::link(2103, "Coconut jelly", 2.5, 1)};
+    add(tea);
+    ASSERT_TRUE(testutil::waitUntil([&] { return shown()["commodities"].size() == 1; }));
+    struct Case {
+        const char* what;
+        double count, line, total;
+    } cases[] = {{"one tea", 1, 19.5, 19.5}, {"two teas", 2, 39.0, 39.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.count > 1) {
+            GoodsBean changed = cart->goodsList[0];
+            changed.number = c.count;
+            cart->updateOneByLocalId(changed);
+        }
+        ASSERT_TRUE(testutil::waitUntil([&] { return shown()["commodities"][0]["count"] == c.count; }));
+        const Json shownLine = shown()["commodities"][0];
+        EXPECT_EQ(shownLine["price"], 19.5);
+        EXPECT_EQ(shownLine["totalPrice"], c.line);
+        EXPECT_EQ(shown()["totalAmount"], c.total);
+        EXPECT_EQ(shown(), whole());
+    }
+}
+
 TEST_F(CartFeedTest, ADisplayThatMissesAChangeAsksOnceAndGetsTheWholeCart)
 {
     cart->addBatch(feedLines(12));

@@ -283,12 +283,10 @@ TEST_F(Chain, WorkbenchAsksForTheHandOverAmountWhenTheShopWantsIt)
     } cases[] = {
         {"closed without saving", std::nullopt, nullptr, {}, std::nullopt},
         {"saved", true, Json{{"code", 0}, {"data", shiftRecord(88.5)}}, {kFind, kSignOff, kLogout}, "88.50"},
-        {"saved, re-query fails",
-         true,
-         Json{{"code", 500}, {"msg", "Later"}},
-         {kFind, kSignOff, kLogout},
-         std::nullopt},
-        {"saving failed", false, nullptr, {kSignOff, kLogout}, std::nullopt},
+        // The amount it saved, though the record read again failed to come.
+        {"saved, re-query fails", true, Json{{"code", 500}, {"msg", "Later"}}, {kFind, kSignOff, kLogout}, "88.50"},
+        // Nothing handed over is recorded: 0.00, never a blank.
+        {"saving failed", false, nullptr, {kSignOff, kLogout}, "0.00"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -332,9 +330,9 @@ TEST_F(Chain, UnbindAndPhoneChangeRunTheirVariants)
         std::optional<QString> ticketAmount; // none: no ticket
     } cases[] = {
         {"phone change", false, false, false, std::nullopt, {kFind, kSignOff, kLogout}, std::nullopt},
-        {"unbind", true, true, false, std::nullopt, {kFind, kUnbind, kSignOff, kLogout}, QString()},
+        {"unbind", true, true, false, std::nullopt, {kFind, kUnbind, kSignOff, kLogout}, "0.00"},
         {"unbind, amount saved", true, true, true, true, {kFind, kUnbind, kSignOff, kLogout}, "88.50"},
-        {"unbind, saving failed", true, true, true, false, {kFind, kUnbind, kSignOff, kLogout}, QString()},
+        {"unbind, saving failed", true, true, true, false, {kFind, kUnbind, kSignOff, kLogout}, "0.00"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -211,6 +211,34 @@ TEST_F(HandOverTicket, EveryLineOnPrintsTheWholeShiftPerCopy)
     EXPECT_EQ(connections[0], framed(fixture("handover_on_58.txt"), 2));
 }
 
+// A shift that kept no reserve fund and handed nothing over, whether the record says 0 or
+// nothing: both lines print 0.00, never a blank.
+TEST_F(HandOverTicket, NoReserveFundAndNothingHandedOverPrintZero)
+{
+    TicketTemplateConfigurationService::setCurrent(handOverAttrs(kAllHandOverAttrs));
+    struct Case {
+        const char* name;
+        std::optional<double> amount;
+    } cases[] = {{"zero", 0.0}, {"absent", std::nullopt}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HandOverInfoModel record = fullRecord();
+        record.pettyCash = c.amount;
+        record.handoverAmount = c.amount;
+        const auto param = HandOverTicketParamFactory::fromHandOverInfo(
+            record, QStringLiteral("Korvane小店"), QStringLiteral("Ann"), QDateTime::currentDateTime());
+        const auto connections = print(param, 1);
+        ASSERT_EQ(connections.size(), 1);
+        const QByteArray& paper = connections[0];
+        for (const char* caption : {"str_beiyongjin0", "str_hand_over_amount"}) {
+            const qsizetype at = paper.indexOf(GbkCodec::encode(Messages::text(caption)));
+            ASSERT_GE(at, 0) << caption;
+            const QByteArray printed = paper.mid(at, paper.indexOf("\r\n", at) - at);
+            EXPECT_TRUE(printed.endsWith("0.00")) << caption;
+        }
+    }
+}
+
 TEST(HandOverTicketLayout, EightyMillimetreLinesFillTheWidth)
 {
     Messages::setLocale(QLocale(QLocale::Chinese, QLocale::China));

@@ -94,6 +94,22 @@ public:
         return _orders.back();
     }
 
+    // The return of one line of sold at day offset and time, paid back by payWay: the sold
+    // order's number with "TH" for "XS", amount given back.
+    Json& returnOf(const Json& sold, int dayOffset, const char* time, const Json& returned, double amount,
+                   qint64 payWay)
+    {
+        Json& refund = sale(dayOffset, time, {returned}, payWay);
+        refund["isOrder"] = false;
+        refund["orderNo"] = "TH" + refund["orderNo"].get<std::string>().substr(2);
+        refund["originalOrderNo"] = sold["orderNo"];
+        refund["refundAmount"] = amount;
+        refund["totalPrice"] = amount;
+        refund["paidAmount"] = amount;
+        refund["collection"] = 0.0;
+        return refund;
+    }
+
     static void member(Json& o, double point)
     {
         o["memberId"] = kMemberId;
@@ -250,19 +266,11 @@ Json history(const QDate& today, const QString& cashier)
         // Marked as a return made at the till marks its sale: no second return.
         sold["isRefund"] = 1;
         sold["refundAmount"] = 22.0;
-        const Json saleNo = sold["orderNo"];
+        const Json copy = sold;
         Json returned = line(1002, "Caffe latte", 3, 22.0);
         returned["refundCount"] = 1;
         returned["returnTotalPrice"] = 22.0;
-        Json& refund = b.sale(-2, "09:20:11", {returned}, 1);
-        refund["isOrder"] = false;
-        refund["orderNo"] = "TH" + refund["orderNo"].get<std::string>().substr(2);
-        refund["originalOrderNo"] = saleNo;
-        refund["refundType"] = 3;
-        refund["refundAmount"] = 22.0;
-        refund["totalPrice"] = 22.0;
-        refund["paidAmount"] = 22.0;
-        refund["collection"] = 0.0;
+        b.returnOf(copy, -2, "09:20:11", returned, 22.0, 1)["refundType"] = 3;
     }
 
     // The rest of the week.
@@ -286,6 +294,26 @@ Json history(const QDate& today, const QString& cashier)
     b.sale(-12, "11:11:11", {line(1005, "Cafe mocha", 2, 26.0)}, 1);
     b.sale(-20, "15:05:00", {line(4005, "Drip coffee bags (10)", 1, 45.0)}, 6);
     b.sale(-35, "09:45:30", {line(1001, "Americano", 3, 18.0)}, 2);
+
+    // Two days ago: a combined payment of 100.00 (60.00 cash, 40.00 by card), one box of drip
+    // coffee bags of it returned at the back office for 40.00, and that return.
+    {
+        Json bags = line(4005, "Drip coffee bags (10)", 2, 45.0, 40.0);
+        bags["refundCount"] = 1;
+        Json& sold = b.sale(-2, "15:40:12", {bags, line(9002, "Reusable cup", 1, 20.0)}, 1);
+        sold["isTogether"] = true;
+        sold["togetherWay"] = 1;
+        sold["togetherAmount"] = 60.0;
+        sold["togetherWayRe"] = 6;
+        sold["togetherAmountRe"] = 40.0;
+        sold["isRefund"] = 1;
+        sold["refundAmount"] = 40.0;
+        const Json copy = sold;
+        Json returned = line(4005, "Drip coffee bags (10)", 2, 45.0, 40.0);
+        returned["refundCount"] = 1;
+        returned["returnTotalPrice"] = 40.0;
+        b.returnOf(copy, -2, "16:02:45", returned, 40.0, 6);
+    }
     return b.orders();
 }
 

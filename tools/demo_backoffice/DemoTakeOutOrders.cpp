@@ -129,11 +129,12 @@ struct DemoTakeOutOrders::Seed {
     std::optional<qint64> dinnerType;
     int minutesAgo;
     int customer; // index into kTakeOutCustomers, -1 none
-    int basket; // 0 coffee and pastry, 1 milk tea with add-ons, 2 taxed drinks
+    int basket; // 0 coffee and pastry, 1 milk tea with add-ons, 2 taxed drinks, 3 two teas sharing pearls
     qint64 payWay = 3;
     bool storedWithGift = false;
     bool combined = false;
     bool refundFail = false;
+    bool taxOnTop = false; // the goods' taxes were charged on top of their prices
 };
 
 DemoTakeOutOrders::DemoTakeOutOrders(const Json& catalogue, Now now)
@@ -225,6 +226,22 @@ Json DemoTakeOutOrders::makeOrder(const Seed& seed, const QDateTime& created)
         addAddOns(lines, tea, group.c_str(), {{2101, 1}, {2102, 1}});
         lines.insert(lines.begin(), tea);
         lines.push_back(goodsLine(2003, 1, 14));
+    } else if (seed.basket == 3) {
+        // One line of two portions of pearls named by both teas.
+        Json medium = goodsLine(2001, 1, 15);
+        Json jasmine = goodsLine(2003, 1, 14);
+        const std::string group = "AM" + std::to_string(_nextId);
+        addAddOns(lines, medium, group.c_str(), {{2101, 1}});
+        Json& pearls = lines.back();
+        pearls["count"] = 2;
+        pearls["originalNumber"] = 2;
+        pearls["totalPrice"] = roundCents(numberOf(pearls, "price") * 2);
+        pearls["newTotalPrice"] = pearls["totalPrice"];
+        jasmine["commodityType"] = 1;
+        jasmine["addMaterialId"] = group;
+        jasmine["sunId"] = medium["sunId"];
+        lines.insert(lines.begin(), jasmine);
+        lines.insert(lines.begin(), medium);
     } else if (seed.basket == 2) {
         lines.push_back(goodsLine(1002, 1, 22));
         lines.push_back(goodsLine(4002, 2, 5.5));
@@ -257,7 +274,7 @@ Json DemoTakeOutOrders::makeOrder(const Seed& seed, const QDateTime& created)
                {"rateAmount", roundCents(tax)},
                {"detailList", lines},
                {"isReceipt", _receipt == 1 ? 1 : 0}};
-    double paid = paidGoods + fee;
+    double paid = paidGoods + fee + (seed.taxOnTop ? tax : 0.0);
     if (seed.customer >= 0) {
         const TakeOutCustomer& c = kTakeOutCustomers[seed.customer];
         order["memberId"] = c.memberId;
@@ -303,6 +320,8 @@ void DemoTakeOutOrders::addSeeds()
     // its tea (by goods), yesterday's self-pickup paid by stored value with a gift share, and
     // the rest by mobile payment (any of them in cash too). Two refunds to the paying channel
     // have failed: one waiting for pick-up, one closed as failed (cash is then paid out).
+    // Yesterday's two last self-pickups: two teas sharing one line of pearls, and taxed drinks
+    // whose taxes were charged on top.
     const Seed seeds[] = {
         {2, 6, 1, std::nullopt, 4, -1, 1},
         {11, 6, 0, std::nullopt, 12, 0, 0},
@@ -321,6 +340,8 @@ void DemoTakeOutOrders::addSeeds()
         {5, 6, 0, std::nullopt, 60 * 72 + 60, 1, 0, 4},
         {5, 6, 1, std::nullopt, 60 * 24 + 120, 0, 0, 5, true},
         {10, 6, 1, std::nullopt, 40, -1, 0, 4, false, false, true},
+        {5, 6, 1, std::nullopt, 60 * 24 + 300, -1, 3},
+        {5, 6, 1, std::nullopt, 60 * 24 + 360, -1, 2, 3, false, false, false, true},
     };
     const QDateTime now = _now();
     for (const Seed& seed : seeds)

@@ -47,7 +47,8 @@ HandOverTicketPrintParam HandOverTicketParamFactory::fromHandOverInfo(const Hand
     p.rechargePhoneAmount = NumberUtil::moneyOrNone(r.rechargePhoneAmount);
     p.goToWorkTime = r.signinTime.value_or(QString());
     p.handOverTime = DateFormatUtil::formatDateTime(handOverTime);
-    p.reserveAmount = NumberUtil::moneyOrNone(r.pettyCash);
+    // What the shift kept and handed over: none entered is 0.00, never a blank.
+    p.reserveAmount = NumberUtil::money(r.pettyCash.value_or(0.0));
     p.phoneWeChatPayAmount = NumberUtil::moneyOrNone(r.phoneWechatpayAmount);
     p.phoneAliPayAmount = NumberUtil::moneyOrNone(r.phoneAlipayAmount);
     p.faceWeChatPayAmount = NumberUtil::moneyOrNone(r.facePayAmount);
@@ -56,6 +57,6 @@ HandOverTicketPrintParam HandOverTicketParamFactory::fromHandOverInfo(const Hand
     p.timesCardNumber = count(r.timesCardCount);
     p.timesCardPreferentialAmount = NumberUtil::moneyOrNone(r.timesPreAmount);
     p.timesCardPaidAmount = NumberUtil::moneyOrNone(r.timesPayAmount);
-    p.handoverAmount = NumberUtil::moneyOrNone(r.handoverAmount);
+    p.handoverAmount = NumberUtil::money(r.handoverAmount.value_or(0.0));
     return p;
 }

@@ -13,7 +13,9 @@ struct SettleOrderGoodsInfo {
     std::optional<qint64> type;
     std::optional<QString> imageUrl;
 
-    static SettleOrderGoodsInfo fromGoods(const GoodsBean& line);
+    // withAddOns: a main line's price and total hold its add-ons (false where the add-ons are
+    // listed as lines of their own).
+    static SettleOrderGoodsInfo fromGoods(const GoodsBean& line, bool withAddOns = true);
 
     template <class V>
     void fields(V& v)

@@ -241,15 +241,15 @@ QCoro::Task<> TakeOutOrderRefundPage::orderRefundOriginalWayChangeToCash()
 {
     QPointer<TakeOutOrderRefundPage> self(this);
     const QString orderNo = _state.orderDetailBean.orderNo.value_or(QString());
-    // Taken now: the receipt shows the refund as it stood when the cashier confirmed it.
+    // Taken now: the page may go while the stop runs.
     const TakeOutOrderDetailModel order = _state.orderDetailBean;
     const double refund = _state.computeTotalAmount();
-    const TakeOutOrderRefundState::Lines selected = _state.getSelectedRefundGoodsList();
     QCoro::Task<bool> stopping = TakeOutOrderRefundService::stopRefund(this, orderNo);
     const bool stopped = co_await std::move(stopping);
-    // The money went out of the till in cash: its refund receipt, as for any refund.
+    // The money of the failed refund went out of the till in cash: its refund receipt, with
+    // its own goods and tax, not the lines ticked on the page.
     if (stopped)
-        TakeOutOrderRefundService::printCashRefund(order, refund, selected);
+        TakeOutOrderRefundService::printCashRefund(order, refund);
     if (!self || self->isDisposed())
         co_return;
     if (stopped)

@@ -9,6 +9,8 @@
 #include "routes/common/RequestOutcome.h"
 #include "routes/order/service/WholeOrderRefundService.h"
 #include "routes/takeout/TakeOutOrderCommonHandler.h"
+#include "routes/takeout/TakeOutOrderRefundState.h"
+#include "routes/common/order/RefundShares.h"
 #include "routes/takeout/TakeOutRequests.h"
 #include "routes/takeout/TakeOutWholeOrderRefundService.h"
 #include "utils/ArithmeticComputor.h"
@@ -74,7 +76,10 @@ SettleInfoParam TakeOutOrderRefundService::settleInfo(const TakeOutOrderDetailMo
 {
     std::vector<GoodsBean> goods;
     goods.reserve(selected.size());
+    // The tax the lines give back beside their amounts: with it they add up to the refund.
+    double taxes = 0.0;
     for (const TakeOutCommodityVOS& line : selected) {
+        taxes = ArithmeticComputor::add(taxes, line.rateAmount.value_or(0.0));
         GoodsBean g = TakeOutOrderCommonHandler::convertOrderInfoGoodsBean2GoodsBean(line);
         g.sumPrice = line.returnTotalPrice.value_or(0.0);
         g.disscountAmount = ArithmeticComputor::multiply(
@@ -100,7 +105,10 @@ SettleInfoParam TakeOutOrderRefundService::settleInfo(const TakeOutOrderDetailMo
     if (whole)
         p.sendAmount = order.sendAmount;
     p.refundAmount = refund;
+    p.refundRateAmount = taxes;
     p.goodsBeans = std::move(goods);
+    // The channel already refused this refund: the cash settlement opens on cash.
+    p.openOnCash = order.refundFail == true;
     p.orderRefundOriginalOrderInfo = TakeOutWholeOrderRefundService::originalOrderInfo(order);
     if (order.payWay == kTakeOutStoredValueWay) {
         const StoredValueSplit split = storedValueSplit(order, refund);
@@ -215,17 +223,49 @@ SettleOrderInfoBean TakeOutOrderRefundService::cashRefundReceipt(const TakeOutOr
     return r;
 }
 
+TakeOutOrderRefundService::Lines TakeOutOrderRefundService::failedRefundLines(const TakeOutOrderDetailModel& order,
+                                                                              double refund)
+{
+    // The order's lines as a whole refund gives them back, whatever the page has ticked since.
+    TakeOutOrderRefundState whole;
+    whole.initState(order, false);
+    whole.selectAll(true);
+    Lines lines = whole.getSelectedRefundGoodsList();
+    const double converted = convertedAmount(order, refund);
+    if (!(converted < order.paidAmount.value_or(0.0)))
+        return lines;
+    // Less than all was refused: each line at its share of it, its tax in the same part.
+    std::vector<double> worth;
+    worth.reserve(lines.size());
+    for (const TakeOutCommodityVOS& line : lines)
+        worth.push_back(ArithmeticComputor::add(line.returnTotalPrice.value_or(0.0), line.rateAmount.value_or(0.0)));
+    const std::vector<double> given = RefundShares::spread(std::min(converted, whole.goodsPaid()), worth);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        TakeOutCommodityVOS& line = lines[i];
+        const double tax = worth[i] > 0
+            ? std::min(ArithmeticComputor::multiply(
+                           ArithmeticComputor::divide(
+                               ArithmeticComputor::multiply(line.rateAmount.value_or(0.0), given[i]), worth[i]),
+                           1.0, 2),
+                       given[i])
+            : 0.0;
+        line.rateAmount = tax;
+        line.returnTotalPrice = ArithmeticComputor::subtract(given[i], tax);
+        line.refundPrice = RefundShares::unitOf(*line.returnTotalPrice, line.count.value_or(0.0));
+    }
+    return lines;
+}
+
 double TakeOutOrderRefundService::convertedAmount(const TakeOutOrderDetailModel& order, double refund)
 {
     return order.refundAmount.value_or(refund);
 }
 
-void TakeOutOrderRefundService::printCashRefund(const TakeOutOrderDetailModel& order, double refund,
-                                                const Lines& selected)
+void TakeOutOrderRefundService::printCashRefund(const TakeOutOrderDetailModel& order, double refund)
 {
     // The fee goes back only with all that was paid, whatever the cashier ticked.
     const bool whole = !(convertedAmount(order, refund) < order.paidAmount.value_or(0.0));
     const std::optional<double> fee = whole ? std::optional<double>(order.sendAmount.value_or(0.0)) : std::nullopt;
-    RefundOrderPrintService::printRefundOrderTicket(cashRefundReceipt(order, refund, selected), fee,
-                                                    TakeOutWholeOrderRefundService::originalOrderInfo(order));
+    RefundOrderPrintService::printRefundOrderTicket(cashRefundReceipt(order, refund, failedRefundLines(order, refund)),
+                                                    fee, TakeOutWholeOrderRefundService::originalOrderInfo(order));
 }

@@ -56,9 +56,14 @@ public:
     // What stopping a failed channel refund pays out in cash: the failed refund's amount (the
     // stop sends no selection), or refund when the order names none.
     static double convertedAmount(const TakeOutOrderDetailModel& order, double refund);
+    // The goods of a failed channel refund: the order's lines as its whole refund gives them
+    // back, each with its tax; when less than all it paid was refused, each line at its share
+    // of the converted amount.
+    static Lines failedRefundLines(const TakeOutOrderDetailModel& order, double refund);
     // The receipt of a failed channel refund paid out in cash instead: the converted amount in
-    // cash, with the selected lines; with the delivery fee when it gives back all that was paid.
+    // cash, with the lines given; with the delivery fee when it gives back all that was paid.
     static SettleOrderInfoBean cashRefundReceipt(const TakeOutOrderDetailModel& order, double refund,
                                                  const Lines& selected);
-    static void printCashRefund(const TakeOutOrderDetailModel& order, double refund, const Lines& selected);
+    // That receipt printed with the failed refund's own goods and tax.
+    static void printCashRefund(const TakeOutOrderDetailModel& order, double refund);
 };

@@ -105,6 +105,8 @@ void TakeOutOrderRefundState::actionOrderGoodsList()
             ++mains;
     }
     refundGoodsList.reserve(mains);
+    // The main lines that name each add-on line.
+    std::vector<std::vector<AddOnClaim>> claims(addOns.size());
     // Every goods line that is not an add-on is offered: a plain line (neither 1 nor 2) is
     // refunded as a main line without add-ons, or it could never be returned by goods.
     for (const TakeOutCommodityVOS& line : *orderDetailBean.detailList) {
@@ -120,12 +122,41 @@ void TakeOutOrderRefundState::actionOrderGoodsList()
                     if (!taken[i] && link.addMaterialId && addOns[i]->addMaterialId == link.addMaterialId) {
                         taken[i] = true;
                         mine.push_back(*addOns[i]);
+                        const double perUnit = link.commodityNum.value_or(0.0) > 0 ? *link.commodityNum : 1.0;
+                        claims[i].push_back({refundGoodsList.size(), mine.size() - 1,
+                                             RefundCalc::multiply(perUnit, std::max(*line.count, 0.0))});
                     }
         }
         row.charging = std::move(mine);
         refundGoodsList.push_back(std::move(row));
     }
+    for (const std::vector<AddOnClaim>& claim : claims)
+        if (claim.size() > 1)
+            splitSharedAddOn(claim);
     originalGoodsNumber = computeGoodsNumber();
+}
+
+void TakeOutOrderRefundState::splitSharedAddOn(const std::vector<AddOnClaim>& claims)
+{
+    // Each copy holds the part of the add-on its main line took, to the thousandth (as the
+    // back office counts), the last the rest: the add-on goes back once in all.
+    double sum = 0;
+    for (const AddOnClaim& c : claims)
+        sum = RefundCalc::add(sum, c.weight);
+    const double ordered
+        = std::max((*refundGoodsList[claims.front().row].charging)[claims.front().at].count.value_or(0.0), 0.0);
+    double given = 0;
+    for (size_t k = 0; k < claims.size(); ++k) {
+        const double weight = sum > 0 ? claims[k].weight : 1.0;
+        const double total = sum > 0 ? sum : double(claims.size());
+        const double part = k + 1 < claims.size()
+            ? RefundCalc::multiply(RefundCalc::divide(RefundCalc::multiply(ordered, weight), total), 1.0, 3)
+            : std::max(RefundCalc::subtract(ordered, given), 0.0);
+        given = RefundCalc::add(given, part);
+        TakeOutCommodityVOS& copy = (*refundGoodsList[claims[k].row].charging)[claims[k].at];
+        copy.count = part;
+        copy.originalNumber = part;
+    }
 }
 
 double TakeOutOrderRefundState::goodsPaid() const

@@ -1,7 +1,8 @@
 #pragma once
 // The goods and the amount of a refund of one online order, without widgets: the fold that
-// spreads points and coupons over the paid goods, the main lines with their add-ons, the
-// ticks and quantities the cashier changes, when the refund is whole, and the amount.
+// spreads points and coupons over the paid goods, the main lines with their add-ons (one named
+// by several lines split between them), the ticks and quantities the cashier changes, when the
+// refund is whole, and the amount.
 //
 // A whole refund gives back the paid amount (delivery fee included); a partial one the lines
 // at their folded prices, with their folded tax shares where the tax was charged on top (tax
@@ -72,5 +73,14 @@ public:
     bool taxInPrice = false;
 
 private:
+    // A main line's claim on an add-on line: the row, the copy's place under it and the
+    // quantity of the add-on it took (per unit x its quantity).
+    struct AddOnClaim {
+        size_t row = 0;
+        size_t at = 0;
+        double weight = 0;
+    };
     void actionOrderGoodsList();
+    // An add-on line named by several main lines is offered once, split between them.
+    void splitSharedAddOn(const std::vector<AddOnClaim>& claims);
 };

@@ -10,6 +10,8 @@
 
 #include <QPointer>
 
+#include <memory>
+
 namespace {
 
 std::function<bool()>& retailCheck()
@@ -107,17 +109,28 @@ QCoro::Task<> WorkBenchHandOver::logout(HandOverContext c, Hooks h)
     if (h.confirm && !co_await h.confirm())
         co_return;
     handover::openCashDrawer();
+    // The amount saved here, for the ticket when the record read again does not carry it.
+    auto saved = std::make_shared<std::optional<double>>();
     if (amountSwitchOn(c)) {
         const auto record = h.record ? h.record() : std::nullopt;
         const qint64 id = record && record->id ? *record->id : 0;
-        const std::optional<bool> result = co_await askAmount(c, id, {});
+        std::function<void(double)> keep = [saved](double amount) { *saved = amount; };
+        const std::optional<bool> result = co_await askAmount(c, id, keep);
         if (!result)
             co_return;
         // Saved: read the record again so the ticket carries the saved amount.
         if (*result && h.requery)
             co_await h.requery();
     }
-    co_await handoverLogout(std::move(c), h.record);
+    std::function<std::optional<HandOverInfoModel>()> record;
+    if (h.record)
+        record = [read = h.record, saved] {
+            std::optional<HandOverInfoModel> r = read();
+            if (r && *saved && !r->handoverAmount)
+                r->handoverAmount = **saved;
+            return r;
+        };
+    co_await handoverLogout(std::move(c), record);
 }
 
 QCoro::Task<> WorkBenchHandOver::handoverLogout(HandOverContext c,

@@ -166,7 +166,7 @@ ShopCartOrderInfoMessage ShopCartSeam::displayPayloadOf(const std::vector<const 
         m.commodities->push_back(std::move(info));
     };
     for (const GoodsBean* line : lines)
-        push(SettleOrderGoodsInfo::fromGoods(*line));
+        push(SettleOrderGoodsInfo::fromGoods(*line, !sale.listAddOns));
     if (sale.listAddOns) {
         // Read in place, not copied: this runs on every change of the cart.
         for (const GoodsBean* line : lines)

@@ -181,7 +181,11 @@ void SettlementController::initPaymentMode()
         const qint64 payWay = settleInfoParam.originalPayWay.value_or(-1);
         const CashierConfigurationService* config = CashierConfigurationService::getCacheInstance();
         const bool originRefund = config && config->isOriginRefund;
-        if (payWay == 5 || payWay == 10) {
+        if (settleInfoParam.openOnCash) {
+            mode = PaymentMode::cash;
+            settleInfoParam.refundType = 3;
+            settleInfoParam.isOriginalRefund = false;
+        } else if (payWay == 5 || payWay == 10) {
             mode = PaymentMode::storedValue;
             settleInfoParam.refundType = 4;
             settleInfoParam.isOriginalRefund = true;

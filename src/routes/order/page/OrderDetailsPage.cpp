@@ -9,6 +9,7 @@
 #include "routes/common/CashierConfigurationService.h"
 #include "routes/order/service/OrderDetailsHandler.h"
 #include "routes/order/service/OrderManagementPrinterHandler.h"
+#include "routes/order/service/OrderRefundHandler.h"
 #include "routes/order/service/OrderRequests.h"
 #include "utils/MLog.h"
 
@@ -144,6 +145,10 @@ QList<QWidget*> OrderDetailsPage::buildCards(QWidget* parent)
 
 bool OrderDetailsPage::returnClosed() const
 {
+    // A combined payment goes back whole or not at all: once anything of it was returned, a
+    // whole-order refund would pay back more than is left.
+    if (_order && _order->isTogether == true && OrderRefundHandler::isPartlyReturned(*_order))
+        return true;
     // A sale returned in part may be returned again, up to what is left of it; until the
     // order is read again after a return made here, it stays closed.
     return _order && _order->isRefund == 1 && (_awaitingReturnRead || OrderDetailsHandler::saleReturnedInFull(*_order));

@@ -10,6 +10,7 @@
 #include "routes/cashier/settlement/payment/RefundOrderHandler.h"
 #include "routes/cashier/settlement/payment/RefundOrderPrintService.h"
 #include "routes/common/order/RefundShares.h"
+#include "routes/order/service/OrderRefundHandler.h"
 #include "utils/ArithmeticComputor.h"
 #include "utils/Clock.h"
 
@@ -94,6 +95,11 @@ QCoro::Task<std::optional<SettleOrderInfoBean>> WholeOrderRefundService::post(QW
 QCoro::Task<bool> WholeOrderRefundService::wholeOrderRefund(QWidget* page, OrderDetailBean order)
 {
     const QPointer<QWidget> context(page);
+    // The whole paid amount goes back only while nothing of the sale was returned.
+    if (OrderRefundHandler::isPartlyReturned(order)) {
+        ToastMan::show(Messages::text("str_gddyth"), context);
+        co_return false;
+    }
     QCoro::Task<std::optional<SettleOrderInfoBean>> posting = post(page, createParams(order));
     const std::optional<SettleOrderInfoBean> saved = co_await std::move(posting);
     if (!saved)

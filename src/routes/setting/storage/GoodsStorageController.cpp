@@ -109,3 +109,16 @@ double GoodsStorageController::getGoodsNumber() const
 }
 
 #include "moc_GoodsStorageController.cpp"
+
+double GoodsStorageController::getGoodsAmount() const
+{
+    // What the rows show, each in cents, added up.
+    double amount = 0.0;
+    for (const GoodsBean& line : goodsList) {
+        const double unit = GoodsCommonHandler::checkGoodsContainAssociatedGoods(line)
+            ? GoodsCommonHandler::computeAssociatedGoodsSellPrice(line)
+            : line.sellPrice.value_or(0.0);
+        amount = ArithmeticComputor::add(amount, ArithmeticComputor::multiply(unit, line.number.value_or(0.0), 2));
+    }
+    return amount;
+}

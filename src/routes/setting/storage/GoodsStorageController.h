@@ -26,6 +26,8 @@ public:
     void removeLine(const QString& lineId);
     // Pieces: 1 per weighed line, the quantity of every other line.
     double getGoodsNumber() const;
+    // The lines' totals at their prices, as their rows show them.
+    double getGoodsAmount() const;
 
     // Where the weight question opens.
     QPointer<QWidget> dialogContext;

@@ -2,6 +2,7 @@
 
 #include "common/DetachedTask.h"
 #include "languagepack/Messages.h"
+#include "languagepack/Punctuation.h"
 #include "routes/base/PaneNavigator.h"
 #include "routes/base/ToastMan.h"
 #include "routes/cashier/common/CashierCommonWidget.h"
@@ -13,6 +14,7 @@
 #include "routes/setting/storage/GoodsStorageController.h"
 #include "routes/setting/storage/StoragePageParts.h"
 #include "utils/MLog.h"
+#include "utils/NumberUtil.h"
 #include "widgets/input/RawKeyboardTextField.h"
 #include "widgets/input/TextFieldController.h"
 
@@ -132,6 +134,9 @@ void GoodsStoragePage::refresh()
         it = _rowByLine.erase(it);
     }
     _pieces->setText(storagepage::piecesText(_storageController->getGoodsNumber()));
+    if (_total)
+        _total->setText(punctuation::captioned(Messages::text(QStringLiteral("str_hejim")),
+                                               NumberUtil::money(_storageController->getGoodsAmount())));
 }
 
 void GoodsStoragePage::submitScan()

@@ -101,7 +101,6 @@ QWidget* buildBottomBar(QLabel** pieces, QLabel** total)
     row->addStretch(1);
     if (total) {
         *total = storageBarText("storageTotal", QColor(Theme::payRed));
-        // The deposit books goods, not money.
         (*total)->setText(punctuation::captioned(Messages::text(QStringLiteral("str_hejim")), QStringLiteral("0.00")));
         row->addWidget(*total);
     }
