@@ -306,6 +306,43 @@ TEST_F(ReceiptFigures, SignBillAndRechargeReceiptsPrintWhatWasPaidIn)
     EXPECT_EQ(figure(byCard, "str_chongzhijine8"), QStringLiteral("100.00"));
 }
 
+TEST_F(ReceiptFigures, ATaxInThePriceShowsOnItsRowAndAddsNothing)
+{
+    // Two bags of the demo's crisps at 8.50, 6 % sales tax in the price: 17.00 is paid and
+    // receivable, and the row shows the 0.96 the price held; no tax line adds to the sale.
+    config().isRate = true;
+    config().taxesConfigs.clear();
+    GoodsBean crisps = line(4004, 8.5, 2);
+    crisps.name = QStringLiteral("Crisps");
+    TaxBean tax;
+    tax.id = 3;
+    tax.taxId = 3;
+    tax.name = QStringLiteral("Sales tax");
+    tax.rate = 6;
+    tax.commodityRate = 1;
+    crisps.taxList = std::vector<TaxBean>{tax};
+    SettlementController c(sale({crisps}));
+    c.init(&nav);
+    const std::optional<SettleMakeOrderParam> body = c.createOrderParams();
+    ASSERT_TRUE(body);
+    const Json saved = save(*body);
+    const QString ticket = saleReceipt(saved);
+    EXPECT_EQ(figure(ticket, "str_shishoujine8"), QStringLiteral("17.00")) << ticket.toStdString();
+    EXPECT_EQ(figure(ticket, "str_yingshoujine8"), QStringLiteral("17.00"));
+    EXPECT_FALSE(figure(ticket, "str_print_tax_amount_with_colon"));
+    EXPECT_TRUE(ticket.contains(QStringLiteral("0.96"))) << ticket.toStdString();
+    // The reprint shows the same.
+    const std::optional<OrderDetailBean> detail = fromJson<OrderDetailBean>(saved);
+    ASSERT_TRUE(detail);
+    OrderManagementPrinterHandler::Context shop{QStringLiteral("Riverside"), QStringLiteral("Ann"), std::nullopt,
+                                                std::nullopt};
+    const QString reprint
+        = OrderPrintTemplate(paper80(), OrderManagementPrinterHandler::offlineOrderTicket(*detail, shop), everyLineOn())
+              .createCashierOrderTemplate();
+    EXPECT_TRUE(reprint.contains(QStringLiteral("0.96"))) << reprint.toStdString();
+    EXPECT_EQ(figure(reprint, "str_yingshoujine8"), QStringLiteral("17.00"));
+}
+
 TEST_F(ReceiptFigures, TaxesRefundsAndReprintsPrintOnlyWhatTheOrderHolds)
 {
     config().isRate = true;
