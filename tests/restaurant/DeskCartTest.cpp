@@ -242,7 +242,8 @@ TEST_F(DeskCartTest, TheAmountToPayIsWhatSettlementChargesAndNeverNegative)
     // Points chosen for dishes of 60 and 40, then the 60 dish deleted: 0.00, not -3.60.
     config.isRate = true;
     DeskModel desk = table(101, "A01");
-    desk.orderGroups = std::vector<DeskOrderType>{group(-1, {withTax(dish(1, 60.0), 6), withTax(dish(2, 40.0), 6)}, 101)};
+    desk.orderGroups
+        = std::vector<DeskOrderType>{group(-1, {withTax(dish(1, 60.0), 6), withTax(dish(2, 40.0), 6)}, 101)};
     cart->deskList = {desk};
     member->setPointDeduction(1000, 100.0);
     EXPECT_EQ(cents(cart->getOrderPaidAmount()), 0);
@@ -284,7 +285,8 @@ TEST_F(DeskCartTest, TheAmountToPayIsWhatSettlementChargesAndNeverNegative)
         generated.orderGroups = std::vector<DeskOrderType>{group(-1, lines, 101)};
         cart->deskList = {generated};
         const bool points = n > 0 && pick(0, 2) == 0;
-        member->setPointDeduction(points ? std::optional<qint64>(100) : std::nullopt, points ? pick(1, 20000) / 100.0 : 0.0);
+        member->setPointDeduction(points ? std::optional<qint64>(100) : std::nullopt,
+                                  points ? pick(1, 20000) / 100.0 : 0.0);
 
         SettleInfoParam order;
         order.industryMode = IndustryMode::restaurant;
