@@ -152,6 +152,28 @@ TEST_F(SettlementFiguresTest, GeneratedCartsAddUpFollowTheAmountToPayAndCapPoint
     member->setPointDeduction(std::nullopt, 0.0);
 }
 
+TEST_F(SettlementFiguresTest, GeneratedCartsAddUpWithPointsChosenAfterAWipeKey)
+{
+    ASSERT_NO_FATAL_FAILURE(logIn(1000, 0));
+    const std::vector<GeneratedCart> carts = generatedCarts(120);
+    for (size_t i = 0; i < carts.size(); ++i) {
+        const GeneratedCart& cart = carts[i];
+        if (cart.points == 0.0 || cart.wipeKey == 0)
+            continue;
+        const std::string where = "cart " + std::to_string(i);
+        applyTaxes(cart);
+        member->setPointDeduction(std::nullopt, 0.0);
+        SettlementController c(sale(cart.lines));
+        c.init(&nav);
+        c.moLingAmount = SettleMoLingKeyBoard::amountsOf(*c.paidAmount)[size_t(cart.wipeKey - 1)];
+        c.updateSettlementInfo();
+        member->setPointDeduction(200, cart.points);
+        c.updateSettlementInfo();
+        expectFiguresAddUp(c, where + " points after the wipe");
+    }
+    member->setPointDeduction(std::nullopt, 0.0);
+}
+
 TEST_F(SettlementFiguresTest, MemberPricesAndTaxesShowTheTaxesCharged)
 {
     // 40.00 at list price with 3.3 % line tax (1.32); member prices take 4.00 off and points 5.00:
