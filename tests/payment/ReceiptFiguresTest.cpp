@@ -64,6 +64,18 @@ qint64 centsOf(const QString& ticket, const char* key)
     return text ? qRound64(text->toDouble() * 100.0) : -1;
 }
 
+// A tax of a line: commodityRate 1 in the price, 2 on top.
+TaxBean taxOf(qint64 id, const char* name, double rate, qint64 commodityRate)
+{
+    TaxBean tax;
+    tax.id = id;
+    tax.taxId = id;
+    tax.name = QString::fromLatin1(name);
+    tax.rate = rate;
+    tax.commodityRate = commodityRate;
+    return tax;
+}
+
 // The subtotal of each goods row, in cents, in print order.
 std::vector<qint64> rowsOf(const QString& ticket)
 {
@@ -314,13 +326,7 @@ TEST_F(ReceiptFigures, ATaxInThePriceShowsOnItsRowAndAddsNothing)
     config().taxesConfigs.clear();
     GoodsBean crisps = line(4004, 8.5, 2);
     crisps.name = QStringLiteral("Crisps");
-    TaxBean tax;
-    tax.id = 3;
-    tax.taxId = 3;
-    tax.name = QStringLiteral("Sales tax");
-    tax.rate = 6;
-    tax.commodityRate = 1;
-    crisps.taxList = std::vector<TaxBean>{tax};
+    crisps.taxList = std::vector<TaxBean>{taxOf(3, "Sales tax", 6, 1)};
     SettlementController c(sale({crisps}));
     c.init(&nav);
     const std::optional<SettleMakeOrderParam> body = c.createOrderParams();
@@ -347,12 +353,7 @@ TEST_F(ReceiptFigures, TaxesRefundsAndReprintsPrintOnlyWhatTheOrderHolds)
 {
     config().isRate = true;
     GoodsBean taxed = line(1, 10, 1);
-    TaxBean vat;
-    vat.id = 1;
-    vat.name = QStringLiteral("VAT");
-    vat.rate = 10;
-    vat.commodityRate = 2;
-    taxed.taxList = std::vector<TaxBean>{vat};
+    taxed.taxList = std::vector<TaxBean>{taxOf(1, "VAT", 10, 2)};
 
     // Wiped to 0.00: no tax collected, none posted, none printed.
     {

@@ -31,6 +31,15 @@ protected:
     {
         return *(*cart->deskList[desk].orderGroups)[groupIndex].goods;
     }
+    // The table's sale as the cart hands it to settlement.
+    SettleInfoParam tableSale() const
+    {
+        SettleInfoParam order;
+        order.industryMode = IndustryMode::restaurant;
+        order.orderType = OrderType::cashier;
+        order.goodsBeans = cart->findSettleGoodsList();
+        return order;
+    }
 };
 
 TEST_F(DeskCartTest, EveryAddIsANewLineInTheLastNotOrderedGroup)
@@ -288,11 +297,7 @@ TEST_F(DeskCartTest, TheAmountToPayIsWhatSettlementChargesAndNeverNegative)
         member->setPointDeduction(points ? std::optional<qint64>(100) : std::nullopt,
                                   points ? pick(1, 20000) / 100.0 : 0.0);
 
-        SettleInfoParam order;
-        order.industryMode = IndustryMode::restaurant;
-        order.orderType = OrderType::cashier;
-        order.goodsBeans = cart->findSettleGoodsList();
-        SettlementController settlement(order);
+        SettlementController settlement(tableSale());
         settlement.init(&nav);
         const qint64 toPay = cents(cart->getOrderPaidAmount());
         EXPECT_EQ(toPay, cents(settlement.paidAmount.value_or(-1)));
@@ -337,11 +342,7 @@ TEST_F(DeskCartTest, BothCartsSettleAddOnsAlikeAndOnlyTheTableListsThemOnTheDisp
     EXPECT_TRUE(atShop["deskNumber"].is_null());
 
     // A table sale's settlement follows the table cart, not the retail one.
-    SettleInfoParam order;
-    order.industryMode = IndustryMode::restaurant;
-    order.orderType = OrderType::cashier;
-    order.goodsBeans = cart->findSettleGoodsList();
-    SettlementController settlement(order);
+    SettlementController settlement(tableSale());
     settlement.init(&nav);
     retail.goodsList.clear();
     retail.update();
