@@ -9,7 +9,7 @@ struct TaxBean {
     std::optional<qint64> id;
     std::optional<qint64> commodityId;
     std::optional<qint64> taxId;
-    std::optional<qint64> commodityRate; // 1: a refunded line counts no tax amount
+    std::optional<qint64> commodityRate; // 1: included in the price, 2: charged on top
     std::optional<QString> name;
     std::optional<double> rate; // percent
     std::optional<double> rateAmount;

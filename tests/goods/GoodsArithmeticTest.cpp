@@ -55,6 +55,41 @@ TEST_F(GoodsArithmetic, LineTaxRoundsEachTaxHalfAwayFromZero)
     EXPECT_EQ(addOnTaxes->at(1).rateAmount, 0.63);
 }
 
+TEST_F(GoodsArithmetic, ATaxInThePriceIsRecordedAndNotCharged)
+{
+    // commodityRate 1: the price holds the tax, so the line is charged nothing more and the tax
+    // records the part of the price it is: amount x rate / (100 + the included rates).
+    struct Case {
+        double price;
+        double number;
+        std::vector<std::pair<double, qint64>> taxes; // rate, commodityRate
+        double charged;
+        std::vector<double> recorded;
+    };
+    const Case cases[] = {
+        {10, 1, {{6, 1}}, 0, {0.57}}, // 10 x 6 / 106 = 0.566
+        {10, 1, {{6, 2}}, 0.6, {0.6}},
+        {10, 2, {{6, 1}, {3, 2}}, 0.6, {1.13, 0.6}}, // 20 x 6 / 106 = 1.132
+        {10, 1, {{6, 1}, {4, 1}}, 0, {0.55, 0.36}}, // over 110: 0.545 and 0.3636
+    };
+    for (const Case& c : cases) {
+        GoodsBean g = line(1, c.price, c.number);
+        g.taxList = std::vector<TaxBean>{};
+        for (const auto& [rate, kind] : c.taxes) {
+            TaxBean t = tax(1, "VAT", rate);
+            t.commodityRate = kind;
+            g.taxList->push_back(t);
+        }
+        std::optional<std::vector<TaxBean>> asAddOn = g.taxList;
+        EXPECT_EQ(GCH::computeGoodsTaxAmount(g), c.charged) << c.price << " x " << c.number;
+        EXPECT_EQ(GCH::computeTaxesAmount(asAddOn, c.price, c.number), c.charged);
+        for (size_t i = 0; i < c.recorded.size(); ++i) {
+            EXPECT_EQ(g.taxList->at(i).rateAmount, c.recorded[i]) << i;
+            EXPECT_EQ(asAddOn->at(i).rateAmount, c.recorded[i]) << i;
+        }
+    }
+}
+
 TEST_F(GoodsArithmetic, OrderTaxesFollowTheShopSwitch)
 {
     EXPECT_EQ(GCH::computeOrderTaxesAmount(10), 0); // no configuration loaded yet

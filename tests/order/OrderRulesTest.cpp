@@ -8,6 +8,7 @@
 #include "routes/order/service/OrderDetailsHandler.h"
 #include "routes/order/service/OrderManagementPrinterHandler.h"
 #include "routes/order/service/OrderRequests.h"
+#include "routes/order/widget/OrderGoodsItemWidget.h"
 #include "routes/order/widget/OrderRefundGoodsItemWidget.h"
 #include "support/TestUtil.h"
 #include "utils/SpUtil.h"
@@ -338,6 +339,45 @@ TEST_F(OrderRules, ReprintRecords)
                                            {Json{{"isOrder", true}, {"orderType", 11}}, H::Kind::signBill},
                                            {Json{{"isOrder", true}, {"orderType", 3}}, H::Kind::none}})
         EXPECT_EQ(H::kindOf(order(k.order)), k.kind) << k.order.dump();
+}
+
+TEST_F(OrderRules, TaxesOnTopOrHeldInThePriceShowOnTheDetails)
+{
+    // The tax column shows for a sale taxed on top and for one whose prices held their taxes; a
+    // line shows what it was charged on top, else what its price held.
+    const auto taxed = [](qint64 commodityRate, double amount, double charged) {
+        Json line = mainLine("Crisps", 2, 8.5);
+        line["rateAmount"] = charged;
+        line["taxList"] = Json::array({Json{{"taxId", 3},
+                                            {"name", "Sales tax"},
+                                            {"rate", 6},
+                                            {"rateAmount", amount},
+                                            {"commodityRate", commodityRate}}});
+        return line;
+    };
+    struct Case {
+        Json line;
+        double orderTax;
+        bool shopTaxOn;
+        bool shown;
+        const char* column;
+    };
+    const Case cases[] = {
+        {taxed(1, 0.96, 0), 0, true, true, "0.96"},
+        {taxed(2, 1.02, 1.02), 1.02, true, true, "1.02"},
+        {taxed(1, 0.96, 0), 0, false, false, nullptr},
+        {mainLine("Tea", 1, 18), 0, true, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        const OrderDetailBean o
+            = order(Json{{"isOrder", true}, {"rateAmount", c.orderTax}, {"detailList", Json::array({c.line})}});
+        EXPECT_EQ(OrderDetailsHandler::isShuifei(o, c.shopTaxOn), c.shown) << c.line.dump();
+        if (c.column) {
+            EXPECT_TRUE(OrderGoodsItemWidget::columnTexts(o.detailList->front(), false, true)
+                            .contains(QString::fromLatin1(c.column)))
+                << c.line.dump();
+        }
+    }
 }
 
 } // namespace

@@ -64,6 +64,18 @@ qint64 centsOf(const QString& ticket, const char* key)
     return text ? qRound64(text->toDouble() * 100.0) : -1;
 }
 
+// A tax of a line: commodityRate 1 in the price, 2 on top.
+TaxBean taxOf(qint64 id, const char* name, double rate, qint64 commodityRate)
+{
+    TaxBean tax;
+    tax.id = id;
+    tax.taxId = id;
+    tax.name = QString::fromLatin1(name);
+    tax.rate = rate;
+    tax.commodityRate = commodityRate;
+    return tax;
+}
+
 // The subtotal of each goods row, in cents, in print order.
 std::vector<qint64> rowsOf(const QString& ticket)
 {
@@ -306,16 +318,42 @@ TEST_F(ReceiptFigures, SignBillAndRechargeReceiptsPrintWhatWasPaidIn)
     EXPECT_EQ(figure(byCard, "str_chongzhijine8"), QStringLiteral("100.00"));
 }
 
+TEST_F(ReceiptFigures, ATaxInThePriceShowsOnItsRowAndAddsNothing)
+{
+    // Two bags of the demo's crisps at 8.50, 6 % sales tax in the price: 17.00 is paid and
+    // receivable, and the row shows the 0.96 the price held; no tax line adds to the sale.
+    config().isRate = true;
+    config().taxesConfigs.clear();
+    GoodsBean crisps = line(4004, 8.5, 2);
+    crisps.name = QStringLiteral("Crisps");
+    crisps.taxList = std::vector<TaxBean>{taxOf(3, "Sales tax", 6, 1)};
+    SettlementController c(sale({crisps}));
+    c.init(&nav);
+    const std::optional<SettleMakeOrderParam> body = c.createOrderParams();
+    ASSERT_TRUE(body);
+    const Json saved = save(*body);
+    const QString ticket = saleReceipt(saved);
+    EXPECT_EQ(figure(ticket, "str_shishoujine8"), QStringLiteral("17.00")) << ticket.toStdString();
+    EXPECT_EQ(figure(ticket, "str_yingshoujine8"), QStringLiteral("17.00"));
+    EXPECT_FALSE(figure(ticket, "str_print_tax_amount_with_colon"));
+    EXPECT_TRUE(ticket.contains(QStringLiteral("0.96"))) << ticket.toStdString();
+    // The reprint shows the same.
+    const std::optional<OrderDetailBean> detail = fromJson<OrderDetailBean>(saved);
+    ASSERT_TRUE(detail);
+    OrderManagementPrinterHandler::Context shop{QStringLiteral("Riverside"), QStringLiteral("Ann"), std::nullopt,
+                                                std::nullopt};
+    const QString reprint
+        = OrderPrintTemplate(paper80(), OrderManagementPrinterHandler::offlineOrderTicket(*detail, shop), everyLineOn())
+              .createCashierOrderTemplate();
+    EXPECT_TRUE(reprint.contains(QStringLiteral("0.96"))) << reprint.toStdString();
+    EXPECT_EQ(figure(reprint, "str_yingshoujine8"), QStringLiteral("17.00"));
+}
+
 TEST_F(ReceiptFigures, TaxesRefundsAndReprintsPrintOnlyWhatTheOrderHolds)
 {
     config().isRate = true;
     GoodsBean taxed = line(1, 10, 1);
-    TaxBean vat;
-    vat.id = 1;
-    vat.name = QStringLiteral("VAT");
-    vat.rate = 10;
-    vat.commodityRate = 2;
-    taxed.taxList = std::vector<TaxBean>{vat};
+    taxed.taxList = std::vector<TaxBean>{taxOf(1, "VAT", 10, 2)};
 
     // Wiped to 0.00: no tax collected, none posted, none printed.
     {

@@ -398,6 +398,47 @@ TEST_F(RefundFlowTest, RefundByGoodsFromTheRetailCartPrintsAndClears)
     TicketTemplateConfigurationService::setCurrent(nullptr);
 }
 
+// Goods of 1.30 returned from the retail cart with a 5 % order tax: 1.365 is asked back as the
+// sale would charge it, 1.37, and that is what the page shows, the speech says, the body posts
+// and the receipt prints.
+TEST_F(RefundFlowTest, ACartReturnWithOrderTaxesIsTheSameCentsEverywhere)
+{
+    SettlementController::updatePrintTicketSwitch(true);
+    TicketTemplateConfigurationService::setCurrent(attributesOn({4, 8}));
+    receiptPrinter(1);
+    config().isRate = true;
+    TaxesConfigInfoBean orderTax;
+    orderTax.id = 1;
+    orderTax.rateType = TaxesConfigInfoBean::orderTaxRateType;
+    orderTax.rate = 5;
+    config().taxesConfigs = {orderTax};
+    GoodsBean water = line(1, 1.30, 1);
+    water.refundPrice = 1.30;
+    cart.goodsList = {water};
+    SettleInfoParam order;
+    order.orderType = OrderType::refundByGoods;
+    order.refundAmount = cart.getOrderPaidAmount();
+    order.refundRateAmount = 0.07;
+    order.goodsBeans = cart.findSettleGoodsList();
+    openRefund(order);
+    ASSERT_NE(SettlementController::current(), nullptr);
+    EXPECT_EQ(SettlementController::centsOf(SettlementController::current()->paidAmount), 137);
+    payWith("payMode_cash");
+    ASSERT_NE(successDialog<RefundSuccessDialog>(), nullptr);
+    ASSERT_EQ(refunds.size(), 1u);
+    EXPECT_EQ(SettlementController::centsOf(refunds[0]["refundAmount"].get<double>()), 137);
+    EXPECT_EQ(refunds[0]["refundAmount"].dump(), "1.37");
+    EXPECT_EQ(refunds[0]["rateAmount"].dump(), "0.07");
+    ASSERT_TRUE(testutil::waitUntil([&] { return !spoken.isEmpty(); }));
+    EXPECT_EQ(spoken.last(), Messages::text(QStringLiteral("str_cgwnthqthxy"), {QStringLiteral("1.37")}));
+    ASSERT_TRUE(printer.waitForClosed(1));
+    EXPECT_TRUE(printer.allBytes().contains("1.37")) << printer.allBytes().toStdString();
+    EXPECT_FALSE(printer.allBytes().contains("1.36"));
+    config().taxesConfigs.clear();
+    config().isRate = false;
+    TicketTemplateConfigurationService::setCurrent(nullptr);
+}
+
 // A refund's kitchen lines name their goods and category, so kitchen printers that serve only
 // some categories or goods get the lines that are theirs.
 TEST_F(RefundFlowTest, ARefundReachesTheKitchenPrintersOfItsGoods)

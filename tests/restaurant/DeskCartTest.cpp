@@ -6,6 +6,9 @@
 #include "routes/cashier/settlement/SettlementController.h"
 #include "routes/common/CashierConfigurationService.h"
 
+#include <array>
+#include <random>
+
 namespace {
 
 class DeskCartTest : public RestaurantTest {
@@ -27,6 +30,15 @@ protected:
     std::vector<GoodsBean>& linesOf(std::size_t desk, std::size_t groupIndex)
     {
         return *(*cart->deskList[desk].orderGroups)[groupIndex].goods;
+    }
+    // The table's sale as the cart hands it to settlement.
+    SettleInfoParam tableSale() const
+    {
+        SettleInfoParam order;
+        order.industryMode = IndustryMode::restaurant;
+        order.orderType = OrderType::cashier;
+        order.goodsBeans = cart->findSettleGoodsList();
+        return order;
     }
 };
 
@@ -224,6 +236,81 @@ TEST_F(DeskCartTest, TaxesFollowTheShopSwitch)
     config.isRate = false;
 }
 
+TEST_F(DeskCartTest, TheAmountToPayIsWhatSettlementChargesAndNeverNegative)
+{
+    CashierConfigurationService& config = *global.cashierConfigurationService();
+    const auto cents = [](double v) { return SettlementController::centsOf(v); };
+    const auto shownToPay = [this] { return toJson(cart->buildSubScreenMessage())["message"]["totalAmount"]; };
+    const auto withTax = [](GoodsBean g, double rate) {
+        TaxBean tax;
+        tax.id = 1;
+        tax.rate = rate;
+        g.taxList = std::vector<TaxBean>{tax};
+        return g;
+    };
+    // Points chosen for dishes of 60 and 40, then the 60 dish deleted: 0.00, not -3.60.
+    config.isRate = true;
+    DeskModel desk = table(101, "A01");
+    desk.orderGroups
+        = std::vector<DeskOrderType>{group(-1, {withTax(dish(1, 60.0), 6), withTax(dish(2, 40.0), 6)}, 101)};
+    cart->deskList = {desk};
+    member->setPointDeduction(1000, 100.0);
+    EXPECT_EQ(cents(cart->getOrderPaidAmount()), 0);
+    linesOf(0, 0).erase(linesOf(0, 0).begin());
+    EXPECT_EQ(cents(cart->getOrderPaidAmount()), 0);
+    EXPECT_EQ(shownToPay(), 0);
+    EXPECT_EQ(cents(cart->getGoodsTaxesTotalAmount()), 0);
+
+    // Generated weighed lines (with add-ons, taxes, points and an order tax now and then): the
+    // pane, the display and settlement ask the same cents. The first is 6.50 x 0.102 kg and
+    // 5.80 x 0.111 kg: 0.66 + 0.64.
+    std::mt19937 random(20261216);
+    const auto pick = [&random](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
+    for (int n = 0; n < 120; ++n) {
+        SCOPED_TRACE(n);
+        config.isRate = n > 0 && pick(0, 1) == 0;
+        config.taxesConfigs.clear();
+        if (config.isRate && pick(0, 1) == 0) {
+            TaxesConfigInfoBean tax;
+            tax.id = 2;
+            tax.rateType = TaxesConfigInfoBean::orderTaxRateType;
+            tax.rate = std::array{3.5, 5.0, 10.0}[size_t(pick(0, 2))];
+            config.taxesConfigs.push_back(tax);
+        }
+        std::vector<GoodsBean> lines;
+        if (n == 0) {
+            lines = {dish(1, 6.5, 0.102, 2), dish(2, 5.8, 0.111, 2)};
+        } else {
+            for (int i = pick(1, 4); i > 0; --i) {
+                GoodsBean g = dish(i, pick(1, 9999) / 100.0, pick(1, 3000) / 1000.0, 2);
+                if (pick(0, 2) == 0)
+                    g = withAddOn(g, 50 + i, pick(1, 500) / 100.0, pick(1, 2));
+                if (pick(0, 1) == 0)
+                    g = withTax(g, std::array{6.0, 9.0, 13.0}[size_t(pick(0, 2))]);
+                lines.push_back(g);
+            }
+        }
+        DeskModel generated = table(101, "A01");
+        generated.orderGroups = std::vector<DeskOrderType>{group(-1, lines, 101)};
+        cart->deskList = {generated};
+        const bool points = n > 0 && pick(0, 2) == 0;
+        member->setPointDeduction(points ? std::optional<qint64>(100) : std::nullopt,
+                                  points ? pick(1, 20000) / 100.0 : 0.0);
+
+        SettlementController settlement(tableSale());
+        settlement.init(&nav);
+        const qint64 toPay = cents(cart->getOrderPaidAmount());
+        EXPECT_EQ(toPay, cents(settlement.paidAmount.value_or(-1)));
+        EXPECT_EQ(cents(shownToPay().get<double>()), toPay);
+        if (n == 0) {
+            EXPECT_EQ(toPay, 130);
+        }
+    }
+    member->setPointDeduction(std::nullopt, 0.0);
+    config.isRate = false;
+    config.taxesConfigs.clear();
+}
+
 TEST_F(DeskCartTest, BothCartsSettleAddOnsAlikeAndOnlyTheTableListsThemOnTheDisplay)
 {
     const GoodsBean tea = withAddOn(dish(1, 10.0, 2), 50, 1.5, 3);
@@ -255,11 +342,7 @@ TEST_F(DeskCartTest, BothCartsSettleAddOnsAlikeAndOnlyTheTableListsThemOnTheDisp
     EXPECT_TRUE(atShop["deskNumber"].is_null());
 
     // A table sale's settlement follows the table cart, not the retail one.
-    SettleInfoParam order;
-    order.industryMode = IndustryMode::restaurant;
-    order.orderType = OrderType::cashier;
-    order.goodsBeans = cart->findSettleGoodsList();
-    SettlementController settlement(order);
+    SettlementController settlement(tableSale());
     settlement.init(&nav);
     retail.goodsList.clear();
     retail.update();

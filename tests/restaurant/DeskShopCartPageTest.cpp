@@ -385,6 +385,12 @@ TEST_F(DeskShopCartPageTest, BlockTitlesAndHiddenBlocks)
     EXPECT_EQ(OrderGroupItemWidget::amountText(12), "12.00");
     EXPECT_EQ(OrderGroupItemWidget::amountText(38.5), "38.50");
     EXPECT_EQ(OrderGroupItemWidget::getPaidAmount({}).count, 0);
+    // Bananas 5.80 x 0.175 kg are charged 1.02, and the header says so.
+    DeskModel weighed = table(206, "T06");
+    weighed.orderGroups = std::vector<DeskOrderType>{group(-1, {line(1, 5.8, 0.175)})};
+    block.setDesk(weighed, 1, false);
+    EXPECT_EQ(title(), Messages::text("str_xiangyuan", {"T06", "1", "1.02"}));
+    EXPECT_EQ(OrderGroupItemWidget::amountText(1.015), "1.02");
 }
 
 TEST_F(DeskShopCartPageTest, RowsShowQuantitiesMarksAndTheirForms)

@@ -18,6 +18,7 @@
 #include "routes/cashier/retail/ShopCartListWidget.h"
 #include "routes/cashier/retail/ShoppingGuideDialog.h"
 #include "routes/cashier/retail/StockCartGoodsItemWidget.h"
+#include "routes/common/CashierConfigurationService.h"
 #include "routes/common/NumberPlateService.h"
 #include "routes/common/database/DataBaseManager.h"
 #include "routes/common/database/hangorder/service/HangOrderService.h"
@@ -967,6 +968,59 @@ TEST_F(RetailPageTest, SettleHandsTheCartOverAndReportsChangedPromotions)
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[1].orderType, OrderType::refundByGoods);
     EXPECT_EQ(opened[1].refundAmount, cart->getOrderPaidAmount());
+}
+
+TEST_F(RetailPageTest, AReturnOfTheCartAsksTheCentsTheSaleWouldCharge)
+{
+    // Goods of 1.30 with a 5 % order tax come to 1.365: 1.37 shown and asked back, 0.07 of it
+    // the tax; and a line tax on top counts its cents too.
+    std::vector<SettleInfoParam> opened;
+    RetailPage::setSettlementOpener([&](QWidget*, const SettleInfoParam& order) { opened.push_back(order); });
+    CashierConfigurationService& config = *global.cashierConfigurationService();
+    config.isRate = true;
+    TaxesConfigInfoBean orderTax;
+    orderTax.id = 1;
+    orderTax.rateType = TaxesConfigInfoBean::orderTaxRateType;
+    orderTax.rate = 5;
+    config.taxesConfigs = {orderTax};
+    struct Case {
+        double price;
+        double lineRate;
+        const char* shown;
+        double refund;
+        double taxes;
+    };
+    const Case cases[] = {{1.30, 0, "1.37", 1.37, 0.07}, {9.99, 6, "11.09", 11.09, 1.10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.price);
+        cart->clean();
+        GoodsBean g;
+        g.id = 4001;
+        g.name = QStringLiteral("Water");
+        g.sellPrice = c.price;
+        g.number = 1.0;
+        g.type = 1;
+        if (c.lineRate != 0) {
+            TaxBean tax;
+            tax.id = 1;
+            tax.rate = c.lineRate;
+            g.taxList = std::vector<TaxBean>{tax};
+        }
+        add(g);
+        EXPECT_TRUE(testutil::waitUntil([&] {
+            return retail->findChild<QLabel*>(QStringLiteral("retailAmount"))
+                ->text()
+                .endsWith(QString::fromLatin1(c.shown));
+        }));
+        opened.clear();
+        click(tile("tileReturns"));
+        ASSERT_EQ(opened.size(), 1u);
+        const auto cents = [](std::optional<double> v) { return std::llround(v.value_or(-1) * 100.0); };
+        EXPECT_EQ(cents(opened[0].refundAmount), cents(c.refund));
+        EXPECT_EQ(cents(opened[0].refundRateAmount), cents(c.taxes));
+    }
+    config.taxesConfigs.clear();
+    config.isRate = false;
 }
 
 TEST_F(RetailPageTest, RestoreReadsBadIdsAsZeroAndDropsAddOnsOfBadLinks)

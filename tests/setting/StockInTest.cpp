@@ -259,6 +259,24 @@ TEST_F(StockInTest, TotalsAndBodyAreExact)
     EXPECT_EQ(posts().size(), 1);
 }
 
+TEST_F(StockInTest, TheConfirmationShowsTheCostAsMoneyIsShown)
+{
+    // 2.30 x 0.45 kg is 1.035: 1.04, as the cart's total shows it.
+    addGoods(stockGoods(1, 2, 2.3, 0.45));
+    bool done = false;
+    auto run = [](StockCartForRetailController* c, bool* finished) -> QCoro::Task<> {
+        co_await c->wareHouseGoods();
+        *finished = true;
+    };
+    startDetached(run(cart, &done), &nav, QStringLiteral("confirm"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return liveDialog<WareHouseDialog>() != nullptr; }));
+    const auto* amount = liveDialog<WareHouseDialog>()->findChild<CommonTextLabel*>("wareHouseAmount");
+    ASSERT_NE(amount, nullptr);
+    EXPECT_EQ(amount->text(), Messages::text(QStringLiteral("str_money"), {QStringLiteral("1.04")}));
+    liveDialog<WareHouseDialog>()->closeWith();
+    ASSERT_TRUE(testutil::waitUntil([&] { return done; }));
+}
+
 TEST_F(StockInTest, UnansweredPostIsSentAgainUnchanged)
 {
     Clock::set([] { return QDateTime(QDate(2030, 6, 1), QTime(9, 0, 0)).toMSecsSinceEpoch(); });

@@ -311,6 +311,60 @@ TEST_F(RefundSharesWalk, ReturnsGiveBackExactlyWhatWasPaidAndNoLineMoreThanItsSh
     }
 }
 
+// Goods whose tax is in the price (the demo's crisps, 6 % included) beside goods taxed on top
+// (the latte, 6 %): the included tax adds nothing to the charge, the saved lines show what the
+// price held, and returning the sale gives back what was paid, tax and all.
+TEST_F(RefundSharesWalk, ATaxInThePriceIsChargedOnceAndGivenBackWithThePrice)
+{
+    config().isRate = true;
+    config().taxesConfigs.clear();
+    struct Case {
+        qint64 goodsId;
+        double price;
+        double count;
+        qint64 commodityRate;
+        qint64 paid; // cents
+        qint64 lineTax; // what the saved line's tax says, cents
+        qint64 postedTax; // the sale's tax on top, cents
+    };
+    const Case cases[] = {
+        {4004, 8.50, 2, 1, 1700, 96, 0}, // 17.00 holds 17.00 x 6 / 106 = 0.96
+        {1002, 22.00, 1, 2, 2332, 132, 132},
+        {4004, 8.50, 0.333, 1, 283, 16, 0}, // 2.8305: 2.83, holding 0.16
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.goodsId);
+        GoodsBean g = line(k.goodsId, k.price, k.count);
+        g.addMaterialId = QStringLiteral("main-%1").arg(k.goodsId);
+        TaxBean tax;
+        tax.id = 3;
+        tax.taxId = 3;
+        tax.rate = 6;
+        tax.commodityRate = k.commodityRate;
+        g.taxList = std::vector<TaxBean>{tax};
+        SettlementController c(sale({g}));
+        c.init(&nav);
+        EXPECT_EQ(cents(*c.paidAmount), k.paid);
+        const std::optional<SettleMakeOrderParam> body = c.createOrderParams();
+        ASSERT_TRUE(body);
+        EXPECT_EQ(cents(*body->paidAmount), k.paid);
+        EXPECT_EQ(cents(body->rateAmount.value_or(-1)), k.postedTax);
+        EXPECT_EQ(cents(body->totalPrice.value_or(-1)), k.paid);
+        const Json answer = post(QStringLiteral("OrderOffline/save"), toJson(*body));
+        ASSERT_EQ(answer.value("code", Json()), 0) << answer.dump();
+        const qint64 id = answer["data"].value("id", qint64(0));
+        const OrderDetailBean saved = read(id);
+        ASSERT_EQ(saved.detailList->size(), 1u);
+        const OrderInfoGoodsBean& sold = saved.detailList->front();
+        ASSERT_TRUE(sold.taxList && sold.taxList->size() == 1) << toJson(saved).dump();
+        EXPECT_EQ(cents(sold.taxList->front().rateAmount.value_or(-1)), k.lineTax);
+        Given given;
+        for (int step = 0; step < 10 && returnSome(id, given); ++step) { }
+        EXPECT_EQ(given.back, k.paid);
+        EXPECT_EQ(given.taxes, k.postedTax);
+    }
+}
+
 // A sale returned in part whose record, as read back, says less went back than did, nothing, more
 // than was paid, or marks it returned without figures: the next return never gives back more
 // than is left, and its lines, taxes and commission still come to what it gives back.

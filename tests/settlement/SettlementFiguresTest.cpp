@@ -5,8 +5,10 @@
 // off more than is left to pay.
 #include "settlement/SettlementFixture.h"
 
+#include "routes/cashier/retail/ShopCartForRetailController.h"
 #include "routes/cashier/settlement/SettleMoLingKeyBoard.h"
 #include "utils/ArithmeticComputor.h"
+#include "utils/NumberUtil.h"
 
 #include <array>
 #include <random>
@@ -150,6 +152,28 @@ TEST_F(SettlementFiguresTest, GeneratedCartsAddUpFollowTheAmountToPayAndCapPoint
     member->setPointDeduction(std::nullopt, 0.0);
 }
 
+TEST_F(SettlementFiguresTest, GeneratedCartsAddUpWithPointsChosenAfterAWipeKey)
+{
+    ASSERT_NO_FATAL_FAILURE(logIn(1000, 0));
+    const std::vector<GeneratedCart> carts = generatedCarts(120);
+    for (size_t i = 0; i < carts.size(); ++i) {
+        const GeneratedCart& cart = carts[i];
+        if (cart.points == 0.0 || cart.wipeKey == 0)
+            continue;
+        const std::string where = "cart " + std::to_string(i);
+        applyTaxes(cart);
+        member->setPointDeduction(std::nullopt, 0.0);
+        SettlementController c(sale(cart.lines));
+        c.init(&nav);
+        c.moLingAmount = SettleMoLingKeyBoard::amountsOf(*c.paidAmount)[size_t(cart.wipeKey - 1)];
+        c.updateSettlementInfo();
+        member->setPointDeduction(200, cart.points);
+        c.updateSettlementInfo();
+        expectFiguresAddUp(c, where + " points after the wipe");
+    }
+    member->setPointDeduction(std::nullopt, 0.0);
+}
+
 TEST_F(SettlementFiguresTest, MemberPricesAndTaxesShowTheTaxesCharged)
 {
     // 40.00 at list price with 3.3 % line tax (1.32); member prices take 4.00 off and points 5.00:
@@ -188,6 +212,60 @@ TEST_F(SettlementFiguresTest, PointsStopAtWhatTheReductionLeftToPay)
     ASSERT_TRUE(body);
     EXPECT_EQ(inCents(body->pointDeductionAmount), 1000);
     EXPECT_DOUBLE_EQ(body->pointDeduction.value_or(0), 10.0);
+    member->setPointDeduction(std::nullopt, 0.0);
+}
+
+TEST_F(SettlementFiguresTest, PointsAfterAWipeToZeroPostWhatTheGoodsHeld)
+{
+    // Goods 48.69 with 2.35 of tax, wiped by 35.90, then 15.14 of points: nothing is paid, no
+    // tax is posted, and what comes off adds up to the goods.
+    config().isRate = true;
+    GoodsBean a = line(1, 39.17, 1);
+    TaxBean tax;
+    tax.id = 1;
+    tax.rate = 6;
+    a.taxList = std::vector<TaxBean>{tax};
+    ASSERT_NO_FATAL_FAILURE(logIn(0, 0));
+    SettlementController c(sale({a, line(2, 9.52, 1)}));
+    c.init(&nav);
+    ASSERT_EQ(inCents(c.paidAmount), 4869 + 235);
+    c.moLingAmount = 35.90;
+    c.updateSettlementInfo();
+    member->setPointDeduction(1514, 15.14);
+    c.updateSettlementInfo();
+    EXPECT_EQ(inCents(c.paidAmount), 0);
+    expectFiguresAddUp(c, "wiped then points");
+    const std::optional<SettleMakeOrderParam> body = c.createOrderParams();
+    ASSERT_TRUE(body);
+    EXPECT_EQ(inCents(body->rateAmount), 0);
+    EXPECT_EQ(inCents(body->totalPrice), 4869);
+    EXPECT_EQ(inCents(body->wipeZero) + inCents(body->pointDeductionAmount), 4869);
+    member->setPointDeduction(std::nullopt, 0.0);
+}
+
+TEST_F(SettlementFiguresTest, PointsOfThreeDecimalsAreChargedAsShown)
+{
+    // The points dialog shows money in cents, half up; the cart and the sale take that much off.
+    ASSERT_NO_FATAL_FAILURE(logIn(0, 0));
+    ShopCartForRetailController retail;
+    retail.goodsList = {line(1, 10, 1)};
+    const struct {
+        double chosen;
+        const char* shown;
+        qint64 paid;
+    } cases[] = {{0.125, "0.13", 987}, {0.135, "0.14", 986}, {0.005, "0.01", 999}, {1.994, "1.99", 801}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.chosen);
+        EXPECT_EQ(NumberUtil::money(k.chosen), QString::fromLatin1(k.shown));
+        member->setPointDeduction(1, k.chosen);
+        EXPECT_EQ(inCents(retail.getOrderPaidAmount()), k.paid);
+        SettlementController c(sale(retail.findSettleGoodsList()));
+        c.init(&nav);
+        EXPECT_EQ(inCents(c.paidAmount), k.paid);
+        const std::optional<SettleMakeOrderParam> body = c.createOrderParams();
+        ASSERT_TRUE(body);
+        EXPECT_EQ(NumberUtil::money(body->pointDeductionAmount), QString::fromLatin1(k.shown));
+    }
     member->setPointDeduction(std::nullopt, 0.0);
 }
 

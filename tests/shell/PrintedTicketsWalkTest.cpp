@@ -327,8 +327,8 @@ ReceiptMoney moneyOf(const QString& paper)
     return m;
 }
 
-// Four sales as a shop rings them up, each paid in cash with the receipt switch on: the
-// receipt's lines, taxes and discount give what was paid, and it prints one tax figure.
+// Sales as a shop rings them up, each paid in cash with the receipt switch on: the receipt's
+// lines, taxes and discount give what was paid, and it prints one tax figure.
 TEST_F(PrintedTicketsWalk, EveryReceiptAddsUpToWhatWasPaid)
 {
     installMemberHooks();
@@ -378,8 +378,16 @@ TEST_F(PrintedTicketsWalk, EveryReceiptAddsUpToWhatWasPaid)
         qint64 paid;
         qint64 tax;
         QStringList printed;
+        qint64 held = -1; // the tax figure a row prints for a tax the price holds
     };
     const Sale sales[] = {
+        {"sea salt crisps, the sales tax in their price",
+         [&] { ASSERT_NO_FATAL_FAILURE(scan("6901234561470")); },
+         nullptr,
+         850,
+         0,
+         {QStringLiteral("8.50"), QStringLiteral("Sales tax")},
+         48},
         {"1.32 wiped off 41.32 with VAT",
          [&] {
              ASSERT_NO_FATAL_FAILURE(scan("6901234560077"));
@@ -466,7 +474,7 @@ TEST_F(PrintedTicketsWalk, EveryReceiptAddsUpToWhatWasPaid)
         EXPECT_EQ(m.receivable - m.discount, m.paid) << text.toStdString();
         EXPECT_EQ(m.tax, sale.tax) << text.toStdString();
         for (const qint64 figure : m.taxFigures)
-            EXPECT_EQ(figure, sale.tax) << text.toStdString();
+            EXPECT_EQ(figure, sale.held >= 0 ? sale.held : sale.tax) << text.toStdString();
         for (const QString& figure : sale.printed)
             EXPECT_TRUE(text.contains(figure)) << figure.toStdString() << "\n" << text.toStdString();
     }

@@ -5,6 +5,8 @@
 
 #include "EscPosText.h"
 #include "app/ProgramHooks.h"
+#include "routes/cashier/common/NumberKeyBoardWidget.h"
+#include "routes/cashier/common/StockGoodsWeightDialog.h"
 #include "routes/cashier/goods/GoodsInfoPage.h"
 #include "routes/cashier/goods/GoodsListPage.h"
 #include "routes/cashier/restaurant/DeskShopCartController.h"
@@ -15,13 +17,18 @@
 #include "routes/cashier/restaurant/RestaurantPage.h"
 #include "routes/cashier/restaurant/RestaurantTablePage.h"
 #include "routes/cashier/restaurant/TableOperationPage.h"
+#include "routes/cashier/settlement/SettlementController.h"
+#include "routes/cashier/settlement/SettlementMainPage.h"
 #include "routes/base/TapArea.h"
 #include "routes/common/goods/GoodsGridView.h"
+#include "routes/common/goods/GoodsItemBuilder.h"
 #include "printing/ticket/NetworkAdapter.h"
 #include "printing/ticket/PrintQueue.h"
 #include "printing/ticket/PrinterConfigurationHandler.h"
 #include "support/FakePrinter.h"
 #include "support/LoopbackPrinter.h"
+#include "widgets/CommonTextLabel.h"
+#include "widgets/SettleTabBarItem.h"
 
 #include <QImage>
 #include <QLabel>
@@ -217,6 +224,62 @@ TEST_F(TableDishesWalk, TablesJoinedOnTheMapOpenAsTheirGroup)
     EXPECT_TRUE(ticket.contains(QStringLiteral("Americano"))) << ticket.toStdString();
     EXPECT_TRUE(ticket.contains(QStringLiteral("A13"))) << ticket.toStdString();
     EXPECT_EQ(ticket.count(QStringLiteral("Americano")), 1) << ticket.toStdString();
+}
+
+// Weighed fruit on a free table: the pane asks what settlement charges, each line in cents
+// (apples 6.50 x 0.102 kg is 0.66, bananas 5.80 x 0.111 kg 0.64), and the sale is paid that.
+TEST_F(TableDishesWalk, WeighedDishesAskWhatTheSaleCharges)
+{
+    ASSERT_NO_FATAL_FAILURE(reachTables());
+    ASSERT_NO_FATAL_FAILURE(openFree(109));
+    GoodsListPage* goodsPane = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        auto* cartPage = window->findChild<DeskShopCartPage*>();
+        goodsPane = cartPage ? cartPage->findChild<GoodsListPage*>() : nullptr;
+        return goodsPane && goodsPane->isVisible() && allAnswered() && !slot()->isBlocking();
+    }));
+    const auto freshProduce = [&]() -> QWidget* {
+        for (QWidget* tab : goodsPane->findChildren<QWidget*>(QStringLiteral("categoryTab")))
+            for (CommonTextLabel* l : tab->findChildren<CommonTextLabel*>())
+                if (tab->isVisible() && l->text() == QStringLiteral("Fresh produce"))
+                    return tab;
+        return nullptr;
+    };
+    const auto tileOf = [&](const char* name) -> QWidget* {
+        for (GoodsItemBuilder* tile : goodsPane->findChildren<GoodsItemBuilder*>())
+            if (tile->isVisible() && tile->goodsBean().name == QString::fromLatin1(name))
+                return tile;
+        return nullptr;
+    };
+    ASSERT_TRUE(tapUntil(freshProduce, [&] { return tileOf("Fuji apples") != nullptr; }));
+    std::size_t lines = 0;
+    for (const auto& [name, weight] : {std::pair{"Fuji apples", "0.102"}, std::pair{"Bananas", "0.111"}}) {
+        ASSERT_TRUE(testutil::waitUntil([&] { return tileOf(name) && !slot()->isBlocking(); })) << name;
+        click(tileOf(name));
+        auto* asked = dialog<StockGoodsWeightDialog>();
+        ASSERT_NE(asked, nullptr) << name;
+        asked->textFieldController()->setText(QString::fromLatin1(weight));
+        asked->confirm();
+        ++lines;
+        ASSERT_TRUE(testutil::waitUntil([&] { return cart()->findSettleGoodsList().size() == lines; }))
+            << name << " " << toasts.join('|').toStdString();
+        ASSERT_TRUE(testutil::waitUntil([&] { return window->findChild<StockGoodsWeightDialog*>() == nullptr; }));
+    }
+    ASSERT_TRUE(testutil::waitUntil([&] { return shownText("tableAmount") == QStringLiteral("1.30"); }))
+        << shownText("tableAmount").toStdString();
+    ASSERT_NO_FATAL_FAILURE(tap("tileSettle"));
+    auto* settlement = dialog<SettlementMainPage>();
+    ASSERT_NE(settlement, nullptr) << toasts.join('|').toStdString();
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        const SettlementController* c = SettlementController::current();
+        return c && SettlementController::centsOf(c->paidAmount) == 130;
+    }));
+    ASSERT_TRUE(allAnswered());
+    click(settlement->findChild<SettleTabBarItem*>(QStringLiteral("payMode_cash")));
+    auto* keyboard = settlement->findChild<NumberKeyBoardWidget*>(QStringLiteral("settleNumberKeyBoard"));
+    ASSERT_NE(keyboard, nullptr);
+    click(keyboard->keyWidget(NumberKeyBoardWidget::kOk));
+    ASSERT_NO_FATAL_FAILURE(closeSuccess());
 }
 
 } // namespace

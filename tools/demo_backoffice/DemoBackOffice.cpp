@@ -858,16 +858,14 @@ void DemoBackOffice::attachLineTaxes(Json& order) const
 {
     if (!order.contains("detailList") || !order["detailList"].is_array())
         return;
-    // A sale charged without taxes keeps its lines untaxed, whatever the catalogue says.
-    const Json charged = order.value("rateAmount", Json());
-    if (!charged.is_number() || charged.get<double>() <= 0)
-        return;
     const auto number = [](const Json& line, const char* key) {
         const Json v = line.value(key, Json());
         return v.is_number() ? std::optional<double>(v.get<double>()) : std::nullopt;
     };
-    // An order that charged no tax (the shop's tax switch off) has lines without taxes.
-    if (number(order, "rateAmount").value_or(0.0) == 0.0)
+    // A sale that charged no tax on top keeps its lines untaxed, whatever the catalogue says,
+    // but for the taxes its prices held while the shop charges taxes.
+    const bool chargedOnTop = number(order, "rateAmount").value_or(0.0) > 0.0;
+    if (!chargedOnTop && !shopChargesTaxes(order))
         return;
     // Taxes are those of the amount before the wipe-zero: each line's price as sold, shared
     // only the whole-order reduction and the points deduction, as the till reckons it.
@@ -892,16 +890,44 @@ void DemoBackOffice::attachLineTaxes(Json& order) const
         // Each tax on that price, in cents; the price kept to 4 places as the till keeps it.
         const double price = std::round(soldAt(line) * proportion * 10000.0) / 10000.0;
         const double count = number(line, "count").value_or(0.0);
-        Json list = taxes;
+        // A tax included in the price (commodityRate 1) is the part of the price it holds.
+        double includedRates = 0;
+        for (const Json& tax : taxes)
+            if (tax.value("commodityRate", Json()) == 1)
+                includedRates += number(tax, "rate").value_or(0.0);
+        Json list = Json::array();
         qint64 cents = 0;
-        for (Json& tax : list) {
-            const qint64 share = std::llround(price * number(tax, "rate").value_or(0.0) * count);
-            tax["rateAmount"] = double(share) / 100.0;
-            cents += share;
+        for (Json tax : taxes) {
+            const double rate = number(tax, "rate").value_or(0.0);
+            if (tax.value("commodityRate", Json()) == 1) {
+                tax["rateAmount"] = demo::roundCents(price * count * rate / (100.0 + includedRates));
+            } else if (chargedOnTop) {
+                const qint64 share = std::llround(price * rate * count);
+                tax["rateAmount"] = double(share) / 100.0;
+                cents += share;
+            } else {
+                continue;
+            }
+            list.push_back(tax);
         }
+        if (list.empty())
+            continue;
         line["taxList"] = list;
+        // The tax the line was charged on top; what its price held shows in its taxes.
         line["rateAmount"] = double(cents) / 100.0;
     }
+}
+
+bool DemoBackOffice::shopChargesTaxes(const Json& order) const
+{
+    const std::string key = "CommConfigManage/getConfigManage";
+    const Json shopId = order.value("shopId", Json());
+    const Json& byShop = _data.value("shopAnswers", Json::object());
+    const std::string shop = shopId.is_number_integer() ? std::to_string(shopId.get<qint64>()) : std::string();
+    const Json config = byShop.contains(shop) && byShop[shop].contains(key)
+        ? byShop[shop][key]
+        : _data.value("answers", Json::object()).value(key, Json::object());
+    return config.is_object() && config.value("isRate", false) == true;
 }
 
 void DemoBackOffice::bookOnMember(Json& order)

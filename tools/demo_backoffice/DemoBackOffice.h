@@ -92,6 +92,8 @@ private:
     // As the real server answers a saved order: each taxed line carries its goods' taxes, each
     // with its amount, and their sum as the line's "rateAmount".
     void attachLineTaxes(Json& order) const;
+    // The shop of the order charges taxes (its tax switch).
+    bool shopChargesTaxes(const Json& order) const;
     // Points earned and spent and stored value paid, on the demo member in memory.
     // Books a member sale and keeps on the order the points and stored value it left.
     void bookOnMember(Json& order);

@@ -181,9 +181,13 @@ Json DemoTakeOutOrders::goodsLine(qint64 goodsId, double count, double discountP
         Json taxes = Json::array();
         double sum = 0;
         for (Json tax : goods["taxList"]) {
-            const double amount = roundCents(discountPrice * count * numberOf(tax, "rate") / 100.0);
+            // A tax in the price (commodityRate 1) is the part of it that the price holds.
+            const bool inPrice = tax.value("commodityRate", Json()) == 1;
+            const double rate = numberOf(tax, "rate");
+            const double amount = roundCents(discountPrice * count * rate / (inPrice ? 100.0 + rate : 100.0));
             tax["rateAmount"] = amount;
-            sum += amount;
+            if (!inPrice)
+                sum += amount;
             taxes.push_back(tax);
         }
         line["taxList"] = taxes;

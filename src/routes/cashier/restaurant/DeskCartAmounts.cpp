@@ -1,5 +1,7 @@
 // The amounts the table cart shows under its lines: goods and original totals, discount,
-// goods taxes on the average prices, and the amount to pay.
+// goods taxes on the average prices, and the amount to pay. They are worked out as settlement
+// charges the lines handed to it: each line and each add-on in cents, the points deduction in
+// cents and never more than the goods.
 #include "routes/cashier/restaurant/DeskShopCartController.h"
 
 #include "routes/common/CashierConfigurationService.h"
@@ -16,10 +18,12 @@ bool counts(const GoodsBean& line)
     return line.orderStatus != 1 && line.updateType != 2 && line.updateType != 3;
 }
 
-double deduction()
+// The deduction chosen, in cents, and no more than the goods it comes off.
+double deductionOf(double goodsTotal)
 {
     const MemberController* member = MemberController::current();
-    return member ? member->pointDeductionAmount() : 0.0;
+    const double chosen = member ? ArithmeticComputor::multiply(member->pointDeductionAmount(), 1.0, 2) : 0.0;
+    return std::clamp(chosen, 0.0, std::max(goodsTotal, 0.0));
 }
 
 bool taxesOn()
@@ -41,21 +45,19 @@ void forEachCounted(const std::vector<Group*>& groups, Take take)
     }
 }
 
-// Sum of price x quantity over the counted lines and their add-ons (per unit of the line).
+// Sum of price x quantity over the counted lines and their add-ons (per unit of the line), each
+// term in cents as settlement charges it.
 template <class Price>
 double total(const std::vector<const DeskOrderType*>& groups, Price price)
 {
     double sum = 0.0;
     forEachCounted(groups, [&](const GoodsBean& line) {
-        const double number = line.number.value_or(0.0);
-        sum = ArithmeticComputor::add(sum, ArithmeticComputor::multiply(price(line), number));
+        sum = ArithmeticComputor::add(sum, ArithmeticComputor::multiply(price(line), line.number.value_or(0.0), 2));
         if (!line.chargings)
             return;
         for (const GoodsBean& addOn : *line.chargings)
             sum = ArithmeticComputor::add(
-                sum,
-                ArithmeticComputor::multiply(ArithmeticComputor::multiply(price(addOn), addOn.number.value_or(0.0)),
-                                             number));
+                sum, ArithmeticComputor::multiply(price(addOn), ShopCartSeam::addOnQuantity(addOn, line), 2));
     });
     return sum;
 }
@@ -110,8 +112,8 @@ void DeskShopCartController::updateGoodsAveragePrice()
         return;
     const double goodsTotal
         = total({groups.begin(), groups.end()}, [](const GoodsBean& line) { return line.sellPrice.value_or(0.0); });
-    const double factor = goodsTotal != 0.0
-        ? ArithmeticComputor::divide(ArithmeticComputor::subtract(goodsTotal, deduction()), goodsTotal)
+    const double factor = goodsTotal > 0.0
+        ? ArithmeticComputor::divide(ArithmeticComputor::subtract(goodsTotal, deductionOf(goodsTotal)), goodsTotal)
         : 1.0;
     forEachCounted(groups, [factor](GoodsBean& line) {
         line.averagePrice = ArithmeticComputor::multiply(line.sellPrice.value_or(0.0), factor, 4);
@@ -137,7 +139,7 @@ double DeskShopCartController::getGoodsTaxesTotalAmount()
         if (!line.chargings)
             return;
         for (GoodsBean& addOn : *line.chargings) {
-            const double quantity = ArithmeticComputor::multiply(addOn.number.value_or(0.0), line.number.value_or(0.0));
+            const double quantity = ShopCartSeam::addOnQuantity(addOn, line);
             sum = ArithmeticComputor::add(
                 sum, GoodsCommonHandler::computeTaxesAmount(addOn.taxList, addOn.averagePrice.value_or(0.0), quantity));
         }
@@ -147,9 +149,11 @@ double DeskShopCartController::getGoodsTaxesTotalAmount()
 
 double DeskShopCartController::getOrderPaidAmount()
 {
-    // The deduction never takes the amount to pay below 0.
-    const double goods = std::max(0.0, ArithmeticComputor::subtract(getGoodsTotalAmount(), deduction()));
+    // The deduction never takes the goods, and so their taxes, below 0.
+    const double goodsTotal = getGoodsTotalAmount();
+    const double goods = ArithmeticComputor::subtract(goodsTotal, deductionOf(goodsTotal));
     const double goodsTaxes = getGoodsTaxesTotalAmount();
-    const double orderTaxes = GoodsCommonHandler::computeOrderTaxesAmount(goods);
+    // Order taxes in cents, as settlement charges them.
+    const double orderTaxes = ArithmeticComputor::multiply(GoodsCommonHandler::computeOrderTaxesAmount(goods), 1.0, 2);
     return ArithmeticComputor::addWithThreeParams(goods, goodsTaxes, orderTaxes, 2);
 }

@@ -126,24 +126,24 @@ OrderGroupItemWidget::Paid OrderGroupItemWidget::getPaidAmount(const std::vector
         if (!counted(*line))
             continue;
         ++paid.count;
-        const double number = line->number.value_or(0.0);
-        paid.amount
-            = ArithmeticComputor::add(paid.amount, ArithmeticComputor::multiply(line->sellPrice.value_or(0.0), number));
+        // Each line and each add-on in cents, as the amount to pay and settlement charge them.
+        paid.amount = ArithmeticComputor::add(
+            paid.amount, ArithmeticComputor::multiply(line->sellPrice.value_or(0.0), line->number.value_or(0.0), 2));
         if (!line->chargings)
             continue;
         // Each portion of the line carries its add-ons, as on its row and in the amount to pay.
-        for (const GoodsBean& addOn : *line->chargings) {
-            const double perLine
-                = ArithmeticComputor::multiply(addOn.sellPrice.value_or(0.0), addOn.number.value_or(0.0));
-            paid.amount = ArithmeticComputor::add(paid.amount, ArithmeticComputor::multiply(perLine, number));
-        }
+        for (const GoodsBean& addOn : *line->chargings)
+            paid.amount
+                = ArithmeticComputor::add(paid.amount,
+                                          ArithmeticComputor::multiply(addOn.sellPrice.value_or(0.0),
+                                                                       ShopCartSeam::addOnQuantity(addOn, *line), 2));
     }
     return paid;
 }
 
 QString OrderGroupItemWidget::amountText(double amount)
 {
-    return NumberUtil::formatDoubleNumber(amount, 2, true).value_or(QString());
+    return NumberUtil::money(amount);
 }
 
 void OrderGroupItemWidget::setGroup(const DeskOrderType& deskOrderType, int groupIndex, bool isBatch)

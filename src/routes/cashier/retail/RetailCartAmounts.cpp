@@ -207,5 +207,6 @@ double ShopCartForRetailController::getOrderPaidAmount()
     const double goodsTaxes = goodsTaxesOf(goodsTotal);
     const double order = orderAmountOf(goodsTotal);
     const double orderTaxes = goodsList.empty() ? 0.0 : GoodsCommonHandler::computeOrderTaxesAmount(order);
-    return ArithmeticComputor::add(ArithmeticComputor::add(order, goodsTaxes), orderTaxes);
+    // In cents, half up, as settlement charges it.
+    return ArithmeticComputor::addWithThreeParams(order, goodsTaxes, orderTaxes, 2);
 }

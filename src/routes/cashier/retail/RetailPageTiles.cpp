@@ -26,6 +26,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QString kRetailPageTilesPlace = QStringLiteral("RetailPage");
@@ -207,7 +209,10 @@ void RetailPage::refundByGoods()
     }
     man.isSelect = false;
     order.saleManInfo = man;
+    // What the sale would charge, in cents; above the goods it is the taxes given back.
     order.refundAmount = _cart->getOrderPaidAmount();
+    order.refundRateAmount
+        = std::max(ArithmeticComputor::subtract(*order.refundAmount, _cart->getGoodsTotalAmount()), 0.0);
     order.goodsBeans = std::move(list);
     if (retailOpeners().settlement)
         retailOpeners().settlement(this, order);

@@ -372,7 +372,6 @@ double SettlementController::computePaidAmount()
     const double beforeKey = ArithmeticComputor::subtract(
         goodsTotalAmount,
         ArithmeticComputor::add(amountOrZero(wholeOrderReduceAmount), amountOrZero(pointDeductionAmount)));
-    const double wipeZero = amountOrZero(moLingAmount);
     goodsTaxesAmount = 0.0;
     orderTaxesAmount = 0.0;
     if (taxesOn()) {
@@ -384,11 +383,15 @@ double SettlementController::computePaidAmount()
         // Taxes are money: cents, and never below 0.
         orderTaxesAmount = atScale2(GoodsCommonHandler::computeOrderTaxesAmount(std::max(beforeKey, 0.0)));
     }
+    // A wipe-zero takes off at most what is left before it: points chosen after it shrink the
+    // taxes, and what comes off stays what the sale held.
+    const double left = std::max(
+        atScale2(ArithmeticComputor::addWithThreeParams(beforeKey, goodsTaxesAmount, orderTaxesAmount)), 0.0);
+    if (moLingAmount && centsOf(moLingAmount) > centsOf(left))
+        moLingAmount = left;
+    const double wipeZero = amountOrZero(moLingAmount);
     updateOrderGoodsAveragePrice();
-    const double result = std::max(
-        atScale2(ArithmeticComputor::subtract(
-            ArithmeticComputor::addWithThreeParams(beforeKey, goodsTaxesAmount, orderTaxesAmount), wipeZero)),
-        0.0);
+    const double result = std::max(atScale2(ArithmeticComputor::subtract(left, wipeZero)), 0.0);
     if (MLog::isEnabled())
         MLog::d(kSettlementControllerPlace, QStringLiteral("computePaidAmount"),
                 QStringLiteral("goodsTotalAmount = %1, wholeOrderReduceAmount = %2, moLingAmount = %3, "

@@ -5,6 +5,7 @@
 #include "routes/common/CashierConfigurationService.h"
 #include "routes/common/ManagementService.h"
 #include "routes/common/TasteHandler.h"
+#include "routes/common/goods/IncludedTaxes.h"
 #include "routes/common/goods/OrderCommonHandler.h"
 #include "routes/common/goods/OrderPrintCommonHandler.h"
 #include "models/order/LineTexts.h"
@@ -86,24 +87,27 @@ double unitPriceWithAddOns(const GoodsBean& line, std::optional<double> GoodsBea
     return running;
 }
 
-// Steps 2 and 3 of the line tax: each tax base x rate% x number, rounded to 2 decimals.
+// Steps 2 and 3 of the line tax: each tax base x rate% x number, rounded to 2 decimals. A tax
+// included in the price records what the line holds of it and adds nothing to the charge.
 double lineTax(GoodsBean& line, bool useOriginalPrice)
 {
     if (!line.taxList || line.taxList->empty())
         return 0.0;
-    double base = 0.0;
-    if (useOriginalPrice)
-        base = line.originalSellPrice.value_or(0.0);
-    else
-        base = line.averagePrice ? *line.averagePrice : line.sellPrice.value_or(0.0);
+    const double base = useOriginalPrice ? line.originalSellPrice.value_or(0.0)
+                                         : (line.averagePrice ? *line.averagePrice : line.sellPrice.value_or(0.0));
     const double number = required(line.number, "number");
+    const double included = IncludedTaxes::ratesOf(*line.taxList);
     double total = 0.0;
     for (TaxBean& tax : *line.taxList) {
-        const double rate = ArithmeticComputor::divide(tax.rate.value_or(0.0), 100.0);
-        const double amount = ArithmeticComputor::multiply(ArithmeticComputor::multiply(base, rate), number, 2);
+        const double amount = IncludedTaxes::isIncluded(tax)
+            ? IncludedTaxes::containedIn(ArithmeticComputor::multiply(base, number), tax, included)
+            : ArithmeticComputor::multiply(
+                ArithmeticComputor::multiply(base, ArithmeticComputor::divide(tax.rate.value_or(0.0), 100.0)), number,
+                2);
         if (!useOriginalPrice)
             tax.rateAmount = amount;
-        total = ArithmeticComputor::add(total, amount);
+        if (!IncludedTaxes::isIncluded(tax))
+            total = ArithmeticComputor::add(total, amount);
     }
     return total;
 }
@@ -234,8 +238,13 @@ double GoodsCommonHandler::computeTaxesAmount(std::optional<std::vector<TaxBean>
 {
     if (!taxes || taxes->empty())
         return 0.0;
+    const double included = IncludedTaxes::ratesOf(*taxes);
     double total = 0.0;
     for (TaxBean& tax : *taxes) {
+        if (IncludedTaxes::isIncluded(tax)) {
+            tax.rateAmount = IncludedTaxes::containedIn(ArithmeticComputor::multiply(price, number), tax, included);
+            continue;
+        }
         const double perUnit
             = ArithmeticComputor::divide(ArithmeticComputor::multiply(price, tax.rate.value_or(0.0)), 100.0);
         tax.rateAmount = ArithmeticComputor::multiply(perUnit, number, 2);
@@ -278,7 +287,7 @@ double GoodsCommonHandler::getSumrateAmount(const OrderInfoGoodsBean& line, bool
 {
     if (!onlyUseShow && line.taxList)
         for (const TaxBean& tax : *line.taxList)
-            if (tax.commodityRate == 1)
+            if (IncludedTaxes::isIncluded(tax))
                 return 0.0;
     return proportionalTax(line);
 }

@@ -128,8 +128,10 @@ void MemberController::setMemberLogin(bool value)
     emit isMemberLoginChanged(value);
 }
 
-void MemberController::setPointDeductionAmount(double value)
+void MemberController::setPointDeductionAmount(double amount)
 {
+    // Charged in cents, half up, as the points dialog shows it.
+    const double value = ArithmeticComputor::multiply(amount, 1.0, 2);
     if (_pointDeductionAmount == value)
         return;
     _pointDeductionAmount = value;

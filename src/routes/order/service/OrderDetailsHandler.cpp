@@ -3,6 +3,7 @@
 #include "languagepack/Messages.h"
 #include "languagepack/Punctuation.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
+#include "routes/common/goods/IncludedTaxes.h"
 #include "routes/common/goods/OrderCommonHandler.h"
 #include "utils/ArithmeticComputor.h"
 #include "utils/DateFormatUtil.h"
@@ -26,7 +27,14 @@ void OrderDetailsHandler::dropHiddenLines(OrderDetailBean& order)
 
 bool OrderDetailsHandler::isShuifei(const OrderDetailBean& order, bool shopTaxOn)
 {
-    return shopTaxOn && order.rateAmount.value_or(0.0) > 0;
+    if (!shopTaxOn)
+        return false;
+    if (order.rateAmount.value_or(0) > 0)
+        return true;
+    // A sale whose prices held their taxes shows them too.
+    return order.detailList
+        && std::any_of(order.detailList->begin(), order.detailList->end(),
+                       [](const OrderInfoGoodsBean& line) { return IncludedTaxes::shownOnLine(line.taxList); });
 }
 
 std::vector<OrderDetailsHandler::MainLinks> OrderDetailsHandler::mainLinks(const OrderDetailBean& order)

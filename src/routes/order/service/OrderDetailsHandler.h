@@ -15,7 +15,7 @@ public:
     static bool isRefundRecord(const OrderDetailBean& order) { return order.isOrder != true; }
     // Goods types 6 and 7 are never shown or refunded from the orders tab.
     static void dropHiddenLines(OrderDetailBean& order);
-    // The shop charges taxes and the order carries some.
+    // The shop charges taxes and the order carries some, on top or held in its prices.
     static bool isShuifei(const OrderDetailBean& order, bool shopTaxOn);
     // Where a main line and the add-on lines its sunId names sit in the order's lines, with
     // the add-on quantity per unit of the main line that each relation names.

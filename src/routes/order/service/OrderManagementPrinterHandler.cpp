@@ -6,6 +6,7 @@
 #include "routes/base/ToastMan.h"
 #include "routes/common/dialog/CommonSingleSelectDialog.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
+#include "routes/common/goods/IncludedTaxes.h"
 #include "routes/common/goods/OrderCommonHandler.h"
 #include "routes/common/goods/OrderPrintCommonHandler.h"
 #include "routes/order/service/OrderDetailsHandler.h"
@@ -90,7 +91,7 @@ std::vector<TicketPrintGoodsInfoBean> mainLines(const OrderDetailBean& order, bo
         g.chargingData = addOnLineOf(line);
         // An order that charged no tax prints none, whatever its lines carry.
         const bool taxed = order.rateAmount.value_or(0.0) != 0.0 && line.taxList && !line.taxList->empty();
-        if (taxed && (refund || line.taxList->front().commodityRate == 2))
+        if ((taxed && (refund || line.taxList->front().commodityRate == 2)) || IncludedTaxes::shownOnLine(line.taxList))
             g.taxesInfo = OrderCommonHandler::getTaxAmountInfoStringFromTaxList(line.taxList);
         lines.push_back(std::move(g));
     }

@@ -1,6 +1,7 @@
 #include "routes/order/widget/OrderGoodsItemWidget.h"
 
 #include "languagepack/Messages.h"
+#include "routes/common/goods/IncludedTaxes.h"
 #include "routes/common/goods/OrderCommonHandler.h"
 #include "routes/order/widget/OrderRowParts.h"
 #include "utils/ArithmeticComputor.h"
@@ -21,6 +22,21 @@ OrderGoodsItemWidget::OrderGoodsItemWidget(OrderInfoGoodsBean goodsBean, bool is
     setObjectName(QStringLiteral("orderGoodsItem"));
     build();
 }
+
+namespace {
+
+// The line's tax: what it was charged on top, else what its price held.
+double lineTaxOf(const OrderInfoGoodsBean& line)
+{
+    if (line.rateAmount.value_or(0.0) > 0.0 || !IncludedTaxes::shownOnLine(line.taxList))
+        return line.rateAmount.value_or(0.0);
+    double held = 0.0;
+    for (const TaxBean& tax : *line.taxList)
+        held = ArithmeticComputor::add(held, tax.rateAmount.value_or(0.0));
+    return held;
+}
+
+} // namespace
 
 QStringList OrderGoodsItemWidget::columnTexts(const OrderInfoGoodsBean& line, bool isRefundOrder, bool isShuifei)
 {
@@ -44,7 +60,7 @@ QStringList OrderGoodsItemWidget::columnTexts(const OrderInfoGoodsBean& line, bo
     texts << quantity << NumberUtil::money(original) << NumberUtil::money(sell)
           << NumberUtil::money(ArithmeticComputor::multiply(sell, count));
     if (isShuifei)
-        texts << NumberUtil::money(line.rateAmount.value_or(0.0));
+        texts << NumberUtil::money(lineTaxOf(line));
     const bool hasAddOns = line.charging && !line.charging->empty();
     texts << OrderCommonHandler::getDiscountTypeString(line.discountType, line.activityName)
           << NumberUtil::money(ArithmeticComputor::multiply(ArithmeticComputor::subtract(original, sell), count))

@@ -86,7 +86,7 @@ QWidget* WareHouseDialog::buildChildWidget()
     column->addWidget(buildRow(Messages::text(QStringLiteral("str_rukushuliang8")),
                                wareHouseDecimals(cart->getGoodsNumber(), 3), "wareHouseNumber"));
     // Also the amount the record will carry.
-    const QString amount = wareHouseDecimals(cart->getTotalBuyAmount(), 2);
+    const QString amount = NumberUtil::money(cart->getTotalBuyAmount());
     column->addWidget(buildRow(Messages::text(QStringLiteral("str_rukujinem")),
                                Messages::text(QStringLiteral("str_money"), {amount}), "wareHouseAmount"));
 

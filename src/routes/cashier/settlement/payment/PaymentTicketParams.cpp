@@ -5,6 +5,7 @@
 #include "routes/cashier/settlement/SettlementController.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
 #include "routes/common/goods/GoodsMergePrintHandler.h"
+#include "routes/common/goods/IncludedTaxes.h"
 #include "routes/common/goods/OrderCommonHandler.h"
 #include "routes/common/goods/OrderPrintCommonHandler.h"
 #include "routes/common/member/MemberCommonHandler.h"
@@ -60,7 +61,8 @@ std::vector<TicketPrintGoodsInfoBean> PaymentTicketParams::goodsLines(const Sett
         TicketPrintGoodsInfoBean g = OrderPrintCommonHandler::receiptGoodsLine(
             d, d.count.value_or(0.0), OrderCommonHandler::computeGoodsChargedPriceV2(d));
         g.totalAmount = NumberUtil::money(charged[lines.size()]);
-        if (taxed && d.taxList && !d.taxList->empty() && d.taxList->front().commodityRate == 2)
+        if ((taxed && d.taxList && !d.taxList->empty() && d.taxList->front().commodityRate == 2)
+            || IncludedTaxes::shownOnLine(d.taxList))
             g.taxesInfo = OrderCommonHandler::getTaxAmountInfoStringFromTaxList(d.taxList);
         lines.push_back(std::move(g));
     }
