@@ -262,6 +262,114 @@ TEST_F(PaymentTest, FrozenSaveEndsInADialogWhoseCheckFindsTheOrderAndPrintsOnce)
     EXPECT_EQ(printer.connectionCount(), 1);
 }
 
+TEST_F(PaymentTest, AnUnansweredSaleIsReadBackBeforeAnyOtherTenderOrGoods)
+{
+    // Cash 41.32 with 50 received goes unanswered and is left for later; the cashier then
+    // changes what is paid. The next confirm sends the unanswered body again as it was (its
+    // "createTime", its tender) and nothing else: the sale it saved is the sale.
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        const char* mode;
+    };
+    // The received amount as its field's keys write it.
+    const auto receive = [this](int amount) {
+        page->findChild<SettleCommonPage*>()->collectionField()->setText(QString::number(amount));
+        EXPECT_DOUBLE_EQ(page->controller()->collectionAmount.value_or(0), double(amount));
+    };
+    const std::vector<Case> cases{
+        {"more received", [&] { receive(100); }, "payMode_cash"},
+        {"card", [] {}, "payMode_card"},
+        {"mobile", [] {}, "payMode_mobile"},
+        {"a bag added, the page opened again",
+         [&] {
+             QPointer<SettlementMainPage> closing(page);
+             page->closeWith();
+             ASSERT_TRUE(testutil::waitUntil([&] { return !closing; }));
+             GoodsBean bag = line(2, 0.3, 1);
+             bag.addMaterialId = QStringLiteral("bag");
+             cart.goodsList.push_back(bag);
+             open(sale(cart.findSettleGoodsList()));
+             ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
+         },
+         "payMode_cash"},
+    };
+    qint64 now = QDateTime(QDate(2026, 12, 16), QTime(9, 0, 0)).toMSecsSinceEpoch();
+    Clock::set([&now] { return now; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bodies.clear();
+        GoodsBean coffee = line(1, 41.32, 1);
+        coffee.addMaterialId = QStringLiteral("coffee");
+        openCart({coffee});
+        receive(50);
+        dropSaves = true;
+        payWith("payMode_cash");
+        ShowAlertDialog* notConfirmed = notConfirmedDialog();
+        ASSERT_NE(notConfirmed, nullptr);
+        click(notConfirmed->buttons().value(0));
+        ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<ShowAlertDialog*>(); }));
+        const Json held = bodies[0];
+        EXPECT_DOUBLE_EQ(held["collection"].get<double>(), 50.0);
+        const size_t dropped = bodies.size();
+
+        now += 60000;
+        dropSaves = false;
+        ASSERT_NO_FATAL_FAILURE(c.change());
+        payWith(c.mode);
+        auto* dialog = successDialog<CashPaySuccessDialog>();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_EQ(bodies.size(), dropped + 1);
+        EXPECT_EQ(bodies.back(), held);
+        EXPECT_TRUE(cart.goodsList.empty());
+        EXPECT_FALSE(BasePaymentHandler::lastPostUnanswered());
+        tick(dialog, 3);
+        ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<SettlementMainPage*>(); }));
+        toasts.clear();
+    }
+}
+
+TEST_F(PaymentTest, AReadBackThatIsRefusedLetsTheNextConfirmSendTheNewTender)
+{
+    // The received amount as its field's keys write it.
+    const auto receive = [this](int amount) {
+        page->findChild<SettleCommonPage*>()->collectionField()->setText(QString::number(amount));
+        EXPECT_DOUBLE_EQ(page->controller()->collectionAmount.value_or(0), double(amount));
+    };
+    qint64 now = QDateTime(QDate(2026, 12, 16), QTime(9, 30, 0)).toMSecsSinceEpoch();
+    Clock::set([&now] { return now; });
+    openCart({line(1, 41.32, 1)});
+    dropSaves = true;
+    payWith("payMode_cash");
+    ShowAlertDialog* notConfirmed = notConfirmedDialog();
+    ASSERT_NE(notConfirmed, nullptr);
+    click(notConfirmed->buttons().value(0));
+    ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<ShowAlertDialog*>(); }));
+    const size_t dropped = bodies.size();
+
+    // The server says no to the body it was sent: it saved nothing, so the next confirm may
+    // send the new tender, as a new attempt.
+    now += 60000;
+    dropSaves = false;
+    saveReply = Reply::json(Json{{"code", 500}, {"msg", "refused"}, {"message", "refused"}, {"data", nullptr}});
+    payWith("payMode_cash");
+    ASSERT_TRUE(testutil::waitUntil([&] { return toasts.contains(QStringLiteral("refused")); }));
+    ASSERT_EQ(bodies.size(), dropped + 1);
+    EXPECT_EQ(bodies.back(), bodies[0]);
+
+    saveReply.reset();
+    now += 60000;
+    receive(100);
+    payWith("payMode_cash");
+    auto* dialog = successDialog<CashPaySuccessDialog>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(bodies.size(), dropped + 2);
+    EXPECT_DOUBLE_EQ(bodies.back()["collection"].get<double>(), 100.0);
+    EXPECT_NE(bodies.back()["createTime"], bodies[0]["createTime"]);
+    tick(dialog, 3);
+    ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<SettlementMainPage*>(); }));
+}
+
 TEST_F(PaymentTest, RefusedOrEmptySaveLeavesThePageForANewBody)
 {
     struct Case {
