@@ -7,6 +7,7 @@
 #include "support/OverlayAnswers.h"
 #include "printing/ticket/KitchenPrintTemplate.h"
 #include "printing/ticket/PrintTemplates.h"
+#include "support/DemoOnStub.h"
 #include "support/LoopbackPrinter.h"
 
 #include <QLabel>
@@ -366,6 +367,59 @@ TEST_F(PaymentTest, AReadBackThatIsRefusedLetsTheNextConfirmSendTheNewTender)
     ASSERT_EQ(bodies.size(), dropped + 2);
     EXPECT_DOUBLE_EQ(bodies.back()["collection"].get<double>(), 100.0);
     EXPECT_NE(bodies.back()["createTime"], bodies[0]["createTime"]);
+    tick(dialog, 3);
+    ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<SettlementMainPage*>(); }));
+}
+
+TEST_F(PaymentTest, WithTheDemoFrozenASaleTappedAgainInAnotherWayIsBookedOnce)
+{
+    // The demo back office books each save at once; frozen, its answer comes only after the
+    // till has given up waiting.
+    const overlayanswers::ShortTimeOut shortLimit;
+    std::unique_ptr<DemoBackOffice> demo;
+    QByteArray token;
+    ASSERT_NO_FATAL_FAILURE(serveDemoOnStub(stub, demo, nullptr, &token));
+    bool frozen = true;
+    stub.on("POST", "OrderOffline/save", [&](const BackOfficeStub::Request& r) {
+        bodies.push_back(r.json());
+        Reply reply = demoReplyTo(demo.get(), r);
+        if (frozen)
+            reply.delayMs = overlayanswers::lateMs();
+        return reply;
+    });
+    const auto stock = [&] {
+        const DemoBackOffice::Query query{{QStringLiteral("shopId"), QStringLiteral("101")},
+                                          {QStringLiteral("ids"), QStringLiteral("3001")}};
+        const Json data
+            = demo->answer("GET", QStringLiteral("CommSpCommodity/appList"), query, nullptr, token).body["data"];
+        const Json list = data.is_object() ? data.value("content", Json::array()) : data;
+        return list.empty() ? -1.0 : list[0].value("inventoryNum", Json(-1.0)).get<double>();
+    };
+    const double before = stock();
+    GoodsBean croissants = line(3001, 9.5, 2);
+    croissants.addMaterialId = QStringLiteral("croissants");
+    cart.goodsList = {croissants};
+    open(sale(cart.findSettleGoodsList()));
+    ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
+
+    payWith("payMode_cash");
+    ShowAlertDialog* notConfirmed = notConfirmedDialog();
+    ASSERT_NE(notConfirmed, nullptr);
+    click(notConfirmed->buttons().value(0));
+    ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<ShowAlertDialog*>(); }));
+    EXPECT_EQ(stock(), before - 2);
+
+    // The back office answers again; the cashier, unsure, takes the card instead.
+    frozen = false;
+    payWith("payMode_card");
+    auto* dialog = successDialog<CashPaySuccessDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(stock(), before - 2);
+    for (const Json& body : bodies) {
+        EXPECT_EQ(body["createTime"], bodies[0]["createTime"]);
+        EXPECT_EQ(body["payWay"], 1);
+    }
+    EXPECT_TRUE(cart.goodsList.empty());
     tick(dialog, 3);
     ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<SettlementMainPage*>(); }));
 }
