@@ -1,6 +1,7 @@
 // The demo back office saves orders: its own id and number, points for a member, stored value
 // taken from the demo member once even when the same attempt is saved twice.
 #include "DemoBackOffice.h"
+#include "support/DemoOnStub.h"
 
 #include <QFile>
 
@@ -68,22 +69,12 @@ TEST(DemoOrders, RepeatedAttemptGetsTheFirstOrderAndPaysOnce)
     EXPECT_EQ(other.body["data"]["point"], 0);
 }
 
-// The demo's stock of a goods in shop 101.
-double stockOf(DemoBackOffice& demo, qint64 goodsId, const QByteArray& token)
-{
-    const DemoBackOffice::Query query{{QStringLiteral("shopId"), QStringLiteral("101")},
-                                      {QStringLiteral("ids"), QString::number(goodsId)}};
-    const Json data = demo.answer("GET", QStringLiteral("CommSpCommodity/appList"), query, nullptr, token).body["data"];
-    const Json list = data.is_object() ? data.value("content", Json::array()) : data;
-    return list.empty() ? -1.0 : list[0].value("inventoryNum", Json(-1.0)).get<double>();
-}
-
 TEST(DemoOrders, AnUnpaidCardOrderPaidInCashIsOneOrderBookedOnce)
 {
     const Json data = demoData();
     DemoBackOffice demo(data);
     const QByteArray token = logIn(demo, data);
-    const double stock = stockOf(demo, 3001, token);
+    const double stock = demoStockOf(demo, 3001, token);
     const double points = memberByPhone(demo, "13900139000", token)["point"].get<double>();
     const Json croissants{{"commodityId", 3001}, {"name", "Butter croissant"}, {"count", 2}, {"price", 9.5}};
     Json card{{"macNo", "MAC-1"},
@@ -97,7 +88,7 @@ TEST(DemoOrders, AnUnpaidCardOrderPaidInCashIsOneOrderBookedOnce)
               {"detailList", Json::array({croissants})}};
     const auto saved = demo.answer("POST", QStringLiteral("OrderOffline/save"), {}, card, token).body["data"];
     EXPECT_EQ(saved["isPay"], 0);
-    EXPECT_EQ(stockOf(demo, 3001, token), stock - 2);
+    EXPECT_EQ(demoStockOf(demo, 3001, token), stock - 2);
 
     // The card is declined; the same attempt comes again in cash with 20 received.
     Json cash = card;
@@ -110,7 +101,7 @@ TEST(DemoOrders, AnUnpaidCardOrderPaidInCashIsOneOrderBookedOnce)
     EXPECT_EQ(paid["isPay"], 1);
     EXPECT_EQ(paid["payWay"], 1);
     EXPECT_DOUBLE_EQ(paid["collection"].get<double>(), 20.0);
-    EXPECT_EQ(stockOf(demo, 3001, token), stock - 2);
+    EXPECT_EQ(demoStockOf(demo, 3001, token), stock - 2);
     EXPECT_DOUBLE_EQ(memberByPhone(demo, "13900139000", token)["point"].get<double>(), points + 19);
     const DemoBackOffice::Query byId{{QStringLiteral("id"), QString::number(saved["id"].get<qint64>())}};
     const Json listed = demo.answer("GET", QStringLiteral("OrderOffline/info"), byId, nullptr, token).body["data"];
@@ -123,7 +114,7 @@ TEST(DemoOrders, AnUnpaidCardOrderPaidInCashIsOneOrderBookedOnce)
     cash["createTime"] = "2026-12-16 10:05:00";
     const auto next = demo.answer("POST", QStringLiteral("OrderOffline/save"), {}, cash, token).body["data"];
     EXPECT_NE(next["id"], saved["id"]);
-    EXPECT_EQ(stockOf(demo, 3001, token), stock - 4);
+    EXPECT_EQ(demoStockOf(demo, 3001, token), stock - 4);
 }
 
 TEST(DemoOrders, RefundRepeatedGetsTheFirstAndCreditsStoredValueOnce)

@@ -186,10 +186,7 @@ TEST_F(PaymentTest, UnansweredSaveKeepsTheSaleAndRetriesWithTheFirstTime)
     dropSaves = true;
     payWith("payMode_cash");
     // Not a failure: the order may be saved; the cashier leaves the check for later.
-    ShowAlertDialog* notConfirmed = notConfirmedDialog();
-    ASSERT_NE(notConfirmed, nullptr);
-    click(notConfirmed->buttons().value(0));
-    ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<ShowAlertDialog*>(); }));
+    ASSERT_NO_FATAL_FAILURE(checkLater());
     const size_t dropped = bodies.size();
     EXPECT_FALSE(cart.goodsList.empty());
     EXPECT_EQ(printer.connectionCount(), 0);
@@ -273,13 +270,8 @@ TEST_F(PaymentTest, AnUnansweredSaleIsReadBackBeforeAnyOtherTenderOrGoods)
         std::function<void()> change;
         const char* mode;
     };
-    // The received amount as its field's keys write it.
-    const auto receive = [this](int amount) {
-        page->findChild<SettleCommonPage*>()->collectionField()->setText(QString::number(amount));
-        EXPECT_DOUBLE_EQ(page->controller()->collectionAmount.value_or(0), double(amount));
-    };
     const std::vector<Case> cases{
-        {"more received", [&] { receive(100); }, "payMode_cash"},
+        {"more received", [this] { receive(100); }, "payMode_cash"},
         {"card", [] {}, "payMode_card"},
         {"mobile", [] {}, "payMode_mobile"},
         {"a bag added, the page opened again",
@@ -306,10 +298,7 @@ TEST_F(PaymentTest, AnUnansweredSaleIsReadBackBeforeAnyOtherTenderOrGoods)
         receive(50);
         dropSaves = true;
         payWith("payMode_cash");
-        ShowAlertDialog* notConfirmed = notConfirmedDialog();
-        ASSERT_NE(notConfirmed, nullptr);
-        click(notConfirmed->buttons().value(0));
-        ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<ShowAlertDialog*>(); }));
+        ASSERT_NO_FATAL_FAILURE(checkLater());
         const Json held = bodies[0];
         EXPECT_DOUBLE_EQ(held["collection"].get<double>(), 50.0);
         const size_t dropped = bodies.size();
@@ -332,20 +321,12 @@ TEST_F(PaymentTest, AnUnansweredSaleIsReadBackBeforeAnyOtherTenderOrGoods)
 
 TEST_F(PaymentTest, AReadBackThatIsRefusedLetsTheNextConfirmSendTheNewTender)
 {
-    // The received amount as its field's keys write it.
-    const auto receive = [this](int amount) {
-        page->findChild<SettleCommonPage*>()->collectionField()->setText(QString::number(amount));
-        EXPECT_DOUBLE_EQ(page->controller()->collectionAmount.value_or(0), double(amount));
-    };
     qint64 now = QDateTime(QDate(2026, 12, 16), QTime(9, 30, 0)).toMSecsSinceEpoch();
     Clock::set([&now] { return now; });
     openCart({line(1, 41.32, 1)});
     dropSaves = true;
     payWith("payMode_cash");
-    ShowAlertDialog* notConfirmed = notConfirmedDialog();
-    ASSERT_NE(notConfirmed, nullptr);
-    click(notConfirmed->buttons().value(0));
-    ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<ShowAlertDialog*>(); }));
+    ASSERT_NO_FATAL_FAILURE(checkLater());
     const size_t dropped = bodies.size();
 
     // The server says no to the body it was sent: it saved nothing, so the next confirm may
@@ -387,14 +368,7 @@ TEST_F(PaymentTest, WithTheDemoFrozenASaleTappedAgainInAnotherWayIsBookedOnce)
             reply.delayMs = overlayanswers::lateMs();
         return reply;
     });
-    const auto stock = [&] {
-        const DemoBackOffice::Query query{{QStringLiteral("shopId"), QStringLiteral("101")},
-                                          {QStringLiteral("ids"), QStringLiteral("3001")}};
-        const Json data
-            = demo->answer("GET", QStringLiteral("CommSpCommodity/appList"), query, nullptr, token).body["data"];
-        const Json list = data.is_object() ? data.value("content", Json::array()) : data;
-        return list.empty() ? -1.0 : list[0].value("inventoryNum", Json(-1.0)).get<double>();
-    };
+    const auto stock = [&] { return demoStockOf(*demo, 3001, token); };
     const double before = stock();
     GoodsBean croissants = line(3001, 9.5, 2);
     croissants.addMaterialId = QStringLiteral("croissants");
@@ -403,10 +377,7 @@ TEST_F(PaymentTest, WithTheDemoFrozenASaleTappedAgainInAnotherWayIsBookedOnce)
     ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
 
     payWith("payMode_cash");
-    ShowAlertDialog* notConfirmed = notConfirmedDialog();
-    ASSERT_NE(notConfirmed, nullptr);
-    click(notConfirmed->buttons().value(0));
-    ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<ShowAlertDialog*>(); }));
+    ASSERT_NO_FATAL_FAILURE(checkLater());
     EXPECT_EQ(stock(), before - 2);
 
     // The back office answers again; the cashier, unsure, takes the card instead.
