@@ -142,6 +142,55 @@ TEST_F(ChannelPaymentTest, CommissionOffSendsTheBankNameOnly)
     EXPECT_TRUE(page->controller()->enableMemberOperation());
 }
 
+TEST_F(ChannelPaymentTest, ADeclinedCardConfirmedAgainThenCashKeepsOneOrder)
+{
+    // A server that knows an attempt by "macNo" and "createTime": an unpaid order takes the
+    // tender it is sent again with.
+    std::map<std::string, Json> orders;
+    stub.on("POST", "OrderOffline/save", [&](const BackOfficeStub::Request& r) {
+        bodies.push_back(r.json());
+        const std::string attempt = r.json()["macNo"].dump() + r.json()["createTime"].dump();
+        Json order = r.json();
+        order["id"] = 9001 + int(orders.size());
+        order["orderNo"] = "XS" + std::to_string(orders.size() + 1);
+        if (const auto found = orders.find(attempt); found != orders.end()) {
+            order["id"] = found->second["id"];
+            order["orderNo"] = found->second["orderNo"];
+        }
+        orders[attempt] = order;
+        return Reply::envelope(order, 0);
+    });
+    config().isCommission = false;
+    openCart({line(1, 50, 2)});
+
+    // The card is declined twice: each confirm by card shows the order saved first.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        payWith("payMode_card");
+        auto* banks = channelPage<CardPayBanksPage>();
+        ASSERT_NE(banks, nullptr);
+        click(banks->findChild<QWidget*>(QStringLiteral("cardBank_1")));
+        click(banks->findChild<QWidget*>(QStringLiteral("cardBankSubmit")));
+        ASSERT_NE(channelPage<CardPayPersonalChannelPage>(), nullptr);
+        EXPECT_EQ(bodies.size(), 1u);
+        click(page->findChild<SettleTabBarItem*>(QStringLiteral("payMode_cash")));
+        ASSERT_TRUE(testutil::waitUntil([&] { return !page->findChild<CardPayPersonalChannelPage*>(); }));
+    }
+
+    // Cash then is the same order, now paid in cash.
+    payWith("payMode_cash");
+    auto* dialog = successDialog<CashPaySuccessDialog>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(bodies.size(), 2u);
+    EXPECT_EQ(bodies[1]["payWay"], 1);
+    EXPECT_EQ(bodies[1]["createTime"], bodies[0]["createTime"]);
+    EXPECT_EQ(orders.size(), 1u);
+    EXPECT_TRUE(confirmations.empty());
+    EXPECT_TRUE(cart.goodsList.empty());
+    tick(dialog, 3);
+    ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<SettlementMainPage*>(); }));
+}
+
 TEST_F(ChannelPaymentTest, LeavingTheBankChoiceSavesNothing)
 {
     config().isCommission = true;

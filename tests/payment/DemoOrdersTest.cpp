@@ -1,6 +1,7 @@
 // The demo back office saves orders: its own id and number, points for a member, stored value
 // taken from the demo member once even when the same attempt is saved twice.
 #include "DemoBackOffice.h"
+#include "support/DemoOnStub.h"
 
 #include <QFile>
 
@@ -66,6 +67,54 @@ TEST(DemoOrders, RepeatedAttemptGetsTheFirstOrderAndPaysOnce)
     EXPECT_NE(other.body["data"]["id"], first.body["data"]["id"]);
     EXPECT_EQ(other.body["data"]["isPay"], 0);
     EXPECT_EQ(other.body["data"]["point"], 0);
+}
+
+TEST(DemoOrders, AnUnpaidCardOrderPaidInCashIsOneOrderBookedOnce)
+{
+    const Json data = demoData();
+    DemoBackOffice demo(data);
+    const QByteArray token = logIn(demo, data);
+    const double stock = demoStockOf(demo, 3001, token);
+    const double points = memberByPhone(demo, "13900139000", token)["point"].get<double>();
+    const Json croissants{{"commodityId", 3001}, {"name", "Butter croissant"}, {"count", 2}, {"price", 9.5}};
+    Json card{{"macNo", "MAC-1"},
+              {"createTime", "2026-12-16 10:00:00"},
+              {"shopId", 101},
+              {"totalPrice", 19.0},
+              {"paidAmount", 19.0},
+              {"payWay", 6},
+              {"payBank", "River Bank"},
+              {"memberId", 5001},
+              {"detailList", Json::array({croissants})}};
+    const auto saved = demo.answer("POST", QStringLiteral("OrderOffline/save"), {}, card, token).body["data"];
+    EXPECT_EQ(saved["isPay"], 0);
+    EXPECT_EQ(demoStockOf(demo, 3001, token), stock - 2);
+
+    // The card is declined; the same attempt comes again in cash with 20 received.
+    Json cash = card;
+    cash["payWay"] = 1;
+    cash["payBank"] = "";
+    cash["collection"] = 20.0;
+    cash["changes"] = 1.0;
+    const auto paid = demo.answer("POST", QStringLiteral("OrderOffline/save"), {}, cash, token).body["data"];
+    EXPECT_EQ(paid["id"], saved["id"]);
+    EXPECT_EQ(paid["isPay"], 1);
+    EXPECT_EQ(paid["payWay"], 1);
+    EXPECT_DOUBLE_EQ(paid["collection"].get<double>(), 20.0);
+    EXPECT_EQ(demoStockOf(demo, 3001, token), stock - 2);
+    EXPECT_DOUBLE_EQ(memberByPhone(demo, "13900139000", token)["point"].get<double>(), points + 19);
+    const DemoBackOffice::Query byId{{QStringLiteral("id"), QString::number(saved["id"].get<qint64>())}};
+    const Json listed = demo.answer("GET", QStringLiteral("OrderOffline/info"), byId, nullptr, token).body["data"];
+    EXPECT_EQ(listed["payWay"], 1);
+    EXPECT_EQ(listed["isPay"], 1);
+
+    // A paid order keeps its tender; another attempt is another sale, booked again.
+    card["payWay"] = 2;
+    EXPECT_EQ(demo.answer("POST", QStringLiteral("OrderOffline/save"), {}, card, token).body["data"]["payWay"], 1);
+    cash["createTime"] = "2026-12-16 10:05:00";
+    const auto next = demo.answer("POST", QStringLiteral("OrderOffline/save"), {}, cash, token).body["data"];
+    EXPECT_NE(next["id"], saved["id"]);
+    EXPECT_EQ(demoStockOf(demo, 3001, token), stock - 4);
 }
 
 TEST(DemoOrders, RefundRepeatedGetsTheFirstAndCreditsStoredValueOnce)

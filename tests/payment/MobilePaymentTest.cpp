@@ -448,6 +448,63 @@ TEST_F(MobilePaymentTest, FastCashierChargesAtOnceAndClosesByItsOutcome)
     }
 }
 
+TEST_F(MobilePaymentTest, FastCashierPageGoneStopsItsChecksAndALateSuccessTouchesNoCart)
+{
+    // The customer still has to confirm on the phone when the page goes (a logout takes it).
+    stub.onSequence("GET", "PayOrder/scannedPay", {refusal(1002, "waiting")});
+    Reply paidLate = status(1, "");
+    paidLate.delayMs = 300;
+    stub.onSequence("GET", "PayOrder/getOrderPayStatus", {paidLate});
+    cart.goodsList = {line(1, 8, 2)};
+    MobilePayFastCashierPage::open(&nav, sale(cart.findSettleGoodsList()), kPaidCode);
+    auto* fast = waitForDialog<MobilePayFastCashierPage>();
+    ASSERT_NE(fast, nullptr);
+    ASSERT_TRUE(testutil::waitUntil([this] { return statusQueries() == 1; }));
+    QPointer<MobilePayFastCashierPage> alive(fast);
+    fast->closeWith();
+    ASSERT_TRUE(testutil::waitUntil([&] { return !alive; }));
+    // The next cart is rung up while the query sent before is still out; it answers paid.
+    cart.goodsList = {line(2, 3, 1)};
+    ShowAlertDialog* late = nullptr;
+    ASSERT_TRUE(testutil::waitUntil(
+        [&] { return (late = nav.findChild<ShowAlertDialog*>(QStringLiteral("latePaymentAlert"))) != nullptr; }));
+    EXPECT_EQ(cart.goodsList.size(), 1u);
+    EXPECT_EQ(nav.findChildren<MobilePaySuccessDialog*>().size(), 0);
+    // Nothing is asked any more.
+    EXPECT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
+    while (!steps.empty()) {
+        auto [delayMs, run] = std::move(steps.front());
+        steps.pop_front();
+        now += delayMs;
+        run();
+    }
+    ASSERT_TRUE(testutil::deliverPosted(2));
+    EXPECT_TRUE(testutil::holdsFor([this] { return statusQueries() == 1 && steps.empty(); }, 100));
+    click(late->buttons().value(0));
+    EXPECT_EQ(cart.goodsList.size(), 1u);
+}
+
+TEST_F(MobilePaymentTest, FastCashierPageGoneWhileWaitingAsksNoMore)
+{
+    stub.onSequence("GET", "PayOrder/scannedPay", {refusal(1002, "waiting")});
+    cart.goodsList = {line(1, 8, 2)};
+    MobilePayFastCashierPage::open(&nav, sale(cart.findSettleGoodsList()), kPaidCode);
+    auto* fast = waitForDialog<MobilePayFastCashierPage>();
+    ASSERT_NE(fast, nullptr);
+    ASSERT_TRUE(testutil::waitUntil([this] { return statusQueries() == 1 && !steps.empty(); }));
+    QPointer<MobilePayFastCashierPage> alive(fast);
+    fast->closeWith();
+    ASSERT_TRUE(testutil::waitUntil([&] { return !alive; }));
+    // The step already scheduled finds the page gone; later the customer pays, unasked.
+    stub.onSequence("GET", "PayOrder/getOrderPayStatus", {status(1, "")});
+    cart.goodsList = {line(2, 3, 1)};
+    ASSERT_TRUE(step());
+    ASSERT_TRUE(testutil::deliverPosted(2));
+    EXPECT_TRUE(testutil::holdsFor([this] { return statusQueries() == 1 && steps.empty(); }, 100));
+    EXPECT_EQ(cart.goodsList.size(), 1u);
+    EXPECT_EQ(nav.findChildren<MobilePaySuccessDialog*>().size(), 0);
+}
+
 TEST_F(MobilePaymentTest, FastCashierWhoseSaveFailsStaysUntilATapBesideAndChargesNothing)
 {
     saveReply = refusal(500, "shop closed");

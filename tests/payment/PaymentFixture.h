@@ -184,6 +184,22 @@ protected:
         return dialog;
     }
 
+    // The unanswered save's dialog answered "later": the sale stays open, unknown.
+    void checkLater()
+    {
+        ShowAlertDialog* notConfirmed = notConfirmedDialog();
+        ASSERT_NE(notConfirmed, nullptr);
+        click(notConfirmed->buttons().value(0));
+        ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<ShowAlertDialog*>(); }));
+    }
+
+    // The received amount as its field's keys write it.
+    void receive(int amount)
+    {
+        page->findChild<SettleCommonPage*>()->collectionField()->setText(QString::number(amount));
+        EXPECT_DOUBLE_EQ(page->controller()->collectionAmount.value_or(0), double(amount));
+    }
+
     // Steps the dialog's count-down as its timer would, without waiting a second per step.
     static void tick(PaySuccessDialog* dialog, int times)
     {

@@ -7,6 +7,7 @@
 #include "support/OverlayAnswers.h"
 #include "printing/ticket/KitchenPrintTemplate.h"
 #include "printing/ticket/PrintTemplates.h"
+#include "support/DemoOnStub.h"
 #include "support/LoopbackPrinter.h"
 
 #include <QLabel>
@@ -185,10 +186,7 @@ TEST_F(PaymentTest, UnansweredSaveKeepsTheSaleAndRetriesWithTheFirstTime)
     dropSaves = true;
     payWith("payMode_cash");
     // Not a failure: the order may be saved; the cashier leaves the check for later.
-    ShowAlertDialog* notConfirmed = notConfirmedDialog();
-    ASSERT_NE(notConfirmed, nullptr);
-    click(notConfirmed->buttons().value(0));
-    ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<ShowAlertDialog*>(); }));
+    ASSERT_NO_FATAL_FAILURE(checkLater());
     const size_t dropped = bodies.size();
     EXPECT_FALSE(cart.goodsList.empty());
     EXPECT_EQ(printer.connectionCount(), 0);
@@ -260,6 +258,141 @@ TEST_F(PaymentTest, FrozenSaveEndsInADialogWhoseCheckFindsTheOrderAndPrintsOnce)
     EXPECT_EQ(printer.allBytes().count(kDrawer), 1);
     EXPECT_EQ(printer.allBytes().count(kCut), 1);
     EXPECT_EQ(printer.connectionCount(), 1);
+}
+
+TEST_F(PaymentTest, AnUnansweredSaleIsReadBackBeforeAnyOtherTenderOrGoods)
+{
+    // Cash 41.32 with 50 received goes unanswered and is left for later; the cashier then
+    // changes what is paid. The next confirm sends the unanswered body again as it was (its
+    // "createTime", its tender) and nothing else: the sale it saved is the sale.
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        const char* mode;
+    };
+    const std::vector<Case> cases{
+        {"more received", [this] { receive(100); }, "payMode_cash"},
+        {"card", [] {}, "payMode_card"},
+        {"mobile", [] {}, "payMode_mobile"},
+        {"a bag added, the page opened again",
+         [&] {
+             QPointer<SettlementMainPage> closing(page);
+             page->closeWith();
+             ASSERT_TRUE(testutil::waitUntil([&] { return !closing; }));
+             GoodsBean bag = line(2, 0.3, 1);
+             bag.addMaterialId = QStringLiteral("bag");
+             cart.goodsList.push_back(bag);
+             open(sale(cart.findSettleGoodsList()));
+             ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
+         },
+         "payMode_cash"},
+    };
+    qint64 now = QDateTime(QDate(2026, 12, 16), QTime(9, 0, 0)).toMSecsSinceEpoch();
+    Clock::set([&now] { return now; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bodies.clear();
+        GoodsBean coffee = line(1, 41.32, 1);
+        coffee.addMaterialId = QStringLiteral("coffee");
+        openCart({coffee});
+        receive(50);
+        dropSaves = true;
+        payWith("payMode_cash");
+        ASSERT_NO_FATAL_FAILURE(checkLater());
+        const Json held = bodies[0];
+        EXPECT_DOUBLE_EQ(held["collection"].get<double>(), 50.0);
+        const size_t dropped = bodies.size();
+
+        now += 60000;
+        dropSaves = false;
+        ASSERT_NO_FATAL_FAILURE(c.change());
+        payWith(c.mode);
+        auto* dialog = successDialog<CashPaySuccessDialog>();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_EQ(bodies.size(), dropped + 1);
+        EXPECT_EQ(bodies.back(), held);
+        EXPECT_TRUE(cart.goodsList.empty());
+        EXPECT_FALSE(BasePaymentHandler::lastPostUnanswered());
+        tick(dialog, 3);
+        ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<SettlementMainPage*>(); }));
+        toasts.clear();
+    }
+}
+
+TEST_F(PaymentTest, AReadBackThatIsRefusedLetsTheNextConfirmSendTheNewTender)
+{
+    qint64 now = QDateTime(QDate(2026, 12, 16), QTime(9, 30, 0)).toMSecsSinceEpoch();
+    Clock::set([&now] { return now; });
+    openCart({line(1, 41.32, 1)});
+    dropSaves = true;
+    payWith("payMode_cash");
+    ASSERT_NO_FATAL_FAILURE(checkLater());
+    const size_t dropped = bodies.size();
+
+    // The server says no to the body it was sent: it saved nothing, so the next confirm may
+    // send the new tender, as a new attempt.
+    now += 60000;
+    dropSaves = false;
+    saveReply = Reply::json(Json{{"code", 500}, {"msg", "refused"}, {"message", "refused"}, {"data", nullptr}});
+    payWith("payMode_cash");
+    ASSERT_TRUE(testutil::waitUntil([&] { return toasts.contains(QStringLiteral("refused")); }));
+    ASSERT_EQ(bodies.size(), dropped + 1);
+    EXPECT_EQ(bodies.back(), bodies[0]);
+
+    saveReply.reset();
+    now += 60000;
+    receive(100);
+    payWith("payMode_cash");
+    auto* dialog = successDialog<CashPaySuccessDialog>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(bodies.size(), dropped + 2);
+    EXPECT_DOUBLE_EQ(bodies.back()["collection"].get<double>(), 100.0);
+    EXPECT_NE(bodies.back()["createTime"], bodies[0]["createTime"]);
+    tick(dialog, 3);
+    ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<SettlementMainPage*>(); }));
+}
+
+TEST_F(PaymentTest, WithTheDemoFrozenASaleTappedAgainInAnotherWayIsBookedOnce)
+{
+    // The demo back office books each save at once; frozen, its answer comes only after the
+    // till has given up waiting.
+    const overlayanswers::ShortTimeOut shortLimit;
+    std::unique_ptr<DemoBackOffice> demo;
+    QByteArray token;
+    ASSERT_NO_FATAL_FAILURE(serveDemoOnStub(stub, demo, nullptr, &token));
+    bool frozen = true;
+    stub.on("POST", "OrderOffline/save", [&](const BackOfficeStub::Request& r) {
+        bodies.push_back(r.json());
+        Reply reply = demoReplyTo(demo.get(), r);
+        if (frozen)
+            reply.delayMs = overlayanswers::lateMs();
+        return reply;
+    });
+    const auto stock = [&] { return demoStockOf(*demo, 3001, token); };
+    const double before = stock();
+    GoodsBean croissants = line(3001, 9.5, 2);
+    croissants.addMaterialId = QStringLiteral("croissants");
+    cart.goodsList = {croissants};
+    open(sale(cart.findSettleGoodsList()));
+    ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
+
+    payWith("payMode_cash");
+    ASSERT_NO_FATAL_FAILURE(checkLater());
+    EXPECT_EQ(stock(), before - 2);
+
+    // The back office answers again; the cashier, unsure, takes the card instead.
+    frozen = false;
+    payWith("payMode_card");
+    auto* dialog = successDialog<CashPaySuccessDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(stock(), before - 2);
+    for (const Json& body : bodies) {
+        EXPECT_EQ(body["createTime"], bodies[0]["createTime"]);
+        EXPECT_EQ(body["payWay"], 1);
+    }
+    EXPECT_TRUE(cart.goodsList.empty());
+    tick(dialog, 3);
+    ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<SettlementMainPage*>(); }));
 }
 
 TEST_F(PaymentTest, RefusedOrEmptySaveLeavesThePageForANewBody)

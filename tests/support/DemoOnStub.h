@@ -26,6 +26,16 @@ inline BackOfficeStub::Reply demoReplyTo(DemoBackOffice* server, const BackOffic
     return BackOfficeStub::Reply::json(reply.body, reply.status);
 }
 
+// The demo's stock of a goods in shop 101; -1 when it has no such goods.
+inline double demoStockOf(DemoBackOffice& demo, qint64 goodsId, const QByteArray& token)
+{
+    const DemoBackOffice::Query query{{QStringLiteral("shopId"), QStringLiteral("101")},
+                                      {QStringLiteral("ids"), QString::number(goodsId)}};
+    const Json data = demo.answer("GET", QStringLiteral("CommSpCommodity/appList"), query, nullptr, token).body["data"];
+    const Json list = data.is_object() ? data.value("content", Json::array()) : data;
+    return list.empty() ? -1.0 : list[0].value("inventoryNum", Json(-1.0)).get<double>();
+}
+
 // Call through ASSERT_NO_FATAL_FAILURE: an unreadable data file stops the set-up.
 inline void serveDemoOnStub(BackOfficeStub& stub, std::unique_ptr<DemoBackOffice>& demo, Json* data = nullptr,
                             QByteArray* token = nullptr)

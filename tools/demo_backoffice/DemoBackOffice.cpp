@@ -821,8 +821,16 @@ DemoBackOffice::Reply DemoBackOffice::saveOrder(const Json& body)
         + QString::fromStdString(body.value("createTime", std::string())) + QLatin1Char('|')
         + QString::fromStdString(body.value("totalPrice", Json()).dump() + '|'
                                  + body.value("paidAmount", Json()).dump());
-    if (const auto found = _savedOrders.constFind(key); found != _savedOrders.constEnd())
+    // The same attempt of a sale whose order waits for its money (card, mobile) is that order,
+    // paid another way now.
+    const QString attempt
+        = QString::fromStdString(body.value("macNo", std::string()) + '|' + body.value("createTime", std::string()));
+    const QString known = _savedOrders.contains(key) ? key : _unpaidAttempts.value(attempt);
+    if (const auto found = _savedOrders.find(known); found != _savedOrders.end()) {
+        if (found->value("isPay", Json(1)) == 0)
+            retender(*found, body);
         return {200, ok(*found)};
+    }
     Json order = body;
     attachLineTaxes(order);
     order.update(_tables.tableFacts(body));
@@ -849,9 +857,33 @@ DemoBackOffice::Reply DemoBackOffice::saveOrder(const Json& body)
     } else if (member) {
         bookOnMember(order);
     }
+    if (!recharge)
+        _stockRecords.bookSale(order);
+    if (order["isPay"] == 0)
+        _unpaidAttempts.insert(attempt, key);
     _savedOrders.insert(key, order);
     _history.addSale(order, key);
     return {200, ok(order)};
+}
+
+void DemoBackOffice::retender(Json& order, const Json& body)
+{
+    // Goods, member and points stay as first booked; only the way and the money change.
+    for (const char* field : {"payWay", "payBank", "collection", "changes", "commission", "paidAmount", "payAmount",
+                              "balanceDeduction", "givenBalance", "creditId", "orderType"})
+        order[field] = body.value(field, Json());
+    const Json payWay = order.value("payWay", Json(1));
+    order["isPay"] = payWay == 2 || payWay == 6 ? 0 : 1;
+    if (!order.value("memberId", Json()).is_number_integer())
+        return;
+    const auto cents = [](const Json& v) { return v.is_number() ? std::llround(v.get<double>() * 100.0) : 0LL; };
+    for (Json& m : _data["members"]) {
+        if (m.value("id", Json()) != order["memberId"])
+            continue;
+        m["balance"] = double(cents(m.value("balance", Json(0.0))) - cents(order["balanceDeduction"])) / 100.0;
+        m["giveBalance"] = double(cents(m.value("giveBalance", Json(0.0))) - cents(order["givenBalance"])) / 100.0;
+        order["memberBalance"] = double(cents(m["balance"]) + cents(m["giveBalance"])) / 100.0;
+    }
 }
 
 void DemoBackOffice::attachLineTaxes(Json& order) const

@@ -86,9 +86,13 @@ private:
     Json specFamilyOf(const Json& goods) const;
     // Discount authorisation by another user and the server's number plates.
     std::optional<Reply> settlementAnswer(const QByteArray& method, const QString& path, const Json& body);
-    // "OrderOffline/save": the body saved as an order with its own id, number and points. A
-    // repeated "macNo" and "createTime" (a retried save) gets the first order back unchanged.
+    // "OrderOffline/save": the body saved as an order with its own id, number and points, its
+    // goods taken from the stock. A repeated "macNo" and "createTime" (a retried save) gets
+    // the first order back, booked once; while that order waits for its money (card, mobile)
+    // it takes the tender it is sent with.
     Reply saveOrder(const Json& body);
+    // An unpaid order paid another way: its way and money from body, stored value booked.
+    void retender(Json& order, const Json& body);
     // As the real server answers a saved order: each taxed line carries its goods' taxes, each
     // with its amount, and their sum as the line's "rateAmount".
     void attachLineTaxes(Json& order) const;
@@ -141,6 +145,8 @@ private:
     QHash<QString, QList<qint64>> _pushTypes;
     // "macNo|createTime" -> the saved order.
     QHash<QString, Json> _savedOrders;
+    // "macNo|createTime" of an order saved unpaid -> its key among the saved orders.
+    QHash<QString, QString> _unpaidAttempts;
     DemoCardRefunds _cardRefunds{&_data, &_savedOrders, &_history};
     // Mobile payments of the saved orders.
     DemoPayOrders _payOrders{&_savedOrders};

@@ -53,11 +53,27 @@ std::optional<DemoReply> DemoStockRecords::answer(const QByteArray& method, cons
     return DemoReply{200, demo::ok(record)};
 }
 
+void DemoStockRecords::bookSale(const Json& order)
+{
+    Json taken = Json::array();
+    for (const Json& line : order.value("detailList", Json::array())) {
+        const Json count = line.is_object() ? line.value("count", Json()) : Json();
+        if (count.is_number())
+            taken.push_back(Json{{"commodityId", line.value("commodityId", Json())}, {"qty", -count.get<double>()}});
+    }
+    moveStock(stockIdOf(order.value("shopId", Json())), taken);
+}
+
 void DemoStockRecords::raiseStock(const Json& record)
 {
-    const std::string shop = std::to_string(stockIdOf(record.value("shopId", Json())));
+    moveStock(stockIdOf(record.value("shopId", Json())), record["list"]);
+}
+
+void DemoStockRecords::moveStock(qint64 shopId, const Json& lines)
+{
+    const std::string shop = std::to_string(shopId);
     Json& goods = (*_data)["catalogue"]["goods"];
-    for (const Json& line : record["list"]) {
+    for (const Json& line : lines) {
         const qint64 id = stockIdOf(line.value("commodityId", Json()));
         const double qty = line.value("qty", Json()).is_number() ? line["qty"].get<double>() : 0.0;
         for (Json& item : goods) {

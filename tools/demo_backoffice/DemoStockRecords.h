@@ -24,9 +24,13 @@ public:
     std::optional<DemoReply> answer(const QByteArray& method, const QString& path, const Json& body);
 
     const std::vector<Json>& records() const { return _records; }
+    // A sale takes its lines' counts from the stock of its shop, once per order.
+    void bookSale(const Json& order);
 
 private:
     void raiseStock(const Json& record);
+    // Adds each line's "qty" to the stock of its "commodityId" in the shop.
+    void moveStock(qint64 shopId, const Json& lines);
 
     Json* _data;
     std::vector<Json> _records;

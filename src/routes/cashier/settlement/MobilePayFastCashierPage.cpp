@@ -8,6 +8,7 @@
 #include "routes/cashier/settlement/MobilePayScanCodePage.h"
 #include "routes/cashier/settlement/SettlementController.h"
 #include "routes/cashier/settlement/payment/MobilePaymentHandler.h"
+#include "routes/cashier/settlement/payment/PaymentHandlerFactory.h"
 #include "utils/MLog.h"
 #include "widgets/CommonText.h"
 #include "widgets/CommonTextLabel.h"
@@ -110,14 +111,27 @@ void MobilePayFastCashierPage::initState()
 void MobilePayFastCashierPage::onBuildFinish()
 {
     BaseCenterDialog::onBuildFinish();
-    // Saved and charged once the page shows, under its overlay.
+    // Saved and charged once the page shows, under its overlay; an earlier unanswered save of
+    // this cart is read back first, and then nothing is charged.
+    auto pay = [](QPointer<MobilePayFastCashierPage> self, std::shared_ptr<MobilePaymentHandler> handler,
+                  SettleMakeOrderParam body) -> QCoro::Task<> {
+        QCoro::Task<bool> held
+            = PaymentHandlerFactory::resumeHeldSale(handler->settlement(), self->loadingProxy(), self);
+        if (co_await std::move(held) || !self)
+            co_return;
+        QCoro::Task<> request = handler->createOrderRequest(std::move(body));
+        co_await std::move(request);
+    };
     if (_body && _handler)
-        startDetached(_handler->createOrderRequest(std::move(*_body)), this, QStringLiteral("createOrderRequest"));
+        startDetached(pay(this, _handler, std::move(*_body)), this, QStringLiteral("createOrderRequest"));
     _body.reset();
 }
 
 void MobilePayFastCashierPage::dispose()
 {
+    // Gone with its page: the charge stops, and a late answer touches no cart.
+    if (_handler)
+        _handler->leavePage();
     if (_settlementController) {
         // The display leaves its settlement view.
         _settlementController->sendMessage2SubScreen(false);

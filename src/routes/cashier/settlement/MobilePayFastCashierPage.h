@@ -2,8 +2,8 @@
 // Self-service checkout: the customer's payment code was scanned on the retail page, so the
 // order is saved and that code charged at once, with only the amount on screen. The page
 // runs its own settlement and closes when the sale is paid, when the cashier acknowledged a
-// failed charge, or on a tap beside the card. Closing it does not stop a charge already
-// under way: its success still finishes the sale.
+// failed charge, or on a tap beside the card. Leaving or losing the page (a logout takes it)
+// stops its charge: a success that still arrives is reported as late and touches no cart.
 #include "models/SettleInfoParam.h"
 #include "models/order/SettleMakeOrderParam.h"
 #include "routes/base/dialog/BaseCenterDialog.h"

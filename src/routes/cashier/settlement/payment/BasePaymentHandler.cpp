@@ -26,6 +26,7 @@
 namespace {
 
 const QString kBasePaymentHandlerPlace = QStringLiteral("BasePaymentHandler");
+constexpr const char* kSavePath = "OrderOffline/save";
 
 BasePaymentHandler::TablePaySuccess& tablePaySuccess()
 {
@@ -33,10 +34,15 @@ BasePaymentHandler::TablePaySuccess& tablePaySuccess()
     return onPaid;
 }
 
-// The last save or refund that got no answer: its key, and its "createTime".
+// The last save or refund that got no answer: its key, its "createTime", the body as sent
+// and the sale it was for (its settlement and the local ids of its lines).
 struct UnansweredSave {
     std::string key;
     QString createTime;
+    QString path;
+    Json payload;
+    QPointer<SettlementController> settlement;
+    QStringList lineIds;
 };
 
 std::optional<UnansweredSave>& unanswered()
@@ -45,11 +51,13 @@ std::optional<UnansweredSave>& unanswered()
     return save;
 }
 
-// The last order saved for a payment that completes later, per settlement and body.
+// The last order saved for a payment that completes later, per settlement and body, with
+// the "createTime" it was saved under.
 struct UnpaidOrder {
     QPointer<SettlementController> settlement;
     std::string key;
     SettleOrderInfoBean order;
+    QString createTime;
 };
 
 std::optional<UnpaidOrder>& unpaid()
@@ -64,6 +72,24 @@ std::string keyOf(const QString& path, Json body)
     if (body.is_object())
         body.erase("createTime");
     return path.toStdString() + ' ' + body.dump();
+}
+
+// The local ids of a settlement's lines: the cart lines a sale was made of.
+QStringList lineIdsOf(const SettlementController* settlement)
+{
+    QStringList ids;
+    if (!settlement || !settlement->settleInfoParam.goodsBeans)
+        return ids;
+    for (const GoodsBean& line : *settlement->settleInfoParam.goodsBeans)
+        if (line.addMaterialId && !line.addMaterialId->isEmpty())
+            ids << *line.addMaterialId;
+    return ids;
+}
+
+QString textOf(const Json& payload, const char* key)
+{
+    const auto it = payload.is_object() ? payload.find(key) : payload.end();
+    return it != payload.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
 }
 
 struct SaveAnswer {
@@ -106,6 +132,34 @@ bool BasePaymentHandler::lastPostUnanswered()
     return unanswered().has_value();
 }
 
+std::optional<Json> BasePaymentHandler::heldSaleOf(const SettlementController* settlement)
+{
+    const std::optional<UnansweredSave>& held = unanswered();
+    if (!settlement || !held || held->path != QLatin1String(kSavePath))
+        return std::nullopt;
+    // The same settlement, or the same cart lines on a settlement opened again (goods added
+    // or a tender changed meanwhile).
+    bool same = held->settlement == settlement;
+    for (const QString& id : lineIdsOf(settlement))
+        same = same || held->lineIds.contains(id);
+    if (!same)
+        return std::nullopt;
+    return held->payload;
+}
+
+QCoro::Task<> BasePaymentHandler::resumeHeldSale(Json payload)
+{
+    MLog::d(kBasePaymentHandlerPlace, QStringLiteral("resumeHeldSale"), textOf(payload, "createTime"));
+    // Sent as it went: the server answers it with the order it saved, or saves it now.
+    std::optional<SettleOrderInfoBean> order = co_await postOrder(QLatin1String(kSavePath), payload);
+    if (!order)
+        co_return;
+    if (paidAfterSave())
+        unpaid() = UnpaidOrder{settlementController, keyOf(QLatin1String(kSavePath), payload), *order,
+                               textOf(payload, "createTime")};
+    co_await onOrderSaved(std::move(*order));
+}
+
 QString BasePaymentHandler::speechAmount(double amount)
 {
     // Read as a person says money: "100", "12.5", "12.35"; never "100.0".
@@ -127,17 +181,23 @@ QCoro::Task<> BasePaymentHandler::onOrderSaved(SettleOrderInfoBean order)
 QCoro::Task<std::optional<SettleOrderInfoBean>> BasePaymentHandler::saveOrder(SettleMakeOrderParam body,
                                                                               bool reuseUnpaid)
 {
-    const std::string key = keyOf(QStringLiteral("OrderOffline/save"), toJson(body));
-    if (reuseUnpaid && unpaid() && unpaid()->settlement && unpaid()->settlement == settlementController
-        && unpaid()->key == key) {
+    reuseUnpaid = reuseUnpaid || paidAfterSave();
+    const std::string key = keyOf(QLatin1String(kSavePath), toJson(body));
+    const bool savedBefore = unpaid() && unpaid()->settlement && unpaid()->settlement == settlementController;
+    if (savedBefore && reuseUnpaid && unpaid()->key == key) {
         MLog::d(kBasePaymentHandlerPlace, QStringLiteral("saveOrder"),
                 QStringLiteral("already saved as ") + unpaid()->order.orderNo.value_or(QString()));
         co_return unpaid()->order;
     }
+    // Another tender for a sale whose order is saved and not paid: sent as that same attempt,
+    // whose order takes it, so the sale keeps one order.
+    if (savedBefore && !unpaid()->createTime.isEmpty())
+        body.createTime = unpaid()->createTime;
     MLog::d(kBasePaymentHandlerPlace, QStringLiteral("createOrderRequest"), toLogString(body));
-    std::optional<SettleOrderInfoBean> order = co_await postOrder(QStringLiteral("OrderOffline/save"), toJson(body));
+    const QString createTime = body.createTime.value_or(QString());
+    std::optional<SettleOrderInfoBean> order = co_await postOrder(QLatin1String(kSavePath), toJson(body));
     if (order && reuseUnpaid)
-        unpaid() = UnpaidOrder{settlementController, key, *order};
+        unpaid() = UnpaidOrder{settlementController, key, *order, createTime};
     co_return order;
 }
 
@@ -165,10 +225,8 @@ QCoro::Task<std::optional<SettleOrderInfoBean>> BasePaymentHandler::postOrder(QS
             co_return readAnswer(path, saved, answer.error);
         }
         MLog::d(kBasePaymentHandlerPlace, path, answer.error->toString());
-        const auto time = payload.find("createTime");
-        unanswered() = UnansweredSave{
-            key,
-            time != payload.end() && time->is_string() ? QString::fromStdString(time->get<std::string>()) : QString()};
+        unanswered() = UnansweredSave{key,     textOf(payload, "createTime"), path,
+                                      payload, settlementController,          lineIdsOf(settlementController)};
         // The order may be saved already: say so, or the cashier may take the money twice.
         if (!askToCheck) {
             ToastMan::show(Messages::text(QStringLiteral("str_settle_not_confirmed")), context);

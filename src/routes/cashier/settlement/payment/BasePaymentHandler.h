@@ -6,13 +6,15 @@
 //
 // A refused save (the server's envelope said no) leaves nothing behind: the next confirm
 // builds a new body. An unanswered save (time-out, lost connection) may have been saved, so
-// the next confirm with the same body keeps the first "createTime"; with "macNo" it names
-// the attempt and the server answers it with the first order.
+// the next confirm of that sale sends that body again as it was, whatever tender or goods
+// were chosen since; with "macNo" its "createTime" names the attempt and the server answers
+// it with the first order. Only a definite answer lets the sale post a new body.
 #include "http/HttpError.h"
 #include "models/SettleInfoParam.h"
 #include "models/order/SettleMakeOrderParam.h"
 #include "models/order/SettleOrderInfoBean.h"
 #include "routes/base/CommonLoadingProxy.h"
+#include "utils/Json.h"
 #include "routes/cashier/settlement/payment/PaymentTicketParams.h"
 
 #include <QCoroTask>
@@ -47,6 +49,9 @@ public:
     // same settlement already saved (its "createTime" aside) gives that order again instead
     // of a second one: for pay modes whose money arrives after the save.
     QCoro::Task<std::optional<SettleOrderInfoBean>> saveOrder(SettleMakeOrderParam body, bool reuseUnpaid = false);
+    // Sends the held body of an earlier unanswered save of this sale again, unchanged, and
+    // finishes the sale it saved (see heldSaleOf).
+    QCoro::Task<> resumeHeldSale(Json payload);
 
     // Starts the receipt (or recharge receipt), kitchen ticket, drawer and label jobs and
     // returns at once.
@@ -70,6 +75,10 @@ public:
     static void forgetUnansweredSave();
     // Whether the last post went unanswered: it may have been booked.
     static bool lastPostUnanswered();
+    // The body as sent of an unanswered save of this settlement's sale (the same settlement,
+    // or one opened again on the same cart lines); none when there is none. Until it is read
+    // back, a changed tender or added goods make no new order.
+    static std::optional<Json> heldSaleOf(const SettlementController* settlement);
 
     // A transport failure: the server may have acted without our hearing of it.
     static bool isUnanswered(const HttpError& error);
@@ -80,6 +89,9 @@ public:
 protected:
     // What follows a successful save: the success sequence, unless the money comes later.
     virtual QCoro::Task<> onOrderSaved(SettleOrderInfoBean order);
+    // The money arrives after the save (card, mobile): the saved order is kept for the
+    // settlement and taken again by its next attempt.
+    virtual bool paidAfterSave() const { return false; }
     // Posts an order body (a sale to save, a refund) with the overlay up. A failure or an
     // answer without data is toasted and gives none. An unanswered post is toasted, or with
     // askToCheck opens a dialog that stays until the cashier checks again (the same body with

@@ -77,6 +77,11 @@ QCoro::Task<> BusinessScanConsumerQrCodePayService::requestPayment(QString code)
         paymentSuccess();
         co_return;
     }
+    // Its page went away meanwhile: nothing waits for this order any more.
+    if (isCancelled) {
+        endWait();
+        co_return;
+    }
     const HttpError& error = *answer.error;
     MLog::d(kBusinessScanConsumerQrCodePayServicePlace, QStringLiteral("PayOrder/scannedPay"), error.toString());
     if (error.code() == QStringLiteral("1002")) {
@@ -101,6 +106,10 @@ void BusinessScanConsumerQrCodePayService::queryBScanCSceneOrderPayStatus(bool i
 {
     if (_finished || _querying)
         return;
+    if (isCancelled) {
+        endWait();
+        return;
+    }
     if (isShowLoading && !_overlayUp) {
         _overlayUp = true;
         showLoading();

@@ -86,11 +86,15 @@ QCoro::Task<> CardPaymentHandler::createOrderRequest(SettleMakeOrderParam body)
             co_return;
         body = std::move(*withBank);
     }
-    MLog::d(kCardPaymentHandlerPlace, QStringLiteral("createOrderRequest"), toLogString(body));
-    std::optional<SettleOrderInfoBean> order = co_await postOrder(QStringLiteral("OrderOffline/save"), toJson(body));
-    if (!order)
-        co_return;
-    orderInfo = std::move(*order);
+    // Confirming the same settlement again takes the order it already saved.
+    std::optional<SettleOrderInfoBean> order = co_await saveOrder(std::move(body), true);
+    if (order)
+        co_await onOrderSaved(std::move(*order));
+}
+
+QCoro::Task<> CardPaymentHandler::onOrderSaved(SettleOrderInfoBean order)
+{
+    orderInfo = std::move(order);
     if (!settlementController || settlementController->settleFinished())
         co_return;
     QPointer<Route> route = PaneNavigator::pushIn(context, SettlementMainPage::kPaneNavigatorId,

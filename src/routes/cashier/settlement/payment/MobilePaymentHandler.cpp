@@ -93,6 +93,12 @@ void MobilePaymentHandler::cancelCharge()
         charge->isCancelled = true;
 }
 
+void MobilePaymentHandler::leavePage()
+{
+    _pageGone = true;
+    cancelCharge();
+}
+
 void MobilePaymentHandler::showPayFailAlert(QWidget* context, SettlementController* settlement)
 {
     QPointer<SettlementController> alive(settlement);
@@ -113,7 +119,7 @@ QCoro::Task<> MobilePaymentHandler::paymentSuccess()
     const QString number = orderInfo ? orderInfo->orderNo.value_or(QString()) : QString();
     if (_paid || !orderInfo)
         co_return;
-    if (!settlementController || settlementController->settleFinished()) {
+    if (_pageGone || !settlementController || settlementController->settleFinished()) {
         _paid = true;
         MLog::d(kMobilePaymentHandlerPlace, QStringLiteral("paymentSuccess"),
                 QStringLiteral("paid after its settlement ended: ") + number);

@@ -25,6 +25,9 @@ public:
     QCoro::Task<> paymentSuccess();
     // Stops the waiting of the fast cashier's charge at its next step.
     void cancelCharge();
+    // The fast cashier page went away (left, or lost with the login): its charge stops, and a
+    // success still on its way is reported as late, touching no cart.
+    void leavePage();
     // The alert after a failed charge; its button ends the settlement.
     static void showPayFailAlert(QWidget* context, SettlementController* settlement);
 
@@ -39,6 +42,7 @@ public:
 
 protected:
     QCoro::Task<> onOrderSaved(SettleOrderInfoBean order) override;
+    bool paidAfterSave() const override { return true; }
     QString announcement(const SettleOrderInfoBean& order) const override;
     PaySuccessDialog* createSuccessDialog(const SettleOrderInfoBean& order) const override;
 
@@ -48,6 +52,7 @@ private:
     void paidLate();
 
     bool _paid = false;
+    bool _pageGone = false;
     // Taken when the order is saved, for a payment that arrives after the settlement is gone.
     std::optional<PaymentTicketParams::Context> _ticketContext;
     std::optional<SettleInfoParam> _settleInfo;

@@ -10,6 +10,31 @@
 #include "routes/cashier/settlement/payment/SignBillPaymentHandler.h"
 #include "utils/MLog.h"
 
+#include <nlohmann/json.hpp>
+
+namespace {
+
+// The pay mode of a saved order's "payWay".
+PaymentMode modeOfPayWay(const Json& payload)
+{
+    const Json way = payload.is_object() ? payload.value("payWay", Json()) : Json();
+    const int code = way.is_number_integer() ? way.get<int>() : payWayOf(PaymentMode::cash);
+    for (PaymentMode mode : {PaymentMode::mobile, PaymentMode::storedValue, PaymentMode::card, PaymentMode::signBill})
+        if (payWayOf(mode) == code)
+            return mode;
+    return PaymentMode::cash;
+}
+
+// The handler of a mode; the mobile one is shared with its page.
+std::shared_ptr<BasePaymentHandler> handlerFor(PaymentMode mode)
+{
+    if (mode == PaymentMode::mobile)
+        return std::make_shared<MobilePaymentHandler>();
+    return std::shared_ptr<BasePaymentHandler>(PaymentHandlerFactory::create(mode));
+}
+
+} // namespace
+
 std::unique_ptr<BasePaymentHandler> PaymentHandlerFactory::create(PaymentMode mode)
 {
     switch (mode) {
@@ -34,9 +59,10 @@ QCoro::Task<> PaymentHandlerFactory::run(SettlePaymentAttempt attempt)
         co_await std::move(request);
         co_return;
     }
-    std::shared_ptr<BasePaymentHandler> handler = attempt.mode == PaymentMode::mobile
-        ? std::make_shared<MobilePaymentHandler>()
-        : std::shared_ptr<BasePaymentHandler>(create(attempt.mode));
+    QCoro::Task<bool> held = resumeHeldSale(attempt.controller, attempt.loading, attempt.page);
+    if (co_await std::move(held))
+        co_return;
+    std::shared_ptr<BasePaymentHandler> handler = handlerFor(attempt.mode);
     if (!handler || !attempt.body) {
         MLog::d(QStringLiteral("PaymentHandlerFactory"), QStringLiteral("run"),
                 QStringLiteral("no handler for mode %1").arg(int(attempt.mode)));
@@ -48,6 +74,21 @@ QCoro::Task<> PaymentHandlerFactory::run(SettlePaymentAttempt attempt)
     handler->init();
     QCoro::Task<> request = handler->createOrderRequest(std::move(*attempt.body));
     co_await std::move(request);
+}
+
+QCoro::Task<bool> PaymentHandlerFactory::resumeHeldSale(SettlementController* settlement, CommonLoadingProxy loading,
+                                                        QWidget* page)
+{
+    std::optional<Json> payload = BasePaymentHandler::heldSaleOf(settlement);
+    if (!payload)
+        co_return false;
+    std::shared_ptr<BasePaymentHandler> handler = handlerFor(modeOfPayWay(*payload));
+    handler->setLoadingProxy(std::move(loading));
+    handler->setContext(page);
+    handler->init();
+    QCoro::Task<> request = handler->resumeHeldSale(std::move(*payload));
+    co_await std::move(request);
+    co_return true;
 }
 
 void PaymentHandlerFactory::install()

@@ -7,6 +7,7 @@
 #include "models/PageModel.h"
 #include "routes/base/ToastMan.h"
 #include "routes/cashier/settlement/SettlementController.h"
+#include "routes/cashier/settlement/payment/PaymentHandlerFactory.h"
 #include "routes/cashier/settlement/payment/RefundOrderHandler.h"
 #include "routes/cashier/settlement/payment/SignBillPaymentHandler.h"
 #include "routes/cashier/settlement/payment/SignBillRequests.h"
@@ -282,6 +283,10 @@ QCoro::Task<> SignBillPaymentPage::createOrder()
     QPointer<SignBillPaymentPage> self(this);
     QPointer<SettlementController> settlement(settlementController);
     if (!settlement)
+        co_return;
+    // An earlier unanswered save of this sale is read back before anything new is sent.
+    QCoro::Task<bool> held = PaymentHandlerFactory::resumeHeldSale(settlement, loadingProxy(), this);
+    if (co_await std::move(held) || !self)
         co_return;
     if (!settlement->signBillPerson) {
         ToastMan::show(Messages::text(QStringLiteral("str_qxzqdr")), this);
