@@ -7,6 +7,7 @@
 #include "routes/cashier/common/CashierDialogOpener.h"
 #include "routes/cashier/goods/GoodsInfoBody.h"
 #include "routes/cashier/goods/GoodsInfoService.h"
+#include "widgets/CustomSimpleCardWidget.h"
 
 GoodsInfoPage::GoodsInfoPage(IndustryMode industryMode, GoodsBean goodsBean, std::optional<bool> isQueryGoodsInfo,
                              QWidget* parent)
@@ -38,6 +39,7 @@ QWidget* GoodsInfoPage::buildContentWidget()
             self->closeWith(QVariant());
     });
     screen->setObjectName(QStringLiteral("goodsInfoScreen"));
+    _mainService->toastArea = screen->contentCard();
     return screen;
 }
 

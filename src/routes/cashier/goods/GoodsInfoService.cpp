@@ -586,7 +586,10 @@ void GoodsInfoService::hideLoading() const
 
 void GoodsInfoService::toast(const QString& text) const
 {
-    ToastMan::show(text, context());
+    if (toastArea && toastArea->isVisible())
+        ToastMan::showOver(text, toastArea);
+    else
+        ToastMan::show(text, context());
 }
 
 #include "moc_GoodsInfoService.cpp"
