@@ -55,7 +55,7 @@ LabelParam LabelParam::make(const GoodsParam& goods, const PriceLabelModel& t)
     p.labelWidth = t.labelWidth.value_or(0);
     p.labelHeight = t.labelHeight.value_or(0);
     p.labelInterval = t.labelInterval.value_or(0);
-    p.direction = t.direction.value_or(0);
+    p.direction = t.direction;
     p.isTaiBanDevice = t.isTaiBanDevice.value_or(false);
     p.printerDpi = t.printerDpi;
     p.paperType = t.paperType.value_or(0);

@@ -43,7 +43,7 @@ struct LabelParam {
     qint64 labelWidth = 0;
     qint64 labelHeight = 0;
     qint64 labelInterval = 0;
-    qint64 direction = 0; // a template without one prints upright
+    std::optional<qint64> direction;
     bool isTaiBanDevice = false;
     std::optional<qint64> printerDpi;
     qint64 paperType = 0;

@@ -58,9 +58,9 @@ private:
     QPointer<QWidget> _window;
     QPointer<QWidget> _overlay;
     QPointer<QWidget> _box; // what the overlay draws: the dark box
-    QPointer<QWidget> _toastArea; // the part of the window a toast is centred over
     Content _content = Content::None;
     QString _text;
     QTimer* _toastTimer;
     bool _filtering = false;
+    QPointer<QWidget> _toastArea; // the part of the window a toast is centred over
 };

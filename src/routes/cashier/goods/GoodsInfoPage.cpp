@@ -7,7 +7,6 @@
 #include "routes/cashier/common/CashierDialogOpener.h"
 #include "routes/cashier/goods/GoodsInfoBody.h"
 #include "routes/cashier/goods/GoodsInfoService.h"
-#include "widgets/CustomSimpleCardWidget.h"
 
 GoodsInfoPage::GoodsInfoPage(IndustryMode industryMode, GoodsBean goodsBean, std::optional<bool> isQueryGoodsInfo,
                              QWidget* parent)
@@ -39,7 +38,6 @@ QWidget* GoodsInfoPage::buildContentWidget()
             self->closeWith(QVariant());
     });
     screen->setObjectName(QStringLiteral("goodsInfoScreen"));
-    _mainService->toastArea = screen->contentCard();
     return screen;
 }
 

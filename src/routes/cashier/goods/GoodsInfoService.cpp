@@ -3,6 +3,7 @@
 #include "languagepack/Messages.h"
 #include "languagepack/Punctuation.h"
 #include "routes/base/BaseWidget.h"
+#include "routes/base/HalfSizeDividerScreen.h"
 #include "routes/base/ToastMan.h"
 #include "routes/cashier/common/ShopCartSeam.h"
 #include "routes/cashier/goods/GoodsInfoBody.h"
@@ -10,6 +11,7 @@
 #include "routes/cashier/goods/GoodsInfoRequests.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
 #include "utils/ArithmeticComputor.h"
+#include "widgets/CustomSimpleCardWidget.h"
 
 #include <QWidget>
 
@@ -586,10 +588,13 @@ void GoodsInfoService::hideLoading() const
 
 void GoodsInfoService::toast(const QString& text) const
 {
-    if (toastArea && toastArea->isVisible())
-        ToastMan::showOver(text, toastArea);
+    // On the half-screen editor a toast stays over the editor's card, not across its edge.
+    QWidget* host = context();
+    const auto* screen = host ? host->findChild<HalfSizeDividerScreen*>() : nullptr;
+    if (screen && screen->isVisible())
+        ToastMan::showOver(text, screen->contentCard());
     else
-        ToastMan::show(text, context());
+        ToastMan::show(text, host);
 }
 
 #include "moc_GoodsInfoService.cpp"

@@ -93,8 +93,6 @@ public:
     const GoodsBean& goodsBean() const { return _goodsBean; }
     const GoodsBean& originalGoodsBean() const { return _originalGoodsBean; }
     QWidget* context() const { return _host.context; }
-    // The editor's panel when it covers one side of the window: its toasts stay over it.
-    QPointer<QWidget> toastArea;
 
     IndustryMode industryMode = IndustryMode::retail;
     double goodsPrice = 0;
