@@ -589,12 +589,10 @@ void GoodsInfoService::hideLoading() const
 void GoodsInfoService::toast(const QString& text) const
 {
     // On the half-screen editor a toast stays over the editor's card, not across its edge.
-    QWidget* host = context();
-    const auto* screen = host ? host->findChild<HalfSizeDividerScreen*>() : nullptr;
+    const auto* screen = context() ? context()->findChild<HalfSizeDividerScreen*>() : nullptr;
     if (screen && screen->isVisible())
-        ToastMan::showOver(text, screen->contentCard());
-    else
-        ToastMan::show(text, host);
+        return ToastMan::showOver(text, screen->contentCard());
+    ToastMan::show(text, context());
 }
 
 #include "moc_GoodsInfoService.cpp"
