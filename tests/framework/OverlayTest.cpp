@@ -197,3 +197,32 @@ TEST_F(Overlay, TheOverlayIsClippedToItsWholeBox)
         page->hideLoading(true);
     }
 }
+
+// A toast shown over a panel at one side of the window (an editor beside the dimmed page) is
+// centred over the panel and kept within it, never across its edge, at either window size.
+TEST_F(Overlay, AToastOverAPanelStaysWithinIt)
+{
+    auto* panel = new QWidget(page);
+    for (const QSize size : {QSize(1440, 900), QSize(1024, 768)}) {
+        SCOPED_TRACE(size.width());
+        window->resize(size);
+        ASSERT_TRUE(testutil::waitUntil([&] { return window->size() == size; }));
+        // The editor panel's place: from 43 % of the width to the right edge.
+        const int left = size.width() * 43 / 100;
+        panel->setGeometry(
+            QRect(page->mapFrom(window.get(), QPoint(left, 0)), QSize(size.width() - left, size.height())));
+        panel->show();
+        ToastMan::showOver(QStringLiteral("Ordered items cannot be edited, nor can their add-ons be changed"), panel);
+        ASSERT_TRUE(testutil::waitUntil([&] {
+            QWidget* shown = slot->overlayWidget();
+            return shown && shown->isVisible() && !shown->mask().isEmpty();
+        }));
+        EXPECT_EQ(slot->content(), OverlaySlot::Content::Toast);
+        const QRect box = slot->overlayWidget()->mask().boundingRect();
+        const QRect area(panel->mapTo(window.get(), QPoint(0, 0)), panel->size());
+        EXPECT_TRUE(area.contains(box)) << box.left() << ".." << box.right() << " in " << area.left() << ".."
+                                        << area.right();
+        EXPECT_LE(std::abs(box.center().x() - area.center().x()), 1);
+        slot->dismiss();
+    }
+}

@@ -70,7 +70,8 @@ TEST(LabelJob, SetUpCommandsFollowPaperAndDirection)
         {1, 0, {"SIZE 40 mm,30 mm", "BLINE 2 mm,0 mm", "DIRECTION 0", "REFERENCE 0,0", "SET TEAR 1", "CLS"}},
         {0, 90, {"SIZE 40 mm,30 mm", "GAP 2 mm,0 mm", "REFERENCE 0,0", "SET TEAR 1", "CLS"}},
         {0, 180, {"SIZE 40 mm,30 mm", "GAP 2 mm,0 mm", "DIRECTION 1", "REFERENCE 0,0", "SET TEAR 1", "CLS"}},
-        {0, std::nullopt, {"SIZE 40 mm,30 mm", "GAP 2 mm,0 mm", "REFERENCE 0,0", "SET TEAR 1", "CLS"}},
+        // A missing direction counts as 0.
+        {0, std::nullopt, kSetUp},
     };
     for (const auto& c : cases) {
         PriceLabelModel t = label40x30();

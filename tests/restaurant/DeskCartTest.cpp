@@ -78,18 +78,23 @@ TEST_F(DeskCartTest, EveryAddIsANewLineInTheLastNotOrderedGroup)
     EXPECT_EQ(last["message"]["totalAmount"], 11.0);
 }
 
-TEST_F(DeskCartTest, ATapOnAJointGroupAddsOneDishAndEachViewCountsWhatItLists)
+TEST_F(DeskCartTest, AJointGroupGetsAPortionPerTableAndEachViewCountsWhatItLists)
 {
     jointGroup(3);
     add(dish(1, 5.0));
     add(dish(2, 40.0, 0.375, 2));
+    add(dish(4, 6.0, 2.0)); // a quantity of its own still gives one portion per table
     const auto& lines = linesOf(0, 0);
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0].number, 1.0); // one tap, one dish for the group
-    EXPECT_EQ(lines[1].number, 0.375);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].number, 3.0); // one portion for each of the three tables
+    EXPECT_EQ(lines[1].number, 0.375); // a weighed goods keeps its weight
+    EXPECT_EQ(lines[2].number, 3.0);
     EXPECT_EQ(lines[0].tableId, 900);
-    cart->deskList[1].orderGroups = std::vector<DeskOrderType>{group(0, {dish(3, 8.0)}, 901)};
-    cart->update();
+    // On a member table's own view a dish is one dish.
+    cart->setCurDeskIndex(1);
+    add(dish(3, 8.0));
+    ASSERT_EQ(linesOf(1, 0).size(), 1u);
+    EXPECT_EQ(linesOf(1, 0)[0].number, 1.0);
 
     // The group's view counts every table's lines; a member's view the lines it lists.
     struct Case {
@@ -97,7 +102,7 @@ TEST_F(DeskCartTest, ATapOnAJointGroupAddsOneDishAndEachViewCountsWhatItLists)
         double pieces;
         double amount;
     };
-    for (const Case& c : {Case{0, 3.0, 28.0}, Case{1, 1.0, 8.0}, Case{2, 0.0, 0.0}}) {
+    for (const Case& c : {Case{0, 8.0, 56.0}, Case{1, 1.0, 8.0}, Case{2, 0.0, 0.0}}) {
         SCOPED_TRACE(c.index);
         cart->setCurDeskIndex(c.index);
         cart->update();

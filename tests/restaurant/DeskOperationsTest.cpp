@@ -627,6 +627,58 @@ TEST_F(DeskOperationsTest, CancellingAJointGroupHandsItsGoodsToTheMembersFirst)
     EXPECT_TRUE(toasts.contains(QStringLiteral("offline")));
 }
 
+// The pre-checkout bill: the receivable at the original prices, the discount given and what
+// is paid, three figures that add up as printed.
+TEST_F(DeskOperationsTest, ThePreCheckoutBillShowsTheDiscountGiven)
+{
+    const auto priced = [](qint64 id, double original, double sell, double number, qint64 type = 1) {
+        GoodsBean line = dish(id, sell, number, type);
+        line.originalSellPrice = original;
+        line.commodityExtraType = 1;
+        return line;
+    };
+    GoodsBean returned = priced(3, 10.0, 8.0, 1.0);
+    returned.updateType = 3;
+    struct Case {
+        const char* name;
+        std::vector<GoodsBean> lines;
+        const char* receivable;
+        const char* discount;
+        const char* paid;
+    };
+    const Case cases[] = {
+        {"at the list price", {priced(1, 10.0, 10.0, 1.0)}, "10.00", "0.00", "10.00"},
+        {"sold at 8.00", {priced(1, 10.0, 8.0, 1.0)}, "10.00", "2.00", "8.00"},
+        {"two at a member price beside one at the list price",
+         {priced(1, 9.99, 7.5, 2.0), priced(2, 3.0, 3.0, 1.0)},
+         "22.98",
+         "4.98",
+         "18.00"},
+        {"a weighed line rounds each figure, the discount between them",
+         {priced(5, 10.1, 9.9, 0.125, 2)},
+         "1.26",
+         "0.02",
+         "1.24"},
+        {"an add-on counts for each portion",
+         {withAddOn(priced(4, 15.0, 13.5, 2.0), 9, 2.0, 1.0)},
+         "34.00",
+         "3.00",
+         "31.00"},
+        {"a returned dish counts for nothing", {priced(1, 10.0, 8.0, 1.0), returned}, "10.00", "2.00", "8.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeskModel desk = table(101, "A01");
+        desk.orderGroups = std::vector<DeskOrderType>{group(0, c.lines, 101)};
+        desk.handleType = 8;
+        const auto jobs = MakeOrderPrintService::buildJobs(desk, {}, false);
+        ASSERT_TRUE(jobs.has_value());
+        EXPECT_EQ(jobs->receipt.shouldReceiveAmount, QString::fromLatin1(c.receivable));
+        EXPECT_EQ(jobs->receipt.preferentialAmount, QString::fromLatin1(c.discount));
+        EXPECT_EQ(jobs->receipt.actualReceiveAmount, QString::fromLatin1(c.paid));
+    }
+}
+
 TEST_F(DeskOperationsTest, PrintDataOfATableOperation)
 {
     DeskModel desk = table(101, "A01");

@@ -217,10 +217,10 @@ TEST_F(TableRoadDemoTest, OpenOrderSettleInCashAndClearATable)
     ASSERT_TRUE(testutil::waitUntil([&] { return statusOnMap(108) == 1 && !map->isShowLoading(); }));
 }
 
-// The joint group T05+T06 of the demo: a tapped dish is one dish, the receipt and the saved
-// order name the group and its diners, and once both tables are cleared they are free tables
+// The joint group T05+T06 of the demo: a tapped dish is one portion for each table, the receipt
+// and the saved order name the group and its diners, and once both tables are cleared they are free tables
 // again, no longer part of a group.
-TEST_F(TableRoadDemoTest, AJointGroupOrdersOneDishPerTapIsPaidAndClearedIntoFreeTables)
+TEST_F(TableRoadDemoTest, AJointGroupOrdersAPortionPerTableIsPaidAndClearedIntoFreeTables)
 {
     SettlementController::updatePrintTicketSwitch(true);
     map = new RestaurantTablePage;
@@ -239,7 +239,7 @@ TEST_F(TableRoadDemoTest, AJointGroupOrdersOneDishPerTapIsPaidAndClearedIntoFree
     ASSERT_TRUE(quiet());
     const double before = shopCart->getGoodsTotalAmount();
     add(shopCart, catalogueDish(1001));
-    EXPECT_DOUBLE_EQ(shopCart->getGoodsTotalAmount(), before + 18.0); // one Americano, not one per table
+    EXPECT_DOUBLE_EQ(shopCart->getGoodsTotalAmount(), before + 36.0); // an Americano for each of the two tables
 
     cashierPrinter.clear();
     shopCart->settle();

@@ -274,6 +274,44 @@ TEST_F(PriceLabelDemoWalk, ATemplateMadeByHandPrintsTheCoffeesTwiceOnTheDemoPrin
     EXPECT_TRUE(tspl.startsWith("SIZE 60 mm,40 mm\r\n")) << tspl.left(80).toStdString();
 }
 
+// A fresh terminal: the shipped default is the chosen template, without its tick, and it still
+// is after another settings entry was shown in its place; it prints the whole catalogue.
+TEST_F(PriceLabelDemoWalk, TheDefaultTemplateStaysChosenOnTheNextVisit)
+{
+    auto* page = openFromSettings();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->chosenTemplate(), nullptr);
+    auto* settings = nav.findChild<SettingPage*>();
+    ASSERT_NE(settings, nullptr);
+    click(find(settings, QStringLiteral("settingItem_1")));
+    ASSERT_TRUE(testutil::waitUntil([&] { return nav.findChild<PriceLabelPrinterPage*>() == nullptr; }));
+    click(find(settings, QStringLiteral("settingItem_4")));
+    page = top<PriceLabelPrinterPage>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(testutil::waitUntil([&] { return !page->status().isEmpty(); }));
+    ASSERT_EQ(page->templates().size(), 1u);
+    ASSERT_NE(page->chosenTemplate(), nullptr);
+    EXPECT_EQ(page->chosenTemplate()->id, PriceLabelModel::defaultTemplateId);
+    EXPECT_FALSE(
+        find<CircleHookSelctorWidget>(find(page, QStringLiteral("labelTemplate0")), QStringLiteral("labelCheck"))
+            ->selected());
+
+    click(find(page, QStringLiteral("labelPrinterRow")));
+    auto* devices = waitForDialog<CommonSingleSelectDialog>();
+    ASSERT_NE(devices, nullptr);
+    click(devices->rows()[0]);
+    ASSERT_TRUE(testutil::waitUntil([&] { return page->status() == QStringLiteral("Demo label printer(Connected)"); }));
+    click(find(page, QStringLiteral("scopeRow1")));
+    ASSERT_TRUE(testutil::waitUntil([&] { return stub.pending() == 0 && !OverlaySlot::of(&nav)->isBlocking(); }));
+    click(find(page, QStringLiteral("printButton")));
+    auto* alert = waitForDialog<ShowAlertDialog>();
+    ASSERT_NE(alert, nullptr) << toasts.join('|').toStdString();
+    click(alert->buttons()[1]);
+    ASSERT_TRUE(testutil::waitUntil([&] { return !told.isEmpty(); }, 15000));
+    EXPECT_TRUE(told[0].startsWith(QStringLiteral("label 40 mm x 30 mm, 1 copy: "))) << told[0].toStdString();
+    EXPECT_FALSE(toasts.contains(QStringLiteral("No template selected")));
+}
+
 // The shipped default, edited to 60 x 40 mm: its card shows the picture taken at the save, the
 // labels of a paid order use it at once, and it is still the chosen one on the next visit.
 TEST_F(PriceLabelDemoWalk, AnEditedDefaultTemplateIsUsedAtOnceAndShowsItsOwnPicture)

@@ -4,6 +4,7 @@
 #include "ShellFixture.h"
 
 #include "DemoBackOffice.h"
+#include "languagepack/Messages.h"
 #include "routes/account/LoginPage.h"
 #include "routes/account/ShopListPage.h"
 #include "routes/cashier/restaurant/RestaurantTablePage.h"
@@ -30,6 +31,16 @@
 #include <memory>
 
 namespace shelltest {
+
+// The figure at the end of the paper's line captioned by the text of `key`; empty without one.
+inline QString figureOn(const QString& paper, const char* key)
+{
+    const QString caption = Messages::text(QString::fromLatin1(key));
+    for (const QString& line : paper.split(QLatin1Char('\n')))
+        if (line.contains(caption))
+            return line.trimmed().section(QLatin1Char(' '), -1);
+    return QString();
+}
 
 class DemoShellFixture : public ShellFixture {
 protected:

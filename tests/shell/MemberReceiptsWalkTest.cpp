@@ -64,14 +64,7 @@ protected:
     }
 
     // The figure at the end of the paper's line captioned by the text of `key`.
-    static QString figure(const QString& paper, const char* key)
-    {
-        const QString caption = Messages::text(QString::fromLatin1(key));
-        for (const QString& line : paper.split(QLatin1Char('\n')))
-            if (line.contains(caption))
-                return line.trimmed().section(QLatin1Char(' '), -1);
-        return QString();
-    }
+    static QString figure(const QString& paper, const char* key) { return figureOn(paper, key); }
 
     // The demo member logged in from the retail tab's member tile, unless still logged in.
     void memberLogin()

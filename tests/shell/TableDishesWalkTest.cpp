@@ -1,5 +1,5 @@
 // The tables as a new user walks them on the demo back office, with a receipt printer and a
-// kitchen printer that takes the categories Espresso drinks and Classic milk tea: every tap on
+// kitchen printer that takes the categories Espresso drinks, Classic milk tea and Snacks & drinks: every tap on
 // a table dish ends in a change, a ticket or a word, and each table opens as what it is.
 #include "PrinterShellFixture.h"
 
@@ -19,6 +19,7 @@
 #include "routes/cashier/restaurant/TableOperationPage.h"
 #include "routes/cashier/settlement/SettlementController.h"
 #include "routes/cashier/settlement/SettlementMainPage.h"
+#include "routes/base/HalfSizeDividerScreen.h"
 #include "routes/base/TapArea.h"
 #include "routes/common/goods/GoodsGridView.h"
 #include "routes/common/goods/GoodsItemBuilder.h"
@@ -29,6 +30,7 @@
 #include "support/LoopbackPrinter.h"
 #include "widgets/CommonTextLabel.h"
 #include "widgets/SettleTabBarItem.h"
+#include "widgets/CustomSimpleCardWidget.h"
 
 #include <QImage>
 #include <QLabel>
@@ -53,7 +55,7 @@ protected:
         cook.printCountBean->placeOrderCount = 1;
         cook.printCountBean->returnFoodCount = 1;
         cook.printGoodtype = 2;
-        cook.goddsType = std::vector<qint64>{11, 21};
+        cook.goddsType = std::vector<qint64>{11, 21, 40};
         cook.printWay = 1;
         PrinterConfigurationHandler::saveConfiguration(cook);
     }
@@ -147,6 +149,13 @@ TEST_F(TableDishesWalk, AnOrderedDishSaysWhyItCannotBeEditedAndANewTableStartsEm
     ASSERT_NO_FATAL_FAILURE(tap("goodsInfoConfirm"));
     ASSERT_TRUE(testutil::waitUntil([&] { return toasts.contains(QStringLiteral("Ordered items cannot be edited")); }))
         << toasts.join('|').toStdString();
+    // The refusal reads over the editor, not across its edge.
+    ASSERT_TRUE(
+        testutil::waitUntil([&] { return slot()->overlayWidget() && !slot()->overlayWidget()->mask().isEmpty(); }));
+    const QRect box = slot()->overlayWidget()->mask().boundingRect();
+    const CustomSimpleCardWidget* card = editor->findChild<HalfSizeDividerScreen*>()->contentCard();
+    const QRect panel(card->mapTo(window.get(), QPoint(0, 0)), card->size());
+    EXPECT_TRUE(panel.contains(box)) << box.x() << "+" << box.width() << " over " << panel.x() << "+" << panel.width();
     ASSERT_NO_FATAL_FAILURE(tap("goodsInfoCancel"));
     ASSERT_TRUE(testutil::waitUntil([&] { return window->findChild<GoodsInfoPage*>() == nullptr; }));
 
@@ -158,34 +167,115 @@ TEST_F(TableDishesWalk, AnOrderedDishSaysWhyItCannotBeEditedAndANewTableStartsEm
     EXPECT_EQ(cart()->goodsNumber, 0.0);
 }
 
-// A dish the back office holds carries no category; returned, it still reaches the kitchen
-// printer of its category.
-TEST_F(TableDishesWalk, AReturnedBackOfficeDishReachesItsKitchen)
+// A02 keeps a jasmine milk tea with pearls, not ordered yet. Its editor reads the goods again:
+// the toppings show with the pearls chosen, and cheese foam can be added.
+TEST_F(TableDishesWalk, ADishReadBackOffersItsToppingsInTheEditor)
 {
     ASSERT_NO_FATAL_FAILURE(reachTables());
-    ASSERT_NO_FATAL_FAILURE(openOccupied(103));
-    ASSERT_TRUE(tapUntil([&] { return button("tileBatch"); }, [&] { return cart()->isBatch; }));
+    ASSERT_NO_FATAL_FAILURE(openOccupied(102));
+    const QString tea = QStringLiteral("Jasmine milk tea");
+    ASSERT_TRUE(testutil::waitUntil([&] { return row(tea) != nullptr; }));
+    click(row(tea));
+    ASSERT_TRUE(tapUntil([&] { return cart()->isCanEditGoods() ? button("tileEdit") : nullptr; },
+                         [&] { return window->findChild<GoodsInfoPage*>() != nullptr; }));
+    GoodsInfoPage* editor = nullptr;
     ASSERT_TRUE(testutil::waitUntil([&] {
-        RestaurantGoodsItemWidget* americano = row(QStringLiteral("Americano"));
-        return americano && americano->findChild<QWidget*>(QStringLiteral("tableRowCheck"));
+        return (editor = window->findChild<GoodsInfoPage*>()) && editor->isBuildFinish() && allAnswered()
+            && !slot()->isBlocking() && shown(QStringLiteral("associatedTile_0_1"));
+    })) << toasts.join('|').toStdString();
+    // The pearls it was ordered with.
+    auto* pearls = editor->findChild<CommonTextLabel*>(QStringLiteral("associatedNumber_0_0"));
+    ASSERT_NE(pearls, nullptr);
+    EXPECT_EQ(pearls->text(), QStringLiteral("1"));
+    saveArtifact(QStringLiteral("table_dish_editor_toppings.png"));
+    ASSERT_NO_FATAL_FAILURE(tap("associatedTile_0_1")); // cheese foam
+    ASSERT_NO_FATAL_FAILURE(tap("goodsInfoConfirm"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return window->findChild<GoodsInfoPage*>() == nullptr; }))
+        << toasts.join('|').toStdString();
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        RestaurantGoodsItemWidget* line = row(tea);
+        auto* addOns = line ? line->findChild<QLabel*>(QStringLiteral("tableRowAddOns")) : nullptr;
+        return addOns && addOns->text().contains(QStringLiteral("Pearls"))
+            && addOns->text().contains(QStringLiteral("Cheese foam"));
     }));
-    click(row(QStringLiteral("Americano"))->findChild<QWidget*>(QStringLiteral("tableRowCheck")));
-    ASSERT_TRUE(tapUntil([&] { return button("tileReturn"); },
-                         [&] { return window->findChild<RefundOrderDialog*>() != nullptr; }));
-    auto* reason = dialog<RefundOrderDialog>();
-    ASSERT_NE(reason, nullptr);
-    reason->findChild<QLineEdit*>(QStringLiteral("refundOrderReason"))->setText(QStringLiteral("Too cold"));
-    click(reason->findChild<QWidget*>(QStringLiteral("refundOrderButton")));
-    ASSERT_TRUE(waitForPrinted(kitchen)) << toasts.join('|').toStdString();
-    const QString ticket = escpostext::render(kitchen.allBytes());
-    for (const char* line : {"Americano", "Too cold", "A03"})
-        EXPECT_TRUE(ticket.contains(QString::fromUtf8(line))) << line << "\n" << ticket.toStdString();
-    // The milk tea stays on the table: it is on no ticket.
-    EXPECT_FALSE(ticket.contains(QStringLiteral("Pearl milk tea"))) << ticket.toStdString();
+    const std::vector<GoodsBean> lines = cart()->findSettleGoodsList();
+    ASSERT_FALSE(lines.empty());
+    ASSERT_TRUE(lines[0].chargingRelationItems.has_value());
+    EXPECT_EQ(lines[0].chargingRelationItems->size(), 2u);
 }
 
-// Three free tables joined on the map open as their group at once: one dish is one line and
-// the kitchen ticket names the group.
+// A07's member is logged in with the table: the lattes cost the member price, and the
+// pre-checkout bill shows the list prices with their taxes, the discount and what is to pay.
+TEST_F(TableDishesWalk, ThePreCheckoutBillShowsTheMemberDiscount)
+{
+    TicketPrinterConfiguration cashier = loopbackPrinter(QStringLiteral("receipt"));
+    cashier.printCountBean->prePaymentCount = 1;
+    PrinterConfigurationHandler::saveConfiguration(cashier);
+    ASSERT_NO_FATAL_FAILURE(reachTables());
+    ASSERT_NO_FATAL_FAILURE(openOccupied(107));
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        const std::vector<GoodsBean> lines = cart()->findSettleGoodsList();
+        return !lines.empty() && lines[0].sellPrice == 20.0 && allAnswered() && !slot()->isBlocking();
+    })) << toasts.join('|').toStdString();
+    receipt.clear();
+    ASSERT_TRUE(tapUntil([&] { return button("tilePreCheckout"); }, [&] { return receipt.connectionCount() > 0; }));
+    ASSERT_TRUE(waitForPrinted(receipt));
+    const QString bill = escpostext::render(receipt.allBytes());
+    struct Figure {
+        const char* key;
+        const char* amount;
+    };
+    // 2 x 22.00 and 6 % taxes; 2 x 20.00 and their taxes to pay.
+    for (const Figure& f : {Figure{"str_yingshoujine8", "46.64"}, Figure{"str_print_tax_amount_with_colon", "2.64"},
+                            Figure{"str_youhuijine0", "4.24"}, Figure{"str_shishoujine8", "42.40"}})
+        EXPECT_EQ(figureOn(bill, f.key), QString::fromLatin1(f.amount)) << f.key << "\n" << bill.toStdString();
+    // Back to the map: the member leaves with the table.
+    ASSERT_NO_FATAL_FAILURE(tap("tileLeave"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return map->isVisible() && !map->isShowLoading() && allAnswered(); }));
+}
+
+// A dish the back office holds carries no category; returned, it still reaches the kitchen
+// printer of its category, also when it was taken off sale after it was ordered (A04's iced
+// lemon tea, a kitchen scope of Snacks & drinks).
+TEST_F(TableDishesWalk, AReturnedBackOfficeDishReachesItsKitchen)
+{
+    struct Case {
+        qint64 table;
+        const char* dish;
+        const char* staying; // another dish of the table, on no ticket
+    };
+    ASSERT_NO_FATAL_FAILURE(reachTables());
+    for (const Case& c :
+         {Case{103, "Americano", "Pearl milk tea"}, Case{104, "Iced lemon tea 500ml", "Butter croissant"}}) {
+        SCOPED_TRACE(c.dish);
+        const QString dish = QString::fromUtf8(c.dish);
+        kitchen.clear();
+        ASSERT_NO_FATAL_FAILURE(openOccupied(c.table));
+        ASSERT_TRUE(tapUntil([&] { return button("tileBatch"); }, [&] { return cart()->isBatch; }));
+        ASSERT_TRUE(testutil::waitUntil([&] {
+            RestaurantGoodsItemWidget* line = row(dish);
+            return line && line->findChild<QWidget*>(QStringLiteral("tableRowCheck"));
+        }));
+        click(row(dish)->findChild<QWidget*>(QStringLiteral("tableRowCheck")));
+        ASSERT_TRUE(tapUntil([&] { return button("tileReturn"); },
+                             [&] { return window->findChild<RefundOrderDialog*>() != nullptr; }));
+        auto* reason = dialog<RefundOrderDialog>();
+        ASSERT_NE(reason, nullptr);
+        reason->findChild<QLineEdit*>(QStringLiteral("refundOrderReason"))->setText(QStringLiteral("Too cold"));
+        click(reason->findChild<QWidget*>(QStringLiteral("refundOrderButton")));
+        ASSERT_TRUE(waitForPrinted(kitchen)) << toasts.join('|').toStdString();
+        const QString ticket = escpostext::render(kitchen.allBytes());
+        for (const QString& line :
+             {dish, QStringLiteral("Too cold"), QStringLiteral("A%1").arg(c.table % 100, 2, 10, QLatin1Char('0'))})
+            EXPECT_TRUE(ticket.contains(line)) << line.toStdString() << "\n" << ticket.toStdString();
+        EXPECT_FALSE(ticket.contains(QString::fromUtf8(c.staying))) << ticket.toStdString();
+        ASSERT_NO_FATAL_FAILURE(tap("tileLeave"));
+        ASSERT_TRUE(testutil::waitUntil([&] { return map->isVisible() && !map->isShowLoading() && allAnswered(); }));
+    }
+}
+
+// Three free tables joined on the map open as their group at once: a tapped dish is one line
+// of one portion for each table, its row says so, and each table's kitchen ticket has its own.
 TEST_F(TableDishesWalk, TablesJoinedOnTheMapOpenAsTheirGroup)
 {
     ASSERT_NO_FATAL_FAILURE(reachTables());
@@ -218,12 +308,20 @@ TEST_F(TableDishesWalk, TablesJoinedOnTheMapOpenAsTheirGroup)
     }));
     click(goodsPane->grid()->tileAt(0));
     ASSERT_TRUE(testutil::waitUntil([&] { return cart()->findSettleGoodsList().size() == 1; }));
+    EXPECT_EQ(cart()->findSettleGoodsList()[0].number, 3.0);
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        RestaurantGoodsItemWidget* americano = row(QStringLiteral("Americano"));
+        auto* quantity = americano ? americano->findChild<QLabel*>(QStringLiteral("tableRowQuantity")) : nullptr;
+        return quantity && quantity->isVisible() && quantity->text() == QStringLiteral("3");
+    }));
+    EXPECT_EQ(shownText("tablePieces"), QStringLiteral("3 pieces"));
     ASSERT_NO_FATAL_FAILURE(tap("tilePlaceOrder"));
-    ASSERT_TRUE(waitForPrinted(kitchen)) << toasts.join('|').toStdString();
-    const QString ticket = escpostext::render(kitchen.allBytes());
-    EXPECT_TRUE(ticket.contains(QStringLiteral("Americano"))) << ticket.toStdString();
-    EXPECT_TRUE(ticket.contains(QStringLiteral("A13"))) << ticket.toStdString();
-    EXPECT_EQ(ticket.count(QStringLiteral("Americano")), 1) << ticket.toStdString();
+    ASSERT_TRUE(kitchen.waitForClosed(3)) << toasts.join('|').toStdString();
+    ASSERT_TRUE(waitForPrinted(kitchen));
+    const QString tickets = escpostext::render(kitchen.allBytes());
+    EXPECT_EQ(tickets.count(QStringLiteral("Americano x 1")), 3) << tickets.toStdString();
+    for (const char* table : {"A13", "A14", "A15"})
+        EXPECT_TRUE(tickets.contains(QString::fromLatin1(table))) << table << "\n" << tickets.toStdString();
 }
 
 // Weighed fruit on a free table: the pane asks what settlement charges, each line in cents

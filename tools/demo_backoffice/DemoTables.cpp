@@ -180,9 +180,10 @@ void DemoTables::addPreOrders()
     pearls["commodityType"] = 2;
     pearls["type"] = 8;
     _preOrders.push_back(preOrder(*desk(103), 0, Json::array({line(1001, 2, "demo-103-1"), tea, pearls})));
-    // Table A04: weighed apples and croissants.
-    _preOrders.push_back(
-        preOrder(*desk(104), 0, Json::array({line(5001, 0.482, "demo-104-1"), line(3001, 3, "demo-104-2")})));
+    // Table A04: weighed apples, croissants and an iced lemon tea taken off sale since.
+    _preOrders.push_back(preOrder(
+        *desk(104), 0,
+        Json::array({line(5001, 0.482, "demo-104-1"), line(3001, 3, "demo-104-2"), line(4006, 1, "demo-104-3")})));
     // Checked out tables keep their paid pre-order until they are cleared.
     _preOrders.push_back(preOrder(*desk(105), 1, Json::array({line(1003, 2, "demo-105-1")})));
     _preOrders.push_back(preOrder(*desk(106), 1, Json::array({line(1011, 5, "demo-106-1")})));
@@ -195,6 +196,18 @@ void DemoTables::addPreOrders()
     _preOrders.push_back(
         preOrder(*desk(605), 0, Json::array({line(1001, 2, "demo-605-1"), line(1012, 1, "demo-605-2")})));
     _preOrders.push_back(preOrder(*desk(602), 1, Json::array({line(1003, 3, "demo-602-1")})));
+    // Table A02: a jasmine milk tea with pearls, kept but not ordered yet.
+    Json jasmine = line(2003, 1, QStringLiteral("demo-102-1"));
+    jasmine["sunId"]
+        = R"([{"commodityId":2101,"name":"Pearls","commodityNum":1,"sellPrice":2.0,"addMaterialId":"demo-102-1a","associatedId":2,"valueId":1,"id":721}])";
+    jasmine["wayValue"]
+        = R"([{"id":601,"wayId":1,"wayName":"Sugar","valueList":[{"id":612,"wayId":1,"valueId":2,"name":"Half sugar","isCheck":true}]},{"id":602,"wayId":2,"wayName":"Ice","valueList":[{"id":622,"wayId":2,"valueId":5,"name":"Less ice","isCheck":true}]}])";
+    jasmine["wayValueId"] = "2,5";
+    jasmine["wayValueName"] = "Half sugar,Less ice";
+    Json jasminePearls = line(2101, 1, QStringLiteral("demo-102-1a"));
+    jasminePearls["commodityType"] = 2;
+    jasminePearls["type"] = 8;
+    _preOrders.push_back(preOrder(*desk(102), -1, Json::array({jasmine, jasminePearls})));
 }
 
 Json* DemoTables::desk(qint64 id)

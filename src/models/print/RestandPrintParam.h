@@ -20,7 +20,7 @@ struct RestandPrintParam : TicketPrintBaseParam {
     std::optional<QString> shouldReceiveAmount;
     std::optional<QString> preferentialAmount;
     std::optional<QString> actualReceiveAmount;
-    // The taxes in actualReceiveAmount; none when the bill charges none.
+    // The taxes in shouldReceiveAmount; none when the bill charges none.
     std::optional<QString> taxAmount;
 
     template <class V>

@@ -128,9 +128,11 @@ QByteArray LabelTemplate::makeTemplate(const LabelParam& param)
         command.addBLine(param.labelInterval);
     else
         command.addGap(param.labelInterval);
-    if (param.direction == 0)
+    // A template without a direction prints upright, as any missing template integer is 0.
+    const qint64 direction = param.direction.value_or(0);
+    if (direction == 0)
         command.addDirection(0);
-    else if (param.direction == 180)
+    else if (direction == 180)
         command.addDirection(1);
     command.addReference();
     command.addTear();

@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QPointer<QWidget> g_primaryWindow;
@@ -94,6 +96,7 @@ void OverlaySlot::clear()
     }
     _overlay = nullptr;
     _box = nullptr;
+    _toastArea = nullptr;
     _text.clear();
     if (_filtering) {
         qApp->removeEventFilter(this);
@@ -102,11 +105,12 @@ void OverlaySlot::clear()
     _content = Content::None;
 }
 
-void OverlaySlot::showToast(const QString& text, int durationMs)
+void OverlaySlot::showToast(const QString& text, int durationMs, QWidget* area)
 {
     if (!_window)
         return;
     clear();
+    _toastArea = area && area->window() == _window ? area : nullptr;
     auto* overlay = new QWidget(_window);
     overlay->setObjectName(QStringLiteral("overlaySlotLayer"));
     overlay->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -122,7 +126,10 @@ void OverlaySlot::showToast(const QString& text, int durationMs)
     options.maxLines = 3;
     options.textAlign = Qt::AlignCenter;
     auto* label = CommonText::of(text, 20, Qt::white, options, box);
-    label->setMaximumWidth(_window->width() * 2 / 3);
+    int widest = _window->width() * 2 / 3;
+    if (_toastArea)
+        widest = std::min(widest, _toastArea->width() - SizeAdapter::w(96));
+    label->setMaximumWidth(std::max(widest, 1));
     boxLayout->addWidget(label);
     present(overlay, row, box, text, Content::Toast);
     _toastTimer->start(durationMs);
@@ -191,6 +198,13 @@ void OverlaySlot::place()
     if (!_overlay || !_window)
         return;
     _overlay->setGeometry(_window->rect());
+    if (_toastArea && _overlay->layout()) {
+        // The box's row spans the area only.
+        const QRect area(_toastArea->mapTo(_window.data(), QPoint(0, 0)), _toastArea->size());
+        const QMargins m = _overlay->layout()->contentsMargins();
+        _overlay->layout()->setContentsMargins(area.left(), m.top(), std::max(0, _window->width() - area.right() - 1),
+                                               m.bottom());
+    }
     // The overlay covers the window but draws only its box: clipped to the box, showing and
     // hiding it repaints the box's area, not the whole window beneath.
     if (_box && _overlay->layout()) {

@@ -13,6 +13,8 @@ class OverlaySlot : public QObject {
     Q_OBJECT
 public:
     enum class Content { None, Toast, Loading };
+    // How long a toast shows.
+    static constexpr int kToastMs = 2000;
 
     // The slot of context's window (made on first use).
     static OverlaySlot* of(QWidget* context);
@@ -30,7 +32,9 @@ public:
     // The widget currently drawn in the slot (null when empty).
     QWidget* overlayWidget() const { return _overlay; }
 
-    void showToast(const QString& text, int durationMs = 2000);
+    // A toast at the top of the window, or centred over `area` (a panel at one side) and kept
+    // within it, so that it never straddles the panel's edge.
+    void showToast(const QString& text, int durationMs = kToastMs, QWidget* area = nullptr);
     void showLoading(const QString& text);
     // Removes whatever the slot shows.
     void dismiss();
@@ -58,4 +62,5 @@ private:
     QString _text;
     QTimer* _toastTimer;
     bool _filtering = false;
+    QPointer<QWidget> _toastArea; // the part of the window a toast is centred over
 };

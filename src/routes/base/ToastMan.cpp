@@ -11,6 +11,12 @@ void ToastMan::show(const std::optional<QString>& text, QWidget* context)
         slot->showToast(text.value_or(QString()));
 }
 
+void ToastMan::showOver(const std::optional<QString>& text, QWidget* area)
+{
+    if (OverlaySlot* slot = OverlaySlot::of(area))
+        slot->showToast(text.value_or(QString()), OverlaySlot::kToastMs, area);
+}
+
 void ToastMan::showRequestFailed(QWidget* context)
 {
     show(Messages::text(QStringLiteral("str_qingqiushibai")), context);

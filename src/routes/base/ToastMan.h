@@ -13,6 +13,8 @@ class ToastMan {
 public:
     // context picks the window; without one the active (or the cashier) window is used.
     static void show(const std::optional<QString>& text, QWidget* context = nullptr);
+    // A toast centred over `area`, a panel at one side of its window, and kept within it.
+    static void showOver(const std::optional<QString>& text, QWidget* area);
     // A request error shows its message.
     static void showErrorMessage(const HttpError& error, QWidget* context = nullptr);
     // A caught exception: its message when it is a request error, else the generic text.

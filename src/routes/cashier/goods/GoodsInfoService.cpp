@@ -3,6 +3,7 @@
 #include "languagepack/Messages.h"
 #include "languagepack/Punctuation.h"
 #include "routes/base/BaseWidget.h"
+#include "routes/base/HalfSizeDividerScreen.h"
 #include "routes/base/ToastMan.h"
 #include "routes/cashier/common/ShopCartSeam.h"
 #include "routes/cashier/goods/GoodsInfoBody.h"
@@ -10,6 +11,7 @@
 #include "routes/cashier/goods/GoodsInfoRequests.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
 #include "utils/ArithmeticComputor.h"
+#include "widgets/CustomSimpleCardWidget.h"
 
 #include <QWidget>
 
@@ -586,6 +588,10 @@ void GoodsInfoService::hideLoading() const
 
 void GoodsInfoService::toast(const QString& text) const
 {
+    // On the half-screen editor a toast stays over the editor's card, not across its edge.
+    const auto* screen = context() ? context()->findChild<HalfSizeDividerScreen*>() : nullptr;
+    if (screen && screen->isVisible())
+        return ToastMan::showOver(text, screen->contentCard());
     ToastMan::show(text, context());
 }
 

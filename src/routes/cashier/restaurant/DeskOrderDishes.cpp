@@ -328,8 +328,10 @@ QCoro::Task<> DeskShopCartController::editSelectedGoods()
         co_return;
     QPointer<DeskShopCartController> self(this);
     QPointer<QWidget> context = dialogContext;
+    // The goods are read again first: a dish read back from the server carries its add-on
+    // choices but not the goods' add-on groups, which the editor offers.
     const std::optional<GoodsBean> edited
-        = co_await GoodsInfoPage::open(context.data(), IndustryMode::restaurant, *line);
+        = co_await GoodsInfoPage::open(context.data(), IndustryMode::restaurant, *line, true);
     if (!self || !edited)
         co_return;
     GoodsEditAfterService service(context.data());

@@ -126,8 +126,10 @@ void DeskShopCartController::addGoodsToOrderList(GoodsBean line)
     DeskModel* desk = curDesk();
     if (!desk)
         return;
-    // A dish tapped on a joint group's virtual table is one dish for the group; placing the
-    // order shares it out over the member tables.
+    // A joint group's virtual table: one portion for each member table (a weighed goods keeps
+    // its weight); placing the order gives each member table its portion.
+    if (line.type != GoodsBean::typeWeighed && desk->isRelationDeskFlag == true)
+        line.number = double(deskList.size() - 1);
     line.tableId = desk->id;
     line.tableName = desk->deskName;
     line.orderStatus = -1;

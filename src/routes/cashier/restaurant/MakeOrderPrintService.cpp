@@ -149,7 +149,8 @@ bool kitchenChoosesByCategory()
 }
 
 // Lines read back from the server may not carry their goods' categories; a kitchen printer
-// that takes dishes by category would never get them, so the goods are asked for them.
+// that takes dishes by category would never get them, so the goods are asked for them, those
+// taken off sale since they were ordered too.
 QCoro::Task<> lookUpCategories(std::vector<TicketPrintGoodsInfoBean>& lines)
 {
     std::vector<qint64> ids;
@@ -158,7 +159,7 @@ QCoro::Task<> lookUpCategories(std::vector<TicketPrintGoodsInfoBean>& lines)
             ids.push_back(*line.goodsId);
     if (ids.empty())
         co_return;
-    QCoro::Task<std::vector<GoodsBean>> query = GoodsService::queryGoodsByIds(std::move(ids));
+    QCoro::Task<std::vector<GoodsBean>> query = GoodsService::queryGoodsByIds(std::move(ids), false);
     const Caught<std::vector<GoodsBean>> answer = co_await caught(std::move(query));
     if (!answer.value) {
         MLog::d(kMakeOrderPrintServicePlace, QStringLiteral("categories of the kitchen lines not found"));
@@ -250,9 +251,9 @@ double MakeOrderPrintService::getPaidAmount(const std::vector<GoodsBean>& lines)
     return sumOf(lines, false);
 }
 
-double MakeOrderPrintService::getPaidTaxes(const std::vector<GoodsBean>& lines)
+double MakeOrderPrintService::getTotalTaxes(const std::vector<GoodsBean>& lines)
 {
-    return sumOf(lines, false, true);
+    return sumOf(lines, true, true);
 }
 
 double MakeOrderPrintService::computeGoodsSellPrice(const GoodsBean& line)
@@ -280,8 +281,6 @@ std::optional<MakeOrderPrintService::Jobs> MakeOrderPrintService::buildJobs(cons
         = kind == 4 || kind == 5 || kind == 8 ? *ordered.goods : desk.makeOrderGoods.value_or(std::vector<GoodsBean>{});
     if (lines.empty())
         return std::nullopt;
-    const double paid = getPaidAmount(lines);
-
     Jobs jobs;
     RestandPrintParam& r = jobs.receipt;
     r.shopName = Global::getShopName();
@@ -298,23 +297,21 @@ std::optional<MakeOrderPrintService::Jobs> MakeOrderPrintService::buildJobs(cons
     r.dinnerType = 0;
     r.refundReason = reason;
     r.isNeedPrint = true;
-    // The bill adds up to what it prints: the lines that count as charged and their taxes,
-    // less what of that is not paid.
-    const double taxes = getPaidTaxes(lines);
-    double receivable = taxes;
     r.commodities = std::vector<TicketPrintGoodsInfoBean>{};
-    for (const GoodsBean& line : lines) {
-        if (line.commodityExtraType == 2)
-            continue;
-        r.commodities->push_back(receiptLine(line, isEdit));
-        if (countsOnTicket(line))
-            receivable = ArithmeticComputor::add(receivable, r.commodities->back().totalAmount->toDouble());
-    }
+    for (const GoodsBean& line : lines)
+        if (line.commodityExtraType != 2)
+            r.commodities->push_back(receiptLine(line, isEdit));
+    // The receivable at the original prices and the discount given (member, activity or typed
+    // prices), so the guests see what they were given. The discount is taken between the
+    // printed figures, so the three lines always add up.
+    const QString receivable = NumberUtil::money(getTotalAmount(lines));
+    const QString actual = NumberUtil::money(getPaidAmount(lines));
+    const double taxes = getTotalTaxes(lines);
     if (taxes != 0.0)
         r.taxAmount = NumberUtil::money(taxes);
-    r.shouldReceiveAmount = NumberUtil::money(receivable);
-    r.preferentialAmount = NumberUtil::money(ArithmeticComputor::subtract(receivable, paid));
-    r.actualReceiveAmount = NumberUtil::money(paid);
+    r.shouldReceiveAmount = receivable;
+    r.preferentialAmount = NumberUtil::money(ArithmeticComputor::subtract(receivable.toDouble(), actual.toDouble()));
+    r.actualReceiveAmount = actual;
 
     KitchenTicketParam& k = jobs.kitchen;
     static_cast<TicketPrintBaseParam&>(k) = static_cast<const TicketPrintBaseParam&>(r);

@@ -32,8 +32,8 @@ public:
     // Sums at original and at current prices, add-ons and (with the shop's tax switch) taxes in.
     static double getTotalAmount(const std::vector<GoodsBean>& lines);
     static double getPaidAmount(const std::vector<GoodsBean>& lines);
-    // The taxes in getPaidAmount; 0 with the shop's tax switch off.
-    static double getPaidTaxes(const std::vector<GoodsBean>& lines);
+    // The taxes in getTotalAmount; 0 with the shop's tax switch off.
+    static double getTotalTaxes(const std::vector<GoodsBean>& lines);
     // Unit price with the add-ons of a main line.
     static double computeGoodsSellPrice(const GoodsBean& line);
 

@@ -83,7 +83,7 @@ QCoro::Task<std::vector<GoodsBean>> GoodsService::queryGoodsByBarcodes(QStringLi
     co_return goods;
 }
 
-QCoro::Task<std::vector<GoodsBean>> GoodsService::queryGoodsByIds(std::vector<qint64> ids)
+QCoro::Task<std::vector<GoodsBean>> GoodsService::queryGoodsByIds(std::vector<qint64> ids, bool onSaleOnly)
 {
     GoodsQueryParam param;
     param.page = 1;
@@ -93,7 +93,8 @@ QCoro::Task<std::vector<GoodsBean>> GoodsService::queryGoodsByIds(std::vector<qi
         member && member->isMemberLogin() && member->memberInfo())
         param.memberId = member->memberInfo()->id;
     param.systemType = 1;
-    param.goodsStatus = 1;
+    if (onSaleOnly)
+        param.goodsStatus = 1;
     param.ids = std::move(ids);
     const Json data
         = co_await HttpManager::instance().getAsync(QStringLiteral("CommSpCommodity/appList"), toJson(param));

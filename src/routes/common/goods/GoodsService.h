@@ -31,8 +31,9 @@ public:
 
     // The current records of the cart's goods ids, priced for the logged-in member, for the
     // price re-check after a member change. Unreadable goods are left out; a failed request
-    // throws its HttpError.
-    static QCoro::Task<std::vector<GoodsBean>> queryGoodsByIds(std::vector<qint64> ids);
+    // throws its HttpError. `onSaleOnly` false also finds goods taken off sale (a dish ordered
+    // before it was).
+    static QCoro::Task<std::vector<GoodsBean>> queryGoodsByIds(std::vector<qint64> ids, bool onSaleOnly = true);
 
     // The shop's goods of recognised barcodes ("CommSpCommodity/findListByBarcodeList"), in
     // answer order; unknown barcodes are left out. Throws as queryGoodsList does.

@@ -142,6 +142,16 @@ void PriceLabelPrinterPage::loadLabelTemplate()
         }
         _templates.push_back(std::move(*t));
     }
+    // The shipped default is chosen without its tick when the store is empty; left that way, it
+    // comes back unticked on the next visit and stays the one chosen, as it is the one sales
+    // print with while no template is ticked.
+    if (!_hasChosen)
+        for (const PriceLabelModel& t : _templates)
+            if (t.id == PriceLabelModel::defaultTemplateId) {
+                _hasChosen = true;
+                _chosenId = t.id;
+                break;
+            }
     if (_templates.empty()) {
         if (std::optional<PriceLabelModel> t = SettleLabelPrinter::defaultTemplate()) {
             t->name = Messages::text("str_label_template_default_name");
