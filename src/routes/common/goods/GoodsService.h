@@ -33,6 +33,8 @@ public:
     // price re-check after a member change. Unreadable goods are left out; a failed request
     // throws its HttpError.
     static QCoro::Task<std::vector<GoodsBean>> queryGoodsByIds(std::vector<qint64> ids);
+    // The member queryGoodsByIds() asks prices for: the one logged in now, none without one.
+    static std::optional<qint64> pricedMemberId();
 
     // The shop's goods of recognised barcodes ("CommSpCommodity/findListByBarcodeList"), in
     // answer order; unknown barcodes are left out. Throws as queryGoodsList does.
