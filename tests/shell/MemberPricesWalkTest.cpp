@@ -12,8 +12,6 @@
 #include "routes/cashier/settlement/SettlementMainPage.h"
 #include "routes/cashier/settlement/payment/PaySuccessDialog.h"
 #include "utils/NumberUtil.h"
-#include "utils/PrefKeys.h"
-#include "utils/SpUtil.h"
 #include "widgets/SettleTabBarItem.h"
 
 #include <QLabel>
@@ -32,23 +30,6 @@ protected:
         installMemberHooks();
     }
 
-    // The newest order the demo back office saved.
-    Json newestOrder() const
-    {
-        const QByteArray token = SpUtil::getString(PrefKeys::accessToken).value_or(QString()).toLatin1();
-        DemoBackOffice::Query all;
-        all.insert(QStringLiteral("size"), QStringLiteral("500"));
-        const Json rows
-            = demo->answer("GET", QStringLiteral("OrderOffline/appList"), all, Json(), token).body["data"]["content"];
-        qint64 newest = 0;
-        for (const Json& row : rows)
-            if (row["id"].is_number_integer())
-                newest = std::max(newest, row["id"].get<qint64>());
-        DemoBackOffice::Query byId;
-        byId.insert(QStringLiteral("id"), QString::number(newest));
-        return demo->answer("GET", QStringLiteral("OrderOffline/info"), byId, Json(), token).body["data"];
-    }
-
     QString shownText(const char* name) const
     {
         auto* label = qobject_cast<QLabel*>(shown(QString::fromLatin1(name)));
@@ -61,10 +42,8 @@ protected:
 // table, the muffin is at its list price and is paid in cash at 12.00, with no member on the order.
 TEST_F(MemberPricesWalk, AMemberWhoLeftTheRetailTabLeavesNoPriceOnAnOpenTable)
 {
-    HomePage* home = reachHomeShell();
+    HomePage* home = reachActiveHomeShell();
     ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), 5000 * testutil::patience()));
     auto* retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
     ASSERT_NE(retail, nullptr);
     ShopCartForRetailController* cart = retail->shopCartController();
