@@ -6,7 +6,6 @@
 #include "routes/cashier/restaurant/DeskShopCartPage.h"
 #include "routes/cashier/retail/RetailPage.h"
 #include "routes/cashier/retail/ShopCartForRetailController.h"
-#include "routes/common/GlobalController.h"
 #include "routes/common/member/MemberController.h"
 #include "routes/member/MemberArchivesDialog.h"
 #include "routes/member/MemberInfoDialog.h"
@@ -64,9 +63,8 @@ double saleGoodsTotal()
     if (openSale)
         return settlement->pointsRoom();
     // The table cart bounds a deduction made on the restaurant tab, the retail cart any other.
-    const GlobalController* global = GlobalController::current();
     const DeskShopCartController* table = DeskShopCartController::current();
-    if (global && global->currentMenuTabIndex() == 0 && table)
+    if (table && ShopCartSeam::saleCart() == table)
         return table->getGoodsTotalAmount();
     const ShopCartForRetailController* retail = ShopCartForRetailController::current();
     return retail ? retail->getGoodsTotalAmount() : 0.0;

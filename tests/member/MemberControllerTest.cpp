@@ -137,14 +137,42 @@ TEST_F(MemberControllerTest, NormalMemberLogsInAndRunsSuccess)
     EXPECT_EQ(hidden, 1);
     EXPECT_TRUE(toasts.isEmpty());
 
-    // A second member replaces the first and keeps the points chosen for the sale.
-    controller->setPointDeduction(100, 1.5);
-    answer(Reply::envelope(member(43, 1), 0));
-    loginAndWait(QStringLiteral("13900139001"));
-    EXPECT_EQ(controller->memberInfo()->id, 43);
-    EXPECT_EQ(controller->pointDeduction(), 100);
-    EXPECT_EQ(controller->pointDeductionAmount(), 1.5);
-    EXPECT_EQ(shown, 1); // no overlay unless asked for
+    EXPECT_EQ(controller->loggedInId(), 42);
+}
+
+// Points are chosen against one member's balance: her card read again keeps them, another
+// member's card (or one refused) never carries them over to someone else.
+TEST_F(MemberControllerTest, OnlyTheMemberWhoChosePointsKeepsThem)
+{
+    struct Case {
+        const char* what;
+        qint64 nextId;
+        int nextStatus;
+        std::optional<qint64> points;
+        double amount;
+        qint64 memberAfter;
+    };
+    const Case cases[] = {
+        {"the same member again", 42, 1, 500, 50.0, 42},
+        {"another member", 43, 1, std::nullopt, 0.0, 43},
+        {"another member refused", 44, 3, 500, 50.0, 42},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        controller->logout();
+        answer(Reply::envelope(member(42, 1), 0));
+        loginAndWait(QStringLiteral("13900139000"));
+        controller->setPointDeduction(500, 50.0);
+        QSignalSpy amountSpy(controller, &MemberController::pointDeductionAmountChanged);
+        answer(Reply::envelope(member(c.nextId, c.nextStatus), 0));
+        loginAndWait(QStringLiteral("13900139001"));
+        EXPECT_EQ(controller->memberInfo()->id, c.memberAfter);
+        EXPECT_EQ(controller->pointDeduction(), c.points);
+        EXPECT_EQ(controller->pointDeductionAmount(), c.amount);
+        // The carts hear of a cleared deduction as of any other.
+        EXPECT_EQ(amountSpy.size(), c.points ? 0 : 1);
+    }
+    EXPECT_EQ(shown, 0); // no overlay unless asked for
 }
 
 TEST_F(MemberControllerTest, RefusalsShowTheirTextAndKeepThePreviousMember)

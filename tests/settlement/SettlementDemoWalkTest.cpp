@@ -27,6 +27,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 
 namespace {
@@ -500,3 +501,43 @@ TEST_F(SettlementDemoWalkTest, TheAmountsPageReadsAsItsLanguageWrites)
 }
 
 } // namespace
+
+// A sparkling water (5.50 listed, 5.00 for members, 9 % tax) is scanned, then the member logs
+// in: the row's tax follows her price as the amount to pay does (0.45, not the list price's 0.50).
+TEST_F(SettlementDemoWalkTest, TheRowTaxFollowsTheMemberPrice)
+{
+    QCoro::waitFor(config().queryConfiguration());
+    QCoro::waitFor(config().queryCommonConfig());
+    ASSERT_TRUE(config().isRate);
+    auto* retail = new RetailPage;
+    nav.push(retail);
+    ASSERT_TRUE(testutil::waitUntil([&] { return retail->isBuildFinish(); }));
+    ShopCartForRetailController* cart = retail->shopCartController();
+    QTest::keyClicks(retail->scanField(), QStringLiteral("6901234561333"));
+    QTest::keyClick(retail->scanField(), Qt::Key_Return);
+    const auto rowTax = [&] {
+        auto* label = retail->findChild<QLabel*>(QStringLiteral("rowTax"));
+        return label ? label->text().section(QLatin1Char(' '), -1).section(QLatin1Char(':'), -1).trimmed() : QString();
+    };
+    struct Step {
+        const char* who;
+        const char* price;
+        const char* tax;
+        const char* toPay;
+    };
+    const Step steps[] = {{"no member", "5.50", "0.50", "6.00"}, {"the member", "5.00", "0.45", "5.45"}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.who);
+        if (QLatin1String(s.who) == QLatin1String("the member")) {
+            member->login(QStringLiteral("13900139000"));
+            ASSERT_TRUE(testutil::waitUntil([this] { return member->isMemberLogin(); }));
+        }
+        ASSERT_TRUE(testutil::waitUntil([&] {
+            return cart->goodsList.size() == 1 && NumberUtil::money(cart->goodsList.front().sellPrice) == s.price
+                && stub.pending() == 0 && !OverlaySlot::of(&nav)->isBlocking();
+        })) << toasts.join('|').toStdString();
+        EXPECT_TRUE(testutil::waitUntil([&] { return rowTax() == QLatin1String(s.tax); })) << rowTax().toStdString();
+        EXPECT_EQ(NumberUtil::money(cart->getOrderPaidAmount()), QString::fromLatin1(s.toPay));
+    }
+    member->logout();
+}

@@ -17,6 +17,8 @@
 #include "routes/main/HomePage.h"
 #include "routes/main/MainPage.h"
 #include "routes/member/MemberLoginDialog.h"
+#include "utils/PrefKeys.h"
+#include "utils/SpUtil.h"
 #include "widgets/input/CommonEditTextWidget.h"
 #include "widgets/input/RawKeyboardTextField.h"
 
@@ -119,6 +121,34 @@ protected:
         home->onTabBarItemTapped(RetailPage::kHomeIndex);
         testutil::waitUntil([&] { return home->currentIndex() == RetailPage::kHomeIndex && !slot()->isBlocking(); });
         return home;
+    }
+
+    // As reachHomeShell(), then the window takes the focus: the settlement's fields take the
+    // keypad only while it has it. Null when the shell was not reached.
+    HomePage* reachActiveHomeShell()
+    {
+        HomePage* home = reachHomeShell();
+        if (!home)
+            return nullptr;
+        window->activateWindow();
+        return QTest::qWaitForWindowActive(window.get(), 5000 * testutil::patience()) ? home : nullptr;
+    }
+
+    // The newest order the demo back office saved, as its details answer it.
+    Json newestOrder() const
+    {
+        const QByteArray token = SpUtil::getString(PrefKeys::accessToken).value_or(QString()).toLatin1();
+        DemoBackOffice::Query all;
+        all.insert(QStringLiteral("size"), QStringLiteral("500"));
+        const Json rows
+            = demo->answer("GET", QStringLiteral("OrderOffline/appList"), all, Json(), token).body["data"]["content"];
+        qint64 newest = 0;
+        for (const Json& row : rows)
+            if (row["id"].is_number_integer())
+                newest = std::max(newest, row["id"].get<qint64>());
+        DemoBackOffice::Query byId;
+        byId.insert(QStringLiteral("id"), QString::number(newest));
+        return demo->answer("GET", QStringLiteral("OrderOffline/info"), byId, Json(), token).body["data"];
     }
 
     // A code typed into the retail scan field, then Enter.

@@ -102,11 +102,8 @@ protected:
 
 TEST_F(PrintedTicketsWalk, SaleReprintReturnAndTableOrderPrintWhatAShopPrints)
 {
-    HomePage* home = reachHomeShell();
+    HomePage* home = reachActiveHomeShell();
     ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
-    // The settlement's fields take the keypad only while the window has the focus.
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), 5000 * testutil::patience()));
     auto* retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
     ASSERT_NE(retail, nullptr);
     ShopCartForRetailController* cart = retail->shopCartController();
@@ -332,10 +329,8 @@ ReceiptMoney moneyOf(const QString& paper)
 TEST_F(PrintedTicketsWalk, EveryReceiptAddsUpToWhatWasPaid)
 {
     installMemberHooks();
-    HomePage* home = reachHomeShell();
+    HomePage* home = reachActiveHomeShell();
     ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), 5000 * testutil::patience()));
     auto* retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
     ASSERT_NE(retail, nullptr);
     ShopCartForRetailController* cart = retail->shopCartController();

@@ -354,18 +354,7 @@ TEST_F(RetailDemoWalk, AParkedMilkTeaKeepsItsSugarIcePearlsAndDiscount)
               ->keyWidget(NumberKeyBoardWidget::kOk));
     auto* success = dialog<PaySuccessDialog>();
     ASSERT_NE(success, nullptr) << toasts.join('|').toStdString();
-    const QByteArray token = SpUtil::getString(PrefKeys::accessToken).value_or(QString()).toLatin1();
-    DemoBackOffice::Query all;
-    all.insert(QStringLiteral("size"), QStringLiteral("500"));
-    const Json rows
-        = demo->answer("GET", QStringLiteral("OrderOffline/appList"), all, Json(), token).body["data"]["content"];
-    qint64 newest = 0;
-    for (const Json& row : rows)
-        if (row["id"].is_number_integer())
-            newest = std::max(newest, row["id"].get<qint64>());
-    DemoBackOffice::Query byId;
-    byId.insert(QStringLiteral("id"), QString::number(newest));
-    const Json sale = demo->answer("GET", QStringLiteral("OrderOffline/info"), byId, Json(), token).body["data"];
+    const Json sale = newestOrder();
     EXPECT_DOUBLE_EQ(sale.value("totalPrice", 0.0), 17.0) << sale.dump();
     EXPECT_DOUBLE_EQ(sale.value("paidAmount", 0.0), 15.3) << sale.dump();
     QStringList names;

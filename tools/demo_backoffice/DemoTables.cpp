@@ -85,6 +85,7 @@ void DemoTables::addDesks()
     set(105, 4, 2, 130);
     set(106, 5, 5, 95);
     set(107, 3, 2, 20);
+    set(112, 3, 2, 12);
     set(403, 2, 1, 3);
     set(404, 3, 1, 18);
     set(602, 4, 5, 150);
@@ -188,6 +189,8 @@ void DemoTables::addPreOrders()
     _preOrders.push_back(preOrder(*desk(105), 1, Json::array({line(1003, 2, "demo-105-1")})));
     _preOrders.push_back(preOrder(*desk(106), 1, Json::array({line(1011, 5, "demo-106-1")})));
     _preOrders.push_back(preOrder(*desk(107), 0, Json::array({line(1002, 2, "demo-107-1")})));
+    // Table A12: one muffin for a guest who is no member.
+    _preOrders.push_back(preOrder(*desk(112), 0, Json::array({line(3002, 1, "demo-112-1")})));
     _preOrders.push_back(preOrder(*desk(205), 0, Json::array({line(1011, 2, "demo-205-1")})));
     _preOrders.push_back(preOrder(*desk(206), 0, Json::array({line(3002, 2, "demo-206-1")})));
     _preOrders.push_back(

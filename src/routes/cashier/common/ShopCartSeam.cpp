@@ -2,6 +2,7 @@
 
 #include "common/DetachedTask.h"
 #include "routes/cashier/common/StockGoodsWeightDialog.h"
+#include "routes/common/GlobalController.h"
 #include "routes/common/NativeMethodChannel.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
 #include "routes/common/member/MemberController.h"
@@ -274,6 +275,14 @@ void ShopCartSeam::registerCart(int navigatorId, ShopCartSeam* cart)
 ShopCartSeam* ShopCartSeam::find(int navigatorId)
 {
     return registry().value(navigatorId, nullptr);
+}
+
+ShopCartSeam* ShopCartSeam::saleCart()
+{
+    const GlobalController* global = GlobalController::current();
+    if (global && global->currentMenuTabIndex() == kRestaurantTabIndex)
+        return tableCart();
+    return retailCart();
 }
 
 #include "moc_ShopCartSeam.cpp"

@@ -27,6 +27,8 @@ public:
     using SubScreenSink = std::function<void(const SubScreenMessage&)>;
     static constexpr int kRetailNavigatorId = 4001;
     static constexpr int kTableNavigatorId = 7005;
+    // The home shell's tab of the tables.
+    static constexpr int kRestaurantTabIndex = 0;
 
     explicit ShopCartSeam(QObject* parent = nullptr);
     ShopCartSeam(const ShopCartSeam&) = delete;
@@ -96,6 +98,9 @@ public:
     static ShopCartSeam* find(int navigatorId);
     static ShopCartSeam* retailCart() { return find(kRetailNavigatorId); }
     static ShopCartSeam* tableCart() { return find(kTableNavigatorId); }
+    // The cart of the sale the cashier is on, which a points deduction is for: the table cart
+    // on the restaurant tab, the retail cart anywhere else.
+    static ShopCartSeam* saleCart();
 
 signals:
     void versionChanged(int version);

@@ -9,14 +9,23 @@
 #include "routes/common/goods/GoodsCommonHandler.h"
 #include "routes/common/goods/GoodsService.h"
 #include "routes/common/member/MemberController.h"
+#include "utils/ArithmeticComputor.h"
 #include "utils/JsonText.h"
 #include "utils/MLog.h"
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+
 namespace {
 
 const QString kDeskMemberSyncPlace = QStringLiteral("DeskShopCartController");
+
+// A unit price in ten-thousandths, exact: prices are compared as whole numbers.
+qint64 unitPriceUnits(double price)
+{
+    return std::llround(ArithmeticComputor::multiply(price, 10000.0, 0));
+}
 
 } // namespace
 
@@ -113,10 +122,14 @@ DeskShopCartController::queryGoodsActivityInfo(std::vector<GoodsBean> goods)
         co_return std::nullopt;
     QPointer<DeskShopCartController> self(this);
     std::optional<std::vector<GoodsBean>> changedLines;
+    const std::optional<qint64> askedFor = GoodsService::pricedMemberId();
     try {
         QCoro::Task<std::vector<GoodsBean>> request = GoodsService::queryGoodsByIds(std::move(ids));
         const std::vector<GoodsBean> fresh = co_await std::move(request);
         if (!self)
+            co_return std::nullopt;
+        // Prices asked for a member who has gone since are nobody's: the change asks again.
+        if (askedFor != GoodsService::pricedMemberId())
             co_return std::nullopt;
         changedLines = checkGoodsActivityInfo(fresh);
     } catch (const HttpError& error) {
@@ -146,22 +159,10 @@ std::vector<GoodsBean> DeskShopCartController::checkGoodsActivityInfo(const std:
                     continue;
                 const auto record
                     = std::find_if(fresh.begin(), fresh.end(), [&](const GoodsBean& r) { return r.id == line.id; });
-                if (record == fresh.end() || !record->newPrice || *record->newPrice == 0)
+                if (record == fresh.end())
                     continue;
-                if (line.sellPrice == record->newPrice) {
-                    MLog::d(kDeskMemberSyncPlace, QStringLiteral("checkGoodsActivityInfo"),
-                            QStringLiteral("unchanged"));
-                } else {
-                    line.newPrice = record->newPrice;
-                    MLog::d(kDeskMemberSyncPlace, QStringLiteral("checkGoodsActivityInfo"),
-                            QString::number(*line.newPrice));
-                    if (line.isPriceEdit != true) {
-                        line.sellPrice = record->newPrice;
-                        if (line.originalSellPrice && line.number)
-                            GoodsCommonHandler::updateCommodityDisscountAmount(line);
-                        changedLines.push_back(line);
-                    }
-                }
+                if (repriceLine(line, *record))
+                    changedLines.push_back(line);
                 line.activityId = record->activityId;
                 line.activityName = record->activityName;
                 line.activityType = record->activityType;
@@ -169,6 +170,26 @@ std::vector<GoodsBean> DeskShopCartController::checkGoodsActivityInfo(const std:
         }
     }
     return changedLines;
+}
+
+bool DeskShopCartController::repriceLine(GoodsBean& line, const GoodsBean& record)
+{
+    const bool priced = record.newPrice && unitPriceUnits(*record.newPrice) != 0;
+    // No member or activity price now: a price the cart took from one goes back to the list
+    // price, so no one pays the price of a member who has gone.
+    const std::optional<double> price = priced ? record.newPrice : std::nullopt;
+    if (!price && (!line.newPrice || !line.originalSellPrice))
+        return false;
+    const bool same = price && line.sellPrice && unitPriceUnits(*line.sellPrice) == unitPriceUnits(*price);
+    line.newPrice = price;
+    if (same || line.isPriceEdit == true)
+        return false;
+    line.sellPrice = price ? price : line.originalSellPrice;
+    MLog::d(kDeskMemberSyncPlace, QStringLiteral("checkGoodsActivityInfo"),
+            QString::number(line.sellPrice.value_or(0.0)));
+    if (line.originalSellPrice && line.number)
+        GoodsCommonHandler::updateCommodityDisscountAmount(line);
+    return true;
 }
 
 QCoro::Task<> DeskShopCartController::updateGoodsInfoWithMemberLoginStatusChanged()

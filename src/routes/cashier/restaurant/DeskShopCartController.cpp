@@ -47,7 +47,10 @@ DeskShopCartController::DeskShopCartController(QObject* parent) : ShopCartSeam(p
 {
     if (MemberController* member = MemberController::current()) {
         _member = member;
+        _pricedMemberId = member->loggedInId();
+        // Another member's card read over the first changes no login state: changed() tells.
         connect(member, &MemberController::isMemberLoginChanged, this, [this] { onMemberLoginChanged(); });
+        connect(member, &MemberController::changed, this, [this] { onMemberLoginChanged(); });
         connect(member, &MemberController::pointDeductionAmountChanged, this, [this] { update(); });
     }
     singleDeskMakeOrderPrint = [](const DeskModel& desk, std::optional<QString> reason, bool isEdit) {
@@ -428,6 +431,10 @@ void DeskShopCartController::setCurDeskIndex(int index)
 
 void DeskShopCartController::onMemberLoginChanged()
 {
+    const std::optional<qint64> id = _member ? _member->loggedInId() : std::nullopt;
+    if (id == _pricedMemberId)
+        return;
+    _pricedMemberId = id;
     startDetached(updateGoodsInfoWithMemberLoginStatusChanged(), this, QStringLiteral("memberLoginChanged"));
 }
 

@@ -237,6 +237,9 @@ private:
     bool begin();
     void finish() { _busy = false; }
     void onMemberLoginChanged();
+    // Puts the server's member or activity price (none: the list price) on a line; true when
+    // the price the line is charged at changed.
+    static bool repriceLine(GoodsBean& line, const GoodsBean& record);
 
     bool _isShowDinerKeyBoard = false;
     int _curDeskIndex = 0;
@@ -246,4 +249,7 @@ private:
     // read, so a save can tell another terminal's changes from its own.
     QHash<qint64, QSet<QString>> _seenLines;
     QPointer<MemberController> _member;
+    // The member the lines were last priced for: only a login, logout or another member
+    // re-prices them.
+    std::optional<qint64> _pricedMemberId;
 };

@@ -222,8 +222,9 @@ void ShopCartForRetailController::sort()
 
 void ShopCartForRetailController::update()
 {
-    // A deduction worth more than the goods cannot stand; clearing it comes back here.
-    if (MemberController* member = MemberController::current()) {
+    // A deduction worth more than the goods cannot stand; clearing it comes back here. Only
+    // while this cart's sale is the one going on: one chosen for a table is the table's.
+    if (MemberController* member = MemberController::current(); member && saleCart() == this) {
         const double deduction = member->pointDeductionAmount();
         if (deduction > 0.0 && deduction > getGoodsTotalAmount()) {
             member->setPointDeduction(std::nullopt, 0.0);
@@ -298,12 +299,20 @@ QCoro::Task<std::optional<std::vector<GoodsBean>>> ShopCartForRetailController::
         co_return std::nullopt;
     QPointer<ShopCartForRetailController> self(this);
     std::optional<std::vector<GoodsBean>> changedLines;
+    const std::optional<qint64> askedFor = GoodsService::pricedMemberId();
     try {
         QCoro::Task<std::vector<GoodsBean>> request = GoodsService::queryGoodsByIds(std::move(ids));
         const std::vector<GoodsBean> serverGoods = co_await std::move(request);
         if (!self)
             co_return std::nullopt;
+        // Prices asked for a member who has gone since are nobody's: the change asks again.
+        if (askedFor != GoodsService::pricedMemberId())
+            co_return std::nullopt;
         changedLines = checkGoodsActivityInfo(serverGoods);
+        // The rows show each line's tax on its average price: worked out at the new prices
+        // before they are drawn again.
+        if (!changedLines->empty())
+            goodsTaxesOf(getGoodsTotalAmount());
     } catch (const HttpError& error) {
         MLog::d(kShopCartForRetailControllerPlace, QStringLiteral("queryGoodsActivityInfo"), error.toString());
         if (self)

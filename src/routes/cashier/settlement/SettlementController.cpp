@@ -255,9 +255,8 @@ void SettlementController::updateSettlementInfo(bool needUpdate)
         collectionAmount = 0.0;
         changeAmount = 0.0;
     } else {
-        const MemberController* member = memberController();
         // Points never take off more than the reductions left to pay.
-        const double chosen = amountOrZero(twoDecimals(member ? member->pointDeductionAmount() : 0.0));
+        const double chosen = chosenPoints();
         const double room = pointsRoom();
         pointDeductionAmount = centsOf(chosen) > centsOf(room) ? room : chosen;
         discountAmount = twoDecimals(computeDiscountAmount());
@@ -340,15 +339,25 @@ double SettlementController::pointsRoom() const
     return std::max(ArithmeticComputor::subtract(goodsTotalAmount, amountOrZero(wholeOrderReduceAmount)), 0.0);
 }
 
+double SettlementController::chosenPoints() const
+{
+    // Points pay for goods: a recharge or any other order pays its whole amount and leaves
+    // the deduction for the next sale.
+    const MemberController* member = memberController();
+    if (!member || settleInfoParam.orderType.value_or(OrderType::cashier) != OrderType::cashier)
+        return 0.0;
+    return amountOrZero(twoDecimals(member->pointDeductionAmount()));
+}
+
 std::optional<double> SettlementController::pointsToDeduct() const
 {
     const MemberController* member = memberController();
-    if (!member || !member->pointDeduction())
+    const double chosen = chosenPoints();
+    if (!member || !member->pointDeduction() || chosen <= 0.0)
         return std::nullopt;
     const double points = double(*member->pointDeduction());
-    const double chosen = amountOrZero(twoDecimals(member->pointDeductionAmount()));
     const double taken = amountOrZero(pointDeductionAmount);
-    if (centsOf(taken) >= centsOf(chosen) || chosen <= 0.0)
+    if (centsOf(taken) >= centsOf(chosen))
         return points;
     // Cut to the room left: the member spends points only for what they take off.
     return ArithmeticComputor::multiply(ArithmeticComputor::divide(ArithmeticComputor::multiply(points, taken), chosen),

@@ -174,6 +174,8 @@ private:
     void setAveragePrices(double proportion);
     bool taxesOn() const;
     void setMemberPart(SettleMakeOrderParam& body, double payAmount);
+    // The money of the member's points deduction this order may take: a sale's only.
+    double chosenPoints() const;
 
     PaymentMode _paymentMode = PaymentMode::cash;
     int _dataVersion = 0;

@@ -83,15 +83,19 @@ QCoro::Task<std::vector<GoodsBean>> GoodsService::queryGoodsByBarcodes(QStringLi
     co_return goods;
 }
 
+std::optional<qint64> GoodsService::pricedMemberId()
+{
+    const MemberController* member = MemberController::current();
+    return member ? member->loggedInId() : std::nullopt;
+}
+
 QCoro::Task<std::vector<GoodsBean>> GoodsService::queryGoodsByIds(std::vector<qint64> ids, bool onSaleOnly)
 {
     GoodsQueryParam param;
     param.page = 1;
     param.size = qint64(ids.size());
     param.shopId = Global::getShopId();
-    if (const MemberController* member = MemberController::current();
-        member && member->isMemberLogin() && member->memberInfo())
-        param.memberId = member->memberInfo()->id;
+    param.memberId = pricedMemberId();
     param.systemType = 1;
     if (onSaleOnly)
         param.goodsStatus = 1;

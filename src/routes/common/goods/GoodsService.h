@@ -34,6 +34,8 @@ public:
     // throws its HttpError. `onSaleOnly` false also finds goods taken off sale (a dish ordered
     // before it was).
     static QCoro::Task<std::vector<GoodsBean>> queryGoodsByIds(std::vector<qint64> ids, bool onSaleOnly = true);
+    // The member queryGoodsByIds() asks prices for: the one logged in now, none without one.
+    static std::optional<qint64> pricedMemberId();
 
     // The shop's goods of recognised barcodes ("CommSpCommodity/findListByBarcodeList"), in
     // answer order; unknown barcodes are left out. Throws as queryGoodsList does.

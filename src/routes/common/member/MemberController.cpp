@@ -92,6 +92,12 @@ QCoro::Task<> MemberController::finishLogin(QCoro::Task<RequestOutcome> request,
                        toastContext());
         co_return;
     }
+    // Points were chosen against one member's balance: another member starts without them.
+    const std::optional<qint64> before = loggedInId();
+    if (before && before != member->id) {
+        _pointDeduction.reset();
+        setPointDeductionAmount(0.0);
+    }
     _memberInfo = std::move(member);
     setMemberLogin(true);
     emit changed();
@@ -106,6 +112,11 @@ void MemberController::logout()
     setPointDeductionAmount(0.0);
     setMemberLogin(false);
     emit changed();
+}
+
+std::optional<qint64> MemberController::loggedInId() const
+{
+    return _isMemberLogin && _memberInfo ? _memberInfo->id : std::nullopt;
 }
 
 void MemberController::updateMemberInfo(const MemberInfoBean& member)

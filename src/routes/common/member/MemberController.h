@@ -39,6 +39,8 @@ public:
 
     const std::optional<MemberInfoBean>& memberInfo() const { return _memberInfo; }
     bool isMemberLogin() const { return _isMemberLogin; }
+    // The id of the member logged in; none without one.
+    std::optional<qint64> loggedInId() const;
 
     std::optional<qint64> pointDeduction() const { return _pointDeduction; }
     double pointDeductionAmount() const { return _pointDeductionAmount; }
