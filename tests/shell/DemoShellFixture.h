@@ -68,15 +68,17 @@ protected:
 
     // Logs in with the README's account and binds the first shop; the shell ends on the retail tab.
     // The shell is built at the window's size (the design's 1440 x 810 unless given).
-    HomePage* reachHomeShell(const QSize& size = QSize(1440, 810))
+    // atShops looks at the shop list before the first shop is tapped.
+    HomePage* reachHomeShell(const QSize& size = QSize(1440, 810),
+                             const std::function<void(ShopListPage*)>& atShops = {})
     {
         openWindow(size);
         recordToasts();
-        return logInToHomeShell();
+        return logInToHomeShell(atShops);
     }
 
     // From the login page on the window: the README's account, the first shop, the retail tab.
-    HomePage* logInToHomeShell()
+    HomePage* logInToHomeShell(const std::function<void(ShopListPage*)>& atShops = {})
     {
         LoginPage* login = nullptr;
         if (!testutil::waitUntil([&] { return (login = topAs<LoginPage>()) != nullptr && login->isResumed(); }, 10000))
@@ -92,6 +94,8 @@ protected:
         if (!testutil::waitUntil([&] { return (shops = topAs<ShopListPage>()) != nullptr; }, 10000))
             return nullptr;
         testutil::waitUntil([&] { return !shops->shops().isEmpty() && !slot()->isBlocking(); });
+        if (atShops)
+            atShops(shops);
         shops->onShopTapped(0);
         ShowAlertDialog* question = nullptr;
         testutil::waitUntil([&] { return (question = window->findChild<ShowAlertDialog*>()) != nullptr; });

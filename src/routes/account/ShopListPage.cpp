@@ -265,7 +265,7 @@ QWidget* ShopListPage::createShopItem(const ShopInfoModel& shop, int index)
     auto* foot = new QHBoxLayout;
     foot->addWidget(label(shop.empName.value_or(QString()), 20, QColor(0xFF606266)));
     foot->addStretch(1);
-    auto* role = label(shop.roleName.value_or(QString()), 18, primary);
+    auto* role = label(AccountCacheService::roleText(shop.roleName, shop.isAdmin()), 18, primary);
     role->setStyleSheet(
         QStringLiteral("color: %1; border: 1px solid %1; border-radius: 10px; padding: 2px 10px;").arg(primary.name()));
     foot->addWidget(role);

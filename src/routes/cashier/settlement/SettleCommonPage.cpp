@@ -137,10 +137,12 @@ void SettleCommonPage::listenToField(SettleTextFieldController* field)
 
 void SettleCommonPage::syncKeyboard(SettleTextFieldController* field)
 {
-    _keyBoardController->dataSource = field->text();
+    // The keypad types into the field that has the focus: a field losing it after another
+    // took it leaves the keypad on the new one's text, not its own.
+    const SettleTextFieldController* target = findFocusController();
+    _keyBoardController->dataSource = (target ? target : field)->text();
     ++_keyBoardVersion;
     if (_keyboard) {
-        const SettleTextFieldController* target = findFocusController();
         _keyboard->setLimits(target ? target->maxDecimalPoint() : 0,
                              target ? target->maxIntegerPoint() : std::optional<int>());
     }

@@ -211,6 +211,7 @@ QWidget* SettleCommonPage::buildFieldsBlock(QWidget* parent)
     auto* reduceField = new SettleAmountTextField(Messages::text(QStringLiteral("str_jianmian")), _reduce, !_isRefund,
                                                   QStringLiteral("0"), nullptr, second);
     reduceField->setObjectName(QStringLiteral("settleReduceField"));
+    reduceField->setMoneyWhenIdle(true);
     secondRow->addWidget(reduceField, 3);
     // The reduction's badge sits on the field's top right corner: it takes no height of its own,
     // which the row does not have on a small screen.

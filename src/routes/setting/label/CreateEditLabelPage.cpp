@@ -253,8 +253,9 @@ QWidget* CreateEditLabelPage::buildChips(bool custom)
         auto* inner = new QWidget;
         auto* line = new QHBoxLayout(inner);
         line->setContentsMargins(0, 0, 0, 0);
-        line->addWidget(pricelabel::labelText(item.mLabelAttrMark.value_or(QString()),
-                                              selected ? Theme::primary : Theme::textDark));
+        line->addWidget(
+            pricelabel::labelText(labelMarkCaption(item.mLabelAttrValue, item.mLabelAttrMark.value_or(QString())),
+                                  selected ? Theme::primary : Theme::textDark));
         if (selected) {
             auto* badge = new TapArea([this, id] { removeItem(id); });
             badge->setObjectName(QStringLiteral("chipDelete"));
@@ -418,7 +419,7 @@ void CreateEditLabelPage::addContent()
     for (const auto& [caption, mark] : labelMarkMap()) {
         const bool shown = std::any_of(_model.labelData.begin(), _model.labelData.end(), [&](const SubLabelItem& i) {
             return i.isNeedPrint == true && i.mLabelAttrValue != SubLabelItem::customTextMark
-                && i.mLabelAttrMark == caption;
+                && i.mLabelAttrValue == mark;
         });
         if (!shown)
             offered << caption;

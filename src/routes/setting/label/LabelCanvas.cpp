@@ -24,7 +24,8 @@ constexpr int kCanvasDragStart = 4; // pointer travel that makes a press a drag
 
 QString canvasCaption(const SubLabelItem& item)
 {
-    return QStringLiteral("{") + item.mLabelAttrMark.value_or(QString()) + QStringLiteral("}");
+    return QStringLiteral("{") + labelMarkCaption(item.mLabelAttrValue, item.mLabelAttrMark.value_or(QString()))
+        + QStringLiteral("}");
 }
 
 QFont canvasFont(qint64 step)
