@@ -129,7 +129,7 @@ TEST_F(DemoLabelPrinterPageTest, ListedWhileItRunsChosenStoredAndPrintedTo)
     tool.reset();
     auto* again = openInPane(new PriceLabelPrinterPage);
     EXPECT_TRUE(testutil::waitUntil([&] {
-        return again->status() == QStringLiteral("Demo label printer(Unable to connect)");
+        return again->status() == QStringLiteral("Demo label printer (Unable to connect)");
     })) << again->status().toStdString();
     EXPECT_EQ(deviceChoices(again, &dialog), QStringList{QStringLiteral("TSC TTP-244")});
 }

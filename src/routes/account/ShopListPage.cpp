@@ -92,6 +92,8 @@ QWidget* cardHead(const QString& name, const QString& second)
     auto* head = new QWidget;
     head->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
     auto* row = new QHBoxLayout(head);
+    // The card's own margins are the head's: the name has the rest of the card's width.
+    row->setContentsMargins(0, 0, 0, 0);
     auto* logo = label(name.left(1), 32, Qt::white, true);
     logo->setAlignment(Qt::AlignCenter);
     SizeAdapter::bind(logo, [logo] {
@@ -102,7 +104,10 @@ QWidget* cardHead(const QString& name, const QString& second)
     });
     row->addWidget(logo);
     auto* texts = new QVBoxLayout;
-    texts->addWidget(label(name, 24, QColor(0xFF303133), true));
+    // A long shop name takes a second line rather than losing its end on a small screen.
+    QLabel* shopName = label(name, 24, QColor(0xFF303133), true);
+    shopName->setWordWrap(true);
+    texts->addWidget(shopName);
     auto* secondLine = label(second, 20, QColor(0xFF909399));
     texts->addWidget(secondLine);
     row->addLayout(texts, 1);
