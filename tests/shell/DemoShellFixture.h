@@ -68,17 +68,17 @@ protected:
 
     // Logs in with the README's account and binds the first shop; the shell ends on the retail tab.
     // The shell is built at the window's size (the design's 1440 x 810 unless given).
-    // atShops looks at the shop list before the first shop is tapped.
-    HomePage* reachHomeShell(const QSize& size = QSize(1440, 810),
-                             const std::function<void(ShopListPage*)>& atShops = {})
+    // look is shown the shop list before the first shop is tapped, then the question whether
+    // to bind the till to it.
+    HomePage* reachHomeShell(const QSize& size = QSize(1440, 810), const std::function<void(QWidget*)>& look = {})
     {
         openWindow(size);
         recordToasts();
-        return logInToHomeShell(atShops);
+        return logInToHomeShell(look);
     }
 
     // From the login page on the window: the README's account, the first shop, the retail tab.
-    HomePage* logInToHomeShell(const std::function<void(ShopListPage*)>& atShops = {})
+    HomePage* logInToHomeShell(const std::function<void(QWidget*)>& look = {})
     {
         LoginPage* login = nullptr;
         if (!testutil::waitUntil([&] { return (login = topAs<LoginPage>()) != nullptr && login->isResumed(); }, 10000))
@@ -94,11 +94,15 @@ protected:
         if (!testutil::waitUntil([&] { return (shops = topAs<ShopListPage>()) != nullptr; }, 10000))
             return nullptr;
         testutil::waitUntil([&] { return !shops->shops().isEmpty() && !slot()->isBlocking(); });
-        if (atShops)
-            atShops(shops);
+        if (look)
+            look(shops);
         shops->onShopTapped(0);
         ShowAlertDialog* question = nullptr;
         testutil::waitUntil([&] { return (question = window->findChild<ShowAlertDialog*>()) != nullptr; });
+        if (look && question) {
+            testutil::waitUntil([&] { return question->isVisible(); });
+            look(question);
+        }
         QTest::mouseClick(question->buttons()[1], Qt::LeftButton);
         MainPage* main = nullptr;
         if (!testutil::waitUntil([&] { return (main = topAs<MainPage>()) != nullptr; }, 10000))

@@ -343,10 +343,15 @@ TEST_P(PageCutTextWalk, NoPageBeyondTheShellCutsItsTexts)
 {
     useWalkLanguage(GetParam().locale);
     _setting = walkSettingText(GetParam());
-    // The shop list on the way in, with the demo account's shops and their avatars.
-    HomePage* home = reachHomeShell(GetParam().size, [&](ShopListPage* shops) {
-        testutil::waitUntil([&] { return shown(QStringLiteral("shopCard")) != nullptr; });
-        probe(QStringLiteral("shop list"), shops);
+    // The shop list on the way in, with the demo account's shops and their avatars, and the
+    // question whether to bind the till to the shop chosen.
+    HomePage* home = reachHomeShell(GetParam().size, [&](QWidget* shown) {
+        if (qobject_cast<ShopListPage*>(shown)) {
+            testutil::waitUntil([&] { return this->shown(QStringLiteral("shopCard")) != nullptr; });
+            probe(QStringLiteral("shop list"), shown);
+        } else {
+            probe(QStringLiteral("bind question"), shown);
+        }
     });
     ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
     window->activateWindow();

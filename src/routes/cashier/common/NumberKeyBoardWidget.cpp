@@ -230,9 +230,6 @@ std::optional<QString> NumberKeyBoardWidget::typed(const std::optional<QString>&
     const bool isPoint = key == kPoint;
     if (!source || source->isEmpty())
         return isPoint ? std::nullopt : std::optional<QString>(key);
-    // A digit after a lone zero takes its place: "0" then "1" reads "1", never "01".
-    if (*source == QLatin1String("0") && !isPoint)
-        return key;
     QString text = *source;
     const qsizetype point = text.indexOf(kPoint);
     if (point < 0 && _options.integerPoint && text.size() >= *_options.integerPoint && !isPoint)
