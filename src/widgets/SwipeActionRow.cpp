@@ -20,6 +20,15 @@ void SwipeActionRow::setSlidingParts(QWidget* content, QWidget* action)
     placeContent();
 }
 
+int SwipeActionRow::paneWidth() const
+{
+    // The row's share, or what the action's words need when that is more ("Returning
+    // vegetables" on a small screen), up to half the row.
+    const int share = width() / _paneDivisor;
+    const int words = _action ? std::min(_action->sizeHint().width(), width() / 2) : 0;
+    return std::max(share, words);
+}
+
 void SwipeActionRow::openPane()
 {
     const bool wasOpen = isPaneOpen();

@@ -40,7 +40,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    int paneWidth() const { return width() / _paneDivisor; }
+    int paneWidth() const;
 
     int _paneDivisor;
     QWidget* _content = nullptr;

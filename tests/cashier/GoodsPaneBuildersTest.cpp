@@ -174,7 +174,7 @@ TEST_F(GoodsPaneBuilders, MemberBarFollowsTheMember)
         ASSERT_TRUE(testutil::waitUntil([&] {
             return member->isMemberLogin() && bar->isVisible() && member->memberInfo()->phone == QString(phone)
                 && labelText(bar, "memberPoints") == "13"
-                && labelText(bar, "memberBalance") == QStringLiteral("¥ 60.50");
+                && labelText(bar, "memberBalance") == QStringLiteral("¥60.50");
         })) << labelText(bar, "memberPoints").toStdString()
             << ' ' << labelText(bar, "memberBalance").toStdString();
         // The white texts stand on a coloured ground, not on the white cart pane.

@@ -1,17 +1,22 @@
-// Texts that keep whole: a value label that elides shows the whole on hover, the widest
-// unbreakable piece of a caption is a word in English but a single character in Chinese, and
-// the cut-text probe tells a word broken for want of room from a break the text asks for, and
-// finds a scrolling column whose rows are wider than its view.
+// Texts that keep whole: a value label that elides shows the whole on hover, a swipe action
+// opens as wide as its words, the widest unbreakable piece of a caption is a word in English but
+// a single character in Chinese, and the cut-text probe tells a word broken for want of room
+// from a break the text asks for, and finds a scrolling column whose rows are wider than its
+// view.
 #include "widgets/CommonText.h"
 #include "widgets/ElidingLabel.h"
+#include "widgets/SwipeActionRow.h"
 
 #include "ControlsTestUtil.h"
 #include "support/CutTextProbe.h"
 
 #include <QFontMetrics>
+#include <QPushButton>
 #include <QScrollArea>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 TEST(TextFit, AnElidingLabelKeepsItsWholeTextOnHover)
 {
@@ -158,6 +163,42 @@ TEST(TextFit, TheCutProbeFindsAColumnWiderThanItsView)
         EXPECT_EQ(found != cuts.end(), c.reported) << c.what << "\n" << cuttext::describe(cuts).toStdString();
         if (found != cuts.end()) {
             EXPECT_EQ(found->text, wide) << c.what; // the text that reaches past the view
+        }
+    }
+}
+
+namespace {
+
+// A row whose swipe action reads the given words.
+class WordsRow : public SwipeActionRow {
+public:
+    explicit WordsRow(const QString& words) : SwipeActionRow(5), action(new QPushButton(words, this))
+    {
+        setSlidingParts(new QWidget(this), action);
+    }
+    QPushButton* action;
+
+protected:
+    void onTap() override { }
+};
+
+} // namespace
+
+TEST(TextFit, ASwipeActionIsAsWideAsItsWords)
+{
+    struct Case {
+        const char* words;
+        int rowWidth;
+    } cases[] = {{"Returning vegetables", 300}, {"Delete", 300}, {"Returning vegetables", 120}};
+    for (const Case& c : cases) {
+        WordsRow row(QString::fromLatin1(c.words));
+        row.resize(c.rowWidth, 60);
+        row.openPane();
+        const int words = row.action->sizeHint().width();
+        // The row's fifth, or the words' width up to half the row.
+        EXPECT_EQ(row.action->width(), std::max(c.rowWidth / 5, std::min(words, c.rowWidth / 2))) << c.words;
+        if (words <= c.rowWidth / 2) {
+            EXPECT_GE(row.action->width(), row.action->fontMetrics().horizontalAdvance(row.action->text())) << c.words;
         }
     }
 }

@@ -78,9 +78,9 @@ TEST_F(OrderTexts, TaxTexts)
     a.taxList = std::vector<TaxBean>{tax(1, "VAT", 6, 0.75)};
     order.detailList = std::vector<OrderInfoGoodsBean>{a, a};
     order.rateAmount = 1.5;
-    EXPECT_EQ(OCH::getOrderTaxAmountInfoString(order), QStringLiteral("1.50(VAT: 1.50)"));
+    EXPECT_EQ(OCH::getOrderTaxAmountInfoString(order), QStringLiteral("1.50 (VAT: 1.50)"));
     order.rateAmount = 9; // the order's own amount leads, not the sum
-    EXPECT_EQ(OCH::getOrderTaxAmountInfoString(order), QStringLiteral("9.00(VAT: 1.50)"));
+    EXPECT_EQ(OCH::getOrderTaxAmountInfoString(order), QStringLiteral("9.00 (VAT: 1.50)"));
     order.detailList = std::vector<OrderInfoGoodsBean>{OrderInfoGoodsBean{}};
     EXPECT_EQ(OCH::getOrderTaxAmountInfoString(order), QStringLiteral("9.00"));
     order.detailList.reset();
@@ -163,13 +163,16 @@ TEST_F(OrderTexts, CaptionsAndFiguresReadWellInEveryLanguage)
         const char* addOnCaption;
         const char* addOn;
         const char* taxText;
+        const char* orderTax; // the order's tax with its merged taxes
     } cases[] = {
         {QLocale(QLocale::English, QLocale::UnitedStates), "Wipe 0.05", "Change ¥8.68", "Order number: XS1",
-         "Feeding: Pearls", "Coconut jelly ¥2.50x1", "2.40 (VAT: 0.50, Service: 1.90)"},
+         "Feeding: Pearls", "Coconut jelly ¥2.50x1", "2.40 (VAT: 0.50, Service: 1.90)",
+         "2.31 (VAT: 0.50, Service: 1.90)"},
         {QLocale(QLocale::Malay, QLocale::Malaysia), "Bundar 0.05", "Baki wang ¥8.68", "No. pesanan: XS1",
-         "Tambahan: Pearls", "Coconut jelly ¥2.50x1", "2.40 (VAT: 0.50, Service: 1.90)"},
+         "Tambahan: Pearls", "Coconut jelly ¥2.50x1", "2.40 (VAT: 0.50, Service: 1.90)",
+         "2.31 (VAT: 0.50, Service: 1.90)"},
         {QLocale(QLocale::Chinese, QLocale::China), "抹0.05", "找零¥8.68", "订  单  号：XS1", "加料：Pearls",
-         "Coconut jelly¥2.50x1", "2.40 (VAT：0.50，Service：1.90)"},
+         "Coconut jelly¥2.50x1", "2.40 (VAT：0.50，Service：1.90)", "2.31(VAT：0.50，Service：1.90)"},
     };
     for (const Case& c : cases) {
         Messages::setLocale(c.locale);
@@ -182,6 +185,7 @@ TEST_F(OrderTexts, CaptionsAndFiguresReadWellInEveryLanguage)
                   QString::fromUtf8(c.addOn))
             << where;
         EXPECT_EQ(OCH::getTaxAmountInfoStringFromTaxList(taxes), QString::fromUtf8(c.taxText)) << where;
+        EXPECT_EQ(OCH::formatOrderTaxInfo(2.31, taxes), QString::fromUtf8(c.orderTax)) << where;
         EXPECT_EQ(GoodsItemBuilder::pricePerKiloText(weighed, false), QStringLiteral("¥6.50/kg")) << where;
     }
 }

@@ -68,6 +68,9 @@ const QStringList kExtraKeys = {
     "str_dzcwfsdsp",
     "str_order_status_part_returned",
     "str_order_goods_returned",
+    "str_deduction_over_left_to_pay",
+    "str_welcome_spelled",
+    "str_role_boss",
 };
 
 QStringList requiredKeys()

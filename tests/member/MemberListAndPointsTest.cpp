@@ -218,10 +218,12 @@ TEST_F(MemberList, PointsAreQueriedCheckedAndConfirmedIntoTheMemberController)
     struct Case {
         Json answer;
         double total;
-        const char* refusal; // none: accepted
+        QString refusal; // none: accepted
     };
-    const Case cases[]
-        = {{0, 5.0, "str_dkjebxdyl"}, {"abc", 5.0, "str_dkjebxdyl"}, {1.5, 1.0, "str_dkjebncgspze"}, {1, 1.0, nullptr}};
+    const Case cases[] = {{0, 5.0, text("str_dkjebxdyl")},
+                          {"abc", 5.0, text("str_dkjebxdyl")},
+                          {1.5, 1.0, Messages::text("str_deduction_over_left_to_pay", {"1.00"})},
+                          {1, 1.0, {}}};
     click(keyboard->keyWidget(NumberKeyBoardWidget::kDelete));
     typePoints(dialog, "0");
     EXPECT_EQ(field->shownText(), "100");
@@ -234,9 +236,9 @@ TEST_F(MemberList, PointsAreQueriedCheckedAndConfirmedIntoTheMemberController)
         EXPECT_EQ(toasts[0], text("str_chaxunchengong"));
         EXPECT_EQ(stub.requests("ActivityMemberActivity/searchPointRule").last().query.queryItemValue("point"), "100");
         click(keyboard->keyWidget(NumberKeyBoardWidget::kOk));
-        if (c.refusal) {
+        if (!c.refusal.isEmpty()) {
             ASSERT_EQ(toasts.size(), 2) << c.answer.dump();
-            EXPECT_EQ(toasts[1], text(c.refusal));
+            EXPECT_EQ(toasts[1], c.refusal);
             EXPECT_EQ(member->pointDeductionAmount(), 0.0);
         }
     }

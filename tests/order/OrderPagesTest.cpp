@@ -311,9 +311,11 @@ TEST_F(OrderPages, SaleDetailsWithMemberAndGoods)
     // The phone is one encoded segment of the path.
     EXPECT_TRUE(stub.requests().last().rawPath.endsWith("/7/139%2F0013%209000"));
     ASSERT_TRUE(testutil::waitUntil([this] { return labelText("str_huyuanxinmin").endsWith("Chen Jia"); }));
-    EXPECT_EQ(labelText("str_huodejifen"), text("str_huodejifen") + QStringLiteral(" 15"));
+    // A figure is held to its caption by a space that does not break: it never wraps apart.
+    const QString unbroken(QChar::Nbsp);
+    EXPECT_EQ(labelText("str_huodejifen"), text("str_huodejifen") + unbroken + QStringLiteral("15"));
     EXPECT_EQ(labelText("str_xinbie2"), text("str_xinbie2"));
-    EXPECT_EQ(labelText("str_shishoujine2"), text("str_shishoujine2") + QStringLiteral(" 40.00"));
+    EXPECT_EQ(labelText("str_shishoujine2"), text("str_shishoujine2") + unbroken + QStringLiteral("40.00"));
     EXPECT_NE(nav.findChild<QWidget*>(QStringLiteral("orderAmountColumn")), nullptr);
     EXPECT_NE(nav.findChild<QWidget*>(QStringLiteral("orderRefundButton")), nullptr);
     // One row: the tea with its pearls; the line of type 7 is not shown.

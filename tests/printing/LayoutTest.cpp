@@ -59,6 +59,7 @@ TEST(Layout, ByteLengthCountsChineseAsTwo)
 
 TEST(Layout, JustifiedLines)
 {
+    Messages::setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     struct Case {
         const PrintStyleHandler* style;
         QString left;
@@ -66,15 +67,20 @@ TEST(Layout, JustifiedLines)
         QString expected;
     } cases[] = {
         {&k58, ascii(5), ascii(5, 'b'), ascii(5) + QString(22, ' ') + ascii(5, 'b') + "\r\n"},
-        // Exactly the width, or wider: joined without a space.
-        {&k58, ascii(16), ascii(16, 'b'), ascii(16) + ascii(16, 'b') + "\r\n"},
-        {&k58, ascii(20), ascii(20, 'b'), ascii(20) + ascii(20, 'b') + "\r\n"},
+        // Out of room: one space apart where that fits, else the figure at the right of the
+        // next line; never run together.
+        {&k58, ascii(15), ascii(16, 'b'), ascii(15) + " " + ascii(16, 'b') + "\r\n"},
+        {&k58, ascii(16), ascii(16, 'b'), ascii(16) + "\r\n" + QString(16, ' ') + ascii(16, 'b') + "\r\n"},
+        {&k58, ascii(20), ascii(20, 'b'), ascii(20) + "\r\n" + QString(12, ' ') + ascii(20, 'b') + "\r\n"},
+        {&k58, QStringLiteral("Printing time:"), QStringLiteral("2026-12-16 22:37:36"),
+         "Printing time:\r\n" + QString(13, ' ') + "2026-12-16 22:37:36\r\n"},
         {&k80, QStringLiteral("订单号："), QStringLiteral("A1"),
          QStringLiteral("订单号：") + QString(38, ' ') + "A1\r\n"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.style->createJustifiedTextLine(c.left, c.right), c.expected) << c.left.toStdString();
     EXPECT_EQ(k58.createJustifiedTextLine(std::nullopt, std::nullopt), QString(32, ' ') + "\r\n");
+    Messages::setLocale(QLocale(QLocale::Chinese, QLocale::China));
 }
 
 TEST(Layout, CenteredLines)
@@ -158,14 +164,19 @@ TEST(Layout, GoodsFiguresNeverRunTogether)
 
 TEST(Layout, JustifiedFiguresKeepASpaceWhenOutOfRoom)
 {
-    // A caption ending in a digit would merge with the amount; text still joins as before.
+    Messages::setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    // A caption ending in a digit would merge with the amount, and the paper's edge would break
+    // the figure: the figure takes the right of the next line.
     EXPECT_EQ(k58.createJustifiedTextLine("Service charge at table rate 6", "12345.00"),
-              "Service charge at table rate 6 12345.00\r\n");
+              "Service charge at table rate 6\r\n" + QString(24, ' ') + "12345.00\r\n");
     EXPECT_EQ(k58.createJustifiedTextLine("Service charge at table rate 26", "-12345.00"),
-              "Service charge at table rate 26 -12345.00\r\n");
+              "Service charge at table rate 26\r\n" + QString(23, ' ') + "-12345.00\r\n");
     EXPECT_EQ(k58.createJustifiedTextLine("Number of sales orders:", "123456789"),
-              "Number of sales orders:123456789\r\n");
+              "Number of sales orders:\r\n" + QString(23, ' ') + "123456789\r\n");
+    // Without a paper width the two stay on one line, a figure apart from its caption.
+    EXPECT_EQ(kNone.createJustifiedTextLine("VAT 6", "2.31"), "VAT 6 2.31\r\n");
     EXPECT_EQ(k58.createJustifiedTextLine("Tax 6", "12.00"), "Tax 6" + QString(22, ' ') + "12.00\r\n");
+    Messages::setLocale(QLocale(QLocale::Chinese, QLocale::China));
 }
 
 TEST(Layout, GoodsTitleInCurrentLanguage)

@@ -101,7 +101,7 @@ TEST_F(DemoLabelPrinterPageTest, ListedWhileItRunsChosenStoredAndPrintedTo)
               (QStringList{QStringLiteral("TSC TTP-244"), QStringLiteral("Demo label printer")}));
     ASSERT_NE(dialog, nullptr);
     dialog->onTapRow(1);
-    EXPECT_TRUE(testutil::waitUntil([&] { return page->status() == QStringLiteral("Demo label printer(Connected)"); }))
+    EXPECT_TRUE(testutil::waitUntil([&] { return page->status() == QStringLiteral("Demo label printer (Connected)"); }))
         << page->status().toStdString();
     EXPECT_EQ(
         SpUtil::getString(PrefKeys::priceLabelPrinterConfig).value_or(QString()).toStdString(),
@@ -129,7 +129,7 @@ TEST_F(DemoLabelPrinterPageTest, ListedWhileItRunsChosenStoredAndPrintedTo)
     tool.reset();
     auto* again = openInPane(new PriceLabelPrinterPage);
     EXPECT_TRUE(testutil::waitUntil([&] {
-        return again->status() == QStringLiteral("Demo label printer(Unable to connect)");
+        return again->status() == QStringLiteral("Demo label printer (Unable to connect)");
     })) << again->status().toStdString();
     EXPECT_EQ(deviceChoices(again, &dialog), QStringList{QStringLiteral("TSC TTP-244")});
 }

@@ -214,7 +214,7 @@ TEST_F(PriceLabelDemoWalk, ATemplateMadeByHandPrintsTheCoffeesTwiceOnTheDemoPrin
     ASSERT_EQ(devices->rows().size(), 1);
     EXPECT_EQ(devices->rows()[0]->findChild<CommonTextLabel*>()->text(), QStringLiteral("Demo label printer"));
     click(devices->rows()[0]);
-    ASSERT_TRUE(testutil::waitUntil([&] { return page->status() == QStringLiteral("Demo label printer(Connected)"); }))
+    ASSERT_TRUE(testutil::waitUntil([&] { return page->status() == QStringLiteral("Demo label printer (Connected)"); }))
         << page->status().toStdString();
 
     CreateEditLabelPage* editor = makeShelfLabel(page, QStringLiteral("Shelf"), QStringLiteral("Fresh today"));
@@ -323,7 +323,8 @@ TEST_F(PriceLabelDemoWalk, AnEditedDefaultTemplateIsUsedAtOnceAndShowsItsOwnPict
     auto* devices = waitForDialog<CommonSingleSelectDialog>();
     ASSERT_NE(devices, nullptr);
     click(devices->rows()[0]);
-    ASSERT_TRUE(testutil::waitUntil([&] { return page->status() == QStringLiteral("Demo label printer(Connected)"); }));
+    ASSERT_TRUE(
+        testutil::waitUntil([&] { return page->status() == QStringLiteral("Demo label printer (Connected)"); }));
     ASSERT_EQ(page->templates().size(), 1u);
     EXPECT_EQ(page->templates()[0].name, text("str_label_template_default_name"));
 

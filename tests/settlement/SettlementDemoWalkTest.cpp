@@ -196,6 +196,11 @@ TEST_F(SettlementDemoWalkTest, TheDiscountBreakdownClosesOnATapAnywhere)
             lines << text->text();
         ASSERT_EQ(lines.size(), 4);
         EXPECT_TRUE(lines[0].startsWith(text("str_zhekoujinem"))) << lines.join('|').toStdString();
+        // It lies under the discount it explains, not over that figure.
+        const QWidget* figure = page->findChild<QWidget*>(QStringLiteral("settleDiscountAmount"));
+        ASSERT_NE(figure, nullptr);
+        EXPECT_FALSE(QRect(figure->mapTo(page, QPoint()), figure->size())
+                         .intersects(QRect(bubble->mapTo(page, QPoint()), bubble->size())));
         click(c.tapped);
         EXPECT_TRUE(testutil::waitUntil([&] { return !bubble->isVisible(); }));
     }

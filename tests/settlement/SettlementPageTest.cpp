@@ -296,6 +296,38 @@ TEST_F(SettlementPageTest, KeypadsTypeIntoTheFocusedField)
     EXPECT_EQ(amounts->reduceField()->text(), "");
 }
 
+// The discount and reduction fields read as figures: the keypad replaces the discount's
+// neutral "0" and starts a reduction afresh after the discount field had the focus, and a
+// reduction typed as "2" reads "2.00" once the cashier has moved on.
+TEST_F(SettlementPageTest, DiscountAndReductionFieldsReadAsFigures)
+{
+    config().isDiscount = true;
+    SettleCommonPage* amounts = open(sale({line(1, 88, 1)}));
+    ASSERT_NE(amounts, nullptr);
+    const auto fieldText = [&](const char* name) {
+        auto* field = page->findChild<SettleAmountTextField*>(QString::fromLatin1(name));
+        return field ? field->shownText() : QStringLiteral("no field");
+    };
+    struct Step {
+        const char* field;
+        const char* keys;
+        const char* discount; // as the fields read after the keys
+        const char* reduce;
+    };
+    const Step steps[] = {
+        {"settleDiscountField", "10", "10", "0"},   {"settleReduceField", "2", "0", "2"},
+        {"settleDiscountField", "", "0", "2.00"},   {"settleDiscountField", "1", "1", "0"},
+        {"settleReduceField", "10.5", "0", "10.5"}, {"settleDiscountField", "", "0", "10.50"},
+    };
+    for (const Step& step : steps) {
+        focus(step.field,
+              QByteArray(step.field) == "settleReduceField" ? amounts->reduceField() : amounts->discountField());
+        keypad(QString::fromLatin1(step.keys));
+        EXPECT_EQ(fieldText("settleDiscountField"), QString::fromLatin1(step.discount)) << step.field << step.keys;
+        EXPECT_EQ(fieldText("settleReduceField"), QString::fromLatin1(step.reduce)) << step.field << step.keys;
+    }
+}
+
 TEST_F(SettlementPageTest, DiscountAndReductionExcludeEachOther)
 {
     struct Case {
@@ -586,12 +618,13 @@ TEST_F(SettlementPageTest, PointsStayWithinWhatIsLeftAndWaitWhileACardPageIsOpen
     ASSERT_NE(keyboard, nullptr);
     for (const QChar c : QStringLiteral("20"))
         click(keyboard->keyWidget(QString(c)));
-    // 20 points worth 20.00 against the 10.00 the reduction left: refused as above the goods.
+    // 20 points worth 20.00 against the 10.00 the reduction left: refused, naming that 10.00
+    // rather than the goods' 100.00.
     ok("GET", "ActivityMemberActivity/searchPointRule", 20);
     click(dialog->findChild<QWidget*>(QStringLiteral("pointDeductionQuery")));
     ASSERT_TRUE(testutil::waitUntil([&] { return toasts.contains(text("str_chaxunchengong")); }));
     click(keyboard->keyWidget(NumberKeyBoardWidget::kOk));
-    EXPECT_EQ(toasts.last(), text("str_dkjebncgspze"));
+    EXPECT_EQ(toasts.last(), Messages::text("str_deduction_over_left_to_pay", {"10.00"}));
     EXPECT_EQ(member->pointDeductionAmount(), 0.0);
     // 10 points worth 10.00 fit.
     ok("GET", "ActivityMemberActivity/searchPointRule", 10);

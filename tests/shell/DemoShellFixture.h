@@ -81,16 +81,19 @@ protected:
 
     // Logs in with the README's account and binds the first shop; the shell ends on the retail tab.
     // The shell is built at the window's size (the design's 1440 x 810 unless given).
-    HomePage* reachHomeShell(const QSize& size = QSize(1440, 810))
+    // look is shown the shop list before the first shop is tapped, then the question whether
+    // to bind the till to it.
+    HomePage* reachHomeShell(const QSize& size = QSize(1440, 810), const std::function<void(QWidget*)>& look = {})
     {
         openWindow(size);
         recordToasts();
-        return logInToHomeShell();
+        return logInToHomeShell(0, look);
     }
 
     // From the login page on the window: the README's account, the shop at shopIndex of the
-    // list (the first, 101, unless given), the retail tab.
-    HomePage* logInToHomeShell(int shopIndex = 0)
+    // list (the first, 101, unless given), the retail tab. look is shown the shop list and the
+    // bind question.
+    HomePage* logInToHomeShell(int shopIndex = 0, const std::function<void(QWidget*)>& look = {})
     {
         LoginPage* login = nullptr;
         if (!testutil::waitUntil([&] { return (login = topAs<LoginPage>()) != nullptr && login->isResumed(); }, 10000))
@@ -106,9 +109,15 @@ protected:
         if (!testutil::waitUntil([&] { return (shops = topAs<ShopListPage>()) != nullptr; }, 10000))
             return nullptr;
         testutil::waitUntil([&] { return !shops->shops().isEmpty() && !slot()->isBlocking(); });
+        if (look)
+            look(shops);
         shops->onShopTapped(shopIndex);
         ShowAlertDialog* question = nullptr;
         testutil::waitUntil([&] { return (question = window->findChild<ShowAlertDialog*>()) != nullptr; });
+        if (look && question) {
+            testutil::waitUntil([&] { return question->isVisible(); });
+            look(question);
+        }
         QTest::mouseClick(question->buttons()[1], Qt::LeftButton);
         MainPage* main = nullptr;
         if (!testutil::waitUntil([&] { return (main = topAs<MainPage>()) != nullptr; }, 10000))

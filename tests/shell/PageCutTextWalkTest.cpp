@@ -10,11 +10,14 @@
 #include "WalkSettings.h"
 
 #include "app/ProgramHooks.h"
+#include "routes/base/Navigator.h"
 #include "routes/base/Route.h"
 #include "routes/base/dialog/BaseCenterDialog.h"
 #include "routes/base/dialog/ShowSheetDialog.h"
 #include "routes/callnumber/kds/KDSPage.h"
 #include "routes/cashier/goods/GoodsInfoDialog.h"
+#include "routes/cashier/restaurant/RestaurantPage.h"
+#include "routes/cashier/restaurant/TableOperationPage.h"
 #include "routes/cashier/retail/HangOrderDialog.h"
 #include "routes/cashier/retail/ShopCartForRetailController.h"
 #include "routes/callnumber/kds/TakeMealScreenPage.h"
@@ -25,6 +28,7 @@
 #include "routes/member/MemberLoginDialog.h"
 #include "routes/member/MemberRegisterAndModifyDialog.h"
 #include "routes/setting/SettingPage.h"
+#include "routes/setting/label/CreateEditLabelPage.h"
 #include "routes/setting/label/PriceLabelPrinterPage.h"
 #include "routes/setting/management/StockCartForRetailController.h"
 #include "routes/setting/management/StockManagementPage.h"
@@ -165,6 +169,41 @@ protected:
         ASSERT_NE(picker, nullptr);
         probe(QStringLiteral("label goods picker"), picker);
         ASSERT_NO_FATAL_FAILURE(closeDialog(picker));
+        // The default template in its editor: its fields, sizes and font steps.
+        ASSERT_TRUE(testutil::waitUntil([&] { return shown(QStringLiteral("labelEdit")) != nullptr; }));
+        ASSERT_NO_FATAL_FAILURE(tap("labelEdit"));
+        CreateEditLabelPage* editor = nullptr;
+        ASSERT_TRUE(testutil::waitUntil([&] {
+            editor = window->findChild<CreateEditLabelPage*>();
+            return editor && editor->isVisible() && shown(QStringLiteral("labelChip")) && !slot()->isBlocking();
+        }));
+        probe(QStringLiteral("label editor"), editor);
+        QPointer<CreateEditLabelPage> closing(editor);
+        Navigator* pane = Navigator::of(editor);
+        ASSERT_NE(pane, nullptr);
+        pane->pop();
+        ASSERT_TRUE(testutil::waitUntil([&] { return !closing || !closing->isVisible(); }));
+    }
+
+    // The join page of a free table: the table chosen first waits for the others.
+    void walkJoin(HomePage* home)
+    {
+        home->onTabBarItemTapped(RestaurantPage::kHomeIndex);
+        ASSERT_TRUE(testutil::waitUntil([&] { return shown(QStringLiteral("tableJoin")) && !slot()->isBlocking(); }));
+        ASSERT_NO_FATAL_FAILURE(tap("tableJoin"));
+        QPointer<TableOperationPage> join;
+        const auto freeTile = [&]() -> QWidget* {
+            join = window->findChild<TableOperationPage*>();
+            auto* tile = join ? join->findChild<QWidget*>(QStringLiteral("tableTile_108")) : nullptr;
+            return tile && tile->isVisible() && !slot()->isBlocking() ? tile : nullptr;
+        };
+        ASSERT_TRUE(tapUntil(freeTile, [&] {
+            QWidget* tile = freeTile();
+            return tile && !tile->property("choiceLabel").toString().isEmpty();
+        }));
+        probe(QStringLiteral("join tables"), join);
+        click(join->findChild<QPushButton*>(QStringLiteral("operationCancel")));
+        ASSERT_TRUE(testutil::waitUntil([&] { return !join && !slot()->isBlocking(); }));
     }
 
     // The settings page with its management area, where the stock and kitchen tiles are.
@@ -304,13 +343,23 @@ TEST_P(PageCutTextWalk, NoPageBeyondTheShellCutsItsTexts)
 {
     useWalkLanguage(GetParam().locale);
     _setting = walkSettingText(GetParam());
-    HomePage* home = reachHomeShell(GetParam().size);
+    // The shop list on the way in, with the demo account's shops and their avatars, and the
+    // question whether to bind the till to the shop chosen.
+    HomePage* home = reachHomeShell(GetParam().size, [&](QWidget* shown) {
+        if (qobject_cast<ShopListPage*>(shown)) {
+            testutil::waitUntil([&] { return this->shown(QStringLiteral("shopCard")) != nullptr; });
+            probe(QStringLiteral("shop list"), shown);
+        } else {
+            probe(QStringLiteral("bind question"), shown);
+        }
+    });
     ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), 5000 * testutil::patience()));
     ASSERT_NO_FATAL_FAILURE(walkParked(home));
     ASSERT_NO_FATAL_FAILURE(walkMembers(home));
     ASSERT_NO_FATAL_FAILURE(walkPriceTags(home));
+    ASSERT_NO_FATAL_FAILURE(walkJoin(home));
     ASSERT_NO_FATAL_FAILURE(walkStockIn(home));
     ASSERT_NO_FATAL_FAILURE(walkKitchen(home));
     ASSERT_NO_FATAL_FAILURE(walkTakeOut(home));

@@ -92,7 +92,7 @@ TEST_F(TakeOutOrderCommonHandlerTest, Texts)
     (*o.detailList)[0].taxList = std::vector<TaxBean>{vat};
     vat.rateAmount = 0.25;
     (*o.detailList)[3].taxList = std::vector<TaxBean>{vat};
-    EXPECT_EQ(TakeOutOrderCommonHandler::getOrderTaxAmountInfoString(o), QString::fromUtf8("0.75(VAT: 0.75)"));
+    EXPECT_EQ(TakeOutOrderCommonHandler::getOrderTaxAmountInfoString(o), QString::fromUtf8("0.75 (VAT: 0.75)"));
 
     EXPECT_EQ(TakeOutOrderCommonHandler::getOrderStatus(1), "Waiting for payment");
     EXPECT_EQ(TakeOutOrderCommonHandler::getOrderStatus(13), "");
@@ -101,9 +101,23 @@ TEST_F(TakeOutOrderCommonHandlerTest, Texts)
     EXPECT_EQ(TakeOutOrderTypeDatasource::getOrderAllStatus().size(), 12u);
     EXPECT_FALSE(TakeOutOrderCommonHandler::isRefundOrder(6, QString()));
     EXPECT_TRUE(TakeOutOrderCommonHandler::isRefundOrder(7, QStringLiteral("WM1")));
-    EXPECT_EQ(TakeOutOrderCommonHandler::formatChargingRelationGoodsString(
-                  QStringLiteral(R"([{"name":"Pearls","commodityNum":2,"sellPrice":1.5}])")),
-              QStringLiteral("Pearlsx2 (¥3.00)"));
+    // Each add-on is spaced from its count and from the next one.
+    const QString addOns = QStringLiteral(
+        R"([{"name":"Pearls","commodityNum":2,"sellPrice":1.5},{"name":"Cheese foam","commodityNum":1,"sellPrice":3.5}])");
+    const struct {
+        QLocale locale;
+        const char* text;
+    } addOnCases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), "Pearls x2 (¥3.00), Cheese foam x1 (¥3.50)"},
+        {QLocale(QLocale::Malay, QLocale::Malaysia), "Pearls x2 (¥3.00), Cheese foam x1 (¥3.50)"},
+        {QLocale(QLocale::Chinese, QLocale::China), "Pearlsx2（¥3.00），Cheese foamx1（¥3.50）"},
+    };
+    for (const auto& c : addOnCases) {
+        Messages::setLocale(c.locale);
+        EXPECT_EQ(TakeOutOrderCommonHandler::formatChargingRelationGoodsString(addOns), QString::fromUtf8(c.text))
+            << c.locale.name().toStdString();
+    }
+    Messages::setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     EXPECT_FALSE(TakeOutOrderCommonHandler::formatChargingRelationGoodsString(QStringLiteral("[]")));
 }
 

@@ -501,7 +501,10 @@ TEST_F(UserPages, DemoCashierHandsOverAndLandsOnTheLoginPage)
     EXPECT_EQ(SpUtil::getBool(QStringLiteral("isLogin"), true), false);
     ASSERT_TRUE(testutil::waitUntil([&] { return ticketCopies() == QList<int>{2}; }, 10000));
     // The shop's line switches print the times-card lines only; this shift sold no times card.
-    EXPECT_TRUE(printer.allBytes().contains((Messages::text(QStringLiteral("str_ckgmje0")) + "0.00").toUtf8()));
+    // The caption fills the narrow paper: its figure stands at the right of the next line.
+    EXPECT_TRUE(printer.allBytes().contains(
+        (Messages::text(QStringLiteral("str_ckgmje0")) + "\r\n" + QString(28, ' ') + "0.00\r\n").toUtf8()))
+        << printer.allBytes().toStdString();
     EXPECT_TRUE(toasts.isEmpty()) << toasts.join('|').toStdString();
 }
 

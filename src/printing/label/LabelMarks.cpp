@@ -36,3 +36,13 @@ qint64 labelMarkOf(const QString& caption)
     }
     return labelmarks::customText;
 }
+
+QString labelMarkCaption(std::optional<qint64> mark, const QString& stored)
+{
+    if (!mark || *mark == labelmarks::customText)
+        return stored;
+    for (const auto& [text, id] : labelMarkMap())
+        if (id == mark)
+            return text;
+    return stored;
+}

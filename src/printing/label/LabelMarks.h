@@ -3,6 +3,7 @@
 // captions to the ids (the editor's list of fields to add, in its order).
 #include <QString>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -31,3 +32,6 @@ inline constexpr qint64 customText = 100;
 std::vector<std::pair<QString, qint64>> labelMarkMap();
 // The mark id of a caption; a caption that is no mark text is a custom text.
 qint64 labelMarkOf(const QString& caption);
+// The caption a label element shows: a data field's in the current language, whatever language
+// its template was saved in; a custom text (or an unknown mark) as it was stored.
+QString labelMarkCaption(std::optional<qint64> mark, const QString& stored);

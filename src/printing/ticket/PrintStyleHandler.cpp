@@ -1,6 +1,7 @@
 #include "printing/ticket/PrintStyleHandler.h"
 
 #include "languagepack/Messages.h"
+#include "languagepack/Punctuation.h"
 #include "printing/ticket/EscPosCmd.h"
 #include "printing/ticket/GbkCodec.h"
 
@@ -91,11 +92,15 @@ QString PrintStyleHandler::createJustifiedTextLine(const std::optional<QString>&
     const int width = lineWidth();
     if (used < width)
         return l + space(int(width - used)) + r + lineEnd();
-    // Out of room the two texts are joined, but a caption ending in a figure (a tax name
-    // such as "VAT 6") must not run into the amount after it.
-    if (figuresMeet(l, r))
-        return l + space(1) + r + lineEnd();
-    return l + r + lineEnd();
+    // Out of room the two texts are joined, spaced as the language writes a caption and its
+    // figure; a caption ending in a figure (a tax name such as "VAT 6") never runs into the
+    // amount after it.
+    const QString joined = figuresMeet(l, r) ? l + space(1) + r : punctuation::captioned(l, r);
+    if (width <= 0 || getByteLen(joined) <= width || l.isEmpty() || r.isEmpty())
+        return joined + lineEnd();
+    // Too long even so: the figure goes to the right of the next line rather than being
+    // broken by the paper's edge.
+    return l + lineEnd() + space(int(width - getByteLen(r))) + r + lineEnd();
 }
 
 QString PrintStyleHandler::createCenterTextLine(const std::optional<QString>& text) const

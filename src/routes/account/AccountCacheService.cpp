@@ -2,6 +2,7 @@
 
 #include "common/CommonLogPrinter.h"
 #include "http/HttpManager.h"
+#include "languagepack/Messages.h"
 #include "routes/base/Navigator.h"
 #include "utils/SpUtil.h"
 
@@ -21,6 +22,14 @@ void AccountCacheService::saveShopInfo(const std::optional<ShopInfoModel>& shop)
     SpUtil::putString(PrefKeys::shopInfo, QString::fromStdString(toJson(*shop).dump()));
     CommonLogPrinter::printCurrentCacheBindShopInfo();
     HttpManager::instance().onRefreshCookies();
+}
+
+QString AccountCacheService::roleText(const std::optional<QString>& roleName, bool boss)
+{
+    const QString role = roleName.value_or(QString());
+    if (role == QStringLiteral("超级管理员"))
+        return Messages::text("str_super_administrator");
+    return boss ? Messages::text("str_role_boss") : role;
 }
 
 void openMainRouteAlone(QWidget* context)

@@ -92,6 +92,8 @@ QWidget* cardHead(const QString& name, const QString& second)
     auto* head = new QWidget;
     head->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
     auto* row = new QHBoxLayout(head);
+    // The card's own margins are the head's: the name has the rest of the card's width.
+    row->setContentsMargins(0, 0, 0, 0);
     auto* logo = label(name.left(1), 32, Qt::white, true);
     logo->setAlignment(Qt::AlignCenter);
     SizeAdapter::bind(logo, [logo] {
@@ -102,7 +104,10 @@ QWidget* cardHead(const QString& name, const QString& second)
     });
     row->addWidget(logo);
     auto* texts = new QVBoxLayout;
-    texts->addWidget(label(name, 24, QColor(0xFF303133), true));
+    // A long shop name takes a second line rather than losing its end on a small screen.
+    QLabel* shopName = label(name, 24, QColor(0xFF303133), true);
+    shopName->setWordWrap(true);
+    texts->addWidget(shopName);
     auto* secondLine = label(second, 20, QColor(0xFF909399));
     texts->addWidget(secondLine);
     row->addLayout(texts, 1);
@@ -265,7 +270,7 @@ QWidget* ShopListPage::createShopItem(const ShopInfoModel& shop, int index)
     auto* foot = new QHBoxLayout;
     foot->addWidget(label(shop.empName.value_or(QString()), 20, QColor(0xFF606266)));
     foot->addStretch(1);
-    auto* role = label(shop.roleName.value_or(QString()), 18, primary);
+    auto* role = label(AccountCacheService::roleText(shop.roleName, shop.isAdmin()), 18, primary);
     role->setStyleSheet(
         QStringLiteral("color: %1; border: 1px solid %1; border-radius: 10px; padding: 2px 10px;").arg(primary.name()));
     foot->addWidget(role);

@@ -20,7 +20,8 @@ namespace {
 constexpr QRgb kCardAccent = 0xFF5D6CF0;
 constexpr QRgb kCardPaleAccent = 0xFFE8EAFD;
 constexpr QRgb kCardGreen = 0xFF38CB89;
-constexpr QRgb kCardGrey = 0xFFCCCCCC;
+// Dark enough for its white words to read (4.5:1) while the button is out of use.
+constexpr QRgb kCardGrey = 0xFF767676;
 
 QString wholeNumber(double value)
 {

@@ -166,7 +166,8 @@ void MemberPointDeductionDialog::goDeduction()
     }
     const double goodsTotal = goodsTotalSource() ? goodsTotalSource()() : 0.0;
     if (*deductionAmount > goodsTotal) {
-        ToastMan::show(Messages::text("str_dkjebncgspze"), this);
+        // The refusal names the limit that refused it: what is left to pay.
+        ToastMan::show(Messages::text("str_deduction_over_left_to_pay", {NumberUtil::money(goodsTotal)}), this);
         return;
     }
     if (MemberController* member = MemberController::current())

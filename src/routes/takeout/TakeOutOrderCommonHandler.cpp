@@ -141,15 +141,16 @@ std::optional<QString> TakeOutOrderCommonHandler::formatChargingRelationGoodsStr
     const auto links = GoodsCommonHandler::recoveryChargingRelationData(sunId);
     if (!links || links->empty())
         return std::nullopt;
-    QString text;
+    QStringList items;
     for (const ChargingRelationItem& item : *links) {
         const double count = item.commodityNum.value_or(0.0);
         const QString amount = NumberUtil::money(ArithmeticComputor::multiply(item.sellPrice.value_or(0.0), count));
-        text += item.name.value_or(QString()) + QLatin1Char('x')
-            + NumberUtil::formatDoubleNumber(count, 0, false).value_or(QString()) + QStringLiteral(" (")
-            + Constant::rmb_sysbol() + amount + QLatin1Char(')');
+        items << punctuation::captioned(item.name.value_or(QString()),
+                                        QLatin1Char('x')
+                                            + NumberUtil::formatDoubleNumber(count, 0, false).value_or(QString()))
+                + punctuation::bracketed(Constant::rmb_sysbol() + amount);
     }
-    return text;
+    return items.join(punctuation::comma());
 }
 
 QString TakeOutOrderCommonHandler::getOrderStatus(std::optional<qint64> status)

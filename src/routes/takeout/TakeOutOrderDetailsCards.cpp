@@ -153,10 +153,11 @@ QWidget* TakeOutOrderDetailsPage::buildOrderBaseInfo(QWidget* parent)
                            line("str_jiedanren", false, o.operation.value_or(QString()), c)));
     QLabel* status = line("str_dingdanzhuangtai", false, QString(), c);
     status->setTextFormat(Qt::RichText);
-    status->setText(Messages::text("str_dingdanzhuangtai").toHtmlEscaped()
+    const QString caption = Messages::text("str_dingdanzhuangtai");
+    const QString statusText = TakeOutOrderCommonHandler::getOrderStatus(o.status);
+    status->setText((caption + punctuation::gap(caption, statusText)).toHtmlEscaped()
                     + QStringLiteral("<span style=\"color:%1\">%2</span>")
-                          .arg(Theme::css(takeOutDetailsStatusColour(o.status)),
-                               TakeOutOrderCommonHandler::getOrderStatus(o.status).toHtmlEscaped()));
+                          .arg(Theme::css(takeOutDetailsStatusColour(o.status)), statusText.toHtmlEscaped()));
     status->setProperty("statusText", TakeOutOrderCommonHandler::getOrderStatus(o.status));
     const char* kind = o.orderSource == 5 ? "str_order_print_scan_code_food_order"
         : o.orderSource == 6              ? "str_order_print_mini_app_order"

@@ -182,10 +182,13 @@ QWidget* TakeOutOrderListPage::buildOrderItem(int index, QWidget* parent)
     texts.number = orderlist::elidingLabel(
         punctuation::captioned(Messages::text("str_dingdanhaoo"), row.orderNo.value_or(QString())), kTakeOutDefaultText,
         22, item, QStringLiteral("takeOutRowNumber"));
-    texts.time = orderlist::elidingLabel(row.createTime.value_or(QString()), 0xFF666666, 20, item,
-                                         QStringLiteral("takeOutRowTime"));
+    // The time reads whole; a long status takes a second line beside it instead.
+    texts.time
+        = orderlist::label(row.createTime.value_or(QString()), 0xFF666666, 20, item, QStringLiteral("takeOutRowTime"));
     texts.kind = orderlist::label(TakeOutOrderTypeDatasource::findStatusNameByCode(row.status.value_or(0)),
                                   statusColour(row.status), 20, item, QStringLiteral("takeOutRowStatus"));
+    texts.kind->setWordWrap(true);
+    texts.kind->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     texts.info = orderlist::elidingLabel(infoLine(row), 0xFF666666, 20, item, QStringLiteral("takeOutRowInfo"));
     texts.amount = orderlist::label(NumberUtil::money(row.paidAmount, Constant::rmb_sysbol()), kTakeOutDefaultText, 24,
                                     item, QStringLiteral("takeOutRowAmount"));

@@ -3,12 +3,14 @@
 #include "common/DetachedTask.h"
 #include "common/Global.h"
 #include "languagepack/Messages.h"
+#include "routes/account/AccountCacheService.h"
 #include "routes/base/AwaitCallback.h"
 #include "routes/base/ToastMan.h"
 #include "routes/base/dialog/CommonDialogHandler.h"
 #include "routes/user/HandOverChains.h"
 #include "utils/ArithmeticComputor.h"
 #include "utils/NumberUtil.h"
+#include "utils/SpUtil.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
 
@@ -212,9 +214,8 @@ void WorkBenchPage::onRefreshState()
     BaseNoTitlePage::onRefreshState();
     if (!_greeting)
         return;
-    QString role = Global::getUserRoleName().value_or(QString());
-    if (role == QStringLiteral("超级管理员"))
-        role = Messages::text("str_super_administrator");
+    const QString role = AccountCacheService::roleText(Global::getUserRoleName(),
+                                                       SpUtil::getBool(PrefKeys::isAdmin, false).value_or(false));
     // The role follows the name, smaller and grey.
     _greeting->setTextFormat(Qt::RichText);
     const QString hello = Messages::join(Messages::text("str_nihao"), Global::getUserName().value_or(QString()));

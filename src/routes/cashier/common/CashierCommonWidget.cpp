@@ -385,5 +385,5 @@ QString CashierCommonWidget::pointsText(std::optional<double> point)
 
 QString CashierCommonWidget::balanceText(double balance)
 {
-    return Constant::rmb_sysbol() + QLatin1Char(' ') + NumberUtil::money(balance);
+    return Constant::rmb_sysbol() + NumberUtil::money(balance);
 }

@@ -1,5 +1,6 @@
 #include "routes/cashier/settlement/SettleAmountTextField.h"
 
+#include "utils/NumberUtil.h"
 #include "widgets/CommonText.h"
 #include "widgets/CommonTextLabel.h"
 #include "widgets/SizeAdapter.h"
@@ -48,7 +49,11 @@ SettleAmountTextField::SettleAmountTextField(const QString& title, SettleTextFie
 QString SettleAmountTextField::shownText() const
 {
     const QString text = _controller ? _controller->text() : QString();
-    return text.isEmpty() ? _defaultText : text;
+    if (text.isEmpty())
+        return _defaultText;
+    bool number = false;
+    const double value = text.toDouble(&number);
+    return _moneyWhenIdle && number && !_controller->hasFocus() ? NumberUtil::money(value) : text;
 }
 
 void SettleAmountTextField::redraw()

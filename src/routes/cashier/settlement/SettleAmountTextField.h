@@ -13,6 +13,8 @@ public:
 
     QString shownText() const;
     bool editable() const { return _editable; }
+    // An amount of money shows two decimals while it is not being typed ("2" reads "2.00").
+    void setMoneyWhenIdle(bool on) { _moneyWhenIdle = on; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -22,5 +24,6 @@ protected:
 
 private:
     bool _editable;
+    bool _moneyWhenIdle = false;
     QString _defaultText;
 };

@@ -137,10 +137,12 @@ void SettleCommonPage::listenToField(SettleTextFieldController* field)
 
 void SettleCommonPage::syncKeyboard(SettleTextFieldController* field)
 {
-    _keyBoardController->dataSource = field->text();
+    // The keypad types into the field that has the focus: a field losing it after another
+    // took it leaves the keypad on the new one's text, not its own.
+    const SettleTextFieldController* target = findFocusController();
+    _keyBoardController->dataSource = (target ? target : field)->text();
     ++_keyBoardVersion;
     if (_keyboard) {
-        const SettleTextFieldController* target = findFocusController();
         _keyboard->setLimits(target ? target->maxDecimalPoint() : 0,
                              target ? target->maxIntegerPoint() : std::optional<int>());
     }
@@ -286,8 +288,19 @@ void SettleCommonPage::onKeyboardChanged(const QString& text)
 {
     if (_isRefund)
         return;
-    if (SettleTextFieldController* target = findFocusController())
-        target->setText(text);
+    SettleTextFieldController* target = findFocusController();
+    if (!target)
+        return;
+    // In an amount, a digit after a lone "0" (the discount's neutral text) takes its place:
+    // "1", "0" read "10%", never "010%". A member's phone keeps its zero.
+    if (target != _memberLoginField && text.size() == 2 && text.front() == u'0' && text.back().isDigit()) {
+        const QString digit = text.mid(1); // text is the keypad's own, changed below
+        _keyBoardController->dataSource = digit;
+        ++_keyBoardVersion;
+        target->setText(digit);
+        return;
+    }
+    target->setText(text);
 }
 
 void SettleCommonPage::onQuickAmount(int value)

@@ -211,6 +211,7 @@ QWidget* SettleCommonPage::buildFieldsBlock(QWidget* parent)
     auto* reduceField = new SettleAmountTextField(Messages::text(QStringLiteral("str_jianmian")), _reduce, !_isRefund,
                                                   QStringLiteral("0"), nullptr, second);
     reduceField->setObjectName(QStringLiteral("settleReduceField"));
+    reduceField->setMoneyWhenIdle(true);
     secondRow->addWidget(reduceField, 3);
     // The reduction's badge sits on the field's top right corner: it takes no height of its own,
     // which the row does not have on a small screen.
@@ -361,7 +362,11 @@ void SettleCommonPage::setShowDiscountDetail(bool show)
         return;
     refreshAmounts();
     if (show) {
-        _detail->setGeometry(SizeAdapter::w(40), SizeAdapter::h(200), SizeAdapter::w(360), SizeAdapter::h(180));
+        // Under the discount row it explains, never over its figure, and as high as its lines.
+        const QWidget* row = findChild<QWidget*>(QStringLiteral("settleDiscountTap"));
+        const int top = row ? row->mapTo(this, QPoint(0, row->height())).y() + SizeAdapter::w(8) : SizeAdapter::h(200);
+        const int height = std::max(SizeAdapter::h(180), _detail->sizeHint().height());
+        _detail->setGeometry(SizeAdapter::w(40), top, SizeAdapter::w(360), height);
         _detail->raise();
     }
     _detail->setVisible(show);

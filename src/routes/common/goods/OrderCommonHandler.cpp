@@ -220,7 +220,8 @@ std::optional<QString> OrderCommonHandler::formatOrderTaxInfo(std::optional<doub
     for (const TaxBean& tax : *merged)
         entries << tax.name.value_or(QString()) + punctuation::colon()
                 + NumberUtil::money(tax.rateAmount.value_or(0.0));
-    return NumberUtil::money(rateAmount) + QLatin1Char('(') + entries.join(punctuation::comma()) + QLatin1Char(')');
+    return punctuation::captioned(NumberUtil::money(rateAmount),
+                                  QLatin1Char('(') + entries.join(punctuation::comma()) + QLatin1Char(')'));
 }
 
 std::optional<std::vector<TaxBean>>

@@ -19,6 +19,13 @@ constexpr double kGoodsTitleSize = 20;
 // sebenar") takes a smaller type, down to this, rather than break or lose its words.
 constexpr double kGoodsTitleSmallest = 14;
 
+// An amount or a count ("12.00", "¥8.68", "-3.00").
+bool isFigure(const QString& value)
+{
+    const QString rest = value.startsWith(u'-') || value.startsWith(u'+') ? value.mid(1) : value;
+    return !rest.isEmpty() && (rest.front().isDigit() || rest.front().category() == QChar::Symbol_Currency);
+}
+
 } // namespace
 
 namespace ordercards {
@@ -26,7 +33,11 @@ namespace ordercards {
 QLabel* line(const char* textKey, bool colon, const QString& value, QWidget* parent, QRgb colour)
 {
     const QString label = Messages::text(textKey) + (colon ? punctuation::colon() : QString());
-    auto* l = new QLabel(punctuation::captioned(label, value), parent);
+    QString shown = punctuation::captioned(label, value);
+    // A figure never wraps away from its caption ("Amount receivable:" over "12.00").
+    if (isFigure(value) && shown.size() == label.size() + 1 + value.size() && shown.at(label.size()) == u' ')
+        shown[label.size()] = QChar(QChar::Nbsp);
+    auto* l = new QLabel(shown, parent);
     l->setObjectName(QString::fromLatin1(textKey));
     l->setStyleSheet(Theme::textSheet(colour, SizeAdapter::w(20)));
     l->setWordWrap(true);

@@ -123,8 +123,17 @@ QWidget* CreateEditLabelPage::buildContentWidget()
     _canvasArea->setObjectName(QStringLiteral("labelCanvasArea"));
     _canvasArea->setAttribute(Qt::WA_StyledBackground);
     _canvasArea->setStyleSheet(QStringLiteral("#labelCanvasArea{background:white;border-radius:12px;}"));
-    SizeAdapter::bindFixedSize(_canvasArea, 800, 800);
+    // As wide as the design where there is room; on a narrow pane it gives way to the side
+    // column down to what the label needs.
+    SizeAdapter::bindFixedHeight(_canvasArea, 800);
     auto* areaLayout = new QVBoxLayout(_canvasArea);
+    auto* designWidth = new QSpacerItem(0, 0, QSizePolicy::Preferred, QSizePolicy::Minimum);
+    areaLayout->addSpacerItem(designWidth);
+    SizeAdapter::bind(_canvasArea, [area = _canvasArea, designWidth] {
+        area->setMaximumWidth(SizeAdapter::w(800));
+        designWidth->changeSize(SizeAdapter::w(800), 0, QSizePolicy::Preferred, QSizePolicy::Minimum);
+        area->layout()->invalidate();
+    });
     _canvas = new LabelCanvas(&_model.labelData);
     _canvas->setLabelSize(double(*_model.labelWidth), double(*_model.labelHeight));
     areaLayout->addWidget(_canvas, 0, Qt::AlignCenter);
@@ -190,9 +199,12 @@ QWidget* CreateEditLabelPage::buildFontRow()
 {
     auto* fonts = new QWidget;
     fonts->setObjectName(QStringLiteral("labelFontRow"));
-    auto* line = new QHBoxLayout(fonts);
-    line->addWidget(pricelabel::labelText(Messages::text("str_biaoqianziti"), Theme::textDark));
-    line->addStretch(1);
+    // The caption over the three steps: the narrow column leaves the step names their words.
+    auto* column = new QVBoxLayout(fonts);
+    column->setContentsMargins(SizeAdapter::w(24), SizeAdapter::w(12), SizeAdapter::w(24), SizeAdapter::w(12));
+    column->addWidget(pricelabel::labelText(Messages::text("str_biaoqianziti"), Theme::textDark));
+    auto* line = new QHBoxLayout;
+    line->setSpacing(SizeAdapter::w(8));
     const char* keys[] = {"str_xiao", "str_zhong", "str_da"};
     for (int step = 1; step <= 3; ++step) {
         const bool on = step == _fontStep;
@@ -200,8 +212,9 @@ QWidget* CreateEditLabelPage::buildFontRow()
                                       on ? Theme::primary : Theme::greyBox, on ? 0xFFFFFFFF : Theme::textDark);
         b->setMinimumWidth(SizeAdapter::w(72)); // a one-letter step name stays a button
         connect(b, &QPushButton::clicked, this, [this, step] { chooseFont(step); });
-        line->addWidget(b);
+        line->addWidget(b, 1);
     }
+    column->addLayout(line);
     return fonts;
 }
 
@@ -253,8 +266,9 @@ QWidget* CreateEditLabelPage::buildChips(bool custom)
         auto* inner = new QWidget;
         auto* line = new QHBoxLayout(inner);
         line->setContentsMargins(0, 0, 0, 0);
-        line->addWidget(pricelabel::labelText(item.mLabelAttrMark.value_or(QString()),
-                                              selected ? Theme::primary : Theme::textDark));
+        line->addWidget(
+            pricelabel::labelText(labelMarkCaption(item.mLabelAttrValue, item.mLabelAttrMark.value_or(QString())),
+                                  selected ? Theme::primary : Theme::textDark));
         if (selected) {
             auto* badge = new TapArea([this, id] { removeItem(id); });
             badge->setObjectName(QStringLiteral("chipDelete"));
@@ -418,7 +432,7 @@ void CreateEditLabelPage::addContent()
     for (const auto& [caption, mark] : labelMarkMap()) {
         const bool shown = std::any_of(_model.labelData.begin(), _model.labelData.end(), [&](const SubLabelItem& i) {
             return i.isNeedPrint == true && i.mLabelAttrValue != SubLabelItem::customTextMark
-                && i.mLabelAttrMark == caption;
+                && i.mLabelAttrValue == mark;
         });
         if (!shown)
             offered << caption;

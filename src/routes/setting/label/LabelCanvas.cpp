@@ -11,7 +11,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -24,7 +26,8 @@ constexpr int kCanvasDragStart = 4; // pointer travel that makes a press a drag
 
 QString canvasCaption(const SubLabelItem& item)
 {
-    return QStringLiteral("{") + item.mLabelAttrMark.value_or(QString()) + QStringLiteral("}");
+    return QStringLiteral("{") + labelMarkCaption(item.mLabelAttrValue, item.mLabelAttrMark.value_or(QString()))
+        + QStringLiteral("}");
 }
 
 QFont canvasFont(qint64 step)
@@ -32,6 +35,20 @@ QFont canvasFont(qint64 step)
     QFont font;
     font.setPixelSize(std::max(1, int(std::lround(SizeAdapter::width(labelcanvas::fontDesignSize(step))))));
     return font;
+}
+
+// The height of a caption's line: a caption in another script ("{商品名称}") is drawn with
+// the glyphs of a font whose line is taller than the font's own.
+double captionHeight(const QFontMetricsF& metrics, const QFont& font, const QString& caption)
+{
+    const bool latin = std::all_of(caption.begin(), caption.end(), [](QChar c) { return c.unicode() < 0x0300; });
+    if (latin)
+        return metrics.height();
+    QTextLayout layout(caption, font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return std::max(metrics.height(), line.isValid() ? line.height() : 0.0);
 }
 
 } // namespace
@@ -100,8 +117,9 @@ std::vector<LabelCanvas::Placed> LabelCanvas::layout(bool writeBack)
         if (!metricsOfStep[size_t(step)])
             metricsOfStep[size_t(step)].emplace(canvasFont(item.mFontSize));
         const QFontMetricsF& metrics = *metricsOfStep[size_t(step)];
-        const double tw = metrics.horizontalAdvance(canvasCaption(item));
-        const double th = metrics.height();
+        const QString caption = canvasCaption(item);
+        const double tw = metrics.horizontalAdvance(caption);
+        const double th = captionHeight(metrics, canvasFont(item.mFontSize), caption);
         const double rh = std::max(th, SizeAdapter::width(labelcanvas::kMinRowHeight));
         const QSizeF clampSize(tw, rh);
         const QPointF pos = labelcanvas::clampDrawn(

@@ -3,6 +3,7 @@
 #include "common/DetachedTask.h"
 #include "http/SortedFailure.h"
 #include "languagepack/Messages.h"
+#include "languagepack/Punctuation.h"
 #include "printing/label/LabelStore.h"
 #include "printing/label/PrintProcessor.h"
 #include "printing/label/SettleLabelPrinter.h"
@@ -120,7 +121,8 @@ QCoro::Task<> PriceLabelPrinterPage::checkCanConnect()
     startDetached(UsbAdapter::instance().disconnect(), nullptr, QStringLiteral("labelPrinterDisconnect"));
     if (!self)
         co_return;
-    self->_status = printer.usbDeviceName + Messages::text(connected ? "str_yilianjie" : "str_lianjiebushang");
+    self->_status = punctuation::captioned(printer.usbDeviceName,
+                                           Messages::text(connected ? "str_yilianjie" : "str_lianjiebushang"));
     self->redraw();
 }
 

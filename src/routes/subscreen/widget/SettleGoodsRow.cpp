@@ -47,6 +47,7 @@ void SettleGoodsRow::buildLandscape(const SettleInfoLook& look)
     _count = subscreenblocks::text(QStringLiteral("goodsCount"), look.goodsFont, Theme::textDark);
     _total = subscreenblocks::text(QStringLiteral("goodsTotal"), look.goodsFont, Theme::textDark);
     _name->setMinimumWidth(1);
+    _name->setWordWrap(true); // a long name ("Pearl milk tea (M)") takes a second line, not a cut
     row->addWidget(_name, SettleInfoLook::kNameShare);
     row->addWidget(_price, SettleInfoLook::kFigureShare);
     row->addWidget(_count, SettleInfoLook::kFigureShare);
@@ -77,6 +78,7 @@ void SettleGoodsRow::buildPortrait(const SettleInfoLook& look)
     _total = subscreenblocks::text(QStringLiteral("goodsTotal"), look.goodsFont, kSettleRowOrange, true,
                                    Qt::AlignRight | Qt::AlignVCenter);
     _name->setMinimumWidth(1);
+    _name->setWordWrap(true);
     auto* words = new QVBoxLayout;
     words->addStretch(1);
     words->addWidget(_name);

@@ -114,7 +114,7 @@ QWidget* SettleInfoLayers::buildWelcomePage()
     QLabel* hello = subscreenblocks::text(QStringLiteral("welcomeText"), 44, 0xFFFFFFFF, true);
     fixedText(hello, QStringLiteral("str_huanyingguanglin"));
     QLabel* welcome = subscreenblocks::text(QStringLiteral("welcomeWords"), 26, 0xFFC8CAD0);
-    welcome->setText(QStringLiteral("W E L C O M E"));
+    fixedText(welcome, QStringLiteral("str_welcome_spelled"));
     column->addWidget(hello);
     column->addWidget(welcome);
     column->addStretch(1);

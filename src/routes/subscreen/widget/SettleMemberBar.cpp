@@ -51,7 +51,7 @@ void SettleMemberBar::setMember(const std::optional<QString>& phone, std::option
 {
     if (StringUtil::isEmpty(phone)) {
         _top->setText(Messages::text(QStringLiteral("str_huanyingguanglin")));
-        _bottom->setText(QStringLiteral("W E L C O M E"));
+        _bottom->setText(Messages::text(QStringLiteral("str_welcome_spelled")));
         return;
     }
     _top->setText(StringUtil::formatPhoneNumber(*phone));
