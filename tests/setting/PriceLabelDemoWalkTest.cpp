@@ -300,7 +300,8 @@ TEST_F(PriceLabelDemoWalk, TheDefaultTemplateStaysChosenOnTheNextVisit)
     auto* devices = waitForDialog<CommonSingleSelectDialog>();
     ASSERT_NE(devices, nullptr);
     click(devices->rows()[0]);
-    ASSERT_TRUE(testutil::waitUntil([&] { return page->status() == QStringLiteral("Demo label printer(Connected)"); }));
+    ASSERT_TRUE(
+        testutil::waitUntil([&] { return page->status() == QStringLiteral("Demo label printer (Connected)"); }));
     click(find(page, QStringLiteral("scopeRow1")));
     ASSERT_TRUE(testutil::waitUntil([&] { return stub.pending() == 0 && !OverlaySlot::of(&nav)->isBlocking(); }));
     click(find(page, QStringLiteral("printButton")));
