@@ -232,6 +232,67 @@ TEST(OrderRefundAmounts, AddOnNamedByTwoLinesGoesBackOnce)
     EXPECT_EQ(portions, 2);
 }
 
+// Two teas with their pearls, 24.00 paid, after earlier returns: an add-on whose tea went back
+// without it is still offered, on its own row, for its own share.
+TEST(OrderRefundAmounts, AnAddOnLeftOfALineReturnedWholeIsOfferedOnItsOwn)
+{
+    struct Case {
+        const char* name;
+        double teaBack;
+        double pearlsBack;
+        QStringList rows; // name x count, add-ons in brackets
+        double refund;
+    };
+    const Case cases[] = {
+        {"the teas back without their pearls", 2, 0, {QStringLiteral("Pearls x2")}, 4.0},
+        {"the pearls went back with them", 2, 2, {}, 0.0},
+        {"one tea back with its pearls", 1, 1, {QStringLiteral("Tea x1 [Pearls x1]")}, 12.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Json tea{{"commodityId", 1},
+                       {"name", "Tea"},
+                       {"count", 2},
+                       {"price", 10},
+                       {"totalPrice", 20},
+                       {"commodityType", 1},
+                       {"type", 1},
+                       {"refundCount", c.teaBack},
+                       {"sunId", R"([{"addMaterialId":"am-1","commodityNum":1}])"}};
+        const Json pearls{{"commodityId", 9}, {"name", "Pearls"},        {"count", 2},
+                          {"price", 2},       {"totalPrice", 4},         {"commodityType", 2},
+                          {"type", 1},        {"addMaterialId", "am-1"}, {"refundCount", c.pearlsBack}};
+        const OrderDetailBean o = order(Json{{"orderNo", "XS3"},
+                                             {"isOrder", true},
+                                             {"paidAmount", 24},
+                                             {"refundAmount", c.teaBack * 10 + c.pearlsBack * 2},
+                                             {"detailList", Json::array({tea, pearls})}});
+        const std::vector<OrderInfoGoodsBean> rows = OrderRefundHandler::actionOrderGoodsList(o);
+        QStringList shown;
+        for (const OrderInfoGoodsBean& row : rows) {
+            QString text = row.name.value_or(QString()) + QStringLiteral(" x") + QString::number(*row.count);
+            QStringList addOns;
+            for (const OrderInfoGoodsBean& addOn : row.charging.value_or(std::vector<OrderInfoGoodsBean>{}))
+                addOns << addOn.name.value_or(QString()) + QStringLiteral(" x") + QString::number(*addOn.count);
+            if (!addOns.isEmpty())
+                text += QStringLiteral(" [") + addOns.join(QStringLiteral(", ")) + QLatin1Char(']');
+            shown << text;
+        }
+        EXPECT_EQ(shown, c.rows);
+        if (rows.empty())
+            continue;
+        const OrderRefundHandler::Amounts a
+            = OrderRefundHandler::compute(o, rows, OrderRefundHandler::computeGoodsNumber(rows));
+        EXPECT_FALSE(a.whole);
+        EXPECT_DOUBLE_EQ(a.refund, c.refund);
+        // What goes back names the add-on as sold, so the back office finds its line.
+        const std::vector<GoodsBean> back = OrderRefundHandler::goodsToReturn(o, rows);
+        ASSERT_FALSE(back.empty());
+        EXPECT_EQ(back.back().addMaterialId, QStringLiteral("am-1"));
+        EXPECT_EQ(back.back().commodityExtraType, 2);
+    }
+}
+
 TEST(OrderRefundAmounts, StoredValueSplitAndPayShot)
 {
     struct Case {

@@ -15,6 +15,11 @@
 #include "routes/cashier/restaurant/RestaurantPage.h"
 #include "routes/cashier/restaurant/RestaurantTablePage.h"
 #include "routes/cashier/restaurant/TableOperationPage.h"
+#include "routes/cashier/common/NumberKeyBoardWidget.h"
+#include "routes/cashier/settlement/SettlementMainPage.h"
+#include "utils/PrefKeys.h"
+#include "utils/SpUtil.h"
+#include "widgets/SettleTabBarItem.h"
 #include "routes/base/TapArea.h"
 #include "routes/common/goods/GoodsGridView.h"
 #include "printing/ticket/NetworkAdapter.h"
@@ -178,7 +183,8 @@ TEST_F(TableDishesWalk, AReturnedBackOfficeDishReachesItsKitchen)
 }
 
 // Three free tables joined on the map open as their group at once: one dish is one line and
-// the kitchen ticket names the group.
+// the kitchen ticket names the group. Paid, the sale keeps the diners of its tables: none was
+// asked for, and their fourteen seats are not diners.
 TEST_F(TableDishesWalk, TablesJoinedOnTheMapOpenAsTheirGroup)
 {
     ASSERT_NO_FATAL_FAILURE(reachTables());
@@ -217,6 +223,35 @@ TEST_F(TableDishesWalk, TablesJoinedOnTheMapOpenAsTheirGroup)
     EXPECT_TRUE(ticket.contains(QStringLiteral("Americano"))) << ticket.toStdString();
     EXPECT_TRUE(ticket.contains(QStringLiteral("A13"))) << ticket.toStdString();
     EXPECT_EQ(ticket.count(QStringLiteral("Americano")), 1) << ticket.toStdString();
+
+    ASSERT_TRUE(tapUntil([&] { return orderedTableTile(113); },
+                         [&] {
+                             return !map->isVisible() && shown(QStringLiteral("tileSettle")) && cart()->goodsNumber > 0
+                                 && allAnswered() && !slot()->isBlocking();
+                         }))
+        << toasts.join('|').toStdString();
+    ASSERT_NO_FATAL_FAILURE(tap("tileSettle"));
+    auto* settlement = dialog<SettlementMainPage>();
+    ASSERT_NE(settlement, nullptr) << toasts.join('|').toStdString();
+    ASSERT_TRUE(allAnswered());
+    click(settlement->findChild<SettleTabBarItem*>(QStringLiteral("payMode_cash")));
+    click(settlement->findChild<NumberKeyBoardWidget*>(QStringLiteral("settleNumberKeyBoard"))
+              ->keyWidget(NumberKeyBoardWidget::kOk));
+    ASSERT_NO_FATAL_FAILURE(closeSuccess());
+    const QByteArray token = SpUtil::getString(PrefKeys::accessToken).value_or(QString()).toLatin1();
+    DemoBackOffice::Query all;
+    all.insert(QStringLiteral("size"), QStringLiteral("500"));
+    const Json rows
+        = demo->answer("GET", QStringLiteral("OrderOffline/appList"), all, Json(), token).body["data"]["content"];
+    qint64 newest = 0;
+    for (const Json& row : rows)
+        if (row["id"].is_number_integer())
+            newest = std::max(newest, row["id"].get<qint64>());
+    DemoBackOffice::Query byId;
+    byId.insert(QStringLiteral("id"), QString::number(newest));
+    const Json sale = demo->answer("GET", QStringLiteral("OrderOffline/info"), byId, Json(), token).body["data"];
+    EXPECT_EQ(sale.value("tableNumber", Json()), "A13+A14+A15") << sale.dump();
+    EXPECT_EQ(sale.value("dinnerNumber", Json()), 0) << sale.dump();
 }
 
 } // namespace
