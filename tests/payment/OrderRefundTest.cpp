@@ -729,6 +729,48 @@ TEST_F(DemoOrdersTabRefund, OneLineLoweredRefundedInCashAndListed)
     })) << amount().toStdString();
 }
 
+// Yesterday's two pearl milk teas of the demo (45.00 with their pearls and coconut jelly), the
+// teas returned elsewhere without their toppings: the return page still offers the toppings,
+// each on its own row, for the 9.00 left, and the back office takes them back.
+TEST_F(DemoOrdersTabRefund, ToppingsLeftOfReturnedTeasGoBackOnTheirOwn)
+{
+    const QString sale = QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("0012");
+    const Json teasBack{
+        {"macNo", "OTHER-TILL"},
+        {"createTime", "2026-12-15 10:00:00"},
+        {"originalOrderNo", (QStringLiteral("XS") + sale).toStdString()},
+        {"payWay", 1},
+        {"refundAmount", 36.0},
+        {"detailList",
+         Json::array(
+             {{{"commodityId", 2002}, {"name", "Pearl milk tea (Large)"}, {"commodityType", 1}, {"refundCount", 2}}})}};
+    ASSERT_EQ(demo->answer("POST", QStringLiteral("OrderOffline/refund"), {}, teasBack, token).body["code"], 0);
+
+    nav.push(new OrderPage);
+    auto* field = nav.findChild<CommonEditTextWidget*>(QStringLiteral("ordersSearchField"));
+    ASSERT_NE(field, nullptr);
+    QTest::keyClicks(field->editor(), QStringLiteral("XS") + sale);
+    click(nav.findChild<QWidget*>(QStringLiteral("ordersSearchButton")));
+    QWidget* row = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] { return (row = rowEndingWith(sale)) != nullptr; }));
+    click(row);
+    ASSERT_NO_FATAL_FAILURE(openRefund());
+    const auto shownRows = [this] {
+        QStringList names;
+        for (OrderRefundGoodsItemWidget* r : nav.findChildren<OrderRefundGoodsItemWidget*>())
+            if (r->isVisible())
+                names << r->findChild<QLabel*>(QStringLiteral("refundColumn0"))->text();
+        return names;
+    };
+    ASSERT_TRUE(testutil::waitUntil([&] { return label(&nav, "orderRefundAmount") == QStringLiteral("9.00"); }))
+        << label(&nav, "orderRefundAmount").toStdString();
+    EXPECT_EQ(shownRows(), (QStringList{QStringLiteral("Pearls"), QStringLiteral("Coconut jelly")}));
+    auto* success = confirmInCash();
+    ASSERT_NE(success, nullptr) << toasts.join(u'|').toStdString();
+    ASSERT_TRUE(printer.waitForClosed(1));
+    EXPECT_TRUE(printer.allBytes().contains("9.00"));
+}
+
 // Yesterday's combined payment of the demo: cash and stored value, refunded whole.
 TEST_F(DemoOrdersTabRefund, CombinedPaymentRefundsWhole)
 {
