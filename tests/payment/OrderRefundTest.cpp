@@ -661,6 +661,19 @@ protected:
         return nullptr;
     }
 
+    // The orders tab searched for the sale of that number (its date and count), its details open.
+    void openSale(const QString& number)
+    {
+        nav.push(new OrderPage);
+        auto* field = nav.findChild<CommonEditTextWidget*>(QStringLiteral("ordersSearchField"));
+        ASSERT_NE(field, nullptr);
+        QTest::keyClicks(field->editor(), QStringLiteral("XS") + number);
+        click(nav.findChild<QWidget*>(QStringLiteral("ordersSearchButton")));
+        QWidget* row = nullptr;
+        ASSERT_TRUE(testutil::waitUntil([&] { return (row = rowEndingWith(number)) != nullptr; }));
+        click(row);
+    }
+
     // The open order's refund button, once shown, tapped.
     void openRefund()
     {
@@ -746,14 +759,7 @@ TEST_F(DemoOrdersTabRefund, ToppingsLeftOfReturnedTeasGoBackOnTheirOwn)
              {{{"commodityId", 2002}, {"name", "Pearl milk tea (Large)"}, {"commodityType", 1}, {"refundCount", 2}}})}};
     ASSERT_EQ(demo->answer("POST", QStringLiteral("OrderOffline/refund"), {}, teasBack, token).body["code"], 0);
 
-    nav.push(new OrderPage);
-    auto* field = nav.findChild<CommonEditTextWidget*>(QStringLiteral("ordersSearchField"));
-    ASSERT_NE(field, nullptr);
-    QTest::keyClicks(field->editor(), QStringLiteral("XS") + sale);
-    click(nav.findChild<QWidget*>(QStringLiteral("ordersSearchButton")));
-    QWidget* row = nullptr;
-    ASSERT_TRUE(testutil::waitUntil([&] { return (row = rowEndingWith(sale)) != nullptr; }));
-    click(row);
+    ASSERT_NO_FATAL_FAILURE(openSale(sale));
     ASSERT_NO_FATAL_FAILURE(openRefund());
     const auto shownRows = [this] {
         QStringList names;
@@ -774,15 +780,8 @@ TEST_F(DemoOrdersTabRefund, ToppingsLeftOfReturnedTeasGoBackOnTheirOwn)
 // Yesterday's combined payment of the demo: cash and stored value, refunded whole.
 TEST_F(DemoOrdersTabRefund, CombinedPaymentRefundsWhole)
 {
-    nav.push(new OrderPage);
     const QString sale = QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("0010");
-    auto* field = nav.findChild<CommonEditTextWidget*>(QStringLiteral("ordersSearchField"));
-    ASSERT_NE(field, nullptr);
-    QTest::keyClicks(field->editor(), QStringLiteral("XS") + sale);
-    click(nav.findChild<QWidget*>(QStringLiteral("ordersSearchButton")));
-    QWidget* row = nullptr;
-    ASSERT_TRUE(testutil::waitUntil([&] { return (row = rowEndingWith(sale)) != nullptr; }));
-    click(row);
+    ASSERT_NO_FATAL_FAILURE(openSale(sale));
     QPushButton* refund = nullptr;
     ASSERT_TRUE(testutil::waitUntil([&] {
         refund = nav.findChild<QPushButton*>(QStringLiteral("orderRefundButton"));

@@ -17,6 +17,8 @@
 #include "routes/main/MainPage.h"
 #include "routes/member/MemberLoginDialog.h"
 #include "widgets/input/CommonEditTextWidget.h"
+#include "utils/PrefKeys.h"
+#include "utils/SpUtil.h"
 #include "widgets/input/RawKeyboardTextField.h"
 
 #include <QFile>
@@ -73,6 +75,34 @@ protected:
         openWindow(size);
         recordToasts();
         return logInToHomeShell();
+    }
+
+    // As reachHomeShell, the window then made active: the settlement's fields and the line
+    // editor's price take the keypad only while the window has the focus.
+    HomePage* reachActiveHomeShell()
+    {
+        HomePage* home = reachHomeShell();
+        if (!home)
+            return nullptr;
+        window->activateWindow();
+        return QTest::qWaitForWindowActive(window.get(), 5000 * testutil::patience()) ? home : nullptr;
+    }
+
+    // The order the till saved last, as the back office gives its details.
+    Json newestSavedOrder() const
+    {
+        const QByteArray token = SpUtil::getString(PrefKeys::accessToken).value_or(QString()).toLatin1();
+        DemoBackOffice::Query all;
+        all.insert(QStringLiteral("size"), QStringLiteral("500"));
+        const Json rows
+            = demo->answer("GET", QStringLiteral("OrderOffline/appList"), all, Json(), token).body["data"]["content"];
+        qint64 newest = 0;
+        for (const Json& row : rows)
+            if (row["id"].is_number_integer())
+                newest = std::max(newest, row["id"].get<qint64>());
+        DemoBackOffice::Query byId;
+        byId.insert(QStringLiteral("id"), QString::number(newest));
+        return demo->answer("GET", QStringLiteral("OrderOffline/info"), byId, Json(), token).body["data"];
     }
 
     // From the login page on the window: the README's account, the first shop, the retail tab.

@@ -275,10 +275,8 @@ TEST_F(RetailDemoWalk, MemberTileLogsInByKeypadAndShowsTheDetail)
 TEST_F(RetailDemoWalk, AParkedMilkTeaKeepsItsSugarIcePearlsAndDiscount)
 {
     installProgramHooks(); // as main() wires the program, with the settlement
-    HomePage* home = reachHomeShell();
+    HomePage* home = reachActiveHomeShell();
     ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), 5000 * testutil::patience()));
     auto* retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
     ASSERT_NE(retail, nullptr);
     ShopCartForRetailController* cart = retail->shopCartController();
@@ -354,18 +352,7 @@ TEST_F(RetailDemoWalk, AParkedMilkTeaKeepsItsSugarIcePearlsAndDiscount)
               ->keyWidget(NumberKeyBoardWidget::kOk));
     auto* success = dialog<PaySuccessDialog>();
     ASSERT_NE(success, nullptr) << toasts.join('|').toStdString();
-    const QByteArray token = SpUtil::getString(PrefKeys::accessToken).value_or(QString()).toLatin1();
-    DemoBackOffice::Query all;
-    all.insert(QStringLiteral("size"), QStringLiteral("500"));
-    const Json rows
-        = demo->answer("GET", QStringLiteral("OrderOffline/appList"), all, Json(), token).body["data"]["content"];
-    qint64 newest = 0;
-    for (const Json& row : rows)
-        if (row["id"].is_number_integer())
-            newest = std::max(newest, row["id"].get<qint64>());
-    DemoBackOffice::Query byId;
-    byId.insert(QStringLiteral("id"), QString::number(newest));
-    const Json sale = demo->answer("GET", QStringLiteral("OrderOffline/info"), byId, Json(), token).body["data"];
+    const Json sale = newestSavedOrder();
     EXPECT_DOUBLE_EQ(sale.value("totalPrice", 0.0), 17.0) << sale.dump();
     EXPECT_DOUBLE_EQ(sale.value("paidAmount", 0.0), 15.3) << sale.dump();
     QStringList names;
@@ -382,10 +369,8 @@ TEST_F(RetailDemoWalk, AParkedMilkTeaKeepsItsSugarIcePearlsAndDiscount)
 TEST_F(RetailDemoWalk, AScanAfterTheBackOfficeRestartedParksTheSaleAndOpensTheLoginPage)
 {
     installProgramHooks(); // as main() wires the program: the expiry parks the cart
-    HomePage* home = reachHomeShell();
+    HomePage* home = reachActiveHomeShell();
     ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), 5000 * testutil::patience()));
     auto* retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
     ASSERT_NE(retail, nullptr);
     QPointer<ShopCartForRetailController> cart = retail->shopCartController();

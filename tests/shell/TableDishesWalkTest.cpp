@@ -17,8 +17,6 @@
 #include "routes/cashier/restaurant/TableOperationPage.h"
 #include "routes/cashier/common/NumberKeyBoardWidget.h"
 #include "routes/cashier/settlement/SettlementMainPage.h"
-#include "utils/PrefKeys.h"
-#include "utils/SpUtil.h"
 #include "widgets/SettleTabBarItem.h"
 #include "routes/base/TapArea.h"
 #include "routes/common/goods/GoodsGridView.h"
@@ -238,18 +236,7 @@ TEST_F(TableDishesWalk, TablesJoinedOnTheMapOpenAsTheirGroup)
     click(settlement->findChild<NumberKeyBoardWidget*>(QStringLiteral("settleNumberKeyBoard"))
               ->keyWidget(NumberKeyBoardWidget::kOk));
     ASSERT_NO_FATAL_FAILURE(closeSuccess());
-    const QByteArray token = SpUtil::getString(PrefKeys::accessToken).value_or(QString()).toLatin1();
-    DemoBackOffice::Query all;
-    all.insert(QStringLiteral("size"), QStringLiteral("500"));
-    const Json rows
-        = demo->answer("GET", QStringLiteral("OrderOffline/appList"), all, Json(), token).body["data"]["content"];
-    qint64 newest = 0;
-    for (const Json& row : rows)
-        if (row["id"].is_number_integer())
-            newest = std::max(newest, row["id"].get<qint64>());
-    DemoBackOffice::Query byId;
-    byId.insert(QStringLiteral("id"), QString::number(newest));
-    const Json sale = demo->answer("GET", QStringLiteral("OrderOffline/info"), byId, Json(), token).body["data"];
+    const Json sale = newestSavedOrder();
     EXPECT_EQ(sale.value("tableNumber", Json()), "A13+A14+A15") << sale.dump();
     EXPECT_EQ(sale.value("dinnerNumber", Json()), 0) << sale.dump();
 }
