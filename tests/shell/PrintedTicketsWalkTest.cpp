@@ -84,24 +84,6 @@ protected:
                 << line.toStdString();
         return text;
     }
-
-    // Cash on the open settlement: received as typed by the quick key (none: the amount due).
-    void payInCash(SettlementMainPage* page, const char* quickKey = nullptr)
-    {
-        ASSERT_NE(page, nullptr);
-        ASSERT_TRUE(allAnswered());
-        click(page->findChild<SettleTabBarItem*>(QStringLiteral("payMode_cash")));
-        if (quickKey) {
-            auto* amounts = page->findChild<SettleCommonPage*>();
-            ASSERT_NE(amounts, nullptr);
-            click(page->findChild<QWidget*>(QStringLiteral("settleCollectionField")));
-            ASSERT_TRUE(testutil::waitUntil([&] { return amounts->collectionField()->hasFocus(); }));
-            click(page->findChild<QWidget*>(QString::fromLatin1(quickKey)));
-        }
-        auto* keyboard = page->findChild<NumberKeyBoardWidget*>(QStringLiteral("settleNumberKeyBoard"));
-        ASSERT_NE(keyboard, nullptr);
-        click(keyboard->keyWidget(NumberKeyBoardWidget::kOk));
-    }
 };
 
 TEST_F(PrintedTicketsWalk, SaleReprintReturnAndTableOrderPrintWhatAShopPrints)

@@ -344,12 +344,7 @@ TEST_F(RetailDemoWalk, AParkedMilkTeaKeepsItsSugarIcePearlsAndDiscount)
 
     // Paid in cash: the saved sale names the practices and carries the pearls.
     ASSERT_NO_FATAL_FAILURE(tap("tileSettle"));
-    auto* settlement = dialog<SettlementMainPage>();
-    ASSERT_NE(settlement, nullptr) << toasts.join('|').toStdString();
-    ASSERT_TRUE(allAnswered());
-    click(settlement->findChild<SettleTabBarItem*>(QStringLiteral("payMode_cash")));
-    click(settlement->findChild<NumberKeyBoardWidget*>(QStringLiteral("settleNumberKeyBoard"))
-              ->keyWidget(NumberKeyBoardWidget::kOk));
+    ASSERT_NO_FATAL_FAILURE(payInCash(dialog<SettlementMainPage>()));
     auto* success = dialog<PaySuccessDialog>();
     ASSERT_NE(success, nullptr) << toasts.join('|').toStdString();
     const Json sale = newestSavedOrder();

@@ -15,9 +15,6 @@
 #include "routes/cashier/restaurant/RestaurantPage.h"
 #include "routes/cashier/restaurant/RestaurantTablePage.h"
 #include "routes/cashier/restaurant/TableOperationPage.h"
-#include "routes/cashier/common/NumberKeyBoardWidget.h"
-#include "routes/cashier/settlement/SettlementMainPage.h"
-#include "widgets/SettleTabBarItem.h"
 #include "routes/base/TapArea.h"
 #include "routes/common/goods/GoodsGridView.h"
 #include "printing/ticket/NetworkAdapter.h"
@@ -229,12 +226,7 @@ TEST_F(TableDishesWalk, TablesJoinedOnTheMapOpenAsTheirGroup)
                          }))
         << toasts.join('|').toStdString();
     ASSERT_NO_FATAL_FAILURE(tap("tileSettle"));
-    auto* settlement = dialog<SettlementMainPage>();
-    ASSERT_NE(settlement, nullptr) << toasts.join('|').toStdString();
-    ASSERT_TRUE(allAnswered());
-    click(settlement->findChild<SettleTabBarItem*>(QStringLiteral("payMode_cash")));
-    click(settlement->findChild<NumberKeyBoardWidget*>(QStringLiteral("settleNumberKeyBoard"))
-              ->keyWidget(NumberKeyBoardWidget::kOk));
+    ASSERT_NO_FATAL_FAILURE(payInCash(dialog<SettlementMainPage>()));
     ASSERT_NO_FATAL_FAILURE(closeSuccess());
     const Json sale = newestSavedOrder();
     EXPECT_EQ(sale.value("tableNumber", Json()), "A13+A14+A15") << sale.dump();
