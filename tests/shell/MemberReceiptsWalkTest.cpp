@@ -142,28 +142,37 @@ TEST_F(MemberReceiptsWalk, ReprintedCashSaleSignedSaleAndRechargePrintWhatWasPai
                     return row;
         return nullptr;
     };
-    // The print button counts once the details show this sale.
-    const auto detailsOfSale = [&] {
-        auto* details = window->findChild<OrderDetailsPage*>();
-        if (!details || !details->isVisible() || !shown(QStringLiteral("orderPrintButton")))
-            return false;
-        for (QLabel* l : details->findChildren<QLabel*>())
-            if (l->isVisible() && l->text().contains(orderNo))
-                return true;
-        return false;
+    // The details page of this sale, once shown with its print button: an earlier order's page
+    // may linger while the pane replaces it.
+    const auto saleDetails = [&]() -> OrderDetailsPage* {
+        for (OrderDetailsPage* details : window->findChildren<OrderDetailsPage*>()) {
+            QWidget* print = details->findChild<QWidget*>(QStringLiteral("orderPrintButton"));
+            if (!details->isVisible() || !print || !print->isVisible())
+                continue;
+            for (QLabel* l : details->findChildren<QLabel*>())
+                if (l->isVisible() && l->text().contains(orderNo))
+                    return details;
+        }
+        return nullptr;
     };
-    // The details shown of the order: their texts.
+    const auto detailsOfSale = [&] { return saleDetails() != nullptr; };
+    const auto printSale = [&] {
+        receipt.clear();
+        OrderDetailsPage* details = saleDetails();
+        ASSERT_NE(details, nullptr);
+        click(details->findChild<QWidget*>(QStringLiteral("orderPrintButton")));
+    };
+    // The texts the details of this sale show.
     const auto detailTexts = [&] {
         QStringList texts;
-        if (auto* details = window->findChild<OrderDetailsPage*>())
+        if (OrderDetailsPage* details = saleDetails())
             for (QLabel* l : details->findChildren<QLabel*>())
                 if (l->isVisible())
                     texts << l->text();
         return texts;
     };
     ASSERT_TRUE(tapUntil(saleRow, detailsOfSale)) << toasts.join('|').toStdString();
-    receipt.clear();
-    ASSERT_NO_FATAL_FAILURE(tap("orderPrintButton"));
+    ASSERT_NO_FATAL_FAILURE(printSale());
     const QString reprint = printed();
     EXPECT_EQ(figure(reprint, "str_jifenyue8").toDouble(), points.toDouble()) << reprint.toStdString();
     EXPECT_EQ(figure(reprint, "str_chuzhiyue8"), stored);
@@ -201,8 +210,7 @@ TEST_F(MemberReceiptsWalk, ReprintedCashSaleSignedSaleAndRechargePrintWhatWasPai
     EXPECT_TRUE(testutil::waitUntil([&] {
         return detailTexts().filter(signerCaption).join(QString()).contains(QStringLiteral("Lee Trading Co."));
     })) << detailTexts().join('|').toStdString();
-    receipt.clear();
-    ASSERT_NO_FATAL_FAILURE(tap("orderPrintButton"));
+    ASSERT_NO_FATAL_FAILURE(printSale());
     receivedAsSigned(printed());
     home->onTabBarItemTapped(RetailPage::kHomeIndex);
     ASSERT_TRUE(testutil::waitUntil([&] { return shown(QStringLiteral("tileMember")) != nullptr; }));
@@ -267,8 +275,7 @@ TEST_F(MemberReceiptsWalk, ReprintedCashSaleSignedSaleAndRechargePrintWhatWasPai
     orderNo = QRegularExpression(QStringLiteral("XS\\d+")).match(rechargeSlip).captured();
     ASSERT_FALSE(orderNo.isEmpty()) << rechargeSlip.toStdString();
     ASSERT_TRUE(tapUntil(saleRow, detailsOfSale)) << toasts.join('|').toStdString();
-    receipt.clear();
-    ASSERT_NO_FATAL_FAILURE(tap("orderPrintButton"));
+    ASSERT_NO_FATAL_FAILURE(printSale());
     masked(printed());
 }
 
