@@ -74,6 +74,15 @@ protected:
         return QString();
     }
 
+    // The number of the last order on the paper: a slow earlier job may still have printed first.
+    static QString lastOrderNo(const QString& paper)
+    {
+        QString last;
+        for (auto it = QRegularExpression(QStringLiteral("XS\\d+")).globalMatch(paper); it.hasNext();)
+            last = it.next().captured();
+        return last;
+    }
+
     // The demo member logged in from the retail tab's member tile, unless still logged in.
     void memberLogin()
     {
@@ -133,7 +142,7 @@ TEST_F(MemberReceiptsWalk, ReprintedCashSaleSignedSaleAndRechargePrintWhatWasPai
     ASSERT_FALSE(points.isEmpty()) << sale.toStdString();
     EXPECT_EQ(stored, QStringLiteral("230.50")) << sale.toStdString();
     home->onTabBarItemTapped(OrderPage::kHomeIndex);
-    QString orderNo = QRegularExpression(QStringLiteral("XS\\d+")).match(sale).captured();
+    QString orderNo = lastOrderNo(sale);
     ASSERT_FALSE(orderNo.isEmpty());
     const auto saleRow = [&]() -> QWidget* {
         for (QWidget* row : window->findChildren<QWidget*>(QStringLiteral("orderRow")))
@@ -203,7 +212,7 @@ TEST_F(MemberReceiptsWalk, ReprintedCashSaleSignedSaleAndRechargePrintWhatWasPai
     };
     receivedAsSigned(signedSale);
     home->onTabBarItemTapped(OrderPage::kHomeIndex);
-    orderNo = QRegularExpression(QStringLiteral("XS\\d+")).match(signedSale).captured();
+    orderNo = lastOrderNo(signedSale);
     ASSERT_FALSE(orderNo.isEmpty());
     ASSERT_TRUE(tapUntil(saleRow, detailsOfSale)) << toasts.join('|').toStdString();
     const QString signerCaption = Messages::text(QStringLiteral("str_sign_bill_person"));
@@ -272,7 +281,7 @@ TEST_F(MemberReceiptsWalk, ReprintedCashSaleSignedSaleAndRechargePrintWhatWasPai
         ASSERT_NO_FATAL_FAILURE(closeDialog(stillOpen));
     }
     home->onTabBarItemTapped(OrderPage::kHomeIndex);
-    orderNo = QRegularExpression(QStringLiteral("XS\\d+")).match(rechargeSlip).captured();
+    orderNo = lastOrderNo(rechargeSlip);
     ASSERT_FALSE(orderNo.isEmpty()) << rechargeSlip.toStdString();
     ASSERT_TRUE(tapUntil(saleRow, detailsOfSale)) << toasts.join('|').toStdString();
     ASSERT_NO_FATAL_FAILURE(printSale());

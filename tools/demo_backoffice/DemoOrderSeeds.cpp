@@ -286,6 +286,32 @@ Json history(const QDate& today, const QString& cashier)
     b.sale(-12, "11:11:11", {line(1005, "Cafe mocha", 2, 26.0)}, 1);
     b.sale(-20, "15:05:00", {line(4005, "Drip coffee bags (10)", 1, 45.0)}, 6);
     b.sale(-35, "09:45:30", {line(1001, "Americano", 3, 18.0)}, 2);
+
+    // Three days ago: two pearl milk teas whose cups went back on another till without their
+    // toppings; the toppings can still be returned on their own.
+    {
+        Json tea = teaWithTwoAddOns();
+        tea["refundCount"] = 2;
+        Json& sold
+            = b.sale(-3, "16:05:42",
+                     {tea, addOn(2101, "Pearls", 2, 2.0, "am-2101"), addOn(2103, "Coconut jelly", 2, 2.5, "am-2103")});
+        Builder::cash(sold, 50.0);
+        sold["isRefund"] = 1;
+        sold["refundAmount"] = 36.0;
+        const Json saleNo = sold["orderNo"];
+        Json returned = teaWithTwoAddOns();
+        returned["refundCount"] = 2;
+        returned["returnTotalPrice"] = 36.0;
+        Json& refund = b.sale(-3, "16:31:08", {returned}, 1);
+        refund["isOrder"] = false;
+        refund["orderNo"] = "TH" + refund["orderNo"].get<std::string>().substr(2);
+        refund["originalOrderNo"] = saleNo;
+        refund["refundType"] = 3;
+        refund["refundAmount"] = 36.0;
+        refund["totalPrice"] = 36.0;
+        refund["paidAmount"] = 36.0;
+        refund["collection"] = 0.0;
+    }
     return b.orders();
 }
 
