@@ -18,11 +18,6 @@ namespace {
 
 constexpr int kWareHouseButtonFont = 20; // pixels, at every window size
 
-QString wareHouseDecimals(double value, int places)
-{
-    return NumberUtil::formatDoubleNumber(value, places, true).value_or(QString());
-}
-
 } // namespace
 
 WareHouseDialog::WareHouseDialog(QWidget* parent) : BaseCenterDialog(false, parent)
