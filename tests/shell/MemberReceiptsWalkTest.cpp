@@ -57,10 +57,16 @@ protected:
     }
 
     // The paper of every job the printer got since it was cleared, once each job is done.
-    QString printed()
+    // What the receipt printer got, once idle; with `awaited`, once that text is on the paper too
+    // (a late job of an earlier print may close the first connection).
+    QString printed(const QString& awaited = {})
     {
-        EXPECT_TRUE(receipt.waitForClosed(1) && testutil::waitUntil([] { return PrintQueue::instance().isIdle(); })
-                    && receipt.waitForClosed(receipt.connectionCount()));
+        EXPECT_TRUE(receipt.waitForClosed(1) && testutil::waitUntil([&] {
+                        return PrintQueue::instance().isIdle()
+                            && (awaited.isEmpty() || escpostext::render(receipt.allBytes()).contains(awaited));
+                    })
+                    && receipt.waitForClosed(receipt.connectionCount()))
+            << awaited.toStdString();
         return escpostext::render(receipt.allBytes());
     }
 
@@ -190,7 +196,7 @@ TEST_F(MemberReceiptsWalk, ReprintedCashSaleSignedSaleAndRechargePrintWhatWasPai
     ASSERT_NO_FATAL_FAILURE(tap("signBillPerson_0"));
     ASSERT_NO_FATAL_FAILURE(tap("signBillConfirm"));
     ASSERT_NO_FATAL_FAILURE(closeSuccess());
-    const QString signedSale = printed();
+    const QString signedSale = printed(QStringLiteral("Lee Trading Co."));
     EXPECT_EQ(figure(signedSale, "str_youhuizongji8"), QStringLiteral("0.00")) << signedSale.toStdString();
     EXPECT_EQ(figure(signedSale, "str_shishoujine8"), figure(signedSale, "str_yingshoujine8"));
     EXPECT_NE(figure(signedSale, "str_shishoujine8"), QStringLiteral("0.00"));
