@@ -7,6 +7,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <functional>
 
 #include <nlohmann/json.hpp> // Json fields are held by value
@@ -283,6 +284,10 @@ struct GoodsBean : GoodsBaseBean {
 
     // A GoodsBean made from a base record's written form; averagePrice is dropped.
     static GoodsBean fromBase(const GoodsBaseBean& base);
+
+    // The unit price before discounts: the list price, or a price typed above it, which is the
+    // line's own price and never a negative discount.
+    double priceBeforeDiscount() const { return std::max(originalSellPrice.value_or(0.0), sellPrice.value_or(0.0)); }
 
     bool operator==(const GoodsBean& other) const { return this == &other || id == other.id; }
     // A base record is never equal to a goods line unless it is this very object.

@@ -233,6 +233,67 @@ TEST(OrderRefundAmounts, AddOnNamedByTwoLinesGoesBackOnce)
     EXPECT_EQ(portions, 2);
 }
 
+// Two teas with their pearls, 24.00 paid, after earlier returns: an add-on whose tea went back
+// without it is still offered, on its own row, for its own share.
+TEST(OrderRefundAmounts, AnAddOnLeftOfALineReturnedWholeIsOfferedOnItsOwn)
+{
+    struct Case {
+        const char* name;
+        double teaBack;
+        double pearlsBack;
+        QStringList rows; // name x count, add-ons in brackets
+        double refund;
+    };
+    const Case cases[] = {
+        {"the teas back without their pearls", 2, 0, {QStringLiteral("Pearls x2")}, 4.0},
+        {"the pearls went back with them", 2, 2, {}, 0.0},
+        {"one tea back with its pearls", 1, 1, {QStringLiteral("Tea x1 [Pearls x1]")}, 12.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Json tea{{"commodityId", 1},
+                       {"name", "Tea"},
+                       {"count", 2},
+                       {"price", 10},
+                       {"totalPrice", 20},
+                       {"commodityType", 1},
+                       {"type", 1},
+                       {"refundCount", c.teaBack},
+                       {"sunId", R"([{"addMaterialId":"am-1","commodityNum":1}])"}};
+        const Json pearls{{"commodityId", 9}, {"name", "Pearls"},        {"count", 2},
+                          {"price", 2},       {"totalPrice", 4},         {"commodityType", 2},
+                          {"type", 1},        {"addMaterialId", "am-1"}, {"refundCount", c.pearlsBack}};
+        const OrderDetailBean o = order(Json{{"orderNo", "XS3"},
+                                             {"isOrder", true},
+                                             {"paidAmount", 24},
+                                             {"refundAmount", c.teaBack * 10 + c.pearlsBack * 2},
+                                             {"detailList", Json::array({tea, pearls})}});
+        const std::vector<OrderInfoGoodsBean> rows = OrderRefundHandler::actionOrderGoodsList(o);
+        QStringList shown;
+        for (const OrderInfoGoodsBean& row : rows) {
+            QString text = row.name.value_or(QString()) + QStringLiteral(" x") + QString::number(*row.count);
+            QStringList addOns;
+            for (const OrderInfoGoodsBean& addOn : row.charging.value_or(std::vector<OrderInfoGoodsBean>{}))
+                addOns << addOn.name.value_or(QString()) + QStringLiteral(" x") + QString::number(*addOn.count);
+            if (!addOns.isEmpty())
+                text += QStringLiteral(" [") + addOns.join(QStringLiteral(", ")) + QLatin1Char(']');
+            shown << text;
+        }
+        EXPECT_EQ(shown, c.rows);
+        if (rows.empty())
+            continue;
+        const OrderRefundHandler::Amounts a
+            = OrderRefundHandler::compute(o, rows, OrderRefundHandler::computeGoodsNumber(rows));
+        EXPECT_FALSE(a.whole);
+        EXPECT_DOUBLE_EQ(a.refund, c.refund);
+        // What goes back names the add-on as sold, so the back office finds its line.
+        const std::vector<GoodsBean> back = OrderRefundHandler::goodsToReturn(o, rows);
+        ASSERT_FALSE(back.empty());
+        EXPECT_EQ(back.back().addMaterialId, QStringLiteral("am-1"));
+        EXPECT_EQ(back.back().commodityExtraType, 2);
+    }
+}
+
 TEST(OrderRefundAmounts, StoredValueSplitAndPayShot)
 {
     struct Case {
@@ -601,6 +662,22 @@ protected:
         return nullptr;
     }
 
+    // The orders tab searched for the sale of that number (its date and count), its details open.
+    void openSale(const QString& number) { searchAndOpen(QStringLiteral("XS") + number); }
+
+    // The orders tab searched for the order number and the order opened.
+    void searchAndOpen(const QString& number)
+    {
+        nav.push(new OrderPage);
+        auto* field = nav.findChild<CommonEditTextWidget*>(QStringLiteral("ordersSearchField"));
+        ASSERT_NE(field, nullptr);
+        QTest::keyClicks(field->editor(), number);
+        click(nav.findChild<QWidget*>(QStringLiteral("ordersSearchButton")));
+        QWidget* row = nullptr;
+        ASSERT_TRUE(testutil::waitUntil([&] { return (row = rowEndingWith(number.mid(2))) != nullptr; }));
+        click(row);
+    }
+
     // The open order's refund button, once shown, tapped.
     void openRefund()
     {
@@ -622,19 +699,6 @@ protected:
         EXPECT_TRUE(testutil::waitUntil([this] { return pay().mobilePayConfiguration && !page->isShowLoading(); }));
         payWith("payMode_cash");
         return successDialog<RefundSuccessDialog>();
-    }
-
-    // The orders tab searched for the order number and the order opened.
-    void searchAndOpen(const QString& number)
-    {
-        nav.push(new OrderPage);
-        auto* field = nav.findChild<CommonEditTextWidget*>(QStringLiteral("ordersSearchField"));
-        ASSERT_NE(field, nullptr);
-        QTest::keyClicks(field->editor(), number);
-        click(nav.findChild<QWidget*>(QStringLiteral("ordersSearchButton")));
-        QWidget* row = nullptr;
-        ASSERT_TRUE(testutil::waitUntil([&] { return (row = rowEndingWith(number.mid(2))) != nullptr; }));
-        click(row);
     }
 
     // The demo's order with this id, as the details read it.
@@ -690,11 +754,46 @@ TEST_F(DemoOrdersTabRefund, OneLineLoweredRefundedInCashAndListed)
     })) << amount().toStdString();
 }
 
+// Yesterday's two pearl milk teas of the demo (45.00 with their pearls and coconut jelly), the
+// teas returned elsewhere without their toppings: the return page still offers the toppings,
+// each on its own row, for the 9.00 left, and the back office takes them back.
+TEST_F(DemoOrdersTabRefund, ToppingsLeftOfReturnedTeasGoBackOnTheirOwn)
+{
+    const QString sale = QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("0012");
+    const Json teasBack{
+        {"macNo", "OTHER-TILL"},
+        {"createTime", "2026-12-15 10:00:00"},
+        {"originalOrderNo", (QStringLiteral("XS") + sale).toStdString()},
+        {"payWay", 1},
+        {"refundAmount", 36.0},
+        {"detailList",
+         Json::array(
+             {{{"commodityId", 2002}, {"name", "Pearl milk tea (Large)"}, {"commodityType", 1}, {"refundCount", 2}}})}};
+    ASSERT_EQ(demo->answer("POST", QStringLiteral("OrderOffline/refund"), {}, teasBack, token).body["code"], 0);
+
+    ASSERT_NO_FATAL_FAILURE(openSale(sale));
+    ASSERT_NO_FATAL_FAILURE(openRefund());
+    const auto shownRows = [this] {
+        QStringList names;
+        for (OrderRefundGoodsItemWidget* r : nav.findChildren<OrderRefundGoodsItemWidget*>())
+            if (r->isVisible())
+                names << r->findChild<QLabel*>(QStringLiteral("refundColumn0"))->text();
+        return names;
+    };
+    ASSERT_TRUE(testutil::waitUntil([&] { return label(&nav, "orderRefundAmount") == QStringLiteral("9.00"); }))
+        << label(&nav, "orderRefundAmount").toStdString();
+    EXPECT_EQ(shownRows(), (QStringList{QStringLiteral("Pearls"), QStringLiteral("Coconut jelly")}));
+    auto* success = confirmInCash();
+    ASSERT_NE(success, nullptr) << toasts.join(u'|').toStdString();
+    ASSERT_TRUE(printer.waitForClosed(1));
+    EXPECT_TRUE(printer.allBytes().contains("9.00"));
+}
+
 // Yesterday's combined payment of the demo: cash and stored value, refunded whole.
 TEST_F(DemoOrdersTabRefund, CombinedPaymentRefundsWhole)
 {
     const QString sale = QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("0010");
-    ASSERT_NO_FATAL_FAILURE(searchAndOpen(QStringLiteral("XS") + sale));
+    ASSERT_NO_FATAL_FAILURE(openSale(sale));
     QPushButton* refund = nullptr;
     ASSERT_TRUE(testutil::waitUntil([&] {
         refund = nav.findChild<QPushButton*>(QStringLiteral("orderRefundButton"));

@@ -55,12 +55,15 @@ TEST(PaymentTicketParams, SaleReceiptByPayMode)
         const char* received;
         std::optional<QString> signer;
         bool openBox;
+        const char* handedOver;
+        const char* change;
     };
     const Case cases[] = {
-        {PaymentMode::cash, "1.50", "9.50", std::nullopt, true},
-        {PaymentMode::storedValue, "1.50", "9.50", std::nullopt, false},
+        {PaymentMode::cash, "1.50", "9.50", std::nullopt, true, "50.00", "40.50"},
+        // Only cash is handed over: any other way receives what it charged and gives nothing back.
+        {PaymentMode::storedValue, "1.50", "9.50", std::nullopt, false, "9.50", "0.00"},
         // Signed is paid: the signer owes what the others pay, and no discount is made up.
-        {PaymentMode::signBill, "1.50", "9.50", QStringLiteral("Lee Corp"), false},
+        {PaymentMode::signBill, "1.50", "9.50", QStringLiteral("Lee Corp"), false, "9.50", "0.00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.mode));
@@ -74,8 +77,8 @@ TEST(PaymentTicketParams, SaleReceiptByPayMode)
         EXPECT_EQ(p.actualReceiveAmount, QString::fromLatin1(c.received));
         EXPECT_EQ(p.signBillPerson, c.signer);
         EXPECT_EQ(p.isOpenBox, c.openBox);
-        EXPECT_EQ(p.recevieAmount, QStringLiteral("50.00"));
-        EXPECT_EQ(p.changeAmount, QStringLiteral("40.50"));
+        EXPECT_EQ(p.recevieAmount, QString::fromLatin1(c.handedOver));
+        EXPECT_EQ(p.changeAmount, QString::fromLatin1(c.change));
         // No table: no table line and no dine-in mark; no member: no member lines.
         EXPECT_FALSE(p.deskNumber);
         EXPECT_FALSE(p.dinnerType);
@@ -200,7 +203,8 @@ TEST(MemberRechargeTicket, FixedLinesAlwaysPrintAndEachSwitchGatesItsOwn)
         const QString t = MemberRechargeOrderPrintTemplate(printer, p, attributesOn(c.on)).createTemplate();
         SCOPED_TRACE(t.toStdString());
         EXPECT_TRUE(t.contains(QStringLiteral("Member recharge")));
-        EXPECT_TRUE(t.contains(QStringLiteral("13900139000")));
+        // Masked as on the sale receipt.
+        EXPECT_TRUE(t.contains(QStringLiteral("139****9000")));
         EXPECT_TRUE(t.contains(QStringLiteral("100.00")));
         EXPECT_TRUE(t.contains(QStringLiteral("135.00")));
         EXPECT_EQ(t.contains(QStringLiteral("Korvane Shop")), c.shop);

@@ -349,6 +349,42 @@ TEST_F(ReceiptFigures, ATaxInThePriceShowsOnItsRowAndAddsNothing)
     EXPECT_EQ(figure(reprint, "str_yingshoujine8"), QStringLiteral("17.00"));
 }
 
+// A sale paid by card, mobile, stored value or a signature takes just what it charges: its receipt
+// and its reprint receive the amount paid and give no change.
+TEST_F(ReceiptFigures, NonCashSalesReceiveWhatTheyChargeWithNoChange)
+{
+    const OrderManagementPrinterHandler::Context shop{QStringLiteral("Riverside"), QStringLiteral("Ann"), std::nullopt,
+                                                      std::nullopt};
+    const std::pair<PaymentMode, qint64> ways[]
+        = {{PaymentMode::card, 6}, {PaymentMode::mobile, 2}, {PaymentMode::storedValue, 5}, {PaymentMode::signBill, 7}};
+    for (const auto& [mode, payWay] : ways) {
+        SCOPED_TRACE(payWay);
+        SettlementController c(sale({line(1, 41.32, 1)}));
+        c.init(&nav);
+        c.setupPaymentMode(mode, payWay);
+        std::optional<SettleMakeOrderParam> body = c.createOrderParams();
+        ASSERT_TRUE(body);
+        if (mode == PaymentMode::signBill) {
+            body->orderType = 11;
+            body->creditId = 301;
+        }
+        context.paymentMode = mode;
+        Json saved = save(*body);
+        saved["isOrder"] = true;
+        const std::optional<OrderDetailBean> detail = fromJson<OrderDetailBean>(saved);
+        ASSERT_TRUE(detail) << saved.dump();
+        const TicketPrintParam reprinted = mode == PaymentMode::signBill
+            ? OrderManagementPrinterHandler::signBillTicket(*detail, shop)
+            : OrderManagementPrinterHandler::offlineOrderTicket(*detail, shop);
+        for (const QString& ticket :
+             {saleReceipt(saved),
+              OrderPrintTemplate(paper80(), reprinted, everyLineOn()).createCashierOrderTemplate()}) {
+            EXPECT_EQ(figure(ticket, "str_shoukuanjine8"), QStringLiteral("41.32")) << ticket.toStdString();
+            EXPECT_EQ(figure(ticket, "str_zhaolingjine8"), QStringLiteral("0.00")) << ticket.toStdString();
+        }
+    }
+}
+
 TEST_F(ReceiptFigures, TaxesRefundsAndReprintsPrintOnlyWhatTheOrderHolds)
 {
     config().isRate = true;

@@ -148,6 +148,7 @@ TEST_F(DeskOperationsTest, AJointGroupCommitsOneShareOfEachGroupLineToEveryMembe
     GoodsBean apples = dish(5, 10.0, 1.2, 2);
     jointGroup(3, {dish(1, 5.0, 3.0), apples});
     cart->deskList[1].orderGroups = std::vector<DeskOrderType>{group(-1, {dish(2, 6.0)}, 901)};
+    cart->deskList[2].dinersNum = 3;
     EXPECT_TRUE(await([&](auto done) { cart->commitOrder(done); }));
 
     const Json bodies = lastSave();
@@ -165,12 +166,14 @@ TEST_F(DeskOperationsTest, AJointGroupCommitsOneShareOfEachGroupLineToEveryMembe
     EXPECT_DOUBLE_EQ(bodies[1]["details"][2]["count"].get<double>(), 0.4);
     EXPECT_DOUBLE_EQ(bodies[3]["details"][1]["count"].get<double>(), 0.4);
 
-    // The status goes to the members only, with each one's diners (capacity while none).
+    // The status goes to the members only, with each one's diners: none while none was asked,
+    // as its seats are not diners.
     const Json status = lastStatus();
     EXPECT_EQ(status["status"], 10);
     EXPECT_EQ(status["dinersNum"], 0);
     ASSERT_EQ(status["list"].size(), 3u);
-    EXPECT_EQ(status["list"][0], (Json{{"id", 901}, {"status", 3}, {"dinersNum", 4}}));
+    EXPECT_EQ(status["list"][0], (Json{{"id", 901}, {"status", 3}, {"dinersNum", 0}}));
+    EXPECT_EQ(status["list"][1], (Json{{"id", 902}, {"status", 3}, {"dinersNum", 3}}));
 
     // Shares add up to the line: weighed lines cut to 3 decimals with the last member taking
     // the rest, counted lines in whole units (a member with none gets no line).

@@ -228,7 +228,7 @@ TEST_F(DeskSelectPageTest, JoinMakesTheCartTheGroupsVirtualTableAndItsMembers)
     EXPECT_EQ(group.isRelation, 1);
     EXPECT_EQ(group.relationDesk, 950);
     EXPECT_EQ(group.deskName, QStringLiteral("A03+A02+A&1"));
-    EXPECT_EQ(cart->deskList[1].dinersNum, 4); // no diners: its capacity
+    EXPECT_EQ(cart->deskList[1].dinersNum, std::nullopt); // no diners: none, whatever its seats
     EXPECT_EQ(cart->curDeskIndex(), 0);
 }
 

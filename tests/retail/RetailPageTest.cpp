@@ -269,9 +269,9 @@ TEST_F(RetailPageTest, RowsShowDiscountQuantityAndAddOnPrices)
         bool priceShown;
     };
     const Case cases[] = {
-        {3.0, 2.0, 2, false, "2", "-2.00", "6.00", true},
-        {5.0, 5.0, 0.1256, false, "0.126", "0.00", "0.63", false},
-        {10.0, 10.0, 3, true, "3", "0.00", "42.00", false},
+        // A price raised above the list price is the line's own price: nothing off, one price.
+        {3.0, 2.0, 2, false, "2", "0.00", "6.00", false},          {2.0, 3.0, 2, false, "2", "2.00", "4.00", true},
+        {5.0, 5.0, 0.1256, false, "0.126", "0.00", "0.63", false}, {10.0, 10.0, 3, true, "3", "0.00", "42.00", false},
         {6.5, 6.5, 2.5, false, "2.5", "0.00", "16.25", false},
     };
     for (const Case& c : cases) {

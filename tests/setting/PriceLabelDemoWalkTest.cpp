@@ -186,6 +186,17 @@ protected:
             area->ensureWidgetVisible(editor->canvas(), 0, 0);
     }
 
+    // The demo label printer, the only row of the device list, chosen and checked.
+    void chooseDemoPrinter(PriceLabelPrinterPage* page)
+    {
+        click(find(page, QStringLiteral("labelPrinterRow")));
+        auto* devices = waitForDialog<CommonSingleSelectDialog>();
+        ASSERT_NE(devices, nullptr);
+        click(devices->rows()[0]);
+        ASSERT_TRUE(
+            testutil::waitUntil([&] { return page->status() == QStringLiteral("Demo label printer (Connected)"); }));
+    }
+
     void saveShot(QWidget* window, const QString& name)
     {
         const QString shots = QStringLiteral(KORVANE_ARTIFACTS_DIR);
@@ -296,11 +307,7 @@ TEST_F(PriceLabelDemoWalk, TheDefaultTemplateStaysChosenOnTheNextVisit)
         find<CircleHookSelctorWidget>(find(page, QStringLiteral("labelTemplate0")), QStringLiteral("labelCheck"))
             ->selected());
 
-    click(find(page, QStringLiteral("labelPrinterRow")));
-    auto* devices = waitForDialog<CommonSingleSelectDialog>();
-    ASSERT_NE(devices, nullptr);
-    click(devices->rows()[0]);
-    ASSERT_TRUE(testutil::waitUntil([&] { return page->status() == QStringLiteral("Demo label printer(Connected)"); }));
+    ASSERT_NO_FATAL_FAILURE(chooseDemoPrinter(page));
     click(find(page, QStringLiteral("scopeRow1")));
     ASSERT_TRUE(testutil::waitUntil([&] { return stub.pending() == 0 && !OverlaySlot::of(&nav)->isBlocking(); }));
     click(find(page, QStringLiteral("printButton")));
@@ -319,12 +326,7 @@ TEST_F(PriceLabelDemoWalk, AnEditedDefaultTemplateIsUsedAtOnceAndShowsItsOwnPict
     SpUtil::putBool(PrefKeys::settlePagePrintLabelSwitch, true);
     auto* page = openFromSettings();
     ASSERT_NE(page, nullptr);
-    click(find(page, QStringLiteral("labelPrinterRow")));
-    auto* devices = waitForDialog<CommonSingleSelectDialog>();
-    ASSERT_NE(devices, nullptr);
-    click(devices->rows()[0]);
-    ASSERT_TRUE(
-        testutil::waitUntil([&] { return page->status() == QStringLiteral("Demo label printer (Connected)"); }));
+    ASSERT_NO_FATAL_FAILURE(chooseDemoPrinter(page));
     ASSERT_EQ(page->templates().size(), 1u);
     EXPECT_EQ(page->templates()[0].name, text("str_label_template_default_name"));
 

@@ -433,7 +433,8 @@ protected:
 TEST_F(StockPageTest, ScansFillTheCartAndTotals)
 {
     EXPECT_TRUE(label("stockAmount").endsWith(QStringLiteral("¥0.00")));
-    EXPECT_TRUE(label("stockNumber").endsWith(QStringLiteral("0.000")));
+    // Nothing weighed yet: the total is a count; a weight brings the grams.
+    EXPECT_TRUE(label("stockNumber").endsWith(QStringLiteral(" 0")));
 
     EXPECT_FALSE(scan(QStringLiteral("2201234012505")));
     ASSERT_EQ(cart->goodsList.size(), 1u);

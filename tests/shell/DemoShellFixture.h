@@ -13,14 +13,17 @@
 #include "routes/base/dialog/ShowAlertDialog.h"
 #include "routes/cashier/common/NumberKeyBoardWidget.h"
 #include "routes/cashier/retail/RetailPage.h"
+#include "routes/cashier/settlement/SettleCommonPage.h"
+#include "routes/cashier/settlement/SettlementMainPage.h"
 #include "routes/cashier/settlement/payment/PaySuccessDialog.h"
 #include "routes/common/member/MemberController.h"
 #include "routes/main/HomePage.h"
 #include "routes/main/MainPage.h"
 #include "routes/member/MemberLoginDialog.h"
+#include "widgets/SettleTabBarItem.h"
+#include "widgets/input/CommonEditTextWidget.h"
 #include "utils/PrefKeys.h"
 #include "utils/SpUtil.h"
-#include "widgets/input/CommonEditTextWidget.h"
 #include "widgets/input/RawKeyboardTextField.h"
 
 #include <QFile>
@@ -290,6 +293,24 @@ protected:
         ASSERT_TRUE(testutil::waitUntil([&] { return MemberController::current()->isMemberLogin(); }))
             << toasts.join('|').toStdString();
         ASSERT_TRUE(testutil::waitUntil([&] { return window->findChild<MemberLoginDialog*>() == nullptr; }));
+    }
+
+    // Cash on the open settlement: received as typed by the quick key (none: the amount due).
+    void payInCash(SettlementMainPage* page, const char* quickKey = nullptr)
+    {
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(allAnswered());
+        click(page->findChild<SettleTabBarItem*>(QStringLiteral("payMode_cash")));
+        if (quickKey) {
+            auto* amounts = page->findChild<SettleCommonPage*>();
+            ASSERT_NE(amounts, nullptr);
+            click(page->findChild<QWidget*>(QStringLiteral("settleCollectionField")));
+            ASSERT_TRUE(testutil::waitUntil([&] { return amounts->collectionField()->hasFocus(); }));
+            click(page->findChild<QWidget*>(QString::fromLatin1(quickKey)));
+        }
+        auto* keyboard = page->findChild<NumberKeyBoardWidget*>(QStringLiteral("settleNumberKeyBoard"));
+        ASSERT_NE(keyboard, nullptr);
+        click(keyboard->keyWidget(NumberKeyBoardWidget::kOk));
     }
 
     // Closes the payment success dialog by its button.

@@ -1,6 +1,7 @@
 // A member's receipts on the demo back office, read off the paper of a receipt printer on
 // loopback: an Americano paid in cash and reprinted from the orders tab, one signed for a
-// company, and a recharge of 100 with a 20 gift paid with 200 in cash.
+// company and its details, and a recharge of 100 with a 20 gift paid with 200 in cash and its
+// reprint.
 #include "DemoShellFixture.h"
 
 #include "EscPosText.h"
@@ -56,15 +57,30 @@ protected:
     }
 
     // The paper of every job the printer got since it was cleared, once each job is done.
-    QString printed()
+    // What the receipt printer got, once idle; with `awaited`, once that text is on the paper too
+    // (a late job of an earlier print may close the first connection).
+    QString printed(const QString& awaited = {})
     {
-        EXPECT_TRUE(receipt.waitForClosed(1) && testutil::waitUntil([] { return PrintQueue::instance().isIdle(); })
-                    && receipt.waitForClosed(receipt.connectionCount()));
+        EXPECT_TRUE(receipt.waitForClosed(1) && testutil::waitUntil([&] {
+                        return PrintQueue::instance().isIdle()
+                            && (awaited.isEmpty() || escpostext::render(receipt.allBytes()).contains(awaited));
+                    })
+                    && receipt.waitForClosed(receipt.connectionCount()))
+            << awaited.toStdString();
         return escpostext::render(receipt.allBytes());
     }
 
     // The figure at the end of the paper's line captioned by the text of `key`.
     static QString figure(const QString& paper, const char* key) { return figureOn(paper, key); }
+
+    // The number of the last order on the paper: a slow earlier job may still have printed first.
+    static QString lastOrderNo(const QString& paper)
+    {
+        QString last;
+        for (auto it = QRegularExpression(QStringLiteral("XS\\d+")).globalMatch(paper); it.hasNext();)
+            last = it.next().captured();
+        return last;
+    }
 
     // The demo member logged in from the retail tab's member tile, unless still logged in.
     void memberLogin()
@@ -125,7 +141,7 @@ TEST_F(MemberReceiptsWalk, ReprintedCashSaleSignedSaleAndRechargePrintWhatWasPai
     ASSERT_FALSE(points.isEmpty()) << sale.toStdString();
     EXPECT_EQ(stored, QStringLiteral("230.50")) << sale.toStdString();
     home->onTabBarItemTapped(OrderPage::kHomeIndex);
-    const QString orderNo = QRegularExpression(QStringLiteral("XS\\d+")).match(sale).captured();
+    QString orderNo = lastOrderNo(sale);
     ASSERT_FALSE(orderNo.isEmpty());
     const auto saleRow = [&]() -> QWidget* {
         for (QWidget* row : window->findChildren<QWidget*>(QStringLiteral("orderRow")))
@@ -134,19 +150,37 @@ TEST_F(MemberReceiptsWalk, ReprintedCashSaleSignedSaleAndRechargePrintWhatWasPai
                     return row;
         return nullptr;
     };
-    // The print button counts once the details show this sale.
-    const auto detailsOfSale = [&] {
-        auto* details = window->findChild<OrderDetailsPage*>();
-        if (!details || !details->isVisible() || !shown(QStringLiteral("orderPrintButton")))
-            return false;
-        for (QLabel* l : details->findChildren<QLabel*>())
-            if (l->isVisible() && l->text().contains(orderNo))
-                return true;
-        return false;
+    // The details page of this sale, once shown with its print button: an earlier order's page
+    // may linger while the pane replaces it.
+    const auto saleDetails = [&]() -> OrderDetailsPage* {
+        for (OrderDetailsPage* details : window->findChildren<OrderDetailsPage*>()) {
+            QWidget* print = details->findChild<QWidget*>(QStringLiteral("orderPrintButton"));
+            if (!details->isVisible() || !print || !print->isVisible())
+                continue;
+            for (QLabel* l : details->findChildren<QLabel*>())
+                if (l->isVisible() && l->text().contains(orderNo))
+                    return details;
+        }
+        return nullptr;
+    };
+    const auto detailsOfSale = [&] { return saleDetails() != nullptr; };
+    const auto printSale = [&] {
+        receipt.clear();
+        OrderDetailsPage* details = saleDetails();
+        ASSERT_NE(details, nullptr);
+        click(details->findChild<QWidget*>(QStringLiteral("orderPrintButton")));
+    };
+    // The texts the details of this sale show.
+    const auto detailTexts = [&] {
+        QStringList texts;
+        if (OrderDetailsPage* details = saleDetails())
+            for (QLabel* l : details->findChildren<QLabel*>())
+                if (l->isVisible())
+                    texts << l->text();
+        return texts;
     };
     ASSERT_TRUE(tapUntil(saleRow, detailsOfSale)) << toasts.join('|').toStdString();
-    receipt.clear();
-    ASSERT_NO_FATAL_FAILURE(tap("orderPrintButton"));
+    ASSERT_NO_FATAL_FAILURE(printSale());
     const QString reprint = printed();
     EXPECT_EQ(figure(reprint, "str_jifenyue8").toDouble(), points.toDouble()) << reprint.toStdString();
     EXPECT_EQ(figure(reprint, "str_chuzhiyue8"), stored);
@@ -162,12 +196,32 @@ TEST_F(MemberReceiptsWalk, ReprintedCashSaleSignedSaleAndRechargePrintWhatWasPai
     ASSERT_NO_FATAL_FAILURE(tap("signBillPerson_0"));
     ASSERT_NO_FATAL_FAILURE(tap("signBillConfirm"));
     ASSERT_NO_FATAL_FAILURE(closeSuccess());
-    const QString signedSale = printed();
+    const QString signedSale = printed(QStringLiteral("Lee Trading Co."));
     EXPECT_EQ(figure(signedSale, "str_youhuizongji8"), QStringLiteral("0.00")) << signedSale.toStdString();
     EXPECT_EQ(figure(signedSale, "str_shishoujine8"), figure(signedSale, "str_yingshoujine8"));
     EXPECT_NE(figure(signedSale, "str_shishoujine8"), QStringLiteral("0.00"));
     EXPECT_TRUE(signedSale.contains(Messages::text(QStringLiteral("str_qiandanren8"))));
     ASSERT_TRUE(testutil::waitUntil([&] { return cart->isEmpty(); }));
+    // Received is what was signed, with no change; the company that signed is named on the
+    // paper, in the order's details and on its reprint.
+    const auto receivedAsSigned = [&](const QString& paper) {
+        EXPECT_EQ(figure(paper, "str_shoukuanjine8"), figure(paper, "str_shishoujine8")) << paper.toStdString();
+        EXPECT_EQ(figure(paper, "str_zhaolingjine8"), QStringLiteral("0.00")) << paper.toStdString();
+        EXPECT_TRUE(paper.contains(QStringLiteral("Lee Trading Co."))) << paper.toStdString();
+    };
+    receivedAsSigned(signedSale);
+    home->onTabBarItemTapped(OrderPage::kHomeIndex);
+    orderNo = lastOrderNo(signedSale);
+    ASSERT_FALSE(orderNo.isEmpty());
+    ASSERT_TRUE(tapUntil(saleRow, detailsOfSale)) << toasts.join('|').toStdString();
+    const QString signerCaption = Messages::text(QStringLiteral("str_sign_bill_person"));
+    EXPECT_TRUE(testutil::waitUntil([&] {
+        return detailTexts().filter(signerCaption).join(QString()).contains(QStringLiteral("Lee Trading Co."));
+    })) << detailTexts().join('|').toStdString();
+    ASSERT_NO_FATAL_FAILURE(printSale());
+    receivedAsSigned(printed());
+    home->onTabBarItemTapped(RetailPage::kHomeIndex);
+    ASSERT_TRUE(testutil::waitUntil([&] { return shown(QStringLiteral("tileMember")) != nullptr; }));
 
     // 3. A recharge of 100 with a 20 gift, 200 handed over: 120 onto the card, 100 back.
     ASSERT_NO_FATAL_FAILURE(memberLogin());
@@ -215,6 +269,22 @@ TEST_F(MemberReceiptsWalk, ReprintedCashSaleSignedSaleAndRechargePrintWhatWasPai
     };
     for (const auto& [key, value] : figures)
         EXPECT_EQ(figure(rechargeSlip, key), QString::fromLatin1(value)) << key << "\n" << rechargeSlip.toStdString();
+
+    // The member's phone is masked on the slip and on its reprint, as on a sale receipt.
+    const auto masked = [](const QString& paper) {
+        EXPECT_TRUE(paper.contains(QStringLiteral("139****9000"))) << paper.toStdString();
+        EXPECT_FALSE(paper.contains(QStringLiteral("13900139000"))) << paper.toStdString();
+    };
+    masked(rechargeSlip);
+    if (auto* stillOpen = window->findChild<MemberInfoDialog*>()) {
+        ASSERT_NO_FATAL_FAILURE(closeDialog(stillOpen));
+    }
+    home->onTabBarItemTapped(OrderPage::kHomeIndex);
+    orderNo = lastOrderNo(rechargeSlip);
+    ASSERT_FALSE(orderNo.isEmpty()) << rechargeSlip.toStdString();
+    ASSERT_TRUE(tapUntil(saleRow, detailsOfSale)) << toasts.join('|').toStdString();
+    ASSERT_NO_FATAL_FAILURE(printSale());
+    masked(printed());
 }
 
 } // namespace

@@ -9,9 +9,11 @@
 #include "EscPosText.h"
 #include "app/MemberHooks.h"
 #include "app/ProgramHooks.h"
+#include "common/Global.h"
 #include "routes/member/MemberLoginDialog.h"
 #include "routes/cashier/goods/GoodsInfoDialog.h"
 #include "routes/cashier/goods/GoodsInfoEditPriceWidget.h"
+#include "routes/cashier/goods/GoodsInfoPage.h"
 #include "routes/cashier/goods/GoodsInfoService.h"
 #include "routes/common/member/MemberController.h"
 #include "routes/cashier/common/NumberKeyBoardWidget.h"
@@ -23,6 +25,8 @@
 #include "routes/cashier/restaurant/RestaurantPage.h"
 #include "routes/cashier/restaurant/RestaurantTablePage.h"
 #include "routes/cashier/retail/ShopCartForRetailController.h"
+#include "routes/cashier/retail/ShopCartGoodsItemWidget.h"
+#include "routes/cashier/retail/ShopCartListWidget.h"
 #include "routes/cashier/settlement/SettleCommonPage.h"
 #include "routes/cashier/settlement/SettlementController.h"
 #include "routes/cashier/settlement/SettlementMainPage.h"
@@ -79,24 +83,6 @@ protected:
             EXPECT_FALSE(std::any_of(line.begin(), line.end(), [](QChar c) { return c.script() == QChar::Script_Han; }))
                 << line.toStdString();
         return text;
-    }
-
-    // Cash on the open settlement: received as typed by the quick key (none: the amount due).
-    void payInCash(SettlementMainPage* page, const char* quickKey = nullptr)
-    {
-        ASSERT_NE(page, nullptr);
-        ASSERT_TRUE(allAnswered());
-        click(page->findChild<SettleTabBarItem*>(QStringLiteral("payMode_cash")));
-        if (quickKey) {
-            auto* amounts = page->findChild<SettleCommonPage*>();
-            ASSERT_NE(amounts, nullptr);
-            click(page->findChild<QWidget*>(QStringLiteral("settleCollectionField")));
-            ASSERT_TRUE(testutil::waitUntil([&] { return amounts->collectionField()->hasFocus(); }));
-            click(page->findChild<QWidget*>(QString::fromLatin1(quickKey)));
-        }
-        auto* keyboard = page->findChild<NumberKeyBoardWidget*>(QStringLiteral("settleNumberKeyBoard"));
-        ASSERT_NE(keyboard, nullptr);
-        click(keyboard->keyWidget(NumberKeyBoardWidget::kOk));
     }
 };
 
@@ -267,6 +253,10 @@ TEST_F(PrintedTicketsWalk, SaleReprintReturnAndTableOrderPrintWhatAShopPrints)
     const QString checkout = paper(receipt);
     for (const char* line : {"Korvane Coffee Riverside", "Table: Main hall A08", "Americano", "18.00"})
         EXPECT_TRUE(checkout.contains(QString::fromUtf8(line))) << line << "\n" << checkout.toStdString();
+    // The shop prints its guests: the two the table was opened for, not its four seats.
+    static const QRegularExpression diners(QStringLiteral("Number of diners:\\s+2\\s*$"),
+                                           QRegularExpression::MultilineOption);
+    EXPECT_TRUE(diners.match(checkout).hasMatch()) << checkout.toStdString();
 }
 
 // What a sale receipt prints of its money, in cents: the goods lines' subtotals, each tax
@@ -473,6 +463,93 @@ TEST_F(PrintedTicketsWalk, EveryReceiptAddsUpToWhatWasPaid)
         for (const QString& figure : sale.printed)
             EXPECT_TRUE(text.contains(figure)) << figure.toStdString() << "\n" << text.toStdString();
     }
+}
+
+// An Americano of 18.00 typed up to 123.45 in its line editor: the cart row gives nothing off,
+// the saved sale takes 123.45 as the line's price with no discount, and the shift's receivable
+// less its discounts is what was paid.
+TEST_F(PrintedTicketsWalk, ARaisedPriceIsTheLinesPriceAndTheShiftAddsUp)
+{
+    HomePage* home = reachActiveHomeShell();
+    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
+    auto* retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
+    ASSERT_NE(retail, nullptr);
+    ShopCartForRetailController* cart = retail->shopCartController();
+    type(retail, QStringLiteral("6901234560077"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == 1; })) << toasts.join('|').toStdString();
+    ASSERT_TRUE(allAnswered());
+    click(retail->cartList()->visibleRows().value(0));
+    // The editor reads the goods again first: the price is typed once it has.
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        return window->findChild<GoodsInfoPage*>() && shown(QStringLiteral("goodsInfoDiscount")) && allAnswered()
+            && !slot()->isBlocking();
+    }));
+    ASSERT_NO_FATAL_FAILURE(tap("goodsInfoDiscount"));
+    // The price field takes the keypad only while the window has the focus.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), 5000 * testutil::patience()));
+    ASSERT_NO_FATAL_FAILURE(tap("priceField"));
+    const auto priceKey = [&](const QString& value) -> QWidget* {
+        auto* overlay = qobject_cast<GoodsInfoEditPriceWidget*>(shown(QStringLiteral("goodsInfoEditPrice")));
+        return overlay ? overlay->keyboard()->keyWidget(value) : nullptr;
+    };
+    // The keypad types once the field has the focus: its point key shows then.
+    ASSERT_TRUE(testutil::waitUntil([&] { return priceKey(NumberKeyBoardWidget::kPoint) != nullptr; }));
+    for (const char* digit : {"1", "2", "3", ".", "4", "5"}) {
+        QWidget* keyWidget = nullptr;
+        ASSERT_TRUE(testutil::waitUntil([&] { return (keyWidget = priceKey(QString::fromLatin1(digit))) != nullptr; }))
+            << digit;
+        click(keyWidget);
+    }
+    click(priceKey(NumberKeyBoardWidget::kOk));
+    ASSERT_TRUE(testutil::waitUntil([&] { return !shown(QStringLiteral("goodsInfoEditPrice")); }));
+    ASSERT_NO_FATAL_FAILURE(tap("goodsInfoConfirm"));
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        return !window->findChild<GoodsInfoPage*>() && cart->getGoodsTotalAmount() == 123.45;
+    })) << cart->getGoodsTotalAmount();
+    const auto rowText = [&](const char* name) {
+        ShopCartGoodsItemWidget* row = retail->cartList()->visibleRows().value(0);
+        auto* label = row ? row->findChild<QLabel*>(QString::fromLatin1(name)) : nullptr;
+        return label ? label->text() : QString();
+    };
+    ASSERT_TRUE(testutil::waitUntil([&] { return rowText("rowTotal").endsWith(QStringLiteral("123.45")); }));
+    EXPECT_TRUE(rowText("rowDiscount").endsWith(QStringLiteral(" 0.00"))) << rowText("rowDiscount").toStdString();
+
+    click(retail->findChild<QWidget*>(QStringLiteral("tileSettle")));
+    auto* settlement = dialog<SettlementMainPage>();
+    ASSERT_NE(settlement, nullptr);
+    if (!SettlementController::enablePrintTicketSwitch())
+        click(settlement->findChild<QWidget*>(QStringLiteral("printTicketSwitch")));
+    receipt.clear();
+    ASSERT_NO_FATAL_FAILURE(payInCash(settlement));
+    ASSERT_NO_FATAL_FAILURE(closeSuccess());
+    ASSERT_TRUE(waitForPrinted(receipt));
+    const QString sale = paper(receipt);
+    const ReceiptMoney printed = moneyOf(sale);
+    EXPECT_EQ(printed.receivable, 12345) << sale.toStdString();
+    EXPECT_EQ(printed.discount, 0) << sale.toStdString();
+
+    // The saved sale, as the back office keeps it.
+    const QString orderNo = QRegularExpression(QStringLiteral("XS\\d+")).match(sale).captured();
+    ASSERT_FALSE(orderNo.isEmpty()) << sale.toStdString();
+    DemoBackOffice::Query byId;
+    byId.insert(QStringLiteral("id"), QString::number(orderNo.mid(2).toLongLong()));
+    const QByteArray token = SpUtil::getString(PrefKeys::accessToken).value_or(QString()).toLatin1();
+    const Json saved = demo->answer("GET", QStringLiteral("OrderOffline/info"), byId, Json(), token).body["data"];
+    EXPECT_DOUBLE_EQ(saved.value("totalPrice", 0.0), 123.45) << saved.dump();
+    EXPECT_DOUBLE_EQ(saved.value("discount", -1.0), 0.0) << saved.dump();
+    EXPECT_DOUBLE_EQ(saved.value("paidAmount", 0.0), 123.45) << saved.dump();
+    ASSERT_EQ(saved.value("detailList", Json::array()).size(), 1u) << saved.dump();
+    EXPECT_DOUBLE_EQ(saved["detailList"][0].value("price", 0.0), 123.45) << saved.dump();
+
+    // The hand-over: the shift's receivable less what it gave off is what it took.
+    DemoBackOffice::Query shift;
+    shift.insert(QStringLiteral("shopId"), QStringLiteral("101"));
+    shift.insert(QStringLiteral("macNo"), Global::getDeviceIdWithBase64Encode());
+    const Json figures = demo->answer("GET", QStringLiteral("EsHandover/find"), shift, Json(), token).body["data"];
+    const auto centsAt = [&](const char* key) { return qRound64(figures.value(key, 0.0) * 100.0); };
+    EXPECT_EQ(centsAt("orderPaidAmount"), 12345) << figures.dump();
+    EXPECT_EQ(centsAt("orderTotalAmount") - centsAt("onceCardDiscount"), centsAt("orderPaidAmount")) << figures.dump();
 }
 
 } // namespace

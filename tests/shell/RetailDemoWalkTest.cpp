@@ -275,10 +275,8 @@ TEST_F(RetailDemoWalk, MemberTileLogsInByKeypadAndShowsTheDetail)
 TEST_F(RetailDemoWalk, AParkedMilkTeaKeepsItsSugarIcePearlsAndDiscount)
 {
     installProgramHooks(); // as main() wires the program, with the settlement
-    HomePage* home = reachHomeShell();
+    HomePage* home = reachActiveHomeShell();
     ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), 5000 * testutil::patience()));
     auto* retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
     ASSERT_NE(retail, nullptr);
     ShopCartForRetailController* cart = retail->shopCartController();
@@ -346,12 +344,7 @@ TEST_F(RetailDemoWalk, AParkedMilkTeaKeepsItsSugarIcePearlsAndDiscount)
 
     // Paid in cash: the saved sale names the practices and carries the pearls.
     ASSERT_NO_FATAL_FAILURE(tap("tileSettle"));
-    auto* settlement = dialog<SettlementMainPage>();
-    ASSERT_NE(settlement, nullptr) << toasts.join('|').toStdString();
-    ASSERT_TRUE(allAnswered());
-    click(settlement->findChild<SettleTabBarItem*>(QStringLiteral("payMode_cash")));
-    click(settlement->findChild<NumberKeyBoardWidget*>(QStringLiteral("settleNumberKeyBoard"))
-              ->keyWidget(NumberKeyBoardWidget::kOk));
+    ASSERT_NO_FATAL_FAILURE(payInCash(dialog<SettlementMainPage>()));
     auto* success = dialog<PaySuccessDialog>();
     ASSERT_NE(success, nullptr) << toasts.join('|').toStdString();
     const Json sale = newestOrder();
@@ -371,10 +364,8 @@ TEST_F(RetailDemoWalk, AParkedMilkTeaKeepsItsSugarIcePearlsAndDiscount)
 TEST_F(RetailDemoWalk, AScanAfterTheBackOfficeRestartedParksTheSaleAndOpensTheLoginPage)
 {
     installProgramHooks(); // as main() wires the program: the expiry parks the cart
-    HomePage* home = reachHomeShell();
+    HomePage* home = reachActiveHomeShell();
     ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), 5000 * testutil::patience()));
     auto* retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
     ASSERT_NE(retail, nullptr);
     QPointer<ShopCartForRetailController> cart = retail->shopCartController();

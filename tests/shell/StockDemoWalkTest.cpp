@@ -12,6 +12,7 @@
 #include "routes/setting/management/StockGoodsListPage.h"
 #include "routes/setting/management/StockManagementPage.h"
 #include "routes/setting/management/WareHouseDialog.h"
+#include "widgets/CommonTextLabel.h"
 #include "widgets/input/RawKeyboardTextFieldController.h"
 
 #include <QLabel>
@@ -40,12 +41,15 @@ protected:
             HomePage::setPageFactory(index, {});
     }
 
-    // Answers the quantity dialog the next add opens.
+    // Answers the quantity dialog the next add opens. It asks only for counted goods here: their
+    // cost is by the piece, not per kilogram.
     void answerQuantity(const QString& quantity)
     {
         StockGoodsWeightDialog* asked = dialog<StockGoodsWeightDialog>();
         ASSERT_NE(asked, nullptr);
         ASSERT_TRUE(allAnswered());
+        for (const CommonTextLabel* text : asked->findChildren<CommonTextLabel*>())
+            EXPECT_FALSE(text->text().contains(QStringLiteral("/kg"))) << text->text().toStdString();
         asked->textFieldController()->setText(quantity);
         asked->confirm();
         ASSERT_TRUE(testutil::waitUntil([&] { return window->findChild<StockGoodsWeightDialog*>() == nullptr; }));
@@ -114,6 +118,10 @@ TEST_F(StockDemoWalk, ScanTapReviewAndTheRaisedStock)
     QTest::keyClicks(field, QStringLiteral("6901234560077"));
     QTest::keyClick(field, Qt::Key_Return);
     answerQuantity(QStringLiteral("6"));
+    // Counted goods alone are counted in pieces; a weight brings the grams.
+    const auto totalShown = [&] { return page->findChild<QLabel*>(QStringLiteral("stockNumber"))->text(); };
+    ASSERT_TRUE(testutil::waitUntil([&] { return totalShown().endsWith(QStringLiteral(" 6")); }))
+        << totalShown().toStdString();
     QTest::keyClicks(field, QStringLiteral("2201234012505"));
     QTest::keyClick(field, Qt::Key_Return);
     ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == 2; })) << toasts.join('|').toStdString();

@@ -275,6 +275,8 @@ TEST_F(TableDishesWalk, AReturnedBackOfficeDishReachesItsKitchen)
 
 // Three free tables joined on the map open as their group at once: a tapped dish is one line
 // of one portion for each table, its row says so, and each table's kitchen ticket has its own.
+// Paid, the sale keeps the diners of its tables: none was asked for, and their fourteen seats
+// are not diners.
 TEST_F(TableDishesWalk, TablesJoinedOnTheMapOpenAsTheirGroup)
 {
     ASSERT_NO_FATAL_FAILURE(reachTables());
@@ -307,6 +309,19 @@ TEST_F(TableDishesWalk, TablesJoinedOnTheMapOpenAsTheirGroup)
     EXPECT_EQ(tickets.count(QStringLiteral("Americano x 1")), 3) << tickets.toStdString();
     for (const char* table : {"A13", "A14", "A15"})
         EXPECT_TRUE(tickets.contains(QString::fromLatin1(table))) << table << "\n" << tickets.toStdString();
+
+    ASSERT_TRUE(tapUntil([&] { return orderedTableTile(113); },
+                         [&] {
+                             return !map->isVisible() && shown(QStringLiteral("tileSettle")) && cart()->goodsNumber > 0
+                                 && allAnswered() && !slot()->isBlocking();
+                         }))
+        << toasts.join('|').toStdString();
+    ASSERT_NO_FATAL_FAILURE(tap("tileSettle"));
+    ASSERT_NO_FATAL_FAILURE(payInCash(dialog<SettlementMainPage>()));
+    ASSERT_NO_FATAL_FAILURE(closeSuccess());
+    const Json sale = newestOrder();
+    EXPECT_EQ(sale.value("tableNumber", Json()), "A13+A14+A15") << sale.dump();
+    EXPECT_EQ(sale.value("dinnerNumber", Json()), 0) << sale.dump();
 }
 
 // Weighed fruit on a free table: the pane asks what settlement charges, each line in cents
@@ -357,11 +372,7 @@ TEST_F(TableDishesWalk, WeighedDishesAskWhatTheSaleCharges)
         const SettlementController* c = SettlementController::current();
         return c && SettlementController::centsOf(c->paidAmount) == 130;
     }));
-    ASSERT_TRUE(allAnswered());
-    click(settlement->findChild<SettleTabBarItem*>(QStringLiteral("payMode_cash")));
-    auto* keyboard = settlement->findChild<NumberKeyBoardWidget*>(QStringLiteral("settleNumberKeyBoard"));
-    ASSERT_NE(keyboard, nullptr);
-    click(keyboard->keyWidget(NumberKeyBoardWidget::kOk));
+    ASSERT_NO_FATAL_FAILURE(payInCash(settlement));
     ASSERT_NO_FATAL_FAILURE(closeSuccess());
 }
 

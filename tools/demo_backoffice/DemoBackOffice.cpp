@@ -834,6 +834,12 @@ DemoBackOffice::Reply DemoBackOffice::saveOrder(const Json& body)
     Json order = body;
     attachLineTaxes(order);
     order.update(_tables.tableFacts(body));
+    // A signed sale keeps who signed it, as the sign-bill list names them.
+    for (const Json& signer : _data.value("signers", Json::array()))
+        if (signer.value("id", Json()) == body.value("creditId", Json()) && !signer.value("id", Json()).is_null()) {
+            order["creditName"] = signer.value("name", Json());
+            order["signatureClerk"] = signer.value("name", Json());
+        }
     const qint64 id = _nextOrderId++;
     order["id"] = id;
     order["orderNo"] = QStringLiteral("XS%1").arg(id, 10, 10, QLatin1Char('0')).toStdString();

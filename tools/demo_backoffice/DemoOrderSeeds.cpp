@@ -314,6 +314,31 @@ Json history(const QDate& today, const QString& cashier)
         returned["returnTotalPrice"] = 40.0;
         b.returnOf(copy, -2, "16:02:45", returned, 40.0, 6);
     }
+    // Three days ago: two pearl milk teas whose cups went back on another till without their
+    // toppings; the toppings can still be returned on their own.
+    {
+        Json tea = teaWithTwoAddOns();
+        tea["refundCount"] = 2;
+        Json& sold
+            = b.sale(-3, "16:05:42",
+                     {tea, addOn(2101, "Pearls", 2, 2.0, "am-2101"), addOn(2103, "Coconut jelly", 2, 2.5, "am-2103")});
+        Builder::cash(sold, 50.0);
+        sold["isRefund"] = 1;
+        sold["refundAmount"] = 36.0;
+        const Json saleNo = sold["orderNo"];
+        Json returned = teaWithTwoAddOns();
+        returned["refundCount"] = 2;
+        returned["returnTotalPrice"] = 36.0;
+        Json& refund = b.sale(-3, "16:31:08", {returned}, 1);
+        refund["isOrder"] = false;
+        refund["orderNo"] = "TH" + refund["orderNo"].get<std::string>().substr(2);
+        refund["originalOrderNo"] = saleNo;
+        refund["refundType"] = 3;
+        refund["refundAmount"] = 36.0;
+        refund["totalPrice"] = 36.0;
+        refund["paidAmount"] = 36.0;
+        refund["collection"] = 0.0;
+    }
     return b.orders();
 }
 

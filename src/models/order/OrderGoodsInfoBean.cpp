@@ -14,7 +14,7 @@ OrderGoodsInfoBean OrderGoodsInfoBean::fromGoods(const GoodsBean& g)
     o.picPath = g.resUrl;
     o.unit = g.unit;
     o.buyingPrice = g.buyPrice;
-    o.price = g.originalSellPrice;
+    o.price = g.originalSellPrice ? std::optional<double>(g.priceBeforeDiscount()) : std::nullopt;
     o.name = g.name;
     o.count = g.number;
     o.specification = g.spec;

@@ -9,6 +9,8 @@ struct TicketPrintParam : TicketPrintBaseParam {
     std::optional<QString> settleDate;
     std::optional<QString> settleType;
     std::optional<QString> deskNumber;
+    // The table's diners, printed under the table when the shop prints its guests.
+    std::optional<QString> peopleNumber;
     std::optional<QString> number;
     std::optional<QString> shouldReceiveAmount;
     std::optional<QString> preferentialAmount;
@@ -53,6 +55,7 @@ struct TicketPrintParam : TicketPrintBaseParam {
         v("settleDate", settleDate);
         v("settleType", settleType);
         v("deskNumber", deskNumber);
+        v("peopleNumber", peopleNumber);
         v("number", number);
         v("shouldReceiveAmount", shouldReceiveAmount);
         v("preferentialAmount", preferentialAmount);

@@ -1,6 +1,7 @@
 #include "printing/ticket/MemberRechargeOrderPrintTemplate.h"
 
 #include "languagepack/Messages.h"
+#include "printing/ticket/AdContentPrintHandler.h"
 
 MemberRechargeOrderPrintTemplate::MemberRechargeOrderPrintTemplate(
     const TicketPrinterConfiguration& configuration, const MemberRechargeTicketPrintParam& param_,
@@ -36,7 +37,9 @@ QString MemberRechargeOrderPrintTemplate::createTemplate() const
     // How the member paid in, as the sale receipt names it.
     if (on(A::TYPE_SETTLE_TYPE) && p.payTpye && !p.payTpye->isEmpty())
         line("str_jiesuanfangshi8", p.payTpye);
-    line("str_huiyaunshouji8", p.memberPhone);
+    // Masked as on the sale receipt: the slip may be left behind.
+    line("str_huiyaunshouji8",
+         p.memberPhone ? std::optional(TemplateCommonHandler::formatPhoneNumber(*p.memberPhone)) : std::nullopt);
     line("str_chongzhijine8", p.rechargeAmount);
     if (on(A::TYPE_MEMBER_RECHARGE_GIVE_AMOUNT))
         line("str_zengsongjine8", p.giveAmount);

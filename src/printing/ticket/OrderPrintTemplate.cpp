@@ -49,6 +49,8 @@ void OrderPrintTemplate::appendHead(QString& t) const
             t += s.textFontNormal();
         };
         headLine("str_zhuotai8", p.deskNumber);
+        if (on(SaleTicketAttr::TYPE_PEOPLE_NUMBER) && isPresent(p.deskNumber) && isPresent(p.peopleNumber))
+            t += s.createJustifiedTextLine(Messages::text("str_jiucanrenshu2"), p.peopleNumber);
         headLine("str_haomapai8", p.number);
         headLine("str_qucanhao8", p.takeMealsNumber);
     }

@@ -155,7 +155,9 @@ QWidget* StockGoodsWeightDialog::buildGoodsPanel()
     SizeAdapter::bindFixedWidth(name, 292);
     column->addWidget(name, 0, Qt::AlignHCenter);
 
-    const QString priceLine = QStringLiteral("¥") + NumberUtil::money(price()) + QStringLiteral("/kg");
+    // A price per kilogram only for weighed goods; a counted goods is priced by the piece.
+    const QString priceLine = QStringLiteral("¥") + NumberUtil::money(price())
+        + (_goodsBean.isWeighed() ? QStringLiteral("/kg") : QString());
     column->addWidget(
         CommonText::of(priceLine, 30, QColor(Theme::alertRed), CashierDialogOpener::textOptions(1), panel), 0,
         Qt::AlignHCenter);

@@ -97,7 +97,7 @@ double DeskShopCartController::getGoodsTotalAmount() const
 
 double DeskShopCartController::getOriginalTotalAmount() const
 {
-    return total(getDeskOrderList(), [](const GoodsBean& line) { return line.originalSellPrice.value_or(0.0); });
+    return total(getDeskOrderList(), [](const GoodsBean& line) { return line.priceBeforeDiscount(); });
 }
 
 double DeskShopCartController::getDiscountAmount() const

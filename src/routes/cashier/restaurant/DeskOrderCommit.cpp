@@ -177,10 +177,13 @@ void DeskShopCartController::editeDeskStatus(bool showLoadingOverlay, int status
     }
     Json body;
     if (current->isRelation == 1) {
+        // A group's tables keep the diners they were given: their seats are not diners, and a
+        // group that was never asked has none.
         Json list = Json::array();
         for (const DeskModel& desk : deskList)
             if (desk.isRelationDeskFlag != true)
-                list.push_back(Json{{"id", optionalId(desk.id)}, {"status", status}, {"dinersNum", dinersOf(desk)}});
+                list.push_back(
+                    Json{{"id", optionalId(desk.id)}, {"status", status}, {"dinersNum", desk.dinersNum.value_or(0)}});
         body = Json{{"status", 10}, {"dinersNum", 0}, {"list", std::move(list)}};
     } else {
         body = Json{{"id", optionalId(current->id)}, {"status", status}, {"dinersNum", dinersOf(*current)}};
@@ -305,6 +308,14 @@ QCoro::Task<> DeskShopCartController::orderPay(std::vector<GoodsBean> goods)
         order.numberPlate = _numberPlate;
     order.goodsBeans = goods;
     order.deskModel = getCurDesk();
+    // A joint group seats the diners of its tables.
+    if (order.deskModel->isRelationDeskFlag == true) {
+        qint64 diners = 0;
+        for (const DeskModel& desk : deskList)
+            if (desk.isRelationDeskFlag != true)
+                diners += desk.dinersNum.value_or(0);
+        order.deskModel->dinersNum = diners;
+    }
     if (settlementOpener())
         settlementOpener()(dialogContext.data(), order);
     showLoading();

@@ -49,11 +49,8 @@ std::optional<std::vector<DeskModel>> jointGroupOf(qint64 currentId, const std::
         group.deskName = record->deskName;
     std::vector<DeskModel> tables{group};
     for (DeskModel d : listed)
-        if (d.relationDesk == groupId && d.isRelation == 1) {
-            if (!d.dinersNum)
-                d.dinersNum = d.capacity;
-            tables.push_back(std::move(d));
-        }
+        if (d.relationDesk == groupId && d.isRelation == 1)
+            tables.push_back(std::move(d)); // its diners as given: its seats are not diners
     return tables;
 }
 

@@ -219,7 +219,7 @@ double MakeOrderPrintService::sumOf(const std::vector<GoodsBean>& lines, bool or
             continue;
         const double quantity = line.number.value_or(0.0);
         const auto priceOf = [original, taxesOnly](const GoodsBean& g) {
-            return taxesOnly ? 0.0 : (original ? g.originalSellPrice : g.sellPrice).value_or(0.0);
+            return taxesOnly ? 0.0 : original ? g.priceBeforeDiscount() : g.sellPrice.value_or(0.0);
         };
         total = ArithmeticComputor::add(total, ArithmeticComputor::multiply(priceOf(line), quantity));
         if (tax) {

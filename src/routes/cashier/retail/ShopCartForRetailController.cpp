@@ -43,7 +43,7 @@ void applyServerPrice(GoodsBean& line, const GoodsBean& record)
     line.newPrice = record.newPrice;
     if (line.isPriceEdit != true)
         line.sellPrice = record.newPrice ? record.newPrice : line.originalSellPrice;
-    const double off = ArithmeticComputor::subtract(line.originalSellPrice.value_or(0.0), line.sellPrice.value_or(0.0));
+    const double off = ArithmeticComputor::subtract(line.priceBeforeDiscount(), line.sellPrice.value_or(0.0));
     line.disscountAmount = ArithmeticComputor::multiply(off, line.number.value_or(0.0));
 }
 
@@ -363,8 +363,7 @@ std::vector<GoodsBean> ShopCartForRetailController::checkGoodsActivityInfo(const
                 continue;
             addOn.newPrice = (*found)->newPrice;
             addOn.sellPrice = addOn.newPrice ? addOn.newPrice : addOn.originalSellPrice;
-            const double off
-                = ArithmeticComputor::subtract(addOn.originalSellPrice.value_or(0.0), addOn.sellPrice.value_or(0.0));
+            const double off = ArithmeticComputor::subtract(addOn.priceBeforeDiscount(), addOn.sellPrice.value_or(0.0));
             addOn.disscountAmount = ArithmeticComputor::multiply(off, addOn.number.value_or(0.0));
         }
     }

@@ -179,7 +179,7 @@ CartRowTexts CartRowTexts::retail(const GoodsBean& line)
 {
     CartRowTexts t;
     fillCommon(t, line);
-    double original = line.originalSellPrice.value_or(0.0);
+    double original = line.priceBeforeDiscount();
     double current = line.sellPrice.value_or(0.0);
     if (GoodsCommonHandler::checkGoodsContainAssociatedGoods(line)) {
         original = GoodsCommonHandler::computeAssociatedGoodsOriginalSellPrice(line);

@@ -298,8 +298,7 @@ double SettlementController::computeOriginalGoodsTotalAmount() const
     if (settleInfoParam.goodsBeans)
         for (const GoodsBean& line : *settleInfoParam.goodsBeans)
             total = ArithmeticComputor::add(
-                total,
-                ArithmeticComputor::multiply(amountOrZero(line.originalSellPrice), amountOrZero(line.number), 2));
+                total, ArithmeticComputor::multiply(line.priceBeforeDiscount(), amountOrZero(line.number), 2));
     return total;
 }
 

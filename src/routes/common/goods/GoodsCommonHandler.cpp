@@ -76,14 +76,14 @@ void applySalePrice(GoodsBean& line)
             applySalePrice(addOn);
 }
 
-double unitPriceWithAddOns(const GoodsBean& line, std::optional<double> GoodsBean::*price)
+double unitPriceWithAddOns(const GoodsBean& line, double (*price)(const GoodsBean&))
 {
-    double running = (line.*price).value_or(0.0);
+    double running = price(line);
     if (!line.chargings || line.chargings->empty())
         return running;
     for (const GoodsBean& addOn : *line.chargings)
-        running = ArithmeticComputor::add(
-            running, ArithmeticComputor::multiply((addOn.*price).value_or(0.0), addOn.number.value_or(0.0)));
+        running
+            = ArithmeticComputor::add(running, ArithmeticComputor::multiply(price(addOn), addOn.number.value_or(0.0)));
     return running;
 }
 
@@ -93,7 +93,7 @@ double lineTax(GoodsBean& line, bool useOriginalPrice)
 {
     if (!line.taxList || line.taxList->empty())
         return 0.0;
-    const double base = useOriginalPrice ? line.originalSellPrice.value_or(0.0)
+    const double base = useOriginalPrice ? line.priceBeforeDiscount()
                                          : (line.averagePrice ? *line.averagePrice : line.sellPrice.value_or(0.0));
     const double number = required(line.number, "number");
     const double included = IncludedTaxes::ratesOf(*line.taxList);
@@ -193,8 +193,7 @@ void GoodsCommonHandler::updateGoodsOperationTime(GoodsBean& line)
 
 void GoodsCommonHandler::updateCommodityDisscountAmount(GoodsBean& line)
 {
-    const double off = ArithmeticComputor::subtract(required(line.originalSellPrice, "originalSellPrice"),
-                                                    required(line.sellPrice, "sellPrice"));
+    const double off = ArithmeticComputor::subtract(line.priceBeforeDiscount(), required(line.sellPrice, "sellPrice"));
     line.disscountAmount = ArithmeticComputor::multiply(off, required(line.number, "number"));
 }
 
@@ -211,12 +210,12 @@ void GoodsCommonHandler::setupGoodsDiscountTypeGoodss(Lines& lines)
 
 double GoodsCommonHandler::computeAssociatedGoodsSellPrice(const GoodsBean& line)
 {
-    return unitPriceWithAddOns(line, &GoodsBean::sellPrice);
+    return unitPriceWithAddOns(line, [](const GoodsBean& g) { return g.sellPrice.value_or(0.0); });
 }
 
 double GoodsCommonHandler::computeAssociatedGoodsOriginalSellPrice(const GoodsBean& line)
 {
-    return unitPriceWithAddOns(line, &GoodsBean::originalSellPrice);
+    return unitPriceWithAddOns(line, [](const GoodsBean& g) { return g.priceBeforeDiscount(); });
 }
 
 bool GoodsCommonHandler::checkGoodsContainAssociatedGoods(const GoodsBean& line)

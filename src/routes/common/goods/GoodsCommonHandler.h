@@ -24,7 +24,7 @@ public:
     // for every add-on line, to any depth.
     static void updateCommoditySalePrice(GoodsBean& line);
     static void updateGoodsOperationTime(GoodsBean& line);
-    // (originalSellPrice - sellPrice) x number, exact.
+    // (price before discount - sellPrice) x number, exact; a raised price takes nothing off.
     static void updateCommodityDisscountAmount(GoodsBean& line);
     static void setupGoodsDiscountTypeGoods(GoodsBean& line);
     static void setupGoodsDiscountTypeGoodss(Lines& lines);
@@ -33,7 +33,7 @@ public:
     static double computeAssociatedGoodsOriginalSellPrice(const GoodsBean& line);
     static bool checkGoodsContainAssociatedGoods(const GoodsBean& line);
     // Sum of the line's taxes, each base x rate% x number rounded to 2 decimals; writes each
-    // tax's rateAmount unless useOriginalPrice (the tax on originalSellPrice) is asked.
+    // tax's rateAmount unless useOriginalPrice (the tax on the price before discount) is asked.
     static double computeGoodsTaxAmount(GoodsBean& line, bool useOriginalPrice = false);
     static void updateGoodsTaxAmount(GoodsBean& line);
     // Taxes of an add-on line at a unit price and quantity; writes each rateAmount.

@@ -136,6 +136,14 @@ void OrderPrintCommonHandler::balanceSaleTicket(TicketPrintParam& ticket, double
     ticket.actualReceiveAmount = NumberUtil::money(paid);
 }
 
+void OrderPrintCommonHandler::fillReceived(TicketPrintParam& ticket, double paid, std::optional<double> cashGiven,
+                                           std::optional<double> change)
+{
+    const bool cash = cashGiven && *cashGiven > 0;
+    ticket.recevieAmount = NumberUtil::money(cash ? *cashGiven : paid);
+    ticket.changeAmount = NumberUtil::money(cash ? change.value_or(0.0) : 0.0);
+}
+
 std::optional<QString> OrderPrintCommonHandler::tableText(const std::optional<QString>& area,
                                                           const std::optional<QString>& desk)
 {

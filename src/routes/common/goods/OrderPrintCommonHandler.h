@@ -29,6 +29,11 @@ public:
     // lines, tax amount, handling fee and packaging fee, the discount what of that was not
     // paid. A sign bill is paid by the signature: what was signed counts as paid.
     static void balanceSaleTicket(TicketPrintParam& ticket, double paid);
+    // What the customer handed over and got back: the cash given and its change when cash was
+    // given, else the amount paid and no change (a card, mobile, stored-value or sign-bill
+    // sale takes just what it charges).
+    static void fillReceived(TicketPrintParam& ticket, double paid, std::optional<double> cashGiven,
+                             std::optional<double> change);
     // The table line of a receipt: area and table, or the table alone (a joint group's name has
     // no area); none without a table.
     static std::optional<QString> tableText(const std::optional<QString>& area, const std::optional<QString>& desk);

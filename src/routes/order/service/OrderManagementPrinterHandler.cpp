@@ -288,6 +288,8 @@ TicketPrintParam OrderManagementPrinterHandler::offlineOrderTicket(const OrderDe
     if (const std::optional<QString> table = OrderPrintCommonHandler::tableText(o.areaName, o.deskName)) {
         p.deskNumber = table;
         p.orderSource = 1;
+        if (o.dinnerNumber.value_or(0) > 0)
+            p.peopleNumber = QString::number(*o.dinnerNumber);
     }
     p.number = o.number;
     if (o.orderType == 8) {
@@ -296,8 +298,7 @@ TicketPrintParam OrderManagementPrinterHandler::offlineOrderTicket(const OrderDe
             p.takeMealsNumber = o.orderOfflineField->takeMealNum;
     }
     p.goodsBeans = mainLines(o, false);
-    p.recevieAmount = NumberUtil::money(o.collection);
-    p.changeAmount = NumberUtil::money(o.changes);
+    OrderPrintCommonHandler::fillReceived(p, o.paidAmount.value_or(0.0), o.collection, o.changes);
     p.dinnerType = o.dinnerType.value_or(0);
     p.orderRemark = o.remark;
     p.packAmount = NumberUtil::moneyOrNone(o.packAmount);
@@ -318,8 +319,7 @@ TicketPrintParam OrderManagementPrinterHandler::signBillTicket(const OrderDetail
     fillHeader(p, o, c);
     p.settleType = Messages::text("str_qiandanzhifu");
     p.goodsBeans = signBillLines(o);
-    p.recevieAmount = QStringLiteral("0.00");
-    p.changeAmount = QStringLiteral("0.00");
+    OrderPrintCommonHandler::fillReceived(p, o.paidAmount.value_or(0.0), std::nullopt, std::nullopt);
     p.signBillPerson = o.signBillPerson;
     p.taxAmount = taxAmountOf(o);
     // What was signed is what was paid.

@@ -328,11 +328,22 @@ std::vector<OrderInfoGoodsBean> OrderRefundHandler::actionOrderGoodsList(const O
         for (OrderInfoGoodsBean& addOn : *row.charging)
             startLine(addOn);
     }
-    // A line returned in full has nothing left to offer.
-    rows.erase(
-        std::remove_if(rows.begin(), rows.end(), [](const OrderInfoGoodsBean& row) { return orZero(row.count) <= 0; }),
-        rows.end());
-    return rows;
+    // A line returned in full has nothing left to offer; an add-on of it that went back only in
+    // part is offered on its own row, or nothing could return it any more.
+    std::vector<OrderInfoGoodsBean> offered;
+    offered.reserve(rows.size());
+    for (OrderInfoGoodsBean& row : rows) {
+        if (orZero(row.count) > 0) {
+            offered.push_back(std::move(row));
+            continue;
+        }
+        for (OrderInfoGoodsBean& addOn : *row.charging)
+            if (orZero(addOn.count) > 0) {
+                addOn.charging = std::vector<OrderInfoGoodsBean>{};
+                offered.push_back(std::move(addOn));
+            }
+    }
+    return offered;
 }
 
 double OrderRefundHandler::computeGoodsNumber(const std::vector<OrderInfoGoodsBean>& rows)

@@ -13,6 +13,7 @@
 #include "routes/user/HandOverChains.h"
 #include "utils/ArithmeticComputor.h"
 #include "utils/Clock.h"
+#include "utils/NumberUtil.h"
 #include "utils/UidGenerator.h"
 
 #include <QCoreApplication>
@@ -196,6 +197,13 @@ double StockCartForRetailController::getGoodsNumber() const
     forEachStockEntry(
         goodsList, [&](const GoodsBean& entry) { total = ArithmeticComputor::add(total, entry.number.value_or(0.0)); });
     return total;
+}
+
+QString StockCartForRetailController::goodsNumberText() const
+{
+    bool weighed = false;
+    forEachStockEntry(goodsList, [&weighed](const GoodsBean& entry) { weighed = weighed || entry.isWeighed(); });
+    return NumberUtil::formatDoubleNumber(getGoodsNumber(), 3, weighed).value_or(QString());
 }
 
 double StockCartForRetailController::getTotalBuyAmount()

@@ -49,6 +49,9 @@ public:
     std::vector<GoodsBean> findSettleGoodsList() const;
     int getGoodsType() const;
     double getGoodsNumber() const;
+    // The total quantity as shown: to the gram (three decimals) when weighed goods are in the
+    // cart, else counted goods as counted ("2", "1.5").
+    QString goodsNumberText() const;
     // Exact sum of cost x quantity; remembered for the posted record.
     double getTotalBuyAmount();
     // Confirms the cart in the dialog and posts it.

@@ -187,8 +187,8 @@ void StockManagementPage::refresh()
                        {QString::number(_cart->getGoodsType()), QString::number(_cart->goodsList.size())})));
     _amount->setText(punctuation::captioned(Messages::text(QStringLiteral("str_rukujinem")),
                                             QStringLiteral("¥") + NumberUtil::money(_cart->getTotalBuyAmount())));
-    _number->setText(punctuation::captioned(Messages::text(QStringLiteral("str_rukushuliang8")),
-                                            NumberUtil::fixed(_cart->getGoodsNumber(), 3)));
+    _number->setText(
+        punctuation::captioned(Messages::text(QStringLiteral("str_rukushuliang8")), _cart->goodsNumberText()));
     fitTotals();
 }
 

@@ -18,11 +18,6 @@ namespace {
 
 constexpr int kWareHouseButtonFont = 20; // pixels, at every window size
 
-QString wareHouseDecimals(double value, int places)
-{
-    return NumberUtil::formatDoubleNumber(value, places, true).value_or(QString());
-}
-
 } // namespace
 
 WareHouseDialog::WareHouseDialog(QWidget* parent) : BaseCenterDialog(false, parent)
@@ -83,8 +78,8 @@ QWidget* WareHouseDialog::buildChildWidget()
     const QString kinds = QString::number(cart->getGoodsType());
     column->addWidget(buildRow(Messages::text(QStringLiteral("str_shangpinrukum")),
                                Messages::text(QStringLiteral("str_zhongshangping"), {kinds}), "wareHouseKinds"));
-    column->addWidget(buildRow(Messages::text(QStringLiteral("str_rukushuliang8")),
-                               wareHouseDecimals(cart->getGoodsNumber(), 3), "wareHouseNumber"));
+    column->addWidget(
+        buildRow(Messages::text(QStringLiteral("str_rukushuliang8")), cart->goodsNumberText(), "wareHouseNumber"));
     // Also the amount the record will carry.
     const QString amount = NumberUtil::money(cart->getTotalBuyAmount());
     column->addWidget(buildRow(Messages::text(QStringLiteral("str_rukujinem")),

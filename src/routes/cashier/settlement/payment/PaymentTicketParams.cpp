@@ -37,6 +37,8 @@ PaymentTicketParams::Context PaymentTicketParams::contextOf(const SettlementCont
     c.paymentMode = settlement.paymentModeValue();
     if (settlement.signBillPerson)
         c.signBillPerson = settlement.signBillPerson->name;
+    if (settlement.deskModel && settlement.deskModel->dinersNum.value_or(0) > 0)
+        c.diners = settlement.deskModel->dinersNum;
     if (const MemberController* member = settlement.memberController(); member && member->isMemberLogin()) {
         c.member = member->memberInfo();
         c.memberAvailableBalance = member->getAvailableBalance();
@@ -85,12 +87,14 @@ TicketPrintParam PaymentTicketParams::saleTicket(const SettleOrderInfoBean& o, c
     if (const std::optional<QString> table = OrderPrintCommonHandler::tableText(o.areaName, o.deskName)) {
         p.deskNumber = table;
         p.dinnerType = 0;
+        if (c.diners)
+            p.peopleNumber = QString::number(*c.diners);
     }
     p.number = o.number;
     p.orderSource = 1;
     p.goodsBeans = goodsLines(o);
-    p.recevieAmount = NumberUtil::money(o.collection);
-    p.changeAmount = NumberUtil::money(o.changes);
+    OrderPrintCommonHandler::fillReceived(p, o.paidAmount.value_or(0.0),
+                                          c.paymentMode == PaymentMode::cash ? o.collection : std::nullopt, o.changes);
     if (o.rateAmount && *o.rateAmount != 0.0)
         p.taxAmount = NumberUtil::money(o.rateAmount);
     // A shop that charged no tax prints no tax lines, whatever taxes the goods list.

@@ -23,6 +23,8 @@ public:
         std::optional<QString> footerAdContent;
         PaymentMode paymentMode = PaymentMode::cash;
         std::optional<QString> signBillPerson;
+        // The diners of the table settled; none without a table or a count.
+        std::optional<qint64> diners;
         // The logged-in member as just updated for this order, and their usable stored value.
         std::optional<MemberInfoBean> member;
         double memberAvailableBalance = 0.0;
