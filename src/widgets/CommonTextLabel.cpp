@@ -19,6 +19,14 @@ QString prepared(const QString& text)
     return t;
 }
 
+QString trimmedEnd(const QString& line)
+{
+    qsizetype end = line.size();
+    while (end > 0 && line[end - 1].isSpace())
+        --end;
+    return line.left(end);
+}
+
 } // namespace
 
 CommonTextLabel::CommonTextLabel(const QString& text, const TextStyle& style, QWidget* parent)
@@ -226,7 +234,10 @@ void CommonTextLabel::paintEvent(QPaintEvent*)
         y = height() - total;
     const QFontMetricsF fm(p.font());
     const double leading = (lh - fm.height()) / 2;
-    for (const QString& line : lines) {
+    for (const QString& wrapped : lines) {
+        // A wrapped line keeps the space it broke at; the line is placed by its letters, or a
+        // centred line that fills the width would start left of the label.
+        const QString line = trimmedEnd(wrapped);
         const double lw = fm.horizontalAdvance(line);
         double x = 0;
         if (_alignment & Qt::AlignHCenter)

@@ -1,11 +1,12 @@
 // Texts that keep whole: a value label that elides shows the whole on hover, a swipe action
 // opens as wide as its words, the widest unbreakable piece of a caption is a word in English but
-// a single character in Chinese, and the cut-text probe tells a word broken for want of room
+// a single character in Chinese, the cut-text probe tells a word broken for want of room
 // from a break the text asks for, and finds a scrolling column whose rows are wider than its
-// view.
+// view, and a key field's caret stands before its hint, not over it.
 #include "widgets/CommonText.h"
 #include "widgets/ElidingLabel.h"
 #include "widgets/SwipeActionRow.h"
+#include "widgets/input/RawTextView.h"
 
 #include "ControlsTestUtil.h"
 #include "support/CutTextProbe.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 TEST(TextFit, AnElidingLabelKeepsItsWholeTextOnHover)
 {
@@ -200,5 +202,64 @@ TEST(TextFit, ASwipeActionIsAsWideAsItsWords)
         if (words <= c.rowWidth / 2) {
             EXPECT_GE(row.action->width(), row.action->fontMetrics().horizontalAdvance(row.action->text())) << c.words;
         }
+    }
+}
+
+// A centred question wrapped where its first line just fills the label: each line is placed
+// by its letters, not with the space it broke at, so none starts left of the label.
+TEST(TextFit, ACentredLineThatFillsItsLabelStaysInside)
+{
+    const TextStyle style(26, Qt::black);
+    CommonTextLabel label(QStringLiteral("Are you sure to bind the device to this store?"), style);
+    label.setAlignment(Qt::AlignCenter);
+    label.resize(
+        int(std::ceil(QFontMetricsF(style.font()).horizontalAdvance(QStringLiteral("Are you sure to bind the device"))))
+            + 1,
+        200);
+    ASSERT_EQ(label.visibleLines().size(), 2);
+    const auto cut = cuttext::checkPainted(&label, cuttext::paintedBy(&label));
+    EXPECT_FALSE(cut.has_value()) << cut->why.toStdString();
+}
+
+// An empty key field with the focus: its caret stands just before the hint's first letter,
+// beside the hint's first line, whether the hint fits one line or wraps, wherever it is aligned.
+TEST(TextFit, AKeyFieldsCaretStandsBeforeItsHint)
+{
+    const QString hint = QStringLiteral("Scan the member code or type the phone number");
+    const struct {
+        const char* what;
+        Qt::Alignment align;
+        QSize size;
+        bool wraps;
+    } cases[] = {
+        {"one line, centred", Qt::AlignCenter, {700, 40}, false},
+        {"one line, at the left", Qt::AlignLeft | Qt::AlignVCenter, {700, 40}, false},
+        {"wrapped, centred", Qt::AlignCenter, {260, 90}, true},
+        {"wrapped, at the left", Qt::AlignLeft | Qt::AlignVCenter, {260, 90}, true},
+        {"wrapped, at the right", Qt::AlignRight | Qt::AlignVCenter, {260, 90}, true},
+    };
+    for (const auto& c : cases) {
+        RawTextView view;
+        view.setTextStyle(TextStyle(20, Qt::black));
+        view.setHint(hint, TextStyle(20, Qt::gray));
+        view.setAlignment(c.align);
+        view.setCursorColor(QColor(Qt::black));
+        view.setShowCaret(true);
+        view.resize(c.size);
+        const cuttext::Painted painted = cuttext::paintedBy(&view);
+        ASSERT_EQ(painted.veils.size(), 1) << c.what; // the caret
+        const QRectF caret = painted.veils[0];
+        QList<QRectF> lines;
+        for (const cuttext::Painted::Text& t : painted.texts)
+            if (!t.text.trimmed().isEmpty())
+                lines << t.box;
+        ASSERT_EQ(lines.size() > 1, c.wraps) << c.what << ": " << lines.size() << " lines";
+        for (const QRectF& line : lines)
+            EXPECT_FALSE(line.intersects(caret)) << c.what;
+        const QRectF& first = *std::min_element(lines.begin(), lines.end(),
+                                                [](const QRectF& a, const QRectF& b) { return a.top() < b.top(); });
+        EXPECT_LE(caret.right(), first.left()) << c.what;
+        EXPECT_GT(caret.right(), first.left() - 6) << c.what; // just before it
+        EXPECT_LT(std::abs(caret.center().y() - first.center().y()), first.height() / 2) << c.what;
     }
 }

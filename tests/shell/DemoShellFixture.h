@@ -8,6 +8,7 @@
 #include "routes/account/LoginPage.h"
 #include "routes/account/ShopListPage.h"
 #include "routes/cashier/restaurant/RestaurantTablePage.h"
+#include "routes/cashier/restaurant/TableOperationPage.h"
 #include "routes/base/dialog/BaseCenterDialog.h"
 #include "routes/base/dialog/ShowAlertDialog.h"
 #include "routes/cashier/common/NumberKeyBoardWidget.h"
@@ -34,6 +35,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace shelltest {
 
@@ -225,6 +227,31 @@ protected:
             }
             return done();
         });
+    }
+
+    // Joins the tables on the map's join page: the map's join button, each table's tile, OK.
+    // Returns once the map has read the first of them joined.
+    void joinOnTheMap(const std::vector<qint64>& ids)
+    {
+        ASSERT_FALSE(ids.empty());
+        ASSERT_NO_FATAL_FAILURE(tap("tableJoin"));
+        const QString last = QStringLiteral("tableTile_%1").arg(ids.back());
+        ASSERT_TRUE(testutil::waitUntil([&] {
+            auto* page = window->findChild<TableOperationPage*>();
+            return page && page->isVisible() && shown(last) && allAnswered() && !slot()->isBlocking();
+        }));
+        for (const qint64 id : ids)
+            ASSERT_NO_FATAL_FAILURE(tap(qPrintable(QStringLiteral("tableTile_%1").arg(id))));
+        ASSERT_NO_FATAL_FAILURE(tap("operationConfirm"));
+        const qint64 first = ids.front();
+        ASSERT_TRUE(testutil::waitUntil([&] {
+            auto* map = window->findChild<RestaurantTablePage*>();
+            if (!map || !map->isVisible() || map->isShowLoading() || !allAnswered())
+                return false;
+            const auto& desks = map->deskList();
+            return std::any_of(desks.begin(), desks.end(),
+                               [first](const DeskModel& d) { return d.id == first && d.isRelation == 1; });
+        })) << toasts.join('|').toStdString();
     }
 
     // The map's tile of a table, once the map has read the table as ordered: a tile drawn

@@ -5,9 +5,9 @@
 // line, the member login, detail and recharge, the settlement, its cash keypad and its
 // stored-value payment, the details of a saved order, and on the tables a free table's diners
 // keypad, its cart before and after the order is placed, the dialogs of its buttons and the map's
-// merge of its order. No label or button shows a cut text unless it is a name that elides on
-// purpose and shows the whole on hover, no text lies over another or under an icon, and no
-// amount field of the settlement shows in part.
+// merge of its order, and three tables joined on the map with their group's tiles. No label or button shows a cut text
+// unless it is a name that elides on purpose and shows the whole on hover, no text lies over another or under an icon,
+// and no amount field of the settlement shows in part.
 #include "DemoShellFixture.h"
 #include "WalkSettings.h"
 
@@ -108,6 +108,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(walkSettlement());
         ASSERT_NO_FATAL_FAILURE(walkOrderDetails());
         ASSERT_NO_FATAL_FAILURE(walkTable());
+        ASSERT_NO_FATAL_FAILURE(walkJointGroup());
     }
 
     // The cut texts under what root gives, at each size; the window is left at the last one.
@@ -351,6 +352,24 @@ protected:
         probe(QStringLiteral("merge orders"), [&]() -> QWidget* { return merge; });
         click(merge->findChild<QPushButton*>(QStringLiteral("operationCancel")));
         ASSERT_TRUE(testutil::waitUntil([&] { return !merge && !slot()->isBlocking(); }));
+    }
+
+    // A13, A14 and A15 joined on the map and opened as their group: the cart's name button drops
+    // the group's tiles, the group's name among them.
+    void walkJointGroup()
+    {
+        ASSERT_NO_FATAL_FAILURE(joinOnTheMap({113, 114, 115}));
+        ASSERT_NO_FATAL_FAILURE(tap("tableTile_113"));
+        auto* prompt = dialog<RestaurantDialog>();
+        ASSERT_NE(prompt, nullptr);
+        click(prompt->findChild<QPushButton*>(QStringLiteral("restaurantDialogConfirm")));
+        ASSERT_TRUE(testutil::waitUntil([&] { return shown(QStringLiteral("tableNameButton")) != nullptr; }))
+            << toasts.join('|').toStdString();
+        testutil::waitUntil([&] { return !slot()->isBlocking(); });
+        probe(QStringLiteral("joint group cart"), [&] { return tableCart(); });
+        ASSERT_NO_FATAL_FAILURE(tap("tableNameButton"));
+        ASSERT_TRUE(testutil::waitUntil([&] { return shown(QStringLiteral("deskGridTile_3")) != nullptr; }));
+        probe(QStringLiteral("joint group tables"), [&] { return shown(QStringLiteral("deskGrid")); });
     }
 
     QString report() const

@@ -16,7 +16,6 @@
 #include "routes/cashier/restaurant/RestaurantGoodsItemWidget.h"
 #include "routes/cashier/restaurant/RestaurantPage.h"
 #include "routes/cashier/restaurant/RestaurantTablePage.h"
-#include "routes/cashier/restaurant/TableOperationPage.h"
 #include "routes/cashier/settlement/SettlementController.h"
 #include "routes/cashier/settlement/SettlementMainPage.h"
 #include "routes/base/HalfSizeDividerScreen.h"
@@ -281,21 +280,7 @@ TEST_F(TableDishesWalk, AReturnedBackOfficeDishReachesItsKitchen)
 TEST_F(TableDishesWalk, TablesJoinedOnTheMapOpenAsTheirGroup)
 {
     ASSERT_NO_FATAL_FAILURE(reachTables());
-    ASSERT_NO_FATAL_FAILURE(tap("tableJoin"));
-    ASSERT_TRUE(testutil::waitUntil([&] {
-        auto* page = window->findChild<TableOperationPage*>();
-        return page && page->isVisible() && shown(QStringLiteral("tableTile_115")) && allAnswered()
-            && !slot()->isBlocking();
-    }));
-    for (const char* id : {"tableTile_113", "tableTile_114", "tableTile_115"})
-        ASSERT_NO_FATAL_FAILURE(tap(id));
-    ASSERT_NO_FATAL_FAILURE(tap("operationConfirm"));
-    ASSERT_TRUE(testutil::waitUntil([&] {
-        const auto& desks = map->deskList();
-        return map->isVisible() && !map->isShowLoading() && allAnswered()
-            && std::any_of(desks.begin(), desks.end(),
-                           [](const DeskModel& d) { return d.id == 113 && d.isRelation == 1; });
-    })) << toasts.join('|').toStdString();
+    ASSERT_NO_FATAL_FAILURE(joinOnTheMap({113, 114, 115}));
 
     ASSERT_NO_FATAL_FAILURE(openFree(113));
     ASSERT_TRUE(testutil::waitUntil([&] { return shownText("tableName") == QStringLiteral("A13+A14+A15"); }))

@@ -426,10 +426,13 @@ inline QList<Cut> cutTexts(const QWidget* root)
             cut = checkLabel(label);
         else if (const auto* button = qobject_cast<const QAbstractButton*>(w))
             cut = checkButton(button);
-        else if (const auto* common = qobject_cast<const CommonTextLabel*>(w))
+        else if (const auto* common = qobject_cast<const CommonTextLabel*>(w)) {
             cut = checkCommonText(common);
-        else
+            if (!cut)
+                cut = checkPainted(w, paintedBy(w)); // its lines placed whole inside it
+        } else {
             cut = checkPainted(w, paintedBy(w));
+        }
         if (cut)
             cuts << *cut;
     }
@@ -497,15 +500,25 @@ inline QList<Cut> overlaps(const QWidget* root)
             if (r.intersects(seen))
                 veils << Box{w, QString(), r.intersected(seen).translated(at)};
     }
-    // What another widget lays over a text with a mostly opaque fill (a choice's dark cover over
-    // a table tile) hides it on purpose: the text is not read.
+    // What another widget lays over a text with a mostly opaque fill (a dimmed table tile) hides
+    // it on purpose: the text is not read. Unless the veil carries words of its own over the text
+    // (a choice's label on its dark cover): the text still shows through, under those words.
     const auto veiled = [&](const Box& text) {
         return std::any_of(veils.begin(), veils.end(), [&](const Box& veil) {
-            return veil.widget != text.widget && paintsOver(veil.widget, text.widget)
-                && veil.box.contains(text.box.adjusted(1, 1, -1, -1));
+            if (veil.widget == text.widget || !paintsOver(veil.widget, text.widget)
+                || !veil.box.contains(text.box.adjusted(1, 1, -1, -1)))
+                return false;
+            return std::none_of(boxes.begin(), boxes.end(), [&](const Box& words) {
+                return words.widget == veil.widget && !words.text.isEmpty()
+                    && words.box.intersects(text.box.adjusted(2, 2, -2, -2));
+            });
         });
     };
-    boxes.removeIf([&](const Box& b) { return veiled(b); });
+    QList<Box> seenBoxes;
+    for (const Box& b : boxes)
+        if (!veiled(b))
+            seenBoxes << b;
+    boxes = seenBoxes;
     // Only neighbours are compared, widgets of one row or card (a common ancestor at most two
     // levels up from each): a layer laid over a page on purpose covers what lies below it.
     const auto within = [](const QWidget* w, const QWidget* ancestor) {
@@ -615,14 +628,16 @@ inline QList<Cut> findWhole(const QWidget* root)
 }
 
 // The places where a name must read whole as it stands, by object name (a trailing "_" takes
-// every numbered one): the shop and cashier in a page's header, the area tabs of the table map and
-// of a table operation, the goods category tabs, a goods option's add-on chips. Their cuts, even
-// where a name elides with the whole on hover.
+// every numbered one): the shop and cashier in a page's header, the area tabs of the table map, of
+// a table operation and of the table cart's table choice, the goods category tabs, a goods option's
+// add-on chips, the tiles of a joint group's tables. Their cuts, even where a name elides with the
+// whole on hover.
 inline QList<Cut> wholeNameCuts(const QWidget* root)
 {
-    static const QStringList places{QStringLiteral("shopAndUserInfo"), QStringLiteral("tableAreaBar"),
-                                    QStringLiteral("operationAreaBar"), QStringLiteral("categoryBar"),
-                                    QStringLiteral("associatedTile_")};
+    static const QStringList places{QStringLiteral("shopAndUserInfo"),  QStringLiteral("tableAreaBar"),
+                                    QStringLiteral("operationAreaBar"), QStringLiteral("selectAreaBar"),
+                                    QStringLiteral("categoryBar"),      QStringLiteral("associatedTile_"),
+                                    QStringLiteral("deskGridTile_")};
     QList<Cut> cuts;
     for (const QWidget* w : root->findChildren<QWidget*>()) {
         const QString name = w->objectName();

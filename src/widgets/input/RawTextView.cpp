@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextLayout>
 
 RawTextView::RawTextView(QWidget* parent) : QWidget(parent)
 {
@@ -68,10 +69,15 @@ QRectF RawTextView::textArea() const
     return QRectF(rect()).marginsRemoved(QMarginsF(_padding.margins()));
 }
 
+QRectF RawTextView::hintArea() const
+{
+    return textArea().adjusted(kCaretRoom, 0, 0, 0);
+}
+
 RawTextView::HintFit RawTextView::hintFit() const
 {
     QFont font = _hintStyle ? _hintStyle->font() : _style.font();
-    const QRectF area = textArea();
+    const QRectF area = hintArea();
     const auto fits = [&](const QFont& f, bool wrap) {
         const QFontMetricsF fm(f);
         if (!wrap)
@@ -107,46 +113,62 @@ QSize RawTextView::sizeHint() const
                  int(fm.height()) + m.top() + m.bottom());
 }
 
+QRectF RawTextView::paintHint(QPainter& p) const
+{
+    const HintFit fit = hintFit();
+    const QRectF area = hintArea();
+    // A hint that does not fit even smaller keeps its beginning.
+    const QString shown = fit.wraps ? _hint : QFontMetricsF(fit.font).elidedText(_hint, Qt::ElideRight, area.width());
+    QTextLayout layout(shown, fit.font);
+    QTextOption option(_alignment & Qt::AlignHorizontal_Mask);
+    option.setWrapMode(fit.wraps ? QTextOption::WordWrap : QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    double height = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(area.width());
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    const QPointF origin(area.left(), area.center().y() - height / 2);
+    p.setFont(fit.font);
+    p.setPen(_hintStyle ? _hintStyle->color : QColor(0, 0, 0, 0x8A));
+    layout.draw(&p, origin);
+    return layout.lineCount() > 0 ? layout.lineAt(0).naturalTextRect().translated(origin) : QRectF(origin, QSizeF());
+}
+
 void RawTextView::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::TextAntialiasing);
-    const QRectF area = textArea();
-    const bool empty = _text.isEmpty();
-    const QColor colour = !empty ? _style.color : _hintStyle ? _hintStyle->color : QColor(0, 0, 0, 0x8A);
-    const QFont font = shownFont();
-    p.setFont(font);
-    p.setPen(colour);
-    const QString shown = empty ? _hint : _text;
-    QFontMetricsF fm(font);
-    const int align = int((_alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
-    if (empty && hintFit().wraps) {
-        p.drawText(area, align | Qt::TextWordWrap, shown);
-    } else {
-        // Typed text keeps its latest characters in view; a hint keeps its beginning.
-        const QString elided = fm.elidedText(shown, empty ? Qt::ElideRight : Qt::ElideLeft, area.width());
-        p.drawText(area, align, elided);
-    }
-
-    if (!_showCaret)
-        return;
     const QColor caret = _cursorColor.value_or(palette().color(QPalette::Text));
-    if (caret.alpha() == 0)
+    const bool caretShown = _showCaret && caret.alpha() > 0;
+    if (_text.isEmpty()) {
+        // The caret stands just before the hint's first letter, beside its first line.
+        const QRectF first = paintHint(p);
+        if (caretShown)
+            p.fillRect(QRectF(first.left() - kCaretRoom, first.top(), kCaretWidth, first.height()), caret);
         return;
-    // Caret after the last character (at the start of the text area while empty).
-    const QFontMetricsF textMetrics(_style.font());
-    const double textWidth
-        = empty ? 0.0 : textMetrics.horizontalAdvance(fm.elidedText(_text, Qt::ElideLeft, area.width()));
-    double x = area.left();
+    }
+    const QRectF area = textArea();
+    p.setFont(_style.font());
+    p.setPen(_style.color);
+    const QFontMetricsF fm(_style.font());
+    // Typed text keeps its latest characters in view.
+    const QString elided = fm.elidedText(_text, Qt::ElideLeft, area.width());
+    p.drawText(area, int((_alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter), elided);
+    if (!caretShown)
+        return;
+    // Caret after the last character.
+    const double textWidth = fm.horizontalAdvance(elided);
+    double x = area.left() + textWidth;
     if (_alignment & Qt::AlignHCenter)
         x = area.center().x() + textWidth / 2;
     else if (_alignment & Qt::AlignRight)
         x = area.right();
-    else
-        x = area.left() + textWidth;
-    const double h = textMetrics.height();
-    const double top = area.center().y() - h / 2;
-    p.fillRect(QRectF(x, top, 2, h), caret);
+    const double h = fm.height();
+    p.fillRect(QRectF(x, area.center().y() - h / 2, kCaretWidth, h), caret);
 }
 
 #include "moc_RawTextView.cpp"

@@ -1,13 +1,16 @@
 #pragma once
 // The read-only text view inside the raw key fields: the text (or the hint while it is
 // empty, on two lines where one is too short) in one line, aligned inside the content
-// padding, with a caret after the last character while the owning field has focus. It never
-// edits anything itself.
+// padding, with a caret after the last character while the owning field has focus (before
+// the hint's first letter while it is empty, never over the hint). It never edits anything
+// itself.
 #include "widgets/CommonPadding.h"
 #include "widgets/CommonTextStyle.h"
 
 #include <QColor>
 #include <QWidget>
+
+class QPainter;
 
 #include <optional>
 
@@ -39,11 +42,19 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The caret's width, and the room it takes before a hint (the caret and a gap).
+    static constexpr double kCaretWidth = 2;
+    static constexpr double kCaretRoom = 4;
+
     struct HintFit {
         QFont font;
         bool wraps = false;
     };
     HintFit hintFit() const;
+    // Where the hint is laid out: the text area less the caret's room at its start.
+    QRectF hintArea() const;
+    // Draws the hint and gives the box of its first line.
+    QRectF paintHint(QPainter& p) const;
 
     QString _text;
     QString _hint;

@@ -6,16 +6,25 @@
 #include "widgets/AssetIconWidget.h"
 #include "widgets/SizeAdapter.h"
 
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kPopNavigatorId = 7006;
 constexpr int kColumns = 4;
+// Design sizes of a table's tile and its texts.
+constexpr int kGridTileWidth = 130;
+constexpr int kGridTileGap = 8;
+constexpr int kGridTileInset = 8;
+constexpr int kGridAreaSize = 14;
+constexpr int kGridNameSize = 20;
 
 QLabel* plain(const QString& text, double size, const QColor& colour, QWidget* parent)
 {
@@ -61,16 +70,24 @@ DeskGrideWidget::DeskGrideWidget(DeskShopCartController* shopCartController, QWi
     block->setObjectName(QStringLiteral("deskGridBlock"));
     block->setFill(Qt::white);
     const int tables = _shopCartController ? int(_shopCartController->deskList.size()) : 0;
-    SizeAdapter::bindFixedHeight(block, gridDesignHeight(tables));
     auto* grid = new QGridLayout(block);
     SizeAdapter::bind(grid, [grid] {
         grid->setContentsMargins(SizeAdapter::w(16), SizeAdapter::w(8), SizeAdapter::w(16), SizeAdapter::w(8));
-        grid->setHorizontalSpacing(SizeAdapter::w(8));
+        grid->setHorizontalSpacing(SizeAdapter::w(kGridTileGap));
         grid->setVerticalSpacing(SizeAdapter::w(8));
     });
     grid->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    for (int i = 0; i < tables; ++i)
-        grid->addWidget(buildTile(i), i / kColumns, i % kColumns);
+    // A tile too narrow for its names spans more columns, starting a row when the rest of one
+    // is too short for it.
+    int cell = 0;
+    for (int i = 0; i < tables; ++i) {
+        const int span = tileSpan(_shopCartController->deskList[std::size_t(i)]);
+        if (cell % kColumns + span > kColumns)
+            cell += kColumns - cell % kColumns;
+        grid->addWidget(buildTile(i, span), cell / kColumns, cell % kColumns, 1, span);
+        cell += span;
+    }
+    SizeAdapter::bindFixedHeight(block, gridDesignHeight(cell));
     column->addWidget(block);
 
     auto* divider = new QWidget(this);
@@ -82,23 +99,41 @@ DeskGrideWidget::DeskGrideWidget(DeskShopCartController* shopCartController, QWi
     column->addStretch(1);
 }
 
-int DeskGrideWidget::gridDesignHeight(int tables)
+int DeskGrideWidget::gridDesignHeight(int cells)
 {
-    return (tables + kColumns - 1) / kColumns * 73 + 16;
+    return (cells + kColumns - 1) / kColumns * 73 + 16;
 }
 
-QWidget* DeskGrideWidget::buildTile(int index)
+int DeskGrideWidget::tileSpan(const DeskModel& desk) const
+{
+    // Measured at the design's sizes, which the tile and its texts scale from alike; a few
+    // pixels spare for the rounding of smaller type.
+    const auto need = [this](const std::optional<QString>& text, int size) {
+        QFont f = font();
+        f.setPixelSize(size);
+        return QFontMetricsF(f).horizontalAdvance(text.value_or(QString())) + 2 * kGridTileInset + 4;
+    };
+    const double widest = std::max(need(desk.deskName, kGridNameSize), need(desk.areaName, kGridAreaSize));
+    int span = 1;
+    while (span < kColumns && widest > kGridTileWidth * span + kGridTileGap * (span - 1))
+        ++span;
+    return span;
+}
+
+QWidget* DeskGrideWidget::buildTile(int index, int span)
 {
     const DeskModel& desk = _shopCartController->deskList[std::size_t(index)];
     auto* tile = new TileCard([this, index] { onTileTap(index); });
     tile->setObjectName(QStringLiteral("deskGridTile_%1").arg(index));
-    SizeAdapter::bindFixedSize(tile, 130, 65);
+    SizeAdapter::bindFixedSize(tile, kGridTileWidth * span + kGridTileGap * (span - 1), 65);
     auto* names = new QVBoxLayout(tile);
-    SizeAdapter::bind(names, [names] { names->setContentsMargins(SizeAdapter::w(8), 0, SizeAdapter::w(8), 0); });
+    SizeAdapter::bind(names, [names] {
+        names->setContentsMargins(SizeAdapter::w(kGridTileInset), 0, SizeAdapter::w(kGridTileInset), 0);
+    });
     names->addStretch(1);
-    names->addWidget(plain(desk.areaName.value_or(QString()), 14, QColor(0xFF999999), tile));
+    names->addWidget(plain(desk.areaName.value_or(QString()), kGridAreaSize, QColor(0xFF999999), tile));
     names->addStretch(1);
-    names->addWidget(plain(desk.deskName.value_or(QString()), 20, QColor(0xFF555555), tile));
+    names->addWidget(plain(desk.deskName.value_or(QString()), kGridNameSize, QColor(0xFF555555), tile));
     names->addStretch(1);
 
     const DeskModel current = _shopCartController->getCurDesk();

@@ -6,14 +6,15 @@
 #include <QWidget>
 
 class DeskShopCartController;
+struct DeskModel;
 
 class DeskGrideWidget : public QWidget {
     Q_OBJECT
 public:
     explicit DeskGrideWidget(DeskShopCartController* shopCartController, QWidget* parent = nullptr);
 
-    // Height of the grid block for n tables, in design pixels.
-    static int gridDesignHeight(int tables);
+    // Height of the grid block whose tiles take n cells (a wide tile several), in design pixels.
+    static int gridDesignHeight(int cells);
 
     void onTileTap(int index);
     // The tap on the area below the grid.
@@ -23,7 +24,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    QWidget* buildTile(int index);
+    // The columns a table's tile takes: one, or more where its names are wider ("A13+A14+A15").
+    int tileSpan(const DeskModel& desk) const;
+    QWidget* buildTile(int index, int span);
     void leave();
 
     DeskShopCartController* _shopCartController;

@@ -11,6 +11,7 @@
 #include "routes/cashier/restaurant/TableOperationTile.h"
 #include "widgets/CommonText.h"
 #include "widgets/CommonTextLabel.h"
+#include "widgets/DesktopScrollBehavior.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
 #include "widgets/LayoutClearing.h"
@@ -44,7 +45,6 @@ QWidget* areaChip(const DeskCategoryModel& area, std::function<void()> onTap)
     chip->setCursor(Qt::PointingHandCursor);
     chip->setFill(selected ? QColor(Theme::primary) : QColor(0xFFEFEFEF));
     chip->setProperty("selected", selected);
-    SizeAdapter::bindFixedSize(chip, 150, 56);
     auto* layout = new QHBoxLayout(chip);
     layout->setContentsMargins(0, 0, 0, 0);
     CommonTextOptions options;
@@ -52,8 +52,13 @@ QWidget* areaChip(const DeskCategoryModel& area, std::function<void()> onTap)
     options.textAlign = Qt::AlignCenter;
     CommonTextLabel* name = CommonText::of(area.areaName.value_or(QString()), 22,
                                            QColor(selected ? 0xFFFFFFFF : 0xFF333333), options, chip);
-    name->setToolTip(name->text()); // a long area name elides in the chip
+    name->setObjectName(QStringLiteral("selectAreaName"));
     layout->addWidget(name);
+    // A longer name ("Private rooms") widens its chip rather than elide; the strip scrolls.
+    SizeAdapter::bind(chip, [chip, name] {
+        chip->setFixedSize(std::max(SizeAdapter::w(150), name->sizeHint().width() + 2 * SizeAdapter::w(16)),
+                           SizeAdapter::w(56));
+    });
     return chip;
 }
 
@@ -185,7 +190,9 @@ QWidget* DeskSelectPage::buildTableAreaList()
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setObjectName(QStringLiteral("selectAreaBar"));
     SizeAdapter::bindFixedHeight(scroll, 96);
+    DesktopScrollBehavior::apply(scroll);
     auto* strip = new QWidget;
     _areaRow = new QHBoxLayout(strip);
     SizeAdapter::bind(strip, [row = _areaRow] {

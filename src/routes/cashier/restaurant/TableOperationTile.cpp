@@ -101,6 +101,15 @@ public:
         _cover->raise();
     }
 
+    // The table's own texts and icons, which a choice's label takes the place of: under its
+    // translucent cover they would show through the label.
+    void hideUnderCover()
+    {
+        for (QWidget* part : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (part != _cover)
+                part->hide();
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override
     {
@@ -197,6 +206,8 @@ QWidget* buildTableOperationTile(const DeskModel& desk, const TableTileLook& loo
         row->addStretch(1);
     column->addLayout(row);
     column->addStretch(1);
+    if (look.choiceLabel)
+        tile->hideUnderCover();
     return tile;
 }
 

@@ -16,7 +16,7 @@ class TableListSource;
 
 struct TableTileLook {
     bool enabled = true;
-    // The operations page: the label over a chosen tile.
+    // The operations page: the label over a chosen tile, in place of its texts.
     std::optional<QString> choiceLabel;
     // The selection page: the check mark in the top right corner.
     bool checked = false;
