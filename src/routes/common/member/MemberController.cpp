@@ -94,10 +94,8 @@ QCoro::Task<> MemberController::finishLogin(QCoro::Task<RequestOutcome> request,
     }
     // Points were chosen against one member's balance: another member starts without them.
     const std::optional<qint64> before = loggedInId();
-    if (before && before != member->id) {
-        _pointDeduction.reset();
-        setPointDeductionAmount(0.0);
-    }
+    if (before && before != member->id)
+        setPointDeduction(std::nullopt, 0.0);
     _memberInfo = std::move(member);
     setMemberLogin(true);
     emit changed();

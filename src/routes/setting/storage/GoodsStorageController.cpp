@@ -108,8 +108,6 @@ double GoodsStorageController::getGoodsNumber() const
     return pieces;
 }
 
-#include "moc_GoodsStorageController.cpp"
-
 double GoodsStorageController::getGoodsAmount() const
 {
     // What the rows show, each in cents, added up.
@@ -122,3 +120,5 @@ double GoodsStorageController::getGoodsAmount() const
     }
     return amount;
 }
+
+#include "moc_GoodsStorageController.cpp"
