@@ -521,4 +521,90 @@ TEST_F(MobilePaymentTest, FastCashierWhoseSaveFailsStaysUntilATapBesideAndCharge
     EXPECT_EQ(SettlementController::current(), nullptr);
 }
 
+TEST_F(MobilePaymentTest, FastCashierAfterAnUnknownSaleChargesTheCodeOnlyForASaleNotPaid)
+{
+    // A save of the cart goes unanswered and is left for later; the settlement is closed and
+    // the customer's code scanned on the same cart. A held mobile sale is the order the code
+    // pays; a held cash sale was paid in cash, and the code is charged for nothing.
+    struct Case {
+        const char* name;
+        const char* mode;
+        bool charged;
+    };
+    const std::vector<Case> cases{{"held mobile", "payMode_mobile", true}, {"held cash", "payMode_cash", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stub.clear();
+        stub.onSequence("GET", "PayOrder/scannedPay", {Reply::envelope(nullptr, 0)});
+        bodies.clear();
+        GoodsBean coffee = line(1, 8, 2);
+        coffee.addMaterialId = QStringLiteral("coffee");
+        openCart({coffee});
+        dropSaves = true;
+        payWith(c.mode);
+        ASSERT_NO_FATAL_FAILURE(checkLater());
+        const Json held = bodies[0];
+        QPointer<SettlementMainPage> closing(page);
+        page->closeWith();
+        ASSERT_TRUE(testutil::waitUntil([&] { return !closing; }));
+        dropSaves = false;
+        now += 60000;
+        const size_t before = bodies.size();
+
+        MobilePayFastCashierPage::open(&nav, sale(cart.findSettleGoodsList()), kPaidCode);
+        PaySuccessDialog* dialog = c.charged ? static_cast<PaySuccessDialog*>(successDialog<MobilePaySuccessDialog>())
+                                             : successDialog<CashPaySuccessDialog>();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_EQ(bodies.size(), before + 1);
+        EXPECT_EQ(bodies.back(), held);
+        const QString way = text(c.charged ? "str_shoujizhifu" : "str_xianjinzhifu");
+        EXPECT_EQ(label(dialog, "paySuccessNote"),
+                  Messages::text(QStringLiteral("str_settle_booked_earlier"), {way, QStringLiteral("¥16.00")}));
+        const auto charges = stub.requests(QStringLiteral("PayOrder/scannedPay"));
+        ASSERT_EQ(charges.size(), c.charged ? 1u : 0u);
+        if (c.charged) {
+            EXPECT_EQ(charges[0].query.queryItemValue("orderNo"), QStringLiteral("XS%1").arg(bodies.size()));
+        }
+        EXPECT_TRUE(cart.goodsList.empty());
+        click(dialog->findChild<QPushButton*>(QStringLiteral("paySuccessClose")));
+        ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<MobilePayFastCashierPage*>(); }));
+        EXPECT_EQ(count(QStringLiteral("PayOrder/scannedPay")), c.charged ? 1 : 0);
+    }
+}
+
+TEST_F(MobilePaymentTest, FastCashierPageGoneDuringItsSaveChargesNobodyAndTheNextAttemptPaysItsOrder)
+{
+    // The page goes (a logout takes it) while its save is out; the save is answered after.
+    QPointer<MobilePayFastCashierPage> fast;
+    stub.on("POST", "OrderOffline/save", [&](const BackOfficeStub::Request& r) {
+        if (fast)
+            fast->closeWith();
+        return save(r);
+    });
+    stub.onSequence("GET", "PayOrder/scannedPay", {Reply::envelope(nullptr, 0)});
+    GoodsBean coffee = line(1, 8, 2);
+    coffee.addMaterialId = QStringLiteral("coffee");
+    cart.goodsList = {coffee};
+    MobilePayFastCashierPage::open(&nav, sale(cart.findSettleGoodsList()), kPaidCode);
+    fast = waitForDialog<MobilePayFastCashierPage>();
+    ASSERT_NE(fast, nullptr);
+    ASSERT_TRUE(testutil::waitUntil([&] { return bodies.size() == 1 && !fast && stub.pending() == 0; }));
+    ASSERT_TRUE(testutil::deliverPosted(2));
+    EXPECT_TRUE(testutil::holdsFor([&] { return count(QStringLiteral("PayOrder/scannedPay")) == 0; }, 100));
+    EXPECT_EQ(cart.goodsList.size(), 1u);
+
+    // The code scanned again on the same cart pays the order saved unpaid; nothing new is saved.
+    now += 60000;
+    MobilePayFastCashierPage::open(&nav, sale(cart.findSettleGoodsList()), kPaidCode);
+    auto* dialog = successDialog<MobilePaySuccessDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(bodies.size(), 1u);
+    const auto charges = stub.requests(QStringLiteral("PayOrder/scannedPay"));
+    ASSERT_EQ(charges.size(), 1u);
+    EXPECT_EQ(charges[0].query.queryItemValue("orderNo"), QStringLiteral("XS1"));
+    EXPECT_TRUE(cart.goodsList.empty());
+    click(dialog->findChild<QPushButton*>(QStringLiteral("paySuccessClose")));
+    ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<MobilePayFastCashierPage*>(); }));
+}
+
 } // namespace

@@ -208,6 +208,15 @@ protected:
             alive->countDownTimer()->tick();
     }
 
+    // The settlement the customer display was last shown.
+    Json lastSettlementShown() const
+    {
+        for (auto it = messages.rbegin(); it != messages.rend(); ++it)
+            if (it->code == SubScreenMessage::settleChanged && it->message.contains("collection"))
+                return it->message;
+        return nullptr;
+    }
+
     QString label(QWidget* parent, const char* name) const
     {
         auto* l = parent->findChild<QLabel*>(QString::fromLatin1(name));

@@ -2,6 +2,8 @@
 // printing on FakePrinter, the cart and member reset and the success dialog's count-down.
 #include "payment/PaymentFixture.h"
 
+#include "languagepack/Punctuation.h"
+#include "utils/NumberUtil.h"
 #include "routes/base/dialog/ShowAlertDialog.h"
 #include "routes/cashier/settlement/payment/PaySuccessDialogs.h"
 #include "support/OverlayAnswers.h"
@@ -264,16 +266,19 @@ TEST_F(PaymentTest, AnUnansweredSaleIsReadBackBeforeAnyOtherTenderOrGoods)
 {
     // Cash 41.32 with 50 received goes unanswered and is left for later; the cashier then
     // changes what is paid. The next confirm sends the unanswered body again as it was (its
-    // "createTime", its tender) and nothing else: the sale it saved is the sale.
+    // "createTime", its tender) and nothing else: the sale it saved is the sale, and the till
+    // shows, says and sends to the display that sale, not what was chosen since. Only its
+    // goods leave the cart.
     struct Case {
         const char* name;
         std::function<void()> change;
         const char* mode;
+        QStringList left; // the cart's lines after the sale
     };
     const std::vector<Case> cases{
-        {"more received", [this] { receive(100); }, "payMode_cash"},
-        {"card", [] {}, "payMode_card"},
-        {"mobile", [] {}, "payMode_mobile"},
+        {"more received", [this] { receive(100); }, "payMode_cash", {}},
+        {"card", [] {}, "payMode_card", {}},
+        {"mobile", [] {}, "payMode_mobile", {}},
         {"a bag added, the page opened again",
          [&] {
              QPointer<SettlementMainPage> closing(page);
@@ -284,14 +289,17 @@ TEST_F(PaymentTest, AnUnansweredSaleIsReadBackBeforeAnyOtherTenderOrGoods)
              cart.goodsList.push_back(bag);
              open(sale(cart.findSettleGoodsList()));
              ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
+             receive(100);
          },
-         "payMode_cash"},
+         "payMode_cash",
+         {QStringLiteral("bag")}},
     };
     qint64 now = QDateTime(QDate(2026, 12, 16), QTime(9, 0, 0)).toMSecsSinceEpoch();
     Clock::set([&now] { return now; });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         bodies.clear();
+        spoken.clear();
         GoodsBean coffee = line(1, 41.32, 1);
         coffee.addMaterialId = QStringLiteral("coffee");
         openCart({coffee});
@@ -306,15 +314,35 @@ TEST_F(PaymentTest, AnUnansweredSaleIsReadBackBeforeAnyOtherTenderOrGoods)
         now += 60000;
         dropSaves = false;
         ASSERT_NO_FATAL_FAILURE(c.change());
+        messages.clear();
         payWith(c.mode);
         auto* dialog = successDialog<CashPaySuccessDialog>();
         ASSERT_NE(dialog, nullptr);
         ASSERT_EQ(bodies.size(), dropped + 1);
         EXPECT_EQ(bodies.back(), held);
-        EXPECT_TRUE(cart.goodsList.empty());
+        EXPECT_EQ(label(dialog, "collectionAmount"),
+                  punctuation::captioned(text("str_shoukuanjines"), QStringLiteral("¥50.00")));
+        EXPECT_EQ(label(dialog, "changeAmount"), punctuation::captioned(text("str_zhaolin"), QStringLiteral("¥8.68")));
+        EXPECT_EQ(label(dialog, "paidAmount"), QStringLiteral("¥41.32"));
+        EXPECT_EQ(label(dialog, "paySuccessNote"),
+                  Messages::text(QStringLiteral("str_settle_booked_earlier"),
+                                 {text("str_xianjinzhifu"), QStringLiteral("¥41.32")}));
+        ASSERT_TRUE(testutil::waitUntil([&] { return !spoken.isEmpty(); }));
+        EXPECT_EQ(spoken.last(), Messages::text(QStringLiteral("str_xjzfgxgl"), {QStringLiteral("41.32")}));
+        const Json shown = lastSettlementShown();
+        EXPECT_EQ(NumberUtil::money(shown.value("collection", Json(0.0)).get<double>()), QStringLiteral("50.00"))
+            << shown.dump();
+        EXPECT_EQ(NumberUtil::money(shown.value("change", Json(0.0)).get<double>()), QStringLiteral("8.68"))
+            << shown.dump();
+        QStringList left;
+        for (const GoodsBean& g : cart.goodsList)
+            left << g.addMaterialId.value_or(QString());
+        EXPECT_EQ(left, c.left);
         EXPECT_FALSE(BasePaymentHandler::lastPostUnanswered());
-        tick(dialog, 3);
+        // The note waits for the cashier: no count-down closes it.
+        click(dialog->findChild<QPushButton*>(QStringLiteral("paySuccessClose")));
         ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<SettlementMainPage*>(); }));
+        cart.goodsList.clear();
         toasts.clear();
     }
 }
@@ -391,7 +419,9 @@ TEST_F(PaymentTest, WithTheDemoFrozenASaleTappedAgainInAnotherWayIsBookedOnce)
         EXPECT_EQ(body["payWay"], 1);
     }
     EXPECT_TRUE(cart.goodsList.empty());
-    tick(dialog, 3);
+    // Booked earlier: the dialog says so and waits for its button.
+    EXPECT_FALSE(label(dialog, "paySuccessNote").isEmpty());
+    click(dialog->findChild<QPushButton*>(QStringLiteral("paySuccessClose")));
     ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<SettlementMainPage*>(); }));
 }
 

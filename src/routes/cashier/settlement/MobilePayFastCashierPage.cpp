@@ -111,13 +111,18 @@ void MobilePayFastCashierPage::initState()
 void MobilePayFastCashierPage::onBuildFinish()
 {
     BaseCenterDialog::onBuildFinish();
-    // Saved and charged once the page shows, under its overlay; an earlier unanswered save of
-    // this cart is read back first, and then nothing is charged.
+    // Saved and charged once the page shows, under its overlay. An earlier unanswered save of
+    // this cart is read back first: a mobile one is the order this code pays; any other was
+    // booked in its own way, and the code is charged for nothing.
     auto pay = [](QPointer<MobilePayFastCashierPage> self, std::shared_ptr<MobilePaymentHandler> handler,
                   SettleMakeOrderParam body) -> QCoro::Task<> {
         QCoro::Task<bool> held
-            = PaymentHandlerFactory::resumeHeldSale(handler->settlement(), self->loadingProxy(), self);
-        if (co_await std::move(held) || !self)
+            = PaymentHandlerFactory::resumeHeldSale(handler->settlement(), self->loadingProxy(), self, handler);
+        if (co_await std::move(held)) {
+            handler->payCode.clear();
+            co_return;
+        }
+        if (!self)
             co_return;
         QCoro::Task<> request = handler->createOrderRequest(std::move(body));
         co_await std::move(request);

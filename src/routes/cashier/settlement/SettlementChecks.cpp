@@ -264,3 +264,37 @@ QCoro::Task<bool> SettlementController::checkMaxDisscount(QWidget* context)
     }
     co_return checkShouQuanMaxDisscount(*authoriser);
 }
+
+void SettlementController::standAsBooked(const Json& booked)
+{
+    const auto amountIn = [&booked](const char* key) -> std::optional<double> {
+        const Json value = booked.is_object() ? booked.value(key, Json()) : Json();
+        return value.is_number() ? std::optional<double>(value.get<double>()) : std::nullopt;
+    };
+    const Json way = booked.is_object() ? booked.value("payWay", Json()) : Json();
+    PaymentMode mode = _paymentMode;
+    for (PaymentMode m :
+         {PaymentMode::cash, PaymentMode::mobile, PaymentMode::storedValue, PaymentMode::card, PaymentMode::signBill})
+        if (way.is_number_integer() && way.get<qint64>() == payWayOf(m))
+            mode = m;
+    // Saved first: a view following the pay mode recomputes nothing over the booked amounts.
+    _saved = true;
+    originalTotalAmount = amountIn("totalPrice").value_or(originalTotalAmount);
+    paidAmount = amountIn("paidAmount");
+    totalDiscountAmount = twoDecimals(ArithmeticComputor::subtract(originalTotalAmount, orZero(paidAmount)));
+    discountAmount = amountIn("discount");
+    wholeOrderReduceAmount = amountIn("priceReduce");
+    moLingAmount = amountIn("wipeZero");
+    pointDeductionAmount = amountIn("pointDeductionAmount");
+    collectionAmount = amountIn("collection").value_or(orZero(paidAmount));
+    changeAmount = amountIn("changes").value_or(0.0);
+    collectionTyped = true;
+    if (_paymentMode != mode) {
+        _paymentMode = mode;
+        emit paymentModeChanged(mode);
+    }
+    ++_dataVersion;
+    emit changed();
+    emit dataVersionChanged(_dataVersion);
+    sendMessage2SubScreen();
+}

@@ -117,6 +117,10 @@ public:
     // and the member do behind the success dialog.
     bool isSaved() const { return _saved; }
     void markSaved() { _saved = true; }
+    // An earlier save of this sale was booked: from now on the settlement is that order as
+    // sent (its pay way, amounts, received and change), whatever was chosen since, and the
+    // views and the customer display show it.
+    void standAsBooked(const Json& booked);
     // The member of the order being refunded, as the settlement page looked it up: the amount
     // page shows its balance and the member column its card. Nobody logs in for a refund.
     const std::optional<MemberInfoBean>& refundMember() const { return _refundMember; }

@@ -1,5 +1,6 @@
 #include "routes/cashier/settlement/payment/BasePaymentHandler.h"
 
+#include "common/Constant.h"
 #include "common/DetachedTask.h"
 #include "eventbus/EventManager.h"
 #include "http/HttpManager.h"
@@ -10,14 +11,18 @@
 #include "routes/base/dialog/ShowAlertDialog.h"
 #include "routes/cashier/common/ShopCartSeam.h"
 #include "routes/cashier/settlement/SettlementController.h"
+#include "routes/cashier/settlement/payment/HeldPosts.h"
 #include "routes/cashier/settlement/payment/PaySuccessDialog.h"
 #include "routes/common/RequestOutcome.h"
+#include "routes/common/goods/OrderCommonHandler.h"
 #include "routes/common/member/MemberController.h"
 #include "routes/common/order/OfflineOrderController.h"
 #include "routes/common/speech/SpeechTTSHandler.h"
+#include "utils/ArithmeticComputor.h"
 #include "utils/MLog.h"
 #include "utils/NumberUtil.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -34,21 +39,11 @@ BasePaymentHandler::TablePaySuccess& tablePaySuccess()
     return onPaid;
 }
 
-// The last save or refund that got no answer: its key, its "createTime", the body as sent
-// and the sale it was for (its settlement and the local ids of its lines).
-struct UnansweredSave {
-    std::string key;
-    QString createTime;
-    QString path;
-    Json payload;
-    QPointer<SettlementController> settlement;
-    QStringList lineIds;
-};
-
-std::optional<UnansweredSave>& unanswered()
+// Whether the last post went unanswered.
+bool& lastPostWentUnanswered()
 {
-    static std::optional<UnansweredSave> save;
-    return save;
+    static bool unanswered = false;
+    return unanswered;
 }
 
 // The last order saved for a payment that completes later, per settlement and body, with
@@ -58,20 +53,14 @@ struct UnpaidOrder {
     std::string key;
     SettleOrderInfoBean order;
     QString createTime;
+    // The cart lines it was saved for: a settlement opened again on them pays the same order.
+    QStringList lineIds;
 };
 
 std::optional<UnpaidOrder>& unpaid()
 {
     static std::optional<UnpaidOrder> order;
     return order;
-}
-
-// The request without its "createTime": a retry of the same attempt has the same key.
-std::string keyOf(const QString& path, Json body)
-{
-    if (body.is_object())
-        body.erase("createTime");
-    return path.toStdString() + ' ' + body.dump();
 }
 
 // The local ids of a settlement's lines: the cart lines a sale was made of.
@@ -84,6 +73,14 @@ QStringList lineIdsOf(const SettlementController* settlement)
         if (line.addMaterialId && !line.addMaterialId->isEmpty())
             ids << *line.addMaterialId;
     return ids;
+}
+
+bool sharesLine(const QStringList& ids, const SettlementController* settlement)
+{
+    for (const QString& id : lineIdsOf(settlement))
+        if (ids.contains(id))
+            return true;
+    return false;
 }
 
 QString textOf(const Json& payload, const char* key)
@@ -123,40 +120,40 @@ void BasePaymentHandler::setTablePaySuccess(TablePaySuccess onPaid)
 
 void BasePaymentHandler::forgetUnansweredSave()
 {
-    unanswered().reset();
+    heldposts::forgetAll();
     unpaid().reset();
+    lastPostWentUnanswered() = false;
 }
 
 bool BasePaymentHandler::lastPostUnanswered()
 {
-    return unanswered().has_value();
+    return lastPostWentUnanswered();
 }
 
 std::optional<Json> BasePaymentHandler::heldSaleOf(const SettlementController* settlement)
 {
-    const std::optional<UnansweredSave>& held = unanswered();
-    if (!settlement || !held || held->path != QLatin1String(kSavePath))
+    std::optional<heldposts::Held> held = heldposts::saleOf(settlement);
+    if (!held)
         return std::nullopt;
-    // The same settlement, or the same cart lines on a settlement opened again (goods added
-    // or a tender changed meanwhile).
-    bool same = held->settlement == settlement;
-    for (const QString& id : lineIdsOf(settlement))
-        same = same || held->lineIds.contains(id);
-    if (!same)
-        return std::nullopt;
-    return held->payload;
+    return std::move(held->payload);
 }
 
 QCoro::Task<> BasePaymentHandler::resumeHeldSale(Json payload)
 {
     MLog::d(kBasePaymentHandlerPlace, QStringLiteral("resumeHeldSale"), textOf(payload, "createTime"));
+    const QString path = QLatin1String(kSavePath);
+    const std::optional<heldposts::Held> held = heldposts::find(heldposts::keyOf(path, payload));
     // Sent as it went: the server answers it with the order it saved, or saves it now.
-    std::optional<SettleOrderInfoBean> order = co_await postOrder(QLatin1String(kSavePath), payload);
+    std::optional<SettleOrderInfoBean> order = co_await postOrder(path, payload);
     if (!order)
         co_return;
+    // From here the sale is the one booked: its way, amounts and lines, whatever was chosen since.
+    bookedSale = BookedSale{payload, held ? held->lines : std::vector<heldposts::Line>{}};
+    if (settlementController)
+        settlementController->standAsBooked(payload);
     if (paidAfterSave())
-        unpaid() = UnpaidOrder{settlementController, keyOf(QLatin1String(kSavePath), payload), *order,
-                               textOf(payload, "createTime")};
+        unpaid() = UnpaidOrder{settlementController, heldposts::keyOf(path, payload), *order,
+                               textOf(payload, "createTime"), lineIdsOf(settlementController)};
     co_await onOrderSaved(std::move(*order));
 }
 
@@ -182,8 +179,9 @@ QCoro::Task<std::optional<SettleOrderInfoBean>> BasePaymentHandler::saveOrder(Se
                                                                               bool reuseUnpaid)
 {
     reuseUnpaid = reuseUnpaid || paidAfterSave();
-    const std::string key = keyOf(QLatin1String(kSavePath), toJson(body));
-    const bool savedBefore = unpaid() && unpaid()->settlement && unpaid()->settlement == settlementController;
+    const std::string key = heldposts::keyOf(QLatin1String(kSavePath), toJson(body));
+    const bool savedBefore = unpaid() && settlementController
+        && (unpaid()->settlement == settlementController || sharesLine(unpaid()->lineIds, settlementController));
     if (savedBefore && reuseUnpaid && unpaid()->key == key) {
         MLog::d(kBasePaymentHandlerPlace, QStringLiteral("saveOrder"),
                 QStringLiteral("already saved as ") + unpaid()->order.orderNo.value_or(QString()));
@@ -197,17 +195,22 @@ QCoro::Task<std::optional<SettleOrderInfoBean>> BasePaymentHandler::saveOrder(Se
     const QString createTime = body.createTime.value_or(QString());
     std::optional<SettleOrderInfoBean> order = co_await postOrder(QLatin1String(kSavePath), toJson(body));
     if (order && reuseUnpaid)
-        unpaid() = UnpaidOrder{settlementController, key, *order, createTime};
+        unpaid() = UnpaidOrder{settlementController, key, *order, createTime, lineIdsOf(settlementController)};
     co_return order;
 }
 
 QCoro::Task<std::optional<SettleOrderInfoBean>> BasePaymentHandler::postOrder(QString path, Json payload,
                                                                               bool askToCheck)
 {
-    const std::string key = keyOf(path, payload);
+    const std::string key = heldposts::keyOf(path, payload);
+    // Whose post it is: a logout while it is out does not make it someone else's.
+    const heldsaves::Owner owner = heldsaves::Owner::current();
     for (;;) {
-        if (unanswered() && unanswered()->key == key)
-            payload["createTime"] = unanswered()->createTime.toStdString();
+        // The same request as a held one is that attempt again, under its first "createTime".
+        if (const std::optional<heldposts::Held> held = heldposts::find(key))
+            payload["createTime"] = textOf(held->payload, "createTime").toStdString();
+        // Held before it goes out: a crash while it is on its way leaves it held, not lost.
+        heldposts::hold(owner, path, payload, settlementController);
         showLoading();
         HttpCall call;
         call.method = "POST";
@@ -220,13 +223,14 @@ QCoro::Task<std::optional<SettleOrderInfoBean>> BasePaymentHandler::postOrder(QS
             answer.error = e;
         }
         hideLoading();
-        if (!answer.error || !isUnanswered(*answer.error)) {
+        lastPostWentUnanswered() = answer.error && isUnanswered(*answer.error);
+        if (!lastPostWentUnanswered()) {
+            // Its own answer, booked or refused, settles it; no other post's answer does.
+            heldposts::settle(owner, key);
             const Json* saved = answer.data ? answerRecordJson(answer.data->data, answer.data->noData) : nullptr;
             co_return readAnswer(path, saved, answer.error);
         }
         MLog::d(kBasePaymentHandlerPlace, path, answer.error->toString());
-        unanswered() = UnansweredSave{key,     textOf(payload, "createTime"), path,
-                                      payload, settlementController,          lineIdsOf(settlementController)};
         // The order may be saved already: say so, or the cashier may take the money twice.
         if (!askToCheck) {
             ToastMan::show(Messages::text(QStringLiteral("str_settle_not_confirmed")), context);
@@ -241,7 +245,6 @@ QCoro::Task<std::optional<SettleOrderInfoBean>> BasePaymentHandler::postOrder(QS
 std::optional<SettleOrderInfoBean> BasePaymentHandler::readAnswer(const QString& path, const Json* saved,
                                                                   const std::optional<HttpError>& error) const
 {
-    unanswered().reset();
     if (error) {
         MLog::d(kBasePaymentHandlerPlace, path, error->toString());
         // A token-invalid answer only ends the save: the sign-out follows.
@@ -281,14 +284,20 @@ QCoro::Task<> BasePaymentHandler::onSaved(SettleOrderInfoBean order)
     // The order is saved: nothing from here on reopens the sale or reports a failure.
     if (unpaid() && unpaid()->order.orderNo == order.orderNo)
         unpaid().reset();
-    if (settlementController)
+    if (settlementController) {
+        if (bookedSale)
+            settlementController->standAsBooked(bookedSale->body);
         settlementController->markSaved();
+    }
     PaySuccessDialog* dialog = nullptr;
     try {
-        updateMember(order);
+        if (!bookedSale || bookedForMemberLoggedIn())
+            updateMember(order);
         SpeechTTSHandler::speech(announcement(order));
         printTicket(order, opensBox(), ticketSendAmount());
         dialog = createSuccessDialog(order);
+        if (dialog && bookedSale)
+            dialog->setNote(bookedEarlierNote());
         doBusinessAfterOnPaySuccess();
     } catch (const std::exception& e) {
         MLog::d(kBasePaymentHandlerPlace, QStringLiteral("onSaved"),
@@ -300,6 +309,61 @@ QCoro::Task<> BasePaymentHandler::onSaved(SettleOrderInfoBean order)
     }
     if (settlementController)
         settlementController->setSettleFinished(true);
+}
+
+bool BasePaymentHandler::bookedForMemberLoggedIn() const
+{
+    const Json member
+        = bookedSale && bookedSale->body.is_object() ? bookedSale->body.value("memberId", Json()) : Json();
+    const std::optional<MemberInfoBean> info = isMemberLogin() ? memberController->memberInfo() : std::nullopt;
+    return member.is_number_integer() && info && info->id == member.get<qint64>();
+}
+
+QString BasePaymentHandler::bookedEarlierNote() const
+{
+    const Json& body = bookedSale->body;
+    const Json way = body.value("payWay", Json());
+    const Json paidAmount = body.value("paidAmount", Json());
+    const QString wayText = OrderCommonHandler::getPayWay(
+        way.is_number_integer() ? std::optional<qint64>(way.get<qint64>()) : std::nullopt, std::nullopt, true);
+    const QString paidText
+        = NumberUtil::money(paidAmount.is_number() ? std::optional<double>(paidAmount.get<double>()) : std::nullopt,
+                            Constant::rmb_sysbol());
+    return Messages::text(QStringLiteral("str_settle_booked_earlier"), {wayText, paidText});
+}
+
+void BasePaymentHandler::takeBookedLines(ShopCartSeam* cart) const
+{
+    bool othersLeft = false;
+    QStringList gone;
+    std::vector<GoodsBean> lessened;
+    for (const GoodsBean& line : cart->lines()) {
+        const QString id = line.addMaterialId.value_or(QString());
+        const auto booked = std::find_if(bookedSale->lines.begin(), bookedSale->lines.end(),
+                                         [&](const heldposts::Line& l) { return l.id == id; });
+        if (booked == bookedSale->lines.end()) {
+            othersLeft = true;
+            continue;
+        }
+        // More of it was added since: that much stays for a sale of its own.
+        const double more = ArithmeticComputor::subtract(line.number.value_or(0.0), booked->number);
+        if (more <= 0) {
+            gone << id;
+            continue;
+        }
+        GoodsBean rest = line;
+        rest.number = more;
+        lessened.push_back(std::move(rest));
+        othersLeft = true;
+    }
+    if (!othersLeft) {
+        cart->paySuccess();
+        return;
+    }
+    for (const QString& id : gone)
+        cart->removeOneByLocalId(id);
+    for (const GoodsBean& rest : lessened)
+        cart->updateOneByLocalId(rest);
 }
 
 void BasePaymentHandler::updateMember(const SettleOrderInfoBean& order)
@@ -315,8 +379,10 @@ void BasePaymentHandler::updateMemberPoints(const SettleOrderInfoBean& order)
     MemberInfoBean member = *memberController->memberInfo();
     const double current = std::trunc(member.point.value_or(0.0));
     // The points the sale spent, cut like its deduction when little was left to pay.
-    const double deducted = settlementController ? settlementController->pointsToDeduct().value_or(0.0)
-                                                 : double(memberController->pointDeduction().value_or(0));
+    const Json bookedPoints = bookedSale ? bookedSale->body.value("pointDeduction", Json()) : Json();
+    const double deducted = bookedSale ? (bookedPoints.is_number() ? bookedPoints.get<double>() : 0.0)
+        : settlementController         ? settlementController->pointsToDeduct().value_or(0.0)
+                                       : double(memberController->pointDeduction().value_or(0));
     member.point = current + double(order.point.value_or(0)) - deducted;
     memberController->updateMemberInfo(member);
 }
@@ -365,15 +431,20 @@ void BasePaymentHandler::doBusinessAfterOnPaySuccess()
             if (!mode)
                 return;
             if (*mode == IndustryMode::retail) {
-                if (ShopCartSeam* cart = ShopCartSeam::retailCart())
-                    cart->paySuccess();
+                // After a read-back only the goods booked leave: those added since stay.
+                if (ShopCartSeam* cart = ShopCartSeam::retailCart()) {
+                    if (bookedSale)
+                        takeBookedLines(cart);
+                    else
+                        cart->paySuccess();
+                }
             } else if (tablePaySuccess()) {
                 tablePaySuccess()();
             } else if (ShopCartSeam* table = ShopCartSeam::tableCart()) {
                 table->paySuccess();
             }
         }
-        if (isMemberLogin())
+        if (isMemberLogin() && (!bookedSale || bookedForMemberLoggedIn()))
             memberController->logout();
     } else if (type == OrderType::refundByGoods) {
         // Goods are refunded from the retail cart.

@@ -14,6 +14,7 @@
 #include "models/order/SettleMakeOrderParam.h"
 #include "models/order/SettleOrderInfoBean.h"
 #include "routes/base/CommonLoadingProxy.h"
+#include "routes/cashier/settlement/payment/HeldPosts.h"
 #include "utils/Json.h"
 #include "routes/cashier/settlement/payment/PaymentTicketParams.h"
 
@@ -26,6 +27,7 @@
 
 class MemberController;
 class PaySuccessDialog;
+class ShopCartSeam;
 class SettlementController;
 
 class BasePaymentHandler {
@@ -114,6 +116,13 @@ protected:
     // Built before the member is logged out, shown after.
     virtual PaySuccessDialog* createSuccessDialog(const SettleOrderInfoBean& order) const = 0;
 
+    // Whether the booked sale was the logged-in member's: else their points and balance stay.
+    bool bookedForMemberLoggedIn() const;
+    // Tells the cashier the sale was booked earlier, and how.
+    QString bookedEarlierNote() const;
+    // Takes the booked lines (the quantities booked) out of the cart; goods added since stay.
+    void takeBookedLines(ShopCartSeam* cart) const;
+
     // Points: truncated count + earned - deducted, written back to the logged-in member.
     void updateMemberPoints(const SettleOrderInfoBean& order);
     bool isMemberLogin() const;
@@ -122,6 +131,14 @@ protected:
     double paid() const;
     // The member-discount texts when the order saved money, else none.
     std::optional<QString> discountAnnouncement(double paidAmount, bool memberLoggedIn) const;
+
+    // The sale an earlier unanswered save booked, as read back: its body as sent and its cart
+    // lines. The sale finishes as it: its way and amounts, and only its goods leave the cart.
+    struct BookedSale {
+        Json body;
+        std::vector<heldposts::Line> lines;
+    };
+    std::optional<BookedSale> bookedSale;
 
     QPointer<SettlementController> settlementController;
     QPointer<MemberController> memberController;

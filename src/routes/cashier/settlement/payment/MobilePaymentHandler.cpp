@@ -52,11 +52,17 @@ QCoro::Task<> MobilePaymentHandler::onOrderSaved(SettleOrderInfoBean order)
     }
     _window = Navigator::rootOf(context);
     if (!isFastCashier) {
+        // Without its pane the page is deleted by the pane's push, and only there.
         auto* page = new MobilePayScanCodePage(shared_from_this(), order);
-        if (!PaneNavigator::pushIn(context, SettlementMainPage::kPaneNavigatorId, page)) {
+        if (!PaneNavigator::pushIn(context, SettlementMainPage::kPaneNavigatorId, page))
             MLog::d(kMobilePaymentHandlerPlace, QStringLiteral("onOrderSaved"), QStringLiteral("no payment pane"));
-            delete page;
-        }
+        co_return;
+    }
+    // A page that went away while its save was out charges nobody: the order stays saved
+    // unpaid, and the next attempt on the same cart pays that order.
+    if (_pageGone) {
+        MLog::d(kMobilePaymentHandlerPlace, QStringLiteral("onOrderSaved"),
+                QStringLiteral("page gone, not charged: ") + order.orderNo.value_or(QString()));
         co_return;
     }
     if (!payCode.isEmpty())
@@ -96,6 +102,8 @@ void MobilePaymentHandler::cancelCharge()
 void MobilePaymentHandler::leavePage()
 {
     _pageGone = true;
+    // The code is for this page's charge only.
+    payCode.clear();
     cancelCharge();
 }
 

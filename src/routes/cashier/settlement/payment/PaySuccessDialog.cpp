@@ -16,6 +16,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+// The design height the note adds to the dialog: three lines.
+constexpr int kNoteHeight = 110;
+} // namespace
+
 PaySuccessDialog::PaySuccessDialog(int designWidth, int designHeight, std::optional<QString> headerText,
                                    QWidget* parent)
     : BaseCenterDialog(false, parent)
@@ -27,6 +32,11 @@ PaySuccessDialog::PaySuccessDialog(int designWidth, int designHeight, std::optio
 
 PaySuccessDialog::~PaySuccessDialog() = default;
 
+void PaySuccessDialog::setNote(QString note)
+{
+    _note = std::move(note);
+}
+
 QCoro::Task<> PaySuccessDialog::showAndWait(QWidget* context, PaySuccessDialog* dialog)
 {
     co_await CashierDialogOpener::showForResult(context, dialog);
@@ -36,7 +46,7 @@ void PaySuccessDialog::initState()
 {
     BaseCenterDialog::initState();
     const CashierConfigurationService* config = CashierConfigurationService::getCacheInstance();
-    _isManualClose = config && config->manualCloseSwitch;
+    _isManualClose = (config && config->manualCloseSwitch) || !_note.isEmpty();
     QPointer<PaySuccessDialog> self(this);
     _countDownTimer = new CountDownTimerService(
         3,
@@ -105,12 +115,22 @@ void PaySuccessDialog::addRow(QVBoxLayout* column, const char* captionKey, const
 QWidget* PaySuccessDialog::buildChildWidget()
 {
     auto* content = new QWidget;
-    SizeAdapter::bindFixedSize(content, _designWidth, _designHeight);
+    SizeAdapter::bindFixedSize(content, _designWidth, _designHeight + (_note.isEmpty() ? 0 : kNoteHeight));
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, SizeAdapter::h(24));
     column->setSpacing(0);
     column->addWidget(CommonWidget::buildSuccessHeader(_headerText, content));
     column->addSpacing(SizeAdapter::h(16));
+    if (!_note.isEmpty()) {
+        auto* note = new QLabel(_note, content);
+        note->setObjectName(QStringLiteral("paySuccessNote"));
+        note->setWordWrap(true);
+        note->setFixedHeight(SizeAdapter::h(kNoteHeight - 16));
+        note->setContentsMargins(SizeAdapter::w(40), 0, SizeAdapter::w(40), 0);
+        note->setStyleSheet(Theme::textSheet(Theme::warning, SizeAdapter::w(22)));
+        column->addWidget(note);
+        column->addSpacing(SizeAdapter::h(16));
+    }
     buildRows(column);
     column->addStretch(1);
     _closeButton = new QPushButton(content);

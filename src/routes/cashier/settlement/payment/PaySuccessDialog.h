@@ -22,6 +22,10 @@ public:
     // Opens the dialog over the context's window and completes when it has closed.
     static QCoro::Task<> showAndWait(QWidget* context, PaySuccessDialog* dialog);
 
+    // A word to the cashier over the amounts (a sale booked earlier); set before it shows. The
+    // dialog then waits for its button: a count-down could close it unread.
+    void setNote(QString note);
+
     CountDownTimerService* countDownTimer() const { return _countDownTimer; }
     bool isManualClose() const { return _isManualClose; }
 
@@ -53,6 +57,7 @@ private:
     int _designWidth;
     int _designHeight;
     std::optional<QString> _headerText;
+    QString _note;
     bool _isManualClose = false;
     bool _closed = false;
     CountDownTimerService* _countDownTimer = nullptr;

@@ -77,15 +77,18 @@ QCoro::Task<> PaymentHandlerFactory::run(SettlePaymentAttempt attempt)
 }
 
 QCoro::Task<bool> PaymentHandlerFactory::resumeHeldSale(SettlementController* settlement, CommonLoadingProxy loading,
-                                                        QWidget* page)
+                                                        QWidget* page, std::shared_ptr<BasePaymentHandler> mobile)
 {
     std::optional<Json> payload = BasePaymentHandler::heldSaleOf(settlement);
     if (!payload)
         co_return false;
-    std::shared_ptr<BasePaymentHandler> handler = handlerFor(modeOfPayWay(*payload));
-    handler->setLoadingProxy(std::move(loading));
-    handler->setContext(page);
-    handler->init();
+    const PaymentMode mode = modeOfPayWay(*payload);
+    std::shared_ptr<BasePaymentHandler> handler = mode == PaymentMode::mobile && mobile ? mobile : handlerFor(mode);
+    if (handler != mobile) {
+        handler->setLoadingProxy(std::move(loading));
+        handler->setContext(page);
+        handler->init();
+    }
     QCoro::Task<> request = handler->resumeHeldSale(std::move(*payload));
     co_await std::move(request);
     co_return true;

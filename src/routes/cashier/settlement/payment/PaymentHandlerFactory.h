@@ -15,9 +15,10 @@ public:
     static QCoro::Task<> run(SettlePaymentAttempt attempt);
     // When an earlier save of this settlement's sale went unanswered, sends that body again as
     // it was with a handler of its pay mode, which finishes the sale it saved, and gives true:
-    // the confirm that asked sends nothing new. False when there is none.
-    static QCoro::Task<bool> resumeHeldSale(SettlementController* settlement, CommonLoadingProxy loading,
-                                            QWidget* page);
+    // the confirm that asked sends nothing new. False when there is none. A held mobile sale
+    // goes to mobile when given (the fast cashier's own handler, which charges its code).
+    static QCoro::Task<bool> resumeHeldSale(SettlementController* settlement, CommonLoadingProxy loading, QWidget* page,
+                                            std::shared_ptr<BasePaymentHandler> mobile = nullptr);
     // Installs run() as the settlement's payment hand-over.
     static void install();
 };

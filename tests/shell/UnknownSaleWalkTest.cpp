@@ -1,0 +1,193 @@
+// A cash sale whose answer the back office held back, walked on the demo as a cashier meets it:
+// the demo books the sale but answers too late, the cashier leaves it for later, parks it,
+// serves the next customer, picks it up again and, unsure, types more received: the demo
+// keeps one order for it, and the dialog, the receipt and the customer display show that order.
+#include "PrinterShellFixture.h"
+
+#include "EscPosText.h"
+#include "routes/cashier/retail/HangOrderDialog.h"
+#include "routes/cashier/retail/ShopCartForRetailController.h"
+#include "routes/cashier/settlement/SettlementController.h"
+#include "support/BackOfficeStub.h"
+#include "support/DemoOnStub.h"
+#include "support/OverlayAnswers.h"
+
+#include "utils/NumberUtil.h"
+
+#include <QLabel>
+
+#include <optional>
+
+using namespace shelltest;
+
+namespace {
+
+class UnknownSaleWalk : public PrinterShellFixture {
+protected:
+    void SetUp() override
+    {
+        PrinterShellFixture::SetUp();
+        // The till talks to the demo through a loopback stand-in that can hold its answers back.
+        ASSERT_TRUE(front.start());
+        front.on("*", "*", [this](const BackOfficeStub::Request& r) {
+            BackOfficeStub::Reply reply = demoReplyTo(demo.get(), r);
+            if (frozen && r.path == QStringLiteral("OrderOffline/save"))
+                reply.delayMs = overlayanswers::lateMs();
+            return reply;
+        });
+        qputenv("KORVANE_API_BASE", front.baseUrl().toUtf8());
+        ASSERT_TRUE(HttpManager::instance().init(front.baseUrl()));
+        SettlementController::setSubScreenSink([this](const SubScreenMessage& m) {
+            if (m.code == SubScreenMessage::settleChanged)
+                displayed = m.message;
+        });
+        TicketPrinterConfiguration till = loopbackPrinter(QStringLiteral("receipt"));
+        till.printCountBean->offlineOrderCount = 1;
+        PrinterConfigurationHandler::saveConfiguration(till);
+    }
+    void TearDown() override
+    {
+        SettlementController::setSubScreenSink({});
+        PrinterShellFixture::TearDown();
+    }
+
+    // The demo's orders paid that amount, as its details answer them.
+    std::vector<Json> ordersPaid(const QString& amount) const
+    {
+        const QByteArray token = SpUtil::getString(PrefKeys::accessToken).value_or(QString()).toLatin1();
+        DemoBackOffice::Query all;
+        all.insert(QStringLiteral("size"), QStringLiteral("500"));
+        const Json rows
+            = demo->answer("GET", QStringLiteral("OrderOffline/appList"), all, Json(), token).body["data"]["content"];
+        std::vector<Json> orders;
+        for (const Json& row : rows) {
+            const Json paid = row.value("paidAmount", Json());
+            if (!paid.is_number() || NumberUtil::money(paid.get<double>()) != amount)
+                continue;
+            DemoBackOffice::Query byId;
+            byId.insert(QStringLiteral("id"), QString::number(row.value("id", Json(0)).get<qint64>()));
+            orders.push_back(
+                demo->answer("GET", QStringLiteral("OrderOffline/info"), byId, Json(), token).body["data"]);
+        }
+        return orders;
+    }
+
+    // A money figure of a JSON object as the till writes it; empty when it has none.
+    static QString moneyIn(const Json& object, const char* key)
+    {
+        const Json value = object.is_object() ? object.value(key, Json()) : Json();
+        return value.is_number() ? NumberUtil::money(value.get<double>()) : QString();
+    }
+
+    BackOfficeStub front;
+    // The till's short limit while the demo holds its answer back.
+    std::optional<overlayanswers::ShortTimeOut> shortLimit;
+    bool frozen = false;
+    Json displayed;
+};
+
+TEST_F(UnknownSaleWalk, ASaleBookedWhileTheBackOfficeWasFrozenIsOneOrderAndShowsWhatItBooked)
+{
+    HomePage* home = reachActiveHomeShell();
+    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
+    auto* retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
+    ASSERT_NE(retail, nullptr);
+    ShopCartForRetailController* cart = retail->shopCartController();
+    const auto scan = [&](const char* code) {
+        const std::size_t before = cart->goodsList.size();
+        testutil::waitUntil([&] { return !slot()->isBlocking(); });
+        type(retail, QString::fromLatin1(code));
+        ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == before + 1; }))
+            << code << " " << toasts.join('|').toStdString();
+    };
+    const auto settle = [&] {
+        click(retail->findChild<QWidget*>(QStringLiteral("tileSettle")));
+        auto* settlement = dialog<SettlementMainPage>();
+        if (settlement && !SettlementController::enablePrintTicketSwitch())
+            click(settlement->findChild<QWidget*>(QStringLiteral("printTicketSwitch")));
+        return settlement;
+    };
+    const auto typeReceived = [&](SettlementMainPage* settlement, const QString& digits) {
+        ASSERT_TRUE(allAnswered());
+        click(settlement->findChild<SettleTabBarItem*>(QStringLiteral("payMode_cash")));
+        auto* amounts = settlement->findChild<SettleCommonPage*>();
+        ASSERT_NE(amounts, nullptr);
+        click(settlement->findChild<QWidget*>(QStringLiteral("settleCollectionField")));
+        ASSERT_TRUE(testutil::waitUntil([&] { return amounts->collectionField()->hasFocus(); }));
+        amounts->collectionField()->clear();
+        auto* keyboard = settlement->findChild<NumberKeyBoardWidget*>(QStringLiteral("settleNumberKeyBoard"));
+        for (const QChar digit : digits)
+            click(keyboard->keyWidget(QString(digit)));
+        ASSERT_EQ(amounts->collectionField()->text(), digits);
+    };
+    const auto park = [&] { return retail->findChild<QWidget*>(QStringLiteral("tilePark")); };
+
+    // An Americano and a caffe latte with its VAT: 41.32, paid with 50 while the demo is frozen.
+    ASSERT_NO_FATAL_FAILURE(scan("6901234560077"));
+    ASSERT_NO_FATAL_FAILURE(scan("6901234560145"));
+    SettlementMainPage* first = settle();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NO_FATAL_FAILURE(typeReceived(first, QStringLiteral("50")));
+    frozen = true;
+    shortLimit.emplace();
+    ASSERT_NO_FATAL_FAILURE(payInCash(first));
+    ShowAlertDialog* notConfirmed = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        return (notConfirmed = window->findChild<ShowAlertDialog*>(QStringLiteral("settleNotConfirmed"))) != nullptr;
+    })) << toasts.join('|').toStdString();
+    click(notConfirmed->buttons().value(0));
+    ASSERT_TRUE(testutil::waitUntil([&] { return front.pending() == 0; }));
+    frozen = false;
+    shortLimit.reset();
+    EXPECT_EQ(ordersPaid(QStringLiteral("41.32")).size(), 1u);
+
+    // Later: the sale is parked and the next customer buys a bottle of water.
+    ASSERT_NO_FATAL_FAILURE(closeDialog(first));
+    click(park());
+    ASSERT_TRUE(testutil::waitUntil([&] { return cart->isEmpty(); }));
+    ASSERT_NO_FATAL_FAILURE(scan("6901234561265"));
+    SettlementMainPage* next = settle();
+    ASSERT_NE(next, nullptr);
+    ASSERT_NO_FATAL_FAILURE(payInCash(next));
+    ASSERT_NO_FATAL_FAILURE(closeSuccess());
+    ASSERT_TRUE(testutil::waitUntil([&] { return cart->isEmpty() && !window->findChild<SettlementMainPage*>(); }));
+    ASSERT_TRUE(waitForPrinted(receipt));
+
+    // The first sale again, 100 typed as received: the demo's own order of it comes back.
+    click(park());
+    auto* parked = dialog<HangOrderDialog>();
+    ASSERT_NE(parked, nullptr);
+    click(parked->findChild<QWidget*>(QStringLiteral("hangOrderCard")));
+    ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == 2; }));
+    SettlementMainPage* again = settle();
+    ASSERT_NE(again, nullptr);
+    ASSERT_NO_FATAL_FAILURE(typeReceived(again, QStringLiteral("100")));
+    receipt.clear();
+    ASSERT_NO_FATAL_FAILURE(payInCash(again));
+    auto* success = dialog<PaySuccessDialog>();
+    ASSERT_NE(success, nullptr) << toasts.join('|').toStdString();
+    const auto labelText = [&](const char* name) {
+        auto* l = success->findChild<QLabel*>(QString::fromLatin1(name));
+        return l ? l->text() : QString();
+    };
+    EXPECT_TRUE(labelText("collectionAmount").endsWith(QStringLiteral("¥50.00")))
+        << labelText("collectionAmount").toStdString();
+    EXPECT_TRUE(labelText("changeAmount").endsWith(QStringLiteral("¥8.68"))) << labelText("changeAmount").toStdString();
+    EXPECT_TRUE(labelText("paySuccessNote").contains(QStringLiteral("¥41.32")));
+    EXPECT_EQ(moneyIn(displayed, "collection"), QStringLiteral("50.00")) << displayed.dump();
+    EXPECT_EQ(moneyIn(displayed, "change"), QStringLiteral("8.68")) << displayed.dump();
+    ASSERT_NO_FATAL_FAILURE(closeSuccess());
+    ASSERT_TRUE(waitForPrinted(receipt));
+    const QString paper = escpostext::render(receipt.allBytes());
+    EXPECT_EQ(figureOn(paper, "str_shoukuanjine8"), QStringLiteral("50.00")) << paper.toStdString();
+    EXPECT_EQ(figureOn(paper, "str_zhaolingjine8"), QStringLiteral("8.68")) << paper.toStdString();
+
+    // One order for the first sale, as it was booked.
+    const std::vector<Json> booked = ordersPaid(QStringLiteral("41.32"));
+    ASSERT_EQ(booked.size(), 1u);
+    EXPECT_EQ(moneyIn(booked[0], "collection"), QStringLiteral("50.00")) << booked[0].dump();
+    EXPECT_EQ(moneyIn(booked[0], "changes"), QStringLiteral("8.68")) << booked[0].dump();
+    EXPECT_TRUE(cart->isEmpty());
+}
+
+} // namespace
