@@ -51,11 +51,10 @@ protected:
     }
 
     // Pays the open settlement in cash and closes its success dialog.
-    template <class Dialog>
     void payAndClose()
     {
         payWith("payMode_cash");
-        auto* dialog = successDialog<Dialog>();
+        auto* dialog = successDialog<PaySuccessDialog>();
         ASSERT_NE(dialog, nullptr);
         click(dialog->findChild<QPushButton*>(QStringLiteral("paySuccessClose")));
         ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<SettlementMainPage*>(); }));
@@ -76,13 +75,13 @@ TEST_F(HeldSaleTest, AnUnknownSaleIsSentAgainWhateverIsAnsweredBetween)
          [&] {
              cart.goodsList = {keyed(5, 3.5, "tea")};
              openAndSettle(sale(cart.findSettleGoodsList()));
-             payAndClose<CashPaySuccessDialog>();
+             payAndClose();
          },
          false},
         {"a refund",
          [&] {
              openAndSettle(refund(5, 1));
-             payAndClose<RefundSuccessDialog>();
+             payAndClose();
              ASSERT_EQ(refunds.size(), 1u);
          },
          false},
@@ -93,7 +92,7 @@ TEST_F(HeldSaleTest, AnUnknownSaleIsSentAgainWhateverIsAnsweredBetween)
              recharge.goodsBeans = std::vector<GoodsBean>{line(1, 100, 1)};
              recharge.memberRechargeInfo = MemberRechargeInfoBean{5001, QStringLiteral("13900139000"), 100.0, 20.0};
              openAndSettle(recharge);
-             payAndClose<CashPaySuccessDialog>();
+             payAndClose();
          },
          false},
         {"a restart", [] {}, true},
@@ -147,7 +146,7 @@ TEST_F(HeldSaleTest, AnUnknownSaleIsSentAgainWhateverIsAnsweredBetween)
         now += 60000;
         cart.goodsList = {keyed(1, 41.32, "coffee")};
         openAndSettle(sale(cart.findSettleGoodsList()));
-        payAndClose<CashPaySuccessDialog>();
+        payAndClose();
         EXPECT_NE(bodies.back()["createTime"], held["createTime"]);
         toasts.clear();
     }

@@ -539,7 +539,9 @@ TEST_F(MobilePaymentTest, FastCashierAfterAnUnknownSaleChargesTheCodeOnlyForASal
         bodies.clear();
         GoodsBean coffee = line(1, 8, 2);
         coffee.addMaterialId = QStringLiteral("coffee");
-        openCart({coffee});
+        cart.goodsList = {coffee};
+        open(sale(cart.findSettleGoodsList()));
+        ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
         dropSaves = true;
         payWith(c.mode);
         ASSERT_NO_FATAL_FAILURE(checkLater());

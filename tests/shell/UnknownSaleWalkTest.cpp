@@ -114,7 +114,6 @@ TEST_F(UnknownSaleWalk, ASaleBookedWhileTheBackOfficeWasFrozenIsOneOrderAndShows
         ASSERT_NE(amounts, nullptr);
         click(settlement->findChild<QWidget*>(QStringLiteral("settleCollectionField")));
         ASSERT_TRUE(testutil::waitUntil([&] { return amounts->collectionField()->hasFocus(); }));
-        amounts->collectionField()->clear();
         auto* keyboard = settlement->findChild<NumberKeyBoardWidget*>(QStringLiteral("settleNumberKeyBoard"));
         for (const QChar digit : digits)
             click(keyboard->keyWidget(QString(digit)));
