@@ -49,6 +49,7 @@ const QStringList kExtraKeys = {
     "str_settle_not_confirmed_check",
     "str_settle_check_later",
     "str_settle_check_again",
+    "str_settle_booked_earlier",
     "str_label_store_failed",
     "str_scale_store_unreadable",
     "str_attempt_held",

@@ -17,8 +17,8 @@
 #include <QVBoxLayout>
 
 namespace {
-// The design height the note adds to the dialog: three lines.
-constexpr int kNoteHeight = 110;
+// The design height the note adds to the dialog: four lines.
+constexpr int kNoteHeight = 140;
 } // namespace
 
 PaySuccessDialog::PaySuccessDialog(int designWidth, int designHeight, std::optional<QString> headerText,
