@@ -680,7 +680,7 @@ inline QList<Cut> outOfReach(const QWidget* root)
                           .arg(has.height());
         }
         // Its box in each holder's coordinates, up to the window; a view's viewport shows all
-        // of what it holds by scrolling, so past it the viewport's box counts.
+        // of what it holds by scrolling the ways it scrolls, so past it the viewport's box counts.
         const QWidget* holder = w;
         QRect box = w->rect();
         for (const QWidget* up = w->parentWidget(); why.isEmpty() && up; up = up->parentWidget()) {
@@ -688,6 +688,11 @@ inline QList<Cut> outOfReach(const QWidget* root)
             holder = up;
             const auto* area = qobject_cast<const QAbstractScrollArea*>(up->parentWidget());
             if (area && area->viewport() == up) {
+                const bool across = area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+                const bool down = area->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+                if ((!across && (box.left() < -1 || box.right() > up->width() + 1))
+                    || (!down && (box.top() < -1 || box.bottom() > up->height() + 1)))
+                    why = QStringLiteral("runs past the edge of %1, which does not scroll that way").arg(nameOf(area));
                 box = up->rect();
                 continue;
             }

@@ -46,6 +46,7 @@ QWidget* templateItem(const TemplateCard& card, int index)
     picture->setStyleSheet(QStringLiteral("#labelPicture{border:2px solid %1;border-radius:8px;background:white;}")
                                .arg(Theme::css(m.isSelected ? Theme::primary : kLabelCardBorder)));
     auto* stack = new QGridLayout(picture);
+    stack->setContentsMargins(SizeAdapter::w(8), SizeAdapter::w(8), SizeAdapter::w(8), SizeAdapter::w(8));
     auto* image = new QLabel;
     image->setObjectName(QStringLiteral("labelPreview"));
     image->setAlignment(Qt::AlignCenter);
