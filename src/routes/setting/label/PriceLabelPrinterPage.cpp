@@ -155,13 +155,15 @@ void PriceLabelPrinterPage::loadLabelTemplate()
                 _chosenId = t.id;
                 break;
             }
-    if (_templates.empty()) {
+    // None ticked and the default not among them (a fresh terminal, or only templates never
+    // chosen): the shipped default, which sales print with, comes first.
+    if (!_hasChosen) {
         if (std::optional<PriceLabelModel> t = SettleLabelPrinter::defaultTemplate()) {
             t->name = Messages::text("str_label_template_default_name");
             t->isSelected = true;
             _hasChosen = true;
             _chosenId = t->id;
-            _templates.push_back(std::move(*t));
+            _templates.insert(_templates.begin(), std::move(*t));
         }
     }
 }
