@@ -55,6 +55,7 @@ protected:
         SizeAdapter::setDesignSize({1920, 1080});
         SizeAdapter::setWindowSize({1920, 1080});
     }
+    void TearDown() override { SizeAdapter::setWindowSize({1920, 1080}); }
 };
 
 } // namespace
@@ -91,6 +92,70 @@ TEST(LabelCanvasGeometryTest, DropsLandInsideTheCanvas)
     // Drawing clamps the same way but may go negative.
     EXPECT_LT(labelcanvas::clampDrawn({10, 10}, QSizeF(900, 40), canvas).x(), 0);
     EXPECT_EQ(labelcanvas::gridLines(750, 24), 31);
+}
+
+TEST(LabelCanvasGeometryTest, StoredPlacesMoveOntoTheDesignCanvas)
+{
+    // A 40 x 30 mm label: a design canvas of 750 x 562.5.
+    const QSizeF design = labelcanvas::designSize(40, 30);
+    struct Case {
+        const char* what;
+        std::optional<qint64> x, y, parentW, parentH;
+        std::optional<qint64> expectedX, expectedY, expectedW, expectedH;
+    };
+    const Case cases[] = {
+        {"drawn on a 400 x 300 canvas", 20, 140, 400, 300, 38, 263, 750, 562},
+        {"drawn in a window 1440 wide", 300, 200, 562, 421, 400, 267, 750, 562},
+        {"on the design canvas already", 186, 337, 750, 562, 186, 337, 750, 562},
+        {"never drawn", 10, 10, std::nullopt, std::nullopt, 10, 10, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SubLabelItem item = canvasItem(labelmarks::barcode, "bar code", 0, 0);
+        item.startX = c.x;
+        item.startY = c.y;
+        item.mParentWidth = c.parentW;
+        item.mParentHeight = c.parentH;
+        labelcanvas::placeOnDesignCanvas(item, design);
+        EXPECT_EQ(item.startX, c.expectedX) << c.what;
+        EXPECT_EQ(item.startY, c.expectedY) << c.what;
+        EXPECT_EQ(item.mParentWidth, c.expectedW) << c.what;
+        EXPECT_EQ(item.mParentHeight, c.expectedH) << c.what;
+    }
+}
+
+// In a window half the design's size the canvas is drawn at half size, but what it writes and
+// where a drop lands stay in design pixels: the same numbers as in a full-size window.
+TEST_F(LabelCanvasPageTest, PlacesAndSizesStayInDesignPixelsInASmallerWindow)
+{
+    SizeAdapter::setWindowSize({960, 540});
+    std::vector<SubLabelItem> items{canvasItem(labelmarks::goodsName, "Name", 100, 100),
+                                    canvasItem(labelmarks::barcode, "Barcode", 10, 300)};
+    const qint64 id = items[0].itemId;
+    LabelCanvas canvas(&items);
+    canvas.setLabelSize(75, 50);
+    EXPECT_EQ(canvas.size(), QSize(375, 250));
+    paintOnce(canvas);
+    EXPECT_EQ(items[0].mParentWidth, 750);
+    EXPECT_EQ(items[0].mParentHeight, 500);
+    EXPECT_EQ(items[1].mWidth, 750 / 4);
+    std::vector<SubLabelItem> full{canvasItem(labelmarks::goodsName, "Name", 100, 100)};
+    SizeAdapter::setWindowSize({1920, 1080});
+    LabelCanvas fullCanvas(&full);
+    fullCanvas.setLabelSize(75, 50);
+    paintOnce(fullCanvas);
+    EXPECT_NEAR(double(*items[0].mWidth), double(*full[0].mWidth), 2);
+    SizeAdapter::setWindowSize({960, 540});
+
+    // Drawn at half its place: a tap there takes it, and a drop lands at twice the window's numbers.
+    qint64 tapped = -2;
+    QObject::connect(&canvas, &LabelCanvas::selectionTapped, [&](qint64 v) { tapped = v; });
+    sendMouse(&canvas, QEvent::MouseButtonPress, {52, 60});
+    sendMouse(&canvas, QEvent::MouseButtonRelease, {52, 60});
+    EXPECT_EQ(tapped, id);
+    canvas.setSelectedId(id);
+    dragOn(&canvas, {52, 60}, {102, 90});
+    EXPECT_EQ(items[0].startX, 200);
+    EXPECT_EQ(items[0].startY, 160);
 }
 
 TEST_F(LabelCanvasPageTest, PaintWritesSizesIntoPrintableElementsOnly)

@@ -11,6 +11,7 @@
 #include "printing/ticket/JoinedUsbBackend.h"
 #include "printing/ticket/UsbAdapter.h"
 #include "routes/base/dialog/ShowAlertDialog.h"
+#include "routes/base/TapArea.h"
 #include "routes/common/GlobalController.h"
 #include "routes/common/dialog/CommonSingleSelectDialog.h"
 #include "routes/common/dialog/SelectRow.h"
@@ -132,7 +133,7 @@ protected:
         QPointF from;
         for (const SubLabelItem& i : editor->workingTemplate().labelData)
             if (i.itemId == editor->selectedId())
-                from = QPointF(double(*i.startX) + 4, double(*i.startY) + 4);
+                from = QPointF(double(*i.startX), double(*i.startY)) * canvas->scale() + QPointF(4, 4);
         sendCanvasMouse(canvas, QEvent::MouseButtonPress, from);
         sendCanvasMouse(canvas, QEvent::MouseMove, (from + to) / 2);
         sendCanvasMouse(canvas, QEvent::MouseMove, to);
@@ -195,6 +196,47 @@ protected:
         click(devices->rows()[0]);
         ASSERT_TRUE(
             testutil::waitUntil([&] { return page->status() == QStringLiteral("Demo label printer (Connected)"); }));
+    }
+
+    // The window at that size, and the design sizes following it, as the program does.
+    void useWindowSize(const QSize& size)
+    {
+        nav.resize(size);
+        SizeAdapter::setWindowSize(QSizeF(size));
+        testutil::spin();
+    }
+
+    // Back in the editor's title bar, as a person taps it.
+    void tapBack(CreateEditLabelPage* editor)
+    {
+        ASSERT_NE(editor, nullptr);
+        auto* back = editor->backButton()->findChild<TapArea*>();
+        ASSERT_NE(back, nullptr);
+        click(back);
+    }
+
+    // Where the demo printer's last label put its barcode: "x,y" of its BARCODE command.
+    QString lastBarcodePlace() const
+    {
+        QFile file(folder.filePath(QStringLiteral("labels.tspl")));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        const QByteArray tspl = file.readAll();
+        const qsizetype at = tspl.lastIndexOf("BARCODE ");
+        if (at < 0)
+            return {};
+        const QList<QByteArray> fields = tspl.mid(at + 8, 40).split(',');
+        return fields.size() < 2 ? QString() : QString::fromLatin1(fields[0] + ',' + fields[1]);
+    }
+
+    // Prints a label and waits for the demo printer to tell it.
+    template <class Print>
+    QString barcodePlaceOf(Print print)
+    {
+        const qsizetype before = told.size();
+        print();
+        EXPECT_TRUE(testutil::waitUntil([&] { return told.size() > before; }, 15000));
+        return lastBarcodePlace();
     }
 
     void saveShot(QWidget* window, const QString& name)
@@ -285,13 +327,17 @@ TEST_F(PriceLabelDemoWalk, ATemplateMadeByHandPrintsTheCoffeesTwiceOnTheDemoPrin
     EXPECT_TRUE(tspl.startsWith("SIZE 60 mm,40 mm\r\n")) << tspl.left(80).toStdString();
 }
 
-// A fresh terminal: the shipped default is the chosen template, without its tick, and it still
-// is after another settings entry was shown in its place; it prints the whole catalogue.
+// A fresh terminal: the shipped default is the chosen template, ticked as the one sales print
+// with, and it still is after another settings entry was shown in its place; it prints the whole
+// catalogue.
 TEST_F(PriceLabelDemoWalk, TheDefaultTemplateStaysChosenOnTheNextVisit)
 {
     auto* page = openFromSettings();
     ASSERT_NE(page, nullptr);
     ASSERT_NE(page->chosenTemplate(), nullptr);
+    EXPECT_TRUE(
+        find<CircleHookSelctorWidget>(find(page, QStringLiteral("labelTemplate0")), QStringLiteral("labelCheck"))
+            ->selected());
     auto* settings = nav.findChild<SettingPage*>();
     ASSERT_NE(settings, nullptr);
     click(find(settings, QStringLiteral("settingItem_1")));
@@ -303,7 +349,7 @@ TEST_F(PriceLabelDemoWalk, TheDefaultTemplateStaysChosenOnTheNextVisit)
     ASSERT_EQ(page->templates().size(), 1u);
     ASSERT_NE(page->chosenTemplate(), nullptr);
     EXPECT_EQ(page->chosenTemplate()->id, PriceLabelModel::defaultTemplateId);
-    EXPECT_FALSE(
+    EXPECT_TRUE(
         find<CircleHookSelctorWidget>(find(page, QStringLiteral("labelTemplate0")), QStringLiteral("labelCheck"))
             ->selected());
 
@@ -380,6 +426,107 @@ TEST_F(PriceLabelDemoWalk, AnEditedDefaultTemplateIsUsedAtOnceAndShowsItsOwnPict
     SettleLabelPrinter::printLable(paid);
     ASSERT_TRUE(testutil::waitUntil([&] { return !told.isEmpty(); }, 15000));
     EXPECT_TRUE(told[0].startsWith(QStringLiteral("label 60 mm x 40 mm"))) << told[0].toStdString();
+    SpUtil::remove(PrefKeys::settlePagePrintLabelSwitch);
+}
+
+// Back in the editor, on a new label and on Edit, closes the editor in the settings pane and
+// nothing else, on a small screen and on a laptop's; what the editor changed is dropped.
+TEST_F(PriceLabelDemoWalk, BackClosesTheEditorInItsPaneAtEverySize)
+{
+    for (const QSize& size : {QSize(1024, 768), QSize(1440, 900)}) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        useWindowSize(size);
+        auto* page = openFromSettings();
+        ASSERT_NE(page, nullptr);
+        auto* settings = nav.findChild<SettingPage*>();
+        const size_t elements = page->templates()[0].labelData.size();
+        for (const char* opener : {"newLabel", "labelEdit"}) {
+            click(find(page, QString::fromLatin1(opener)));
+            QPointer<CreateEditLabelPage> editor(top<CreateEditLabelPage>());
+            ASSERT_NE(editor, nullptr) << opener;
+            editor->createLabelItem(QStringLiteral("Fresh today"));
+            ASSERT_NO_FATAL_FAILURE(tapBack(editor));
+            ASSERT_TRUE(testutil::waitUntil([&] { return editor.isNull() || !editor->isVisible(); })) << opener;
+            EXPECT_EQ(top<PriceLabelPrinterPage>(), page) << opener;
+            EXPECT_TRUE(page->isVisible()) << opener;
+            EXPECT_EQ(nav.findChild<SettingPage*>(), settings) << opener;
+        }
+        ASSERT_EQ(page->templates().size(), 1u);
+        EXPECT_EQ(page->templates()[0].labelData.size(), elements);
+        nav.pop();
+        ASSERT_TRUE(testutil::waitUntil([&] { return nav.findChild<PriceLabelPrinterPage*>() == nullptr; }));
+    }
+}
+
+// A label made on a laptop's screen and edited again on a small one: the barcode dragged to the
+// lower left keeps its place on the canvas, in the stored template, on the test label and on a
+// sale's label.
+TEST_F(PriceLabelDemoWalk, AnElementKeepsItsPlaceOnTheLabelAtEveryWindowSize)
+{
+    SpUtil::putBool(PrefKeys::settlePagePrintLabelSwitch, true);
+    SettleOrderInfoBean paid;
+    CommodityDetail americano;
+    americano.name = QStringLiteral("Americano");
+    americano.barcode = QStringLiteral("6901234560077");
+    americano.count = 1;
+    paid.detailList = std::vector<CommodityDetail>{americano};
+    const auto storedBarcode = [] {
+        for (const auto& [id, stored] : LabelStore::instance().templateMap().items())
+            if (stored.value("name", std::string()) == "Shelf")
+                for (const Json& item : stored["labelData"])
+                    if (item["mLabelAttrValue"] == 6)
+                        return item;
+        return Json();
+    };
+
+    useWindowSize({1440, 900});
+    auto* page = openFromSettings();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NO_FATAL_FAILURE(chooseDemoPrinter(page));
+    click(find(page, QStringLiteral("newLabel")));
+    auto* editor = top<CreateEditLabelPage>();
+    ASSERT_NE(editor, nullptr);
+    click(find(editor, QStringLiteral("labelItem1")));
+    ASSERT_NO_FATAL_FAILURE(typeInTextDialog(QStringLiteral("Shelf")));
+    click(find(editor, QStringLiteral("addContent")));
+    ASSERT_NO_FATAL_FAILURE(chooseOption(text("str_tiaoma2")));
+    const QSizeF canvas = editor->canvas()->size();
+    dragSelected(editor, QPointF(canvas.width() * 0.2, canvas.height() * 0.6));
+    const QString tested = barcodePlaceOf([&] { click(find(editor, QStringLiteral("testPrintButton"))); });
+    ASSERT_FALSE(tested.isEmpty());
+    click(find(editor, QStringLiteral("saveButton")));
+    page = top<PriceLabelPrinterPage>();
+    ASSERT_EQ(page->templates().size(), 2u);
+    click(find(find(page, QStringLiteral("labelTemplate1")), QStringLiteral("labelPicture")));
+    const Json saved = storedBarcode();
+    ASSERT_FALSE(saved.is_null());
+    // 75 mm on 8 dots a millimetre, the 3 mm gap under it: the barcode in the lower left.
+    const QStringList place = tested.split(QLatin1Char(','));
+    EXPECT_NEAR(place[0].toDouble(), 0.2 * 600, 8) << tested.toStdString();
+    EXPECT_NEAR(place[1].toDouble(), 0.6 * 600 + 24, 8) << tested.toStdString();
+    EXPECT_EQ(barcodePlaceOf([&] { SettleLabelPrinter::printLable(paid); }), tested);
+
+    useWindowSize({1024, 768});
+    click(find(find(page, QStringLiteral("labelTemplate1")), QStringLiteral("labelEdit")));
+    editor = top<CreateEditLabelPage>();
+    ASSERT_NE(editor, nullptr);
+    // Drawn where it was: a tap there, at the same share of the smaller canvas, selects it.
+    const QSizeF small = editor->canvas()->size();
+    EXPECT_LT(small.width(), canvas.width());
+    sendCanvasMouse(editor->canvas(), QEvent::MouseButtonPress,
+                    QPointF(small.width() * 0.2, small.height() * 0.6) + QPointF(3, 3));
+    sendCanvasMouse(editor->canvas(), QEvent::MouseButtonRelease,
+                    QPointF(small.width() * 0.2, small.height() * 0.6) + QPointF(3, 3));
+    ASSERT_TRUE(testutil::waitUntil([&] { return editor->selectedId() >= 0; }));
+    EXPECT_EQ(editor->workingTemplate().labelData.front().mLabelAttrValue, 6);
+    EXPECT_EQ(barcodePlaceOf([&] { click(find(editor, QStringLiteral("testPrintButton"))); }), tested);
+    click(find(editor, QStringLiteral("saveButton")));
+    page = top<PriceLabelPrinterPage>();
+    ASSERT_NE(page, nullptr);
+    const Json again = storedBarcode();
+    for (const char* key : {"startX", "startY", "mParentWidth", "mParentHeight"})
+        EXPECT_EQ(again[key], saved[key]) << key;
+    EXPECT_EQ(barcodePlaceOf([&] { SettleLabelPrinter::printLable(paid); }), tested);
     SpUtil::remove(PrefKeys::settlePagePrintLabelSwitch);
 }
 

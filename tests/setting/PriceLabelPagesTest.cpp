@@ -5,6 +5,7 @@
 #include "models/setting/PriceLabelPrinter.h"
 #include "printing/label/LabelStore.h"
 #include "printing/label/PrintProcessor.h"
+#include "printing/label/SettleLabelPrinter.h"
 #include "printing/ticket/UsbAdapter.h"
 #include "routes/base/dialog/ShowAlertDialog.h"
 #include "routes/common/dialog/CommonSingleSelectDialog.h"
@@ -12,6 +13,7 @@
 #include "routes/setting/label/LabelCanvas.h"
 #include "routes/setting/label/PriceLabelPrinterPage.h"
 #include "support/FakeUsb.h"
+#include "widgets/CircleHookSelctorWidget.h"
 #include "widgets/SizeAdapter.h"
 
 #include <QDir>
@@ -191,6 +193,55 @@ TEST_F(PriceLabelPrinterPageTest, AFailedSaveOrDeleteKeepsTheEditorOpenAndTheSto
             EXPECT_TRUE(QFileInfo(file).isDir());
         }
         // The whole pane goes, so the next case's pane is the only one.
+        nav.pop();
+        ASSERT_TRUE(testutil::waitUntil([&] { return pane() == nullptr; }));
+    }
+}
+
+// The template sales print with shows ticked from the first visit: the one ticked in the store,
+// else the shipped default, first in the grid when the store does not hold it.
+TEST_F(PriceLabelPrinterPageTest, TheTemplateSalesPrintWithShowsTicked)
+{
+    PriceLabelModel shelf;
+    shelf.id = 77;
+    shelf.name = QStringLiteral("Shelf");
+    PriceLabelModel chosenShelf = shelf;
+    chosenShelf.isSelected = true;
+    const PriceLabelModel storedDefault = *SettleLabelPrinter::defaultTemplate();
+    const qint64 shipped = PriceLabelModel::defaultTemplateId;
+    struct Case {
+        const char* what;
+        std::vector<PriceLabelModel> stored;
+        std::vector<qint64> shown; // the grid's ids in order
+        qint64 ticked;
+    };
+    const Case cases[] = {
+        {"a fresh terminal", {}, {shipped}, shipped},
+        {"a template never chosen", {shelf}, {shipped, 77}, shipped},
+        {"the default stored unticked", {shelf, storedDefault}, {77, shipped}, shipped},
+        {"a chosen template", {chosenShelf}, {77}, 77},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir labels;
+        LabelStore::setFolder(labels.path());
+        ASSERT_TRUE(LabelStore::instance().init());
+        for (const PriceLabelModel& t : c.stored)
+            ASSERT_TRUE(LabelStore::instance().save(t.id, t.toJson()));
+        auto* page = openInPane(new PriceLabelPrinterPage);
+        std::vector<qint64> shown;
+        for (const PriceLabelModel& t : page->templates())
+            shown.push_back(t.id);
+        EXPECT_EQ(shown, c.shown);
+        ASSERT_NE(page->chosenTemplate(), nullptr);
+        EXPECT_EQ(page->chosenTemplate()->id, c.ticked);
+        for (size_t i = 0; i < shown.size(); ++i) {
+            QWidget* card = find(page, QStringLiteral("labelTemplate%1").arg(i));
+            ASSERT_NE(card, nullptr);
+            EXPECT_EQ(find<CircleHookSelctorWidget>(card, QStringLiteral("labelCheck"))->selected(),
+                      shown[i] == c.ticked)
+                << i;
+        }
         nav.pop();
         ASSERT_TRUE(testutil::waitUntil([&] { return pane() == nullptr; }));
     }

@@ -1,15 +1,17 @@
 // The pages a cashier reaches beyond the home shell's own, walked by taps on the demo back
 // office in Chinese, English and Malay, at the design's 1440 x 810, at 1440 x 900 and at
-// 1024 x 768: the parked orders, the member list and the new-member form, the price-tag page and
-// its goods picker, the stock-in page with its cart and confirmation, the kitchen display and the
-// take-meal board, the online-order list and details, and a new printer's page with its
-// print-count dialog. No label, button, hint or hand-drawn text shows cut unless it elides on
-// purpose and shows the whole on hover, none lies over another, and a screen in English or Malay
-// shows no Chinese.
+// 1024 x 768: the parked orders, the member list and the new-member form, the price-tag page with
+// its goods picker, a new label's editor with its name and content dialogs, the page again with
+// two templates and the editor of one, the stock-in page with its cart and confirmation, the
+// kitchen display and the take-meal board, the online-order list and details, and a new printer's
+// page with its print-count dialog. No label, button, hint or hand-drawn text shows cut unless it
+// elides on purpose and shows the whole on hover, none lies over another, and a screen in English
+// or Malay shows no Chinese; on the price-tag pages every control is whole and in reach.
 #include "DemoShellFixture.h"
 #include "WalkSettings.h"
 
 #include "app/ProgramHooks.h"
+#include "printing/label/LabelStore.h"
 #include "routes/base/Navigator.h"
 #include "routes/base/Route.h"
 #include "routes/base/dialog/BaseCenterDialog.h"
@@ -28,7 +30,9 @@
 #include "routes/member/MemberLoginDialog.h"
 #include "routes/member/MemberRegisterAndModifyDialog.h"
 #include "routes/setting/SettingPage.h"
+#include "routes/base/TapArea.h"
 #include "routes/setting/label/CreateEditLabelPage.h"
+#include "routes/setting/label/LabelDialogs.h"
 #include "routes/setting/label/PriceLabelPrinterPage.h"
 #include "routes/setting/management/StockCartForRetailController.h"
 #include "routes/setting/management/StockManagementPage.h"
@@ -49,6 +53,7 @@ protected:
     {
         DemoShellFixture::SetUp();
         installProgramHooks(); // as main() wires the program
+        LabelStore::setFolder(dir.path()); // a fresh terminal's label templates
     }
     void TearDown() override
     {
@@ -57,11 +62,14 @@ protected:
             cart->loadingProxy.reset();
         }
         DemoShellFixture::TearDown();
+        LabelStore::setFolder(QString());
     }
 
     // The cut texts under root once what it shows has settled: a text still being laid out is
     // given its time, one that stays cut is reported.
-    void probe(const QString& what, QWidget* root)
+    // inReach: every control and picture is whole and reachable too, none past an edge that
+    // does not scroll.
+    void probe(const QString& what, QWidget* root, bool inReach = false)
     {
         testutil::waitUntil([&] { return !slot()->isBlocking(); });
         allAnswered();
@@ -74,6 +82,8 @@ protected:
                 = cuttext::find(root) + cuttext::foreignTexts(root) + cuttext::wholeNameCuts(root);
             if (GetParam().locale.language() != QLocale::Chinese)
                 found += cuttext::chineseTexts(root);
+            if (inReach)
+                found += cuttext::outOfReach(root);
             return found;
         };
         testutil::waitUntil([&] { return unreadable().isEmpty(); });
@@ -150,7 +160,10 @@ protected:
         }
     }
 
-    // The price-tag page of the settings and its goods picker.
+    // The price-tag page of the settings and its goods picker; a new label named and given a
+    // content in its editor, through the name and content dialogs, and saved; the page again with
+    // the two templates, and the new one's editor. Back leaves each editor. Every control of
+    // these pages and dialogs is whole and in reach.
     void walkPriceTags(HomePage* home)
     {
         home->onTabBarItemTapped(SettingPage::kHomeIndex);
@@ -163,26 +176,60 @@ protected:
             page = window->findChild<PriceLabelPrinterPage*>();
             return page && page->isVisible() && !slot()->isBlocking();
         }));
-        probe(QStringLiteral("price tags"), page);
+        probe(QStringLiteral("price tags"), page, true);
         ASSERT_NO_FATAL_FAILURE(tap("scopeRow3"));
         auto* picker = newDialog<MultiChoiceGoodsDialog>();
         ASSERT_NE(picker, nullptr);
         probe(QStringLiteral("label goods picker"), picker);
         ASSERT_NO_FATAL_FAILURE(closeDialog(picker));
-        // The default template in its editor: its fields, sizes and font steps.
-        ASSERT_TRUE(testutil::waitUntil([&] { return shown(QStringLiteral("labelEdit")) != nullptr; }));
-        ASSERT_NO_FATAL_FAILURE(tap("labelEdit"));
-        CreateEditLabelPage* editor = nullptr;
+
+        ASSERT_NO_FATAL_FAILURE(tap("newLabel"));
+        CreateEditLabelPage* editor = shownEditor();
+        ASSERT_NE(editor, nullptr);
+        probe(QStringLiteral("new label"), editor, true);
+        ASSERT_NO_FATAL_FAILURE(tap("labelItem1"));
+        auto* name = newDialog<LabelTextEditDialog>();
+        ASSERT_NE(name, nullptr);
+        probe(QStringLiteral("label name"), name, true);
+        QTest::keyClicks(name->findChild<QLineEdit*>(QStringLiteral("textField")), QStringLiteral("Shelf"));
+        click(name->findChild<QPushButton*>(QStringLiteral("doneButton")));
+        ASSERT_TRUE(testutil::waitUntil([&] { return editor->workingTemplate().name == QStringLiteral("Shelf"); }));
+        ASSERT_NO_FATAL_FAILURE(tap("addContent"));
+        auto* contents = newDialog<LabelSettingDialog>();
+        ASSERT_NE(contents, nullptr);
+        probe(QStringLiteral("label contents"), contents, true);
+        ASSERT_NO_FATAL_FAILURE(tap("option0"));
+        ASSERT_TRUE(testutil::waitUntil([&] { return shown(QStringLiteral("labelChip")) != nullptr; }));
+        probe(QStringLiteral("new label with content"), editor, true);
+        ASSERT_NO_FATAL_FAILURE(tap("saveButton"));
         ASSERT_TRUE(testutil::waitUntil([&] {
-            editor = window->findChild<CreateEditLabelPage*>();
-            return editor && editor->isVisible() && shown(QStringLiteral("labelChip")) && !slot()->isBlocking();
+            return page->isVisible() && page->templates().size() == 2 && shown(QStringLiteral("labelTemplate1"));
         }));
-        probe(QStringLiteral("label editor"), editor);
+        probe(QStringLiteral("price tags with two templates"), page, true);
+
+        QWidget* second = shown(QStringLiteral("labelTemplate1"));
+        ASSERT_NE(second, nullptr);
+        click(second->findChild<QWidget*>(QStringLiteral("labelEdit")));
+        editor = shownEditor();
+        ASSERT_NE(editor, nullptr);
+        probe(QStringLiteral("edit label"), editor, true);
         QPointer<CreateEditLabelPage> closing(editor);
-        Navigator* pane = Navigator::of(editor);
-        ASSERT_NE(pane, nullptr);
-        pane->pop();
-        ASSERT_TRUE(testutil::waitUntil([&] { return !closing || !closing->isVisible(); }));
+        click(editor->backButton()->findChild<TapArea*>());
+        ASSERT_TRUE(testutil::waitUntil([&] { return (!closing || !closing->isVisible()) && page->isVisible(); }));
+    }
+
+    // The label editor once it is shown and built.
+    CreateEditLabelPage* shownEditor()
+    {
+        CreateEditLabelPage* editor = nullptr;
+        testutil::waitUntil([&] {
+            editor = nullptr;
+            for (CreateEditLabelPage* e : window->findChildren<CreateEditLabelPage*>())
+                if (e->isVisible() && e->isBuildFinish() && !slot()->isBlocking())
+                    editor = e;
+            return editor != nullptr;
+        });
+        return editor;
     }
 
     // The join page of a free table: the table chosen first waits for the others.

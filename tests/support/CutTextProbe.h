@@ -12,6 +12,7 @@
 #include <QAbstractScrollArea>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
@@ -648,6 +649,62 @@ inline QList<Cut> wholeNameCuts(const QWidget* root)
             cuts += findWhole(w);
     }
     return cuts;
+}
+
+// Controls and texts a person cannot reach whole: a button, tap area, field, text or picture
+// that runs past the edge of a widget holding it where no scrolling brings the rest into view
+// (a row wider than its pane, a dialog taller than the screen), or a picture larger than its
+// label. What a view has scrolled out is fine: the view scrolls it in.
+inline QList<Cut> outOfReach(const QWidget* root)
+{
+    QList<Cut> out;
+    for (const QWidget* w : root->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->width() <= 0 || w->height() <= 0 || isToast(w))
+            continue;
+        const auto* label = qobject_cast<const QLabel*>(w);
+        const bool picture = label && !label->pixmap().isNull();
+        const bool control = qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w)
+            || qobject_cast<const CommonTextLabel*>(w) || w->inherits("TapArea")
+            || (label && (!label->text().isEmpty() || picture));
+        if (!control)
+            continue;
+        QString why;
+        if (picture) {
+            const QSizeF need = label->pixmap().deviceIndependentSize();
+            const QRect has = label->contentsRect();
+            if (need.width() > has.width() + 1 || need.height() > has.height() + 1)
+                why = QStringLiteral("a picture of %1 x %2 in %3 x %4")
+                          .arg(need.width())
+                          .arg(need.height())
+                          .arg(has.width())
+                          .arg(has.height());
+        }
+        // Its box in each holder's coordinates, up to the window; a view's viewport shows all
+        // of what it holds by scrolling the ways it scrolls, so past it the viewport's box counts.
+        const QWidget* holder = w;
+        QRect box = w->rect();
+        for (const QWidget* up = w->parentWidget(); why.isEmpty() && up; up = up->parentWidget()) {
+            box.moveTopLeft(holder->mapTo(up, box.topLeft()));
+            holder = up;
+            const auto* area = qobject_cast<const QAbstractScrollArea*>(up->parentWidget());
+            if (area && area->viewport() == up) {
+                const bool across = area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+                const bool down = area->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+                if ((!across && (box.left() < -1 || box.right() > up->width() + 1))
+                    || (!down && (box.top() < -1 || box.bottom() > up->height() + 1)))
+                    why = QStringLiteral("runs past the edge of %1, which does not scroll that way").arg(nameOf(area));
+                box = up->rect();
+                continue;
+            }
+            if (!up->rect().adjusted(-1, -1, 1, 1).contains(box))
+                why = QStringLiteral("runs past the edge of %1").arg(nameOf(up));
+            if (up->isWindow())
+                break;
+        }
+        if (!why.isEmpty())
+            out << Cut{nameOf(w), shownTexts(w).join(QLatin1Char('|')), why};
+    }
+    return out;
 }
 
 inline QString describe(const QList<Cut>& cuts)

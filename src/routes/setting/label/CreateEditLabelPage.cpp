@@ -10,6 +10,7 @@
 #include "routes/base/ToastMan.h"
 #include "routes/setting/SettingRows.h"
 #include "routes/setting/label/LabelCanvas.h"
+#include "routes/setting/label/LabelCanvasGeometry.h"
 #include "routes/setting/label/LabelDialogs.h"
 #include "routes/setting/label/PriceLabelWidgets.h"
 #include "utils/Clock.h"
@@ -90,6 +91,10 @@ CreateEditLabelPage::CreateEditLabelPage(std::optional<PriceLabelModel> model, Q
     _model.labelInterval = _model.labelInterval.value_or(3);
     _model.labelWidth = labelSideOr(_model.labelWidth);
     _model.labelHeight = labelSideOr(_model.labelHeight);
+    // Elements saved against the canvas of another window size come back at their place.
+    const QSizeF design = labelcanvas::designSize(double(*_model.labelWidth), double(*_model.labelHeight));
+    for (SubLabelItem& item : _model.labelData)
+        labelcanvas::placeOnDesignCanvas(item, design);
     const int paper = *_model.paperType != 0 ? 1 : 0;
     _model.paperTypeName = paperTypes()[paper];
     _gap = *_model.labelInterval;
@@ -104,6 +109,12 @@ const QStringList& CreateEditLabelPage::paperTypes()
 QString CreateEditLabelPage::buildTitleString()
 {
     return Messages::text(_existing ? "str_bianjibiaoqian" : "str_xinjianbiaoqian");
+}
+
+void CreateEditLabelPage::onBack()
+{
+    // The editor lives in the settings pane: Back closes it there, with no result.
+    popOwnNavigator();
 }
 
 QColor CreateEditLabelPage::customMainThemColor() const
@@ -278,7 +289,9 @@ QWidget* CreateEditLabelPage::buildChips(bool custom)
             auto* icon = new QLabel;
             icon->setPixmap(AssetImage::pixmap(QStringLiteral("images/icon_delete_circle.png"),
                                                QSizeF(SizeAdapter::w(24), SizeAdapter::w(24)), 1.0, red));
-            (new QHBoxLayout(badge))->addWidget(icon);
+            auto* iconLine = new QHBoxLayout(badge);
+            iconLine->setContentsMargins(0, 0, 0, 0); // the picture whole inside its tap area
+            iconLine->addWidget(icon, 0, Qt::AlignCenter);
             line->addWidget(badge);
         }
         CommonClickOptions options;

@@ -48,6 +48,8 @@ public:
     void deleteTemplate();
     void testPrint();
     void save();
+    // Closes the editor in its pane with no result.
+    void onBack() override;
 
 protected:
     QString buildTitleString() override;

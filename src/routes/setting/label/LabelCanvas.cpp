@@ -94,6 +94,11 @@ QSizeF LabelCanvas::canvasSize() const
     return {SizeAdapter::width(design.width()), SizeAdapter::width(design.height())};
 }
 
+double LabelCanvas::scale() const
+{
+    return std::max(1e-6, SizeAdapter::width(1.0));
+}
+
 void LabelCanvas::refreshSize()
 {
     const QSizeF size = canvasSize();
@@ -106,7 +111,11 @@ std::vector<LabelCanvas::Placed> LabelCanvas::layout(bool writeBack)
     std::vector<Placed> placed;
     if (!_items)
         return placed;
+    // Elements keep their place in design pixels of the canvas, so a template means the same
+    // on every window size; only drawing and taps are in window pixels.
     const QSizeF canvas = canvasSize();
+    const QSizeF design = labelcanvas::designSize(_widthMm, _heightMm);
+    const double f = scale();
     const double w = canvas.width();
     // Measuring fonts is the costly part of a paint: one set of metrics per font step.
     std::array<std::optional<QFontMetricsF>, 4> metricsOfStep;
@@ -123,15 +132,15 @@ std::vector<LabelCanvas::Placed> LabelCanvas::layout(bool writeBack)
         const double rh = std::max(th, SizeAdapter::width(labelcanvas::kMinRowHeight));
         const QSizeF clampSize(tw, rh);
         const QPointF pos = labelcanvas::clampDrawn(
-            QPointF(double(item.startX.value_or(0)), double(item.startY.value_or(0))), clampSize, canvas);
+            QPointF(double(item.startX.value_or(0)) * f, double(item.startY.value_or(0)) * f), clampSize, canvas);
         const bool barcode = item.mLabelAttrValue == labelmarks::barcode;
         const QSizeF box = barcode ? QSizeF(w / 4, SizeAdapter::width(labelcanvas::barcodeDesignHeight(item.mFontSize)))
                                    : QSizeF(tw, rh);
         if (writeBack) {
-            item.mParentWidth = qint64(canvas.width());
-            item.mParentHeight = qint64(canvas.height());
-            item.mWidth = barcode ? qint64(std::floor(w / 4)) : qint64(tw);
-            item.mHeight = barcode ? labelcanvas::kBarcodeHeight : qint64(th);
+            item.mParentWidth = qint64(design.width());
+            item.mParentHeight = qint64(design.height());
+            item.mWidth = barcode ? qint64(std::floor(design.width() / 4)) : qint64(tw / f);
+            item.mHeight = barcode ? labelcanvas::kBarcodeHeight : qint64(th / f);
         }
         placed.push_back({item.itemId, QRectF(pos, box), clampSize});
     }
@@ -271,8 +280,8 @@ void LabelCanvas::mouseReleaseEvent(QMouseEvent* event)
         const QPointF drop = labelcanvas::clampDropped(event->position() - _grabOffset, _dragClamp, canvasSize());
         for (SubLabelItem& item : *_items) {
             if (item.itemId == pressed) {
-                item.startX = qint64(drop.x());
-                item.startY = qint64(drop.y());
+                item.startX = qint64(drop.x() / scale());
+                item.startY = qint64(drop.y() / scale());
             }
         }
         endDrag();

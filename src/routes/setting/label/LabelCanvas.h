@@ -3,7 +3,7 @@
 // printable elements on it. A tap selects an element or clears the selection; dragging the
 // selected element moves a copy under the pointer and the drop puts it back on the canvas.
 // Each paint writes the canvas size and every drawn element's size into the elements, which
-// printing scales by.
+// printing scales by: all in design pixels of the canvas, whatever the window's size.
 #include "models/setting/SubLabelItem.h"
 
 #include <QImage>
@@ -31,6 +31,8 @@ public:
     qint64 selectedId() const { return _selectedId; }
     // Canvas size in window pixels.
     QSizeF canvasSize() const;
+    // Window pixels per design pixel: elements are placed and stored in design pixels.
+    double scale() const;
 
     // Paints the canvas into any painter (the widget, a picture, a benchmark image) and
     // writes the sizes back into the elements.

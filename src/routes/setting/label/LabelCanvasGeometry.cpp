@@ -40,6 +40,20 @@ QPointF clampDropped(QPointF pos, QSizeF caption, QSizeF canvas)
     return {std::max(0.0, pos.x()), std::max(0.0, pos.y())};
 }
 
+void placeOnDesignCanvas(SubLabelItem& item, QSizeF design)
+{
+    const auto rescale = [](std::optional<qint64>& value, std::optional<qint64>& stored, double side) {
+        const qint64 target = qint64(side);
+        if (!stored || *stored <= 0 || *stored == target)
+            return;
+        if (value)
+            *value = std::llround(double(*value) * side / double(*stored));
+        stored = target;
+    };
+    rescale(item.startX, item.mParentWidth, design.width());
+    rescale(item.startY, item.mParentHeight, design.height());
+}
+
 int gridLines(double length, double step)
 {
     if (step <= 0 || length <= 0)

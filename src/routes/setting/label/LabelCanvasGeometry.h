@@ -1,6 +1,8 @@
 #pragma once
 // The label canvas's plain geometry: its size for a label, where an element is drawn and
 // where a dropped element lands. All lengths are window pixels unless named design.
+#include "models/setting/SubLabelItem.h"
+
 #include <QPointF>
 #include <QSizeF>
 
@@ -25,6 +27,10 @@ double barcodeDesignHeight(qint64 step);
 QPointF clampDrawn(QPointF pos, QSizeF caption, QSizeF canvas);
 // Where a dropped element lands: as drawn, then never left of or above the canvas.
 QPointF clampDropped(QPointF pos, QSizeF caption, QSizeF canvas);
+// An element stored against a canvas of another size (drawn in a window of another size by an
+// earlier version) moved onto the design canvas of the given size at the same place on the
+// label: its place scaled by the sizes it was stored with. Elements never drawn stay as they are.
+void placeOnDesignCanvas(SubLabelItem& item, QSizeF design);
 // How many grid lines of the step fit whole into a length.
 int gridLines(double length, double step);
 

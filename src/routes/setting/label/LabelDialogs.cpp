@@ -13,7 +13,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -35,7 +38,9 @@ QWidget* labelDialogStrip(BaseCenterDialog* dialog, const QString& title)
     auto* icon = new QLabel;
     icon->setPixmap(AssetImage::pixmap(QStringLiteral("images/icon_dialog_orange_close.png"),
                                        QSizeF(SizeAdapter::w(32), SizeAdapter::w(32))));
-    (new QHBoxLayout(close))->addWidget(icon);
+    auto* iconLine = new QHBoxLayout(close);
+    iconLine->setContentsMargins(0, 0, 0, 0); // the picture whole inside its tap area
+    iconLine->addWidget(icon, 0, Qt::AlignCenter);
     line->addWidget(close);
     return strip;
 }
@@ -90,6 +95,22 @@ QWidget* LabelSettingDialog::buildChildWidget()
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(labelDialogStrip(this, Messages::text("str_xuanze")));
+    // The options scroll where the window is too low for all of them (the fifteen label
+    // contents on a 900 pixel screen), so the title and its close mark stay in view.
+    auto* list = new QScrollArea;
+    list->setObjectName(QStringLiteral("optionList"));
+    list->setFrameShape(QFrame::NoFrame);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setWidgetResizable(true);
+    auto* rows = new QWidget;
+    auto* rowColumn = new QVBoxLayout(rows);
+    rowColumn->setContentsMargins(0, 0, 0, 0);
+    rowColumn->setSpacing(0);
+    const int count = int(_options.size());
+    SizeAdapter::bind(list, [list, count] {
+        const int room = int(SizeAdapter::windowSize().height() * 0.85) - SizeAdapter::w(72);
+        list->setFixedHeight(std::max(SizeAdapter::w(72), std::min(count * SizeAdapter::w(72), room)));
+    });
     for (int i = 0; i < _options.size(); ++i) {
         auto* row = new TapArea([this, i] { closeWith(i); });
         row->setObjectName(QStringLiteral("option%1").arg(i));
@@ -100,8 +121,11 @@ QWidget* LabelSettingDialog::buildChildWidget()
         const bool on = _options[i] == _current;
         line->addWidget(pricelabel::labelText(on ? QStringLiteral("●") : QStringLiteral("○"),
                                               on ? Theme::primary : Theme::hintGrey, 28));
-        column->addWidget(row);
+        rowColumn->addWidget(row);
     }
+    rowColumn->addStretch(1);
+    list->setWidget(rows);
+    column->addWidget(list);
     return body;
 }
 

@@ -144,22 +144,26 @@ void PriceLabelPrinterPage::loadLabelTemplate()
         }
         _templates.push_back(std::move(*t));
     }
-    // The shipped default is chosen without its tick when the store is empty; left that way, it
-    // comes back unticked on the next visit and stays the one chosen, as it is the one sales
-    // print with while no template is ticked.
+    // While no template is ticked sales print with the shipped default: it shows ticked, as
+    // the chosen one, from the first visit on. The tick lives in the page until a choice or a
+    // save stores it; leaving the page hands it to printing after a payment.
     if (!_hasChosen)
-        for (const PriceLabelModel& t : _templates)
+        for (PriceLabelModel& t : _templates)
             if (t.id == PriceLabelModel::defaultTemplateId) {
+                t.isSelected = true;
                 _hasChosen = true;
                 _chosenId = t.id;
                 break;
             }
-    if (_templates.empty()) {
+    // None ticked and the default not among them (a fresh terminal, or only templates never
+    // chosen): the shipped default, which sales print with, comes first.
+    if (!_hasChosen) {
         if (std::optional<PriceLabelModel> t = SettleLabelPrinter::defaultTemplate()) {
             t->name = Messages::text("str_label_template_default_name");
+            t->isSelected = true;
             _hasChosen = true;
             _chosenId = t->id;
-            _templates.push_back(std::move(*t));
+            _templates.insert(_templates.begin(), std::move(*t));
         }
     }
 }

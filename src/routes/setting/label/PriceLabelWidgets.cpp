@@ -46,6 +46,7 @@ QWidget* templateItem(const TemplateCard& card, int index)
     picture->setStyleSheet(QStringLiteral("#labelPicture{border:2px solid %1;border-radius:8px;background:white;}")
                                .arg(Theme::css(m.isSelected ? Theme::primary : kLabelCardBorder)));
     auto* stack = new QGridLayout(picture);
+    stack->setContentsMargins(SizeAdapter::w(8), SizeAdapter::w(8), SizeAdapter::w(8), SizeAdapter::w(8));
     auto* image = new QLabel;
     image->setObjectName(QStringLiteral("labelPreview"));
     image->setAlignment(Qt::AlignCenter);
@@ -56,16 +57,20 @@ QWidget* templateItem(const TemplateCard& card, int index)
     stack->addWidget(check, 0, 0, Qt::AlignTop | Qt::AlignRight);
     row->addWidget(picture);
     auto* texts = new QVBoxLayout;
-    auto* name = labelText(m.name, Theme::textDark, 24);
-    name->setObjectName(QStringLiteral("labelName"));
-    texts->addWidget(name);
-    texts->addWidget(labelText(
+    // The texts wrap: two cards side by side fit a narrow pane.
+    const auto wrapped = [&texts](QWidget* text) {
+        static_cast<QLabel*>(text)->setWordWrap(true);
+        texts->addWidget(text);
+        return text;
+    };
+    wrapped(labelText(m.name, Theme::textDark, 24))->setObjectName(QStringLiteral("labelName"));
+    wrapped(labelText(
         Messages::text("str_chicun2",
                        {QString::number(m.labelWidth.value_or(0)), QString::number(m.labelHeight.value_or(0))}),
         Theme::secondaryText));
-    texts->addWidget(labelText(Messages::text("str_label_template_interval_distance") + punctuation::colon()
-                                   + QString::number(m.labelInterval.value_or(0)) + QStringLiteral("mm"),
-                               Theme::secondaryText));
+    wrapped(labelText(Messages::text("str_label_template_interval_distance") + punctuation::colon()
+                          + QString::number(m.labelInterval.value_or(0)) + QStringLiteral("mm"),
+                      Theme::secondaryText));
     texts->addStretch();
     row->addLayout(texts, 1);
     auto* edit = new TapArea(card.onEdit);
@@ -118,6 +123,9 @@ QWidget* templateGrid(const std::vector<TemplateCard>& cards)
 {
     auto* grid = new QWidget;
     auto* layout = new QGridLayout(grid);
+    // Two cards a row, sharing the width alike.
+    layout->setColumnStretch(0, 1);
+    layout->setColumnStretch(1, 1);
     for (size_t i = 0; i < cards.size(); ++i)
         layout->addWidget(templateItem(cards[i], int(i)), int(i / 2), int(i % 2));
     return cardWrapper(grid, QStringLiteral("labelTemplates"));
