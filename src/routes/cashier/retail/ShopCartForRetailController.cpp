@@ -59,7 +59,11 @@ ShopCartForRetailController::ShopCartForRetailController(QObject* parent) : Shop
         _pricedMemberId = member->memberInfo() ? member->memberInfo()->id : std::nullopt;
         connect(member, &MemberController::isMemberLoginChanged, this, [this] { onMemberChanged(); });
         connect(member, &MemberController::changed, this, [this] { onMemberChanged(); });
-        connect(member, &MemberController::pointDeductionAmountChanged, this, [this] { update(); });
+        connect(member, &MemberController::pointDeductionAmountChanged, this, [this] {
+            // A table's points shown in place of this sale's are not this sale's.
+            if (!_member->isSwitchingSale() || saleCart() == this)
+                update();
+        });
     }
 }
 
@@ -373,7 +377,8 @@ std::vector<GoodsBean> ShopCartForRetailController::checkGoodsActivityInfo(const
 void ShopCartForRetailController::onMemberChanged()
 {
     const MemberController* member = MemberController::current();
-    if (!member)
+    // Another sale's member shown, or this sale's shown again: this sale's member is the same.
+    if (!member || member->isSwitchingSale())
         return;
     const bool login = member->isMemberLogin();
     const std::optional<qint64> id = login && member->memberInfo() ? member->memberInfo()->id : std::nullopt;
