@@ -207,10 +207,14 @@ TEST_F(PointsForSales, ATablesMemberAndPointsStayWithTheTableThroughARetailSale)
     EXPECT_EQ(member->pointDeduction(), 1000);
     EXPECT_EQ(NumberUtil::money(member->pointDeductionAmount()), QStringLiteral("10.00"));
     EXPECT_EQ(NumberUtil::money(table.getOrderPaidAmount()), QStringLiteral("30.00"));
-    testutil::spin();
     // The goods pane may show the tiles at the shown member's prices; no cart line was priced.
-    for (const auto& asked : stub.requests("CommSpCommodity/appList"))
-        EXPECT_FALSE(asked.query.hasQueryItem(QStringLiteral("ids"))) << asked.query.toString().toStdString();
+    const auto noLinePriced = [&] {
+        for (const auto& asked : stub.requests("CommSpCommodity/appList"))
+            if (asked.query.hasQueryItem(QStringLiteral("ids")))
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(testutil::holdsFor(noLinePriced, 200));
 
     ShopCartForRetailController::setSubScreenSink({});
     DeskShopCartController::setCurrent(nullptr);

@@ -53,8 +53,8 @@ DeskShopCartController::DeskShopCartController(QObject* parent) : ShopCartSeam(p
         connect(member, &MemberController::isMemberLoginChanged, this, [this] { onMemberLoginChanged(); });
         connect(member, &MemberController::changed, this, [this] { onMemberLoginChanged(); });
         connect(member, &MemberController::pointDeductionAmountChanged, this, [this] {
-            // Points of the retail sale shown in place of the table's are not the table's.
-            if (!_member->isSwitchingSale() || _onTableTab)
+            // Points of another sale, shown while the table's are set aside, are not the table's.
+            if (!_tableMemberAside)
                 update();
         });
         if (GlobalController* global = GlobalController::current()) {
@@ -441,8 +441,9 @@ void DeskShopCartController::setCurDeskIndex(int index)
 
 void DeskShopCartController::onMemberLoginChanged()
 {
-    // Another sale's member shown, or this table's shown again: no sale's member changed.
-    if (_member && _member->isSwitchingSale())
+    // Another sale's member shown, or this table's shown again, or a member of the sale on
+    // another tab: the table's member is the same.
+    if ((_member && _member->isSwitchingSale()) || _tableMemberAside)
         return;
     const std::optional<qint64> id = _member ? _member->loggedInId() : std::nullopt;
     if (id == _pricedMemberId)
@@ -457,6 +458,7 @@ void DeskShopCartController::onTabChanged(int index)
     if (onTables == _onTableTab || !_member)
         return;
     _onTableTab = onTables;
+    _tableMemberAside = !onTables;
     _asideMember = _member->exchangeSale(std::move(_asideMember));
 }
 
@@ -464,10 +466,10 @@ void DeskShopCartController::endTableMember()
 {
     if (!_member)
         return;
-    if (_onTableTab)
-        _member->logout();
-    else
+    if (_tableMemberAside)
         _asideMember = {};
+    else
+        _member->logout();
 }
 
 #include "moc_DeskShopCartController.cpp"

@@ -259,6 +259,9 @@ private:
     std::optional<qint64> _pricedMemberId;
     // On the restaurant tab; a till without tabs is always there.
     bool _onTableTab = true;
+    // The cashier left the restaurant tab: the table's member and points wait in _asideMember,
+    // and the member changes of the sale on screen are not the table's.
+    bool _tableMemberAside = false;
     // The member and points of the sale not on screen.
     MemberController::SaleMember _asideMember;
 };

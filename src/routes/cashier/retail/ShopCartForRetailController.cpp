@@ -60,11 +60,17 @@ ShopCartForRetailController::ShopCartForRetailController(QObject* parent) : Shop
         connect(member, &MemberController::isMemberLoginChanged, this, [this] { onMemberChanged(); });
         connect(member, &MemberController::changed, this, [this] { onMemberChanged(); });
         connect(member, &MemberController::pointDeductionAmountChanged, this, [this] {
-            // A table's points shown in place of this sale's are not this sale's.
-            if (!_member->isSwitchingSale() || saleCart() == this)
+            // Points shown while a table's sale is on screen are the table's.
+            if (holdsShownMember())
                 update();
         });
     }
+}
+
+bool ShopCartForRetailController::holdsShownMember() const
+{
+    const ShopCartSeam* sale = saleCart();
+    return !sale || sale == this;
 }
 
 ShopCartForRetailController* ShopCartForRetailController::current()
@@ -377,8 +383,9 @@ std::vector<GoodsBean> ShopCartForRetailController::checkGoodsActivityInfo(const
 void ShopCartForRetailController::onMemberChanged()
 {
     const MemberController* member = MemberController::current();
-    // Another sale's member shown, or this sale's shown again: this sale's member is the same.
-    if (!member || member->isSwitchingSale())
+    // Another sale's member shown, or this sale's shown again, or a member of a table's sale:
+    // this sale's member is the same.
+    if (!member || member->isSwitchingSale() || !holdsShownMember())
         return;
     const bool login = member->isMemberLogin();
     const std::optional<qint64> id = login && member->memberInfo() ? member->memberInfo()->id : std::nullopt;
