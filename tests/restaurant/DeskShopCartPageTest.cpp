@@ -19,6 +19,7 @@
 #include "routes/main/HomePageController.h"
 #include "widgets/CommonTextLabel.h"
 #include "widgets/SizeAdapter.h"
+#include "utils/NumberUtil.h"
 #include "widgets/input/TextFieldController.h"
 
 #include <QDir>
@@ -26,6 +27,7 @@
 #include <QLayout>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 
 #include <nlohmann/json.hpp>
@@ -579,6 +581,49 @@ TEST_F(DeskShopCartPageTest, ThePaneShowsNamesDinersAndTotals)
     EXPECT_FALSE(child("tableDinerBlock")->isVisible());
     ASSERT_EQ(shownBlocks().size(), 2u);
     EXPECT_TRUE(shownBlocks()[1]->findChild<QLabel*>("orderGroupTitle")->text().startsWith("T06"));
+}
+
+// The discounts of the rows add up to the footer's to the cent: each row shows its line's part
+// of it, the list amount less the charged amount, each in cents (three weighed lines of 0.1 kg
+// at 10.06 in place of 11.24 are 0.11 off each, not 0.118 rounded; a dish with a discounted
+// add-on 3.25, not 3.255 rounded).
+TEST_F(DeskShopCartPageTest, TheRowsDiscountsAddUpToTheFooter)
+{
+    std::vector<GoodsBean> lines;
+    for (qint64 id : {1, 2, 3}) {
+        GoodsBean weighed = dish(id, 10.06, 0.1, 2);
+        weighed.originalSellPrice = 11.24;
+        weighed.addMaterialId = QStringLiteral("weighed-%1").arg(id);
+        lines.push_back(weighed);
+    }
+    GoodsBean topped = dish(4, 9.0, 3);
+    topped.originalSellPrice = 10.0;
+    topped = withAddOn(topped, 5, 1.33, 0.5);
+    topped.chargings->front().originalSellPrice = 1.5;
+    topped.addMaterialId = QStringLiteral("topped");
+    lines.push_back(topped);
+    DeskModel desk = table(101, "A01");
+    desk.dinersNum = 2;
+    single(desk, {group(0, lines, 101)});
+    open();
+    const QRegularExpression figure(QStringLiteral("(\\d+)\\.(\\d\\d)$"));
+    const auto cents = [&figure](const QString& text) {
+        const QRegularExpressionMatch m = figure.match(text);
+        return m.hasMatch() ? m.captured(1).toLongLong() * 100 + m.captured(2).toLongLong() : -1;
+    };
+    QStringList rows;
+    qint64 sum = 0;
+    for (auto* l : nav.findChildren<QLabel*>(QStringLiteral("tableRowDiscount")))
+        if (l->isVisible()) {
+            rows << l->text();
+            sum += cents(l->text());
+        }
+    ASSERT_EQ(rows.size(), 4) << rows.join('|').toStdString();
+    EXPECT_EQ(rows.filter(QRegularExpression(QStringLiteral("0\\.11$"))).size(), 3) << rows.join('|').toStdString();
+    EXPECT_EQ(rows.filter(QRegularExpression(QStringLiteral("3\\.25$"))).size(), 1) << rows.join('|').toStdString();
+    EXPECT_EQ(labelText("tableDiscount"), text("str_youhuii") + "3.58");
+    EXPECT_EQ(sum, cents(labelText("tableDiscount")));
+    EXPECT_EQ(NumberUtil::money(cart->getDiscountAmount()), QStringLiteral("3.58"));
 }
 
 struct ButtonCase {

@@ -26,6 +26,7 @@
 #include "routes/main/HomePageController.h"
 #include "utils/ArithmeticComputor.h"
 #include "utils/Clock.h"
+#include "utils/NumberUtil.h"
 #include "widgets/AssetIconWidget.h"
 #include "widgets/AssetImage.h"
 #include "widgets/CommonTextLabel.h"
@@ -42,6 +43,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
+
+#include <functional>
 
 namespace {
 
@@ -299,6 +302,71 @@ TEST_F(RetailPageTest, RowsShowDiscountQuantityAndAddOnPrices)
         }
         EXPECT_FALSE(row.findChild<QLabel*>("rowTax")->isVisibleTo(&row));
     }
+}
+
+// The tax line of a row is what the sale charges on its line: after points are chosen it is
+// the tax of the line's share, after a typed price the tax of that price, and a taxed add-on's
+// tax is in it. The rows add up to the taxes in the total.
+TEST_F(RetailPageTest, ARowShowsTheTaxChargedOnItsLine)
+{
+    CashierConfigurationService& config = *global.cashierConfigurationService();
+    config.isRate = true;
+    TaxBean vat;
+    vat.id = 1;
+    vat.name = QStringLiteral("VAT");
+    vat.rate = 6.0;
+    GoodsBean latte;
+    latte.id = 1002;
+    latte.name = QStringLiteral("Caffe latte");
+    latte.sellPrice = 22.0;
+    latte.number = 1.0;
+    latte.type = 1;
+    latte.taxList = std::vector<TaxBean>{vat};
+    ASSERT_NO_FATAL_FAILURE(add(latte));
+    const auto rowTax = [&] {
+        const auto rows = retail->cartList()->visibleRows();
+        return rows.isEmpty() ? QString() : rows.first()->findChild<QLabel*>("rowTax")->text();
+    };
+    const auto typePrice = [&](double price) {
+        GoodsBean edited = cart->goodsList.front();
+        edited.sellPrice = price;
+        edited.isPriceEdit = true;
+        cart->updateOneByLocalId(edited);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        const char* tax;
+        const char* toPay;
+    };
+    const Step steps[] = {
+        {"added", [] {}, "1.32", "23.32"},
+        {"2.00 of points", [&] { member->setPointDeduction(200, 2.0); }, "1.20", "21.20"},
+        {"a price of 30.00 typed", [&] { typePrice(30.0); }, "1.68", "29.68"},
+        {"the points given up", [&] { member->setPointDeduction(std::nullopt, 0.0); }, "1.80", "31.80"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.act();
+        EXPECT_TRUE(testutil::waitUntil([&] { return rowTax().endsWith(QString::fromLatin1(s.tax)); }))
+            << rowTax().toStdString();
+        EXPECT_EQ(NumberUtil::money(cart->getGoodsTaxesAmount()), QString::fromLatin1(s.tax));
+        EXPECT_TRUE(label("retailAmount").endsWith(QString::fromLatin1(s.toPay)))
+            << label("retailAmount").toStdString();
+    }
+
+    // Pearls taxed at 6 % on a cup of 10.00 with 2.00 off: the row holds both taxes.
+    cart->clean();
+    GoodsBean tea = cup(2);
+    tea.taxList = std::vector<TaxBean>{vat};
+    tea.chargings->front().taxList = std::vector<TaxBean>{vat};
+    ASSERT_NO_FATAL_FAILURE(add(tea));
+    member->setPointDeduction(200, 2.0);
+    // 24.00 less 2.00: two cups at 9.1666 taxed 1.10, two pearls at 1.8333 taxed 0.22.
+    EXPECT_TRUE(testutil::waitUntil([&] { return rowTax().endsWith(QStringLiteral("1.32")); }))
+        << rowTax().toStdString();
+    EXPECT_EQ(NumberUtil::money(cart->getGoodsTaxesAmount()), QStringLiteral("1.32"));
+    member->setPointDeduction(std::nullopt, 0.0);
 }
 
 TEST_F(RetailPageTest, StockRowsShowTheCostAndItsTotal)

@@ -4,6 +4,7 @@
 #include "settlement/SettlementFixture.h"
 
 #include "app/MemberHooks.h"
+#include "common/DetachedTask.h"
 #include "routes/cashier/restaurant/DeskShopCartController.h"
 #include "routes/cashier/retail/RetailPage.h"
 #include "routes/cashier/retail/ShopCartForRetailController.h"
@@ -74,8 +75,8 @@ TEST_F(PointsForSales, PointsTakeOffASaleButNeverARecharge)
 }
 
 // A deduction of 30.00 confirmed for a table of 40.00 while the retail page, with an empty cart,
-// is built: it stands on the restaurant tab and goes only once the retail cart is the one going
-// on and holds less than it.
+// is built: it stands on the restaurant tab, the retail sale on its own tab sees none of it, and
+// back at the table it stands again.
 TEST_F(PointsForSales, EachCartJudgesADeductionOnlyWhileItsSaleIsGoingOn)
 {
     ASSERT_TRUE(DataBaseManager::getInstance().initStore(dir.path()));
@@ -107,6 +108,7 @@ TEST_F(PointsForSales, EachCartJudgesADeductionOnlyWhileItsSaleIsGoingOn)
         {"chosen on the restaurant tab", ShopCartSeam::kRestaurantTabIndex, false, true},
         {"the retail cart changes behind the table", ShopCartSeam::kRestaurantTabIndex, true, true},
         {"the retail cart changes on its own tab", RetailPage::kHomeIndex, true, false},
+        {"back at the table", ShopCartSeam::kRestaurantTabIndex, false, true},
     };
     global.setCurrentMenuTabIndex(ShopCartSeam::kRestaurantTabIndex);
     member->setPointDeduction(300, 30.0);
@@ -121,6 +123,100 @@ TEST_F(PointsForSales, EachCartJudgesADeductionOnlyWhileItsSaleIsGoingOn)
             EXPECT_EQ(NumberUtil::money(table.getOrderPaidAmount()), QStringLiteral("10.00"));
         }
     }
+    DeskShopCartController::setCurrent(nullptr);
+    while (nav.canPop())
+        nav.pop();
+    testutil::spin();
+    HomePageController::setCurrent(nullptr);
+    DataBaseManager::getInstance().closeStore();
+}
+
+// Chen Jia logged in on table A09 (40.00) with 1000 points (10.00) chosen; the cashier goes to
+// the retail tab, sells an Americano (18.00) and comes back. The retail sale shows, charges and
+// posts no member and no points; the table has both again, and neither cart was priced again.
+TEST_F(PointsForSales, ATablesMemberAndPointsStayWithTheTableThroughARetailSale)
+{
+    ASSERT_TRUE(DataBaseManager::getInstance().initStore(dir.path()));
+    HomePageController home;
+    HomePageController::setCurrent(&home);
+    installMemberHooks();
+    std::vector<SubScreenMessage> retailShown;
+    ShopCartForRetailController::setSubScreenSink([&](const SubScreenMessage& m) { retailShown.push_back(m); });
+    auto* retail = new RetailPage;
+    nav.push(retail);
+    ASSERT_TRUE(testutil::waitUntil([&] { return retail->isBuildFinish(); }));
+    ShopCartForRetailController* cart = retail->shopCartController();
+    DeskShopCartController table;
+    DeskShopCartController::setCurrent(&table);
+    DeskModel desk;
+    desk.id = 109;
+    desk.deskName = QStringLiteral("A09");
+    desk.memberId = 5001;
+    desk.memberPhone = QStringLiteral("13900139000");
+    DeskOrderType group;
+    group.goods = std::vector<GoodsBean>{line(1002, 40, 1)};
+    desk.orderGroups = std::vector<DeskOrderType>{group};
+
+    member->logout();
+    global.setCurrentMenuTabIndex(ShopCartSeam::kRestaurantTabIndex);
+    ASSERT_NO_FATAL_FAILURE(logIn(200.5, 30));
+    // The table opens with her logged in, as its page logs its member in: priced for her.
+    table.openTables({desk});
+    member->setPointDeduction(1000, 10.0);
+    ASSERT_EQ(NumberUtil::money(table.getOrderPaidAmount()), QStringLiteral("30.00"));
+
+    global.setCurrentMenuTabIndex(RetailPage::kHomeIndex);
+    EXPECT_FALSE(member->isMemberLogin());
+    EXPECT_FALSE(member->pointDeduction().has_value());
+    QWidget* memberBar = retail->findChild<QWidget*>(QStringLiteral("memberInfoLabel"));
+    ASSERT_NE(memberBar, nullptr);
+    EXPECT_FALSE(memberBar->isVisibleTo(retail));
+    GoodsBean americano = line(1001, 18, 1);
+    bool added = false;
+    auto add = [](ShopCartForRetailController* target, GoodsBean goods, bool* done) -> QCoro::Task<> {
+        co_await target->add(std::move(goods));
+        *done = true;
+    };
+    startDetached(add(cart, americano, &added), &nav, QStringLiteral("add"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return added; }));
+    EXPECT_EQ(NumberUtil::money(cart->getOrderPaidAmount()), QStringLiteral("18.00"));
+    ASSERT_FALSE(retailShown.empty());
+    const Json shown = retailShown.back().message;
+    EXPECT_EQ(NumberUtil::money(shown.value("totalAmount", 0.0)), QStringLiteral("18.00")) << shown.dump();
+    EXPECT_TRUE(shown.value("memberPhone", Json()).is_null()) << shown.dump();
+
+    SettleInfoParam order = sale(cart->findSettleGoodsList());
+    SettlementController settlement(order);
+    settlement.init(&nav);
+    EXPECT_EQ(NumberUtil::money(settlement.paidAmount), QStringLiteral("18.00"));
+    EXPECT_EQ(NumberUtil::money(messages.back().message["paidAmount"].get<double>()), QStringLiteral("18.00"));
+    const std::optional<SettleMakeOrderParam> body = settlement.createOrderParams();
+    ASSERT_TRUE(body);
+    EXPECT_FALSE(body->memberId.has_value());
+    EXPECT_EQ(body->pointDeduction.value_or(0.0), 0.0);
+    const Json saved = post(*body);
+    EXPECT_EQ(NumberUtil::money(saved.value("paidAmount", 0.0)), QStringLiteral("18.00")) << saved.dump();
+    EXPECT_TRUE(saved.value("memberId", Json()).is_null()) << saved.dump();
+    // The sale ends as a paid one does.
+    cart->clean();
+    member->logout();
+
+    global.setCurrentMenuTabIndex(ShopCartSeam::kRestaurantTabIndex);
+    ASSERT_TRUE(member->isMemberLogin());
+    EXPECT_EQ(member->loggedInId(), 5001);
+    EXPECT_EQ(member->pointDeduction(), 1000);
+    EXPECT_EQ(NumberUtil::money(member->pointDeductionAmount()), QStringLiteral("10.00"));
+    EXPECT_EQ(NumberUtil::money(table.getOrderPaidAmount()), QStringLiteral("30.00"));
+    // The goods pane may show the tiles at the shown member's prices; no cart line was priced.
+    const auto noLinePriced = [&] {
+        for (const auto& asked : stub.requests("CommSpCommodity/appList"))
+            if (asked.query.hasQueryItem(QStringLiteral("ids")))
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(testutil::holdsFor(noLinePriced, 200));
+
+    ShopCartForRetailController::setSubScreenSink({});
     DeskShopCartController::setCurrent(nullptr);
     while (nav.canPop())
         nav.pop();

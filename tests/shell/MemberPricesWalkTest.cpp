@@ -11,10 +11,17 @@
 #include "routes/cashier/settlement/SettlementController.h"
 #include "routes/cashier/settlement/SettlementMainPage.h"
 #include "routes/cashier/settlement/payment/PaySuccessDialog.h"
+#include "routes/common/goods/GoodsItemBuilder.h"
+#include "routes/cashier/goods/GoodsListPage.h"
+#include "routes/cashier/restaurant/DeskShopCartPage.h"
+#include "routes/cashier/restaurant/RestaurantDialog.h"
+#include "routes/member/MemberInfoDialog.h"
+#include "routes/member/MemberPointDeductionDialog.h"
 #include "utils/NumberUtil.h"
 #include "widgets/SettleTabBarItem.h"
 
 #include <QLabel>
+#include <QPushButton>
 
 using namespace shelltest;
 
@@ -34,6 +41,56 @@ protected:
     {
         auto* label = qobject_cast<QLabel*>(shown(QString::fromLatin1(name)));
         return label ? label->text() : QString();
+    }
+
+    // The shown goods tile of that name in the open table's goods pane.
+    QWidget* tableTile(const char* name) const
+    {
+        auto* page = window->findChild<DeskShopCartPage*>();
+        auto* goods = page ? page->findChild<GoodsListPage*>() : nullptr;
+        if (!goods)
+            return nullptr;
+        for (GoodsItemBuilder* tile : goods->findChildren<GoodsItemBuilder*>())
+            if (tile->isVisible() && tile->goodsBean().name == QString::fromLatin1(name))
+                return tile;
+        return nullptr;
+    }
+
+    // Chooses points on the logged-in member's card, from the member tile shown.
+    void choosePoints(const char* points)
+    {
+        ASSERT_NO_FATAL_FAILURE(tap("tileMember"));
+        auto* card = dialog<MemberInfoDialog>();
+        ASSERT_NE(card, nullptr);
+        ASSERT_TRUE(testutil::waitUntil([&] { return allAnswered() && !slot()->isBlocking(); }));
+        ASSERT_NO_FATAL_FAILURE(tap("memberInfoPointDeduction"));
+        auto* asked = dialog<MemberPointDeductionDialog>();
+        ASSERT_NE(asked, nullptr);
+        auto* keys = asked->findChild<NumberKeyBoardWidget*>(QStringLiteral("pointDeductionKeyboard"));
+        ASSERT_NE(keys, nullptr);
+        for (const char* key = points; *key; ++key)
+            click(keys->keyWidget(QString(QChar::fromLatin1(*key))));
+        const int before = int(toasts.size());
+        ASSERT_NO_FATAL_FAILURE(tap("pointDeductionQuery"));
+        ASSERT_TRUE(testutil::waitUntil([&] { return toasts.size() > before && allAnswered(); }))
+            << toasts.join('|').toStdString();
+        click(keys->keyWidget(NumberKeyBoardWidget::kOk));
+        ASSERT_TRUE(testutil::waitUntil([&] { return window->findChild<MemberPointDeductionDialog*>() == nullptr; }))
+            << toasts.join('|').toStdString();
+        if (auto* still = window->findChild<MemberInfoDialog*>()) {
+            ASSERT_NO_FATAL_FAILURE(closeDialog(still));
+        }
+    }
+
+    // Pays the open settlement in cash and gives the order the demo saved.
+    void payTheSale(Json& saved)
+    {
+        auto* settlement = dialog<SettlementMainPage>();
+        ASSERT_NE(settlement, nullptr) << toasts.join('|').toStdString();
+        ASSERT_TRUE(testutil::waitUntil([&] { return allAnswered() && !slot()->isBlocking(); }));
+        ASSERT_NO_FATAL_FAILURE(payInCash(settlement));
+        ASSERT_NO_FATAL_FAILURE(closeSuccess());
+        saved = newestOrder();
     }
 };
 
@@ -90,6 +147,80 @@ TEST_F(MemberPricesWalk, AMemberWhoLeftTheRetailTabLeavesNoPriceOnAnOpenTable)
     EXPECT_EQ(NumberUtil::money(sale.value("totalPrice", 0.0)), QStringLiteral("12.00")) << sale.dump();
     EXPECT_EQ(NumberUtil::money(sale.value("paidAmount", 0.0)), QStringLiteral("12.00")) << sale.dump();
     EXPECT_TRUE(sale.value("memberId", Json()).is_null()) << sale.dump();
+}
+
+// Chen Jia logs in on table A09 (a latte and an Americano, 37.20 at her prices with the
+// latte's VAT) and spends 1000 points (10.00): 26.87. The cashier rings an Americano on the
+// retail tab meanwhile: no member shows there, and it is sold at 18.00 with no member and no
+// points. Back on A09 she is still logged in with her points, and the table is paid 26.87 with them.
+TEST_F(MemberPricesWalk, AMemberWithPointsOnATableStaysWithItThroughARetailSale)
+{
+    HomePage* home = reachActiveHomeShell();
+    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
+    auto* retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
+    ASSERT_NE(retail, nullptr);
+    ShopCartForRetailController* cart = retail->shopCartController();
+
+    home->onTabBarItemTapped(RestaurantPage::kHomeIndex);
+    ASSERT_TRUE(testutil::waitUntil([&] { return shown(QStringLiteral("tableTile_109")) != nullptr; }));
+    auto* map = window->findChild<RestaurantTablePage*>();
+    ASSERT_NE(map, nullptr);
+    DeskShopCartController* table = map->shopCartController();
+    ASSERT_NO_FATAL_FAILURE(tap("tableTile_109"));
+    auto* opening = dialog<RestaurantDialog>();
+    ASSERT_NE(opening, nullptr);
+    click(opening->findChild<QPushButton*>(QStringLiteral("restaurantDialogConfirm")));
+    ASSERT_TRUE(testutil::waitUntil([&] { return shown(QStringLiteral("dinerKeyConfirm")) != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(tap("dinerKey_2"));
+    ASSERT_NO_FATAL_FAILURE(tap("dinerKeyConfirm"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return !map->isVisible() && shown(QStringLiteral("tileLeave")); }));
+    for (const char* dish : {"Caffe latte", "Americano"}) {
+        const std::size_t before = table->findSettleGoodsList().size();
+        ASSERT_TRUE(testutil::waitUntil([&] { return tableTile(dish) && allAnswered() && !slot()->isBlocking(); }))
+            << dish;
+        click(tableTile(dish));
+        ASSERT_TRUE(testutil::waitUntil([&] { return table->findSettleGoodsList().size() > before; })) << dish;
+    }
+    ASSERT_TRUE(testutil::waitUntil([&] { return shownText("tableAmount") == QStringLiteral("41.32"); }))
+        << shownText("tableAmount").toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(memberLogin(QStringLiteral("13900139000")));
+    ASSERT_TRUE(testutil::waitUntil([&] { return shownText("tableAmount") == QStringLiteral("37.20"); }))
+        << shownText("tableAmount").toStdString() << toasts.join('|').toStdString();
+    ASSERT_NO_FATAL_FAILURE(choosePoints("1000"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return shownText("tableAmount") == QStringLiteral("26.87"); }))
+        << shownText("tableAmount").toStdString();
+
+    home->onTabBarItemTapped(RetailPage::kHomeIndex);
+    ASSERT_TRUE(testutil::waitUntil([&] { return allAnswered() && !slot()->isBlocking(); }));
+    EXPECT_FALSE(MemberController::current()->isMemberLogin());
+    EXPECT_EQ(shown(QStringLiteral("memberInfoLabel")), nullptr);
+    type(retail, QStringLiteral("6901234560077"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == 1 && allAnswered(); }))
+        << toasts.join('|').toStdString();
+    ASSERT_TRUE(testutil::waitUntil([&] { return shownText("retailAmount").endsWith(QStringLiteral("18.00")); }))
+        << shownText("retailAmount").toStdString();
+    ASSERT_NO_FATAL_FAILURE(tap("tileSettle"));
+    Json retailSale;
+    ASSERT_NO_FATAL_FAILURE(payTheSale(retailSale));
+    EXPECT_EQ(NumberUtil::money(retailSale.value("paidAmount", 0.0)), QStringLiteral("18.00")) << retailSale.dump();
+    EXPECT_TRUE(retailSale.value("memberId", Json()).is_null()) << retailSale.dump();
+    EXPECT_EQ(NumberUtil::money(retailSale.value("pointDeductionAmount", 0.0)), QStringLiteral("0.00"))
+        << retailSale.dump();
+
+    home->onTabBarItemTapped(RestaurantPage::kHomeIndex);
+    ASSERT_TRUE(testutil::waitUntil([&] { return allAnswered() && !slot()->isBlocking(); }));
+    ASSERT_TRUE(MemberController::current()->isMemberLogin());
+    EXPECT_EQ(MemberController::current()->loggedInId(), 5001);
+    EXPECT_NE(shown(QStringLiteral("memberInfoLabel")), nullptr);
+    EXPECT_EQ(shownText("tableAmount"), QStringLiteral("26.87"));
+    ASSERT_NO_FATAL_FAILURE(tap("tileSettle"));
+    Json tableSale;
+    ASSERT_NO_FATAL_FAILURE(payTheSale(tableSale));
+    EXPECT_EQ(NumberUtil::money(tableSale.value("paidAmount", 0.0)), QStringLiteral("26.87")) << tableSale.dump();
+    EXPECT_EQ(tableSale.value("memberId", Json()), 5001) << tableSale.dump();
+    EXPECT_EQ(NumberUtil::money(tableSale.value("pointDeductionAmount", 0.0)), QStringLiteral("10.00"))
+        << tableSale.dump();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "routes/base/PaneNavigator.h"
 #include "routes/cashier/goods/GoodsEditAfterService.h"
 #include "routes/cashier/restaurant/MakeOrderPrintService.h"
+#include "routes/common/GlobalController.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
 #include "routes/common/member/MemberController.h"
 #include "utils/ArithmeticComputor.h"
@@ -51,7 +52,16 @@ DeskShopCartController::DeskShopCartController(QObject* parent) : ShopCartSeam(p
         // Another member's card read over the first changes no login state: changed() tells.
         connect(member, &MemberController::isMemberLoginChanged, this, [this] { onMemberLoginChanged(); });
         connect(member, &MemberController::changed, this, [this] { onMemberLoginChanged(); });
-        connect(member, &MemberController::pointDeductionAmountChanged, this, [this] { update(); });
+        connect(member, &MemberController::pointDeductionAmountChanged, this, [this] {
+            // Points of another sale, shown while the table's are set aside, are not the table's.
+            if (!_tableMemberAside)
+                update();
+        });
+        if (GlobalController* global = GlobalController::current()) {
+            _onTableTab = global->currentMenuTabIndex() == kRestaurantTabIndex;
+            connect(global, &GlobalController::currentMenuTabIndexChanged, this,
+                    [this](int index) { onTabChanged(index); });
+        }
     }
     singleDeskMakeOrderPrint = [](const DeskModel& desk, std::optional<QString> reason, bool isEdit) {
         MakeOrderPrintService().singleDeskMakeOrderPrint(desk, std::move(reason), isEdit);
@@ -431,11 +441,35 @@ void DeskShopCartController::setCurDeskIndex(int index)
 
 void DeskShopCartController::onMemberLoginChanged()
 {
+    // Another sale's member shown, or this table's shown again, or a member of the sale on
+    // another tab: the table's member is the same.
+    if ((_member && _member->isSwitchingSale()) || _tableMemberAside)
+        return;
     const std::optional<qint64> id = _member ? _member->loggedInId() : std::nullopt;
     if (id == _pricedMemberId)
         return;
     _pricedMemberId = id;
     startDetached(updateGoodsInfoWithMemberLoginStatusChanged(), this, QStringLiteral("memberLoginChanged"));
+}
+
+void DeskShopCartController::onTabChanged(int index)
+{
+    const bool onTables = index == kRestaurantTabIndex;
+    if (onTables == _onTableTab || !_member)
+        return;
+    _onTableTab = onTables;
+    _tableMemberAside = !onTables;
+    _asideMember = _member->exchangeSale(std::move(_asideMember));
+}
+
+void DeskShopCartController::endTableMember()
+{
+    if (!_member)
+        return;
+    if (_tableMemberAside)
+        _asideMember = {};
+    else
+        _member->logout();
 }
 
 #include "moc_DeskShopCartController.cpp"

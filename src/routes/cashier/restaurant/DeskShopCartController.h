@@ -13,6 +13,7 @@
 #include "models/subscreen/SubScreenMessage.h"
 #include "routes/base/CommonLoadingProxy.h"
 #include "routes/cashier/common/ShopCartSeam.h"
+#include "routes/common/member/MemberController.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -26,8 +27,6 @@
 #include <map>
 #include <optional>
 #include <vector>
-
-class MemberController;
 
 class DeskShopCartController : public ShopCartSeam {
     Q_OBJECT
@@ -173,6 +172,8 @@ public:
     // Settlement of this cart is open: a member re-pricing that changed lines raises
     // goodsActivityChanged so it closes and starts again from the new prices.
     void setSettlementOpen(bool open) { _settlementOpen = open; }
+    // The table cart page closes: the table's member and points go, shown or kept aside.
+    void endTableMember();
 
     std::optional<ShopSaleManBean> saleMan;
     std::vector<DeskModel> deskList;
@@ -237,6 +238,10 @@ private:
     bool begin();
     void finish() { _busy = false; }
     void onMemberLoginChanged();
+    // The member and points shown are those of the sale on screen: the table's on the
+    // restaurant tab, the retail sale's on any other. Crossing between them shows one and
+    // keeps the other here.
+    void onTabChanged(int index);
     // Puts the server's member or activity price (none: the list price) on a line; true when
     // the price the line is charged at changed.
     static bool repriceLine(GoodsBean& line, const GoodsBean& record);
@@ -252,4 +257,11 @@ private:
     // The member the lines were last priced for: only a login, logout or another member
     // re-prices them.
     std::optional<qint64> _pricedMemberId;
+    // On the restaurant tab; a till without tabs is always there.
+    bool _onTableTab = true;
+    // The cashier left the restaurant tab: the table's member and points wait in _asideMember,
+    // and the member changes of the sale on screen are not the table's.
+    bool _tableMemberAside = false;
+    // The member and points of the sale not on screen.
+    MemberController::SaleMember _asideMember;
 };

@@ -92,8 +92,9 @@ void DeskShopCartPage::onMemberLoginChanged()
     const bool loggedIn = _memberController && _memberController->isMemberLogin();
     MLog::d(kDeskShopCartPagePlace, QStringLiteral("memberStatusEver"),
             loggedIn ? QStringLiteral("login") : QStringLiteral("logout"));
-    // Only a member logged in or out on the restaurant tab concerns the table.
-    if (currentTab() != kRestaurantTab || !_cart)
+    // Only a member logged in or out on the restaurant tab concerns the table; one shown as the
+    // cashier changes tabs was the table's already.
+    if (currentTab() != kRestaurantTab || !_cart || (_memberController && _memberController->isSwitchingSale()))
         return;
     QPointer<DeskShopCartPage> self(this);
     const auto done = [self](bool) {
@@ -216,7 +217,9 @@ void DeskShopCartPage::dispose()
     if (_homePageController)
         _homePageController->removePageStatusListener(this);
     // The binding stays on the server; the next opening logs the member in again.
-    if (_memberController)
+    if (_cart)
+        _cart->endTableMember();
+    else if (_memberController)
         _memberController->logout();
     BaseKeepAliveWithNoTitlePage::dispose();
 }

@@ -230,6 +230,9 @@ void RetailPage::refresh()
 {
     if (!_cartList || !_cart)
         return;
+    // The amounts first: they spread the points over the lines' prices, and each row shows the
+    // tax charged on its share.
+    const double toPay = _cart->getOrderPaidAmount();
     _cartList->setLines(&_cart->goodsList);
     _salesman->setVisible(_cart->shoppingGuideEnabled());
     _salesman->setText(punctuation::captioned(
@@ -239,8 +242,7 @@ void RetailPage::refresh()
     const QString pieces = NumberUtil::formatDoubleNumber(_cart->getGoodsNumber(), 0, false).value_or(QString());
     _pieces->setText(punctuation::captioned(Messages::text(QStringLiteral("str_zongjim")),
                                             Messages::text(QStringLiteral("str_jian"), {pieces})));
-    _amount->setText(punctuation::captioned(Messages::text(QStringLiteral("str_hejim")),
-                                            NumberUtil::money(_cart->getOrderPaidAmount())));
+    _amount->setText(punctuation::captioned(Messages::text(QStringLiteral("str_hejim")), NumberUtil::money(toPay)));
     refreshTiles();
 }
 

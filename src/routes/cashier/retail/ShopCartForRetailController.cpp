@@ -59,8 +59,18 @@ ShopCartForRetailController::ShopCartForRetailController(QObject* parent) : Shop
         _pricedMemberId = member->memberInfo() ? member->memberInfo()->id : std::nullopt;
         connect(member, &MemberController::isMemberLoginChanged, this, [this] { onMemberChanged(); });
         connect(member, &MemberController::changed, this, [this] { onMemberChanged(); });
-        connect(member, &MemberController::pointDeductionAmountChanged, this, [this] { update(); });
+        connect(member, &MemberController::pointDeductionAmountChanged, this, [this] {
+            // Points shown while a table's sale is on screen are the table's.
+            if (holdsShownMember())
+                update();
+        });
     }
+}
+
+bool ShopCartForRetailController::holdsShownMember() const
+{
+    const ShopCartSeam* sale = saleCart();
+    return !sale || sale == this;
 }
 
 ShopCartForRetailController* ShopCartForRetailController::current()
@@ -373,7 +383,9 @@ std::vector<GoodsBean> ShopCartForRetailController::checkGoodsActivityInfo(const
 void ShopCartForRetailController::onMemberChanged()
 {
     const MemberController* member = MemberController::current();
-    if (!member)
+    // Another sale's member shown, or this sale's shown again, or a member of a table's sale:
+    // this sale's member is the same.
+    if (!member || member->isSwitchingSale() || !holdsShownMember())
         return;
     const bool login = member->isMemberLogin();
     const std::optional<qint64> id = login && member->memberInfo() ? member->memberInfo()->id : std::nullopt;

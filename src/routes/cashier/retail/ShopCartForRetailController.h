@@ -128,6 +128,8 @@ private:
     // The member the prices were last asked for: a login, logout or another member
     // re-prices the cart.
     std::optional<qint64> _pricedMemberId;
+    // The member shown is this sale's: no table's sale is on screen.
+    bool holdsShownMember() const;
     // The member controller whose deduction changes update this cart.
     QPointer<MemberController> _member;
     bool _pricedMemberLogin = false;

@@ -3,6 +3,7 @@
 #include "common/Constant.h"
 #include "languagepack/Messages.h"
 #include "languagepack/Punctuation.h"
+#include "routes/cashier/common/ShopCartSeam.h"
 #include "routes/common/CashierConfigurationService.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
 #include "utils/ArithmeticComputor.h"
@@ -47,6 +48,19 @@ void fillPrices(CartRowTexts& t, double original, double current, double number)
     t.total = NumberUtil::money(ArithmeticComputor::multiply(current, number));
 }
 
+// What a line comes to at a unit price, as the carts and settlement add it: the line and each
+// add-on in cents of their own.
+template <class Price>
+double rowAmountAt(const GoodsBean& line, Price price)
+{
+    double sum = ArithmeticComputor::multiply(price(line), line.number.value_or(0.0), 2);
+    if (line.chargings)
+        for (const GoodsBean& addOn : *line.chargings)
+            sum = ArithmeticComputor::add(
+                sum, ArithmeticComputor::multiply(price(addOn), ShopCartSeam::addOnQuantity(addOn, line), 2));
+    return sum;
+}
+
 void fillCommon(CartRowTexts& t, const GoodsBean& line)
 {
     t.name = nonEmpty(line.name);
@@ -63,19 +77,34 @@ void fillCommon(CartRowTexts& t, const GoodsBean& line)
 
 namespace {
 
-// The tax the row shows; 0 hides the tax line.
+// The tax charged for the line on its share of the sale: its own and its add-ons', as settlement
+// charges them; 0 hides the tax line.
 double rowTax(const GoodsBean& line)
 {
     const CashierConfigurationService* config = CashierConfigurationService::getCacheInstance();
-    if (!config || !config->isRate || !line.taxList || line.taxList->empty() || !line.number)
+    if (!config || !config->isRate || !line.number)
         return 0.0;
-    GoodsBean taxed; // the row only reads its line: the tax amounts go to a copy
-    taxed.taxList = line.taxList;
-    taxed.averagePrice = line.averagePrice;
-    taxed.sellPrice = line.sellPrice;
-    taxed.originalSellPrice = line.originalSellPrice;
-    taxed.number = line.number;
-    return GoodsCommonHandler::computeGoodsTaxAmount(taxed);
+    double tax = 0.0;
+    if (line.taxList && !line.taxList->empty()) {
+        GoodsBean taxed; // the row only reads its line: the tax amounts go to a copy
+        taxed.taxList = line.taxList;
+        taxed.averagePrice = line.averagePrice;
+        taxed.sellPrice = line.sellPrice;
+        taxed.originalSellPrice = line.originalSellPrice;
+        taxed.number = line.number;
+        tax = GoodsCommonHandler::computeGoodsTaxAmount(taxed);
+    }
+    if (!line.chargings)
+        return tax;
+    for (const GoodsBean& addOn : *line.chargings) {
+        if (!addOn.taxList || addOn.taxList->empty())
+            continue;
+        std::optional<std::vector<TaxBean>> taxes = addOn.taxList;
+        const double price = addOn.averagePrice ? *addOn.averagePrice : addOn.sellPrice.value_or(0.0);
+        tax = ArithmeticComputor::add(
+            tax, GoodsCommonHandler::computeTaxesAmount(taxes, price, ShopCartSeam::addOnQuantity(addOn, line)));
+    }
+    return tax;
 }
 
 QString taxText(const GoodsBean& line)
@@ -100,6 +129,16 @@ QString practiceText(const GoodsBean& line)
     return Messages::text(QStringLiteral("str_goods_info_practice_hint")) + punctuation::colon() + *practice;
 }
 
+bool sameTaxes(const std::optional<std::vector<TaxBean>>& a, const std::optional<std::vector<TaxBean>>& b)
+{
+    if (a.has_value() != b.has_value() || (a && a->size() != b->size()))
+        return false;
+    for (std::size_t i = 0; a && i < a->size(); ++i)
+        if ((*a)[i].rate != (*b)[i].rate)
+            return false;
+    return true;
+}
+
 bool sameAddOns(const std::optional<std::vector<GoodsBean>>& a, const std::optional<std::vector<GoodsBean>>& b)
 {
     if (a.has_value() != b.has_value() || (a && a->size() != b->size()))
@@ -108,7 +147,7 @@ bool sameAddOns(const std::optional<std::vector<GoodsBean>>& a, const std::optio
         const GoodsBean& x = (*a)[i];
         const GoodsBean& y = (*b)[i];
         if (x.name != y.name || x.sellPrice != y.sellPrice || x.originalSellPrice != y.originalSellPrice
-            || x.number != y.number)
+            || x.number != y.number || x.averagePrice != y.averagePrice || !sameTaxes(x.taxList, y.taxList))
             return false;
     }
     return true;
@@ -121,16 +160,6 @@ bool sameLinks(const std::optional<std::vector<ChargingRelationItem>>& a,
         return false;
     for (std::size_t i = 0; a && i < a->size(); ++i)
         if ((*a)[i].sellPrice != (*b)[i].sellPrice || (*a)[i].commodityNum != (*b)[i].commodityNum)
-            return false;
-    return true;
-}
-
-bool sameTaxes(const std::optional<std::vector<TaxBean>>& a, const std::optional<std::vector<TaxBean>>& b)
-{
-    if (a.has_value() != b.has_value() || (a && a->size() != b->size()))
-        return false;
-    for (std::size_t i = 0; a && i < a->size(); ++i)
-        if ((*a)[i].rate != (*b)[i].rate)
             return false;
     return true;
 }
@@ -186,6 +215,11 @@ CartRowTexts CartRowTexts::retail(const GoodsBean& line)
         current = GoodsCommonHandler::computeAssociatedGoodsSellPrice(line);
     }
     fillPrices(t, original, current, line.number.value_or(0.0));
+    // The line's part of the cart's totals, so the rows add up to the footer to the cent.
+    const double charged = rowAmountAt(line, [](const GoodsBean& g) { return g.sellPrice.value_or(0.0); });
+    const double listed = rowAmountAt(line, [](const GoodsBean& g) { return g.priceBeforeDiscount(); });
+    t.discount = NumberUtil::money(ArithmeticComputor::subtract(listed, charged));
+    t.total = NumberUtil::money(charged);
     t.tax = taxText(line);
     t.practice = practiceText(line);
     if (!t.addOns.isEmpty())

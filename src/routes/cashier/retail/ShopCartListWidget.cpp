@@ -103,7 +103,9 @@ void ShopCartListWidget::measure()
         mark.rateCount = line.taxList ? int(line.taxList->size()) : 0;
         for (int r = 0; r < std::min(mark.rateCount, int(mark.rates.size())); ++r)
             mark.rates[std::size_t(r)] = (*line.taxList)[std::size_t(r)].rate.value_or(0.0);
-        const bool same = before && before->taxesOn == taxesOn && before->number == mark.number
+        // A line's add-ons are taxed on its row too: such a line is always worked out again.
+        const bool plain = !line.chargings || line.chargings->empty();
+        const bool same = plain && before && before->taxesOn == taxesOn && before->number == mark.number
             && before->price == mark.price && before->rateCount == mark.rateCount
             && mark.rateCount <= int(mark.rates.size()) && before->rates == mark.rates;
         mark.shown = same ? before->shown : CartRowTexts::retailTaxShown(line);

@@ -112,6 +112,19 @@ void MemberController::logout()
     emit changed();
 }
 
+MemberController::SaleMember MemberController::exchangeSale(SaleMember next)
+{
+    SaleMember shown{_isMemberLogin ? _memberInfo : std::nullopt, _pointDeduction, _pointDeductionAmount};
+    _switchingSale = true;
+    _memberInfo = std::move(next.member);
+    _pointDeduction = next.points;
+    setPointDeductionAmount(next.amount);
+    setMemberLogin(_memberInfo.has_value());
+    emit changed();
+    _switchingSale = false;
+    return shown;
+}
+
 std::optional<qint64> MemberController::loggedInId() const
 {
     return _isMemberLogin && _memberInfo ? _memberInfo->id : std::nullopt;

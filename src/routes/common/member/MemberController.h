@@ -47,6 +47,18 @@ public:
     // The points the member spends on this sale and the money they take off.
     void setPointDeduction(std::optional<qint64> points, double amount);
 
+    // The member and points of one sale.
+    struct SaleMember {
+        std::optional<MemberInfoBean> member;
+        std::optional<qint64> points;
+        double amount = 0.0;
+    };
+    // Shows the member and points of another sale in place of those shown, which it returns;
+    // listeners are told as for a login or a logout. No sale's member changes by it, so a cart
+    // keeps its prices through it (isSwitchingSale() holds meanwhile).
+    SaleMember exchangeSale(SaleMember next);
+    bool isSwitchingSale() const { return _switchingSale; }
+
     // Balance plus gift balance of the member; 0 without one.
     double getAvailableBalance() const;
     // The recharged balance pays first, the gift balance the rest it can.
@@ -74,4 +86,5 @@ private:
     CommonLoadingProxy _loadingProxy;
     std::optional<qint64> _pointDeduction;
     double _pointDeductionAmount = 0.0;
+    bool _switchingSale = false;
 };
