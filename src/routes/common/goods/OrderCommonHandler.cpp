@@ -5,6 +5,7 @@
 #include "models/CashierModel.h"
 #include "models/GoodsModel.h"
 #include "routes/common/ManagementService.h"
+#include "routes/common/goods/IncludedTaxes.h"
 #include "utils/ArithmeticComputor.h"
 #include "utils/MLog.h"
 #include "utils/NumberUtil.h"
@@ -189,12 +190,13 @@ OrderCommonHandler::getTaxAmountInfoStringFromTaxList(const std::optional<std::v
 {
     if (!taxes || taxes->empty())
         return std::nullopt;
+    // A tax the price holds is listed as included and is no part of the total on top.
     double total = 0.0;
     QStringList details;
     for (const TaxBean& tax : *taxes) {
-        total = ArithmeticComputor::add(total, tax.rateAmount.value_or(0.0));
-        details << tax.name.value_or(QString()) + punctuation::colon()
-                + NumberUtil::money(tax.rateAmount.value_or(0.0));
+        if (!IncludedTaxes::isIncluded(tax))
+            total = ArithmeticComputor::add(total, tax.rateAmount.value_or(0.0));
+        details << IncludedTaxes::labelOf(tax) + punctuation::colon() + NumberUtil::money(tax.rateAmount.value_or(0.0));
     }
     return NumberUtil::money(total) + QStringLiteral(" (") + details.join(punctuation::comma()) + QLatin1Char(')');
 }
@@ -218,8 +220,7 @@ std::optional<QString> OrderCommonHandler::formatOrderTaxInfo(std::optional<doub
         return NumberUtil::moneyOrNone(rateAmount);
     QStringList entries;
     for (const TaxBean& tax : *merged)
-        entries << tax.name.value_or(QString()) + punctuation::colon()
-                + NumberUtil::money(tax.rateAmount.value_or(0.0));
+        entries << IncludedTaxes::labelOf(tax) + punctuation::colon() + NumberUtil::money(tax.rateAmount.value_or(0.0));
     return punctuation::captioned(NumberUtil::money(rateAmount),
                                   QLatin1Char('(') + entries.join(punctuation::comma()) + QLatin1Char(')'));
 }
