@@ -928,8 +928,7 @@ TEST_F(TakeOutOrderRefundPageTest, AFailedRefundPaidInCashOpensOnCashAndRecordsI
 // The taxed drinks (2.31 on top of 33.00) less one water, given back to the channel or in cash:
 // each line goes with the quantity returned and its own tax (1.32 and 0.49), and lines and taxes
 // make the 29.31 paid back.
-class TakeOutPartialTaxedRefund : public TakeOutOrderRefundPageTest,
-                                  public ::testing::WithParamInterface<bool> { };
+class TakeOutPartialTaxedRefund : public TakeOutOrderRefundPageTest, public ::testing::WithParamInterface<bool> { };
 
 TEST_P(TakeOutPartialTaxedRefund, SendsEachLineWithItsQuantityAndTax)
 {
