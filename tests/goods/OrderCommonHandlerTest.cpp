@@ -90,7 +90,8 @@ TEST_F(OrderTexts, TaxTexts)
 TEST_F(OrderTexts, ATaxHeldInThePriceIsListedAsIncluded)
 {
     // VAT 1.32 charged on top beside a sales tax of 0.48 the price held: the listed figures on
-    // top make the amount beside them, the held one is marked.
+    // top make the amount beside them, the held one is marked. A line whose only tax is held
+    // totals what its price holds.
     TaxBean held = tax(4, "Sales tax", 6, 0.48);
     held.commodityRate = 1;
     TaxBean onTop = tax(1, "VAT", 6, 1.32);
@@ -101,7 +102,7 @@ TEST_F(OrderTexts, ATaxHeldInThePriceIsListedAsIncluded)
         const char* order;
     } cases[] = {
         {{held, onTop}, "1.32 (Sales tax (included): 0.48, VAT: 1.32)", "1.32 (Sales tax (included): 0.48, VAT: 1.32)"},
-        {{held}, "0.00 (Sales tax (included): 0.48)", "1.32 (Sales tax (included): 0.48)"},
+        {{held}, "0.48 (Sales tax (included): 0.48)", "1.32 (Sales tax (included): 0.48)"},
         {{onTop}, "1.32 (VAT: 1.32)", "1.32 (VAT: 1.32)"},
     };
     for (const Case& c : cases) {

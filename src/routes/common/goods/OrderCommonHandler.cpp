@@ -12,6 +12,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 const QString kOrderCommonHandlerPlace = QStringLiteral("OrderCommonHandler");
@@ -190,11 +192,14 @@ OrderCommonHandler::getTaxAmountInfoStringFromTaxList(const std::optional<std::v
 {
     if (!taxes || taxes->empty())
         return std::nullopt;
-    // A tax the price holds is listed as included and is no part of the total on top.
+    // A tax the price holds is listed as included and is no part of the total charged on top;
+    // a line whose taxes are all in its price totals what the price holds.
+    const bool anyOnTop
+        = std::any_of(taxes->begin(), taxes->end(), [](const TaxBean& t) { return !IncludedTaxes::isIncluded(t); });
     double total = 0.0;
     QStringList details;
     for (const TaxBean& tax : *taxes) {
-        if (!IncludedTaxes::isIncluded(tax))
+        if (!anyOnTop || !IncludedTaxes::isIncluded(tax))
             total = ArithmeticComputor::add(total, tax.rateAmount.value_or(0.0));
         details << IncludedTaxes::labelOf(tax) + punctuation::colon() + NumberUtil::money(tax.rateAmount.value_or(0.0));
     }
