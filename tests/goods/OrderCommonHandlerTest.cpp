@@ -87,6 +87,33 @@ TEST_F(OrderTexts, TaxTexts)
     EXPECT_FALSE(OCH::getOrderTaxAmountInfoString(order));
 }
 
+TEST_F(OrderTexts, ATaxHeldInThePriceIsListedAsIncluded)
+{
+    // VAT 1.32 charged on top beside a sales tax of 0.48 the price held: the listed figures on
+    // top make the amount beside them, the held one is marked. A line whose only tax is held
+    // totals what its price holds.
+    TaxBean held = tax(4, "Sales tax", 6, 0.48);
+    held.commodityRate = 1;
+    TaxBean onTop = tax(1, "VAT", 6, 1.32);
+    onTop.commodityRate = 2;
+    struct Case {
+        std::vector<TaxBean> taxes;
+        const char* line;
+        const char* order;
+    } cases[] = {
+        {{held, onTop}, "1.32 (Sales tax (included): 0.48, VAT: 1.32)", "1.32 (Sales tax (included): 0.48, VAT: 1.32)"},
+        {{held}, "0.48 (Sales tax (included): 0.48)", "1.32 (Sales tax (included): 0.48)"},
+        {{onTop}, "1.32 (VAT: 1.32)", "1.32 (VAT: 1.32)"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(OCH::getTaxAmountInfoStringFromTaxList(c.taxes), QString::fromUtf8(c.line));
+        EXPECT_EQ(OCH::formatOrderTaxInfo(1.32, c.taxes), QString::fromUtf8(c.order));
+    }
+    Messages::setLocale(QLocale(QLocale::Chinese, QLocale::China));
+    EXPECT_EQ(OCH::formatOrderTaxInfo(1.32, {held, onTop}),
+              QString::fromUtf8("1.32(Sales tax（已含）：0.48，VAT：1.32)"));
+}
+
 TEST_F(OrderTexts, MergingTaxLines)
 {
     const std::vector<TaxBean> taxes{tax(7, "VAT", 6, 1.1), tax(9, "Service", 10, 2), tax(7, "VAT", 6, 2.2),

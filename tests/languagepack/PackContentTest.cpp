@@ -72,6 +72,7 @@ const QStringList kExtraKeys = {
     "str_deduction_over_left_to_pay",
     "str_welcome_spelled",
     "str_role_boss",
+    "str_tax_included",
 };
 
 QStringList requiredKeys()

@@ -475,6 +475,38 @@ TEST_F(OrderPages, ReprintOnTheOnePrinterOnceWithoutTheDrawer)
     EXPECT_EQ(printer.connectionCount(), 1);
 }
 
+TEST_F(OrderPages, ATaxHeldInThePriceIsShownAsIncludedOnTheDetailsAndTheReprint)
+{
+    // A latte taxed 1.32 on top whose price also held 0.48 of sales tax.
+    global.cashierConfigurationService()->isRate = true;
+    cashierPrinter(QStringLiteral("till"), false);
+    Json sale = saleOrder();
+    sale["rateAmount"] = 1.32;
+    sale["detailList"] = Json::array({Json{
+        {"name", "Caffe latte"},
+        {"count", 1},
+        {"originalNumber", 1},
+        {"price", 22},
+        {"discountPrice", 22},
+        {"newTotalPrice", 22},
+        {"rateAmount", 1.32},
+        {"commodityType", 1},
+        {"taxList",
+         Json::array(
+             {Json{{"taxId", 4}, {"name", "Sales tax"}, {"rate", 2.2}, {"rateAmount", 0.48}, {"commodityRate", 1}},
+              Json{{"taxId", 1}, {"name", "VAT"}, {"rate", 6}, {"rateAmount", 1.32}, {"commodityRate", 2}}})}}});
+    ASSERT_NO_FATAL_FAILURE(openTab());
+    ASSERT_NO_FATAL_FAILURE(openOrder(0, sale));
+    EXPECT_TRUE(
+        labelText("str_common_tax_amount").endsWith(QStringLiteral("1.32 (Sales tax (included): 0.48, VAT: 1.32)")))
+        << labelText("str_common_tax_amount").toStdString();
+    click(find("orderPrintButton"));
+    ASSERT_TRUE(printer.waitForClosed(1));
+    const QByteArray bytes = printer.allBytes();
+    EXPECT_TRUE(bytes.contains("Sales tax (included)")) << bytes.toStdString();
+    global.cashierConfigurationService()->isRate = false;
+}
+
 TEST_F(OrderPages, NoPrinterGivesTheHint)
 {
     ASSERT_NO_FATAL_FAILURE(openTab());

@@ -925,6 +925,62 @@ TEST_F(TakeOutOrderRefundPageTest, AFailedRefundPaidInCashOpensOnCashAndRecordsI
     ASSERT_NO_FATAL_FAILURE(waitForRefunded());
 }
 
+// The taxed drinks (2.31 on top of 33.00) less one water, given back to the channel or in cash:
+// each line goes with the quantity returned and its own tax (1.32 and 0.49), and lines and taxes
+// make the 29.31 paid back.
+class TakeOutPartialTaxedRefund : public TakeOutOrderRefundPageTest, public ::testing::WithParamInterface<bool> { };
+
+TEST_P(TakeOutPartialTaxedRefund, SendsEachLineWithItsQuantityAndTax)
+{
+    const bool inCash = GetParam();
+    Json order = taxedFailedRefund();
+    order["status"] = 5;
+    order.erase("refundFail");
+    order.erase("refundAmount");
+    const auto taxOf = [](qint64 id, const char* name, double rate, double amount) {
+        return Json::array(
+            {Json{{"taxId", id}, {"name", name}, {"rate", rate}, {"commodityRate", 2}, {"rateAmount", amount}}});
+    };
+    order["detailList"][0]["taxList"] = taxOf(1, "VAT", 6, 1.32);
+    order["detailList"][1]["taxList"] = taxOf(2, "Consumption tax", 9, 0.99);
+    TakeOutOrderRefundPage* refundPage = openRefund(order, refunded(order));
+    ASSERT_NE(refundPage, nullptr);
+    click(rows(refundPage)[1]->stepper()->reduceCell());
+    ASSERT_TRUE(testutil::waitUntil([&] { return label(refundPage, "takeOutRefundAmount") == "29.31"; }))
+        << label(refundPage, "takeOutRefundAmount").toStdString();
+    confirm(refundPage);
+    if (inCash) {
+        ASSERT_NO_FATAL_FAILURE(openCashSettlement());
+        payWith("payMode_cash");
+        auto* success = successDialog<RefundSuccessDialog>();
+        ASSERT_NE(success, nullptr);
+        tick(success, 3);
+    } else {
+        auto* guide = waitForDialog<TakeOutRefundGuideDialog>();
+        ASSERT_NE(guide, nullptr);
+        click(guide->findChild<QWidget*>("confirmButton"));
+    }
+    ASSERT_NO_FATAL_FAILURE(waitForRefunded());
+    ASSERT_EQ(refunds.size(), 1u);
+    const Json& body = refunds[0];
+    EXPECT_EQ(body["refundAmount"], 29.31);
+    EXPECT_EQ(body["rateAmount"], 1.81);
+    ASSERT_EQ(body["detailList"].size(), 2u);
+    const double taxes[] = {1.32, 0.49};
+    qint64 total = 0;
+    for (size_t k = 0; k < 2; ++k) {
+        const Json& line = body["detailList"][k];
+        EXPECT_EQ(line["refundCount"], 1) << k;
+        ASSERT_EQ(line["taxList"].size(), 1u) << k << body.dump();
+        EXPECT_EQ(line["taxList"][0]["rateAmount"], taxes[k]) << k;
+        total += std::llround(line["sumPrice"].get<double>() * 100.0)
+            + std::llround(line["taxList"][0]["rateAmount"].get<double>() * 100.0);
+    }
+    EXPECT_EQ(total, 2931);
+}
+
+INSTANTIATE_TEST_SUITE_P(ToTheChannelOrInCash, TakeOutPartialTaxedRefund, ::testing::Bool());
+
 TEST_F(TakeOutOrderRefundPageTest, CashThroughTheSettlementPageClosesThePaneWithTrue)
 {
     Json order = takeOutSale();

@@ -2,6 +2,7 @@
 // and amounts.
 #include "RestaurantFixture.h"
 
+#include "routes/cashier/restaurant/MakeOrderPrintService.h"
 #include "routes/cashier/retail/ShopCartForRetailController.h"
 #include "routes/cashier/settlement/SettlementController.h"
 #include "routes/common/CashierConfigurationService.h"
@@ -314,6 +315,72 @@ TEST_F(DeskCartTest, TheAmountToPayIsWhatSettlementChargesAndNeverNegative)
     member->setPointDeduction(std::nullopt, 0.0);
     config.isRate = false;
     config.taxesConfigs.clear();
+}
+
+// The pre-checkout bill of generated weighed lines, some with a taxed add-on of several
+// portions: it asks the cents the table cart and settlement ask, and its rows and taxes make
+// its total. The first table holds two dishes of 0.150 kg at 8.23: 1.23 each, 2.46.
+TEST_F(DeskCartTest, ThePreCheckoutBillAsksWhatTheCartAndSettlementAsk)
+{
+    CashierConfigurationService& config = *global.cashierConfigurationService();
+    const auto cents = [](double v) { return SettlementController::centsOf(v); };
+    const auto taxed = [](std::optional<std::vector<TaxBean>>& taxes, double rate) {
+        TaxBean tax;
+        tax.id = 1;
+        tax.taxId = 1;
+        tax.rate = rate;
+        taxes = std::vector<TaxBean>{tax};
+    };
+    std::mt19937 random(20261217);
+    const auto pick = [&random](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
+    for (int n = 0; n < 150; ++n) {
+        SCOPED_TRACE(n);
+        config.isRate = n > 0 && pick(0, 3) != 0;
+        std::vector<GoodsBean> lines;
+        if (n == 0) {
+            lines = {dish(1, 8.23, 0.15, 2), dish(2, 8.23, 0.15, 2)};
+        } else {
+            for (int i = pick(1, 4); i > 0; --i) {
+                const bool weighed = pick(0, 1) == 0;
+                GoodsBean g = dish(i, pick(1, 9999) / 100.0, weighed ? pick(1, 3000) / 1000.0 : double(pick(1, 4)),
+                                   weighed ? 2 : 1);
+                if (pick(0, 1) == 0) {
+                    g = withAddOn(g, 50 + i, pick(1, 500) / 100.0, pick(1, 3));
+                    if (pick(0, 1) == 0)
+                        taxed((*g.chargings)[0].taxList, std::array{6.0, 9.0, 13.0}[size_t(pick(0, 2))]);
+                }
+                if (pick(0, 1) == 0)
+                    taxed(g.taxList, std::array{6.0, 9.0, 13.0}[size_t(pick(0, 2))]);
+                g.commodityExtraType = 1;
+                lines.push_back(g);
+            }
+        }
+        DeskModel desk = table(101, "A01");
+        desk.orderGroups = std::vector<DeskOrderType>{group(0, lines, 101)};
+        desk.handleType = 8;
+        cart->deskList = {desk};
+
+        const std::optional<MakeOrderPrintService::Jobs> jobs = MakeOrderPrintService::buildJobs(desk, {}, false);
+        ASSERT_TRUE(jobs.has_value());
+        const RestandPrintParam& bill = jobs->receipt;
+        const qint64 toPay = cents(bill.actualReceiveAmount->toDouble());
+        EXPECT_EQ(toPay, cents(cart->getOrderPaidAmount()));
+        SettlementController settlement(tableSale());
+        settlement.init(&nav);
+        EXPECT_EQ(toPay, cents(settlement.paidAmount.value_or(-1)));
+        // No discounts here: the rows and the taxes make both totals.
+        qint64 rows = 0;
+        for (const TicketPrintGoodsInfoBean& row : *bill.commodities)
+            rows += cents(row.totalAmount->toDouble());
+        const qint64 taxes = bill.taxAmount ? cents(bill.taxAmount->toDouble()) : 0;
+        EXPECT_EQ(rows + taxes, toPay);
+        EXPECT_EQ(cents(bill.shouldReceiveAmount->toDouble()), toPay);
+        if (n == 0) {
+            EXPECT_EQ(toPay, 246);
+            EXPECT_EQ((*bill.commodities)[0].totalAmount, QStringLiteral("1.23"));
+        }
+    }
+    config.isRate = false;
 }
 
 TEST_F(DeskCartTest, BothCartsSettleAddOnsAlikeAndOnlyTheTableListsThemOnTheDisplay)

@@ -243,6 +243,64 @@ TEST_F(SettlementFiguresTest, PointsAfterAWipeToZeroPostWhatTheGoodsHeld)
     member->setPointDeduction(std::nullopt, 0.0);
 }
 
+TEST_F(SettlementFiguresTest, PointsAfterAWipeKeyToZeroPostTheWipeTheGoodsHeld)
+{
+    // Goods 664.53 sold at 377.58 (286.95 off), reduced by 266.18, a wipe key of 43.56, then
+    // 75.10 of points: 36.30 of goods and 7.26 of tax were left, so nothing is paid, no tax is
+    // posted and the wipe-zero posted is the 36.30 it took off the goods. The taxes are a line's
+    // own, the order's or half of each.
+    struct Case {
+        const char* name;
+        double lineRate;
+        double orderRate;
+    };
+    const Case cases[] = {{"line tax", 20.0, 0.0}, {"order tax", 0.0, 20.0}, {"both", 10.0, 10.0}};
+    ASSERT_NO_FATAL_FAILURE(logIn(0, 0));
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        config().isRate = true;
+        config().taxesConfigs.clear();
+        if (k.orderRate != 0.0) {
+            TaxesConfigInfoBean tax;
+            tax.id = 1;
+            tax.rateType = TaxesConfigInfoBean::orderTaxRateType;
+            tax.rate = k.orderRate;
+            config().taxesConfigs.push_back(tax);
+        }
+        GoodsBean g = line(1, 377.58, 1, 664.53);
+        if (k.lineRate != 0.0) {
+            TaxBean tax;
+            tax.id = 1;
+            tax.rate = k.lineRate;
+            g.taxList = std::vector<TaxBean>{tax};
+        }
+        member->setPointDeduction(std::nullopt, 0.0);
+        SettlementController c(sale({g}));
+        c.init(&nav);
+        c.wholeOrderReduceAmount = 266.18;
+        c.updateSettlementInfo();
+        ASSERT_EQ(inCents(c.paidAmount), 13368);
+        c.moLingAmount = 43.56;
+        c.updateSettlementInfo();
+        member->setPointDeduction(7510, 75.10);
+        c.updateSettlementInfo();
+        EXPECT_EQ(inCents(c.paidAmount), 0);
+        expectFiguresAddUp(c, "wiped then points");
+        const std::optional<SettleMakeOrderParam> body = c.createOrderParams();
+        ASSERT_TRUE(body);
+        EXPECT_EQ(inCents(body->paidAmount), 0);
+        EXPECT_EQ(inCents(body->rateAmount), 0);
+        EXPECT_EQ(inCents(body->totalPrice), 66453);
+        EXPECT_EQ(inCents(body->discount), 28695);
+        EXPECT_EQ(inCents(body->priceReduce), 26618);
+        EXPECT_EQ(inCents(body->pointDeductionAmount), 7510);
+        EXPECT_EQ(inCents(body->wipeZero), 3630);
+    }
+    member->setPointDeduction(std::nullopt, 0.0);
+    config().taxesConfigs.clear();
+    config().isRate = false;
+}
+
 TEST_F(SettlementFiguresTest, PointsOfThreeDecimalsAreChargedAsShown)
 {
     // The points dialog shows money in cents, half up; the cart and the sale take that much off.

@@ -13,6 +13,8 @@
 #include "printing/ticket/PrintQueue.h"
 #include "printing/ticket/PrinterConfigurationHandler.h"
 #include "routes/base/dialog/ShowAlertDialog.h"
+#include "routes/cashier/settlement/SettlementMainPage.h"
+#include "routes/common/dialog/CommonSingleSelectDialog.h"
 #include "routes/common/database/takeout/service/TakeOutWaitReceiptOrderService.h"
 #include "routes/common/speech/SpeechTtsManager.h"
 #include "routes/takeout/TakeOutNewOrderPullWorker.h"
@@ -564,6 +566,109 @@ TEST_F(TakeOutOrderRefundPageWalk, TwoTeasSharingOneLineOfPearlsReturnItOnce)
     EXPECT_EQ(NumberUtil::money(demoOrder(no)["refundAmount"].get<double>()), QStringLiteral("17.00"));
     EXPECT_TRUE(printedLine(paper, Messages::text("str_tuihuojine8"), QStringLiteral("17.00")))
         << paper.join('\n').toStdString();
+}
+
+TEST_F(TakeOutOrderRefundPageWalk, TwoTeasSharingOneLineOfPearlsShowAndReprintWhatWasPaid)
+{
+    ASSERT_NO_FATAL_FAILURE(openTakeOutTab());
+    // The README's self-pickup of yesterday: 15.00 and 14.00 of tea topped from one line of two
+    // portions of pearls, 33.00 paid. Each tea shows its own portion: 17.00 and 16.00.
+    const Json sale = demoOrder([](const Json& o) {
+        for (const Json& line : o["detailList"])
+            if (line["name"] == "Pearls" && line["count"] == 2)
+                return o["status"] == 5 && o["detailList"].size() == 3;
+        return false;
+    });
+    const QString no = QString::fromStdString(sale.value("orderNo", std::string()));
+    EXPECT_TRUE(no.endsWith(QStringLiteral("0018"))) << no.toStdString();
+    ASSERT_NE(openWithRefund(no), nullptr) << toasts.join('|').toStdString();
+    QList<QWidget*> rows;
+    for (QWidget* row : window->findChild<TakeOutOrderDetailsPage*>()->findChildren<QWidget*>("takeOutGoodsRow"))
+        if (row->isVisible())
+            rows << row;
+    ASSERT_EQ(rows.size(), 2);
+    const char* const paid[] = {"17.00", "16.00"};
+    for (int i = 0; i < 2; ++i) {
+        QStringList cells;
+        for (QLabel* l : rows[i]->findChildren<QLabel*>())
+            cells << l->text();
+        EXPECT_TRUE(cells.contains(QString::fromLatin1(paid[i]))) << cells.join('|').toStdString();
+        EXPECT_FALSE(cells.contains(QStringLiteral("19.00")) || cells.contains(QStringLiteral("18.00")))
+            << cells.join('|').toStdString();
+    }
+
+    // The reprinted receipt on the receipt printer says the same.
+    receipt.clear();
+    ASSERT_NO_FATAL_FAILURE(tap("takeOutPrint"));
+    auto* choice = dialog<CommonSingleSelectDialog>();
+    ASSERT_NE(choice, nullptr);
+    choice->onTapRow(0);
+    ASSERT_TRUE(receipt.waitForClosed(1, 5000)) << toasts.join('|').toStdString();
+    const QStringList paper = escpostext::render(receipt.allBytes()).split(QLatin1Char('\n'));
+    for (int i = 0; i < 2; ++i) {
+        const QString name = QString::fromStdString(sale["detailList"][size_t(i)]["name"].get<std::string>());
+        EXPECT_TRUE(printedLine(paper, name, QString::fromLatin1(paid[i]))) << paper.join('\n').toStdString();
+    }
+    EXPECT_FALSE(paper.join('\n').contains(QStringLiteral("19.00"))) << paper.join('\n').toStdString();
+}
+
+TEST_F(TakeOutOrderRefundPageWalk, TaxedDrinksLessOneWaterGoBackInCashAndTheRefundKeepsWhatWentBack)
+{
+    ASSERT_NO_FATAL_FAILURE(openTakeOutTab());
+    // The README's last self-pickup of yesterday: a latte 22.00 and two waters 11.00, their
+    // taxes (1.32 and 0.99) charged on top, 35.31 paid. One water fewer goes back in cash.
+    const Json sale = demoOrder([](const Json& o) {
+        return o["status"] == 5 && o.value("rateAmount", 0.0) > 0 && o["detailList"].size() == 2
+            && NumberUtil::money(o["paidAmount"].get<double>()) == QStringLiteral("35.31");
+    });
+    const QString no = QString::fromStdString(sale.value("orderNo", std::string()));
+    EXPECT_TRUE(no.endsWith(QStringLiteral("0019"))) << no.toStdString();
+    TakeOutOrderRefundPage* page = nullptr;
+    const QList<TakeOutOrderRefundGoodsItemWidget*> rows = openRefundPage(no, page);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(rows.size(), 2);
+    click(rows[1]->stepper()->reduceCell());
+    ASSERT_TRUE(testutil::waitUntil([&] { return labelIn(page, "takeOutRefundAmount") == QStringLiteral("29.31"); }))
+        << labelIn(page, "takeOutRefundAmount").toStdString();
+    ASSERT_NO_FATAL_FAILURE(tap("takeOutRefundConfirm"));
+    auto* guide = dialog<TakeOutRefundGuideDialog>();
+    ASSERT_NE(guide, nullptr);
+    click(guide->findChild<QWidget*>(QStringLiteral("takeOutRefundCash")));
+    click(guide->findChild<QWidget*>(QStringLiteral("confirmButton")));
+    ASSERT_NO_FATAL_FAILURE(payInCash(dialog<SettlementMainPage>()));
+    ASSERT_NO_FATAL_FAILURE(closeSuccess());
+    ASSERT_TRUE(testutil::waitUntil([&] { return window->findChild<TakeOutOrderRefundPage*>() == nullptr; }));
+    EXPECT_EQ(NumberUtil::money(demoOrder(no)["refundAmount"].get<double>()), QStringLiteral("29.31"));
+
+    // The refund's details: a latte and a water, their amounts and taxes, 29.31 in all.
+    ASSERT_TRUE(testutil::waitUntil([&] { return !slot()->isBlocking(); }, 10000));
+    search(QStringLiteral("TH"));
+    ASSERT_EQ(shownNumbers().size(), 1);
+    click(shown(QStringLiteral("takeOutRow")));
+    QList<QWidget*> lines;
+    ASSERT_TRUE(testutil::waitUntil(
+        [&] {
+            auto* details = window->findChild<TakeOutOrderDetailsPage*>();
+            lines.clear();
+            for (QWidget* row : details ? details->findChildren<QWidget*>("takeOutGoodsRow") : QList<QWidget*>())
+                if (row->isVisible())
+                    lines << row;
+            return lines.size() == 2 && !slot()->isBlocking();
+        },
+        10000));
+    const QStringList kept[] = {{"1", "22.00", "1.32"}, {"1", "5.50", "0.49"}};
+    for (int i = 0; i < 2; ++i) {
+        QStringList cells;
+        for (QLabel* l : lines[i]->findChildren<QLabel*>())
+            cells << l->text();
+        for (const QString& figure : kept[i])
+            EXPECT_TRUE(cells.contains(figure)) << figure.toStdString() << " in " << cells.join('|').toStdString();
+    }
+    QStringList texts;
+    for (QLabel* l : window->findChild<TakeOutOrderDetailsPage*>()->findChildren<QLabel*>())
+        texts << l->text();
+    EXPECT_TRUE(texts.filter(QStringLiteral("1.81")).size() > 0) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.filter(QStringLiteral("2.31")).isEmpty()) << texts.join('|').toStdString();
 }
 
 TEST_F(TakeOutOrderRefundPageWalk, AFailedRefundTurnedToCashShowsAndPrintsTheAmountConverted)

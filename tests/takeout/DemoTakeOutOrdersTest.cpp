@@ -411,6 +411,55 @@ TEST_F(DemoTakeOutRefunds, APartialRefundIsBookedAsAskedUpToWhatIsLeftOfTheGoods
     EXPECT_EQ(listed[0]["paidAmount"], asked);
 }
 
+TEST_F(DemoTakeOutRefunds, APartialRefundKeepsTheLinesQuantitiesAndTaxesReturned)
+{
+    // Yesterday's taxed drinks, their taxes charged on top (2.31 of 35.31): the latte and one
+    // water of two come back in cash, 27.50 and their taxes 1.32 and 0.49.
+    const Json sale = orderWhere([](const Json& o) {
+        return o["status"] == 5 && o.value("rateAmount", 0.0) > 0 && o["detailList"].size() == 2
+            && demo::toCents(o["paidAmount"].get<double>()) == 3531;
+    });
+    ASSERT_EQ(sale["rateAmount"], 2.31);
+    const auto returned = [](const Json& ordered, double count, double tax) {
+        Json l = line(ordered, count);
+        l["sumPrice"] = demo::roundCents(ordered["discountPrice"].get<double>() * count);
+        Json t = ordered["taxList"][0];
+        t["rateAmount"] = tax;
+        l["taxList"] = Json::array({t});
+        return l;
+    };
+    Json b = body(sale, 29.31,
+                  Json::array({returned(sale["detailList"][0], 1, 1.32), returned(sale["detailList"][1], 1, 0.49)}), 1);
+    b["rateAmount"] = 1.81;
+    const Json answer = post(b);
+    ASSERT_EQ(answer["code"], 0) << answer.dump();
+    const QString refundNo = QString::fromStdString(answer["data"]["orderNo"].get<std::string>());
+    const Json record = get(QStringLiteral("OrderOffline/getOrderInfo"), {{"orderNo", refundNo}});
+    EXPECT_EQ(record["originalOrderNo"], sale["orderNo"]);
+    EXPECT_EQ(record["rateAmount"], 1.81);
+    EXPECT_EQ(record["paidAmount"], 29.31);
+    ASSERT_EQ(record["detailList"].size(), 2u);
+    const struct {
+        double count;
+        qint64 amount;
+        double tax;
+    } kept[] = {{1, 2200, 1.32}, {1, 550, 0.49}};
+    qint64 total = 0;
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const Json& l = record["detailList"][i];
+        EXPECT_EQ(l["count"], kept[i].count);
+        EXPECT_EQ(demo::toCents(l["returnTotalPrice"].get<double>()), kept[i].amount);
+        EXPECT_EQ(l["rateAmount"], kept[i].tax);
+        total += demo::toCents(l["returnTotalPrice"].get<double>()) + demo::toCents(l["rateAmount"].get<double>());
+    }
+    EXPECT_EQ(total, 2931);
+    // The sale keeps its own figures and counts the water returned.
+    const Json after = order(sale);
+    EXPECT_EQ(after["rateAmount"], 2.31);
+    EXPECT_EQ(after["refundAmount"], 29.31);
+}
+
 TEST_F(DemoTakeOutOrdersTest, StepsTheStateForbidsAreRefusedWithTheirReason)
 {
     struct Case {

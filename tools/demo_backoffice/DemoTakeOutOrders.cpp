@@ -92,6 +92,38 @@ std::optional<QString> takeOutLineRefusal(const Json& order, const Json& body, b
     return std::nullopt;
 }
 
+// A returned line's tax: what its taxes on top gave back (those in the price add nothing).
+qint64 takeOutReturnedTaxCents(const Json& line)
+{
+    qint64 cents = 0;
+    for (const Json& tax : line.value("taxList", Json::array()))
+        if (tax.is_object() && tax.value("commodityRate", Json()) != 1)
+            cents += demo::toCents(numberOf(tax, "rateAmount"));
+    return cents;
+}
+
+// The refund's record as the order pages read it: each line at the quantity returned with the
+// tax it gave back, and the refund's tax that of its lines (the body's when they carry none).
+void keepReturnedLines(Json& listed, const Json& saved, const Json& body)
+{
+    Json lines = Json::array();
+    qint64 taxCents = 0;
+    bool linesTaxed = false;
+    for (Json line : saved.value("detailList", Json::array())) {
+        if (!line.is_object())
+            continue;
+        line["count"] = line.value("refundCount", Json(0.0));
+        line["originalNumber"] = line["count"];
+        const qint64 tax = takeOutReturnedTaxCents(line);
+        linesTaxed = linesTaxed || line.value("taxList", Json()).is_array();
+        line["rateAmount"] = double(tax) / 100.0;
+        taxCents += tax;
+        lines.push_back(std::move(line));
+    }
+    listed["detailList"] = std::move(lines);
+    listed["rateAmount"] = linesTaxed ? double(taxCents) / 100.0 : roundCents(numberOf(body, "rateAmount"));
+}
+
 // How an order is served: a mall order's meal code, pick-up time and receiver, a table order's
 // table and way of dining.
 void serveTakeOutOrder(Json& order, std::optional<qint64> sendType, std::optional<qint64> dinnerType,
@@ -567,7 +599,7 @@ DemoReply DemoTakeOutOrders::refund(Json& order, const Json& body)
     listed["payAmount"] = amount;
     listed["payWay"] = body.value("payWay", order.value("payWay", Json()));
     listed["createTime"] = takeOutText(_now().toString(QLatin1String(kTakeOutStamp)));
-    listed["detailList"] = saved["detailList"];
+    keepReturnedLines(listed, saved, body);
     listed["isRead"] = true;
     for (const char* mark : {"isRefund", "refundFail", "refundDesc"})
         listed.erase(mark);

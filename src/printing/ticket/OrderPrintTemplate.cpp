@@ -3,6 +3,7 @@
 #include "languagepack/Messages.h"
 #include "languagepack/Punctuation.h"
 #include "printing/ticket/AdContentPrintHandler.h"
+#include "routes/common/goods/IncludedTaxes.h"
 #include "utils/NumberUtil.h"
 
 OrderPrintTemplate::OrderPrintTemplate(const TicketPrinterConfiguration& configuration, const TicketPrintParam& param_,
@@ -105,7 +106,7 @@ void OrderPrintTemplate::appendAmounts(QString& t) const
         t += s.createJustifiedTextLine(Messages::text("str_print_tax_amount_with_colon"), p.taxAmount);
     if (p.taxList) {
         for (const TaxBean& tax : *p.taxList)
-            t += s.createJustifiedTextLine(tax.name, NumberUtil::money(tax.rateAmount));
+            t += s.createJustifiedTextLine(IncludedTaxes::labelOf(tax), NumberUtil::money(tax.rateAmount));
     }
     if (isPresent(p.commission))
         t += s.createJustifiedTextLine(Messages::text("str_order_fees_amount") + QStringLiteral(":"), p.commission);

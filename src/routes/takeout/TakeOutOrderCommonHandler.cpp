@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 namespace {
 
 const QString kTakeOutOrderCommonHandlerPlace = QStringLiteral("TakeOutOrderCommonHandler");
@@ -79,6 +81,14 @@ TakeOutOrderCommonHandler::filterOrderGoodsList(TakeOutOrderDetailModel* detail)
     for (const TakeOutCommodityVOS& line : *detail->detailList)
         if (line.commodityType == 2)
             addOns.push_back(line);
+    // For each add-on line, the main lines that name it: where in the result, and how much of
+    // it they took (portions per unit x their count).
+    struct Claim {
+        size_t row;
+        size_t at;
+        double weight;
+    };
+    std::vector<std::vector<Claim>> claims(addOns.size());
     Lines result;
     for (TakeOutCommodityVOS& line : *detail->detailList) {
         if (line.commodityType == 2)
@@ -88,15 +98,64 @@ TakeOutOrderCommonHandler::filterOrderGoodsList(TakeOutOrderDetailModel* detail)
             Lines mine;
             if (links && !links->empty()) {
                 const std::optional<QString> group = links->front().addMaterialId;
-                for (const TakeOutCommodityVOS& addOn : addOns)
-                    if (addOn.addMaterialId == group)
-                        mine.push_back(addOn);
+                for (size_t i = 0; i < addOns.size(); ++i) {
+                    if (addOns[i].addMaterialId != group)
+                        continue;
+                    double perUnit = 1.0;
+                    for (const ChargingRelationItem& link : *links)
+                        if (link.commodityId == addOns[i].commodityId && link.commodityNum.value_or(0.0) > 0.0)
+                            perUnit = *link.commodityNum;
+                    claims[i].push_back(
+                        {result.size(), mine.size(),
+                         ArithmeticComputor::multiply(perUnit, std::max(line.count.value_or(0.0), 0.0))});
+                    mine.push_back(addOns[i]);
+                }
             }
             line.charging = std::move(mine);
         }
         result.push_back(line);
     }
+    // An add-on line that several main lines name (one line of pearls topping two teas): each
+    // main line carries its own part of it, so the lines add up to what was paid.
+    for (size_t i = 0; i < addOns.size(); ++i) {
+        if (claims[i].size() < 2)
+            continue;
+        std::vector<double> weights;
+        for (const Claim& c : claims[i])
+            weights.push_back(c.weight);
+        const std::vector<double> parts = sharesOf(std::max(addOns[i].count.value_or(0.0), 0.0), weights);
+        for (size_t k = 0; k < claims[i].size(); ++k) {
+            TakeOutCommodityVOS& copy = (*result[claims[i][k].row].charging)[claims[i][k].at];
+            copy.count = parts[k];
+            copy.originalNumber = parts[k];
+        }
+    }
+    // The detail's own main lines carry the same parts.
+    size_t row = 0;
+    for (TakeOutCommodityVOS& line : *detail->detailList)
+        if (line.commodityType != 2)
+            line.charging = result[row++].charging;
     return result;
+}
+
+std::vector<double> TakeOutOrderCommonHandler::sharesOf(double whole, const std::vector<double>& weights)
+{
+    double sum = 0;
+    for (const double w : weights)
+        sum = ArithmeticComputor::add(sum, w);
+    std::vector<double> parts;
+    parts.reserve(weights.size());
+    double given = 0;
+    for (size_t k = 0; k < weights.size(); ++k) {
+        const double weight = sum > 0 ? weights[k] : 1.0;
+        const double total = sum > 0 ? sum : double(weights.size());
+        const double part = k + 1 < weights.size() ? ArithmeticComputor::multiply(
+                                ArithmeticComputor::divide(ArithmeticComputor::multiply(whole, weight), total), 1.0, 3)
+                                                   : std::max(ArithmeticComputor::subtract(whole, given), 0.0);
+        given = ArithmeticComputor::add(given, part);
+        parts.push_back(part);
+    }
+    return parts;
 }
 
 double TakeOutOrderCommonHandler::computeOrderGoodsSellPrice(const TakeOutCommodityVOS& line, bool isRefund)

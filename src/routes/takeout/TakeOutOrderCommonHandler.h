@@ -16,8 +16,12 @@ public:
 
     // The main and plain lines in order, each main line carrying its add-on lines in
     // "charging"; add-on lines themselves are left out. The detail's own main lines get their
-    // add-ons too. None for no detail, empty for one without lines.
+    // add-ons too. An add-on line named by several main lines is shared between them by what
+    // each took. None for no detail, empty for one without lines.
     static std::optional<Lines> filterOrderGoodsList(TakeOutOrderDetailModel* detail);
+    // A quantity shared by weights: each part to the thousandth, the last the rest, so the parts
+    // make the whole; equal parts when no weight is above 0.
+    static std::vector<double> sharesOf(double whole, const std::vector<double>& weights);
     // Unit price of a line with its add-ons' shares (add-on count / line count), from
     // "discountPrice" or, for a refund, "refundPrice".
     static double computeOrderGoodsSellPrice(const TakeOutCommodityVOS& line, bool isRefund = false);

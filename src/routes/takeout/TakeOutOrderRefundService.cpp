@@ -43,9 +43,12 @@ std::vector<RefundDetailsEntity> TakeOutOrderRefundService::getRefundGoodsList(c
 {
     std::vector<RefundDetailsEntity> lines;
     lines.reserve(selected.size());
-    for (const TakeOutCommodityVOS& g : selected)
+    for (const TakeOutCommodityVOS& g : selected) {
         lines.push_back(WholeOrderRefundService::refundLine(g, g.originalNumber, g.price, g.refundPrice,
                                                             g.returnTotalPrice.value_or(0.0), g.resUrl));
+        // Each line's taxes given back, so the refund's record holds them line by line.
+        lines.back().taxList = g.taxList;
+    }
     return lines;
 }
 
@@ -82,6 +85,7 @@ SettleInfoParam TakeOutOrderRefundService::settleInfo(const TakeOutOrderDetailMo
         taxes = ArithmeticComputor::add(taxes, line.rateAmount.value_or(0.0));
         GoodsBean g = TakeOutOrderCommonHandler::convertOrderInfoGoodsBean2GoodsBean(line);
         g.sumPrice = line.returnTotalPrice.value_or(0.0);
+        g.taxList = line.taxList;
         g.disscountAmount = ArithmeticComputor::multiply(
             ArithmeticComputor::subtract(g.originalSellPrice.value_or(0.0), g.sellPrice.value_or(0.0)),
             g.number.value_or(0.0));

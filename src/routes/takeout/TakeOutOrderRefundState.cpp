@@ -1,7 +1,9 @@
 #include "routes/takeout/TakeOutOrderRefundState.h"
 
 #include "routes/common/goods/GoodsCommonHandler.h"
+#include "routes/common/goods/IncludedTaxes.h"
 #include "routes/common/order/RefundShares.h"
+#include "routes/takeout/TakeOutOrderCommonHandler.h"
 #include "utils/ArithmeticComputor.h"
 
 #include <algorithm>
@@ -32,6 +34,33 @@ void setTakeOutRefundCount(TakeOutCommodityVOS& line, double quantity)
             addOn.count = RefundCalc::multiply(share, 1.0, kAddOnShareDecimals);
         }
     line.count = quantity;
+}
+
+// The line's taxes as given back: those on top share the line's tax given back by what each
+// charged, those in the price hold what the part returned held of them.
+std::optional<std::vector<TaxBean>> takeOutRefundTaxes(const TakeOutCommodityVOS& line, double tax)
+{
+    if (!line.taxList || line.taxList->empty())
+        return line.taxList;
+    std::vector<TaxBean> taxes = *line.taxList;
+    std::vector<size_t> onTop;
+    std::vector<double> weights;
+    const double ordered = line.originalNumber.value_or(0.0);
+    for (size_t i = 0; i < taxes.size(); ++i) {
+        TaxBean& t = taxes[i];
+        if (!IncludedTaxes::isIncluded(t)) {
+            onTop.push_back(i);
+            weights.push_back(t.rateAmount.value_or(0.0));
+        } else if (ordered > 0) {
+            t.rateAmount = RefundCalc::multiply(
+                RefundCalc::divide(RefundCalc::multiply(t.rateAmount.value_or(0.0), line.count.value_or(0.0)), ordered),
+                1.0, 2);
+        }
+    }
+    const std::vector<double> parts = RefundShares::spread(tax, weights);
+    for (size_t k = 0; k < onTop.size(); ++k)
+        taxes[onTop[k]].rateAmount = parts[k];
+    return taxes;
 }
 
 } // namespace
@@ -140,22 +169,16 @@ void TakeOutOrderRefundState::splitSharedAddOn(const std::vector<AddOnClaim>& cl
 {
     // Each copy holds the part of the add-on its main line took, to the thousandth (as the
     // back office counts), the last the rest: the add-on goes back once in all.
-    double sum = 0;
-    for (const AddOnClaim& c : claims)
-        sum = RefundCalc::add(sum, c.weight);
     const double ordered
         = std::max((*refundGoodsList[claims.front().row].charging)[claims.front().at].count.value_or(0.0), 0.0);
-    double given = 0;
+    std::vector<double> weights;
+    for (const AddOnClaim& c : claims)
+        weights.push_back(c.weight);
+    const std::vector<double> parts = TakeOutOrderCommonHandler::sharesOf(ordered, weights);
     for (size_t k = 0; k < claims.size(); ++k) {
-        const double weight = sum > 0 ? claims[k].weight : 1.0;
-        const double total = sum > 0 ? sum : double(claims.size());
-        const double part = k + 1 < claims.size()
-            ? RefundCalc::multiply(RefundCalc::divide(RefundCalc::multiply(ordered, weight), total), 1.0, 3)
-            : std::max(RefundCalc::subtract(ordered, given), 0.0);
-        given = RefundCalc::add(given, part);
         TakeOutCommodityVOS& copy = (*refundGoodsList[claims[k].row].charging)[claims[k].at];
-        copy.count = part;
-        copy.originalNumber = part;
+        copy.count = parts[k];
+        copy.originalNumber = parts[k];
     }
 }
 
@@ -252,6 +275,8 @@ TakeOutOrderRefundState::Lines TakeOutOrderRefundState::getSelectedRefundGoodsLi
         const double tax = std::min(lineTax(out), std::max(given[i], 0.0));
         const double amount = RefundCalc::subtract(given[i], tax);
         out.rateAmount = tax;
+        // Taxes the prices held were given back with the goods: no line of tax goes with them.
+        out.taxList = taxInPrice ? std::nullopt : takeOutRefundTaxes(out, tax);
         out.returnTotalPrice = amount;
         const double count = out.count.value_or(0.0);
         out.refundPrice = RefundShares::unitOf(amount, count);

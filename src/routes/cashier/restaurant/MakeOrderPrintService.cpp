@@ -5,6 +5,7 @@
 #include "common/Global.h"
 #include "languagepack/Messages.h"
 #include "models/RecordKit.h"
+#include "routes/cashier/common/ShopCartSeam.h"
 #include "routes/common/CashierConfigurationService.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
 #include "routes/common/goods/GoodsMergePrintHandler.h"
@@ -45,6 +46,22 @@ QString tableText(const DeskModel& desk)
     return Messages::join(desk.areaName.value_or(QString()), desk.deskName.value_or(QString()));
 }
 
+// The row's amount: the line and each of its add-ons in cents, as they are charged, so the
+// rows add up to the bill's total.
+double rowAmount(const GoodsBean& line)
+{
+    const double quantity = line.number.value_or(0.0);
+    double amount = ArithmeticComputor::multiply(line.sellPrice.value_or(0.0), quantity, 2);
+    if (line.commodityExtraType != 1 || !line.chargingRelationItems)
+        return amount;
+    for (const ChargingRelationItem& item : *line.chargingRelationItems)
+        amount = ArithmeticComputor::add(
+            amount,
+            ArithmeticComputor::multiply(item.sellPrice.value_or(0.0),
+                                         ArithmeticComputor::multiply(item.commodityNum.value_or(0.0), quantity), 2));
+    return amount;
+}
+
 TicketPrintGoodsInfoBean receiptLine(const GoodsBean& line, bool isEdit)
 {
     TicketPrintGoodsInfoBean p;
@@ -55,7 +72,7 @@ TicketPrintGoodsInfoBean receiptLine(const GoodsBean& line, bool isEdit)
     p.goodsName = line.name;
     p.number = NumberUtil::fixed(quantity, line.isWeighed() ? 3 : 2);
     p.price = NumberUtil::money(price);
-    p.totalAmount = NumberUtil::money(ArithmeticComputor::multiply(price, quantity, 2));
+    p.totalAmount = NumberUtil::money(rowAmount(line));
     const std::optional<QString> practice
         = OrderCommonHandler::formatPracticeStringFromJson(GoodsCommonHandler::generationGoodsPracticeJsonString(line));
     if (practice && !practice->isEmpty())
@@ -217,28 +234,42 @@ double MakeOrderPrintService::sumOf(const std::vector<GoodsBean>& lines, bool or
     for (const GoodsBean& line : lines) {
         if (!countsOnTicket(line))
             continue;
-        const double quantity = line.number.value_or(0.0);
-        const auto priceOf = [original, taxesOnly](const GoodsBean& g) {
-            return taxesOnly ? 0.0 : original ? g.priceBeforeDiscount() : g.sellPrice.value_or(0.0);
-        };
-        total = ArithmeticComputor::add(total, ArithmeticComputor::multiply(priceOf(line), quantity));
-        if (tax) {
-            GoodsBean copy = line;
-            total = ArithmeticComputor::add(total, GoodsCommonHandler::computeGoodsTaxAmount(copy, original));
-        }
-        if (!line.chargings)
-            continue;
-        for (const GoodsBean& item : *line.chargings) {
-            const double itemQuantity = ArithmeticComputor::multiply(item.number.value_or(0.0), quantity);
-            total = ArithmeticComputor::add(total, ArithmeticComputor::multiply(priceOf(item), itemQuantity));
-            if (tax) {
-                GoodsBean copy = item;
-                const double itemTax = GoodsCommonHandler::computeGoodsTaxAmount(copy, original);
-                total = ArithmeticComputor::add(total, ArithmeticComputor::multiply(itemTax, quantity));
-            }
-        }
+        if (!taxesOnly)
+            total = ArithmeticComputor::add(total, lineAmount(line, original));
+        if (tax)
+            total = ArithmeticComputor::add(total, lineTaxes(line, original));
     }
     return total;
+}
+
+double MakeOrderPrintService::lineAmount(const GoodsBean& line, bool original)
+{
+    // In cents line by line and add-on by add-on, as the table cart and settlement charge them.
+    const auto priceOf
+        = [original](const GoodsBean& g) { return original ? g.priceBeforeDiscount() : g.sellPrice.value_or(0.0); };
+    double amount = ArithmeticComputor::multiply(priceOf(line), line.number.value_or(0.0), 2);
+    if (line.chargings)
+        for (const GoodsBean& item : *line.chargings)
+            amount = ArithmeticComputor::add(
+                amount, ArithmeticComputor::multiply(priceOf(item), ShopCartSeam::addOnQuantity(item, line), 2));
+    return amount;
+}
+
+double MakeOrderPrintService::lineTaxes(const GoodsBean& line, bool original)
+{
+    GoodsBean copy = line;
+    double taxes = GoodsCommonHandler::computeGoodsTaxAmount(copy, original);
+    if (!line.chargings)
+        return taxes;
+    // An add-on's tax is taken once on all its portions, as the cart takes it.
+    for (const GoodsBean& item : *line.chargings) {
+        std::optional<std::vector<TaxBean>> itemTaxes = item.taxList;
+        const double base
+            = original ? item.priceBeforeDiscount() : item.averagePrice.value_or(item.sellPrice.value_or(0.0));
+        taxes = ArithmeticComputor::add(
+            taxes, GoodsCommonHandler::computeTaxesAmount(itemTaxes, base, ShopCartSeam::addOnQuantity(item, line)));
+    }
+    return taxes;
 }
 
 double MakeOrderPrintService::getTotalAmount(const std::vector<GoodsBean>& lines)

@@ -39,4 +39,7 @@ public:
 
 private:
     static double sumOf(const std::vector<GoodsBean>& lines, bool original, bool taxesOnly = false);
+    // A line with its add-ons, and their taxes, each in cents.
+    static double lineAmount(const GoodsBean& line, bool original);
+    static double lineTaxes(const GoodsBean& line, bool original);
 };

@@ -1,5 +1,7 @@
 #include "routes/common/goods/IncludedTaxes.h"
 
+#include "languagepack/Messages.h"
+#include "languagepack/Punctuation.h"
 #include "utils/ArithmeticComputor.h"
 
 double IncludedTaxes::ratesOf(const std::vector<TaxBean>& taxes)
@@ -21,4 +23,12 @@ double IncludedTaxes::containedIn(double amount, const TaxBean& tax, double incl
 bool IncludedTaxes::shownOnLine(const std::optional<std::vector<TaxBean>>& taxes)
 {
     return taxes && !taxes->empty() && isIncluded(taxes->front()) && taxes->front().rateAmount.value_or(0.0) > 0.0;
+}
+
+QString IncludedTaxes::labelOf(const TaxBean& tax)
+{
+    const QString name = tax.name.value_or(QString());
+    if (!isIncluded(tax))
+        return name;
+    return name + punctuation::bracketed(Messages::text(QStringLiteral("str_tax_included")));
 }

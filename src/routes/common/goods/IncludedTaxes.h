@@ -17,4 +17,7 @@ public:
     // A line whose first tax is included and holds an amount: its receipt row shows that tax,
     // whether or not the sale charged any tax on top.
     static bool shownOnLine(const std::optional<std::vector<TaxBean>>& taxes);
+    // The name a tax is listed under: one the price holds is marked as included, since it is
+    // no part of the tax amount listed beside it.
+    static QString labelOf(const TaxBean& tax);
 };

@@ -5,11 +5,14 @@
 #include "models/CashierModel.h"
 #include "models/GoodsModel.h"
 #include "routes/common/ManagementService.h"
+#include "routes/common/goods/IncludedTaxes.h"
 #include "utils/ArithmeticComputor.h"
 #include "utils/MLog.h"
 #include "utils/NumberUtil.h"
 
 #include <QStringList>
+
+#include <algorithm>
 
 namespace {
 
@@ -189,12 +192,16 @@ OrderCommonHandler::getTaxAmountInfoStringFromTaxList(const std::optional<std::v
 {
     if (!taxes || taxes->empty())
         return std::nullopt;
+    // A tax the price holds is listed as included and is no part of the total charged on top;
+    // a line whose taxes are all in its price totals what the price holds.
+    const bool anyOnTop
+        = std::any_of(taxes->begin(), taxes->end(), [](const TaxBean& t) { return !IncludedTaxes::isIncluded(t); });
     double total = 0.0;
     QStringList details;
     for (const TaxBean& tax : *taxes) {
-        total = ArithmeticComputor::add(total, tax.rateAmount.value_or(0.0));
-        details << tax.name.value_or(QString()) + punctuation::colon()
-                + NumberUtil::money(tax.rateAmount.value_or(0.0));
+        if (!anyOnTop || !IncludedTaxes::isIncluded(tax))
+            total = ArithmeticComputor::add(total, tax.rateAmount.value_or(0.0));
+        details << IncludedTaxes::labelOf(tax) + punctuation::colon() + NumberUtil::money(tax.rateAmount.value_or(0.0));
     }
     return NumberUtil::money(total) + QStringLiteral(" (") + details.join(punctuation::comma()) + QLatin1Char(')');
 }
@@ -218,8 +225,7 @@ std::optional<QString> OrderCommonHandler::formatOrderTaxInfo(std::optional<doub
         return NumberUtil::moneyOrNone(rateAmount);
     QStringList entries;
     for (const TaxBean& tax : *merged)
-        entries << tax.name.value_or(QString()) + punctuation::colon()
-                + NumberUtil::money(tax.rateAmount.value_or(0.0));
+        entries << IncludedTaxes::labelOf(tax) + punctuation::colon() + NumberUtil::money(tax.rateAmount.value_or(0.0));
     return punctuation::captioned(NumberUtil::money(rateAmount),
                                   QLatin1Char('(') + entries.join(punctuation::comma()) + QLatin1Char(')'));
 }

@@ -102,7 +102,11 @@ RefundSettleMakeOrderParam RefundOrderHandler::createRefundParams() const
     }
     std::vector<RefundDetailsEntity> lines = getRefundGoodsList();
     double taxes = 0.0;
+    // An online order's lines come with the taxes each gives back: they stay on the lines.
+    const bool linesHoldTaxes = order.isTakeOutOrder == true && order.refundRateAmount;
     for (RefundDetailsEntity& line : lines) {
+        if (linesHoldTaxes)
+            continue;
         const double lineTaxes = GoodsCommonHandler::computeTaxesAmount(line.taxList, line.refundPrice.value_or(0.0),
                                                                         line.refundCount.value_or(0.0));
         taxes = ArithmeticComputor::add(taxes, lineTaxes);
