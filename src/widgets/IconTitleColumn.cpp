@@ -10,8 +10,7 @@ IconTitleColumn IconTitleColumn::build(QWidget* item, const QString& icon, const
                                        const QColor& titleColor, double height)
 {
     auto* column = new QVBoxLayout(item);
-    // A long title ("Bayaran mudah alih") keeps some room from the item's edges and wraps.
-    SizeAdapter::bind(column, [column] { column->setContentsMargins(SizeAdapter::w(8), 0, SizeAdapter::w(8), 0); });
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addStretch(1);
     auto* iconWidget = new AssetIconWidget(icon, 30, std::nullopt, {}, item);

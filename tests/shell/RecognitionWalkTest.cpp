@@ -500,6 +500,8 @@ TEST_P(RecognitionTileWalk, SwitchesAndTilesReadWhole)
     QWidget* page = recognise(retail, "1234,1235");
     ASSERT_NE(page, nullptr) << toasts.join('|').toStdString();
     probe(QStringLiteral("retail recognition"), page);
+    EXPECT_FALSE(page->findChildren<CommonTextLabel*>(QStringLiteral("recognitionTotalCaption")).isEmpty())
+        << "no total caption was read";
 
     StockManagementPage* stock = openStockIn(home);
     ASSERT_NE(stock, nullptr) << toasts.join('|').toStdString();
