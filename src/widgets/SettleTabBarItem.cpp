@@ -5,6 +5,7 @@
 #include "widgets/IconTitleColumn.h"
 #include "widgets/SizeAdapter.h"
 
+#include <QLayout>
 #include <QPainter>
 
 SettleTabBarItem::SettleTabBarItem(const SettleTabBarItemValues& values, QWidget* parent)
@@ -14,6 +15,8 @@ SettleTabBarItem::SettleTabBarItem(const SettleTabBarItemValues& values, QWidget
     const IconTitleColumn parts = IconTitleColumn::build(this, shownIcon(), _values.title, QColor(Qt::white), 100);
     _icon = parts.icon;
     _title = parts.title;
+    // A long pay way ("Bayaran mudah alih") keeps some room from the tab's edges and wraps.
+    SizeAdapter::bind(this, [this] { layout()->setContentsMargins(SizeAdapter::w(8), 0, SizeAdapter::w(8), 0); });
     apply();
 }
 

@@ -29,7 +29,7 @@ QString TabBarItem::shownIcon() const
 
 QColor TabBarItem::titleColor() const
 {
-    return _values.selected ? QColor(Theme::primary) : QColor(0xFF7C7C7C);
+    return _values.selected ? QColor(Theme::primary) : QColor(Theme::menuText);
 }
 
 QRectF TabBarItem::badgeRect() const

@@ -20,6 +20,10 @@ inline constexpr QRgb secondaryText = 0xFF8A8F99;
 inline constexpr QRgb quietText = 0xFF909399;
 // The home page's menu column.
 inline constexpr QRgb menuBackground = 0xFF15171C;
+// The menu's entries not chosen: light enough to read on the menu column (over 4.5:1).
+inline constexpr QRgb menuText = 0xFF8C8C8C;
+// The bar under a recognised goods' picture, dark enough for its white texts (over 4.5:1).
+inline constexpr QRgb recognitionBar = 0xFF2F6AE0;
 // The dark category bars of the goods lists and the dark grounds of the goods choice grids.
 inline constexpr QRgb darkBar = 0xFF2F3136;
 // Page backgrounds behind cards.

@@ -187,7 +187,7 @@ TEST(Tabs, VisibilityBadgeAndSelection)
     ASSERT_TRUE(window.showActive());
     EXPECT_TRUE(plain->isVisible());
     EXPECT_FALSE(plain->badgeShown());
-    EXPECT_EQ(plain->titleColor(), QColor(0xFF7C7C7C));
+    EXPECT_EQ(plain->titleColor(), QColor(0xFF8C8C8C));
     EXPECT_FALSE(hidden->isVisible());
     EXPECT_TRUE(badged->badgeShown());
     EXPECT_EQ(badged->shownIcon(), "images/a_on.png");

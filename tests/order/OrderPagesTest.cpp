@@ -2,6 +2,7 @@
 // a sale and of a return; the refund button's rules; reprints on a fake printer.
 #include "OrderFixture.h"
 
+#include "support/CutTextProbe.h"
 #include "support/OverlayAnswers.h"
 
 #include "languagepack/Messages.h"
@@ -449,6 +450,53 @@ TEST_F(OrderPages, RefundButtonRules)
         testutil::waitUntil([&] { return (confirm = nav.window()->findChild<ShowAlertDialog*>()) != nullptr; }));
     click(confirm->buttons().at(0));
     EXPECT_TRUE(testutil::holdsFor([&] { return opened == 1; }, 50));
+}
+
+// A combined payment's recharge line: the title's Whole order refund and the line's long
+// specification read whole in the window of a laptop's screen and of a small one, in every
+// language.
+TEST_F(OrderPages, WholeOrderRefundAndALongSpecificationReadWhole)
+{
+    struct WindowBack {
+        QLocale locale = Messages::locale();
+        ~WindowBack()
+        {
+            SizeAdapter::setWindowSize(QSizeF(1920, 1080));
+            Messages::setLocale(locale);
+        }
+    } back;
+    Json together = saleOrder();
+    together["id"] = 13;
+    together["isTogether"] = true;
+    together.erase("customerPhone");
+    int row = 0;
+    for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::Malay),
+                                  QLocale(QLocale::Chinese, QLocale::China)}) {
+        Messages::setLocale(locale);
+        together["detailList"][0]["name"] = text("str_huiyuanchongzhi").toStdString();
+        together["detailList"][0]["specification"] = text("str_hyczsp").toStdString();
+        for (const QSize size : {QSize(1440, 900), QSize(1024, 768)}) {
+            nav.resize(size);
+            SizeAdapter::setWindowSize(QSizeF(size));
+            if (row == 0) {
+                ASSERT_NO_FATAL_FAILURE(openTab());
+            }
+            ASSERT_NO_FATAL_FAILURE(openOrder(row++ % 2 == 0 ? 2 : 0, together));
+            auto* details = nav.findChild<OrderDetailsPage*>();
+            ASSERT_NE(details, nullptr);
+            const auto cut = [&] {
+                QList<cuttext::Cut> out;
+                for (const cuttext::Cut& c : cuttext::find(details))
+                    if (c.widget.contains(QLatin1String("orderRefundButton"))
+                        || c.widget.contains(QLatin1String("goodsColumn")))
+                        out << c;
+                return out;
+            };
+            testutil::waitUntil([&] { return cut().isEmpty(); });
+            EXPECT_TRUE(cut().isEmpty()) << locale.name().toStdString() << " " << size.width() << "\n"
+                                         << cuttext::describe(cut()).toStdString();
+        }
+    }
 }
 
 TEST_F(OrderPages, ReprintOnTheOnePrinterOnceWithoutTheDrawer)

@@ -3,6 +3,7 @@
 // the README's road from the switch to weighed lines in the retail and the stock-in carts.
 #include "DemoShellFixture.h"
 #include "WalkSettings.h"
+#include "support/ContrastProbe.h"
 #include "support/CutTextProbe.h"
 #include "support/TileProbe.h"
 
@@ -416,6 +417,12 @@ protected:
         for (const cuttext::Cut& cut : problems())
             found << QStringLiteral("%1 %2: %3 \"%4\": %5")
                          .arg(walkSettingText(GetParam()), what, cut.widget, cut.text, cut.why);
+        // The caption over a tile's total is read as much as the total.
+        for (const auto* caption : root->findChildren<CommonTextLabel*>(QStringLiteral("recognitionTotalCaption")))
+            if (const double ratio = contrast::ofText(caption); ratio < contrast::kReadable)
+                found << QStringLiteral("%1 %2: \"%3\" stands out %4:1 from its bar")
+                             .arg(walkSettingText(GetParam()), what, caption->text())
+                             .arg(ratio, 0, 'f', 2);
     }
 
     // How many pixels of the switch's caption stand out from the ground it is drawn on.
@@ -493,6 +500,8 @@ TEST_P(RecognitionTileWalk, SwitchesAndTilesReadWhole)
     QWidget* page = recognise(retail, "1234,1235");
     ASSERT_NE(page, nullptr) << toasts.join('|').toStdString();
     probe(QStringLiteral("retail recognition"), page);
+    EXPECT_FALSE(page->findChildren<CommonTextLabel*>(QStringLiteral("recognitionTotalCaption")).isEmpty())
+        << "no total caption was read";
 
     StockManagementPage* stock = openStockIn(home);
     ASSERT_NE(stock, nullptr) << toasts.join('|').toStdString();

@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QPushButton>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -130,6 +131,13 @@ inline std::optional<Cut> checkLabel(const QLabel* label)
         QTextDocument doc;
         doc.setHtml(text);
         text = doc.toPlainText();
+    }
+    // A text the program cut short itself before showing it ("please choice B…"), unless the
+    // whole shows on hover; a caption that ends in an ellipsis of its own is whole.
+    if (const qsizetype ellipsis = text.indexOf(QChar(0x2026)); ellipsis >= 0 && !isOwnCaption(text)) {
+        const QString tip = label->toolTip();
+        if (!hoverExcuses() || tip.isEmpty() || !tip.startsWith(text.left(ellipsis)) || isOwnCaption(tip))
+            return Cut{nameOf(label), text, QStringLiteral("cut short")};
     }
     const QRect box
         = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
@@ -705,6 +713,78 @@ inline QList<Cut> outOfReach(const QWidget* root)
             out << Cut{nameOf(w), shownTexts(w).join(QLatin1Char('|')), why};
     }
     return out;
+}
+
+// Texts that a box around them cuts at its edge: a card half past the edge of its dialog shows
+// half its words. Rows of a scrolling view are left to it (scrolled out of view on purpose).
+inline QList<Cut> pastAncestors(const QWidget* root)
+{
+    QList<Cut> cuts;
+    for (const QWidget* w : shownUnder(root)) {
+        if (!w->isVisible())
+            continue;
+        for (const Painted::Text& t : paintedBy(w).texts) {
+            if (t.text.trimmed().isEmpty())
+                continue;
+            QRectF box = t.box;
+            const QWidget* inner = w;
+            std::optional<Cut> cut;
+            for (const QWidget* up = w->parentWidget(); up && !cut; inner = up, up = up->parentWidget()) {
+                box.translate(inner->pos());
+                if (qobject_cast<const QAbstractScrollArea*>(up->parentWidget()) || inner == root || inner->isWindow())
+                    break;
+                // Across the left or right edge: a line's glyph box may reach a pixel or two
+                // above or below a row that still shows its letters whole.
+                const QRectF edge = QRectF(up->rect()).adjusted(-1, -1, 1, 1);
+                if (box.intersects(edge) && (box.left() < edge.left() || box.right() > edge.right()))
+                    cut = Cut{nameOf(w), t.text, QStringLiteral("cut at the edge of %1").arg(nameOf(up))};
+            }
+            if (cut) {
+                cuts << *cut;
+                break;
+            }
+        }
+    }
+    return cuts;
+}
+
+// Words that run from one edge of their filled button or tappable tile to the other, with no
+// room left at the ends ("Sahkan pulangan" on its red button, "Bayaran mudah alih" across its
+// pay tab). A plain text button without a ground of its own is left alone.
+inline QList<Cut> crampedTexts(const QWidget* root, int room = 4)
+{
+    QList<Cut> cuts;
+    for (const QWidget* w : root->findChildren<QWidget*>()) {
+        if (!w->isVisible())
+            continue;
+        if (const auto* button = qobject_cast<const QPushButton*>(w)) {
+            const QString text = QString(button->text()).remove(QLatin1Char('&'));
+            if (text.isEmpty() || button->isFlat() || !button->styleSheet().contains(QLatin1String("background")))
+                continue;
+            const int need = QFontMetrics(button->font()).horizontalAdvance(text);
+            if (button->width() - need < 2 * room)
+                cuts << Cut{nameOf(button), text,
+                            QStringLiteral("runs edge to edge: %1 px in %2").arg(need).arg(button->width())};
+            continue;
+        }
+        const auto* label = qobject_cast<const CommonTextLabel*>(w);
+        const QWidget* tile = label ? label->parentWidget() : nullptr;
+        if (!tile || !tile->inherits("InkWell"))
+            continue;
+        const QPoint at = label->mapTo(tile, QPoint(0, 0));
+        for (const Painted::Text& t : paintedBy(label).texts) {
+            const QRectF box = t.box.translated(at);
+            if (!t.text.trimmed().isEmpty() && (box.left() < room || box.right() > tile->width() - room)) {
+                cuts << Cut{nameOf(label), label->text(),
+                            QStringLiteral("runs edge to edge: from x %1 to %2 of %3")
+                                .arg(box.left())
+                                .arg(box.right())
+                                .arg(tile->width())};
+                break;
+            }
+        }
+    }
+    return cuts;
 }
 
 inline QString describe(const QList<Cut>& cuts)

@@ -288,7 +288,10 @@ void MemberInfoWidget::rebuildRows()
         // The key wraps between its words; the value takes the rest of the narrow pane.
         QLabel* key = memberwidgets::text(QString(), 18, QColor(0xFF999999), line, *row.key + punctuation::colon());
         key->setWordWrap(true);
-        layout->addWidget(key, 1, Qt::AlignTop);
+        // Aligned inside its box, not in the row: a box placed at the top of the row would keep
+        // one line's height and clip a second ("Growth value:").
+        key->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        layout->addWidget(key, 1);
         layout->addWidget(valueText(*row.value, line), 2);
         _rows->addWidget(line);
     }

@@ -19,7 +19,7 @@ public:
     const std::optional<GoodsBean>& chosenGoods() const { return _chosenGoods; }
 
 protected:
-    GoodsGridSpec gridSpec() const override { return GoodsGridSpec{5, 1.38, 10, 0, 10}; }
+    GoodsGridSpec gridSpec() const override { return GoodsGridSpec{5, 1.38, 10, 10, 10}; }
     bool choiceStyle() const override { return true; }
     bool listensToRefreshEvent() const override { return false; }
     bool followsImageSwitch() const override { return false; }

@@ -18,7 +18,7 @@ public:
     const std::optional<GoodsBean>& chosenGoods() const { return _chosenGoods; }
 
 protected:
-    GoodsGridSpec gridSpec() const override { return GoodsGridSpec{5, 1.38, 10, 0, 10}; }
+    GoodsGridSpec gridSpec() const override { return GoodsGridSpec{5, 1.38, 10, 10, 10}; }
     bool darkGrid() const override { return true; }
     int keyboardShare() const override { return 40; }
     QWidget* createGoodsItem(int index) override;

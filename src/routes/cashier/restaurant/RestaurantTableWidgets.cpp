@@ -487,6 +487,14 @@ QWidget* RestaurantTablePage::buildDeskItem(const DeskModel& desk, QWidget* pare
     const QString footText = idle
         ? Messages::text(QStringLiteral("str_renzhuo"), {QString::number(desk.capacity.value_or(0))})
         : DeskCommonHandler::formatDeskUsedTimeString(desk.stime).value_or(QString());
+    // A joined table other than its group's first has no time of its own: no clock without one.
+    icon->setObjectName(QStringLiteral("tableFootIcon"));
+    if (footText.isEmpty()) {
+        QSizePolicy keep = icon->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        icon->setSizePolicy(keep);
+        icon->hide();
+    }
     auto* time = CommonText::of(footText, 18, nameColour, one, tile);
     time->setObjectName(QStringLiteral("tableFootText"));
     foot->addWidget(time, 1);

@@ -261,8 +261,12 @@ QWidget* SearchDeskWithGoodsPage::buildDeskItemWidget(const DeskModel& desk)
     }
     right->addWidget(oneLine(served, 18, Theme::warning, QStringLiteral("findServedText")));
     const QString used = DeskCommonHandler::formatDeskUsedTimeString(desk.stime).value_or(QString());
-    right->addWidget(oneLine(Messages::text(QStringLiteral("str_dinner_table_used_time")) + punctuation::colon() + used,
-                             16, kRowGrey, QStringLiteral("findUsedTime")));
+    // A long time ("Masa digunakan: 3 jam 20 minit") takes a second line over the bar's width.
+    CommonTextLabel* usedTime
+        = CommonText::of(Messages::text(QStringLiteral("str_dinner_table_used_time")) + punctuation::colon() + used, 16,
+                         QColor(kRowGrey), twoLines);
+    usedTime->setObjectName(QStringLiteral("findUsedTime"));
+    right->addWidget(usedTime);
     right->addWidget(GoodsSearchWidgetHandler::buildDeskUsedTimeProgressBar(
         DeskCommonHandler::computeDeskUsedTimeProgress(desk.stime)));
     // The bar keeps its width; the table's name takes the rest.

@@ -198,8 +198,18 @@ QWidget* buildTableOperationTile(const DeskModel& desk, const TableTileLook& loo
         row->addStretch(1);
     const QString icon = idle ? QStringLiteral("images/icon_table_number_of_diners.png")
                               : QStringLiteral("images/icon_table_use_timer.png");
-    row->addWidget(new AssetIconWidget(icon, 24, QColor(text), {}, tile));
-    auto* timeLabel = oneLine(timeText(desk, look.selectionStyle), 24, text, Qt::AlignLeft | Qt::AlignVCenter, tile);
+    auto* clock = new AssetIconWidget(icon, 24, QColor(text), {}, tile);
+    clock->setObjectName(QStringLiteral("tableTileIcon"));
+    row->addWidget(clock);
+    const QString shownTime = timeText(desk, look.selectionStyle);
+    // No clock beside no time (a joined table other than its group's first).
+    if (shownTime.isEmpty()) {
+        QSizePolicy keep = clock->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        clock->setSizePolicy(keep);
+        clock->hide();
+    }
+    auto* timeLabel = oneLine(shownTime, 24, text, Qt::AlignLeft | Qt::AlignVCenter, tile);
     timeLabel->setObjectName(QStringLiteral("tableTileTime"));
     row->addWidget(timeLabel, look.selectionStyle ? 0 : 1);
     if (look.selectionStyle)

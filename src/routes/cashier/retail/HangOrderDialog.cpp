@@ -168,6 +168,8 @@ QWidget* HangOrderDialog::buildChildWidget()
     _carousel = new QWidget;
     _carousel->setObjectName(QStringLiteral("hangOrderCarousel"));
     SizeAdapter::bindFixedSize(_carousel, 1170, 900);
+    // The cards follow the carousel's size when the window changes its own.
+    _carousel->installEventFilter(this);
     return _carousel;
 }
 
@@ -270,6 +272,19 @@ QWidget* HangOrderDialog::buildCard(int index)
     return card;
 }
 
+// A card beside the centred one, half of it past the carousel's edge: it shows that more orders
+// are parked, without words cut at the edge; a tap brings it to the centre to be read.
+QWidget* HangOrderDialog::buildPeek(int index)
+{
+    auto* peek = new TapArea([this, index] { setSwiperIndex(index); }, _carousel);
+    peek->setObjectName(QStringLiteral("hangOrderPeek"));
+    peek->setProperty("orderId", _orderList[size_t(index)].orderId.value_or(QString()));
+    peek->setAttribute(Qt::WA_StyledBackground);
+    peek->setStyleSheet(QStringLiteral(
+        "TapArea#hangOrderPeek { background: #F5F5F5; border: 1px solid #E0E0E0; border-radius: 8px; }"));
+    return peek;
+}
+
 QRect HangOrderDialog::cardPlace(int offset) const
 {
     const int width = _carousel->width() > 0 ? _carousel->width() : SizeAdapter::w(1170);
@@ -296,7 +311,7 @@ void HangOrderDialog::redrawCards(int step)
         const int offset = i - _swiperIndex;
         if (std::abs(offset) > 1)
             continue;
-        QWidget* card = buildCard(i);
+        QWidget* card = offset == 0 ? buildCard(i) : buildPeek(i);
         card->installEventFilter(this);
         const QRect place = cardPlace(offset);
         if (step == 0) {
@@ -346,6 +361,11 @@ bool HangOrderDialog::eventFilter(QObject* watched, QEvent* event)
 {
     // An upward or downward drag over a card's lines scrolls them; a sideways swipe over the
     // cards moves the centred card; neither is a tap.
+    if (watched == _carousel) {
+        if (event->type() == QEvent::Resize)
+            redrawCards();
+        return BaseCenterDialog::eventFilter(watched, event);
+    }
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         dragLines(watched, event);

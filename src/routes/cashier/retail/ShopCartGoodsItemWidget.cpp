@@ -11,6 +11,8 @@
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
 
+#include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -36,6 +38,42 @@ QLabel* label(QWidget* parent, const char* name, double size, const QColor& colo
     SizeAdapter::bindTextSize(l, size);
     return l;
 }
+
+// The add-ons of a line on its one row: as many whole add-ons as the row holds, then an
+// ellipsis, never a word cut in two; the whole list shows on hover (and in the line's editor).
+class WholeAddOnsFit : public QObject {
+public:
+    using QObject::QObject;
+
+    static void fit(QLabel* label)
+    {
+        const QString full = label->property("fullText").toString();
+        const QFontMetrics fm(label->font());
+        const int room = label->contentsRect().width();
+        QString shown = full;
+        if (room > 0 && fm.horizontalAdvance(full) > room) {
+            const QString comma = punctuation::comma();
+            const QString more(QChar(0x2026));
+            QStringList items = full.split(comma);
+            while (items.size() > 1 && fm.horizontalAdvance(items.join(comma) + more) > room)
+                items.removeLast();
+            shown = items.join(comma) + more;
+            if (fm.horizontalAdvance(shown) > room) // one add-on longer than the row
+                shown = fm.elidedText(full, Qt::ElideRight, room);
+        }
+        if (label->text() != shown)
+            label->setText(shown);
+        label->setToolTip(shown == full ? QString() : full);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::FontChange)
+            fit(static_cast<QLabel*>(watched));
+        return false;
+    }
+};
 
 // Fills the prices, discount and total from the two unit prices.
 void fillPrices(CartRowTexts& t, double original, double current, double number)
@@ -319,6 +357,8 @@ ShopCartGoodsItemWidget::ShopCartGoodsItemWidget(GoodsBean goodsBean, std::funct
     _tax->setObjectName(QStringLiteral("rowTax"));
     _practice->setObjectName(QStringLiteral("rowPractice"));
     _addOns->setObjectName(QStringLiteral("rowAddOns"));
+    _addOns->setSizePolicy(QSizePolicy::Ignored, _addOns->sizePolicy().verticalPolicy());
+    _addOns->installEventFilter(new WholeAddOnsFit(_addOns));
     _remark->setObjectName(QStringLiteral("rowRemark"));
     column->addStretch(1);
 
@@ -366,6 +406,8 @@ void ShopCartGoodsItemWidget::display(const CartRowTexts& t)
         l->setVisible(!text->isEmpty());
         l->setContentsMargins(0, text->isEmpty() ? 0 : SizeAdapter::w(8), 0, 0);
     }
+    _addOns->setProperty("fullText", t.addOns);
+    WholeAddOnsFit::fit(_addOns);
     setFixedHeight(SizeAdapter::w(t.designHeight()));
     placeContent();
 }

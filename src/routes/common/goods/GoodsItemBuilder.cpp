@@ -23,7 +23,6 @@
 
 namespace {
 
-const QColor kBlue(0xFF3D7BFF);
 const QString kCombinedBadge = QStringLiteral("images/icon_zuheshangping.png");
 
 CommonTextOptions oneLine(Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
@@ -53,7 +52,7 @@ void drawBlueBar(QPainter& p, const QRectF& box)
     path.lineTo(box.left() + r, box.bottom());
     path.quadTo(box.bottomLeft(), QPointF(box.left(), box.bottom() - r));
     path.closeSubpath();
-    p.fillPath(path, kBlue);
+    p.fillPath(path, QColor(Theme::recognitionBar));
 }
 
 // The name strip over the bottom of a recognition tile's picture.
@@ -336,7 +335,7 @@ QWidget* GoodsItemBuilder::buildRecognition()
     auto* totals = new QVBoxLayout;
     totals->setSpacing(0);
     const QString label = Messages::text(_isStock ? "str_xiaojitwo" : "str_zongjia");
-    CommonTextLabel* caption = CommonText::of(label, 16, QColor(255, 255, 255, 115), oneLine(), bar);
+    CommonTextLabel* caption = CommonText::of(label, 16, Qt::white, oneLine(), bar);
     caption->setObjectName(QStringLiteral("recognitionTotalCaption"));
     caption->setSmallestFontSize(12);
     totals->addWidget(caption);

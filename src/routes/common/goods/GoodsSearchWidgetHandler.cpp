@@ -16,7 +16,9 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -81,11 +83,18 @@ public:
         : TapArea(std::move(onTap))
         , _ground(ground)
     {
-        SizeAdapter::bindFixedSize(this, 150, 80);
         auto* layout = new QHBoxLayout(this);
         layout->setContentsMargins(SizeAdapter::w(17) + SizeAdapter::w(4), 0, SizeAdapter::w(17) + SizeAdapter::w(4),
                                    0);
-        layout->addWidget(CommonText::of(name, 22, text, textOptions(2, Qt::AlignCenter), this));
+        CommonTextLabel* label = CommonText::of(name, 22, text, textOptions(2, Qt::AlignCenter), this);
+        layout->addWidget(label);
+        // A word longer than the design's chip ("Uncategorized") widens the chip instead of
+        // breaking; the strip scrolls.
+        SizeAdapter::bind(this, [this, label] {
+            const int inset = 2 * (SizeAdapter::w(17) + SizeAdapter::w(4));
+            const int word = int(std::ceil(label->widestWord())) + 2;
+            setFixedSize(std::max(SizeAdapter::w(150), word + inset), SizeAdapter::w(80));
+        });
         setAccessibleName(name);
         setCursor(Qt::PointingHandCursor);
     }
@@ -97,7 +106,7 @@ protected:
             return;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const QSizeF chip(SizeAdapter::width(116), SizeAdapter::width(54));
+        const QSizeF chip(width() - 2 * SizeAdapter::width(17), SizeAdapter::width(54));
         const QRectF box(QPointF(width() - chip.width(), height() - chip.height()) / 2, chip);
         p.setPen(Qt::NoPen);
         p.setBrush(_ground);

@@ -28,9 +28,10 @@ void bindFont(QWidget* widget, double size)
 // The tap target of a choice row: the value (or the hint) on one line and an arrow.
 class ChoiceBox : public QWidget {
 public:
-    ChoiceBox(const QString& shown, bool isHint, std::function<void()> onTap, QWidget* parent)
+    ChoiceBox(const QString& shown, bool isHint, const QString& shortHint, std::function<void()> onTap, QWidget* parent)
         : QWidget(parent)
         , _onTap(std::move(onTap))
+        , _shortHint(isHint ? shortHint : QString())
     {
         setObjectName(QStringLiteral("memberAttrChoice"));
         setCursor(Qt::PointingHandCursor);
@@ -60,9 +61,18 @@ protected:
     void resizeEvent(QResizeEvent* event) override
     {
         QWidget::resizeEvent(event);
-        // One line, cut with an ellipsis.
+        // One line. A hint too long for the box says only what to do ("please choice"), as the
+        // text fields do, since the row's label names the field; a value is cut with an ellipsis
+        // and shows whole on hover.
         const QString full = _label->property("fullText").toString();
-        _label->setText(_label->fontMetrics().elidedText(full, Qt::ElideRight, std::max(0, _label->width())));
+        const QFontMetrics fm = _label->fontMetrics();
+        const int room = std::max(0, _label->width());
+        QString shown = full;
+        if (fm.horizontalAdvance(full) > room && !_shortHint.isEmpty())
+            shown = _shortHint;
+        shown = fm.elidedText(shown, Qt::ElideRight, room);
+        _label->setText(shown);
+        _label->setToolTip(shown == full || !_shortHint.isEmpty() ? QString() : full);
     }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
@@ -77,6 +87,7 @@ protected:
 
 private:
     std::function<void()> _onTap;
+    QString _shortHint;
     QLabel* _label = nullptr;
 };
 
@@ -281,6 +292,6 @@ QWidget* MemberAtrrInfoHandler::createLeftAndRightLabelWidget(const MemberInfoAt
         return row;
     }
     const bool empty = current.isEmpty();
-    line->addWidget(new ChoiceBox(empty ? hint : current, empty, std::move(options.onTap), row), 1);
+    line->addWidget(new ChoiceBox(empty ? hint : current, empty, options.shortHint, std::move(options.onTap), row), 1);
     return row;
 }

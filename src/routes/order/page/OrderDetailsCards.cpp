@@ -33,12 +33,10 @@ QWidget* OrderDetailsPage::buildTitle(QWidget* parent)
     const ordercards::TitleBar head = ordercards::titleBar(parent, QStringLiteral("orderDetailsTitle"));
     QWidget* bar = head.bar;
     QHBoxLayout* row = head.row;
-    row->addSpacing(SizeAdapter::w(272));
-    row->addStretch(1);
+    // Two sides of one share keep the title centred; the buttons' side widens to their words.
+    row->addWidget(new QWidget(bar), 1);
     row->addWidget(head.title);
-    row->addStretch(1);
     auto* actions = new QWidget(bar);
-    SizeAdapter::bindFixedWidth(actions, 272);
     auto* actionRow = new QHBoxLayout(actions);
     actionRow->setContentsMargins(0, 0, 0, 0);
     actionRow->setSpacing(SizeAdapter::w(12));
@@ -53,7 +51,7 @@ QWidget* OrderDetailsPage::buildTitle(QWidget* parent)
     QPushButton* print = titleButton(Messages::text("str_dayin"), QStringLiteral("orderPrintButton"), 112, actions);
     connect(print, &QPushButton::clicked, this, &OrderDetailsPage::onPrintTap);
     actionRow->addWidget(print);
-    row->addWidget(actions);
+    row->addWidget(actions, 1);
     return bar;
 }
 

@@ -172,12 +172,12 @@ QPushButton* titleButton(const QString& text, const QString& name, std::optional
 {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(name);
+    SizeAdapter::bindFixedHeight(b, 48);
+    // The design's width at least; a longer text ("Whole order refund") widens the button.
     if (designWidth)
-        SizeAdapter::bindFixedSize(b, *designWidth, 48);
-    else
-        SizeAdapter::bindFixedHeight(b, 48);
+        SizeAdapter::bind(b, [b, least = *designWidth] { b->setMinimumWidth(SizeAdapter::w(least)); });
     // A button as wide as its text keeps some room at both ends.
-    const QString padding = designWidth ? QString() : QStringLiteral(" padding: 0 %1px;").arg(SizeAdapter::w(20));
+    const QString padding = QStringLiteral(" padding: 0 %1px;").arg(SizeAdapter::w(20));
     b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: %2px; "
                                     "font-size: %3px;%4 }")
                          .arg(Theme::css(Theme::primary))

@@ -69,7 +69,7 @@ struct TitleBar {
 // The details' title bar, 80 high, and its title ("Order details") named `titleName`; the
 // caller places the title and the buttons in the row.
 TitleBar titleBar(QWidget* parent, const QString& titleName);
-// A filled title-bar button; without a width it is as wide as its text.
+// A filled title-bar button as wide as its text, and at least the design width when given.
 QPushButton* titleButton(const QString& text, const QString& name, std::optional<int> designWidth, QWidget* parent);
 // The member block: the picture (a default one without an address), the name line and a row
 // of facts under it; named `name`.

@@ -90,11 +90,10 @@ void OrderGoodsItemWidget::build()
         label->setObjectName(QStringLiteral("goodsColumn%1").arg(i));
         // The shares alone set the widths, as in the header, so each value stands under its title.
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        // The specification stays on one line; the whole of a long one shows on hover.
-        if (i == 1) {
-            label->setWordWrap(false);
+        // A long specification ("Member recharge products") wraps like the other columns; its
+        // whole shows on hover too.
+        if (i == 1)
             label->setToolTip(_texts[i]);
-        }
         row->addWidget(label, i == 0 ? kNameShare : kColumnShare);
     }
     column->addWidget(main);

@@ -148,8 +148,14 @@ QPushButton* confirmButton(const QString& prefix, QWidget* parent)
 {
     auto* confirm = new QPushButton(Messages::text("str_querentuihuo"), parent);
     confirm->setObjectName(prefix + QStringLiteral("Confirm"));
-    SizeAdapter::bindFixedSize(confirm, 200, 64);
-    confirm->setStyleSheet(Theme::filledButtonSheet(Theme::alertRed, SizeAdapter::w(8), SizeAdapter::w(22)));
+    SizeAdapter::bindFixedHeight(confirm, 64);
+    // The design's width at least; a longer text ("Sahkan pulangan") widens the button and keeps
+    // room at both ends.
+    SizeAdapter::bind(confirm, [confirm] {
+        confirm->setMinimumWidth(SizeAdapter::w(200));
+        confirm->setStyleSheet(Theme::filledButtonSheet(Theme::alertRed, SizeAdapter::w(8), SizeAdapter::w(22))
+                               + QStringLiteral(" QPushButton { padding: 0 %1px; }").arg(SizeAdapter::w(24)));
+    });
     return confirm;
 }
 

@@ -21,10 +21,10 @@ namespace {
 constexpr QRgb kGreyBorder = 0xFFA6A6A6;
 constexpr QRgb kGreyName = 0xFF666666;
 
-CommonTextLabel* centred(const QString& text, double size, QRgb color, QWidget* parent)
+CommonTextLabel* centred(const QString& text, double size, QRgb color, QWidget* parent, int maxLines = 1)
 {
     CommonTextOptions options;
-    options.maxLines = 1;
+    options.maxLines = maxLines;
     options.textAlign = Qt::AlignCenter;
     return CommonText::of(text, size, QColor(color), options, parent);
 }
@@ -36,13 +36,19 @@ class CardPayBankCell : public QWidget {
 public:
     CardPayBankCell(const QString& name, std::function<void()> onTap, QWidget* parent)
         : QWidget(parent)
-        , _name(centred(name, 18, kGreyName, this))
+        , _name(centred(name, 18, kGreyName, this, 2))
         , _onTap(std::move(onTap))
     {
+        _name->setObjectName(QStringLiteral("cardBankName"));
         auto* box = new QVBoxLayout(this);
         box->setContentsMargins(SizeAdapter::w(8), 0, SizeAdapter::w(8), 0);
         box->addWidget(_name);
-        SizeAdapter::bindFixedSize(this, 200, 40);
+        // A bank's long name ("Harbour Commercial Bank") takes a second line in a taller box.
+        SizeAdapter::bind(this, [this] {
+            const int width = SizeAdapter::w(200);
+            const int lines = _name->heightForWidth(width - 2 * SizeAdapter::w(8));
+            setFixedSize(width, std::max(SizeAdapter::w(40), lines + 2 * SizeAdapter::w(6)));
+        });
         setCursor(Qt::PointingHandCursor);
     }
 

@@ -1,0 +1,342 @@
+// Screens at the counter walked by taps on the demo back office, in Chinese, English and Malay,
+// each probed at the design's 1440 x 810, at 1440 x 900 and at 1024 x 768: the left menu, two
+// parked orders under Order pickup, the new-member form, the card payment's banks, the orders
+// tab's refund buttons (Whole order refund and Returns) and the return page, Find tables by
+// dishes before and after a dish is chosen, and a joint group's tables on the map. No text
+// shows cut, breaks a word, lies over another or runs from edge to edge of its button; the
+// menu's words stand out from the menu; no table shows a clock without a time.
+#include "DemoShellFixture.h"
+#include "WalkSettings.h"
+
+#include "app/ProgramHooks.h"
+#include "routes/base/Route.h"
+#include "routes/cashier/goods/GoodsChoicePage.h"
+#include "routes/cashier/restaurant/RestaurantDialog.h"
+#include "routes/cashier/restaurant/RestaurantPage.h"
+#include "routes/cashier/restaurant/SearchDeskWithGoodsPage.h"
+#include "routes/cashier/retail/HangOrderDialog.h"
+#include "routes/cashier/retail/ShopCartForRetailController.h"
+#include "routes/cashier/goods/GoodsInfoDialog.h"
+#include "routes/cashier/goods/GoodsInfoService.h"
+#include "routes/cashier/settlement/payment/CardPayBanksPage.h"
+#include "routes/common/goods/GoodsGridView.h"
+#include "routes/member/MemberArchivesDialog.h"
+#include "routes/member/MemberRegisterAndModifyDialog.h"
+#include "routes/order/page/OrderDetailsPage.h"
+#include "routes/order/page/OrderPage.h"
+#include "routes/order/page/OrderRefundPage.h"
+#include "support/ContrastProbe.h"
+#include "support/CutTextProbe.h"
+#include "widgets/TabBarItem.h"
+#include "widgets/input/RawKeyboardTextFieldController.h"
+
+#include <QLabel>
+
+using namespace shelltest;
+
+namespace {
+
+class CounterCutTextWalk : public DemoShellFixture, public ::testing::WithParamInterface<QLocale> {
+protected:
+    void SetUp() override
+    {
+        DemoShellFixture::SetUp();
+        installProgramHooks(); // as main() wires the program
+    }
+
+    void walkIn(const QLocale& locale)
+    {
+        useWalkLanguage(locale);
+        _locale = locale.name();
+        _home = reachHomeShell();
+        ASSERT_NE(_home, nullptr) << toasts.join('|').toStdString();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), 5000 * testutil::patience()));
+        _retail = qobject_cast<RetailPage*>(_home->page(RetailPage::kHomeIndex));
+        ASSERT_NE(_retail, nullptr);
+        readMenu();
+        ASSERT_NO_FATAL_FAILURE(walkParked());
+        ASSERT_NO_FATAL_FAILURE(walkRegistration());
+        ASSERT_NO_FATAL_FAILURE(walkCardBanks());
+        ASSERT_NO_FATAL_FAILURE(walkOrderRefunds());
+        ASSERT_NO_FATAL_FAILURE(walkFindTables());
+        ASSERT_NO_FATAL_FAILURE(walkJointGroupClocks());
+    }
+
+    // The unreadable texts under what root gives, at each size; the window is left at the last.
+    void probe(const QString& what, const std::function<QWidget*()>& root)
+    {
+        for (const QSize size : {kDesignWindow, kLaptopScreen, kSmallScreen}) {
+            window->resize(size);
+            testutil::waitUntil([&] { return window->size() == size && !slot()->isBlocking(); });
+            const QString where
+                = QStringLiteral("%1x%2 %3, %4").arg(size.width()).arg(size.height()).arg(_locale, what);
+            QWidget* shownRoot = nullptr;
+            if (!testutil::waitUntil([&] { return (shownRoot = root()) != nullptr; })) {
+                _found << where + QStringLiteral(": not shown");
+                continue;
+            }
+            const auto problems = [&] {
+                QList<cuttext::Cut> found = cuttext::find(shownRoot) + cuttext::foreignTexts(shownRoot)
+                    + cuttext::wholeNameCuts(shownRoot) + cuttext::crampedTexts(shownRoot)
+                    + cuttext::pastAncestors(shownRoot);
+                if (!_locale.startsWith(QLatin1String("zh")))
+                    found += cuttext::chineseTexts(shownRoot);
+                return found;
+            };
+            allAnswered();
+            testutil::deliverPosted(3);
+            // A new size is laid out in a few turns of the event loop; what stays cut is reported.
+            testutil::waitUntil([&] { return problems().isEmpty(); });
+            if (qEnvironmentVariableIsSet("KORVANE_CUT_SHOTS"))
+                saveArtifact(
+                    QStringLiteral("counter_%1_%2_%3.png").arg(_locale).arg(size.width()).arg(what).replace(' ', '_'));
+            for (const cuttext::Cut& cut : problems())
+                _found << QStringLiteral("%1: %2 \"%3\": %4").arg(where, cut.widget, cut.text, cut.why);
+        }
+    }
+
+    QWidget* top() const
+    {
+        Route* route = nav()->topRoute();
+        return route ? route->content() : nullptr;
+    }
+
+    template <class T>
+    T* visible() const
+    {
+        for (T* w : window->findChildren<T*>())
+            if (w->isVisible())
+                return w;
+        return nullptr;
+    }
+
+    // The menu's entries, chosen or not, read against the menu column at each size.
+    void readMenu()
+    {
+        for (const QSize size : {kDesignWindow, kLaptopScreen, kSmallScreen}) {
+            window->resize(size);
+            testutil::waitUntil([&] { return window->size() == size && !slot()->isBlocking(); });
+            for (int i = 0; i < HomePage::kPageCount; ++i) {
+                TabBarItem* item = _home->menuItem(i);
+                auto* title = item ? item->findChild<CommonTextLabel*>() : nullptr;
+                if (!title || !item->isVisible() || title->text().isEmpty())
+                    continue;
+                if (const double ratio = contrast::ofText(title); ratio < contrast::kReadable)
+                    _found << QStringLiteral("%1x%2 %3, menu: \"%4\" stands out %5:1")
+                                  .arg(size.width())
+                                  .arg(size.height())
+                                  .arg(_locale, title->text())
+                                  .arg(ratio, 0, 'f', 2);
+            }
+        }
+    }
+
+    // Two carts parked, a milk tea with its add-ons and an Americano, then Order pickup.
+    void walkParked()
+    {
+        ShopCartForRetailController* cart = _retail->shopCartController();
+        for (int parked = 0; parked < 2; ++parked) {
+            type(_retail, QStringLiteral("6901234560565"));
+            auto* options = dialog<GoodsInfoDialog>();
+            ASSERT_NE(options, nullptr) << toasts.join('|').toStdString();
+            ASSERT_TRUE(testutil::waitUntil(
+                [&] { return !options->mainService()->associatedGoodsMap.empty() && !slot()->isBlocking(); }));
+            for (const char* addOn : {"associatedTile_0_0", "associatedTile_0_1", "associatedTile_0_2"})
+                ASSERT_NO_FATAL_FAILURE(tap(addOn));
+            ASSERT_NO_FATAL_FAILURE(tap("goodsInfoConfirm"));
+            ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == 1 && !slot()->isBlocking(); }));
+            type(_retail, QStringLiteral("6901234560077"));
+            ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == 2 && !slot()->isBlocking(); }));
+            if (parked == 0)
+                probe(QStringLiteral("cart with add-ons"), [&] { return _retail->isVisible() ? _retail : nullptr; });
+            ASSERT_NO_FATAL_FAILURE(tap("tilePark"));
+            ASSERT_TRUE(testutil::waitUntil([&] { return cart->isEmpty() && !slot()->isBlocking(); }));
+        }
+        ASSERT_NO_FATAL_FAILURE(tap("tilePark"));
+        auto* pickup = dialog<HangOrderDialog>();
+        ASSERT_NE(pickup, nullptr);
+        ASSERT_TRUE(testutil::waitUntil(
+            [&] { return shown(QStringLiteral("hangOrderCard")) && shown(QStringLiteral("hangOrderPeek")); }));
+        probe(QStringLiteral("order pickup"), [&] { return visible<HangOrderDialog>(); });
+        ASSERT_NO_FATAL_FAILURE(closeDialog(pickup));
+    }
+
+    // The member tile's login, its member list and the new-member form.
+    void walkRegistration()
+    {
+        ASSERT_NO_FATAL_FAILURE(tap("tileMember"));
+        ASSERT_NE(dialog<MemberLoginDialog>(), nullptr);
+        probe(QStringLiteral("member login"), [&] { return visible<MemberLoginDialog>(); });
+        ASSERT_NO_FATAL_FAILURE(tap("memberArchivesButton"));
+        auto* list = dialog<MemberArchivesDialog>();
+        ASSERT_NE(list, nullptr);
+        ASSERT_NO_FATAL_FAILURE(tap("memberArchivesRegister"));
+        auto* form = dialog<MemberRegisterAndModifyDialog>();
+        ASSERT_NE(form, nullptr);
+        ASSERT_TRUE(testutil::waitUntil([&] { return form->findChild<QWidget*>(QStringLiteral("memberAttrRow")); }));
+        probe(QStringLiteral("new member form"), [&] { return visible<MemberRegisterAndModifyDialog>(); });
+        ASSERT_NO_FATAL_FAILURE(closeDialog(form));
+        ASSERT_NO_FATAL_FAILURE(closeDialog(window->findChild<MemberArchivesDialog*>()));
+        if (auto* still = window->findChild<MemberLoginDialog*>()) {
+            ASSERT_NO_FATAL_FAILURE(closeDialog(still));
+        }
+    }
+
+    // An Americano of a member's sale: the settlement with her card, then paid by card: the banks
+    // to choose from.
+    void walkCardBanks()
+    {
+        ShopCartForRetailController* cart = _retail->shopCartController();
+        type(_retail, QStringLiteral("6901234560077"));
+        ASSERT_TRUE(testutil::waitUntil([&] { return !cart->isEmpty() && !slot()->isBlocking(); }));
+        ASSERT_NO_FATAL_FAILURE(memberLogin(QStringLiteral("13900139000")));
+        ASSERT_NO_FATAL_FAILURE(tap("tileSettle"));
+        auto* settlement = dialog<SettlementMainPage>();
+        ASSERT_NE(settlement, nullptr) << toasts.join('|').toStdString();
+        testutil::waitUntil([&] { return !slot()->isBlocking(); });
+        probe(QStringLiteral("settlement with a member"), [&] { return visible<SettlementMainPage>(); });
+        click(settlement->findChild<SettleTabBarItem*>(QStringLiteral("payMode_card")));
+        auto* keyboard = settlement->findChild<NumberKeyBoardWidget*>(QStringLiteral("settleNumberKeyBoard"));
+        ASSERT_NE(keyboard, nullptr);
+        click(keyboard->keyWidget(NumberKeyBoardWidget::kOk));
+        ASSERT_TRUE(testutil::waitUntil([&] {
+            return visible<CardPayBanksPage>() && shown(QStringLiteral("cardBank_1"));
+        })) << toasts.join('|').toStdString();
+        probe(QStringLiteral("card banks"), [&] { return visible<SettlementMainPage>(); });
+        ASSERT_NO_FATAL_FAILURE(closeDialog(settlement));
+        cart->clean();
+        MemberController::current()->logout();
+    }
+
+    // The row of the orders list whose amount reads as given.
+    QWidget* orderRow(const QString& amount) const
+    {
+        for (QWidget* row : window->findChildren<QWidget*>(QStringLiteral("orderRow")))
+            if (auto* shownAmount = row->findChild<QLabel*>(QStringLiteral("orderRowAmount"));
+                row->isVisible() && shownAmount && shownAmount->text().endsWith(amount))
+                return row;
+        return nullptr;
+    }
+
+    // Yesterday's combined payment with Whole order refund, and today's cash sale of 8.99 with
+    // Returns and its return page.
+    void walkOrderRefunds()
+    {
+        _home->onTabBarItemTapped(OrderPage::kHomeIndex);
+        const auto details = [&]() -> QWidget* { return visible<OrderDetailsPage>(); };
+        const auto refundButton = [&](const QString& key) {
+            auto* button = qobject_cast<QPushButton*>(shown(QStringLiteral("orderRefundButton")));
+            return button && button->text() == Messages::text(key);
+        };
+        ASSERT_TRUE(tapUntil([&] { return orderRow(QStringLiteral("37.50")); },
+                             [&] { return refundButton(QStringLiteral("str_order_detail_whole_order_refund")); }));
+        probe(QStringLiteral("combined payment details"), details);
+        ASSERT_TRUE(tapUntil([&] { return orderRow(QStringLiteral("8.99")); },
+                             [&] { return refundButton(QStringLiteral("str_tuihuo")); }));
+        probe(QStringLiteral("cash sale details"), details);
+        ASSERT_NO_FATAL_FAILURE(tap("orderRefundButton"));
+        ASSERT_TRUE(testutil::waitUntil([&] {
+            auto* page = visible<OrderRefundPage>();
+            return page && shown(QStringLiteral("orderRefundConfirm")) && !slot()->isBlocking();
+        }));
+        probe(QStringLiteral("return page"), [&]() -> QWidget* { return visible<OrderRefundPage>(); });
+    }
+
+    // Find tables by dishes from the map, its dishes, and the tables of the first dish.
+    void walkFindTables()
+    {
+        _home->onTabBarItemTapped(RestaurantPage::kHomeIndex);
+        ASSERT_NO_FATAL_FAILURE(tap("tableFindByGoods"));
+        GoodsChoicePage* dishes = nullptr;
+        ASSERT_TRUE(testutil::waitUntil([&] {
+            auto* page = visible<SearchDeskWithGoodsPage>();
+            dishes = page ? page->findChild<GoodsChoicePage*>() : nullptr;
+            return dishes && dishes->grid() && dishes->grid()->tileAt(0) && shown(QStringLiteral("oneLevelChip"))
+                && !slot()->isBlocking();
+        }));
+        const auto page = [&]() -> QWidget* { return visible<SearchDeskWithGoodsPage>(); };
+        probe(QStringLiteral("find tables by dishes"), page);
+        // The first row of dishes keeps room from the card's edges: no price against its edge.
+        QWidget* card = window->findChild<QWidget*>(QStringLiteral("findRightCard"));
+        ASSERT_NE(card, nullptr);
+        for (int i = 0; i < dishes->grid()->spec().columns; ++i) {
+            QWidget* tile = dishes->grid()->tileAt(i);
+            if (!tile || !tile->isVisible())
+                continue;
+            const QRect at(tile->mapTo(card, QPoint(0, 0)), tile->size());
+            if (at.left() < 4 || at.right() > card->width() - 4)
+                _found << QStringLiteral("%1, dish %2 from x %3 to %4 of a card %5 wide")
+                              .arg(_locale)
+                              .arg(i)
+                              .arg(at.left())
+                              .arg(at.right())
+                              .arg(card->width());
+        }
+        click(dishes->grid()->tileAt(0));
+        ASSERT_TRUE(testutil::waitUntil([&] {
+            return (shown(QStringLiteral("findDeskList")) || shown(QStringLiteral("findEmptyView")))
+                && !slot()->isBlocking();
+        }));
+        probe(QStringLiteral("tables of a dish"), page);
+        ASSERT_NO_FATAL_FAILURE(tap("findBackButton"));
+        ASSERT_TRUE(testutil::waitUntil([&] { return !visible<SearchDeskWithGoodsPage>() && !slot()->isBlocking(); }));
+    }
+
+    // A13, A14 and A15 joined and opened: the map's tiles of the group show a clock only beside a
+    // time.
+    void walkJointGroupClocks()
+    {
+        ASSERT_NO_FATAL_FAILURE(joinOnTheMap({113, 114, 115}));
+        // The group opened from its first table, then the map again.
+        ASSERT_NO_FATAL_FAILURE(tap("tableTile_113"));
+        auto* prompt = dialog<RestaurantDialog>();
+        ASSERT_NE(prompt, nullptr);
+        click(prompt->findChild<QPushButton*>(QStringLiteral("restaurantDialogConfirm")));
+        ASSERT_TRUE(testutil::waitUntil([&] { return shown(QStringLiteral("tableNameButton")) != nullptr; }))
+            << toasts.join('|').toStdString();
+        ASSERT_NO_FATAL_FAILURE(tap("tileLeave"));
+        ASSERT_TRUE(testutil::waitUntil([&] {
+            auto* map = window->findChild<RestaurantTablePage*>();
+            if (!map || !map->isVisible() || map->isShowLoading() || !allAnswered())
+                return false;
+            const auto& desks = map->deskList();
+            return std::any_of(desks.begin(), desks.end(),
+                               [](const DeskModel& d) { return d.id == 113 && d.status != 1; });
+        }));
+        for (const qint64 id : {113, 114, 115}) {
+            QWidget* tile = nullptr;
+            ASSERT_TRUE(
+                testutil::waitUntil([&] { return (tile = shown(QStringLiteral("tableTile_%1").arg(id))) != nullptr; }));
+            auto* icon = tile->findChild<QWidget*>(QStringLiteral("tableFootIcon"));
+            auto* time = tile->findChild<CommonTextLabel*>(QStringLiteral("tableFootText"));
+            ASSERT_TRUE(icon && time) << id;
+            if (icon->isVisible() && time->text().trimmed().isEmpty())
+                _found << QStringLiteral("%1, table %2: a clock without a time").arg(_locale).arg(id);
+        }
+        probe(QStringLiteral("joint group on the map"),
+              [&]() -> QWidget* { return shown(QStringLiteral("tableTile_115")); });
+    }
+
+    QString report() const
+    {
+        QStringList unique = _found;
+        unique.removeDuplicates();
+        return unique.join(QLatin1Char('\n'));
+    }
+
+    QString _locale;
+    HomePage* _home = nullptr;
+    RetailPage* _retail = nullptr;
+    QStringList _found;
+};
+
+} // namespace
+
+TEST_P(CounterCutTextWalk, NoCounterScreenCutsItsTexts)
+{
+    walkIn(GetParam()); // a step not reached fails the test
+    EXPECT_TRUE(_found.isEmpty()) << report().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, CounterCutTextWalk, ::testing::ValuesIn(walkLanguages()), walkLanguageName);
