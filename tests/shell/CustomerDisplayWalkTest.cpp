@@ -205,6 +205,7 @@ TEST_F(CustomerDisplayWalk, TheDisplayForgetsTheSaleAtAnUnbindAndAHandOver)
     };
 
     // A scanned line, then the shop unbound from the user centre.
+    ASSERT_TRUE(testutil::waitUntil([&] { return !slot()->isBlocking() && allAnswered(); }));
     type(retail, QStringLiteral("6901234560077"));
     ASSERT_TRUE(testutil::waitUntil([&] { return rowCount() == 1; })) << toasts.join('|').toStdString();
     EXPECT_FALSE(shown("welcomeLayer"));
@@ -221,9 +222,17 @@ TEST_F(CustomerDisplayWalk, TheDisplayForgetsTheSaleAtAnUnbindAndAHandOver)
     EXPECT_TRUE(shown("welcomeLayer"));
     EXPECT_EQ(rowCount(), 0);
 
-    // A member's visit shows on the display; the shift handed over, the welcome comes back.
+    // A member's visit stays on the display once the goods are cleared; the shift handed over,
+    // the welcome comes back.
+    retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
+    ASSERT_NE(retail, nullptr);
+    ASSERT_TRUE(testutil::waitUntil([&] { return !slot()->isBlocking() && allAnswered(); }));
+    type(retail, QStringLiteral("6901234560077"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return rowCount() == 1; })) << toasts.join('|').toStdString();
     ASSERT_NO_FATAL_FAILURE(memberLogin(QStringLiteral("13900139000")));
-    ASSERT_TRUE(testutil::waitUntil([&] { return !shown("welcomeLayer"); }));
+    ASSERT_NO_FATAL_FAILURE(tap("tileClean"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return rowCount() == 0; }));
+    EXPECT_FALSE(shown("welcomeLayer")) << "the member's bar";
     home->onTabBarItemTapped(UserCenterPage::kHomeIndex);
     ASSERT_NO_FATAL_FAILURE(tap("handOverButton"));
     ASSERT_NO_FATAL_FAILURE(confirmQuestion());

@@ -176,7 +176,9 @@ TEST_F(StockDemoWalk, ThreeScansBehindTheQuantityDialogMakeThreeLines)
     ASSERT_NO_FATAL_FAILURE(scan(QStringLiteral("6901234560077"))); // Americano: asks
     StockGoodsWeightDialog* asked = dialog<StockGoodsWeightDialog>();
     ASSERT_NE(asked, nullptr);
-    ASSERT_TRUE(testutil::waitUntil([&] { return asked->textField()->hasFocus(); }));
+    ASSERT_TRUE(testutil::waitUntil([&] { return asked->textField()->hasFocus(); }))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none") << " "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "");
     ASSERT_NO_FATAL_FAILURE(scan(QStringLiteral("6901234560145"))); // Caffe latte: asks
     ASSERT_NO_FATAL_FAILURE(scan(QStringLiteral("2201234012505"))); // a scale label: weighed
     EXPECT_EQ(asked->textFieldController()->text(), QString());

@@ -36,13 +36,14 @@ protected:
         DemoShellFixture::SetUp();
         RetailPage::install();
         SettingPage::install();
+        UserCenterPage::install();
         ManagementPage::setTilePageFactory(ManagementPage::Tile::Deposit, [] { return new GoodsStoragePage; });
         ManagementPage::setTilePageFactory(ManagementPage::Tile::Pickup, [] { return new GoodsStoragePickupPage; });
     }
     void TearDown() override
     {
         DemoShellFixture::TearDown();
-        for (int index : {RetailPage::kHomeIndex, SettingPage::kHomeIndex})
+        for (int index : {RetailPage::kHomeIndex, SettingPage::kHomeIndex, UserCenterPage::kHomeIndex})
             HomePage::setPageFactory(index, {});
         ManagementPage::setTilePageFactory(ManagementPage::Tile::Deposit, {});
         ManagementPage::setTilePageFactory(ManagementPage::Tile::Pickup, {});

@@ -30,7 +30,7 @@ bool QuantityScanCatcher::eventFilter(QObject* watched, QEvent* event)
         endRun();
         if (!overflow)
             return false;
-        const bool code = enter && !run.contains(QLatin1Char('.'));
+        const bool code = enter && !run.contains(QLatin1Char('.')) && _sink;
         if (code) {
             _sink(run);
         } else {

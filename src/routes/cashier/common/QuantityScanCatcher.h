@@ -2,9 +2,9 @@
 // Keys a barcode scanner types into a quantity field while a dialog asks for a quantity. A
 // scanner types a code and Enter like a keyboard. A run of keys (up to Enter) longer than a
 // quantity may be is no quantity: the field gets back the text it had before the run and the rest
-// of the run is kept from it. At Enter a run of plain digits is handed on as a code; one mixed
-// with a typed point cannot be told apart from the typing, and the cashier is told it was not
-// taken.
+// of the run is kept from it. At Enter a run of plain digits is handed on as a code (to the sink,
+// when there is one); one mixed with a typed point cannot be told apart from the typing, and the
+// cashier is told it was not taken.
 #include <QObject>
 #include <QString>
 

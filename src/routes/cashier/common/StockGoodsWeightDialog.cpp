@@ -136,6 +136,14 @@ QWidget* StockGoodsWeightDialog::buildChildWidget()
     return content;
 }
 
+void StockGoodsWeightDialog::onBuildFinish()
+{
+    BaseCenterDialog::onBuildFinish();
+    // Shown now: the keys (a keyboard's or a scanner's) go to the entry, not to the dialog.
+    if (_textField)
+        _textField->setFocus();
+}
+
 QWidget* StockGoodsWeightDialog::buildGoodsPanel()
 {
     auto* panel = new QWidget;
@@ -207,11 +215,10 @@ QWidget* StockGoodsWeightDialog::buildEntryPanel()
     options.hintText = QStringLiteral("0");
     options.textAlign = Qt::AlignLeft | Qt::AlignVCenter;
     _textField = new CommonRawKeyboardTextField(_textFieldController, options, entryRow);
-    if (_onScan) {
-        QuantityScanCatcher::Field entry{[this] { return _textFieldController->text(); },
-                                         [this](const QString& text) { _textFieldController->setText(text); }};
-        new QuantityScanCatcher(_textField, kWeightIntegers, kWeightDecimals, std::move(entry), _onScan);
-    }
+    // A scanner types into the entry too: its codes never become a quantity.
+    QuantityScanCatcher::Field entry{[this] { return _textFieldController->text(); },
+                                     [this](const QString& text) { _textFieldController->setText(text); }};
+    new QuantityScanCatcher(_textField, kWeightIntegers, kWeightDecimals, std::move(entry), _onScan);
     entryLayout->addWidget(_textField, 1);
     auto* unit = CommonText::of(weighed ? QStringLiteral("kg") : QStringLiteral(" "), 26, QColor(Theme::textDark),
                                 CashierDialogOpener::textOptions(1));

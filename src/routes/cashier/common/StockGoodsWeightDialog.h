@@ -23,7 +23,8 @@ public:
     // isStock prices the goods at its cost, else at its selling price.
     StockGoodsWeightDialog(GoodsBean goodsBean, bool isStock = false, QWidget* parent = nullptr);
 
-    // A code a scanner typed while the dialog was open; it is not taken as the quantity.
+    // A code a scanner typed while the dialog was open; it is never taken as the quantity (without
+    // a sink the cashier is told it was not taken).
     using ScanSink = std::function<void(const QString& code)>;
 
     // Opens the dialog (outside taps ignored) and gives the number entered, or none. With
@@ -48,6 +49,7 @@ public:
 protected:
     QWidget* buildChildWidget() override;
     void initState() override;
+    void onBuildFinish() override;
 
 private:
     QWidget* buildGoodsPanel();
