@@ -59,6 +59,7 @@ const QStringList kExtraKeys = {
     "str_500ML/ping",
     "str_item_discount",
     "str_cancel_item_discount",
+    "str_scan_not_taken",
     "str_part_paid",
     "str_price_required",
     "str_search_goods_name_or_code",

@@ -13,6 +13,9 @@
 #include "routes/setting/storage/GoodsStoragePickupPage.h"
 #include "routes/setting/storage/StorageGoodsListPage.h"
 #include "utils/Clock.h"
+#include "utils/PrefKeys.h"
+#include "utils/SpUtil.h"
+#include "widgets/CommonTextLabel.h"
 #include "widgets/input/RawKeyboardTextField.h"
 #include "widgets/input/TextFieldController.h"
 
@@ -346,16 +349,34 @@ TEST_F(GoodsStorageTest, AHeldDepositBelongsToItsCashierAndShop)
         nav.pop();
     }
 
-    // The cashier back in the shop after a restart: the held tea shows, and goes out as sent.
+    // The cashier back in the shop after a restart: the held tea shows with the bar of its
+    // member, who is not logged in now; logged in again, the member's own bar shows.
     logInAs({kUserId, kShopId}, true);
+    member->logout();
     page = openDeposit();
     ASSERT_TRUE(page->storageController()->hasKeptSave());
     ASSERT_EQ(page->storageController()->goodsList.size(), 1u);
     EXPECT_EQ(page->storageController()->goodsList[0].id, 11);
+    const auto heldBar = [&] {
+        auto* bar = page->findChild<QWidget*>(QStringLiteral("heldMemberBar"));
+        return bar && bar->isVisible() ? bar : nullptr;
+    };
+    ASSERT_NE(heldBar(), nullptr);
+    EXPECT_EQ(heldBar()->findChild<CommonTextLabel*>(QStringLiteral("heldMemberName"))->text(), QStringLiteral("Mia"));
+    EXPECT_EQ(heldBar()->findChild<CommonTextLabel*>(QStringLiteral("heldMemberPhone"))->text(),
+              QStringLiteral("139****9000"));
+    EXPECT_FALSE(SpUtil::getString(PrefKeys::heldSaves).value_or(QString()).contains(QStringLiteral("13900139000")))
+        << "the held save keeps no full phone number";
+    loginMember();
+    EXPECT_TRUE(testutil::waitUntil([&] { return heldBar() == nullptr; }));
+    EXPECT_TRUE(page->findChild<QWidget*>(QStringLiteral("memberBar"))->isVisible());
+    member->logout();
+    ASSERT_TRUE(testutil::waitUntil([&] { return heldBar() != nullptr; }));
     submit(page);
     EXPECT_EQ(stub.requests("CommSpDeposit/save").last().body, held);
     EXPECT_TRUE(page->storageController()->goodsList.empty());
     EXPECT_FALSE(page->storageController()->hasKeptSave());
+    EXPECT_TRUE(testutil::waitUntil([&] { return heldBar() == nullptr; }));
 }
 
 TEST_F(GoodsStorageTest, PickUpFollowsWhatIsLeftAndTheMember)

@@ -18,6 +18,7 @@
 #include "routes/subscreen/page/AdvertisementPage.h"
 #include "routes/subscreen/page/SettleInfoPage.h"
 #include "routes/subscreen/service/SubScreenSocketClient.h"
+#include "routes/user/UserCenterPage.h"
 #include "support/CutTextProbe.h"
 #include "widgets/CommonTextLabel.h"
 #include "widgets/NetworkImageWidget.h"
@@ -178,6 +179,65 @@ TEST_F(CustomerDisplayWalk, ScannedGoodsTheSettlementAndThePaidSaleShowOnTheDisp
     click(success->findChild<QPushButton*>(QStringLiteral("paySuccessClose")));
     ASSERT_TRUE(testutil::waitUntil([&] { return shown("welcomeLayer") && !shown("settleLayer"); }));
     EXPECT_EQ(rowCount(), 0);
+}
+
+// The sale on the display goes with the login that made it: an unbind and a hand-over each
+// bring the welcome back on the login page, and the next login starts from the welcome.
+TEST_F(CustomerDisplayWalk, TheDisplayForgetsTheSaleAtAnUnbindAndAHandOver)
+{
+    RetailPage* retail = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openRetailWithDisplay(QSize(1440, 810), retail));
+    const auto onLoginPage = [&] {
+        LoginPage* login = topAs<LoginPage>();
+        return login && login->isResumed();
+    };
+    // Answers the question the user centre or the workbench asks before its chain.
+    const auto confirmQuestion = [&] {
+        ShowAlertDialog* question = nullptr;
+        ASSERT_TRUE(testutil::waitUntil([&] {
+            question = window->findChild<ShowAlertDialog*>();
+            return question && question->isVisible() && !slot()->isBlocking();
+        }));
+        QPointer<ShowAlertDialog> asked(question);
+        click(question->buttons()[1]);
+        ASSERT_TRUE(testutil::waitUntil(onLoginPage, 10000)) << toasts.join('|').toStdString();
+        ASSERT_TRUE(testutil::waitUntil([&] { return asked.isNull(); }));
+    };
+
+    // A scanned line, then the shop unbound from the user centre.
+    ASSERT_TRUE(testutil::waitUntil([&] { return !slot()->isBlocking() && allAnswered(); }));
+    type(retail, QStringLiteral("6901234560077"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return rowCount() == 1; })) << toasts.join('|').toStdString();
+    EXPECT_FALSE(shown("welcomeLayer"));
+    topAs<MainPage>()->homePage()->onTabBarItemTapped(UserCenterPage::kHomeIndex);
+    ASSERT_NO_FATAL_FAILURE(tap("unbindButton"));
+    ASSERT_NO_FATAL_FAILURE(confirmQuestion());
+    ASSERT_TRUE(testutil::waitUntil([&] { return shown("welcomeLayer") && rowCount() == 0; }));
+    EXPECT_FALSE(shown("cartLayer"));
+
+    // Bound again and logged in: still the welcome until the first scan.
+    HomePage* home = logInToHomeShell();
+    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
+    ASSERT_TRUE(testutil::waitUntil([&] { return allAnswered() && !slot()->isBlocking(); }));
+    EXPECT_TRUE(shown("welcomeLayer"));
+    EXPECT_EQ(rowCount(), 0);
+
+    // A member's visit stays on the display once the goods are cleared; the shift handed over,
+    // the welcome comes back.
+    retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
+    ASSERT_NE(retail, nullptr);
+    ASSERT_TRUE(testutil::waitUntil([&] { return !slot()->isBlocking() && allAnswered(); }));
+    type(retail, QStringLiteral("6901234560077"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return rowCount() == 1; })) << toasts.join('|').toStdString();
+    ASSERT_NO_FATAL_FAILURE(memberLogin(QStringLiteral("13900139000")));
+    ASSERT_NO_FATAL_FAILURE(tap("tileClean"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return rowCount() == 0; }));
+    EXPECT_FALSE(shown("welcomeLayer")) << "the member's bar";
+    home->onTabBarItemTapped(UserCenterPage::kHomeIndex);
+    ASSERT_NO_FATAL_FAILURE(tap("handOverButton"));
+    ASSERT_NO_FATAL_FAILURE(confirmQuestion());
+    ASSERT_TRUE(testutil::waitUntil([&] { return shown("welcomeLayer"); }));
+    EXPECT_FALSE(shown("cartLayer"));
 }
 
 TEST_F(CustomerDisplayWalk, TheDisplaySpeaksTheLanguageTheTillIsSwitchedTo)

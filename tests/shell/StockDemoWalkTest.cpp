@@ -12,9 +12,11 @@
 #include "routes/setting/management/StockGoodsListPage.h"
 #include "routes/setting/management/StockManagementPage.h"
 #include "routes/setting/management/WareHouseDialog.h"
+#include "utils/NumberUtil.h"
 #include "widgets/CommonTextLabel.h"
 #include "widgets/input/RawKeyboardTextFieldController.h"
 
+#include <QApplication>
 #include <QLabel>
 
 using namespace shelltest;
@@ -55,6 +57,23 @@ protected:
         ASSERT_TRUE(testutil::waitUntil([&] { return window->findChild<StockGoodsWeightDialog*>() == nullptr; }));
     }
 
+    // From the settings' inventory tile, as the README goes: the stock-in page once it is built.
+    void openStockPage(HomePage* home, StockManagementPage*& page)
+    {
+        home->onTabBarItemTapped(SettingPage::kHomeIndex);
+        QWidget* tile = nullptr;
+        ASSERT_TRUE(testutil::waitUntil([&] {
+            tile = home->findChild<QWidget*>(QStringLiteral("tile_stock"));
+            return tile && tile->isVisible() && !slot()->isBlocking();
+        }));
+        click(tile);
+        // Two seconds behind the overlay, then the stock-in page.
+        ASSERT_TRUE(testutil::waitUntil([&] { return home->currentIndex() == StockManagementPage::kHomeIndex; }, 5000));
+        page = qobject_cast<StockManagementPage*>(home->page(StockManagementPage::kHomeIndex));
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(testutil::waitUntil([&] { return page->isBuildFinish() && !slot()->isBlocking(); }));
+    }
+
     GoodsItemBuilder* tileOf(StockManagementPage* page, const QString& name)
     {
         GoodsItemBuilder* found = nullptr;
@@ -91,18 +110,8 @@ TEST_F(StockDemoWalk, ScanTapReviewAndTheRaisedStock)
 {
     HomePage* home = reachHomeShell();
     ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
-    home->onTabBarItemTapped(SettingPage::kHomeIndex);
-    QWidget* tile = nullptr;
-    ASSERT_TRUE(testutil::waitUntil([&] {
-        tile = home->findChild<QWidget*>(QStringLiteral("tile_stock"));
-        return tile && tile->isVisible() && !slot()->isBlocking();
-    }));
-    click(tile);
-    // Two seconds behind the overlay, then the stock-in page.
-    ASSERT_TRUE(testutil::waitUntil([&] { return home->currentIndex() == StockManagementPage::kHomeIndex; }, 5000));
-    auto* page = qobject_cast<StockManagementPage*>(home->page(StockManagementPage::kHomeIndex));
-    ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(testutil::waitUntil([&] { return page->isBuildFinish() && !slot()->isBlocking(); }));
+    StockManagementPage* page = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openStockPage(home, page));
     // The stock grid's tiles show their goods the first time, read from the screen.
     EXPECT_TRUE(testutil::waitUntil([&] { return !tileprobe::tilesInView(window.get(), page).isEmpty(); }));
     EXPECT_TRUE(testutil::waitUntil([&] { return tileprobe::blankTiles(window.get(), page).isEmpty(); }))
@@ -144,4 +153,55 @@ TEST_F(StockDemoWalk, ScanTapReviewAndTheRaisedStock)
 
     // The ten Americanos are on the shelf now.
     EXPECT_EQ(stockShownFor(tileOf(page, QStringLiteral("Americano"))), before + 10);
+}
+
+// A scanner keeps going while the quantity dialog is open: three scans, three lines, each in
+// turn, the dialog's entry untouched by the codes.
+TEST_F(StockDemoWalk, ThreeScansBehindTheQuantityDialogMakeThreeLines)
+{
+    HomePage* home = reachActiveHomeShell();
+    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
+    StockManagementPage* page = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openStockPage(home, page));
+    StockCartForRetailController* cart = page->shopCartController();
+    // The scanner types wherever the keys go.
+    const auto scan = [](const QString& code) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        QTest::keyClicks(focused, code);
+        QTest::keyClick(focused, Qt::Key_Return);
+    };
+    auto* field = page->findChild<RawKeyboardTextField*>(QStringLiteral("stockScanField"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return field->hasFocus(); }));
+    ASSERT_NO_FATAL_FAILURE(scan(QStringLiteral("6901234560077"))); // Americano: asks
+    StockGoodsWeightDialog* asked = dialog<StockGoodsWeightDialog>();
+    ASSERT_NE(asked, nullptr);
+    ASSERT_TRUE(testutil::waitUntil([&] { return asked->textField()->hasFocus(); }))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none") << " "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "");
+    ASSERT_NO_FATAL_FAILURE(scan(QStringLiteral("6901234560145"))); // Caffe latte: asks
+    ASSERT_NO_FATAL_FAILURE(scan(QStringLiteral("2201234012505"))); // a scale label: weighed
+    EXPECT_EQ(asked->textFieldController()->text(), QString());
+    // Each question in turn: the Americano's, then the latte's once the first has closed.
+    for (const QString& quantity : {QStringLiteral("6"), QStringLiteral("2")}) {
+        QPointer<StockGoodsWeightDialog> shown;
+        ASSERT_TRUE(testutil::waitUntil([&] {
+            for (StockGoodsWeightDialog* d : window->findChildren<StockGoodsWeightDialog*>())
+                if (d->isVisible() && d->isBuildFinish())
+                    shown = d;
+            return !shown.isNull() && allAnswered();
+        })) << toasts.join('|').toStdString();
+        shown->textFieldController()->setText(quantity);
+        shown->confirm();
+        ASSERT_TRUE(testutil::waitUntil([&] { return shown.isNull(); }));
+    }
+    ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == 3; })) << toasts.join('|').toStdString();
+    QStringList names;
+    for (const GoodsBean& line : cart->goodsList)
+        names << line.name.value_or(QString()) + QLatin1Char(' ') + NumberUtil::fixed(line.number.value_or(0), 3);
+    // Newest first, as the cart lists them.
+    EXPECT_EQ(names.mid(1), (QStringList{QStringLiteral("Caffe latte 2.000"), QStringLiteral("Americano 6.000")}));
+    EXPECT_TRUE(names.value(0).endsWith(QStringLiteral(" 1.250"))) << names.join('|').toStdString();
+    EXPECT_EQ(page->findChildren<StockCartGoodsItemWidget*>().size(), 3);
+    EXPECT_TRUE(page->findChild<QLabel*>(QStringLiteral("stockNumber"))->text().endsWith(QStringLiteral("9.250")));
 }

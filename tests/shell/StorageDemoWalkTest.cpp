@@ -15,6 +15,7 @@
 #include "routes/setting/storage/GoodsStoragePickupController.h"
 #include "routes/setting/storage/GoodsStoragePickupPage.h"
 #include "routes/setting/storage/StorageGoodsListPage.h"
+#include "routes/user/UserCenterPage.h"
 #include "widgets/CommonTextLabel.h"
 #include "common/Constant.h"
 #include "languagepack/Messages.h"
@@ -35,13 +36,14 @@ protected:
         DemoShellFixture::SetUp();
         RetailPage::install();
         SettingPage::install();
+        UserCenterPage::install();
         ManagementPage::setTilePageFactory(ManagementPage::Tile::Deposit, [] { return new GoodsStoragePage; });
         ManagementPage::setTilePageFactory(ManagementPage::Tile::Pickup, [] { return new GoodsStoragePickupPage; });
     }
     void TearDown() override
     {
         DemoShellFixture::TearDown();
-        for (int index : {RetailPage::kHomeIndex, SettingPage::kHomeIndex})
+        for (int index : {RetailPage::kHomeIndex, SettingPage::kHomeIndex, UserCenterPage::kHomeIndex})
             HomePage::setPageFactory(index, {});
         ManagementPage::setTilePageFactory(ManagementPage::Tile::Deposit, {});
         ManagementPage::setTilePageFactory(ManagementPage::Tile::Pickup, {});
@@ -363,4 +365,84 @@ TEST_F(StorageDemoWalk, ADepositAnsweredByAGatewayTimeOutIsBookedOnceWhenTappedA
     const auto saves = stub.requests(QStringLiteral("CommSpDeposit/save"));
     ASSERT_EQ(saves.size(), 2);
     EXPECT_EQ(saves[1].body, saves[0].body);
+}
+
+// The deposit's answer is lost: the avatar asks first, as return does. After a hand-over and the
+// next login the held Americano comes back with Lim Wei's bar, and goes out as it was sent.
+TEST_F(StorageDemoWalk, AHeldDepositAsksBeforeTheAvatarAndShowsItsMemberAfterALogout)
+{
+    ASSERT_NO_FATAL_FAILURE(throughStub());
+    HomePage* home = reachHomeShell();
+    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
+    const double before = residue(5003, 1001);
+    GoodsStoragePage* deposit = nullptr;
+    ASSERT_NO_FATAL_FAILURE(depositLimWeisAmericano(home, &deposit));
+    loseSaveAnswers(true);
+    click(deposit->findChild<QWidget*>(QStringLiteral("storageSubmit")));
+    ASSERT_NO_FATAL_FAILURE(answerSendAgain(false));
+
+    // The avatar asks. Sent now and unanswered again, the cashier stays on the page; leaving
+    // goes to the user centre.
+    QStringList said;
+    click(home->findChild<QWidget*>(QStringLiteral("homeAvatar")));
+    ShowAlertDialog* question = heldQuestion(&said);
+    ASSERT_NE(question, nullptr) << "the avatar left without a word";
+    click(question->buttons()[1]);
+    ASSERT_NO_FATAL_FAILURE(answerSendAgain(false));
+    ASSERT_TRUE(testutil::waitUntil([&] { return !slot()->isBlocking() && allAnswered(); }));
+    EXPECT_EQ(home->currentIndex(), SettingPage::kHomeIndex);
+    EXPECT_TRUE(deposit->isVisible());
+    click(home->findChild<QWidget*>(QStringLiteral("homeAvatar")));
+    question = heldQuestion(&said);
+    ASSERT_NE(question, nullptr);
+    click(question->buttons()[0]);
+    ASSERT_TRUE(testutil::waitUntil([&] { return home->currentIndex() == UserCenterPage::kHomeIndex; }));
+
+    // The shift handed over, the same cashier logs in again.
+    ASSERT_NO_FATAL_FAILURE(tap("handOverButton"));
+    ShowAlertDialog* handOver = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        handOver = window->findChild<ShowAlertDialog*>();
+        return handOver && handOver->isVisible() && !slot()->isBlocking();
+    }));
+    QPointer<ShowAlertDialog> asked(handOver);
+    click(handOver->buttons()[1]);
+    LoginPage* login = nullptr;
+    ASSERT_TRUE(
+        testutil::waitUntil([&] { return (login = topAs<LoginPage>()) != nullptr && login->isResumed(); }, 10000))
+        << toasts.join('|').toStdString();
+    ASSERT_TRUE(testutil::waitUntil([&] { return asked.isNull(); }));
+    login->phoneField()->editor()->clear();
+    login->passwordField()->editor()->clear();
+    QTest::keyClicks(login->phoneField()->editor(), QStringLiteral("13800138000"));
+    QTest::keyClicks(login->passwordField()->editor(), QStringLiteral("korvane-demo"));
+    QTest::mouseClick(login->loginButton(), Qt::LeftButton);
+    MainPage* main = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] { return (main = topAs<MainPage>()) != nullptr; }, 10000))
+        << toasts.join('|').toStdString();
+    home = main->homePage();
+    ASSERT_TRUE(testutil::waitUntil([&] { return home->isBuildFinish() && !slot()->isBlocking(); }, 10000));
+
+    // No member is logged in now: the held Americano shows whose it is.
+    ASSERT_NO_FATAL_FAILURE(toSettings(home));
+    deposit = openTile<GoodsStoragePage>(home, "tile_deposit");
+    ASSERT_NE(deposit, nullptr);
+    ASSERT_EQ(deposit->storageController()->goodsList.size(), 1u);
+    EXPECT_FALSE(MemberController::current()->isMemberLogin());
+    auto* bar = deposit->findChild<QWidget*>(QStringLiteral("heldMemberBar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->findChild<CommonTextLabel*>(QStringLiteral("heldMemberName"))->text(), QStringLiteral("Lim Wei"));
+    EXPECT_EQ(bar->findChild<CommonTextLabel*>(QStringLiteral("heldMemberPhone"))->text(),
+              QStringLiteral("139****9002"));
+
+    // Sent as it was: booked once, and the bar goes with the save.
+    loseSaveAnswers(false);
+    toasts.clear();
+    click(deposit->findChild<QWidget*>(QStringLiteral("storageSubmit")));
+    waitToast("str_member_storage_goods_submit_success");
+    EXPECT_EQ(residue(5003, 1001), before + 1) << "booked once";
+    EXPECT_TRUE(deposit->storageController()->goodsList.empty());
+    EXPECT_TRUE(
+        testutil::waitUntil([&] { return deposit->findChild<QWidget*>(QStringLiteral("heldMemberBar")) == nullptr; }));
 }

@@ -10,6 +10,7 @@
 #include "routes/cashier/retail/ShopCartForRetailController.h"
 #include "routes/common/NativeMethodChannel.h"
 #include "routes/subscreen/common/NativeMethodChannelFroSubScreen.h"
+#include "routes/subscreen/service/SettleInfoHandler.h"
 #include "routes/subscreen/service/SubScreenSocketClient.h"
 #include "support/LoggedInFixture.h"
 #include "utils/JsonText.h"
@@ -230,4 +231,35 @@ TEST_F(CartFeedTest, ADisplayThatConnectsLateShowsTheWholeCartAndFollowsIt)
     ASSERT_TRUE(testutil::waitUntil([&] { return shown() == whole(); }));
     EXPECT_EQ(shown()["commodities"].size(), 25u);
     EXPECT_EQ(shown()["commodities"][4]["count"], 9.0);
+}
+
+// The cart the display follows goes away with a logout, an unbind or a change of shop: the
+// display shows its welcome, and a display that asks for the whole cart afterwards gets the
+// welcome too, never the lines of the sale that is gone. A cart the display does not follow
+// goes without a word.
+TEST_F(CartFeedTest, ACartThatGoesAwayLeavesTheDisplayAtItsWelcome)
+{
+    const auto welcome
+        = [&] { return SettleInfoHandler::checkShopCartOrderInfoEmpty(fromJson<ShopCartOrderInfoMessage>(shown())); };
+    auto other = std::make_unique<ShopCartForRetailController>();
+    cart->addBatch(feedLines(3));
+    ASSERT_EQ(shown()["commodities"].size(), 3u);
+    const std::size_t before = sent.size();
+    other.reset();
+    EXPECT_EQ(sent.size(), before);
+    EXPECT_EQ(shown()["commodities"].size(), 3u);
+
+    cart.reset();
+    ASSERT_EQ(sent.size(), before + 1);
+    EXPECT_TRUE(welcome()) << rk::dump(shown());
+
+    NativeMethodChannel::getInstance().resyncSubScreen();
+    ASSERT_EQ(sent.size(), before + 2);
+    EXPECT_TRUE(welcome()) << rk::dump(shown());
+
+    // The next login's cart takes the display over from its first change.
+    cart = std::make_unique<ShopCartForRetailController>();
+    add(line(900, 4.5));
+    EXPECT_EQ(shown(), whole());
+    EXPECT_EQ(shown()["commodities"].size(), 1u);
 }

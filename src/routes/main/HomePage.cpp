@@ -20,10 +20,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 
 // The menu pictures are compiled into this library; a static library's resources must be
@@ -34,6 +36,12 @@ static void korvaneInitMenuImages()
 }
 
 namespace {
+
+QList<QPair<QPointer<QObject>, HomePage::LeaveGuard>>& leaveGuards()
+{
+    static QList<QPair<QPointer<QObject>, HomePage::LeaveGuard>> guards;
+    return guards;
+}
 
 std::array<HomePage::PageFactory, HomePage::kPageCount>& factories()
 {
@@ -303,7 +311,39 @@ void HomePage::redrawMenu()
         _stack->setCurrentIndex(index);
 }
 
+void HomePage::addLeaveGuard(QObject* page, LeaveGuard guard)
+{
+    leaveGuards().append({QPointer<QObject>(page), std::move(guard)});
+}
+
 void HomePage::onTabBarItemTapped(int index)
+{
+    auto& guards = leaveGuards();
+    guards.erase(std::remove_if(guards.begin(), guards.end(), [](const auto& g) { return g.first.isNull(); }),
+                 guards.end());
+    if (index == currentIndex() || guards.isEmpty()) {
+        showTab(index);
+        return;
+    }
+    startDetached(showTabWhenLeft(index), this, QStringLiteral("leaveGuard"));
+}
+
+QCoro::Task<> HomePage::showTabWhenLeft(int index)
+{
+    QPointer<HomePage> self(this);
+    // A copy: a guard's page may go while it asks.
+    const auto guards = leaveGuards();
+    for (const auto& [page, guard] : guards) {
+        if (!page)
+            continue;
+        const bool go = co_await guard();
+        if (!self || !go)
+            co_return;
+    }
+    showTab(index);
+}
+
+void HomePage::showTab(int index)
 {
     if (_globalController)
         _globalController->setCurrentMenuTabIndex(index);

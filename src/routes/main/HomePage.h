@@ -6,6 +6,7 @@
 #include "eventbus/EventManager.h"
 #include "routes/base/BaseKeepAliveWithNoTitlePage.h"
 
+#include <QCoroTask>
 #include <QElapsedTimer>
 #include <QList>
 
@@ -52,6 +53,12 @@ public:
     // "86ms" for 86,999 microseconds.
     static QString delayTextFor(qint64 elapsedMicroseconds);
 
+    // A page that may not be left without a word (a save held) answers, before the menu or the
+    // avatar shows another tab, whether to go on. The guard goes with its page.
+    using LeaveGuard = std::function<QCoro::Task<bool>()>;
+    static void addLeaveGuard(QObject* page, LeaveGuard guard);
+
+    // The menu's or the avatar's tap: the tab of index, once the pages' guards let it go.
     void onTabBarItemTapped(int index);
     void checkOrUpdateDeskServiceMenuStatus();
     void queryTakeOutOpenStatus();
@@ -72,6 +79,8 @@ protected:
     void onRefreshState() override;
 
 private:
+    void showTab(int index);
+    QCoro::Task<> showTabWhenLeft(int index);
     void redrawMenu();
     void setDelayText(const QString& text);
     void setTakeOutOpen(bool open);

@@ -1,5 +1,6 @@
 #include "routes/cashier/common/ScanCartPage.h"
 
+#include "common/DetachedTask.h"
 #include "routes/cashier/common/CashierCommonWidget.h"
 #include "routes/cashier/common/ScanFieldFocusKeeper.h"
 #include "widgets/CommonPadding.h"
@@ -8,6 +9,7 @@
 #include "widgets/input/TextFieldController.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 
 ScanCartPage::ScanCartPage(const QString& objectName, int homeIndex, QWidget* parent)
@@ -54,6 +56,38 @@ void ScanCartPage::submitScan()
     if (code.isEmpty() || !_focusKeeper || !_focusKeeper->accepting())
         return;
     queryGoodsByBarcode(code);
+}
+
+void ScanCartPage::holdScan(const QString& code)
+{
+    _heldScans << code;
+    takeHeldScans();
+}
+
+void ScanCartPage::takeHeldScans()
+{
+    if (_takingScans || _heldScans.isEmpty() || asking())
+        return;
+    _takingScans = true;
+    startDetached(runHeldScans(), this, QStringLiteral("heldScans"));
+}
+
+QCoro::Task<> ScanCartPage::takeScan(QString code)
+{
+    queryGoodsByBarcode(code);
+    co_return;
+}
+
+QCoro::Task<> ScanCartPage::runHeldScans()
+{
+    QPointer<ScanCartPage> self(this);
+    while (!_heldScans.isEmpty() && !asking()) {
+        const QString code = _heldScans.takeFirst();
+        co_await takeScan(code);
+        if (!self)
+            co_return;
+    }
+    _takingScans = false;
 }
 
 QVBoxLayout* ScanCartPage::startCartPane(const QString& prefix, QWidget*& pane)

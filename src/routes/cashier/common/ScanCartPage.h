@@ -4,6 +4,9 @@
 // line, cart lines and the totals at the bottom. The page says what a scanned code does.
 #include "routes/base/BaseKeepAliveWithNoTitlePage.h"
 
+#include <QCoroTask>
+#include <QStringList>
+
 class QColor;
 class QLabel;
 class QVBoxLayout;
@@ -42,7 +45,22 @@ protected:
 
     ScanFieldFocusKeeper* focusKeeper() const { return _focusKeeper; }
 
+    // For a page that asks about each scan (the quantity): codes wait here, also those typed
+    // into its question, and are taken one at a time in the order they came, each after the
+    // one before has been answered.
+    void holdScan(const QString& code);
+    // Takes the held codes when nothing is asked; a page calls it when its question closed.
+    void takeHeldScans();
+    // Looks one code up and adds what it finds, with its question; the next waits for it.
+    virtual QCoro::Task<> takeScan(QString code);
+    // True while a question (about a scan or a picked goods item) is open.
+    virtual bool asking() const { return false; }
+
 private:
+    QCoro::Task<> runHeldScans();
+
+    QStringList _heldScans;
+    bool _takingScans = false;
     int _homeIndex;
     TextFieldController* _scanController;
     RawKeyboardTextField* _scanField = nullptr;

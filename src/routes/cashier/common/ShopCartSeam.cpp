@@ -30,6 +30,16 @@ QPointer<ShopCartSeam>& displayWriter()
     return writer;
 }
 
+// The display goes back to its welcome: the sale it showed went with its cart (a logout, an
+// unbind, a change of shop), and no other cart has sent since.
+void showDisplayWelcome()
+{
+    Json envelope = toJson(SubScreenMessage::cart(ShopCartOrderInfoMessage{}));
+    startDetached(
+        NativeMethodChannel::getInstance().sendSubScreenMessage(QStringLiteral("sendMessage"), std::move(envelope)),
+        nullptr, QStringLiteral("showDisplayWelcome"));
+}
+
 // The one add-on rule of the carts: only a main line (commodityExtraType 1) carries add-ons,
 // each counted per unit of the line.
 template <class Visit>
@@ -50,6 +60,8 @@ ShopCartSeam::ShopCartSeam(QObject* parent) : QObject(parent)
 
 ShopCartSeam::~ShopCartSeam()
 {
+    if (displayWriter() == this)
+        showDisplayWelcome();
     auto& carts = registry();
     for (auto it = carts.begin(); it != carts.end();) {
         if (it.value() == this)
@@ -192,6 +204,8 @@ void ShopCartSeam::becomeDisplayWriter()
     NativeMethodChannel::getInstance().setSubScreenResync([self] {
         if (self)
             self->resendWholeToSubScreen();
+        else
+            showDisplayWelcome();
     });
 }
 

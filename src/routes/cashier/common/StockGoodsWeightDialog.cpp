@@ -4,6 +4,7 @@
 #include "routes/base/ToastMan.h"
 #include "routes/cashier/common/CashierDialogOpener.h"
 #include "routes/cashier/common/NumberKeyBoardWidget.h"
+#include "routes/cashier/common/QuantityScanCatcher.h"
 #include "routes/common/NativeStateController.h"
 #include "utils/ArithmeticComputor.h"
 #include "utils/NumberUtil.h"
@@ -135,6 +136,14 @@ QWidget* StockGoodsWeightDialog::buildChildWidget()
     return content;
 }
 
+void StockGoodsWeightDialog::onBuildFinish()
+{
+    BaseCenterDialog::onBuildFinish();
+    // Shown now: the keys (a keyboard's or a scanner's) go to the entry, not to the dialog.
+    if (_textField)
+        _textField->setFocus();
+}
+
 QWidget* StockGoodsWeightDialog::buildGoodsPanel()
 {
     auto* panel = new QWidget;
@@ -206,6 +215,8 @@ QWidget* StockGoodsWeightDialog::buildEntryPanel()
     options.hintText = QStringLiteral("0");
     options.textAlign = Qt::AlignLeft | Qt::AlignVCenter;
     _textField = new CommonRawKeyboardTextField(_textFieldController, options, entryRow);
+    // A scanner types into the entry too: its codes never become a quantity.
+    new QuantityScanCatcher(_textField, _textFieldController, kWeightIntegers, kWeightDecimals, _onScan);
     entryLayout->addWidget(_textField, 1);
     auto* unit = CommonText::of(weighed ? QStringLiteral("kg") : QStringLiteral(" "), 26, QColor(Theme::textDark),
                                 CashierDialogOpener::textOptions(1));
@@ -253,9 +264,11 @@ QWidget* StockGoodsWeightDialog::buildKeypad()
     return CustomCard{keypadArea, 10, {}, {}, QColor(0xFFF7F8FC)}.build();
 }
 
-QCoro::Task<std::optional<double>> StockGoodsWeightDialog::show(QWidget* context, GoodsBean goodsBean, bool isStock)
+QCoro::Task<std::optional<double>> StockGoodsWeightDialog::show(QWidget* context, GoodsBean goodsBean, bool isStock,
+                                                                ScanSink onScan)
 {
     auto* dialog = new StockGoodsWeightDialog(std::move(goodsBean), isStock);
+    dialog->_onScan = std::move(onScan);
     const QVariant result = co_await CashierDialogOpener::showForResult(context, dialog);
     if (result.typeId() == QMetaType::Double)
         co_return result.toDouble();

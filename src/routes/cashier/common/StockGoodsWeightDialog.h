@@ -8,6 +8,7 @@
 
 #include <QCoroTask>
 
+#include <functional>
 #include <optional>
 
 class CommonRawKeyboardTextField;
@@ -22,8 +23,14 @@ public:
     // isStock prices the goods at its cost, else at its selling price.
     StockGoodsWeightDialog(GoodsBean goodsBean, bool isStock = false, QWidget* parent = nullptr);
 
-    // Opens the dialog (outside taps ignored) and gives the number entered, or none.
-    static QCoro::Task<std::optional<double>> show(QWidget* context, GoodsBean goodsBean, bool isStock = false);
+    // A code a scanner typed while the dialog was open; it is never taken as the quantity (without
+    // a sink the cashier is told it was not taken).
+    using ScanSink = std::function<void(const QString& code)>;
+
+    // Opens the dialog (outside taps ignored) and gives the number entered, or none. With
+    // onScan, scanned codes typed into the dialog go there instead of into the entry.
+    static QCoro::Task<std::optional<double>> show(QWidget* context, GoodsBean goodsBean, bool isStock = false,
+                                                   ScanSink onScan = {});
 
     // The shortest decimal text of a weight, always with a point ("2.0", "1.234").
     static QString weightText(double weight);
@@ -42,6 +49,7 @@ public:
 protected:
     QWidget* buildChildWidget() override;
     void initState() override;
+    void onBuildFinish() override;
 
 private:
     QWidget* buildGoodsPanel();
@@ -53,6 +61,7 @@ private:
 
     GoodsBean _goodsBean;
     bool _isStock;
+    ScanSink _onScan;
     int _keyBoardRefreshCount = 0;
     RawKeyboardTextFieldController* _textFieldController;
     NumberKeyBoardController* _keyboardController;

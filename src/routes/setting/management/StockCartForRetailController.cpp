@@ -120,16 +120,31 @@ QCoro::Task<> StockCartForRetailController::add(GoodsBean goods)
     GoodsCommonHandler::initSingleGoodsInfo(copy);
     GoodsCommonHandler::updateCommoditySalePrice(copy);
     const bool weighedWithWeight = copy.type == 2 && copy.number.value_or(0.0) > 0.0;
-    if (!weighedWithWeight) {
-        QPointer<StockCartForRetailController> self(this);
-        QPointer<QWidget> context = dialogContext;
-        const std::optional<double> number = co_await StockGoodsWeightDialog::show(context, copy, true);
-        if (!self || !number || heldattempt::refuse(held(), dialogContext))
-            co_return;
-        copy.number = *number;
+    if (weighedWithWeight) {
+        append(std::move(copy));
+        co_return;
     }
-    copy.operationTime = nextOperationTime();
-    goodsList.push_back(std::move(copy));
+    QPointer<StockCartForRetailController> self(this);
+    QPointer<QWidget> context = dialogContext;
+    StockGoodsWeightDialog::ScanSink onScan = scanSink;
+    ++_askingQuantity;
+    emit askingQuantityChanged(true);
+    const std::optional<double> number = co_await StockGoodsWeightDialog::show(context, copy, true, onScan);
+    if (!self)
+        co_return;
+    if (number && !heldattempt::refuse(held(), dialogContext)) {
+        copy.number = *number;
+        append(std::move(copy));
+    }
+    // Told after the line is in: scans kept meanwhile come after it.
+    if (--_askingQuantity == 0)
+        emit askingQuantityChanged(false);
+}
+
+void StockCartForRetailController::append(GoodsBean line)
+{
+    line.operationTime = nextOperationTime();
+    goodsList.push_back(std::move(line));
     sort();
     update();
 }

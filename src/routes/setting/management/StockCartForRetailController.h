@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -71,9 +72,16 @@ public:
     std::optional<CommonLoadingProxy> loadingProxy;
     // Where the cart's dialogs and toasts go; the active window when null.
     QPointer<QWidget> dialogContext;
+    // Where a code scanned while the quantity is asked goes (the stock-in page keeps it for
+    // after the question); without one it types into the quantity as any key does.
+    std::function<void(const QString& code)> scanSink;
+    // True while a quantity question is open.
+    bool askingQuantity() const { return _askingQuantity > 0; }
 
 signals:
     void changed();
+    // A quantity question opened or closed.
+    void askingQuantityChanged(bool asking);
 
 private:
     // Brings the cart to the cashier and shop of now: a held cart stays with its own (kept in
@@ -82,10 +90,13 @@ private:
     // Keeps the held body with its type and lines for the owner, or forgets it.
     void storeHeld() const;
     qint64 nextOperationTime() const;
+    // A new line, the newest.
+    void append(GoodsBean line);
     // Posts body and takes its answer; an unanswered one asks at once to send it again.
     QCoro::Task<> post(Json body);
 
     int _version = 0;
+    int _askingQuantity = 0;
     std::optional<double> _cachedBuyAmount;
     std::optional<Json> _keptBody;
     int _keptType = 0;

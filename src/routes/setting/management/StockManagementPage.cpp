@@ -31,6 +31,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace {
 
 const QString kStockPagePlace = QStringLiteral("StockManagementPage");
@@ -56,7 +58,16 @@ void StockManagementPage::initState()
     _cart = StockCartForRetailController::instance();
     _cart->loadingProxy = loadingProxy();
     _cart->dialogContext = this;
+    QPointer<StockManagementPage> self(this);
+    _cart->scanSink = [self](const QString& code) {
+        if (self)
+            self->holdScan(code);
+    };
     connect(_cart, &StockCartForRetailController::changed, this, [this] { refresh(); });
+    connect(_cart, &StockCartForRetailController::askingQuantityChanged, this, [this](bool asking) {
+        if (!asking)
+            takeHeldScans();
+    });
 }
 
 void StockManagementPage::dispose()
@@ -65,6 +76,7 @@ void StockManagementPage::dispose()
     if (_cart) {
         _cart->loadingProxy.reset();
         _cart->dialogContext = nullptr;
+        _cart->scanSink = {};
     }
     ScanCartPage::dispose();
 }
@@ -203,18 +215,31 @@ void StockManagementPage::applyScannedCode(GoodsBean& goods, const QString& code
 
 void StockManagementPage::queryGoodsByBarcode(const QString& code)
 {
+    holdScan(code);
+}
+
+bool StockManagementPage::asking() const
+{
+    return _cart && _cart->askingQuantity();
+}
+
+QCoro::Task<> StockManagementPage::takeScan(QString code)
+{
     MLog::d(kStockPagePlace, QStringLiteral("scan"), MLog::mask(code));
+    QPointer<StockManagementPage> self(this);
     auto* service = new ScanCodeQueryCommodityService(this);
     service->loadingProxy = loadingProxy();
-    QPointer<StockManagementPage> self(this);
-    service->onQueryResult = [self, code](const GoodsBean& found) {
-        if (!self || !self->_cart)
-            return;
-        GoodsBean goods = found;
-        applyScannedCode(goods, code);
-        startDetached(self->_cart->add(std::move(goods)), self, QStringLiteral("stockAdd"));
-    };
-    service->start(code);
+    auto found = std::make_shared<std::optional<GoodsBean>>();
+    service->onQueryResult = [found](const GoodsBean& goods) { *found = goods; };
+    QPointer<ScanCodeQueryCommodityService> lookup(service);
+    co_await service->queryGoodsByBarcode(code);
+    if (lookup)
+        lookup->deleteLater();
+    if (!self || !*found || !_cart)
+        co_return;
+    GoodsBean goods = std::move(**found);
+    applyScannedCode(goods, code);
+    co_await _cart->add(std::move(goods));
 }
 
 #include "moc_StockManagementPage.cpp"

@@ -26,6 +26,7 @@ public:
     static void install();
 
     StockCartForRetailController* shopCartController() const { return _cart; }
+    // Scans are taken in turn: one that comes while a quantity is asked waits for the answer.
     void queryGoodsByBarcode(const QString& code) override;
     // Weight or quantity that a scanned code gives goods before it goes to the cart.
     static void applyScannedCode(GoodsBean& goods, const QString& code);
@@ -35,6 +36,8 @@ protected:
     void initState() override;
     void dispose() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    QCoro::Task<> takeScan(QString code) override;
+    bool asking() const override;
 
 private:
     QWidget* buildCartPane();

@@ -78,10 +78,10 @@ void GoodsStoragePickupController::setPickupSubmitted(bool submitted)
     emit pickupSubmittedChanged(submitted);
 }
 
-QCoro::Task<RequestOutcome> GoodsStoragePickupController::submit(qint64 memberId)
+QCoro::Task<RequestOutcome> GoodsStoragePickupController::submit(MemberInfoBean member)
 {
     setPickupSubmitted(false);
-    return PickupLines::submit(memberId);
+    return PickupLines::submit(std::move(member));
 }
 
 #include "moc_GoodsStoragePickupController.cpp"

@@ -19,7 +19,7 @@ public:
     void add(const StorageGoodsInfo& goods);
     const StorageGoodsInfo* findById(std::optional<qint64> commodityId) const;
     double getGoodsNumber() const;
-    QCoro::Task<RequestOutcome> submit(qint64 memberId) override;
+    QCoro::Task<RequestOutcome> submit(MemberInfoBean member) override;
 
     bool pickupSubmitted() const { return _pickupSubmitted; }
     // Set false when a pick-up is sent; the page sets it true once a booked pick-up is done with.

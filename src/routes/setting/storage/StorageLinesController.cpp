@@ -25,16 +25,20 @@ GoodsStorageParam StorageLinesController::record(qint64 memberId, std::optional<
     return r;
 }
 
-QCoro::Task<RequestOutcome> StorageLinesController::post(std::vector<GoodsStorageParam> records, QString linesText)
+QCoro::Task<RequestOutcome> StorageLinesController::post(std::vector<GoodsStorageParam> records, QString linesText,
+                                                         MemberInfoBean member)
 {
-    const QString body = _attempt.body(std::move(records), std::move(linesText));
+    const QString body = _attempt.body(std::move(records), std::move(linesText), member);
     QPointer<StorageLinesController> self(this);
     RequestOutcome outcome = co_await goodsstorage::save(body);
     if (!self)
         co_return outcome;
     _attempt.answered(outcome);
+    // Booked: the lines go. Held or let go: the page shows whose lines they are now.
     if (outcome.ok)
         clean();
+    else
+        notify();
     co_return outcome;
 }
 

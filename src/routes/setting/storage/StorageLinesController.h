@@ -22,9 +22,12 @@ class StorageLinesController : public QObject {
     Q_OBJECT
 public:
     bool hasKeptSave() const { return _attempt.hasKept(); }
+    // Whose goods a held save books; none when nothing is held.
+    std::optional<MemberInfoBean> keptMember() const { return _attempt.keptMember(); }
     virtual void clean() = 0;
-    // Posts the lines as the member's records; the lines stay unless it was booked.
-    virtual QCoro::Task<RequestOutcome> submit(qint64 memberId) = 0;
+    // Posts the lines as the member's records; the lines stay unless it was booked. A held save
+    // goes out as it was first sent, whoever member is.
+    virtual QCoro::Task<RequestOutcome> submit(MemberInfoBean member) = 0;
 
 signals:
     void changed();
@@ -38,8 +41,8 @@ protected:
     void notify();
     // The record of one line.
     GoodsStorageParam record(qint64 memberId, std::optional<qint64> commodityId, std::optional<double> count) const;
-    // linesText: the lines as JSON text, kept with an attempt that gets no answer.
-    QCoro::Task<RequestOutcome> post(std::vector<GoodsStorageParam> records, QString linesText);
+    // linesText: the lines as JSON text, kept with an attempt that gets no answer, as is its member.
+    QCoro::Task<RequestOutcome> post(std::vector<GoodsStorageParam> records, QString linesText, MemberInfoBean member);
     QString keptLines() const { return _attempt.keptLines(); }
 
 private:
@@ -73,15 +76,15 @@ public:
         notify();
     }
 
-    QCoro::Task<RequestOutcome> submit(qint64 memberId) override
+    QCoro::Task<RequestOutcome> submit(MemberInfoBean member) override
     {
         std::vector<GoodsStorageParam> records;
         Json lines = Json::array();
         for (const Line& line : goodsList) {
-            records.push_back(record(memberId, line.*Id, line.number));
+            records.push_back(record(member.id.value_or(0), line.*Id, line.number));
             lines.push_back(toJson(line));
         }
-        return post(std::move(records), QString::fromStdString(lines.dump()));
+        return post(std::move(records), QString::fromStdString(lines.dump()), std::move(member));
     }
 
     std::vector<Line> goodsList;

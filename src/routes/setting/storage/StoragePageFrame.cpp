@@ -11,6 +11,7 @@
 #include "routes/cashier/common/CashierCommonWidget.h"
 #include "routes/common/RequestOutcome.h"
 #include "routes/common/member/MemberController.h"
+#include "routes/main/HomePage.h"
 #include "routes/setting/SettingPage.h"
 #include "routes/setting/storage/StorageLinesController.h"
 #include "routes/setting/storage/StoragePageParts.h"
@@ -26,6 +27,8 @@ StoragePageFrame::StoragePageFrame(Look look, QWidget* parent) : BaseNoTitlePage
 void StoragePageFrame::initState()
 {
     BaseNoTitlePage::initState();
+    // The menu and the avatar leave the page as return does: they ask first too.
+    HomePage::addLeaveGuard(this, [self = QPointer<StoragePageFrame>(this)] { return mayLeaveForMenu(self); });
     const MemberController* members = MemberController::current();
     _memberLoggedInAtStart = members && members->isMemberLogin();
 }
@@ -58,7 +61,19 @@ QWidget* StoragePageFrame::buildLeftWidget()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(buildHead(pane));
-    column->addWidget(CashierCommonWidget::buildMemberInfoLabel());
+    // The logged-in member's bar, or, while a save is held for another member, that member's.
+    _liveMember = new QWidget(pane);
+    auto* live = new QVBoxLayout(_liveMember);
+    live->setContentsMargins(0, 0, 0, 0);
+    live->addWidget(CashierCommonWidget::buildMemberInfoLabel());
+    column->addWidget(_liveMember);
+    _heldMemberSlot = new QVBoxLayout;
+    column->addLayout(_heldMemberSlot);
+    if (StorageLinesController* lines = storageLines())
+        connect(lines, &StorageLinesController::changed, this, [this] { showHeldMember(); });
+    if (MemberController* members = MemberController::current())
+        connect(members, &MemberController::changed, this, [this] { showHeldMember(); });
+    showHeldMember();
     const rowstack::RowStack lines = rowstack::build(pane, _look.listName);
     _rows = lines.rows;
     column->addWidget(lines.scroll, 1);
@@ -66,20 +81,45 @@ QWidget* StoragePageFrame::buildLeftWidget()
     return pane;
 }
 
+void StoragePageFrame::showHeldMember()
+{
+    if (!_heldMemberSlot)
+        return;
+    const StorageLinesController* lines = storageLines();
+    std::optional<MemberInfoBean> held = lines ? lines->keptMember() : std::nullopt;
+    const MemberController* members = MemberController::current();
+    const bool heldIsLoggedIn
+        = held && members && members->isMemberLogin() && members->memberInfo() && members->memberInfo()->id == held->id;
+    if (heldIsLoggedIn)
+        held.reset();
+    const std::optional<qint64> shownId = held ? held->id : std::nullopt;
+    if (_heldMember && (!held || _heldMemberId != shownId)) {
+        _heldMember->hide();
+        _heldMember->deleteLater();
+        _heldMember = nullptr;
+    }
+    if (held && !_heldMember) {
+        _heldMember = storagepage::buildHeldMemberBar(*held);
+        _heldMemberSlot->addWidget(_heldMember);
+    }
+    _heldMemberId = shownId;
+    _liveMember->setVisible(!held);
+}
+
 QCoro::Task<bool> StoragePageFrame::save(StorageLinesController* controller, bool noLines)
 {
     // A held save goes out as it was first sent, for its own member, whoever is logged in now.
-    const std::optional<qint64> memberId = controller->hasKeptSave()
-        ? std::optional<qint64>(0)
+    const std::optional<MemberInfoBean> member = controller->hasKeptSave()
+        ? std::optional<MemberInfoBean>(MemberInfoBean{})
         : storagepage::memberForSave(this, noLines, QString::fromLatin1(_look.emptyKey));
-    if (!memberId)
+    if (!member)
         co_return false;
     QPointer<StoragePageFrame> self(this);
     QPointer<StorageLinesController> lines(controller);
     RequestOutcome outcome;
     for (;;) {
         showLoading();
-        outcome = co_await controller->submit(*memberId);
+        outcome = co_await controller->submit(*member);
         if (!self || !lines)
             co_return false;
         hideLoading();
@@ -99,19 +139,33 @@ QCoro::Task<bool> StoragePageFrame::save(StorageLinesController* controller, boo
 QCoro::Task<> StoragePageFrame::leave()
 {
     QPointer<StoragePageFrame> self(this);
+    const bool go = co_await mayLeave();
+    if (self && go)
+        PaneNavigator::popIn(this, SettingPage::kOuterPaneId);
+}
+
+QCoro::Task<bool> StoragePageFrame::mayLeave()
+{
+    QPointer<StoragePageFrame> self(this);
     StorageLinesController* lines = storageLines();
-    if (lines && lines->hasKeptSave()) {
-        const std::optional<bool> sendAgain = co_await askBeforeLeaving();
-        if (!self || !sendAgain)
-            co_return;
-        if (*sendAgain) {
-            const bool booked = co_await save(storageLines(), false);
-            // Refused or still unanswered: the page stays with what it said.
-            if (!self || !booked)
-                co_return;
-        }
-    }
-    PaneNavigator::popIn(this, SettingPage::kOuterPaneId);
+    if (!lines || !lines->hasKeptSave())
+        co_return true;
+    const std::optional<bool> sendAgain = co_await askBeforeLeaving();
+    if (!self || !sendAgain)
+        co_return false;
+    if (!*sendAgain)
+        co_return true;
+    // Refused or still unanswered: the page stays with what it said.
+    const bool booked = co_await save(storageLines(), false);
+    co_return !self.isNull() && booked;
+}
+
+QCoro::Task<bool> StoragePageFrame::mayLeaveForMenu(QPointer<StoragePageFrame> page)
+{
+    // Only the page in view is left by the menu.
+    if (!page || !page->isVisible())
+        co_return true;
+    co_return co_await page->mayLeave();
 }
 
 QCoro::Task<std::optional<bool>> StoragePageFrame::askBeforeLeaving()

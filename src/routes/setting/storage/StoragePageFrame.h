@@ -2,11 +2,13 @@
 // The frame of the member goods deposit and pick-up pages (settings pane 3002): the lines at
 // the left under the page's head and the member, the middle column with the page's large
 // button, the page's pane at the right, and the save of the lines for the logged-in member.
-// While a save is held (its answer never came), return asks first: send it again, or leave
-// with it held for the next visit.
+// While a save is held (its answer never came), return, the menu and the avatar ask first: send
+// it again, or leave with it held for the next visit; and the held save's member shows above the
+// lines in place of the logged-in one.
 #include "routes/base/BaseNoTitlePage.h"
 
 #include <QCoroTask>
+#include <QPointer>
 
 #include <optional>
 
@@ -66,9 +68,20 @@ private:
     QWidget* buildLeftWidget();
     // Return: pops the settings' outer pane, asking first while a save is held.
     QCoro::Task<> leave();
+    // True when the page may be left: nothing held, or the cashier chose to leave it held or
+    // sent it and it was booked.
+    QCoro::Task<bool> mayLeave();
+    // The home menu's question before it shows another tab.
+    static QCoro::Task<bool> mayLeaveForMenu(QPointer<StoragePageFrame> page);
+    // The held save's member in place of the logged-in one, when they differ.
+    void showHeldMember();
     // The question of return over a held save: true to send it again, false to leave, none to stay.
     QCoro::Task<std::optional<bool>> askBeforeLeaving();
 
     Look _look;
     bool _memberLoggedInAtStart = false;
+    QWidget* _liveMember = nullptr;
+    QVBoxLayout* _heldMemberSlot = nullptr;
+    QWidget* _heldMember = nullptr;
+    std::optional<qint64> _heldMemberId;
 };

@@ -11,8 +11,11 @@
 #include "routes/member/MemberLoginDialog.h"
 #include "utils/NumberUtil.h"
 #include "widgets/CommonPadding.h"
+#include "widgets/CommonText.h"
+#include "widgets/NetworkImageWidget.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
+#include "widgets/WindowFill.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -112,7 +115,7 @@ QString piecesText(double pieces)
     return Messages::text(QStringLiteral("str_jian"), {QString::number(std::llround(pieces))});
 }
 
-std::optional<qint64> memberForSave(QWidget* page, bool noLines, const QString& emptyKey)
+std::optional<MemberInfoBean> memberForSave(QWidget* page, bool noLines, const QString& emptyKey)
 {
     const MemberController* members = MemberController::current();
     if (!members || !members->isMemberLogin() || !members->memberInfo()) {
@@ -123,7 +126,36 @@ std::optional<qint64> memberForSave(QWidget* page, bool noLines, const QString& 
         ToastMan::show(Messages::text(emptyKey), page);
         return std::nullopt;
     }
-    return members->memberInfo()->id.value_or(0);
+    return *members->memberInfo();
+}
+
+QWidget* buildHeldMemberBar(const MemberInfoBean& member)
+{
+    CommonTextOptions line;
+    line.maxLines = 1;
+    auto* bar = new QWidget;
+    bar->setObjectName(QStringLiteral("heldMemberBar"));
+    // The member bar's look: the cashier knows it as the customer's.
+    fillWindow(bar, QColor(Theme::primary));
+    SizeAdapter::bindFixedHeight(bar, 68);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(SizeAdapter::w(18), 0, SizeAdapter::w(18), 0);
+    row->setSpacing(SizeAdapter::w(16));
+    auto* avatar = new NetworkImageWidget(36, 36, 18, member.imageUrl.value_or(QString()), bar);
+    avatar->setPlaceholder(QStringLiteral("images/icon_account_default.jpg"));
+    row->addWidget(avatar, 0, Qt::AlignVCenter);
+    auto* names = new QVBoxLayout;
+    names->addStretch(1);
+    auto* name = CommonText::of(member.name.value_or(QString()), 20, Qt::white, line, bar);
+    name->setObjectName(QStringLiteral("heldMemberName"));
+    names->addWidget(name);
+    names->addWidget(CommonText::of(member.memberLevelName.value_or(QString()), 14, Qt::white, line, bar));
+    names->addStretch(1);
+    row->addLayout(names, 1);
+    auto* phone = CommonText::of(member.phone.value_or(QString()), 22, Qt::white, line, bar);
+    phone->setObjectName(QStringLiteral("heldMemberPhone"));
+    row->addWidget(phone, 0, Qt::AlignVCenter);
+    return bar;
 }
 
 bool finishSave(QWidget* page, const RequestOutcome& outcome, const QString& successKey, bool memberStays)

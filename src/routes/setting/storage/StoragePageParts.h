@@ -1,6 +1,8 @@
 #pragma once
 // What the deposit and pick-up pages share: the middle column (return, member, the page's
 // large button), the member dialogs and the bottom bar of pieces.
+#include "models/member/MemberInfoBean.h"
+
 #include <QString>
 
 #include <functional>
@@ -23,9 +25,12 @@ void openMemberDialog(QWidget* page, bool depositMembersOnly);
 QWidget* buildBottomBar(QLabel** pieces, QLabel** total);
 // "%s pieces" with the number without decimals.
 QString piecesText(double pieces);
-// The logged-in member's id when a save may go out; else toasts why not (no member, or no
-// lines: emptyKey) and gives nothing.
-std::optional<qint64> memberForSave(QWidget* page, bool noLines, const QString& emptyKey);
+// The logged-in member when a save may go out; else toasts why not (no member, or no lines:
+// emptyKey) and gives nothing.
+std::optional<MemberInfoBean> memberForSave(QWidget* page, bool noLines, const QString& emptyKey);
+// The bar of the member a held save books the goods to, when that member is not the one logged
+// in: who they are, without the logged-in member's points, balance and logout.
+QWidget* buildHeldMemberBar(const MemberInfoBean& member);
 // Toasts the save's answer; after a success the member leaves with it unless memberStays (a
 // deposit for a member logged in before the page opened). True when the save was accepted.
 bool finishSave(QWidget* page, const RequestOutcome& outcome, const QString& successKey, bool memberStays);

@@ -5,6 +5,7 @@
 // "createTime". Meanwhile the lines are held (see HeldAttempt); an answer, booked or refused,
 // drops it. A held save belongs to the cashier and the shop that sent it (see HeldSaves).
 #include "models/GoodsModel.h"
+#include "models/member/MemberInfoBean.h"
 #include "routes/common/HeldSaves.h"
 
 #include <QString>
@@ -21,17 +22,21 @@ public:
     explicit StorageSaveAttempt(qint64 recordType);
 
     // The text to post: the kept one, else the records of a new attempt, whose lines (their
-    // JSON text) are kept with it.
-    QString body(std::vector<GoodsStorageParam> records, QString linesText);
+    // JSON text) and member (whose goods they are) are kept with it.
+    QString body(std::vector<GoodsStorageParam> records, QString linesText, const MemberInfoBean& member);
     // The post's answer: only one that leaves the booking unknown keeps the text.
     void answered(const RequestOutcome& outcome);
     bool hasKept() const { return _kept.has_value(); }
     // The held save's lines as they were when it was sent; empty when nothing is held.
     QString keptLines() const { return _kept ? _lines : QString(); }
+    // Whose goods the held save books, as far as a bar shows them (id, name, level, picture and
+    // the phone masked); none when nothing is held or the save kept no member.
+    std::optional<MemberInfoBean> keptMember() const { return _kept ? _member : std::nullopt; }
 
 private:
     QString _kind;
     heldsaves::Owner _owner;
     std::optional<QString> _kept;
     QString _lines;
+    std::optional<MemberInfoBean> _member;
 };
