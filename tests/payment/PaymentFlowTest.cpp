@@ -432,4 +432,53 @@ TEST_F(PaymentTest, RefusedOrEmptySaveLeavesThePageForANewBody)
     }
 }
 
+TEST_F(PaymentTest, OnlyNoAnswerOrAGatewayLeavesASaleUnknown)
+{
+    // A status the back office gave itself is its refusal: shown, and the next OK sends the
+    // new tender. No answer, or a gateway's status in its place, may hide a booked sale: the
+    // next OK sends the held body again, whatever was typed since.
+    const overlayanswers::ShortTimeOut shortLimit;
+    Reply late = Reply::envelope(nullptr, 0);
+    late.delayMs = overlayanswers::lateMs();
+    const struct {
+        const char* name;
+        Reply first;
+        bool unknown;
+    } cases[] = {{"400", Reply::json(Json{{"code", 400}, {"msg", "bad"}}, 400), false},
+                 {"500", Reply::raw("down", 500), false},
+                 {"502", Reply::raw("<html>gateway</html>", 502, "text/html"), true},
+                 {"time-out", late, true}};
+    qint64 now = QDateTime(QDate(2026, 12, 16), QTime(11, 0, 0)).toMSecsSinceEpoch();
+    Clock::set([&now] { return now; });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bodies.clear();
+        saveReply = c.first;
+        openCart({line(1, 41.32, 1)});
+        receive(50);
+        payWith("payMode_cash");
+        if (c.unknown) {
+            ASSERT_NO_FATAL_FAILURE(checkLater());
+        } else {
+            ASSERT_TRUE(testutil::waitUntil([&] { return toasts.contains(text("str_fwqycqshcs")); }));
+            EXPECT_TRUE(testutil::holdsFor([&] { return !nav.findChild<ShowAlertDialog*>(); }, 100));
+        }
+        EXPECT_FALSE(cart.goodsList.empty());
+        ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }, overlayanswers::lateMs() + 5000));
+
+        now += 60000;
+        saveReply.reset();
+        receive(100);
+        payWith("payMode_cash");
+        auto* dialog = successDialog<CashPaySuccessDialog>();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_GE(bodies.size(), 2u);
+        EXPECT_EQ(bodies.back()["createTime"] == bodies.front()["createTime"], c.unknown);
+        EXPECT_DOUBLE_EQ(bodies.back()["collection"].get<double>(), c.unknown ? 50.0 : 100.0);
+        tick(dialog, 3);
+        ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<SettlementMainPage*>(); }));
+        toasts.clear();
+    }
+}
+
 } // namespace

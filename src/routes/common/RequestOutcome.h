@@ -49,7 +49,7 @@ struct RequestOutcome {
     // Not known whether the back office did it (see fateUnknownOf).
     bool fateUnknown() const { return !ok && !silent && fateUnknownOf(error); }
     // The failure came without an answer: a time-out, a lost or refused connection, no
-    // network, a request cancelled on its way, or an answer that did not arrive whole.
+    // network, a request cancelled on its way, or an answer that could not be read as one.
     static bool noAnswer(const HttpError& error);
     // The one rule for every save: the back office may have done it when no answer came
     // (noAnswer) or when a gateway (502, 503, 504) answered in its place, which says nothing of

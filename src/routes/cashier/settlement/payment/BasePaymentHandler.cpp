@@ -107,15 +107,6 @@ void BasePaymentHandler::init()
     memberController = MemberController::current();
 }
 
-bool BasePaymentHandler::isUnanswered(const HttpError& error)
-{
-    static const QStringList codes{QStringLiteral("CONNECT_TIMEOUT"), QStringLiteral("SEND_TIMEOUT"),
-                                   QStringLiteral("RECEIVE_TIMEOUT"), QStringLiteral("HTTP_ERROR"),
-                                   QStringLiteral("CANCEL"),          QStringLiteral("UNKNOWN"),
-                                   QStringLiteral("NETWORK_ERROR")};
-    return !error.code() || codes.contains(*error.code());
-}
-
 void BasePaymentHandler::setTablePaySuccess(TablePaySuccess onPaid)
 {
     tablePaySuccess() = std::move(onPaid);
@@ -220,7 +211,7 @@ QCoro::Task<std::optional<SettleOrderInfoBean>> BasePaymentHandler::postOrder(QS
             answer.error = e;
         }
         hideLoading();
-        if (!answer.error || !isUnanswered(*answer.error)) {
+        if (!answer.error || !RequestOutcome::fateUnknownOf(*answer.error)) {
             const Json* saved = answer.data ? answerRecordJson(answer.data->data, answer.data->noData) : nullptr;
             co_return readAnswer(path, saved, answer.error);
         }
