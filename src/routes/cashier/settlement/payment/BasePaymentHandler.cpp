@@ -18,6 +18,7 @@
 #include "utils/MLog.h"
 #include "utils/NumberUtil.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -51,13 +52,14 @@ std::optional<UnansweredSave>& unanswered()
     return save;
 }
 
-// The last order saved for a payment that completes later, per settlement and body, with
-// the "createTime" it was saved under.
+// The last order saved for a payment that completes later, per sale and body, with the
+// "createTime" it was saved under and the local ids of the cart lines it was made of.
 struct UnpaidOrder {
     QPointer<SettlementController> settlement;
     std::string key;
     SettleOrderInfoBean order;
     QString createTime;
+    QStringList lineIds;
 };
 
 std::optional<UnpaidOrder>& unpaid()
@@ -84,6 +86,19 @@ QStringList lineIdsOf(const SettlementController* settlement)
         if (line.addMaterialId && !line.addMaterialId->isEmpty())
             ids << *line.addMaterialId;
     return ids;
+}
+
+// Whether the unpaid order is of this settlement's sale: the same settlement, or one opened
+// again on any of the same cart lines (a line changed meanwhile).
+bool unpaidOrderOf(const SettlementController* settlement)
+{
+    const std::optional<UnpaidOrder>& kept = unpaid();
+    if (!settlement || !kept)
+        return false;
+    if (kept->settlement == settlement)
+        return true;
+    const QStringList ids = lineIdsOf(settlement);
+    return std::any_of(ids.begin(), ids.end(), [&kept](const QString& id) { return kept->lineIds.contains(id); });
 }
 
 QString textOf(const Json& payload, const char* key)
@@ -147,7 +162,7 @@ QCoro::Task<> BasePaymentHandler::resumeHeldSale(Json payload)
         co_return;
     if (paidAfterSave())
         unpaid() = UnpaidOrder{settlementController, keyOf(QLatin1String(kSavePath), payload), *order,
-                               textOf(payload, "createTime")};
+                               textOf(payload, "createTime"), lineIdsOf(settlementController)};
     co_await onOrderSaved(std::move(*order));
 }
 
@@ -174,7 +189,7 @@ QCoro::Task<std::optional<SettleOrderInfoBean>> BasePaymentHandler::saveOrder(Se
 {
     reuseUnpaid = reuseUnpaid || paidAfterSave();
     const std::string key = keyOf(QLatin1String(kSavePath), toJson(body));
-    const bool savedBefore = unpaid() && unpaid()->settlement && unpaid()->settlement == settlementController;
+    const bool savedBefore = unpaidOrderOf(settlementController);
     if (savedBefore && reuseUnpaid && unpaid()->key == key) {
         MLog::d(kBasePaymentHandlerPlace, QStringLiteral("saveOrder"),
                 QStringLiteral("already saved as ") + unpaid()->order.orderNo.value_or(QString()));
@@ -188,7 +203,7 @@ QCoro::Task<std::optional<SettleOrderInfoBean>> BasePaymentHandler::saveOrder(Se
     const QString createTime = body.createTime.value_or(QString());
     std::optional<SettleOrderInfoBean> order = co_await postOrder(QLatin1String(kSavePath), toJson(body));
     if (order && reuseUnpaid)
-        unpaid() = UnpaidOrder{settlementController, key, *order, createTime};
+        unpaid() = UnpaidOrder{settlementController, key, *order, createTime, lineIdsOf(settlementController)};
     co_return order;
 }
 
