@@ -438,22 +438,12 @@ TEST_F(PaymentTest, OnlyNoAnswerOrAGatewayLeavesASaleUnknown)
     // new tender. No answer, or a gateway's status in its place, may hide a booked sale: the
     // next OK sends the held body again, whatever was typed since.
     const overlayanswers::ShortTimeOut shortLimit;
-    Reply late = Reply::envelope(nullptr, 0);
-    late.delayMs = overlayanswers::lateMs();
-    const struct {
-        const char* name;
-        Reply first;
-        bool unknown;
-    } cases[] = {{"400", Reply::json(Json{{"code", 400}, {"msg", "bad"}}, 400), false},
-                 {"500", Reply::raw("down", 500), false},
-                 {"502", Reply::raw("<html>gateway</html>", 502, "text/html"), true},
-                 {"time-out", late, true}};
     qint64 now = QDateTime(QDate(2026, 12, 16), QTime(11, 0, 0)).toMSecsSinceEpoch();
     Clock::set([&now] { return now; });
-    for (const auto& c : cases) {
+    for (const overlayanswers::SaveVerdict& c : overlayanswers::saveVerdicts()) {
         SCOPED_TRACE(c.name);
         bodies.clear();
-        saveReply = c.first;
+        saveReply = c.reply;
         openCart({line(1, 41.32, 1)});
         receive(50);
         payWith("payMode_cash");

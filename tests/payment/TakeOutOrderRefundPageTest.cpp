@@ -966,18 +966,8 @@ TEST_F(TakeOutOrderRefundPageTest, OnlyNoAnswerOrAGatewayLeavesAChannelRefundUnk
     // goes. No answer, or a gateway's status, may hide a refund made: the order is read back
     // first, then the same refund goes again.
     const overlayanswers::ShortTimeOut shortLimit;
-    Reply late = Reply::envelope(nullptr, 0);
-    late.delayMs = overlayanswers::lateMs();
-    const struct {
-        const char* name;
-        Reply first;
-        bool unknown;
-    } cases[] = {{"400", Reply::json(Json{{"code", 400}, {"msg", "bad"}}, 400), false},
-                 {"500", Reply::raw("down", 500), false},
-                 {"502", Reply::raw("<html>gateway</html>", 502, "text/html"), true},
-                 {"time-out", late, true}};
     int minute = 0;
-    for (const auto& c : cases) {
+    for (const overlayanswers::SaveVerdict& c : overlayanswers::saveVerdicts()) {
         SCOPED_TRACE(c.name);
         refunds.clear();
         stub.clear();
@@ -986,7 +976,7 @@ TEST_F(TakeOutOrderRefundPageTest, OnlyNoAnswerOrAGatewayLeavesAChannelRefundUnk
         TakeOutOrderRefundPage* refundPage = openRefund(order, refunded(order));
         ASSERT_NE(refundPage, nullptr);
         Clock::set([m = minute++] { return QDateTime(QDate(2026, 12, 16), QTime(9, m)).toMSecsSinceEpoch(); });
-        firstRefundReply = c.first;
+        firstRefundReply = c.reply;
         confirm(refundPage);
         auto* guide = waitForDialog<TakeOutRefundGuideDialog>();
         ASSERT_NE(guide, nullptr);

@@ -132,13 +132,7 @@ TEST_F(PrintedTicketsWalk, SaleReprintReturnAndTableOrderPrintWhatAShopPrints)
     const Json saved = demo->answer("GET", QStringLiteral("OrderOffline/info"), byId, Json(), token).body["data"];
     EXPECT_DOUBLE_EQ(saved.value("rateAmount", 0.0), 1.32) << saved.dump();
     // The list loads after the tab shows: the row of the sale, once the loading is over.
-    const auto saleRow = [&]() -> QWidget* {
-        for (QWidget* row : window->findChildren<QWidget*>(QStringLiteral("orderRow")))
-            for (QLabel* l : row->findChildren<QLabel*>())
-                if (row->isVisible() && l->text().contains(orderNo))
-                    return row;
-        return nullptr;
-    };
+    const auto saleRow = [&] { return orderRow(orderNo); };
     // The sale's payment reloads the list as well, and that reload may draw the rows again after
     // the tap.
     ASSERT_TRUE(tapUntil(saleRow, [&] { return shown(QStringLiteral("orderPrintButton")) != nullptr; }))
@@ -623,13 +617,7 @@ TEST_F(PrintedTicketsWalk, ACardLeftUnconfirmedThenCashIsKeptAsTheCashSale)
 
     // Its details on the orders tab, and its reprint, say the same.
     home->onTabBarItemTapped(OrderPage::kHomeIndex);
-    const auto saleRow = [&]() -> QWidget* {
-        for (QWidget* row : window->findChildren<QWidget*>(QStringLiteral("orderRow")))
-            for (QLabel* l : row->findChildren<QLabel*>())
-                if (row->isVisible() && l->text().contains(orderNo))
-                    return row;
-        return nullptr;
-    };
+    const auto saleRow = [&] { return orderRow(orderNo); };
     ASSERT_TRUE(tapUntil(saleRow, [&] { return shown(QStringLiteral("orderPrintButton")) != nullptr; }))
         << toasts.join('|').toStdString();
     const auto detail = [&](const char* name) {
