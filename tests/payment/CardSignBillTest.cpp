@@ -3,6 +3,9 @@
 // sign-bill page with its signer list, the signer kept by the settlement and its refund.
 #include "payment/PaymentFixture.h"
 
+#include "common/Global.h"
+#include "support/DemoOnStub.h"
+
 #include "routes/cashier/settlement/payment/CardPayBanksPage.h"
 #include "routes/cashier/settlement/payment/CardPayPersonalChannelPage.h"
 #include "routes/cashier/settlement/payment/PaySuccessDialogs.h"
@@ -263,6 +266,106 @@ TEST_F(ChannelPaymentTest, SignBillRefundHidesTheSignerBoxAndRefunds)
     EXPECT_TRUE(bodies.empty());
     tick(dialog, 3);
     ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<SettlementMainPage*>(); }));
+}
+
+TEST_F(ChannelPaymentTest, ACardOrderOpenedAgainAndPaidInCashIsOneCashOrder)
+{
+    // Card with the 0.6 % bank saves the order unpaid (16.10); the cashier closes the settlement,
+    // opens it again on the same cart, a line changed or not, and takes cash. The back office
+    // holds one order, its stock taken once, kept as the cash sale: no fee, the amount received
+    // and the change, in the order, its row in the list and the shift's figures.
+    std::unique_ptr<DemoBackOffice> demo;
+    QByteArray token;
+    ASSERT_NO_FATAL_FAILURE(serveDemoOnStub(stub, demo, nullptr, &token));
+    std::vector<Json> answers;
+    stub.on("POST", "OrderOffline/save", [&](const BackOfficeStub::Request& r) {
+        bodies.push_back(r.json());
+        Reply reply = demoReplyTo(demo.get(), r);
+        answers.push_back(Json::parse(reply.body.toStdString()));
+        return reply;
+    });
+    const DemoBackOffice::Query shift{{QStringLiteral("shopId"), QStringLiteral("101")},
+                                      {QStringLiteral("macNo"), Global::getDeviceIdWithBase64Encode()}};
+    demo->answer("POST", QStringLiteral("EsHandover/add"), shift, Json(), token);
+    config().isCommission = true;
+    const auto cents = [](const Json& v) { return v.is_number() ? std::llround(v.get<double>() * 100.0) : -1LL; };
+    const struct {
+        const char* name;
+        double count; // of the line when the settlement is opened again
+        int received;
+        qint64 paid, change; // cents
+    } cases[] = {{"opened again", 2, 20, 1600, 400}, {"a line changed", 3, 30, 2400, 600}};
+    qint64 paidInShift = 0;
+    qint64 now = QDateTime(QDate(2026, 12, 16), QTime(10, 0, 0)).toMSecsSinceEpoch();
+    Clock::set([&now] { return now; });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bodies.clear();
+        answers.clear();
+        const double stock = demoStockOf(*demo, 3001, token);
+        GoodsBean croissants = line(3001, 8, 2);
+        croissants.addMaterialId = QString::fromLatin1(c.name);
+        cart.goodsList = {croissants};
+        open(sale(cart.findSettleGoodsList()));
+        ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
+        payWith("payMode_card");
+        auto* banks = channelPage<CardPayBanksPage>();
+        ASSERT_NE(banks, nullptr);
+        click(banks->findChild<QWidget*>(QStringLiteral("cardBank_0")));
+        click(banks->findChild<QWidget*>(QStringLiteral("cardBankSubmit")));
+        ASSERT_NE(channelPage<CardPayPersonalChannelPage>(), nullptr);
+        ASSERT_EQ(bodies.size(), 1u);
+        EXPECT_EQ(cents(bodies[0]["paidAmount"]), 1610);
+
+        // Not confirmed: the settlement is closed and opened again on the cart.
+        QPointer<SettlementMainPage> closing(page);
+        page->closeWith();
+        ASSERT_TRUE(testutil::waitUntil([&] { return !closing; }));
+        now += 60000;
+        cart.goodsList[0].number = c.count;
+        open(sale(cart.findSettleGoodsList()));
+        ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
+        // It opens on the card, the pay mode chosen last.
+        click(page->findChild<SettleTabBarItem*>(QStringLiteral("payMode_cash")));
+        receive(c.received);
+        payWith("payMode_cash");
+        auto* dialog = successDialog<CashPaySuccessDialog>();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_EQ(bodies.size(), 2u);
+        EXPECT_EQ(bodies[1]["createTime"], bodies[0]["createTime"]);
+        EXPECT_EQ(answers[1]["data"]["id"], answers[0]["data"]["id"]);
+        EXPECT_EQ(demoStockOf(*demo, 3001, token), stock - c.count);
+
+        const Json id = answers[1]["data"]["id"];
+        const DemoBackOffice::Query byId{{QStringLiteral("id"), QString::number(id.get<qint64>())}};
+        const Json kept = demo->answer("GET", QStringLiteral("OrderOffline/info"), byId, Json(), token).body["data"];
+        EXPECT_EQ(kept["payWay"], 1);
+        EXPECT_EQ(kept["isPay"], 1);
+        EXPECT_EQ(cents(kept["commission"]), 0);
+        EXPECT_EQ(cents(kept["totalPrice"]), c.paid);
+        EXPECT_EQ(cents(kept["paidAmount"]), c.paid);
+        EXPECT_EQ(cents(kept["collection"]), c.received * 100);
+        EXPECT_EQ(cents(kept["changes"]), c.change);
+        ASSERT_EQ(kept["detailList"].size(), 1u);
+        EXPECT_EQ(cents(kept["detailList"][0]["count"]), std::llround(c.count * 100));
+        const DemoBackOffice::Query byNo{
+            {QStringLiteral("keyword"), QString::fromStdString(kept["orderNo"].get<std::string>())}};
+        const Json rows
+            = demo->answer("GET", QStringLiteral("OrderOffline/appList"), byNo, Json(), token).body["data"]["content"];
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0]["payWay"], 1);
+        EXPECT_EQ(cents(rows[0]["totalPrice"]), c.paid);
+        EXPECT_EQ(cents(rows[0]["paidAmount"]), c.paid);
+        paidInShift += c.paid;
+        now += 60000;
+        tick(dialog, 3);
+        ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<SettlementMainPage*>(); }));
+        toasts.clear();
+    }
+    const Json figures = demo->answer("GET", QStringLiteral("EsHandover/find"), shift, Json(), token).body["data"];
+    EXPECT_EQ(cents(figures["orderTotalAmount"]), paidInShift) << figures.dump();
+    EXPECT_EQ(cents(figures["cashPayAmount"]), paidInShift) << figures.dump();
+    EXPECT_EQ(cents(figures["cardPayAmount"]), 0) << figures.dump();
 }
 
 } // namespace

@@ -107,6 +107,9 @@ TEST(DemoOrders, AnUnpaidCardOrderPaidInCashIsOneOrderBookedOnce)
     const Json listed = demo.answer("GET", QStringLiteral("OrderOffline/info"), byId, nullptr, token).body["data"];
     EXPECT_EQ(listed["payWay"], 1);
     EXPECT_EQ(listed["isPay"], 1);
+    EXPECT_DOUBLE_EQ(listed["collection"].get<double>(), 20.0);
+    EXPECT_DOUBLE_EQ(listed["changes"].get<double>(), 1.0);
+    EXPECT_EQ(listed["payBank"], "");
 
     // A paid order keeps its tender; another attempt is another sale, booked again.
     card["payWay"] = 2;

@@ -462,4 +462,43 @@ TEST_F(PaymentTest, RefusedOrEmptySaveLeavesThePageForANewBody)
     }
 }
 
+TEST_F(PaymentTest, OnlyNoAnswerOrAGatewayLeavesASaleUnknown)
+{
+    // A status the back office gave itself is its refusal: shown, and the next OK sends the
+    // new tender. No answer, or a gateway's status in its place, may hide a booked sale: the
+    // next OK sends the held body again, whatever was typed since.
+    const overlayanswers::ShortTimeOut shortLimit;
+    qint64 now = QDateTime(QDate(2026, 12, 16), QTime(11, 0, 0)).toMSecsSinceEpoch();
+    Clock::set([&now] { return now; });
+    for (const overlayanswers::SaveVerdict& c : overlayanswers::saveVerdicts()) {
+        SCOPED_TRACE(c.name);
+        bodies.clear();
+        saveReply = c.reply;
+        openCart({line(1, 41.32, 1)});
+        receive(50);
+        payWith("payMode_cash");
+        if (c.unknown) {
+            ASSERT_NO_FATAL_FAILURE(checkLater());
+        } else {
+            ASSERT_TRUE(testutil::waitUntil([&] { return toasts.contains(text("str_fwqycqshcs")); }));
+            EXPECT_TRUE(testutil::holdsFor([&] { return !nav.findChild<ShowAlertDialog*>(); }, 100));
+        }
+        EXPECT_FALSE(cart.goodsList.empty());
+        ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }, overlayanswers::lateMs() + 5000));
+
+        now += 60000;
+        saveReply.reset();
+        receive(100);
+        payWith("payMode_cash");
+        auto* dialog = successDialog<CashPaySuccessDialog>();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_GE(bodies.size(), 2u);
+        EXPECT_EQ(bodies.back()["createTime"] == bodies.front()["createTime"], c.unknown);
+        EXPECT_DOUBLE_EQ(bodies.back()["collection"].get<double>(), c.unknown ? 50.0 : 100.0);
+        tick(dialog, 3);
+        ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<SettlementMainPage*>(); }));
+        toasts.clear();
+    }
+}
+
 } // namespace

@@ -18,6 +18,7 @@
 #include "routes/takeout/TakeOutRefundConvertCashDialog.h"
 #include "routes/takeout/TakeOutRefundGuideDialog.h"
 #include "routes/takeout/TakeOutWholeOrderRefundService.h"
+#include "support/OverlayAnswers.h"
 #include "utils/NumberUtil.h"
 #include "widgets/NumberSettingWidget.h"
 
@@ -634,6 +635,11 @@ protected:
         // that one back.
         stub.on("POST", "OrderOffline/refund", [this](const BackOfficeStub::Request& r) {
             refunds.push_back(r.json());
+            if (firstRefundReply) {
+                const Reply first = *firstRefundReply;
+                firstRefundReply.reset();
+                return first;
+            }
             if (drop) {
                 Reply dropped;
                 dropped.dropConnection = true;
@@ -715,6 +721,8 @@ protected:
     std::vector<Json> refunds;
     std::map<std::string, Json> saved;
     bool drop = false;
+    // The next refund's answer, once.
+    std::optional<Reply> firstRefundReply;
 };
 
 Json refunded(Json order)
@@ -1006,6 +1014,51 @@ TEST_F(TakeOutOrderRefundPageTest, CashThroughTheSettlementPageClosesThePaneWith
     tick(success, 3);
     ASSERT_NO_FATAL_FAILURE(waitForRefunded());
     EXPECT_EQ(nav.findChild<SettlementMainPage*>(), nullptr);
+}
+
+TEST_F(TakeOutOrderRefundPageTest, OnlyNoAnswerOrAGatewayLeavesAChannelRefundUnknown)
+{
+    // A status the back office gave itself refused the refund: confirmed again, a new refund
+    // goes. No answer, or a gateway's status, may hide a refund made: the order is read back
+    // first, then the same refund goes again.
+    const overlayanswers::ShortTimeOut shortLimit;
+    int minute = 0;
+    for (const overlayanswers::SaveVerdict& c : overlayanswers::saveVerdicts()) {
+        SCOPED_TRACE(c.name);
+        refunds.clear();
+        stub.clear();
+        Json order = takeOutSale();
+        order["status"] = 5;
+        TakeOutOrderRefundPage* refundPage = openRefund(order, refunded(order));
+        ASSERT_NE(refundPage, nullptr);
+        Clock::set([m = minute++] { return QDateTime(QDate(2026, 12, 16), QTime(9, m)).toMSecsSinceEpoch(); });
+        firstRefundReply = c.reply;
+        confirm(refundPage);
+        auto* guide = waitForDialog<TakeOutRefundGuideDialog>();
+        ASSERT_NE(guide, nullptr);
+        click(guide->findChild<QWidget*>("confirmButton"));
+        const QString told = text(c.unknown ? "str_refund_not_confirmed" : "str_fwqycqshcs");
+        ASSERT_TRUE(testutil::waitUntil([&] { return toasts.contains(told); })) << toasts.join('|').toStdString();
+        ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }, overlayanswers::lateMs() + 5000));
+        ASSERT_TRUE(testutil::waitUntil([this] { return !OverlaySlot::of(&nav)->isBlocking(); }));
+        EXPECT_EQ(TakeOutOrderRefundService::refundUnknown(QStringLiteral("WM61")), c.unknown);
+
+        // Confirmed again a minute later; an unknown refund reads the order back, unchanged.
+        if (c.unknown)
+            stub.onSequence("GET", "OrderOffline/getOrderInfo",
+                            {Reply::envelope(order, 0), Reply::envelope(refunded(order), 0)});
+        Clock::set([m = minute++] { return QDateTime(QDate(2026, 12, 16), QTime(9, m)).toMSecsSinceEpoch(); });
+        confirm(refundPage);
+        guide = waitForDialog<TakeOutRefundGuideDialog>();
+        ASSERT_NE(guide, nullptr);
+        click(guide->findChild<QWidget*>("confirmButton"));
+        ASSERT_NO_FATAL_FAILURE(waitForRefunded(c.unknown ? 3 : 2));
+        ASSERT_EQ(refunds.size(), 2u);
+        EXPECT_EQ(refunds[1]["createTime"] == refunds[0]["createTime"], c.unknown);
+        toasts.clear();
+        nav.pop();
+        ASSERT_TRUE(testutil::waitUntil([this] { return !nav.findChild<TakeOutOrderDetailsPage*>(); }));
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "cashier/CashierFixture.h"
 #include "support/DemoFixture.h"
 #include "support/JsonBuilders.h"
+#include "support/OverlayAnswers.h"
 
 #include "common/DetachedTask.h"
 #include "routes/cashier/common/StockGoodsWeightDialog.h"
@@ -111,11 +112,16 @@ protected:
             return reply;
         });
     }
-    // A gateway's page in the back office's place.
+    // A page with that status in the back office's answer (a gateway's for 502 to 504), or
+    // with status 0 an answer that comes only after the client gave up.
     void answerSavesWithStatus(int status)
     {
         stub.on("POST", "CommSpDeposit/save", [status](const BackOfficeStub::Request&) {
-            return Reply::raw("<html><body>gateway</body></html>", status, "text/html");
+            if (status != 0)
+                return Reply::raw("<html><body>gateway</body></html>", status, "text/html");
+            Reply late = Reply::envelope(nullptr, 0);
+            late.delayMs = overlayanswers::lateMs();
+            return late;
         });
     }
     // The question of a save whose booking is unknown: it says so; answered with send again
@@ -294,14 +300,16 @@ TEST_F(GoodsStorageTest, UnansweredDepositIsSentAgainUnchanged)
     EXPECT_TRUE(page->storageController()->goodsList.empty());
 }
 
-TEST_F(GoodsStorageTest, AGatewayAnswerLeavesTheDepositHeld)
+TEST_F(GoodsStorageTest, OnlyNoAnswerOrAGatewayLeavesTheDepositHeld)
 {
-    // A gateway answers for a back office that may have booked the save; any other failure
-    // is the back office's own refusal.
+    // A gateway answers for a back office that may have booked the save, and no answer (a
+    // time-out, status 0 here) says nothing either; any other failure is the back office's own
+    // refusal.
+    const overlayanswers::ShortTimeOut shortLimit;
     const struct {
         int status;
         bool held;
-    } cases[] = {{502, true}, {503, true}, {504, true}, {500, false}};
+    } cases[] = {{502, true}, {503, true}, {504, true}, {0, true}, {500, false}, {400, false}};
     loginMember();
     for (const auto& c : cases) {
         GoodsStoragePage* page = depositOfTea();

@@ -171,8 +171,9 @@ protected:
         return distinct;
     }
 
-    // TimeOut answers only after the client's limit (a ShortTimeOut must be alive).
-    enum class Answer { Drop, TimeOut, Refuse, Accept };
+    // TimeOut answers only after the client's limit (a ShortTimeOut must be alive); Gateway
+    // is a gateway's 502 page in the back office's place.
+    enum class Answer { Drop, TimeOut, Gateway, Refuse, Accept };
     void answerSaves(Answer answer)
     {
         stub.on("POST", "CommInventoryRecord/save", [answer](const BackOfficeStub::Request&) {
@@ -181,6 +182,8 @@ protected:
                 reply.dropConnection = true;
             else if (answer == Answer::TimeOut)
                 reply.delayMs = overlayanswers::lateMs();
+            else if (answer == Answer::Gateway)
+                reply = Reply::raw("<html><body>gateway</body></html>", 502, "text/html");
             else if (answer == Answer::Refuse)
                 reply = Reply::json(Json{{"code", 500}, {"msg", "busy"}, {"message", "busy"}});
             return reply;
@@ -346,8 +349,8 @@ TEST_F(StockInTest, AHeldStockInBelongsToItsCashierAndShop)
 TEST_F(StockInTest, AnUnansweredSaveAsksAtOnceAndHoldsTheCartUntilItIsSentAgain)
 {
     const overlayanswers::ShortTimeOut shortLimit;
-    for (const Answer way : {Answer::Drop, Answer::TimeOut}) {
-        SCOPED_TRACE(way == Answer::Drop ? "dropped" : "timed out");
+    for (const Answer way : {Answer::Drop, Answer::TimeOut, Answer::Gateway}) {
+        SCOPED_TRACE(way == Answer::Drop ? "dropped" : way == Answer::TimeOut ? "timed out" : "gateway");
         stub.clear();
         toasts.clear();
         addGoods(stockGoods(1, 1, 2.0), 1.0);

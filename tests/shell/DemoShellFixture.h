@@ -28,6 +28,7 @@
 
 #include <QFile>
 #include <QHostAddress>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -188,6 +189,16 @@ protected:
         for (QWidget* w : window->findChildren<QWidget*>(name))
             if (w->isVisible())
                 return w;
+        return nullptr;
+    }
+
+    // The visible row of the orders list that names the order number.
+    QWidget* orderRow(const QString& orderNo) const
+    {
+        for (QWidget* row : window->findChildren<QWidget*>(QStringLiteral("orderRow")))
+            for (QLabel* l : row->findChildren<QLabel*>())
+                if (row->isVisible() && l->text().contains(orderNo))
+                    return row;
         return nullptr;
     }
 

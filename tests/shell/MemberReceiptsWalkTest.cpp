@@ -143,13 +143,7 @@ TEST_F(MemberReceiptsWalk, ReprintedCashSaleSignedSaleAndRechargePrintWhatWasPai
     home->onTabBarItemTapped(OrderPage::kHomeIndex);
     QString orderNo = lastOrderNo(sale);
     ASSERT_FALSE(orderNo.isEmpty());
-    const auto saleRow = [&]() -> QWidget* {
-        for (QWidget* row : window->findChildren<QWidget*>(QStringLiteral("orderRow")))
-            for (QLabel* l : row->findChildren<QLabel*>())
-                if (row->isVisible() && l->text().contains(orderNo))
-                    return row;
-        return nullptr;
-    };
+    const auto saleRow = [&] { return orderRow(orderNo); };
     // The details page of this sale, once shown with its print button: an earlier order's page
     // may linger while the pane replaces it.
     const auto saleDetails = [&]() -> OrderDetailsPage* {

@@ -15,6 +15,7 @@
 #include "routes/cashier/goods/GoodsInfoEditPriceWidget.h"
 #include "routes/cashier/goods/GoodsInfoPage.h"
 #include "routes/cashier/goods/GoodsInfoService.h"
+#include "routes/common/goods/OrderCommonHandler.h"
 #include "routes/common/member/MemberController.h"
 #include "routes/cashier/common/NumberKeyBoardWidget.h"
 #include "routes/cashier/goods/GoodsListPage.h"
@@ -30,6 +31,8 @@
 #include "routes/cashier/settlement/SettleCommonPage.h"
 #include "routes/cashier/settlement/SettlementController.h"
 #include "routes/cashier/settlement/SettlementMainPage.h"
+#include "routes/cashier/settlement/payment/CardPayBanksPage.h"
+#include "routes/cashier/settlement/payment/CardPayPersonalChannelPage.h"
 #include "routes/cashier/settlement/payment/PaySuccessDialog.h"
 #include "routes/order/page/OrderDetailsPage.h"
 #include "routes/order/page/OrderPage.h"
@@ -40,6 +43,7 @@
 #include "printing/ticket/PrinterConfigurationHandler.h"
 #include "support/FakePrinter.h"
 #include "support/LoopbackPrinter.h"
+#include "utils/Clock.h"
 #include "utils/PrefKeys.h"
 #include "widgets/SettleTabBarItem.h"
 
@@ -49,6 +53,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 using namespace shelltest;
 
@@ -127,13 +132,7 @@ TEST_F(PrintedTicketsWalk, SaleReprintReturnAndTableOrderPrintWhatAShopPrints)
     const Json saved = demo->answer("GET", QStringLiteral("OrderOffline/info"), byId, Json(), token).body["data"];
     EXPECT_DOUBLE_EQ(saved.value("rateAmount", 0.0), 1.32) << saved.dump();
     // The list loads after the tab shows: the row of the sale, once the loading is over.
-    const auto saleRow = [&]() -> QWidget* {
-        for (QWidget* row : window->findChildren<QWidget*>(QStringLiteral("orderRow")))
-            for (QLabel* l : row->findChildren<QLabel*>())
-                if (row->isVisible() && l->text().contains(orderNo))
-                    return row;
-        return nullptr;
-    };
+    const auto saleRow = [&] { return orderRow(orderNo); };
     // The sale's payment reloads the list as well, and that reload may draw the rows again after
     // the tap.
     ASSERT_TRUE(tapUntil(saleRow, [&] { return shown(QStringLiteral("orderPrintButton")) != nullptr; }))
@@ -550,6 +549,108 @@ TEST_F(PrintedTicketsWalk, ARaisedPriceIsTheLinesPriceAndTheShiftAddsUp)
     const auto centsAt = [&](const char* key) { return qRound64(figures.value(key, 0.0) * 100.0); };
     EXPECT_EQ(centsAt("orderPaidAmount"), 12345) << figures.dump();
     EXPECT_EQ(centsAt("orderTotalAmount") - centsAt("onceCardDiscount"), centsAt("orderPaidAmount")) << figures.dump();
+}
+
+TEST_F(PrintedTicketsWalk, ACardLeftUnconfirmedThenCashIsKeptAsTheCashSale)
+{
+    // An Americano (18.00) by card with Harbour Commercial Bank (0.6 %: 18.11), the card never
+    // confirmed; the cashier taps beside the settlement, opens it again and takes 20.00 in cash.
+    // One order, kept as the cash sale: no fee, 20.00 received, 2.00 change, on the receipt, in
+    // the order's details, on its reprint and in the shift.
+    HomePage* home = reachActiveHomeShell();
+    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
+    auto* retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
+    ASSERT_NE(retail, nullptr);
+    const QByteArray token = SpUtil::getString(PrefKeys::accessToken).value_or(QString()).toLatin1();
+    // The till's clock, moved on by the cashier's pause.
+    struct TillClock {
+        std::shared_ptr<qint64> now = std::make_shared<qint64>(Clock::nowMs());
+        TillClock()
+        {
+            Clock::set([n = now] { return *n; });
+        }
+        ~TillClock() { Clock::set({}); }
+    } till;
+    type(retail, QStringLiteral("6901234560077"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return retail->shopCartController()->goodsList.size() == 1; }));
+    testutil::waitUntil([&] { return !slot()->isBlocking(); });
+    click(retail->findChild<QWidget*>(QStringLiteral("tileSettle")));
+    auto* settlement = dialog<SettlementMainPage>();
+    ASSERT_NE(settlement, nullptr);
+    if (!SettlementController::enablePrintTicketSwitch())
+        click(settlement->findChild<QWidget*>(QStringLiteral("printTicketSwitch")));
+    ASSERT_TRUE(allAnswered());
+    click(settlement->findChild<SettleTabBarItem*>(QStringLiteral("payMode_card")));
+    click(settlement->findChild<NumberKeyBoardWidget*>(QStringLiteral("settleNumberKeyBoard"))
+              ->keyWidget(NumberKeyBoardWidget::kOk));
+    ASSERT_TRUE(testutil::waitUntil([&] { return shown(QStringLiteral("cardBank_0")) != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(tap("cardBank_0"));
+    ASSERT_NO_FATAL_FAILURE(tap("cardBankSubmit"));
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        auto* terminal = window->findChild<CardPayPersonalChannelPage*>();
+        return terminal && terminal->isVisible() && allAnswered();
+    }));
+    const Json byCard = newestOrder();
+    EXPECT_EQ(qRound64(byCard.value("paidAmount", 0.0) * 100.0), 1811) << byCard.dump();
+
+    // Left without confirming the card, then opened again and paid in cash.
+    QPointer<SettlementMainPage> leaving(settlement);
+    QTest::mouseClick(settlement, Qt::LeftButton, {}, QPoint(2, 2));
+    ASSERT_TRUE(testutil::waitUntil([&] { return !leaving; }));
+    *till.now += 60000;
+    click(retail->findChild<QWidget*>(QStringLiteral("tileSettle")));
+    settlement = dialog<SettlementMainPage>();
+    receipt.clear();
+    ASSERT_NO_FATAL_FAILURE(payInCash(settlement, "quickKey_20"));
+    ASSERT_NO_FATAL_FAILURE(closeSuccess());
+    ASSERT_TRUE(waitForPrinted(receipt));
+    const QString sale = paper(receipt);
+    for (const char* line : {"Americano", "18.00", "20.00", "2.00"})
+        EXPECT_TRUE(sale.contains(QString::fromUtf8(line))) << line << "\n" << sale.toStdString();
+    EXPECT_FALSE(sale.contains(QStringLiteral("18.11"))) << sale.toStdString();
+
+    // Still the one order the card saved, now the cash sale.
+    const Json kept = newestOrder();
+    ASSERT_EQ(kept.value("id", Json()), byCard.value("id", Json())) << kept.dump();
+    const QString orderNo = QString::fromStdString(kept.value("orderNo", std::string()));
+    EXPECT_TRUE(sale.contains(orderNo)) << sale.toStdString();
+
+    // Its details on the orders tab, and its reprint, say the same.
+    home->onTabBarItemTapped(OrderPage::kHomeIndex);
+    const auto saleRow = [&] { return orderRow(orderNo); };
+    ASSERT_TRUE(tapUntil(saleRow, [&] { return shown(QStringLiteral("orderPrintButton")) != nullptr; }))
+        << toasts.join('|').toStdString();
+    const auto detail = [&](const char* name) {
+        auto* l = qobject_cast<QLabel*>(shown(QString::fromLatin1(name)));
+        return l ? l->text() : QString();
+    };
+    const struct {
+        const char* label;
+        const char* figure;
+    } figures[] = {{"str_order_fees_amount", "0.00"},
+                   {"str_order_info_should_receive_amount", "18.00"},
+                   {"str_shoukuan2", "20.00"},
+                   {"str_zhaolin2", "2.00"},
+                   {"str_shishoujine2", "18.00"}};
+    for (const auto& f : figures)
+        EXPECT_TRUE(detail(f.label).endsWith(QString::fromLatin1(f.figure)))
+            << f.label << ": " << detail(f.label).toStdString();
+    const QString cash = OrderCommonHandler::getPayWay(1, std::nullopt);
+    EXPECT_TRUE(detail("orderPayType").endsWith(cash)) << detail("orderPayType").toStdString();
+    receipt.clear();
+    ASSERT_NO_FATAL_FAILURE(tap("orderPrintButton"));
+    ASSERT_TRUE(waitForPrinted(receipt));
+    EXPECT_EQ(paper(receipt), sale);
+
+    // The shift took 18.00 in cash and nothing by card.
+    DemoBackOffice::Query shift;
+    shift.insert(QStringLiteral("shopId"), QStringLiteral("101"));
+    shift.insert(QStringLiteral("macNo"), Global::getDeviceIdWithBase64Encode());
+    const Json taken = demo->answer("GET", QStringLiteral("EsHandover/find"), shift, Json(), token).body["data"];
+    const auto centsAt = [&](const char* key) { return qRound64(taken.value(key, 0.0) * 100.0); };
+    EXPECT_EQ(centsAt("orderTotalAmount"), 1800) << taken.dump();
+    EXPECT_EQ(centsAt("cashPayAmount"), 1800) << taken.dump();
+    EXPECT_EQ(centsAt("cardPayAmount"), 0) << taken.dump();
 }
 
 } // namespace

@@ -38,6 +38,24 @@ inline std::vector<Answer> all(const nlohmann::ordered_json& data = nullptr)
             {"time-out", late}};
 }
 
+// A save's first answer and whether it leaves the save unknown: a status the back office gave
+// itself (400, 500) refuses it; a gateway's (502), or no answer in time, may hide it done.
+struct SaveVerdict {
+    const char* name;
+    BackOfficeStub::Reply reply;
+    bool unknown;
+};
+inline std::vector<SaveVerdict> saveVerdicts()
+{
+    BackOfficeStub::Reply late = BackOfficeStub::Reply::envelope(nullptr, 0);
+    late.delayMs = lateMs();
+    const nlohmann::ordered_json refusal{{"code", 400}, {"msg", "bad"}};
+    return {{"400", BackOfficeStub::Reply::json(refusal, 400), false},
+            {"500", BackOfficeStub::Reply::raw("down", 500), false},
+            {"502", BackOfficeStub::Reply::raw("<html>gateway</html>", 502, "text/html"), true},
+            {"time-out", late, true}};
+}
+
 // Whether the stub was asked for path ("...*" stands for any rest, as in BackOfficeStub::on).
 inline bool asked(const BackOfficeStub& stub, const QString& path)
 {

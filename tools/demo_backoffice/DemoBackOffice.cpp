@@ -827,8 +827,10 @@ DemoBackOffice::Reply DemoBackOffice::saveOrder(const Json& body)
         = QString::fromStdString(body.value("macNo", std::string()) + '|' + body.value("createTime", std::string()));
     const QString known = _savedOrders.contains(key) ? key : _unpaidAttempts.value(attempt);
     if (const auto found = _savedOrders.find(known); found != _savedOrders.end()) {
-        if (found->value("isPay", Json(1)) == 0)
+        if (found->value("isPay", Json(1)) == 0) {
             retender(*found, body);
+            _history.renewSale(*found);
+        }
         return {200, ok(*found)};
     }
     Json order = body;
@@ -874,10 +876,19 @@ DemoBackOffice::Reply DemoBackOffice::saveOrder(const Json& body)
 
 void DemoBackOffice::retender(Json& order, const Json& body)
 {
-    // Goods, member and points stay as first booked; only the way and the money change.
+    // Not paid yet, the order is the sale as sent now: its goods, way and money (a card's fee
+    // goes with the card). The member and the points earned stay as first booked.
+    const bool goods = order.value("orderType", Json()) != 2;
+    if (goods)
+        _stockRecords.bookSale(order, -1);
+    Json sent = body;
+    attachLineTaxes(sent);
     for (const char* field : {"payWay", "payBank", "collection", "changes", "commission", "paidAmount", "payAmount",
-                              "balanceDeduction", "givenBalance", "creditId", "orderType"})
-        order[field] = body.value(field, Json());
+                              "totalPrice", "priceReduce", "discount", "wipeZero", "rateAmount", "balanceDeduction",
+                              "givenBalance", "creditId", "orderType", "detailList"})
+        order[field] = sent.value(field, Json());
+    if (goods)
+        _stockRecords.bookSale(order);
     const Json payWay = order.value("payWay", Json(1));
     order["isPay"] = payWay == 2 || payWay == 6 ? 0 : 1;
     if (!order.value("memberId", Json()).is_number_integer())

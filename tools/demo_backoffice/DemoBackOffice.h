@@ -89,9 +89,10 @@ private:
     // "OrderOffline/save": the body saved as an order with its own id, number and points, its
     // goods taken from the stock. A repeated "macNo" and "createTime" (a retried save) gets
     // the first order back, booked once; while that order waits for its money (card, mobile)
-    // it takes the tender it is sent with.
+    // it is the sale as sent again: its goods, its tender and its money.
     Reply saveOrder(const Json& body);
-    // An unpaid order paid another way: its way and money from body, stored value booked.
+    // An unpaid order sent again (paid another way, a line changed): its goods (the stock moves
+    // with them), way and money from body, stored value booked; the history shows it so.
     void retender(Json& order, const Json& body);
     // As the real server answers a saved order: each taxed line carries its goods' taxes, each
     // with its amount, and their sum as the line's "rateAmount".

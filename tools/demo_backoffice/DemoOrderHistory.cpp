@@ -157,10 +157,8 @@ Json DemoOrderHistory::listPage(const Query& query) const
     return Json{{"totalSizes", total}, {"totalPages", (total + size - 1) / size}, {"content", content}};
 }
 
-void DemoOrderHistory::addSale(const Json& saved, const QString& key)
+Json DemoOrderHistory::saleEntry(const Json& saved) const
 {
-    if (!saved.is_object() || !saved.contains("id"))
-        return;
     Json order = saved;
     const qint64 id = intOf(saved.value("id", Json()));
     order.erase("detailList");
@@ -176,9 +174,24 @@ void DemoOrderHistory::addSale(const Json& saved, const QString& key)
             lines.push_back(historyLine(line, id));
     if (!lines.empty())
         order["detailList"] = lines;
+    return order;
+}
+
+void DemoOrderHistory::addSale(const Json& saved, const QString& key)
+{
+    if (!saved.is_object() || !saved.contains("id"))
+        return;
     if (!key.isEmpty())
-        _savedKeys.insert(id, key);
-    _orders.push_back(order);
+        _savedKeys.insert(intOf(saved.value("id", Json())), key);
+    _orders.push_back(saleEntry(saved));
+}
+
+void DemoOrderHistory::renewSale(const Json& saved)
+{
+    const qint64 id = intOf(saved.value("id", Json()));
+    for (Json& order : _orders)
+        if (order.value("isOrder", Json()) == true && intOf(order.value("id", Json())) == id)
+            order = saleEntry(saved);
 }
 
 void DemoOrderHistory::addRefund(const Json& saved)

@@ -31,6 +31,9 @@ public:
     // A saved sale (the answer of "OrderOffline/save", kept under key) joins the history; its
     // pay state is read from the saved orders whenever it is asked for.
     void addSale(const Json& saved, const QString& key = {});
+    // A sale not paid yet that was saved again (another way, other goods): its entry is the
+    // order as it stands now.
+    void renewSale(const Json& saved);
     // A saved return (the answer of "OrderOffline/refund") joins the history; its sale is
     // marked returned ("isRefund" 1, "refundAmount", its lines' "refundCount").
     void addRefund(const Json& saved);
@@ -40,6 +43,8 @@ public:
 private:
     // The order as it stands now: a saved order's current pay state.
     Json current(const Json& order) const;
+    // The history's entry of a saved sale.
+    Json saleEntry(const Json& saved) const;
     Json listPage(const Query& query) const;
     static bool matchesType(const Json& order, qint64 typeCode);
     static Json row(const Json& order);

@@ -53,13 +53,14 @@ std::optional<DemoReply> DemoStockRecords::answer(const QByteArray& method, cons
     return DemoReply{200, demo::ok(record)};
 }
 
-void DemoStockRecords::bookSale(const Json& order)
+void DemoStockRecords::bookSale(const Json& order, int way)
 {
     Json taken = Json::array();
     for (const Json& line : order.value("detailList", Json::array())) {
         const Json count = line.is_object() ? line.value("count", Json()) : Json();
         if (count.is_number())
-            taken.push_back(Json{{"commodityId", line.value("commodityId", Json())}, {"qty", -count.get<double>()}});
+            taken.push_back(
+                Json{{"commodityId", line.value("commodityId", Json())}, {"qty", -way * count.get<double>()}});
     }
     moveStock(stockIdOf(order.value("shopId", Json())), taken);
 }

@@ -24,8 +24,9 @@ public:
     std::optional<DemoReply> answer(const QByteArray& method, const QString& path, const Json& body);
 
     const std::vector<Json>& records() const { return _records; }
-    // A sale takes its lines' counts from the stock of its shop, once per order.
-    void bookSale(const Json& order);
+    // A sale takes its lines' counts from the stock of its shop, once per order; with way -1
+    // it gives them back (the order's goods changed before it was paid).
+    void bookSale(const Json& order, int way = 1);
 
 private:
     void raiseStock(const Json& record);

@@ -32,6 +32,20 @@ const Json* answerRecordJson(const Json& data, bool noData)
     return &data;
 }
 
+bool RequestOutcome::noAnswer(const HttpError& error)
+{
+    static const QStringList transport{QStringLiteral("CONNECT_TIMEOUT"), QStringLiteral("SEND_TIMEOUT"),
+                                       QStringLiteral("RECEIVE_TIMEOUT"), QStringLiteral("NETWORK_ERROR"),
+                                       QStringLiteral("CANCEL"),          QStringLiteral("UNKNOWN")};
+    return error.code() && transport.contains(*error.code());
+}
+
+bool RequestOutcome::fateUnknownOf(const HttpError& error)
+{
+    const std::optional<int> status = error.status();
+    return noAnswer(error) || (status && *status >= 502 && *status <= 504);
+}
+
 void RequestOutcome::toastFailure(QWidget* context) const
 {
     if (!ok && !silent)

@@ -45,20 +45,18 @@ struct RequestOutcome {
     QString code() const { return error.code().value_or(QString()); }
     bool unauthorized() const { return !ok && code() == QStringLiteral("401"); }
     // No answer came from the back office: it was down, unreachable or too slow.
-    bool unanswered() const
-    {
-        static const QStringList transport{QStringLiteral("CONNECT_TIMEOUT"), QStringLiteral("SEND_TIMEOUT"),
-                                           QStringLiteral("RECEIVE_TIMEOUT"), QStringLiteral("NETWORK_ERROR"),
-                                           QStringLiteral("UNKNOWN")};
-        return !ok && !silent && transport.contains(code());
-    }
-    // Not known whether the back office did it: no answer came, or a gateway (502, 503, 504)
-    // answered in its place, which says nothing of what the back office behind it did.
-    bool fateUnknown() const
-    {
-        const std::optional<int> status = error.status();
-        return unanswered() || (!ok && !silent && status && *status >= 502 && *status <= 504);
-    }
+    bool unanswered() const { return !ok && !silent && noAnswer(error); }
+    // Not known whether the back office did it (see fateUnknownOf).
+    bool fateUnknown() const { return !ok && !silent && fateUnknownOf(error); }
+    // The failure came without an answer: a time-out, a lost or refused connection, no
+    // network, a request cancelled on its way, or an answer that could not be read as one.
+    static bool noAnswer(const HttpError& error);
+    // The one rule for every save: the back office may have done it when no answer came
+    // (noAnswer) or when a gateway (502, 503, 504) answered in its place, which says nothing of
+    // what the back office behind it did; such a save is sent again as it went. Every other
+    // status and every refusal in the answer's envelope is a refusal: nothing was done, the
+    // failure is shown and the next attempt may send a new body.
+    static bool fateUnknownOf(const HttpError& error);
     // The record of a successful answer; none for a failure or an answer without one.
     template <class T>
     std::optional<T> record(ReadError* err = nullptr) const

@@ -33,7 +33,7 @@ void TakeOutNewOrderWorker::noteOutcome(const RequestOutcome& outcome, const QSt
     if (outcome.ok)
         return;
     _stepFailed = true;
-    if (takeoutrequests::unanswered(outcome))
+    if (outcome.fateUnknown())
         _stepUnanswered = true;
     MLog::d(kTakeOutNewOrderWorkerPlace, step, outcome.error.toString());
     if (outcome.silent || _failureShown)

@@ -332,7 +332,7 @@ void TakeOutOrderDetailsPage::afterStep(Step step, const RequestOutcome& answer,
         answer.toastFailure(this);
         MLog::d(kTakeOutDetailsPlace, QStringLiteral("step failed"), answer.error.toString());
         // Accept and refuse may have gone through unseen: the reload shows what the server holds.
-        if (step == Step::accept && takeoutrequests::unanswered(answer))
+        if (step == Step::accept && answer.fateUnknown())
             _acceptPending = std::move(before);
         if (decides)
             queryOrderDetail();

@@ -61,11 +61,6 @@ QCoro::Task<RequestOutcome> stopRefundOrder(const QString& orderNo)
                                         Json{{"refundOrderNo", orderNo.toStdString()}}));
 }
 
-bool unanswered(const RequestOutcome& outcome)
-{
-    return outcome.unanswered() || (!outcome.ok && outcome.code() == QStringLiteral("HTTP_ERROR"));
-}
-
 QString dayText(const QDate& day)
 {
     return day.toString(QStringLiteral("yyyy-MM-dd"));

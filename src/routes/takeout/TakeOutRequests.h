@@ -33,9 +33,6 @@ QCoro::Task<RequestOutcome> receiptOrder(qint64 orderId);
 // GET "OrderOffline/take-out-food-stop-refund-order" {"refundOrderNo"}: a failed channel refund
 // is stopped, to be handed out in cash.
 QCoro::Task<RequestOutcome> stopRefundOrder(const QString& orderNo);
-// No answer came (transport failure, time-out, server error): the step may or may not have
-// been done.
-bool unanswered(const RequestOutcome& outcome);
 
 // The new-order poll: page 1 of 999 unread orders of both sources in the four states a new
 // order can have, created from `from` 00:00:00 to `to` 23:59:59.

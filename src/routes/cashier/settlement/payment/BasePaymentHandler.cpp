@@ -46,8 +46,8 @@ bool& lastPostWentUnanswered()
     return unanswered;
 }
 
-// The last order saved for a payment that completes later, per settlement and body, with
-// the "createTime" it was saved under.
+// The last order saved for a payment that completes later, per sale and body, with the
+// "createTime" it was saved under and the local ids of the cart lines it was made of.
 struct UnpaidOrder {
     QPointer<SettlementController> settlement;
     std::string key;
@@ -75,12 +75,17 @@ QStringList lineIdsOf(const SettlementController* settlement)
     return ids;
 }
 
-bool sharesLine(const QStringList& ids, const SettlementController* settlement)
+// Whether the unpaid order is of this settlement's sale: the same settlement, or one opened
+// again on any of the same cart lines (a line changed meanwhile).
+bool unpaidOrderOf(const SettlementController* settlement)
 {
-    for (const QString& id : lineIdsOf(settlement))
-        if (ids.contains(id))
-            return true;
-    return false;
+    const std::optional<UnpaidOrder>& kept = unpaid();
+    if (!settlement || !kept)
+        return false;
+    if (kept->settlement == settlement)
+        return true;
+    const QStringList ids = lineIdsOf(settlement);
+    return std::any_of(ids.begin(), ids.end(), [&kept](const QString& id) { return kept->lineIds.contains(id); });
 }
 
 QString textOf(const Json& payload, const char* key)
@@ -102,15 +107,6 @@ void BasePaymentHandler::init()
 {
     settlementController = SettlementController::current();
     memberController = MemberController::current();
-}
-
-bool BasePaymentHandler::isUnanswered(const HttpError& error)
-{
-    static const QStringList codes{QStringLiteral("CONNECT_TIMEOUT"), QStringLiteral("SEND_TIMEOUT"),
-                                   QStringLiteral("RECEIVE_TIMEOUT"), QStringLiteral("HTTP_ERROR"),
-                                   QStringLiteral("CANCEL"),          QStringLiteral("UNKNOWN"),
-                                   QStringLiteral("NETWORK_ERROR")};
-    return !error.code() || codes.contains(*error.code());
 }
 
 void BasePaymentHandler::setTablePaySuccess(TablePaySuccess onPaid)
@@ -180,8 +176,7 @@ QCoro::Task<std::optional<SettleOrderInfoBean>> BasePaymentHandler::saveOrder(Se
 {
     reuseUnpaid = reuseUnpaid || paidAfterSave();
     const std::string key = heldposts::keyOf(QLatin1String(kSavePath), toJson(body));
-    const bool savedBefore = unpaid() && settlementController
-        && (unpaid()->settlement == settlementController || sharesLine(unpaid()->lineIds, settlementController));
+    const bool savedBefore = unpaidOrderOf(settlementController);
     if (savedBefore && reuseUnpaid && unpaid()->key == key) {
         MLog::d(kBasePaymentHandlerPlace, QStringLiteral("saveOrder"),
                 QStringLiteral("already saved as ") + unpaid()->order.orderNo.value_or(QString()));
@@ -223,7 +218,7 @@ QCoro::Task<std::optional<SettleOrderInfoBean>> BasePaymentHandler::postOrder(QS
             answer.error = e;
         }
         hideLoading();
-        lastPostWentUnanswered() = answer.error && isUnanswered(*answer.error);
+        lastPostWentUnanswered() = answer.error && RequestOutcome::fateUnknownOf(*answer.error);
         if (!lastPostWentUnanswered()) {
             // Its own answer, booked or refused, settles it; no other post's answer does.
             heldposts::settle(owner, key);

@@ -4,11 +4,12 @@
 // counter, success dialog, settlement closed). Each pay mode derives and supplies its own
 // member update, announcement, drawer wish and success dialog.
 //
-// A refused save (the server's envelope said no) leaves nothing behind: the next confirm
-// builds a new body. An unanswered save (time-out, lost connection) may have been saved, so
-// the next confirm of that sale sends that body again as it was, whatever tender or goods
-// were chosen since; with "macNo" its "createTime" names the attempt and the server answers
-// it with the first order. Only a definite answer lets the sale post a new body.
+// A refused save (the envelope said no, or any status but a gateway's) leaves nothing behind:
+// the next confirm builds a new body. An unanswered save (no answer, or 502, 503, 504; see
+// RequestOutcome::fateUnknownOf) may have been saved, so the next confirm of that sale sends
+// that body again as it was, whatever tender or goods were chosen since; with "macNo" its
+// "createTime" names the attempt and the server answers it with the first order. Only a
+// definite answer lets the sale post a new body.
 #include "http/HttpError.h"
 #include "models/SettleInfoParam.h"
 #include "models/order/SettleMakeOrderParam.h"
@@ -81,9 +82,6 @@ public:
     // or one opened again on the same cart lines); none when there is none. Until it is read
     // back, a changed tender or added goods make no new order.
     static std::optional<Json> heldSaleOf(const SettlementController* settlement);
-
-    // A transport failure: the server may have acted without our hearing of it.
-    static bool isUnanswered(const HttpError& error);
 
     // The amount as speech reads it: at most two decimals, no trailing zeros ("100", "12.5").
     static QString speechAmount(double amount);

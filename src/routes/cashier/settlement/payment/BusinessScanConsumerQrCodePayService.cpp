@@ -9,6 +9,7 @@
 #include "routes/cashier/settlement/payment/BasePaymentHandler.h"
 #include "routes/cashier/settlement/payment/MobilePaymentHandler.h"
 #include "routes/cashier/settlement/payment/PayStepTimer.h"
+#include "routes/common/RequestOutcome.h"
 #include "utils/Clock.h"
 #include "utils/MLog.h"
 
@@ -87,7 +88,7 @@ QCoro::Task<> BusinessScanConsumerQrCodePayService::requestPayment(QString code)
     if (error.code() == QStringLiteral("1002")) {
         waitPayment();
         startWaiting();
-    } else if (BasePaymentHandler::isUnanswered(error)) {
+    } else if (RequestOutcome::fateUnknownOf(error)) {
         // The charge may have gone through: wait for the order's state like "1002".
         startWaiting();
     } else {
