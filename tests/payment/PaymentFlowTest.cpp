@@ -495,7 +495,8 @@ TEST_F(PaymentTest, OnlyNoAnswerOrAGatewayLeavesASaleUnknown)
         ASSERT_GE(bodies.size(), 2u);
         EXPECT_EQ(bodies.back()["createTime"] == bodies.front()["createTime"], c.unknown);
         EXPECT_DOUBLE_EQ(bodies.back()["collection"].get<double>(), c.unknown ? 50.0 : 100.0);
-        tick(dialog, 3);
+        // A sale booked earlier waits for the cashier to read how it was booked.
+        click(dialog->findChild<QPushButton*>(QStringLiteral("paySuccessClose")));
         ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<SettlementMainPage*>(); }));
         toasts.clear();
     }
