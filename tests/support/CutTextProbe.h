@@ -429,9 +429,8 @@ inline std::optional<Cut> checkHintLines(const RawTextView* view, const Painted&
     for (const Painted::Text& t : painted.texts) {
         if (t.text.trimmed().isEmpty())
             continue;
-        const bool known = std::any_of(lineTops.begin(), lineTops.end(), [&](double top) {
-            return std::abs(top - t.box.top()) < t.box.height() / 2;
-        });
+        const bool known = std::any_of(lineTops.begin(), lineTops.end(),
+                                       [&](double top) { return std::abs(top - t.box.top()) < t.box.height() / 2; });
         if (!known)
             lineTops << t.box.top();
     }
