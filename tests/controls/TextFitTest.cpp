@@ -222,8 +222,7 @@ TEST(TextFit, ACentredLineThatFillsItsLabelStaysInside)
 }
 
 // An empty key field with the focus: its caret stands just before the hint's first letter,
-// wherever it is aligned. A hint too long for the field stays one line of readable size, cut at
-// its end with its whole text on hover.
+// beside the hint's first line, whether the hint fits one line or wraps, wherever it is aligned.
 TEST(TextFit, AKeyFieldsCaretStandsBeforeItsHint)
 {
     const QString hint = QStringLiteral("Scan the member code or type the phone number");
@@ -231,13 +230,13 @@ TEST(TextFit, AKeyFieldsCaretStandsBeforeItsHint)
         const char* what;
         Qt::Alignment align;
         QSize size;
-        bool cut;
+        bool wraps;
     } cases[] = {
-        {"whole, centred", Qt::AlignCenter, {700, 40}, false},
-        {"whole, at the left", Qt::AlignLeft | Qt::AlignVCenter, {700, 40}, false},
-        {"cut, centred", Qt::AlignCenter, {260, 90}, true},
-        {"cut, at the left", Qt::AlignLeft | Qt::AlignVCenter, {260, 90}, true},
-        {"cut, at the right", Qt::AlignRight | Qt::AlignVCenter, {260, 90}, true},
+        {"one line, centred", Qt::AlignCenter, {700, 40}, false},
+        {"one line, at the left", Qt::AlignLeft | Qt::AlignVCenter, {700, 40}, false},
+        {"wrapped, centred", Qt::AlignCenter, {260, 90}, true},
+        {"wrapped, at the left", Qt::AlignLeft | Qt::AlignVCenter, {260, 90}, true},
+        {"wrapped, at the right", Qt::AlignRight | Qt::AlignVCenter, {260, 90}, true},
     };
     for (const auto& c : cases) {
         RawTextView view;
@@ -254,11 +253,7 @@ TEST(TextFit, AKeyFieldsCaretStandsBeforeItsHint)
         for (const cuttext::Painted::Text& t : painted.texts)
             if (!t.text.trimmed().isEmpty())
                 lines << t.box;
-        ASSERT_EQ(lines.size(), 1) << c.what;
-        EXPECT_EQ(painted.texts.last().text.endsWith(QChar(0x2026)), c.cut) << c.what;
-        EXPECT_EQ(view.toolTip(), c.cut ? hint : QString()) << c.what;
-        EXPECT_GE(view.shownFont().pixelSize(), TextStyle(20, Qt::gray).font().pixelSize() * 5 / 6) << c.what;
-        EXPECT_FALSE(cuttext::checkHintLines(&view, painted).has_value()) << c.what;
+        ASSERT_EQ(lines.size() > 1, c.wraps) << c.what << ": " << lines.size() << " lines";
         for (const QRectF& line : lines)
             EXPECT_FALSE(line.intersects(caret)) << c.what;
         const QRectF& first = *std::min_element(lines.begin(), lines.end(),

@@ -7,7 +7,6 @@
 // icon, are found too, and a scrolling column whose rows are wider than its view.
 #include "languagepack/Messages.h"
 #include "widgets/CommonTextLabel.h"
-#include "widgets/input/RawTextView.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -419,26 +418,6 @@ inline QList<Cut> edgeCuts(const QAbstractScrollArea* area)
     return cuts;
 }
 
-// A field's hint squeezed onto more than one line (tiny wrapped lines read worse than one line
-// cut with its whole on hover).
-inline std::optional<Cut> checkHintLines(const RawTextView* view, const Painted& painted)
-{
-    if (!view->showsHint())
-        return std::nullopt;
-    QList<double> lineTops;
-    for (const Painted::Text& t : painted.texts) {
-        if (t.text.trimmed().isEmpty())
-            continue;
-        const bool known = std::any_of(lineTops.begin(), lineTops.end(),
-                                       [&](double top) { return std::abs(top - t.box.top()) < t.box.height() / 2; });
-        if (!known)
-            lineTops << t.box.top();
-    }
-    if (lineTops.size() > 1)
-        return Cut{nameOf(view), view->hint(), QStringLiteral("hint on %1 lines").arg(lineTops.size())};
-    return std::nullopt;
-}
-
 // The cut texts among the shown widgets under root.
 inline QList<Cut> cutTexts(const QWidget* root)
 {
@@ -460,10 +439,7 @@ inline QList<Cut> cutTexts(const QWidget* root)
             if (!cut)
                 cut = checkPainted(w, paintedBy(w)); // its lines placed whole inside it
         } else {
-            const Painted painted = paintedBy(w);
-            cut = checkPainted(w, painted);
-            if (const auto* view = qobject_cast<const RawTextView*>(w); view && !cut)
-                cut = checkHintLines(view, painted);
+            cut = checkPainted(w, paintedBy(w));
         }
         if (cut)
             cuts << *cut;

@@ -4,13 +4,13 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextLayout>
 
 RawTextView::RawTextView(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents, false);
     SizeAdapter::bind(this, [this] {
         updateGeometry();
-        refreshHintTip();
         update();
     });
 }
@@ -20,7 +20,6 @@ void RawTextView::setText(const QString& text)
     if (_text == text)
         return;
     _text = text;
-    refreshHintTip();
     update();
 }
 
@@ -28,7 +27,6 @@ void RawTextView::setHint(const QString& hint, const std::optional<TextStyle>& h
 {
     _hint = hint;
     _hintStyle = hintStyle;
-    refreshHintTip();
     update();
 }
 
@@ -49,7 +47,6 @@ void RawTextView::setContentPadding(const DesignInsets& padding)
 {
     _padding = padding;
     updateGeometry();
-    refreshHintTip();
     update();
 }
 
@@ -80,33 +77,27 @@ QRectF RawTextView::hintArea() const
 RawTextView::HintFit RawTextView::hintFit() const
 {
     QFont font = _hintStyle ? _hintStyle->font() : _style.font();
-    const double room = hintArea().width();
-    const auto fits = [&](const QFont& f) { return QFontMetricsF(f).horizontalAdvance(_hint) <= room; };
-    if (fits(font) || font.pixelSize() <= 0)
+    const QRectF area = hintArea();
+    const auto fits = [&](const QFont& f, bool wrap) {
+        const QFontMetricsF fm(f);
+        if (!wrap)
+            return fm.horizontalAdvance(_hint) <= area.width();
+        const QRectF need = fm.boundingRect(QRectF(0, 0, area.width(), 100000), Qt::TextWordWrap, _hint);
+        return need.width() <= area.width() + 0.5 && need.height() <= area.height() + 0.5;
+    };
+    if (fits(font, false) || font.pixelSize() <= 0)
         return {font, false};
-    // The hint stays on one line: drawn smaller down to a size still easy to read, then cut
-    // at its end with its whole text on hover (two tiny lines read worse than one cut line).
-    const int full = font.pixelSize();
-    const int smallest = std::max(full * 5 / 6, std::min(full, kReadableHintPx));
-    for (int size = full; size >= smallest; --size) {
+    // The largest size, down to two thirds, at which the hint shows whole on one line or on
+    // the lines the field's height holds.
+    const int smallest = std::max(1, font.pixelSize() * 2 / 3);
+    for (int size = font.pixelSize(); size >= smallest; --size) {
         font.setPixelSize(size);
-        if (fits(font))
+        if (fits(font, false))
             return {font, false};
+        if (fits(font, true))
+            return {font, true};
     }
-    return {font, true};
-}
-
-void RawTextView::refreshHintTip()
-{
-    const QString tip = showsHint() && !_hint.isEmpty() && hintFit().cut ? _hint : QString();
-    if (toolTip() != tip)
-        setToolTip(tip);
-}
-
-void RawTextView::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    refreshHintTip();
+    return {font, false}; // cut at its end
 }
 
 QFont RawTextView::shownFont() const
@@ -126,18 +117,25 @@ QRectF RawTextView::paintHint(QPainter& p) const
 {
     const HintFit fit = hintFit();
     const QRectF area = hintArea();
-    const QFontMetricsF fm(fit.font);
-    const QString shown = fit.cut ? fm.elidedText(_hint, Qt::ElideRight, area.width()) : _hint;
+    // A hint that does not fit even smaller keeps its beginning.
+    const QString shown = fit.wraps ? _hint : QFontMetricsF(fit.font).elidedText(_hint, Qt::ElideRight, area.width());
+    QTextLayout layout(shown, fit.font);
+    QTextOption option(_alignment & Qt::AlignHorizontal_Mask);
+    option.setWrapMode(fit.wraps ? QTextOption::WordWrap : QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    double height = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(area.width());
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    const QPointF origin(area.left(), area.center().y() - height / 2);
     p.setFont(fit.font);
     p.setPen(_hintStyle ? _hintStyle->color : QColor(0, 0, 0, 0x8A));
-    p.drawText(area, int((_alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter), shown);
-    const double width = fm.horizontalAdvance(shown);
-    double left = area.left();
-    if (_alignment & Qt::AlignHCenter)
-        left = area.center().x() - width / 2;
-    else if (_alignment & Qt::AlignRight)
-        left = area.right() - width;
-    return QRectF(left, area.center().y() - fm.height() / 2, width, fm.height());
+    layout.draw(&p, origin);
+    return layout.lineCount() > 0 ? layout.lineAt(0).naturalTextRect().translated(origin) : QRectF(origin, QSizeF());
 }
 
 void RawTextView::paintEvent(QPaintEvent*)

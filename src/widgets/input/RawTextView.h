@@ -1,6 +1,6 @@
 #pragma once
 // The read-only text view inside the raw key fields: the text (or the hint while it is
-// empty) in one line, aligned inside the content
+// empty, on two lines where one is too short) in one line, aligned inside the content
 // padding, with a caret after the last character while the owning field has focus (before
 // the hint's first letter while it is empty, never over the hint). It never edits anything
 // itself.
@@ -31,7 +31,8 @@ public:
     void setShowCaret(bool show);
     bool showsHint() const { return _text.isEmpty(); }
     // Where the line is drawn, and the font it is drawn in: a hint wider than the field is drawn
-    // smaller, down to a readable size, before it is cut at its end (whole on hover).
+    // smaller, down to two thirds of its size, on two lines where the field's height holds
+    // them, before it is cut at its end.
     QRectF textArea() const;
     QFont shownFont() const;
 
@@ -39,22 +40,17 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // The caret's width, and the room it takes before a hint (the caret and a gap).
     static constexpr double kCaretWidth = 2;
     static constexpr double kCaretRoom = 4;
-    // A hint is not drawn below this size (nor below five sixths of its own).
-    static constexpr int kReadableHintPx = 12;
 
     struct HintFit {
         QFont font;
-        bool cut = false; // too long even at the smallest size: cut at its end
+        bool wraps = false;
     };
     HintFit hintFit() const;
-    // The whole hint on hover while it shows cut.
-    void refreshHintTip();
     // Where the hint is laid out: the text area less the caret's room at its start.
     QRectF hintArea() const;
     // Draws the hint and gives the box of its first line.
