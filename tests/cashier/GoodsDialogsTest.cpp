@@ -197,6 +197,34 @@ TEST_F(GoodsDialogsTest, NewGoodsChecksInOrderAndKeepsWhatWasTyped)
     EXPECT_EQ(dialog->buyPriceField()->editor()->text(), "");
 }
 
+// A toast over the editor keeps off its title and barcode, whatever the window's size.
+TEST_F(GoodsDialogsTest, NewGoodsToastLeavesTitleAndBarcodeInView)
+{
+    auto* dialog = open<AddNewGoodsDialog>(
+        [this]() -> QCoro::Task<QVariant> { co_return QVariant(co_await AddNewGoodsDialog::show(&nav, QString())); });
+    ASSERT_NE(dialog, nullptr);
+    CommonTextLabel* title = nullptr;
+    for (CommonTextLabel* label : dialog->findChildren<CommonTextLabel*>())
+        if (label->text() == text("str_xzsp"))
+            title = label;
+    ASSERT_NE(title, nullptr);
+    OverlaySlot* slot = OverlaySlot::of(&nav);
+    const auto inWindow = [&](const QWidget* w) { return QRect(w->mapTo(&nav, QPoint(0, 0)), w->size()); };
+    for (const QSize size : {QSize(1920, 1080), QSize(1440, 900), QSize(1024, 768)}) {
+        nav.resize(size);
+        ASSERT_TRUE(testutil::waitUntil([&] { return nav.size() == size && dialog->card()->width() < size.width(); }));
+        toasts.clear();
+        dialog->submit(); // no barcode yet
+        ASSERT_TRUE(testutil::waitUntil([&] { return !toasts.isEmpty() && slot->overlayWidget(); }));
+        const QRect toast = slot->overlayWidget()->mask().boundingRect();
+        const QString where = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        EXPECT_FALSE(toast.isEmpty()) << where.toStdString();
+        EXPECT_FALSE(toast.intersects(inWindow(title))) << where.toStdString();
+        EXPECT_FALSE(toast.intersects(inWindow(dialog->barcodeField()))) << where.toStdString();
+        EXPECT_TRUE(inWindow(dialog->card()).contains(toast)) << where.toStdString();
+    }
+}
+
 TEST_F(GoodsDialogsTest, NewGoodsFieldsRefuseWhatTheyCannotHold)
 {
     auto* dialog = open<AddNewGoodsDialog>(

@@ -105,12 +105,13 @@ void OverlaySlot::clear()
     _content = Content::None;
 }
 
-void OverlaySlot::showToast(const QString& text, int durationMs, QWidget* area)
+void OverlaySlot::showToast(const QString& text, int durationMs, QWidget* area, ToastRow placement)
 {
     if (!_window)
         return;
     clear();
     _toastArea = area && area->window() == _window ? area : nullptr;
+    _toastRow = _toastArea ? placement : ToastRow::Top;
     auto* overlay = new QWidget(_window);
     overlay->setObjectName(QStringLiteral("overlaySlotLayer"));
     overlay->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -202,7 +203,13 @@ void OverlaySlot::place()
         // The box's row spans the area only.
         const QRect area(_toastArea->mapTo(_window.data(), QPoint(0, 0)), _toastArea->size());
         const QMargins m = _overlay->layout()->contentsMargins();
-        _overlay->layout()->setContentsMargins(area.left(), m.top(), std::max(0, _window->width() - area.right() - 1),
+        int top = m.top();
+        if (_toastRow == ToastRow::Lower && _box) {
+            // The box's bottom a little above the area's bottom, never above the area's middle.
+            const int bottom = area.bottom() - SizeAdapter::h(40);
+            top = std::max(area.top() + area.height() / 2, bottom - _box->sizeHint().height());
+        }
+        _overlay->layout()->setContentsMargins(area.left(), top, std::max(0, _window->width() - area.right() - 1),
                                                m.bottom());
     }
     // The overlay covers the window but draws only its box: clipped to the box, showing and

@@ -32,9 +32,13 @@ public:
     // The widget currently drawn in the slot (null when empty).
     QWidget* overlayWidget() const { return _overlay; }
 
+    // Where a toast over an area sits: near its top, or in its lower part (over a dialog's
+    // card, clear of the card's title and first fields).
+    enum class ToastRow { Top, Lower };
     // A toast at the top of the window, or centred over `area` (a panel at one side) and kept
     // within it, so that it never straddles the panel's edge.
-    void showToast(const QString& text, int durationMs = kToastMs, QWidget* area = nullptr);
+    void showToast(const QString& text, int durationMs = kToastMs, QWidget* area = nullptr,
+                   ToastRow placement = ToastRow::Top);
     void showLoading(const QString& text);
     // Removes whatever the slot shows.
     void dismiss();
@@ -63,4 +67,5 @@ private:
     QTimer* _toastTimer;
     bool _filtering = false;
     QPointer<QWidget> _toastArea; // the part of the window a toast is centred over
+    ToastRow _toastRow = ToastRow::Top;
 };

@@ -1,5 +1,6 @@
 #pragma once
 // Short messages at the top of the window for 2 seconds; the page beneath stays usable.
+// Over a dialog a toast sits in the card's lower part, clear of its title.
 // A toast takes the window's overlay slot, replacing a loading overlay.
 #include <QString>
 
