@@ -30,6 +30,7 @@
 #include "widgets/AssetIconWidget.h"
 #include "widgets/AssetImage.h"
 #include "widgets/CommonTextLabel.h"
+#include "widgets/SizeAdapter.h"
 #include "widgets/input/CommonRawKeyboardTextField.h"
 #include "widgets/input/RawKeyboardTextField.h"
 #include "widgets/input/RawKeyboardTextFieldController.h"
@@ -41,6 +42,7 @@
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -447,6 +449,32 @@ TEST_F(RetailPageTest, ListReusesRowsAndSwipeDeletesThatLine)
     click(second->deleteAction());
     ASSERT_EQ(cart->goodsList.size(), 1u);
     EXPECT_EQ(cart->goodsList[0].addMaterialId, kept);
+}
+
+// The window's scale moves while the list keeps its size (a window moved to a larger screen):
+// each row takes its height at the new scale and the rows follow one another without overlap.
+TEST_F(RetailPageTest, RowsTakeTheWindowsNewScale)
+{
+    GoodsBean plain = cup(1);
+    plain.chargings.reset();
+    plain.chargingRelationItems.reset();
+    add(plain);
+    add(cup(2)); // with add-ons: a taller row
+    ShopCartListWidget* list = retail->cartList();
+    const auto designScale = qScopeGuard([] { SizeAdapter::setWindowSize(QSizeF(1920, 1080)); });
+    for (const QSizeF size : {QSizeF(1024, 768), QSizeF(1440, 900)}) {
+        SizeAdapter::setWindowSize(size);
+        testutil::spin();
+        const auto rows = list->visibleRows();
+        ASSERT_EQ(rows.size(), 2);
+        int top = rows[0]->y();
+        for (ShopCartGoodsItemWidget* row : rows) {
+            const int height = SizeAdapter::w(CartRowTexts::retail(row->goodsBean()).designHeight());
+            EXPECT_EQ(row->height(), height) << size.width();
+            EXPECT_EQ(row->y(), top) << size.width();
+            top += height;
+        }
+    }
 }
 
 // Rows stay with their lines: a scan into a long cart builds at most one row, a quantity

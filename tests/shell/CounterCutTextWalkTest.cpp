@@ -4,7 +4,8 @@
 // tab's refund buttons (Whole order refund and Returns) and the return page, Find tables by
 // dishes before and after a dish is chosen, and a joint group's tables on the map. No text
 // shows cut, breaks a word, lies over another or runs from edge to edge of its button; the
-// menu's words stand out from the menu; no table shows a clock without a time.
+// menu's words stand out from the menu; no table shows a clock without a time; the scan and
+// member phone fields write their hints at their own size, clear of the fields' edges.
 #include "DemoShellFixture.h"
 #include "WalkSettings.h"
 
@@ -27,6 +28,7 @@
 #include "routes/order/page/OrderRefundPage.h"
 #include "support/ContrastProbe.h"
 #include "support/CutTextProbe.h"
+#include "widgets/SizeAdapter.h"
 #include "widgets/TabBarItem.h"
 #include "widgets/input/RawKeyboardTextFieldController.h"
 
@@ -35,6 +37,11 @@
 using namespace shelltest;
 
 namespace {
+
+// The phone and scan fields whose hints wrap in English and Malay, with their hints' design sizes.
+const QHash<QString, double> kHintSizes{{QStringLiteral("retailScanField"), 18},
+                                        {QStringLiteral("memberLoginField"), 24},
+                                        {QStringLiteral("memberPaneField"), 22}};
 
 class CounterCutTextWalk : public DemoShellFixture, public ::testing::WithParamInterface<QLocale> {
 protected:
@@ -79,7 +86,8 @@ protected:
             const auto problems = [&] {
                 QList<cuttext::Cut> found = cuttext::find(shownRoot) + cuttext::foreignTexts(shownRoot)
                     + cuttext::wholeNameCuts(shownRoot) + cuttext::crampedTexts(shownRoot)
-                    + cuttext::pastAncestors(shownRoot);
+                    + cuttext::pastAncestors(shownRoot)
+                    + cuttext::squeezedHints(shownRoot, kHintSizes, SizeAdapter::w(4));
                 if (!_locale.startsWith(QLatin1String("zh")))
                     found += cuttext::chineseTexts(shownRoot);
                 return found;
@@ -190,6 +198,12 @@ protected:
         ShopCartForRetailController* cart = _retail->shopCartController();
         type(_retail, QStringLiteral("6901234560077"));
         ASSERT_TRUE(testutil::waitUntil([&] { return !cart->isEmpty() && !slot()->isBlocking(); }));
+        ASSERT_NO_FATAL_FAILURE(tap("tileSettle"));
+        auto* anonymous = dialog<SettlementMainPage>();
+        ASSERT_NE(anonymous, nullptr) << toasts.join('|').toStdString();
+        testutil::waitUntil([&] { return !slot()->isBlocking(); });
+        probe(QStringLiteral("settlement without a member"), [&] { return visible<SettlementMainPage>(); });
+        ASSERT_NO_FATAL_FAILURE(closeDialog(anonymous));
         ASSERT_NO_FATAL_FAILURE(memberLogin(QStringLiteral("13900139000")));
         ASSERT_NO_FATAL_FAILURE(tap("tileSettle"));
         auto* settlement = dialog<SettlementMainPage>();

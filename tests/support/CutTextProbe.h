@@ -7,11 +7,13 @@
 // icon, are found too, and a scrolling column whose rows are wider than its view.
 #include "languagepack/Messages.h"
 #include "widgets/CommonTextLabel.h"
+#include "widgets/CommonTextStyle.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QPushButton>
 #include <QFontMetrics>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPaintDevice>
@@ -232,6 +234,7 @@ struct Painted {
         QString text;
         QRectF box;
         std::optional<QRectF> clip;
+        int pixelSize = -1; // of the font it is drawn in
     };
     QList<Text> texts;
     QList<QRectF> pictures;
@@ -260,7 +263,7 @@ public:
     void drawTextItem(const QPointF& at, const QTextItem& item) override
     {
         const QRectF box(at.x(), at.y() - item.ascent(), item.width(), item.ascent() + item.descent());
-        painted.texts << Painted::Text{item.text(), _transform.mapRect(box), _clip};
+        painted.texts << Painted::Text{item.text(), _transform.mapRect(box), _clip, item.font().pixelSize()};
     }
     void drawPixmap(const QRectF& r, const QPixmap&, const QRectF&) override
     {
@@ -783,6 +786,47 @@ inline QList<Cut> crampedTexts(const QWidget* root, int room = 4)
                 break;
             }
         }
+    }
+    return cuts;
+}
+
+// Fields, by object name, whose hint is written smaller than its own size (given in design units)
+// or whose lines come closer than room pixels to the field's top or bottom edge: a hint squeezed
+// into the field. The field and what it holds are read.
+inline QList<Cut> squeezedHints(const QWidget* root, const QHash<QString, double>& hintSizes, int room)
+{
+    QList<Cut> cuts;
+    for (const QWidget* field : root->findChildren<QWidget*>()) {
+        const auto size = hintSizes.constFind(field->objectName());
+        if (size == hintSizes.constEnd() || !field->isVisible())
+            continue;
+        const int own = TextStyle(*size, {}).font().pixelSize();
+        QList<const QWidget*> parts{field};
+        for (const QWidget* child : field->findChildren<QWidget*>())
+            if (child->isVisible())
+                parts << child;
+        QRectF lines;
+        QString shown;
+        int smallest = own;
+        for (const QWidget* part : parts)
+            for (const Painted::Text& t : paintedBy(part).texts) {
+                if (t.text.trimmed().isEmpty())
+                    continue;
+                lines |= t.box.translated(part->mapTo(field, QPoint(0, 0)));
+                shown += t.text;
+                smallest = std::min(smallest, t.pixelSize);
+            }
+        if (lines.isEmpty())
+            continue;
+        if (smallest < own)
+            cuts << Cut{nameOf(field), shown,
+                        QStringLiteral("written at %1 px, its own size is %2").arg(smallest).arg(own)};
+        else if (lines.top() < room || lines.bottom() > field->height() - room)
+            cuts << Cut{nameOf(field), shown,
+                        QStringLiteral("lines from y %1 to %2 of %3")
+                            .arg(lines.top())
+                            .arg(lines.bottom())
+                            .arg(field->height())};
     }
     return cuts;
 }

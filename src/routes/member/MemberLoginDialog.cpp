@@ -153,6 +153,8 @@ QWidget* MemberLoginDialog::buildInputLabel(QWidget* parent)
     options.hintStyle = TextStyle(24, QColor(0xFF999999));
     options.textStyle = TextStyle(28, QColor(0xFF333333));
     options.contentPadding = DesignInsets{16, 0, 16, 0};
+    // The hint wraps in English and Malay: two lines at its own size.
+    options.heightHoldsHint = true;
     _field = new RawKeyboardTextField(
         _input, [this] { login(true); }, options, parent);
     _field->setObjectName(QStringLiteral("memberLoginField"));

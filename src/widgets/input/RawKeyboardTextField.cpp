@@ -7,8 +7,12 @@
 #include "widgets/input/TextFieldController.h"
 
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
 
 RawKeyboardTextField::RawKeyboardTextField(TextFieldController* controller, std::function<void()> onSubmit,
                                            const RawKeyboardTextFieldOptions& options, QWidget* parent)
@@ -29,9 +33,9 @@ RawKeyboardTextField::RawKeyboardTextField(TextFieldController* controller, std:
     _view->setCursorColor(_options.cursorColor);
 
     SizeAdapter::bind(this, [this] {
-        setFixedHeight(SizeAdapter::w(_options.height));
         if (_options.width)
             setFixedWidth(SizeAdapter::w(*_options.width));
+        fitHeight();
     });
 
     _controller->focusNode()->attach(this);
@@ -96,6 +100,27 @@ void RawKeyboardTextField::mousePressEvent(QMouseEvent* event)
     if (_controller)
         _controller->focusNode()->requestFocus();
     event->accept();
+}
+
+void RawKeyboardTextField::fitHeight()
+{
+    int height = SizeAdapter::w(_options.height);
+    if (_options.heightHoldsHint) {
+        // The view sits inside the field's 1-pixel border.
+        const QMargins m = _options.contentPadding.margins();
+        const int lines = int(std::ceil(_view->hintHeightAt(width() - 2)));
+        height = std::max(height, lines + m.top() + m.bottom() + 2 + 2 * SizeAdapter::w(kHintRoom));
+    }
+    if (minimumHeight() != height || maximumHeight() != height)
+        setFixedHeight(height);
+}
+
+void RawKeyboardTextField::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // A field whose width comes from its parent learns it here.
+    if (_options.heightHoldsHint && event->oldSize().width() != width())
+        fitHeight();
 }
 
 void RawKeyboardTextField::showEvent(QShowEvent* event)

@@ -29,6 +29,9 @@ struct RawKeyboardTextFieldOptions {
     QColor unfocusedBorderColor = QColor(0xFFDDDDDD);
     std::optional<double> width; // design units; absent: from the parent
     std::optional<QColor> cursorColor; // absent: the palette's; transparent hides it
+    // Taller than height where the hint needs it: its lines at its own size (two where one is
+    // too short for it), with room above and below, so it is never written smaller.
+    bool heightHoldsHint = false;
 };
 
 class RawKeyboardTextField : public QWidget {
@@ -47,10 +50,15 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Room above and below a hint that sets the height, in design units.
+    static constexpr double kHintRoom = 8;
+
     void refresh();
+    void fitHeight();
 
     QPointer<TextFieldController> _controller;
     std::function<void()> _onSubmit;

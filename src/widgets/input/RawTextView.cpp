@@ -100,6 +100,16 @@ RawTextView::HintFit RawTextView::hintFit() const
     return {font, false}; // cut at its end
 }
 
+double RawTextView::hintHeightAt(int viewWidth) const
+{
+    const QMargins m = _padding.margins();
+    const double width = viewWidth - m.left() - m.right() - kCaretRoom;
+    const QFontMetricsF fm(_hintStyle ? _hintStyle->font() : _style.font());
+    if (_hint.isEmpty() || width <= 0)
+        return fm.height();
+    return fm.boundingRect(QRectF(0, 0, width, 100000), Qt::TextWordWrap, _hint).height();
+}
+
 QFont RawTextView::shownFont() const
 {
     return _text.isEmpty() ? hintFit().font : _style.font();

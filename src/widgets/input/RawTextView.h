@@ -35,6 +35,8 @@ public:
     // them, before it is cut at its end.
     QRectF textArea() const;
     QFont shownFont() const;
+    // The height the hint's lines take at its own size in a view of the given width.
+    double hintHeightAt(int viewWidth) const;
 
     QSize sizeHint() const override;
 

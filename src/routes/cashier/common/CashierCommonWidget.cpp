@@ -346,6 +346,8 @@ CashierCommonWidget::ScanHead CashierCommonWidget::buildScanHead(QWidget* parent
     options.hintStyle = TextStyle(18, QColor(0xFF999999));
     options.textStyle = TextStyle(20, QColor(0xFF333333));
     options.contentPadding = DesignInsets{10, 0, 10, 0};
+    // A hint too long for one line (English, Malay) reads on two at its own size.
+    options.heightHoldsHint = true;
     auto* field = new RawKeyboardTextField(controller, std::move(onSubmit), options, head);
     headRow->addWidget(field);
     return {head, field};

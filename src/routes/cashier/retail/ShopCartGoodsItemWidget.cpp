@@ -363,6 +363,11 @@ ShopCartGoodsItemWidget::ShopCartGoodsItemWidget(GoodsBean goodsBean, std::funct
     column->addStretch(1);
 
     setSlidingParts(_content, _delete);
+    // The row's height follows the window's scale, as its texts do.
+    SizeAdapter::bind(this, [this] {
+        if (_bound)
+            display(CartRowTexts::retail(_goodsBean));
+    });
     setGoodsBean(std::move(goodsBean));
 }
 

@@ -63,6 +63,12 @@ ShopCartListWidget::ShopCartListWidget(QWidget* parent) : QAbstractScrollArea(pa
     palette.setColor(QPalette::Window, Qt::white);
     viewport()->setPalette(palette);
     viewport()->setAutoFillBackground(true);
+    // Rows are measured in design units: a new scale places them again, even where the list
+    // keeps its size or was resized before the scale moved.
+    SizeAdapter::bind(this, [this] {
+        if (_lines)
+            setLines(_lines);
+    });
 }
 
 void ShopCartListWidget::setLines(const std::vector<GoodsBean>* lines)

@@ -11,41 +11,55 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 SettleMemberLoginTextField::SettleMemberLoginTextField(SettleTextFieldController* controller,
                                                        std::function<void()> onSubmit, QWidget* parent)
     : SettleKeyField(controller, parent)
     , _onSubmit(std::move(onSubmit))
 {
     setObjectName(QStringLiteral("settleMemberLoginField"));
-    SizeAdapter::bindFixedSize(this, 225, 48);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
     CommonTextOptions options;
     options.maxLines = 1;
     options.textAlign = Qt::AlignCenter;
-    _value = CommonText::of(QString(), 22, QColor(0xFF222222), options, this);
+    _value = CommonText::of(QString(), kTextSize, QColor(0xFF222222), options, this);
     _value->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(_value);
     follow();
-    // Whether the hint fits on one line changes with the window's scale.
-    SizeAdapter::bind(this, [this] { redraw(); });
+    // The hint's room changes with the window's scale.
+    SizeAdapter::bind(this, [this, row] {
+        const int inset = SizeAdapter::w(kInset);
+        row->setContentsMargins(inset, 0, inset, 0);
+        fitHint();
+        redraw();
+    });
+}
+
+void SettleMemberLoginTextField::fitHint()
+{
+    // A hint too long for the field's one line widens the field within the member column and
+    // takes two lines at its own size: it is never written smaller.
+    const QFontMetricsF metrics(TextStyle(kTextSize, {}).font());
+    const QString hint = Messages::text(QStringLiteral("str_srhysjh"));
+    const int inset = SizeAdapter::w(kInset);
+    _hintWraps = metrics.horizontalAdvance(hint) > SizeAdapter::w(225) - 2 * inset;
+    if (!_hintWraps) {
+        setFixedSize(SizeAdapter::w(225), SizeAdapter::w(48));
+        return;
+    }
+    const int width = SizeAdapter::w(kWideWidth);
+    const QRectF lines = metrics.boundingRect(QRectF(0, 0, width - 2 * inset, 100000), Qt::TextWordWrap, hint);
+    setFixedSize(width, std::max(SizeAdapter::w(48), int(std::ceil(lines.height())) + 2 * inset));
 }
 
 void SettleMemberLoginTextField::redraw()
 {
     const QString text = _controller ? _controller->text() : QString();
-    if (text.isEmpty()) {
-        // A hint wider than the field is written smaller on two lines, so it reads whole.
-        const QString hint = Messages::text(QStringLiteral("str_srhysjh"));
-        const bool fits = boundingTextSize(hint, TextStyle(22, {})).width() <= SizeAdapter::w(225) - SizeAdapter::w(16);
-        _value->setText(hint);
-        _value->setMaxLines(fits ? 1 : 2);
-        _value->setStyle(TextStyle(fits ? 22 : 16, QColor(0xFFB0B3BA)));
-    } else {
-        _value->setText(text);
-        _value->setMaxLines(1);
-        _value->setStyle(TextStyle(22, QColor(0xFF222222)));
-    }
+    _value->setText(text.isEmpty() ? Messages::text(QStringLiteral("str_srhysjh")) : text);
+    _value->setMaxLines(text.isEmpty() && _hintWraps ? 2 : 1);
+    _value->setStyle(TextStyle(kTextSize, QColor(text.isEmpty() ? 0xFFB0B3BA : 0xFF222222)));
     update();
 }
 
@@ -80,7 +94,9 @@ void SettleMemberLoginTextField::paintEvent(QPaintEvent*)
     p.setPen(QPen(focused ? QColor(Theme::primary) : QColor(0xFFDCDFE6), focused ? 2 : 1));
     p.setBrush(Qt::white);
     const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
-    p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+    // A pill on one line; a field of two keeps the pill's corners.
+    const double radius = std::min(box.height() / 2, double(SizeAdapter::w(24)));
+    p.drawRoundedRect(box, radius, radius);
 }
 
 #include "moc_SettleMemberLoginTextField.cpp"

@@ -17,5 +17,12 @@ protected:
     void redraw() override;
 
 private:
+    static constexpr double kTextSize = 22;
+    static constexpr double kInset = 8; // between the words and the field's edge
+    static constexpr double kWideWidth = 290; // within the member column's 330
+
+    void fitHint();
+
     std::function<void()> _onSubmit;
+    bool _hintWraps = false;
 };
