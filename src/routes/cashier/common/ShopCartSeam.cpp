@@ -124,6 +124,31 @@ double ShopCartSeam::addOnQuantity(const GoodsBean& addOn, const GoodsBean& line
     return ArithmeticComputor::multiply(addOn.number.value_or(0.0), line.number.value_or(0.0));
 }
 
+double ShopCartSeam::lineAmountAt(const GoodsBean& line, const UnitPrice& price)
+{
+    double sum = ArithmeticComputor::multiply(price(line), line.number.value_or(0.0), 2);
+    if (line.chargings)
+        for (const GoodsBean& addOn : *line.chargings)
+            sum = ArithmeticComputor::add(sum,
+                                          ArithmeticComputor::multiply(price(addOn), addOnQuantity(addOn, line), 2));
+    return sum;
+}
+
+double ShopCartSeam::addOnTaxesAt(const GoodsBean& line, const UnitPrice& price)
+{
+    double taxes = 0.0;
+    if (!line.chargings)
+        return taxes;
+    for (const GoodsBean& addOn : *line.chargings) {
+        if (!addOn.taxList || addOn.taxList->empty())
+            continue;
+        std::optional<std::vector<TaxBean>> rates = addOn.taxList;
+        taxes = ArithmeticComputor::add(
+            taxes, GoodsCommonHandler::computeTaxesAmount(rates, price(addOn), addOnQuantity(addOn, line)));
+    }
+    return taxes;
+}
+
 std::vector<GoodsBean> ShopCartSeam::withAddOnCopies(std::vector<GoodsBean> mains)
 {
     std::vector<GoodsBean> copies;

@@ -87,6 +87,12 @@ public:
 
     // An add-on's per-unit quantity times its line's quantity, exact.
     static double addOnQuantity(const GoodsBean& addOn, const GoodsBean& line);
+    using UnitPrice = std::function<double(const GoodsBean&)>;
+    // What a line comes to at a unit price, as the carts and settlement charge it: the line and
+    // each of its add-ons (per unit of the line) in cents of their own.
+    static double lineAmountAt(const GoodsBean& line, const UnitPrice& price);
+    // The taxes of a line's add-ons on a unit price: each add-on's taken once on all its portions.
+    static double addOnTaxesAt(const GoodsBean& line, const UnitPrice& price);
     // mains followed, line by line, by a copy of each add-on of each main line
     // (commodityExtraType 1) whose number is addOnQuantity(): the settle list of a cart.
     static std::vector<GoodsBean> withAddOnCopies(std::vector<GoodsBean> mains);

@@ -52,12 +52,7 @@ double total(const std::vector<const DeskOrderType*>& groups, Price price)
 {
     double sum = 0.0;
     forEachCounted(groups, [&](const GoodsBean& line) {
-        sum = ArithmeticComputor::add(sum, ArithmeticComputor::multiply(price(line), line.number.value_or(0.0), 2));
-        if (!line.chargings)
-            return;
-        for (const GoodsBean& addOn : *line.chargings)
-            sum = ArithmeticComputor::add(
-                sum, ArithmeticComputor::multiply(price(addOn), ShopCartSeam::addOnQuantity(addOn, line), 2));
+        sum = ArithmeticComputor::add(sum, ShopCartSeam::lineAmountAt(line, price));
     });
     return sum;
 }

@@ -244,32 +244,19 @@ double MakeOrderPrintService::sumOf(const std::vector<GoodsBean>& lines, bool or
 
 double MakeOrderPrintService::lineAmount(const GoodsBean& line, bool original)
 {
-    // In cents line by line and add-on by add-on, as the table cart and settlement charge them.
-    const auto priceOf
-        = [original](const GoodsBean& g) { return original ? g.priceBeforeDiscount() : g.sellPrice.value_or(0.0); };
-    double amount = ArithmeticComputor::multiply(priceOf(line), line.number.value_or(0.0), 2);
-    if (line.chargings)
-        for (const GoodsBean& item : *line.chargings)
-            amount = ArithmeticComputor::add(
-                amount, ArithmeticComputor::multiply(priceOf(item), ShopCartSeam::addOnQuantity(item, line), 2));
-    return amount;
+    return ShopCartSeam::lineAmountAt(line, [original](const GoodsBean& g) {
+        return original ? g.priceBeforeDiscount() : g.sellPrice.value_or(0.0);
+    });
 }
 
 double MakeOrderPrintService::lineTaxes(const GoodsBean& line, bool original)
 {
     GoodsBean copy = line;
-    double taxes = GoodsCommonHandler::computeGoodsTaxAmount(copy, original);
-    if (!line.chargings)
-        return taxes;
-    // An add-on's tax is taken once on all its portions, as the cart takes it.
-    for (const GoodsBean& item : *line.chargings) {
-        std::optional<std::vector<TaxBean>> itemTaxes = item.taxList;
-        const double base
-            = original ? item.priceBeforeDiscount() : item.averagePrice.value_or(item.sellPrice.value_or(0.0));
-        taxes = ArithmeticComputor::add(
-            taxes, GoodsCommonHandler::computeTaxesAmount(itemTaxes, base, ShopCartSeam::addOnQuantity(item, line)));
-    }
-    return taxes;
+    const double taxes = GoodsCommonHandler::computeGoodsTaxAmount(copy, original);
+    return ArithmeticComputor::add(taxes, ShopCartSeam::addOnTaxesAt(line, [original](const GoodsBean& addOn) {
+                                       return original ? addOn.priceBeforeDiscount()
+                                                       : addOn.averagePrice.value_or(addOn.sellPrice.value_or(0.0));
+                                   }));
 }
 
 double MakeOrderPrintService::getTotalAmount(const std::vector<GoodsBean>& lines)

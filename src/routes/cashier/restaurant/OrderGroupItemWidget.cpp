@@ -127,16 +127,9 @@ OrderGroupItemWidget::Paid OrderGroupItemWidget::getPaidAmount(const std::vector
             continue;
         ++paid.count;
         // Each line and each add-on in cents, as the amount to pay and settlement charge them.
-        paid.amount = ArithmeticComputor::add(
-            paid.amount, ArithmeticComputor::multiply(line->sellPrice.value_or(0.0), line->number.value_or(0.0), 2));
-        if (!line->chargings)
-            continue;
-        // Each portion of the line carries its add-ons, as on its row and in the amount to pay.
-        for (const GoodsBean& addOn : *line->chargings)
-            paid.amount
-                = ArithmeticComputor::add(paid.amount,
-                                          ArithmeticComputor::multiply(addOn.sellPrice.value_or(0.0),
-                                                                       ShopCartSeam::addOnQuantity(addOn, *line), 2));
+        paid.amount = ArithmeticComputor::add(paid.amount, ShopCartSeam::lineAmountAt(*line, [](const GoodsBean& g) {
+                                                  return g.sellPrice.value_or(0.0);
+                                              }));
     }
     return paid;
 }

@@ -86,19 +86,6 @@ void fillPrices(CartRowTexts& t, double original, double current, double number)
     t.total = NumberUtil::money(ArithmeticComputor::multiply(current, number));
 }
 
-// What a line comes to at a unit price, as the carts and settlement add it: the line and each
-// add-on in cents of their own.
-template <class Price>
-double rowAmountAt(const GoodsBean& line, Price price)
-{
-    double sum = ArithmeticComputor::multiply(price(line), line.number.value_or(0.0), 2);
-    if (line.chargings)
-        for (const GoodsBean& addOn : *line.chargings)
-            sum = ArithmeticComputor::add(
-                sum, ArithmeticComputor::multiply(price(addOn), ShopCartSeam::addOnQuantity(addOn, line), 2));
-    return sum;
-}
-
 void fillCommon(CartRowTexts& t, const GoodsBean& line)
 {
     t.name = nonEmpty(line.name);
@@ -132,17 +119,9 @@ double rowTax(const GoodsBean& line)
         taxed.number = line.number;
         tax = GoodsCommonHandler::computeGoodsTaxAmount(taxed);
     }
-    if (!line.chargings)
-        return tax;
-    for (const GoodsBean& addOn : *line.chargings) {
-        if (!addOn.taxList || addOn.taxList->empty())
-            continue;
-        std::optional<std::vector<TaxBean>> taxes = addOn.taxList;
-        const double price = addOn.averagePrice ? *addOn.averagePrice : addOn.sellPrice.value_or(0.0);
-        tax = ArithmeticComputor::add(
-            tax, GoodsCommonHandler::computeTaxesAmount(taxes, price, ShopCartSeam::addOnQuantity(addOn, line)));
-    }
-    return tax;
+    return ArithmeticComputor::add(tax, ShopCartSeam::addOnTaxesAt(line, [](const GoodsBean& addOn) {
+                                       return addOn.averagePrice.value_or(addOn.sellPrice.value_or(0.0));
+                                   }));
 }
 
 QString taxText(const GoodsBean& line)
@@ -254,8 +233,9 @@ CartRowTexts CartRowTexts::retail(const GoodsBean& line)
     }
     fillPrices(t, original, current, line.number.value_or(0.0));
     // The line's part of the cart's totals, so the rows add up to the footer to the cent.
-    const double charged = rowAmountAt(line, [](const GoodsBean& g) { return g.sellPrice.value_or(0.0); });
-    const double listed = rowAmountAt(line, [](const GoodsBean& g) { return g.priceBeforeDiscount(); });
+    const double charged
+        = ShopCartSeam::lineAmountAt(line, [](const GoodsBean& g) { return g.sellPrice.value_or(0.0); });
+    const double listed = ShopCartSeam::lineAmountAt(line, [](const GoodsBean& g) { return g.priceBeforeDiscount(); });
     t.discount = NumberUtil::money(ArithmeticComputor::subtract(listed, charged));
     t.total = NumberUtil::money(charged);
     t.tax = taxText(line);
