@@ -15,13 +15,7 @@ protected:
     void SetUp() override
     {
         PaymentTest::SetUp();
-        stub.on("POST", "OrderOffline/refund", [this](const BackOfficeStub::Request& r) {
-            refunds.push_back(r.json());
-            Json order = r.json();
-            order["id"] = 70000 + int(refunds.size());
-            order["orderNo"] = "TK" + std::to_string(refunds.size());
-            return Reply::envelope(order, 0);
-        });
+        bookRefunds(refunds);
     }
 
     static GoodsBean keyed(qint64 id, double price, const char* localId)

@@ -54,14 +54,7 @@ TEST_F(PaymentFiguresTest, SuccessDialogAndSavedOrderAddUp)
     for (const Case& k : cases) {
         const std::string where = std::to_string(k.lines.size()) + " lines, reduction " + k.reduction;
         config().isRate = k.taxes;
-        config().taxesConfigs.clear();
-        if (k.orderRate != 0.0) {
-            TaxesConfigInfoBean tax;
-            tax.id = 1;
-            tax.rateType = TaxesConfigInfoBean::orderTaxRateType;
-            tax.rate = k.orderRate;
-            config().taxesConfigs.push_back(tax);
-        }
+        orderTax(k.orderRate);
         const size_t saved = bodies.size();
         openCart(k.lines);
         auto* amounts = page->findChild<SettleCommonPage*>();

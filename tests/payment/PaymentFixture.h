@@ -99,6 +99,19 @@ protected:
         return Reply::envelope(order, 0);
     }
 
+    // The stub back office books each refund as an order of its own ("TK" and its count); the
+    // bodies go to into.
+    void bookRefunds(std::vector<Json>& into)
+    {
+        stub.on("POST", "OrderOffline/refund", [this, &into](const BackOfficeStub::Request& r) {
+            into.push_back(r.json());
+            Json order = r.json();
+            order["id"] = 70000 + int(into.size());
+            order["orderNo"] = "TK" + std::to_string(into.size());
+            return Reply::envelope(order, 0);
+        });
+    }
+
     // One receipt printer on FakePrinter with its sale copies and the drawer linked.
     void receiptPrinter(qint64 copies, bool drawer = true)
     {

@@ -259,13 +259,7 @@ protected:
         PaymentTest::SetUp();
         RefundOrderPrintTemplate::install();
         TakeOutRefundOrderPrintTemplate::install();
-        stub.on("POST", "OrderOffline/refund", [this](const BackOfficeStub::Request& r) {
-            refunds.push_back(r.json());
-            Json order = r.json();
-            order["id"] = 70000 + int(refunds.size());
-            order["orderNo"] = "TK" + std::to_string(refunds.size());
-            return Reply::envelope(order, 0);
-        });
+        bookRefunds(refunds);
     }
 
     // A whole-order refund as the order pages hand it over, without opening the page.

@@ -259,14 +259,7 @@ TEST_F(SettlementFiguresTest, PointsAfterAWipeKeyToZeroPostTheWipeTheGoodsHeld)
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         config().isRate = true;
-        config().taxesConfigs.clear();
-        if (k.orderRate != 0.0) {
-            TaxesConfigInfoBean tax;
-            tax.id = 1;
-            tax.rateType = TaxesConfigInfoBean::orderTaxRateType;
-            tax.rate = k.orderRate;
-            config().taxesConfigs.push_back(tax);
-        }
+        orderTax(k.orderRate);
         GoodsBean g = line(1, 377.58, 1, 664.53);
         if (k.lineRate != 0.0) {
             TaxBean tax;

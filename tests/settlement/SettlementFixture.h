@@ -68,6 +68,19 @@ protected:
     CashierConfigurationService& config() { return *global.cashierConfigurationService(); }
     MobilePayConfigurationService& pay() { return *global.mobilePayConfigurationService(); }
 
+    // The shop's one order tax at rate; 0: none.
+    void orderTax(double rate)
+    {
+        config().taxesConfigs.clear();
+        if (rate == 0.0)
+            return;
+        TaxesConfigInfoBean tax;
+        tax.id = 1;
+        tax.rateType = TaxesConfigInfoBean::orderTaxRateType;
+        tax.rate = rate;
+        config().taxesConfigs.push_back(tax);
+    }
+
     // A member with a balance and a gift balance, logged in as a scan at the till would.
     void logIn(double balance, double gift)
     {

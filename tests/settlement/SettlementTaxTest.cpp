@@ -19,18 +19,6 @@ protected:
         config().isRate = true;
     }
 
-    void orderTax(double rate)
-    {
-        config().taxesConfigs.clear();
-        if (rate == 0.0)
-            return;
-        TaxesConfigInfoBean tax;
-        tax.id = 1;
-        tax.rateType = TaxesConfigInfoBean::orderTaxRateType;
-        tax.rate = rate;
-        config().taxesConfigs.push_back(tax);
-    }
-
     // n lines whose amounts add up to total (the last takes the rest), each with a line tax.
     static std::vector<GoodsBean> lines(int n, double total, double lineRate)
     {
