@@ -14,6 +14,7 @@
 #include "printing/ticket/TicketTemplateConfigurationService.h"
 #include "support/BackOfficeStub.h"
 #include "support/TestUtil.h"
+#include "support/TimedKeys.h"
 #include "utils/Json.h"
 #include "utils/SpUtil.h"
 #include "widgets/input/CommonRawKeyboardTextField.h"
@@ -123,8 +124,8 @@ TEST_F(ConfigurationHooksTest, LoginLoadsTheTemplatesAndAsksForPettyCashInTheRea
     // Storing the petty cash through the dialog is remembered for this login.
     ok("PUT", "EsHandover/insertPettyCash", nullptr);
     dialog->textField()->setFocus();
-    QTest::keyClicks(dialog->textField(), "100");
-    QTest::keyClick(dialog->textField(), Qt::Key_Return);
+    // At a person's pace: a burst of keys and Enter would be a scanner's.
+    timedkeys::type(dialog->textField(), QStringLiteral("100"), 1000, timedkeys::kPersonGap, true);
     ASSERT_TRUE(testutil::waitUntil([] { return PettyCashService::getInstance().getSubmitStatus(); }));
     EXPECT_EQ(stub.requests("EsHandover/insertPettyCash").size(), 1);
     GlobalController::setCurrent(nullptr);

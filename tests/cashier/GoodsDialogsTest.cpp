@@ -1,10 +1,12 @@
 #include "CashierFixture.h"
+#include "support/TimedKeys.h"
 
 #include "routes/cashier/common/AddNewGoodsDialog.h"
 #include "routes/cashier/common/CombinedGoodsDialog.h"
 #include "routes/cashier/common/GoodsInventoryQueryDialog.h"
 #include "routes/cashier/common/GoodsWithNoCodeDialog.h"
 #include "routes/cashier/common/NumberKeyBoardWidget.h"
+#include "routes/cashier/common/QuantityScanCatcher.h"
 #include "routes/cashier/common/StockGoodsWeightDialog.h"
 #include "routes/common/NativeMethodChannel.h"
 #include "widgets/input/CommonEditTextWidget.h"
@@ -147,6 +149,73 @@ TEST_F(GoodsDialogsTest, QuantityOfCountGoodsIgnoresTheScale)
     dialog->keyboard()->onButtonClicked(NumberKeyBoardWidget::kOk);
     ASSERT_TRUE(testutil::waitUntil([&] { return closed; }));
     EXPECT_DOUBLE_EQ(result.toDouble(), 3.0);
+}
+
+// A scanner types into the quantity entry too. A burst of keys closer than a person types,
+// ended by Enter, is a code for the sink whatever its length; a person's keys stay the quantity,
+// and a digit typed just before a scan never joins it.
+TEST_F(GoodsDialogsTest, QuantityEntryTellsScansFromTypingByHowTheKeysCome)
+{
+    struct Keys {
+        QString text;
+        qint64 at;
+        qint64 gap;
+        bool enter;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Keys> keys;
+        QString quantity;
+        QStringList codes;
+    };
+    using timedkeys::kPersonGap;
+    using timedkeys::kScannerGap;
+    const Case cases[] = {
+        {"a typed digit, then three scans, the first right after it",
+         {{"3", 1000, kPersonGap, false},
+          {"6901234560077", 1000 + QuantityScanCatcher::kBurstGapMs + 1, kScannerGap, true},
+          {"6901234560145", 3000, kScannerGap, true},
+          {"2201234012505", 4000, kScannerGap, true}},
+         "3",
+         {"6901234560077", "6901234560145", "2201234012505"}},
+        {"a five-digit shop code scanned", {{"20481", 1000, kScannerGap, true}}, "", {"20481"}},
+        // The entry keeps what it takes of the typing: five digits before the point.
+        {"a thirteen-digit code typed by a person", {{"6901234560077", 1000, kPersonGap, true}}, "69012", {}},
+        {"a person's quantity and Enter", {{"12", 1000, kPersonGap, true}}, "12", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList codes;
+        GoodsBean g = weighedGoods(2);
+        g.type = 1;
+        auto* dialog = open<StockGoodsWeightDialog>([this, g, &codes]() -> QCoro::Task<QVariant> {
+            StockGoodsWeightDialog::ScanSink sink = [&codes](const QString& code) { codes << code; };
+            const std::optional<double> n = co_await StockGoodsWeightDialog::show(&nav, g, true, sink);
+            co_return n ? QVariant(*n) : QVariant();
+        });
+        ASSERT_NE(dialog, nullptr);
+        for (const Keys& k : c.keys)
+            timedkeys::type(dialog->textField(), k.text, k.at, k.gap, k.enter);
+        EXPECT_EQ(dialog->textFieldController()->text(), c.quantity);
+        EXPECT_EQ(codes, c.codes);
+        EXPECT_FALSE(closed);
+        dialog->closeWith();
+        ASSERT_TRUE(testutil::waitUntil([&] { return closed; }));
+    }
+    // Without a sink the code is not taken, and the cashier hears so.
+    GoodsBean counted = weighedGoods(2);
+    counted.type = 1;
+    auto* dialog = open<StockGoodsWeightDialog>([this, counted]() -> QCoro::Task<QVariant> {
+        const std::optional<double> n = co_await StockGoodsWeightDialog::show(&nav, counted, true);
+        co_return n ? QVariant(*n) : QVariant();
+    });
+    ASSERT_NE(dialog, nullptr);
+    timedkeys::type(dialog->textField(), QStringLiteral("1.5"), 1000, timedkeys::kPersonGap);
+    timedkeys::scan(dialog->textField(), QStringLiteral("20481"), 3000);
+    EXPECT_EQ(dialog->textFieldController()->text(), QStringLiteral("1.5"));
+    EXPECT_EQ(toasts, QStringList{text("str_scan_not_taken")});
+    dialog->closeWith();
+    ASSERT_TRUE(testutil::waitUntil([&] { return closed; }));
 }
 
 // --- new goods --------------------------------------------------------------------------

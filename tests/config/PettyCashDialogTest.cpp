@@ -1,5 +1,7 @@
 #include "ConfigFixture.h"
+#include "support/TimedKeys.h"
 
+#include "languagepack/Messages.h"
 #include "routes/base/Navigator.h"
 #include "routes/base/OverlaySlot.h"
 #include "routes/cashier/common/NumberKeyBoardWidget.h"
@@ -64,14 +66,16 @@ protected:
         (void)run(this);
     }
 
-    void type(PettyCashDialog* dialog, const QString& text)
+    // Typed at a person's pace: a burst of keys and Enter would be a scanner's.
+    void type(PettyCashDialog* dialog, const QString& text, bool enter = false)
     {
         dialog->textField()->setFocus();
-        QTest::keyClicks(dialog->textField(), text);
+        keyTime = timedkeys::type(dialog->textField(), text, keyTime + 1000, timedkeys::kPersonGap, enter);
     }
 
     QString toast() const { return OverlaySlot::of(const_cast<Navigator*>(&nav))->text(); }
 
+    qint64 keyTime = 0;
     Navigator nav;
     GlobalController controller;
     std::optional<bool> result;
@@ -117,6 +121,22 @@ TEST_F(PettyCashDialogTest, FieldLimitsKeepSevenDigitsAndTwoDecimals)
     // The on-screen keys write into the field.
     dialog->keyboard()->onButtonClicked(NumberKeyBoardWidget::kDelete);
     EXPECT_EQ(dialog->textFieldController()->text(), "1.2");
+}
+
+// A code scanned into the amount is no amount, and its Enter submits nothing: the amount typed
+// before it stays, and the cashier hears the code was not taken.
+TEST_F(PettyCashDialogTest, AScannedCodeIsNoAmount)
+{
+    PettyCashDialog* dialog = open(1);
+    ASSERT_NE(dialog, nullptr);
+    type(dialog, "12.5");
+    timedkeys::scan(dialog->textField(), QStringLiteral("6901234560077"), keyTime + 1000);
+    EXPECT_EQ(dialog->textFieldController()->text(), "12.5");
+    EXPECT_EQ(toast(), Messages::text(QStringLiteral("str_scan_not_taken")));
+    EXPECT_TRUE(testutil::holdsFor([&] { return !closed; }, 20));
+    EXPECT_TRUE(stub.requests("EsHandover/insertPettyCash").isEmpty());
+    dialog->closeWith();
+    ASSERT_TRUE(testutil::waitUntil([&] { return closed; }));
 }
 
 TEST_F(PettyCashDialogTest, SwitchOffAsksNothing)
@@ -226,9 +246,8 @@ TEST_F(PettyCashDialogTest, HandOverAmountGoesOnTheRecordAndClosesEitherWay)
         PettyCashDialog* dialog = open(2, 42, [&](double amount) { handedOver << amount; });
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->type(), PettyCashMode::HandOverAmount);
-        type(dialog, "88.8");
         // Enter in the field submits like the OK key.
-        QTest::keyClick(dialog->textField(), Qt::Key_Enter);
+        type(dialog, "88.8", true);
         ASSERT_TRUE(testutil::waitUntil([&] { return closed; }));
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(toast(), c.toast);

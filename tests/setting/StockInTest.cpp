@@ -6,6 +6,7 @@
 #include "support/JsonBuilders.h"
 #include "support/OverlayAnswers.h"
 #include "support/ScaledIn.h"
+#include "support/TimedKeys.h"
 
 #include "common/DetachedTask.h"
 #include "common/Global.h"
@@ -471,52 +472,50 @@ TEST_F(StockPageTest, ScansFillTheCartAndTotals)
 
 // A scanner does not wait for the quantity dialog: codes typed into it are no quantity. Each
 // is taken after the dialog, in the order scanned, and asks its own quantity where it needs
-// one; a quantity typed on the keyboard still goes into the dialog.
+// one; a quantity typed by a person still goes into the dialog, even right before a scan.
 TEST_F(StockPageTest, ScansBehindTheQuantityDialogEachMakeALineInTurn)
 {
     const auto dialogShown = [&] {
         StockGoodsWeightDialog* shown = liveDialog<StockGoodsWeightDialog>();
         return shown && shown->isBuildFinish() ? shown : nullptr;
     };
-    const auto typeInto = [](QWidget* w, const QString& keys, bool enter) {
-        QTest::keyClicks(w, keys);
-        if (enter)
-            QTest::keyClick(w, Qt::Key_Return);
+    qint64 time = 1000;
+    const auto scanInto = [&time](QWidget* w, const QString& code) { time = timedkeys::scan(w, code, time + 1000); };
+    const auto typeInto = [&time](QWidget* w, const QString& keys) {
+        time = timedkeys::type(w, keys, time + 1000, timedkeys::kPersonGap);
     };
     // An 18-digit label gives no weight here, a 13-digit one does.
     QTest::keyClicks(field, QStringLiteral("220123401250012345"));
     QTest::keyClick(field, Qt::Key_Return);
     StockGoodsWeightDialog* first = nullptr;
     ASSERT_TRUE(testutil::waitUntil([&] { return (first = dialogShown()) != nullptr; }));
-    typeInto(first->textField(), QStringLiteral("2201234012505"), true);
-    typeInto(first->textField(), QStringLiteral("220123401250054321"), true);
+    scanInto(first->textField(), QStringLiteral("2201234012505"));
+    scanInto(first->textField(), QStringLiteral("220123401250054321"));
     EXPECT_EQ(first->textFieldController()->text(), QString()) << "a code is no quantity";
-    typeInto(first->textField(), QStringLiteral("2"), false);
+    typeInto(first->textField(), QStringLiteral("2"));
     const QPointer<StockGoodsWeightDialog> answered(first);
     first->confirm();
 
-    // The second scan needs no question; the third asks. A code that runs on from a quantity
-    // typed with its point cannot be told apart from it: neither is taken, and the cashier hears
-    // so; the quantity typed again is.
+    // The second scan needs no question; the third asks. A quantity typed with its point and a
+    // code scanned right after it stay apart: the quantity in the entry, the code taken next.
     StockGoodsWeightDialog* third = nullptr;
     ASSERT_TRUE(testutil::waitUntil([&] { return !answered && (third = dialogShown()) != nullptr; }));
     EXPECT_EQ(cart->goodsList.size(), 2u);
-    typeInto(third->textField(), QStringLiteral("0.5"), false);
+    typeInto(third->textField(), QStringLiteral("0.5"));
     EXPECT_EQ(third->textFieldController()->text(), QStringLiteral("0.5"));
-    typeInto(third->textField(), QStringLiteral("2201234000107"), true);
-    EXPECT_EQ(third->textFieldController()->text(), QString());
-    EXPECT_EQ(toasts.last(), text("str_scan_not_taken"));
-    typeInto(third->textField(), QStringLiteral("1.5"), false);
+    time = timedkeys::scan(third->textField(), QStringLiteral("2201234000107"), time + 100);
+    EXPECT_EQ(third->textFieldController()->text(), QStringLiteral("0.5"));
     third->confirm();
 
-    ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == 3u; })) << toasts.join('|').toStdString();
+    ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == 4u; })) << toasts.join('|').toStdString();
     std::vector<double> numbers;
     for (const GoodsBean& line : cart->goodsList)
         numbers.push_back(line.number.value_or(0));
     // Newest first.
-    EXPECT_EQ(numbers, (std::vector<double>{1.5, 1.25, 2.0}));
-    EXPECT_EQ(count("CommSpCommodity/appList"), 1 + 3);
+    EXPECT_EQ(numbers, (std::vector<double>{0.01, 0.5, 1.25, 2.0}));
+    EXPECT_EQ(count("CommSpCommodity/appList"), 1 + 4);
     EXPECT_EQ(liveDialog<StockGoodsWeightDialog>(), nullptr);
+    EXPECT_FALSE(toasts.contains(text("str_scan_not_taken")));
 }
 
 // The page with two lines and its confirmation, in Chinese and English.

@@ -191,17 +191,23 @@ TEST_F(CustomerDisplayWalk, TheDisplayForgetsTheSaleAtAnUnbindAndAHandOver)
         LoginPage* login = topAs<LoginPage>();
         return login && login->isResumed();
     };
-    // Answers the question the user centre or the workbench asks before its chain.
+    // Says yes to the questions the user centre or the workbench asks before its chain (the
+    // unbind also says the cart's goods go), up to the login page.
     const auto confirmQuestion = [&] {
-        ShowAlertDialog* question = nullptr;
-        ASSERT_TRUE(testutil::waitUntil([&] {
-            question = window->findChild<ShowAlertDialog*>();
-            return question && question->isVisible() && !slot()->isBlocking();
-        }));
-        QPointer<ShowAlertDialog> asked(question);
-        click(question->buttons()[1]);
-        ASSERT_TRUE(testutil::waitUntil(onLoginPage, 10000)) << toasts.join('|').toStdString();
-        ASSERT_TRUE(testutil::waitUntil([&] { return asked.isNull(); }));
+        QPointer<ShowAlertDialog> asked;
+        ASSERT_TRUE(testutil::waitUntil(
+            [&] {
+                if (onLoginPage())
+                    return asked.isNull();
+                ShowAlertDialog* question = window->findChild<ShowAlertDialog*>();
+                if (!asked.isNull() || !question || !question->isVisible() || slot()->isBlocking())
+                    return false;
+                asked = question;
+                QTest::mouseClick(question->buttons()[1], Qt::LeftButton, {}, question->buttons()[1]->rect().center());
+                return false;
+            },
+            10000))
+            << toasts.join('|').toStdString();
     };
 
     // A scanned line, then the shop unbound from the user centre.

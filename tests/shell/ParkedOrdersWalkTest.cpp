@@ -1,10 +1,11 @@
 // Parked orders across the end of a login on the demo back office: an expired login keeps
 // every order the cashier parked (and parks the sale in progress beside them); a hand-over
-// logout deletes them.
+// logout and an unbind delete them once the cashier has read how many and gone on.
 #include "DemoShellFixture.h"
 
 #include "app/ProgramHooks.h"
 #include "common/Global.h"
+#include "languagepack/Punctuation.h"
 #include "routes/account/LoginPage.h"
 #include "routes/cashier/retail/HangOrderDialog.h"
 #include "routes/cashier/retail/RetailPage.h"
@@ -75,6 +76,47 @@ protected:
             << toasts.join('|').toStdString();
     }
 
+    // The question on the screen once the one before (if any) has gone.
+    ShowAlertDialog* questionAfter(const QPointer<ShowAlertDialog>& before)
+    {
+        ShowAlertDialog* question = nullptr;
+        testutil::waitUntil([&] {
+            if (before)
+                return false;
+            question = window->findChild<ShowAlertDialog*>();
+            return question && question->isVisible() && !slot()->isBlocking();
+        });
+        return question;
+    }
+
+    static QString said(const ShowAlertDialog* question)
+    {
+        QStringList lines;
+        for (const CommonTextLabel* line : question->findChildren<CommonTextLabel*>())
+            lines << line->text();
+        return lines.join(QLatin1Char('\n'));
+    }
+
+    // Taps the button (or the user centre's unbind), says yes to its first question and
+    // answers the one that says what goes with goOn. Gives what that one said.
+    QString askToLeave(const char* button, bool goOn)
+    {
+        tap(button);
+        ShowAlertDialog* first = questionAfter({});
+        if (!first)
+            return QStringLiteral("no question");
+        QPointer<ShowAlertDialog> asked(first);
+        click(first->buttons()[1]);
+        ShowAlertDialog* drops = questionAfter(asked);
+        if (!drops)
+            return QStringLiteral("no second question");
+        const QString text = said(drops);
+        asked = drops;
+        click(drops->buttons()[goOn ? 1 : 0]);
+        testutil::waitUntil([&] { return asked.isNull(); });
+        return text;
+    }
+
     // The badge on the park tile, as the cashier reads it; empty when there is none.
     QString parkedBadge(RetailPage* retail) const
     {
@@ -124,21 +166,21 @@ TEST_F(ParkedOrdersWalk, AnExpiredLoginKeepsTheParkedOrdersAndALogoutDeletesThem
               (QStringList{QStringLiteral("Cappuccino"), QStringLiteral("Caffe latte"), QStringLiteral("Americano")}));
     closeDialog(parked);
 
-    // A hand-over logout ends the shift on purpose: the parked orders go with it.
+    // A hand-over logout ends the shift on purpose: the parked orders go with it. The cashier
+    // reads how many first; a "cancel" keeps them and the login.
     home->onTabBarItemTapped(UserCenterPage::kHomeIndex);
-    ASSERT_NO_FATAL_FAILURE(tap("handOverButton"));
-    ShowAlertDialog* question = nullptr;
-    ASSERT_TRUE(testutil::waitUntil([&] {
-        question = window->findChild<ShowAlertDialog*>();
-        return question && question->isVisible() && !slot()->isBlocking();
-    }));
-    QPointer<ShowAlertDialog> asked(question);
-    click(question->buttons()[1]);
+    const QString threeParked
+        = punctuation::captioned(Messages::text(QStringLiteral("str_drop_parked_orders")), QStringLiteral("3"));
+    QString question = askToLeave("handOverButton", false);
+    EXPECT_TRUE(question.contains(threeParked)) << question.toStdString();
+    EXPECT_FALSE(question.contains(Messages::text(QStringLiteral("str_drop_cart_goods"))));
+    EXPECT_TRUE(testutil::holdsFor([&] { return topAs<LoginPage>() == nullptr; }, 200));
+    EXPECT_EQ(HangOrderService().getHangOrderCountWithCurrentUser(), 3);
+    question = askToLeave("handOverButton", true);
+    EXPECT_TRUE(question.contains(threeParked)) << question.toStdString();
     ASSERT_TRUE(
         testutil::waitUntil([&] { return (login = topAs<LoginPage>()) != nullptr && login->isResumed(); }, 10000))
         << toasts.join('|').toStdString();
-    // The login walk answers the next question it finds: this one must be gone first.
-    ASSERT_TRUE(testutil::waitUntil([&] { return asked.isNull(); }));
     // The till is still bound to its shop: the login leads straight to the shell.
     login->phoneField()->editor()->clear();
     login->passwordField()->editor()->clear();
@@ -160,6 +202,46 @@ TEST_F(ParkedOrdersWalk, AnExpiredLoginKeepsTheParkedOrdersAndALogoutDeletesThem
     click(parkTile(retail));
     EXPECT_TRUE(testutil::waitUntil([&] { return toasts.contains(Messages::text(QStringLiteral("str_mygdsj"))); }))
         << toasts.join('|').toStdString();
+}
+
+// An unbind leaves the till's cart and the cashier's parked orders behind: the cashier reads
+// both first. A "cancel" keeps the sale, the parked order and the login; going on drops them.
+TEST_F(ParkedOrdersWalk, AnUnbindSaysWhatItDropsFirst)
+{
+    HomePage* home = reachHomeShell();
+    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
+    // Earlier walks of this process may have left parked orders of the demo cashier.
+    HangOrderService().deleteOrderByUserId(Global::getUserId(), Global::getShopId());
+    RetailPage* retail = retailOf(home);
+    ASSERT_NE(retail, nullptr);
+    ASSERT_NO_FATAL_FAILURE(scanAndPark(retail, "6901234560077")); // Americano
+    type(retail, QStringLiteral("6901234560145")); // a caffe latte in progress
+    ShopCartForRetailController* cart = retail->shopCartController();
+    ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == 1; }));
+
+    home->onTabBarItemTapped(UserCenterPage::kHomeIndex);
+    const QString oneParked
+        = punctuation::captioned(Messages::text(QStringLiteral("str_drop_parked_orders")), QStringLiteral("1"));
+    QString question = askToLeave("unbindButton", false);
+    EXPECT_TRUE(question.contains(Messages::text(QStringLiteral("str_drop_cart_goods")))) << question.toStdString();
+    EXPECT_TRUE(question.contains(oneParked)) << question.toStdString();
+    EXPECT_TRUE(testutil::holdsFor([&] { return topAs<LoginPage>() == nullptr; }, 200));
+    EXPECT_EQ(HangOrderService().getHangOrderCountWithCurrentUser(), 1);
+    EXPECT_EQ(cart->goodsList.size(), 1u);
+    EXPECT_TRUE(Global::getUserId().has_value()) << "still logged in";
+
+    question = askToLeave("unbindButton", true);
+    EXPECT_TRUE(question.contains(oneParked)) << question.toStdString();
+    LoginPage* login = nullptr;
+    ASSERT_TRUE(
+        testutil::waitUntil([&] { return (login = topAs<LoginPage>()) != nullptr && login->isResumed(); }, 10000))
+        << toasts.join('|').toStdString();
+    home = logInToHomeShell();
+    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
+    retail = retailOf(home);
+    ASSERT_TRUE(testutil::waitUntil([&] { return retail->isVisible() && !slot()->isBlocking(); }));
+    EXPECT_EQ(parkedBadge(retail), QString());
+    EXPECT_TRUE(retail->shopCartController()->isEmpty());
 }
 
 // The sale in progress at the expiry is parked in its shop: logged in to the other shop, the

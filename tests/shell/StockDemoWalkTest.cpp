@@ -2,8 +2,10 @@
 // barcode and a tapped tile, the review button, and the raised stock on a long press.
 #include "DemoShellFixture.h"
 #include "support/TileProbe.h"
+#include "support/TimedKeys.h"
 
 #include "routes/cashier/common/GoodsInventoryQueryDialog.h"
+#include "routes/cashier/common/NumberKeyBoardWidget.h"
 #include "routes/cashier/common/StockGoodsWeightDialog.h"
 #include "routes/common/goods/GoodsItemBuilder.h"
 #include "routes/cashier/retail/StockCartGoodsItemWidget.h"
@@ -155,8 +157,9 @@ TEST_F(StockDemoWalk, ScanTapReviewAndTheRaisedStock)
     EXPECT_EQ(stockShownFor(tileOf(page, QStringLiteral("Americano"))), before + 10);
 }
 
-// A scanner keeps going while the quantity dialog is open: three scans, three lines, each in
-// turn, the dialog's entry untouched by the codes.
+// A scanner keeps going while the quantity dialog is open: the quantity the cashier typed just
+// before stays, and three scans make three lines, each in turn, the dialog's entry untouched by
+// the codes.
 TEST_F(StockDemoWalk, ThreeScansBehindTheQuantityDialogMakeThreeLines)
 {
     HomePage* home = reachActiveHomeShell();
@@ -164,13 +167,14 @@ TEST_F(StockDemoWalk, ThreeScansBehindTheQuantityDialogMakeThreeLines)
     StockManagementPage* page = nullptr;
     ASSERT_NO_FATAL_FAILURE(openStockPage(home, page));
     StockCartForRetailController* cart = page->shopCartController();
-    // The scanner types wherever the keys go.
-    const auto scan = [](const QString& code) {
+    // The scanner types wherever the keys go, as fast as scanners do; the cashier at a person's pace.
+    qint64 time = 1000;
+    const auto keys = [&time](const QString& text, qint64 gap) {
         QWidget* focused = QApplication::focusWidget();
         ASSERT_NE(focused, nullptr);
-        QTest::keyClicks(focused, code);
-        QTest::keyClick(focused, Qt::Key_Return);
+        time = timedkeys::type(focused, text, time + 1000, gap, gap == timedkeys::kScannerGap);
     };
+    const auto scan = [&keys](const QString& code) { keys(code, timedkeys::kScannerGap); };
     auto* field = page->findChild<RawKeyboardTextField*>(QStringLiteral("stockScanField"));
     ASSERT_TRUE(testutil::waitUntil([&] { return field->hasFocus(); }));
     ASSERT_NO_FATAL_FAILURE(scan(QStringLiteral("6901234560077"))); // Americano: asks
@@ -179,11 +183,16 @@ TEST_F(StockDemoWalk, ThreeScansBehindTheQuantityDialogMakeThreeLines)
     ASSERT_TRUE(testutil::waitUntil([&] { return asked->textField()->hasFocus(); }))
         << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none") << " "
         << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "");
+    ASSERT_NO_FATAL_FAILURE(keys(QStringLiteral("3"), timedkeys::kPersonGap));
     ASSERT_NO_FATAL_FAILURE(scan(QStringLiteral("6901234560145"))); // Caffe latte: asks
     ASSERT_NO_FATAL_FAILURE(scan(QStringLiteral("2201234012505"))); // a scale label: weighed
-    EXPECT_EQ(asked->textFieldController()->text(), QString());
-    // Each question in turn: the Americano's, then the latte's once the first has closed.
-    for (const QString& quantity : {QStringLiteral("6"), QStringLiteral("2")}) {
+    ASSERT_NO_FATAL_FAILURE(scan(QStringLiteral("6901234560213"))); // Cappuccino: asks
+    EXPECT_EQ(asked->textFieldController()->text(), QStringLiteral("3"));
+    const QPointer<StockGoodsWeightDialog> first(asked);
+    asked->keyboard()->onButtonClicked(NumberKeyBoardWidget::kOk);
+    ASSERT_TRUE(testutil::waitUntil([&] { return first.isNull(); }));
+    // Each question in turn: the latte's, then the Cappuccino's once the latte's has closed.
+    for (const QString& quantity : {QStringLiteral("2"), QStringLiteral("1")}) {
         QPointer<StockGoodsWeightDialog> shown;
         ASSERT_TRUE(testutil::waitUntil([&] {
             for (StockGoodsWeightDialog* d : window->findChildren<StockGoodsWeightDialog*>())
@@ -195,13 +204,14 @@ TEST_F(StockDemoWalk, ThreeScansBehindTheQuantityDialogMakeThreeLines)
         shown->confirm();
         ASSERT_TRUE(testutil::waitUntil([&] { return shown.isNull(); }));
     }
-    ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == 3; })) << toasts.join('|').toStdString();
+    ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == 4; })) << toasts.join('|').toStdString();
     QStringList names;
     for (const GoodsBean& line : cart->goodsList)
         names << line.name.value_or(QString()) + QLatin1Char(' ') + NumberUtil::fixed(line.number.value_or(0), 3);
     // Newest first, as the cart lists them.
-    EXPECT_EQ(names.mid(1), (QStringList{QStringLiteral("Caffe latte 2.000"), QStringLiteral("Americano 6.000")}));
-    EXPECT_TRUE(names.value(0).endsWith(QStringLiteral(" 1.250"))) << names.join('|').toStdString();
-    EXPECT_EQ(page->findChildren<StockCartGoodsItemWidget*>().size(), 3);
-    EXPECT_TRUE(page->findChild<QLabel*>(QStringLiteral("stockNumber"))->text().endsWith(QStringLiteral("9.250")));
+    EXPECT_EQ(names.value(0), QStringLiteral("Cappuccino 1.000"));
+    EXPECT_TRUE(names.value(1).endsWith(QStringLiteral(" 1.250"))) << names.join('|').toStdString();
+    EXPECT_EQ(names.mid(2), (QStringList{QStringLiteral("Caffe latte 2.000"), QStringLiteral("Americano 3.000")}));
+    EXPECT_EQ(page->findChildren<StockCartGoodsItemWidget*>().size(), 4);
+    EXPECT_TRUE(page->findChild<QLabel*>(QStringLiteral("stockNumber"))->text().endsWith(QStringLiteral("7.250")));
 }

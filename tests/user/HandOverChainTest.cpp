@@ -4,6 +4,7 @@
 #include "common/Global.h"
 #include "http/HttpManager.h"
 #include "languagepack/Messages.h"
+#include "languagepack/Punctuation.h"
 #include "routes/common/database/DataBaseManager.h"
 #include "routes/common/database/hangorder/service/HangOrderService.h"
 #include "routes/user/HandOverChains.h"
@@ -101,6 +102,7 @@ protected:
         tickets.clear();
         toasts.clear();
         dialogIds.clear();
+        questions.clear();
         drawers = 0;
         logins = 0;
         overlay = 0;
@@ -118,6 +120,11 @@ protected:
             loggedInAtLoginPage = SpUtil::getBool(QStringLiteral("isLogin"), true).value_or(true);
         };
         c.amountSwitch = [this] { return amountSwitch; };
+        if (answer)
+            c.ask = [this](QString question) -> QCoro::Task<bool> {
+                questions << question;
+                co_return *answer;
+            };
         c.amountDialog = [this](qint64 id, std::function<void(double)> saved) -> QCoro::Task<std::optional<bool>> {
             dialogIds << id;
             if (dialogResult == true && saved)
@@ -176,6 +183,9 @@ protected:
     QList<qint64> dialogIds;
     bool amountSwitch = false;
     std::optional<bool> dialogResult;
+    // The answer to the chain's own questions; none: the context asks nothing.
+    std::optional<bool> answer;
+    QStringList questions;
     int drawers = 0;
     int logins = 0;
     int overlay = 0;
@@ -318,7 +328,7 @@ TEST_F(Chain, WorkbenchAsksForTheHandOverAmountWhenTheShopWantsIt)
 
 TEST_F(Chain, UnbindAndPhoneChangeRunTheirVariants)
 {
-    // The service never looks at the carts.
+    // The carts never stop the service.
     WorkBenchHandOver::setCartChecks([] { return true; }, [] { return true; });
     const struct {
         const char* name;
@@ -452,4 +462,67 @@ TEST_F(Chain, ServiceStopsOrClearsByTheAnswer)
         else
             expectStillLoggedIn();
     }
+}
+
+// Before a hand-over or an unbind drops anything, the cashier reads what goes (the parked orders
+// counted, the till's cart) and may stop: then nothing is sent, opened or deleted. With nothing
+// to drop, or on a phone-number change that has ended the login already, nothing is asked.
+TEST_F(Chain, AHandOverOrUnbindSaysWhatItDropsAndACancelKeepsIt)
+{
+    enum Run { Workbench, Unbind, PhoneChange };
+    const QString oneParked = punctuation::captioned(text("str_drop_parked_orders"), QStringLiteral("1"));
+    const QString goOn = text("str_drop_go_on");
+    const struct {
+        const char* name;
+        Run run;
+        bool parked;
+        bool cartGoods;
+        bool answer;
+        QStringList questions;
+        QStringList sent;
+    } cases[] = {
+        {"hand-over, cancelled", Workbench, true, false, false, {oneParked + "\n" + goOn}, {}},
+        {"hand-over, gone on", Workbench, true, false, true, {oneParked + "\n" + goOn}, {kSignOff, kLogout}},
+        {"hand-over, nothing parked", Workbench, false, false, false, {}, {kSignOff, kLogout}},
+        {"unbind, cancelled",
+         Unbind,
+         true,
+         true,
+         false,
+         {text("str_drop_cart_goods") + "\n" + oneParked + "\n" + goOn},
+         {}},
+        {"unbind of an empty cart, gone on",
+         Unbind,
+         true,
+         false,
+         true,
+         {oneParked + "\n" + goOn},
+         {kFind, kUnbind, kSignOff, kLogout}},
+        {"unbind, nothing to drop", Unbind, false, false, false, {}, {kFind, kUnbind, kSignOff, kLogout}},
+        {"phone change", PhoneChange, true, true, false, {}, {kFind, kSignOff, kLogout}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        logIn();
+        if (!c.parked)
+            HangOrderService().deleteOrderByUserId(7, 11);
+        // By value: the checks stay installed after this test.
+        WorkBenchHandOver::setCartChecks([goods = c.cartGoods] { return goods; }, [] { return false; });
+        answer = c.answer;
+        if (c.run == Workbench)
+            runWorkbench();
+        else
+            runService(c.run == Unbind, false);
+        EXPECT_EQ(questions, c.questions);
+        EXPECT_EQ(sent(), c.sent);
+        EXPECT_TRUE(toasts.isEmpty()) << toasts.join('|').toStdString();
+        if (c.sent.isEmpty()) {
+            EXPECT_EQ(drawers, 0);
+            expectStillLoggedIn();
+        } else {
+            expectLoggedOut();
+        }
+    }
+    answer.reset();
+    WorkBenchHandOver::setCartChecks([] { return false; }, [] { return false; });
 }

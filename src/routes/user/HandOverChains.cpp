@@ -1,14 +1,18 @@
 #include "routes/user/HandOverChains.h"
 
 #include "languagepack/Messages.h"
+#include "languagepack/Punctuation.h"
 #include "routes/account/LoginPage.h"
 #include "routes/base/BaseWidget.h"
 #include "routes/base/Navigator.h"
 #include "routes/base/ToastMan.h"
+#include "routes/base/dialog/CommonDialogHandler.h"
 #include "routes/common/CashierConfigurationService.h"
 #include "routes/common/PettyCashService.h"
+#include "routes/common/database/hangorder/service/HangOrderService.h"
 
 #include <QPointer>
+#include <QStringList>
 
 #include <memory>
 
@@ -59,6 +63,24 @@ QCoro::Task<HandOverOutcome> step(const HandOverContext& c, Request request, boo
     co_return o;
 }
 
+// The end of a login deletes the user's parked orders, and the unbind leaves the till's cart
+// behind: the cashier hears what goes and may stop here. True when nothing goes or the cashier
+// goes on.
+QCoro::Task<bool> confirmDrops(const HandOverContext& c, bool cartGoods)
+{
+    QStringList drops;
+    if (cartGoods)
+        drops << Messages::text("str_drop_cart_goods");
+    const int parked = HangOrderService().getHangOrderCountWithCurrentUser();
+    if (parked > 0)
+        drops << punctuation::captioned(Messages::text("str_drop_parked_orders"), QString::number(parked));
+    if (drops.isEmpty() || !c.ask)
+        co_return true;
+    drops << Messages::text("str_drop_go_on");
+    const QString question = drops.join(QLatin1Char('\n'));
+    co_return co_await c.ask(question);
+}
+
 void finishLocally(const HandOverContext& c, bool signOffLost = false)
 {
     handover::clearLocalUser();
@@ -78,6 +100,11 @@ HandOverContext handOverContextOf(BaseWidget* page)
     HandOverContext c;
     c.loading = page->loadingProxy();
     c.toast = [self](const QString& text) { ToastMan::show(text, self); };
+    c.ask = [self](QString question) -> QCoro::Task<bool> {
+        if (!self)
+            co_return false;
+        co_return co_await CommonDialogHandler::confirm(self, question);
+    };
     c.toLogin = [root = QPointer<Navigator>(Navigator::rootOf(page))] {
         if (root)
             root->pushAndRemoveUntil(new LoginPage);
@@ -107,6 +134,8 @@ QCoro::Task<> WorkBenchHandOver::logout(HandOverContext c, Hooks h)
         co_return;
     }
     if (h.confirm && !co_await h.confirm())
+        co_return;
+    if (!co_await confirmDrops(c, false))
         co_return;
     handover::openCashDrawer();
     // The amount saved here, for the ticket when the record read again does not carry it.
@@ -148,6 +177,12 @@ QCoro::Task<> WorkBenchHandOver::handoverLogout(HandOverContext c,
 
 QCoro::Task<> CommonLogoutAndUnbindService::run(HandOverContext c, bool needUnBindShop, bool printTicket)
 {
+    // The phone-number change has changed the login name already: its logout is not a choice.
+    if (needUnBindShop) {
+        const bool cartGoods = retailCheck() && retailCheck()();
+        if (!co_await confirmDrops(c, cartGoods))
+            co_return;
+    }
     const HandOverOutcome query = co_await step(
         c, [] { return handover::queryRecord(); }, true);
     if (!query.ok) {

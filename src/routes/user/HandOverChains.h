@@ -23,10 +23,12 @@ struct HandOverContext {
     std::function<QCoro::Task<std::optional<bool>>(qint64 id, std::function<void(double)> saved)> amountDialog;
     // Whether the shop asks for the hand-over amount; the shop configuration by default.
     std::function<bool()> amountSwitch;
+    // Asks a yes/no question over the page; true to go on. None: the chain does not ask.
+    std::function<QCoro::Task<bool>(QString question)> ask;
 };
 
-// The context for a chain started by a page: the page's loading overlay, toasts over the
-// page, and the login page on the page's root navigator (taken now, so the login page
+// The context for a chain started by a page: the page's loading overlay, toasts and questions
+// over the page, and the login page on the page's root navigator (taken now, so the login page
 // still comes when the page is gone by the end of the chain).
 HandOverContext handOverContextOf(BaseWidget* page);
 

@@ -2,6 +2,7 @@
 
 #include "languagepack/Messages.h"
 #include "routes/cashier/common/CashierDialogOpener.h"
+#include "routes/cashier/common/QuantityScanCatcher.h"
 #include "widgets/CommonDivider.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
@@ -80,6 +81,9 @@ void KeypadAmountDialog::onKeypadText(const QString& text)
 CommonRawKeyboardTextField* KeypadAmountDialog::buildField(CommonRawKeyboardTextFieldOptions options, QWidget* parent)
 {
     _textField = new CommonRawKeyboardTextField(_textFieldController, options, parent);
+    // A scanner types like a keyboard: a code scanned into the field is never its number, nor
+    // does its Enter confirm one.
+    new QuantityScanCatcher(_textField, _textFieldController, {});
     return _textField;
 }
 

@@ -2,7 +2,8 @@
 // The base of the dialogs that take one number on the on-screen keypad or the keyboard: it
 // owns the field's and the keypad's controllers, builds the two widgets and keeps the keypad
 // in step with the field. Every keypad key reaches the field through this class, so a rule
-// for the keys (such as the first key replacing a pre-filled value) is written once here.
+// for the keys (such as the first key replacing a pre-filled value, or a scanner's code never
+// taken as the number) is written once here.
 // A dialog sets its digit limits, lays the widgets out (or takes the titled card) and says
 // what the keypad's OK does.
 #include "routes/base/dialog/BaseCenterDialog.h"

@@ -1,15 +1,18 @@
 #pragma once
-// Keys a barcode scanner types into a quantity field while a dialog asks for a quantity. A
-// scanner types a code and Enter like a keyboard. A run of keys ended by Enter that is longer
-// than a quantity may be is no quantity: the field gets back the text it had before the run. A
-// run of plain digits is handed on as a code (to the sink, when there is one); one mixed with a
-// typed point cannot be told apart from the typing, and the cashier is told it was not taken. A
-// run that ends otherwise (backspace) was a person's typing and stays as the field took it.
+// Keys a barcode scanner types into the number field of a dialog that asks for a quantity or
+// an amount. A scanner types a code and Enter like a keyboard, only faster than any person: a
+// burst of keys each closer to the one before than a person types, ended by Enter, is a scanned
+// code. The field gets back the text it had before the burst, and the code goes to the sink
+// (or, without one, the cashier is told it was not taken). Keys a person types stay in the
+// field, however many; a person's key and a burst after it are never joined, whatever their
+// length.
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
 #include <functional>
 
+class QKeyEvent;
 class QWidget;
 class RawKeyboardTextFieldController;
 
@@ -18,25 +21,28 @@ class QuantityScanCatcher : public QObject {
 public:
     using Sink = std::function<void(const QString& code)>;
 
-    // Watches the keys of field over controller, whose quantity has at most integerDigits digits
-    // before its point and decimalDigits after it.
-    QuantityScanCatcher(QWidget* field, RawKeyboardTextFieldController* controller, int integerDigits,
-                        int decimalDigits, Sink sink);
+    // Keys closer together than this (milliseconds) come from a scanner.
+    static constexpr qint64 kBurstGapMs = 40;
+
+    // Watches the keys of field over controller; scanned codes go to sink.
+    QuantityScanCatcher(QWidget* field, RawKeyboardTextFieldController* controller, Sink sink);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    qint64 arrival(const QKeyEvent* key) const;
+    bool closeToLast(qint64 time) const;
+    bool takeScan(QWidget* field);
     void endRun();
     void textChanged();
 
     RawKeyboardTextFieldController* _controller;
-    int _integerDigits;
-    int _decimalDigits;
     Sink _sink;
-    QString _run; // the keys typed since the last key that is not a character
+    QElapsedTimer _steady; // for keys that come without a time of their own
+    QString _run; // the keys of the current run, each close to the one before
     QString _before; // the field's text when the run began
-    bool _overflow = false; // the run is longer than a quantity
+    qint64 _last = 0; // when the run's last key came
     bool _keyPassed = false; // the last key went on to the field, which may change the text
     bool _restoring = false;
 };

@@ -216,7 +216,7 @@ QWidget* StockGoodsWeightDialog::buildEntryPanel()
     options.textAlign = Qt::AlignLeft | Qt::AlignVCenter;
     _textField = new CommonRawKeyboardTextField(_textFieldController, options, entryRow);
     // A scanner types into the entry too: its codes never become a quantity.
-    new QuantityScanCatcher(_textField, _textFieldController, kWeightIntegers, kWeightDecimals, _onScan);
+    new QuantityScanCatcher(_textField, _textFieldController, _onScan);
     entryLayout->addWidget(_textField, 1);
     auto* unit = CommonText::of(weighed ? QStringLiteral("kg") : QStringLiteral(" "), 26, QColor(Theme::textDark),
                                 CashierDialogOpener::textOptions(1));
