@@ -110,6 +110,27 @@ protected:
             : QString();
     }
 
+    // Logged in with the reminder on, the takeout tab open with its list.
+    void openListWithReminder()
+    {
+        HomePage* home = reachHomeShell();
+        ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
+        SpUtil::putBool(PrefKeys::enableReceiveTakeOutOrderMessage, true);
+        home->onTabBarItemTapped(TakeOutOrderPage::kHomeIndex);
+        ASSERT_TRUE(testutil::waitUntil([&] { return !rowNumbers().isEmpty(); }, 10000));
+    }
+
+    // A step's question answered yes.
+    void confirmQuestion()
+    {
+        ShowAlertDialog* question = nullptr;
+        ASSERT_TRUE(testutil::waitUntil([&] {
+            question = window->findChild<ShowAlertDialog*>();
+            return question && question->isVisible();
+        }));
+        click(question->buttons()[1]);
+    }
+
     QStringList rowNumbers() const
     {
         QStringList out;
@@ -330,12 +351,7 @@ TEST_F(TakeOutWalk, AnOnlineOrderArrivesIsAnnouncedPrintedAndListed)
         10000));
     testutil::waitUntil([&] { return !slot()->isBlocking(); });
     click(delivery);
-    ShowAlertDialog* question = nullptr;
-    ASSERT_TRUE(testutil::waitUntil([&] {
-        question = window->findChild<ShowAlertDialog*>();
-        return question && question->isVisible();
-    }));
-    click(question->buttons()[1]);
+    ASSERT_NO_FATAL_FAILURE(confirmQuestion());
     QPushButton* complete = nullptr;
     ASSERT_TRUE(testutil::waitUntil(
         [&] { return (complete = window->findChild<QPushButton*>(QStringLiteral("takeOutComplete"))) != nullptr; },
@@ -344,12 +360,7 @@ TEST_F(TakeOutWalk, AnOnlineOrderArrivesIsAnnouncedPrintedAndListed)
     saveArtifact(QStringLiteral("takeout-details.png"));
     testutil::waitUntil([&] { return !slot()->isBlocking(); });
     click(complete);
-    question = nullptr;
-    ASSERT_TRUE(testutil::waitUntil([&] {
-        question = window->findChild<ShowAlertDialog*>();
-        return question && question->isVisible();
-    }));
-    click(question->buttons()[1]);
+    ASSERT_NO_FATAL_FAILURE(confirmQuestion());
     ASSERT_TRUE(testutil::waitUntil(
         [&] { return window->findChild<QPushButton*>(QStringLiteral("takeOutComplete")) == nullptr; }, 10000));
     for (const Json& o : demo->takeOut().orders())
@@ -363,11 +374,7 @@ TEST_F(TakeOutWalk, AMallOrderThatCameWhileTheSettingsHadNoDataIsPrintedAtTheNex
     // A shop whose mall orders the server accepts by itself: each is printed on arrival.
     demo->takeOut().setReceipt(1);
     demo->takeOut().setEverySeconds(0);
-    HomePage* home = reachHomeShell();
-    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
-    SpUtil::putBool(PrefKeys::enableReceiveTakeOutOrderMessage, true);
-    home->onTabBarItemTapped(TakeOutOrderPage::kHomeIndex);
-    ASSERT_TRUE(testutil::waitUntil([&] { return !rowNumbers().isEmpty(); }, 10000));
+    ASSERT_NO_FATAL_FAILURE(openListWithReminder());
 
     // The settings come back without data: the tick polls nothing and leaves the order unread.
     EXPECT_EQ(demoDoor(QStringLiteral("/demo/takeout/settings"), R"({"withoutData": true})")["withoutData"], true);
@@ -396,11 +403,7 @@ TEST_F(TakeOutWalk, AMallOrderThatCameWhileTheSettingsHadNoDataIsPrintedAtTheNex
 TEST_F(TakeOutWalk, NewOrdersComeInAtTheTopOfTheListWhileAnOrderIsOpen)
 {
     demo->takeOut().setEverySeconds(0);
-    HomePage* home = reachHomeShell();
-    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
-    SpUtil::putBool(PrefKeys::enableReceiveTakeOutOrderMessage, true);
-    home->onTabBarItemTapped(TakeOutOrderPage::kHomeIndex);
-    ASSERT_TRUE(testutil::waitUntil([&] { return !rowNumbers().isEmpty(); }, 10000));
+    ASSERT_NO_FATAL_FAILURE(openListWithReminder());
     tick();
     ASSERT_TRUE(testutil::waitUntil([&] { return allAnswered() && !slot()->isBlocking(); }, 10000));
     auto* list = window->findChild<SmartRefreshListWidget*>(QStringLiteral("takeOutRefresh"));
@@ -690,12 +693,7 @@ TEST_F(TakeOutOrderRefundPageWalk, ATaxedDeliveryPointsPaidPartOfGoesBackAtWhatE
         [&] { return (complete = shown<QPushButton>(QStringLiteral("takeOutComplete"))) && !slot()->isBlocking(); },
         10000));
     click(complete);
-    ShowAlertDialog* question = nullptr;
-    ASSERT_TRUE(testutil::waitUntil([&] {
-        question = window->findChild<ShowAlertDialog*>();
-        return question && question->isVisible();
-    }));
-    click(question->buttons()[1]);
+    ASSERT_NO_FATAL_FAILURE(confirmQuestion());
     ASSERT_TRUE(testutil::waitUntil([&] { return demoOrder(no)["status"] == 5; }, 10000));
     TakeOutOrderRefundPage* page = nullptr;
     const QList<TakeOutOrderRefundGoodsItemWidget*> rows = openRefundPage(no, page);
