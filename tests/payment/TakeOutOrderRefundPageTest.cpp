@@ -9,6 +9,7 @@
 #include "routes/base/NestedRouteNavigator.h"
 #include "routes/base/PaneNavigator.h"
 #include "routes/cashier/settlement/payment/PaySuccessDialogs.h"
+#include "routes/cashier/settlement/payment/RefundOrderPrintService.h"
 #include "routes/takeout/TakeOutOrderDetailsPage.h"
 #include "routes/takeout/TakeOutOrderListPage.h"
 #include "routes/takeout/TakeOutOrderRefundGoodsItemWidget.h"
@@ -741,8 +742,12 @@ TEST_F(TakeOutOrderRefundPageTest, TicksStepsAndTheAmount)
     EXPECT_EQ(label(refundPage, "takeOutRefundFee"), "(including delivery fees 5.00)");
     QList<TakeOutOrderRefundGoodsItemWidget*> shown = rows(refundPage);
     ASSERT_EQ(shown.size(), 2);
-    // Whole: the sell price as sold, with the add-on's share.
-    EXPECT_EQ(label(shown[1], "refundColumn4"), "4.67");
+    // Whole: each row its share of the 45.00 paid for the goods, as the refund's lines and its
+    // receipt carry it (the teas with their pearls), the fee beside them: 29.24 + 15.76 + 5.00.
+    EXPECT_EQ(label(shown[0], "refundColumn4"), "14.62");
+    EXPECT_EQ(label(shown[0], "refundGoodsAmount"), "29.24");
+    EXPECT_EQ(label(shown[1], "refundColumn4"), "5.25");
+    EXPECT_EQ(label(shown[1], "refundGoodsAmount"), "15.76");
 
     click(shown[1]->stepper()->reduceCell());
     ASSERT_TRUE(testutil::waitUntil([&] { return label(refundPage, "takeOutRefundAmount") == "26.48"; }));
@@ -778,6 +783,79 @@ TEST_F(TakeOutOrderRefundPageTest, TicksStepsAndTheAmount)
     ASSERT_TRUE(testutil::waitUntil([&] { return label(refundPage, "takeOutRefundAmount") == "10.50"; }));
     ASSERT_TRUE(testutil::waitUntil([&] { return rows(refundPage).size() == 1; })) << rows(refundPage).size();
 }
+
+// A delivery of a latte (22.00, 1.32 of tax in the price) and two waters (11.00, 0.99), 1.00 of
+// it paid by points and 5.00 of fee: 37.00 paid. Whole or one water fewer, each row shows its
+// share of what was paid, as the refund's lines and its receipt carry it, and the rows with the
+// fee of a whole refund come to what goes back.
+class TakeOutPointsPaidRefundRows : public TakeOutOrderRefundPageTest, public ::testing::WithParamInterface<bool> { };
+
+TEST_P(TakeOutPointsPaidRefundRows, ShowTheirShareOfWhatWasPaidAsTheReceiptPrintsIt)
+{
+    const auto taxed = [](qint64 id, const char* name, double count, double price, double rate, double tax) {
+        return Json{
+            {"commodityId", id},
+            {"name", name},
+            {"count", count},
+            {"price", price},
+            {"discountPrice", price},
+            {"totalPrice", price * count},
+            {"commodityType", 1},
+            {"rateAmount", tax},
+            {"taxList", Json::array({{{"taxId", id}, {"rate", rate}, {"commodityRate", 2}, {"rateAmount", tax}}})}};
+    };
+    Json order = takeOutSale();
+    order["paidAmount"] = 37;
+    order["pointDeductionAmount"] = 1;
+    order.erase("couponAmount");
+    order["rateAmount"] = 2.31;
+    order["detailList"]
+        = Json::array({taxed(1002, "Caffe latte", 1, 22, 6, 1.32), taxed(4002, "Sparkling water", 2, 5.5, 9, 0.99)});
+    const struct Case {
+        bool whole;
+        std::array<const char*, 2> units, amounts;
+        const char* refund;
+    } cases[] = {{true, {"21.34", "5.33"}, {"21.34", "10.66"}, "37.00"},
+                 {false, {"21.33", "5.33"}, {"21.33", "5.33"}, "26.66"}};
+    const Case& c = cases[GetParam() ? 0 : 1];
+    TakeOutOrderRefundPage* refundPage = openRefund(order, refunded(order));
+    ASSERT_NE(refundPage, nullptr);
+    if (!c.whole) {
+        click(rows(refundPage)[1]->stepper()->reduceCell());
+        ASSERT_TRUE(testutil::waitUntil([&] { return label(refundPage, "takeOutRefundAmount") == c.refund; }))
+            << label(refundPage, "takeOutRefundAmount").toStdString();
+        ASSERT_TRUE(testutil::deliverPosted(2));
+    }
+    EXPECT_EQ(label(refundPage, "takeOutRefundAmount"), c.refund);
+    const QList<TakeOutOrderRefundGoodsItemWidget*> shown = rows(refundPage);
+    ASSERT_EQ(shown.size(), 2);
+    qint64 sum = 0;
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(label(shown[i], "refundColumn4"), c.units[size_t(i)]) << i;
+        EXPECT_EQ(label(shown[i], "refundGoodsAmount"), c.amounts[size_t(i)]) << i;
+        sum += std::llround(label(shown[i], "refundGoodsAmount").toDouble() * 100.0);
+    }
+    EXPECT_EQ(sum + (c.whole ? 500 : 0), std::llround(QString::fromLatin1(c.refund).toDouble() * 100.0));
+
+    // Back to the channel: the receipt's rows are the page's.
+    confirm(refundPage);
+    auto* guide = waitForDialog<TakeOutRefundGuideDialog>();
+    ASSERT_NE(guide, nullptr);
+    click(guide->findChild<QWidget*>("confirmButton"));
+    ASSERT_NO_FATAL_FAILURE(waitForRefunded());
+    ASSERT_EQ(refunds.size(), 1u);
+    const std::optional<SettleOrderInfoBean> savedRefund = fromJson<SettleOrderInfoBean>(refunds[0]);
+    ASSERT_TRUE(savedRefund);
+    const RefundOrderTicketPrintParam receipt
+        = RefundOrderPrintService::refundTicket(*savedRefund, c.whole ? std::optional<double>(5.0) : std::nullopt);
+    ASSERT_TRUE(receipt.commodities);
+    ASSERT_EQ(receipt.commodities->size(), 2u);
+    for (size_t i = 0; i < 2; ++i)
+        EXPECT_EQ((*receipt.commodities)[i].totalAmount.value_or(QString()), QString::fromLatin1(c.amounts[i])) << i;
+    ASSERT_TRUE(printer.waitForClosed(1));
+}
+
+INSTANTIATE_TEST_SUITE_P(WholeOrOneWaterFewer, TakeOutPointsPaidRefundRows, ::testing::Bool());
 
 TEST_F(TakeOutOrderRefundPageTest, ChannelRefundLostThenConfirmedAgainRefundsOnce)
 {

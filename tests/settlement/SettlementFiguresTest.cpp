@@ -174,6 +174,90 @@ TEST_F(SettlementFiguresTest, GeneratedCartsAddUpWithPointsChosenAfterAWipeKey)
     member->setPointDeduction(std::nullopt, 0.0);
 }
 
+TEST_F(SettlementFiguresTest, GeneratedCartsWithPointsAndAWipeKeyAddUpInEitherOrder)
+{
+    // 3,000 sales of small taxed carts (the first: goods 7.41, a 0.6 % order tax, 0.53 of points
+    // and the key that wipes the rest), each cart with points chosen before and after the wipe
+    // key. The parts posted add up to what is paid, and a sale wiped to 0.00 posts no tax and
+    // the wipe-zero it took off the goods.
+    ASSERT_NO_FATAL_FAILURE(logIn(1000, 0));
+    std::mt19937 random(20261217);
+    const auto pick = [&random](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
+    int wipedToZero = 0;
+    for (int i = 0; i < 1500; ++i) {
+        std::vector<GoodsBean> lines;
+        double orderRate = 0.6;
+        double points = 0.53;
+        double reduce = 0.0;
+        size_t key = 2;
+        if (i == 0) {
+            lines.push_back(line(1, 7.41, 1));
+        } else {
+            for (int j = pick(1, 3); j > 0; --j) {
+                const double price = pick(1, 2999) / 100.0;
+                // Member prices of up to three decimals, weighed lines now and then.
+                const double sold
+                    = pick(0, 3) == 0 ? ArithmeticComputor::multiply(price, pick(500, 995) / 1000.0, 3) : price;
+                GoodsBean g = line(j, sold, pick(0, 3) == 0 ? pick(1, 2500) / 1000.0 : pick(1, 2), price);
+                if (const int rate = std::array{0, 0, 6, 9, 13}[size_t(pick(0, 4))]; rate != 0) {
+                    TaxBean tax;
+                    tax.id = 1;
+                    tax.rate = rate;
+                    g.taxList = std::vector<TaxBean>{tax};
+                }
+                lines.push_back(std::move(g));
+            }
+            orderRate = std::array{0.0, 0.6, 1.5, 3.5, 10.0}[size_t(pick(0, 4))];
+            double goods = 0.0;
+            for (const GoodsBean& g : lines)
+                goods = ArithmeticComputor::add(goods, ArithmeticComputor::multiply(*g.sellPrice, *g.number, 2));
+            reduce = pick(0, 2) == 0 ? ArithmeticComputor::multiply(goods, pick(1, 50) / 100.0, 2) : 0.0;
+            points = pick(1, std::max(1, int(std::llround(goods * 100.0)))) / 100.0;
+            // The keys that take the most, down to 0.00, come up most often.
+            key = size_t(std::array{0, 1, 2, 2, 3, 3}[size_t(pick(0, 5))]);
+        }
+        config().isRate = true;
+        orderTax(orderRate);
+        for (const bool pointsFirst : {true, false}) {
+            const std::string where = "cart " + std::to_string(i) + (pointsFirst ? " points, wipe" : " wipe, points");
+            member->setPointDeduction(std::nullopt, 0.0);
+            SettlementController c(sale(lines));
+            c.init(&nav);
+            if (reduce != 0.0) {
+                c.wholeOrderReduceAmount = reduce;
+                c.updateSettlementInfo();
+            }
+            if (pointsFirst) {
+                member->setPointDeduction(200, points);
+                c.updateSettlementInfo();
+            }
+            c.moLingAmount = SettleMoLingKeyBoard::amountsOf(*c.paidAmount)[key];
+            c.updateSettlementInfo();
+            if (!pointsFirst) {
+                member->setPointDeduction(200, points);
+                c.updateSettlementInfo();
+            }
+            ASSERT_NO_FATAL_FAILURE(expectFiguresAddUp(c, where));
+            const std::optional<SettleMakeOrderParam> body = c.createOrderParams();
+            ASSERT_TRUE(body) << where;
+            const qint64 goodsLeft = inCents(c.originalGoodsTotalAmount) - inCents(body->discount)
+                - inCents(body->priceReduce) - inCents(body->pointDeductionAmount);
+            EXPECT_EQ(goodsLeft - inCents(body->wipeZero) + inCents(body->rateAmount), inCents(body->paidAmount))
+                << where;
+            if (inCents(body->paidAmount) == 0) {
+                ++wipedToZero;
+                EXPECT_EQ(inCents(body->rateAmount), 0) << where;
+                EXPECT_EQ(inCents(body->wipeZero), std::max<qint64>(goodsLeft, 0)) << where;
+            }
+        }
+    }
+    // The carts reach 0.00 often enough to tell.
+    EXPECT_GT(wipedToZero, 500);
+    member->setPointDeduction(std::nullopt, 0.0);
+    config().taxesConfigs.clear();
+    config().isRate = false;
+}
+
 TEST_F(SettlementFiguresTest, MemberPricesAndTaxesShowTheTaxesCharged)
 {
     // 40.00 at list price with 3.3 % line tax (1.32); member prices take 4.00 off and points 5.00:

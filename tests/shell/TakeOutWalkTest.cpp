@@ -9,12 +9,15 @@
 #include "EscPosText.h"
 #include "app/ProgramHooks.h"
 #include "common/Constant.h"
+#include "common/Global.h"
 #include "printing/ticket/NetworkAdapter.h"
 #include "printing/ticket/PrintQueue.h"
 #include "printing/ticket/PrinterConfigurationHandler.h"
+#include "routes/base/SmartRefreshListWidget.h"
 #include "routes/base/dialog/ShowAlertDialog.h"
 #include "routes/cashier/settlement/SettlementMainPage.h"
 #include "routes/common/dialog/CommonSingleSelectDialog.h"
+#include "routes/common/database/takeout/service/TakeOutNewOrderService.h"
 #include "routes/common/database/takeout/service/TakeOutWaitReceiptOrderService.h"
 #include "routes/common/speech/SpeechTtsManager.h"
 #include "routes/takeout/TakeOutNewOrderPullWorker.h"
@@ -37,6 +40,8 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <deque>
 #include <functional>
@@ -103,6 +108,27 @@ protected:
         return answer.is_object() && answer.contains("orderNo")
             ? QString::fromStdString(answer["orderNo"].get<std::string>())
             : QString();
+    }
+
+    // Logged in with the reminder on, the takeout tab open with its list.
+    void openListWithReminder()
+    {
+        HomePage* home = reachHomeShell();
+        ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
+        SpUtil::putBool(PrefKeys::enableReceiveTakeOutOrderMessage, true);
+        home->onTabBarItemTapped(TakeOutOrderPage::kHomeIndex);
+        ASSERT_TRUE(testutil::waitUntil([&] { return !rowNumbers().isEmpty(); }, 10000));
+    }
+
+    // A step's question answered yes.
+    void confirmQuestion()
+    {
+        ShowAlertDialog* question = nullptr;
+        ASSERT_TRUE(testutil::waitUntil([&] {
+            question = window->findChild<ShowAlertDialog*>();
+            return question && question->isVisible();
+        }));
+        click(question->buttons()[1]);
     }
 
     QStringList rowNumbers() const
@@ -325,12 +351,7 @@ TEST_F(TakeOutWalk, AnOnlineOrderArrivesIsAnnouncedPrintedAndListed)
         10000));
     testutil::waitUntil([&] { return !slot()->isBlocking(); });
     click(delivery);
-    ShowAlertDialog* question = nullptr;
-    ASSERT_TRUE(testutil::waitUntil([&] {
-        question = window->findChild<ShowAlertDialog*>();
-        return question && question->isVisible();
-    }));
-    click(question->buttons()[1]);
+    ASSERT_NO_FATAL_FAILURE(confirmQuestion());
     QPushButton* complete = nullptr;
     ASSERT_TRUE(testutil::waitUntil(
         [&] { return (complete = window->findChild<QPushButton*>(QStringLiteral("takeOutComplete"))) != nullptr; },
@@ -339,12 +360,7 @@ TEST_F(TakeOutWalk, AnOnlineOrderArrivesIsAnnouncedPrintedAndListed)
     saveArtifact(QStringLiteral("takeout-details.png"));
     testutil::waitUntil([&] { return !slot()->isBlocking(); });
     click(complete);
-    question = nullptr;
-    ASSERT_TRUE(testutil::waitUntil([&] {
-        question = window->findChild<ShowAlertDialog*>();
-        return question && question->isVisible();
-    }));
-    click(question->buttons()[1]);
+    ASSERT_NO_FATAL_FAILURE(confirmQuestion());
     ASSERT_TRUE(testutil::waitUntil(
         [&] { return window->findChild<QPushButton*>(QStringLiteral("takeOutComplete")) == nullptr; }, 10000));
     for (const Json& o : demo->takeOut().orders())
@@ -358,11 +374,7 @@ TEST_F(TakeOutWalk, AMallOrderThatCameWhileTheSettingsHadNoDataIsPrintedAtTheNex
     // A shop whose mall orders the server accepts by itself: each is printed on arrival.
     demo->takeOut().setReceipt(1);
     demo->takeOut().setEverySeconds(0);
-    HomePage* home = reachHomeShell();
-    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
-    SpUtil::putBool(PrefKeys::enableReceiveTakeOutOrderMessage, true);
-    home->onTabBarItemTapped(TakeOutOrderPage::kHomeIndex);
-    ASSERT_TRUE(testutil::waitUntil([&] { return !rowNumbers().isEmpty(); }, 10000));
+    ASSERT_NO_FATAL_FAILURE(openListWithReminder());
 
     // The settings come back without data: the tick polls nothing and leaves the order unread.
     EXPECT_EQ(demoDoor(QStringLiteral("/demo/takeout/settings"), R"({"withoutData": true})")["withoutData"], true);
@@ -386,6 +398,58 @@ TEST_F(TakeOutWalk, AMallOrderThatCameWhileTheSettingsHadNoDataIsPrintedAtTheNex
         if (o["orderNo"] == mallNo.toStdString()) {
             EXPECT_EQ(o["isRead"], true);
         }
+}
+
+TEST_F(TakeOutWalk, NewOrdersComeInAtTheTopOfTheListWhileAnOrderIsOpen)
+{
+    demo->takeOut().setEverySeconds(0);
+    ASSERT_NO_FATAL_FAILURE(openListWithReminder());
+    tick();
+    ASSERT_TRUE(testutil::waitUntil([&] { return allAnswered() && !slot()->isBlocking(); }, 10000));
+    auto* list = window->findChild<SmartRefreshListWidget*>(QStringLiteral("takeOutRefresh"));
+    ASSERT_NE(list, nullptr);
+    QWidget* view = list->scrollArea()->viewport();
+    // The row of an order with its top inside the list's view, with its unread dot.
+    const auto seenWithDot = [&](const QString& no) {
+        for (QWidget* row : window->findChildren<QWidget*>(QStringLiteral("takeOutRow"))) {
+            if (!row->isVisible() || !row->findChild<QLabel*>(QStringLiteral("takeOutRowNumber"))->text().endsWith(no))
+                continue;
+            const int top = row->mapTo(view, QPoint(0, 0)).y();
+            auto* dot = row->findChild<QWidget*>(QStringLiteral("takeOutUnreadDot"));
+            return top >= 0 && top + row->height() <= view->height() && dot && !dot->isHidden();
+        }
+        return false;
+    };
+
+    // The list at its top, the cashier opens its first order.
+    QWidget* first = window->findChildren<QWidget*>(QStringLiteral("takeOutRow")).value(0);
+    ASSERT_NE(first, nullptr);
+    click(first);
+    ASSERT_TRUE(testutil::waitUntil([&] { return window->findChild<TakeOutOrderDetailsPage*>() != nullptr; }, 10000));
+    ASSERT_TRUE(testutil::waitUntil([&] { return allAnswered() && !slot()->isBlocking(); }, 10000));
+
+    // Three deliveries come in and the next poll announces them: the list shows them first,
+    // unread, in view.
+    // Numbers this terminal has not seen yet (each demo numbers its orders from the same serial).
+    QStringList arrived;
+    for (int i = 0; i < 40 && arrived.size() < 3; ++i) {
+        const QString no = newOrder(R"({"source": 6, "sendType": 0})");
+        ASSERT_FALSE(no.isEmpty());
+        if (!TakeOutWaitReceiptOrderService().contain(no)
+            && !TakeOutNewOrderService().queryOrderReadStatus(Global::getShopId(), no))
+            arrived << no;
+    }
+    ASSERT_EQ(arrived.size(), 3);
+    tick();
+    ASSERT_TRUE(testutil::waitUntil(
+        [&] {
+            return seenWithDot(arrived[0]) && seenWithDot(arrived[1]) && seenWithDot(arrived[2])
+                && !list->headerShown();
+        },
+        10000))
+        << rowNumbers().join('|').toStdString();
+    EXPECT_EQ(list->scrollArea()->verticalScrollBar()->value(), 0);
+    saveArtifact(QStringLiteral("takeout-new-orders.png"));
 }
 
 TEST_F(TakeOutOrderRefundPageWalk, ATeaOfTheTableOrderGoesBackToWeChatWithItsAddOns)
@@ -612,6 +676,59 @@ TEST_F(TakeOutOrderRefundPageWalk, TwoTeasSharingOneLineOfPearlsShowAndReprintWh
     EXPECT_FALSE(paper.join('\n').contains(QStringLiteral("19.00"))) << paper.join('\n').toStdString();
 }
 
+TEST_F(TakeOutOrderRefundPageWalk, ATaxedDeliveryPointsPaidPartOfGoesBackAtWhatEachLineWasPaid)
+{
+    ASSERT_NO_FATAL_FAILURE(openTakeOutTab());
+    // The README's delivery on its way: a latte 22.00 and two waters 11.00 (2.31 of taxes in
+    // the prices), 1.00 paid by points and 5.00 of fee, 37.00 paid. Completed, then refunded whole.
+    const Json sale = demoOrder([](const Json& o) {
+        return o["status"] == 9 && o["detailList"].size() == 2 && o.contains("pointDeductionAmount");
+    });
+    const QString no = QString::fromStdString(sale.value("orderNo", std::string()));
+    ASSERT_EQ(NumberUtil::money(sale["paidAmount"].get<double>()), QStringLiteral("37.00"));
+    search(no);
+    click(shown(QStringLiteral("takeOutRow")));
+    QPushButton* complete = nullptr;
+    ASSERT_TRUE(testutil::waitUntil(
+        [&] { return (complete = shown<QPushButton>(QStringLiteral("takeOutComplete"))) && !slot()->isBlocking(); },
+        10000));
+    click(complete);
+    ASSERT_NO_FATAL_FAILURE(confirmQuestion());
+    ASSERT_TRUE(testutil::waitUntil([&] { return demoOrder(no)["status"] == 5; }, 10000));
+    TakeOutOrderRefundPage* page = nullptr;
+    const QList<TakeOutOrderRefundGoodsItemWidget*> rows = openRefundPage(no, page);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(rows.size(), 2);
+    // Each row its share of the 32.00 paid for the goods, the fee beside them.
+    EXPECT_EQ(labelIn(page, "takeOutRefundAmount"), QStringLiteral("37.00"));
+    EXPECT_EQ(labelIn(rows[0], "refundGoodsAmount"), QStringLiteral("21.34"));
+    EXPECT_EQ(labelIn(rows[1], "refundColumn4"), QStringLiteral("5.33"));
+    EXPECT_EQ(labelIn(rows[1], "refundGoodsAmount"), QStringLiteral("10.66"));
+
+    QString asked;
+    const QStringList paper = confirmAndPrint<TakeOutRefundGuideDialog>(asked);
+    EXPECT_EQ(asked, Constant::rmb_sysbol() + QStringLiteral("37.00"));
+    const QString latte = QString::fromStdString(sale["detailList"][0]["name"].get<std::string>());
+    const QString water = QString::fromStdString(sale["detailList"][1]["name"].get<std::string>());
+    EXPECT_TRUE(printedLine(paper, latte, QStringLiteral("21.34"))) << paper.join('\n').toStdString();
+    EXPECT_TRUE(printedLine(paper, water, QStringLiteral("10.66"))) << paper.join('\n').toStdString();
+    ASSERT_TRUE(testutil::waitUntil([&] { return window->findChild<TakeOutOrderRefundPage*>() == nullptr; }));
+
+    // The refund's details: what went back, its fee and the 2.31 of taxes it gave back.
+    ASSERT_TRUE(testutil::waitUntil([&] { return !slot()->isBlocking(); }, 10000));
+    search(QStringLiteral("TH"));
+    ASSERT_EQ(shownNumbers().size(), 1);
+    click(shown(QStringLiteral("takeOutRow")));
+    ASSERT_TRUE(testutil::waitUntil([&] { return shown(QStringLiteral("takeOutRefundCard")) && !slot()->isBlocking(); },
+                                    10000));
+    QStringList texts;
+    for (QLabel* l : shown<TakeOutOrderDetailsPage>(QStringLiteral("TakeOutOrderDetailsPage"))->findChildren<QLabel*>())
+        if (l->isVisible())
+            texts << l->text();
+    for (const QString& figure : {QStringLiteral("2.31"), QStringLiteral("37.00"), QStringLiteral("5.00")})
+        EXPECT_FALSE(texts.filter(figure).isEmpty()) << figure.toStdString() << " in " << texts.join('|').toStdString();
+}
+
 TEST_F(TakeOutOrderRefundPageWalk, TaxedDrinksLessOneWaterGoBackInCashAndTheRefundKeepsWhatWentBack)
 {
     ASSERT_NO_FATAL_FAILURE(openTakeOutTab());
@@ -663,12 +780,18 @@ TEST_F(TakeOutOrderRefundPageWalk, TaxedDrinksLessOneWaterGoBackInCashAndTheRefu
             cells << l->text();
         for (const QString& figure : kept[i])
             EXPECT_TRUE(cells.contains(figure)) << figure.toStdString() << " in " << cells.join('|').toStdString();
+        // Each unit at its price: never the sale line's 11.00 for the one water.
+        EXPECT_FALSE(cells.contains(QStringLiteral("11.00"))) << cells.join('|').toStdString();
     }
     QStringList texts;
     for (QLabel* l : window->findChild<TakeOutOrderDetailsPage*>()->findChildren<QLabel*>())
         texts << l->text();
     EXPECT_TRUE(texts.filter(QStringLiteral("1.81")).size() > 0) << texts.join('|').toStdString();
     EXPECT_TRUE(texts.filter(QStringLiteral("2.31")).isEmpty()) << texts.join('|').toStdString();
+    // The refund's own receivable, not the sale's 33.00.
+    const QStringList receivable = texts.filter(Messages::text("str_yingshou"));
+    ASSERT_EQ(receivable.size(), 1) << texts.join('|').toStdString();
+    EXPECT_TRUE(receivable[0].endsWith(QStringLiteral("29.31"))) << receivable[0].toStdString();
 }
 
 TEST_F(TakeOutOrderRefundPageWalk, AFailedRefundTurnedToCashShowsAndPrintsTheAmountConverted)

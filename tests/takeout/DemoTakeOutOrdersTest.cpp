@@ -4,6 +4,10 @@
 // the stop of a failed refund.
 #include "support/DemoFixture.h"
 
+#include "routes/takeout/TakeOutOrderRefundService.h"
+#include "routes/takeout/TakeOutOrderRefundState.h"
+#include "utils/NumberUtil.h"
+
 #include <functional>
 #include <set>
 
@@ -458,6 +462,74 @@ TEST_F(DemoTakeOutRefunds, APartialRefundKeepsTheLinesQuantitiesAndTaxesReturned
     const Json after = order(sale);
     EXPECT_EQ(after["rateAmount"], 2.31);
     EXPECT_EQ(after["refundAmount"], 29.31);
+}
+
+// Refunds the till's refund page builds, back to the paying channel: the record each gives
+// keeps the lines returned at their unit prices, their quantities and totals, and the refund's
+// own amounts. One water of the taxed drinks (their taxes charged on top), and the whole of the
+// taxed delivery that points paid 1.00 of (its 2.31 of taxes in the prices), completed first.
+TEST_F(DemoTakeOutRefunds, ARefundsRecordKeepsWhatWentBackAndItsOwnAmounts)
+{
+    struct Line {
+        double count;
+        double price;
+        double total;
+        double tax;
+    };
+    struct Case {
+        const char* name;
+        bool delivery;
+        const char* refund;
+        double tax;
+        double fee;
+        std::vector<Line> lines;
+    };
+    const Case cases[] = {{"one water", false, "5.99", 0.49, 0, {{1, 5.5, 5.5, 0.49}}},
+                          {"whole delivery", true, "37.00", 2.31, 5, {{1, 22, 22, 1.32}, {2, 5.5, 11, 0.99}}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json sale = orderWhere([&c](const Json& o) {
+            return o["detailList"].size() == 2 && o.value("rateAmount", 0.0) > 0 && !o.contains("isRefund")
+                && (c.delivery ? o["status"] == 9 && o.contains("pointDeductionAmount")
+                               : o["status"] == 5 && demo::toCents(o["paidAmount"].get<double>()) == 3531);
+        });
+        if (c.delivery) {
+            DemoBackOffice::Query q;
+            q.insert(QStringLiteral("orderId"), QString::number(sale["id"].get<qint64>()));
+            ASSERT_EQ(call("PUT", QStringLiteral("OrderOffline/receiptOrder"), q).body["code"], 0);
+            sale = order(sale);
+        }
+        const std::optional<TakeOutOrderDetailModel> model = fromJson<TakeOutOrderDetailModel>(sale);
+        ASSERT_TRUE(model);
+        TakeOutOrderRefundState state;
+        state.initState(*model, true);
+        if (!c.delivery) {
+            TakeOutOrderRefundState::toggleSelect(state.refundGoodsList[0]);
+            TakeOutOrderRefundState::minus(state.refundGoodsList[1]);
+        }
+        const double refund = state.computeTotalAmount();
+        ASSERT_EQ(NumberUtil::money(refund), c.refund);
+        Json b = toJson(TakeOutOrderRefundService::createParams(*model, refund, state.getSelectedRefundGoodsList()));
+        b["createTime"] = QStringLiteral("2026-12-15 12:%1:00").arg(++attempt, 2, 10, QLatin1Char('0')).toStdString();
+        const Json answer = post(b);
+        ASSERT_EQ(answer["code"], 0) << answer.dump();
+        const Json record = get(QStringLiteral("OrderOffline/getOrderInfo"), {{"orderNo", noOf(answer["data"])}});
+        for (const char* amount : {"totalPrice", "paidAmount", "refundAmount"})
+            EXPECT_EQ(NumberUtil::money(record[amount].get<double>()), c.refund) << amount;
+        EXPECT_EQ(record["rateAmount"], c.tax);
+        EXPECT_EQ(record["sendAmount"], c.fee);
+        EXPECT_FALSE(record.contains("pointDeductionAmount")) << record.dump();
+        ASSERT_EQ(record["detailList"].size(), c.lines.size());
+        for (size_t i = 0; i < c.lines.size(); ++i) {
+            const Json& l = record["detailList"][i];
+            EXPECT_EQ(l["count"], c.lines[i].count) << i;
+            EXPECT_EQ(l["price"], c.lines[i].price) << i;
+            EXPECT_EQ(l["totalPrice"], c.lines[i].total) << i;
+            EXPECT_EQ(l["rateAmount"], c.lines[i].tax) << i;
+        }
+        // The sale keeps its own figures.
+        EXPECT_EQ(order(sale)["rateAmount"], 2.31);
+    }
 }
 
 TEST_F(DemoTakeOutOrdersTest, StepsTheStateForbidsAreRefusedWithTheirReason)

@@ -133,7 +133,8 @@ TEST_F(TakeOutOrderCommonHandlerTest, LineAsACartLine)
     l.wayValueId = QStringLiteral("2");
     const GoodsBean g = TakeOutOrderCommonHandler::convertOrderInfoGoodsBean2GoodsBean(l);
     EXPECT_EQ(g.id, 2001);
-    EXPECT_EQ(g.originalSellPrice, 32);
+    // Both are prices of one unit; 32 is what was ordered of it.
+    EXPECT_EQ(g.originalSellPrice, 16);
     EXPECT_EQ(g.sellPrice, 16);
     EXPECT_EQ(g.refundPrice, 15);
     EXPECT_EQ(g.number, 2);

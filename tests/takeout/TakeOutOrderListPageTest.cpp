@@ -183,15 +183,18 @@ TEST_F(TakeOutOrderListPageTest, RowsDotAndTap)
     EXPECT_TRUE(testutil::holdsFor([this] { return rows().size() == 4 && !dotShown(rows()[0]); }, 50));
 }
 
-TEST_F(TakeOutOrderListPageTest, ANewOrderAboveLeavesTheRowUnderTheFingerWhereItIs)
+TEST_F(TakeOutOrderListPageTest, ANewOrderShowsFirstAtTheTopAndLeavesAScrolledListWhereItIs)
 {
-    // A full first page of orders first to first + 19 (40 in all).
+    // A full first page of orders first to first + 19 (40 in all); order 0 is new, waiting and
+    // unread.
     const auto serve = [this](int first) {
         Json list = Json::array();
         for (int id = first; id < first + 20; ++id)
-            list.push_back(Json{{"id", id}, {"orderNo", "N" + std::to_string(id)}, {"status", 5}, {"orderSource", 6}});
+            list.push_back(Json{
+                {"id", id}, {"orderNo", "N" + std::to_string(id)}, {"status", id == 0 ? 2 : 5}, {"orderSource", 6}});
         ok("GET", "OrderOffline/smallList", Json{{"totalSizes", 40}, {"totalPages", 2}, {"content", list}});
     };
+    TakeOutNewOrderService().saveOrder(QStringLiteral("N0"));
     const auto rowOf = [this](const QString& orderNo) -> QWidget* {
         for (QWidget* row : rows())
             if (row->isVisible() && rowText(row, "takeOutRowNumber").endsWith(orderNo))
@@ -201,42 +204,63 @@ TEST_F(TakeOutOrderListPageTest, ANewOrderAboveLeavesTheRowUnderTheFingerWhereIt
     auto* list = find<SmartRefreshListWidget>("takeOutRefresh");
     ASSERT_NE(list, nullptr);
     QScrollBar* bar = list->scrollArea()->verticalScrollBar();
+    QWidget* view = list->scrollArea()->viewport();
+    // Where the row's top is in the list's view.
+    const auto topInView = [&](const QString& orderNo) {
+        QWidget* row = rowOf(orderNo);
+        return row ? row->mapTo(view, QPoint(0, 0)).y() : -1000;
+    };
     // Closed and its room given back to the list.
     const auto headerClosed = [&] { return !list->headerShown() && list->scrollArea()->y() == 0; };
-    // The finger on order 6 with the row partly scrolled out at the top, and on order 1 at the
-    // top of the list.
-    for (const int scrolledIntoN6 : {12, -1}) {
-        SCOPED_TRACE(scrolledIntoN6);
+    // The finger on order 6 with the row partly scrolled out at the top; then the list at its
+    // top with order 3 open, as the worker's reload finds it.
+    for (const bool scrolled : {true, false}) {
+        SCOPED_TRACE(scrolled);
         serve(1);
         EventManager::instance().post(RefreshTakeOutOrderListEvent{});
         ASSERT_TRUE(testutil::waitUntil([&] { return rowOf("N20") && rowOf("N1") && !rowOf("N0"); }));
         ASSERT_TRUE(testutil::waitUntil(headerClosed));
-        const QString under = scrolledIntoN6 < 0 ? QStringLiteral("N1") : QStringLiteral("N6");
-        const int top = scrolledIntoN6 < 0 ? 0 : rowOf("N6")->y() + scrolledIntoN6;
+        const int top = scrolled ? rowOf("N6")->y() + 12 : 0;
         ASSERT_TRUE(testutil::waitUntil([&] { return bar->maximum() > top; }));
         // The cashier drags the list there.
         dragBy(rowOf("N10"), bar->value() - top);
         ASSERT_EQ(bar->value(), top);
-        const QPoint finger = rowOf(under)->mapTo(&window, QPoint(20, scrolledIntoN6 + 20));
-        ASSERT_EQ(window.childAt(finger)->window(), &window);
+        const QPoint finger = rowOf("N6")->mapTo(&window, QPoint(20, 32));
+        if (!scrolled) {
+            click(rowOf("N3"));
+            ASSERT_TRUE(testutil::waitUntil([&] { return rowOf("N3")->property("selected") == true; }));
+            ASSERT_EQ(topInView("N1"), 0);
+        }
 
         // Order 0 comes in above: the refresh header opens over the list, the new rows come,
-        // the header closes; the row stays under the finger all along.
+        // the header closes.
         serve(0);
         EventManager::instance().post(RefreshTakeOutOrderListEvent{});
         ASSERT_TRUE(testutil::waitUntil([&] { return list->headerShown(); }));
-        EXPECT_EQ(rowOf(under)->mapTo(&window, QPoint(20, scrolledIntoN6 + 20)), finger);
+        if (scrolled) {
+            EXPECT_EQ(rowOf("N6")->mapTo(&window, QPoint(20, 32)), finger);
+        }
         ASSERT_TRUE(testutil::waitUntil([&] { return rowOf("N0") && !rowOf("N20"); }));
         ASSERT_TRUE(testutil::waitUntil(headerClosed, 10000));
-        ASSERT_TRUE(testutil::waitUntil([&] {
-            return rowOf(under)->mapTo(&window, QPoint(20, scrolledIntoN6 + 20)) == finger;
-        })) << rowOf(under)->mapTo(&window, QPoint(20, scrolledIntoN6 + 20)).y()
-            << " != " << finger.y();
+        if (!scrolled) {
+            // The list stays at its top: the new order first, with its dot, the others under it
+            // and the open order still selected.
+            ASSERT_TRUE(testutil::waitUntil([&] { return topInView("N0") == 0 && bar->value() == 0; }))
+                << topInView("N0") << " " << bar->value();
+            EXPECT_EQ(topInView("N1"), rowOf("N0")->height());
+            EXPECT_TRUE(dotShown(rowOf("N0")));
+            EXPECT_EQ(rowOf("N3")->property("selected"), true);
+            EXPECT_TRUE(testutil::holdsFor([&] { return topInView("N0") == 0; }, 100));
+            continue;
+        }
+        // A scrolled list keeps the row under the finger all along.
+        ASSERT_TRUE(testutil::waitUntil([&] { return rowOf("N6")->mapTo(&window, QPoint(20, 32)) == finger; }))
+            << rowOf("N6")->mapTo(&window, QPoint(20, 32)).y() << " != " << finger.y();
         opened.clear();
         QWidget* tapped = window.childAt(finger);
         ASSERT_NE(tapped, nullptr);
         QTest::mouseClick(tapped, Qt::LeftButton, {}, tapped->mapFrom(&window, finger));
         ASSERT_TRUE(testutil::waitUntil([this] { return !opened.isEmpty(); }));
-        EXPECT_EQ(opened, QStringList{under});
+        EXPECT_EQ(opened, QStringList{"N6"});
     }
 }

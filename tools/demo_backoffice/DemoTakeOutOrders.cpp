@@ -102,26 +102,64 @@ qint64 takeOutReturnedTaxCents(const Json& line)
     return cents;
 }
 
-// The refund's record as the order pages read it: each line at the quantity returned with the
-// tax it gave back, and the refund's tax that of its lines (the body's when they carry none).
-void keepReturnedLines(Json& listed, const Json& saved, const Json& body)
+// The ordered line a returned line is of: the same goods and add-on group.
+Json takeOutSoldLine(const Json& order, const Json& returned)
+{
+    for (const Json& line : order.value("detailList", Json::array()))
+        if (line.is_object() && line.value("commodityId", Json()) == returned.value("commodityId", Json())
+            && line.value("addMaterialId", Json()) == returned.value("addMaterialId", Json()))
+            return line;
+    return Json::object();
+}
+
+// The refund's record as the order pages read it: each line at the quantity returned, at the
+// unit prices it was sold at, with its totals for that quantity and the tax it gave back; and
+// the refund's own amounts, not the sale's: what it gave back, the delivery fee only when all
+// went back, and its tax. Taxes the till sends on the lines are taxes charged on top; lines
+// without them gave back the tax their prices held (all of the order's when all went back).
+void keepReturnedLines(Json& listed, const Json& order, const Json& saved, const Json& body, bool allBack)
 {
     Json lines = Json::array();
-    qint64 taxCents = 0;
+    qint64 onTopCents = 0;
+    qint64 heldCents = 0;
     bool linesTaxed = false;
     for (Json line : saved.value("detailList", Json::array())) {
         if (!line.is_object())
             continue;
-        line["count"] = line.value("refundCount", Json(0.0));
-        line["originalNumber"] = line["count"];
-        const qint64 tax = takeOutReturnedTaxCents(line);
-        linesTaxed = linesTaxed || line.value("taxList", Json()).is_array();
+        const Json sold = takeOutSoldLine(order, line);
+        const double count = numberOf(line, "refundCount");
+        for (const char* price : {"price", "discountPrice"})
+            if (sold.value(price, Json()).is_number())
+                line[price] = sold[price];
+        line["count"] = count;
+        line["originalNumber"] = count;
+        line["totalPrice"] = roundCents(numberOf(line, "price") * count);
+        line["newTotalPrice"] = roundCents(numberOf(line, "discountPrice") * count);
+        qint64 tax = 0;
+        if (line.value("taxList", Json()).is_array()) {
+            linesTaxed = true;
+            tax = takeOutReturnedTaxCents(line);
+            onTopCents += tax;
+        } else if (const double ordered = numberOf(sold, "count"); ordered > 0) {
+            tax = std::llround(double(demo::toCents(numberOf(sold, "rateAmount"))) * count / ordered);
+            heldCents += tax;
+        }
         line["rateAmount"] = double(tax) / 100.0;
-        taxCents += tax;
         lines.push_back(std::move(line));
     }
     listed["detailList"] = std::move(lines);
-    listed["rateAmount"] = linesTaxed ? double(taxCents) / 100.0 : roundCents(numberOf(body, "rateAmount"));
+    const qint64 heldByOrder = allBack ? demo::toCents(numberOf(order, "rateAmount")) : heldCents;
+    const qint64 given = demo::toCents(numberOf(body, "rateAmount"));
+    listed["rateAmount"] = double(linesTaxed ? onTopCents : given > 0 ? given : heldByOrder) / 100.0;
+    const double amount = numberOf(body, "refundAmount");
+    listed["totalPrice"] = body.value("totalPrice", Json(amount));
+    listed["sendAmount"] = allBack ? order.value("sendAmount", Json(0.0)) : Json(0.0);
+    // Stored value as the refund moved it; the sale's points and coupon stay with the sale.
+    for (const char* key : {"givenBalance", "balanceDeduction"})
+        listed[key] = body.value(key, Json());
+    for (const char* key :
+         {"pointDeduction", "pointDeductionAmount", "couponId", "couponName", "couponAmount", "point", "addPoint"})
+        listed.erase(key);
 }
 
 // How an order is served: a mall order's meal code, pick-up time and receiver, a table order's
@@ -582,6 +620,8 @@ DemoReply DemoTakeOutOrders::refund(Json& order, const Json& body)
     if (const std::optional<QString> refused = refundRefusal(order, body))
         return fail(*refused);
     const double amount = numberOf(body, "refundAmount");
+    bool allBack = false;
+    takeOutLineRefusal(order, body, allBack);
     const Json saved = demorefundrules::returnOf(body, order, _nextId++, _nextLineId);
     order["isRefund"] = 1;
     order["refundAmount"] = amount;
@@ -599,7 +639,7 @@ DemoReply DemoTakeOutOrders::refund(Json& order, const Json& body)
     listed["payAmount"] = amount;
     listed["payWay"] = body.value("payWay", order.value("payWay", Json()));
     listed["createTime"] = takeOutText(_now().toString(QLatin1String(kTakeOutStamp)));
-    keepReturnedLines(listed, saved, body);
+    keepReturnedLines(listed, order, saved, body, allBack);
     listed["isRead"] = true;
     for (const char* mark : {"isRefund", "refundFail", "refundDesc"})
         listed.erase(mark);

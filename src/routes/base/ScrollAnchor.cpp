@@ -53,6 +53,19 @@ void ScrollAnchor::release()
     _row.clear();
 }
 
+bool ScrollAnchor::atTop() const
+{
+    const QScrollBar* bar = _area->verticalScrollBar();
+    return bar->value() <= bar->minimum();
+}
+
+void ScrollAnchor::toTop()
+{
+    release();
+    QScrollBar* bar = _area->verticalScrollBar();
+    bar->setValue(bar->minimum());
+}
+
 bool ScrollAnchor::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {

@@ -29,6 +29,10 @@ public:
     void hold(QWidget* row, int y);
     void release();
     bool holding() const { return !_row.isNull(); }
+    // The list shows its first row at the top of its view.
+    bool atTop() const;
+    // Ends any hold and shows the list from its first row.
+    void toTop();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -243,7 +243,9 @@ GoodsBean TakeOutOrderCommonHandler::convertOrderInfoGoodsBean2GoodsBean(const T
     g.barcode = line.barcode;
     g.name = line.name;
     g.type = line.type;
-    g.originalSellPrice = line.totalPrice;
+    // A unit price: the line's total is the price times what was ordered, and a refund posts
+    // it as the price of each unit that goes back.
+    g.originalSellPrice = line.price;
     g.sellPrice = line.price;
     g.refundPrice = line.refundPrice;
     g.spec = line.specification;

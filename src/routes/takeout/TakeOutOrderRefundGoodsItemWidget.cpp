@@ -2,10 +2,8 @@
 
 #include "languagepack/Messages.h"
 #include "languagepack/Punctuation.h"
-#include "routes/common/goods/GoodsCommonHandler.h"
 #include "routes/order/widget/OrderRowParts.h"
 #include "routes/takeout/TakeOutOrderCommonHandler.h"
-#include "routes/takeout/TakeOutOrderRefundState.h"
 #include "utils/ArithmeticComputor.h"
 #include "utils/NumberUtil.h"
 #include "widgets/NumberSettingWidget.h"
@@ -15,8 +13,10 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 TakeOutOrderRefundGoodsItemWidget::TakeOutOrderRefundGoodsItemWidget(
-    TakeOutCommodityVOS* line, bool isWholeOrderRefund, double refundFold, bool showTaxColumn,
+    TakeOutCommodityVOS* line, const TakeOutOrderRefundState* state, bool showTaxColumn,
     std::function<void()> onChanged, std::function<void(const TakeOutCommodityVOS&)> onDelete, QWidget* parent)
     : RefundGoodsRow(
         [this] {
@@ -25,8 +25,7 @@ TakeOutOrderRefundGoodsItemWidget::TakeOutOrderRefundGoodsItemWidget(
         },
         parent)
     , _line(line)
-    , _whole(isWholeOrderRefund)
-    , _fold(refundFold)
+    , _state(state)
     , _showTaxColumn(showTaxColumn)
     , _onChanged(std::move(onChanged))
     , _onDelete(std::move(onDelete))
@@ -35,12 +34,13 @@ TakeOutOrderRefundGoodsItemWidget::TakeOutOrderRefundGoodsItemWidget(
     rebuild();
 }
 
-void TakeOutOrderRefundGoodsItemWidget::setWholeOrderRefund(bool whole)
+void TakeOutOrderRefundGoodsItemWidget::refresh()
 {
-    if (whole == _whole)
-        return;
-    _whole = whole;
-    rebuild();
+    const TakeOutOrderRefundState::Shown now = _state->shownOf(*_line);
+    const auto cents = [](double v) { return std::llround(v * 100.0); };
+    if (cents(now.unit) != cents(_shown.unit) || cents(now.amount) != cents(_shown.amount)
+        || cents(now.tax) != cents(_shown.tax))
+        rebuild();
 }
 
 void TakeOutOrderRefundGoodsItemWidget::changed()
@@ -54,9 +54,8 @@ QWidget* TakeOutOrderRefundGoodsItemWidget::buildContent()
 {
     const TakeOutCommodityVOS& line = *_line;
     const double list = TakeOutOrderCommonHandler::computeOrderGoodsOriginalSellPrice(line);
-    double sell = TakeOutOrderCommonHandler::computeOrderGoodsSellPrice(line);
-    if (!_whole)
-        sell = ArithmeticComputor::multiply(sell, _fold, 2);
+    _shown = _state->shownOf(line);
+    const double sell = _shown.unit;
     const double count = line.count.value_or(0.0);
     Cells cells;
     cells.selected = TakeOutOrderRefundState::isSelected(line);
@@ -79,9 +78,9 @@ QWidget* TakeOutOrderRefundGoodsItemWidget::buildContent()
                 changed();
         },
         {}, 200);
-    cells.amount = NumberUtil::money(ArithmeticComputor::multiply(sell, count, 2));
+    cells.amount = NumberUtil::money(_shown.amount);
     if (_showTaxColumn)
-        cells.tax = NumberUtil::money(GoodsCommonHandler::getTakeOutOrderSumRateAmount(line));
+        cells.tax = NumberUtil::money(_shown.tax);
     QWidget* content = buildMainRow(cells);
     if (QWidget* block = buildDetailBlock(content))
         content->layout()->addWidget(block);

@@ -55,8 +55,8 @@ void TakeOutOrderRefundPage::initState()
 QWidget* TakeOutOrderRefundPage::buildGoodsItem(int index, QWidget* parent)
 {
     auto* row = new TakeOutOrderRefundGoodsItemWidget(
-        &_state.refundGoodsList[size_t(index)], _whole, _state.mRefundFold, _state.showTaxColumn,
-        [this] { onRowChanged(); }, [this](const TakeOutCommodityVOS& gone) { onRowDeleted(gone); }, parent);
+        &_state.refundGoodsList[size_t(index)], &_state, _state.showTaxColumn, [this] { onRowChanged(); },
+        [this](const TakeOutCommodityVOS& gone) { onRowDeleted(gone); }, parent);
     _rows.push_back(row);
     return row;
 }
@@ -103,13 +103,11 @@ void TakeOutOrderRefundPage::refreshBottom()
 void TakeOutOrderRefundPage::onRowChanged()
 {
     _state.onRowChanged();
-    const bool whole = _state.isWholeOrderRefund();
-    // Only a change between whole and partial redraws the other rows: their sell price changes.
-    if (whole != _whole) {
-        _whole = whole;
-        for (TakeOutOrderRefundGoodsItemWidget* row : _rows)
-            row->setWholeOrderRefund(whole);
-    }
+    _whole = _state.isWholeOrderRefund();
+    // What each row gives back is its share of the refund: a change to one may move the others
+    // (whole or partial, the ceiling); each row redraws only when what it shows changed.
+    for (TakeOutOrderRefundGoodsItemWidget* row : _rows)
+        row->refresh();
     markAll(_state.allSelected);
     refreshBottom();
 }

@@ -245,10 +245,44 @@ double TakeOutOrderRefundState::computeTotalAmount() const
 
 TakeOutOrderRefundState::Lines TakeOutOrderRefundState::getSelectedRefundGoodsList() const
 {
+    return selectedLines(nullptr);
+}
+
+TakeOutOrderRefundState::Shown TakeOutOrderRefundState::shownOf(const TakeOutCommodityVOS& row) const
+{
+    Shown shown;
+    const double count = row.count.value_or(0.0);
+    // Tax the prices hold was paid with them: the row shows the part its line holds.
+    const double held = std::max(GoodsCommonHandler::getTakeOutOrderSumRateAmount(row), 0.0);
+    if (!takeOutRefundTicked(row)) {
+        shown.unit = RefundCalc::multiply(TakeOutOrderCommonHandler::computeOrderGoodsSellPrice(row), mRefundFold, 2);
+        shown.amount = RefundCalc::multiply(shown.unit, count, 2);
+        shown.tax = held;
+        return shown;
+    }
+    std::vector<size_t> rows;
+    const Lines selected = selectedLines(&rows);
+    for (size_t i = 0; i < selected.size(); ++i)
+        if (&refundGoodsList[rows[i]] == &row) {
+            shown.amount = RefundCalc::add(shown.amount, selected[i].returnTotalPrice.value_or(0.0));
+            shown.tax = RefundCalc::add(shown.tax, selected[i].rateAmount.value_or(0.0));
+        }
+    // The unit as the receipt prints it.
+    shown.unit = RefundCalc::multiply(RefundShares::unitOf(shown.amount, count), 1.0, 2);
+    if (taxInPrice)
+        shown.tax = held;
+    return shown;
+}
+
+TakeOutOrderRefundState::Lines TakeOutOrderRefundState::selectedLines(std::vector<size_t>* rows) const
+{
     const bool whole = isWholeOrderRefund();
     Lines selected;
     std::vector<double> amounts;
+    size_t row = 0;
     const auto take = [&](const TakeOutCommodityVOS& line) {
+        if (rows)
+            rows->push_back(row);
         selected.push_back(line);
         selected.back().charging.reset();
         // A whole refund reckons with the list price folded (the price set on entry).
@@ -257,7 +291,8 @@ TakeOutOrderRefundState::Lines TakeOutOrderRefundState::getSelectedRefundGoodsLi
                                     lineTax(line))
                   : lineRefund(line));
     };
-    for (const TakeOutCommodityVOS& line : refundGoodsList) {
+    for (; row < refundGoodsList.size(); ++row) {
+        const TakeOutCommodityVOS& line = refundGoodsList[row];
         if (!takeOutRefundTicked(line))
             continue;
         take(line);

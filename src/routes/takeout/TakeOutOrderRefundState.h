@@ -48,6 +48,17 @@ public:
     // its tax as rateAmount. They add up to the refund less the fee.
     Lines getSelectedRefundGoodsList() const;
 
+    // What a row of the page shows for its line: a ticked row what its line and ticked add-ons
+    // give back of what was paid (the lines above, as the refund receipt prints them: the unit
+    // is that amount over the quantity), its tax beside it; a row not ticked its folded price.
+    // The tax of prices that hold it is the part the line holds.
+    struct Shown {
+        double unit = 0;
+        double amount = 0;
+        double tax = 0;
+    };
+    Shown shownOf(const TakeOutCommodityVOS& row) const;
+
     // Every line and add-on ticked or not.
     void selectAll(bool select);
     // The header's tick-all tap: the box flips and every line follows it.
@@ -81,6 +92,8 @@ private:
         double weight = 0;
     };
     void actionOrderGoodsList();
+    // The ticked lines as getSelectedRefundGoodsList gives them, with the row each came from.
+    Lines selectedLines(std::vector<size_t>* rows) const;
     // An add-on line named by several main lines is offered once, split between them.
     void splitSharedAddOn(const std::vector<AddOnClaim>& claims);
 };

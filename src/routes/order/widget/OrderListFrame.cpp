@@ -49,12 +49,16 @@ void OrderListFrame::startPaging(PagedList::Fetch fetch)
 
 void OrderListFrame::pullToRefresh()
 {
-    // The refresh header about to open must not move the rows either.
     _keepPlace = true;
-    if (_anchor) {
+    // A list at its top stays there, so the orders that came in show first; a scrolled one
+    // keeps its rows in place, the refresh header about to open included.
+    _keepTop = _anchor && _anchor->atTop();
+    if (_anchor && !_keepTop) {
         const std::vector<ScrollAnchor::Seen> seen = _anchor->rowsInView(_rowColumn.rows());
         if (!seen.empty())
             _anchor->hold(_rowColumn.rows()[size_t(seen.front().index)], seen.front().y);
+    } else if (_anchor) {
+        _anchor->release();
     }
     _pagedList->refreshController()->callRefresh();
 }
@@ -197,12 +201,15 @@ void OrderListFrame::redrawRows()
     const bool firstPage = _pagedList->paging().isFirstPage();
     // The orders in view before the first page's rows are built again, with where they show.
     std::vector<std::pair<qint64, int>> seen;
-    if (firstPage && _keepPlace && _anchor)
+    const bool keepTop = firstPage && _keepPlace && _keepTop;
+    if (firstPage && _keepPlace && !keepTop && _anchor)
         for (const ScrollAnchor::Seen& s : _anchor->rowsInView(_rowColumn.rows()))
             if (const QVariant id = _rowColumn.rows()[size_t(s.index)]->property("orderId"); id.isValid())
                 seen.emplace_back(id.toLongLong(), s.y);
-    if (firstPage)
+    if (firstPage) {
         _keepPlace = false;
+        _keepTop = false;
+    }
     _rowColumn.sync(
         size_t(orderCount()), firstPage,
         [this](int index, QWidget* parent) {
@@ -214,6 +221,10 @@ void OrderListFrame::redrawRows()
         [this](int index) { restyleRow(index); });
     if (!firstPage || !_anchor)
         return;
+    if (keepTop) {
+        _anchor->toTop();
+        return;
+    }
     // The topmost of them still listed stays where it was; the others follow it.
     for (const auto& [id, y] : seen)
         for (QWidget* row : _rowColumn.rows())

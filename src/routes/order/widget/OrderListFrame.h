@@ -3,8 +3,9 @@
 // order-number search, the filter row over its drop-down panel, a range of days and the paged
 // rows of three lines, one of them selected. The page gives the request, reads a page of its
 // own records, fills the panel and a row, and opens what a tap chose. A reload the list starts
-// by itself (a new or paid order) keeps the orders in view where they show, so an order coming
-// in above never moves the row under the cashier's finger.
+// by itself (a new or paid order) keeps a scrolled list's orders in view where they show, so an
+// order coming in above never moves the row under the cashier's finger; a list at its top
+// stays at its top, the new orders first.
 #include "models/PageModel.h"
 #include "routes/base/BaseNoTitlePage.h"
 #include "routes/base/PagedList.h"
@@ -119,6 +120,7 @@ private:
     orderlist::FilterRow _filterRow;
     orderlist::RowColumn _rowColumn;
     ScrollAnchor* _anchor = nullptr;
-    // The next first page keeps the rows in view where they show.
+    // The next first page keeps the rows in view where they show, or the list at its top.
     bool _keepPlace = false;
+    bool _keepTop = false;
 };
