@@ -124,15 +124,13 @@ TEST_F(StockDemoWalk, ScanTapReviewAndTheRaisedStock)
 
     // A typed barcode asks its quantity; a scale label brings its weight.
     auto* field = page->findChild<RawKeyboardTextField*>(QStringLiteral("stockScanField"));
-    QTest::keyClicks(field, QStringLiteral("6901234560077"));
-    QTest::keyClick(field, Qt::Key_Return);
+    scanInto(field, QStringLiteral("6901234560077"));
     answerQuantity(QStringLiteral("6"));
     // Counted goods alone are counted in pieces; a weight brings the grams.
     const auto totalShown = [&] { return page->findChild<QLabel*>(QStringLiteral("stockNumber"))->text(); };
     ASSERT_TRUE(testutil::waitUntil([&] { return totalShown().endsWith(QStringLiteral(" 6")); }))
         << totalShown().toStdString();
-    QTest::keyClicks(field, QStringLiteral("2201234012505"));
-    QTest::keyClick(field, Qt::Key_Return);
+    scanInto(field, QStringLiteral("2201234012505"));
     ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == 2; })) << toasts.join('|').toStdString();
     EXPECT_EQ(cart->goodsList[0].number, 1.25);
     // A tap on the tile asks too.
@@ -165,11 +163,9 @@ TEST_F(StockDemoWalk, ThreeScansBehindTheQuantityDialogMakeThreeLines)
     ASSERT_NO_FATAL_FAILURE(openStockPage(home, page));
     StockCartForRetailController* cart = page->shopCartController();
     // The scanner types wherever the keys go.
-    const auto scan = [](const QString& code) {
-        QWidget* focused = QApplication::focusWidget();
-        ASSERT_NE(focused, nullptr);
-        QTest::keyClicks(focused, code);
-        QTest::keyClick(focused, Qt::Key_Return);
+    const auto scan = [this](const QString& code) {
+        ASSERT_TRUE(testutil::waitUntil([&] { return !slot()->isBlocking(); }));
+        scanInto(QApplication::focusWidget(), code);
     };
     auto* field = page->findChild<RawKeyboardTextField*>(QStringLiteral("stockScanField"));
     ASSERT_TRUE(testutil::waitUntil([&] { return field->hasFocus(); }));
