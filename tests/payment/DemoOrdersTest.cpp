@@ -4,6 +4,7 @@
 #include "support/DemoOnStub.h"
 
 #include <QFile>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,91 @@ TEST(DemoOrders, AnUnpaidCardOrderPaidInCashIsOneOrderBookedOnce)
     const auto next = demo.answer("POST", QStringLiteral("OrderOffline/save"), {}, cash, token).body["data"];
     EXPECT_NE(next["id"], saved["id"]);
     EXPECT_EQ(demoStockOf(demo, 3001, token), stock - 4);
+}
+
+TEST(DemoOrders, SalesOfOneTillWithinOneSecondAreOrdersOfTheirOwnAndTheSameBodyAgainIsOne)
+{
+    const Json data = demoData();
+    DemoBackOffice demo(data);
+    const QByteArray token = logIn(demo, data);
+    const auto save = [&](const Json& body) {
+        return demo.answer("POST", QStringLiteral("OrderOffline/save"), {}, body, token).body["data"];
+    };
+    const double stock = demoStockOf(demo, 3001, token);
+    // One croissant of 16.00 on a cart line with its local id.
+    const auto croissant = [](const char* lineId) {
+        return Json::array({Json{{"commodityId", 3001},
+                                 {"name", "Butter croissant"},
+                                 {"count", 1},
+                                 {"price", 16.0},
+                                 {"addMaterialId", lineId}}});
+    };
+    const Json cash{{"macNo", "MAC-1"},   {"createTime", "2026-12-17 10:00:00"},
+                    {"shopId", 101},      {"totalPrice", 16.0},
+                    {"paidAmount", 16.0}, {"payWay", 1},
+                    {"memberId", 5001},   {"detailList", croissant("line-1")}};
+    // Rung up in the same second as the cash sale, each differing from it in one way.
+    struct Other {
+        const char* what;
+        Json changed;
+    };
+    const Other others[] = {
+        {"signed for a company, same amounts",
+         {{"payWay", 7}, {"orderType", 11}, {"creditId", 301}, {"detailList", croissant("line-2")}}},
+        {"the same goods on another cart", {{"detailList", croissant("line-3")}}},
+        {"another member", {{"memberId", 5002}, {"detailList", croissant("line-4")}}},
+        {"other goods",
+         {{"detailList",
+           Json::array({Json{
+               {"commodityId", 2001}, {"name", "Tea"}, {"count", 1}, {"price", 16.0}, {"addMaterialId", "line-5"}}})}}},
+    };
+    const Json first = save(cash);
+    QSet<qint64> ids{first["id"].get<qint64>()};
+    for (const Other& other : others) {
+        SCOPED_TRACE(other.what);
+        Json body = cash;
+        body.update(other.changed);
+        const Json saved = save(body);
+        EXPECT_FALSE(ids.contains(saved["id"].get<qint64>()));
+        EXPECT_EQ(saved["payWay"], body["payWay"]);
+        EXPECT_EQ(saved["memberId"], body["memberId"]);
+        EXPECT_EQ(saved["detailList"][0]["addMaterialId"], body["detailList"][0]["addMaterialId"]);
+        ids.insert(saved["id"].get<qint64>());
+        // Sent again as it went (an unanswered save retried): that order, booked once.
+        EXPECT_EQ(save(body)["id"], saved["id"]);
+    }
+    EXPECT_EQ(save(cash)["id"], first["id"]);
+    EXPECT_EQ(demoStockOf(demo, 3001, token), stock - 4);
+
+    // A card order paid, then within its second: another cart is another sale, the card's
+    // cart paid in cash (the till's retry of that attempt) is the card order.
+    Json card = cash;
+    card["payWay"] = 6;
+    card["detailList"] = croissant("line-6");
+    const Json carded = save(card);
+    ASSERT_EQ(carded["isPay"], 0);
+    const DemoBackOffice::Query paid{{QStringLiteral("orderId"), QString::number(carded["id"].get<qint64>())},
+                                     {QStringLiteral("point"), QStringLiteral("0")}};
+    ASSERT_EQ(
+        demo.answer("PUT", QStringLiteral("OrderOffline/updateOrderPayStatus"), paid, nullptr, token).body["code"], 0);
+    Json next = cash;
+    next["detailList"] = croissant("line-7");
+    EXPECT_NE(save(next)["id"], carded["id"]);
+    card["payWay"] = 1;
+    EXPECT_EQ(save(card)["id"], carded["id"]);
+    EXPECT_EQ(demoStockOf(demo, 3001, token), stock - 6);
+
+    // Two recharges of one member within one second credit both.
+    const double balance = memberByPhone(demo, "13900139000", token)["balance"].get<double>();
+    Json recharge{{"macNo", "MAC-1"},    {"createTime", "2026-12-17 10:00:00"},
+                  {"orderType", 2},      {"memberId", 5001},
+                  {"totalPrice", 100.0}, {"paidAmount", 100.0},
+                  {"givenBalance", 0.0}, {"payWay", 1}};
+    save(recharge);
+    recharge["totalPrice"] = 50.0;
+    recharge["paidAmount"] = 50.0;
+    save(recharge);
+    EXPECT_DOUBLE_EQ(memberByPhone(demo, "13900139000", token)["balance"].get<double>(), balance + 150.0);
 }
 
 TEST(DemoOrders, RefundRepeatedGetsTheFirstAndCreditsStoredValueOnce)

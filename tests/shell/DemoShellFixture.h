@@ -166,12 +166,18 @@ protected:
         return demo->answer("GET", QStringLiteral("OrderOffline/info"), byId, Json(), token).body["data"];
     }
 
-    // A code typed into the retail scan field, then Enter.
-    void type(RetailPage* page, const QString& code)
+    // A code typed into a scanner field, then Enter, once the window takes keys: a loading
+    // overlay swallows them, as one a tab loading late behind the page puts up on a slow machine.
+    void scanInto(QWidget* field, const QString& code)
     {
-        QTest::keyClicks(page->scanField(), code);
-        QTest::keyClick(page->scanField(), Qt::Key_Return);
+        ASSERT_NE(field, nullptr);
+        ASSERT_TRUE(testutil::waitUntil([&] { return !slot()->isBlocking(); }));
+        QTest::keyClicks(field, code);
+        QTest::keyClick(field, Qt::Key_Return);
     }
+
+    // A code typed into the retail scan field, then Enter.
+    void type(RetailPage* page, const QString& code) { scanInto(page->scanField(), code); }
 
     void click(QWidget* w)
     {

@@ -4,6 +4,7 @@
 #include "app/App.h"
 #include "app/CashierWindow.h"
 #include "http/HttpManager.h"
+#include "printing/ticket/PrintQueue.h"
 #include "languagepack/Messages.h"
 #include "routes/account/SplashPage.h"
 #include "routes/base/Navigator.h"
@@ -57,9 +58,10 @@ protected:
         qputenv("KORVANE_API_BASE", stub.baseUrl().toUtf8());
         SpUtil::init();
         // The tests of one process share the preference file: none starts with a login
-        // that an earlier test remembered.
+        // that an earlier test remembered, nor with its printers (gone with it, their jobs
+        // would wait on them and toast into this test).
         for (PrefKey key : {PrefKeys::userLoginInfo, PrefKeys::account, PrefKeys::lastLoginUserAccount,
-                            PrefKeys::accessToken, PrefKeys::isLogin})
+                            PrefKeys::accessToken, PrefKeys::isLogin, PrefKeys::ticketPrinterConfigrations})
             SpUtil::remove(key);
         HttpManager::instance().init(stub.baseUrl());
         serveMerchant();
@@ -67,6 +69,8 @@ protected:
 
     void TearDown() override
     {
+        // A print job of this test ends here, not over the next test's window with its toast.
+        EXPECT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); })) << "a print job still runs";
         window.reset();
         // The window's widgets go by deleteLater.
         testutil::deliverPosted(2);

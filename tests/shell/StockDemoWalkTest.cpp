@@ -126,15 +126,13 @@ TEST_F(StockDemoWalk, ScanTapReviewAndTheRaisedStock)
 
     // A typed barcode asks its quantity; a scale label brings its weight.
     auto* field = page->findChild<RawKeyboardTextField*>(QStringLiteral("stockScanField"));
-    QTest::keyClicks(field, QStringLiteral("6901234560077"));
-    QTest::keyClick(field, Qt::Key_Return);
+    scanInto(field, QStringLiteral("6901234560077"));
     answerQuantity(QStringLiteral("6"));
     // Counted goods alone are counted in pieces; a weight brings the grams.
     const auto totalShown = [&] { return page->findChild<QLabel*>(QStringLiteral("stockNumber"))->text(); };
     ASSERT_TRUE(testutil::waitUntil([&] { return totalShown().endsWith(QStringLiteral(" 6")); }))
         << totalShown().toStdString();
-    QTest::keyClicks(field, QStringLiteral("2201234012505"));
-    QTest::keyClick(field, Qt::Key_Return);
+    scanInto(field, QStringLiteral("2201234012505"));
     ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == 2; })) << toasts.join('|').toStdString();
     EXPECT_EQ(cart->goodsList[0].number, 1.25);
     // A tap on the tile asks too.
@@ -169,7 +167,9 @@ TEST_F(StockDemoWalk, ThreeScansBehindTheQuantityDialogMakeThreeLines)
     StockCartForRetailController* cart = page->shopCartController();
     // The scanner types wherever the keys go, as fast as scanners do; the cashier at a person's pace.
     qint64 time = 1000;
-    const auto keys = [&time](const QString& text, qint64 gap) {
+    const auto keys = [this, &time](const QString& text, qint64 gap) {
+        // A loading overlay swallows keys: type once it is gone.
+        ASSERT_TRUE(testutil::waitUntil([&] { return !slot()->isBlocking(); }));
         QWidget* focused = QApplication::focusWidget();
         ASSERT_NE(focused, nullptr);
         time = timedkeys::type(focused, text, time + 1000, gap, gap == timedkeys::kScannerGap);

@@ -112,11 +112,10 @@ protected:
     }
 
     // A code typed into the deposit page's scanner field, then Enter.
-    static void scanInto(GoodsStoragePage* page, const char* code)
+    void scanInto(GoodsStoragePage* page, const char* code)
     {
-        auto* field = page->findChild<RawKeyboardTextField*>(QStringLiteral("storageScanField"));
-        QTest::keyClicks(field, QString::fromLatin1(code));
-        QTest::keyClick(field, Qt::Key_Return);
+        DemoShellFixture::scanInto(page->findChild<RawKeyboardTextField*>(QStringLiteral("storageScanField")),
+                                   QString::fromLatin1(code));
     }
 
     // From the retail tab to the deposit page, where Lim Wei's card and an Americano are scanned.
@@ -211,10 +210,7 @@ TEST_F(StorageDemoWalk, DepositTwoGoodsAndPickOneUp)
         << tileprobe::blankTiles(window.get(), deposit).join('|').toStdString();
     MemberController* members = MemberController::current();
     auto* field = deposit->findChild<RawKeyboardTextField*>(QStringLiteral("storageScanField"));
-    const auto scan = [&](const char* code) {
-        QTest::keyClicks(field, QString::fromLatin1(code));
-        QTest::keyClick(field, Qt::Key_Return);
-    };
+    const auto scan = [&](const char* code) { DemoShellFixture::scanInto(field, QString::fromLatin1(code)); };
     // Lim Wei's card, then an Americano and a latte.
     scan("6200000000000005003");
     ASSERT_TRUE(testutil::waitUntil([&] { return members->isMemberLogin(); })) << toasts.join('|').toStdString();

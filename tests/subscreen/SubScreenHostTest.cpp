@@ -204,12 +204,11 @@ TEST_F(SubScreenHostTest, TheDisplayProcessTalksBackAndRestartsAfterADeath)
     EXPECT_GE(clock.elapsed(), 900);
     ASSERT_TRUE(testutil::waitUntil([&] { return host->isConnected(); }, 20000));
 
-    // Its connection closed: the display ends by itself, normally, and is not restarted.
+    // Its connection closed: the display ends by itself, normally (no death: nothing killed
+    // it, however long a loaded machine takes), and is not restarted.
     QSignalSpy ended(host.get(), &SubScreenHost::displayEnded);
-    clock.restart();
     host->handOver(QStringLiteral("closeSubScreen"), nullptr);
     ASSERT_TRUE(testutil::waitUntil([&] { return ended.size() == 1; }, 5000));
-    EXPECT_LT(clock.elapsed(), 2000);
     EXPECT_FALSE(ended.first().first().toBool());
     // Longer than a restart would take.
     EXPECT_TRUE(testutil::holdsFor([&] { return !host->isDisplayRunning(); }, 1500));

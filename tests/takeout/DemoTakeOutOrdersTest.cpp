@@ -348,6 +348,29 @@ TEST_F(DemoTakeOutRefunds, ByGoodsOnceListedAndARetryGetsTheFirstBack)
     EXPECT_EQ(post(b)["msg"], "The order has already been refunded");
 }
 
+TEST_F(DemoTakeOutRefunds, RefundsOfTwoOrdersFromOneTillWithinOneSecondAreTwoRefunds)
+{
+    const Json scan = scanOrder();
+    const Json& lines = scan["detailList"];
+    const Json tea = body(scan, 18.5, Json::array({line(lines[0], 1), line(lines[1], 1), line(lines[2], 1)}));
+    const Json stored = orderWhere([](const Json& o) { return o["status"] == 5 && o["payWay"] == 5; });
+    Json whole = body(stored, stored["paidAmount"].get<double>(), Json::array());
+    for (const Json& l : stored["detailList"])
+        whole["detailList"].push_back(line(l, l["count"].get<double>()));
+    whole["givenBalance"] = stored["givenBalance"];
+    whole["balanceDeduction"] = stored["balanceDeduction"];
+    whole["createTime"] = tea["createTime"];
+
+    const Json first = post(tea);
+    const Json second = post(whole);
+    ASSERT_EQ(first["code"], 0) << first.dump();
+    ASSERT_EQ(second["code"], 0) << second.dump();
+    EXPECT_NE(second["data"]["orderNo"], first["data"]["orderNo"]);
+    EXPECT_EQ(second["data"]["originalOrderNo"], stored["orderNo"]);
+    EXPECT_EQ(order(stored)["status"], 7);
+    EXPECT_EQ(order(scan)["refundAmount"], 18.5);
+}
+
 TEST_F(DemoTakeOutRefunds, WholeStoredValueRefundGoesBackToTheMember)
 {
     const Json stored = orderWhere([](const Json& o) { return o["status"] == 5 && o["payWay"] == 5; });

@@ -70,7 +70,8 @@ protected:
     {
         handover::setTicketPrinter(nullptr);
         handover::setCashDrawerOpener(nullptr);
-        WorkBenchHandOver::setCartChecks({}, {});
+        // Empty checks would leave this test's in place for the next tests of the process.
+        WorkBenchHandOver::setCartChecks([] { return false; }, [] { return false; });
         DataBaseManager::getInstance().closeStore();
     }
 

@@ -49,6 +49,35 @@ qint64 requestIdOf(const Json& v)
     return 0;
 }
 
+// The local ids of a sale's cart lines ("addMaterialId").
+QSet<QString> cartLineIdsOf(const Json& sale)
+{
+    QSet<QString> ids;
+    const Json lines = sale.is_object() ? sale.value("detailList", Json()) : Json();
+    if (!lines.is_array())
+        return ids;
+    for (const Json& line : lines) {
+        const Json id = line.is_object() ? line.value("addMaterialId", Json()) : Json();
+        if (id.is_string() && !id.get<std::string>().empty())
+            ids.insert(QString::fromStdString(id.get<std::string>()));
+    }
+    return ids;
+}
+
+// Whether a body under an unpaid order's "createTime" is that sale again: the till sends it so
+// only for the same cart, whose lines keep their local ids whatever the tender (a sale without
+// lines, as a recharge, is of the same kind and member). Anything else is another sale rung up
+// within the same second.
+bool sameSale(const Json& order, const Json& body)
+{
+    const QSet<QString> saved = cartLineIdsOf(order);
+    const QSet<QString> sent = cartLineIdsOf(body);
+    if (saved.isEmpty() && sent.isEmpty())
+        return order.value("orderType", Json()) == body.value("orderType", Json())
+            && order.value("memberId", Json()) == body.value("memberId", Json());
+    return saved.intersects(sent);
+}
+
 QByteArray methodName(QHttpServerRequest::Method m)
 {
     switch (m) {
@@ -815,17 +844,16 @@ DemoBackOffice::Reply DemoBackOffice::saveOrder(const Json& body)
 {
     if (!body.is_object() || !body.contains("totalPrice"))
         return fail(500, QStringLiteral("Order incomplete"));
-    // A retried save is the same body again; two sales rung up within one second differ in
-    // their amounts.
-    const QString key = QString::fromStdString(body.value("macNo", std::string())) + QLatin1Char('|')
-        + QString::fromStdString(body.value("createTime", std::string())) + QLatin1Char('|')
-        + QString::fromStdString(body.value("totalPrice", Json()).dump() + '|'
-                                 + body.value("paidAmount", Json()).dump());
-    // The same attempt of a sale whose order waits for its money (card, mobile) is that order,
+    // A retried save is the same body again; anything else is another sale.
+    const QString key = demo::sentBodyKey(body);
+    // The same attempt of a sale whose order waited for its money (card, mobile) is that order,
     // paid another way now.
     const QString attempt
         = QString::fromStdString(body.value("macNo", std::string()) + '|' + body.value("createTime", std::string()));
-    const QString known = _savedOrders.contains(key) ? key : _unpaidAttempts.value(attempt);
+    QString known = _savedOrders.contains(key) ? key : QString();
+    for (const QString& unpaid : _unpaidAttempts.values(attempt))
+        if (known.isEmpty() && sameSale(_savedOrders.value(unpaid), body))
+            known = unpaid;
     if (const auto found = _savedOrders.find(known); found != _savedOrders.end()) {
         if (found->value("isPay", Json(1)) == 0) {
             retender(*found, body);

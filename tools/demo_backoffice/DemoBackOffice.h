@@ -87,9 +87,10 @@ private:
     // Discount authorisation by another user and the server's number plates.
     std::optional<Reply> settlementAnswer(const QByteArray& method, const QString& path, const Json& body);
     // "OrderOffline/save": the body saved as an order with its own id, number and points, its
-    // goods taken from the stock. A repeated "macNo" and "createTime" (a retried save) gets
-    // the first order back, booked once; while that order waits for its money (card, mobile)
-    // it is the sale as sent again: its goods, its tender and its money.
+    // goods taken from the stock. The same body again (a retried save) gets the first order
+    // back, booked once; any other body is another sale. A body under the "macNo" and
+    // "createTime" of an order saved unpaid (card, mobile), of the same cart, is that order:
+    // while it waits for its money, the sale as sent again (its goods, tender and money).
     Reply saveOrder(const Json& body);
     // An unpaid order sent again (paid another way, a line changed): its goods (the stock moves
     // with them), way and money from body, stored value booked; the history shows it so.
@@ -144,10 +145,10 @@ private:
     qint64 _currentShopId = 0;
     qint64 _nextGoodsId = 8001;
     QHash<QString, QList<qint64>> _pushTypes;
-    // "macNo|createTime" -> the saved order.
+    // The body as sent -> the saved order.
     QHash<QString, Json> _savedOrders;
     // "macNo|createTime" of an order saved unpaid -> its key among the saved orders.
-    QHash<QString, QString> _unpaidAttempts;
+    QMultiHash<QString, QString> _unpaidAttempts;
     DemoCardRefunds _cardRefunds{&_data, &_savedOrders, &_history};
     // Mobile payments of the saved orders.
     DemoPayOrders _payOrders{&_savedOrders};

@@ -22,7 +22,7 @@ public:
     using Query = QMultiHash<QString, QString>;
     using Reply = DemoReply;
 
-    // data: the whole demo data; savedOrders: the saved orders by "macNo|createTime"; history:
+    // data: the whole demo data; savedOrders: the saved orders, by the body sent; history:
     // the sales that may be returned, where the returns are listed. All must outlive this object.
     DemoCardRefunds(Json* data, QHash<QString, Json>* savedOrders, DemoOrderHistory* history);
 

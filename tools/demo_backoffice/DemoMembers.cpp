@@ -196,9 +196,8 @@ std::optional<Json> DemoMembers::creditRecharge(const Json& order)
 {
     if (!order.is_object() || memberIdOf(order.value("orderType", Json())) != 2)
         return std::nullopt;
-    // A repeated save of the same order credits nothing more.
-    const QString orderKey = QString::fromStdString(order.value("macNo", Json("")).dump()) + QLatin1Char('|')
-        + QString::fromStdString(order.value("createTime", Json("")).dump());
+    // The same order credits once; two recharges within one second are two orders.
+    const QString orderKey = QString::fromStdString(order.value("id", Json("")).dump());
     if (_creditedOrders.contains(orderKey))
         return std::nullopt;
     const qint64 memberId = memberIdOf(order.value("memberId", Json()));

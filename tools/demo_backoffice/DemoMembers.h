@@ -26,7 +26,7 @@ public:
     std::optional<Reply> answer(const QByteArray& method, const QString& path, const Query& query, const Json& body);
 
     // A saved recharge order ("orderType" 2) credits its member with the amount paid in and
-    // the gift, once per order (the same "macNo" and "createTime" is the same order).
+    // the gift, once per order (by its "id").
     // Returns the member's new record, or none when the order is no recharge or was seen.
     std::optional<Json> creditRecharge(const Json& order);
 

@@ -22,7 +22,7 @@ public:
     using Query = QMultiHash<QString, QString>;
     using Reply = DemoReply;
 
-    // orders: the saved orders of the demo by "macNo|createTime"; they must outlive this.
+    // orders: the saved orders of the demo, by the body sent; they must outlive this.
     explicit DemoPayOrders(QHash<QString, Json>* orders);
 
     // The answer to a payment request; none for a path that is not one.

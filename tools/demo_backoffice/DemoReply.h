@@ -66,4 +66,12 @@ inline qint64 queryId(const QMultiHash<QString, QString>& query, const char* key
     return query.value(QString::fromLatin1(key)).toLongLong();
 }
 
+// The key of a post as sent: a retried post, the same body again, has the same key whatever
+// the order of its fields; any other body, even with the same "macNo" and "createTime" (the
+// till names an attempt to the second), has another.
+inline QString sentBodyKey(const Json& body)
+{
+    return QString::fromStdString(nlohmann::json(body).dump());
+}
+
 } // namespace demo

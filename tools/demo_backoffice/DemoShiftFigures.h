@@ -15,8 +15,8 @@ struct ShiftStart {
     qint64 firstRefundId = 0;
 };
 
-// savedOrders and refunds by "macNo|createTime"; only those of macNo from the shift's start
-// count. A mobile or card order not paid yet counts nowhere.
+// savedOrders (by the body sent) and refunds (by "macNo|createTime"); only those of macNo
+// from the shift's start count. A mobile or card order not paid yet counts nowhere.
 Json figures(const QString& macNo, const ShiftStart& start, const QHash<QString, Json>& savedOrders,
              const QHash<QString, Json>& refunds);
 

@@ -614,7 +614,7 @@ std::optional<QString> DemoTakeOutOrders::refundRefusal(const Json& order, const
 
 DemoReply DemoTakeOutOrders::refund(Json& order, const Json& body)
 {
-    const QString key = takeOutString(body, "macNo") + QLatin1Char('|') + takeOutString(body, "createTime");
+    const QString key = demo::sentBodyKey(body);
     if (const auto found = _refunds.constFind(key); found != _refunds.constEnd())
         return DemoReply{200, ok(*found)};
     if (const std::optional<QString> refused = refundRefusal(order, body))

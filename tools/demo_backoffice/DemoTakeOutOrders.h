@@ -75,8 +75,8 @@ private:
     // Accept, refuse, pick-up, delivery and completion: each from one state to the next.
     Reply step(const QByteArray& method, const QString& path, const Query& query);
     // "OrderOffline/refund" of an online order: never above what was paid nor more of a line
-    // than was ordered, once per order; a retried refund (same "macNo" and "createTime") gets
-    // the first one back. The refund is listed as its own order.
+    // than was ordered, once per order; a retried refund (the same body again) gets the first
+    // one back. The refund is listed as its own order.
     Reply refund(Json& order, const Json& body);
     // Why the order cannot be refunded as the body asks; none when it can.
     static std::optional<QString> refundRefusal(const Json& order, const Json& body);
@@ -93,7 +93,7 @@ private:
     int _nextSerial = 1;
     int _arrived = 0;
     QDateTime _lastArrival;
-    // "macNo|createTime" -> the saved refund.
+    // The body as sent -> the saved refund.
     QHash<QString, Json> _refunds;
     qint64 _nextLineId = 80001;
     Refunded _onRefunded;
