@@ -188,11 +188,14 @@ TEST_F(AccountCodePages, RecoveryAsksTheCodeUnderNullWithoutAShopAndResetsThePas
     fill(page, "forgetPhone", QStringLiteral("13800138000"));
     QTest::mouseClick(codeButton(page), Qt::LeftButton);
     ASSERT_TRUE(testutil::waitUntil([&] { return codeButton(page)->countdown() == 60; }));
-    const auto codes = stub.requests();
-    bool found = false;
-    for (const auto& r : codes)
-        found = found || (r.method == "GET" && r.rawPath.endsWith("EsMember/mscode/null/13800138000"));
-    EXPECT_TRUE(found);
+    // The countdown starts as the request leaves: wait for the stub to have it.
+    const auto asked = [&] {
+        for (const auto& r : stub.requests())
+            if (r.method == "GET" && r.rawPath.endsWith("EsMember/mscode/null/13800138000"))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(testutil::waitUntil(asked));
 
     fill(page, "forgetCode", QStringLiteral("654321"));
     fill(page, "forgetPassword", QStringLiteral("new pw"));
@@ -220,6 +223,7 @@ TEST_F(AccountCodePages, PasswordChangeChecksTheCodeFirstKeepsRefusedPasswordsAn
 
     QTest::mouseClick(codeButton(page), Qt::LeftButton);
     ASSERT_TRUE(testutil::waitUntil([&] { return codeButton(page)->countdown() == 60; }));
+    ASSERT_TRUE(testutil::waitUntil([&] { return !stub.requests(QStringLiteral("EsMember/mscode")).empty(); }));
     EXPECT_EQ(stub.requests(QStringLiteral("EsMember/mscode"))[0].query.queryItemValue(QStringLiteral("type")),
               QStringLiteral("1"));
 
