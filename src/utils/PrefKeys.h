@@ -52,4 +52,7 @@ inline constexpr PrefKey settlePagePrintLabelSwitch{"settlePagePrintLabelSwitch"
 inline constexpr PrefKey keptDeskLines{"keptDeskLines"};
 // Saves whose booking is unknown (deposits, pick-ups, stock-ins), per cashier and shop.
 inline constexpr PrefKey heldSaves{"heldSaves"};
+// Posts of this till whose booking may be unknown (sales, refunds, recharges, deposits,
+// pick-ups, stock-ins), with the sale each is for and its shop.
+inline constexpr PrefKey postAttempts{"postAttempts"};
 } // namespace PrefKeys
