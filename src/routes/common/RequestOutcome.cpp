@@ -40,10 +40,26 @@ bool RequestOutcome::noAnswer(const HttpError& error)
     return error.code() && transport.contains(*error.code());
 }
 
+RequestOutcome::Fate RequestOutcome::fateOf(const HttpError& error)
+{
+    if (noAnswer(error))
+        return Fate::unknown;
+    const std::optional<int> status = error.status();
+    if (status == 401 || error.code() == QStringLiteral("-1") || error.code() == QStringLiteral("401"))
+        return Fate::notProcessed;
+    if (status && (*status == 408 || *status == 429 || *status >= 500))
+        return Fate::unknown;
+    return Fate::refused;
+}
+
 bool RequestOutcome::fateUnknownOf(const HttpError& error)
 {
-    const std::optional<int> status = error.status();
-    return noAnswer(error) || (status && *status >= 502 && *status <= 504);
+    return fateOf(error) == Fate::unknown;
+}
+
+RequestOutcome::Fate RequestOutcome::fate() const
+{
+    return ok ? Fate::done : fateOf(error);
 }
 
 void RequestOutcome::toastFailure(QWidget* context) const

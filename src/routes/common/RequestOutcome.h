@@ -51,12 +51,17 @@ struct RequestOutcome {
     // The failure came without an answer: a time-out, a lost or refused connection, no
     // network, a request cancelled on its way, or an answer that could not be read as one.
     static bool noAnswer(const HttpError& error);
-    // The one rule for every save: the back office may have done it when no answer came
-    // (noAnswer) or when a gateway (502, 503, 504) answered in its place, which says nothing of
-    // what the back office behind it did; such a save is sent again as it went. Every other
-    // status and every refusal in the answer's envelope is a refusal: nothing was done, the
-    // failure is shown and the next attempt may send a new body.
+    // The one rule for every save. Unknown: no answer came (noAnswer), or 408, 429 or any
+    // 5xx, which a proxy or the back office's own failure may give after the post was done;
+    // such a save is held and looked up. Not processed: 401 or an expired login (code -1); the
+    // save stays held through the next login. Every other status and every refusal in the
+    // answer's envelope refuses that post: nothing was done, and the sale may send a new body.
+    enum class Fate { done, refused, unknown, notProcessed };
+    static Fate fateOf(const HttpError& error);
     static bool fateUnknownOf(const HttpError& error);
+    // The fate of this outcome (done for a success).
+    Fate fate() const;
+    bool notProcessed() const { return fate() == Fate::notProcessed; }
     // The record of a successful answer; none for a failure or an answer without one.
     template <class T>
     std::optional<T> record(ReadError* err = nullptr) const

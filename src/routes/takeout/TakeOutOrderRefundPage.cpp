@@ -1,5 +1,6 @@
 #include "routes/takeout/TakeOutOrderRefundPage.h"
 
+#include "routes/common/PostAttempts.h"
 #include "common/DetachedTask.h"
 #include "languagepack/Messages.h"
 #include "routes/base/PaneNavigator.h"
@@ -208,8 +209,10 @@ QCoro::Task<> TakeOutOrderRefundPage::refundWithOriginalWay()
     const double refund = _state.computeTotalAmount();
     RefundSettleMakeOrderParam body
         = TakeOutOrderRefundService::createParams(_state.orderDetailBean, refund, _state.getSelectedRefundGoodsList());
-    QCoro::Task<bool> posting
-        = TakeOutOrderRefundService::refundWithOriginalWay(this, _state.orderDetailBean, std::move(body), whole);
+    if (_visit.isEmpty())
+        _visit = postattempts::visitSale(postattempts::newSaleId());
+    QCoro::Task<bool> posting = TakeOutOrderRefundService::refundWithOriginalWay(this, _state.orderDetailBean,
+                                                                                 std::move(body), whole, _visit);
     const bool refunded = co_await std::move(posting);
     if (!self || self->isDisposed())
         co_return;
@@ -226,6 +229,9 @@ QCoro::Task<> TakeOutOrderRefundPage::refundWithCash()
     SettleInfoParam param
         = TakeOutOrderRefundService::settleInfo(_state.orderDetailBean, _state.computeTotalAmount(),
                                                 _state.getSelectedRefundGoodsList(), _state.isWholeOrderRefund());
+    if (_visit.isEmpty())
+        _visit = postattempts::visitSale(postattempts::newSaleId());
+    param.saleKey = _visit;
     param.refundSuccessCallback = [self] {
         if (self && !self->isDisposed())
             self->closeRefunded();

@@ -202,6 +202,8 @@ void RetailPage::refundByGoods()
     }
     SettleInfoParam order;
     order.orderType = OrderType::refundByGoods;
+    // The goods going back are the cart's sale: a return held from before is looked up first.
+    order.saleKey = _cart->saleKey();
     ShopSaleManBean man;
     if (_cart->shopSaleMan) {
         man.id = _cart->shopSaleMan->id;
@@ -214,6 +216,7 @@ void RetailPage::refundByGoods()
     order.refundRateAmount
         = std::max(ArithmeticComputor::subtract(*order.refundAmount, _cart->getGoodsTotalAmount()), 0.0);
     order.goodsBeans = std::move(list);
+    order.saleKey = _cart->saleKey();
     if (retailOpeners().settlement)
         retailOpeners().settlement(this, order);
     else

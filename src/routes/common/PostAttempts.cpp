@@ -1,0 +1,344 @@
+#include "routes/common/PostAttempts.h"
+
+#include "routes/common/AttemptTime.h"
+#include "common/Global.h"
+#include "common/RequestParams.h"
+#include "models/RecordKit.h"
+#include "utils/ArithmeticComputor.h"
+#include "utils/Clock.h"
+#include "utils/MLog.h"
+#include "utils/PrefKeys.h"
+#include "utils/SpUtil.h"
+#include "utils/UidGenerator.h"
+
+#include <cmath>
+#include <map>
+
+#include <nlohmann/json.hpp>
+
+namespace postattempts {
+
+namespace {
+
+const QString kPostAttemptsPlace = QStringLiteral("PostAttempts");
+
+const char* kindName(Kind kind)
+{
+    switch (kind) {
+    case Kind::sale: return "sale";
+    case Kind::refund: return "refund";
+    case Kind::recharge: return "recharge";
+    case Kind::deposit: return "deposit";
+    case Kind::pickup: return "pickup";
+    case Kind::stockIn: return "stockIn";
+    }
+    return "sale";
+}
+
+Kind kindOfName(const std::string& name)
+{
+    for (Kind kind : {Kind::sale, Kind::refund, Kind::recharge, Kind::deposit, Kind::pickup, Kind::stockIn})
+        if (name == kindName(kind))
+            return kind;
+    return Kind::sale;
+}
+
+QString textOf(const Json& entry, const char* key)
+{
+    const Json v = entry.is_object() ? entry.value(key, Json()) : Json();
+    return v.is_string() ? QString::fromStdString(v.get<std::string>()) : QString();
+}
+
+std::optional<qint64> intOf(const Json& entry, const char* key)
+{
+    const Json v = entry.is_object() ? entry.value(key, Json()) : Json();
+    return v.is_number_integer() ? std::optional<qint64>(v.get<qint64>()) : std::nullopt;
+}
+
+Json entryOf(const Attempt& a)
+{
+    return Json{{"id", a.id.toStdString()},
+                {"kind", kindName(a.kind)},
+                {"path", a.path.toStdString()},
+                {"body", a.body},
+                {"saleKey", a.saleKey.toStdString()},
+                {"shopId", a.shopId ? Json(*a.shopId) : Json()},
+                {"unknown", a.unknown},
+                {"time", a.time.toStdString()},
+                {"payWay", a.payWay ? Json(*a.payWay) : Json()},
+                {"amountCents", a.amountCents},
+                {"place", a.place.toStdString()},
+                {"member", a.member.toStdString()},
+                {"extra", a.extra}};
+}
+
+Attempt attemptOf(const Json& e)
+{
+    Attempt a;
+    a.id = textOf(e, "id");
+    a.kind = kindOfName(textOf(e, "kind").toStdString());
+    a.path = textOf(e, "path");
+    a.body = e.value("body", Json());
+    a.saleKey = textOf(e, "saleKey");
+    a.shopId = intOf(e, "shopId");
+    a.unknown = e.value("unknown", Json(false)) == Json(true);
+    a.time = textOf(e, "time");
+    a.payWay = intOf(e, "payWay");
+    a.amountCents = intOf(e, "amountCents").value_or(0);
+    a.place = textOf(e, "place");
+    a.member = textOf(e, "member");
+    a.extra = e.value("extra", Json());
+    return a;
+}
+
+// The till's attempts, as stored: a list of entries.
+std::vector<Attempt> stored()
+{
+    const std::optional<QString> text = SpUtil::getString(PrefKeys::postAttempts);
+    const std::optional<Json> json = text ? rk::parse(*text) : std::nullopt;
+    std::vector<Attempt> out;
+    if (json && json->is_array())
+        for (const Json& entry : *json)
+            if (entry.is_object() && entry.contains("id"))
+                out.push_back(attemptOf(entry));
+    return out;
+}
+
+void store(const std::vector<Attempt>& attempts)
+{
+    if (attempts.empty()) {
+        SpUtil::remove(PrefKeys::postAttempts);
+    } else {
+        Json list = Json::array();
+        for (const Attempt& a : attempts)
+            list.push_back(entryOf(a));
+        if (!SpUtil::putString(PrefKeys::postAttempts, rk::dumpQ(list)).value_or(false))
+            MLog::d(kPostAttemptsPlace, QStringLiteral("store"), QStringLiteral("the attempts could not be written"));
+    }
+    emit Notifier::instance()->changed();
+}
+
+std::map<Kind, Finisher>& finishers()
+{
+    static std::map<Kind, Finisher> kept;
+    return kept;
+}
+
+// An attempt of the older store: the kinds it kept and what each becomes.
+std::optional<Attempt> olderAttempt(const std::string& kind, const Json& save, std::optional<qint64> shop)
+{
+    Attempt a;
+    a.shopId = shop;
+    a.unknown = true;
+    if (kind == "storageDeposit" || kind == "storagePickUp") {
+        a.kind = kind == "storageDeposit" ? Kind::deposit : Kind::pickup;
+        a.path = QStringLiteral("CommSpDeposit/save");
+        a.body = rk::parse(textOf(save, "body")).value_or(Json());
+        a.extra = Json{{"lines", save.value("lines", Json(""))}, {"member", save.value("member", Json())}};
+    } else if (kind == "stockIn") {
+        a.kind = Kind::stockIn;
+        a.path = QStringLiteral("CommInventoryRecord/save");
+        a.body = save.value("body", Json());
+        a.extra = Json{{"lines", save.value("lines", Json::array())}, {"type", save.value("type", Json())}};
+    } else {
+        return std::nullopt;
+    }
+    const Json& first = a.body.is_array() && !a.body.empty() ? a.body.front() : a.body;
+    a.time = textOf(first, "createTime");
+    a.saleKey = pageSale(a.kind);
+    a.id = idOf(a.kind, a.time, a.saleKey);
+    return a;
+}
+
+// The sales and refunds of the older store, each a sale of its own: its cart is gone.
+std::vector<Attempt> olderPosts(const Json& list, std::optional<qint64> shop)
+{
+    std::vector<Attempt> out;
+    for (const Json& entry : list.is_array() ? list : Json::array()) {
+        Attempt a;
+        a.path = textOf(entry, "path");
+        a.body = entry.value("payload", Json());
+        const bool refund = a.path == QLatin1String("OrderOffline/refund");
+        a.kind = refund ? Kind::refund : a.body.value("orderType", Json()) == 2 ? Kind::recharge : Kind::sale;
+        a.shopId = shop;
+        a.unknown = true;
+        a.time = textOf(a.body, "createTime");
+        a.saleKey = visitSale(newSaleId());
+        a.id = idOf(a.kind, a.time, a.saleKey);
+        a.payWay = intOf(a.body, "payWay");
+        a.amountCents = centsIn(a.body, refund ? "refundAmount" : "paidAmount").value_or(0);
+        a.extra = Json{{"lines", entry.value("lines", Json::array())}};
+        out.push_back(std::move(a));
+    }
+    return out;
+}
+
+} // namespace
+
+void loadAtStart()
+{
+    std::vector<Attempt> all = stored();
+    const std::optional<QString> olderText = SpUtil::getString(PrefKeys::heldSaves);
+    const std::optional<Json> older = olderText ? rk::parse(*olderText) : std::nullopt;
+    for (const Json& entry : older && older->is_array() ? *older : Json::array()) {
+        if (!entry.is_object() || !entry.contains("save"))
+            continue;
+        const std::string kind = textOf(entry, "kind").toStdString();
+        const std::optional<qint64> shop = intOf(entry, "shopId");
+        if (kind == "unansweredPayments") {
+            for (Attempt& a : olderPosts(entry["save"], shop))
+                all.push_back(std::move(a));
+        } else if (std::optional<Attempt> a = olderAttempt(kind, entry["save"], shop)) {
+            all.push_back(std::move(*a));
+        }
+    }
+    for (Attempt& a : all)
+        a.unknown = true;
+    store(all);
+    if (olderText)
+        SpUtil::remove(PrefKeys::heldSaves);
+}
+
+QString pageSale(Kind kind)
+{
+    return visitSale(QStringLiteral("page ") + QString::fromLatin1(kindName(kind)));
+}
+
+std::optional<qint64> centsIn(const Json& object, const char* key)
+{
+    const Json v = object.is_object() ? object.value(key, Json()) : Json();
+    if (v.is_number())
+        return std::llround(ArithmeticComputor::multiply(v.get<double>(), 100.0, 0));
+    if (v.is_string()) {
+        bool read = false;
+        const double d = QString::fromStdString(v.get<std::string>()).toDouble(&read);
+        return read ? std::optional<qint64>(std::llround(ArithmeticComputor::multiply(d, 100.0, 0))) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+QString cartSale(const QString& cartSaleId)
+{
+    return QStringLiteral("cart:") + cartSaleId;
+}
+
+QString tableSale(const QString& tableOrder)
+{
+    return QStringLiteral("table:") + tableOrder;
+}
+
+QString visitSale(const QString& visitId)
+{
+    return QStringLiteral("visit:") + visitId;
+}
+
+QString newSaleId()
+{
+    // Short and time-ordered: a parked cart shows its sale's id as the order's number.
+    return UidGenerator::getInstance().generateUid();
+}
+
+QString newTime()
+{
+    static QDateTime last;
+    QDateTime time = Clock::now();
+    time.setTime(QTime(time.time().hour(), time.time().minute(), time.time().second()));
+    // A second already named goes to the next one; a clock set back by more than a minute is
+    // followed, not outrun.
+    if (last.isValid() && time <= last && time.secsTo(last) < 60)
+        time = last.addSecs(1);
+    last = time;
+    return AttemptTime::text(time);
+}
+
+QString idOf(Kind kind, const QString& createTime, const QString& saleKey)
+{
+    QString id = QString::fromLatin1(kindName(kind)) + QLatin1Char('|') + createTime;
+    if (!saleKey.isEmpty())
+        id += QLatin1Char('|') + saleKey;
+    return id;
+}
+
+void hold(Attempt attempt)
+{
+    if (!attempt.shopId)
+        attempt.shopId = Global::getShopId();
+    if (attempt.time.isEmpty())
+        attempt.time = textOf(attempt.body, "createTime");
+    std::vector<Attempt> all = stored();
+    std::erase_if(all, [&](const Attempt& a) { return a.id == attempt.id; });
+    all.push_back(std::move(attempt));
+    store(all);
+}
+
+void markUnknown(const QString& id)
+{
+    std::vector<Attempt> all = stored();
+    for (Attempt& a : all)
+        if (a.id == id && !a.unknown) {
+            a.unknown = true;
+            store(all);
+            return;
+        }
+}
+
+void end(const QString& id)
+{
+    std::vector<Attempt> all = stored();
+    if (std::erase_if(all, [&](const Attempt& a) { return a.id == id; }) > 0)
+        store(all);
+}
+
+std::optional<Attempt> find(const QString& id)
+{
+    for (Attempt& a : stored())
+        if (a.id == id)
+            return std::move(a);
+    return std::nullopt;
+}
+
+std::optional<Attempt> ofSale(const QString& saleKey)
+{
+    const std::optional<qint64> shop = Global::getShopId();
+    for (Attempt& a : stored())
+        if (a.saleKey == saleKey && a.shopId == shop)
+            return std::move(a);
+    return std::nullopt;
+}
+
+std::vector<Attempt> unknownHere()
+{
+    const std::optional<qint64> shop = Global::getShopId();
+    std::vector<Attempt> out;
+    for (Attempt& a : stored())
+        if (a.unknown && a.shopId == shop)
+            out.push_back(std::move(a));
+    std::stable_sort(out.begin(), out.end(), [](const Attempt& x, const Attempt& y) { return x.time < y.time; });
+    return out;
+}
+
+void forgetAll()
+{
+    store({});
+}
+
+Notifier* Notifier::instance()
+{
+    static Notifier notifier;
+    return &notifier;
+}
+
+void setFinisher(Kind kind, Finisher finisher)
+{
+    finishers()[kind] = std::move(finisher);
+}
+
+const Finisher* finisherOf(Kind kind)
+{
+    const auto found = finishers().find(kind);
+    return found == finishers().end() || !found->second ? nullptr : &found->second;
+}
+
+} // namespace postattempts
+
+#include "moc_PostAttempts.cpp"
