@@ -21,7 +21,10 @@
 #include "routes/cashier/goods/GoodsInfoService.h"
 #include "routes/cashier/settlement/payment/CardPayBanksPage.h"
 #include "routes/common/goods/GoodsGridView.h"
+#include "routes/common/member/MemberEventHandler.h"
 #include "routes/member/MemberArchivesDialog.h"
+#include "routes/member/MemberInfoDialog.h"
+#include "routes/member/MemberPointDeductionDialog.h"
 #include "routes/member/MemberRegisterAndModifyDialog.h"
 #include "routes/order/page/OrderDetailsPage.h"
 #include "routes/order/page/OrderPage.h"
@@ -38,10 +41,15 @@ using namespace shelltest;
 
 namespace {
 
-// The phone and scan fields whose hints wrap in English and Malay, with their hints' design sizes.
+// The phone, points and scan fields whose hints wrap in English and Malay, with their hints'
+// design sizes.
 const QHash<QString, double> kHintSizes{{QStringLiteral("retailScanField"), 18},
                                         {QStringLiteral("memberLoginField"), 24},
-                                        {QStringLiteral("memberPaneField"), 22}};
+                                        {QStringLiteral("memberPaneField"), 22},
+                                        {QStringLiteral("pointDeductionField"), 22}};
+
+// A demo member's phone, as the cashier types it.
+const QString kPhone = QStringLiteral("13900139000");
 
 class CounterCutTextWalk : public DemoShellFixture, public ::testing::WithParamInterface<QLocale> {
 protected:
@@ -74,33 +82,76 @@ protected:
     void probe(const QString& what, const std::function<QWidget*()>& root)
     {
         for (const QSize size : {kDesignWindow, kLaptopScreen, kSmallScreen}) {
-            window->resize(size);
-            testutil::waitUntil([&] { return window->size() == size && !slot()->isBlocking(); });
-            const QString where
-                = QStringLiteral("%1x%2 %3, %4").arg(size.width()).arg(size.height()).arg(_locale, what);
-            QWidget* shownRoot = nullptr;
-            if (!testutil::waitUntil([&] { return (shownRoot = root()) != nullptr; })) {
-                _found << where + QStringLiteral(": not shown");
-                continue;
+            resizeTo(size);
+            probeHere(what, root);
+        }
+    }
+
+    void resizeTo(const QSize size)
+    {
+        window->resize(size);
+        testutil::waitUntil([&] { return window->size() == size && !slot()->isBlocking(); });
+    }
+
+    // The unreadable texts under what root gives at the window's size.
+    void probeHere(const QString& what, const std::function<QWidget*()>& root)
+    {
+        const QString where
+            = QStringLiteral("%1x%2 %3, %4").arg(window->width()).arg(window->height()).arg(_locale, what);
+        QWidget* shownRoot = nullptr;
+        if (!testutil::waitUntil([&] { return (shownRoot = root()) != nullptr; })) {
+            _found << where + QStringLiteral(": not shown");
+            return;
+        }
+        const auto problems = [&] {
+            QList<cuttext::Cut> found = cuttext::find(shownRoot) + cuttext::foreignTexts(shownRoot)
+                + cuttext::wholeNameCuts(shownRoot) + cuttext::crampedTexts(shownRoot)
+                + cuttext::pastAncestors(shownRoot) + cuttext::squeezedHints(shownRoot, kHintSizes, SizeAdapter::w(4));
+            if (!_locale.startsWith(QLatin1String("zh")))
+                found += cuttext::chineseTexts(shownRoot);
+            return found;
+        };
+        allAnswered();
+        testutil::deliverPosted(3);
+        // A new size is laid out in a few turns of the event loop; what stays cut is reported.
+        testutil::waitUntil([&] { return problems().isEmpty(); });
+        if (qEnvironmentVariableIsSet("KORVANE_CUT_SHOTS"))
+            saveArtifact(QStringLiteral("counter_%1_%2x%3_%4.png")
+                             .arg(_locale)
+                             .arg(window->width())
+                             .arg(window->height())
+                             .arg(what)
+                             .replace(' ', '_'));
+        for (const cuttext::Cut& cut : problems())
+            _found << QStringLiteral("%1: %2 \"%3\": %4").arg(where, cut.widget, cut.text, cut.why);
+    }
+
+    // A screen with a field opened afresh at each size, as a person meets it: open() shows it
+    // and gives its root; it is read with the field's hint, then with typed in the field
+    // (its keys as a keyboard or a card reader sends them); close() ends it.
+    void probeTyping(const QString& what, const QString& field, const QString& typed,
+                     const std::function<QWidget*()>& open, const std::function<void()>& close)
+    {
+        for (const QSize size : {kDesignWindow, kLaptopScreen, kSmallScreen}) {
+            resizeTo(size);
+            QWidget* root = open();
+            if (!root) {
+                _found << QStringLiteral("%1x%2 %3, %4: not opened")
+                              .arg(size.width())
+                              .arg(size.height())
+                              .arg(_locale, what);
+                return;
             }
-            const auto problems = [&] {
-                QList<cuttext::Cut> found = cuttext::find(shownRoot) + cuttext::foreignTexts(shownRoot)
-                    + cuttext::wholeNameCuts(shownRoot) + cuttext::crampedTexts(shownRoot)
-                    + cuttext::pastAncestors(shownRoot)
-                    + cuttext::squeezedHints(shownRoot, kHintSizes, SizeAdapter::w(4));
-                if (!_locale.startsWith(QLatin1String("zh")))
-                    found += cuttext::chineseTexts(shownRoot);
-                return found;
-            };
-            allAnswered();
-            testutil::deliverPosted(3);
-            // A new size is laid out in a few turns of the event loop; what stays cut is reported.
-            testutil::waitUntil([&] { return problems().isEmpty(); });
-            if (qEnvironmentVariableIsSet("KORVANE_CUT_SHOTS"))
-                saveArtifact(
-                    QStringLiteral("counter_%1_%2_%3.png").arg(_locale).arg(size.width()).arg(what).replace(' ', '_'));
-            for (const cuttext::Cut& cut : problems())
-                _found << QStringLiteral("%1: %2 \"%3\": %4").arg(where, cut.widget, cut.text, cut.why);
+            probeHere(what, [&] { return root; });
+            QWidget* input = nullptr;
+            testutil::waitUntil([&] { return (input = shown(field)) != nullptr; });
+            if (!input) {
+                _found << QStringLiteral("%1, %2: no %3").arg(_locale, what, field);
+                return;
+            }
+            QTest::keyClicks(input, typed);
+            probeHere(what + QStringLiteral(" typed"), [&] { return root; });
+            close();
         }
     }
 
@@ -173,9 +224,12 @@ protected:
     // The member tile's login, its member list and the new-member form.
     void walkRegistration()
     {
+        probeTyping(
+            QStringLiteral("member login"), QStringLiteral("memberLoginField"), kPhone,
+            [&]() -> QWidget* { return tapShown("tileMember") ? dialog<MemberLoginDialog>() : nullptr; },
+            [&] { closeDialog(window->findChild<MemberLoginDialog*>()); });
         ASSERT_NO_FATAL_FAILURE(tap("tileMember"));
         ASSERT_NE(dialog<MemberLoginDialog>(), nullptr);
-        probe(QStringLiteral("member login"), [&] { return visible<MemberLoginDialog>(); });
         ASSERT_NO_FATAL_FAILURE(tap("memberArchivesButton"));
         auto* list = dialog<MemberArchivesDialog>();
         ASSERT_NE(list, nullptr);
@@ -198,13 +252,25 @@ protected:
         ShopCartForRetailController* cart = _retail->shopCartController();
         type(_retail, QStringLiteral("6901234560077"));
         ASSERT_TRUE(testutil::waitUntil([&] { return !cart->isEmpty() && !slot()->isBlocking(); }));
-        ASSERT_NO_FATAL_FAILURE(tap("tileSettle"));
-        auto* anonymous = dialog<SettlementMainPage>();
-        ASSERT_NE(anonymous, nullptr) << toasts.join('|').toStdString();
-        testutil::waitUntil([&] { return !slot()->isBlocking(); });
-        probe(QStringLiteral("settlement without a member"), [&] { return visible<SettlementMainPage>(); });
-        ASSERT_NO_FATAL_FAILURE(closeDialog(anonymous));
-        ASSERT_NO_FATAL_FAILURE(memberLogin(QStringLiteral("13900139000")));
+        probeTyping(
+            QStringLiteral("settlement without a member"), QStringLiteral("memberPaneField"), kPhone,
+            [&]() -> QWidget* { return tapShown("tileSettle") ? dialog<SettlementMainPage>() : nullptr; },
+            [&] { closeDialog(window->findChild<SettlementMainPage*>()); });
+        ASSERT_NO_FATAL_FAILURE(memberLogin(kPhone));
+        // The member's card, then the points to take off.
+        probeTyping(
+            QStringLiteral("points"), QStringLiteral("pointDeductionField"), QStringLiteral("120"),
+            [&]() -> QWidget* {
+                if (!tapShown("tileMember") || !dialog<MemberInfoDialog>()
+                    || !testutil::waitUntil([&] { return allAnswered() && !slot()->isBlocking(); })
+                    || !tapShown("memberInfoPointDeduction"))
+                    return nullptr;
+                return dialog<MemberPointDeductionDialog>();
+            },
+            [&] {
+                MemberEventHandler::closeAllMemberPage();
+                testutil::waitUntil([&] { return !window->findChild<MemberInfoDialog*>() && !slot()->isBlocking(); });
+            });
         ASSERT_NO_FATAL_FAILURE(tap("tileSettle"));
         auto* settlement = dialog<SettlementMainPage>();
         ASSERT_NE(settlement, nullptr) << toasts.join('|').toStdString();
@@ -221,6 +287,17 @@ protected:
         ASSERT_NO_FATAL_FAILURE(closeDialog(settlement));
         cart->clean();
         MemberController::current()->logout();
+    }
+
+    // Taps the widget of that name once it shows; false when it does not.
+    bool tapShown(const char* name)
+    {
+        QWidget* w = nullptr;
+        if (!testutil::waitUntil(
+                [&] { return !slot()->isBlocking() && (w = shown(QString::fromLatin1(name))) != nullptr; }))
+            return false;
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+        return true;
     }
 
     // The row of the orders list whose amount reads as given.
