@@ -32,6 +32,7 @@
 #include "support/ContrastProbe.h"
 #include "support/CutTextProbe.h"
 #include "widgets/SizeAdapter.h"
+#include "widgets/SettleTabBarItem.h"
 #include "widgets/TabBarItem.h"
 #include "widgets/input/RawKeyboardTextFieldController.h"
 
@@ -124,6 +125,45 @@ protected:
                              .replace(' ', '_'));
         for (const cuttext::Cut& cut : problems())
             _found << QStringLiteral("%1: %2 \"%3\": %4").arg(where, cut.widget, cut.text, cut.why);
+        if (const QString crowded = payColumnCrowding(shownRoot); !crowded.isEmpty())
+            _found << QStringLiteral("%1: %2").arg(where, crowded);
+    }
+
+    // The settlement's pay column under root, if shown: its print switches read apart from the
+    // pay ways, a rule between the last pay way's words and the first switch's caption with room
+    // on both sides. What is wrong, or nothing.
+    static QString payColumnCrowding(const QWidget* root)
+    {
+        const QWidget* menu = root->findChild<QWidget*>(QStringLiteral("settlementMenu"));
+        if (!menu || !menu->isVisible())
+            return {};
+        const auto words = [menu](const QWidget* w) {
+            QRectF box;
+            for (const QWidget* part : w->findChildren<CommonTextLabel*>())
+                for (const cuttext::Painted::Text& t : cuttext::paintedBy(part).texts)
+                    box |= t.box.translated(part->mapTo(menu, QPoint(0, 0)));
+            return box;
+        };
+        const QList<SettleTabBarItem*> ways = menu->findChildren<SettleTabBarItem*>();
+        const QWidget* rule = menu->findChild<QWidget*>(QStringLiteral("settlementMenuRule"));
+        const QWidget* firstSwitch = menu->findChild<QWidget*>(QStringLiteral("printLabelSwitch"));
+        if (ways.isEmpty() || !firstSwitch)
+            return {};
+        const double wayEnd = words(ways.last()).bottom();
+        const double captionStart = words(firstSwitch->parentWidget()).top();
+        if (!rule || !rule->isVisible())
+            return QStringLiteral("pay column: no rule between \"%1\" and the print switches, %2 px apart")
+                .arg(ways.last()->values().title)
+                .arg(captionStart - wayEnd);
+        const double ruleAt = rule->geometry().center().y();
+        const double room = SizeAdapter::w(4);
+        if (ruleAt - wayEnd < room || captionStart - ruleAt < room)
+            return QStringLiteral(
+                       "pay column: words end at y %1, the rule is at %2, the switches' caption starts at %3")
+                .arg(wayEnd)
+                .arg(ruleAt)
+                .arg(captionStart);
+        return {};
     }
 
     // A screen with a field opened afresh at each size, as a person meets it: open() shows it

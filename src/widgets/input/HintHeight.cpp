@@ -32,8 +32,8 @@ public:
         // The view sits inside the field's 1-pixel border.
         const QMargins m = _view->contentPadding().margins();
         const int lines = int(std::ceil(_view->hintHeightAt(_field->width() - 2)));
-        const int height = std::max(SizeAdapter::w(_height),
-                                    lines + m.top() + m.bottom() + 2 + 2 * SizeAdapter::w(kHintRoom));
+        const int height
+            = std::max(SizeAdapter::w(_height), lines + m.top() + m.bottom() + 2 + 2 * SizeAdapter::w(kHintRoom));
         if (_field->minimumHeight() != height || _field->maximumHeight() != height)
             _field->setFixedHeight(height);
     }
