@@ -37,6 +37,7 @@
 #include "widgets/input/RawKeyboardTextFieldController.h"
 
 #include <QLabel>
+#include <QLineEdit>
 
 using namespace shelltest;
 
@@ -278,6 +279,15 @@ protected:
         ASSERT_NE(form, nullptr);
         ASSERT_TRUE(testutil::waitUntil([&] { return form->findChild<QWidget*>(QStringLiteral("memberAttrRow")); }));
         probe(QStringLiteral("new member form"), [&] { return visible<MemberRegisterAndModifyDialog>(); });
+        // A card code of a card reader's length, typed in its row.
+        QLineEdit* card = nullptr;
+        for (QWidget* row : form->findChildren<QWidget*>(QStringLiteral("memberAttrRow")))
+            if (row->isVisible() && row->property("fieldName").toString() == QLatin1String("nfcCardNo"))
+                card = row->findChild<QLineEdit*>(QStringLiteral("memberAttrInput"));
+        ASSERT_NE(card, nullptr);
+        QTest::keyClicks(card, QStringLiteral("6200000000000005003"));
+        probe(QStringLiteral("new member form with a card code"),
+              [&] { return visible<MemberRegisterAndModifyDialog>(); });
         ASSERT_NO_FATAL_FAILURE(closeDialog(form));
         ASSERT_NO_FATAL_FAILURE(closeDialog(window->findChild<MemberArchivesDialog*>()));
         if (auto* still = window->findChild<MemberLoginDialog*>()) {
