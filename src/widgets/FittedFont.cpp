@@ -71,13 +71,16 @@ void fitHint(QLineEdit* edit, double designFontSize, const QString& fullHint, co
     QFont font = edit->font();
     font.setPixelSize(design);
     QString hint = fullHint;
+    const int room = lineEditTextRoom(edit);
     if (edit->text().isEmpty() && !hint.isEmpty()) {
-        const int room = lineEditTextRoom(edit);
         font = hintFont(font, design, hint, room);
         if (!shortHint.isEmpty() && room > 0 && QFontMetrics(font).horizontalAdvance(hint) > room) {
             hint = shortHint;
             font = hintFont(font, design, hint, room);
         }
+    } else if (edit->echoMode() == QLineEdit::Normal) {
+        // A long value (a card code) shows whole rather than scrolled to its end.
+        font = hintFont(font, design, edit->text(), room);
     }
     if (edit->placeholderText() != hint)
         edit->setPlaceholderText(hint);

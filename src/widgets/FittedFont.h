@@ -19,6 +19,7 @@ int lineEditTextRoom(const QLineEdit* edit);
 
 // Keeps a line edit's hint readable: while the field is empty its font is made smaller (to two
 // thirds of the design size at most) until the hint fits; a hint that still does not fit gives
-// way to shortHint when there is one. Typed text keeps the design size. Follows the window's
-// scale, the field's width and its text.
+// way to shortHint when there is one. Its text is made smaller the same way where it is wider
+// than the field (a password keeps the design size). Follows the window's scale, the field's
+// width and its text.
 void keepHintWhole(QLineEdit* edit, double designFontSize, const QString& shortHint = QString());

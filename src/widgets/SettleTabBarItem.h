@@ -1,6 +1,7 @@
 #pragma once
 // One pay-mode entry of the settlement page: a tappable column 100 high, filled with the
-// primary colour when selected, with the 30 x 30 icon and the title in white 10 below it.
+// primary colour when selected, with the 30 x 30 icon and the title in white 10 below it. A menu
+// too short for all its entries at that height makes them lower, down to what they hold.
 #include "widgets/InkWell.h"
 #include "widgets/Theme.h"
 
@@ -25,11 +26,18 @@ public:
     QString shownIcon() const { return _values.selected ? _values.selectedIcon : _values.icon; }
     QColor fillColor() const { return _values.selected ? QColor(Theme::primary) : QColor(Qt::transparent); }
 
+    // The design's height: a menu with the room gives it.
+    QSize sizeHint() const override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    static constexpr double kDesignHeight = 100;
+
     void apply();
+    int leastHeight() const;
 
     SettleTabBarItemValues _values;
     AssetIconWidget* _icon;

@@ -21,7 +21,10 @@
 #include "routes/cashier/goods/GoodsInfoService.h"
 #include "routes/cashier/settlement/payment/CardPayBanksPage.h"
 #include "routes/common/goods/GoodsGridView.h"
+#include "routes/common/member/MemberEventHandler.h"
 #include "routes/member/MemberArchivesDialog.h"
+#include "routes/member/MemberInfoDialog.h"
+#include "routes/member/MemberPointDeductionDialog.h"
 #include "routes/member/MemberRegisterAndModifyDialog.h"
 #include "routes/order/page/OrderDetailsPage.h"
 #include "routes/order/page/OrderPage.h"
@@ -29,19 +32,26 @@
 #include "support/ContrastProbe.h"
 #include "support/CutTextProbe.h"
 #include "widgets/SizeAdapter.h"
+#include "widgets/SettleTabBarItem.h"
 #include "widgets/TabBarItem.h"
 #include "widgets/input/RawKeyboardTextFieldController.h"
 
 #include <QLabel>
+#include <QLineEdit>
 
 using namespace shelltest;
 
 namespace {
 
-// The phone and scan fields whose hints wrap in English and Malay, with their hints' design sizes.
+// The phone, points and scan fields whose hints wrap in English and Malay, with their hints'
+// design sizes.
 const QHash<QString, double> kHintSizes{{QStringLiteral("retailScanField"), 18},
                                         {QStringLiteral("memberLoginField"), 24},
-                                        {QStringLiteral("memberPaneField"), 22}};
+                                        {QStringLiteral("memberPaneField"), 22},
+                                        {QStringLiteral("pointDeductionField"), 22}};
+
+// A demo member's phone, as the cashier types it.
+const QString kPhone = QStringLiteral("13900139000");
 
 class CounterCutTextWalk : public DemoShellFixture, public ::testing::WithParamInterface<QLocale> {
 protected:
@@ -74,33 +84,115 @@ protected:
     void probe(const QString& what, const std::function<QWidget*()>& root)
     {
         for (const QSize size : {kDesignWindow, kLaptopScreen, kSmallScreen}) {
-            window->resize(size);
-            testutil::waitUntil([&] { return window->size() == size && !slot()->isBlocking(); });
-            const QString where
-                = QStringLiteral("%1x%2 %3, %4").arg(size.width()).arg(size.height()).arg(_locale, what);
-            QWidget* shownRoot = nullptr;
-            if (!testutil::waitUntil([&] { return (shownRoot = root()) != nullptr; })) {
-                _found << where + QStringLiteral(": not shown");
-                continue;
+            resizeTo(size);
+            probeHere(what, root);
+        }
+    }
+
+    void resizeTo(const QSize size)
+    {
+        window->resize(size);
+        testutil::waitUntil([&] { return window->size() == size && !slot()->isBlocking(); });
+    }
+
+    // The unreadable texts under what root gives at the window's size.
+    void probeHere(const QString& what, const std::function<QWidget*()>& root)
+    {
+        const QString where
+            = QStringLiteral("%1x%2 %3, %4").arg(window->width()).arg(window->height()).arg(_locale, what);
+        QWidget* shownRoot = nullptr;
+        if (!testutil::waitUntil([&] { return (shownRoot = root()) != nullptr; })) {
+            _found << where + QStringLiteral(": not shown");
+            return;
+        }
+        const auto problems = [&] {
+            QList<cuttext::Cut> found = cuttext::find(shownRoot) + cuttext::foreignTexts(shownRoot)
+                + cuttext::wholeNameCuts(shownRoot) + cuttext::crampedTexts(shownRoot)
+                + cuttext::pastAncestors(shownRoot) + cuttext::squeezedHints(shownRoot, kHintSizes, SizeAdapter::w(4));
+            if (!_locale.startsWith(QLatin1String("zh")))
+                found += cuttext::chineseTexts(shownRoot);
+            return found;
+        };
+        allAnswered();
+        testutil::deliverPosted(3);
+        // A new size is laid out in a few turns of the event loop; what stays cut is reported.
+        testutil::waitUntil([&] { return problems().isEmpty(); });
+        if (qEnvironmentVariableIsSet("KORVANE_CUT_SHOTS"))
+            saveArtifact(QStringLiteral("counter_%1_%2x%3_%4.png")
+                             .arg(_locale)
+                             .arg(window->width())
+                             .arg(window->height())
+                             .arg(what)
+                             .replace(' ', '_'));
+        for (const cuttext::Cut& cut : problems())
+            _found << QStringLiteral("%1: %2 \"%3\": %4").arg(where, cut.widget, cut.text, cut.why);
+        if (const QString crowded = payColumnCrowding(shownRoot); !crowded.isEmpty())
+            _found << QStringLiteral("%1: %2").arg(where, crowded);
+    }
+
+    // The settlement's pay column under root, if shown: its print switches read apart from the
+    // pay ways, a rule between the last pay way's words and the first switch's caption with room
+    // on both sides. What is wrong, or nothing.
+    static QString payColumnCrowding(const QWidget* root)
+    {
+        const QWidget* menu = root->findChild<QWidget*>(QStringLiteral("settlementMenu"));
+        if (!menu || !menu->isVisible())
+            return {};
+        const auto words = [menu](const QWidget* w) {
+            QRectF box;
+            for (const QWidget* part : w->findChildren<CommonTextLabel*>())
+                for (const cuttext::Painted::Text& t : cuttext::paintedBy(part).texts)
+                    box |= t.box.translated(part->mapTo(menu, QPoint(0, 0)));
+            return box;
+        };
+        const QList<SettleTabBarItem*> ways = menu->findChildren<SettleTabBarItem*>();
+        const QWidget* rule = menu->findChild<QWidget*>(QStringLiteral("settlementMenuRule"));
+        const QWidget* firstSwitch = menu->findChild<QWidget*>(QStringLiteral("printLabelSwitch"));
+        if (ways.isEmpty() || !firstSwitch)
+            return {};
+        const double wayEnd = words(ways.last()).bottom();
+        const double captionStart = words(firstSwitch->parentWidget()).top();
+        if (!rule || !rule->isVisible())
+            return QStringLiteral("pay column: no rule between \"%1\" and the print switches, %2 px apart")
+                .arg(ways.last()->values().title)
+                .arg(captionStart - wayEnd);
+        const double ruleAt = rule->geometry().center().y();
+        const double room = SizeAdapter::w(4);
+        if (ruleAt - wayEnd < room || captionStart - ruleAt < room)
+            return QStringLiteral(
+                       "pay column: words end at y %1, the rule is at %2, the switches' caption starts at %3")
+                .arg(wayEnd)
+                .arg(ruleAt)
+                .arg(captionStart);
+        return {};
+    }
+
+    // A screen with a field opened afresh at each size, as a person meets it: open() shows it
+    // and gives its root; it is read with the field's hint, then with typed in the field
+    // (its keys as a keyboard or a card reader sends them); close() ends it.
+    void probeTyping(const QString& what, const QString& field, const QString& typed,
+                     const std::function<QWidget*()>& open, const std::function<void()>& close)
+    {
+        for (const QSize size : {kDesignWindow, kLaptopScreen, kSmallScreen}) {
+            resizeTo(size);
+            QWidget* root = open();
+            if (!root) {
+                _found << QStringLiteral("%1x%2 %3, %4: not opened")
+                              .arg(size.width())
+                              .arg(size.height())
+                              .arg(_locale, what);
+                return;
             }
-            const auto problems = [&] {
-                QList<cuttext::Cut> found = cuttext::find(shownRoot) + cuttext::foreignTexts(shownRoot)
-                    + cuttext::wholeNameCuts(shownRoot) + cuttext::crampedTexts(shownRoot)
-                    + cuttext::pastAncestors(shownRoot)
-                    + cuttext::squeezedHints(shownRoot, kHintSizes, SizeAdapter::w(4));
-                if (!_locale.startsWith(QLatin1String("zh")))
-                    found += cuttext::chineseTexts(shownRoot);
-                return found;
-            };
-            allAnswered();
-            testutil::deliverPosted(3);
-            // A new size is laid out in a few turns of the event loop; what stays cut is reported.
-            testutil::waitUntil([&] { return problems().isEmpty(); });
-            if (qEnvironmentVariableIsSet("KORVANE_CUT_SHOTS"))
-                saveArtifact(
-                    QStringLiteral("counter_%1_%2_%3.png").arg(_locale).arg(size.width()).arg(what).replace(' ', '_'));
-            for (const cuttext::Cut& cut : problems())
-                _found << QStringLiteral("%1: %2 \"%3\": %4").arg(where, cut.widget, cut.text, cut.why);
+            probeHere(what, [&] { return root; });
+            QWidget* input = nullptr;
+            testutil::waitUntil([&] { return (input = shown(field)) != nullptr; });
+            if (!input) {
+                _found << QStringLiteral("%1, %2: no %3").arg(_locale, what, field);
+                return;
+            }
+            QTest::keyClicks(input, typed);
+            probeHere(what + QStringLiteral(" typed"), [&] { return root; });
+            close();
         }
     }
 
@@ -173,9 +265,12 @@ protected:
     // The member tile's login, its member list and the new-member form.
     void walkRegistration()
     {
+        probeTyping(
+            QStringLiteral("member login"), QStringLiteral("memberLoginField"), kPhone,
+            [&]() -> QWidget* { return tapShown("tileMember") ? dialog<MemberLoginDialog>() : nullptr; },
+            [&] { closeDialog(window->findChild<MemberLoginDialog*>()); });
         ASSERT_NO_FATAL_FAILURE(tap("tileMember"));
         ASSERT_NE(dialog<MemberLoginDialog>(), nullptr);
-        probe(QStringLiteral("member login"), [&] { return visible<MemberLoginDialog>(); });
         ASSERT_NO_FATAL_FAILURE(tap("memberArchivesButton"));
         auto* list = dialog<MemberArchivesDialog>();
         ASSERT_NE(list, nullptr);
@@ -184,6 +279,15 @@ protected:
         ASSERT_NE(form, nullptr);
         ASSERT_TRUE(testutil::waitUntil([&] { return form->findChild<QWidget*>(QStringLiteral("memberAttrRow")); }));
         probe(QStringLiteral("new member form"), [&] { return visible<MemberRegisterAndModifyDialog>(); });
+        // A card code of a card reader's length, typed in its row.
+        QLineEdit* card = nullptr;
+        for (QWidget* row : form->findChildren<QWidget*>(QStringLiteral("memberAttrRow")))
+            if (row->isVisible() && row->property("fieldName").toString() == QLatin1String("nfcCardNo"))
+                card = row->findChild<QLineEdit*>(QStringLiteral("memberAttrInput"));
+        ASSERT_NE(card, nullptr);
+        QTest::keyClicks(card, QStringLiteral("6200000000000005003"));
+        probe(QStringLiteral("new member form with a card code"),
+              [&] { return visible<MemberRegisterAndModifyDialog>(); });
         ASSERT_NO_FATAL_FAILURE(closeDialog(form));
         ASSERT_NO_FATAL_FAILURE(closeDialog(window->findChild<MemberArchivesDialog*>()));
         if (auto* still = window->findChild<MemberLoginDialog*>()) {
@@ -198,13 +302,25 @@ protected:
         ShopCartForRetailController* cart = _retail->shopCartController();
         type(_retail, QStringLiteral("6901234560077"));
         ASSERT_TRUE(testutil::waitUntil([&] { return !cart->isEmpty() && !slot()->isBlocking(); }));
-        ASSERT_NO_FATAL_FAILURE(tap("tileSettle"));
-        auto* anonymous = dialog<SettlementMainPage>();
-        ASSERT_NE(anonymous, nullptr) << toasts.join('|').toStdString();
-        testutil::waitUntil([&] { return !slot()->isBlocking(); });
-        probe(QStringLiteral("settlement without a member"), [&] { return visible<SettlementMainPage>(); });
-        ASSERT_NO_FATAL_FAILURE(closeDialog(anonymous));
-        ASSERT_NO_FATAL_FAILURE(memberLogin(QStringLiteral("13900139000")));
+        probeTyping(
+            QStringLiteral("settlement without a member"), QStringLiteral("memberPaneField"), kPhone,
+            [&]() -> QWidget* { return tapShown("tileSettle") ? dialog<SettlementMainPage>() : nullptr; },
+            [&] { closeDialog(window->findChild<SettlementMainPage*>()); });
+        ASSERT_NO_FATAL_FAILURE(memberLogin(kPhone));
+        // The member's card, then the points to take off.
+        probeTyping(
+            QStringLiteral("points"), QStringLiteral("pointDeductionField"), QStringLiteral("120"),
+            [&]() -> QWidget* {
+                if (!tapShown("tileMember") || !dialog<MemberInfoDialog>()
+                    || !testutil::waitUntil([&] { return allAnswered() && !slot()->isBlocking(); })
+                    || !tapShown("memberInfoPointDeduction"))
+                    return nullptr;
+                return dialog<MemberPointDeductionDialog>();
+            },
+            [&] {
+                MemberEventHandler::closeAllMemberPage();
+                testutil::waitUntil([&] { return !window->findChild<MemberInfoDialog*>() && !slot()->isBlocking(); });
+            });
         ASSERT_NO_FATAL_FAILURE(tap("tileSettle"));
         auto* settlement = dialog<SettlementMainPage>();
         ASSERT_NE(settlement, nullptr) << toasts.join('|').toStdString();
@@ -221,6 +337,17 @@ protected:
         ASSERT_NO_FATAL_FAILURE(closeDialog(settlement));
         cart->clean();
         MemberController::current()->logout();
+    }
+
+    // Taps the widget of that name once it shows; false when it does not.
+    bool tapShown(const char* name)
+    {
+        QWidget* w = nullptr;
+        if (!testutil::waitUntil(
+                [&] { return !slot()->isBlocking() && (w = shown(QString::fromLatin1(name))) != nullptr; }))
+            return false;
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+        return true;
     }
 
     // The row of the orders list whose amount reads as given.

@@ -41,6 +41,7 @@
 #include "routes/takeout/TakeOutOrderDetailsPage.h"
 #include "routes/takeout/TakeOutOrderPage.h"
 #include "support/CutTextProbe.h"
+#include "widgets/NumberSettingWidget.h"
 #include "widgets/input/RawKeyboardTextFieldController.h"
 
 using namespace shelltest;
@@ -177,6 +178,15 @@ protected:
             return page && page->isVisible() && !slot()->isBlocking();
         }));
         probe(QStringLiteral("price tags"), page, true);
+        // Ten copies: the count's box holds two digits.
+        while (page->printCount() < 10) {
+            const int before = page->printCount();
+            auto* count = qobject_cast<NumberSettingWidget*>(shown(QStringLiteral("printCount")));
+            ASSERT_NE(count, nullptr);
+            click(count->addCell());
+            ASSERT_TRUE(testutil::waitUntil([&] { return page->printCount() > before; }));
+        }
+        probe(QStringLiteral("price tags for ten copies"), page, true);
         ASSERT_NO_FATAL_FAILURE(tap("scopeRow3"));
         auto* picker = newDialog<MultiChoiceGoodsDialog>();
         ASSERT_NE(picker, nullptr);
@@ -280,7 +290,8 @@ protected:
         probe(QStringLiteral("stock-in"), page);
         auto* field = page->findChild<RawKeyboardTextField*>(QStringLiteral("stockScanField"));
         ASSERT_NE(field, nullptr);
-        QTest::keyClicks(field, QStringLiteral("6901234560077"));
+        // A goods whose name takes two lines in the quantity dialog.
+        QTest::keyClicks(field, QStringLiteral("6901234561333"));
         QTest::keyClick(field, Qt::Key_Return);
         auto* quantity = newDialog<StockGoodsWeightDialog>();
         ASSERT_NE(quantity, nullptr);

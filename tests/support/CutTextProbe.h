@@ -791,8 +791,9 @@ inline QList<Cut> crampedTexts(const QWidget* root, int room = 4)
 }
 
 // Fields, by object name, whose hint is written smaller than its own size (given in design units)
-// or whose lines come closer than room pixels to the field's top or bottom edge: a hint squeezed
-// into the field. The field and what it holds are read.
+// or whose lines, hint or typed text, come closer than room pixels to an edge of the field's box
+// or past it: a hint squeezed into the field, digits below it. The field and what it holds are
+// read, each part where it shows.
 inline QList<Cut> squeezedHints(const QWidget* root, const QHash<QString, double>& hintSizes, int room)
 {
     QList<Cut> cuts;
@@ -821,11 +822,15 @@ inline QList<Cut> squeezedHints(const QWidget* root, const QHash<QString, double
         if (smallest < own)
             cuts << Cut{nameOf(field), shown,
                         QStringLiteral("written at %1 px, its own size is %2").arg(smallest).arg(own)};
-        else if (lines.top() < room || lines.bottom() > field->height() - room)
+        else if (lines.top() < room || lines.bottom() > field->height() - room || lines.left() < room
+                 || lines.right() > field->width() - room)
             cuts << Cut{nameOf(field), shown,
-                        QStringLiteral("lines from y %1 to %2 of %3")
+                        QStringLiteral("lines from (%1, %2) to (%3, %4) of %5 x %6")
+                            .arg(lines.left())
                             .arg(lines.top())
+                            .arg(lines.right())
                             .arg(lines.bottom())
+                            .arg(field->width())
                             .arg(field->height())};
     }
     return cuts;

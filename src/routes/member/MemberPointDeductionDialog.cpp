@@ -211,7 +211,8 @@ QWidget* MemberPointDeductionDialog::buildChildWidget()
 QWidget* MemberPointDeductionDialog::buildBlock(QWidget* parent)
 {
     auto* block = new QWidget(parent);
-    SizeAdapter::bindFixedHeight(block, 136);
+    // At least the design's height; a points hint on two lines makes it taller.
+    SizeAdapter::bind(block, [block] { block->setMinimumHeight(SizeAdapter::w(136)); });
     auto* row = new QHBoxLayout(block);
     row->setContentsMargins(0, 0, 0, 0);
     auto* lines = new QVBoxLayout;
@@ -229,6 +230,8 @@ QWidget* MemberPointDeductionDialog::buildBlock(QWidget* parent)
     fieldOptions.textStyle = TextStyle(24, QColor(0xFF333333));
     fieldOptions.hintStyle = TextStyle(22, QColor(0xFF999999));
     fieldOptions.contentPadding = DesignInsets{12, 0, 12, 0};
+    // The hint wraps in English and Malay: two lines at its own size.
+    fieldOptions.heightHoldsHint = true;
     auto* field = new CommonRawKeyboardTextField(_points, fieldOptions, block);
     field->setObjectName(QStringLiteral("pointDeductionField"));
     second->addWidget(field, 1);

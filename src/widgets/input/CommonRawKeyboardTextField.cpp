@@ -2,6 +2,7 @@
 
 #include "widgets/SizeAdapter.h"
 #include "widgets/input/FieldBox.h"
+#include "widgets/input/HintHeight.h"
 #include "widgets/input/RawKeyboardTextFieldController.h"
 #include "widgets/input/RawTextView.h"
 
@@ -26,7 +27,10 @@ CommonRawKeyboardTextField::CommonRawKeyboardTextField(RawKeyboardTextFieldContr
     _view->setContentPadding(_options.contentPadding);
     _view->setAlignment(_options.textAlign);
 
-    SizeAdapter::bind(this, [this] { setFixedHeight(SizeAdapter::w(_options.height)); });
+    if (_options.heightHoldsHint)
+        keepHintHeight(this, _view, _options.height);
+    else
+        SizeAdapter::bind(this, [this] { setFixedHeight(SizeAdapter::w(_options.height)); });
 
     _controller->focusNode()->attach(this);
     _controller->textFocusNode()->attach(_view);

@@ -27,6 +27,8 @@ struct CommonRawKeyboardTextFieldOptions {
     std::function<void()> enterKeyCallback;
     std::optional<TextStyle> hintStyle;
     QString hintText;
+    // Taller than height where the hint needs it (RawKeyboardTextFieldOptions::heightHoldsHint).
+    bool heightHoldsHint = false;
 };
 
 class CommonRawKeyboardTextField : public QWidget {

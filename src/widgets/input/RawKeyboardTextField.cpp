@@ -3,16 +3,13 @@
 #include "utils/StringUtil.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/input/FieldBox.h"
+#include "widgets/input/HintHeight.h"
 #include "widgets/input/RawTextView.h"
 #include "widgets/input/TextFieldController.h"
 
 #include <QKeyEvent>
-#include <QResizeEvent>
 #include <QPainter>
 #include <QPainterPath>
-
-#include <algorithm>
-#include <cmath>
 
 RawKeyboardTextField::RawKeyboardTextField(TextFieldController* controller, std::function<void()> onSubmit,
                                            const RawKeyboardTextFieldOptions& options, QWidget* parent)
@@ -35,8 +32,11 @@ RawKeyboardTextField::RawKeyboardTextField(TextFieldController* controller, std:
     SizeAdapter::bind(this, [this] {
         if (_options.width)
             setFixedWidth(SizeAdapter::w(*_options.width));
-        fitHeight();
+        if (!_options.heightHoldsHint)
+            setFixedHeight(SizeAdapter::w(_options.height));
     });
+    if (_options.heightHoldsHint)
+        keepHintHeight(this, _view, _options.height);
 
     _controller->focusNode()->attach(this);
     connect(_controller, &TextFieldController::textChanged, this, &RawKeyboardTextField::refresh);
@@ -100,27 +100,6 @@ void RawKeyboardTextField::mousePressEvent(QMouseEvent* event)
     if (_controller)
         _controller->focusNode()->requestFocus();
     event->accept();
-}
-
-void RawKeyboardTextField::fitHeight()
-{
-    int height = SizeAdapter::w(_options.height);
-    if (_options.heightHoldsHint) {
-        // The view sits inside the field's 1-pixel border.
-        const QMargins m = _options.contentPadding.margins();
-        const int lines = int(std::ceil(_view->hintHeightAt(width() - 2)));
-        height = std::max(height, lines + m.top() + m.bottom() + 2 + 2 * SizeAdapter::w(kHintRoom));
-    }
-    if (minimumHeight() != height || maximumHeight() != height)
-        setFixedHeight(height);
-}
-
-void RawKeyboardTextField::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    // A field whose width comes from its parent learns it here.
-    if (_options.heightHoldsHint && event->oldSize().width() != width())
-        fitHeight();
 }
 
 void RawKeyboardTextField::showEvent(QShowEvent* event)

@@ -50,15 +50,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
-    // Room above and below a hint that sets the height, in design units.
-    static constexpr double kHintRoom = 8;
-
     void refresh();
-    void fitHeight();
 
     QPointer<TextFieldController> _controller;
     std::function<void()> _onSubmit;

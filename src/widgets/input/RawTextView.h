@@ -26,6 +26,7 @@ public:
     void setTextStyle(const TextStyle& style);
     void setAlignment(Qt::Alignment alignment);
     void setContentPadding(const DesignInsets& padding);
+    const DesignInsets& contentPadding() const { return _padding; }
     // Absent: the palette's text colour; transparent hides the caret.
     void setCursorColor(const std::optional<QColor>& color);
     void setShowCaret(bool show);

@@ -161,7 +161,11 @@ QWidget* StockGoodsWeightDialog::buildGoodsPanel()
 
     auto* name = CommonText::of(_goodsBean.name.value_or(QStringLiteral("--")), 28, QColor(Theme::textDark),
                                 CashierDialogOpener::textOptions(2, std::nullopt, Qt::AlignCenter), panel);
-    SizeAdapter::bindFixedWidth(name, 292);
+    // A long name's two lines keep their room: the column gives a label one line otherwise.
+    SizeAdapter::bind(name, [name] {
+        name->setFixedWidth(SizeAdapter::w(292));
+        name->setMinimumHeight(name->heightForWidth(name->width()));
+    });
     column->addWidget(name, 0, Qt::AlignHCenter);
 
     // A price per kilogram only for weighed goods; a counted goods is priced by the piece.

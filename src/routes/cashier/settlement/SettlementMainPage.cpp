@@ -22,6 +22,7 @@
 #include "utils/StringUtil.h"
 #include "widgets/CommonText.h"
 #include "widgets/CustomSwitch.h"
+#include "widgets/PaintedBox.h"
 #include "widgets/SettleTabBarItem.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
@@ -29,10 +30,32 @@
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 const QString kSettlementMainPagePlace = QStringLiteral("SettlementMainPage");
+
+// Room above and below the rule between the pay ways and the print switches, in design units.
+constexpr double kMenuRuleRoom = 10;
+
+// The print switches are no pay way: a thin rule with room on both sides sets them apart.
+QWidget* menuRule(QWidget* menu)
+{
+    auto* rule = new PaintedBox(
+        [](QPainter& p, const QRectF& box) {
+            const double inset = SizeAdapter::w(16);
+            p.setPen(QPen(QColor(Theme::menuText), 1));
+            const double y = std::floor(box.center().y()) + 0.5;
+            p.drawLine(QPointF(box.left() + inset, y), QPointF(box.right() - inset, y));
+        },
+        menu);
+    rule->setObjectName(QStringLiteral("settlementMenuRule"));
+    SizeAdapter::bindFixedHeight(rule, 2 * kMenuRuleRoom + 1);
+    return rule;
+}
 
 SettlementMainPage::MemberPaneFactory& memberPaneFactory()
 {
@@ -280,6 +303,7 @@ QWidget* SettlementMainPage::buildMenu(QWidget* parent)
         _items << item;
     }
     column->addStretch(1);
+    column->addWidget(menuRule(menu));
     const auto toggle = [menu, column](const char* key, const char* name, bool value, std::function<void(bool)> set) {
         auto* box = new QWidget(menu);
         auto* boxLayout = new QVBoxLayout(box);

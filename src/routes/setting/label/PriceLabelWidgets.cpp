@@ -162,11 +162,15 @@ QWidget* bottomRow(int count, std::function<void()> onAdd, std::function<void()>
 {
     auto* bar = new QWidget;
     auto* line = new QHBoxLayout(bar);
+    // The count's card lines up with the cards above it.
+    line->setContentsMargins(0, 0, 0, 0);
     auto* countRow = new QWidget;
     auto* countLine = new QHBoxLayout(countRow);
     countLine->addWidget(labelText(Messages::text("str_label_setting_print_count"), Theme::textDark));
     countLine->addStretch(1);
-    auto* stepper = new NumberSettingWidget(std::move(onAdd), count > 1, QString::number(count), std::move(onReduce));
+    // The stepper's number keeps a box that holds a count of several digits.
+    auto* stepper
+        = new NumberSettingWidget(std::move(onAdd), count > 1, QString::number(count), std::move(onReduce), {}, 200);
     stepper->setObjectName(QStringLiteral("printCount"));
     countLine->addWidget(stepper);
     line->addWidget(cardWrapper(countRow, QStringLiteral("printCountCard")), 1);
