@@ -10,6 +10,8 @@
 #include "routes/common/dialog/UnknownAttemptsDialog.h"
 #include "routes/common/goods/OrderCommonHandler.h"
 #include "routes/order/page/OrderPage.h"
+#include "support/CutTextProbe.h"
+#include "widgets/SizeAdapter.h"
 
 #include <nlohmann/json.hpp>
 
@@ -197,6 +199,58 @@ TEST_F(UnknownAttemptsList, ALookUpSettlesTheAttemptOnlyByWhatTheBackOfficeSays)
     }
     EXPECT_EQ(finished, std::vector<QString>{sale.id + "=XS501"});
     EXPECT_TRUE(postattempts::unknownHere().empty());
+}
+
+TEST_F(UnknownAttemptsList, ReadsWholeInEachLanguageOnALargeAndASmallScreen)
+{
+    Attempt table
+        = unanswered(Kind::sale, postattempts::tableSale(QStringLiteral("P88")), "2026-12-15 09:20:00", 128800);
+    table.place = QStringLiteral("Terrace 12");
+    table.member = QStringLiteral("Nurul Aisyah 139****9000");
+    table.payWay = 4;
+    keep(table);
+    keep(unanswered(Kind::stockIn, postattempts::visitSale(QStringLiteral("s1")), "2026-12-15 09:10:00", 4132));
+    const QLocale before = Messages::locale();
+    struct Back {
+        QLocale locale;
+        ~Back()
+        {
+            Messages::setLocale(locale);
+            SizeAdapter::setWindowSize(QSizeF(1920, 1080));
+        }
+    } back{before};
+    UnknownAttemptsDialog* list = nullptr;
+    for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::Malay),
+                                  QLocale(QLocale::Chinese, QLocale::China)}) {
+        Messages::setLocale(locale);
+        for (const QSize size : {QSize(1440, 900), QSize(1024, 768)}) {
+            nav.resize(size);
+            SizeAdapter::setWindowSize(QSizeF(size));
+            if (list)
+                list->closeWith();
+            testutil::waitUntil([&] { return !nav.findChild<UnknownAttemptsDialog*>(); });
+            list = nullptr;
+            if (!listButton()) {
+                list = openList();
+            } else {
+                click(listButton());
+                list = waitForDialog<UnknownAttemptsDialog>();
+            }
+            ASSERT_NE(list, nullptr);
+            const QString where = locale.name() + QLatin1Char(' ') + QString::number(size.width());
+            ASSERT_TRUE(testutil::waitUntil([&] { return shownRows(list).size() == 2; })) << where.toStdString();
+            testutil::waitUntil([&] { return cuttext::findWhole(list).isEmpty(); });
+            EXPECT_TRUE(cuttext::findWhole(list).isEmpty())
+                << where.toStdString() << "\n"
+                << cuttext::describe(cuttext::findWhole(list)).toStdString();
+            QList<cuttext::Cut> header;
+            for (const cuttext::Cut& c : cuttext::find(listButton()->parentWidget()))
+                if (c.widget.contains(QLatin1String("unknownAttemptsButton")))
+                    header << c;
+            EXPECT_TRUE(header.isEmpty()) << where.toStdString() << "\n" << cuttext::describe(header).toStdString();
+            screenshot(&nav, QStringLiteral("unknown-attempts-%1-%2.png").arg(locale.name()).arg(size.width()));
+        }
+    }
 }
 
 } // namespace

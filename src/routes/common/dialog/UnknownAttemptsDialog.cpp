@@ -8,8 +8,8 @@
 #include "routes/common/goods/OrderCommonHandler.h"
 #include "widgets/ButtonSheet.h"
 #include "widgets/CommonPadding.h"
-#include "widgets/ElidingLabel.h"
 #include "widgets/RowStack.h"
+#include "widgets/WindowFill.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
 
@@ -22,14 +22,14 @@
 
 namespace {
 
-QLabel* attemptText(const QString& value, QRgb colour, double size, QWidget* parent, const QString& name = {})
+// A text of a row; it wraps where a long name, place or way needs a second line.
+QLabel* attemptText(const QString& value, QRgb colour, double size, QWidget* parent, const QString& name)
 {
-    auto* l = new ElidingLabel(value, parent);
+    auto* l = new QLabel(value, parent);
     l->setStyleSheet(Theme::textSheet(colour));
     SizeAdapter::bindFontSize(l, size);
-    l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    if (!name.isEmpty())
-        l->setObjectName(name);
+    l->setWordWrap(true);
+    l->setObjectName(name);
     return l;
 }
 
@@ -94,6 +94,7 @@ QWidget* UnknownAttemptsDialog::buildChildWidget()
     const rowstack::RowStack list = rowstack::build(content, QStringLiteral("unknownAttemptsList"));
     _rows = list.rows;
     _list = list.scroll;
+    fillWindow(list.scroll->widget(), Qt::white);
     column->addWidget(list.scroll, 1);
     redraw();
     return content;
@@ -119,9 +120,8 @@ QWidget* UnknownAttemptsDialog::buildRow(const postattempts::Attempt& attempt, b
     auto* row = new QWidget(parent);
     row->setObjectName(QStringLiteral("unknownAttemptRow"));
     row->setProperty("attemptId", attempt.id);
-    SizeAdapter::bindFixedHeight(row, 112);
     auto* line = new QHBoxLayout(row);
-    DesignInsets{32, 12, 32, 12}.applyTo(line);
+    DesignInsets{32, 16, 32, 16}.applyTo(line);
     SizeAdapter::bind(row, [line] { line->setSpacing(SizeAdapter::w(20)); });
 
     auto* texts = new QVBoxLayout;
@@ -132,13 +132,13 @@ QWidget* UnknownAttemptsDialog::buildRow(const postattempts::Attempt& attempt, b
     line->addLayout(texts, 1);
     QLabel* amount = attemptText(unknownattempts::amountText(attempt), Theme::payRed, 26, row,
                                  QStringLiteral("unknownAttemptAmount"));
-    amount->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    amount->setWordWrap(false);
     line->addWidget(amount);
 
     if (booked) {
         QLabel* status = attemptText(Messages::text(QStringLiteral("str_unknown_attempts_booked")), Theme::primary, 24,
                                      row, QStringLiteral("unknownAttemptBooked"));
-        status->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        status->setWordWrap(false);
         SizeAdapter::bindFixedWidth(status, 150);
         status->setAlignment(Qt::AlignCenter);
         line->addWidget(status);

@@ -14,7 +14,6 @@
 #include "utils/Clock.h"
 #include "utils/DateFormatUtil.h"
 #include "utils/NumberUtil.h"
-#include "widgets/ButtonSheet.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
 
@@ -133,14 +132,17 @@ QWidget* OfflineOrdersPage::buildOrderItem(int index, QWidget* parent)
     return fillRow(item, texts);
 }
 
-QWidget* OfflineOrdersPage::titleCorner(QWidget* parent)
+QWidget* OfflineOrdersPage::belowTitle(QWidget* parent)
 {
     auto* button = new QPushButton(parent);
     button->setObjectName(QStringLiteral("unknownAttemptsButton"));
-    SizeAdapter::bindFixedHeight(button, 48);
+    SizeAdapter::bindFixedHeight(button, 52);
     SizeAdapter::bind(button, [button] {
-        button->setStyleSheet(Theme::filledButtonSheet(Theme::unknownMark, SizeAdapter::w(8), SizeAdapter::w(20))
-                              + QStringLiteral("QPushButton { padding: 0 %1px; }").arg(SizeAdapter::w(12)));
+        button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; "
+                                             "border-radius: %3px; font-size: %4px; }")
+                                  .arg(Theme::css(Theme::unknownMarkGround), Theme::css(Theme::unknownMark))
+                                  .arg(SizeAdapter::w(8))
+                                  .arg(SizeAdapter::w(22)));
     });
     const auto redraw = [button] {
         const std::size_t count = postattempts::unknownHere().size();
@@ -149,6 +151,7 @@ QWidget* OfflineOrdersPage::titleCorner(QWidget* parent)
     };
     redraw();
     connect(postattempts::Notifier::instance(), &postattempts::Notifier::changed, button, redraw);
+    connect(&Messages::instance(), &Messages::localeChanged, button, redraw);
     connect(button, &QPushButton::clicked, this, [this] { UnknownAttemptsDialog::open(this); });
     return button;
 }

@@ -39,7 +39,7 @@ protected:
     QList<QWidget*> panelRows() override;
     void openOrder(int index) override;
     // The way to the payments not confirmed, with their count; shown while there are any.
-    QWidget* titleCorner(QWidget* parent) override;
+    QWidget* belowTitle(QWidget* parent) override;
 
 private:
     std::vector<OfflineOrderSimpleBean> _orders;

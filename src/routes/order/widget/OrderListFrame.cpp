@@ -6,6 +6,7 @@
 #include "routes/base/TapArea.h"
 #include "utils/Clock.h"
 #include "utils/MLog.h"
+#include "widgets/CommonPadding.h"
 #include "widgets/DropDownFilterWidget.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
@@ -147,20 +148,14 @@ QWidget* OrderListFrame::buildContentWidget()
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    QWidget* title = orderlist::title(Messages::text(_look.titleKey), _look.prefix + QStringLiteral("Title"), content);
-    if (QWidget* corner = titleCorner(content)) {
-        // The title stays centred on the pane; the corner lies over its right end.
-        auto* head = new QWidget(content);
-        auto* over = new QGridLayout(head);
-        over->setContentsMargins(0, 0, 0, 0);
-        title->setParent(head);
-        corner->setParent(head);
-        over->addWidget(title, 0, 0);
-        over->addWidget(corner, 0, 0, Qt::AlignRight | Qt::AlignVCenter);
-        SizeAdapter::bind(head, [over] { over->setContentsMargins(0, 0, SizeAdapter::w(24), 0); });
-        title = head;
+    column->addWidget(
+        orderlist::title(Messages::text(_look.titleKey), _look.prefix + QStringLiteral("Title"), content));
+    if (QWidget* under = belowTitle(content)) {
+        auto* box = new QVBoxLayout;
+        DesignInsets{24, 0, 24, 12}.applyTo(box);
+        box->addWidget(under);
+        column->addLayout(box);
     }
-    column->addWidget(title);
     const orderlist::SearchRow searchBar = orderlist::searchRow(
         content, _searchController, _look.prefix, [this] { search(); }, [this] { clearSearch(); });
     _searchField = searchBar.field;
@@ -295,7 +290,7 @@ void OrderListFrame::restyleRow(int index)
 
 void OrderListFrame::restyleMore(QWidget*, bool) { }
 
-QWidget* OrderListFrame::titleCorner(QWidget*)
+QWidget* OrderListFrame::belowTitle(QWidget*)
 {
     return nullptr;
 }
