@@ -5,7 +5,9 @@
 #include "routes/setting/SystemUpgradePage.h"
 #include "routes/setting/storage/GoodsStoragePage.h"
 #include "routes/setting/storage/GoodsStoragePickupPage.h"
+#include "routes/setting/management/StockCartForRetailController.h"
 #include "routes/setting/management/StockManagementPage.h"
+#include "routes/common/PostAttempts.h"
 #include "routes/setting/es_balance/EsBalanceMainPage.h"
 #include "routes/setting/label/PriceLabelPrinterPage.h"
 #include "printing/ticket/KitchenPrintTemplate.h"
@@ -21,6 +23,8 @@ void installSettingHooks()
     SettingPage::setAreaPageFactory(4, [] { return new PriceLabelPrinterPage; });
     // The management page's stock tile ends on the stock-in page.
     StockManagementPage::install();
+    // A stock-in found booked from the list of unknown posts empties its held cart.
+    postattempts::setFinisher(postattempts::Kind::stockIn, &StockCartForRetailController::finishFound);
     // Item 5: the price-computing scales.
     SettingPage::setAreaPageFactory(5, [] { return new EsBalanceMainPage; });
     // Item 8: system update.

@@ -10,12 +10,15 @@
 #include "routes/cashier/settlement/payment/BasePaymentHandler.h"
 #include "routes/cashier/settlement/payment/PaymentHandlerFactory.h"
 #include "printing/label/SettleLabelPrinter.h"
+#include "routes/common/PostAttempts.h"
 #include "printing/ticket/MemberRechargeOrderPrintTemplate.h"
 
 void installSettlementHooks()
 {
     RetailPage::setSettlementOpener(
         [](QWidget* context, const SettleInfoParam& order) { SettlementMainPage::open(context, order); });
+    // Posts held by an earlier run (or an older till) wait for their look-up.
+    postattempts::loadAtStart();
     // Cash, stored value and sign-bill pay here; the recharge receipt prints with them.
     PaymentHandlerFactory::install();
     MemberRechargeOrderPrintTemplate::install();

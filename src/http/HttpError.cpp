@@ -47,6 +47,13 @@ HttpError HttpError::badStatus(int status)
     return error;
 }
 
+HttpError HttpError::withStatus(int status) const
+{
+    HttpError error = *this;
+    error._status = status;
+    return error;
+}
+
 HttpError HttpError::networkError()
 {
     return HttpError(QStringLiteral("NETWORK_ERROR"), Messages::text("str_wlycqshcs"));

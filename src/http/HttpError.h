@@ -41,8 +41,11 @@ public:
     static HttpError fromTransportFailure(Failure failure);
     // A BadResponse that keeps the HTTP status it came with.
     static HttpError badStatus(int status);
-    // The HTTP status of a BadResponse; none for every other failure.
+    // The HTTP status of a BadResponse or of a 401 (whatever its body said); none for every
+    // other failure.
     std::optional<int> status() const { return _status; }
+    // The same failure, known to have come with an HTTP status.
+    HttpError withStatus(int status) const;
     // The client's own codes.
     static HttpError networkError(); // "NETWORK_ERROR"
     static HttpError unknown(); // "UNKNOWN"

@@ -221,7 +221,8 @@ HttpManager::Outcome HttpManager::finish(QNetworkReply* reply)
     if (statusAttr.isValid()) {
         if (out.status == 401) {
             out.kind = Outcome::Failed;
-            out.error = HttpEnvelope::unauthorizedError(out.body);
+            // Its body may name another code; the status still says the login is gone.
+            out.error = HttpEnvelope::unauthorizedError(out.body).withStatus(401);
             _log.onError(state->info, reply, out.error.toString(), out.body);
             return out;
         }

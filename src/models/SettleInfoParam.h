@@ -47,6 +47,9 @@ struct SettleInfoParam {
     std::optional<double> refundRateAmount;
     // A refund whose paying channel refused it: the settlement opens on cash, not on it.
     bool openOnCash = false;
+    // The sale a post of this settlement is for (see postattempts): set by the page or dialog
+    // that opens it, else by the settlement from its cart, else one visit of the settlement.
+    QString saleKey;
 
     template <class V>
     void fields(V& v)

@@ -50,7 +50,8 @@ inline constexpr PrefKey settlePagePrintTicketSwitch{"settlePagePrintTicketSwitc
 inline constexpr PrefKey settlePagePrintLabelSwitch{"settlePagePrintLabelSwitch"};
 // Table lines not yet saved when the login expired, kept until their table is read again.
 inline constexpr PrefKey keptDeskLines{"keptDeskLines"};
-// Saves whose booking is unknown (deposits, pick-ups, stock-ins), per cashier and shop.
+// Saves whose booking was unknown, as an older till kept them per cashier and shop; moved into
+// postAttempts once at start.
 inline constexpr PrefKey heldSaves{"heldSaves"};
 // Posts of this till whose booking may be unknown (sales, refunds, recharges, deposits,
 // pick-ups, stock-ins), with the sale each is for and its shop.

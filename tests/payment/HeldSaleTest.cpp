@@ -1,8 +1,9 @@
-// A sale whose save went unanswered stays held until its own answer: other posts answered in
-// between, and a restart, leave it; its cart or table sends it again before anything new.
+// A sale whose save went unanswered stays held until its fate is known: other posts answered in
+// between, and a restart, leave it; its table looks it up before anything new goes.
 #include "payment/PaymentFixture.h"
 
 #include "routes/cashier/settlement/payment/PaySuccessDialogs.h"
+#include "routes/common/PostAttempts.h"
 #include "utils/PrefKeys.h"
 #include "utils/SpUtil.h"
 
@@ -25,7 +26,7 @@ protected:
         return g;
     }
 
-    // A table's goods handed to settlement, as the table cart does.
+    // A table's goods handed to settlement, as the table cart does: its party's sale.
     static SettleInfoParam tableSale(std::vector<GoodsBean> lines)
     {
         SettleInfoParam order = sale(std::move(lines));
@@ -34,7 +35,15 @@ protected:
         table.id = 7;
         table.deskName = QStringLiteral("A7");
         order.deskModel = table;
+        order.saleKey = postattempts::tableSale(QStringLiteral("7/order 501"));
         return order;
+    }
+
+    static bool heldKeeps(const Json& body)
+    {
+        return SpUtil::getString(PrefKeys::postAttempts)
+            .value_or(QString())
+            .contains(QString::fromStdString(body["createTime"].get<std::string>()));
     }
 
     void openAndSettle(const SettleInfoParam& order)
@@ -57,28 +66,21 @@ protected:
     std::vector<Json> refunds;
 };
 
-TEST_F(HeldSaleTest, AnUnknownSaleIsSentAgainWhateverIsAnsweredBetween)
+TEST_F(HeldSaleTest, AnUnknownSaleIsLookedUpWhateverIsAnsweredBetween)
 {
-    struct Case {
-        const char* name;
-        std::function<void()> between;
-        bool table; // the sale is a table's, whose lines come back from the server with new ids
-    };
-    const std::vector<Case> cases{
+    const std::vector<std::pair<const char*, std::function<void()>>> cases{
         {"another customer's sale",
          [&] {
              cart.goodsList = {keyed(5, 3.5, "tea")};
              openAndSettle(sale(cart.findSettleGoodsList()));
              payAndClose();
-         },
-         false},
+         }},
         {"a refund",
          [&] {
              openAndSettle(refund(5, 1));
              payAndClose();
              ASSERT_EQ(refunds.size(), 1u);
-         },
-         false},
+         }},
         {"a member recharge",
          [&] {
              SettleInfoParam recharge;
@@ -87,61 +89,62 @@ TEST_F(HeldSaleTest, AnUnknownSaleIsSentAgainWhateverIsAnsweredBetween)
              recharge.memberRechargeInfo = MemberRechargeInfoBean{5001, QStringLiteral("13900139000"), 100.0, 20.0};
              openAndSettle(recharge);
              payAndClose();
-         },
-         false},
-        {"a restart", [] {}, true},
+         }},
+        {"a restart",
+         [&] {
+             // The till starts afresh: its preferences read again, its services installed again.
+             logInAs({kUserId, kShopId}, true);
+             postattempts::loadAtStart();
+             PaymentHandlerFactory::install();
+         }},
     };
     qint64 now = QDateTime(QDate(2026, 12, 16), QTime(11, 0, 0)).toMSecsSinceEpoch();
     Clock::set([&now] { return now; });
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const auto& [name, between] : cases) {
+        SCOPED_TRACE(name);
         bodies.clear();
         refunds.clear();
-        const std::vector<GoodsBean> first{keyed(1, 41.32, "coffee")};
-        cart.goodsList = first;
-        openAndSettle(c.table ? tableSale(first) : sale(cart.findSettleGoodsList()));
+        bookedOrders.clear();
+        openAndSettle(tableSale({keyed(1, 41.32, "coffee")}));
         receive(50);
         dropSaves = true;
         payWith("payMode_cash");
         ASSERT_NO_FATAL_FAILURE(checkLater());
         const Json held = bodies[0];
         // Kept where a restart finds it: the preferences.
-        EXPECT_TRUE(SpUtil::getString(PrefKeys::heldSaves)
-                        .value_or(QString())
-                        .contains(QString::fromStdString(held["createTime"].get<std::string>())));
+        EXPECT_TRUE(heldKeeps(held));
         QPointer<SettlementMainPage> closing(page);
         page->closeWith();
         ASSERT_TRUE(testutil::waitUntil([&] { return !closing; }));
         dropSaves = false;
         now += 60000;
-        const std::vector<GoodsBean> cartOfA = cart.goodsList;
-        ASSERT_NO_FATAL_FAILURE(c.between());
+        ASSERT_NO_FATAL_FAILURE(between());
+        EXPECT_TRUE(heldKeeps(held));
 
-        // The first sale again, now with 100 received: its held body goes, nothing new.
+        // The same party again, now with 100 received: looked up and found, nothing new posted.
         now += 60000;
-        const std::vector<GoodsBean> again{keyed(1, 41.32, c.table ? "coffee-reloaded" : "coffee")};
-        cart.goodsList = c.table ? again : cartOfA;
-        openAndSettle(c.table ? tableSale(again) : sale(cart.findSettleGoodsList()));
+        openAndSettle(tableSale({keyed(1, 41.32, "coffee-reloaded")}));
         receive(100);
         const size_t before = bodies.size();
         payWith("payMode_cash");
         auto* dialog = successDialog<CashPaySuccessDialog>();
         ASSERT_NE(dialog, nullptr);
-        ASSERT_EQ(bodies.size(), before + 1);
-        EXPECT_EQ(bodies.back(), held);
+        EXPECT_EQ(bodies.size(), before);
+        EXPECT_FALSE(stub.requests(QStringLiteral("OrderOffline/info")).isEmpty());
         EXPECT_EQ(label(dialog, "paidAmount"), QStringLiteral("¥41.32"));
         click(dialog->findChild<QPushButton*>(QStringLiteral("paySuccessClose")));
         ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<SettlementMainPage*>(); }));
 
-        // Settled by its own answer: the next sale of that cart is a sale of its own.
-        EXPECT_FALSE(SpUtil::getString(PrefKeys::heldSaves)
-                         .value_or(QString())
-                         .contains(QString::fromStdString(held["createTime"].get<std::string>())));
+        // Settled by its look-up: the next sale is a sale of its own.
+        EXPECT_FALSE(heldKeeps(held));
         now += 60000;
         cart.goodsList = {keyed(1, 41.32, "coffee")};
         openAndSettle(sale(cart.findSettleGoodsList()));
         payAndClose();
         EXPECT_NE(bodies.back()["createTime"], held["createTime"]);
+        EXPECT_EQ(std::count_if(bookedOrders.begin(), bookedOrders.end(),
+                                [&](const Json& o) { return o["createTime"] == held["createTime"]; }),
+                  1);
         toasts.clear();
     }
 }

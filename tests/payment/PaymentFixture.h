@@ -68,6 +68,8 @@ protected:
         PaymentHandlerFactory::install();
         ShopCartForRetailController::setCurrent(&cart);
         stub.on("POST", "OrderOffline/save", [this](const BackOfficeStub::Request& r) { return save(r); });
+        stub.on("GET", "OrderOffline/appList", [this](const BackOfficeStub::Request& r) { return listBooked(r); });
+        stub.on("GET", "OrderOffline/info", [this](const BackOfficeStub::Request& r) { return bookedInfo(r); });
     }
     void TearDown() override
     {
@@ -82,21 +84,59 @@ protected:
         SettlementTest::TearDown();
     }
 
-    // The stub back office: the body back as the saved order, or what the test set.
+    // The stub back office: the body back as the saved order, or what the test set. A save
+    // whose answer is dropped is booked all the same; one answered by saveReply is not.
     Reply save(const BackOfficeStub::Request& r)
     {
         bodies.push_back(r.json());
+        if (saveReply && !dropSaves)
+            return *saveReply;
+        Json order = r.json();
+        order["id"] = 9000 + int(bodies.size());
+        order["orderNo"] = "XS" + std::to_string(bodies.size());
+        const Json way = order.value("payWay", Json());
+        order["isPay"] = way == 2 || way == 6 ? 0 : 1;
+        order = bookOnce(std::move(order));
         if (dropSaves) {
             Reply dropped;
             dropped.dropConnection = true;
             return dropped;
         }
-        if (saveReply)
-            return *saveReply;
-        Json order = r.json();
-        order["id"] = 9000 + int(bodies.size());
-        order["orderNo"] = "XS" + std::to_string(bodies.size());
         return Reply::envelope(order, 0);
+    }
+
+    // Books order once per "macNo" and "createTime": the same attempt again is the first order.
+    Json bookOnce(Json order)
+    {
+        for (const Json& kept : bookedOrders)
+            if (kept.value("createTime", Json()) == order.value("createTime", Json())
+                && kept.value("macNo", Json()) == order.value("macNo", Json()))
+                return kept;
+        bookedOrders.push_back(order);
+        return order;
+    }
+
+    // The orders booked at the second asked, as a look-up reads them.
+    Reply listBooked(const BackOfficeStub::Request& r) const
+    {
+        const std::string from = r.query.queryItemValue(QStringLiteral("searchStartTime"), QUrl::FullyDecoded).toStdString();
+        const std::string to = r.query.queryItemValue(QStringLiteral("searchEndTime"), QUrl::FullyDecoded).toStdString();
+        Json content = Json::array();
+        for (const Json& order : bookedOrders) {
+            const std::string time = order.value("createTime", std::string());
+            if (time >= from && time <= to)
+                content.push_back(order);
+        }
+        return Reply::envelope(Json{{"totalSizes", content.size()}, {"content", content}}, 0);
+    }
+
+    Reply bookedInfo(const BackOfficeStub::Request& r) const
+    {
+        const qint64 id = r.query.queryItemValue(QStringLiteral("id")).toLongLong();
+        for (const Json& order : bookedOrders)
+            if (order.value("id", Json()) == id)
+                return Reply::envelope(order, 0);
+        return Reply::envelope(nullptr, 0);
     }
 
     // The stub back office books each refund as an order of its own ("TK" and its count); the
@@ -108,7 +148,7 @@ protected:
             Json order = r.json();
             order["id"] = 70000 + int(into.size());
             order["orderNo"] = "TK" + std::to_string(into.size());
-            return Reply::envelope(order, 0);
+            return Reply::envelope(bookOnce(std::move(order)), 0);
         });
     }
 
@@ -240,6 +280,8 @@ protected:
     ShopCartForRetailController cart;
     SettlementMainPage* page = nullptr;
     std::vector<Json> bodies;
+    // What the stub booked, once per attempt.
+    std::vector<Json> bookedOrders;
     std::optional<Reply> saveReply;
     // Every save goes unanswered (the client's own resend included) while set.
     bool dropSaves = false;

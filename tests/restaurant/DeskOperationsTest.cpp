@@ -333,6 +333,42 @@ TEST_F(DeskOperationsTest, SettlingOpensTheSettlementWithTheTablesGoods)
     }
 }
 
+TEST_F(DeskOperationsTest, PlaceOrderOrSettleWithoutAnAnswerAsksAsASaleDoes)
+{
+    stub.on("GET", QStringLiteral("CommSpCommodity/appList"), [](const BackOfficeStub::Request&) {
+        return Reply::envelope(Json{{"totalSizes", 0}, {"totalPages", 1}, {"content", Json::array()}}, 0);
+    });
+    for (const bool settling : {false, true}) {
+        SCOPED_TRACE(settling ? "settle" : "place order");
+        popped = QVariant();
+        settlements.clear();
+        single({group(-1, {dish(1, 5.0)}, 101)}, 2);
+        // The first save's answer is lost; the one after the question is answered.
+        auto answered = std::make_shared<bool>(false);
+        stub.on("POST", QStringLiteral("OrderPre/save"), [answered](const BackOfficeStub::Request&) {
+            Reply reply = Reply::envelope(nullptr, 0);
+            reply.dropConnection = !*answered;
+            return reply;
+        });
+        if (settling)
+            cart->settle();
+        else
+            cart->placeOrder();
+        // Never a silent end: the question of a sale, and checking again goes on.
+        ShowAlertDialog* question = nullptr;
+        ASSERT_TRUE(testutil::waitUntil([&] {
+            return (question = nav.findChild<ShowAlertDialog*>(QStringLiteral("settleNotConfirmed"))) != nullptr;
+        }));
+        ASSERT_TRUE(testutil::deliverPosted(2));
+        *answered = true;
+        QTest::mouseClick(question->buttons().value(1), Qt::LeftButton);
+        if (settling)
+            EXPECT_TRUE(testutil::waitUntil([&] { return !settlements.empty(); }));
+        else
+            EXPECT_TRUE(testutil::waitUntil([&] { return popped.isValid(); }));
+    }
+}
+
 TEST_F(DeskOperationsTest, AFailedStatusAfterAGoodSaveStillSendsTheDishesToTheKitchen)
 {
     FakePrinter cashier, kitchen;

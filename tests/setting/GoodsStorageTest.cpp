@@ -330,7 +330,7 @@ TEST_F(GoodsStorageTest, OnlyNoAnswerOrAGatewayLeavesTheDepositHeld)
     }
 }
 
-TEST_F(GoodsStorageTest, AHeldDepositBelongsToItsCashierAndShop)
+TEST_F(GoodsStorageTest, AHeldDepositBelongsToTheTillAndItsShop)
 {
     Clock::set([] { return QDateTime(QDate(2030, 6, 1), QTime(9, 0, 0)).toMSecsSinceEpoch(); });
     loginMember();
@@ -342,9 +342,15 @@ TEST_F(GoodsStorageTest, AHeldDepositBelongsToItsCashierAndShop)
     const QByteArray held = saveBodies()[0];
     nav.pop();
 
-    // After a logout: another cashier of the shop, then the cashier in another shop. Neither
-    // sees the held tea, and their deposit is an attempt of its own.
-    for (const Login& other : otherLogins()) {
+    // After a logout another cashier of the shop finds the held tea: it is the till's.
+    logInAs({kUserId + 1, kShopId});
+    page = openDeposit();
+    EXPECT_TRUE(page->storageController()->hasKeptSave());
+    EXPECT_EQ(page->storageController()->goodsList.size(), 1u);
+    nav.pop();
+
+    // The cashier in another shop does not, and their deposit is an attempt of its own.
+    for (const Login& other : {Login{kUserId, kShopId + 1}}) {
         logInAs(other);
         page = openDeposit();
         EXPECT_TRUE(page->storageController()->goodsList.empty()) << other.user << " " << other.shop;
@@ -373,7 +379,7 @@ TEST_F(GoodsStorageTest, AHeldDepositBelongsToItsCashierAndShop)
     EXPECT_EQ(heldBar()->findChild<CommonTextLabel*>(QStringLiteral("heldMemberName"))->text(), QStringLiteral("Mia"));
     EXPECT_EQ(heldBar()->findChild<CommonTextLabel*>(QStringLiteral("heldMemberPhone"))->text(),
               QStringLiteral("139****9000"));
-    EXPECT_FALSE(SpUtil::getString(PrefKeys::heldSaves).value_or(QString()).contains(QStringLiteral("13900139000")))
+    EXPECT_FALSE(SpUtil::getString(PrefKeys::postAttempts).value_or(QString()).contains(QStringLiteral("13900139000")))
         << "the held save keeps no full phone number";
     loginMember();
     EXPECT_TRUE(testutil::waitUntil([&] { return heldBar() == nullptr; }));

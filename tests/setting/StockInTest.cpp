@@ -313,7 +313,7 @@ TEST_F(StockInTest, UnansweredPostIsSentAgainUnchanged)
     EXPECT_TRUE(cart->isEmpty());
 }
 
-TEST_F(StockInTest, AHeldStockInBelongsToItsCashierAndShop)
+TEST_F(StockInTest, AHeldStockInBelongsToTheTillAndItsShop)
 {
     addGoods(stockGoods(1, 1, 2.0), 1.0);
     answerSaves(Answer::Drop);
@@ -321,14 +321,16 @@ TEST_F(StockInTest, AHeldStockInBelongsToItsCashierAndShop)
     ASSERT_TRUE(cart->held());
     const QByteArray held = posts().last().body;
 
-    // After a logout: another cashier of the shop, then the cashier in another shop. Neither
-    // finds the held line, nor can send it.
-    for (const Login& other : otherLogins()) {
-        logInAs(other);
-        cart = StockCartForRetailController::instance();
-        EXPECT_FALSE(cart->held()) << other.user << " " << other.shop;
-        EXPECT_TRUE(cart->isEmpty());
-    }
+    // After a logout another cashier of the shop finds the held line: it is the till's. The
+    // cashier in another shop does not.
+    logInAs({kUserId + 1, kShopId});
+    cart = StockCartForRetailController::instance();
+    EXPECT_TRUE(cart->held());
+    EXPECT_EQ(cart->goodsList.size(), 1u);
+    logInAs({kUserId, kShopId + 1});
+    cart = StockCartForRetailController::instance();
+    EXPECT_FALSE(cart->held());
+    EXPECT_TRUE(cart->isEmpty());
 
     // Its cashier back in the shop after a restart: a new cart finds the held line and sends
     // it as it was.

@@ -725,7 +725,7 @@ DemoBackOffice::Reply DemoBackOffice::route(const QByteArray& method, const QStr
         return {200, ok(goodsBySpec(query))};
     if (path == QLatin1String("CommCombination/getCombinationDetail"))
         return {200, ok(combinationParts(toId(query.value(QStringLiteral("id")))))};
-    if (std::optional<DemoReply> stock = _stockRecords.answer(method, path, body))
+    if (std::optional<DemoReply> stock = _stockRecords.answer(method, path, body, query))
         return {stock->status, stock->body};
     if (std::optional<DemoReply> deposit = _deposits.answer(method, path, query, body))
         return {deposit->status, deposit->body};

@@ -68,6 +68,8 @@ void DemoDeposits::countDeposits()
 std::optional<DemoReply> DemoDeposits::answer(const QByteArray& method, const QString& path,
                                               const QMultiHash<QString, QString>& query, const Json& body)
 {
+    if (path == QLatin1String("CommSpDeposit/getList") && method == "GET" && query.contains(QStringLiteral("createTime")))
+        return postedBy(query);
     if (path == QLatin1String("CommSpDeposit/getList") && method == "GET") {
         const std::vector<Json> list = depositsOf(query.value(QStringLiteral("memberId")).toLongLong());
         return DemoReply{200, demo::ok(Json{{"totalSizes", list.size()}, {"totalPages", 1}, {"content", list}})};
@@ -75,6 +77,19 @@ std::optional<DemoReply> DemoDeposits::answer(const QByteArray& method, const QS
     if (path == QLatin1String("CommSpDeposit/save") && method == "POST")
         return save(body);
     return std::nullopt;
+}
+
+DemoReply DemoDeposits::postedBy(const QMultiHash<QString, QString>& query) const
+{
+    const std::string time = query.value(QStringLiteral("createTime")).toStdString();
+    const std::string macNo = query.value(QStringLiteral("macNo")).toStdString();
+    const QString type = query.value(QStringLiteral("type"));
+    Json list = Json::array();
+    for (const Json& record : _posted)
+        if (record.value("createTime", Json("")) == time && (macNo.empty() || record.value("macNo", Json("")) == macNo)
+            && (type.isEmpty() || demo::idOf(record.value("type", Json())) == type.toLongLong()))
+            list.push_back(record);
+    return DemoReply{200, demo::ok(Json{{"totalSizes", list.size()}, {"totalPages", 1}, {"content", list}})};
 }
 
 DemoReply DemoDeposits::save(const Json& body)
@@ -98,6 +113,7 @@ DemoReply DemoDeposits::save(const Json& body)
             return demo::fail(QStringLiteral("Not that much is left in storage"));
     }
     for (const Json& record : body) {
+        _posted.push_back(record);
         const qint64 memberId = demo::idOf(record.value("memberId", Json()));
         const qint64 commodityId = demo::idOf(record.value("commodityId", Json()));
         const double count = demo::numberOf(record, "inventoryCount");

@@ -4,7 +4,9 @@
 // and "residueCount"; a pick-up (type 2) lowers "residueCount", and one above what is left, or
 // of goods never deposited, refuses the whole request. A save sent again with the same
 // "macNo" and "createTime" gets the first answer and books nothing more. Each member's
-// "depositCount" follows, so the member list's deposit filter finds them.
+// "depositCount" follows, so the member list's deposit filter finds them. Asked with a
+// "createTime" (and "macNo"), the list gives the records posted by that save, as a till's
+// look-up of a save whose answer it lost expects.
 #include "DemoReply.h"
 #include "utils/Json.h"
 
@@ -30,6 +32,7 @@ public:
 
 private:
     DemoReply save(const Json& body);
+    DemoReply postedBy(const QMultiHash<QString, QString>& query) const;
     Json* findDeposit(qint64 memberId, qint64 commodityId);
     Json newDeposit(qint64 memberId, qint64 commodityId) const;
     void countDeposits();
@@ -37,4 +40,5 @@ private:
     Json* _data;
     std::vector<Json> _deposits;
     QHash<QString, Json> _answered; // by "macNo|createTime"
+    std::vector<Json> _posted; // every record booked, as posted
 };

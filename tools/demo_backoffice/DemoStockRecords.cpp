@@ -17,8 +17,18 @@ qint64 stockIdOf(const Json& value)
 
 } // namespace
 
-std::optional<DemoReply> DemoStockRecords::answer(const QByteArray& method, const QString& path, const Json& body)
+std::optional<DemoReply> DemoStockRecords::answer(const QByteArray& method, const QString& path, const Json& body,
+                                                  const QMultiHash<QString, QString>& query)
 {
+    if (path == QLatin1String("CommInventoryRecord/list") && method == "GET") {
+        const std::string time = query.value(QStringLiteral("createTime")).toStdString();
+        const std::string macNo = query.value(QStringLiteral("macNo")).toStdString();
+        Json list = Json::array();
+        for (const Json& record : _records)
+            if (record.value("createTime", Json("")) == time && (macNo.empty() || record.value("macNo", Json("")) == macNo))
+                list.push_back(record);
+        return DemoReply{200, demo::ok(Json{{"totalSizes", list.size()}, {"totalPages", 1}, {"content", list}})};
+    }
     if (path != QLatin1String("CommInventoryRecord/save") || method != "POST")
         return std::nullopt;
     const Json list = body.is_object() ? body.value("list", Json()) : Json();

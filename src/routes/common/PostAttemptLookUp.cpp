@@ -35,19 +35,6 @@ QString textIn(const Json& object, const char* key)
     return v.is_string() ? QString::fromStdString(v.get<std::string>()) : QString();
 }
 
-std::optional<qint64> centsIn(const Json& object, const char* key)
-{
-    const Json v = object.is_object() ? object.value(key, Json()) : Json();
-    if (v.is_number())
-        return std::llround(v.get<double>() * 100.0);
-    if (v.is_string()) {
-        bool read = false;
-        const double d = QString::fromStdString(v.get<std::string>()).toDouble(&read);
-        return read ? std::optional<qint64>(std::llround(d * 100.0)) : std::nullopt;
-    }
-    return std::nullopt;
-}
-
 // The order list's type filter of an order attempt: 2 refunds, 3 recharges, 4 signed sales,
 // 8 self-service, 1 every other sale.
 qint64 listTypeOf(const Attempt& attempt)
@@ -123,6 +110,43 @@ QCoro::Task<LookUp> lookUpOrder(const Attempt& attempt)
     co_return absent;
 }
 
+// Deposits and pick-ups ("CommSpDeposit/getList") and stock-ins ("CommInventoryRecord/list")
+// by the records of this till's "macNo" and the attempt's "createTime". A list whose rows
+// carry no "createTime" cannot tell, and leaves the attempt held.
+QCoro::Task<LookUp> lookUpRecords(const Attempt& attempt)
+{
+    const Json& first = attempt.body.is_array() && !attempt.body.empty() ? attempt.body.front() : attempt.body;
+    const QString time = textIn(first, "createTime");
+    const std::string macNo = requestparams::macNo();
+    Json query = Json{{"page", 1}, {"size", 100}, {"macNo", macNo}, {"createTime", time.toStdString()}};
+    if (attempt.shopId)
+        query["shopId"] = *attempt.shopId;
+    if (attempt.kind != Kind::stockIn)
+        query["type"] = attempt.kind == Kind::deposit ? 1 : 2;
+    const QString path = attempt.kind == Kind::stockIn ? QStringLiteral("CommInventoryRecord/list")
+                                                       : QStringLiteral("CommSpDeposit/getList");
+    HttpCall listCall = HttpCall::get(path, query);
+    const RequestOutcome list = co_await requestOutcome(std::move(listCall));
+    if (!list.ok)
+        co_return lookUpFailed(list);
+    const Json content = list.data.is_object() ? list.data.value("content", Json::array()) : Json::array();
+    LookUp out;
+    out.outcome = list;
+    out.found = Found::notBooked;
+    for (const Json& row : content.is_array() ? content : Json::array()) {
+        if (!row.is_object() || !row.contains("createTime")) {
+            out.found = Found::unknown;
+            continue;
+        }
+        if (textIn(row, "createTime") == time && textIn(row, "macNo").toStdString() == macNo) {
+            out.found = Found::booked;
+            out.order = row;
+            break;
+        }
+    }
+    co_return out;
+}
+
 } // namespace
 
 QCoro::Task<LookUp> lookUp(Attempt attempt)
@@ -134,10 +158,7 @@ QCoro::Task<LookUp> lookUp(Attempt attempt)
     case Kind::recharge: out = co_await lookUpOrder(attempt); break;
     case Kind::deposit:
     case Kind::pickup:
-    case Kind::stockIn:
-        // Each has a list of its own; until it is asked, the attempt stays held.
-        out.found = Found::unknown;
-        break;
+    case Kind::stockIn: out = co_await lookUpRecords(attempt); break;
     }
     MLog::d(kPostAttemptLookUpPlace, attempt.id, QString::number(int(out.found)));
     if (out.found == Found::booked || out.found == Found::notBooked)

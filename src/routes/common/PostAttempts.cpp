@@ -3,6 +3,7 @@
 #include "common/Global.h"
 #include "common/RequestParams.h"
 #include "models/RecordKit.h"
+#include "utils/ArithmeticComputor.h"
 #include "utils/MLog.h"
 #include "utils/PrefKeys.h"
 #include "utils/SpUtil.h"
@@ -122,7 +123,98 @@ std::map<Kind, Finisher>& finishers()
     return kept;
 }
 
+// An attempt of the older store: the kinds it kept and what each becomes.
+std::optional<Attempt> olderAttempt(const std::string& kind, const Json& save, std::optional<qint64> shop)
+{
+    Attempt a;
+    a.shopId = shop;
+    a.unknown = true;
+    if (kind == "storageDeposit" || kind == "storagePickUp") {
+        a.kind = kind == "storageDeposit" ? Kind::deposit : Kind::pickup;
+        a.path = QStringLiteral("CommSpDeposit/save");
+        a.body = rk::parse(textOf(save, "body")).value_or(Json());
+        a.extra = Json{{"lines", save.value("lines", Json(""))}, {"member", save.value("member", Json())}};
+    } else if (kind == "stockIn") {
+        a.kind = Kind::stockIn;
+        a.path = QStringLiteral("CommInventoryRecord/save");
+        a.body = save.value("body", Json());
+        a.extra = Json{{"lines", save.value("lines", Json::array())}, {"type", save.value("type", Json())}};
+    } else {
+        return std::nullopt;
+    }
+    const Json& first = a.body.is_array() && !a.body.empty() ? a.body.front() : a.body;
+    a.time = textOf(first, "createTime");
+    a.saleKey = pageSale(a.kind);
+    a.id = idOf(a.kind, a.time, a.saleKey);
+    return a;
+}
+
+// The sales and refunds of the older store, each a sale of its own: its cart is gone.
+std::vector<Attempt> olderPosts(const Json& list, std::optional<qint64> shop)
+{
+    std::vector<Attempt> out;
+    for (const Json& entry : list.is_array() ? list : Json::array()) {
+        Attempt a;
+        a.path = textOf(entry, "path");
+        a.body = entry.value("payload", Json());
+        const bool refund = a.path == QLatin1String("OrderOffline/refund");
+        a.kind = refund ? Kind::refund : a.body.value("orderType", Json()) == 2 ? Kind::recharge : Kind::sale;
+        a.shopId = shop;
+        a.unknown = true;
+        a.time = textOf(a.body, "createTime");
+        a.saleKey = visitSale(newSaleId());
+        a.id = idOf(a.kind, a.time, a.saleKey);
+        a.payWay = intOf(a.body, "payWay");
+        a.amountCents = centsIn(a.body, refund ? "refundAmount" : "paidAmount").value_or(0);
+        a.extra = Json{{"lines", entry.value("lines", Json::array())}};
+        out.push_back(std::move(a));
+    }
+    return out;
+}
+
 } // namespace
+
+void loadAtStart()
+{
+    std::vector<Attempt> all = stored();
+    const std::optional<QString> olderText = SpUtil::getString(PrefKeys::heldSaves);
+    const std::optional<Json> older = olderText ? rk::parse(*olderText) : std::nullopt;
+    for (const Json& entry : older && older->is_array() ? *older : Json::array()) {
+        if (!entry.is_object() || !entry.contains("save"))
+            continue;
+        const std::string kind = textOf(entry, "kind").toStdString();
+        const std::optional<qint64> shop = intOf(entry, "shopId");
+        if (kind == "unansweredPayments") {
+            for (Attempt& a : olderPosts(entry["save"], shop))
+                all.push_back(std::move(a));
+        } else if (std::optional<Attempt> a = olderAttempt(kind, entry["save"], shop)) {
+            all.push_back(std::move(*a));
+        }
+    }
+    for (Attempt& a : all)
+        a.unknown = true;
+    store(all);
+    if (olderText)
+        SpUtil::remove(PrefKeys::heldSaves);
+}
+
+QString pageSale(Kind kind)
+{
+    return visitSale(QStringLiteral("page ") + QString::fromLatin1(kindName(kind)));
+}
+
+std::optional<qint64> centsIn(const Json& object, const char* key)
+{
+    const Json v = object.is_object() ? object.value(key, Json()) : Json();
+    if (v.is_number())
+        return std::llround(ArithmeticComputor::multiply(v.get<double>(), 100.0, 0));
+    if (v.is_string()) {
+        bool read = false;
+        const double d = QString::fromStdString(v.get<std::string>()).toDouble(&read);
+        return read ? std::optional<qint64>(std::llround(ArithmeticComputor::multiply(d, 100.0, 0))) : std::nullopt;
+    }
+    return std::nullopt;
+}
 
 QString cartSale(const QString& cartSaleId)
 {
@@ -144,9 +236,12 @@ QString newSaleId()
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
-QString idOf(Kind kind, const QString& createTime)
+QString idOf(Kind kind, const QString& createTime, const QString& saleKey)
 {
-    return QString::fromLatin1(kindName(kind)) + QLatin1Char('|') + createTime;
+    QString id = QString::fromLatin1(kindName(kind)) + QLatin1Char('|') + createTime;
+    if (!saleKey.isEmpty())
+        id += QLatin1Char('|') + saleKey;
+    return id;
 }
 
 void hold(Attempt attempt)

@@ -54,8 +54,9 @@ QString visitSale(const QString& visitId);
 // A fresh id for a sale or a visit.
 QString newSaleId();
 
-// The id of an attempt of kind whose body carries createTime.
-QString idOf(Kind kind, const QString& createTime);
+// The id of an attempt of kind whose body carries createTime, for saleKey: two sales posted
+// within one second are two attempts.
+QString idOf(Kind kind, const QString& createTime, const QString& saleKey = {});
 
 // Keeps attempt before it goes out, in place of one of the same id; it belongs to the shop
 // logged in now when it names none.
@@ -69,6 +70,15 @@ std::optional<Attempt> find(const QString& id);
 std::optional<Attempt> ofSale(const QString& saleKey);
 // The attempts of the shop logged in now whose fate is unknown, oldest first.
 std::vector<Attempt> unknownHere();
+// At start: attempts held under the older preference keys (sales, refunds, deposits, pick-ups,
+// stock-ins) move into this store once, and every held attempt is unknown, since none can be
+// on its way any more.
+void loadAtStart();
+// The sale key of the one held attempt of a page with a single cart of its kind (a deposit, a
+// pick-up, the stock-in cart), which the page finds again on its next visit.
+QString pageSale(Kind kind);
+// The amount under key in whole cents (a number, or a number as text); none when absent.
+std::optional<qint64> centsIn(const Json& object, const char* key);
 // Forgets every attempt (tests start from a clean till).
 void forgetAll();
 
@@ -97,6 +107,10 @@ struct LookUp {
 // confirmed by the record's own "macNo" and "createTime". Ends the attempt when it was
 // booked or was not; leaves it held otherwise.
 QCoro::Task<LookUp> lookUp(Attempt attempt);
+
+// The question after a post whose answer did not come (a sale's, a table's order): it stays
+// until the cashier checks again (true) or leaves it for later (false).
+QCoro::Task<bool> askToCheckAgain(QWidget* context);
 
 // What finishes an attempt of a kind once a look-up found it booked, when its sale's page is
 // gone (the list's Look up): prints its receipt, and so on. Registered by the layer that owns

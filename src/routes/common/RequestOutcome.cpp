@@ -44,13 +44,11 @@ RequestOutcome::Fate RequestOutcome::fateOf(const HttpError& error)
 {
     if (noAnswer(error))
         return Fate::unknown;
-    if (error.code() == QStringLiteral("-1") || error.code() == QStringLiteral("401"))
-        return Fate::notProcessed;
     const std::optional<int> status = error.status();
+    if (status == 401 || error.code() == QStringLiteral("-1") || error.code() == QStringLiteral("401"))
+        return Fate::notProcessed;
     if (status && (*status == 408 || *status == 429 || *status >= 500))
         return Fate::unknown;
-    if (status && *status == 401)
-        return Fate::notProcessed;
     return Fate::refused;
 }
 

@@ -1,5 +1,6 @@
 #include "routes/member/MemberRechargeDialog.h"
 
+#include "routes/common/PostAttempts.h"
 #include "common/DetachedTask.h"
 #include "languagepack/Messages.h"
 #include "routes/base/AwaitCallback.h"
@@ -159,8 +160,11 @@ void MemberRechargeDialog::onRechargeSettle()
         ToastMan::show(Messages::text("str_czjebnwk"), this);
         return;
     }
-    startDetached(settle(this, makeRechargeOrder(_memberId, _memberPhone, *recharge, give)), this,
-                  QStringLiteral("rechargeSettle"));
+    if (_visit.isEmpty())
+        _visit = postattempts::visitSale(postattempts::newSaleId());
+    SettleInfoParam order = makeRechargeOrder(_memberId, _memberPhone, *recharge, give);
+    order.saleKey = _visit;
+    startDetached(settle(this, std::move(order)), this, QStringLiteral("rechargeSettle"));
 }
 
 QCoro::Task<> MemberRechargeDialog::settle(QPointer<MemberRechargeDialog> self, SettleInfoParam order)

@@ -62,5 +62,7 @@ private:
     int _refreshCounter = 0;
     bool _paid = false;
     bool _settling = false;
+    // This visit of the dialog: the sale its recharge posts are for.
+    QString _visit;
     EventSubscription _paidSubscription;
 };

@@ -1,5 +1,6 @@
 #include "routes/takeout/TakeOutOrderRefundPage.h"
 
+#include "routes/common/PostAttempts.h"
 #include "common/DetachedTask.h"
 #include "languagepack/Messages.h"
 #include "routes/base/PaneNavigator.h"
@@ -228,6 +229,9 @@ QCoro::Task<> TakeOutOrderRefundPage::refundWithCash()
     SettleInfoParam param
         = TakeOutOrderRefundService::settleInfo(_state.orderDetailBean, _state.computeTotalAmount(),
                                                 _state.getSelectedRefundGoodsList(), _state.isWholeOrderRefund());
+    if (_visit.isEmpty())
+        _visit = postattempts::visitSale(postattempts::newSaleId());
+    param.saleKey = _visit;
     param.refundSuccessCallback = [self] {
         if (self && !self->isDisposed())
             self->closeRefunded();

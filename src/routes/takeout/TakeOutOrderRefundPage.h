@@ -57,6 +57,8 @@ private:
     TakeOutOrderRefundState _state;
     bool _whole = true;
     bool _busy = false;
+    // This visit of the page: the sale its refund posts are for.
+    QString _visit;
     std::vector<TakeOutOrderRefundGoodsItemWidget*> _rows;
     QLabel* _number = nullptr;
     QLabel* _amount = nullptr;

@@ -56,6 +56,9 @@ public:
     // Tells the views, bumps the version and sends the customer-display message.
     virtual void update() = 0;
 
+    // The sale this cart holds now, which a held post is bound to (see postattempts); empty for
+    // a cart with no sale of its own.
+    virtual QString saleKey() const { return {}; }
     // Empties the cart: after a paid sale or a refund by goods. Nothing by default.
     virtual void clean() { }
     // The sale of this cart is paid: the cart ends it its own way (the retail cart empties,

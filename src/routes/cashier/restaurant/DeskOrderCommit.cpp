@@ -7,6 +7,7 @@
 #include "routes/base/ToastMan.h"
 #include "routes/cashier/restaurant/DeskOrderRequests.h"
 #include "routes/cashier/restaurant/RestaurantDialog.h"
+#include "routes/common/PostAttempts.h"
 #include "utils/ArithmeticComputor.h"
 #include "utils/MLog.h"
 
@@ -206,6 +207,7 @@ QCoro::Task<> DeskShopCartController::sendDeskStatus(bool showLoadingOverlay, Js
     if (showLoadingOverlay)
         hideLoading();
     if (!answer.ok()) {
+        _answerLost = answer.unknown();
         MLog::d(kDeskOrderCommitPlace, QStringLiteral("editeDeskStatus"), answer.error->toString());
         ToastMan::show(answer.error->messageText(), dialogContext.data());
     }
@@ -213,10 +215,27 @@ QCoro::Task<> DeskShopCartController::sendDeskStatus(bool showLoadingOverlay, Js
         callback(answer.ok());
 }
 
+void DeskShopCartController::askAfterLostAnswer(std::function<void()> again)
+{
+    if (!_answerLost)
+        return;
+    _answerLost = false;
+    // As after a sale's save: the cashier checks again (the table is read first, so nothing is
+    // ordered twice) or leaves it for later; never a silent end.
+    auto ask = [](QPointer<DeskShopCartController> self, std::function<void()> retry) -> QCoro::Task<> {
+        QPointer<QWidget> context = self ? self->dialogContext : nullptr;
+        const bool checkAgain = co_await postattempts::askToCheckAgain(context.data());
+        if (self && checkAgain)
+            retry();
+    };
+    startDetached(ask(this, std::move(again)), this, QStringLiteral("askAfterLostAnswer"));
+}
+
 void DeskShopCartController::placeOrder()
 {
     if (!begin())
         return;
+    _answerLost = false;
     QPointer<DeskShopCartController> self(this);
     const std::function<void()> print = [self] {
         if (self)
@@ -230,10 +249,14 @@ void DeskShopCartController::placeOrder()
         self->finish();
         if (ok)
             self->popRestaurant(1);
+        else
+            self->askAfterLostAnswer([self] { self->placeOrder(); });
     };
     runCommit(print, placed, [self](bool) {
-        if (self)
-            self->finish();
+        if (!self)
+            return;
+        self->finish();
+        self->askAfterLostAnswer([self] { self->placeOrder(); });
     });
 }
 
@@ -257,14 +280,17 @@ void DeskShopCartController::settle()
     }
     if (!begin())
         return;
+    _answerLost = false;
     getGoodsNumber(); // the counters as the cart stands now
     QPointer<DeskShopCartController> self(this);
     const Callback pay = [self](bool ok) {
         if (!self)
             return;
         self->finish();
-        if (!ok)
+        if (!ok) {
+            self->askAfterLostAnswer([self] { self->settle(); });
             return;
+        }
         std::vector<GoodsBean> goods = self->findSettleGoodsList();
         if (goods.empty()) {
             ToastMan::show(Messages::text(QStringLiteral("str_qxtjsp")), self->dialogContext.data());
@@ -283,8 +309,10 @@ void DeskShopCartController::settle()
             self->printPlaced();
     };
     runCommit(print, pay, [self](bool) {
-        if (self)
-            self->finish();
+        if (!self)
+            return;
+        self->finish();
+        self->askAfterLostAnswer([self] { self->settle(); });
     });
 }
 
@@ -308,6 +336,7 @@ QCoro::Task<> DeskShopCartController::orderPay(std::vector<GoodsBean> goods)
         order.numberPlate = _numberPlate;
     order.goodsBeans = goods;
     order.deskModel = getCurDesk();
+    order.saleKey = saleKey();
     // A joint group seats the diners of its tables.
     if (order.deskModel->isRelationDeskFlag == true) {
         qint64 diners = 0;

@@ -3,6 +3,7 @@
 #include "http/HttpError.h"
 #include "http/HttpManager.h"
 #include "models/desk/DeskOrderModel.h"
+#include "routes/common/RequestOutcome.h"
 
 #include <QCoroTask>
 
@@ -17,6 +18,8 @@ struct Answer {
     std::optional<Json> data;
     std::optional<HttpError> error;
     bool ok() const { return !error.has_value(); }
+    // No answer came, or one that leaves it unknown whether the back office did it.
+    bool unknown() const { return error && RequestOutcome::fateOf(*error) == RequestOutcome::Fate::unknown; }
 };
 
 QCoro::Task<Answer> get(QString path, Json query);

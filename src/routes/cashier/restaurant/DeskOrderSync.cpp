@@ -218,6 +218,7 @@ QCoro::Task<DeskShopCartController::SaveResult> DeskShopCartController::runSave(
         co_return SaveResult{};
     if (!answer.ok()) {
         hideLoading();
+        _answerLost = answer.unknown();
         MLog::d(kDeskOrderSyncPlace, QStringLiteral("makeDeskOrder"),
                 QStringLiteral("下单操作失败 = ") + answer.error->toString());
         ToastMan::show(answer.error->messageText(), dialogContext.data());
@@ -246,6 +247,7 @@ QCoro::Task<std::optional<std::vector<DeskOrderModel>>> DeskShopCartController::
     if (!self)
         co_return std::nullopt;
     if (!answer.ok()) {
+        _answerLost = answer.unknown();
         MLog::d(kDeskOrderSyncPlace, QStringLiteral("getDeskOrder"), answer.error->toString());
         ToastMan::show(answer.error->messageText(), dialogContext.data());
         co_return std::nullopt;

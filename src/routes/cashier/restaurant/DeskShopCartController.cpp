@@ -5,6 +5,7 @@
 #include "routes/base/PaneNavigator.h"
 #include "routes/cashier/goods/GoodsEditAfterService.h"
 #include "routes/cashier/restaurant/MakeOrderPrintService.h"
+#include "routes/common/PostAttempts.h"
 #include "routes/common/GlobalController.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
 #include "routes/common/member/MemberController.h"
@@ -111,6 +112,20 @@ const DeskModel& DeskShopCartController::getCurDesk() const
     if (_curDeskIndex < 0 || std::size_t(_curDeskIndex) >= deskList.size())
         return deskList.empty() ? noDesk : deskList.front();
     return deskList[std::size_t(_curDeskIndex)];
+}
+
+QString DeskShopCartController::saleKey() const
+{
+    const DeskModel& desk = getCurDesk();
+    if (!desk.id)
+        return {};
+    std::optional<qint64> first;
+    for (const DeskOrderType* group : getDeskOrderList())
+        if (group->id && group->isDelete != -1 && (!first || *group->id < *first))
+            first = group->id;
+    const QString party = first ? QStringLiteral("order ") + QString::number(*first)
+                                : QStringLiteral("opened ") + desk.stime.value_or(QString());
+    return postattempts::tableSale(QString::number(*desk.id) + QLatin1Char('/') + party);
 }
 
 DeskModel* DeskShopCartController::curDesk()

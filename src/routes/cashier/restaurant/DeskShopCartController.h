@@ -61,6 +61,9 @@ public:
     void sendMessage2SubScreen() override;
     // Empties deskList and leaves the table cart for the table map.
     void paySuccess() override;
+    // The open table's party as the back office holds it: its first pre-order (else the time
+    // the table was opened), never the table's number alone, so the next party is a new sale.
+    QString saleKey() const override;
 
     // --- tables, lines, selection ---------------------------------------------------
     // The current table (the first when the index is out of range, an empty one when there is
@@ -234,6 +237,8 @@ private:
     void runCommit(std::function<void()> onSaved, Callback onStatus, Callback onSaveFailed);
     // The table and kitchen tickets of the lines just placed.
     void printPlaced();
+    // After a failed place order or settle whose answer was lost: the question of a sale.
+    void askAfterLostAnswer(std::function<void()> again);
     // One tap at a time for place order, settle, cancel and cross-out.
     bool begin();
     void finish() { _busy = false; }
@@ -250,6 +255,9 @@ private:
     int _curDeskIndex = 0;
     bool _settlementOpen = false;
     bool _busy = false;
+    // The last save, read or status change of the table got no answer (or one that leaves its
+    // fate unknown).
+    bool _answerLost = false;
     // Per table id: the line ids (add-ons included) of its pre-orders at this terminal's last
     // read, so a save can tell another terminal's changes from its own.
     QHash<qint64, QSet<QString>> _seenLines;

@@ -8,6 +8,7 @@
 #include "models/RecordKit.h"
 #include "routes/base/ToastMan.h"
 #include "routes/common/CashierConfigurationService.h"
+#include "routes/common/PostAttempts.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
 #include "routes/common/database/hangorder/service/HangOrderService.h"
 #include "routes/common/goods/GoodsService.h"
@@ -49,7 +50,9 @@ void applyServerPrice(GoodsBean& line, const GoodsBean& record)
 
 } // namespace
 
-ShopCartForRetailController::ShopCartForRetailController(QObject* parent) : ShopCartSeam(parent)
+ShopCartForRetailController::ShopCartForRetailController(QObject* parent)
+    : ShopCartSeam(parent)
+    , _saleId(postattempts::newSaleId())
 {
     if (CashierConfigurationService* config = CashierConfigurationService::getCacheInstance())
         _shoppingGuideEnabled = config->enableDaogou();
@@ -178,6 +181,8 @@ QCoro::Task<> ShopCartForRetailController::addScanCode(GoodsBean goods)
 
 void ShopCartForRetailController::addBatch(std::vector<GoodsBean> lines)
 {
+    // A parked order taken up is a sale of its own.
+    _saleId = postattempts::newSaleId();
     const qint64 time = nextOperationTime();
     for (GoodsBean& line : lines) {
         line.operationTime = time;
@@ -247,8 +252,14 @@ void ShopCartForRetailController::update()
     sendMessage2SubScreen();
 }
 
+QString ShopCartForRetailController::saleKey() const
+{
+    return postattempts::cartSale(_saleId);
+}
+
 void ShopCartForRetailController::clean()
 {
+    _saleId = postattempts::newSaleId();
     goodsList.clear();
     shopSaleMan.reset();
     setNumberPlate(QString());

@@ -46,6 +46,8 @@ public:
     // Puts line in place of the line with its local id; none with that id changes nothing.
     void updateOneByLocalId(const GoodsBean& line) override;
     void update() override;
+    // A new sale once this cart is paid, cleared, parked or given a parked order.
+    QString saleKey() const override;
     void clean() override;
     // Parks the cart on this terminal for the logged-in user (lines, salesman, plate and the
     // member's phone) and empties it; a cart the store refused stays as it is.
@@ -124,6 +126,8 @@ private:
     // In the order of goodsList at the last goods total.
     mutable std::vector<LineAmounts> _lineAmounts;
 
+    // The sale on this cart: a new one after each clean() and each parked order taken up.
+    QString _saleId;
     bool _shoppingGuideEnabled = false;
     // The member the prices were last asked for: a login, logout or another member
     // re-prices the cart.

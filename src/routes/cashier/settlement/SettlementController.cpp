@@ -4,6 +4,7 @@
 #include "languagepack/Messages.h"
 #include "routes/base/ToastMan.h"
 #include "routes/cashier/common/ShopCartSeam.h"
+#include "routes/common/PostAttempts.h"
 #include "routes/common/CashierConfigurationService.h"
 #include "routes/common/GlobalController.h"
 #include "routes/common/MobilePayConfigurationService.h"
@@ -59,6 +60,12 @@ SettlementController::SettlementController(SettleInfoParam order, QObject* paren
     : QObject(parent)
     , settleInfoParam(std::move(order))
 {
+    if (settleInfoParam.saleKey.isEmpty()) {
+        const ShopCartSeam* cart = settleInfoParam.orderType == OrderType::cashier ? cartOfSale() : nullptr;
+        settleInfoParam.saleKey = cart ? cart->saleKey() : QString();
+    }
+    if (settleInfoParam.saleKey.isEmpty())
+        settleInfoParam.saleKey = postattempts::visitSale(postattempts::newSaleId());
 }
 
 SettlementController::~SettlementController()

@@ -130,6 +130,9 @@ public:
     MobilePayConfigurationService* mobilePayConfigurationService() const;
     QWidget* toastContext() const { return _context; }
 
+    // The sale its posts are for (see postattempts).
+    const QString& saleKey() const { return settleInfoParam.saleKey; }
+
     SettleInfoParam settleInfoParam;
     bool isRefund = false;
     std::optional<QString> numberPlate;

@@ -1,5 +1,6 @@
 #include "routes/order/page/OrderRefundPage.h"
 
+#include "routes/common/PostAttempts.h"
 #include "common/DetachedTask.h"
 #include "languagepack/Messages.h"
 #include "routes/base/PaneNavigator.h"
@@ -129,6 +130,9 @@ void OrderRefundPage::refund()
         return;
     }
     SettleInfoParam param = OrderRefundHandler::settleInfo(_order, _rows, a);
+    if (_visit.isEmpty())
+        _visit = postattempts::visitSale(postattempts::newSaleId());
+    param.saleKey = _visit;
     QPointer<OrderRefundPage> self(this);
     param.refundSuccessCallback = [self] {
         if (self && !self->isDisposed())

@@ -46,6 +46,8 @@ private:
     bool _selectAll = true;
     bool _isShowShuiFei = false;
     bool _settling = false;
+    // This visit of the page: the sale its refund posts are for.
+    QString _visit;
     QLabel* _fees = nullptr;
     QLabel* _quantity = nullptr;
     QLabel* _amount = nullptr;

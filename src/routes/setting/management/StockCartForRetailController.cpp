@@ -7,6 +7,7 @@
 #include "routes/base/dialog/CommonDialogHandler.h"
 #include "routes/cashier/common/StockGoodsWeightDialog.h"
 #include "routes/common/HeldAttempt.h"
+#include "routes/common/PostAttempts.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
 #include "routes/setting/management/StockInRequests.h"
 #include "routes/setting/management/WareHouseDialog.h"
@@ -29,11 +30,30 @@ QPointer<StockCartForRetailController>& stockCartInstance()
     return cart;
 }
 
-const QString kHeldStockIn = QStringLiteral("stockIn");
-
 } // namespace
 
-StockCartForRetailController::StockCartForRetailController(QObject* parent) : QObject(parent) { }
+StockCartForRetailController::StockCartForRetailController(QObject* parent) : QObject(parent)
+{
+    // A look-up from the list of unknown posts ended the held attempt: the lines are free again.
+    connect(postattempts::Notifier::instance(), &postattempts::Notifier::changed, this, [this] {
+        if (_heldId.isEmpty() || postattempts::find(_heldId))
+            return;
+        _releasedId = _heldId;
+        _keptBody.reset();
+        _heldId.clear();
+        update();
+    });
+}
+
+QCoro::Task<> StockCartForRetailController::finishFound(postattempts::Attempt attempt, postattempts::LookUp,
+                                                        QWidget* context)
+{
+    // The held cart is that record, booked: nothing of it is to be posted again.
+    if (StockCartForRetailController* cart = existing(); cart && cart->_releasedId == attempt.id)
+        cart->clean();
+    ToastMan::show(Messages::text(QStringLiteral("str_sptjrkcg")), context);
+    co_return;
+}
 
 StockCartForRetailController::~StockCartForRetailController() = default;
 
@@ -54,43 +74,49 @@ StockCartForRetailController* StockCartForRetailController::existing()
 
 void StockCartForRetailController::followOwner()
 {
-    const heldsaves::Owner now = heldsaves::Owner::current();
-    if (_owner == now)
+    const std::optional<qint64> now = Global::getShopId();
+    if (_shop == now)
         return;
     const bool wasHeld = _keptBody.has_value();
-    _owner = now;
+    _shop = now;
     _keptBody.reset();
+    _heldId.clear();
     if (wasHeld)
         goodsList.clear();
-    if (const std::optional<Json> held = heldsaves::find(kHeldStockIn, now); held && held->is_object()) {
-        const Json lines = held->value("lines", Json::array());
+    const std::optional<postattempts::Attempt> held
+        = postattempts::ofSale(postattempts::pageSale(postattempts::Kind::stockIn));
+    if (held && held->extra.is_object() && held->extra.value("type", Json()).is_number_integer()) {
+        const Json lines = held->extra.value("lines", Json::array());
         std::vector<GoodsBean> restored;
         for (const Json& line : lines.is_array() ? lines : Json::array())
             if (std::optional<GoodsBean> read = fromJson<GoodsBean>(line))
                 restored.push_back(std::move(*read));
-        if (held->contains("body") && held->value("type", Json()).is_number_integer()) {
-            _keptBody = (*held)["body"];
-            _keptType = (*held)["type"].get<int>();
-            goodsList = std::move(restored);
-        }
+        _keptBody = held->body;
+        _keptType = held->extra["type"].get<int>();
+        _heldId = held->id;
+        goodsList = std::move(restored);
     }
     _version = 0;
     update();
 }
 
-void StockCartForRetailController::storeHeld() const
+void StockCartForRetailController::storeHeld()
 {
-    if (!_owner)
+    if (!_keptBody)
         return;
-    if (!_keptBody) {
-        heldsaves::keep(kHeldStockIn, *_owner, std::nullopt);
-        return;
-    }
     Json lines = Json::array();
     for (const GoodsBean& line : goodsList)
         lines.push_back(toJson(line));
-    heldsaves::keep(kHeldStockIn, *_owner,
-                    Json{{"body", *_keptBody}, {"type", _keptType}, {"lines", std::move(lines)}});
+    postattempts::Attempt attempt;
+    attempt.kind = postattempts::Kind::stockIn;
+    attempt.saleKey = postattempts::pageSale(attempt.kind);
+    const Json time = _keptBody->is_object() ? _keptBody->value("createTime", Json()) : Json();
+    attempt.time = time.is_string() ? QString::fromStdString(time.get<std::string>()) : QString();
+    attempt.id = _heldId = postattempts::idOf(attempt.kind, attempt.time, attempt.saleKey);
+    attempt.path = QStringLiteral("CommInventoryRecord/save");
+    attempt.body = *_keptBody;
+    attempt.extra = Json{{"type", _keptType}, {"lines", std::move(lines)}};
+    postattempts::hold(std::move(attempt));
 }
 
 void StockCartForRetailController::installHooks()
@@ -288,9 +314,10 @@ QCoro::Task<> StockCartForRetailController::post(Json body)
     QPointer<StockCartForRetailController> self(this);
     QPointer<QWidget> context = dialogContext;
     _keptBody = std::move(body);
-    // Kept before it goes out: a crash or a logout meanwhile leaves it held for its cashier.
+    // Held before it goes out: a crash or a logout meanwhile leaves it held for the shop.
     storeHeld();
-    const std::optional<heldsaves::Owner> owner = _owner;
+    const std::optional<std::optional<qint64>> shop = _shop;
+    const QString id = _heldId;
     for (;;) {
         showLoading();
         const Json sending = *_keptBody;
@@ -298,13 +325,17 @@ QCoro::Task<> StockCartForRetailController::post(Json body)
         if (!self)
             co_return;
         hideLoading();
-        if (_owner != owner) {
-            // Another cashier or shop meanwhile: the answer settles only the save it was for.
-            if (owner && !outcome.fateUnknown())
-                heldsaves::keep(kHeldStockIn, *owner, std::nullopt);
+        // Only its own answer ends it: booked or refused. Else it stays held, unknown.
+        const RequestOutcome::Fate fate = outcome.fate();
+        const bool open = fate == RequestOutcome::Fate::unknown || fate == RequestOutcome::Fate::notProcessed;
+        if (open)
+            postattempts::markUnknown(id);
+        else
+            postattempts::end(id);
+        // Another shop meanwhile: the answer settles only the save it was for.
+        if (_shop != shop || fate == RequestOutcome::Fate::notProcessed)
             co_return;
-        }
-        if (outcome.fateUnknown()) {
+        if (open) {
             // Not known whether it was booked: say so at once and offer the same save again.
             // Declined, the cart stays held and the next stock-in asks the same.
             const QString question = Messages::text(QStringLiteral("str_attempt_send_again"));
@@ -315,7 +346,7 @@ QCoro::Task<> StockCartForRetailController::post(Json body)
         }
         // Booked or refused: either way the server has answered for these lines.
         _keptBody.reset();
-        storeHeld();
+        _heldId.clear();
         if (outcome.ok) {
             ToastMan::show(Messages::text(QStringLiteral("str_sptjrkcg")), context);
             clean();

@@ -6,14 +6,14 @@
 // A post that got no answer may have booked the stock, so its body is kept and the cart is
 // held: no line is added or cleared. The cashier is asked at once whether to send the same
 // bytes again, and confirming later offers only that (the back office knows the record by its
-// "macNo" and "createTime"). An answer, booked or refused, lets the cart go. A held cart belongs
-// to the cashier and the shop that posted it (see HeldSaves): another cashier or shop finds the
-// cart without it, and its own cashier finds it again in that shop, also after a restart.
+// "macNo" and "createTime"). Its own answer, booked or refused, or a look-up lets the cart go. A
+// held cart is an attempt of the till and its shop (see postattempts): any cashier in that shop
+// finds it again, also after a restart; another shop finds the cart without it.
 #include "models/GoodsModel.h"
 #include "models/stock/StockMakeOrderParam.h"
 #include "routes/base/CommonLoadingProxy.h"
 #include "routes/common/AttemptTime.h"
-#include "routes/common/HeldSaves.h"
+#include "routes/common/PostAttempts.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -65,6 +65,8 @@ public:
     std::optional<double> cachedBuyAmount() const { return _cachedBuyAmount; }
     // The body kept after an unanswered post with button type.
     std::optional<Json> keptBody(int type) const;
+    // A stock-in found booked from the list of unknown posts: its held cart empties.
+    static QCoro::Task<> finishFound(postattempts::Attempt attempt, postattempts::LookUp found, QWidget* context);
     // An unanswered post may have booked the lines: they wait for it to be sent again.
     bool held() const { return _keptBody.has_value(); }
 
@@ -84,11 +86,11 @@ signals:
     void askingQuantityChanged(bool asking);
 
 private:
-    // Brings the cart to the cashier and shop of now: a held cart stays with its own (kept in
-    // the preferences since it was posted), and a cart held for the new ones comes back.
+    // Brings the cart to the shop of now: a held cart stays with its own (kept in the
+    // preferences since it was posted), and a cart held in the new one comes back.
     void followOwner();
-    // Keeps the held body with its type and lines for the owner, or forgets it.
-    void storeHeld() const;
+    // Holds the kept body with its type and lines as the stock-in attempt of the shop.
+    void storeHeld();
     qint64 nextOperationTime() const;
     // A new line, the newest.
     void append(GoodsBean line);
@@ -101,5 +103,9 @@ private:
     std::optional<Json> _keptBody;
     int _keptType = 0;
     AttemptTime _attemptTime;
-    std::optional<heldsaves::Owner> _owner;
+    // The shop the cart is of; unset until first asked.
+    std::optional<std::optional<qint64>> _shop;
+    // The held attempt of the kept body, and the last one a look-up elsewhere ended.
+    QString _heldId;
+    QString _releasedId;
 };

@@ -17,10 +17,9 @@ AttemptTime& storageAttemptTime()
     return time;
 }
 
-QString storageKind(qint64 recordType)
+postattempts::Kind storageKindOf(qint64 recordType)
 {
-    return recordType == GoodsStorageParam::typePickUp ? QStringLiteral("storagePickUp")
-                                                       : QStringLiteral("storageDeposit");
+    return recordType == GoodsStorageParam::typePickUp ? postattempts::Kind::pickup : postattempts::Kind::deposit;
 }
 
 QString textIn(const Json& save, const char* key)
@@ -45,20 +44,17 @@ MemberInfoBean shownMember(const MemberInfoBean& member)
 
 } // namespace
 
-StorageSaveAttempt::StorageSaveAttempt(qint64 recordType)
-    : _kind(storageKind(recordType))
-    , _owner(heldsaves::Owner::current())
+StorageSaveAttempt::StorageSaveAttempt(qint64 recordType) : _kind(storageKindOf(recordType))
 {
-    if (const std::optional<Json> save = heldsaves::find(_kind, _owner)) {
-        const QString body = textIn(*save, "body");
-        if (!body.isEmpty()) {
-            _kept = body;
-            _lines = textIn(*save, "lines");
-            // A save held before members were kept with it has none.
-            if (const auto member = save->find("member"); member != save->end() && member->is_object())
-                _member = fromJson<MemberInfoBean>(*member);
-        }
-    }
+    const std::optional<postattempts::Attempt> held = postattempts::ofSale(postattempts::pageSale(_kind));
+    if (!held || !held->body.is_array())
+        return;
+    _id = held->id;
+    _kept = QString::fromStdString(held->body.dump());
+    _lines = textIn(held->extra, "lines");
+    // A save held before members were kept with it has none.
+    if (const Json member = held->extra.value("member", Json()); member.is_object())
+        _member = fromJson<MemberInfoBean>(member);
 }
 
 QString StorageSaveAttempt::body(std::vector<GoodsStorageParam> records, QString linesText,
@@ -77,18 +73,28 @@ QString StorageSaveAttempt::body(std::vector<GoodsStorageParam> records, QString
         array.push_back(toJson(record));
     }
     _kept = QString::fromStdString(array.dump());
-    // Kept before it goes out: a crash while it is on its way leaves it held, not lost.
-    Json save = Json{{"body", _kept->toStdString()}, {"lines", _lines.toStdString()}};
-    save["member"] = toJson(*_member);
-    heldsaves::keep(_kind, _owner, save);
+    // Held before it goes out: a crash while it is on its way leaves it held, not lost.
+    postattempts::Attempt attempt;
+    attempt.kind = _kind;
+    attempt.saleKey = postattempts::pageSale(_kind);
+    attempt.id = _id = postattempts::idOf(_kind, createTime, attempt.saleKey);
+    attempt.path = QStringLiteral("CommSpDeposit/save");
+    attempt.body = std::move(array);
+    attempt.time = createTime;
+    attempt.member = _member->name.value_or(QString()) + QLatin1Char(' ') + _member->phone.value_or(QString());
+    attempt.extra = Json{{"lines", _lines.toStdString()}, {"member", toJson(*_member)}};
+    postattempts::hold(std::move(attempt));
     return *_kept;
 }
 
 void StorageSaveAttempt::answered(const RequestOutcome& outcome)
 {
-    if (!outcome.ok && outcome.fateUnknown())
+    const RequestOutcome::Fate fate = outcome.fate();
+    if (fate == RequestOutcome::Fate::unknown || fate == RequestOutcome::Fate::notProcessed) {
+        postattempts::markUnknown(_id);
         return;
+    }
     _kept.reset();
     _member.reset();
-    heldsaves::keep(_kind, _owner, std::nullopt);
+    postattempts::end(_id);
 }

@@ -1,12 +1,13 @@
 #pragma once
 // One deposit or pick-up as it is posted. A save whose answer never came (or came from a
-// gateway in the back office's place) may have been booked, so its text is kept and the next
-// save sends the same bytes; the back office knows the attempt by each record's "macNo" and
-// "createTime". Meanwhile the lines are held (see HeldAttempt); an answer, booked or refused,
-// drops it. A held save belongs to the cashier and the shop that sent it (see HeldSaves).
+// gateway in the back office's place) may have been booked, so it is held (see postattempts)
+// and the next save sends the same bytes; the back office knows the attempt by each record's
+// "macNo" and "createTime". Meanwhile the lines are held (see HeldAttempt); its own answer,
+// booked or refused, or a look-up drops it. A held save belongs to the till and its shop: any
+// cashier here finds it again.
 #include "models/GoodsModel.h"
 #include "models/member/MemberInfoBean.h"
-#include "routes/common/HeldSaves.h"
+#include "routes/common/PostAttempts.h"
 
 #include <QString>
 
@@ -17,14 +18,14 @@ struct RequestOutcome;
 
 class StorageSaveAttempt {
 public:
-    // The attempt of the records' type (deposit or pick-up) of the cashier logged in now, in
-    // the shop they are in.
+    // The attempt of the records' type (deposit or pick-up) held in the shop logged in now.
     explicit StorageSaveAttempt(qint64 recordType);
 
     // The text to post: the kept one, else the records of a new attempt, whose lines (their
     // JSON text) and member (whose goods they are) are kept with it.
     QString body(std::vector<GoodsStorageParam> records, QString linesText, const MemberInfoBean& member);
-    // The post's answer: only one that leaves the booking unknown keeps the text.
+    // The post's answer: only one that leaves the booking unknown (or not processed for an
+    // expired login) keeps the text.
     void answered(const RequestOutcome& outcome);
     bool hasKept() const { return _kept.has_value(); }
     // The held save's lines as they were when it was sent; empty when nothing is held.
@@ -34,8 +35,8 @@ public:
     std::optional<MemberInfoBean> keptMember() const { return _kept ? _member : std::nullopt; }
 
 private:
-    QString _kind;
-    heldsaves::Owner _owner;
+    postattempts::Kind _kind;
+    QString _id;
     std::optional<QString> _kept;
     QString _lines;
     std::optional<MemberInfoBean> _member;

@@ -11,7 +11,6 @@
 #include "routes/base/dialog/ShowAlertDialog.h"
 #include "routes/cashier/common/ShopCartSeam.h"
 #include "routes/cashier/settlement/SettlementController.h"
-#include "routes/cashier/settlement/payment/HeldPosts.h"
 #include "routes/cashier/settlement/payment/PaySuccessDialog.h"
 #include "routes/common/RequestOutcome.h"
 #include "routes/common/goods/OrderCommonHandler.h"
@@ -46,15 +45,15 @@ bool& lastPostWentUnanswered()
     return unanswered;
 }
 
-// The last order saved for a payment that completes later, per sale and body, with the
-// "createTime" it was saved under and the local ids of the cart lines it was made of.
+// The last order saved for a payment that completes later, with its sale, the body it was
+// saved from ("createTime" aside) and the "createTime" it was saved under. Bound to the sale,
+// not the settlement: a settlement that went before the answer was read leaves it to the
+// sale's next attempt.
 struct UnpaidOrder {
-    QPointer<SettlementController> settlement;
-    std::string key;
+    QString saleKey;
+    std::string body;
     SettleOrderInfoBean order;
     QString createTime;
-    // The cart lines it was saved for: a settlement opened again on them pays the same order.
-    QStringList lineIds;
 };
 
 std::optional<UnpaidOrder>& unpaid()
@@ -63,35 +62,12 @@ std::optional<UnpaidOrder>& unpaid()
     return order;
 }
 
-// The local ids of a settlement's lines: the cart lines a sale was made of.
-QStringList lineIdsOf(const SettlementController* settlement)
+// The body without its "createTime": every send of one sale's body compares alike.
+std::string bodyKeyOf(Json body)
 {
-    QStringList ids;
-    if (!settlement || !settlement->settleInfoParam.goodsBeans)
-        return ids;
-    for (const GoodsBean& line : *settlement->settleInfoParam.goodsBeans)
-        if (line.addMaterialId && !line.addMaterialId->isEmpty())
-            ids << *line.addMaterialId;
-    return ids;
-}
-
-// Whether the unpaid order is of this settlement's sale: the same settlement, or one opened
-// again on any of the same cart lines (a line changed meanwhile).
-bool unpaidOrderOf(const SettlementController* settlement)
-{
-    const std::optional<UnpaidOrder>& kept = unpaid();
-    if (!settlement || !kept)
-        return false;
-    if (kept->settlement == settlement)
-        return true;
-    const QStringList ids = lineIdsOf(settlement);
-    return std::any_of(ids.begin(), ids.end(), [&kept](const QString& id) { return kept->lineIds.contains(id); });
-}
-
-QString textOf(const Json& payload, const char* key)
-{
-    const auto it = payload.is_object() ? payload.find(key) : payload.end();
-    return it != payload.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
+    if (body.is_object())
+        body.erase("createTime");
+    return body.dump();
 }
 
 struct SaveAnswer {
@@ -107,6 +83,8 @@ void BasePaymentHandler::init()
 {
     settlementController = SettlementController::current();
     memberController = MemberController::current();
+    if (settlementController)
+        saleKey = settlementController->saleKey();
 }
 
 void BasePaymentHandler::setTablePaySuccess(TablePaySuccess onPaid)
@@ -116,7 +94,7 @@ void BasePaymentHandler::setTablePaySuccess(TablePaySuccess onPaid)
 
 void BasePaymentHandler::forgetUnansweredSave()
 {
-    heldposts::forgetAll();
+    postattempts::forgetAll();
     unpaid().reset();
     lastPostWentUnanswered() = false;
 }
@@ -126,31 +104,11 @@ bool BasePaymentHandler::lastPostUnanswered()
     return lastPostWentUnanswered();
 }
 
-std::optional<Json> BasePaymentHandler::heldSaleOf(const SettlementController* settlement)
+void BasePaymentHandler::keepUnpaid(const SettleOrderInfoBean& order, const Json& body)
 {
-    std::optional<heldposts::Held> held = heldposts::saleOf(settlement);
-    if (!held)
-        return std::nullopt;
-    return std::move(held->payload);
-}
-
-QCoro::Task<> BasePaymentHandler::resumeHeldSale(Json payload)
-{
-    MLog::d(kBasePaymentHandlerPlace, QStringLiteral("resumeHeldSale"), textOf(payload, "createTime"));
-    const QString path = QLatin1String(kSavePath);
-    const std::optional<heldposts::Held> held = heldposts::find(heldposts::keyOf(path, payload));
-    // Sent as it went: the server answers it with the order it saved, or saves it now.
-    std::optional<SettleOrderInfoBean> order = co_await postOrder(path, payload);
-    if (!order)
-        co_return;
-    // From here the sale is the one booked: its way, amounts and lines, whatever was chosen since.
-    bookedSale = BookedSale{payload, held ? held->lines : std::vector<heldposts::Line>{}};
-    if (settlementController)
-        settlementController->standAsBooked(payload);
-    if (paidAfterSave())
-        unpaid() = UnpaidOrder{settlementController, heldposts::keyOf(path, payload), *order,
-                               textOf(payload, "createTime"), lineIdsOf(settlementController)};
-    co_await onOrderSaved(std::move(*order));
+    const Json time = body.is_object() ? body.value("createTime", Json()) : Json();
+    unpaid() = UnpaidOrder{saleKey, bodyKeyOf(body), order,
+                           time.is_string() ? QString::fromStdString(time.get<std::string>()) : QString()};
 }
 
 QString BasePaymentHandler::speechAmount(double amount)
@@ -175,9 +133,9 @@ QCoro::Task<std::optional<SettleOrderInfoBean>> BasePaymentHandler::saveOrder(Se
                                                                               bool reuseUnpaid)
 {
     reuseUnpaid = reuseUnpaid || paidAfterSave();
-    const std::string key = heldposts::keyOf(QLatin1String(kSavePath), toJson(body));
-    const bool savedBefore = unpaidOrderOf(settlementController);
-    if (savedBefore && reuseUnpaid && unpaid()->key == key) {
+    const std::string key = bodyKeyOf(toJson(body));
+    const bool savedBefore = unpaid() && !saleKey.isEmpty() && unpaid()->saleKey == saleKey;
+    if (savedBefore && reuseUnpaid && unpaid()->body == key) {
         MLog::d(kBasePaymentHandlerPlace, QStringLiteral("saveOrder"),
                 QStringLiteral("already saved as ") + unpaid()->order.orderNo.value_or(QString()));
         co_return unpaid()->order;
@@ -187,25 +145,20 @@ QCoro::Task<std::optional<SettleOrderInfoBean>> BasePaymentHandler::saveOrder(Se
     if (savedBefore && !unpaid()->createTime.isEmpty())
         body.createTime = unpaid()->createTime;
     MLog::d(kBasePaymentHandlerPlace, QStringLiteral("createOrderRequest"), toLogString(body));
-    const QString createTime = body.createTime.value_or(QString());
-    std::optional<SettleOrderInfoBean> order = co_await postOrder(QLatin1String(kSavePath), toJson(body));
+    const Json sent = toJson(body);
+    std::optional<SettleOrderInfoBean> order = co_await postOrder(QLatin1String(kSavePath), sent);
     if (order && reuseUnpaid)
-        unpaid() = UnpaidOrder{settlementController, key, *order, createTime, lineIdsOf(settlementController)};
+        keepUnpaid(*order, sent);
     co_return order;
 }
 
 QCoro::Task<std::optional<SettleOrderInfoBean>> BasePaymentHandler::postOrder(QString path, Json payload,
                                                                               bool askToCheck)
 {
-    const std::string key = heldposts::keyOf(path, payload);
-    // Whose post it is: a logout while it is out does not make it someone else's.
-    const heldsaves::Owner owner = heldsaves::Owner::current();
+    const postattempts::Attempt attempt = attemptOf(path, payload);
     for (;;) {
-        // The same request as a held one is that attempt again, under its first "createTime".
-        if (const std::optional<heldposts::Held> held = heldposts::find(key))
-            payload["createTime"] = textOf(held->payload, "createTime").toStdString();
         // Held before it goes out: a crash while it is on its way leaves it held, not lost.
-        heldposts::hold(owner, path, payload, settlementController);
+        postattempts::hold(attempt);
         showLoading();
         HttpCall call;
         call.method = "POST";
@@ -218,22 +171,31 @@ QCoro::Task<std::optional<SettleOrderInfoBean>> BasePaymentHandler::postOrder(QS
             answer.error = e;
         }
         hideLoading();
-        lastPostWentUnanswered() = answer.error && RequestOutcome::fateUnknownOf(*answer.error);
-        if (!lastPostWentUnanswered()) {
-            // Its own answer, booked or refused, settles it; no other post's answer does.
-            heldposts::settle(owner, key);
+        const RequestOutcome::Fate fate = answer.error ? RequestOutcome::fateOf(*answer.error) : RequestOutcome::Fate::done;
+        lastPostWentUnanswered() = fate == RequestOutcome::Fate::unknown;
+        if (fate == RequestOutcome::Fate::done || fate == RequestOutcome::Fate::refused) {
+            // Its own answer, booked or refused, ends it; no other answer does.
+            postattempts::end(attempt.id);
             const Json* saved = answer.data ? answerRecordJson(answer.data->data, answer.data->noData) : nullptr;
             co_return readAnswer(path, saved, answer.error);
         }
+        // Unknown, or not processed for an expired login: it stays held, looked up before
+        // anything new of this sale goes (after the next login).
+        postattempts::markUnknown(attempt.id);
         MLog::d(kBasePaymentHandlerPlace, path, answer.error->toString());
+        if (fate == RequestOutcome::Fate::notProcessed)
+            co_return readAnswer(path, nullptr, answer.error);
         // The order may be saved already: say so, or the cashier may take the money twice.
         if (!askToCheck) {
             ToastMan::show(Messages::text(QStringLiteral("str_settle_not_confirmed")), context);
             co_return std::nullopt;
         }
-        const bool again = co_await askToCheckAgain(context);
-        if (!again)
+        const std::optional<postattempts::LookUp> found = co_await checkHeld(attempt, true);
+        if (!found)
             co_return std::nullopt;
+        if (found->found == postattempts::Found::booked)
+            co_return SettleOrderInfoBean::fromSavedAnswer(found->order);
+        // Not booked: the same body goes again.
     }
 }
 
@@ -259,19 +221,7 @@ std::optional<SettleOrderInfoBean> BasePaymentHandler::readAnswer(const QString&
 
 QCoro::Task<bool> BasePaymentHandler::askToCheckAgain(QWidget* context)
 {
-    const QStringList buttons{Messages::text(QStringLiteral("str_settle_check_later")),
-                              Messages::text(QStringLiteral("str_settle_check_again"))};
-    auto* dialog = new ShowAlertDialog(Messages::text(QStringLiteral("str_settle_not_confirmed_check")), {}, buttons);
-    dialog->setObjectName(QStringLiteral("settleNotConfirmed"));
-    Navigator* root = Navigator::rootOf(context);
-    if (!root) {
-        delete dialog;
-        co_return false;
-    }
-    // It stays until the cashier answers: a tap beside it does not close it.
-    const QPointer<Route> route = root->showDialog(dialog, false);
-    const QVariant position = co_await Route::result(route);
-    co_return position.toInt() == 1;
+    return postattempts::askToCheckAgain(context);
 }
 
 QCoro::Task<> BasePaymentHandler::onSaved(SettleOrderInfoBean order)
@@ -280,7 +230,7 @@ QCoro::Task<> BasePaymentHandler::onSaved(SettleOrderInfoBean order)
     if (unpaid() && unpaid()->order.orderNo == order.orderNo)
         unpaid().reset();
     if (settlementController) {
-        if (bookedSale)
+        if (bookedSale && !settlementController->isRefund)
             settlementController->standAsBooked(bookedSale->body);
         settlementController->markSaved();
     }
@@ -335,7 +285,7 @@ void BasePaymentHandler::takeBookedLines(ShopCartSeam* cart) const
     for (const GoodsBean& line : cart->lines()) {
         const QString id = line.addMaterialId.value_or(QString());
         const auto booked = std::find_if(bookedSale->lines.begin(), bookedSale->lines.end(),
-                                         [&](const heldposts::Line& l) { return l.id == id; });
+                                         [&](const SentLine& l) { return l.id == id; });
         if (booked == bookedSale->lines.end()) {
             othersLeft = true;
             continue;

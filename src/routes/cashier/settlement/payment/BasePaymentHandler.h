@@ -4,18 +4,18 @@
 // counter, success dialog, settlement closed). Each pay mode derives and supplies its own
 // member update, announcement, drawer wish and success dialog.
 //
-// A refused save (the envelope said no, or any status but a gateway's) leaves nothing behind:
-// the next confirm builds a new body. An unanswered save (no answer, or 502, 503, 504; see
-// RequestOutcome::fateUnknownOf) may have been saved, so the next confirm of that sale sends
-// that body again as it was, whatever tender or goods were chosen since; with "macNo" its
-// "createTime" names the attempt and the server answers it with the first order. Only a
-// definite answer lets the sale post a new body.
+// Every post is an attempt of its sale (see postattempts), held before it goes out. Its own
+// answer ends it: booked, or a refusal of that very post (the next confirm builds a new body).
+// A post whose fate is unknown (RequestOutcome::fateOf) stays held, bound to its sale: before
+// anything new of that sale goes, it is looked up. Found booked, the sale finishes as that
+// order, whatever tender or goods were chosen since; found absent, it ends and the sale is paid
+// anew, any way.
 #include "http/HttpError.h"
 #include "models/SettleInfoParam.h"
 #include "models/order/SettleMakeOrderParam.h"
 #include "models/order/SettleOrderInfoBean.h"
 #include "routes/base/CommonLoadingProxy.h"
-#include "routes/cashier/settlement/payment/HeldPosts.h"
+#include "routes/common/PostAttempts.h"
 #include "utils/Json.h"
 #include "routes/cashier/settlement/payment/PaymentTicketParams.h"
 
@@ -49,12 +49,19 @@ public:
     // Saves the body and finishes the payment; completes when the attempt has ended.
     virtual QCoro::Task<> createOrderRequest(SettleMakeOrderParam body);
     // The save alone: the saved order, or none after a toast. With reuseUnpaid, a body this
-    // same settlement already saved (its "createTime" aside) gives that order again instead
-    // of a second one: for pay modes whose money arrives after the save.
+    // same sale already saved (its "createTime" aside) gives that order again instead of a
+    // second one: for pay modes whose money arrives after the save.
     QCoro::Task<std::optional<SettleOrderInfoBean>> saveOrder(SettleMakeOrderParam body, bool reuseUnpaid = false);
-    // Sends the held body of an earlier unanswered save of this sale again, unchanged, and
-    // finishes the sale it saved (see heldSaleOf).
-    QCoro::Task<> resumeHeldSale(Json payload);
+    // Looks up attempt, an earlier post of this sale whose fate is unknown, before anything new
+    // of the sale goes. Found booked and paid: the sale finishes as that order (the cashier is
+    // told) and true. Found booked and not paid (card, mobile): the sale's next save takes that
+    // order, and false. Found absent: it ends, and false. Still unknown: the cashier checks
+    // again or leaves it for later, and true: nothing new goes.
+    QCoro::Task<bool> settleHeld(postattempts::Attempt attempt);
+    // A held attempt of a settlement's sale; none when it has none.
+    static std::optional<postattempts::Attempt> heldAttemptOf(const SettlementController* settlement);
+    // A sale found booked after its page was gone (the list's Look up): its receipt prints.
+    static QCoro::Task<> finishFoundSale(postattempts::Attempt attempt, postattempts::LookUp found, QWidget* context);
 
     // Starts the receipt (or recharge receipt), kitchen ticket, drawer and label jobs and
     // returns at once.
@@ -78,10 +85,6 @@ public:
     static void forgetUnansweredSave();
     // Whether the last post went unanswered: it may have been booked.
     static bool lastPostUnanswered();
-    // The body as sent of an unanswered save of this settlement's sale (the same settlement,
-    // or one opened again on the same cart lines); none when there is none. Until it is read
-    // back, a changed tender or added goods make no new order.
-    static std::optional<Json> heldSaleOf(const SettlementController* settlement);
 
     // The amount as speech reads it: at most two decimals, no trailing zeros ("100", "12.5").
     static QString speechAmount(double amount);
@@ -92,12 +95,20 @@ protected:
     // The money arrives after the save (card, mobile): the saved order is kept for the
     // settlement and taken again by its next attempt.
     virtual bool paidAfterSave() const { return false; }
-    // Posts an order body (a sale to save, a refund) with the overlay up. A failure or an
-    // answer without data is toasted and gives none. An unanswered post is toasted, or with
-    // askToCheck opens a dialog that stays until the cashier checks again (the same body with
-    // its first "createTime", which the server answers with the order it saved) or leaves it
-    // for later; the next attempt that posts the same body checks it the same way.
+    // Posts an order body (a sale to save, a refund) with the overlay up, held as an attempt of
+    // this sale until its fate is known. A failure or an answer without data is toasted and
+    // gives none. An unanswered post is toasted, or with askToCheck opens a dialog that stays
+    // until the cashier checks again (a look-up: found booked gives that order, found absent
+    // sends the body again) or leaves it for later; the sale's next confirm looks it up first.
     QCoro::Task<std::optional<SettleOrderInfoBean>> postOrder(QString path, Json payload, bool askToCheck = true);
+    // Keeps order, saved unpaid from body, as this sale's: its next save takes that order.
+    void keepUnpaid(const SettleOrderInfoBean& order, const Json& body);
+    // The attempt a post of this sale makes.
+    postattempts::Attempt attemptOf(const QString& path, const Json& payload) const;
+    // Asks the cashier, then looks attempt up until its fate is known or the cashier leaves it
+    // for later (none). withQuestion false looks it up at once.
+    QCoro::Task<std::optional<postattempts::LookUp>> checkHeld(const postattempts::Attempt& attempt,
+                                                               bool withQuestion);
     // The saved order of an answered post (saved: its record, none when it carried none), or
     // none after a toast.
     std::optional<SettleOrderInfoBean> readAnswer(const QString& path, const Json* saved,
@@ -130,13 +141,21 @@ protected:
     // The member-discount texts when the order saved money, else none.
     std::optional<QString> discountAnnouncement(double paidAmount, bool memberLoggedIn) const;
 
-    // The sale an earlier unanswered save booked, as read back: its body as sent and its cart
+    // A cart line of a sale as it was sent: its local id and its quantity.
+    struct SentLine {
+        QString id;
+        double number = 0.0;
+    };
+    // The sale an earlier unanswered save booked, as looked up: its body as sent and its cart
     // lines. The sale finishes as it: its way and amounts, and only its goods leave the cart.
     struct BookedSale {
         Json body;
-        std::vector<heldposts::Line> lines;
+        std::vector<SentLine> lines;
     };
     std::optional<BookedSale> bookedSale;
+    // The sale this handler posts for (see postattempts), taken at init(): it stays when the
+    // settlement goes before an answer is read.
+    QString saleKey;
 
     QPointer<SettlementController> settlementController;
     QPointer<MemberController> memberController;

@@ -79,22 +79,24 @@ QCoro::Task<> PaymentHandlerFactory::run(SettlePaymentAttempt attempt)
 QCoro::Task<bool> PaymentHandlerFactory::resumeHeldSale(SettlementController* settlement, CommonLoadingProxy loading,
                                                         QWidget* page, std::shared_ptr<BasePaymentHandler> mobile)
 {
-    std::optional<Json> payload = BasePaymentHandler::heldSaleOf(settlement);
-    if (!payload)
+    std::optional<postattempts::Attempt> held = BasePaymentHandler::heldAttemptOf(settlement);
+    if (!held)
         co_return false;
-    const PaymentMode mode = modeOfPayWay(*payload);
+    const PaymentMode mode = modeOfPayWay(held->body);
     std::shared_ptr<BasePaymentHandler> handler = mode == PaymentMode::mobile && mobile ? mobile : handlerFor(mode);
     if (handler != mobile) {
         handler->setLoadingProxy(std::move(loading));
         handler->setContext(page);
         handler->init();
     }
-    QCoro::Task<> request = handler->resumeHeldSale(std::move(*payload));
-    co_await std::move(request);
-    co_return true;
+    QCoro::Task<bool> settling = handler->settleHeld(std::move(*held));
+    co_return co_await std::move(settling);
 }
 
 void PaymentHandlerFactory::install()
 {
     SettlePaymentHandler::install(&PaymentHandlerFactory::run);
+    // A sale or refund found booked from the list of unknown posts prints its receipt.
+    for (postattempts::Kind kind : {postattempts::Kind::sale, postattempts::Kind::refund, postattempts::Kind::recharge})
+        postattempts::setFinisher(kind, &BasePaymentHandler::finishFoundSale);
 }

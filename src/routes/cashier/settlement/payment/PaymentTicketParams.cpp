@@ -25,7 +25,7 @@ QString payWayText(const SettleOrderInfoBean& order, std::optional<qint64> paySo
 
 } // namespace
 
-PaymentTicketParams::Context PaymentTicketParams::contextOf(const SettlementController& settlement)
+PaymentTicketParams::Context PaymentTicketParams::contextOfShop(PaymentMode mode)
 {
     Context c;
     c.shopName = Global::getShopName();
@@ -34,7 +34,13 @@ PaymentTicketParams::Context PaymentTicketParams::contextOf(const SettlementCont
         c.headerAdContent = templates->getTopAdText();
         c.footerAdContent = templates->getBottomAdText();
     }
-    c.paymentMode = settlement.paymentModeValue();
+    c.paymentMode = mode;
+    return c;
+}
+
+PaymentTicketParams::Context PaymentTicketParams::contextOf(const SettlementController& settlement)
+{
+    Context c = contextOfShop(settlement.paymentModeValue());
     if (settlement.signBillPerson)
         c.signBillPerson = settlement.signBillPerson->name;
     if (settlement.deskModel && settlement.deskModel->dinersNum.value_or(0) > 0)

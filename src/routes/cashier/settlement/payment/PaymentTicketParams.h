@@ -32,6 +32,9 @@ public:
 
     // What the shop, the logged-in user and member and the settlement hold now.
     static Context contextOf(const SettlementController& settlement);
+    // What the shop and the logged-in user hold now, for an order paid by mode without its
+    // settlement.
+    static Context contextOfShop(PaymentMode mode);
 
     static TicketPrintParam saleTicket(const SettleOrderInfoBean& order, const Context& context);
     static std::vector<TicketPrintGoodsInfoBean> goodsLines(const SettleOrderInfoBean& order);

@@ -122,10 +122,21 @@ QCoro::Task<> RefundOrderHandler::createRefundOrder()
 {
     if (!settlementController)
         co_return;
-    const RefundSettleMakeOrderParam body = createRefundParams();
-    MLog::d(kRefundOrderHandlerPlace, QStringLiteral("createRefundOrder"), toLogString(body));
     // Kept now: the settlement page and its order go away when the refund finishes.
     const std::function<void()> onRefundSuccess = settlementController->settleInfoParam.refundSuccessCallback;
+    // An earlier refund of this visit whose fate is unknown is looked up before a new one goes.
+    if (std::optional<postattempts::Attempt> held = heldAttemptOf(settlementController)) {
+        QCoro::Task<bool> settling = settleHeld(std::move(*held));
+        if (co_await std::move(settling)) {
+            if (bookedSale && onRefundSuccess)
+                onRefundSuccess();
+            co_return;
+        }
+        if (!settlementController)
+            co_return;
+    }
+    const RefundSettleMakeOrderParam body = createRefundParams();
+    MLog::d(kRefundOrderHandlerPlace, QStringLiteral("createRefundOrder"), toLogString(body));
     std::optional<SettleOrderInfoBean> order = co_await postRefund(body);
     if (!order)
         co_return;

@@ -1,0 +1,391 @@
+// Posts whose answer is lost, through the payment handlers with the demo back office behind the
+// stub: each is bound to its own sale, looked up before anything new of that sale goes, and
+// every sale paid is booked exactly once, whatever is answered between.
+#include "payment/PaymentFixture.h"
+
+#include "routes/cashier/restaurant/DeskShopCartController.h"
+#include "routes/cashier/settlement/MobilePayFastCashierPage.h"
+#include "routes/cashier/settlement/payment/PaySuccessDialogs.h"
+#include "routes/common/PostAttempts.h"
+#include "support/DemoOnStub.h"
+
+#include <QPushButton>
+
+namespace {
+
+Reply droppedReply()
+{
+    Reply r;
+    r.dropConnection = true;
+    return r;
+}
+
+Reply statusReply(int status)
+{
+    return Reply::json(Json{{"msg", "gateway"}}, status);
+}
+
+class UnknownAttemptTest : public PaymentTest {
+protected:
+    void SetUp() override
+    {
+        PaymentTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(serveDemoOnStub(stub, demo, nullptr, &token));
+        postattempts::forgetAll();
+        Clock::set([this] { return now; });
+        // The answer to each post: the demo's, or after booking (or not) another one.
+        for (const char* path : {"OrderOffline/save", "OrderOffline/refund"})
+            stub.on("POST", QString::fromLatin1(path), [this](const BackOfficeStub::Request& r) {
+                Reply demoAnswer = bookPosts ? demoReplyTo(demo.get(), r) : Reply{};
+                return postAnswer ? *postAnswer : demoAnswer;
+            });
+        for (const char* path : {"OrderOffline/appList", "OrderOffline/info"})
+            stub.on("GET", QString::fromLatin1(path), [this](const BackOfficeStub::Request& r) {
+                if (!lookUpAnswers.empty()) {
+                    Reply first = lookUpAnswers.front();
+                    lookUpAnswers.erase(lookUpAnswers.begin());
+                    return first;
+                }
+                return demoReplyTo(demo.get(), r);
+            });
+        SettlementController::updatePrintTicketSwitch(true);
+        receiptPrinter(1, false);
+    }
+
+    // The orders of a list type (1 sales, 2 refunds, 3 recharges) the demo booked in the test.
+    std::vector<Json> bookedOfType(int type)
+    {
+        const DemoBackOffice::Query query{{QStringLiteral("orderType"), QString::number(type)},
+                                          {QStringLiteral("searchStartTime"), QStringLiteral("2031-01-01 00:00:00")},
+                                          {QStringLiteral("size"), QStringLiteral("1000")}};
+        const Json data = demo->answer("GET", QStringLiteral("OrderOffline/appList"), query, nullptr, token).body["data"];
+        return data["content"].get<std::vector<Json>>();
+    }
+
+    // The amounts paid of the sales booked, oldest first.
+    QStringList salesBooked()
+    {
+        QStringList amounts;
+        for (const Json& row : bookedOfType(1))
+            amounts.prepend(NumberUtil::money(row.value("paidAmount", 0.0)));
+        return amounts;
+    }
+
+    // Pays the open settlement; the post's answer is lost, and the cashier checks later (a
+    // refund only says so).
+    void payAndLoseTheAnswer(const char* mode = "payMode_cash")
+    {
+        postAnswer = droppedReply();
+        const bool refunding = page && page->controller()->isRefund;
+        payWith(mode);
+        if (refunding)
+            ASSERT_TRUE(testutil::waitUntil(
+                [this] { return toasts.contains(Messages::text(QStringLiteral("str_settle_not_confirmed"))); }));
+        else
+            ASSERT_NO_FATAL_FAILURE(checkLater());
+        postAnswer.reset();
+        closeSettlement();
+    }
+
+    void closeSettlement()
+    {
+        QPointer<SettlementMainPage> closing(page);
+        if (closing)
+            closing->closeWith();
+        ASSERT_TRUE(testutil::waitUntil([&] { return !closing; }));
+        toasts.clear();
+    }
+
+    // Closes the success dialog and waits for the settlement to go.
+    void closeSuccess(PaySuccessDialog* dialog)
+    {
+        ASSERT_NE(dialog, nullptr);
+        click(dialog->findChild<QPushButton*>(QStringLiteral("paySuccessClose")));
+        ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<SettlementMainPage*>(); }));
+    }
+
+    // The retail cart holds one line of price (a cart line, with its local id) and is settled.
+    void ring(double price)
+    {
+        GoodsBean goods = line(1, price, 1);
+        goods.addMaterialId = postattempts::newSaleId();
+        cart.goodsList = {goods};
+        open(sale(cart.findSettleGoodsList()));
+        ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
+        toasts.clear();
+    }
+
+    // The cashier logged in on this till now, with the demo's login.
+    void cashierNow(qint64 user)
+    {
+        SpUtil::putInt("userId", user);
+        SpUtil::putString("accessToken", QString::fromLatin1(token));
+        HttpManager::instance().onRefreshCookies();
+    }
+
+    // A sale of the table's party whose first pre-order is order.
+    static SettleInfoParam partySale(qint64 order, double price)
+    {
+        DeskShopCartController tableCart;
+        DeskModel table;
+        table.id = 5;
+        table.deskName = QStringLiteral("A05");
+        DeskOrderType placed;
+        placed.id = order;
+        placed.isDelete = 0;
+        placed.goods = std::vector<GoodsBean>{line(1, price, 1)};
+        table.orderGroups = std::vector<DeskOrderType>{placed};
+        tableCart.deskList = {table};
+        SettleInfoParam sold = sale({line(1, price, 1)});
+        sold.industryMode = IndustryMode::restaurant;
+        sold.deskModel = table;
+        sold.saleKey = tableCart.saleKey();
+        return sold;
+    }
+
+    qint64 now = QDateTime(QDate(2031, 3, 1), QTime(11, 0, 0)).toMSecsSinceEpoch();
+    std::unique_ptr<DemoBackOffice> demo;
+    QByteArray token;
+    bool bookPosts = true;
+    std::optional<Reply> postAnswer;
+    std::vector<Reply> lookUpAnswers;
+};
+
+TEST_F(UnknownAttemptTest, AnUnknownSaleIsLookedUpBeforeAnythingNewAndBookedOnce)
+{
+    struct Case {
+        const char* name;
+        bool booked; // the back office booked it before the answer went wrong
+        Reply answer; // what came instead of its answer
+        std::vector<Reply> lookUps; // the first answers to the look-up
+    };
+    const std::vector<Case> cases{
+        {"no answer", true, droppedReply(), {}},
+        {"408", true, statusReply(408), {}},
+        {"429", true, statusReply(429), {}},
+        {"520", true, statusReply(520), {}},
+        {"524", true, statusReply(524), {}},
+        {"look-up answered 500", true, droppedReply(), {statusReply(500)}},
+        {"look-up refused", true, droppedReply(), {Reply::envelope(nullptr, 500, QStringLiteral("busy"))}},
+        {"look-up answered 401", true, droppedReply(), {statusReply(401)}},
+        {"not booked, 502", false, statusReply(502), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList before = salesBooked();
+        now += 3600000;
+        ring(41.32);
+        receive(50);
+        bookPosts = c.booked;
+        postAnswer = c.answer;
+        payWith("payMode_cash");
+        ASSERT_NO_FATAL_FAILURE(checkLater());
+        postAnswer.reset();
+        bookPosts = true;
+        ASSERT_EQ(postattempts::unknownHere().size(), 1u);
+        closeSettlement();
+
+        // The same sale again, 100 received: looked up first, whatever answers the look-up.
+        now += 60000;
+        lookUpAnswers = c.lookUps;
+        open(sale(cart.findSettleGoodsList()));
+        receive(100);
+        payWith("payMode_cash");
+        const bool unauthorised = !c.lookUps.empty() && c.lookUps[0].status == 401;
+        if (!c.lookUps.empty() && !unauthorised) {
+            ShowAlertDialog* question = notConfirmedDialog();
+            ASSERT_NE(question, nullptr);
+            EXPECT_EQ(postattempts::unknownHere().size(), 1u);
+            click(question->buttons().value(1));
+        } else if (unauthorised) {
+            // The login expired: it waits, held, and the next confirm looks it up.
+            ASSERT_TRUE(testutil::waitUntil([&] { return lookUpAnswers.empty() && stub.pending() == 0; }));
+            EXPECT_EQ(postattempts::unknownHere().size(), 1u);
+            payWith("payMode_cash");
+        }
+        auto* dialog = successDialog<CashPaySuccessDialog>();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(label(dialog, "paidAmount"), QStringLiteral("¥41.32"));
+        EXPECT_EQ(label(dialog, "paySuccessNote").isEmpty(), !c.booked);
+        ASSERT_NO_FATAL_FAILURE(closeSuccess(dialog));
+        EXPECT_EQ(salesBooked(), before + QStringList{QStringLiteral("41.32")});
+        EXPECT_TRUE(postattempts::unknownHere().empty());
+        EXPECT_TRUE(cart.goodsList.empty());
+    }
+}
+
+TEST_F(UnknownAttemptTest, ALaterSaleReturnOrRechargeNeverTakesAnOlderAttempt)
+{
+    struct Case {
+        const char* name;
+        std::function<SettleInfoParam()> first;
+        std::function<SettleInfoParam()> next;
+        qint64 later; // how long after the first
+        int listType;
+    };
+    const auto refundOne = [] {
+        SettleInfoParam back = refund(20.5);
+        back.saleKey = postattempts::visitSale(postattempts::newSaleId());
+        return back;
+    };
+    const auto recharge = [] {
+        SettleInfoParam paidIn;
+        paidIn.orderType = OrderType::memberRecharge;
+        paidIn.goodsBeans = std::vector<GoodsBean>{line(1, 100, 1)};
+        paidIn.memberRechargeInfo = MemberRechargeInfoBean{5001, QStringLiteral("13900139000"), 100.0, 0.0};
+        paidIn.saleKey = postattempts::visitSale(postattempts::newSaleId());
+        return paidIn;
+    };
+    const std::vector<Case> cases{
+        {"the next party at the table", [] { return partySale(601, 41.32); }, [] { return partySale(602, 88); },
+         3600000, 1},
+        {"a second return a day later", refundOne, refundOne, 86400000, 2},
+        {"a new recharge a week later", recharge, recharge, 7 * 86400000LL, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        postattempts::forgetAll();
+        const size_t before = bookedOfType(c.listType).size();
+        now += 3600000;
+        open(c.first());
+        ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
+        ASSERT_NO_FATAL_FAILURE(payAndLoseTheAnswer());
+        ASSERT_EQ(bookedOfType(c.listType).size(), before + 1);
+
+        // The later one is its own: a post of its own, booked, the older one still listed.
+        now += c.later;
+        open(c.next());
+        ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
+        const size_t posts = stub.requests().size();
+        payWith("payMode_cash");
+        auto* dialog = successDialog<PaySuccessDialog>();
+        ASSERT_NO_FATAL_FAILURE(closeSuccess(dialog));
+        EXPECT_TRUE(label(dialog, "paySuccessNote").isEmpty());
+        EXPECT_GT(stub.requests().size(), posts);
+        const std::vector<Json> both = bookedOfType(c.listType);
+        ASSERT_EQ(both.size(), before + 2);
+        EXPECT_NE(both[0].value("createTime", Json()), both[1].value("createTime", Json()));
+
+        // Looked up from the list, the older one is found booked and leaves it; nothing more is booked.
+        const std::vector<postattempts::Attempt> listed = postattempts::unknownHere();
+        ASSERT_EQ(listed.size(), 1u);
+        const postattempts::LookUp found = QCoro::waitFor(postattempts::lookUp(listed[0]));
+        EXPECT_EQ(found.found, postattempts::Found::booked);
+        EXPECT_TRUE(postattempts::unknownHere().empty());
+        EXPECT_EQ(bookedOfType(c.listType).size(), before + 2);
+    }
+}
+
+TEST_F(UnknownAttemptTest, AnotherCashierSettlesTheTableAndTheFirstOneBackStartsTheNextParty)
+{
+    open(partySale(701, 41.32));
+    ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
+    ASSERT_NO_FATAL_FAILURE(payAndLoseTheAnswer());
+
+    // Another cashier on this till settles the same party: found booked, nothing new.
+    cashierNow(kUserId + 1);
+    now += 60000;
+    open(partySale(701, 41.32));
+    payWith("payMode_cash");
+    auto* dialog = successDialog<CashPaySuccessDialog>();
+    EXPECT_FALSE(label(dialog, "paySuccessNote").isEmpty());
+    ASSERT_NO_FATAL_FAILURE(closeSuccess(dialog));
+    EXPECT_EQ(salesBooked(), QStringList{QStringLiteral("41.32")});
+
+    // The first one back: the next party's steak is a sale of its own.
+    cashierNow(kUserId);
+    now += 60000;
+    open(partySale(702, 88));
+    payWith("payMode_cash");
+    dialog = successDialog<CashPaySuccessDialog>();
+    EXPECT_TRUE(label(dialog, "paySuccessNote").isEmpty());
+    EXPECT_EQ(label(dialog, "paidAmount"), QStringLiteral("¥88.00"));
+    ASSERT_NO_FATAL_FAILURE(closeSuccess(dialog));
+    EXPECT_EQ(salesBooked(), (QStringList{QStringLiteral("41.32"), QStringLiteral("88.00")}));
+}
+
+TEST_F(UnknownAttemptTest, ASaleWhoseCustomerLeftIsListedLookedUpAndItsReceiptPrinted)
+{
+    for (const bool restart : {false, true}) {
+        SCOPED_TRACE(restart ? "a restart" : "the cart cleared");
+        postattempts::forgetAll();
+        const QStringList before = salesBooked();
+        now += 3600000;
+        ring(35.32);
+        ASSERT_NO_FATAL_FAILURE(payAndLoseTheAnswer());
+        if (restart) {
+            // The till starts afresh: its preferences read again, its services installed again.
+            logInAs({kUserId, 101}, true);
+            cashierNow(kUserId);
+            postattempts::loadAtStart();
+            PaymentHandlerFactory::install();
+        }
+        cart.clean();
+
+        const std::vector<postattempts::Attempt> listed = postattempts::unknownHere();
+        ASSERT_EQ(listed.size(), 1u);
+        EXPECT_EQ(listed[0].amountCents, 3532);
+        const postattempts::LookUp found = QCoro::waitFor(postattempts::lookUp(listed[0]));
+        ASSERT_EQ(found.found, postattempts::Found::booked);
+        const postattempts::Finisher* finish = postattempts::finisherOf(postattempts::Kind::sale);
+        ASSERT_NE(finish, nullptr);
+        ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+        printer.clear();
+        QCoro::waitFor((*finish)(listed[0], found, &nav));
+        // Its receipt: printed and cut.
+        EXPECT_TRUE(testutil::waitUntil([this] { return printer.allBytes().contains(QByteArray("\x1b\x6d", 2)); }));
+        EXPECT_TRUE(postattempts::unknownHere().empty());
+
+        // The next customer's same goods are a sale of their own.
+        now += 60000;
+        ring(35.32);
+        payWith("payMode_cash");
+        ASSERT_NO_FATAL_FAILURE(closeSuccess(successDialog<CashPaySuccessDialog>()));
+        EXPECT_EQ(salesBooked(), (before + QStringList{QStringLiteral("35.32"), QStringLiteral("35.32")}));
+    }
+}
+
+TEST_F(UnknownAttemptTest, TheFastCashierAfterAHeldCardSaleLooksItUpFirst)
+{
+    ok("GET", "EsShopBank/list", Json{{"content", Json::array()}});
+    stub.onSequence("GET", "PayOrder/scannedPay", {Reply::envelope(nullptr, 0)});
+    ring(16);
+    ASSERT_NO_FATAL_FAILURE(payAndLoseTheAnswer("payMode_card"));
+
+    // The customer's code pays the card order booked unpaid: the same order, paid now.
+    now += 60000;
+    MobilePayFastCashierPage::open(&nav, sale(cart.findSettleGoodsList()), QStringLiteral("134567890123450001"));
+    auto* dialog = successDialog<MobilePaySuccessDialog>();
+    ASSERT_NE(dialog, nullptr);
+    const auto charges = stub.requests(QStringLiteral("PayOrder/scannedPay"));
+    ASSERT_EQ(charges.size(), 1u);
+    click(dialog->findChild<QPushButton*>(QStringLiteral("paySuccessClose")));
+    ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<MobilePayFastCashierPage*>(); }));
+    EXPECT_EQ(salesBooked(), QStringList{QStringLiteral("16.00")});
+    EXPECT_TRUE(postattempts::unknownHere().empty());
+}
+
+TEST_F(UnknownAttemptTest, ACardOrderWhoseSettlementGoesBeforeItsAnswerStaysWithItsSale)
+{
+    ok("GET", "EsShopBank/list", Json{{"content", Json::array()}});
+    // The settlement goes (a logout) while the save is out; its answer comes after.
+    stub.on("POST", "OrderOffline/save", [this](const BackOfficeStub::Request& r) {
+        if (page)
+            page->closeWith();
+        return demoReplyTo(demo.get(), r);
+    });
+    ring(16);
+    QPointer<SettlementMainPage> closing(page);
+    payWith("payMode_card");
+    ASSERT_TRUE(testutil::waitUntil([&] { return !closing && stub.pending() == 0; }));
+    ASSERT_TRUE(testutil::deliverPosted(2));
+
+    // The next attempt of that sale takes that order: paid in cash now, still one order.
+    now += 60000;
+    open(sale(cart.findSettleGoodsList()));
+    payWith("payMode_cash");
+    ASSERT_NO_FATAL_FAILURE(closeSuccess(successDialog<CashPaySuccessDialog>()));
+    EXPECT_EQ(salesBooked(), QStringList{QStringLiteral("16.00")});
+}
+
+} // namespace
