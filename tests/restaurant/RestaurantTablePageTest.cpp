@@ -17,6 +17,7 @@
 #include "routes/cashier/restaurant/RestaurantDialog.h"
 #include "routes/cashier/restaurant/RestaurantTablePage.h"
 #include "routes/cashier/restaurant/SearchDeskWithGoodsPage.h"
+#include "routes/common/PostAttempts.h"
 #include "routes/main/HomePageController.h"
 #include "utils/Clock.h"
 #include "widgets/CommonTextLabel.h"
@@ -24,7 +25,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -321,6 +324,39 @@ TEST_F(RestaurantTablePageTest, TilesShowTheirStateTextBackgroundAndCornerButton
     }
     EXPECT_EQ(tileText(6, "tableRelation"), QStringLiteral("Party"));
     EXPECT_EQ(tileText(1, "tableFootText"), Messages::text(QStringLiteral("str_renzhuo"), {QStringLiteral("4")}));
+}
+
+TEST_F(RestaurantTablePageTest, ATableWhoseSaleWentUnansweredIsMarkedUntilItIsSettled)
+{
+    postattempts::forgetAll();
+    const auto forget = qScopeGuard([] { postattempts::forgetAll(); });
+    // A03's party paid; the answer never came. A sale of the retail cart marks no table.
+    postattempts::Attempt paid;
+    paid.kind = postattempts::Kind::sale;
+    paid.saleKey = postattempts::tableSale(QStringLiteral("P3"));
+    paid.place = QStringLiteral("A03");
+    paid.id = postattempts::idOf(paid.kind, QStringLiteral("2026-12-15 09:10:00"), paid.saleKey);
+    postattempts::hold(paid);
+    postattempts::markUnknown(paid.id);
+    postattempts::Attempt retail = paid;
+    retail.saleKey = postattempts::cartSale(QStringLiteral("c1"));
+    retail.place.clear();
+    retail.id = postattempts::idOf(retail.kind, QStringLiteral("2026-12-15 09:11:00"), retail.saleKey);
+    postattempts::hold(retail);
+    postattempts::markUnknown(retail.id);
+    ASSERT_NO_FATAL_FAILURE(open());
+    const auto marked = [this](qint64 id) {
+        auto* mark = tile(id) ? tile(id)->findChild<QLabel*>(QStringLiteral("tableUnknownMark")) : nullptr;
+        return mark && mark->isVisible();
+    };
+    ASSERT_TRUE(testutil::waitUntil([&] { return marked(3); }));
+    EXPECT_EQ(tile(3)->findChild<QLabel*>(QStringLiteral("tableUnknownMark"))->text(),
+              text("str_unknown_attempts_mark_short"));
+    for (const qint64 id : {1, 2, 4, 5})
+        EXPECT_FALSE(marked(id)) << id;
+    // Settled (found booked, or its own answer): the mark goes.
+    postattempts::end(paid.id);
+    EXPECT_TRUE(testutil::waitUntil([&] { return !marked(3); }));
 }
 
 TEST_F(RestaurantTablePageTest, OpeningAFreeBoundTableClearsTheMemberThenOpensItAndPushesTheCart)

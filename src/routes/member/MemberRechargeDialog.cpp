@@ -1,6 +1,7 @@
 #include "routes/member/MemberRechargeDialog.h"
 
 #include "routes/common/PostAttempts.h"
+#include "routes/common/UnknownAttempts.h"
 #include "common/DetachedTask.h"
 #include "languagepack/Messages.h"
 #include "routes/base/AwaitCallback.h"
@@ -190,8 +191,9 @@ QCoro::Task<> MemberRechargeDialog::settle(QPointer<MemberRechargeDialog> self, 
 
 QWidget* MemberRechargeDialog::buildChildWidget()
 {
-    const memberwidgets::KeypadDialogFrame frame = memberwidgets::keypadDialogFrame(
-        QStringLiteral("memberRecharge"), "str_huiyuanchongzhi", 660, [this] { closeWith(); });
+    const memberwidgets::KeypadDialogFrame frame
+        = memberwidgets::keypadDialogFrame(QStringLiteral("memberRecharge"), "str_huiyuanchongzhi", 660,
+                                           [this] { startDetached(leave(), this, QStringLiteral("leaveRecharge")); });
     QWidget* columnBox = frame.columnBox;
     QVBoxLayout* column = frame.column;
     auto* amounts = new QHBoxLayout;
@@ -199,6 +201,11 @@ QWidget* MemberRechargeDialog::buildChildWidget()
                        392);
     amounts->addWidget(buildAmountBox("str_zensongjine", _give, QStringLiteral("giveAmountField"), columnBox), 256);
     column->addLayout(amounts);
+    // Under the amounts while this visit's recharge got no answer.
+    auto* unknown
+        = UnknownAttemptMark::ofSale([this] { return _visit; }, QStringLiteral("rechargeUnknownMark"), columnBox);
+    unknown->setAlignment(Qt::AlignCenter);
+    column->addWidget(unknown);
     column->addSpacing(SizeAdapter::w(24));
     NumberKeyBoardOptions options;
     options.integerPoint = kRechargeIntegers;
@@ -217,6 +224,14 @@ QWidget* MemberRechargeDialog::buildChildWidget()
     _give->initFocus();
     syncKeyboard();
     return frame.content;
+}
+
+QCoro::Task<> MemberRechargeDialog::leave()
+{
+    QPointer<MemberRechargeDialog> self(this);
+    const bool go = co_await unknownattempts::mayLeave(this, _visit, "str_unknown_attempts_ask_close");
+    if (self && go)
+        closeWith();
 }
 
 QWidget* MemberRechargeDialog::buildAmountBox(const char* labelKey, RawKeyboardTextFieldController* field,

@@ -48,6 +48,8 @@ protected:
 
 private:
     static QCoro::Task<> settle(QPointer<MemberRechargeDialog> self, SettleInfoParam order);
+    // The close icon: asks first while this visit's recharge got no answer and may be booked.
+    QCoro::Task<> leave();
     RawKeyboardTextFieldController* focused() const;
     void syncKeyboard();
     QWidget* buildAmountBox(const char* labelKey, RawKeyboardTextFieldController* field, const QString& name,
