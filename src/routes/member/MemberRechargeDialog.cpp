@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -191,9 +192,10 @@ QCoro::Task<> MemberRechargeDialog::settle(QPointer<MemberRechargeDialog> self, 
 
 QWidget* MemberRechargeDialog::buildChildWidget()
 {
-    const memberwidgets::KeypadDialogFrame frame
-        = memberwidgets::keypadDialogFrame(QStringLiteral("memberRecharge"), "str_huiyuanchongzhi", 660,
-                                           [this] { startDetached(leave(), this, QStringLiteral("leaveRecharge")); });
+    const memberwidgets::KeypadDialogFrame frame = memberwidgets::keypadDialogFrame(
+        QStringLiteral("memberRecharge"), "str_huiyuanchongzhi", 660,
+        [this] { startDetached(leave(false), this, QStringLiteral("leaveRecharge")); },
+        [this] { startDetached(leave(true), this, QStringLiteral("leaveRecharge")); });
     QWidget* columnBox = frame.columnBox;
     QVBoxLayout* column = frame.column;
     auto* amounts = new QHBoxLayout;
@@ -226,12 +228,26 @@ QWidget* MemberRechargeDialog::buildChildWidget()
     return frame.content;
 }
 
-QCoro::Task<> MemberRechargeDialog::leave()
+QCoro::Task<> MemberRechargeDialog::leave(bool allMemberDialogs)
 {
     QPointer<MemberRechargeDialog> self(this);
     const bool go = co_await unknownattempts::mayLeave(this, _visit, "str_unknown_attempts_ask_close");
-    if (self && go)
+    if (!self || !go)
+        co_return;
+    if (allMemberDialogs)
+        MemberEventHandler::closeAllMemberPage();
+    else
         closeWith();
+}
+
+void MemberRechargeDialog::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !unknownattempts::isUnknown(_visit)) {
+        MemberCenterDialog::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    startDetached(leave(false), this, QStringLiteral("leaveRecharge"));
 }
 
 QWidget* MemberRechargeDialog::buildAmountBox(const char* labelKey, RawKeyboardTextFieldController* field,
