@@ -4,6 +4,7 @@
 // arrows.
 #include "RestaurantFixture.h"
 
+#include "support/CutTextProbe.h"
 #include "support/OverlayAnswers.h"
 
 #include "languagepack/Messages.h"
@@ -21,8 +22,10 @@
 #include "routes/main/HomePageController.h"
 #include "utils/Clock.h"
 #include "widgets/CommonTextLabel.h"
+#include "widgets/SizeAdapter.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -354,6 +357,24 @@ TEST_F(RestaurantTablePageTest, ATableWhoseSaleWentUnansweredIsMarkedUntilItIsSe
               text("str_unknown_attempts_mark_short"));
     for (const qint64 id : {1, 2, 4, 5})
         EXPECT_FALSE(marked(id)) << id;
+    // The tile reads whole with its mark in each language on a small screen.
+    struct Back {
+        ~Back() { SizeAdapter::setWindowSize(QSizeF(1920, 1080)); }
+    } back;
+    nav.resize(1024, 768);
+    SizeAdapter::setWindowSize(QSizeF(1024, 768));
+    for (const QLocale& language : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::Malay),
+                                    QLocale(QLocale::Chinese, QLocale::China)}) {
+        Messages::setLocale(language);
+        ASSERT_TRUE(testutil::deliverPosted(2));
+        ASSERT_TRUE(testutil::waitUntil([&] { return marked(3); }));
+        const auto cuts = [&] { return cuttext::find(tile(3)); };
+        testutil::waitUntil([&] { return cuts().isEmpty(); });
+        EXPECT_TRUE(cuts().isEmpty()) << language.name().toStdString() << "\n"
+                                      << cuttext::describe(cuts()).toStdString();
+        QDir().mkpath(QStringLiteral(KORVANE_ARTIFACTS_DIR));
+        nav.grab().save(QStringLiteral(KORVANE_ARTIFACTS_DIR "/table-unknown-mark-%1.png").arg(language.name()), "PNG");
+    }
     // Settled (found booked, or its own answer): the mark goes.
     postattempts::end(paid.id);
     EXPECT_TRUE(testutil::waitUntil([&] { return !marked(3); }));
