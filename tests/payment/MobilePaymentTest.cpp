@@ -524,8 +524,9 @@ TEST_F(MobilePaymentTest, FastCashierWhoseSaveFailsStaysUntilATapBesideAndCharge
 TEST_F(MobilePaymentTest, FastCashierAfterAnUnknownSaleChargesTheCodeOnlyForASaleNotPaid)
 {
     // A save of the cart goes unanswered and is left for later; the settlement is closed and
-    // the customer's code scanned on the same cart. A held mobile sale is the order the code
-    // pays; a held cash sale was paid in cash, and the code is charged for nothing.
+    // the customer's code scanned on the same cart. It is looked up first: a mobile order booked
+    // unpaid is the order the code pays; a cash sale was paid in cash, the code is charged for
+    // nothing and the cashier is told.
     struct Case {
         const char* name;
         const char* mode;
@@ -537,6 +538,7 @@ TEST_F(MobilePaymentTest, FastCashierAfterAnUnknownSaleChargesTheCodeOnlyForASal
         stub.clear();
         stub.onSequence("GET", "PayOrder/scannedPay", {Reply::envelope(nullptr, 0)});
         bodies.clear();
+        bookedOrders.clear();
         GoodsBean coffee = line(1, 8, 2);
         coffee.addMaterialId = QStringLiteral("coffee");
         cart.goodsList = {coffee};
@@ -557,15 +559,20 @@ TEST_F(MobilePaymentTest, FastCashierAfterAnUnknownSaleChargesTheCodeOnlyForASal
         PaySuccessDialog* dialog = c.charged ? static_cast<PaySuccessDialog*>(successDialog<MobilePaySuccessDialog>())
                                              : successDialog<CashPaySuccessDialog>();
         ASSERT_NE(dialog, nullptr);
-        ASSERT_EQ(bodies.size(), before + 1);
-        EXPECT_EQ(bodies.back(), held);
-        const QString way = text(c.charged ? "str_shoujizhifu" : "str_xianjinzhifu");
+        EXPECT_FALSE(stub.requests(QStringLiteral("OrderOffline/info")).isEmpty());
+        ASSERT_EQ(bookedOrders.size(), 1u);
+        EXPECT_EQ(bookedOrders[0]["createTime"], held["createTime"]);
+        if (!c.charged) {
+            EXPECT_EQ(bodies.size(), before);
+        }
         EXPECT_EQ(label(dialog, "paySuccessNote"),
-                  Messages::text(QStringLiteral("str_settle_booked_earlier"), {way, QStringLiteral("¥16.00")}));
+                  c.charged ? QString()
+                            : Messages::text(QStringLiteral("str_settle_booked_earlier"),
+                                             {text("str_xianjinzhifu"), QStringLiteral("¥16.00")}));
         const auto charges = stub.requests(QStringLiteral("PayOrder/scannedPay"));
         ASSERT_EQ(charges.size(), c.charged ? 1u : 0u);
         if (c.charged) {
-            EXPECT_EQ(charges[0].query.queryItemValue("orderNo"), QStringLiteral("XS%1").arg(bodies.size()));
+            EXPECT_EQ(charges[0].query.queryItemValue("orderNo"), QStringLiteral("XS1"));
         }
         EXPECT_TRUE(cart.goodsList.empty());
         click(dialog->findChild<QPushButton*>(QStringLiteral("paySuccessClose")));

@@ -624,7 +624,7 @@ TEST(WholeOrderRefundBody, StoredValueOnlyWhenAWayTookIt)
     }
 }
 
-TEST_F(OrderRefundRoads, WholeOrderRefundOnceWithItsFirstTime)
+TEST_F(OrderRefundRoads, WholeOrderRefundOnceLookedUpFirst)
 {
     int reloads = 0;
     EventSubscription reload = EventManager::instance().on<RefreshTakeOutOrderListEvent>(
@@ -652,7 +652,7 @@ TEST_F(OrderRefundRoads, WholeOrderRefundOnceWithItsFirstTime)
     ASSERT_TRUE(testutil::deliverPosted(2));
     EXPECT_TRUE(testutil::holdsFor([&] { return reloads == 0; }, 100));
 
-    // Confirmed twice a minute later: one more refund, named by its first time.
+    // Confirmed twice a minute later: looked up first, not booked, so one more refund goes.
     drop = false;
     const size_t before = refunds.size();
     now += 60000;
@@ -666,7 +666,7 @@ TEST_F(OrderRefundRoads, WholeOrderRefundOnceWithItsFirstTime)
     ASSERT_TRUE(testutil::deliverPosted(2));
     ASSERT_TRUE(testutil::holdsFor([&] { return refunds.size() == before + 1; }, 100)) << refunds.size();
     const Json& body = refunds.back();
-    EXPECT_EQ(body["createTime"], "2026-12-15 10:00:00");
+    EXPECT_EQ(body["createTime"], "2026-12-15 10:01:00");
     EXPECT_EQ(body["hqId"], 0);
     EXPECT_EQ(body["balanceDeduction"], 17.5);
     EXPECT_EQ(body["givenBalance"], 0);

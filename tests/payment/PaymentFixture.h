@@ -108,10 +108,16 @@ protected:
     // Books order once per "macNo" and "createTime": the same attempt again is the first order.
     Json bookOnce(Json order)
     {
-        for (const Json& kept : bookedOrders)
+        qint64 lastId = 0;
+        for (const Json& kept : bookedOrders) {
             if (kept.value("createTime", Json()) == order.value("createTime", Json())
                 && kept.value("macNo", Json()) == order.value("macNo", Json()))
                 return kept;
+            lastId = std::max(lastId, kept.value("id", qint64(0)));
+        }
+        // Its details are found by its id: one of its own.
+        if (order.value("id", qint64(0)) <= lastId)
+            order["id"] = lastId + 1;
         bookedOrders.push_back(order);
         return order;
     }
@@ -119,8 +125,10 @@ protected:
     // The orders booked at the second asked, as a look-up reads them.
     Reply listBooked(const BackOfficeStub::Request& r) const
     {
-        const std::string from = r.query.queryItemValue(QStringLiteral("searchStartTime"), QUrl::FullyDecoded).toStdString();
-        const std::string to = r.query.queryItemValue(QStringLiteral("searchEndTime"), QUrl::FullyDecoded).toStdString();
+        const std::string from
+            = r.query.queryItemValue(QStringLiteral("searchStartTime"), QUrl::FullyDecoded).toStdString();
+        const std::string to
+            = r.query.queryItemValue(QStringLiteral("searchEndTime"), QUrl::FullyDecoded).toStdString();
         Json content = Json::array();
         for (const Json& order : bookedOrders) {
             const std::string time = order.value("createTime", std::string());

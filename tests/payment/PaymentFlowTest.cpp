@@ -2,6 +2,8 @@
 // printing on FakePrinter, the cart and member reset and the success dialog's count-down.
 #include "payment/PaymentFixture.h"
 
+#include "routes/common/PostAttempts.h"
+
 #include "languagepack/Punctuation.h"
 #include "utils/NumberUtil.h"
 #include "routes/base/dialog/ShowAlertDialog.h"
@@ -176,7 +178,7 @@ TEST_F(PaymentTest, APaidTableSendsTheKitchenEachDishOnce)
     PrintTemplates::kitchen() = nullptr;
 }
 
-TEST_F(PaymentTest, UnansweredSaveKeepsTheSaleAndRetriesWithTheFirstTime)
+TEST_F(PaymentTest, UnansweredSaveKeepsTheSaleAndLooksItUpBeforeAnythingNew)
 {
     SettlementController::updatePrintTicketSwitch(true);
     receiptPrinter(1);
@@ -196,14 +198,14 @@ TEST_F(PaymentTest, UnansweredSaveKeepsTheSaleAndRetriesWithTheFirstTime)
     EXPECT_EQ(OfflineOrderController::instance().counter(), counter);
     ASSERT_NE(nav.findChild<SettlementMainPage*>(), nullptr);
 
-    // A minute later the same sale is confirmed again: it names the same attempt.
+    // A minute later the same sale is confirmed again: its attempt is looked up, found booked.
     now += 60000;
     dropSaves = false;
     payWith("payMode_cash");
     ASSERT_NE(successDialog<CashPaySuccessDialog>(), nullptr);
-    ASSERT_EQ(bodies.size(), dropped + 1);
-    EXPECT_EQ(bodies.back()["createTime"], bodies[0]["createTime"]);
-    EXPECT_EQ(bodies.back()["macNo"], bodies[0]["macNo"]);
+    EXPECT_EQ(bodies.size(), dropped);
+    EXPECT_FALSE(stub.requests(QStringLiteral("OrderOffline/info")).isEmpty());
+    EXPECT_EQ(bookedOrders.size(), 1u);
 }
 
 TEST_F(PaymentTest, FrozenSaveEndsInADialogWhoseCheckFindsTheOrderAndPrintsOnce)
@@ -265,8 +267,8 @@ TEST_F(PaymentTest, FrozenSaveEndsInADialogWhoseCheckFindsTheOrderAndPrintsOnce)
 TEST_F(PaymentTest, AnUnansweredSaleIsReadBackBeforeAnyOtherTenderOrGoods)
 {
     // Cash 41.32 with 50 received goes unanswered and is left for later; the cashier then
-    // changes what is paid. The next confirm sends the unanswered body again as it was (its
-    // "createTime", its tender) and nothing else: the sale it saved is the sale, and the till
+    // changes what is paid. The next confirm looks the unanswered body up and sends nothing:
+    // found booked, the sale it saved is the sale, and the till
     // shows, says and sends to the display that sale, not what was chosen since. Only its
     // goods leave the cart.
     struct Case {
@@ -318,8 +320,7 @@ TEST_F(PaymentTest, AnUnansweredSaleIsReadBackBeforeAnyOtherTenderOrGoods)
         payWith(c.mode);
         auto* dialog = successDialog<CashPaySuccessDialog>();
         ASSERT_NE(dialog, nullptr);
-        ASSERT_EQ(bodies.size(), dropped + 1);
-        EXPECT_EQ(bodies.back(), held);
+        ASSERT_EQ(bodies.size(), dropped);
         EXPECT_EQ(label(dialog, "collectionAmount"),
                   punctuation::captioned(text("str_shoukuanjines"), QStringLiteral("¥50.00")));
         EXPECT_EQ(label(dialog, "changeAmount"), punctuation::captioned(text("str_zhaolin"), QStringLiteral("¥8.68")));
@@ -347,35 +348,38 @@ TEST_F(PaymentTest, AnUnansweredSaleIsReadBackBeforeAnyOtherTenderOrGoods)
     }
 }
 
-TEST_F(PaymentTest, AReadBackThatIsRefusedLetsTheNextConfirmSendTheNewTender)
+TEST_F(PaymentTest, ALookUpRefusedKeepsTheSaleHeldAndOneFoundAbsentLetsTheNewTenderGo)
 {
     qint64 now = QDateTime(QDate(2026, 12, 16), QTime(9, 30, 0)).toMSecsSinceEpoch();
     Clock::set([&now] { return now; });
     openCart({line(1, 41.32, 1)});
-    dropSaves = true;
+    // A gateway answers in the back office's place, which booked nothing.
+    saveReply = Reply::raw("<html>gateway</html>", 502, "text/html");
     payWith("payMode_cash");
     ASSERT_NO_FATAL_FAILURE(checkLater());
+    saveReply.reset();
     const size_t dropped = bodies.size();
 
-    // The server says no to the body it was sent: it saved nothing, so the next confirm may
-    // send the new tender, as a new attempt.
+    // The look-up is refused: nothing is known, the sale stays held and nothing new goes.
     now += 60000;
-    dropSaves = false;
-    saveReply = Reply::json(Json{{"code", 500}, {"msg", "refused"}, {"message", "refused"}, {"data", nullptr}});
-    payWith("payMode_cash");
-    ASSERT_TRUE(testutil::waitUntil([&] { return toasts.contains(QStringLiteral("refused")); }));
-    ASSERT_EQ(bodies.size(), dropped + 1);
-    EXPECT_EQ(bodies.back(), bodies[0]);
-
-    saveReply.reset();
-    now += 60000;
+    stub.on("GET", "OrderOffline/appList",
+            [](const BackOfficeStub::Request&) { return Reply::envelope(nullptr, 500, QStringLiteral("refused")); });
     receive(100);
+    payWith("payMode_cash");
+    ASSERT_NO_FATAL_FAILURE(checkLater());
+    EXPECT_EQ(bodies.size(), dropped);
+    EXPECT_EQ(postattempts::unknownHere().size(), 1u);
+
+    // Answered and not found: it was not booked, and the new tender goes as a new attempt.
+    stub.on("GET", "OrderOffline/appList", [this](const BackOfficeStub::Request& r) { return listBooked(r); });
+    now += 60000;
     payWith("payMode_cash");
     auto* dialog = successDialog<CashPaySuccessDialog>();
     ASSERT_NE(dialog, nullptr);
-    ASSERT_EQ(bodies.size(), dropped + 2);
+    ASSERT_EQ(bodies.size(), dropped + 1);
     EXPECT_DOUBLE_EQ(bodies.back()["collection"].get<double>(), 100.0);
     EXPECT_NE(bodies.back()["createTime"], bodies[0]["createTime"]);
+    EXPECT_TRUE(postattempts::unknownHere().empty());
     tick(dialog, 3);
     ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<SettlementMainPage*>(); }));
 }
@@ -465,14 +469,15 @@ TEST_F(PaymentTest, RefusedOrEmptySaveLeavesThePageForANewBody)
 TEST_F(PaymentTest, OnlyNoAnswerOrAGatewayLeavesASaleUnknown)
 {
     // A status the back office gave itself is its refusal: shown, and the next OK sends the
-    // new tender. No answer, or a gateway's status in its place, may hide a booked sale: the
-    // next OK sends the held body again, whatever was typed since.
+    // new tender. No answer, or a 5xx, may hide a booked sale: the cashier is asked, and the
+    // next OK looks it up first; found absent (nothing was booked), the new tender goes.
     const overlayanswers::ShortTimeOut shortLimit;
     qint64 now = QDateTime(QDate(2026, 12, 16), QTime(11, 0, 0)).toMSecsSinceEpoch();
     Clock::set([&now] { return now; });
     for (const overlayanswers::SaveVerdict& c : overlayanswers::saveVerdicts()) {
         SCOPED_TRACE(c.name);
         bodies.clear();
+        stub.clear();
         saveReply = c.reply;
         openCart({line(1, 41.32, 1)});
         receive(50);
@@ -493,8 +498,9 @@ TEST_F(PaymentTest, OnlyNoAnswerOrAGatewayLeavesASaleUnknown)
         auto* dialog = successDialog<CashPaySuccessDialog>();
         ASSERT_NE(dialog, nullptr);
         ASSERT_GE(bodies.size(), 2u);
-        EXPECT_EQ(bodies.back()["createTime"] == bodies.front()["createTime"], c.unknown);
-        EXPECT_DOUBLE_EQ(bodies.back()["collection"].get<double>(), c.unknown ? 50.0 : 100.0);
+        EXPECT_NE(bodies.back()["createTime"], bodies.front()["createTime"]);
+        EXPECT_DOUBLE_EQ(bodies.back()["collection"].get<double>(), 100.0);
+        EXPECT_EQ(stub.requests(QStringLiteral("OrderOffline/appList")).isEmpty(), !c.unknown);
         // A sale booked earlier waits for the cashier to read how it was booked.
         click(dialog->findChild<QPushButton*>(QStringLiteral("paySuccessClose")));
         ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<SettlementMainPage*>(); }));

@@ -477,7 +477,7 @@ TEST_F(RefundFlowTest, ARefundReachesTheKitchenPrintersOfItsGoods)
     PrintTemplates::kitchen() = nullptr;
 }
 
-TEST_F(RefundFlowTest, UnansweredRefundIsSentAgainWithItsFirstTimeAndCallsBackOnce)
+TEST_F(RefundFlowTest, UnansweredRefundIsLookedUpBeforeAnotherAndCallsBackOnce)
 {
     int calledBack = 0;
     SettleInfoParam order = refund(12);
@@ -504,7 +504,7 @@ TEST_F(RefundFlowTest, UnansweredRefundIsSentAgainWithItsFirstTimeAndCallsBackOn
     EXPECT_TRUE(testutil::holdsFor(
         [&] { return nav.findChild<SettlementMainPage*>() && spoken.isEmpty() && calledBack == 0; }, 100));
 
-    // Confirmed again a minute later: the same attempt, named by its first time.
+    // Confirmed again a minute later: looked up first, not booked, so a new attempt goes.
     drop = false;
     const size_t before = refunds.size();
     now += 60000;
@@ -512,8 +512,8 @@ TEST_F(RefundFlowTest, UnansweredRefundIsSentAgainWithItsFirstTimeAndCallsBackOn
     auto* dialog = successDialog<RefundSuccessDialog>();
     ASSERT_NE(dialog, nullptr);
     ASSERT_EQ(refunds.size(), before + 1);
-    EXPECT_EQ(refunds.back()["createTime"], "2026-12-15 10:00:00");
-    EXPECT_EQ(refunds.back()["createTime"], refunds[0]["createTime"]);
+    EXPECT_EQ(refunds.back()["createTime"], "2026-12-15 10:01:00");
+    EXPECT_FALSE(stub.requests(QStringLiteral("OrderOffline/appList")).isEmpty());
     tick(dialog, 3);
     ASSERT_TRUE(testutil::waitUntil([&] { return calledBack == 1; }));
     ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<SettlementMainPage*>(); }));

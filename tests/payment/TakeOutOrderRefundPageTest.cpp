@@ -820,9 +820,11 @@ TEST_F(TakeOutOrderRefundPageTest, ChannelRefundLostThenConfirmedAgainRefundsOnc
     EXPECT_EQ(count("OrderOffline/getOrderInfo"), 2);
     click(guide->findChild<QWidget*>("confirmButton"));
     ASSERT_NO_FATAL_FAILURE(waitForRefunded(3));
+    // The lost one was looked up first: not booked, so this is an attempt of its own.
     ASSERT_GE(refunds.size(), 2u);
     EXPECT_EQ(refunds.front()["createTime"], "2026-12-15 09:00:00");
-    EXPECT_EQ(refunds.back()["createTime"], "2026-12-15 09:00:00");
+    EXPECT_EQ(refunds.back()["createTime"], "2026-12-15 09:01:00");
+    EXPECT_FALSE(stub.requests(QStringLiteral("OrderOffline/appList")).isEmpty());
     EXPECT_EQ(saved.size(), 1u);
     const Json& body = refunds.back();
     EXPECT_EQ(body["refundAmount"], 26.48);
@@ -1019,8 +1021,8 @@ TEST_F(TakeOutOrderRefundPageTest, CashThroughTheSettlementPageClosesThePaneWith
 TEST_F(TakeOutOrderRefundPageTest, OnlyNoAnswerOrAGatewayLeavesAChannelRefundUnknown)
 {
     // A status the back office gave itself refused the refund: confirmed again, a new refund
-    // goes. No answer, or a gateway's status, may hide a refund made: the order is read back
-    // first, then the same refund goes again.
+    // goes. No answer, or a 5xx, may hide a refund made: the order is read back and the refund
+    // looked up first; found absent (nothing was refunded), a new refund goes.
     const overlayanswers::ShortTimeOut shortLimit;
     int minute = 0;
     for (const overlayanswers::SaveVerdict& c : overlayanswers::saveVerdicts()) {
@@ -1054,7 +1056,8 @@ TEST_F(TakeOutOrderRefundPageTest, OnlyNoAnswerOrAGatewayLeavesAChannelRefundUnk
         click(guide->findChild<QWidget*>("confirmButton"));
         ASSERT_NO_FATAL_FAILURE(waitForRefunded(c.unknown ? 3 : 2));
         ASSERT_EQ(refunds.size(), 2u);
-        EXPECT_EQ(refunds[1]["createTime"] == refunds[0]["createTime"], c.unknown);
+        EXPECT_NE(refunds[1]["createTime"], refunds[0]["createTime"]);
+        EXPECT_EQ(stub.requests(QStringLiteral("OrderOffline/appList")).isEmpty(), !c.unknown);
         toasts.clear();
         nav.pop();
         ASSERT_TRUE(testutil::waitUntil([this] { return !nav.findChild<TakeOutOrderDetailsPage*>(); }));

@@ -58,7 +58,8 @@ protected:
         const DemoBackOffice::Query query{{QStringLiteral("orderType"), QString::number(type)},
                                           {QStringLiteral("searchStartTime"), QStringLiteral("2031-01-01 00:00:00")},
                                           {QStringLiteral("size"), QStringLiteral("1000")}};
-        const Json data = demo->answer("GET", QStringLiteral("OrderOffline/appList"), query, nullptr, token).body["data"];
+        const Json data
+            = demo->answer("GET", QStringLiteral("OrderOffline/appList"), query, nullptr, token).body["data"];
         return data["content"].get<std::vector<Json>>();
     }
 

@@ -343,6 +343,7 @@ TEST_F(DeskOperationsTest, PlaceOrderOrSettleWithoutAnAnswerAsksAsASaleDoes)
         popped = QVariant();
         settlements.clear();
         single({group(-1, {dish(1, 5.0)}, 101)}, 2);
+        onCartPage();
         // The first save's answer is lost; the one after the question is answered.
         auto answered = std::make_shared<bool>(false);
         stub.on("POST", QStringLiteral("OrderPre/save"), [answered](const BackOfficeStub::Request&) {

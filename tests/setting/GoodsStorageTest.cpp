@@ -307,14 +307,14 @@ TEST_F(GoodsStorageTest, UnansweredDepositIsSentAgainUnchanged)
 
 TEST_F(GoodsStorageTest, OnlyNoAnswerOrAGatewayLeavesTheDepositHeld)
 {
-    // A gateway answers for a back office that may have booked the save, and no answer (a
-    // time-out, status 0 here) says nothing either; any other failure is the back office's own
-    // refusal.
+    // Any 5xx (a gateway's, or the back office's own failure) may come after the save was
+    // booked, and no answer (a time-out, status 0 here) says nothing either; any other failure
+    // is the back office's refusal.
     const overlayanswers::ShortTimeOut shortLimit;
     const struct {
         int status;
         bool held;
-    } cases[] = {{502, true}, {503, true}, {504, true}, {0, true}, {500, false}, {400, false}};
+    } cases[] = {{502, true}, {503, true}, {504, true}, {0, true}, {500, true}, {400, false}};
     loginMember();
     for (const auto& c : cases) {
         GoodsStoragePage* page = depositOfTea();

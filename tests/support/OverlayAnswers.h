@@ -51,7 +51,7 @@ inline std::vector<SaveVerdict> saveVerdicts()
     late.delayMs = lateMs();
     const nlohmann::ordered_json refusal{{"code", 400}, {"msg", "bad"}};
     return {{"400", BackOfficeStub::Reply::json(refusal, 400), false},
-            {"500", BackOfficeStub::Reply::raw("down", 500), false},
+            {"500", BackOfficeStub::Reply::raw("down", 500), true},
             {"502", BackOfficeStub::Reply::raw("<html>gateway</html>", 502, "text/html"), true},
             {"time-out", late, true}};
 }

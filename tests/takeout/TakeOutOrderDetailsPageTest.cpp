@@ -351,7 +351,7 @@ TEST_F(TakeOutOrderDetailsPageTest, EachKindOfOrderNamesItsTypeWayAndTime)
     }
 }
 
-TEST_F(TakeOutOrderDetailsPageTest, WholeOrderRefundOfACombinedPaymentKeepsItsFirstTime)
+TEST_F(TakeOutOrderDetailsPageTest, WholeOrderRefundOfACombinedPaymentIsLookedUpBeforeItGoesAgain)
 {
     // A receipt printer that prints refunds.
     TicketPrinterConfiguration cashier = loopbackPrinter(QStringLiteral("front"));
@@ -370,7 +370,9 @@ TEST_F(TakeOutOrderDetailsPageTest, WholeOrderRefundOfACombinedPaymentKeepsItsFi
     Json refunded = order;
     refunded["status"] = 7;
     refunded["isRefund"] = 1;
-    // The first try meets a server error: nobody knows whether it went through.
+    // The first try meets a server error: nobody knows whether it went through. Looked up, it
+    // is not in the refunds of its second.
+    ok("GET", "OrderOffline/appList", Json{{"totalSizes", 0}, {"content", Json::array()}});
     stub.onSequence("POST", "OrderOffline/refund",
                     {Reply::json(Json::object(), 502),
                      Reply::envelope(Json{{"id", 9},
@@ -395,7 +397,9 @@ TEST_F(TakeOutOrderDetailsPageTest, WholeOrderRefundOfACombinedPaymentKeepsItsFi
     ASSERT_TRUE(receipt.waitForClosed(1, 5000));
     const auto sent = stub.requests(QStringLiteral("OrderOffline/refund"));
     ASSERT_EQ(sent.size(), 2);
+    // Not found, the same refund goes again.
     EXPECT_EQ(sent[0].json()["createTime"], sent[1].json()["createTime"]);
+    EXPECT_EQ(count("OrderOffline/appList"), 1);
     EXPECT_EQ(sent[1].json()["givenBalance"], 2);
     EXPECT_EQ(sent[1].json()["balanceDeduction"], 8);
     EXPECT_EQ(sent[1].json()["refundAmount"], 22.0);

@@ -68,7 +68,8 @@ void DemoDeposits::countDeposits()
 std::optional<DemoReply> DemoDeposits::answer(const QByteArray& method, const QString& path,
                                               const QMultiHash<QString, QString>& query, const Json& body)
 {
-    if (path == QLatin1String("CommSpDeposit/getList") && method == "GET" && query.contains(QStringLiteral("createTime")))
+    if (path == QLatin1String("CommSpDeposit/getList") && method == "GET"
+        && query.contains(QStringLiteral("createTime")))
         return postedBy(query);
     if (path == QLatin1String("CommSpDeposit/getList") && method == "GET") {
         const std::vector<Json> list = depositsOf(query.value(QStringLiteral("memberId")).toLongLong());

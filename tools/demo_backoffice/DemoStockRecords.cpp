@@ -25,7 +25,8 @@ std::optional<DemoReply> DemoStockRecords::answer(const QByteArray& method, cons
         const std::string macNo = query.value(QStringLiteral("macNo")).toStdString();
         Json list = Json::array();
         for (const Json& record : _records)
-            if (record.value("createTime", Json("")) == time && (macNo.empty() || record.value("macNo", Json("")) == macNo))
+            if (record.value("createTime", Json("")) == time
+                && (macNo.empty() || record.value("macNo", Json("")) == macNo))
                 list.push_back(record);
         return DemoReply{200, demo::ok(Json{{"totalSizes", list.size()}, {"totalPages", 1}, {"content", list}})};
     }

@@ -1,9 +1,11 @@
 #include "routes/common/PostAttempts.h"
 
+#include "routes/common/AttemptTime.h"
 #include "common/Global.h"
 #include "common/RequestParams.h"
 #include "models/RecordKit.h"
 #include "utils/ArithmeticComputor.h"
+#include "utils/Clock.h"
 #include "utils/MLog.h"
 #include "utils/PrefKeys.h"
 #include "utils/SpUtil.h"
@@ -234,6 +236,19 @@ QString visitSale(const QString& visitId)
 QString newSaleId()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+QString newTime()
+{
+    static QDateTime last;
+    QDateTime time = Clock::now();
+    time.setTime(QTime(time.time().hour(), time.time().minute(), time.time().second()));
+    // A second already named goes to the next one; a clock set back by more than a minute is
+    // followed, not outrun.
+    if (last.isValid() && time <= last && time.secsTo(last) < 60)
+        time = last.addSecs(1);
+    last = time;
+    return AttemptTime::text(time);
 }
 
 QString idOf(Kind kind, const QString& createTime, const QString& saleKey)

@@ -54,6 +54,10 @@ QString visitSale(const QString& visitId);
 // A fresh id for a sale or a visit.
 QString newSaleId();
 
+// The "createTime" of a new post of this till: never the second of one before, so a look-up at
+// its second finds it alone.
+QString newTime();
+
 // The id of an attempt of kind whose body carries createTime, for saleKey: two sales posted
 // within one second are two attempts.
 QString idOf(Kind kind, const QString& createTime, const QString& saleKey = {});

@@ -211,8 +211,10 @@ QCoro::Task<> TakeOutOrderRefundPage::refundWithOriginalWay()
     const double refund = _state.computeTotalAmount();
     RefundSettleMakeOrderParam body
         = TakeOutOrderRefundService::createParams(_state.orderDetailBean, refund, _state.getSelectedRefundGoodsList());
-    QCoro::Task<bool> posting
-        = TakeOutOrderRefundService::refundWithOriginalWay(this, _state.orderDetailBean, std::move(body), whole);
+    if (_visit.isEmpty())
+        _visit = postattempts::visitSale(postattempts::newSaleId());
+    QCoro::Task<bool> posting = TakeOutOrderRefundService::refundWithOriginalWay(this, _state.orderDetailBean,
+                                                                                 std::move(body), whole, _visit);
     const bool refunded = co_await std::move(posting);
     if (!self || self->isDisposed())
         co_return;

@@ -123,9 +123,11 @@ SettleInfoParam TakeOutOrderRefundService::settleInfo(const TakeOutOrderDetailMo
 }
 
 QCoro::Task<bool> TakeOutOrderRefundService::refundWithOriginalWay(QWidget* page, TakeOutOrderDetailModel order,
-                                                                   RefundSettleMakeOrderParam body, bool whole)
+                                                                   RefundSettleMakeOrderParam body, bool whole,
+                                                                   QString saleKey)
 {
-    QCoro::Task<std::optional<SettleOrderInfoBean>> posting = WholeOrderRefundService::post(page, std::move(body));
+    QCoro::Task<std::optional<SettleOrderInfoBean>> posting
+        = WholeOrderRefundService::post(page, std::move(body), std::move(saleKey));
     const std::optional<SettleOrderInfoBean> saved = co_await std::move(posting);
     if (!saved)
         co_return false;

@@ -41,8 +41,9 @@ public:
 
     // Posts body under page's loading overlay, then prints the refund receipt (with the
     // order's delivery fee for a whole refund); true once the server has refunded.
+    // saleKey: the visit of the refund page it is of (see postattempts).
     static QCoro::Task<bool> refundWithOriginalWay(QWidget* page, TakeOutOrderDetailModel order,
-                                                   RefundSettleMakeOrderParam body, bool whole);
+                                                   RefundSettleMakeOrderParam body, bool whole, QString saleKey = {});
     // After a channel refund that did not come back: when its post went unanswered (it may
     // have gone through), marks the order until it is read back; true when marked.
     static bool noteUnanswered(const QString& orderNo);

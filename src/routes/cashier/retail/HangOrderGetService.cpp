@@ -160,7 +160,7 @@ void HangOrderGetService::getOrder(const HangOrderInfo& order)
         man.isSelect = false;
         cart->shopSaleMan = man;
     }
-    cart->addBatch(restoreLines(*order.detail));
+    cart->addBatch(restoreLines(*order.detail), order.orderId.value_or(QString()));
     if (order.memberPhone && !order.memberPhone->isEmpty()) {
         if (MemberController* member = MemberController::current())
             member->login(*order.memberPhone, std::nullopt, true);

@@ -179,10 +179,10 @@ QCoro::Task<> ShopCartForRetailController::addScanCode(GoodsBean goods)
     update();
 }
 
-void ShopCartForRetailController::addBatch(std::vector<GoodsBean> lines)
+void ShopCartForRetailController::addBatch(std::vector<GoodsBean> lines, QString saleId)
 {
-    // A parked order taken up is a sale of its own.
-    _saleId = postattempts::newSaleId();
+    // A parked order taken up is its own sale again.
+    _saleId = saleId.isEmpty() ? postattempts::newSaleId() : std::move(saleId);
     const qint64 time = nextOperationTime();
     for (GoodsBean& line : lines) {
         line.operationTime = time;
@@ -444,6 +444,8 @@ bool ShopCartForRetailController::park()
     const MemberController* member = MemberController::current();
     if (member && member->isMemberLogin() && member->memberInfo())
         parked.memberPhone = member->memberInfo()->phone;
+    // Parked, it stays its sale: taken up again, a post held for it is still its own.
+    parked.saleId = _saleId;
     if (!HangOrderService().hangOrder(parked))
         return false;
     clean();

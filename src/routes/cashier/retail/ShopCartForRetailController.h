@@ -58,8 +58,9 @@ public:
 
     // A line priced by a scale label: always a new line, never merged.
     QCoro::Task<> addScanCode(GoodsBean goods);
-    // Ready lines (a restored parked order): appended as they are.
-    void addBatch(std::vector<GoodsBean> lines);
+    // Ready lines (a restored parked order): appended as they are; the cart's sale is then
+    // saleId (the parked order's), or a new one.
+    void addBatch(std::vector<GoodsBean> lines, QString saleId = {});
     void sort();
     bool isEmpty() const { return goodsList.empty(); }
 

@@ -1,4 +1,5 @@
 // The order body posted on payment and the checks made before paying.
+#include "routes/common/PostAttempts.h"
 #include "routes/cashier/settlement/SettlementController.h"
 
 #include "common/Global.h"
@@ -10,7 +11,6 @@
 #include "routes/common/MobilePayConfigurationService.h"
 #include "routes/common/member/MemberController.h"
 #include "utils/ArithmeticComputor.h"
-#include "utils/Clock.h"
 #include "utils/MLog.h"
 #include "utils/NumberUtil.h"
 
@@ -130,7 +130,7 @@ std::optional<SettleMakeOrderParam> SettlementController::createOrderParams(std:
         body.collection = twoDecimals(collectionAmount);
     }
     body.discount = twoDecimals(discountAmount);
-    body.createTime = SettleMakeOrderParam::timeText(Clock::now());
+    body.createTime = postattempts::newTime();
     body.macNo = Global::getDeviceIdWithBase64Encode();
     body.wipeZero = moLingAmount;
     body.memberDiscount = 0.0;

@@ -1,5 +1,6 @@
 #include "routes/order/service/WholeOrderRefundService.h"
 
+#include "routes/common/PostAttempts.h"
 #include "common/Global.h"
 #include "common/RequestParams.h"
 #include "eventbus/EventManager.h"
@@ -12,7 +13,6 @@
 #include "routes/common/order/RefundShares.h"
 #include "routes/order/service/OrderRefundHandler.h"
 #include "utils/ArithmeticComputor.h"
-#include "utils/Clock.h"
 
 #include <QPointer>
 
@@ -52,7 +52,7 @@ RefundSettleMakeOrderParam WholeOrderRefundService::bodyHead()
     body.shopId = Global::getShopId();
     body.userId = Global::getUserId();
     body.macNo = QString::fromStdString(requestparams::macNo());
-    body.createTime = SettleMakeOrderParam::timeText(Clock::now());
+    body.createTime = postattempts::newTime();
     return body;
 }
 
@@ -81,14 +81,14 @@ RefundSettleMakeOrderParam WholeOrderRefundService::createParams(const OrderDeta
     return body;
 }
 
-QCoro::Task<std::optional<SettleOrderInfoBean>> WholeOrderRefundService::post(QWidget* page,
-                                                                              RefundSettleMakeOrderParam body)
+QCoro::Task<std::optional<SettleOrderInfoBean>>
+WholeOrderRefundService::post(QWidget* page, RefundSettleMakeOrderParam body, QString saleKey)
 {
     RefundOrderHandler poster;
     poster.setContext(page);
     if (auto* base = qobject_cast<BaseWidget*>(page))
         poster.setLoadingProxy(base->loadingProxy());
-    QCoro::Task<std::optional<SettleOrderInfoBean>> posting = poster.postRefund(body);
+    QCoro::Task<std::optional<SettleOrderInfoBean>> posting = poster.postRefund(std::move(body), std::move(saleKey));
     co_return co_await std::move(posting);
 }
 

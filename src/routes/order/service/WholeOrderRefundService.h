@@ -75,7 +75,9 @@ public:
                                                                std::optional<double> goodsAmount = std::nullopt);
     static RefundSettleMakeOrderParam createParams(const OrderDetailBean& order);
     // Posts a refund body under page's loading overlay: the saved return, or none after a toast.
-    static QCoro::Task<std::optional<SettleOrderInfoBean>> post(QWidget* page, RefundSettleMakeOrderParam body);
+    // saleKey names the visit it is of (see postattempts); none: the whole refund of its order.
+    static QCoro::Task<std::optional<SettleOrderInfoBean>> post(QWidget* page, RefundSettleMakeOrderParam body,
+                                                                QString saleKey = {});
     // Sends the refund under page's loading overlay; true once the server has refunded.
     static QCoro::Task<bool> wholeOrderRefund(QWidget* page, OrderDetailBean order);
 

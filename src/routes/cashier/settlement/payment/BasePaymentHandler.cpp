@@ -99,6 +99,11 @@ void BasePaymentHandler::forgetUnansweredSave()
     lastPostWentUnanswered() = false;
 }
 
+void BasePaymentHandler::forgetLastUnanswered()
+{
+    lastPostWentUnanswered() = false;
+}
+
 bool BasePaymentHandler::lastPostUnanswered()
 {
     return lastPostWentUnanswered();
@@ -171,7 +176,8 @@ QCoro::Task<std::optional<SettleOrderInfoBean>> BasePaymentHandler::postOrder(QS
             answer.error = e;
         }
         hideLoading();
-        const RequestOutcome::Fate fate = answer.error ? RequestOutcome::fateOf(*answer.error) : RequestOutcome::Fate::done;
+        const RequestOutcome::Fate fate
+            = answer.error ? RequestOutcome::fateOf(*answer.error) : RequestOutcome::Fate::done;
         lastPostWentUnanswered() = fate == RequestOutcome::Fate::unknown;
         if (fate == RequestOutcome::Fate::done || fate == RequestOutcome::Fate::refused) {
             // Its own answer, booked or refused, ends it; no other answer does.

@@ -101,14 +101,15 @@ protected:
     // until the cashier checks again (a look-up: found booked gives that order, found absent
     // sends the body again) or leaves it for later; the sale's next confirm looks it up first.
     QCoro::Task<std::optional<SettleOrderInfoBean>> postOrder(QString path, Json payload, bool askToCheck = true);
+    // The last unanswered post is known now (see lastPostUnanswered).
+    static void forgetLastUnanswered();
     // Keeps order, saved unpaid from body, as this sale's: its next save takes that order.
     void keepUnpaid(const SettleOrderInfoBean& order, const Json& body);
     // The attempt a post of this sale makes.
     postattempts::Attempt attemptOf(const QString& path, const Json& payload) const;
     // Asks the cashier, then looks attempt up until its fate is known or the cashier leaves it
     // for later (none). withQuestion false looks it up at once.
-    QCoro::Task<std::optional<postattempts::LookUp>> checkHeld(const postattempts::Attempt& attempt,
-                                                               bool withQuestion);
+    QCoro::Task<std::optional<postattempts::LookUp>> checkHeld(const postattempts::Attempt& attempt, bool withQuestion);
     // The saved order of an answered post (saved: its record, none when it carried none), or
     // none after a toast.
     std::optional<SettleOrderInfoBean> readAnswer(const QString& path, const Json* saved,

@@ -99,6 +99,7 @@ QCoro::Task<bool> BasePaymentHandler::settleHeld(postattempts::Attempt attempt)
     const std::optional<postattempts::LookUp> found = co_await std::move(checking);
     if (!found)
         co_return true;
+    forgetLastUnanswered();
     if (found->found == postattempts::Found::notBooked)
         co_return false;
     SettleOrderInfoBean order = SettleOrderInfoBean::fromSavedAnswer(found->order);

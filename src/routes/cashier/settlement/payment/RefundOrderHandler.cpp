@@ -2,12 +2,12 @@
 
 #include "common/Global.h"
 #include "languagepack/Messages.h"
+#include "routes/base/ToastMan.h"
 #include "routes/cashier/settlement/SettlementController.h"
 #include "routes/cashier/settlement/payment/PaySuccessDialogs.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
 #include "routes/common/order/OrderInfoConvert.h"
 #include "utils/ArithmeticComputor.h"
-#include "utils/Clock.h"
 #include "utils/MLog.h"
 
 #include <nlohmann/json.hpp>
@@ -62,7 +62,7 @@ RefundSettleMakeOrderParam RefundOrderHandler::createRefundParams() const
     body.userId = Global::getUserId();
     body.originalOrderNo = order.originalOrderNo;
     body.macNo = Global::getDeviceIdWithBase64Encode();
-    body.createTime = SettleMakeOrderParam::timeText(Clock::now());
+    body.createTime = postattempts::newTime();
     body.paidAmount = amount;
     body.payAmount = amount;
     body.refundAmount = amount;
@@ -145,9 +145,29 @@ QCoro::Task<> RefundOrderHandler::createRefundOrder()
         onRefundSuccess();
 }
 
-QCoro::Task<std::optional<SettleOrderInfoBean>> RefundOrderHandler::postRefund(const RefundSettleMakeOrderParam& body)
+QCoro::Task<std::optional<SettleOrderInfoBean>> RefundOrderHandler::postRefund(RefundSettleMakeOrderParam body,
+                                                                               QString sale)
 {
-    return postOrder(QStringLiteral("OrderOffline/refund"), toJson(body), false);
+    const QString path = QStringLiteral("OrderOffline/refund");
+    const bool whole = body.originalOrderNo && !body.originalOrderNo->isEmpty();
+    if (settlementController || (sale.isEmpty() && !whole))
+        co_return co_await postOrder(path, toJson(body), false);
+    // Without a settlement it is a visit's refund, else the whole refund of its order, once:
+    // that is its sale, and one held from before is looked up before a new one goes.
+    saleKey = !sale.isEmpty() ? sale : postattempts::visitSale(QStringLiteral("whole refund ") + *body.originalOrderNo);
+    if (const std::optional<postattempts::Attempt> held = postattempts::ofSale(saleKey)) {
+        showLoading();
+        QCoro::Task<postattempts::LookUp> looking = postattempts::lookUp(*held);
+        const postattempts::LookUp found = co_await std::move(looking);
+        hideLoading();
+        if (found.found == postattempts::Found::booked)
+            co_return SettleOrderInfoBean::fromSavedAnswer(found.order);
+        if (found.found != postattempts::Found::notBooked) {
+            ToastMan::show(Messages::text(QStringLiteral("str_settle_not_confirmed")), context);
+            co_return std::nullopt;
+        }
+    }
+    co_return co_await postOrder(path, toJson(body), false);
 }
 
 QString RefundOrderHandler::announcement(const SettleOrderInfoBean&) const

@@ -14,10 +14,11 @@ public:
     RefundSettleMakeOrderParam createRefundParams() const;
     // The refund lines of the order to settle; empty without goods.
     std::vector<RefundDetailsEntity> getRefundGoodsList() const;
-    // Posts a refund body under the overlay: the saved return, or none after a toast. An
-    // unanswered refund sent again with the same body keeps its first "createTime", so the
-    // server can answer it with the first return. Needs no settlement.
-    QCoro::Task<std::optional<SettleOrderInfoBean>> postRefund(const RefundSettleMakeOrderParam& body);
+    // Posts a refund body under the overlay: the saved return, or none after a toast. Without a
+    // settlement it is the whole refund of its order: one held from before is looked up first
+    // (found booked, that return; found absent, a new one goes); given, sale names the visit
+    // of the page it is of instead.
+    QCoro::Task<std::optional<SettleOrderInfoBean>> postRefund(RefundSettleMakeOrderParam body, QString sale = {});
 
 protected:
     void updateMember(const SettleOrderInfoBean&) override { }

@@ -227,7 +227,8 @@ bool HangOrderService::hangOrder(const HangOrderCart& cart)
         return false;
 
     HangOrderEntity order;
-    order.orderId = UidGenerator::getInstance().generateUid().toStdString();
+    order.orderId
+        = cart.saleId.isEmpty() ? UidGenerator::getInstance().generateUid().toStdString() : cart.saleId.toStdString();
     order.cashierId = Global::getUserId();
     order.shopId = Global::getShopId();
     order.createTime = Clock::nowMs();

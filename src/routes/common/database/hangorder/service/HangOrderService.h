@@ -24,6 +24,8 @@ struct HangOrderCart {
     std::optional<QString> numberCard;
     // Only while a member is logged in.
     std::optional<QString> memberPhone;
+    // The cart's sale, which the parked order stays (its id); none: a new id.
+    QString saleId;
 };
 
 class HangOrderService {
