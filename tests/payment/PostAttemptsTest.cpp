@@ -1,7 +1,9 @@
 // The till's held posts: one rule sorts every answer, and an attempt belongs to the till and
 // its shop, outliving a restart and a change of cashier.
+#include "common/RequestParams.h"
 #include "routes/common/PostAttempts.h"
 #include "routes/common/RequestOutcome.h"
+#include "support/DemoOnStub.h"
 #include "support/LoggedInFixture.h"
 
 #include <QCoroTask>
@@ -104,6 +106,60 @@ TEST_F(PostAttemptsTest, AnAttemptBelongsToTheTillAndItsShop)
     postattempts::end(first.id);
     EXPECT_FALSE(postattempts::ofSale(sale));
     EXPECT_TRUE(postattempts::ofSale(next));
+}
+
+TEST_F(PostAttemptsTest, DepositsPickUpsAndStockInsAreLookedUpByTheirOwnLists)
+{
+    std::unique_ptr<DemoBackOffice> demo;
+    QByteArray token;
+    ASSERT_NO_FATAL_FAILURE(serveDemoOnStub(stub, demo, nullptr, &token));
+    const std::string macNo = requestparams::macNo();
+    const auto record = [&](const char* time, int type) {
+        return Json{{"memberId", 5001}, {"commodityId", 3001}, {"inventoryCount", 1},
+                    {"type", type},     {"macNo", macNo},      {"createTime", time}};
+    };
+    const auto stockIn = [&](const char* time) {
+        return Json{{"shopId", 101},
+                    {"status", 1},
+                    {"macNo", macNo},
+                    {"createTime", time},
+                    {"list", Json::array({Json{{"commodityId", 3001}, {"qty", 2}, {"totalPrice", 7.0}}})}};
+    };
+    const struct {
+        const char* name;
+        postattempts::Kind kind;
+        QString path;
+        Json booked; // posted to the demo
+        Json asked; // the attempt looked up
+        postattempts::Found found;
+    } cases[] = {
+        {"deposit booked", postattempts::Kind::deposit, "CommSpDeposit/save",
+         Json::array({record("2031-03-01 10:00:00", 1)}), Json::array({record("2031-03-01 10:00:00", 1)}),
+         postattempts::Found::booked},
+        {"deposit absent", postattempts::Kind::deposit, "CommSpDeposit/save",
+         Json::array({record("2031-03-01 10:01:00", 1)}), Json::array({record("2031-03-01 10:01:01", 1)}),
+         postattempts::Found::notBooked},
+        {"pick-up booked", postattempts::Kind::pickup, "CommSpDeposit/save",
+         Json::array({record("2031-03-01 10:02:00", 2)}), Json::array({record("2031-03-01 10:02:00", 2)}),
+         postattempts::Found::booked},
+        {"stock-in booked", postattempts::Kind::stockIn, "CommInventoryRecord/save", stockIn("2031-03-01 10:03:00"),
+         stockIn("2031-03-01 10:03:00"), postattempts::Found::booked},
+        {"stock-in absent", postattempts::Kind::stockIn, "CommInventoryRecord/save", stockIn("2031-03-01 10:04:00"),
+         stockIn("2031-03-01 10:04:01"), postattempts::Found::notBooked},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(demo->answer("POST", c.path, {}, c.booked, token).body["code"], 0);
+        postattempts::Attempt a;
+        a.kind = c.kind;
+        a.body = c.asked;
+        a.id = postattempts::idOf(c.kind, QStringLiteral("asked"));
+        postattempts::hold(a);
+        const postattempts::LookUp found = QCoro::waitFor(postattempts::lookUp(a));
+        EXPECT_EQ(found.found, c.found);
+        // Known either way: it is held no more.
+        EXPECT_FALSE(postattempts::find(a.id));
+    }
 }
 
 } // namespace

@@ -9,8 +9,7 @@
 #include "utils/MLog.h"
 #include "utils/PrefKeys.h"
 #include "utils/SpUtil.h"
-
-#include <QUuid>
+#include "utils/UidGenerator.h"
 
 #include <cmath>
 #include <map>
@@ -235,7 +234,8 @@ QString visitSale(const QString& visitId)
 
 QString newSaleId()
 {
-    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+    // Short and time-ordered: a parked cart shows its sale's id as the order's number.
+    return UidGenerator::getInstance().generateUid();
 }
 
 QString newTime()

@@ -242,6 +242,7 @@ void ScanCodeQueryCommodityService::createMobilePayOrder(const QString& code)
     if (!plate.isEmpty())
         order.numberPlate = plate;
     order.goodsBeans = std::move(goods);
+    order.saleKey = cart->saleKey();
     MLog::d(kScanCodeQueryCommodityServicePlace, QStringLiteral("fast mobile payment"), MLog::mask(code));
     if (!fastCashierOpener()) {
         ToastMan::show(Messages::text(QStringLiteral("str_dqxtbzcggn")), _context);

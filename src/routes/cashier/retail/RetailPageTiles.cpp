@@ -203,6 +203,8 @@ void RetailPage::refundByGoods()
     }
     SettleInfoParam order;
     order.orderType = OrderType::refundByGoods;
+    // The goods going back are the cart's sale: a return held from before is looked up first.
+    order.saleKey = _cart->saleKey();
     ShopSaleManBean man;
     if (_cart->shopSaleMan) {
         man.id = _cart->shopSaleMan->id;
@@ -215,6 +217,7 @@ void RetailPage::refundByGoods()
     order.refundRateAmount
         = std::max(ArithmeticComputor::subtract(*order.refundAmount, _cart->getGoodsTotalAmount()), 0.0);
     order.goodsBeans = std::move(list);
+    order.saleKey = _cart->saleKey();
     if (retailOpeners().settlement)
         retailOpeners().settlement(this, order);
     else

@@ -122,7 +122,11 @@ std::optional<postattempts::Attempt> BasePaymentHandler::heldAttemptOf(const Set
 {
     if (!settlement || settlement->saleKey().isEmpty())
         return std::nullopt;
-    return postattempts::ofSale(settlement->saleKey());
+    std::optional<postattempts::Attempt> held = postattempts::ofSale(settlement->saleKey());
+    // A return of the cart's goods is not its sale, nor the other way round.
+    if (held && (held->kind == postattempts::Kind::refund) != settlement->settleInfoParam.isRefund())
+        return std::nullopt;
+    return held;
 }
 
 QCoro::Task<> BasePaymentHandler::finishFoundSale(postattempts::Attempt attempt, postattempts::LookUp found,
