@@ -40,6 +40,10 @@ inline constexpr QRgb hintGrey = 0xFF999999;
 inline constexpr QRgb alertRed = 0xFFFF4D4F;
 // The grey boxes holding an entered figure.
 inline constexpr QRgb greyBox = 0xFFF5F5F5;
+// The mark on a cart, table or page whose payment got no answer: dark enough on its ground
+// to read at the smallest window (over 4.5:1).
+inline constexpr QRgb unknownMark = 0xFFC62828;
+inline constexpr QRgb unknownMarkGround = 0xFFFFEBEE;
 
 // "#RRGGBB" for a style sheet.
 inline QString css(QRgb colour)

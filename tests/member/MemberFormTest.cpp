@@ -8,6 +8,7 @@
 #include "languagepack/Messages.h"
 #include "common/DetachedTask.h"
 #include "routes/cashier/common/NumberKeyBoardWidget.h"
+#include "routes/common/PostAttempts.h"
 #include "routes/common/member/MemberAtrrInfoHandler.h"
 #include "routes/member/MemberInfoDialog.h"
 #include "routes/member/MemberRechargeDialog.h"
@@ -17,6 +18,8 @@
 #include "widgets/input/RawKeyboardTextFieldController.h"
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QScopeGuard>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -359,6 +362,46 @@ TEST_F(MemberForm, RechargeRefusesWithoutAnAmountAndHandsTheOrderToSettlement)
     ASSERT_TRUE(testutil::waitUntil([&] { return outcome->has_value(); }));
     EXPECT_EQ((*outcome)->toString(), "recharge_success");
     EXPECT_EQ(handed.size(), 2u);
+}
+
+TEST_F(MemberForm, ARechargeLeftUnansweredIsMarkedAndTheDialogClosesOnlyWhenTheCashierSaysSo)
+{
+    postattempts::forgetAll();
+    const auto forget = qScopeGuard([] { postattempts::forgetAll(); });
+    // The settlement posts the recharge of this visit and its answer is lost.
+    std::vector<QString> visits;
+    MemberRechargeDialog::setSettlementOpener([&](QWidget*, SettleInfoParam order) -> QCoro::Task<> {
+        visits.push_back(order.saleKey);
+        postattempts::Attempt sent;
+        sent.kind = postattempts::Kind::recharge;
+        sent.saleKey = order.saleKey;
+        sent.id = postattempts::idOf(sent.kind, QStringLiteral("2026-12-15 09:10:00"), sent.saleKey);
+        postattempts::hold(sent);
+        postattempts::markUnknown(sent.id);
+        co_return;
+    });
+    startDetached(MemberRechargeDialog::show(&nav, 5001, QStringLiteral("13900139000")), nullptr,
+                  QStringLiteral("test"));
+    auto* dialog = waitForDialog<MemberRechargeDialog>();
+    ASSERT_NE(dialog, nullptr);
+    auto* mark = dialog->findChild<QLabel*>(QStringLiteral("rechargeUnknownMark"));
+    ASSERT_NE(mark, nullptr);
+    EXPECT_FALSE(mark->isVisible());
+    child<CommonRawKeyboardTextField>(dialog, "rechargeAmountField")->controller()->setText(QStringLiteral("100"));
+    click(child<NumberKeyBoardWidget>(dialog, "memberRechargeKeyboard")->keyWidget(NumberKeyBoardWidget::kOk));
+    ASSERT_TRUE(testutil::waitUntil([&] { return mark->isVisible(); }));
+    ASSERT_EQ(visits.size(), 1u);
+    EXPECT_FALSE(visits[0].isEmpty());
+
+    // Closing asks first: cancel stays, confirm closes; the recharge stays listed.
+    click(child<QWidget>(dialog, "memberRechargeClose"));
+    EXPECT_EQ(answerQuestion(0).value(0), text("str_unknown_attempts_ask_close"));
+    EXPECT_EQ(nav.findChild<MemberRechargeDialog*>(), dialog);
+    click(child<QWidget>(dialog, "memberRechargeClose"));
+    EXPECT_EQ(answerQuestion(1).value(0), text("str_unknown_attempts_ask_close"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return nav.findChild<MemberRechargeDialog*>() == nullptr; }));
+    ASSERT_EQ(postattempts::unknownHere().size(), 1u);
+    EXPECT_EQ(postattempts::unknownHere()[0].saleKey, visits[0]);
 }
 
 TEST_F(MemberForm, DetailOpensRechargeWhoseCloseCrossAlsoClosesTheDetail)

@@ -9,6 +9,7 @@
 #include "routes/base/dialog/ShowAlertDialog.h"
 #include "routes/cashier/common/RefundWeightDialog.h"
 #include "routes/cashier/settlement/payment/PaySuccessDialogs.h"
+#include "routes/common/PostAttempts.h"
 #include "routes/common/order/OrderInfoConvert.h"
 #include "routes/order/page/OrderDetailsPage.h"
 #include "routes/order/widget/OrderGoodsItemWidget.h"
@@ -25,7 +26,9 @@
 #include "widgets/input/CommonEditTextWidget.h"
 #include "widgets/input/RawKeyboardTextFieldController.h"
 
+#include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 
 #include <cmath>
 #include <tuple>
@@ -543,6 +546,50 @@ TEST_F(OrderRefundRoads, WeighedLineReturnedAloneInCash)
     ASSERT_TRUE(testutil::waitUntil([this] { return toasts.contains(text("str_gddyth")); }));
     EXPECT_EQ(refunds.size(), sent);
     EXPECT_EQ(nav.findChild<OrderRefundPage*>(), nullptr);
+}
+
+TEST_F(OrderRefundRoads, ARefundLeftUnansweredIsMarkedAndItsPageClosesOnlyWhenTheCashierSaysSo)
+{
+    postattempts::forgetAll();
+    const auto forget = qScopeGuard([] { postattempts::forgetAll(); });
+    OrderDetailsPage* details = openOrder(weighedSale());
+    ASSERT_NE(details, nullptr);
+    click(button("orderRefundButton"));
+    OrderRefundPage* refundPage = nullptr;
+    ASSERT_TRUE(testutil::waitUntil(
+        [&] { return (refundPage = nav.findChild<OrderRefundPage*>()) && refundPage->isVisible(); }));
+    auto* mark = refundPage->findChild<QLabel*>(QStringLiteral("orderRefundUnknownMark"));
+    ASSERT_NE(mark, nullptr);
+    EXPECT_FALSE(mark->isVisible());
+
+    // The refund goes out and its answer is lost; the cashier leaves the settlement.
+    drop = true;
+    click(button("orderRefundConfirm"));
+    ASSERT_NO_FATAL_FAILURE(waitForSettlement());
+    payWith("payMode_cash");
+    ASSERT_TRUE(testutil::waitUntil([] { return postattempts::unknownHere().size() == 1; }))
+        << toasts.join('|').toStdString();
+    EXPECT_EQ(postattempts::unknownHere()[0].kind, postattempts::Kind::refund);
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        for (ShowAlertDialog* question : nav.findChildren<ShowAlertDialog*>())
+            if (question->isVisible())
+                click(question->buttons().value(0));
+        return nav.findChildren<ShowAlertDialog*>().isEmpty();
+    }));
+    if (QPointer<SettlementMainPage> settlement = nav.findChild<SettlementMainPage*>()) {
+        settlement->closeWith();
+        ASSERT_TRUE(testutil::waitUntil([&] { return !settlement; }));
+    }
+    ASSERT_TRUE(testutil::waitUntil([&] { return mark->isVisible(); }));
+
+    // Back asks first: cancel stays, confirm leaves; the refund stays listed.
+    click(nav.findChild<QWidget*>(QStringLiteral("orderRefundBack")));
+    EXPECT_EQ(answerQuestion(0).value(0), text("str_unknown_attempts_ask_close"));
+    EXPECT_TRUE(refundPage->isVisible());
+    click(nav.findChild<QWidget*>(QStringLiteral("orderRefundBack")));
+    EXPECT_EQ(answerQuestion(1).value(0), text("str_unknown_attempts_ask_close"));
+    ASSERT_TRUE(testutil::waitUntil([this] { return !nav.findChild<OrderRefundPage*>(); }));
+    EXPECT_EQ(postattempts::unknownHere().size(), 1u);
 }
 
 TEST(WholeOrderRefundBody, StoredValueOnlyWhenAWayTookIt)

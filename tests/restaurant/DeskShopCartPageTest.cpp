@@ -16,6 +16,7 @@
 #include "routes/cashier/restaurant/OrderGroupItemWidget.h"
 #include "routes/cashier/restaurant/RestaurantGoodsItemWidget.h"
 #include "routes/cashier/retail/ShopCartGoodsItemWidget.h"
+#include "routes/common/PostAttempts.h"
 #include "routes/main/HomePageController.h"
 #include "widgets/CommonTextLabel.h"
 #include "widgets/SizeAdapter.h"
@@ -28,6 +29,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollArea>
 
 #include <nlohmann/json.hpp>
@@ -727,6 +729,51 @@ TEST_F(DeskShopCartPageTest, ButtonsFollowTheCartAndTheTable)
     ASSERT_EQ(printed.size(), 1u);
     EXPECT_EQ(printed[0].handleType, 8);
     EXPECT_FALSE(popped.isValid());
+}
+
+TEST_F(DeskShopCartPageTest, ATableWithAnUnknownPaymentIsMarkedAndLeftOnlyWhenTheCashierSaysSo)
+{
+    postattempts::forgetAll();
+    const auto forget = qScopeGuard([] { postattempts::forgetAll(); });
+    DeskModel a = table(101, "A01");
+    a.status = 3;
+    DeskOrderType ordered = group(0, {dish(1, 10)}, 101);
+    ordered.id = 7001;
+    single(a, {ordered});
+    open();
+    auto* mark = page->findChild<QLabel*>(QStringLiteral("tableUnknownCartMark"));
+    ASSERT_NE(mark, nullptr);
+    EXPECT_FALSE(mark->isVisible());
+    // Leaving a table without an unknown payment asks nothing.
+    tap("tileLeave");
+    ASSERT_TRUE(testutil::waitUntil([this] { return popped.isValid(); }));
+
+    // The party's payment went out and its answer was lost.
+    popped = QVariant();
+    single(a, {ordered});
+    open();
+    mark = page->findChild<QLabel*>(QStringLiteral("tableUnknownCartMark"));
+    ASSERT_NE(mark, nullptr);
+    postattempts::Attempt paid;
+    paid.kind = postattempts::Kind::sale;
+    paid.saleKey = cart->saleKey();
+    ASSERT_FALSE(paid.saleKey.isEmpty());
+    paid.place = QStringLiteral("A01");
+    paid.id = postattempts::idOf(paid.kind, QStringLiteral("2026-12-15 09:10:00"), paid.saleKey);
+    postattempts::hold(paid);
+    postattempts::markUnknown(paid.id);
+    ASSERT_TRUE(testutil::waitUntil([&] { return mark->isVisible(); }));
+
+    // Leaving asks first: cancel stays, confirm leaves; the payment stays listed.
+    tap("tileLeave");
+    EXPECT_EQ(answerQuestion(0).value(0), text("str_unknown_attempts_ask_leave_table"));
+    ASSERT_TRUE(testutil::deliverPosted(2));
+    EXPECT_FALSE(popped.isValid());
+    tap("tileLeave");
+    EXPECT_EQ(answerQuestion(1).value(0), text("str_unknown_attempts_ask_leave_table"));
+    ASSERT_TRUE(testutil::waitUntil([this] { return popped.isValid(); }));
+    ASSERT_EQ(postattempts::unknownHere().size(), 1u);
+    EXPECT_EQ(postattempts::unknownHere()[0].id, paid.id);
 }
 
 TEST_F(DeskShopCartPageTest, PreCheckoutOfAJointGroupPrintsEachMemberTable)

@@ -4,6 +4,7 @@
 // arrows.
 #include "RestaurantFixture.h"
 
+#include "support/CutTextProbe.h"
 #include "support/OverlayAnswers.h"
 
 #include "languagepack/Messages.h"
@@ -17,14 +18,19 @@
 #include "routes/cashier/restaurant/RestaurantDialog.h"
 #include "routes/cashier/restaurant/RestaurantTablePage.h"
 #include "routes/cashier/restaurant/SearchDeskWithGoodsPage.h"
+#include "routes/common/PostAttempts.h"
 #include "routes/main/HomePageController.h"
 #include "utils/Clock.h"
 #include "widgets/CommonTextLabel.h"
+#include "widgets/SizeAdapter.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -321,6 +327,57 @@ TEST_F(RestaurantTablePageTest, TilesShowTheirStateTextBackgroundAndCornerButton
     }
     EXPECT_EQ(tileText(6, "tableRelation"), QStringLiteral("Party"));
     EXPECT_EQ(tileText(1, "tableFootText"), Messages::text(QStringLiteral("str_renzhuo"), {QStringLiteral("4")}));
+}
+
+TEST_F(RestaurantTablePageTest, ATableWhoseSaleWentUnansweredIsMarkedUntilItIsSettled)
+{
+    postattempts::forgetAll();
+    const auto forget = qScopeGuard([] { postattempts::forgetAll(); });
+    // A03's party paid; the answer never came. A sale of the retail cart marks no table.
+    postattempts::Attempt paid;
+    paid.kind = postattempts::Kind::sale;
+    paid.saleKey = postattempts::tableSale(QStringLiteral("P3"));
+    paid.place = QStringLiteral("A03");
+    paid.id = postattempts::idOf(paid.kind, QStringLiteral("2026-12-15 09:10:00"), paid.saleKey);
+    postattempts::hold(paid);
+    postattempts::markUnknown(paid.id);
+    postattempts::Attempt retail = paid;
+    retail.saleKey = postattempts::cartSale(QStringLiteral("c1"));
+    retail.place.clear();
+    retail.id = postattempts::idOf(retail.kind, QStringLiteral("2026-12-15 09:11:00"), retail.saleKey);
+    postattempts::hold(retail);
+    postattempts::markUnknown(retail.id);
+    ASSERT_NO_FATAL_FAILURE(open());
+    const auto marked = [this](qint64 id) {
+        auto* mark = tile(id) ? tile(id)->findChild<QLabel*>(QStringLiteral("tableUnknownMark")) : nullptr;
+        return mark && mark->isVisible();
+    };
+    ASSERT_TRUE(testutil::waitUntil([&] { return marked(3); }));
+    EXPECT_EQ(tile(3)->findChild<QLabel*>(QStringLiteral("tableUnknownMark"))->text(),
+              text("str_unknown_attempts_mark_short"));
+    for (const qint64 id : {1, 2, 4, 5})
+        EXPECT_FALSE(marked(id)) << id;
+    // The tile reads whole with its mark in each language on a small screen.
+    struct Back {
+        ~Back() { SizeAdapter::setWindowSize(QSizeF(1920, 1080)); }
+    } back;
+    nav.resize(1024, 768);
+    SizeAdapter::setWindowSize(QSizeF(1024, 768));
+    for (const QLocale& language : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::Malay),
+                                    QLocale(QLocale::Chinese, QLocale::China)}) {
+        Messages::setLocale(language);
+        ASSERT_TRUE(testutil::deliverPosted(2));
+        ASSERT_TRUE(testutil::waitUntil([&] { return marked(3); }));
+        const auto cuts = [&] { return cuttext::find(tile(3)); };
+        testutil::waitUntil([&] { return cuts().isEmpty(); });
+        EXPECT_TRUE(cuts().isEmpty()) << language.name().toStdString() << "\n"
+                                      << cuttext::describe(cuts()).toStdString();
+        QDir().mkpath(QStringLiteral(KORVANE_ARTIFACTS_DIR));
+        nav.grab().save(QStringLiteral(KORVANE_ARTIFACTS_DIR "/table-unknown-mark-%1.png").arg(language.name()), "PNG");
+    }
+    // Settled (found booked, or its own answer): the mark goes.
+    postattempts::end(paid.id);
+    EXPECT_TRUE(testutil::waitUntil([&] { return !marked(3); }));
 }
 
 TEST_F(RestaurantTablePageTest, OpeningAFreeBoundTableClearsTheMemberThenOpensItAndPushesTheCart)

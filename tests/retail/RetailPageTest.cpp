@@ -20,6 +20,7 @@
 #include "routes/cashier/retail/StockCartGoodsItemWidget.h"
 #include "routes/common/CashierConfigurationService.h"
 #include "routes/common/NumberPlateService.h"
+#include "routes/common/PostAttempts.h"
 #include "routes/common/database/DataBaseManager.h"
 #include "routes/common/database/hangorder/service/HangOrderService.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
@@ -1192,4 +1193,44 @@ TEST_F(RetailPageTest, GoodsWithPracticesOpenTheEditorOnScanAndRowsOnTap)
     const auto rows = retail->cartList()->visibleRows();
     click(rows[0]);
     EXPECT_TRUE(testutil::waitUntil([&] { return nav.findChild<GoodsInfoPage*>() != nullptr; }));
+}
+
+TEST_F(RetailPageTest, ASaleWithAnUnknownPaymentIsMarkedAndEmptiedOnlyWhenTheCashierSaysSo)
+{
+    postattempts::forgetAll();
+    const auto forget = qScopeGuard([] { postattempts::forgetAll(); });
+    auto* mark = retail->findChild<QLabel*>(QStringLiteral("retailUnknownMark"));
+    ASSERT_NE(mark, nullptr);
+    add(cup(1));
+    EXPECT_FALSE(mark->isVisible());
+
+    // The sale's payment went out and its answer was lost.
+    postattempts::Attempt paid;
+    paid.kind = postattempts::Kind::sale;
+    paid.saleKey = cart->saleKey();
+    paid.id = postattempts::idOf(paid.kind, QStringLiteral("2026-12-15 09:10:00"), paid.saleKey);
+    paid.body = Json{{"createTime", "2026-12-15 09:10:00"}};
+    postattempts::hold(paid);
+    EXPECT_FALSE(mark->isVisible()); // on its way still
+    postattempts::markUnknown(paid.id);
+    ASSERT_TRUE(testutil::waitUntil([&] { return mark->isVisible(); }));
+    EXPECT_EQ(mark->text(), text("str_unknown_attempts_mark"));
+
+    // Emptying the cart asks first: cancel keeps the sale, confirm empties it.
+    click(tile("tileClean"));
+    EXPECT_EQ(answerQuestion(0).value(0), text("str_unknown_attempts_ask_clear"));
+    EXPECT_EQ(cart->goodsList.size(), 1u);
+    click(tile("tileClean"));
+    EXPECT_EQ(answerQuestion(1).value(0), text("str_unknown_attempts_ask_clear"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return cart->isEmpty(); }));
+    // The cart holds a new sale without a mark; the payment stays listed.
+    EXPECT_NE(cart->saleKey(), paid.saleKey);
+    EXPECT_FALSE(mark->isVisible());
+    ASSERT_EQ(postattempts::unknownHere().size(), 1u);
+    EXPECT_EQ(postattempts::unknownHere()[0].id, paid.id);
+
+    // The new sale's cart empties without a question.
+    add(cup(2));
+    click(tile("tileClean"));
+    EXPECT_TRUE(cart->isEmpty());
 }

@@ -278,6 +278,10 @@ TEST_F(GoodsStorageTest, UnansweredDepositIsSentAgainUnchanged)
     submit(page);
     answerSendAgain(false);
     ASSERT_EQ(saveBodies().size(), 1) << "the same attempt, byte for byte";
+    // The page marks the deposit whose answer is lost until it is known.
+    auto* mark = page->findChild<QLabel*>(QStringLiteral("storageCartPaneUnknownMark"));
+    ASSERT_NE(mark, nullptr);
+    EXPECT_TRUE(testutil::waitUntil([&] { return mark->isVisible(); }));
     EXPECT_EQ(page->storageController()->goodsList.size(), 1u);
     EXPECT_TRUE(member->isMemberLogin());
     EXPECT_EQ(Json::parse(saveBodies()[0].toStdString())[0]["createTime"], "2030-06-01 09:00:00");
@@ -292,6 +296,7 @@ TEST_F(GoodsStorageTest, UnansweredDepositIsSentAgainUnchanged)
     submit(page);
     EXPECT_EQ(saveBodies().size(), 1);
     EXPECT_TRUE(page->storageController()->goodsList.empty());
+    EXPECT_FALSE(mark->isVisible());
     // Answered: the next deposit is a new attempt.
     scan(page, QStringLiteral("2201234003001"), 1);
     submit(page);

@@ -619,6 +619,10 @@ TEST_F(StockTimeOutWalk, ATimedOutStockInAsksAtOnceAndIsBookedOnce)
     ASSERT_TRUE(
         testutil::waitUntil([&] { return (confirm = liveDialog<WareHouseDialog>()) && confirm->isBuildFinish(); }));
     confirm->findChild<QPushButton*>("wareHouseReview")->click();
+    // The page marks the stock-in whose answer is lost until it is known.
+    auto* mark = stockPage->findChild<QLabel*>(QStringLiteral("stockUnknownMark"));
+    ASSERT_NE(mark, nullptr);
+    ASSERT_TRUE(testutil::waitUntil([&] { return mark->isVisible(); }));
     // At once: it is not known whether it was booked; nothing else was said before.
     ASSERT_NO_FATAL_FAILURE(answerSendAgain(true));
     EXPECT_FALSE(toasts.contains(text("str_fwqycqshcs"))) << toasts.join('|').toStdString();
@@ -628,6 +632,7 @@ TEST_F(StockTimeOutWalk, ATimedOutStockInAsksAtOnceAndIsBookedOnce)
     EXPECT_EQ(bodies().size(), 1) << "the same record sent again";
     ASSERT_TRUE(testutil::waitUntil([&] { return stub.pending() == 0; }, overlayanswers::lateMs() + 5000));
     EXPECT_EQ(stockOf("6901234560077"), before + 5) << "booked once";
+    EXPECT_FALSE(mark->isVisible());
 }
 
 class DemoStockTest : public DemoFixture { };

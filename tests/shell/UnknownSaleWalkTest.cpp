@@ -8,6 +8,8 @@
 #include "routes/cashier/retail/HangOrderDialog.h"
 #include "routes/cashier/retail/ShopCartForRetailController.h"
 #include "routes/cashier/settlement/SettlementController.h"
+#include "routes/common/dialog/UnknownAttemptsDialog.h"
+#include "routes/common/PostAttempts.h"
 #include "support/BackOfficeStub.h"
 #include "support/DemoOnStub.h"
 #include "support/OverlayAnswers.h"
@@ -15,6 +17,7 @@
 #include "utils/NumberUtil.h"
 
 #include <QLabel>
+#include <QPushButton>
 
 #include <optional>
 
@@ -187,6 +190,168 @@ TEST_F(UnknownSaleWalk, ASaleBookedWhileTheBackOfficeWasFrozenIsOneOrderAndShows
     EXPECT_EQ(moneyIn(booked[0], "collection"), QStringLiteral("50.00")) << booked[0].dump();
     EXPECT_EQ(moneyIn(booked[0], "changes"), QStringLiteral("8.68")) << booked[0].dump();
     EXPECT_TRUE(cart->isEmpty());
+}
+
+// The same sale left unknown as the cashier meets it afterwards: Later, the customer leaves
+// and the cart is emptied (asked first), or the till restarts; the sale is listed (from the
+// orders tab, or by itself at start-up); once the back office is back, a Look up finds it
+// booked and prints its receipt; the next customer's same goods are a sale of their own.
+class UnknownSaleListWalk : public UnknownSaleWalk {
+protected:
+    void SetUp() override
+    {
+        UnknownSaleWalk::SetUp();
+        postattempts::forgetAll();
+    }
+    void TearDown() override
+    {
+        postattempts::forgetAll();
+        UnknownSaleWalk::TearDown();
+    }
+
+    void scan(RetailPage* retail, const char* code)
+    {
+        ShopCartForRetailController* cart = retail->shopCartController();
+        const std::size_t before = cart->goodsList.size();
+        testutil::waitUntil([&] { return !slot()->isBlocking(); });
+        type(retail, QString::fromLatin1(code));
+        ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == before + 1; }))
+            << code << " " << toasts.join('|').toStdString();
+    }
+    SettlementMainPage* settle(RetailPage* retail)
+    {
+        click(retail->findChild<QWidget*>(QStringLiteral("tileSettle")));
+        auto* settlement = dialog<SettlementMainPage>();
+        if (settlement && !SettlementController::enablePrintTicketSwitch())
+            click(settlement->findChild<QWidget*>(QStringLiteral("printTicketSwitch")));
+        return settlement;
+    }
+    // An Americano and a caffe latte with its VAT, 41.32 in cash while the back office is frozen:
+    // the answer never comes and the cashier leaves it for later.
+    void payUnanswered(RetailPage* retail)
+    {
+        ASSERT_NO_FATAL_FAILURE(scan(retail, "6901234560077"));
+        ASSERT_NO_FATAL_FAILURE(scan(retail, "6901234560145"));
+        SettlementMainPage* first = settle(retail);
+        ASSERT_NE(first, nullptr);
+        ASSERT_TRUE(allAnswered());
+        frozen = true;
+        shortLimit.emplace();
+        ASSERT_NO_FATAL_FAILURE(payInCash(first));
+        ShowAlertDialog* notConfirmed = nullptr;
+        ASSERT_TRUE(testutil::waitUntil([&] {
+            return (notConfirmed = window->findChild<ShowAlertDialog*>(QStringLiteral("settleNotConfirmed")))
+                != nullptr;
+        })) << toasts.join('|').toStdString();
+        click(notConfirmed->buttons().value(0)); // Later
+        ASSERT_NO_FATAL_FAILURE(closeDialog(first));
+        // The back office comes back.
+        ASSERT_TRUE(testutil::waitUntil([&] { return front.pending() == 0; }));
+        frozen = false;
+        shortLimit.reset();
+    }
+    // Look up on the list's one row: the demo booked the sale; the row says so and its receipt
+    // prints with the sale's amount.
+    void lookUpBooked(UnknownAttemptsDialog* list)
+    {
+        QWidget* row = nullptr;
+        ASSERT_TRUE(testutil::waitUntil(
+            [&] { return (row = list->findChild<QWidget*>(QStringLiteral("unknownAttemptRow"))) != nullptr; }));
+        const auto rowText
+            = [&](const char* name) { return row->findChild<QLabel*>(QString::fromLatin1(name))->text(); };
+        EXPECT_TRUE(rowText("unknownAttemptAmount").endsWith(QStringLiteral("41.32")));
+        EXPECT_TRUE(
+            rowText("unknownAttemptHead").startsWith(Messages::text(QStringLiteral("str_unknown_attempts_kind_sale"))));
+        receipt.clear();
+        click(row->findChild<QWidget*>(QStringLiteral("unknownAttemptLookUp")));
+        ASSERT_TRUE(testutil::waitUntil([&] {
+            return list->findChild<QLabel*>(QStringLiteral("unknownAttemptBooked"));
+        })) << toasts.join('|').toStdString();
+        ASSERT_TRUE(waitForPrinted(receipt));
+        const QString paper = escpostext::render(receipt.allBytes());
+        EXPECT_TRUE(paper.contains(QStringLiteral("41.32"))) << paper.toStdString();
+        EXPECT_TRUE(postattempts::unknownHere().empty());
+        EXPECT_EQ(ordersPaid(QStringLiteral("41.32")).size(), 1u);
+    }
+};
+
+TEST_F(UnknownSaleListWalk, ASaleLeftUnknownIsListedLookedUpPrintedAndNeverTakesTheNextSale)
+{
+    HomePage* home = reachActiveHomeShell();
+    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
+    auto* retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
+    ASSERT_NE(retail, nullptr);
+    ShopCartForRetailController* cart = retail->shopCartController();
+    auto* mark = retail->findChild<QLabel*>(QStringLiteral("retailUnknownMark"));
+    ASSERT_NE(mark, nullptr);
+    EXPECT_FALSE(mark->isVisible());
+    ASSERT_NO_FATAL_FAILURE(payUnanswered(retail));
+    ASSERT_TRUE(testutil::waitUntil([&] { return mark->isVisible(); }));
+
+    // The customer leaves: emptying the cart is asked first; the sale stays listed.
+    click(retail->findChild<QWidget*>(QStringLiteral("tileClean")));
+    ShowAlertDialog* asked = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        for (ShowAlertDialog* d : window->findChildren<ShowAlertDialog*>())
+            if (d->isVisible() && d->objectName() != QStringLiteral("settleNotConfirmed"))
+                asked = d;
+        return asked != nullptr;
+    }));
+    click(asked->buttons().value(1));
+    ASSERT_TRUE(testutil::waitUntil([&] { return cart->isEmpty() && !mark->isVisible(); }));
+    ASSERT_EQ(postattempts::unknownHere().size(), 1u);
+
+    // The orders tab tells of one payment not confirmed; its list shows the sale; Look up.
+    click(home->findChild<QWidget*>(QStringLiteral("menu_2")));
+    QPushButton* listButton = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        return (listButton = window->findChild<QPushButton*>(QStringLiteral("unknownAttemptsButton")))
+            && listButton->isVisible();
+    }));
+    EXPECT_TRUE(listButton->text().contains(QLatin1Char('1'))) << listButton->text().toStdString();
+    click(listButton);
+    auto* list = dialog<UnknownAttemptsDialog>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_NO_FATAL_FAILURE(lookUpBooked(list));
+    closeDialog(list);
+    EXPECT_TRUE(testutil::waitUntil([&] { return !listButton->isVisible(); }));
+
+    // The next customer buys the same: a sale of its own, booked as a second order.
+    click(home->findChild<QWidget*>(QStringLiteral("menu_1")));
+    ASSERT_NO_FATAL_FAILURE(scan(retail, "6901234560077"));
+    ASSERT_NO_FATAL_FAILURE(scan(retail, "6901234560145"));
+    SettlementMainPage* next = settle(retail);
+    ASSERT_NE(next, nullptr);
+    ASSERT_NO_FATAL_FAILURE(payInCash(next));
+    auto* success = dialog<PaySuccessDialog>();
+    ASSERT_NE(success, nullptr) << toasts.join('|').toStdString();
+    auto* note = success->findChild<QLabel*>(QStringLiteral("paySuccessNote"));
+    EXPECT_TRUE(!note || !note->isVisible() || !note->text().contains(QStringLiteral("41.32")))
+        << note->text().toStdString();
+    ASSERT_NO_FATAL_FAILURE(closeSuccess());
+    EXPECT_EQ(ordersPaid(QStringLiteral("41.32")).size(), 2u);
+}
+
+TEST_F(UnknownSaleListWalk, AfterARestartTheListOpensByItselfAndALookUpPrintsTheSale)
+{
+    HomePage* home = reachActiveHomeShell();
+    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
+    auto* retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
+    ASSERT_NE(retail, nullptr);
+    ASSERT_NO_FATAL_FAILURE(payUnanswered(retail));
+
+    // The till restarts: its preferences are read again and its services start afresh.
+    window.reset();
+    testutil::deliverPosted(2);
+    SpUtil::resetForTests();
+    ASSERT_TRUE(SpUtil::init());
+    postattempts::loadAtStart();
+    openWindow();
+    recordToasts();
+    UnknownAttemptsDialog* list = nullptr;
+    ASSERT_TRUE(testutil::waitUntil(
+        [&] { return (list = window->findChild<UnknownAttemptsDialog*>()) != nullptr && list->isVisible(); }, 15000));
+    ASSERT_NO_FATAL_FAILURE(lookUpBooked(list));
 }
 
 } // namespace

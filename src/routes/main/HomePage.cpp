@@ -7,6 +7,7 @@
 #include "routes/base/PaneNavigator.h"
 #include "routes/common/CashierConfigurationService.h"
 #include "routes/common/GlobalController.h"
+#include "routes/common/dialog/UnknownAttemptsDialog.h"
 #include "routes/common/takeout/TakeOutOpenStatusManager.h"
 #include "routes/main/HomePageController.h"
 #include "routes/main/NetworkDelayProbe.h"
@@ -355,6 +356,8 @@ void HomePage::onBuildFinish()
     BaseKeepAliveWithNoTitlePage::onBuildFinish();
     queryTakeOutOpenStatus();
     checkOrUpdateDeskServiceMenuStatus();
+    // After a log-in or a start-up the cashier first sees the payments still not confirmed.
+    UnknownAttemptsDialog::openWhenAny(this);
 }
 
 void HomePage::queryTakeOutOpenStatus()

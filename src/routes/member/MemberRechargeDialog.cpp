@@ -1,6 +1,7 @@
 #include "routes/member/MemberRechargeDialog.h"
 
 #include "routes/common/PostAttempts.h"
+#include "routes/common/UnknownAttempts.h"
 #include "common/DetachedTask.h"
 #include "languagepack/Messages.h"
 #include "routes/base/AwaitCallback.h"
@@ -20,6 +21,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -191,7 +193,9 @@ QCoro::Task<> MemberRechargeDialog::settle(QPointer<MemberRechargeDialog> self, 
 QWidget* MemberRechargeDialog::buildChildWidget()
 {
     const memberwidgets::KeypadDialogFrame frame = memberwidgets::keypadDialogFrame(
-        QStringLiteral("memberRecharge"), "str_huiyuanchongzhi", 660, [this] { closeWith(); });
+        QStringLiteral("memberRecharge"), "str_huiyuanchongzhi", 660,
+        [this] { startDetached(leave(false), this, QStringLiteral("leaveRecharge")); },
+        [this] { startDetached(leave(true), this, QStringLiteral("leaveRecharge")); });
     QWidget* columnBox = frame.columnBox;
     QVBoxLayout* column = frame.column;
     auto* amounts = new QHBoxLayout;
@@ -199,6 +203,11 @@ QWidget* MemberRechargeDialog::buildChildWidget()
                        392);
     amounts->addWidget(buildAmountBox("str_zensongjine", _give, QStringLiteral("giveAmountField"), columnBox), 256);
     column->addLayout(amounts);
+    // Under the amounts while this visit's recharge got no answer.
+    auto* unknown
+        = UnknownAttemptMark::ofSale([this] { return _visit; }, QStringLiteral("rechargeUnknownMark"), columnBox);
+    unknown->setAlignment(Qt::AlignCenter);
+    column->addWidget(unknown);
     column->addSpacing(SizeAdapter::w(24));
     NumberKeyBoardOptions options;
     options.integerPoint = kRechargeIntegers;
@@ -217,6 +226,28 @@ QWidget* MemberRechargeDialog::buildChildWidget()
     _give->initFocus();
     syncKeyboard();
     return frame.content;
+}
+
+QCoro::Task<> MemberRechargeDialog::leave(bool allMemberDialogs)
+{
+    QPointer<MemberRechargeDialog> self(this);
+    const bool go = co_await unknownattempts::mayLeave(this, _visit, "str_unknown_attempts_ask_close");
+    if (!self || !go)
+        co_return;
+    if (allMemberDialogs)
+        MemberEventHandler::closeAllMemberPage();
+    else
+        closeWith();
+}
+
+void MemberRechargeDialog::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !unknownattempts::isUnknown(_visit)) {
+        MemberCenterDialog::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    startDetached(leave(false), this, QStringLiteral("leaveRecharge"));
 }
 
 QWidget* MemberRechargeDialog::buildAmountBox(const char* labelKey, RawKeyboardTextFieldController* field,

@@ -45,9 +45,14 @@ protected:
     void initState() override;
     void onBuildFinish() override;
     void dispose() override;
+    // A tap outside the card closes it, but asks first as back does.
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     static QCoro::Task<> settle(QPointer<MemberRechargeDialog> self, SettleInfoParam order);
+    // Back (this dialog) or the close cross (every member dialog): asks first while this
+    // visit's recharge got no answer and may be booked.
+    QCoro::Task<> leave(bool allMemberDialogs);
     RawKeyboardTextFieldController* focused() const;
     void syncKeyboard();
     QWidget* buildAmountBox(const char* labelKey, RawKeyboardTextFieldController* field, const QString& name,

@@ -88,7 +88,7 @@ QWidget* pictureBand(const QString& picture, double height, QWidget* parent, boo
 }
 
 KeypadDialogFrame keypadDialogFrame(const QString& namePrefix, const char* titleKey, double columnWidth,
-                                    std::function<void()> onBack)
+                                    std::function<void()> onBack, std::function<void()> onClose)
 {
     auto* content = new QWidget;
     SizeAdapter::bindFixedSize(content, 1000, 860);
@@ -98,7 +98,9 @@ KeypadDialogFrame keypadDialogFrame(const QString& namePrefix, const char* title
     top->addWidget(button(namePrefix + QStringLiteral("Back"), QStringLiteral("‹ ") + Messages::text("str_back"), false,
                           120, 44, std::move(onBack), content));
     top->addStretch(1);
-    QWidget* close = CashierDialogOpener::closeIcon([] { MemberEventHandler::closeAllMemberPage(); }, 44, content);
+    if (!onClose)
+        onClose = [] { MemberEventHandler::closeAllMemberPage(); };
+    QWidget* close = CashierDialogOpener::closeIcon(std::move(onClose), 44, content);
     close->setObjectName(namePrefix + QStringLiteral("Close"));
     top->addWidget(close);
     overlay->addLayout(top);

@@ -28,7 +28,8 @@ struct KeypadDialogFrame {
     QWidget* columnBox;
     QVBoxLayout* column;
 };
+// The close cross closes every member dialog, or calls onClose when given.
 KeypadDialogFrame keypadDialogFrame(const QString& namePrefix, const char* titleKey, double columnWidth,
-                                    std::function<void()> onBack);
+                                    std::function<void()> onBack, std::function<void()> onClose = {});
 
 } // namespace memberwidgets

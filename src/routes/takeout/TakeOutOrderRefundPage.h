@@ -38,6 +38,7 @@ protected:
     bool showTax() const override { return _state.showTaxColumn; }
     QWidget* buildBottomInfo(QWidget* parent) override;
     void refreshBottom() override;
+    QString saleKey() const override { return _visit; }
     void confirm() override { refundGuide(); }
     bool mayLeave() const override { return !_busy; }
 

@@ -9,6 +9,7 @@
 #include "routes/cashier/retail/ShoppingGuideDialog.h"
 #include "routes/common/CashierConfigurationService.h"
 #include "routes/common/member/MemberController.h"
+#include "routes/common/UnknownAttempts.h"
 #include "utils/MLog.h"
 #include "widgets/CommonText.h"
 #include "widgets/SizeAdapter.h"
@@ -132,6 +133,16 @@ bool DeskShopCartPage::joinDeskEnabled(const DeskModel& current)
     return current.isRelation != 0 || anyOf(current.status, {1, 2, 3});
 }
 
+QCoro::Task<> DeskShopCartPage::leaveTable()
+{
+    // A table whose payment got no answer is asked about first; the payment stays listed.
+    QPointer<DeskShopCartPage> self(this);
+    const QString sale = _cart ? _cart->saleKey() : QString();
+    const bool go = co_await unknownattempts::mayLeave(this, sale, "str_unknown_attempts_ask_leave_table");
+    if (self && go && _cart)
+        _cart->goBackCheck({}, true);
+}
+
 QWidget* DeskShopCartPage::buildOperationButtonGroup()
 {
     auto* column = new QWidget;
@@ -141,10 +152,7 @@ QWidget* DeskShopCartPage::buildOperationButtonGroup()
     SizeAdapter::bind(layout, [layout] { layout->setSpacing(SizeAdapter::w(8)); });
     layout->addWidget(named(CashierCommonWidget::buildCashierOperationButton(
                                 QColor(Theme::darkBar), QStringLiteral("images/icon_back_table_list.png"),
-                                [this] {
-                                    if (_cart)
-                                        _cart->goBackCheck({}, true);
-                                },
+                                [this] { startDetached(leaveTable(), this, QStringLiteral("leaveTable")); },
                                 Messages::text(QStringLiteral("str_zuotaicaozuo"))),
                             "tileLeave"));
 

@@ -8,6 +8,7 @@
 #include "routes/cashier/restaurant/DeskShopCartController.h"
 #include "routes/common/GlobalController.h"
 #include "routes/common/member/MemberController.h"
+#include "routes/common/UnknownAttempts.h"
 #include "utils/MLog.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/input/TextFieldController.h"
@@ -253,6 +254,7 @@ void DeskShopCartPage::refresh()
     refreshTotals();
     refreshGoodsList();
     refreshButtons();
+    _unknownMark->refresh();
 }
 
 #include "moc_DeskShopCartPage.cpp"

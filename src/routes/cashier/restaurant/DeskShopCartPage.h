@@ -11,6 +11,7 @@
 #include "routes/base/BaseKeepAliveWithNoTitlePage.h"
 #include "routes/main/HomePageController.h"
 
+#include <QCoroTask>
 #include <QPointer>
 #include <QString>
 
@@ -25,6 +26,7 @@ class OrderGroupItemWidget;
 class QLabel;
 class QScrollArea;
 class QVBoxLayout;
+class UnknownAttemptMark;
 class RawKeyboardTextField;
 class TapArea;
 class TextFieldController;
@@ -101,6 +103,8 @@ private:
     void refreshTotals();
     // The operation column.
     QWidget* buildOperationButtonGroup();
+    // The leave button: asks first when the table has a payment the back office did not answer.
+    QCoro::Task<> leaveTable();
     QWidget* buildScrollingButtons();
     QWidget* buildBottomButtons();
     void refreshButtons();
@@ -135,6 +139,8 @@ private:
     std::vector<OrderGroupItemWidget*> _blocks;
     QLabel* _pieces = nullptr;
     QLabel* _amount = nullptr;
+    // Over the totals while the table's sale has a payment the back office did not answer.
+    UnknownAttemptMark* _unknownMark = nullptr;
     QLabel* _discount = nullptr;
 
     QVBoxLayout* _scrollButtonsLayout = nullptr;

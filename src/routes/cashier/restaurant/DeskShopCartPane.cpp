@@ -10,6 +10,7 @@
 #include "routes/cashier/common/CashierCommonWidget.h"
 #include "routes/cashier/restaurant/DeskShopCartController.h"
 #include "routes/cashier/restaurant/OrderGroupItemWidget.h"
+#include "routes/common/UnknownAttempts.h"
 #include "utils/NumberUtil.h"
 #include "widgets/AssetIconWidget.h"
 #include "widgets/DashLine.h"
@@ -217,6 +218,10 @@ QWidget* DeskShopCartPage::buildShopCartGoodsList()
     _blocksLayout->addStretch(1);
     _goodsScroll->setWidget(blocks);
     layout->addWidget(_goodsScroll, 1);
+    _unknownMark = UnknownAttemptMark::ofSale([this] { return _cart ? _cart->saleKey() : QString(); },
+                                              QStringLiteral("tableUnknownCartMark"), column);
+    _unknownMark->setAlignment(Qt::AlignCenter);
+    layout->addWidget(_unknownMark);
 
     // The dashed line between the list and the totals, with a notch at each edge.
     auto* cut = new QWidget(column);

@@ -8,6 +8,7 @@
 #include "routes/cashier/restaurant/ListViewBoundCheckService.h"
 #include "routes/cashier/restaurant/RestaurantTablePage.h"
 #include "routes/cashier/restaurant/TableListSource.h"
+#include "routes/common/UnknownAttempts.h"
 #include "widgets/CommonText.h"
 #include "widgets/DesktopScrollBehavior.h"
 #include "widgets/SizeAdapter.h"
@@ -476,6 +477,11 @@ QWidget* RestaurantTablePage::buildDeskItem(const DeskModel& desk, QWidget* pare
                                       idle ? QColor(0xFF999999) : QColor(Qt::white), one, tile);
     statusText->setObjectName(QStringLiteral("tableStatusText"));
     column->addWidget(statusText);
+    // A sale of this table went unanswered: the tile says so until it is settled.
+    auto* mark = new UnknownAttemptMark(
+        [table = desk.deskName.value_or(QString())] { return unknownattempts::unknownAtTable(table); },
+        QStringLiteral("tableUnknownMark"), tile, "str_unknown_attempts_mark_short");
+    column->addWidget(mark, 0, Qt::AlignLeft);
     auto* foot = new QHBoxLayout;
     foot->setSpacing(SizeAdapter::w(6));
     auto* icon = new QLabel(tile);

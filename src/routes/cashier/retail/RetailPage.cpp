@@ -20,6 +20,7 @@
 #include "routes/common/goods/GoodsCommonHandler.h"
 #include "routes/common/member/MemberController.h"
 #include "routes/main/HomePage.h"
+#include "routes/common/UnknownAttempts.h"
 #include "utils/ArithmeticComputor.h"
 #include "utils/MLog.h"
 #include "utils/NumberUtil.h"
@@ -200,6 +201,11 @@ QWidget* RetailPage::buildCartPane()
             _cart->removeOneByLocalId(line.addMaterialId.value_or(QString()));
     };
     column->addWidget(_cartList, 1);
+    // Over the total while the cart's sale has a payment the back office did not answer.
+    _unknownMark = UnknownAttemptMark::ofSale([this] { return _cart ? _cart->saleKey() : QString(); },
+                                              QStringLiteral("retailUnknownMark"), pane);
+    _unknownMark->setAlignment(Qt::AlignCenter);
+    column->addWidget(_unknownMark);
     column->addWidget(buildBottomRows());
     return pane;
 }
@@ -243,6 +249,7 @@ void RetailPage::refresh()
     _pieces->setText(punctuation::captioned(Messages::text(QStringLiteral("str_zongjim")),
                                             Messages::text(QStringLiteral("str_jian"), {pieces})));
     _amount->setText(punctuation::captioned(Messages::text(QStringLiteral("str_hejim")), NumberUtil::money(toPay)));
+    _unknownMark->refresh();
     refreshTiles();
 }
 

@@ -21,6 +21,7 @@ class QLabel;
 class QVBoxLayout;
 class ShopCartForRetailController;
 class ShopCartListWidget;
+class UnknownAttemptMark;
 
 class RetailPage : public ScanCartPage, public OnPageResumeOrPauseStatusListener {
     Q_OBJECT
@@ -59,7 +60,7 @@ public:
     // Operation tiles.
     QCoro::Task<> addNoCodeGoods();
     void refundByGoods();
-    void cleanCart();
+    QCoro::Task<> cleanCart();
     QCoro::Task<> chooseNumberPlate();
     QCoro::Task<> parkOrPickUp();
     QCoro::Task<> chooseSalesman();
@@ -100,6 +101,7 @@ private:
     QLabel* _plate = nullptr;
     QLabel* _pieces = nullptr;
     QLabel* _amount = nullptr;
+    UnknownAttemptMark* _unknownMark = nullptr;
     QVBoxLayout* _tileColumn = nullptr;
     TileSlot _plateTile;
     TileSlot _parkTile;

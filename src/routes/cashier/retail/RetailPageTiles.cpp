@@ -18,6 +18,7 @@
 #include "routes/common/database/hangorder/service/HangOrderService.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
 #include "routes/common/member/MemberController.h"
+#include "routes/common/UnknownAttempts.h"
 #include "utils/ArithmeticComputor.h"
 #include "utils/MLog.h"
 #include "widgets/SizeAdapter.h"
@@ -85,7 +86,7 @@ QWidget* RetailPage::buildOperationColumn()
     _tileColumn->addWidget(operationTile("tileReturns", Theme::darkBar, "images/icon_tuihuo.png", "str_tuihuo",
                                          [this] { refundByGoods(); }));
     _tileColumn->addWidget(operationTile("tileClean", Theme::darkBar, "images/icon_clean_bill.png",
-                                         "str_qingkongshangping", [this] { cleanCart(); }));
+                                         "str_qingkongshangping", [this] { run(cleanCart(), "cleanCart"); }));
     // The tiles whose text, badge or presence follow the cart and the shop's settings start
     // as empty stand-ins; the first refresh builds them.
     for (TileSlot* slot : {&_plateTile, &_parkTile, &_salesmanTile}) {
@@ -223,9 +224,14 @@ void RetailPage::refundByGoods()
         MLog::d(kRetailPageTilesPlace, QStringLiteral("refundByGoods"), QStringLiteral("no settlement page installed"));
 }
 
-void RetailPage::cleanCart()
+QCoro::Task<> RetailPage::cleanCart()
 {
-    _cart->clean();
+    // A sale whose payment got no answer is asked about first; it stays listed either way.
+    QPointer<RetailPage> self(this);
+    const QString sale = _cart ? _cart->saleKey() : QString();
+    const bool go = co_await unknownattempts::mayLeave(this, sale, "str_unknown_attempts_ask_clear");
+    if (self && go && _cart)
+        _cart->clean();
 }
 
 QCoro::Task<> RetailPage::chooseNumberPlate()

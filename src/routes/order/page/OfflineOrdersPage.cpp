@@ -5,6 +5,8 @@
 #include "languagepack/Punctuation.h"
 #include "routes/base/PaneNavigator.h"
 #include "routes/base/TapArea.h"
+#include "routes/common/PostAttempts.h"
+#include "routes/common/dialog/UnknownAttemptsDialog.h"
 #include "routes/common/goods/OrderCommonHandler.h"
 #include "routes/common/order/OfflineOrderController.h"
 #include "routes/order/page/OrderDetailsPage.h"
@@ -12,8 +14,11 @@
 #include "utils/Clock.h"
 #include "utils/DateFormatUtil.h"
 #include "utils/NumberUtil.h"
+#include "widgets/SizeAdapter.h"
+#include "widgets/Theme.h"
 
 #include <QLabel>
+#include <QPushButton>
 
 namespace {
 
@@ -125,6 +130,30 @@ QWidget* OfflineOrdersPage::buildOrderItem(int index, QWidget* parent)
     texts.amount = label(NumberUtil::money(order.paidAmount, Constant::rmb_sysbol()), 0xFF333333, 24, item,
                          QStringLiteral("orderRowAmount"));
     return fillRow(item, texts);
+}
+
+QWidget* OfflineOrdersPage::belowTitle(QWidget* parent)
+{
+    auto* button = new QPushButton(parent);
+    button->setObjectName(QStringLiteral("unknownAttemptsButton"));
+    SizeAdapter::bindFixedHeight(button, 52);
+    SizeAdapter::bind(button, [button] {
+        button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; "
+                                             "border-radius: %3px; font-size: %4px; }")
+                                  .arg(Theme::css(Theme::unknownMarkGround), Theme::css(Theme::unknownMark))
+                                  .arg(SizeAdapter::w(8))
+                                  .arg(SizeAdapter::w(22)));
+    });
+    const auto redraw = [button] {
+        const std::size_t count = postattempts::unknownHere().size();
+        button->setText(Messages::text(QStringLiteral("str_unknown_attempts_button"), {QString::number(count)}));
+        button->setVisible(count > 0);
+    };
+    redraw();
+    connect(postattempts::Notifier::instance(), &postattempts::Notifier::changed, button, redraw);
+    connect(&Messages::instance(), &Messages::localeChanged, button, redraw);
+    connect(button, &QPushButton::clicked, this, [this] { UnknownAttemptsDialog::open(this); });
+    return button;
 }
 
 #include "moc_OfflineOrdersPage.cpp"

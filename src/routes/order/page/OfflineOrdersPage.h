@@ -38,6 +38,8 @@ protected:
     QString filterText() const override { return _typeNames.value(_selectedType); }
     QList<QWidget*> panelRows() override;
     void openOrder(int index) override;
+    // The way to the payments not confirmed, with their count; shown while there are any.
+    QWidget* belowTitle(QWidget* parent) override;
 
 private:
     std::vector<OfflineOrderSimpleBean> _orders;

@@ -35,6 +35,7 @@ protected:
     QWidget* buildBottomInfo(QWidget* parent) override;
     void refreshBottom() override;
     void confirm() override { refund(); }
+    QString saleKey() const override { return _visit; }
 
 private:
     void onRowChanged();

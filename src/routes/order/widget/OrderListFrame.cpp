@@ -6,6 +6,7 @@
 #include "routes/base/TapArea.h"
 #include "utils/Clock.h"
 #include "utils/MLog.h"
+#include "widgets/CommonPadding.h"
 #include "widgets/DropDownFilterWidget.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
@@ -153,6 +154,12 @@ QWidget* OrderListFrame::buildContentWidget()
     column->setSpacing(0);
     column->addWidget(
         orderlist::title(Messages::text(_look.titleKey), _look.prefix + QStringLiteral("Title"), content));
+    if (QWidget* under = belowTitle(content)) {
+        auto* box = new QVBoxLayout;
+        DesignInsets{24, 0, 24, 12}.applyTo(box);
+        box->addWidget(under);
+        column->addLayout(box);
+    }
     const orderlist::SearchRow searchBar = orderlist::searchRow(
         content, _searchController, _look.prefix, [this] { search(); }, [this] { clearSearch(); });
     _searchField = searchBar.field;
@@ -293,5 +300,10 @@ void OrderListFrame::restyleRow(int index)
 }
 
 void OrderListFrame::restyleMore(QWidget*, bool) { }
+
+QWidget* OrderListFrame::belowTitle(QWidget*)
+{
+    return nullptr;
+}
 
 #include "moc_OrderListFrame.cpp"

@@ -96,6 +96,8 @@ protected:
     virtual void openOrder(int index) = 0;
     // Restyles what only the page's rows have.
     virtual void restyleMore(QWidget* row, bool selected);
+    // A widget between the title and the search; none by default.
+    virtual QWidget* belowTitle(QWidget* parent);
 
     PagedList* _pagedList = nullptr;
     std::optional<QString> _keyword;

@@ -1,6 +1,8 @@
 #include "routes/order/widget/RefundPageFrame.h"
 
+#include "common/DetachedTask.h"
 #include "routes/base/PaneNavigator.h"
+#include "routes/common/UnknownAttempts.h"
 #include "routes/order/widget/RefundPageParts.h"
 #include "widgets/CircleHookSelctorWidget.h"
 #include "widgets/LayoutClearing.h"
@@ -30,13 +32,14 @@ QCoro::Task<bool> RefundPageFrame::pushAndAwait(QWidget* context, int pane, Refu
 QWidget* RefundPageFrame::buildContentWidget()
 {
     const auto title = [this](QWidget* parent) {
-        return refundpage::titleBar(
-            _prefix,
-            [this] {
-                if (mayLeave())
-                    PaneNavigator::popIn(this, _pane);
-            },
-            parent);
+        QWidget* bar = refundpage::titleBar(
+            _prefix, [this] { startDetached(leave(), this, QStringLiteral("leaveRefund")); }, parent);
+        // At the right end, before the room kept to centre the title.
+        if (auto* row = qobject_cast<QHBoxLayout*>(bar->layout()))
+            row->insertWidget(
+                row->count() - 1,
+                UnknownAttemptMark::ofSale([this] { return saleKey(); }, _prefix + QStringLiteral("UnknownMark"), bar));
+        return bar;
     };
     const auto head = [this](QWidget* parent) {
         _selectAllMark = new CircleHookSelctorWidget(allSelected());
@@ -47,6 +50,16 @@ QWidget* RefundPageFrame::buildContentWidget()
         _prefix, title, head, [this](QWidget* parent) { return buildBottomInfo(parent); }, _list, _listColumn);
     rebuildRows();
     return content;
+}
+
+QCoro::Task<> RefundPageFrame::leave()
+{
+    if (!mayLeave())
+        co_return;
+    QPointer<RefundPageFrame> self(this);
+    const bool go = co_await unknownattempts::mayLeave(this, saleKey(), "str_unknown_attempts_ask_close");
+    if (self && go)
+        PaneNavigator::popIn(this, _pane);
 }
 
 void RefundPageFrame::rebuildRows()

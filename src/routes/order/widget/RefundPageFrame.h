@@ -46,10 +46,15 @@ protected:
     virtual void confirm() = 0;
     // The back control leaves only when true.
     virtual bool mayLeave() const { return true; }
+    // The sale of this visit, whose unknown refund is marked and asked about before the page
+    // closes; empty where the page posts none of its own.
+    virtual QString saleKey() const { return {}; }
 
     int pane() const { return _pane; }
 
 private:
+    QCoro::Task<> leave();
+
     QString _prefix;
     int _pane;
     QWidget* _list = nullptr;

@@ -16,6 +16,7 @@
 #include "routes/setting/management/StockCartForRetailController.h"
 #include "routes/setting/management/StockCartListWidget.h"
 #include "routes/setting/management/StockGoodsListPage.h"
+#include "routes/common/UnknownAttempts.h"
 #include "utils/ArithmeticComputor.h"
 #include "utils/MLog.h"
 #include "utils/NumberUtil.h"
@@ -97,6 +98,11 @@ QWidget* StockManagementPage::buildCartPane()
     QVBoxLayout* column = startCartPane(QStringLiteral("stock"), pane);
     _list = new StockCartListWidget(pane);
     column->addWidget(_list, 1);
+    // Over the totals while the stock-in got no answer and may be booked.
+    auto* unknown = UnknownAttemptMark::ofSale([] { return postattempts::pageSale(postattempts::Kind::stockIn); },
+                                               QStringLiteral("stockUnknownMark"), pane);
+    unknown->setAlignment(Qt::AlignCenter);
+    column->addWidget(unknown);
     column->addWidget(buildTotals());
     return pane;
 }

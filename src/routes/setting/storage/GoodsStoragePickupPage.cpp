@@ -17,7 +17,7 @@ GoodsStoragePickupPage::GoodsStoragePickupPage(QWidget* parent)
     : StoragePageFrame({"str_member_goods_storage_pickup", QStringLiteral("storagePickupSubmit"),
                         QStringLiteral("submitGoodsStoragePickup"), true, QStringLiteral("storagePickupPane"),
                         QStringLiteral("storagePickupList"), false, "str_storage_goods_pickup_goods_is_empty",
-                        "str_member_storage_goods_pick_up_submit_success", true},
+                        "str_member_storage_goods_pick_up_submit_success", true, postattempts::Kind::pickup},
                        parent)
 {
     setObjectName(QStringLiteral("GoodsStoragePickupPage"));

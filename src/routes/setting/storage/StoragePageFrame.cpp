@@ -15,6 +15,7 @@
 #include "routes/setting/SettingPage.h"
 #include "routes/setting/storage/StorageLinesController.h"
 #include "routes/setting/storage/StoragePageParts.h"
+#include "routes/common/UnknownAttempts.h"
 #include "widgets/RowStack.h"
 
 #include <QLabel>
@@ -77,6 +78,11 @@ QWidget* StoragePageFrame::buildLeftWidget()
     const rowstack::RowStack lines = rowstack::build(pane, _look.listName);
     _rows = lines.rows;
     column->addWidget(lines.scroll, 1);
+    // Over the bottom bar while the page's save got no answer and may be booked.
+    auto* unknown = UnknownAttemptMark::ofSale([kind = _look.attemptKind] { return postattempts::pageSale(kind); },
+                                               _look.paneName + QStringLiteral("UnknownMark"), pane);
+    unknown->setAlignment(Qt::AlignCenter);
+    column->addWidget(unknown);
     column->addWidget(storagepage::buildBottomBar(&_pieces, _look.withTotal ? &_total : nullptr));
     return pane;
 }

@@ -6,6 +6,7 @@
 // it again, or leave with it held for the next visit; and the held save's member shows above the
 // lines in place of the logged-in one.
 #include "routes/base/BaseNoTitlePage.h"
+#include "routes/common/PostAttempts.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -37,6 +38,8 @@ protected:
         // A booked save ends the member's visit, as a paid order does: the member logs out even
         // when logged in before the page opened, so the next customer never gets their prices.
         bool memberLeavesWithSave = false;
+        // The kind of the page's save, whose unknown attempt the page marks.
+        postattempts::Kind attemptKind = postattempts::Kind::deposit;
     };
 
     StoragePageFrame(Look look, QWidget* parent);

@@ -1,0 +1,51 @@
+#pragma once
+// What the till shows of the attempts whose fate is unknown: their texts in the list, the
+// question before a cart, a table or a page with one is left, and the mark that stays on them
+// while they are unknown. Leaving never ends an attempt: it stays in the list until a look-up
+// or its own answer settles it.
+#include "routes/common/PostAttempts.h"
+
+#include <QCoroTask>
+#include <QLabel>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace unknownattempts {
+
+// True while the sale has an attempt that went unanswered.
+bool isUnknown(const QString& saleKey);
+// True while a table of that name has a sale that went unanswered (the party may have gone:
+// the mark stays on the table until the sale is settled).
+bool unknownAtTable(const QString& deskName);
+// "Sale", "Table sale", "Refund", ...
+QString kindText(const postattempts::Attempt& attempt);
+// The table's name, "Retail cart" for the retail cart's sale, else empty.
+QString placeText(const postattempts::Attempt& attempt);
+// "¥41.32".
+QString amountText(const postattempts::Attempt& attempt);
+// Asks over context with the text of questionKey when the sale has an unknown attempt; true
+// when there is none or the cashier goes on.
+QCoro::Task<bool> mayLeave(QWidget* context, QString saleKey, const char* questionKey);
+
+} // namespace unknownattempts
+
+// A small warning shown while what it watches (a sale, a table) has an unknown attempt; the
+// attempts' changes redraw it, and the owner calls refresh when its sale changes (a cleared
+// cart is a new sale). It needs its parent from the start: shown without one it would be a
+// window of its own.
+class UnknownAttemptMark : public QLabel {
+    Q_OBJECT
+public:
+    UnknownAttemptMark(std::function<bool()> shown, const QString& name, QWidget* parent,
+                       const char* textKey = "str_unknown_attempts_mark");
+    // Shown while the sale of saleKey has an unknown attempt.
+    static UnknownAttemptMark* ofSale(std::function<QString()> saleKey, const QString& name, QWidget* parent);
+
+    void refresh();
+
+private:
+    std::function<bool()> _shown;
+};
