@@ -456,6 +456,15 @@ protected:
 
     QPushButton* button(const char* name) const { return nav.findChild<QPushButton*>(QString::fromLatin1(name)); }
 
+    // The refund page of the one order, from its details' refund button.
+    void openRefundPage(const Json& answer, OrderRefundPage*& refundPage)
+    {
+        ASSERT_NE(openOrder(answer), nullptr);
+        click(button("orderRefundButton"));
+        ASSERT_TRUE(testutil::waitUntil(
+            [&] { return (refundPage = nav.findChild<OrderRefundPage*>()) && refundPage->isVisible(); }));
+    }
+
     // The settlement over the refund page, past its start query.
     void waitForSettlement()
     {
@@ -473,12 +482,8 @@ protected:
 
 TEST_F(OrderRefundRoads, WeighedLineReturnedAloneInCash)
 {
-    OrderDetailsPage* details = openOrder(weighedSale());
-    ASSERT_NE(details, nullptr);
-    click(button("orderRefundButton"));
     OrderRefundPage* refundPage = nullptr;
-    ASSERT_TRUE(testutil::waitUntil(
-        [&] { return (refundPage = nav.findChild<OrderRefundPage*>()) && refundPage->isVisible(); }));
+    ASSERT_NO_FATAL_FAILURE(openRefundPage(weighedSale(), refundPage));
     auto amount = [this] { return label(&nav, "orderRefundAmount"); };
     ASSERT_TRUE(testutil::waitUntil([&] { return amount() == QStringLiteral("8.99"); }));
 
@@ -552,12 +557,8 @@ TEST_F(OrderRefundRoads, ARefundLeftUnansweredIsMarkedAndItsPageClosesOnlyWhenTh
 {
     postattempts::forgetAll();
     const auto forget = qScopeGuard([] { postattempts::forgetAll(); });
-    OrderDetailsPage* details = openOrder(weighedSale());
-    ASSERT_NE(details, nullptr);
-    click(button("orderRefundButton"));
     OrderRefundPage* refundPage = nullptr;
-    ASSERT_TRUE(testutil::waitUntil(
-        [&] { return (refundPage = nav.findChild<OrderRefundPage*>()) && refundPage->isVisible(); }));
+    ASSERT_NO_FATAL_FAILURE(openRefundPage(weighedSale(), refundPage));
     auto* mark = refundPage->findChild<QLabel*>(QStringLiteral("orderRefundUnknownMark"));
     ASSERT_NE(mark, nullptr);
     EXPECT_FALSE(mark->isVisible());

@@ -39,6 +39,17 @@ protected:
 
     RetailPage* retailOf(HomePage* home) { return qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex)); }
 
+    // The home shell's retail tab, with none of the demo cashier's orders parked: earlier walks
+    // of this process may have left some.
+    void reachRetailWithNothingParked(HomePage*& home, RetailPage*& retail)
+    {
+        home = reachHomeShell();
+        ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
+        HangOrderService().deleteOrderByUserId(Global::getUserId(), Global::getShopId());
+        retail = retailOf(home);
+        ASSERT_NE(retail, nullptr);
+    }
+
     // The park tile is rebuilt with the cart: found again each time.
     QWidget* parkTile(RetailPage* retail) const { return retail->findChild<QWidget*>(QStringLiteral("tilePark")); }
 
@@ -129,12 +140,9 @@ protected:
 
 TEST_F(ParkedOrdersWalk, AnExpiredLoginKeepsTheParkedOrdersAndALogoutDeletesThem)
 {
-    HomePage* home = reachHomeShell();
-    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
-    // Earlier walks of this process may have left parked orders of the demo cashier.
-    HangOrderService().deleteOrderByUserId(Global::getUserId(), Global::getShopId());
-    RetailPage* retail = retailOf(home);
-    ASSERT_NE(retail, nullptr);
+    HomePage* home = nullptr;
+    RetailPage* retail = nullptr;
+    ASSERT_NO_FATAL_FAILURE(reachRetailWithNothingParked(home, retail));
     ASSERT_NO_FATAL_FAILURE(scanAndPark(retail, "6901234560077")); // Americano
     ASSERT_NO_FATAL_FAILURE(scanAndPark(retail, "6901234560145")); // Caffe latte
     EXPECT_EQ(parkedBadge(retail), QStringLiteral("2"));
@@ -208,12 +216,9 @@ TEST_F(ParkedOrdersWalk, AnExpiredLoginKeepsTheParkedOrdersAndALogoutDeletesThem
 // both first. A "cancel" keeps the sale, the parked order and the login; going on drops them.
 TEST_F(ParkedOrdersWalk, AnUnbindSaysWhatItDropsFirst)
 {
-    HomePage* home = reachHomeShell();
-    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
-    // Earlier walks of this process may have left parked orders of the demo cashier.
-    HangOrderService().deleteOrderByUserId(Global::getUserId(), Global::getShopId());
-    RetailPage* retail = retailOf(home);
-    ASSERT_NE(retail, nullptr);
+    HomePage* home = nullptr;
+    RetailPage* retail = nullptr;
+    ASSERT_NO_FATAL_FAILURE(reachRetailWithNothingParked(home, retail));
     ASSERT_NO_FATAL_FAILURE(scanAndPark(retail, "6901234560077")); // Americano
     type(retail, QStringLiteral("6901234560145")); // a caffe latte in progress
     ShopCartForRetailController* cart = retail->shopCartController();
