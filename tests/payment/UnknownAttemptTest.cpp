@@ -260,8 +260,10 @@ TEST_F(UnknownAttemptTest, ALaterSaleReturnOrRechargeNeverTakesAnOlderAttempt)
         const size_t posts = stub.requests().size();
         payWith("payMode_cash");
         auto* dialog = successDialog<PaySuccessDialog>();
-        ASSERT_NO_FATAL_FAILURE(closeSuccess(dialog));
+        ASSERT_NE(dialog, nullptr);
+        // Read before it closes: a closed dialog is deleted.
         EXPECT_TRUE(label(dialog, "paySuccessNote").isEmpty());
+        ASSERT_NO_FATAL_FAILURE(closeSuccess(dialog));
         EXPECT_GT(stub.requests().size(), posts);
         const std::vector<Json> both = bookedOfType(c.listType);
         ASSERT_EQ(both.size(), before + 2);
