@@ -16,25 +16,6 @@ namespace {
 
 const QString kPostAttemptLookUpPlace = QStringLiteral("PostAttemptLookUp");
 
-std::optional<qint64> intIn(const Json& object, const char* key)
-{
-    const Json v = object.is_object() ? object.value(key, Json()) : Json();
-    if (v.is_number_integer())
-        return v.get<qint64>();
-    if (v.is_string()) {
-        bool read = false;
-        const qint64 n = QString::fromStdString(v.get<std::string>()).toLongLong(&read);
-        return read ? std::optional<qint64>(n) : std::nullopt;
-    }
-    return std::nullopt;
-}
-
-QString textIn(const Json& object, const char* key)
-{
-    const Json v = object.is_object() ? object.value(key, Json()) : Json();
-    return v.is_string() ? QString::fromStdString(v.get<std::string>()) : QString();
-}
-
 // The order list's type filter of an order attempt: 2 refunds, 3 recharges, 4 signed sales,
 // 8 self-service, 1 every other sale.
 qint64 listTypeOf(const Attempt& attempt)

@@ -43,18 +43,6 @@ Kind kindOfName(const std::string& name)
     return Kind::sale;
 }
 
-QString textOf(const Json& entry, const char* key)
-{
-    const Json v = entry.is_object() ? entry.value(key, Json()) : Json();
-    return v.is_string() ? QString::fromStdString(v.get<std::string>()) : QString();
-}
-
-std::optional<qint64> intOf(const Json& entry, const char* key)
-{
-    const Json v = entry.is_object() ? entry.value(key, Json()) : Json();
-    return v.is_number_integer() ? std::optional<qint64>(v.get<qint64>()) : std::nullopt;
-}
-
 Json entryOf(const Attempt& a)
 {
     return Json{{"id", a.id.toStdString()},
@@ -75,18 +63,18 @@ Json entryOf(const Attempt& a)
 Attempt attemptOf(const Json& e)
 {
     Attempt a;
-    a.id = textOf(e, "id");
-    a.kind = kindOfName(textOf(e, "kind").toStdString());
-    a.path = textOf(e, "path");
+    a.id = textIn(e, "id");
+    a.kind = kindOfName(textIn(e, "kind").toStdString());
+    a.path = textIn(e, "path");
     a.body = e.value("body", Json());
-    a.saleKey = textOf(e, "saleKey");
-    a.shopId = intOf(e, "shopId");
+    a.saleKey = textIn(e, "saleKey");
+    a.shopId = intIn(e, "shopId");
     a.unknown = e.value("unknown", Json(false)) == Json(true);
-    a.time = textOf(e, "time");
-    a.payWay = intOf(e, "payWay");
-    a.amountCents = intOf(e, "amountCents").value_or(0);
-    a.place = textOf(e, "place");
-    a.member = textOf(e, "member");
+    a.time = textIn(e, "time");
+    a.payWay = intIn(e, "payWay");
+    a.amountCents = intIn(e, "amountCents").value_or(0);
+    a.place = textIn(e, "place");
+    a.member = textIn(e, "member");
     a.extra = e.value("extra", Json());
     return a;
 }
@@ -133,7 +121,7 @@ std::optional<Attempt> olderAttempt(const std::string& kind, const Json& save, s
     if (kind == "storageDeposit" || kind == "storagePickUp") {
         a.kind = kind == "storageDeposit" ? Kind::deposit : Kind::pickup;
         a.path = QStringLiteral("CommSpDeposit/save");
-        a.body = rk::parse(textOf(save, "body")).value_or(Json());
+        a.body = rk::parse(textIn(save, "body")).value_or(Json());
         a.extra = Json{{"lines", save.value("lines", Json(""))}, {"member", save.value("member", Json())}};
     } else if (kind == "stockIn") {
         a.kind = Kind::stockIn;
@@ -144,7 +132,7 @@ std::optional<Attempt> olderAttempt(const std::string& kind, const Json& save, s
         return std::nullopt;
     }
     const Json& first = a.body.is_array() && !a.body.empty() ? a.body.front() : a.body;
-    a.time = textOf(first, "createTime");
+    a.time = textIn(first, "createTime");
     a.saleKey = pageSale(a.kind);
     a.id = idOf(a.kind, a.time, a.saleKey);
     return a;
@@ -156,16 +144,16 @@ std::vector<Attempt> olderPosts(const Json& list, std::optional<qint64> shop)
     std::vector<Attempt> out;
     for (const Json& entry : list.is_array() ? list : Json::array()) {
         Attempt a;
-        a.path = textOf(entry, "path");
+        a.path = textIn(entry, "path");
         a.body = entry.value("payload", Json());
         const bool refund = a.path == QLatin1String("OrderOffline/refund");
         a.kind = refund ? Kind::refund : a.body.value("orderType", Json()) == 2 ? Kind::recharge : Kind::sale;
         a.shopId = shop;
         a.unknown = true;
-        a.time = textOf(a.body, "createTime");
+        a.time = textIn(a.body, "createTime");
         a.saleKey = visitSale(newSaleId());
         a.id = idOf(a.kind, a.time, a.saleKey);
-        a.payWay = intOf(a.body, "payWay");
+        a.payWay = intIn(a.body, "payWay");
         a.amountCents = centsIn(a.body, refund ? "refundAmount" : "paidAmount").value_or(0);
         a.extra = Json{{"lines", entry.value("lines", Json::array())}};
         out.push_back(std::move(a));
@@ -183,8 +171,8 @@ void loadAtStart()
     for (const Json& entry : older && older->is_array() ? *older : Json::array()) {
         if (!entry.is_object() || !entry.contains("save"))
             continue;
-        const std::string kind = textOf(entry, "kind").toStdString();
-        const std::optional<qint64> shop = intOf(entry, "shopId");
+        const std::string kind = textIn(entry, "kind").toStdString();
+        const std::optional<qint64> shop = intIn(entry, "shopId");
         if (kind == "unansweredPayments") {
             for (Attempt& a : olderPosts(entry["save"], shop))
                 all.push_back(std::move(a));
@@ -202,6 +190,25 @@ void loadAtStart()
 QString pageSale(Kind kind)
 {
     return visitSale(QStringLiteral("page ") + QString::fromLatin1(kindName(kind)));
+}
+
+std::optional<qint64> intIn(const Json& object, const char* key)
+{
+    const Json v = object.is_object() ? object.value(key, Json()) : Json();
+    if (v.is_number_integer())
+        return v.get<qint64>();
+    if (v.is_string()) {
+        bool read = false;
+        const qint64 n = QString::fromStdString(v.get<std::string>()).toLongLong(&read);
+        return read ? std::optional<qint64>(n) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+QString textIn(const Json& object, const char* key)
+{
+    const Json v = object.is_object() ? object.value(key, Json()) : Json();
+    return v.is_string() ? QString::fromStdString(v.get<std::string>()) : QString();
 }
 
 std::optional<qint64> centsIn(const Json& object, const char* key)
@@ -264,7 +271,7 @@ void hold(Attempt attempt)
     if (!attempt.shopId)
         attempt.shopId = Global::getShopId();
     if (attempt.time.isEmpty())
-        attempt.time = textOf(attempt.body, "createTime");
+        attempt.time = textIn(attempt.body, "createTime");
     std::vector<Attempt> all = stored();
     std::erase_if(all, [&](const Attempt& a) { return a.id == attempt.id; });
     all.push_back(std::move(attempt));

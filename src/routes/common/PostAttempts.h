@@ -81,8 +81,11 @@ void loadAtStart();
 // The sale key of the one held attempt of a page with a single cart of its kind (a deposit, a
 // pick-up, the stock-in cart), which the page finds again on its next visit.
 QString pageSale(Kind kind);
-// The amount under key in whole cents (a number, or a number as text); none when absent.
+// The readers of a body or an answer's record: the amount under key in whole cents, a whole
+// number, a text (each a number, or a number as text; none or empty when absent).
 std::optional<qint64> centsIn(const Json& object, const char* key);
+std::optional<qint64> intIn(const Json& object, const char* key);
+QString textIn(const Json& object, const char* key);
 // Forgets every attempt (tests start from a clean till).
 void forgetAll();
 

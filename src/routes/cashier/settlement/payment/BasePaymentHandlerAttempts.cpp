@@ -12,12 +12,6 @@
 
 namespace {
 
-std::optional<qint64> wayIn(const Json& body)
-{
-    const Json way = body.is_object() ? body.value("payWay", Json()) : Json();
-    return way.is_number_integer() ? std::optional<qint64>(way.get<qint64>()) : std::nullopt;
-}
-
 std::optional<double> amountIn(const Json& body, const char* key)
 {
     const Json value = body.is_object() ? body.value(key, Json()) : Json();
@@ -41,13 +35,12 @@ postattempts::Attempt BasePaymentHandler::attemptOf(const QString& path, const J
     const bool refund = path == QLatin1String("OrderOffline/refund");
     const bool recharge = !refund && payload.is_object() && payload.value("orderType", Json()) == 2;
     a.kind = refund ? postattempts::Kind::refund : recharge ? postattempts::Kind::recharge : postattempts::Kind::sale;
-    const Json time = payload.is_object() ? payload.value("createTime", Json()) : Json();
-    a.time = time.is_string() ? QString::fromStdString(time.get<std::string>()) : QString();
+    a.time = postattempts::textIn(payload, "createTime");
     a.path = path;
     a.body = payload;
     a.saleKey = saleKey.isEmpty() ? postattempts::visitSale(postattempts::newSaleId()) : saleKey;
     a.id = postattempts::idOf(a.kind, a.time, a.saleKey);
-    a.payWay = wayIn(payload);
+    a.payWay = postattempts::intIn(payload, "payWay");
     a.amountCents = SettlementController::centsOf(amountIn(payload, refund ? "refundAmount" : "paidAmount"));
     const SettlementController* s = settlementController;
     if (s && s->deskModel)
