@@ -17,9 +17,39 @@
 #include <QSaveFile>
 #include <QTimer>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace {
+
+// A post's body that reads once only. Qt sends a request again by itself when the connection
+// drops before its answer; a post may have been booked by then, so it must not go twice
+// unasked. A body that cannot be read again turns that resend into an error, which the caller
+// sorts as an answer lost (and looks the post up).
+class OneShotBody : public QIODevice {
+public:
+    explicit OneShotBody(QByteArray body) : _body(std::move(body)) { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+    bool reset() override { return false; }
+    qint64 bytesAvailable() const override { return _body.size() - _read + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 n = std::min(maxSize, qint64(_body.size()) - _read);
+        if (n <= 0)
+            return _read >= _body.size() ? -1 : 0;
+        std::memcpy(data, _body.constData() + _read, size_t(n));
+        _read += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray _body;
+    qint64 _read = 0;
+};
 
 HttpError::Failure failureOf(QNetworkReply::NetworkError e)
 {
@@ -29,6 +59,7 @@ HttpError::Failure failureOf(QNetworkReply::NetworkError e)
     case QNetworkReply::TimeoutError: return HttpError::Failure::ConnectTimeout;
     case QNetworkReply::ConnectionRefusedError:
     case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::ContentReSendError:
     case QNetworkReply::HostNotFoundError:
     case QNetworkReply::NetworkSessionFailedError:
     case QNetworkReply::TemporaryNetworkFailureError:
@@ -114,7 +145,12 @@ QNetworkReply* HttpManager::sendTo(const QByteArray& method, const QUrl& url, co
     } else if (method == "GET" && body.isEmpty()) {
         reply = _nam->get(req);
     } else if (method == "POST") {
-        reply = _nam->post(req, body);
+        // Not buffered by Qt: it could then send it again on its own (see OneShotBody).
+        auto* once = new OneShotBody(body);
+        req.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        req.setHeader(QNetworkRequest::ContentLengthHeader, qint64(body.size()));
+        reply = _nam->post(req, once);
+        once->setParent(reply);
     } else if (method == "PUT") {
         reply = _nam->put(req, body);
     } else {

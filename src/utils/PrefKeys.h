@@ -56,4 +56,8 @@ inline constexpr PrefKey heldSaves{"heldSaves"};
 // Posts of this till whose booking may be unknown (sales, refunds, recharges, deposits,
 // pick-ups, stock-ins), with the sale each is for and its shop.
 inline constexpr PrefKey postAttempts{"postAttempts"};
+// The last "createTime" this till gave a post: the next one is always later, whatever the clock.
+inline constexpr PrefKey lastAttemptTime{"lastAttemptTime"};
+// The card or mobile orders saved unpaid, one per sale, with the body each was saved from.
+inline constexpr PrefKey unpaidOrders{"unpaidOrders"};
 } // namespace PrefKeys

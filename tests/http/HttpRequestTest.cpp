@@ -248,4 +248,38 @@ TEST_F(HttpTest, ConnectionFailuresAndCancellation)
     EXPECT_EQ(refused.error->code(), QString("UNKNOWN"));
 }
 
+// Qt sends a request again by itself when its connection drops before the answer; a post
+// may have been booked by then, so it goes once, on a new connection or a kept one, and its
+// caller hears that the answer was lost.
+TEST_F(HttpTest, APostWhoseConnectionDropsIsSentOnce)
+{
+    stub.onJson("GET", "ping", {{"code", 0}, {"data", 1}});
+    stub.on("POST", "OrderOffline/save", [](const auto&) {
+        Reply r;
+        r.dropConnection = true;
+        return r;
+    });
+    for (const bool kept : {false, true}) {
+        SCOPED_TRACE(kept ? "a kept connection" : "a new connection");
+        stub.clear();
+        if (kept) {
+            const Outcome ping = callGet("ping");
+            ASSERT_TRUE(ping.success.has_value());
+        }
+        Outcome o;
+        send(http, "POST", onError(o), onSuccess(o), "OrderOffline/save", Json{{"createTime", "2031-03-01 10:00:00"}});
+        settle(o);
+        ASSERT_TRUE(o.error.has_value());
+        EXPECT_EQ(o.error->code(), QString("UNKNOWN"));
+        EXPECT_TRUE(testutil::holdsFor([&] { return stub.requests("OrderOffline/save").size() == 1; }, 300));
+    }
+    // An answered post still goes whole.
+    stub.onJson("POST", "OrderOffline/save", {{"code", 0}, {"data", {{"id", 1}}}});
+    Outcome booked;
+    send(http, "POST", onError(booked), onSuccess(booked), "OrderOffline/save", Json{{"paidAmount", 41.32}});
+    settle(booked);
+    ASSERT_TRUE(booked.success.has_value());
+    EXPECT_EQ(stub.requests("OrderOffline/save").last().body, QByteArray(R"({"paidAmount":41.32})"));
+}
+
 } // namespace

@@ -96,6 +96,7 @@ protected:
         order["orderNo"] = "XS" + std::to_string(bodies.size());
         const Json way = order.value("payWay", Json());
         order["isPay"] = way == 2 || way == 6 ? 0 : 1;
+        order["isOrder"] = true;
         order = bookOnce(std::move(order));
         if (dropSaves) {
             Reply dropped;
@@ -156,6 +157,7 @@ protected:
             Json order = r.json();
             order["id"] = 70000 + int(into.size());
             order["orderNo"] = "TK" + std::to_string(into.size());
+            order["isOrder"] = false;
             return Reply::envelope(bookOnce(std::move(order)), 0);
         });
     }

@@ -429,7 +429,7 @@ TEST_F(PaymentTest, WithTheDemoFrozenASaleTappedAgainInAnotherWayIsBookedOnce)
     ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<SettlementMainPage*>(); }));
 }
 
-TEST_F(PaymentTest, RefusedOrEmptySaveLeavesThePageForANewBody)
+TEST_F(PaymentTest, RefusedSaveLeavesThePageForANewBody)
 {
     struct Case {
         const char* name;
@@ -437,8 +437,7 @@ TEST_F(PaymentTest, RefusedOrEmptySaveLeavesThePageForANewBody)
         const char* toast; // none: the server's message
     };
     const Json refused{{"code", 500}, {"msg", "refused"}, {"message", "refused"}, {"data", nullptr}};
-    const Case cases[]
-        = {{"refused", Reply::json(refused), nullptr}, {"no data", Reply::envelope(nullptr, 0), "str_jiesanshibai"}};
+    const Case cases[] = {{"refused", Reply::json(refused), nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         bodies.clear();
@@ -469,12 +468,17 @@ TEST_F(PaymentTest, RefusedOrEmptySaveLeavesThePageForANewBody)
 TEST_F(PaymentTest, OnlyNoAnswerOrAGatewayLeavesASaleUnknown)
 {
     // A status the back office gave itself is its refusal: shown, and the next OK sends the
-    // new tender. No answer, or a 5xx, may hide a booked sale: the cashier is asked, and the
-    // next OK looks it up first; found absent (nothing was booked), the new tender goes.
+    // new tender. No answer, a 5xx, or a success that carries no record may hide a booked
+    // sale: the cashier is asked, and the next OK looks it up first; found absent (nothing
+    // was booked), the new tender goes.
     const overlayanswers::ShortTimeOut shortLimit;
     qint64 now = QDateTime(QDate(2026, 12, 16), QTime(11, 0, 0)).toMSecsSinceEpoch();
     Clock::set([&now] { return now; });
-    for (const overlayanswers::SaveVerdict& c : overlayanswers::saveVerdicts()) {
+    std::vector<overlayanswers::SaveVerdict> verdicts = overlayanswers::saveVerdicts();
+    verdicts.push_back({"success without data", Reply::envelope(nullptr, 0), true});
+    verdicts.push_back({"success with an empty record", Reply::envelope(Json::object(), 0), true});
+    verdicts.push_back({"success with a list", Reply::envelope(Json::array({1}), 0), true});
+    for (const overlayanswers::SaveVerdict& c : verdicts) {
         SCOPED_TRACE(c.name);
         bodies.clear();
         stub.clear();

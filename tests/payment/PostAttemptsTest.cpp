@@ -3,8 +3,11 @@
 #include "common/RequestParams.h"
 #include "routes/common/PostAttempts.h"
 #include "routes/common/RequestOutcome.h"
+#include "routes/takeout/TakeOutOrderRefundService.h"
+#include "routes/takeout/TakeOutOrderRefundState.h"
 #include "support/DemoOnStub.h"
 #include "support/LoggedInFixture.h"
+#include "utils/Clock.h"
 
 #include <QCoroTask>
 
@@ -160,6 +163,161 @@ TEST_F(PostAttemptsTest, DepositsPickUpsAndStockInsAreLookedUpByTheirOwnLists)
         // Known either way: it is held no more.
         EXPECT_FALSE(postattempts::find(a.id));
     }
+}
+
+// The back office's word on a sale of 41.32 in cash at 10:00:00: absent only when a list that
+// reads covers its second whole and no record of it is this till's; anything that says
+// nothing keeps it held.
+TEST_F(PostAttemptsTest, ASaleIsAbsentOnlyOnTheBackOfficesPlainWord)
+{
+    const std::string macNo = requestparams::macNo();
+    ASSERT_FALSE(macNo.empty());
+    const char* time = "2031-03-01 10:00:00";
+    const auto record = [&](qint64 id, const std::string& mac, double paid) {
+        return Json{{"id", id},       {"macNo", mac}, {"createTime", time}, {"isOrder", true},
+                    {"orderType", 1}, {"payWay", 1},  {"paidAmount", paid}};
+    };
+    const auto row = [&](qint64 id, double paid) {
+        return Json{{"id", id}, {"createTime", time}, {"paidAmount", paid}};
+    };
+    const auto page = [](Json rows, qint64 total) { return Json{{"totalSizes", total}, {"content", std::move(rows)}}; };
+    Json crowd = Json::array(); // 100 other sales at that second
+    for (qint64 id = 1; id <= 100; ++id)
+        crowd.push_back(row(id, 9.0));
+    Json refund = record(7, macNo, 41.32);
+    refund["isOrder"] = false;
+    Json noMac = record(7, macNo, 41.32);
+    noMac.erase("macNo");
+    const Json ours = Json::array({row(7, 41.32)});
+    const struct {
+        const char* name;
+        std::vector<Reply> pages; // the list's answers, page by page
+        Json info; // the record of id 7
+        postattempts::Found found;
+    } cases[] = {
+        {"booked", {Reply::envelope(page(ours, 1), 0)}, record(7, macNo, 41.32), postattempts::Found::booked},
+        {"an empty list", {Reply::envelope(page(Json::array(), 0), 0)}, nullptr, postattempts::Found::notBooked},
+        {"another till's order at that second and amount",
+         {Reply::envelope(page(ours, 1), 0)},
+         record(7, "b3RoZXItdGlsbA==", 41.32),
+         postattempts::Found::notBooked},
+        {"a return of that amount", {Reply::envelope(page(ours, 1), 0)}, refund, postattempts::Found::notBooked},
+        {"booked on page 2",
+         {Reply::envelope(page(crowd, 101), 0), Reply::envelope(page(ours, 101), 0)},
+         record(7, macNo, 41.32),
+         postattempts::Found::booked},
+        {"page 2 failed",
+         {Reply::envelope(page(crowd, 101), 0), Reply::json(Json{{"msg", "down"}}, 502)},
+         nullptr,
+         postattempts::Found::unknown},
+        {"data null", {Reply::envelope(nullptr, 0)}, nullptr, postattempts::Found::unknown},
+        {"data {}", {Reply::envelope(Json::object(), 0)}, nullptr, postattempts::Found::unknown},
+        {"data a list", {Reply::envelope(ours, 0)}, nullptr, postattempts::Found::unknown},
+        {"a row without id",
+         {Reply::envelope(page(Json::array({Json{{"createTime", time}}}), 1), 0)},
+         nullptr,
+         postattempts::Found::unknown},
+        {"its record null", {Reply::envelope(page(ours, 1), 0)}, nullptr, postattempts::Found::unknown},
+        {"its record without macNo", {Reply::envelope(page(ours, 1), 0)}, noMac, postattempts::Found::unknown},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        stub.clear();
+        stub.onSequence("GET", "OrderOffline/appList", QList<Reply>(c.pages.begin(), c.pages.end()));
+        ok("GET", "OrderOffline/info", c.info);
+        postattempts::Attempt a;
+        a.kind = postattempts::Kind::sale;
+        a.body = Json{{"createTime", time}, {"paidAmount", 41.32}, {"payWay", 1}, {"macNo", macNo}};
+        a.id = postattempts::idOf(a.kind, QString::fromLatin1(time));
+        postattempts::hold(a);
+        const postattempts::LookUp found = QCoro::waitFor(postattempts::lookUp(a));
+        EXPECT_EQ(found.found, c.found);
+        EXPECT_EQ(postattempts::find(a.id).has_value(), c.found == postattempts::Found::unknown);
+        // Every page of the second was read, and only the rows of its amount in full.
+        EXPECT_EQ(stub.requests(QStringLiteral("OrderOffline/appList")).size(), c.pages.size());
+        EXPECT_LE(stub.requests(QStringLiteral("OrderOffline/info")).size(), 1u);
+        postattempts::forgetAll();
+    }
+}
+
+// A return of an online order is booked on that order, not in the till's history: it is looked
+// up on the order's own record, which lists its returns.
+TEST_F(PostAttemptsTest, AnOnlineOrdersReturnIsLookedUpOnThatOrder)
+{
+    std::unique_ptr<DemoBackOffice> demo;
+    QByteArray token;
+    ASSERT_NO_FATAL_FAILURE(serveDemoOnStub(stub, demo, nullptr, &token));
+    // The till works in shop 101, as after its choice of shop.
+    demo->answer("PUT", QStringLiteral("updateShopId"), {{QStringLiteral("shopId"), QStringLiteral("101")}}, nullptr,
+                 token);
+    const DemoBackOffice::Query completed{{QStringLiteral("shopId"), QStringLiteral("101")},
+                                          {QStringLiteral("statusList"), QStringLiteral("5")},
+                                          {QStringLiteral("size"), QStringLiteral("50")}};
+    const Json rows = demo->answer("GET", QStringLiteral("OrderOffline/smallList"), completed, nullptr, token)
+                          .body["data"]["content"];
+    ASSERT_FALSE(rows.empty());
+    const std::string orderNo = rows[0]["orderNo"].get<std::string>();
+    const DemoBackOffice::Query byNo{{QStringLiteral("shopId"), QStringLiteral("101")},
+                                     {QStringLiteral("orderNo"), QString::fromStdString(orderNo)}};
+    const Json record
+        = demo->answer("GET", QStringLiteral("OrderOffline/getOrderInfo"), byNo, nullptr, token).body["data"];
+    const std::optional<TakeOutOrderDetailModel> order = fromJson<TakeOutOrderDetailModel>(record);
+    ASSERT_TRUE(order);
+    // Refunded whole by this till; its answer was lost.
+    TakeOutOrderRefundState state;
+    state.initState(*order, false);
+    state.selectAll(true);
+    RefundSettleMakeOrderParam refund = TakeOutOrderRefundService::createParams(
+        state.orderDetailBean, state.computeTotalAmount(), state.getSelectedRefundGoodsList());
+    refund.createTime = QStringLiteral("2031-03-01 10:00:00");
+    const Json sent = toJson(refund);
+    ASSERT_EQ(demo->answer("POST", QStringLiteral("OrderOffline/refund"), {}, sent, token).body["code"], 0);
+
+    const struct {
+        const char* time;
+        postattempts::Found found;
+    } cases[] = {{"2031-03-01 10:00:00", postattempts::Found::booked},
+                 {"2031-03-01 10:00:01", postattempts::Found::notBooked}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.time);
+        postattempts::Attempt a;
+        a.kind = postattempts::Kind::refund;
+        a.path = QStringLiteral("OrderOffline/refund");
+        a.body = sent;
+        a.body["createTime"] = c.time;
+        a.extra = Json{{"onlineOrderNo", orderNo}};
+        a.id = postattempts::idOf(a.kind, QString::fromLatin1(c.time));
+        postattempts::hold(a);
+        const postattempts::LookUp found = QCoro::waitFor(postattempts::lookUp(a));
+        EXPECT_EQ(found.found, c.found);
+        if (c.found == postattempts::Found::booked) {
+            EXPECT_EQ(found.order.value("originalOrderNo", Json()), orderNo);
+        }
+    }
+    // The till's order history, which lists no online return, was never asked.
+    EXPECT_TRUE(stub.requests(QStringLiteral("OrderOffline/appList")).isEmpty());
+}
+
+// A createTime names one post of this till: never one given before, though the clock is set
+// back or the till restarts.
+TEST_F(PostAttemptsTest, ACreateTimeIsNeverGivenTwice)
+{
+    qint64 now = QDateTime(QDate(2031, 3, 1), QTime(10, 0, 0)).toMSecsSinceEpoch();
+    Clock::set([&now] { return now; });
+    QStringList given{postattempts::newTime(), postattempts::newTime()};
+    now -= 2 * 60000; // the clock set back two minutes
+    given << postattempts::newTime();
+    // A restart: the preferences read again.
+    SpUtil::resetForTests();
+    SpUtil::setFilePathOverride(dir.filePath("prefs.ini"));
+    ASSERT_TRUE(SpUtil::init());
+    given << postattempts::newTime();
+    now += 10 * 60000; // the clock past them all again
+    given << postattempts::newTime();
+    Clock::set({});
+    EXPECT_EQ(given,
+              (QStringList{"2031-03-01 10:00:00", "2031-03-01 10:00:01", "2031-03-01 10:00:02", "2031-03-01 10:00:03",
+                           "2031-03-01 10:08:00"}));
 }
 
 } // namespace

@@ -651,6 +651,7 @@ protected:
                 Json order = r.json();
                 order["id"] = 80000 + int(saved.size());
                 order["orderNo"] = "TK" + std::to_string(saved.size() + 1);
+                order["isOrder"] = false;
                 saved[key] = order;
             }
             return Reply::envelope(saved[key], 0);
@@ -667,7 +668,7 @@ protected:
     // details read `after` once refunded.
     TakeOutOrderRefundPage* openRefund(const Json& order, const Json& after)
     {
-        stub.onSequence("GET", "OrderOffline/getOrderInfo", {Reply::envelope(order, 0), Reply::envelope(after, 0)});
+        answerOrder({order, after});
         nav.push(NestedRouteNavigator::build(new QWidget, TakeOutOrderListPage::kNavigatorId));
         TakeOutOrderModel row;
         row.orderNo = QString::fromStdString(order["orderNo"].get<std::string>());
@@ -687,6 +688,23 @@ protected:
         EXPECT_TRUE(testutil::deliverPosted(2));
         toasts.clear();
         return refundPage;
+    }
+
+    // The order's record read in turn (the last one repeats), listing the returns booked on it
+    // as the back office's record does: a refund whose answer was lost is looked up there.
+    void answerOrder(const std::vector<Json>& reads)
+    {
+        auto next = std::make_shared<size_t>(0);
+        stub.on("GET", "OrderOffline/getOrderInfo", [this, reads, next](const BackOfficeStub::Request&) {
+            Json order = reads[std::min(*next, reads.size() - 1)];
+            ++*next;
+            Json list = Json::array();
+            for (const auto& [key, refund] : saved)
+                if (refund.value("originalOrderNo", Json()) == order.value("orderNo", Json()))
+                    list.push_back(refund);
+            order["refundList"] = list;
+            return Reply::envelope(order, 0);
+        });
     }
 
     QList<TakeOutOrderRefundGoodsItemWidget*> rows(QWidget* refundPage)
@@ -889,20 +907,20 @@ TEST_F(TakeOutOrderRefundPageTest, ChannelRefundLostThenConfirmedAgainRefundsOnc
     EXPECT_TRUE(testutil::waitUntil([this] { return toasts.contains(text("str_refund_not_confirmed")); }));
     // Confirmed again, the order is read back first: unchanged, so the ways are offered again.
     drop = false;
-    stub.onSequence("GET", "OrderOffline/getOrderInfo",
-                    {Reply::envelope(order, 0), Reply::envelope(refunded(order), 0)});
+    answerOrder({order, refunded(order)});
     Clock::set([] { return QDateTime(QDate(2026, 12, 15), QTime(9, 1)).toMSecsSinceEpoch(); });
     confirm(refundPage);
     guide = waitForDialog<TakeOutRefundGuideDialog>();
     ASSERT_NE(guide, nullptr);
     EXPECT_EQ(count("OrderOffline/getOrderInfo"), 2);
     click(guide->findChild<QWidget*>("confirmButton"));
-    ASSERT_NO_FATAL_FAILURE(waitForRefunded(3));
-    // The lost one was looked up first: not booked, so this is an attempt of its own.
+    ASSERT_NO_FATAL_FAILURE(waitForRefunded(4));
+    // The lost one was looked up first on the order's own record: not booked, so this is an
+    // attempt of its own.
     ASSERT_GE(refunds.size(), 2u);
     EXPECT_EQ(refunds.front()["createTime"], "2026-12-15 09:00:00");
     EXPECT_EQ(refunds.back()["createTime"], "2026-12-15 09:01:00");
-    EXPECT_FALSE(stub.requests(QStringLiteral("OrderOffline/appList")).isEmpty());
+    EXPECT_TRUE(stub.requests(QStringLiteral("OrderOffline/appList")).isEmpty());
     EXPECT_EQ(saved.size(), 1u);
     const Json& body = refunds.back();
     EXPECT_EQ(body["refundAmount"], 26.48);
@@ -1125,17 +1143,17 @@ TEST_F(TakeOutOrderRefundPageTest, OnlyNoAnswerOrAGatewayLeavesAChannelRefundUnk
 
         // Confirmed again a minute later; an unknown refund reads the order back, unchanged.
         if (c.unknown)
-            stub.onSequence("GET", "OrderOffline/getOrderInfo",
-                            {Reply::envelope(order, 0), Reply::envelope(refunded(order), 0)});
+            answerOrder({order, refunded(order)});
         Clock::set([m = minute++] { return QDateTime(QDate(2026, 12, 16), QTime(9, m)).toMSecsSinceEpoch(); });
         confirm(refundPage);
         guide = waitForDialog<TakeOutRefundGuideDialog>();
         ASSERT_NE(guide, nullptr);
         click(guide->findChild<QWidget*>("confirmButton"));
-        ASSERT_NO_FATAL_FAILURE(waitForRefunded(c.unknown ? 3 : 2));
+        // An unknown one is looked up on the order's record (a read of its own) first.
+        ASSERT_NO_FATAL_FAILURE(waitForRefunded(c.unknown ? 4 : 2));
         ASSERT_EQ(refunds.size(), 2u);
         EXPECT_NE(refunds[1]["createTime"], refunds[0]["createTime"]);
-        EXPECT_EQ(stub.requests(QStringLiteral("OrderOffline/appList")).isEmpty(), !c.unknown);
+        EXPECT_TRUE(stub.requests(QStringLiteral("OrderOffline/appList")).isEmpty());
         toasts.clear();
         nav.pop();
         ASSERT_TRUE(testutil::waitUntil([this] { return !nav.findChild<TakeOutOrderDetailsPage*>(); }));

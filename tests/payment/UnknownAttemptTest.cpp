@@ -391,4 +391,116 @@ TEST_F(UnknownAttemptTest, ACardOrderWhoseSettlementGoesBeforeItsAnswerStaysWith
     EXPECT_EQ(salesBooked(), QStringList{QStringLiteral("16.00")});
 }
 
+TEST_F(UnknownAttemptTest, EachSaleKeepsItsOwnUnpaidCardOrderAcrossARestart)
+{
+    ok("GET", "EsShopBank/list", Json{{"content", Json::array()}});
+    const double stockBefore = demoStockOf(*demo, 1001, token);
+    const auto saleOf = [](const QString& key) {
+        SettleInfoParam sold = sale({line(1001, 18, 1)});
+        sold.saleKey = key;
+        return sold;
+    };
+    // Sale A, then sale B: each saved unpaid by card, its customer gone from the card page.
+    const QString saleA = postattempts::cartSale(postattempts::newSaleId());
+    const QString saleB = postattempts::cartSale(postattempts::newSaleId());
+    for (const QString& key : {saleA, saleB}) {
+        now += 60000;
+        open(saleOf(key));
+        ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
+        const size_t before = bookedOfType(1).size();
+        payWith("payMode_card");
+        ASSERT_TRUE(testutil::waitUntil([&] { return bookedOfType(1).size() == before + 1 && stub.pending() == 0; }));
+        ASSERT_NO_FATAL_FAILURE(closeSettlement());
+    }
+
+    // The till restarts; then A is paid in cash: A's own order, paid now, and nothing new.
+    logInAs({kUserId, 101}, true);
+    cashierNow(kUserId);
+    postattempts::loadAtStart();
+    PaymentHandlerFactory::install();
+    now += 60000;
+    open(saleOf(saleA));
+    payWith("payMode_cash");
+    ASSERT_NO_FATAL_FAILURE(closeSuccess(successDialog<CashPaySuccessDialog>()));
+    const std::vector<Json> booked = bookedOfType(1);
+    ASSERT_EQ(booked.size(), 2u);
+    // Newest first: B still waits for its money, A is paid in cash.
+    EXPECT_EQ(booked[0].value("isPay", Json()), 0);
+    EXPECT_EQ(booked[1].value("isPay", Json()), 1);
+    EXPECT_EQ(booked[1].value("payWay", Json()), 1);
+    EXPECT_DOUBLE_EQ(demoStockOf(*demo, 1001, token), stockBefore - 2);
+}
+
+TEST_F(UnknownAttemptTest, ASaleAndAReturnOfOneCartAreEachFound)
+{
+    const QString key = postattempts::cartSale(postattempts::newSaleId());
+    SettleInfoParam sold = sale({line(1001, 18, 1)});
+    sold.saleKey = key;
+    SettleInfoParam back = refund(20.5);
+    back.saleKey = key;
+    // The sale's answer is lost, then the return's: both held under the cart's sale.
+    for (const SettleInfoParam& settled : {sold, back}) {
+        now += 60000;
+        open(settled);
+        ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
+        ASSERT_NO_FATAL_FAILURE(payAndLoseTheAnswer());
+    }
+    ASSERT_EQ(postattempts::unknownHere().size(), 2u);
+    const size_t sales = bookedOfType(1).size();
+    const size_t returns = bookedOfType(2).size();
+
+    // Each confirmed again is looked up as itself: found booked, nothing new goes.
+    for (const SettleInfoParam& settled : {sold, back}) {
+        now += 60000;
+        open(settled);
+        ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
+        payWith("payMode_cash");
+        auto* dialog = successDialog<PaySuccessDialog>();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_FALSE(label(dialog, "paySuccessNote").isEmpty());
+        ASSERT_NO_FATAL_FAILURE(closeSuccess(dialog));
+    }
+    EXPECT_TRUE(postattempts::unknownHere().empty());
+    EXPECT_EQ(bookedOfType(1).size(), sales);
+    EXPECT_EQ(bookedOfType(2).size(), returns);
+}
+
+TEST_F(UnknownAttemptTest, AClockSetBackNeverGivesALaterSaleAnEarlierOnesTime)
+{
+    // 10:58:00: a sale of 18.00, booked and answered.
+    now = QDateTime(QDate(2031, 3, 1), QTime(10, 58, 0)).toMSecsSinceEpoch();
+    ring(18);
+    payWith("payMode_cash");
+    ASSERT_NO_FATAL_FAILURE(closeSuccess(successDialog<CashPaySuccessDialog>()));
+    // 11:00:00: a sale of 5.00; then the clock is set back two minutes and the till restarts.
+    now += 120000;
+    ring(5);
+    payWith("payMode_cash");
+    ASSERT_NO_FATAL_FAILURE(closeSuccess(successDialog<CashPaySuccessDialog>()));
+    now -= 120000;
+    logInAs({kUserId, 101}, true);
+    cashierNow(kUserId);
+    postattempts::loadAtStart();
+    PaymentHandlerFactory::install();
+
+    // The next customer's 18.00: its answer lost before the back office booked it.
+    ring(18);
+    bookPosts = false;
+    ASSERT_NO_FATAL_FAILURE(payAndLoseTheAnswer());
+    bookPosts = true;
+    const std::vector<postattempts::Attempt> listed = postattempts::unknownHere();
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_GT(listed[0].time, QStringLiteral("2031-03-01 11:00:00"));
+    // Looked up, the earlier sale is not taken as its own; paid again, it is booked once.
+    now += 60000;
+    open(sale(cart.findSettleGoodsList()));
+    payWith("payMode_cash");
+    auto* dialog = successDialog<CashPaySuccessDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(label(dialog, "paySuccessNote").isEmpty());
+    ASSERT_NO_FATAL_FAILURE(closeSuccess(dialog));
+    EXPECT_EQ(salesBooked(), (QStringList{QStringLiteral("18.00"), QStringLiteral("5.00"), QStringLiteral("18.00")}));
+    EXPECT_TRUE(cart.goodsList.empty());
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
-// A logged-in terminal (shop 7, user 5 "Ann") talking to a fresh BackOfficeStub through the
-// shared HTTP client, with its own preference file. The area fixtures build on it.
+// A logged-in terminal (shop 7, user 5 "Ann", a till id of its own) talking to a fresh
+// BackOfficeStub through the shared HTTP client, with its own preference file. The area
+// fixtures build on it.
 #include "http/HttpManager.h"
 #include "support/BackOfficeStub.h"
 #include "support/TestUtil.h"
@@ -18,6 +19,8 @@ class LoggedInTest : public ::testing::Test {
 protected:
     static constexpr qint64 kShopId = 7;
     static constexpr qint64 kUserId = 5;
+    // This till's id, as the splash derives it from the machine; posts carry it as "macNo".
+    static constexpr const char* kDeviceId = "6a1f0c9e2b7d4e3a8c5f1b2d";
 
     void SetUp() override
     {
@@ -31,6 +34,7 @@ protected:
         SpUtil::putString("userName", QStringLiteral("Ann"));
         SpUtil::putString("accessToken", QStringLiteral("tok"));
         SpUtil::putBool("isLogin", true);
+        SpUtil::putString("deviceId", QString::fromLatin1(kDeviceId));
         ASSERT_TRUE(HttpManager::instance().init(stub.baseUrl()));
         HttpManager::instance().onRefreshCookies();
     }

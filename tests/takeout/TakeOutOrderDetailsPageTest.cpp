@@ -371,8 +371,8 @@ TEST_F(TakeOutOrderDetailsPageTest, WholeOrderRefundOfACombinedPaymentIsLookedUp
     refunded["status"] = 7;
     refunded["isRefund"] = 1;
     // The first try meets a server error: nobody knows whether it went through. Looked up, it
-    // is not in the refunds of its second.
-    ok("GET", "OrderOffline/appList", Json{{"totalSizes", 0}, {"content", Json::array()}});
+    // is not among the returns the order's own record lists.
+    refunded["refundList"] = Json::array();
     stub.onSequence("POST", "OrderOffline/refund",
                     {Reply::json(Json::object(), 502),
                      Reply::envelope(Json{{"id", 9},
@@ -399,7 +399,8 @@ TEST_F(TakeOutOrderDetailsPageTest, WholeOrderRefundOfACombinedPaymentIsLookedUp
     ASSERT_EQ(sent.size(), 2);
     // Not found, the same refund goes again.
     EXPECT_EQ(sent[0].json()["createTime"], sent[1].json()["createTime"]);
-    EXPECT_EQ(count("OrderOffline/appList"), 1);
+    EXPECT_EQ(count("OrderOffline/appList"), 0);
+    EXPECT_GE(count("OrderOffline/getOrderInfo"), 2);
     EXPECT_EQ(sent[1].json()["givenBalance"], 2);
     EXPECT_EQ(sent[1].json()["balanceDeduction"], 8);
     EXPECT_EQ(sent[1].json()["refundAmount"], 22.0);

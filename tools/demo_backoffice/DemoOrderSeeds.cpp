@@ -65,6 +65,8 @@ public:
                            .toStdString();
         o["createTime"] = (day.toString(QStringLiteral("yyyy-MM-dd ")) + QLatin1String(time)).toStdString();
         o["createName"] = _cashier;
+        // Rung up on the shop's other till: every record names the till it came from.
+        o["macNo"] = "ZGVtby1jb3VudGVyLTI=";
         o["isOrder"] = true;
         o["orderType"] = 1;
         o["isPay"] = 1;

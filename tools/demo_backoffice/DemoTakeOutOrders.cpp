@@ -651,6 +651,17 @@ DemoReply DemoTakeOutOrders::refund(Json& order, const Json& body)
     return DemoReply{200, ok(saved)};
 }
 
+Json DemoTakeOutOrders::refundsOf(const QString& orderNo) const
+{
+    std::vector<Json> found;
+    for (const Json& saved : _refunds)
+        if (takeOutString(saved, "originalOrderNo") == orderNo)
+            found.push_back(saved);
+    std::sort(found.begin(), found.end(),
+              [](const Json& a, const Json& b) { return idOf(a.value("id", Json())) < idOf(b.value("id", Json())); });
+    return Json(found);
+}
+
 DemoReply DemoTakeOutOrders::stopRefund(const Query& query)
 {
     Json* order = findByNo(query.value(QStringLiteral("refundOrderNo")));
@@ -718,7 +729,11 @@ std::optional<DemoReply> DemoTakeOutOrders::answer(const QByteArray& method, con
         const Json* order = findByNo(query.value(QStringLiteral("orderNo")));
         if (!order || idOf(order->value("shopId", Json())) != shopId)
             return std::nullopt; // not an online order: the order history may know it
-        return DemoReply{200, ok(*order)};
+        // The order's record lists its returns as they were booked: a till that lost the
+        // answer of one finds it there.
+        Json record = *order;
+        record["refundList"] = refundsOf(takeOutString(*order, "orderNo"));
+        return DemoReply{200, ok(record)};
     }
     if (path == QLatin1String("OrderOffline/updateOrderReadStatus") && method == "PUT") {
         Json* order = findById(demo::queryId(query, "orderId"));

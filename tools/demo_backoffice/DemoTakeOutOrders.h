@@ -80,6 +80,8 @@ private:
     Reply refund(Json& order, const Json& body);
     // Why the order cannot be refunded as the body asks; none when it can.
     static std::optional<QString> refundRefusal(const Json& order, const Json& body);
+    // The returns booked on the order, oldest first, as its record lists them ("refundList").
+    Json refundsOf(const QString& orderNo) const;
     // "OrderOffline/take-out-food-stop-refund-order": a failed refund stopped, the order refunded.
     Reply stopRefund(const Query& query);
 

@@ -1,5 +1,8 @@
-// The look-up of an attempt: the back office's list of its kind at its second, each row of its
-// amount read in full and confirmed by this till's "macNo" and the same "createTime".
+// The look-up of an attempt where the back office books its kind: a sale, a return or a
+// recharge of the till by the order list at its second (every page), each candidate confirmed
+// by its record; an online order's return by that order's own record; deposits, pick-ups and
+// stock-ins by their lists. Absent only on the back office's plain word: a list or record that
+// does not read, or a row that cannot be confirmed, keeps the attempt held.
 #include "routes/common/PostAttempts.h"
 
 #include "common/Global.h"
@@ -15,6 +18,16 @@ namespace postattempts {
 namespace {
 
 const QString kPostAttemptLookUpPlace = QStringLiteral("PostAttemptLookUp");
+constexpr qint64 kLookUpPageSize = 100;
+// More rows than this at one second of one till's shop is not a list the till can walk.
+constexpr qint64 kLookUpMaxPages = 50;
+
+// What a record or a row says of the attempt.
+enum class Match {
+    same, // it is the attempt's booking
+    other, // plainly another post
+    unsure, // it does not say enough to tell
+};
 
 // The order list's type filter of an order attempt: 2 refunds, 3 recharges, 4 signed sales,
 // 8 self-service, 1 every other sale.
@@ -32,13 +45,9 @@ qint64 listTypeOf(const Attempt& attempt)
     return 1;
 }
 
-// The amount a row of the list shows for the attempt.
-std::optional<qint64> amountOf(const Json& row, Kind kind)
+const char* amountKeyOf(Kind kind)
 {
-    if (kind == Kind::refund)
-        if (const std::optional<qint64> refund = centsIn(row, "refundAmount"))
-            return refund;
-    return centsIn(row, "paidAmount");
+    return kind == Kind::refund ? "refundAmount" : "paidAmount";
 }
 
 LookUp lookUpFailed(RequestOutcome outcome)
@@ -49,83 +58,207 @@ LookUp lookUpFailed(RequestOutcome outcome)
     return out;
 }
 
+LookUp lookUpEnded(Found found, RequestOutcome outcome, Json order = Json())
+{
+    LookUp out;
+    out.found = found;
+    out.outcome = std::move(outcome);
+    out.order = std::move(order);
+    return out;
+}
+
+// A row of the list at the attempt's second: plainly another post when its time or amount
+// differs; else one to confirm by its record.
+Match rowMatch(const Json& row, const Attempt& attempt, const QString& time)
+{
+    if (!row.is_object())
+        return Match::unsure;
+    const QString created = textIn(row, "createTime");
+    if (!created.isEmpty() && created != time)
+        return Match::other;
+    const std::optional<qint64> amount = centsIn(attempt.body, amountKeyOf(attempt.kind));
+    const std::optional<qint64> shown = centsIn(row, amountKeyOf(attempt.kind));
+    if (amount && shown && *amount != *shown)
+        return Match::other;
+    return Match::unsure;
+}
+
+// The order record of a sale, return or recharge: this till's, at the attempt's second, of its
+// kind, amount and way.
+Match recordMatch(const Json& record, const Attempt& attempt, const QString& time)
+{
+    if (!record.is_object())
+        return Match::unsure;
+    const QString macNo = textIn(record, "macNo");
+    const QString created = textIn(record, "createTime");
+    const Json isOrder = record.value("isOrder", Json());
+    if (macNo.isEmpty() || created.isEmpty() || !isOrder.is_boolean())
+        return Match::unsure;
+    if (macNo.toStdString() != requestparams::macNo() || created != time)
+        return Match::other;
+    const bool recharge = intIn(record, "orderType") == 2;
+    const bool sameKind = attempt.kind == Kind::refund
+        ? !isOrder.get<bool>()
+        : isOrder.get<bool>() && recharge == (attempt.kind == Kind::recharge);
+    if (!sameKind)
+        return Match::other;
+    const std::optional<qint64> amount = centsIn(attempt.body, amountKeyOf(attempt.kind));
+    const std::optional<qint64> booked = centsIn(record, amountKeyOf(attempt.kind));
+    const std::optional<qint64> way = intIn(attempt.body, "payWay");
+    const std::optional<qint64> bookedWay = intIn(record, "payWay");
+    if ((amount && !booked) || (way && !bookedWay))
+        return Match::unsure;
+    if (amount != booked || way != bookedWay)
+        return Match::other;
+    return Match::same;
+}
+
+// The rows of a list answer: its data an object whose "content" is a list; none otherwise.
+std::optional<std::vector<Json>> rowsOf(const RequestOutcome& list)
+{
+    if (list.noData || !list.data.is_object())
+        return std::nullopt;
+    const auto content = list.data.find("content");
+    if (content == list.data.end() || !content->is_array())
+        return std::nullopt;
+    return content->get<std::vector<Json>>();
+}
+
+// Whether the list is read whole with this page (rows of it, seen in all so far): its total
+// reached, or without a total a page shorter than asked; none when the pages do not add up.
+std::optional<bool> readWhole(const RequestOutcome& list, size_t rows, qint64 seen)
+{
+    if (const std::optional<qint64> total = intIn(list.data, "totalSizes")) {
+        if (seen >= *total)
+            return true;
+        if (rows == 0)
+            return std::nullopt; // more promised, none given
+        return false;
+    }
+    return qint64(rows) < kLookUpPageSize;
+}
+
+// The till's order whose record is confirmed as the attempt's; candidates that cannot be
+// confirmed leave it unknown.
 QCoro::Task<LookUp> lookUpOrder(const Attempt& attempt)
 {
     const QString time = textIn(attempt.body, "createTime");
-    Json query = Json{{"page", 1},
-                      {"size", 100},
+    Json query = Json{{"size", kLookUpPageSize},
                       {"orderType", listTypeOf(attempt)},
                       {"searchStartTime", time.toStdString()},
                       {"searchEndTime", time.toStdString()}};
     if (attempt.shopId)
         query["shopId"] = *attempt.shopId;
-    HttpCall listCall = HttpCall::get(QStringLiteral("OrderOffline/appList"), query);
-    const RequestOutcome list = co_await requestOutcome(std::move(listCall));
-    if (!list.ok)
-        co_return lookUpFailed(list);
-    const Json content = list.data.is_object() ? list.data.value("content", Json::array()) : Json::array();
-    const std::optional<qint64> amount
-        = attempt.kind == Kind::refund ? centsIn(attempt.body, "refundAmount") : centsIn(attempt.body, "paidAmount");
-    const std::string macNo = requestparams::macNo();
-    for (const Json& row : content.is_array() ? content : Json::array()) {
-        if (textIn(row, "createTime") != time || (amount && amountOf(row, attempt.kind) != amount))
-            continue;
-        const std::optional<qint64> id = intIn(row, "id");
-        if (!id)
-            continue;
-        HttpCall infoCall = HttpCall::get(QStringLiteral("OrderOffline/info"), Json{{"id", *id}});
-        const RequestOutcome info = co_await requestOutcome(std::move(infoCall));
-        if (!info.ok)
-            co_return lookUpFailed(info);
-        if (textIn(info.data, "createTime") == time && textIn(info.data, "macNo").toStdString() == macNo) {
-            LookUp found;
-            found.found = Found::booked;
-            found.order = info.data;
-            found.outcome = info;
-            co_return found;
+    bool unsure = false;
+    RequestOutcome last;
+    qint64 seen = 0;
+    for (qint64 page = 1;; ++page) {
+        if (page > kLookUpMaxPages)
+            co_return lookUpEnded(Found::unknown, last);
+        query["page"] = page;
+        HttpCall listCall = HttpCall::get(QStringLiteral("OrderOffline/appList"), query);
+        last = co_await requestOutcome(std::move(listCall));
+        if (!last.ok)
+            co_return lookUpFailed(last);
+        const std::optional<std::vector<Json>> rows = rowsOf(last);
+        if (!rows)
+            co_return lookUpEnded(Found::unknown, last);
+        seen += qint64(rows->size());
+        for (const Json& row : *rows) {
+            if (rowMatch(row, attempt, time) == Match::other)
+                continue;
+            const std::optional<qint64> id = intIn(row, "id");
+            if (!id) {
+                unsure = true;
+                continue;
+            }
+            HttpCall infoCall = HttpCall::get(QStringLiteral("OrderOffline/info"), Json{{"id", *id}});
+            const RequestOutcome info = co_await requestOutcome(std::move(infoCall));
+            if (!info.ok)
+                co_return lookUpFailed(info);
+            const Match match = recordMatch(info.data, attempt, time);
+            if (match == Match::same)
+                co_return lookUpEnded(Found::booked, info, info.data);
+            unsure = unsure || match == Match::unsure;
         }
+        const std::optional<bool> whole = readWhole(last, rows->size(), seen);
+        if (!whole)
+            co_return lookUpEnded(Found::unknown, last);
+        if (*whole)
+            break;
     }
-    LookUp absent;
-    absent.found = Found::notBooked;
-    absent.outcome = list;
-    co_return absent;
+    co_return lookUpEnded(unsure ? Found::unknown : Found::notBooked, last);
+}
+
+// A return of an online order is booked on that order: its record lists its returns.
+QCoro::Task<LookUp> lookUpOnlineRefund(const Attempt& attempt, const QString& orderNo)
+{
+    const QString time = textIn(attempt.body, "createTime");
+    HttpCall call
+        = HttpCall::get(QStringLiteral("OrderOffline/getOrderInfo"), Json{{"orderNo", orderNo.toStdString()}});
+    const RequestOutcome info = co_await requestOutcome(std::move(call));
+    if (!info.ok)
+        co_return lookUpFailed(info);
+    const Json refunds = info.data.is_object() ? info.data.value("refundList", Json()) : Json();
+    if (textIn(info.data, "orderNo") != orderNo || !refunds.is_array())
+        co_return lookUpEnded(Found::unknown, info);
+    bool unsure = false;
+    for (const Json& refund : refunds) {
+        const Match match = recordMatch(refund, attempt, time);
+        if (match == Match::same)
+            co_return lookUpEnded(Found::booked, info, refund);
+        unsure = unsure || match == Match::unsure;
+    }
+    co_return lookUpEnded(unsure ? Found::unknown : Found::notBooked, info);
 }
 
 // Deposits and pick-ups ("CommSpDeposit/getList") and stock-ins ("CommInventoryRecord/list")
-// by the records of this till's "macNo" and the attempt's "createTime". A list whose rows
-// carry no "createTime" cannot tell, and leaves the attempt held.
+// by the records of this till's "macNo" and the attempt's "createTime", every page. A row that
+// does not carry both cannot tell, and leaves the attempt held.
 QCoro::Task<LookUp> lookUpRecords(const Attempt& attempt)
 {
     const Json& first = attempt.body.is_array() && !attempt.body.empty() ? attempt.body.front() : attempt.body;
     const QString time = textIn(first, "createTime");
     const std::string macNo = requestparams::macNo();
-    Json query = Json{{"page", 1}, {"size", 100}, {"macNo", macNo}, {"createTime", time.toStdString()}};
+    Json query = Json{{"size", kLookUpPageSize}, {"macNo", macNo}, {"createTime", time.toStdString()}};
     if (attempt.shopId)
         query["shopId"] = *attempt.shopId;
     if (attempt.kind != Kind::stockIn)
         query["type"] = attempt.kind == Kind::deposit ? 1 : 2;
     const QString path = attempt.kind == Kind::stockIn ? QStringLiteral("CommInventoryRecord/list")
                                                        : QStringLiteral("CommSpDeposit/getList");
-    HttpCall listCall = HttpCall::get(path, query);
-    const RequestOutcome list = co_await requestOutcome(std::move(listCall));
-    if (!list.ok)
-        co_return lookUpFailed(list);
-    const Json content = list.data.is_object() ? list.data.value("content", Json::array()) : Json::array();
-    LookUp out;
-    out.outcome = list;
-    out.found = Found::notBooked;
-    for (const Json& row : content.is_array() ? content : Json::array()) {
-        if (!row.is_object() || !row.contains("createTime")) {
-            out.found = Found::unknown;
-            continue;
+    bool unsure = false;
+    RequestOutcome last;
+    qint64 seen = 0;
+    for (qint64 page = 1;; ++page) {
+        if (page > kLookUpMaxPages)
+            co_return lookUpEnded(Found::unknown, last);
+        query["page"] = page;
+        HttpCall listCall = HttpCall::get(path, query);
+        last = co_await requestOutcome(std::move(listCall));
+        if (!last.ok)
+            co_return lookUpFailed(last);
+        const std::optional<std::vector<Json>> rows = rowsOf(last);
+        if (!rows)
+            co_return lookUpEnded(Found::unknown, last);
+        seen += qint64(rows->size());
+        for (const Json& row : *rows) {
+            const QString created = textIn(row, "createTime");
+            const QString mac = textIn(row, "macNo");
+            if (created.isEmpty() || mac.isEmpty()) {
+                unsure = true;
+                continue;
+            }
+            if (created == time && mac.toStdString() == macNo)
+                co_return lookUpEnded(Found::booked, last, row);
         }
-        if (textIn(row, "createTime") == time && textIn(row, "macNo").toStdString() == macNo) {
-            out.found = Found::booked;
-            out.order = row;
+        const std::optional<bool> whole = readWhole(last, rows->size(), seen);
+        if (!whole)
+            co_return lookUpEnded(Found::unknown, last);
+        if (*whole)
             break;
-        }
     }
-    co_return out;
+    co_return lookUpEnded(unsure ? Found::unknown : Found::notBooked, last);
 }
 
 } // namespace
@@ -133,10 +266,21 @@ QCoro::Task<LookUp> lookUpRecords(const Attempt& attempt)
 QCoro::Task<LookUp> lookUp(Attempt attempt)
 {
     LookUp out;
+    // Without a till id no record can be told to be this till's.
+    if (requestparams::macNo().empty()) {
+        MLog::d(kPostAttemptLookUpPlace, attempt.id, QStringLiteral("no till id"));
+        co_return out;
+    }
+    const QString onlineOrder = onlineOrderOf(attempt);
     switch (attempt.kind) {
     case Kind::sale:
-    case Kind::refund:
     case Kind::recharge: out = co_await lookUpOrder(attempt); break;
+    case Kind::refund:
+        if (onlineOrder.isEmpty())
+            out = co_await lookUpOrder(attempt);
+        else
+            out = co_await lookUpOnlineRefund(attempt, onlineOrder);
+        break;
     case Kind::deposit:
     case Kind::pickup:
     case Kind::stockIn: out = co_await lookUpRecords(attempt); break;

@@ -11,6 +11,7 @@
 #include "utils/SpUtil.h"
 #include "utils/UidGenerator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -247,15 +248,7 @@ QString newSaleId()
 
 QString newTime()
 {
-    static QDateTime last;
-    QDateTime time = Clock::now();
-    time.setTime(QTime(time.time().hour(), time.time().minute(), time.time().second()));
-    // A second already named goes to the next one; a clock set back by more than a minute is
-    // followed, not outrun.
-    if (last.isValid() && time <= last && time.secsTo(last) < 60)
-        time = last.addSecs(1);
-    last = time;
-    return AttemptTime::text(time);
+    return AttemptTime::text(AttemptTime::next());
 }
 
 QString idOf(Kind kind, const QString& createTime, const QString& saleKey)
@@ -304,11 +297,12 @@ std::optional<Attempt> find(const QString& id)
     return std::nullopt;
 }
 
-std::optional<Attempt> ofSale(const QString& saleKey)
+std::optional<Attempt> ofSale(const QString& saleKey, const std::vector<Kind>& kinds)
 {
     const std::optional<qint64> shop = Global::getShopId();
     for (Attempt& a : stored())
-        if (a.saleKey == saleKey && a.shopId == shop)
+        if (a.saleKey == saleKey && a.shopId == shop
+            && (kinds.empty() || std::find(kinds.begin(), kinds.end(), a.kind) != kinds.end()))
             return std::move(a);
     return std::nullopt;
 }
@@ -322,6 +316,11 @@ std::vector<Attempt> unknownHere()
             out.push_back(std::move(a));
     std::stable_sort(out.begin(), out.end(), [](const Attempt& x, const Attempt& y) { return x.time < y.time; });
     return out;
+}
+
+QString onlineOrderOf(const Attempt& attempt)
+{
+    return attempt.kind == Kind::refund ? textIn(attempt.extra, "onlineOrderNo") : QString();
 }
 
 void forgetAll()

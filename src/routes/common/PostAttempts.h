@@ -54,8 +54,8 @@ QString visitSale(const QString& visitId);
 // A fresh id for a sale or a visit.
 QString newSaleId();
 
-// The "createTime" of a new post of this till: never the second of one before, so a look-up at
-// its second finds it alone.
+// The "createTime" of a new post of this till (see AttemptTime): never at or before one it gave,
+// across restarts and a clock set back, so a look-up at its second finds it alone.
 QString newTime();
 
 // The id of an attempt of kind whose body carries createTime, for saleKey: two sales posted
@@ -70,8 +70,9 @@ void markUnknown(const QString& id);
 // Its fate is known: it is no longer held.
 void end(const QString& id);
 std::optional<Attempt> find(const QString& id);
-// The held attempt of a sale in the shop logged in now; none when it has none.
-std::optional<Attempt> ofSale(const QString& saleKey);
+// The held attempt of a sale in the shop logged in now, of one of kinds (any when empty); none
+// when it has none. A cart's sale and a return of its goods are held apart under one sale.
+std::optional<Attempt> ofSale(const QString& saleKey, const std::vector<Kind>& kinds = {});
 // The attempts of the shop logged in now whose fate is unknown, oldest first.
 std::vector<Attempt> unknownHere();
 // At start: attempts held under the older preference keys (sales, refunds, deposits, pick-ups,
@@ -86,6 +87,9 @@ QString pageSale(Kind kind);
 std::optional<qint64> centsIn(const Json& object, const char* key);
 std::optional<qint64> intIn(const Json& object, const char* key);
 QString textIn(const Json& object, const char* key);
+// The online order whose return attempt is (its extra's "onlineOrderNo"); empty for any other
+// attempt: an online order's returns are listed on that order's own record.
+QString onlineOrderOf(const Attempt& attempt);
 // Forgets every attempt (tests start from a clean till).
 void forgetAll();
 

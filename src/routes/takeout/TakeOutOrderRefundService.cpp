@@ -127,7 +127,7 @@ QCoro::Task<bool> TakeOutOrderRefundService::refundWithOriginalWay(QWidget* page
                                                                    QString saleKey)
 {
     QCoro::Task<std::optional<SettleOrderInfoBean>> posting
-        = WholeOrderRefundService::post(page, std::move(body), std::move(saleKey));
+        = WholeOrderRefundService::post(page, std::move(body), std::move(saleKey), true);
     const std::optional<SettleOrderInfoBean> saved = co_await std::move(posting);
     if (!saved)
         co_return false;

@@ -74,7 +74,8 @@ QCoro::Task<bool> TakeOutWholeOrderRefundService::wholeOrderRefund(QWidget* page
                                                                    RefundSettleMakeOrderParam body)
 {
     const QPointer<QWidget> context(page);
-    QCoro::Task<std::optional<SettleOrderInfoBean>> posting = WholeOrderRefundService::post(page, std::move(body));
+    QCoro::Task<std::optional<SettleOrderInfoBean>> posting
+        = WholeOrderRefundService::post(page, std::move(body), {}, true);
     const std::optional<SettleOrderInfoBean> saved = co_await std::move(posting);
     if (!saved)
         co_return false;

@@ -82,9 +82,10 @@ RefundSettleMakeOrderParam WholeOrderRefundService::createParams(const OrderDeta
 }
 
 QCoro::Task<std::optional<SettleOrderInfoBean>>
-WholeOrderRefundService::post(QWidget* page, RefundSettleMakeOrderParam body, QString saleKey)
+WholeOrderRefundService::post(QWidget* page, RefundSettleMakeOrderParam body, QString saleKey, bool onlineOrder)
 {
     RefundOrderHandler poster;
+    poster.setOnlineOrder(onlineOrder);
     poster.setContext(page);
     if (auto* base = qobject_cast<BaseWidget*>(page))
         poster.setLoadingProxy(base->loadingProxy());

@@ -76,8 +76,9 @@ public:
     static RefundSettleMakeOrderParam createParams(const OrderDetailBean& order);
     // Posts a refund body under page's loading overlay: the saved return, or none after a toast.
     // saleKey names the visit it is of (see postattempts); none: the whole refund of its order.
+    // onlineOrder: the order is an online one, whose returns its own record lists.
     static QCoro::Task<std::optional<SettleOrderInfoBean>> post(QWidget* page, RefundSettleMakeOrderParam body,
-                                                                QString saleKey = {});
+                                                                QString saleKey = {}, bool onlineOrder = false);
     // Sends the refund under page's loading overlay; true once the server has refunded.
     static QCoro::Task<bool> wholeOrderRefund(QWidget* page, OrderDetailBean order);
 

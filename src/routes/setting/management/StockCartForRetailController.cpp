@@ -6,6 +6,7 @@
 #include "routes/base/ToastMan.h"
 #include "routes/base/dialog/CommonDialogHandler.h"
 #include "routes/cashier/common/StockGoodsWeightDialog.h"
+#include "routes/common/AttemptTime.h"
 #include "routes/common/HeldAttempt.h"
 #include "routes/common/PostAttempts.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
@@ -274,7 +275,7 @@ StockMakeOrderParam StockCartForRetailController::createStockParam(std::vector<G
     in.settleLines = std::move(entries);
     in.cartLineCount = qint64(goodsList.size());
     in.macNo = Global::getDeviceIdWithBase64Encode();
-    in.createTime = _attemptTime.next();
+    in.createTime = AttemptTime::next();
     return StockMakeOrderParam::make(in);
 }
 

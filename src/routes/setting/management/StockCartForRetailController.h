@@ -12,7 +12,6 @@
 #include "models/GoodsModel.h"
 #include "models/stock/StockMakeOrderParam.h"
 #include "routes/base/CommonLoadingProxy.h"
-#include "routes/common/AttemptTime.h"
 #include "routes/common/PostAttempts.h"
 
 #include <QCoroTask>
@@ -102,7 +101,6 @@ private:
     std::optional<double> _cachedBuyAmount;
     std::optional<Json> _keptBody;
     int _keptType = 0;
-    AttemptTime _attemptTime;
     // The shop the cart is of; unset until first asked.
     std::optional<std::optional<qint64>> _shop;
     // The held attempt of the kept body, and the last one a look-up elsewhere ended.

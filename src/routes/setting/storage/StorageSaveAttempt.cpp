@@ -10,13 +10,6 @@
 
 namespace {
 
-// One clock for deposits and pick-ups: two saves within a second never share a "createTime".
-AttemptTime& storageAttemptTime()
-{
-    static AttemptTime time;
-    return time;
-}
-
 postattempts::Kind storageKindOf(qint64 recordType)
 {
     return recordType == GoodsStorageParam::typePickUp ? postattempts::Kind::pickup : postattempts::Kind::deposit;
@@ -65,7 +58,7 @@ QString StorageSaveAttempt::body(std::vector<GoodsStorageParam> records, QString
     _lines = std::move(linesText);
     _member = shownMember(member);
     const QString macNo = QString::fromStdString(requestparams::macNo());
-    const QString createTime = AttemptTime::text(storageAttemptTime().next());
+    const QString createTime = AttemptTime::text(AttemptTime::next());
     Json array = Json::array();
     for (GoodsStorageParam& record : records) {
         record.macNo = macNo;

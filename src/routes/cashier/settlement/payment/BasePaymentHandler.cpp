@@ -12,6 +12,7 @@
 #include "routes/cashier/common/ShopCartSeam.h"
 #include "routes/cashier/settlement/SettlementController.h"
 #include "routes/cashier/settlement/payment/PaySuccessDialog.h"
+#include "routes/cashier/settlement/payment/UnpaidOrders.h"
 #include "routes/common/RequestOutcome.h"
 #include "routes/common/goods/OrderCommonHandler.h"
 #include "routes/common/member/MemberController.h"
@@ -45,31 +46,6 @@ bool& lastPostWentUnanswered()
     return unanswered;
 }
 
-// The last order saved for a payment that completes later, with its sale, the body it was
-// saved from ("createTime" aside) and the "createTime" it was saved under. Bound to the sale,
-// not the settlement: a settlement that went before the answer was read leaves it to the
-// sale's next attempt.
-struct UnpaidOrder {
-    QString saleKey;
-    std::string body;
-    SettleOrderInfoBean order;
-    QString createTime;
-};
-
-std::optional<UnpaidOrder>& unpaid()
-{
-    static std::optional<UnpaidOrder> order;
-    return order;
-}
-
-// The body without its "createTime": every send of one sale's body compares alike.
-std::string bodyKeyOf(Json body)
-{
-    if (body.is_object())
-        body.erase("createTime");
-    return body.dump();
-}
-
 struct SaveAnswer {
     std::optional<HttpAnswer> data;
     std::optional<HttpError> error;
@@ -95,7 +71,7 @@ void BasePaymentHandler::setTablePaySuccess(TablePaySuccess onPaid)
 void BasePaymentHandler::forgetUnansweredSave()
 {
     postattempts::forgetAll();
-    unpaid().reset();
+    unpaidorders::forgetAll();
     lastPostWentUnanswered() = false;
 }
 
@@ -111,9 +87,10 @@ bool BasePaymentHandler::lastPostUnanswered()
 
 void BasePaymentHandler::keepUnpaid(const SettleOrderInfoBean& order, const Json& body)
 {
-    const Json time = body.is_object() ? body.value("createTime", Json()) : Json();
-    unpaid() = UnpaidOrder{saleKey, bodyKeyOf(body), order,
-                           time.is_string() ? QString::fromStdString(time.get<std::string>()) : QString()};
+    // Bound to the sale, not the settlement: a settlement that went before the answer was read
+    // leaves it to the sale's next attempt.
+    unpaidorders::keep(unpaidorders::UnpaidOrder{saleKey, unpaidorders::bodyKeyOf(body), order,
+                                                 postattempts::textIn(body, "createTime")});
 }
 
 QString BasePaymentHandler::speechAmount(double amount)
@@ -138,17 +115,17 @@ QCoro::Task<std::optional<SettleOrderInfoBean>> BasePaymentHandler::saveOrder(Se
                                                                               bool reuseUnpaid)
 {
     reuseUnpaid = reuseUnpaid || paidAfterSave();
-    const std::string key = bodyKeyOf(toJson(body));
-    const bool savedBefore = unpaid() && !saleKey.isEmpty() && unpaid()->saleKey == saleKey;
-    if (savedBefore && reuseUnpaid && unpaid()->body == key) {
+    const std::string key = unpaidorders::bodyKeyOf(toJson(body));
+    const std::optional<unpaidorders::UnpaidOrder> unpaid = unpaidorders::of(saleKey);
+    if (unpaid && reuseUnpaid && unpaid->body == key) {
         MLog::d(kBasePaymentHandlerPlace, QStringLiteral("saveOrder"),
-                QStringLiteral("already saved as ") + unpaid()->order.orderNo.value_or(QString()));
-        co_return unpaid()->order;
+                QStringLiteral("already saved as ") + unpaid->order.orderNo.value_or(QString()));
+        co_return unpaid->order;
     }
     // Another tender for a sale whose order is saved and not paid: sent as that same attempt,
     // whose order takes it, so the sale keeps one order.
-    if (savedBefore && !unpaid()->createTime.isEmpty())
-        body.createTime = unpaid()->createTime;
+    if (unpaid && !unpaid->createTime.isEmpty())
+        body.createTime = unpaid->createTime;
     MLog::d(kBasePaymentHandlerPlace, QStringLiteral("createOrderRequest"), toLogString(body));
     const Json sent = toJson(body);
     std::optional<SettleOrderInfoBean> order = co_await postOrder(QLatin1String(kSavePath), sent);
@@ -176,19 +153,22 @@ QCoro::Task<std::optional<SettleOrderInfoBean>> BasePaymentHandler::postOrder(QS
             answer.error = e;
         }
         hideLoading();
-        const RequestOutcome::Fate fate
-            = answer.error ? RequestOutcome::fateOf(*answer.error) : RequestOutcome::Fate::done;
+        RequestOutcome::Fate fate = answer.error ? RequestOutcome::fateOf(*answer.error) : RequestOutcome::Fate::done;
+        const Json* saved = answer.data ? answerRecordJson(answer.data->data, answer.data->noData) : nullptr;
+        // A success without its record does not say what was booked: as an answer lost.
+        if (fate == RequestOutcome::Fate::done && !saved)
+            fate = RequestOutcome::Fate::unknown;
         lastPostWentUnanswered() = fate == RequestOutcome::Fate::unknown;
         if (fate == RequestOutcome::Fate::done || fate == RequestOutcome::Fate::refused) {
             // Its own answer, booked or refused, ends it; no other answer does.
             postattempts::end(attempt.id);
-            const Json* saved = answer.data ? answerRecordJson(answer.data->data, answer.data->noData) : nullptr;
             co_return readAnswer(path, saved, answer.error);
         }
         // Unknown, or not processed for an expired login: it stays held, looked up before
         // anything new of this sale goes (after the next login).
         postattempts::markUnknown(attempt.id);
-        MLog::d(kBasePaymentHandlerPlace, path, answer.error->toString());
+        MLog::d(kBasePaymentHandlerPlace, path,
+                answer.error ? answer.error->toString() : QStringLiteral("success without its record"));
         if (fate == RequestOutcome::Fate::notProcessed)
             co_return readAnswer(path, nullptr, answer.error);
         // The order may be saved already: say so, or the cashier may take the money twice.
@@ -233,8 +213,7 @@ QCoro::Task<bool> BasePaymentHandler::askToCheckAgain(QWidget* context)
 QCoro::Task<> BasePaymentHandler::onSaved(SettleOrderInfoBean order)
 {
     // The order is saved: nothing from here on reopens the sale or reports a failure.
-    if (unpaid() && unpaid()->order.orderNo == order.orderNo)
-        unpaid().reset();
+    unpaidorders::forgetOrder(order.orderNo);
     if (settlementController) {
         if (bookedSale && !settlementController->isRefund)
             settlementController->standAsBooked(bookedSale->body);

@@ -96,8 +96,8 @@ protected:
     // settlement and taken again by its next attempt.
     virtual bool paidAfterSave() const { return false; }
     // Posts an order body (a sale to save, a refund) with the overlay up, held as an attempt of
-    // this sale until its fate is known. A failure or an answer without data is toasted and
-    // gives none. An unanswered post is toasted, or with askToCheck opens a dialog that stays
+    // this sale until its fate is known. A refusal is toasted and gives none. An unanswered post,
+    // or a success without its record, is toasted, or with askToCheck opens a dialog that stays
     // until the cashier checks again (a look-up: found booked gives that order, found absent
     // sends the body again) or leaves it for later; the sale's next confirm looks it up first.
     QCoro::Task<std::optional<SettleOrderInfoBean>> postOrder(QString path, Json payload, bool askToCheck = true);
@@ -157,6 +157,8 @@ protected:
     // The sale this handler posts for (see postattempts), taken at init(): it stays when the
     // settlement goes before an answer is read.
     QString saleKey;
+    // Its posts are of an online order: a return is looked up on that order's record.
+    bool onlineOrder = false;
 
     QPointer<SettlementController> settlementController;
     QPointer<MemberController> memberController;

@@ -59,6 +59,9 @@ postattempts::Attempt BasePaymentHandler::attemptOf(const QString& path, const J
             if (line.addMaterialId && !line.addMaterialId->isEmpty())
                 lines.push_back(Json{{"id", line.addMaterialId->toStdString()}, {"number", line.number.value_or(0.0)}});
     a.extra = Json{{"lines", lines}};
+    // An online order's return is booked on that order, not in the till's history.
+    if (refund && (onlineOrder || (s && s->settleInfoParam.isTakeOutOrder == true)))
+        a.extra["onlineOrderNo"] = payload.value("originalOrderNo", Json(""));
     return a;
 }
 
@@ -115,11 +118,12 @@ std::optional<postattempts::Attempt> BasePaymentHandler::heldAttemptOf(const Set
 {
     if (!settlement || settlement->saleKey().isEmpty())
         return std::nullopt;
-    std::optional<postattempts::Attempt> held = postattempts::ofSale(settlement->saleKey());
     // A return of the cart's goods is not its sale, nor the other way round.
-    if (held && (held->kind == postattempts::Kind::refund) != settlement->settleInfoParam.isRefund())
-        return std::nullopt;
-    return held;
+    using postattempts::Kind;
+    const std::vector<Kind> kinds = settlement->settleInfoParam.isRefund()
+        ? std::vector<Kind>{Kind::refund}
+        : std::vector<Kind>{Kind::sale, Kind::recharge};
+    return postattempts::ofSale(settlement->saleKey(), kinds);
 }
 
 QCoro::Task<> BasePaymentHandler::finishFoundSale(postattempts::Attempt attempt, postattempts::LookUp found,

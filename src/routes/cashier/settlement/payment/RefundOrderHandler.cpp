@@ -155,7 +155,7 @@ QCoro::Task<std::optional<SettleOrderInfoBean>> RefundOrderHandler::postRefund(R
     // Without a settlement it is a visit's refund, else the whole refund of its order, once:
     // that is its sale, and one held from before is looked up before a new one goes.
     saleKey = !sale.isEmpty() ? sale : postattempts::visitSale(QStringLiteral("whole refund ") + *body.originalOrderNo);
-    if (const std::optional<postattempts::Attempt> held = postattempts::ofSale(saleKey)) {
+    if (const std::optional<postattempts::Attempt> held = postattempts::ofSale(saleKey, {postattempts::Kind::refund})) {
         showLoading();
         QCoro::Task<postattempts::LookUp> looking = postattempts::lookUp(*held);
         const postattempts::LookUp found = co_await std::move(looking);

@@ -19,6 +19,8 @@ public:
     // (found booked, that return; found absent, a new one goes); given, sale names the visit
     // of the page it is of instead.
     QCoro::Task<std::optional<SettleOrderInfoBean>> postRefund(RefundSettleMakeOrderParam body, QString sale = {});
+    // The refund is of an online order (one posted without a settlement says so here).
+    void setOnlineOrder(bool online) { onlineOrder = online; }
 
 protected:
     void updateMember(const SettleOrderInfoBean&) override { }
