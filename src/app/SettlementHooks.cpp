@@ -5,6 +5,7 @@
 #include "routes/cashier/goods/AiMainPageAndroid.h"
 #include "routes/cashier/goods/GoodsListPage.h"
 #include "routes/cashier/retail/RetailPage.h"
+#include "routes/cashier/retail/ShopCartForRetailController.h"
 #include "routes/cashier/settlement/MobilePayFastCashierPage.h"
 #include "routes/cashier/settlement/SettlementMainPage.h"
 #include "routes/cashier/settlement/payment/BasePaymentHandler.h"
@@ -24,6 +25,9 @@ void installSettlementHooks()
     MemberRechargeOrderPrintTemplate::install();
     DeskShopCartController::setSettlementOpener(
         [](QWidget* context, const SettleInfoParam& order) { SettlementMainPage::open(context, order); });
+    // A cart sale whose fate is learnt after its cart let it go finishes on its parked copy.
+    BasePaymentHandler::setParkedSales(
+        {&ShopCartForRetailController::takeBookedFromParked, &ShopCartForRetailController::parkSaleGoods});
     // With the label switch on, the paid order's lines get their price labels.
     BasePaymentHandler::setLabelPrinter(&SettleLabelPrinter::printLable);
     // A customer's payment code scanned on the retail page pays the cart at once.

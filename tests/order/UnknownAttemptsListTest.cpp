@@ -172,9 +172,9 @@ TEST_F(UnknownAttemptsList, ALookUpSettlesTheAttemptOnlyByWhatTheBackOfficeSays)
     ok("GET", "OrderOffline/info", info);
     std::vector<QString> finished;
     postattempts::setFinisher(
-        Kind::sale, [&finished](Attempt a, postattempts::LookUp found, QWidget*) -> QCoro::Task<> {
+        Kind::sale, [&finished](Attempt a, postattempts::LookUp found, QWidget*) -> QCoro::Task<QString> {
             finished.push_back(a.id + QLatin1Char('=') + QString::fromStdString(found.order.value("orderNo", "")));
-            co_return;
+            co_return QString();
         });
     const Attempt sale = unanswered(Kind::sale, postattempts::cartSale(QStringLiteral("c1")), time, 4132);
     keep(sale);

@@ -6,6 +6,8 @@
 
 #include "EscPosText.h"
 #include "routes/cashier/retail/HangOrderDialog.h"
+#include "routes/cashier/retail/ShopCartGoodsItemWidget.h"
+#include "routes/cashier/retail/ShopCartListWidget.h"
 #include "routes/cashier/retail/ShopCartForRetailController.h"
 #include "routes/cashier/settlement/SettlementController.h"
 #include "routes/common/dialog/UnknownAttemptsDialog.h"
@@ -352,6 +354,97 @@ TEST_F(UnknownSaleListWalk, AfterARestartTheListOpensByItselfAndALookUpPrintsThe
     ASSERT_TRUE(testutil::waitUntil(
         [&] { return (list = window->findChild<UnknownAttemptsDialog*>()) != nullptr && list->isVisible(); }, 15000));
     ASSERT_NO_FATAL_FAILURE(lookUpBooked(list));
+}
+
+// The same sale left unknown while its goods stay in the cart: a Look up from the list finds it
+// booked, prints its receipt and empties the cart; the next customer's same goods are a second
+// order with a second receipt.
+TEST_F(UnknownSaleListWalk, ASaleLookedUpFromTheListLeavesItsCartAndTheNextCustomerPaysHerOwn)
+{
+    HomePage* home = reachActiveHomeShell();
+    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
+    auto* retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
+    ASSERT_NE(retail, nullptr);
+    ShopCartForRetailController* cart = retail->shopCartController();
+    ASSERT_NO_FATAL_FAILURE(payUnanswered(retail));
+    ASSERT_EQ(cart->goodsList.size(), 2u);
+
+    click(home->findChild<QWidget*>(QStringLiteral("menu_2")));
+    QPushButton* listButton = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        return (listButton = window->findChild<QPushButton*>(QStringLiteral("unknownAttemptsButton")))
+            && listButton->isVisible();
+    }));
+    click(listButton);
+    auto* list = dialog<UnknownAttemptsDialog>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_NO_FATAL_FAILURE(lookUpBooked(list));
+    closeDialog(list);
+    EXPECT_TRUE(cart->isEmpty());
+
+    // The next customer buys the same: her own order and her own receipt.
+    click(home->findChild<QWidget*>(QStringLiteral("menu_1")));
+    ASSERT_NO_FATAL_FAILURE(scan(retail, "6901234560077"));
+    ASSERT_NO_FATAL_FAILURE(scan(retail, "6901234560145"));
+    SettlementMainPage* next = settle(retail);
+    ASSERT_NE(next, nullptr);
+    receipt.clear();
+    ASSERT_NO_FATAL_FAILURE(payInCash(next));
+    auto* success = dialog<PaySuccessDialog>();
+    ASSERT_NE(success, nullptr) << toasts.join('|').toStdString();
+    auto* note = success->findChild<QLabel*>(QStringLiteral("paySuccessNote"));
+    EXPECT_TRUE(!note || !note->isVisible() || note->text().isEmpty()) << note->text().toStdString();
+    ASSERT_NO_FATAL_FAILURE(closeSuccess());
+    ASSERT_TRUE(waitForPrinted(receipt));
+    EXPECT_TRUE(escpostext::render(receipt.allBytes()).contains(QStringLiteral("41.32")));
+    EXPECT_EQ(ordersPaid(QStringLiteral("41.32")).size(), 2u);
+    EXPECT_TRUE(cart->isEmpty());
+}
+
+// The cart of a sale left unknown emptied line by line: the last line is asked about as Empty
+// product is; once gone, the sale goes with it and the next customer's same goods are her own.
+TEST_F(UnknownSaleListWalk, TheLastLineOfAnUnknownSaleIsAskedAboutAndTakesTheSaleWithIt)
+{
+    HomePage* home = reachActiveHomeShell();
+    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
+    auto* retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
+    ASSERT_NE(retail, nullptr);
+    ShopCartForRetailController* cart = retail->shopCartController();
+    ASSERT_NO_FATAL_FAILURE(payUnanswered(retail));
+    const auto deleteFirstRow = [&] {
+        QList<ShopCartGoodsItemWidget*> rows;
+        EXPECT_TRUE(testutil::waitUntil([&] { return !(rows = retail->cartList()->visibleRows()).isEmpty(); }));
+        if (rows.isEmpty())
+            return;
+        rows[0]->openPane();
+        click(rows[0]->deleteAction());
+    };
+    deleteFirstRow();
+    ASSERT_EQ(cart->goodsList.size(), 1u);
+    deleteFirstRow();
+    ShowAlertDialog* asked = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        for (ShowAlertDialog* d : window->findChildren<ShowAlertDialog*>())
+            if (d->isVisible() && d->objectName() != QStringLiteral("settleNotConfirmed"))
+                asked = d;
+        return asked != nullptr;
+    }));
+    EXPECT_EQ(cart->goodsList.size(), 1u);
+    click(asked->buttons().value(1));
+    ASSERT_TRUE(testutil::waitUntil([&] { return cart->isEmpty(); }));
+    EXPECT_EQ(postattempts::unknownHere().size(), 1u);
+
+    ASSERT_NO_FATAL_FAILURE(scan(retail, "6901234560077"));
+    ASSERT_NO_FATAL_FAILURE(scan(retail, "6901234560145"));
+    SettlementMainPage* next = settle(retail);
+    ASSERT_NE(next, nullptr);
+    ASSERT_NO_FATAL_FAILURE(payInCash(next));
+    auto* success = dialog<PaySuccessDialog>();
+    ASSERT_NE(success, nullptr) << toasts.join('|').toStdString();
+    auto* note = success->findChild<QLabel*>(QStringLiteral("paySuccessNote"));
+    EXPECT_TRUE(!note || !note->isVisible() || note->text().isEmpty()) << note->text().toStdString();
+    ASSERT_NO_FATAL_FAILURE(closeSuccess());
+    EXPECT_EQ(ordersPaid(QStringLiteral("41.32")).size(), 2u);
 }
 
 } // namespace

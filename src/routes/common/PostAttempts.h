@@ -124,9 +124,9 @@ QCoro::Task<LookUp> lookUp(Attempt attempt);
 QCoro::Task<bool> askToCheckAgain(QWidget* context);
 
 // What finishes an attempt of a kind once a look-up found it booked, when its sale's page is
-// gone (the list's Look up): prints its receipt, and so on. Registered by the layer that owns
-// the kind.
-using Finisher = std::function<QCoro::Task<>(Attempt attempt, LookUp found, QWidget* context)>;
+// gone (the list's Look up): prints its receipt, and so on; it gives what the cashier is told,
+// empty for the usual word. Registered by the layer that owns the kind.
+using Finisher = std::function<QCoro::Task<QString>(Attempt attempt, LookUp found, QWidget* context)>;
 void setFinisher(Kind kind, Finisher finisher);
 const Finisher* finisherOf(Kind kind);
 

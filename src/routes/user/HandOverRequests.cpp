@@ -8,6 +8,7 @@
 #include "routes/account/AccountRequests.h"
 #include "models/print/HandOverTicketParamFactory.h"
 #include "routes/common/PettyCashService.h"
+#include "routes/common/PostAttempts.h"
 #include "routes/common/database/hangorder/service/HangOrderService.h"
 #include "utils/Clock.h"
 
@@ -87,7 +88,10 @@ void printTicket(const HandOverInfoModel& record)
 
 void clearLocalUser()
 {
-    HangOrderService().deleteOrderByUserId(Global::getUserId(), Global::getShopId());
+    // A parked sale whose payment is not confirmed keeps its goods until its fate is known.
+    HangOrderService().deleteOrderByUserId(Global::getUserId(), Global::getShopId(), [](const QString& orderId) {
+        return postattempts::ofSale(postattempts::cartSale(orderId)).has_value();
+    });
     PettyCashService::getInstance().setupSubmitStatus(false);
     Global::cleanUserCacheData();
 }

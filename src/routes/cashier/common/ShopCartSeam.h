@@ -64,6 +64,14 @@ public:
     // The sale of this cart is paid: the cart ends it its own way (the retail cart empties,
     // the table cart leaves the table). clean() by default.
     virtual void paySuccess() { clean(); }
+    // The sale of this cart was found booked and paid after its goods may have changed: the
+    // goods booked leave (see bookedgoods), those beyond them stay as a sale of their own.
+    // paySuccess() by default.
+    virtual void takeBooked(const std::vector<GoodsBean>& booked)
+    {
+        Q_UNUSED(booked);
+        paySuccess();
+    }
     // The customer-display cart message (901): the lines without their add-ons, the member,
     // the salesman and the plate. The table cart adds its add-ons and table name.
     virtual SubScreenMessage buildSubScreenMessage() const;

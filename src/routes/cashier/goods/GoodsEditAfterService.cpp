@@ -8,6 +8,7 @@
 #include "utils/MLog.h"
 #include "utils/UidGenerator.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <algorithm>
@@ -66,10 +67,14 @@ QCoro::Task<> GoodsEditAfterService::doEditAfter(GoodsBean goods)
         co_return;
     std::vector<GoodsBean> lines = cart->lines();
     if (!hasGoodsId(lines, goods.id)) {
-        // Another specification: the new goods takes the old line's place as a new line.
-        if (const GoodsBean* old = GoodsCommonHandler::findGoodsByLocalId(lines, goods.beforeEditSpecMaterialId))
-            cart->removeOneByLocalId(*old->addMaterialId);
+        // Another specification: the new goods takes the old line's place as a new line. Added
+        // first, so the cart never empties between: an empty cart ends its sale.
+        const GoodsBean* old = GoodsCommonHandler::findGoodsByLocalId(lines, goods.beforeEditSpecMaterialId);
+        const QString oldId = old ? old->addMaterialId.value_or(QString()) : QString();
+        QPointer<ShopCartSeam> kept(cart);
         co_await cart->add(std::move(goods));
+        if (kept && !oldId.isEmpty())
+            kept->removeOneByLocalId(oldId);
         co_return;
     }
     GoodsBean* line = GoodsCommonHandler::findGoodsByLocalId(lines, goods.addMaterialId);

@@ -132,6 +132,7 @@ void RetailPage::initState()
     _homePageController = HomePageController::current();
     _cart = new ShopCartForRetailController(this);
     ShopCartForRetailController::setCurrent(_cart);
+    ShopCartForRetailController::keepUnconfirmedSales();
     _cart->loadingProxy = loadingProxy();
     _cart->dialogContext = this;
     connect(_cart, &ShopCartForRetailController::changed, this, [this] { refresh(); });
@@ -196,10 +197,7 @@ QWidget* RetailPage::buildCartPane()
     pane->setStyleSheet(QStringLiteral("QWidget#retailCartPane { background: white; }"));
     _cartList = new ShopCartListWidget(pane);
     _cartList->onTap = [this](const GoodsBean& line) { run(editLine(line), "editLine"); };
-    _cartList->onDelete = [this](const GoodsBean& line) {
-        if (_cart)
-            _cart->removeOneByLocalId(line.addMaterialId.value_or(QString()));
-    };
+    _cartList->onDelete = [this](const GoodsBean& line) { run(deleteLine(line), "deleteLine"); };
     column->addWidget(_cartList, 1);
     // Over the total while the cart's sale has a payment the back office did not answer.
     _unknownMark = UnknownAttemptMark::ofSale([this] { return _cart ? _cart->saleKey() : QString(); },

@@ -61,6 +61,8 @@ public:
     QCoro::Task<> addNoCodeGoods();
     void refundByGoods();
     QCoro::Task<> cleanCart();
+    // Deletes a cart line; the last one of a sale not confirmed is asked about as emptying is.
+    QCoro::Task<> deleteLine(GoodsBean line);
     QCoro::Task<> chooseNumberPlate();
     QCoro::Task<> parkOrPickUp();
     QCoro::Task<> chooseSalesman();

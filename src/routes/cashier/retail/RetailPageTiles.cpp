@@ -231,7 +231,28 @@ QCoro::Task<> RetailPage::cleanCart()
     const QString sale = _cart ? _cart->saleKey() : QString();
     const bool go = co_await unknownattempts::mayLeave(this, sale, "str_unknown_attempts_ask_clear");
     if (self && go && _cart)
-        _cart->clean();
+        _cart->dropSale();
+}
+
+QCoro::Task<> RetailPage::deleteLine(GoodsBean line)
+{
+    QPointer<RetailPage> self(this);
+    const QString id = line.addMaterialId.value_or(QString());
+    if (!_cart || _cart->goodsList.size() != 1) {
+        if (_cart)
+            _cart->removeOneByLocalId(id);
+        co_return;
+    }
+    // The last line takes the sale with it: asked as emptying the cart is.
+    const QString sale = _cart->saleKey();
+    const bool go = co_await unknownattempts::mayLeave(this, sale, "str_unknown_attempts_ask_clear");
+    if (!self || !go || !_cart)
+        co_return;
+    // Goods scanned meanwhile keep the sale: only the line goes.
+    if (_cart->goodsList.size() == 1 && _cart->saleKey() == sale)
+        _cart->dropSale();
+    else
+        _cart->removeOneByLocalId(id);
 }
 
 QCoro::Task<> RetailPage::chooseNumberPlate()

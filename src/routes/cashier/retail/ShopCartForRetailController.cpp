@@ -7,6 +7,7 @@
 #include "models/PageModel.h"
 #include "models/RecordKit.h"
 #include "routes/base/ToastMan.h"
+#include "routes/cashier/common/BookedGoods.h"
 #include "routes/common/CashierConfigurationService.h"
 #include "routes/common/PostAttempts.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
@@ -202,6 +203,11 @@ void ShopCartForRetailController::removeOneByLocalId(const QString& addMaterialI
         return;
     displayFeed.lineRemoved(addMaterialId);
     goodsList.erase(it);
+    // The last line gone takes its sale with it: the next goods are another customer's.
+    if (goodsList.empty()) {
+        clean();
+        return;
+    }
     sort();
     update();
 }
@@ -264,6 +270,30 @@ void ShopCartForRetailController::clean()
     shopSaleMan.reset();
     setNumberPlate(QString());
     resetVersion();
+    update();
+}
+
+void ShopCartForRetailController::takeBooked(const std::vector<GoodsBean>& booked)
+{
+    std::vector<GoodsBean> left = bookedgoods::without(goodsList, booked);
+    if (left.empty()) {
+        paySuccess();
+        return;
+    }
+    for (const GoodsBean& line : goodsList) {
+        const QString id = line.addMaterialId.value_or(QString());
+        const auto kept = std::find_if(left.begin(), left.end(),
+                                       [&](const GoodsBean& l) { return l.addMaterialId == line.addMaterialId; });
+        if (kept == left.end())
+            displayFeed.lineRemoved(id);
+        else if (!sameNumber(kept->number, line.number))
+            displayFeed.lineChanged(id);
+    }
+    goodsList = std::move(left);
+    for (GoodsBean& line : goodsList)
+        GoodsCommonHandler::updateGoodsTaxAmount(line);
+    // The sale booked is over: what stays is a sale of its own.
+    _saleId = postattempts::newSaleId();
     update();
 }
 

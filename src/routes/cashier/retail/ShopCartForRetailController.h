@@ -49,9 +49,21 @@ public:
     // A new sale once this cart is paid, cleared, parked or given a parked order.
     QString saleKey() const override;
     void clean() override;
+    void takeBooked(const std::vector<GoodsBean>& booked) override;
     // Parks the cart on this terminal for the logged-in user (lines, salesman, plate and the
     // member's phone) and empties it; a cart the store refused stays as it is.
     bool park();
+    // A cart sale found booked and paid with its cart gone: the goods booked leave its parked
+    // copy (what is left stays parked as a sale of its own); false when none holds it.
+    static bool takeBookedFromParked(const QString& saleKey, const std::vector<GoodsBean>& booked);
+    // The goods of an open cart sale that neither the cart nor a parked copy holds are parked as
+    // that sale, to be taken up and paid; false when the store refused them.
+    static bool parkSaleGoods(const QString& saleKey, const std::vector<GoodsBean>& lines);
+    // At a log-in or a start: the goods of each unconfirmed cart sale that no cart or parked copy
+    // holds, and that the cashier did not empty, are parked as that sale.
+    static void keepUnconfirmedSales();
+    // The cashier empties the cart (Empty product, the last line deleted): the sale ends here.
+    void dropSale();
     // Lines only: the customer display does not list the retail cart's add-ons.
     SubScreenMessage buildSubScreenMessage() const override;
     void sendMessage2SubScreen() override;

@@ -182,10 +182,12 @@ QCoro::Task<> UnknownAttemptsDialog::lookUp(QString id)
             self->redraw();
         }
         const postattempts::Finisher* finish = postattempts::finisherOf(attempt->kind);
+        QString said;
         if (finish)
-            co_await (*finish)(*attempt, found, window.data());
-        told = Messages::text(finish ? QStringLiteral("str_unknown_attempts_found_booked")
-                                     : QStringLiteral("str_unknown_attempts_booked"));
+            said = co_await (*finish)(*attempt, found, window.data());
+        told = !said.isEmpty() ? said
+                               : Messages::text(finish ? QStringLiteral("str_unknown_attempts_found_booked")
+                                                       : QStringLiteral("str_unknown_attempts_booked"));
         break;
     }
     case postattempts::Found::notBooked:

@@ -46,14 +46,14 @@ StockCartForRetailController::StockCartForRetailController(QObject* parent) : QO
     });
 }
 
-QCoro::Task<> StockCartForRetailController::finishFound(postattempts::Attempt attempt, postattempts::LookUp,
-                                                        QWidget* context)
+QCoro::Task<QString> StockCartForRetailController::finishFound(postattempts::Attempt attempt, postattempts::LookUp,
+                                                               QWidget* context)
 {
     // The held cart is that record, booked: nothing of it is to be posted again.
     if (StockCartForRetailController* cart = existing(); cart && cart->_releasedId == attempt.id)
         cart->clean();
     ToastMan::show(Messages::text(QStringLiteral("str_sptjrkcg")), context);
-    co_return;
+    co_return QString();
 }
 
 StockCartForRetailController::~StockCartForRetailController() = default;

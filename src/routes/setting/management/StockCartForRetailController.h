@@ -65,7 +65,8 @@ public:
     // The body kept after an unanswered post with button type.
     std::optional<Json> keptBody(int type) const;
     // A stock-in found booked from the list of unknown posts: its held cart empties.
-    static QCoro::Task<> finishFound(postattempts::Attempt attempt, postattempts::LookUp found, QWidget* context);
+    static QCoro::Task<QString> finishFound(postattempts::Attempt attempt, postattempts::LookUp found,
+                                            QWidget* context);
     // An unanswered post may have booked the lines: they wait for it to be sent again.
     bool held() const { return _keptBody.has_value(); }
 

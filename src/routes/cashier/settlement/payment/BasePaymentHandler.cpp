@@ -87,10 +87,15 @@ bool BasePaymentHandler::lastPostUnanswered()
 
 void BasePaymentHandler::keepUnpaid(const SettleOrderInfoBean& order, const Json& body)
 {
+    keepUnpaidOf(saleKey, order, body);
+}
+
+void BasePaymentHandler::keepUnpaidOf(const QString& sale, const SettleOrderInfoBean& order, const Json& body)
+{
     // Bound to the sale, not the settlement: a settlement that went before the answer was read
     // leaves it to the sale's next attempt.
-    unpaidorders::keep(unpaidorders::UnpaidOrder{saleKey, unpaidorders::bodyKeyOf(body), order,
-                                                 postattempts::textIn(body, "createTime")});
+    unpaidorders::keep(
+        unpaidorders::UnpaidOrder{sale, unpaidorders::bodyKeyOf(body), order, postattempts::textIn(body, "createTime")});
 }
 
 QString BasePaymentHandler::speechAmount(double amount)
@@ -264,36 +269,8 @@ QString BasePaymentHandler::bookedEarlierNote() const
 
 void BasePaymentHandler::takeBookedLines(ShopCartSeam* cart) const
 {
-    bool othersLeft = false;
-    QStringList gone;
-    std::vector<GoodsBean> lessened;
-    for (const GoodsBean& line : cart->lines()) {
-        const QString id = line.addMaterialId.value_or(QString());
-        const auto booked = std::find_if(bookedSale->lines.begin(), bookedSale->lines.end(),
-                                         [&](const SentLine& l) { return l.id == id; });
-        if (booked == bookedSale->lines.end()) {
-            othersLeft = true;
-            continue;
-        }
-        // More of it was added since: that much stays for a sale of its own.
-        const double more = ArithmeticComputor::subtract(line.number.value_or(0.0), booked->number);
-        if (more <= 0) {
-            gone << id;
-            continue;
-        }
-        GoodsBean rest = line;
-        rest.number = more;
-        lessened.push_back(std::move(rest));
-        othersLeft = true;
-    }
-    if (!othersLeft) {
-        cart->paySuccess();
-        return;
-    }
-    for (const QString& id : gone)
-        cart->removeOneByLocalId(id);
-    for (const GoodsBean& rest : lessened)
-        cart->updateOneByLocalId(rest);
+    // More of the goods added since, or other goods: they stay for a sale of their own.
+    cart->takeBooked(bookedSale->goods);
 }
 
 void BasePaymentHandler::updateMember(const SettleOrderInfoBean& order)

@@ -60,8 +60,13 @@ public:
     QCoro::Task<bool> settleHeld(postattempts::Attempt attempt);
     // A held attempt of a settlement's sale; none when it has none.
     static std::optional<postattempts::Attempt> heldAttemptOf(const SettlementController* settlement);
-    // A sale found booked after its page was gone (the list's Look up): its receipt prints.
-    static QCoro::Task<> finishFoundSale(postattempts::Attempt attempt, postattempts::LookUp found, QWidget* context);
+    // A sale, refund or recharge found booked after its page was gone (the list's Look up).
+    // Paid: the sale is over wherever its goods are (the cart, its parked copy, the table) and
+    // its paper prints in full, without the drawer. Booked and not paid (card, mobile): the sale
+    // stays open on that order, its goods under pick-up when no cart holds them. Gives what the
+    // cashier is told; empty for the usual word.
+    static QCoro::Task<QString> finishFoundSale(postattempts::Attempt attempt, postattempts::LookUp found,
+                                                QWidget* context);
 
     // Starts the receipt (or recharge receipt), kitchen ticket, drawer and label jobs and
     // returns at once.
@@ -71,7 +76,7 @@ public:
     // The sales receipt and its kitchen ticket from a context and order taken earlier: for a
     // payment that arrives after its settlement is gone.
     static void printSaleTicket(const SettleOrderInfoBean& order, const PaymentTicketParams::Context& ticketContext,
-                                const SettleInfoParam& settleInfo);
+                                const SettleInfoParam& settleInfo, bool openDrawer = true);
     // Cart cleared, member logged out, recharge event and order counter, by order type.
     void doBusinessAfterOnPaySuccess();
 
@@ -81,6 +86,14 @@ public:
     // What a paid table order does to its table cart; none uses the registered table cart.
     using TablePaySuccess = std::function<void()>;
     static void setTablePaySuccess(TablePaySuccess onPaid);
+    // Where a retail cart sale's goods wait outside its cart: its parked copy. takeBooked takes the
+    // booked goods out of it (true when one held the sale); keep parks an open sale's goods as
+    // that sale unless a cart or a parked copy holds it.
+    struct ParkedSales {
+        std::function<bool(const QString& saleKey, const std::vector<GoodsBean>& booked)> takeBooked;
+        std::function<bool(const QString& saleKey, const std::vector<GoodsBean>& lines)> keep;
+    };
+    static void setParkedSales(ParkedSales parked);
     // Forgets an unanswered save (tests start from a clean till).
     static void forgetUnansweredSave();
     // Whether the last post went unanswered: it may have been booked.
@@ -105,6 +118,7 @@ protected:
     static void forgetLastUnanswered();
     // Keeps order, saved unpaid from body, as this sale's: its next save takes that order.
     void keepUnpaid(const SettleOrderInfoBean& order, const Json& body);
+    static void keepUnpaidOf(const QString& sale, const SettleOrderInfoBean& order, const Json& body);
     // The attempt a post of this sale makes.
     postattempts::Attempt attemptOf(const QString& path, const Json& payload) const;
     // Asks the cashier, then looks attempt up until its fate is known or the cashier leaves it
@@ -130,8 +144,14 @@ protected:
     bool bookedForMemberLoggedIn() const;
     // Tells the cashier the sale was booked earlier, and how.
     QString bookedEarlierNote() const;
-    // Takes the booked lines (the quantities booked) out of the cart; goods added since stay.
+    // Takes the booked goods (the quantities booked) out of the cart; goods added since stay.
     void takeBookedLines(ShopCartSeam* cart) const;
+    // The paper of a sale or recharge found booked from the list: the member block from its
+    // record, the table's diners as sent, no drawer.
+    static void printFoundSale(const SettleOrderInfoBean& order, const postattempts::Attempt& attempt);
+    static void printFoundRecharge(const SettleOrderInfoBean& order, const postattempts::Attempt& attempt);
+    // A sale found booked and paid: its goods leave its cart, its parked copy or its table.
+    static void finishBookedGoods(const postattempts::Attempt& attempt);
 
     // Points: truncated count + earned - deducted, written back to the logged-in member.
     void updateMemberPoints(const SettleOrderInfoBean& order);
@@ -142,16 +162,12 @@ protected:
     // The member-discount texts when the order saved money, else none.
     std::optional<QString> discountAnnouncement(double paidAmount, bool memberLoggedIn) const;
 
-    // A cart line of a sale as it was sent: its local id and its quantity.
-    struct SentLine {
-        QString id;
-        double number = 0.0;
-    };
-    // The sale an earlier unanswered save booked, as looked up: its body as sent and its cart
-    // lines. The sale finishes as it: its way and amounts, and only its goods leave the cart.
+    // The sale an earlier unanswered save booked, as looked up: its body as sent and its goods
+    // (see bookedgoods). The sale finishes as it: its way and amounts, and only its goods leave
+    // the cart.
     struct BookedSale {
         Json body;
-        std::vector<SentLine> lines;
+        std::vector<GoodsBean> goods;
     };
     std::optional<BookedSale> bookedSale;
     // The sale this handler posts for (see postattempts), taken at init(): it stays when the

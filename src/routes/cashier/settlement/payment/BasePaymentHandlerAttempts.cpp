@@ -1,6 +1,10 @@
 // The held posts of a payment: what one post of a sale keeps, the look-up of a post whose fate
 // is unknown before anything new of that sale goes, and a sale found booked after its page left.
 #include "common/Global.h"
+#include "languagepack/Messages.h"
+#include "routes/cashier/common/BookedGoods.h"
+#include "routes/cashier/common/ShopCartSeam.h"
+#include "routes/common/order/OfflineOrderController.h"
 #include "routes/cashier/settlement/SettlementController.h"
 #include "routes/cashier/settlement/payment/BasePaymentHandler.h"
 #include "routes/cashier/settlement/payment/PaymentTicketParams.h"
@@ -18,13 +22,10 @@ std::optional<double> amountIn(const Json& body, const char* key)
     return value.is_number() ? std::optional<double>(value.get<double>()) : std::nullopt;
 }
 
-PaymentMode modeOfWay(std::optional<qint64> way)
+BasePaymentHandler::ParkedSales& parkedSales()
 {
-    for (PaymentMode m :
-         {PaymentMode::cash, PaymentMode::mobile, PaymentMode::storedValue, PaymentMode::card, PaymentMode::signBill})
-        if (way == payWayOf(m))
-            return m;
-    return PaymentMode::cash;
+    static BasePaymentHandler::ParkedSales parked;
+    return parked;
 }
 
 } // namespace
@@ -53,12 +54,11 @@ postattempts::Attempt BasePaymentHandler::attemptOf(const QString& path, const J
     } else if (s && s->settleInfoParam.memberRechargeInfo && s->settleInfoParam.memberRechargeInfo->memberPhone) {
         a.member = StringUtil::formatPhoneNumber(*s->settleInfoParam.memberRechargeInfo->memberPhone);
     }
-    Json lines = Json::array();
-    if (s && s->settleInfoParam.goodsBeans)
-        for (const GoodsBean& line : *s->settleInfoParam.goodsBeans)
-            if (line.addMaterialId && !line.addMaterialId->isEmpty())
-                lines.push_back(Json{{"id", line.addMaterialId->toStdString()}, {"number", line.number.value_or(0.0)}});
-    a.extra = Json{{"lines", lines}};
+    // Its goods whole: the sale finishes wherever they are, and a restart can rebuild them.
+    a.extra = bookedgoods::extraOf(s && s->settleInfoParam.goodsBeans ? *s->settleInfoParam.goodsBeans
+                                                                      : std::vector<GoodsBean>{});
+    if (s && s->deskModel && s->deskModel->dinersNum.value_or(0) > 0)
+        a.extra["diners"] = *s->deskModel->dinersNum;
     // An online order's return is booked on that order, not in the till's history.
     if (refund && (onlineOrder || (s && s->settleInfoParam.isTakeOutOrder == true)))
         a.extra["onlineOrderNo"] = payload.value("originalOrderNo", Json(""));
@@ -104,12 +104,7 @@ QCoro::Task<bool> BasePaymentHandler::settleHeld(postattempts::Attempt attempt)
         keepUnpaid(order, attempt.body);
         co_return false;
     }
-    BookedSale booked{attempt.body, {}};
-    for (const Json& line : attempt.extra.is_object() ? attempt.extra.value("lines", Json::array()) : Json::array())
-        if (line.is_object() && line.value("id", Json()).is_string())
-            booked.lines.push_back(SentLine{QString::fromStdString(line["id"].get<std::string>()),
-                                            amountIn(line, "number").value_or(0.0)});
-    bookedSale = std::move(booked);
+    bookedSale = BookedSale{attempt.body, bookedgoods::linesOf(attempt.extra)};
     co_await onSaved(std::move(order));
     co_return true;
 }
@@ -126,20 +121,54 @@ std::optional<postattempts::Attempt> BasePaymentHandler::heldAttemptOf(const Set
     return postattempts::ofSale(settlement->saleKey(), kinds);
 }
 
-QCoro::Task<> BasePaymentHandler::finishFoundSale(postattempts::Attempt attempt, postattempts::LookUp found,
-                                                  QWidget* context)
+void BasePaymentHandler::setParkedSales(ParkedSales parked)
+{
+    parkedSales() = std::move(parked);
+}
+
+void BasePaymentHandler::finishBookedGoods(const postattempts::Attempt& attempt)
+{
+    const std::vector<GoodsBean> goods = bookedgoods::linesOf(attempt.extra);
+    for (ShopCartSeam* cart : {ShopCartSeam::retailCart(), ShopCartSeam::tableCart()}) {
+        if (cart && !attempt.saleKey.isEmpty() && cart->saleKey() == attempt.saleKey) {
+            cart->takeBooked(goods);
+            return;
+        }
+    }
+    if (parkedSales().takeBooked)
+        parkedSales().takeBooked(attempt.saleKey, goods);
+}
+
+QCoro::Task<QString> BasePaymentHandler::finishFoundSale(postattempts::Attempt attempt, postattempts::LookUp found,
+                                                         QWidget* context)
 {
     Q_UNUSED(context);
     const SettleOrderInfoBean order = SettleOrderInfoBean::fromSavedAnswer(found.order);
-    if (!SettlementController::enablePrintTicketSwitch())
-        co_return;
+    const bool printing = SettlementController::enablePrintTicketSwitch();
     if (attempt.kind == postattempts::Kind::refund) {
-        RefundOrderPrintService::printRefundOrderTicket(order, std::nullopt, std::nullopt);
-        co_return;
+        if (printing)
+            RefundOrderPrintService::printRefundOrderTicket(order, std::nullopt, std::nullopt);
+        co_return QString();
+    }
+    if (attempt.kind == postattempts::Kind::recharge) {
+        if (printing)
+            printFoundRecharge(order, attempt);
+        co_return QString();
     }
     if (attempt.kind != postattempts::Kind::sale)
-        co_return;
+        co_return QString();
+    if (order.isPay == 0) {
+        // Saved, its money not taken (card, mobile): the sale stays open on that order, to be
+        // collected any way; its goods wait under pick-up when no cart holds them.
+        keepUnpaidOf(attempt.saleKey, order, attempt.body);
+        if (parkedSales().keep)
+            parkedSales().keep(attempt.saleKey, bookedgoods::linesOf(attempt.extra));
+        co_return Messages::text(QStringLiteral("str_unknown_attempts_booked_unpaid"));
+    }
+    finishBookedGoods(attempt);
+    OfflineOrderController::instance().increment();
     // Its customer may have gone: the receipt is there to hand over or keep.
-    const PaymentTicketParams::Context ticketContext = PaymentTicketParams::contextOfShop(modeOfWay(attempt.payWay));
-    printSaleTicket(order, ticketContext, SettleInfoParam{});
+    if (printing)
+        printFoundSale(order, attempt);
+    co_return QString();
 }

@@ -9,6 +9,7 @@
 #include "printing/ticket/OpenMoneyBoxService.h"
 #include "printing/ticket/TicketPrinterServices.h"
 #include "utils/MLog.h"
+#include "utils/NumberUtil.h"
 
 #include <memory>
 
@@ -20,6 +21,16 @@ BasePaymentHandler::LabelPrinter& labelPrinter()
 {
     static BasePaymentHandler::LabelPrinter printer;
     return printer;
+}
+
+// The pay mode a found post was sent with.
+PaymentMode foundModeOfWay(std::optional<qint64> way)
+{
+    for (PaymentMode m :
+         {PaymentMode::cash, PaymentMode::mobile, PaymentMode::storedValue, PaymentMode::card, PaymentMode::signBill})
+        if (way == payWayOf(m))
+            return m;
+    return PaymentMode::cash;
 }
 
 template <class Service>
@@ -71,12 +82,45 @@ void BasePaymentHandler::printTicket(const SettleOrderInfoBean& order, bool open
 
 void BasePaymentHandler::printSaleTicket(const SettleOrderInfoBean& order,
                                          const PaymentTicketParams::Context& ticketContext,
-                                         const SettleInfoParam& settleInfo)
+                                         const SettleInfoParam& settleInfo, bool openDrawer)
 {
     TicketPrintParam sale = PaymentTicketParams::saleTicket(order, ticketContext);
+    if (!openDrawer)
+        sale.isOpenBox = false;
     std::optional<KitchenTicketParam> kitchen = PaymentTicketParams::kitchenTicket(order, settleInfo, sale);
     startJob(std::make_shared<OrderTicketPrinterService>(std::move(sale), std::move(kitchen)),
              QStringLiteral("printSaleTicket"));
+}
+
+void BasePaymentHandler::printFoundSale(const SettleOrderInfoBean& order, const postattempts::Attempt& attempt)
+{
+    PaymentTicketParams::Context context = PaymentTicketParams::contextOfShop(foundModeOfWay(attempt.payWay));
+    // The member's block as the back office booked it: their points and stored value after it.
+    if (order.memberId) {
+        MemberInfoBean member;
+        member.id = order.memberId;
+        member.phone = order.customerPhone;
+        member.point = order.memberPoint;
+        context.member = member;
+        context.memberAvailableBalance = order.memberBalance.value_or(0.0);
+    }
+    const std::optional<qint64> diners = postattempts::intIn(attempt.extra, "diners");
+    if (diners && *diners > 0)
+        context.diners = diners;
+    // The money changed hands when it was paid: the drawer does not open again.
+    printSaleTicket(order, context, SettleInfoParam{}, false);
+}
+
+void BasePaymentHandler::printFoundRecharge(const SettleOrderInfoBean& order, const postattempts::Attempt& attempt)
+{
+    const PaymentTicketParams::Context context = PaymentTicketParams::contextOfShop(foundModeOfWay(attempt.payWay));
+    MemberRechargeTicketPrintParam paper = PaymentTicketParams::rechargeTicket(order, context, SettleInfoParam{}, {});
+    paper.isOpenBox = false;
+    // The stored value it left, as the back office booked it.
+    if (order.memberBalance)
+        paper.storedValueTatalAmount = NumberUtil::money(order.memberBalance);
+    startJob(std::make_shared<MemberRechargeOrderTicketPrinterService>(std::move(paper)),
+             QStringLiteral("printFoundRecharge"));
 }
 
 void BasePaymentHandler::printLable(const SettleOrderInfoBean& order)

@@ -229,7 +229,7 @@ bool HangOrderService::hangOrder(const HangOrderCart& cart)
     HangOrderEntity order;
     order.orderId
         = cart.saleId.isEmpty() ? UidGenerator::getInstance().generateUid().toStdString() : cart.saleId.toStdString();
-    order.cashierId = Global::getUserId();
+    order.cashierId = cart.cashierId ? cart.cashierId : Global::getUserId();
     order.shopId = Global::getShopId();
     order.createTime = Clock::nowMs();
     order.waiterId = cart.waiterId;
@@ -299,21 +299,42 @@ std::vector<HangOrderInfo> HangOrderService::queryOrdersByUserId(std::optional<q
     for (auto& g : _goodsBox.values())
         goods.emplace(*g.key, std::move(g));
 
-    for (const HangOrderEntity& e : orders) {
-        HangOrderInfo info = orderInfo(e);
-        std::vector<HangOrderGoodsInfo> detail;
-        if (e.detailIds) {
-            for (int64_t key : *e.detailIds) {
-                auto it = goods.find(key);
-                if (it != goods.end())
-                    detail.push_back(toGoodsInfo(it->second));
-            }
-        }
-        addOnsPerUnitToAsSold(detail);
-        info.detail = std::move(detail);
-        result.push_back(std::move(info));
-    }
+    for (const HangOrderEntity& e : orders)
+        result.push_back(withLines(e, goods));
     return result;
+}
+
+HangOrderInfo HangOrderService::withLines(const HangOrderEntity& e,
+                                          const std::map<int64_t, HangOrderGoodsEntity>& goods)
+{
+    HangOrderInfo info = orderInfo(e);
+    std::vector<HangOrderGoodsInfo> detail;
+    if (e.detailIds) {
+        for (int64_t key : *e.detailIds) {
+            auto it = goods.find(key);
+            if (it != goods.end())
+                detail.push_back(toGoodsInfo(it->second));
+        }
+    }
+    addOnsPerUnitToAsSold(detail);
+    info.detail = std::move(detail);
+    return info;
+}
+
+std::optional<HangOrderInfo> HangOrderService::findOrderById(const QString& orderId, std::optional<qint64> shopId)
+{
+    if (orderId.isEmpty() || !_orderBox.isOpen())
+        return std::nullopt;
+    const std::string id = orderId.toStdString();
+    for (const HangOrderEntity& e : _orderBox.values()) {
+        if (e.orderId != id || (e.shopId && e.shopId != shopId))
+            continue;
+        std::map<int64_t, HangOrderGoodsEntity> goods;
+        for (auto& g : _goodsBox.values())
+            goods.emplace(*g.key, std::move(g));
+        return withLines(e, goods);
+    }
+    return std::nullopt;
 }
 
 int HangOrderService::getHangOrderCountWithCurrentUser()
@@ -335,7 +356,8 @@ bool HangOrderService::deleteOrderById(const QString& orderId)
     return true;
 }
 
-bool HangOrderService::deleteOrderByUserId(std::optional<qint64> userId, std::optional<qint64> shopId)
+bool HangOrderService::deleteOrderByUserId(std::optional<qint64> userId, std::optional<qint64> shopId,
+                                           const std::function<bool(const QString&)>& keep)
 {
     if (!_orderBox.isOpen())
         return false;
@@ -343,6 +365,8 @@ bool HangOrderService::deleteOrderByUserId(std::optional<qint64> userId, std::op
     RecordStore* store = _orderBox.raw()->store();
     return store->transaction([&] {
         for (const auto& e : orders) {
+            if (keep && keep(toQ(e.orderId).value_or(QString())))
+                continue;
             if (!_goodsBox.removeAll(detailKeys(e)) || !_orderBox.remove(*e.key))
                 return false;
         }

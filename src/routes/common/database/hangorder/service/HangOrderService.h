@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -26,6 +28,8 @@ struct HangOrderCart {
     std::optional<QString> memberPhone;
     // The cart's sale, which the parked order stays (its id); none: a new id.
     QString saleId;
+    // Whose order it is; none: the user logged in.
+    std::optional<qint64> cashierId;
 };
 
 class HangOrderService {
@@ -42,14 +46,19 @@ public:
     // parked when they were stored per unit. Orders parked before the shop was kept with them
     // are claimed by the first shop their user asks from.
     std::vector<HangOrderInfo> queryOrdersByUserId(std::optional<qint64> userId, std::optional<qint64> shopId);
+    // The order of that id parked in the shop (or before shops were kept), whoever parked it,
+    // with its lines; none when there is none.
+    std::optional<HangOrderInfo> findOrderById(const QString& orderId, std::optional<qint64> shopId);
     // The number of orders of the logged-in user in the shop they are in.
     int getHangOrderCountWithCurrentUser();
 
     // Deletes the first order with that id, with its lines. An empty id or an unknown id
     // changes nothing.
     bool deleteOrderById(const QString& orderId);
-    // Deletes every order the user parked in the shop, with their lines (the end of a shift).
-    bool deleteOrderByUserId(std::optional<qint64> userId, std::optional<qint64> shopId);
+    // Deletes every order the user parked in the shop, with their lines (the end of a shift),
+    // but those whose id keep holds.
+    bool deleteOrderByUserId(std::optional<qint64> userId, std::optional<qint64> shopId,
+                             const std::function<bool(const QString&)>& keep = {});
 
     // The goods records a cart is parked as: each line in order, followed by its add-ons as
     // sold (without their order id).
@@ -57,6 +66,7 @@ public:
     static HangOrderGoodsInfo toGoodsInfo(const HangOrderGoodsEntity& e);
 
 private:
+    static HangOrderInfo withLines(const HangOrderEntity& e, const std::map<int64_t, HangOrderGoodsEntity>& goods);
     // The user's orders in the shop, in key order; orders of the user without a shop are first
     // written again with this shop (a known one), keeping their lines and their order.
     std::vector<HangOrderEntity> ordersOf(std::optional<qint64> userId, std::optional<qint64> shopId);

@@ -1,0 +1,323 @@
+// A sale whose fate the till learns after its answer was lost, with the demo back office behind
+// the stub: booked and paid, it is over wherever its goods are (the cart, a parked copy), matched
+// by goods and quantity, and its paper prints once in full without the drawer; booked unpaid, it
+// stays open on that order; a cart emptied line by line ends its sale. Whatever the road, the demo
+// books exactly what was paid, once.
+#include "payment/UnknownAttemptFixture.h"
+
+#include "EscPosText.h"
+#include "common/Global.h"
+#include "routes/cashier/retail/HangOrderGetService.h"
+#include "routes/cashier/settlement/payment/PaySuccessDialogs.h"
+#include "routes/common/database/DataBaseManager.h"
+#include "routes/common/database/hangorder/service/HangOrderService.h"
+#include "printing/ticket/MemberRechargeOrderPrintTemplate.h"
+#include "printing/ticket/TicketTemplateConfigurationService.h"
+#include "utils/NumberUtil.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+const QByteArray kFoundReceiptCut("\x1b\x6d", 2);
+
+class FoundSaleTest : public UnknownAttemptTest {
+protected:
+    void SetUp() override
+    {
+        UnknownAttemptTest::SetUp();
+        ASSERT_TRUE(store.isValid());
+        ASSERT_TRUE(DataBaseManager::getInstance().initStore(store.path()));
+        BasePaymentHandler::setParkedSales(
+            {&ShopCartForRetailController::takeBookedFromParked, &ShopCartForRetailController::parkSaleGoods});
+        // The member block, the diners and the recharge's figures are on.
+        TicketTemplateConfigurationService::setCurrent(attributesOn({4, 6, 10, 13, 14, 15, 16, 17, 18, 19, 41}));
+        receiptPrinter(1, true);
+    }
+    void TearDown() override
+    {
+        UnknownAttemptTest::TearDown();
+        TicketTemplateConfigurationService::setCurrent(nullptr);
+        BasePaymentHandler::setParkedSales({});
+        DataBaseManager::getInstance().closeStore();
+    }
+
+    // A line of the retail cart as a scan makes it: its own local id, rung after the others.
+    GoodsBean scanned(qint64 goods, double price, double number = 1)
+    {
+        GoodsBean g = line(goods, price, number);
+        g.addMaterialId = postattempts::newSaleId();
+        g.operationTime = ++rung;
+        return g;
+    }
+
+    // The cart's sale paid in cash (or by mode); its answer is lost and the cashier leaves it.
+    void payCartAndLoseTheAnswer(const char* mode = "payMode_cash")
+    {
+        open(sale(cart.findSettleGoodsList()));
+        ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
+        toasts.clear();
+        ASSERT_NO_FATAL_FAILURE(payAndLoseTheAnswer(mode));
+        ASSERT_EQ(postattempts::unknownHere().size(), 1u);
+    }
+
+    // The list's Look up of its one row, as its button does: what the cashier is told.
+    QString lookUpFromList()
+    {
+        const std::vector<postattempts::Attempt> listed = postattempts::unknownHere();
+        EXPECT_EQ(listed.size(), 1u);
+        if (listed.size() != 1)
+            return {};
+        EXPECT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+        printer.clear();
+        const postattempts::LookUp found = QCoro::waitFor(postattempts::lookUp(listed[0]));
+        EXPECT_EQ(found.found, postattempts::Found::booked);
+        const postattempts::Finisher* finish = postattempts::finisherOf(listed[0].kind);
+        EXPECT_NE(finish, nullptr);
+        if (!finish)
+            return {};
+        const QString told = QCoro::waitFor((*finish)(listed[0], found, &nav));
+        EXPECT_TRUE(postattempts::unknownHere().empty());
+        return told;
+    }
+
+    // Pays the cart as it is now in cash, a new sale: its success dialog tells of no earlier booking.
+    void payTheCart()
+    {
+        open(sale(cart.findSettleGoodsList()));
+        ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
+        payWith("payMode_cash");
+        auto* dialog = successDialog<CashPaySuccessDialog>();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(label(dialog, "paySuccessNote").isEmpty());
+        ASSERT_NO_FATAL_FAILURE(closeSuccess(dialog));
+    }
+
+    // The goods ids and quantities parked on this till by the cashier logged in.
+    QStringList parkedGoods()
+    {
+        QStringList out;
+        for (const HangOrderInfo& order :
+             HangOrderService().queryOrdersByUserId(Global::getUserId(), Global::getShopId()))
+            for (const GoodsBean& g :
+                 HangOrderGetService::restoreLines(order.detail.value_or(std::vector<HangOrderGoodsInfo>{})))
+                out << QStringLiteral("%1x%2").arg(g.id.value_or(0)).arg(g.number.value_or(0));
+        return out;
+    }
+
+    QStringList cartGoods() const
+    {
+        QStringList out;
+        for (const GoodsBean& g : cart.goodsList)
+            out << QStringLiteral("%1x%2").arg(g.id.value_or(0)).arg(g.number.value_or(0));
+        return out;
+    }
+
+    // What the printer got once its jobs are done, as the paper reads.
+    QString paper()
+    {
+        EXPECT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+        return escpostext::render(printer.allBytes());
+    }
+
+    QTemporaryDir store;
+    qint64 rung = 0;
+};
+
+TEST_F(FoundSaleTest, ASaleFoundBookedFromTheListIsOverWhereverItsGoodsAreAndPrintsOnce)
+{
+    struct Case {
+        const char* name;
+        std::vector<GoodsBean> goods; // the sale paid, whose answer is lost
+        bool member; // a member's sale: their block prints
+        std::function<void()> meanwhile; // what happens to the cart before the Look up
+        QStringList cartAfter;
+        QStringList parkedAfter;
+    };
+    const std::vector<Case> cases{
+        {"the cart keeps its line", {line(1, 35.32, 1)}, false, [] {}, {}, {}},
+        {"a member's sale", {line(1, 35.32, 1)}, true, [] {}, {}, {}},
+        // The login expired after the back office booked: the keeper parks the cart.
+        {"its parked copy", {line(3, 18, 1)}, false, [this] { ASSERT_TRUE(cart.park()); }, {}, {}},
+        {"its parked copy with more goods",
+         {line(3, 18, 1)},
+         false,
+         [this] {
+             cart.goodsList.push_back(scanned(3, 18));
+             cart.goodsList.push_back(scanned(4, 2));
+             ASSERT_TRUE(cart.park());
+         },
+         {},
+         {QStringLiteral("3x1"), QStringLiteral("4x1")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        postattempts::forgetAll();
+        HangOrderService().deleteOrderByUserId(Global::getUserId(), Global::getShopId());
+        const QStringList before = salesBooked();
+        now += 3600000;
+        if (c.member) {
+            member->login(QStringLiteral("13900139000"));
+            ASSERT_TRUE(testutil::waitUntil([this] { return member->isMemberLogin(); }));
+        }
+        cart.goodsList.clear();
+        for (GoodsBean g : c.goods) {
+            g.addMaterialId = postattempts::newSaleId();
+            cart.goodsList.push_back(g);
+        }
+        ASSERT_NO_FATAL_FAILURE(payCartAndLoseTheAnswer());
+        ASSERT_NO_FATAL_FAILURE(c.meanwhile());
+
+        EXPECT_TRUE(lookUpFromList().isEmpty());
+        EXPECT_EQ(cartGoods(), c.cartAfter);
+        EXPECT_EQ(parkedGoods(), c.parkedAfter);
+        const QString printed = paper();
+        const QString amount = NumberUtil::money(c.goods[0].sellPrice);
+        EXPECT_EQ(printer.allBytes().count(kFoundReceiptCut), 1) << printed.toStdString();
+        EXPECT_FALSE(printer.allBytes().contains(kDrawer));
+        EXPECT_TRUE(printed.contains(amount)) << printed.toStdString();
+        if (c.member) {
+            // Masked phone, the points and stored value the back office left.
+            EXPECT_TRUE(printed.contains(QStringLiteral("139****9000"))) << printed.toStdString();
+            EXPECT_FALSE(printed.contains(QStringLiteral("13900139000")));
+            EXPECT_TRUE(printed.contains(Messages::text(QStringLiteral("str_jifenyue8")))) << printed.toStdString();
+            EXPECT_TRUE(printed.contains(QStringLiteral("230.50"))) << printed.toStdString();
+        }
+        EXPECT_EQ(salesBooked(), before + QStringList{amount});
+
+        // The goods beyond the booked ones, picked up and paid, are a sale of their own.
+        if (!c.parkedAfter.isEmpty()) {
+            const std::vector<HangOrderInfo> parked
+                = HangOrderService().queryOrdersByUserId(Global::getUserId(), Global::getShopId());
+            ASSERT_EQ(parked.size(), 1u);
+            HangOrderGetService().getOrder(parked[0]);
+            now += 60000;
+            ASSERT_NO_FATAL_FAILURE(payTheCart());
+            EXPECT_EQ(salesBooked(), (before + QStringList{amount, QStringLiteral("20.00")}));
+        }
+        cart.goodsList.clear();
+        if (member->isMemberLogin())
+            member->logout();
+    }
+}
+
+TEST_F(FoundSaleTest, GoodsDeletedAndScannedAgainLeaveAsBookedAndNewGoodsStay)
+{
+    // 20.00 of coffee goes unanswered; the line is deleted and scanned again (a new line id)
+    // and a bag of 2.00 is added.
+    cart.goodsList = {scanned(1, 20)};
+    ASSERT_NO_FATAL_FAILURE(payCartAndLoseTheAnswer());
+    const QString first = cart.saleKey();
+    cart.goodsList.push_back(scanned(4, 2));
+    cart.removeOneByLocalId(cart.goodsList.front().addMaterialId.value_or(QString()));
+    cart.goodsList.push_back(scanned(1, 20));
+    ASSERT_EQ(cart.saleKey(), first);
+
+    // The confirm finds the coffee booked: it leaves, the bag stays, a sale of its own.
+    now += 60000;
+    open(sale(cart.findSettleGoodsList()));
+    ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
+    payWith("payMode_cash");
+    auto* dialog = successDialog<CashPaySuccessDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(label(dialog, "paySuccessNote").isEmpty());
+    ASSERT_NO_FATAL_FAILURE(closeSuccess(dialog));
+    EXPECT_EQ(cartGoods(), QStringList{QStringLiteral("4x1")});
+    EXPECT_NE(cart.saleKey(), first);
+    now += 60000;
+    ASSERT_NO_FATAL_FAILURE(payTheCart());
+    EXPECT_EQ(salesBooked(), (QStringList{QStringLiteral("20.00"), QStringLiteral("2.00")}));
+    EXPECT_TRUE(cart.goodsList.empty());
+}
+
+TEST_F(FoundSaleTest, ACartEmptiedLineByLineEndsItsSaleAndTheNextCustomerPaysHerOwn)
+{
+    cart.goodsList = {scanned(1, 41.32)};
+    ASSERT_NO_FATAL_FAILURE(payCartAndLoseTheAnswer());
+    const QString first = cart.saleKey();
+    cart.removeOneByLocalId(cart.goodsList.front().addMaterialId.value_or(QString()));
+    EXPECT_NE(cart.saleKey(), first);
+
+    // The next customer's same goods: her own sale, booked; the earlier one stays listed.
+    now += 60000;
+    cart.goodsList = {scanned(1, 41.32)};
+    ASSERT_NO_FATAL_FAILURE(payTheCart());
+    EXPECT_EQ(salesBooked(), (QStringList{QStringLiteral("41.32"), QStringLiteral("41.32")}));
+    EXPECT_EQ(postattempts::unknownHere().size(), 1u);
+    EXPECT_TRUE(cart.goodsList.empty());
+}
+
+TEST_F(FoundSaleTest, ACardSaleFoundSavedUnpaidStaysOpenAndIsCollectedOnThatOrder)
+{
+    ok("GET", "EsShopBank/list", Json{{"content", Json::array()}});
+    cart.goodsList = {scanned(3, 18)};
+    ASSERT_NO_FATAL_FAILURE(payCartAndLoseTheAnswer("payMode_card"));
+    // The customer left; the cart is emptied (asked first on the page).
+    cart.dropSale();
+
+    // Look up: saved, not paid. The cashier is told; no paid receipt; its goods wait parked.
+    EXPECT_EQ(lookUpFromList(), Messages::text(QStringLiteral("str_unknown_attempts_booked_unpaid")));
+    EXPECT_EQ(printer.allBytes().count(kFoundReceiptCut), 0);
+    EXPECT_EQ(parkedGoods(), QStringList{QStringLiteral("3x1")});
+
+    // Picked up and paid in cash: the same order, paid now; one order, one receipt.
+    const std::vector<HangOrderInfo> parked
+        = HangOrderService().queryOrdersByUserId(Global::getUserId(), Global::getShopId());
+    ASSERT_EQ(parked.size(), 1u);
+    HangOrderGetService().getOrder(parked[0]);
+    HangOrderService().deleteOrderById(parked[0].orderId.value_or(QString()));
+    now += 60000;
+    printer.clear();
+    ASSERT_NO_FATAL_FAILURE(payTheCart());
+    EXPECT_EQ(salesBooked(), QStringList{QStringLiteral("18.00")});
+    const std::vector<Json> orders = bookedOfType(1);
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(orders[0].value("isPay", Json()), Json(1)) << orders[0].dump();
+    EXPECT_EQ(orders[0].value("payWay", Json()), Json(1)) << orders[0].dump();
+    EXPECT_EQ(printer.allBytes().count(kFoundReceiptCut), 1);
+}
+
+TEST_F(FoundSaleTest, ARechargeFoundBookedFromTheListPrintsItsReceipt)
+{
+    MemberRechargeOrderPrintTemplate::install();
+    SettleInfoParam paidIn;
+    paidIn.orderType = OrderType::memberRecharge;
+    paidIn.goodsBeans = std::vector<GoodsBean>{line(1, 100, 1)};
+    paidIn.memberRechargeInfo = MemberRechargeInfoBean{5001, QStringLiteral("13900139000"), 100.0, 0.0};
+    paidIn.saleKey = postattempts::visitSale(postattempts::newSaleId());
+    open(paidIn);
+    ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
+    ASSERT_NO_FATAL_FAILURE(payAndLoseTheAnswer());
+    ASSERT_EQ(bookedOfType(3).size(), 1u);
+
+    EXPECT_TRUE(lookUpFromList().isEmpty());
+    const QString printed = paper();
+    EXPECT_EQ(printer.allBytes().count(kFoundReceiptCut), 1) << printed.toStdString();
+    EXPECT_FALSE(printer.allBytes().contains(kDrawer));
+    EXPECT_TRUE(printed.contains(Messages::text(QStringLiteral("str_huiyuanchongzhi")))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("139****9000"))) << printed.toStdString();
+    // 200.50 and 30.00 given before, 100.00 paid in.
+    EXPECT_TRUE(printed.contains(QStringLiteral("330.50"))) << printed.toStdString();
+    EXPECT_EQ(bookedOfType(3).size(), 1u);
+}
+
+TEST_F(FoundSaleTest, ATableSaleFoundFromTheListPrintsItsDiners)
+{
+    SettleInfoParam party = partySale(801, 41.32);
+    party.deskModel->dinersNum = 3;
+    open(party);
+    ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
+    ASSERT_NO_FATAL_FAILURE(payAndLoseTheAnswer());
+
+    EXPECT_TRUE(lookUpFromList().isEmpty());
+    const QString printed = paper();
+    EXPECT_FALSE(printer.allBytes().contains(kDrawer));
+    const QString diners = Messages::text(QStringLiteral("str_jiucanrenshu2"));
+    const qsizetype at = printed.indexOf(diners);
+    ASSERT_GE(at, 0) << printed.toStdString();
+    EXPECT_TRUE(printed.mid(at, printed.indexOf(QLatin1Char('\n'), at) - at).trimmed().endsWith(QLatin1Char('3')))
+        << printed.toStdString();
+    EXPECT_EQ(salesBooked(), QStringList{QStringLiteral("41.32")});
+}
+
+} // namespace
