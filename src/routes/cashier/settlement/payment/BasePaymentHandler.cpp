@@ -65,8 +65,11 @@ std::optional<UnpaidOrder>& unpaid()
 // The body without its "createTime": every send of one sale's body compares alike.
 std::string bodyKeyOf(Json body)
 {
-    if (body.is_object())
+    // A body read back from the held attempts has its phone masked: the member's id tells.
+    if (body.is_object()) {
         body.erase("createTime");
+        body.erase("customerPhone");
+    }
     return body.dump();
 }
 
