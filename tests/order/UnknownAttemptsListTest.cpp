@@ -346,8 +346,9 @@ TEST_F(UnknownAttemptsList, EachRowNamesItsGoodsOrOrderItsAmountAndAMaskedPhone)
         EXPECT_EQ(goods ? goods->text() : QString(), c.goods);
         EXPECT_EQ(row->findChild<QLabel*>(QStringLiteral("unknownAttemptAmount"))->text(), c.amount);
         const QString detail = row->findChild<QLabel*>(QStringLiteral("unknownAttemptDetail"))->text();
-        if (!c.memberShown.isEmpty())
+        if (!c.memberShown.isEmpty()) {
             EXPECT_TRUE(detail.endsWith(c.memberShown)) << detail.toStdString();
+        }
         EXPECT_FALSE(QRegularExpression(QStringLiteral("\\d{5,}")).match(detail).hasMatch()) << detail.toStdString();
     }
 }

@@ -9,6 +9,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 namespace {

@@ -16,6 +16,8 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 namespace {
