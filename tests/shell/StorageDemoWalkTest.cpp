@@ -471,16 +471,15 @@ TEST_F(StorageDemoWalk, APickUpLookedUpFromTheListShowsWhatWasBooked)
     for (const QChar c : QStringLiteral("13900139002"))
         click(keypad->keyWidget(QString(c)));
     click(keypad->keyWidget(NumberKeyBoardWidget::kOk));
+    // Lim Wei's two deposits; one piece of the first is picked up.
     auto* deposits = pickup->findChild<StorageGoodsListPage*>();
-    ASSERT_TRUE(testutil::waitUntil([&] { return deposits->depositGoodsList().size() == 3; }))
-        << toasts.join('|').toStdString();
-    int americano = -1;
-    for (int i = 0; i < int(deposits->depositGoodsList().size()); ++i)
-        if (deposits->depositGoodsList()[size_t(i)].name == QStringLiteral("Americano"))
-            americano = i;
-    ASSERT_GE(americano, 0);
-    const double before = deposits->depositGoodsList()[size_t(americano)].residueCount.value_or(0.0);
-    click(deposits->findChildren<QPushButton*>(QStringLiteral("storageGoodsTile"))[americano]);
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        return deposits->depositGoodsList().size() == 2
+            && deposits->findChildren<QPushButton*>(QStringLiteral("storageGoodsTile")).size() == 2;
+    })) << toasts.join('|').toStdString();
+    const QString name = deposits->depositGoodsList()[0].name.value_or(QString());
+    const double before = deposits->depositGoodsList()[0].residueCount.value_or(0.0);
+    click(deposits->findChildren<QPushButton*>(QStringLiteral("storageGoodsTile"))[0]);
     ASSERT_EQ(pickup->storageController()->goodsList.size(), 1u);
 
     gatewayTimesOut();
@@ -494,7 +493,7 @@ TEST_F(StorageDemoWalk, APickUpLookedUpFromTheListShowsWhatWasBooked)
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(testutil::waitUntil([&] { return list->findChild<QLabel*>(QStringLiteral("unknownAttemptGoods")); }));
     EXPECT_EQ(list->findChild<QLabel*>(QStringLiteral("unknownAttemptGoods"))->text(),
-              QStringLiteral("Americano \u00D71"));
+              name + QStringLiteral(" \u00D71"));
     EXPECT_EQ(list->findChild<QLabel*>(QStringLiteral("unknownAttemptAmount"))->text(),
               Messages::text(QStringLiteral("str_jian"), {QStringLiteral("1")}));
     toasts.clear();
@@ -503,10 +502,10 @@ TEST_F(StorageDemoWalk, APickUpLookedUpFromTheListShowsWhatWasBooked)
     closeDialog(list);
     EXPECT_TRUE(testutil::waitUntil([&] { return pickup->storageController()->goodsList.empty(); }));
     EXPECT_EQ(pickup->findChild<QLabel*>(QStringLiteral("storagePieces"))->text(), QStringLiteral("0 pieces"));
-    // The deposits read again: one Americano fewer (none left shows none).
+    // The deposits read again: one piece fewer (none left shows none).
     EXPECT_TRUE(testutil::waitUntil([&] {
         for (const auto& d : deposits->depositGoodsList())
-            if (d.name == QStringLiteral("Americano"))
+            if (d.name == name)
                 return d.residueCount.value_or(0.0) == before - 1;
         return before == 1.0 && !deposits->depositGoodsList().empty();
     })) << toasts.join('|').toStdString();

@@ -74,12 +74,11 @@ protected:
         });
         return found;
     }
+    // What the question says (its first text; its buttons follow).
     static QString said(ShowAlertDialog* d)
     {
-        QStringList lines;
-        for (const CommonTextLabel* line : d->findChildren<CommonTextLabel*>())
-            lines << line->text();
-        return lines.join(QLatin1Char('\n'));
+        const QList<CommonTextLabel*> lines = d->findChildren<CommonTextLabel*>();
+        return lines.isEmpty() ? QString() : lines.front()->text();
     }
     // Answers the question with its button of that place and waits for it to go.
     void answer(ShowAlertDialog* d, int button)
@@ -222,7 +221,7 @@ TEST_F(UnknownPostsWalk, AnUnconfirmedReturnPageAsksBeforeTheMenuLeavesIt)
         rows = refundPage ? refundPage->findChildren<OrderRefundGoodsItemWidget*>() : rows;
         return refundPage && refundPage->isVisible() && !rows.isEmpty() && rows[0]->isVisible();
     }));
-    click(rows[0]->findChild<QWidget*>(QStringLiteral("refundGoodsSelect")));
+    // Every line is ticked to go back: the Americano.
     lose = QStringLiteral("OrderOffline/refund");
     ASSERT_NO_FATAL_FAILURE(tap("orderRefundConfirm"));
     auto* settlement = dialog<SettlementMainPage>();
