@@ -6,6 +6,7 @@
 #include "routes/cashier/restaurant/DeskShopCartPage.h"
 #include "routes/cashier/restaurant/RestaurantTablePage.h"
 #include "routes/cashier/restaurant/TableOperationPage.h"
+#include "routes/common/PostAttempts.h"
 
 void installRestaurantHooks()
 {
@@ -13,4 +14,6 @@ void installRestaurantHooks()
     DeskShopCartPage::setTableSelectionOpener([](QWidget* context, int mode) {
         startDetached(DeskSelectPage::openForCart(context, mode), context, QStringLiteral("tableSelection"));
     });
+    // A Place order found saved from the list of unknown posts prints its kitchen tickets.
+    postattempts::setFinisher(postattempts::Kind::placeOrder, &DeskShopCartController::finishFoundPlace);
 }

@@ -5,6 +5,7 @@
 #include "routes/setting/SystemUpgradePage.h"
 #include "routes/setting/storage/GoodsStoragePage.h"
 #include "routes/setting/storage/GoodsStoragePickupPage.h"
+#include "routes/setting/storage/StorageLinesController.h"
 #include "routes/setting/management/StockCartForRetailController.h"
 #include "routes/setting/management/StockManagementPage.h"
 #include "routes/common/PostAttempts.h"
@@ -25,6 +26,9 @@ void installSettingHooks()
     StockManagementPage::install();
     // A stock-in found booked from the list of unknown posts empties its held cart.
     postattempts::setFinisher(postattempts::Kind::stockIn, &StockCartForRetailController::finishFound);
+    // A deposit or pick-up found booked there: its page shows it booked.
+    for (postattempts::Kind kind : {postattempts::Kind::deposit, postattempts::Kind::pickup})
+        postattempts::setFinisher(kind, &StorageLinesController::finishFound);
     // Item 5: the price-computing scales.
     SettingPage::setAreaPageFactory(5, [] { return new EsBalanceMainPage; });
     // Item 8: system update.

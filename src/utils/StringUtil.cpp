@@ -42,6 +42,34 @@ QString StringUtil::formatPhoneNumber(const QString& phone)
     return phone.left(3) + QStringLiteral("****") + phone.right(4);
 }
 
+QString StringUtil::maskPhone(const QString& phone)
+{
+    const qsizetype n = phone.size();
+    const QString stars = QStringLiteral("****");
+    if (n == 0)
+        return phone;
+    if (n >= 10)
+        return phone.left(3) + stars + phone.right(4);
+    if (n >= 7)
+        return phone.left(2) + stars + phone.right(2);
+    return n >= 4 ? stars + phone.right(2) : stars;
+}
+
+QString StringUtil::maskPhonesIn(const QString& text)
+{
+    // Digits with the stars of a number masked already: such a number stays as it is.
+    static const QRegularExpression number(QStringLiteral("[0-9*]{4,}"));
+    QString out;
+    qsizetype from = 0;
+    for (QRegularExpressionMatchIterator it = number.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString found = m.captured();
+        out += text.mid(from, m.capturedStart() - from) + (found.contains(QLatin1Char('*')) ? found : maskPhone(found));
+        from = m.capturedEnd();
+    }
+    return out + text.mid(from);
+}
+
 QString StringUtil::base64EncodeStr(const QString& text)
 {
     return QString::fromLatin1(text.toUtf8().toBase64());

@@ -6,17 +6,21 @@
 #include "common/Constant.h"
 #include "common/RequestParams.h"
 #include "languagepack/Messages.h"
+#include "languagepack/Punctuation.h"
 #include "routes/common/PostAttempts.h"
 #include "routes/common/dialog/UnknownAttemptsDialog.h"
 #include "routes/common/goods/OrderCommonHandler.h"
 #include "routes/order/page/OrderPage.h"
 #include "support/CutTextProbe.h"
+#include "utils/PrefKeys.h"
+#include "utils/SpUtil.h"
 #include "widgets/SizeAdapter.h"
 
 #include <nlohmann/json.hpp>
 
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace {
 
@@ -250,6 +254,102 @@ TEST_F(UnknownAttemptsList, ReadsWholeInEachLanguageOnALargeAndASmallScreen)
             EXPECT_TRUE(header.isEmpty()) << where.toStdString() << "\n" << cuttext::describe(header).toStdString();
             screenshot(&nav, QStringLiteral("unknown-attempts-%1-%2.png").arg(locale.name()).arg(size.width()));
         }
+    }
+}
+
+// Each row says what it is, whatever its kind: its goods by name and count or the order it is
+// for, what it books (money, or pieces for a deposit or a pick-up, which carry none) and its
+// member's phone masked at any length; the stored attempts keep no full phone number.
+TEST_F(UnknownAttemptsList, EachRowNamesItsGoodsOrOrderItsAmountAndAMaskedPhone)
+{
+    const QString sep = punctuation::listSeparator();
+    const QString x = QStringLiteral(" \u00D7");
+    const auto money = [](const char* amount) { return Constant::rmb_sysbol() + QString::fromLatin1(amount); };
+    struct Case {
+        const char* name;
+        Attempt attempt;
+        QString goods; // empty: no goods line
+        QString amount;
+        QString memberShown; // part of the detail line; empty: none
+    };
+    Attempt sale = unanswered(Kind::sale, postattempts::cartSale(QStringLiteral("c1")), "2026-12-15 09:01:00", 4132);
+    sale.body["detailList"]
+        = Json::array({Json{{"name", "Americano"}, {"count", 2}}, Json{{"name", "Latte"}, {"count", 1.5}}});
+    sale.body["customerPhone"] = "0123456789";
+    sale.member = QStringLiteral("Chen Jia 0123456789");
+    Attempt refund
+        = unanswered(Kind::refund, postattempts::visitSale(QStringLiteral("r1")), "2026-12-15 09:02:00", 2013);
+    refund.path = QStringLiteral("OrderOffline/refund");
+    refund.body = Json{{"createTime", "2026-12-15 09:02:00"},
+                       {"refundAmount", 20.13},
+                       {"originalOrderNo", "TO20261215"},
+                       {"detailList", Json::array({Json{{"name", "Mango tea"}, {"refundCount", 1}}})}};
+    Attempt deposit = unanswered(Kind::deposit, postattempts::pageSale(Kind::deposit), "2026-12-15 09:03:00", 0);
+    deposit.payWay.reset();
+    deposit.body = Json::array({Json{{"inventoryCount", 2}, {"createTime", "2026-12-15 09:03:00"}},
+                                Json{{"inventoryCount", 1}, {"createTime", "2026-12-15 09:03:00"}}});
+    deposit.extra = Json{{"lines", R"([{"name":"Red wine","number":2},{"name":"Whisky","number":1}])"}};
+    deposit.member = QStringLiteral("Lee 139001390001");
+    Attempt pickup = deposit;
+    pickup.kind = Kind::pickup;
+    pickup.saleKey = postattempts::pageSale(Kind::pickup);
+    pickup.id = postattempts::idOf(Kind::pickup, QStringLiteral("2026-12-15 09:04:00"));
+    pickup.time = QStringLiteral("2026-12-15 09:04:00");
+    pickup.body = Json::array({Json{{"inventoryCount", 1}, {"createTime", "2026-12-15 09:04:00"}}});
+    pickup.extra = Json{{"lines", R"([{"name":"Whisky","number":1}])"}};
+    pickup.member = QStringLiteral("Lee 12345");
+    Attempt stockIn = unanswered(Kind::stockIn, postattempts::pageSale(Kind::stockIn), "2026-12-15 09:05:00", 0);
+    stockIn.payWay.reset();
+    stockIn.body = Json{{"createTime", "2026-12-15 09:05:00"},
+                        {"totalPrice", 62.4},
+                        {"list", Json::array({Json{{"commodityName", "Milk"}, {"qty", 12}}})}};
+    Attempt placed = unanswered(Kind::placeOrder, QStringLiteral("table:102/place order"), "2026-12-15 09:06:00", 3000);
+    placed.payWay.reset();
+    placed.place = QStringLiteral("A02");
+    placed.extra = Json{{"goods", Json::array({Json{{"name", "Americano"}, {"number", 1}}})}};
+    Attempt recharge
+        = unanswered(Kind::recharge, postattempts::visitSale(QStringLiteral("v9")), "2026-12-15 09:07:00", 10000);
+    recharge.body["customerPhone"] = "13900139000";
+    recharge.member = QStringLiteral("13900139000");
+    const std::vector<Case> cases{
+        {"a sale", sale, "Americano" + x + "2" + sep + "Latte" + x + "1.5", money("41.32"), "Chen Jia 012****6789"},
+        {"an online order's refund",
+         refund,
+         punctuation::captioned(text("str_dingdanhao"), QStringLiteral("TO20261215")) + " · Mango tea" + x + "1",
+         money("20.13"),
+         {}},
+        {"a deposit", deposit, "Red wine" + x + "2" + sep + "Whisky" + x + "1", Messages::text("str_jian", {"3"}),
+         "Lee 139****0001"},
+        {"a pick-up", pickup, "Whisky" + x + "1", Messages::text("str_jian", {"1"}), "Lee ****45"},
+        {"a stock-in", stockIn, "Milk" + x + "12", money("62.40"), {}},
+        {"a table's Place order", placed, "Americano" + x + "1", money("30.00"), {}},
+        {"a recharge", recharge, {}, money("100.00"), "139****9000"},
+    };
+    for (const Case& c : cases)
+        keep(c.attempt);
+    // What is stored keeps no full phone number: neither the member's text nor the body's.
+    const QString stored = SpUtil::getString(PrefKeys::postAttempts).value_or(QString());
+    for (const char* phone : {"0123456789", "13900139000", "139001390001", "12345"})
+        EXPECT_FALSE(stored.contains(QLatin1String(phone))) << phone;
+
+    UnknownAttemptsDialog* list = openList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(testutil::waitUntil([&] { return shownRows(list).size() == int(cases.size()); }));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget* row = nullptr;
+        for (QWidget* r : list->findChildren<QWidget*>(QStringLiteral("unknownAttemptRow")))
+            if (r->property("attemptId").toString() == c.attempt.id)
+                row = r;
+        ASSERT_NE(row, nullptr);
+        auto* goods = row->findChild<QLabel*>(QStringLiteral("unknownAttemptGoods"));
+        EXPECT_EQ(goods ? goods->text() : QString(), c.goods);
+        EXPECT_EQ(row->findChild<QLabel*>(QStringLiteral("unknownAttemptAmount"))->text(), c.amount);
+        const QString detail = row->findChild<QLabel*>(QStringLiteral("unknownAttemptDetail"))->text();
+        if (!c.memberShown.isEmpty()) {
+            EXPECT_TRUE(detail.endsWith(c.memberShown)) << detail.toStdString();
+        }
+        EXPECT_FALSE(QRegularExpression(QStringLiteral("\\d{5,}")).match(detail).hasMatch()) << detail.toStdString();
     }
 }
 

@@ -17,6 +17,8 @@
 #include "routes/cashier/settlement/payment/BasePaymentHandler.h"
 #include "routes/cashier/settlement/payment/PaySuccessDialog.h"
 #include "routes/cashier/settlement/payment/PaymentHandlerFactory.h"
+#include "routes/common/PostAttempts.h"
+#include "routes/common/dialog/UnknownAttemptsDialog.h"
 #include "routes/common/speech/SpeechTtsManager.h"
 #include "routes/main/HomePageController.h"
 #include "printing/ticket/GbkCodec.h"
@@ -33,7 +35,9 @@
 #include "widgets/SettleTabBarItem.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace {
 
@@ -273,6 +277,119 @@ TEST_F(TableRoadDemoTest, AJointGroupOrdersAPortionPerTableIsPaidAndClearedIntoF
                              ->findChild<CommonTextLabel*>(QStringLiteral("tableRelation"));
         ASSERT_NE(relation, nullptr);
         EXPECT_TRUE(relation->text().isEmpty()) << relation->text().toStdString();
+    }
+}
+
+// A Place order whose answer is lost after the back office saved it (or before it did), left
+// for later and the table left by Table operation: the order is listed and asked about on
+// leaving, and its Look up settles it by what the back office holds. Saved, its kitchen ticket
+// prints once and the dishes read ordered; absent, nothing prints and the dishes are placed
+// again, with their ticket then.
+TEST_F(TableRoadDemoTest, APlaceOrderWithoutAnAnswerIsListedAskedAboutAndLookedUp)
+{
+    postattempts::forgetAll();
+    postattempts::setFinisher(postattempts::Kind::placeOrder, &DeskShopCartController::finishFoundPlace);
+    const auto forget = qScopeGuard([] {
+        postattempts::forgetAll();
+        postattempts::setFinisher(postattempts::Kind::placeOrder, {});
+    });
+    map = new RestaurantTablePage;
+    pane = NestedRouteNavigator::build(map, RestaurantTablePage::kNavigatorId);
+    nav.push(pane);
+    ASSERT_TRUE(testutil::waitUntil([&] { return shown(QStringLiteral("tableTile_112")) && !map->isShowLoading(); }));
+    ASSERT_TRUE(quiet());
+    DeskShopCartController* shopCart = map->shopCartController();
+    const struct {
+        const char* name;
+        qint64 table;
+        const char* deskName;
+        bool savedBeforeLost;
+    } cases[] = {{"saved, then its answer lost", 102, "A02", true}, {"lost before it was saved", 112, "A12", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Opened once its order is read (a table with dishes shows them).
+        const auto openTable = [&](bool withDishes) {
+            click(shown(QStringLiteral("tableTile_%1").arg(c.table)));
+            return testutil::waitUntil([&] {
+                       return pane->currentWidget() != map && shown(QStringLiteral("tileLeave"))
+                           && !map->isShowLoading() && (!withDishes || shopCart->goodsNumber > 0);
+                   })
+                && quiet();
+        };
+        ASSERT_TRUE(openTable(false));
+        add(shopCart, catalogueDish(1001));
+        add(shopCart, catalogueDish(3001));
+        ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+        kitchenPrinter.clear();
+        // The gateway answers 503 to the save, after the demo saved it or in its place.
+        bool lose = true;
+        const bool saveFirst = c.savedBeforeLost;
+        stub.on("POST", QStringLiteral("OrderPre/save"), [this, &lose, saveFirst](const BackOfficeStub::Request& r) {
+            if (!lose)
+                return demoReplyTo(demo.get(), r);
+            if (saveFirst)
+                demoReplyTo(demo.get(), r);
+            return BackOfficeStub::Reply::raw("Service Unavailable", 503);
+        });
+        shopCart->placeOrder();
+        EXPECT_EQ(answerQuestion(0).value(0), text("str_place_order_not_confirmed_check")); // Later
+        ASSERT_EQ(postattempts::unknownHere().size(), 1u);
+        const postattempts::Attempt placed = postattempts::unknownHere().front();
+        EXPECT_EQ(placed.kind, postattempts::Kind::placeOrder);
+        EXPECT_EQ(placed.place, QString::fromLatin1(c.deskName));
+        EXPECT_GT(shopCart->unOrderGoodsCount, 0); // not marked ordered
+        lose = false;
+
+        // Table operation asks first: staying keeps the cart, leaving keeps the order listed.
+        click(shown(QStringLiteral("tileLeave")));
+        EXPECT_EQ(answerQuestion(0).value(0), text("str_unknown_attempts_ask_leave_table_order"));
+        EXPECT_NE(pane->currentWidget(), map);
+        click(shown(QStringLiteral("tileLeave")));
+        EXPECT_EQ(answerQuestion(1).value(0), text("str_unknown_attempts_ask_leave_table_order"));
+        ASSERT_TRUE(mapSettled());
+        ASSERT_TRUE(quiet());
+        EXPECT_EQ(kitchenPrinter.connectionCount(), 0);
+        EXPECT_EQ(postattempts::unknownHere().size(), 1u);
+
+        // The list's Look up reads the table on the demo.
+        UnknownAttemptsDialog::open(map);
+        auto* list = waitForDialog<UnknownAttemptsDialog>();
+        ASSERT_NE(list, nullptr);
+        auto* goods = list->findChild<QLabel*>(QStringLiteral("unknownAttemptGoods"));
+        ASSERT_NE(goods, nullptr);
+        EXPECT_TRUE(goods->text().contains(QStringLiteral("Americano"))) << goods->text().toStdString();
+        toasts.clear();
+        click(list->findChild<QWidget*>(QStringLiteral("unknownAttemptLookUp")));
+        const QString told
+            = text(c.savedBeforeLost ? "str_unknown_attempts_found_placed" : "str_unknown_attempts_not_placed");
+        ASSERT_TRUE(testutil::waitUntil([&] { return toasts.contains(told); })) << toasts.join(u'|').toStdString();
+        EXPECT_TRUE(postattempts::unknownHere().empty());
+        list->closeWith();
+        ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<UnknownAttemptsDialog*>(); }));
+        ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+        if (c.savedBeforeLost) {
+            ASSERT_TRUE(kitchenPrinter.waitForClosed(1));
+            EXPECT_TRUE(kitchenPrinter.allBytes().contains(GbkCodec::encode(QStringLiteral("Americano"))));
+        }
+        EXPECT_EQ(kitchenPrinter.connectionCount(), c.savedBeforeLost ? 1 : 0);
+
+        // The table again: saved, its dishes read ordered; absent, they are placed now, once.
+        ASSERT_TRUE(openTable(true));
+        if (c.savedBeforeLost) {
+            EXPECT_EQ(shopCart->unOrderGoodsCount, 0);
+            EXPECT_GT(shopCart->orderedGoodsCount, 0);
+            click(shown(QStringLiteral("tileLeave")));
+        } else {
+            EXPECT_GT(shopCart->unOrderGoodsCount, 0);
+            shopCart->placeOrder();
+            ASSERT_TRUE(kitchenPrinter.waitForClosed(1));
+            EXPECT_TRUE(kitchenPrinter.allBytes().contains(GbkCodec::encode(QStringLiteral("Americano"))));
+        }
+        ASSERT_TRUE(mapSettled());
+        ASSERT_TRUE(quiet());
+        ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+        EXPECT_EQ(kitchenPrinter.connectionCount(), 1);
+        EXPECT_TRUE(postattempts::unknownHere().empty());
     }
 }
 

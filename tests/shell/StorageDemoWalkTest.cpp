@@ -15,6 +15,9 @@
 #include "routes/setting/storage/GoodsStoragePickupController.h"
 #include "routes/setting/storage/GoodsStoragePickupPage.h"
 #include "routes/setting/storage/StorageGoodsListPage.h"
+#include "routes/setting/storage/StorageLinesController.h"
+#include "routes/common/PostAttempts.h"
+#include "routes/common/dialog/UnknownAttemptsDialog.h"
 #include "routes/user/UserCenterPage.h"
 #include "widgets/CommonTextLabel.h"
 #include "common/Constant.h"
@@ -24,6 +27,7 @@
 #include "widgets/input/TextFieldController.h"
 
 #include <QLabel>
+#include <QScopeGuard>
 
 using namespace shelltest;
 
@@ -441,4 +445,68 @@ TEST_F(StorageDemoWalk, AHeldDepositAsksBeforeTheAvatarAndShowsItsMemberAfterALo
     EXPECT_TRUE(deposit->storageController()->goodsList.empty());
     EXPECT_TRUE(
         testutil::waitUntil([&] { return deposit->findChild<QWidget*>(QStringLiteral("heldMemberBar")) == nullptr; }));
+}
+
+// A pick-up whose answer a gateway loses after the demo booked it, left for later: the list
+// names it, and its Look up shows the page what was booked: the held line goes and the
+// member's deposits are read again, with the Americano taken.
+TEST_F(StorageDemoWalk, APickUpLookedUpFromTheListShowsWhatWasBooked)
+{
+    postattempts::forgetAll();
+    postattempts::setFinisher(postattempts::Kind::pickup, &StorageLinesController::finishFound);
+    const auto forget = qScopeGuard([] {
+        postattempts::forgetAll();
+        postattempts::setFinisher(postattempts::Kind::pickup, {});
+    });
+    ASSERT_NO_FATAL_FAILURE(throughStub());
+    HomePage* home = reachHomeShell();
+    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
+    ASSERT_NO_FATAL_FAILURE(toSettings(home));
+    auto* pickup = openTile<GoodsStoragePickupPage>(home, "tile_pickup");
+    ASSERT_NE(pickup, nullptr);
+    click(pickup->findChild<QWidget*>(QStringLiteral("storageMember")));
+    auto* login = dialog<MemberLoginDialog>();
+    ASSERT_NE(login, nullptr);
+    auto* keypad = login->findChild<NumberKeyBoardWidget*>();
+    for (const QChar c : QStringLiteral("13900139002"))
+        click(keypad->keyWidget(QString(c)));
+    click(keypad->keyWidget(NumberKeyBoardWidget::kOk));
+    // Lim Wei's two deposits; one piece of the first is picked up.
+    auto* deposits = pickup->findChild<StorageGoodsListPage*>();
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        return deposits->depositGoodsList().size() == 2
+            && deposits->findChildren<QPushButton*>(QStringLiteral("storageGoodsTile")).size() == 2;
+    })) << toasts.join('|').toStdString();
+    const QString name = deposits->depositGoodsList()[0].name.value_or(QString());
+    const double before = deposits->depositGoodsList()[0].residueCount.value_or(0.0);
+    click(deposits->findChildren<QPushButton*>(QStringLiteral("storageGoodsTile"))[0]);
+    ASSERT_EQ(pickup->storageController()->goodsList.size(), 1u);
+
+    gatewayTimesOut();
+    click(pickup->findChild<QWidget*>(QStringLiteral("storagePickupSubmit")));
+    ASSERT_NO_FATAL_FAILURE(answerSendAgain(false));
+    ASSERT_EQ(pickup->storageController()->goodsList.size(), 1u) << "held as sent";
+    loseSaveAnswers(false);
+
+    UnknownAttemptsDialog::open(pickup);
+    auto* list = dialog<UnknownAttemptsDialog>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(testutil::waitUntil([&] { return list->findChild<QLabel*>(QStringLiteral("unknownAttemptGoods")); }));
+    EXPECT_EQ(list->findChild<QLabel*>(QStringLiteral("unknownAttemptGoods"))->text(),
+              name + QStringLiteral(" \u00D71"));
+    EXPECT_EQ(list->findChild<QLabel*>(QStringLiteral("unknownAttemptAmount"))->text(),
+              Messages::text(QStringLiteral("str_jian"), {QStringLiteral("1")}));
+    toasts.clear();
+    click(list->findChild<QWidget*>(QStringLiteral("unknownAttemptLookUp")));
+    waitToast("str_unknown_attempts_found_recorded");
+    closeDialog(list);
+    EXPECT_TRUE(testutil::waitUntil([&] { return pickup->storageController()->goodsList.empty(); }));
+    EXPECT_EQ(pickup->findChild<QLabel*>(QStringLiteral("storagePieces"))->text(), QStringLiteral("0 pieces"));
+    // The deposits read again: one piece fewer (none left shows none).
+    EXPECT_TRUE(testutil::waitUntil([&] {
+        for (const auto& d : deposits->depositGoodsList())
+            if (d.name == name)
+                return d.residueCount.value_or(0.0) == before - 1;
+        return before == 1.0 && !deposits->depositGoodsList().empty();
+    })) << toasts.join('|').toStdString();
 }

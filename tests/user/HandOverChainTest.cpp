@@ -8,6 +8,7 @@
 #include "routes/common/database/DataBaseManager.h"
 #include "routes/common/database/hangorder/service/HangOrderService.h"
 #include "routes/user/HandOverChains.h"
+#include "routes/common/PostAttempts.h"
 #include "routes/user/HandOverRequests.h"
 #include "support/BackOfficeStub.h"
 #include "support/TestUtil.h"
@@ -471,7 +472,9 @@ TEST_F(Chain, ServiceStopsOrClearsByTheAnswer)
 TEST_F(Chain, AHandOverOrUnbindSaysWhatItDropsAndACancelKeepsIt)
 {
     enum Run { Workbench, Unbind, PhoneChange };
-    const QString oneParked = punctuation::captioned(text("str_drop_parked_orders"), QStringLiteral("1"));
+    // Each parked order is named with its goods ("{order}": the cashier's parked tea).
+    const QString oneParked = punctuation::captioned(text("str_drop_parked_orders"), QStringLiteral("1")) + "\n{order}";
+    const QString oneKept = punctuation::captioned(text("str_keep_parked_orders"), QStringLiteral("1")) + "\n{order}";
     const QString goOn = text("str_drop_go_on");
     const struct {
         const char* name;
@@ -481,6 +484,8 @@ TEST_F(Chain, AHandOverOrUnbindSaysWhatItDropsAndACancelKeepsIt)
         bool answer;
         QStringList questions;
         QStringList sent;
+        // The parked order is the cart of a sale whose payment is not confirmed: it is kept.
+        bool unconfirmed = false;
     } cases[] = {
         {"hand-over, cancelled", Workbench, true, false, false, {oneParked + "\n" + goOn}, {}},
         {"hand-over, gone on", Workbench, true, false, true, {oneParked + "\n" + goOn}, {kSignOff, kLogout}},
@@ -501,12 +506,34 @@ TEST_F(Chain, AHandOverOrUnbindSaysWhatItDropsAndACancelKeepsIt)
          {kFind, kUnbind, kSignOff, kLogout}},
         {"unbind, nothing to drop", Unbind, false, false, false, {}, {kFind, kUnbind, kSignOff, kLogout}},
         {"phone change", PhoneChange, true, true, false, {}, {kFind, kSignOff, kLogout}},
+        {"hand-over of a parked unconfirmed sale, cancelled",
+         Workbench,
+         true,
+         false,
+         false,
+         {oneKept + "\n" + goOn},
+         {},
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         logIn();
         if (!c.parked)
             HangOrderService().deleteOrderByUserId(7, 11);
+        const std::vector<HangOrderInfo> parked = HangOrderService().queryOrdersByUserId(7, 11);
+        const QString orderNo = parked.empty() ? QString() : parked.front().orderId.value_or(QString());
+        const QString order
+            = punctuation::captioned(text("str_dingdanhao"), orderNo) + QStringLiteral(" · tea \u00D71");
+        postattempts::forgetAll();
+        if (c.unconfirmed) {
+            postattempts::Attempt sale;
+            sale.saleKey = postattempts::cartSale(orderNo);
+            sale.id = postattempts::idOf(sale.kind, QStringLiteral("2026-12-15 09:00:00"), sale.saleKey);
+            postattempts::hold(sale);
+            postattempts::markUnknown(sale.id);
+        }
+        QStringList expected = c.questions;
+        expected.replaceInStrings(QStringLiteral("{order}"), order);
         // By value: the checks stay installed after this test.
         WorkBenchHandOver::setCartChecks([goods = c.cartGoods] { return goods; }, [] { return false; });
         answer = c.answer;
@@ -514,9 +541,10 @@ TEST_F(Chain, AHandOverOrUnbindSaysWhatItDropsAndACancelKeepsIt)
             runWorkbench();
         else
             runService(c.run == Unbind, false);
-        EXPECT_EQ(questions, c.questions);
+        EXPECT_EQ(questions, expected);
         EXPECT_EQ(sent(), c.sent);
         EXPECT_TRUE(toasts.isEmpty()) << toasts.join('|').toStdString();
+        postattempts::forgetAll();
         if (c.sent.isEmpty()) {
             EXPECT_EQ(drawers, 0);
             expectStillLoggedIn();

@@ -11,6 +11,8 @@
 #include <QSet>
 #include <QThread>
 #include <gtest/gtest.h>
+
+#include <string_view>
 #include <nlohmann/json.hpp>
 
 #include <stdexcept>
@@ -38,6 +40,31 @@ TEST(StringUtil, MasksElevenCharacterPhones)
     EXPECT_EQ(StringUtil::formatPhoneNumber("138123456789"), "138123456789");
     EXPECT_EQ(StringUtil::formatPhoneNumber("1381234567"), "1381234567");
     EXPECT_EQ(StringUtil::formatPhoneNumber(""), "");
+}
+
+// What is stored or listed shows no whole number at any length; a number masked already, and
+// the words around it, stay as they are.
+TEST(StringUtil, MasksPhonesOfAnyLength)
+{
+    const struct {
+        const char* phone;
+        const char* masked;
+    } cases[] = {{"13812345678", "138****5678"},
+                 {"0123456789", "012****6789"},
+                 {"138123456789", "138****6789"},
+                 {"12345678", "12****78"},
+                 {"1234567", "12****67"},
+                 {"12345", "****45"},
+                 {"123", "****"},
+                 {"", ""}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(StringUtil::maskPhone(QString::fromLatin1(c.phone)), QString::fromLatin1(c.masked)) << c.phone;
+        EXPECT_EQ(StringUtil::maskPhonesIn(QStringLiteral("Lim Wei ") + QString::fromLatin1(c.phone)),
+                  QStringLiteral("Lim Wei ")
+                      + QString::fromLatin1(std::string_view(c.phone).size() < 4 ? c.phone : c.masked))
+            << c.phone;
+    }
+    EXPECT_EQ(StringUtil::maskPhonesIn(QStringLiteral("Lim Wei 139****9000")), QStringLiteral("Lim Wei 139****9000"));
 }
 
 TEST(StringUtil, EncodesAndHashesUtf8)

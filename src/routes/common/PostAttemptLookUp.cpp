@@ -7,6 +7,7 @@
 
 #include "common/Global.h"
 #include "common/RequestParams.h"
+#include "routes/common/PlaceOrderAttempt.h"
 #include "utils/MLog.h"
 
 #include <cmath>
@@ -284,6 +285,7 @@ QCoro::Task<LookUp> lookUp(Attempt attempt)
     case Kind::deposit:
     case Kind::pickup:
     case Kind::stockIn: out = co_await lookUpRecords(attempt); break;
+    case Kind::placeOrder: out = co_await placeorder::lookUp(attempt); break;
     }
     MLog::d(kPostAttemptLookUpPlace, attempt.id, QString::number(int(out.found)));
     if (out.found == Found::booked || out.found == Found::notBooked)

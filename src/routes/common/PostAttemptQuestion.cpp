@@ -9,11 +9,11 @@
 
 namespace postattempts {
 
-QCoro::Task<bool> askToCheckAgain(QWidget* context)
+QCoro::Task<bool> askToCheckAgain(QWidget* context, const char* questionKey)
 {
     const QStringList buttons{Messages::text(QStringLiteral("str_settle_check_later")),
                               Messages::text(QStringLiteral("str_settle_check_again"))};
-    auto* dialog = new ShowAlertDialog(Messages::text(QStringLiteral("str_settle_not_confirmed_check")), {}, buttons);
+    auto* dialog = new ShowAlertDialog(Messages::text(QString::fromLatin1(questionKey)), {}, buttons);
     dialog->setObjectName(QStringLiteral("settleNotConfirmed"));
     Navigator* root = Navigator::rootOf(context);
     if (!root) {

@@ -9,6 +9,7 @@
 #include "utils/MLog.h"
 #include "utils/PrefKeys.h"
 #include "utils/SpUtil.h"
+#include "utils/StringUtil.h"
 #include "utils/UidGenerator.h"
 
 #include <algorithm>
@@ -32,16 +33,27 @@ const char* kindName(Kind kind)
     case Kind::deposit: return "deposit";
     case Kind::pickup: return "pickup";
     case Kind::stockIn: return "stockIn";
+    case Kind::placeOrder: return "placeOrder";
     }
     return "sale";
 }
 
 Kind kindOfName(const std::string& name)
 {
-    for (Kind kind : {Kind::sale, Kind::refund, Kind::recharge, Kind::deposit, Kind::pickup, Kind::stockIn})
+    for (Kind kind :
+         {Kind::sale, Kind::refund, Kind::recharge, Kind::deposit, Kind::pickup, Kind::stockIn, Kind::placeOrder})
         if (name == kindName(kind))
             return kind;
     return Kind::sale;
+}
+
+// The body as stored: the customer's phone masked. A stored body is read for its look-up and
+// what it booked, never sent again, so the post in flight keeps the real one.
+Json storedBodyOf(Json body)
+{
+    if (body.is_object() && body.value("customerPhone", Json()).is_string())
+        body["customerPhone"] = StringUtil::maskPhone(textIn(body, "customerPhone")).toStdString();
+    return body;
 }
 
 Json entryOf(const Attempt& a)
@@ -49,7 +61,7 @@ Json entryOf(const Attempt& a)
     return Json{{"id", a.id.toStdString()},
                 {"kind", kindName(a.kind)},
                 {"path", a.path.toStdString()},
-                {"body", a.body},
+                {"body", storedBodyOf(a.body)},
                 {"saleKey", a.saleKey.toStdString()},
                 {"shopId", a.shopId ? Json(*a.shopId) : Json()},
                 {"unknown", a.unknown},
@@ -57,7 +69,7 @@ Json entryOf(const Attempt& a)
                 {"payWay", a.payWay ? Json(*a.payWay) : Json()},
                 {"amountCents", a.amountCents},
                 {"place", a.place.toStdString()},
-                {"member", a.member.toStdString()},
+                {"member", StringUtil::maskPhonesIn(a.member).toStdString()},
                 {"extra", a.extra}};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Posts whose booking the back office may have made without the till hearing of it: a sale (a
-// retail cart's or a table's), a refund, a recharge, a deposit, a pick-up or a stock-in. One
+// retail cart's or a table's), a refund, a recharge, a deposit, a pick-up, a stock-in or a
+// table's Place order (its dishes sent to the kitchen). One
 // attempt is the body as sent (its "createTime" names it) and the sale it is for. It is kept
 // before it goes out and ends only by what the back office says of it: its own answer (booked,
 // or a refusal of that very post) or a look-up that finds it booked or finds it absent. Nothing
@@ -21,7 +22,7 @@ class QWidget;
 
 namespace postattempts {
 
-enum class Kind { sale, refund, recharge, deposit, pickup, stockIn };
+enum class Kind { sale, refund, recharge, deposit, pickup, stockIn, placeOrder };
 
 struct Attempt {
     // Unique on this till: the kind and the body's "createTime" (see idOf).
@@ -119,9 +120,9 @@ struct LookUp {
 // booked or was not; leaves it held otherwise.
 QCoro::Task<LookUp> lookUp(Attempt attempt);
 
-// The question after a post whose answer did not come (a sale's, a table's order): it stays
-// until the cashier checks again (true) or leaves it for later (false).
-QCoro::Task<bool> askToCheckAgain(QWidget* context);
+// The question after a post whose answer did not come (a sale's, a table's order), in the text
+// of questionKey: it stays until the cashier checks again (true) or leaves it for later (false).
+QCoro::Task<bool> askToCheckAgain(QWidget* context, const char* questionKey = "str_settle_not_confirmed_check");
 
 // What finishes an attempt of a kind once a look-up found it booked, when its sale's page is
 // gone (the list's Look up): prints its receipt, and so on; it gives what the cashier is told,

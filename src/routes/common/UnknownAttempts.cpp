@@ -2,12 +2,57 @@
 
 #include "common/Constant.h"
 #include "languagepack/Messages.h"
+#include "languagepack/Punctuation.h"
 #include "routes/base/dialog/CommonDialogHandler.h"
+#include "utils/ArithmeticComputor.h"
+#include "utils/JsonText.h"
 #include "utils/NumberUtil.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
 
 #include <QPointer>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+Json fieldOf(const Json& object, const char* key)
+{
+    return object.is_object() ? object.value(key, Json()) : Json();
+}
+
+// How many goods a row names before it only counts the rest.
+constexpr int kUnknownRowGoodsNamed = 5;
+
+// "Americano ×2, Latte ×1 +3": each line's name and count (its countKey, else its otherCountKey).
+QString goodsListText(const Json& lines, const char* nameKey, const char* countKey, const char* otherCountKey)
+{
+    QStringList named;
+    int more = 0;
+    for (const Json& line : lines.is_array() ? lines : Json::array()) {
+        QString name = postattempts::textIn(line, nameKey);
+        if (name.isEmpty())
+            name = postattempts::textIn(line, "name");
+        if (name.isEmpty())
+            continue;
+        if (named.size() == kUnknownRowGoodsNamed) {
+            ++more;
+            continue;
+        }
+        Json count = line.is_object() ? line.value(countKey, Json()) : Json();
+        if (!count.is_number() && otherCountKey)
+            count = line.value(otherCountKey, Json());
+        named << (count.is_number() ? name + QStringLiteral(" \u00D7")
+                          + NumberUtil::formatDoubleNumber(count.get<double>(), 3, false).value_or(QString())
+                                    : name);
+    }
+    QString text = named.join(punctuation::listSeparator());
+    if (more > 0)
+        text += QStringLiteral(" +") + QString::number(more);
+    return text;
+}
+
+} // namespace
 
 namespace unknownattempts {
 
@@ -24,9 +69,11 @@ bool unknownAtTable(const QString& deskName)
     if (deskName.isEmpty())
         return false;
     const QString table = postattempts::tableSale(QString());
-    for (const postattempts::Attempt& attempt : postattempts::unknownHere())
-        if (attempt.kind == postattempts::Kind::sale && attempt.saleKey.startsWith(table) && attempt.place == deskName)
+    for (const postattempts::Attempt& attempt : postattempts::unknownHere()) {
+        const bool tableSale = attempt.kind == postattempts::Kind::sale && attempt.saleKey.startsWith(table);
+        if ((tableSale || attempt.kind == postattempts::Kind::placeOrder) && attempt.place == deskName)
             return true;
+    }
     return false;
 }
 
@@ -43,6 +90,7 @@ QString kindText(const postattempts::Attempt& attempt)
     case Kind::deposit: return Messages::text(QStringLiteral("str_unknown_attempts_kind_deposit"));
     case Kind::pickup: return Messages::text(QStringLiteral("str_unknown_attempts_kind_pickup"));
     case Kind::stockIn: return Messages::text(QStringLiteral("str_unknown_attempts_kind_stock_in"));
+    case Kind::placeOrder: return Messages::text(QStringLiteral("str_unknown_attempts_kind_place_order"));
     }
     return QString();
 }
@@ -58,8 +106,79 @@ QString placeText(const postattempts::Attempt& attempt)
 
 QString amountText(const postattempts::Attempt& attempt)
 {
+    using postattempts::Kind;
+    if (attempt.kind == Kind::deposit || attempt.kind == Kind::pickup) {
+        double pieces = 0.0;
+        for (const Json& record : attempt.body.is_array() ? attempt.body : Json::array())
+            if (const Json count = record.is_object() ? record.value("inventoryCount", Json()) : Json();
+                count.is_number())
+                pieces = ArithmeticComputor::add(pieces, count.get<double>());
+        return Messages::text(QStringLiteral("str_jian"),
+                              {NumberUtil::formatDoubleNumber(pieces, 3, false).value_or(QString())});
+    }
+    qint64 cents = attempt.amountCents;
+    // A stock-in held before its total was kept with it: the body's total.
+    if (cents == 0 && attempt.kind == Kind::stockIn)
+        cents = postattempts::centsIn(attempt.body, "totalPrice").value_or(0);
     // Cents over a hundred: the shortest decimal text of the quotient is the exact amount.
-    return NumberUtil::money(double(attempt.amountCents) / 100.0, Constant::rmb_sysbol());
+    return NumberUtil::money(double(cents) / 100.0, Constant::rmb_sysbol());
+}
+
+QString goodsText(const postattempts::Attempt& attempt)
+{
+    using postattempts::Kind;
+    Json lines;
+    const char* nameKey = "name";
+    const char* countKey = "count";
+    switch (attempt.kind) {
+    case Kind::sale:
+    case Kind::refund: lines = fieldOf(attempt.body, "detailList"); break;
+    case Kind::stockIn:
+        lines = fieldOf(attempt.body, "list");
+        nameKey = "commodityName";
+        countKey = "qty";
+        break;
+    case Kind::deposit:
+    case Kind::pickup:
+        lines = rk::parse(postattempts::textIn(attempt.extra, "lines").toStdString()).value_or(Json::array());
+        countKey = "number";
+        break;
+    case Kind::placeOrder:
+        lines = fieldOf(attempt.extra, "goods");
+        countKey = "number";
+        break;
+    case Kind::recharge: return QString();
+    }
+    return goodsListText(lines, nameKey, countKey, attempt.kind == Kind::refund ? "refundCount" : nullptr);
+}
+
+QString orderText(const postattempts::Attempt& attempt)
+{
+    const QString number = postattempts::textIn(attempt.body, "originalOrderNo");
+    if (attempt.kind != postattempts::Kind::refund || number.isEmpty())
+        return QString();
+    return punctuation::captioned(Messages::text(QStringLiteral("str_dingdanhao")), number);
+}
+
+QString foundText(const postattempts::Attempt& attempt, bool booked)
+{
+    using postattempts::Kind;
+    switch (attempt.kind) {
+    case Kind::placeOrder:
+        return Messages::text(booked ? QStringLiteral("str_unknown_attempts_found_placed")
+                                     : QStringLiteral("str_unknown_attempts_not_placed"));
+    // No paper of its own: the back office records it, nothing prints.
+    case Kind::stockIn:
+    case Kind::deposit:
+    case Kind::pickup:
+        return Messages::text(booked ? QStringLiteral("str_unknown_attempts_found_recorded")
+                                     : QStringLiteral("str_unknown_attempts_not_recorded"));
+    case Kind::sale:
+    case Kind::refund:
+    case Kind::recharge: break;
+    }
+    return Messages::text(booked ? QStringLiteral("str_unknown_attempts_found_booked")
+                                 : QStringLiteral("str_unknown_attempts_not_booked"));
 }
 
 QCoro::Task<bool> mayLeave(QWidget* context, QString saleKey, const char* questionKey)

@@ -24,8 +24,16 @@ bool unknownAtTable(const QString& deskName);
 QString kindText(const postattempts::Attempt& attempt);
 // The table's name, "Retail cart" for the retail cart's sale, else empty.
 QString placeText(const postattempts::Attempt& attempt);
-// "¥41.32".
+// What it books: its money ("¥41.32", a stock-in's total too), or for a deposit or a pick-up,
+// which carry none, its pieces ("3 pieces").
 QString amountText(const postattempts::Attempt& attempt);
+// Its goods, names and counts ("Americano ×2, Latte ×1"), the first few of a long list; empty
+// for a recharge.
+QString goodsText(const postattempts::Attempt& attempt);
+// The order it is for ("Order number: XS501"): a refund's; empty for the other kinds.
+QString orderText(const postattempts::Attempt& attempt);
+// What the list says after a look-up that found it booked (booked) or absent (not booked).
+QString foundText(const postattempts::Attempt& attempt, bool booked);
 // Asks over context with the text of questionKey when the sale has an unknown attempt; true
 // when there is none or the cashier goes on.
 QCoro::Task<bool> mayLeave(QWidget* context, QString saleKey, const char* questionKey);

@@ -1,5 +1,6 @@
 #include "routes/user/HandOverChains.h"
 
+#include "common/Global.h"
 #include "languagepack/Messages.h"
 #include "languagepack/Punctuation.h"
 #include "routes/account/LoginPage.h"
@@ -9,7 +10,9 @@
 #include "routes/base/dialog/CommonDialogHandler.h"
 #include "routes/common/CashierConfigurationService.h"
 #include "routes/common/PettyCashService.h"
+#include "routes/common/UnknownAttempts.h"
 #include "routes/common/database/hangorder/service/HangOrderService.h"
+#include "utils/NumberUtil.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -63,17 +66,42 @@ QCoro::Task<HandOverOutcome> step(const HandOverContext& c, Request request, boo
     co_return o;
 }
 
-// The end of a login deletes the user's parked orders, and the unbind leaves the till's cart
-// behind: the cashier hears what goes and may stop here. True when nothing goes or the cashier
-// goes on.
+// "Order number: 1702 · Americano ×2, Latte ×1": a parked order and its goods (add-ons are
+// part of their lines).
+QString parkedOrderLine(const HangOrderInfo& order)
+{
+    QStringList goods;
+    for (const HangOrderGoodsInfo& line : order.detail.value_or(std::vector<HangOrderGoodsInfo>{})) {
+        if (line.commodityExtraType == 2 || !line.commodityName)
+            continue;
+        goods << *line.commodityName + QStringLiteral(" \u00D7")
+                + NumberUtil::formatDoubleNumber(line.commodityNumber.value_or(0.0), 3, false).value_or(QString());
+    }
+    const QString number = punctuation::captioned(Messages::text("str_dingdanhao"), order.orderId.value_or(QString()));
+    return goods.isEmpty() ? number : number + QStringLiteral(" · ") + goods.join(punctuation::listSeparator());
+}
+
+// The end of a login deletes the user's parked orders but those of a sale whose payment is not
+// confirmed (kept until it is), and the unbind leaves the till's cart behind: the cashier hears
+// what goes and what stays, order by order, and may stop here. True when nothing goes or stays,
+// or the cashier goes on.
 QCoro::Task<bool> confirmDrops(const HandOverContext& c, bool cartGoods)
 {
     QStringList drops;
     if (cartGoods)
         drops << Messages::text("str_drop_cart_goods");
-    const int parked = HangOrderService().getHangOrderCountWithCurrentUser();
-    if (parked > 0)
-        drops << punctuation::captioned(Messages::text("str_drop_parked_orders"), QString::number(parked));
+    QStringList deleted;
+    QStringList kept;
+    for (const HangOrderInfo& order :
+         HangOrderService().queryOrdersByUserId(Global::getUserId(), Global::getShopId())) {
+        const bool unconfirmed = unknownattempts::isUnknown(postattempts::cartSale(order.orderId.value_or(QString())));
+        (unconfirmed ? kept : deleted) << parkedOrderLine(order);
+    }
+    if (!deleted.isEmpty())
+        drops << punctuation::captioned(Messages::text("str_drop_parked_orders"), QString::number(deleted.size()))
+              << deleted;
+    if (!kept.isEmpty())
+        drops << punctuation::captioned(Messages::text("str_keep_parked_orders"), QString::number(kept.size())) << kept;
     if (drops.isEmpty() || !c.ask)
         co_return true;
     drops << Messages::text("str_drop_go_on");

@@ -150,7 +150,7 @@ void DeskShopCartController::runCommit(std::function<void()> onSaved, Callback o
         bodies.push_back(createMakeOrderParams(*curDesk(), 1, 0));
     }
     QPointer<DeskShopCartController> self(this);
-    makeDeskOrder(std::move(bodies), [self, onSaved, onStatus, onSaveFailed](bool ok) {
+    const Callback saved = [self, onSaved, onStatus, onSaveFailed](bool ok) {
         if (!self)
             return;
         if (!ok) {
@@ -165,7 +165,8 @@ void DeskShopCartController::runCommit(std::function<void()> onSaved, Callback o
             onSaved();
         if (self)
             self->editeDeskStatus(false, 3, onStatus);
-    });
+    };
+    startDetached(saveAndReport(std::move(bodies), saved, false, true, true), this, QStringLiteral("makeDeskOrder"));
 }
 
 void DeskShopCartController::editeDeskStatus(bool showLoadingOverlay, int status, Callback callback)
@@ -224,7 +225,8 @@ void DeskShopCartController::askAfterLostAnswer(std::function<void()> again)
     // ordered twice) or leaves it for later; never a silent end.
     auto ask = [](QPointer<DeskShopCartController> self, std::function<void()> retry) -> QCoro::Task<> {
         QPointer<QWidget> context = self ? self->dialogContext : nullptr;
-        const bool checkAgain = co_await postattempts::askToCheckAgain(context.data());
+        const bool checkAgain
+            = co_await postattempts::askToCheckAgain(context.data(), "str_place_order_not_confirmed_check");
         if (self && checkAgain)
             retry();
     };

@@ -161,10 +161,10 @@ void DeskShopCartController::makeDeskOrder(std::vector<MakeDeskOrderParam> bodie
 }
 
 QCoro::Task<> DeskShopCartController::saveAndReport(std::vector<MakeDeskOrderParam> bodies, Callback callback,
-                                                    bool isBack, bool needGetDeskOrder)
+                                                    bool isBack, bool needGetDeskOrder, bool placing)
 {
     QPointer<DeskShopCartController> self(this);
-    const SaveResult result = co_await runSave(std::move(bodies), isBack, needGetDeskOrder);
+    const SaveResult result = co_await runSave(std::move(bodies), isBack, needGetDeskOrder, placing);
     if (!self)
         co_return;
     // A failed save stays on the page, so nothing taken there is lost.
@@ -179,7 +179,8 @@ QCoro::Task<> DeskShopCartController::saveAndReport(std::vector<MakeDeskOrderPar
 }
 
 QCoro::Task<DeskShopCartController::SaveResult> DeskShopCartController::runSave(std::vector<MakeDeskOrderParam> bodies,
-                                                                                bool isBack, bool needGetDeskOrder)
+                                                                                bool isBack, bool needGetDeskOrder,
+                                                                                bool placing)
 {
     QPointer<DeskShopCartController> self(this);
     showLoading();
@@ -211,9 +212,19 @@ QCoro::Task<DeskShopCartController::SaveResult> DeskShopCartController::runSave(
     }
     mergeWithServer(bodies, server);
 
-    const QString text = rk::dumpQ(MakeDeskOrderParam::bodyOf(bodies));
+    const Json sent = MakeDeskOrderParam::bodyOf(bodies);
+    const QString text = rk::dumpQ(sent);
     MLog::d(kDeskOrderSyncPlace, QStringLiteral("makeDeskOrder"), QStringLiteral("下单操作==== = ") + text);
+    // Held before it goes out: a Place order whose answer is lost may be in the kitchen's queue.
+    const QString attemptId = placing ? holdPlaceAttempt(bodies, sent) : QString();
     const deskrequests::Answer answer = co_await deskrequests::post(QStringLiteral("OrderPre/save"), text);
+    if (!attemptId.isEmpty()) {
+        // Only its own answer, saved or refused, ends it; else it is looked up later.
+        if (answer.ok() || RequestOutcome::fateOf(*answer.error) == RequestOutcome::Fate::refused)
+            postattempts::end(attemptId);
+        else
+            postattempts::markUnknown(attemptId);
+    }
     if (!self)
         co_return SaveResult{};
     if (!answer.ok()) {

@@ -133,14 +133,40 @@ bool DeskShopCartPage::joinDeskEnabled(const DeskModel& current)
     return current.isRelation != 0 || anyOf(current.status, {1, 2, 3});
 }
 
-QCoro::Task<> DeskShopCartPage::leaveTable()
+QCoro::Task<bool> DeskShopCartPage::mayLeaveTable()
 {
-    // A table whose payment got no answer is asked about first; the payment stays listed.
+    // A table whose Place order or payment got no answer is asked about first; it stays listed.
     QPointer<DeskShopCartPage> self(this);
+    const QString placed = _cart ? _cart->placeOrderKey() : QString();
+    const bool leaveOrder
+        = co_await unknownattempts::mayLeave(this, placed, "str_unknown_attempts_ask_leave_table_order");
+    if (!self || !leaveOrder)
+        co_return false;
     const QString sale = _cart ? _cart->saleKey() : QString();
     const bool go = co_await unknownattempts::mayLeave(this, sale, "str_unknown_attempts_ask_leave_table");
+    co_return self&& go;
+}
+
+QCoro::Task<> DeskShopCartPage::leaveTable()
+{
+    QPointer<DeskShopCartPage> self(this);
+    const bool go = co_await mayLeaveTable();
     if (self && go && _cart)
         _cart->goBackCheck({}, true);
+}
+
+QCoro::Task<> DeskShopCartPage::openTableSelectionAsked(int mode)
+{
+    QPointer<DeskShopCartPage> self(this);
+    const bool go = co_await mayLeaveTable();
+    if (self && go)
+        afterSave([this, mode] {
+            if (deskOpeners().tableSelection)
+                deskOpeners().tableSelection(this, mode);
+            else
+                MLog::d(kDeskShopCartButtonsPlace, QStringLiteral("tableSelection"),
+                        QStringLiteral("none installed for mode %1").arg(mode));
+        });
 }
 
 QWidget* DeskShopCartPage::buildOperationButtonGroup()
@@ -330,13 +356,7 @@ void DeskShopCartPage::afterSave(std::function<void()> next)
 
 void DeskShopCartPage::openTableSelection(int mode)
 {
-    afterSave([this, mode] {
-        if (deskOpeners().tableSelection)
-            deskOpeners().tableSelection(this, mode);
-        else
-            MLog::d(kDeskShopCartButtonsPlace, QStringLiteral("tableSelection"),
-                    QStringLiteral("none installed for mode %1").arg(mode));
-    });
+    startDetached(openTableSelectionAsked(mode), this, QStringLiteral("tableSelection"));
 }
 
 void DeskShopCartPage::onChangeDeskTap()

@@ -13,6 +13,7 @@
 #include "models/subscreen/SubScreenMessage.h"
 #include "routes/base/CommonLoadingProxy.h"
 #include "routes/cashier/common/ShopCartSeam.h"
+#include "routes/common/PostAttempts.h"
 #include "routes/common/member/MemberController.h"
 
 #include <QCoroTask>
@@ -129,6 +130,14 @@ public:
     // The settle button: a joint group settles on its virtual table; not-ordered lines are
     // ordered first, with their tickets.
     void settle();
+    // The sale key of this table's Place order attempts (see placeorder::tableKey); empty
+    // without a table.
+    QString placeOrderKey() const;
+    // A Place order found saved from the list of unknown posts: the kitchen tickets of the
+    // dishes found ordered print (once: the attempt ends with the look-up), and a cart open on
+    // that table reads it again.
+    static QCoro::Task<QString> finishFoundPlace(postattempts::Attempt attempt, postattempts::LookUp found,
+                                                 QWidget* context);
 
     // --- dishes: cross-out, return, delete, edit, cancel the order ----------------
     // The ticked lines of every table, in table, group and line order.
@@ -203,9 +212,14 @@ private:
     };
     // A save reads the server first and builds the bodies from that read and this terminal's
     // own changes; then the save, then the read-back when asked.
-    QCoro::Task<SaveResult> runSave(std::vector<MakeDeskOrderParam> bodies, bool isBack, bool needGetDeskOrder);
+    // placing: the save of a Place order, held as an attempt while it is on its way.
+    QCoro::Task<SaveResult> runSave(std::vector<MakeDeskOrderParam> bodies, bool isBack, bool needGetDeskOrder,
+                                    bool placing = false);
     QCoro::Task<> saveAndReport(std::vector<MakeDeskOrderParam> bodies, Callback callback, bool isBack,
-                                bool needGetDeskOrder);
+                                bool needGetDeskOrder, bool placing = false);
+    // Holds the Place order about to be sent as bodies (sent: their JSON) and returns its id; an
+    // earlier one of the table whose dishes this one places again ends here.
+    QString holdPlaceAttempt(const std::vector<MakeDeskOrderParam>& bodies, const Json& sent) const;
     QCoro::Task<bool> runRead(DeskModel desk, bool show = true);
     QCoro::Task<> readAndReport(DeskModel desk, Callback callback);
     QCoro::Task<std::optional<std::vector<DeskOrderModel>>> readPreOrders(qint64 tableId, bool fictitious);

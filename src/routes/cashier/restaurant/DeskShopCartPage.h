@@ -105,6 +105,10 @@ private:
     QWidget* buildOperationButtonGroup();
     // The leave button: asks first when the table has a payment the back office did not answer.
     QCoro::Task<> leaveTable();
+    // Before the table is left by any road: asks about its Place order and its payment whose
+    // answers were lost; true when there are none or the cashier goes on.
+    QCoro::Task<bool> mayLeaveTable();
+    QCoro::Task<> openTableSelectionAsked(int mode);
     QWidget* buildScrollingButtons();
     QWidget* buildBottomButtons();
     void refreshButtons();

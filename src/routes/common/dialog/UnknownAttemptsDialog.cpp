@@ -6,6 +6,7 @@
 #include "routes/base/dialog/GetDialog.h"
 #include "routes/common/UnknownAttempts.h"
 #include "routes/common/goods/OrderCommonHandler.h"
+#include "utils/StringUtil.h"
 #include "widgets/ButtonSheet.h"
 #include "widgets/CommonPadding.h"
 #include "widgets/RowStack.h"
@@ -45,7 +46,18 @@ QString detailLine(const postattempts::Attempt& attempt)
     QStringList parts;
     if (attempt.payWay)
         parts << OrderCommonHandler::getPayWay(attempt.payWay, std::nullopt);
-    for (const QString& part : {unknownattempts::placeText(attempt), attempt.member})
+    // A member kept before phones were masked at any length is masked here.
+    for (const QString& part : {unknownattempts::placeText(attempt), StringUtil::maskPhonesIn(attempt.member)})
+        if (!part.isEmpty())
+            parts << part;
+    return parts.join(QStringLiteral(" · "));
+}
+
+// What it is: the order it is for and its goods, those it names.
+QString whatLine(const postattempts::Attempt& attempt)
+{
+    QStringList parts;
+    for (const QString& part : {unknownattempts::orderText(attempt), unknownattempts::goodsText(attempt)})
         if (!part.isEmpty())
             parts << part;
     return parts.join(QStringLiteral(" · "));
@@ -127,6 +139,8 @@ QWidget* UnknownAttemptsDialog::buildRow(const postattempts::Attempt& attempt, b
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
     texts->addWidget(attemptText(headLine(attempt), Theme::textDark, 24, row, QStringLiteral("unknownAttemptHead")));
+    if (const QString what = whatLine(attempt); !what.isEmpty())
+        texts->addWidget(attemptText(what, Theme::textDark, 22, row, QStringLiteral("unknownAttemptGoods")));
     texts->addWidget(
         attemptText(detailLine(attempt), Theme::secondaryText, 22, row, QStringLiteral("unknownAttemptDetail")));
     line->addLayout(texts, 1);
@@ -186,13 +200,11 @@ QCoro::Task<> UnknownAttemptsDialog::lookUp(QString id)
         if (finish)
             said = co_await (*finish)(*attempt, found, window.data());
         told = !said.isEmpty() ? said
-                               : Messages::text(finish ? QStringLiteral("str_unknown_attempts_found_booked")
-                                                       : QStringLiteral("str_unknown_attempts_booked"));
+            : finish           ? unknownattempts::foundText(*attempt, true)
+                               : Messages::text(QStringLiteral("str_unknown_attempts_booked"));
         break;
     }
-    case postattempts::Found::notBooked:
-        told = Messages::text(QStringLiteral("str_unknown_attempts_not_booked"));
-        break;
+    case postattempts::Found::notBooked: told = unknownattempts::foundText(*attempt, false); break;
     case postattempts::Found::unknown:
         told = Messages::text(QStringLiteral("str_unknown_attempts_still_unknown"));
         break;

@@ -3,6 +3,7 @@
 #include "common/DetachedTask.h"
 #include "routes/base/PaneNavigator.h"
 #include "routes/common/UnknownAttempts.h"
+#include "routes/main/HomePage.h"
 #include "routes/order/widget/RefundPageParts.h"
 #include "widgets/CircleHookSelctorWidget.h"
 #include "widgets/LayoutClearing.h"
@@ -18,6 +19,16 @@ RefundPageFrame::RefundPageFrame(QString prefix, int pane, QWidget* parent)
     , _prefix(std::move(prefix))
     , _pane(pane)
 {
+    // The menu and the avatar leave the page as its back control does: they ask first too.
+    HomePage::addLeaveGuard(this, [self = QPointer<RefundPageFrame>(this)] { return mayLeaveForMenu(self); });
+}
+
+QCoro::Task<bool> RefundPageFrame::mayLeaveForMenu(QPointer<RefundPageFrame> page)
+{
+    // Only the page in view is left by the menu.
+    if (!page || !page->isVisible())
+        co_return true;
+    co_return co_await unknownattempts::mayLeave(page, page->saleKey(), "str_unknown_attempts_ask_close");
 }
 
 QCoro::Task<bool> RefundPageFrame::pushAndAwait(QWidget* context, int pane, RefundPageFrame* page)

@@ -6,6 +6,7 @@
 #include "routes/base/BaseNoTitlePage.h"
 
 #include <QCoroTask>
+#include <QPointer>
 
 class CircleHookSelctorWidget;
 class QHBoxLayout;
@@ -54,6 +55,8 @@ protected:
 
 private:
     QCoro::Task<> leave();
+    // The menu's question for the page in view (see HomePage::addLeaveGuard).
+    static QCoro::Task<bool> mayLeaveForMenu(QPointer<RefundPageFrame> page);
 
     QString _prefix;
     int _pane;

@@ -116,6 +116,7 @@ void StockCartForRetailController::storeHeld()
     attempt.id = _heldId = postattempts::idOf(attempt.kind, attempt.time, attempt.saleKey);
     attempt.path = QStringLiteral("CommInventoryRecord/save");
     attempt.body = *_keptBody;
+    attempt.amountCents = postattempts::centsIn(attempt.body, "totalPrice").value_or(0);
     attempt.extra = Json{{"type", _keptType}, {"lines", std::move(lines)}};
     postattempts::hold(std::move(attempt));
 }

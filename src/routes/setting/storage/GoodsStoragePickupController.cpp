@@ -70,6 +70,13 @@ double GoodsStoragePickupController::getGoodsNumber() const
     return total;
 }
 
+void GoodsStoragePickupController::foundBooked()
+{
+    clean();
+    setPickupSubmitted(false);
+    setPickupSubmitted(true);
+}
+
 void GoodsStoragePickupController::setPickupSubmitted(bool submitted)
 {
     if (_pickupSubmitted == submitted)

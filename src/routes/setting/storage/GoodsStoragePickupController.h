@@ -28,6 +28,10 @@ public:
 signals:
     void pickupSubmittedChanged(bool submitted);
 
+protected:
+    // Booked: the lines go and the deposits left are read again.
+    void foundBooked() override;
+
 private:
     bool _pickupSubmitted = false;
 };

@@ -2,11 +2,42 @@
 
 #include "routes/setting/storage/GoodsStorageRequests.h"
 
+namespace {
+
+QList<QPointer<StorageLinesController>>& liveStorageLines()
+{
+    static QList<QPointer<StorageLinesController>> lines;
+    return lines;
+}
+
+} // namespace
+
 StorageLinesController::StorageLinesController(qint64 recordType, QObject* parent)
     : QObject(parent)
     , _recordType(recordType)
     , _attempt(recordType)
 {
+    liveStorageLines().removeAll(QPointer<StorageLinesController>());
+    liveStorageLines().append(this);
+    // A look-up from the list of unknown posts ended the held save: its lines are free again.
+    connect(postattempts::Notifier::instance(), &postattempts::Notifier::changed, this, [this] {
+        const QString id = _attempt.id();
+        if (id.isEmpty() || postattempts::find(id))
+            return;
+        _releasedId = id;
+        _attempt.release();
+        notify();
+    });
+}
+
+QCoro::Task<QString> StorageLinesController::finishFound(postattempts::Attempt attempt, postattempts::LookUp, QWidget*)
+{
+    for (const QPointer<StorageLinesController>& lines : liveStorageLines())
+        if (lines && lines->_releasedId == attempt.id) {
+            lines->_releasedId.clear();
+            lines->foundBooked();
+        }
+    co_return QString();
 }
 
 void StorageLinesController::notify()

@@ -28,6 +28,10 @@ public:
     // Posts the lines as the member's records; the lines stay unless it was booked. A held save
     // goes out as it was first sent, whoever member is.
     virtual QCoro::Task<RequestOutcome> submit(MemberInfoBean member) = 0;
+    // A deposit or pick-up found booked from the list of unknown posts: the page that held it
+    // shows it booked (its lines go; a pick-up's deposits are read again).
+    static QCoro::Task<QString> finishFound(postattempts::Attempt attempt, postattempts::LookUp found,
+                                            QWidget* context);
 
 signals:
     void changed();
@@ -39,6 +43,8 @@ protected:
     bool held() const { return heldattempt::refuse(_attempt.hasKept(), heldContext()); }
     virtual QWidget* heldContext() const { return nullptr; }
     void notify();
+    // The held save was found booked elsewhere; the lines were released already.
+    virtual void foundBooked() { clean(); }
     // The record of one line.
     GoodsStorageParam record(qint64 memberId, std::optional<qint64> commodityId, std::optional<double> count) const;
     // linesText: the lines as JSON text, kept with an attempt that gets no answer, as is its member.
@@ -50,6 +56,8 @@ private:
     // Of the cashier and shop of this page; kept in the preferences, so leaving the page (or
     // the program) does not drop a held save.
     StorageSaveAttempt _attempt;
+    // The held attempt a look-up from the list settled.
+    QString _releasedId;
 };
 
 // The lines of Line, found by the goods id in the member Id (a field of Line or of its base).

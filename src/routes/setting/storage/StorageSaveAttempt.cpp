@@ -31,7 +31,7 @@ MemberInfoBean shownMember(const MemberInfoBean& member)
     shown.memberLevelName = member.memberLevelName;
     shown.imageUrl = member.imageUrl;
     if (member.phone)
-        shown.phone = StringUtil::formatPhoneNumber(*member.phone);
+        shown.phone = StringUtil::maskPhone(*member.phone);
     return shown;
 }
 

@@ -28,6 +28,14 @@ public:
     // expired login) keeps the text.
     void answered(const RequestOutcome& outcome);
     bool hasKept() const { return _kept.has_value(); }
+    // The held attempt's id; empty when nothing is held.
+    QString id() const { return _kept ? _id : QString(); }
+    // A look-up from the list settled the held attempt: nothing is held any more.
+    void release()
+    {
+        _kept.reset();
+        _member.reset();
+    }
     // The held save's lines as they were when it was sent; empty when nothing is held.
     QString keptLines() const { return _kept ? _lines : QString(); }
     // Whose goods the held save books, as far as a bar shows them (id, name, level, picture and

@@ -58,8 +58,11 @@ void store(const std::vector<UnpaidOrder>& orders)
 
 std::string bodyKeyOf(Json body)
 {
-    if (body.is_object())
+    // A body read back from the held attempts has its phone masked: the member's id tells.
+    if (body.is_object()) {
         body.erase("createTime");
+        body.erase("customerPhone");
+    }
     return body.dump();
 }
 

@@ -1,0 +1,39 @@
+#pragma once
+// A table's Place order held as an attempt: the save that sends its dishes to the kitchen
+// ("OrderPre/save" with the dishes ordered) may be saved by the back office while its answer is
+// lost. The attempt keeps, for its look-up, the tables' pre-orders to read and the ids of the
+// dishes it placed; its look-up reads those pre-orders: placed dishes on an ordered (or paid)
+// pre-order were saved; none of them there, it was not, and the order may be placed again.
+#include "routes/common/PostAttempts.h"
+
+#include <QCoroTask>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace placeorder {
+
+// One pre-order read of the look-up: a table, or a joint group's virtual table.
+struct Read {
+    qint64 tableId = 0;
+    bool fictitious = false;
+};
+
+// What the attempt keeps to be looked up, put into its extra.
+void keepPlaced(postattempts::Attempt& attempt, const std::vector<Read>& reads, const QStringList& lineIds);
+
+// The sale key of the Place order attempts of a table (its id): one at a time per table, a
+// new one taking the place of the last.
+QString tableKey(qint64 tableId);
+
+// Reads the pre-orders of the attempt's tables: booked when dishes it placed are ordered or paid
+// there (the look-up's order then lists them, see placedFound), not booked when none is; a failed
+// or unreadable answer leaves it unknown.
+QCoro::Task<postattempts::LookUp> lookUp(postattempts::Attempt attempt);
+
+// The ids of the placed dishes the look-up found ordered.
+QStringList placedFound(const postattempts::LookUp& found);
+
+} // namespace placeorder

@@ -1,0 +1,259 @@
+// Posts whose answer a gateway loses after the demo back office took them, walked as a cashier
+// meets them: a table's Place order left for later is asked about when the table is left,
+// listed, and once looked up prints its kitchen ticket once; a return left unconfirmed keeps
+// its page from being left by the menu without a word.
+#include "PrinterShellFixture.h"
+
+#include "EscPosText.h"
+#include "routes/cashier/goods/GoodsListPage.h"
+#include "routes/cashier/restaurant/DeskShopCartController.h"
+#include "routes/cashier/restaurant/DeskShopCartPage.h"
+#include "routes/cashier/restaurant/RestaurantPage.h"
+#include "routes/cashier/restaurant/RestaurantTablePage.h"
+#include "routes/common/PostAttempts.h"
+#include "routes/common/dialog/UnknownAttemptsDialog.h"
+#include "routes/common/goods/GoodsGridView.h"
+#include "routes/order/page/OrderPage.h"
+#include "routes/order/page/OrderRefundPage.h"
+#include "routes/order/widget/OrderRefundGoodsItemWidget.h"
+#include "routes/cashier/retail/ShopCartForRetailController.h"
+#include "routes/cashier/settlement/SettlementMainPage.h"
+#include "support/BackOfficeStub.h"
+#include "support/DemoOnStub.h"
+#include "widgets/CommonTextLabel.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+
+using namespace shelltest;
+
+namespace {
+
+class UnknownPostsWalk : public PrinterShellFixture {
+protected:
+    void SetUp() override
+    {
+        PrinterShellFixture::SetUp();
+        postattempts::forgetAll();
+        // The till talks to the demo through a gateway that can lose an answer the demo gave.
+        ASSERT_TRUE(front.start());
+        front.on("*", "*", [this](const BackOfficeStub::Request& r) {
+            BackOfficeStub::Reply reply = demoReplyTo(demo.get(), r);
+            if (r.method == "POST" && r.path == lose)
+                return BackOfficeStub::Reply::raw("Bad Gateway", 502);
+            return reply;
+        });
+        qputenv("KORVANE_API_BASE", front.baseUrl().toUtf8());
+        ASSERT_TRUE(HttpManager::instance().init(front.baseUrl()));
+        TicketPrinterConfiguration cook = loopbackPrinter(QStringLiteral("kitchen"), TicketPointType::kitchen);
+        cook.printCountBean->placeOrderCount = 1;
+        cook.printGoodtype = 2;
+        cook.goddsType = std::vector<qint64>{11, 21, 40};
+        cook.printWay = 1;
+        PrinterConfigurationHandler::saveConfiguration(cook);
+    }
+    void TearDown() override
+    {
+        PrinterShellFixture::TearDown();
+        postattempts::forgetAll();
+    }
+
+    // The visible question of that object name (any but the check-again one when empty) and
+    // its texts.
+    ShowAlertDialog* question(const QString& name = {})
+    {
+        ShowAlertDialog* found = nullptr;
+        testutil::waitUntil([&] {
+            for (ShowAlertDialog* d : window->findChildren<ShowAlertDialog*>())
+                if (d->isVisible()
+                    && (name.isEmpty() ? d->objectName() != QStringLiteral("settleNotConfirmed")
+                                       : d->objectName() == name))
+                    found = d;
+            return found != nullptr;
+        });
+        return found;
+    }
+    // What the question says (its first text; its buttons follow).
+    static QString said(ShowAlertDialog* d)
+    {
+        const QList<CommonTextLabel*> lines = d->findChildren<CommonTextLabel*>();
+        return lines.isEmpty() ? QString() : lines.front()->text();
+    }
+    // Answers the question with its button of that place and waits for it to go.
+    void answer(ShowAlertDialog* d, int button)
+    {
+        ASSERT_NE(d, nullptr);
+        QPointer<ShowAlertDialog> closing(d);
+        click(d->buttons().value(button));
+        ASSERT_TRUE(testutil::waitUntil([&] { return !closing || !closing->isVisible(); }));
+    }
+
+    BackOfficeStub front;
+    QString lose;
+};
+
+TEST_F(UnknownPostsWalk, APlaceOrderLeftForLaterIsAskedAboutListedAndPrintsItsKitchenTicketOnce)
+{
+    HomePage* home = reachHomeShell();
+    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
+    home->onTabBarItemTapped(RestaurantPage::kHomeIndex);
+    ASSERT_TRUE(testutil::waitUntil([&] { return shown(QStringLiteral("tableTile_103")) != nullptr; }));
+    auto* map = window->findChild<RestaurantTablePage*>();
+    ASSERT_NE(map, nullptr);
+    DeskShopCartController* cart = map->shopCartController();
+    const auto openTable = [&] {
+        ASSERT_NO_FATAL_FAILURE(tap("tableTile_103"));
+        ASSERT_TRUE(testutil::waitUntil([&] {
+            return !map->isVisible() && shown(QStringLiteral("tileLeave")) && cart->goodsNumber > 0 && allAnswered()
+                && !slot()->isBlocking();
+        })) << toasts.join('|').toStdString();
+    };
+    ASSERT_NO_FATAL_FAILURE(openTable());
+    const int orderedBefore = cart->orderedGoodsCount;
+
+    // An Americano from the catalogue; the gateway loses the answer to its Place order.
+    GoodsListPage* goodsPane = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        auto* cartPage = window->findChild<DeskShopCartPage*>();
+        goodsPane = cartPage ? cartPage->findChild<GoodsListPage*>() : nullptr;
+        return goodsPane && goodsPane->grid() && goodsPane->grid()->tileAt(0) && goodsPane->isVisible() && allAnswered()
+            && !slot()->isBlocking();
+    }));
+    click(goodsPane->grid()->tileAt(0));
+    ASSERT_TRUE(testutil::waitUntil([&] { return cart->unOrderGoodsCount == 1; }));
+    lose = QStringLiteral("OrderPre/save");
+    ASSERT_NO_FATAL_FAILURE(tap("tilePlaceOrder"));
+    ShowAlertDialog* checkAgain = question(QStringLiteral("settleNotConfirmed"));
+    ASSERT_NE(checkAgain, nullptr) << toasts.join('|').toStdString();
+    // It speaks of the kitchen, not of money.
+    EXPECT_EQ(said(checkAgain), Messages::text(QStringLiteral("str_place_order_not_confirmed_check")));
+    ASSERT_NO_FATAL_FAILURE(answer(checkAgain, 0)); // Later
+    lose.clear();
+    EXPECT_EQ(cart->unOrderGoodsCount, 1); // not shown as ordered
+    ASSERT_EQ(postattempts::unknownHere().size(), 1u);
+
+    // Table operation asks first; the cashier leaves, and the table is marked.
+    ASSERT_NO_FATAL_FAILURE(tap("tileLeave"));
+    ShowAlertDialog* leave = question();
+    ASSERT_NE(leave, nullptr);
+    EXPECT_EQ(said(leave), Messages::text(QStringLiteral("str_unknown_attempts_ask_leave_table_order")));
+    ASSERT_NO_FATAL_FAILURE(answer(leave, 1));
+    ASSERT_TRUE(testutil::waitUntil([&] { return map->isVisible() && !map->isShowLoading() && allAnswered(); }));
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        QWidget* tile = shown(QStringLiteral("tableTile_103"));
+        auto* mark = tile ? tile->findChild<QLabel*>(QStringLiteral("tableUnknownMark")) : nullptr;
+        return mark && mark->isVisible();
+    }));
+    ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+    EXPECT_EQ(kitchen.connectionCount(), 0);
+
+    // The orders tab lists it with its dish; its Look up finds it saved and the kitchen gets it.
+    home->onTabBarItemTapped(OrderPage::kHomeIndex);
+    QPushButton* listButton = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        return (listButton = window->findChild<QPushButton*>(QStringLiteral("unknownAttemptsButton")))
+            && listButton->isVisible();
+    }));
+    click(listButton);
+    auto* list = dialog<UnknownAttemptsDialog>();
+    ASSERT_NE(list, nullptr);
+    auto* goods = list->findChild<QLabel*>(QStringLiteral("unknownAttemptGoods"));
+    ASSERT_NE(goods, nullptr);
+    EXPECT_TRUE(goods->text().startsWith(QStringLiteral("Americano"))) << goods->text().toStdString();
+    EXPECT_TRUE(
+        list->findChild<QLabel*>(QStringLiteral("unknownAttemptDetail"))->text().contains(QStringLiteral("A03")));
+    click(list->findChild<QWidget*>(QStringLiteral("unknownAttemptLookUp")));
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        return toasts.contains(Messages::text(QStringLiteral("str_unknown_attempts_found_placed")));
+    })) << toasts.join('|').toStdString();
+    ASSERT_TRUE(waitForPrinted(kitchen));
+    const QString tickets = escpostext::render(kitchen.allBytes());
+    EXPECT_EQ(tickets.count(QStringLiteral("Americano x 1")), 1) << tickets.toStdString();
+    EXPECT_TRUE(tickets.contains(QStringLiteral("A03"))) << tickets.toStdString();
+    EXPECT_TRUE(postattempts::unknownHere().empty());
+    closeDialog(list);
+
+    // The table again: the Americano reads ordered, and nothing more reaches the kitchen.
+    home->onTabBarItemTapped(RestaurantPage::kHomeIndex);
+    ASSERT_TRUE(testutil::waitUntil([&] { return map->isVisible() && !map->isShowLoading() && allAnswered(); }));
+    const int printedJobs = kitchen.connectionCount();
+    ASSERT_NO_FATAL_FAILURE(openTable());
+    EXPECT_EQ(cart->unOrderGoodsCount, 0);
+    EXPECT_EQ(cart->orderedGoodsCount, orderedBefore + 1);
+    ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+    EXPECT_EQ(kitchen.connectionCount(), printedJobs);
+}
+
+// A return whose answer the gateway loses leaves its page marked; leaving that page by the left
+// menu asks as its back control does: staying keeps the orders tab, going on shows the other.
+TEST_F(UnknownPostsWalk, AnUnconfirmedReturnPageAsksBeforeTheMenuLeavesIt)
+{
+    HomePage* home = reachActiveHomeShell();
+    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
+    auto* retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
+    ASSERT_NE(retail, nullptr);
+    ShopCartForRetailController* retailCart = retail->shopCartController();
+    type(retail, QStringLiteral("6901234560077"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return retailCart->goodsList.size() == 1; }))
+        << toasts.join('|').toStdString();
+    click(retail->findChild<QWidget*>(QStringLiteral("tileSettle")));
+    ASSERT_NO_FATAL_FAILURE(payInCash(dialog<SettlementMainPage>()));
+    ASSERT_NO_FATAL_FAILURE(closeSuccess());
+
+    // The sale on the orders tab, its return, the gateway losing the return's answer.
+    home->onTabBarItemTapped(OrderPage::kHomeIndex);
+    QWidget* firstRow = nullptr;
+    ASSERT_TRUE(tapUntil(
+        [&] {
+            firstRow = nullptr;
+            for (QWidget* row : window->findChildren<QWidget*>(QStringLiteral("orderRow")))
+                if (row->isVisible() && (!firstRow || row->y() < firstRow->y()))
+                    firstRow = row;
+            return firstRow;
+        },
+        [&] { return shown(QStringLiteral("orderRefundButton")) != nullptr && allAnswered(); }));
+    ASSERT_NO_FATAL_FAILURE(tap("orderRefundButton"));
+    OrderRefundPage* refundPage = nullptr;
+    QList<OrderRefundGoodsItemWidget*> rows;
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        refundPage = window->findChild<OrderRefundPage*>();
+        rows = refundPage ? refundPage->findChildren<OrderRefundGoodsItemWidget*>() : rows;
+        return refundPage && refundPage->isVisible() && !rows.isEmpty() && rows[0]->isVisible();
+    }));
+    // Every line is ticked to go back: the Americano.
+    lose = QStringLiteral("OrderOffline/refund");
+    ASSERT_NO_FATAL_FAILURE(tap("orderRefundConfirm"));
+    auto* settlement = dialog<SettlementMainPage>();
+    ASSERT_NO_FATAL_FAILURE(payInCash(settlement));
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        return toasts.contains(Messages::text(QStringLiteral("str_settle_not_confirmed")));
+    })) << toasts.join('|').toStdString();
+    lose.clear();
+    QPointer<SettlementMainPage> closing(settlement);
+    settlement->closeWith();
+    ASSERT_TRUE(testutil::waitUntil([&] { return !closing || !closing->isVisible(); }));
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        auto* mark = refundPage->findChild<QLabel*>(QStringLiteral("orderRefundUnknownMark"));
+        return mark && mark->isVisible();
+    }));
+
+    // The menu's retail entry: the page asks first; staying keeps the orders tab and the page.
+    click(home->findChild<QWidget*>(QStringLiteral("menu_1")));
+    ShowAlertDialog* asked = question();
+    ASSERT_NE(asked, nullptr);
+    EXPECT_EQ(said(asked), Messages::text(QStringLiteral("str_unknown_attempts_ask_close")));
+    ASSERT_NO_FATAL_FAILURE(answer(asked, 0));
+    ASSERT_TRUE(testutil::deliverPosted(2));
+    EXPECT_EQ(home->currentIndex(), OrderPage::kHomeIndex);
+    EXPECT_TRUE(refundPage->isVisible());
+    click(home->findChild<QWidget*>(QStringLiteral("menu_1")));
+    asked = question();
+    ASSERT_NE(asked, nullptr);
+    ASSERT_NO_FATAL_FAILURE(answer(asked, 1));
+    ASSERT_TRUE(testutil::waitUntil([&] { return home->currentIndex() == RetailPage::kHomeIndex; }));
+    // The return stays listed until it is looked up.
+    EXPECT_EQ(postattempts::unknownHere().size(), 1u);
+}
+
+} // namespace
