@@ -151,9 +151,11 @@ TEST_F(GoodsDialogsTest, QuantityOfCountGoodsIgnoresTheScale)
     EXPECT_DOUBLE_EQ(result.toDouble(), 3.0);
 }
 
-// A scanner types into the quantity entry too. A burst of keys closer than a person types,
-// ended by Enter, is a code for the sink whatever its length; a person's keys stay the quantity,
-// and a digit typed just before a scan never joins it.
+// A scanner types into the quantity entry too. A burst of keys closer than a person types (up
+// to 50 ms apart, with one pause of up to 150 ms), ended by Enter, is a code for the sink whole
+// and in order, whatever its length and whatever the entry's five digits took of it; a person's
+// keys stay the quantity, and a digit typed before a scan never joins it. The keypad goes on
+// from what the entry shows.
 TEST_F(GoodsDialogsTest, QuantityEntryTellsScansFromTypingByHowTheKeysCome)
 {
     struct Keys {
@@ -170,18 +172,46 @@ TEST_F(GoodsDialogsTest, QuantityEntryTellsScansFromTypingByHowTheKeysCome)
     };
     using timedkeys::kPersonGap;
     using timedkeys::kScannerGap;
+    constexpr qint64 kPause = QuantityScanCatcher::kBurstPauseMs;
+    // A person's pace as the cashier types on the till's keyboard.
+    constexpr qint64 kTyping = 200;
     const Case cases[] = {
         {"a typed digit, then three scans, the first right after it",
          {{"3", 1000, kPersonGap, false},
-          {"6901234560077", 1000 + QuantityScanCatcher::kBurstGapMs + 1, kScannerGap, true},
+          {"6901234560077", 1000 + kPause + 1, kScannerGap, true},
           {"6901234560145", 3000, kScannerGap, true},
           {"2201234012505", 4000, kScannerGap, true}},
          "3",
          {"6901234560077", "6901234560145", "2201234012505"}},
+        {"3 typed slowly, a wait of 2 s, three scans",
+         {{"3", 1000, kTyping, false},
+          {"6901234560077", 3000, kScannerGap, true},
+          {"6901234560145", 3070, kScannerGap, true},
+          {"2201234012505", 3140, kScannerGap, true}},
+         "3",
+         {"6901234560077", "6901234560145", "2201234012505"}},
+        {"a code with a 60 ms pause after its sixth digit",
+         {{"690123", 1000, kScannerGap, false}, {"4560077", 1025 + 60, kScannerGap, true}},
+         "",
+         {"6901234560077"}},
+        {"a typed digit, then a code with a pause as long as a scanner's may be",
+         {{"3", 1000, kTyping, false},
+          {"6", 3000, kScannerGap, false},
+          {"901234560077", 3000 + kPause, kScannerGap, true}},
+         "3",
+         {"6901234560077"}},
+        {"a code with its pause just before Enter",
+         {{"6901234560077", 1000, kScannerGap, false}, {"", 1060 + kPause, kScannerGap, true}},
+         "",
+         {"6901234560077"}},
+        {"a scanner at 45 ms a key", {{"6901234560077", 1000, 45, true}}, "", {"6901234560077"}},
+        {"a scanner at 50 ms a key", {{"6901234560077", 1000, 50, true}}, "", {"6901234560077"}},
         {"a five-digit shop code scanned", {{"20481", 1000, kScannerGap, true}}, "", {"20481"}},
         // The entry keeps what it takes of the typing: five digits before the point.
         {"a thirteen-digit code typed by a person", {{"6901234560077", 1000, kPersonGap, true}}, "69012", {}},
+        {"a thirteen-digit code typed at 200 ms a key", {{"6901234560077", 1000, kTyping, true}}, "69012", {}},
         {"a person's quantity and Enter", {{"12", 1000, kPersonGap, true}}, "12", {}},
+        {"a person's quantity and Enter at 200 ms a key", {{"1.5", 1000, kTyping, true}}, "1.5", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -198,11 +228,13 @@ TEST_F(GoodsDialogsTest, QuantityEntryTellsScansFromTypingByHowTheKeysCome)
             timedkeys::type(dialog->textField(), k.text, k.at, k.gap, k.enter);
         EXPECT_EQ(dialog->textFieldController()->text(), c.quantity);
         EXPECT_EQ(codes, c.codes);
+        EXPECT_EQ(dialog->keyboardController()->dataSource.value_or(QString()), c.quantity);
         EXPECT_FALSE(closed);
         dialog->closeWith();
         ASSERT_TRUE(testutil::waitUntil([&] { return closed; }));
     }
-    // Without a sink the code is not taken, and the cashier hears so.
+    // Without a sink the code is not taken, and the cashier hears so; the keypad goes on from
+    // the quantity left, not from the code.
     GoodsBean counted = weighedGoods(2);
     counted.type = 1;
     auto* dialog = open<StockGoodsWeightDialog>([this, counted]() -> QCoro::Task<QVariant> {
@@ -214,8 +246,12 @@ TEST_F(GoodsDialogsTest, QuantityEntryTellsScansFromTypingByHowTheKeysCome)
     timedkeys::scan(dialog->textField(), QStringLiteral("20481"), 3000);
     EXPECT_EQ(dialog->textFieldController()->text(), QStringLiteral("1.5"));
     EXPECT_EQ(toasts, QStringList{text("str_scan_not_taken")});
-    dialog->closeWith();
+    dialog->keyboard()->onButtonClicked(QStringLiteral("2"));
+    EXPECT_EQ(dialog->textFieldController()->text(), QStringLiteral("1.52"));
+    EXPECT_EQ(dialog->totalText(), QStringLiteral("¥6.08")); // 1.52 at cost 4.00
+    dialog->keyboard()->onButtonClicked(NumberKeyBoardWidget::kOk);
     ASSERT_TRUE(testutil::waitUntil([&] { return closed; }));
+    EXPECT_DOUBLE_EQ(result.toDouble(), 1.52);
 }
 
 // --- new goods --------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "routes/base/OverlaySlot.h"
 #include "routes/cashier/common/NumberKeyBoardWidget.h"
 #include "routes/cashier/common/PettyCashDialog.h"
+#include "routes/cashier/common/QuantityScanCatcher.h"
 #include "routes/common/CashierConfigurationService.h"
 #include "routes/common/PettyCashService.h"
 #include "widgets/input/CommonRawKeyboardTextField.h"
@@ -137,6 +138,62 @@ TEST_F(PettyCashDialogTest, AScannedCodeIsNoAmount)
     EXPECT_TRUE(stub.requests("EsHandover/insertPettyCash").isEmpty());
     dialog->closeWith();
     ASSERT_TRUE(testutil::waitUntil([&] { return closed; }));
+}
+
+// The log-in's petty cash and the hand-over amount after a refused scan: the keypad types at
+// once, and a scan a second later, with a pause inside it, is refused whole; what is booked is
+// what was tapped, never the code or a part of it.
+TEST_F(PettyCashDialogTest, AfterARefusedScanTheKeypadTypesAndNoCodeIsBooked)
+{
+    ok("PUT", "EsHandover/insertPettyCash", nullptr);
+    ok("PUT", "EsHandover/updateHandoverAmount", nullptr);
+    PettyCashService::getInstance().setCashDrawerOpener([] {});
+    struct Case {
+        PettyCashMode mode;
+        const char* path;
+        const char* field;
+    };
+    const Case cases[] = {
+        {PettyCashMode::PettyCash, "EsHandover/insertPettyCash", "pettyCash"},
+        {PettyCashMode::HandOverAmount, "EsHandover/updateHandoverAmount", "handoverAmount"},
+    };
+    const QString notTaken = Messages::text(QStringLiteral("str_scan_not_taken"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.mode));
+        closed = false;
+        PettyCashDialog* dialog = nullptr;
+        if (c.mode == PettyCashMode::PettyCash) {
+            startPettyCash();
+            ASSERT_TRUE(testutil::waitUntil(
+                [&] { return (dialog = nav.findChild<PettyCashDialog*>()) != nullptr && dialog->isBuildFinish(); }));
+        } else {
+            dialog = open(int(c.mode), 42);
+        }
+        ASSERT_NE(dialog, nullptr);
+        NumberKeyBoardWidget* keypad = dialog->keyboard();
+        keyTime = timedkeys::scan(dialog->textField(), QStringLiteral("6901234560077"), keyTime + 1000);
+        EXPECT_EQ(dialog->textFieldController()->text(), QString());
+        EXPECT_EQ(toast(), notTaken);
+        keypad->onButtonClicked(QStringLiteral("1"));
+        EXPECT_EQ(dialog->textFieldController()->text(), QStringLiteral("1"));
+        keypad->onButtonClicked(NumberKeyBoardWidget::kDelete);
+        EXPECT_EQ(dialog->textFieldController()->text(), QString());
+        // A second later: its first digit, a pause as a busy till makes one, then the rest.
+        keyTime = timedkeys::type(dialog->textField(), QStringLiteral("6"), keyTime + 1000, timedkeys::kScannerGap);
+        keyTime = timedkeys::scan(dialog->textField(), QStringLiteral("901234560077"),
+                                  keyTime + QuantityScanCatcher::kBurstPauseMs);
+        EXPECT_EQ(dialog->textFieldController()->text(), QString());
+        for (const char* key : {"5", "0", ".", "5"})
+            keypad->onButtonClicked(QString::fromLatin1(key));
+        EXPECT_EQ(dialog->textFieldController()->text(), QStringLiteral("50.5"));
+        keypad->onButtonClicked(NumberKeyBoardWidget::kOk);
+        ASSERT_TRUE(testutil::waitUntil([&] { return closed; }));
+        const auto sent = stub.requests(QString::fromLatin1(c.path));
+        ASSERT_EQ(sent.size(), 1);
+        EXPECT_DOUBLE_EQ(sent[0].query.queryItemValue(QString::fromLatin1(c.field)).toDouble(), 50.5);
+        EXPECT_TRUE(testutil::waitUntil([&] { return nav.findChild<PettyCashDialog*>() == nullptr; }));
+    }
+    PettyCashService::getInstance().setCashDrawerOpener({});
 }
 
 TEST_F(PettyCashDialogTest, SwitchOffAsksNothing)

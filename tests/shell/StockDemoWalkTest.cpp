@@ -155,9 +155,9 @@ TEST_F(StockDemoWalk, ScanTapReviewAndTheRaisedStock)
     EXPECT_EQ(stockShownFor(tileOf(page, QStringLiteral("Americano"))), before + 10);
 }
 
-// A scanner keeps going while the quantity dialog is open: the quantity the cashier typed just
-// before stays, and three scans make three lines, each in turn, the dialog's entry untouched by
-// the codes.
+// A scanner keeps going while the quantity dialog is open: the quantity the cashier typed slowly
+// two seconds before stays, and three scans at 5 ms a key make three lines, each in turn, the
+// dialog's entry untouched by the codes.
 TEST_F(StockDemoWalk, ThreeScansBehindTheQuantityDialogMakeThreeLines)
 {
     HomePage* home = reachActiveHomeShell();
@@ -167,14 +167,14 @@ TEST_F(StockDemoWalk, ThreeScansBehindTheQuantityDialogMakeThreeLines)
     StockCartForRetailController* cart = page->shopCartController();
     // The scanner types wherever the keys go, as fast as scanners do; the cashier at a person's pace.
     qint64 time = 1000;
-    const auto keys = [this, &time](const QString& text, qint64 gap) {
+    const auto keys = [this, &time](const QString& text, qint64 gap, qint64 wait = 1000) {
         // A loading overlay swallows keys: type once it is gone.
         ASSERT_TRUE(testutil::waitUntil([&] { return !slot()->isBlocking(); }));
         QWidget* focused = QApplication::focusWidget();
         ASSERT_NE(focused, nullptr);
-        time = timedkeys::type(focused, text, time + 1000, gap, gap == timedkeys::kScannerGap);
+        time = timedkeys::type(focused, text, time + wait, gap, gap == timedkeys::kScannerGap);
     };
-    const auto scan = [&keys](const QString& code) { keys(code, timedkeys::kScannerGap); };
+    const auto scan = [&keys](const QString& code, qint64 wait = 1000) { keys(code, timedkeys::kScannerGap, wait); };
     auto* field = page->findChild<RawKeyboardTextField*>(QStringLiteral("stockScanField"));
     ASSERT_TRUE(testutil::waitUntil([&] { return field->hasFocus(); }));
     ASSERT_NO_FATAL_FAILURE(scan(QStringLiteral("6901234560077"))); // Americano: asks
@@ -184,7 +184,7 @@ TEST_F(StockDemoWalk, ThreeScansBehindTheQuantityDialogMakeThreeLines)
         << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none") << " "
         << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "");
     ASSERT_NO_FATAL_FAILURE(keys(QStringLiteral("3"), timedkeys::kPersonGap));
-    ASSERT_NO_FATAL_FAILURE(scan(QStringLiteral("6901234560145"))); // Caffe latte: asks
+    ASSERT_NO_FATAL_FAILURE(scan(QStringLiteral("6901234560145"), 2000)); // Caffe latte: asks
     ASSERT_NO_FATAL_FAILURE(scan(QStringLiteral("2201234012505"))); // a scale label: weighed
     ASSERT_NO_FATAL_FAILURE(scan(QStringLiteral("6901234560213"))); // Cappuccino: asks
     EXPECT_EQ(asked->textFieldController()->text(), QStringLiteral("3"));

@@ -288,9 +288,11 @@ Route* Navigator::showDialog(QWidget* dialog, bool barrierDismissible, const QCo
     if (!dialog)
         return nullptr;
     Route* previous = topRoute();
+    QWidget* focusBefore = window() ? window()->focusWidget() : nullptr;
     auto* barrier = new ModalBarrier(dialog, false, barrierDismissible, barrierColor, this);
     barrier->hide();
     Route* route = addRoute(Route::Kind::Dialog, dialog, barrier, {});
+    route->setFocusBefore(focusBefore);
     notifyPush(route, previous);
     barrier->setGeometry(rect());
     barrier->show();
@@ -311,9 +313,11 @@ Route* Navigator::showBottomSheet(QWidget* sheet)
     if (!sheet)
         return nullptr;
     Route* previous = topRoute();
+    QWidget* focusBefore = window() ? window()->focusWidget() : nullptr;
     auto* barrier = new ModalBarrier(sheet, true, true, QColor(0, 0, 0, 138), this);
     barrier->hide();
     Route* route = addRoute(Route::Kind::Sheet, sheet, barrier, {});
+    route->setFocusBefore(focusBefore);
     notifyPush(route, previous);
     barrier->setGeometry(rect());
     barrier->show();
@@ -370,6 +374,7 @@ bool Navigator::removeRoute(Route* route)
 
 void Navigator::closeRoute(Route* route, const QVariant& result)
 {
+    giveFocusBack(route);
     QPointer<QWidget> host = route->host();
     if (host) {
         host->hide();
@@ -381,6 +386,23 @@ void Navigator::closeRoute(Route* route, const QVariant& result)
     if (host)
         host->deleteLater();
     route->deleteLater();
+}
+
+void Navigator::giveFocusBack(const Route* route)
+{
+    // A question closing leaves the keys where they were before it (the settlement's received
+    // amount, a dialog's entry): without them its keypad and quick keys would type nowhere.
+    // Only while they are still with the closing overlay, or nowhere: another overlay above
+    // keeps them.
+    QWidget* host = route->host();
+    QWidget* before = route->focusBefore();
+    if (!route->isOverlay() || !host || !before || host->isAncestorOf(before) || !before->isVisible()
+        || !before->isEnabled() || before->window() != window())
+        return;
+    QWidget* now = window()->focusWidget();
+    if (now && now != this && now != host && !host->isAncestorOf(now))
+        return;
+    before->setFocus(Qt::OtherFocusReason);
 }
 
 Navigator* Navigator::of(const QWidget* context)

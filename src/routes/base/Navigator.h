@@ -90,6 +90,7 @@ private:
     Route* addRoute(Route::Kind kind, QWidget* content, QWidget* host, const QString& name);
     void showTopPage();
     void closeRoute(Route* route, const QVariant& result);
+    void giveFocusBack(const Route* route);
     void notifyPush(Route* route, Route* previous);
     void notifyPop(Route* route, Route* previous);
 

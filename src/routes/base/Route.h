@@ -30,6 +30,9 @@ public:
     QString name() const { return _name; }
     Navigator* navigator() const;
     bool isFinished() const { return _finished; }
+    // The widget that had the keys when this overlay opened; they go back to it as it closes.
+    QWidget* focusBefore() const { return _focusBefore; }
+    void setFocusBefore(QWidget* widget) { _focusBefore = widget; }
     QVariant resultValue() const { return _result; }
 
     // Calls fn with the result once the route is closed (at once when it already is).
@@ -48,6 +51,7 @@ private:
     QPointer<QWidget> _host;
     QString _name;
     QPointer<QObject> _navigator;
+    QPointer<QWidget> _focusBefore;
     bool _finished = false;
     QVariant _result;
 };

@@ -60,7 +60,10 @@ KeypadAmountDialog::KeypadAmountDialog(int maxIntegerDigits, int maxDecimalDigit
 void KeypadAmountDialog::initState()
 {
     BaseCenterDialog::initState();
-    _textFieldController->textChangedCallback = [this] { syncKeyboard(); };
+    // Every change, a key's, the keypad's or the restoring of a scanned code, leaves the keypad
+    // on the field's text: a stale keypad would go on from a code the field no longer shows.
+    connect(_textFieldController, &RawKeyboardTextFieldController::textChanged, this,
+            &KeypadAmountDialog::syncKeyboard);
     _textFieldController->focusChangedCallback = [this](bool) { syncKeyboard(); };
     _textFieldController->initFocus();
 }

@@ -5,9 +5,17 @@
 #include "widgets/input/RawKeyboardTextFieldController.h"
 
 #include <QKeyEvent>
+#include <QPointer>
 #include <QWidget>
 
 #include <utility>
+
+namespace {
+
+// No scanned code is this long: older keys of a long run are let go.
+constexpr std::size_t kScanRunKeys = 256;
+
+} // namespace
 
 QuantityScanCatcher::QuantityScanCatcher(QWidget* field, RawKeyboardTextFieldController* controller, Sink sink)
     : QObject(field)
@@ -22,7 +30,7 @@ QuantityScanCatcher::QuantityScanCatcher(QWidget* field, RawKeyboardTextFieldCon
 void QuantityScanCatcher::textChanged()
 {
     // The keypad or the dialog set the entry: the next key starts a run of its own.
-    if (!std::exchange(_keyPassed, false) && !_restoring)
+    if (!_passing)
         endRun();
 }
 
@@ -34,44 +42,76 @@ qint64 QuantityScanCatcher::arrival(const QKeyEvent* key) const
     return _steady.elapsed();
 }
 
-bool QuantityScanCatcher::closeToLast(qint64 time) const
+qsizetype QuantityScanCatcher::scanStart(qint64 enterAt) const
 {
-    return !_run.isEmpty() && time >= _last && time - _last <= kBurstGapMs;
+    qint64 next = enterAt;
+    bool paused = false;
+    qsizetype start = qsizetype(_keys.size());
+    for (qsizetype i = start - 1; i >= 0; --i) {
+        const qint64 gap = next - _keys[std::size_t(i)].at;
+        if (gap < 0 || gap > kBurstPauseMs)
+            break;
+        if (gap > kBurstGapMs) {
+            if (paused)
+                break;
+            paused = true;
+        }
+        start = i;
+        next = _keys[std::size_t(i)].at;
+    }
+    // One key and Enter is a person's.
+    return qsizetype(_keys.size()) - start > 1 ? start : -1;
 }
 
 bool QuantityScanCatcher::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress)
         return QObject::eventFilter(watched, event);
-    _keyPassed = false;
     const auto* key = static_cast<QKeyEvent*>(event);
     const qint64 time = arrival(key);
     const QString c = key->text();
-    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-    if (enter && _run.size() > 1 && closeToLast(time))
-        return takeScan(qobject_cast<QWidget*>(watched));
-    if (enter || c.size() != 1 || c.at(0) < QChar(0x20)) {
-        // A person's Enter, backspace or arrow.
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        const qsizetype start = scanStart(time);
+        if (start >= 0)
+            return takeScan(qobject_cast<QWidget*>(watched), start);
+        // A person's Enter: the field confirms, or not, as it does.
         endRun();
         return false;
     }
-    if (!closeToLast(time)) {
-        _run.clear();
-        _before = _controller->text();
+    if (c.size() != 1 || c.at(0) < QChar(0x20)) {
+        // A person's backspace or arrow.
+        endRun();
+        return false;
     }
-    _run += c;
-    _last = time;
+    if (!_keys.empty() && (time < _keys.back().at || time - _keys.back().at > kBurstPauseMs))
+        _keys.clear();
+    if (_keys.size() >= kScanRunKeys)
+        _keys.erase(_keys.begin());
+    _keys.push_back(RunKey{time, c.at(0), _controller->text()});
     // The field takes the key as typed: a person's keys stay, a scan's are undone at its Enter.
-    _keyPassed = true;
-    return false;
+    return passToField(watched, event);
 }
 
-bool QuantityScanCatcher::takeScan(QWidget* field)
+bool QuantityScanCatcher::passToField(QObject* field, QEvent* event)
 {
-    const QString code = std::exchange(_run, QString());
-    _restoring = true;
-    _controller->setText(std::exchange(_before, QString()));
-    _restoring = false;
+    const QPointer<QuantityScanCatcher> self(this);
+    _passing = true;
+    // Handed over here rather than let through, so that the change the key makes is known as
+    // its own (the field takes every printable key, so nothing goes on to the dialog).
+    field->event(event);
+    if (self)
+        _passing = false;
+    return true;
+}
+
+bool QuantityScanCatcher::takeScan(QWidget* field, qsizetype start)
+{
+    QString code;
+    for (auto it = _keys.begin() + start; it != _keys.end(); ++it)
+        code += it->character;
+    const QString before = _keys[std::size_t(start)].before;
+    endRun();
+    _controller->setText(before);
     if (_sink)
         _sink(code);
     else
@@ -81,8 +121,7 @@ bool QuantityScanCatcher::takeScan(QWidget* field)
 
 void QuantityScanCatcher::endRun()
 {
-    _run.clear();
-    _before.clear();
+    _keys.clear();
 }
 
 #include "moc_QuantityScanCatcher.cpp"

@@ -1,16 +1,17 @@
 #pragma once
 // Keys a barcode scanner types into the number field of a dialog that asks for a quantity or
 // an amount. A scanner types a code and Enter like a keyboard, only faster than any person: a
-// burst of keys each closer to the one before than a person types, ended by Enter, is a scanned
-// code. The field gets back the text it had before the burst, and the code goes to the sink
-// (or, without one, the cashier is told it was not taken). Keys a person types stay in the
-// field, however many; a person's key and a burst after it are never joined, whatever their
-// length.
+// run of keys each close to the one before, with at most one longer pause, ended by Enter, is
+// a scanned code. The field gets back the text it had before the run's first key, whatever it
+// took of the run (its length limit may have refused most of it), and the whole code goes to
+// the sink (or, without one, the cashier is told it was not taken). Keys a person types stay
+// in the field, however many; a person's key well before a burst is never joined to it.
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class QKeyEvent;
 class QWidget;
@@ -21,8 +22,10 @@ class QuantityScanCatcher : public QObject {
 public:
     using Sink = std::function<void(const QString& code)>;
 
-    // Keys closer together than this (milliseconds) come from a scanner.
-    static constexpr qint64 kBurstGapMs = 40;
+    // A scanner's keys come at most this far apart (milliseconds)...
+    static constexpr qint64 kBurstGapMs = 50;
+    // ...but for one pause a code may hold, up to this long (a busy machine, a scanner's buffer).
+    static constexpr qint64 kBurstPauseMs = 150;
 
     // Watches the keys of field over controller; scanned codes go to sink.
     QuantityScanCatcher(QWidget* field, RawKeyboardTextFieldController* controller, Sink sink);
@@ -31,18 +34,24 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // One key of the current run, with the field's text before it.
+    struct RunKey {
+        qint64 at = 0;
+        QChar character;
+        QString before;
+    };
+
     qint64 arrival(const QKeyEvent* key) const;
-    bool closeToLast(qint64 time) const;
-    bool takeScan(QWidget* field);
+    // Where the scanned code an Enter at enterAt ends begins in _keys; -1 when it ends none.
+    qsizetype scanStart(qint64 enterAt) const;
+    bool passToField(QObject* field, QEvent* event);
+    bool takeScan(QWidget* field, qsizetype start);
     void endRun();
     void textChanged();
 
     RawKeyboardTextFieldController* _controller;
     Sink _sink;
     QElapsedTimer _steady; // for keys that come without a time of their own
-    QString _run; // the keys of the current run, each close to the one before
-    QString _before; // the field's text when the run began
-    qint64 _last = 0; // when the run's last key came
-    bool _keyPassed = false; // the last key went on to the field, which may change the text
-    bool _restoring = false;
+    std::vector<RunKey> _keys; // the printable keys since the last break, oldest first
+    bool _passing = false; // a key is with the field: its change is the key's own
 };

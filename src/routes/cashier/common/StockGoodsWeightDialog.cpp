@@ -58,18 +58,20 @@ QString StockGoodsWeightDialog::weightText(double weight)
 void StockGoodsWeightDialog::initState()
 {
     BaseCenterDialog::initState();
-    _textFieldController->textChangedCallback = [this] { syncKeyboard(); };
     _textFieldController->focusChangedCallback = [this](bool) { syncKeyboard(); };
     _textFieldController->initFocus();
-    connect(_textFieldController, &RawKeyboardTextFieldController::textChanged, this,
-            &StockGoodsWeightDialog::refreshTotal);
+    // Every change, a key's, the keypad's, the scale's or the restoring of a scanned code,
+    // leaves the keypad on the entry's text.
+    connect(_textFieldController, &RawKeyboardTextFieldController::textChanged, this, [this] {
+        syncKeyboard();
+        refreshTotal();
+    });
     if (!_goodsBean.isWeighed())
         return;
     NativeStateController* scale = NativeStateController::current();
     if (!scale)
         return;
-    // A scale reading replaces the entry only; the keypad goes on from its own text.
-    // The first key after a reading types a new weight.
+    // The first keypad key after a reading types a new weight.
     connect(scale, &NativeStateController::weightChanged, this, [this](double weight) {
         _textFieldController->setText(weightText(weight));
         _keyboardController->replaceOnNextKey = true;
