@@ -684,6 +684,11 @@ TEST_F(OrderRefundRoads, WholeOrderRefundOnceLookedUpFirst)
     ASSERT_TRUE(printer.waitForClosed(1));
     EXPECT_TRUE(printer.allBytes().contains("Product returns and exchanges"));
     EXPECT_FALSE(printer.allBytes().contains("Delivery fee"));
+    // The tax the sale collected goes back with it, shown as a partial refund shows its own.
+    const QString caption = text("str_print_tax_amount_with_colon");
+    const QStringList taxLines = QString::fromLatin1(printer.allBytes()).split(QLatin1Char('\n')).filter(caption);
+    ASSERT_EQ(taxLines.size(), 1) << printer.allBytes().toStdString();
+    EXPECT_TRUE(taxLines.front().trimmed().endsWith(QStringLiteral(" 1.20"))) << taxLines.front().toStdString();
     ASSERT_TRUE(testutil::waitUntil([&] { return reloads == 1; }));
 
     // Refunded: a further tap is refused without a request.

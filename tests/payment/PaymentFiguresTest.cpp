@@ -5,8 +5,12 @@
 
 #include "common/Constant.h"
 
+#include "EscPosText.h"
 #include "routes/cashier/settlement/SettleQuickKey.h"
 #include "routes/cashier/settlement/payment/PaySuccessDialogs.h"
+#include "utils/ArithmeticComputor.h"
+
+#include <numeric>
 
 namespace {
 
@@ -20,8 +24,74 @@ qint64 shownCents(const QString& text)
     return ok ? value : -1;
 }
 
+// The receivable, discount and paid of one sale, in cents.
+struct ShownFigures {
+    qint64 receivable = -1;
+    qint64 discount = -1;
+    qint64 paid = -1;
+    bool operator==(const ShownFigures&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const ShownFigures& f)
+{
+    return out << f.receivable << " - " << f.discount << " = " << f.paid;
+}
+
+// The figure at the end of the paper's line captioned by the text of `key`, in cents.
+qint64 paperCents(const QString& paper, const char* key)
+{
+    const QString caption = Messages::text(QString::fromLatin1(key));
+    for (const QString& line : paper.split(QLatin1Char('\n')))
+        if (line.contains(caption))
+            return qRound64(line.trimmed().section(QLatin1Char(' '), -1).toDouble() * 100.0);
+    return -1;
+}
+
 class PaymentFiguresTest : public PaymentTest {
 protected:
+    // What the success dialog shows.
+    ShownFigures shownBy(PaySuccessDialog* dialog) const
+    {
+        return {shownCents(label(dialog, "totalAmount")), shownCents(label(dialog, "discountAmount")),
+                shownCents(label(dialog, "paidAmount"))};
+    }
+
+    // The money of the order the back office saved, in cents; 0 for a figure it lacks.
+    qint64 savedCents(const char* key) const
+    {
+        const Json& o = bookedOrders.back();
+        return o.contains(key) && o[key].is_number() ? SettlementController::centsOf(o[key].get<double>()) : 0;
+    }
+
+    ShownFigures saved() const
+    {
+        return {savedCents("totalPrice"), savedCents("totalPrice") - savedCents("paidAmount"),
+                savedCents("paidAmount")};
+    }
+
+    // The receipt's paper, once printed.
+    QString receipt()
+    {
+        EXPECT_TRUE(printer.waitForClosed(1));
+        EXPECT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+        return escpostext::render(printer.allBytes());
+    }
+
+    static ShownFigures printedOn(const QString& paper)
+    {
+        return {paperCents(paper, "str_yingshoujine8"), paperCents(paper, "str_youhuizongji8"),
+                paperCents(paper, "str_shishoujine8")};
+    }
+
+    // Closes the dialog as its count-down would and waits for the settlement to go.
+    void finish(PaySuccessDialog* dialog)
+    {
+        tick(dialog, 3);
+        ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<SettlementMainPage*>(); }));
+        ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+        printer.clear();
+    }
+
     static GoodsBean taxed(qint64 id, double memberPrice, double listPrice, double number, double rate)
     {
         GoodsBean g = line(id, memberPrice, number, listPrice);
@@ -101,6 +171,197 @@ TEST_F(PaymentFiguresTest, SuccessDialogAndSavedOrderAddUp)
         tick(dialog, 3);
         ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<SettlementMainPage*>(); })) << where;
     }
+}
+
+TEST_F(PaymentFiguresTest, DialogReceiptAndSavedOrderShowOneSetOfFigures)
+{
+    // Each sale's success dialog, receipt and saved order say the same receivable, discount and
+    // paid; the order saved adds up, and a sale wiped to 0.00 charged no tax.
+    config().moLingSwitch = true;
+    config().isRate = true;
+    SettlementController::updatePrintTicketSwitch(true);
+    receiptPrinter(1, false);
+    std::vector<int> every(45);
+    std::iota(every.begin(), every.end(), 1);
+    TicketTemplateConfigurationService::setCurrent(attributesOn(every));
+    DeskModel a09;
+    a09.id = 109;
+    a09.areaName = QStringLiteral("Hall");
+    a09.deskName = QStringLiteral("A09");
+    struct Sale {
+        const char* name;
+        std::vector<GoodsBean> lines;
+        std::vector<double> orderRates;
+        bool table;
+        const char* reduction; // typed, empty for none
+        double points; // 0 for none
+        int wipeKey; // 0 for none
+        const char* mode;
+        qint64 wipeZero; // what the saved order wipes; -1 when not checked
+    };
+    const Sale sales[] = {
+        {"table A09, member prices, taxes and points",
+         {taxedAt(line(1, 18, 1, 20), {6}), line(2, 8.5, 2, 10)},
+         {1},
+         true,
+         "",
+         10.0,
+         0,
+         "payMode_cash",
+         -1},
+        {"stored value at member prices",
+         {line(1, 16, 2, 18), taxedAt(line(2, 20, 1, 22), {6})},
+         {},
+         false,
+         "",
+         0.0,
+         0,
+         "payMode_storedValue",
+         -1},
+        {"a latte wiped to 0.00 after points",
+         {taxedAt(line(1, 20, 1, 22), {6})},
+         {},
+         false,
+         "",
+         2.0,
+         4,
+         "payMode_cash",
+         1800},
+        {"7.41 with a 0.6 % order tax, points and the key that wipes the rest",
+         {line(1, 7.41, 1)},
+         {0.6},
+         false,
+         "",
+         0.53,
+         3,
+         "payMode_cash",
+         688},
+        {"8.56 and 57.74 at 41.06, taxes 16, 20 and 3, order tax 1.5, points, the largest key",
+         {taxedAt(line(1, 8.56, 1), {16}), taxedAt(line(2, 41.06, 1, 57.74), {20, 3})},
+         {1.5},
+         false,
+         "",
+         7.10,
+         4,
+         "payMode_cash",
+         4252},
+        {"23.00 and 2 x 10.95, taxes 17 and 3, order taxes 1 and 7, a reduction, points, the largest key",
+         {line(1, 23, 1), taxedAt(line(2, 10.95, 2), {17, 3})},
+         {1, 7},
+         false,
+         "18.21",
+         9.88,
+         4,
+         "payMode_cash",
+         1681},
+    };
+    for (const Sale& k : sales) {
+        SCOPED_TRACE(k.name);
+        orderTaxes(k.orderRates);
+        ASSERT_NO_FATAL_FAILURE(logIn(330.5, 0));
+        if (k.points != 0.0)
+            member->setPointDeduction(qint64(std::llround(k.points * 100)), k.points);
+        if (k.table) {
+            SettleInfoParam order = sale(k.lines);
+            order.industryMode = IndustryMode::restaurant;
+            order.deskModel = a09;
+            open(order);
+            ASSERT_TRUE(testutil::waitUntil([this] { return !toasts.isEmpty() && stub.pending() == 0; }));
+            ASSERT_TRUE(testutil::deliverPosted(2));
+            toasts.clear();
+        } else {
+            openCart(k.lines);
+        }
+        auto* amounts = page->findChild<SettleCommonPage*>();
+        ASSERT_NE(amounts, nullptr);
+        if (*k.reduction != '\0')
+            amounts->reduceField()->setText(QString::fromLatin1(k.reduction));
+        if (k.wipeKey != 0) {
+            QWidget* key = nullptr;
+            ASSERT_TRUE(testutil::waitUntil([&] {
+                for (QWidget* w : page->findChildren<QWidget*>(QStringLiteral("moLingKey_%1").arg(k.wipeKey)))
+                    if (w->isVisible())
+                        key = w;
+                return key != nullptr;
+            }));
+            click(key);
+        }
+        const size_t before = bodies.size();
+        payWith(k.mode);
+        PaySuccessDialog* dialog = waitForDialog<PaySuccessDialog>();
+        ASSERT_NE(dialog, nullptr) << toasts.join('|').toStdString();
+        holdCountDown(dialog);
+        ASSERT_EQ(bodies.size(), before + 1);
+        const QString paper = receipt();
+
+        const ShownFigures shown = shownBy(dialog);
+        EXPECT_EQ(shown, saved());
+        EXPECT_EQ(printedOn(paper), saved()) << paper.toStdString();
+        EXPECT_GT(saved().discount, 0);
+        // The saved order adds up: its receivable less each thing taken off is what was paid.
+        EXPECT_EQ(savedCents("totalPrice") - savedCents("discount") - savedCents("priceReduce")
+                      - savedCents("pointDeductionAmount") - savedCents("wipeZero"),
+                  savedCents("paidAmount"));
+        // And its goods less what came off them, with the tax, is what was paid.
+        qint64 listed = 0;
+        for (const GoodsBean& g : k.lines)
+            listed
+                += SettlementController::centsOf(ArithmeticComputor::multiply(g.priceBeforeDiscount(), *g.number, 2));
+        EXPECT_EQ(listed - savedCents("discount") - savedCents("priceReduce") - savedCents("wipeZero")
+                      - savedCents("pointDeductionAmount") + savedCents("rateAmount"),
+                  savedCents("paidAmount"));
+        if (k.wipeZero >= 0) {
+            EXPECT_EQ(savedCents("paidAmount"), 0);
+            EXPECT_EQ(savedCents("rateAmount"), 0);
+            EXPECT_EQ(savedCents("wipeZero"), k.wipeZero);
+            EXPECT_EQ(shown.receivable, listed);
+        }
+        if (std::string(k.mode) == "payMode_storedValue") {
+            // The stored value printed is the member's after this sale.
+            EXPECT_EQ(paperCents(paper, "str_chuzhiyue8"), 33050 - savedCents("paidAmount")) << paper.toStdString();
+            EXPECT_EQ(shownCents(label(dialog, "balance")), 33050 - savedCents("paidAmount"));
+        }
+        ASSERT_NO_FATAL_FAILURE(finish(dialog));
+    }
+    member->setPointDeduction(std::nullopt, 0.0);
+    TicketTemplateConfigurationService::setCurrent(nullptr);
+    config().taxesConfigs.clear();
+    config().isRate = false;
+}
+
+TEST_F(PaymentFiguresTest, AReceiptPrintsTheStoredValueAfterARechargeOfItsMember)
+{
+    // 200.50 and a 30.00 gift on the card, 100 recharged in cash, then a cash sale: the receipt
+    // prints the 330.50 the member holds after both.
+    SettlementController::updatePrintTicketSwitch(true);
+    receiptPrinter(1, false);
+    std::vector<int> every(45);
+    std::iota(every.begin(), every.end(), 1);
+    TicketTemplateConfigurationService::setCurrent(attributesOn(every));
+    ASSERT_NO_FATAL_FAILURE(logIn(200.5, 30));
+    SettleInfoParam recharge;
+    recharge.orderType = OrderType::memberRecharge;
+    recharge.goodsBeans = std::vector<GoodsBean>{line(1, 100, 1)};
+    recharge.memberRechargeInfo = MemberRechargeInfoBean{5001, QStringLiteral("13900139000"), 100.0, 0.0};
+    open(recharge);
+    ASSERT_TRUE(testutil::waitUntil([this] { return !toasts.isEmpty() && stub.pending() == 0; }));
+    ASSERT_TRUE(testutil::deliverPosted(2));
+    payWith("payMode_cash");
+    auto* recharged = successDialog<CashPaySuccessDialog>();
+    ASSERT_NE(recharged, nullptr);
+    (void)receipt();
+    ASSERT_NO_FATAL_FAILURE(finish(recharged));
+    ASSERT_TRUE(member->isMemberLogin());
+    EXPECT_EQ(SettlementController::centsOf(member->getAvailableBalance()), 33050);
+
+    openCart({line(1, 12, 1)});
+    payWith("payMode_cash");
+    auto* sold = successDialog<CashPaySuccessDialog>();
+    ASSERT_NE(sold, nullptr);
+    const QString paper = receipt();
+    EXPECT_EQ(paperCents(paper, "str_chuzhiyue8"), 33050) << paper.toStdString();
+    ASSERT_NO_FATAL_FAILURE(finish(sold));
+    TicketTemplateConfigurationService::setCurrent(nullptr);
 }
 
 } // namespace

@@ -161,19 +161,19 @@ protected:
         return g;
     }
 
-    // What the cart charges for a main line and its add-ons, in cents.
-    static qint64 chargeOf(const GoodsBean& main)
+    // A main line and its add-ons at their list prices, in cents.
+    static qint64 listedOf(const GoodsBean& main)
     {
-        double sum = Calc::multiply(*main.sellPrice, *main.number, 2);
+        double sum = Calc::multiply(main.priceBeforeDiscount(), *main.number, 2);
         for (const GoodsBean& a : main.chargings.value_or(std::vector<GoodsBean>{}))
-            sum = Calc::add(sum, Calc::multiply(*a.sellPrice, ShopCartSeam::addOnQuantity(a, main), 2));
+            sum = Calc::add(sum, Calc::multiply(a.priceBeforeDiscount(), ShopCartSeam::addOnQuantity(a, main), 2));
         return cents(sum);
     }
 
     PaymentTicketParams::Context context;
 };
 
-TEST_F(ReceiptFigures, GeneratedSalesPrintEachRowAsChargedAndAddUpToThePaidAmount)
+TEST_F(ReceiptFigures, GeneratedSalesPrintEachRowAtItsListPriceAndAddUpToThePaidAmount)
 {
     logIn(100000, 0);
     struct Fixed {
@@ -224,12 +224,12 @@ TEST_F(ReceiptFigures, GeneratedSalesPrintEachRowAsChargedAndAddUpToThePaidAmoun
         ASSERT_TRUE(body);
         const QString ticket = saleReceipt(save(*body));
 
-        std::vector<qint64> charged;
+        std::vector<qint64> listed;
         for (const GoodsBean& g : mains)
-            charged.push_back(chargeOf(g));
-        EXPECT_EQ(rowsOf(ticket), charged) << ticket.toStdString();
+            listed.push_back(listedOf(g));
+        EXPECT_EQ(rowsOf(ticket), listed) << ticket.toStdString();
         qint64 lines = 0;
-        for (qint64 row : charged)
+        for (qint64 row : listed)
             lines += row;
         const qint64 paid = centsOf(ticket, "str_shishoujine8");
         EXPECT_EQ(paid, cents(*body->paidAmount));
@@ -240,15 +240,17 @@ TEST_F(ReceiptFigures, GeneratedSalesPrintEachRowAsChargedAndAddUpToThePaidAmoun
         const qint64 fee = figure(ticket, "str_order_fees_amount") ? centsOf(ticket, "str_order_fees_amount") : 0;
         EXPECT_EQ(fee, cents(body->commission.value_or(0)));
         const qint64 discount = centsOf(ticket, "str_youhuizongji8");
-        EXPECT_EQ(centsOf(ticket, "str_yingshoujine8"), lines + tax + fee);
-        EXPECT_EQ(lines + tax + fee - discount, paid) << ticket.toStdString();
-        // The discount is what was taken off after the line prices, to the cent.
-        if (paid > 0) {
-            EXPECT_EQ(discount,
-                      cents(body->priceReduce.value_or(0)) + cents(body->pointDeductionAmount.value_or(0))
-                          + cents(body->wipeZero.value_or(0)))
-                << ticket.toStdString();
-        }
+        const qint64 receivable = centsOf(ticket, "str_yingshoujine8");
+        // The receivable is the saved order's, as the success dialog and the details say: the
+        // rows at their list prices, the tax and the fee.
+        EXPECT_EQ(receivable, cents(body->totalPrice.value_or(0))) << ticket.toStdString();
+        EXPECT_EQ(receivable, lines + tax + fee) << ticket.toStdString();
+        EXPECT_EQ(receivable - discount, paid) << ticket.toStdString();
+        // The discount is everything taken off, to the cent.
+        EXPECT_EQ(discount,
+                  cents(body->discount.value_or(0)) + cents(body->priceReduce.value_or(0))
+                      + cents(body->pointDeductionAmount.value_or(0)) + cents(body->wipeZero.value_or(0)))
+            << ticket.toStdString();
     }
 }
 

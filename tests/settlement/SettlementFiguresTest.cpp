@@ -176,38 +176,60 @@ TEST_F(SettlementFiguresTest, GeneratedCartsAddUpWithPointsChosenAfterAWipeKey)
 
 TEST_F(SettlementFiguresTest, GeneratedCartsWithPointsAndAWipeKeyAddUpInEitherOrder)
 {
-    // 3,000 sales of small taxed carts (the first: goods 7.41, a 0.6 % order tax, 0.53 of points
-    // and the key that wipes the rest), each cart with points chosen before and after the wipe
-    // key. The parts posted add up to what is paid, and a sale wiped to 0.00 posts no tax and
-    // the wipe-zero it took off the goods.
+    // 3,000 sales of small taxed carts, each cart with points chosen before and after the wipe
+    // key: member prices, up to two taxes on a line, up to two order taxes, reductions now and
+    // then and every wipe key. The first carts are those that once posted a wipe-zero that did
+    // not add up (goods 7.41 with a 0.6 % order tax; 8.56 and 57.74 at 41.06 with three taxes;
+    // 23.00 and 2 x 10.95 reduced by 18.21). The parts posted add up to what is paid, the
+    // settlement shows what it posts, and a sale wiped to 0.00 posts no tax and the wipe-zero it
+    // took off the goods.
     ASSERT_NO_FATAL_FAILURE(logIn(1000, 0));
     std::mt19937 random(20261217);
     const auto pick = [&random](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
+    struct Fixed {
+        std::vector<GoodsBean> lines;
+        std::vector<double> orderRates;
+        double reduce;
+        double points;
+        size_t key;
+    };
+    const Fixed fixed[] = {
+        {{line(1, 7.41, 1)}, {0.6}, 0.0, 0.53, 2},
+        {{taxedAt(line(1, 8.56, 1), {16}), taxedAt(line(2, 41.06, 1, 57.74), {20, 3})}, {1.5}, 0.0, 7.10, 3},
+        {{line(1, 23.00, 1), taxedAt(line(2, 10.95, 2), {17, 3})}, {1, 7}, 18.21, 9.88, 3},
+    };
+    const std::array lineRates{0.0, 0.0, 3.0, 6.0, 9.0, 13.0, 16.0, 17.0, 20.0};
+    const std::array orderRates{0.0, 0.6, 1.0, 1.5, 3.5, 7.0, 10.0};
     int wipedToZero = 0;
+    std::array<int, 4> keysUsed{};
     for (int i = 0; i < 1500; ++i) {
         std::vector<GoodsBean> lines;
-        double orderRate = 0.6;
-        double points = 0.53;
+        std::vector<double> rates;
         double reduce = 0.0;
-        size_t key = 2;
-        if (i == 0) {
-            lines.push_back(line(1, 7.41, 1));
+        double points = 0.0;
+        size_t key = 0;
+        if (i < int(std::size(fixed))) {
+            lines = fixed[i].lines;
+            rates = fixed[i].orderRates;
+            reduce = fixed[i].reduce;
+            points = fixed[i].points;
+            key = fixed[i].key;
         } else {
             for (int j = pick(1, 3); j > 0; --j) {
-                const double price = pick(1, 2999) / 100.0;
+                const double price = pick(1, 5999) / 100.0;
                 // Member prices of up to three decimals, weighed lines now and then.
                 const double sold
-                    = pick(0, 3) == 0 ? ArithmeticComputor::multiply(price, pick(500, 995) / 1000.0, 3) : price;
-                GoodsBean g = line(j, sold, pick(0, 3) == 0 ? pick(1, 2500) / 1000.0 : pick(1, 2), price);
-                if (const int rate = std::array{0, 0, 6, 9, 13}[size_t(pick(0, 4))]; rate != 0) {
-                    TaxBean tax;
-                    tax.id = 1;
-                    tax.rate = rate;
-                    g.taxList = std::vector<TaxBean>{tax};
-                }
-                lines.push_back(std::move(g));
+                    = pick(0, 2) == 0 ? ArithmeticComputor::multiply(price, pick(500, 995) / 1000.0, 3) : price;
+                std::vector<double> taxes;
+                for (int t = pick(0, 2); t > 0; --t)
+                    if (const double rate = lineRates[size_t(pick(0, int(lineRates.size()) - 1))]; rate != 0.0)
+                        taxes.push_back(rate);
+                lines.push_back(
+                    taxedAt(line(j, sold, pick(0, 3) == 0 ? pick(1, 2500) / 1000.0 : pick(1, 2), price), taxes));
             }
-            orderRate = std::array{0.0, 0.6, 1.5, 3.5, 10.0}[size_t(pick(0, 4))];
+            for (int t = pick(0, 2); t > 0; --t)
+                if (const double rate = orderRates[size_t(pick(0, int(orderRates.size()) - 1))]; rate != 0.0)
+                    rates.push_back(rate);
             double goods = 0.0;
             for (const GoodsBean& g : lines)
                 goods = ArithmeticComputor::add(goods, ArithmeticComputor::multiply(*g.sellPrice, *g.number, 2));
@@ -216,8 +238,9 @@ TEST_F(SettlementFiguresTest, GeneratedCartsWithPointsAndAWipeKeyAddUpInEitherOr
             // The keys that take the most, down to 0.00, come up most often.
             key = size_t(std::array{0, 1, 2, 2, 3, 3}[size_t(pick(0, 5))]);
         }
+        ++keysUsed[key];
         config().isRate = true;
-        orderTax(orderRate);
+        orderTaxes(rates);
         for (const bool pointsFirst : {true, false}) {
             const std::string where = "cart " + std::to_string(i) + (pointsFirst ? " points, wipe" : " wipe, points");
             member->setPointDeduction(std::nullopt, 0.0);
@@ -240,9 +263,16 @@ TEST_F(SettlementFiguresTest, GeneratedCartsWithPointsAndAWipeKeyAddUpInEitherOr
             ASSERT_NO_FATAL_FAILURE(expectFiguresAddUp(c, where));
             const std::optional<SettleMakeOrderParam> body = c.createOrderParams();
             ASSERT_TRUE(body) << where;
+            // Goods - discounts - reduction - wipe-zero - points + tax = paid, as posted.
             const qint64 goodsLeft = inCents(c.originalGoodsTotalAmount) - inCents(body->discount)
                 - inCents(body->priceReduce) - inCents(body->pointDeductionAmount);
             EXPECT_EQ(goodsLeft - inCents(body->wipeZero) + inCents(body->rateAmount), inCents(body->paidAmount))
+                << where;
+            // The settlement shows what it posts.
+            EXPECT_EQ(inCents(c.originalTotalAmount), inCents(body->totalPrice)) << where;
+            EXPECT_EQ(inCents(c.moLingAmount), inCents(body->wipeZero)) << where;
+            EXPECT_EQ(inCents(ArithmeticComputor::add(c.goodsTaxesAmount, c.orderTaxesAmount)),
+                      inCents(body->rateAmount))
                 << where;
             if (inCents(body->paidAmount) == 0) {
                 ++wipedToZero;
@@ -251,8 +281,10 @@ TEST_F(SettlementFiguresTest, GeneratedCartsWithPointsAndAWipeKeyAddUpInEitherOr
             }
         }
     }
-    // The carts reach 0.00 often enough to tell.
+    // The carts reach 0.00 often enough to tell, and every key is pressed.
     EXPECT_GT(wipedToZero, 500);
+    for (const int used : keysUsed)
+        EXPECT_GT(used, 100);
     member->setPointDeduction(std::nullopt, 0.0);
     config().taxesConfigs.clear();
     config().isRate = false;
@@ -402,6 +434,76 @@ TEST_F(SettlementFiguresTest, PointsOfThreeDecimalsAreChargedAsShown)
         EXPECT_EQ(NumberUtil::money(body->pointDeductionAmount), QString::fromLatin1(k.shown));
     }
     member->setPointDeduction(std::nullopt, 0.0);
+}
+
+TEST_F(SettlementFiguresTest, NamedCartsWipedToZeroAfterPointsPostTheGoodsLeft)
+{
+    // Two carts once posted a wipe-zero that did not add up: points chosen, then the largest
+    // wipe key. Nothing is paid, no tax is posted, and the wipe-zero is what the goods had left.
+    struct Case {
+        const char* name;
+        std::vector<GoodsBean> lines;
+        std::vector<double> orderRates;
+        double reduction;
+        double points;
+        qint64 goods;
+        qint64 discount;
+        qint64 wipeZero;
+    };
+    const Case cases[] = {
+        {"member price, taxes 16, 20 and 3, order tax 1.5",
+         {taxedAt(line(1, 8.56, 1), {16}), taxedAt(line(2, 41.06, 1, 57.74), {20, 3})},
+         {1.5},
+         0.0,
+         7.10,
+         6630,
+         1668,
+         4252},
+        {"reduction, taxes 17 and 3, order taxes 1 and 7",
+         {line(1, 23.00, 1), taxedAt(line(2, 10.95, 2), {17, 3})},
+         {1, 7},
+         18.21,
+         9.88,
+         4490,
+         0,
+         1681},
+    };
+    ASSERT_NO_FATAL_FAILURE(logIn(0, 0));
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        config().isRate = true;
+        orderTaxes(k.orderRates);
+        member->setPointDeduction(std::nullopt, 0.0);
+        SettlementController c(sale(k.lines));
+        c.init(&nav);
+        if (k.reduction != 0.0) {
+            c.wholeOrderReduceAmount = k.reduction;
+            c.updateSettlementInfo();
+        }
+        member->setPointDeduction(qint64(std::llround(k.points * 100)), k.points);
+        c.updateSettlementInfo();
+        ASSERT_GT(inCents(c.paidAmount), 0);
+        c.moLingAmount = SettleMoLingKeyBoard::amountsOf(*c.paidAmount)[3];
+        c.updateSettlementInfo();
+        EXPECT_EQ(inCents(c.paidAmount), 0);
+        expectFiguresAddUp(c, k.name);
+        // What the settlement shows is what it posts.
+        EXPECT_EQ(inCents(c.moLingAmount), k.wipeZero);
+        EXPECT_EQ(inCents(c.originalTotalAmount), k.goods);
+        EXPECT_EQ(inCents(c.totalDiscountAmount), k.goods);
+        const std::optional<SettleMakeOrderParam> body = c.createOrderParams();
+        ASSERT_TRUE(body);
+        EXPECT_EQ(inCents(body->paidAmount), 0);
+        EXPECT_EQ(inCents(body->rateAmount), 0);
+        EXPECT_EQ(inCents(body->totalPrice), k.goods);
+        EXPECT_EQ(inCents(body->discount), k.discount);
+        EXPECT_EQ(inCents(body->priceReduce), inCents(k.reduction));
+        EXPECT_EQ(inCents(body->pointDeductionAmount), inCents(k.points));
+        EXPECT_EQ(inCents(body->wipeZero), k.wipeZero);
+    }
+    member->setPointDeduction(std::nullopt, 0.0);
+    config().taxesConfigs.clear();
+    config().isRate = false;
 }
 
 TEST_F(SettlementFiguresTest, CardAndMobileCheckTheAmountToPayOnly)

@@ -71,14 +71,39 @@ protected:
     // The shop's one order tax at rate; 0: none.
     void orderTax(double rate)
     {
-        config().taxesConfigs.clear();
         if (rate == 0.0)
-            return;
-        TaxesConfigInfoBean tax;
-        tax.id = 1;
-        tax.rateType = TaxesConfigInfoBean::orderTaxRateType;
-        tax.rate = rate;
-        config().taxesConfigs.push_back(tax);
+            orderTaxes({});
+        else
+            orderTaxes({rate});
+    }
+
+    // The shop's order taxes at these rates.
+    void orderTaxes(const std::vector<double>& rates)
+    {
+        config().taxesConfigs.clear();
+        for (const double rate : rates) {
+            TaxesConfigInfoBean tax;
+            tax.id = qint64(config().taxesConfigs.size()) + 1;
+            tax.rateType = TaxesConfigInfoBean::orderTaxRateType;
+            tax.rate = rate;
+            config().taxesConfigs.push_back(tax);
+        }
+    }
+
+    // The line with taxes charged on top at these rates.
+    static GoodsBean taxedAt(GoodsBean g, const std::vector<double>& rates)
+    {
+        std::vector<TaxBean> taxes;
+        for (const double rate : rates) {
+            TaxBean tax;
+            tax.id = qint64(taxes.size()) + 1;
+            tax.taxId = tax.id;
+            tax.rate = rate;
+            taxes.push_back(tax);
+        }
+        if (!taxes.empty())
+            g.taxList = std::move(taxes);
+        return g;
     }
 
     // A member with a balance and a gift balance, logged in as a scan at the till would.

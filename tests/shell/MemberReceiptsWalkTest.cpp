@@ -191,9 +191,11 @@ TEST_F(MemberReceiptsWalk, ReprintedCashSaleSignedSaleAndRechargePrintWhatWasPai
     ASSERT_NO_FATAL_FAILURE(tap("signBillConfirm"));
     ASSERT_NO_FATAL_FAILURE(closeSuccess());
     const QString signedSale = printed(QStringLiteral("Lee Trading Co."));
-    EXPECT_EQ(figure(signedSale, "str_youhuizongji8"), QStringLiteral("0.00")) << signedSale.toStdString();
-    EXPECT_EQ(figure(signedSale, "str_shishoujine8"), figure(signedSale, "str_yingshoujine8"));
-    EXPECT_NE(figure(signedSale, "str_shishoujine8"), QStringLiteral("0.00"));
+    // The Americano at 18.00 signed for at the member's 16.00: the receipt says what the saved
+    // order says, the member price as the discount.
+    EXPECT_EQ(figure(signedSale, "str_yingshoujine8"), QStringLiteral("18.00")) << signedSale.toStdString();
+    EXPECT_EQ(figure(signedSale, "str_youhuizongji8"), QStringLiteral("2.00")) << signedSale.toStdString();
+    EXPECT_EQ(figure(signedSale, "str_shishoujine8"), QStringLiteral("16.00"));
     EXPECT_TRUE(signedSale.contains(Messages::text(QStringLiteral("str_qiandanren8"))));
     ASSERT_TRUE(testutil::waitUntil([&] { return cart->isEmpty(); }));
     // Received is what was signed, with no change; the company that signed is named on the

@@ -435,7 +435,7 @@ TEST_F(PrintedTicketsWalk, EveryReceiptAddsUpToWhatWasPaid)
          nullptr,
          5320,
          120,
-         {QStringLiteral("16.00"), QStringLiteral("32.00"), QStringLiteral("20.00")}},
+         {QStringLiteral("18.00"), QStringLiteral("36.00"), QStringLiteral("22.00")}},
         {"member prices with VAT",
          [&] {
              ASSERT_NO_FATAL_FAILURE(memberLogin(QStringLiteral("13900139000")));
@@ -445,7 +445,7 @@ TEST_F(PrintedTicketsWalk, EveryReceiptAddsUpToWhatWasPaid)
          nullptr,
          3720,
          120,
-         {QStringLiteral("16.00"), QStringLiteral("20.00"), QStringLiteral("VAT: 1.20)")}},
+         {QStringLiteral("18.00"), QStringLiteral("22.00"), QStringLiteral("VAT: 1.20)")}},
     };
     for (const Sale& sale : sales) {
         SCOPED_TRACE(sale.name);

@@ -328,9 +328,12 @@ void SettleCommonPage::rebuildMoLingKeys()
         return;
     for (QWidget* old : _moLingSlot->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         discard(old);
-    // The amount before wipe-zero: the amount to pay plus the wipe-zero taken off it.
-    const double before
-        = ArithmeticComputor::add(_settlement->paidAmount.value_or(0.0), _settlement->moLingAmount.value_or(0.0));
+    // The amount before wipe-zero, taxes included: a sale wiped to 0.00 charges no tax, and its
+    // keys keep the faces it was wiped from.
+    const SettlementController& s = *_settlement;
+    const double before = s.isRefund || s.isSaved()
+        ? ArithmeticComputor::add(s.paidAmount.value_or(0.0), s.moLingAmount.value_or(0.0))
+        : s.amountBeforeWipeZero();
     auto* keys = new SettleMoLingKeyBoard(
         before, _moLingIndex, [this](int number, double amount) { onMoLing(number, amount); }, _moLingSlot);
     _moLingSlot->layout()->addWidget(keys);

@@ -44,20 +44,6 @@ std::vector<OrderGoodsInfoBean> orderLines(const std::optional<std::vector<Goods
     return lines;
 }
 
-// A sale wiped to 0.00 collected no tax: it posts none, and as its wipe-zero what the key took
-// off the goods, so the posted figures still add up to what was paid.
-void postWipedToZero(SettleMakeOrderParam& body, double goodsTotal, std::optional<double> wipeZero)
-{
-    // The receivable carried the taxes the sale would have charged; none was collected.
-    body.totalPrice = ArithmeticComputor::subtract(orZero(body.totalPrice), orZero(body.rateAmount));
-    body.rateAmount = 0.0;
-    if (!wipeZero)
-        return;
-    const double goodsLeft = ArithmeticComputor::subtract(
-        goodsTotal, ArithmeticComputor::add(orZero(body.priceReduce), orZero(body.pointDeductionAmount)));
-    body.wipeZero = std::min(*wipeZero, std::max(goodsLeft, 0.0));
-}
-
 } // namespace
 
 void SettlementController::setMemberPart(SettleMakeOrderParam& body, double payAmount)
@@ -143,8 +129,6 @@ std::optional<SettleMakeOrderParam> SettlementController::createOrderParams(std:
     body.number = numberPlate;
     const CashierConfigurationService* config = CashierConfigurationService::getCacheInstance();
     body.rateAmount = config && config->isRate ? ArithmeticComputor::add(goodsTaxesAmount, orderTaxesAmount) : 0.0;
-    if (p <= 0.0)
-        postWipedToZero(body, goodsTotalAmount, moLingAmount);
 
     const double proportion = computeGoodsAverageProportion();
     body.detailList = orderLines(settleInfoParam.goodsBeans, proportion);

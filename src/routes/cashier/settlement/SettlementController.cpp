@@ -398,15 +398,31 @@ double SettlementController::computePaidAmount()
         // Taxes are money: cents, and never below 0.
         orderTaxesAmount = atScale2(GoodsCommonHandler::computeOrderTaxesAmount(std::max(beforeKey, 0.0)));
     }
-    // A wipe-zero takes off at most what is left before it: points chosen after it shrink the
-    // taxes, and what comes off stays what the sale held.
     const double left = std::max(
         atScale2(ArithmeticComputor::addWithThreeParams(beforeKey, goodsTaxesAmount, orderTaxesAmount)), 0.0);
-    if (moLingAmount && centsOf(moLingAmount) > centsOf(left))
-        moLingAmount = left;
+    _beforeWipeZero = left;
+    // A wipe-zero set from outside is a new ask; the one shown for the last ask keeps that ask.
+    if (centsOf(moLingAmount) != centsOf(_wipeZeroShown))
+        _wipeZeroAsked = moLingAmount;
+    const bool wipedToZero = centsOf(_wipeZeroAsked) > 0 && centsOf(_wipeZeroAsked) >= centsOf(left);
+    if (wipedToZero) {
+        // Nothing is paid, so no tax is collected: the wipe-zero takes what the goods had left,
+        // whichever came first, the points or the key.
+        goodsTaxesAmount = 0.0;
+        orderTaxesAmount = 0.0;
+        if (settleInfoParam.goodsBeans)
+            for (GoodsBean& line : *settleInfoParam.goodsBeans)
+                if (line.taxList)
+                    for (TaxBean& tax : *line.taxList)
+                        tax.rateAmount = 0.0;
+        moLingAmount = std::max(atScale2(beforeKey), 0.0);
+    } else {
+        moLingAmount = _wipeZeroAsked;
+    }
+    _wipeZeroShown = moLingAmount;
     const double wipeZero = amountOrZero(moLingAmount);
     updateOrderGoodsAveragePrice();
-    const double result = std::max(atScale2(ArithmeticComputor::subtract(left, wipeZero)), 0.0);
+    const double result = wipedToZero ? 0.0 : std::max(atScale2(ArithmeticComputor::subtract(left, wipeZero)), 0.0);
     if (MLog::isEnabled())
         MLog::d(kSettlementControllerPlace, QStringLiteral("computePaidAmount"),
                 QStringLiteral("goodsTotalAmount = %1, wholeOrderReduceAmount = %2, moLingAmount = %3, "

@@ -67,8 +67,12 @@ public:
     double computeTotalDiscountAmount() const;
     // Goods total less points deduction: the base of the reduction and discount percentage.
     double computeBeforeWholeOrderReduceAndDiscount() const;
-    // Also writes the lines' average prices and both tax amounts.
+    // Also writes the lines' average prices and both tax amounts. A wipe-zero that takes all
+    // that is left wipes the sale to 0.00: no tax is charged and the wipe-zero becomes what was
+    // left of the goods, so the figures shown and posted add up.
     double computePaidAmount();
+    // What is to pay before the wipe-zero, taxes included: what the wipe-zero keys cut.
+    double amountBeforeWipeZero() const { return _beforeWipeZero; }
     double computeCashChangeAmount() const;
     double computeGoodsAverageProportion() const;
     void updateOrderGoodsAveragePrice();
@@ -191,6 +195,11 @@ private:
     bool _paymentPending = false;
     bool _saved = false;
     std::optional<MemberInfoBean> _refundMember;
+    // The wipe-zero asked for (a key's amount) and the one last shown for it: a sale wiped to
+    // 0.00 shows less than was asked, and keeps being wiped to 0.00 until another is asked.
+    std::optional<double> _wipeZeroAsked;
+    std::optional<double> _wipeZeroShown;
+    double _beforeWipeZero = 0.0;
     QPointer<QWidget> _context;
     QMetaObject::Connection _cartWatch;
 };

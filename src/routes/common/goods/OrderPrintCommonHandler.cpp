@@ -68,10 +68,12 @@ OrderPrintCommonHandler::getRelationInfoForKitchen(const std::optional<std::vect
     return itemsText(*items);
 }
 
-std::vector<double> OrderPrintCommonHandler::chargedRows(const std::vector<CommodityDetail>& lines)
+std::vector<double> OrderPrintCommonHandler::rowTotals(const std::vector<CommodityDetail>& lines, bool listPrices)
 {
-    const auto charge = [](const CommodityDetail& d) {
-        return ArithmeticComputor::multiply(d.discountPrice.value_or(d.price.value_or(0.0)), d.count.value_or(0.0), 2);
+    const auto charge = [listPrices](const CommodityDetail& d) {
+        const double price = listPrices ? d.price.value_or(d.discountPrice.value_or(0.0))
+                                        : d.discountPrice.value_or(d.price.value_or(0.0));
+        return ArithmeticComputor::multiply(price, d.count.value_or(0.0), 2);
     };
     // Each add-on line belongs to one main line: two mains with the same add-on take one each.
     std::vector<bool> taken(lines.size(), false);
@@ -124,13 +126,15 @@ TicketPrintGoodsInfoBean OrderPrintCommonHandler::receiptGoodsLine(const Commodi
     return g;
 }
 
-void OrderPrintCommonHandler::balanceSaleTicket(TicketPrintParam& ticket, double paid)
+void OrderPrintCommonHandler::balanceSaleTicket(TicketPrintParam& ticket, std::optional<double> ofOrder, double paid)
 {
     double receivable = ArithmeticComputor::addWithThreeParams(
         printedAmount(ticket.taxAmount), printedAmount(ticket.commission), printedAmount(ticket.packAmount));
     if (ticket.goodsBeans)
         for (const TicketPrintGoodsInfoBean& line : *ticket.goodsBeans)
             receivable = ArithmeticComputor::add(receivable, printedAmount(line.totalAmount));
+    if (ofOrder)
+        receivable = *ofOrder;
     ticket.shouldReceiveAmount = NumberUtil::money(receivable);
     ticket.preferentialAmount = NumberUtil::money(ArithmeticComputor::subtract(receivable, paid));
     ticket.actualReceiveAmount = NumberUtil::money(paid);

@@ -22,13 +22,16 @@ public:
     // A receipt's goods line: the count and unit price as the caller reckons them (sold or
     // returned), with the line's taste, practice and add-ons. Taxes are the caller's.
     static TicketPrintGoodsInfoBean receiptGoodsLine(const CommodityDetail& line, double count, double price);
-    // What each main line of a saved order was charged, in order: its own price times its count
-    // and those of its add-on lines, each to the cent half up, as the settlement charged them.
-    static std::vector<double> chargedRows(const std::vector<CommodityDetail>& lines);
-    // A sale receipt's money lines add up to what it prints: the receivable is its printed
-    // lines, tax amount, handling fee and packaging fee, the discount what of that was not
-    // paid. A sign bill is paid by the signature: what was signed counts as paid.
-    static void balanceSaleTicket(TicketPrintParam& ticket, double paid);
+    // What each main line of a saved order comes to, in order: its own price times its count and
+    // those of its add-on lines, each to the cent half up, as the settlement reckoned them; at
+    // the list prices (what the receivable counts) or at the prices charged.
+    static std::vector<double> rowTotals(const std::vector<CommodityDetail>& lines, bool listPrices);
+    // A sale receipt's money lines say what the saved order, its details and the success
+    // dialog say: the receivable is the order's (list prices, taxes and fees), the discount
+    // what of it was not paid. Without the order's receivable, its printed lines, tax amount,
+    // handling fee and packaging fee. A sign bill is paid by the signature: what was signed
+    // counts as paid.
+    static void balanceSaleTicket(TicketPrintParam& ticket, std::optional<double> receivable, double paid);
     // What the customer handed over and got back: the cash given and its change when cash was
     // given, else the amount paid and no change (a card, mobile, stored-value or sign-bill
     // sale takes just what it charges).

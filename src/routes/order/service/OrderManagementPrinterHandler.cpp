@@ -56,12 +56,12 @@ std::shared_ptr<TicketPrintGoodsInfoBean> addOnLineOf(const OrderInfoGoodsBean& 
     return summary ? std::make_shared<TicketPrintGoodsInfoBean>(std::move(*summary)) : nullptr;
 }
 
-// What a sold line was charged: its own price times its count and those of its add-ons, each to
-// the cent half up, as the settlement charged them.
-double chargeOf(const OrderInfoGoodsBean& line)
+// What a sold line comes to at its list price: its own price times its count and those of its
+// add-ons, each to the cent half up, as the settlement reckoned the receivable.
+double listedOf(const OrderInfoGoodsBean& line)
 {
     const auto charge = [](const OrderInfoGoodsBean& l) {
-        return ArithmeticComputor::multiply(l.discountPrice.value_or(l.price.value_or(0.0)), l.count.value_or(0.0), 2);
+        return ArithmeticComputor::multiply(l.price.value_or(l.discountPrice.value_or(0.0)), l.count.value_or(0.0), 2);
     };
     double sum = charge(line);
     if (line.charging)
@@ -82,10 +82,13 @@ std::vector<TicketPrintGoodsInfoBean> mainLines(const OrderDetailBean& order, bo
         g.goodsName = line.name;
         const double count = (refund ? line.refundCount : line.count).value_or(0.0);
         g.number = countText(line, count);
+        // A sale's rows at their list prices, as its first receipt: with the tax and the fee they
+        // make the receivable, and the discount holds what the prices sold took off.
         const double price = refund ? OrderCommonHandler::computeRefundOrderGoodsRefundPrice(line)
+            : line.price            ? OrderCommonHandler::computeGoodsOriginalSellPrice(line)
                                     : OrderCommonHandler::computeGoodsSellPrice(line);
         g.price = NumberUtil::money(price);
-        g.totalAmount = NumberUtil::money(refund ? ArithmeticComputor::multiply(price, count, 2) : chargeOf(line));
+        g.totalAmount = NumberUtil::money(refund ? ArithmeticComputor::multiply(price, count, 2) : listedOf(line));
         g.taste = tasteOf(line);
         g.practice = practiceOf(line);
         g.chargingData = addOnLineOf(line);
@@ -308,7 +311,7 @@ TicketPrintParam OrderManagementPrinterHandler::offlineOrderTicket(const OrderDe
         p.taxList = OrderCommonHandler::mergeOrderSameTaxInfo(o.taxList);
     if (o.commission && *o.commission > 0)
         p.commission = NumberUtil::money(o.commission);
-    OrderPrintCommonHandler::balanceSaleTicket(p, o.paidAmount.value_or(0.0));
+    OrderPrintCommonHandler::balanceSaleTicket(p, o.totalPrice, o.paidAmount.value_or(0.0));
     fillMember(p, o, false);
     return p;
 }
@@ -323,7 +326,7 @@ TicketPrintParam OrderManagementPrinterHandler::signBillTicket(const OrderDetail
     p.signBillPerson = o.signBillPerson;
     p.taxAmount = taxAmountOf(o);
     // What was signed is what was paid.
-    OrderPrintCommonHandler::balanceSaleTicket(p, o.paidAmount.value_or(0.0));
+    OrderPrintCommonHandler::balanceSaleTicket(p, o.totalPrice, o.paidAmount.value_or(0.0));
     fillMember(p, o, true);
     return p;
 }

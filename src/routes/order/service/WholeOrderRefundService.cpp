@@ -106,8 +106,13 @@ QCoro::Task<bool> WholeOrderRefundService::wholeOrderRefund(QWidget* page, Order
     if (!saved)
         co_return false;
     ToastMan::show(Messages::text("str_order_info_whole_order_refund_success_hint"), context);
+    // The whole of the sale goes back, its tax with it: the receipt shows that tax as a partial
+    // refund's does, though the body leaves it to the back office.
+    SettleOrderInfoBean printed = *saved;
+    if (printed.rateAmount.value_or(0.0) == 0.0)
+        printed.rateAmount = order.rateAmount;
     // No delivery fee: the ordinary refund layout (a fee, even 0, would pick the online one).
-    RefundOrderPrintService::printRefundOrderTicket(*saved);
+    RefundOrderPrintService::printRefundOrderTicket(printed);
     EventManager::instance().post(RefreshTakeOutOrderListEvent{});
     co_return true;
 }

@@ -277,6 +277,21 @@ void BasePaymentHandler::updateMember(const SettleOrderInfoBean& order)
 {
     if (!isMemberRecharge() && isMemberLogin())
         updateMemberPoints(order);
+    else if (isMemberRecharge() && isMemberLogin())
+        creditRechargedMember();
+}
+
+void BasePaymentHandler::creditRechargedMember()
+{
+    // The card of the sale's member holds the recharge at once: the next sale's stored value,
+    // dialog and receipt count it.
+    const std::optional<MemberRechargeInfoBean>& record = settlementController->settleInfoParam.memberRechargeInfo;
+    std::optional<MemberInfoBean> member = memberController->memberInfo();
+    if (!record || !member || !record->memberId || member->id != record->memberId)
+        return;
+    member->balance = ArithmeticComputor::add(member->balance.value_or(0.0), record->rechargeAmount.value_or(0.0));
+    member->giveBalance = ArithmeticComputor::add(member->giveBalance.value_or(0.0), record->giveAmount.value_or(0.0));
+    memberController->updateMemberInfo(*member);
 }
 
 void BasePaymentHandler::updateMemberPoints(const SettleOrderInfoBean& order)
@@ -312,6 +327,15 @@ double BasePaymentHandler::totalDiscount() const
 double BasePaymentHandler::paid() const
 {
     return settlementController ? settlementController->paidAmount.value_or(0.0) : 0.0;
+}
+
+BasePaymentHandler::SaleFigures BasePaymentHandler::saleFigures(const SettleOrderInfoBean& order) const
+{
+    SaleFigures f;
+    f.receivable = order.totalPrice.value_or(settlementController ? settlementController->originalTotalAmount : 0.0);
+    f.paid = order.paidAmount.value_or(paid());
+    f.discount = ArithmeticComputor::subtract(f.receivable, f.paid);
+    return f;
 }
 
 std::optional<QString> BasePaymentHandler::discountAnnouncement(double paidAmount, bool memberLoggedIn) const

@@ -133,6 +133,7 @@ protected:
     // Steps 4 to 10 of a saved payment.
     QCoro::Task<> onSaved(SettleOrderInfoBean order);
     virtual void updateMember(const SettleOrderInfoBean& order);
+    void creditRechargedMember();
     virtual QString announcement(const SettleOrderInfoBean& order) const = 0;
     virtual bool opensBox() const { return false; }
     // The delivery fee a refund receipt shows; none for a sale.
@@ -159,6 +160,14 @@ protected:
     bool isMemberRecharge() const;
     double totalDiscount() const;
     double paid() const;
+    // A sale's receivable, discount and paid as it was saved: what its receipt, its details and
+    // the saved order say. The settlement stands in for a figure the answer left out.
+    struct SaleFigures {
+        double receivable = 0.0;
+        double discount = 0.0;
+        double paid = 0.0;
+    };
+    SaleFigures saleFigures(const SettleOrderInfoBean& order) const;
     // The member-discount texts when the order saved money, else none.
     std::optional<QString> discountAnnouncement(double paidAmount, bool memberLoggedIn) const;
 

@@ -120,6 +120,8 @@ void CardPaymentHandler::updateMember(const SettleOrderInfoBean& order)
 {
     if (isMemberLogin())
         updateMemberPoints(order);
+    if (isMemberRecharge() && isMemberLogin())
+        creditRechargedMember();
 }
 
 QString CardPaymentHandler::announcement(const SettleOrderInfoBean& order) const
@@ -133,8 +135,9 @@ QString CardPaymentHandler::announcement(const SettleOrderInfoBean& order) const
 PaySuccessDialog* CardPaymentHandler::createSuccessDialog(const SettleOrderInfoBean& order) const
 {
     MobilePaySuccessDialogParam param;
-    param.totalAmount = order.totalPrice;
-    param.discountAmount = totalDiscount();
-    param.paidAmount = order.paidAmount;
+    const SaleFigures figures = saleFigures(order);
+    param.totalAmount = figures.receivable;
+    param.discountAmount = figures.discount;
+    param.paidAmount = figures.paid;
     return new MobilePaySuccessDialog(param);
 }

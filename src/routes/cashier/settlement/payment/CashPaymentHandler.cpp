@@ -11,13 +11,14 @@ QString CashPaymentHandler::announcement(const SettleOrderInfoBean&) const
     return Messages::text(QStringLiteral("str_xjzfgxgl"), {speechAmount(paid())});
 }
 
-PaySuccessDialog* CashPaymentHandler::createSuccessDialog(const SettleOrderInfoBean&) const
+PaySuccessDialog* CashPaymentHandler::createSuccessDialog(const SettleOrderInfoBean& order) const
 {
     CashPaySuccessDialogParam param;
+    const SaleFigures figures = saleFigures(order);
+    param.totalAmount = figures.receivable;
+    param.discountAmount = figures.discount;
+    param.paidAmount = figures.paid;
     if (const SettlementController* s = settlementController) {
-        param.totalAmount = s->originalTotalAmount;
-        param.discountAmount = s->totalDiscountAmount;
-        param.paidAmount = s->paidAmount;
         param.collectionAmount = s->collectionAmount;
         param.changeAmount = s->changeAmount;
     }

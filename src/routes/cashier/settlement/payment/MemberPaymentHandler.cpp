@@ -26,14 +26,16 @@ QString MemberPaymentHandler::announcement(const SettleOrderInfoBean&) const
     return Messages::text(QStringLiteral("str_czzfgxgl"), {speechAmount(paid())});
 }
 
-PaySuccessDialog* MemberPaymentHandler::createSuccessDialog(const SettleOrderInfoBean&) const
+PaySuccessDialog* MemberPaymentHandler::createSuccessDialog(const SettleOrderInfoBean& order) const
 {
     StoredValuePaySuccessDialogParam param;
-    if (const SettlementController* s = settlementController) {
-        param.totalAmount = s->originalTotalAmount;
-        param.discountAmount = s->totalDiscountAmount;
-        param.paidAmount = s->paidAmount;
-    }
-    param.balance = memberController ? memberController->getAvailableBalance() : 0.0;
+    const SaleFigures figures = saleFigures(order);
+    param.totalAmount = figures.receivable;
+    param.discountAmount = figures.discount;
+    param.paidAmount = figures.paid;
+    // The balance after this sale, as the back office booked it when it says.
+    param.balance = order.memberBalance ? *order.memberBalance
+        : memberController              ? memberController->getAvailableBalance()
+                                        : 0.0;
     return new StoredValuePaySuccessDialog(param);
 }

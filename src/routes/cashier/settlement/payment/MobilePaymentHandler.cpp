@@ -163,13 +163,12 @@ QString MobilePaymentHandler::announcement(const SettleOrderInfoBean&) const
     return Messages::text(QStringLiteral("str_sjzfgxgl"), {speechAmount(paid())});
 }
 
-PaySuccessDialog* MobilePaymentHandler::createSuccessDialog(const SettleOrderInfoBean&) const
+PaySuccessDialog* MobilePaymentHandler::createSuccessDialog(const SettleOrderInfoBean& order) const
 {
     MobilePaySuccessDialogParam param;
-    if (const SettlementController* s = settlementController) {
-        param.totalAmount = s->originalTotalAmount;
-        param.discountAmount = s->totalDiscountAmount;
-        param.paidAmount = s->paidAmount;
-    }
+    const SaleFigures figures = saleFigures(order);
+    param.totalAmount = figures.receivable;
+    param.discountAmount = figures.discount;
+    param.paidAmount = figures.paid;
     return new MobilePaySuccessDialog(param);
 }

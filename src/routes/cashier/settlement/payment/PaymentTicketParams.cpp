@@ -60,15 +60,17 @@ std::vector<TicketPrintGoodsInfoBean> PaymentTicketParams::goodsLines(const Sett
     lines.reserve(order.detailList->size());
     // A sale that charged no tax prints none, whatever its lines carry.
     const bool taxed = order.rateAmount.value_or(0.0) != 0.0;
-    // Each row prints what its line was charged, add-ons included.
-    const std::vector<double> charged = OrderPrintCommonHandler::chargedRows(*order.detailList);
+    // Each row prints its line at its list price, add-ons included: the rows, the tax and the
+    // fee make the receivable, and the discount holds what member and promotion prices took off.
+    const std::vector<double> listed = OrderPrintCommonHandler::rowTotals(*order.detailList, true);
     for (const CommodityDetail& d : *order.detailList) {
         // Add-on lines print inside their main line.
         if (d.commodityType == 2)
             continue;
-        TicketPrintGoodsInfoBean g = OrderPrintCommonHandler::receiptGoodsLine(
-            d, d.count.value_or(0.0), OrderCommonHandler::computeGoodsChargedPriceV2(d));
-        g.totalAmount = NumberUtil::money(charged[lines.size()]);
+        const double unit = d.price ? OrderCommonHandler::computeGoodsSellPriceV2(d)
+                                    : OrderCommonHandler::computeGoodsChargedPriceV2(d);
+        TicketPrintGoodsInfoBean g = OrderPrintCommonHandler::receiptGoodsLine(d, d.count.value_or(0.0), unit);
+        g.totalAmount = NumberUtil::money(listed[lines.size()]);
         if ((taxed && d.taxList && !d.taxList->empty() && d.taxList->front().commodityRate == 2)
             || IncludedTaxes::shownOnLine(d.taxList))
             g.taxesInfo = OrderCommonHandler::getTaxAmountInfoStringFromTaxList(d.taxList);
@@ -108,13 +110,15 @@ TicketPrintParam PaymentTicketParams::saleTicket(const SettleOrderInfoBean& o, c
         p.taxList = OrderCommonHandler::mergeOrderSameTaxInfo(o.taxList);
     if (o.commission && *o.commission > 0)
         p.commission = NumberUtil::money(o.commission);
-    OrderPrintCommonHandler::balanceSaleTicket(p, o.paidAmount.value_or(0.0));
+    OrderPrintCommonHandler::balanceSaleTicket(p, o.totalPrice, o.paidAmount.value_or(0.0));
     if (o.memberId && c.member) {
         p.memberPhone = o.customerPhone;
         p.memberGetPoint = QString::number(o.point.value_or(0));
         p.memberDeductionPoint = NumberUtil::fixed(o.pointDeduction, 0);
         p.memberPointBalance = NumberUtil::fixed(c.member->point, 0);
-        p.memberStoreValueBalance = NumberUtil::money(c.memberAvailableBalance);
+        // The balance the back office booked after this sale; the card held here may be older
+        // (a recharge since it was read).
+        p.memberStoreValueBalance = NumberUtil::money(o.memberBalance ? *o.memberBalance : c.memberAvailableBalance);
     }
     return p;
 }
