@@ -100,6 +100,15 @@ const QStringList kExtraKeys = {
     "str_welcome_spelled",
     "str_role_boss",
     "str_tax_included",
+    "str_expiry_payment_not_confirmed",
+    "str_gjspth_one",
+    "str_wei_one",
+    "str_zsprkc_one_one",
+    "str_zsprkc_one_other",
+    "str_zsprkc_other_one",
+    "str_nzsprknc_one_one",
+    "str_nzsprknc_one_other",
+    "str_nzsprknc_other_one",
 };
 
 QStringList requiredKeys()

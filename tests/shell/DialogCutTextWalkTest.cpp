@@ -128,7 +128,8 @@ protected:
             // for a while longer); a text that stays cut once the wait gives up is reported.
             const auto problems = [&] {
                 return cuttext::find(shownRoot) + lowLabels(shownRoot) + cuttext::foreignTexts(shownRoot)
-                    + cuttext::wholeNameCuts(shownRoot) + cutFields(shownRoot);
+                    + cuttext::wholeNameCuts(shownRoot) + cutFields(shownRoot) + cuttext::wordFaults(shownRoot)
+                    + cuttext::tinyTexts(shownRoot);
             };
             allAnswered();
             testutil::deliverPosted(3);

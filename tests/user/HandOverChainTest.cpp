@@ -11,10 +11,12 @@
 #include "routes/user/HandOverRequests.h"
 #include "support/BackOfficeStub.h"
 #include "support/TestUtil.h"
+#include "utils/Clock.h"
 #include "utils/Json.h"
 #include "utils/SpUtil.h"
 
 #include <QCoroTask>
+#include <QDateTime>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -471,8 +473,16 @@ TEST_F(Chain, ServiceStopsOrClearsByTheAnswer)
 TEST_F(Chain, AHandOverOrUnbindSaysWhatItDropsAndACancelKeepsIt)
 {
     enum Run { Workbench, Unbind, PhoneChange };
-    const QString oneParked = punctuation::captioned(text("str_drop_parked_orders"), QStringLiteral("1"));
+    // The cashier's own parked order, named by the time it was parked and its goods; the
+    // colleague's is not theirs to lose.
+    const qint64 parkedAt = QDateTime(QDate(2026, 12, 17), QTime(10, 32)).toMSecsSinceEpoch();
+    Clock::set([parkedAt] { return parkedAt; });
+    const QString oneParked = punctuation::captioned(text("str_drop_parked_orders"), QStringLiteral("1"))
+        + QStringLiteral("\n\u00B7 10:32 tea x1");
     const QString goOn = text("str_drop_go_on");
+    // The cart's goods as the retail cart names them.
+    WorkBenchHandOver::setRetailCartGoods([] { return QStringList{QStringLiteral("Americano x2")}; });
+    const QString cartGoods = text("str_drop_cart_goods") + QStringLiteral("\n\u00B7 Americano x2");
     const struct {
         const char* name;
         Run run;
@@ -485,13 +495,7 @@ TEST_F(Chain, AHandOverOrUnbindSaysWhatItDropsAndACancelKeepsIt)
         {"hand-over, cancelled", Workbench, true, false, false, {oneParked + "\n" + goOn}, {}},
         {"hand-over, gone on", Workbench, true, false, true, {oneParked + "\n" + goOn}, {kSignOff, kLogout}},
         {"hand-over, nothing parked", Workbench, false, false, false, {}, {kSignOff, kLogout}},
-        {"unbind, cancelled",
-         Unbind,
-         true,
-         true,
-         false,
-         {text("str_drop_cart_goods") + "\n" + oneParked + "\n" + goOn},
-         {}},
+        {"unbind, cancelled", Unbind, true, true, false, {cartGoods + "\n" + oneParked + "\n" + goOn}, {}},
         {"unbind of an empty cart, gone on",
          Unbind,
          true,
@@ -526,4 +530,6 @@ TEST_F(Chain, AHandOverOrUnbindSaysWhatItDropsAndACancelKeepsIt)
     }
     answer.reset();
     WorkBenchHandOver::setCartChecks([] { return false; }, [] { return false; });
+    WorkBenchHandOver::setRetailCartGoods({});
+    Clock::set({});
 }

@@ -63,7 +63,7 @@ QString KitchenPrintTemplate::createCashierOrderTemplate() const
     t += s.textFontNormal();
     t += s.createDividerDoubleDashedLine();
     if (isPresent(param.orderNo))
-        t += s.createJustifiedTextLine(Messages::text("str_order_print_order_no") + mark + QStringLiteral(":"),
+        t += s.createJustifiedTextLine(punctuation::colonAfter(Messages::text("str_order_print_order_no") + mark),
                                        param.orderNo);
     t += s.createJustifiedTextLine(Messages::text("str_dayinshijian"), param.settleDate);
     t += s.textFontNormal();

@@ -92,7 +92,7 @@ void TakeOutOrderRefundPage::refreshBottom()
     if (!_amount)
         return;
     const double number = _state.computeGoodsNumber();
-    _number->setText(Messages::text("str_gjspth", {NumberUtil::formatDoubleNumber(number, 3, false).value_or("0")}));
+    _number->setText(Messages::counted("str_gjspth", {NumberUtil::formatDoubleNumber(number, 3, false).value_or("0")}));
     _amount->setText(NumberUtil::money(_state.computeTotalAmount()));
     _fee->setVisible(_whole);
     // The packs open the note with a plain bracket: close it with the same kind.
@@ -154,6 +154,18 @@ void TakeOutOrderRefundPage::refundGuide()
         if (!goOn) {
             self->_busy = false;
             co_return;
+        }
+        if (guide) {
+            const QString orderNo = self->_state.orderDetailBean.orderNo.value_or(QString());
+            QCoro::Task<bool> checking = TakeOutOrderRefundService::refundedMeanwhile(orderNo);
+            const bool refunded = co_await std::move(checking);
+            if (!self || self->isDisposed())
+                co_return;
+            if (refunded) {
+                ToastMan::show(Messages::text(QStringLiteral("str_gddyth")), self);
+                self->closeRefunded();
+                co_return;
+            }
         }
         const double amount = self->_state.computeTotalAmount();
         if (guide) {

@@ -10,6 +10,10 @@
 #include "routes/common/CashierConfigurationService.h"
 #include "routes/common/PettyCashService.h"
 #include "routes/common/database/hangorder/service/HangOrderService.h"
+#include "common/Global.h"
+#include "utils/NumberUtil.h"
+
+#include <QDateTime>
 
 #include <QPointer>
 #include <QStringList>
@@ -28,6 +32,34 @@ std::function<bool()>& stockCheck()
 {
     static std::function<bool()> f;
     return f;
+}
+
+std::function<QStringList()>& retailGoods()
+{
+    static std::function<QStringList()> f;
+    return f;
+}
+
+// "Americano x2, Pearls x1": each parked line by its name and how many.
+QString parkedGoods(const std::vector<HangOrderGoodsInfo>& lines)
+{
+    QStringList named;
+    for (const HangOrderGoodsInfo& line : lines)
+        named << punctuation::times(
+            line.commodityName.value_or(QString()),
+            NumberUtil::formatDoubleNumber(line.commodityNumber.value_or(0.0), 3, false).value_or(QStringLiteral("0")));
+    return named.join(punctuation::comma());
+}
+
+// The user's parked orders, each on a line of its own: when it was parked and its goods.
+QStringList parkedOrdersNamed()
+{
+    QStringList lines;
+    for (const HangOrderInfo& order : HangOrderService().queryOrdersByUserId(Global::getUserId(), Global::getShopId()))
+        lines << QStringLiteral("\u00B7 ")
+                + QDateTime::fromMSecsSinceEpoch(order.createTime.value_or(0)).toString(QStringLiteral("HH:mm"))
+                + QLatin1Char(' ') + parkedGoods(order.detail.value_or(std::vector<HangOrderGoodsInfo>{}));
+    return lines;
 }
 
 void toast(const HandOverContext& c, const QString& text)
@@ -69,11 +101,16 @@ QCoro::Task<HandOverOutcome> step(const HandOverContext& c, Request request, boo
 QCoro::Task<bool> confirmDrops(const HandOverContext& c, bool cartGoods)
 {
     QStringList drops;
-    if (cartGoods)
+    if (cartGoods) {
         drops << Messages::text("str_drop_cart_goods");
-    const int parked = HangOrderService().getHangOrderCountWithCurrentUser();
-    if (parked > 0)
-        drops << punctuation::captioned(Messages::text("str_drop_parked_orders"), QString::number(parked));
+        // Named as the cart shows them, so the cashier knows which sale goes.
+        if (const QStringList goods = retailGoods() ? retailGoods()() : QStringList(); !goods.isEmpty())
+            drops << QStringLiteral("\u00B7 ") + goods.join(punctuation::comma());
+    }
+    const QStringList parked = parkedOrdersNamed();
+    if (!parked.isEmpty())
+        drops << punctuation::captioned(Messages::text("str_drop_parked_orders"), QString::number(parked.size()))
+              << parked;
     if (drops.isEmpty() || !c.ask)
         co_return true;
     drops << Messages::text("str_drop_go_on");
@@ -110,6 +147,11 @@ HandOverContext handOverContextOf(BaseWidget* page)
             root->pushAndRemoveUntil(new LoginPage);
     };
     return c;
+}
+
+void WorkBenchHandOver::setRetailCartGoods(std::function<QStringList()> goods)
+{
+    retailGoods() = std::move(goods);
 }
 
 void WorkBenchHandOver::setCartChecks(std::function<bool()> retailHasGoods, std::function<bool()> stockHasGoods)

@@ -190,7 +190,7 @@ void DeskShopCartPage::refreshDinerBlock()
     const DeskModel& desk = _cart->getCurDesk();
     _dinerBlock->setVisible(desk.isRelationDeskFlag != true);
     const qint64 diners = desk.dinersNum.value_or(0) != 0 ? *desk.dinersNum : desk.capacity.value_or(0);
-    _dinerCount->setText(Messages::text(QStringLiteral("str_wei"), {QString::number(diners)}));
+    _dinerCount->setText(Messages::counted(QStringLiteral("str_wei"), {QString::number(diners)}));
     _pullDown->setVisible(!_cart->isShowDinerKeyBoard());
 }
 

@@ -13,6 +13,7 @@
 #include "routes/cashier/settlement/SettlementController.h"
 #include "routes/cashier/settlement/payment/PaySuccessDialog.h"
 #include "routes/common/RequestOutcome.h"
+#include "routes/common/TokenExpiredHandler.h"
 #include "routes/common/goods/OrderCommonHandler.h"
 #include "routes/common/member/MemberController.h"
 #include "routes/common/order/OfflineOrderController.h"
@@ -189,8 +190,10 @@ QCoro::Task<std::optional<SettleOrderInfoBean>> BasePaymentHandler::postOrder(QS
         // anything new of this sale goes (after the next login).
         postattempts::markUnknown(attempt.id);
         MLog::d(kBasePaymentHandlerPlace, path, answer.error->toString());
-        if (fate == RequestOutcome::Fate::notProcessed)
+        if (fate == RequestOutcome::Fate::notProcessed) {
+            TokenExpiredHandler::notePaymentNotConfirmed(); // said before the login page
             co_return readAnswer(path, nullptr, answer.error);
+        }
         // The order may be saved already: say so, or the cashier may take the money twice.
         if (!askToCheck) {
             ToastMan::show(Messages::text(QStringLiteral("str_settle_not_confirmed")), context);
