@@ -109,6 +109,17 @@ const QStringList kExtraKeys = {
     "str_nzsprknc_one_one",
     "str_nzsprknc_one_other",
     "str_nzsprknc_other_one",
+    "str_member_attr_habit",
+    "str_member_attr_education",
+    "str_member_attr_industry",
+    "str_member_attr_income",
+    "str_points_deduction_amount",
+    "str_jian_one",
+    "str_zhongshangping_one",
+    "str_yxzngsp_one",
+    "str_yxzngfl_one",
+    "str_gngsp_one",
+    "str_call_number_order_have_call_count_one",
 };
 
 QStringList requiredKeys()

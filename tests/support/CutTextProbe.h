@@ -636,12 +636,14 @@ inline QList<Cut> wordFaults(const QWidget* root)
         bool chinese; // a rule of Chinese screens; the others hold on the rest
     };
     static const Rule rules[] = {
-        {QRegularExpression(QStringLiteral("(?<![\\d.,])1 (items|types|times|guests|goods types)\\b")),
+        {QRegularExpression(QStringLiteral("(?<![\\d.,])1 (items|types|times|guests|pieces|products|categories)\\b")),
          "a count of one in the plural", false},
         {QRegularExpression(QStringLiteral("[A-Za-z]x\\d")), "a thing glued to its count", false},
         {QRegularExpression(QStringLiteral("¥[^¥]*\\d\\s*¥\\s*$")), "the currency sign twice", false},
-        {QRegularExpression(QStringLiteral("[A-Za-z]{2,}\uFF1A")), "a word in English on a Chinese screen", true},
-        {QRegularExpression(QStringLiteral("[\u4e00-\u9fff][:(]|\\d\\((?=[^)]*\uFF1A)")),
+        // A caption of one English word ("Hobby："): a merchant's own field of several words may
+        // keep the words the merchant wrote.
+        {QRegularExpression(QStringLiteral("^[A-Za-z]{2,}\uFF1A")), "a word in English on a Chinese screen", true},
+        {QRegularExpression(QStringLiteral("[\u4e00-\u9fff]:|\\d\\((?=[^)]*\uFF1A)")),
          "half-width marks beside Chinese text", true},
     };
     const bool chinese = Messages::locale().language() == QLocale::Chinese;

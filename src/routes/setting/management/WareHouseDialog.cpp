@@ -77,7 +77,7 @@ QWidget* WareHouseDialog::buildChildWidget()
 
     const QString kinds = QString::number(cart->getGoodsType());
     column->addWidget(buildRow(Messages::text(QStringLiteral("str_shangpinrukum")),
-                               Messages::text(QStringLiteral("str_zhongshangping"), {kinds}), "wareHouseKinds"));
+                               Messages::counted(QStringLiteral("str_zhongshangping"), {kinds}), "wareHouseKinds"));
     column->addWidget(
         buildRow(Messages::text(QStringLiteral("str_rukushuliang8")), cart->goodsNumberText(), "wareHouseNumber"));
     // Also the amount the record will carry.
