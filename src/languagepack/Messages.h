@@ -34,7 +34,7 @@ public:
 
     // Same, where the arguments are counts: a count of one picks the pack's singular form,
     // written under the key with "_one" for that count and "_other" for every other count
-    // ("str_wei_one": "%s guest"; with two counts "str_x_one_other" ...). The key itself holds
+    // ("str_wei_one": "%s guest"; with two counts the key and "_one_other" ...). The key itself holds
     // the form where no count is one.
     static QString counted(const QString& key, const QStringList& counts);
 
