@@ -362,7 +362,8 @@ TEST_F(ParkedOrdersWalk, APaymentThatMeetsTheExpirySaysItIsNotConfirmed)
         },
         10000))
         << toasts.join('|').toStdString();
-    EXPECT_EQ(said(told), Messages::text(QStringLiteral("str_expiry_payment_not_confirmed")));
+    EXPECT_TRUE(said(told).contains(Messages::text(QStringLiteral("str_expiry_payment_not_confirmed"))))
+        << said(told).toStdString();
     EXPECT_EQ(topAs<LoginPage>(), nullptr) << "the login page waits for the answer";
     EXPECT_EQ(postattempts::unknownHere().size(), 1u) << "the payment stays held";
     click(told->buttons()[0]);

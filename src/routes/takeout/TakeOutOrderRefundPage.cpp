@@ -155,18 +155,6 @@ void TakeOutOrderRefundPage::refundGuide()
             self->_busy = false;
             co_return;
         }
-        if (guide) {
-            const QString orderNo = self->_state.orderDetailBean.orderNo.value_or(QString());
-            QCoro::Task<bool> checking = TakeOutOrderRefundService::refundedMeanwhile(orderNo);
-            const bool refunded = co_await std::move(checking);
-            if (!self || self->isDisposed())
-                co_return;
-            if (refunded) {
-                ToastMan::show(Messages::text(QStringLiteral("str_gddyth")), self);
-                self->closeRefunded();
-                co_return;
-            }
-        }
         const double amount = self->_state.computeTotalAmount();
         if (guide) {
             QCoro::Task<std::optional<int>> asking = TakeOutRefundGuideDialog::show(self, amount);

@@ -182,14 +182,6 @@ QCoro::Task<std::optional<bool>> TakeOutOrderRefundService::readBack(QWidget* pa
         && order->refundAmount == held.refundAmount;
 }
 
-QCoro::Task<bool> TakeOutOrderRefundService::refundedMeanwhile(QString orderNo)
-{
-    QCoro::Task<RequestOutcome> reading = takeoutrequests::queryOrderInfo(orderNo);
-    const RequestOutcome answer = co_await std::move(reading);
-    const std::optional<TakeOutOrderDetailModel> order = answer.record<TakeOutOrderDetailModel>();
-    co_return order && order->isRefund == 1 && order->refundFail != true;
-}
-
 QCoro::Task<bool> TakeOutOrderRefundService::stopRefund(QWidget* page, QString orderNo)
 {
     const QPointer<QWidget> context(page);

@@ -54,11 +54,6 @@ public:
     // GET "OrderOffline/take-out-food-stop-refund-order" {"refundOrderNo"}; a failure is
     // toasted over page. True once stopped.
     static QCoro::Task<bool> stopRefund(QWidget* page, QString orderNo);
-    // Reads the order again before its refund goes: true when it was refunded meanwhile (on
-    // another till, or from a page left open), which the back office refuses in its own
-    // language; the till then says so in the screen's. False when it was not, or could not be
-    // read (the back office still decides).
-    static QCoro::Task<bool> refundedMeanwhile(QString orderNo);
     // What stopping a failed channel refund pays out in cash: the failed refund's amount (the
     // stop sends no selection), or refund when the order names none.
     static double convertedAmount(const TakeOutOrderDetailModel& order, double refund);
