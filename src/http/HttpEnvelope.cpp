@@ -171,4 +171,20 @@ HttpError unauthorizedError(const QByteArray& body)
                                          : std::nullopt);
 }
 
+HttpError badStatusError(int status, const QByteArray& body)
+{
+    const HttpError generic = HttpError::badStatus(status);
+    if (status < 400 || status > 499)
+        return generic;
+    const auto env = envelopeOf(body);
+    if (!env)
+        return generic;
+    for (const char* key : {"msg", "message"}) {
+        const Json reason = field(*env, key);
+        if (reason.is_string() && !QString::fromStdString(reason.get<std::string>()).trimmed().isEmpty())
+            return HttpError(generic.code(), QString::fromStdString(reason.get<std::string>())).withStatus(status);
+    }
+    return generic;
+}
+
 } // namespace HttpEnvelope

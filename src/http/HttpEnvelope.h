@@ -53,4 +53,9 @@ Decoded decodeObject(Json envelope, const Rules& rules);
 // The error of an HTTP 401 answer: its envelope's "code" and "message" when it has one.
 HttpError unauthorizedError(const QByteArray& body);
 
+// The error of an answer with an HTTP status outside 200 to 299 (401 aside): "HTTP_ERROR" with
+// that status. A refusal of the request (a 4xx) whose envelope gives its reason ("msg", else
+// "message") shows that reason; any other shows the generic server text.
+HttpError badStatusError(int status, const QByteArray& body);
+
 } // namespace HttpEnvelope

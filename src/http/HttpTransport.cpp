@@ -264,7 +264,7 @@ HttpManager::Outcome HttpManager::finish(QNetworkReply* reply)
         }
         if (out.status < 200 || out.status > 299) {
             out.kind = Outcome::Failed;
-            out.error = HttpError::badStatus(out.status);
+            out.error = HttpEnvelope::badStatusError(out.status, out.body);
             _log.onError(state->info, reply, out.error.toString(), out.body);
             return out;
         }

@@ -194,4 +194,18 @@ QString Messages::text(const QString& key, const QStringList& args)
     return fill(text(key), args);
 }
 
+QString Messages::counted(const QString& key, const QStringList& counts)
+{
+    QString form = key;
+    bool one = false;
+    for (const QString& count : counts) {
+        const bool single = count.trimmed() == QLatin1String("1");
+        one = one || single;
+        form += single ? QStringLiteral("_one") : QStringLiteral("_other");
+    }
+    if (!one || !find(packNamed(QString::fromLatin1(kFallbackPack)), form))
+        return text(key, counts);
+    return text(form, counts);
+}
+
 #include "moc_Messages.cpp"

@@ -32,6 +32,12 @@ public:
     // ignored and unfilled placeholders stay visible.
     static QString text(const QString& key, const QStringList& args);
 
+    // Same, where the arguments are counts: a count of one picks the pack's singular form,
+    // written under the key with "_one" for that count and "_other" for every other count
+    // ("str_wei_one": "%s guest"; with two counts the key and "_one_other" ...). The key itself holds
+    // the form where no count is one.
+    static QString counted(const QString& key, const QStringList& counts);
+
     // Lookup for a given locale, without touching the current one.
     static QString textFor(const QLocale& locale, const QString& key);
     // Placeholder filling alone. A placeholder written against a word is filled with a

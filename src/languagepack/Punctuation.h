@@ -19,6 +19,13 @@ inline QString colon()
     return fullWidth() ? QStringLiteral("\uFF1A") : QStringLiteral(": ");
 }
 
+// A caption ended by its colon, on a line where its figure stands apart ("Order number:",
+// "订单号：").
+inline QString colonAfter(const QString& caption)
+{
+    return caption + (fullWidth() ? QStringLiteral("\uFF1A") : QStringLiteral(":"));
+}
+
 // The comma between listed items.
 inline QString comma()
 {
@@ -36,6 +43,13 @@ inline QString bracketed(const QString& text)
 {
     return fullWidth() ? QStringLiteral("\uFF08") + text + QStringLiteral("\uFF09")
                        : QStringLiteral(" (") + text + QLatin1Char(')');
+}
+
+// A thing and how many of it ("Pearls x1"): apart in the languages written with spaces, together
+// in Chinese ("珍珠x1").
+inline QString times(const QString& what, const QString& count)
+{
+    return what + (fullWidth() || what.isEmpty() ? QString() : QStringLiteral(" ")) + QLatin1Char('x') + count;
 }
 
 // What goes between a caption and the figure or text the program puts after it: a space in

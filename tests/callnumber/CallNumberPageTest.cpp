@@ -158,7 +158,8 @@ TEST_F(CallNumberPageTest, CallsAddToTheCountAndSpeakTheCode)
     click(shownCards[0]->findChild<QPushButton*>(QStringLiteral("callOrderCall")));
     ASSERT_TRUE(testutil::waitUntil([&] { return labelText(cards()[0], "callOrderCalled").contains("1"); }));
     EXPECT_EQ(stub.requests("OrderOffline/call").constLast().query.queryItemValue("orderId"), "1");
-    EXPECT_EQ(labelText(cards()[0], "callOrderCalled"), Messages::text("str_call_number_order_have_call_count", {"1"}));
+    EXPECT_EQ(labelText(cards()[0], "callOrderCalled"),
+              Messages::counted("str_call_number_order_have_call_count", {"1"}));
     EXPECT_TRUE(testutil::waitUntil([&] { return spoken.size() == 1; }));
     EXPECT_EQ(spoken.value(0), Messages::text("str_call_number_tts_hint", {"101"}));
 

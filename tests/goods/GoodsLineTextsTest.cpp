@@ -71,10 +71,10 @@ TEST_F(GoodsLineTexts, AddOnTextsAndLinks)
     const std::vector<GoodsBean> chargings{addOn("Pearls", 2.00, 1), addOn("Cheese foam", 3.50, 2),
                                            addOn("Jelly", 1.00, 0.25)};
     EXPECT_EQ(GCH::formatChargingRelationGoodsString(chargings),
-              QStringLiteral("Pearls ¥2.00x1, Cheese foam ¥3.50x2, Jelly ¥1.00x0.25"));
+              QStringLiteral("Pearls ¥2.00 x1, Cheese foam ¥3.50 x2, Jelly ¥1.00 x0.25"));
     SpUtil::putString(QStringLiteral("appSettingCurrencyUnit"), QStringLiteral("RM"));
     EXPECT_EQ(GCH::formatChargingRelationGoodsString(std::vector<GoodsBean>{chargings[0]}),
-              QStringLiteral("Pearls RM2.00x1"));
+              QStringLiteral("Pearls RM2.00 x1"));
     EXPECT_FALSE(GCH::formatChargingRelationGoodsString(std::vector<GoodsBean>{}));
 
     struct Case {

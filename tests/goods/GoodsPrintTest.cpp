@@ -40,9 +40,9 @@ TEST_F(GoodsPrint, PrintLineOfACartLine)
     EXPECT_EQ(p.number, QStringLiteral("3"));
     EXPECT_EQ(p.totalAmount, QStringLiteral("45.00"));
     EXPECT_EQ(p.practice, QStringLiteral("Less ice, Hot"));
-    EXPECT_EQ(p.charging, QStringLiteral("Pearlsx1, Cheese foamx2"));
+    EXPECT_EQ(p.charging, QStringLiteral("Pearls x1, Cheese foam x2"));
     ASSERT_TRUE(p.chargingData);
-    EXPECT_EQ(p.chargingData->goodsName, QStringLiteral("Feeding: Pearlsx1, Cheese foamx2"));
+    EXPECT_EQ(p.chargingData->goodsName, QStringLiteral("Feeding: Pearls x1, Cheese foam x2"));
     EXPECT_EQ(p.chargingData->totalAmount, QStringLiteral("9.00"));
 
     GoodsBean counted = line(1, 12, 1.5);
@@ -53,7 +53,7 @@ TEST_F(GoodsPrint, AddOnTextsFromLinkText)
 {
     EXPECT_EQ(OrderPrintCommonHandler::getRelationInfoForKitchen(
                   QStringLiteral("[{\"name\":\"Pearls\"},{\"name\":\"Jelly\",\"commodityNum\":2}]")),
-              QStringLiteral("Pearlsx0, Jellyx2"));
+              QStringLiteral("Pearls x0, Jelly x2"));
     EXPECT_FALSE(OrderPrintCommonHandler::getRelationInfoForKitchen(QStringLiteral("[]")));
     EXPECT_FALSE(OrderPrintCommonHandler::getChargingCommodity(QStringLiteral("oops")));
     EXPECT_FALSE(OrderPrintCommonHandler::getRelationInfo(std::nullopt));
@@ -65,23 +65,23 @@ TEST_F(GoodsPrint, AddOnTextsOfATableOrderLine)
     tea.mergeCount = 2;
     tea.chargingRelationItems = std::vector<ChargingRelationItem>{link(2101, "Pearls", 2, 1, "p1")};
     const std::vector<GoodsBean> order{tea, addOn("Pearls", 2, 1, "p1")};
-    EXPECT_EQ(GCH::getRelationInfoForKitchen(tea, order), QStringLiteral("Pearlsx2"));
+    EXPECT_EQ(GCH::getRelationInfoForKitchen(tea, order), QStringLiteral("Pearls x2"));
     auto p = GCH::getRelationInfoForCommodity(tea, order);
     ASSERT_TRUE(p);
-    EXPECT_EQ(p->goodsName, QStringLiteral("Feeding: Pearlsx2"));
+    EXPECT_EQ(p->goodsName, QStringLiteral("Feeding: Pearls x2"));
     EXPECT_EQ(p->totalAmount, QStringLiteral("4.00"));
 
     tea.mergeCount.reset();
     tea.chargingRelationItems->push_back(link(2102, "Cheese foam", 3.5, 1, "c1"));
     const std::vector<GoodsBean> two{tea, addOn("Pearls", 2, 1, "p1"), addOn("Cheese foam", 3.5, 1, "c1")};
-    EXPECT_EQ(GCH::getRelationInfoForKitchen(tea, two), QStringLiteral("Pearlsx1,Cheese foamx1"));
+    EXPECT_EQ(GCH::getRelationInfoForKitchen(tea, two), QStringLiteral("Pearls x1, Cheese foam x1"));
     EXPECT_FALSE(GCH::getRelationInfoForKitchen(tea, std::vector<GoodsBean>{tea})); // no matching add-on line
     EXPECT_FALSE(GCH::getRelationInfoForCommodity(line(1, 1), two)); // no links
 
     tea.relationInfoForKitchen = GCH::getRelationInfoForKitchen(tea, two);
     tea.relationInfoCommodity = GCH::getRelationInfoForCommodity(tea, two);
     const TicketPrintGoodsInfoBean restaurant = GCH::convertRestaurantGoodsInfo(tea);
-    EXPECT_EQ(restaurant.charging, QStringLiteral("Pearlsx1,Cheese foamx1"));
+    EXPECT_EQ(restaurant.charging, QStringLiteral("Pearls x1, Cheese foam x1"));
     ASSERT_TRUE(restaurant.chargingData);
     EXPECT_EQ(restaurant.chargingData->totalAmount, QStringLiteral("5.50"));
 }

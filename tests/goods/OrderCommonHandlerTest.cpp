@@ -55,12 +55,12 @@ TEST_F(OrderTexts, PracticeAndAddOnTexts)
     cheese.count = 4;
     cheese.refundPrice = 2.4;
     EXPECT_EQ(OCH::formatChargingRelationGoodsString(std::vector<OrderInfoGoodsBean>{cheese}, 2),
-              QStringLiteral("Cheese ¥2.50x2"));
+              QStringLiteral("Cheese ¥2.50 x2"));
     EXPECT_EQ(OCH::formatChargingRelationGoodsString(std::vector<OrderInfoGoodsBean>{cheese}, 0),
-              QStringLiteral("Cheese ¥2.50x4")); // a main count of 0 divides by 1
+              QStringLiteral("Cheese ¥2.50 x4")); // a main count of 0 divides by 1
     cheese.refundCount = 1;
     EXPECT_EQ(OCH::formatChargingRelationGoodsString(std::vector<OrderInfoGoodsBean>{cheese, cheese}, 1),
-              QStringLiteral("Cheese ¥2.40x1, Cheese ¥2.40x1"));
+              QStringLiteral("Cheese ¥2.40 x1, Cheese ¥2.40 x1"));
     EXPECT_FALSE(OCH::formatChargingRelationGoodsString(std::vector<OrderInfoGoodsBean>{}, 1));
 }
 
@@ -111,7 +111,7 @@ TEST_F(OrderTexts, ATaxHeldInThePriceIsListedAsIncluded)
     }
     Messages::setLocale(QLocale(QLocale::Chinese, QLocale::China));
     EXPECT_EQ(OCH::formatOrderTaxInfo(1.32, {held, onTop}),
-              QString::fromUtf8("1.32(Sales tax（已含）：0.48，VAT：1.32)"));
+              QString::fromUtf8("1.32（Sales tax（已含）：0.48，VAT：1.32）"));
 }
 
 TEST_F(OrderTexts, MergingTaxLines)
@@ -193,13 +193,13 @@ TEST_F(OrderTexts, CaptionsAndFiguresReadWellInEveryLanguage)
         const char* orderTax; // the order's tax with its merged taxes
     } cases[] = {
         {QLocale(QLocale::English, QLocale::UnitedStates), "Wipe 0.05", "Change ¥8.68", "Order number: XS1",
-         "Feeding: Pearls", "Coconut jelly ¥2.50x1", "2.40 (VAT: 0.50, Service: 1.90)",
+         "Feeding: Pearls", "Coconut jelly ¥2.50 x1", "2.40 (VAT: 0.50, Service: 1.90)",
          "2.31 (VAT: 0.50, Service: 1.90)"},
         {QLocale(QLocale::Malay, QLocale::Malaysia), "Bundar 0.05", "Baki wang ¥8.68", "No. pesanan: XS1",
-         "Tambahan: Pearls", "Coconut jelly ¥2.50x1", "2.40 (VAT: 0.50, Service: 1.90)",
+         "Tambahan: Pearls", "Coconut jelly ¥2.50 x1", "2.40 (VAT: 0.50, Service: 1.90)",
          "2.31 (VAT: 0.50, Service: 1.90)"},
         {QLocale(QLocale::Chinese, QLocale::China), "抹0.05", "找零¥8.68", "订  单  号：XS1", "加料：Pearls",
-         "Coconut jelly¥2.50x1", "2.40 (VAT：0.50，Service：1.90)", "2.31(VAT：0.50，Service：1.90)"},
+         "Coconut jelly¥2.50x1", "2.40（VAT：0.50，Service：1.90）", "2.31（VAT：0.50，Service：1.90）"},
     };
     for (const Case& c : cases) {
         Messages::setLocale(c.locale);

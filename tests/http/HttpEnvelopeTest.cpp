@@ -139,6 +139,28 @@ TEST_F(HttpTest, LenientEnvelopeRules)
          Messages::text("str_fwqycqshcs"),
          "null",
          {"error:HTTP_ERROR", "dismiss"}},
+        // A refusal that gives its reason shows that reason, not the server-failure text.
+        {"HTTP 400 with its reason in msg",
+         Reply::json({{"code", 400}, {"msg", "The request has a field of the wrong type"}}, 400),
+         nullptr,
+         "HTTP_ERROR",
+         QString("The request has a field of the wrong type"),
+         "null",
+         {"error:HTTP_ERROR", "dismiss"}},
+        {"HTTP 400 without a reason",
+         Reply::json({{"code", 400}, {"msg", " "}}, 400),
+         nullptr,
+         "HTTP_ERROR",
+         Messages::text("str_fwqycqshcs"),
+         "null",
+         {"error:HTTP_ERROR", "dismiss"}},
+        {"HTTP 500 keeps the server-failure text whatever its msg",
+         Reply::json({{"code", 500}, {"msg", "NullPointerException at line 12"}}, 500),
+         nullptr,
+         "HTTP_ERROR",
+         Messages::text("str_fwqycqshcs"),
+         "null",
+         {"error:HTTP_ERROR", "dismiss"}},
     };
     int i = 0;
     for (const auto& c : cases) {
@@ -214,6 +236,8 @@ TEST_F(HttpTest, AwaitedStyleEnvelopeRules)
         {"HTTP 401 not JSON fails and posts", Reply::raw("no", 401), nullptr, "401", Messages::text("str_qxyzsb"),
          true},
         {"HTTP 503", Reply::raw("down", 503), nullptr, "HTTP_ERROR", Messages::text("str_fwqycqshcs"), false},
+        {"HTTP 409 with its reason in message", Reply::json({{"code", 409}, {"message", "Taken"}}, 409), nullptr,
+         "HTTP_ERROR", QString("Taken"), false},
     };
     int i = 0;
     for (const auto& c : cases) {

@@ -131,6 +131,36 @@ TEST_F(MessagesTest, CaptionsTakeTheirFiguresAsTheLanguageWrites)
     }
 }
 
+// A count of one reads in the singular where the language has one; other counts, and the
+// languages without a plural, keep the key's own text.
+TEST_F(MessagesTest, ACountOfOneReadsInTheSingular)
+{
+    struct Case {
+        const char* locale;
+        const char* key;
+        QStringList counts;
+        const char* expected;
+    } cases[] = {
+        {"en_US", "str_wei", {"1"}, "1 guest"},
+        {"en_US", "str_wei", {"4"}, "4 guests"},
+        {"en_US", "str_gjspth", {"1"}, "1 item returned in total"},
+        {"en_US", "str_gjspth", {"1.5"}, "1.5 items returned in total"},
+        {"en_US", "str_zsprkc", {"1", "1"}, "1 type of goods received 1 time"},
+        {"en_US", "str_nzsprknc", {"1", "3"}, "1 type of goods received 3 times"},
+        {"en_US", "str_nzsprknc", {"2", "1"}, "2 types of goods received 1 time"},
+        {"en_US", "str_zsprkc", {"2", "3"}, "2 types of goods received 3 times"},
+        {"ms_MY", "str_wei", {"1"}, "1 orang"},
+        {"ms_MY", "str_zsprkc", {"1", "1"}, "1 jenis barangan diterima 1 kali"},
+        {"zh_CN", "str_wei", {"1"}, "1位"},
+        {"zh_CN", "str_nzsprknc", {"1", "1"}, "1种商品入库1次"},
+    };
+    for (const Case& c : cases) {
+        Messages::setLocale(QLocale(QString::fromLatin1(c.locale)));
+        EXPECT_EQ(Messages::counted(QString::fromLatin1(c.key), c.counts), QString::fromUtf8(c.expected))
+            << c.locale << " " << c.key << " " << c.counts.join(',').toStdString();
+    }
+}
+
 TEST_F(MessagesTest, ChangingTheLocaleNotifiesOnce)
 {
     Messages::setLocale(QLocale(QLocale::English, QLocale::UnitedStates));

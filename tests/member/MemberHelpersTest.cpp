@@ -80,7 +80,11 @@ TEST_F(MemberHelpers, LabelsOfBuiltInFields)
               Messages::text("str_member_attr_email"));
     EXPECT_EQ(MemberAtrrInfoHandler::handleAttrValueTranslate(attribute("Born", "birthDay", 1)),
               Messages::text("str_member_attr_birthday"));
-    EXPECT_FALSE(MemberAtrrInfoHandler::handleAttrValueTranslate(attribute("Hobby", "habit", 1)).has_value());
+    // Every built-in field reads in the screen's language, whatever language the server wrote.
+    EXPECT_EQ(MemberAtrrInfoHandler::handleAttrValueTranslate(attribute("Hobby", "habit", 1)),
+              Messages::text("str_member_attr_habit"));
+    EXPECT_EQ(MemberAtrrInfoHandler::handleAttrValueTranslate(attribute("Income", "income", 1)),
+              Messages::text("str_member_attr_income"));
     EXPECT_FALSE(MemberAtrrInfoHandler::handleAttrValueTranslate(attribute("Shoe size", "", 2)).has_value());
 }
 

@@ -41,7 +41,7 @@ Json goods(qint64 id, const char* name, double count, double price, const char* 
 
 Json water(double count)
 {
-    return goods(4001, "Mineral water 550ml", count, 2.0);
+    return goods(4001, "Mineral water", count, 2.0);
 }
 
 Json apples(double count)
@@ -96,7 +96,7 @@ TEST_F(DemoRefunds, RefusalsNameTheFaultAndChangeNothing)
     };
     const char* const tooMany = ": more is returned than was sold";
     const std::string applesOver = std::string("Fuji apples") + tooMany;
-    const std::string waterOver = std::string("Mineral water 550ml") + tooMany;
+    const std::string waterOver = std::string("Mineral water") + tooMany;
     const std::string pearlsOver = std::string("Pearls") + tooMany;
     const char* const notSold = "was not sold in this order";
     const char* const overPaid = "The refund is more than the sale took";
@@ -104,7 +104,7 @@ TEST_F(DemoRefunds, RefusalsNameTheFaultAndChangeNothing)
     const char* const wrongWay = "This sale cannot be refunded this way";
     const std::string americano = std::string("Americano ") + notSold;
     const std::string loosePearls = std::string("Pearls ") + notSold;
-    const Json tea = goods(2002, "Pearl milk tea (Large)", 1, 22.5);
+    const Json tea = goods(2002, "Pearl milk tea", 1, 22.5);
     const Case cases[] = {
         {"unknown sale", 0, 1, 2.0, Json::array({water(1)}), {}, {}, "No sale with this order number"},
         // Returned in part before: only what is left of it may go back.
@@ -165,7 +165,7 @@ TEST_F(DemoRefunds, RefusalsNameTheFaultAndChangeNothing)
          Json::array({water(-1)}),
          {},
          {},
-         "Mineral water 550ml: the quantity to return is not valid"},
+         "Mineral water: the quantity to return is not valid"},
         {"a cent above paid", kWeighedSale, 1, 9.0, Json::array({water(2), apples(0.75)}), {}, {}, overPaid},
         {"negative amount", kWeighedSale, 1, -1.0, Json::array({water(1)}), {}, {}, "The refund amount is not valid"},
         {"stored value above the balance used", kStoredValueSale, 5, 36.0, Json::array(), 30.01, 5.99, storedOver},
@@ -219,7 +219,7 @@ TEST_F(DemoRefunds, AcceptedReturnIsListedMarksItsSaleAndPaysStoredValueBack)
     // The whole-order refund of a combined payment: the sale's own ways and stored value part.
     Json combined
         = body(kCombinedSale, 1, 37.5,
-               Json::array({goods(1012, "Pour-over Ethiopia", 1, 32.0), goods(4002, "Sparkling water 330ml", 1, 5.5)}));
+               Json::array({goods(1012, "Pour-over Ethiopia", 1, 32.0), goods(4002, "Sparkling water", 1, 5.5)}));
     combined.update(Json{{"refundType", 5},
                          {"togetherWay", 1},
                          {"togetherAmount", 20.0},
@@ -236,7 +236,7 @@ TEST_F(DemoRefunds, AcceptedReturnIsListedMarksItsSaleAndPaysStoredValueBack)
         {"combined payment whole", kCombinedSale, combined, Json::array({1.0, 1.0}), 17.5, 0, 37},
         {"main line and its add-ons by material, mobile in cash", kAddOnSale,
          body(kAddOnSale, 1, 22.5,
-              Json::array({goods(2002, "Pearl milk tea (Large)", 1, 22.5), goods(2101, "Pearls", 1, 2.0, "am-2101"),
+              Json::array({goods(2002, "Pearl milk tea", 1, 22.5), goods(2101, "Pearls", 1, 2.0, "am-2101"),
                            goods(2103, "Coconut jelly", 1, 2.5, "am-2103")})),
          Json::array({1.0, 1.0, 1.0}), 0, 0},
         {"card sale in cash", kCardSale,

@@ -820,8 +820,7 @@ TEST_F(DemoOrdersTabRefund, ToppingsLeftOfReturnedTeasGoBackOnTheirOwn)
         {"payWay", 1},
         {"refundAmount", 36.0},
         {"detailList",
-         Json::array(
-             {{{"commodityId", 2002}, {"name", "Pearl milk tea (Large)"}, {"commodityType", 1}, {"refundCount", 2}}})}};
+         Json::array({{{"commodityId", 2002}, {"name", "Pearl milk tea"}, {"commodityType", 1}, {"refundCount", 2}}})}};
     ASSERT_EQ(demo->answer("POST", QStringLiteral("OrderOffline/refund"), {}, teasBack, token).body["code"], 0);
 
     ASSERT_NO_FATAL_FAILURE(openSale(sale));
@@ -942,7 +941,7 @@ Json taxedSaleBody()
                 {"changes", 0.0},
                 {"detailList",
                  Json::array({line(1002, "Caffe latte", 3, 22.0, 19.857, 59.57),
-                              line(4002, "Sparkling water 330ml", 2, 5.5, 4.9642, 9.93)})}};
+                              line(4002, "Sparkling water", 2, 5.5, 4.9642, 9.93)})}};
 }
 
 // The taxed sale returned in two parts through the orders tab and the settlement page: what

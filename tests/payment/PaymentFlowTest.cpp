@@ -489,7 +489,7 @@ TEST_F(PaymentTest, OnlyNoAnswerOrAGatewayLeavesASaleUnknown)
         if (c.unknown) {
             ASSERT_NO_FATAL_FAILURE(checkLater());
         } else {
-            ASSERT_TRUE(testutil::waitUntil([&] { return toasts.contains(text("str_fwqycqshcs")); }));
+            ASSERT_TRUE(testutil::waitUntil([&] { return toasts.contains(QStringLiteral("bad")); }));
             EXPECT_TRUE(testutil::holdsFor([&] { return !nav.findChild<ShowAlertDialog*>(); }, 100));
         }
         EXPECT_FALSE(cart.goodsList.empty());

@@ -1135,7 +1135,8 @@ TEST_F(TakeOutOrderRefundPageTest, OnlyNoAnswerOrAGatewayLeavesAChannelRefundUnk
         auto* guide = waitForDialog<TakeOutRefundGuideDialog>();
         ASSERT_NE(guide, nullptr);
         click(guide->findChild<QWidget*>("confirmButton"));
-        const QString told = text(c.unknown ? "str_refund_not_confirmed" : "str_fwqycqshcs");
+        const QString told
+            = c.unknown ? text("str_refund_not_confirmed") : QStringLiteral("bad"); // the refusal's own reason
         ASSERT_TRUE(testutil::waitUntil([&] { return toasts.contains(told); })) << toasts.join('|').toStdString();
         ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }, overlayanswers::lateMs() + 5000));
         ASSERT_TRUE(testutil::waitUntil([this] { return !OverlaySlot::of(&nav)->isBlocking(); }));

@@ -125,7 +125,7 @@ TEST_F(TakeOutOrderPrintTemplateTest, HeadByWayOfServing)
              p.receiverPhone.reset();
              p.receiverAddress.reset();
          },
-         {"配送时间: 2026-12-15 12:00\n\n\n", "配送费："},
+         {"配送时间：2026-12-15 12:00\n\n\n", "配送费："},
          {"王女士"}},
         {"pick-up without time",
          [](TicketPrintParam& p) {
@@ -139,7 +139,7 @@ TEST_F(TakeOutOrderPrintTemplateTest, HeadByWayOfServing)
              p.sendType.reset();
              p.deskNumber = "8";
          },
-         {"桌台号: 8"},
+         {"桌台号：8"},
          {"#", "配送时间", "配送费："}},
         {"dine-in with a fee",
          [](TicketPrintParam& p) {

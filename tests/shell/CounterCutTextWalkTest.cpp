@@ -108,7 +108,8 @@ protected:
         const auto problems = [&] {
             QList<cuttext::Cut> found = cuttext::find(shownRoot) + cuttext::foreignTexts(shownRoot)
                 + cuttext::wholeNameCuts(shownRoot) + cuttext::crampedTexts(shownRoot)
-                + cuttext::pastAncestors(shownRoot) + cuttext::squeezedHints(shownRoot, kHintSizes, SizeAdapter::w(4));
+                + cuttext::pastAncestors(shownRoot) + cuttext::squeezedHints(shownRoot, kHintSizes, SizeAdapter::w(4))
+                + cuttext::wordFaults(shownRoot) + cuttext::tinyTexts(shownRoot);
             if (!_locale.startsWith(QLatin1String("zh")))
                 found += cuttext::chineseTexts(shownRoot);
             return found;

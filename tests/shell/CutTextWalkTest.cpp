@@ -65,8 +65,10 @@ protected:
     QString problemsOf(const QWidget* root, const QString& where)
     {
         allAnswered();
-        const auto problems
-            = [&] { return cuttext::find(root) + cuttext::foreignTexts(root) + cuttext::wholeNameCuts(root); };
+        const auto problems = [&] {
+            return cuttext::find(root) + cuttext::foreignTexts(root) + cuttext::wholeNameCuts(root)
+                + cuttext::wordFaults(root) + cuttext::tinyTexts(root);
+        };
         testutil::waitUntil([&] { return problems().isEmpty(); });
         if (qEnvironmentVariableIsSet("KORVANE_CUT_SHOTS"))
             saveArtifact(

@@ -128,7 +128,8 @@ protected:
             // for a while longer); a text that stays cut once the wait gives up is reported.
             const auto problems = [&] {
                 return cuttext::find(shownRoot) + lowLabels(shownRoot) + cuttext::foreignTexts(shownRoot)
-                    + cuttext::wholeNameCuts(shownRoot) + cutFields(shownRoot);
+                    + cuttext::wholeNameCuts(shownRoot) + cutFields(shownRoot) + cuttext::wordFaults(shownRoot)
+                    + cuttext::tinyTexts(shownRoot);
             };
             allAnswered();
             testutil::deliverPosted(3);
@@ -296,7 +297,7 @@ protected:
             << button;
     }
 
-    // A free table opened for two, its cart with an unordered line, the order placed, and the
+    // A free table opened for one, its cart with an unordered line, the order placed, and the
     // ordered table's cart with the dialogs of its buttons.
     void walkTable()
     {
@@ -309,7 +310,7 @@ protected:
         ASSERT_TRUE(testutil::waitUntil([&] { return shown(QStringLiteral("dinerKeyConfirm")) != nullptr; }));
         testutil::waitUntil([&] { return !slot()->isBlocking(); });
         probe(QStringLiteral("diners keypad"), [&] { return tableCart(); });
-        ASSERT_NO_FATAL_FAILURE(tap("dinerKey_2"));
+        ASSERT_NO_FATAL_FAILURE(tap("dinerKey_1")); // "1 guest", in the singular
         ASSERT_NO_FATAL_FAILURE(tap("dinerKeyConfirm"));
         GoodsListPage* goodsPane = nullptr;
         ASSERT_TRUE(testutil::waitUntil([&] {

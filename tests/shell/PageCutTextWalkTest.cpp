@@ -79,8 +79,8 @@ protected:
             return;
         }
         const auto unreadable = [&] {
-            QList<cuttext::Cut> found
-                = cuttext::find(root) + cuttext::foreignTexts(root) + cuttext::wholeNameCuts(root);
+            QList<cuttext::Cut> found = cuttext::find(root) + cuttext::foreignTexts(root) + cuttext::wholeNameCuts(root)
+                + cuttext::wordFaults(root) + cuttext::tinyTexts(root);
             if (GetParam().locale.language() != QLocale::Chinese)
                 found += cuttext::chineseTexts(root);
             if (inReach)

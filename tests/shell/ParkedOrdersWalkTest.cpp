@@ -10,12 +10,15 @@
 #include "routes/cashier/retail/HangOrderDialog.h"
 #include "routes/cashier/retail/RetailPage.h"
 #include "routes/cashier/retail/ShopCartForRetailController.h"
+#include "routes/cashier/settlement/SettlementMainPage.h"
+#include "routes/common/PostAttempts.h"
 #include "routes/common/database/DataBaseManager.h"
 #include "routes/common/database/hangorder/service/HangOrderService.h"
 #include "routes/user/UserCenterPage.h"
 #include "widgets/CommonTextLabel.h"
 
 #include <QPushButton>
+#include <QRegularExpression>
 
 using namespace shelltest;
 
@@ -230,6 +233,10 @@ TEST_F(ParkedOrdersWalk, AnUnbindSaysWhatItDropsFirst)
     QString question = askToLeave("unbindButton", false);
     EXPECT_TRUE(question.contains(Messages::text(QStringLiteral("str_drop_cart_goods")))) << question.toStdString();
     EXPECT_TRUE(question.contains(oneParked)) << question.toStdString();
+    // Each named: the sale in progress by its goods, the parked order by its time and goods.
+    EXPECT_TRUE(question.contains(QStringLiteral("\u00B7 Caffe latte x1\n"))) << question.toStdString();
+    EXPECT_TRUE(question.contains(QRegularExpression(QStringLiteral("\n\u00B7 \\d\\d:\\d\\d Americano x1\n"))))
+        << question.toStdString();
     EXPECT_TRUE(testutil::holdsFor([&] { return topAs<LoginPage>() == nullptr; }, 200));
     EXPECT_EQ(HangOrderService().getHangOrderCountWithCurrentUser(), 1);
     EXPECT_EQ(cart->goodsList.size(), 1u);
@@ -327,4 +334,41 @@ TEST_F(ParkedOrdersWalk, AParkThatFailsAtExpirySaysSoBeforeTheLoginPage)
     EXPECT_TRUE(
         testutil::waitUntil([&] { return (login = topAs<LoginPage>()) != nullptr && login->isResumed(); }, 10000));
     ASSERT_TRUE(DataBaseManager::getInstance().initStore());
+}
+
+// The login expires while a sale is paid: the back office refuses the post as not logged in.
+// The cashier reads that the payment is not confirmed before the login page, and the payment
+// stays held to be looked up after the next login.
+TEST_F(ParkedOrdersWalk, APaymentThatMeetsTheExpirySaysItIsNotConfirmed)
+{
+    HomePage* home = nullptr;
+    RetailPage* retail = nullptr;
+    ASSERT_NO_FATAL_FAILURE(reachRetailWithNothingParked(home, retail));
+    type(retail, QStringLiteral("6901234560077"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return retail->shopCartController()->goodsList.size() == 1; }));
+    testutil::waitUntil([&] { return !slot()->isBlocking(); });
+    ASSERT_NO_FATAL_FAILURE(tap("tileSettle"));
+    auto* settlement = dialog<SettlementMainPage>();
+    ASSERT_NE(settlement, nullptr) << toasts.join('|').toStdString();
+    ASSERT_TRUE(postattempts::unknownHere().empty());
+    demo->expireLogins();
+    ASSERT_NO_FATAL_FAILURE(payInCash(settlement));
+
+    ShowAlertDialog* told = nullptr;
+    ASSERT_TRUE(testutil::waitUntil(
+        [&] {
+            told = window->findChild<ShowAlertDialog*>(QStringLiteral("expiryPaymentNotConfirmed"));
+            return told && told->isVisible() && !slot()->isBlocking();
+        },
+        10000))
+        << toasts.join('|').toStdString();
+    EXPECT_TRUE(said(told).contains(Messages::text(QStringLiteral("str_expiry_payment_not_confirmed"))))
+        << said(told).toStdString();
+    EXPECT_EQ(topAs<LoginPage>(), nullptr) << "the login page waits for the answer";
+    EXPECT_EQ(postattempts::unknownHere().size(), 1u) << "the payment stays held";
+    click(told->buttons()[0]);
+    LoginPage* login = nullptr;
+    EXPECT_TRUE(
+        testutil::waitUntil([&] { return (login = topAs<LoginPage>()) != nullptr && login->isResumed(); }, 10000));
+    postattempts::forgetAll();
 }

@@ -353,7 +353,7 @@ TEST_F(RetailDemoWalk, AParkedMilkTeaKeepsItsSugarIcePearlsAndDiscount)
     QStringList names;
     for (const Json& line : sale.value("detailList", Json::array()))
         names << QString::fromStdString(line.value("name", std::string()));
-    EXPECT_EQ(names, (QStringList{QStringLiteral("Pearl milk tea (Medium)"), QStringLiteral("Pearls")})) << sale.dump();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Pearl milk tea"), QStringLiteral("Pearls")})) << sale.dump();
     const QString practices = QString::fromStdString(sale["detailList"][0].value("wayValue", std::string()));
     EXPECT_TRUE(practices.contains(QStringLiteral("Half sugar")) && practices.contains(QStringLiteral("Less ice")))
         << practices.toStdString();
@@ -395,8 +395,7 @@ TEST_F(RetailDemoWalk, AScanAfterTheBackOfficeRestartedParksTheSaleAndOpensTheLo
     for (const HangOrderGoodsInfo& line : *parked->orderList()[0].detail)
         rows << line.commodityName.value_or(QString());
     EXPECT_EQ(rows,
-              (QStringList{QStringLiteral("Pearl milk tea (Medium)"), QStringLiteral("Pearls"),
-                           QStringLiteral("Caffe latte")}));
+              (QStringList{QStringLiteral("Pearl milk tea"), QStringLiteral("Pearls"), QStringLiteral("Caffe latte")}));
     click(parked->findChild<QWidget*>(QStringLiteral("hangOrderCard")));
     ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == 2; }));
     for (const GoodsBean& line : cart->goodsList) {

@@ -311,7 +311,7 @@ TEST_F(StorageDemoWalk, ReturnFromAHeldDepositAsksAndTheSaveWaitsForTheNextVisit
     ASSERT_NE(deposit, nullptr);
     ASSERT_EQ(deposit->storageController()->goodsList.size(), 1u);
     EXPECT_EQ(deposit->storageController()->goodsList[0].name, QStringLiteral("Americano"));
-    EXPECT_EQ(deposit->findChild<QLabel*>(QStringLiteral("storagePieces"))->text(), QStringLiteral("1 pieces"));
+    EXPECT_EQ(deposit->findChild<QLabel*>(QStringLiteral("storagePieces"))->text(), QStringLiteral("1 piece"));
     toasts.clear();
     scanInto(deposit, "6901234560145");
     waitToast("str_attempt_held");

@@ -244,8 +244,7 @@ TEST_F(TableDishesWalk, AReturnedBackOfficeDishReachesItsKitchen)
         const char* staying; // another dish of the table, on no ticket
     };
     ASSERT_NO_FATAL_FAILURE(reachTables());
-    for (const Case& c :
-         {Case{103, "Americano", "Pearl milk tea"}, Case{104, "Iced lemon tea 500ml", "Butter croissant"}}) {
+    for (const Case& c : {Case{103, "Americano", "Pearl milk tea"}, Case{104, "Iced lemon tea", "Butter croissant"}}) {
         SCOPED_TRACE(c.dish);
         const QString dish = QString::fromUtf8(c.dish);
         kitchen.clear();

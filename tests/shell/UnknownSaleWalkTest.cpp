@@ -13,6 +13,7 @@
 #include "routes/common/dialog/UnknownAttemptsDialog.h"
 #include "routes/common/PostAttempts.h"
 #include "support/BackOfficeStub.h"
+#include "support/CutTextProbe.h"
 #include "support/DemoOnStub.h"
 #include "support/OverlayAnswers.h"
 
@@ -178,6 +179,13 @@ TEST_F(UnknownSaleWalk, ASaleBookedWhileTheBackOfficeWasFrozenIsOneOrderAndShows
         << labelText("collectionAmount").toStdString();
     EXPECT_TRUE(labelText("changeAmount").endsWith(QStringLiteral("¥8.68"))) << labelText("changeAmount").toStdString();
     EXPECT_TRUE(labelText("paySuccessNote").contains(QStringLiteral("¥41.32")));
+    // The note reads whole, from its first line, below the dialog's header.
+    const QList<cuttext::Cut> cuts = cuttext::find(success) + cuttext::pastAncestors(success);
+    EXPECT_TRUE(cuts.isEmpty()) << cuttext::describe(cuts).toStdString();
+    const cuttext::Painted note = cuttext::paintedBy(success->findChild<QLabel*>(QStringLiteral("paySuccessNote")));
+    ASSERT_FALSE(note.texts.isEmpty());
+    for (const cuttext::Painted::Text& line : note.texts)
+        EXPECT_GE(line.box.top(), -1) << "drawn above the note, under the header: " << line.text.toStdString();
     EXPECT_EQ(moneyIn(displayed, "collection"), QStringLiteral("50.00")) << displayed.dump();
     EXPECT_EQ(moneyIn(displayed, "change"), QStringLiteral("8.68")) << displayed.dump();
     ASSERT_NO_FATAL_FAILURE(closeSuccess());

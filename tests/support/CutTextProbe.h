@@ -624,6 +624,83 @@ inline QList<Cut> chineseTexts(const QWidget* root)
     return found;
 }
 
+// Words a person reads wrong though they show whole, in the screen's language: a count of one
+// with a plural ("1 items", "1 guests"), a thing glued to its count ("Pearlsx1"), the currency
+// sign twice in one figure ("¥0.00 ¥"), an untranslated word before a Chinese colon ("Hobby：")
+// and half-width marks beside Chinese text ("订单号:", "0.87(VAT").
+inline QList<Cut> wordFaults(const QWidget* root)
+{
+    struct Rule {
+        QRegularExpression pattern;
+        const char* why;
+        bool chinese; // a rule of Chinese screens; the others hold on the rest
+    };
+    static const Rule rules[] = {
+        {QRegularExpression(QStringLiteral("(?<![\\d.,])1 (items|types|times|guests|pieces|products|categories)\\b")),
+         "a count of one in the plural", false},
+        {QRegularExpression(QStringLiteral("[A-Za-z]x\\d")), "a thing glued to its count", false},
+        {QRegularExpression(QStringLiteral("¥[^¥]*\\d\\s*¥\\s*$")), "the currency sign twice", false},
+        // A caption of one English word ("Hobby："): a merchant's own field of several words may
+        // keep the words the merchant wrote.
+        {QRegularExpression(QStringLiteral("^[A-Za-z]{2,}\uFF1A")), "a word in English on a Chinese screen", true},
+        {QRegularExpression(QStringLiteral("[\u4e00-\u9fff]:|\\d\\((?=[^)]*\uFF1A)")),
+         "half-width marks beside Chinese text", true},
+    };
+    const bool chinese = Messages::locale().language() == QLocale::Chinese;
+    struct Shown {
+        const QWidget* widget;
+        QString text;
+        QPoint at;
+    };
+    QList<Shown> shown;
+    for (const QWidget* w : shownUnder(root)) {
+        QStringList texts;
+        for (const Painted::Text& t : paintedBy(w).texts)
+            texts << t.text;
+        if (!texts.join(QString()).trimmed().isEmpty())
+            shown << Shown{w, texts.join(QLatin1Char(' ')), w->mapToGlobal(w->rect().center())};
+    }
+    std::sort(shown.begin(), shown.end(), [](const Shown& a, const Shown& b) {
+        return a.at.y() != b.at.y() ? a.at.y() < b.at.y() : a.at.x() < b.at.x();
+    });
+    QList<Cut> out;
+    for (const Shown& one : shown) {
+        // A figure and its unit lie in widgets side by side: the currency is read over what
+        // a row holds.
+        QList<const Shown*> inRow;
+        if (const QWidget* holder = one.widget->parentWidget())
+            for (const Shown& other : shown)
+                if (holder->isAncestorOf(other.widget) && qAbs(other.at.y() - one.at.y()) < 6)
+                    inRow << &other;
+        std::sort(inRow.begin(), inRow.end(), [](const Shown* a, const Shown* b) { return a->at.x() < b->at.x(); });
+        QStringList row;
+        for (const Shown* other : inRow)
+            row << other->text;
+        for (const Rule& rule : rules) {
+            const QString text
+                = QByteArray(rule.why) == "the currency sign twice" ? row.join(QLatin1Char(' ')) : one.text;
+            if (rule.chinese != chinese || !rule.pattern.match(text).hasMatch())
+                continue;
+            out << Cut{nameOf(one.widget), text, QString::fromLatin1(rule.why)};
+            break;
+        }
+    }
+    return out;
+}
+
+// Texts drawn smaller than least pixels: words a person cannot read at arm's length.
+inline QList<Cut> tinyTexts(const QWidget* root, int least = 8)
+{
+    QList<Cut> out;
+    for (const QWidget* w : shownUnder(root))
+        for (const Painted::Text& t : paintedBy(w).texts)
+            if (!t.text.trimmed().isEmpty() && t.pixelSize > 0 && t.pixelSize < least) {
+                out << Cut{nameOf(w), t.text, QStringLiteral("drawn %1 px high").arg(t.pixelSize)};
+                break;
+            }
+    return out;
+}
+
 // Every text under root that a person cannot read whole: cut, or lying under another.
 inline QList<Cut> find(const QWidget* root)
 {

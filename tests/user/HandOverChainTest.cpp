@@ -12,10 +12,12 @@
 #include "routes/user/HandOverRequests.h"
 #include "support/BackOfficeStub.h"
 #include "support/TestUtil.h"
+#include "utils/Clock.h"
 #include "utils/Json.h"
 #include "utils/SpUtil.h"
 
 #include <QCoroTask>
+#include <QDateTime>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -476,6 +478,9 @@ TEST_F(Chain, AHandOverOrUnbindSaysWhatItDropsAndACancelKeepsIt)
     const QString oneParked = punctuation::captioned(text("str_drop_parked_orders"), QStringLiteral("1")) + "\n{order}";
     const QString oneKept = punctuation::captioned(text("str_keep_parked_orders"), QStringLiteral("1")) + "\n{order}";
     const QString goOn = text("str_drop_go_on");
+    // The cart's goods as the retail cart names them.
+    WorkBenchHandOver::setRetailCartGoods([] { return QStringList{QStringLiteral("Americano x2")}; });
+    const QString cartGoods = text("str_drop_cart_goods") + QStringLiteral("\n\u00B7 Americano x2");
     const struct {
         const char* name;
         Run run;
@@ -490,13 +495,7 @@ TEST_F(Chain, AHandOverOrUnbindSaysWhatItDropsAndACancelKeepsIt)
         {"hand-over, cancelled", Workbench, true, false, false, {oneParked + "\n" + goOn}, {}},
         {"hand-over, gone on", Workbench, true, false, true, {oneParked + "\n" + goOn}, {kSignOff, kLogout}},
         {"hand-over, nothing parked", Workbench, false, false, false, {}, {kSignOff, kLogout}},
-        {"unbind, cancelled",
-         Unbind,
-         true,
-         true,
-         false,
-         {text("str_drop_cart_goods") + "\n" + oneParked + "\n" + goOn},
-         {}},
+        {"unbind, cancelled", Unbind, true, true, false, {cartGoods + "\n" + oneParked + "\n" + goOn}, {}},
         {"unbind of an empty cart, gone on",
          Unbind,
          true,
@@ -522,8 +521,8 @@ TEST_F(Chain, AHandOverOrUnbindSaysWhatItDropsAndACancelKeepsIt)
             HangOrderService().deleteOrderByUserId(7, 11);
         const std::vector<HangOrderInfo> parked = HangOrderService().queryOrdersByUserId(7, 11);
         const QString orderNo = parked.empty() ? QString() : parked.front().orderId.value_or(QString());
-        const QString order
-            = punctuation::captioned(text("str_dingdanhao"), orderNo) + QStringLiteral(" · tea \u00D71");
+        const QString order = punctuation::captioned(text("str_dingdanhao"), orderNo) + QStringLiteral(" · ")
+            + punctuation::times(QStringLiteral("tea"), QStringLiteral("1"));
         postattempts::forgetAll();
         if (c.unconfirmed) {
             postattempts::Attempt sale;
@@ -554,4 +553,6 @@ TEST_F(Chain, AHandOverOrUnbindSaysWhatItDropsAndACancelKeepsIt)
     }
     answer.reset();
     WorkBenchHandOver::setCartChecks([] { return false; }, [] { return false; });
+    WorkBenchHandOver::setRetailCartGoods({});
+    Clock::set({});
 }

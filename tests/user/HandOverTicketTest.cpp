@@ -255,6 +255,6 @@ TEST(HandOverTicketLayout, EightyMillimetreLinesFillTheWidth)
     for (const QString& l : lines)
         EXPECT_TRUE(l.isEmpty() || PrintStyleHandler::getByteLen(l) == 48) << l.toStdString();
     // Absent Alipay prints "0.00"; absent cash prints the caption alone.
-    EXPECT_TRUE(lines.contains(QStringLiteral("手机支付(支付宝)：") + QString(26, QLatin1Char(' ')) + "0.00"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("手机支付（支付宝）：") + QString(24, QLatin1Char(' ')) + "0.00"));
     EXPECT_TRUE(lines.contains(QStringLiteral("现金支付：") + QString(38, QLatin1Char(' '))));
 }

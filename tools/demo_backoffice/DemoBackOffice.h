@@ -50,6 +50,8 @@ public:
     DemoAccounts& accounts() { return _accounts; }
     // The shop's online orders (scripts/run sets how they arrive).
     DemoTakeOutOrders& takeOut() { return _takeOut; }
+    // Every login given so far expires, as a session timing out on the server.
+    void expireLogins() { _tokens.clear(); }
 
 protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;

@@ -139,7 +139,7 @@ private:
 
 Json teaWithTwoAddOns()
 {
-    Json main = line(2002, "Pearl milk tea (Large)", 2, 18.0);
+    Json main = line(2002, "Pearl milk tea", 2, 18.0);
     main["sunId"]
         = R"([{"addMaterialId":"am-2101","commodityId":2101,"name":"Pearls","commodityNum":1,"sellPrice":2.0},)"
           R"({"addMaterialId":"am-2103","commodityId":2103,"name":"Coconut jelly","commodityNum":1,"sellPrice":2.5}])";
@@ -177,10 +177,10 @@ Json history(const QDate& today, const QString& cashier)
         Json apples = line(5001, "Fuji apples", 0.75, 6.65, -1, 2);
         apples["newTotalPrice"] = 4.99;
         apples["totalPrice"] = 4.99;
-        Builder::cash(b.sale(0, "11:02:19", {line(4001, "Mineral water 550ml", 2, 2.0), apples}), 10.0);
+        Builder::cash(b.sale(0, "11:02:19", {line(4001, "Mineral water", 2, 2.0), apples}), 10.0);
     }
     {
-        Json& o = b.sale(0, "11:20:40", {line(2001, "Pearl milk tea (Medium)", 1, 15.0)}, 2);
+        Json& o = b.sale(0, "11:20:40", {line(2001, "Pearl milk tea", 1, 15.0)}, 2);
         o["orderType"] = 8;
         o["paySoft"] = 1;
         o["dinnerType"] = 1;
@@ -218,7 +218,7 @@ Json history(const QDate& today, const QString& cashier)
     }
     {
         Json& o = b.sale(-1, "10:15:33",
-                         {line(1012, "Pour-over Ethiopia", 1, 32.0), line(4002, "Sparkling water 330ml", 1, 5.5)}, 1);
+                         {line(1012, "Pour-over Ethiopia", 1, 32.0), line(4002, "Sparkling water", 1, 5.5)}, 1);
         o["isTogether"] = true;
         o["togetherWay"] = 1;
         o["togetherAmount"] = 20.0;
@@ -248,7 +248,7 @@ Json history(const QDate& today, const QString& cashier)
         set["rateAmount"] = 1.5;
         set["taxList"] = Json::array(
             {Json{{"taxId", 1}, {"name", "VAT"}, {"rate", 6.0}, {"rateAmount", 1.5}, {"commodityRate", 2}}});
-        Json chocolate = line(4003, "Dark chocolate 100g", 1, 12.8);
+        Json chocolate = line(4003, "Dark chocolate", 1, 12.8);
         chocolate["rateAmount"] = 0.77;
         chocolate["taxList"] = Json::array(
             {Json{{"taxId", 1}, {"name", "VAT"}, {"rate", 6.0}, {"rateAmount", 0.77}, {"commodityRate", 2}}});
@@ -279,10 +279,10 @@ Json history(const QDate& today, const QString& cashier)
     const char* const times[] = {"08:31:10", "10:12:44", "12:03:09", "15:26:37", "18:40:21"};
     const std::vector<std::vector<Json>> baskets = {
         {line(1001, "Americano", 1, 18.0)},
-        {line(2003, "Jasmine milk tea", 2, 14.0), line(4004, "Sea salt crisps 70g", 1, 8.5)},
+        {line(2003, "Jasmine milk tea", 2, 14.0), line(4004, "Sea salt crisps", 1, 8.5)},
         {line(1003, "Cappuccino", 1, 22.0), line(3002, "Blueberry muffin", 1, 12.0)},
         {line(9002, "Reusable cup", 1, 15.0), line(1011, "Cold brew", 1, 25.0)},
-        {line(5002, "Bananas", 1.25, 5.8, -1, 2), line(4001, "Mineral water 550ml", 3, 2.0)},
+        {line(5002, "Bananas", 1.25, 5.8, -1, 2), line(4001, "Mineral water", 3, 2.0)},
     };
     int n = 0;
     for (int day = -3; day >= -6; --day)

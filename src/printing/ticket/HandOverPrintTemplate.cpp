@@ -1,6 +1,7 @@
 #include "printing/ticket/HandOverPrintTemplate.h"
 
 #include "languagepack/Messages.h"
+#include "languagepack/Punctuation.h"
 
 HandOverPrintTemplate::HandOverPrintTemplate(
     const TicketPrinterConfiguration& configuration, const HandOverTicketPrintParam& param_,
@@ -31,7 +32,8 @@ QString HandOverPrintTemplate::createTemplate() const
     line(A::TYPE_CASHIER, "str_shouyinyuan", p.cashierName);
     line(A::TYPE_RESERVE_AMOUNT, "str_beiyongjin0", p.reserveAmount);
     if (on(A::TYPE_RESERVE_AMOUNT))
-        t += s.createJustifiedTextLine(Messages::text("str_hand_over_amount") + QStringLiteral(":"), p.handoverAmount);
+        t += s.createJustifiedTextLine(punctuation::colonAfter(Messages::text("str_hand_over_amount")),
+                                       p.handoverAmount);
     line(A::TYPE_ORDER_NUMBER, "str_xiaoshoudanshu0", p.orderNumber);
     line(A::TYPE_ORDER_TOTAL_AMOUNT, "str_xiaoshouyingshu0", p.orderTotalAmount);
     line(A::TYPE_YOUHUI_AMOUNT, "str_youhuijine0", p.preferentialAmount);

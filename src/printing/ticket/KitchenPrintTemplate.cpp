@@ -63,7 +63,7 @@ QString KitchenPrintTemplate::createCashierOrderTemplate() const
     t += s.textFontNormal();
     t += s.createDividerDoubleDashedLine();
     if (isPresent(param.orderNo))
-        t += s.createJustifiedTextLine(Messages::text("str_order_print_order_no") + mark + QStringLiteral(":"),
+        t += s.createJustifiedTextLine(punctuation::colonAfter(Messages::text("str_order_print_order_no") + mark),
                                        param.orderNo);
     t += s.createJustifiedTextLine(Messages::text("str_dayinshijian"), param.settleDate);
     t += s.textFontNormal();
@@ -91,7 +91,7 @@ void KitchenPrintTemplate::appendOrderHead(QString& t, const QString& mark) cons
             return;
         t += s.alignLeft();
         t += s.textFontMedium();
-        t += s.createTextLine(Messages::text(caption) + mark + QStringLiteral(": ") + *value);
+        t += s.createTextLine(Messages::text(caption) + mark + punctuation::colon() + *value);
         t += s.textFontNormal();
     };
     headLine("str_order_print_desk_name", p.deskNumber);
@@ -100,7 +100,7 @@ void KitchenPrintTemplate::appendOrderHead(QString& t, const QString& mark) cons
     const bool hasTime = isPresent(p.pickUpDate);
     const QString time = p.pickUpDate.value_or(QString());
     if (p.dinnerType == 0)
-        t += s.createTextLine(Messages::text("str_take_out_order_delivery_time") + QStringLiteral(": ") + time);
+        t += s.createTextLine(Messages::text("str_take_out_order_delivery_time") + punctuation::colon() + time);
     else if (p.dinnerType == 1 && hasTime)
         t += s.createTextLine(Messages::text("str_take_out_order_ticket_pick_up_time") + QStringLiteral(" ") + time);
     else if ((p.dinnerType == 2 || p.dinnerType == 3) && hasTime)

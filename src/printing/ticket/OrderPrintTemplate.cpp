@@ -109,7 +109,7 @@ void OrderPrintTemplate::appendAmounts(QString& t) const
             t += s.createJustifiedTextLine(IncludedTaxes::labelOf(tax), NumberUtil::money(tax.rateAmount));
     }
     if (isPresent(p.commission))
-        t += s.createJustifiedTextLine(Messages::text("str_order_fees_amount") + QStringLiteral(":"), p.commission);
+        t += s.createJustifiedTextLine(punctuation::colonAfter(Messages::text("str_order_fees_amount")), p.commission);
     if (isPresent(p.packAmount))
         t += s.createJustifiedTextLine(Messages::text("str_dabaofei8"), p.packAmount);
     if (on(SaleTicketAttr::TYPE_YOUHUI_AMOUNT))

@@ -38,7 +38,8 @@ void RefundOrderPrintTemplate::appendCharges(QString& t) const
     if (isPresent(param.taxAmount))
         t += s.createJustifiedTextLine(Messages::text("str_print_tax_amount_with_colon"), param.taxAmount);
     if (isPresent(param.commission))
-        t += s.createJustifiedTextLine(Messages::text("str_order_fees_amount") + QStringLiteral(":"), param.commission);
+        t += s.createJustifiedTextLine(punctuation::colonAfter(Messages::text("str_order_fees_amount")),
+                                       param.commission);
 }
 
 QString RefundOrderPrintTemplate::createTemplate() const

@@ -54,7 +54,7 @@ void TakeOutOrderPrintTemplate::appendOrderHead(QString& t) const
         if (!isPresent(value))
             return;
         t += s.textFontMedium();
-        t += s.createTextLine(Messages::text(caption) + QStringLiteral(": ") + *value);
+        t += s.createTextLine(Messages::text(caption) + punctuation::colon() + *value);
         t += s.textFontNormal();
     };
     headLine("str_take_out_order_info_desk_number", p.deskNumber);
@@ -70,7 +70,7 @@ void TakeOutOrderPrintTemplate::appendServing(QString& t) const
         return;
     switch (*p.sendType) {
     case 0:
-        t += s.createTextLine(Messages::text("str_take_out_order_delivery_time") + QStringLiteral(": ")
+        t += s.createTextLine(Messages::text("str_take_out_order_delivery_time") + punctuation::colon()
                               + p.pickUpDate.value_or(QString()));
         t += s.createTextLine(Messages::join(p.receiverName.value_or(QString()), p.receiverPhone.value_or(QString())));
         t += s.createTextLine(p.receiverAddress.value_or(QString()));

@@ -166,7 +166,7 @@ void CallNumberOrderCard::setOrder(const CallNumberOrderInfoBean& order, bool se
     const bool canTake = CallNumberHandler::checkOrderCanTake(order);
     const double calls = order.callCount.value_or(0.0);
     _called->setVisible(calls != 0 && !complete);
-    _called->setText(Messages::text(QStringLiteral("str_call_number_order_have_call_count"), {wholeNumber(calls)}));
+    _called->setText(Messages::counted(QStringLiteral("str_call_number_order_have_call_count"), {wholeNumber(calls)}));
     _call->setVisible(!complete);
     _call->setProperty("active", canCall);
     styleCardButton(_call, canCall ? kCardAccent : kCardGrey);

@@ -15,6 +15,8 @@
 
 #include <QPointer>
 
+#include <utility>
+
 namespace {
 const QString kTokenExpiredHandlerPlace = QStringLiteral("TokenExpiredHandler");
 
@@ -42,6 +44,11 @@ std::function<bool()>& cartKeeper()
     static std::function<bool()> keeper;
     return keeper;
 }
+bool& paymentNotConfirmed()
+{
+    static bool met = false;
+    return met;
+}
 } // namespace
 
 TokenExpiredHandler::TokenExpiredHandler(CommonLoadingProxy loading, std::function<void()> loggedOutCallback,
@@ -55,6 +62,11 @@ TokenExpiredHandler::TokenExpiredHandler(CommonLoadingProxy loading, std::functi
 void TokenExpiredHandler::setCartKeeper(std::function<bool()> keeper)
 {
     cartKeeper() = std::move(keeper);
+}
+
+void TokenExpiredHandler::notePaymentNotConfirmed()
+{
+    paymentNotConfirmed() = true;
 }
 
 void TokenExpiredHandler::logout()
@@ -81,6 +93,12 @@ QCoro::Task<> TokenExpiredHandler::run()
         loading.hideLoading();
         co_await tellCartNotKept();
     }
+    if (std::exchange(paymentNotConfirmed(), false)) {
+        loading.hideLoading();
+        MLog::d(kTokenExpiredHandlerPlace, QStringLiteral("payment"), QStringLiteral("not confirmed at the expiry"));
+        co_await tell(Messages::text(QStringLiteral("str_expiry_payment_not_confirmed")),
+                      QStringLiteral("expiryPaymentNotConfirmed"));
+    }
     PettyCashService::getInstance().setupSubmitStatus(false);
     Global::cleanUserCacheData();
     loading.hideLoading();
@@ -95,15 +113,19 @@ QCoro::Task<> TokenExpiredHandler::run()
 
 QCoro::Task<> TokenExpiredHandler::tellCartNotKept()
 {
-    const QString text = Messages::text(QStringLiteral("str_expiry_cart_not_kept"));
     MLog::d(kTokenExpiredHandlerPlace, QStringLiteral("parkedOrders"), QStringLiteral("could not park the cart"));
+    co_await tell(Messages::text(QStringLiteral("str_expiry_cart_not_kept")), QStringLiteral("expiryCartNotKept"));
+}
+
+QCoro::Task<> TokenExpiredHandler::tell(QString text, QString name)
+{
     auto* page = qobject_cast<QWidget*>(parent());
     if (!page) {
         ToastMan::show(text);
         co_return;
     }
     auto* dialog = new ShowAlertDialog(text, {}, {Messages::text(QStringLiteral("str_queren"))});
-    dialog->setObjectName(QStringLiteral("expiryCartNotKept"));
+    dialog->setObjectName(name);
     const QPointer<Route> route = CommonDialogHandler::showCommonConfirmDialog(page, dialog);
     if (!route) {
         ToastMan::show(text);

@@ -22,6 +22,10 @@ public:
     // progress could not be kept: the cashier is told, and answers, before the login page.
     static void setCartKeeper(std::function<bool()> keeper);
 
+    // A payment met the expiry: it stays held, not confirmed, and the cashier is told so
+    // before the login page opens.
+    static void notePaymentNotConfirmed();
+
     // Starts the sequence unless it has started already.
     void logout();
     bool isDone() const { return _done; }
@@ -35,6 +39,8 @@ private:
     // Says over the window of the handler's page that the sale in progress is lost, and waits
     // for the cashier's answer (a toast where there is no window).
     QCoro::Task<> tellCartNotKept();
+    // Says text in a note named name over that window and waits for the cashier's answer.
+    QCoro::Task<> tell(QString text, QString name);
 
     CommonLoadingProxy _loading;
     std::function<void()> _loggedOutCallback;

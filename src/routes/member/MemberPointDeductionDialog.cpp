@@ -2,6 +2,7 @@
 
 #include "common/DetachedTask.h"
 #include "languagepack/Messages.h"
+#include "languagepack/Punctuation.h"
 #include "routes/base/ToastMan.h"
 #include "routes/cashier/common/CashierDialogOpener.h"
 #include "routes/cashier/common/NumberKeyBoardWidget.h"
@@ -187,6 +188,15 @@ QWidget* MemberPointDeductionDialog::buildChildWidget()
         QStringLiteral("pointDeduction"), "str_jifendikou", 528, [this] { closeWith(); });
     QWidget* columnBox = frame.columnBox;
     QVBoxLayout* column = frame.column;
+    // The band carries the member's points, what the deduction draws on.
+    auto* bandRow = new QHBoxLayout(frame.band);
+    const MemberController* member = MemberController::current();
+    const double owned = member && member->memberInfo() ? member->memberInfo()->point.value_or(0.0) : 0.0;
+    QLabel* points = memberwidgets::text(
+        QStringLiteral("pointDeductionOwned"), 28, Qt::white, frame.band,
+        punctuation::captioned(Messages::text("str_jifenyue8"),
+                               NumberUtil::formatDoubleNumber(owned, 0, false).value_or(QStringLiteral("0"))));
+    bandRow->addWidget(points, 0, Qt::AlignCenter);
     column->addWidget(buildBlock(columnBox));
     column->addSpacing(SizeAdapter::w(24));
     NumberKeyBoardOptions options;
@@ -217,7 +227,8 @@ QWidget* MemberPointDeductionDialog::buildBlock(QWidget* parent)
     row->setContentsMargins(0, 0, 0, 0);
     auto* lines = new QVBoxLayout;
     auto* first = new QHBoxLayout;
-    first->addWidget(memberwidgets::text(QString(), 22, QColor(0xFF999999), block, Messages::text("str_yuee")));
+    first->addWidget(
+        memberwidgets::text(QString(), 22, QColor(0xFF999999), block, Messages::text("str_points_deduction_amount")));
     _amount = memberwidgets::text(QStringLiteral("pointDeductionAmount"), 26, QColor(0xFF333333), block);
     first->addWidget(_amount, 1);
     lines->addLayout(first);

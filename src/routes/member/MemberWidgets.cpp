@@ -115,11 +115,12 @@ KeypadDialogFrame keypadDialogFrame(const QString& namePrefix, const char* title
         = text(namePrefix + QStringLiteral("Title"), 32, QColor(0xFF333333), columnBox, Messages::text(titleKey));
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
-    column->addWidget(pictureBand(QStringLiteral("images/icon_member_dialog_top_bg_02.png"), 120, columnBox));
+    QWidget* band = pictureBand(QStringLiteral("images/icon_member_dialog_top_bg_02.png"), 120, columnBox);
+    column->addWidget(band);
     middle->addWidget(columnBox);
     middle->addStretch(1);
     overlay->addLayout(middle, 1);
-    return {content, columnBox, column};
+    return {content, columnBox, column, band};
 }
 
 } // namespace memberwidgets

@@ -27,6 +27,7 @@ struct KeypadDialogFrame {
     QWidget* content;
     QWidget* columnBox;
     QVBoxLayout* column;
+    QWidget* band; // the picture under the title, for what the dialog shows on it
 };
 // The close cross closes every member dialog, or calls onClose when given.
 KeypadDialogFrame keypadDialogFrame(const QString& namePrefix, const char* titleKey, double columnWidth,

@@ -48,10 +48,10 @@ QString takeOutAddOnText(const std::optional<QString>& sunId)
         return QString();
     QStringList parts;
     for (const ChargingRelationItem& item : *links)
-        parts << punctuation::captioned(item.name.value_or(QString()),
-                                        Constant::rmb_sysbol() + NumberUtil::money(item.sellPrice.value_or(0.0)))
-                + QLatin1Char('x')
-                + NumberUtil::formatDoubleNumber(item.commodityNum.value_or(0.0), 0, false).value_or(QString());
+        parts << punctuation::times(
+            punctuation::captioned(item.name.value_or(QString()),
+                                   Constant::rmb_sysbol() + NumberUtil::money(item.sellPrice.value_or(0.0))),
+            NumberUtil::formatDoubleNumber(item.commodityNum.value_or(0.0), 0, false).value_or(QString()));
     return parts.join(punctuation::comma());
 }
 

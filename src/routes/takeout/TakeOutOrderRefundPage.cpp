@@ -92,7 +92,7 @@ void TakeOutOrderRefundPage::refreshBottom()
     if (!_amount)
         return;
     const double number = _state.computeGoodsNumber();
-    _number->setText(Messages::text("str_gjspth", {NumberUtil::formatDoubleNumber(number, 3, false).value_or("0")}));
+    _number->setText(Messages::counted("str_gjspth", {NumberUtil::formatDoubleNumber(number, 3, false).value_or("0")}));
     _amount->setText(NumberUtil::money(_state.computeTotalAmount()));
     _fee->setVisible(_whole);
     // The packs open the note with a plain bracket: close it with the same kind.

@@ -33,6 +33,12 @@ std::function<bool()>& stockCheck()
     return f;
 }
 
+std::function<QStringList()>& retailGoods()
+{
+    static std::function<QStringList()> f;
+    return f;
+}
+
 void toast(const HandOverContext& c, const QString& text)
 {
     if (c.toast)
@@ -74,8 +80,9 @@ QString parkedOrderLine(const HangOrderInfo& order)
     for (const HangOrderGoodsInfo& line : order.detail.value_or(std::vector<HangOrderGoodsInfo>{})) {
         if (line.commodityExtraType == 2 || !line.commodityName)
             continue;
-        goods << *line.commodityName + QStringLiteral(" \u00D7")
-                + NumberUtil::formatDoubleNumber(line.commodityNumber.value_or(0.0), 3, false).value_or(QString());
+        goods << punctuation::times(
+            *line.commodityName,
+            NumberUtil::formatDoubleNumber(line.commodityNumber.value_or(0.0), 3, false).value_or(QStringLiteral("0")));
     }
     const QString number = punctuation::captioned(Messages::text("str_dingdanhao"), order.orderId.value_or(QString()));
     return goods.isEmpty() ? number : number + QStringLiteral(" · ") + goods.join(punctuation::listSeparator());
@@ -88,8 +95,12 @@ QString parkedOrderLine(const HangOrderInfo& order)
 QCoro::Task<bool> confirmDrops(const HandOverContext& c, bool cartGoods)
 {
     QStringList drops;
-    if (cartGoods)
+    if (cartGoods) {
         drops << Messages::text("str_drop_cart_goods");
+        // Named as the cart shows them, so the cashier knows which sale goes.
+        if (const QStringList goods = retailGoods() ? retailGoods()() : QStringList(); !goods.isEmpty())
+            drops << QStringLiteral("\u00B7 ") + goods.join(punctuation::comma());
+    }
     QStringList deleted;
     QStringList kept;
     for (const HangOrderInfo& order :
@@ -138,6 +149,11 @@ HandOverContext handOverContextOf(BaseWidget* page)
             root->pushAndRemoveUntil(new LoginPage);
     };
     return c;
+}
+
+void WorkBenchHandOver::setRetailCartGoods(std::function<QStringList()> goods)
+{
+    retailGoods() = std::move(goods);
 }
 
 void WorkBenchHandOver::setCartChecks(std::function<bool()> retailHasGoods, std::function<bool()> stockHasGoods)

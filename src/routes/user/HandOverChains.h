@@ -7,6 +7,7 @@
 #include "routes/user/HandOverRequests.h"
 
 #include <QCoroTask>
+#include <QStringList>
 
 #include <functional>
 
@@ -47,6 +48,9 @@ public:
     // Cart checks of the cashier modules, installed by them; none means empty, and an empty
     // argument keeps the check installed before.
     static void setCartChecks(std::function<bool()> retailHasGoods, std::function<bool()> stockHasGoods);
+    // The retail cart's goods as its rows name them ("Americano x2"), for the questions that
+    // say what goes.
+    static void setRetailCartGoods(std::function<QStringList()> goods);
 
     static QCoro::Task<> logout(HandOverContext context, Hooks hooks);
     // Sign-off then logout; the end of the chain after the amount step.

@@ -124,8 +124,12 @@ void fitTileCaption(QWidget* tile, QBoxLayout* row, CommonTextLabel* label)
     TextStyle style = label->style();
     style.fontSize = kTileCaptionSize;
     const double widest = label->widestWord(style);
-    const auto roomWith = [tile](double padding) {
-        return tile->width() - 2 * SizeAdapter::w(padding) - SizeAdapter::w(kTileIcon) - SizeAdapter::w(kTileIconGap);
+    // A count in the top right corner (parked orders) keeps the caption clear of it.
+    const auto* badge = tile->findChild<QWidget*>(QStringLiteral("operationBadge"), Qt::FindDirectChildrenOnly);
+    const int badgeRoom = badge ? badge->sizeHint().width() + SizeAdapter::w(6) : 0;
+    const auto roomWith = [tile, badgeRoom](double padding) {
+        return tile->width() - 2 * SizeAdapter::w(padding) - SizeAdapter::w(kTileIcon) - SizeAdapter::w(kTileIconGap)
+            - badgeRoom;
     };
     const double padding = widest > roomWith(kTilePadding) ? kTileTightPadding : kTilePadding;
     const int room = roomWith(padding);
@@ -141,7 +145,7 @@ void fitTileCaption(QWidget* tile, QBoxLayout* row, CommonTextLabel* label)
     while (room > 0 && style.fontSize > kTileCaptionSmallest && lines(style) > 2)
         style.fontSize = std::max(kTileCaptionSmallest, style.fontSize - 0.5);
     label->setMaxLines(room > 0 && lines(style) > 2 ? 3 : 2);
-    row->setContentsMargins(SizeAdapter::w(padding), 0, SizeAdapter::w(padding), 0);
+    row->setContentsMargins(SizeAdapter::w(padding), 0, SizeAdapter::w(padding) + badgeRoom, 0);
     if (style.fontSize != label->style().fontSize)
         label->setStyle(style);
 }

@@ -1,5 +1,6 @@
 #include "routes/cashier/common/StockGoodsWeightDialog.h"
 
+#include "common/Constant.h"
 #include "languagepack/Messages.h"
 #include "routes/base/ToastMan.h"
 #include "routes/cashier/common/CashierDialogOpener.h"
@@ -91,7 +92,7 @@ QString StockGoodsWeightDialog::totalText() const
     const double entry = SafeUtil::stringToDouble(_textFieldController->text());
     // Rounded exactly: the binary value of 1.5 x 12.99 would print as 19.48.
     const double total = ArithmeticComputor::multiply(entry, price(), 2);
-    return QStringLiteral("¥") + NumberUtil::money(total);
+    return Constant::rmb_sysbol() + NumberUtil::money(total);
 }
 
 void StockGoodsWeightDialog::refreshTotal()
@@ -171,7 +172,7 @@ QWidget* StockGoodsWeightDialog::buildGoodsPanel()
     column->addWidget(name, 0, Qt::AlignHCenter);
 
     // A price per kilogram only for weighed goods; a counted goods is priced by the piece.
-    const QString priceLine = QStringLiteral("¥") + NumberUtil::money(price())
+    const QString priceLine = Constant::rmb_sysbol() + NumberUtil::money(price())
         + (_goodsBean.isWeighed() ? QStringLiteral("/kg") : QString());
     column->addWidget(
         CommonText::of(priceLine, 30, QColor(Theme::alertRed), CashierDialogOpener::textOptions(1), panel), 0,
@@ -192,9 +193,11 @@ QWidget* StockGoodsWeightDialog::buildEntryPanel()
 
     // Title row with the close icon.
     auto* titleRow = new QWidget(panel);
-    SizeAdapter::bindFixedHeight(titleRow, 88);
+    // At least the design's height, and room above a title on two lines: it never touches the
+    // card's top edge.
+    SizeAdapter::bind(titleRow, [titleRow] { titleRow->setMinimumHeight(SizeAdapter::w(88)); });
     auto* titleLayout = new QHBoxLayout(titleRow);
-    titleLayout->setContentsMargins(0, 0, 0, 0);
+    titleLayout->setContentsMargins(0, SizeAdapter::w(20), 0, SizeAdapter::w(4));
     titleLayout->addWidget(CommonText::of(Messages::text(weighed ? QStringLiteral("str_shangpingchenzhong")
                                                                  : QStringLiteral("str_srspsltwo")),
                                           32, QColor(Theme::textDark), CashierDialogOpener::textOptions(2, 600)),
@@ -243,8 +246,8 @@ QWidget* StockGoodsWeightDialog::buildEntryPanel()
     DesignInsets{24, 0, 24, 0}.applyTo(totalInnerLayout);
     totalInnerLayout->addWidget(_totalLabel);
     totalLayout->addWidget(CustomCard{totalInner, 6, {}, 80, QColor(Theme::greyBox)}.build(totalRow), 1);
-    auto* yuan = CommonText::of(Messages::text(QStringLiteral("str_yuan")), 26, QColor(Theme::textDark),
-                                CashierDialogOpener::textOptions(1));
+    // The total carries its currency sign: the unit column stays, blank, so the boxes line up.
+    auto* yuan = CommonText::of(QStringLiteral(" "), 26, QColor(Theme::textDark), CashierDialogOpener::textOptions(1));
     // The captions and the units keep their columns, as wide as their words need.
     SizeAdapter::bindSharedWidth({entryLabel, totalCaption}, 120);
     SizeAdapter::bindSharedWidth({unit, yuan}, 48);

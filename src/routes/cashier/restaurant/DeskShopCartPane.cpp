@@ -190,7 +190,7 @@ void DeskShopCartPage::refreshDinerBlock()
     const DeskModel& desk = _cart->getCurDesk();
     _dinerBlock->setVisible(desk.isRelationDeskFlag != true);
     const qint64 diners = desk.dinersNum.value_or(0) != 0 ? *desk.dinersNum : desk.capacity.value_or(0);
-    _dinerCount->setText(Messages::text(QStringLiteral("str_wei"), {QString::number(diners)}));
+    _dinerCount->setText(Messages::counted(QStringLiteral("str_wei"), {QString::number(diners)}));
     _pullDown->setVisible(!_cart->isShowDinerKeyBoard());
 }
 
@@ -299,7 +299,7 @@ void DeskShopCartPage::refreshTotals()
 {
     // A whole number of pieces, halves upwards; money with two decimals, no currency symbol.
     const double pieces = std::floor(_cart->goodsNumber + 0.5);
-    _pieces->setText(Messages::text(QStringLiteral("str_jian"), {QString::number(pieces, 'f', 0)}));
+    _pieces->setText(Messages::counted(QStringLiteral("str_jian"), {QString::number(pieces, 'f', 0)}));
     _amount->setText(NumberUtil::money(_cart->getOrderPaidAmount()));
     _discount->setText(punctuation::captioned(Messages::text(QStringLiteral("str_youhuii")),
                                               NumberUtil::money(_cart->getDiscountAmount())));

@@ -245,7 +245,7 @@ void RetailPage::refresh()
     _plate->setText(punctuation::captioned(Messages::text(QStringLiteral("str_haomapaim")), _cart->numberPlate()));
     const QString pieces = NumberUtil::formatDoubleNumber(_cart->getGoodsNumber(), 0, false).value_or(QString());
     _pieces->setText(punctuation::captioned(Messages::text(QStringLiteral("str_zongjim")),
-                                            Messages::text(QStringLiteral("str_jian"), {pieces})));
+                                            Messages::counted(QStringLiteral("str_jian"), {pieces})));
     _amount->setText(punctuation::captioned(Messages::text(QStringLiteral("str_hejim")), NumberUtil::money(toPay)));
     _unknownMark->refresh();
     refreshTiles();

@@ -1,5 +1,6 @@
 #include "routes/cashier/retail/ShopCartForRetailController.h"
 
+#include "languagepack/Punctuation.h"
 #include "common/DetachedTask.h"
 #include "common/Global.h"
 #include "http/HttpError.h"
@@ -18,6 +19,7 @@
 #include "utils/ArithmeticComputor.h"
 #include "utils/Clock.h"
 #include "utils/MLog.h"
+#include "utils/NumberUtil.h"
 
 #include <nlohmann/json.hpp>
 
@@ -104,6 +106,15 @@ void ShopCartForRetailController::installHooks()
             return cart && !cart->isEmpty();
         },
         {});
+    WorkBenchHandOver::setRetailCartGoods([] {
+        QStringList goods;
+        if (const ShopCartForRetailController* cart = current())
+            for (const GoodsBean& line : cart->goodsList)
+                goods << punctuation::times(
+                    line.name.value_or(QString()),
+                    NumberUtil::formatDoubleNumber(line.number.value_or(0.0), 3, false).value_or(QStringLiteral("0")));
+        return goods;
+    });
 }
 
 qint64 ShopCartForRetailController::nextOperationTime() const

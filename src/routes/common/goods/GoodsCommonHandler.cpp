@@ -141,7 +141,7 @@ std::vector<AddOnShare> addOnShares(const GoodsBean& main, const std::optional<G
             if (line.addMaterialId != link.addMaterialId)
                 continue;
             const double q = ArithmeticComputor::multiply(merged, line.number.value_or(0.0));
-            shares.push_back({line.name.value_or(QString()) + QLatin1Char('x') + fmt(q, 0, false),
+            shares.push_back({punctuation::times(line.name.value_or(QString()), fmt(q, 0, false)),
                               ArithmeticComputor::multiply(line.sellPrice.value_or(0.0), q)});
         }
     }
@@ -512,8 +512,9 @@ std::optional<QString> GoodsCommonHandler::formatChargingRelationGoodsString(con
     const QString currency = ManagementService::getCurrencyUnit();
     QStringList items;
     for (const GoodsBean& addOn : *chargings)
-        items << punctuation::captioned(addOn.name.value_or(QString()), currency + NumberUtil::money(addOn.sellPrice))
-                + QLatin1Char('x') + fmt(addOn.number, 2, false);
+        items << punctuation::times(
+            punctuation::captioned(addOn.name.value_or(QString()), currency + NumberUtil::money(addOn.sellPrice)),
+            fmt(addOn.number, 2, false));
     return items.join(punctuation::comma());
 }
 
@@ -580,7 +581,8 @@ std::optional<TicketPrintGoodsInfoBean> GoodsCommonHandler::getRelationInfoForCo
         total = ArithmeticComputor::add(total, share.amount);
     }
     TicketPrintGoodsInfoBean p;
-    p.goodsName = punctuation::captioned(Messages::text(QStringLiteral("str_jialiao")), texts.join(QLatin1Char(',')));
+    p.goodsName
+        = punctuation::captioned(Messages::text(QStringLiteral("str_jialiao")), texts.join(punctuation::comma()));
     p.totalAmount = NumberUtil::money(ArithmeticComputor::multiply(total, 1.0, 2));
     return p;
 }
@@ -594,5 +596,5 @@ std::optional<QString> GoodsCommonHandler::getRelationInfoForKitchen(const Goods
     QStringList texts;
     for (const AddOnShare& share : shares)
         texts << share.text;
-    return texts.join(QLatin1Char(','));
+    return texts.join(punctuation::comma());
 }

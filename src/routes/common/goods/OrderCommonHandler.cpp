@@ -181,8 +181,9 @@ OrderCommonHandler::formatChargingRelationGoodsString(const std::optional<std::v
         const auto price = refunded ? addOn.refundPrice : addOn.discountPrice;
         const double perUnit = ArithmeticComputor::divide(
             requiredAmount(refunded ? addOn.refundCount : addOn.count, "add-on count"), units);
-        items << punctuation::captioned(addOn.name.value_or(QString()), currency + NumberUtil::money(price))
-                + QLatin1Char('x') + formatFigure(perUnit, 0, false);
+        items << punctuation::times(
+            punctuation::captioned(addOn.name.value_or(QString()), currency + NumberUtil::money(price)),
+            formatFigure(perUnit, 0, false));
     }
     return items.join(punctuation::comma());
 }
@@ -203,7 +204,7 @@ OrderCommonHandler::getTaxAmountInfoStringFromTaxList(const std::optional<std::v
             total = ArithmeticComputor::add(total, tax.rateAmount.value_or(0.0));
         details << IncludedTaxes::labelOf(tax) + punctuation::colon() + NumberUtil::money(tax.rateAmount.value_or(0.0));
     }
-    return NumberUtil::money(total) + QStringLiteral(" (") + details.join(punctuation::comma()) + QLatin1Char(')');
+    return NumberUtil::money(total) + punctuation::bracketed(details.join(punctuation::comma()));
 }
 
 std::optional<QString> OrderCommonHandler::getOrderTaxAmountInfoString(const OrderDetailBean& order)
@@ -226,8 +227,7 @@ std::optional<QString> OrderCommonHandler::formatOrderTaxInfo(std::optional<doub
     QStringList entries;
     for (const TaxBean& tax : *merged)
         entries << IncludedTaxes::labelOf(tax) + punctuation::colon() + NumberUtil::money(tax.rateAmount.value_or(0.0));
-    return punctuation::captioned(NumberUtil::money(rateAmount),
-                                  QLatin1Char('(') + entries.join(punctuation::comma()) + QLatin1Char(')'));
+    return NumberUtil::money(rateAmount) + punctuation::bracketed(entries.join(punctuation::comma()));
 }
 
 std::optional<std::vector<TaxBean>>

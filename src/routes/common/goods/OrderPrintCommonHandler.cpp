@@ -16,13 +16,14 @@ std::optional<QString> nonEmptyTicketText(const std::optional<QString>& text)
     return text && !text->isEmpty() ? text : std::nullopt;
 }
 
-// "Pearlsx1，Cheese foamx2"
+// "Pearls x1, Cheese foam x2" ("珍珠x1，奶盖x2" in Chinese)
 QString itemsText(const std::vector<ChargingRelationItem>& items)
 {
     QStringList parts;
     for (const ChargingRelationItem& item : items)
-        parts << item.name.value_or(QString()) + QLatin1Char('x')
-                + NumberUtil::formatDoubleNumber(item.commodityNum.value_or(0.0), 0, false).value_or(QString());
+        parts << punctuation::times(
+            item.name.value_or(QString()),
+            NumberUtil::formatDoubleNumber(item.commodityNum.value_or(0.0), 0, false).value_or(QString()));
     return parts.join(punctuation::comma());
 }
 

@@ -123,6 +123,11 @@ std::optional<QString> MemberAtrrInfoHandler::handleAttrValueTranslate(const Mem
         {"idcard", "str_member_attr_idcard"},
         {"email", "str_member_attr_email"},
         {"address", "str_member_attr_address"},
+        // The other built-in fields: the back office names them in its own language.
+        {"habit", "str_member_attr_habit"},
+        {"educationBackground", "str_member_attr_education"},
+        {"industry", "str_member_attr_industry"},
+        {"income", "str_member_attr_income"},
     };
     const QString name = field.name.value_or(QString());
     for (const auto& [fieldName, key] : labels)

@@ -90,7 +90,7 @@ void OrderRefundPage::refreshBottom()
     const OrderRefundHandler::Amounts a = OrderRefundHandler::compute(_order, _rows, _entryQuantity);
     _fees->setVisible(a.commission != 0);
     _fees->setText(Messages::text("str_order_fees_amount") + QLatin1Char(' ') + NumberUtil::money(a.commission));
-    _quantity->setText(Messages::text("str_gjspth", {orderrows::quantity(a.pieces)}));
+    _quantity->setText(Messages::counted("str_gjspth", {orderrows::quantity(a.pieces)}));
     _amount->setText(NumberUtil::money(a.refund));
 }
 

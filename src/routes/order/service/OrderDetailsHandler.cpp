@@ -179,17 +179,12 @@ QString OrderDetailsHandler::getPayType(const OrderDetailBean& order)
                                           OrderCommonHandler::getPayWay(order.payWay, order.paySoft));
     const QString colon = punctuation::colon();
     if (order.payWay == 5)
-        text = punctuation::captioned(text,
-                                      QStringLiteral("(") + Messages::text("str_common_member_recharge_hint") + colon
-                                          + amount(order.balanceDeduction) + QStringLiteral(" ")
-                                          + Messages::text("str_common_member_give_hint") + colon
-                                          + amount(order.givenBalance) + QStringLiteral(")"));
+        text += punctuation::bracketed(
+            Messages::text("str_common_member_recharge_hint") + colon + amount(order.balanceDeduction)
+            + QStringLiteral(" ") + Messages::text("str_common_member_give_hint") + colon + amount(order.givenBalance));
     if (order.payWay == 7)
-        text = punctuation::captioned(
-            text,
-            QStringLiteral("(")
-                + Messages::text(order.creditPay == true ? "str_credit_pay_status_true" : "str_credit_pay_status_false")
-                + QStringLiteral(")"));
+        text += punctuation::bracketed(
+            Messages::text(order.creditPay == true ? "str_credit_pay_status_true" : "str_credit_pay_status_false"));
     return text;
 }
 

@@ -12,12 +12,18 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 constexpr double kGoodsTitleSize = 20;
 // A column title that does not fit its column on two lines ("Specification", "Harga jualan
 // sebenar") takes a smaller type, down to this, rather than break or lose its words.
 constexpr double kGoodsTitleSmallest = 14;
+// Never smaller than this on screen, whatever the window's scale: on a small screen a long title
+// takes a third line instead.
+constexpr int kGoodsTitleSmallestPx = 11;
 
 // An amount or a count ("12.00", "¥8.68", "-3.00").
 bool isFigure(const QString& value)
@@ -244,11 +250,13 @@ QWidget* goodsHeader(const QStringList& keys, const QString& name, QWidget* pare
     header->setObjectName(name);
     header->setAttribute(Qt::WA_StyledBackground);
     header->setStyleSheet(QStringLiteral("QWidget#%1 { background: #F5F6F8; }").arg(name));
-    SizeAdapter::bindFixedHeight(header, 56);
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(SizeAdapter::w(24), 0, SizeAdapter::w(24), 0);
     row->setSpacing(SizeAdapter::w(8));
+    header->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     CommonTextOptions twoLines;
+    twoLines.maxLines = 3;
+    QList<CommonTextLabel*> titles;
     for (int i = 0; i < keys.size(); ++i) {
         twoLines.textAlign = i == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter;
         const QString title = Messages::text(keys[i]);
@@ -256,10 +264,20 @@ QWidget* goodsHeader(const QStringList& keys, const QString& name, QWidget* pare
         l->setObjectName(keys[i]);
         // The shares alone set the widths, as in the rows below, so each title stands over
         // its values; a long title takes a second line and a smaller type.
-        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        l->setSmallestFontSize(kGoodsTitleSmallest);
+        QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        l->setSizePolicy(policy);
         row->addWidget(l, i == 0 ? OrderGoodsItemWidget::kNameShare : OrderGoodsItemWidget::kColumnShare);
+        titles << l;
     }
+    // The design's height at least, taller where a title takes a third line on a small screen.
+    SizeAdapter::bind(header, [header, titles] {
+        header->setMinimumHeight(SizeAdapter::w(56));
+        const double smallest = std::min(
+            kGoodsTitleSize, std::max(kGoodsTitleSmallest, kGoodsTitleSmallestPx / SizeAdapter::fontFactor()));
+        for (CommonTextLabel* title : titles)
+            title->setSmallestFontSize(smallest);
+    });
     return header;
 }
 

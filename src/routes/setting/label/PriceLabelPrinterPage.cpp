@@ -487,11 +487,12 @@ QWidget* PriceLabelPrinterPage::buildTemplateGrid()
 QWidget* PriceLabelPrinterPage::buildGoodsCard()
 {
     const std::vector<pricelabel::ScopeRow> rows{
-        {allGoods, Messages::text("str_all"), Messages::text("str_gngsp", {QString::number(_allGoods.size())}), false},
+        {allGoods, Messages::text("str_all"), Messages::counted("str_gngsp", {QString::number(_allGoods.size())}),
+         false},
         {categoryGoods, Messages::text("str_fenlei2"),
-         Messages::text("str_yxzngfl", {QString::number(_chosenCategoryCount)}), true},
+         Messages::counted("str_yxzngfl", {QString::number(_chosenCategoryCount)}), true},
         {chosenGoods, Messages::text("str_shangping"),
-         Messages::text("str_yxzngsp", {QString::number(_chosenGoods.size())}), true},
+         Messages::counted("str_yxzngsp", {QString::number(_chosenGoods.size())}), true},
     };
     return pricelabel::goodsCard(rows, _scope, [this](int scope) { chooseScope(scope); });
 }

@@ -201,8 +201,8 @@ void StockManagementPage::refresh()
     _list->setLines(&_cart->goodsList);
     _kinds->setText(punctuation::captioned(
         Messages::text(QStringLiteral("str_zongjim")),
-        Messages::text(QStringLiteral("str_nzsprknc"),
-                       {QString::number(_cart->getGoodsType()), QString::number(_cart->goodsList.size())})));
+        Messages::counted(QStringLiteral("str_nzsprknc"),
+                          {QString::number(_cart->getGoodsType()), QString::number(_cart->goodsList.size())})));
     _amount->setText(punctuation::captioned(Messages::text(QStringLiteral("str_rukujinem")),
                                             QStringLiteral("¥") + NumberUtil::money(_cart->getTotalBuyAmount())));
     _number->setText(

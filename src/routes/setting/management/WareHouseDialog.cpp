@@ -10,7 +10,7 @@
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
-#include <QLineEdit>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -40,8 +40,8 @@ void WareHouseDialog::initState()
 {
     BaseCenterDialog::initState();
     StockCartForRetailController* cart = StockCartForRetailController::instance();
-    _remark = Messages::text(QStringLiteral("str_zsprkc"),
-                             {QString::number(cart->getGoodsType()), QString::number(cart->goodsList.size())});
+    _remark = Messages::counted(QStringLiteral("str_zsprkc"),
+                                {QString::number(cart->getGoodsType()), QString::number(cart->goodsList.size())});
 }
 
 QWidget* WareHouseDialog::buildRow(const QString& label, const QString& value, const char* name)
@@ -77,7 +77,7 @@ QWidget* WareHouseDialog::buildChildWidget()
 
     const QString kinds = QString::number(cart->getGoodsType());
     column->addWidget(buildRow(Messages::text(QStringLiteral("str_shangpinrukum")),
-                               Messages::text(QStringLiteral("str_zhongshangping"), {kinds}), "wareHouseKinds"));
+                               Messages::counted(QStringLiteral("str_zhongshangping"), {kinds}), "wareHouseKinds"));
     column->addWidget(
         buildRow(Messages::text(QStringLiteral("str_rukushuliang8")), cart->goodsNumberText(), "wareHouseNumber"));
     // Also the amount the record will carry.
@@ -92,25 +92,20 @@ QWidget* WareHouseDialog::buildChildWidget()
     // The captions keep one column, as wide as their words need.
     SizeAdapter::bindSharedWidth(_captions, 200);
     remarkRow->addWidget(remarkLabel);
-    _remarkField = new QLineEdit(_remark, content);
+    // Read only: the remark the record will carry, at its own size, wrapped where it is long.
+    _remarkField = new QLabel(_remark, content);
     _remarkField->setObjectName(QStringLiteral("wareHouseRemark"));
-    _remarkField->setReadOnly(true);
-    _remarkField->setPlaceholderText(Messages::text(QStringLiteral("str_beizhu")));
-    SizeAdapter::bindFixedHeight(_remarkField, 60);
-    // The remark reads whole: a smaller font, down to half, where the field is short for it.
+    _remarkField->setWordWrap(true);
+    _remarkField->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     SizeAdapter::bind(_remarkField, [field = _remarkField] {
-        QFont font = field->font();
-        const int natural = std::max(1, int(SizeAdapter::textSize(24)));
-        int size = natural;
-        const int room = field->width() - 8;
-        const auto needs = [&] {
-            font.setPixelSize(size);
-            return QFontMetrics(font).horizontalAdvance(field->text());
-        };
-        while (room > 0 && size > std::max(1, natural / 2) && needs() > room)
-            --size;
-        font.setPixelSize(size);
-        field->setFont(font);
+        field->setMinimumHeight(SizeAdapter::w(60));
+        field->setContentsMargins(SizeAdapter::w(12), SizeAdapter::w(6), SizeAdapter::w(12), SizeAdapter::w(6));
+        field->setStyleSheet(QStringLiteral("QLabel#wareHouseRemark { background: %1; border-radius: %2px; %3 }")
+                                 .arg(Theme::css(Theme::greyBox))
+                                 .arg(SizeAdapter::w(6))
+                                 .arg(QStringLiteral("color: %1; font-size: %2px;")
+                                          .arg(Theme::css(Theme::textDark))
+                                          .arg(std::max(1, int(SizeAdapter::textSize(24))))));
     });
     remarkRow->addWidget(_remarkField, 1);
     column->addLayout(remarkRow);
@@ -170,7 +165,7 @@ void WareHouseDialog::finish(int type)
 {
     QVariantMap result;
     result.insert(QStringLiteral("type"), type);
-    result.insert(QStringLiteral("remark"), _remarkField ? _remarkField->text() : _remark);
+    result.insert(QStringLiteral("remark"), _remark);
     closeWith(result);
 }
 

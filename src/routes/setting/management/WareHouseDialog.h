@@ -9,7 +9,7 @@
 
 #include <optional>
 
-class QLineEdit;
+class QLabel;
 
 struct WareHouseResult {
     int type = 0;
@@ -33,6 +33,6 @@ private:
     void finish(int type);
 
     QString _remark;
-    QLineEdit* _remarkField = nullptr;
+    QLabel* _remarkField = nullptr;
     QList<QWidget*> _captions; // the rows' captions, sharing one width
 };

@@ -112,7 +112,7 @@ QWidget* buildBottomBar(QLabel** pieces, QLabel** total)
 
 QString piecesText(double pieces)
 {
-    return Messages::text(QStringLiteral("str_jian"), {QString::number(std::llround(pieces))});
+    return Messages::counted(QStringLiteral("str_jian"), {QString::number(std::llround(pieces))});
 }
 
 std::optional<MemberInfoBean> memberForSave(QWidget* page, bool noLines, const QString& emptyKey)

@@ -267,9 +267,11 @@ QWidget* PrinterEditPage::_buildPrintView()
     const qsizetype chosen = _configuration.goddsIds ? qsizetype(_configuration.goddsIds->size()) : 0;
     auto* card = settingrows::card({
         header,
-        _buildPrintItem(1, Messages::text("str_all"), Messages::text("str_gngsp", {QString::number(goods)})),
-        _buildPrintItem(2, Messages::text("str_fenlei2"), Messages::text("str_yxzngfl", {QString::number(categories)})),
-        _buildPrintItem(3, Messages::text("str_shangping"), Messages::text("str_yxzngsp", {QString::number(chosen)})),
+        _buildPrintItem(1, Messages::text("str_all"), Messages::counted("str_gngsp", {QString::number(goods)})),
+        _buildPrintItem(2, Messages::text("str_fenlei2"),
+                        Messages::counted("str_yxzngfl", {QString::number(categories)})),
+        _buildPrintItem(3, Messages::text("str_shangping"),
+                        Messages::counted("str_yxzngsp", {QString::number(chosen)})),
     });
     card->setObjectName(QStringLiteral("goodsScopeCard"));
     return card;

@@ -14,6 +14,7 @@
 #include "routes/cashier/settlement/payment/PaySuccessDialog.h"
 #include "routes/cashier/settlement/payment/UnpaidOrders.h"
 #include "routes/common/RequestOutcome.h"
+#include "routes/common/TokenExpiredHandler.h"
 #include "routes/common/goods/OrderCommonHandler.h"
 #include "routes/common/member/MemberController.h"
 #include "routes/common/order/OfflineOrderController.h"
@@ -94,8 +95,8 @@ void BasePaymentHandler::keepUnpaidOf(const QString& sale, const SettleOrderInfo
 {
     // Bound to the sale, not the settlement: a settlement that went before the answer was read
     // leaves it to the sale's next attempt.
-    unpaidorders::keep(
-        unpaidorders::UnpaidOrder{sale, unpaidorders::bodyKeyOf(body), order, postattempts::textIn(body, "createTime")});
+    unpaidorders::keep(unpaidorders::UnpaidOrder{sale, unpaidorders::bodyKeyOf(body), order,
+                                                 postattempts::textIn(body, "createTime")});
 }
 
 QString BasePaymentHandler::speechAmount(double amount)
@@ -174,8 +175,10 @@ QCoro::Task<std::optional<SettleOrderInfoBean>> BasePaymentHandler::postOrder(QS
         postattempts::markUnknown(attempt.id);
         MLog::d(kBasePaymentHandlerPlace, path,
                 answer.error ? answer.error->toString() : QStringLiteral("success without its record"));
-        if (fate == RequestOutcome::Fate::notProcessed)
+        if (fate == RequestOutcome::Fate::notProcessed) {
+            TokenExpiredHandler::notePaymentNotConfirmed(); // said before the login page
             co_return readAnswer(path, nullptr, answer.error);
+        }
         // The order may be saved already: say so, or the cashier may take the money twice.
         if (!askToCheck) {
             ToastMan::show(Messages::text(QStringLiteral("str_settle_not_confirmed")), context);

@@ -12,9 +12,12 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QFontMetrics>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 // The design height the note adds to the dialog: four lines.
@@ -115,22 +118,35 @@ void PaySuccessDialog::addRow(QVBoxLayout* column, const char* captionKey, const
 QWidget* PaySuccessDialog::buildChildWidget()
 {
     auto* content = new QWidget;
-    SizeAdapter::bindFixedSize(content, _designWidth, _designHeight + (_note.isEmpty() ? 0 : kNoteHeight));
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, SizeAdapter::h(24));
     column->setSpacing(0);
     column->addWidget(CommonWidget::buildSuccessHeader(_headerText, content));
     column->addSpacing(SizeAdapter::h(16));
+    QLabel* note = nullptr;
     if (!_note.isEmpty()) {
-        auto* note = new QLabel(_note, content);
+        note = new QLabel(_note, content);
         note->setObjectName(QStringLiteral("paySuccessNote"));
         note->setWordWrap(true);
-        note->setFixedHeight(SizeAdapter::h(kNoteHeight - 16));
+        // From its top down, as tall as its lines: a long note never runs up under the header.
+        note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         note->setContentsMargins(SizeAdapter::w(40), 0, SizeAdapter::w(40), 0);
         note->setStyleSheet(Theme::textSheet(Theme::warning, SizeAdapter::w(22)));
         column->addWidget(note);
         column->addSpacing(SizeAdapter::h(16));
     }
+    SizeAdapter::bind(content, [this, content, note] {
+        int noteHeight = 0;
+        if (note) {
+            QFont font = note->font();
+            font.setPixelSize(SizeAdapter::w(22));
+            const QRect room(0, 0, SizeAdapter::w(_designWidth) - 2 * SizeAdapter::w(40), 100000);
+            const int lines = QFontMetrics(font).boundingRect(room, Qt::TextWordWrap, _note).height();
+            note->setFixedHeight(std::max(lines, SizeAdapter::w(kNoteHeight - 16)));
+            noteHeight = note->height() + SizeAdapter::h(16);
+        }
+        content->setFixedSize(SizeAdapter::w(_designWidth), SizeAdapter::w(_designHeight) + noteHeight);
+    });
     buildRows(column);
     column->addStretch(1);
     _closeButton = new QPushButton(content);
