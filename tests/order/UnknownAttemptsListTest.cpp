@@ -149,11 +149,8 @@ TEST_F(UnknownAttemptsList, ALookUpSettlesTheAttemptOnlyByWhatTheBackOfficeSays)
 {
     const char* const time = "2026-12-15 09:10:00";
     const Json row{{"id", 501}, {"createTime", time}, {"paidAmount", 41.32}, {"orderNo", "XS501"}};
-    const Json info{{"id", 501},
-                    {"createTime", time},
-                    {"paidAmount", 41.32},
-                    {"macNo", requestparams::macNo()},
-                    {"orderNo", "XS501"}};
+    const Json info{{"id", 501},       {"createTime", time}, {"paidAmount", 41.32}, {"macNo", requestparams::macNo()},
+                    {"isOrder", true}, {"orderType", 1},     {"payWay", 1},         {"orderNo", "XS501"}};
     const auto answerList = [this](BackOfficeStub::Reply reply) {
         stub.on("GET", "OrderOffline/appList", [reply](const BackOfficeStub::Request&) { return reply; });
     };

@@ -415,10 +415,14 @@ protected:
     void SetUp() override
     {
         OrdersTabRefundTest::SetUp();
-        ok("GET", "OrderOffline/appList",
-           Json{{"totalSizes", 1},
-                {"totalPages", 1},
-                {"content", Json::array({Json{{"id", 1}, {"orderNo", "XS1"}, {"isOrder", true}, {"orderType", 1}}})}});
+        // The sale listed; the returns of a second (a look-up) list none, as none is booked.
+        stub.on("GET", "OrderOffline/appList", [](const BackOfficeStub::Request& r) {
+            const bool returns = r.query.queryItemValue(QStringLiteral("orderType")) == QStringLiteral("2");
+            const Json rows = returns
+                ? Json::array()
+                : Json::array({Json{{"id", 1}, {"orderNo", "XS1"}, {"isOrder", true}, {"orderType", 1}}});
+            return Reply::envelope(Json{{"totalSizes", rows.size()}, {"totalPages", 1}, {"content", rows}}, 0);
+        });
         stub.on("POST", "OrderOffline/refund", [this](const BackOfficeStub::Request& r) {
             refunds.push_back(r.json());
             if (refuse)

@@ -183,7 +183,14 @@ protected:
         ADD_FAILURE() << "no such seeded order";
         return Json::object();
     }
-    Json order(const Json& o) { return get(QStringLiteral("OrderOffline/getOrderInfo"), {{"orderNo", noOf(o)}}); }
+    // The order as its record reads, less the returns it lists.
+    Json order(const Json& o)
+    {
+        Json record = get(QStringLiteral("OrderOffline/getOrderInfo"), {{"orderNo", noOf(o)}});
+        if (record.is_object())
+            record.erase("refundList");
+        return record;
+    }
     static QString noOf(const Json& o) { return QString::fromStdString(o["orderNo"].get<std::string>()); }
     // A line of the order with refundCount of it, as the refund page sends it.
     static Json line(const Json& ordered, double refundCount)

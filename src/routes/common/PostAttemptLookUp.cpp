@@ -109,7 +109,7 @@ Match recordMatch(const Json& record, const Attempt& attempt, const QString& tim
     const std::optional<qint64> bookedWay = intIn(record, "payWay");
     if ((amount && !booked) || (way && !bookedWay))
         return Match::unsure;
-    if (amount != booked || way != bookedWay)
+    if ((amount && amount != booked) || (way && way != bookedWay))
         return Match::other;
     return Match::same;
 }
