@@ -86,6 +86,7 @@ const QStringList kExtraKeys = {
     "str_unknown_attempts_ask_clear",
     "str_unknown_attempts_ask_leave_table",
     "str_unknown_attempts_ask_close",
+    "str_unknown_attempts_booked_unpaid",
     "str_part_paid",
     "str_price_required",
     "str_search_goods_name_or_code",
