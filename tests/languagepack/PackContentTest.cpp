@@ -94,6 +94,7 @@ const QStringList kExtraKeys = {
     "str_unknown_attempts_found_recorded",
     "str_unknown_attempts_not_recorded",
     "str_keep_parked_orders",
+    "str_unknown_attempts_booked_unpaid",
     "str_part_paid",
     "str_price_required",
     "str_search_goods_name_or_code",

@@ -44,8 +44,7 @@ bool ShopCartForRetailController::takeBookedFromParked(const QString& saleKey, c
     rest.waiterName = parked->waiterName;
     rest.numberCard = parked->numberCard;
     rest.memberPhone = parked->memberPhone;
-    rest.cashierId = parked->cashierId;
-    if (!store.hangOrder(rest))
+    if (!store.hangOrder(rest, parked->cashierId))
         MLog::d(kShopCartForRetailParkedPlace, QStringLiteral("takeBookedFromParked"), QStringLiteral("not parked"));
     return true;
 }

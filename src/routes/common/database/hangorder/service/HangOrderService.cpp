@@ -217,7 +217,7 @@ HangOrderGoodsInfo HangOrderService::toGoodsInfo(const HangOrderGoodsEntity& e)
     return g;
 }
 
-bool HangOrderService::hangOrder(const HangOrderCart& cart)
+bool HangOrderService::hangOrder(const HangOrderCart& cart, std::optional<qint64> cashierId)
 {
     std::vector<HangOrderGoodsEntity> goods = goodsRecords(cart);
     if (goods.empty())
@@ -229,7 +229,7 @@ bool HangOrderService::hangOrder(const HangOrderCart& cart)
     HangOrderEntity order;
     order.orderId
         = cart.saleId.isEmpty() ? UidGenerator::getInstance().generateUid().toStdString() : cart.saleId.toStdString();
-    order.cashierId = cart.cashierId ? cart.cashierId : Global::getUserId();
+    order.cashierId = cashierId ? cashierId : Global::getUserId();
     order.shopId = Global::getShopId();
     order.createTime = Clock::nowMs();
     order.waiterId = cart.waiterId;

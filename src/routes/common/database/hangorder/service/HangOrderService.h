@@ -28,8 +28,6 @@ struct HangOrderCart {
     std::optional<QString> memberPhone;
     // The cart's sale, which the parked order stays (its id); none: a new id.
     QString saleId;
-    // Whose order it is; none: the user logged in.
-    std::optional<qint64> cashierId;
 };
 
 class HangOrderService {
@@ -39,7 +37,8 @@ public:
     // Parks the cart: the goods records (cart lines, then the add-on lines of each line in
     // turn) and then the order record, all in one transaction. An empty cart stores
     // nothing. False when the store refused the write (then nothing was stored).
-    bool hangOrder(const HangOrderCart& cart);
+    // cashierId: whose order it is; none, the user logged in.
+    bool hangOrder(const HangOrderCart& cart, std::optional<qint64> cashierId = std::nullopt);
 
     // The orders the user parked in the shop, in key order (oldest first), each with its lines;
     // goods keys without a record are skipped. Add-on quantities come as sold, also of orders
