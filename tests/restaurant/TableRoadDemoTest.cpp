@@ -316,16 +316,17 @@ TEST_F(TableRoadDemoTest, APlaceOrderWithoutAnAnswerIsListedAskedAboutAndLookedU
                    })
                 && quiet();
         };
-        ASSERT_TRUE(openTable(false));
+        // A12's muffin shows once its order is read: the dishes go in after that read.
+        ASSERT_TRUE(openTable(!c.savedBeforeLost));
         add(shopCart, catalogueDish(1001));
         add(shopCart, catalogueDish(3001));
         ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
         kitchenPrinter.clear();
         // The gateway answers 503 to the save, after the demo saved it or in its place.
-        bool lose = true;
+        auto lose = std::make_shared<bool>(true);
         const bool saveFirst = c.savedBeforeLost;
-        stub.on("POST", QStringLiteral("OrderPre/save"), [this, &lose, saveFirst](const BackOfficeStub::Request& r) {
-            if (!lose)
+        stub.on("POST", QStringLiteral("OrderPre/save"), [this, lose, saveFirst](const BackOfficeStub::Request& r) {
+            if (!*lose)
                 return demoReplyTo(demo.get(), r);
             if (saveFirst)
                 demoReplyTo(demo.get(), r);
@@ -338,7 +339,7 @@ TEST_F(TableRoadDemoTest, APlaceOrderWithoutAnAnswerIsListedAskedAboutAndLookedU
         EXPECT_EQ(placed.kind, postattempts::Kind::placeOrder);
         EXPECT_EQ(placed.place, QString::fromLatin1(c.deskName));
         EXPECT_GT(shopCart->unOrderGoodsCount, 0); // not marked ordered
-        lose = false;
+        *lose = false;
 
         // Table operation asks first: staying keeps the cart, leaving keeps the order listed.
         click(shown(QStringLiteral("tileLeave")));
@@ -376,11 +377,11 @@ TEST_F(TableRoadDemoTest, APlaceOrderWithoutAnAnswerIsListedAskedAboutAndLookedU
         // The table again: saved, its dishes read ordered; absent, they are placed now, once.
         ASSERT_TRUE(openTable(true));
         if (c.savedBeforeLost) {
-            EXPECT_EQ(shopCart->unOrderGoodsCount, 0);
-            EXPECT_GT(shopCart->orderedGoodsCount, 0);
+            EXPECT_TRUE(testutil::waitUntil(
+                [&] { return shopCart->unOrderGoodsCount == 0 && shopCart->orderedGoodsCount > 0; }));
             click(shown(QStringLiteral("tileLeave")));
         } else {
-            EXPECT_GT(shopCart->unOrderGoodsCount, 0);
+            EXPECT_TRUE(testutil::waitUntil([&] { return shopCart->unOrderGoodsCount > 0; }));
             shopCart->placeOrder();
             ASSERT_TRUE(kitchenPrinter.waitForClosed(1));
             EXPECT_TRUE(kitchenPrinter.allBytes().contains(GbkCodec::encode(QStringLiteral("Americano"))));
