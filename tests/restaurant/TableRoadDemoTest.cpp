@@ -374,11 +374,21 @@ TEST_F(TableRoadDemoTest, APlaceOrderWithoutAnAnswerIsListedAskedAboutAndLookedU
         }
         EXPECT_EQ(kitchenPrinter.connectionCount(), c.savedBeforeLost ? 1 : 0);
 
-        // The table again: saved, its dishes read ordered; absent, they are placed now, once.
+        // The table again: saved, the demo holds its dishes ordered and none waiting; absent, they
+        // are placed now, once.
         ASSERT_TRUE(openTable(true));
         if (c.savedBeforeLost) {
-            EXPECT_TRUE(testutil::waitUntil(
-                [&] { return shopCart->unOrderGoodsCount == 0 && shopCart->orderedGoodsCount > 0; }));
+            DemoBackOffice::Query table;
+            table.insert(QStringLiteral("shopId"), QStringLiteral("101"));
+            table.insert(QStringLiteral("tableId"), QString::number(c.table));
+            const Json held = demo->answer("GET", QStringLiteral("OrderPre/find"), table, Json(), token).body["data"];
+            int ordered = 0;
+            int waiting = 0;
+            for (const Json& order : held)
+                (order.value("isDelete", Json(-1)) == 0 ? ordered : waiting)
+                    += int(order.value("details", Json::array()).size());
+            EXPECT_EQ(ordered, 2) << held.dump();
+            EXPECT_EQ(waiting, 0) << held.dump();
             click(shown(QStringLiteral("tileLeave")));
         } else {
             EXPECT_TRUE(testutil::waitUntil([&] { return shopCart->unOrderGoodsCount > 0; }));
