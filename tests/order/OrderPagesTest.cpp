@@ -7,6 +7,7 @@
 
 #include "languagepack/Messages.h"
 #include "routes/base/dialog/ShowAlertDialog.h"
+#include "routes/common/PostAttempts.h"
 #include "routes/common/dialog/CommonSingleSelectDialog.h"
 #include "routes/common/dialog/SelectRow.h"
 #include "routes/common/order/OfflineOrderController.h"
@@ -22,6 +23,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QLabel>
+#include <QScopeGuard>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -646,4 +648,38 @@ TEST_F(OrderPages, AnOrderAnswerThatFailsOrHoldsNoOrderEndsAsBefore)
         EXPECT_EQ(toasts, c.toast.isEmpty() ? QStringList() : QStringList{c.toast});
         EXPECT_TRUE(nav.findChildren<OrderGoodsItemWidget*>().isEmpty());
     }
+}
+
+// A return of the open order went unanswered; once the list's Look up settles it, the details
+// read the order again at once and show what went back.
+TEST_F(OrderPages, AReturnSettledFromTheListShowsOnTheOpenOrderAtOnce)
+{
+    postattempts::forgetAll();
+    const auto forget = qScopeGuard([] { postattempts::forgetAll(); });
+    postattempts::Attempt refund;
+    refund.kind = postattempts::Kind::refund;
+    refund.path = QStringLiteral("OrderOffline/refund");
+    refund.saleKey = postattempts::visitSale(QStringLiteral("r1"));
+    refund.body = Json{{"createTime", "2026-12-15 09:00:00"}, {"originalOrderNo", "XS0011"}, {"refundAmount", 20.0}};
+    refund.id = postattempts::idOf(refund.kind, QStringLiteral("2026-12-15 09:00:00"), refund.saleKey);
+    postattempts::hold(refund);
+    postattempts::markUnknown(refund.id);
+    ASSERT_NO_FATAL_FAILURE(openTab());
+    ASSERT_NO_FATAL_FAILURE(openOrder(0, saleOrder()));
+    EXPECT_TRUE(labelText("str_order_info_order_status").endsWith(text("str_yifukuan")));
+
+    Json returned = saleOrder();
+    returned.erase("customerPhone");
+    returned["isRefund"] = 1;
+    returned["refundAmount"] = 20;
+    returned["detailList"][0]["refundCount"] = 1;
+    returned["detailList"][1]["refundCount"] = 1;
+    stub.on("GET", "OrderOffline/info",
+            [returned](const BackOfficeStub::Request&) { return BackOfficeStub::Reply::envelope(returned, 0); });
+    const int before = count("OrderOffline/info");
+    postattempts::end(refund.id); // found booked from the list
+    ASSERT_TRUE(testutil::waitUntil([&] { return count("OrderOffline/info") == before + 1; }));
+    EXPECT_TRUE(testutil::waitUntil([&] {
+        return labelText("str_order_info_order_status").endsWith(text("str_order_status_part_returned"));
+    })) << labelText("str_order_info_order_status").toStdString();
 }

@@ -316,16 +316,17 @@ TEST_F(TableRoadDemoTest, APlaceOrderWithoutAnAnswerIsListedAskedAboutAndLookedU
                    })
                 && quiet();
         };
-        ASSERT_TRUE(openTable(false));
+        // A12's muffin shows once its order is read: the dishes go in after that read.
+        ASSERT_TRUE(openTable(!c.savedBeforeLost));
         add(shopCart, catalogueDish(1001));
         add(shopCart, catalogueDish(3001));
         ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
         kitchenPrinter.clear();
         // The gateway answers 503 to the save, after the demo saved it or in its place.
-        bool lose = true;
+        auto lose = std::make_shared<bool>(true);
         const bool saveFirst = c.savedBeforeLost;
-        stub.on("POST", QStringLiteral("OrderPre/save"), [this, &lose, saveFirst](const BackOfficeStub::Request& r) {
-            if (!lose)
+        stub.on("POST", QStringLiteral("OrderPre/save"), [this, lose, saveFirst](const BackOfficeStub::Request& r) {
+            if (!*lose)
                 return demoReplyTo(demo.get(), r);
             if (saveFirst)
                 demoReplyTo(demo.get(), r);
@@ -338,7 +339,7 @@ TEST_F(TableRoadDemoTest, APlaceOrderWithoutAnAnswerIsListedAskedAboutAndLookedU
         EXPECT_EQ(placed.kind, postattempts::Kind::placeOrder);
         EXPECT_EQ(placed.place, QString::fromLatin1(c.deskName));
         EXPECT_GT(shopCart->unOrderGoodsCount, 0); // not marked ordered
-        lose = false;
+        *lose = false;
 
         // Table operation asks first: staying keeps the cart, leaving keeps the order listed.
         click(shown(QStringLiteral("tileLeave")));
@@ -373,14 +374,28 @@ TEST_F(TableRoadDemoTest, APlaceOrderWithoutAnAnswerIsListedAskedAboutAndLookedU
         }
         EXPECT_EQ(kitchenPrinter.connectionCount(), c.savedBeforeLost ? 1 : 0);
 
-        // The table again: saved, its dishes read ordered; absent, they are placed now, once.
+        // The table again: saved, the demo holds its dishes ordered and none waiting; absent, they
+        // are placed now, once.
         ASSERT_TRUE(openTable(true));
         if (c.savedBeforeLost) {
-            EXPECT_EQ(shopCart->unOrderGoodsCount, 0);
-            EXPECT_GT(shopCart->orderedGoodsCount, 0);
+            DemoBackOffice::Query table;
+            table.insert(QStringLiteral("shopId"), QStringLiteral("101"));
+            table.insert(QStringLiteral("tableId"), QString::number(c.table));
+            const Json held = demo->answer("GET", QStringLiteral("OrderPre/find"), table, Json(), token).body["data"];
+            // A02's own waiting milk tea stays waiting; the two dishes placed are ordered.
+            const auto holdsAmericano = [&](int state) {
+                for (const Json& order : held)
+                    if (order.value("isDelete", Json(-1)) == state)
+                        for (const Json& line : order.value("details", Json::array()))
+                            if (line.value("name", Json()) == "Americano")
+                                return true;
+                return false;
+            };
+            EXPECT_TRUE(holdsAmericano(0)) << held.dump();
+            EXPECT_FALSE(holdsAmericano(-1)) << held.dump();
             click(shown(QStringLiteral("tileLeave")));
         } else {
-            EXPECT_GT(shopCart->unOrderGoodsCount, 0);
+            EXPECT_TRUE(testutil::waitUntil([&] { return shopCart->unOrderGoodsCount > 0; }));
             shopCart->placeOrder();
             ASSERT_TRUE(kitchenPrinter.waitForClosed(1));
             EXPECT_TRUE(kitchenPrinter.allBytes().contains(GbkCodec::encode(QStringLiteral("Americano"))));
