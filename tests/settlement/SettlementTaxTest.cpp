@@ -95,7 +95,7 @@ TEST_F(SettlementTaxTest, WipeZeroKeyTakesExactlyItsFaceWithTaxesOn)
             // A wipe-zero rounds what is paid; the taxes stay those of the amount before it, but
             // a sale wiped to 0.00 collects none.
             EXPECT_DOUBLE_EQ(ArithmeticComputor::add(c.goodsTaxesAmount, c.orderTaxesAmount),
-                             k.left[i] == 0.0 ? 0.0 : taxes);
+                             SettlementController::centsOf(k.left[i]) == 0 ? 0.0 : taxes);
             expectPostedAddsUp(c, std::to_string(k.goods) + " key " + std::to_string(i + 1));
         }
     }
