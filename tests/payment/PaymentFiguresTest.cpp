@@ -37,13 +37,20 @@ std::ostream& operator<<(std::ostream& out, const ShownFigures& f)
     return out << f.receivable << " - " << f.discount << " = " << f.paid;
 }
 
-// The figure at the end of the paper's line captioned by the text of `key`, in cents.
+// The figure after the caption of `key` on the paper, in cents: at the end of its line, or on
+// the next line when a narrow paper puts it there.
 qint64 paperCents(const QString& paper, const char* key)
 {
     const QString caption = Messages::text(QString::fromLatin1(key));
-    for (const QString& line : paper.split(QLatin1Char('\n')))
-        if (line.contains(caption))
-            return qRound64(line.trimmed().section(QLatin1Char(' '), -1).toDouble() * 100.0);
+    const QStringList lines = paper.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (!lines[i].contains(caption))
+            continue;
+        QString rest = lines[i].section(caption, 1).trimmed();
+        if (rest.isEmpty() && i + 1 < lines.size())
+            rest = lines[i + 1].trimmed();
+        return qRound64(rest.section(QLatin1Char(' '), -1).toDouble() * 100.0);
+    }
     return -1;
 }
 
@@ -349,7 +356,6 @@ TEST_F(PaymentFiguresTest, AReceiptPrintsTheStoredValueAfterARechargeOfItsMember
     payWith("payMode_cash");
     auto* recharged = successDialog<CashPaySuccessDialog>();
     ASSERT_NE(recharged, nullptr);
-    (void)receipt();
     ASSERT_NO_FATAL_FAILURE(finish(recharged));
     ASSERT_TRUE(member->isMemberLogin());
     EXPECT_EQ(SettlementController::centsOf(member->getAvailableBalance()), 33050);

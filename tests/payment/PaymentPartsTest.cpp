@@ -59,11 +59,11 @@ TEST(PaymentTicketParams, SaleReceiptByPayMode)
         const char* change;
     };
     const Case cases[] = {
-        {PaymentMode::cash, "1.50", "9.50", std::nullopt, true, "50.00", "40.50"},
+        {PaymentMode::cash, "2.50", "9.50", std::nullopt, true, "50.00", "40.50"},
         // Only cash is handed over: any other way receives what it charged and gives nothing back.
-        {PaymentMode::storedValue, "1.50", "9.50", std::nullopt, false, "9.50", "0.00"},
+        {PaymentMode::storedValue, "2.50", "9.50", std::nullopt, false, "9.50", "0.00"},
         // Signed is paid: the signer owes what the others pay, and no discount is made up.
-        {PaymentMode::signBill, "1.50", "9.50", QStringLiteral("Lee Corp"), false, "9.50", "0.00"},
+        {PaymentMode::signBill, "2.50", "9.50", QStringLiteral("Lee Corp"), false, "9.50", "0.00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.mode));
@@ -71,8 +71,9 @@ TEST(PaymentTicketParams, SaleReceiptByPayMode)
         context.paymentMode = c.mode;
         context.signBillPerson = QStringLiteral("Lee Corp");
         const TicketPrintParam p = PaymentTicketParams::saleTicket(savedSale(), context);
-        // The lines as sold: what the receipt prints adds up to what was paid.
-        EXPECT_EQ(p.shouldReceiveAmount, QStringLiteral("11.00"));
+        // The saved order's receivable, as its dialog and details say: the lines at their list
+        // prices; the discount is all that was taken off, the tea's lower price with the rest.
+        EXPECT_EQ(p.shouldReceiveAmount, QStringLiteral("12.00"));
         EXPECT_EQ(p.preferentialAmount, QString::fromLatin1(c.preferential));
         EXPECT_EQ(p.actualReceiveAmount, QString::fromLatin1(c.received));
         EXPECT_EQ(p.signBillPerson, c.signer);
@@ -95,9 +96,9 @@ TEST(PaymentTicketParams, GoodsLinesSkipAddOnsAndShowWeighedQuantities)
     EXPECT_EQ(lines[0].price, QStringLiteral("12.00"));
     EXPECT_EQ(lines[0].totalAmount, QStringLiteral("6.00"));
     EXPECT_EQ(lines[1].number, QStringLiteral("2.00"));
-    // At the price it was sold at.
-    EXPECT_EQ(lines[1].price, QStringLiteral("2.50"));
-    EXPECT_EQ(lines[1].totalAmount, QStringLiteral("5.00"));
+    // At its list price: the receipt's discount holds what the lower price took off.
+    EXPECT_EQ(lines[1].price, QStringLiteral("3.00"));
+    EXPECT_EQ(lines[1].totalAmount, QStringLiteral("6.00"));
 }
 
 // A taxed line prints its taxes only when the sale charged any (a shop's tax switch off

@@ -315,7 +315,9 @@ TEST_F(SettlementDemoWalkTest, WithTheShopsTaxesEachWipeZeroKeyTakesItsFaceOff)
         EXPECT_TRUE(testutil::waitUntil([&] { return shown() == QString::fromUtf8(left[key - 1]); }))
             << key << " " << shown().toStdString();
         EXPECT_GE(*page->controller()->paidAmount, 0.0);
-        EXPECT_DOUBLE_EQ(page->controller()->goodsTaxesAmount, 3.96) << key;
+        // The taxes stay those of the amount before the key, but for a sale wiped to 0.00,
+        // which collects none.
+        EXPECT_DOUBLE_EQ(page->controller()->goodsTaxesAmount, key < 4 ? 3.96 : 0.0) << key;
     }
 }
 

@@ -92,8 +92,10 @@ TEST_F(SettlementTaxTest, WipeZeroKeyTakesExactlyItsFaceWithTaxesOn)
             c.moLingAmount = keys[i];
             c.updateSettlementInfo();
             EXPECT_DOUBLE_EQ(*c.paidAmount, k.left[i]) << k.goods << " key " << i + 1;
-            // A wipe-zero rounds what is paid; the taxes stay those of the amount before it.
-            EXPECT_DOUBLE_EQ(ArithmeticComputor::add(c.goodsTaxesAmount, c.orderTaxesAmount), taxes);
+            // A wipe-zero rounds what is paid; the taxes stay those of the amount before it, but
+            // a sale wiped to 0.00 collects none.
+            EXPECT_DOUBLE_EQ(ArithmeticComputor::add(c.goodsTaxesAmount, c.orderTaxesAmount),
+                             SettlementController::centsOf(k.left[i]) == 0 ? 0.0 : taxes);
             expectPostedAddsUp(c, std::to_string(k.goods) + " key " + std::to_string(i + 1));
         }
     }
