@@ -11,6 +11,7 @@
 #include "common/DetachedTask.h"
 #include "common/Global.h"
 #include "languagepack/Messages.h"
+#include "routes/cashier/common/QuantityScanCatcher.h"
 #include "routes/cashier/common/StockGoodsWeightDialog.h"
 #include "routes/cashier/retail/StockCartGoodsItemWidget.h"
 #include "routes/base/dialog/ShowAlertDialog.h"
@@ -499,13 +500,15 @@ TEST_F(StockPageTest, ScansBehindTheQuantityDialogEachMakeALineInTurn)
     first->confirm();
 
     // The second scan needs no question; the third asks. A quantity typed with its point and a
-    // code scanned right after it stay apart: the quantity in the entry, the code taken next.
+    // code scanned right after it (a person's key later, longer than a scanner's pause) stay
+    // apart: the quantity in the entry, the code taken next.
     StockGoodsWeightDialog* third = nullptr;
     ASSERT_TRUE(testutil::waitUntil([&] { return !answered && (third = dialogShown()) != nullptr; }));
     EXPECT_EQ(cart->goodsList.size(), 2u);
     typeInto(third->textField(), QStringLiteral("0.5"));
     EXPECT_EQ(third->textFieldController()->text(), QStringLiteral("0.5"));
-    time = timedkeys::scan(third->textField(), QStringLiteral("2201234000107"), time + 100);
+    time = timedkeys::scan(third->textField(), QStringLiteral("2201234000107"),
+                           time + QuantityScanCatcher::kBurstPauseMs + 1);
     EXPECT_EQ(third->textFieldController()->text(), QStringLiteral("0.5"));
     third->confirm();
 
