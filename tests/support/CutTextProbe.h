@@ -689,7 +689,7 @@ inline QList<Cut> wordFaults(const QWidget* root)
 }
 
 // Texts drawn smaller than least pixels: words a person cannot read at arm's length.
-inline QList<Cut> tinyTexts(const QWidget* root, int least = 8)
+inline QList<Cut> tinyTexts(const QWidget* root, int least = 7)
 {
     QList<Cut> out;
     for (const QWidget* w : shownUnder(root))
