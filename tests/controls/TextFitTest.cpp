@@ -12,6 +12,8 @@
 #include "support/CutTextProbe.h"
 
 #include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 
@@ -262,4 +264,46 @@ TEST(TextFit, AKeyFieldsCaretStandsBeforeItsHint)
         EXPECT_GT(caret.right(), first.left() - 6) << c.what; // just before it
         EXPECT_LT(std::abs(caret.center().y() - first.center().y()), first.height() / 2) << c.what;
     }
+}
+
+// The words probe of the walks finds what reads wrong in each language: a plural after one, a
+// thing glued to its count, the currency sign twice in a row, an English caption before a
+// Chinese colon and a half-width colon beside Chinese text; the mended texts pass.
+TEST(TextFit, TheWordsProbeFindsWhatReadsWrong)
+{
+    const QLocale saved = Messages::locale();
+    const struct {
+        QLocale locale;
+        QStringList row; // labels side by side
+        bool fault;
+    } cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), {QStringLiteral("1 items returned in total")}, true},
+        {QLocale(QLocale::English, QLocale::UnitedStates), {QStringLiteral("1 item returned in total")}, false},
+        {QLocale(QLocale::English, QLocale::UnitedStates), {QStringLiteral("11 items returned in total")}, false},
+        {QLocale(QLocale::English, QLocale::UnitedStates), {QStringLiteral("Pearlsx1")}, true},
+        {QLocale(QLocale::English, QLocale::UnitedStates), {QStringLiteral("Pearls x1")}, false},
+        {QLocale(QLocale::English, QLocale::UnitedStates),
+         {QStringLiteral("Subtotal"), QStringLiteral("¥0.00"), QStringLiteral("¥")},
+         true},
+        {QLocale(QLocale::English, QLocale::UnitedStates),
+         {QStringLiteral("Subtotal"), QStringLiteral("¥0.00")},
+         false},
+        {QLocale(QLocale::Chinese, QLocale::China), {QStringLiteral("Hobby：")}, true},
+        {QLocale(QLocale::Chinese, QLocale::China), {QStringLiteral("爱好：")}, false},
+        {QLocale(QLocale::Chinese, QLocale::China), {QStringLiteral("订单号:")}, true},
+        {QLocale(QLocale::Chinese, QLocale::China), {QStringLiteral("0.87(VAT：0.87)")}, true},
+        {QLocale(QLocale::Chinese, QLocale::China), {QStringLiteral("0.87（VAT：0.87）")}, false},
+    };
+    for (const auto& c : cases) {
+        Messages::setLocale(c.locale);
+        QWidget row;
+        auto* layout = new QHBoxLayout(&row);
+        for (const QString& text : c.row)
+            layout->addWidget(new QLabel(text, &row));
+        row.resize(900, 60);
+        row.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(!cuttext::wordFaults(&row).isEmpty(), c.fault) << c.row.join('|').toStdString();
+    }
+    Messages::setLocale(saved);
 }

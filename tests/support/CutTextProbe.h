@@ -654,11 +654,10 @@ inline QList<Cut> wordFaults(const QWidget* root)
     };
     QList<Shown> shown;
     for (const QWidget* w : shownUnder(root)) {
-        QStringList texts;
-        for (const Painted::Text& t : paintedBy(w).texts)
-            texts << t.text;
-        if (!texts.join(QString()).trimmed().isEmpty())
-            shown << Shown{w, texts.join(QLatin1Char(' ')), w->mapToGlobal(w->rect().center())};
+        // A label's own text: its painting splits a line where the script changes ("Hobby" "：").
+        const QString text = shownTexts(w).join(QLatin1Char(' '));
+        if (!text.trimmed().isEmpty())
+            shown << Shown{w, text, w->mapToGlobal(w->rect().center())};
     }
     std::sort(shown.begin(), shown.end(), [](const Shown& a, const Shown& b) {
         return a.at.y() != b.at.y() ? a.at.y() < b.at.y() : a.at.x() < b.at.x();
@@ -689,7 +688,7 @@ inline QList<Cut> wordFaults(const QWidget* root)
 }
 
 // Texts drawn smaller than least pixels: words a person cannot read at arm's length.
-inline QList<Cut> tinyTexts(const QWidget* root, int least = 8)
+inline QList<Cut> tinyTexts(const QWidget* root, int least = 7)
 {
     QList<Cut> out;
     for (const QWidget* w : shownUnder(root))

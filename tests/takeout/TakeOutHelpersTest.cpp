@@ -237,7 +237,7 @@ TEST_F(TakeOutOrderPrintHandlerTest, ReceiptAndKitchenRecords)
              ASSERT_EQ(k.commodities->size(), 2u);
              EXPECT_EQ((*k.commodities)[0].serialNumber, "1");
              EXPECT_EQ((*k.commodities)[0].price, "16.00");
-             EXPECT_EQ((*k.commodities)[0].charging, "Pearlsx1");
+             EXPECT_EQ((*k.commodities)[0].charging, "Pearls x1");
              EXPECT_EQ(k.type, 6);
          }},
     };

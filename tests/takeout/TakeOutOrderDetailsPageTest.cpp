@@ -295,7 +295,7 @@ TEST_F(TakeOutOrderDetailsPageTest, GoodsRows)
     EXPECT_EQ(rows[0]->findChild<QLabel*>("takeOutGoodsAddOns"), nullptr); // "[]"
     auto* addOns = rows[1]->findChild<QLabel*>("takeOutGoodsAddOns");
     ASSERT_NE(addOns, nullptr);
-    EXPECT_EQ(addOns->text(), Messages::text("str_jialiao") + QString::fromUtf8(" Pearl ¥2.00x1, Jelly ¥1.50x2"));
+    EXPECT_EQ(addOns->text(), Messages::text("str_jialiao") + QString::fromUtf8(" Pearl ¥2.00 x1, Jelly ¥1.50 x2"));
     QStringList cells;
     for (QLabel* l : rows[1]->findChildren<QLabel*>())
         cells << l->text();

@@ -23,7 +23,7 @@ constexpr double kGoodsTitleSize = 20;
 constexpr double kGoodsTitleSmallest = 14;
 // Never smaller than this on screen, whatever the window's scale: on a small screen a long title
 // takes a third line instead.
-constexpr int kGoodsTitleSmallestPx = 11;
+constexpr int kGoodsTitleSmallestPx = 8;
 
 // An amount or a count ("12.00", "¥8.68", "-3.00").
 bool isFigure(const QString& value)
