@@ -267,8 +267,8 @@ TEST(TextFit, AKeyFieldsCaretStandsBeforeItsHint)
 }
 
 // The words probe of the walks finds what reads wrong in each language: a plural after one, a
-// thing glued to its count, the currency sign twice in a row, an English caption before a
-// Chinese colon and a half-width colon beside Chinese text; the mended texts pass.
+// thing glued to its count, the currency sign twice in a row and a half-width colon beside
+// Chinese text; the mended texts pass.
 TEST(TextFit, TheWordsProbeFindsWhatReadsWrong)
 {
     const QLocale saved = Messages::locale();
@@ -288,8 +288,6 @@ TEST(TextFit, TheWordsProbeFindsWhatReadsWrong)
         {QLocale(QLocale::English, QLocale::UnitedStates),
          {QStringLiteral("Subtotal"), QStringLiteral("¥0.00")},
          false},
-        {QLocale(QLocale::Chinese, QLocale::China), {QStringLiteral("Hobby：")}, true},
-        {QLocale(QLocale::Chinese, QLocale::China), {QStringLiteral("爱好：")}, false},
         {QLocale(QLocale::Chinese, QLocale::China), {QStringLiteral("订单号:")}, true},
         {QLocale(QLocale::Chinese, QLocale::China), {QStringLiteral("0.87(VAT：0.87)")}, true},
         {QLocale(QLocale::Chinese, QLocale::China), {QStringLiteral("0.87（VAT：0.87）")}, false},

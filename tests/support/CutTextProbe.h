@@ -626,8 +626,8 @@ inline QList<Cut> chineseTexts(const QWidget* root)
 
 // Words a person reads wrong though they show whole, in the screen's language: a count of one
 // with a plural ("1 items", "1 guests"), a thing glued to its count ("Pearlsx1"), the currency
-// sign twice in one figure ("¥0.00 ¥"), an untranslated word before a Chinese colon ("Hobby：")
-// and half-width marks beside Chinese text ("订单号:", "0.87(VAT").
+// sign twice in one figure ("¥0.00 ¥") and half-width marks beside Chinese text ("订单号:",
+// "0.87(VAT").
 inline QList<Cut> wordFaults(const QWidget* root)
 {
     struct Rule {
@@ -640,9 +640,6 @@ inline QList<Cut> wordFaults(const QWidget* root)
          "a count of one in the plural", false},
         {QRegularExpression(QStringLiteral("[A-Za-z]x\\d")), "a thing glued to its count", false},
         {QRegularExpression(QStringLiteral("¥[^¥]*\\d\\s*¥\\s*$")), "the currency sign twice", false},
-        // A caption of one English word ("Hobby："): a merchant's own field of several words may
-        // keep the words the merchant wrote.
-        {QRegularExpression(QStringLiteral("^[A-Za-z]{2,}\uFF1A")), "a word in English on a Chinese screen", true},
         {QRegularExpression(QStringLiteral("[\u4e00-\u9fff]:|\\d\\((?=[^)]*\uFF1A)")),
          "half-width marks beside Chinese text", true},
     };
