@@ -233,9 +233,11 @@ TEST_F(ParkedOrdersWalk, AnUnbindSaysWhatItDropsFirst)
     QString question = askToLeave("unbindButton", false);
     EXPECT_TRUE(question.contains(Messages::text(QStringLiteral("str_drop_cart_goods")))) << question.toStdString();
     EXPECT_TRUE(question.contains(oneParked)) << question.toStdString();
-    // Each named: the sale in progress by its goods, the parked order by its time and goods.
+    // Each named: the sale in progress by its goods, the parked order by its number and goods.
     EXPECT_TRUE(question.contains(QStringLiteral("\u00B7 Caffe latte x1\n"))) << question.toStdString();
-    EXPECT_TRUE(question.contains(QRegularExpression(QStringLiteral("\n\u00B7 \\d\\d:\\d\\d Americano x1\n"))))
+    const QString number = QRegularExpression::escape(Messages::text(QStringLiteral("str_dingdanhao")));
+    EXPECT_TRUE(question.contains(
+        QRegularExpression(QStringLiteral("\n") + number + QStringLiteral("[^\n]* \u00B7 Americano x1\n"))))
         << question.toStdString();
     EXPECT_TRUE(testutil::holdsFor([&] { return topAs<LoginPage>() == nullptr; }, 200));
     EXPECT_EQ(HangOrderService().getHangOrderCountWithCurrentUser(), 1);
@@ -351,6 +353,9 @@ TEST_F(ParkedOrdersWalk, APaymentThatMeetsTheExpirySaysItIsNotConfirmed)
     auto* settlement = dialog<SettlementMainPage>();
     ASSERT_NE(settlement, nullptr) << toasts.join('|').toStdString();
     ASSERT_TRUE(postattempts::unknownHere().empty());
+    // The settlement's own queries answered first: only the payment meets the expiry.
+    ASSERT_TRUE(allAnswered());
+    ASSERT_TRUE(testutil::waitUntil([&] { return !slot()->isBlocking(); }));
     demo->expireLogins();
     ASSERT_NO_FATAL_FAILURE(payInCash(settlement));
 
