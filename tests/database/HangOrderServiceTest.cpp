@@ -286,6 +286,32 @@ TEST_F(HangOrderServiceTest, DeleteByUserLeavesOtherCashiersAlone)
     EXPECT_EQ(DataBaseManager::getInstance().hangOrderGoodsBox().length(), 1);
 }
 
+TEST_F(HangOrderServiceTest, AnOrderKeptAtAHandOverIsTheNextCashiersToFinish)
+{
+    parkOne("unconfirmed sale");
+    parkOne("plain park");
+    const auto keepUnconfirmed = [](const QString& id) {
+        const auto mine = HangOrderService().findOrderById(id, kShop);
+        return mine && mine->detail->at(0).commodityName == QStringLiteral("unconfirmed sale");
+    };
+    ASSERT_TRUE(HangOrderService().deleteOrderByUserId(11, kShop, keepUnconfirmed));
+
+    // The next cashier sees it, counts it and may pick it up; another shop does not.
+    SpUtil::putInt(QStringLiteral("userId"), 12);
+    parkOne("theirs");
+    EXPECT_EQ(namesOf(HangOrderService().queryOrdersByUserId(12, kShop)),
+              (QStringList{QStringLiteral("unconfirmed sale"), QStringLiteral("theirs")}));
+    EXPECT_EQ(HangOrderService().getHangOrderCountWithCurrentUser(), 2);
+    EXPECT_TRUE(HangOrderService().queryOrdersByUserId(12, kShop + 1).empty());
+
+    // Kept again at their hand-over, it stays the till's; once it is not kept, it goes.
+    ASSERT_TRUE(HangOrderService().deleteOrderByUserId(12, kShop, keepUnconfirmed));
+    EXPECT_EQ(namesOf(HangOrderService().queryOrdersByUserId(13, kShop)), QStringList{"unconfirmed sale"});
+    ASSERT_TRUE(HangOrderService().deleteOrderByUserId(13, kShop));
+    EXPECT_TRUE(HangOrderService().queryOrdersByUserId(11, kShop).empty());
+    EXPECT_EQ(DataBaseManager::getInstance().hangOrderGoodsBox().length(), 0);
+}
+
 TEST_F(HangOrderServiceTest, AStoreThatDidNotOpenRefusesToPark)
 {
     DataBaseManager::getInstance().closeStore();

@@ -11,7 +11,9 @@
 #include "routes/cashier/settlement/payment/PaySuccessDialogs.h"
 #include "routes/common/database/DataBaseManager.h"
 #include "routes/common/database/hangorder/service/HangOrderService.h"
+#include "routes/user/HandOverRequests.h"
 #include "printing/ticket/MemberRechargeOrderPrintTemplate.h"
+#include "printing/ticket/RefundOrderPrintTemplate.h"
 #include "printing/ticket/TicketTemplateConfigurationService.h"
 #include "utils/NumberUtil.h"
 
@@ -245,6 +247,63 @@ TEST_F(FoundSaleTest, ACartEmptiedLineByLineEndsItsSaleAndTheNextCustomerPaysHer
     EXPECT_EQ(salesBooked(), (QStringList{QStringLiteral("41.32"), QStringLiteral("41.32")}));
     EXPECT_EQ(postattempts::unknownHere().size(), 1u);
     EXPECT_TRUE(cart.goodsList.empty());
+}
+
+TEST_F(FoundSaleTest, AReturnFromTheCartFoundBookedFromTheListLeavesTheCart)
+{
+    // Coffee given back from the retail cart; the return's answer is lost and the cashier
+    // leaves it. Look up finds it booked: its paper prints and the goods leave the cart, so
+    // they cannot be given back twice.
+    RefundOrderPrintTemplate::install();
+    cart.goodsList = {scanned(1, 22)};
+    SettleInfoParam back = refund(22);
+    back.goodsBeans = cart.findSettleGoodsList();
+    back.saleKey = cart.saleKey();
+    open(back);
+    ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
+    ASSERT_NO_FATAL_FAILURE(payAndLoseTheAnswer());
+    ASSERT_EQ(bookedOfType(2).size(), 1u);
+    ASSERT_EQ(cartGoods(), QStringList{QStringLiteral("1x1")});
+
+    EXPECT_TRUE(lookUpFromList().isEmpty());
+    EXPECT_TRUE(cart.goodsList.empty());
+    // The money was never handed back: its paper prints and the drawer opens for it.
+    ASSERT_TRUE(testutil::waitUntil([this] { return printer.allBytes().count(kFoundReceiptCut) == 1; }))
+        << paper().toStdString();
+    EXPECT_TRUE(paper().contains(QStringLiteral("22.00"))) << paper().toStdString();
+    EXPECT_EQ(printer.allBytes().count(kDrawer), 1);
+    EXPECT_EQ(bookedOfType(2).size(), 1u);
+}
+
+TEST_F(FoundSaleTest, AParkedSaleKeptAtAHandOverIsTheNextCashiersToFinish)
+{
+    // An Americano whose answer is lost is parked, and the cashier hands over: its parked copy
+    // is kept, as its fate is not known.
+    cart.goodsList = {scanned(3, 18)};
+    ASSERT_NO_FATAL_FAILURE(payCartAndLoseTheAnswer());
+    ASSERT_TRUE(cart.park());
+    handover::clearLocalUser();
+    logInAs({kUserId + 1, 101});
+    cashierNow(kUserId + 1);
+
+    // The next cashier finds it under Order pickup; paid again, it is the order booked before.
+    ASSERT_EQ(parkedGoods(), QStringList{QStringLiteral("3x1")});
+    const std::vector<HangOrderInfo> parked
+        = HangOrderService().queryOrdersByUserId(Global::getUserId(), Global::getShopId());
+    ASSERT_EQ(parked.size(), 1u);
+    HangOrderGetService().getOrder(parked[0]);
+    HangOrderService().deleteOrderById(parked[0].orderId.value_or(QString()));
+    now += 60000;
+    open(sale(cart.findSettleGoodsList()));
+    ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
+    payWith("payMode_cash");
+    auto* dialog = successDialog<CashPaySuccessDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(label(dialog, "paySuccessNote").isEmpty());
+    ASSERT_NO_FATAL_FAILURE(closeSuccess(dialog));
+    EXPECT_EQ(salesBooked(), QStringList{QStringLiteral("18.00")});
+    EXPECT_TRUE(cart.goodsList.empty());
+    EXPECT_TRUE(postattempts::unknownHere().empty());
 }
 
 TEST_F(FoundSaleTest, ACardSaleFoundSavedUnpaidStaysOpenAndIsCollectedOnThatOrder)

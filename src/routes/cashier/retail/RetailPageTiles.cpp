@@ -217,7 +217,6 @@ void RetailPage::refundByGoods()
     order.refundRateAmount
         = std::max(ArithmeticComputor::subtract(*order.refundAmount, _cart->getGoodsTotalAmount()), 0.0);
     order.goodsBeans = std::move(list);
-    order.saleKey = _cart->saleKey();
     if (retailOpeners().settlement)
         retailOpeners().settlement(this, order);
     else

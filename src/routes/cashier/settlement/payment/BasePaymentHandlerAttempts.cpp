@@ -146,6 +146,9 @@ QCoro::Task<QString> BasePaymentHandler::finishFoundSale(postattempts::Attempt a
     const SettleOrderInfoBean order = SettleOrderInfoBean::fromSavedAnswer(found.order);
     const bool printing = SettlementController::enablePrintTicketSwitch();
     if (attempt.kind == postattempts::Kind::refund) {
+        // A return from the retail cart: the goods given back leave it, or they go back twice.
+        finishBookedGoods(attempt);
+        OfflineOrderController::instance().increment();
         if (printing)
             RefundOrderPrintService::printRefundOrderTicket(order, std::nullopt, std::nullopt);
         co_return QString();

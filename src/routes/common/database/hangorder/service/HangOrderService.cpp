@@ -258,7 +258,7 @@ std::vector<HangOrderEntity> HangOrderService::ordersOf(std::optional<qint64> us
     std::vector<HangOrderEntity> orders;
     std::vector<HangOrderEntity> unmarked;
     for (auto& e : _orderBox.values()) {
-        if (e.cashierId != userId)
+        if (e.cashierId != userId && !(userId && e.cashierId == kTillCashier))
             continue;
         if (e.shopId == shopId)
             orders.push_back(std::move(e));
@@ -364,9 +364,16 @@ bool HangOrderService::deleteOrderByUserId(std::optional<qint64> userId, std::op
     const auto orders = ordersOf(userId, shopId);
     RecordStore* store = _orderBox.raw()->store();
     return store->transaction([&] {
-        for (const auto& e : orders) {
-            if (keep && keep(toQ(e.orderId).value_or(QString())))
+        for (auto e : orders) {
+            if (keep && keep(toQ(e.orderId).value_or(QString()))) {
+                if (e.cashierId == kTillCashier)
+                    continue;
+                // Kept past its cashier's login: the next cashier's to finish.
+                e.cashierId = kTillCashier;
+                if (!_orderBox.remove(*e.key) || !_orderBox.add(e))
+                    return false;
                 continue;
+            }
             if (!_goodsBox.removeAll(detailKeys(e)) || !_orderBox.remove(*e.key))
                 return false;
         }

@@ -40,7 +40,8 @@ public:
     // cashierId: whose order it is; none, the user logged in.
     bool hangOrder(const HangOrderCart& cart, std::optional<qint64> cashierId = std::nullopt);
 
-    // The orders the user parked in the shop, in key order (oldest first), each with its lines;
+    // The orders the user parked in the shop (and those the till keeps), in key order (oldest
+    // first), each with its lines;
     // goods keys without a record are skipped. Add-on quantities come as sold, also of orders
     // parked when they were stored per unit. Orders parked before the shop was kept with them
     // are claimed by the first shop their user asks from.
@@ -54,8 +55,12 @@ public:
     // Deletes the first order with that id, with its lines. An empty id or an unknown id
     // changes nothing.
     bool deleteOrderById(const QString& orderId);
+    // Whose a kept order is once its cashier's login ended: the till's, listed with the orders of
+    // whoever is logged in, so the next cashier can finish it.
+    static constexpr qint64 kTillCashier = 0;
+
     // Deletes every order the user parked in the shop, with their lines (the end of a shift),
-    // but those whose id keep holds.
+    // but those whose id keep holds: they become the till's.
     bool deleteOrderByUserId(std::optional<qint64> userId, std::optional<qint64> shopId,
                              const std::function<bool(const QString&)>& keep = {});
 
