@@ -20,6 +20,7 @@
 #include "routes/main/HomePage.h"
 #include "routes/main/MainPage.h"
 #include "routes/member/MemberLoginDialog.h"
+#include "widgets/CommonTextLabel.h"
 #include "widgets/SettleTabBarItem.h"
 #include "widgets/input/CommonEditTextWidget.h"
 #include "utils/PrefKeys.h"
@@ -217,6 +218,74 @@ protected:
             return !slot()->isBlocking() && (w = shown(QString::fromLatin1(name))) != nullptr;
         })) << name;
         click(w);
+    }
+
+    // The question on the screen once the one before (if any) has gone.
+    ShowAlertDialog* questionAfter(const QPointer<ShowAlertDialog>& before)
+    {
+        ShowAlertDialog* question = nullptr;
+        testutil::waitUntil([&] {
+            if (before)
+                return false;
+            question = window->findChild<ShowAlertDialog*>();
+            return question && question->isVisible() && !slot()->isBlocking();
+        });
+        return question;
+    }
+
+    static QString questionText(const ShowAlertDialog* question)
+    {
+        QStringList lines;
+        for (const CommonTextLabel* line : question->findChildren<CommonTextLabel*>())
+            lines << line->text();
+        return lines.join(QLatin1Char('\n'));
+    }
+
+    // Taps the button (or the user centre's unbind), says yes to its first question and
+    // answers the one that says what goes with goOn. Gives what that one said.
+    QString askToLeave(const char* button, bool goOn)
+    {
+        tap(button);
+        ShowAlertDialog* first = questionAfter({});
+        if (!first)
+            return QStringLiteral("no question");
+        QPointer<ShowAlertDialog> asked(first);
+        click(first->buttons()[1]);
+        ShowAlertDialog* drops = questionAfter(asked);
+        if (!drops)
+            return QStringLiteral("no second question");
+        const QString text = questionText(drops);
+        asked = drops;
+        click(drops->buttons()[goOn ? 1 : 0]);
+        testutil::waitUntil([&] { return asked.isNull(); });
+        return text;
+    }
+
+    // From the login page of a till still bound to its shop (after a hand-over): the README's
+    // account leads straight to the shell, which ends on the retail tab. Null when not reached.
+    HomePage* logInToBoundTill()
+    {
+        LoginPage* login = nullptr;
+        if (!testutil::waitUntil([&] { return (login = topAs<LoginPage>()) != nullptr && login->isResumed(); }, 10000))
+            return nullptr;
+        login->phoneField()->editor()->clear();
+        login->passwordField()->editor()->clear();
+        login->phoneField()->editor()->setFocus();
+        QTest::keyClicks(login->phoneField()->editor(), QStringLiteral("13800138000"));
+        QTest::keyClicks(login->passwordField()->editor(), QStringLiteral("korvane-demo"));
+        QTest::mouseClick(login->loginButton(), Qt::LeftButton);
+        MainPage* main = nullptr;
+        if (!testutil::waitUntil([&] { return (main = topAs<MainPage>()) != nullptr; }, 10000))
+            return nullptr;
+        HomePage* home = main->homePage();
+        // The demo shop opens on its tables once its configuration is read; then the retail tab.
+        if (!testutil::waitUntil(
+                [&] { return home->isBuildFinish() && home->currentIndex() == 0 && !slot()->isBlocking(); }, 10000))
+            return nullptr;
+        home->onTabBarItemTapped(RetailPage::kHomeIndex);
+        QWidget* retail = home->page(RetailPage::kHomeIndex);
+        return testutil::waitUntil([&] { return retail && retail->isVisible() && !slot()->isBlocking(); }) ? home
+                                                                                                           : nullptr;
     }
 
     void closeDialog(BaseCenterDialog* shownDialog)

@@ -90,47 +90,6 @@ protected:
             << toasts.join('|').toStdString();
     }
 
-    // The question on the screen once the one before (if any) has gone.
-    ShowAlertDialog* questionAfter(const QPointer<ShowAlertDialog>& before)
-    {
-        ShowAlertDialog* question = nullptr;
-        testutil::waitUntil([&] {
-            if (before)
-                return false;
-            question = window->findChild<ShowAlertDialog*>();
-            return question && question->isVisible() && !slot()->isBlocking();
-        });
-        return question;
-    }
-
-    static QString said(const ShowAlertDialog* question)
-    {
-        QStringList lines;
-        for (const CommonTextLabel* line : question->findChildren<CommonTextLabel*>())
-            lines << line->text();
-        return lines.join(QLatin1Char('\n'));
-    }
-
-    // Taps the button (or the user centre's unbind), says yes to its first question and
-    // answers the one that says what goes with goOn. Gives what that one said.
-    QString askToLeave(const char* button, bool goOn)
-    {
-        tap(button);
-        ShowAlertDialog* first = questionAfter({});
-        if (!first)
-            return QStringLiteral("no question");
-        QPointer<ShowAlertDialog> asked(first);
-        click(first->buttons()[1]);
-        ShowAlertDialog* drops = questionAfter(asked);
-        if (!drops)
-            return QStringLiteral("no second question");
-        const QString text = said(drops);
-        asked = drops;
-        click(drops->buttons()[goOn ? 1 : 0]);
-        testutil::waitUntil([&] { return asked.isNull(); });
-        return text;
-    }
-
     // The badge on the park tile, as the cashier reads it; empty when there is none.
     QString parkedBadge(RetailPage* retail) const
     {
@@ -193,21 +152,9 @@ TEST_F(ParkedOrdersWalk, AnExpiredLoginKeepsTheParkedOrdersAndALogoutDeletesThem
         testutil::waitUntil([&] { return (login = topAs<LoginPage>()) != nullptr && login->isResumed(); }, 10000))
         << toasts.join('|').toStdString();
     // The till is still bound to its shop: the login leads straight to the shell.
-    login->phoneField()->editor()->clear();
-    login->passwordField()->editor()->clear();
-    QTest::keyClicks(login->phoneField()->editor(), QStringLiteral("13800138000"));
-    QTest::keyClicks(login->passwordField()->editor(), QStringLiteral("korvane-demo"));
-    QTest::mouseClick(login->loginButton(), Qt::LeftButton);
-    MainPage* main = nullptr;
-    ASSERT_TRUE(testutil::waitUntil([&] { return (main = topAs<MainPage>()) != nullptr; }, 10000))
-        << toasts.join('|').toStdString();
-    home = main->homePage();
-    // The demo shop opens on its tables once its configuration is read; then the retail tab.
-    ASSERT_TRUE(testutil::waitUntil(
-        [&] { return home->isBuildFinish() && home->currentIndex() == 0 && !slot()->isBlocking(); }, 10000));
-    home->onTabBarItemTapped(RetailPage::kHomeIndex);
+    home = logInToBoundTill();
+    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
     retail = retailOf(home);
-    ASSERT_TRUE(testutil::waitUntil([&] { return retail->isVisible() && !slot()->isBlocking(); }));
     EXPECT_EQ(parkedBadge(retail), QString());
     toasts.clear();
     click(parkTile(retail));
@@ -367,8 +314,8 @@ TEST_F(ParkedOrdersWalk, APaymentThatMeetsTheExpirySaysItIsNotConfirmed)
         },
         10000))
         << toasts.join('|').toStdString();
-    EXPECT_TRUE(said(told).contains(Messages::text(QStringLiteral("str_expiry_payment_not_confirmed"))))
-        << said(told).toStdString();
+    EXPECT_TRUE(questionText(told).contains(Messages::text(QStringLiteral("str_expiry_payment_not_confirmed"))))
+        << questionText(told).toStdString();
     EXPECT_EQ(topAs<LoginPage>(), nullptr) << "the login page waits for the answer";
     EXPECT_EQ(postattempts::unknownHere().size(), 1u) << "the payment stays held";
     click(told->buttons()[0]);

@@ -5,6 +5,8 @@
 #include "PrinterShellFixture.h"
 
 #include "EscPosText.h"
+#include "common/Global.h"
+#include "languagepack/Punctuation.h"
 #include "routes/cashier/retail/HangOrderDialog.h"
 #include "routes/cashier/retail/ShopCartGoodsItemWidget.h"
 #include "routes/cashier/retail/ShopCartListWidget.h"
@@ -12,10 +14,13 @@
 #include "routes/cashier/settlement/SettlementController.h"
 #include "routes/common/dialog/UnknownAttemptsDialog.h"
 #include "routes/common/PostAttempts.h"
+#include "routes/common/database/hangorder/service/HangOrderService.h"
+#include "routes/user/UserCenterPage.h"
 #include "support/BackOfficeStub.h"
 #include "support/CutTextProbe.h"
 #include "support/DemoOnStub.h"
 #include "support/OverlayAnswers.h"
+#include "widgets/CommonTextLabel.h"
 
 #include "utils/NumberUtil.h"
 
@@ -453,6 +458,51 @@ TEST_F(UnknownSaleListWalk, TheLastLineOfAnUnknownSaleIsAskedAboutAndTakesTheSal
     EXPECT_TRUE(!note || !note->isVisible() || note->text().isEmpty()) << note->text().toStdString();
     ASSERT_NO_FATAL_FAILURE(closeSuccess());
     EXPECT_EQ(ordersPaid(QStringLiteral("41.32")).size(), 2u);
+}
+
+// The same sale parked, then the shift handed over: the question says the parked sale stays;
+// after the next log-in the list opens by itself, a Look up finds it booked and prints its
+// receipt, and its parked copy is gone, so it cannot be paid twice.
+TEST_F(UnknownSaleListWalk, AParkedSaleNotConfirmedOutlivesAHandOverAndLeavesOnceFoundBooked)
+{
+    HomePage* home = reachActiveHomeShell();
+    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
+    auto* retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
+    ASSERT_NE(retail, nullptr);
+    HangOrderService().deleteOrderByUserId(Global::getUserId(), Global::getShopId());
+    ASSERT_NO_FATAL_FAILURE(payUnanswered(retail));
+    click(retail->findChild<QWidget*>(QStringLiteral("tilePark")));
+    ASSERT_TRUE(testutil::waitUntil([&] { return retail->shopCartController()->isEmpty(); }));
+
+    home->onTabBarItemTapped(UserCenterPage::kHomeIndex);
+    const QString question = askToLeave("handOverButton", true);
+    EXPECT_TRUE(question.contains(
+        punctuation::captioned(Messages::text(QStringLiteral("str_keep_parked_orders")), QStringLiteral("1"))))
+        << question.toStdString();
+    EXPECT_FALSE(question.contains(Messages::text(QStringLiteral("str_drop_parked_orders"))));
+
+    home = logInToBoundTill();
+    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
+    retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
+    const auto parkedBadge = [&] {
+        auto* badge = retail->findChild<QWidget*>(QStringLiteral("tilePark"))
+                          ->findChild<QWidget*>(QStringLiteral("operationBadge"));
+        return badge && badge->isVisible() ? badge->findChild<CommonTextLabel*>()->text() : QString();
+    };
+    EXPECT_TRUE(testutil::waitUntil([&] { return parkedBadge() == QStringLiteral("1"); }))
+        << parkedBadge().toStdString();
+    UnknownAttemptsDialog* list = nullptr;
+    ASSERT_TRUE(testutil::waitUntil(
+        [&] { return (list = window->findChild<UnknownAttemptsDialog*>()) != nullptr && list->isVisible(); }, 15000));
+    ASSERT_NO_FATAL_FAILURE(lookUpBooked(list));
+    closeDialog(list);
+
+    EXPECT_TRUE(testutil::waitUntil([&] { return parkedBadge().isEmpty(); })) << parkedBadge().toStdString();
+    toasts.clear();
+    click(retail->findChild<QWidget*>(QStringLiteral("tilePark")));
+    EXPECT_TRUE(testutil::waitUntil([&] { return toasts.contains(Messages::text(QStringLiteral("str_mygdsj"))); }))
+        << toasts.join('|').toStdString();
+    EXPECT_EQ(ordersPaid(QStringLiteral("41.32")).size(), 1u);
 }
 
 } // namespace

@@ -35,6 +35,10 @@ bool ShopCartForRetailController::takeBookedFromParked(const QString& saleKey, c
         HangOrderGetService::restoreLines(parked->detail.value_or(std::vector<HangOrderGoodsInfo>{})), booked);
     if (!store.deleteOrderById(id))
         MLog::d(kShopCartForRetailParkedPlace, QStringLiteral("takeBookedFromParked"), QStringLiteral("not deleted"));
+    // The pick-up tile counts parked orders: the page reads it again.
+    ShopCartForRetailController* cart = current();
+    if (cart)
+        emit cart->changed();
     if (left.empty())
         return true;
     // Goods beyond the booked ones stay parked, a sale of their own.
@@ -46,6 +50,8 @@ bool ShopCartForRetailController::takeBookedFromParked(const QString& saleKey, c
     rest.memberPhone = parked->memberPhone;
     if (!store.hangOrder(rest, parked->cashierId))
         MLog::d(kShopCartForRetailParkedPlace, QStringLiteral("takeBookedFromParked"), QStringLiteral("not parked"));
+    if (cart)
+        emit cart->changed();
     return true;
 }
 
@@ -54,14 +60,18 @@ bool ShopCartForRetailController::parkSaleGoods(const QString& saleKey, const st
     const QString id = cartSaleIdOf(saleKey);
     if (id.isEmpty() || lines.empty())
         return false;
-    const ShopCartForRetailController* cart = current();
+    ShopCartForRetailController* cart = current();
     HangOrderService store;
     if ((cart && cart->saleKey() == saleKey) || store.findOrderById(id, Global::getShopId()))
         return true;
     HangOrderCart parked;
     parked.lines = lines;
     parked.saleId = id;
-    return store.hangOrder(parked);
+    if (!store.hangOrder(parked))
+        return false;
+    if (cart)
+        emit cart->changed();
+    return true;
 }
 
 void ShopCartForRetailController::keepUnconfirmedSales()
