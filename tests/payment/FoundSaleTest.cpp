@@ -95,6 +95,29 @@ protected:
         ASSERT_NO_FATAL_FAILURE(closeSuccess(dialog));
     }
 
+    // Pays the cart as it is now in cash; the confirm finds its sale booked earlier and says so.
+    void payTheCartFoundBooked()
+    {
+        open(sale(cart.findSettleGoodsList()));
+        ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
+        payWith("payMode_cash");
+        auto* dialog = successDialog<CashPaySuccessDialog>();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_FALSE(label(dialog, "paySuccessNote").isEmpty());
+        ASSERT_NO_FATAL_FAILURE(closeSuccess(dialog));
+    }
+
+    // The one order parked on this till, picked up into the cart as Order pickup does.
+    void pickUpTheParked(bool deleteIt)
+    {
+        const std::vector<HangOrderInfo> parked
+            = HangOrderService().queryOrdersByUserId(Global::getUserId(), Global::getShopId());
+        ASSERT_EQ(parked.size(), 1u);
+        HangOrderGetService().getOrder(parked[0]);
+        if (deleteIt)
+            HangOrderService().deleteOrderById(parked[0].orderId.value_or(QString()));
+    }
+
     // The goods ids and quantities parked on this till by the cashier logged in.
     QStringList parkedGoods()
     {
@@ -189,10 +212,7 @@ TEST_F(FoundSaleTest, ASaleFoundBookedFromTheListIsOverWhereverItsGoodsAreAndPri
 
         // The goods beyond the booked ones, picked up and paid, are a sale of their own.
         if (!c.parkedAfter.isEmpty()) {
-            const std::vector<HangOrderInfo> parked
-                = HangOrderService().queryOrdersByUserId(Global::getUserId(), Global::getShopId());
-            ASSERT_EQ(parked.size(), 1u);
-            HangOrderGetService().getOrder(parked[0]);
+            ASSERT_NO_FATAL_FAILURE(pickUpTheParked(false));
             now += 60000;
             ASSERT_NO_FATAL_FAILURE(payTheCart());
             EXPECT_EQ(salesBooked(), (before + QStringList{amount, QStringLiteral("20.00")}));
@@ -217,13 +237,7 @@ TEST_F(FoundSaleTest, GoodsDeletedAndScannedAgainLeaveAsBookedAndNewGoodsStay)
 
     // The confirm finds the coffee booked: it leaves, the bag stays, a sale of its own.
     now += 60000;
-    open(sale(cart.findSettleGoodsList()));
-    ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
-    payWith("payMode_cash");
-    auto* dialog = successDialog<CashPaySuccessDialog>();
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_FALSE(label(dialog, "paySuccessNote").isEmpty());
-    ASSERT_NO_FATAL_FAILURE(closeSuccess(dialog));
+    ASSERT_NO_FATAL_FAILURE(payTheCartFoundBooked());
     EXPECT_EQ(cartGoods(), QStringList{QStringLiteral("4x1")});
     EXPECT_NE(cart.saleKey(), first);
     now += 60000;
@@ -288,19 +302,9 @@ TEST_F(FoundSaleTest, AParkedSaleKeptAtAHandOverIsTheNextCashiersToFinish)
 
     // The next cashier finds it under Order pickup; paid again, it is the order booked before.
     ASSERT_EQ(parkedGoods(), QStringList{QStringLiteral("3x1")});
-    const std::vector<HangOrderInfo> parked
-        = HangOrderService().queryOrdersByUserId(Global::getUserId(), Global::getShopId());
-    ASSERT_EQ(parked.size(), 1u);
-    HangOrderGetService().getOrder(parked[0]);
-    HangOrderService().deleteOrderById(parked[0].orderId.value_or(QString()));
+    ASSERT_NO_FATAL_FAILURE(pickUpTheParked(true));
     now += 60000;
-    open(sale(cart.findSettleGoodsList()));
-    ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
-    payWith("payMode_cash");
-    auto* dialog = successDialog<CashPaySuccessDialog>();
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_FALSE(label(dialog, "paySuccessNote").isEmpty());
-    ASSERT_NO_FATAL_FAILURE(closeSuccess(dialog));
+    ASSERT_NO_FATAL_FAILURE(payTheCartFoundBooked());
     EXPECT_EQ(salesBooked(), QStringList{QStringLiteral("18.00")});
     EXPECT_TRUE(cart.goodsList.empty());
     EXPECT_TRUE(postattempts::unknownHere().empty());
@@ -320,11 +324,7 @@ TEST_F(FoundSaleTest, ACardSaleFoundSavedUnpaidStaysOpenAndIsCollectedOnThatOrde
     EXPECT_EQ(parkedGoods(), QStringList{QStringLiteral("3x1")});
 
     // Picked up and paid in cash: the same order, paid now; one order, one receipt.
-    const std::vector<HangOrderInfo> parked
-        = HangOrderService().queryOrdersByUserId(Global::getUserId(), Global::getShopId());
-    ASSERT_EQ(parked.size(), 1u);
-    HangOrderGetService().getOrder(parked[0]);
-    HangOrderService().deleteOrderById(parked[0].orderId.value_or(QString()));
+    ASSERT_NO_FATAL_FAILURE(pickUpTheParked(true));
     now += 60000;
     printer.clear();
     ASSERT_NO_FATAL_FAILURE(payTheCart());

@@ -97,14 +97,12 @@ protected:
         return logInToHomeShell(0, look);
     }
 
-    // From the login page on the window: the README's account, the shop at shopIndex of the
-    // list (the first, 101, unless given), the retail tab. look is shown the shop list and the
-    // bind question.
-    HomePage* logInToHomeShell(int shopIndex = 0, const std::function<void(QWidget*)>& look = {})
+    // On the login page once it shows: the README's account typed in and sent.
+    bool submitDemoLogin()
     {
         LoginPage* login = nullptr;
         if (!testutil::waitUntil([&] { return (login = topAs<LoginPage>()) != nullptr && login->isResumed(); }, 10000))
-            return nullptr;
+            return false;
         // A remembered account may fill the fields already.
         login->phoneField()->editor()->clear();
         login->passwordField()->editor()->clear();
@@ -112,6 +110,16 @@ protected:
         QTest::keyClicks(login->phoneField()->editor(), QStringLiteral("13800138000"));
         QTest::keyClicks(login->passwordField()->editor(), QStringLiteral("korvane-demo"));
         QTest::mouseClick(login->loginButton(), Qt::LeftButton);
+        return true;
+    }
+
+    // From the login page on the window: the README's account, the shop at shopIndex of the
+    // list (the first, 101, unless given), the retail tab. look is shown the shop list and the
+    // bind question.
+    HomePage* logInToHomeShell(int shopIndex = 0, const std::function<void(QWidget*)>& look = {})
+    {
+        if (!submitDemoLogin())
+            return nullptr;
         ShopListPage* shops = nullptr;
         if (!testutil::waitUntil([&] { return (shops = topAs<ShopListPage>()) != nullptr; }, 10000))
             return nullptr;
@@ -265,15 +273,8 @@ protected:
     // account leads straight to the shell, which ends on the retail tab. Null when not reached.
     HomePage* logInToBoundTill()
     {
-        LoginPage* login = nullptr;
-        if (!testutil::waitUntil([&] { return (login = topAs<LoginPage>()) != nullptr && login->isResumed(); }, 10000))
+        if (!submitDemoLogin())
             return nullptr;
-        login->phoneField()->editor()->clear();
-        login->passwordField()->editor()->clear();
-        login->phoneField()->editor()->setFocus();
-        QTest::keyClicks(login->phoneField()->editor(), QStringLiteral("13800138000"));
-        QTest::keyClicks(login->passwordField()->editor(), QStringLiteral("korvane-demo"));
-        QTest::mouseClick(login->loginButton(), Qt::LeftButton);
         MainPage* main = nullptr;
         if (!testutil::waitUntil([&] { return (main = topAs<MainPage>()) != nullptr; }, 10000))
             return nullptr;
