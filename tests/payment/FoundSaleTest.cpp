@@ -83,27 +83,16 @@ protected:
         return told;
     }
 
-    // Pays the cart as it is now in cash, a new sale: its success dialog tells of no earlier booking.
-    void payTheCart()
+    // Pays the cart as it is now in cash. A new sale's success dialog tells of no earlier
+    // booking; one whose confirm finds it booked earlier (foundBooked) says so.
+    void payTheCart(bool foundBooked = false)
     {
         open(sale(cart.findSettleGoodsList()));
         ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
         payWith("payMode_cash");
         auto* dialog = successDialog<CashPaySuccessDialog>();
         ASSERT_NE(dialog, nullptr);
-        EXPECT_TRUE(label(dialog, "paySuccessNote").isEmpty());
-        ASSERT_NO_FATAL_FAILURE(closeSuccess(dialog));
-    }
-
-    // Pays the cart as it is now in cash; the confirm finds its sale booked earlier and says so.
-    void payTheCartFoundBooked()
-    {
-        open(sale(cart.findSettleGoodsList()));
-        ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
-        payWith("payMode_cash");
-        auto* dialog = successDialog<CashPaySuccessDialog>();
-        ASSERT_NE(dialog, nullptr);
-        EXPECT_FALSE(label(dialog, "paySuccessNote").isEmpty());
+        EXPECT_EQ(label(dialog, "paySuccessNote").isEmpty(), !foundBooked);
         ASSERT_NO_FATAL_FAILURE(closeSuccess(dialog));
     }
 
@@ -237,7 +226,7 @@ TEST_F(FoundSaleTest, GoodsDeletedAndScannedAgainLeaveAsBookedAndNewGoodsStay)
 
     // The confirm finds the coffee booked: it leaves, the bag stays, a sale of its own.
     now += 60000;
-    ASSERT_NO_FATAL_FAILURE(payTheCartFoundBooked());
+    ASSERT_NO_FATAL_FAILURE(payTheCart(true));
     EXPECT_EQ(cartGoods(), QStringList{QStringLiteral("4x1")});
     EXPECT_NE(cart.saleKey(), first);
     now += 60000;
@@ -304,7 +293,7 @@ TEST_F(FoundSaleTest, AParkedSaleKeptAtAHandOverIsTheNextCashiersToFinish)
     ASSERT_EQ(parkedGoods(), QStringList{QStringLiteral("3x1")});
     ASSERT_NO_FATAL_FAILURE(pickUpTheParked(true));
     now += 60000;
-    ASSERT_NO_FATAL_FAILURE(payTheCartFoundBooked());
+    ASSERT_NO_FATAL_FAILURE(payTheCart(true));
     EXPECT_EQ(salesBooked(), QStringList{QStringLiteral("18.00")});
     EXPECT_TRUE(cart.goodsList.empty());
     EXPECT_TRUE(postattempts::unknownHere().empty());
