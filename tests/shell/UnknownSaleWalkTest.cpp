@@ -473,6 +473,18 @@ TEST_F(UnknownSaleListWalk, AParkedSaleNotConfirmedOutlivesAHandOverAndLeavesOnc
     ASSERT_NO_FATAL_FAILURE(payUnanswered(retail));
     click(retail->findChild<QWidget*>(QStringLiteral("tilePark")));
     ASSERT_TRUE(testutil::waitUntil([&] { return retail->shopCartController()->isEmpty(); }));
+    // Under Order pickup it reads as not confirmed.
+    click(retail->findChild<QWidget*>(QStringLiteral("tilePark")));
+    auto* pickUp = dialog<HangOrderDialog>();
+    ASSERT_NE(pickUp, nullptr);
+    ASSERT_EQ(pickUp->orderList().size(), 1u);
+    auto* mark = pickUp->findChild<QLabel*>(QStringLiteral("hangOrderUnknownMark"));
+    ASSERT_NE(mark, nullptr);
+    EXPECT_TRUE(mark->isVisible());
+    EXPECT_EQ(mark->text(), Messages::text(QStringLiteral("str_unknown_attempts_mark")));
+    const QList<cuttext::Cut> cuts = cuttext::find(pickUp) + cuttext::pastAncestors(pickUp);
+    EXPECT_TRUE(cuts.isEmpty()) << cuttext::describe(cuts).toStdString();
+    closeDialog(pickUp);
 
     home->onTabBarItemTapped(UserCenterPage::kHomeIndex);
     const QString question = askToLeave("handOverButton", true);

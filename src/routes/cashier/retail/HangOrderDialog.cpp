@@ -10,6 +10,8 @@
 #include "routes/base/ToastMan.h"
 #include "routes/base/dialog/CommonDialogHandler.h"
 #include "routes/cashier/common/CashierDialogOpener.h"
+#include "routes/common/PostAttempts.h"
+#include "routes/common/UnknownAttempts.h"
 #include "routes/common/database/hangorder/service/HangOrderService.h"
 #include "utils/ArithmeticComputor.h"
 #include "utils/DateFormatUtil.h"
@@ -199,6 +201,11 @@ QWidget* HangOrderDialog::buildCard(int index)
         text(punctuation::captioned(Messages::text(QStringLiteral("str_chuangjianshijian")),
                                     DateFormatUtil::formatDateTimeFromMilliseconds(order.createTime.value_or(0))),
              24, QColor(Theme::textDark), title));
+    // A parked sale whose payment the back office did not answer, marked until its fate is known.
+    const QString saleKey = postattempts::cartSale(order.orderId.value_or(QString()));
+    auto* mark
+        = UnknownAttemptMark::ofSale([saleKey] { return saleKey; }, QStringLiteral("hangOrderUnknownMark"), title);
+    titleText->addWidget(mark, 0, Qt::AlignLeft);
     titleRow->addLayout(titleText, 1);
     QWidget* close = CashierDialogOpener::closeIcon([this, index] { deleteOrder(index); }, 48, title);
     close->setObjectName(QStringLiteral("hangOrderCardClose"));
