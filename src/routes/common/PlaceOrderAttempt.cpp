@@ -11,15 +11,6 @@ namespace placeorder {
 
 namespace {
 
-postattempts::LookUp placeLookUpFailed(RequestOutcome outcome)
-{
-    postattempts::LookUp out;
-    out.outcome = std::move(outcome);
-    out.found = out.outcome.fate() == RequestOutcome::Fate::notProcessed ? postattempts::Found::notProcessed
-                                                                         : postattempts::Found::unknown;
-    return out;
-}
-
 // The line ids on the pre-orders of an answer whose state is ordered (0) or paid (1); none when
 // the answer is not a list of pre-orders.
 std::optional<QSet<QString>> orderedLinesIn(const RequestOutcome& answer)
@@ -66,7 +57,7 @@ QCoro::Task<postattempts::LookUp> lookUp(postattempts::Attempt attempt)
 {
     const Json extra = attempt.extra.is_object() ? attempt.extra : Json::object();
     const Json reads = extra.value("reads", Json::array());
-    const Json placed = extra.value("placed", Json::array());
+    const QStringList placed = placedIn(extra);
     QSet<QString> ordered;
     for (const Json& read : reads.is_array() ? reads : Json::array()) {
         const Json query{{"shopId", attempt.shopId.value_or(Global::getShopId().value_or(0))},
@@ -75,19 +66,19 @@ QCoro::Task<postattempts::LookUp> lookUp(postattempts::Attempt attempt)
         HttpCall call = HttpCall::get(QStringLiteral("OrderPre/find"), query);
         const RequestOutcome answer = co_await requestOutcome(std::move(call));
         if (!answer.ok)
-            co_return placeLookUpFailed(answer);
+            co_return postattempts::lookUpFailed(answer);
         const std::optional<QSet<QString>> lines = orderedLinesIn(answer);
         if (!lines)
-            co_return placeLookUpFailed(answer);
+            co_return postattempts::lookUpFailed(answer);
         ordered.unite(*lines);
     }
     postattempts::LookUp out;
     out.found = postattempts::Found::notBooked;
     Json found = Json::array();
-    for (const Json& id : placed.is_array() ? placed : Json::array())
-        if (id.is_string() && ordered.contains(QString::fromStdString(id.get<std::string>())))
-            found.push_back(id);
-    if (reads.empty() || placed.empty())
+    for (const QString& id : placed)
+        if (ordered.contains(id))
+            found.push_back(id.toStdString());
+    if (reads.empty() || placed.isEmpty())
         out.found = postattempts::Found::unknown; // nothing to tell it by
     else if (!found.empty())
         out.found = postattempts::Found::booked;
@@ -95,10 +86,10 @@ QCoro::Task<postattempts::LookUp> lookUp(postattempts::Attempt attempt)
     co_return out;
 }
 
-QStringList placedFound(const postattempts::LookUp& found)
+QStringList placedIn(const Json& holder)
 {
     QStringList ids;
-    const Json placed = found.order.is_object() ? found.order.value("placed", Json::array()) : Json::array();
+    const Json placed = holder.is_object() ? holder.value("placed", Json::array()) : Json::array();
     for (const Json& id : placed.is_array() ? placed : Json::array())
         if (id.is_string())
             ids << QString::fromStdString(id.get<std::string>());

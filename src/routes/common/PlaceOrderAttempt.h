@@ -29,11 +29,11 @@ void keepPlaced(postattempts::Attempt& attempt, const std::vector<Read>& reads, 
 QString tableKey(qint64 tableId);
 
 // Reads the pre-orders of the attempt's tables: booked when dishes it placed are ordered or paid
-// there (the look-up's order then lists them, see placedFound), not booked when none is; a failed
+// there (the look-up's order then lists them, see placedIn), not booked when none is; a failed
 // or unreadable answer leaves it unknown.
 QCoro::Task<postattempts::LookUp> lookUp(postattempts::Attempt attempt);
 
-// The ids of the placed dishes the look-up found ordered.
-QStringList placedFound(const postattempts::LookUp& found);
+// The ids of the dishes an attempt's extra placed, or a look-up's order found ordered.
+QStringList placedIn(const Json& holder);
 
 } // namespace placeorder

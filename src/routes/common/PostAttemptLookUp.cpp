@@ -51,14 +51,6 @@ const char* amountKeyOf(Kind kind)
     return kind == Kind::refund ? "refundAmount" : "paidAmount";
 }
 
-LookUp lookUpFailed(RequestOutcome outcome)
-{
-    LookUp out;
-    out.outcome = std::move(outcome);
-    out.found = out.outcome.fate() == RequestOutcome::Fate::notProcessed ? Found::notProcessed : Found::unknown;
-    return out;
-}
-
 LookUp lookUpEnded(Found found, RequestOutcome outcome, Json order = Json())
 {
     LookUp out;
@@ -139,6 +131,59 @@ std::optional<bool> readWhole(const RequestOutcome& list, size_t rows, qint64 se
     return qint64(rows) < kLookUpPageSize;
 }
 
+// The pages of a list at the attempt's second, read one after another up to the list's end.
+class ListWalk {
+public:
+    ListWalk(QString path, Json query) : _path(std::move(path)), _query(std::move(query)) { }
+
+    // The next page's rows; none once the list is read whole, or when the look-up ends here
+    // (ending() then says how).
+    QCoro::Task<std::optional<std::vector<Json>>> next()
+    {
+        if (_whole || _ending)
+            co_return std::nullopt;
+        if (++_page > kLookUpMaxPages) {
+            _ending = lookUpEnded(Found::unknown, _last);
+            co_return std::nullopt;
+        }
+        _query["page"] = _page;
+        HttpCall call = HttpCall::get(_path, _query);
+        _last = co_await requestOutcome(std::move(call));
+        if (!_last.ok) {
+            _ending = lookUpFailed(_last);
+            co_return std::nullopt;
+        }
+        std::optional<std::vector<Json>> rows = rowsOf(_last);
+        if (!rows) {
+            _ending = lookUpEnded(Found::unknown, _last);
+            co_return std::nullopt;
+        }
+        _seen += qint64(rows->size());
+        const std::optional<bool> whole = readWhole(_last, rows->size(), _seen);
+        if (!whole) {
+            _ending = lookUpEnded(Found::unknown, _last); // more promised, none given
+            co_return std::nullopt;
+        }
+        _whole = *whole;
+        co_return rows;
+    }
+
+    const std::optional<LookUp>& ending() const { return _ending; }
+    // The answer of the page read last.
+    const RequestOutcome& last() const { return _last; }
+    // Read whole without a plain match: absent, unless a row could not tell.
+    LookUp endWhole(bool unsure) const { return lookUpEnded(unsure ? Found::unknown : Found::notBooked, _last); }
+
+private:
+    QString _path;
+    Json _query;
+    qint64 _page = 0;
+    qint64 _seen = 0;
+    bool _whole = false;
+    RequestOutcome _last;
+    std::optional<LookUp> _ending;
+};
+
 // The till's order whose record is confirmed as the attempt's; candidates that cannot be
 // confirmed leave it unknown.
 QCoro::Task<LookUp> lookUpOrder(const Attempt& attempt)
@@ -150,21 +195,12 @@ QCoro::Task<LookUp> lookUpOrder(const Attempt& attempt)
                       {"searchEndTime", time.toStdString()}};
     if (attempt.shopId)
         query["shopId"] = *attempt.shopId;
+    ListWalk list(QStringLiteral("OrderOffline/appList"), std::move(query));
     bool unsure = false;
-    RequestOutcome last;
-    qint64 seen = 0;
-    for (qint64 page = 1;; ++page) {
-        if (page > kLookUpMaxPages)
-            co_return lookUpEnded(Found::unknown, last);
-        query["page"] = page;
-        HttpCall listCall = HttpCall::get(QStringLiteral("OrderOffline/appList"), query);
-        last = co_await requestOutcome(std::move(listCall));
-        if (!last.ok)
-            co_return lookUpFailed(last);
-        const std::optional<std::vector<Json>> rows = rowsOf(last);
+    for (;;) {
+        const std::optional<std::vector<Json>> rows = co_await list.next();
         if (!rows)
-            co_return lookUpEnded(Found::unknown, last);
-        seen += qint64(rows->size());
+            break;
         for (const Json& row : *rows) {
             if (rowMatch(row, attempt, time) == Match::other)
                 continue;
@@ -182,13 +218,8 @@ QCoro::Task<LookUp> lookUpOrder(const Attempt& attempt)
                 co_return lookUpEnded(Found::booked, info, info.data);
             unsure = unsure || match == Match::unsure;
         }
-        const std::optional<bool> whole = readWhole(last, rows->size(), seen);
-        if (!whole)
-            co_return lookUpEnded(Found::unknown, last);
-        if (*whole)
-            break;
     }
-    co_return lookUpEnded(unsure ? Found::unknown : Found::notBooked, last);
+    co_return list.ending() ? *list.ending() : list.endWhole(unsure);
 }
 
 // A return of an online order is booked on that order: its record lists its returns.
@@ -228,21 +259,12 @@ QCoro::Task<LookUp> lookUpRecords(const Attempt& attempt)
         query["type"] = attempt.kind == Kind::deposit ? 1 : 2;
     const QString path = attempt.kind == Kind::stockIn ? QStringLiteral("CommInventoryRecord/list")
                                                        : QStringLiteral("CommSpDeposit/getList");
+    ListWalk list(path, std::move(query));
     bool unsure = false;
-    RequestOutcome last;
-    qint64 seen = 0;
-    for (qint64 page = 1;; ++page) {
-        if (page > kLookUpMaxPages)
-            co_return lookUpEnded(Found::unknown, last);
-        query["page"] = page;
-        HttpCall listCall = HttpCall::get(path, query);
-        last = co_await requestOutcome(std::move(listCall));
-        if (!last.ok)
-            co_return lookUpFailed(last);
-        const std::optional<std::vector<Json>> rows = rowsOf(last);
+    for (;;) {
+        const std::optional<std::vector<Json>> rows = co_await list.next();
         if (!rows)
-            co_return lookUpEnded(Found::unknown, last);
-        seen += qint64(rows->size());
+            break;
         for (const Json& row : *rows) {
             const QString created = textIn(row, "createTime");
             const QString mac = textIn(row, "macNo");
@@ -251,18 +273,21 @@ QCoro::Task<LookUp> lookUpRecords(const Attempt& attempt)
                 continue;
             }
             if (created == time && mac.toStdString() == macNo)
-                co_return lookUpEnded(Found::booked, last, row);
+                co_return lookUpEnded(Found::booked, list.last(), row);
         }
-        const std::optional<bool> whole = readWhole(last, rows->size(), seen);
-        if (!whole)
-            co_return lookUpEnded(Found::unknown, last);
-        if (*whole)
-            break;
     }
-    co_return lookUpEnded(unsure ? Found::unknown : Found::notBooked, last);
+    co_return list.ending() ? *list.ending() : list.endWhole(unsure);
 }
 
 } // namespace
+
+LookUp lookUpFailed(RequestOutcome outcome)
+{
+    LookUp out;
+    out.outcome = std::move(outcome);
+    out.found = out.outcome.fate() == RequestOutcome::Fate::notProcessed ? Found::notProcessed : Found::unknown;
+    return out;
+}
 
 QCoro::Task<LookUp> lookUp(Attempt attempt)
 {

@@ -115,6 +115,8 @@ struct LookUp {
     Json order;
     RequestOutcome outcome;
 };
+// A look-up whose request failed: held, until the next login when the login expired.
+LookUp lookUpFailed(RequestOutcome outcome);
 // Asks the back office whether attempt was booked: the list of its kind at its second,
 // confirmed by the record's own "macNo" and "createTime". Ends the attempt when it was
 // booked or was not; leaves it held otherwise.

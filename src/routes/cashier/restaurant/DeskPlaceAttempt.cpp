@@ -15,16 +15,6 @@
 
 namespace {
 
-QSet<QString> placedIdsOf(const postattempts::Attempt& attempt)
-{
-    QSet<QString> ids;
-    const Json placed = attempt.extra.is_object() ? attempt.extra.value("placed", Json::array()) : Json::array();
-    for (const Json& id : placed.is_array() ? placed : Json::array())
-        if (id.is_string())
-            ids.insert(QString::fromStdString(id.get<std::string>()));
-    return ids;
-}
-
 // The table as its kitchen ticket needs it, without its member's phone: the attempt is stored.
 Json printedDeskOf(const DeskModel& desk)
 {
@@ -94,10 +84,13 @@ QString DeskShopCartController::holdPlaceAttempt(const std::vector<MakeDeskOrder
     attempt.extra["desks"] = std::move(desks);
     // An earlier Place order of the table whose dishes all go again now is this one.
     const QSet<QString> now(placed.begin(), placed.end());
-    for (const postattempts::Attempt& earlier : postattempts::unknownHere())
-        if (earlier.kind == attempt.kind && earlier.saleKey == attempt.saleKey && earlier.id != attempt.id
-            && now.contains(placedIdsOf(earlier)))
+    for (const postattempts::Attempt& earlier : postattempts::unknownHere()) {
+        if (earlier.kind != attempt.kind || earlier.saleKey != attempt.saleKey || earlier.id == attempt.id)
+            continue;
+        const QStringList before = placeorder::placedIn(earlier.extra);
+        if (now.contains(QSet<QString>(before.begin(), before.end())))
             postattempts::end(earlier.id);
+    }
     postattempts::hold(attempt);
     return attempt.id;
 }
@@ -106,7 +99,7 @@ QCoro::Task<QString> DeskShopCartController::finishFoundPlace(postattempts::Atte
                                                               QWidget* context)
 {
     Q_UNUSED(context);
-    const QStringList ordered = placeorder::placedFound(found);
+    const QStringList ordered = placeorder::placedIn(found.order);
     const QSet<QString> ids(ordered.begin(), ordered.end());
     DeskShopCartController* cart = current();
     const Json desks = attempt.extra.is_object() ? attempt.extra.value("desks", Json::array()) : Json::array();

@@ -1,6 +1,7 @@
 #include "routes/cashier/settlement/payment/UnpaidOrders.h"
 
 #include "models/RecordKit.h"
+#include "routes/common/PostAttempts.h"
 #include "utils/MLog.h"
 #include "utils/PrefKeys.h"
 #include "utils/SpUtil.h"
@@ -18,12 +19,6 @@ const QString kUnpaidOrdersPlace = QStringLiteral("UnpaidOrders");
 // oldest go first.
 constexpr size_t kUnpaidOrdersKept = 50;
 
-QString textOf(const Json& entry, const char* key)
-{
-    const Json v = entry.value(key, Json());
-    return v.is_string() ? QString::fromStdString(v.get<std::string>()) : QString();
-}
-
 std::vector<UnpaidOrder> stored()
 {
     const std::optional<QString> text = SpUtil::getString(PrefKeys::unpaidOrders);
@@ -32,8 +27,9 @@ std::vector<UnpaidOrder> stored()
     for (const Json& entry : list && list->is_array() ? *list : Json::array()) {
         if (!entry.is_object() || !entry.value("order", Json()).is_object())
             continue;
-        out.push_back(UnpaidOrder{textOf(entry, "saleKey"), textOf(entry, "body").toStdString(),
-                                  SettleOrderInfoBean::fromSavedAnswer(entry["order"]), textOf(entry, "createTime")});
+        out.push_back(UnpaidOrder{
+            postattempts::textIn(entry, "saleKey"), postattempts::textIn(entry, "body").toStdString(),
+            SettleOrderInfoBean::fromSavedAnswer(entry["order"]), postattempts::textIn(entry, "createTime")});
     }
     return out;
 }

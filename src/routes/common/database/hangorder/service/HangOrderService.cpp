@@ -329,9 +329,11 @@ std::optional<HangOrderInfo> HangOrderService::findOrderById(const QString& orde
     for (const HangOrderEntity& e : _orderBox.values()) {
         if (e.orderId != id || (e.shopId && e.shopId != shopId))
             continue;
+        // Its own lines only, not every parked line of the till.
         std::map<int64_t, HangOrderGoodsEntity> goods;
-        for (auto& g : _goodsBox.values())
-            goods.emplace(*g.key, std::move(g));
+        for (int64_t key : e.detailIds.value_or(std::vector<int64_t>{}))
+            if (std::optional<HangOrderGoodsEntity> g = _goodsBox.get(key))
+                goods.emplace(key, std::move(*g));
         return withLines(e, goods);
     }
     return std::nullopt;
