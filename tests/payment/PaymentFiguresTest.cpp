@@ -99,6 +99,25 @@ protected:
         printer.clear();
     }
 
+    // On the open settlement: the reduction typed (none when empty), then the wipe key tapped
+    // (none when 0).
+    void reduceAndWipe(const char* reduction, int wipeKey)
+    {
+        auto* amounts = page->findChild<SettleCommonPage*>();
+        ASSERT_NE(amounts, nullptr);
+        if (*reduction != '\0')
+            amounts->reduceField()->setText(QString::fromLatin1(reduction));
+        if (wipeKey == 0)
+            return;
+        QWidget* key = nullptr;
+        ASSERT_TRUE(testutil::waitUntil([&] {
+            for (QWidget* w : page->findChildren<QWidget*>(QStringLiteral("moLingKey_%1").arg(wipeKey)))
+                if (w->isVisible())
+                    key = w;
+            return key != nullptr;
+        }));
+        click(key);
+    }
     static GoodsBean taxed(qint64 id, double memberPrice, double listPrice, double number, double rate)
     {
         GoodsBean g = line(id, memberPrice, number, listPrice);
@@ -134,20 +153,7 @@ TEST_F(PaymentFiguresTest, SuccessDialogAndSavedOrderAddUp)
         orderTax(k.orderRate);
         const size_t saved = bodies.size();
         openCart(k.lines);
-        auto* amounts = page->findChild<SettleCommonPage*>();
-        ASSERT_NE(amounts, nullptr);
-        if (*k.reduction != '\0')
-            amounts->reduceField()->setText(QString::fromLatin1(k.reduction));
-        if (k.wipeKey != 0) {
-            QWidget* key = nullptr;
-            ASSERT_TRUE(testutil::waitUntil([&] {
-                for (QWidget* w : page->findChildren<QWidget*>(QStringLiteral("moLingKey_%1").arg(k.wipeKey)))
-                    if (w->isVisible())
-                        key = w;
-                return key != nullptr;
-            })) << where;
-            click(key);
-        }
+        ASSERT_NO_FATAL_FAILURE(reduceAndWipe(k.reduction, k.wipeKey)) << where;
         payWith("payMode_cash");
         auto* dialog = successDialog<CashPaySuccessDialog>();
         ASSERT_NE(dialog, nullptr) << where;
@@ -279,20 +285,7 @@ TEST_F(PaymentFiguresTest, DialogReceiptAndSavedOrderShowOneSetOfFigures)
         } else {
             openCart(k.lines);
         }
-        auto* amounts = page->findChild<SettleCommonPage*>();
-        ASSERT_NE(amounts, nullptr);
-        if (*k.reduction != '\0')
-            amounts->reduceField()->setText(QString::fromLatin1(k.reduction));
-        if (k.wipeKey != 0) {
-            QWidget* key = nullptr;
-            ASSERT_TRUE(testutil::waitUntil([&] {
-                for (QWidget* w : page->findChildren<QWidget*>(QStringLiteral("moLingKey_%1").arg(k.wipeKey)))
-                    if (w->isVisible())
-                        key = w;
-                return key != nullptr;
-            }));
-            click(key);
-        }
+        ASSERT_NO_FATAL_FAILURE(reduceAndWipe(k.reduction, k.wipeKey));
         const size_t before = bodies.size();
         payWith(k.mode);
         PaySuccessDialog* dialog = waitForDialog<PaySuccessDialog>();

@@ -269,6 +269,17 @@ protected:
         return text;
     }
 
+    // The orders tab's button to the payments not confirmed, once it shows; null when it does not.
+    QPushButton* unknownAttemptsButton()
+    {
+        QPushButton* button = nullptr;
+        testutil::waitUntil([&] {
+            return (button = window->findChild<QPushButton*>(QStringLiteral("unknownAttemptsButton")))
+                && button->isVisible();
+        });
+        return button && button->isVisible() ? button : nullptr;
+    }
+
     // From the login page of a till still bound to its shop (after a hand-over): the README's
     // account leads straight to the shell, which ends on the retail tab. Null when not reached.
     HomePage* logInToBoundTill()

@@ -150,11 +150,8 @@ TEST_F(UnknownPostsWalk, APlaceOrderLeftForLaterIsAskedAboutListedAndPrintsItsKi
 
     // The orders tab lists it with its dish; its Look up finds it saved and the kitchen gets it.
     home->onTabBarItemTapped(OrderPage::kHomeIndex);
-    QPushButton* listButton = nullptr;
-    ASSERT_TRUE(testutil::waitUntil([&] {
-        return (listButton = window->findChild<QPushButton*>(QStringLiteral("unknownAttemptsButton")))
-            && listButton->isVisible();
-    }));
+    QPushButton* listButton = unknownAttemptsButton();
+    ASSERT_NE(listButton, nullptr);
     click(listButton);
     auto* list = dialog<UnknownAttemptsDialog>();
     ASSERT_NE(list, nullptr);

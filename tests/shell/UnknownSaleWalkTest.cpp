@@ -62,6 +62,13 @@ protected:
         PrinterShellFixture::TearDown();
     }
 
+    // The shell reached with the window active: its retail page (null when not reached).
+    RetailPage* reachRetail(HomePage*& home)
+    {
+        home = reachActiveHomeShell();
+        return home ? qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex)) : nullptr;
+    }
+
     // The demo's orders paid that amount, as its details answer them.
     std::vector<Json> ordersPaid(const QString& amount) const
     {
@@ -99,10 +106,9 @@ protected:
 
 TEST_F(UnknownSaleWalk, ASaleBookedWhileTheBackOfficeWasFrozenIsOneOrderAndShowsWhatItBooked)
 {
-    HomePage* home = reachActiveHomeShell();
-    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
-    auto* retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
-    ASSERT_NE(retail, nullptr);
+    HomePage* home = nullptr;
+    RetailPage* retail = reachRetail(home);
+    ASSERT_NE(retail, nullptr) << toasts.join('|').toStdString();
     ShopCartForRetailController* cart = retail->shopCartController();
     const auto scan = [&](const char* code) {
         const std::size_t before = cart->goodsList.size();
@@ -265,6 +271,15 @@ protected:
         frozen = false;
         shortLimit.reset();
     }
+    // The next customer's own sale paid: its success dialog tells of no earlier booking; closed.
+    void closeOwnSaleSuccess()
+    {
+        auto* success = dialog<PaySuccessDialog>();
+        ASSERT_NE(success, nullptr) << toasts.join('|').toStdString();
+        auto* note = success->findChild<QLabel*>(QStringLiteral("paySuccessNote"));
+        EXPECT_TRUE(!note || !note->isVisible() || note->text().isEmpty()) << note->text().toStdString();
+        ASSERT_NO_FATAL_FAILURE(closeSuccess());
+    }
     // Look up on the list's one row: the demo booked the sale; the row says so and its receipt
     // prints with the sale's amount.
     void lookUpBooked(UnknownAttemptsDialog* list)
@@ -292,10 +307,9 @@ protected:
 
 TEST_F(UnknownSaleListWalk, ASaleLeftUnknownIsListedLookedUpPrintedAndNeverTakesTheNextSale)
 {
-    HomePage* home = reachActiveHomeShell();
-    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
-    auto* retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
-    ASSERT_NE(retail, nullptr);
+    HomePage* home = nullptr;
+    RetailPage* retail = reachRetail(home);
+    ASSERT_NE(retail, nullptr) << toasts.join('|').toStdString();
     ShopCartForRetailController* cart = retail->shopCartController();
     auto* mark = retail->findChild<QLabel*>(QStringLiteral("retailUnknownMark"));
     ASSERT_NE(mark, nullptr);
@@ -318,11 +332,8 @@ TEST_F(UnknownSaleListWalk, ASaleLeftUnknownIsListedLookedUpPrintedAndNeverTakes
 
     // The orders tab tells of one payment not confirmed; its list shows the sale; Look up.
     click(home->findChild<QWidget*>(QStringLiteral("menu_2")));
-    QPushButton* listButton = nullptr;
-    ASSERT_TRUE(testutil::waitUntil([&] {
-        return (listButton = window->findChild<QPushButton*>(QStringLiteral("unknownAttemptsButton")))
-            && listButton->isVisible();
-    }));
+    QPushButton* listButton = unknownAttemptsButton();
+    ASSERT_NE(listButton, nullptr);
     EXPECT_TRUE(listButton->text().contains(QLatin1Char('1'))) << listButton->text().toStdString();
     click(listButton);
     auto* list = dialog<UnknownAttemptsDialog>();
@@ -349,10 +360,9 @@ TEST_F(UnknownSaleListWalk, ASaleLeftUnknownIsListedLookedUpPrintedAndNeverTakes
 
 TEST_F(UnknownSaleListWalk, AfterARestartTheListOpensByItselfAndALookUpPrintsTheSale)
 {
-    HomePage* home = reachActiveHomeShell();
-    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
-    auto* retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
-    ASSERT_NE(retail, nullptr);
+    HomePage* home = nullptr;
+    RetailPage* retail = reachRetail(home);
+    ASSERT_NE(retail, nullptr) << toasts.join('|').toStdString();
     ASSERT_NO_FATAL_FAILURE(payUnanswered(retail));
 
     // The till restarts: its preferences are read again and its services start afresh.
@@ -374,20 +384,16 @@ TEST_F(UnknownSaleListWalk, AfterARestartTheListOpensByItselfAndALookUpPrintsThe
 // order with a second receipt.
 TEST_F(UnknownSaleListWalk, ASaleLookedUpFromTheListLeavesItsCartAndTheNextCustomerPaysHerOwn)
 {
-    HomePage* home = reachActiveHomeShell();
-    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
-    auto* retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
-    ASSERT_NE(retail, nullptr);
+    HomePage* home = nullptr;
+    RetailPage* retail = reachRetail(home);
+    ASSERT_NE(retail, nullptr) << toasts.join('|').toStdString();
     ShopCartForRetailController* cart = retail->shopCartController();
     ASSERT_NO_FATAL_FAILURE(payUnanswered(retail));
     ASSERT_EQ(cart->goodsList.size(), 2u);
 
     click(home->findChild<QWidget*>(QStringLiteral("menu_2")));
-    QPushButton* listButton = nullptr;
-    ASSERT_TRUE(testutil::waitUntil([&] {
-        return (listButton = window->findChild<QPushButton*>(QStringLiteral("unknownAttemptsButton")))
-            && listButton->isVisible();
-    }));
+    QPushButton* listButton = unknownAttemptsButton();
+    ASSERT_NE(listButton, nullptr);
     click(listButton);
     auto* list = dialog<UnknownAttemptsDialog>();
     ASSERT_NE(list, nullptr);
@@ -403,11 +409,7 @@ TEST_F(UnknownSaleListWalk, ASaleLookedUpFromTheListLeavesItsCartAndTheNextCusto
     ASSERT_NE(next, nullptr);
     receipt.clear();
     ASSERT_NO_FATAL_FAILURE(payInCash(next));
-    auto* success = dialog<PaySuccessDialog>();
-    ASSERT_NE(success, nullptr) << toasts.join('|').toStdString();
-    auto* note = success->findChild<QLabel*>(QStringLiteral("paySuccessNote"));
-    EXPECT_TRUE(!note || !note->isVisible() || note->text().isEmpty()) << note->text().toStdString();
-    ASSERT_NO_FATAL_FAILURE(closeSuccess());
+    ASSERT_NO_FATAL_FAILURE(closeOwnSaleSuccess());
     ASSERT_TRUE(waitForPrinted(receipt));
     EXPECT_TRUE(escpostext::render(receipt.allBytes()).contains(QStringLiteral("41.32")));
     EXPECT_EQ(ordersPaid(QStringLiteral("41.32")).size(), 2u);
@@ -418,10 +420,9 @@ TEST_F(UnknownSaleListWalk, ASaleLookedUpFromTheListLeavesItsCartAndTheNextCusto
 // product is; once gone, the sale goes with it and the next customer's same goods are her own.
 TEST_F(UnknownSaleListWalk, TheLastLineOfAnUnknownSaleIsAskedAboutAndTakesTheSaleWithIt)
 {
-    HomePage* home = reachActiveHomeShell();
-    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
-    auto* retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
-    ASSERT_NE(retail, nullptr);
+    HomePage* home = nullptr;
+    RetailPage* retail = reachRetail(home);
+    ASSERT_NE(retail, nullptr) << toasts.join('|').toStdString();
     ShopCartForRetailController* cart = retail->shopCartController();
     ASSERT_NO_FATAL_FAILURE(payUnanswered(retail));
     const auto deleteFirstRow = [&] {
@@ -452,11 +453,7 @@ TEST_F(UnknownSaleListWalk, TheLastLineOfAnUnknownSaleIsAskedAboutAndTakesTheSal
     SettlementMainPage* next = settle(retail);
     ASSERT_NE(next, nullptr);
     ASSERT_NO_FATAL_FAILURE(payInCash(next));
-    auto* success = dialog<PaySuccessDialog>();
-    ASSERT_NE(success, nullptr) << toasts.join('|').toStdString();
-    auto* note = success->findChild<QLabel*>(QStringLiteral("paySuccessNote"));
-    EXPECT_TRUE(!note || !note->isVisible() || note->text().isEmpty()) << note->text().toStdString();
-    ASSERT_NO_FATAL_FAILURE(closeSuccess());
+    ASSERT_NO_FATAL_FAILURE(closeOwnSaleSuccess());
     EXPECT_EQ(ordersPaid(QStringLiteral("41.32")).size(), 2u);
 }
 
@@ -465,10 +462,9 @@ TEST_F(UnknownSaleListWalk, TheLastLineOfAnUnknownSaleIsAskedAboutAndTakesTheSal
 // receipt, and its parked copy is gone, so it cannot be paid twice.
 TEST_F(UnknownSaleListWalk, AParkedSaleNotConfirmedOutlivesAHandOverAndLeavesOnceFoundBooked)
 {
-    HomePage* home = reachActiveHomeShell();
-    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
-    auto* retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
-    ASSERT_NE(retail, nullptr);
+    HomePage* home = nullptr;
+    RetailPage* retail = reachRetail(home);
+    ASSERT_NE(retail, nullptr) << toasts.join('|').toStdString();
     HangOrderService().deleteOrderByUserId(Global::getUserId(), Global::getShopId());
     ASSERT_NO_FATAL_FAILURE(payUnanswered(retail));
     click(retail->findChild<QWidget*>(QStringLiteral("tilePark")));
