@@ -10,7 +10,6 @@
 #include "routes/base/dialog/CommonDialogHandler.h"
 #include "routes/common/CashierConfigurationService.h"
 #include "routes/common/PettyCashService.h"
-#include "routes/common/UnknownAttempts.h"
 #include "routes/common/database/hangorder/service/HangOrderService.h"
 #include "utils/NumberUtil.h"
 
@@ -105,8 +104,7 @@ QCoro::Task<bool> confirmDrops(const HandOverContext& c, bool cartGoods)
     QStringList kept;
     for (const HangOrderInfo& order :
          HangOrderService().queryOrdersByUserId(Global::getUserId(), Global::getShopId())) {
-        const bool unconfirmed = unknownattempts::isUnknown(postattempts::cartSale(order.orderId.value_or(QString())));
-        (unconfirmed ? kept : deleted) << parkedOrderLine(order);
+        (handover::keptAtLogout(order.orderId.value_or(QString())) ? kept : deleted) << parkedOrderLine(order);
     }
     if (!deleted.isEmpty())
         drops << punctuation::captioned(Messages::text("str_drop_parked_orders"), QString::number(deleted.size()))

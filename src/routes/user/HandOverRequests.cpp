@@ -86,12 +86,14 @@ void printTicket(const HandOverInfoModel& record)
                                                                  Clock::now()));
 }
 
+bool keptAtLogout(const QString& parkedOrderId)
+{
+    return postattempts::ofSale(postattempts::cartSale(parkedOrderId)).has_value();
+}
+
 void clearLocalUser()
 {
-    // A parked sale whose payment is not confirmed keeps its goods until its fate is known.
-    HangOrderService().deleteOrderByUserId(Global::getUserId(), Global::getShopId(), [](const QString& orderId) {
-        return postattempts::ofSale(postattempts::cartSale(orderId)).has_value();
-    });
+    HangOrderService().deleteOrderByUserId(Global::getUserId(), Global::getShopId(), keptAtLogout);
     PettyCashService::getInstance().setupSubmitStatus(false);
     Global::cleanUserCacheData();
 }

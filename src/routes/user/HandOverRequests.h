@@ -37,7 +37,12 @@ void openCashDrawer();
 // names read now. Not awaited.
 void printTicket(const HandOverInfoModel& record);
 
-// Deletes the user's parked orders, clears the petty-cash status and wipes the login.
+// Whether a parked order outlives the end of a login: the parked copy of a sale whose payment
+// is not confirmed stays until its fate is known.
+bool keptAtLogout(const QString& parkedOrderId);
+
+// Deletes the user's parked orders (but those kept, see keptAtLogout), clears the petty-cash
+// status and wipes the login.
 void clearLocalUser();
 
 } // namespace handover
