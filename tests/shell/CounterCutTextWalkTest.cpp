@@ -20,6 +20,7 @@
 #include "routes/cashier/goods/GoodsInfoDialog.h"
 #include "routes/cashier/goods/GoodsInfoService.h"
 #include "routes/cashier/settlement/payment/CardPayBanksPage.h"
+#include "routes/common/PostAttempts.h"
 #include "routes/common/goods/GoodsGridView.h"
 #include "routes/common/member/MemberEventHandler.h"
 #include "routes/member/MemberArchivesDialog.h"
@@ -251,16 +252,27 @@ protected:
             ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == 2 && !slot()->isBlocking(); }));
             if (parked == 0)
                 probe(QStringLiteral("cart with add-ons"), [&] { return _retail->isVisible() ? _retail : nullptr; });
+            if (parked == 1) {
+                // Its payment not confirmed: the card shown first carries the mark.
+                postattempts::Attempt sale;
+                sale.saleKey = cart->saleKey();
+                sale.id = postattempts::idOf(sale.kind, QStringLiteral("2026-12-15 09:00:00"), sale.saleKey);
+                postattempts::hold(sale);
+                postattempts::markUnknown(sale.id);
+            }
             ASSERT_NO_FATAL_FAILURE(tap("tilePark"));
             ASSERT_TRUE(testutil::waitUntil([&] { return cart->isEmpty() && !slot()->isBlocking(); }));
         }
         ASSERT_NO_FATAL_FAILURE(tap("tilePark"));
         auto* pickup = dialog<HangOrderDialog>();
         ASSERT_NE(pickup, nullptr);
-        ASSERT_TRUE(testutil::waitUntil(
-            [&] { return shown(QStringLiteral("hangOrderCard")) && shown(QStringLiteral("hangOrderPeek")); }));
+        ASSERT_TRUE(testutil::waitUntil([&] {
+            return shown(QStringLiteral("hangOrderCard")) && shown(QStringLiteral("hangOrderPeek"))
+                && shown(QStringLiteral("hangOrderUnknownMark"));
+        }));
         probe(QStringLiteral("order pickup"), [&] { return visible<HangOrderDialog>(); });
         ASSERT_NO_FATAL_FAILURE(closeDialog(pickup));
+        postattempts::forgetAll();
     }
 
     // The member tile's login, its member list and the new-member form.
