@@ -194,6 +194,7 @@ TEST_F(PostAttemptsTest, ASaleIsAbsentOnlyOnTheBackOfficesPlainWord)
         return written;
     };
     const QDateTime second(QDate(2031, 3, 1), QTime(10, 0, 0));
+    const auto ourAt = [&](const QString& when) { return at(record(7, macNo, 41.32), when); };
     Json crowd = Json::array(); // 100 other sales at that second
     for (qint64 id = 1; id <= 100; ++id)
         crowd.push_back(row(id, 9.0));
@@ -202,6 +203,7 @@ TEST_F(PostAttemptsTest, ASaleIsAbsentOnlyOnTheBackOfficesPlainWord)
     Json noMac = record(7, macNo, 41.32);
     noMac.erase("macNo");
     const Json ours = Json::array({row(7, 41.32)});
+    const std::vector<Reply> listed{Reply::envelope(page(ours, 1), 0)};
     const struct {
         const char* name;
         std::vector<Reply> pages; // the list's answers, page by page
@@ -233,38 +235,20 @@ TEST_F(PostAttemptsTest, ASaleIsAbsentOnlyOnTheBackOfficesPlainWord)
         {"its record null", {Reply::envelope(page(ours, 1), 0)}, nullptr, postattempts::Found::unknown},
         {"its record without macNo", {Reply::envelope(page(ours, 1), 0)}, noMac, postattempts::Found::unknown},
         // Its second written another way is its second; a time that does not read says nothing.
-        {"its record at .0",
-         {Reply::envelope(page(ours, 1), 0)},
-         at(record(7, macNo, 41.32), "2031-03-01 10:00:00.0"),
-         postattempts::Found::booked},
-        {"its record with a T",
-         {Reply::envelope(page(ours, 1), 0)},
-         at(record(7, macNo, 41.32), "2031-03-01T10:00:00"),
-         postattempts::Found::booked},
-        {"its record in UTC",
-         {Reply::envelope(page(ours, 1), 0)},
-         at(record(7, macNo, 41.32), second.toUTC().toString(Qt::ISODate)),
-         postattempts::Found::booked},
-        {"its row and record with a T and a fraction",
+        {"its record at .0", listed, ourAt("2031-03-01 10:00:00.0"), postattempts::Found::booked},
+        {"its record with a T", listed, ourAt("2031-03-01T10:00:00"), postattempts::Found::booked},
+        {"its record in UTC", listed, ourAt(second.toUTC().toString(Qt::ISODate)), postattempts::Found::booked},
+        {"its row and record with a T, a fraction and an offset",
          {Reply::envelope(page(Json::array({at(row(7, 41.32), "2031-03-01T10:00:00.000")}), 1), 0)},
-         at(record(7, macNo, 41.32), second.toOffsetFromUtc(8 * 3600).toString(Qt::ISODateWithMs)),
+         ourAt(second.toOffsetFromUtc(8 * 3600).toString(Qt::ISODateWithMs)),
          postattempts::Found::booked},
         {"its row's time unreadable",
          {Reply::envelope(page(Json::array({at(row(7, 41.32), "soon")}), 1), 0)},
          record(7, macNo, 41.32),
          postattempts::Found::booked},
-        {"its record a second later, with a T",
-         {Reply::envelope(page(ours, 1), 0)},
-         at(record(7, macNo, 41.32), "2031-03-01T10:00:01"),
-         postattempts::Found::notBooked},
-        {"its record's time unreadable",
-         {Reply::envelope(page(ours, 1), 0)},
-         at(record(7, macNo, 41.32), "01/03/2031 10:00:00"),
-         postattempts::Found::unknown},
-        {"its record's time to the minute",
-         {Reply::envelope(page(ours, 1), 0)},
-         at(record(7, macNo, 41.32), "2031-03-01 10:00"),
-         postattempts::Found::unknown},
+        {"its record a second later", listed, ourAt("2031-03-01T10:00:01"), postattempts::Found::notBooked},
+        {"its record's time unreadable", listed, ourAt("01/03/2031 10:00:00"), postattempts::Found::unknown},
+        {"its record's time to the minute", listed, ourAt("2031-03-01 10:00"), postattempts::Found::unknown},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
