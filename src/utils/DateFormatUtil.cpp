@@ -102,13 +102,16 @@ const QStringList& DateFormatUtil::formatShortYmd()
     return f;
 }
 
-std::optional<QDateTime> DateFormatUtil::parseDateTime(const QString& text)
+namespace {
+
+// The ISO-8601 reading of text; with needSecond, only a text that names its second.
+std::optional<QDateTime> readIso(const QString& text, bool needSecond)
 {
     static const QRegularExpression re(QStringLiteral("^([+-]?\\d{4,6})-?(\\d\\d)-?(\\d\\d)"
                                                       "(?:[Tt ](\\d\\d)(?::?(\\d\\d)(?::?(\\d\\d)(?:[.,](\\d+))?)?)?"
                                                       "( ?[zZ]| ?([+-])(\\d\\d)(?::?(\\d\\d))?)?)?$"));
     const auto m = re.match(text);
-    if (!m.hasMatch())
+    if (!m.hasMatch() || (needSecond && m.captured(6).isEmpty()))
         return std::nullopt;
     const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
     const int h = m.captured(4).toInt();
@@ -135,6 +138,24 @@ std::optional<QDateTime> DateFormatUtil::parseDateTime(const QString& text)
     if (!result.isValid())
         return std::nullopt;
     return result;
+}
+
+} // namespace
+
+std::optional<QDateTime> DateFormatUtil::parseDateTime(const QString& text)
+{
+    return readIso(text, false);
+}
+
+std::optional<QDateTime> DateFormatUtil::parseSecond(const QString& text)
+{
+    std::optional<QDateTime> read = readIso(text.trimmed(), true);
+    if (!read)
+        return std::nullopt;
+    QDateTime local = read->toLocalTime();
+    const QTime t = local.time();
+    local.setTime(QTime(t.hour(), t.minute(), t.second()));
+    return local;
 }
 
 std::optional<QString> DateFormatUtil::formatDateTime(const std::optional<QDateTime>& time, const QStringList& format)

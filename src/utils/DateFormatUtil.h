@@ -42,4 +42,9 @@ public:
     // "20240105T134530+0800" ... Local time unless the text names a zone; nullopt for
     // unreadable texts and impossible dates.
     static std::optional<QDateTime> parseDateTime(const QString& text);
+    // The second a record's time names, in local time: "2024-01-05 13:45:30", "...T13:45:30",
+    // "...13:45:30.0" are one second, and a text with its zone ("Z", "+08:00") is that moment
+    // here; a fraction stays within its second. Nullopt for a text that names no second (a day
+    // or a minute only) or does not read.
+    static std::optional<QDateTime> parseSecond(const QString& text);
 };

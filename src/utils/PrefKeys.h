@@ -56,8 +56,10 @@ inline constexpr PrefKey heldSaves{"heldSaves"};
 // Posts of this till whose booking may be unknown (sales, refunds, recharges, deposits,
 // pick-ups, stock-ins), with the sale each is for and its shop.
 inline constexpr PrefKey postAttempts{"postAttempts"};
-// The last "createTime" this till gave a post: the next one is always later, whatever the clock.
+// The last "createTime" this till gave a post, and the latest ones given: a post never takes a
+// second given before, and follows the clock again once it is set right.
 inline constexpr PrefKey lastAttemptTime{"lastAttemptTime"};
+inline constexpr PrefKey givenAttemptTimes{"givenAttemptTimes"};
 // The card or mobile orders saved unpaid, one per sale, with the body each was saved from.
 inline constexpr PrefKey unpaidOrders{"unpaidOrders"};
 } // namespace PrefKeys

@@ -1,6 +1,7 @@
 // The till's held posts: one rule sorts every answer, and an attempt belongs to the till and
 // its shop, outliving a restart and a change of cashier.
 #include "common/RequestParams.h"
+#include "routes/common/AttemptTime.h"
 #include "routes/common/PostAttempts.h"
 #include "routes/common/RequestOutcome.h"
 #include "routes/takeout/TakeOutOrderRefundService.h"
@@ -149,6 +150,12 @@ TEST_F(PostAttemptsTest, DepositsPickUpsAndStockInsAreLookedUpByTheirOwnLists)
          stockIn("2031-03-01 10:03:00"), postattempts::Found::booked},
         {"stock-in absent", postattempts::Kind::stockIn, "CommInventoryRecord/save", stockIn("2031-03-01 10:04:00"),
          stockIn("2031-03-01 10:04:01"), postattempts::Found::notBooked},
+        // The back office writes the second another way: still that second.
+        {"deposit booked, written with a T", postattempts::Kind::deposit, "CommSpDeposit/save",
+         Json::array({record("2031-03-01T10:05:00", 1)}), Json::array({record("2031-03-01 10:05:00", 1)}),
+         postattempts::Found::booked},
+        {"stock-in booked, written at .0", postattempts::Kind::stockIn, "CommInventoryRecord/save",
+         stockIn("2031-03-01 10:06:00.0"), stockIn("2031-03-01 10:06:00"), postattempts::Found::booked},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -181,6 +188,13 @@ TEST_F(PostAttemptsTest, ASaleIsAbsentOnlyOnTheBackOfficesPlainWord)
         return Json{{"id", id}, {"createTime", time}, {"paidAmount", paid}};
     };
     const auto page = [](Json rows, qint64 total) { return Json{{"totalSizes", total}, {"content", std::move(rows)}}; };
+    // The same, its time written another way.
+    const auto at = [](Json written, const QString& when) {
+        written["createTime"] = when.toStdString();
+        return written;
+    };
+    const QDateTime second(QDate(2031, 3, 1), QTime(10, 0, 0));
+    const auto ourAt = [&](const QString& when) { return at(record(7, macNo, 41.32), when); };
     Json crowd = Json::array(); // 100 other sales at that second
     for (qint64 id = 1; id <= 100; ++id)
         crowd.push_back(row(id, 9.0));
@@ -189,6 +203,7 @@ TEST_F(PostAttemptsTest, ASaleIsAbsentOnlyOnTheBackOfficesPlainWord)
     Json noMac = record(7, macNo, 41.32);
     noMac.erase("macNo");
     const Json ours = Json::array({row(7, 41.32)});
+    const std::vector<Reply> listed{Reply::envelope(page(ours, 1), 0)};
     const struct {
         const char* name;
         std::vector<Reply> pages; // the list's answers, page by page
@@ -219,6 +234,21 @@ TEST_F(PostAttemptsTest, ASaleIsAbsentOnlyOnTheBackOfficesPlainWord)
          postattempts::Found::unknown},
         {"its record null", {Reply::envelope(page(ours, 1), 0)}, nullptr, postattempts::Found::unknown},
         {"its record without macNo", {Reply::envelope(page(ours, 1), 0)}, noMac, postattempts::Found::unknown},
+        // Its second written another way is its second; a time that does not read says nothing.
+        {"its record at .0", listed, ourAt("2031-03-01 10:00:00.0"), postattempts::Found::booked},
+        {"its record with a T", listed, ourAt("2031-03-01T10:00:00"), postattempts::Found::booked},
+        {"its record in UTC", listed, ourAt(second.toUTC().toString(Qt::ISODate)), postattempts::Found::booked},
+        {"its row and record with a T, a fraction and an offset",
+         {Reply::envelope(page(Json::array({at(row(7, 41.32), "2031-03-01T10:00:00.000")}), 1), 0)},
+         ourAt(second.toOffsetFromUtc(8 * 3600).toString(Qt::ISODateWithMs)),
+         postattempts::Found::booked},
+        {"its row's time unreadable",
+         {Reply::envelope(page(Json::array({at(row(7, 41.32), "soon")}), 1), 0)},
+         record(7, macNo, 41.32),
+         postattempts::Found::booked},
+        {"its record a second later", listed, ourAt("2031-03-01T10:00:01"), postattempts::Found::notBooked},
+        {"its record's time unreadable", listed, ourAt("01/03/2031 10:00:00"), postattempts::Found::unknown},
+        {"its record's time to the minute", listed, ourAt("2031-03-01 10:00"), postattempts::Found::unknown},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -237,6 +267,45 @@ TEST_F(PostAttemptsTest, ASaleIsAbsentOnlyOnTheBackOfficesPlainWord)
         EXPECT_EQ(stub.requests(QStringLiteral("OrderOffline/appList")).size(), c.pages.size());
         EXPECT_LE(stub.requests(QStringLiteral("OrderOffline/info")).size(), 1u);
         postattempts::forgetAll();
+    }
+}
+
+// A sale's second as the back office writes it back, in its list and its record: whichever
+// way it is written, the look-up at the till's own second finds it.
+TEST_F(PostAttemptsTest, ASalesSecondIsReadAsATimeHoweverItIsWritten)
+{
+    std::unique_ptr<DemoBackOffice> demo;
+    QByteArray token;
+    ASSERT_NO_FATAL_FAILURE(serveDemoOnStub(stub, demo, nullptr, &token));
+    const std::string macNo = requestparams::macNo();
+    const auto sold = [&](const QString& time) {
+        return Json{{"macNo", macNo},     {"createTime", time.toStdString()},
+                    {"orderType", 1},     {"totalPrice", 12.5},
+                    {"paidAmount", 12.5}, {"payWay", 1}};
+    };
+    const auto local = [](int minute) { return QDateTime(QDate(2031, 3, 1), QTime(11, minute, 0)); };
+    const struct {
+        const char* name;
+        QString written; // as the back office keeps it
+        QDateTime asked; // the attempt's second
+        postattempts::Found found;
+    } cases[] = {
+        {"as sent", "2031-03-01 11:00:00", local(0), postattempts::Found::booked},
+        {".0", "2031-03-01 11:01:00.0", local(1), postattempts::Found::booked},
+        {"a T", "2031-03-01T11:02:00", local(2), postattempts::Found::booked},
+        {"UTC", local(3).toUTC().toString(Qt::ISODate), local(3), postattempts::Found::booked},
+        {"an offset", local(4).toOffsetFromUtc(-5 * 3600).toString(Qt::ISODateWithMs), local(4),
+         postattempts::Found::booked},
+        {"a T, a second earlier", "2031-03-01T11:04:59", local(5), postattempts::Found::notBooked},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(demo->answer("POST", "OrderOffline/save", {}, sold(c.written), token).body["code"], 0);
+        postattempts::Attempt a;
+        a.body = sold(AttemptTime::text(c.asked));
+        a.id = postattempts::idOf(a.kind, AttemptTime::text(c.asked));
+        postattempts::hold(a);
+        EXPECT_EQ(QCoro::waitFor(postattempts::lookUp(a)).found, c.found);
     }
 }
 
@@ -318,6 +387,55 @@ TEST_F(PostAttemptsTest, ACreateTimeIsNeverGivenTwice)
     EXPECT_EQ(given,
               (QStringList{"2031-03-01 10:00:00", "2031-03-01 10:00:01", "2031-03-01 10:00:02", "2031-03-01 10:00:03",
                            "2031-03-01 10:08:00"}));
+}
+
+// A clock a year ahead, then set right: the till follows it again, yet never gives a second it
+// gave before or one of an attempt still held, so no look-up takes one post for another.
+TEST_F(PostAttemptsTest, AClockSetRightIsFollowedAndNoSecondIsGivenTwice)
+{
+    QDateTime clock;
+    Clock::set([&clock] { return clock.toMSecsSinceEpoch(); });
+    const auto at = [](int year, QTime time) { return QDateTime(QDate(year, 3, 1), time); };
+    const auto restart = [this] {
+        SpUtil::resetForTests();
+        SpUtil::setFilePathOverride(dir.filePath("prefs.ini"));
+        return SpUtil::init();
+    };
+    const auto holdAt = [](const QString& time) {
+        postattempts::Attempt held;
+        held.body = Json{{"createTime", time.toStdString()}};
+        held.id = postattempts::idOf(held.kind, time);
+        postattempts::hold(held);
+    };
+    QStringList given;
+    // A year ahead: one post held, its answer lost, and one within the same second.
+    clock = at(2032, QTime(11, 0, 0));
+    given << postattempts::newTime();
+    holdAt(given.back());
+    given << postattempts::newTime();
+    // Put back by the bound: taken for a small correction, still after the last.
+    clock = at(2032, QTime(11, 0, 1)).addSecs(-AttemptTime::kSetRightSeconds);
+    given << postattempts::newTime();
+    // A second further behind than that: followed.
+    clock = at(2032, QTime(11, 0, 2)).addSecs(-AttemptTime::kSetRightSeconds - 1);
+    given << postattempts::newTime();
+    // Set right: the clock again, twice in one second, and across a restart.
+    clock = at(2031, QTime(11, 0, 0));
+    given << postattempts::newTime() << postattempts::newTime();
+    ASSERT_TRUE(restart());
+    given << postattempts::newTime();
+    // An attempt held by an older till at a second of its own.
+    holdAt(QStringLiteral("2031-03-01 12:00:00"));
+    clock = at(2031, QTime(12, 0, 0));
+    given << postattempts::newTime();
+    // A year on: the seconds given ahead and the one held are not given again.
+    clock = at(2032, QTime(11, 0, 0));
+    given << postattempts::newTime();
+    Clock::set({});
+    EXPECT_EQ(given,
+              (QStringList{"2032-03-01 11:00:00", "2032-03-01 11:00:01", "2032-03-01 11:00:02", "2032-03-01 10:55:01",
+                           "2031-03-01 11:00:00", "2031-03-01 11:00:01", "2031-03-01 11:00:02", "2031-03-01 12:00:01",
+                           "2032-03-01 11:00:03"}));
 }
 
 } // namespace

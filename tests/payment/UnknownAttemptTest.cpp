@@ -359,4 +359,48 @@ TEST_F(UnknownAttemptTest, AClockSetBackNeverGivesALaterSaleAnEarlierOnesTime)
     EXPECT_TRUE(cart.goodsList.empty());
 }
 
+// One sale with the clock a year ahead, its answer lost; then the clock set right. The next sales
+// bear the clock's time, in the day's list; a year on, a sale at the held one's very second
+// takes another, and each is looked up as itself.
+TEST_F(UnknownAttemptTest, AClockSetRightIsFollowedAndEachSaleIsLookedUpAsItself)
+{
+    const QDateTime ahead(QDate(2032, 3, 1), QTime(11, 0, 0));
+    now = ahead.toMSecsSinceEpoch();
+    ring(18);
+    ASSERT_NO_FATAL_FAILURE(payAndLoseTheAnswer());
+    cart.clean();
+
+    // Set right: two sales within one second.
+    now = QDateTime(QDate(2031, 3, 1), QTime(11, 0, 0)).toMSecsSinceEpoch();
+    for (const double price : {5.0, 7.0}) {
+        ring(price);
+        payWith("payMode_cash");
+        ASSERT_NO_FATAL_FAILURE(closeSuccess(successDialog<CashPaySuccessDialog>()));
+    }
+    const DemoBackOffice::Query day{{QStringLiteral("orderType"), QStringLiteral("1")},
+                                    {QStringLiteral("searchStartTime"), QStringLiteral("2031-03-01 00:00:00")},
+                                    {QStringLiteral("searchEndTime"), QStringLiteral("2031-03-01 23:59:59")}};
+    const Json rows
+        = demo->answer("GET", QStringLiteral("OrderOffline/appList"), day, nullptr, token).body["data"]["content"];
+    QStringList listed;
+    for (const Json& row : rows)
+        listed << QString::fromStdString(row.value("createTime", std::string()));
+    EXPECT_EQ(listed, (QStringList{"2031-03-01 11:00:01", "2031-03-01 11:00:00"}));
+
+    // A year on, at the held sale's second: 18.00 again, its answer lost before it was booked.
+    now = ahead.toMSecsSinceEpoch();
+    ring(18);
+    bookPosts = false;
+    ASSERT_NO_FATAL_FAILURE(payAndLoseTheAnswer());
+    bookPosts = true;
+    cart.clean();
+    const std::vector<postattempts::Attempt> held = postattempts::unknownHere();
+    ASSERT_EQ(held.size(), 2u);
+    EXPECT_EQ(held[0].time, QStringLiteral("2032-03-01 11:00:00"));
+    EXPECT_EQ(held[1].time, QStringLiteral("2032-03-01 11:00:01"));
+    EXPECT_EQ(QCoro::waitFor(postattempts::lookUp(held[0])).found, postattempts::Found::booked);
+    EXPECT_EQ(QCoro::waitFor(postattempts::lookUp(held[1])).found, postattempts::Found::notBooked);
+    EXPECT_EQ(salesBooked(), (QStringList{QStringLiteral("5.00"), QStringLiteral("7.00"), QStringLiteral("18.00")}));
+}
+
 } // namespace

@@ -85,6 +85,33 @@ TEST(DateFormatUtil, DayBoundsAndIso8601)
         EXPECT_EQ(DateFormatUtil::formatISO8601Time(c.text), c.expected) << c.text.value_or("null").toStdString();
 }
 
+// A record's time names one second however it is written; a text that names no second names
+// none (a day or a minute only, or no time at all).
+TEST(DateFormatUtil, ReadsTheSecondARecordNames)
+{
+    const QDateTime second(QDate(2031, 3, 1), QTime(11, 0, 0));
+    const struct {
+        QString text;
+        std::optional<QDateTime> second;
+    } cases[] = {
+        {"2031-03-01 11:00:00", second},
+        {"2031-03-01 11:00:00.0", second},
+        {"2031-03-01T11:00:00", second},
+        {"2031-03-01T11:00:00.999", second}, // within that second
+        {" 2031-03-01 11:00:00 ", second},
+        {second.toUTC().toString(Qt::ISODate), second}, // "...Z": that moment here
+        {second.toOffsetFromUtc(5 * 3600 + 1800).toString(Qt::ISODate), second},
+        {"2031-03-01 11:00:01", second.addSecs(1)},
+        {"2031-03-01 11:00", std::nullopt},
+        {"2031-03-01", std::nullopt},
+        {"01/03/2031 11:00:00", std::nullopt},
+        {"2031-02-30 11:00:00", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DateFormatUtil::parseSecond(c.text), c.second) << c.text.toStdString();
+}
+
 TEST(DateUtil, TextsInTheTwoFormats)
 {
     EXPECT_EQ(DateUtil::getDateStrByDateTime(kMoment, DateFormat::NORMAL), "2024-01-05 13:45:30");

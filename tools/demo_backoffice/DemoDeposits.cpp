@@ -82,12 +82,13 @@ std::optional<DemoReply> DemoDeposits::answer(const QByteArray& method, const QS
 
 DemoReply DemoDeposits::postedBy(const QMultiHash<QString, QString>& query) const
 {
-    const std::string time = query.value(QStringLiteral("createTime")).toStdString();
+    const QString time = query.value(QStringLiteral("createTime"));
     const std::string macNo = query.value(QStringLiteral("macNo")).toStdString();
     const QString type = query.value(QStringLiteral("type"));
     Json list = Json::array();
     for (const Json& record : _posted)
-        if (record.value("createTime", Json("")) == time && (macNo.empty() || record.value("macNo", Json("")) == macNo)
+        if (demo::atSecond(record.value("createTime", Json()), time)
+            && (macNo.empty() || record.value("macNo", Json("")) == macNo)
             && (type.isEmpty() || demo::idOf(record.value("type", Json())) == type.toLongLong()))
             list.push_back(record);
     return DemoReply{200, demo::ok(Json{{"totalSizes", list.size()}, {"totalPages", 1}, {"content", list}})};

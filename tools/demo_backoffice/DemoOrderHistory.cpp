@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 namespace {
 
@@ -128,31 +130,33 @@ Json DemoOrderHistory::row(const Json& order)
 Json DemoOrderHistory::listPage(const Query& query) const
 {
     const QString keyword = query.value(QStringLiteral("keyword"));
-    const std::string start = query.value(QStringLiteral("searchStartTime")).toStdString();
-    const std::string end = query.value(QStringLiteral("searchEndTime")).toStdString();
+    // The bounds and each order's time read as times: a second written another way is that second.
+    const QString startText = query.value(QStringLiteral("searchStartTime"));
+    const QString endText = query.value(QStringLiteral("searchEndTime"));
+    const std::optional<QDateTime> start = DateFormatUtil::parseSecond(startText);
+    const std::optional<QDateTime> end = DateFormatUtil::parseSecond(endText);
     const bool typed = query.contains(QStringLiteral("orderType"));
     const qint64 typeCode = query.value(QStringLiteral("orderType")).toLongLong();
-    std::vector<const Json*> found;
+    std::vector<std::pair<qint64, const Json*>> found;
     for (const Json& order : _orders) {
-        const std::string time = stringOf(order, "createTime");
+        const std::optional<QDateTime> time = demo::secondOf(order.value("createTime", Json()));
         if (!keyword.isEmpty()
             && !QString::fromStdString(stringOf(order, "orderNo")).contains(keyword, Qt::CaseInsensitive))
             continue;
         if (typed && !matchesType(order, typeCode))
             continue;
-        if ((!start.empty() && time < start) || (!end.empty() && time > end))
+        if ((!startText.isEmpty() && (!time || !start || *time < *start))
+            || (!endText.isEmpty() && (!time || !end || *time > *end)))
             continue;
-        found.push_back(&order);
+        found.emplace_back(time ? time->toMSecsSinceEpoch() : std::numeric_limits<qint64>::min(), &order);
     }
     // Newest first.
-    std::stable_sort(found.begin(), found.end(), [](const Json* a, const Json* b) {
-        return stringOf(*a, "createTime") > stringOf(*b, "createTime");
-    });
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     const qint64 size = std::max<qint64>(1, query.value(QStringLiteral("size"), QStringLiteral("20")).toLongLong());
     const qint64 page = std::max<qint64>(1, query.value(QStringLiteral("page"), QStringLiteral("1")).toLongLong());
     Json content = Json::array();
     for (qint64 i = (page - 1) * size; i < qint64(found.size()) && i < page * size; ++i)
-        content.push_back(row(current(*found[size_t(i)])));
+        content.push_back(row(current(*found[size_t(i)].second)));
     const qint64 total = qint64(found.size());
     return Json{{"totalSizes", total}, {"totalPages", (total + size - 1) / size}, {"content", content}};
 }

@@ -1,7 +1,9 @@
 #pragma once
 // What a part of the demo back office answers, and the envelope helpers every part uses.
+#include "utils/DateFormatUtil.h"
 #include "utils/Json.h"
 
+#include <QDateTime>
 #include <QMultiHash>
 #include <QString>
 
@@ -64,6 +66,21 @@ inline double roundCents(double amount)
 inline qint64 queryId(const QMultiHash<QString, QString>& query, const char* key)
 {
     return query.value(QString::fromLatin1(key)).toLongLong();
+}
+
+// The second a record's or a query's time names, read as a time whichever way it is written
+// ("2031-03-01 11:00:00", "...T11:00:00", "...11:00:00.0"); none when it does not read.
+inline std::optional<QDateTime> secondOf(const Json& time)
+{
+    return time.is_string() ? DateFormatUtil::parseSecond(QString::fromStdString(time.get<std::string>()))
+                            : std::nullopt;
+}
+
+// Whether a record's time is the second a query asks for; a time that does not read is not.
+inline bool atSecond(const Json& time, const QString& asked)
+{
+    const std::optional<QDateTime> second = secondOf(time);
+    return second && second == DateFormatUtil::parseSecond(asked);
 }
 
 // The key of a post as sent: a retried post, the same body again, has the same key whatever

@@ -21,11 +21,11 @@ std::optional<DemoReply> DemoStockRecords::answer(const QByteArray& method, cons
                                                   const QMultiHash<QString, QString>& query)
 {
     if (path == QLatin1String("CommInventoryRecord/list") && method == "GET") {
-        const std::string time = query.value(QStringLiteral("createTime")).toStdString();
+        const QString time = query.value(QStringLiteral("createTime"));
         const std::string macNo = query.value(QStringLiteral("macNo")).toStdString();
         Json list = Json::array();
         for (const Json& record : _records)
-            if (record.value("createTime", Json("")) == time
+            if (demo::atSecond(record.value("createTime", Json()), time)
                 && (macNo.empty() || record.value("macNo", Json("")) == macNo))
                 list.push_back(record);
         return DemoReply{200, demo::ok(Json{{"totalSizes", list.size()}, {"totalPages", 1}, {"content", list}})};

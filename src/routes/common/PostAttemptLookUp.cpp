@@ -7,6 +7,7 @@
 
 #include "common/Global.h"
 #include "common/RequestParams.h"
+#include "routes/common/AttemptTime.h"
 #include "routes/common/PlaceOrderAttempt.h"
 #include "utils/MLog.h"
 
@@ -60,14 +61,27 @@ LookUp lookUpEnded(Found found, RequestOutcome outcome, Json order = Json())
     return out;
 }
 
+// The attempt's own second, as its body names it; none when it does not read, and then no
+// record can be confirmed as its booking.
+using Second = std::optional<QDateTime>;
+
+// Whether a record's time is the attempt's second, read as a time whichever way it is written;
+// none when either does not read.
+std::optional<bool> atSecond(const QString& written, const Second& second)
+{
+    const std::optional<QDateTime> read = AttemptTime::read(written);
+    if (!read || !second)
+        return std::nullopt;
+    return *read == *second;
+}
+
 // A row of the list at the attempt's second: plainly another post when its time or amount
-// differs; else one to confirm by its record.
-Match rowMatch(const Json& row, const Attempt& attempt, const QString& time)
+// differs; else one to confirm by its record (a time that does not read tells nothing).
+Match rowMatch(const Json& row, const Attempt& attempt, const Second& second)
 {
     if (!row.is_object())
         return Match::unsure;
-    const QString created = textIn(row, "createTime");
-    if (!created.isEmpty() && created != time)
+    if (atSecond(textIn(row, "createTime"), second) == false)
         return Match::other;
     const std::optional<qint64> amount = centsIn(attempt.body, amountKeyOf(attempt.kind));
     const std::optional<qint64> shown = centsIn(row, amountKeyOf(attempt.kind));
@@ -77,8 +91,8 @@ Match rowMatch(const Json& row, const Attempt& attempt, const QString& time)
 }
 
 // The order record of a sale, return or recharge: this till's, at the attempt's second, of its
-// kind, amount and way.
-Match recordMatch(const Json& record, const Attempt& attempt, const QString& time)
+// kind, amount and way; a time that does not read cannot confirm it.
+Match recordMatch(const Json& record, const Attempt& attempt, const Second& second)
 {
     if (!record.is_object())
         return Match::unsure;
@@ -87,7 +101,12 @@ Match recordMatch(const Json& record, const Attempt& attempt, const QString& tim
     const Json isOrder = record.value("isOrder", Json());
     if (macNo.isEmpty() || created.isEmpty() || !isOrder.is_boolean())
         return Match::unsure;
-    if (macNo.toStdString() != requestparams::macNo() || created != time)
+    if (macNo.toStdString() != requestparams::macNo())
+        return Match::other;
+    const std::optional<bool> sameSecond = atSecond(created, second);
+    if (!sameSecond)
+        return Match::unsure;
+    if (!*sameSecond)
         return Match::other;
     const bool recharge = intIn(record, "orderType") == 2;
     const bool sameKind = attempt.kind == Kind::refund
@@ -189,6 +208,7 @@ private:
 QCoro::Task<LookUp> lookUpOrder(const Attempt& attempt)
 {
     const QString time = textIn(attempt.body, "createTime");
+    const Second second = AttemptTime::read(time);
     Json query = Json{{"size", kLookUpPageSize},
                       {"orderType", listTypeOf(attempt)},
                       {"searchStartTime", time.toStdString()},
@@ -202,7 +222,7 @@ QCoro::Task<LookUp> lookUpOrder(const Attempt& attempt)
         if (!rows)
             break;
         for (const Json& row : *rows) {
-            if (rowMatch(row, attempt, time) == Match::other)
+            if (rowMatch(row, attempt, second) == Match::other)
                 continue;
             const std::optional<qint64> id = intIn(row, "id");
             if (!id) {
@@ -213,7 +233,7 @@ QCoro::Task<LookUp> lookUpOrder(const Attempt& attempt)
             const RequestOutcome info = co_await requestOutcome(std::move(infoCall));
             if (!info.ok)
                 co_return lookUpFailed(info);
-            const Match match = recordMatch(info.data, attempt, time);
+            const Match match = recordMatch(info.data, attempt, second);
             if (match == Match::same)
                 co_return lookUpEnded(Found::booked, info, info.data);
             unsure = unsure || match == Match::unsure;
@@ -225,7 +245,7 @@ QCoro::Task<LookUp> lookUpOrder(const Attempt& attempt)
 // A return of an online order is booked on that order: its record lists its returns.
 QCoro::Task<LookUp> lookUpOnlineRefund(const Attempt& attempt, const QString& orderNo)
 {
-    const QString time = textIn(attempt.body, "createTime");
+    const Second second = AttemptTime::read(textIn(attempt.body, "createTime"));
     HttpCall call
         = HttpCall::get(QStringLiteral("OrderOffline/getOrderInfo"), Json{{"orderNo", orderNo.toStdString()}});
     const RequestOutcome info = co_await requestOutcome(std::move(call));
@@ -236,7 +256,7 @@ QCoro::Task<LookUp> lookUpOnlineRefund(const Attempt& attempt, const QString& or
         co_return lookUpEnded(Found::unknown, info);
     bool unsure = false;
     for (const Json& refund : refunds) {
-        const Match match = recordMatch(refund, attempt, time);
+        const Match match = recordMatch(refund, attempt, second);
         if (match == Match::same)
             co_return lookUpEnded(Found::booked, info, refund);
         unsure = unsure || match == Match::unsure;
@@ -251,6 +271,7 @@ QCoro::Task<LookUp> lookUpRecords(const Attempt& attempt)
 {
     const Json& first = attempt.body.is_array() && !attempt.body.empty() ? attempt.body.front() : attempt.body;
     const QString time = textIn(first, "createTime");
+    const Second second = AttemptTime::read(time);
     const std::string macNo = requestparams::macNo();
     Json query = Json{{"size", kLookUpPageSize}, {"macNo", macNo}, {"createTime", time.toStdString()}};
     if (attempt.shopId)
@@ -268,11 +289,12 @@ QCoro::Task<LookUp> lookUpRecords(const Attempt& attempt)
         for (const Json& row : *rows) {
             const QString created = textIn(row, "createTime");
             const QString mac = textIn(row, "macNo");
-            if (created.isEmpty() || mac.isEmpty()) {
+            const std::optional<bool> sameSecond = atSecond(created, second);
+            if (mac.isEmpty() || (!sameSecond && mac.toStdString() == macNo)) {
                 unsure = true;
                 continue;
             }
-            if (created == time && mac.toStdString() == macNo)
+            if (sameSecond == true && mac.toStdString() == macNo)
                 co_return lookUpEnded(Found::booked, list.last(), row);
         }
     }

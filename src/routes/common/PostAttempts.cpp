@@ -263,6 +263,14 @@ QString newTime()
     return AttemptTime::text(AttemptTime::next());
 }
 
+QStringList heldTimes()
+{
+    QStringList times;
+    for (const Attempt& a : stored())
+        times << a.time;
+    return times;
+}
+
 QString idOf(Kind kind, const QString& createTime, const QString& saleKey)
 {
     QString id = QString::fromLatin1(kindName(kind)) + QLatin1Char('|') + createTime;

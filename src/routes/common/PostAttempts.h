@@ -13,6 +13,7 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -55,9 +56,12 @@ QString visitSale(const QString& visitId);
 // A fresh id for a sale or a visit.
 QString newSaleId();
 
-// The "createTime" of a new post of this till (see AttemptTime): never at or before one it gave,
-// across restarts and a clock set back, so a look-up at its second finds it alone.
+// The "createTime" of a new post of this till (see AttemptTime): never a second it gave before
+// nor one of an attempt still held, across restarts and a clock set right, so a look-up at its
+// second finds it alone.
 QString newTime();
+// The "createTime" of every attempt held on this till, whatever its shop.
+QStringList heldTimes();
 
 // The id of an attempt of kind whose body carries createTime, for saleKey: two sales posted
 // within one second are two attempts.
