@@ -153,6 +153,17 @@ TEST_F(FoundSaleTest, ASaleFoundBookedFromTheListIsOverWhereverItsGoodsAreAndPri
         {"a member's sale", {line(1, 35.32, 1)}, true, [] {}, {}, {}},
         // The login expired after the back office booked: the keeper parks the cart.
         {"its parked copy", {line(3, 18, 1)}, false, [this] { ASSERT_TRUE(cart.park()); }, {}, {}},
+        // Priced again and noted before it was parked: the same goods all the same.
+        {"its parked copy priced again",
+         {line(3, 18, 1)},
+         false,
+         [this] {
+             cart.goodsList[0].sellPrice = 16.0;
+             cart.goodsList[0].remark = QStringLiteral("no lid");
+             ASSERT_TRUE(cart.park());
+         },
+         {},
+         {}},
         {"its parked copy with more goods",
          {line(3, 18, 1)},
          false,
@@ -258,12 +269,15 @@ TEST_F(FoundSaleTest, TheBookedGoodsLeaveWhateverHappenedToTheirPriceRemarkOrWei
         QString staysPaid;
     };
     const std::vector<Case> cases{
-        {"her member card named since", [&] { cart.goodsList = {scanned(1001, 18)}; },
+        {"her member card named since",
+         [&] { cart.goodsList = {scanned(1001, 18)}; },
          [&] {
              named(true);
              cart.goodsList[0].sellPrice = 16.0;
          },
-         QStringLiteral("18.00")},
+         QStringLiteral("18.00"),
+         {},
+         {}},
         {"posted at the member price, the member gone since",
          [&] {
              named(true);
@@ -273,14 +287,20 @@ TEST_F(FoundSaleTest, TheBookedGoodsLeaveWhateverHappenedToTheirPriceRemarkOrWei
              named(false);
              cart.goodsList[0].sellPrice = 18.0;
          },
-         QStringLiteral("16.00")},
-        {"a price typed since", [&] { cart.goodsList = {scanned(1001, 18)}; },
+         QStringLiteral("16.00"),
+         {},
+         {}},
+        {"a price typed since",
+         [&] { cart.goodsList = {scanned(1001, 18)}; },
          [&] {
              cart.goodsList[0].sellPrice = 15.0;
              cart.goodsList[0].isPriceEdit = true;
          },
-         QStringLiteral("18.00")},
-        {"a remark and a practice added since", [&] { cart.goodsList = {scanned(1001, 18)}; },
+         QStringLiteral("18.00"),
+         {},
+         {}},
+        {"a remark and a practice added since",
+         [&] { cart.goodsList = {scanned(1001, 18)}; },
          [&] {
              cart.goodsList[0].remark = QStringLiteral("no lid");
              PracticeInfo less;
@@ -291,11 +311,21 @@ TEST_F(FoundSaleTest, TheBookedGoodsLeaveWhateverHappenedToTheirPriceRemarkOrWei
              ice.valueList = std::vector<PracticeInfo>{less};
              cart.goodsList[0].wayList = std::vector<PracticeBean>{ice};
          },
-         QStringLiteral("18.00")},
-        {"bananas weighed again heavier", [&] { cart.goodsList = {bananas(0.35)}; },
-         [&] { cart.goodsList[0].number = 0.36; }, QStringLiteral("2.03")},
-        {"bananas weighed again lighter", [&] { cart.goodsList = {bananas(0.35)}; },
-         [&] { cart.goodsList[0].number = 0.3; }, QStringLiteral("2.03")},
+         QStringLiteral("18.00"),
+         {},
+         {}},
+        {"bananas weighed again heavier",
+         [&] { cart.goodsList = {bananas(0.35)}; },
+         [&] { cart.goodsList[0].number = 0.36; },
+         QStringLiteral("2.03"),
+         {},
+         {}},
+        {"bananas weighed again lighter",
+         [&] { cart.goodsList = {bananas(0.35)}; },
+         [&] { cart.goodsList[0].number = 0.3; },
+         QStringLiteral("2.03"),
+         {},
+         {}},
         {"one more and a water added since",
          [&] { cart.goodsList = {scanned(1001, 18, 2)}; },
          [&] {
@@ -329,8 +359,9 @@ TEST_F(FoundSaleTest, TheBookedGoodsLeaveWhateverHappenedToTheirPriceRemarkOrWei
             EXPECT_EQ(salesBooked(), booked);
             EXPECT_TRUE(cart.goodsList.empty());
         }
-        if (member->isMemberLogin())
+        if (member->isMemberLogin()) {
             ASSERT_NO_FATAL_FAILURE(named(false));
+        }
         cart.goodsList.clear();
     }
 }

@@ -426,8 +426,11 @@ TEST_F(UnknownSaleListWalk, ASaleConfirmedAfterTheMemberCardIsNamedIsOneOrderAnd
     RetailPage* retail = reachRetail(home);
     ASSERT_NE(retail, nullptr) << toasts.join('|').toStdString();
     ShopCartForRetailController* cart = retail->shopCartController();
+    // The demo's history holds orders of these amounts already.
+    const std::size_t at18 = ordersPaid(QStringLiteral("18.00")).size();
+    const std::size_t at16 = ordersPaid(QStringLiteral("16.00")).size();
     ASSERT_NO_FATAL_FAILURE(payUnanswered(retail, {"6901234560077"}));
-    ASSERT_EQ(ordersPaid(QStringLiteral("18.00")).size(), 1u);
+    ASSERT_EQ(ordersPaid(QStringLiteral("18.00")).size(), at18 + 1);
 
     ASSERT_NO_FATAL_FAILURE(memberLogin(QStringLiteral("13900139000")));
     ASSERT_TRUE(testutil::waitUntil([&] {
@@ -446,8 +449,8 @@ TEST_F(UnknownSaleListWalk, ASaleConfirmedAfterTheMemberCardIsNamedIsOneOrderAnd
     EXPECT_TRUE(note->text().contains(QStringLiteral("18.00"))) << note->text().toStdString();
     ASSERT_NO_FATAL_FAILURE(closeSuccess());
     EXPECT_TRUE(testutil::waitUntil([&] { return cart->isEmpty(); }));
-    EXPECT_EQ(ordersPaid(QStringLiteral("18.00")).size(), 1u);
-    EXPECT_TRUE(ordersPaid(QStringLiteral("16.00")).empty());
+    EXPECT_EQ(ordersPaid(QStringLiteral("18.00")).size(), at18 + 1);
+    EXPECT_EQ(ordersPaid(QStringLiteral("16.00")).size(), at16);
     EXPECT_TRUE(postattempts::unknownHere().empty());
 }
 
