@@ -499,4 +499,22 @@ TEST_F(FoundSaleTest, ATableSaleFoundFromTheListPrintsItsDiners)
     EXPECT_EQ(salesBooked(), QStringList{QStringLiteral("41.32")});
 }
 
+TEST_F(FoundSaleTest, ATablesDishesPricedAgainSinceAreTheSaleBookedEarlier)
+{
+    // The party's Americano at 18.00 goes unanswered; her member card then prices it 16.00.
+    open(partySale(801, 18));
+    ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
+    ASSERT_NO_FATAL_FAILURE(payAndLoseTheAnswer());
+    now += 60000;
+    open(partySale(801, 16));
+    ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
+    payWith("payMode_cash");
+    auto* dialog = successDialog<CashPaySuccessDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(label(dialog, "paySuccessNote").contains(QStringLiteral("18.00")));
+    ASSERT_NO_FATAL_FAILURE(closeSuccess(dialog));
+    EXPECT_EQ(salesBooked(), QStringList{QStringLiteral("18.00")});
+    EXPECT_TRUE(postattempts::unknownHere().empty());
+}
+
 } // namespace
