@@ -153,6 +153,17 @@ TEST_F(FoundSaleTest, ASaleFoundBookedFromTheListIsOverWhereverItsGoodsAreAndPri
         {"a member's sale", {line(1, 35.32, 1)}, true, [] {}, {}, {}},
         // The login expired after the back office booked: the keeper parks the cart.
         {"its parked copy", {line(3, 18, 1)}, false, [this] { ASSERT_TRUE(cart.park()); }, {}, {}},
+        // Priced again and noted before it was parked: the same goods all the same.
+        {"its parked copy priced again",
+         {line(3, 18, 1)},
+         false,
+         [this] {
+             cart.goodsList[0].sellPrice = 16.0;
+             cart.goodsList[0].remark = QStringLiteral("no lid");
+             ASSERT_TRUE(cart.park());
+         },
+         {},
+         {}},
         {"its parked copy with more goods",
          {line(3, 18, 1)},
          false,
@@ -233,6 +244,126 @@ TEST_F(FoundSaleTest, GoodsDeletedAndScannedAgainLeaveAsBookedAndNewGoodsStay)
     ASSERT_NO_FATAL_FAILURE(payTheCart());
     EXPECT_EQ(salesBooked(), (QStringList{QStringLiteral("20.00"), QStringLiteral("2.00")}));
     EXPECT_TRUE(cart.goodsList.empty());
+}
+
+TEST_F(FoundSaleTest, TheBookedGoodsLeaveWhateverHappenedToTheirPriceRemarkOrWeightSince)
+{
+    const auto named = [this](bool in) {
+        if (in)
+            member->login(QStringLiteral("13900139000"));
+        else
+            member->logout();
+        ASSERT_TRUE(testutil::waitUntil([&] { return member->isMemberLogin() == in; }));
+    };
+    const auto bananas = [this](double kg) {
+        GoodsBean g = scanned(5002, 5.8, kg);
+        g.type = GoodsBean::typeWeighed;
+        return g;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> before; // the cart and member as the sale is paid
+        std::function<void()> meanwhile; // after its answer is lost, before the confirm
+        QString booked;
+        QStringList stays; // the goods beyond the booked ones, then paid as a sale of their own
+        QString staysPaid;
+    };
+    const std::vector<Case> cases{
+        {"her member card named since",
+         [&] { cart.goodsList = {scanned(1001, 18)}; },
+         [&] {
+             named(true);
+             cart.goodsList[0].sellPrice = 16.0;
+         },
+         QStringLiteral("18.00"),
+         {},
+         {}},
+        {"posted at the member price, the member gone since",
+         [&] {
+             named(true);
+             cart.goodsList = {scanned(1001, 16)};
+         },
+         [&] {
+             named(false);
+             cart.goodsList[0].sellPrice = 18.0;
+         },
+         QStringLiteral("16.00"),
+         {},
+         {}},
+        {"a price typed since",
+         [&] { cart.goodsList = {scanned(1001, 18)}; },
+         [&] {
+             cart.goodsList[0].sellPrice = 15.0;
+             cart.goodsList[0].isPriceEdit = true;
+         },
+         QStringLiteral("18.00"),
+         {},
+         {}},
+        {"a remark and a practice added since",
+         [&] { cart.goodsList = {scanned(1001, 18)}; },
+         [&] {
+             cart.goodsList[0].remark = QStringLiteral("no lid");
+             PracticeInfo less;
+             less.id = 622;
+             less.isCheck = true;
+             PracticeBean ice;
+             ice.wayId = 2;
+             ice.valueList = std::vector<PracticeInfo>{less};
+             cart.goodsList[0].wayList = std::vector<PracticeBean>{ice};
+         },
+         QStringLiteral("18.00"),
+         {},
+         {}},
+        {"bananas weighed again heavier",
+         [&] { cart.goodsList = {bananas(0.35)}; },
+         [&] { cart.goodsList[0].number = 0.36; },
+         QStringLiteral("2.03"),
+         {},
+         {}},
+        {"bananas weighed again lighter",
+         [&] { cart.goodsList = {bananas(0.35)}; },
+         [&] { cart.goodsList[0].number = 0.3; },
+         QStringLiteral("2.03"),
+         {},
+         {}},
+        {"one more and a water added since",
+         [&] { cart.goodsList = {scanned(1001, 18, 2)}; },
+         [&] {
+             cart.goodsList[0].number = 3.0;
+             cart.goodsList.push_back(scanned(4001, 2));
+         },
+         QStringLiteral("36.00"),
+         {QStringLiteral("1001x1"), QStringLiteral("4001x1")},
+         QStringLiteral("20.00")},
+    };
+    QStringList booked;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        now += 3600000;
+        ASSERT_NO_FATAL_FAILURE(c.before());
+        ASSERT_NO_FATAL_FAILURE(payCartAndLoseTheAnswer());
+        ASSERT_NO_FATAL_FAILURE(c.meanwhile());
+        booked << c.booked;
+        ASSERT_EQ(salesBooked(), booked);
+
+        // The confirm finds it booked earlier: nothing is charged again and its goods leave.
+        now += 60000;
+        ASSERT_NO_FATAL_FAILURE(payTheCart(true));
+        EXPECT_EQ(cartGoods(), c.stays);
+        EXPECT_EQ(salesBooked(), booked);
+        EXPECT_TRUE(postattempts::unknownHere().empty());
+        if (!c.stays.isEmpty()) {
+            now += 60000;
+            ASSERT_NO_FATAL_FAILURE(payTheCart());
+            booked << c.staysPaid;
+            EXPECT_EQ(salesBooked(), booked);
+            EXPECT_TRUE(cart.goodsList.empty());
+        }
+        if (member->isMemberLogin()) {
+            ASSERT_NO_FATAL_FAILURE(named(false));
+        }
+        cart.goodsList.clear();
+    }
 }
 
 TEST_F(FoundSaleTest, ACartEmptiedLineByLineEndsItsSaleAndTheNextCustomerPaysHerOwn)
@@ -366,6 +497,24 @@ TEST_F(FoundSaleTest, ATableSaleFoundFromTheListPrintsItsDiners)
     EXPECT_TRUE(printed.mid(at, printed.indexOf(QLatin1Char('\n'), at) - at).trimmed().endsWith(QLatin1Char('3')))
         << printed.toStdString();
     EXPECT_EQ(salesBooked(), QStringList{QStringLiteral("41.32")});
+}
+
+TEST_F(FoundSaleTest, ATablesDishesPricedAgainSinceAreTheSaleBookedEarlier)
+{
+    // The party's Americano at 18.00 goes unanswered; her member card then prices it 16.00.
+    open(partySale(801, 18));
+    ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
+    ASSERT_NO_FATAL_FAILURE(payAndLoseTheAnswer());
+    now += 60000;
+    open(partySale(801, 16));
+    ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
+    payWith("payMode_cash");
+    auto* dialog = successDialog<CashPaySuccessDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(label(dialog, "paySuccessNote").contains(QStringLiteral("18.00")));
+    ASSERT_NO_FATAL_FAILURE(closeSuccess(dialog));
+    EXPECT_EQ(salesBooked(), QStringList{QStringLiteral("18.00")});
+    EXPECT_TRUE(postattempts::unknownHere().empty());
 }
 
 } // namespace

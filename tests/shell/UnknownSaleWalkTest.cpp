@@ -247,12 +247,13 @@ protected:
             click(settlement->findChild<QWidget*>(QStringLiteral("printTicketSwitch")));
         return settlement;
     }
-    // An Americano and a caffe latte with its VAT, 41.32 in cash while the back office is frozen:
-    // the answer never comes and the cashier leaves it for later.
-    void payUnanswered(RetailPage* retail)
+    // An Americano and a caffe latte with its VAT (or the goods of codes), 41.32 in cash while
+    // the back office is frozen: the answer never comes and the cashier leaves it for later.
+    void payUnanswered(RetailPage* retail,
+                       std::initializer_list<const char*> codes = {"6901234560077", "6901234560145"})
     {
-        ASSERT_NO_FATAL_FAILURE(scan(retail, "6901234560077"));
-        ASSERT_NO_FATAL_FAILURE(scan(retail, "6901234560145"));
+        for (const char* code : codes)
+            ASSERT_NO_FATAL_FAILURE(scan(retail, code));
         SettlementMainPage* first = settle(retail);
         ASSERT_NE(first, nullptr);
         ASSERT_TRUE(allAnswered());
@@ -414,6 +415,43 @@ TEST_F(UnknownSaleListWalk, ASaleLookedUpFromTheListLeavesItsCartAndTheNextCusto
     EXPECT_TRUE(escpostext::render(receipt.allBytes()).contains(QStringLiteral("41.32")));
     EXPECT_EQ(ordersPaid(QStringLiteral("41.32")).size(), 2u);
     EXPECT_TRUE(cart->isEmpty());
+}
+
+// An Americano at 18.00 paid in cash, its answer lost, Later; the customer then names her member
+// card and the Americano reads 16.00. The confirm finds the 18.00 booked earlier: nothing is
+// charged again, the cart is empty and the demo holds one order.
+TEST_F(UnknownSaleListWalk, ASaleConfirmedAfterTheMemberCardIsNamedIsOneOrderAndEmptiesTheCart)
+{
+    HomePage* home = nullptr;
+    RetailPage* retail = reachRetail(home);
+    ASSERT_NE(retail, nullptr) << toasts.join('|').toStdString();
+    ShopCartForRetailController* cart = retail->shopCartController();
+    // The demo's history holds orders of these amounts already.
+    const std::size_t at18 = ordersPaid(QStringLiteral("18.00")).size();
+    const std::size_t at16 = ordersPaid(QStringLiteral("16.00")).size();
+    ASSERT_NO_FATAL_FAILURE(payUnanswered(retail, {"6901234560077"}));
+    ASSERT_EQ(ordersPaid(QStringLiteral("18.00")).size(), at18 + 1);
+
+    ASSERT_NO_FATAL_FAILURE(memberLogin(QStringLiteral("13900139000")));
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        return cart->goodsList.size() == 1
+            && NumberUtil::money(cart->goodsList.front().sellPrice) == QStringLiteral("16.00") && allAnswered();
+    })) << toasts.join('|').toStdString();
+
+    SettlementMainPage* again = settle(retail);
+    ASSERT_NE(again, nullptr);
+    ASSERT_TRUE(testutil::waitUntil([&] { return allAnswered() && !slot()->isBlocking(); }));
+    ASSERT_NO_FATAL_FAILURE(payInCash(again));
+    auto* success = dialog<PaySuccessDialog>();
+    ASSERT_NE(success, nullptr) << toasts.join('|').toStdString();
+    auto* note = success->findChild<QLabel*>(QStringLiteral("paySuccessNote"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->text().contains(QStringLiteral("18.00"))) << note->text().toStdString();
+    ASSERT_NO_FATAL_FAILURE(closeSuccess());
+    EXPECT_TRUE(testutil::waitUntil([&] { return cart->isEmpty(); }));
+    EXPECT_EQ(ordersPaid(QStringLiteral("18.00")).size(), at18 + 1);
+    EXPECT_EQ(ordersPaid(QStringLiteral("16.00")).size(), at16);
+    EXPECT_TRUE(postattempts::unknownHere().empty());
 }
 
 // The cart of a sale left unknown emptied line by line: the last line is asked about as Empty

@@ -1,7 +1,6 @@
 #include "routes/cashier/common/BookedGoods.h"
 
 #include "models/RecordKit.h"
-#include "routes/common/goods/GoodsCommonHandler.h"
 #include "utils/ArithmeticComputor.h"
 #include "utils/NumberUtil.h"
 
@@ -13,19 +12,23 @@ namespace bookedgoods {
 
 namespace {
 
-// What makes two lines the same goods for a booking: the goods, its price in cents, its
-// practices, add-ons and remark; a goods without an id (no code) by its name too.
-QString goodsKeyOf(GoodsBean line)
+// An add-on's quantity per unit of its line, as the parked copy divides it back.
+constexpr int kBookedAddOnDecimals = 3;
+
+// What a line is, for a booking: the goods (a no-code goods by its name too), its spec and its
+// add-ons. Its price, remark and practices may change after the post (a member named, a price
+// typed) without making it other goods.
+QString goodsKeyOf(const GoodsBean& line)
 {
-    QStringList parts{QString::number(line.id.value_or(0)),
-                      line.name.value_or(QString()),
-                      NumberUtil::money(line.sellPrice),
-                      line.remark.value_or(QString()),
-                      GoodsCommonHandler::createGoodsPracticeSelectedIdsValue(line).value_or(QString()),
-                      GoodsCommonHandler::createGoodsAssociatedSelectedIdsValue(line)};
+    const bool byName = !line.id || line.isNoCode.value_or(false);
+    QStringList addOns;
     for (const GoodsBean& addOn : line.chargings.value_or(std::vector<GoodsBean>{}))
-        parts << QString::number(addOn.id.value_or(0)) + QLatin1Char('x') + QString::number(addOn.number.value_or(0.0));
-    return parts.join(QLatin1Char('|'));
+        addOns << QString::number(addOn.id.value_or(0)) + QLatin1Char('x')
+                + NumberUtil::fixed(addOn.number.value_or(0.0), kBookedAddOnDecimals);
+    addOns.sort();
+    return QStringList{QString::number(line.id.value_or(0)), byName ? line.name.value_or(QString()) : QString(),
+                       line.spec.value_or(QString()), addOns.join(QLatin1Char(','))}
+        .join(QLatin1Char('|'));
 }
 
 } // namespace
@@ -83,15 +86,47 @@ std::vector<GoodsBean> without(std::vector<GoodsBean> lines, const std::vector<G
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
         return lines[a].operationTime.value_or(0) < lines[b].operationTime.value_or(0);
     });
+    const auto lineOf = [&](const GoodsBean& sold) -> std::optional<size_t> {
+        if (!sold.addMaterialId || sold.addMaterialId->isEmpty())
+            return std::nullopt;
+        for (size_t i : order)
+            if (left[i] > 0 && lines[i].addMaterialId == sold.addMaterialId)
+                return i;
+        return std::nullopt;
+    };
+    // A weighed line leaves whole by its line, whatever it weighs now; one whose line is gone
+    // (deleted and weighed again) takes a whole line of the same goods.
+    std::vector<const GoodsBean*> weighedElsewhere;
+    std::vector<const GoodsBean*> byGoods;
     for (const GoodsBean& sold : booked) {
-        const bool byId = !sold.id && !sold.name;
-        const QString key = byId ? QString() : goodsKeyOf(sold);
-        double wanted = sold.number.value_or(0.0);
+        const bool olderTill = !sold.id && !sold.name;
+        if (!olderTill && !sold.isWeighed()) {
+            byGoods.push_back(&sold);
+            continue;
+        }
+        const std::optional<size_t> at = lineOf(sold);
+        if (at && sold.isWeighed())
+            left[*at] = 0;
+        else if (at)
+            left[*at] = std::max(0.0, ArithmeticComputor::subtract(left[*at], sold.number.value_or(0.0)));
+        else if (!olderTill)
+            weighedElsewhere.push_back(&sold);
+    }
+    for (const GoodsBean* sold : weighedElsewhere) {
+        const QString key = goodsKeyOf(*sold);
+        for (size_t i : order)
+            if (left[i] > 0 && goodsKeyOf(lines[i]) == key) {
+                left[i] = 0;
+                break;
+            }
+    }
+    for (const GoodsBean* sold : byGoods) {
+        const QString key = goodsKeyOf(*sold);
+        double wanted = sold->number.value_or(0.0);
         for (size_t i : order) {
             if (wanted <= 0)
                 break;
-            const bool same = byId ? lines[i].addMaterialId == sold.addMaterialId : goodsKeyOf(lines[i]) == key;
-            if (!same || left[i] <= 0)
+            if (left[i] <= 0 || goodsKeyOf(lines[i]) != key)
                 continue;
             const double taken = std::min(left[i], wanted);
             left[i] = ArithmeticComputor::subtract(left[i], taken);

@@ -1,8 +1,9 @@
 #pragma once
 // The goods a sale sent with a post whose fate the till learns later: kept with its attempt, so
 // that once the back office's word is known the sale finishes wherever its goods are (the cart,
-// a parked copy of it) and can be rebuilt after a restart. Booked goods leave by goods and
-// quantity, not by line ids: a line deleted and scanned again is the same goods under a new id.
+// a parked copy of it) and can be rebuilt after a restart. Booked goods leave by what they are
+// and quantity, not by line ids: a line deleted and scanned again is the same goods under a new
+// id, and a line priced again (a member named) is the same goods at another price.
 #include "models/GoodsModel.h"
 #include "utils/Json.h"
 
@@ -18,8 +19,10 @@ Json extraOf(const std::vector<GoodsBean>& settleList);
 // id and quantity.
 std::vector<GoodsBean> linesOf(const Json& extra);
 // lines less booked: each booked line takes its quantity from the lines of the same goods (same
-// goods, price, practices, add-ons and remark), oldest first; a line of an older attempt without
-// its goods takes it from the line of its local id. What is left of a line stays at its place.
+// goods, spec and add-ons; price, remark and practices changed since do not count), oldest
+// first. A weighed line leaves whole by its local id whatever it weighs now; a line of an older
+// attempt without its goods takes its quantity from the line of its local id. What is left of a
+// line stays at its place.
 std::vector<GoodsBean> without(std::vector<GoodsBean> lines, const std::vector<GoodsBean>& booked);
 
 } // namespace bookedgoods
