@@ -153,9 +153,9 @@ TEST_F(GoodsDialogsTest, QuantityOfCountGoodsIgnoresTheScale)
 
 // A scanner types into the quantity entry too. A burst of keys closer than a person types (up
 // to 50 ms apart, with one pause of up to 150 ms), ended by Enter, is a code for the sink whole
-// and in order, whatever its length and whatever the entry's five digits took of it; a person's
-// keys stay the quantity, and a digit typed before a scan never joins it. The keypad goes on
-// from what the entry shows.
+// and in order, whatever the entry's five digits took of it, when it is as long as a code; a
+// person's keys stay the quantity, however quickly a short quantity comes, and a digit typed
+// before a scan never joins it. The keypad goes on from what the entry shows.
 TEST_F(GoodsDialogsTest, QuantityEntryTellsScansFromTypingByHowTheKeysCome)
 {
     struct Keys {
@@ -212,6 +212,16 @@ TEST_F(GoodsDialogsTest, QuantityEntryTellsScansFromTypingByHowTheKeysCome)
         {"a thirteen-digit code typed at 200 ms a key", {{"6901234560077", 1000, kTyping, true}}, "69012", {}},
         {"a person's quantity and Enter", {{"12", 1000, kPersonGap, true}}, "12", {}},
         {"a person's quantity and Enter at 200 ms a key", {{"1.5", 1000, kTyping, true}}, "1.5", {}},
+        {"a quick quantity: 130 ms a key, Enter 45 ms after",
+         {{"12", 1000, 130, false}, {"", 1130 + 45, 0, true}},
+         "12",
+         {}},
+        {"a quick quantity at 40 ms a key", {{"12", 1000, 40, true}}, "12", {}},
+        {"four quick keys with a pause before Enter",
+         {{"12.5", 1000, 40, false}, {"", 1120 + kPause, 0, true}},
+         "12.5",
+         {}},
+        {"a quick quantity, then a scan", {{"100", 1000, 40, true}, {"20481", 2000, 45, true}}, "100", {"20481"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
