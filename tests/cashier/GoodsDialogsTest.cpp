@@ -129,6 +129,49 @@ TEST_F(GoodsDialogsTest, WeightOpenedOnAnEmptyScaleWaitsForTyping)
     EXPECT_FALSE(result.isValid());
 }
 
+// Apples at 6.50/kg: a leading point starts a fraction, tapped on the keypad or typed on the
+// keyboard, on an empty scale or over the scale's reading: ". 8 5 0" is 0.850 kg, never 850.
+TEST_F(GoodsDialogsTest, ALeadingPointStartsAFractionOfAKilogram)
+{
+    struct Case {
+        const char* name;
+        const char* scale;
+        bool keypad;
+        QString keys;
+        QString weight;
+        QString total;
+    };
+    const Case cases[] = {
+        {"keypad, empty scale", "0", true, ".850", "0.850", QStringLiteral("¥5.53")},
+        {"keypad over a reading of 1.5 kg", "1.5", true, ".5", "0.5", QStringLiteral("¥3.25")},
+        {"keyboard, empty scale", "0", false, ".850", "0.850", QStringLiteral("¥5.53")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        push(QString::fromLatin1(c.scale));
+        auto* dialog = open<StockGoodsWeightDialog>([this]() -> QCoro::Task<QVariant> {
+            const std::optional<double> weight = co_await StockGoodsWeightDialog::show(&nav, weighedGoods(6.5));
+            co_return weight ? QVariant(*weight) : QVariant();
+        });
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(testutil::waitUntil([&] { return dialog->isBuildFinish(); }));
+        if (c.keypad) {
+            for (const QChar key : c.keys) {
+                QWidget* button = dialog->keyboard()->keyWidget(QString(key));
+                ASSERT_NE(button, nullptr);
+                QTest::mouseClick(button, Qt::LeftButton);
+            }
+        } else {
+            timedkeys::type(dialog->textField(), c.keys, 1000, timedkeys::kPersonGap);
+        }
+        EXPECT_EQ(dialog->textFieldController()->text(), c.weight);
+        EXPECT_EQ(dialog->totalText(), c.total);
+        QTest::mouseClick(dialog->keyboard()->keyWidget(NumberKeyBoardWidget::kOk), Qt::LeftButton);
+        ASSERT_TRUE(testutil::waitUntil([&] { return closed; }));
+        EXPECT_EQ(result.toDouble(), c.weight.toDouble());
+    }
+}
+
 TEST_F(GoodsDialogsTest, QuantityOfCountGoodsIgnoresTheScale)
 {
     push("3.5");
