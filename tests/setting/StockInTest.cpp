@@ -656,6 +656,7 @@ TEST_F(StockTimeOutWalk, ATimedOutStockInAsksAtOnceAndIsBookedOnce)
     auto* mark = stockPage->findChild<QLabel*>(QStringLiteral("stockUnknownMark"));
     ASSERT_NE(mark, nullptr);
     ASSERT_TRUE(testutil::waitUntil([&] { return mark->isVisible(); }));
+    EXPECT_EQ(mark->text(), text("str_stock_in_not_confirmed"));
     // At once: it is not known whether it was booked; nothing else was said before.
     ASSERT_NO_FATAL_FAILURE(answerSendAgain(true));
     EXPECT_FALSE(toasts.contains(text("str_fwqycqshcs"))) << toasts.join('|').toStdString();
