@@ -129,6 +129,49 @@ TEST_F(GoodsDialogsTest, WeightOpenedOnAnEmptyScaleWaitsForTyping)
     EXPECT_FALSE(result.isValid());
 }
 
+// Apples at 6.50/kg: a leading point starts a fraction, tapped on the keypad or typed on the
+// keyboard, on an empty scale or over the scale's reading: ". 8 5 0" is 0.850 kg, never 850.
+TEST_F(GoodsDialogsTest, ALeadingPointStartsAFractionOfAKilogram)
+{
+    struct Case {
+        const char* name;
+        const char* scale;
+        bool keypad;
+        QString keys;
+        QString weight;
+        QString total;
+    };
+    const Case cases[] = {
+        {"keypad, empty scale", "0", true, ".850", "0.850", QStringLiteral("¥5.53")},
+        {"keypad over a reading of 1.5 kg", "1.5", true, ".5", "0.5", QStringLiteral("¥3.25")},
+        {"keyboard, empty scale", "0", false, ".850", "0.850", QStringLiteral("¥5.53")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        push(QString::fromLatin1(c.scale));
+        auto* dialog = open<StockGoodsWeightDialog>([this]() -> QCoro::Task<QVariant> {
+            const std::optional<double> weight = co_await StockGoodsWeightDialog::show(&nav, weighedGoods(6.5));
+            co_return weight ? QVariant(*weight) : QVariant();
+        });
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(testutil::waitUntil([&] { return dialog->isBuildFinish(); }));
+        if (c.keypad) {
+            for (const QChar key : c.keys) {
+                QWidget* button = dialog->keyboard()->keyWidget(QString(key));
+                ASSERT_NE(button, nullptr);
+                QTest::mouseClick(button, Qt::LeftButton);
+            }
+        } else {
+            timedkeys::type(dialog->textField(), c.keys, 1000, timedkeys::kPersonGap);
+        }
+        EXPECT_EQ(dialog->textFieldController()->text(), c.weight);
+        EXPECT_EQ(dialog->totalText(), c.total);
+        QTest::mouseClick(dialog->keyboard()->keyWidget(NumberKeyBoardWidget::kOk), Qt::LeftButton);
+        ASSERT_TRUE(testutil::waitUntil([&] { return closed; }));
+        EXPECT_EQ(result.toDouble(), c.weight.toDouble());
+    }
+}
+
 TEST_F(GoodsDialogsTest, QuantityOfCountGoodsIgnoresTheScale)
 {
     push("3.5");
@@ -153,9 +196,9 @@ TEST_F(GoodsDialogsTest, QuantityOfCountGoodsIgnoresTheScale)
 
 // A scanner types into the quantity entry too. A burst of keys closer than a person types (up
 // to 50 ms apart, with one pause of up to 150 ms), ended by Enter, is a code for the sink whole
-// and in order, whatever its length and whatever the entry's five digits took of it; a person's
-// keys stay the quantity, and a digit typed before a scan never joins it. The keypad goes on
-// from what the entry shows.
+// and in order, whatever the entry's five digits took of it, when it is as long as a code; a
+// person's keys stay the quantity, however quickly a short quantity comes, and a digit typed
+// before a scan never joins it. The keypad goes on from what the entry shows.
 TEST_F(GoodsDialogsTest, QuantityEntryTellsScansFromTypingByHowTheKeysCome)
 {
     struct Keys {
@@ -212,6 +255,16 @@ TEST_F(GoodsDialogsTest, QuantityEntryTellsScansFromTypingByHowTheKeysCome)
         {"a thirteen-digit code typed at 200 ms a key", {{"6901234560077", 1000, kTyping, true}}, "69012", {}},
         {"a person's quantity and Enter", {{"12", 1000, kPersonGap, true}}, "12", {}},
         {"a person's quantity and Enter at 200 ms a key", {{"1.5", 1000, kTyping, true}}, "1.5", {}},
+        {"a quick quantity: 130 ms a key, Enter 45 ms after",
+         {{"12", 1000, 130, false}, {"", 1130 + 45, 0, true}},
+         "12",
+         {}},
+        {"a quick quantity at 40 ms a key", {{"12", 1000, 40, true}}, "12", {}},
+        {"four quick keys with a pause before Enter",
+         {{"12.5", 1000, 40, false}, {"", 1120 + kPause, 0, true}},
+         "12.5",
+         {}},
+        {"a quick quantity, then a scan", {{"100", 1000, 40, true}, {"20481", 2000, 45, true}}, "100", {"20481"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

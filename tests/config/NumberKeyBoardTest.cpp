@@ -50,8 +50,9 @@ const QString kOk = NumberKeyBoardWidget::kOk;
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, NumberKeyBoardCases,
-    ::testing::Values(KeyCase{"PointOnEmptyRefused", QString(), 2, 7, ".", QString(), false},
-                      KeyCase{"PointOnUnsetRefused", std::nullopt, 2, 7, ".", std::nullopt, false},
+    ::testing::Values(KeyCase{"PointOnEmptyStartsAFraction", QString(), 2, 7, ".", QString("0."), true},
+                      KeyCase{"PointOnUnsetStartsAFraction", std::nullopt, 3, 5, ".", QString("0."), true},
+                      KeyCase{"PointOnEmptyWithoutDecimalsRefused", QString(), 0, 5, ".", QString(), false},
                       KeyCase{"ZeroOnEmpty", QString(), 2, 7, "0", QString("0"), true},
                       KeyCase{"LeadingZeroKept", QString("0"), 2, 7, "5", QString("05"), true},
                       KeyCase{"ThirdDecimalHasNoEffect", QString("1.23"), 2, 7, "4", QString("1.23"), true},

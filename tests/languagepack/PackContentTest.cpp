@@ -60,6 +60,8 @@ const QStringList kExtraKeys = {
     "str_item_discount",
     "str_cancel_item_discount",
     "str_scan_not_taken",
+    "str_settle_not_confirmed_unpaid_check",
+    "str_stock_in_not_confirmed",
     "str_drop_cart_goods",
     "str_drop_parked_orders",
     "str_drop_go_on",

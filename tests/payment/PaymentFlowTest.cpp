@@ -13,6 +13,7 @@
 #include "printing/ticket/PrintTemplates.h"
 #include "support/DemoOnStub.h"
 #include "support/LoopbackPrinter.h"
+#include "widgets/CommonTextLabel.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -463,6 +464,27 @@ TEST_F(PaymentTest, RefusedSaveLeavesThePageForANewBody)
         ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<SettlementMainPage*>(); }));
         toasts.clear();
     }
+}
+
+// A card sale is saved before the bank takes its money: when that save goes unanswered the
+// question says no money was taken yet, instead of warning against taking it again.
+TEST_F(PaymentTest, ALostCardSaveAsksBeforeAnyMoneyIsTaken)
+{
+    saveReply = Reply::raw("down", 500);
+    openCart({line(1, 18, 1)});
+    payWith("payMode_card");
+    ShowAlertDialog* question = notConfirmedDialog();
+    ASSERT_NE(question, nullptr);
+    QStringList shown;
+    for (const CommonTextLabel* l : question->findChildren<CommonTextLabel*>())
+        shown << l->text();
+    EXPECT_TRUE(shown.contains(Messages::text(QStringLiteral("str_settle_not_confirmed_unpaid_check"))))
+        << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(shown.contains(Messages::text(QStringLiteral("str_settle_not_confirmed_check"))));
+    click(question->buttons().value(0));
+    ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<ShowAlertDialog*>(); }));
+    EXPECT_FALSE(cart.goodsList.empty());
+    saveReply.reset();
 }
 
 TEST_F(PaymentTest, OnlyNoAnswerOrAGatewayLeavesASaleUnknown)

@@ -351,6 +351,72 @@ TEST_F(ReceiptFigures, ATaxInThePriceShowsOnItsRowAndAddsNothing)
     EXPECT_EQ(figure(reprint, "str_yingshoujine8"), QStringLiteral("17.00"));
 }
 
+// A large pearl milk tea with pearls and cheese foam at 90 %, two of them, paid in cash: the
+// receipt and the reprint print one row, at the list price of a cup with its add-ons, and that
+// price times the count is the row; the discount holds what the 90 % took off.
+TEST_F(ReceiptFigures, AnItemDiscountWithAddOnsPrintsOneRowFirstAndOnReprint)
+{
+    // The line as the line editor hands it back: 23.50 a cup set to 21.15, spread over the tea
+    // and its add-ons.
+    GoodsBean tea = line(2002, 16.2, 2, 18.0);
+    tea.name = QStringLiteral("Pearl milk tea");
+    tea.isPriceEdit = true;
+    tea.commodityExtraType = 1;
+    tea.addMaterialId = QStringLiteral("tea");
+    const struct {
+        qint64 id;
+        const char* name;
+        double price;
+        double original;
+    } toppings[] = {{2101, "Pearls", 1.8, 2.0}, {2102, "Cheese foam", 3.15, 3.5}};
+    tea.chargings.emplace();
+    tea.chargingRelationItems.emplace();
+    for (const auto& t : toppings) {
+        GoodsBean a = line(t.id, t.price, 1, t.original);
+        a.name = QString::fromLatin1(t.name);
+        a.isPriceEdit = true;
+        a.commodityExtraType = 2;
+        a.addMaterialId = QStringLiteral("am-%1").arg(t.id);
+        ChargingRelationItem link;
+        link.commodityId = t.id;
+        link.name = a.name;
+        link.commodityNum = 1;
+        link.sellPrice = t.price;
+        link.addMaterialId = a.addMaterialId;
+        tea.chargings->push_back(a);
+        tea.chargingRelationItems->push_back(link);
+    }
+    SettlementController c(sale(ShopCartSeam::withAddOnCopies({tea})));
+    c.init(&nav);
+    const std::optional<SettleMakeOrderParam> body = c.createOrderParams();
+    ASSERT_TRUE(body);
+    ASSERT_EQ(cents(*body->paidAmount), 4230);
+    const Json saved = save(*body);
+
+    // The reprint reads the order as the order list's details give it.
+    DemoBackOffice::Query byId;
+    byId.insert(QStringLiteral("id"), QString::number(saved.value("id", qint64(0))));
+    const Json listed = demo->answer("GET", QStringLiteral("OrderOffline/info"), byId, Json(), token).body["data"];
+    const std::optional<OrderDetailBean> detail = fromJson<OrderDetailBean>(listed);
+    ASSERT_TRUE(detail) << listed.dump();
+    const OrderManagementPrinterHandler::Context shop{QStringLiteral("Riverside"), QStringLiteral("Ann"), std::nullopt,
+                                                      std::nullopt};
+    const QString reprint
+        = OrderPrintTemplate(paper80(), OrderManagementPrinterHandler::offlineOrderTicket(*detail, shop), everyLineOn())
+              .createCashierOrderTemplate();
+    static const QRegularExpression teaRow(QStringLiteral("^Pearl milk tea\\s+(\\S+)\\s+(\\S+)\\s+(\\S+)$"));
+    for (const QString& ticket : {saleReceipt(saved), reprint}) {
+        QStringList row;
+        for (const QString& l : linesOf(ticket))
+            if (const auto m = teaRow.match(l); m.hasMatch())
+                row << m.captured(1) << m.captured(2) << m.captured(3);
+        EXPECT_EQ(row, QStringList({QStringLiteral("23.50"), QStringLiteral("2.00"), QStringLiteral("47.00")}))
+            << ticket.toStdString();
+        EXPECT_EQ(figure(ticket, "str_youhuizongji8"), QStringLiteral("4.70")) << ticket.toStdString();
+        EXPECT_EQ(figure(ticket, "str_shishoujine8"), QStringLiteral("42.30"));
+    }
+}
+
 // A sale paid by card, mobile, stored value or a signature takes just what it charges: its receipt
 // and its reprint receive the amount paid and give no change.
 TEST_F(ReceiptFigures, NonCashSalesReceiveWhatTheyChargeWithNoChange)

@@ -11,6 +11,7 @@
 #include "common/DetachedTask.h"
 #include "common/Global.h"
 #include "languagepack/Messages.h"
+#include "routes/cashier/common/NumberKeyBoardWidget.h"
 #include "routes/cashier/common/QuantityScanCatcher.h"
 #include "routes/cashier/common/StockGoodsWeightDialog.h"
 #include "routes/cashier/retail/StockCartGoodsItemWidget.h"
@@ -523,6 +524,35 @@ TEST_F(StockPageTest, ScansBehindTheQuantityDialogEachMakeALineInTurn)
     EXPECT_FALSE(toasts.contains(text("str_scan_not_taken")));
 }
 
+// A person's quantity typed quickly into the quantity box is a quantity, not a code: "12" and
+// Enter with its keys 130 ms apart and Enter 45 ms after, or 40 ms apart throughout.
+TEST_F(StockPageTest, AQuantityTypedQuicklyStaysInTheBox)
+{
+    QTest::keyClicks(field, QStringLiteral("220123401250012345"));
+    QTest::keyClick(field, Qt::Key_Return);
+    StockGoodsWeightDialog* dialog = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        dialog = liveDialog<StockGoodsWeightDialog>();
+        return dialog && dialog->isBuildFinish();
+    }));
+    const int lookups = count("CommSpCommodity/appList");
+    timedkeys::type(dialog->textField(), QStringLiteral("12"), 1000, 130);
+    timedkeys::type(dialog->textField(), QString(), 1130 + 45, 0, true);
+    EXPECT_EQ(dialog->textFieldController()->text(), QStringLiteral("12"));
+    for (int i = 0; i < 2; ++i)
+        dialog->keyboard()->onButtonClicked(NumberKeyBoardWidget::kDelete);
+    timedkeys::type(dialog->textField(), QStringLiteral("12"), 3000, 40, true);
+    EXPECT_EQ(dialog->textFieldController()->text(), QStringLiteral("12"));
+    dialog->confirm();
+
+    ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == 1u; }));
+    EXPECT_EQ(cart->goodsList[0].number, 12.0);
+    EXPECT_TRUE(testutil::holdsFor([&] { return count("CommSpCommodity/appList") == lookups; }, 100))
+        << "no code looked up";
+    EXPECT_EQ(cart->goodsList.size(), 1u);
+    EXPECT_FALSE(toasts.contains(text("str_spbcz")));
+}
+
 // The page with two lines and its confirmation, in Chinese and English.
 TEST_F(StockPageTest, PageAndConfirmationInChineseAndEnglish)
 {
@@ -626,6 +656,7 @@ TEST_F(StockTimeOutWalk, ATimedOutStockInAsksAtOnceAndIsBookedOnce)
     auto* mark = stockPage->findChild<QLabel*>(QStringLiteral("stockUnknownMark"));
     ASSERT_NE(mark, nullptr);
     ASSERT_TRUE(testutil::waitUntil([&] { return mark->isVisible(); }));
+    EXPECT_EQ(mark->text(), text("str_stock_in_not_confirmed"));
     // At once: it is not known whether it was booked; nothing else was said before.
     ASSERT_NO_FATAL_FAILURE(answerSendAgain(true));
     EXPECT_FALSE(toasts.contains(text("str_fwqycqshcs"))) << toasts.join('|').toStdString();

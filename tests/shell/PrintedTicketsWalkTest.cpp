@@ -43,7 +43,9 @@
 #include "printing/ticket/PrinterConfigurationHandler.h"
 #include "support/FakePrinter.h"
 #include "support/LoopbackPrinter.h"
+#include "utils/ArithmeticComputor.h"
 #include "utils/Clock.h"
+#include "utils/NumberUtil.h"
 #include "utils/PrefKeys.h"
 #include "widgets/SettleTabBarItem.h"
 
@@ -267,6 +269,7 @@ struct ReceiptMoney {
     qint64 discount = 0;
     qint64 paid = 0;
     QList<qint64> taxFigures;
+    QStringList rowsOff; // goods rows whose unit price times count is not their subtotal
 };
 
 qint64 cents(const QString& amount)
@@ -295,6 +298,15 @@ ReceiptMoney moneyOf(const QString& paper)
         if (inGoods) {
             if (const auto row = goodsRow.match(line); row.hasMatch())
                 m.lines += cents(row.captured(1));
+            // A row counted in pieces (two decimals) is its unit price times its count; a weighed
+            // row keeps what its scale label charged.
+            static const QRegularExpression counted(
+                QStringLiteral("(\\d+\\.\\d{2})\\s+(\\d+\\.\\d{2})\\s+(-?\\d+\\.\\d{2})\\s*$"));
+            if (const auto row = counted.match(line); row.hasMatch()
+                && cents(row.captured(3))
+                    != cents(NumberUtil::money(
+                        ArithmeticComputor::multiply(row.captured(1).toDouble(), row.captured(2).toDouble(), 2))))
+                m.rowsOff << line.trimmed();
         }
         // The line's tax text writes its figures without trailing zeros.
         static const QRegularExpression figure(QStringLiteral("(\\d+\\.\\d{1,2})"));
@@ -457,6 +469,7 @@ TEST_F(PrintedTicketsWalk, EveryReceiptAddsUpToWhatWasPaid)
         EXPECT_EQ(m.lines + m.tax - m.discount, m.paid) << text.toStdString();
         EXPECT_EQ(m.receivable - m.discount, m.paid) << text.toStdString();
         EXPECT_EQ(m.tax, sale.tax) << text.toStdString();
+        EXPECT_TRUE(m.rowsOff.isEmpty()) << m.rowsOff.join(QLatin1Char('\n')).toStdString();
         for (const qint64 figure : m.taxFigures)
             EXPECT_EQ(figure, sale.held >= 0 ? sale.held : sale.tax) << text.toStdString();
         for (const QString& figure : sale.printed)

@@ -211,10 +211,12 @@ UnknownAttemptMark::UnknownAttemptMark(std::function<bool()> shown, const QStrin
     refresh();
 }
 
-UnknownAttemptMark* UnknownAttemptMark::ofSale(std::function<QString()> saleKey, const QString& name, QWidget* parent)
+UnknownAttemptMark* UnknownAttemptMark::ofSale(std::function<QString()> saleKey, const QString& name, QWidget* parent,
+                                               const char* textKey)
 {
     return new UnknownAttemptMark(
-        [saleKey = std::move(saleKey)] { return saleKey && unknownattempts::isUnknown(saleKey()); }, name, parent);
+        [saleKey = std::move(saleKey)] { return saleKey && unknownattempts::isUnknown(saleKey()); }, name, parent,
+        textKey);
 }
 
 void UnknownAttemptMark::refresh()

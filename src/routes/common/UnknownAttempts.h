@@ -50,7 +50,8 @@ public:
     UnknownAttemptMark(std::function<bool()> shown, const QString& name, QWidget* parent,
                        const char* textKey = "str_unknown_attempts_mark");
     // Shown while the sale of saleKey has an unknown attempt.
-    static UnknownAttemptMark* ofSale(std::function<QString()> saleKey, const QString& name, QWidget* parent);
+    static UnknownAttemptMark* ofSale(std::function<QString()> saleKey, const QString& name, QWidget* parent,
+                                      const char* textKey = "str_unknown_attempts_mark");
 
     void refresh();
 

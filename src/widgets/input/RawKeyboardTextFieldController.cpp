@@ -64,8 +64,9 @@ bool RawKeyboardTextFieldController::applyCharacter(const QString& c)
         return false;
     }
     if (c == QLatin1String(".")) {
-        if (maxDecimalLength > 0 && !_text.isEmpty() && !_text.contains(QLatin1Char('.'))) {
-            setText(_text + c);
+        // A leading point starts a fraction, as on the keypad: ".850" is 0.850, never 850.
+        if (maxDecimalLength > 0 && !_text.contains(QLatin1Char('.'))) {
+            setText((_text.isEmpty() ? QStringLiteral("0") : _text) + c);
             return true;
         }
     }

@@ -228,8 +228,11 @@ void NumberKeyBoardWidget::onButtonClicked(const QString& value)
 std::optional<QString> NumberKeyBoardWidget::typed(const std::optional<QString>& source, const QString& key) const
 {
     const bool isPoint = key == kPoint;
+    // A leading point starts a fraction: ". 8 5 0" is 0.850, never 850.
     if (!source || source->isEmpty())
-        return isPoint ? std::nullopt : std::optional<QString>(key);
+        return !isPoint             ? std::optional<QString>(key)
+            : _maxDecimalPoint != 0 ? std::optional<QString>(QStringLiteral("0") + kPoint)
+                                    : std::nullopt;
     QString text = *source;
     const qsizetype point = text.indexOf(kPoint);
     if (point < 0 && _options.integerPoint && text.size() >= *_options.integerPoint && !isPoint)

@@ -59,8 +59,8 @@ qsizetype QuantityScanCatcher::scanStart(qint64 enterAt) const
         start = i;
         next = _keys[std::size_t(i)].at;
     }
-    // One key and Enter is a person's.
-    return qsizetype(_keys.size()) - start > 1 ? start : -1;
+    // A quantity typed quickly is shorter than any code.
+    return qsizetype(_keys.size()) - start >= kShortestCode ? start : -1;
 }
 
 bool QuantityScanCatcher::eventFilter(QObject* watched, QEvent* event)

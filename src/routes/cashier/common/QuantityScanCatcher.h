@@ -2,10 +2,12 @@
 // Keys a barcode scanner types into the number field of a dialog that asks for a quantity or
 // an amount. A scanner types a code and Enter like a keyboard, only faster than any person: a
 // run of keys each close to the one before, with at most one longer pause, ended by Enter, is
-// a scanned code. The field gets back the text it had before the run's first key, whatever it
-// took of the run (its length limit may have refused most of it), and the whole code goes to
-// the sink (or, without one, the cashier is told it was not taken). Keys a person types stay
-// in the field, however many; a person's key well before a burst is never joined to it.
+// a scanned code when it is as long as the shortest code the till scans. The field gets back
+// the text it had before the run's first key, whatever it took of the run (its length limit
+// may have refused most of it), and the whole code goes to the sink (or, without one, the
+// cashier is told it was not taken). Keys a person types stay in the field, however many, and
+// so does a short quantity typed quickly; a person's key well before a burst is never joined
+// to it.
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
@@ -26,6 +28,11 @@ public:
     static constexpr qint64 kBurstGapMs = 50;
     // ...but for one pause a code may hold, up to this long (a busy machine, a scanner's buffer).
     static constexpr qint64 kBurstPauseMs = 150;
+    // ...and holds at least this many characters. The goods codes the till scans are EAN-8 and
+    // UPC-E (8), EAN-13 and scale labels (13, 18) and the shops' own codes, which start at five
+    // digits; a person typing four or more keys within a scanner's pace is rare, and even more
+    // so five, whereas a quick "12" or "100" and Enter is an ordinary quantity.
+    static constexpr qsizetype kShortestCode = 5;
 
     // Watches the keys of field over controller; scanned codes go to sink.
     QuantityScanCatcher(QWidget* field, RawKeyboardTextFieldController* controller, Sink sink);

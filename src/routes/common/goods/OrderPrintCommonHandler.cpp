@@ -69,12 +69,15 @@ OrderPrintCommonHandler::getRelationInfoForKitchen(const std::optional<std::vect
     return itemsText(*items);
 }
 
-std::vector<double> OrderPrintCommonHandler::rowTotals(const std::vector<CommodityDetail>& lines, bool listPrices)
+std::vector<OrderPrintCommonHandler::ReceiptRow>
+OrderPrintCommonHandler::receiptRows(const std::vector<CommodityDetail>& lines, bool listPrices)
 {
-    const auto charge = [listPrices](const CommodityDetail& d) {
-        const double price = listPrices ? d.price.value_or(d.discountPrice.value_or(0.0))
-                                        : d.discountPrice.value_or(d.price.value_or(0.0));
-        return ArithmeticComputor::multiply(price, d.count.value_or(0.0), 2);
+    const auto priceOf = [listPrices](const CommodityDetail& d) {
+        return listPrices ? d.price.value_or(d.discountPrice.value_or(0.0))
+                          : d.discountPrice.value_or(d.price.value_or(0.0));
+    };
+    const auto charge = [&priceOf](const CommodityDetail& d) {
+        return ArithmeticComputor::multiply(priceOf(d), d.count.value_or(0.0), 2);
     };
     // Each add-on line belongs to one main line: two mains with the same add-on take one each.
     std::vector<bool> taken(lines.size(), false);
@@ -88,22 +91,26 @@ std::vector<double> OrderPrintCommonHandler::rowTotals(const std::vector<Commodi
             }
         return nullptr;
     };
-    std::vector<double> rows;
+    std::vector<ReceiptRow> rows;
     for (const CommodityDetail& main : lines) {
         if (main.commodityType == 2)
             continue;
-        double row = charge(main);
+        ReceiptRow row{priceOf(main), charge(main)};
+        // A main count of none or 0 spreads nothing: it counts as 1.
+        const double units = main.count && *main.count != 0 ? *main.count : 1.0;
         const auto links = GoodsCommonHandler::recoveryChargingRelationData(main.sunId);
         if (main.commodityType == 1 && links)
             for (const ChargingRelationItem& link : *links) {
                 const CommodityDetail* addOn = addOnLineOf(link);
                 // Without its own line, an add-on is charged per unit of the main line.
-                const double addOnCharge = addOn
-                    ? charge(*addOn)
-                    : ArithmeticComputor::multiply(
-                        ArithmeticComputor::multiply(link.sellPrice.value_or(0.0), link.commodityNum.value_or(0.0)),
-                        main.count.value_or(0.0), 2);
-                row = ArithmeticComputor::add(row, addOnCharge);
+                const double perUnit = addOn
+                    ? ArithmeticComputor::multiply(priceOf(*addOn),
+                                                   ArithmeticComputor::divide(addOn->count.value_or(0.0), units))
+                    : ArithmeticComputor::multiply(link.sellPrice.value_or(0.0), link.commodityNum.value_or(0.0));
+                row.unit = ArithmeticComputor::add(row.unit, perUnit);
+                row.total = ArithmeticComputor::add(
+                    row.total,
+                    addOn ? charge(*addOn) : ArithmeticComputor::multiply(perUnit, main.count.value_or(0.0), 2));
             }
         rows.push_back(row);
     }

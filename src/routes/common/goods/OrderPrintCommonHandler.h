@@ -22,10 +22,17 @@ public:
     // A receipt's goods line: the count and unit price as the caller reckons them (sold or
     // returned), with the line's taste, practice and add-ons. Taxes are the caller's.
     static TicketPrintGoodsInfoBean receiptGoodsLine(const CommodityDetail& line, double count, double price);
-    // What each main line of a saved order comes to, in order: its own price times its count and
+    // A receipt row of a main line: its unit price with its add-ons' share and what it comes to.
+    struct ReceiptRow {
+        double unit = 0;
+        double total = 0;
+    };
+    // The row of each main line of a saved order, in order: its own price times its count and
     // those of its add-on lines, each to the cent half up, as the settlement reckoned them; at
-    // the list prices (what the receivable counts) or at the prices charged.
-    static std::vector<double> rowTotals(const std::vector<CommodityDetail>& lines, bool listPrices);
+    // the list prices (what the receivable counts) or at the prices charged. The unit is read
+    // from the same prices, each add-on's count spread over the main count, as a reprint reads
+    // it, so that the unit times the count is the row.
+    static std::vector<ReceiptRow> receiptRows(const std::vector<CommodityDetail>& lines, bool listPrices);
     // A sale receipt's money lines say what the saved order, its details and the success
     // dialog say: the receivable is the order's (list prices, taxes and fees), the discount
     // what of it was not paid. Without the order's receivable, its printed lines, tax amount,

@@ -100,7 +100,7 @@ QWidget* StockManagementPage::buildCartPane()
     column->addWidget(_list, 1);
     // Over the totals while the stock-in got no answer and may be booked.
     auto* unknown = UnknownAttemptMark::ofSale([] { return postattempts::pageSale(postattempts::Kind::stockIn); },
-                                               QStringLiteral("stockUnknownMark"), pane);
+                                               QStringLiteral("stockUnknownMark"), pane, "str_stock_in_not_confirmed");
     unknown->setAlignment(Qt::AlignCenter);
     column->addWidget(unknown);
     column->addWidget(buildTotals());

@@ -213,9 +213,9 @@ std::optional<SettleOrderInfoBean> BasePaymentHandler::readAnswer(const QString&
     return order;
 }
 
-QCoro::Task<bool> BasePaymentHandler::askToCheckAgain(QWidget* context)
+QCoro::Task<bool> BasePaymentHandler::askToCheckAgain(QWidget* context, const char* questionKey)
 {
-    return postattempts::askToCheckAgain(context);
+    return postattempts::askToCheckAgain(context, questionKey);
 }
 
 QCoro::Task<> BasePaymentHandler::onSaved(SettleOrderInfoBean order)

@@ -128,8 +128,9 @@ protected:
     // none after a toast.
     std::optional<SettleOrderInfoBean> readAnswer(const QString& path, const Json* saved,
                                                   const std::optional<HttpError>& error) const;
-    // The dialog of an unanswered post: true when the cashier asks to check again.
-    static QCoro::Task<bool> askToCheckAgain(QWidget* context);
+    // The dialog of an unanswered post, asking questionKey: true when the cashier asks to check
+    // again.
+    static QCoro::Task<bool> askToCheckAgain(QWidget* context, const char* questionKey);
     // Steps 4 to 10 of a saved payment.
     QCoro::Task<> onSaved(SettleOrderInfoBean order);
     virtual void updateMember(const SettleOrderInfoBean& order);

@@ -59,6 +59,9 @@ postattempts::Attempt BasePaymentHandler::attemptOf(const QString& path, const J
                                                                       : std::vector<GoodsBean>{});
     if (s && s->deskModel && s->deskModel->dinersNum.value_or(0) > 0)
         a.extra["diners"] = *s->deskModel->dinersNum;
+    // A card or mobile sale is saved before its money is taken: its question says so.
+    if (a.kind == postattempts::Kind::sale && paidAfterSave())
+        a.extra["moneyAfterSave"] = true;
     // An online order's return is booked on that order, not in the till's history.
     if (refund && (onlineOrder || (s && s->settleInfoParam.isTakeOutOrder == true)))
         a.extra["onlineOrderNo"] = payload.value("originalOrderNo", Json(""));
@@ -70,7 +73,9 @@ QCoro::Task<std::optional<postattempts::LookUp>> BasePaymentHandler::checkHeld(c
 {
     for (bool ask = withQuestion;; ask = true) {
         if (ask) {
-            QCoro::Task<bool> asking = askToCheckAgain(context);
+            const bool moneyAfterSave = attempt.extra.is_object() && attempt.extra.value("moneyAfterSave", false);
+            QCoro::Task<bool> asking = askToCheckAgain(
+                context, moneyAfterSave ? "str_settle_not_confirmed_unpaid_check" : "str_settle_not_confirmed_check");
             if (!co_await std::move(asking))
                 co_return std::nullopt;
         }

@@ -135,18 +135,6 @@ QWidget* PaySuccessDialog::buildChildWidget()
         column->addWidget(note);
         column->addSpacing(SizeAdapter::h(16));
     }
-    SizeAdapter::bind(content, [this, content, note] {
-        int noteHeight = 0;
-        if (note) {
-            QFont font = note->font();
-            font.setPixelSize(SizeAdapter::w(22));
-            const QRect room(0, 0, SizeAdapter::w(_designWidth) - 2 * SizeAdapter::w(40), 100000);
-            const int lines = QFontMetrics(font).boundingRect(room, Qt::TextWordWrap, _note).height();
-            note->setFixedHeight(std::max(lines, SizeAdapter::w(kNoteHeight - 16)));
-            noteHeight = note->height() + SizeAdapter::h(16);
-        }
-        content->setFixedSize(SizeAdapter::w(_designWidth), SizeAdapter::w(_designHeight) + noteHeight);
-    });
     buildRows(column);
     column->addStretch(1);
     _closeButton = new QPushButton(content);
@@ -162,6 +150,24 @@ QWidget* PaySuccessDialog::buildChildWidget()
     buttonRow->addWidget(_closeButton);
     column->addLayout(buttonRow);
     redrawButton();
+    // The rows' fonts are their style sheets': polished first, so the column measures them.
+    content->ensurePolished();
+    SizeAdapter::bind(content, [this, content, column, note] {
+        int noteHeight = 0;
+        if (note) {
+            QFont font = note->font();
+            font.setPixelSize(SizeAdapter::w(22));
+            const QRect room(0, 0, SizeAdapter::w(_designWidth) - 2 * SizeAdapter::w(40), 100000);
+            const int lines = QFontMetrics(font).boundingRect(room, Qt::TextWordWrap, _note).height();
+            note->setFixedHeight(std::max(lines, SizeAdapter::w(kNoteHeight - 16)));
+            noteHeight = note->height() + SizeAdapter::h(16);
+        }
+        // The header and the rows keep their heights by the window's height, the card its size by
+        // the width: on a screen squarer than the design (1024 x 768) the rows need more than the
+        // design's height, and a card cut to it would lay them under the header.
+        content->setFixedSize(SizeAdapter::w(_designWidth),
+                              std::max(SizeAdapter::w(_designHeight) + noteHeight, column->sizeHint().height()));
+    });
     return content;
 }
 

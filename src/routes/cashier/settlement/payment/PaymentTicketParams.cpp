@@ -60,17 +60,18 @@ std::vector<TicketPrintGoodsInfoBean> PaymentTicketParams::goodsLines(const Sett
     lines.reserve(order.detailList->size());
     // A sale that charged no tax prints none, whatever its lines carry.
     const bool taxed = order.rateAmount.value_or(0.0) != 0.0;
-    // Each row prints its line at its list price, add-ons included: the rows, the tax and the
-    // fee make the receivable, and the discount holds what member and promotion prices took off.
-    const std::vector<double> listed = OrderPrintCommonHandler::rowTotals(*order.detailList, true);
+    // Each row prints its line at its list price, add-ons included, as its reprint does: the
+    // rows, the tax and the fee make the receivable, and the discount holds what member and
+    // promotion prices and an item discount took off.
+    const std::vector<OrderPrintCommonHandler::ReceiptRow> listed
+        = OrderPrintCommonHandler::receiptRows(*order.detailList, true);
     for (const CommodityDetail& d : *order.detailList) {
         // Add-on lines print inside their main line.
         if (d.commodityType == 2)
             continue;
-        const double unit = d.price ? OrderCommonHandler::computeGoodsSellPriceV2(d)
-                                    : OrderCommonHandler::computeGoodsChargedPriceV2(d);
-        TicketPrintGoodsInfoBean g = OrderPrintCommonHandler::receiptGoodsLine(d, d.count.value_or(0.0), unit);
-        g.totalAmount = NumberUtil::money(listed[lines.size()]);
+        const OrderPrintCommonHandler::ReceiptRow& row = listed[lines.size()];
+        TicketPrintGoodsInfoBean g = OrderPrintCommonHandler::receiptGoodsLine(d, d.count.value_or(0.0), row.unit);
+        g.totalAmount = NumberUtil::money(row.total);
         if ((taxed && d.taxList && !d.taxList->empty() && d.taxList->front().commodityRate == 2)
             || IncludedTaxes::shownOnLine(d.taxList))
             g.taxesInfo = OrderCommonHandler::getTaxAmountInfoStringFromTaxList(d.taxList);
