@@ -137,6 +137,24 @@ TEST_F(UnpaidOrderTest, ACollectIsTakenOnlyWhenItsAnswerCarriesIt)
     EXPECT_EQ(salesBooked(), (QStringList{QStringLiteral("18.00"), QStringLiteral("18.00")}));
 }
 
+TEST_F(UnpaidOrderTest, ACollectFoundBookedFromTheListEndsItsSaleAndItsEntry)
+{
+    cart.goodsList = {scanned(1001, 18)};
+    ASSERT_NO_FATAL_FAILURE(saveUnpaidByCard());
+    const QString key = cart.saleKey();
+    now += 60000;
+    open(sale(cart.findSettleGoodsList()));
+    ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
+    ASSERT_NO_FATAL_FAILURE(payAndLoseTheAnswer());
+
+    EXPECT_TRUE(lookUpFromList().isEmpty());
+    EXPECT_FALSE(unpaidorders::of(key).has_value());
+    EXPECT_TRUE(cart.goodsList.empty());
+    const Json order = theOrder();
+    EXPECT_EQ(order.value("isPay", Json()), Json(1)) << order.dump();
+    EXPECT_EQ(order.value("payWay", Json()), Json(1)) << order.dump();
+}
+
 TEST_F(UnpaidOrderTest, AParkedSaleWithAnUnpaidOrderIsDeletedOnlyAfterAQuestionNamingIt)
 {
     const double stock = stockOf(1011);
@@ -145,6 +163,11 @@ TEST_F(UnpaidOrderTest, AParkedSaleWithAnUnpaidOrderIsDeletedOnlyAfterAQuestionN
     const QString sale = cart.saleKey();
     const QString number = unpaidorders::of(sale)->order.orderNo.value_or(QString());
     ASSERT_TRUE(cart.park());
+    // Kept at a logout, to be collected.
+    const std::vector<HangOrderInfo> parkedOrders
+        = HangOrderService().queryOrdersByUserId(Global::getUserId(), Global::getShopId());
+    ASSERT_EQ(parkedOrders.size(), 1u);
+    EXPECT_TRUE(handover::keptAtLogout(parkedOrders[0].orderId.value_or(QString())));
     const QString asked = Messages::text(QStringLiteral("str_unpaid_order_ask_delete_parked"),
                                          {number, Constant::rmb_sysbol() + QStringLiteral("25.00")});
 

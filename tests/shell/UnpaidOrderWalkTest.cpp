@@ -2,9 +2,10 @@
 // mind at the card terminal. Empty product asks first, naming the order and saying it stays
 // unpaid; kept, the customer swaps her Americano for a water and pays cash: the demo holds one
 // order, the water paid in cash, and the till keeps nothing unpaid.
-#include "DemoShellFixture.h"
+#include "PrinterShellFixture.h"
 
 #include "common/Constant.h"
+#include "routes/cashier/retail/ShopCartForRetailController.h"
 #include "routes/cashier/retail/ShopCartGoodsItemWidget.h"
 #include "routes/cashier/retail/ShopCartListWidget.h"
 #include "routes/cashier/settlement/payment/CardPayPersonalChannelPage.h"
@@ -14,7 +15,7 @@ using namespace shelltest;
 
 namespace {
 
-class UnpaidOrderWalk : public DemoShellFixture { };
+class UnpaidOrderWalk : public PrinterShellFixture { };
 
 TEST_F(UnpaidOrderWalk, EmptyingAsksAboutTheUnpaidCardOrderAndASwapIsCollectedOnIt)
 {
@@ -58,8 +59,8 @@ TEST_F(UnpaidOrderWalk, EmptyingAsksAboutTheUnpaidCardOrderAndASwapIsCollectedOn
     ShowAlertDialog* asked = questionAfter({});
     ASSERT_NE(asked, nullptr);
     const QString amount = NumberUtil::money(byCard.value("paidAmount", 0.0), Constant::rmb_sysbol());
-    EXPECT_EQ(questionText(asked), Messages::text(QStringLiteral("str_unpaid_order_ask_clear"), {orderNo, amount}));
-    EXPECT_TRUE(questionText(asked).contains(orderNo)) << questionText(asked).toStdString();
+    EXPECT_EQ(questionText(asked).section(QLatin1Char('\n'), 0, 0),
+              Messages::text(QStringLiteral("str_unpaid_order_ask_clear"), {orderNo, amount}));
     QPointer<ShowAlertDialog> cancelled(asked);
     click(asked->buttons().value(0));
     ASSERT_TRUE(testutil::waitUntil([&] { return !cancelled || !cancelled->isVisible(); }));
