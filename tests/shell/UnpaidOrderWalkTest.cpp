@@ -8,7 +8,6 @@
 #include "routes/cashier/retail/ShopCartForRetailController.h"
 #include "routes/cashier/retail/ShopCartGoodsItemWidget.h"
 #include "routes/cashier/retail/ShopCartListWidget.h"
-#include "routes/cashier/settlement/payment/CardPayPersonalChannelPage.h"
 #include "utils/NumberUtil.h"
 
 using namespace shelltest;
@@ -24,29 +23,12 @@ TEST_F(UnpaidOrderWalk, EmptyingAsksAboutTheUnpaidCardOrderAndASwapIsCollectedOn
     auto* retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
     ASSERT_NE(retail, nullptr);
     ShopCartForRetailController* cart = retail->shopCartController();
-    const auto scan = [&](const char* code) {
-        const std::size_t before = cart->goodsList.size();
-        testutil::waitUntil([&] { return !slot()->isBlocking(); });
-        type(retail, QString::fromLatin1(code));
-        ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == before + 1; })) << code;
-    };
 
     // An Americano by card with the first bank: saved unpaid, then the customer hesitates.
-    ASSERT_NO_FATAL_FAILURE(scan("6901234560077"));
+    ASSERT_NO_FATAL_FAILURE(scanGoods(retail, "6901234560077"));
     ASSERT_NO_FATAL_FAILURE(tap("tileSettle"));
     auto* settlement = dialog<SettlementMainPage>();
-    ASSERT_NE(settlement, nullptr);
-    ASSERT_TRUE(allAnswered());
-    click(settlement->findChild<SettleTabBarItem*>(QStringLiteral("payMode_card")));
-    click(settlement->findChild<NumberKeyBoardWidget*>(QStringLiteral("settleNumberKeyBoard"))
-              ->keyWidget(NumberKeyBoardWidget::kOk));
-    ASSERT_TRUE(testutil::waitUntil([&] { return shown(QStringLiteral("cardBank_0")) != nullptr; }));
-    ASSERT_NO_FATAL_FAILURE(tap("cardBank_0"));
-    ASSERT_NO_FATAL_FAILURE(tap("cardBankSubmit"));
-    ASSERT_TRUE(testutil::waitUntil([&] {
-        auto* terminal = window->findChild<CardPayPersonalChannelPage*>();
-        return terminal && terminal->isVisible() && allAnswered();
-    }));
+    ASSERT_NO_FATAL_FAILURE(payByCardUnconfirmed(settlement));
     const Json byCard = newestOrder();
     ASSERT_EQ(byCard.value("isPay", Json()), Json(0)) << byCard.dump();
     const QString orderNo = QString::fromStdString(byCard.value("orderNo", std::string()));
@@ -67,7 +49,7 @@ TEST_F(UnpaidOrderWalk, EmptyingAsksAboutTheUnpaidCardOrderAndASwapIsCollectedOn
     EXPECT_EQ(cart->goodsList.size(), 1u);
 
     // A water instead: scanned, then the Americano's row deleted; paid in cash.
-    ASSERT_NO_FATAL_FAILURE(scan("6901234561265"));
+    ASSERT_NO_FATAL_FAILURE(scanGoods(retail, "6901234561265"));
     QList<ShopCartGoodsItemWidget*> rows;
     ASSERT_TRUE(testutil::waitUntil([&] { return (rows = retail->cartList()->visibleRows()).size() == 2; }));
     ShopCartGoodsItemWidget* americano = rows[0]->goodsBean().id == 1001 ? rows[0] : rows[1];
