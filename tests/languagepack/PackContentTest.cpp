@@ -97,6 +97,8 @@ const QStringList kExtraKeys = {
     "str_unknown_attempts_not_recorded",
     "str_keep_parked_orders",
     "str_unknown_attempts_booked_unpaid",
+    "str_unpaid_order_ask_clear",
+    "str_unpaid_order_ask_delete_parked",
     "str_part_paid",
     "str_price_required",
     "str_search_goods_name_or_code",

@@ -156,6 +156,7 @@ TEST_F(ChannelPaymentTest, ADeclinedCardConfirmedAgainThenCashKeepsOneOrder)
         Json order = r.json();
         order["id"] = 9001 + int(orders.size());
         order["orderNo"] = "XS" + std::to_string(orders.size() + 1);
+        order["isPay"] = order["payWay"] == 2 || order["payWay"] == 6 ? 0 : 1;
         if (const auto found = orders.find(attempt); found != orders.end()) {
             order["id"] = found->second["id"];
             order["orderNo"] = found->second["orderNo"];

@@ -97,7 +97,7 @@ protected:
         const Json way = order.value("payWay", Json());
         order["isPay"] = way == 2 || way == 6 ? 0 : 1;
         order["isOrder"] = true;
-        order = bookOnce(std::move(order));
+        order = bookOnce(std::move(order), r.json().value("orderNo", Json()));
         if (dropSaves) {
             Reply dropped;
             dropped.dropConnection = true;
@@ -106,14 +106,22 @@ protected:
         return Reply::envelope(order, 0);
     }
 
-    // Books order once per "macNo" and "createTime": the same attempt again is the first order.
-    Json bookOnce(Json order)
+    // Books order once per "macNo" and "createTime": the same attempt again is the first order,
+    // and one that collects it (names its number) while it is unpaid makes it the sale as sent.
+    Json bookOnce(Json order, const Json& collects = Json())
     {
         qint64 lastId = 0;
-        for (const Json& kept : bookedOrders) {
+        for (Json& kept : bookedOrders) {
             if (kept.value("createTime", Json()) == order.value("createTime", Json())
-                && kept.value("macNo", Json()) == order.value("macNo", Json()))
+                && kept.value("macNo", Json()) == order.value("macNo", Json())) {
+                if (collects.is_string() && kept.value("orderNo", Json()) == collects
+                    && kept.value("isPay", Json()) == 0) {
+                    order["id"] = kept["id"];
+                    order["orderNo"] = kept["orderNo"];
+                    kept = order;
+                }
                 return kept;
+            }
             lastId = std::max(lastId, kept.value("id", qint64(0)));
         }
         // Its details are found by its id: one of its own.

@@ -13,8 +13,10 @@
 #include "routes/base/dialog/ShowAlertDialog.h"
 #include "routes/cashier/common/NumberKeyBoardWidget.h"
 #include "routes/cashier/retail/RetailPage.h"
+#include "routes/cashier/retail/ShopCartForRetailController.h"
 #include "routes/cashier/settlement/SettleCommonPage.h"
 #include "routes/cashier/settlement/SettlementMainPage.h"
+#include "routes/cashier/settlement/payment/CardPayPersonalChannelPage.h"
 #include "routes/cashier/settlement/payment/PaySuccessDialog.h"
 #include "routes/common/member/MemberController.h"
 #include "routes/main/HomePage.h"
@@ -409,6 +411,34 @@ protected:
         auto* keyboard = page->findChild<NumberKeyBoardWidget*>(QStringLiteral("settleNumberKeyBoard"));
         ASSERT_NE(keyboard, nullptr);
         click(keyboard->keyWidget(NumberKeyBoardWidget::kOk));
+    }
+
+    // A goods code scanned on the retail page once no overlay swallows it: its line is in the cart.
+    void scanGoods(RetailPage* retail, const char* code)
+    {
+        const std::size_t before = retail->shopCartController()->goodsList.size();
+        testutil::waitUntil([&] { return !slot()->isBlocking(); });
+        type(retail, QString::fromLatin1(code));
+        ASSERT_TRUE(testutil::waitUntil([&] { return retail->shopCartController()->goodsList.size() == before + 1; }))
+            << code << " " << toasts.join('|').toStdString();
+    }
+
+    // Card on the open settlement with the first bank: the order is saved and the card terminal's
+    // page waits for the cashier to confirm the money.
+    void payByCardUnconfirmed(SettlementMainPage* page)
+    {
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(allAnswered());
+        click(page->findChild<SettleTabBarItem*>(QStringLiteral("payMode_card")));
+        click(page->findChild<NumberKeyBoardWidget*>(QStringLiteral("settleNumberKeyBoard"))
+                  ->keyWidget(NumberKeyBoardWidget::kOk));
+        ASSERT_TRUE(testutil::waitUntil([&] { return shown(QStringLiteral("cardBank_0")) != nullptr; }));
+        ASSERT_NO_FATAL_FAILURE(tap("cardBank_0"));
+        ASSERT_NO_FATAL_FAILURE(tap("cardBankSubmit"));
+        ASSERT_TRUE(testutil::waitUntil([&] {
+            auto* terminal = window->findChild<CardPayPersonalChannelPage*>();
+            return terminal && terminal->isVisible() && allAnswered();
+        }));
     }
 
     // Closes the payment success dialog by its button.

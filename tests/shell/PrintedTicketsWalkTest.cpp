@@ -592,17 +592,7 @@ TEST_F(PrintedTicketsWalk, ACardLeftUnconfirmedThenCashIsKeptAsTheCashSale)
     ASSERT_NE(settlement, nullptr);
     if (!SettlementController::enablePrintTicketSwitch())
         click(settlement->findChild<QWidget*>(QStringLiteral("printTicketSwitch")));
-    ASSERT_TRUE(allAnswered());
-    click(settlement->findChild<SettleTabBarItem*>(QStringLiteral("payMode_card")));
-    click(settlement->findChild<NumberKeyBoardWidget*>(QStringLiteral("settleNumberKeyBoard"))
-              ->keyWidget(NumberKeyBoardWidget::kOk));
-    ASSERT_TRUE(testutil::waitUntil([&] { return shown(QStringLiteral("cardBank_0")) != nullptr; }));
-    ASSERT_NO_FATAL_FAILURE(tap("cardBank_0"));
-    ASSERT_NO_FATAL_FAILURE(tap("cardBankSubmit"));
-    ASSERT_TRUE(testutil::waitUntil([&] {
-        auto* terminal = window->findChild<CardPayPersonalChannelPage*>();
-        return terminal && terminal->isVisible() && allAnswered();
-    }));
+    ASSERT_NO_FATAL_FAILURE(payByCardUnconfirmed(settlement));
     const Json byCard = newestOrder();
     EXPECT_EQ(qRound64(byCard.value("paidAmount", 0.0) * 100.0), 1811) << byCard.dump();
 

@@ -846,6 +846,8 @@ DemoBackOffice::Reply DemoBackOffice::saveOrder(const Json& body)
         return fail(500, QStringLiteral("Order incomplete"));
     // A retried save is the same body again; anything else is another sale.
     const QString key = demo::sentBodyKey(body);
+    if (body.value("orderNo", Json()).is_string())
+        return collectOrder(body, key);
     // The same attempt of a sale whose order waited for its money (card, mobile) is that order,
     // paid another way now.
     const QString attempt
@@ -900,6 +902,29 @@ DemoBackOffice::Reply DemoBackOffice::saveOrder(const Json& body)
     _savedOrders.insert(key, order);
     _history.addSale(order, key);
     return {200, ok(order)};
+}
+
+DemoBackOffice::Reply DemoBackOffice::collectOrder(const Json& body, const QString& key)
+{
+    // The same collect again (its answer lost) is answered as it was booked.
+    if (const auto done = _collects.find(key); done != _collects.end() && _savedOrders.contains(*done))
+        return {200, ok(_savedOrders.value(*done))};
+    const std::string number = body.value("orderNo", std::string());
+    const std::string macNo = body.value("macNo", std::string());
+    for (auto it = _savedOrders.begin(); it != _savedOrders.end(); ++it) {
+        if (it->value("orderNo", std::string()) != number)
+            continue;
+        // Only the till that saved it collects it, and only while it waits for its money.
+        if (it->value("macNo", std::string()) != macNo)
+            break;
+        if (it->value("isPay", Json(1)) != 0)
+            return fail(500, QStringLiteral("The order is paid already"));
+        retender(*it, body);
+        _history.renewSale(*it);
+        _collects.insert(key, it.key());
+        return {200, ok(*it)};
+    }
+    return fail(500, QStringLiteral("Order not found"));
 }
 
 void DemoBackOffice::retender(Json& order, const Json& body)

@@ -94,6 +94,10 @@ private:
     // "createTime" of an order saved unpaid (card, mobile), of the same cart, is that order:
     // while it waits for its money, the sale as sent again (its goods, tender and money).
     Reply saveOrder(const Json& body);
+    // A save that names an order of this till ("orderNo") saved unpaid collects it: that order
+    // becomes the sale as sent (its goods, way and money), whatever changed since; one paid
+    // already, or of another till, is refused.
+    Reply collectOrder(const Json& body, const QString& key);
     // An unpaid order sent again (paid another way, a line changed): its goods (the stock moves
     // with them), way and money from body, stored value booked; the history shows it so.
     void retender(Json& order, const Json& body);
@@ -151,6 +155,8 @@ private:
     QHash<QString, Json> _savedOrders;
     // "macNo|createTime" of an order saved unpaid -> its key among the saved orders.
     QMultiHash<QString, QString> _unpaidAttempts;
+    // A collect as sent -> the key of the order it collected.
+    QHash<QString, QString> _collects;
     DemoCardRefunds _cardRefunds{&_data, &_savedOrders, &_history};
     // Mobile payments of the saved orders.
     DemoPayOrders _payOrders{&_savedOrders};

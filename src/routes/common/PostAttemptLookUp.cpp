@@ -9,6 +9,7 @@
 #include "common/RequestParams.h"
 #include "routes/common/AttemptTime.h"
 #include "routes/common/PlaceOrderAttempt.h"
+#include "routes/common/UnpaidOrders.h"
 #include "utils/MLog.h"
 
 #include <cmath>
@@ -122,7 +123,11 @@ Match recordMatch(const Json& record, const Attempt& attempt, const Second& seco
         return Match::unsure;
     if ((amount && amount != booked) || (way && way != bookedWay))
         return Match::other;
-    return Match::same;
+    // A collect is booked once its order carries it; until then the record is the order unpaid.
+    const std::optional<bool> collected = unpaidorders::carries(attempt.body, record);
+    if (!collected)
+        return Match::unsure;
+    return *collected ? Match::same : Match::other;
 }
 
 // The rows of a list answer: its data an object whose "content" is a list; none otherwise.

@@ -9,6 +9,7 @@
 #include "models/print/HandOverTicketParamFactory.h"
 #include "routes/common/PettyCashService.h"
 #include "routes/common/PostAttempts.h"
+#include "routes/common/UnpaidOrders.h"
 #include "routes/common/database/hangorder/service/HangOrderService.h"
 #include "utils/Clock.h"
 
@@ -88,7 +89,8 @@ void printTicket(const HandOverInfoModel& record)
 
 bool keptAtLogout(const QString& parkedOrderId)
 {
-    return postattempts::ofSale(postattempts::cartSale(parkedOrderId)).has_value();
+    const QString sale = postattempts::cartSale(parkedOrderId);
+    return postattempts::ofSale(sale).has_value() || unpaidorders::of(sale).has_value();
 }
 
 void clearLocalUser()

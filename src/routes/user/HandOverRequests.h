@@ -38,7 +38,8 @@ void openCashDrawer();
 void printTicket(const HandOverInfoModel& record);
 
 // Whether a parked order outlives the end of a login: the parked copy of a sale whose payment
-// is not confirmed stays until its fate is known.
+// is not confirmed stays until its fate is known, and one whose order was saved unpaid stays to
+// be collected.
 bool keptAtLogout(const QString& parkedOrderId);
 
 // Deletes the user's parked orders (but those kept, see keptAtLogout), clears the petty-cash

@@ -12,6 +12,7 @@
 #include "routes/cashier/common/CashierDialogOpener.h"
 #include "routes/common/PostAttempts.h"
 #include "routes/common/UnknownAttempts.h"
+#include "routes/common/UnpaidOrders.h"
 #include "routes/common/database/hangorder/service/HangOrderService.h"
 #include "utils/ArithmeticComputor.h"
 #include "utils/DateFormatUtil.h"
@@ -145,14 +146,24 @@ void HangOrderDialog::deleteOrder(int index)
     if (index < 0 || index >= int(_orderList.size()))
         return;
     auto run = [](QPointer<HangOrderDialog> self, QString orderId) -> QCoro::Task<> {
-        const QString question = Messages::text(QStringLiteral("str_qrscdqgqddm"));
-        const bool yes = co_await CommonDialogHandler::confirm(self.data(), question);
+        // A parked sale whose order was saved unpaid names that order: it stays unpaid on the
+        // back office, and the till no longer collects it.
+        const QString sale = postattempts::cartSale(orderId);
+        const bool unpaid = unpaidorders::of(sale).has_value();
+        bool yes = false;
+        if (unpaid) {
+            yes = co_await unpaidorders::mayEndSale(self.data(), sale, "str_unpaid_order_ask_delete_parked");
+        } else {
+            const QString question = Messages::text(QStringLiteral("str_qrscdqgqddm"));
+            yes = co_await CommonDialogHandler::confirm(self.data(), question);
+        }
         if (!self || !yes)
             co_return;
         if (!HangOrderService().deleteOrderById(orderId)) {
             ToastMan::show(Messages::text(QStringLiteral("str_qingqiushibai")), self);
             co_return;
         }
+        unpaidorders::forgetSale(sale);
         std::erase_if(self->_orderList, [&](const HangOrderInfo& o) { return o.orderId == orderId; });
         if (self->_orderList.empty()) {
             self->closeWith();

@@ -61,6 +61,9 @@ public:
     QCoro::Task<> addNoCodeGoods();
     void refundByGoods();
     QCoro::Task<> cleanCart();
+    // Whether the cashier may end the cart's sale (empty it): asked when a payment of it got no
+    // answer or its order was saved unpaid.
+    QCoro::Task<bool> mayEndSale(QString sale);
     // Deletes a cart line; the last one of a sale not confirmed is asked about as emptying is.
     QCoro::Task<> deleteLine(GoodsBean line);
     QCoro::Task<> chooseNumberPlate();

@@ -19,6 +19,7 @@
 #include "routes/common/goods/GoodsCommonHandler.h"
 #include "routes/common/member/MemberController.h"
 #include "routes/common/UnknownAttempts.h"
+#include "routes/common/UnpaidOrders.h"
 #include "utils/ArithmeticComputor.h"
 #include "utils/MLog.h"
 #include "widgets/SizeAdapter.h"
@@ -223,12 +224,22 @@ void RetailPage::refundByGoods()
         MLog::d(kRetailPageTilesPlace, QStringLiteral("refundByGoods"), QStringLiteral("no settlement page installed"));
 }
 
+QCoro::Task<bool> RetailPage::mayEndSale(QString sale)
+{
+    // A sale whose payment got no answer is asked about first; it stays listed either way. One
+    // with an order saved unpaid names it: it stays unpaid on the back office.
+    QPointer<RetailPage> self(this);
+    const bool leave = co_await unknownattempts::mayLeave(this, sale, "str_unknown_attempts_ask_clear");
+    if (!self || !leave)
+        co_return false;
+    co_return co_await unpaidorders::mayEndSale(this, sale, "str_unpaid_order_ask_clear");
+}
+
 QCoro::Task<> RetailPage::cleanCart()
 {
-    // A sale whose payment got no answer is asked about first; it stays listed either way.
     QPointer<RetailPage> self(this);
     const QString sale = _cart ? _cart->saleKey() : QString();
-    const bool go = co_await unknownattempts::mayLeave(this, sale, "str_unknown_attempts_ask_clear");
+    const bool go = co_await mayEndSale(sale);
     if (self && go && _cart)
         _cart->dropSale();
 }
@@ -244,7 +255,7 @@ QCoro::Task<> RetailPage::deleteLine(GoodsBean line)
     }
     // The last line takes the sale with it: asked as emptying the cart is.
     const QString sale = _cart->saleKey();
-    const bool go = co_await unknownattempts::mayLeave(this, sale, "str_unknown_attempts_ask_clear");
+    const bool go = co_await mayEndSale(sale);
     if (!self || !go || !_cart)
         co_return;
     // Goods scanned meanwhile keep the sale: only the line goes.

@@ -6,6 +6,7 @@
 #include "routes/cashier/common/BookedGoods.h"
 #include "routes/cashier/retail/HangOrderGetService.h"
 #include "routes/common/PostAttempts.h"
+#include "routes/common/UnpaidOrders.h"
 #include "routes/common/database/hangorder/service/HangOrderService.h"
 #include "utils/MLog.h"
 
@@ -89,7 +90,9 @@ void ShopCartForRetailController::keepUnconfirmedSales()
 
 void ShopCartForRetailController::dropSale()
 {
-    // Emptied on purpose: a restart does not bring an unconfirmed sale's goods back.
+    // Emptied on purpose: a restart does not bring an unconfirmed sale's goods back, and an
+    // order saved unpaid stays unpaid on the back office, no longer collected here.
+    unpaidorders::forgetSale(saleKey());
     if (std::optional<postattempts::Attempt> held = postattempts::ofSale(saleKey())) {
         if (held->extra.is_object()) {
             held->extra["dropped"] = true;

@@ -12,7 +12,7 @@
 #include "routes/cashier/common/ShopCartSeam.h"
 #include "routes/cashier/settlement/SettlementController.h"
 #include "routes/cashier/settlement/payment/PaySuccessDialog.h"
-#include "routes/cashier/settlement/payment/UnpaidOrders.h"
+#include "routes/common/UnpaidOrders.h"
 #include "routes/common/RequestOutcome.h"
 #include "routes/common/TokenExpiredHandler.h"
 #include "routes/common/goods/OrderCommonHandler.h"
@@ -128,12 +128,12 @@ QCoro::Task<std::optional<SettleOrderInfoBean>> BasePaymentHandler::saveOrder(Se
                 QStringLiteral("already saved as ") + unpaid->order.orderNo.value_or(QString()));
         co_return unpaid->order;
     }
-    // Another tender for a sale whose order is saved and not paid: sent as that same attempt,
-    // whose order takes it, so the sale keeps one order.
+    // Another tender, or other goods, for a sale whose order is saved and not paid: that order
+    // is collected as the sale stands now, so the sale keeps one order.
     if (unpaid && !unpaid->createTime.isEmpty())
         body.createTime = unpaid->createTime;
     MLog::d(kBasePaymentHandlerPlace, QStringLiteral("createOrderRequest"), toLogString(body));
-    const Json sent = toJson(body);
+    const Json sent = unpaid ? unpaidorders::collectOf(toJson(body), *unpaid) : toJson(body);
     std::optional<SettleOrderInfoBean> order = co_await postOrder(QLatin1String(kSavePath), sent);
     if (order && reuseUnpaid)
         keepUnpaid(*order, sent);
@@ -161,8 +161,9 @@ QCoro::Task<std::optional<SettleOrderInfoBean>> BasePaymentHandler::postOrder(QS
         hideLoading();
         RequestOutcome::Fate fate = answer.error ? RequestOutcome::fateOf(*answer.error) : RequestOutcome::Fate::done;
         const Json* saved = answer.data ? answerRecordJson(answer.data->data, answer.data->noData) : nullptr;
-        // A success without its record does not say what was booked: as an answer lost.
-        if (fate == RequestOutcome::Fate::done && !saved)
+        // A success without its record, or a collect answered by an order that does not carry
+        // it, does not say what was booked: as an answer lost.
+        if (fate == RequestOutcome::Fate::done && (!saved || unpaidorders::carries(payload, *saved) != true))
             fate = RequestOutcome::Fate::unknown;
         lastPostWentUnanswered() = fate == RequestOutcome::Fate::unknown;
         if (fate == RequestOutcome::Fate::done || fate == RequestOutcome::Fate::refused) {
@@ -174,7 +175,7 @@ QCoro::Task<std::optional<SettleOrderInfoBean>> BasePaymentHandler::postOrder(QS
         // anything new of this sale goes (after the next login).
         postattempts::markUnknown(attempt.id);
         MLog::d(kBasePaymentHandlerPlace, path,
-                answer.error ? answer.error->toString() : QStringLiteral("success without its record"));
+                answer.error ? answer.error->toString() : QStringLiteral("success without what was sent"));
         if (fate == RequestOutcome::Fate::notProcessed) {
             TokenExpiredHandler::notePaymentNotConfirmed(); // said before the login page
             co_return readAnswer(path, nullptr, answer.error);

@@ -9,6 +9,7 @@
 #include "routes/cashier/settlement/payment/BasePaymentHandler.h"
 #include "routes/cashier/settlement/payment/PaymentTicketParams.h"
 #include "routes/cashier/settlement/payment/RefundOrderPrintService.h"
+#include "routes/common/UnpaidOrders.h"
 #include "routes/common/member/MemberController.h"
 #include "utils/StringUtil.h"
 
@@ -173,6 +174,8 @@ QCoro::Task<QString> BasePaymentHandler::finishFoundSale(postattempts::Attempt a
             parkedSales().keep(attempt.saleKey, bookedgoods::linesOf(attempt.extra));
         co_return Messages::text(QStringLiteral("str_unknown_attempts_booked_unpaid"));
     }
+    // Paid: a card order it collected is no sale's unpaid one any more.
+    unpaidorders::forgetOrder(order.orderNo);
     finishBookedGoods(attempt);
     OfflineOrderController::instance().increment();
     // Its customer may have gone: the receipt is there to hand over or keep.

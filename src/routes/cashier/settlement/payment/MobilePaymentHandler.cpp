@@ -12,6 +12,7 @@
 #include "routes/cashier/settlement/SettlementMainPage.h"
 #include "routes/cashier/settlement/payment/BusinessScanConsumerQrCodePayService.h"
 #include "routes/cashier/settlement/payment/PaySuccessDialogs.h"
+#include "routes/common/UnpaidOrders.h"
 #include "utils/MLog.h"
 #include "utils/NumberUtil.h"
 
@@ -144,7 +145,8 @@ void MobilePaymentHandler::paidLate()
 {
     // The sale ended another way, and the cart may hold a new one: nothing of it is touched.
     // The server holds the order as paid; the cashier must know, so the money is not taken
-    // twice, and the customer gets the receipt.
+    // twice, and the customer gets the receipt. Paid, its order is no sale's unpaid one any more.
+    unpaidorders::forgetOrder(orderInfo->orderNo);
     if (_ticketContext && _settleInfo)
         printSaleTicket(*orderInfo, *_ticketContext, *_settleInfo);
     const QString amount = NumberUtil::money(orderInfo->paidAmount.value_or(0.0), Constant::rmb_sysbol());

@@ -1,0 +1,185 @@
+#include "routes/common/UnpaidOrders.h"
+
+#include "common/Constant.h"
+#include "languagepack/Messages.h"
+#include "models/RecordKit.h"
+#include "routes/base/dialog/CommonDialogHandler.h"
+#include "routes/common/PostAttempts.h"
+#include "utils/MLog.h"
+#include "utils/NumberUtil.h"
+#include "utils/PrefKeys.h"
+#include "utils/SpUtil.h"
+#include "utils/StringUtil.h"
+
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace unpaidorders {
+
+namespace {
+
+const QString kUnpaidOrdersPlace = QStringLiteral("UnpaidOrders");
+// Sales left with an unpaid order (a customer gone without a word) are not kept for ever: the
+// oldest go first.
+constexpr size_t kUnpaidOrdersKept = 50;
+// Pay ways whose money arrives after the order is saved: mobile 2, card 6.
+constexpr qint64 kMobileWay = 2;
+constexpr qint64 kCardWay = 6;
+
+// The order as kept: what finishing the sale needs, the member's phone masked.
+Json keptOrder(const SettleOrderInfoBean& order)
+{
+    Json kept = toJson(order);
+    if (order.customerPhone)
+        kept["customerPhone"] = StringUtil::maskPhone(*order.customerPhone).toStdString();
+    return kept;
+}
+
+void store(const std::vector<UnpaidOrder>& orders)
+{
+    if (orders.empty()) {
+        SpUtil::remove(PrefKeys::unpaidOrders);
+        return;
+    }
+    Json list = Json::array();
+    for (const UnpaidOrder& o : orders)
+        list.push_back(Json{{"saleKey", o.saleKey.toStdString()},
+                            {"body", o.body},
+                            {"order", keptOrder(o.order)},
+                            {"createTime", o.createTime.toStdString()}});
+    if (!SpUtil::putString(PrefKeys::unpaidOrders, rk::dumpQ(list)).value_or(false))
+        MLog::d(kUnpaidOrdersPlace, QStringLiteral("store"), QStringLiteral("the unpaid orders could not be written"));
+}
+
+std::vector<UnpaidOrder> stored()
+{
+    const std::optional<QString> text = SpUtil::getString(PrefKeys::unpaidOrders);
+    const std::optional<Json> list = text ? rk::parse(*text) : std::nullopt;
+    std::vector<UnpaidOrder> out;
+    bool phoneShown = false;
+    for (const Json& entry : list && list->is_array() ? *list : Json::array()) {
+        if (!entry.is_object() || !entry.value("order", Json()).is_object())
+            continue;
+        out.push_back(UnpaidOrder{
+            postattempts::textIn(entry, "saleKey"), postattempts::textIn(entry, "body").toStdString(),
+            SettleOrderInfoBean::fromSavedAnswer(entry["order"]), postattempts::textIn(entry, "createTime")});
+        const std::optional<QString>& phone = out.back().order.customerPhone;
+        phoneShown = phoneShown || (phone && StringUtil::maskPhone(*phone) != *phone);
+    }
+    // Kept by an earlier version with the phone whole: written again masked.
+    if (phoneShown)
+        store(out);
+    return out;
+}
+
+// The pay way of a body or a record; none when it names none.
+std::optional<qint64> wayIn(const Json& object)
+{
+    return postattempts::intIn(object, "payWay");
+}
+
+} // namespace
+
+std::string bodyKeyOf(Json body)
+{
+    // A body read back from the held attempts has its phone masked: the member's id tells.
+    if (body.is_object()) {
+        body.erase("createTime");
+        body.erase("customerPhone");
+        body.erase("orderNo");
+    }
+    return body.dump();
+}
+
+std::optional<UnpaidOrder> of(const QString& saleKey)
+{
+    if (saleKey.isEmpty())
+        return std::nullopt;
+    for (UnpaidOrder& o : stored())
+        if (o.saleKey == saleKey)
+            return std::move(o);
+    return std::nullopt;
+}
+
+void keep(UnpaidOrder order)
+{
+    if (order.saleKey.isEmpty())
+        return;
+    std::vector<UnpaidOrder> all = stored();
+    std::erase_if(all, [&](const UnpaidOrder& o) { return o.saleKey == order.saleKey; });
+    all.push_back(std::move(order));
+    if (all.size() > kUnpaidOrdersKept)
+        all.erase(all.begin(), all.end() - kUnpaidOrdersKept);
+    store(all);
+}
+
+void forgetOrder(const std::optional<QString>& orderNo)
+{
+    if (!orderNo || orderNo->isEmpty())
+        return;
+    std::vector<UnpaidOrder> all = stored();
+    if (std::erase_if(all, [&](const UnpaidOrder& o) { return o.order.orderNo == orderNo; }) > 0)
+        store(all);
+}
+
+void forgetSale(const QString& saleKey)
+{
+    if (saleKey.isEmpty())
+        return;
+    std::vector<UnpaidOrder> all = stored();
+    if (std::erase_if(all, [&](const UnpaidOrder& o) { return o.saleKey == saleKey; }) > 0)
+        store(all);
+}
+
+void forgetAll()
+{
+    store({});
+}
+
+Json collectOf(Json body, const UnpaidOrder& unpaid)
+{
+    const QString number = unpaid.order.orderNo.value_or(QString());
+    if (!body.is_object() || number.isEmpty())
+        return body;
+    body["orderNo"] = number.toStdString();
+    if (!unpaid.createTime.isEmpty())
+        body["createTime"] = unpaid.createTime.toStdString();
+    return body;
+}
+
+std::optional<bool> carries(const Json& body, const Json& record)
+{
+    const QString number = postattempts::textIn(body, "orderNo");
+    if (number.isEmpty())
+        return true;
+    const QString booked = postattempts::textIn(record, "orderNo");
+    const std::optional<qint64> amount = postattempts::centsIn(body, "paidAmount");
+    const std::optional<qint64> bookedAmount = postattempts::centsIn(record, "paidAmount");
+    const std::optional<qint64> way = wayIn(body);
+    const std::optional<qint64> bookedWay = wayIn(record);
+    if (booked.isEmpty() || !bookedAmount || !bookedWay)
+        return std::nullopt;
+    if (booked != number || amount != bookedAmount || way != bookedWay)
+        return false;
+    // Cash, stored value or a signed bill is paid with its save; card and mobile money follows.
+    if (way == kMobileWay || way == kCardWay)
+        return true;
+    const std::optional<qint64> paid = postattempts::intIn(record, "isPay");
+    if (!paid)
+        return std::nullopt;
+    return *paid == 1;
+}
+
+QCoro::Task<bool> mayEndSale(QWidget* context, QString saleKey, const char* questionKey)
+{
+    const std::optional<UnpaidOrder> unpaid = of(saleKey);
+    if (!unpaid)
+        co_return true;
+    const QString amount = NumberUtil::money(unpaid->order.paidAmount, Constant::rmb_sysbol());
+    const QString question
+        = Messages::text(QString::fromLatin1(questionKey), {unpaid->order.orderNo.value_or(QString()), amount});
+    co_return co_await CommonDialogHandler::confirm(context, question);
+}
+
+} // namespace unpaidorders

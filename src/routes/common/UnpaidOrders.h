@@ -1,0 +1,56 @@
+#pragma once
+// The card and mobile orders saved unpaid, one per sale (see postattempts' sale keys): the
+// sale's next save collects its own order (see collectOf), whatever other sales wait meanwhile.
+// Kept in the preferences, so a restart and a parked cart keep them; the member's phone is kept
+// masked. An entry ends with its sale: paid, or emptied or deleted after the cashier was told
+// that its order stays unpaid on the back office (mayEndSale).
+#include "models/order/SettleOrderInfoBean.h"
+
+#include <QCoroTask>
+#include <QString>
+
+#include <optional>
+#include <string>
+
+class QWidget;
+
+namespace unpaidorders {
+
+struct UnpaidOrder {
+    QString saleKey;
+    // The body it was saved from, its "createTime" aside (see bodyKeyOf).
+    std::string body;
+    SettleOrderInfoBean order;
+    // The "createTime" it was saved under: another tender of the sale goes as that attempt.
+    QString createTime;
+};
+
+// The body without its "createTime", its phone and the order it collects: every send of one
+// sale's body compares alike.
+std::string bodyKeyOf(Json body);
+// The unpaid order of a sale; none when it has none.
+std::optional<UnpaidOrder> of(const QString& saleKey);
+// Keeps order as its sale's, in place of one it had.
+void keep(UnpaidOrder order);
+// The order with that number is paid (or found paid): no sale waits on it any more.
+void forgetOrder(const std::optional<QString>& orderNo);
+// The sale ends unpaid (its cart emptied, its parked copy deleted): its order stays unpaid on
+// the back office, and the till no longer collects it.
+void forgetSale(const QString& saleKey);
+// Forgets every one (tests start from a clean till).
+void forgetAll();
+
+// The body a sale's next save posts when it has an unpaid order: that order collected with the
+// goods, way and money sent now (its "orderNo", under its "createTime"). body unchanged without.
+Json collectOf(Json body, const UnpaidOrder& unpaid);
+// Whether record (a save's answer or a looked-up order) carries body: for a collect, that very
+// order with the amount and way sent, paid unless the way is paid afterwards (card, mobile);
+// any record for another body. None when record does not say.
+std::optional<bool> carries(const Json& body, const Json& record);
+
+// Before the cashier ends a sale that has an unpaid order: asks over context with the text of
+// questionKey, which names the order (number, amount) and says it stays unpaid on the back
+// office. True when the sale has none or the cashier goes on.
+QCoro::Task<bool> mayEndSale(QWidget* context, QString saleKey, const char* questionKey);
+
+} // namespace unpaidorders

@@ -1,0 +1,218 @@
+// A sale whose card order was saved unpaid, with the demo back office behind the stub: its next
+// payment collects that order as the sale stands then (goods swapped included), a collect is
+// taken only when its answer carries it, a parked copy is deleted only after a question naming
+// the order, and the till keeps no entry of a sale that is over, nor the member's phone.
+#include "payment/FoundSaleFixture.h"
+
+#include "common/Constant.h"
+#include "routes/cashier/retail/HangOrderDialog.h"
+#include "routes/cashier/settlement/payment/CardPayPersonalChannelPage.h"
+#include "routes/common/UnpaidOrders.h"
+#include "utils/PrefKeys.h"
+#include "widgets/CommonTextLabel.h"
+
+namespace {
+
+class UnpaidOrderTest : public FoundSaleTest {
+protected:
+    void SetUp() override
+    {
+        FoundSaleTest::SetUp();
+        // No bank to choose: a card confirm saves the order at once.
+        ok("GET", "EsShopBank/list", Json{{"content", Json::array()}});
+    }
+
+    // The cart's sale paid by card: saved unpaid, its card page left and the settlement closed.
+    void saveUnpaidByCard()
+    {
+        open(sale(cart.findSettleGoodsList()));
+        ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
+        toasts.clear();
+        payWith("payMode_card");
+        ASSERT_TRUE(testutil::waitUntil([this] { return page->findChild<CardPayPersonalChannelPage*>() != nullptr; }))
+            << toasts.join('|').toStdString();
+        ASSERT_TRUE(unpaidorders::of(cart.saleKey()).has_value());
+        ASSERT_NO_FATAL_FAILURE(closeSettlement());
+    }
+
+    // The one sale the demo booked in the test.
+    Json theOrder()
+    {
+        const std::vector<Json> sales = bookedOfType(1);
+        EXPECT_EQ(sales.size(), 1u);
+        return sales.empty() ? Json() : sales[0];
+    }
+
+    // The question on the window: its text, answered with button (0 cancel, 1 confirm).
+    QString answerTheQuestion(int button)
+    {
+        ShowAlertDialog* question = nullptr;
+        EXPECT_TRUE(testutil::waitUntil([&] {
+            for (ShowAlertDialog* d : nav.findChildren<ShowAlertDialog*>())
+                question = d->isVisible() ? d : question;
+            return question != nullptr;
+        }));
+        if (!question)
+            return {};
+        QStringList said;
+        for (const CommonTextLabel* line : question->findChildren<CommonTextLabel*>())
+            said << line->text();
+        QPointer<ShowAlertDialog> closing(question);
+        click(question->buttons().value(button));
+        EXPECT_TRUE(testutil::waitUntil([&] { return !closing || !closing->isVisible(); }));
+        return said.value(0);
+    }
+
+    double stockOf(qint64 goods) { return demoStockOf(*demo, goods, token); }
+};
+
+TEST_F(UnpaidOrderTest, GoodsSwappedAfterACardOrderSavedUnpaidAreCollectedOnThatOrder)
+{
+    const double americanos = stockOf(1001);
+    const double waters = stockOf(4001);
+    const GoodsBean americano = scanned(1001, 18);
+    cart.goodsList = {americano};
+    ASSERT_NO_FATAL_FAILURE(saveUnpaidByCard());
+    EXPECT_EQ(stockOf(1001), americanos - 1);
+
+    // The customer takes a water instead: scanned, then the Americano deleted; the same sale.
+    const QString sale = cart.saleKey();
+    cart.goodsList.push_back(scanned(4001, 2));
+    cart.removeOneByLocalId(*americano.addMaterialId);
+    ASSERT_EQ(cart.saleKey(), sale);
+    now += 60000;
+    ASSERT_NO_FATAL_FAILURE(payTheCart());
+
+    // One order for the customer: the card order, now the water paid in cash.
+    const Json order = theOrder();
+    EXPECT_EQ(order.value("isPay", Json()), Json(1)) << order.dump();
+    EXPECT_EQ(order.value("payWay", Json()), Json(1)) << order.dump();
+    EXPECT_EQ(NumberUtil::money(order.value("paidAmount", 0.0)), QStringLiteral("2.00")) << order.dump();
+    EXPECT_EQ(stockOf(1001), americanos);
+    EXPECT_EQ(stockOf(4001), waters - 1);
+    EXPECT_FALSE(unpaidorders::of(sale).has_value());
+    EXPECT_FALSE(SpUtil::getString(PrefKeys::unpaidOrders).has_value());
+    EXPECT_TRUE(cart.goodsList.empty());
+}
+
+TEST_F(UnpaidOrderTest, ACollectIsTakenOnlyWhenItsAnswerCarriesIt)
+{
+    // The answer to the cash collect is the order as it stood (card, unpaid): the till looks it
+    // up. booked: the demo took the collect all the same; else it did not, and it goes again.
+    for (const bool booked : {true, false}) {
+        SCOPED_TRACE(booked);
+        cart.goodsList = {scanned(1001, 18)};
+        ASSERT_NO_FATAL_FAILURE(saveUnpaidByCard());
+        const std::optional<unpaidorders::UnpaidOrder> unpaid = unpaidorders::of(cart.saleKey());
+        ASSERT_TRUE(unpaid.has_value());
+        Json asItStood = toJson(unpaid->order);
+        asItStood["isPay"] = 0;
+        postAnswer = Reply::envelope(asItStood, 0);
+        bookPosts = booked;
+        now += 60000;
+        open(sale(cart.findSettleGoodsList()));
+        ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
+        payWith("payMode_cash");
+
+        // Not taken for paid: the cashier is told and checks again.
+        ShowAlertDialog* notConfirmed = notConfirmedDialog();
+        ASSERT_NE(notConfirmed, nullptr);
+        postAnswer.reset();
+        bookPosts = true;
+        click(notConfirmed->buttons().value(1));
+        auto* dialog = successDialog<CashPaySuccessDialog>();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_NO_FATAL_FAILURE(closeSuccess(dialog));
+
+        Json order;
+        for (const Json& row : bookedOfType(1))
+            order = row.value("orderNo", Json()) == unpaid->order.orderNo->toStdString() ? row : order;
+        EXPECT_EQ(order.value("isPay", Json()), Json(1)) << order.dump();
+        EXPECT_EQ(order.value("payWay", Json()), Json(1)) << order.dump();
+        EXPECT_TRUE(postattempts::unknownHere().empty());
+        EXPECT_FALSE(SpUtil::getString(PrefKeys::unpaidOrders).has_value());
+        EXPECT_TRUE(cart.goodsList.empty());
+        now += 60000;
+    }
+    EXPECT_EQ(salesBooked(), (QStringList{QStringLiteral("18.00"), QStringLiteral("18.00")}));
+}
+
+TEST_F(UnpaidOrderTest, ACollectFoundBookedFromTheListEndsItsSaleAndItsEntry)
+{
+    cart.goodsList = {scanned(1001, 18)};
+    ASSERT_NO_FATAL_FAILURE(saveUnpaidByCard());
+    const QString key = cart.saleKey();
+    now += 60000;
+    open(sale(cart.findSettleGoodsList()));
+    ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
+    ASSERT_NO_FATAL_FAILURE(payAndLoseTheAnswer());
+
+    EXPECT_TRUE(lookUpFromList().isEmpty());
+    EXPECT_FALSE(unpaidorders::of(key).has_value());
+    EXPECT_TRUE(cart.goodsList.empty());
+    const Json order = theOrder();
+    EXPECT_EQ(order.value("isPay", Json()), Json(1)) << order.dump();
+    EXPECT_EQ(order.value("payWay", Json()), Json(1)) << order.dump();
+}
+
+TEST_F(UnpaidOrderTest, AParkedSaleWithAnUnpaidOrderIsDeletedOnlyAfterAQuestionNamingIt)
+{
+    const double stock = stockOf(1011);
+    cart.goodsList = {scanned(1011, 25)};
+    ASSERT_NO_FATAL_FAILURE(saveUnpaidByCard());
+    const QString sale = cart.saleKey();
+    const QString number = unpaidorders::of(sale)->order.orderNo.value_or(QString());
+    ASSERT_TRUE(cart.park());
+    // Kept at a logout, to be collected.
+    const std::vector<HangOrderInfo> parkedOrders
+        = HangOrderService().queryOrdersByUserId(Global::getUserId(), Global::getShopId());
+    ASSERT_EQ(parkedOrders.size(), 1u);
+    EXPECT_TRUE(handover::keptAtLogout(parkedOrders[0].orderId.value_or(QString())));
+    const QString asked = Messages::text(QStringLiteral("str_unpaid_order_ask_delete_parked"),
+                                         {number, Constant::rmb_sysbol() + QStringLiteral("25.00")});
+
+    // Under Order pickup, the card's close icon: cancelled, the parked sale and its order stay;
+    // confirmed, the parked copy goes and the till forgets the order, unpaid on the demo.
+    for (const int button : {0, 1}) {
+        SCOPED_TRACE(button);
+        QCoro::Task<std::optional<HangOrderInfo>> pickUp = HangOrderDialog::show(&nav);
+        auto* parked = waitForDialog<HangOrderDialog>();
+        ASSERT_NE(parked, nullptr);
+        ASSERT_EQ(parked->orderList().size(), 1u);
+        click(parked->findChild<QWidget*>(QStringLiteral("hangOrderCardClose")));
+        EXPECT_EQ(answerTheQuestion(button), asked);
+        if (button == 0) {
+            EXPECT_EQ(parkedGoods(), QStringList{QStringLiteral("1011x1")});
+            EXPECT_TRUE(unpaidorders::of(sale).has_value());
+            parked->closeWith();
+        }
+        EXPECT_FALSE(QCoro::waitFor(std::move(pickUp)).has_value());
+    }
+    EXPECT_TRUE(parkedGoods().isEmpty());
+    EXPECT_FALSE(unpaidorders::of(sale).has_value());
+    const Json order = theOrder();
+    EXPECT_EQ(order.value("isPay", Json()), Json(0)) << order.dump();
+    EXPECT_EQ(order.value("orderNo", Json()), Json(number.toStdString()));
+    EXPECT_EQ(stockOf(1011), stock - 1);
+}
+
+TEST_F(UnpaidOrderTest, TheUnpaidOrdersKeptHoldNoFullPhone)
+{
+    member->login(QStringLiteral("13900139000"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return member->isMemberLogin(); }));
+    cart.goodsList = {scanned(1001, 18)};
+    ASSERT_NO_FATAL_FAILURE(saveUnpaidByCard());
+    const QString kept = SpUtil::getString(PrefKeys::unpaidOrders).value_or(QString());
+    EXPECT_FALSE(kept.isEmpty());
+    EXPECT_FALSE(kept.contains(QStringLiteral("13900139000"))) << kept.toStdString();
+    EXPECT_TRUE(kept.contains(QStringLiteral("139****9000"))) << kept.toStdString();
+
+    // Kept whole by an earlier version: read, it is written again masked.
+    SpUtil::putString(PrefKeys::unpaidOrders,
+                      QString(kept).replace(QStringLiteral("139****9000"), QStringLiteral("13900139000")));
+    ASSERT_TRUE(unpaidorders::of(cart.saleKey()).has_value());
+    EXPECT_FALSE(SpUtil::getString(PrefKeys::unpaidOrders)->contains(QStringLiteral("13900139000")));
+    member->logout();
+}
+
+} // namespace

@@ -1,0 +1,74 @@
+// A card order saved unpaid, walked on the demo as a cashier meets it: the customer changes her
+// mind at the card terminal. Empty product asks first, naming the order and saying it stays
+// unpaid; kept, the customer swaps her Americano for a water and pays cash: the demo holds one
+// order, the water paid in cash, and the till keeps nothing unpaid.
+#include "PrinterShellFixture.h"
+
+#include "common/Constant.h"
+#include "routes/cashier/retail/ShopCartForRetailController.h"
+#include "routes/cashier/retail/ShopCartGoodsItemWidget.h"
+#include "routes/cashier/retail/ShopCartListWidget.h"
+#include "utils/NumberUtil.h"
+
+using namespace shelltest;
+
+namespace {
+
+class UnpaidOrderWalk : public PrinterShellFixture { };
+
+TEST_F(UnpaidOrderWalk, EmptyingAsksAboutTheUnpaidCardOrderAndASwapIsCollectedOnIt)
+{
+    HomePage* home = reachActiveHomeShell();
+    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
+    auto* retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
+    ASSERT_NE(retail, nullptr);
+    ShopCartForRetailController* cart = retail->shopCartController();
+
+    // An Americano by card with the first bank: saved unpaid, then the customer hesitates.
+    ASSERT_NO_FATAL_FAILURE(scanGoods(retail, "6901234560077"));
+    ASSERT_NO_FATAL_FAILURE(tap("tileSettle"));
+    auto* settlement = dialog<SettlementMainPage>();
+    ASSERT_NO_FATAL_FAILURE(payByCardUnconfirmed(settlement));
+    const Json byCard = newestOrder();
+    ASSERT_EQ(byCard.value("isPay", Json()), Json(0)) << byCard.dump();
+    const QString orderNo = QString::fromStdString(byCard.value("orderNo", std::string()));
+    QPointer<SettlementMainPage> leaving(settlement);
+    QTest::mouseClick(settlement, Qt::LeftButton, {}, QPoint(2, 2));
+    ASSERT_TRUE(testutil::waitUntil([&] { return !leaving; }));
+
+    // Empty product: the cashier reads which order stays unpaid, and keeps the sale.
+    ASSERT_NO_FATAL_FAILURE(tap("tileClean"));
+    ShowAlertDialog* asked = questionAfter({});
+    ASSERT_NE(asked, nullptr);
+    const QString amount = NumberUtil::money(byCard.value("paidAmount", 0.0), Constant::rmb_sysbol());
+    EXPECT_EQ(questionText(asked).section(QLatin1Char('\n'), 0, 0),
+              Messages::text(QStringLiteral("str_unpaid_order_ask_clear"), {orderNo, amount}));
+    QPointer<ShowAlertDialog> cancelled(asked);
+    click(asked->buttons().value(0));
+    ASSERT_TRUE(testutil::waitUntil([&] { return !cancelled || !cancelled->isVisible(); }));
+    EXPECT_EQ(cart->goodsList.size(), 1u);
+
+    // A water instead: scanned, then the Americano's row deleted; paid in cash.
+    ASSERT_NO_FATAL_FAILURE(scanGoods(retail, "6901234561265"));
+    QList<ShopCartGoodsItemWidget*> rows;
+    ASSERT_TRUE(testutil::waitUntil([&] { return (rows = retail->cartList()->visibleRows()).size() == 2; }));
+    ShopCartGoodsItemWidget* americano = rows[0]->goodsBean().id == 1001 ? rows[0] : rows[1];
+    americano->openPane();
+    click(americano->deleteAction());
+    ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == 1; }));
+    ASSERT_NO_FATAL_FAILURE(tap("tileSettle"));
+    settlement = dialog<SettlementMainPage>();
+    ASSERT_NO_FATAL_FAILURE(payInCash(settlement));
+    ASSERT_NO_FATAL_FAILURE(closeSuccess());
+    ASSERT_TRUE(testutil::waitUntil([&] { return cart->isEmpty(); }));
+
+    // The demo holds the one order, now the water paid in cash.
+    const Json kept = newestOrder();
+    EXPECT_EQ(kept.value("id", Json()), byCard.value("id", Json())) << kept.dump();
+    EXPECT_EQ(kept.value("isPay", Json()), Json(1)) << kept.dump();
+    EXPECT_EQ(kept.value("payWay", Json()), Json(1)) << kept.dump();
+    EXPECT_EQ(NumberUtil::money(kept.value("paidAmount", 0.0)), QStringLiteral("2.00")) << kept.dump();
+    EXPECT_FALSE(SpUtil::getString(PrefKeys::unpaidOrders).has_value());
+}
+
+} // namespace
