@@ -224,7 +224,7 @@ TEST_F(UnknownPostsWalk, AnUnconfirmedReturnPageAsksBeforeTheMenuLeavesIt)
     auto* settlement = dialog<SettlementMainPage>();
     ASSERT_NO_FATAL_FAILURE(payInCash(settlement));
     ASSERT_TRUE(testutil::waitUntil([&] {
-        return toasts.contains(Messages::text(QStringLiteral("str_settle_not_confirmed")));
+        return toasts.contains(Messages::text(QStringLiteral("str_refund_settle_not_confirmed")));
     })) << toasts.join('|').toStdString();
     lose.clear();
     QPointer<SettlementMainPage> closing(settlement);

@@ -176,12 +176,19 @@ QCoro::Task<std::optional<SettleOrderInfoBean>> BasePaymentHandler::postOrder(QS
         MLog::d(kBasePaymentHandlerPlace, path,
                 answer.error ? answer.error->toString() : QStringLiteral("success without its record"));
         if (fate == RequestOutcome::Fate::notProcessed) {
-            TokenExpiredHandler::notePaymentNotConfirmed(); // said before the login page
+            // Said before the login page.
+            TokenExpiredHandler::notePaymentNotConfirmed(attempt.kind == postattempts::Kind::refund
+                                                             ? "str_expiry_refund_not_confirmed"
+                                                             : "str_expiry_payment_not_confirmed");
             co_return readAnswer(path, nullptr, answer.error);
         }
-        // The order may be saved already: say so, or the cashier may take the money twice.
+        // The order may be saved already: say so, or the cashier may take (or pay back) the
+        // money twice.
         if (!askToCheck) {
-            ToastMan::show(Messages::text(QStringLiteral("str_settle_not_confirmed")), context);
+            ToastMan::show(Messages::text(attempt.kind == postattempts::Kind::refund
+                                              ? QStringLiteral("str_refund_settle_not_confirmed")
+                                              : QStringLiteral("str_settle_not_confirmed")),
+                           context);
             co_return std::nullopt;
         }
         const std::optional<postattempts::LookUp> found = co_await checkHeld(attempt, true);
@@ -213,9 +220,12 @@ std::optional<SettleOrderInfoBean> BasePaymentHandler::readAnswer(const QString&
     return order;
 }
 
-QCoro::Task<bool> BasePaymentHandler::askToCheckAgain(QWidget* context)
+QCoro::Task<bool> BasePaymentHandler::askToCheckAgain(QWidget* context, postattempts::Kind kind)
 {
-    return postattempts::askToCheckAgain(context);
+    // A refund's question speaks of the money paid back, not of a sale's.
+    return postattempts::askToCheckAgain(context,
+                                         kind == postattempts::Kind::refund ? "str_refund_not_confirmed_check"
+                                                                            : "str_settle_not_confirmed_check");
 }
 
 QCoro::Task<> BasePaymentHandler::onSaved(SettleOrderInfoBean order)

@@ -129,7 +129,7 @@ protected:
     std::optional<SettleOrderInfoBean> readAnswer(const QString& path, const Json* saved,
                                                   const std::optional<HttpError>& error) const;
     // The dialog of an unanswered post: true when the cashier asks to check again.
-    static QCoro::Task<bool> askToCheckAgain(QWidget* context);
+    static QCoro::Task<bool> askToCheckAgain(QWidget* context, postattempts::Kind kind);
     // Steps 4 to 10 of a saved payment.
     QCoro::Task<> onSaved(SettleOrderInfoBean order);
     virtual void updateMember(const SettleOrderInfoBean& order);
@@ -151,6 +151,9 @@ protected:
     // record, the table's diners as sent, no drawer.
     static void printFoundSale(const SettleOrderInfoBean& order, const postattempts::Attempt& attempt);
     static void printFoundRecharge(const SettleOrderInfoBean& order, const postattempts::Attempt& attempt);
+    // The paper of a return found booked from the list, as its own answer prints it: its way,
+    // the drawer for cash (the money is paid back now), the fee and facts kept with it.
+    static void printFoundRefund(SettleOrderInfoBean order, const postattempts::Attempt& attempt);
     // A sale found booked and paid: its goods leave its cart, its parked copy or its table.
     static void finishBookedGoods(const postattempts::Attempt& attempt);
 
@@ -184,6 +187,11 @@ protected:
     QString saleKey;
     // Its posts are of an online order: a return is looked up on that order's record.
     bool onlineOrder = false;
+    // A return posted without a settlement: what its paper prints beside the saved record (an
+    // online order's delivery fee, the refunded order's facts), kept with its attempt so a
+    // look-up prints what its own answer would.
+    std::optional<double> refundPaperFee;
+    std::optional<OrderRefundOriginalOrderInfo> refundPaperOriginal;
 
     QPointer<SettlementController> settlementController;
     QPointer<MemberController> memberController;

@@ -8,7 +8,6 @@
 #include "routes/cashier/settlement/SettlementController.h"
 #include "routes/cashier/settlement/payment/BasePaymentHandler.h"
 #include "routes/cashier/settlement/payment/PaymentTicketParams.h"
-#include "routes/cashier/settlement/payment/RefundOrderPrintService.h"
 #include "routes/common/member/MemberController.h"
 #include "utils/StringUtil.h"
 
@@ -62,6 +61,15 @@ postattempts::Attempt BasePaymentHandler::attemptOf(const QString& path, const J
     // An online order's return is booked on that order, not in the till's history.
     if (refund && (onlineOrder || (s && s->settleInfoParam.isTakeOutOrder == true)))
         a.extra["onlineOrderNo"] = payload.value("originalOrderNo", Json(""));
+    if (refund) {
+        const std::optional<double> fee = s ? s->settleInfoParam.sendAmount : refundPaperFee;
+        const std::optional<OrderRefundOriginalOrderInfo> original
+            = s ? s->settleInfoParam.orderRefundOriginalOrderInfo : refundPaperOriginal;
+        if (fee)
+            a.extra["sendAmount"] = *fee;
+        if (original)
+            a.extra["originalOrder"] = toJson(*original);
+    }
     return a;
 }
 
@@ -70,7 +78,7 @@ QCoro::Task<std::optional<postattempts::LookUp>> BasePaymentHandler::checkHeld(c
 {
     for (bool ask = withQuestion;; ask = true) {
         if (ask) {
-            QCoro::Task<bool> asking = askToCheckAgain(context);
+            QCoro::Task<bool> asking = askToCheckAgain(context, attempt.kind);
             if (!co_await std::move(asking))
                 co_return std::nullopt;
         }
@@ -150,7 +158,7 @@ QCoro::Task<QString> BasePaymentHandler::finishFoundSale(postattempts::Attempt a
         finishBookedGoods(attempt);
         OfflineOrderController::instance().increment();
         if (printing)
-            RefundOrderPrintService::printRefundOrderTicket(order, std::nullopt, std::nullopt);
+            printFoundRefund(order, attempt);
         co_return QString();
     }
     if (attempt.kind == postattempts::Kind::recharge) {
