@@ -207,9 +207,10 @@ QCoro::Task<bool> TakeOutOrderRefundPage::readBackLostRefund()
 
 void TakeOutOrderRefundPage::onReturnSettled()
 {
-    TakeOutOrderRefundService::markForReadBack(_orderNo);
+    // This page's own refund settles its held one itself, and reads its outcome.
     if (_busy || isDisposed())
         return;
+    TakeOutOrderRefundService::markForReadBack(_orderNo);
     _busy = true;
     auto run = [](QPointer<TakeOutOrderRefundPage> self) -> QCoro::Task<> {
         QCoro::Task<bool> reading = self->readBackLostRefund();

@@ -50,7 +50,7 @@ private:
     // page may go on (the order stands as it was).
     QCoro::Task<bool> readBackLostRefund();
     // A held return of this order was settled from the list of unknown posts: the order is read
-    // back now (or at the next confirm while something runs), and the page closes once refunded.
+    // back (again at the next confirm when it could not be), and the page closes once refunded.
     void onReturnSettled();
     QCoro::Task<> refundWithOriginalWay();
     QCoro::Task<> refundWithCash();
