@@ -69,6 +69,10 @@ postattempts::Attempt BasePaymentHandler::attemptOf(const QString& path, const J
             a.extra["sendAmount"] = *fee;
         if (original)
             a.extra["originalOrder"] = toJson(*original);
+        // Posted by a page of its own (an order's whole refund, an online order's channel
+        // refund): its paper prints whatever the settlement's receipt switch says.
+        if (!s)
+            a.extra["paperAlways"] = true;
     }
     return a;
 }
@@ -157,7 +161,7 @@ QCoro::Task<QString> BasePaymentHandler::finishFoundSale(postattempts::Attempt a
         // A return from the retail cart: the goods given back leave it, or they go back twice.
         finishBookedGoods(attempt);
         OfflineOrderController::instance().increment();
-        if (printing)
+        if (printing || (attempt.extra.is_object() && attempt.extra.value("paperAlways", false)))
             printFoundRefund(order, attempt);
         co_return QString();
     }
