@@ -874,16 +874,17 @@ TEST_F(TakeOutLostRefundWalk, ARefundFoundByLookUpShowsTheOrderRefundedAlsoAfter
     auto* guide = dialog<TakeOutRefundGuideDialog>();
     ASSERT_NE(guide, nullptr);
     click(guide->findChild<QWidget*>(QStringLiteral("confirmButton")));
-    ASSERT_TRUE(testutil::waitUntil([&] {
-        return toasts.contains(Messages::text(QStringLiteral("str_refund_not_confirmed")));
-    })) << toasts.join('|').toStdString();
+    const auto told = [&](const char* key) {
+        return testutil::waitUntil([&] { return toasts.contains(Messages::text(QString::fromLatin1(key))); });
+    };
+    ASSERT_TRUE(told("str_refund_not_confirmed")) << toasts.join('|').toStdString();
     gateway.lose.clear();
     EXPECT_EQ(demoOrder(no)["isRefund"], 1);
     ASSERT_TRUE(testutil::waitUntil([&] { return allAnswered() && !slot()->isBlocking(); }));
     EXPECT_TRUE(receipt.allBytes().isEmpty());
 
-    // The orders tab's list of payments not confirmed: Look up finds the refund booked.
-    // Leaving the refund page by the menu asks first; the cashier goes on.
+    // The orders tab's list of payments not confirmed, where Look up finds the refund booked;
+    // leaving the refund page by the menu asks first, and the cashier goes on.
     auto* home = window->findChild<HomePage*>();
     ASSERT_NE(home, nullptr);
     click(home->findChild<QWidget*>(QStringLiteral("menu_%1").arg(OrderPage::kHomeIndex)));
@@ -895,9 +896,7 @@ TEST_F(TakeOutLostRefundWalk, ARefundFoundByLookUpShowsTheOrderRefundedAlsoAfter
     auto* list = dialog<UnknownAttemptsDialog>();
     ASSERT_NE(list, nullptr);
     click(list->findChild<QWidget*>(QStringLiteral("unknownAttemptLookUp")));
-    ASSERT_TRUE(testutil::waitUntil([&] {
-        return toasts.contains(Messages::text(QStringLiteral("str_unknown_attempts_found_booked")));
-    })) << toasts.join('|').toStdString();
+    ASSERT_TRUE(told("str_unknown_attempts_found_booked")) << toasts.join('|').toStdString();
     ASSERT_TRUE(receipt.waitForClosed(1, 5000));
     const QString paper = escpostext::render(receipt.allBytes());
     const QString way = OrderCommonHandler::getPayWay(
