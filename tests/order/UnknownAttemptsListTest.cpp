@@ -280,7 +280,10 @@ TEST_F(UnknownAttemptsList, EachRowNamesItsGoodsOrOrderItsAmountAndAMaskedPhone)
     refund.body = Json{{"createTime", "2026-12-15 09:02:00"},
                        {"refundAmount", 20.13},
                        {"originalOrderNo", "TO20261215"},
-                       {"detailList", Json::array({Json{{"name", "Mango tea"}, {"refundCount", 1}}})}};
+                       // One of two of each goes back: the row names what it returns.
+                       {"detailList",
+                        Json::array({Json{{"name", "Americano"}, {"count", 2}, {"refundCount", 1}},
+                                     Json{{"name", "Sparkling water"}, {"count", 2}, {"refundCount", 1}}})}};
     Attempt deposit = unanswered(Kind::deposit, postattempts::pageSale(Kind::deposit), "2026-12-15 09:03:00", 0);
     deposit.payWay.reset();
     deposit.body = Json::array({Json{{"inventoryCount", 2}, {"createTime", "2026-12-15 09:03:00"}},
@@ -312,7 +315,8 @@ TEST_F(UnknownAttemptsList, EachRowNamesItsGoodsOrOrderItsAmountAndAMaskedPhone)
         {"a sale", sale, "Americano" + x + "2" + sep + "Latte" + x + "1.5", money("41.32"), "Chen Jia 012****6789"},
         {"an online order's refund",
          refund,
-         punctuation::captioned(text("str_dingdanhao"), QStringLiteral("TO20261215")) + " · Mango tea" + x + "1",
+         punctuation::captioned(text("str_dingdanhao"), QStringLiteral("TO20261215")) + " · Americano" + x + "1" + sep
+             + "Sparkling water" + x + "1",
          money("20.13"),
          {}},
         {"a deposit", deposit, "Red wine" + x + "2" + sep + "Whisky" + x + "1", Messages::text("str_jian", {"3"}),

@@ -5,6 +5,8 @@
 // books exactly what was paid, once.
 #include "payment/FoundSaleFixture.h"
 
+#include "routes/common/goods/OrderCommonHandler.h"
+
 namespace {
 
 TEST_F(FoundSaleTest, ASaleFoundBookedFromTheListIsOverWhereverItsGoodsAreAndPrintsOnce)
@@ -258,6 +260,7 @@ TEST_F(FoundSaleTest, AReturnFromTheCartFoundBookedFromTheListLeavesTheCart)
     // leaves it. Look up finds it booked: its paper prints and the goods leave the cart, so
     // they cannot be given back twice.
     RefundOrderPrintTemplate::install();
+    TicketTemplateConfigurationService::setCurrent(attributesOn({4, 6, 7, 8}));
     cart.goodsList = {scanned(1, 22)};
     SettleInfoParam back = refund(22);
     back.goodsBeans = cart.findSettleGoodsList();
@@ -273,7 +276,10 @@ TEST_F(FoundSaleTest, AReturnFromTheCartFoundBookedFromTheListLeavesTheCart)
     // The money was never handed back: its paper prints and the drawer opens for it.
     ASSERT_TRUE(testutil::waitUntil([this] { return printer.allBytes().count(kFoundReceiptCut) == 1; }))
         << paper().toStdString();
-    EXPECT_TRUE(paper().contains(QStringLiteral("22.00"))) << paper().toStdString();
+    // As its own answer prints it: how the money goes back.
+    for (const QString& shown : {QStringLiteral("22.00"), Messages::text(QStringLiteral("str_print_refund_way")),
+                                 OrderCommonHandler::getPayWay(1, std::nullopt)})
+        EXPECT_TRUE(paper().contains(shown)) << shown.toStdString() << '\n' << paper().toStdString();
     EXPECT_EQ(printer.allBytes().count(kDrawer), 1);
     EXPECT_EQ(bookedOfType(2).size(), 1u);
 }

@@ -7,6 +7,7 @@
 #include "routes/cashier/settlement/payment/PaySuccessDialogs.h"
 #include "routes/cashier/settlement/payment/RefundOrderHandler.h"
 #include "routes/cashier/settlement/payment/RefundOrderPrintService.h"
+#include "routes/common/goods/OrderCommonHandler.h"
 #include "routes/common/order/OrderInfoConvert.h"
 #include "printing/ticket/KitchenPrintTemplate.h"
 #include "printing/ticket/PrintTemplates.h"
@@ -133,7 +134,6 @@ TEST(OrderInfoConvert, ChosenPracticeTravelsAsTexts)
 TEST(RefundOrderPrintService, ReceiptAndKitchenLines)
 {
     const RefundOrderTicketPrintParam p = RefundOrderPrintService::refundTicket(savedRefund(), std::nullopt);
-    EXPECT_TRUE(*p.isOpenBox);
     EXPECT_FALSE(*p.isTakeOutOrder);
     EXPECT_FALSE(p.sendAmount);
     EXPECT_EQ(p.backAmount, QStringLiteral("27.00"));
@@ -173,6 +173,26 @@ TEST(RefundOrderPrintService, ReceiptAndKitchenLines)
     SettleOrderInfoBean empty = savedRefund();
     empty.detailList.reset();
     EXPECT_FALSE(RefundOrderPrintService::kitchenTicket(empty, p, std::nullopt));
+}
+
+// The paper says how the money went back; only cash opens the drawer, to pay it out.
+TEST(RefundOrderPrintService, TheWayBackIsPrintedAndOnlyCashOpensTheDrawer)
+{
+    const struct Case {
+        std::optional<qint64> payWay, paySoft;
+        bool drawer;
+    } cases[] = {{1, std::nullopt, true},  {2, 0, false},
+                 {3, std::nullopt, false}, {5, std::nullopt, false},
+                 {6, std::nullopt, false}, {std::nullopt, std::nullopt, false}};
+    for (const Case& c : cases) {
+        SettleOrderInfoBean o = savedRefund();
+        o.payWay = c.payWay;
+        o.paySoft = c.paySoft;
+        const RefundOrderTicketPrintParam p = RefundOrderPrintService::refundTicket(o, std::nullopt);
+        EXPECT_EQ(p.isOpenBox, c.drawer) << c.payWay.value_or(-1);
+        const QString way = OrderCommonHandler::getPayWay(c.payWay, c.paySoft);
+        EXPECT_EQ(p.refundWay.value_or(QString()), way) << c.payWay.value_or(-1);
+    }
 }
 
 TEST(RefundOrderPrintService, DeliveryFeeEvenZeroGivesTheOnlineOrderLayout)
@@ -250,6 +270,18 @@ TEST_F(RefundTicketText, OnlineOrderRefundShowsBareGoodsAndTheDeliveryFee)
     EXPECT_TRUE(online.contains(s.createJustifiedTextLine(QStringLiteral("Delivery fee:"), QString())));
     EXPECT_TRUE(online.endsWith(s.createJustifiedTextLine(QStringLiteral("Return amount:"), QStringLiteral("27.00"))
                                 + s.newLine(4)));
+}
+
+// The refund method follows the time on both layouts, on the shop's settlement method line switch.
+TEST_F(RefundTicketText, TheRefundMethodFollowsTheTimeOnBothLayouts)
+{
+    p.settleDate = QStringLiteral("2026-12-15 09:00:00");
+    p.refundWay = QStringLiteral("Mobile payment (WeChat)");
+    const QString shown = s.createJustifiedTextLine(QStringLiteral("Settlement time:"), *p.settleDate)
+        + s.createJustifiedTextLine(QStringLiteral("Refund method:"), *p.refundWay);
+    EXPECT_TRUE(RefundOrderPrintTemplate(printer, p, attributesOn({5, 7})).createTemplate().contains(shown));
+    EXPECT_TRUE(TakeOutRefundOrderPrintTemplate(printer, p, attributesOn({5, 7})).createTemplate().contains(shown));
+    EXPECT_FALSE(RefundOrderPrintTemplate(printer, p, attributesOn({5})).createTemplate().contains(*p.refundWay));
 }
 
 class RefundFlowTest : public PaymentTest {
@@ -341,7 +373,7 @@ TEST_F(RefundFlowTest, TakeOutRefundSendsItsMemberAndOriginalRefundFlag)
 TEST_F(RefundFlowTest, RefundByGoodsFromTheRetailCartPrintsAndClears)
 {
     SettlementController::updatePrintTicketSwitch(true);
-    TicketTemplateConfigurationService::setCurrent(attributesOn({4, 8}));
+    TicketTemplateConfigurationService::setCurrent(attributesOn({4, 7, 8}));
     receiptPrinter(1);
     const int counter = OfflineOrderController::instance().counter();
     GoodsBean taxed = line(1, 10, 3);
@@ -382,6 +414,9 @@ TEST_F(RefundFlowTest, RefundByGoodsFromTheRetailCartPrintsAndClears)
     const QByteArray bytes = printer.allBytes();
     EXPECT_EQ(bytes.indexOf(kDrawer), 2) << bytes.toHex(' ').toStdString();
     EXPECT_TRUE(bytes.contains("Product returns and exchanges"));
+    // How the money went back.
+    EXPECT_TRUE(bytes.contains(Messages::text(QStringLiteral("str_print_refund_way")).toUtf8()));
+    EXPECT_TRUE(bytes.contains(OrderCommonHandler::getPayWay(1, std::nullopt).toUtf8()));
     EXPECT_TRUE(bytes.contains("0.250"));
     EXPECT_TRUE(bytes.contains("2.70"));
     EXPECT_TRUE(bytes.contains("33.00"));

@@ -4,12 +4,17 @@
 // stop of a failed refund and the cash refund through the real settlement page.
 #include "payment/PaymentFixture.h"
 
+#include "EscPosText.h"
+
 #include "printing/ticket/RefundOrderPrintTemplate.h"
 #include "printing/ticket/TakeOutRefundOrderPrintTemplate.h"
 #include "routes/base/NestedRouteNavigator.h"
 #include "routes/base/PaneNavigator.h"
 #include "routes/cashier/settlement/payment/PaySuccessDialogs.h"
 #include "routes/cashier/settlement/payment/RefundOrderPrintService.h"
+#include "routes/common/PostAttempts.h"
+#include "routes/common/dialog/UnknownAttemptsDialog.h"
+#include "routes/common/goods/OrderCommonHandler.h"
 #include "routes/takeout/TakeOutOrderDetailsPage.h"
 #include "routes/takeout/TakeOutOrderListPage.h"
 #include "routes/takeout/TakeOutOrderRefundGoodsItemWidget.h"
@@ -627,7 +632,7 @@ protected:
         RefundOrderPrintTemplate::install();
         TakeOutRefundOrderPrintTemplate::install();
         SettlementController::updatePrintTicketSwitch(true);
-        TicketTemplateConfigurationService::setCurrent(attributesOn({4, 8}));
+        TicketTemplateConfigurationService::setCurrent(attributesOn({4, 7, 8}));
         receiptPrinter(1);
         TakeOutOrderDetailsPage::setRefundRoad(&TakeOutOrderRefundPage::open);
         ok("GET", "wechat/getMiniproparmSetting", Json{{"timeOut", 15}, {"sendType", 1}});
@@ -653,6 +658,11 @@ protected:
                 order["orderNo"] = "TK" + std::to_string(saved.size() + 1);
                 order["isOrder"] = false;
                 saved[key] = order;
+            }
+            if (dropAfterBooking) {
+                Reply dropped;
+                dropped.dropConnection = true;
+                return dropped;
             }
             return Reply::envelope(saved[key], 0);
         });
@@ -728,6 +738,16 @@ protected:
         ASSERT_TRUE(testutil::waitUntil([this] { return !toasts.isEmpty() && stub.pending() == 0; }));
         ASSERT_TRUE(testutil::deliverPosted(2));
     }
+    // Back to the paying channel from the way dialog; the answer does not come.
+    void refundToTheChannelUnanswered(QWidget* refundPage)
+    {
+        confirm(refundPage);
+        auto* guide = waitForDialog<TakeOutRefundGuideDialog>();
+        ASSERT_NE(guide, nullptr);
+        click(guide->findChild<QWidget*>("confirmButton"));
+        ASSERT_TRUE(testutil::waitUntil([this] { return toasts.contains(text("str_refund_not_confirmed")); }));
+        ASSERT_TRUE(testutil::waitUntil([this] { return !OverlaySlot::of(&nav)->isBlocking(); }));
+    }
     // The refund refundPage has closed and the details have read the order again (reads in all).
     void waitForRefunded(int reads = 2)
     {
@@ -740,6 +760,8 @@ protected:
     std::vector<Json> refunds;
     std::map<std::string, Json> saved;
     bool drop = false;
+    // The refund is booked, its answer lost.
+    bool dropAfterBooking = false;
     // The next refund's answer, once.
     std::optional<Reply> firstRefundReply;
 };
@@ -871,6 +893,11 @@ TEST_P(TakeOutPointsPaidRefundRows, ShowTheirShareOfWhatWasPaidAsTheReceiptPrint
     for (size_t i = 0; i < 2; ++i)
         EXPECT_EQ((*receipt.commodities)[i].totalAmount.value_or(QString()), QString::fromLatin1(c.amounts[i])) << i;
     ASSERT_TRUE(printer.waitForClosed(1));
+    // Back to WeChat: the paper says so, and the drawer stays shut.
+    const QString paper = escpostext::render(printer.allBytes());
+    for (const QString& printed : {text("str_print_refund_way"), OrderCommonHandler::getPayWay(3, 1)})
+        EXPECT_TRUE(paper.contains(printed)) << printed.toStdString() << '\n' << paper.toStdString();
+    EXPECT_EQ(printer.allBytes().count(kDrawer), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(WholeOrOneWaterFewer, TakeOutPointsPaidRefundRows, ::testing::Bool());
@@ -938,12 +965,7 @@ TEST_F(TakeOutOrderRefundPageTest, ALostChannelRefundThatWentThroughOffersNoCash
     TakeOutOrderRefundPage* refundPage = openRefund(order, refunded(order));
     ASSERT_NE(refundPage, nullptr);
     drop = true;
-    confirm(refundPage);
-    auto* guide = waitForDialog<TakeOutRefundGuideDialog>();
-    ASSERT_NE(guide, nullptr);
-    click(guide->findChild<QWidget*>("confirmButton"));
-    ASSERT_TRUE(testutil::waitUntil([this] { return toasts.contains(text("str_refund_not_confirmed")); }));
-    testutil::waitUntil([this] { return !OverlaySlot::of(&nav)->isBlocking(); });
+    ASSERT_NO_FATAL_FAILURE(refundToTheChannelUnanswered(refundPage));
     const size_t posted = refunds.size();
     // The server did refund it: confirming again reads the order back and leaves the page,
     // never offering the cash refund.
@@ -951,6 +973,48 @@ TEST_F(TakeOutOrderRefundPageTest, ALostChannelRefundThatWentThroughOffersNoCash
     ASSERT_NO_FATAL_FAILURE(waitForRefunded(3));
     EXPECT_EQ(nav.findChild<TakeOutRefundGuideDialog*>(), nullptr);
     EXPECT_EQ(refunds.size(), posted);
+}
+
+// A WeChat refund of the whole order booked by the back office, its answer lost; the cashier
+// leaves it, and Look up in the list of payments not confirmed finds it: the refund page closes,
+// the details read the order refunded and offer no refund (no second refund can go), and the
+// receipt is the one its own answer prints: the online layout with the fee and the refund
+// method, and no drawer, as no money left the till.
+TEST_F(TakeOutOrderRefundPageTest, ARefundFoundByLookUpShowsTheOrderRefundedAndPrintsAsItsOwnAnswer)
+{
+    TakeOutOrderRefundPage* refundPage = openRefund(takeOutSale(), refunded(takeOutSale()));
+    ASSERT_NE(refundPage, nullptr);
+    dropAfterBooking = true;
+    ASSERT_NO_FATAL_FAILURE(refundToTheChannelUnanswered(refundPage));
+    dropAfterBooking = false;
+    ASSERT_EQ(saved.size(), 1u);
+    ASSERT_EQ(postattempts::unknownHere().size(), 1u);
+    EXPECT_NE(nav.findChild<TakeOutOrderRefundPage*>(), nullptr);
+
+    UnknownAttemptsDialog::open(&nav);
+    auto* list = waitForDialog<UnknownAttemptsDialog>();
+    ASSERT_NE(list, nullptr);
+    QPushButton* lookUp = nullptr;
+    ASSERT_TRUE(testutil::waitUntil(
+        [&] { return (lookUp = list->findChild<QPushButton*>("unknownAttemptLookUp")) && lookUp->isVisible(); }));
+    click(lookUp);
+    ASSERT_TRUE(testutil::waitUntil([] { return postattempts::unknownHere().empty(); }));
+
+    // The order as it now stands: refunded, its refund button gone.
+    ASSERT_TRUE(testutil::waitUntil([this] { return !nav.findChild<TakeOutOrderRefundPage*>(); }));
+    ASSERT_TRUE(testutil::waitUntil([this] {
+        return !OverlaySlot::of(&nav)->isBlocking() && stub.pending() == 0
+            && nav.findChild<QWidget*>("takeOutDetailsTitle") && !nav.findChild<QPushButton*>("takeOutRefund");
+    }));
+    EXPECT_TRUE(testutil::holdsFor([this] { return !nav.findChild<QPushButton*>("takeOutRefund"); }, 100));
+    EXPECT_EQ(refunds.size(), 1u);
+
+    ASSERT_TRUE(printer.waitForClosed(1));
+    const QString paper = escpostext::render(printer.allBytes());
+    for (const QString& shown : {text("str_peisongfei8"), QStringLiteral("50.00"), text("str_print_refund_way"),
+                                 OrderCommonHandler::getPayWay(3, 1)})
+        EXPECT_TRUE(paper.contains(shown)) << shown.toStdString() << '\n' << paper.toStdString();
+    EXPECT_EQ(printer.allBytes().count(kDrawer), 0);
 }
 
 TEST_F(TakeOutOrderRefundPageTest, AFailedRefundIsStoppedForCash)

@@ -78,7 +78,7 @@ protected:
         payWith(mode);
         if (refunding)
             ASSERT_TRUE(testutil::waitUntil(
-                [this] { return toasts.contains(Messages::text(QStringLiteral("str_settle_not_confirmed"))); }));
+                [this] { return toasts.contains(Messages::text(QStringLiteral("str_refund_settle_not_confirmed"))); }));
         else
             ASSERT_NO_FATAL_FAILURE(checkLater());
         postAnswer.reset();

@@ -4,6 +4,7 @@
 // dot in the takeout list); a scan-to-order order made through "/demo/takeout/new" is announced
 // as received and its receipt and kitchen ticket come out. The waiting delivery is then opened,
 // accepted (its tickets come out), sent and completed.
+#include "LosingGateway.h"
 #include "PrinterShellFixture.h"
 
 #include "EscPosText.h"
@@ -16,7 +17,11 @@
 #include "routes/base/SmartRefreshListWidget.h"
 #include "routes/base/dialog/ShowAlertDialog.h"
 #include "routes/cashier/settlement/SettlementMainPage.h"
+#include "routes/common/PostAttempts.h"
 #include "routes/common/dialog/CommonSingleSelectDialog.h"
+#include "routes/common/dialog/UnknownAttemptsDialog.h"
+#include "routes/common/goods/OrderCommonHandler.h"
+#include "routes/order/page/OrderPage.h"
 #include "routes/common/database/takeout/service/TakeOutNewOrderService.h"
 #include "routes/common/database/takeout/service/TakeOutWaitReceiptOrderService.h"
 #include "routes/common/speech/SpeechTtsManager.h"
@@ -283,6 +288,29 @@ protected:
                 return true;
         return false;
     }
+};
+
+// The refund roads through a gateway that can lose the demo's answer, the receipt printer linked
+// to the cash drawer.
+class TakeOutLostRefundWalk : public TakeOutOrderRefundPageWalk {
+protected:
+    void SetUp() override
+    {
+        TakeOutOrderRefundPageWalk::SetUp();
+        postattempts::forgetAll();
+        TicketPrinterConfiguration cashier = loopbackPrinter(QStringLiteral("receipt"));
+        cashier.printCountBean->returnOrderCount = 1;
+        cashier.relationMoneyBox = true;
+        PrinterConfigurationHandler::saveConfiguration(cashier);
+        ASSERT_TRUE(gateway.start(demo.get()));
+    }
+    void TearDown() override
+    {
+        TakeOutOrderRefundPageWalk::TearDown();
+        postattempts::forgetAll();
+    }
+
+    LosingGateway gateway;
 };
 
 } // namespace
@@ -822,4 +850,74 @@ TEST_F(TakeOutOrderRefundPageWalk, AFailedRefundTurnedToCashShowsAndPrintsTheAmo
     }
     ASSERT_TRUE(testutil::waitUntil([&] { return window->findChild<TakeOutOrderRefundPage*>() == nullptr; }));
     EXPECT_EQ(NumberUtil::money(demoOrder(no)["refundAmount"].get<double>()), converted);
+}
+
+// An online order refunded to WeChat whose answer the gateway loses after the demo booked it. Look
+// up in the list of payments not confirmed finds it: the refund page closes, the details show
+// the order refunded with no refund button (a new search too), so no second refund can go; the
+// receipt prints as the refund's own answer would, saying how the money went back, and the drawer
+// stays shut, as nothing left the till.
+TEST_F(TakeOutLostRefundWalk, ARefundFoundByLookUpShowsTheOrderRefundedAlsoAfterANewSearch)
+{
+    ASSERT_NO_FATAL_FAILURE(openTakeOutTab());
+    const Json sale = demoOrder([](const Json& o) {
+        return o["orderSource"] == 5 && o["status"] == 5 && o["detailList"].size() == 4 && !o.contains("isRefund");
+    });
+    const QString no = QString::fromStdString(sale.value("orderNo", std::string()));
+    TakeOutOrderRefundPage* page = nullptr;
+    openRefundPage(no, page);
+    ASSERT_NE(page, nullptr);
+    const QString amount = labelIn(page, "takeOutRefundAmount");
+
+    gateway.lose = QStringLiteral("OrderOffline/refund");
+    ASSERT_NO_FATAL_FAILURE(tap("takeOutRefundConfirm"));
+    auto* guide = dialog<TakeOutRefundGuideDialog>();
+    ASSERT_NE(guide, nullptr);
+    click(guide->findChild<QWidget*>(QStringLiteral("confirmButton")));
+    const auto told = [&](const char* key) {
+        return testutil::waitUntil([&] { return toasts.contains(Messages::text(QString::fromLatin1(key))); });
+    };
+    ASSERT_TRUE(told("str_refund_not_confirmed")) << toasts.join('|').toStdString();
+    gateway.lose.clear();
+    EXPECT_EQ(demoOrder(no)["isRefund"], 1);
+    ASSERT_TRUE(testutil::waitUntil([&] { return allAnswered() && !slot()->isBlocking(); }));
+    EXPECT_TRUE(receipt.allBytes().isEmpty());
+
+    // The orders tab's list of payments not confirmed, where Look up finds the refund booked;
+    // leaving the refund page by the menu asks first, and the cashier goes on.
+    auto* home = window->findChild<HomePage*>();
+    ASSERT_NE(home, nullptr);
+    click(home->findChild<QWidget*>(QStringLiteral("menu_%1").arg(OrderPage::kHomeIndex)));
+    ASSERT_NO_FATAL_FAILURE(confirmQuestion());
+    ASSERT_TRUE(testutil::waitUntil([&] { return home->currentIndex() == OrderPage::kHomeIndex; }));
+    QPushButton* listButton = unknownAttemptsButton();
+    ASSERT_NE(listButton, nullptr);
+    click(listButton);
+    auto* list = dialog<UnknownAttemptsDialog>();
+    ASSERT_NE(list, nullptr);
+    click(list->findChild<QWidget*>(QStringLiteral("unknownAttemptLookUp")));
+    ASSERT_TRUE(told("str_unknown_attempts_found_booked")) << toasts.join('|').toStdString();
+    ASSERT_TRUE(receipt.waitForClosed(1, 5000));
+    const QString paper = escpostext::render(receipt.allBytes());
+    const QString way = OrderCommonHandler::getPayWay(
+        sale["payWay"].get<qint64>(),
+        sale.value("paySoft", Json()).is_number() ? std::optional<qint64>(sale["paySoft"]) : std::nullopt);
+    for (const QString& printed : {amount, Messages::text(QStringLiteral("str_print_refund_way")), way})
+        EXPECT_TRUE(paper.contains(printed)) << printed.toStdString() << '\n' << paper.toStdString();
+    EXPECT_FALSE(paper.contains(QStringLiteral("[cash drawer]"))) << paper.toStdString();
+    closeDialog(list);
+
+    // Back on the takeout tab: the order refunded, nothing left to refund, after a new search too.
+    click(home->findChild<QWidget*>(QStringLiteral("menu_%1").arg(TakeOutOrderPage::kHomeIndex)));
+    ASSERT_TRUE(testutil::waitUntil(
+        [&] {
+            return home->currentIndex() == TakeOutOrderPage::kHomeIndex && !window->findChild<TakeOutOrderRefundPage*>()
+                && window->findChild<TakeOutOrderDetailsPage*>() && !slot()->isBlocking() && allAnswered()
+                && !shown(QStringLiteral("takeOutRefund"));
+        },
+        10000));
+    ASSERT_NO_FATAL_FAILURE(search(no));
+    EXPECT_TRUE(testutil::holdsFor([&] { return !shown(QStringLiteral("takeOutRefund")); }, 200));
+    EXPECT_EQ(NumberUtil::money(demoOrder(no)["refundAmount"].get<double>()), amount);
+    EXPECT_TRUE(postattempts::unknownHere().empty());
 }

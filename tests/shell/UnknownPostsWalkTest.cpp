@@ -2,6 +2,7 @@
 // meets them: a table's Place order left for later is asked about when the table is left,
 // listed, and once looked up prints its kitchen ticket once; a return left unconfirmed keeps
 // its page from being left by the menu without a word.
+#include "LosingGateway.h"
 #include "PrinterShellFixture.h"
 
 #include "EscPosText.h"
@@ -18,8 +19,6 @@
 #include "routes/order/widget/OrderRefundGoodsItemWidget.h"
 #include "routes/cashier/retail/ShopCartForRetailController.h"
 #include "routes/cashier/settlement/SettlementMainPage.h"
-#include "support/BackOfficeStub.h"
-#include "support/DemoOnStub.h"
 #include "widgets/CommonTextLabel.h"
 
 #include <QLabel>
@@ -37,15 +36,7 @@ protected:
         PrinterShellFixture::SetUp();
         postattempts::forgetAll();
         // The till talks to the demo through a gateway that can lose an answer the demo gave.
-        ASSERT_TRUE(front.start());
-        front.on("*", "*", [this](const BackOfficeStub::Request& r) {
-            BackOfficeStub::Reply reply = demoReplyTo(demo.get(), r);
-            if (r.method == "POST" && r.path == lose)
-                return BackOfficeStub::Reply::raw("Bad Gateway", 502);
-            return reply;
-        });
-        qputenv("KORVANE_API_BASE", front.baseUrl().toUtf8());
-        ASSERT_TRUE(HttpManager::instance().init(front.baseUrl()));
+        ASSERT_TRUE(gateway.start(demo.get()));
         TicketPrinterConfiguration cook = loopbackPrinter(QStringLiteral("kitchen"), TicketPointType::kitchen);
         cook.printCountBean->placeOrderCount = 1;
         cook.printGoodtype = 2;
@@ -89,8 +80,8 @@ protected:
         ASSERT_TRUE(testutil::waitUntil([&] { return !closing || !closing->isVisible(); }));
     }
 
-    BackOfficeStub front;
-    QString lose;
+    LosingGateway gateway;
+    QString& lose = gateway.lose;
 };
 
 TEST_F(UnknownPostsWalk, APlaceOrderLeftForLaterIsAskedAboutListedAndPrintsItsKitchenTicketOnce)
@@ -224,7 +215,7 @@ TEST_F(UnknownPostsWalk, AnUnconfirmedReturnPageAsksBeforeTheMenuLeavesIt)
     auto* settlement = dialog<SettlementMainPage>();
     ASSERT_NO_FATAL_FAILURE(payInCash(settlement));
     ASSERT_TRUE(testutil::waitUntil([&] {
-        return toasts.contains(Messages::text(QStringLiteral("str_settle_not_confirmed")));
+        return toasts.contains(Messages::text(QStringLiteral("str_refund_settle_not_confirmed")));
     })) << toasts.join('|').toStdString();
     lose.clear();
     QPointer<SettlementMainPage> closing(settlement);

@@ -6,6 +6,7 @@
 #include "eventbus/Events.h"
 #include "routes/base/PaneNavigator.h"
 #include "routes/base/SmartRefreshListWidget.h"
+#include "routes/common/PostAttempts.h"
 #include "routes/common/database/takeout/service/TakeOutNewOrderService.h"
 #include "routes/takeout/TakeOutOrderListPage.h"
 #include "routes/takeout/TakeOutOrderPage.h"
@@ -263,4 +264,36 @@ TEST_F(TakeOutOrderListPageTest, ANewOrderShowsFirstAtTheTopAndLeavesAScrolledLi
         ASSERT_TRUE(testutil::waitUntil([this] { return !opened.isEmpty(); }));
         EXPECT_EQ(opened, QStringList{"N6"});
     }
+}
+
+// A return whose answer was lost, settled by a look-up from the list of payments not confirmed:
+// an online order's reloads the list, so its row reads the order as it now stands; a return of a
+// till's own sale leaves the list alone.
+TEST_F(TakeOutOrderListPageTest, AnOnlineReturnSettledFromTheListOfUnknownPostsReloadsTheList)
+{
+    postattempts::forgetAll();
+    waitForQueries(1);
+    const auto heldReturn = [](const char* orderNo, const char* createTime, bool online) {
+        postattempts::Attempt a;
+        a.kind = postattempts::Kind::refund;
+        a.path = QStringLiteral("OrderOffline/refund");
+        a.body = Json{{"createTime", createTime}, {"originalOrderNo", orderNo}, {"refundAmount", 18.5}};
+        a.time = QString::fromLatin1(createTime);
+        a.saleKey = postattempts::visitSale(postattempts::newSaleId());
+        a.id = postattempts::idOf(a.kind, a.time, a.saleKey);
+        if (online)
+            a.extra = Json{{"onlineOrderNo", orderNo}};
+        postattempts::hold(a);
+        postattempts::markUnknown(a.id);
+        return a.id;
+    };
+    const QString tills = heldReturn("XS1", "2026-12-15 09:00:00", false);
+    const QString online = heldReturn("N4", "2026-12-15 09:01:00", true);
+
+    postattempts::end(tills);
+    EXPECT_TRUE(testutil::holdsFor([this] { return count("OrderOffline/smallList") == 1; }, 100));
+    postattempts::end(online);
+    ASSERT_NO_FATAL_FAILURE(waitForQueries(2));
+    EXPECT_EQ(rows().size(), 4);
+    postattempts::forgetAll();
 }

@@ -6,6 +6,8 @@
 struct RefundOrderTicketPrintParam : TicketPrintBaseParam {
     std::optional<QString> orderNo;
     std::optional<QString> settleDate;
+    // How the money went back ("Cash payment", "Mobile payment (WeChat)", ...).
+    std::optional<QString> refundWay;
     std::optional<std::vector<TicketPrintGoodsInfoBean>> commodities;
     std::optional<QString> backAmount;
     std::optional<QString> sendAmount;
@@ -19,6 +21,7 @@ struct RefundOrderTicketPrintParam : TicketPrintBaseParam {
         baseFields(v);
         v("orderNo", orderNo);
         v("settleDate", settleDate);
+        v("refundWay", refundWay);
         v("commodities", commodities);
         v("backAmount", backAmount);
         v("sendAmount", sendAmount);

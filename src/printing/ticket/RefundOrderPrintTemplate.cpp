@@ -55,6 +55,8 @@ QString RefundOrderPrintTemplate::createTemplate() const
         t += s.createJustifiedTextLine(Messages::text("str_dingdanhao0"), p.orderNo);
     if (on(A::TYPE_SETTLE_TIME))
         t += s.createJustifiedTextLine(Messages::text("str_jiesuanshijian0"), p.settleDate);
+    if (on(A::TYPE_SETTLE_TYPE) && isPresent(p.refundWay))
+        t += s.createJustifiedTextLine(Messages::text("str_print_refund_way"), p.refundWay);
     const auto [caption, value] = orderTypeLine();
     t += s.createJustifiedTextLine(caption, value);
     if (on(A::TYPE_GOODS_INFO)) {

@@ -1,6 +1,7 @@
 #pragma once
-// The refund receipt: order number and time, what went back, taxes and fee, and the amount
-// paid back. The print service opens the cash drawer from the job; this text never does.
+// The refund receipt: order number, time and the way the money went back, what went back,
+// taxes and fee, and the amount paid back. The print service opens the cash drawer from the
+// job; this text never does.
 #include "models/print/RefundOrderTicketPrintParam.h"
 #include "printing/ticket/BasePrintTemplate.h"
 

@@ -44,10 +44,11 @@ std::function<bool()>& cartKeeper()
     static std::function<bool()> keeper;
     return keeper;
 }
-bool& paymentNotConfirmed()
+// The text key of what a post that met the expiry tells; empty when none did.
+QString& paymentNotConfirmed()
 {
-    static bool met = false;
-    return met;
+    static QString textKey;
+    return textKey;
 }
 } // namespace
 
@@ -64,9 +65,9 @@ void TokenExpiredHandler::setCartKeeper(std::function<bool()> keeper)
     cartKeeper() = std::move(keeper);
 }
 
-void TokenExpiredHandler::notePaymentNotConfirmed()
+void TokenExpiredHandler::notePaymentNotConfirmed(const char* textKey)
 {
-    paymentNotConfirmed() = true;
+    paymentNotConfirmed() = QString::fromLatin1(textKey);
 }
 
 void TokenExpiredHandler::logout()
@@ -93,11 +94,10 @@ QCoro::Task<> TokenExpiredHandler::run()
         loading.hideLoading();
         co_await tellCartNotKept();
     }
-    if (std::exchange(paymentNotConfirmed(), false)) {
+    if (const QString notConfirmed = std::exchange(paymentNotConfirmed(), QString()); !notConfirmed.isEmpty()) {
         loading.hideLoading();
         MLog::d(kTokenExpiredHandlerPlace, QStringLiteral("payment"), QStringLiteral("not confirmed at the expiry"));
-        co_await tell(Messages::text(QStringLiteral("str_expiry_payment_not_confirmed")),
-                      QStringLiteral("expiryPaymentNotConfirmed"));
+        co_await tell(Messages::text(notConfirmed), QStringLiteral("expiryPaymentNotConfirmed"));
     }
     PettyCashService::getInstance().setupSubmitStatus(false);
     Global::cleanUserCacheData();

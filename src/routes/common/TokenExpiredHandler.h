@@ -22,9 +22,9 @@ public:
     // progress could not be kept: the cashier is told, and answers, before the login page.
     static void setCartKeeper(std::function<bool()> keeper);
 
-    // A payment met the expiry: it stays held, not confirmed, and the cashier is told so
-    // before the login page opens.
-    static void notePaymentNotConfirmed();
+    // A payment met the expiry: it stays held, not confirmed, and the cashier is told so (in
+    // the text of textKey) before the login page opens.
+    static void notePaymentNotConfirmed(const char* textKey = "str_expiry_payment_not_confirmed");
 
     // Starts the sequence unless it has started already.
     void logout();

@@ -24,8 +24,8 @@ Json fieldOf(const Json& object, const char* key)
 // How many goods a row names before it only counts the rest.
 constexpr int kUnknownRowGoodsNamed = 5;
 
-// "Americano ×2, Latte ×1 +3": each line's name and count (its countKey, else its otherCountKey).
-QString goodsListText(const Json& lines, const char* nameKey, const char* countKey, const char* otherCountKey)
+// "Americano ×2, Latte ×1 +3": each line's name and count (its countKey).
+QString goodsListText(const Json& lines, const char* nameKey, const char* countKey)
 {
     QStringList named;
     int more = 0;
@@ -39,9 +39,7 @@ QString goodsListText(const Json& lines, const char* nameKey, const char* countK
             ++more;
             continue;
         }
-        Json count = line.is_object() ? line.value(countKey, Json()) : Json();
-        if (!count.is_number() && otherCountKey)
-            count = line.value(otherCountKey, Json());
+        const Json count = line.is_object() ? line.value(countKey, Json()) : Json();
         named << (count.is_number() ? name + QStringLiteral(" \u00D7")
                           + NumberUtil::formatDoubleNumber(count.get<double>(), 3, false).value_or(QString())
                                     : name);
@@ -131,8 +129,12 @@ QString goodsText(const postattempts::Attempt& attempt)
     const char* nameKey = "name";
     const char* countKey = "count";
     switch (attempt.kind) {
-    case Kind::sale:
-    case Kind::refund: lines = fieldOf(attempt.body, "detailList"); break;
+    case Kind::sale: lines = fieldOf(attempt.body, "detailList"); break;
+    case Kind::refund:
+        // A return's line names what it gives back; its "count" is what the sale sold.
+        lines = fieldOf(attempt.body, "detailList");
+        countKey = "refundCount";
+        break;
     case Kind::stockIn:
         lines = fieldOf(attempt.body, "list");
         nameKey = "commodityName";
@@ -149,7 +151,7 @@ QString goodsText(const postattempts::Attempt& attempt)
         break;
     case Kind::recharge: return QString();
     }
-    return goodsListText(lines, nameKey, countKey, attempt.kind == Kind::refund ? "refundCount" : nullptr);
+    return goodsListText(lines, nameKey, countKey);
 }
 
 QString orderText(const postattempts::Attempt& attempt)

@@ -7,6 +7,7 @@
 #include "routes/base/ToastMan.h"
 #include "routes/base/dialog/CommonDialogHandler.h"
 #include "routes/common/CashierConfigurationService.h"
+#include "routes/common/HeldReturnsWatch.h"
 #include "routes/common/dialog/CommonSingleSelectDialog.h"
 #include "routes/takeout/TakeOutEventHandler.h"
 #include "routes/takeout/TakeOutOrderCommonHandler.h"
@@ -44,6 +45,15 @@ TakeOutOrderDetailsPage::TakeOutOrderDetailsPage(TakeOutOrderModel row, QWidget*
     , _acceptButtonText(Messages::text("str_jiedan"))
 {
     setObjectName(QStringLiteral("TakeOutOrderDetailsPage"));
+    // A return of this order found booked from the list of unknown posts shows as after its own
+    // answer: the order read again, its refund button gone.
+    new HeldReturnsWatch(
+        HeldReturnsWatch::returnsOf([this] { return _row.orderNo.value_or(QString()); }),
+        [this] {
+            if (!isDisposed())
+                queryOrderDetail();
+        },
+        this);
 }
 
 TakeOutOrderDetailsPage::~TakeOutOrderDetailsPage() = default;

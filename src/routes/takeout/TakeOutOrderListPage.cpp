@@ -7,6 +7,7 @@
 #include "languagepack/Punctuation.h"
 #include "routes/base/PaneNavigator.h"
 #include "routes/base/TapArea.h"
+#include "routes/common/HeldReturnsWatch.h"
 #include "routes/common/database/takeout/service/TakeOutNewOrderService.h"
 #include "routes/takeout/TakeOutRequests.h"
 #include "utils/Clock.h"
@@ -106,6 +107,14 @@ void TakeOutOrderListPage::initState()
               if (self && !self->isDisposed())
                   self->pullToRefresh();
           });
+    // An online order's return found booked from the list of unknown posts: its row reads it.
+    new HeldReturnsWatch(
+        HeldReturnsWatch::onlineReturns(),
+        [this] {
+            if (!isDisposed())
+                pullToRefresh();
+        },
+        this);
 }
 
 void TakeOutOrderListPage::dispose()

@@ -7,6 +7,7 @@
 #include "routes/base/ToastMan.h"
 #include "routes/cashier/settlement/SettlementMainPage.h"
 #include "routes/common/CashierConfigurationService.h"
+#include "routes/common/HeldReturnsWatch.h"
 #include "routes/order/widget/RefundPageParts.h"
 #include "routes/takeout/TakeOutOrderListPage.h"
 #include "routes/takeout/TakeOutOrderRefundGoodsItemWidget.h"
@@ -34,8 +35,11 @@ const QString kTakeOutRefundPrefix = QStringLiteral("takeOutRefund");
 TakeOutOrderRefundPage::TakeOutOrderRefundPage(TakeOutOrderDetailModel order, QWidget* parent)
     : RefundPageFrame(kTakeOutRefundPrefix, kTakeOutRefundPane, parent)
     , _order(std::move(order))
+    , _orderNo(_order.orderNo.value_or(QString()))
 {
     setObjectName(QStringLiteral("TakeOutOrderRefundPage"));
+    new HeldReturnsWatch(
+        HeldReturnsWatch::returnsOf([this] { return _orderNo; }), [this] { onReturnSettled(); }, this);
 }
 
 TakeOutOrderRefundPage::~TakeOutOrderRefundPage() = default;
@@ -199,6 +203,22 @@ QCoro::Task<bool> TakeOutOrderRefundPage::readBackLostRefund()
         co_return false;
     }
     co_return unchanged.value_or(false); // not read: still unknown
+}
+
+void TakeOutOrderRefundPage::onReturnSettled()
+{
+    // This page's own refund settles its held one itself, and reads its outcome.
+    if (_busy || isDisposed())
+        return;
+    TakeOutOrderRefundService::markForReadBack(_orderNo);
+    _busy = true;
+    auto run = [](QPointer<TakeOutOrderRefundPage> self) -> QCoro::Task<> {
+        QCoro::Task<bool> reading = self->readBackLostRefund();
+        co_await std::move(reading);
+        if (self && !self->isDisposed())
+            self->_busy = false;
+    };
+    startDetached(run(this), this, QStringLiteral("onReturnSettled"));
 }
 
 QCoro::Task<> TakeOutOrderRefundPage::refundWithOriginalWay()

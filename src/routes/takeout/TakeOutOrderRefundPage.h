@@ -49,12 +49,16 @@ private:
     // After a lost channel refund the order is read back before anything else: true when the
     // page may go on (the order stands as it was).
     QCoro::Task<bool> readBackLostRefund();
+    // A held return of this order was settled from the list of unknown posts: the order is read
+    // back (again at the next confirm when it could not be), and the page closes once refunded.
+    void onReturnSettled();
     QCoro::Task<> refundWithOriginalWay();
     QCoro::Task<> refundWithCash();
     QCoro::Task<> orderRefundOriginalWayChangeToCash();
     void closeRefunded();
 
     TakeOutOrderDetailModel _order;
+    const QString _orderNo;
     TakeOutOrderRefundState _state;
     bool _whole = true;
     bool _busy = false;

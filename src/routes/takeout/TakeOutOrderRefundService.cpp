@@ -126,16 +126,16 @@ QCoro::Task<bool> TakeOutOrderRefundService::refundWithOriginalWay(QWidget* page
                                                                    RefundSettleMakeOrderParam body, bool whole,
                                                                    QString saleKey)
 {
-    QCoro::Task<std::optional<SettleOrderInfoBean>> posting
-        = WholeOrderRefundService::post(page, std::move(body), std::move(saleKey), true);
-    const std::optional<SettleOrderInfoBean> saved = co_await std::move(posting);
-    if (!saved)
-        co_return false;
     // A partial refund's receipt has no delivery fee (the refund layout); a whole one the
     // order's fee (the online-order layout).
     const std::optional<double> fee = whole ? std::optional<double>(order.sendAmount.value_or(0.0)) : std::nullopt;
-    RefundOrderPrintService::printRefundOrderTicket(*saved, fee,
-                                                    TakeOutWholeOrderRefundService::originalOrderInfo(order));
+    const OrderRefundOriginalOrderInfo original = TakeOutWholeOrderRefundService::originalOrderInfo(order);
+    QCoro::Task<std::optional<SettleOrderInfoBean>> posting
+        = WholeOrderRefundService::post(page, std::move(body), std::move(saleKey), true, fee, original);
+    const std::optional<SettleOrderInfoBean> saved = co_await std::move(posting);
+    if (!saved)
+        co_return false;
+    RefundOrderPrintService::printRefundOrderTicket(*saved, fee, original);
     co_return true;
 }
 
@@ -157,6 +157,12 @@ bool TakeOutOrderRefundService::noteUnanswered(const QString& orderNo)
         return false;
     lostRefundOrders().insert(orderNo);
     return true;
+}
+
+void TakeOutOrderRefundService::markForReadBack(const QString& orderNo)
+{
+    if (!orderNo.isEmpty())
+        lostRefundOrders().insert(orderNo);
 }
 
 bool TakeOutOrderRefundService::refundUnknown(const QString& orderNo)

@@ -47,6 +47,9 @@ public:
     // After a channel refund that did not come back: when its post went unanswered (it may
     // have gone through), marks the order until it is read back; true when marked.
     static bool noteUnanswered(const QString& orderNo);
+    // A held return of the order was settled by a look-up: the order is read back before a
+    // refund of it goes, as after a lost channel refund.
+    static void markForReadBack(const QString& orderNo);
     static bool refundUnknown(const QString& orderNo);
     // The marked order read again: true when it stands as held (nothing was refunded), false
     // when it changed; none when it could not be read (toasted over page), and it stays marked.

@@ -74,12 +74,14 @@ QCoro::Task<bool> TakeOutWholeOrderRefundService::wholeOrderRefund(QWidget* page
                                                                    RefundSettleMakeOrderParam body)
 {
     const QPointer<QWidget> context(page);
+    const double fee = order.sendAmount.value_or(0.0);
+    const OrderRefundOriginalOrderInfo original = originalOrderInfo(order);
     QCoro::Task<std::optional<SettleOrderInfoBean>> posting
-        = WholeOrderRefundService::post(page, std::move(body), {}, true);
+        = WholeOrderRefundService::post(page, std::move(body), {}, true, fee, original);
     const std::optional<SettleOrderInfoBean> saved = co_await std::move(posting);
     if (!saved)
         co_return false;
     ToastMan::show(Messages::text("str_order_info_whole_order_refund_success_hint"), context);
-    RefundOrderPrintService::printRefundOrderTicket(*saved, order.sendAmount.value_or(0.0), originalOrderInfo(order));
+    RefundOrderPrintService::printRefundOrderTicket(*saved, fee, original);
     co_return true;
 }

@@ -7,7 +7,7 @@
 #include "routes/base/ToastMan.h"
 #include "routes/base/dialog/CommonDialogHandler.h"
 #include "routes/common/CashierConfigurationService.h"
-#include "routes/common/PostAttempts.h"
+#include "routes/common/HeldReturnsWatch.h"
 #include "routes/order/service/OrderDetailsHandler.h"
 #include "routes/order/service/OrderManagementPrinterHandler.h"
 #include "routes/order/service/OrderRefundHandler.h"
@@ -15,8 +15,6 @@
 #include "utils/MLog.h"
 
 #include <QPointer>
-
-#include <algorithm>
 
 #include <nlohmann/json.hpp>
 
@@ -43,33 +41,15 @@ OrderDetailsPage::OrderDetailsPage(OfflineOrderSimpleBean row, QWidget* parent)
     , _row(std::move(row))
 {
     setObjectName(QStringLiteral("OrderDetailsPage"));
-    _unknownReturns = unknownReturns();
-    connect(postattempts::Notifier::instance(), &postattempts::Notifier::changed, this,
-            &OrderDetailsPage::onAttemptsChanged);
-}
-
-QStringList OrderDetailsPage::unknownReturns() const
-{
-    QStringList ids;
-    const QString orderNo = _row.orderNo.value_or(QString());
-    if (orderNo.isEmpty())
-        return ids;
-    for (const postattempts::Attempt& attempt : postattempts::unknownHere())
-        if (attempt.kind == postattempts::Kind::refund
-            && postattempts::textIn(attempt.body, "originalOrderNo") == orderNo)
-            ids << attempt.id;
-    return ids;
-}
-
-void OrderDetailsPage::onAttemptsChanged()
-{
-    const QStringList now = unknownReturns();
-    const bool settled = std::any_of(_unknownReturns.begin(), _unknownReturns.end(),
-                                     [&](const QString& id) { return !now.contains(id); });
-    _unknownReturns = now;
-    // Found booked it shows the return; found absent nothing changes on the back office.
-    if (settled && _order && !isDisposed())
-        queryOrderDetail();
+    // A return of this order settled from the list of unknown posts: found booked it shows the
+    // return; found absent nothing changed on the back office.
+    new HeldReturnsWatch(
+        HeldReturnsWatch::returnsOf([this] { return _row.orderNo.value_or(QString()); }),
+        [this] {
+            if (_order && !isDisposed())
+                queryOrderDetail();
+        },
+        this);
 }
 
 OrderDetailsPage::~OrderDetailsPage() = default;

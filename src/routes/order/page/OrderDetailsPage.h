@@ -51,10 +51,6 @@ private:
     void actionOrderGoodsList();
     void redraw();
     void startRefund(const RefundRoad& road);
-    // The returns of this order whose answer was lost, by attempt id.
-    QStringList unknownReturns() const;
-    // A return of this order settled from the list of unknown posts: it is read again.
-    void onAttemptsChanged();
 
     QWidget* buildOrderBaseInfo(QWidget* parent);
     QWidget* buildAmountColumn(QWidget* parent);
@@ -76,5 +72,4 @@ private:
     bool _refunding = false;
     // A return was made here and no answer since showed the sale returned.
     bool _awaitingReturnRead = false;
-    QStringList _unknownReturns;
 };

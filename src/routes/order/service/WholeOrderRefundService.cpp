@@ -82,10 +82,12 @@ RefundSettleMakeOrderParam WholeOrderRefundService::createParams(const OrderDeta
 }
 
 QCoro::Task<std::optional<SettleOrderInfoBean>>
-WholeOrderRefundService::post(QWidget* page, RefundSettleMakeOrderParam body, QString saleKey, bool onlineOrder)
+WholeOrderRefundService::post(QWidget* page, RefundSettleMakeOrderParam body, QString saleKey, bool onlineOrder,
+                              std::optional<double> paperFee, std::optional<OrderRefundOriginalOrderInfo> paperOriginal)
 {
     RefundOrderHandler poster;
     poster.setOnlineOrder(onlineOrder);
+    poster.setPaper(paperFee, std::move(paperOriginal));
     poster.setContext(page);
     if (auto* base = qobject_cast<BaseWidget*>(page))
         poster.setLoadingProxy(base->loadingProxy());

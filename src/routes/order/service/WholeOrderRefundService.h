@@ -4,6 +4,7 @@
 // receipt and a reload of the takeout list. An unanswered refund confirmed again keeps its
 // first "createTime", so the server answers it with the first return.
 #include "models/order/OrderDetailBean.h"
+#include "models/order/OrderRefundOriginalOrderInfo.h"
 #include "models/order/RefundSettleMakeOrderParam.h"
 #include "models/order/SettleOrderInfoBean.h"
 
@@ -76,9 +77,13 @@ public:
     static RefundSettleMakeOrderParam createParams(const OrderDetailBean& order);
     // Posts a refund body under page's loading overlay: the saved return, or none after a toast.
     // saleKey names the visit it is of (see postattempts); none: the whole refund of its order.
-    // onlineOrder: the order is an online one, whose returns its own record lists.
-    static QCoro::Task<std::optional<SettleOrderInfoBean>> post(QWidget* page, RefundSettleMakeOrderParam body,
-                                                                QString saleKey = {}, bool onlineOrder = false);
+    // onlineOrder: the order is an online one, whose returns its own record lists. paperFee and
+    // paperOriginal: what the caller's refund paper prints beside the saved return (a delivery
+    // fee, the refunded order's facts), printed the same when a look-up finds it booked.
+    static QCoro::Task<std::optional<SettleOrderInfoBean>>
+    post(QWidget* page, RefundSettleMakeOrderParam body, QString saleKey = {}, bool onlineOrder = false,
+         std::optional<double> paperFee = std::nullopt,
+         std::optional<OrderRefundOriginalOrderInfo> paperOriginal = std::nullopt);
     // Sends the refund under page's loading overlay; true once the server has refunded.
     static QCoro::Task<bool> wholeOrderRefund(QWidget* page, OrderDetailBean order);
 

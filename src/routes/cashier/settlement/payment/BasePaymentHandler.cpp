@@ -177,12 +177,19 @@ QCoro::Task<std::optional<SettleOrderInfoBean>> BasePaymentHandler::postOrder(QS
         MLog::d(kBasePaymentHandlerPlace, path,
                 answer.error ? answer.error->toString() : QStringLiteral("success without what was sent"));
         if (fate == RequestOutcome::Fate::notProcessed) {
-            TokenExpiredHandler::notePaymentNotConfirmed(); // said before the login page
+            // Said before the login page.
+            TokenExpiredHandler::notePaymentNotConfirmed(attempt.kind == postattempts::Kind::refund
+                                                             ? "str_expiry_refund_not_confirmed"
+                                                             : "str_expiry_payment_not_confirmed");
             co_return readAnswer(path, nullptr, answer.error);
         }
-        // The order may be saved already: say so, or the cashier may take the money twice.
+        // The order may be saved already: say so, or the cashier may take (or pay back) the
+        // money twice.
         if (!askToCheck) {
-            ToastMan::show(Messages::text(QStringLiteral("str_settle_not_confirmed")), context);
+            ToastMan::show(Messages::text(attempt.kind == postattempts::Kind::refund
+                                              ? QStringLiteral("str_refund_settle_not_confirmed")
+                                              : QStringLiteral("str_settle_not_confirmed")),
+                           context);
             co_return std::nullopt;
         }
         const std::optional<postattempts::LookUp> found = co_await checkHeld(attempt, true);

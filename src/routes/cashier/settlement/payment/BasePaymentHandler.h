@@ -152,6 +152,9 @@ protected:
     // record, the table's diners as sent, no drawer.
     static void printFoundSale(const SettleOrderInfoBean& order, const postattempts::Attempt& attempt);
     static void printFoundRecharge(const SettleOrderInfoBean& order, const postattempts::Attempt& attempt);
+    // The paper of a return found booked from the list, as its own answer prints it: its way,
+    // the drawer for cash (the money is paid back now), the fee and facts kept with it.
+    static void printFoundRefund(SettleOrderInfoBean order, const postattempts::Attempt& attempt);
     // A sale found booked and paid: its goods leave its cart, its parked copy or its table.
     static void finishBookedGoods(const postattempts::Attempt& attempt);
 
@@ -185,6 +188,11 @@ protected:
     QString saleKey;
     // Its posts are of an online order: a return is looked up on that order's record.
     bool onlineOrder = false;
+    // A return posted without a settlement: what its paper prints beside the saved record (an
+    // online order's delivery fee, the refunded order's facts), kept with its attempt so a
+    // look-up prints what its own answer would.
+    std::optional<double> refundPaperFee;
+    std::optional<OrderRefundOriginalOrderInfo> refundPaperOriginal;
 
     QPointer<SettlementController> settlementController;
     QPointer<MemberController> memberController;

@@ -8,7 +8,6 @@
 #include "routes/cashier/settlement/SettlementController.h"
 #include "routes/cashier/settlement/payment/BasePaymentHandler.h"
 #include "routes/cashier/settlement/payment/PaymentTicketParams.h"
-#include "routes/cashier/settlement/payment/RefundOrderPrintService.h"
 #include "routes/common/UnpaidOrders.h"
 #include "routes/common/member/MemberController.h"
 #include "utils/StringUtil.h"
@@ -66,6 +65,19 @@ postattempts::Attempt BasePaymentHandler::attemptOf(const QString& path, const J
     // An online order's return is booked on that order, not in the till's history.
     if (refund && (onlineOrder || (s && s->settleInfoParam.isTakeOutOrder == true)))
         a.extra["onlineOrderNo"] = payload.value("originalOrderNo", Json(""));
+    if (refund) {
+        const std::optional<double> fee = s ? s->settleInfoParam.sendAmount : refundPaperFee;
+        const std::optional<OrderRefundOriginalOrderInfo> original
+            = s ? s->settleInfoParam.orderRefundOriginalOrderInfo : refundPaperOriginal;
+        if (fee)
+            a.extra["sendAmount"] = *fee;
+        if (original)
+            a.extra["originalOrder"] = toJson(*original);
+        // Posted by a page of its own (an order's whole refund, an online order's channel
+        // refund): its paper prints whatever the settlement's receipt switch says.
+        if (!s)
+            a.extra["paperAlways"] = true;
+    }
     return a;
 }
 
@@ -74,9 +86,13 @@ QCoro::Task<std::optional<postattempts::LookUp>> BasePaymentHandler::checkHeld(c
 {
     for (bool ask = withQuestion;; ask = true) {
         if (ask) {
+            // A refund's question speaks of the money paid back; a card or mobile save made
+            // before any money was taken says so.
             const bool moneyAfterSave = attempt.extra.is_object() && attempt.extra.value("moneyAfterSave", false);
-            QCoro::Task<bool> asking = askToCheckAgain(
-                context, moneyAfterSave ? "str_settle_not_confirmed_unpaid_check" : "str_settle_not_confirmed_check");
+            const char* question = attempt.kind == postattempts::Kind::refund ? "str_refund_not_confirmed_check"
+                                   : moneyAfterSave                           ? "str_settle_not_confirmed_unpaid_check"
+                                                                              : "str_settle_not_confirmed_check";
+            QCoro::Task<bool> asking = askToCheckAgain(context, question);
             if (!co_await std::move(asking))
                 co_return std::nullopt;
         }
@@ -155,8 +171,8 @@ QCoro::Task<QString> BasePaymentHandler::finishFoundSale(postattempts::Attempt a
         // A return from the retail cart: the goods given back leave it, or they go back twice.
         finishBookedGoods(attempt);
         OfflineOrderController::instance().increment();
-        if (printing)
-            RefundOrderPrintService::printRefundOrderTicket(order, std::nullopt, std::nullopt);
+        if (printing || (attempt.extra.is_object() && attempt.extra.value("paperAlways", false)))
+            printFoundRefund(order, attempt);
         co_return QString();
     }
     if (attempt.kind == postattempts::Kind::recharge) {

@@ -11,6 +11,8 @@
 #include "utils/MLog.h"
 #include "utils/NumberUtil.h"
 
+#include <nlohmann/json.hpp>
+
 #include <memory>
 
 namespace {
@@ -71,8 +73,12 @@ void BasePaymentHandler::printTicket(const SettleOrderInfoBean& order, bool open
         return;
     }
     if (type && isRefundOrder(*type)) {
-        // No labels after a refund.
-        RefundOrderPrintService::printRefundOrderTicket(order, sendAmount,
+        // The paper says how the money went back and opens the drawer for cash only: by the way
+        // sent when the answer leaves it out. No labels after a refund.
+        SettleOrderInfoBean refund = order;
+        if (!refund.payWay)
+            refund.payWay = SettlementController::getPayWay(s->paymentModeValue());
+        RefundOrderPrintService::printRefundOrderTicket(refund, sendAmount,
                                                         s->settleInfoParam.orderRefundOriginalOrderInfo);
         return;
     }
@@ -121,6 +127,17 @@ void BasePaymentHandler::printFoundRecharge(const SettleOrderInfoBean& order, co
         paper.storedValueTatalAmount = NumberUtil::money(order.memberBalance);
     startJob(std::make_shared<MemberRechargeOrderTicketPrinterService>(std::move(paper)),
              QStringLiteral("printFoundRecharge"));
+}
+
+void BasePaymentHandler::printFoundRefund(SettleOrderInfoBean order, const postattempts::Attempt& attempt)
+{
+    if (!order.payWay)
+        order.payWay = attempt.payWay;
+    const Json fee = attempt.extra.is_object() ? attempt.extra.value("sendAmount", Json()) : Json();
+    const Json original = attempt.extra.is_object() ? attempt.extra.value("originalOrder", Json()) : Json();
+    RefundOrderPrintService::printRefundOrderTicket(
+        order, fee.is_number() ? std::optional<double>(fee.get<double>()) : std::nullopt,
+        original.is_object() ? fromJson<OrderRefundOriginalOrderInfo>(original) : std::nullopt);
 }
 
 void BasePaymentHandler::printLable(const SettleOrderInfoBean& order)

@@ -163,7 +163,7 @@ QCoro::Task<std::optional<SettleOrderInfoBean>> RefundOrderHandler::postRefund(R
         if (found.found == postattempts::Found::booked)
             co_return SettleOrderInfoBean::fromSavedAnswer(found.order);
         if (found.found != postattempts::Found::notBooked) {
-            ToastMan::show(Messages::text(QStringLiteral("str_settle_not_confirmed")), context);
+            ToastMan::show(Messages::text(QStringLiteral("str_refund_settle_not_confirmed")), context);
             co_return std::nullopt;
         }
     }

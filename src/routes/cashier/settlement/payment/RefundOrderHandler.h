@@ -21,6 +21,12 @@ public:
     QCoro::Task<std::optional<SettleOrderInfoBean>> postRefund(RefundSettleMakeOrderParam body, QString sale = {});
     // The refund is of an online order (one posted without a settlement says so here).
     void setOnlineOrder(bool online) { onlineOrder = online; }
+    // What the paper of a refund posted without a settlement prints beside the saved record.
+    void setPaper(std::optional<double> fee, std::optional<OrderRefundOriginalOrderInfo> original)
+    {
+        refundPaperFee = fee;
+        refundPaperOriginal = std::move(original);
+    }
 
 protected:
     void updateMember(const SettleOrderInfoBean&) override { }

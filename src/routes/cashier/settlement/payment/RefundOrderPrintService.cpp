@@ -17,6 +17,8 @@
 
 namespace {
 
+constexpr qint64 kRefundCashWay = 1;
+
 // Absent and zero amounts leave their line off the receipt.
 std::optional<QString> fixedUnlessZero(std::optional<double> value)
 {
@@ -99,9 +101,13 @@ RefundOrderTicketPrintParam RefundOrderPrintService::refundTicket(const SettleOr
         p.headerAdContent = templates->getTopAdText();
         p.footerAdContent = templates->getBottomAdText();
     }
-    p.isOpenBox = true;
+    // Only money paid back in cash leaves the drawer.
+    p.isOpenBox = o.payWay == kRefundCashWay;
     p.orderNo = o.orderNo;
     p.settleDate = o.createTime;
+    const QString way = OrderCommonHandler::getPayWay(o.payWay, o.paySoft);
+    if (!way.isEmpty())
+        p.refundWay = way;
     p.commodities = receiptLines(o, sendAmount);
     p.backAmount = NumberUtil::moneyOrNone(o.refundAmount);
     p.sendAmount = NumberUtil::moneyOrNone(sendAmount);

@@ -1,7 +1,8 @@
 #pragma once
 // The print jobs of a saved refund: the refund receipt for the cashier printers and the
-// refund kitchen ticket for the kitchen printers. Every printed refund pulses the cash
-// drawer on printers linked to one, whatever way the money went back.
+// refund kitchen ticket for the kitchen printers. The receipt says how the money went back (the
+// saved refund's way); a refund paid back in cash pulses the cash drawer on printers linked to
+// one, any other way leaves it shut.
 #include "models/order/OrderRefundOriginalOrderInfo.h"
 #include "models/order/SettleOrderInfoBean.h"
 #include "models/print/KitchenTicketParam.h"
