@@ -181,6 +181,13 @@ QString foundText(const postattempts::Attempt& attempt, bool booked)
                                  : QStringLiteral("str_unknown_attempts_not_booked"));
 }
 
+QString bookedWord(const postattempts::Attempt& attempt)
+{
+    return Messages::text(attempt.kind == postattempts::Kind::placeOrder
+                              ? QStringLiteral("str_unknown_attempts_placed")
+                              : QStringLiteral("str_unknown_attempts_booked"));
+}
+
 QCoro::Task<bool> mayLeave(QWidget* context, QString saleKey, const char* questionKey)
 {
     if (!isUnknown(saleKey))

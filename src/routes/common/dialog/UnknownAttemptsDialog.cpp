@@ -150,8 +150,8 @@ QWidget* UnknownAttemptsDialog::buildRow(const postattempts::Attempt& attempt, b
     line->addWidget(amount);
 
     if (booked) {
-        QLabel* status = attemptText(Messages::text(QStringLiteral("str_unknown_attempts_booked")), Theme::primary, 24,
-                                     row, QStringLiteral("unknownAttemptBooked"));
+        QLabel* status = attemptText(unknownattempts::bookedWord(attempt), Theme::primary, 24, row,
+                                     QStringLiteral("unknownAttemptBooked"));
         status->setWordWrap(false);
         SizeAdapter::bindFixedWidth(status, 150);
         status->setAlignment(Qt::AlignCenter);
