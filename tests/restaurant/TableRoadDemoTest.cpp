@@ -37,7 +37,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
-#include <QScopeGuard>
 
 namespace {
 
@@ -74,6 +73,37 @@ protected:
         SpeechTtsManager::_getInstance().setEngineFactory({});
         DeskShopCartPage::setGoodsPaneFactory({});
         HomePageController::setCurrent(nullptr);
+        postattempts::forgetAll();
+        postattempts::setFinisher(postattempts::Kind::placeOrder, {});
+    }
+
+    // Place order, whose save the gateway answers 503, after the demo saved it (saved) or in
+    // its place; the cashier leaves it for later. The saves after it reach the demo.
+    void placeOrderLosingItsAnswer(DeskShopCartController* shopCart, bool saved)
+    {
+        auto lose = std::make_shared<bool>(true);
+        stub.on("POST", QStringLiteral("OrderPre/save"), [this, lose, saved](const BackOfficeStub::Request& r) {
+            if (!std::exchange(*lose, false))
+                return demoReplyTo(demo.get(), r);
+            if (saved)
+                demoReplyTo(demo.get(), r);
+            return BackOfficeStub::Reply::raw("Service Unavailable", 503);
+        });
+        shopCart->placeOrder();
+        EXPECT_EQ(answerQuestion(0).value(0), text("str_place_order_not_confirmed_check")); // Later
+    }
+    // The table map with the tile of table shown, no post held and a Place order found by a
+    // look-up finished as the program finishes it (until the test ends).
+    void showMapHoldingPlaceOrders(qint64 table)
+    {
+        postattempts::forgetAll();
+        postattempts::setFinisher(postattempts::Kind::placeOrder, &DeskShopCartController::finishFoundPlace);
+        map = new RestaurantTablePage;
+        pane = NestedRouteNavigator::build(map, RestaurantTablePage::kNavigatorId);
+        nav.push(pane);
+        ASSERT_TRUE(testutil::waitUntil(
+            [&] { return shown(QStringLiteral("tableTile_%1").arg(table)) && !map->isShowLoading(); }));
+        ASSERT_TRUE(quiet());
     }
 
     void confirmPrompt()
@@ -287,17 +317,7 @@ TEST_F(TableRoadDemoTest, AJointGroupOrdersAPortionPerTableIsPaidAndClearedIntoF
 // again, with their ticket then.
 TEST_F(TableRoadDemoTest, APlaceOrderWithoutAnAnswerIsListedAskedAboutAndLookedUp)
 {
-    postattempts::forgetAll();
-    postattempts::setFinisher(postattempts::Kind::placeOrder, &DeskShopCartController::finishFoundPlace);
-    const auto forget = qScopeGuard([] {
-        postattempts::forgetAll();
-        postattempts::setFinisher(postattempts::Kind::placeOrder, {});
-    });
-    map = new RestaurantTablePage;
-    pane = NestedRouteNavigator::build(map, RestaurantTablePage::kNavigatorId);
-    nav.push(pane);
-    ASSERT_TRUE(testutil::waitUntil([&] { return shown(QStringLiteral("tableTile_112")) && !map->isShowLoading(); }));
-    ASSERT_TRUE(quiet());
+    ASSERT_NO_FATAL_FAILURE(showMapHoldingPlaceOrders(112));
     DeskShopCartController* shopCart = map->shopCartController();
     const struct {
         const char* name;
@@ -322,24 +342,12 @@ TEST_F(TableRoadDemoTest, APlaceOrderWithoutAnAnswerIsListedAskedAboutAndLookedU
         add(shopCart, catalogueDish(3001));
         ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
         kitchenPrinter.clear();
-        // The gateway answers 503 to the save, after the demo saved it or in its place.
-        auto lose = std::make_shared<bool>(true);
-        const bool saveFirst = c.savedBeforeLost;
-        stub.on("POST", QStringLiteral("OrderPre/save"), [this, lose, saveFirst](const BackOfficeStub::Request& r) {
-            if (!*lose)
-                return demoReplyTo(demo.get(), r);
-            if (saveFirst)
-                demoReplyTo(demo.get(), r);
-            return BackOfficeStub::Reply::raw("Service Unavailable", 503);
-        });
-        shopCart->placeOrder();
-        EXPECT_EQ(answerQuestion(0).value(0), text("str_place_order_not_confirmed_check")); // Later
+        ASSERT_NO_FATAL_FAILURE(placeOrderLosingItsAnswer(shopCart, c.savedBeforeLost));
         ASSERT_EQ(postattempts::unknownHere().size(), 1u);
         const postattempts::Attempt placed = postattempts::unknownHere().front();
         EXPECT_EQ(placed.kind, postattempts::Kind::placeOrder);
         EXPECT_EQ(placed.place, QString::fromLatin1(c.deskName));
         EXPECT_GT(shopCart->unOrderGoodsCount, 0); // not marked ordered
-        *lose = false;
 
         // Table operation asks first: staying keeps the cart, leaving keeps the order listed.
         click(shown(QStringLiteral("tileLeave")));
@@ -416,17 +424,7 @@ TEST_F(TableRoadDemoTest, APlaceOrderWithoutAnAnswerIsListedAskedAboutAndLookedU
 // the held order, and the Americano reaches the kitchen once that order is looked up.
 TEST_F(TableRoadDemoTest, AHeldPlaceOrderIsLookedUpWhenItsTableOpensAgain)
 {
-    postattempts::forgetAll();
-    postattempts::setFinisher(postattempts::Kind::placeOrder, &DeskShopCartController::finishFoundPlace);
-    const auto forget = qScopeGuard([] {
-        postattempts::forgetAll();
-        postattempts::setFinisher(postattempts::Kind::placeOrder, {});
-    });
-    map = new RestaurantTablePage;
-    pane = NestedRouteNavigator::build(map, RestaurantTablePage::kNavigatorId);
-    nav.push(pane);
-    ASSERT_TRUE(testutil::waitUntil([&] { return shown(QStringLiteral("tableTile_101")) && !map->isShowLoading(); }));
-    ASSERT_TRUE(quiet());
+    ASSERT_NO_FATAL_FAILURE(showMapHoldingPlaceOrders(101));
     DeskShopCartController* shopCart = map->shopCartController();
     enum class Fate { saved, absent, noAnswer };
     const struct {
@@ -460,19 +458,7 @@ TEST_F(TableRoadDemoTest, AHeldPlaceOrderIsLookedUpWhenItsTableOpensAgain)
         ASSERT_TRUE(quiet());
         add(shopCart, catalogueDish(1001));
 
-        // The gateway answers 503 to the save, after the demo saved it or in its place; Later.
-        auto lose = std::make_shared<bool>(true);
-        const bool saveFirst = c.fate != Fate::absent;
-        stub.on("POST", QStringLiteral("OrderPre/save"), [this, lose, saveFirst](const BackOfficeStub::Request& r) {
-            if (!*lose)
-                return demoReplyTo(demo.get(), r);
-            if (saveFirst)
-                demoReplyTo(demo.get(), r);
-            return BackOfficeStub::Reply::raw("Service Unavailable", 503);
-        });
-        shopCart->placeOrder();
-        EXPECT_EQ(answerQuestion(0).value(0), text("str_place_order_not_confirmed_check"));
-        *lose = false;
+        ASSERT_NO_FATAL_FAILURE(placeOrderLosingItsAnswer(shopCart, c.fate != Fate::absent));
         // The cart says the order is not confirmed, in words of an order, not of a payment.
         ASSERT_TRUE(testutil::waitUntil([&] { return !placeMark().isEmpty(); }));
         EXPECT_EQ(placeMark(), text("str_unknown_attempts_mark_place_order"));

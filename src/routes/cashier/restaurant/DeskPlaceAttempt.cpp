@@ -243,20 +243,11 @@ QCoro::Task<> DeskShopCartController::lookUpHeldPlaces()
     QString told;
     for (const postattempts::Attempt& attempt : held) {
         const postattempts::LookUp found = co_await postattempts::lookUp(attempt);
-        switch (found.found) {
-        case postattempts::Found::booked:
+        // Found saved, its tickets print; still unknown, the cart's mark stays and a new Place
+        // order asks first.
+        if (found.found == postattempts::Found::booked)
             printFoundPlace(self.data(), attempt, found);
-            told = unknownattempts::foundText(attempt, true);
-            break;
-        case postattempts::Found::notBooked: told = unknownattempts::foundText(attempt, false); break;
-        // Still held: the cart's mark stays, and a new Place order asks first.
-        case postattempts::Found::unknown:
-            told = Messages::text(QStringLiteral("str_unknown_attempts_still_unknown"));
-            break;
-        case postattempts::Found::notProcessed:
-            told = Messages::text(QStringLiteral("str_unknown_attempts_log_in_again"));
-            break;
-        }
+        told = unknownattempts::lookUpText(attempt, found);
     }
     if (!self)
         co_return;
