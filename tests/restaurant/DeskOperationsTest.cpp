@@ -8,6 +8,8 @@
 #include "routes/cashier/restaurant/MakeOrderPrintService.h"
 #include "routes/cashier/restaurant/RefundOrderDialog.h"
 #include "routes/cashier/restaurant/RestaurantDialog.h"
+#include "routes/common/PlaceOrderAttempt.h"
+#include "routes/common/PostAttempts.h"
 #include "widgets/CommonTextLabel.h"
 #include "printing/ticket/GbkCodec.h"
 #include "printing/ticket/KitchenPrintTemplate.h"
@@ -21,6 +23,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace {
 
@@ -368,6 +371,67 @@ TEST_F(DeskOperationsTest, PlaceOrderOrSettleWithoutAnAnswerAsksAsASaleDoes)
         else
             EXPECT_TRUE(testutil::waitUntil([&] { return popped.isValid(); }));
     }
+}
+
+// Two dishes placed without an answer (the back office saved them), left for later; one is
+// deleted and the other placed again: that one is the new order's, so the held order keeps only
+// the deleted dish, which its look-up finds ordered and sends to the kitchen. Each dish once.
+TEST_F(DeskOperationsTest, APlaceOrderSendingHeldDishesAgainTakesThemOutOfTheHeldOne)
+{
+    postattempts::forgetAll();
+    const auto forget = qScopeGuard([] { postattempts::forgetAll(); });
+    std::vector<QString> kitchen;
+    cart->singleDeskMakeOrderPrint = [&kitchen](const DeskModel& desk, std::optional<QString>, bool) {
+        for (const GoodsBean& line : desk.makeOrderGoods.value_or(std::vector<GoodsBean>{}))
+            kitchen.push_back(line.name.value_or(QString()));
+    };
+    // The back office keeps every dish saved as ordered; the first save's answer is lost.
+    auto held = std::make_shared<Json>(Json::array());
+    auto lose = std::make_shared<bool>(true);
+    stub.on("POST", QStringLiteral("OrderPre/save"), [held, lose](const BackOfficeStub::Request& r) {
+        for (const Json& body : r.json())
+            if (body.value("isDelete", Json(-1)) == 0)
+                for (const Json& detail : body["details"])
+                    if (std::none_of(held->begin(), held->end(),
+                                     [&](const Json& d) { return d["addMaterialId"] == detail["addMaterialId"]; }))
+                        held->push_back(detail);
+        Reply reply = Reply::envelope(nullptr, 0);
+        reply.dropConnection = std::exchange(*lose, false);
+        return reply;
+    });
+    stub.on("GET", QStringLiteral("OrderPre/find"), [held](const BackOfficeStub::Request&) {
+        if (held->empty())
+            return Reply::envelope(Json::array(), 0);
+        return Reply::envelope(Json::array({Json{{"id", 7001}, {"tableId", 101}, {"isDelete", 0}, {"details", *held}}}),
+                               0);
+    });
+    single({group(-1, {dish(1, 5.0), dish(2, 6.0)}, 101)}, 2);
+    onCartPage();
+    cart->placeOrder();
+    EXPECT_EQ(answerQuestion(0).value(0), text("str_place_order_not_confirmed_check")); // Later
+    ASSERT_EQ(postattempts::unknownHere().size(), 1u);
+    EXPECT_EQ(placeorder::placedIn(postattempts::unknownHere().front().extra).size(), 2);
+
+    // Dish 2 deleted here; Place order asks about the held order, and goes on.
+    ASSERT_TRUE(run(cart->removeGoods((*(*cart->deskList[0].orderGroups)[0].goods)[1])));
+    cart->placeOrder();
+    const QStringList asked = answerQuestion(1);
+    EXPECT_TRUE(asked.value(0).contains(QStringLiteral("Dish 2"))) << asked.join(u'|').toStdString();
+    ASSERT_TRUE(testutil::waitUntil([&] { return popped.isValid(); }));
+    EXPECT_EQ(kitchen, std::vector<QString>{QStringLiteral("Dish 1")});
+    ASSERT_EQ(postattempts::unknownHere().size(), 1u);
+    const postattempts::Attempt earlier = postattempts::unknownHere().front();
+    EXPECT_EQ(placeorder::placedIn(earlier.extra), QStringList{QStringLiteral("line-0-1")});
+
+    // Its look-up finds dish 2 ordered: only that one goes to the kitchen now.
+    auto lookUpAndFinish = [](postattempts::Attempt attempt) -> QCoro::Task<> {
+        const postattempts::LookUp found = co_await postattempts::lookUp(attempt);
+        if (found.found == postattempts::Found::booked)
+            co_await DeskShopCartController::finishFoundPlace(attempt, found, nullptr);
+    };
+    ASSERT_TRUE(run(lookUpAndFinish(earlier)));
+    EXPECT_EQ(kitchen, (std::vector<QString>{QStringLiteral("Dish 1"), QStringLiteral("Dish 2")}));
+    EXPECT_TRUE(postattempts::unknownHere().empty());
 }
 
 TEST_F(DeskOperationsTest, AFailedStatusAfterAGoodSaveStillSendsTheDishesToTheKitchen)

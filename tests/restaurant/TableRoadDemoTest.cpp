@@ -37,7 +37,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
-#include <QScopeGuard>
 
 namespace {
 
@@ -74,6 +73,37 @@ protected:
         SpeechTtsManager::_getInstance().setEngineFactory({});
         DeskShopCartPage::setGoodsPaneFactory({});
         HomePageController::setCurrent(nullptr);
+        postattempts::forgetAll();
+        postattempts::setFinisher(postattempts::Kind::placeOrder, {});
+    }
+
+    // Place order, whose save the gateway answers 503, after the demo saved it (saved) or in
+    // its place; the cashier leaves it for later. The saves after it reach the demo.
+    void placeOrderLosingItsAnswer(DeskShopCartController* shopCart, bool saved)
+    {
+        auto lose = std::make_shared<bool>(true);
+        stub.on("POST", QStringLiteral("OrderPre/save"), [this, lose, saved](const BackOfficeStub::Request& r) {
+            if (!std::exchange(*lose, false))
+                return demoReplyTo(demo.get(), r);
+            if (saved)
+                demoReplyTo(demo.get(), r);
+            return BackOfficeStub::Reply::raw("Service Unavailable", 503);
+        });
+        shopCart->placeOrder();
+        EXPECT_EQ(answerQuestion(0).value(0), text("str_place_order_not_confirmed_check")); // Later
+    }
+    // The table map with the tile of table shown, no post held and a Place order found by a
+    // look-up finished as the program finishes it (until the test ends).
+    void showMapHoldingPlaceOrders(qint64 table)
+    {
+        postattempts::forgetAll();
+        postattempts::setFinisher(postattempts::Kind::placeOrder, &DeskShopCartController::finishFoundPlace);
+        map = new RestaurantTablePage;
+        pane = NestedRouteNavigator::build(map, RestaurantTablePage::kNavigatorId);
+        nav.push(pane);
+        ASSERT_TRUE(testutil::waitUntil(
+            [&] { return shown(QStringLiteral("tableTile_%1").arg(table)) && !map->isShowLoading(); }));
+        ASSERT_TRUE(quiet());
     }
 
     void confirmPrompt()
@@ -287,17 +317,7 @@ TEST_F(TableRoadDemoTest, AJointGroupOrdersAPortionPerTableIsPaidAndClearedIntoF
 // again, with their ticket then.
 TEST_F(TableRoadDemoTest, APlaceOrderWithoutAnAnswerIsListedAskedAboutAndLookedUp)
 {
-    postattempts::forgetAll();
-    postattempts::setFinisher(postattempts::Kind::placeOrder, &DeskShopCartController::finishFoundPlace);
-    const auto forget = qScopeGuard([] {
-        postattempts::forgetAll();
-        postattempts::setFinisher(postattempts::Kind::placeOrder, {});
-    });
-    map = new RestaurantTablePage;
-    pane = NestedRouteNavigator::build(map, RestaurantTablePage::kNavigatorId);
-    nav.push(pane);
-    ASSERT_TRUE(testutil::waitUntil([&] { return shown(QStringLiteral("tableTile_112")) && !map->isShowLoading(); }));
-    ASSERT_TRUE(quiet());
+    ASSERT_NO_FATAL_FAILURE(showMapHoldingPlaceOrders(112));
     DeskShopCartController* shopCart = map->shopCartController();
     const struct {
         const char* name;
@@ -322,24 +342,12 @@ TEST_F(TableRoadDemoTest, APlaceOrderWithoutAnAnswerIsListedAskedAboutAndLookedU
         add(shopCart, catalogueDish(3001));
         ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
         kitchenPrinter.clear();
-        // The gateway answers 503 to the save, after the demo saved it or in its place.
-        auto lose = std::make_shared<bool>(true);
-        const bool saveFirst = c.savedBeforeLost;
-        stub.on("POST", QStringLiteral("OrderPre/save"), [this, lose, saveFirst](const BackOfficeStub::Request& r) {
-            if (!*lose)
-                return demoReplyTo(demo.get(), r);
-            if (saveFirst)
-                demoReplyTo(demo.get(), r);
-            return BackOfficeStub::Reply::raw("Service Unavailable", 503);
-        });
-        shopCart->placeOrder();
-        EXPECT_EQ(answerQuestion(0).value(0), text("str_place_order_not_confirmed_check")); // Later
+        ASSERT_NO_FATAL_FAILURE(placeOrderLosingItsAnswer(shopCart, c.savedBeforeLost));
         ASSERT_EQ(postattempts::unknownHere().size(), 1u);
         const postattempts::Attempt placed = postattempts::unknownHere().front();
         EXPECT_EQ(placed.kind, postattempts::Kind::placeOrder);
         EXPECT_EQ(placed.place, QString::fromLatin1(c.deskName));
         EXPECT_GT(shopCart->unOrderGoodsCount, 0); // not marked ordered
-        *lose = false;
 
         // Table operation asks first: staying keeps the cart, leaving keeps the order listed.
         click(shown(QStringLiteral("tileLeave")));
@@ -405,6 +413,140 @@ TEST_F(TableRoadDemoTest, APlaceOrderWithoutAnAnswerIsListedAskedAboutAndLookedU
         ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
         EXPECT_EQ(kitchenPrinter.connectionCount(), 1);
         EXPECT_TRUE(postattempts::unknownHere().empty());
+    }
+}
+
+// A01's Americano: its Place order is answered 503 after the demo saved it (or in its place),
+// left for later, and the table left by Table operation. Opening the table again looks the
+// order up first: saved, the Americano's kitchen ticket prints then and the croissant placed
+// after prints alone; absent, the Americano is placed again with the croissant, once. When the
+// look-up gets no answer, the cart carries the mark, the next Place order asks first naming
+// the held order, and the Americano reaches the kitchen once that order is looked up.
+TEST_F(TableRoadDemoTest, AHeldPlaceOrderIsLookedUpWhenItsTableOpensAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(showMapHoldingPlaceOrders(101));
+    DeskShopCartController* shopCart = map->shopCartController();
+    enum class Fate { saved, absent, noAnswer };
+    const struct {
+        const char* name;
+        qint64 table;
+        const char* deskName;
+        Fate fate;
+    } cases[] = {{"saved, then its answer lost", 101, "A01", Fate::saved},
+                 {"lost before it was saved", 109, "A09", Fate::absent},
+                 {"saved, and the look-up gets no answer", 110, "A10", Fate::noAnswer}};
+    const QByteArray americano = GbkCodec::encode(QStringLiteral("Americano"));
+    const QByteArray croissant = GbkCodec::encode(QStringLiteral("Butter croissant"));
+    const auto placeMark = [&] {
+        auto* mark = qobject_cast<QLabel*>(shown(QStringLiteral("tablePlaceOrderUnknownMark")));
+        return mark ? mark->text() : QString();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+        kitchenPrinter.clear();
+        // The free table opens with two diners, and gets an Americano.
+        click(shown(QStringLiteral("tableTile_%1").arg(c.table)));
+        ASSERT_NO_FATAL_FAILURE(confirmPrompt());
+        ASSERT_TRUE(testutil::waitUntil([&] { return shopCart->isShowDinerKeyBoard(); }));
+        ASSERT_TRUE(testutil::waitUntil([&] { return !OverlaySlot::of(&nav)->isBlocking() && !map->isShowLoading(); }));
+        ASSERT_TRUE(quiet());
+        click(shown(QStringLiteral("dinerKey_DEL")));
+        click(shown(QStringLiteral("dinerKey_2")));
+        click(shown(QStringLiteral("dinerKeyConfirm")));
+        ASSERT_TRUE(testutil::waitUntil([&] { return !shopCart->isShowDinerKeyBoard(); }));
+        ASSERT_TRUE(quiet());
+        add(shopCart, catalogueDish(1001));
+
+        ASSERT_NO_FATAL_FAILURE(placeOrderLosingItsAnswer(shopCart, c.fate != Fate::absent));
+        // The cart says the order is not confirmed, in words of an order, not of a payment.
+        ASSERT_TRUE(testutil::waitUntil([&] { return !placeMark().isEmpty(); }));
+        EXPECT_EQ(placeMark(), text("str_unknown_attempts_mark_place_order"));
+        EXPECT_EQ(shown(QStringLiteral("tableUnknownCartMark")), nullptr);
+        click(shown(QStringLiteral("tileLeave")));
+        EXPECT_EQ(answerQuestion(1).value(0), text("str_unknown_attempts_ask_leave_table_order"));
+        ASSERT_TRUE(mapSettled());
+        // The map shows the table as the demo now holds it: ordered, or open for two.
+        ASSERT_TRUE(mapShows(c.table, [](const DeskModel& d) { return d.dinersNum == 2; }));
+        ASSERT_TRUE(quiet());
+        ASSERT_EQ(postattempts::unknownHere().size(), 1u);
+
+        // Opening the table again looks the order up before anything else.
+        auto findFails = std::make_shared<bool>(c.fate == Fate::noAnswer);
+        stub.on("GET", QStringLiteral("OrderPre/find"), [this, findFails](const BackOfficeStub::Request& r) {
+            if (std::exchange(*findFails, false))
+                return BackOfficeStub::Reply::raw("Service Unavailable", 503);
+            return demoReplyTo(demo.get(), r);
+        });
+        toasts.clear();
+        click(shown(QStringLiteral("tableTile_%1").arg(c.table)));
+        ASSERT_TRUE(testutil::waitUntil([&] {
+            return pane->currentWidget() != map && shown(QStringLiteral("tileLeave")) && !map->isShowLoading()
+                && shopCart->goodsNumber > 0;
+        })) << toasts.join(u'|').toStdString();
+        ASSERT_TRUE(quiet());
+        ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+        switch (c.fate) {
+        case Fate::saved:
+            EXPECT_TRUE(toasts.contains(text("str_unknown_attempts_found_placed"))) << toasts.join(u'|').toStdString();
+            ASSERT_TRUE(kitchenPrinter.waitForClosed(1));
+            EXPECT_EQ(kitchenPrinter.allBytes().count(americano), 1);
+            EXPECT_EQ(shopCart->unOrderGoodsCount, 0); // the Americano reads ordered
+            break;
+        case Fate::absent:
+            EXPECT_TRUE(toasts.contains(text("str_unknown_attempts_not_placed"))) << toasts.join(u'|').toStdString();
+            EXPECT_EQ(kitchenPrinter.connectionCount(), 0);
+            EXPECT_EQ(shopCart->unOrderGoodsCount, 1); // the Americano waits to be placed
+            break;
+        case Fate::noAnswer:
+            EXPECT_EQ(kitchenPrinter.connectionCount(), 0);
+            EXPECT_EQ(postattempts::unknownHere().size(), 1u);
+            EXPECT_EQ(placeMark(), text("str_unknown_attempts_mark_place_order"));
+            break;
+        }
+        if (c.fate != Fate::noAnswer) {
+            EXPECT_TRUE(postattempts::unknownHere().empty());
+            EXPECT_TRUE(placeMark().isEmpty());
+        }
+
+        // A croissant, and Place order: it asks first while the Americano's order is held.
+        const int ticketsBefore = kitchenPrinter.connectionCount();
+        add(shopCart, catalogueDish(3001));
+        shopCart->placeOrder();
+        if (c.fate == Fate::noAnswer) {
+            const QStringList said = answerQuestion(1);
+            EXPECT_TRUE(said.value(0).contains(QString::fromLatin1(c.deskName))) << said.join(u'|').toStdString();
+            EXPECT_TRUE(said.value(0).contains(QStringLiteral("Americano"))) << said.join(u'|').toStdString();
+        }
+        ASSERT_TRUE(kitchenPrinter.waitForClosed(ticketsBefore + 1)) << toasts.join(u'|').toStdString();
+        ASSERT_TRUE(mapSettled());
+        ASSERT_TRUE(quiet());
+        ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+        EXPECT_EQ(kitchenPrinter.connectionCount(), ticketsBefore + 1);
+        EXPECT_EQ(kitchenPrinter.allBytes().count(croissant), 1);
+        EXPECT_EQ(kitchenPrinter.allBytes().count(americano), c.fate == Fate::noAnswer ? 0 : 1);
+
+        if (c.fate == Fate::noAnswer) {
+            // The list reads it as placed once its Look up finds it, and the Americano goes now.
+            ASSERT_EQ(postattempts::unknownHere().size(), 1u);
+            UnknownAttemptsDialog::open(map);
+            auto* list = waitForDialog<UnknownAttemptsDialog>();
+            ASSERT_NE(list, nullptr);
+            click(list->findChild<QWidget*>(QStringLiteral("unknownAttemptLookUp")));
+            ASSERT_TRUE(testutil::waitUntil([&] {
+                auto* booked = list->findChild<QLabel*>(QStringLiteral("unknownAttemptBooked"));
+                return booked && booked->text() == text("str_unknown_attempts_placed");
+            })) << toasts.join(u'|').toStdString();
+            list->closeWith();
+            ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<UnknownAttemptsDialog*>(); }));
+            ASSERT_TRUE(kitchenPrinter.waitForClosed(ticketsBefore + 2));
+            ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+            EXPECT_EQ(kitchenPrinter.allBytes().count(americano), 1);
+            EXPECT_EQ(kitchenPrinter.allBytes().count(croissant), 1);
+        }
+        EXPECT_TRUE(postattempts::unknownHere().empty());
+        stub.on("GET", QStringLiteral("OrderPre/find"),
+                [this](const BackOfficeStub::Request& r) { return demoReplyTo(demo.get(), r); });
     }
 }
 

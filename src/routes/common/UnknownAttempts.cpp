@@ -183,6 +183,24 @@ QString foundText(const postattempts::Attempt& attempt, bool booked)
                                  : QStringLiteral("str_unknown_attempts_not_booked"));
 }
 
+QString lookUpText(const postattempts::Attempt& attempt, const postattempts::LookUp& found)
+{
+    switch (found.found) {
+    case postattempts::Found::booked: return foundText(attempt, true);
+    case postattempts::Found::notBooked: return foundText(attempt, false);
+    case postattempts::Found::unknown: return Messages::text(QStringLiteral("str_unknown_attempts_still_unknown"));
+    case postattempts::Found::notProcessed: return Messages::text(QStringLiteral("str_unknown_attempts_log_in_again"));
+    }
+    return QString();
+}
+
+QString bookedWord(const postattempts::Attempt& attempt)
+{
+    return Messages::text(attempt.kind == postattempts::Kind::placeOrder
+                              ? QStringLiteral("str_unknown_attempts_placed")
+                              : QStringLiteral("str_unknown_attempts_booked"));
+}
+
 QCoro::Task<bool> mayLeave(QWidget* context, QString saleKey, const char* questionKey)
 {
     if (!isUnknown(saleKey))

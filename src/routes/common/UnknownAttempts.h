@@ -34,6 +34,11 @@ QString goodsText(const postattempts::Attempt& attempt);
 QString orderText(const postattempts::Attempt& attempt);
 // What the list says after a look-up that found it booked (booked) or absent (not booked).
 QString foundText(const postattempts::Attempt& attempt, bool booked);
+// What the cashier is told after a look-up of it: foundText when it was found booked or
+// absent, else that it is still not confirmed or that the login expired.
+QString lookUpText(const postattempts::Attempt& attempt, const postattempts::LookUp& found);
+// The list row's word for one found booked: "Placed" for a table's Place order, else "Booked".
+QString bookedWord(const postattempts::Attempt& attempt);
 // Asks over context with the text of questionKey when the sale has an unknown attempt; true
 // when there is none or the cashier goes on.
 QCoro::Task<bool> mayLeave(QWidget* context, QString saleKey, const char* questionKey);

@@ -233,32 +233,36 @@ void DeskShopCartController::askAfterLostAnswer(std::function<void()> again)
     startDetached(ask(this, std::move(again)), this, QStringLiteral("askAfterLostAnswer"));
 }
 
-void DeskShopCartController::placeOrder()
+void DeskShopCartController::commitPlaced()
 {
-    if (!begin())
-        return;
     _answerLost = false;
     QPointer<DeskShopCartController> self(this);
     const std::function<void()> print = [self] {
         if (self)
             self->printPlaced();
     };
+    // Checking again places the same dishes at once: asking about the order it checks would
+    // ask about itself.
+    const std::function<void()> again = [self] {
+        if (self && self->begin())
+            self->commitPlaced();
+    };
     // A failed status change was toasted; the cart stays, and a second tap changes only the
     // status (its lines are ordered and print nothing again).
-    const Callback placed = [self](bool ok) {
+    const Callback placed = [self, again](bool ok) {
         if (!self)
             return;
         self->finish();
         if (ok)
             self->popRestaurant(1);
         else
-            self->askAfterLostAnswer([self] { self->placeOrder(); });
+            self->askAfterLostAnswer(again);
     };
-    runCommit(print, placed, [self](bool) {
+    runCommit(print, placed, [self, again](bool) {
         if (!self)
             return;
         self->finish();
-        self->askAfterLostAnswer([self] { self->placeOrder(); });
+        self->askAfterLostAnswer(again);
     });
 }
 

@@ -1,11 +1,17 @@
 // A table's Place order as an attempt: held while its save is on its way, listed when its
-// answer is lost, and finished from the list once a look-up finds it saved.
+// answer is lost, looked up when its table opens again, and finished once a look-up finds it
+// saved.
 #include "routes/cashier/restaurant/DeskShopCartController.h"
 
+#include "common/DetachedTask.h"
+#include "languagepack/Messages.h"
 #include "models/RecordKit.h"
+#include "routes/base/ToastMan.h"
+#include "routes/base/dialog/CommonDialogHandler.h"
 #include "routes/cashier/restaurant/DeskCommonHandler.h"
 #include "routes/cashier/restaurant/MakeOrderPrintService.h"
 #include "routes/common/PlaceOrderAttempt.h"
+#include "routes/common/UnknownAttempts.h"
 
 #include <QSet>
 
@@ -24,6 +30,53 @@ Json printedDeskOf(const DeskModel& desk)
     return toJson(copy);
 }
 
+// The tables an attempt keeps for its kitchen tickets, each with only the dishes of ids.
+std::vector<DeskModel> keptDesksOf(const postattempts::Attempt& attempt, const QSet<QString>& ids)
+{
+    std::vector<DeskModel> out;
+    const Json desks = attempt.extra.is_object() ? attempt.extra.value("desks", Json::array()) : Json::array();
+    for (const Json& json : desks.is_array() ? desks : Json::array()) {
+        std::optional<DeskModel> desk = fromJson<DeskModel>(json);
+        if (!desk || !desk->makeOrderGoods)
+            continue;
+        std::erase_if(*desk->makeOrderGoods,
+                      [&](const GoodsBean& line) { return !line.addMaterialId || !ids.contains(*line.addMaterialId); });
+        if (!desk->makeOrderGoods->empty())
+            out.push_back(std::move(*desk));
+    }
+    return out;
+}
+
+// An earlier Place order keeps only the dishes of ids, those a later one did not send again:
+// each dish is the kitchen's once, by whichever order saved it.
+void narrowPlaced(postattempts::Attempt& attempt, const QStringList& ids)
+{
+    const QSet<QString> kept(ids.begin(), ids.end());
+    const std::vector<DeskModel> desks = keptDesksOf(attempt, kept);
+    std::vector<GoodsBean> lines;
+    Json goods = Json::array();
+    Json desksJson = Json::array();
+    for (const DeskModel& desk : desks) {
+        desksJson.push_back(toJson(desk));
+        for (const GoodsBean& line : *desk.makeOrderGoods) {
+            if (line.commodityExtraType == 2)
+                continue;
+            lines.push_back(line);
+            goods.push_back(
+                Json{{"name", line.name.value_or(QString()).toStdString()}, {"number", line.number.value_or(0.0)}});
+        }
+    }
+    Json placedIds = Json::array();
+    for (const QString& id : ids)
+        placedIds.push_back(id.toStdString());
+    attempt.extra["placed"] = std::move(placedIds);
+    attempt.extra["goods"] = std::move(goods);
+    attempt.extra["desks"] = std::move(desksJson);
+    attempt.amountCents
+        = postattempts::centsIn(Json{{"total", DeskCommonHandler::getOrderParamTotalAmount(lines)}}, "total")
+              .value_or(0);
+}
+
 } // namespace
 
 QString DeskShopCartController::placeOrderKey() const
@@ -31,6 +84,19 @@ QString DeskShopCartController::placeOrderKey() const
     if (deskList.empty() || !deskList.front().id)
         return {};
     return placeorder::tableKey(*deskList.front().id);
+}
+
+std::vector<postattempts::Attempt> DeskShopCartController::heldPlaces() const
+{
+    std::vector<postattempts::Attempt> held;
+    const QString key = placeOrderKey();
+    if (key.isEmpty())
+        return held;
+    for (postattempts::Attempt& attempt : postattempts::unknownHere())
+        if (attempt.kind == postattempts::Kind::placeOrder && attempt.saleKey == key
+            && !placeorder::placedIn(attempt.extra).isEmpty())
+            held.push_back(std::move(attempt));
+    return held;
 }
 
 QString DeskShopCartController::holdPlaceAttempt(const std::vector<MakeDeskOrderParam>& bodies, const Json& sent) const
@@ -68,13 +134,19 @@ QString DeskShopCartController::holdPlaceAttempt(const std::vector<MakeDeskOrder
         if (printed && desk.isRelationDeskFlag != true)
             desks.push_back(printedDeskOf(desk));
     }
+    // Nothing for the kitchen (the status alone): no look-up could tell it, and none is needed.
+    if (placed.isEmpty())
+        return QString();
     postattempts::Attempt attempt;
     attempt.kind = postattempts::Kind::placeOrder;
     attempt.path = QStringLiteral("OrderPre/save");
     attempt.body = sent;
     attempt.saleKey = placeOrderKey();
     attempt.time = bodies.empty() ? QString() : bodies.front().createTime.value_or(QString());
-    attempt.id = postattempts::idOf(attempt.kind, attempt.time, attempt.saleKey);
+    // Its createTime is the clock's second: a second Place order of the table within that
+    // second is an attempt of its own, never one that replaces the first unseen.
+    attempt.id = postattempts::idOf(attempt.kind, attempt.time, attempt.saleKey) + QLatin1Char('|')
+        + postattempts::newSaleId();
     attempt.place = deskList.empty() ? QString() : deskList.front().deskName.value_or(QString());
     attempt.amountCents
         = postattempts::centsIn(Json{{"total", DeskCommonHandler::getOrderParamTotalAmount(lines)}}, "total")
@@ -82,43 +154,142 @@ QString DeskShopCartController::holdPlaceAttempt(const std::vector<MakeDeskOrder
     placeorder::keepPlaced(attempt, reads, placed);
     attempt.extra["goods"] = std::move(goods);
     attempt.extra["desks"] = std::move(desks);
-    // An earlier Place order of the table whose dishes all go again now is this one.
+    // The dishes this one sends again are its own now: an earlier one of the table keeps only
+    // the rest, and ends when none is left, so no look-up prints a dish this one prints.
     const QSet<QString> now(placed.begin(), placed.end());
-    for (const postattempts::Attempt& earlier : postattempts::unknownHere()) {
+    for (postattempts::Attempt& earlier : postattempts::unknownHere()) {
         if (earlier.kind != attempt.kind || earlier.saleKey != attempt.saleKey || earlier.id == attempt.id)
             continue;
         const QStringList before = placeorder::placedIn(earlier.extra);
-        if (now.contains(QSet<QString>(before.begin(), before.end())))
+        QStringList rest;
+        for (const QString& id : before)
+            if (!now.contains(id))
+                rest << id;
+        if (rest.isEmpty()) {
             postattempts::end(earlier.id);
+        } else if (rest.size() < before.size()) {
+            narrowPlaced(earlier, rest);
+            postattempts::hold(std::move(earlier));
+        }
     }
     postattempts::hold(attempt);
     return attempt.id;
+}
+
+void DeskShopCartController::printFoundPlace(DeskShopCartController* cart, const postattempts::Attempt& attempt,
+                                             const postattempts::LookUp& found)
+{
+    // Only what the back office holds as ordered goes to the kitchen.
+    const QStringList ordered = placeorder::placedIn(found.order);
+    for (const DeskModel& desk : keptDesksOf(attempt, QSet<QString>(ordered.begin(), ordered.end()))) {
+        if (cart && cart->singleDeskMakeOrderPrint)
+            cart->singleDeskMakeOrderPrint(desk, QString(), false);
+        else
+            MakeOrderPrintService().singleDeskMakeOrderPrint(desk, QString(), false);
+    }
 }
 
 QCoro::Task<QString> DeskShopCartController::finishFoundPlace(postattempts::Attempt attempt, postattempts::LookUp found,
                                                               QWidget* context)
 {
     Q_UNUSED(context);
-    const QStringList ordered = placeorder::placedIn(found.order);
-    const QSet<QString> ids(ordered.begin(), ordered.end());
     DeskShopCartController* cart = current();
-    const Json desks = attempt.extra.is_object() ? attempt.extra.value("desks", Json::array()) : Json::array();
-    for (const Json& json : desks.is_array() ? desks : Json::array()) {
-        std::optional<DeskModel> desk = fromJson<DeskModel>(json);
-        if (!desk || !desk->makeOrderGoods)
-            continue;
-        // Only what the back office holds as ordered goes to the kitchen.
-        std::erase_if(*desk->makeOrderGoods,
-                      [&](const GoodsBean& line) { return !line.addMaterialId || !ids.contains(*line.addMaterialId); });
-        if (desk->makeOrderGoods->empty())
-            continue;
-        if (cart && cart->singleDeskMakeOrderPrint)
-            cart->singleDeskMakeOrderPrint(*desk, QString(), false);
-        else
-            MakeOrderPrintService().singleDeskMakeOrderPrint(*desk, QString(), false);
-    }
+    printFoundPlace(cart, attempt, found);
     // The table open meanwhile shows its dishes as the back office holds them: ordered.
     if (cart && !cart->deskList.empty() && cart->placeOrderKey() == attempt.saleKey)
-        cart->getDeskOrder(cart->getCurDesk());
+        startDetached(cart->readKeepingUnsaved(), cart, QStringLiteral("readKeepingUnsaved"));
     co_return QString();
+}
+
+QCoro::Task<> DeskShopCartController::readKeepingUnsaved()
+{
+    QPointer<DeskShopCartController> self(this);
+    // Dishes taken here and never saved are only in this cart: the read must not drop them.
+    std::vector<GoodsBean> unsaved;
+    for (const DeskModel& desk : deskList)
+        for (const DeskOrderType& group : desk.orderGroups.value_or(std::vector<DeskOrderType>{}))
+            if (group.isDelete.value_or(-1) == -1)
+                for (const GoodsBean& line : group.goods.value_or(std::vector<GoodsBean>{}))
+                    if (!line.deskOrderId)
+                        unsaved.push_back(line);
+    const bool read = co_await runRead(getCurDesk());
+    if (!self || !read)
+        co_return;
+    QSet<QString> onServer;
+    for (const DeskModel& desk : deskList)
+        for (const DeskOrderType& group : desk.orderGroups.value_or(std::vector<DeskOrderType>{}))
+            for (const GoodsBean& line : group.goods.value_or(std::vector<GoodsBean>{}))
+                if (line.addMaterialId)
+                    onServer.insert(*line.addMaterialId);
+    for (GoodsBean& line : unsaved) {
+        if (line.addMaterialId && onServer.contains(*line.addMaterialId))
+            continue;
+        for (DeskModel& desk : deskList)
+            if (desk.id == line.tableId) {
+                unOrderedGroup(desk).goods->push_back(std::move(line));
+                break;
+            }
+    }
+    update();
+}
+
+QCoro::Task<> DeskShopCartController::lookUpHeldPlaces()
+{
+    const std::vector<postattempts::Attempt> held = heldPlaces();
+    if (held.empty())
+        co_return;
+    QPointer<DeskShopCartController> self(this);
+    showLoading();
+    QString told;
+    for (const postattempts::Attempt& attempt : held) {
+        const postattempts::LookUp found = co_await postattempts::lookUp(attempt);
+        // Found saved, its tickets print; still unknown, the cart's mark stays and a new Place
+        // order asks first.
+        if (found.found == postattempts::Found::booked)
+            printFoundPlace(self.data(), attempt, found);
+        told = unknownattempts::lookUpText(attempt, found);
+    }
+    if (!self)
+        co_return;
+    hideLoading();
+    ToastMan::show(told, dialogContext.data());
+}
+
+void DeskShopCartController::openDeskOrder(const DeskModel& desk, Callback callback, bool read)
+{
+    auto open
+        = [](QPointer<DeskShopCartController> self, DeskModel table, Callback done, bool andRead) -> QCoro::Task<> {
+        co_await self->lookUpHeldPlaces();
+        if (!self)
+            co_return;
+        if (andRead)
+            co_await self->readAndReport(std::move(table), std::move(done));
+        else if (done)
+            done(true);
+    };
+    startDetached(open(this, desk, std::move(callback), read), this, QStringLiteral("openDeskOrder"));
+}
+
+void DeskShopCartController::placeOrder()
+{
+    if (!begin())
+        return;
+    const std::vector<postattempts::Attempt> held = heldPlaces();
+    if (held.empty()) {
+        commitPlaced();
+        return;
+    }
+    auto ask = [](QPointer<DeskShopCartController> self, postattempts::Attempt earlier) -> QCoro::Task<> {
+        QPointer<QWidget> context = self->dialogContext;
+        const QString question = Messages::text(QStringLiteral("str_place_order_ask_held"),
+                                                {earlier.place, earlier.time, unknownattempts::goodsText(earlier)});
+        const bool go = co_await CommonDialogHandler::confirm(context.data(), question);
+        if (!self)
+            co_return;
+        if (go)
+            self->commitPlaced();
+        else
+            self->finish();
+    };
+    startDetached(ask(this, held.front()), this, QStringLiteral("askBeforePlacing"));
 }

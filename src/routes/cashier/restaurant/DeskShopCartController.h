@@ -125,7 +125,8 @@ public:
     void editeDeskStatus(bool showLoading, int status, Callback callback = {});
     // Opens the settlement with the goods, then re-checks their promotions.
     QCoro::Task<> orderPay(std::vector<GoodsBean> goods);
-    // The place-order button: commit, tickets, back to the table map.
+    // The place-order button: commit, tickets, back to the table map. While an earlier Place
+    // order of the table is not confirmed, it asks first, naming that order.
     void placeOrder();
     // The settle button: a joint group settles on its virtual table; not-ordered lines are
     // ordered first, with their tickets.
@@ -133,6 +134,12 @@ public:
     // The sale key of this table's Place order attempts (see placeorder::tableKey); empty
     // without a table.
     QString placeOrderKey() const;
+    // The table's Place orders whose answer was lost, oldest first (those that sent dishes).
+    std::vector<postattempts::Attempt> heldPlaces() const;
+    // Opening the table: its Place orders whose answer was lost are looked up first (found
+    // saved, their kitchen tickets print once; absent, their dishes may be placed again; no
+    // answer, they stay held), then its order is read unless read is false.
+    void openDeskOrder(const DeskModel& desk, Callback callback, bool read = true);
     // A Place order found saved from the list of unknown posts: the kitchen tickets of the
     // dishes found ordered print (once: the attempt ends with the look-up), and a cart open on
     // that table reads it again.
@@ -217,9 +224,19 @@ private:
                                     bool placing = false);
     QCoro::Task<> saveAndReport(std::vector<MakeDeskOrderParam> bodies, Callback callback, bool isBack,
                                 bool needGetDeskOrder, bool placing = false);
-    // Holds the Place order about to be sent as bodies (sent: their JSON) and returns its id; an
-    // earlier one of the table whose dishes this one places again ends here.
+    // Holds the Place order about to be sent as bodies (sent: their JSON) and returns its id
+    // (none when it sends no dish); an earlier one of the table keeps only the dishes this one
+    // does not place again.
     QString holdPlaceAttempt(const std::vector<MakeDeskOrderParam>& bodies, const Json& sent) const;
+    // The kitchen tickets of the dishes a look-up found ordered, through cart's printer when
+    // there is one.
+    static void printFoundPlace(DeskShopCartController* cart, const postattempts::Attempt& attempt,
+                                const postattempts::LookUp& found);
+    QCoro::Task<> lookUpHeldPlaces();
+    // Reads the table again, keeping the dishes taken here that the back office never got.
+    QCoro::Task<> readKeepingUnsaved();
+    // placeOrder once asked (or with nothing to ask); the tap is taken (begin) already.
+    void commitPlaced();
     QCoro::Task<bool> runRead(DeskModel desk, bool show = true);
     QCoro::Task<> readAndReport(DeskModel desk, Callback callback);
     QCoro::Task<std::optional<std::vector<DeskOrderModel>>> readPreOrders(qint64 tableId, bool fictitious);

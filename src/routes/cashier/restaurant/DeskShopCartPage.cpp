@@ -117,13 +117,15 @@ void DeskShopCartPage::onBuildFinish()
     if (!_cart)
         return;
     const DeskModel desk = _cart->getCurDesk();
-    // A newly opened table asks for its diners first; its order is not read then.
+    // A newly opened table asks for its diners first; its order is not read then. Either way a
+    // Place order of the table whose answer was lost is looked up first.
     if (desk.status == 2 && desk.isRelation != 1 && desk.dinersNum.value_or(0) == 0) {
+        _cart->openDeskOrder(desk, {}, false);
         showInputDinerPop();
         return;
     }
     QPointer<DeskShopCartPage> self(this);
-    _cart->getDeskOrder(desk, [self](bool ok) {
+    _cart->openDeskOrder(desk, [self](bool ok) {
         if (self && ok)
             self->checkDeskMemberInfo();
     });
@@ -255,6 +257,7 @@ void DeskShopCartPage::refresh()
     refreshGoodsList();
     refreshButtons();
     _unknownMark->refresh();
+    _placeOrderMark->refresh();
 }
 
 #include "moc_DeskShopCartPage.cpp"

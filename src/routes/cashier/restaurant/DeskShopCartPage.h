@@ -145,6 +145,8 @@ private:
     QLabel* _amount = nullptr;
     // Over the totals while the table's sale has a payment the back office did not answer.
     UnknownAttemptMark* _unknownMark = nullptr;
+    // Beside it while a Place order of the table got no answer.
+    UnknownAttemptMark* _placeOrderMark = nullptr;
     QLabel* _discount = nullptr;
 
     QVBoxLayout* _scrollButtonsLayout = nullptr;

@@ -222,6 +222,11 @@ QWidget* DeskShopCartPage::buildShopCartGoodsList()
                                               QStringLiteral("tableUnknownCartMark"), column);
     _unknownMark->setAlignment(Qt::AlignCenter);
     layout->addWidget(_unknownMark);
+    _placeOrderMark = new UnknownAttemptMark([this] { return _cart && !_cart->heldPlaces().empty(); },
+                                             QStringLiteral("tablePlaceOrderUnknownMark"), column,
+                                             "str_unknown_attempts_mark_place_order");
+    _placeOrderMark->setAlignment(Qt::AlignCenter);
+    layout->addWidget(_placeOrderMark);
 
     // The dashed line between the list and the totals, with a notch at each edge.
     auto* cut = new QWidget(column);

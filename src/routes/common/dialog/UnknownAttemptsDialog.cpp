@@ -150,8 +150,8 @@ QWidget* UnknownAttemptsDialog::buildRow(const postattempts::Attempt& attempt, b
     line->addWidget(amount);
 
     if (booked) {
-        QLabel* status = attemptText(Messages::text(QStringLiteral("str_unknown_attempts_booked")), Theme::primary, 24,
-                                     row, QStringLiteral("unknownAttemptBooked"));
+        QLabel* status = attemptText(unknownattempts::bookedWord(attempt), Theme::primary, 24, row,
+                                     QStringLiteral("unknownAttemptBooked"));
         status->setWordWrap(false);
         SizeAdapter::bindFixedWidth(status, 150);
         status->setAlignment(Qt::AlignCenter);
@@ -188,9 +188,8 @@ QCoro::Task<> UnknownAttemptsDialog::lookUp(QString id)
         self->_lookingUp = false;
         self->hideLoading();
     }
-    QString told;
-    switch (found.found) {
-    case postattempts::Found::booked: {
+    QString told = unknownattempts::lookUpText(*attempt, found);
+    if (found.found == postattempts::Found::booked) {
         if (self) {
             self->_booked.push_back(*attempt);
             self->redraw();
@@ -199,18 +198,10 @@ QCoro::Task<> UnknownAttemptsDialog::lookUp(QString id)
         QString said;
         if (finish)
             said = co_await (*finish)(*attempt, found, window.data());
-        told = !said.isEmpty() ? said
-            : finish           ? unknownattempts::foundText(*attempt, true)
-                               : Messages::text(QStringLiteral("str_unknown_attempts_booked"));
-        break;
-    }
-    case postattempts::Found::notBooked: told = unknownattempts::foundText(*attempt, false); break;
-    case postattempts::Found::unknown:
-        told = Messages::text(QStringLiteral("str_unknown_attempts_still_unknown"));
-        break;
-    case postattempts::Found::notProcessed:
-        told = Messages::text(QStringLiteral("str_unknown_attempts_log_in_again"));
-        break;
+        if (!said.isEmpty())
+            told = said;
+        else if (!finish)
+            told = Messages::text(QStringLiteral("str_unknown_attempts_booked"));
     }
     if (self)
         ToastMan::show(told, self);
