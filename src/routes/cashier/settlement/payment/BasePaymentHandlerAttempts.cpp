@@ -90,7 +90,7 @@ QCoro::Task<std::optional<postattempts::LookUp>> BasePaymentHandler::checkHeld(c
             // before any money was taken says so.
             const bool moneyAfterSave = attempt.extra.is_object() && attempt.extra.value("moneyAfterSave", false);
             const char* question = attempt.kind == postattempts::Kind::refund ? "str_refund_not_confirmed_check"
-                                   : moneyAfterSave                           ? "str_settle_not_confirmed_unpaid_check"
+                : moneyAfterSave                                              ? "str_settle_not_confirmed_unpaid_check"
                                                                               : "str_settle_not_confirmed_check";
             QCoro::Task<bool> asking = askToCheckAgain(context, question);
             if (!co_await std::move(asking))
