@@ -181,7 +181,9 @@ QCoro::Task<std::optional<SettleOrderInfoBean>> BasePaymentHandler::postOrder(QS
         }
         // The order may be saved already: say so, or the cashier may take the money twice.
         if (!askToCheck) {
-            ToastMan::show(Messages::text(QStringLiteral("str_settle_not_confirmed")), context);
+            const QString said = isMemberRecharge() ? QStringLiteral("str_recharge_not_confirmed")
+                                                    : QStringLiteral("str_settle_not_confirmed");
+            ToastMan::show(Messages::text(said), context);
             co_return std::nullopt;
         }
         const std::optional<postattempts::LookUp> found = co_await checkHeld(attempt, true);
@@ -267,7 +269,9 @@ QString BasePaymentHandler::bookedEarlierNote() const
     const QString paidText
         = NumberUtil::money(paidAmount.is_number() ? std::optional<double>(paidAmount.get<double>()) : std::nullopt,
                             Constant::rmb_sysbol());
-    return Messages::text(QStringLiteral("str_settle_booked_earlier"), {wayText, paidText});
+    const QString key = isMemberRecharge() ? QStringLiteral("str_recharge_booked_earlier")
+                                           : QStringLiteral("str_settle_booked_earlier");
+    return Messages::text(key, {wayText, paidText});
 }
 
 void BasePaymentHandler::takeBookedLines(ShopCartSeam* cart) const

@@ -70,7 +70,10 @@ QCoro::Task<std::optional<postattempts::LookUp>> BasePaymentHandler::checkHeld(c
 {
     for (bool ask = withQuestion;; ask = true) {
         if (ask) {
-            QCoro::Task<bool> asking = askToCheckAgain(context);
+            // A recharge's question speaks of the recharge.
+            QCoro::Task<bool> asking = isMemberRecharge()
+                ? postattempts::askToCheckAgain(context, "str_recharge_not_confirmed_check")
+                : askToCheckAgain(context);
             if (!co_await std::move(asking))
                 co_return std::nullopt;
         }
