@@ -18,6 +18,7 @@
 #include "routes/setting/storage/StorageLinesController.h"
 #include "routes/common/PostAttempts.h"
 #include "routes/common/dialog/UnknownAttemptsDialog.h"
+#include "routes/cashier/retail/ShopCartForRetailController.h"
 #include "routes/user/UserCenterPage.h"
 #include "widgets/CommonTextLabel.h"
 #include "common/Constant.h"
@@ -181,6 +182,40 @@ protected:
             for (const CommonTextLabel* line : question->findChildren<CommonTextLabel*>())
                 *said << line->text();
         return question;
+    }
+
+    // An Americano sold in cash on the retail tab: the body the demo booked; null when the sale
+    // did not go through.
+    Json sellAnAmericanoInCash(HomePage* home)
+    {
+        home->onTabBarItemTapped(RetailPage::kHomeIndex);
+        auto* retail = home->findChild<RetailPage*>();
+        if (!retail || !testutil::waitUntil([&] { return retail->isVisible() && !slot()->isBlocking(); }))
+            return nullptr;
+        const qsizetype saves = stub.requests(QStringLiteral("OrderOffline/save")).size();
+        type(retail, QStringLiteral("6901234560077"));
+        if (!testutil::waitUntil([] { return ShopCartForRetailController::current()->goodsList.size() == 1; }))
+            return nullptr;
+        tap("tileSettle");
+        payInCash(dialog<SettlementMainPage>());
+        closeSuccess();
+        const auto booked = stub.requests(QStringLiteral("OrderOffline/save"));
+        return booked.size() == saves + 1 ? booked.back().json() : Json();
+    }
+
+    // The list of posts not confirmed over context: its one Look up, found booked.
+    void lookUpFoundBooked(QWidget* context)
+    {
+        UnknownAttemptsDialog::open(context);
+        auto* list = dialog<UnknownAttemptsDialog>();
+        ASSERT_NE(list, nullptr);
+        QWidget* lookUp = nullptr;
+        ASSERT_TRUE(testutil::waitUntil(
+            [&] { return (lookUp = list->findChild<QWidget*>(QStringLiteral("unknownAttemptLookUp"))) != nullptr; }));
+        toasts.clear();
+        click(lookUp);
+        waitToast("str_unknown_attempts_found_recorded");
+        closeDialog(list);
     }
 
     QByteArray tillToken;
@@ -500,6 +535,8 @@ TEST_F(StorageDemoWalk, APickUpLookedUpFromTheListShowsWhatWasBooked)
     click(list->findChild<QWidget*>(QStringLiteral("unknownAttemptLookUp")));
     waitToast("str_unknown_attempts_found_recorded");
     closeDialog(list);
+    // Found booked, as its own answer: the member leaves with the pick-up.
+    EXPECT_FALSE(MemberController::current()->isMemberLogin());
     EXPECT_TRUE(testutil::waitUntil([&] { return pickup->storageController()->goodsList.empty(); }));
     EXPECT_EQ(pickup->findChild<QLabel*>(QStringLiteral("storagePieces"))->text(), QStringLiteral("0 pieces"));
     // The deposits read again: one piece fewer (none left shows none).
@@ -509,4 +546,54 @@ TEST_F(StorageDemoWalk, APickUpLookedUpFromTheListShowsWhatWasBooked)
                 return d.residueCount.value_or(0.0) == before - 1;
         return before == 1.0 && !deposits->depositGoodsList().empty();
     })) << toasts.join('|').toStdString();
+
+    // The next customer's sale is their own: no member on it.
+    const Json sold = sellAnAmericanoInCash(home);
+    ASSERT_TRUE(sold.is_object()) << toasts.join('|').toStdString();
+    EXPECT_FALSE(sold.contains("memberId")) << sold.dump();
+}
+
+// Lim Wei's deposit gets no answer and is left for later. Leaving the page for the retail tab
+// with the deposit held takes Lim Wei along: the next sale has no member. Chen Jia, the next
+// customer, stays logged in when the list's Look up finds the deposit booked behind the menu.
+TEST_F(StorageDemoWalk, ADepositLeftHeldLendsItsMemberToNoSale)
+{
+    postattempts::forgetAll();
+    postattempts::setFinisher(postattempts::Kind::deposit, &StorageLinesController::finishFound);
+    const auto forget = qScopeGuard([] {
+        postattempts::forgetAll();
+        postattempts::setFinisher(postattempts::Kind::deposit, {});
+    });
+    ASSERT_NO_FATAL_FAILURE(throughStub());
+    HomePage* home = reachHomeShell();
+    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
+    const double before = residue(5003, 1001);
+    GoodsStoragePage* deposit = nullptr;
+    ASSERT_NO_FATAL_FAILURE(depositLimWeisAmericano(home, &deposit));
+    loseSaveAnswers(true);
+    click(deposit->findChild<QWidget*>(QStringLiteral("storageSubmit")));
+    ASSERT_NO_FATAL_FAILURE(answerSendAgain(false));
+    EXPECT_TRUE(MemberController::current()->isMemberLogin()) << "the page still shows whose goods they are";
+
+    // The menu asks first; left held, the deposit keeps its member on its own bar.
+    home->onTabBarItemTapped(RetailPage::kHomeIndex);
+    QStringList said;
+    ShowAlertDialog* question = heldQuestion(&said);
+    ASSERT_NE(question, nullptr);
+    click(question->buttons()[0]);
+    ASSERT_TRUE(testutil::waitUntil([&] { return home->currentIndex() == RetailPage::kHomeIndex; }));
+    EXPECT_FALSE(MemberController::current()->isMemberLogin());
+    const Json sold = sellAnAmericanoInCash(home);
+    ASSERT_TRUE(sold.is_object()) << toasts.join('|').toStdString();
+    EXPECT_FALSE(sold.contains("memberId")) << sold.dump();
+
+    // Chen Jia at the till; the deposit is looked up and found booked, once.
+    ASSERT_NO_FATAL_FAILURE(memberLogin(QStringLiteral("13900139000")));
+    loseSaveAnswers(false);
+    ASSERT_NO_FATAL_FAILURE(lookUpFoundBooked(home->findChild<RetailPage*>()));
+    EXPECT_EQ(residue(5003, 1001), before + 1);
+    ASSERT_TRUE(MemberController::current()->isMemberLogin());
+    EXPECT_EQ(MemberController::current()->memberInfo()->id.value_or(0), 5001) << "the customer at the till stays";
+    EXPECT_TRUE(testutil::waitUntil([&] { return deposit->storageController()->goodsList.empty(); }));
+    MemberController::current()->logout();
 }
