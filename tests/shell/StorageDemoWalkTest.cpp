@@ -139,6 +139,16 @@ protected:
         *page = deposit;
     }
 
+    // From the shell: Lim Wei's Americano deposited, the answer lost after the demo booked it,
+    // and the question answered later.
+    void holdLimWeisDeposit(HomePage* home, GoodsStoragePage** page)
+    {
+        ASSERT_NO_FATAL_FAILURE(depositLimWeisAmericano(home, page));
+        loseSaveAnswers(true);
+        click((*page)->findChild<QWidget*>(QStringLiteral("storageSubmit")));
+        ASSERT_NO_FATAL_FAILURE(answerSendAgain(false));
+    }
+
     // The question of a save whose booking is unknown stays over the page until it is answered:
     // send again (yes) or later.
     void answerSendAgain(bool yes)
@@ -203,17 +213,34 @@ protected:
         return booked.size() == saves + 1 ? booked.back().json() : Json();
     }
 
-    // The list of posts not confirmed over context: its one Look up, found booked.
-    void lookUpFoundBooked(QWidget* context)
+    // The list's Look up finishes the posts of kind as the program does; forgotten at the end.
+    static auto finishFromTheList(postattempts::Kind kind)
+    {
+        postattempts::forgetAll();
+        postattempts::setFinisher(kind, &StorageLinesController::finishFound);
+        return qScopeGuard([kind] {
+            postattempts::forgetAll();
+            postattempts::setFinisher(kind, {});
+        });
+    }
+
+    // The list of posts not confirmed over context, once it lists one.
+    UnknownAttemptsDialog* openList(QWidget* context)
     {
         UnknownAttemptsDialog::open(context);
         auto* list = dialog<UnknownAttemptsDialog>();
+        if (!list
+            || !testutil::waitUntil([&] { return list->findChild<QWidget*>(QStringLiteral("unknownAttemptLookUp")); }))
+            return nullptr;
+        return list;
+    }
+
+    // Its one Look up, found booked; then it closes.
+    void lookUpFoundBooked(UnknownAttemptsDialog* list)
+    {
         ASSERT_NE(list, nullptr);
-        QWidget* lookUp = nullptr;
-        ASSERT_TRUE(testutil::waitUntil(
-            [&] { return (lookUp = list->findChild<QWidget*>(QStringLiteral("unknownAttemptLookUp"))) != nullptr; }));
         toasts.clear();
-        click(lookUp);
+        click(list->findChild<QWidget*>(QStringLiteral("unknownAttemptLookUp")));
         waitToast("str_unknown_attempts_found_recorded");
         closeDialog(list);
     }
@@ -321,11 +348,7 @@ TEST_F(StorageDemoWalk, ReturnFromAHeldDepositAsksAndTheSaveWaitsForTheNextVisit
     ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
     const double before = residue(5003, 1001);
     GoodsStoragePage* deposit = nullptr;
-    ASSERT_NO_FATAL_FAILURE(depositLimWeisAmericano(home, &deposit));
-
-    loseSaveAnswers(true);
-    click(deposit->findChild<QWidget*>(QStringLiteral("storageSubmit")));
-    ASSERT_NO_FATAL_FAILURE(answerSendAgain(false));
+    ASSERT_NO_FATAL_FAILURE(holdLimWeisDeposit(home, &deposit));
     EXPECT_EQ(residue(5003, 1001), before + 1) << "booked, though the till never heard";
 
     // Return asks first; leaving keeps the save.
@@ -411,10 +434,7 @@ TEST_F(StorageDemoWalk, AHeldDepositAsksBeforeTheAvatarAndShowsItsMemberAfterALo
     ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
     const double before = residue(5003, 1001);
     GoodsStoragePage* deposit = nullptr;
-    ASSERT_NO_FATAL_FAILURE(depositLimWeisAmericano(home, &deposit));
-    loseSaveAnswers(true);
-    click(deposit->findChild<QWidget*>(QStringLiteral("storageSubmit")));
-    ASSERT_NO_FATAL_FAILURE(answerSendAgain(false));
+    ASSERT_NO_FATAL_FAILURE(holdLimWeisDeposit(home, &deposit));
 
     // The avatar asks. Sent now and unanswered again, the cashier stays on the page; leaving
     // goes to the user centre.
@@ -487,12 +507,7 @@ TEST_F(StorageDemoWalk, AHeldDepositAsksBeforeTheAvatarAndShowsItsMemberAfterALo
 // member's deposits are read again, with the Americano taken.
 TEST_F(StorageDemoWalk, APickUpLookedUpFromTheListShowsWhatWasBooked)
 {
-    postattempts::forgetAll();
-    postattempts::setFinisher(postattempts::Kind::pickup, &StorageLinesController::finishFound);
-    const auto forget = qScopeGuard([] {
-        postattempts::forgetAll();
-        postattempts::setFinisher(postattempts::Kind::pickup, {});
-    });
+    const auto forget = finishFromTheList(postattempts::Kind::pickup);
     ASSERT_NO_FATAL_FAILURE(throughStub());
     HomePage* home = reachHomeShell();
     ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
@@ -523,18 +538,14 @@ TEST_F(StorageDemoWalk, APickUpLookedUpFromTheListShowsWhatWasBooked)
     ASSERT_EQ(pickup->storageController()->goodsList.size(), 1u) << "held as sent";
     loseSaveAnswers(false);
 
-    UnknownAttemptsDialog::open(pickup);
-    auto* list = dialog<UnknownAttemptsDialog>();
+    UnknownAttemptsDialog* list = openList(pickup);
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(testutil::waitUntil([&] { return list->findChild<QLabel*>(QStringLiteral("unknownAttemptGoods")); }));
     EXPECT_EQ(list->findChild<QLabel*>(QStringLiteral("unknownAttemptGoods"))->text(),
               name + QStringLiteral(" \u00D71"));
     EXPECT_EQ(list->findChild<QLabel*>(QStringLiteral("unknownAttemptAmount"))->text(),
               Messages::text(QStringLiteral("str_jian"), {QStringLiteral("1")}));
-    toasts.clear();
-    click(list->findChild<QWidget*>(QStringLiteral("unknownAttemptLookUp")));
-    waitToast("str_unknown_attempts_found_recorded");
-    closeDialog(list);
+    ASSERT_NO_FATAL_FAILURE(lookUpFoundBooked(list));
     // Found booked, as its own answer: the member leaves with the pick-up.
     EXPECT_FALSE(MemberController::current()->isMemberLogin());
     EXPECT_TRUE(testutil::waitUntil([&] { return pickup->storageController()->goodsList.empty(); }));
@@ -558,21 +569,13 @@ TEST_F(StorageDemoWalk, APickUpLookedUpFromTheListShowsWhatWasBooked)
 // customer, stays logged in when the list's Look up finds the deposit booked behind the menu.
 TEST_F(StorageDemoWalk, ADepositLeftHeldLendsItsMemberToNoSale)
 {
-    postattempts::forgetAll();
-    postattempts::setFinisher(postattempts::Kind::deposit, &StorageLinesController::finishFound);
-    const auto forget = qScopeGuard([] {
-        postattempts::forgetAll();
-        postattempts::setFinisher(postattempts::Kind::deposit, {});
-    });
+    const auto forget = finishFromTheList(postattempts::Kind::deposit);
     ASSERT_NO_FATAL_FAILURE(throughStub());
     HomePage* home = reachHomeShell();
     ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
     const double before = residue(5003, 1001);
     GoodsStoragePage* deposit = nullptr;
-    ASSERT_NO_FATAL_FAILURE(depositLimWeisAmericano(home, &deposit));
-    loseSaveAnswers(true);
-    click(deposit->findChild<QWidget*>(QStringLiteral("storageSubmit")));
-    ASSERT_NO_FATAL_FAILURE(answerSendAgain(false));
+    ASSERT_NO_FATAL_FAILURE(holdLimWeisDeposit(home, &deposit));
     EXPECT_TRUE(MemberController::current()->isMemberLogin()) << "the page still shows whose goods they are";
 
     // The menu asks first; left held, the deposit keeps its member on its own bar.
@@ -590,7 +593,7 @@ TEST_F(StorageDemoWalk, ADepositLeftHeldLendsItsMemberToNoSale)
     // Chen Jia at the till; the deposit is looked up and found booked, once.
     ASSERT_NO_FATAL_FAILURE(memberLogin(QStringLiteral("13900139000")));
     loseSaveAnswers(false);
-    ASSERT_NO_FATAL_FAILURE(lookUpFoundBooked(home->findChild<RetailPage*>()));
+    ASSERT_NO_FATAL_FAILURE(lookUpFoundBooked(openList(home->findChild<RetailPage*>())));
     EXPECT_EQ(residue(5003, 1001), before + 1);
     ASSERT_TRUE(MemberController::current()->isMemberLogin());
     EXPECT_EQ(MemberController::current()->memberInfo()->id.value_or(0), 5001) << "the customer at the till stays";
