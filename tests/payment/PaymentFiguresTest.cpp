@@ -444,9 +444,12 @@ TEST_F(PaymentFiguresTest, ARechargeIsPaidInFullAndItsReceiptPrintsTheStoredValu
     const QString paper = receipt();
     ASSERT_FALSE(bodies.empty());
     const Json& body = bodies.back();
-    EXPECT_DOUBLE_EQ(body.value("paidAmount", 0.0), 5.0) << body.dump();
-    EXPECT_DOUBLE_EQ(body.value("priceReduce", 0.0), 0.0);
-    EXPECT_DOUBLE_EQ(body.value("wipeZero", 0.0), 0.0);
+    const auto posted = [&body](const char* key) {
+        return body.contains(key) && body[key].is_number() ? SettlementController::centsOf(body[key].get<double>()) : 0;
+    };
+    EXPECT_EQ(posted("paidAmount"), 500) << body.dump();
+    EXPECT_EQ(posted("priceReduce"), 0);
+    EXPECT_EQ(posted("wipeZero"), 0);
     EXPECT_EQ(storedValue(), before + 500) << "the demo credits what was paid";
     EXPECT_EQ(paperCents(paper, "str_chongzhijine8"), 500) << paper.toStdString();
     EXPECT_EQ(paperCents(paper, "str_shoukuanjine8"), 500);

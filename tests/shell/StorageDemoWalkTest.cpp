@@ -2,6 +2,8 @@
 // the deposit page, then one of them picked up from the member's deposits; and the update
 // page with a newer release offered. A deposit whose answer is lost stays held past return.
 #include "DemoShellFixture.h"
+#include "app/MemberHooks.h"
+#include "app/SettlementHooks.h"
 #include "support/DemoOnStub.h"
 #include "support/TileProbe.h"
 
@@ -213,9 +215,11 @@ protected:
         return booked.size() == saves + 1 ? booked.back().json() : Json();
     }
 
-    // The list's Look up finishes the posts of kind as the program does; forgotten at the end.
+    // The list's Look up finishes the posts of kind as the program does, and the retail tab
+    // pays; the posts are forgotten at the end.
     static auto finishFromTheList(postattempts::Kind kind)
     {
+        installSettlementHooks(); // as main() wires the program: the retail tab pays
         postattempts::forgetAll();
         postattempts::setFinisher(kind, &StorageLinesController::finishFound);
         return qScopeGuard([kind] {
@@ -503,8 +507,8 @@ TEST_F(StorageDemoWalk, AHeldDepositAsksBeforeTheAvatarAndShowsItsMemberAfterALo
 }
 
 // A pick-up whose answer a gateway loses after the demo booked it, left for later: the list
-// names it, and its Look up shows the page what was booked: the held line goes and the
-// member's deposits are read again, with the Americano taken.
+// names it, and its Look up shows the page what was booked: the held line goes and the member
+// leaves with the pick-up, as after its own answer; the next sale has no member.
 TEST_F(StorageDemoWalk, APickUpLookedUpFromTheListShowsWhatWasBooked)
 {
     const auto forget = finishFromTheList(postattempts::Kind::pickup);
@@ -529,6 +533,7 @@ TEST_F(StorageDemoWalk, APickUpLookedUpFromTheListShowsWhatWasBooked)
     })) << toasts.join('|').toStdString();
     const QString name = deposits->depositGoodsList()[0].name.value_or(QString());
     const double before = deposits->depositGoodsList()[0].residueCount.value_or(0.0);
+    const qint64 goodsId = deposits->depositGoodsList()[0].commodityId.value_or(0);
     click(deposits->findChildren<QPushButton*>(QStringLiteral("storageGoodsTile"))[0]);
     ASSERT_EQ(pickup->storageController()->goodsList.size(), 1u);
 
@@ -550,18 +555,14 @@ TEST_F(StorageDemoWalk, APickUpLookedUpFromTheListShowsWhatWasBooked)
     EXPECT_FALSE(MemberController::current()->isMemberLogin());
     EXPECT_TRUE(testutil::waitUntil([&] { return pickup->storageController()->goodsList.empty(); }));
     EXPECT_EQ(pickup->findChild<QLabel*>(QStringLiteral("storagePieces"))->text(), QStringLiteral("0 pieces"));
-    // The deposits read again: one piece fewer (none left shows none).
-    EXPECT_TRUE(testutil::waitUntil([&] {
-        for (const auto& d : deposits->depositGoodsList())
-            if (d.name == name)
-                return d.residueCount.value_or(0.0) == before - 1;
-        return before == 1.0 && !deposits->depositGoodsList().empty();
-    })) << toasts.join('|').toStdString();
+    // Booked once: one piece fewer on the back office; the member gone, their deposits go too.
+    EXPECT_EQ(residue(5003, goodsId), before - 1);
+    EXPECT_TRUE(testutil::waitUntil([&] { return deposits->depositGoodsList().empty(); }));
 
     // The next customer's sale is their own: no member on it.
     const Json sold = sellAnAmericanoInCash(home);
     ASSERT_TRUE(sold.is_object()) << toasts.join('|').toStdString();
-    EXPECT_FALSE(sold.contains("memberId")) << sold.dump();
+    EXPECT_TRUE(sold.value("memberId", Json()).is_null()) << sold.dump();
 }
 
 // Lim Wei's deposit gets no answer and is left for later. Leaving the page for the retail tab
@@ -570,6 +571,7 @@ TEST_F(StorageDemoWalk, APickUpLookedUpFromTheListShowsWhatWasBooked)
 TEST_F(StorageDemoWalk, ADepositLeftHeldLendsItsMemberToNoSale)
 {
     const auto forget = finishFromTheList(postattempts::Kind::deposit);
+    installMemberHooks(); // the retail tab's member tile
     ASSERT_NO_FATAL_FAILURE(throughStub());
     HomePage* home = reachHomeShell();
     ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
@@ -588,7 +590,7 @@ TEST_F(StorageDemoWalk, ADepositLeftHeldLendsItsMemberToNoSale)
     EXPECT_FALSE(MemberController::current()->isMemberLogin());
     const Json sold = sellAnAmericanoInCash(home);
     ASSERT_TRUE(sold.is_object()) << toasts.join('|').toStdString();
-    EXPECT_FALSE(sold.contains("memberId")) << sold.dump();
+    EXPECT_TRUE(sold.value("memberId", Json()).is_null()) << sold.dump();
 
     // Chen Jia at the till; the deposit is looked up and found booked, once.
     ASSERT_NO_FATAL_FAILURE(memberLogin(QStringLiteral("13900139000")));
