@@ -141,11 +141,16 @@ protected:
         *page = deposit;
     }
 
-    // From the shell: Lim Wei's Americano deposited, the answer lost after the demo booked it,
-    // and the question answered later.
-    void holdLimWeisDeposit(HomePage* home, GoodsStoragePage** page)
+    // Through the stub to the shell, where Lim Wei's Americano is deposited, its answer lost
+    // after the demo booked it and the question answered later; *before is what Lim Wei had of
+    // it on the demo before.
+    void holdLimWeisDeposit(HomePage** home, GoodsStoragePage** page, double* before)
     {
-        ASSERT_NO_FATAL_FAILURE(depositLimWeisAmericano(home, page));
+        ASSERT_NO_FATAL_FAILURE(throughStub());
+        *home = reachHomeShell();
+        ASSERT_NE(*home, nullptr) << toasts.join('|').toStdString();
+        *before = residue(5003, 1001);
+        ASSERT_NO_FATAL_FAILURE(depositLimWeisAmericano(*home, page));
         loseSaveAnswers(true);
         click((*page)->findChild<QWidget*>(QStringLiteral("storageSubmit")));
         ASSERT_NO_FATAL_FAILURE(answerSendAgain(false));
@@ -347,12 +352,10 @@ TEST_F(StorageDemoWalk, DepositTwoGoodsAndPickOneUp)
 // held with its lines for the next visit, and sending it again from there books nothing twice.
 TEST_F(StorageDemoWalk, ReturnFromAHeldDepositAsksAndTheSaveWaitsForTheNextVisit)
 {
-    ASSERT_NO_FATAL_FAILURE(throughStub());
-    HomePage* home = reachHomeShell();
-    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
-    const double before = residue(5003, 1001);
+    HomePage* home = nullptr;
     GoodsStoragePage* deposit = nullptr;
-    ASSERT_NO_FATAL_FAILURE(holdLimWeisDeposit(home, &deposit));
+    double before = 0.0;
+    ASSERT_NO_FATAL_FAILURE(holdLimWeisDeposit(&home, &deposit, &before));
     EXPECT_EQ(residue(5003, 1001), before + 1) << "booked, though the till never heard";
 
     // Return asks first; leaving keeps the save.
@@ -433,12 +436,10 @@ TEST_F(StorageDemoWalk, ADepositAnsweredByAGatewayTimeOutIsBookedOnceWhenTappedA
 // next login the held Americano comes back with Lim Wei's bar, and goes out as it was sent.
 TEST_F(StorageDemoWalk, AHeldDepositAsksBeforeTheAvatarAndShowsItsMemberAfterALogout)
 {
-    ASSERT_NO_FATAL_FAILURE(throughStub());
-    HomePage* home = reachHomeShell();
-    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
-    const double before = residue(5003, 1001);
+    HomePage* home = nullptr;
     GoodsStoragePage* deposit = nullptr;
-    ASSERT_NO_FATAL_FAILURE(holdLimWeisDeposit(home, &deposit));
+    double before = 0.0;
+    ASSERT_NO_FATAL_FAILURE(holdLimWeisDeposit(&home, &deposit, &before));
 
     // The avatar asks. Sent now and unanswered again, the cashier stays on the page; leaving
     // goes to the user centre.
@@ -572,12 +573,10 @@ TEST_F(StorageDemoWalk, ADepositLeftHeldLendsItsMemberToNoSale)
 {
     const auto forget = finishFromTheList(postattempts::Kind::deposit);
     installMemberHooks(); // the retail tab's member tile
-    ASSERT_NO_FATAL_FAILURE(throughStub());
-    HomePage* home = reachHomeShell();
-    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
-    const double before = residue(5003, 1001);
+    HomePage* home = nullptr;
     GoodsStoragePage* deposit = nullptr;
-    ASSERT_NO_FATAL_FAILURE(holdLimWeisDeposit(home, &deposit));
+    double before = 0.0;
+    ASSERT_NO_FATAL_FAILURE(holdLimWeisDeposit(&home, &deposit, &before));
     EXPECT_TRUE(MemberController::current()->isMemberLogin()) << "the page still shows whose goods they are";
 
     // The menu asks first; left held, the deposit keeps its member on its own bar.
