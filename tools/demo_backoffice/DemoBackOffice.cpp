@@ -887,23 +887,17 @@ DemoBackOffice::Reply DemoBackOffice::saveOrder(const Json& body)
     const bool recharge = order.value("orderType", Json()) == 2;
     // Points are earned on sales only: a recharge earns none.
     order["point"] = member && !recharge ? qint64(std::floor(paid)) : 0;
-    // A recharge ("orderType" 2) paid now credits the amount paid in and the gift, and the
-    // order keeps the stored value it left; a sale books on the member.
-    if (member && recharge) {
-        if (order["isPay"] == 1)
-            if (const std::optional<Json> credited = _members.creditRecharge(order))
-                order["memberBalance"]
-                    = demo::roundCents(demo::numberOf(*credited, "balance") + demo::numberOf(*credited, "giveBalance"));
-    } else if (member) {
+    // A sale books on the member; a recharge ("orderType" 2) is credited once paid (below).
+    if (member && !recharge)
         bookOnMember(order);
-    }
     if (!recharge)
         _stockRecords.bookSale(order);
     if (order["isPay"] == 0)
         _unpaidAttempts.insert(attempt, key);
     _savedOrders.insert(key, order);
     _history.addSale(order, key);
-    return {200, ok(order)};
+    creditPaidRecharges();
+    return {200, ok(_savedOrders.value(key))};
 }
 
 void DemoBackOffice::retender(Json& order, const Json& body)
@@ -1016,7 +1010,7 @@ void DemoBackOffice::creditPaidRecharges()
 {
     for (Json& order : _savedOrders) {
         if (order.value("orderType", Json()) != 2 || order.value("isPay", Json(0)) != 1
-            || !order.value("memberId", Json()).is_number_integer() || order.contains("memberBalance"))
+            || !order.value("memberId", Json()).is_number_integer() || order.value("memberBalance", Json()).is_number())
             continue;
         if (const std::optional<Json> credited = _members.creditRecharge(order)) {
             order["memberBalance"]
