@@ -60,6 +60,7 @@ const QStringList kExtraKeys = {
     "str_refund_settle_not_confirmed",
     "str_refund_not_confirmed_check",
     "str_expiry_refund_not_confirmed",
+    "str_expiry_recharge_not_confirmed",
     "str_500ML/ping",
     "str_item_discount",
     "str_cancel_item_discount",

@@ -152,3 +152,43 @@ TEST_F(MemberDemo, DemoRulesForListsPointsAndRechargeCredit)
     EXPECT_EQ(chenAfter["balance"], 300.5);
     EXPECT_EQ(chenAfter["giveBalance"], 50.0);
 }
+
+TEST_F(MemberDemo, ARechargeCreditsTheCardOnceItIsPaid)
+{
+    const auto card = [this](const char* phone) {
+        const Json m = call("GET", QStringLiteral("EsMember/findByPhone/101/") + QString::fromLatin1(phone))["data"];
+        return std::pair<double, double>{m.value("balance", 0.0), m.value("giveBalance", 0.0)};
+    };
+    // By card (saved waiting for its money), then the same attempt paid in cash: credited once
+    // when it is paid, and the gift is added, never taken off.
+    Json byCard{{"macNo", "mac-1"},     {"createTime", "2026-06-15 10:00:00"},
+                {"orderType", 2},       {"memberId", 5007},
+                {"totalPrice", 100.0},  {"paidAmount", 100.0},
+                {"givenBalance", 20.0}, {"payWay", 6}};
+    const Json waiting = call("POST", QStringLiteral("OrderOffline/save"), {}, byCard)["data"];
+    EXPECT_EQ(waiting["isPay"], 0);
+    EXPECT_FALSE(waiting.contains("memberBalance"));
+    EXPECT_EQ(card("13900139006"), (std::pair<double, double>{50.0, 5.0}));
+    byCard["payWay"] = 1;
+    const Json paid = call("POST", QStringLiteral("OrderOffline/save"), {}, byCard)["data"];
+    EXPECT_EQ(paid["isPay"], 1);
+    EXPECT_EQ(paid["memberBalance"], 175.0);
+    call("POST", QStringLiteral("OrderOffline/save"), {}, byCard);
+    EXPECT_EQ(card("13900139006"), (std::pair<double, double>{150.0, 25.0}));
+
+    // By mobile: credited once its payment is marked, and its record says what the card holds.
+    const Json byMobile{{"macNo", "mac-1"},    {"createTime", "2026-06-15 10:05:00"},
+                        {"orderType", 2},      {"memberId", 5008},
+                        {"totalPrice", 50.0},  {"paidAmount", 50.0},
+                        {"givenBalance", 0.0}, {"payWay", 2}};
+    const Json mobile = call("POST", QStringLiteral("OrderOffline/save"), {}, byMobile)["data"];
+    EXPECT_EQ(card("13900139007"), (std::pair<double, double>{100.0, 10.0}));
+    DemoBackOffice::Query order;
+    order.insert(QStringLiteral("orderId"), QString::number(mobile["id"].get<qint64>()));
+    call("PUT", QStringLiteral("OrderOffline/updateOrderPayStatus"), order);
+    EXPECT_EQ(card("13900139007"), (std::pair<double, double>{150.0, 10.0}));
+    DemoBackOffice::Query info;
+    info.insert(QStringLiteral("id"), QString::number(mobile["id"].get<qint64>()));
+    EXPECT_EQ(call("GET", QStringLiteral("OrderOffline/info"), info)["data"]["memberBalance"], 160.0);
+    EXPECT_EQ(card("13900139007"), (std::pair<double, double>{150.0, 10.0}));
+}

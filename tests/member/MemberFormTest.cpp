@@ -395,10 +395,10 @@ TEST_F(MemberForm, ARechargeLeftUnansweredIsMarkedAndTheDialogClosesOnlyWhenTheC
 
     // Closing asks first: cancel stays, confirm closes; the recharge stays listed.
     click(child<QWidget>(dialog, "memberRechargeClose"));
-    EXPECT_EQ(answerQuestion(0).value(0), text("str_unknown_attempts_ask_close"));
+    EXPECT_EQ(answerQuestion(0).value(0), text("str_unknown_attempts_ask_close_recharge"));
     EXPECT_EQ(nav.findChild<MemberRechargeDialog*>(), dialog);
     click(child<QWidget>(dialog, "memberRechargeClose"));
-    EXPECT_EQ(answerQuestion(1).value(0), text("str_unknown_attempts_ask_close"));
+    EXPECT_EQ(answerQuestion(1).value(0), text("str_unknown_attempts_ask_close_recharge"));
     ASSERT_TRUE(testutil::waitUntil([&] { return nav.findChild<MemberRechargeDialog*>() == nullptr; }));
     ASSERT_EQ(postattempts::unknownHere().size(), 1u);
     EXPECT_EQ(postattempts::unknownHere()[0].saleKey, visits[0]);

@@ -6,9 +6,16 @@
 #include "common/Constant.h"
 
 #include "EscPosText.h"
+#include "common/DetachedTask.h"
+#include "printing/ticket/MemberRechargeOrderPrintTemplate.h"
+#include "routes/cashier/settlement/SettleMoLingKeyBoard.h"
 #include "routes/cashier/settlement/SettleQuickKey.h"
+#include "routes/member/MemberRechargeDialog.h"
+#include "support/DemoOnStub.h"
 #include "routes/cashier/settlement/payment/PaySuccessDialogs.h"
 #include "utils/ArithmeticComputor.h"
+
+#include <QScopeGuard>
 
 #include <numeric>
 
@@ -361,6 +368,94 @@ TEST_F(PaymentFiguresTest, AReceiptPrintsTheStoredValueAfterARechargeOfItsMember
     EXPECT_EQ(paperCents(paper, "str_chuzhiyue8"), 33050) << paper.toStdString();
     ASSERT_NO_FATAL_FAILURE(finish(sold));
     TicketTemplateConfigurationService::setCurrent(nullptr);
+}
+
+TEST_F(PaymentFiguresTest, ARechargeIsPaidInFullAndItsReceiptPrintsTheStoredValueTheBackOfficeHolds)
+{
+    // The demo back office behind the stub, in a shop that wipes zero. Chen Jia recharges 5.00
+    // from the recharge dialog: its settlement offers no reduction, discount or wipe-zero, the
+    // demo books 5.00 paid, and the receipt prints the stored value the demo holds after it.
+    config().moLingSwitch = true;
+    SettlementController::updatePrintTicketSwitch(true);
+    receiptPrinter(1, false);
+    MemberRechargeOrderPrintTemplate::install();
+    std::vector<int> every(45);
+    std::iota(every.begin(), every.end(), 1);
+    TicketTemplateConfigurationService::setCurrent(attributesOn(every));
+    std::unique_ptr<DemoBackOffice> demo;
+    QByteArray token;
+    ASSERT_NO_FATAL_FAILURE(serveDemoOnStub(stub, demo, nullptr, &token));
+    DemoBackOffice* server = demo.get();
+    stub.on("POST", "OrderOffline/save", [this, server](const BackOfficeStub::Request& r) {
+        bodies.push_back(r.json());
+        return demoReplyTo(server, r);
+    });
+    for (const char* path : {"OrderOffline/appList", "OrderOffline/info"})
+        stub.on("GET", path, [server](const BackOfficeStub::Request& r) { return demoReplyTo(server, r); });
+    const auto storedValue = [&] {
+        const Json m = demo->answer("GET", QStringLiteral("EsMember/findByPhone/101/13900139000"), {}, nullptr, token)
+                           .body["data"];
+        return SettlementController::centsOf(m.value("balance", 0.0))
+            + SettlementController::centsOf(m.value("giveBalance", 0.0));
+    };
+    const qint64 before = storedValue();
+    MemberRechargeDialog::setSettlementOpener([](QWidget* context, SettleInfoParam order) {
+        return SettlementMainPage::openAndWait(context, std::move(order));
+    });
+    const auto reset = qScopeGuard([] {
+        MemberRechargeDialog::setSettlementOpener({});
+        TicketTemplateConfigurationService::setCurrent(nullptr);
+    });
+
+    startDetached(MemberRechargeDialog::show(&nav, 5001, QStringLiteral("13900139000")), nullptr,
+                  QStringLiteral("recharge"));
+    auto* recharge = waitForDialog<MemberRechargeDialog>();
+    ASSERT_NE(recharge, nullptr);
+    auto* keys = recharge->findChild<NumberKeyBoardWidget*>(QStringLiteral("memberRechargeKeyboard"));
+    click(recharge->findChild<QWidget*>(QStringLiteral("rechargeAmountField")));
+    testutil::spin();
+    click(keys->keyWidget(QStringLiteral("5")));
+    click(keys->keyWidget(NumberKeyBoardWidget::kOk));
+    page = waitForDialog<SettlementMainPage>();
+    ASSERT_NE(page, nullptr);
+    SettleCommonPage* amounts = nullptr;
+    ASSERT_TRUE(testutil::waitUntil(
+        [&] { return (amounts = page->findChild<SettleCommonPage*>()) != nullptr && amounts->isBuildFinish(); }));
+    ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
+
+    // Nothing to take off on the page, and nothing taken off from outside it either.
+    for (const char* name : {"settleReduceField", "settleDiscountField"}) {
+        const QWidget* field = page->findChild<QWidget*>(QString::fromLatin1(name));
+        EXPECT_TRUE(!field || !field->isVisible()) << name;
+    }
+    EXPECT_EQ(page->findChild<SettleMoLingKeyBoard*>(), nullptr);
+    amounts->reduceField()->setText(QStringLiteral("2"));
+    amounts->discountField()->setText(QStringLiteral("50"));
+    SettlementController* settlement = SettlementController::current();
+    ASSERT_NE(settlement, nullptr);
+    settlement->moLingAmount = 5.0;
+    settlement->updateSettlementInfo();
+    EXPECT_EQ(SettlementController::centsOf(settlement->paidAmount), 500);
+    EXPECT_EQ(SettlementController::centsOf(settlement->totalDiscountAmount), 0);
+
+    payWith("payMode_cash");
+    auto* paid = successDialog<CashPaySuccessDialog>();
+    ASSERT_NE(paid, nullptr);
+    const QString paper = receipt();
+    ASSERT_FALSE(bodies.empty());
+    const Json& body = bodies.back();
+    const auto posted = [&body](const char* key) {
+        return body.contains(key) && body[key].is_number() ? SettlementController::centsOf(body[key].get<double>()) : 0;
+    };
+    EXPECT_EQ(posted("paidAmount"), 500) << body.dump();
+    EXPECT_EQ(posted("priceReduce"), 0);
+    EXPECT_EQ(posted("wipeZero"), 0);
+    EXPECT_EQ(storedValue(), before + 500) << "the demo credits what was paid";
+    EXPECT_EQ(paperCents(paper, "str_chongzhijine8"), 500) << paper.toStdString();
+    EXPECT_EQ(paperCents(paper, "str_shoukuanjine8"), 500);
+    EXPECT_EQ(paperCents(paper, "str_chuzhizonge8"), storedValue());
+    ASSERT_NO_FATAL_FAILURE(finish(paid));
+    EXPECT_TRUE(testutil::waitUntil([this] { return nav.findChild<MemberRechargeDialog*>() == nullptr; }));
 }
 
 } // namespace

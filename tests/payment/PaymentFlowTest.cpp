@@ -209,6 +209,38 @@ TEST_F(PaymentTest, UnansweredSaveKeepsTheSaleAndLooksItUpBeforeAnythingNew)
     EXPECT_EQ(bookedOrders.size(), 1u);
 }
 
+TEST_F(PaymentTest, TheQuestionAfterAnUnansweredSaveSpeaksOfWhatWasPosted)
+{
+    // A sale's question speaks of the order, a recharge's of the recharge.
+    SettleInfoParam recharge;
+    recharge.orderType = OrderType::memberRecharge;
+    recharge.goodsBeans = std::vector<GoodsBean>{line(1, 100, 1)};
+    recharge.memberRechargeInfo = MemberRechargeInfoBean{5001, QStringLiteral("13900139000"), 100.0, 0.0};
+    const std::pair<SettleInfoParam, const char*> cases[] = {
+        {sale({line(1, 6, 2)}), "str_settle_not_confirmed_check"},
+        {recharge, "str_recharge_not_confirmed_check"},
+    };
+    for (const auto& [order, key] : cases) {
+        SCOPED_TRACE(key);
+        open(order);
+        ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
+        dropSaves = true;
+        payWith("payMode_cash");
+        ShowAlertDialog* question = notConfirmedDialog();
+        ASSERT_NE(question, nullptr);
+        QStringList said;
+        for (const CommonTextLabel* text : question->findChildren<CommonTextLabel*>())
+            said << text->text();
+        EXPECT_TRUE(said.contains(Messages::text(QString::fromLatin1(key)))) << said.join('|').toStdString();
+        click(question->buttons().value(0));
+        ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<ShowAlertDialog*>(); }));
+        dropSaves = false;
+        QPointer<SettlementMainPage> closing(page);
+        page->closeWith();
+        ASSERT_TRUE(testutil::waitUntil([&] { return !closing; }));
+    }
+}
+
 TEST_F(PaymentTest, FrozenSaveEndsInADialogWhoseCheckFindsTheOrderAndPrintsOnce)
 {
     const overlayanswers::ShortTimeOut shortLimit;

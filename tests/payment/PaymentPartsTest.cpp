@@ -151,9 +151,10 @@ TEST(PaymentTicketParams, RechargeReceiptPrintsTheRechargeRecordAndTheCashApart)
     settle.orderType = OrderType::memberRecharge;
     settle.memberRechargeInfo = MemberRechargeInfoBean{};
     settle.memberRechargeInfo->rechargeAmount = 100.0;
+    // The member's record read back after the recharge.
     MemberInfoBean before;
-    before.balance = 20.0;
-    before.giveBalance = 5.0;
+    before.balance = 120.0;
+    before.giveBalance = 15.0;
     SettleOrderInfoBean o;
     o.customerPhone = QStringLiteral("13900139000");
     o.givenBalance = 10.0;
@@ -179,6 +180,14 @@ TEST(PaymentTicketParams, RechargeReceiptPrintsTheRechargeRecordAndTheCashApart)
     EXPECT_EQ(p.recevieAmount, QStringLiteral("150.00"));
     EXPECT_EQ(p.changeAmount, QStringLiteral("50.00"));
     EXPECT_TRUE(*p.isOpenBox);
+
+    // The stored value the saved order says the back office holds comes first; without either
+    // it is left blank, never worked out here.
+    o.memberBalance = 140.0;
+    EXPECT_EQ(PaymentTicketParams::rechargeTicket(o, context, settle, before).storedValueTatalAmount,
+              QStringLiteral("140.00"));
+    o.memberBalance.reset();
+    EXPECT_FALSE(PaymentTicketParams::rechargeTicket(o, context, settle, std::nullopt).storedValueTatalAmount);
 }
 
 TEST(MemberRechargeTicket, FixedLinesAlwaysPrintAndEachSwitchGatesItsOwn)

@@ -2,6 +2,8 @@
 // the deposit page, then one of them picked up from the member's deposits; and the update
 // page with a newer release offered. A deposit whose answer is lost stays held past return.
 #include "DemoShellFixture.h"
+#include "app/MemberHooks.h"
+#include "app/SettlementHooks.h"
 #include "support/DemoOnStub.h"
 #include "support/TileProbe.h"
 
@@ -18,6 +20,7 @@
 #include "routes/setting/storage/StorageLinesController.h"
 #include "routes/common/PostAttempts.h"
 #include "routes/common/dialog/UnknownAttemptsDialog.h"
+#include "routes/cashier/retail/ShopCartForRetailController.h"
 #include "routes/user/UserCenterPage.h"
 #include "widgets/CommonTextLabel.h"
 #include "common/Constant.h"
@@ -138,6 +141,21 @@ protected:
         *page = deposit;
     }
 
+    // Through the stub to the shell, where Lim Wei's Americano is deposited, its answer lost
+    // after the demo booked it and the question answered later; *before is what Lim Wei had of
+    // it on the demo before.
+    void holdLimWeisDeposit(HomePage** home, GoodsStoragePage** page, double* before)
+    {
+        ASSERT_NO_FATAL_FAILURE(throughStub());
+        *home = reachHomeShell();
+        ASSERT_NE(*home, nullptr) << toasts.join('|').toStdString();
+        *before = residue(5003, 1001);
+        ASSERT_NO_FATAL_FAILURE(depositLimWeisAmericano(*home, page));
+        loseSaveAnswers(true);
+        click((*page)->findChild<QWidget*>(QStringLiteral("storageSubmit")));
+        ASSERT_NO_FATAL_FAILURE(answerSendAgain(false));
+    }
+
     // The question of a save whose booking is unknown stays over the page until it is answered:
     // send again (yes) or later.
     void answerSendAgain(bool yes)
@@ -181,6 +199,59 @@ protected:
             for (const CommonTextLabel* line : question->findChildren<CommonTextLabel*>())
                 *said << line->text();
         return question;
+    }
+
+    // An Americano sold in cash on the retail tab: the body the demo booked; null when the sale
+    // did not go through.
+    Json sellAnAmericanoInCash(HomePage* home)
+    {
+        home->onTabBarItemTapped(RetailPage::kHomeIndex);
+        auto* retail = home->findChild<RetailPage*>();
+        if (!retail || !testutil::waitUntil([&] { return retail->isVisible() && !slot()->isBlocking(); }))
+            return nullptr;
+        const qsizetype saves = stub.requests(QStringLiteral("OrderOffline/save")).size();
+        type(retail, QStringLiteral("6901234560077"));
+        if (!testutil::waitUntil([] { return ShopCartForRetailController::current()->goodsList.size() == 1; }))
+            return nullptr;
+        tap("tileSettle");
+        payInCash(dialog<SettlementMainPage>());
+        closeSuccess();
+        const auto booked = stub.requests(QStringLiteral("OrderOffline/save"));
+        return booked.size() == saves + 1 ? booked.back().json() : Json();
+    }
+
+    // The list's Look up finishes the posts of kind as the program does, and the retail tab
+    // pays; the posts are forgotten at the end.
+    static auto finishFromTheList(postattempts::Kind kind)
+    {
+        installSettlementHooks(); // as main() wires the program: the retail tab pays
+        postattempts::forgetAll();
+        postattempts::setFinisher(kind, &StorageLinesController::finishFound);
+        return qScopeGuard([kind] {
+            postattempts::forgetAll();
+            postattempts::setFinisher(kind, {});
+        });
+    }
+
+    // The list of posts not confirmed over context, once it lists one.
+    UnknownAttemptsDialog* openList(QWidget* context)
+    {
+        UnknownAttemptsDialog::open(context);
+        auto* list = dialog<UnknownAttemptsDialog>();
+        if (!list
+            || !testutil::waitUntil([&] { return list->findChild<QWidget*>(QStringLiteral("unknownAttemptLookUp")); }))
+            return nullptr;
+        return list;
+    }
+
+    // Its one Look up, found booked; then it closes.
+    void lookUpFoundBooked(UnknownAttemptsDialog* list)
+    {
+        ASSERT_NE(list, nullptr);
+        toasts.clear();
+        click(list->findChild<QWidget*>(QStringLiteral("unknownAttemptLookUp")));
+        waitToast("str_unknown_attempts_found_recorded");
+        closeDialog(list);
     }
 
     QByteArray tillToken;
@@ -281,16 +352,10 @@ TEST_F(StorageDemoWalk, DepositTwoGoodsAndPickOneUp)
 // held with its lines for the next visit, and sending it again from there books nothing twice.
 TEST_F(StorageDemoWalk, ReturnFromAHeldDepositAsksAndTheSaveWaitsForTheNextVisit)
 {
-    ASSERT_NO_FATAL_FAILURE(throughStub());
-    HomePage* home = reachHomeShell();
-    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
-    const double before = residue(5003, 1001);
+    HomePage* home = nullptr;
     GoodsStoragePage* deposit = nullptr;
-    ASSERT_NO_FATAL_FAILURE(depositLimWeisAmericano(home, &deposit));
-
-    loseSaveAnswers(true);
-    click(deposit->findChild<QWidget*>(QStringLiteral("storageSubmit")));
-    ASSERT_NO_FATAL_FAILURE(answerSendAgain(false));
+    double before = 0.0;
+    ASSERT_NO_FATAL_FAILURE(holdLimWeisDeposit(&home, &deposit, &before));
     EXPECT_EQ(residue(5003, 1001), before + 1) << "booked, though the till never heard";
 
     // Return asks first; leaving keeps the save.
@@ -371,15 +436,10 @@ TEST_F(StorageDemoWalk, ADepositAnsweredByAGatewayTimeOutIsBookedOnceWhenTappedA
 // next login the held Americano comes back with Lim Wei's bar, and goes out as it was sent.
 TEST_F(StorageDemoWalk, AHeldDepositAsksBeforeTheAvatarAndShowsItsMemberAfterALogout)
 {
-    ASSERT_NO_FATAL_FAILURE(throughStub());
-    HomePage* home = reachHomeShell();
-    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
-    const double before = residue(5003, 1001);
+    HomePage* home = nullptr;
     GoodsStoragePage* deposit = nullptr;
-    ASSERT_NO_FATAL_FAILURE(depositLimWeisAmericano(home, &deposit));
-    loseSaveAnswers(true);
-    click(deposit->findChild<QWidget*>(QStringLiteral("storageSubmit")));
-    ASSERT_NO_FATAL_FAILURE(answerSendAgain(false));
+    double before = 0.0;
+    ASSERT_NO_FATAL_FAILURE(holdLimWeisDeposit(&home, &deposit, &before));
 
     // The avatar asks. Sent now and unanswered again, the cashier stays on the page; leaving
     // goes to the user centre.
@@ -448,16 +508,11 @@ TEST_F(StorageDemoWalk, AHeldDepositAsksBeforeTheAvatarAndShowsItsMemberAfterALo
 }
 
 // A pick-up whose answer a gateway loses after the demo booked it, left for later: the list
-// names it, and its Look up shows the page what was booked: the held line goes and the
-// member's deposits are read again, with the Americano taken.
+// names it, and its Look up shows the page what was booked: the held line goes and the member
+// leaves with the pick-up, as after its own answer; the next sale has no member.
 TEST_F(StorageDemoWalk, APickUpLookedUpFromTheListShowsWhatWasBooked)
 {
-    postattempts::forgetAll();
-    postattempts::setFinisher(postattempts::Kind::pickup, &StorageLinesController::finishFound);
-    const auto forget = qScopeGuard([] {
-        postattempts::forgetAll();
-        postattempts::setFinisher(postattempts::Kind::pickup, {});
-    });
+    const auto forget = finishFromTheList(postattempts::Kind::pickup);
     ASSERT_NO_FATAL_FAILURE(throughStub());
     HomePage* home = reachHomeShell();
     ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
@@ -479,6 +534,7 @@ TEST_F(StorageDemoWalk, APickUpLookedUpFromTheListShowsWhatWasBooked)
     })) << toasts.join('|').toStdString();
     const QString name = deposits->depositGoodsList()[0].name.value_or(QString());
     const double before = deposits->depositGoodsList()[0].residueCount.value_or(0.0);
+    const qint64 goodsId = deposits->depositGoodsList()[0].commodityId.value_or(0);
     click(deposits->findChildren<QPushButton*>(QStringLiteral("storageGoodsTile"))[0]);
     ASSERT_EQ(pickup->storageController()->goodsList.size(), 1u);
 
@@ -488,25 +544,60 @@ TEST_F(StorageDemoWalk, APickUpLookedUpFromTheListShowsWhatWasBooked)
     ASSERT_EQ(pickup->storageController()->goodsList.size(), 1u) << "held as sent";
     loseSaveAnswers(false);
 
-    UnknownAttemptsDialog::open(pickup);
-    auto* list = dialog<UnknownAttemptsDialog>();
+    UnknownAttemptsDialog* list = openList(pickup);
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(testutil::waitUntil([&] { return list->findChild<QLabel*>(QStringLiteral("unknownAttemptGoods")); }));
     EXPECT_EQ(list->findChild<QLabel*>(QStringLiteral("unknownAttemptGoods"))->text(),
               name + QStringLiteral(" \u00D71"));
     EXPECT_EQ(list->findChild<QLabel*>(QStringLiteral("unknownAttemptAmount"))->text(),
               Messages::text(QStringLiteral("str_jian"), {QStringLiteral("1")}));
-    toasts.clear();
-    click(list->findChild<QWidget*>(QStringLiteral("unknownAttemptLookUp")));
-    waitToast("str_unknown_attempts_found_recorded");
-    closeDialog(list);
+    ASSERT_NO_FATAL_FAILURE(lookUpFoundBooked(list));
+    // Found booked, as its own answer: the member leaves with the pick-up.
+    EXPECT_FALSE(MemberController::current()->isMemberLogin());
     EXPECT_TRUE(testutil::waitUntil([&] { return pickup->storageController()->goodsList.empty(); }));
     EXPECT_EQ(pickup->findChild<QLabel*>(QStringLiteral("storagePieces"))->text(), QStringLiteral("0 pieces"));
-    // The deposits read again: one piece fewer (none left shows none).
-    EXPECT_TRUE(testutil::waitUntil([&] {
-        for (const auto& d : deposits->depositGoodsList())
-            if (d.name == name)
-                return d.residueCount.value_or(0.0) == before - 1;
-        return before == 1.0 && !deposits->depositGoodsList().empty();
-    })) << toasts.join('|').toStdString();
+    // Booked once: one piece fewer on the back office; the member gone, their deposits go too.
+    EXPECT_EQ(residue(5003, goodsId), before - 1);
+    EXPECT_TRUE(testutil::waitUntil([&] { return deposits->depositGoodsList().empty(); }));
+
+    // The next customer's sale is their own: no member on it.
+    const Json sold = sellAnAmericanoInCash(home);
+    ASSERT_TRUE(sold.is_object()) << toasts.join('|').toStdString();
+    EXPECT_TRUE(sold.value("memberId", Json()).is_null()) << sold.dump();
+}
+
+// Lim Wei's deposit gets no answer and is left for later. Leaving the page for the retail tab
+// with the deposit held takes Lim Wei along: the next sale has no member. Chen Jia, the next
+// customer, stays logged in when the list's Look up finds the deposit booked behind the menu.
+TEST_F(StorageDemoWalk, ADepositLeftHeldLendsItsMemberToNoSale)
+{
+    const auto forget = finishFromTheList(postattempts::Kind::deposit);
+    installMemberHooks(); // the retail tab's member tile
+    HomePage* home = nullptr;
+    GoodsStoragePage* deposit = nullptr;
+    double before = 0.0;
+    ASSERT_NO_FATAL_FAILURE(holdLimWeisDeposit(&home, &deposit, &before));
+    EXPECT_TRUE(MemberController::current()->isMemberLogin()) << "the page still shows whose goods they are";
+
+    // The menu asks first; left held, the deposit keeps its member on its own bar.
+    home->onTabBarItemTapped(RetailPage::kHomeIndex);
+    QStringList said;
+    ShowAlertDialog* question = heldQuestion(&said);
+    ASSERT_NE(question, nullptr);
+    click(question->buttons()[0]);
+    ASSERT_TRUE(testutil::waitUntil([&] { return home->currentIndex() == RetailPage::kHomeIndex; }));
+    EXPECT_FALSE(MemberController::current()->isMemberLogin());
+    const Json sold = sellAnAmericanoInCash(home);
+    ASSERT_TRUE(sold.is_object()) << toasts.join('|').toStdString();
+    EXPECT_TRUE(sold.value("memberId", Json()).is_null()) << sold.dump();
+
+    // Chen Jia at the till; the deposit is looked up and found booked, once.
+    ASSERT_NO_FATAL_FAILURE(memberLogin(QStringLiteral("13900139000")));
+    loseSaveAnswers(false);
+    ASSERT_NO_FATAL_FAILURE(lookUpFoundBooked(openList(home->findChild<RetailPage*>())));
+    EXPECT_EQ(residue(5003, 1001), before + 1);
+    ASSERT_TRUE(MemberController::current()->isMemberLogin());
+    EXPECT_EQ(MemberController::current()->memberInfo()->id.value_or(0), 5001) << "the customer at the till stays";
+    EXPECT_TRUE(testutil::waitUntil([&] { return deposit->storageController()->goodsList.empty(); }));
+    MemberController::current()->logout();
 }

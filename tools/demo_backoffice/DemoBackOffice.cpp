@@ -502,6 +502,8 @@ DemoBackOffice::Reply DemoBackOffice::answer(const QByteArray& method, const QSt
     // A field of an unexpected type (a number where text belongs, a list for an object) makes the
     // JSON library throw; it is the sender's fault, and must not end the server.
     try {
+        // A recharge paid since the last request (its card or mobile payment) is on the card now.
+        creditPaidRecharges();
         return route(method, path, query, body, authorization);
     } catch (const nlohmann::json::exception&) {
         return {400, Json{{"code", 400}, {"msg", "The request has a field of the wrong type"}, {"data", nullptr}}};
@@ -860,6 +862,7 @@ DemoBackOffice::Reply DemoBackOffice::saveOrder(const Json& body)
         if (found->value("isPay", Json(1)) == 0) {
             retender(*found, body);
             _history.renewSale(*found);
+            creditPaidRecharges();
         }
         return {200, ok(*found)};
     }
@@ -886,22 +889,17 @@ DemoBackOffice::Reply DemoBackOffice::saveOrder(const Json& body)
     const bool recharge = order.value("orderType", Json()) == 2;
     // Points are earned on sales only: a recharge earns none.
     order["point"] = member && !recharge ? qint64(std::floor(paid)) : 0;
-    // A recharge ("orderType" 2) credits the amount paid in and the gift, and the order keeps
-    // the stored value it left; a sale books on the member.
-    if (member && recharge) {
-        if (const std::optional<Json> credited = _members.creditRecharge(order))
-            order["memberBalance"]
-                = demo::roundCents(demo::numberOf(*credited, "balance") + demo::numberOf(*credited, "giveBalance"));
-    } else if (member) {
+    // A sale books on the member; a recharge ("orderType" 2) is credited once paid (below).
+    if (member && !recharge)
         bookOnMember(order);
-    }
     if (!recharge)
         _stockRecords.bookSale(order);
     if (order["isPay"] == 0)
         _unpaidAttempts.insert(attempt, key);
     _savedOrders.insert(key, order);
     _history.addSale(order, key);
-    return {200, ok(order)};
+    creditPaidRecharges();
+    return {200, ok(_savedOrders.value(key))};
 }
 
 DemoBackOffice::Reply DemoBackOffice::collectOrder(const Json& body, const QString& key)
@@ -944,7 +942,8 @@ void DemoBackOffice::retender(Json& order, const Json& body)
         _stockRecords.bookSale(order);
     const Json payWay = order.value("payWay", Json(1));
     order["isPay"] = payWay == 2 || payWay == 6 ? 0 : 1;
-    if (!order.value("memberId", Json()).is_number_integer())
+    // A recharge takes nothing off the card: it is credited once paid.
+    if (!goods || !order.value("memberId", Json()).is_number_integer())
         return;
     const auto cents = [](const Json& v) { return v.is_number() ? std::llround(v.get<double>() * 100.0) : 0LL; };
     for (Json& m : _data["members"]) {
@@ -1030,6 +1029,20 @@ bool DemoBackOffice::shopChargesTaxes(const Json& order) const
         ? byShop[shop][key]
         : _data.value("answers", Json::object()).value(key, Json::object());
     return config.is_object() && config.value("isRate", false) == true;
+}
+
+void DemoBackOffice::creditPaidRecharges()
+{
+    for (Json& order : _savedOrders) {
+        if (order.value("orderType", Json()) != 2 || order.value("isPay", Json(0)) != 1
+            || !order.value("memberId", Json()).is_number_integer() || order.value("memberBalance", Json()).is_number())
+            continue;
+        if (const std::optional<Json> credited = _members.creditRecharge(order)) {
+            order["memberBalance"]
+                = demo::roundCents(demo::numberOf(*credited, "balance") + demo::numberOf(*credited, "giveBalance"));
+            _history.renewSale(order);
+        }
+    }
 }
 
 void DemoBackOffice::bookOnMember(Json& order)

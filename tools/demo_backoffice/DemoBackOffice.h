@@ -109,6 +109,9 @@ private:
     // Points earned and spent and stored value paid, on the demo member in memory.
     // Books a member sale and keeps on the order the points and stored value it left.
     void bookOnMember(Json& order);
+    // A recharge puts its money on the card once it is paid (a card or mobile recharge waits
+    // for its money), once; its order keeps the stored value it left.
+    void creditPaidRecharges();
     // Two of a member's totals (consumption or recharge), by "memberId".
     Json memberTotals(const Query& query, std::initializer_list<const char*> keys) const;
 

@@ -231,7 +231,7 @@ QWidget* MemberRechargeDialog::buildChildWidget()
 QCoro::Task<> MemberRechargeDialog::leave(bool allMemberDialogs)
 {
     QPointer<MemberRechargeDialog> self(this);
-    const bool go = co_await unknownattempts::mayLeave(this, _visit, "str_unknown_attempts_ask_close");
+    const bool go = co_await unknownattempts::mayLeave(this, _visit, "str_unknown_attempts_ask_close_recharge");
     if (!self || !go)
         co_return;
     if (allMemberDialogs)

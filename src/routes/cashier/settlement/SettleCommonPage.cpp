@@ -58,6 +58,7 @@ void SettleCommonPage::initState()
     _settlement = SettlementController::current();
     _member = MemberController::current();
     _isRefund = _settlement && _settlement->isRefund;
+    _fixedAmount = _settlement && !_settlement->offersReductions();
     if (_member)
         connect(_member, &MemberController::isMemberLoginChanged, this, [this] {
             // The logout after a payment leaves the paid sale's figures as they are.
@@ -234,6 +235,8 @@ void SettleCommonPage::cutLastCharacter(SettleTextFieldController* field, const 
 
 void SettleCommonPage::onReduceTextChanged()
 {
+    if (_fixedAmount)
+        return;
     _isReduceChanging = true;
     if (!_isDiscountChanging && _discount->text() != neutralDiscountText())
         _discount->setText(neutralDiscountText());
@@ -252,6 +255,8 @@ void SettleCommonPage::onReduceTextChanged()
 
 void SettleCommonPage::onDiscountTextChanged()
 {
+    if (_fixedAmount)
+        return;
     _isDiscountChanging = true;
     if (!_reduce->text().isEmpty() && !_isReduceChanging)
         _reduce->setText(QString());
@@ -315,7 +320,7 @@ void SettleCommonPage::onQuickAmount(int value)
 
 void SettleCommonPage::onQuickDiscount(int value)
 {
-    if (_isRefund)
+    if (_fixedAmount)
         return;
     _discount->setText(QString::number(value));
     _keyBoardController->dataSource = _discount->text();
@@ -324,7 +329,7 @@ void SettleCommonPage::onQuickDiscount(int value)
 
 void SettleCommonPage::onMoLing(int number, double amount)
 {
-    if (_isRefund || !_settlement)
+    if (_fixedAmount || !_settlement)
         return;
     _moLingIndex = number;
     _settlement->moLingAmount = amount;

@@ -80,6 +80,9 @@ private:
     QPointer<SettlementController> _settlement;
     QPointer<MemberController> _member;
     bool _isRefund = false;
+    // No reduction, discount percentage or wipe-zero is taken: a refund shows the fields
+    // without taking input, a recharge does not show them.
+    bool _fixedAmount = false;
     SettleTextFieldController* _collection;
     SettleTextFieldController* _storedValue;
     SettleTextFieldController* _reduce;

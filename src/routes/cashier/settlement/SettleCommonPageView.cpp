@@ -208,8 +208,11 @@ QWidget* SettleCommonPage::buildFieldsBlock(QWidget* parent)
     auto* second = new QWidget(block);
     auto* secondRow = new QHBoxLayout(second);
     secondRow->setContentsMargins(0, 0, 0, 0);
-    auto* reduceField = new SettleAmountTextField(Messages::text(QStringLiteral("str_jianmian")), _reduce, !_isRefund,
-                                                  QStringLiteral("0"), nullptr, second);
+    // A recharge is paid in full: it offers neither.
+    if (_fixedAmount && !_isRefund)
+        second->hide();
+    auto* reduceField = new SettleAmountTextField(Messages::text(QStringLiteral("str_jianmian")), _reduce,
+                                                  !_fixedAmount, QStringLiteral("0"), nullptr, second);
     reduceField->setObjectName(QStringLiteral("settleReduceField"));
     reduceField->setMoneyWhenIdle(true);
     secondRow->addWidget(reduceField, 3);
@@ -222,7 +225,7 @@ QWidget* SettleCommonPage::buildFieldsBlock(QWidget* parent)
     _badge = label(QString(), 18, 0xFFFFFFFF, discountStack, "settleDiscountBadge", Qt::AlignCenter);
     _badge->setStyleSheet(QStringLiteral("background:#F56C6C;border-radius:6px;"));
     auto* discountField = new SettleAmountTextField(Messages::text(QStringLiteral("str_zhekoum")), _discount,
-                                                    !_isRefund, QStringLiteral("0"),
+                                                    !_fixedAmount, QStringLiteral("0"),
                                                     label(QStringLiteral("%"), 24, 0xFF333333, nullptr), discountStack);
     discountField->setObjectName(QStringLiteral("settleDiscountField"));
     discountCell->addWidget(discountField, 0, 0);
@@ -280,7 +283,8 @@ QWidget* SettleCommonPage::buildKeypads(QWidget* parent)
     row->setContentsMargins(0, 0, 0, 0);
     SizeAdapter::bind(pads, [row] { row->setSpacing(SizeAdapter::w(20)); });
     const CashierConfigurationService* config = CashierConfigurationService::getCacheInstance();
-    if (config && config->moLingSwitch) {
+    // The wipe-zero keys: a refund shows them without effect, a recharge has none.
+    if (config && config->moLingSwitch && (_isRefund || !_fixedAmount)) {
         _moLingSlot = new QWidget(pads);
         SizeAdapter::bindFixedWidth(_moLingSlot, 120);
         auto* slotLayout = new QVBoxLayout(_moLingSlot);

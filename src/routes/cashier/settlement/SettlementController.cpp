@@ -340,6 +340,11 @@ double SettlementController::computeBeforeWholeOrderReduceAndDiscount() const
     return ArithmeticComputor::subtract(goodsTotalAmount, amountOrZero(pointDeductionAmount));
 }
 
+bool SettlementController::offersReductions() const
+{
+    return !isRefund && settleInfoParam.orderType.value_or(OrderType::cashier) != OrderType::memberRecharge;
+}
+
 double SettlementController::pointsRoom() const
 {
     return std::max(ArithmeticComputor::subtract(goodsTotalAmount, amountOrZero(wholeOrderReduceAmount)), 0.0);
@@ -382,6 +387,12 @@ double SettlementController::computeCashChangeAmount() const
 
 double SettlementController::computePaidAmount()
 {
+    // Whatever was set from outside, a recharge is paid as handed over.
+    if (!offersReductions()) {
+        wholeOrderReduceAmount.reset();
+        moLingAmount.reset();
+        _wipeZeroAsked.reset();
+    }
     // The wipe-zero rounds what the customer pays: it comes off last, after the taxes of the
     // amount before it, so a key takes exactly its face off.
     const double beforeKey = ArithmeticComputor::subtract(

@@ -67,6 +67,10 @@ public:
     double computeTotalDiscountAmount() const;
     // Goods total less points deduction: the base of the reduction and discount percentage.
     double computeBeforeWholeOrderReduceAndDiscount() const;
+    // A whole-order reduction, discount percentage or wipe-zero may be taken off: a sale's, not
+    // a refund's and not a recharge's (the card is credited with what is paid, so a recharge is
+    // paid in full).
+    bool offersReductions() const;
     // Also writes the lines' average prices and both tax amounts. A wipe-zero that takes all
     // that is left wipes the sale to 0.00: no tax is charged and the wipe-zero becomes what was
     // left of the goods, so the figures shown and posted add up.

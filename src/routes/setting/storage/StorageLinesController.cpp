@@ -36,6 +36,7 @@ QCoro::Task<QString> StorageLinesController::finishFound(postattempts::Attempt a
         if (lines && lines->_releasedId == attempt.id) {
             lines->_releasedId.clear();
             lines->foundBooked();
+            emit lines->foundBookedByLookUp();
         }
     co_return QString();
 }

@@ -35,6 +35,8 @@ public:
 
 signals:
     void changed();
+    // A look-up from the list found the held save booked: as after its own answer.
+    void foundBookedByLookUp();
 
 protected:
     StorageLinesController(qint64 recordType, QObject* parent);

@@ -70,8 +70,15 @@ QWidget* StoragePageFrame::buildLeftWidget()
     column->addWidget(_liveMember);
     _heldMemberSlot = new QVBoxLayout;
     column->addLayout(_heldMemberSlot);
-    if (StorageLinesController* lines = storageLines())
+    if (StorageLinesController* lines = storageLines()) {
         connect(lines, &StorageLinesController::changed, this, [this] { showHeldMember(); });
+        // Found booked while the page is in view: as its own answer. A page left behind the menu
+        // let its member go when it was left.
+        connect(lines, &StorageLinesController::foundBookedByLookUp, this, [this] {
+            if (isVisible())
+                memberLeaves();
+        });
+    }
     if (MemberController* members = MemberController::current())
         connect(members, &MemberController::changed, this, [this] { showHeldMember(); });
     showHeldMember();
@@ -138,8 +145,18 @@ QCoro::Task<bool> StoragePageFrame::save(StorageLinesController* controller, boo
         if (!self || !lines || !again)
             co_return false;
     }
-    co_return storagepage::finishSave(this, outcome, QString::fromLatin1(_look.successKey),
-                                      _memberLoggedInAtStart && !_look.memberLeavesWithSave);
+    if (!storagepage::finishSave(this, outcome, QString::fromLatin1(_look.successKey)))
+        co_return false;
+    memberLeaves();
+    co_return true;
+}
+
+void StoragePageFrame::memberLeaves()
+{
+    if (memberStays())
+        return;
+    if (MemberController* members = MemberController::current())
+        members->logout();
 }
 
 QCoro::Task<> StoragePageFrame::leave()
@@ -159,8 +176,11 @@ QCoro::Task<bool> StoragePageFrame::mayLeave()
     const std::optional<bool> sendAgain = co_await askBeforeLeaving();
     if (!self || !sendAgain)
         co_return false;
-    if (!*sendAgain)
+    if (!*sendAgain) {
+        // Left held: its member does not go on to the next sale.
+        memberLeaves();
         co_return true;
+    }
     // Refused or still unanswered: the page stays with what it said.
     const bool booked = co_await save(storageLines(), false);
     co_return !self.isNull() && booked;

@@ -80,6 +80,12 @@ private:
     void showHeldMember();
     // The question of return over a held save: true to send it again, false to leave, none to stay.
     QCoro::Task<std::optional<bool>> askBeforeLeaving();
+    // A member logged in before the page opened stays after a booked deposit; everyone else
+    // leaves with the save.
+    bool memberStays() const { return _memberLoggedInAtStart && !_look.memberLeavesWithSave; }
+    // The member leaves as after a booked save: the page's save, booked or held, never lends its
+    // member to the next sale.
+    void memberLeaves();
 
     Look _look;
     bool _memberLoggedInAtStart = false;

@@ -158,17 +158,13 @@ QWidget* buildHeldMemberBar(const MemberInfoBean& member)
     return bar;
 }
 
-bool finishSave(QWidget* page, const RequestOutcome& outcome, const QString& successKey, bool memberStays)
+bool finishSave(QWidget* page, const RequestOutcome& outcome, const QString& successKey)
 {
     if (!outcome.ok) {
         outcome.toastFailure(page);
         return false;
     }
     ToastMan::show(Messages::text(successKey), page);
-    if (!memberStays) {
-        if (MemberController* current = MemberController::current())
-            current->logout();
-    }
     return true;
 }
 

@@ -31,8 +31,7 @@ std::optional<MemberInfoBean> memberForSave(QWidget* page, bool noLines, const Q
 // The bar of the member a held save books the goods to, when that member is not the one logged
 // in: who they are, without the logged-in member's points, balance and logout.
 QWidget* buildHeldMemberBar(const MemberInfoBean& member);
-// Toasts the save's answer; after a success the member leaves with it unless memberStays (a
-// deposit for a member logged in before the page opened). True when the save was accepted.
-bool finishSave(QWidget* page, const RequestOutcome& outcome, const QString& successKey, bool memberStays);
+// Toasts the save's answer. True when the save was accepted.
+bool finishSave(QWidget* page, const RequestOutcome& outcome, const QString& successKey);
 
 } // namespace storagepage

@@ -178,17 +178,17 @@ QCoro::Task<std::optional<SettleOrderInfoBean>> BasePaymentHandler::postOrder(QS
                 answer.error ? answer.error->toString() : QStringLiteral("success without what was sent"));
         if (fate == RequestOutcome::Fate::notProcessed) {
             // Said before the login page.
-            TokenExpiredHandler::notePaymentNotConfirmed(attempt.kind == postattempts::Kind::refund
-                                                             ? "str_expiry_refund_not_confirmed"
-                                                             : "str_expiry_payment_not_confirmed");
+            TokenExpiredHandler::notePaymentNotConfirmed(heldText(attempt.kind, "str_expiry_payment_not_confirmed",
+                                                                  "str_expiry_refund_not_confirmed",
+                                                                  "str_expiry_recharge_not_confirmed"));
             co_return readAnswer(path, nullptr, answer.error);
         }
         // The order may be saved already: say so, or the cashier may take (or pay back) the
         // money twice.
         if (!askToCheck) {
-            ToastMan::show(Messages::text(attempt.kind == postattempts::Kind::refund
-                                              ? QStringLiteral("str_refund_settle_not_confirmed")
-                                              : QStringLiteral("str_settle_not_confirmed")),
+            ToastMan::show(Messages::text(QString::fromLatin1(heldText(attempt.kind, "str_settle_not_confirmed",
+                                                                       "str_refund_settle_not_confirmed",
+                                                                       "str_recharge_not_confirmed"))),
                            context);
             co_return std::nullopt;
         }
@@ -219,6 +219,12 @@ std::optional<SettleOrderInfoBean> BasePaymentHandler::readAnswer(const QString&
     SettleOrderInfoBean order = SettleOrderInfoBean::fromSavedAnswer(*saved);
     MLog::d(kBasePaymentHandlerPlace, path, toLogString(order));
     return order;
+}
+
+const char* BasePaymentHandler::heldText(postattempts::Kind kind, const char* sale, const char* refund,
+                                         const char* recharge)
+{
+    return kind == postattempts::Kind::refund ? refund : kind == postattempts::Kind::recharge ? recharge : sale;
 }
 
 QCoro::Task<bool> BasePaymentHandler::askToCheckAgain(QWidget* context, const char* questionKey)
@@ -275,7 +281,9 @@ QString BasePaymentHandler::bookedEarlierNote() const
     const QString paidText
         = NumberUtil::money(paidAmount.is_number() ? std::optional<double>(paidAmount.get<double>()) : std::nullopt,
                             Constant::rmb_sysbol());
-    return Messages::text(QStringLiteral("str_settle_booked_earlier"), {wayText, paidText});
+    const QString key = isMemberRecharge() ? QStringLiteral("str_recharge_booked_earlier")
+                                           : QStringLiteral("str_settle_booked_earlier");
+    return Messages::text(key, {wayText, paidText});
 }
 
 void BasePaymentHandler::takeBookedLines(ShopCartSeam* cart) const

@@ -131,6 +131,9 @@ protected:
     // The dialog of an unanswered post, asking questionKey: true when the cashier asks to check
     // again.
     static QCoro::Task<bool> askToCheckAgain(QWidget* context, const char* questionKey);
+    // Of the texts about a held post, the one that speaks of what kind posted: a sale's (or a
+    // table's), a refund's or a recharge's.
+    static const char* heldText(postattempts::Kind kind, const char* sale, const char* refund, const char* recharge);
     // Steps 4 to 10 of a saved payment.
     QCoro::Task<> onSaved(SettleOrderInfoBean order);
     virtual void updateMember(const SettleOrderInfoBean& order);

@@ -86,12 +86,13 @@ QCoro::Task<std::optional<postattempts::LookUp>> BasePaymentHandler::checkHeld(c
 {
     for (bool ask = withQuestion;; ask = true) {
         if (ask) {
-            // A refund's question speaks of the money paid back; a card or mobile save made
-            // before any money was taken says so.
+            // A refund's and a recharge's question speak of what was posted; a card or mobile
+            // save made before any money was taken says so.
             const bool moneyAfterSave = attempt.extra.is_object() && attempt.extra.value("moneyAfterSave", false);
-            const char* question = attempt.kind == postattempts::Kind::refund ? "str_refund_not_confirmed_check"
-                : moneyAfterSave                                              ? "str_settle_not_confirmed_unpaid_check"
-                                                                              : "str_settle_not_confirmed_check";
+            const char* question
+                = heldText(attempt.kind,
+                           moneyAfterSave ? "str_settle_not_confirmed_unpaid_check" : "str_settle_not_confirmed_check",
+                           "str_refund_not_confirmed_check", "str_recharge_not_confirmed_check");
             QCoro::Task<bool> asking = askToCheckAgain(context, question);
             if (!co_await std::move(asking))
                 co_return std::nullopt;

@@ -5,11 +5,11 @@
 #include "routes/cashier/settlement/payment/BasePaymentHandler.h"
 #include "routes/cashier/settlement/payment/PaymentTicketParams.h"
 #include "routes/cashier/settlement/payment/RefundOrderPrintService.h"
-#include "routes/common/GlobalController.h"
+#include "common/Caught.h"
+#include "routes/common/member/MemberRequests.h"
 #include "printing/ticket/OpenMoneyBoxService.h"
 #include "printing/ticket/TicketPrinterServices.h"
 #include "utils/MLog.h"
-#include "utils/NumberUtil.h"
 
 #include <nlohmann/json.hpp>
 
@@ -42,6 +42,28 @@ void startJob(std::shared_ptr<Service> service, const QString& step)
     startDetached(service->print(), nullptr, step);
 }
 
+// The recharge receipt prints the stored value the back office holds after the recharge: its
+// answer's, or else the member's record read back now (blank when that fails too).
+QCoro::Task<> printRecharge(SettleOrderInfoBean order, PaymentTicketParams::Context context, SettleInfoParam settleInfo)
+{
+    std::optional<MemberInfoBean> after;
+    const std::optional<MemberRechargeInfoBean>& record = settleInfo.memberRechargeInfo;
+    const QString phone
+        = record && record->memberPhone ? *record->memberPhone : order.customerPhone.value_or(QString());
+    if (!order.memberBalance && !phone.isEmpty()) {
+        QCoro::Task<MemberInfoBean> reading = memberrequests::findByPhone(phone);
+        const Caught<MemberInfoBean> read = co_await caught(std::move(reading));
+        if (read.value)
+            after = *read.value;
+        else
+            MLog::d(kBasePaymentHandlerPrintPlace, QStringLiteral("printRecharge"),
+                    QStringLiteral("member record not read after the recharge"));
+    }
+    startJob(std::make_shared<MemberRechargeOrderTicketPrinterService>(
+                 PaymentTicketParams::rechargeTicket(order, context, settleInfo, after)),
+             QStringLiteral("printRechargeTicket"));
+}
+
 } // namespace
 
 void BasePaymentHandler::setLabelPrinter(LabelPrinter printer)
@@ -65,11 +87,8 @@ void BasePaymentHandler::printTicket(const SettleOrderInfoBean& order, bool open
             QStringLiteral("orderType %1 : ").arg(type ? int(*type) : -1) + toLogString(order));
     const PaymentTicketParams::Context ticketContext = PaymentTicketParams::contextOf(*s);
     if (type == OrderType::memberRecharge) {
-        const GlobalController* global = GlobalController::current();
-        const std::optional<MemberInfoBean> member = global ? global->rechargeMember : std::nullopt;
-        auto service = std::make_shared<MemberRechargeOrderTicketPrinterService>(
-            PaymentTicketParams::rechargeTicket(order, ticketContext, s->settleInfoParam, member));
-        startJob(std::move(service), QStringLiteral("printRechargeTicket"));
+        startDetached(printRecharge(order, ticketContext, s->settleInfoParam), nullptr,
+                      QStringLiteral("printRechargeTicket"));
         return;
     }
     if (type && isRefundOrder(*type)) {
@@ -122,9 +141,6 @@ void BasePaymentHandler::printFoundRecharge(const SettleOrderInfoBean& order, co
     const PaymentTicketParams::Context context = PaymentTicketParams::contextOfShop(foundModeOfWay(attempt.payWay));
     MemberRechargeTicketPrintParam paper = PaymentTicketParams::rechargeTicket(order, context, SettleInfoParam{}, {});
     paper.isOpenBox = false;
-    // The stored value it left, as the back office booked it.
-    if (order.memberBalance)
-        paper.storedValueTatalAmount = NumberUtil::money(order.memberBalance);
     startJob(std::make_shared<MemberRechargeOrderTicketPrinterService>(std::move(paper)),
              QStringLiteral("printFoundRecharge"));
 }

@@ -165,7 +165,7 @@ std::optional<KitchenTicketParam> PaymentTicketParams::kitchenTicket(const Settl
 
 MemberRechargeTicketPrintParam PaymentTicketParams::rechargeTicket(const SettleOrderInfoBean& o, const Context& c,
                                                                    const SettleInfoParam& settleInfo,
-                                                                   const std::optional<MemberInfoBean>& rechargeMember)
+                                                                   const std::optional<MemberInfoBean>& memberAfter)
 {
     MemberRechargeTicketPrintParam p;
     p.shopName = c.shopName;
@@ -183,9 +183,10 @@ MemberRechargeTicketPrintParam PaymentTicketParams::rechargeTicket(const SettleO
     const std::optional<double> gift = record && record->giveAmount ? record->giveAmount : o.givenBalance;
     p.rechargeAmount = NumberUtil::money(recharge);
     p.giveAmount = NumberUtil::money(gift);
-    const double before = MemberCommonHandler::getMemberAvailableBalance(rechargeMember);
-    p.storedValueTatalAmount
-        = NumberUtil::money(ArithmeticComputor::addWithThreeParams(before, recharge.value_or(0.0), gift.value_or(0.0)));
+    if (o.memberBalance)
+        p.storedValueTatalAmount = NumberUtil::money(o.memberBalance);
+    else if (memberAfter)
+        p.storedValueTatalAmount = NumberUtil::money(MemberCommonHandler::getMemberAvailableBalance(memberAfter));
     if (c.paymentMode == PaymentMode::cash) {
         p.recevieAmount = NumberUtil::money(o.collection ? o.collection : recharge);
         p.changeAmount = NumberUtil::money(o.changes);

@@ -41,8 +41,10 @@ public:
     // None when the order to settle has no goods.
     static std::optional<KitchenTicketParam>
     kitchenTicket(const SettleOrderInfoBean& order, const SettleInfoParam& settleInfo, const TicketPrintParam& sale);
-    // rechargeMember: the member being recharged, as before the recharge.
+    // The stored value printed is what the back office holds after the recharge: the saved
+    // order's "memberBalance", else memberAfter, the member's record read back after it; none
+    // leaves the figure blank rather than guess it.
     static MemberRechargeTicketPrintParam rechargeTicket(const SettleOrderInfoBean& order, const Context& context,
                                                          const SettleInfoParam& settleInfo,
-                                                         const std::optional<MemberInfoBean>& rechargeMember);
+                                                         const std::optional<MemberInfoBean>& memberAfter);
 };
