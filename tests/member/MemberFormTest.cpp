@@ -390,6 +390,7 @@ TEST_F(MemberForm, ARechargeLeftUnansweredIsMarkedAndTheDialogClosesOnlyWhenTheC
     child<CommonRawKeyboardTextField>(dialog, "rechargeAmountField")->controller()->setText(QStringLiteral("100"));
     click(child<NumberKeyBoardWidget>(dialog, "memberRechargeKeyboard")->keyWidget(NumberKeyBoardWidget::kOk));
     ASSERT_TRUE(testutil::waitUntil([&] { return mark->isVisible(); }));
+    EXPECT_EQ(mark->text(), Messages::text(QStringLiteral("str_recharge_not_confirmed_mark")));
     ASSERT_EQ(visits.size(), 1u);
     EXPECT_FALSE(visits[0].isEmpty());
 

@@ -586,6 +586,7 @@ TEST_F(OrderRefundRoads, ARefundLeftUnansweredIsMarkedAndItsPageClosesOnlyWhenTh
         ASSERT_TRUE(testutil::waitUntil([&] { return !settlement; }));
     }
     ASSERT_TRUE(testutil::waitUntil([&] { return mark->isVisible(); }));
+    EXPECT_EQ(mark->text(), text("str_refund_not_confirmed_mark"));
 
     // Back asks first: cancel stays, confirm leaves; the refund stays listed.
     click(nav.findChild<QWidget*>(QStringLiteral("orderRefundBack")));

@@ -282,6 +282,7 @@ TEST_F(GoodsStorageTest, UnansweredDepositIsSentAgainUnchanged)
     auto* mark = page->findChild<QLabel*>(QStringLiteral("storageCartPaneUnknownMark"));
     ASSERT_NE(mark, nullptr);
     EXPECT_TRUE(testutil::waitUntil([&] { return mark->isVisible(); }));
+    EXPECT_EQ(mark->text(), Messages::text(QStringLiteral("str_deposit_not_confirmed_mark")));
     EXPECT_EQ(page->storageController()->goodsList.size(), 1u);
     EXPECT_TRUE(member->isMemberLogin());
     EXPECT_EQ(Json::parse(saveBodies()[0].toStdString())[0]["createTime"], "2030-06-01 09:00:00");

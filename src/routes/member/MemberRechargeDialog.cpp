@@ -204,8 +204,8 @@ QWidget* MemberRechargeDialog::buildChildWidget()
     amounts->addWidget(buildAmountBox("str_zensongjine", _give, QStringLiteral("giveAmountField"), columnBox), 256);
     column->addLayout(amounts);
     // Under the amounts while this visit's recharge got no answer.
-    auto* unknown
-        = UnknownAttemptMark::ofSale([this] { return _visit; }, QStringLiteral("rechargeUnknownMark"), columnBox);
+    auto* unknown = UnknownAttemptMark::ofSale([this] { return _visit; }, QStringLiteral("rechargeUnknownMark"),
+                                               columnBox, "str_recharge_not_confirmed_mark");
     unknown->setAlignment(Qt::AlignCenter);
     column->addWidget(unknown);
     column->addSpacing(SizeAdapter::w(24));

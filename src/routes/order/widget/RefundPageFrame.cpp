@@ -47,9 +47,10 @@ QWidget* RefundPageFrame::buildContentWidget()
             _prefix, [this] { startDetached(leave(), this, QStringLiteral("leaveRefund")); }, parent);
         // At the right end, before the room kept to centre the title.
         if (auto* row = qobject_cast<QHBoxLayout*>(bar->layout()))
-            row->insertWidget(
-                row->count() - 1,
-                UnknownAttemptMark::ofSale([this] { return saleKey(); }, _prefix + QStringLiteral("UnknownMark"), bar));
+            row->insertWidget(row->count() - 1,
+                              UnknownAttemptMark::ofSale([this] { return saleKey(); },
+                                                         _prefix + QStringLiteral("UnknownMark"), bar,
+                                                         "str_refund_not_confirmed_mark"));
         return bar;
     };
     const auto head = [this](QWidget* parent) {

@@ -87,7 +87,10 @@ QWidget* StoragePageFrame::buildLeftWidget()
     column->addWidget(lines.scroll, 1);
     // Over the bottom bar while the page's save got no answer and may be booked.
     auto* unknown = UnknownAttemptMark::ofSale([kind = _look.attemptKind] { return postattempts::pageSale(kind); },
-                                               _look.paneName + QStringLiteral("UnknownMark"), pane);
+                                               _look.paneName + QStringLiteral("UnknownMark"), pane,
+                                               _look.attemptKind == postattempts::Kind::pickup
+                                                   ? "str_pickup_not_confirmed_mark"
+                                                   : "str_deposit_not_confirmed_mark");
     unknown->setAlignment(Qt::AlignCenter);
     column->addWidget(unknown);
     column->addWidget(storagepage::buildBottomBar(&_pieces, _look.withTotal ? &_total : nullptr));
