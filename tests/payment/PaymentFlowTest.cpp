@@ -20,6 +20,15 @@
 
 namespace {
 
+// The texts of a question's lines.
+QStringList questionTexts(const QWidget* question)
+{
+    QStringList said;
+    for (const CommonTextLabel* text : question->findChildren<CommonTextLabel*>())
+        said << text->text();
+    return said;
+}
+
 const QByteArray kCut("\x1b\x6d", 2);
 
 TEST_F(PaymentTest, CashSaleSavesOncePrintsOpensTheDrawerAndCloses)
@@ -228,9 +237,7 @@ TEST_F(PaymentTest, TheQuestionAfterAnUnansweredSaveSpeaksOfWhatWasPosted)
         payWith("payMode_cash");
         ShowAlertDialog* question = notConfirmedDialog();
         ASSERT_NE(question, nullptr);
-        QStringList said;
-        for (const CommonTextLabel* text : question->findChildren<CommonTextLabel*>())
-            said << text->text();
+        const QStringList said = questionTexts(question);
         EXPECT_TRUE(said.contains(Messages::text(QString::fromLatin1(key)))) << said.join('|').toStdString();
         click(question->buttons().value(0));
         ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<ShowAlertDialog*>(); }));
@@ -507,9 +514,7 @@ TEST_F(PaymentTest, ALostCardSaveAsksBeforeAnyMoneyIsTaken)
     payWith("payMode_card");
     ShowAlertDialog* question = notConfirmedDialog();
     ASSERT_NE(question, nullptr);
-    QStringList shown;
-    for (const CommonTextLabel* l : question->findChildren<CommonTextLabel*>())
-        shown << l->text();
+    const QStringList shown = questionTexts(question);
     EXPECT_TRUE(shown.contains(Messages::text(QStringLiteral("str_settle_not_confirmed_unpaid_check"))))
         << shown.join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(shown.contains(Messages::text(QStringLiteral("str_settle_not_confirmed_check"))));
