@@ -115,6 +115,7 @@ const QStringList kExtraKeys = {
     "str_unknown_attempts_booked_unpaid",
     "str_unpaid_order_ask_clear",
     "str_unpaid_order_ask_delete_parked",
+    "str_unpaid_order_ask_clear_table",
     "str_part_paid",
     "str_price_required",
     "str_search_goods_name_or_code",

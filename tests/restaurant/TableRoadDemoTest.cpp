@@ -3,6 +3,7 @@
 // the kitchen printer), the table is settled in cash and shown checked out, then cleared.
 #include "RestaurantFixture.h"
 
+#include "common/Constant.h"
 #include "routes/base/NestedRouteNavigator.h"
 #include "routes/base/OverlaySlot.h"
 #include "routes/base/PaneNavigator.h"
@@ -15,9 +16,11 @@
 #include "routes/cashier/settlement/SettlementController.h"
 #include "routes/cashier/settlement/SettlementMainPage.h"
 #include "routes/cashier/settlement/payment/BasePaymentHandler.h"
+#include "routes/cashier/settlement/payment/CardPayPersonalChannelPage.h"
 #include "routes/cashier/settlement/payment/PaySuccessDialog.h"
 #include "routes/cashier/settlement/payment/PaymentHandlerFactory.h"
 #include "routes/common/PostAttempts.h"
+#include "routes/common/UnpaidOrders.h"
 #include "routes/common/dialog/UnknownAttemptsDialog.h"
 #include "routes/common/speech/SpeechTtsManager.h"
 #include "routes/main/HomePageController.h"
@@ -31,6 +34,7 @@
 #include "support/DemoOnStub.h"
 #include "support/FakePrinter.h"
 #include "support/RecordingSpeechEngine.h"
+#include "utils/NumberUtil.h"
 #include "widgets/CommonTextLabel.h"
 #include "widgets/SettleTabBarItem.h"
 
@@ -174,6 +178,67 @@ protected:
         ASSERT_NE(tile, nullptr);
         click(tile->findChild<QWidget*>(QStringLiteral("tableCorner")));
         ASSERT_NO_FATAL_FAILURE(confirmPrompt());
+    }
+
+    // The free table on the map opens with two diners, and gets an Americano.
+    void openForTwoWithAnAmericano(qint64 table)
+    {
+        DeskShopCartController* shopCart = map->shopCartController();
+        click(shown(QStringLiteral("tableTile_%1").arg(table)));
+        ASSERT_NO_FATAL_FAILURE(confirmPrompt());
+        ASSERT_TRUE(testutil::waitUntil([&] { return shopCart->isShowDinerKeyBoard(); }));
+        ASSERT_TRUE(testutil::waitUntil([&] { return !OverlaySlot::of(&nav)->isBlocking() && !map->isShowLoading(); }));
+        ASSERT_TRUE(quiet());
+        click(shown(QStringLiteral("dinerKey_DEL")));
+        click(shown(QStringLiteral("dinerKey_2")));
+        click(shown(QStringLiteral("dinerKeyConfirm")));
+        ASSERT_TRUE(testutil::waitUntil([&] { return !shopCart->isShowDinerKeyBoard(); }));
+        ASSERT_TRUE(quiet());
+        add(shopCart, catalogueDish(1001));
+    }
+    // The table opened for two, an Americano settled by card with the first bank: the demo saves
+    // the order unpaid and checks the table out with it; the customer walks off and the
+    // settlement is closed over the table's cart. The order the till keeps for the table.
+    void saveUnpaidByCardAt(qint64 table, unpaidorders::UnpaidOrder* kept)
+    {
+        ASSERT_NO_FATAL_FAILURE(openForTwoWithAnAmericano(table));
+        map->shopCartController()->settle();
+        auto* settlement = waitForDialog<SettlementMainPage>();
+        ASSERT_NE(settlement, nullptr);
+        ASSERT_TRUE(quiet());
+        click(settlement->findChild<SettleTabBarItem*>(QStringLiteral("payMode_card")));
+        click(settlement->findChild<NumberKeyBoardWidget*>(QStringLiteral("settleNumberKeyBoard"))
+                  ->keyWidget(NumberKeyBoardWidget::kOk));
+        ASSERT_TRUE(testutil::waitUntil([&] { return shown(QStringLiteral("cardBank_0")) != nullptr; }))
+            << toasts.join(u'|').toStdString();
+        click(shown(QStringLiteral("cardBank_0")));
+        click(shown(QStringLiteral("cardBankSubmit")));
+        ASSERT_TRUE(testutil::waitUntil([&] { return nav.findChild<CardPayPersonalChannelPage*>() != nullptr; }))
+            << toasts.join(u'|').toStdString();
+        ASSERT_TRUE(quiet());
+        const std::optional<unpaidorders::UnpaidOrder> unpaid = unpaidorders::ofTable(table);
+        ASSERT_TRUE(unpaid.has_value());
+        *kept = *unpaid;
+        ASSERT_EQ(demoOrder(*unpaid).value("isPay", Json()), Json(0)) << demoOrder(*unpaid).dump();
+        QPointer<SettlementMainPage> closing(settlement);
+        settlement->closeWith();
+        ASSERT_TRUE(testutil::waitUntil([&] { return !closing; }));
+        ASSERT_TRUE(quiet());
+    }
+    // The demo's row of the order kept unpaid.
+    Json demoOrder(const unpaidorders::UnpaidOrder& unpaid)
+    {
+        const DemoBackOffice::Query query{{QStringLiteral("keyword"), unpaid.order.orderNo.value_or(QString())}};
+        const Json found = demo->answer("GET", QStringLiteral("OrderOffline/appList"), query, nullptr, token).body;
+        const Json& rows = found["data"]["content"];
+        return rows.is_array() && !rows.empty() ? rows[0] : Json();
+    }
+    // The question about it: names the order and its amount, and that it stays unpaid.
+    static QString askedAbout(const unpaidorders::UnpaidOrder& unpaid)
+    {
+        return Messages::text(QStringLiteral("str_unpaid_order_ask_clear_table"),
+                              {unpaid.order.orderNo.value_or(QString()),
+                               NumberUtil::money(unpaid.order.paidAmount, Constant::rmb_sysbol())});
     }
 
     std::unique_ptr<DemoBackOffice> demo;
@@ -445,18 +510,7 @@ TEST_F(TableRoadDemoTest, AHeldPlaceOrderIsLookedUpWhenItsTableOpensAgain)
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
         kitchenPrinter.clear();
-        // The free table opens with two diners, and gets an Americano.
-        click(shown(QStringLiteral("tableTile_%1").arg(c.table)));
-        ASSERT_NO_FATAL_FAILURE(confirmPrompt());
-        ASSERT_TRUE(testutil::waitUntil([&] { return shopCart->isShowDinerKeyBoard(); }));
-        ASSERT_TRUE(testutil::waitUntil([&] { return !OverlaySlot::of(&nav)->isBlocking() && !map->isShowLoading(); }));
-        ASSERT_TRUE(quiet());
-        click(shown(QStringLiteral("dinerKey_DEL")));
-        click(shown(QStringLiteral("dinerKey_2")));
-        click(shown(QStringLiteral("dinerKeyConfirm")));
-        ASSERT_TRUE(testutil::waitUntil([&] { return !shopCart->isShowDinerKeyBoard(); }));
-        ASSERT_TRUE(quiet());
-        add(shopCart, catalogueDish(1001));
+        ASSERT_NO_FATAL_FAILURE(openForTwoWithAnAmericano(c.table));
 
         ASSERT_NO_FATAL_FAILURE(placeOrderLosingItsAnswer(shopCart, c.fate != Fate::absent));
         // The cart says the order is not confirmed, in words of an order, not of a payment.
@@ -548,6 +602,62 @@ TEST_F(TableRoadDemoTest, AHeldPlaceOrderIsLookedUpWhenItsTableOpensAgain)
         stub.on("GET", QStringLiteral("OrderPre/find"),
                 [this](const BackOfficeStub::Request& r) { return demoReplyTo(demo.get(), r); });
     }
+}
+
+// A01's card order saved unpaid and the customer gone: clearing the checked-out table names the
+// order first. Cancel keeps the table and the till's entry; going on frees the table and ends
+// the entry, and the demo's order stays unpaid.
+TEST_F(TableRoadDemoTest, ClearingATableWhoseCardOrderWasSavedUnpaidNamesTheOrderFirst)
+{
+    ASSERT_NO_FATAL_FAILURE(showMapHoldingPlaceOrders(101));
+    unpaidorders::UnpaidOrder unpaid;
+    ASSERT_NO_FATAL_FAILURE(saveUnpaidByCardAt(101, &unpaid));
+    click(shown(QStringLiteral("tileLeave")));
+    ASSERT_TRUE(mapSettled());
+    ASSERT_TRUE(mapShows(101, [](const DeskModel& d) { return d.status == 4; }));
+    EXPECT_TRUE(askedAbout(unpaid).contains(QStringLiteral("18.00"))) << askedAbout(unpaid).toStdString();
+
+    const int statusEdits = count("EsShopDesk/editStatus");
+    click(shown(QStringLiteral("tableTile_101"))->findChild<QWidget*>(QStringLiteral("tableCorner")));
+    EXPECT_EQ(answerQuestion(0).value(0), askedAbout(unpaid));
+    ASSERT_TRUE(quiet());
+    EXPECT_EQ(count("EsShopDesk/editStatus"), statusEdits);
+    EXPECT_EQ(statusOnMap(101), 4);
+    EXPECT_TRUE(unpaidorders::ofTable(101).has_value());
+
+    click(shown(QStringLiteral("tableTile_101"))->findChild<QWidget*>(QStringLiteral("tableCorner")));
+    EXPECT_EQ(answerQuestion(1).value(0), askedAbout(unpaid));
+    ASSERT_TRUE(mapShows(101, [](const DeskModel& d) { return d.status == 1; }));
+    EXPECT_EQ(nav.findChild<RestaurantDialog*>(), nullptr); // asked once
+    EXPECT_FALSE(unpaidorders::ofTable(101).has_value());
+    EXPECT_EQ(demoOrder(unpaid).value("isPay", Json()), Json(0)) << demoOrder(unpaid).dump();
+    EXPECT_EQ(count("OrderOffline/save"), 1);
+}
+
+// The same order left behind by cancelling the table's order in its cart: the question comes
+// before the reason; cancel sends nothing, going on cancels the order and ends the entry.
+TEST_F(TableRoadDemoTest, CancellingATableOrderWhoseCardOrderWasSavedUnpaidNamesTheOrderFirst)
+{
+    ASSERT_NO_FATAL_FAILURE(showMapHoldingPlaceOrders(109));
+    unpaidorders::UnpaidOrder unpaid;
+    ASSERT_NO_FATAL_FAILURE(saveUnpaidByCardAt(109, &unpaid));
+    DeskShopCartController* shopCart = map->shopCartController();
+    ASSERT_TRUE(shopCart->isCanRomoveOrder());
+
+    shopCart->cancelOrder(); // the cart's cancel-order button
+    EXPECT_EQ(answerQuestion(0).value(0), askedAbout(unpaid));
+    ASSERT_TRUE(quiet());
+    EXPECT_EQ(nav.findChild<RefundOrderDialog*>(), nullptr);
+    EXPECT_EQ(count(QStringLiteral("OrderPre/delete/%1/109").arg(Global::getShopId().value_or(0))), 0);
+    EXPECT_TRUE(unpaidorders::ofTable(109).has_value());
+
+    shopCart->cancelOrder();
+    EXPECT_EQ(answerQuestion(1).value(0), askedAbout(unpaid));
+    ASSERT_NO_FATAL_FAILURE(answerReason(QStringLiteral("guest left")));
+    ASSERT_TRUE(mapSettled());
+    ASSERT_TRUE(mapShows(109, [](const DeskModel& d) { return d.status == 1; }));
+    EXPECT_FALSE(unpaidorders::ofTable(109).has_value());
+    EXPECT_EQ(demoOrder(unpaid).value("isPay", Json()), Json(0)) << demoOrder(unpaid).dump();
 }
 
 } // namespace

@@ -102,6 +102,16 @@ std::optional<UnpaidOrder> of(const QString& saleKey)
     return std::nullopt;
 }
 
+std::optional<UnpaidOrder> ofTable(qint64 tableId)
+{
+    // Every sale of a table, whichever of its parties, is keyed under the table's id.
+    const QString table = postattempts::tableSale(QString::number(tableId) + QLatin1Char('/'));
+    for (UnpaidOrder& o : stored())
+        if (o.saleKey.startsWith(table))
+            return std::move(o);
+    return std::nullopt;
+}
+
 void keep(UnpaidOrder order)
 {
     if (order.saleKey.isEmpty())

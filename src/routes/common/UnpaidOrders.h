@@ -30,6 +30,8 @@ struct UnpaidOrder {
 std::string bodyKeyOf(Json body);
 // The unpaid order of a sale; none when it has none.
 std::optional<UnpaidOrder> of(const QString& saleKey);
+// The unpaid order of any sale of that table (see postattempts::tableSale); none when it has none.
+std::optional<UnpaidOrder> ofTable(qint64 tableId);
 // Keeps order as its sale's, in place of one it had.
 void keep(UnpaidOrder order);
 // The order with that number is paid (or found paid): no sale waits on it any more.

@@ -13,6 +13,7 @@
 #include "routes/cashier/goods/GoodsInfoPage.h"
 #include "routes/cashier/restaurant/DeskOrderRequests.h"
 #include "routes/cashier/restaurant/RefundOrderDialog.h"
+#include "routes/common/UnpaidOrders.h"
 #include "utils/MLog.h"
 
 #include <nlohmann/json.hpp>
@@ -253,6 +254,15 @@ QCoro::Task<> DeskShopCartController::deleteDeskOrder(std::function<void(const Q
 {
     QPointer<DeskShopCartController> self(this);
     QPointer<QWidget> context = dialogContext;
+    // A card or mobile order saved unpaid for the table stays unpaid on the back office once
+    // the table's order is cancelled: the cashier is told first.
+    const std::optional<unpaidorders::UnpaidOrder> unpaid = unpaidorders::ofTable(getCurDesk().id.value_or(0));
+    if (unpaid) {
+        const bool goOn
+            = co_await unpaidorders::mayEndSale(context.data(), unpaid->saleKey, "str_unpaid_order_ask_clear_table");
+        if (!self || !goOn)
+            co_return;
+    }
     const std::optional<QString> asked = co_await RefundOrderDialog::askReason(
         context.data(), Messages::text(QStringLiteral("str_cdyy")), Messages::text(QStringLiteral("str_chedan")),
         Messages::text(QStringLiteral("str_cdyybcgersgz")));
@@ -280,6 +290,8 @@ QCoro::Task<> DeskShopCartController::deleteDeskOrder(std::function<void(const Q
             callback(result);
         co_return;
     }
+    if (unpaid)
+        unpaidorders::forgetSale(unpaid->saleKey);
     // The table map reads the tables again once the cart page closes: the table must be free
     // by then. The order is gone whatever the status answer says (a failure was toasted).
     const std::function<void(Callback)> freeTable = [self](Callback done) {

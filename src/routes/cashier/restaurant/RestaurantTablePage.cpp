@@ -16,6 +16,7 @@
 #include "routes/cashier/restaurant/SearchDeskWithGoodsPage.h"
 #include "routes/cashier/restaurant/TableListSource.h"
 #include "routes/common/GlobalController.h"
+#include "routes/common/UnpaidOrders.h"
 
 #include <QScrollArea>
 #include <QTimer>
@@ -307,12 +308,10 @@ QCoro::Task<> RestaurantTablePage::deleteDeskOrder(DeskModel desk)
     if (!claim(desk))
         co_return;
     QPointer<RestaurantTablePage> self(this);
-    const QString title = Messages::text(QStringLiteral("str_chedantishi"));
-    const QString message = Messages::text(QStringLiteral("str_quedingchedan"), {deskNameOf(desk)});
-    const std::optional<int> answer = co_await RestaurantDialog::show(this, title, message);
+    const std::optional<QString> unpaid = co_await askToEndTable(desk, "str_chedantishi", "str_quedingchedan");
     if (!self)
         co_return;
-    if (answer == 1 && !isDisposed()) {
+    if (unpaid && !isDisposed()) {
         // Both segments are numbers read from the logged-in values and the server's record.
         const QString path
             = QStringLiteral("OrderPre/delete/%1/%2").arg(Global::getShopId().value_or(0)).arg(desk.id.value_or(0));
@@ -323,9 +322,11 @@ QCoro::Task<> RestaurantTablePage::deleteDeskOrder(DeskModel desk)
             hideLoading();
             ToastMan::showErrorMessage(*removed.error, this);
         } else {
-            co_await updateDeskStatus(desk, 1, false);
+            const bool freed = co_await updateDeskStatus(desk, 1, false);
             if (!self)
                 co_return;
+            if (freed)
+                unpaidorders::forgetSale(*unpaid);
         }
     }
     release(desk);
@@ -336,17 +337,32 @@ QCoro::Task<> RestaurantTablePage::requestCleanDesk(DeskModel desk)
     if (!claim(desk))
         co_return;
     QPointer<RestaurantTablePage> self(this);
-    const QString title = Messages::text(QStringLiteral("str_fantaitishi"));
-    const QString message = Messages::text(QStringLiteral("str_quedingfantai"), {deskNameOf(desk)});
-    const std::optional<int> answer = co_await RestaurantDialog::show(this, title, message);
+    const std::optional<QString> unpaid = co_await askToEndTable(desk, "str_fantaitishi", "str_quedingfantai");
     if (!self)
         co_return;
-    if (answer == 1 && !isDisposed()) {
-        co_await updateDeskStatus(desk, 1, false);
+    if (unpaid && !isDisposed()) {
+        const bool freed = co_await updateDeskStatus(desk, 1, false);
         if (!self)
             co_return;
+        if (freed)
+            unpaidorders::forgetSale(*unpaid);
     }
     release(desk);
+}
+
+QCoro::Task<std::optional<QString>> RestaurantTablePage::askToEndTable(DeskModel desk, const char* titleKey,
+                                                                       const char* messageKey)
+{
+    // A card or mobile order saved unpaid for the table stays unpaid on the back office once
+    // the table is free: its question names it, in place of the usual one.
+    if (const std::optional<unpaidorders::UnpaidOrder> unpaid = unpaidorders::ofTable(desk.id.value_or(0))) {
+        const bool goOn = co_await unpaidorders::mayEndSale(this, unpaid->saleKey, "str_unpaid_order_ask_clear_table");
+        co_return goOn ? std::optional<QString>(unpaid->saleKey) : std::nullopt;
+    }
+    const QString title = Messages::text(QString::fromLatin1(titleKey));
+    const QString message = Messages::text(QString::fromLatin1(messageKey), {deskNameOf(desk)});
+    const std::optional<int> answer = co_await RestaurantDialog::show(this, title, message);
+    co_return answer == 1 ? std::optional<QString>(QString()) : std::nullopt;
 }
 
 void RestaurantTablePage::jump2TableOperationPage(int mode)

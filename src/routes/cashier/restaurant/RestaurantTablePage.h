@@ -102,6 +102,10 @@ private:
     QCoro::Task<> openFreeDesk(DeskModel desk);
     QCoro::Task<bool> updateDeskStatus(DeskModel desk, int status, bool openCart);
     QCoro::Task<> deleteDeskOrder(DeskModel desk);
+    // The question of a corner action that ends the table's sale: none (nullopt) when the
+    // cashier stops; else the sale of an order saved unpaid, to forget once the table is free
+    // (empty when there is none).
+    QCoro::Task<std::optional<QString>> askToEndTable(DeskModel desk, const char* titleKey, const char* messageKey);
     QCoro::Task<> requestCleanDesk(DeskModel desk);
     QCoro::Task<> showOderFood();
     QCoro::Task<> runTableOperation(int mode);
