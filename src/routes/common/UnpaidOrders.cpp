@@ -73,10 +73,13 @@ std::vector<UnpaidOrder> stored()
     return out;
 }
 
-// The pay way of a body or a record; none when it names none.
-std::optional<qint64> wayIn(const Json& object)
+// Drops the entries that match, writing the list again only when one went.
+template <class Match>
+void forgetIf(Match match)
 {
-    return postattempts::intIn(object, "payWay");
+    std::vector<UnpaidOrder> all = stored();
+    if (std::erase_if(all, match) > 0)
+        store(all);
 }
 
 } // namespace
@@ -126,20 +129,14 @@ void keep(UnpaidOrder order)
 
 void forgetOrder(const std::optional<QString>& orderNo)
 {
-    if (!orderNo || orderNo->isEmpty())
-        return;
-    std::vector<UnpaidOrder> all = stored();
-    if (std::erase_if(all, [&](const UnpaidOrder& o) { return o.order.orderNo == orderNo; }) > 0)
-        store(all);
+    if (orderNo && !orderNo->isEmpty())
+        forgetIf([&](const UnpaidOrder& o) { return o.order.orderNo == orderNo; });
 }
 
 void forgetSale(const QString& saleKey)
 {
-    if (saleKey.isEmpty())
-        return;
-    std::vector<UnpaidOrder> all = stored();
-    if (std::erase_if(all, [&](const UnpaidOrder& o) { return o.saleKey == saleKey; }) > 0)
-        store(all);
+    if (!saleKey.isEmpty())
+        forgetIf([&](const UnpaidOrder& o) { return o.saleKey == saleKey; });
 }
 
 void forgetAll()
@@ -166,8 +163,8 @@ std::optional<bool> carries(const Json& body, const Json& record)
     const QString booked = postattempts::textIn(record, "orderNo");
     const std::optional<qint64> amount = postattempts::centsIn(body, "paidAmount");
     const std::optional<qint64> bookedAmount = postattempts::centsIn(record, "paidAmount");
-    const std::optional<qint64> way = wayIn(body);
-    const std::optional<qint64> bookedWay = wayIn(record);
+    const std::optional<qint64> way = postattempts::intIn(body, "payWay");
+    const std::optional<qint64> bookedWay = postattempts::intIn(record, "payWay");
     if (booked.isEmpty() || !bookedAmount || !bookedWay)
         return std::nullopt;
     if (booked != number || amount != bookedAmount || way != bookedWay)

@@ -76,9 +76,13 @@ std::vector<GoodsBean> linesOf(const Json& extra)
 std::vector<GoodsBean> without(std::vector<GoodsBean> lines, const std::vector<GoodsBean>& booked)
 {
     std::vector<double> left;
+    std::vector<QString> keys;
     left.reserve(lines.size());
-    for (const GoodsBean& line : lines)
+    keys.reserve(lines.size());
+    for (const GoodsBean& line : lines) {
         left.push_back(line.number.value_or(0.0));
+        keys.push_back(goodsKeyOf(line));
+    }
     // Oldest first: the goods booked are the ones rung before.
     std::vector<size_t> order(lines.size());
     for (size_t i = 0; i < order.size(); ++i)
@@ -115,7 +119,7 @@ std::vector<GoodsBean> without(std::vector<GoodsBean> lines, const std::vector<G
     for (const GoodsBean* sold : weighedElsewhere) {
         const QString key = goodsKeyOf(*sold);
         for (size_t i : order)
-            if (left[i] > 0 && goodsKeyOf(lines[i]) == key) {
+            if (left[i] > 0 && keys[i] == key) {
                 left[i] = 0;
                 break;
             }
@@ -126,7 +130,7 @@ std::vector<GoodsBean> without(std::vector<GoodsBean> lines, const std::vector<G
         for (size_t i : order) {
             if (wanted <= 0)
                 break;
-            if (left[i] <= 0 || goodsKeyOf(lines[i]) != key)
+            if (left[i] <= 0 || keys[i] != key)
                 continue;
             const double taken = std::min(left[i], wanted);
             left[i] = ArithmeticComputor::subtract(left[i], taken);
