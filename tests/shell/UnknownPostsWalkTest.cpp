@@ -84,6 +84,28 @@ protected:
         ASSERT_TRUE(testutil::waitUntil([&] { return !closing || !closing->isVisible(); }));
     }
 
+    // The kitchen tickets' order-number lines, and the id of the table's ordered pre-order on
+    // the demo as text.
+    static QStringList orderNumberLines(const QString& tickets)
+    {
+        QStringList lines;
+        for (const QString& line : tickets.split(u'\n'))
+            if (line.contains(Messages::text(QStringLiteral("str_order_print_order_no"))))
+                lines << line.trimmed();
+        return lines;
+    }
+    QString orderedPreOrderOf(qint64 table) const
+    {
+        const QByteArray token = SpUtil::getString(PrefKeys::accessToken).value_or(QString()).toLatin1();
+        const DemoBackOffice::Query query{{QStringLiteral("shopId"), QStringLiteral("101")},
+                                          {QStringLiteral("tableId"), QString::number(table)}};
+        const Json held = demo->answer("GET", QStringLiteral("OrderPre/find"), query, Json(), token).body["data"];
+        for (const Json& preOrder : held)
+            if (preOrder.value("isDelete", Json(-1)) == 0)
+                return QString::number(preOrder.value("id", Json(0)).get<qint64>());
+        return QString();
+    }
+
     LosingGateway gateway;
     QString& lose = gateway.lose;
 };
@@ -163,6 +185,10 @@ TEST_F(UnknownPostsWalk, APlaceOrderLeftForLaterIsAskedAboutListedAndPrintsItsKi
     const QString tickets = escpostext::render(kitchen.allBytes());
     EXPECT_EQ(tickets.count(QStringLiteral("Americano x 1")), 1) << tickets.toStdString();
     EXPECT_TRUE(tickets.contains(QStringLiteral("A03"))) << tickets.toStdString();
+    // It names the order the demo holds the Americano on, as a ticket of its own answer does.
+    const QStringList numbers = orderNumberLines(tickets);
+    ASSERT_EQ(numbers.size(), 1) << tickets.toStdString();
+    EXPECT_TRUE(numbers.front().endsWith(QLatin1Char(' ') + orderedPreOrderOf(103))) << numbers.front().toStdString();
     EXPECT_TRUE(postattempts::unknownHere().empty());
     closeDialog(list);
 
@@ -202,15 +228,19 @@ TEST_F(UnknownPostsWalk, AHeldPlaceOrdersDishesGoWithTheNextOneWhileItsLookUpFai
         ASSERT_NO_FATAL_FAILURE(tap(key));
     ASSERT_TRUE(testutil::waitUntil([&] { return !cart->isShowDinerKeyBoard() && settled(); }));
 
-    GoodsListPage* goodsPane = nullptr;
-    ASSERT_TRUE(testutil::waitUntil([&] {
-        auto* cartPage = window->findChild<DeskShopCartPage*>();
-        goodsPane = cartPage ? cartPage->findChild<GoodsListPage*>() : nullptr;
-        return goodsPane && goodsPane->isVisible() && settled();
-    }));
+    // The goods pane of the table's cart page on screen (each opening of a table builds its own).
+    const auto goodsPane = [&]() -> GoodsListPage* {
+        for (auto* cartPage : window->findChildren<DeskShopCartPage*>())
+            if (cartPage->isVisible())
+                if (auto* goods = cartPage->findChild<GoodsListPage*>(); goods && goods->isVisible())
+                    return goods;
+        return nullptr;
+    };
     const auto categoryTab = [&](const QString& name) {
         return [&, name]() -> QWidget* {
-            for (QWidget* tab : goodsPane->findChildren<QWidget*>(QStringLiteral("categoryTab")))
+            GoodsListPage* goods = goodsPane();
+            for (QWidget* tab :
+                 goods ? goods->findChildren<QWidget*>(QStringLiteral("categoryTab")) : QList<QWidget*>{})
                 for (CommonTextLabel* l : tab->findChildren<CommonTextLabel*>())
                     if (tab->isVisible() && l->text() == name)
                         return tab;
@@ -218,12 +248,14 @@ TEST_F(UnknownPostsWalk, AHeldPlaceOrdersDishesGoWithTheNextOneWhileItsLookUpFai
         };
     };
     const auto tileOf = [&](const QString& name) -> QWidget* {
-        for (GoodsItemBuilder* tile : goodsPane->findChildren<GoodsItemBuilder*>())
+        GoodsListPage* goods = goodsPane();
+        for (GoodsItemBuilder* tile : goods ? goods->findChildren<GoodsItemBuilder*>() : QList<GoodsItemBuilder*>{})
             if (tile->isVisible() && tile->goodsBean().name == name)
                 return tile;
         return nullptr;
     };
     const auto order = [&](const QString& category, const QString& name, int waiting) {
+        ASSERT_TRUE(testutil::waitUntil([&] { return goodsPane() && settled(); }));
         ASSERT_TRUE(tapUntil(categoryTab(category), [&] { return tileOf(name) != nullptr; })) << name.toStdString();
         ASSERT_TRUE(testutil::waitUntil([&] { return tileOf(name) && settled(); }));
         click(tileOf(name));
@@ -277,6 +309,8 @@ TEST_F(UnknownPostsWalk, AHeldPlaceOrdersDishesGoWithTheNextOneWhileItsLookUpFai
     for (const char* dish : {"Cafe mocha x 1", "Butter croissant x 1", "Cold brew x 1"})
         EXPECT_EQ(tickets.count(QString::fromLatin1(dish)), 1) << dish << "\n" << tickets.toStdString();
     EXPECT_TRUE(tickets.contains(QStringLiteral("A17"))) << tickets.toStdString();
+    for (const QString& number : orderNumberLines(tickets))
+        EXPECT_TRUE(number.endsWith(QLatin1Char(' ') + orderedPreOrderOf(117))) << number.toStdString();
     EXPECT_TRUE(postattempts::unknownHere().empty());
 
     // The demo's order of A17 holds each dish once.
