@@ -109,6 +109,7 @@ const QStringList kExtraKeys = {
     "str_unknown_attempts_placed",
     "str_unknown_attempts_mark_place_order",
     "str_place_order_ask_held",
+    "str_place_order_ask_held_sends",
     "str_unknown_attempts_found_recorded",
     "str_unknown_attempts_not_recorded",
     "str_keep_parked_orders",

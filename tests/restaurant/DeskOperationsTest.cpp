@@ -10,6 +10,7 @@
 #include "routes/cashier/restaurant/RestaurantDialog.h"
 #include "routes/common/PlaceOrderAttempt.h"
 #include "routes/common/PostAttempts.h"
+#include "routes/common/UnknownAttempts.h"
 #include "widgets/CommonTextLabel.h"
 #include "printing/ticket/GbkCodec.h"
 #include "printing/ticket/KitchenPrintTemplate.h"
@@ -24,6 +25,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+
+#include <algorithm>
 
 namespace {
 
@@ -375,15 +378,18 @@ TEST_F(DeskOperationsTest, PlaceOrderOrSettleWithoutAnAnswerAsksAsASaleDoes)
 
 // Two dishes placed without an answer (the back office saved them), left for later; one is
 // deleted and the other placed again: that one is the new order's, so the held order keeps only
-// the deleted dish, which its look-up finds ordered and sends to the kitchen. Each dish once.
+// the deleted dish, which the read after the save finds ordered and sends to the kitchen. Each
+// dish once, also when a look-up finds that order again.
 TEST_F(DeskOperationsTest, APlaceOrderSendingHeldDishesAgainTakesThemOutOfTheHeldOne)
 {
     postattempts::forgetAll();
     const auto forget = qScopeGuard([] { postattempts::forgetAll(); });
     std::vector<QString> kitchen;
-    cart->singleDeskMakeOrderPrint = [&kitchen](const DeskModel& desk, std::optional<QString>, bool) {
+    std::vector<std::optional<qint64>> orderNumbers;
+    cart->singleDeskMakeOrderPrint = [&](const DeskModel& desk, std::optional<QString>, bool) {
         for (const GoodsBean& line : desk.makeOrderGoods.value_or(std::vector<GoodsBean>{}))
             kitchen.push_back(line.name.value_or(QString()));
+        orderNumbers.push_back(MakeOrderPrintService::getOrder(desk).id);
     };
     // The back office keeps every dish saved as ordered; the first save's answer is lost.
     auto held = std::make_shared<Json>(Json::array());
@@ -412,26 +418,35 @@ TEST_F(DeskOperationsTest, APlaceOrderSendingHeldDishesAgainTakesThemOutOfTheHel
     ASSERT_EQ(postattempts::unknownHere().size(), 1u);
     EXPECT_EQ(placeorder::placedIn(postattempts::unknownHere().front().extra).size(), 2);
 
-    // Dish 2 deleted here; Place order asks about the held order, and goes on.
+    // Dish 2 deleted here; Place order asks about the held order (dish 2 stays with it), and
+    // goes on.
     ASSERT_TRUE(run(cart->removeGoods((*(*cart->deskList[0].orderGroups)[0].goods)[1])));
+    const postattempts::Attempt first = postattempts::unknownHere().front();
     cart->placeOrder();
     const QStringList asked = answerQuestion(1);
     EXPECT_TRUE(asked.value(0).contains(QStringLiteral("Dish 2"))) << asked.join(u'|').toStdString();
+    EXPECT_EQ(asked.value(0),
+              Messages::text(QStringLiteral("str_place_order_ask_held"),
+                             {first.place, first.time, unknownattempts::goodsText(first)}));
     ASSERT_TRUE(testutil::waitUntil([&] { return popped.isValid(); }));
-    EXPECT_EQ(kitchen, std::vector<QString>{QStringLiteral("Dish 1")});
-    ASSERT_EQ(postattempts::unknownHere().size(), 1u);
-    const postattempts::Attempt earlier = postattempts::unknownHere().front();
-    EXPECT_EQ(placeorder::placedIn(earlier.extra), QStringList{QStringLiteral("line-0-1")});
-
-    // Its look-up finds dish 2 ordered: only that one goes to the kitchen now.
-    auto lookUpAndFinish = [](postattempts::Attempt attempt) -> QCoro::Task<> {
-        const postattempts::LookUp found = co_await postattempts::lookUp(attempt);
-        if (found.found == postattempts::Found::booked)
-            co_await DeskShopCartController::finishFoundPlace(attempt, found, nullptr);
-    };
-    ASSERT_TRUE(run(lookUpAndFinish(earlier)));
-    EXPECT_EQ(kitchen, (std::vector<QString>{QStringLiteral("Dish 1"), QStringLiteral("Dish 2")}));
+    // Dish 1 goes with the new order; the table's read after it shows dish 2 ordered, so the
+    // held order was saved and dish 2 goes now, on its order's number.
+    std::vector<QString> sorted = kitchen;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<QString>{QStringLiteral("Dish 1"), QStringLiteral("Dish 2")}));
+    EXPECT_EQ(orderNumbers, (std::vector<std::optional<qint64>>{7001, 7001}));
     EXPECT_TRUE(postattempts::unknownHere().empty());
+
+    // A look-up of that order on its way meanwhile finds it too: nothing prints twice.
+    postattempts::Attempt narrowed = first;
+    narrowed.extra["placed"] = Json::array({"line-0-1"});
+    const postattempts::LookUp found = placeorder::foundIn(narrowed, {{QStringLiteral("line-0-1"), 7001}});
+    ASSERT_EQ(found.found, postattempts::Found::booked);
+    auto finish = [](postattempts::Attempt attempt, postattempts::LookUp lookUp) -> QCoro::Task<> {
+        co_await DeskShopCartController::finishFoundPlace(attempt, lookUp, nullptr);
+    };
+    ASSERT_TRUE(run(finish(narrowed, found)));
+    EXPECT_EQ(kitchen.size(), 2u);
 }
 
 TEST_F(DeskOperationsTest, AFailedStatusAfterAGoodSaveStillSendsTheDishesToTheKitchen)

@@ -20,6 +20,7 @@
 #include "routes/cashier/settlement/payment/PaySuccessDialog.h"
 #include "routes/cashier/settlement/payment/PaymentHandlerFactory.h"
 #include "routes/common/PostAttempts.h"
+#include "routes/common/UnknownAttempts.h"
 #include "routes/common/UnpaidOrders.h"
 #include "routes/common/dialog/UnknownAttemptsDialog.h"
 #include "routes/common/speech/SpeechTtsManager.h"
@@ -40,6 +41,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QMap>
 #include <QPushButton>
 
 namespace {
@@ -483,28 +485,48 @@ TEST_F(TableRoadDemoTest, APlaceOrderWithoutAnAnswerIsListedAskedAboutAndLookedU
 
 // A01's Americano: its Place order is answered 503 after the demo saved it (or in its place),
 // left for later, and the table left by Table operation. Opening the table again looks the
-// order up first: saved, the Americano's kitchen ticket prints then and the croissant placed
-// after prints alone; absent, the Americano is placed again with the croissant, once. When the
-// look-up gets no answer, the cart carries the mark, the next Place order asks first naming
-// the held order, and the Americano reaches the kitchen once that order is looked up.
+// order up first: saved, the Americano's kitchen ticket prints then, naming its order, and the
+// croissant placed after prints alone; absent, the Americano is placed again with the croissant,
+// once. When the look-up gets no answer but the table's read does, that read prints it. When
+// neither answers, the cart shows the held Americano with the mark, and the next Place order
+// asks first and sends it with the croissant. Every way, the demo's order holds each dish once
+// and each is printed once.
 TEST_F(TableRoadDemoTest, AHeldPlaceOrderIsLookedUpWhenItsTableOpensAgain)
 {
     ASSERT_NO_FATAL_FAILURE(showMapHoldingPlaceOrders(101));
     DeskShopCartController* shopCart = map->shopCartController();
-    enum class Fate { saved, absent, noAnswer };
     const struct {
         const char* name;
         qint64 table;
         const char* deskName;
-        Fate fate;
-    } cases[] = {{"saved, then its answer lost", 101, "A01", Fate::saved},
-                 {"lost before it was saved", 109, "A09", Fate::absent},
-                 {"saved, and the look-up gets no answer", 110, "A10", Fate::noAnswer}};
+        bool saved;
+        int findsFailing; // at the table's opening: its look-up, then its read
+    } cases[] = {{"saved, then its answer lost", 101, "A01", true, 0},
+                 {"lost before it was saved", 109, "A09", false, 0},
+                 {"saved, and only the table's read answers", 110, "A10", true, 1},
+                 {"saved, and neither the look-up nor the read answers", 113, "A13", true, 2},
+                 {"lost before it was saved, and nothing answers", 114, "A14", false, 2}};
     const QByteArray americano = GbkCodec::encode(QStringLiteral("Americano"));
     const QByteArray croissant = GbkCodec::encode(QStringLiteral("Butter croissant"));
+    const QByteArray orderNoCaption = GbkCodec::encode(text("str_order_print_order_no"));
     const auto placeMark = [&] {
         auto* mark = qobject_cast<QLabel*>(shown(QStringLiteral("tablePlaceOrderUnknownMark")));
         return mark ? mark->text() : QString();
+    };
+    // The demo's ordered pre-order of the table: its id and how often it holds a dish of that name.
+    const auto ordered = [&](qint64 table) {
+        DemoBackOffice::Query query;
+        query.insert(QStringLiteral("shopId"), QStringLiteral("101"));
+        query.insert(QStringLiteral("tableId"), QString::number(table));
+        const Json held = demo->answer("GET", QStringLiteral("OrderPre/find"), query, Json(), token).body["data"];
+        std::pair<qint64, QMap<QString, int>> out{0, {}};
+        for (const Json& order : held)
+            if (order.value("isDelete", Json(-1)) == 0) {
+                out.first = order.value("id", Json(0)).get<qint64>();
+                for (const Json& line : order.value("details", Json::array()))
+                    out.second[QString::fromStdString(line.value("name", std::string()))] += 1;
+            }
+        return out;
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -512,7 +534,7 @@ TEST_F(TableRoadDemoTest, AHeldPlaceOrderIsLookedUpWhenItsTableOpensAgain)
         kitchenPrinter.clear();
         ASSERT_NO_FATAL_FAILURE(openForTwoWithAnAmericano(c.table));
 
-        ASSERT_NO_FATAL_FAILURE(placeOrderLosingItsAnswer(shopCart, c.fate != Fate::absent));
+        ASSERT_NO_FATAL_FAILURE(placeOrderLosingItsAnswer(shopCart, c.saved));
         // The cart says the order is not confirmed, in words of an order, not of a payment.
         ASSERT_TRUE(testutil::waitUntil([&] { return !placeMark().isEmpty(); }));
         EXPECT_EQ(placeMark(), text("str_unknown_attempts_mark_place_order"));
@@ -526,10 +548,12 @@ TEST_F(TableRoadDemoTest, AHeldPlaceOrderIsLookedUpWhenItsTableOpensAgain)
         ASSERT_EQ(postattempts::unknownHere().size(), 1u);
 
         // Opening the table again looks the order up before anything else.
-        auto findFails = std::make_shared<bool>(c.fate == Fate::noAnswer);
-        stub.on("GET", QStringLiteral("OrderPre/find"), [this, findFails](const BackOfficeStub::Request& r) {
-            if (std::exchange(*findFails, false))
+        auto findsFailing = std::make_shared<int>(c.findsFailing);
+        stub.on("GET", QStringLiteral("OrderPre/find"), [this, findsFailing](const BackOfficeStub::Request& r) {
+            if (*findsFailing > 0) {
+                --*findsFailing;
                 return BackOfficeStub::Reply::raw("Service Unavailable", 503);
+            }
             return demoReplyTo(demo.get(), r);
         });
         toasts.clear();
@@ -540,37 +564,45 @@ TEST_F(TableRoadDemoTest, AHeldPlaceOrderIsLookedUpWhenItsTableOpensAgain)
         })) << toasts.join(u'|').toStdString();
         ASSERT_TRUE(quiet());
         ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
-        switch (c.fate) {
-        case Fate::saved:
+        const bool printedAtOpening = c.saved && c.findsFailing < 2;
+        if (printedAtOpening) {
             EXPECT_TRUE(toasts.contains(text("str_unknown_attempts_found_placed"))) << toasts.join(u'|').toStdString();
             ASSERT_TRUE(kitchenPrinter.waitForClosed(1));
             EXPECT_EQ(kitchenPrinter.allBytes().count(americano), 1);
+            // The ticket names the order the demo holds the Americano on.
+            const QByteArray ticket = kitchenPrinter.allBytes();
+            EXPECT_TRUE(ticket.contains(orderNoCaption)) << ticket.toStdString();
+            EXPECT_TRUE(ticket.contains(QByteArray::number(ordered(c.table).first))) << ticket.toStdString();
             EXPECT_EQ(shopCart->unOrderGoodsCount, 0); // the Americano reads ordered
-            break;
-        case Fate::absent:
+            EXPECT_TRUE(postattempts::unknownHere().empty());
+            EXPECT_TRUE(placeMark().isEmpty());
+        } else if (c.findsFailing == 0) {
             EXPECT_TRUE(toasts.contains(text("str_unknown_attempts_not_placed"))) << toasts.join(u'|').toStdString();
             EXPECT_EQ(kitchenPrinter.connectionCount(), 0);
             EXPECT_EQ(shopCart->unOrderGoodsCount, 1); // the Americano waits to be placed
-            break;
-        case Fate::noAnswer:
-            EXPECT_EQ(kitchenPrinter.connectionCount(), 0);
-            EXPECT_EQ(postattempts::unknownHere().size(), 1u);
-            EXPECT_EQ(placeMark(), text("str_unknown_attempts_mark_place_order"));
-            break;
-        }
-        if (c.fate != Fate::noAnswer) {
             EXPECT_TRUE(postattempts::unknownHere().empty());
             EXPECT_TRUE(placeMark().isEmpty());
+        } else {
+            // Nothing known: the held Americano stays on the table, waiting, with the mark.
+            EXPECT_EQ(kitchenPrinter.connectionCount(), 0);
+            EXPECT_EQ(shopCart->unOrderGoodsCount, 1);
+            EXPECT_EQ(postattempts::unknownHere().size(), 1u);
+            EXPECT_EQ(placeMark(), text("str_unknown_attempts_mark_place_order"));
         }
 
-        // A croissant, and Place order: it asks first while the Americano's order is held.
+        // A croissant, and Place order: it asks first while the Americano's order is held, and
+        // says the Americano goes with it.
         const int ticketsBefore = kitchenPrinter.connectionCount();
         add(shopCart, catalogueDish(3001));
         shopCart->placeOrder();
-        if (c.fate == Fate::noAnswer) {
+        if (!postattempts::unknownHere().empty()) {
+            const postattempts::Attempt held = postattempts::unknownHere().front();
             const QStringList said = answerQuestion(1);
             EXPECT_TRUE(said.value(0).contains(QString::fromLatin1(c.deskName))) << said.join(u'|').toStdString();
             EXPECT_TRUE(said.value(0).contains(QStringLiteral("Americano"))) << said.join(u'|').toStdString();
+            EXPECT_EQ(said.value(0),
+                      Messages::text(QStringLiteral("str_place_order_ask_held_sends"),
+                                     {held.place, held.time, unknownattempts::goodsText(held)}));
         }
         ASSERT_TRUE(kitchenPrinter.waitForClosed(ticketsBefore + 1)) << toasts.join(u'|').toStdString();
         ASSERT_TRUE(mapSettled());
@@ -578,27 +610,11 @@ TEST_F(TableRoadDemoTest, AHeldPlaceOrderIsLookedUpWhenItsTableOpensAgain)
         ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
         EXPECT_EQ(kitchenPrinter.connectionCount(), ticketsBefore + 1);
         EXPECT_EQ(kitchenPrinter.allBytes().count(croissant), 1);
-        EXPECT_EQ(kitchenPrinter.allBytes().count(americano), c.fate == Fate::noAnswer ? 0 : 1);
-
-        if (c.fate == Fate::noAnswer) {
-            // The list reads it as placed once its Look up finds it, and the Americano goes now.
-            ASSERT_EQ(postattempts::unknownHere().size(), 1u);
-            UnknownAttemptsDialog::open(map);
-            auto* list = waitForDialog<UnknownAttemptsDialog>();
-            ASSERT_NE(list, nullptr);
-            click(list->findChild<QWidget*>(QStringLiteral("unknownAttemptLookUp")));
-            ASSERT_TRUE(testutil::waitUntil([&] {
-                auto* booked = list->findChild<QLabel*>(QStringLiteral("unknownAttemptBooked"));
-                return booked && booked->text() == text("str_unknown_attempts_placed");
-            })) << toasts.join(u'|').toStdString();
-            list->closeWith();
-            ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<UnknownAttemptsDialog*>(); }));
-            ASSERT_TRUE(kitchenPrinter.waitForClosed(ticketsBefore + 2));
-            ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
-            EXPECT_EQ(kitchenPrinter.allBytes().count(americano), 1);
-            EXPECT_EQ(kitchenPrinter.allBytes().count(croissant), 1);
-        }
+        EXPECT_EQ(kitchenPrinter.allBytes().count(americano), 1);
         EXPECT_TRUE(postattempts::unknownHere().empty());
+        const QMap<QString, int> onTheOrder = ordered(c.table).second;
+        EXPECT_EQ(onTheOrder.value(QStringLiteral("Americano")), 1);
+        EXPECT_EQ(onTheOrder.value(QStringLiteral("Butter croissant")), 1);
         stub.on("GET", QStringLiteral("OrderPre/find"),
                 [this](const BackOfficeStub::Request& r) { return demoReplyTo(demo.get(), r); });
     }

@@ -1,7 +1,8 @@
 // Posts whose answer a gateway loses after the demo back office took them, walked as a cashier
 // meets them: a table's Place order left for later is asked about when the table is left,
-// listed, and once looked up prints its kitchen ticket once; a return left unconfirmed keeps
-// its page from being left by the menu without a word.
+// listed, and once looked up prints its kitchen ticket once; while its look-up gets no answer,
+// its dishes stay on the table and go with the next Place order, once; a return left
+// unconfirmed keeps its page from being left by the menu without a word.
 #include "LosingGateway.h"
 #include "PrinterShellFixture.h"
 
@@ -9,11 +10,14 @@
 #include "routes/cashier/goods/GoodsListPage.h"
 #include "routes/cashier/restaurant/DeskShopCartController.h"
 #include "routes/cashier/restaurant/DeskShopCartPage.h"
+#include "routes/cashier/restaurant/RestaurantDialog.h"
+#include "routes/cashier/restaurant/RestaurantGoodsItemWidget.h"
 #include "routes/cashier/restaurant/RestaurantPage.h"
 #include "routes/cashier/restaurant/RestaurantTablePage.h"
 #include "routes/common/PostAttempts.h"
 #include "routes/common/dialog/UnknownAttemptsDialog.h"
 #include "routes/common/goods/GoodsGridView.h"
+#include "routes/common/goods/GoodsItemBuilder.h"
 #include "routes/order/page/OrderPage.h"
 #include "routes/order/page/OrderRefundPage.h"
 #include "routes/order/widget/OrderRefundGoodsItemWidget.h"
@@ -40,7 +44,7 @@ protected:
         TicketPrinterConfiguration cook = loopbackPrinter(QStringLiteral("kitchen"), TicketPointType::kitchen);
         cook.printCountBean->placeOrderCount = 1;
         cook.printGoodtype = 2;
-        cook.goddsType = std::vector<qint64>{11, 21, 40};
+        cook.goddsType = std::vector<qint64>{11, 12, 21, 30, 40};
         cook.printWay = 1;
         PrinterConfigurationHandler::saveConfiguration(cook);
     }
@@ -78,6 +82,28 @@ protected:
         QPointer<ShowAlertDialog> closing(d);
         click(d->buttons().value(button));
         ASSERT_TRUE(testutil::waitUntil([&] { return !closing || !closing->isVisible(); }));
+    }
+
+    // The kitchen tickets' order-number lines, and the id of the table's ordered pre-order on
+    // the demo as text.
+    static QStringList orderNumberLines(const QString& tickets)
+    {
+        QStringList lines;
+        for (const QString& line : tickets.split(u'\n'))
+            if (line.contains(Messages::text(QStringLiteral("str_order_print_order_no"))))
+                lines << line.trimmed();
+        return lines;
+    }
+    QString orderedPreOrderOf(qint64 table) const
+    {
+        const QByteArray token = SpUtil::getString(PrefKeys::accessToken).value_or(QString()).toLatin1();
+        const DemoBackOffice::Query query{{QStringLiteral("shopId"), QStringLiteral("101")},
+                                          {QStringLiteral("tableId"), QString::number(table)}};
+        const Json held = demo->answer("GET", QStringLiteral("OrderPre/find"), query, Json(), token).body["data"];
+        for (const Json& preOrder : held)
+            if (preOrder.value("isDelete", Json(-1)) == 0)
+                return QString::number(preOrder.value("id", Json(0)).get<qint64>());
+        return QString();
     }
 
     LosingGateway gateway;
@@ -159,6 +185,10 @@ TEST_F(UnknownPostsWalk, APlaceOrderLeftForLaterIsAskedAboutListedAndPrintsItsKi
     const QString tickets = escpostext::render(kitchen.allBytes());
     EXPECT_EQ(tickets.count(QStringLiteral("Americano x 1")), 1) << tickets.toStdString();
     EXPECT_TRUE(tickets.contains(QStringLiteral("A03"))) << tickets.toStdString();
+    // It names the order the demo holds the Americano on, as a ticket of its own answer does.
+    const QStringList numbers = orderNumberLines(tickets);
+    ASSERT_EQ(numbers.size(), 1) << tickets.toStdString();
+    EXPECT_TRUE(numbers.front().endsWith(QLatin1Char(' ') + orderedPreOrderOf(103))) << numbers.front().toStdString();
     EXPECT_TRUE(postattempts::unknownHere().empty());
     closeDialog(list);
 
@@ -171,6 +201,133 @@ TEST_F(UnknownPostsWalk, APlaceOrderLeftForLaterIsAskedAboutListedAndPrintsItsKi
     EXPECT_EQ(cart->orderedGoodsCount, orderedBefore + 1);
     ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
     EXPECT_EQ(kitchen.connectionCount(), printedJobs);
+}
+
+// A17: Cafe mocha and Butter croissant placed, the answer lost after the demo saved them, left
+// for later and the table left. While the table's look-up and read get no answer, A17 opens with
+// both dishes waiting under "Order not confirmed"; a Cold brew added, Place order asks naming the
+// held order, and the demo's order of A17 holds all three dishes, each printed once.
+TEST_F(UnknownPostsWalk, AHeldPlaceOrdersDishesGoWithTheNextOneWhileItsLookUpFails)
+{
+    HomePage* home = reachHomeShell();
+    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
+    home->onTabBarItemTapped(RestaurantPage::kHomeIndex);
+    ASSERT_TRUE(testutil::waitUntil([&] { return shown(QStringLiteral("tableTile_117")) != nullptr; }));
+    auto* map = window->findChild<RestaurantTablePage*>();
+    ASSERT_NE(map, nullptr);
+    DeskShopCartController* cart = map->shopCartController();
+    const auto settled = [&] { return allAnswered() && !slot()->isBlocking(); };
+
+    // A17 opened for two.
+    ASSERT_NO_FATAL_FAILURE(tap("tableTile_117"));
+    auto* prompt = dialog<RestaurantDialog>();
+    ASSERT_NE(prompt, nullptr);
+    click(prompt->findChild<QPushButton*>(QStringLiteral("restaurantDialogConfirm")));
+    ASSERT_TRUE(testutil::waitUntil([&] { return shown(QStringLiteral("dinerKeyConfirm")) && settled(); }));
+    for (const char* key : {"dinerKey_DEL", "dinerKey_2", "dinerKeyConfirm"})
+        ASSERT_NO_FATAL_FAILURE(tap(key));
+    ASSERT_TRUE(testutil::waitUntil([&] { return !cart->isShowDinerKeyBoard() && settled(); }));
+
+    // The goods pane of the table's cart page on screen (each opening of a table builds its own).
+    const auto goodsPane = [&]() -> GoodsListPage* {
+        for (auto* cartPage : window->findChildren<DeskShopCartPage*>())
+            if (cartPage->isVisible())
+                if (auto* goods = cartPage->findChild<GoodsListPage*>(); goods && goods->isVisible())
+                    return goods;
+        return nullptr;
+    };
+    const auto categoryTab = [&](const QString& name) {
+        return [&, name]() -> QWidget* {
+            GoodsListPage* goods = goodsPane();
+            for (QWidget* tab :
+                 goods ? goods->findChildren<QWidget*>(QStringLiteral("categoryTab")) : QList<QWidget*>{})
+                for (CommonTextLabel* l : tab->findChildren<CommonTextLabel*>())
+                    if (tab->isVisible() && l->text() == name)
+                        return tab;
+            return nullptr;
+        };
+    };
+    const auto tileOf = [&](const QString& name) -> QWidget* {
+        GoodsListPage* goods = goodsPane();
+        for (GoodsItemBuilder* tile : goods ? goods->findChildren<GoodsItemBuilder*>() : QList<GoodsItemBuilder*>{})
+            if (tile->isVisible() && tile->goodsBean().name == name)
+                return tile;
+        return nullptr;
+    };
+    const auto order = [&](const QString& category, const QString& name, int waiting) {
+        ASSERT_TRUE(testutil::waitUntil([&] { return goodsPane() && settled(); }));
+        ASSERT_TRUE(tapUntil(categoryTab(category), [&] { return tileOf(name) != nullptr; })) << name.toStdString();
+        ASSERT_TRUE(testutil::waitUntil([&] { return tileOf(name) && settled(); }));
+        click(tileOf(name));
+        ASSERT_TRUE(testutil::waitUntil([&] { return cart->unOrderGoodsCount == waiting; })) << name.toStdString();
+    };
+    ASSERT_NO_FATAL_FAILURE(order(QStringLiteral("Coffee"), QStringLiteral("Cafe mocha"), 1));
+    ASSERT_NO_FATAL_FAILURE(order(QStringLiteral("Bakery"), QStringLiteral("Butter croissant"), 2));
+
+    // Place order: the demo saves it, the gateway loses the answer; Later, and the table is left.
+    lose = QStringLiteral("OrderPre/save");
+    ASSERT_NO_FATAL_FAILURE(tap("tilePlaceOrder"));
+    ASSERT_NO_FATAL_FAILURE(answer(question(QStringLiteral("settleNotConfirmed")), 0));
+    lose.clear();
+    ASSERT_NO_FATAL_FAILURE(tap("tileLeave"));
+    ASSERT_NO_FATAL_FAILURE(answer(question(), 1));
+    ASSERT_TRUE(testutil::waitUntil([&] { return map->isVisible() && !map->isShowLoading() && settled(); }));
+
+    // A17 again while the back office answers no read of a table: the dishes wait, marked.
+    gateway.unreachable = QStringLiteral("OrderPre/find");
+    ASSERT_NO_FATAL_FAILURE(tap("tableTile_117"));
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        return !map->isVisible() && shown(QStringLiteral("tileLeave")) && cart->unOrderGoodsCount == 2 && settled();
+    })) << toasts.join('|').toStdString();
+    auto* mark = qobject_cast<QLabel*>(shown(QStringLiteral("tablePlaceOrderUnknownMark")));
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->text(), Messages::text(QStringLiteral("str_unknown_attempts_mark_place_order")));
+    const auto rowShown = [&](const QString& name) {
+        for (auto* r : window->findChildren<RestaurantGoodsItemWidget*>())
+            if (r->isVisible() && r->goodsBean().name == name)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(rowShown(QStringLiteral("Cafe mocha")));
+    EXPECT_TRUE(rowShown(QStringLiteral("Butter croissant")));
+    ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+    EXPECT_EQ(kitchen.connectionCount(), 0);
+
+    // A Cold brew; Place order names the held order and sends its dishes along.
+    gateway.unreachable.clear();
+    ASSERT_NO_FATAL_FAILURE(order(QStringLiteral("Coffee"), QStringLiteral("Cold brew"), 3));
+    ASSERT_NO_FATAL_FAILURE(tap("tilePlaceOrder"));
+    ShowAlertDialog* ask = question();
+    ASSERT_NE(ask, nullptr);
+    EXPECT_TRUE(said(ask).contains(QStringLiteral("A17"))) << said(ask).toStdString();
+    EXPECT_TRUE(said(ask).contains(QStringLiteral("Cafe mocha"))) << said(ask).toStdString();
+    ASSERT_NO_FATAL_FAILURE(answer(ask, 1));
+    ASSERT_TRUE(testutil::waitUntil([&] { return map->isVisible() && !map->isShowLoading() && settled(); }))
+        << toasts.join('|').toStdString();
+    ASSERT_TRUE(waitForPrinted(kitchen));
+    const QString tickets = escpostext::render(kitchen.allBytes());
+    for (const char* dish : {"Cafe mocha x 1", "Butter croissant x 1", "Cold brew x 1"})
+        EXPECT_EQ(tickets.count(QString::fromLatin1(dish)), 1) << dish << "\n" << tickets.toStdString();
+    EXPECT_TRUE(tickets.contains(QStringLiteral("A17"))) << tickets.toStdString();
+    for (const QString& number : orderNumberLines(tickets))
+        EXPECT_TRUE(number.endsWith(QLatin1Char(' ') + orderedPreOrderOf(117))) << number.toStdString();
+    EXPECT_TRUE(postattempts::unknownHere().empty());
+
+    // The demo's order of A17 holds each dish once.
+    const QByteArray token = SpUtil::getString(PrefKeys::accessToken).value_or(QString()).toLatin1();
+    const DemoBackOffice::Query query{{QStringLiteral("shopId"), QStringLiteral("101")},
+                                      {QStringLiteral("tableId"), QStringLiteral("117")}};
+    const Json held = demo->answer("GET", QStringLiteral("OrderPre/find"), query, Json(), token).body["data"];
+    QStringList names;
+    for (const Json& preOrder : held)
+        if (preOrder.value("isDelete", Json(-1)) == 0)
+            for (const Json& line : preOrder.value("details", Json::array()))
+                names << QString::fromStdString(line.value("name", std::string()));
+    names.sort();
+    EXPECT_EQ(
+        names,
+        (QStringList{QStringLiteral("Butter croissant"), QStringLiteral("Cafe mocha"), QStringLiteral("Cold brew")}))
+        << held.dump();
 }
 
 // A return whose answer the gateway loses leaves its page marked; leaving that page by the left

@@ -3,21 +3,19 @@
 #include "common/Global.h"
 #include "routes/common/RequestOutcome.h"
 
-#include <QSet>
-
 #include <nlohmann/json.hpp>
 
 namespace placeorder {
 
 namespace {
 
-// The line ids on the pre-orders of an answer whose state is ordered (0) or paid (1); none when
+// The dishes on the pre-orders of an answer whose state is ordered (0) or paid (1); none when
 // the answer is not a list of pre-orders.
-std::optional<QSet<QString>> orderedLinesIn(const RequestOutcome& answer)
+std::optional<OrderedDishes> orderedLinesIn(const RequestOutcome& answer)
 {
     if (!answer.ok || answer.noData || !answer.data.is_array())
         return std::nullopt;
-    QSet<QString> ordered;
+    OrderedDishes ordered;
     for (const Json& order : answer.data) {
         if (!order.is_object())
             return std::nullopt;
@@ -25,9 +23,10 @@ std::optional<QSet<QString>> orderedLinesIn(const RequestOutcome& answer)
         const Json details = order.value("details", Json::array());
         if (!state || *state < 0 || !details.is_array())
             continue;
+        const qint64 preOrder = postattempts::intIn(order, "id").value_or(0);
         for (const Json& detail : details)
             if (const QString id = postattempts::textIn(detail, "addMaterialId"); !id.isEmpty())
-                ordered.insert(id);
+                ordered.insert(id, preOrder);
     }
     return ordered;
 }
@@ -57,8 +56,7 @@ QCoro::Task<postattempts::LookUp> lookUp(postattempts::Attempt attempt)
 {
     const Json extra = attempt.extra.is_object() ? attempt.extra : Json::object();
     const Json reads = extra.value("reads", Json::array());
-    const QStringList placed = placedIn(extra);
-    QSet<QString> ordered;
+    OrderedDishes ordered;
     for (const Json& read : reads.is_array() ? reads : Json::array()) {
         const Json query{{"shopId", attempt.shopId.value_or(Global::getShopId().value_or(0))},
                          {"tableId", postattempts::intIn(read, "tableId").value_or(0)},
@@ -67,23 +65,55 @@ QCoro::Task<postattempts::LookUp> lookUp(postattempts::Attempt attempt)
         const RequestOutcome answer = co_await requestOutcome(std::move(call));
         if (!answer.ok)
             co_return postattempts::lookUpFailed(answer);
-        const std::optional<QSet<QString>> lines = orderedLinesIn(answer);
+        const std::optional<OrderedDishes> lines = orderedLinesIn(answer);
         if (!lines)
             co_return postattempts::lookUpFailed(answer);
-        ordered.unite(*lines);
+        ordered.insert(*lines);
     }
+    postattempts::LookUp out = foundIn(attempt, ordered);
+    if (reads.empty())
+        out.found = postattempts::Found::unknown; // nothing to tell it by
+    co_return out;
+}
+
+postattempts::LookUp foundIn(const postattempts::Attempt& attempt, const OrderedDishes& ordered)
+{
+    const QStringList placed = placedIn(attempt.extra);
     postattempts::LookUp out;
     out.found = postattempts::Found::notBooked;
     Json found = Json::array();
+    Json preOrders = Json::object();
     for (const QString& id : placed)
-        if (ordered.contains(id))
+        if (const auto there = ordered.constFind(id); there != ordered.constEnd()) {
             found.push_back(id.toStdString());
-    if (reads.empty() || placed.isEmpty())
+            preOrders[id.toStdString()] = *there;
+        }
+    if (placed.isEmpty())
         out.found = postattempts::Found::unknown; // nothing to tell it by
     else if (!found.empty())
         out.found = postattempts::Found::booked;
-    out.order = Json{{"placed", std::move(found)}};
-    co_return out;
+    out.order = Json{{"placed", std::move(found)}, {"preOrders", std::move(preOrders)}};
+    return out;
+}
+
+bool toldByRead(const postattempts::Attempt& attempt, qint64 tableId, bool fictitious)
+{
+    const Json reads = attempt.extra.is_object() ? attempt.extra.value("reads", Json::array()) : Json::array();
+    if (!reads.is_array() || reads.size() != 1)
+        return false;
+    return postattempts::intIn(reads.front(), "tableId") == tableId
+        && (reads.front().value("fictitious", Json(false)) == Json(true)) == fictitious;
+}
+
+std::optional<qint64> preOrderOf(const Json& found, const QString& dishId)
+{
+    const Json preOrders = found.is_object() ? found.value("preOrders", Json::object()) : Json::object();
+    if (!preOrders.is_object())
+        return std::nullopt;
+    const std::optional<qint64> id = postattempts::intIn(preOrders, dishId.toStdString().c_str());
+    if (!id || *id == 0)
+        return std::nullopt;
+    return id;
 }
 
 QStringList placedIn(const Json& holder)

@@ -7,6 +7,7 @@
 #include "routes/common/PostAttempts.h"
 
 #include <QCoroTask>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -35,5 +36,19 @@ QCoro::Task<postattempts::LookUp> lookUp(postattempts::Attempt attempt);
 
 // The ids of the dishes an attempt's extra placed, or a look-up's order found ordered.
 QStringList placedIn(const Json& holder);
+
+// The dishes a read of pre-orders holds ordered or paid: per dish id, its pre-order's id.
+using OrderedDishes = QHash<QString, qint64>;
+
+// What a read of the attempt's pre-orders that holds ordered tells of it: booked when dishes it
+// placed are there (the order lists them, each with its pre-order), else not booked.
+postattempts::LookUp foundIn(const postattempts::Attempt& attempt, const OrderedDishes& ordered);
+
+// True when the attempt is told by the one read of tableId (fictitious for a joint group's
+// virtual table) alone.
+bool toldByRead(const postattempts::Attempt& attempt, qint64 tableId, bool fictitious);
+
+// The pre-order a look-up's order found a dish on; none when it does not name one.
+std::optional<qint64> preOrderOf(const Json& found, const QString& dishId);
 
 } // namespace placeorder

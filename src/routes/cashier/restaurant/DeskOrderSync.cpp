@@ -316,6 +316,7 @@ QCoro::Task<bool> DeskShopCartController::runRead(DeskModel desk, bool show)
     hideLoading();
     if (!orders)
         co_return false;
+    finishPlacesRead(desk.id.value_or(0), fictitious, *orders);
     if (orders->empty())
         co_return true; // nothing on the server: the local groups stay
     for (const DeskOrderModel& order : *orders)

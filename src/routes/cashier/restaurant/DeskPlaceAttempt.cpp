@@ -47,6 +47,27 @@ std::vector<DeskModel> keptDesksOf(const postattempts::Attempt& attempt, const Q
     return out;
 }
 
+// The ticket names the pre-order that holds the dishes, as after the table's own read: the
+// table kept with the attempt was copied before its order existed.
+void namePreOrder(DeskModel& desk, const Json& found)
+{
+    for (const GoodsBean& line : *desk.makeOrderGoods) {
+        const std::optional<qint64> id
+            = line.addMaterialId ? placeorder::preOrderOf(found, *line.addMaterialId) : std::nullopt;
+        if (!id)
+            continue;
+        std::vector<DeskOrderType> groups = desk.orderGroups.value_or(std::vector<DeskOrderType>{});
+        std::erase_if(groups, [](const DeskOrderType& group) { return group.isDelete.value_or(-1) == 0; });
+        DeskOrderType ordered;
+        ordered.id = id;
+        ordered.isDelete = 0;
+        ordered.goods = std::vector<GoodsBean>{};
+        groups.push_back(std::move(ordered));
+        desk.orderGroups = std::move(groups);
+        return;
+    }
+}
+
 // An earlier Place order keeps only the dishes of ids, those a later one did not send again:
 // each dish is the kitchen's once, by whichever order saved it.
 void narrowPlaced(postattempts::Attempt& attempt, const QStringList& ids)
@@ -179,9 +200,16 @@ QString DeskShopCartController::holdPlaceAttempt(const std::vector<MakeDeskOrder
 void DeskShopCartController::printFoundPlace(DeskShopCartController* cart, const postattempts::Attempt& attempt,
                                              const postattempts::LookUp& found)
 {
+    // Whichever road learns first that it was saved prints it: the list's Look up may still be
+    // on its way when a read of the table finds the same order.
+    static QSet<QString> printed;
+    if (printed.contains(attempt.id))
+        return;
+    printed.insert(attempt.id);
     // Only what the back office holds as ordered goes to the kitchen.
     const QStringList ordered = placeorder::placedIn(found.order);
-    for (const DeskModel& desk : keptDesksOf(attempt, QSet<QString>(ordered.begin(), ordered.end()))) {
+    for (DeskModel& desk : keptDesksOf(attempt, QSet<QString>(ordered.begin(), ordered.end()))) {
+        namePreOrder(desk, found.order);
         if (cart && cart->singleDeskMakeOrderPrint)
             cart->singleDeskMakeOrderPrint(desk, QString(), false);
         else
@@ -199,6 +227,80 @@ QCoro::Task<QString> DeskShopCartController::finishFoundPlace(postattempts::Atte
     if (cart && !cart->deskList.empty() && cart->placeOrderKey() == attempt.saleKey)
         startDetached(cart->readKeepingUnsaved(), cart, QStringLiteral("readKeepingUnsaved"));
     co_return QString();
+}
+
+void DeskShopCartController::finishPlacesRead(qint64 tableId, bool fictitious,
+                                              const std::vector<DeskOrderModel>& orders)
+{
+    placeorder::OrderedDishes ordered;
+    for (const DeskOrderModel& order : orders)
+        if (order.isDelete.value_or(-1) >= 0)
+            for (const OrderDetail& detail : order.details.value_or(std::vector<OrderDetail>{}))
+                if (detail.addMaterialId)
+                    ordered.insert(*detail.addMaterialId, order.id.value_or(0));
+    // A read that shows a held order's dishes ordered learns it was saved, as its look-up
+    // would: its kitchen tickets print now, not at some later look-up. A dish not there yet
+    // tells nothing for sure; the look-up still decides that.
+    QString told;
+    for (const postattempts::Attempt& attempt : postattempts::unknownHere()) {
+        if (attempt.kind != postattempts::Kind::placeOrder || !placeorder::toldByRead(attempt, tableId, fictitious))
+            continue;
+        const postattempts::LookUp found = placeorder::foundIn(attempt, ordered);
+        if (found.found != postattempts::Found::booked)
+            continue;
+        postattempts::end(attempt.id);
+        printFoundPlace(this, attempt, found);
+        told = unknownattempts::lookUpText(attempt, found);
+    }
+    if (!told.isEmpty())
+        ToastMan::show(told, dialogContext.data());
+}
+
+QSet<QString> DeskShopCartController::heldDishes() const
+{
+    QSet<QString> ids;
+    for (const postattempts::Attempt& attempt : heldPlaces())
+        for (const QString& id : placeorder::placedIn(attempt.extra))
+            ids.insert(id);
+    return ids;
+}
+
+void DeskShopCartController::showHeldDishes()
+{
+    // A joint group's dishes were sent as each table's share; they are not put back as lines.
+    if (const DeskModel* current = curDesk(); !current || current->isRelation == 1)
+        return;
+    QSet<QString> inCart;
+    for (const DeskModel& desk : deskList)
+        for (const DeskOrderType& group : desk.orderGroups.value_or(std::vector<DeskOrderType>{}))
+            for (const GoodsBean& line : group.goods.value_or(std::vector<GoodsBean>{}))
+                if (line.addMaterialId)
+                    inCart.insert(*line.addMaterialId);
+    // The dishes of a Place order whose fate is unknown stay on the table as not yet ordered:
+    // the next Place order sends them again, and the back office keeps each once by its id.
+    bool shown = false;
+    for (const postattempts::Attempt& attempt : heldPlaces()) {
+        const QStringList placed = placeorder::placedIn(attempt.extra);
+        for (const DeskModel& kept : keptDesksOf(attempt, QSet<QString>(placed.begin(), placed.end()))) {
+            auto desk
+                = std::find_if(deskList.begin(), deskList.end(), [&](const DeskModel& d) { return d.id == kept.id; });
+            if (desk == deskList.end())
+                continue;
+            // Never read here as saved: a save must not take them for dishes removed elsewhere.
+            for (const QString& id : placed)
+                _seenLines[desk->id.value_or(0)].remove(id);
+            for (GoodsBean line : *kept.makeOrderGoods) {
+                if (line.commodityExtraType == 2 || inCart.contains(*line.addMaterialId))
+                    continue;
+                inCart.insert(*line.addMaterialId);
+                line.orderStatus = -1;
+                unOrderedGroup(*desk).goods->push_back(std::move(line));
+                shown = true;
+            }
+        }
+    }
+    if (shown)
+        update();
 }
 
 QCoro::Task<> DeskShopCartController::readKeepingUnsaved()
@@ -262,9 +364,14 @@ void DeskShopCartController::openDeskOrder(const DeskModel& desk, Callback callb
         co_await self->lookUpHeldPlaces();
         if (!self)
             co_return;
-        if (andRead)
+        if (andRead) {
             co_await self->readAndReport(std::move(table), std::move(done));
-        else if (done)
+            if (self)
+                self->showHeldDishes();
+            co_return;
+        }
+        self->showHeldDishes();
+        if (done)
             done(true);
     };
     startDetached(open(this, desk, std::move(callback), read), this, QStringLiteral("openDeskOrder"));
@@ -279,10 +386,23 @@ void DeskShopCartController::placeOrder()
         commitPlaced();
         return;
     }
-    auto ask = [](QPointer<DeskShopCartController> self, postattempts::Attempt earlier) -> QCoro::Task<> {
+    // The held dishes still in the cart go with this order; those taken out stay with the held one.
+    QSet<QString> waiting;
+    for (const DeskModel& desk : deskList)
+        for (const DeskOrderType& group : desk.orderGroups.value_or(std::vector<DeskOrderType>{}))
+            if (group.isDelete.value_or(-1) == -1)
+                for (const GoodsBean& line : group.goods.value_or(std::vector<GoodsBean>{}))
+                    if (line.addMaterialId)
+                        waiting.insert(*line.addMaterialId);
+    const QSet<QString> heldIds = heldDishes();
+    const bool sendsHeld
+        = std::all_of(heldIds.begin(), heldIds.end(), [&](const QString& id) { return waiting.contains(id); });
+    const QString questionKey
+        = sendsHeld ? QStringLiteral("str_place_order_ask_held_sends") : QStringLiteral("str_place_order_ask_held");
+    auto ask = [](QPointer<DeskShopCartController> self, postattempts::Attempt earlier, QString key) -> QCoro::Task<> {
         QPointer<QWidget> context = self->dialogContext;
-        const QString question = Messages::text(QStringLiteral("str_place_order_ask_held"),
-                                                {earlier.place, earlier.time, unknownattempts::goodsText(earlier)});
+        const QString question
+            = Messages::text(key, {earlier.place, earlier.time, unknownattempts::goodsText(earlier)});
         const bool go = co_await CommonDialogHandler::confirm(context.data(), question);
         if (!self)
             co_return;
@@ -291,5 +411,5 @@ void DeskShopCartController::placeOrder()
         else
             self->finish();
     };
-    startDetached(ask(this, held.front()), this, QStringLiteral("askBeforePlacing"));
+    startDetached(ask(this, held.front(), questionKey), this, QStringLiteral("askBeforePlacing"));
 }

@@ -233,6 +233,14 @@ private:
     static void printFoundPlace(DeskShopCartController* cart, const postattempts::Attempt& attempt,
                                 const postattempts::LookUp& found);
     QCoro::Task<> lookUpHeldPlaces();
+    // A read of the table's pre-orders (tableId, fictitious for a joint group) that holds a held
+    // Place order's dishes ordered finishes that order: its kitchen tickets print, once.
+    void finishPlacesRead(qint64 tableId, bool fictitious, const std::vector<DeskOrderModel>& orders);
+    // The dishes of the table's held Place orders.
+    QSet<QString> heldDishes() const;
+    // Opening the table while a Place order's fate is unknown: its dishes go back into the cart
+    // as not yet ordered, so the table shows them and the next Place order sends them again.
+    void showHeldDishes();
     // Reads the table again, keeping the dishes taken here that the back office never got.
     QCoro::Task<> readKeepingUnsaved();
     // placeOrder once asked (or with nothing to ask); the tap is taken (begin) already.
