@@ -689,6 +689,7 @@ TEST_F(TableRoadDemoTest, ATableWhoseCardOrderWasSavedUnpaidCollectsItOnThatOrde
     } cases[] = {{"closed on the save, paid in cash", 119, true, false},
                  {"closed on the save, by card again", 111, true, true},
                  {"left open by the save, paid in cash", 113, false, false}};
+    SettlementController::updatePrintTicketSwitch(true);
     ASSERT_NO_FATAL_FAILURE(showMapHoldingPlaceOrders(119));
     DeskShopCartController* shopCart = map->shopCartController();
     const double americanos = demoStockOf(*demo, 1001, token);
@@ -724,6 +725,8 @@ TEST_F(TableRoadDemoTest, ATableWhoseCardOrderWasSavedUnpaidCollectsItOnThatOrde
         EXPECT_EQ(title->text(), text(c.closedOnSave ? "str_weifukuan" : "str_yixiadan"));
         EXPECT_EQ(NumberUtil::money(shopCart->getOrderPaidAmount()), QStringLiteral("18.00"));
         EXPECT_EQ(shopCart->saleKey(), unpaid.saleKey);
+        ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+        cashierPrinter.clear();
         shopCart->settle();
         auto* settlement = waitForDialog<SettlementMainPage>();
         ASSERT_NE(settlement, nullptr);
@@ -739,7 +742,11 @@ TEST_F(TableRoadDemoTest, ATableWhoseCardOrderWasSavedUnpaidCollectsItOnThatOrde
         ASSERT_TRUE(mapSettled());
         ASSERT_TRUE(quiet());
 
-        // The party's one order, paid on its own number; the till keeps nothing unpaid.
+        // The party's one order, paid on its own number, its receipt printed once; the till keeps
+        // nothing unpaid.
+        ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+        const QByteArray receipt = QByteArrayLiteral("Table: Main hall A") + QByteArray::number(c.table - 100);
+        EXPECT_EQ(cashierPrinter.allBytes().count(receipt), 1) << cashierPrinter.allBytes().toStdString();
         const Json order = demoOrder(unpaid);
         EXPECT_EQ(order.value("isPay", Json()), Json(1)) << order.dump();
         EXPECT_EQ(order.value("payWay", Json()), Json(c.byCard ? 6 : 1)) << order.dump();
