@@ -63,6 +63,28 @@ protected:
         SettlementTest::TearDown();
     }
 
+    // Points taken off on the member's card in the settlement's member column, once it shows.
+    void takePointsOnTheCard(const QPointer<SettlementMainPage>& page, const char* points)
+    {
+        QWidget* button = nullptr;
+        ASSERT_TRUE(testutil::waitUntil([&] {
+            button = page ? page->findChild<QWidget*>(QStringLiteral("memberCardPointDeduction")) : nullptr;
+            return !page || (button && !OverlaySlot::of(&nav)->isBlocking() && stub.pending() == 0);
+        }));
+        ASSERT_TRUE(page) << "the settlement closed: " << toasts.join('|').toStdString();
+        click(button);
+        auto* dialog = waitForDialog<MemberPointDeductionDialog>();
+        ASSERT_NE(dialog, nullptr);
+        auto* pointKeys = dialog->findChild<NumberKeyBoardWidget*>(QStringLiteral("pointDeductionKeyboard"));
+        ASSERT_NE(pointKeys, nullptr);
+        for (const char* key = points; *key; ++key)
+            click(pointKeys->keyWidget(QString(QChar::fromLatin1(*key))));
+        click(dialog->findChild<QWidget*>(QStringLiteral("pointDeductionQuery")));
+        ASSERT_TRUE(testutil::waitUntil([&] { return toasts.contains(text("str_chaxunchengong")); }));
+        click(pointKeys->keyWidget(NumberKeyBoardWidget::kOk));
+        ASSERT_TRUE(testutil::waitUntil([&] { return nav.findChild<MemberPointDeductionDialog*>() == nullptr; }));
+    }
+
     Json data;
     std::unique_ptr<DemoBackOffice> demo;
     HomePageController home;
@@ -362,23 +384,7 @@ TEST_F(SettlementDemoWalkTest, MemberPricesTaxesAndPointsAddUpOnTheAmountPage)
     };
 
     // 500 of her points are worth 5.00, chosen on her card in the member column.
-    QWidget* points = nullptr;
-    ASSERT_TRUE(testutil::waitUntil([&] {
-        points = page ? page->findChild<QWidget*>(QStringLiteral("memberCardPointDeduction")) : nullptr;
-        return !page || (points && !OverlaySlot::of(&nav)->isBlocking() && stub.pending() == 0);
-    }));
-    ASSERT_TRUE(page) << "the settlement closed: " << toasts.join('|').toStdString();
-    click(points);
-    auto* dialog = waitForDialog<MemberPointDeductionDialog>();
-    ASSERT_NE(dialog, nullptr);
-    auto* pointKeys = dialog->findChild<NumberKeyBoardWidget*>(QStringLiteral("pointDeductionKeyboard"));
-    ASSERT_NE(pointKeys, nullptr);
-    for (const char* key : {"5", "0", "0"})
-        click(pointKeys->keyWidget(QString::fromLatin1(key)));
-    click(dialog->findChild<QWidget*>(QStringLiteral("pointDeductionQuery")));
-    ASSERT_TRUE(testutil::waitUntil([&] { return toasts.contains(text("str_chaxunchengong")); }));
-    click(pointKeys->keyWidget(NumberKeyBoardWidget::kOk));
-    ASSERT_TRUE(testutil::waitUntil([&] { return nav.findChild<MemberPointDeductionDialog*>() == nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(takePointsOnTheCard(page, "500"));
 
     // With her prices, 31.00 of goods after the points and 1.03 of VAT on the latte's share: the
     // receivable carries the VAT charged (41.03), so less the discounts (9.00) it is what is paid
@@ -586,23 +592,7 @@ TEST_F(SettlementDemoWalkTest, AfterAPointsDeductionTheQuickKeyTendersAtOnce)
         SettlementMainPage::open(&nav, order);
         QPointer<SettlementMainPage> page = waitForDialog<SettlementMainPage>();
         ASSERT_NE(page, nullptr);
-        QWidget* points = nullptr;
-        ASSERT_TRUE(testutil::waitUntil([&] {
-            points = page ? page->findChild<QWidget*>(QStringLiteral("memberCardPointDeduction")) : nullptr;
-            return !page || (points && !OverlaySlot::of(&nav)->isBlocking() && stub.pending() == 0);
-        }));
-        ASSERT_TRUE(page) << "the settlement closed: " << toasts.join('|').toStdString();
-        click(points);
-        auto* dialog = waitForDialog<MemberPointDeductionDialog>();
-        ASSERT_NE(dialog, nullptr);
-        auto* pointKeys = dialog->findChild<NumberKeyBoardWidget*>(QStringLiteral("pointDeductionKeyboard"));
-        ASSERT_NE(pointKeys, nullptr);
-        for (const char* key : {"5", "0", "0"})
-            click(pointKeys->keyWidget(QString::fromLatin1(key)));
-        click(dialog->findChild<QWidget*>(QStringLiteral("pointDeductionQuery")));
-        ASSERT_TRUE(testutil::waitUntil([&] { return toasts.contains(text("str_chaxunchengong")); }));
-        click(pointKeys->keyWidget(NumberKeyBoardWidget::kOk));
-        ASSERT_TRUE(testutil::waitUntil([&] { return nav.findChild<MemberPointDeductionDialog*>() == nullptr; }));
+        ASSERT_NO_FATAL_FAILURE(takePointsOnTheCard(page, "500"));
         ASSERT_TRUE(testutil::waitUntil([&] { return stub.pending() == 0; }));
         ASSERT_TRUE(testutil::deliverPosted(2));
 

@@ -84,6 +84,24 @@ protected:
         }
     }
 
+    // The free table of that id opened from the tables tab, for two diners; its map.
+    void openFreeTableForTwo(HomePage* home, qint64 id, RestaurantTablePage** map)
+    {
+        const QString tile = QStringLiteral("tableTile_%1").arg(id);
+        home->onTabBarItemTapped(RestaurantPage::kHomeIndex);
+        ASSERT_TRUE(testutil::waitUntil([&] { return shown(tile) != nullptr; }));
+        *map = window->findChild<RestaurantTablePage*>();
+        ASSERT_NE(*map, nullptr);
+        ASSERT_NO_FATAL_FAILURE(tap(qPrintable(tile)));
+        auto* opening = dialog<RestaurantDialog>();
+        ASSERT_NE(opening, nullptr);
+        click(opening->findChild<QPushButton*>(QStringLiteral("restaurantDialogConfirm")));
+        ASSERT_TRUE(testutil::waitUntil([&] { return shown(QStringLiteral("dinerKeyConfirm")) != nullptr; }));
+        ASSERT_NO_FATAL_FAILURE(tap("dinerKey_2"));
+        ASSERT_NO_FATAL_FAILURE(tap("dinerKeyConfirm"));
+        ASSERT_TRUE(testutil::waitUntil([&] { return !(*map)->isVisible() && shown(QStringLiteral("tileLeave")); }));
+    }
+
     // Pays the open settlement in cash and gives the order the demo saved.
     void payTheSale(Json& saved)
     {
@@ -163,19 +181,9 @@ TEST_F(MemberPricesWalk, AMemberWithPointsOnATableStaysWithItThroughARetailSale)
     ASSERT_NE(retail, nullptr);
     ShopCartForRetailController* cart = retail->shopCartController();
 
-    home->onTabBarItemTapped(RestaurantPage::kHomeIndex);
-    ASSERT_TRUE(testutil::waitUntil([&] { return shown(QStringLiteral("tableTile_109")) != nullptr; }));
-    auto* map = window->findChild<RestaurantTablePage*>();
-    ASSERT_NE(map, nullptr);
+    RestaurantTablePage* map = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openFreeTableForTwo(home, 109, &map));
     DeskShopCartController* table = map->shopCartController();
-    ASSERT_NO_FATAL_FAILURE(tap("tableTile_109"));
-    auto* opening = dialog<RestaurantDialog>();
-    ASSERT_NE(opening, nullptr);
-    click(opening->findChild<QPushButton*>(QStringLiteral("restaurantDialogConfirm")));
-    ASSERT_TRUE(testutil::waitUntil([&] { return shown(QStringLiteral("dinerKeyConfirm")) != nullptr; }));
-    ASSERT_NO_FATAL_FAILURE(tap("dinerKey_2"));
-    ASSERT_NO_FATAL_FAILURE(tap("dinerKeyConfirm"));
-    ASSERT_TRUE(testutil::waitUntil([&] { return !map->isVisible() && shown(QStringLiteral("tileLeave")); }));
     for (const char* dish : {"Caffe latte", "Americano"}) {
         const std::size_t before = table->findSettleGoodsList().size();
         ASSERT_TRUE(testutil::waitUntil([&] { return tableTile(dish) && allAnswered() && !slot()->isBlocking(); }))
@@ -231,19 +239,9 @@ TEST_F(MemberPricesWalk, AfterPointsAtATableTheQuickKeyTendersAtOnce)
 {
     HomePage* home = reachActiveHomeShell();
     ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
-    home->onTabBarItemTapped(RestaurantPage::kHomeIndex);
-    ASSERT_TRUE(testutil::waitUntil([&] { return shown(QStringLiteral("tableTile_110")) != nullptr; }));
-    auto* map = window->findChild<RestaurantTablePage*>();
-    ASSERT_NE(map, nullptr);
+    RestaurantTablePage* map = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openFreeTableForTwo(home, 110, &map));
     DeskShopCartController* table = map->shopCartController();
-    ASSERT_NO_FATAL_FAILURE(tap("tableTile_110"));
-    auto* opening = dialog<RestaurantDialog>();
-    ASSERT_NE(opening, nullptr);
-    click(opening->findChild<QPushButton*>(QStringLiteral("restaurantDialogConfirm")));
-    ASSERT_TRUE(testutil::waitUntil([&] { return shown(QStringLiteral("dinerKeyConfirm")) != nullptr; }));
-    ASSERT_NO_FATAL_FAILURE(tap("dinerKey_2"));
-    ASSERT_NO_FATAL_FAILURE(tap("dinerKeyConfirm"));
-    ASSERT_TRUE(testutil::waitUntil([&] { return !map->isVisible() && shown(QStringLiteral("tileLeave")); }));
     ASSERT_TRUE(testutil::waitUntil([&] { return tableTile("Americano") && allAnswered() && !slot()->isBlocking(); }));
     click(tableTile("Americano"));
     ASSERT_TRUE(testutil::waitUntil([&] { return !table->findSettleGoodsList().empty(); }));
