@@ -41,6 +41,10 @@ SettleMemberPaneHost settleMemberPaneHost(SettlementController* settlement, Sett
     host.isMemberRecharge = [s] { return s && s->settleInfoParam.orderType == OrderType::memberRecharge; };
     host.enableMemberOperation = [s] { return !s || s->enableMemberOperation(); };
     host.refundMember = [s] { return s ? s->refundMember() : std::nullopt; };
+    host.dialogClosed = [s] {
+        if (s)
+            emit s->memberDialogClosed();
+    };
     if (field) {
         host.buildField = [field](QWidget* parent, std::function<void()> onSubmit) -> QWidget* {
             return new SettleMemberLoginTextField(field, std::move(onSubmit), parent);

@@ -178,6 +178,12 @@ TEST_F(OrderRules, PaymentPointsAndDiningTexts)
     EXPECT_EQ(OrderDetailsHandler::receivedAmount(order(Json{{"payWay", 2}, {"paidAmount", 12.0}})), 12.0);
     EXPECT_EQ(OrderDetailsHandler::receivedAmount(order(Json{{"payWay", 2}, {"collection", 0}, {"paidAmount", 12.0}})),
               12.0);
+    // A card order saved unpaid has received nothing yet; paid, what it paid.
+    for (const int isPay : {0, 1}) {
+        const OrderDetailBean card = order(Json{{"payWay", 6}, {"isPay", isPay}, {"paidAmount", 18.0}});
+        EXPECT_EQ(OrderDetailsHandler::receivedAmount(card), isPay ? 18.0 : 0.0) << isPay;
+        EXPECT_EQ(OrderDetailsHandler::actualReceived(card), isPay ? 18.0 : 0.0) << isPay;
+    }
     EXPECT_EQ(OrderDetailsHandler::pointsEarned(order(Json{{"point", 12}, {"addPoint", "15.5"}})),
               QStringLiteral("15"));
     EXPECT_EQ(OrderDetailsHandler::pointsEarned(order(Json{{"point", 12}, {"addPoint", "x"}})), QStringLiteral("12"));

@@ -1,13 +1,15 @@
 // A sale whose card order was saved unpaid, with the demo back office behind the stub: its next
 // payment collects that order as the sale stands then (goods swapped included), a collect is
-// taken only when its answer carries it, a parked copy is deleted only after a question naming
-// the order, and the till keeps no entry of a sale that is over, nor the member's phone.
+// taken only when its answer carries it (its goods too), a refused collect is looked up, the
+// goods come back after a restart, a parked copy is deleted only after a question naming the
+// order, and the till keeps no entry of a sale that is over, nor the member's phone.
 #include "payment/FoundSaleFixture.h"
 
 #include "common/Constant.h"
 #include "routes/cashier/retail/HangOrderDialog.h"
 #include "routes/cashier/settlement/payment/CardPayPersonalChannelPage.h"
 #include "routes/common/UnpaidOrders.h"
+#include "utils/ArithmeticComputor.h"
 #include "utils/PrefKeys.h"
 #include "widgets/CommonTextLabel.h"
 
@@ -212,6 +214,166 @@ TEST_F(UnpaidOrderTest, TheUnpaidOrdersKeptHoldNoFullPhone)
                       QString(kept).replace(QStringLiteral("139****9000"), QStringLiteral("13900139000")));
     ASSERT_TRUE(unpaidorders::of(cart.saleKey()).has_value());
     EXPECT_FALSE(SpUtil::getString(PrefKeys::unpaidOrders)->contains(QStringLiteral("13900139000")));
+    member->logout();
+}
+
+// The Americano's card order saved unpaid; the customer swaps it for a water at the same price
+// and pays by card again. The collect does not reach the demo and its answer is lost: the
+// look-up finds the order as it stood (same number, amount and way, the Americano still on it),
+// which is not the collect, so the collect goes again. The order is then the water, paid by
+// card: the Americano back on the stock, the water off it.
+TEST_F(UnpaidOrderTest, ALookUpTakesACollectOnlyWhenTheOrderHoldsItsGoods)
+{
+    const double americanos = stockOf(1001);
+    const double waters = stockOf(4001);
+    const GoodsBean americano = scanned(1001, 18);
+    cart.goodsList = {americano};
+    ASSERT_NO_FATAL_FAILURE(saveUnpaidByCard());
+    cart.goodsList.push_back(scanned(4001, 18));
+    cart.removeOneByLocalId(*americano.addMaterialId);
+    now += 60000;
+    open(sale(cart.findSettleGoodsList()));
+    ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
+    bookPosts = false;
+    postAnswer = droppedReply();
+    payWith("payMode_card");
+    ShowAlertDialog* notConfirmed = notConfirmedDialog();
+    ASSERT_NE(notConfirmed, nullptr);
+    bookPosts = true;
+    postAnswer.reset();
+    click(notConfirmed->buttons().value(1)); // check again
+    QWidget* confirm = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        return (confirm = page ? page->findChild<QWidget*>(QStringLiteral("cardConfirmReceipt")) : nullptr) != nullptr;
+    })) << toasts.join('|').toStdString();
+    EXPECT_EQ(stockOf(4001), waters - 1);
+    click(confirm);
+    auto* dialog = successDialog<MobilePaySuccessDialog>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NO_FATAL_FAILURE(closeSuccess(dialog));
+
+    const Json order = theOrder();
+    EXPECT_EQ(order.value("isPay", Json()), Json(1)) << order.dump();
+    EXPECT_EQ(order.value("payWay", Json()), Json(6)) << order.dump();
+    EXPECT_EQ(stockOf(1001), americanos);
+    EXPECT_EQ(stockOf(4001), waters - 1);
+    EXPECT_TRUE(postattempts::unknownHere().empty());
+    EXPECT_FALSE(SpUtil::getString(PrefKeys::unpaidOrders).has_value());
+    EXPECT_TRUE(cart.goodsList.empty());
+}
+
+// A collect the back office refuses is looked up. The card order paid meanwhile by its own
+// confirm (the card terminal's word reached the back office): the sale is over as that order,
+// booked earlier by card, and no second order is made. Refused while the order still waits for
+// its money: the entry stays, and the next payment collects it.
+TEST_F(UnpaidOrderTest, ARefusedCollectIsLookedUp)
+{
+    for (const bool paidMeanwhile : {true, false}) {
+        SCOPED_TRACE(paidMeanwhile);
+        cart.goodsList = {scanned(1001, 18)};
+        ASSERT_NO_FATAL_FAILURE(saveUnpaidByCard());
+        const QString key = cart.saleKey();
+        const SettleOrderInfoBean card = unpaidorders::of(key)->order;
+        if (paidMeanwhile) {
+            const DemoBackOffice::Query paid{{QStringLiteral("orderId"), QString::number(card.id.value_or(0))}};
+            ASSERT_EQ(
+                demo->answer("PUT", QStringLiteral("OrderOffline/updateOrderPayStatus"), paid, nullptr, token).status,
+                200);
+        } else {
+            bookPosts = false;
+            postAnswer = Reply::envelope(nullptr, 500, QStringLiteral("The order is busy"));
+        }
+        now += 60000;
+        open(sale(cart.findSettleGoodsList()));
+        ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
+        payWith("payMode_cash");
+        if (paidMeanwhile) {
+            auto* dialog = successDialog<CashPaySuccessDialog>();
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_TRUE(label(dialog, "paySuccessNote").contains(QStringLiteral("18.00")))
+                << label(dialog, "paySuccessNote").toStdString();
+            ASSERT_NO_FATAL_FAILURE(closeSuccess(dialog));
+            EXPECT_TRUE(cart.goodsList.empty());
+            EXPECT_FALSE(unpaidorders::of(key).has_value());
+            const Json order = theOrder();
+            EXPECT_EQ(order.value("payWay", Json()), Json(6)) << order.dump();
+            EXPECT_EQ(order.value("isPay", Json()), Json(1)) << order.dump();
+            continue;
+        }
+        ASSERT_TRUE(testutil::waitUntil([this] { return toasts.contains(QStringLiteral("The order is busy")); }));
+        ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
+        EXPECT_TRUE(unpaidorders::of(key).has_value());
+        bookPosts = true;
+        postAnswer.reset();
+        payWith("payMode_cash");
+        auto* dialog = successDialog<CashPaySuccessDialog>();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_NO_FATAL_FAILURE(closeSuccess(dialog));
+        Json order;
+        for (const Json& row : bookedOfType(1))
+            order = row.value("orderNo", Json()) == card.orderNo->toStdString() ? row : order;
+        EXPECT_EQ(order.value("payWay", Json()), Json(1)) << order.dump();
+        EXPECT_EQ(order.value("isPay", Json()), Json(1)) << order.dump();
+    }
+    EXPECT_EQ(salesBooked(), (QStringList{QStringLiteral("18.00"), QStringLiteral("18.00")}));
+    EXPECT_FALSE(SpUtil::getString(PrefKeys::unpaidOrders).has_value());
+}
+
+// The card order saved unpaid, then the program starts again: the cart's goods come back under
+// pick-up as that sale, with their order, and picked up they are collected on it.
+TEST_F(UnpaidOrderTest, TheGoodsComeBackAfterARestartWithTheirUnpaidOrder)
+{
+    const double americanos = stockOf(1001);
+    cart.goodsList = {scanned(1001, 18)};
+    ASSERT_NO_FATAL_FAILURE(saveUnpaidByCard());
+    const QString key = cart.saleKey();
+    // The program's end: the cart goes (a new one starts empty), the preferences and the parked
+    // orders stay.
+    cart.clean();
+    ShopCartForRetailController::keepUnconfirmedSales();
+    EXPECT_EQ(parkedGoods(), QStringList{QStringLiteral("1001x1")});
+    ShopCartForRetailController::keepUnconfirmedSales(); // once, however often it starts
+    EXPECT_EQ(parkedGoods(), QStringList{QStringLiteral("1001x1")});
+    ASSERT_NO_FATAL_FAILURE(pickUpTheParked(true));
+    EXPECT_EQ(cart.saleKey(), key);
+    now += 60000;
+    ASSERT_NO_FATAL_FAILURE(payTheCart());
+    const Json order = theOrder();
+    EXPECT_EQ(order.value("isPay", Json()), Json(1)) << order.dump();
+    EXPECT_EQ(order.value("payWay", Json()), Json(1)) << order.dump();
+    EXPECT_EQ(stockOf(1001), americanos - 1);
+    EXPECT_FALSE(SpUtil::getString(PrefKeys::unpaidOrders).has_value());
+}
+
+// The demo: a stored-value collect of an order saved by card before the member was named books
+// on that member: the card pays its 18.00 and the order names the member.
+TEST_F(UnpaidOrderTest, AStoredValueCollectBooksOnTheMemberNamedSince)
+{
+    cart.goodsList = {scanned(1001, 18)};
+    ASSERT_NO_FATAL_FAILURE(saveUnpaidByCard());
+    const auto memberBalance = [this] {
+        const Json found
+            = demo->answer("GET", QStringLiteral("EsMember/findByPhone/101/13900139000"), {}, nullptr, token)
+                  .body["data"];
+        // Stored value paid from the balance and the gift alike.
+        return NumberUtil::money(ArithmeticComputor::add(found.value("balance", 0.0), found.value("giveBalance", 0.0)));
+    };
+    const QString before = memberBalance();
+    member->login(QStringLiteral("13900139000"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return member->isMemberLogin(); }));
+    now += 60000;
+    open(sale(cart.findSettleGoodsList()));
+    ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
+    payWith("payMode_storedValue");
+    auto* dialog = successDialog<StoredValuePaySuccessDialog>();
+    ASSERT_NE(dialog, nullptr) << toasts.join('|').toStdString();
+    ASSERT_NO_FATAL_FAILURE(closeSuccess(dialog));
+    const DemoBackOffice::Query byId{{QStringLiteral("id"), QString::number(theOrder().value("id", qint64(0)))}};
+    const Json order = demo->answer("GET", QStringLiteral("OrderOffline/info"), byId, nullptr, token).body["data"];
+    EXPECT_EQ(order.value("payWay", Json()), Json(5)) << order.dump();
+    EXPECT_EQ(NumberUtil::money(order.value("balanceDeduction", 0.0)), QStringLiteral("18.00")) << order.dump();
+    EXPECT_TRUE(order.value("memberId", Json()).is_number_integer()) << order.dump();
+    EXPECT_EQ(memberBalance(), NumberUtil::money(ArithmeticComputor::subtract(before.toDouble(), 18.0)));
     member->logout();
 }
 

@@ -207,6 +207,20 @@ protected:
         map->shopCartController()->settle();
         auto* settlement = waitForDialog<SettlementMainPage>();
         ASSERT_NE(settlement, nullptr);
+        ASSERT_NO_FATAL_FAILURE(payByCardUnconfirmed(settlement));
+        const std::optional<unpaidorders::UnpaidOrder> unpaid = unpaidorders::ofTable(table);
+        ASSERT_TRUE(unpaid.has_value());
+        *kept = *unpaid;
+        ASSERT_EQ(demoOrder(*unpaid).value("isPay", Json()), Json(0)) << demoOrder(*unpaid).dump();
+        QPointer<SettlementMainPage> closing(settlement);
+        settlement->closeWith();
+        ASSERT_TRUE(testutil::waitUntil([&] { return !closing; }));
+        ASSERT_TRUE(quiet());
+    }
+    // Card on the open settlement with the first bank: the order is saved and the card terminal's
+    // page waits for the cashier to confirm the money.
+    void payByCardUnconfirmed(SettlementMainPage* settlement)
+    {
         ASSERT_TRUE(quiet());
         click(settlement->findChild<SettleTabBarItem*>(QStringLiteral("payMode_card")));
         click(settlement->findChild<NumberKeyBoardWidget*>(QStringLiteral("settleNumberKeyBoard"))
@@ -218,14 +232,6 @@ protected:
         ASSERT_TRUE(testutil::waitUntil([&] { return nav.findChild<CardPayPersonalChannelPage*>() != nullptr; }))
             << toasts.join(u'|').toStdString();
         ASSERT_TRUE(quiet());
-        const std::optional<unpaidorders::UnpaidOrder> unpaid = unpaidorders::ofTable(table);
-        ASSERT_TRUE(unpaid.has_value());
-        *kept = *unpaid;
-        ASSERT_EQ(demoOrder(*unpaid).value("isPay", Json()), Json(0)) << demoOrder(*unpaid).dump();
-        QPointer<SettlementMainPage> closing(settlement);
-        settlement->closeWith();
-        ASSERT_TRUE(testutil::waitUntil([&] { return !closing; }));
-        ASSERT_TRUE(quiet());
     }
     // The demo's row of the order kept unpaid.
     Json demoOrder(const unpaidorders::UnpaidOrder& unpaid)
@@ -234,6 +240,14 @@ protected:
         const Json found = demo->answer("GET", QStringLiteral("OrderOffline/appList"), query, nullptr, token).body;
         const Json& rows = found["data"]["content"];
         return rows.is_array() && !rows.empty() ? rows[0] : Json();
+    }
+    // How many sales the demo holds.
+    qint64 salesHeld()
+    {
+        const DemoBackOffice::Query sales{{QStringLiteral("orderType"), QStringLiteral("1")}};
+        const Json list
+            = demo->answer("GET", QStringLiteral("OrderOffline/appList"), sales, nullptr, token).body["data"];
+        return list.value("totalSizes", Json(-1)).get<qint64>();
     }
     // The question about it: names the order and its amount, and that it stays unpaid.
     static QString askedAbout(const unpaidorders::UnpaidOrder& unpaid)
@@ -674,6 +688,91 @@ TEST_F(TableRoadDemoTest, CancellingATableOrderWhoseCardOrderWasSavedUnpaidNames
     ASSERT_TRUE(mapShows(109, [](const DeskModel& d) { return d.status == 1; }));
     EXPECT_FALSE(unpaidorders::ofTable(109).has_value());
     EXPECT_EQ(demoOrder(unpaid).value("isPay", Json()), Json(0)) << demoOrder(unpaid).dump();
+}
+
+// A19's card order saved unpaid, the customer gone from the card terminal and the table left.
+// Opened again, the table shows that order's dishes as unpaid and its amount, and its Settlement
+// collects it on that order, in cash or by card again, whether the back office closed the table
+// on the card save or left it open: the demo holds one order for the party, paid as it was paid
+// at last, with one Americano off the stock.
+TEST_F(TableRoadDemoTest, ATableWhoseCardOrderWasSavedUnpaidCollectsItOnThatOrder)
+{
+    const struct {
+        const char* name;
+        qint64 table;
+        bool closedOnSave;
+        bool byCard;
+    } cases[] = {{"closed on the save, paid in cash", 119, true, false},
+                 {"closed on the save, by card again", 111, true, true},
+                 {"left open by the save, paid in cash", 113, false, false}};
+    SettlementController::updatePrintTicketSwitch(true);
+    ASSERT_NO_FATAL_FAILURE(showMapHoldingPlaceOrders(119));
+    DeskShopCartController* shopCart = map->shopCartController();
+    const double americanos = demoStockOf(*demo, 1001, token);
+    const qint64 salesBefore = salesHeld();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Left open: the save reaches a back office that closes no table on an unpaid order.
+        auto keepOpen = std::make_shared<bool>(!c.closedOnSave);
+        stub.on("POST", QStringLiteral("OrderOffline/save"), [this, keepOpen](const BackOfficeStub::Request& r) {
+            if (!std::exchange(*keepOpen, false))
+                return demoReplyTo(demo.get(), r);
+            Json body = r.json();
+            body.erase("tableId");
+            const auto reply = demo->answer(r.method, r.path, {}, body, token);
+            return BackOfficeStub::Reply::json(reply.body, reply.status);
+        });
+        unpaidorders::UnpaidOrder unpaid;
+        ASSERT_NO_FATAL_FAILURE(saveUnpaidByCardAt(c.table, &unpaid));
+        click(shown(QStringLiteral("tileLeave")));
+        ASSERT_TRUE(mapSettled());
+        const qint64 status = c.closedOnSave ? 4 : 3;
+        ASSERT_TRUE(mapShows(c.table, [status](const DeskModel& d) { return d.status == status; }));
+        ASSERT_TRUE(quiet());
+
+        // The table again: the Americano, unpaid, 18.00 to pay, and Settlement open to it.
+        click(shown(QStringLiteral("tableTile_%1").arg(c.table)));
+        ASSERT_TRUE(testutil::waitUntil([&] {
+            return pane->currentWidget() != map && !map->isShowLoading() && shopCart->goodsNumber > 0;
+        })) << toasts.join(u'|').toStdString();
+        ASSERT_TRUE(quiet());
+        auto* title = qobject_cast<QLabel*>(shown(QStringLiteral("orderGroupTitle")));
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->text(), text(c.closedOnSave ? "str_weifukuan" : "str_yixiadan"));
+        EXPECT_EQ(NumberUtil::money(shopCart->getOrderPaidAmount()), QStringLiteral("18.00"));
+        EXPECT_EQ(shopCart->saleKey(), unpaid.saleKey);
+        ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+        cashierPrinter.clear();
+        shopCart->settle();
+        auto* settlement = waitForDialog<SettlementMainPage>();
+        ASSERT_NE(settlement, nullptr);
+        if (c.byCard) {
+            ASSERT_NO_FATAL_FAILURE(payByCardUnconfirmed(settlement));
+            click(shown(QStringLiteral("cardConfirmReceipt")));
+            auto* success = waitForDialog<PaySuccessDialog>();
+            ASSERT_NE(success, nullptr) << toasts.join(u'|').toStdString();
+            click(success->findChild<QPushButton*>(QStringLiteral("paySuccessClose")));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(payInCash());
+        }
+        ASSERT_TRUE(mapSettled());
+        ASSERT_TRUE(quiet());
+
+        // The party's one order, paid on its own number, its receipt printed once; the till keeps
+        // nothing unpaid.
+        ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+        const QByteArray receipt = QByteArrayLiteral("Table: Main hall A") + QByteArray::number(c.table - 100);
+        EXPECT_EQ(cashierPrinter.allBytes().count(receipt), 1) << cashierPrinter.allBytes().toStdString();
+        const Json order = demoOrder(unpaid);
+        EXPECT_EQ(order.value("isPay", Json()), Json(1)) << order.dump();
+        EXPECT_EQ(order.value("payWay", Json()), Json(c.byCard ? 6 : 1)) << order.dump();
+        EXPECT_EQ(NumberUtil::money(order.value("paidAmount", 0.0)), QStringLiteral("18.00")) << order.dump();
+        EXPECT_FALSE(unpaidorders::ofTable(c.table).has_value());
+        ASSERT_TRUE(mapShows(c.table, [](const DeskModel& d) { return d.status == 4; }));
+    }
+    // One order for each party.
+    EXPECT_EQ(salesHeld(), salesBefore + 3);
+    EXPECT_EQ(demoStockOf(*demo, 1001, token), americanos - 3);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "app/MemberHooks.h"
 #include "app/SettlementHooks.h"
 #include "routes/cashier/common/NumberKeyBoardWidget.h"
+#include "routes/cashier/restaurant/DeskShopCartController.h"
 #include "routes/cashier/retail/RetailPage.h"
 #include "routes/cashier/retail/ShopCartForRetailController.h"
 #include "routes/cashier/settlement/SettleAmountTextField.h"
@@ -60,6 +61,28 @@ protected:
         HomePageController::setCurrent(nullptr);
         DataBaseManager::getInstance().closeStore();
         SettlementTest::TearDown();
+    }
+
+    // Points taken off on the member's card in the settlement's member column, once it shows.
+    void takePointsOnTheCard(const QPointer<SettlementMainPage>& page, const char* points)
+    {
+        QWidget* button = nullptr;
+        ASSERT_TRUE(testutil::waitUntil([&] {
+            button = page ? page->findChild<QWidget*>(QStringLiteral("memberCardPointDeduction")) : nullptr;
+            return !page || (button && !OverlaySlot::of(&nav)->isBlocking() && stub.pending() == 0);
+        }));
+        ASSERT_TRUE(page) << "the settlement closed: " << toasts.join('|').toStdString();
+        click(button);
+        auto* dialog = waitForDialog<MemberPointDeductionDialog>();
+        ASSERT_NE(dialog, nullptr);
+        auto* pointKeys = dialog->findChild<NumberKeyBoardWidget*>(QStringLiteral("pointDeductionKeyboard"));
+        ASSERT_NE(pointKeys, nullptr);
+        for (const char* key = points; *key; ++key)
+            click(pointKeys->keyWidget(QString(QChar::fromLatin1(*key))));
+        click(dialog->findChild<QWidget*>(QStringLiteral("pointDeductionQuery")));
+        ASSERT_TRUE(testutil::waitUntil([&] { return toasts.contains(text("str_chaxunchengong")); }));
+        click(pointKeys->keyWidget(NumberKeyBoardWidget::kOk));
+        ASSERT_TRUE(testutil::waitUntil([&] { return nav.findChild<MemberPointDeductionDialog*>() == nullptr; }));
     }
 
     Json data;
@@ -361,23 +384,7 @@ TEST_F(SettlementDemoWalkTest, MemberPricesTaxesAndPointsAddUpOnTheAmountPage)
     };
 
     // 500 of her points are worth 5.00, chosen on her card in the member column.
-    QWidget* points = nullptr;
-    ASSERT_TRUE(testutil::waitUntil([&] {
-        points = page ? page->findChild<QWidget*>(QStringLiteral("memberCardPointDeduction")) : nullptr;
-        return !page || (points && !OverlaySlot::of(&nav)->isBlocking() && stub.pending() == 0);
-    }));
-    ASSERT_TRUE(page) << "the settlement closed: " << toasts.join('|').toStdString();
-    click(points);
-    auto* dialog = waitForDialog<MemberPointDeductionDialog>();
-    ASSERT_NE(dialog, nullptr);
-    auto* pointKeys = dialog->findChild<NumberKeyBoardWidget*>(QStringLiteral("pointDeductionKeyboard"));
-    ASSERT_NE(pointKeys, nullptr);
-    for (const char* key : {"5", "0", "0"})
-        click(pointKeys->keyWidget(QString::fromLatin1(key)));
-    click(dialog->findChild<QWidget*>(QStringLiteral("pointDeductionQuery")));
-    ASSERT_TRUE(testutil::waitUntil([&] { return toasts.contains(text("str_chaxunchengong")); }));
-    click(pointKeys->keyWidget(NumberKeyBoardWidget::kOk));
-    ASSERT_TRUE(testutil::waitUntil([&] { return nav.findChild<MemberPointDeductionDialog*>() == nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(takePointsOnTheCard(page, "500"));
 
     // With her prices, 31.00 of goods after the points and 1.03 of VAT on the latte's share: the
     // receivable carries the VAT charged (41.03), so less the discounts (9.00) it is what is paid
@@ -547,4 +554,58 @@ TEST_F(SettlementDemoWalkTest, TheRowTaxFollowsTheMemberPrice)
         EXPECT_EQ(NumberUtil::money(cart->getOrderPaidAmount()), QString::fromLatin1(s.toPay));
     }
     member->logout();
+}
+
+// Points chosen on the member's card, at the retail cart and at a table alike: the dialog gone,
+// the received field has the focus again, so the ¥50 key tenders 50 with no tap on the field.
+TEST_F(SettlementDemoWalkTest, AfterAPointsDeductionTheQuickKeyTendersAtOnce)
+{
+    QCoro::waitFor(config().queryConfiguration());
+    QCoro::waitFor(config().queryCommonConfig());
+    for (const bool atTable : {false, true}) {
+        SCOPED_TRACE(atTable);
+        member->login(QStringLiteral("13900139000"));
+        ASSERT_TRUE(testutil::waitUntil([this] { return member->isMemberLogin(); }));
+        DeskShopCartController table;
+        SettleInfoParam order = sale({line(1001, 36, 1)});
+        if (atTable) {
+            DeskModel desk;
+            desk.id = 119;
+            desk.deskName = QStringLiteral("A19");
+            desk.status = 3;
+            GoodsBean dish = line(1001, 36, 1);
+            dish.orderStatus = 0;
+            dish.tableId = desk.id;
+            dish.addMaterialId = QStringLiteral("dish-1");
+            DeskOrderType placed;
+            placed.id = 9001;
+            placed.isDelete = 0;
+            placed.goods = std::vector<GoodsBean>{dish};
+            desk.orderGroups = std::vector<DeskOrderType>{placed};
+            table.deskList = {desk};
+            DeskShopCartController::setCurrent(&table);
+            order.industryMode = IndustryMode::restaurant;
+            order.deskModel = desk;
+            order.goodsBeans = table.findSettleGoodsList();
+            order.saleKey = table.saleKey();
+        }
+        SettlementMainPage::open(&nav, order);
+        QPointer<SettlementMainPage> page = waitForDialog<SettlementMainPage>();
+        ASSERT_NE(page, nullptr);
+        ASSERT_NO_FATAL_FAILURE(takePointsOnTheCard(page, "500"));
+        ASSERT_TRUE(testutil::waitUntil([&] { return stub.pending() == 0; }));
+        ASSERT_TRUE(testutil::deliverPosted(2));
+
+        ASSERT_TRUE(page);
+        auto* amounts = page->findChild<SettleCommonPage*>();
+        ASSERT_NE(amounts, nullptr);
+        EXPECT_TRUE(testutil::waitUntil([&] { return amounts->collectionField()->hasFocus(); }));
+        click(page->findChild<SettleQuickKey*>(QStringLiteral("quickKey_50")));
+        EXPECT_EQ(amounts->collectionField()->text(), "50");
+        EXPECT_EQ(NumberUtil::money(page->controller()->changeAmount), QStringLiteral("19.00"));
+        page->closeWith();
+        ASSERT_TRUE(testutil::waitUntil([&] { return !page; }));
+        member->logout();
+        DeskShopCartController::setCurrent(nullptr);
+    }
 }

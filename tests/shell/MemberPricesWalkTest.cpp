@@ -8,6 +8,8 @@
 #include "routes/cashier/restaurant/RestaurantPage.h"
 #include "routes/cashier/restaurant/RestaurantTablePage.h"
 #include "routes/cashier/retail/ShopCartForRetailController.h"
+#include "routes/cashier/common/NumberKeyBoardWidget.h"
+#include "routes/cashier/settlement/SettleCommonPage.h"
 #include "routes/cashier/settlement/SettlementController.h"
 #include "routes/cashier/settlement/SettlementMainPage.h"
 #include "routes/cashier/settlement/payment/PaySuccessDialog.h"
@@ -80,6 +82,24 @@ protected:
         if (auto* still = window->findChild<MemberInfoDialog*>()) {
             ASSERT_NO_FATAL_FAILURE(closeDialog(still));
         }
+    }
+
+    // The free table of that id opened from the tables tab, for two diners; its map.
+    void openFreeTableForTwo(HomePage* home, qint64 id, RestaurantTablePage** map)
+    {
+        const QString tile = QStringLiteral("tableTile_%1").arg(id);
+        home->onTabBarItemTapped(RestaurantPage::kHomeIndex);
+        ASSERT_TRUE(testutil::waitUntil([&] { return shown(tile) != nullptr; }));
+        *map = window->findChild<RestaurantTablePage*>();
+        ASSERT_NE(*map, nullptr);
+        ASSERT_NO_FATAL_FAILURE(tap(qPrintable(tile)));
+        auto* opening = dialog<RestaurantDialog>();
+        ASSERT_NE(opening, nullptr);
+        click(opening->findChild<QPushButton*>(QStringLiteral("restaurantDialogConfirm")));
+        ASSERT_TRUE(testutil::waitUntil([&] { return shown(QStringLiteral("dinerKeyConfirm")) != nullptr; }));
+        ASSERT_NO_FATAL_FAILURE(tap("dinerKey_2"));
+        ASSERT_NO_FATAL_FAILURE(tap("dinerKeyConfirm"));
+        ASSERT_TRUE(testutil::waitUntil([&] { return !(*map)->isVisible() && shown(QStringLiteral("tileLeave")); }));
     }
 
     // Pays the open settlement in cash and gives the order the demo saved.
@@ -161,19 +181,9 @@ TEST_F(MemberPricesWalk, AMemberWithPointsOnATableStaysWithItThroughARetailSale)
     ASSERT_NE(retail, nullptr);
     ShopCartForRetailController* cart = retail->shopCartController();
 
-    home->onTabBarItemTapped(RestaurantPage::kHomeIndex);
-    ASSERT_TRUE(testutil::waitUntil([&] { return shown(QStringLiteral("tableTile_109")) != nullptr; }));
-    auto* map = window->findChild<RestaurantTablePage*>();
-    ASSERT_NE(map, nullptr);
+    RestaurantTablePage* map = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openFreeTableForTwo(home, 109, &map));
     DeskShopCartController* table = map->shopCartController();
-    ASSERT_NO_FATAL_FAILURE(tap("tableTile_109"));
-    auto* opening = dialog<RestaurantDialog>();
-    ASSERT_NE(opening, nullptr);
-    click(opening->findChild<QPushButton*>(QStringLiteral("restaurantDialogConfirm")));
-    ASSERT_TRUE(testutil::waitUntil([&] { return shown(QStringLiteral("dinerKeyConfirm")) != nullptr; }));
-    ASSERT_NO_FATAL_FAILURE(tap("dinerKey_2"));
-    ASSERT_NO_FATAL_FAILURE(tap("dinerKeyConfirm"));
-    ASSERT_TRUE(testutil::waitUntil([&] { return !map->isVisible() && shown(QStringLiteral("tileLeave")); }));
     for (const char* dish : {"Caffe latte", "Americano"}) {
         const std::size_t before = table->findSettleGoodsList().size();
         ASSERT_TRUE(testutil::waitUntil([&] { return tableTile(dish) && allAnswered() && !slot()->isBlocking(); }))
@@ -221,6 +231,51 @@ TEST_F(MemberPricesWalk, AMemberWithPointsOnATableStaysWithItThroughARetailSale)
     EXPECT_EQ(tableSale.value("memberId", Json()), 5001) << tableSale.dump();
     EXPECT_EQ(NumberUtil::money(tableSale.value("pointDeductionAmount", 0.0)), QStringLiteral("10.00"))
         << tableSale.dump();
+}
+
+// A10's Americano for a member, who takes 300 points off on her card in the settlement: the
+// points dialog gone, the received field has the keys, so the ¥50 key tenders 50 at once.
+TEST_F(MemberPricesWalk, AfterPointsAtATableTheQuickKeyTendersAtOnce)
+{
+    HomePage* home = reachActiveHomeShell();
+    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
+    RestaurantTablePage* map = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openFreeTableForTwo(home, 110, &map));
+    DeskShopCartController* table = map->shopCartController();
+    ASSERT_TRUE(testutil::waitUntil([&] { return tableTile("Americano") && allAnswered() && !slot()->isBlocking(); }));
+    click(tableTile("Americano"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return !table->findSettleGoodsList().empty(); }));
+    ASSERT_NO_FATAL_FAILURE(memberLogin(QStringLiteral("13900139000")));
+    ASSERT_TRUE(testutil::waitUntil([&] { return shownText("tableAmount") == QStringLiteral("16.00"); }))
+        << shownText("tableAmount").toStdString() << toasts.join('|').toStdString();
+    ASSERT_NO_FATAL_FAILURE(tap("tileSettle"));
+    auto* settlement = dialog<SettlementMainPage>();
+    ASSERT_NE(settlement, nullptr) << toasts.join('|').toStdString();
+    ASSERT_TRUE(testutil::waitUntil(
+        [&] { return shown(QStringLiteral("memberCardPointDeduction")) && allAnswered() && !slot()->isBlocking(); }));
+    ASSERT_NO_FATAL_FAILURE(tap("memberCardPointDeduction"));
+    auto* asked = dialog<MemberPointDeductionDialog>();
+    ASSERT_NE(asked, nullptr);
+    auto* keys = asked->findChild<NumberKeyBoardWidget*>(QStringLiteral("pointDeductionKeyboard"));
+    ASSERT_NE(keys, nullptr);
+    for (const char* key : {"3", "0", "0"})
+        click(keys->keyWidget(QString::fromLatin1(key)));
+    const int before = int(toasts.size());
+    ASSERT_NO_FATAL_FAILURE(tap("pointDeductionQuery"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return toasts.size() > before && allAnswered(); }));
+    click(keys->keyWidget(NumberKeyBoardWidget::kOk));
+    ASSERT_TRUE(testutil::waitUntil([&] { return window->findChild<MemberPointDeductionDialog*>() == nullptr; }));
+    ASSERT_TRUE(testutil::waitUntil([&] { return allAnswered() && !slot()->isBlocking(); }));
+    auto* amounts = settlement->findChild<SettleCommonPage*>();
+    ASSERT_NE(amounts, nullptr);
+    EXPECT_TRUE(testutil::waitUntil([&] { return amounts->collectionField()->hasFocus(); }));
+    ASSERT_NO_FATAL_FAILURE(tap("quickKey_50"));
+    EXPECT_EQ(amounts->collectionField()->text(), QStringLiteral("50"));
+    click(settlement->findChild<NumberKeyBoardWidget*>(QStringLiteral("settleNumberKeyBoard"))
+              ->keyWidget(NumberKeyBoardWidget::kOk));
+    ASSERT_NO_FATAL_FAILURE(closeSuccess());
+    const Json saved = newestOrder();
+    EXPECT_EQ(NumberUtil::money(saved.value("paidAmount", 0.0)), QStringLiteral("13.00")) << saved.dump();
 }
 
 } // namespace

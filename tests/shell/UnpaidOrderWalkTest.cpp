@@ -10,6 +10,8 @@
 #include "routes/cashier/retail/ShopCartListWidget.h"
 #include "utils/NumberUtil.h"
 
+#include <QLabel>
+
 using namespace shelltest;
 
 namespace {
@@ -68,6 +70,50 @@ TEST_F(UnpaidOrderWalk, EmptyingAsksAboutTheUnpaidCardOrderAndASwapIsCollectedOn
     EXPECT_EQ(kept.value("isPay", Json()), Json(1)) << kept.dump();
     EXPECT_EQ(kept.value("payWay", Json()), Json(1)) << kept.dump();
     EXPECT_EQ(NumberUtil::money(kept.value("paidAmount", 0.0)), QStringLiteral("2.00")) << kept.dump();
+    EXPECT_FALSE(SpUtil::getString(PrefKeys::unpaidOrders).has_value());
+}
+
+// An Americano by card, saved unpaid; the card terminal's word reaches the back office, but the
+// customer is asked to pay again and hands over cash. The back office refuses to collect an order
+// paid already: the till looks the order up, and the sale ends as the card order it is, said on
+// the success card. The demo holds that one order, paid by card; the cart is empty.
+TEST_F(UnpaidOrderWalk, ACollectRefusedForAnOrderPaidAlreadyEndsTheSaleAsThatOrder)
+{
+    HomePage* home = reachActiveHomeShell();
+    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
+    auto* retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
+    ASSERT_NE(retail, nullptr);
+    ShopCartForRetailController* cart = retail->shopCartController();
+    ASSERT_NO_FATAL_FAILURE(scanGoods(retail, "6901234560077"));
+    ASSERT_NO_FATAL_FAILURE(tap("tileSettle"));
+    auto* settlement = dialog<SettlementMainPage>();
+    ASSERT_NO_FATAL_FAILURE(payByCardUnconfirmed(settlement));
+    const Json byCard = newestOrder();
+    QPointer<SettlementMainPage> leaving(settlement);
+    QTest::mouseClick(settlement, Qt::LeftButton, {}, QPoint(2, 2));
+    ASSERT_TRUE(testutil::waitUntil([&] { return !leaving; }));
+    const QByteArray token = SpUtil::getString(PrefKeys::accessToken).value_or(QString()).toLatin1();
+    const DemoBackOffice::Query paid{{QStringLiteral("orderId"), QString::number(byCard.value("id", qint64(0)))}};
+    ASSERT_EQ(demo->answer("PUT", QStringLiteral("OrderOffline/updateOrderPayStatus"), paid, Json(), token).status,
+              200);
+
+    ASSERT_NO_FATAL_FAILURE(tap("tileSettle"));
+    settlement = dialog<SettlementMainPage>();
+    ASSERT_NO_FATAL_FAILURE(payInCash(settlement));
+    auto* success = dialog<PaySuccessDialog>();
+    ASSERT_NE(success, nullptr) << toasts.join('|').toStdString();
+    auto* note = success->findChild<QLabel*>(QStringLiteral("paySuccessNote"));
+    ASSERT_NE(note, nullptr);
+    // What the card order took, its bank's fee in.
+    EXPECT_TRUE(note->text().contains(NumberUtil::money(byCard.value("paidAmount", 0.0), Constant::rmb_sysbol())))
+        << note->text().toStdString();
+    EXPECT_TRUE(toasts.contains(QStringLiteral("The order is paid already"))) << toasts.join('|').toStdString();
+    ASSERT_NO_FATAL_FAILURE(closeSuccess());
+    ASSERT_TRUE(testutil::waitUntil([&] { return cart->isEmpty(); }));
+    const Json kept = newestOrder();
+    EXPECT_EQ(kept.value("id", Json()), byCard.value("id", Json())) << kept.dump();
+    EXPECT_EQ(kept.value("isPay", Json()), Json(1)) << kept.dump();
+    EXPECT_EQ(kept.value("payWay", Json()), Json(6)) << kept.dump();
     EXPECT_FALSE(SpUtil::getString(PrefKeys::unpaidOrders).has_value());
 }
 

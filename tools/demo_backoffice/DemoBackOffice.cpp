@@ -927,32 +927,35 @@ DemoBackOffice::Reply DemoBackOffice::collectOrder(const Json& body, const QStri
 
 void DemoBackOffice::retender(Json& order, const Json& body)
 {
-    // Not paid yet, the order is the sale as sent now: its goods, way and money (a card's fee
-    // goes with the card). The member and the points earned stay as first booked.
+    // Not paid yet, the order is the sale as sent now: its goods, way, money (a card's fee goes
+    // with the card) and member. The first booking comes off its stock and its member first.
     const bool goods = order.value("orderType", Json()) != 2;
-    if (goods)
+    if (goods) {
         _stockRecords.bookSale(order, -1);
+        if (order.value("memberId", Json()).is_number_integer())
+            bookOnMember(order, -1);
+    }
     Json sent = body;
     attachLineTaxes(sent);
     for (const char* field : {"payWay", "payBank", "collection", "changes", "commission", "paidAmount", "payAmount",
                               "totalPrice", "priceReduce", "discount", "wipeZero", "rateAmount", "balanceDeduction",
                               "givenBalance", "creditId", "orderType", "detailList"})
         order[field] = sent.value(field, Json());
-    if (goods)
-        _stockRecords.bookSale(order);
     const Json payWay = order.value("payWay", Json(1));
     order["isPay"] = payWay == 2 || payWay == 6 ? 0 : 1;
     // A recharge takes nothing off the card: it is credited once paid.
-    if (!goods || !order.value("memberId", Json()).is_number_integer())
+    if (!goods)
         return;
-    const auto cents = [](const Json& v) { return v.is_number() ? std::llround(v.get<double>() * 100.0) : 0LL; };
-    for (Json& m : _data["members"]) {
-        if (m.value("id", Json()) != order["memberId"])
-            continue;
-        m["balance"] = double(cents(m.value("balance", Json(0.0))) - cents(order["balanceDeduction"])) / 100.0;
-        m["giveBalance"] = double(cents(m.value("giveBalance", Json(0.0))) - cents(order["givenBalance"])) / 100.0;
-        order["memberBalance"] = double(cents(m["balance"]) + cents(m["giveBalance"])) / 100.0;
-    }
+    _stockRecords.bookSale(order);
+    for (const char* field : {"memberId", "customerPhone", "pointDeduction", "pointDeductionAmount"})
+        order[field] = sent.value(field, Json());
+    order.erase("memberPoint");
+    order.erase("memberBalance");
+    const bool member = order.value("memberId", Json()).is_number_integer();
+    const Json paid = order.value("paidAmount", Json(0.0));
+    order["point"] = member && paid.is_number() ? qint64(std::floor(paid.get<double>())) : 0;
+    if (member)
+        bookOnMember(order);
 }
 
 void DemoBackOffice::attachLineTaxes(Json& order) const
@@ -1045,7 +1048,7 @@ void DemoBackOffice::creditPaidRecharges()
     }
 }
 
-void DemoBackOffice::bookOnMember(Json& order)
+void DemoBackOffice::bookOnMember(Json& order, int way)
 {
     const auto number = [&order](const char* key) {
         const Json value = order.value(key, Json(0.0));
@@ -1056,11 +1059,13 @@ void DemoBackOffice::bookOnMember(Json& order)
             continue;
         // Cents, so that repeated sales do not drift.
         const auto cents = [](double v) { return std::llround(v * 100.0); };
-        m["point"] = m.value("point", Json(0.0)).get<double>() + number("point") - number("pointDeduction");
+        m["point"] = m.value("point", Json(0.0)).get<double>() + way * (number("point") - number("pointDeduction"));
         m["balance"]
-            = double(cents(m.value("balance", Json(0.0)).get<double>()) - cents(number("balanceDeduction"))) / 100.0;
+            = double(cents(m.value("balance", Json(0.0)).get<double>()) - way * cents(number("balanceDeduction")))
+            / 100.0;
         m["giveBalance"]
-            = double(cents(m.value("giveBalance", Json(0.0)).get<double>()) - cents(number("givenBalance"))) / 100.0;
+            = double(cents(m.value("giveBalance", Json(0.0)).get<double>()) - way * cents(number("givenBalance")))
+            / 100.0;
         // The reprint reads them from the order, as the first receipt printed them.
         order["memberPoint"] = m["point"];
         order["memberBalance"]

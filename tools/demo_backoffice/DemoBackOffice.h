@@ -108,7 +108,8 @@ private:
     bool shopChargesTaxes(const Json& order) const;
     // Points earned and spent and stored value paid, on the demo member in memory.
     // Books a member sale and keeps on the order the points and stored value it left.
-    void bookOnMember(Json& order);
+    // way -1 takes an earlier booking back off its member.
+    void bookOnMember(Json& order, int way = 1);
     // A recharge puts its money on the card once it is paid (a card or mobile recharge waits
     // for its money), once; its order keeps the stored value it left.
     void creditPaidRecharges();

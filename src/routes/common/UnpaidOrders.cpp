@@ -11,6 +11,8 @@
 #include "utils/SpUtil.h"
 #include "utils/StringUtil.h"
 
+#include <cmath>
+#include <map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -36,6 +38,24 @@ Json keptOrder(const SettleOrderInfoBean& order)
     return kept;
 }
 
+// The goods of a body or an order record, by goods id, in thousandths of a unit; none when it
+// lists none it can be read by.
+std::optional<std::map<qint64, qint64>> goodsIn(const Json& object)
+{
+    const Json lines = object.is_object() ? object.value("detailList", Json()) : Json();
+    if (!lines.is_array())
+        return std::nullopt;
+    std::map<qint64, qint64> goods;
+    for (const Json& line : lines) {
+        const std::optional<qint64> id = postattempts::intIn(line, "commodityId");
+        const Json count = line.is_object() ? line.value("count", Json()) : Json();
+        if (!id || !count.is_number())
+            return std::nullopt;
+        goods[*id] += std::llround(count.get<double>() * 1000.0);
+    }
+    return goods;
+}
+
 void store(const std::vector<UnpaidOrder>& orders)
 {
     if (orders.empty()) {
@@ -47,7 +67,8 @@ void store(const std::vector<UnpaidOrder>& orders)
         list.push_back(Json{{"saleKey", o.saleKey.toStdString()},
                             {"body", o.body},
                             {"order", keptOrder(o.order)},
-                            {"createTime", o.createTime.toStdString()}});
+                            {"createTime", o.createTime.toStdString()},
+                            {"goods", o.goods}});
     if (!SpUtil::putString(PrefKeys::unpaidOrders, rk::dumpQ(list)).value_or(false))
         MLog::d(kUnpaidOrdersPlace, QStringLiteral("store"), QStringLiteral("the unpaid orders could not be written"));
 }
@@ -61,9 +82,10 @@ std::vector<UnpaidOrder> stored()
     for (const Json& entry : list && list->is_array() ? *list : Json::array()) {
         if (!entry.is_object() || !entry.value("order", Json()).is_object())
             continue;
-        out.push_back(UnpaidOrder{
-            postattempts::textIn(entry, "saleKey"), postattempts::textIn(entry, "body").toStdString(),
-            SettleOrderInfoBean::fromSavedAnswer(entry["order"]), postattempts::textIn(entry, "createTime")});
+        out.push_back(UnpaidOrder{postattempts::textIn(entry, "saleKey"),
+                                  postattempts::textIn(entry, "body").toStdString(),
+                                  SettleOrderInfoBean::fromSavedAnswer(entry["order"]),
+                                  postattempts::textIn(entry, "createTime"), entry.value("goods", Json())});
         const std::optional<QString>& phone = out.back().order.customerPhone;
         phoneShown = phoneShown || (phone && StringUtil::maskPhone(*phone) != *phone);
     }
@@ -93,6 +115,11 @@ std::string bodyKeyOf(Json body)
         body.erase("orderNo");
     }
     return body.dump();
+}
+
+std::vector<UnpaidOrder> all()
+{
+    return stored();
 }
 
 std::optional<UnpaidOrder> of(const QString& saleKey)
@@ -169,9 +196,16 @@ std::optional<bool> carries(const Json& body, const Json& record)
         return std::nullopt;
     if (booked != number || amount != bookedAmount || way != bookedWay)
         return false;
-    // Cash, stored value or a signed bill is paid with its save; card and mobile money follows.
+    // Goods swapped for others of the same amount: only the order's lines tell the collect from
+    // the order as it stood.
+    const std::optional<std::map<qint64, qint64>> sent = goodsIn(body);
+    const std::optional<std::map<qint64, qint64>> held = goodsIn(record);
+    if (sent && held && *sent != *held)
+        return false;
+    // Cash, stored value or a signed bill is paid with its save; card and mobile money follows,
+    // so the lines are all that says the order took the collect.
     if (way == kMobileWay || way == kCardWay)
-        return true;
+        return sent && !held ? std::nullopt : std::optional<bool>(true);
     const std::optional<qint64> paid = postattempts::intIn(record, "isPay");
     if (!paid)
         return std::nullopt;

@@ -6,11 +6,14 @@
 // that its order stays unpaid on the back office (mayEndSale).
 #include "models/order/SettleOrderInfoBean.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QCoroTask>
 #include <QString>
 
 #include <optional>
 #include <string>
+#include <vector>
 
 class QWidget;
 
@@ -23,11 +26,15 @@ struct UnpaidOrder {
     SettleOrderInfoBean order;
     // The "createTime" it was saved under: another tender of the sale goes as that attempt.
     QString createTime;
+    // The goods as the sale sent them (an attempt's extra): they come back after a restart.
+    Json goods;
 };
 
 // The body without its "createTime", its phone and the order it collects: every send of one
 // sale's body compares alike.
 std::string bodyKeyOf(Json body);
+// Every unpaid order kept, oldest first.
+std::vector<UnpaidOrder> all();
 // The unpaid order of a sale; none when it has none.
 std::optional<UnpaidOrder> of(const QString& saleKey);
 // The unpaid order of any sale of that table (see postattempts::tableSale); none when it has none.
@@ -46,8 +53,9 @@ void forgetAll();
 // goods, way and money sent now (its "orderNo", under its "createTime"). body unchanged without.
 Json collectOf(Json body, const UnpaidOrder& unpaid);
 // Whether record (a save's answer or a looked-up order) carries body: for a collect, that very
-// order with the amount and way sent, paid unless the way is paid afterwards (card, mobile);
-// any record for another body. None when record does not say.
+// order with the amount, way and goods sent, paid unless the way is paid afterwards (card,
+// mobile); any record for another body. None when record does not say (a card or mobile
+// record without its lines).
 std::optional<bool> carries(const Json& body, const Json& record);
 
 // Before the cashier ends a sale that has an unpaid order: asks over context with the text of

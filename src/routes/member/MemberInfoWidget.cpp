@@ -115,7 +115,7 @@ MemberInfoWidget::MemberInfoWidget(SettleMemberPaneHost host, QWidget* parent) :
                 // Not while a card or mobile page waits: that order was posted without new points.
                 if (!_host.memberOperationEnabled())
                     return;
-                startDetached(MemberPointDeductionDialog::show(this), this, QStringLiteral("pointDeduction"));
+                startDetached(deductPoints(), this, QStringLiteral("pointDeduction"));
             };
         QPushButton* button
             = memberwidgets::button(QStringLiteral("memberCardAction"), Messages::text(QString::fromLatin1(key)), false,
@@ -196,6 +196,15 @@ void MemberInfoWidget::logout()
     // The pane swaps this card for the login face on the controller's signal.
     if (MemberController* controller = MemberController::current())
         controller->logout();
+}
+
+QCoro::Task<> MemberInfoWidget::deductPoints()
+{
+    QPointer<MemberInfoWidget> self(this);
+    QCoro::Task<> asking = MemberPointDeductionDialog::show(this);
+    co_await std::move(asking);
+    if (self && _host.dialogClosed)
+        _host.dialogClosed();
 }
 
 QCoro::Task<> MemberInfoWidget::queryAll(QPointer<MemberInfoWidget> self, qint64 memberId)

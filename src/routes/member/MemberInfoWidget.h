@@ -26,6 +26,8 @@ public:
     void logout();
 
 private:
+    // The points deduction dialog, then the settlement's field takes the keys again.
+    QCoro::Task<> deductPoints();
     static QCoro::Task<> queryAll(QPointer<MemberInfoWidget> self, qint64 memberId);
     static QCoro::Task<> queryForm(QPointer<MemberInfoWidget> self);
     static QCoro::Task<> queryConsume(QPointer<MemberInfoWidget> self, qint64 memberId);

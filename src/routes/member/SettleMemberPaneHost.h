@@ -23,6 +23,9 @@ struct SettleMemberPaneHost {
     std::function<void()> clearField;
     // The member of the order being refunded, once found; shown without logging in.
     std::function<std::optional<MemberInfoBean>()> refundMember;
+    // A dialog the pane opened over the settlement (the points deduction) has closed: the
+    // settlement's own field takes the keys again.
+    std::function<void()> dialogClosed;
 
     bool refund() const { return isRefund && isRefund(); }
     bool memberRecharge() const { return isMemberRecharge && isMemberRecharge(); }

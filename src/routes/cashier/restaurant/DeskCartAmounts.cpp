@@ -13,9 +13,11 @@
 
 namespace {
 
-bool counts(const GoodsBean& line)
+// A line still to be paid: current, and not checked out, unless the checked-out dishes are the
+// table's order saved unpaid that the cart collects (collecting).
+bool counts(const GoodsBean& line, bool collecting)
 {
-    return line.orderStatus != 1 && line.updateType != 2 && line.updateType != 3;
+    return (collecting || line.orderStatus != 1) && line.updateType != 2 && line.updateType != 3;
 }
 
 // The deduction chosen, in cents, and no more than the goods it comes off.
@@ -34,13 +36,13 @@ bool taxesOn()
 
 // Hands each counted line of the groups to take, in order.
 template <class Group, class Take>
-void forEachCounted(const std::vector<Group*>& groups, Take take)
+void forEachCounted(const std::vector<Group*>& groups, bool collecting, Take take)
 {
     for (Group* group : groups) {
         if (!group->goods)
             continue;
         for (auto& line : *group->goods)
-            if (counts(line))
+            if (counts(line, collecting))
                 take(line);
     }
 }
@@ -48,10 +50,10 @@ void forEachCounted(const std::vector<Group*>& groups, Take take)
 // Sum of price x quantity over the counted lines and their add-ons (per unit of the line), each
 // term in cents as settlement charges it.
 template <class Price>
-double total(const std::vector<const DeskOrderType*>& groups, Price price)
+double total(const std::vector<const DeskOrderType*>& groups, bool collecting, Price price)
 {
     double sum = 0.0;
-    forEachCounted(groups, [&](const GoodsBean& line) {
+    forEachCounted(groups, collecting, [&](const GoodsBean& line) {
         sum = ArithmeticComputor::add(sum, ShopCartSeam::lineAmountAt(line, price));
     });
     return sum;
@@ -87,12 +89,13 @@ std::vector<const DeskOrderType*> DeskShopCartController::getDeskOrderList() con
 
 double DeskShopCartController::getGoodsTotalAmount() const
 {
-    return total(getDeskOrderList(), [](const GoodsBean& line) { return line.sellPrice.value_or(0.0); });
+    return total(getDeskOrderList(), _collectsUnpaid,
+                 [](const GoodsBean& line) { return line.sellPrice.value_or(0.0); });
 }
 
 double DeskShopCartController::getOriginalTotalAmount() const
 {
-    return total(getDeskOrderList(), [](const GoodsBean& line) { return line.priceBeforeDiscount(); });
+    return total(getDeskOrderList(), _collectsUnpaid, [](const GoodsBean& line) { return line.priceBeforeDiscount(); });
 }
 
 double DeskShopCartController::getDiscountAmount() const
@@ -105,12 +108,12 @@ void DeskShopCartController::updateGoodsAveragePrice()
     const std::vector<DeskOrderType*> groups = getDeskOrderList();
     if (groups.empty())
         return;
-    const double goodsTotal
-        = total({groups.begin(), groups.end()}, [](const GoodsBean& line) { return line.sellPrice.value_or(0.0); });
+    const double goodsTotal = total({groups.begin(), groups.end()}, _collectsUnpaid,
+                                    [](const GoodsBean& line) { return line.sellPrice.value_or(0.0); });
     const double factor = goodsTotal > 0.0
         ? ArithmeticComputor::divide(ArithmeticComputor::subtract(goodsTotal, deductionOf(goodsTotal)), goodsTotal)
         : 1.0;
-    forEachCounted(groups, [factor](GoodsBean& line) {
+    forEachCounted(groups, _collectsUnpaid, [factor](GoodsBean& line) {
         line.averagePrice = ArithmeticComputor::multiply(line.sellPrice.value_or(0.0), factor, 4);
         if (!line.chargings)
             return;
@@ -128,7 +131,7 @@ double DeskShopCartController::getGoodsTaxesTotalAmount()
         return 0.0;
     updateGoodsAveragePrice();
     double sum = 0.0;
-    forEachCounted(groups, [&sum](GoodsBean& line) {
+    forEachCounted(groups, _collectsUnpaid, [&sum](GoodsBean& line) {
         if (line.number)
             sum = ArithmeticComputor::add(sum, GoodsCommonHandler::computeGoodsTaxAmount(line));
         if (!line.chargings)

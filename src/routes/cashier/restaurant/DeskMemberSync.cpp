@@ -152,7 +152,7 @@ std::vector<GoodsBean> DeskShopCartController::checkGoodsActivityInfo(const std:
         if (!desk.orderGroups)
             continue;
         for (DeskOrderType& group : *desk.orderGroups) {
-            if (group.isDelete == 1 || !group.goods)
+            if ((group.isDelete == 1 && !_collectsUnpaid) || !group.goods)
                 continue;
             for (GoodsBean& line : *group.goods) {
                 if (line.updateType == 2 || line.updateType == 3)

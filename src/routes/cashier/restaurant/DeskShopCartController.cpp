@@ -5,8 +5,9 @@
 #include "routes/base/PaneNavigator.h"
 #include "routes/cashier/goods/GoodsEditAfterService.h"
 #include "routes/cashier/restaurant/MakeOrderPrintService.h"
-#include "routes/common/PostAttempts.h"
 #include "routes/common/GlobalController.h"
+#include "routes/common/PostAttempts.h"
+#include "routes/common/UnpaidOrders.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
 #include "routes/common/member/MemberController.h"
 #include "utils/ArithmeticComputor.h"
@@ -355,18 +356,20 @@ double DeskShopCartController::getGoodsNumber()
     if (deskList.empty())
         return 0;
     const std::optional<qint64> firstId = deskList.front().id;
+    _collectsUnpaid = checkedOutUnpaid();
     double count = 0;
     for (const DeskOrderType* group : std::as_const(*this).getDeskOrderList()) {
         if (!group->goods)
             continue;
         for (const GoodsBean& line : *group->goods) {
-            if (line.orderStatus == 1 || !isCurrentLine(line))
+            if ((line.orderStatus == 1 && !_collectsUnpaid) || !isCurrentLine(line))
                 continue;
             if (line.tableId == firstId && line.type != 2)
                 count = ArithmeticComputor::add(count, line.number.value_or(0.0));
             else
                 count = ArithmeticComputor::add(count, 1.0);
-            const qint64 state = line.orderStatus.value_or(-1);
+            // Dishes of an order saved unpaid count as ordered: they wait for their money.
+            const qint64 state = line.orderStatus == 1 ? 0 : line.orderStatus.value_or(-1);
             if (state == -1)
                 ++unOrderGoodsCount;
             if (line.isSelect == true)
@@ -378,11 +381,21 @@ double DeskShopCartController::getGoodsNumber()
     return count;
 }
 
+bool DeskShopCartController::checkedOutUnpaid() const
+{
+    // Read only for a table shown checked out: the kept orders are not read on every dish.
+    const std::vector<const DeskOrderType*> groups = getDeskOrderList();
+    const bool checkedOut = std::any_of(groups.begin(), groups.end(), [](const DeskOrderType* group) {
+        return group->isDelete == 1 && group->goods && !group->goods->empty();
+    });
+    return checkedOut && unpaidorders::of(saleKey()).has_value();
+}
+
 std::vector<const GoodsBean*> DeskShopCartController::settleLines() const
 {
     std::vector<const GoodsBean*> lines;
     for (const DeskOrderType* group : getDeskOrderList()) {
-        if (group->isDelete == 1 || !group->goods)
+        if ((group->isDelete == 1 && !_collectsUnpaid) || !group->goods)
             continue;
         for (const GoodsBean& line : *group->goods)
             if (isCurrentLine(line))

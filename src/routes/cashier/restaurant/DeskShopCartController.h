@@ -73,6 +73,10 @@ public:
     // The current table itself; null when deskList is empty.
     DeskModel* curDesk();
     bool isEmpty() const { return findSettleGoodsList().empty(); }
+    // The table's checked-out dishes are its sale's order saved unpaid (card, mobile): the back
+    // office may close a table on that save, yet the order waits for its money, so they are
+    // counted and settled here as ordered dishes, and collected on that order.
+    bool collectsUnpaidOrder() const { return _collectsUnpaid; }
     void addGoodsToOrderList(GoodsBean line);
     void selectGoods(int groupIndex, int lineIndex, const GoodsBean& line, bool selected, bool batch);
     void selectAll(int index, bool selected, bool table);
@@ -212,6 +216,8 @@ signals:
 private:
     // The lines findSettleGoodsList() starts from, read in place.
     std::vector<const GoodsBean*> settleLines() const;
+    // Whether the table shows checked-out dishes while its sale keeps an order saved unpaid.
+    bool checkedOutUnpaid() const;
     struct SaveResult {
         bool saved = false;
         bool readBack = false; // the groups were read back after the save
@@ -294,6 +300,8 @@ private:
     int _curDeskIndex = 0;
     bool _settlementOpen = false;
     bool _busy = false;
+    // See collectsUnpaidOrder(); taken again as the cart is counted.
+    bool _collectsUnpaid = false;
     // The last save, read or status change of the table got no answer (or one that leaves its
     // fate unknown).
     bool _answerLost = false;

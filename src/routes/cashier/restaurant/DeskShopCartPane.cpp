@@ -265,7 +265,7 @@ void DeskShopCartPage::refreshGoodsList()
         if (tableView)
             _blocks[i]->setDesk(_cart->deskList[i], int(i), _cart->isBatch);
         else
-            _blocks[i]->setGroup((*desk->orderGroups)[i], int(i), _cart->isBatch);
+            _blocks[i]->setGroup((*desk->orderGroups)[i], int(i), _cart->isBatch, _cart->collectsUnpaidOrder());
     }
     for (std::size_t i = count; i < _blocks.size(); ++i)
         _blocks[i]->hide();

@@ -139,7 +139,7 @@ QString OrderGroupItemWidget::amountText(double amount)
     return NumberUtil::money(amount);
 }
 
-void OrderGroupItemWidget::setGroup(const DeskOrderType& deskOrderType, int groupIndex, bool isBatch)
+void OrderGroupItemWidget::setGroup(const DeskOrderType& deskOrderType, int groupIndex, bool isBatch, bool unpaid)
 {
     _tableView = false;
     _groupIndex = groupIndex;
@@ -161,7 +161,7 @@ void OrderGroupItemWidget::setGroup(const DeskOrderType& deskOrderType, int grou
         _title->setText(Messages::text(QStringLiteral("str_yixiadan")));
     } else if (state == 1) {
         setTitleDot(kCheckedOutDot);
-        _title->setText(Messages::text(QStringLiteral("str_yijiezhang")));
+        _title->setText(Messages::text(unpaid ? QStringLiteral("str_weifukuan") : QStringLiteral("str_yijiezhang")));
     } else {
         setTitleDot(kNotOrderedDot);
         _title->setText(Messages::text(QStringLiteral("str_weixiadan")));

@@ -23,8 +23,9 @@ class OrderGroupItemWidget : public QWidget {
 public:
     explicit OrderGroupItemWidget(QWidget* parent = nullptr);
 
-    // Group view: one order group of the current table.
-    void setGroup(const DeskOrderType& deskOrderType, int groupIndex, bool isBatch);
+    // Group view: one order group of the current table. unpaid: a checked-out group is the
+    // table's order saved unpaid, still to be collected.
+    void setGroup(const DeskOrderType& deskOrderType, int groupIndex, bool isBatch, bool unpaid = false);
     // Table view: one table of a joint group.
     void setDesk(const DeskModel& deskModel, int groupIndex, bool isBatch);
 

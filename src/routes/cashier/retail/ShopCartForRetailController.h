@@ -59,8 +59,9 @@ public:
     // The goods of an open cart sale that neither the cart nor a parked copy holds are parked as
     // that sale, to be taken up and paid; false when the store refused them.
     static bool parkSaleGoods(const QString& saleKey, const std::vector<GoodsBean>& lines);
-    // At a log-in or a start: the goods of each unconfirmed cart sale that no cart or parked copy
-    // holds, and that the cashier did not empty, are parked as that sale.
+    // At a log-in or a start: the goods of each unconfirmed cart sale, and of each cart sale whose
+    // order was saved unpaid, that no cart or parked copy holds and that the cashier did not
+    // empty, are parked as that sale.
     static void keepUnconfirmedSales();
     // The cashier empties the cart (Empty product, the last line deleted): the sale ends here.
     void dropSale();

@@ -86,6 +86,10 @@ void ShopCartForRetailController::keepUnconfirmedSales()
             continue;
         parkSaleGoods(held.saleKey, bookedgoods::linesOf(held.extra));
     }
+    // So does a sale whose order was saved unpaid, to be collected on that order.
+    for (const unpaidorders::UnpaidOrder& unpaid : unpaidorders::all())
+        if (!cartSaleIdOf(unpaid.saleKey).isEmpty())
+            parkSaleGoods(unpaid.saleKey, bookedgoods::linesOf(unpaid.goods));
 }
 
 void ShopCartForRetailController::dropSale()

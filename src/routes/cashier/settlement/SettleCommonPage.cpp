@@ -83,6 +83,9 @@ void SettleCommonPage::initState()
     connect(_settlement, &SettlementController::refundMemberChanged, this, [this] { refreshAmounts(); });
     connect(_settlement, &SettlementController::paymentModeChanged, this, [this] { onPaymentModeChanged(); });
     connect(_settlement, &SettlementController::dataVersionChanged, this, [this] { onDataVersionChanged(); });
+    // The points dialog took the keys: once it is gone the received field has them again, so a
+    // quick amount key tenders without a tap on the field first.
+    connect(_settlement, &SettlementController::memberDialogClosed, this, [this] { focusReceivedField(); });
     connect(_collection, &SettleTextFieldController::textChanged, this, [this] { onCollectionTextChanged(); });
     connect(_reduce, &SettleTextFieldController::textChanged, this, [this] { onReduceTextChanged(); });
     connect(_discount, &SettleTextFieldController::textChanged, this, [this] { onDiscountTextChanged(); });

@@ -175,6 +175,8 @@ signals:
     // The cart behind the sale changed its goods total while the settlement was open.
     void cartRepriced();
     void refundMemberChanged();
+    // A dialog of the member pane closed over the page (see SettleMemberPaneHost).
+    void memberDialogClosed();
 
 private:
     void initPaymentMode();

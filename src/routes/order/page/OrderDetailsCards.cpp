@@ -120,7 +120,7 @@ QWidget* OrderDetailsPage::buildBottomLine(QWidget* parent)
         row->addWidget(line("str_order_info_give_amount", true, Handler::amount(o.givenBalance), box));
     row->addWidget(line("str_shoukuan2", false, Handler::amount(Handler::receivedAmount(o)), box));
     row->addWidget(line("str_zhaolin2", false, Handler::amount(o.changes), box));
-    row->addWidget(line("str_shishoujine2", false, Handler::amount(o.paidAmount), box, Theme::alertRed));
+    row->addWidget(line("str_shishoujine2", false, Handler::amount(Handler::actualReceived(o)), box, Theme::alertRed));
     return box;
 }
 

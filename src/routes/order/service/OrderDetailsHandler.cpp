@@ -190,10 +190,17 @@ QString OrderDetailsHandler::getPayType(const OrderDetailBean& order)
 
 std::optional<double> OrderDetailsHandler::receivedAmount(const OrderDetailBean& order)
 {
+    if (order.isPay == 0)
+        return 0.0;
     // Only cash is counted at the till; any other way received what was paid.
     if (order.payWay != 1 && order.collection.value_or(0.0) == 0.0 && order.paidAmount)
         return order.paidAmount;
     return order.collection;
+}
+
+std::optional<double> OrderDetailsHandler::actualReceived(const OrderDetailBean& order)
+{
+    return order.isPay == 0 ? std::optional<double>(0.0) : order.paidAmount;
 }
 
 QString OrderDetailsHandler::pointsEarned(const OrderDetailBean& order)

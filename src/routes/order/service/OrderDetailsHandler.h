@@ -40,8 +40,11 @@ public:
     // The refund method of a return, else "Payment method:" and the pay way, with the stored
     // value split or the sign-bill state in brackets.
     static QString getPayType(const OrderDetailBean& order);
-    // The "Payment" amount of the bottom line: the cash taken, or for another way what it paid.
+    // The "Payment" amount of the bottom line: the cash taken, or for another way what it paid;
+    // nothing while the order waits for its money (a card or mobile order saved unpaid).
     static std::optional<double> receivedAmount(const OrderDetailBean& order);
+    // The "Actual amount received" of the bottom line: what it paid, once it was paid.
+    static std::optional<double> actualReceived(const OrderDetailBean& order);
     // The larger of "point" and "addPoint", whole points.
     static QString pointsEarned(const OrderDetailBean& order);
     static QString diningMethod(std::optional<qint64> dinnerType);

@@ -86,17 +86,18 @@ bool BasePaymentHandler::lastPostUnanswered()
     return lastPostWentUnanswered();
 }
 
-void BasePaymentHandler::keepUnpaid(const SettleOrderInfoBean& order, const Json& body)
+void BasePaymentHandler::keepUnpaid(const SettleOrderInfoBean& order, const Json& body, const Json& goods)
 {
-    keepUnpaidOf(saleKey, order, body);
+    keepUnpaidOf(saleKey, order, body, goods);
 }
 
-void BasePaymentHandler::keepUnpaidOf(const QString& sale, const SettleOrderInfoBean& order, const Json& body)
+void BasePaymentHandler::keepUnpaidOf(const QString& sale, const SettleOrderInfoBean& order, const Json& body,
+                                      const Json& goods)
 {
     // Bound to the sale, not the settlement: a settlement that went before the answer was read
     // leaves it to the sale's next attempt.
     unpaidorders::keep(unpaidorders::UnpaidOrder{sale, unpaidorders::bodyKeyOf(body), order,
-                                                 postattempts::textIn(body, "createTime")});
+                                                 postattempts::textIn(body, "createTime"), goods});
 }
 
 QString BasePaymentHandler::speechAmount(double amount)
@@ -108,7 +109,9 @@ QString BasePaymentHandler::speechAmount(double amount)
 QCoro::Task<> BasePaymentHandler::createOrderRequest(SettleMakeOrderParam body)
 {
     std::optional<SettleOrderInfoBean> order = co_await saveOrder(std::move(body));
-    if (order)
+    if (order && bookedSale)
+        co_await onSaved(std::move(*order));
+    else if (order)
         co_await onOrderSaved(std::move(*order));
 }
 
@@ -135,8 +138,12 @@ QCoro::Task<std::optional<SettleOrderInfoBean>> BasePaymentHandler::saveOrder(Se
     MLog::d(kBasePaymentHandlerPlace, QStringLiteral("createOrderRequest"), toLogString(body));
     const Json sent = unpaid ? unpaidorders::collectOf(toJson(body), *unpaid) : toJson(body);
     std::optional<SettleOrderInfoBean> order = co_await postOrder(QLatin1String(kSavePath), sent);
+    if (!order && unpaid && lastPostRefused) {
+        QCoro::Task<std::optional<SettleOrderInfoBean>> checking = settleRefusedCollect(*unpaid);
+        co_return co_await std::move(checking);
+    }
     if (order && reuseUnpaid)
-        keepUnpaid(*order, sent);
+        keepUnpaid(*order, sent, attemptOf(QLatin1String(kSavePath), sent).extra);
     co_return order;
 }
 
@@ -166,6 +173,7 @@ QCoro::Task<std::optional<SettleOrderInfoBean>> BasePaymentHandler::postOrder(QS
         if (fate == RequestOutcome::Fate::done && (!saved || unpaidorders::carries(payload, *saved) != true))
             fate = RequestOutcome::Fate::unknown;
         lastPostWentUnanswered() = fate == RequestOutcome::Fate::unknown;
+        lastPostRefused = fate == RequestOutcome::Fate::refused;
         if (fate == RequestOutcome::Fate::done || fate == RequestOutcome::Fate::refused) {
             // Its own answer, booked or refused, ends it; no other answer does.
             postattempts::end(attempt.id);

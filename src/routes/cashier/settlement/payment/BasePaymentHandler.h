@@ -16,6 +16,7 @@
 #include "models/order/SettleOrderInfoBean.h"
 #include "routes/base/CommonLoadingProxy.h"
 #include "routes/common/PostAttempts.h"
+#include "routes/common/UnpaidOrders.h"
 #include "utils/Json.h"
 #include "routes/cashier/settlement/payment/PaymentTicketParams.h"
 
@@ -116,9 +117,16 @@ protected:
     QCoro::Task<std::optional<SettleOrderInfoBean>> postOrder(QString path, Json payload, bool askToCheck = true);
     // The last unanswered post is known now (see lastPostUnanswered).
     static void forgetLastUnanswered();
-    // Keeps order, saved unpaid from body, as this sale's: its next save takes that order.
-    void keepUnpaid(const SettleOrderInfoBean& order, const Json& body);
-    static void keepUnpaidOf(const QString& sale, const SettleOrderInfoBean& order, const Json& body);
+    // A collect of unpaid the back office refused: what it holds of that order tells. Paid
+    // already (its card confirmed, another road): the sale is over as that order, which it
+    // gives (bookedSale set). No such order: the sale's next save is a new order. Still
+    // unpaid, or no answer: the order stays to be collected. None but when paid.
+    QCoro::Task<std::optional<SettleOrderInfoBean>> settleRefusedCollect(unpaidorders::UnpaidOrder unpaid);
+    // Keeps order, saved unpaid from body with goods (an attempt's extra), as this sale's: its
+    // next save takes that order.
+    void keepUnpaid(const SettleOrderInfoBean& order, const Json& body, const Json& goods);
+    static void keepUnpaidOf(const QString& sale, const SettleOrderInfoBean& order, const Json& body,
+                             const Json& goods);
     // The attempt a post of this sale makes.
     postattempts::Attempt attemptOf(const QString& path, const Json& payload) const;
     // Asks the cashier, then looks attempt up until its fate is known or the cashier leaves it
@@ -186,6 +194,8 @@ protected:
         std::vector<GoodsBean> goods;
     };
     std::optional<BookedSale> bookedSale;
+    // The last post was refused by its own answer.
+    bool lastPostRefused = false;
     // The sale this handler posts for (see postattempts), taken at init(): it stays when the
     // settlement goes before an answer is read.
     QString saleKey;

@@ -7,14 +7,18 @@
 #include "routes/common/order/OfflineOrderController.h"
 #include "routes/cashier/settlement/SettlementController.h"
 #include "routes/cashier/settlement/payment/BasePaymentHandler.h"
+#include "routes/cashier/settlement/payment/PayStatusService.h"
 #include "routes/cashier/settlement/payment/PaymentTicketParams.h"
 #include "routes/common/UnpaidOrders.h"
 #include "routes/common/member/MemberController.h"
+#include "utils/MLog.h"
 #include "utils/StringUtil.h"
 
 #include <nlohmann/json.hpp>
 
 namespace {
+
+const QString kAttemptsPlace = QStringLiteral("BasePaymentHandlerAttempts");
 
 std::optional<double> amountIn(const Json& body, const char* key)
 {
@@ -124,12 +128,40 @@ QCoro::Task<bool> BasePaymentHandler::settleHeld(postattempts::Attempt attempt)
     SettleOrderInfoBean order = SettleOrderInfoBean::fromSavedAnswer(found->order);
     if (attempt.kind == postattempts::Kind::sale && order.isPay == 0) {
         // Booked, its money not taken yet (card, mobile): this sale's next save is that order.
-        keepUnpaid(order, attempt.body);
+        keepUnpaid(order, attempt.body, attempt.extra);
         co_return false;
     }
     bookedSale = BookedSale{attempt.body, bookedgoods::linesOf(attempt.extra)};
     co_await onSaved(std::move(order));
     co_return true;
+}
+
+QCoro::Task<std::optional<SettleOrderInfoBean>>
+BasePaymentHandler::settleRefusedCollect(unpaidorders::UnpaidOrder unpaid)
+{
+    showLoading();
+    QCoro::Task<RequestOutcome> asking = paystatus::queryOrder(unpaid.order);
+    const RequestOutcome info = co_await std::move(asking);
+    hideLoading();
+    // The refusal was toasted; without a word on the order it stays to be collected.
+    if (!info.ok)
+        co_return std::nullopt;
+    const QString number = unpaid.order.orderNo.value_or(QString());
+    if (info.noData || postattempts::textIn(info.data, "orderNo") != number) {
+        MLog::d(kAttemptsPlace, QStringLiteral("settleRefusedCollect"), QStringLiteral("no order ") + number);
+        unpaidorders::forgetSale(unpaid.saleKey);
+        co_return std::nullopt;
+    }
+    if (postattempts::intIn(info.data, "isPay") != 1)
+        co_return std::nullopt;
+    // Paid by another road while the till still held it unpaid: the customer paid once, and
+    // the sale ends as that order, with the goods this settlement holds.
+    unpaidorders::forgetOrder(unpaid.order.orderNo);
+    const SettlementController* s = settlementController;
+    const std::vector<GoodsBean> settled
+        = s && s->settleInfoParam.goodsBeans ? *s->settleInfoParam.goodsBeans : std::vector<GoodsBean>{};
+    bookedSale = BookedSale{info.data, bookedgoods::linesOf(bookedgoods::extraOf(settled))};
+    co_return SettleOrderInfoBean::fromSavedAnswer(info.data);
 }
 
 std::optional<postattempts::Attempt> BasePaymentHandler::heldAttemptOf(const SettlementController* settlement)
@@ -186,7 +218,7 @@ QCoro::Task<QString> BasePaymentHandler::finishFoundSale(postattempts::Attempt a
     if (order.isPay == 0) {
         // Saved, its money not taken (card, mobile): the sale stays open on that order, to be
         // collected any way; its goods wait under pick-up when no cart holds them.
-        keepUnpaidOf(attempt.saleKey, order, attempt.body);
+        keepUnpaidOf(attempt.saleKey, order, attempt.body, attempt.extra);
         if (parkedSales().keep)
             parkedSales().keep(attempt.saleKey, bookedgoods::linesOf(attempt.extra));
         co_return Messages::text(QStringLiteral("str_unknown_attempts_booked_unpaid"));

@@ -88,7 +88,10 @@ QCoro::Task<> CardPaymentHandler::createOrderRequest(SettleMakeOrderParam body)
     }
     // Confirming the same settlement again takes the order it already saved.
     std::optional<SettleOrderInfoBean> order = co_await saveOrder(std::move(body), true);
-    if (order)
+    // Found paid already: the sale is over as that order, with nothing left to take.
+    if (order && bookedSale)
+        co_await onSaved(std::move(*order));
+    else if (order)
         co_await onOrderSaved(std::move(*order));
 }
 

@@ -40,7 +40,10 @@ QCoro::Task<> MobilePaymentHandler::createOrderRequest(SettleMakeOrderParam body
     const std::shared_ptr<MobilePaymentHandler> keep = shared_from_this();
     // Confirming the same settlement again pays the order it already saved.
     std::optional<SettleOrderInfoBean> order = co_await saveOrder(std::move(body), true);
-    if (order)
+    // Found paid already: the sale is over as that order, with nothing left to take.
+    if (order && bookedSale)
+        co_await onSaved(std::move(*order));
+    else if (order)
         co_await onOrderSaved(std::move(*order));
 }
 
