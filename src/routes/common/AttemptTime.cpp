@@ -35,7 +35,7 @@ qint64 digitsOf(const QDateTime& time)
         + t.second();
 }
 
-QDateTime timeOf(qint64 digits, Qt::TimeSpec spec = Qt::LocalTime)
+QDateTime timeOfDigits(qint64 digits, Qt::TimeSpec spec = Qt::LocalTime)
 {
     const QDate date(int(digits / 10'000'000'000), int(digits / 100'000'000 % 100), int(digits / 1'000'000 % 100));
     return QDateTime(date, QTime(int(digits / 10'000 % 100), int(digits / 100 % 100), int(digits % 100)), spec);
@@ -45,7 +45,7 @@ QDateTime timeOf(qint64 digits, Qt::TimeSpec spec = Qt::LocalTime)
 // system's zone file each time.
 qint64 secondAfter(qint64 digits)
 {
-    return digitsOf(timeOf(digits, Qt::UTC).addSecs(1));
+    return digitsOf(timeOfDigits(digits, Qt::UTC).addSecs(1));
 }
 
 // The seconds given, one line each in the order given, in a file of their own: a post appends
@@ -115,12 +115,12 @@ struct GivenSeconds {
         if (last)
             text += QByteArray::number(*last) + '\n';
         QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+        if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(kGivenSecondsOwnerOnly)
+            || file.write(text) != text.size() || !file.commit()) {
             MLog::d(kAttemptTimePlace, QStringLiteral("rewrite"), QStringLiteral("the given seconds were not written"));
             size = -1;
             return false;
         }
-        QFile::setPermissions(path, kGivenSecondsOwnerOnly);
         size = text.size();
         lines = int(kept.size()) + (last ? 1 : 0);
         return true;
@@ -181,7 +181,8 @@ QDateTime AttemptTime::next()
     QDateTime time = Clock::now();
     time.setTime(QTime(time.time().hour(), time.time().minute(), time.time().second()));
     GivenSeconds* given = givenSeconds();
-    const std::optional<QDateTime> last = given && given->last ? std::optional(timeOf(*given->last)) : std::nullopt;
+    const std::optional<QDateTime> last
+        = given && given->last ? std::optional(timeOfDigits(*given->last)) : std::nullopt;
     // Two posts within a second, or a clock put back a little: the second after the last one.
     // A clock further behind was set right (it had been ahead): it is followed again.
     if (last && time <= *last && time.secsTo(*last) <= kSetRightSeconds)
@@ -194,7 +195,7 @@ QDateTime AttemptTime::next()
     qint64 second = digitsOf(time);
     while (taken(second))
         second = secondAfter(second);
-    if (const QDateTime free = timeOf(second); free.isValid() && digitsOf(free) == second) {
+    if (const QDateTime free = timeOfDigits(second); free.isValid() && digitsOf(free) == second) {
         time = free;
     } else {
         // The clock skips that second (summer time begins): walked by the clock instead.
