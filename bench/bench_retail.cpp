@@ -1,9 +1,9 @@
 // The retail tab with 500 or 2,000 lines in its cart: a code typed into the scanner field
 // until its row shows (back office on loopback), the cart's totals, taxes and customer-display
-// message after a change, and the settlement's recompute of 500 lines. Each reports the median
-// and the 99th percentile. The scan runs with a customer display connected, whose client reads
-// every cart message from the local socket. The memory case scans 2,000 codes into an empty
-// till and compares the resident size with the empty till's (goal: at most 1.5 times).
+// message after a change, the settlement's recompute of 500 lines and the sale's body built on
+// paying. Each reports the median and the 99th percentile. The scan runs with a customer
+// display connected, whose client reads every cart message from the local socket. The memory case scans 2,000 codes
+// into an empty till and compares the resident size with the empty till's (goal: at most 1.5 times).
 #include "app/SubScreenHost.h"
 #include "common/JsonLineChannel.h"
 #include "http/HttpManager.h"
@@ -308,5 +308,35 @@ void BM_SettlementUpdate500(benchmark::State& state)
     report(state, std::move(millis));
 }
 BENCHMARK(BM_SettlementUpdate500)->Unit(benchmark::kMillisecond)->Iterations(500);
+
+// Paying builds the sale's body from the settlement: 500 taxed lines and the post's own time,
+// which is kept before it is handed out.
+void BM_SaleBody500(benchmark::State& state)
+{
+    Terminal terminal;
+    if (!terminal.start()) {
+        state.SkipWithError("no retail page");
+        return;
+    }
+    SettleInfoParam order;
+    order.industryMode = IndustryMode::retail;
+    order.orderType = OrderType::cashier;
+    order.goodsBeans = cartLines(500);
+    SettlementController settlement(order);
+    settlement.init();
+    std::vector<double> millis;
+    size_t lines = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const std::optional<SettleMakeOrderParam> body = settlement.createOrderParams();
+        millis.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        lines += body && body->detailList ? body->detailList->size() : 0;
+    }
+    benchmark::DoNotOptimize(lines);
+    if (lines == 0)
+        state.SkipWithError("no body");
+    report(state, std::move(millis));
+}
+BENCHMARK(BM_SaleBody500)->Unit(benchmark::kMillisecond)->Iterations(500);
 
 } // namespace

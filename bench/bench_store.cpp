@@ -1,7 +1,11 @@
-// Parking and restoring a 200-line retail order on a real store file.
+// Parking and restoring a 200-line retail order on a real store file, and the time a post is
+// given once the till has given a thousand.
 #include "common/Global.h"
+#include "routes/common/AttemptTime.h"
 #include "routes/common/database/DataBaseManager.h"
 #include "routes/common/database/hangorder/service/HangOrderService.h"
+#include "utils/Clock.h"
+#include "utils/SpUtil.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -45,6 +49,30 @@ void BM_ParkAndRestore200Lines(benchmark::State& state)
     DataBaseManager::getInstance().closeStore();
 }
 BENCHMARK(BM_ParkAndRestore200Lines)->Unit(benchmark::kMillisecond);
+
+// Each post a few seconds after the one before, on a real preference file, with the kept
+// seconds full.
+void BM_PostTime(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    SpUtil::resetForTests();
+    SpUtil::setFilePathOverride(dir.filePath("prefs.ini"));
+    if (!SpUtil::init()) {
+        state.SkipWithError("no preference file");
+        return;
+    }
+    qint64 now = QDateTime(QDate(2031, 3, 1), QTime(9, 0)).toMSecsSinceEpoch();
+    Clock::set([&now] { return now; });
+    for (int i = 0; i < AttemptTime::kKeptGiven; ++i, now += 7000)
+        benchmark::DoNotOptimize(AttemptTime::next());
+    for (auto _ : state) {
+        now += 7000;
+        benchmark::DoNotOptimize(AttemptTime::next());
+    }
+    Clock::set({});
+    SpUtil::resetForTests();
+}
+BENCHMARK(BM_PostTime)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

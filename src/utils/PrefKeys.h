@@ -56,8 +56,8 @@ inline constexpr PrefKey heldSaves{"heldSaves"};
 // Posts of this till whose booking may be unknown (sales, refunds, recharges, deposits,
 // pick-ups, stock-ins), with the sale each is for and its shop.
 inline constexpr PrefKey postAttempts{"postAttempts"};
-// The last "createTime" this till gave a post, and the latest ones given: a post never takes a
-// second given before, and follows the clock again once it is set right.
+// The last "createTime" this till gave a post, and the latest ones given, as an older till kept
+// them: they move to a file of their own beside the preferences at the next post.
 inline constexpr PrefKey lastAttemptTime{"lastAttemptTime"};
 inline constexpr PrefKey givenAttemptTimes{"givenAttemptTimes"};
 // The card or mobile orders saved unpaid, one per sale, with the body each was saved from.

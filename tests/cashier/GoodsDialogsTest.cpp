@@ -131,6 +131,7 @@ TEST_F(GoodsDialogsTest, WeightOpenedOnAnEmptyScaleWaitsForTyping)
 
 // Apples at 6.50/kg: a leading point starts a fraction, tapped on the keypad or typed on the
 // keyboard, on an empty scale or over the scale's reading: ". 8 5 0" is 0.850 kg, never 850.
+// The first key typed over a reading starts a new weight, on the keyboard as on the keypad.
 TEST_F(GoodsDialogsTest, ALeadingPointStartsAFractionOfAKilogram)
 {
     struct Case {
@@ -145,6 +146,8 @@ TEST_F(GoodsDialogsTest, ALeadingPointStartsAFractionOfAKilogram)
         {"keypad, empty scale", "0", true, ".850", "0.850", QStringLiteral("¥5.53")},
         {"keypad over a reading of 1.5 kg", "1.5", true, ".5", "0.5", QStringLiteral("¥3.25")},
         {"keyboard, empty scale", "0", false, ".850", "0.850", QStringLiteral("¥5.53")},
+        {"keyboard over a reading of 1.5 kg", "1.5", false, ".5", "0.5", QStringLiteral("¥3.25")},
+        {"keyboard, a digit over a reading of 1.5 kg", "1.5", false, "2", "2", QStringLiteral("¥13.00")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -196,9 +199,10 @@ TEST_F(GoodsDialogsTest, QuantityOfCountGoodsIgnoresTheScale)
 
 // A scanner types into the quantity entry too. A burst of keys closer than a person types (up
 // to 50 ms apart, with one pause of up to 150 ms), ended by Enter, is a code for the sink whole
-// and in order, whatever the entry's five digits took of it, when it is as long as a code; a
-// person's keys stay the quantity, however quickly a short quantity comes, and a digit typed
-// before a scan never joins it. The keypad goes on from what the entry shows.
+// and in order, whatever the entry's five digits took of it, when it is as long as a code, and
+// its Enter confirms nothing; a person's keys stay the quantity, however quickly a short
+// quantity comes, and a person's Enter confirms it; a digit typed before a scan never joins it.
+// The keypad goes on from what the entry shows.
 TEST_F(GoodsDialogsTest, QuantityEntryTellsScansFromTypingByHowTheKeysCome)
 {
     struct Keys {
@@ -212,6 +216,7 @@ TEST_F(GoodsDialogsTest, QuantityEntryTellsScansFromTypingByHowTheKeysCome)
         std::vector<Keys> keys;
         QString quantity;
         QStringList codes;
+        std::optional<double> confirmed = {}; // by the last Enter
     };
     using timedkeys::kPersonGap;
     using timedkeys::kScannerGap;
@@ -251,20 +256,23 @@ TEST_F(GoodsDialogsTest, QuantityEntryTellsScansFromTypingByHowTheKeysCome)
         {"a scanner at 50 ms a key", {{"6901234560077", 1000, 50, true}}, "", {"6901234560077"}},
         {"a five-digit shop code scanned", {{"20481", 1000, kScannerGap, true}}, "", {"20481"}},
         // The entry keeps what it takes of the typing: five digits before the point.
-        {"a thirteen-digit code typed by a person", {{"6901234560077", 1000, kPersonGap, true}}, "69012", {}},
-        {"a thirteen-digit code typed at 200 ms a key", {{"6901234560077", 1000, kTyping, true}}, "69012", {}},
-        {"a person's quantity and Enter", {{"12", 1000, kPersonGap, true}}, "12", {}},
-        {"a person's quantity and Enter at 200 ms a key", {{"1.5", 1000, kTyping, true}}, "1.5", {}},
+        {"a thirteen-digit code typed by a person", {{"6901234560077", 1000, kPersonGap, true}}, "69012", {}, 69012},
+        {"a thirteen-digit code typed at 200 ms a key", {{"6901234560077", 1000, kTyping, true}}, "69012", {}, 69012},
+        {"a person's quantity and Enter", {{"12", 1000, kPersonGap, true}}, "12", {}, 12},
+        {"a person's quantity and Enter at 200 ms a key", {{"1.5", 1000, kTyping, true}}, "1.5", {}, 1.5},
         {"a quick quantity: 130 ms a key, Enter 45 ms after",
          {{"12", 1000, 130, false}, {"", 1130 + 45, 0, true}},
          "12",
-         {}},
-        {"a quick quantity at 40 ms a key", {{"12", 1000, 40, true}}, "12", {}},
+         {},
+         12},
+        {"a quick quantity at 40 ms a key", {{"12", 1000, 40, true}}, "12", {}, 12},
         {"four quick keys with a pause before Enter",
          {{"12.5", 1000, 40, false}, {"", 1120 + kPause, 0, true}},
          "12.5",
-         {}},
-        {"a quick quantity, then a scan", {{"100", 1000, 40, true}, {"20481", 2000, 45, true}}, "100", {"20481"}},
+         {},
+         12.5},
+        {"a quick quantity, then a scan", {{"100", 1000, 40, false}, {"20481", 2000, 45, true}}, "100", {"20481"}},
+        {"a leading point typed", {{".5", 1000, kPersonGap, true}}, "0.5", {}, 0.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -277,10 +285,24 @@ TEST_F(GoodsDialogsTest, QuantityEntryTellsScansFromTypingByHowTheKeysCome)
             co_return n ? QVariant(*n) : QVariant();
         });
         ASSERT_NE(dialog, nullptr);
-        for (const Keys& k : c.keys)
+        const QPointer<StockGoodsWeightDialog> open(dialog);
+        // The entry as the keys left it, read before an Enter may close the dialog.
+        QString entry;
+        const QMetaObject::Connection watch
+            = QObject::connect(dialog->textFieldController(), &RawKeyboardTextFieldController::textChanged, dialog,
+                               [&entry, dialog] { entry = dialog->textFieldController()->text(); });
+        for (const Keys& k : c.keys) {
+            ASSERT_TRUE(open);
             timedkeys::type(dialog->textField(), k.text, k.at, k.gap, k.enter);
-        EXPECT_EQ(dialog->textFieldController()->text(), c.quantity);
+        }
+        QObject::disconnect(watch);
+        EXPECT_EQ(entry, c.quantity);
         EXPECT_EQ(codes, c.codes);
+        if (c.confirmed) {
+            ASSERT_TRUE(testutil::waitUntil([&] { return closed; }));
+            EXPECT_EQ(result.toDouble(), *c.confirmed);
+            continue;
+        }
         EXPECT_EQ(dialog->keyboardController()->dataSource.value_or(QString()), c.quantity);
         EXPECT_FALSE(closed);
         dialog->closeWith();

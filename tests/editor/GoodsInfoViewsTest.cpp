@@ -8,12 +8,14 @@
 #include "routes/cashier/goods/GoodsInfoEditPriceWidget.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
 #include "support/ScaledIn.h"
+#include "support/TimedKeys.h"
 #include "widgets/CommonTextLabel.h"
 #include "widgets/NumberSettingWidget.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/input/RawKeyboardTextFieldController.h"
 
 #include <QDir>
+#include <QPointer>
 
 namespace {
 
@@ -241,6 +243,55 @@ TEST_F(GoodsInfoViewsTest, TheQuantityOverlayOpensOnTheQuantityAndRefusesEmptyOr
     EXPECT_TRUE(testutil::waitUntil([&] { return find<NumberSettingWidget>("goodsInfoNumber")->text() == "12"; }));
     // The stepper's minus is drawn enabled above 1 only.
     EXPECT_TRUE(find<NumberSettingWidget>("goodsInfoNumber")->reduceEnabled());
+}
+
+// The quantity overlay opens on 1. Keys typed on the keyboard or a number pad go as the keypad's
+// do: the first types a new quantity, a point starts a fraction, and a person's Enter confirms.
+// A scanner's code and Enter (5 ms a key) is no quantity and confirms nothing: the 1 stays, to
+// be typed over, and the cashier is told the code was not taken.
+TEST_F(GoodsInfoViewsTest, TheQuantityOverlayTakesTypedKeysAsTheKeypadsAndNoScan)
+{
+    using timedkeys::kPersonGap;
+    struct Case {
+        const char* name;
+        QString typed;
+        qint64 gap;
+        bool enter;
+        QString keypad; // tapped after the typing
+        QString shown;
+        QString quantity; // the editor's, after the Enter or the keypad's OK
+    };
+    const Case cases[] = {
+        {"the keypad's 1 2", "", 0, false, "12", "12", "12"},
+        {"1 2 typed", "12", kPersonGap, false, "", "12", "12"},
+        {"1 2 and Enter typed", "12", kPersonGap, true, "", "12", "12"},
+        {"1 2 and Enter typed quickly", "12", 40, true, "", "12", "12"},
+        {"a point and 5 typed", ".5", kPersonGap, false, "", "0.5", "0.5"},
+        {"a code scanned, then the keypad's 3", "6901234561333", timedkeys::kScannerGap, true, "3", "3", "3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openDialog(plainGoods());
+        tapNumberCell();
+        auto* overlay = find<GoodsInfoEditNumberWidget>("goodsInfoEditNumber");
+        ASSERT_NE(overlay, nullptr);
+        ASSERT_EQ(overlay->textFieldController()->text(), QStringLiteral("1"));
+        toasts.clear();
+        const QPointer<GoodsInfoEditNumberWidget> open(overlay);
+        timedkeys::type(find("numberField"), c.typed, 1000, c.gap, c.enter);
+        for (const QChar key : c.keypad)
+            overlay->keyboard()->onButtonClicked(QString(key));
+        if (!c.enter || c.keypad.size()) {
+            ASSERT_TRUE(open) << "the Enter confirmed";
+            EXPECT_EQ(overlay->textFieldController()->text(), c.shown);
+            overlay->keyboard()->onButtonClicked(NumberKeyBoardWidget::kOk);
+        }
+        EXPECT_TRUE(testutil::waitUntil([&] { return open.isNull(); }));
+        EXPECT_EQ(find<NumberSettingWidget>("goodsInfoNumber")->text(), c.quantity);
+        EXPECT_EQ(toasts.contains(text("str_scan_not_taken")), c.typed.size() > 5);
+        tap("goodsInfoCancel");
+        ASSERT_TRUE(testutil::waitUntil([&] { return closed; }));
+    }
 }
 
 TEST_F(GoodsInfoViewsTest, PracticesAndAddOnsAreChosenByTaps)

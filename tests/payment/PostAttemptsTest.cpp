@@ -9,8 +9,13 @@
 #include "support/DemoOnStub.h"
 #include "support/LoggedInFixture.h"
 #include "utils/Clock.h"
+#include "utils/PrefKeys.h"
+#include "utils/SpUtil.h"
 
 #include <QCoroTask>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -436,6 +441,36 @@ TEST_F(PostAttemptsTest, AClockSetRightIsFollowedAndNoSecondIsGivenTwice)
               (QStringList{"2032-03-01 11:00:00", "2032-03-01 11:00:01", "2032-03-01 11:00:02", "2032-03-01 10:55:01",
                            "2031-03-01 11:00:00", "2031-03-01 11:00:01", "2031-03-01 11:00:02", "2031-03-01 12:00:01",
                            "2032-03-01 11:00:03"}));
+}
+
+// The seconds an older till kept in its preferences are still never given again: they move
+// out of the preferences at the next post. A till started on a copy of the folder reads every
+// second given back from the disk.
+TEST_F(PostAttemptsTest, TheSecondsGivenOutliveTheProcessAndAnOlderTillsAreKept)
+{
+    QDateTime clock(QDate(2031, 3, 1), QTime(11, 0, 0));
+    Clock::set([&clock] { return clock.toMSecsSinceEpoch(); });
+    SpUtil::putString(PrefKeys::givenAttemptTimes, QStringLiteral("20310301110000 20310301110001 20320301110000"));
+    SpUtil::putString(PrefKeys::lastAttemptTime, QStringLiteral("2031-03-01 11:00:01"));
+    QStringList given;
+    given << postattempts::newTime();
+    EXPECT_FALSE(SpUtil::get(PrefKeys::givenAttemptTimes).isValid());
+    EXPECT_FALSE(SpUtil::get(PrefKeys::lastAttemptTime).isValid());
+
+    QTemporaryDir copy;
+    for (const QFileInfo& file : QDir(dir.path()).entryInfoList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(file.filePath(), copy.filePath(file.fileName())));
+    SpUtil::resetForTests();
+    SpUtil::setFilePathOverride(copy.filePath("prefs.ini"));
+    ASSERT_TRUE(SpUtil::init());
+    given << postattempts::newTime();
+    clock = QDateTime(QDate(2032, 3, 1), QTime(11, 0, 0));
+    given << postattempts::newTime();
+    Clock::set({});
+    SpUtil::resetForTests();
+    SpUtil::setFilePathOverride(dir.filePath("prefs.ini"));
+    ASSERT_TRUE(SpUtil::init());
+    EXPECT_EQ(given, (QStringList{"2031-03-01 11:00:02", "2031-03-01 11:00:03", "2032-03-01 11:00:01"}));
 }
 
 } // namespace

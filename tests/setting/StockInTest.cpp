@@ -524,32 +524,41 @@ TEST_F(StockPageTest, ScansBehindTheQuantityDialogEachMakeALineInTurn)
     EXPECT_FALSE(toasts.contains(text("str_scan_not_taken")));
 }
 
-// A person's quantity typed quickly into the quantity box is a quantity, not a code: "12" and
-// Enter with its keys 130 ms apart and Enter 45 ms after, or 40 ms apart throughout.
+// A person's quantity typed quickly into the quantity box is a quantity, not a code, and the
+// person's Enter confirms it: "12" and Enter with its keys 130 ms apart and Enter 45 ms after,
+// or 40 ms apart throughout.
 TEST_F(StockPageTest, AQuantityTypedQuicklyStaysInTheBox)
 {
-    QTest::keyClicks(field, QStringLiteral("220123401250012345"));
-    QTest::keyClick(field, Qt::Key_Return);
-    StockGoodsWeightDialog* dialog = nullptr;
-    ASSERT_TRUE(testutil::waitUntil([&] {
-        dialog = liveDialog<StockGoodsWeightDialog>();
-        return dialog && dialog->isBuildFinish();
-    }));
-    const int lookups = count("CommSpCommodity/appList");
-    timedkeys::type(dialog->textField(), QStringLiteral("12"), 1000, 130);
-    timedkeys::type(dialog->textField(), QString(), 1130 + 45, 0, true);
-    EXPECT_EQ(dialog->textFieldController()->text(), QStringLiteral("12"));
-    for (int i = 0; i < 2; ++i)
-        dialog->keyboard()->onButtonClicked(NumberKeyBoardWidget::kDelete);
-    timedkeys::type(dialog->textField(), QStringLiteral("12"), 3000, 40, true);
-    EXPECT_EQ(dialog->textFieldController()->text(), QStringLiteral("12"));
-    dialog->confirm();
-
-    ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == 1u; }));
-    EXPECT_EQ(cart->goodsList[0].number, 12.0);
-    EXPECT_TRUE(testutil::holdsFor([&] { return count("CommSpCommodity/appList") == lookups; }, 100))
-        << "no code looked up";
-    EXPECT_EQ(cart->goodsList.size(), 1u);
+    struct Pace {
+        qint64 gap;
+        qint64 enterAfter;
+    };
+    double entered = 0;
+    for (const Pace pace : {Pace{130, 45}, Pace{40, 40}}) {
+        SCOPED_TRACE(pace.gap);
+        QTest::keyClicks(field, QStringLiteral("220123401250012345"));
+        QTest::keyClick(field, Qt::Key_Return);
+        StockGoodsWeightDialog* dialog = nullptr;
+        ASSERT_TRUE(testutil::waitUntil([&] {
+            dialog = liveDialog<StockGoodsWeightDialog>();
+            return dialog && dialog->isBuildFinish();
+        }));
+        const int lookups = count("CommSpCommodity/appList");
+        const QPointer<StockGoodsWeightDialog> open(dialog);
+        const qint64 last = timedkeys::type(dialog->textField(), QStringLiteral("12"), 1000, pace.gap);
+        EXPECT_EQ(dialog->textFieldController()->text(), QStringLiteral("12"));
+        timedkeys::type(dialog->textField(), QString(), last + pace.enterAfter, 0, true);
+        ASSERT_TRUE(testutil::waitUntil([&] { return open.isNull(); })) << "the Enter confirms";
+        entered += 12;
+        ASSERT_TRUE(testutil::waitUntil([&] {
+            double sum = 0;
+            for (const GoodsBean& line : cart->goodsList)
+                sum += line.number.value_or(0);
+            return sum == entered;
+        }));
+        EXPECT_TRUE(testutil::holdsFor([&] { return count("CommSpCommodity/appList") == lookups; }, 100))
+            << "no code looked up";
+    }
     EXPECT_FALSE(toasts.contains(text("str_spbcz")));
 }
 

@@ -1,6 +1,7 @@
 // The settlement page driven offscreen by keys and clicks: fields, keypads, pay modes, the
 // start queries and the hand-over to payment, against the stub back office.
 #include "settlement/SettlementFixture.h"
+#include "support/TimedKeys.h"
 
 #include "app/MemberHooks.h"
 #include "common/DetachedTask.h"
@@ -235,6 +236,8 @@ TEST_F(SettlementPageTest, AmountFieldKeepsItsDigitLimits)
     const Case cases[] = {
         {"0", 7, 2, Qt::Key_5, "5", "5"},
         {"0", 7, 2, Qt::Key_Period, ".", "0."},
+        {"", 7, 2, Qt::Key_Period, ".", "0."},
+        {"", 5, 0, Qt::Key_Period, ".", ""},
         {"0", 7, 2, Qt::Key_Backspace, "", ""},
         {"1234567", 7, 2, Qt::Key_8, "8", "1234567"},
         {"1234567", 7, 2, Qt::Key_Period, ".", "1234567."},
@@ -325,6 +328,40 @@ TEST_F(SettlementPageTest, DiscountAndReductionFieldsReadAsFigures)
         keypad(QString::fromLatin1(step.keys));
         EXPECT_EQ(fieldText("settleDiscountField"), QString::fromLatin1(step.discount)) << step.field << step.keys;
         EXPECT_EQ(fieldText("settleReduceField"), QString::fromLatin1(step.reduce)) << step.field << step.keys;
+    }
+}
+
+// ". 5" in the reduction reads 0.5 however it is typed: on the screen's keypad, on a keyboard or
+// on a USB number pad (its keys come with the keypad modifier). An 18.00 sale then asks 17.50.
+TEST_F(SettlementPageTest, AReductionWithALeadingPointIsAFractionOnEveryKeyboard)
+{
+    struct Case {
+        const char* name;
+        bool screenKeypad;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Case cases[] = {{"the screen's keypad", true, Qt::NoModifier},
+                          {"a keyboard", false, Qt::NoModifier},
+                          {"a number pad", false, Qt::KeypadModifier}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SettleCommonPage* amounts = open(sale({line(1, 18, 1)}));
+        ASSERT_NE(amounts, nullptr);
+        focus("settleReduceField", amounts->reduceField());
+        if (c.screenKeypad) {
+            keypad(QStringLiteral(".5"));
+        } else {
+            // A person's keys go where the focus is.
+            QWidget* focused = QApplication::focusWidget();
+            ASSERT_EQ(focused, page->findChild<SettleAmountTextField*>(QStringLiteral("settleReduceField")));
+            timedkeys::press(focused, Qt::Key_Period, QStringLiteral("."), 1000, c.modifiers);
+            timedkeys::press(focused, Qt::Key_5, QStringLiteral("5"), 1000 + timedkeys::kPersonGap, c.modifiers);
+        }
+        EXPECT_EQ(amounts->reduceField()->text(), QStringLiteral("0.5"));
+        EXPECT_DOUBLE_EQ(settlement()->wholeOrderReduceAmount.value_or(0), 0.5);
+        EXPECT_EQ(shown("settlePaidAmount"), QStringLiteral("¥17.50"));
+        page->closeWith();
+        ASSERT_TRUE(testutil::waitUntil([&] { return nav.findChild<SettlementMainPage*>() == nullptr; }));
     }
 }
 

@@ -16,11 +16,13 @@
 #include "routes/base/dialog/ShowAlertDialog.h"
 #include "routes/cashier/common/AddNewGoodsDialog.h"
 #include "routes/cashier/goods/GoodsInfoDialog.h"
+#include "routes/cashier/goods/GoodsInfoEditNumberWidget.h"
 #include "routes/cashier/goods/GoodsInfoEditPriceWidget.h"
 #include "routes/cashier/goods/GoodsInfoPage.h"
 #include "routes/cashier/goods/GoodsInfoService.h"
 #include "routes/cashier/retail/ShopCartGoodsItemWidget.h"
 #include "routes/cashier/retail/ShopCartListWidget.h"
+#include "routes/cashier/settlement/SettleCommonPage.h"
 #include "routes/cashier/settlement/SettlementMainPage.h"
 #include "routes/cashier/settlement/payment/PaySuccessDialog.h"
 #include "utils/NumberUtil.h"
@@ -37,7 +39,9 @@
 #include "routes/common/member/MemberController.h"
 #include "routes/main/HomePage.h"
 #include "routes/main/MainPage.h"
+#include "support/TimedKeys.h"
 #include "widgets/CommonTextLabel.h"
+#include "widgets/NumberSettingWidget.h"
 #include "widgets/input/CommonEditTextWidget.h"
 #include "widgets/input/CommonRawKeyboardTextField.h"
 #include "widgets/input/RawKeyboardTextField.h"
@@ -407,6 +411,75 @@ TEST_F(RetailDemoWalk, AScanAfterTheBackOfficeRestartedParksTheSaleAndOpensTheLo
             EXPECT_EQ(addOns[0].name, QStringLiteral("Pearls"));
         }
     }
+}
+
+// A person at the till's keyboard, with a scanner beside it: tap the Americano's line, tap its
+// quantity and scan a code by mistake: the quantity stays 1 and the cashier hears the code was
+// not taken. "12" typed over the 1 and Enter make twelve. On the settlement ". 5" typed in the
+// reduction takes 0.50 off, as the keypad would. The demo books 216.00 less 0.50.
+TEST_F(RetailDemoWalk, AQuantityAndAReductionTypedOnTheKeyboardAreWhatThePersonTyped)
+{
+    installProgramHooks(); // as main() wires the program, with the settlement
+    HomePage* home = reachActiveHomeShell();
+    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
+    auto* retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
+    ASSERT_NE(retail, nullptr);
+    ShopCartForRetailController* cart = retail->shopCartController();
+    ASSERT_NO_FATAL_FAILURE(scanGoods(retail, "6901234560077"));
+    ASSERT_TRUE(allAnswered());
+    click(retail->cartList()->visibleRows().value(0));
+    ASSERT_TRUE(testutil::waitUntil([&] { return window->findChild<GoodsInfoPage*>() && !slot()->isBlocking(); }));
+    const auto quantity = [this] { return qobject_cast<NumberSettingWidget*>(shown("goodsInfoNumber")); };
+    ASSERT_TRUE(testutil::waitUntil([&] { return quantity() != nullptr; }));
+    QWidget* cell = quantity()->numberCell();
+    QTest::mouseClick(cell, Qt::LeftButton, {}, cell->rect().center());
+    GoodsInfoEditNumberWidget* overlay = nullptr;
+    ASSERT_TRUE(testutil::waitUntil(
+        [&] { return (overlay = qobject_cast<GoodsInfoEditNumberWidget*>(shown("goodsInfoEditNumber"))) != nullptr; }));
+    const QPointer<GoodsInfoEditNumberWidget> open(overlay);
+    // The keys go where the focus is, as the window system sends them.
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    ASSERT_TRUE(overlay->isAncestorOf(focused)) << focused->metaObject()->className();
+    qint64 time = timedkeys::scan(focused, QStringLiteral("6901234561333"), 1000);
+    EXPECT_EQ(overlay->textFieldController()->text(), QStringLiteral("1"));
+    EXPECT_TRUE(
+        testutil::waitUntil([&] { return toasts.contains(Messages::text(QStringLiteral("str_scan_not_taken"))); }));
+    ASSERT_TRUE(open);
+    timedkeys::type(focused, QStringLiteral("12"), time + 2000, timedkeys::kPersonGap, true);
+    ASSERT_TRUE(testutil::waitUntil([&] { return open.isNull(); })) << "the Enter confirms";
+    ASSERT_TRUE(testutil::waitUntil([&] { return quantity() && quantity()->text() == QStringLiteral("12"); }));
+    ASSERT_NO_FATAL_FAILURE(tap("goodsInfoConfirm"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return window->findChild<GoodsInfoPage*>() == nullptr; }));
+    ASSERT_EQ(cart->goodsList.size(), 1u);
+    EXPECT_EQ(cart->goodsList[0].number, 12.0);
+
+    ASSERT_NO_FATAL_FAILURE(tap("tileSettle"));
+    auto* settle = dialog<SettlementMainPage>();
+    ASSERT_NE(settle, nullptr);
+    ASSERT_TRUE(allAnswered());
+    click(settle->findChild<SettleTabBarItem*>(QStringLiteral("payMode_cash")));
+    auto* amounts = settle->findChild<SettleCommonPage*>();
+    ASSERT_NE(amounts, nullptr);
+    click(settle->findChild<QWidget*>(QStringLiteral("settleReduceField")));
+    ASSERT_TRUE(testutil::waitUntil([&] { return amounts->reduceField()->hasFocus(); }));
+    focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    timedkeys::type(focused, QStringLiteral(".5"), time + 5000, timedkeys::kPersonGap);
+    auto* paid = settle->findChild<CommonTextLabel*>(QStringLiteral("settlePaidAmount"));
+    ASSERT_NE(paid, nullptr);
+    EXPECT_TRUE(testutil::waitUntil([&] { return paid->text().endsWith(QStringLiteral("215.50")); }))
+        << paid->text().toStdString();
+    auto* keyboard = settle->findChild<NumberKeyBoardWidget*>(QStringLiteral("settleNumberKeyBoard"));
+    ASSERT_NE(keyboard, nullptr);
+    click(keyboard->keyWidget(NumberKeyBoardWidget::kOk));
+    ASSERT_NE(dialog<PaySuccessDialog>(), nullptr) << toasts.join('|').toStdString();
+    const Json sale = newestOrder();
+    EXPECT_DOUBLE_EQ(sale.value("totalPrice", 0.0), 216.0) << sale.dump();
+    EXPECT_DOUBLE_EQ(sale.value("priceReduce", 0.0), 0.5) << sale.dump();
+    EXPECT_DOUBLE_EQ(sale.value("paidAmount", 0.0), 215.5) << sale.dump();
+    ASSERT_EQ(sale.value("detailList", Json::array()).size(), 1u) << sale.dump();
+    EXPECT_DOUBLE_EQ(sale["detailList"][0].value("count", 0.0), 12.0) << sale.dump();
 }
 
 // Fifty codes scanned one after another into a cart of 300 lines: every scan lands, the list

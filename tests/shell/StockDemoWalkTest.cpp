@@ -191,7 +191,8 @@ TEST_F(StockDemoWalk, ThreeScansBehindTheQuantityDialogMakeThreeLines)
     const QPointer<StockGoodsWeightDialog> first(asked);
     asked->keyboard()->onButtonClicked(NumberKeyBoardWidget::kOk);
     ASSERT_TRUE(testutil::waitUntil([&] { return first.isNull(); }));
-    // Each question in turn: the latte's, then the Cappuccino's once the latte's has closed.
+    // Each question in turn: the latte's, then the Cappuccino's once the latte's has closed. The
+    // cashier types each quantity and Enter.
     for (const QString& quantity : {QStringLiteral("2"), QStringLiteral("1")}) {
         QPointer<StockGoodsWeightDialog> shown;
         ASSERT_TRUE(testutil::waitUntil([&] {
@@ -200,9 +201,9 @@ TEST_F(StockDemoWalk, ThreeScansBehindTheQuantityDialogMakeThreeLines)
                     shown = d;
             return !shown.isNull() && allAnswered();
         })) << toasts.join('|').toStdString();
-        shown->textFieldController()->setText(quantity);
-        shown->confirm();
-        ASSERT_TRUE(testutil::waitUntil([&] { return shown.isNull(); }));
+        ASSERT_TRUE(testutil::waitUntil([&] { return shown->textField()->hasFocus(); }));
+        time = timedkeys::type(QApplication::focusWidget(), quantity, time + 1000, timedkeys::kPersonGap, true);
+        ASSERT_TRUE(testutil::waitUntil([&] { return shown.isNull(); })) << "the Enter confirms";
     }
     ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == 4; })) << toasts.join('|').toStdString();
     QStringList names;

@@ -12,10 +12,12 @@ namespace timedkeys {
 inline constexpr qint64 kPersonGap = 300;
 inline constexpr qint64 kScannerGap = 5;
 
-inline void press(QWidget* target, int key, const QString& text, qint64 at)
+// A USB number pad's keys come with Qt::KeypadModifier.
+inline void press(QWidget* target, int key, const QString& text, qint64 at,
+                  Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-        QKeyEvent event(type, key, Qt::NoModifier, text);
+        QKeyEvent event(type, key, modifiers, text);
         event.setTimestamp(quint64(at));
         QCoreApplication::sendEvent(target, &event);
     }

@@ -19,7 +19,7 @@ public:
 
     // The next time: the clock's second, or one second after the last one given while the clock
     // is at most kSetRightSeconds behind it; never a second given before (of the kept ones) nor
-    // that of an attempt still held. Kept in the preferences before it is handed out.
+    // that of an attempt still held. On the disk before it is handed out.
     static QDateTime next();
     // "yyyy-MM-dd HH:mm:ss".
     static QString text(const QDateTime& time);

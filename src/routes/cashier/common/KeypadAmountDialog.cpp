@@ -85,8 +85,8 @@ CommonRawKeyboardTextField* KeypadAmountDialog::buildField(CommonRawKeyboardText
 {
     _textField = new CommonRawKeyboardTextField(_textFieldController, options, parent);
     // A scanner types like a keyboard: a code scanned into the field is never its number, nor
-    // does its Enter confirm one.
-    new QuantityScanCatcher(_textField, _textFieldController, {});
+    // does its Enter confirm one. Typed keys follow the keypad's rules.
+    new QuantityScanCatcher(_textField, _textFieldController, {}, _keyboardController);
     return _textField;
 }
 

@@ -2,6 +2,7 @@
 
 #include "languagepack/Messages.h"
 #include "routes/base/ToastMan.h"
+#include "routes/cashier/common/NumberKeyBoardController.h"
 #include "widgets/input/RawKeyboardTextFieldController.h"
 
 #include <QKeyEvent>
@@ -17,10 +18,12 @@ constexpr std::size_t kScanRunKeys = 256;
 
 } // namespace
 
-QuantityScanCatcher::QuantityScanCatcher(QWidget* field, RawKeyboardTextFieldController* controller, Sink sink)
+QuantityScanCatcher::QuantityScanCatcher(QWidget* field, RawKeyboardTextFieldController* controller, Sink sink,
+                                         NumberKeyBoardController* keypad)
     : QObject(field)
     , _controller(controller)
     , _sink(std::move(sink))
+    , _keypad(keypad)
 {
     _steady.start();
     field->installEventFilter(this);
@@ -79,7 +82,10 @@ bool QuantityScanCatcher::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     if (c.size() != 1 || c.at(0) < QChar(0x20)) {
-        // A person's backspace or arrow.
+        // A person's backspace or arrow; the backspace edits a pre-filled number, as the
+        // keypad's delete does.
+        if (_keypad && key->key() == Qt::Key_Backspace)
+            _keypad->replaceOnNextKey = false;
         endRun();
         return false;
     }
@@ -87,15 +93,20 @@ bool QuantityScanCatcher::eventFilter(QObject* watched, QEvent* event)
         _keys.clear();
     if (_keys.size() >= kScanRunKeys)
         _keys.erase(_keys.begin());
-    _keys.push_back(RunKey{time, c.at(0), _controller->text()});
+    const bool replacing = _keypad && _keypad->replaceOnNextKey;
+    _keys.push_back(RunKey{time, c.at(0), _controller->text(), replacing});
     // The field takes the key as typed: a person's keys stay, a scan's are undone at its Enter.
-    return passToField(watched, event);
+    return passToField(watched, event, replacing && (c.at(0).isDigit() || c.at(0) == QLatin1Char('.')));
 }
 
-bool QuantityScanCatcher::passToField(QObject* field, QEvent* event)
+bool QuantityScanCatcher::passToField(QObject* field, QEvent* event, bool clearFirst)
 {
     const QPointer<QuantityScanCatcher> self(this);
     _passing = true;
+    if (clearFirst) {
+        _keypad->replaceOnNextKey = false;
+        _controller->setText(QString());
+    }
     // Handed over here rather than let through, so that the change the key makes is known as
     // its own (the field takes every printable key, so nothing goes on to the dialog).
     field->event(event);
@@ -109,9 +120,12 @@ bool QuantityScanCatcher::takeScan(QWidget* field, qsizetype start)
     QString code;
     for (auto it = _keys.begin() + start; it != _keys.end(); ++it)
         code += it->character;
-    const QString before = _keys[std::size_t(start)].before;
+    const RunKey first = _keys[std::size_t(start)];
     endRun();
-    _controller->setText(before);
+    _controller->setText(first.before);
+    // The code was never typed: a pre-filled number is still to be typed over.
+    if (_keypad)
+        _keypad->replaceOnNextKey = first.replacing;
     if (_sink)
         _sink(code);
     else

@@ -7,14 +7,18 @@
 // may have refused most of it), and the whole code goes to the sink (or, without one, the
 // cashier is told it was not taken). Keys a person types stay in the field, however many, and
 // so does a short quantity typed quickly; a person's key well before a burst is never joined
-// to it.
+// to it. A person's Enter goes on to the field, which confirms where its dialog says so.
+// With the keypad beside the field, the keyboard follows the keypad's rule: while the keypad
+// would type a new number over a pre-filled one, so does the first digit or point typed.
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
 #include <vector>
 
+class NumberKeyBoardController;
 class QKeyEvent;
 class QWidget;
 class RawKeyboardTextFieldController;
@@ -34,30 +38,35 @@ public:
     // so five, whereas a quick "12" or "100" and Enter is an ordinary quantity.
     static constexpr qsizetype kShortestCode = 5;
 
-    // Watches the keys of field over controller; scanned codes go to sink.
-    QuantityScanCatcher(QWidget* field, RawKeyboardTextFieldController* controller, Sink sink);
+    // Watches the keys of field over controller; scanned codes go to sink. keypad, when given,
+    // is the on-screen keypad beside the field.
+    QuantityScanCatcher(QWidget* field, RawKeyboardTextFieldController* controller, Sink sink,
+                        NumberKeyBoardController* keypad = nullptr);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // One key of the current run, with the field's text before it.
+    // One key of the current run, with the field's text before it and whether it was to type
+    // a new number over that text.
     struct RunKey {
         qint64 at = 0;
         QChar character;
         QString before;
+        bool replacing = false;
     };
 
     qint64 arrival(const QKeyEvent* key) const;
     // Where the scanned code an Enter at enterAt ends begins in _keys; -1 when it ends none.
     qsizetype scanStart(qint64 enterAt) const;
-    bool passToField(QObject* field, QEvent* event);
+    bool passToField(QObject* field, QEvent* event, bool clearFirst);
     bool takeScan(QWidget* field, qsizetype start);
     void endRun();
     void textChanged();
 
     RawKeyboardTextFieldController* _controller;
     Sink _sink;
+    QPointer<NumberKeyBoardController> _keypad;
     QElapsedTimer _steady; // for keys that come without a time of their own
     std::vector<RunKey> _keys; // the printable keys since the last break, oldest first
     bool _passing = false; // a key is with the field: its change is the key's own

@@ -223,9 +223,12 @@ QWidget* StockGoodsWeightDialog::buildEntryPanel()
     options.hintStyle = TextStyle(32, QColor(0xFF999999));
     options.hintText = QStringLiteral("0");
     options.textAlign = Qt::AlignLeft | Qt::AlignVCenter;
+    // A person's Enter confirms as the keypad's does; a scanner's never reaches the entry.
+    options.enterKeyCallback = [this] { confirm(); };
     _textField = new CommonRawKeyboardTextField(_textFieldController, options, entryRow);
-    // A scanner types into the entry too: its codes never become a quantity.
-    new QuantityScanCatcher(_textField, _textFieldController, _onScan);
+    // A scanner types into the entry too: its codes never become a quantity. Typed keys follow
+    // the keypad's rules, so a digit typed after a scale reading starts a new weight.
+    new QuantityScanCatcher(_textField, _textFieldController, _onScan, _keyboardController);
     entryLayout->addWidget(_textField, 1);
     auto* unit = CommonText::of(weighed ? QStringLiteral("kg") : QStringLiteral(" "), 26, QColor(Theme::textDark),
                                 CashierDialogOpener::textOptions(1));

@@ -1,8 +1,8 @@
 #pragma once
 // Asks for the weight (weighed goods) or the quantity of one goods line before it enters a
 // cart. Weighed goods follow the scale's pushed weight while the dialog is open; the
-// cashier may type another value on the keypad or the keyboard. Only the keypad's confirm
-// closes it, with a number above 0; the close icon closes it with nothing.
+// cashier may type another value on the keypad or the keyboard. The keypad's confirm or a
+// person's Enter closes it, with a number above 0; the close icon closes it with nothing.
 #include "models/GoodsModel.h"
 #include "routes/base/dialog/BaseCenterDialog.h"
 

@@ -5,6 +5,7 @@
 #include "routes/base/ToastMan.h"
 #include "routes/cashier/common/CashierDialogOpener.h"
 #include "routes/cashier/common/NumberKeyBoardWidget.h"
+#include "routes/cashier/common/QuantityScanCatcher.h"
 #include "routes/cashier/goods/GoodsInfoEditPriceWidget.h"
 #include "utils/NumberUtil.h"
 #include "utils/SafeUtil.h"
@@ -34,7 +35,9 @@ GoodsInfoEditNumberWidget::GoodsInfoEditNumberWidget(double number, bool isWeigh
     setObjectName(QStringLiteral("goodsInfoEditNumber"));
     SizeAdapter::bindFixedSize(this, 500, 456);
     _textFieldController->setText(openingText(number, isWeighGoods));
-    _textFieldController->textChangedCallback = [this] { syncKeyboard(); };
+    // Every change, a key's or the restoring of a scanned code, leaves the keypad on the text.
+    connect(_textFieldController, &RawKeyboardTextFieldController::textChanged, this,
+            &GoodsInfoEditNumberWidget::syncKeyboard);
     _textFieldController->focusChangedCallback = [this](bool) { syncKeyboard(); };
 
     auto* column = new QVBoxLayout(this);
@@ -45,7 +48,9 @@ GoodsInfoEditNumberWidget::GoodsInfoEditNumberWidget(double number, bool isWeigh
     row->setSpacing(SizeAdapter::w(8));
     row->addWidget(CommonText::of(Messages::text("str_shuliangm"), 22, QColor(Theme::textDark),
                                   CashierDialogOpener::textOptions(1)));
-    auto* field = new CommonRawKeyboardTextField(_textFieldController, GoodsInfoEditPriceWidget::fieldOptions(), this);
+    CommonRawKeyboardTextFieldOptions fieldOptions = GoodsInfoEditPriceWidget::fieldOptions();
+    fieldOptions.enterKeyCallback = [this] { confirm(); };
+    auto* field = new CommonRawKeyboardTextField(_textFieldController, fieldOptions, this);
     field->setObjectName(QStringLiteral("numberField"));
     row->addWidget(field, 1);
     column->addLayout(row);
@@ -57,6 +62,9 @@ GoodsInfoEditNumberWidget::GoodsInfoEditNumberWidget(double number, bool isWeigh
         _keyboardController, [this](const QString& text) { _textFieldController->setText(text); }, isWeighGoods ? 3 : 2,
         [this] { confirm(); }, keyboardOptions, this);
     column->addWidget(_keyboard, 1);
+    // A code scanned into the field is no quantity, nor does its Enter confirm; typed keys
+    // follow the keypad's rules.
+    new QuantityScanCatcher(field, _textFieldController, {}, _keyboardController);
 
     _textFieldController->initFocus();
     syncKeyboard();

@@ -1,5 +1,7 @@
 #pragma once
-// The quantity overlay of the goods line editor: one quantity field with the keypad.
+// The quantity overlay of the goods line editor: one quantity field with the keypad. Keys typed
+// on the keyboard go as the keypad's, a person's Enter confirms as its OK does, and a scanner's
+// code is never a quantity.
 #include <QWidget>
 
 #include <functional>

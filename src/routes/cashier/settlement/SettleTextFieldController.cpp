@@ -57,9 +57,10 @@ bool SettleTextFieldController::typeAmountCharacter(const QString& label)
         return false;
     }
     if (label == QLatin1String(".")) {
-        if (maxDecimalPoint() <= 0 || _text.isEmpty() || _text.contains(QLatin1Char('.')))
+        if (maxDecimalPoint() <= 0 || _text.contains(QLatin1Char('.')))
             return false;
-        setText(_text + label);
+        // A leading point starts a fraction, as on the keypad: ". 5" is 0.5, never 5.
+        setText((_text.isEmpty() ? QStringLiteral("0") : _text) + label);
         return true;
     }
     return false;
