@@ -211,26 +211,14 @@ TEST_F(FoundSaleTest, TheBookedGoodsLeaveWhateverHappenedToTheirPriceRemarkOrWei
     QStringList booked;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        now += 3600000;
-        ASSERT_NO_FATAL_FAILURE(c.before());
-        ASSERT_NO_FATAL_FAILURE(payCartAndLoseTheAnswer());
-        ASSERT_NO_FATAL_FAILURE(c.meanwhile());
-        booked << c.booked;
-        ASSERT_EQ(salesBooked(), booked);
+        ASSERT_NO_FATAL_FAILURE(payLosingTheAnswerThen(c.before, c.meanwhile, booked, c.booked));
 
         // The confirm finds it booked earlier: nothing is charged again and its goods leave.
-        now += 60000;
         ASSERT_NO_FATAL_FAILURE(payTheCart(true));
         EXPECT_EQ(cartGoods(), c.stays);
         EXPECT_EQ(salesBooked(), booked);
         EXPECT_TRUE(postattempts::unknownHere().empty());
-        if (!c.stays.isEmpty()) {
-            now += 60000;
-            ASSERT_NO_FATAL_FAILURE(payTheCart());
-            booked << c.staysPaid;
-            EXPECT_EQ(salesBooked(), booked);
-            EXPECT_TRUE(cart.goodsList.empty());
-        }
+        ASSERT_NO_FATAL_FAILURE(payWhatStays(!c.stays.isEmpty(), booked, c.staysPaid));
         if (member->isMemberLogin()) {
             ASSERT_NO_FATAL_FAILURE(named(false));
         }
@@ -308,15 +296,11 @@ TEST_F(FoundSaleTest, TheLinesBookedLeaveAndThoseRungSinceStayAsRung)
     for (const bool fromList : {false, true}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (fromList ? ", parked, from the list" : ", by the confirm"));
-            now += 3600000;
-            cart.goodsList = {scanned(1002, 22)};
-            ASSERT_NO_FATAL_FAILURE(c.before());
-            ASSERT_NO_FATAL_FAILURE(payCartAndLoseTheAnswer());
-            ASSERT_NO_FATAL_FAILURE(c.meanwhile());
-            booked << c.booked;
-            ASSERT_EQ(salesBooked(), booked);
-
-            now += 60000;
+            const auto before = [&] {
+                cart.goodsList = {scanned(1002, 22)};
+                c.before();
+            };
+            ASSERT_NO_FATAL_FAILURE(payLosingTheAnswerThen(before, c.meanwhile, booked, c.booked));
             if (fromList) {
                 ASSERT_TRUE(cart.park());
                 EXPECT_TRUE(lookUpFromList().isEmpty());
@@ -329,12 +313,7 @@ TEST_F(FoundSaleTest, TheLinesBookedLeaveAndThoseRungSinceStayAsRung)
             }
             EXPECT_EQ(cartLines(), c.stays);
             EXPECT_EQ(salesBooked(), booked);
-            if (!c.stays.isEmpty()) {
-                now += 60000;
-                ASSERT_NO_FATAL_FAILURE(payTheCart());
-                booked << c.staysPaid;
-                EXPECT_EQ(salesBooked(), booked);
-            }
+            ASSERT_NO_FATAL_FAILURE(payWhatStays(!c.stays.isEmpty(), booked, c.staysPaid));
             EXPECT_TRUE(cart.goodsList.empty());
             EXPECT_TRUE(postattempts::unknownHere().empty());
             cart.goodsList.clear();

@@ -9,7 +9,6 @@
 #include "languagepack/Punctuation.h"
 #include "routes/cashier/common/GoodsWithNoCodeDialog.h"
 #include "routes/cashier/common/NumberKeyBoardWidget.h"
-#include "routes/cashier/goods/GoodsInfoDialog.h"
 #include "routes/cashier/retail/HangOrderDialog.h"
 #include "routes/cashier/retail/ShopCartGoodsItemWidget.h"
 #include "routes/cashier/retail/ShopCartListWidget.h"
@@ -275,6 +274,21 @@ protected:
         frozen = false;
         shortLimit.reset();
     }
+    // The cart paid in cash again; the confirm finds its sale booked earlier at that amount, as
+    // the success dialog says; closed.
+    void payFindingBookedEarlier(RetailPage* retail, const QString& amount)
+    {
+        SettlementMainPage* again = settle(retail);
+        ASSERT_NE(again, nullptr);
+        ASSERT_TRUE(testutil::waitUntil([&] { return allAnswered() && !slot()->isBlocking(); }));
+        ASSERT_NO_FATAL_FAILURE(payInCash(again));
+        auto* success = dialog<PaySuccessDialog>();
+        ASSERT_NE(success, nullptr) << toasts.join('|').toStdString();
+        auto* note = success->findChild<QLabel*>(QStringLiteral("paySuccessNote"));
+        ASSERT_NE(note, nullptr);
+        EXPECT_TRUE(note->text().contains(amount)) << note->text().toStdString();
+        ASSERT_NO_FATAL_FAILURE(closeSuccess());
+    }
     // The next customer's own sale paid: its success dialog tells of no earlier booking; closed.
     void closeOwnSaleSuccess()
     {
@@ -441,16 +455,7 @@ TEST_F(UnknownSaleListWalk, ASaleConfirmedAfterTheMemberCardIsNamedIsOneOrderAnd
             && NumberUtil::money(cart->goodsList.front().sellPrice) == QStringLiteral("16.00") && allAnswered();
     })) << toasts.join('|').toStdString();
 
-    SettlementMainPage* again = settle(retail);
-    ASSERT_NE(again, nullptr);
-    ASSERT_TRUE(testutil::waitUntil([&] { return allAnswered() && !slot()->isBlocking(); }));
-    ASSERT_NO_FATAL_FAILURE(payInCash(again));
-    auto* success = dialog<PaySuccessDialog>();
-    ASSERT_NE(success, nullptr) << toasts.join('|').toStdString();
-    auto* note = success->findChild<QLabel*>(QStringLiteral("paySuccessNote"));
-    ASSERT_NE(note, nullptr);
-    EXPECT_TRUE(note->text().contains(QStringLiteral("18.00"))) << note->text().toStdString();
-    ASSERT_NO_FATAL_FAILURE(closeSuccess());
+    ASSERT_NO_FATAL_FAILURE(payFindingBookedEarlier(retail, QStringLiteral("18.00")));
     EXPECT_TRUE(testutil::waitUntil([&] { return cart->isEmpty(); }));
     EXPECT_EQ(ordersPaid(QStringLiteral("18.00")).size(), at18 + 1);
     EXPECT_EQ(ordersPaid(QStringLiteral("16.00")).size(), at16);
@@ -478,15 +483,7 @@ TEST_F(UnknownSaleListWalk, TheLinesBookedLeaveTheCartAndThoseRungSinceStayAsRun
     };
     const auto milkTea = [&](const char* practice) {
         const double before = count();
-        ASSERT_TRUE(testutil::waitUntil([&] { return !slot()->isBlocking(); }));
-        type(retail, QStringLiteral("6901234560565"));
-        auto* editor = dialog<GoodsInfoDialog>();
-        ASSERT_NE(editor, nullptr) << toasts.join('|').toStdString();
-        ASSERT_TRUE(testutil::waitUntil(
-            [&] { return !editor->mainService()->associatedGoodsMap.empty() && !slot()->isBlocking(); }));
-        ASSERT_NO_FATAL_FAILURE(tap(practice));
-        ASSERT_TRUE(testutil::deliverPosted(2)); // the editor is built again after a choice
-        ASSERT_NO_FATAL_FAILURE(tap("goodsInfoConfirm"));
+        ASSERT_NO_FATAL_FAILURE(addMilkTea(retail, {practice}));
         ASSERT_TRUE(testutil::waitUntil([&] { return count() == before + 1; })) << toasts.join('|').toStdString();
     };
     const auto noCode = [&] {
@@ -515,16 +512,7 @@ TEST_F(UnknownSaleListWalk, TheLinesBookedLeaveTheCartAndThoseRungSinceStayAsRun
     ASSERT_EQ(cart->goodsList.size(), 3u);
 
     // The confirm finds the 20.00 booked earlier.
-    SettlementMainPage* again = settle(retail);
-    ASSERT_NE(again, nullptr);
-    ASSERT_TRUE(testutil::waitUntil([&] { return allAnswered() && !slot()->isBlocking(); }));
-    ASSERT_NO_FATAL_FAILURE(payInCash(again));
-    auto* success = dialog<PaySuccessDialog>();
-    ASSERT_NE(success, nullptr) << toasts.join('|').toStdString();
-    auto* note = success->findChild<QLabel*>(QStringLiteral("paySuccessNote"));
-    ASSERT_NE(note, nullptr);
-    EXPECT_TRUE(note->text().contains(QStringLiteral("20.00"))) << note->text().toStdString();
-    ASSERT_NO_FATAL_FAILURE(closeSuccess());
+    ASSERT_NO_FATAL_FAILURE(payFindingBookedEarlier(retail, QStringLiteral("20.00")));
 
     // What stays reads as it was rung: one with half sugar, one with less ice.
     QStringList stays;
