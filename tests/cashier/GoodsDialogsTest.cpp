@@ -556,6 +556,25 @@ TEST_F(GoodsDialogsTest, InventoryWritesStockByKindAndColour)
     }
 }
 
+// The tile's figure was read before a stock-in of 12: the total reads this shop's row now.
+TEST_F(GoodsDialogsTest, InventoryTotalIsThisShopsRowOfTheAnswer)
+{
+    ok("GET", "CommSpCommodity/queryInventory",
+       Json::array({{{"shopId", 8}, {"shopName", "Station Square"}, {"inventoryNum", 999}},
+                    {{"shopId", 7}, {"shopName", "Riverside"}, {"inventoryNum", 1006}}}));
+    GoodsBean g = weighedGoods(10);
+    g.type = 1;
+    g.inventoryNum = 994;
+    GoodsInventoryQueryDialog::show(&nav, g);
+    auto* dialog = waitForDialog<GoodsInventoryQueryDialog>();
+    ASSERT_NE(dialog, nullptr);
+    auto* total = dialog->findChild<CommonTextLabel*>(QStringLiteral("inventoryTotal"));
+    ASSERT_NE(total, nullptr);
+    ASSERT_TRUE(testutil::waitUntil([&] { return dialog->shownRows().size() == 2; }));
+    EXPECT_EQ(total->text(), QStringLiteral("1006"));
+    EXPECT_DOUBLE_EQ(dialog->totalInventory(), 1006);
+}
+
 TEST_F(GoodsDialogsTest, InventoryWithoutBarcodeOrAnswerShowsTheHeaderAlone)
 {
     GoodsBean g = weighedGoods(10);

@@ -14,7 +14,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QHostAddress>
 #include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 
 namespace {
 
@@ -72,6 +75,58 @@ TEST_F(DemoHistory, LastWeekHoldsEveryKindAndFiltersByTypeKeywordDaysAndPages)
     const Json second = list({{"page", "2"}, {"size", "20"}});
     EXPECT_EQ(second["content"].size(), std::min<size_t>(20, all["totalSizes"].get<size_t>() - 20));
     EXPECT_NE(second["content"][0]["id"], list({{"page", "1"}, {"size", "20"}})["content"][0]["id"]);
+}
+
+// The list asked over loopback as any client may write it: "+" in a query is a space and "%2B" a
+// plus; a time that does not read is refused with a message, not answered with an empty list.
+TEST_F(DemoHistory, AQueryReadsPlusAsASpaceAndATimeThatDoesNotReadIsRefused)
+{
+    const quint16 port = demo->listen(QHostAddress::LocalHost, 0);
+    ASSERT_NE(port, 0);
+    QNetworkAccessManager net;
+    const auto ask = [&](const QByteArray& start, const QByteArray& end) {
+        QNetworkRequest request(QUrl::fromEncoded("http://127.0.0.1:" + QByteArray::number(port)
+                                                  + "/prod-api/OrderOffline/appList?page=1&size=100&searchStartTime="
+                                                  + start + "&searchEndTime=" + end));
+        request.setRawHeader("Authorization", token);
+        QNetworkReply* reply = net.get(request);
+        EXPECT_TRUE(testutil::waitUntil([reply] { return reply->isFinished(); }));
+        const Json body = Json::parse(reply->readAll().toStdString(), nullptr, false);
+        reply->deleteLater();
+        return body;
+    };
+    const QByteArray first = QDate::currentDate().addDays(-6).toString("yyyy-MM-dd").toLatin1();
+    const QByteArray last = QDate::currentDate().toString("yyyy-MM-dd").toLatin1();
+    const Json week = list({{"page", "1"},
+                            {"size", "100"},
+                            {"searchStartTime", QString::fromLatin1(first + " 00:00:00")},
+                            {"searchEndTime", QString::fromLatin1(last + " 23:59:59")}});
+    ASSERT_GE(week["totalSizes"].get<int>(), 25);
+    struct Case {
+        const char* name;
+        QByteArray start;
+        QByteArray end;
+        const char* refusedFor; // the key the message names; null when listed
+    };
+    const Case cases[] = {
+        {"a plus for the space", first + "+00:00:00", last + "+23:59:59", nullptr},
+        {"%20 for the space", first + "%2000:00:00", last + "%2023:59:59", nullptr},
+        {"a plus that is a plus", first + "%2B00:00:00", last + "+23:59:59", "searchStartTime"},
+        {"no time", first + "+00:00:00", "yesterday", "searchEndTime"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Json answer = ask(c.start, c.end);
+        if (!c.refusedFor) {
+            EXPECT_EQ(answer.value("code", Json()), 0) << answer.dump();
+            EXPECT_EQ(answer["data"]["totalSizes"], week["totalSizes"]) << answer.dump();
+            continue;
+        }
+        EXPECT_NE(answer.value("code", Json(0)), 0) << answer.dump();
+        EXPECT_TRUE(answer["data"].is_null()) << answer.dump();
+        EXPECT_TRUE(QString::fromStdString(answer.value("msg", std::string())).contains(QLatin1String(c.refusedFor)))
+            << answer.dump();
+    }
 }
 
 TEST_F(DemoHistory, SavedOrdersJoinTheHistory)

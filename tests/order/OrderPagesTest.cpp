@@ -271,6 +271,51 @@ TEST_F(OrderPages, ListQueriesFilterSearchAndReloadAfterPayments)
     EXPECT_EQ(lastListQuery().queryItemValue("keyword"), "XS00");
 }
 
+// A till left open past midnight: the days not chosen end on the new day at the next load (a
+// payment's reload, a kind chosen), on the chips too; days the cashier picked stay as picked.
+TEST_F(OrderPages, TheDaysNotChosenFollowTheClockPastMidnight)
+{
+    ASSERT_NO_FATAL_FAILURE(openTab());
+    auto now = std::make_shared<QDateTime>(QDate(2026, 12, 15), QTime(23, 59, 50));
+    Clock::set([now] { return now->toMSecsSinceEpoch(); });
+    const auto asked = [this] {
+        const QUrlQuery q = lastListQuery();
+        return q.queryItemValue("searchStartTime", QUrl::FullyDecoded) + QStringLiteral(" to ")
+            + q.queryItemValue("searchEndTime", QUrl::FullyDecoded);
+    };
+    const auto chips = [this] {
+        return find<QPushButton>(QStringLiteral("ordersStartDate"))->text() + QStringLiteral(" to ")
+            + find<QPushButton>(QStringLiteral("ordersEndDate"))->text();
+    };
+    const auto loaded = [this](int n) {
+        ASSERT_TRUE(testutil::waitUntil([this, n] {
+            return count("OrderOffline/appList") == n && !nav.findChild<OfflineOrdersPage*>()->isShowLoading();
+        }));
+    };
+    EXPECT_EQ(asked(), QStringLiteral("2026-12-09 00:00:00 to 2026-12-15 23:59:59"));
+
+    *now = QDateTime(QDate(2026, 12, 16), QTime(0, 0, 17));
+    OfflineOrderController::instance().increment();
+    ASSERT_NO_FATAL_FAILURE(loaded(2));
+    EXPECT_EQ(asked(), QStringLiteral("2026-12-10 00:00:00 to 2026-12-16 23:59:59"));
+    EXPECT_EQ(chips(), QStringLiteral("2026-12-10 to 2026-12-16"));
+
+    *now = QDateTime(QDate(2026, 12, 17), QTime(0, 0, 5));
+    click(find("ordersTypeFilter"));
+    click(find("ordersType_1"));
+    ASSERT_NO_FATAL_FAILURE(loaded(3));
+    EXPECT_EQ(asked(), QStringLiteral("2026-12-11 00:00:00 to 2026-12-17 23:59:59"));
+    EXPECT_EQ(chips(), QStringLiteral("2026-12-11 to 2026-12-17"));
+
+    nav.findChild<OfflineOrdersPage*>()->setDateRange(QDate(2026, 12, 1), QDate(2026, 12, 3));
+    ASSERT_NO_FATAL_FAILURE(loaded(4));
+    *now = QDateTime(QDate(2026, 12, 18), QTime(0, 0, 5));
+    OfflineOrderController::instance().increment();
+    ASSERT_NO_FATAL_FAILURE(loaded(5));
+    EXPECT_EQ(asked(), QStringLiteral("2026-12-01 00:00:00 to 2026-12-03 23:59:59"));
+    EXPECT_EQ(chips(), QStringLiteral("2026-12-01 to 2026-12-03"));
+}
+
 TEST_F(OrderPages, TheListFollowsTheWindowsScale)
 {
     ASSERT_NO_FATAL_FAILURE(openTab());

@@ -18,6 +18,8 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
+
 inline const QByteArray kFoundReceiptCut("\x1b\x6d", 2);
 
 class FoundSaleTest : public UnknownAttemptTest {
@@ -58,6 +60,32 @@ protected:
         toasts.clear();
         ASSERT_NO_FATAL_FAILURE(payAndLoseTheAnswer(mode));
         ASSERT_EQ(postattempts::unknownHere().size(), 1u);
+    }
+
+    // An hour on, the cart that before makes is paid and its answer lost; meanwhile changes it:
+    // the demo booked it once more, at amount. A minute later the cashier goes on.
+    void payLosingTheAnswerThen(const std::function<void()>& before, const std::function<void()>& meanwhile,
+                                QStringList& booked, const QString& amount)
+    {
+        now += 3600000;
+        ASSERT_NO_FATAL_FAILURE(before());
+        ASSERT_NO_FATAL_FAILURE(payCartAndLoseTheAnswer());
+        ASSERT_NO_FATAL_FAILURE(meanwhile());
+        booked << amount;
+        ASSERT_EQ(salesBooked(), booked);
+        now += 60000;
+    }
+
+    // The goods left beyond the booked ones, if any, paid a minute on as a sale of their own.
+    void payWhatStays(bool any, QStringList& booked, const QString& amount)
+    {
+        if (!any)
+            return;
+        now += 60000;
+        ASSERT_NO_FATAL_FAILURE(payTheCart());
+        booked << amount;
+        EXPECT_EQ(salesBooked(), booked);
+        EXPECT_TRUE(cart.goodsList.empty());
     }
 
     // The list's Look up of its one row, as its button does: what the cashier is told.

@@ -1,10 +1,11 @@
 // A sale whose fate the till learns after its answer was lost, with the demo back office behind
-// the stub: booked and paid, it is over wherever its goods are (the cart, a parked copy), matched
-// by goods and quantity, and its paper prints once in full without the drawer; booked unpaid, it
+// the stub: booked and paid, it is over wherever its goods are (the cart, a parked copy), its own
+// lines first, then by goods and quantity, and its paper prints once in full without the drawer; booked unpaid, it
 // stays open on that order; a cart emptied line by line ends its sale. Whatever the road, the demo
 // books exactly what was paid, once.
 #include "payment/FoundSaleFixture.h"
 
+#include "routes/common/goods/GoodsCommonHandler.h"
 #include "routes/common/goods/OrderCommonHandler.h"
 
 namespace {
@@ -210,30 +211,113 @@ TEST_F(FoundSaleTest, TheBookedGoodsLeaveWhateverHappenedToTheirPriceRemarkOrWei
     QStringList booked;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        now += 3600000;
-        ASSERT_NO_FATAL_FAILURE(c.before());
-        ASSERT_NO_FATAL_FAILURE(payCartAndLoseTheAnswer());
-        ASSERT_NO_FATAL_FAILURE(c.meanwhile());
-        booked << c.booked;
-        ASSERT_EQ(salesBooked(), booked);
+        ASSERT_NO_FATAL_FAILURE(payLosingTheAnswerThen(c.before, c.meanwhile, booked, c.booked));
 
         // The confirm finds it booked earlier: nothing is charged again and its goods leave.
-        now += 60000;
         ASSERT_NO_FATAL_FAILURE(payTheCart(true));
         EXPECT_EQ(cartGoods(), c.stays);
         EXPECT_EQ(salesBooked(), booked);
         EXPECT_TRUE(postattempts::unknownHere().empty());
-        if (!c.stays.isEmpty()) {
-            now += 60000;
-            ASSERT_NO_FATAL_FAILURE(payTheCart());
-            booked << c.staysPaid;
-            EXPECT_EQ(salesBooked(), booked);
-            EXPECT_TRUE(cart.goodsList.empty());
-        }
+        ASSERT_NO_FATAL_FAILURE(payWhatStays(!c.stays.isEmpty(), booked, c.staysPaid));
         if (member->isMemberLogin()) {
             ASSERT_NO_FATAL_FAILURE(named(false));
         }
         cart.goodsList.clear();
+    }
+}
+
+// A caffe latte at 22.00 is paid and its answer lost; another latte rung since keeps its own
+// price or remark, one more scanned merges into the booked line, or a no-code line is deleted
+// and keyed in again. Found booked by the confirm or from the list (its copy parked), the lines
+// booked leave and those rung since stay as they were rung.
+TEST_F(FoundSaleTest, TheLinesBookedLeaveAndThoseRungSinceStayAsRung)
+{
+    const auto add = [this](GoodsBean g) { QCoro::waitFor(cart.add(std::move(g))); };
+    const auto noCode = [this](double price) {
+        now += 1000; // its id is the moment it is keyed in
+        return GoodsCommonHandler::createNoCodeGoodsBean(price);
+    };
+    const auto latteBeside = [&](const std::function<void(GoodsBean&)>& own) {
+        GoodsBean beside = line(1002, 22, 1);
+        own(beside);
+        cart.goodsList.push_back(beside);
+        cart.goodsList.back().addMaterialId = postattempts::newSaleId();
+        cart.goodsList.back().operationTime = ++rung;
+        add(line(1002, 22, 1)); // merges into the booked line
+        ASSERT_EQ(cart.goodsList.size(), 2u);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> before; // the cart's lines besides the booked latte
+        std::function<void()> meanwhile; // after its answer is lost
+        QString booked;
+        QStringList stays; // goods x number @ price, remark
+        QString staysPaid;
+    };
+    const std::vector<Case> cases{
+        {"a latte at a typed 20.00 beside",
+         [] {},
+         [&] {
+             latteBeside([](GoodsBean& g) {
+                 g.sellPrice = 20.0;
+                 g.isPriceEdit = true;
+             });
+         },
+         QStringLiteral("22.00"),
+         {QStringLiteral("1002x1 @20.00 "), QStringLiteral("1002x1 @22.00 ")},
+         QStringLiteral("42.00")},
+        {"a latte with less ice beside",
+         [] {},
+         [&] { latteBeside([](GoodsBean& g) { g.remark = QStringLiteral("less ice"); }); },
+         QStringLiteral("22.00"),
+         {QStringLiteral("1002x1 @22.00 "), QStringLiteral("1002x1 @22.00 less ice")},
+         QStringLiteral("44.00")},
+        {"a no-code line deleted and keyed in again",
+         [&] { add(noCode(5)); },
+         [&] {
+             cart.removeOneByLocalId(cart.goodsList.front().addMaterialId.value_or(QString()));
+             add(noCode(5));
+         },
+         QStringLiteral("27.00"),
+         {},
+         {}},
+    };
+    const auto cartLines = [this] {
+        QStringList out;
+        for (const GoodsBean& g : cart.goodsList)
+            out << (QStringLiteral("%1x%2 @%3 %4")
+                        .arg(g.id.value_or(0))
+                        .arg(g.number.value_or(0))
+                        .arg(NumberUtil::money(g.sellPrice), g.remark.value_or(QString())));
+        out.sort();
+        return out;
+    };
+    QStringList booked = salesBooked();
+    for (const bool fromList : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (fromList ? ", parked, from the list" : ", by the confirm"));
+            const auto before = [&] {
+                cart.goodsList = {scanned(1002, 22)};
+                c.before();
+            };
+            ASSERT_NO_FATAL_FAILURE(payLosingTheAnswerThen(before, c.meanwhile, booked, c.booked));
+            if (fromList) {
+                ASSERT_TRUE(cart.park());
+                EXPECT_TRUE(lookUpFromList().isEmpty());
+                EXPECT_EQ(parkedGoods().size(), c.stays.size());
+                if (!c.stays.isEmpty()) {
+                    ASSERT_NO_FATAL_FAILURE(pickUpTheParked(true));
+                }
+            } else {
+                ASSERT_NO_FATAL_FAILURE(payTheCart(true));
+            }
+            EXPECT_EQ(cartLines(), c.stays);
+            EXPECT_EQ(salesBooked(), booked);
+            ASSERT_NO_FATAL_FAILURE(payWhatStays(!c.stays.isEmpty(), booked, c.staysPaid));
+            EXPECT_TRUE(cart.goodsList.empty());
+            EXPECT_TRUE(postattempts::unknownHere().empty());
+            cart.goodsList.clear();
+        }
     }
 }
 

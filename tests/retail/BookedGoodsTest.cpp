@@ -1,5 +1,6 @@
-// The goods a sale booked leave a cart by what they are and how many, whatever happened to their
-// price, remark, practices or weight since; weighed goods leave by their line.
+// The goods a sale booked leave a cart from their own lines, whatever was merged into them since,
+// and goods whose line is gone leave by what they are and how many, whatever happened to their
+// price, remark, practices or weight since; weighed goods leave whole.
 #include "routes/cashier/common/BookedGoods.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +52,16 @@ GoodsBean withPractice(GoodsBean line, qint64 value)
     way.valueList = std::vector<PracticeInfo>{chosen};
     line.wayList = std::vector<PracticeBean>{way};
     return line;
+}
+
+// A no-code line keyed in at a price: its goods id is the moment it was keyed.
+GoodsBean noCode(qint64 keyedAt, double price, const char* localId, qint64 rung)
+{
+    GoodsBean g = cartLine(keyedAt, price, 1, localId, rung);
+    g.name = QStringLiteral("No-code goods");
+    g.spec.reset();
+    g.isNoCode = true;
+    return g;
 }
 
 // A line as an older till kept it: its local id and quantity only.
@@ -135,6 +146,32 @@ TEST(BookedGoods, GoodsLeaveByWhatTheyAreAndHowManyWhateverChangedSince)
          {weighed(5002, 0.36, "b2", 4)},
          {weighed(5002, 0.35, "b", 1)},
          {}},
+        {"merged into since, beside one at a typed price: the booked line leaves",
+         {cartLine(1001, 18, 2, "a", 9),
+          changed(cartLine(1001, 20, 1, "t", 5), [](GoodsBean& g) { g.isPriceEdit = true; })},
+         {americano},
+         {"a:1001x1", "t:1001x1"}},
+        {"merged into since, beside one with a remark",
+         {cartLine(1001, 18, 2, "a", 9),
+          changed(cartLine(1001, 18, 1, "r", 5), [](GoodsBean& g) { g.remark = QStringLiteral("less ice"); })},
+         {americano},
+         {"a:1001x1", "r:1001x1"}},
+        {"made fewer and rung again at a typed price",
+         {cartLine(1001, 18, 1, "a", 9), cartLine(1001, 15, 2, "t", 5)},
+         {cartLine(1001, 18, 3, "a", 1)},
+         {}},
+        {"deleted and scanned again beside an older one at a typed price",
+         {cartLine(1001, 15, 1, "t", 3), cartLine(1001, 18, 1, "a2", 4)},
+         {americano},
+         {"t:1001x1"}},
+        {"a no-code line deleted and keyed in again",
+         {noCode(1700000009000, 5, "n2", 4)},
+         {noCode(1700000001000, 5, "n", 1)},
+         {}},
+        {"a no-code line keyed again beside another no-code price",
+         {noCode(1700000008000, 30, "m", 3), noCode(1700000009000, 5, "n2", 4)},
+         {noCode(1700000001000, 5, "n", 1)},
+         {"m:1700000008000x1"}},
         {"an older till's line leaves by its local id",
          {cartLine(1001, 18, 3, "a", 1), cartLine(1001, 18, 1, "z", 0)},
          {keptByOlderTill("a", 2)},

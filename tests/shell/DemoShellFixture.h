@@ -12,6 +12,8 @@
 #include "routes/base/dialog/BaseCenterDialog.h"
 #include "routes/base/dialog/ShowAlertDialog.h"
 #include "routes/cashier/common/NumberKeyBoardWidget.h"
+#include "routes/cashier/goods/GoodsInfoDialog.h"
+#include "routes/cashier/goods/GoodsInfoService.h"
 #include "routes/cashier/retail/RetailPage.h"
 #include "routes/cashier/retail/ShopCartForRetailController.h"
 #include "routes/cashier/settlement/SettleCommonPage.h"
@@ -228,6 +230,25 @@ protected:
             return !slot()->isBlocking() && (w = shown(QString::fromLatin1(name))) != nullptr;
         })) << name;
         click(w);
+    }
+
+    // The pearl milk tea by its barcode, the editor's tiles of those names chosen, then confirmed.
+    void addMilkTea(RetailPage* retail, std::initializer_list<const char*> chosen)
+    {
+        // A scan while the last one still holds the page is not taken.
+        ASSERT_TRUE(testutil::waitUntil([&] { return !slot()->isBlocking(); }));
+        type(retail, QStringLiteral("6901234560565"));
+        auto* editor = dialog<GoodsInfoDialog>();
+        ASSERT_NE(editor, nullptr) << toasts.join('|').toStdString();
+        ASSERT_TRUE(testutil::waitUntil(
+            [&] { return !editor->mainService()->associatedGoodsMap.empty() && !slot()->isBlocking(); }));
+        for (const char* tile : chosen) {
+            ASSERT_NO_FATAL_FAILURE(tap(tile));
+            // What the tap posts (a rebuilt editor) runs before the next tap looks its target up.
+            ASSERT_TRUE(testutil::deliverPosted(2));
+        }
+        ASSERT_NO_FATAL_FAILURE(tap("goodsInfoConfirm"));
+        ASSERT_TRUE(testutil::waitUntil([&] { return window->findChild<GoodsInfoDialog*>() == nullptr; }));
     }
 
     // The question on the screen once the one before (if any) has gone.

@@ -92,19 +92,7 @@ protected:
     }
 
     // The pearl milk tea by its barcode, with Pearls chosen in its editor.
-    void addMilkTeaWithPearls(RetailPage* retail)
-    {
-        // A scan while the last one still holds the page is not taken.
-        ASSERT_TRUE(testutil::waitUntil([&] { return !slot()->isBlocking(); }));
-        type(retail, QStringLiteral("6901234560565"));
-        auto* editor = dialog<GoodsInfoDialog>();
-        ASSERT_NE(editor, nullptr) << toasts.join('|').toStdString();
-        ASSERT_TRUE(testutil::waitUntil(
-            [&] { return !editor->mainService()->associatedGoodsMap.empty() && !slot()->isBlocking(); }));
-        ASSERT_NO_FATAL_FAILURE(tap("associatedTile_0_0")); // Pearls
-        ASSERT_NO_FATAL_FAILURE(tap("goodsInfoConfirm"));
-        ASSERT_TRUE(testutil::waitUntil([&] { return window->findChild<GoodsInfoDialog*>() == nullptr; }));
-    }
+    void addMilkTeaWithPearls(RetailPage* retail) { addMilkTea(retail, {"associatedTile_0_0"}); }
 };
 
 } // namespace

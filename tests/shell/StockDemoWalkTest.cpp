@@ -100,6 +100,13 @@ protected:
         double total = 0;
         for (const ShopGoodsInventoryBean& row : stock->rows())
             total += row.inventoryNum;
+        // The total above the table reads this shop's row.
+        QString ownRow;
+        for (const QStringList& row : stock->shownRows())
+            if (row.value(0) == QStringLiteral("Korvane Coffee Riverside"))
+                ownRow = row.value(4);
+        EXPECT_FALSE(ownRow.isEmpty());
+        EXPECT_EQ(stock->findChild<CommonTextLabel*>(QStringLiteral("inventoryTotal"))->text(), ownRow);
         stock->closeWith();
         testutil::waitUntil([&] { return window->findChild<GoodsInventoryQueryDialog*>() == nullptr; });
         return total;

@@ -7,6 +7,8 @@
 #include "EscPosText.h"
 #include "common/Global.h"
 #include "languagepack/Punctuation.h"
+#include "routes/cashier/common/GoodsWithNoCodeDialog.h"
+#include "routes/cashier/common/NumberKeyBoardWidget.h"
 #include "routes/cashier/retail/HangOrderDialog.h"
 #include "routes/cashier/retail/ShopCartGoodsItemWidget.h"
 #include "routes/cashier/retail/ShopCartListWidget.h"
@@ -272,6 +274,21 @@ protected:
         frozen = false;
         shortLimit.reset();
     }
+    // The cart paid in cash again; the confirm finds its sale booked earlier at that amount, as
+    // the success dialog says; closed.
+    void payFindingBookedEarlier(RetailPage* retail, const QString& amount)
+    {
+        SettlementMainPage* again = settle(retail);
+        ASSERT_NE(again, nullptr);
+        ASSERT_TRUE(testutil::waitUntil([&] { return allAnswered() && !slot()->isBlocking(); }));
+        ASSERT_NO_FATAL_FAILURE(payInCash(again));
+        auto* success = dialog<PaySuccessDialog>();
+        ASSERT_NE(success, nullptr) << toasts.join('|').toStdString();
+        auto* note = success->findChild<QLabel*>(QStringLiteral("paySuccessNote"));
+        ASSERT_NE(note, nullptr);
+        EXPECT_TRUE(note->text().contains(amount)) << note->text().toStdString();
+        ASSERT_NO_FATAL_FAILURE(closeSuccess());
+    }
     // The next customer's own sale paid: its success dialog tells of no earlier booking; closed.
     void closeOwnSaleSuccess()
     {
@@ -438,19 +455,96 @@ TEST_F(UnknownSaleListWalk, ASaleConfirmedAfterTheMemberCardIsNamedIsOneOrderAnd
             && NumberUtil::money(cart->goodsList.front().sellPrice) == QStringLiteral("16.00") && allAnswered();
     })) << toasts.join('|').toStdString();
 
-    SettlementMainPage* again = settle(retail);
-    ASSERT_NE(again, nullptr);
-    ASSERT_TRUE(testutil::waitUntil([&] { return allAnswered() && !slot()->isBlocking(); }));
-    ASSERT_NO_FATAL_FAILURE(payInCash(again));
-    auto* success = dialog<PaySuccessDialog>();
-    ASSERT_NE(success, nullptr) << toasts.join('|').toStdString();
-    auto* note = success->findChild<QLabel*>(QStringLiteral("paySuccessNote"));
-    ASSERT_NE(note, nullptr);
-    EXPECT_TRUE(note->text().contains(QStringLiteral("18.00"))) << note->text().toStdString();
-    ASSERT_NO_FATAL_FAILURE(closeSuccess());
+    ASSERT_NO_FATAL_FAILURE(payFindingBookedEarlier(retail, QStringLiteral("18.00")));
     EXPECT_TRUE(testutil::waitUntil([&] { return cart->isEmpty(); }));
     EXPECT_EQ(ordersPaid(QStringLiteral("18.00")).size(), at18 + 1);
     EXPECT_EQ(ordersPaid(QStringLiteral("16.00")).size(), at16);
+    EXPECT_TRUE(postattempts::unknownHere().empty());
+}
+
+// A pearl milk tea with half sugar and a no-code 5.00 paid in cash, its answer lost, Later. The
+// no-code line is deleted and keyed in again, a milk tea with less ice is rung and one more with
+// half sugar merges into the booked line. The confirm finds the 20.00 booked earlier: the no-code
+// goods and one half sugar leave; the cart shows one milk tea with half sugar and one with less
+// ice, paid next as an order of their own.
+TEST_F(UnknownSaleListWalk, TheLinesBookedLeaveTheCartAndThoseRungSinceStayAsRung)
+{
+    HomePage* home = nullptr;
+    RetailPage* retail = reachRetail(home);
+    ASSERT_NE(retail, nullptr) << toasts.join('|').toStdString();
+    ShopCartForRetailController* cart = retail->shopCartController();
+    const std::size_t at20 = ordersPaid(QStringLiteral("20.00")).size();
+    const std::size_t at30 = ordersPaid(QStringLiteral("30.00")).size();
+    const auto count = [&] {
+        double n = 0;
+        for (const GoodsBean& line : cart->goodsList)
+            n += line.number.value_or(0.0);
+        return n;
+    };
+    const auto milkTea = [&](const char* practice) {
+        const double before = count();
+        ASSERT_NO_FATAL_FAILURE(addMilkTea(retail, {practice}));
+        ASSERT_TRUE(testutil::waitUntil([&] { return count() == before + 1; })) << toasts.join('|').toStdString();
+    };
+    const auto noCode = [&] {
+        const std::size_t before = cart->goodsList.size();
+        ASSERT_NO_FATAL_FAILURE(tap("tileNoCode"));
+        auto* keyed = dialog<GoodsWithNoCodeDialog>();
+        ASSERT_NE(keyed, nullptr);
+        click(keyed->keyboard()->keyWidget(QStringLiteral("5")));
+        click(keyed->keyboard()->keyWidget(NumberKeyBoardWidget::kOk));
+        ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == before + 1; }));
+    };
+    ASSERT_NO_FATAL_FAILURE(milkTea("practiceTile_0_1")); // Half sugar
+    ASSERT_NO_FATAL_FAILURE(noCode());
+    ASSERT_NO_FATAL_FAILURE(payUnanswered(retail, {}));
+    ASSERT_EQ(ordersPaid(QStringLiteral("20.00")).size(), at20 + 1);
+
+    // The no-code line, on top, deleted and keyed in again; less ice; one more half sugar.
+    QList<ShopCartGoodsItemWidget*> rows;
+    ASSERT_TRUE(testutil::waitUntil([&] { return (rows = retail->cartList()->visibleRows()).size() == 2; }));
+    rows[0]->openPane();
+    click(rows[0]->deleteAction());
+    ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == 1; }));
+    ASSERT_NO_FATAL_FAILURE(noCode());
+    ASSERT_NO_FATAL_FAILURE(milkTea("practiceTile_1_1")); // Less ice
+    ASSERT_NO_FATAL_FAILURE(milkTea("practiceTile_0_1"));
+    ASSERT_EQ(cart->goodsList.size(), 3u);
+
+    // The confirm finds the 20.00 booked earlier.
+    ASSERT_NO_FATAL_FAILURE(payFindingBookedEarlier(retail, QStringLiteral("20.00")));
+
+    // What stays reads as it was rung: one with half sugar, one with less ice.
+    QStringList stays;
+    ASSERT_TRUE(testutil::waitUntil([&] { return (rows = retail->cartList()->visibleRows()).size() == 2; }));
+    for (ShopCartGoodsItemWidget* row : rows)
+        stays << row->findChild<QLabel*>(QStringLiteral("rowQuantity"))->text() + QLatin1Char(' ')
+                + row->findChild<QLabel*>(QStringLiteral("rowPractice"))->text();
+    stays.sort();
+    EXPECT_EQ(stays,
+              (QStringList{QStringLiteral("1 Practice: Full sugar, Less ice"),
+                           QStringLiteral("1 Practice: Half sugar, Regular ice")}));
+
+    SettlementMainPage* next = settle(retail);
+    ASSERT_NE(next, nullptr);
+    ASSERT_NO_FATAL_FAILURE(payInCash(next));
+    ASSERT_NO_FATAL_FAILURE(closeOwnSaleSuccess());
+    EXPECT_TRUE(testutil::waitUntil([&] { return cart->isEmpty(); }));
+    EXPECT_EQ(ordersPaid(QStringLiteral("20.00")).size(), at20 + 1);
+    EXPECT_EQ(ordersPaid(QStringLiteral("30.00")).size(), at30 + 1);
+    const Json sale = newestOrder();
+    EXPECT_EQ(moneyIn(sale, "paidAmount"), QStringLiteral("30.00")) << sale.dump();
+    QStringList ways;
+    for (const Json& line : sale.value("detailList", Json::array())) {
+        QStringList chosen;
+        for (const Json& way : Json::parse(line.value("wayValue", std::string("[]"))))
+            for (const Json& value : way.value("valueList", Json::array()))
+                chosen << QString::fromStdString(value.value("name", std::string()));
+        ways << chosen.join(QStringLiteral(", "));
+    }
+    ways.sort();
+    EXPECT_EQ(ways, (QStringList{QStringLiteral("Full sugar, Less ice"), QStringLiteral("Half sugar, Regular ice")}))
+        << sale.dump();
     EXPECT_TRUE(postattempts::unknownHere().empty());
 }
 

@@ -19,9 +19,7 @@
 // What the demo back office answers to a request the stub got.
 inline BackOfficeStub::Reply demoReplyTo(DemoBackOffice* server, const BackOfficeStub::Request& r)
 {
-    DemoBackOffice::Query query;
-    for (const auto& item : r.query.queryItems(QUrl::FullyDecoded))
-        query.insert(item.first, item.second);
+    const DemoBackOffice::Query query = DemoBackOffice::queryOf(r.query);
     const auto reply = server->answer(r.method, r.path, query, r.json(), r.headers.value("authorization"));
     return BackOfficeStub::Reply::json(reply.body, reply.status);
 }

@@ -8,6 +8,7 @@
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QTcpSocket>
+#include <QUrlQuery>
 #include <QUuid>
 
 #include <algorithm>
@@ -496,9 +497,25 @@ Json DemoBackOffice::combinationParts(qint64 goodsId) const
     return parts;
 }
 
+DemoBackOffice::Query DemoBackOffice::queryOf(const QUrlQuery& query)
+{
+    QString encoded = query.query(QUrl::FullyEncoded);
+    encoded.replace(QLatin1Char('+'), QLatin1String("%20"));
+    Query out;
+    for (const auto& item : QUrlQuery(encoded).queryItems(QUrl::FullyDecoded))
+        out.insert(item.first, item.second);
+    return out;
+}
+
 DemoBackOffice::Reply DemoBackOffice::answer(const QByteArray& method, const QString& path, const Query& query,
                                              const Json& body, const QByteArray& authorization)
 {
+    // A list asked from a time that does not read is the sender's fault, not an empty list.
+    for (const char* key : {"searchStartTime", "searchEndTime", "createTime"}) {
+        const QString time = query.value(QString::fromLatin1(key));
+        if (!time.isEmpty() && !DateFormatUtil::parseSecond(time))
+            return fail(400, QStringLiteral("%1 is not a time: %2").arg(QString::fromLatin1(key), time));
+    }
     // A field of an unexpected type (a number where text belongs, a list for an object) makes the
     // JSON library throw; it is the sender's fault, and must not end the server.
     try {
@@ -1182,9 +1199,7 @@ bool DemoBackOffice::handleRequest(const QHttpServerRequest& request, QTcpSocket
     path = path.mid(kBase.size());
     while (path.startsWith(QLatin1Char('/')))
         path.remove(0, 1);
-    Query query;
-    for (const auto& item : request.query().queryItems(QUrl::FullyDecoded))
-        query.insert(item.first, item.second);
+    const Query query = queryOf(request.query());
     const Json body = rk::parse(request.body()).value_or(Json());
     QByteArray authorization;
     for (const auto& header : request.headers())

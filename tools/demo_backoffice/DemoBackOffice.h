@@ -31,6 +31,7 @@
 #include <nlohmann/json.hpp>
 
 class QHttpServerRequest;
+class QUrlQuery;
 class QHttpServerResponder;
 
 class DemoBackOffice : public QAbstractHttpServer {
@@ -43,7 +44,11 @@ public:
     // A repeated query parameter keeps every value.
     using Query = QMultiHash<QString, QString>;
 
-    // One request, by method, path below "/prod-api/", query and body; public for checks.
+    // A request's query as a server reads it: "+" is a space, "%2B" a plus.
+    static Query queryOf(const QUrlQuery& query);
+
+    // One request, by method, path below "/prod-api/", query and body; public for checks. A
+    // time the query names that does not read is refused with a message.
     Reply answer(const QByteArray& method, const QString& path, const Query& query, const Json& body,
                  const QByteArray& authorization);
     // Registered accounts and SMS codes (tests read the codes through its printer).

@@ -10,7 +10,6 @@
 #include "routes/common/HeldReturnsWatch.h"
 #include "routes/common/database/takeout/service/TakeOutNewOrderService.h"
 #include "routes/takeout/TakeOutRequests.h"
-#include "utils/Clock.h"
 #include "utils/NumberUtil.h"
 #include "widgets/SizeAdapter.h"
 #include "widgets/Theme.h"
@@ -53,7 +52,7 @@ TakeOutOrderListPage::TakeOutOrderListPage(QWidget* parent)
     , _statuses(TakeOutOrderTypeDatasource::getOrderAllStatus())
 {
     setObjectName(QStringLiteral("TakeOutOrderListPage"));
-    _startDate = Clock::today().addDays(-365);
+    setDaysUpToToday(365);
 }
 
 TakeOutOrderListPage::~TakeOutOrderListPage() = default;

@@ -15,9 +15,9 @@ namespace {
 // An add-on's quantity per unit of its line, as the parked copy divides it back.
 constexpr int kBookedAddOnDecimals = 3;
 
-// What a line is, for a booking: the goods (a no-code goods by its name too), its spec and its
-// add-ons. Its price, remark and practices may change after the post (a member named, a price
-// typed) without making it other goods.
+// What a line is, for a booking: the goods, its spec and its add-ons. Its price, remark and
+// practices may change after the post (a member named, a price typed) without making it other
+// goods. A no-code goods is its name: its id is the moment it was keyed in, new each time.
 QString goodsKeyOf(const GoodsBean& line)
 {
     const bool byName = !line.id || line.isNoCode.value_or(false);
@@ -26,9 +26,43 @@ QString goodsKeyOf(const GoodsBean& line)
         addOns << QString::number(addOn.id.value_or(0)) + QLatin1Char('x')
                 + NumberUtil::fixed(addOn.number.value_or(0.0), kBookedAddOnDecimals);
     addOns.sort();
-    return QStringList{QString::number(line.id.value_or(0)), byName ? line.name.value_or(QString()) : QString(),
-                       line.spec.value_or(QString()), addOns.join(QLatin1Char(','))}
+    return QStringList{byName ? QString() : QString::number(line.id.value_or(0)),
+                       byName ? line.name.value_or(QString()) : QString(), line.spec.value_or(QString()),
+                       addOns.join(QLatin1Char(','))}
         .join(QLatin1Char('|'));
+}
+
+// A line that still reads as the booked one did: the same price and remark.
+bool asPosted(const GoodsBean& line, const GoodsBean& sold)
+{
+    return NumberUtil::money(line.sellPrice) == NumberUtil::money(sold.sellPrice)
+        && line.remark.value_or(QString()) == sold.remark.value_or(QString());
+}
+
+// Booked goods that their own line no longer holds.
+struct Shortfall {
+    const GoodsBean* sold;
+    double number;
+};
+
+// Takes a shortfall from the lines of its goods (left per line, keys per line, order oldest
+// first): those that read as posted first, then any. A weighed one takes one line whole.
+void takeElsewhere(const Shortfall& s, const std::vector<GoodsBean>& lines, const std::vector<QString>& keys,
+                   const std::vector<size_t>& order, std::vector<double>& left)
+{
+    const QString key = goodsKeyOf(*s.sold);
+    double wanted = s.number;
+    for (const bool posted : {true, false}) {
+        for (size_t i : order) {
+            if (wanted <= 0)
+                return;
+            if (left[i] <= 0 || keys[i] != key || (posted && !asPosted(lines[i], *s.sold)))
+                continue;
+            const double taken = s.sold->isWeighed() ? left[i] : std::min(left[i], wanted);
+            left[i] = ArithmeticComputor::subtract(left[i], taken);
+            wanted = s.sold->isWeighed() ? 0.0 : ArithmeticComputor::subtract(wanted, taken);
+        }
+    }
 }
 
 } // namespace
@@ -90,53 +124,31 @@ std::vector<GoodsBean> without(std::vector<GoodsBean> lines, const std::vector<G
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
         return lines[a].operationTime.value_or(0) < lines[b].operationTime.value_or(0);
     });
-    const auto lineOf = [&](const GoodsBean& sold) -> std::optional<size_t> {
-        if (!sold.addMaterialId || sold.addMaterialId->isEmpty())
-            return std::nullopt;
-        for (size_t i : order)
-            if (left[i] > 0 && lines[i].addMaterialId == sold.addMaterialId)
-                return i;
-        return std::nullopt;
-    };
-    // A weighed line leaves whole by its line, whatever it weighs now; one whose line is gone
-    // (deleted and weighed again) takes a whole line of the same goods.
-    std::vector<const GoodsBean*> weighedElsewhere;
-    std::vector<const GoodsBean*> byGoods;
+    // Each booked line leaves from its own line first, whatever was merged into it or rung
+    // beside it since: another line of the same goods may hold a price or remark of its own.
+    // A line made other goods since (another spec, an add-on) is no longer the one booked.
+    std::vector<Shortfall> elsewhere;
     for (const GoodsBean& sold : booked) {
         const bool olderTill = !sold.id && !sold.name;
-        if (!olderTill && !sold.isWeighed()) {
-            byGoods.push_back(&sold);
-            continue;
+        const QString key = olderTill ? QString() : goodsKeyOf(sold);
+        double wanted = sold.number.value_or(0.0);
+        const auto own = std::find_if(order.begin(), order.end(), [&](size_t i) {
+            return left[i] > 0 && sold.addMaterialId && !sold.addMaterialId->isEmpty()
+                && lines[i].addMaterialId == sold.addMaterialId && (olderTill || keys[i] == key);
+        });
+        if (own != order.end()) {
+            // A weighed line leaves whole, whatever it weighs now.
+            const double taken = sold.isWeighed() ? left[*own] : std::min(left[*own], wanted);
+            left[*own] = ArithmeticComputor::subtract(left[*own], taken);
+            wanted = sold.isWeighed() ? 0.0 : ArithmeticComputor::subtract(wanted, taken);
         }
-        const std::optional<size_t> at = lineOf(sold);
-        if (at && sold.isWeighed())
-            left[*at] = 0;
-        else if (at)
-            left[*at] = std::max(0.0, ArithmeticComputor::subtract(left[*at], sold.number.value_or(0.0)));
-        else if (!olderTill)
-            weighedElsewhere.push_back(&sold);
+        if (!olderTill && wanted > 0)
+            elsewhere.push_back({&sold, wanted});
     }
-    for (const GoodsBean* sold : weighedElsewhere) {
-        const QString key = goodsKeyOf(*sold);
-        for (size_t i : order)
-            if (left[i] > 0 && keys[i] == key) {
-                left[i] = 0;
-                break;
-            }
-    }
-    for (const GoodsBean* sold : byGoods) {
-        const QString key = goodsKeyOf(*sold);
-        double wanted = sold->number.value_or(0.0);
-        for (size_t i : order) {
-            if (wanted <= 0)
-                break;
-            if (left[i] <= 0 || keys[i] != key)
-                continue;
-            const double taken = std::min(left[i], wanted);
-            left[i] = ArithmeticComputor::subtract(left[i], taken);
-            wanted = ArithmeticComputor::subtract(wanted, taken);
-        }
-    }
+    // What its own line no longer holds (deleted, or made fewer, and rung again) leaves from the
+    // lines of the same goods: one as it was posted first, then the oldest.
+    for (const Shortfall& s : elsewhere)
+        takeElsewhere(s, lines, keys, order, left);
     std::vector<GoodsBean> out;
     for (size_t i = 0; i < lines.size(); ++i) {
         if (left[i] <= 0)

@@ -71,8 +71,10 @@ QWidget* GoodsInventoryQueryDialog::buildChildWidget()
     auto* totalRow = new QHBoxLayout;
     totalRow->addWidget(CommonText::of(Messages::text(QStringLiteral("str_zkcun")), 24, QColor(Theme::textDark),
                                        CashierDialogOpener::textOptions(1)));
-    totalRow->addWidget(
-        CommonText::of(formatStock(_totalInventory, weighed), 24, kOrangeRed, CashierDialogOpener::textOptions(1)), 1);
+    _totalLabel
+        = CommonText::of(formatStock(_totalInventory, weighed), 24, kOrangeRed, CashierDialogOpener::textOptions(1));
+    _totalLabel->setObjectName(QStringLiteral("inventoryTotal"));
+    totalRow->addWidget(_totalLabel, 1);
     texts->addLayout(totalRow);
     goodsLayout->addLayout(texts, 1);
     column->addWidget(goods);
@@ -151,12 +153,18 @@ void GoodsInventoryQueryDialog::onInventory(const Json& answer)
                         QString::fromStdString(err.key + ": " + err.reason));
                 continue;
             }
+            // The goods' own figure may be older than this answer (a stock-in since the list
+            // loaded): this shop's row is the stock now.
+            if (bean->shopId && bean->shopId == Global::getShopId())
+                _totalInventory = bean->inventoryNum.value_or(0.0);
             _rows.push_back({bean->shopName.value_or(QString()), bean->name.value_or(QString()),
                              bean->spec.value_or(QString()), bean->unit.value_or(QString()),
                              bean->inventoryNum.value_or(0.0)});
             _answer.push_back(std::move(*bean));
         }
     }
+    if (_totalLabel)
+        _totalLabel->setText(formatStock(_totalInventory, _goodsBean.isWeighed()));
     rebuildTable();
 }
 

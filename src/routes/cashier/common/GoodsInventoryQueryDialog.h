@@ -1,6 +1,7 @@
 #pragma once
 // The stock of one goods item in every shop of the chain ("CommSpCommodity/queryInventory"),
-// asked once after the first frame. Weighed goods show 3 decimals, other goods none.
+// asked once after the first frame. Weighed goods show 3 decimals, other goods none. The total is
+// the goods' own stock, taken again from this shop's row of the answer.
 #include "models/CashierModel.h"
 #include "models/GoodsModel.h"
 #include "utils/Json.h"
@@ -53,5 +54,6 @@ private:
     std::vector<ShopGoodsInventoryBean> _rows;
     bool _queried = false;
     QVBoxLayout* _tableLayout = nullptr;
+    CommonTextLabel* _totalLabel = nullptr;
     QList<QList<CommonTextLabel*>> _rowLabels;
 };

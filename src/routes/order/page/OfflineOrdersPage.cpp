@@ -11,7 +11,6 @@
 #include "routes/common/order/OfflineOrderController.h"
 #include "routes/order/page/OrderDetailsPage.h"
 #include "routes/order/service/OrderRequests.h"
-#include "utils/Clock.h"
 #include "utils/DateFormatUtil.h"
 #include "utils/NumberUtil.h"
 #include "widgets/SizeAdapter.h"
@@ -39,9 +38,8 @@ OfflineOrdersPage::OfflineOrdersPage(QWidget* parent)
     setObjectName(QStringLiteral("OfflineOrdersPage"));
     for (const char* key : kTypeKeys)
         _typeNames << Messages::text(key);
-    // The last day stays the day the page opened until the cashier picks days.
-    _chosenEndDate = Clock::today();
-    _startDate = _chosenEndDate->addDays(-6);
+    // The last seven days, until the cashier picks days.
+    setDaysUpToToday(6);
 }
 
 OfflineOrdersPage::~OfflineOrdersPage() = default;

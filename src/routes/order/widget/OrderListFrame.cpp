@@ -43,9 +43,33 @@ OrderListFrame::~OrderListFrame() = default;
 
 void OrderListFrame::startPaging(PagedList::Fetch fetch)
 {
+    auto fromToday = [this, fetch = std::move(fetch)](int page) {
+        // A new list (a pull-down, a search, a payment) asks up to the clock's day: a till left
+        // open past midnight lists the new day's orders.
+        if (page <= 1)
+            followToday();
+        return fetch(page);
+    };
     _pagedList = new PagedList(
-        this, std::move(fetch), [this](const Json& answer, bool firstPage) { return onPage(answer, firstPage); },
+        this, std::move(fromToday), [this](const Json& answer, bool firstPage) { return onPage(answer, firstPage); },
         [this] { redrawRows(); });
+}
+
+void OrderListFrame::setDaysUpToToday(int daysBefore)
+{
+    _daysBeforeToday = daysBefore;
+    _today = QDate();
+    followToday();
+}
+
+void OrderListFrame::followToday()
+{
+    const QDate today = Clock::today();
+    if (_chosenEndDate || today == _today)
+        return;
+    _today = today;
+    _startDate = today.addDays(-_daysBeforeToday);
+    redrawFilterBar();
 }
 
 void OrderListFrame::pullToRefresh()
@@ -123,7 +147,7 @@ void OrderListFrame::setDateRange(const QDate& start, const QDate& end)
 
 QDate OrderListFrame::endDay() const
 {
-    return _chosenEndDate.value_or(Clock::today());
+    return _chosenEndDate.value_or(_today.isValid() ? _today : Clock::today());
 }
 
 bool OrderListFrame::isSelected(int index) const

@@ -75,8 +75,11 @@ protected:
     // A choice in the panel: the panel closes first, then filterChanged reloads.
     void dismissPanel();
     void filterChanged();
-    // The last day asked for: the chosen one, else today.
+    // The last day asked for: the chosen one, else today as of the last first page asked for.
     QDate endDay() const;
+    // The days shown until the cashier picks some: from daysBefore days before today to today.
+    // Each first page asks for them again, so after midnight they end on the new day.
+    void setDaysUpToToday(int daysBefore);
     bool isSelected(int index) const;
     // The row's three lines (number and arrow, a dash, time and kind, info and amount) and
     // its rule; a tap on it selects it.
@@ -101,8 +104,8 @@ protected:
 
     PagedList* _pagedList = nullptr;
     std::optional<QString> _keyword;
+    // The first day asked for: the chosen one, else the days up to today.
     QDate _startDate;
-    std::optional<QDate> _chosenEndDate;
 
 private:
     std::optional<PageModel> onPage(const Json& answer, bool firstPage);
@@ -110,8 +113,13 @@ private:
     void redrawRows();
     void restyleRow(int index);
     void redrawFilterBar();
+    // The days not chosen move on to the clock's day.
+    void followToday();
 
     Look _look;
+    std::optional<QDate> _chosenEndDate;
+    int _daysBeforeToday = 0;
+    QDate _today;
     TextEditingController* _searchController;
     CommonEditTextWidget* _searchField = nullptr;
     std::unique_ptr<DropDownFilterController> _dropDownController;
