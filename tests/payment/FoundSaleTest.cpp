@@ -5,6 +5,7 @@
 // books exactly what was paid, once.
 #include "payment/FoundSaleFixture.h"
 
+#include "common/Constant.h"
 #include "routes/common/goods/OrderCommonHandler.h"
 
 namespace {
@@ -390,6 +391,104 @@ TEST_F(FoundSaleTest, ATablesDishesPricedAgainSinceAreTheSaleBookedEarlier)
     ASSERT_NO_FATAL_FAILURE(closeSuccess(dialog));
     EXPECT_EQ(salesBooked(), QStringList{QStringLiteral("18.00")});
     EXPECT_TRUE(postattempts::unknownHere().empty());
+}
+
+// A sale found booked takes only its own member along, by the confirm and by the list's Look
+// up: the one it was posted for, or Chen Jia who logged in to it since when nothing of it stays
+// (the next customer never gets her prices and points); when she came for a water added since,
+// she stays with it and the water is her own order.
+TEST_F(FoundSaleTest, ASaleFoundBookedTakesOnlyItsOwnMemberAlong)
+{
+    const auto logIn = [this] {
+        member->login(QStringLiteral("13900139000"));
+        ASSERT_TRUE(testutil::waitUntil([&] { return member->isMemberLogin(); }));
+    };
+    struct Case {
+        const char* name;
+        bool postedForHer; // logged in when the sale went, else logged in after its answer was lost
+        bool waterSince; // a water added after the answer was lost
+        bool fromList; // found by the list's Look up, else by the confirm
+        bool staysLoggedIn;
+    };
+    const Case cases[] = {
+        {"she logs in since, nothing added", false, false, false, false},
+        {"she logs in since for a water", false, true, false, true},
+        {"posted for her, a water added since", true, true, false, false},
+        {"she logs in since, looked up from the list", false, false, true, false},
+        {"she logs in since for a water, looked up from the list", false, true, true, true},
+        {"posted for her, a water added since, looked up from the list", true, true, true, false},
+    };
+    QStringList booked;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        now += 3600000;
+        if (c.postedForHer) {
+            ASSERT_NO_FATAL_FAILURE(logIn());
+        }
+        cart.goodsList = {scanned(1001, 18)};
+        ASSERT_NO_FATAL_FAILURE(payCartAndLoseTheAnswer());
+        if (!c.postedForHer) {
+            ASSERT_NO_FATAL_FAILURE(logIn());
+        }
+        if (c.waterSince)
+            cart.goodsList.push_back(scanned(4001, 2));
+        booked << QStringLiteral("18.00");
+
+        now += 60000;
+        if (c.fromList) {
+            EXPECT_EQ(lookUpFromList(), QString());
+        } else {
+            ASSERT_NO_FATAL_FAILURE(payTheCart(true));
+        }
+        EXPECT_EQ(salesBooked(), booked);
+        EXPECT_EQ(member->isMemberLogin(), c.staysLoggedIn);
+        EXPECT_EQ(cartGoods(), c.waterSince ? QStringList{QStringLiteral("4001x1")} : QStringList{});
+        const Json first = bookedOfType(1).front();
+        EXPECT_EQ(first.value("customerPhone", Json()).is_string(), c.postedForHer) << first.dump();
+        if (c.waterSince) {
+            // The water is the customer's at the till now: on her card when she stayed.
+            now += 60000;
+            ASSERT_NO_FATAL_FAILURE(payTheCart());
+            ASSERT_EQ(salesBooked().size(), booked.size() + 1);
+            booked = salesBooked();
+            const Json water = bookedOfType(1).front();
+            EXPECT_EQ(water.value("customerPhone", Json()).is_string(), c.staysLoggedIn) << water.dump();
+        }
+        member->logout();
+        cart.goodsList.clear();
+    }
+}
+
+// Chen Jia at the till while goods that had no member go back: the refund is asked about in its
+// own words when its answer is lost, listed without her, and confirmed again as a refund booked
+// earlier; she stays logged in.
+TEST_F(FoundSaleTest, ARefundLostWhileAnotherMemberIsLoggedInNamesNoneAndSpeaksOfARefund)
+{
+    member->login(QStringLiteral("13900139000"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return member->isMemberLogin(); }));
+    SettleInfoParam back = refund(20.5);
+    back.saleKey = postattempts::visitSale(postattempts::newSaleId());
+    open(back);
+    ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
+    ASSERT_NO_FATAL_FAILURE(payAndLoseTheAnswer());
+    const std::vector<postattempts::Attempt> listed = postattempts::unknownHere();
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].member, QString()) << listed[0].member.toStdString();
+
+    now += 60000;
+    open(back);
+    ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
+    payWith("payMode_cash");
+    auto* dialog = successDialog<PaySuccessDialog>();
+    ASSERT_NE(dialog, nullptr) << toasts.join('|').toStdString();
+    EXPECT_EQ(label(dialog, "paySuccessNote"),
+              Messages::text(QStringLiteral("str_refund_booked_earlier"),
+                             {OrderCommonHandler::getPayWay(1, std::nullopt), Constant::rmb_sysbol() + "20.50"}));
+    ASSERT_NO_FATAL_FAILURE(closeSuccess(dialog));
+    EXPECT_TRUE(postattempts::unknownHere().empty());
+    EXPECT_EQ(bookedOfType(2).size(), 1u);
+    EXPECT_TRUE(member->isMemberLogin()) << "the customer at the till stays";
+    member->logout();
 }
 
 } // namespace

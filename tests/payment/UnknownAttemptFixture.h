@@ -69,18 +69,21 @@ protected:
         return amounts;
     }
 
-    // Pays the open settlement; the post's answer is lost, and the cashier checks later (a
-    // refund only says so).
+    // Pays the open settlement; the post's answer is lost, and the cashier checks later: the
+    // question speaks of what was posted, a sale or a refund.
     void payAndLoseTheAnswer(const char* mode = "payMode_cash")
     {
         postAnswer = droppedReply();
         const bool refunding = page && page->controller()->isRefund;
         payWith(mode);
-        if (refunding)
-            ASSERT_TRUE(testutil::waitUntil(
-                [this] { return toasts.contains(Messages::text(QStringLiteral("str_refund_settle_not_confirmed"))); }));
-        else
-            ASSERT_NO_FATAL_FAILURE(checkLater());
+        ShowAlertDialog* asked = notConfirmedDialog();
+        ASSERT_NE(asked, nullptr);
+        if (refunding) {
+            const QStringList said = questionTexts(asked);
+            EXPECT_TRUE(said.contains(Messages::text(QStringLiteral("str_refund_not_confirmed_check"))))
+                << said.join('|').toStdString();
+        }
+        ASSERT_NO_FATAL_FAILURE(checkLater());
         postAnswer.reset();
         closeSettlement();
     }

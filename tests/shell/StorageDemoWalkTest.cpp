@@ -601,3 +601,80 @@ TEST_F(StorageDemoWalk, ADepositLeftHeldLendsItsMemberToNoSale)
     EXPECT_TRUE(testutil::waitUntil([&] { return deposit->storageController()->goodsList.empty(); }));
     MemberController::current()->logout();
 }
+
+// Lim Wei's deposit held and its page left by the menu; on the retail tab Chen Jia logs in with
+// an Americano in the cart; back on the deposit page, the list's Look up finds the deposit
+// booked: Chen Jia stays and the Americano is paid on her card. The same again with Chen Jia
+// logged in on the deposit page while it is in view: only the deposit's own member leaves.
+TEST_F(StorageDemoWalk, ADepositFoundBookedOnItsPageLeavesTheCustomerAtTheTill)
+{
+    const auto forget = finishFromTheList(postattempts::Kind::deposit);
+    installMemberHooks(); // the retail tab's member tile
+    HomePage* home = nullptr;
+    GoodsStoragePage* deposit = nullptr;
+    double before = 0.0;
+    ASSERT_NO_FATAL_FAILURE(holdLimWeisDeposit(&home, &deposit, &before));
+    home->onTabBarItemTapped(RetailPage::kHomeIndex);
+    QStringList said;
+    ShowAlertDialog* question = heldQuestion(&said);
+    ASSERT_NE(question, nullptr);
+    click(question->buttons()[0]);
+    ASSERT_TRUE(testutil::waitUntil([&] { return home->currentIndex() == RetailPage::kHomeIndex; }));
+    auto* retail = home->findChild<RetailPage*>();
+    ASSERT_TRUE(testutil::waitUntil([&] { return retail->isVisible() && !slot()->isBlocking(); }));
+    ASSERT_NO_FATAL_FAILURE(memberLogin(QStringLiteral("13900139000")));
+    ASSERT_TRUE(testutil::waitUntil([&] { return !slot()->isBlocking() && allAnswered(); }));
+    type(retail, QStringLiteral("6901234560077"));
+    ASSERT_TRUE(testutil::waitUntil([] { return ShopCartForRetailController::current()->goodsList.size() == 1; }));
+
+    // Back on the deposit page, its deposit looked up: booked once; Chen Jia is still at the till.
+    home->onTabBarItemTapped(SettingPage::kHomeIndex);
+    ASSERT_TRUE(testutil::waitUntil([&] { return deposit->isVisible() && !slot()->isBlocking(); }));
+    loseSaveAnswers(false);
+    ASSERT_NO_FATAL_FAILURE(lookUpFoundBooked(openList(deposit)));
+    EXPECT_EQ(residue(5003, 1001), before + 1);
+    EXPECT_TRUE(testutil::waitUntil([&] { return deposit->storageController()->goodsList.empty(); }));
+    ASSERT_TRUE(MemberController::current()->isMemberLogin());
+    EXPECT_EQ(MemberController::current()->memberInfo()->id.value_or(0), 5001) << "the customer at the till stays";
+
+    // Her Americano is paid on her card.
+    home->onTabBarItemTapped(RetailPage::kHomeIndex);
+    ASSERT_TRUE(testutil::waitUntil([&] { return retail->isVisible() && !slot()->isBlocking() && allAnswered(); }));
+    const qsizetype saves = stub.requests(QStringLiteral("OrderOffline/save")).size();
+    tap("tileSettle");
+    ASSERT_NO_FATAL_FAILURE(payInCash(dialog<SettlementMainPage>()));
+    ASSERT_NO_FATAL_FAILURE(closeSuccess());
+    const auto sold = stub.requests(QStringLiteral("OrderOffline/save"));
+    ASSERT_EQ(sold.size(), saves + 1);
+    EXPECT_EQ(sold.back().json().value("memberId", Json()), Json(5001)) << sold.back().json().dump();
+    EXPECT_FALSE(MemberController::current()->isMemberLogin()) << "her sale paid takes her along";
+
+    // Lim Wei's next deposit held with its page in view; Chen Jia logs in there. Found booked,
+    // the deposit lets only Lim Wei go: Chen Jia stays.
+    home->onTabBarItemTapped(SettingPage::kHomeIndex);
+    ASSERT_TRUE(testutil::waitUntil([&] { return deposit->isVisible() && !slot()->isBlocking(); }));
+    scanInto(deposit, "6200000000000005003");
+    ASSERT_TRUE(testutil::waitUntil([&] { return MemberController::current()->isMemberLogin(); }));
+    ASSERT_TRUE(testutil::waitUntil([&] { return !slot()->isBlocking(); }));
+    scanInto(deposit, "6901234560077");
+    ASSERT_TRUE(testutil::waitUntil([&] { return deposit->storageController()->goodsList.size() == 1; }));
+    loseSaveAnswers(true);
+    click(deposit->findChild<QWidget*>(QStringLiteral("storageSubmit")));
+    ASSERT_NO_FATAL_FAILURE(answerSendAgain(false));
+    MemberController::current()->logout();
+    click(deposit->findChild<QWidget*>(QStringLiteral("storageMember")));
+    auto* login = dialog<MemberLoginDialog>();
+    ASSERT_NE(login, nullptr);
+    auto* keypad = login->findChild<NumberKeyBoardWidget*>();
+    for (const QChar c : QStringLiteral("13900139000"))
+        click(keypad->keyWidget(QString(c)));
+    click(keypad->keyWidget(NumberKeyBoardWidget::kOk));
+    ASSERT_TRUE(testutil::waitUntil([&] { return MemberController::current()->isMemberLogin(); }))
+        << toasts.join('|').toStdString();
+    loseSaveAnswers(false);
+    ASSERT_NO_FATAL_FAILURE(lookUpFoundBooked(openList(deposit)));
+    EXPECT_EQ(residue(5003, 1001), before + 2);
+    ASSERT_TRUE(MemberController::current()->isMemberLogin());
+    EXPECT_EQ(MemberController::current()->memberInfo()->id.value_or(0), 5001) << "the customer at the till stays";
+    MemberController::current()->logout();
+}

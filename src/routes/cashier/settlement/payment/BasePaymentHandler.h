@@ -121,6 +121,8 @@ protected:
     static void keepUnpaidOf(const QString& sale, const SettleOrderInfoBean& order, const Json& body);
     // The attempt a post of this sale makes.
     postattempts::Attempt attemptOf(const QString& path, const Json& payload) const;
+    // The name and phone of the post's own member, as its list row shows them; empty without.
+    QString ownMemberText(postattempts::Kind kind, const Json& payload) const;
     // Asks the cashier, then looks attempt up until its fate is known or the cashier leaves it
     // for later (none). withQuestion false looks it up at once.
     QCoro::Task<std::optional<postattempts::LookUp>> checkHeld(const postattempts::Attempt& attempt, bool withQuestion);
