@@ -156,6 +156,21 @@ protected:
         ASSERT_NO_FATAL_FAILURE(answerSendAgain(false));
     }
 
+    // Lim Wei's deposit held (see holdLimWeisDeposit), then its page left for the retail tab by
+    // the menu, which asks first: left held, the deposit keeps its member on its own bar.
+    void leaveLimWeisDepositHeld(HomePage** home, GoodsStoragePage** page, double* before)
+    {
+        installMemberHooks(); // the retail tab's member tile
+        ASSERT_NO_FATAL_FAILURE(holdLimWeisDeposit(home, page, before));
+        EXPECT_TRUE(MemberController::current()->isMemberLogin()) << "the page still shows whose goods they are";
+        (*home)->onTabBarItemTapped(RetailPage::kHomeIndex);
+        QStringList said;
+        ShowAlertDialog* question = heldQuestion(&said);
+        ASSERT_NE(question, nullptr);
+        click(question->buttons()[0]);
+        ASSERT_TRUE(testutil::waitUntil([&] { return (*home)->currentIndex() == RetailPage::kHomeIndex; }));
+    }
+
     // The question of a save whose booking is unknown stays over the page until it is answered:
     // send again (yes) or later.
     void answerSendAgain(bool yes)
@@ -572,20 +587,10 @@ TEST_F(StorageDemoWalk, APickUpLookedUpFromTheListShowsWhatWasBooked)
 TEST_F(StorageDemoWalk, ADepositLeftHeldLendsItsMemberToNoSale)
 {
     const auto forget = finishFromTheList(postattempts::Kind::deposit);
-    installMemberHooks(); // the retail tab's member tile
     HomePage* home = nullptr;
     GoodsStoragePage* deposit = nullptr;
     double before = 0.0;
-    ASSERT_NO_FATAL_FAILURE(holdLimWeisDeposit(&home, &deposit, &before));
-    EXPECT_TRUE(MemberController::current()->isMemberLogin()) << "the page still shows whose goods they are";
-
-    // The menu asks first; left held, the deposit keeps its member on its own bar.
-    home->onTabBarItemTapped(RetailPage::kHomeIndex);
-    QStringList said;
-    ShowAlertDialog* question = heldQuestion(&said);
-    ASSERT_NE(question, nullptr);
-    click(question->buttons()[0]);
-    ASSERT_TRUE(testutil::waitUntil([&] { return home->currentIndex() == RetailPage::kHomeIndex; }));
+    ASSERT_NO_FATAL_FAILURE(leaveLimWeisDepositHeld(&home, &deposit, &before));
     EXPECT_FALSE(MemberController::current()->isMemberLogin());
     const Json sold = sellAnAmericanoInCash(home);
     ASSERT_TRUE(sold.is_object()) << toasts.join('|').toStdString();
@@ -609,17 +614,10 @@ TEST_F(StorageDemoWalk, ADepositLeftHeldLendsItsMemberToNoSale)
 TEST_F(StorageDemoWalk, ADepositFoundBookedOnItsPageLeavesTheCustomerAtTheTill)
 {
     const auto forget = finishFromTheList(postattempts::Kind::deposit);
-    installMemberHooks(); // the retail tab's member tile
     HomePage* home = nullptr;
     GoodsStoragePage* deposit = nullptr;
     double before = 0.0;
-    ASSERT_NO_FATAL_FAILURE(holdLimWeisDeposit(&home, &deposit, &before));
-    home->onTabBarItemTapped(RetailPage::kHomeIndex);
-    QStringList said;
-    ShowAlertDialog* question = heldQuestion(&said);
-    ASSERT_NE(question, nullptr);
-    click(question->buttons()[0]);
-    ASSERT_TRUE(testutil::waitUntil([&] { return home->currentIndex() == RetailPage::kHomeIndex; }));
+    ASSERT_NO_FATAL_FAILURE(leaveLimWeisDepositHeld(&home, &deposit, &before));
     auto* retail = home->findChild<RetailPage*>();
     ASSERT_TRUE(testutil::waitUntil([&] { return retail->isVisible() && !slot()->isBlocking(); }));
     ASSERT_NO_FATAL_FAILURE(memberLogin(QStringLiteral("13900139000")));
@@ -662,15 +660,7 @@ TEST_F(StorageDemoWalk, ADepositFoundBookedOnItsPageLeavesTheCustomerAtTheTill)
     click(deposit->findChild<QWidget*>(QStringLiteral("storageSubmit")));
     ASSERT_NO_FATAL_FAILURE(answerSendAgain(false));
     MemberController::current()->logout();
-    click(deposit->findChild<QWidget*>(QStringLiteral("storageMember")));
-    auto* login = dialog<MemberLoginDialog>();
-    ASSERT_NE(login, nullptr);
-    auto* keypad = login->findChild<NumberKeyBoardWidget*>();
-    for (const QChar c : QStringLiteral("13900139000"))
-        click(keypad->keyWidget(QString(c)));
-    click(keypad->keyWidget(NumberKeyBoardWidget::kOk));
-    ASSERT_TRUE(testutil::waitUntil([&] { return MemberController::current()->isMemberLogin(); }))
-        << toasts.join('|').toStdString();
+    ASSERT_NO_FATAL_FAILURE(memberLogin(QStringLiteral("13900139000"), "storageMember"));
     loseSaveAnswers(false);
     ASSERT_NO_FATAL_FAILURE(lookUpFoundBooked(openList(deposit)));
     EXPECT_EQ(residue(5003, 1001), before + 2);
