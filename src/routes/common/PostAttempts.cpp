@@ -62,25 +62,26 @@ bool isPhoneKey(const std::string& key)
     return has("phone") || has("mobile");
 }
 
-// The texts kept under a phone's key anywhere in value, those not masked yet.
-void collectPhones(const Json& value, std::set<std::string>& phones, int depth)
+// The texts kept under a phone's key, those not masked yet. A member's phone stands among the
+// keys of the body (or of each of its records) or of a member kept beside it, never among its
+// goods lines, so a long list of lines is not walked for it.
+void collectPhones(const Json& value, std::set<std::string>& phones, bool nested = false)
 {
-    if (depth > kPhoneWalkDepth)
-        return;
-    if (value.is_object()) {
-        for (auto it = value.begin(); it != value.end(); ++it) {
-            if (it.value().is_string() && isPhoneKey(it.key())) {
-                const std::string& text = it.value().get_ref<const std::string&>();
-                if (!text.empty() && text.find('*') == std::string::npos)
-                    phones.insert(text);
-            } else if (it.value().is_structured()) {
-                collectPhones(it.value(), phones, depth + 1);
-            }
-        }
-    } else if (value.is_array()) {
+    if (value.is_array() && !nested) {
         for (const Json& item : value)
-            if (item.is_structured())
-                collectPhones(item, phones, depth + 1);
+            collectPhones(item, phones, true);
+        return;
+    }
+    if (!value.is_object())
+        return;
+    for (auto it = value.begin(); it != value.end(); ++it) {
+        if (it.value().is_string() && isPhoneKey(it.key())) {
+            const std::string& text = it.value().get_ref<const std::string&>();
+            if (!text.empty() && text.find('*') == std::string::npos)
+                phones.insert(text);
+        } else if (it.value().is_object() && !nested) {
+            collectPhones(it.value(), phones, true);
+        }
     }
 }
 
@@ -115,8 +116,8 @@ void maskLineNames(Json& lines)
 Attempt storedAttemptOf(Attempt a)
 {
     std::set<std::string> phones;
-    collectPhones(a.body, phones, 0);
-    collectPhones(a.extra, phones, 0);
+    collectPhones(a.body, phones);
+    collectPhones(a.extra, phones);
     if (!phones.empty()) {
         maskPhones(a.body, phones, 0);
         maskPhones(a.extra, phones, 0);
@@ -282,7 +283,7 @@ void loadAtStart()
 Json withoutFullPhones(Json value)
 {
     std::set<std::string> phones;
-    collectPhones(value, phones, 0);
+    collectPhones(value, phones);
     if (!phones.empty())
         maskPhones(value, phones, 0);
     if (value.is_object() && value.value("orderType", Json()) == 2 && value.contains("detailList"))
