@@ -6,7 +6,13 @@
 #include "payment/FoundSaleFixture.h"
 
 #include "common/Constant.h"
+#include "routes/cashier/settlement/MobilePayScanCodePage.h"
+#include "routes/cashier/settlement/payment/PayStepTimer.h"
 #include "routes/common/goods/OrderCommonHandler.h"
+
+#include <QScopeGuard>
+
+#include <deque>
 
 namespace {
 
@@ -489,6 +495,52 @@ TEST_F(FoundSaleTest, ARefundLostWhileAnotherMemberIsLoggedInNamesNoneAndSpeaksO
     EXPECT_EQ(bookedOfType(2).size(), 1u);
     EXPECT_TRUE(member->isMemberLogin()) << "the customer at the till stays";
     member->logout();
+}
+
+// A recharge paid by mobile through the payment link, on the demo: its paper names the way as
+// the till's other papers and its list of posts do, "Mobile payment", never the shop's personal
+// code, whichever wallet the customer then paid with.
+TEST_F(FoundSaleTest, AMobileRechargesPaperNamesItsWayAsTheTillDoes)
+{
+    MemberRechargeOrderPrintTemplate::install();
+    // The way paid is on the paper.
+    TicketTemplateConfigurationService::setCurrent(attributesOn({4, 6, 7, 10, 13, 14, 15, 16, 17, 18, 19, 41}));
+    std::deque<PayStepTimer::Step> steps;
+    PayStepTimer::setScheduler([&steps](int, PayStepTimer::Step step) { steps.push_back(std::move(step)); });
+    const auto restore = qScopeGuard([] { PayStepTimer::setScheduler({}); });
+    MobilePayConfigurationBean link;
+    link.mobilePaymentFlag = true;
+    link.shopCodeFlag = 0;
+    pay().mobilePayConfiguration = link;
+    SettleInfoParam paidIn;
+    paidIn.orderType = OrderType::memberRecharge;
+    paidIn.goodsBeans = std::vector<GoodsBean>{line(1, 100, 1)};
+    paidIn.memberRechargeInfo = MemberRechargeInfoBean{5001, QStringLiteral("13900139000"), 100.0, 0.0};
+    paidIn.saleKey = postattempts::visitSale(postattempts::newSaleId());
+    open(paidIn);
+    ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
+    printer.clear();
+    payWith("payMode_mobile");
+    ASSERT_NE(waitForDialog<MobilePayScanCodePage>(), nullptr) << toasts.join('|').toStdString();
+
+    // The demo's payment goes through at its third status query.
+    PaySuccessDialog* done = nullptr;
+    for (int i = 0; i < 6 && !done; ++i) {
+        ASSERT_TRUE(testutil::waitUntil(
+            [&] { return !steps.empty() || (done = nav.findChild<PaySuccessDialog*>()) != nullptr; }));
+        if (!done) {
+            PayStepTimer::Step next = std::move(steps.front());
+            steps.pop_front();
+            next();
+        }
+    }
+    ASSERT_NE(done, nullptr) << toasts.join('|').toStdString();
+    ASSERT_NO_FATAL_FAILURE(closeSuccess(done));
+    // Printed once the member's stored value after it is read back.
+    ASSERT_TRUE(testutil::waitUntil([this] { return printer.allBytes().contains(kFoundReceiptCut); }));
+    const QString printed = paper();
+    EXPECT_TRUE(printed.contains(Messages::text(QStringLiteral("str_shoujizhifu")))) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(Messages::text(QStringLiteral("str_sjzfgr")))) << printed.toStdString();
 }
 
 } // namespace
