@@ -341,12 +341,7 @@ TEST_F(FoundSaleTest, ACardSaleFoundSavedUnpaidStaysOpenAndIsCollectedOnThatOrde
 TEST_F(FoundSaleTest, ARechargeFoundBookedFromTheListPrintsItsReceipt)
 {
     MemberRechargeOrderPrintTemplate::install();
-    SettleInfoParam paidIn;
-    paidIn.orderType = OrderType::memberRecharge;
-    paidIn.goodsBeans = std::vector<GoodsBean>{line(1, 100, 1)};
-    paidIn.memberRechargeInfo = MemberRechargeInfoBean{5001, QStringLiteral("13900139000"), 100.0, 0.0};
-    paidIn.saleKey = postattempts::visitSale(postattempts::newSaleId());
-    open(paidIn);
+    open(chensRecharge());
     ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
     ASSERT_NO_FATAL_FAILURE(payAndLoseTheAnswer());
     ASSERT_EQ(bookedOfType(3).size(), 1u);
@@ -512,12 +507,7 @@ TEST_F(FoundSaleTest, AMobileRechargesPaperNamesItsWayAsTheTillDoes)
     link.mobilePaymentFlag = true;
     link.shopCodeFlag = 0;
     pay().mobilePayConfiguration = link;
-    SettleInfoParam paidIn;
-    paidIn.orderType = OrderType::memberRecharge;
-    paidIn.goodsBeans = std::vector<GoodsBean>{line(1, 100, 1)};
-    paidIn.memberRechargeInfo = MemberRechargeInfoBean{5001, QStringLiteral("13900139000"), 100.0, 0.0};
-    paidIn.saleKey = postattempts::visitSale(postattempts::newSaleId());
-    open(paidIn);
+    open(chensRecharge());
     ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
     printer.clear();
     payWith("payMode_mobile");

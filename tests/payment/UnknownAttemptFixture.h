@@ -124,6 +124,17 @@ protected:
         HttpManager::instance().onRefreshCookies();
     }
 
+    // Chen Jia's recharge of 100.00, a visit of its own.
+    static SettleInfoParam chensRecharge()
+    {
+        SettleInfoParam paidIn;
+        paidIn.orderType = OrderType::memberRecharge;
+        paidIn.goodsBeans = std::vector<GoodsBean>{line(1, 100, 1)};
+        paidIn.memberRechargeInfo = MemberRechargeInfoBean{5001, QStringLiteral("13900139000"), 100.0, 0.0};
+        paidIn.saleKey = postattempts::visitSale(postattempts::newSaleId());
+        return paidIn;
+    }
+
     // A sale of the table's party whose first pre-order is order.
     static SettleInfoParam partySale(qint64 order, double price)
     {
