@@ -12,6 +12,7 @@
 #include "routes/cashier/settlement/payment/PaymentHandlerFactory.h"
 #include "printing/label/SettleLabelPrinter.h"
 #include "routes/common/PostAttempts.h"
+#include "routes/common/UnpaidOrders.h"
 #include "printing/ticket/MemberRechargeOrderPrintTemplate.h"
 
 void installSettlementHooks()
@@ -20,6 +21,7 @@ void installSettlementHooks()
         [](QWidget* context, const SettleInfoParam& order) { SettlementMainPage::open(context, order); });
     // Posts held by an earlier run (or an older till) wait for their look-up.
     postattempts::loadAtStart();
+    unpaidorders::loadAtStart();
     // Cash, stored value and sign-bill pay here; the recharge receipt prints with them.
     PaymentHandlerFactory::install();
     MemberRechargeOrderPrintTemplate::install();

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <charconv>
 
 namespace rk {
@@ -226,6 +227,51 @@ bool integerFits(const Json& v, std::int64_t min, std::uint64_t max, ReadError* 
     if (!fits)
         setFail(err, std::string(), "integer out of range");
     return fits;
+}
+
+} // namespace detail
+
+namespace detail {
+
+namespace {
+
+thread_local LogSecrets* g_collecting = nullptr;
+// A masked text this short (a code, a flag) is not looked for elsewhere.
+constexpr std::size_t kShortestLogSecret = 4;
+
+void hideTexts(Json& value, const std::vector<std::string>& texts, int depth)
+{
+    if (value.is_string()) {
+        if (std::find(texts.begin(), texts.end(), value.get_ref<const std::string&>()) != texts.end())
+            value = maskText();
+    } else if (value.is_structured() && depth < kMaxJsonDepth) {
+        for (Json& item : value)
+            hideTexts(item, texts, depth + 1);
+    }
+}
+
+} // namespace
+
+LogSecrets::LogSecrets() : _outer(g_collecting)
+{
+    g_collecting = this;
+}
+
+LogSecrets::~LogSecrets()
+{
+    g_collecting = _outer;
+}
+
+void LogSecrets::note(const Json& plain)
+{
+    if (g_collecting && plain.is_string() && plain.get_ref<const std::string&>().size() >= kShortestLogSecret)
+        g_collecting->_texts.push_back(plain.get<std::string>());
+}
+
+void LogSecrets::hideIn(Json& value) const
+{
+    if (!_texts.empty())
+        hideTexts(value, _texts, 0);
 }
 
 } // namespace detail

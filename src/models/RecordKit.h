@@ -119,6 +119,25 @@ const std::string& maskText();
 
 namespace detail {
 
+// While a record is written for the log: the texts of its masked fields, hidden afterwards
+// wherever else they stand too (a recharge's line is named after the member's phone). One
+// collects on its thread from its making to its end.
+class LogSecrets {
+public:
+    LogSecrets();
+    ~LogSecrets();
+    LogSecrets(const LogSecrets&) = delete;
+    LogSecrets& operator=(const LogSecrets&) = delete;
+    // A masked field's value as written plainly: kept by the collecting one, when a text.
+    static void note(const Json& plain);
+    // Every text of value that is one kept, masked.
+    void hideIn(Json& value) const;
+
+private:
+    LogSecrets* _outer;
+    std::vector<std::string> _texts;
+};
+
 template <class T>
 struct IsOptional : std::false_type {
 };

@@ -272,6 +272,8 @@ struct Writer {
                     isNull = !field.has_value();
                 else if constexpr (std::is_same_v<F, Json>)
                     isNull = field.is_null();
+                if (!isNull)
+                    LogSecrets::note(writeValue(field, false));
                 put(key.write, isNull ? Json(nullptr) : Json(maskText()));
                 return;
             }
@@ -555,7 +557,10 @@ T copyOf(const T& record)
 template <class T>
 QString toLogString(const T& record)
 {
-    return rk::dumpQ(rk::detail::writeValue(record, true));
+    rk::detail::LogSecrets secrets;
+    Json written = rk::detail::writeValue(record, true);
+    secrets.hideIn(written);
+    return rk::dumpQ(written);
 }
 
 // Compiles the kit's reading and writing of record T here, once; every other file that reads or

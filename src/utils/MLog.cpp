@@ -8,6 +8,8 @@
 #include <atomic>
 #include <cstdio>
 #include <mutex>
+#include <set>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -106,8 +108,39 @@ bool MLog::isSensitiveKey(QStringView key)
 
 namespace {
 
-Json maskedCopy(const Json& value, int depth)
+// A secret this short (a code, a flag) is not looked for elsewhere: it would hide ordinary values.
+constexpr std::size_t kShortestSecretElsewhere = 4;
+
+bool isSecretValue(const std::string& key, const Json& value)
 {
+    return MLog::isSensitiveKey(QString::fromStdString(key)) && !value.is_null() && !value.is_structured();
+}
+
+// The texts of every sensitive key, at any depth.
+void collectSecrets(const Json& value, int depth, std::set<std::string>& secrets)
+{
+    if (depth >= rk::kMaxJsonDepth)
+        return;
+    if (value.is_object()) {
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            if (isSecretValue(it.key(), it.value())) {
+                if (it.value().is_string()
+                    && it.value().get_ref<const std::string&>().size() >= kShortestSecretElsewhere)
+                    secrets.insert(it.value().get<std::string>());
+            } else if (it.value().is_structured()) {
+                collectSecrets(it.value(), depth + 1, secrets);
+            }
+        }
+    } else if (value.is_array()) {
+        for (const auto& v : value)
+            collectSecrets(v, depth + 1, secrets);
+    }
+}
+
+Json maskedCopy(const Json& value, int depth, const std::set<std::string>& secrets)
+{
+    if (value.is_string() && secrets.count(value.get_ref<const std::string&>()) > 0)
+        return "***";
     if (!value.is_object() && !value.is_array())
         return value;
     if (depth >= rk::kMaxJsonDepth)
@@ -115,17 +148,16 @@ Json maskedCopy(const Json& value, int depth)
     if (value.is_object()) {
         Json out = Json::object();
         for (auto it = value.begin(); it != value.end(); ++it) {
-            const QString key = QString::fromStdString(it.key());
-            if (MLog::isSensitiveKey(key) && !it.value().is_null() && !it.value().is_object() && !it.value().is_array())
+            if (isSecretValue(it.key(), it.value()))
                 out[it.key()] = "***";
             else
-                out[it.key()] = maskedCopy(it.value(), depth + 1);
+                out[it.key()] = maskedCopy(it.value(), depth + 1, secrets);
         }
         return out;
     }
     Json out = Json::array();
     for (const auto& v : value)
-        out.push_back(maskedCopy(v, depth + 1));
+        out.push_back(maskedCopy(v, depth + 1, secrets));
     return out;
 }
 
@@ -133,7 +165,11 @@ Json maskedCopy(const Json& value, int depth)
 
 Json MLog::maskJson(const Json& value)
 {
-    return maskedCopy(value, 0);
+    // A secret's text is hidden wherever else it stands too (a recharge's line is named after
+    // the member's phone).
+    std::set<std::string> secrets;
+    collectSecrets(value, 0, secrets);
+    return maskedCopy(value, 0, secrets);
 }
 
 QString MLog::maskQuery(const QString& query)

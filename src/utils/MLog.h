@@ -30,7 +30,8 @@ public:
     // True when a field, header or parameter named so carries a password, token,
     // payment code, phone number, card number or identity number.
     static bool isSensitiveKey(QStringView key);
-    // A copy with the value of every sensitive key (at any depth) masked. Containers nested
+    // A copy with the value of every sensitive key (at any depth) masked, and the same text
+    // wherever else it stands. Containers nested
     // deeper than the JSON depth limit come out as "<too deep>", so a value built anywhere
     // cannot exhaust the stack here or when the copy is written out.
     static Json maskJson(const Json& value);

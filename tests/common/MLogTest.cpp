@@ -67,4 +67,15 @@ TEST(MLogTest, MaskingJsonAndQueries)
     EXPECT_EQ(MLog::mask(""), QString(""));
 }
 
+TEST(MLogTest, ASecretsTextIsHiddenWhereverElseItStands)
+{
+    // A recharge's line is named after the member's phone; a short flag hides nothing else.
+    const auto in = nlohmann::ordered_json::parse(
+        R"({"customerPhone":"13900139000","sign":"1","detailList":[{"name":"13900139000","count":"1"},)"
+        R"({"name":"Latte","note":"13900139000 called"}]})");
+    EXPECT_EQ(MLog::maskJson(in).dump(),
+              R"({"customerPhone":"***","sign":"***","detailList":[{"name":"***","count":"1"},)"
+              R"({"name":"Latte","note":"13900139000 called"}]})");
+}
+
 } // namespace

@@ -33,6 +33,10 @@ TEST_F(OrderTexts, CodeTexts)
     EXPECT_EQ(OCH::getPayWay(2, 1), en("str_sjzfzfb"));
     EXPECT_EQ(OCH::getPayWay(11, std::nullopt), en("str_qiandanzhifu"));
     EXPECT_EQ(OCH::getPayWay(0, std::nullopt), QString());
+    // The till's own posts: the wallet when the post names it, never "personal" when it does not.
+    EXPECT_EQ(OCH::settledPayWay(2, std::nullopt), en("str_shoujizhifu"));
+    EXPECT_EQ(OCH::settledPayWay(2, 0), en("str_sjzfwx"));
+    EXPECT_EQ(OCH::settledPayWay(1, std::nullopt), en("str_xianjinzhifu"));
     EXPECT_EQ(OCH::getDiscountTypeString(2, QStringLiteral("Happy hour")), en("str_yijia"));
     EXPECT_EQ(OCH::getDiscountTypeString(1, QString()), QString());
     EXPECT_EQ(OCH::getDiscountTypeString(1, QStringLiteral("Happy hour")), QStringLiteral("Happy hour"));

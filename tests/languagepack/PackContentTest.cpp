@@ -62,6 +62,7 @@ const QStringList kExtraKeys = {
     "str_expiry_refund_not_confirmed",
     "str_expiry_recharge_not_confirmed",
     "str_recharge_booked_earlier",
+    "str_refund_booked_earlier",
     "str_recharge_not_confirmed",
     "str_recharge_not_confirmed_check",
     "str_unknown_attempts_ask_close_recharge",

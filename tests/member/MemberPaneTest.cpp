@@ -186,3 +186,27 @@ TEST_F(MemberPane, PaneGoneWhileTheCardAsksTouchesNothing)
     ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
     EXPECT_TRUE(testutil::holdsFor([&] { return toasts.isEmpty(); }, 100));
 }
+
+TEST_F(MemberPane, ARefundShowsOnlyTheMemberOfTheOrderRefunded)
+{
+    // Chen Jia is the customer at the till; the order refunded had no member, then Lim Wei.
+    answerMember(chen());
+    ASSERT_NO_FATAL_FAILURE(logIn(chen()));
+    refund = true;
+    std::optional<MemberInfoBean> ofOrder;
+    host.refundMember = [&ofOrder] { return ofOrder; };
+    build();
+    EXPECT_NE(qobject_cast<MemberLoginWidget*>(face()), nullptr) << "her card on a refund that is not hers";
+    EXPECT_EQ(pane->findChild<MemberInfoWidget*>(), nullptr);
+
+    MemberInfoBean lim;
+    lim.id = 5003;
+    lim.name = QStringLiteral("Lim Wei");
+    lim.phone = QStringLiteral("13900139002");
+    ofOrder = lim;
+    pane->rebuild();
+    ASSERT_TRUE(testutil::waitUntil([this] { return qobject_cast<MemberInfoWidget*>(face()) != nullptr; }));
+    EXPECT_EQ(child<QLabel>(face(), "memberCardName")->text(), QStringLiteral("Lim Wei"));
+    EXPECT_EQ(face()->findChild<QPushButton*>(QStringLiteral("memberCardLogout")), nullptr) << "only shown";
+    EXPECT_TRUE(member->isMemberLogin()) << "the customer at the till stays";
+}

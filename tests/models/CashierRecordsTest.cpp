@@ -5,6 +5,7 @@
 #include "models/CashierModel.h"
 #include "models/PaySuccessDialogParams.h"
 #include "models/TasteDto.h"
+#include "models/order/SettleMakeOrderParam.h"
 
 namespace {
 
@@ -107,6 +108,22 @@ TEST(CashierRecords, ParkedOrderLogMasksThePhone)
     order.detail = std::vector<HangOrderGoodsInfo>{HangOrderGoodsInfo{}};
     EXPECT_FALSE(toLogString(order).contains(QStringLiteral("13800138000")));
     EXPECT_EQ(toJson(order)["detail"][0].size(), 33u);
+}
+
+TEST(CashierRecords, ARechargeBodysLogHidesThePhoneItsLineIsNamedAfter)
+{
+    OrderGoodsInfoBean line;
+    line.name = QStringLiteral("13900139000");
+    OrderGoodsInfoBean other;
+    other.name = QStringLiteral("Latte");
+    SettleMakeOrderParam body;
+    body.customerPhone = QStringLiteral("13900139000");
+    body.detailList = std::vector<OrderGoodsInfoBean>{line, other};
+    const QString log = toLogString(body);
+    EXPECT_FALSE(log.contains(QStringLiteral("13900139000"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Latte"))) << log.toStdString();
+    // Written for the server, it stays whole.
+    EXPECT_EQ(toJson(body)["detailList"][0]["name"], "13900139000");
 }
 
 TEST(TasteDto, ReadsTheTasteList)

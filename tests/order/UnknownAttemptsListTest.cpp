@@ -268,6 +268,7 @@ TEST_F(UnknownAttemptsList, EachRowNamesItsGoodsOrOrderItsAmountAndAMaskedPhone)
         QString goods; // empty: no goods line
         QString amount;
         QString memberShown; // part of the detail line; empty: none
+        QString way = {}; // the detail line's start; empty: not looked at
     };
     Attempt sale = unanswered(Kind::sale, postattempts::cartSale(QStringLiteral("c1")), "2026-12-15 09:01:00", 4132);
     sale.body["detailList"]
@@ -283,7 +284,11 @@ TEST_F(UnknownAttemptsList, EachRowNamesItsGoodsOrOrderItsAmountAndAMaskedPhone)
                        // One of two of each goes back: the row names what it returns.
                        {"detailList",
                         Json::array({Json{{"name", "Americano"}, {"count", 2}, {"refundCount", 1}},
-                                     Json{{"name", "Sparkling water"}, {"count", 2}, {"refundCount", 1}}})}};
+                                     Json{{"name", "Sparkling water"}, {"count", 2}, {"refundCount", 1}}})},
+                       // Paid back to the WeChat wallet the sale was paid with: its paper says so too.
+                       {"payWay", 2},
+                       {"paySoft", 0}};
+    refund.payWay = 2;
     Attempt deposit = unanswered(Kind::deposit, postattempts::pageSale(Kind::deposit), "2026-12-15 09:03:00", 0);
     deposit.payWay.reset();
     deposit.body = Json::array({Json{{"inventoryCount", 2}, {"createTime", "2026-12-15 09:03:00"}},
@@ -310,7 +315,13 @@ TEST_F(UnknownAttemptsList, EachRowNamesItsGoodsOrOrderItsAmountAndAMaskedPhone)
     Attempt recharge
         = unanswered(Kind::recharge, postattempts::visitSale(QStringLiteral("v9")), "2026-12-15 09:07:00", 10000);
     recharge.body["customerPhone"] = "13900139000";
+    recharge.body["orderType"] = 2;
+    // A recharge's line is named after the member's phone, in its body and its goods kept.
+    recharge.body["detailList"] = Json::array({Json{{"name", "13900139000"}, {"count", 1}}});
+    recharge.extra = Json{{"goods", Json::array({Json{{"name", "13900139000"}, {"number", 1}}})}};
     recharge.member = QStringLiteral("13900139000");
+    // Taken by mobile payment, its wallet unknown to the till: named as its paper names it.
+    recharge.payWay = 2;
     const std::vector<Case> cases{
         {"a sale", sale, "Americano" + x + "2" + sep + "Latte" + x + "1.5", money("41.32"), "Chen Jia 012****6789"},
         {"an online order's refund",
@@ -318,13 +329,14 @@ TEST_F(UnknownAttemptsList, EachRowNamesItsGoodsOrOrderItsAmountAndAMaskedPhone)
          punctuation::captioned(text("str_dingdanhao"), QStringLiteral("TO20261215")) + " · Americano" + x + "1" + sep
              + "Sparkling water" + x + "1",
          money("20.13"),
-         {}},
+         {},
+         OrderCommonHandler::getPayWay(2, 0)},
         {"a deposit", deposit, "Red wine" + x + "2" + sep + "Whisky" + x + "1", Messages::text("str_jian", {"3"}),
          "Lee 139****0001"},
         {"a pick-up", pickup, "Whisky" + x + "1", Messages::text("str_jian", {"1"}), "Lee ****45"},
         {"a stock-in", stockIn, "Milk" + x + "12", money("62.40"), {}},
         {"a table's Place order", placed, "Americano" + x + "1", money("30.00"), {}},
-        {"a recharge", recharge, {}, money("100.00"), "139****9000"},
+        {"a recharge", recharge, {}, money("100.00"), "139****9000", text("str_shoujizhifu")},
     };
     for (const Case& c : cases)
         keep(c.attempt);
@@ -351,6 +363,9 @@ TEST_F(UnknownAttemptsList, EachRowNamesItsGoodsOrOrderItsAmountAndAMaskedPhone)
             EXPECT_TRUE(detail.endsWith(c.memberShown)) << detail.toStdString();
         }
         EXPECT_FALSE(QRegularExpression(QStringLiteral("\\d{5,}")).match(detail).hasMatch()) << detail.toStdString();
+        if (!c.way.isEmpty()) {
+            EXPECT_TRUE(detail.startsWith(c.way)) << detail.toStdString();
+        }
     }
 }
 

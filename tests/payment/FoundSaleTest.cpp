@@ -5,8 +5,15 @@
 // books exactly what was paid, once.
 #include "payment/FoundSaleFixture.h"
 
+#include "common/Constant.h"
+#include "routes/cashier/settlement/MobilePayScanCodePage.h"
+#include "routes/cashier/settlement/payment/PayStepTimer.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
 #include "routes/common/goods/OrderCommonHandler.h"
+
+#include <QScopeGuard>
+
+#include <deque>
 
 namespace {
 
@@ -418,12 +425,7 @@ TEST_F(FoundSaleTest, ACardSaleFoundSavedUnpaidStaysOpenAndIsCollectedOnThatOrde
 TEST_F(FoundSaleTest, ARechargeFoundBookedFromTheListPrintsItsReceipt)
 {
     MemberRechargeOrderPrintTemplate::install();
-    SettleInfoParam paidIn;
-    paidIn.orderType = OrderType::memberRecharge;
-    paidIn.goodsBeans = std::vector<GoodsBean>{line(1, 100, 1)};
-    paidIn.memberRechargeInfo = MemberRechargeInfoBean{5001, QStringLiteral("13900139000"), 100.0, 0.0};
-    paidIn.saleKey = postattempts::visitSale(postattempts::newSaleId());
-    open(paidIn);
+    open(chensRecharge());
     ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
     ASSERT_NO_FATAL_FAILURE(payAndLoseTheAnswer());
     ASSERT_EQ(bookedOfType(3).size(), 1u);
@@ -474,6 +476,145 @@ TEST_F(FoundSaleTest, ATablesDishesPricedAgainSinceAreTheSaleBookedEarlier)
     ASSERT_NO_FATAL_FAILURE(closeSuccess(dialog));
     EXPECT_EQ(salesBooked(), QStringList{QStringLiteral("18.00")});
     EXPECT_TRUE(postattempts::unknownHere().empty());
+}
+
+// A sale found booked takes only its own member along, by the confirm and by the list's Look
+// up: the one it was posted for, or Chen Jia who logged in to it since when nothing of it stays
+// (the next customer never gets her prices and points); when she came for a water added since,
+// she stays with it and the water is her own order.
+TEST_F(FoundSaleTest, ASaleFoundBookedTakesOnlyItsOwnMemberAlong)
+{
+    const auto logIn = [this] {
+        member->login(QStringLiteral("13900139000"));
+        ASSERT_TRUE(testutil::waitUntil([&] { return member->isMemberLogin(); }));
+    };
+    struct Case {
+        const char* name;
+        bool postedForHer; // logged in when the sale went, else logged in after its answer was lost
+        bool waterSince; // a water added after the answer was lost
+        bool fromList; // found by the list's Look up, else by the confirm
+        bool staysLoggedIn;
+    };
+    const Case cases[] = {
+        {"she logs in since, nothing added", false, false, false, false},
+        {"she logs in since for a water", false, true, false, true},
+        {"posted for her, a water added since", true, true, false, false},
+        {"she logs in since, looked up from the list", false, false, true, false},
+        {"she logs in since for a water, looked up from the list", false, true, true, true},
+        {"posted for her, a water added since, looked up from the list", true, true, true, false},
+    };
+    QStringList booked;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        now += 3600000;
+        if (c.postedForHer) {
+            ASSERT_NO_FATAL_FAILURE(logIn());
+        }
+        cart.goodsList = {scanned(1001, 18)};
+        ASSERT_NO_FATAL_FAILURE(payCartAndLoseTheAnswer());
+        if (!c.postedForHer) {
+            ASSERT_NO_FATAL_FAILURE(logIn());
+        }
+        if (c.waterSince)
+            cart.goodsList.push_back(scanned(4001, 2));
+        booked << QStringLiteral("18.00");
+
+        now += 60000;
+        if (c.fromList) {
+            EXPECT_EQ(lookUpFromList(), QString());
+        } else {
+            ASSERT_NO_FATAL_FAILURE(payTheCart(true));
+        }
+        EXPECT_EQ(salesBooked(), booked);
+        EXPECT_EQ(member->isMemberLogin(), c.staysLoggedIn);
+        EXPECT_EQ(cartGoods(), c.waterSince ? QStringList{QStringLiteral("4001x1")} : QStringList{});
+        const Json first = bookedOfType(1).front();
+        EXPECT_EQ(first.value("customerPhone", Json()).is_string(), c.postedForHer) << first.dump();
+        if (c.waterSince) {
+            // The water is the customer's at the till now: on her card when she stayed.
+            now += 60000;
+            ASSERT_NO_FATAL_FAILURE(payTheCart());
+            ASSERT_EQ(salesBooked().size(), booked.size() + 1);
+            booked = salesBooked();
+            const Json water = bookedOfType(1).front();
+            EXPECT_EQ(water.value("customerPhone", Json()).is_string(), c.staysLoggedIn) << water.dump();
+        }
+        member->logout();
+        cart.goodsList.clear();
+    }
+}
+
+// Chen Jia at the till while goods that had no member go back: the refund is asked about in its
+// own words when its answer is lost, listed without her, and confirmed again as a refund booked
+// earlier; she stays logged in.
+TEST_F(FoundSaleTest, ARefundLostWhileAnotherMemberIsLoggedInNamesNoneAndSpeaksOfARefund)
+{
+    member->login(QStringLiteral("13900139000"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return member->isMemberLogin(); }));
+    SettleInfoParam back = refund(20.5);
+    back.saleKey = postattempts::visitSale(postattempts::newSaleId());
+    open(back);
+    ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
+    ASSERT_NO_FATAL_FAILURE(payAndLoseTheAnswer());
+    const std::vector<postattempts::Attempt> listed = postattempts::unknownHere();
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].member, QString()) << listed[0].member.toStdString();
+
+    now += 60000;
+    open(back);
+    ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
+    payWith("payMode_cash");
+    auto* dialog = successDialog<PaySuccessDialog>();
+    ASSERT_NE(dialog, nullptr) << toasts.join('|').toStdString();
+    EXPECT_EQ(label(dialog, "paySuccessNote"),
+              Messages::text(QStringLiteral("str_refund_booked_earlier"),
+                             {OrderCommonHandler::getPayWay(1, std::nullopt), Constant::rmb_sysbol() + "20.50"}));
+    ASSERT_NO_FATAL_FAILURE(closeSuccess(dialog));
+    EXPECT_TRUE(postattempts::unknownHere().empty());
+    EXPECT_EQ(bookedOfType(2).size(), 1u);
+    EXPECT_TRUE(member->isMemberLogin()) << "the customer at the till stays";
+    member->logout();
+}
+
+// A recharge paid by mobile through the payment link, on the demo: its paper names the way as
+// the till's other papers and its list of posts do, "Mobile payment", never the shop's personal
+// code, whichever wallet the customer then paid with.
+TEST_F(FoundSaleTest, AMobileRechargesPaperNamesItsWayAsTheTillDoes)
+{
+    MemberRechargeOrderPrintTemplate::install();
+    // The way paid is on the paper.
+    TicketTemplateConfigurationService::setCurrent(attributesOn({4, 6, 7, 10, 13, 14, 15, 16, 17, 18, 19, 41}));
+    std::deque<PayStepTimer::Step> steps;
+    PayStepTimer::setScheduler([&steps](int, PayStepTimer::Step step) { steps.push_back(std::move(step)); });
+    const auto restore = qScopeGuard([] { PayStepTimer::setScheduler({}); });
+    MobilePayConfigurationBean link;
+    link.mobilePaymentFlag = true;
+    link.shopCodeFlag = 0;
+    pay().mobilePayConfiguration = link;
+    open(chensRecharge());
+    ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
+    printer.clear();
+    payWith("payMode_mobile");
+    ASSERT_NE(waitForDialog<MobilePayScanCodePage>(), nullptr) << toasts.join('|').toStdString();
+
+    // The demo's payment goes through at its third status query.
+    PaySuccessDialog* done = nullptr;
+    for (int i = 0; i < 6 && !done; ++i) {
+        ASSERT_TRUE(testutil::waitUntil(
+            [&] { return !steps.empty() || (done = nav.findChild<PaySuccessDialog*>()) != nullptr; }));
+        if (!done) {
+            PayStepTimer::Step next = std::move(steps.front());
+            steps.pop_front();
+            next();
+        }
+    }
+    ASSERT_NE(done, nullptr) << toasts.join('|').toStdString();
+    ASSERT_NO_FATAL_FAILURE(closeSuccess(done));
+    // Printed once the member's stored value after it is read back.
+    ASSERT_TRUE(testutil::waitUntil([this] { return printer.allBytes().contains(kFoundReceiptCut); }));
+    const QString printed = paper();
+    EXPECT_TRUE(printed.contains(Messages::text(QStringLiteral("str_shoujizhifu")))) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(Messages::text(QStringLiteral("str_sjzfgr")))) << printed.toStdString();
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "support/FakePrinter.h"
 #include "support/RecordingSpeechEngine.h"
 #include "utils/Clock.h"
+#include "widgets/CommonTextLabel.h"
 #include "widgets/SettleTabBarItem.h"
 
 #include <QCoroTask>
@@ -253,6 +254,15 @@ protected:
         }));
         EXPECT_TRUE(testutil::deliverPosted(2));
         return dialog;
+    }
+
+    // The texts of a question's lines.
+    static QStringList questionTexts(const QWidget* question)
+    {
+        QStringList said;
+        for (const CommonTextLabel* text : question->findChildren<CommonTextLabel*>())
+            said << text->text();
+        return said;
     }
 
     // The unanswered save's dialog answered "later": the sale stays open, unknown.

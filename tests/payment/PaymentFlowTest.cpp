@@ -20,15 +20,6 @@
 
 namespace {
 
-// The texts of a question's lines.
-QStringList questionTexts(const QWidget* question)
-{
-    QStringList said;
-    for (const CommonTextLabel* text : question->findChildren<CommonTextLabel*>())
-        said << text->text();
-    return said;
-}
-
 const QByteArray kCut("\x1b\x6d", 2);
 
 TEST_F(PaymentTest, CashSaleSavesOncePrintsOpensTheDrawerAndCloses)

@@ -169,6 +169,15 @@ TEST(PaymentTicketParams, RechargeReceiptPrintsTheRechargeRecordAndTheCashApart)
 
     EXPECT_FALSE(p.recevieAmount);
     EXPECT_FALSE(p.changeAmount);
+    // Taken by mobile payment, its wallet unknown to the till: never "personal" on paper.
+    o.payWay = 2;
+    EXPECT_EQ(PaymentTicketParams::rechargeTicket(o, context, settle, before).payTpye,
+              Messages::text(QStringLiteral("str_shoujizhifu")));
+    o.paySoft = 0;
+    EXPECT_EQ(PaymentTicketParams::rechargeTicket(o, context, settle, before).payTpye,
+              Messages::text(QStringLiteral("str_sjzfwx")));
+    o.payWay.reset();
+    o.paySoft.reset();
 
     // Cash handed over beyond the recharge is received and given back, not put on the card.
     o.collection = 150.0;

@@ -181,16 +181,21 @@ TEST(RefundOrderPrintService, TheWayBackIsPrintedAndOnlyCashOpensTheDrawer)
     const struct Case {
         std::optional<qint64> payWay, paySoft;
         bool drawer;
-    } cases[] = {{1, std::nullopt, true},  {2, 0, false},
-                 {3, std::nullopt, false}, {5, std::nullopt, false},
-                 {6, std::nullopt, false}, {std::nullopt, std::nullopt, false}};
+    } cases[] = {{1, std::nullopt, true},
+                 {2, 0, false},
+                 {2, std::nullopt, false},
+                 {3, std::nullopt, false},
+                 {5, std::nullopt, false},
+                 {6, std::nullopt, false},
+                 {std::nullopt, std::nullopt, false}};
     for (const Case& c : cases) {
         SettleOrderInfoBean o = savedRefund();
         o.payWay = c.payWay;
         o.paySoft = c.paySoft;
         const RefundOrderTicketPrintParam p = RefundOrderPrintService::refundTicket(o, std::nullopt);
         EXPECT_EQ(p.isOpenBox, c.drawer) << c.payWay.value_or(-1);
-        const QString way = OrderCommonHandler::getPayWay(c.payWay, c.paySoft);
+        // Named as its row in the list of posts not confirmed names it.
+        const QString way = OrderCommonHandler::settledPayWay(c.payWay, c.paySoft);
         EXPECT_EQ(p.refundWay.value_or(QString()), way) << c.payWay.value_or(-1);
     }
 }
@@ -534,7 +539,9 @@ TEST_F(RefundFlowTest, UnansweredRefundIsLookedUpBeforeAnotherAndCallsBackOnce)
     Clock::set([&now] { return now; });
     openRefund(order);
     payWith("payMode_cash");
-    ASSERT_TRUE(testutil::waitUntil([&] { return !refunds.empty() && !toasts.isEmpty(); }));
+    // Asked as a sale is; the cashier checks later.
+    ASSERT_NO_FATAL_FAILURE(checkLater());
+    ASSERT_FALSE(refunds.empty());
     ASSERT_TRUE(testutil::deliverPosted(2));
     EXPECT_TRUE(testutil::holdsFor(
         [&] { return nav.findChild<SettlementMainPage*>() && spoken.isEmpty() && calledBack == 0; }, 100));

@@ -69,18 +69,21 @@ protected:
         return amounts;
     }
 
-    // Pays the open settlement; the post's answer is lost, and the cashier checks later (a
-    // refund only says so).
+    // Pays the open settlement; the post's answer is lost, and the cashier checks later: the
+    // question speaks of what was posted, a sale or a refund.
     void payAndLoseTheAnswer(const char* mode = "payMode_cash")
     {
         postAnswer = droppedReply();
         const bool refunding = page && page->controller()->isRefund;
         payWith(mode);
-        if (refunding)
-            ASSERT_TRUE(testutil::waitUntil(
-                [this] { return toasts.contains(Messages::text(QStringLiteral("str_refund_settle_not_confirmed"))); }));
-        else
-            ASSERT_NO_FATAL_FAILURE(checkLater());
+        ShowAlertDialog* asked = notConfirmedDialog();
+        ASSERT_NE(asked, nullptr);
+        if (refunding) {
+            const QStringList said = questionTexts(asked);
+            EXPECT_TRUE(said.contains(Messages::text(QStringLiteral("str_refund_not_confirmed_check"))))
+                << said.join('|').toStdString();
+        }
+        ASSERT_NO_FATAL_FAILURE(checkLater());
         postAnswer.reset();
         closeSettlement();
     }
@@ -119,6 +122,17 @@ protected:
         SpUtil::putInt("userId", user);
         SpUtil::putString("accessToken", QString::fromLatin1(token));
         HttpManager::instance().onRefreshCookies();
+    }
+
+    // Chen Jia's recharge of 100.00, a visit of its own.
+    static SettleInfoParam chensRecharge()
+    {
+        SettleInfoParam paidIn;
+        paidIn.orderType = OrderType::memberRecharge;
+        paidIn.goodsBeans = std::vector<GoodsBean>{line(1, 100, 1)};
+        paidIn.memberRechargeInfo = MemberRechargeInfoBean{5001, QStringLiteral("13900139000"), 100.0, 0.0};
+        paidIn.saleKey = postattempts::visitSale(postattempts::newSaleId());
+        return paidIn;
     }
 
     // A sale of the table's party whose first pre-order is order.

@@ -85,14 +85,7 @@ TEST_F(UnknownAttemptTest, ALaterSaleReturnOrRechargeNeverTakesAnOlderAttempt)
         back.saleKey = postattempts::visitSale(postattempts::newSaleId());
         return back;
     };
-    const auto recharge = [] {
-        SettleInfoParam paidIn;
-        paidIn.orderType = OrderType::memberRecharge;
-        paidIn.goodsBeans = std::vector<GoodsBean>{line(1, 100, 1)};
-        paidIn.memberRechargeInfo = MemberRechargeInfoBean{5001, QStringLiteral("13900139000"), 100.0, 0.0};
-        paidIn.saleKey = postattempts::visitSale(postattempts::newSaleId());
-        return paidIn;
-    };
+    const auto recharge = [] { return chensRecharge(); };
     const std::vector<Case> cases{
         {"the next party at the table", [] { return partySale(601, 41.32); }, [] { return partySale(602, 88); },
          3600000, 1},

@@ -9,9 +9,13 @@
 #include "routes/cashier/retail/HangOrderDialog.h"
 #include "routes/cashier/settlement/payment/CardPayPersonalChannelPage.h"
 #include "routes/common/UnpaidOrders.h"
+#include "routes/member/MemberRechargeDialog.h"
 #include "utils/ArithmeticComputor.h"
+#include "utils/MLog.h"
 #include "utils/PrefKeys.h"
 #include "widgets/CommonTextLabel.h"
+
+#include <QScopeGuard>
 
 namespace {
 
@@ -375,6 +379,59 @@ TEST_F(UnpaidOrderTest, AStoredValueCollectBooksOnTheMemberNamedSince)
     EXPECT_TRUE(order.value("memberId", Json()).is_number_integer()) << order.dump();
     EXPECT_EQ(memberBalance(), NumberUtil::money(ArithmeticComputor::subtract(before.toDouble(), 18.0)));
     member->logout();
+}
+
+// Chen Jia's recharges keep her phone whole nowhere: a card recharge saved unpaid and a cash one
+// whose answer is lost leave the preferences and the log with it masked, the line named after
+// her phone included; what an earlier version kept whole is written again masked at start.
+TEST_F(UnpaidOrderTest, ARechargeKeepsNoFullPhoneInThePreferencesOrTheLog)
+{
+    const QString phone = QStringLiteral("13900139000");
+    const QString masked = QStringLiteral("139****9000");
+    QStringList logged;
+    MLog::setSink([&logged](const QString& line) { logged << line; });
+    MLog::setEnabled(true);
+    const auto quiet = qScopeGuard([] {
+        MLog::setEnabled(false);
+        MLog::setSink({});
+    });
+    const auto recharge = [&] {
+        SettleInfoParam order = MemberRechargeDialog::makeRechargeOrder(5001, phone, 100.0, 0.0);
+        order.saleKey = postattempts::visitSale(postattempts::newSaleId());
+        return order;
+    };
+    open(recharge());
+    ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
+    payWith("payMode_card");
+    ASSERT_TRUE(testutil::waitUntil([this] { return page->findChild<CardPayPersonalChannelPage*>() != nullptr; }))
+        << toasts.join('|').toStdString();
+    ASSERT_NO_FATAL_FAILURE(closeSettlement());
+    now += 60000;
+    open(recharge());
+    ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
+    ASSERT_NO_FATAL_FAILURE(payAndLoseTheAnswer());
+
+    const auto kept = [] {
+        return QStringList{SpUtil::getString(PrefKeys::postAttempts).value_or(QString()),
+                           SpUtil::getString(PrefKeys::unpaidOrders).value_or(QString())};
+    };
+    for (const QString& text : kept()) {
+        EXPECT_FALSE(text.contains(phone)) << text.toStdString();
+        EXPECT_TRUE(text.contains(masked)) << text.toStdString();
+    }
+    EXPECT_FALSE(logged.isEmpty());
+    for (const QString& line : logged)
+        EXPECT_FALSE(line.contains(phone)) << line.toStdString();
+
+    // Kept whole by an earlier version: written again masked at start.
+    SpUtil::putString(PrefKeys::postAttempts, kept()[0].replace(masked, phone));
+    SpUtil::putString(PrefKeys::unpaidOrders, kept()[1].replace(masked, phone));
+    postattempts::loadAtStart();
+    unpaidorders::loadAtStart();
+    for (const QString& text : kept()) {
+        EXPECT_FALSE(text.contains(phone)) << text.toStdString();
+        EXPECT_TRUE(text.contains(masked)) << text.toStdString();
+    }
 }
 
 } // namespace

@@ -401,10 +401,11 @@ protected:
         return found;
     }
 
-    // Logs a demo member in from the retail tab's member tile, on the login dialog's keypad.
-    void memberLogin(const QString& phone)
+    // Logs a demo member in from the retail tab's member tile (or another page's member button),
+    // on the login dialog's keypad.
+    void memberLogin(const QString& phone, const char* memberButton = "tileMember")
     {
-        ASSERT_NO_FATAL_FAILURE(tap("tileMember"));
+        ASSERT_NO_FATAL_FAILURE(tap(memberButton));
         auto* login = dialog<MemberLoginDialog>();
         ASSERT_NE(login, nullptr);
         auto* keypad = login->findChild<NumberKeyBoardWidget*>();

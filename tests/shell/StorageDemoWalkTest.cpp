@@ -156,6 +156,21 @@ protected:
         ASSERT_NO_FATAL_FAILURE(answerSendAgain(false));
     }
 
+    // Lim Wei's deposit held (see holdLimWeisDeposit), then its page left for the retail tab by
+    // the menu, which asks first: left held, the deposit keeps its member on its own bar.
+    void leaveLimWeisDepositHeld(HomePage** home, GoodsStoragePage** page, double* before)
+    {
+        installMemberHooks(); // the retail tab's member tile
+        ASSERT_NO_FATAL_FAILURE(holdLimWeisDeposit(home, page, before));
+        EXPECT_TRUE(MemberController::current()->isMemberLogin()) << "the page still shows whose goods they are";
+        (*home)->onTabBarItemTapped(RetailPage::kHomeIndex);
+        QStringList said;
+        ShowAlertDialog* question = heldQuestion(&said);
+        ASSERT_NE(question, nullptr);
+        click(question->buttons()[0]);
+        ASSERT_TRUE(testutil::waitUntil([&] { return (*home)->currentIndex() == RetailPage::kHomeIndex; }));
+    }
+
     // The question of a save whose booking is unknown stays over the page until it is answered:
     // send again (yes) or later.
     void answerSendAgain(bool yes)
@@ -572,20 +587,10 @@ TEST_F(StorageDemoWalk, APickUpLookedUpFromTheListShowsWhatWasBooked)
 TEST_F(StorageDemoWalk, ADepositLeftHeldLendsItsMemberToNoSale)
 {
     const auto forget = finishFromTheList(postattempts::Kind::deposit);
-    installMemberHooks(); // the retail tab's member tile
     HomePage* home = nullptr;
     GoodsStoragePage* deposit = nullptr;
     double before = 0.0;
-    ASSERT_NO_FATAL_FAILURE(holdLimWeisDeposit(&home, &deposit, &before));
-    EXPECT_TRUE(MemberController::current()->isMemberLogin()) << "the page still shows whose goods they are";
-
-    // The menu asks first; left held, the deposit keeps its member on its own bar.
-    home->onTabBarItemTapped(RetailPage::kHomeIndex);
-    QStringList said;
-    ShowAlertDialog* question = heldQuestion(&said);
-    ASSERT_NE(question, nullptr);
-    click(question->buttons()[0]);
-    ASSERT_TRUE(testutil::waitUntil([&] { return home->currentIndex() == RetailPage::kHomeIndex; }));
+    ASSERT_NO_FATAL_FAILURE(leaveLimWeisDepositHeld(&home, &deposit, &before));
     EXPECT_FALSE(MemberController::current()->isMemberLogin());
     const Json sold = sellAnAmericanoInCash(home);
     ASSERT_TRUE(sold.is_object()) << toasts.join('|').toStdString();
@@ -599,5 +604,67 @@ TEST_F(StorageDemoWalk, ADepositLeftHeldLendsItsMemberToNoSale)
     ASSERT_TRUE(MemberController::current()->isMemberLogin());
     EXPECT_EQ(MemberController::current()->memberInfo()->id.value_or(0), 5001) << "the customer at the till stays";
     EXPECT_TRUE(testutil::waitUntil([&] { return deposit->storageController()->goodsList.empty(); }));
+    MemberController::current()->logout();
+}
+
+// Lim Wei's deposit held and its page left by the menu; on the retail tab Chen Jia logs in with
+// an Americano in the cart; back on the deposit page, the list's Look up finds the deposit
+// booked: Chen Jia stays and the Americano is paid on her card. The same again with Chen Jia
+// logged in on the deposit page while it is in view: only the deposit's own member leaves.
+TEST_F(StorageDemoWalk, ADepositFoundBookedOnItsPageLeavesTheCustomerAtTheTill)
+{
+    const auto forget = finishFromTheList(postattempts::Kind::deposit);
+    HomePage* home = nullptr;
+    GoodsStoragePage* deposit = nullptr;
+    double before = 0.0;
+    ASSERT_NO_FATAL_FAILURE(leaveLimWeisDepositHeld(&home, &deposit, &before));
+    auto* retail = home->findChild<RetailPage*>();
+    ASSERT_TRUE(testutil::waitUntil([&] { return retail->isVisible() && !slot()->isBlocking(); }));
+    ASSERT_NO_FATAL_FAILURE(memberLogin(QStringLiteral("13900139000")));
+    ASSERT_TRUE(testutil::waitUntil([&] { return !slot()->isBlocking() && allAnswered(); }));
+    type(retail, QStringLiteral("6901234560077"));
+    ASSERT_TRUE(testutil::waitUntil([] { return ShopCartForRetailController::current()->goodsList.size() == 1; }));
+
+    // Back on the deposit page, its deposit looked up: booked once; Chen Jia is still at the till.
+    home->onTabBarItemTapped(SettingPage::kHomeIndex);
+    ASSERT_TRUE(testutil::waitUntil([&] { return deposit->isVisible() && !slot()->isBlocking(); }));
+    loseSaveAnswers(false);
+    ASSERT_NO_FATAL_FAILURE(lookUpFoundBooked(openList(deposit)));
+    EXPECT_EQ(residue(5003, 1001), before + 1);
+    EXPECT_TRUE(testutil::waitUntil([&] { return deposit->storageController()->goodsList.empty(); }));
+    ASSERT_TRUE(MemberController::current()->isMemberLogin());
+    EXPECT_EQ(MemberController::current()->memberInfo()->id.value_or(0), 5001) << "the customer at the till stays";
+
+    // Her Americano is paid on her card.
+    home->onTabBarItemTapped(RetailPage::kHomeIndex);
+    ASSERT_TRUE(testutil::waitUntil([&] { return retail->isVisible() && !slot()->isBlocking() && allAnswered(); }));
+    const qsizetype saves = stub.requests(QStringLiteral("OrderOffline/save")).size();
+    tap("tileSettle");
+    ASSERT_NO_FATAL_FAILURE(payInCash(dialog<SettlementMainPage>()));
+    ASSERT_NO_FATAL_FAILURE(closeSuccess());
+    const auto sold = stub.requests(QStringLiteral("OrderOffline/save"));
+    ASSERT_EQ(sold.size(), saves + 1);
+    EXPECT_EQ(sold.back().json().value("memberId", Json()), Json(5001)) << sold.back().json().dump();
+    EXPECT_FALSE(MemberController::current()->isMemberLogin()) << "her sale paid takes her along";
+
+    // Lim Wei's next deposit held with its page in view; Chen Jia logs in there. Found booked,
+    // the deposit lets only Lim Wei go: Chen Jia stays.
+    home->onTabBarItemTapped(SettingPage::kHomeIndex);
+    ASSERT_TRUE(testutil::waitUntil([&] { return deposit->isVisible() && !slot()->isBlocking(); }));
+    scanInto(deposit, "6200000000000005003");
+    ASSERT_TRUE(testutil::waitUntil([&] { return MemberController::current()->isMemberLogin(); }));
+    ASSERT_TRUE(testutil::waitUntil([&] { return !slot()->isBlocking(); }));
+    scanInto(deposit, "6901234560077");
+    ASSERT_TRUE(testutil::waitUntil([&] { return deposit->storageController()->goodsList.size() == 1; }));
+    loseSaveAnswers(true);
+    click(deposit->findChild<QWidget*>(QStringLiteral("storageSubmit")));
+    ASSERT_NO_FATAL_FAILURE(answerSendAgain(false));
+    MemberController::current()->logout();
+    ASSERT_NO_FATAL_FAILURE(memberLogin(QStringLiteral("13900139000"), "storageMember"));
+    loseSaveAnswers(false);
+    ASSERT_NO_FATAL_FAILURE(lookUpFoundBooked(openList(deposit)));
+    EXPECT_EQ(residue(5003, 1001), before + 2);
+    ASSERT_TRUE(MemberController::current()->isMemberLogin());
+    EXPECT_EQ(MemberController::current()->memberInfo()->id.value_or(0), 5001) << "the customer at the till stays";
     MemberController::current()->logout();
 }

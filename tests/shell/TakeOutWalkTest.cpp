@@ -899,7 +899,7 @@ TEST_F(TakeOutLostRefundWalk, ARefundFoundByLookUpShowsTheOrderRefundedAlsoAfter
     ASSERT_TRUE(told("str_unknown_attempts_found_booked")) << toasts.join('|').toStdString();
     ASSERT_TRUE(receipt.waitForClosed(1, 5000));
     const QString paper = escpostext::render(receipt.allBytes());
-    const QString way = OrderCommonHandler::getPayWay(
+    const QString way = OrderCommonHandler::settledPayWay(
         sale["payWay"].get<qint64>(),
         sale.value("paySoft", Json()).is_number() ? std::optional<qint64>(sale["paySoft"]) : std::nullopt);
     for (const QString& printed : {amount, Messages::text(QStringLiteral("str_print_refund_way")), way})

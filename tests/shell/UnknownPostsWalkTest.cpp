@@ -7,6 +7,9 @@
 #include "PrinterShellFixture.h"
 
 #include "EscPosText.h"
+#include "app/MemberHooks.h"
+#include "routes/common/member/MemberController.h"
+#include "routes/member/MemberInfoWidget.h"
 #include "routes/cashier/goods/GoodsListPage.h"
 #include "routes/cashier/restaurant/DeskShopCartController.h"
 #include "routes/cashier/restaurant/DeskShopCartPage.h"
@@ -332,8 +335,11 @@ TEST_F(UnknownPostsWalk, AHeldPlaceOrdersDishesGoWithTheNextOneWhileItsLookUpFai
 
 // A return whose answer the gateway loses leaves its page marked; leaving that page by the left
 // menu asks as its back control does: staying keeps the orders tab, going on shows the other.
+// Chen Jia, the next customer, is logged in on the retail tab meanwhile: the return of a sale
+// that had no member never names her, and she stays.
 TEST_F(UnknownPostsWalk, AnUnconfirmedReturnPageAsksBeforeTheMenuLeavesIt)
 {
+    installMemberHooks(); // the retail tab's member tile and the settlement's member pane
     HomePage* home = reachActiveHomeShell();
     ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
     auto* retail = qobject_cast<RetailPage*>(home->page(RetailPage::kHomeIndex));
@@ -345,6 +351,7 @@ TEST_F(UnknownPostsWalk, AnUnconfirmedReturnPageAsksBeforeTheMenuLeavesIt)
     click(retail->findChild<QWidget*>(QStringLiteral("tileSettle")));
     ASSERT_NO_FATAL_FAILURE(payInCash(dialog<SettlementMainPage>()));
     ASSERT_NO_FATAL_FAILURE(closeSuccess());
+    ASSERT_NO_FATAL_FAILURE(memberLogin(QStringLiteral("13900139000")));
 
     // The sale on the orders tab, its return, the gateway losing the return's answer.
     home->onTabBarItemTapped(OrderPage::kHomeIndex);
@@ -370,10 +377,15 @@ TEST_F(UnknownPostsWalk, AnUnconfirmedReturnPageAsksBeforeTheMenuLeavesIt)
     lose = QStringLiteral("OrderOffline/refund");
     ASSERT_NO_FATAL_FAILURE(tap("orderRefundConfirm"));
     auto* settlement = dialog<SettlementMainPage>();
+    ASSERT_NE(settlement, nullptr);
+    ASSERT_TRUE(testutil::waitUntil([&] { return allAnswered(); }));
+    EXPECT_EQ(settlement->findChild<MemberInfoWidget*>(), nullptr) << "her card on a return that is not hers";
     ASSERT_NO_FATAL_FAILURE(payInCash(settlement));
-    ASSERT_TRUE(testutil::waitUntil([&] {
-        return toasts.contains(Messages::text(QStringLiteral("str_refund_settle_not_confirmed")));
-    })) << toasts.join('|').toStdString();
+    // Asked as a sale is, in a refund's words: Later.
+    ShowAlertDialog* checkAgain = question(QStringLiteral("settleNotConfirmed"));
+    ASSERT_NE(checkAgain, nullptr) << toasts.join('|').toStdString();
+    EXPECT_EQ(said(checkAgain), Messages::text(QStringLiteral("str_refund_not_confirmed_check")));
+    ASSERT_NO_FATAL_FAILURE(answer(checkAgain, 0));
     lose.clear();
     QPointer<SettlementMainPage> closing(settlement);
     settlement->closeWith();
@@ -382,6 +394,15 @@ TEST_F(UnknownPostsWalk, AnUnconfirmedReturnPageAsksBeforeTheMenuLeavesIt)
         auto* mark = refundPage->findChild<QLabel*>(QStringLiteral("orderRefundUnknownMark"));
         return mark && mark->isVisible();
     }));
+    // Its row names the way and no member.
+    UnknownAttemptsDialog::open(refundPage);
+    auto* list = dialog<UnknownAttemptsDialog>();
+    ASSERT_NE(list, nullptr);
+    QLabel* detail = nullptr;
+    ASSERT_TRUE(testutil::waitUntil(
+        [&] { return (detail = list->findChild<QLabel*>(QStringLiteral("unknownAttemptDetail"))) != nullptr; }));
+    EXPECT_EQ(detail->text(), Messages::text(QStringLiteral("str_xianjinzhifu")));
+    closeDialog(list);
 
     // The menu's retail entry: the page asks first; staying keeps the orders tab and the page.
     click(home->findChild<QWidget*>(QStringLiteral("menu_1")));
@@ -397,8 +418,10 @@ TEST_F(UnknownPostsWalk, AnUnconfirmedReturnPageAsksBeforeTheMenuLeavesIt)
     ASSERT_NE(asked, nullptr);
     ASSERT_NO_FATAL_FAILURE(answer(asked, 1));
     ASSERT_TRUE(testutil::waitUntil([&] { return home->currentIndex() == RetailPage::kHomeIndex; }));
-    // The return stays listed until it is looked up.
+    // The return stays listed until it is looked up; the customer at the till stays.
     EXPECT_EQ(postattempts::unknownHere().size(), 1u);
+    EXPECT_TRUE(MemberController::current()->isMemberLogin());
+    MemberController::current()->logout();
 }
 
 } // namespace

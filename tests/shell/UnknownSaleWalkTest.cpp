@@ -16,6 +16,7 @@
 #include "routes/cashier/settlement/SettlementController.h"
 #include "routes/common/dialog/UnknownAttemptsDialog.h"
 #include "routes/common/PostAttempts.h"
+#include "routes/common/member/MemberController.h"
 #include "routes/common/database/hangorder/service/HangOrderService.h"
 #include "routes/user/UserCenterPage.h"
 #include "support/BackOfficeStub.h"
@@ -29,6 +30,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
 #include <optional>
 
 using namespace shelltest;
@@ -436,7 +438,8 @@ TEST_F(UnknownSaleListWalk, ASaleLookedUpFromTheListLeavesItsCartAndTheNextCusto
 
 // An Americano at 18.00 paid in cash, its answer lost, Later; the customer then names her member
 // card and the Americano reads 16.00. The confirm finds the 18.00 booked earlier: nothing is
-// charged again, the cart is empty and the demo holds one order.
+// charged again, the cart is empty and the demo holds one order. Her card goes with the sale:
+// the next customer's Americano is 18.00 again and his order has no member.
 TEST_F(UnknownSaleListWalk, ASaleConfirmedAfterTheMemberCardIsNamedIsOneOrderAndEmptiesTheCart)
 {
     HomePage* home = nullptr;
@@ -460,6 +463,21 @@ TEST_F(UnknownSaleListWalk, ASaleConfirmedAfterTheMemberCardIsNamedIsOneOrderAnd
     EXPECT_EQ(ordersPaid(QStringLiteral("18.00")).size(), at18 + 1);
     EXPECT_EQ(ordersPaid(QStringLiteral("16.00")).size(), at16);
     EXPECT_TRUE(postattempts::unknownHere().empty());
+
+    EXPECT_TRUE(testutil::waitUntil([] { return !MemberController::current()->isMemberLogin(); }));
+    ASSERT_NO_FATAL_FAILURE(scan(retail, "6901234560077"));
+    ASSERT_TRUE(testutil::waitUntil([&] { return allAnswered() && !slot()->isBlocking(); }));
+    EXPECT_EQ(NumberUtil::money(cart->goodsList.front().sellPrice), QStringLiteral("18.00"));
+    SettlementMainPage* next = settle(retail);
+    ASSERT_NE(next, nullptr);
+    ASSERT_NO_FATAL_FAILURE(payInCash(next));
+    ASSERT_NO_FATAL_FAILURE(closeOwnSaleSuccess());
+    const std::vector<Json> at18Now = ordersPaid(QStringLiteral("18.00"));
+    ASSERT_EQ(at18Now.size(), at18 + 2);
+    const auto newest = std::max_element(at18Now.begin(), at18Now.end(), [](const Json& a, const Json& b) {
+        return a.value("createTime", std::string()) < b.value("createTime", std::string());
+    });
+    EXPECT_TRUE(newest->value("memberId", Json()).is_null()) << newest->dump();
 }
 
 // A pearl milk tea with half sugar and a no-code 5.00 paid in cash, its answer lost, Later. The

@@ -13,8 +13,11 @@
 #include "utils/UidGenerator.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
+#include <set>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -47,13 +50,86 @@ Kind kindOfName(const std::string& name)
     return Kind::sale;
 }
 
-// The body as stored: the customer's phone masked. A stored body is read for its look-up and
-// what it booked, never sent again, so the post in flight keeps the real one.
-Json storedBodyOf(Json body)
+constexpr int kPhoneWalkDepth = 64;
+
+bool isPhoneKey(const std::string& key)
 {
-    if (body.is_object() && body.value("customerPhone", Json()).is_string())
-        body["customerPhone"] = StringUtil::maskPhone(textIn(body, "customerPhone")).toStdString();
-    return body;
+    const auto has = [&key](std::string_view part) {
+        return std::search(key.begin(), key.end(), part.begin(), part.end(),
+                           [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; })
+            != key.end();
+    };
+    return has("phone") || has("mobile");
+}
+
+// The texts kept under a phone's key, those not masked yet. A member's phone stands among the
+// keys of the body (or of each of its records) or of a member kept beside it, never among its
+// goods lines, so a long list of lines is not walked for it.
+void collectPhones(const Json& value, std::set<std::string>& phones, bool nested = false)
+{
+    if (value.is_array() && !nested) {
+        for (const Json& item : value)
+            collectPhones(item, phones, true);
+        return;
+    }
+    if (!value.is_object())
+        return;
+    for (auto it = value.begin(); it != value.end(); ++it) {
+        if (it.value().is_string() && isPhoneKey(it.key())) {
+            const std::string& text = it.value().get_ref<const std::string&>();
+            if (!text.empty() && text.find('*') == std::string::npos)
+                phones.insert(text);
+        } else if (it.value().is_object() && !nested) {
+            collectPhones(it.value(), phones, true);
+        }
+    }
+}
+
+// Every text of value that is one of phones, masked.
+void maskPhones(Json& value, const std::set<std::string>& phones, int depth)
+{
+    if (depth > kPhoneWalkDepth)
+        return;
+    if (value.is_string()) {
+        if (phones.count(value.get_ref<const std::string&>()) > 0)
+            value = StringUtil::maskPhone(QString::fromStdString(value.get<std::string>())).toStdString();
+    } else if (value.is_structured()) {
+        for (Json& item : value)
+            maskPhones(item, phones, depth + 1);
+    }
+}
+
+// A recharge's line is named after its member's phone: its digits are masked, also where it is
+// kept without the phone beside it.
+void maskLineNames(Json& lines)
+{
+    if (!lines.is_array())
+        return;
+    for (Json& line : lines)
+        if (line.is_object() && line.value("name", Json()).is_string())
+            line["name"] = StringUtil::maskPhonesIn(textIn(line, "name")).toStdString();
+}
+
+// The attempt as stored: no member's phone whole in its body, what is kept with it or its
+// member text. A stored body is read for its look-up and what it booked, never sent again, so
+// the post in flight keeps the real one.
+Attempt storedAttemptOf(Attempt a)
+{
+    std::set<std::string> phones;
+    collectPhones(a.body, phones);
+    collectPhones(a.extra, phones);
+    if (!phones.empty()) {
+        maskPhones(a.body, phones, 0);
+        maskPhones(a.extra, phones, 0);
+    }
+    if (a.kind == Kind::recharge) {
+        if (a.body.is_object() && a.body.contains("detailList"))
+            maskLineNames(a.body["detailList"]);
+        if (a.extra.is_object() && a.extra.contains("goods"))
+            maskLineNames(a.extra["goods"]);
+    }
+    a.member = StringUtil::maskPhonesIn(a.member);
+    return a;
 }
 
 Json entryOf(const Attempt& a)
@@ -61,7 +137,7 @@ Json entryOf(const Attempt& a)
     return Json{{"id", a.id.toStdString()},
                 {"kind", kindName(a.kind)},
                 {"path", a.path.toStdString()},
-                {"body", storedBodyOf(a.body)},
+                {"body", a.body},
                 {"saleKey", a.saleKey.toStdString()},
                 {"shopId", a.shopId ? Json(*a.shopId) : Json()},
                 {"unknown", a.unknown},
@@ -69,7 +145,7 @@ Json entryOf(const Attempt& a)
                 {"payWay", a.payWay ? Json(*a.payWay) : Json()},
                 {"amountCents", a.amountCents},
                 {"place", a.place.toStdString()},
-                {"member", StringUtil::maskPhonesIn(a.member).toStdString()},
+                {"member", a.member.toStdString()},
                 {"extra", a.extra}};
 }
 
@@ -193,11 +269,26 @@ void loadAtStart()
             all.push_back(std::move(*a));
         }
     }
-    for (Attempt& a : all)
+    // Every held attempt is unknown now; one kept by an earlier version is written again
+    // without a full phone.
+    for (Attempt& a : all) {
+        a = storedAttemptOf(std::move(a));
         a.unknown = true;
+    }
     store(all);
     if (olderText)
         SpUtil::remove(PrefKeys::heldSaves);
+}
+
+Json withoutFullPhones(Json value)
+{
+    std::set<std::string> phones;
+    collectPhones(value, phones);
+    if (!phones.empty())
+        maskPhones(value, phones, 0);
+    if (value.is_object() && value.value("orderType", Json()) == 2 && value.contains("detailList"))
+        maskLineNames(value["detailList"]);
+    return value;
 }
 
 QString pageSale(Kind kind)
@@ -287,7 +378,7 @@ void hold(Attempt attempt)
         attempt.time = textIn(attempt.body, "createTime");
     std::vector<Attempt> all = stored();
     std::erase_if(all, [&](const Attempt& a) { return a.id == attempt.id; });
-    all.push_back(std::move(attempt));
+    all.push_back(storedAttemptOf(std::move(attempt)));
     store(all);
 }
 

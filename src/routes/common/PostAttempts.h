@@ -92,6 +92,10 @@ QString pageSale(Kind kind);
 std::optional<qint64> centsIn(const Json& object, const char* key);
 std::optional<qint64> intIn(const Json& object, const char* key);
 QString textIn(const Json& object, const char* key);
+// A copy of a body or an order record with no member's phone whole: every text under a
+// phone's key masked, the same text wherever else it stands, and a recharge's line names (a
+// recharge's line is named after its member's phone). What the till keeps is kept so.
+Json withoutFullPhones(Json value);
 // The online order whose return attempt is (its extra's "onlineOrderNo"); empty for any other
 // attempt: an online order's returns are listed on that order's own record.
 QString onlineOrderOf(const Attempt& attempt);

@@ -29,13 +29,10 @@ constexpr size_t kUnpaidOrdersKept = 50;
 constexpr qint64 kMobileWay = 2;
 constexpr qint64 kCardWay = 6;
 
-// The order as kept: what finishing the sale needs, the member's phone masked.
+// The order as kept: what finishing the sale needs, no member's phone whole.
 Json keptOrder(const SettleOrderInfoBean& order)
 {
-    Json kept = toJson(order);
-    if (order.customerPhone)
-        kept["customerPhone"] = StringUtil::maskPhone(*order.customerPhone).toStdString();
-    return kept;
+    return postattempts::withoutFullPhones(toJson(order));
 }
 
 // The goods of a body or an order record, by goods id, in thousandths of a unit; none when it
@@ -108,7 +105,9 @@ void forgetIf(Match match)
 
 std::string bodyKeyOf(Json body)
 {
-    // A body read back from the held attempts has its phone masked: the member's id tells.
+    // A body read back from the held attempts has its phone masked: the member's id tells. No
+    // phone is kept whole (a recharge's line is named after it): both sides compare masked.
+    body = postattempts::withoutFullPhones(std::move(body));
     if (body.is_object()) {
         body.erase("createTime");
         body.erase("customerPhone");
@@ -169,6 +168,18 @@ void forgetSale(const QString& saleKey)
 void forgetAll()
 {
     store({});
+}
+
+void loadAtStart()
+{
+    std::vector<UnpaidOrder> all = stored();
+    if (all.empty())
+        return;
+    // Kept by an earlier version, a body may hold a phone whole: written again masked.
+    for (UnpaidOrder& o : all)
+        if (std::optional<Json> body = rk::parse(o.body))
+            o.body = bodyKeyOf(std::move(*body));
+    store(all);
 }
 
 Json collectOf(Json body, const UnpaidOrder& unpaid)

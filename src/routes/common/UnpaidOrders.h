@@ -48,6 +48,8 @@ void forgetOrder(const std::optional<QString>& orderNo);
 void forgetSale(const QString& saleKey);
 // Forgets every one (tests start from a clean till).
 void forgetAll();
+// At start: the orders kept by an earlier version are written again with no full phone.
+void loadAtStart();
 
 // The body a sale's next save posts when it has an unpaid order: that order collected with the
 // goods, way and money sent now (its "orderNo", under its "createTime"). body unchanged without.

@@ -83,7 +83,8 @@ QWidget* valueText(const QString& value, QWidget* parent)
 MemberInfoWidget::MemberInfoWidget(SettleMemberPaneHost host, QWidget* parent) : QWidget(parent), _host(std::move(host))
 {
     setObjectName(QStringLiteral("MemberInfoWidget"));
-    if (const MemberController* controller = MemberController::current(); controller && controller->memberInfo()) {
+    if (const MemberController* controller = MemberController::current();
+        !_host.refund() && controller && controller->memberInfo()) {
         _member = *controller->memberInfo();
     } else {
         // The member of a refunded order is only shown: no logout, no points to deduct.

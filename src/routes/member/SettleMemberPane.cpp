@@ -47,8 +47,10 @@ void SettleMemberPane::rebuild()
         _face->hide();
         _face->deleteLater();
     }
+    // A refund shows only the member of the order refunded, never the customer logged in.
     const MemberController* controller = MemberController::current();
-    if ((controller && controller->isMemberLogin() && controller->memberInfo()) || _host.memberOfRefund())
+    const bool loggedIn = !_host.refund() && controller && controller->isMemberLogin() && controller->memberInfo();
+    if (loggedIn || _host.memberOfRefund())
         _face = new MemberInfoWidget(_host, this);
     else
         _face = new MemberLoginWidget(_host, this);

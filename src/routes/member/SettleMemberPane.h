@@ -1,7 +1,8 @@
 #pragma once
 // The right column of the settlement page: the member login face while no member is
 // logged in, the member card while one is; it swaps faces whenever the member controller's
-// login state changes, so every login shows a new card with new requests.
+// login state changes, so every login shows a new card with new requests. A refund shows only
+// the member of the order refunded, never the customer logged in.
 #include "routes/member/SettleMemberPaneHost.h"
 
 #include <QWidget>
@@ -15,8 +16,8 @@ public:
     explicit SettleMemberPane(SettleMemberPaneHost host, QWidget* parent = nullptr);
 
     QWidget* face() const { return _face; }
-    // Shows the face for the member now: the logged-in member's card, the card of the member
-    // being refunded, or the login.
+    // Shows the face for the member now: the logged-in member's card (not on a refund), the
+    // card of the member being refunded, or the login.
     void rebuild();
 
 private:

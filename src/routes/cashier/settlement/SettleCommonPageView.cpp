@@ -390,7 +390,8 @@ void SettleCommonPage::refreshAmounts()
     if (_sideLabel) {
         const PaymentMode mode = s.paymentModeValue();
         double side = 0.0;
-        if (mode == PaymentMode::storedValue && _member && _member->isMemberLogin())
+        // A refund's stored value is its own member's, not the customer's logged in.
+        if (mode == PaymentMode::storedValue && !s.isRefund && _member && _member->isMemberLogin())
             side = _member->getAvailableBalance();
         else if (mode == PaymentMode::storedValue)
             side = MemberCommonHandler::getMemberAvailableBalance(s.refundMember());

@@ -45,7 +45,7 @@ QString detailLine(const postattempts::Attempt& attempt)
 {
     QStringList parts;
     if (attempt.payWay)
-        parts << OrderCommonHandler::getPayWay(attempt.payWay, std::nullopt);
+        parts << OrderCommonHandler::settledPayWay(attempt.payWay, postattempts::intIn(attempt.body, "paySoft"));
     // A member kept before phones were masked at any length is masked here.
     for (const QString& part : {unknownattempts::placeText(attempt), StringUtil::maskPhonesIn(attempt.member)})
         if (!part.isEmpty())

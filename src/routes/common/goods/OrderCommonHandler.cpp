@@ -131,6 +131,11 @@ QString OrderCommonHandler::getPayWay(std::optional<qint64> payWay, std::optiona
     return Messages::text(key);
 }
 
+QString OrderCommonHandler::settledPayWay(std::optional<qint64> payWay, std::optional<qint64> paySoft)
+{
+    return getPayWay(payWay, paySoft, true);
+}
+
 QString OrderCommonHandler::getDiscountTypeString(std::optional<qint64> discountType,
                                                   const std::optional<QString>& activityName)
 {

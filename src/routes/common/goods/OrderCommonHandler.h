@@ -15,6 +15,10 @@ public:
     static QString getOrderStatus(bool isRefundOrder, std::optional<qint64> isPay);
     static QString getPayWay(std::optional<qint64> payWay, std::optional<qint64> paySoft,
                              std::optional<bool> isOrderSettle = std::nullopt);
+    // The way one of this till's own posts took or gave back its money, as its paper, its note
+    // and its row in the list of posts not confirmed all name it: the wallet when the post says
+    // which, else "Mobile payment" (the till never knows the wallet of a payment it took).
+    static QString settledPayWay(std::optional<qint64> payWay, std::optional<qint64> paySoft);
     static QString getDiscountTypeString(std::optional<qint64> discountType,
                                          const std::optional<QString>& activityName);
 

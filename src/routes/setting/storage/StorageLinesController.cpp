@@ -2,6 +2,8 @@
 
 #include "routes/setting/storage/GoodsStorageRequests.h"
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 QList<QPointer<StorageLinesController>>& liveStorageLines()
@@ -32,11 +34,14 @@ StorageLinesController::StorageLinesController(qint64 recordType, QObject* paren
 
 QCoro::Task<QString> StorageLinesController::finishFound(postattempts::Attempt attempt, postattempts::LookUp, QWidget*)
 {
+    // Every record of one save is of the same member.
+    const Json& first = attempt.body.is_array() && !attempt.body.empty() ? attempt.body.front() : attempt.body;
+    const qint64 memberId = postattempts::intIn(first, "memberId").value_or(0);
     for (const QPointer<StorageLinesController>& lines : liveStorageLines())
         if (lines && lines->_releasedId == attempt.id) {
             lines->_releasedId.clear();
             lines->foundBooked();
-            emit lines->foundBookedByLookUp();
+            emit lines->foundBookedByLookUp(memberId);
         }
     co_return QString();
 }

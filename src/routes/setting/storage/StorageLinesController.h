@@ -35,8 +35,9 @@ public:
 
 signals:
     void changed();
-    // A look-up from the list found the held save booked: as after its own answer.
-    void foundBookedByLookUp();
+    // A look-up from the list found the held save booked: as after its own answer. memberId is
+    // whose goods it booked (0 when it names none).
+    void foundBookedByLookUp(qint64 memberId);
 
 protected:
     StorageLinesController(qint64 recordType, QObject* parent);

@@ -74,9 +74,9 @@ QWidget* StoragePageFrame::buildLeftWidget()
         connect(lines, &StorageLinesController::changed, this, [this] { showHeldMember(); });
         // Found booked while the page is in view: as its own answer. A page left behind the menu
         // let its member go when it was left.
-        connect(lines, &StorageLinesController::foundBookedByLookUp, this, [this] {
+        connect(lines, &StorageLinesController::foundBookedByLookUp, this, [this](qint64 memberId) {
             if (isVisible())
-                memberLeaves();
+                memberLeaves(memberId);
         });
     }
     if (MemberController* members = MemberController::current())
@@ -130,6 +130,7 @@ QCoro::Task<bool> StoragePageFrame::save(StorageLinesController* controller, boo
         : storagepage::memberForSave(this, noLines, QString::fromLatin1(_look.emptyKey));
     if (!member)
         co_return false;
+    const std::optional<qint64> own = saveMember();
     QPointer<StoragePageFrame> self(this);
     QPointer<StorageLinesController> lines(controller);
     RequestOutcome outcome;
@@ -150,16 +151,25 @@ QCoro::Task<bool> StoragePageFrame::save(StorageLinesController* controller, boo
     }
     if (!storagepage::finishSave(this, outcome, QString::fromLatin1(_look.successKey)))
         co_return false;
-    memberLeaves();
+    memberLeaves(own);
     co_return true;
 }
 
-void StoragePageFrame::memberLeaves()
+std::optional<qint64> StoragePageFrame::saveMember() const
 {
-    if (memberStays())
+    const StorageLinesController* lines = storageLines();
+    if (const std::optional<MemberInfoBean> held = lines ? lines->keptMember() : std::nullopt)
+        return held->id;
+    const MemberController* members = MemberController::current();
+    return members && members->isMemberLogin() ? members->loggedInId() : std::nullopt;
+}
+
+void StoragePageFrame::memberLeaves(std::optional<qint64> own)
+{
+    MemberController* members = MemberController::current();
+    if (memberStays() || !members || !own || members->loggedInId() != own)
         return;
-    if (MemberController* members = MemberController::current())
-        members->logout();
+    members->logout();
 }
 
 QCoro::Task<> StoragePageFrame::leave()
@@ -181,7 +191,7 @@ QCoro::Task<bool> StoragePageFrame::mayLeave()
         co_return false;
     if (!*sendAgain) {
         // Left held: its member does not go on to the next sale.
-        memberLeaves();
+        memberLeaves(saveMember());
         co_return true;
     }
     // Refused or still unanswered: the page stays with what it said.

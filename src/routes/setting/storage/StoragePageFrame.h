@@ -83,9 +83,12 @@ private:
     // A member logged in before the page opened stays after a booked deposit; everyone else
     // leaves with the save.
     bool memberStays() const { return _memberLoggedInAtStart && !_look.memberLeavesWithSave; }
-    // The member leaves as after a booked save: the page's save, booked or held, never lends its
-    // member to the next sale.
-    void memberLeaves();
+    // The save's own member (own) leaves as after a booked save: the page's save, booked or
+    // held, never lends its member to the next sale. Whoever else is logged in stays: another
+    // customer at the till.
+    void memberLeaves(std::optional<qint64> own);
+    // Whose goods the page's save books now: the held save's member, else the one logged in.
+    std::optional<qint64> saveMember() const;
 
     Look _look;
     bool _memberLoggedInAtStart = false;

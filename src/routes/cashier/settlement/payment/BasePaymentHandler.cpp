@@ -282,16 +282,17 @@ bool BasePaymentHandler::bookedForMemberLoggedIn() const
 QString BasePaymentHandler::bookedEarlierNote() const
 {
     const Json& body = bookedSale->body;
-    const Json way = body.value("payWay", Json());
-    const Json paidAmount = body.value("paidAmount", Json());
-    const QString wayText = OrderCommonHandler::getPayWay(
-        way.is_number_integer() ? std::optional<qint64>(way.get<qint64>()) : std::nullopt, std::nullopt, true);
-    const QString paidText
-        = NumberUtil::money(paidAmount.is_number() ? std::optional<double>(paidAmount.get<double>()) : std::nullopt,
-                            Constant::rmb_sysbol());
-    const QString key = isMemberRecharge() ? QStringLiteral("str_recharge_booked_earlier")
-                                           : QStringLiteral("str_settle_booked_earlier");
-    return Messages::text(key, {wayText, paidText});
+    const bool refund = settlementController && settlementController->isRefund;
+    // A refund names the money it paid back, and the way it went.
+    const Json amount = body.value(refund ? "refundAmount" : "paidAmount", Json());
+    const QString wayText
+        = OrderCommonHandler::settledPayWay(postattempts::intIn(body, "payWay"), postattempts::intIn(body, "paySoft"));
+    const QString amountText = NumberUtil::money(
+        amount.is_number() ? std::optional<double>(amount.get<double>()) : std::nullopt, Constant::rmb_sysbol());
+    const QString key = refund ? QStringLiteral("str_refund_booked_earlier")
+        : isMemberRecharge()   ? QStringLiteral("str_recharge_booked_earlier")
+                               : QStringLiteral("str_settle_booked_earlier");
+    return Messages::text(key, {wayText, amountText});
 }
 
 void BasePaymentHandler::takeBookedLines(ShopCartSeam* cart) const
@@ -383,6 +384,8 @@ void BasePaymentHandler::doBusinessAfterOnPaySuccess()
     if (type == OrderType::memberRecharge) {
         EventManager::instance().post(MemberRechargeSuccessEvent{});
     } else if (!s->isRefund) {
+        // Whether the sale at the till is over: then whoever was logged in to it leaves with it.
+        bool saleOver = !bookedSale;
         if (type == OrderType::cashier) {
             const std::optional<IndustryMode> mode = s->settleInfoParam.industryMode;
             // An order from nowhere touches no cart, member or counter.
@@ -395,14 +398,20 @@ void BasePaymentHandler::doBusinessAfterOnPaySuccess()
                         takeBookedLines(cart);
                     else
                         cart->paySuccess();
+                    saleOver = saleOver || cart->lines().empty();
                 }
-            } else if (tablePaySuccess()) {
-                tablePaySuccess()();
-            } else if (ShopCartSeam* table = ShopCartSeam::tableCart()) {
-                table->paySuccess();
+            } else {
+                // A table's sale ends its party, whatever it had booked.
+                saleOver = true;
+                if (tablePaySuccess())
+                    tablePaySuccess()();
+                else if (ShopCartSeam* table = ShopCartSeam::tableCart())
+                    table->paySuccess();
             }
         }
-        if (isMemberLogin() && (!bookedSale || bookedForMemberLoggedIn()))
+        // A sale booked earlier takes its own member along, and the member logged in to it since
+        // when nothing of it stays; one logged in for goods added since stays with them.
+        if (isMemberLogin() && (saleOver || bookedForMemberLoggedIn()))
             memberController->logout();
     } else if (type == OrderType::refundByGoods) {
         // Goods are refunded from the retail cart.

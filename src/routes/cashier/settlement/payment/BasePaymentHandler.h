@@ -129,6 +129,8 @@ protected:
                              const Json& goods);
     // The attempt a post of this sale makes.
     postattempts::Attempt attemptOf(const QString& path, const Json& payload) const;
+    // The name and phone of the post's own member, as its list row shows them; empty without.
+    QString ownMemberText(postattempts::Kind kind, const Json& payload) const;
     // Asks the cashier, then looks attempt up until its fate is known or the cashier leaves it
     // for later (none). withQuestion false looks it up at once.
     QCoro::Task<std::optional<postattempts::LookUp>> checkHeld(const postattempts::Attempt& attempt, bool withQuestion);

@@ -34,6 +34,38 @@ BasePaymentHandler::ParkedSales& parkedSales()
 
 } // namespace
 
+QString BasePaymentHandler::ownMemberText(postattempts::Kind kind, const Json& payload) const
+{
+    // A post names only its own member: a sale the one it was sent for, a recharge the member
+    // recharged, a refund the member of the order refunded; never another customer logged in.
+    const std::optional<MemberInfoBean> loggedIn
+        = isMemberLogin() ? memberController->memberInfo() : std::optional<MemberInfoBean>();
+    const SettlementController* s = settlementController;
+    std::optional<MemberInfoBean> own;
+    std::optional<QString> phone;
+    if (kind == postattempts::Kind::refund) {
+        own = s ? s->refundMember() : std::nullopt;
+        if (!own && s && s->settleInfoParam.memberId)
+            phone = s->settleInfoParam.orderRefundMemberPhone;
+    } else if (kind == postattempts::Kind::recharge) {
+        const std::optional<MemberRechargeInfoBean> recharged
+            = s ? s->settleInfoParam.memberRechargeInfo : std::nullopt;
+        if (recharged && loggedIn && loggedIn->id == recharged->memberId)
+            own = loggedIn;
+        else if (recharged)
+            phone = recharged->memberPhone;
+    } else if (loggedIn && loggedIn->id == postattempts::intIn(payload, "memberId")) {
+        own = loggedIn;
+    }
+    if (own) {
+        QString text = own->name.value_or(QString());
+        if (own->phone)
+            text += QLatin1Char(' ') + StringUtil::formatPhoneNumber(*own->phone);
+        return text.trimmed();
+    }
+    return phone ? StringUtil::formatPhoneNumber(*phone) : QString();
+}
+
 postattempts::Attempt BasePaymentHandler::attemptOf(const QString& path, const Json& payload) const
 {
     postattempts::Attempt a;
@@ -50,14 +82,7 @@ postattempts::Attempt BasePaymentHandler::attemptOf(const QString& path, const J
     const SettlementController* s = settlementController;
     if (s && s->deskModel)
         a.place = s->deskModel->deskName.value_or(QString());
-    if (isMemberLogin() && memberController->memberInfo()) {
-        const MemberInfoBean& member = *memberController->memberInfo();
-        a.member = member.name.value_or(QString());
-        if (member.phone)
-            a.member += QLatin1Char(' ') + StringUtil::formatPhoneNumber(*member.phone);
-    } else if (s && s->settleInfoParam.memberRechargeInfo && s->settleInfoParam.memberRechargeInfo->memberPhone) {
-        a.member = StringUtil::formatPhoneNumber(*s->settleInfoParam.memberRechargeInfo->memberPhone);
-    }
+    a.member = ownMemberText(a.kind, payload);
     // Its goods whole: the sale finishes wherever they are, and a restart can rebuild them.
     a.extra = bookedgoods::extraOf(s && s->settleInfoParam.goodsBeans ? *s->settleInfoParam.goodsBeans
                                                                       : std::vector<GoodsBean>{});
@@ -187,6 +212,14 @@ void BasePaymentHandler::finishBookedGoods(const postattempts::Attempt& attempt)
     for (ShopCartSeam* cart : {ShopCartSeam::retailCart(), ShopCartSeam::tableCart()}) {
         if (cart && !attempt.saleKey.isEmpty() && cart->saleKey() == attempt.saleKey) {
             cart->takeBooked(goods);
+            // The member shown is this cart's: they leave with a sale as its own answer would,
+            // unless they came for goods added since. A return lets nobody go.
+            MemberController* members = MemberController::current();
+            const std::optional<qint64> booked = postattempts::intIn(attempt.body, "memberId");
+            if (attempt.kind == postattempts::Kind::sale && members && members->isMemberLogin()
+                && cart == ShopCartSeam::saleCart()
+                && (cart->lines().empty() || (booked && members->loggedInId() == booked)))
+                members->logout();
             return;
         }
     }

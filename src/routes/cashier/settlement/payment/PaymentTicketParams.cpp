@@ -175,7 +175,7 @@ MemberRechargeTicketPrintParam PaymentTicketParams::rechargeTicket(const SettleO
     p.orderNo = o.orderNo;
     p.settleDate = o.createTime;
     p.isOpenBox = c.paymentMode == PaymentMode::cash;
-    p.payTpye = payWayText(o, o.paySoft, std::nullopt);
+    p.payTpye = o.payWay ? OrderCommonHandler::settledPayWay(o.payWay, o.paySoft) : QString();
     p.memberPhone = o.customerPhone;
     // The recharge record says what went onto the card; the cash handed over may be more.
     const std::optional<MemberRechargeInfoBean>& record = settleInfo.memberRechargeInfo;

@@ -150,7 +150,11 @@ QCoro::Task<std::optional<SettleOrderInfoBean>> RefundOrderHandler::postRefund(R
 {
     const QString path = QStringLiteral("OrderOffline/refund");
     const bool whole = body.originalOrderNo && !body.originalOrderNo->isEmpty();
-    if (settlementController || (sale.isEmpty() && !whole))
+    // On the settlement a refund whose answer is lost asks, as a sale does, until the cashier
+    // checks again or leaves it for later.
+    if (settlementController)
+        co_return co_await postOrder(path, toJson(body), true);
+    if (sale.isEmpty() && !whole)
         co_return co_await postOrder(path, toJson(body), false);
     // Without a settlement it is a visit's refund, else the whole refund of its order, once:
     // that is its sale, and one held from before is looked up before a new one goes.

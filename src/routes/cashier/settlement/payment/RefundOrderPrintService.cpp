@@ -105,7 +105,7 @@ RefundOrderTicketPrintParam RefundOrderPrintService::refundTicket(const SettleOr
     p.isOpenBox = o.payWay == kRefundCashWay;
     p.orderNo = o.orderNo;
     p.settleDate = o.createTime;
-    const QString way = OrderCommonHandler::getPayWay(o.payWay, o.paySoft);
+    const QString way = OrderCommonHandler::settledPayWay(o.payWay, o.paySoft);
     if (!way.isEmpty())
         p.refundWay = way;
     p.commodities = receiptLines(o, sendAmount);
