@@ -318,6 +318,12 @@ TEST_F(OrderRules, ReprintRecords)
     OrderDetailBean cashOnly = recharge;
     cashOnly.paidAmount.reset();
     EXPECT_EQ(H::rechargeTicket(cashOnly, context).rechargeAmount, QStringLiteral("100.00"));
+    // By card with the bank's fee passed on: the recharge itself, not what the bank took.
+    OrderDetailBean byCard = recharge;
+    byCard.payWay = 6;
+    byCard.paidAmount = 100.6;
+    byCard.commission = 0.6;
+    EXPECT_EQ(H::rechargeTicket(byCard, context).rechargeAmount, QStringLiteral("100.00"));
 
     Json refundTea = mainLine("Tea", 3, 18);
     refundTea["refundCount"] = 1;

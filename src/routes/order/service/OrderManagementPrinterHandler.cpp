@@ -347,10 +347,13 @@ MemberRechargeTicketPrintParam OrderManagementPrinterHandler::rechargeTicket(con
     fillHeader(p, o, c);
     p.cashierName = QString();
     p.memberPhone = o.customerPhone;
-    // The amount paid in: the collection alone would count the change given back.
+    // The amount paid in: the collection alone would count the change given back. A bank fee
+    // paid on top went to the bank, not onto the card.
     std::optional<double> paidIn = o.paidAmount;
     if (!paidIn && o.collection)
         paidIn = ArithmeticComputor::subtract(*o.collection, o.changes.value_or(0.0));
+    if (paidIn && o.commission)
+        paidIn = ArithmeticComputor::subtract(*paidIn, *o.commission);
     p.rechargeAmount = NumberUtil::money(paidIn);
     p.giveAmount = NumberUtil::money(o.givenBalance);
     p.storedValueTatalAmount = NumberUtil::moneyOrNone(o.memberBalance);
