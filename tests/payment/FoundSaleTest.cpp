@@ -337,13 +337,7 @@ TEST_F(FoundSaleTest, ACombinedPaymentsWholeRefundFoundFromTheListNamesBothWaysA
     EXPECT_TRUE(lookUpFromList().isEmpty());
     ASSERT_TRUE(testutil::waitUntil([this] { return printer.allBytes().count(kFoundReceiptCut) == 1; }))
         << paper().toStdString();
-    const QStringList rows = paper().split(QLatin1Char('\n'));
-    const auto rowOf = [&rows](const QString& start) {
-        for (const QString& row : rows)
-            if (row.trimmed().startsWith(start))
-                return row.trimmed();
-        return QString();
-    };
+    const auto rowOf = [this](const QString& start) { return paperRowStartingWith(paper(), start); };
     EXPECT_FALSE(rowOf(Messages::text(QStringLiteral("str_print_refund_way"))).isEmpty()) << paper().toStdString();
     EXPECT_TRUE(rowOf(OrderCommonHandler::getPayWay(5, std::nullopt)).endsWith(QStringLiteral(" 12.00")));
     EXPECT_TRUE(rowOf(OrderCommonHandler::getPayWay(1, std::nullopt)).endsWith(QStringLiteral(" 10.00")));

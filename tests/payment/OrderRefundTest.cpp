@@ -1164,13 +1164,9 @@ TEST_F(DemoOrdersTabRefund, ACombinedPaymentRefundedWholePrintsEachWayAndOpensTh
         const QByteArray bytes = printer.allBytes();
         EXPECT_EQ(bytes.count("Product returns and exchanges"), 1) << bytes.toStdString();
         EXPECT_EQ(bytes.count(kDrawer), c.secondWay == 1 ? 1 : 0);
-        const QStringList rows = escpostext::render(bytes).split(QLatin1Char('\n'));
-        const auto rowOf = [&rows](const QString& way) {
-            for (const QString& row : rows)
-                if (row.trimmed().startsWith(way))
-                    return row.trimmed();
-            return QString();
-        };
+        const QString paper = escpostext::render(bytes);
+        const QStringList rows = paper.split(QLatin1Char('\n'));
+        const auto rowOf = [&paper](const QString& start) { return paperRowStartingWith(paper, start); };
         EXPECT_EQ(rows.filter(text("str_print_refund_way")).size(), 1);
         EXPECT_TRUE(rowOf(OrderCommonHandler::getPayWay(5, std::nullopt)).endsWith(QStringLiteral(" 12.00")))
             << bytes.toStdString();
