@@ -1,5 +1,7 @@
 #include "routes/order/service/OrderManagementPrinterHandler.h"
 
+#include "routes/cashier/settlement/payment/RefundOrderPrintService.h"
+
 #include "common/DetachedTask.h"
 #include "common/Global.h"
 #include "languagepack/Messages.h"
@@ -335,6 +337,11 @@ RefundOrderTicketPrintParam OrderManagementPrinterHandler::refundTicket(const Or
 {
     RefundOrderTicketPrintParam p;
     fillHeader(p, o, c);
+    // How the money went back, as the refund's first paper named it.
+    std::vector<RefundOrderPrintService::Way> ways;
+    if (o.togetherWay && o.togetherWayRe)
+        ways = {{*o.togetherWay, o.togetherAmount.value_or(0.0)}, {*o.togetherWayRe, o.togetherAmountRe.value_or(0.0)}};
+    RefundOrderPrintService::nameWays(p, o.payWay, o.paySoft, ways);
     p.commodities = mainLines(o, true);
     p.backAmount = NumberUtil::money(o.refundAmount);
     p.taxAmount = taxAmountOf(o);

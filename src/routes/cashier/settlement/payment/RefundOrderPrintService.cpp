@@ -125,6 +125,21 @@ bool RefundOrderPrintService::paysOutCash(const SettleOrderInfoBean& o, const st
     });
 }
 
+void RefundOrderPrintService::nameWays(RefundOrderTicketPrintParam& p, std::optional<qint64> payWay,
+                                       std::optional<qint64> paySoft, const std::vector<Way>& ways)
+{
+    if (ways.empty()) {
+        const QString way = OrderCommonHandler::getPayWay(payWay, paySoft);
+        if (!way.isEmpty())
+            p.refundWay = way;
+        return;
+    }
+    std::vector<RefundWayLine> lines;
+    for (const Way& w : ways)
+        lines.push_back({OrderCommonHandler::getPayWay(w.payWay, std::nullopt), NumberUtil::money(w.amount)});
+    p.refundWays = std::move(lines);
+}
+
 RefundOrderTicketPrintParam RefundOrderPrintService::refundTicket(const SettleOrderInfoBean& o,
                                                                   std::optional<double> sendAmount,
                                                                   const std::vector<Way>& ways)
@@ -140,16 +155,7 @@ RefundOrderTicketPrintParam RefundOrderPrintService::refundTicket(const SettleOr
     p.isOpenBox = paysOutCash(o, ways);
     p.orderNo = o.orderNo;
     p.settleDate = o.createTime;
-    if (ways.empty()) {
-        const QString way = OrderCommonHandler::getPayWay(o.payWay, o.paySoft);
-        if (!way.isEmpty())
-            p.refundWay = way;
-    } else {
-        std::vector<RefundWayLine> lines;
-        for (const Way& w : ways)
-            lines.push_back({OrderCommonHandler::getPayWay(w.payWay, std::nullopt), NumberUtil::money(w.amount)});
-        p.refundWays = std::move(lines);
-    }
+    nameWays(p, o.payWay, o.paySoft, ways);
     p.commodities = receiptLines(o, sendAmount);
     p.backAmount = NumberUtil::moneyOrNone(o.refundAmount);
     p.sendAmount = NumberUtil::moneyOrNone(sendAmount);

@@ -34,6 +34,9 @@ public:
 
     static RefundOrderTicketPrintParam refundTicket(const SettleOrderInfoBean& order, std::optional<double> sendAmount,
                                                     const std::vector<Way>& ways = {});
+    // The paper's refund method: the one way (payWay, paySoft), or each of ways with its amount.
+    static void nameWays(RefundOrderTicketPrintParam& paper, std::optional<qint64> payWay,
+                         std::optional<qint64> paySoft, const std::vector<Way>& ways);
     // Cash goes back by one of the ways: the drawer opens to pay it out.
     static bool paysOutCash(const SettleOrderInfoBean& order, const std::vector<Way>& ways = {});
     // None when the refund has no lines.
