@@ -1,11 +1,10 @@
 #include "routes/order/service/OrderManagementPrinterHandler.h"
 
-#include "routes/cashier/settlement/payment/RefundOrderPrintService.h"
-
 #include "common/DetachedTask.h"
 #include "common/Global.h"
 #include "languagepack/Messages.h"
 #include "routes/base/ToastMan.h"
+#include "routes/cashier/settlement/payment/RefundOrderPrintService.h"
 #include "routes/common/dialog/CommonSingleSelectDialog.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
 #include "routes/common/goods/IncludedTaxes.h"
