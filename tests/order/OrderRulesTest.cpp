@@ -4,6 +4,7 @@
 #include "languagepack/Messages.h"
 #include "languagepack/Punctuation.h"
 #include "models/RecordKit.h"
+#include "routes/common/goods/OrderCommonHandler.h"
 #include "routes/order/page/OfflineOrdersPage.h"
 #include "routes/order/service/OrderDetailsHandler.h"
 #include "routes/order/service/OrderManagementPrinterHandler.h"
@@ -324,6 +325,12 @@ TEST_F(OrderRules, ReprintRecords)
     OrderDetailBean cashOnly = recharge;
     cashOnly.paidAmount.reset();
     EXPECT_EQ(H::rechargeTicket(cashOnly, context).rechargeAmount, QStringLiteral("100.00"));
+    // By card with the bank's fee passed on: the recharge itself, not what the bank took.
+    OrderDetailBean byCard = recharge;
+    byCard.payWay = 6;
+    byCard.paidAmount = 100.6;
+    byCard.commission = 0.6;
+    EXPECT_EQ(H::rechargeTicket(byCard, context).rechargeAmount, QStringLiteral("100.00"));
 
     Json refundTea = mainLine("Tea", 3, 18);
     refundTea["refundCount"] = 1;
@@ -345,6 +352,35 @@ TEST_F(OrderRules, ReprintRecords)
                                            {Json{{"isOrder", true}, {"orderType", 11}}, H::Kind::signBill},
                                            {Json{{"isOrder", true}, {"orderType", 3}}, H::Kind::none}})
         EXPECT_EQ(H::kindOf(order(k.order)), k.kind) << k.order.dump();
+}
+
+// A refund reprinted from the orders tab names how its money went back as its first paper did:
+// its one way, or each way of a combined payment with its amount.
+TEST_F(OrderRules, AReprintedRefundNamesTheWaysItsMoneyWentBack)
+{
+    using H = OrderManagementPrinterHandler;
+    const H::Context context{QStringLiteral("Riverside"), QStringLiteral("Ann"), std::nullopt, std::nullopt};
+    const RefundOrderTicketPrintParam cash
+        = H::refundTicket(order(Json{{"isOrder", false}, {"payWay", 1}, {"refundAmount", 18}}), context);
+    EXPECT_EQ(cash.refundWay, OrderCommonHandler::getPayWay(1, std::nullopt));
+    EXPECT_FALSE(cash.refundWays);
+    const RefundOrderTicketPrintParam combined = H::refundTicket(order(Json{{"isOrder", false},
+                                                                            {"payWay", 5},
+                                                                            {"refundAmount", 22},
+                                                                            {"togetherWay", 5},
+                                                                            {"togetherAmount", 12},
+                                                                            {"togetherWayRe", 1},
+                                                                            {"togetherAmountRe", 10}}),
+                                                                 context);
+    EXPECT_FALSE(combined.refundWay);
+    ASSERT_TRUE(combined.refundWays);
+    ASSERT_EQ(combined.refundWays->size(), 2u);
+    EXPECT_EQ((*combined.refundWays)[0].way, OrderCommonHandler::getPayWay(5, std::nullopt));
+    EXPECT_EQ((*combined.refundWays)[0].amount, QStringLiteral("12.00"));
+    EXPECT_EQ((*combined.refundWays)[1].way, OrderCommonHandler::getPayWay(1, std::nullopt));
+    EXPECT_EQ((*combined.refundWays)[1].amount, QStringLiteral("10.00"));
+    // A reprint hands nothing over: the drawer stays shut.
+    EXPECT_FALSE(combined.isOpenBox.value_or(false));
 }
 
 TEST_F(OrderRules, TaxesOnTopOrHeldInThePriceShowOnTheDetails)

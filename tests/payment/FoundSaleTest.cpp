@@ -10,6 +10,7 @@
 #include "routes/cashier/settlement/payment/PayStepTimer.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
 #include "routes/common/goods/OrderCommonHandler.h"
+#include "routes/order/service/WholeOrderRefundService.h"
 
 #include <QScopeGuard>
 
@@ -371,6 +372,66 @@ TEST_F(FoundSaleTest, AReturnFromTheCartFoundBookedFromTheListLeavesTheCart)
     for (const QString& shown : {QStringLiteral("22.00"), Messages::text(QStringLiteral("str_print_refund_way")),
                                  OrderCommonHandler::getPayWay(1, std::nullopt)})
         EXPECT_TRUE(paper().contains(shown)) << shown.toStdString() << '\n' << paper().toStdString();
+    EXPECT_EQ(printer.allBytes().count(kDrawer), 1);
+    EXPECT_EQ(bookedOfType(2).size(), 1u);
+}
+
+TEST_F(FoundSaleTest, ACashReturnFoundBookedWithTheReceiptSwitchOffOpensTheDrawerWithoutAPaper)
+{
+    // As above with the settlement's receipt switch off: no paper, but the cash still goes out.
+    SettlementController::updatePrintTicketSwitch(false);
+    receiptPrinter(1, true);
+    cart.goodsList = {scanned(1, 22)};
+    SettleInfoParam back = refund(22);
+    back.goodsBeans = cart.findSettleGoodsList();
+    back.saleKey = cart.saleKey();
+    open(back);
+    ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
+    ASSERT_NO_FATAL_FAILURE(payAndLoseTheAnswer());
+    ASSERT_EQ(bookedOfType(2).size(), 1u);
+
+    EXPECT_TRUE(lookUpFromList().isEmpty());
+    ASSERT_TRUE(printer.waitForClosed(1));
+    ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+    EXPECT_EQ(printer.allBytes().count(kDrawer), 1);
+    EXPECT_EQ(printer.allBytes().count(kFoundReceiptCut), 0) << paper().toStdString();
+}
+
+TEST_F(FoundSaleTest, ACombinedPaymentsWholeRefundFoundFromTheListNamesBothWaysAndOpensTheDrawer)
+{
+    // A sale paid 12.00 from stored value and 10.00 in cash, refunded whole from its details;
+    // the answer is lost after the demo booked the refund. Look up: its paper names both ways
+    // with their amounts and the drawer opens for the cash.
+    RefundOrderPrintTemplate::install();
+    TicketTemplateConfigurationService::setCurrent(attributesOn({4, 7, 8}));
+    receiptPrinter(1, true);
+    const Json line{{"commodityId", 1003}, {"name", "Cappuccino"},  {"count", 1},
+                    {"price", 22.0},       {"discountPrice", 22.0}, {"type", 1},
+                    {"commodityType", 1},  {"totalPrice", 22.0}};
+    const Json sale{{"macNo", "COMBINED-MAC"},  {"createTime", "2031-03-01 10:00:00"},
+                    {"orderType", 1},           {"payWay", 5},
+                    {"isTogether", true},       {"togetherWay", 5},
+                    {"togetherAmount", 12.0},   {"togetherWayRe", 1},
+                    {"togetherAmountRe", 10.0}, {"memberId", 5001},
+                    {"balanceDeduction", 12.0}, {"givenBalance", 0.0},
+                    {"totalPrice", 22.0},       {"paidAmount", 22.0},
+                    {"payAmount", 22.0},        {"detailList", Json::array({line})}};
+    const Json saved = demo->answer("POST", QStringLiteral("OrderOffline/save"), {}, sale, token).body["data"];
+    const std::optional<OrderDetailBean> sold = fromJson<OrderDetailBean>(saved);
+    ASSERT_TRUE(sold) << saved.dump();
+    postAnswer = droppedReply();
+    EXPECT_FALSE(QCoro::waitFor(WholeOrderRefundService::wholeOrderRefund(&nav, *sold)));
+    postAnswer.reset();
+    ASSERT_EQ(bookedOfType(2).size(), 1u);
+    EXPECT_EQ(printer.connectionCount(), 0);
+
+    EXPECT_TRUE(lookUpFromList().isEmpty());
+    ASSERT_TRUE(testutil::waitUntil([this] { return printer.allBytes().count(kFoundReceiptCut) == 1; }))
+        << paper().toStdString();
+    const auto rowOf = [this](const QString& start) { return paperRowStartingWith(paper(), start); };
+    EXPECT_FALSE(rowOf(Messages::text(QStringLiteral("str_print_refund_way"))).isEmpty()) << paper().toStdString();
+    EXPECT_TRUE(rowOf(OrderCommonHandler::getPayWay(5, std::nullopt)).endsWith(QStringLiteral(" 12.00")));
+    EXPECT_TRUE(rowOf(OrderCommonHandler::getPayWay(1, std::nullopt)).endsWith(QStringLiteral(" 10.00")));
     EXPECT_EQ(printer.allBytes().count(kDrawer), 1);
     EXPECT_EQ(bookedOfType(2).size(), 1u);
 }

@@ -4,6 +4,8 @@
 // FakePrinter.
 #include "payment/PaymentFixture.h"
 
+#include "EscPosText.h"
+
 #include "app/OrderHooks.h"
 #include "eventbus/EventManager.h"
 #include "routes/base/dialog/ShowAlertDialog.h"
@@ -32,6 +34,7 @@
 
 #include <cmath>
 #include <tuple>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -1044,3 +1047,135 @@ TEST_F(DemoOrdersTabRefund, TaxedSaleReturnedInTwoPartsAddsUp)
 }
 
 } // namespace
+
+namespace {
+
+// A sale of today on the demo paid 12.00 from Chen Jia's stored value and 10.00 by the way given.
+Json combinedSaleBody(qint64 secondWay, const char* time)
+{
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const Json cappuccino{{"commodityId", 1003}, {"name", "Cappuccino"},    {"count", 1},
+                          {"price", 22.0},       {"discountPrice", 22.0},   {"type", 1},
+                          {"commodityType", 1},  {"averagePrice", 22.0},    {"totalPrice", 22.0},
+                          {"sumPrice", 22.0},    {"addMaterialId", nullptr}};
+    return Json{
+        {"macNo", "COMBINED-MAC"},  {"createTime", (today + QLatin1Char(' ') + QLatin1String(time)).toStdString()},
+        {"orderType", 1},           {"payWay", 5},
+        {"isTogether", true},       {"togetherWay", 5},
+        {"togetherAmount", 12.0},   {"togetherWayRe", secondWay},
+        {"togetherAmountRe", 10.0}, {"memberId", 5001},
+        {"balanceDeduction", 12.0}, {"givenBalance", 0.0},
+        {"totalPrice", 22.0},       {"paidAmount", 22.0},
+        {"payAmount", 22.0},        {"detailList", Json::array({cappuccino})}};
+}
+
+} // namespace
+
+// The sale refunded whole from its details: the paper names both ways with their amounts and the
+// drawer opens when cash goes back, whether the answer came, was lost after the demo booked the
+// refund (looked up, once with the look-up failing) or before it did.
+TEST_F(DemoOrdersTabRefund, ACombinedPaymentRefundedWholePrintsEachWayAndOpensTheDrawerForItsCash)
+{
+    TicketTemplateConfigurationService::setCurrent(attributesOn({4, 7, 8}));
+    enum class Answer { given, lostAfterBooking, lostBeforeBooking };
+    const struct Case {
+        const char* name;
+        qint64 secondWay;
+        Answer answer;
+        const char* time;
+    } cases[] = {
+        {"stored value and cash", 1, Answer::given, "09:40:00"},
+        {"stored value and mobile", 2, Answer::given, "09:41:00"},
+        {"stored value and cash, answer lost after booking", 1, Answer::lostAfterBooking, "09:42:00"},
+        {"stored value and cash, answer lost before booking", 1, Answer::lostBeforeBooking, "09:43:00"},
+    };
+    std::optional<Answer> lose;
+    bool lookUpFails = false;
+    DemoBackOffice* server = demo.get();
+    stub.on("POST", "OrderOffline/refund", [&, server](const BackOfficeStub::Request& r) {
+        const std::optional<Answer> losing = std::exchange(lose, std::nullopt);
+        BackOfficeStub::Reply reply;
+        if (losing != Answer::lostBeforeBooking)
+            reply = demoReplyTo(server, r);
+        if (losing)
+            reply.dropConnection = true;
+        return reply;
+    });
+    stub.on("GET", "OrderOffline/appList", [&, server](const BackOfficeStub::Request& r) {
+        if (lookUpFails && r.query.queryItemValue(QStringLiteral("orderType")) == QStringLiteral("2"))
+            return BackOfficeStub::Reply::envelope(nullptr, 500, QStringLiteral("busy"));
+        return demoReplyTo(server, r);
+    });
+    const auto storedValue = [&] {
+        const Json m = demo->answer("GET", QStringLiteral("EsMember/findByPhone/101/13900139000"), {}, nullptr, token)
+                           .body["data"];
+        return SettlementController::centsOf(m.value("balance", 0.0));
+    };
+    const QString done = text("str_order_info_whole_order_refund_success_hint");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Json saved = demo->answer("POST", QStringLiteral("OrderOffline/save"), {},
+                                        combinedSaleBody(c.secondWay, c.time), token)
+                               .body;
+        ASSERT_EQ(saved["code"], 0) << saved.dump();
+        const qint64 before = storedValue();
+        printer.clear();
+        toasts.clear();
+        ASSERT_NO_FATAL_FAILURE(searchAndOpen(QString::fromStdString(saved["data"]["orderNo"].get<std::string>())));
+        const auto refundWhole = [&] {
+            ASSERT_NO_FATAL_FAILURE(openRefund());
+            ShowAlertDialog* confirm = nullptr;
+            ASSERT_TRUE(testutil::waitUntil([&] { return (confirm = nav.findChild<ShowAlertDialog*>()) != nullptr; }));
+            click(confirm->buttons().at(1));
+        };
+        if (c.answer != Answer::given) {
+            lose = c.answer;
+            ASSERT_NO_FATAL_FAILURE(refundWhole());
+            // Told the refund is not confirmed; a question about it is answered later.
+            ASSERT_TRUE(testutil::waitUntil([&] {
+                return !lose && stub.pending() == 0 && (!toasts.isEmpty() || nav.findChild<ShowAlertDialog*>());
+            }));
+            ASSERT_TRUE(testutil::waitUntil([&] {
+                for (ShowAlertDialog* question : nav.findChildren<ShowAlertDialog*>())
+                    if (question->isVisible())
+                        click(question->buttons().value(0));
+                return nav.findChildren<ShowAlertDialog*>().isEmpty();
+            }));
+            if (c.answer == Answer::lostAfterBooking) {
+                // The look-up fails: still nothing paid out, nothing printed.
+                lookUpFails = true;
+                toasts.clear();
+                ASSERT_NO_FATAL_FAILURE(refundWhole());
+                ASSERT_TRUE(testutil::waitUntil([&] {
+                    return toasts.contains(text("str_refund_settle_not_confirmed")) && stub.pending() == 0;
+                })) << toasts.join(u'|').toStdString();
+                lookUpFails = false;
+            }
+            ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+            EXPECT_TRUE(printer.allBytes().isEmpty());
+            ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<ShowAlertDialog*>(); }));
+        }
+        ASSERT_NO_FATAL_FAILURE(refundWhole());
+        ASSERT_TRUE(testutil::waitUntil([&] { return toasts.contains(done); })) << toasts.join(u'|').toStdString();
+        ASSERT_TRUE(printer.waitForClosed(1));
+        ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+
+        // One paper, both ways with their amounts under the refund method; the drawer for cash.
+        const QByteArray bytes = printer.allBytes();
+        EXPECT_EQ(bytes.count("Product returns and exchanges"), 1) << bytes.toStdString();
+        EXPECT_EQ(bytes.count(kDrawer), c.secondWay == 1 ? 1 : 0);
+        const QString paper = escpostext::render(bytes);
+        const QStringList rows = paper.split(QLatin1Char('\n'));
+        const auto rowOf = [&paper](const QString& start) { return paperRowStartingWith(paper, start); };
+        EXPECT_EQ(rows.filter(text("str_print_refund_way")).size(), 1);
+        EXPECT_TRUE(rowOf(OrderCommonHandler::getPayWay(5, std::nullopt)).endsWith(QStringLiteral(" 12.00")))
+            << bytes.toStdString();
+        EXPECT_TRUE(rowOf(OrderCommonHandler::getPayWay(c.secondWay, std::nullopt)).endsWith(QStringLiteral(" 10.00")))
+            << bytes.toStdString();
+        // The demo booked one refund: the stored value is back on the card once.
+        EXPECT_EQ(storedValue(), before + 1200);
+        ASSERT_NO_FATAL_FAILURE(waitForDetailsReread());
+        nav.pop();
+        ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<OrderPage*>(); }));
+    }
+}

@@ -35,6 +35,15 @@
 // The cash drawer pulse every printed sale or refund ends with.
 inline const QByteArray kDrawer("\x1b\x70\x00\x50\x50", 5);
 
+// The paper's row that starts with the text given, trimmed; empty without one.
+inline QString paperRowStartingWith(const QString& paper, const QString& start)
+{
+    for (const QString& row : paper.split(QLatin1Char('\n')))
+        if (row.trimmed().startsWith(start))
+            return row.trimmed();
+    return QString();
+}
+
 // The shop's ticket switches with just these attribute ids on.
 inline std::shared_ptr<TicketTemplateConfigurationService> attributesOn(const std::vector<int>& ids)
 {

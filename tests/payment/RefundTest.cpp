@@ -200,6 +200,49 @@ TEST(RefundOrderPrintService, TheWayBackIsPrintedAndOnlyCashOpensTheDrawer)
     }
 }
 
+// A combined payment goes back each way it was paid: the paper names every way with its
+// amount, and the drawer opens when any cash goes back.
+TEST(RefundOrderPrintService, EachWayOfACombinedRefundIsPrintedAndAnyCashOpensTheDrawer)
+{
+    using Way = RefundOrderPrintService::Way;
+    const struct Case {
+        const char* name;
+        std::vector<Way> ways;
+        bool drawer;
+    } cases[] = {
+        {"stored value and cash", {{5, 12.0}, {1, 10.0}}, true},
+        {"cash and stored value", {{1, 20.0}, {5, 17.5}}, true},
+        {"stored value and mobile", {{5, 12.0}, {2, 10.0}}, false},
+        {"no cash in the cash way", {{1, 0.0}, {6, 22.0}}, false},
+    };
+    Messages::setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    TicketPrinterConfiguration printer;
+    printer.ticketPaperWidth = TicketPaperWidth::mm80;
+    const PrintStyleHandler s{TicketPaperWidth::mm80};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json body{{"togetherWay", c.ways[0].payWay},
+                  {"togetherAmount", c.ways[0].amount},
+                  {"togetherWayRe", c.ways[1].payWay},
+                  {"togetherAmountRe", c.ways[1].amount}};
+        const std::vector<Way> sent = RefundOrderPrintService::waysSent(body);
+        ASSERT_EQ(sent.size(), 2u);
+        SettleOrderInfoBean o = savedRefund();
+        o.payWay = c.ways[0].payWay;
+        const RefundOrderTicketPrintParam p = RefundOrderPrintService::refundTicket(o, std::nullopt, sent);
+        EXPECT_EQ(p.isOpenBox, c.drawer);
+        EXPECT_FALSE(p.refundWay);
+        QString shown = s.createTextLine(QStringLiteral("Refund method:"));
+        for (const Way& w : c.ways)
+            shown += s.createJustifiedTextLine(OrderCommonHandler::getPayWay(w.payWay, std::nullopt),
+                                               NumberUtil::money(w.amount));
+        const QString paper = RefundOrderPrintTemplate(printer, p, attributesOn({7})).createTemplate();
+        EXPECT_TRUE(paper.contains(shown)) << paper.toStdString();
+    }
+    // A refund that goes back one way sends no ways of its own.
+    EXPECT_TRUE(RefundOrderPrintService::waysSent(Json{{"payWay", 1}, {"togetherWay", nullptr}}).empty());
+}
+
 TEST(RefundOrderPrintService, DeliveryFeeEvenZeroGivesTheOnlineOrderLayout)
 {
     SettleOrderInfoBean o = savedRefund();
@@ -435,6 +478,40 @@ TEST_F(RefundFlowTest, RefundByGoodsFromTheRetailCartPrintsAndClears)
 // Goods of 1.30 returned from the retail cart with a 5 % order tax: 1.365 is asked back as the
 // sale would charge it, 1.37, and that is what the page shows, the speech says, the body posts
 // and the receipt prints.
+// With the settlement's receipt switch off nothing prints, but cash paid back still leaves the
+// drawer: it opens for a cash refund only.
+TEST_F(RefundFlowTest, WithoutItsPaperACashRefundStillOpensTheDrawer)
+{
+    SettlementController::updatePrintTicketSwitch(false);
+    receiptPrinter(1);
+    const struct Case {
+        const char* name;
+        qint64 originalPayWay;
+        const char* mode;
+        int drawers;
+    } cases[] = {
+        {"cash back", 1, "payMode_cash", 1},
+        {"stored value back", 5, "payMode_storedValue", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        printer.clear();
+        openRefund(refund(30, c.originalPayWay));
+        payWith(c.mode);
+        auto* dialog = successDialog<RefundSuccessDialog>();
+        ASSERT_NE(dialog, nullptr);
+        if (c.drawers > 0) {
+            ASSERT_TRUE(printer.waitForClosed(1));
+        }
+        ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+        const QByteArray bytes = printer.allBytes();
+        EXPECT_EQ(bytes.count(kDrawer), c.drawers) << bytes.toHex(' ').toStdString();
+        EXPECT_FALSE(bytes.contains("Product returns and exchanges"));
+        tick(dialog, 3);
+        ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<SettlementMainPage*>(); }));
+    }
+}
+
 TEST_F(RefundFlowTest, ACartReturnWithOrderTaxesIsTheSameCentsEverywhere)
 {
     SettlementController::updatePrintTicketSwitch(true);

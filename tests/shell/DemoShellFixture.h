@@ -76,7 +76,10 @@ protected:
     {
         QFile file(QStringLiteral(KORVANE_DEMO_DATA));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        demo = std::make_unique<DemoBackOffice>(Json::parse(file.readAll().toStdString()));
+        Json data = Json::parse(file.readAll().toStdString());
+        if (!demoDataPatch.is_null())
+            data.merge_patch(demoDataPatch);
+        demo = std::make_unique<DemoBackOffice>(data);
         demoPort = demo->listen(QHostAddress::LocalHost, port);
         ASSERT_NE(demoPort, 0);
     }
@@ -474,6 +477,8 @@ protected:
 
     std::unique_ptr<DemoBackOffice> demo;
     quint16 demoPort = 0;
+    // Merged into the data file before the demo starts (a walk's shop set up otherwise).
+    Json demoDataPatch;
 };
 
 } // namespace shelltest

@@ -205,8 +205,10 @@ std::optional<Json> DemoMembers::creditRecharge(const Json& order)
         if (memberIdOf(record.value("id", Json())) != memberId)
             continue;
         _creditedOrders.insert(orderKey);
-        record["balance"] = demo::roundCents(numberOf(record.value("balance", Json(0)))
-                                             + numberOf(order.value("paidAmount", Json(0))));
+        // The recharge itself: a bank fee paid on top goes to the bank, not onto the card.
+        const qint64 recharged = demo::toCents(numberOf(order.value("paidAmount", Json(0))))
+            - demo::toCents(numberOf(order.value("commission", Json(0))));
+        record["balance"] = double(demo::toCents(numberOf(record.value("balance", Json(0)))) + recharged) / 100.0;
         record["giveBalance"] = demo::roundCents(numberOf(record.value("giveBalance", Json(0)))
                                                  + numberOf(order.value("givenBalance", Json(0))));
         record["countAddBalance"] = memberIdOf(record.value("countAddBalance", Json(0))) + 1;

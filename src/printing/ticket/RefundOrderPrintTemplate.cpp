@@ -32,6 +32,21 @@ void RefundOrderPrintTemplate::appendGoodsDetails(QString& t, const TicketPrintG
         t += s.createTextLine(Messages::text("str_print_ticket_tax_hint") + punctuation::colon() + *g.taxesInfo);
 }
 
+void RefundOrderPrintTemplate::appendRefundWays(QString& t) const
+{
+    const PrintStyleHandler& s = printStyleHandler;
+    const QString caption = Messages::text("str_print_refund_way");
+    // Money that went back more than one way: each way under the caption, with its amount.
+    if (param.refundWays && !param.refundWays->empty()) {
+        t += s.createTextLine(caption);
+        for (const RefundWayLine& way : *param.refundWays)
+            t += s.createJustifiedTextLine(way.way, way.amount);
+        return;
+    }
+    if (isPresent(param.refundWay))
+        t += s.createJustifiedTextLine(caption, param.refundWay);
+}
+
 void RefundOrderPrintTemplate::appendCharges(QString& t) const
 {
     const PrintStyleHandler& s = printStyleHandler;
@@ -55,8 +70,8 @@ QString RefundOrderPrintTemplate::createTemplate() const
         t += s.createJustifiedTextLine(Messages::text("str_dingdanhao0"), p.orderNo);
     if (on(A::TYPE_SETTLE_TIME))
         t += s.createJustifiedTextLine(Messages::text("str_jiesuanshijian0"), p.settleDate);
-    if (on(A::TYPE_SETTLE_TYPE) && isPresent(p.refundWay))
-        t += s.createJustifiedTextLine(Messages::text("str_print_refund_way"), p.refundWay);
+    if (on(A::TYPE_SETTLE_TYPE))
+        appendRefundWays(t);
     const auto [caption, value] = orderTypeLine();
     t += s.createJustifiedTextLine(caption, value);
     if (on(A::TYPE_GOODS_INFO)) {

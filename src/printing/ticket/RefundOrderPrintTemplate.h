@@ -22,6 +22,8 @@ protected:
     virtual std::pair<QString, QString> orderTypeLine() const;
     // The add-on, practice and tax lines under one goods line.
     virtual void appendGoodsDetails(QString& t, const TicketPrintGoodsInfoBean& goods) const;
+    // How the money went back: one way on the caption's line, or each way with its amount.
+    void appendRefundWays(QString& t) const;
     // The lines between the goods and the refund amount.
     virtual void appendCharges(QString& t) const;
     virtual int closingBlankLines() const { return 2; }

@@ -9,6 +9,8 @@
 
 #include <QPointer>
 
+#include <nlohmann/json.hpp>
+
 OrderDetailBean TakeOutWholeOrderRefundService::asRefundedOrder(const TakeOutOrderDetailModel& order)
 {
     OrderDetailBean o;
@@ -76,12 +78,13 @@ QCoro::Task<bool> TakeOutWholeOrderRefundService::wholeOrderRefund(QWidget* page
     const QPointer<QWidget> context(page);
     const double fee = order.sendAmount.value_or(0.0);
     const OrderRefundOriginalOrderInfo original = originalOrderInfo(order);
+    const std::vector<RefundOrderPrintService::Way> ways = RefundOrderPrintService::waysSent(toJson(body));
     QCoro::Task<std::optional<SettleOrderInfoBean>> posting
         = WholeOrderRefundService::post(page, std::move(body), {}, true, fee, original);
     const std::optional<SettleOrderInfoBean> saved = co_await std::move(posting);
     if (!saved)
         co_return false;
     ToastMan::show(Messages::text("str_order_info_whole_order_refund_success_hint"), context);
-    RefundOrderPrintService::printRefundOrderTicket(*saved, fee, original);
+    RefundOrderPrintService::printRefundOrderTicket(*saved, fee, original, ways);
     co_return true;
 }

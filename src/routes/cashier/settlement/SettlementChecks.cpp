@@ -7,7 +7,6 @@
 #include "routes/base/ToastMan.h"
 #include "routes/cashier/common/CommonToastDialog.h"
 #include "routes/cashier/common/UserCheckDialog.h"
-#include "routes/common/CashierConfigurationService.h"
 #include "routes/common/MobilePayConfigurationService.h"
 #include "routes/common/member/MemberController.h"
 #include "utils/ArithmeticComputor.h"
@@ -127,8 +126,7 @@ std::optional<SettleMakeOrderParam> SettlementController::createOrderParams(std:
         body.salesman = settleInfoParam.saleManInfo->assistantStaff;
     }
     body.number = numberPlate;
-    const CashierConfigurationService* config = CashierConfigurationService::getCacheInstance();
-    body.rateAmount = config && config->isRate ? ArithmeticComputor::add(goodsTaxesAmount, orderTaxesAmount) : 0.0;
+    body.rateAmount = taxesOn() ? ArithmeticComputor::add(goodsTaxesAmount, orderTaxesAmount) : 0.0;
 
     const double proportion = computeGoodsAverageProportion();
     body.detailList = orderLines(settleInfoParam.goodsBeans, proportion);

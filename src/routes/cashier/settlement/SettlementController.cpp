@@ -115,6 +115,9 @@ MobilePayConfigurationService* SettlementController::mobilePayConfigurationServi
 
 bool SettlementController::taxesOn() const
 {
+    // Stored value is taxed when it is spent: a recharge carries no tax of its own.
+    if (settleInfoParam.orderType == OrderType::memberRecharge)
+        return false;
     const CashierConfigurationService* config = CashierConfigurationService::getCacheInstance();
     return config && config->isRate;
 }

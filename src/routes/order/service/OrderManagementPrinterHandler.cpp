@@ -4,6 +4,7 @@
 #include "common/Global.h"
 #include "languagepack/Messages.h"
 #include "routes/base/ToastMan.h"
+#include "routes/cashier/settlement/payment/RefundOrderPrintService.h"
 #include "routes/common/dialog/CommonSingleSelectDialog.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
 #include "routes/common/goods/IncludedTaxes.h"
@@ -335,6 +336,11 @@ RefundOrderTicketPrintParam OrderManagementPrinterHandler::refundTicket(const Or
 {
     RefundOrderTicketPrintParam p;
     fillHeader(p, o, c);
+    // How the money went back, as the refund's first paper named it.
+    std::vector<RefundOrderPrintService::Way> ways;
+    if (o.togetherWay && o.togetherWayRe)
+        ways = {{*o.togetherWay, o.togetherAmount.value_or(0.0)}, {*o.togetherWayRe, o.togetherAmountRe.value_or(0.0)}};
+    RefundOrderPrintService::nameWays(p, o.payWay, o.paySoft, ways);
     p.commodities = mainLines(o, true);
     p.backAmount = NumberUtil::money(o.refundAmount);
     p.taxAmount = taxAmountOf(o);
@@ -347,10 +353,13 @@ MemberRechargeTicketPrintParam OrderManagementPrinterHandler::rechargeTicket(con
     fillHeader(p, o, c);
     p.cashierName = QString();
     p.memberPhone = o.customerPhone;
-    // The amount paid in: the collection alone would count the change given back.
+    // The amount paid in: the collection alone would count the change given back. A bank fee
+    // paid on top went to the bank, not onto the card.
     std::optional<double> paidIn = o.paidAmount;
     if (!paidIn && o.collection)
         paidIn = ArithmeticComputor::subtract(*o.collection, o.changes.value_or(0.0));
+    if (paidIn && o.commission)
+        paidIn = ArithmeticComputor::subtract(*paidIn, *o.commission);
     p.rechargeAmount = NumberUtil::money(paidIn);
     p.giveAmount = NumberUtil::money(o.givenBalance);
     p.storedValueTatalAmount = NumberUtil::moneyOrNone(o.memberBalance);

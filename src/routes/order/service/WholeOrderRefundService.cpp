@@ -103,7 +103,10 @@ QCoro::Task<bool> WholeOrderRefundService::wholeOrderRefund(QWidget* page, Order
         ToastMan::show(Messages::text("str_gddyth"), context);
         co_return false;
     }
-    QCoro::Task<std::optional<SettleOrderInfoBean>> posting = post(page, createParams(order));
+    RefundSettleMakeOrderParam body = createParams(order);
+    // Each way of a combined payment gets back what it took: the paper names them all.
+    const std::vector<RefundOrderPrintService::Way> ways = RefundOrderPrintService::waysSent(toJson(body));
+    QCoro::Task<std::optional<SettleOrderInfoBean>> posting = post(page, std::move(body));
     const std::optional<SettleOrderInfoBean> saved = co_await std::move(posting);
     if (!saved)
         co_return false;
@@ -114,7 +117,7 @@ QCoro::Task<bool> WholeOrderRefundService::wholeOrderRefund(QWidget* page, Order
     if (printed.rateAmount.value_or(0.0) == 0.0)
         printed.rateAmount = order.rateAmount;
     // No delivery fee: the ordinary refund layout (a fee, even 0, would pick the online one).
-    RefundOrderPrintService::printRefundOrderTicket(printed);
+    RefundOrderPrintService::printRefundOrderTicket(printed, std::nullopt, std::nullopt, ways);
     EventManager::instance().post(RefreshTakeOutOrderListEvent{});
     co_return true;
 }

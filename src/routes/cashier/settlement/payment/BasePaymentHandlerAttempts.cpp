@@ -1,5 +1,6 @@
 // The held posts of a payment: what one post of a sale keeps, the look-up of a post whose fate
 // is unknown before anything new of that sale goes, and a sale found booked after its page left.
+#include "common/DetachedTask.h"
 #include "common/Global.h"
 #include "languagepack/Messages.h"
 #include "routes/cashier/common/BookedGoods.h"
@@ -9,6 +10,8 @@
 #include "routes/cashier/settlement/payment/BasePaymentHandler.h"
 #include "routes/cashier/settlement/payment/PayStatusService.h"
 #include "routes/cashier/settlement/payment/PaymentTicketParams.h"
+#include "routes/cashier/settlement/payment/RefundOrderPrintService.h"
+#include "printing/ticket/OpenMoneyBoxService.h"
 #include "routes/common/UnpaidOrders.h"
 #include "routes/common/member/MemberController.h"
 #include "utils/MLog.h"
@@ -237,8 +240,14 @@ QCoro::Task<QString> BasePaymentHandler::finishFoundSale(postattempts::Attempt a
         // A return from the retail cart: the goods given back leave it, or they go back twice.
         finishBookedGoods(attempt);
         OfflineOrderController::instance().increment();
+        SettleOrderInfoBean refund = order;
+        if (!refund.payWay)
+            refund.payWay = attempt.payWay;
         if (printing || (attempt.extra.is_object() && attempt.extra.value("paperAlways", false)))
-            printFoundRefund(order, attempt);
+            printFoundRefund(refund, attempt);
+        else if (RefundOrderPrintService::paysOutCash(refund, RefundOrderPrintService::waysSent(attempt.body)))
+            // Its cash was never handed back: the drawer opens without a paper too.
+            startDetached(OpenMoneyBoxService::open(), nullptr, QStringLiteral("openCashDrawer"));
         co_return QString();
     }
     if (attempt.kind == postattempts::Kind::recharge) {

@@ -153,7 +153,8 @@ void BasePaymentHandler::printFoundRefund(SettleOrderInfoBean order, const posta
     const Json original = attempt.extra.is_object() ? attempt.extra.value("originalOrder", Json()) : Json();
     RefundOrderPrintService::printRefundOrderTicket(
         order, fee.is_number() ? std::optional<double>(fee.get<double>()) : std::nullopt,
-        original.is_object() ? fromJson<OrderRefundOriginalOrderInfo>(original) : std::nullopt);
+        original.is_object() ? fromJson<OrderRefundOriginalOrderInfo>(original) : std::nullopt,
+        RefundOrderPrintService::waysSent(attempt.body));
 }
 
 void BasePaymentHandler::printLable(const SettleOrderInfoBean& order)

@@ -178,8 +178,11 @@ MemberRechargeTicketPrintParam PaymentTicketParams::rechargeTicket(const SettleO
     p.payTpye = o.payWay ? OrderCommonHandler::settledPayWay(o.payWay, o.paySoft) : QString();
     p.memberPhone = o.customerPhone;
     // The recharge record says what went onto the card; the cash handed over may be more.
+    // Without it, what was paid less a bank fee passed on, which is never credited.
     const std::optional<MemberRechargeInfoBean>& record = settleInfo.memberRechargeInfo;
-    const std::optional<double> recharge = record && record->rechargeAmount ? record->rechargeAmount : o.paidAmount;
+    const std::optional<double> recharge = record && record->rechargeAmount
+        ? record->rechargeAmount
+        : std::optional<double>(ArithmeticComputor::subtract(o.paidAmount.value_or(0.0), o.commission.value_or(0.0)));
     const std::optional<double> gift = record && record->giveAmount ? record->giveAmount : o.givenBalance;
     p.rechargeAmount = NumberUtil::money(recharge);
     p.giveAmount = NumberUtil::money(gift);

@@ -192,3 +192,8 @@ std::optional<double> RefundOrderHandler::ticketSendAmount() const
 {
     return settlementController ? settlementController->settleInfoParam.sendAmount : std::nullopt;
 }
+
+bool RefundOrderHandler::opensBox() const
+{
+    return settlementController && settlementController->paymentModeValue() == PaymentMode::cash;
+}

@@ -33,4 +33,6 @@ protected:
     QString announcement(const SettleOrderInfoBean& order) const override;
     PaySuccessDialog* createSuccessDialog(const SettleOrderInfoBean& order) const override;
     std::optional<double> ticketSendAmount() const override;
+    // Cash paid back opens the drawer, with or without its paper.
+    bool opensBox() const override;
 };

@@ -2,6 +2,7 @@
 
 #include "common/DetachedTask.h"
 #include "common/Global.h"
+#include "routes/cashier/settlement/SettlementController.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
 #include "routes/common/goods/OrderCommonHandler.h"
 #include "routes/common/goods/OrderPrintCommonHandler.h"
@@ -11,6 +12,8 @@
 #include "utils/ArithmeticComputor.h"
 #include "utils/MLog.h"
 #include "utils/NumberUtil.h"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <memory>
@@ -89,10 +92,57 @@ std::vector<TicketPrintGoodsInfoBean> receiptLines(const SettleOrderInfoBean& o,
     return lines;
 }
 
+std::optional<double> numberIn(const Json& body, const char* key)
+{
+    const Json value = body.is_object() ? body.value(key, Json()) : Json();
+    return value.is_number() ? std::optional<double>(value.get<double>()) : std::nullopt;
+}
+
+std::optional<qint64> wayIn(const Json& body, const char* key)
+{
+    const Json value = body.is_object() ? body.value(key, Json()) : Json();
+    return value.is_number_integer() ? std::optional<qint64>(value.get<qint64>()) : std::nullopt;
+}
+
 } // namespace
 
+std::vector<RefundOrderPrintService::Way> RefundOrderPrintService::waysSent(const Json& refundBody)
+{
+    const std::optional<qint64> first = wayIn(refundBody, "togetherWay");
+    const std::optional<qint64> second = wayIn(refundBody, "togetherWayRe");
+    if (!first || !second)
+        return {};
+    return {{*first, numberIn(refundBody, "togetherAmount").value_or(0.0)},
+            {*second, numberIn(refundBody, "togetherAmountRe").value_or(0.0)}};
+}
+
+bool RefundOrderPrintService::paysOutCash(const SettleOrderInfoBean& o, const std::vector<Way>& ways)
+{
+    if (ways.empty())
+        return o.payWay == kRefundCashWay;
+    return std::any_of(ways.begin(), ways.end(), [](const Way& w) {
+        return w.payWay == kRefundCashWay && SettlementController::centsOf(w.amount) > 0;
+    });
+}
+
+void RefundOrderPrintService::nameWays(RefundOrderTicketPrintParam& p, std::optional<qint64> payWay,
+                                       std::optional<qint64> paySoft, const std::vector<Way>& ways)
+{
+    if (ways.empty()) {
+        const QString way = OrderCommonHandler::settledPayWay(payWay, paySoft);
+        if (!way.isEmpty())
+            p.refundWay = way;
+        return;
+    }
+    std::vector<RefundWayLine> lines;
+    for (const Way& w : ways)
+        lines.push_back({OrderCommonHandler::settledPayWay(w.payWay, std::nullopt), NumberUtil::money(w.amount)});
+    p.refundWays = std::move(lines);
+}
+
 RefundOrderTicketPrintParam RefundOrderPrintService::refundTicket(const SettleOrderInfoBean& o,
-                                                                  std::optional<double> sendAmount)
+                                                                  std::optional<double> sendAmount,
+                                                                  const std::vector<Way>& ways)
 {
     RefundOrderTicketPrintParam p;
     p.shopName = Global::getShopName();
@@ -102,12 +152,10 @@ RefundOrderTicketPrintParam RefundOrderPrintService::refundTicket(const SettleOr
         p.footerAdContent = templates->getBottomAdText();
     }
     // Only money paid back in cash leaves the drawer.
-    p.isOpenBox = o.payWay == kRefundCashWay;
+    p.isOpenBox = paysOutCash(o, ways);
     p.orderNo = o.orderNo;
     p.settleDate = o.createTime;
-    const QString way = OrderCommonHandler::settledPayWay(o.payWay, o.paySoft);
-    if (!way.isEmpty())
-        p.refundWay = way;
+    nameWays(p, o.payWay, o.paySoft, ways);
     p.commodities = receiptLines(o, sendAmount);
     p.backAmount = NumberUtil::moneyOrNone(o.refundAmount);
     p.sendAmount = NumberUtil::moneyOrNone(sendAmount);
@@ -170,9 +218,10 @@ RefundOrderPrintService::kitchenTicket(const SettleOrderInfoBean& o, const Refun
 }
 
 void RefundOrderPrintService::printRefundOrderTicket(const SettleOrderInfoBean& order, std::optional<double> sendAmount,
-                                                     std::optional<OrderRefundOriginalOrderInfo> originalOrderInfo)
+                                                     std::optional<OrderRefundOriginalOrderInfo> originalOrderInfo,
+                                                     const std::vector<Way>& ways)
 {
-    RefundOrderTicketPrintParam receipt = refundTicket(order, sendAmount);
+    RefundOrderTicketPrintParam receipt = refundTicket(order, sendAmount, ways);
     std::optional<KitchenTicketParam> kitchen = kitchenTicket(order, receipt, originalOrderInfo);
     MLog::d(QStringLiteral("RefundOrderPrintService"), QStringLiteral("printRefundOrderTicket"), toLogString(receipt));
     auto service = std::make_shared<RefundOrderTicketPrinterService>(std::move(receipt), std::move(kitchen));
