@@ -440,11 +440,11 @@ TEST_F(TableRoadDemoTest, AJointGroupOrdersAPortionPerTableIsPaidAndClearedIntoF
     }
 }
 
-// A Place order whose answer is lost after the back office saved it (or before it did), left
-// for later and the table left by Table operation: the order is listed and asked about on
-// leaving, and its Look up settles it by what the back office holds. Saved, its kitchen ticket
-// prints once and the dishes read ordered; absent, nothing prints and the dishes are placed
-// again, with their ticket then.
+// A Place order whose answer is lost, left for later and the table left by Table operation, the
+// back office saving it only then (or never): the order is listed and asked about on leaving,
+// and its Look up settles it by what the back office holds. Saved, its kitchen ticket prints
+// once and the dishes read ordered; absent, nothing prints and the dishes are placed again,
+// with their ticket then.
 TEST_F(TableRoadDemoTest, APlaceOrderWithoutAnAnswerIsListedAskedAboutAndLookedUp)
 {
     ASSERT_NO_FATAL_FAILURE(showMapHoldingPlaceOrders(112));
@@ -547,8 +547,8 @@ TEST_F(TableRoadDemoTest, APlaceOrderWithoutAnAnswerIsListedAskedAboutAndLookedU
     }
 }
 
-// A01's Americano: its Place order is answered 503 after the demo saved it (or in its place),
-// left for later, and the table left by Table operation. Opening the table again looks the
+// A01's Americano: its Place order is answered 503, left for later, and the table left by Table
+// operation; the demo saves it only then (or never). Opening the table again looks the
 // order up first: saved, the Americano's kitchen ticket prints then, naming its order, and the
 // croissant placed after prints alone; absent, the Americano is placed again with the croissant,
 // once. When the look-up gets no answer but the table's read does, that read prints it. When
