@@ -34,15 +34,19 @@
 #include "printing/ticket/RestandPrintTemplate.h"
 #include "support/DemoOnStub.h"
 #include "support/FakePrinter.h"
+#include "support/OverlayAnswers.h"
 #include "support/RecordingSpeechEngine.h"
 #include "utils/NumberUtil.h"
 #include "widgets/CommonTextLabel.h"
 #include "widgets/SettleTabBarItem.h"
 
 #include <QDir>
+#include <QList>
 #include <QLabel>
 #include <QMap>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -83,8 +87,9 @@ protected:
         postattempts::setFinisher(postattempts::Kind::placeOrder, {});
     }
 
-    // Place order, whose save the gateway answers 503, after the demo saved it (saved) or in
-    // its place; the cashier leaves it for later. The saves after it reach the demo.
+    // Place order, whose save the gateway answers 503; the cashier leaves it for later. The
+    // saves after it reach the demo. Saved, the demo holds it back (frozen) until thawSave(): a
+    // save of the table that reads it saved already tells its fate itself.
     void placeOrderLosingItsAnswer(DeskShopCartController* shopCart, bool saved)
     {
         auto lose = std::make_shared<bool>(true);
@@ -92,11 +97,38 @@ protected:
             if (!std::exchange(*lose, false))
                 return demoReplyTo(demo.get(), r);
             if (saved)
-                demoReplyTo(demo.get(), r);
+                frozenSave = r;
             return BackOfficeStub::Reply::raw("Service Unavailable", 503);
         });
         shopCart->placeOrder();
         EXPECT_EQ(answerQuestion(0).value(0), text("str_place_order_not_confirmed_check")); // Later
+    }
+    // The table of the map opened again, its dishes read, and nothing running.
+    void openWithItsDishes(qint64 table)
+    {
+        click(shown(QStringLiteral("tableTile_%1").arg(table)));
+        ASSERT_TRUE(testutil::waitUntil([&] {
+            return pane->currentWidget() != map && shown(QStringLiteral("tileLeave")) && !map->isShowLoading()
+                && map->shopCartController()->goodsNumber > 0;
+        })) << toasts.join(u'|').toStdString();
+        ASSERT_TRUE(quiet());
+    }
+    // The next *failing reads of a table get a 503; the others reach the demo.
+    void failFinds(std::shared_ptr<int> failing)
+    {
+        stub.on("GET", QStringLiteral("OrderPre/find"), [this, failing](const BackOfficeStub::Request& r) {
+            if (*failing > 0) {
+                --*failing;
+                return BackOfficeStub::Reply::raw("Service Unavailable", 503);
+            }
+            return demoReplyTo(demo.get(), r);
+        });
+    }
+    // The demo, thawed, saves the Place order it held back.
+    void thawSave()
+    {
+        if (frozenSave)
+            demoReplyTo(demo.get(), *std::exchange(frozenSave, std::nullopt));
     }
     // The table map with the tile of table shown, no post held and a Place order found by a
     // look-up finished as the program finishes it (until the test ends).
@@ -241,6 +273,22 @@ protected:
         const Json& rows = found["data"]["content"];
         return rows.is_array() && !rows.empty() ? rows[0] : Json();
     }
+    // The demo's ordered pre-order of the table: its id and how often it holds a dish of that name.
+    std::pair<qint64, QMap<QString, int>> orderedAt(qint64 table)
+    {
+        DemoBackOffice::Query query;
+        query.insert(QStringLiteral("shopId"), QStringLiteral("101"));
+        query.insert(QStringLiteral("tableId"), QString::number(table));
+        const Json held = demo->answer("GET", QStringLiteral("OrderPre/find"), query, Json(), token).body["data"];
+        std::pair<qint64, QMap<QString, int>> out{0, {}};
+        for (const Json& order : held)
+            if (order.value("isDelete", Json(-1)) == 0) {
+                out.first = order.value("id", Json(0)).get<qint64>();
+                for (const Json& line : order.value("details", Json::array()))
+                    out.second[QString::fromStdString(line.value("name", std::string()))] += 1;
+            }
+        return out;
+    }
     // How many sales the demo holds.
     qint64 salesHeld()
     {
@@ -257,6 +305,7 @@ protected:
                                NumberUtil::money(unpaid.order.paidAmount, Constant::rmb_sysbol())});
     }
 
+    std::optional<BackOfficeStub::Request> frozenSave;
     std::unique_ptr<DemoBackOffice> demo;
     QByteArray token;
     Json data;
@@ -391,11 +440,11 @@ TEST_F(TableRoadDemoTest, AJointGroupOrdersAPortionPerTableIsPaidAndClearedIntoF
     }
 }
 
-// A Place order whose answer is lost after the back office saved it (or before it did), left
-// for later and the table left by Table operation: the order is listed and asked about on
-// leaving, and its Look up settles it by what the back office holds. Saved, its kitchen ticket
-// prints once and the dishes read ordered; absent, nothing prints and the dishes are placed
-// again, with their ticket then.
+// A Place order whose answer is lost, left for later and the table left by Table operation, the
+// back office saving it only then (or never): the order is listed and asked about on leaving,
+// and its Look up settles it by what the back office holds. Saved, its kitchen ticket prints
+// once and the dishes read ordered; absent, nothing prints and the dishes are placed again,
+// with their ticket then.
 TEST_F(TableRoadDemoTest, APlaceOrderWithoutAnAnswerIsListedAskedAboutAndLookedUp)
 {
     ASSERT_NO_FATAL_FAILURE(showMapHoldingPlaceOrders(112));
@@ -440,6 +489,7 @@ TEST_F(TableRoadDemoTest, APlaceOrderWithoutAnAnswerIsListedAskedAboutAndLookedU
         ASSERT_TRUE(quiet());
         EXPECT_EQ(kitchenPrinter.connectionCount(), 0);
         EXPECT_EQ(postattempts::unknownHere().size(), 1u);
+        thawSave();
 
         // The list's Look up reads the table on the demo.
         UnknownAttemptsDialog::open(map);
@@ -497,8 +547,8 @@ TEST_F(TableRoadDemoTest, APlaceOrderWithoutAnAnswerIsListedAskedAboutAndLookedU
     }
 }
 
-// A01's Americano: its Place order is answered 503 after the demo saved it (or in its place),
-// left for later, and the table left by Table operation. Opening the table again looks the
+// A01's Americano: its Place order is answered 503, left for later, and the table left by Table
+// operation; the demo saves it only then (or never). Opening the table again looks the
 // order up first: saved, the Americano's kitchen ticket prints then, naming its order, and the
 // croissant placed after prints alone; absent, the Americano is placed again with the croissant,
 // once. When the look-up gets no answer but the table's read does, that read prints it. When
@@ -527,21 +577,7 @@ TEST_F(TableRoadDemoTest, AHeldPlaceOrderIsLookedUpWhenItsTableOpensAgain)
         auto* mark = qobject_cast<QLabel*>(shown(QStringLiteral("tablePlaceOrderUnknownMark")));
         return mark ? mark->text() : QString();
     };
-    // The demo's ordered pre-order of the table: its id and how often it holds a dish of that name.
-    const auto ordered = [&](qint64 table) {
-        DemoBackOffice::Query query;
-        query.insert(QStringLiteral("shopId"), QStringLiteral("101"));
-        query.insert(QStringLiteral("tableId"), QString::number(table));
-        const Json held = demo->answer("GET", QStringLiteral("OrderPre/find"), query, Json(), token).body["data"];
-        std::pair<qint64, QMap<QString, int>> out{0, {}};
-        for (const Json& order : held)
-            if (order.value("isDelete", Json(-1)) == 0) {
-                out.first = order.value("id", Json(0)).get<qint64>();
-                for (const Json& line : order.value("details", Json::array()))
-                    out.second[QString::fromStdString(line.value("name", std::string()))] += 1;
-            }
-        return out;
-    };
+    const auto ordered = [&](qint64 table) { return orderedAt(table); };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
@@ -560,23 +596,12 @@ TEST_F(TableRoadDemoTest, AHeldPlaceOrderIsLookedUpWhenItsTableOpensAgain)
         ASSERT_TRUE(mapShows(c.table, [](const DeskModel& d) { return d.dinersNum == 2; }));
         ASSERT_TRUE(quiet());
         ASSERT_EQ(postattempts::unknownHere().size(), 1u);
+        thawSave();
 
         // Opening the table again looks the order up before anything else.
-        auto findsFailing = std::make_shared<int>(c.findsFailing);
-        stub.on("GET", QStringLiteral("OrderPre/find"), [this, findsFailing](const BackOfficeStub::Request& r) {
-            if (*findsFailing > 0) {
-                --*findsFailing;
-                return BackOfficeStub::Reply::raw("Service Unavailable", 503);
-            }
-            return demoReplyTo(demo.get(), r);
-        });
+        failFinds(std::make_shared<int>(c.findsFailing));
         toasts.clear();
-        click(shown(QStringLiteral("tableTile_%1").arg(c.table)));
-        ASSERT_TRUE(testutil::waitUntil([&] {
-            return pane->currentWidget() != map && shown(QStringLiteral("tileLeave")) && !map->isShowLoading()
-                && shopCart->goodsNumber > 0;
-        })) << toasts.join(u'|').toStdString();
-        ASSERT_TRUE(quiet());
+        ASSERT_NO_FATAL_FAILURE(openWithItsDishes(c.table));
         ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
         const bool printedAtOpening = c.saved && c.findsFailing < 2;
         if (printedAtOpening) {
@@ -631,6 +656,126 @@ TEST_F(TableRoadDemoTest, AHeldPlaceOrderIsLookedUpWhenItsTableOpensAgain)
         EXPECT_EQ(onTheOrder.value(QStringLiteral("Butter croissant")), 1);
         stub.on("GET", QStringLiteral("OrderPre/find"),
                 [this](const BackOfficeStub::Request& r) { return demoReplyTo(demo.get(), r); });
+    }
+}
+
+// An Americano's Place order whose answer is lost: a gateway's 503 after the demo saved it or
+// before, the till giving up on a frozen demo that saved it at once, or the save answered and
+// the read after it lost. Whichever road learns its fate finishes it as its own answer would:
+// Check again (its read failing first, it asks again), leaving the table (the leave's save reads
+// the table first), Settlement, or the save's own answer. The kitchen ticket prints once, on the
+// road that learned it was saved, naming the demo's order; the Americano reads ordered; not
+// saved, it is placed again once the table opens. Every way the demo's order holds it once.
+TEST_F(TableRoadDemoTest, EachRoadThatLearnsAHeldPlaceOrderWasSavedPrintsItsTicketOnce)
+{
+    enum class Lost { afterSave, beforeSave, late, readBack };
+    enum class Road { checkAgain, leave, settle, ownAnswer };
+    const struct {
+        const char* name;
+        qint64 table;
+        Lost lost;
+        Road road;
+        int findsFailing; // right after the loss
+    } cases[] = {{"saved, then Check again", 101, Lost::afterSave, Road::checkAgain, 0},
+                 {"not saved, then Check again", 109, Lost::beforeSave, Road::checkAgain, 0},
+                 {"saved, then Check again whose read fails first", 110, Lost::afterSave, Road::checkAgain, 1},
+                 {"answered after the till gave up, then Check again", 111, Lost::late, Road::checkAgain, 0},
+                 {"saved, then the table left", 113, Lost::afterSave, Road::leave, 0},
+                 {"answered after the till gave up, then the table left", 114, Lost::late, Road::leave, 0},
+                 {"not saved, then the table left", 115, Lost::beforeSave, Road::leave, 0},
+                 {"saved, then Settlement", 116, Lost::afterSave, Road::settle, 0},
+                 {"answered, and the read after it lost", 117, Lost::readBack, Road::ownAnswer, 1}};
+    ASSERT_NO_FATAL_FAILURE(showMapHoldingPlaceOrders(101));
+    DeskShopCartController* shopCart = map->shopCartController();
+    const QByteArray americano = GbkCodec::encode(QStringLiteral("Americano"));
+    const QByteArray orderNoCaption = GbkCodec::encode(text("str_order_print_order_no"));
+    const QString checkAgain = text("str_place_order_not_confirmed_check");
+    const auto printedNow = [&] {
+        EXPECT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+        return kitchenPrinter.allBytes().count(americano);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+        kitchenPrinter.clear();
+        ASSERT_NO_FATAL_FAILURE(openForTwoWithAnAmericano(c.table));
+        std::optional<overlayanswers::ShortTimeOut> shortLimit;
+        if (c.lost == Lost::late)
+            shortLimit.emplace();
+        auto first = std::make_shared<bool>(true);
+        auto findsFailing = std::make_shared<int>(0);
+        stub.on("POST", QStringLiteral("OrderPre/save"),
+                [this, first, findsFailing, c](const BackOfficeStub::Request& r) {
+                    if (!std::exchange(*first, false))
+                        return demoReplyTo(demo.get(), r);
+                    *findsFailing = c.findsFailing;
+                    if (c.lost == Lost::beforeSave)
+                        return BackOfficeStub::Reply::raw("Service Unavailable", 503);
+                    BackOfficeStub::Reply reply = demoReplyTo(demo.get(), r);
+                    if (c.lost == Lost::afterSave)
+                        return BackOfficeStub::Reply::raw("Service Unavailable", 503);
+                    if (c.lost == Lost::late)
+                        reply.delayMs = overlayanswers::lateMs();
+                    return reply;
+                });
+        failFinds(findsFailing);
+        shopCart->placeOrder();
+
+        switch (c.road) {
+        case Road::checkAgain:
+            for (int asked = 0; asked <= c.findsFailing; ++asked)
+                EXPECT_EQ(answerQuestion(1).value(0), checkAgain);
+            break;
+        case Road::leave:
+            EXPECT_EQ(answerQuestion(0).value(0), checkAgain);
+            click(shown(QStringLiteral("tileLeave")));
+            EXPECT_EQ(answerQuestion(1).value(0), text("str_unknown_attempts_ask_leave_table_order"));
+            break;
+        case Road::settle: {
+            EXPECT_EQ(answerQuestion(0).value(0), checkAgain);
+            shopCart->settle();
+            auto* settlement = waitForDialog<SettlementMainPage>();
+            ASSERT_NE(settlement, nullptr) << toasts.join(u'|').toStdString();
+            ASSERT_TRUE(quiet());
+            QPointer<SettlementMainPage> closing(settlement);
+            settlement->closeWith();
+            ASSERT_TRUE(testutil::waitUntil([&] { return !closing; }));
+            click(shown(QStringLiteral("tileLeave")));
+            break;
+        }
+        case Road::ownAnswer: break;
+        }
+        ASSERT_TRUE(mapSettled()) << toasts.join(u'|').toStdString();
+        ASSERT_TRUE(quiet());
+        shortLimit.reset();
+        // Saved, the road that learned it printed it; not saved, nothing went to the kitchen.
+        const bool learnedSaved = c.lost != Lost::beforeSave || c.road == Road::checkAgain;
+        EXPECT_EQ(printedNow(), learnedSaved ? 1 : 0) << toasts.join(u'|').toStdString();
+        if (learnedSaved) {
+            EXPECT_TRUE(postattempts::unknownHere().empty());
+        }
+
+        // The table again: the Americano reads ordered, or, never saved, is placed now.
+        ASSERT_TRUE(mapShows(c.table, [](const DeskModel& d) { return d.dinersNum == 2; }));
+        ASSERT_TRUE(quiet());
+        ASSERT_NO_FATAL_FAILURE(openWithItsDishes(c.table));
+        EXPECT_EQ(shopCart->unOrderGoodsCount, learnedSaved ? 0 : 1);
+        if (learnedSaved)
+            click(shown(QStringLiteral("tileLeave")));
+        else
+            shopCart->placeOrder();
+        ASSERT_TRUE(mapSettled());
+        ASSERT_TRUE(quiet());
+        EXPECT_EQ(printedNow(), 1);
+        // Its order-number line names the demo's order of the table.
+        const QByteArray ticket = kitchenPrinter.allBytes();
+        const QByteArray number = ' ' + QByteArray::number(orderedAt(c.table).first);
+        const QList<QByteArray> lines = ticket.split('\n');
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QByteArray& line) {
+            return line.contains(orderNoCaption) && line.trimmed().endsWith(number);
+        })) << ticket.toStdString();
+        EXPECT_EQ(orderedAt(c.table).second.value(QStringLiteral("Americano")), 1);
+        EXPECT_TRUE(postattempts::unknownHere().empty());
     }
 }
 

@@ -1,12 +1,16 @@
 #pragma once
 // A gateway between the till and the demo back office that can lose the answer to a POST after
-// the demo took it: the POST of path `lose` gets a 502 in place of the demo's answer. Requests of
-// path `unreachable` get a 503 and never reach the demo.
+// the demo took it: the POST of path `lose` gets a 502 in place of the demo's answer. The POST of
+// path `freeze` gets a 502 too, and reaches the demo only at thaw(), as a back office frozen for a
+// while saves it late. Requests of path `unreachable` get a 503 and never reach the demo.
 #include "http/HttpManager.h"
 #include "support/BackOfficeStub.h"
 #include "support/DemoOnStub.h"
 
 #include <QString>
+
+#include <utility>
+#include <vector>
 
 struct LosingGateway {
     // Starts it in front of demo; the till talks to the gateway from now on.
@@ -14,9 +18,14 @@ struct LosingGateway {
     {
         if (!front.start())
             return false;
+        server = demo;
         front.on("*", "*", [this, demo](const BackOfficeStub::Request& r) {
             if (r.path == unreachable)
                 return BackOfficeStub::Reply::raw("Service Unavailable", 503);
+            if (r.method == "POST" && r.path == freeze) {
+                frozen.push_back(r);
+                return BackOfficeStub::Reply::raw("Bad Gateway", 502);
+            }
             BackOfficeStub::Reply reply = demoReplyTo(demo, r);
             if (r.method == "POST" && r.path == lose)
                 return BackOfficeStub::Reply::raw("Bad Gateway", 502);
@@ -26,7 +35,17 @@ struct LosingGateway {
         return HttpManager::instance().init(front.baseUrl());
     }
 
+    // The demo saves the frozen posts, in the order they came.
+    void thaw()
+    {
+        for (const BackOfficeStub::Request& r : std::exchange(frozen, {}))
+            demoReplyTo(server, r);
+    }
+
     BackOfficeStub front;
     QString lose;
+    QString freeze;
     QString unreachable;
+    std::vector<BackOfficeStub::Request> frozen;
+    DemoBackOffice* server = nullptr;
 };

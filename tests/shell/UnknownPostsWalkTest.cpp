@@ -1,8 +1,9 @@
 // Posts whose answer a gateway loses after the demo back office took them, walked as a cashier
 // meets them: a table's Place order left for later is asked about when the table is left,
-// listed, and once looked up prints its kitchen ticket once; while its look-up gets no answer,
-// its dishes stay on the table and go with the next Place order, once; a return left
-// unconfirmed keeps its page from being left by the menu without a word.
+// listed, and once looked up prints its kitchen ticket once (or once on leaving, when the leave's
+// save reads it saved); while its look-up gets no answer, its dishes stay on the table and go
+// with the next Place order, once; a return left unconfirmed keeps its page from being left by
+// the menu without a word.
 #include "LosingGateway.h"
 #include "PrinterShellFixture.h"
 
@@ -109,57 +110,108 @@ protected:
         return QString();
     }
 
-    LosingGateway gateway;
-    QString& lose = gateway.lose;
-};
-
-TEST_F(UnknownPostsWalk, APlaceOrderLeftForLaterIsAskedAboutListedAndPrintsItsKitchenTicketOnce)
-{
-    HomePage* home = reachHomeShell();
-    ASSERT_NE(home, nullptr) << toasts.join('|').toStdString();
-    home->onTabBarItemTapped(RestaurantPage::kHomeIndex);
-    ASSERT_TRUE(testutil::waitUntil([&] { return shown(QStringLiteral("tableTile_103")) != nullptr; }));
-    auto* map = window->findChild<RestaurantTablePage*>();
-    ASSERT_NE(map, nullptr);
-    DeskShopCartController* cart = map->shopCartController();
-    const auto openTable = [&] {
-        ASSERT_NO_FATAL_FAILURE(tap("tableTile_103"));
+    // The kitchen printed one ticket of the Americano, for the table of that name, naming the
+    // order the demo holds it on.
+    void expectOneAmericanoTicket(qint64 table, const QString& deskName)
+    {
+        ASSERT_TRUE(waitForPrinted(kitchen));
+        const QString tickets = escpostext::render(kitchen.allBytes());
+        EXPECT_EQ(tickets.count(QStringLiteral("Americano x 1")), 1) << tickets.toStdString();
+        EXPECT_TRUE(tickets.contains(deskName)) << tickets.toStdString();
+        const QStringList numbers = orderNumberLines(tickets);
+        ASSERT_EQ(numbers.size(), 1) << tickets.toStdString();
+        EXPECT_TRUE(numbers.front().endsWith(QLatin1Char(' ') + orderedPreOrderOf(table)))
+            << numbers.front().toStdString();
+    }
+    // The restaurant tab's table map, once that table's tile shows; null when not reached.
+    RestaurantTablePage* reachTableMap(qint64 table, HomePage** reached = nullptr)
+    {
+        HomePage* home = reachHomeShell();
+        if (reached)
+            *reached = home;
+        if (!home)
+            return nullptr;
+        home->onTabBarItemTapped(RestaurantPage::kHomeIndex);
+        const QString tile = QStringLiteral("tableTile_%1").arg(table);
+        testutil::waitUntil([&] { return shown(tile) != nullptr; });
+        return shown(tile) ? window->findChild<RestaurantTablePage*>() : nullptr;
+    }
+    // Opens that table of the map, with its dishes read.
+    void openTable(RestaurantTablePage* map, qint64 table)
+    {
+        DeskShopCartController* cart = map->shopCartController();
+        ASSERT_NO_FATAL_FAILURE(tap(QStringLiteral("tableTile_%1").arg(table).toLatin1().constData()));
         ASSERT_TRUE(testutil::waitUntil([&] {
             return !map->isVisible() && shown(QStringLiteral("tileLeave")) && cart->goodsNumber > 0 && allAnswered()
                 && !slot()->isBlocking();
         })) << toasts.join('|').toStdString();
-    };
-    ASSERT_NO_FATAL_FAILURE(openTable());
+    }
+    // The table opened again shows the Americano ordered among that many ordered dishes, and
+    // nothing more reaches the kitchen.
+    void openWithTheAmericanoOrdered(RestaurantTablePage* map, qint64 table, int ordered)
+    {
+        const int printedJobs = kitchen.connectionCount();
+        ASSERT_NO_FATAL_FAILURE(openTable(map, table));
+        EXPECT_EQ(map->shopCartController()->unOrderGoodsCount, 0);
+        EXPECT_EQ(map->shopCartController()->orderedGoodsCount, ordered);
+        ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+        EXPECT_EQ(kitchen.connectionCount(), printedJobs);
+    }
+    // Table operation, asked first about the Place order held, and gone on with: the map again.
+    void leaveAsked(RestaurantTablePage* map)
+    {
+        ASSERT_NO_FATAL_FAILURE(tap("tileLeave"));
+        ShowAlertDialog* leave = question();
+        ASSERT_NE(leave, nullptr);
+        EXPECT_EQ(said(leave), Messages::text(QStringLiteral("str_unknown_attempts_ask_leave_table_order")));
+        ASSERT_NO_FATAL_FAILURE(answer(leave, 1));
+        ASSERT_TRUE(testutil::waitUntil([&] { return map->isVisible() && !map->isShowLoading() && allAnswered(); }));
+    }
+    // The catalogue's first dish, an Americano, tapped into the open table's cart.
+    void addAnAmericano(DeskShopCartController* cart)
+    {
+        const int waiting = cart->unOrderGoodsCount;
+        GoodsListPage* goodsPane = nullptr;
+        ASSERT_TRUE(testutil::waitUntil([&] {
+            auto* cartPage = window->findChild<DeskShopCartPage*>();
+            goodsPane = cartPage ? cartPage->findChild<GoodsListPage*>() : nullptr;
+            return goodsPane && goodsPane->grid() && goodsPane->grid()->tileAt(0) && goodsPane->isVisible()
+                && allAnswered() && !slot()->isBlocking();
+        }));
+        click(goodsPane->grid()->tileAt(0));
+        ASSERT_TRUE(testutil::waitUntil([&] { return cart->unOrderGoodsCount == waiting + 1; }));
+    }
+
+    LosingGateway gateway;
+    QString& lose = gateway.lose;
+};
+
+// (The back office saves it only after the table was left: the leave's own save would have
+// read it saved, and printed it then.)
+TEST_F(UnknownPostsWalk, APlaceOrderLeftForLaterIsAskedAboutListedAndPrintsItsKitchenTicketOnce)
+{
+    HomePage* home = nullptr;
+    RestaurantTablePage* map = reachTableMap(103, &home);
+    ASSERT_NE(map, nullptr) << toasts.join('|').toStdString();
+    DeskShopCartController* cart = map->shopCartController();
+    ASSERT_NO_FATAL_FAILURE(openTable(map, 103));
     const int orderedBefore = cart->orderedGoodsCount;
 
     // An Americano from the catalogue; the gateway loses the answer to its Place order.
-    GoodsListPage* goodsPane = nullptr;
-    ASSERT_TRUE(testutil::waitUntil([&] {
-        auto* cartPage = window->findChild<DeskShopCartPage*>();
-        goodsPane = cartPage ? cartPage->findChild<GoodsListPage*>() : nullptr;
-        return goodsPane && goodsPane->grid() && goodsPane->grid()->tileAt(0) && goodsPane->isVisible() && allAnswered()
-            && !slot()->isBlocking();
-    }));
-    click(goodsPane->grid()->tileAt(0));
-    ASSERT_TRUE(testutil::waitUntil([&] { return cart->unOrderGoodsCount == 1; }));
-    lose = QStringLiteral("OrderPre/save");
+    ASSERT_NO_FATAL_FAILURE(addAnAmericano(cart));
+    gateway.freeze = QStringLiteral("OrderPre/save");
     ASSERT_NO_FATAL_FAILURE(tap("tilePlaceOrder"));
     ShowAlertDialog* checkAgain = question(QStringLiteral("settleNotConfirmed"));
     ASSERT_NE(checkAgain, nullptr) << toasts.join('|').toStdString();
     // It speaks of the kitchen, not of money.
     EXPECT_EQ(said(checkAgain), Messages::text(QStringLiteral("str_place_order_not_confirmed_check")));
     ASSERT_NO_FATAL_FAILURE(answer(checkAgain, 0)); // Later
-    lose.clear();
+    gateway.freeze.clear();
     EXPECT_EQ(cart->unOrderGoodsCount, 1); // not shown as ordered
     ASSERT_EQ(postattempts::unknownHere().size(), 1u);
 
     // Table operation asks first; the cashier leaves, and the table is marked.
-    ASSERT_NO_FATAL_FAILURE(tap("tileLeave"));
-    ShowAlertDialog* leave = question();
-    ASSERT_NE(leave, nullptr);
-    EXPECT_EQ(said(leave), Messages::text(QStringLiteral("str_unknown_attempts_ask_leave_table_order")));
-    ASSERT_NO_FATAL_FAILURE(answer(leave, 1));
-    ASSERT_TRUE(testutil::waitUntil([&] { return map->isVisible() && !map->isShowLoading() && allAnswered(); }));
+    ASSERT_NO_FATAL_FAILURE(leaveAsked(map));
     ASSERT_TRUE(testutil::waitUntil([&] {
         QWidget* tile = shown(QStringLiteral("tableTile_103"));
         auto* mark = tile ? tile->findChild<QLabel*>(QStringLiteral("tableUnknownMark")) : nullptr;
@@ -167,6 +219,7 @@ TEST_F(UnknownPostsWalk, APlaceOrderLeftForLaterIsAskedAboutListedAndPrintsItsKi
     }));
     ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
     EXPECT_EQ(kitchen.connectionCount(), 0);
+    gateway.thaw(); // the back office saves it only now
 
     // The orders tab lists it with its dish; its Look up finds it saved and the kitchen gets it.
     home->onTabBarItemTapped(OrderPage::kHomeIndex);
@@ -184,32 +237,54 @@ TEST_F(UnknownPostsWalk, APlaceOrderLeftForLaterIsAskedAboutListedAndPrintsItsKi
     ASSERT_TRUE(testutil::waitUntil([&] {
         return toasts.contains(Messages::text(QStringLiteral("str_unknown_attempts_found_placed")));
     })) << toasts.join('|').toStdString();
-    ASSERT_TRUE(waitForPrinted(kitchen));
-    const QString tickets = escpostext::render(kitchen.allBytes());
-    EXPECT_EQ(tickets.count(QStringLiteral("Americano x 1")), 1) << tickets.toStdString();
-    EXPECT_TRUE(tickets.contains(QStringLiteral("A03"))) << tickets.toStdString();
     // It names the order the demo holds the Americano on, as a ticket of its own answer does.
-    const QStringList numbers = orderNumberLines(tickets);
-    ASSERT_EQ(numbers.size(), 1) << tickets.toStdString();
-    EXPECT_TRUE(numbers.front().endsWith(QLatin1Char(' ') + orderedPreOrderOf(103))) << numbers.front().toStdString();
+    ASSERT_NO_FATAL_FAILURE(expectOneAmericanoTicket(103, QStringLiteral("A03")));
     EXPECT_TRUE(postattempts::unknownHere().empty());
     closeDialog(list);
 
     // The table again: the Americano reads ordered, and nothing more reaches the kitchen.
     home->onTabBarItemTapped(RestaurantPage::kHomeIndex);
     ASSERT_TRUE(testutil::waitUntil([&] { return map->isVisible() && !map->isShowLoading() && allAnswered(); }));
-    const int printedJobs = kitchen.connectionCount();
-    ASSERT_NO_FATAL_FAILURE(openTable());
-    EXPECT_EQ(cart->unOrderGoodsCount, 0);
-    EXPECT_EQ(cart->orderedGoodsCount, orderedBefore + 1);
-    ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
-    EXPECT_EQ(kitchen.connectionCount(), printedJobs);
+    ASSERT_NO_FATAL_FAILURE(openWithTheAmericanoOrdered(map, 103, orderedBefore + 1));
 }
 
-// A17: Cafe mocha and Butter croissant placed, the answer lost after the demo saved them, left
-// for later and the table left. While the table's look-up and read get no answer, A17 opens with
-// both dishes waiting under "Order not confirmed"; a Cold brew added, Place order asks naming the
-// held order, and the demo's order of A17 holds all three dishes, each printed once.
+// A04: an Americano placed, the answer lost after the demo saved it, and left for later. Leaving
+// the table saves its cart first, and that save's read of the table finds the Americano saved:
+// its kitchen ticket prints then, once, naming the order, and the table carries no mark. Opened
+// again, the Americano reads ordered and nothing more reaches the kitchen.
+TEST_F(UnknownPostsWalk, LeavingATableWhoseHeldPlaceOrderWasSavedPrintsItsKitchenTicketThen)
+{
+    RestaurantTablePage* map = reachTableMap(104);
+    ASSERT_NE(map, nullptr) << toasts.join('|').toStdString();
+    DeskShopCartController* cart = map->shopCartController();
+    ASSERT_NO_FATAL_FAILURE(openTable(map, 104));
+    const int orderedBefore = cart->orderedGoodsCount;
+    ASSERT_NO_FATAL_FAILURE(addAnAmericano(cart));
+    lose = QStringLiteral("OrderPre/save");
+    ASSERT_NO_FATAL_FAILURE(tap("tilePlaceOrder"));
+    ASSERT_NO_FATAL_FAILURE(answer(question(QStringLiteral("settleNotConfirmed")), 0)); // Later
+    lose.clear();
+    ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+    EXPECT_EQ(kitchen.connectionCount(), 0);
+
+    // Table operation asks first; going on, the leave's save finds it saved.
+    ASSERT_NO_FATAL_FAILURE(leaveAsked(map));
+    ASSERT_NO_FATAL_FAILURE(expectOneAmericanoTicket(104, QStringLiteral("A04")));
+    EXPECT_TRUE(postattempts::unknownHere().empty());
+    QWidget* tile = shown(QStringLiteral("tableTile_104"));
+    ASSERT_NE(tile, nullptr);
+    auto* mark = tile->findChild<QLabel*>(QStringLiteral("tableUnknownMark"));
+    EXPECT_TRUE(!mark || !mark->isVisible());
+
+    // The table again: the Americano reads ordered, and nothing more reaches the kitchen.
+    ASSERT_NO_FATAL_FAILURE(openWithTheAmericanoOrdered(map, 104, orderedBefore + 1));
+}
+
+// A17: Cafe mocha and Butter croissant placed, the answer lost and the demo saving them only
+// once the order was left for later and the table left. While the table's look-up and read get
+// no answer, A17 opens with both dishes waiting under "Order not confirmed"; a Cold brew added,
+// Place order asks naming the held order, and the demo's order of A17 holds all three dishes,
+// each printed once.
 TEST_F(UnknownPostsWalk, AHeldPlaceOrdersDishesGoWithTheNextOneWhileItsLookUpFails)
 {
     HomePage* home = reachHomeShell();
@@ -267,14 +342,16 @@ TEST_F(UnknownPostsWalk, AHeldPlaceOrdersDishesGoWithTheNextOneWhileItsLookUpFai
     ASSERT_NO_FATAL_FAILURE(order(QStringLiteral("Coffee"), QStringLiteral("Cafe mocha"), 1));
     ASSERT_NO_FATAL_FAILURE(order(QStringLiteral("Bakery"), QStringLiteral("Butter croissant"), 2));
 
-    // Place order: the demo saves it, the gateway loses the answer; Later, and the table is left.
-    lose = QStringLiteral("OrderPre/save");
+    // Place order: the back office, frozen, gives no answer; Later, and the table is left. It
+    // saves the order only then.
+    gateway.freeze = QStringLiteral("OrderPre/save");
     ASSERT_NO_FATAL_FAILURE(tap("tilePlaceOrder"));
     ASSERT_NO_FATAL_FAILURE(answer(question(QStringLiteral("settleNotConfirmed")), 0));
-    lose.clear();
+    gateway.freeze.clear();
     ASSERT_NO_FATAL_FAILURE(tap("tileLeave"));
     ASSERT_NO_FATAL_FAILURE(answer(question(), 1));
     ASSERT_TRUE(testutil::waitUntil([&] { return map->isVisible() && !map->isShowLoading() && settled(); }));
+    gateway.thaw();
 
     // A17 again while the back office answers no read of a table: the dishes wait, marked.
     gateway.unreachable = QStringLiteral("OrderPre/find");

@@ -85,6 +85,21 @@ std::vector<GoodsBean> memberShare(const DeskShopCartController& cart, const Des
     return shares;
 }
 
+// The dishes just placed (each table's lines sent to the kitchen), as a look-up that found them
+// ordered names them.
+postattempts::LookUp placedLinesOf(const std::vector<DeskModel>& desks)
+{
+    Json placed = Json::array();
+    for (const DeskModel& desk : desks)
+        for (const GoodsBean& line : desk.makeOrderGoods.value_or(std::vector<GoodsBean>{}))
+            if (line.addMaterialId)
+                placed.push_back(line.addMaterialId->toStdString());
+    postattempts::LookUp found;
+    found.found = postattempts::Found::booked;
+    found.order = Json{{"placed", std::move(placed)}};
+    return found;
+}
+
 } // namespace
 
 void DeskShopCartController::setSettlementOpener(SettlementOpener opener)
@@ -149,24 +164,44 @@ void DeskShopCartController::runCommit(std::function<void()> onSaved, Callback o
     } else {
         bodies.push_back(createMakeOrderParams(*curDesk(), 1, 0));
     }
+    startDetached(commitAndReport(std::move(bodies), std::move(onSaved), std::move(onStatus), std::move(onSaveFailed)),
+                  this, QStringLiteral("makeDeskOrder"));
+}
+
+QCoro::Task<> DeskShopCartController::commitAndReport(std::vector<MakeDeskOrderParam> bodies,
+                                                      std::function<void()> onSaved, Callback onStatus,
+                                                      Callback onSaveFailed)
+{
     QPointer<DeskShopCartController> self(this);
-    const Callback saved = [self, onSaved, onStatus, onSaveFailed](bool ok) {
+    const SaveResult result = co_await runSave(std::move(bodies), false, true, true);
+    if (!self)
+        co_return;
+    if (result.readBack)
+        update();
+    if (!result.saved) {
+        // The save's failure was shown; the cart stays as it was.
+        if (onSaveFailed)
+            onSaveFailed(false);
+        co_return;
+    }
+    // Its own answer says it was saved, even when the read after it got none: the kitchen gets
+    // the dishes now, and the lines show ordered, so no later tap sends or prints them again.
+    // The ticket names the order that holds them: without it, the table is read once more.
+    bool readBack = result.readBack;
+    if (!readBack) {
+        readBack = co_await runRead(getCurDesk(), false);
         if (!self)
-            return;
-        if (!ok) {
-            // The save's failure was shown; the cart stays as it was.
-            if (onSaveFailed)
-                onSaveFailed(false);
-            return;
-        }
-        // The lines are ordered now: whatever the status change answers, no later tap
-        // would print them again.
-        if (onSaved)
-            onSaved();
-        if (self)
-            self->editeDeskStatus(false, 3, onStatus);
-    };
-    startDetached(saveAndReport(std::move(bodies), saved, false, true, true), this, QStringLiteral("makeDeskOrder"));
+            co_return;
+        if (readBack)
+            update();
+    }
+    if (onSaved)
+        onSaved();
+    if (!self)
+        co_return;
+    if (!readBack)
+        showFoundOrdered(placedLinesOf(deskList));
+    editeDeskStatus(false, 3, std::move(onStatus));
 }
 
 void DeskShopCartController::editeDeskStatus(bool showLoadingOverlay, int status, Callback callback)

@@ -161,10 +161,10 @@ void DeskShopCartController::makeDeskOrder(std::vector<MakeDeskOrderParam> bodie
 }
 
 QCoro::Task<> DeskShopCartController::saveAndReport(std::vector<MakeDeskOrderParam> bodies, Callback callback,
-                                                    bool isBack, bool needGetDeskOrder, bool placing)
+                                                    bool isBack, bool needGetDeskOrder)
 {
     QPointer<DeskShopCartController> self(this);
-    const SaveResult result = co_await runSave(std::move(bodies), isBack, needGetDeskOrder, placing);
+    const SaveResult result = co_await runSave(std::move(bodies), isBack, needGetDeskOrder);
     if (!self)
         co_return;
     // A failed save stays on the page, so nothing taken there is lost.
@@ -198,14 +198,16 @@ QCoro::Task<DeskShopCartController::SaveResult> DeskShopCartController::runSave(
         const bool fictitious = body.isFictitious == true;
         reads.insert({fictitious ? body.fictitiousId.value_or(0) : body.tableId.value_or(0), fictitious});
     }
-    for (const auto& [tableId, fictitious] : reads) {
-        std::optional<std::vector<DeskOrderModel>> found = co_await readPreOrders(tableId, fictitious);
+    std::vector<std::pair<QPair<qint64, bool>, std::vector<DeskOrderModel>>> readOrders;
+    for (const auto& read : reads) {
+        std::optional<std::vector<DeskOrderModel>> found = co_await readPreOrders(read.first, read.second);
         if (!self)
             co_return SaveResult{};
         if (!found) {
             hideLoading();
             co_return SaveResult{};
         }
+        readOrders.emplace_back(read, *found);
         for (DeskOrderModel& order : *found)
             if (std::none_of(server.begin(), server.end(), [&](const DeskOrderModel& o) { return o.id == order.id; }))
                 server.push_back(std::move(order));
@@ -217,6 +219,10 @@ QCoro::Task<DeskShopCartController::SaveResult> DeskShopCartController::runSave(
     MLog::d(kDeskOrderSyncPlace, QStringLiteral("makeDeskOrder"), QStringLiteral("下单操作==== = ") + text);
     // Held before it goes out: a Place order whose answer is lost may be in the kitchen's queue.
     const QString attemptId = placing ? holdPlaceAttempt(bodies, sent) : QString();
+    // The read also tells the fate of a held Place order (leaving the table saves first): found
+    // saved, its tickets print now. The dishes this save places again are its own already.
+    for (const auto& [read, orders] : readOrders)
+        finishPlacesRead(read.first, read.second, orders);
     const deskrequests::Answer answer = co_await deskrequests::post(QStringLiteral("OrderPre/save"), text);
     if (!attemptId.isEmpty()) {
         // Only its own answer, saved or refused, ends it; else it is looked up later.

@@ -250,10 +250,58 @@ void DeskShopCartController::finishPlacesRead(qint64 tableId, bool fictitious,
             continue;
         postattempts::end(attempt.id);
         printFoundPlace(this, attempt, found);
+        showFoundOrdered(found);
         told = unknownattempts::lookUpText(attempt, found);
     }
     if (!told.isEmpty())
         ToastMan::show(told, dialogContext.data());
+}
+
+void DeskShopCartController::showFoundOrdered(const postattempts::LookUp& found)
+{
+    const QStringList placed = placeorder::placedIn(found.order);
+    bool moved = false;
+    for (DeskModel& desk : deskList) {
+        if (!desk.orderGroups)
+            continue;
+        std::vector<GoodsBean> ordered;
+        for (DeskOrderType& group : *desk.orderGroups)
+            if (group.isDelete.value_or(-1) == -1 && group.goods)
+                std::erase_if(*group.goods, [&](GoodsBean& line) {
+                    if (!line.addMaterialId || !placed.contains(*line.addMaterialId))
+                        return false;
+                    ordered.push_back(std::move(line));
+                    return true;
+                });
+        if (ordered.empty())
+            continue;
+        std::erase_if(*desk.orderGroups, [](const DeskOrderType& g) {
+            return g.isDelete.value_or(-1) == -1 && (!g.goods || g.goods->empty());
+        });
+        // As the table's next read shows them: on the pre-order that holds them, ordered, and
+        // seen here, so no save takes them for dishes of this till's own to send again.
+        const std::optional<qint64> preOrder = placeorder::preOrderOf(found.order, *ordered.front().addMaterialId);
+        auto group = std::find_if(desk.orderGroups->begin(), desk.orderGroups->end(),
+                                  [](const DeskOrderType& g) { return g.isDelete.value_or(-1) == 0; });
+        if (group == desk.orderGroups->end()) {
+            DeskOrderType fresh = DeskOrderType::creadDeskType(desk);
+            fresh.id = preOrder;
+            fresh.isDelete = 0;
+            desk.orderGroups->push_back(std::move(fresh));
+            group = desk.orderGroups->end() - 1;
+        }
+        if (!group->goods)
+            group->goods = std::vector<GoodsBean>{};
+        for (GoodsBean& line : ordered) {
+            _seenLines[desk.id.value_or(0)].insert(*line.addMaterialId);
+            line.orderStatus = 0;
+            line.deskOrderId = group->id;
+            group->goods->push_back(std::move(line));
+        }
+        moved = true;
+    }
+    if (moved)
+        update();
 }
 
 QSet<QString> DeskShopCartController::heldDishes() const

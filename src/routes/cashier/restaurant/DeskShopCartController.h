@@ -229,7 +229,7 @@ private:
     QCoro::Task<SaveResult> runSave(std::vector<MakeDeskOrderParam> bodies, bool isBack, bool needGetDeskOrder,
                                     bool placing = false);
     QCoro::Task<> saveAndReport(std::vector<MakeDeskOrderParam> bodies, Callback callback, bool isBack,
-                                bool needGetDeskOrder, bool placing = false);
+                                bool needGetDeskOrder);
     // Holds the Place order about to be sent as bodies (sent: their JSON) and returns its id
     // (none when it sends no dish); an earlier one of the table keeps only the dishes this one
     // does not place again.
@@ -242,6 +242,9 @@ private:
     // A read of the table's pre-orders (tableId, fictitious for a joint group) that holds a held
     // Place order's dishes ordered finishes that order: its kitchen tickets print, once.
     void finishPlacesRead(qint64 tableId, bool fictitious, const std::vector<DeskOrderModel>& orders);
+    // The dishes a look-up or read found ordered, still shown here as not ordered, move to the
+    // table's ordered group, as its next read shows them.
+    void showFoundOrdered(const postattempts::LookUp& found);
     // The dishes of the table's held Place orders.
     QSet<QString> heldDishes() const;
     // Opening the table while a Place order's fate is unknown: its dishes go back into the cart
@@ -280,6 +283,8 @@ private:
     // commitOrder, also telling a good save before the status change (onSaved) and a failed
     // save (onSaveFailed) so a caller can free its tap.
     void runCommit(std::function<void()> onSaved, Callback onStatus, Callback onSaveFailed);
+    QCoro::Task<> commitAndReport(std::vector<MakeDeskOrderParam> bodies, std::function<void()> onSaved,
+                                  Callback onStatus, Callback onSaveFailed);
     // The table and kitchen tickets of the lines just placed.
     void printPlaced();
     // After a failed place order or settle whose answer was lost: the question of a sale.
