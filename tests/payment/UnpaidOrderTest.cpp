@@ -10,6 +10,7 @@
 #include "routes/cashier/settlement/payment/CardPayPersonalChannelPage.h"
 #include "routes/common/UnpaidOrders.h"
 #include "routes/member/MemberRechargeDialog.h"
+#include "printing/ticket/PrintTemplates.h"
 #include "utils/ArithmeticComputor.h"
 #include "utils/MLog.h"
 #include "utils/PrefKeys.h"
@@ -320,6 +321,67 @@ TEST_F(UnpaidOrderTest, ARefusedCollectIsLookedUp)
         EXPECT_EQ(order.value("isPay", Json()), Json(1)) << order.dump();
     }
     EXPECT_EQ(salesBooked(), (QStringList{QStringLiteral("18.00"), QStringLiteral("18.00")}));
+    EXPECT_FALSE(SpUtil::getString(PrefKeys::unpaidOrders).has_value());
+}
+
+// The Americano's card order saved unpaid; the card terminal's word reaches the back office, yet
+// the customer swaps the Americano for a water and pays cash. The collect is refused ("paid
+// already") and looked up: the sale ends as that card order, its receipt and kitchen ticket
+// naming the Americano alone, and no drawer opens, papers on or off; the water stays in the
+// cart as rung, then paid as a sale of its own. The demo holds one order of each goods a round.
+TEST_F(UnpaidOrderTest, ARefusedCollectFoundPaidLeavesTheGoodsSwappedInSince)
+{
+    FakePrinter kitchen;
+    ASSERT_NO_FATAL_FAILURE(kitchenPrinter(kitchen));
+    const auto restore = qScopeGuard([] {
+        PrintTemplates::kitchen() = nullptr;
+        SettlementController::updatePrintTicketSwitch(true);
+    });
+    const double americanos = stockOf(1001);
+    const double waters = stockOf(4001);
+    QStringList booked;
+    for (const bool papers : {true, false}) {
+        SCOPED_TRACE(papers);
+        SettlementController::updatePrintTicketSwitch(papers);
+        const GoodsBean americano = scanned(1001, 18);
+        cart.goodsList = {americano};
+        ASSERT_NO_FATAL_FAILURE(saveUnpaidByCard());
+        const SettleOrderInfoBean card = unpaidorders::of(cart.saleKey())->order;
+        const DemoBackOffice::Query paid{{QStringLiteral("orderId"), QString::number(card.id.value_or(0))}};
+        ASSERT_EQ(demo->answer("PUT", QStringLiteral("OrderOffline/updateOrderPayStatus"), paid, nullptr, token).status,
+                  200);
+        cart.goodsList.push_back(scanned(4001, 2));
+        cart.removeOneByLocalId(*americano.addMaterialId);
+        ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+        printer.clear();
+        kitchen.clear();
+
+        now += 60000;
+        open(sale(cart.findSettleGoodsList()));
+        ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
+        payWith("payMode_cash");
+        auto* dialog = successDialog<CashPaySuccessDialog>();
+        ASSERT_NE(dialog, nullptr) << toasts.join('|').toStdString();
+        EXPECT_TRUE(label(dialog, "paySuccessNote").contains(QStringLiteral("18.00")))
+            << label(dialog, "paySuccessNote").toStdString();
+        ASSERT_NO_FATAL_FAILURE(closeSuccess(dialog));
+        booked << QStringLiteral("18.00");
+        EXPECT_EQ(salesBooked(), booked);
+        EXPECT_EQ(cartGoods(), QStringList{QStringLiteral("4001x1")});
+        const QString printed = paper();
+        EXPECT_EQ(printed.contains(QStringLiteral("Goods 1001")), papers) << printed.toStdString();
+        EXPECT_FALSE(printed.contains(QStringLiteral("Goods 4001"))) << printed.toStdString();
+        EXPECT_FALSE(printer.allBytes().contains(kDrawer));
+        if (papers) {
+            ASSERT_TRUE(kitchen.waitForClosed(1));
+        }
+        EXPECT_EQ(kitchen.allBytes().contains("Goods 1001"), papers) << kitchen.allBytes().toStdString();
+        EXPECT_FALSE(kitchen.allBytes().contains("Goods 4001")) << kitchen.allBytes().toStdString();
+
+        ASSERT_NO_FATAL_FAILURE(payWhatStays(true, booked, QStringLiteral("2.00")));
+    }
+    EXPECT_EQ(stockOf(1001), americanos - 2);
+    EXPECT_EQ(stockOf(4001), waters - 2);
     EXPECT_FALSE(SpUtil::getString(PrefKeys::unpaidOrders).has_value());
 }
 
