@@ -385,6 +385,82 @@ TEST_F(UnpaidOrderTest, ARefusedCollectFoundPaidLeavesTheGoodsSwappedInSince)
     EXPECT_FALSE(SpUtil::getString(PrefKeys::unpaidOrders).has_value());
 }
 
+// The Americano's card order saved unpaid, then collected in cash; the collect's answer is lost,
+// after the demo booked it or before, and the cashier leaves it for later. A water is rung
+// meanwhile (after a restart in some rounds, the goods picked up again). The next confirm looks
+// the collect up (failing once in a round, checked again): booked, the sale ends as that order
+// and the water stays for a sale of its own; not booked, the order is collected with the cart as
+// it stands. Either way the customer has one order for the Americano, the stock moves once and
+// the kitchen gets the Americano once.
+TEST_F(UnpaidOrderTest, ACollectWhoseAnswerIsLostFinishesOnlyItsOwnGoods)
+{
+    const struct {
+        const char* name;
+        bool booked; // the demo booked the collect before its answer was lost
+        bool restart; // the program starts again before the water is rung
+        bool lookUpFails; // the next confirm's first look-up fails
+    } cases[] = {{"booked", true, false, false},
+                 {"not booked", false, false, false},
+                 {"booked, a restart, the look-up failing once", true, true, true},
+                 {"not booked, a restart", false, true, false}};
+    FakePrinter kitchen;
+    ASSERT_NO_FATAL_FAILURE(kitchenPrinter(kitchen));
+    const auto noKitchen = qScopeGuard([] { PrintTemplates::kitchen() = nullptr; });
+    const double americanos = stockOf(1001);
+    const double waters = stockOf(4001);
+    QStringList booked;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cart.goodsList = {scanned(1001, 18)};
+        ASSERT_NO_FATAL_FAILURE(saveUnpaidByCard());
+        const QString key = cart.saleKey();
+        now += 60000;
+        bookPosts = c.booked;
+        ASSERT_NO_FATAL_FAILURE(payCartAndLoseTheAnswer());
+        bookPosts = true;
+        if (c.restart) {
+            cart.clean();
+            ShopCartForRetailController::keepUnconfirmedSales();
+            EXPECT_EQ(parkedGoods(), QStringList{QStringLiteral("1001x1")});
+            ASSERT_NO_FATAL_FAILURE(pickUpTheParked(true));
+            ASSERT_EQ(cart.saleKey(), key);
+        }
+        cart.goodsList.push_back(scanned(4001, 2));
+
+        ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+        kitchen.clear();
+        now += 60000;
+        if (c.lookUpFails)
+            lookUpAnswers = {statusReply(502)};
+        open(sale(cart.findSettleGoodsList()));
+        ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
+        payWith("payMode_cash");
+        if (c.lookUpFails) {
+            ShowAlertDialog* notConfirmed = notConfirmedDialog();
+            ASSERT_NE(notConfirmed, nullptr);
+            click(notConfirmed->buttons().value(1)); // check again
+        }
+        auto* dialog = successDialog<CashPaySuccessDialog>();
+        ASSERT_NE(dialog, nullptr) << toasts.join('|').toStdString();
+        EXPECT_EQ(label(dialog, "paySuccessNote").isEmpty(), !c.booked)
+            << label(dialog, "paySuccessNote").toStdString();
+        ASSERT_NO_FATAL_FAILURE(closeSuccess(dialog));
+        booked << (c.booked ? QStringLiteral("18.00") : QStringLiteral("20.00"));
+        EXPECT_EQ(salesBooked(), booked);
+        EXPECT_EQ(cartGoods(), c.booked ? QStringList{QStringLiteral("4001x1")} : QStringList{});
+        // The kitchen gets the Americano once; the water only with the sale it is paid in.
+        ASSERT_TRUE(kitchen.waitForClosed(1));
+        EXPECT_EQ(kitchen.allBytes().count("Goods 1001"), 1) << kitchen.allBytes().toStdString();
+        EXPECT_EQ(kitchen.allBytes().contains("Goods 4001"), !c.booked) << kitchen.allBytes().toStdString();
+        ASSERT_NO_FATAL_FAILURE(payWhatStays(c.booked, booked, QStringLiteral("2.00")));
+        EXPECT_FALSE(unpaidorders::of(key).has_value());
+        EXPECT_TRUE(postattempts::unknownHere().empty());
+    }
+    EXPECT_EQ(stockOf(1001), americanos - 4);
+    EXPECT_EQ(stockOf(4001), waters - 4);
+    EXPECT_FALSE(SpUtil::getString(PrefKeys::unpaidOrders).has_value());
+}
+
 // The card order saved unpaid, then the program starts again: the cart's goods come back under
 // pick-up as that sale, with their order, and picked up they are collected on it.
 TEST_F(UnpaidOrderTest, TheGoodsComeBackAfterARestartWithTheirUnpaidOrder)
