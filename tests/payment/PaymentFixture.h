@@ -15,12 +15,14 @@
 #include "routes/cashier/settlement/payment/PaymentHandlerFactory.h"
 #include "routes/common/order/OfflineOrderController.h"
 #include "routes/common/speech/SpeechTtsManager.h"
+#include "printing/ticket/KitchenPrintTemplate.h"
 #include "printing/ticket/NetworkAdapter.h"
 #include "printing/ticket/PrintFeedback.h"
 #include "printing/ticket/PrintQueue.h"
 #include "printing/ticket/PrinterConfigurationHandler.h"
 #include "printing/ticket/TicketTemplateConfigurationService.h"
 #include "support/FakePrinter.h"
+#include "support/LoopbackPrinter.h"
 #include "support/RecordingSpeechEngine.h"
 #include "utils/Clock.h"
 #include "widgets/CommonTextLabel.h"
@@ -197,6 +199,20 @@ protected:
         c.printCountBean->memberRechargeCount = copies;
         c.printCountBean->returnOrderCount = copies;
         PrinterConfigurationHandler::saveConfiguration(c);
+    }
+
+    // A kitchen printer on kitchen (the sale's ticket once, its id "cook") beside the receipt
+    // printer, with the kitchen template installed; the test sets PrintTemplates::kitchen() back.
+    void kitchenPrinter(FakePrinter& kitchen)
+    {
+        KitchenPrintTemplate::install();
+        ASSERT_TRUE(kitchen.listen());
+        NetworkAdapter::setPortForTesting([this, &kitchen](const TicketPrinterConfiguration& c) {
+            return c.id == QStringLiteral("cook") ? kitchen.port() : printer.port();
+        });
+        TicketPrinterConfiguration cook = loopbackPrinter(QStringLiteral("cook"), TicketPointType::kitchen);
+        cook.printCountBean->offlineOrderCount = 1;
+        PrinterConfigurationHandler::saveConfiguration(cook);
     }
 
     SettleCommonPage* open(const SettleInfoParam& order)

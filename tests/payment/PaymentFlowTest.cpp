@@ -118,16 +118,9 @@ TEST_F(PaymentTest, ReceiptsOffOnlyCashOpensTheDrawer)
 TEST_F(PaymentTest, APaidTableSendsTheKitchenEachDishOnce)
 {
     SettlementController::updatePrintTicketSwitch(true);
-    KitchenPrintTemplate::install();
     receiptPrinter(1);
     FakePrinter kitchen;
-    ASSERT_TRUE(kitchen.listen());
-    NetworkAdapter::setPortForTesting([&](const TicketPrinterConfiguration& c) {
-        return c.id == QStringLiteral("cook") ? kitchen.port() : printer.port();
-    });
-    TicketPrinterConfiguration cook = loopbackPrinter(QStringLiteral("cook"), TicketPointType::kitchen);
-    cook.printCountBean->offlineOrderCount = 1;
-    PrinterConfigurationHandler::saveConfiguration(cook);
+    ASSERT_NO_FATAL_FAILURE(kitchenPrinter(kitchen));
 
     struct Case {
         const char* what;

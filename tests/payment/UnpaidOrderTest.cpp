@@ -10,6 +10,7 @@
 #include "routes/cashier/settlement/payment/CardPayPersonalChannelPage.h"
 #include "routes/common/UnpaidOrders.h"
 #include "routes/member/MemberRechargeDialog.h"
+#include "printing/ticket/PrintTemplates.h"
 #include "utils/ArithmeticComputor.h"
 #include "utils/MLog.h"
 #include "utils/PrefKeys.h"
@@ -320,6 +321,143 @@ TEST_F(UnpaidOrderTest, ARefusedCollectIsLookedUp)
         EXPECT_EQ(order.value("isPay", Json()), Json(1)) << order.dump();
     }
     EXPECT_EQ(salesBooked(), (QStringList{QStringLiteral("18.00"), QStringLiteral("18.00")}));
+    EXPECT_FALSE(SpUtil::getString(PrefKeys::unpaidOrders).has_value());
+}
+
+// The Americano's card order saved unpaid; the card terminal's word reaches the back office, yet
+// the customer swaps the Americano for a water and pays cash. The collect is refused ("paid
+// already") and looked up: the sale ends as that card order, its receipt and kitchen ticket
+// naming the Americano alone, and no drawer opens, papers on or off; the water stays in the
+// cart as rung, then paid as a sale of its own. The demo holds one order of each goods a round.
+TEST_F(UnpaidOrderTest, ARefusedCollectFoundPaidLeavesTheGoodsSwappedInSince)
+{
+    FakePrinter kitchen;
+    ASSERT_NO_FATAL_FAILURE(kitchenPrinter(kitchen));
+    const auto restore = qScopeGuard([] {
+        PrintTemplates::kitchen() = nullptr;
+        SettlementController::updatePrintTicketSwitch(true);
+    });
+    const double americanos = stockOf(1001);
+    const double waters = stockOf(4001);
+    QStringList booked;
+    for (const bool papers : {true, false}) {
+        SCOPED_TRACE(papers);
+        SettlementController::updatePrintTicketSwitch(papers);
+        const GoodsBean americano = scanned(1001, 18);
+        cart.goodsList = {americano};
+        ASSERT_NO_FATAL_FAILURE(saveUnpaidByCard());
+        const SettleOrderInfoBean card = unpaidorders::of(cart.saleKey())->order;
+        const DemoBackOffice::Query paid{{QStringLiteral("orderId"), QString::number(card.id.value_or(0))}};
+        ASSERT_EQ(demo->answer("PUT", QStringLiteral("OrderOffline/updateOrderPayStatus"), paid, nullptr, token).status,
+                  200);
+        cart.goodsList.push_back(scanned(4001, 2));
+        cart.removeOneByLocalId(*americano.addMaterialId);
+        ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+        printer.clear();
+        kitchen.clear();
+
+        now += 60000;
+        open(sale(cart.findSettleGoodsList()));
+        ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
+        payWith("payMode_cash");
+        auto* dialog = successDialog<CashPaySuccessDialog>();
+        ASSERT_NE(dialog, nullptr) << toasts.join('|').toStdString();
+        EXPECT_TRUE(label(dialog, "paySuccessNote").contains(QStringLiteral("18.00")))
+            << label(dialog, "paySuccessNote").toStdString();
+        ASSERT_NO_FATAL_FAILURE(closeSuccess(dialog));
+        booked << QStringLiteral("18.00");
+        EXPECT_EQ(salesBooked(), booked);
+        EXPECT_EQ(cartGoods(), QStringList{QStringLiteral("4001x1")});
+        const QString printed = paper();
+        EXPECT_EQ(printed.contains(QStringLiteral("Goods 1001")), papers) << printed.toStdString();
+        EXPECT_FALSE(printed.contains(QStringLiteral("Goods 4001"))) << printed.toStdString();
+        EXPECT_FALSE(printer.allBytes().contains(kDrawer));
+        if (papers) {
+            ASSERT_TRUE(kitchen.waitForClosed(1));
+        }
+        EXPECT_EQ(kitchen.allBytes().contains("Goods 1001"), papers) << kitchen.allBytes().toStdString();
+        EXPECT_FALSE(kitchen.allBytes().contains("Goods 4001")) << kitchen.allBytes().toStdString();
+
+        ASSERT_NO_FATAL_FAILURE(payWhatStays(true, booked, QStringLiteral("2.00")));
+    }
+    EXPECT_EQ(stockOf(1001), americanos - 2);
+    EXPECT_EQ(stockOf(4001), waters - 2);
+    EXPECT_FALSE(SpUtil::getString(PrefKeys::unpaidOrders).has_value());
+}
+
+// The Americano's card order saved unpaid, then collected in cash; the collect's answer is lost,
+// after the demo booked it or before, and the cashier leaves it for later. A water is rung
+// meanwhile (after a restart in some rounds, the goods picked up again). The next confirm looks
+// the collect up (failing once in a round, checked again): booked, the sale ends as that order
+// and the water stays for a sale of its own; not booked, the order is collected with the cart as
+// it stands. Either way the customer has one order for the Americano, the stock moves once and
+// the kitchen gets the Americano once.
+TEST_F(UnpaidOrderTest, ACollectWhoseAnswerIsLostFinishesOnlyItsOwnGoods)
+{
+    const struct {
+        const char* name;
+        bool booked; // the demo booked the collect before its answer was lost
+        bool restart; // the program starts again before the water is rung
+        bool lookUpFails; // the next confirm's first look-up fails
+    } cases[] = {{"booked", true, false, false},
+                 {"not booked", false, false, false},
+                 {"booked, a restart, the look-up failing once", true, true, true},
+                 {"not booked, a restart", false, true, false}};
+    FakePrinter kitchen;
+    ASSERT_NO_FATAL_FAILURE(kitchenPrinter(kitchen));
+    const auto noKitchen = qScopeGuard([] { PrintTemplates::kitchen() = nullptr; });
+    const double americanos = stockOf(1001);
+    const double waters = stockOf(4001);
+    QStringList booked;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cart.goodsList = {scanned(1001, 18)};
+        ASSERT_NO_FATAL_FAILURE(saveUnpaidByCard());
+        const QString key = cart.saleKey();
+        now += 60000;
+        bookPosts = c.booked;
+        ASSERT_NO_FATAL_FAILURE(payCartAndLoseTheAnswer());
+        bookPosts = true;
+        if (c.restart) {
+            cart.clean();
+            ShopCartForRetailController::keepUnconfirmedSales();
+            EXPECT_EQ(parkedGoods(), QStringList{QStringLiteral("1001x1")});
+            ASSERT_NO_FATAL_FAILURE(pickUpTheParked(true));
+            ASSERT_EQ(cart.saleKey(), key);
+        }
+        cart.goodsList.push_back(scanned(4001, 2));
+
+        ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+        kitchen.clear();
+        now += 60000;
+        if (c.lookUpFails)
+            lookUpAnswers = {statusReply(502)};
+        open(sale(cart.findSettleGoodsList()));
+        ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
+        payWith("payMode_cash");
+        if (c.lookUpFails) {
+            ShowAlertDialog* notConfirmed = notConfirmedDialog();
+            ASSERT_NE(notConfirmed, nullptr);
+            click(notConfirmed->buttons().value(1)); // check again
+        }
+        auto* dialog = successDialog<CashPaySuccessDialog>();
+        ASSERT_NE(dialog, nullptr) << toasts.join('|').toStdString();
+        EXPECT_EQ(label(dialog, "paySuccessNote").isEmpty(), !c.booked)
+            << label(dialog, "paySuccessNote").toStdString();
+        ASSERT_NO_FATAL_FAILURE(closeSuccess(dialog));
+        booked << (c.booked ? QStringLiteral("18.00") : QStringLiteral("20.00"));
+        EXPECT_EQ(salesBooked(), booked);
+        EXPECT_EQ(cartGoods(), c.booked ? QStringList{QStringLiteral("4001x1")} : QStringList{});
+        // The kitchen gets the Americano once; the water only with the sale it is paid in.
+        ASSERT_TRUE(kitchen.waitForClosed(1));
+        EXPECT_EQ(kitchen.allBytes().count("Goods 1001"), 1) << kitchen.allBytes().toStdString();
+        EXPECT_EQ(kitchen.allBytes().contains("Goods 4001"), !c.booked) << kitchen.allBytes().toStdString();
+        ASSERT_NO_FATAL_FAILURE(payWhatStays(c.booked, booked, QStringLiteral("2.00")));
+        EXPECT_FALSE(unpaidorders::of(key).has_value());
+        EXPECT_TRUE(postattempts::unknownHere().empty());
+    }
+    EXPECT_EQ(stockOf(1001), americanos - 4);
+    EXPECT_EQ(stockOf(4001), waters - 4);
     EXPECT_FALSE(SpUtil::getString(PrefKeys::unpaidOrders).has_value());
 }
 

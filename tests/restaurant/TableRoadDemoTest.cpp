@@ -192,6 +192,13 @@ protected:
             return false;
         });
     }
+    // The state text on the map's tile of that table; empty without the tile.
+    QString tileState(qint64 id) const
+    {
+        QWidget* tile = shown(QStringLiteral("tableTile_%1").arg(id));
+        auto* state = tile ? tile->findChild<CommonTextLabel*>(QStringLiteral("tableStatusText")) : nullptr;
+        return state ? state->text() : QString();
+    }
     void payInCash()
     {
         auto* settlement = waitForDialog<SettlementMainPage>();
@@ -874,6 +881,9 @@ TEST_F(TableRoadDemoTest, ATableWhoseCardOrderWasSavedUnpaidCollectsItOnThatOrde
         const qint64 status = c.closedOnSave ? 4 : 3;
         ASSERT_TRUE(mapShows(c.table, [status](const DeskModel& d) { return d.status == status; }));
         ASSERT_TRUE(quiet());
+        // The map tells the table holds an order to collect: "Unpaid" where the back office
+        // closed it, not "Closed".
+        EXPECT_EQ(tileState(c.table), text(c.closedOnSave ? "str_weifukuan" : "str_yixiadan"));
 
         // The table again: the Americano, unpaid, 18.00 to pay, and Settlement open to it.
         click(shown(QStringLiteral("tableTile_%1").arg(c.table)));
@@ -914,6 +924,8 @@ TEST_F(TableRoadDemoTest, ATableWhoseCardOrderWasSavedUnpaidCollectsItOnThatOrde
         EXPECT_EQ(NumberUtil::money(order.value("paidAmount", 0.0)), QStringLiteral("18.00")) << order.dump();
         EXPECT_FALSE(unpaidorders::ofTable(c.table).has_value());
         ASSERT_TRUE(mapShows(c.table, [](const DeskModel& d) { return d.status == 4; }));
+        ASSERT_TRUE(testutil::waitUntil([&] { return tileState(c.table) == text("str_yijiezhang"); }))
+            << tileState(c.table).toStdString();
     }
     // One order for each party.
     EXPECT_EQ(salesHeld(), salesBefore + 3);

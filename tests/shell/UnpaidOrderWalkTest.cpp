@@ -4,6 +4,7 @@
 // order, the water paid in cash, and the till keeps nothing unpaid.
 #include "PrinterShellFixture.h"
 
+#include "EscPosText.h"
 #include "common/Constant.h"
 #include "routes/cashier/retail/ShopCartForRetailController.h"
 #include "routes/cashier/retail/ShopCartGoodsItemWidget.h"
@@ -16,7 +17,21 @@ using namespace shelltest;
 
 namespace {
 
-class UnpaidOrderWalk : public PrinterShellFixture { };
+class UnpaidOrderWalk : public PrinterShellFixture {
+protected:
+    // The customer takes a water instead: scanned, then the Americano's row deleted.
+    void swapTheAmericanoForAWater(RetailPage* retail)
+    {
+        ShopCartForRetailController* cart = retail->shopCartController();
+        ASSERT_NO_FATAL_FAILURE(scanGoods(retail, "6901234561265"));
+        QList<ShopCartGoodsItemWidget*> rows;
+        ASSERT_TRUE(testutil::waitUntil([&] { return (rows = retail->cartList()->visibleRows()).size() == 2; }));
+        ShopCartGoodsItemWidget* americano = rows[0]->goodsBean().id == 1001 ? rows[0] : rows[1];
+        americano->openPane();
+        click(americano->deleteAction());
+        ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == 1; }));
+    }
+};
 
 TEST_F(UnpaidOrderWalk, EmptyingAsksAboutTheUnpaidCardOrderAndASwapIsCollectedOnIt)
 {
@@ -50,14 +65,8 @@ TEST_F(UnpaidOrderWalk, EmptyingAsksAboutTheUnpaidCardOrderAndASwapIsCollectedOn
     ASSERT_TRUE(testutil::waitUntil([&] { return !cancelled || !cancelled->isVisible(); }));
     EXPECT_EQ(cart->goodsList.size(), 1u);
 
-    // A water instead: scanned, then the Americano's row deleted; paid in cash.
-    ASSERT_NO_FATAL_FAILURE(scanGoods(retail, "6901234561265"));
-    QList<ShopCartGoodsItemWidget*> rows;
-    ASSERT_TRUE(testutil::waitUntil([&] { return (rows = retail->cartList()->visibleRows()).size() == 2; }));
-    ShopCartGoodsItemWidget* americano = rows[0]->goodsBean().id == 1001 ? rows[0] : rows[1];
-    americano->openPane();
-    click(americano->deleteAction());
-    ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == 1; }));
+    // A water instead, paid in cash.
+    ASSERT_NO_FATAL_FAILURE(swapTheAmericanoForAWater(retail));
     ASSERT_NO_FATAL_FAILURE(tap("tileSettle"));
     settlement = dialog<SettlementMainPage>();
     ASSERT_NO_FATAL_FAILURE(payInCash(settlement));
@@ -74,9 +83,11 @@ TEST_F(UnpaidOrderWalk, EmptyingAsksAboutTheUnpaidCardOrderAndASwapIsCollectedOn
 }
 
 // An Americano by card, saved unpaid; the card terminal's word reaches the back office, but the
-// customer is asked to pay again and hands over cash. The back office refuses to collect an order
-// paid already: the till looks the order up, and the sale ends as the card order it is, said on
-// the success card. The demo holds that one order, paid by card; the cart is empty.
+// customer swaps her Americano for a water, is asked to pay again and hands over cash. The back
+// office refuses to collect an order paid already: the till looks the order up, and the sale ends
+// as the card order it is, said on the success card, its receipt naming the Americano, without
+// the drawer. The demo holds that one order, paid by card; the water stays in the cart and is a
+// sale of its own.
 TEST_F(UnpaidOrderWalk, ACollectRefusedForAnOrderPaidAlreadyEndsTheSaleAsThatOrder)
 {
     HomePage* home = reachActiveHomeShell();
@@ -96,9 +107,17 @@ TEST_F(UnpaidOrderWalk, ACollectRefusedForAnOrderPaidAlreadyEndsTheSaleAsThatOrd
     const DemoBackOffice::Query paid{{QStringLiteral("orderId"), QString::number(byCard.value("id", qint64(0)))}};
     ASSERT_EQ(demo->answer("PUT", QStringLiteral("OrderOffline/updateOrderPayStatus"), paid, Json(), token).status,
               200);
+    TicketPrinterConfiguration till = loopbackPrinter(QStringLiteral("receipt"));
+    till.printCountBean->offlineOrderCount = 1;
+    till.relationMoneyBox = true;
+    PrinterConfigurationHandler::saveConfiguration(till);
 
+    ASSERT_NO_FATAL_FAILURE(swapTheAmericanoForAWater(retail));
     ASSERT_NO_FATAL_FAILURE(tap("tileSettle"));
     settlement = dialog<SettlementMainPage>();
+    ASSERT_NE(settlement, nullptr);
+    if (!SettlementController::enablePrintTicketSwitch())
+        click(settlement->findChild<QWidget*>(QStringLiteral("printTicketSwitch")));
     ASSERT_NO_FATAL_FAILURE(payInCash(settlement));
     auto* success = dialog<PaySuccessDialog>();
     ASSERT_NE(success, nullptr) << toasts.join('|').toStdString();
@@ -109,12 +128,28 @@ TEST_F(UnpaidOrderWalk, ACollectRefusedForAnOrderPaidAlreadyEndsTheSaleAsThatOrd
         << note->text().toStdString();
     EXPECT_TRUE(toasts.contains(QStringLiteral("The order is paid already"))) << toasts.join('|').toStdString();
     ASSERT_NO_FATAL_FAILURE(closeSuccess());
-    ASSERT_TRUE(testutil::waitUntil([&] { return cart->isEmpty(); }));
     const Json kept = newestOrder();
     EXPECT_EQ(kept.value("id", Json()), byCard.value("id", Json())) << kept.dump();
     EXPECT_EQ(kept.value("isPay", Json()), Json(1)) << kept.dump();
     EXPECT_EQ(kept.value("payWay", Json()), Json(6)) << kept.dump();
     EXPECT_FALSE(SpUtil::getString(PrefKeys::unpaidOrders).has_value());
+    ASSERT_TRUE(waitForPrinted(receipt));
+    const QString paper = escpostext::render(receipt.allBytes());
+    EXPECT_TRUE(paper.contains(QStringLiteral("Americano"))) << paper.toStdString();
+    EXPECT_FALSE(paper.contains(QStringLiteral("water"), Qt::CaseInsensitive)) << paper.toStdString();
+    EXPECT_FALSE(receipt.allBytes().contains(QByteArray("\x1b\x70", 2))) << "the drawer opened";
+
+    // The water is still in the cart, rung as it was: the customer pays it, a second order.
+    ASSERT_EQ(cart->goodsList.size(), 1u);
+    EXPECT_EQ(cart->goodsList[0].id, 4001);
+    ASSERT_NO_FATAL_FAILURE(tap("tileSettle"));
+    settlement = dialog<SettlementMainPage>();
+    ASSERT_NO_FATAL_FAILURE(payInCash(settlement));
+    ASSERT_NO_FATAL_FAILURE(closeSuccess());
+    ASSERT_TRUE(testutil::waitUntil([&] { return cart->isEmpty(); }));
+    const Json water = newestOrder();
+    EXPECT_NE(water.value("id", Json()), byCard.value("id", Json())) << water.dump();
+    EXPECT_EQ(NumberUtil::money(water.value("paidAmount", 0.0)), QStringLiteral("2.00")) << water.dump();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "languagepack/Messages.h"
 #include "routes/common/CashierConfigurationService.h"
+#include "routes/common/UnpaidOrders.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
 #include "utils/ArithmeticComputor.h"
 #include "utils/Clock.h"
@@ -47,6 +48,15 @@ QString DeskCommonHandler::formatDeskStatus(std::optional<qint64> status)
     case 5: return Messages::text(QStringLiteral("str_yijiezhang"));
     default: return QString();
     }
+}
+
+QString DeskCommonHandler::deskStatusText(const DeskModel& desk)
+{
+    const qint64 status = desk.status.value_or(0);
+    // The kept orders are read only for a table shown checked out.
+    if ((status == 4 || status == 5) && desk.id && unpaidorders::ofTable(*desk.id))
+        return Messages::text(QStringLiteral("str_weifukuan"));
+    return formatDeskStatus(desk.status);
 }
 
 QString DeskCommonHandler::getDestButtonStr(std::optional<qint64> status)

@@ -2,6 +2,7 @@
 // Texts of a table's status and of the time since a table was opened or an order taken, and
 // the total of a table order's save body. The time is read from Clock, so tests can set it.
 #include "models/GoodsModel.h"
+#include "models/desk/DeskModel.h"
 
 #include <QString>
 
@@ -11,6 +12,9 @@
 class DeskCommonHandler {
 public:
     static QString formatDeskStatus(std::optional<qint64> status);
+    // The state text of a table's tile: its status's, but a table shown checked out whose sale
+    // keeps an order saved unpaid (card, mobile) reads as unpaid, to be opened and collected.
+    static QString deskStatusText(const DeskModel& desk);
     // The text of a table tile's corner button: cancel the order (2), clear the table (4).
     static QString getDestButtonStr(std::optional<qint64> status);
     // Elapsed time since start; "1分钟" for a start not before now; none when unreadable.

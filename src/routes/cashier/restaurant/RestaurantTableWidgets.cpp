@@ -473,7 +473,7 @@ QWidget* RestaurantTablePage::buildDeskItem(const DeskModel& desk, QWidget* pare
     auto* relationText = CommonText::of(relation, 18, nameColour, one, tile);
     relationText->setObjectName(QStringLiteral("tableRelation"));
     column->addWidget(relationText);
-    auto* statusText = CommonText::of(DeskCommonHandler::formatDeskStatus(desk.status), 20,
+    auto* statusText = CommonText::of(DeskCommonHandler::deskStatusText(desk), 20,
                                       idle ? QColor(0xFF999999) : QColor(Qt::white), one, tile);
     statusText->setObjectName(QStringLiteral("tableStatusText"));
     column->addWidget(statusText);

@@ -189,8 +189,8 @@ QWidget* buildTableOperationTile(const DeskModel& desk, const TableTileLook& loo
         column->addWidget(oneLine(group.join(QStringLiteral("  ")), 24, 0xFFFFFFFF, align, tile));
     }
     column->addSpacing(SizeAdapter::w(8));
-    column->addWidget(oneLine(DeskCommonHandler::formatDeskStatus(desk.status), 24, idle ? Theme::hintGrey : 0xFFFFFFFF,
-                              align, tile));
+    column->addWidget(
+        oneLine(DeskCommonHandler::deskStatusText(desk), 24, idle ? Theme::hintGrey : 0xFFFFFFFF, align, tile));
     column->addSpacing(SizeAdapter::w(16));
     auto* row = new QHBoxLayout;
     row->setSpacing(SizeAdapter::w(12));

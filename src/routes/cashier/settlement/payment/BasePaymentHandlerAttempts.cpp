@@ -183,12 +183,15 @@ BasePaymentHandler::settleRefusedCollect(unpaidorders::UnpaidOrder unpaid)
     if (postattempts::intIn(info.data, "isPay") != 1)
         co_return std::nullopt;
     // Paid by another road while the till still held it unpaid: the customer paid once, and
-    // the sale ends as that order, with the goods this settlement holds.
+    // the sale ends as that order with the goods it holds, as last sent; goods swapped in since
+    // stay in the cart for a sale of their own. An entry kept without its goods ends with the
+    // goods this settlement holds.
     unpaidorders::forgetOrder(unpaid.order.orderNo);
+    std::vector<GoodsBean> own = bookedgoods::linesOf(unpaid.goods);
     const SettlementController* s = settlementController;
-    const std::vector<GoodsBean> settled
-        = s && s->settleInfoParam.goodsBeans ? *s->settleInfoParam.goodsBeans : std::vector<GoodsBean>{};
-    bookedSale = BookedSale{info.data, bookedgoods::linesOf(bookedgoods::extraOf(settled))};
+    if (own.empty() && s && s->settleInfoParam.goodsBeans)
+        own = bookedgoods::linesOf(bookedgoods::extraOf(*s->settleInfoParam.goodsBeans));
+    bookedSale = BookedSale{info.data, std::move(own)};
     co_return SettleOrderInfoBean::fromSavedAnswer(info.data);
 }
 

@@ -101,7 +101,14 @@ void BasePaymentHandler::printTicket(const SettleOrderInfoBean& order, bool open
                                                         s->settleInfoParam.orderRefundOriginalOrderInfo);
         return;
     }
-    printSaleTicket(order, ticketContext, s->settleInfoParam);
+    if (bookedSale) {
+        // A sale found booked sends the kitchen its own goods only, not those rung since.
+        SettleInfoParam booked = s->settleInfoParam;
+        booked.goodsBeans = bookedSale->goods;
+        printSaleTicket(order, ticketContext, booked);
+    } else {
+        printSaleTicket(order, ticketContext, s->settleInfoParam);
+    }
     printLable(order);
 }
 

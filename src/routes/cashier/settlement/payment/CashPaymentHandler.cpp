@@ -11,6 +11,11 @@ QString CashPaymentHandler::announcement(const SettleOrderInfoBean&) const
     return Messages::text(QStringLiteral("str_xjzfgxgl"), {speechAmount(paid())});
 }
 
+bool CashPaymentHandler::opensBox() const
+{
+    return !settlementController || settlementController->paymentModeValue() == PaymentMode::cash;
+}
+
 PaySuccessDialog* CashPaymentHandler::createSuccessDialog(const SettleOrderInfoBean& order) const
 {
     CashPaySuccessDialogParam param;

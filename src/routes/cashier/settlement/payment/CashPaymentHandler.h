@@ -5,6 +5,7 @@
 class CashPaymentHandler : public BasePaymentHandler {
 protected:
     QString announcement(const SettleOrderInfoBean& order) const override;
-    bool opensBox() const override { return true; }
+    // The cash the sale takes now: none for a sale found booked another way (standAsBooked).
+    bool opensBox() const override;
     PaySuccessDialog* createSuccessDialog(const SettleOrderInfoBean& order) const override;
 };
