@@ -1200,9 +1200,10 @@ TEST_F(DemoOrdersTabRefund, ACombinedPaymentRefundedWholePrintsEachWayAndOpensTh
         const QStringList rows = paper.split(QLatin1Char('\n'));
         const auto rowOf = [&paper](const QString& start) { return paperRowStartingWith(paper, start); };
         EXPECT_EQ(rows.filter(text("str_print_refund_way")).size(), 1);
-        EXPECT_TRUE(rowOf(OrderCommonHandler::getPayWay(5, std::nullopt)).endsWith(QStringLiteral(" 12.00")))
+        EXPECT_TRUE(rowOf(OrderCommonHandler::settledPayWay(5, std::nullopt)).endsWith(QStringLiteral(" 12.00")))
             << bytes.toStdString();
-        EXPECT_TRUE(rowOf(OrderCommonHandler::getPayWay(c.secondWay, std::nullopt)).endsWith(QStringLiteral(" 10.00")))
+        EXPECT_TRUE(
+            rowOf(OrderCommonHandler::settledPayWay(c.secondWay, std::nullopt)).endsWith(QStringLiteral(" 10.00")))
             << bytes.toStdString();
         // The demo booked one refund: the stored value is back on the card once.
         EXPECT_EQ(refundsBooked(), refundsBefore + 1);

@@ -234,7 +234,7 @@ TEST(RefundOrderPrintService, EachWayOfACombinedRefundIsPrintedAndAnyCashOpensTh
         EXPECT_FALSE(p.refundWay);
         QString shown = s.createTextLine(QStringLiteral("Refund method:"));
         for (const Way& w : c.ways)
-            shown += s.createJustifiedTextLine(OrderCommonHandler::getPayWay(w.payWay, std::nullopt),
+            shown += s.createJustifiedTextLine(OrderCommonHandler::settledPayWay(w.payWay, std::nullopt),
                                                NumberUtil::money(w.amount));
         const QString paper = RefundOrderPrintTemplate(printer, p, attributesOn({7})).createTemplate();
         EXPECT_TRUE(paper.contains(shown)) << paper.toStdString();

@@ -291,6 +291,18 @@ Json withoutFullPhones(Json value)
     return value;
 }
 
+Json keptWithoutFullPhones(const Json& body, Json kept)
+{
+    std::set<std::string> phones;
+    collectPhones(body, phones);
+    collectPhones(kept, phones);
+    if (!phones.empty())
+        maskPhones(kept, phones, 0);
+    if (body.is_object() && body.value("orderType", Json()) == 2 && kept.is_object() && kept.contains("goods"))
+        maskLineNames(kept["goods"]);
+    return kept;
+}
+
 QString pageSale(Kind kind)
 {
     return visitSale(QStringLiteral("page ") + QString::fromLatin1(kindName(kind)));

@@ -96,6 +96,8 @@ QString textIn(const Json& object, const char* key);
 // phone's key masked, the same text wherever else it stands, and a recharge's line names (a
 // recharge's line is named after its member's phone). What the till keeps is kept so.
 Json withoutFullPhones(Json value);
+// What is kept beside a body (its goods), with no phone of that body whole in it.
+Json keptWithoutFullPhones(const Json& body, Json kept);
 // The online order whose return attempt is (its extra's "onlineOrderNo"); empty for any other
 // attempt: an online order's returns are listed on that order's own record.
 QString onlineOrderOf(const Attempt& attempt);

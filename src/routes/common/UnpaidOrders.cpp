@@ -177,8 +177,10 @@ void loadAtStart()
         return;
     // Kept by an earlier version, a body may hold a phone whole: written again masked.
     for (UnpaidOrder& o : all)
-        if (std::optional<Json> body = rk::parse(o.body))
+        if (std::optional<Json> body = rk::parse(o.body)) {
+            o.goods = postattempts::keptWithoutFullPhones(*body, std::move(o.goods));
             o.body = bodyKeyOf(std::move(*body));
+        }
     store(all);
 }
 

@@ -99,7 +99,8 @@ void BasePaymentHandler::keepUnpaidOf(const QString& sale, const SettleOrderInfo
     // Bound to the sale, not the settlement: a settlement that went before the answer was read
     // leaves it to the sale's next attempt.
     unpaidorders::keep(unpaidorders::UnpaidOrder{sale, unpaidorders::bodyKeyOf(body), order,
-                                                 postattempts::textIn(body, "createTime"), goods});
+                                                 postattempts::textIn(body, "createTime"),
+                                                 postattempts::keptWithoutFullPhones(body, goods)});
 }
 
 QString BasePaymentHandler::speechAmount(double amount)
