@@ -400,8 +400,8 @@ TEST_F(FoundSaleTest, ACashReturnFoundBookedWithTheReceiptSwitchOffOpensTheDrawe
 TEST_F(FoundSaleTest, ACombinedPaymentsWholeRefundFoundFromTheListNamesBothWaysAndOpensTheDrawer)
 {
     // A sale paid 12.00 from stored value and 10.00 in cash, refunded whole from its details;
-    // the answer is lost after the demo booked the refund. Look up: its paper names both ways
-    // with their amounts and the drawer opens for the cash.
+    // the answer is lost after the demo booked the refund, and the cashier checks later. Look
+    // up: its paper names both ways with their amounts and the drawer opens for the cash.
     RefundOrderPrintTemplate::install();
     TicketTemplateConfigurationService::setCurrent(attributesOn({4, 7, 8}));
     receiptPrinter(1, true);
@@ -420,7 +420,13 @@ TEST_F(FoundSaleTest, ACombinedPaymentsWholeRefundFoundFromTheListNamesBothWaysA
     const std::optional<OrderDetailBean> sold = fromJson<OrderDetailBean>(saved);
     ASSERT_TRUE(sold) << saved.dump();
     postAnswer = droppedReply();
-    EXPECT_FALSE(QCoro::waitFor(WholeOrderRefundService::wholeOrderRefund(&nav, *sold)));
+    QCoro::Task<bool> refunding = WholeOrderRefundService::wholeOrderRefund(&nav, *sold);
+    // Asked in a refund's words, as on the settlement: Later.
+    ShowAlertDialog* asked = notConfirmedDialog();
+    ASSERT_NE(asked, nullptr);
+    EXPECT_TRUE(questionTexts(asked).contains(Messages::text(QStringLiteral("str_refund_not_confirmed_check"))));
+    ASSERT_NO_FATAL_FAILURE(checkLater());
+    EXPECT_FALSE(QCoro::waitFor(std::move(refunding)));
     postAnswer.reset();
     ASSERT_EQ(bookedOfType(2).size(), 1u);
     EXPECT_EQ(printer.connectionCount(), 0);

@@ -654,12 +654,14 @@ TEST_F(OrderRefundRoads, WholeOrderRefundOnceLookedUpFirst)
                 click(dialog->buttons().at(1));
     };
 
-    // The answer is lost: nothing marked, nothing printed.
+    // The answer is lost: asked as on the settlement, left for later; nothing marked, nothing
+    // printed.
     drop = true;
     details->onRefundTap();
     ASSERT_TRUE(testutil::waitUntil([this] { return nav.window()->findChild<ShowAlertDialog*>(); }));
     confirmAll();
-    ASSERT_TRUE(testutil::waitUntil([this] { return !refunds.empty() && !toasts.isEmpty(); }));
+    ASSERT_TRUE(testutil::waitUntil([this] { return !refunds.empty(); }));
+    ASSERT_NO_FATAL_FAILURE(checkLater());
     ASSERT_TRUE(testutil::deliverPosted(2));
     EXPECT_TRUE(testutil::holdsFor([&] { return reloads == 0; }, 100));
 
