@@ -11,6 +11,7 @@
 #include "routes/common/goods/GoodsCommonHandler.h"
 #include "routes/common/goods/OrderCommonHandler.h"
 #include "routes/order/service/WholeOrderRefundService.h"
+#include "widgets/input/RawKeyboardTextField.h"
 
 #include <QScopeGuard>
 
@@ -643,9 +644,9 @@ TEST_F(FoundSaleTest, ARefundLostWhileAnotherMemberIsLoggedInNamesNoneAndSpeaksO
     member->logout();
 }
 
-// A recharge paid by mobile through the payment link, on the demo: its paper names the way as
-// the till's other papers and its list of posts do, "Mobile payment", never the shop's personal
-// code, whichever wallet the customer then paid with.
+// A recharge paid by mobile on the demo, through the payment link or by the customer's code
+// scanned: its paper names the wallet the demo booked it under, the one its workbench counts it
+// in, never the shop's personal code.
 TEST_F(FoundSaleTest, AMobileRechargesPaperNamesItsWayAsTheTillDoes)
 {
     MemberRechargeOrderPrintTemplate::install();
@@ -658,30 +659,49 @@ TEST_F(FoundSaleTest, AMobileRechargesPaperNamesItsWayAsTheTillDoes)
     link.mobilePaymentFlag = true;
     link.shopCodeFlag = 0;
     pay().mobilePayConfiguration = link;
-    open(chensRecharge());
-    ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
-    printer.clear();
-    payWith("payMode_mobile");
-    ASSERT_NE(waitForDialog<MobilePayScanCodePage>(), nullptr) << toasts.join('|').toStdString();
-
-    // The demo's payment goes through at its third status query.
-    PaySuccessDialog* done = nullptr;
-    for (int i = 0; i < 6 && !done; ++i) {
-        ASSERT_TRUE(testutil::waitUntil(
-            [&] { return !steps.empty() || (done = nav.findChild<PaySuccessDialog*>()) != nullptr; }));
-        if (!done) {
-            PayStepTimer::Step next = std::move(steps.front());
-            steps.pop_front();
-            next();
+    for (const QString& code : {QString(), QStringLiteral("134567890123450001")}) {
+        SCOPED_TRACE(code.isEmpty() ? "the payment link" : "a scanned code");
+        open(chensRecharge());
+        ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
+        printer.clear();
+        payWith("payMode_mobile");
+        auto* scanPage = waitForDialog<MobilePayScanCodePage>();
+        ASSERT_NE(scanPage, nullptr) << toasts.join('|').toStdString();
+        if (!code.isEmpty()) {
+            ASSERT_TRUE(testutil::waitUntil([&] { return !scanPage->isShowLoading(); }));
+            auto* field = scanPage->findChild<RawKeyboardTextField*>(QStringLiteral("payCodeField"));
+            ASSERT_NE(field, nullptr);
+            QTest::keyClicks(field, code);
+            QTest::keyClick(field, Qt::Key_Return);
         }
+
+        // The demo's link payment goes through at its third status query, a code at once.
+        PaySuccessDialog* done = nullptr;
+        for (int i = 0; i < 6 && !done; ++i) {
+            ASSERT_TRUE(testutil::waitUntil(
+                [&] { return !steps.empty() || (done = nav.findChild<PaySuccessDialog*>()) != nullptr; }));
+            if (!done) {
+                PayStepTimer::Step next = std::move(steps.front());
+                steps.pop_front();
+                next();
+            }
+        }
+        ASSERT_NE(done, nullptr) << toasts.join('|').toStdString();
+        ASSERT_NO_FATAL_FAILURE(closeSuccess(done));
+        steps.clear();
+        // Printed once the member's stored value after it is read back.
+        ASSERT_TRUE(testutil::waitUntil([this] { return printer.allBytes().contains(kFoundReceiptCut); }));
+        const QString printed = paper();
+        qint64 last = 0;
+        for (const Json& row : bookedOfType(3))
+            last = std::max(last, row["id"].get<qint64>());
+        const DemoBackOffice::Query byId{{QStringLiteral("id"), QString::number(last)}};
+        const Json booked = demo->answer("GET", QStringLiteral("OrderOffline/info"), byId, nullptr, token).body["data"];
+        ASSERT_TRUE(booked.value("paySoft", Json()).is_number_integer()) << booked.dump();
+        EXPECT_TRUE(printed.contains(OrderCommonHandler::settledPayWay(2, booked["paySoft"].get<qint64>())))
+            << printed.toStdString();
+        EXPECT_FALSE(printed.contains(Messages::text(QStringLiteral("str_sjzfgr")))) << printed.toStdString();
     }
-    ASSERT_NE(done, nullptr) << toasts.join('|').toStdString();
-    ASSERT_NO_FATAL_FAILURE(closeSuccess(done));
-    // Printed once the member's stored value after it is read back.
-    ASSERT_TRUE(testutil::waitUntil([this] { return printer.allBytes().contains(kFoundReceiptCut); }));
-    const QString printed = paper();
-    EXPECT_TRUE(printed.contains(Messages::text(QStringLiteral("str_shoujizhifu")))) << printed.toStdString();
-    EXPECT_FALSE(printed.contains(Messages::text(QStringLiteral("str_sjzfgr")))) << printed.toStdString();
 }
 
 } // namespace

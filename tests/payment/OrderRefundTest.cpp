@@ -338,6 +338,19 @@ TEST(OrderRefundAmounts, StoredValueSplitAndPayShot)
     const std::pair<qint64, qint64> shots[] = {{1, -1}, {2, 0}, {9, 0}, {10, 0}, {3, 1}, {11, 1}, {5, -1}};
     for (const auto& [payWay, shot] : shots)
         EXPECT_EQ(OrderRefundHandler::getPayShot(payWay), shot) << payWay;
+    // A mobile sale paid by a known wallet goes back to it, named as the sale is.
+    const struct Wallet {
+        qint64 payWay;
+        std::optional<qint64> paySoft, sent;
+    } wallets[] = {{2, 1, 1}, {2, 0, 0}, {2, std::nullopt, 0}, {3, std::nullopt, 1}, {1, std::nullopt, -1}};
+    for (const Wallet& w : wallets) {
+        Json j = weighedSale();
+        j["payWay"] = w.payWay;
+        j["paySoft"] = w.paySoft ? Json(*w.paySoft) : Json();
+        const OrderDetailBean o = order(j);
+        const SettleInfoParam p = OrderRefundHandler::settleInfo(o, OrderRefundHandler::actionOrderGoodsList(o), {});
+        EXPECT_EQ(p.paySoft, w.sent) << w.payWay << " " << w.paySoft.value_or(-9);
+    }
 }
 
 // A combined payment: cash and stored value, a main line with two add-ons.
