@@ -11,6 +11,7 @@
 #include "routes/common/goods/GoodsCommonHandler.h"
 #include "routes/common/goods/OrderCommonHandler.h"
 #include "routes/order/service/WholeOrderRefundService.h"
+#include "widgets/input/RawKeyboardTextField.h"
 
 #include <QScopeGuard>
 
@@ -400,8 +401,8 @@ TEST_F(FoundSaleTest, ACashReturnFoundBookedWithTheReceiptSwitchOffOpensTheDrawe
 TEST_F(FoundSaleTest, ACombinedPaymentsWholeRefundFoundFromTheListNamesBothWaysAndOpensTheDrawer)
 {
     // A sale paid 12.00 from stored value and 10.00 in cash, refunded whole from its details;
-    // the answer is lost after the demo booked the refund. Look up: its paper names both ways
-    // with their amounts and the drawer opens for the cash.
+    // the answer is lost after the demo booked the refund, and the cashier checks later. Look
+    // up: its paper names both ways with their amounts and the drawer opens for the cash.
     RefundOrderPrintTemplate::install();
     TicketTemplateConfigurationService::setCurrent(attributesOn({4, 7, 8}));
     receiptPrinter(1, true);
@@ -420,7 +421,13 @@ TEST_F(FoundSaleTest, ACombinedPaymentsWholeRefundFoundFromTheListNamesBothWaysA
     const std::optional<OrderDetailBean> sold = fromJson<OrderDetailBean>(saved);
     ASSERT_TRUE(sold) << saved.dump();
     postAnswer = droppedReply();
-    EXPECT_FALSE(QCoro::waitFor(WholeOrderRefundService::wholeOrderRefund(&nav, *sold)));
+    QCoro::Task<bool> refunding = WholeOrderRefundService::wholeOrderRefund(&nav, *sold);
+    // Asked in a refund's words, as on the settlement: Later.
+    ShowAlertDialog* asked = notConfirmedDialog();
+    ASSERT_NE(asked, nullptr);
+    EXPECT_TRUE(questionTexts(asked).contains(Messages::text(QStringLiteral("str_refund_not_confirmed_check"))));
+    ASSERT_NO_FATAL_FAILURE(checkLater());
+    EXPECT_FALSE(QCoro::waitFor(std::move(refunding)));
     postAnswer.reset();
     ASSERT_EQ(bookedOfType(2).size(), 1u);
     EXPECT_EQ(printer.connectionCount(), 0);
@@ -637,9 +644,9 @@ TEST_F(FoundSaleTest, ARefundLostWhileAnotherMemberIsLoggedInNamesNoneAndSpeaksO
     member->logout();
 }
 
-// A recharge paid by mobile through the payment link, on the demo: its paper names the way as
-// the till's other papers and its list of posts do, "Mobile payment", never the shop's personal
-// code, whichever wallet the customer then paid with.
+// A recharge paid by mobile on the demo, through the payment link or by the customer's code
+// scanned: its paper names the wallet the demo booked it under, the one its workbench counts it
+// in, never the shop's personal code.
 TEST_F(FoundSaleTest, AMobileRechargesPaperNamesItsWayAsTheTillDoes)
 {
     MemberRechargeOrderPrintTemplate::install();
@@ -652,30 +659,49 @@ TEST_F(FoundSaleTest, AMobileRechargesPaperNamesItsWayAsTheTillDoes)
     link.mobilePaymentFlag = true;
     link.shopCodeFlag = 0;
     pay().mobilePayConfiguration = link;
-    open(chensRecharge());
-    ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
-    printer.clear();
-    payWith("payMode_mobile");
-    ASSERT_NE(waitForDialog<MobilePayScanCodePage>(), nullptr) << toasts.join('|').toStdString();
-
-    // The demo's payment goes through at its third status query.
-    PaySuccessDialog* done = nullptr;
-    for (int i = 0; i < 6 && !done; ++i) {
-        ASSERT_TRUE(testutil::waitUntil(
-            [&] { return !steps.empty() || (done = nav.findChild<PaySuccessDialog*>()) != nullptr; }));
-        if (!done) {
-            PayStepTimer::Step next = std::move(steps.front());
-            steps.pop_front();
-            next();
+    for (const QString& code : {QString(), QStringLiteral("134567890123450001")}) {
+        SCOPED_TRACE(code.isEmpty() ? "the payment link" : "a scanned code");
+        open(chensRecharge());
+        ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
+        printer.clear();
+        payWith("payMode_mobile");
+        auto* scanPage = waitForDialog<MobilePayScanCodePage>();
+        ASSERT_NE(scanPage, nullptr) << toasts.join('|').toStdString();
+        if (!code.isEmpty()) {
+            ASSERT_TRUE(testutil::waitUntil([&] { return !scanPage->isShowLoading(); }));
+            auto* field = scanPage->findChild<RawKeyboardTextField*>(QStringLiteral("payCodeField"));
+            ASSERT_NE(field, nullptr);
+            QTest::keyClicks(field, code);
+            QTest::keyClick(field, Qt::Key_Return);
         }
+
+        // The demo's link payment goes through at its third status query, a code at once.
+        PaySuccessDialog* done = nullptr;
+        for (int i = 0; i < 6 && !done; ++i) {
+            ASSERT_TRUE(testutil::waitUntil(
+                [&] { return !steps.empty() || (done = nav.findChild<PaySuccessDialog*>()) != nullptr; }));
+            if (!done) {
+                PayStepTimer::Step next = std::move(steps.front());
+                steps.pop_front();
+                next();
+            }
+        }
+        ASSERT_NE(done, nullptr) << toasts.join('|').toStdString();
+        ASSERT_NO_FATAL_FAILURE(closeSuccess(done));
+        steps.clear();
+        // Printed once the member's stored value after it is read back.
+        ASSERT_TRUE(testutil::waitUntil([this] { return printer.allBytes().contains(kFoundReceiptCut); }));
+        const QString printed = paper();
+        qint64 last = 0;
+        for (const Json& row : bookedOfType(3))
+            last = std::max(last, row["id"].get<qint64>());
+        const DemoBackOffice::Query byId{{QStringLiteral("id"), QString::number(last)}};
+        const Json booked = demo->answer("GET", QStringLiteral("OrderOffline/info"), byId, nullptr, token).body["data"];
+        ASSERT_TRUE(booked.value("paySoft", Json()).is_number_integer()) << booked.dump();
+        EXPECT_TRUE(printed.contains(OrderCommonHandler::settledPayWay(2, booked["paySoft"].get<qint64>())))
+            << printed.toStdString();
+        EXPECT_FALSE(printed.contains(Messages::text(QStringLiteral("str_sjzfgr")))) << printed.toStdString();
     }
-    ASSERT_NE(done, nullptr) << toasts.join('|').toStdString();
-    ASSERT_NO_FATAL_FAILURE(closeSuccess(done));
-    // Printed once the member's stored value after it is read back.
-    ASSERT_TRUE(testutil::waitUntil([this] { return printer.allBytes().contains(kFoundReceiptCut); }));
-    const QString printed = paper();
-    EXPECT_TRUE(printed.contains(Messages::text(QStringLiteral("str_shoujizhifu")))) << printed.toStdString();
-    EXPECT_FALSE(printed.contains(Messages::text(QStringLiteral("str_sjzfgr")))) << printed.toStdString();
 }
 
 } // namespace

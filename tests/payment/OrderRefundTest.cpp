@@ -11,7 +11,9 @@
 #include "routes/base/dialog/ShowAlertDialog.h"
 #include "routes/cashier/common/RefundWeightDialog.h"
 #include "routes/cashier/settlement/payment/PaySuccessDialogs.h"
+#include "languagepack/Punctuation.h"
 #include "routes/common/PostAttempts.h"
+#include "routes/common/goods/OrderCommonHandler.h"
 #include "routes/common/order/OrderInfoConvert.h"
 #include "routes/order/page/OrderDetailsPage.h"
 #include "routes/order/widget/OrderGoodsItemWidget.h"
@@ -336,6 +338,19 @@ TEST(OrderRefundAmounts, StoredValueSplitAndPayShot)
     const std::pair<qint64, qint64> shots[] = {{1, -1}, {2, 0}, {9, 0}, {10, 0}, {3, 1}, {11, 1}, {5, -1}};
     for (const auto& [payWay, shot] : shots)
         EXPECT_EQ(OrderRefundHandler::getPayShot(payWay), shot) << payWay;
+    // A mobile sale paid by a known wallet goes back to it, named as the sale is.
+    const struct Wallet {
+        qint64 payWay;
+        std::optional<qint64> paySoft, sent;
+    } wallets[] = {{2, 1, 1}, {2, 0, 0}, {2, std::nullopt, 0}, {3, std::nullopt, 1}, {1, std::nullopt, -1}};
+    for (const Wallet& w : wallets) {
+        Json j = weighedSale();
+        j["payWay"] = w.payWay;
+        j["paySoft"] = w.paySoft ? Json(*w.paySoft) : Json();
+        const OrderDetailBean o = order(j);
+        const SettleInfoParam p = OrderRefundHandler::settleInfo(o, OrderRefundHandler::actionOrderGoodsList(o), {});
+        EXPECT_EQ(p.paySoft, w.sent) << w.payWay << " " << w.paySoft.value_or(-9);
+    }
 }
 
 // A combined payment: cash and stored value, a main line with two add-ons.
@@ -652,12 +667,14 @@ TEST_F(OrderRefundRoads, WholeOrderRefundOnceLookedUpFirst)
                 click(dialog->buttons().at(1));
     };
 
-    // The answer is lost: nothing marked, nothing printed.
+    // The answer is lost: asked as on the settlement, left for later; nothing marked, nothing
+    // printed.
     drop = true;
     details->onRefundTap();
     ASSERT_TRUE(testutil::waitUntil([this] { return nav.window()->findChild<ShowAlertDialog*>(); }));
     confirmAll();
-    ASSERT_TRUE(testutil::waitUntil([this] { return !refunds.empty() && !toasts.isEmpty(); }));
+    ASSERT_TRUE(testutil::waitUntil([this] { return !refunds.empty(); }));
+    ASSERT_NO_FATAL_FAILURE(checkLater());
     ASSERT_TRUE(testutil::deliverPosted(2));
     EXPECT_TRUE(testutil::holdsFor([&] { return reloads == 0; }, 100));
 
@@ -1073,7 +1090,10 @@ Json combinedSaleBody(qint64 secondWay, const char* time)
 
 // The sale refunded whole from its details: the paper names both ways with their amounts and the
 // drawer opens when cash goes back, whether the answer came, was lost after the demo booked the
-// refund (looked up, once with the look-up failing) or before it did.
+// refund or before it did. A lost answer asks in a refund's words, as on the settlement; Later,
+// the next confirm looks it up first (once with the look-up failing, which asks again): found
+// booked, it is told as booked earlier and finishes as its own answer would, once. Lim Wei, the
+// customer now at the till, stays logged in throughout.
 TEST_F(DemoOrdersTabRefund, ACombinedPaymentRefundedWholePrintsEachWayAndOpensTheDrawerForItsCash)
 {
     TicketTemplateConfigurationService::setCurrent(attributesOn({4, 7, 8}));
@@ -1111,6 +1131,25 @@ TEST_F(DemoOrdersTabRefund, ACombinedPaymentRefundedWholePrintsEachWayAndOpensTh
                            .body["data"];
         return SettlementController::centsOf(m.value("balance", 0.0));
     };
+    // The refunds the demo booked.
+    const auto refundsBooked = [&] {
+        const DemoBackOffice::Query returns{{QStringLiteral("orderType"), QStringLiteral("2")},
+                                            {QStringLiteral("size"), QStringLiteral("1000")}};
+        return demo->answer("GET", QStringLiteral("OrderOffline/appList"), returns, nullptr, token)
+            .body["data"]["content"]
+            .size();
+    };
+    // The question of a refund not confirmed, answered Later.
+    const auto askedInRefundWords = [&] {
+        ShowAlertDialog* asked = notConfirmedDialog();
+        ASSERT_NE(asked, nullptr) << toasts.join(u'|').toStdString();
+        EXPECT_TRUE(questionTexts(asked).contains(text("str_refund_not_confirmed_check")))
+            << questionTexts(asked).join(u'|').toStdString();
+        ASSERT_NO_FATAL_FAILURE(checkLater());
+    };
+    // The customer now at the till: a refund of another's sale leaves him logged in.
+    member->login(QStringLiteral("13900139002"));
+    ASSERT_TRUE(testutil::waitUntil([this] { return member->isMemberLogin(); }));
     const QString done = text("str_order_info_whole_order_refund_success_hint");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1118,10 +1157,12 @@ TEST_F(DemoOrdersTabRefund, ACombinedPaymentRefundedWholePrintsEachWayAndOpensTh
                                         combinedSaleBody(c.secondWay, c.time), token)
                                .body;
         ASSERT_EQ(saved["code"], 0) << saved.dump();
+        const std::string orderNo = saved["data"]["orderNo"].get<std::string>();
         const qint64 before = storedValue();
+        const size_t refundsBefore = refundsBooked();
         printer.clear();
         toasts.clear();
-        ASSERT_NO_FATAL_FAILURE(searchAndOpen(QString::fromStdString(saved["data"]["orderNo"].get<std::string>())));
+        ASSERT_NO_FATAL_FAILURE(searchAndOpen(QString::fromStdString(orderNo)));
         const auto refundWhole = [&] {
             ASSERT_NO_FATAL_FAILURE(openRefund());
             ShowAlertDialog* confirm = nullptr;
@@ -1131,32 +1172,38 @@ TEST_F(DemoOrdersTabRefund, ACombinedPaymentRefundedWholePrintsEachWayAndOpensTh
         if (c.answer != Answer::given) {
             lose = c.answer;
             ASSERT_NO_FATAL_FAILURE(refundWhole());
-            // Told the refund is not confirmed; a question about it is answered later.
-            ASSERT_TRUE(testutil::waitUntil([&] {
-                return !lose && stub.pending() == 0 && (!toasts.isEmpty() || nav.findChild<ShowAlertDialog*>());
-            }));
-            ASSERT_TRUE(testutil::waitUntil([&] {
-                for (ShowAlertDialog* question : nav.findChildren<ShowAlertDialog*>())
-                    if (question->isVisible())
-                        click(question->buttons().value(0));
-                return nav.findChildren<ShowAlertDialog*>().isEmpty();
-            }));
+            ASSERT_NO_FATAL_FAILURE(askedInRefundWords());
+            EXPECT_TRUE(toasts.isEmpty()) << toasts.join(u'|').toStdString();
             if (c.answer == Answer::lostAfterBooking) {
-                // The look-up fails: still nothing paid out, nothing printed.
+                // The look-up fails: asked again, still nothing paid out, nothing printed.
                 lookUpFails = true;
-                toasts.clear();
                 ASSERT_NO_FATAL_FAILURE(refundWhole());
-                ASSERT_TRUE(testutil::waitUntil([&] {
-                    return toasts.contains(text("str_refund_settle_not_confirmed")) && stub.pending() == 0;
-                })) << toasts.join(u'|').toStdString();
+                ASSERT_NO_FATAL_FAILURE(askedInRefundWords());
                 lookUpFails = false;
             }
             ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
             EXPECT_TRUE(printer.allBytes().isEmpty());
-            ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<ShowAlertDialog*>(); }));
+            EXPECT_EQ(postattempts::unknownHere().size(), 1u);
         }
         ASSERT_NO_FATAL_FAILURE(refundWhole());
-        ASSERT_TRUE(testutil::waitUntil([&] { return toasts.contains(done); })) << toasts.join(u'|').toStdString();
+        if (c.answer == Answer::lostAfterBooking) {
+            // Told it was booked earlier, in a refund's words with both its ways; no refund again.
+            ShowAlertDialog* note = nullptr;
+            ASSERT_TRUE(testutil::waitUntil([&] {
+                return (note = nav.findChild<ShowAlertDialog*>(QStringLiteral("refundBookedEarlier"))) != nullptr;
+            })) << toasts.join(u'|').toStdString();
+            const QString ways
+                = punctuation::captioned(OrderCommonHandler::getPayWay(5, std::nullopt), QStringLiteral("12.00"))
+                + punctuation::listSeparator()
+                + punctuation::captioned(OrderCommonHandler::getPayWay(1, std::nullopt), QStringLiteral("10.00"));
+            EXPECT_TRUE(questionTexts(note).contains(
+                Messages::text(QStringLiteral("str_refund_booked_earlier"), {ways, QStringLiteral("¥22.00")})))
+                << questionTexts(note).join(u'|').toStdString();
+            click(note->buttons().value(0));
+            EXPECT_FALSE(toasts.contains(done));
+        } else {
+            ASSERT_TRUE(testutil::waitUntil([&] { return toasts.contains(done); })) << toasts.join(u'|').toStdString();
+        }
         ASSERT_TRUE(printer.waitForClosed(1));
         ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
 
@@ -1174,9 +1221,13 @@ TEST_F(DemoOrdersTabRefund, ACombinedPaymentRefundedWholePrintsEachWayAndOpensTh
             rowOf(OrderCommonHandler::settledPayWay(c.secondWay, std::nullopt)).endsWith(QStringLiteral(" 10.00")))
             << bytes.toStdString();
         // The demo booked one refund: the stored value is back on the card once.
+        EXPECT_EQ(refundsBooked(), refundsBefore + 1);
         EXPECT_EQ(storedValue(), before + 1200);
+        EXPECT_TRUE(postattempts::unknownHere().empty());
+        EXPECT_TRUE(member->isMemberLogin());
         ASSERT_NO_FATAL_FAILURE(waitForDetailsReread());
         nav.pop();
         ASSERT_TRUE(testutil::waitUntil([&] { return !nav.findChild<OrderPage*>(); }));
     }
+    member->logout();
 }

@@ -738,21 +738,32 @@ protected:
         ASSERT_TRUE(testutil::waitUntil([this] { return !toasts.isEmpty() && stub.pending() == 0; }));
         ASSERT_TRUE(testutil::deliverPosted(2));
     }
-    // Back to the paying channel from the way dialog; the answer does not come.
+    // Back to the paying channel from the way dialog; the answer does not come: asked in a
+    // refund's words, as on the settlement, the cashier checks later.
     void refundToTheChannelUnanswered(QWidget* refundPage)
     {
         confirm(refundPage);
         auto* guide = waitForDialog<TakeOutRefundGuideDialog>();
         ASSERT_NE(guide, nullptr);
         click(guide->findChild<QWidget*>("confirmButton"));
-        ASSERT_TRUE(testutil::waitUntil([this] { return toasts.contains(text("str_refund_not_confirmed")); }));
+        ASSERT_NO_FATAL_FAILURE(askedInRefundWordsLater());
         ASSERT_TRUE(testutil::waitUntil([this] { return !OverlaySlot::of(&nav)->isBlocking(); }));
     }
-    // The refund refundPage has closed and the details have read the order again (reads in all).
+    // The question of a refund not confirmed, in a refund's words, answered Later.
+    void askedInRefundWordsLater()
+    {
+        ShowAlertDialog* asked = notConfirmedDialog();
+        ASSERT_NE(asked, nullptr) << toasts.join('|').toStdString();
+        EXPECT_TRUE(questionTexts(asked).contains(text("str_refund_not_confirmed_check")))
+            << questionTexts(asked).join('|').toStdString();
+        ASSERT_NO_FATAL_FAILURE(checkLater());
+    }
+    // The refund refundPage has closed and the details have read the order again (reads in all at
+    // least: the details also read it when a held return of it ends).
     void waitForRefunded(int reads = 2)
     {
         ASSERT_TRUE(testutil::waitUntil([this] { return !nav.findChild<TakeOutOrderRefundPage*>(); }));
-        ASSERT_TRUE(testutil::waitUntil([this, reads] { return count("OrderOffline/getOrderInfo") == reads; }));
+        ASSERT_TRUE(testutil::waitUntil([this, reads] { return count("OrderOffline/getOrderInfo") >= reads; }));
         ASSERT_TRUE(testutil::waitUntil([this] { return !nav.findChild<QPushButton*>("takeOutRefund"); }));
     }
 
@@ -928,22 +939,22 @@ TEST_F(TakeOutOrderRefundPageTest, ChannelRefundLostThenConfirmedAgainRefundsOnc
     guide = waitForDialog<TakeOutRefundGuideDialog>();
     ASSERT_NE(guide, nullptr);
     click(guide->findChild<QWidget*>("confirmButton"));
-    ASSERT_TRUE(testutil::waitUntil([this] { return !refunds.empty() && !toasts.isEmpty(); }));
+    ASSERT_NO_FATAL_FAILURE(askedInRefundWordsLater());
+    ASSERT_FALSE(refunds.empty());
     testutil::waitUntil([this] { return !OverlaySlot::of(&nav)->isBlocking(); });
     ASSERT_NE(nav.findChild<TakeOutOrderRefundPage*>(), nullptr);
-    EXPECT_TRUE(testutil::waitUntil([this] { return toasts.contains(text("str_refund_not_confirmed")); }));
-    // Confirmed again, the order is read back first: unchanged, so the ways are offered again.
+    // Confirmed again, the lost one is looked up on the order's record first: absent, so the
+    // ways are offered again.
     drop = false;
     answerOrder({order, refunded(order)});
     Clock::set([] { return QDateTime(QDate(2026, 12, 15), QTime(9, 1)).toMSecsSinceEpoch(); });
     confirm(refundPage);
     guide = waitForDialog<TakeOutRefundGuideDialog>();
     ASSERT_NE(guide, nullptr);
-    EXPECT_EQ(count("OrderOffline/getOrderInfo"), 2);
+    EXPECT_GE(count("OrderOffline/getOrderInfo"), 2);
     click(guide->findChild<QWidget*>("confirmButton"));
-    ASSERT_NO_FATAL_FAILURE(waitForRefunded(4));
-    // The lost one was looked up first on the order's own record: not booked, so this is an
-    // attempt of its own.
+    ASSERT_NO_FATAL_FAILURE(waitForRefunded(3));
+    // Not booked, so this is an attempt of its own.
     ASSERT_GE(refunds.size(), 2u);
     EXPECT_EQ(refunds.front()["createTime"], "2026-12-15 09:00:00");
     EXPECT_EQ(refunds.back()["createTime"], "2026-12-15 09:01:00");
@@ -964,15 +975,31 @@ TEST_F(TakeOutOrderRefundPageTest, ALostChannelRefundThatWentThroughOffersNoCash
     order["status"] = 5;
     TakeOutOrderRefundPage* refundPage = openRefund(order, refunded(order));
     ASSERT_NE(refundPage, nullptr);
-    drop = true;
+    dropAfterBooking = true;
     ASSERT_NO_FATAL_FAILURE(refundToTheChannelUnanswered(refundPage));
+    dropAfterBooking = false;
     const size_t posted = refunds.size();
-    // The server did refund it: confirming again reads the order back and leaves the page,
-    // never offering the cash refund.
+    EXPECT_TRUE(printer.allBytes().isEmpty());
+    // The server did refund it: confirming again looks it up on the order's record, tells the
+    // cashier it was booked earlier, prints its paper once and leaves the page, never offering
+    // the cash refund.
     confirm(refundPage);
+    ShowAlertDialog* note = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        return (note = nav.findChild<ShowAlertDialog*>(QStringLiteral("refundBookedEarlier"))) != nullptr;
+    })) << toasts.join('|').toStdString();
+    ASSERT_TRUE(testutil::deliverPosted(2));
+    EXPECT_TRUE(questionTexts(note).contains(
+        Messages::text(QStringLiteral("str_refund_booked_earlier"),
+                       {OrderCommonHandler::settledPayWay(3, 1), QStringLiteral("¥50.00")})))
+        << questionTexts(note).join('|').toStdString();
+    click(note->buttons().value(0));
     ASSERT_NO_FATAL_FAILURE(waitForRefunded(3));
     EXPECT_EQ(nav.findChild<TakeOutRefundGuideDialog*>(), nullptr);
     EXPECT_EQ(refunds.size(), posted);
+    ASSERT_TRUE(printer.waitForClosed(1));
+    EXPECT_EQ(printer.allBytes().count("Delivery fee"), 1) << printer.allBytes().toStdString();
+    EXPECT_TRUE(postattempts::unknownHere().empty());
 }
 
 // A WeChat refund of the whole order booked by the back office, its answer lost; the cashier
@@ -1181,8 +1208,8 @@ TEST_F(TakeOutOrderRefundPageTest, CashThroughTheSettlementPageClosesThePaneWith
 TEST_F(TakeOutOrderRefundPageTest, OnlyNoAnswerOrAGatewayLeavesAChannelRefundUnknown)
 {
     // A status the back office gave itself refused the refund: confirmed again, a new refund
-    // goes. No answer, or a 5xx, may hide a refund made: the order is read back and the refund
-    // looked up first; found absent (nothing was refunded), a new refund goes.
+    // goes. No answer, or a 5xx, may hide a refund made: it asks, and the refund is looked up on
+    // the order's record first; found absent (nothing was refunded), a new refund goes.
     const overlayanswers::ShortTimeOut shortLimit;
     int minute = 0;
     for (const overlayanswers::SaveVerdict& c : overlayanswers::saveVerdicts()) {
@@ -1199,12 +1226,15 @@ TEST_F(TakeOutOrderRefundPageTest, OnlyNoAnswerOrAGatewayLeavesAChannelRefundUnk
         auto* guide = waitForDialog<TakeOutRefundGuideDialog>();
         ASSERT_NE(guide, nullptr);
         click(guide->findChild<QWidget*>("confirmButton"));
-        const QString told
-            = c.unknown ? text("str_refund_not_confirmed") : QStringLiteral("bad"); // the refusal's own reason
-        ASSERT_TRUE(testutil::waitUntil([&] { return toasts.contains(told); })) << toasts.join('|').toStdString();
+        // Unknown, it asks; refused, the refusal's own reason.
+        if (c.unknown)
+            ASSERT_NO_FATAL_FAILURE(askedInRefundWordsLater());
+        else
+            ASSERT_TRUE(testutil::waitUntil([&] { return toasts.contains(QStringLiteral("bad")); }))
+                << toasts.join('|').toStdString();
         ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }, overlayanswers::lateMs() + 5000));
         ASSERT_TRUE(testutil::waitUntil([this] { return !OverlaySlot::of(&nav)->isBlocking(); }));
-        EXPECT_EQ(TakeOutOrderRefundService::refundUnknown(QStringLiteral("WM61")), c.unknown);
+        EXPECT_EQ(postattempts::unknownHere().size(), c.unknown ? 1u : 0u);
 
         // Confirmed again a minute later; an unknown refund reads the order back, unchanged.
         if (c.unknown)
@@ -1215,7 +1245,7 @@ TEST_F(TakeOutOrderRefundPageTest, OnlyNoAnswerOrAGatewayLeavesAChannelRefundUnk
         ASSERT_NE(guide, nullptr);
         click(guide->findChild<QWidget*>("confirmButton"));
         // An unknown one is looked up on the order's record (a read of its own) first.
-        ASSERT_NO_FATAL_FAILURE(waitForRefunded(c.unknown ? 4 : 2));
+        ASSERT_NO_FATAL_FAILURE(waitForRefunded(c.unknown ? 3 : 2));
         ASSERT_EQ(refunds.size(), 2u);
         EXPECT_NE(refunds[1]["createTime"], refunds[0]["createTime"]);
         EXPECT_TRUE(stub.requests(QStringLiteral("OrderOffline/appList")).isEmpty());

@@ -310,6 +310,20 @@ protected:
         postattempts::forgetAll();
     }
 
+    // The question after a post whose answer did not come, once shown (a new one after before).
+    ShowAlertDialog* notConfirmedQuestion(const QPointer<ShowAlertDialog>& before = {})
+    {
+        ShowAlertDialog* found = nullptr;
+        testutil::waitUntil([&] {
+            found = nullptr;
+            for (ShowAlertDialog* d : window->findChildren<ShowAlertDialog*>(QStringLiteral("settleNotConfirmed")))
+                if (d != before && d->isVisible())
+                    found = d;
+            return found && !slot()->isBlocking();
+        });
+        return found;
+    }
+
     LosingGateway gateway;
 };
 
@@ -877,7 +891,11 @@ TEST_F(TakeOutLostRefundWalk, ARefundFoundByLookUpShowsTheOrderRefundedAlsoAfter
     const auto told = [&](const char* key) {
         return testutil::waitUntil([&] { return toasts.contains(Messages::text(QString::fromLatin1(key))); });
     };
-    ASSERT_TRUE(told("str_refund_not_confirmed")) << toasts.join('|').toStdString();
+    // Asked in a refund's words, as on the settlement: Later.
+    ShowAlertDialog* asked = notConfirmedQuestion();
+    ASSERT_NE(asked, nullptr) << toasts.join('|').toStdString();
+    EXPECT_TRUE(questionText(asked).contains(Messages::text(QStringLiteral("str_refund_not_confirmed_check"))));
+    click(asked->buttons().value(0));
     gateway.lose.clear();
     EXPECT_EQ(demoOrder(no)["isRefund"], 1);
     ASSERT_TRUE(testutil::waitUntil([&] { return allAnswered() && !slot()->isBlocking(); }));
@@ -918,6 +936,78 @@ TEST_F(TakeOutLostRefundWalk, ARefundFoundByLookUpShowsTheOrderRefundedAlsoAfter
         10000));
     ASSERT_NO_FATAL_FAILURE(search(no));
     EXPECT_TRUE(testutil::holdsFor([&] { return !shown(QStringLiteral("takeOutRefund")); }, 200));
+    EXPECT_EQ(NumberUtil::money(demoOrder(no)["refundAmount"].get<double>()), amount);
+    EXPECT_TRUE(postattempts::unknownHere().empty());
+}
+
+// An online order refunded to WeChat whose answer the gateway loses after the demo booked it: asked
+// in a refund's words; checking again while the order's record cannot be read asks again, and the
+// cashier leaves it for later. The next Confirm return looks it up first and finds it booked: the
+// cashier is told it was booked earlier, in a refund's words with its way and amount, never asked
+// for a way to pay back; its paper prints once, as its own answer would, with no drawer; the page
+// closes on the order refunded, and the demo holds the one refund.
+TEST_F(TakeOutLostRefundWalk, ARefundLostThenConfirmedAgainIsToldBookedEarlierAndPrintsOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(openTakeOutTab());
+    const Json sale = demoOrder([](const Json& o) {
+        return o["orderSource"] == 5 && o["status"] == 5 && o["detailList"].size() == 4 && !o.contains("isRefund");
+    });
+    const QString no = QString::fromStdString(sale.value("orderNo", std::string()));
+    TakeOutOrderRefundPage* page = nullptr;
+    openRefundPage(no, page);
+    ASSERT_NE(page, nullptr);
+    const QString amount = labelIn(page, "takeOutRefundAmount");
+
+    gateway.lose = QStringLiteral("OrderOffline/refund");
+    ASSERT_NO_FATAL_FAILURE(tap("takeOutRefundConfirm"));
+    auto* guide = dialog<TakeOutRefundGuideDialog>();
+    ASSERT_NE(guide, nullptr);
+    click(guide->findChild<QWidget*>(QStringLiteral("confirmButton")));
+    QPointer<ShowAlertDialog> asked = notConfirmedQuestion();
+    ASSERT_NE(asked, nullptr) << toasts.join('|').toStdString();
+    EXPECT_EQ(questionText(asked).split(u'\n').value(0),
+              Messages::text(QStringLiteral("str_refund_not_confirmed_check")));
+    gateway.lose.clear();
+    // Check again while the order's record cannot be read: asked again; Later.
+    gateway.unreachable = QStringLiteral("OrderOffline/getOrderInfo");
+    click(asked->buttons().value(1));
+    ShowAlertDialog* again = notConfirmedQuestion(asked);
+    ASSERT_NE(again, nullptr) << toasts.join('|').toStdString();
+    click(again->buttons().value(0));
+    gateway.unreachable.clear();
+    ASSERT_TRUE(testutil::waitUntil([&] { return allAnswered() && !slot()->isBlocking(); }));
+    EXPECT_TRUE(receipt.allBytes().isEmpty());
+    EXPECT_EQ(postattempts::unknownHere().size(), 1u);
+    EXPECT_EQ(demoOrder(no)["isRefund"], 1);
+
+    // Confirm return again: found booked, told so; no way to pay back is offered.
+    ASSERT_NO_FATAL_FAILURE(tap("takeOutRefundConfirm"));
+    ShowAlertDialog* note = nullptr;
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        return (note = window->findChild<ShowAlertDialog*>(QStringLiteral("refundBookedEarlier"))) && note->isVisible();
+    })) << toasts.join('|').toStdString();
+    const QString way = OrderCommonHandler::settledPayWay(
+        sale["payWay"].get<qint64>(),
+        sale.value("paySoft", Json()).is_number() ? std::optional<qint64>(sale["paySoft"]) : std::nullopt);
+    EXPECT_EQ(questionText(note).split(u'\n').value(0),
+              Messages::text(QStringLiteral("str_refund_booked_earlier"), {way, Constant::rmb_sysbol() + amount}));
+    EXPECT_EQ(window->findChild<TakeOutRefundGuideDialog*>(), nullptr);
+    click(note->buttons().value(0));
+    ASSERT_TRUE(receipt.waitForClosed(1, 5000));
+    ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+    const QString paper = escpostext::render(receipt.allBytes());
+    EXPECT_EQ(paper.count(Messages::text(QStringLiteral("str_print_refund_way"))), 1) << paper.toStdString();
+    for (const QString& printed : {amount, way})
+        EXPECT_TRUE(paper.contains(printed)) << printed.toStdString() << '\n' << paper.toStdString();
+    EXPECT_FALSE(paper.contains(QStringLiteral("[cash drawer]"))) << paper.toStdString();
+
+    // The order refunded, nothing left to refund; the demo holds one refund of its amount.
+    ASSERT_TRUE(testutil::waitUntil(
+        [&] {
+            return !window->findChild<TakeOutOrderRefundPage*>() && window->findChild<TakeOutOrderDetailsPage*>()
+                && !slot()->isBlocking() && allAnswered() && !shown(QStringLiteral("takeOutRefund"));
+        },
+        10000));
     EXPECT_EQ(NumberUtil::money(demoOrder(no)["refundAmount"].get<double>()), amount);
     EXPECT_TRUE(postattempts::unknownHere().empty());
 }

@@ -8,6 +8,7 @@
 #include "routes/cashier/settlement/SettlementMainPage.h"
 #include "routes/common/CashierConfigurationService.h"
 #include "routes/common/HeldReturnsWatch.h"
+#include "routes/order/service/WholeOrderRefundService.h"
 #include "routes/order/widget/RefundPageParts.h"
 #include "routes/takeout/TakeOutOrderListPage.h"
 #include "routes/takeout/TakeOutOrderRefundGoodsItemWidget.h"
@@ -151,8 +152,12 @@ void TakeOutOrderRefundPage::refundGuide()
         return;
     _busy = true;
     auto run = [](QPointer<TakeOutOrderRefundPage> self, bool guide) -> QCoro::Task<> {
-        QCoro::Task<bool> reading = self->readBackLostRefund();
-        const bool goOn = co_await std::move(reading);
+        QCoro::Task<bool> settling = self->settleHeldReturns();
+        bool goOn = co_await std::move(settling);
+        if (goOn && self && !self->isDisposed()) {
+            QCoro::Task<bool> reading = self->readBackLostRefund();
+            goOn = co_await std::move(reading);
+        }
         if (!self || self->isDisposed())
             co_return;
         if (!goOn) {
@@ -186,6 +191,22 @@ void TakeOutOrderRefundPage::refundGuide()
             self->_busy = false;
     };
     startDetached(run(this, status == 5 || status == 10), this, QStringLiteral("refundGuide"));
+}
+
+QCoro::Task<bool> TakeOutOrderRefundPage::settleHeldReturns()
+{
+    QPointer<TakeOutOrderRefundPage> self(this);
+    QCoro::Task<RefundOrderHandler::PageRefund> settling = WholeOrderRefundService::settleHeld(this, _orderNo, _visit);
+    const RefundOrderHandler::PageRefund held = co_await std::move(settling);
+    if (!self || self->isDisposed())
+        co_return false;
+    if (held.earlier) {
+        // Refunded already, its paper printed as it was found: nothing more goes back.
+        WholeOrderRefundService::tellBookedEarlier(self, *held.earlier);
+        closeRefunded();
+        co_return false;
+    }
+    co_return !held.waiting;
 }
 
 QCoro::Task<bool> TakeOutOrderRefundPage::readBackLostRefund()
@@ -236,11 +257,9 @@ QCoro::Task<> TakeOutOrderRefundPage::refundWithOriginalWay()
     const bool refunded = co_await std::move(posting);
     if (!self || self->isDisposed())
         co_return;
-    if (refunded) {
+    // A refusal was toasted; a lost answer asked, and stays held for this page's next confirm.
+    if (refunded)
         self->closeRefunded();
-    } else if (TakeOutOrderRefundService::noteUnanswered(self->_state.orderDetailBean.orderNo.value_or(QString()))) {
-        ToastMan::show(Messages::text(QStringLiteral("str_refund_not_confirmed")), self);
-    }
 }
 
 QCoro::Task<> TakeOutOrderRefundPage::refundWithCash()

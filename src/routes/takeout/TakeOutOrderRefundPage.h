@@ -46,8 +46,12 @@ private:
     void onRowChanged();
     void onRowDeleted(const TakeOutCommodityVOS& line);
 
-    // After a lost channel refund the order is read back before anything else: true when the
-    // page may go on (the order stands as it was).
+    // A refund of this order held from before (this visit's first) is looked up before anything
+    // else: found booked, it is finished as its own answer would, the cashier told and the page
+    // closed. True when the page may go on (none held, or each found absent).
+    QCoro::Task<bool> settleHeldReturns();
+    // After a held return was settled from the list the order is read back: true when the page
+    // may go on (the order stands as it was).
     QCoro::Task<bool> readBackLostRefund();
     // A held return of this order was settled from the list of unknown posts: the order is read
     // back (again at the next confirm when it could not be), and the page closes once refunded.

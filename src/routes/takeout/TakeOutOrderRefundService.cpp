@@ -4,7 +4,6 @@
 #include "common/RequestParams.h"
 #include "models/order/SettleMakeOrderParam.h"
 #include "routes/base/ToastMan.h"
-#include "routes/cashier/settlement/payment/BasePaymentHandler.h"
 #include "routes/cashier/settlement/payment/RefundOrderPrintService.h"
 #include "routes/common/RequestOutcome.h"
 #include "routes/order/service/WholeOrderRefundService.h"
@@ -130,19 +129,24 @@ QCoro::Task<bool> TakeOutOrderRefundService::refundWithOriginalWay(QWidget* page
     // order's fee (the online-order layout).
     const std::optional<double> fee = whole ? std::optional<double>(order.sendAmount.value_or(0.0)) : std::nullopt;
     const OrderRefundOriginalOrderInfo original = TakeOutWholeOrderRefundService::originalOrderInfo(order);
-    QCoro::Task<std::optional<SettleOrderInfoBean>> posting
+    const QPointer<QWidget> context(page);
+    QCoro::Task<RefundOrderHandler::PageRefund> posting
         = WholeOrderRefundService::post(page, std::move(body), std::move(saleKey), true, fee, original);
-    const std::optional<SettleOrderInfoBean> saved = co_await std::move(posting);
-    if (!saved)
+    const RefundOrderHandler::PageRefund posted = co_await std::move(posting);
+    if (!posted.saved)
         co_return false;
-    RefundOrderPrintService::printRefundOrderTicket(*saved, fee, original);
+    if (posted.earlier)
+        // Found booked from before, and printed as it was found.
+        WholeOrderRefundService::tellBookedEarlier(context, *posted.earlier);
+    else
+        RefundOrderPrintService::printRefundOrderTicket(*posted.saved, fee, original);
     co_return true;
 }
 
 namespace {
 
-// Orders whose channel refund went unanswered, until read back; for the whole run, so that
-// leaving the refund page and coming back reads the order first as well.
+// Orders whose held refund a look-up from the list settled, until read back; for the whole run,
+// so that leaving the refund page and coming back reads the order first as well.
 QSet<QString>& lostRefundOrders()
 {
     static QSet<QString> orders;
@@ -150,14 +154,6 @@ QSet<QString>& lostRefundOrders()
 }
 
 } // namespace
-
-bool TakeOutOrderRefundService::noteUnanswered(const QString& orderNo)
-{
-    if (!BasePaymentHandler::lastPostUnanswered())
-        return false;
-    lostRefundOrders().insert(orderNo);
-    return true;
-}
 
 void TakeOutOrderRefundService::markForReadBack(const QString& orderNo)
 {

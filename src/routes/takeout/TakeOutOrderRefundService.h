@@ -4,8 +4,8 @@
 // to the settlement page), or, after a failed channel refund, the stop request that turns it
 // into cash. No widgets: the refund page asks and shows.
 //
-// A channel refund left unanswered and confirmed again goes out with its first "createTime",
-// so the server answers it with the first refund instead of refunding twice.
+// A channel refund whose answer is lost asks, as on the settlement, and is held until a look-up
+// on the order's record tells: found booked, it finishes as its own answer would.
 #include "models/SettleInfoParam.h"
 #include "models/order/RefundSettleMakeOrderParam.h"
 #include "models/order/SettleOrderInfoBean.h"
@@ -40,15 +40,13 @@ public:
                                       bool whole);
 
     // Posts body under page's loading overlay, then prints the refund receipt (with the
-    // order's delivery fee for a whole refund); true once the server has refunded.
+    // order's delivery fee for a whole refund); true once the server has refunded, also when a
+    // refund of the order held from before is found booked (printed as found, the cashier told).
     // saleKey: the visit of the refund page it is of (see postattempts).
     static QCoro::Task<bool> refundWithOriginalWay(QWidget* page, TakeOutOrderDetailModel order,
                                                    RefundSettleMakeOrderParam body, bool whole, QString saleKey = {});
-    // After a channel refund that did not come back: when its post went unanswered (it may
-    // have gone through), marks the order until it is read back; true when marked.
-    static bool noteUnanswered(const QString& orderNo);
-    // A held return of the order was settled by a look-up: the order is read back before a
-    // refund of it goes, as after a lost channel refund.
+    // A held return of the order was settled by a look-up from the list: the order is read back
+    // before a refund of it goes.
     static void markForReadBack(const QString& orderNo);
     static bool refundUnknown(const QString& orderNo);
     // The marked order read again: true when it stands as held (nothing was refunded), false

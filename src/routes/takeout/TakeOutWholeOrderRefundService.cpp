@@ -79,12 +79,17 @@ QCoro::Task<bool> TakeOutWholeOrderRefundService::wholeOrderRefund(QWidget* page
     const double fee = order.sendAmount.value_or(0.0);
     const OrderRefundOriginalOrderInfo original = originalOrderInfo(order);
     const std::vector<RefundOrderPrintService::Way> ways = RefundOrderPrintService::waysSent(toJson(body));
-    QCoro::Task<std::optional<SettleOrderInfoBean>> posting
+    QCoro::Task<RefundOrderHandler::PageRefund> posting
         = WholeOrderRefundService::post(page, std::move(body), {}, true, fee, original);
-    const std::optional<SettleOrderInfoBean> saved = co_await std::move(posting);
-    if (!saved)
+    const RefundOrderHandler::PageRefund posted = co_await std::move(posting);
+    if (!posted.saved)
         co_return false;
+    if (posted.earlier) {
+        // Found booked from before, and printed as it was found.
+        WholeOrderRefundService::tellBookedEarlier(context, *posted.earlier);
+        co_return true;
+    }
     ToastMan::show(Messages::text("str_order_info_whole_order_refund_success_hint"), context);
-    RefundOrderPrintService::printRefundOrderTicket(*saved, fee, original, ways);
+    RefundOrderPrintService::printRefundOrderTicket(*posted.saved, fee, original, ways);
     co_return true;
 }

@@ -208,6 +208,8 @@ void MobilePayScanCodePage::queryOrderDetail()
             co_return;
         if (isPaid(detail->value("isPay", Json()))) {
             self->_isQueryingPayResult = false;
+            if (self->_paymentHandler)
+                self->_paymentHandler->noteWallet(postattempts::intIn(*detail, "paySoft"));
             self->paymentSuccess();
         } else {
             self->scheduleStatusQuery();

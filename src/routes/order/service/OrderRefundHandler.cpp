@@ -522,7 +522,10 @@ SettleInfoParam OrderRefundHandler::settleInfo(const OrderDetailBean& order,
         p.refundRateAmount = amounts.tax;
     p.commission = amounts.commission;
     p.originalAmount = wholeAmount(order);
-    p.paySoft = getPayShot(order.payWay);
+    // A mobile sale whose wallet is known goes back to that wallet, and is named as it: the refund's
+    // row, its paper and the sale's details say the same.
+    const bool walletKnown = order.payWay == 2 && (order.paySoft == 0 || order.paySoft == 1);
+    p.paySoft = walletKnown ? *order.paySoft : getPayShot(order.payWay);
     p.originalPayWay = order.payWay;
     // Stored value: the gift balance goes back first, up to what the sale took from it.
     // Pay way 10 takes stored value as 5 does.

@@ -64,7 +64,8 @@ public:
     static Amounts compute(const OrderDetailBean& order, const std::vector<OrderInfoGoodsBean>& rows,
                            double entryQuantity);
 
-    // 0 for 2, 9 and 10, 1 for 3 and 11, else -1.
+    // 0 for 2, 9 and 10, 1 for 3 and 11, else -1. The refund handed to settlement carries a
+    // mobile sale's own wallet instead, when it names one.
     static qint64 getPayShot(std::optional<qint64> payWay);
     // The goods to return as cart lines: each selected row and its selected add-ons.
     static std::vector<GoodsBean> goodsToReturn(const OrderDetailBean& order,

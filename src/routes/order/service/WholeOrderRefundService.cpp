@@ -8,7 +8,8 @@
 #include "languagepack/Messages.h"
 #include "routes/base/BaseWidget.h"
 #include "routes/base/ToastMan.h"
-#include "routes/cashier/settlement/payment/RefundOrderHandler.h"
+#include "routes/base/dialog/CommonDialogHandler.h"
+#include "routes/base/dialog/ShowAlertDialog.h"
 #include "routes/cashier/settlement/payment/RefundOrderPrintService.h"
 #include "routes/common/order/RefundShares.h"
 #include "routes/order/service/OrderRefundHandler.h"
@@ -81,18 +82,49 @@ RefundSettleMakeOrderParam WholeOrderRefundService::createParams(const OrderDeta
     return body;
 }
 
-QCoro::Task<std::optional<SettleOrderInfoBean>>
+namespace {
+
+// The page's handler of a refund without a settlement: toasts and questions over it, its
+// overlay.
+void placeRefundHandlerOn(RefundOrderHandler& handler, QWidget* page)
+{
+    handler.setContext(page);
+    if (auto* base = qobject_cast<BaseWidget*>(page))
+        handler.setLoadingProxy(base->loadingProxy());
+}
+
+} // namespace
+
+QCoro::Task<RefundOrderHandler::PageRefund>
 WholeOrderRefundService::post(QWidget* page, RefundSettleMakeOrderParam body, QString saleKey, bool onlineOrder,
-                              std::optional<double> paperFee, std::optional<OrderRefundOriginalOrderInfo> paperOriginal)
+                              std::optional<double> paperFee, std::optional<OrderRefundOriginalOrderInfo> paperOriginal,
+                              std::optional<double> paperTax)
 {
     RefundOrderHandler poster;
     poster.setOnlineOrder(onlineOrder);
-    poster.setPaper(paperFee, std::move(paperOriginal));
-    poster.setContext(page);
-    if (auto* base = qobject_cast<BaseWidget*>(page))
-        poster.setLoadingProxy(base->loadingProxy());
-    QCoro::Task<std::optional<SettleOrderInfoBean>> posting = poster.postRefund(std::move(body), std::move(saleKey));
+    poster.setPaper(paperFee, std::move(paperOriginal), paperTax);
+    placeRefundHandlerOn(poster, page);
+    QCoro::Task<RefundOrderHandler::PageRefund> posting = poster.postFromPage(std::move(body), std::move(saleKey));
     co_return co_await std::move(posting);
+}
+
+QCoro::Task<RefundOrderHandler::PageRefund> WholeOrderRefundService::settleHeld(QWidget* page, QString orderNo,
+                                                                                QString saleKey)
+{
+    RefundOrderHandler looker;
+    placeRefundHandlerOn(looker, page);
+    QCoro::Task<RefundOrderHandler::PageRefund> settling
+        = looker.settleHeldReturns(std::move(orderNo), std::move(saleKey));
+    co_return co_await std::move(settling);
+}
+
+void WholeOrderRefundService::tellBookedEarlier(QWidget* page, const postattempts::Attempt& earlier)
+{
+    // It stays until the cashier has read it: the money must not go back twice.
+    auto* note = new ShowAlertDialog(BasePaymentHandler::bookedEarlierText(earlier.kind, earlier.body), {},
+                                     {Messages::text(QStringLiteral("str_queren"))}, false);
+    note->setObjectName(QStringLiteral("refundBookedEarlier"));
+    CommonDialogHandler::showCommonConfirmDialog(page, note);
 }
 
 QCoro::Task<bool> WholeOrderRefundService::wholeOrderRefund(QWidget* page, OrderDetailBean order)
@@ -106,18 +138,24 @@ QCoro::Task<bool> WholeOrderRefundService::wholeOrderRefund(QWidget* page, Order
     RefundSettleMakeOrderParam body = createParams(order);
     // Each way of a combined payment gets back what it took: the paper names them all.
     const std::vector<RefundOrderPrintService::Way> ways = RefundOrderPrintService::waysSent(toJson(body));
-    QCoro::Task<std::optional<SettleOrderInfoBean>> posting = post(page, std::move(body));
-    const std::optional<SettleOrderInfoBean> saved = co_await std::move(posting);
-    if (!saved)
-        co_return false;
-    ToastMan::show(Messages::text("str_order_info_whole_order_refund_success_hint"), context);
     // The whole of the sale goes back, its tax with it: the receipt shows that tax as a partial
     // refund's does, though the body leaves it to the back office.
-    SettleOrderInfoBean printed = *saved;
+    QCoro::Task<RefundOrderHandler::PageRefund> posting
+        = post(page, std::move(body), {}, false, std::nullopt, std::nullopt, order.rateAmount);
+    const RefundOrderHandler::PageRefund posted = co_await std::move(posting);
+    if (!posted.saved)
+        co_return false;
+    EventManager::instance().post(RefreshTakeOutOrderListEvent{});
+    if (posted.earlier) {
+        // Its paper printed as it was found.
+        tellBookedEarlier(context, *posted.earlier);
+        co_return true;
+    }
+    ToastMan::show(Messages::text("str_order_info_whole_order_refund_success_hint"), context);
+    SettleOrderInfoBean printed = *posted.saved;
     if (printed.rateAmount.value_or(0.0) == 0.0)
         printed.rateAmount = order.rateAmount;
     // No delivery fee: the ordinary refund layout (a fee, even 0, would pick the online one).
     RefundOrderPrintService::printRefundOrderTicket(printed, std::nullopt, std::nullopt, ways);
-    EventManager::instance().post(RefreshTakeOutOrderListEvent{});
     co_return true;
 }

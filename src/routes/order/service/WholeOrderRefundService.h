@@ -1,12 +1,13 @@
 #pragma once
 // The whole-order refund of an order paid by combined payment: the refund body built from
 // the loaded order, posted without the settlement pages, then the success toast, the refund
-// receipt and a reload of the takeout list. An unanswered refund confirmed again keeps its
-// first "createTime", so the server answers it with the first return.
+// receipt and a reload of the takeout list. A refund whose answer is lost asks, as on the
+// settlement, and is held until a look-up finds it: booked, it finishes as its own answer would.
 #include "models/order/OrderDetailBean.h"
 #include "models/order/OrderRefundOriginalOrderInfo.h"
 #include "models/order/RefundSettleMakeOrderParam.h"
 #include "models/order/SettleOrderInfoBean.h"
+#include "routes/cashier/settlement/payment/RefundOrderHandler.h"
 
 #include <QCoroTask>
 
@@ -75,15 +76,24 @@ public:
     static std::vector<RefundDetailsEntity> getRefundGoodsList(const OrderDetailBean& order,
                                                                std::optional<double> goodsAmount = std::nullopt);
     static RefundSettleMakeOrderParam createParams(const OrderDetailBean& order);
-    // Posts a refund body under page's loading overlay: the saved return, or none after a toast.
-    // saleKey names the visit it is of (see postattempts); none: the whole refund of its order.
-    // onlineOrder: the order is an online one, whose returns its own record lists. paperFee and
-    // paperOriginal: what the caller's refund paper prints beside the saved return (a delivery
-    // fee, the refunded order's facts), printed the same when a look-up finds it booked.
-    static QCoro::Task<std::optional<SettleOrderInfoBean>>
+    // Posts a refund body under page's loading overlay (see RefundOrderHandler::postFromPage):
+    // the saved return, an earlier one of its order found booked and finished, or none after a
+    // toast or a question left for later. saleKey names the visit it is of; none: the whole
+    // refund of its order. onlineOrder: the order is an online one, whose returns its own record
+    // lists. paperFee, paperOriginal and paperTax: what the caller's refund paper prints beside
+    // the saved return (a delivery fee, the refunded order's facts, the sale's tax), printed the
+    // same when a look-up finds it booked.
+    static QCoro::Task<RefundOrderHandler::PageRefund>
     post(QWidget* page, RefundSettleMakeOrderParam body, QString saleKey = {}, bool onlineOrder = false,
          std::optional<double> paperFee = std::nullopt,
-         std::optional<OrderRefundOriginalOrderInfo> paperOriginal = std::nullopt);
+         std::optional<OrderRefundOriginalOrderInfo> paperOriginal = std::nullopt,
+         std::optional<double> paperTax = std::nullopt);
+    // Looks up the refunds of the order numbered orderNo held from before (saleKey's first)
+    // under page's overlay, before the page offers a new one (see RefundOrderHandler).
+    static QCoro::Task<RefundOrderHandler::PageRefund> settleHeld(QWidget* page, QString orderNo, QString saleKey);
+    // Tells the cashier over page that the refund was booked earlier, as earlier said it, so
+    // nothing is paid back again.
+    static void tellBookedEarlier(QWidget* page, const postattempts::Attempt& earlier);
     // Sends the refund under page's loading overlay; true once the server has refunded.
     static QCoro::Task<bool> wholeOrderRefund(QWidget* page, OrderDetailBean order);
 

@@ -5,6 +5,7 @@
 #include "eventbus/EventManager.h"
 #include "http/HttpManager.h"
 #include "languagepack/Messages.h"
+#include "languagepack/Punctuation.h"
 #include "routes/base/Navigator.h"
 #include "routes/base/Route.h"
 #include "routes/base/ToastMan.h"
@@ -12,6 +13,7 @@
 #include "routes/cashier/common/ShopCartSeam.h"
 #include "routes/cashier/settlement/SettlementController.h"
 #include "routes/cashier/settlement/payment/PaySuccessDialog.h"
+#include "routes/cashier/settlement/payment/RefundOrderPrintService.h"
 #include "routes/common/UnpaidOrders.h"
 #include "routes/common/RequestOutcome.h"
 #include "routes/common/TokenExpiredHandler.h"
@@ -282,17 +284,36 @@ bool BasePaymentHandler::bookedForMemberLoggedIn() const
 
 QString BasePaymentHandler::bookedEarlierNote() const
 {
-    const Json& body = bookedSale->body;
-    const bool refund = settlementController && settlementController->isRefund;
-    // A refund names the money it paid back, and the way it went.
-    const Json amount = body.value(refund ? "refundAmount" : "paidAmount", Json());
-    const QString wayText
-        = OrderCommonHandler::settledPayWay(postattempts::intIn(body, "payWay"), postattempts::intIn(body, "paySoft"));
+    using postattempts::Kind;
+    const Kind kind = settlementController && settlementController->isRefund ? Kind::refund
+        : isMemberRecharge()                                                 ? Kind::recharge
+                                                                             : Kind::sale;
+    return bookedEarlierText(kind, bookedSale->body);
+}
+
+QString BasePaymentHandler::bookedEarlierText(postattempts::Kind kind, const Json& body)
+{
+    const bool refund = kind == postattempts::Kind::refund;
+    // A refund names the money it paid back, and the way it went; a combined payment each way
+    // with its amount, as its paper does.
+    const Json amount = body.is_object() ? body.value(refund ? "refundAmount" : "paidAmount", Json()) : Json();
+    QString wayText;
+    const std::vector<RefundOrderPrintService::Way> ways = RefundOrderPrintService::waysSent(body);
+    if (ways.empty()) {
+        wayText = OrderCommonHandler::settledPayWay(postattempts::intIn(body, "payWay"),
+                                                    postattempts::intIn(body, "paySoft"));
+    } else {
+        QStringList each;
+        for (const RefundOrderPrintService::Way& way : ways)
+            each << punctuation::captioned(OrderCommonHandler::settledPayWay(way.payWay, std::nullopt),
+                                           NumberUtil::money(way.amount));
+        wayText = each.join(punctuation::listSeparator());
+    }
     const QString amountText = NumberUtil::money(
         amount.is_number() ? std::optional<double>(amount.get<double>()) : std::nullopt, Constant::rmb_sysbol());
-    const QString key = refund ? QStringLiteral("str_refund_booked_earlier")
-        : isMemberRecharge()   ? QStringLiteral("str_recharge_booked_earlier")
-                               : QStringLiteral("str_settle_booked_earlier");
+    const QString key = refund                 ? QStringLiteral("str_refund_booked_earlier")
+        : kind == postattempts::Kind::recharge ? QStringLiteral("str_recharge_booked_earlier")
+                                               : QStringLiteral("str_settle_booked_earlier");
     return Messages::text(key, {wayText, amountText});
 }
 

@@ -99,6 +99,9 @@ public:
     static void forgetUnansweredSave();
     // Whether the last post went unanswered: it may have been booked.
     static bool lastPostUnanswered();
+    // The note of a post found booked earlier, in the words of what kind posted: the way (each
+    // way of a combined payment with its amount) and the money of its body.
+    static QString bookedEarlierText(postattempts::Kind kind, const Json& body);
 
     // The amount as speech reads it: at most two decimals, no trailing zeros ("100", "12.5").
     static QString speechAmount(double amount);
@@ -208,6 +211,7 @@ protected:
     // look-up prints what its own answer would.
     std::optional<double> refundPaperFee;
     std::optional<OrderRefundOriginalOrderInfo> refundPaperOriginal;
+    std::optional<double> refundPaperTax;
 
     QPointer<SettlementController> settlementController;
     QPointer<MemberController> memberController;

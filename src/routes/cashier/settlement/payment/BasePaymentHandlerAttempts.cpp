@@ -103,6 +103,8 @@ postattempts::Attempt BasePaymentHandler::attemptOf(const QString& path, const J
             = s ? s->settleInfoParam.orderRefundOriginalOrderInfo : refundPaperOriginal;
         if (fee)
             a.extra["sendAmount"] = *fee;
+        if (!s && refundPaperTax)
+            a.extra["paperTax"] = *refundPaperTax;
         if (original)
             a.extra["originalOrder"] = toJson(*original);
         // Posted by a page of its own (an order's whole refund, an online order's channel

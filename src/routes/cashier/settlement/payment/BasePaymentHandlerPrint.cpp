@@ -156,6 +156,11 @@ void BasePaymentHandler::printFoundRefund(SettleOrderInfoBean order, const posta
 {
     if (!order.payWay)
         order.payWay = attempt.payWay;
+    // A whole refund leaves its tax to the back office; its paper shows the sale's, as its own
+    // answer's did.
+    const Json tax = attempt.extra.is_object() ? attempt.extra.value("paperTax", Json()) : Json();
+    if (order.rateAmount.value_or(0.0) == 0.0 && tax.is_number())
+        order.rateAmount = tax.get<double>();
     const Json fee = attempt.extra.is_object() ? attempt.extra.value("sendAmount", Json()) : Json();
     const Json original = attempt.extra.is_object() ? attempt.extra.value("originalOrder", Json()) : Json();
     RefundOrderPrintService::printRefundOrderTicket(

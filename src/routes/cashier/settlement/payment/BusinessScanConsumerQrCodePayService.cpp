@@ -59,6 +59,9 @@ QCoro::Task<> BusinessScanConsumerQrCodePayService::requestPayment(QString code)
     params["isOtherPayChannel"] = false;
     params["isReform"] = true;
     params["ip"] = ip.toStdString();
+    // Paid, the paper names the wallet the code is of, as the back office books it.
+    if (paymentHandler)
+        paymentHandler->noteWallet(MobilePaymentHandler::walletOfCode(code));
     code.clear();
     showLoading();
     HttpCall call;

@@ -16,6 +16,8 @@
 #include "utils/MLog.h"
 #include "utils/NumberUtil.h"
 
+#include <QRegularExpression>
+
 namespace {
 const QString kMobilePaymentHandlerPlace = QStringLiteral("MobilePaymentHandler");
 } // namespace
@@ -109,6 +111,24 @@ void MobilePaymentHandler::leavePage()
     // The code is for this page's charge only.
     payCode.clear();
     cancelCharge();
+}
+
+void MobilePaymentHandler::noteWallet(std::optional<qint64> paySoft)
+{
+    if (orderInfo && orderInfo->payWay == 2 && !orderInfo->paySoft && (paySoft == 0 || paySoft == 1))
+        orderInfo->paySoft = paySoft;
+}
+
+std::optional<qint64> MobilePaymentHandler::walletOfCode(const QString& code)
+{
+    // WeChat's codes start 10 to 15, Alipay's 25 to 30.
+    static const QRegularExpression weChat(QStringLiteral("^1[0-5]"));
+    static const QRegularExpression aliPay(QStringLiteral("^(2[5-9]|30)"));
+    if (weChat.match(code).hasMatch())
+        return 0;
+    if (aliPay.match(code).hasMatch())
+        return 1;
+    return std::nullopt;
 }
 
 void MobilePaymentHandler::showPayFailAlert(QWidget* context, SettlementController* settlement)

@@ -28,6 +28,12 @@ public:
     // The fast cashier page went away (left, or lost with the login): its charge stops, and a
     // success still on its way is reported as late, touching no cart.
     void leavePage();
+    // The wallet the customer paid with ("paySoft" 0 WeChat, 1 Alipay), as the paid order's
+    // record or the customer's code tells it: the paper then names the way as the back office
+    // books it. None leaves it "Mobile payment".
+    void noteWallet(std::optional<qint64> paySoft);
+    // The wallet of a customer's payment code: 0 for a WeChat code, 1 for an Alipay one.
+    static std::optional<qint64> walletOfCode(const QString& code);
     // The alert after a failed charge; its button ends the settlement.
     static void showPayFailAlert(QWidget* context, SettlementController* settlement);
 

@@ -18,9 +18,11 @@
 
 namespace {
 
-QString payWayText(const SettleOrderInfoBean& order, std::optional<qint64> paySoft, std::optional<bool> isOrderSettle)
+// The way the saved order took its money, as the till names it everywhere: the wallet once the
+// payment told it.
+QString settledWayText(const SettleOrderInfoBean& order)
 {
-    return order.payWay ? OrderCommonHandler::getPayWay(order.payWay, paySoft, isOrderSettle) : QString();
+    return order.payWay ? OrderCommonHandler::settledPayWay(order.payWay, order.paySoft) : QString();
 }
 
 } // namespace
@@ -90,7 +92,7 @@ TicketPrintParam PaymentTicketParams::saleTicket(const SettleOrderInfoBean& o, c
     p.isOpenBox = c.paymentMode == PaymentMode::cash;
     p.orderNo = o.orderNo;
     p.settleDate = o.createTime;
-    p.settleType = payWayText(o, std::nullopt, true);
+    p.settleType = settledWayText(o);
     if (c.paymentMode == PaymentMode::signBill)
         p.signBillPerson = c.signBillPerson;
     if (const std::optional<QString> table = OrderPrintCommonHandler::tableText(o.areaName, o.deskName)) {
@@ -175,7 +177,7 @@ MemberRechargeTicketPrintParam PaymentTicketParams::rechargeTicket(const SettleO
     p.orderNo = o.orderNo;
     p.settleDate = o.createTime;
     p.isOpenBox = c.paymentMode == PaymentMode::cash;
-    p.payTpye = o.payWay ? OrderCommonHandler::settledPayWay(o.payWay, o.paySoft) : QString();
+    p.payTpye = settledWayText(o);
     p.memberPhone = o.customerPhone;
     // The recharge record says what went onto the card; the cash handed over may be more.
     // Without it, what was paid less a bank fee passed on, which is never credited.

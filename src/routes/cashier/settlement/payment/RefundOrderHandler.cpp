@@ -2,7 +2,6 @@
 
 #include "common/Global.h"
 #include "languagepack/Messages.h"
-#include "routes/base/ToastMan.h"
 #include "routes/cashier/settlement/SettlementController.h"
 #include "routes/cashier/settlement/payment/PaySuccessDialogs.h"
 #include "routes/common/goods/GoodsCommonHandler.h"
@@ -15,6 +14,7 @@
 namespace {
 
 const QString kRefundOrderHandlerPlace = QStringLiteral("RefundOrderHandler");
+constexpr const char* kRefundPath = "OrderOffline/refund";
 
 // Pay ways of the refunded order that took the money by mobile payment.
 bool isMobilePayWay(qint64 payWay)
@@ -137,7 +137,9 @@ QCoro::Task<> RefundOrderHandler::createRefundOrder()
     }
     const RefundSettleMakeOrderParam body = createRefundParams();
     MLog::d(kRefundOrderHandlerPlace, QStringLiteral("createRefundOrder"), toLogString(body));
-    std::optional<SettleOrderInfoBean> order = co_await postRefund(body);
+    // A refund whose answer is lost asks, as a sale does, until the cashier checks again or
+    // leaves it for later.
+    std::optional<SettleOrderInfoBean> order = co_await postOrder(QLatin1String(kRefundPath), toJson(body), true);
     if (!order)
         co_return;
     co_await onSaved(std::move(*order));
@@ -145,33 +147,58 @@ QCoro::Task<> RefundOrderHandler::createRefundOrder()
         onRefundSuccess();
 }
 
-QCoro::Task<std::optional<SettleOrderInfoBean>> RefundOrderHandler::postRefund(RefundSettleMakeOrderParam body,
-                                                                               QString sale)
+std::optional<postattempts::Attempt> RefundOrderHandler::heldReturnOf(const QString& orderNo, const QString& sale)
 {
-    const QString path = QStringLiteral("OrderOffline/refund");
-    const bool whole = body.originalOrderNo && !body.originalOrderNo->isEmpty();
-    // On the settlement a refund whose answer is lost asks, as a sale does, until the cashier
-    // checks again or leaves it for later.
-    if (settlementController)
-        co_return co_await postOrder(path, toJson(body), true);
-    if (sale.isEmpty() && !whole)
-        co_return co_await postOrder(path, toJson(body), false);
-    // Without a settlement it is a visit's refund, else the whole refund of its order, once:
-    // that is its sale, and one held from before is looked up before a new one goes.
-    saleKey = !sale.isEmpty() ? sale : postattempts::visitSale(QStringLiteral("whole refund ") + *body.originalOrderNo);
-    if (const std::optional<postattempts::Attempt> held = postattempts::ofSale(saleKey, {postattempts::Kind::refund})) {
-        showLoading();
-        QCoro::Task<postattempts::LookUp> looking = postattempts::lookUp(*held);
-        const postattempts::LookUp found = co_await std::move(looking);
-        hideLoading();
-        if (found.found == postattempts::Found::booked)
-            co_return SettleOrderInfoBean::fromSavedAnswer(found.order);
-        if (found.found != postattempts::Found::notBooked) {
-            ToastMan::show(Messages::text(QStringLiteral("str_refund_settle_not_confirmed")), context);
-            co_return std::nullopt;
+    if (!sale.isEmpty())
+        if (std::optional<postattempts::Attempt> own = postattempts::ofSale(sale, {postattempts::Kind::refund}))
+            return own;
+    if (orderNo.isEmpty())
+        return std::nullopt;
+    // Another visit's, or a refund settled on the settlement: the order may be refunded already.
+    for (postattempts::Attempt& held : postattempts::unknownHere())
+        if (held.kind == postattempts::Kind::refund && postattempts::textIn(held.body, "originalOrderNo") == orderNo)
+            return std::move(held);
+    return std::nullopt;
+}
+
+QCoro::Task<RefundOrderHandler::PageRefund> RefundOrderHandler::settleHeldReturns(QString orderNo, QString sale)
+{
+    PageRefund out;
+    while (std::optional<postattempts::Attempt> held = heldReturnOf(orderNo, sale)) {
+        // One still on its way in this run is asked about first; an unknown one is looked up.
+        QCoro::Task<std::optional<postattempts::LookUp>> checking = checkHeld(*held, !held->unknown);
+        const std::optional<postattempts::LookUp> found = co_await std::move(checking);
+        if (!found) {
+            out.waiting = true;
+            co_return out;
         }
+        forgetLastUnanswered();
+        if (found->found == postattempts::Found::booked) {
+            // Finished as its own answer would have: its paper, the drawer for its cash.
+            QCoro::Task<QString> finishing = finishFoundSale(*held, *found, context);
+            co_await std::move(finishing);
+            out.saved = SettleOrderInfoBean::fromSavedAnswer(found->order);
+            out.earlier = std::move(*held);
+            co_return out;
+        }
+        // Found absent, it ended: the next one held, if any.
     }
-    co_return co_await postOrder(path, toJson(body), false);
+    co_return out;
+}
+
+QCoro::Task<RefundOrderHandler::PageRefund> RefundOrderHandler::postFromPage(RefundSettleMakeOrderParam body,
+                                                                             QString sale)
+{
+    const QString orderNo = body.originalOrderNo.value_or(QString());
+    // A visit's refund, else the whole refund of its order, once: that is its sale.
+    saleKey = !sale.isEmpty() ? sale : postattempts::visitSale(QStringLiteral("whole refund ") + orderNo);
+    QCoro::Task<PageRefund> settling = settleHeldReturns(orderNo, saleKey);
+    PageRefund out = co_await std::move(settling);
+    if (out.saved || out.waiting)
+        co_return out;
+    QCoro::Task<std::optional<SettleOrderInfoBean>> posting = postOrder(QLatin1String(kRefundPath), toJson(body), true);
+    out.saved = co_await std::move(posting);
+    co_return out;
 }
 
 QString RefundOrderHandler::announcement(const SettleOrderInfoBean&) const
