@@ -327,8 +327,9 @@ TEST_F(UnpaidOrderTest, ARefusedCollectIsLookedUp)
 // The Americano's card order saved unpaid; the card terminal's word reaches the back office, yet
 // the customer swaps the Americano for a water and pays cash. The collect is refused ("paid
 // already") and looked up: the sale ends as that card order, its receipt and kitchen ticket
-// naming the Americano alone, and no drawer opens, papers on or off; the water stays in the
-// cart as rung, then paid as a sale of its own. The demo holds one order of each goods a round.
+// naming the Americano alone, its speech the card's 18, and no drawer opens, papers on or off;
+// the water stays in the cart as rung, then paid as a sale of its own. The demo holds one order
+// of each goods a round.
 TEST_F(UnpaidOrderTest, ARefusedCollectFoundPaidLeavesTheGoodsSwappedInSince)
 {
     FakePrinter kitchen;
@@ -359,11 +360,15 @@ TEST_F(UnpaidOrderTest, ARefusedCollectFoundPaidLeavesTheGoodsSwappedInSince)
         now += 60000;
         open(sale(cart.findSettleGoodsList()));
         ASSERT_TRUE(testutil::waitUntil([this] { return stub.pending() == 0; }));
+        spoken.clear();
         payWith("payMode_cash");
         auto* dialog = successDialog<CashPaySuccessDialog>();
         ASSERT_NE(dialog, nullptr) << toasts.join('|').toStdString();
         EXPECT_TRUE(label(dialog, "paySuccessNote").contains(QStringLiteral("18.00")))
             << label(dialog, "paySuccessNote").toStdString();
+        // Said as it was booked: by card, 18, though the cashier tapped cash for the water's 2.
+        ASSERT_TRUE(testutil::waitUntil([&] { return !spoken.isEmpty(); }));
+        EXPECT_EQ(spoken, QStringList{Messages::text(QStringLiteral("str_skzfgxgl"), {QStringLiteral("18")})});
         ASSERT_NO_FATAL_FAILURE(closeSuccess(dialog));
         booked << QStringLiteral("18.00");
         EXPECT_EQ(salesBooked(), booked);

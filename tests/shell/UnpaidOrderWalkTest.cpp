@@ -9,6 +9,9 @@
 #include "routes/cashier/retail/ShopCartForRetailController.h"
 #include "routes/cashier/retail/ShopCartGoodsItemWidget.h"
 #include "routes/cashier/retail/ShopCartListWidget.h"
+#include "routes/cashier/settlement/payment/BasePaymentHandler.h"
+#include "routes/common/speech/SpeechTtsManager.h"
+#include "support/RecordingSpeechEngine.h"
 #include "utils/NumberUtil.h"
 
 #include <QLabel>
@@ -19,6 +22,19 @@ namespace {
 
 class UnpaidOrderWalk : public PrinterShellFixture {
 protected:
+    void SetUp() override
+    {
+        PrinterShellFixture::SetUp();
+        SpeechTtsManager::_getInstance().setEngineFactory(
+            [this] { return std::make_unique<RecordingSpeechEngine>(&spoken); });
+    }
+    void TearDown() override
+    {
+        PrinterShellFixture::TearDown();
+        SpeechTtsManager::_getInstance().reset();
+        SpeechTtsManager::_getInstance().setEngineFactory({});
+    }
+
     // The customer takes a water instead: scanned, then the Americano's row deleted.
     void swapTheAmericanoForAWater(RetailPage* retail)
     {
@@ -31,6 +47,8 @@ protected:
         click(americano->deleteAction());
         ASSERT_TRUE(testutil::waitUntil([&] { return cart->goodsList.size() == 1; }));
     }
+
+    QStringList spoken;
 };
 
 TEST_F(UnpaidOrderWalk, EmptyingAsksAboutTheUnpaidCardOrderAndASwapIsCollectedOnIt)
@@ -85,8 +103,8 @@ TEST_F(UnpaidOrderWalk, EmptyingAsksAboutTheUnpaidCardOrderAndASwapIsCollectedOn
 // An Americano by card, saved unpaid; the card terminal's word reaches the back office, but the
 // customer swaps her Americano for a water, is asked to pay again and hands over cash. The back
 // office refuses to collect an order paid already: the till looks the order up, and the sale ends
-// as the card order it is, said on the success card, its receipt naming the Americano, without
-// the drawer. The demo holds that one order, paid by card; the water stays in the cart and is a
+// as the card order it is, said on the success card and by the speaker, its receipt naming the
+// Americano, without the drawer. The demo holds that one order, paid by card; the water stays in the cart and is a
 // sale of its own.
 TEST_F(UnpaidOrderWalk, ACollectRefusedForAnOrderPaidAlreadyEndsTheSaleAsThatOrder)
 {
@@ -118,14 +136,19 @@ TEST_F(UnpaidOrderWalk, ACollectRefusedForAnOrderPaidAlreadyEndsTheSaleAsThatOrd
     ASSERT_NE(settlement, nullptr);
     if (!SettlementController::enablePrintTicketSwitch())
         click(settlement->findChild<QWidget*>(QStringLiteral("printTicketSwitch")));
+    spoken.clear();
     ASSERT_NO_FATAL_FAILURE(payInCash(settlement));
     auto* success = dialog<PaySuccessDialog>();
     ASSERT_NE(success, nullptr) << toasts.join('|').toStdString();
     auto* note = success->findChild<QLabel*>(QStringLiteral("paySuccessNote"));
     ASSERT_NE(note, nullptr);
-    // What the card order took, its bank's fee in.
-    EXPECT_TRUE(note->text().contains(NumberUtil::money(byCard.value("paidAmount", 0.0), Constant::rmb_sysbol())))
+    // What the card order took, its bank's fee in, on the card and by the speaker.
+    const double byCardPaid = byCard.value("paidAmount", 0.0);
+    EXPECT_TRUE(note->text().contains(NumberUtil::money(byCardPaid, Constant::rmb_sysbol())))
         << note->text().toStdString();
+    ASSERT_TRUE(testutil::waitUntil([&] { return !spoken.isEmpty(); }));
+    EXPECT_EQ(spoken.last(),
+              Messages::text(QStringLiteral("str_skzfgxgl"), {BasePaymentHandler::speechAmount(byCardPaid)}));
     EXPECT_TRUE(toasts.contains(QStringLiteral("The order is paid already"))) << toasts.join('|').toStdString();
     ASSERT_NO_FATAL_FAILURE(closeSuccess());
     const Json kept = newestOrder();

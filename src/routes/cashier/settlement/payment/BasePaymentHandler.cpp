@@ -256,7 +256,7 @@ QCoro::Task<> BasePaymentHandler::onSaved(SettleOrderInfoBean order)
     try {
         if (!bookedSale || bookedForMemberLoggedIn())
             updateMember(order);
-        SpeechTTSHandler::speech(announcement(order));
+        SpeechTTSHandler::speech(bookedSale ? bookedAnnouncement(order) : announcement(order));
         printTicket(order, opensBox(), ticketSendAmount());
         dialog = createSuccessDialog(order);
         if (dialog && bookedSale)
@@ -388,13 +388,30 @@ BasePaymentHandler::SaleFigures BasePaymentHandler::saleFigures(const SettleOrde
     return f;
 }
 
-std::optional<QString> BasePaymentHandler::discountAnnouncement(double paidAmount, bool memberLoggedIn) const
+QString BasePaymentHandler::saleAnnouncement(PaymentMode mode, double paidAmount, double discount, bool memberNamed)
 {
-    const double discount = totalDiscount();
-    if (discount <= 0)
-        return std::nullopt;
-    const QString key = memberLoggedIn ? QStringLiteral("str_cgzfbdywnjsl") : QStringLiteral("str_cgzfhyyhgdbdywnjsl");
-    return Messages::text(key, {speechAmount(paidAmount), speechAmount(discount)});
+    if (discount > 0 && mode != PaymentMode::signBill) {
+        const QString key = memberNamed ? QStringLiteral("str_cgzfbdywnjsl") : QStringLiteral("str_cgzfhyyhgdbdywnjsl");
+        return Messages::text(key, {speechAmount(paidAmount), speechAmount(discount)});
+    }
+    const char* key = "str_xjzfgxgl";
+    switch (mode) {
+    case PaymentMode::cash: break;
+    case PaymentMode::mobile: key = "str_sjzfgxgl"; break;
+    case PaymentMode::storedValue: key = "str_czzfgxgl"; break;
+    case PaymentMode::card: key = "str_skzfgxgl"; break;
+    case PaymentMode::signBill: key = "str_qdzfgxgl"; break;
+    }
+    return Messages::text(QString::fromLatin1(key), {speechAmount(paidAmount)});
+}
+
+PaymentMode BasePaymentHandler::modeOfWay(std::optional<qint64> way)
+{
+    for (PaymentMode m :
+         {PaymentMode::cash, PaymentMode::mobile, PaymentMode::storedValue, PaymentMode::card, PaymentMode::signBill})
+        if (way == payWayOf(m))
+            return m;
+    return PaymentMode::cash;
 }
 
 void BasePaymentHandler::doBusinessAfterOnPaySuccess()

@@ -10,6 +10,7 @@
 // anything new of that sale goes, it is looked up. Found booked, the sale finishes as that
 // order, whatever tender or goods were chosen since; found absent, it ends and the sale is paid
 // anew, any way.
+#include "enums/PaymentMode.h"
 #include "http/HttpError.h"
 #include "models/SettleInfoParam.h"
 #include "models/order/SettleMakeOrderParam.h"
@@ -188,8 +189,14 @@ protected:
         double paid = 0.0;
     };
     SaleFigures saleFigures(const SettleOrderInfoBean& order) const;
-    // The member-discount texts when the order saved money, else none.
-    std::optional<QString> discountAnnouncement(double paidAmount, bool memberLoggedIn) const;
+    // What the speaker says of a sale paid by mode: what it saved when it saved money (a signed
+    // bill never says so), else the way and the amount.
+    static QString saleAnnouncement(PaymentMode mode, double paidAmount, double discount, bool memberNamed);
+    // The sale found booked, said as it was booked: its way and amounts, whatever way this
+    // handler takes; a refund as this handler says it.
+    QString bookedAnnouncement(const SettleOrderInfoBean& order) const;
+    // The pay mode of a saved order's "payWay" (cash when it names none).
+    static PaymentMode modeOfWay(std::optional<qint64> way);
 
     // The sale an earlier unanswered save booked, as looked up: its body as sent and its goods
     // (see bookedgoods). The sale finishes as it: its way and amounts, and only its goods leave

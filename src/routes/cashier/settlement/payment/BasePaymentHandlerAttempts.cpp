@@ -14,6 +14,7 @@
 #include "printing/ticket/OpenMoneyBoxService.h"
 #include "routes/common/UnpaidOrders.h"
 #include "routes/common/member/MemberController.h"
+#include "utils/ArithmeticComputor.h"
 #include "utils/MLog.h"
 #include "utils/StringUtil.h"
 
@@ -195,6 +196,19 @@ BasePaymentHandler::settleRefusedCollect(unpaidorders::UnpaidOrder unpaid)
         own = bookedgoods::linesOf(bookedgoods::extraOf(*s->settleInfoParam.goodsBeans));
     bookedSale = BookedSale{info.data, std::move(own)};
     co_return SettleOrderInfoBean::fromSavedAnswer(info.data);
+}
+
+QString BasePaymentHandler::bookedAnnouncement(const SettleOrderInfoBean& order) const
+{
+    if (settlementController && settlementController->isRefund)
+        return announcement(order);
+    // The back office's word first: what it booked is what the customer paid.
+    const Json& body = bookedSale->body;
+    const std::optional<qint64> way = order.payWay ? order.payWay : postattempts::intIn(body, "payWay");
+    const double paidAmount = order.paidAmount.value_or(amountIn(body, "paidAmount").value_or(paid()));
+    const std::optional<double> total = order.totalPrice ? order.totalPrice : amountIn(body, "totalPrice");
+    const double discount = total ? ArithmeticComputor::subtract(*total, paidAmount) : 0.0;
+    return saleAnnouncement(modeOfWay(way), paidAmount, discount, postattempts::intIn(body, "memberId").has_value());
 }
 
 std::optional<postattempts::Attempt> BasePaymentHandler::heldAttemptOf(const SettlementController* settlement)

@@ -25,16 +25,6 @@ BasePaymentHandler::LabelPrinter& labelPrinter()
     return printer;
 }
 
-// The pay mode a found post was sent with.
-PaymentMode foundModeOfWay(std::optional<qint64> way)
-{
-    for (PaymentMode m :
-         {PaymentMode::cash, PaymentMode::mobile, PaymentMode::storedValue, PaymentMode::card, PaymentMode::signBill})
-        if (way == payWayOf(m))
-            return m;
-    return PaymentMode::cash;
-}
-
 template <class Service>
 void startJob(std::shared_ptr<Service> service, const QString& step)
 {
@@ -126,7 +116,7 @@ void BasePaymentHandler::printSaleTicket(const SettleOrderInfoBean& order,
 
 void BasePaymentHandler::printFoundSale(const SettleOrderInfoBean& order, const postattempts::Attempt& attempt)
 {
-    PaymentTicketParams::Context context = PaymentTicketParams::contextOfShop(foundModeOfWay(attempt.payWay));
+    PaymentTicketParams::Context context = PaymentTicketParams::contextOfShop(modeOfWay(attempt.payWay));
     // The member's block as the back office booked it: their points and stored value after it.
     if (order.memberId) {
         MemberInfoBean member;
@@ -145,7 +135,7 @@ void BasePaymentHandler::printFoundSale(const SettleOrderInfoBean& order, const 
 
 void BasePaymentHandler::printFoundRecharge(const SettleOrderInfoBean& order, const postattempts::Attempt& attempt)
 {
-    const PaymentTicketParams::Context context = PaymentTicketParams::contextOfShop(foundModeOfWay(attempt.payWay));
+    const PaymentTicketParams::Context context = PaymentTicketParams::contextOfShop(modeOfWay(attempt.payWay));
     MemberRechargeTicketPrintParam paper = PaymentTicketParams::rechargeTicket(order, context, SettleInfoParam{}, {});
     paper.isOpenBox = false;
     startJob(std::make_shared<MemberRechargeOrderTicketPrinterService>(std::move(paper)),

@@ -2,7 +2,6 @@
 
 #include "common/Global.h"
 #include "http/HttpManager.h"
-#include "languagepack/Messages.h"
 #include "routes/base/PaneNavigator.h"
 #include "routes/base/Route.h"
 #include "routes/base/ToastMan.h"
@@ -129,10 +128,7 @@ void CardPaymentHandler::updateMember(const SettleOrderInfoBean& order)
 
 QString CardPaymentHandler::announcement(const SettleOrderInfoBean& order) const
 {
-    const double paidAmount = order.paidAmount.value_or(0.0);
-    if (std::optional<QString> text = discountAnnouncement(paidAmount, isMemberLogin()))
-        return *text;
-    return Messages::text(QStringLiteral("str_skzfgxgl"), {speechAmount(paidAmount)});
+    return saleAnnouncement(PaymentMode::card, order.paidAmount.value_or(0.0), totalDiscount(), isMemberLogin());
 }
 
 PaySuccessDialog* CardPaymentHandler::createSuccessDialog(const SettleOrderInfoBean& order) const

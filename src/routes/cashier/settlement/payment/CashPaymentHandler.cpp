@@ -1,14 +1,11 @@
 #include "routes/cashier/settlement/payment/CashPaymentHandler.h"
 
-#include "languagepack/Messages.h"
 #include "routes/cashier/settlement/SettlementController.h"
 #include "routes/cashier/settlement/payment/PaySuccessDialogs.h"
 
 QString CashPaymentHandler::announcement(const SettleOrderInfoBean&) const
 {
-    if (auto saved = discountAnnouncement(paid(), isMemberLogin()))
-        return *saved;
-    return Messages::text(QStringLiteral("str_xjzfgxgl"), {speechAmount(paid())});
+    return saleAnnouncement(PaymentMode::cash, paid(), totalDiscount(), isMemberLogin());
 }
 
 bool CashPaymentHandler::opensBox() const

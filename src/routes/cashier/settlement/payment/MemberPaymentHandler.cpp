@@ -1,6 +1,5 @@
 #include "routes/cashier/settlement/payment/MemberPaymentHandler.h"
 
-#include "languagepack/Messages.h"
 #include "routes/cashier/settlement/SettlementController.h"
 #include "routes/cashier/settlement/payment/PaySuccessDialogs.h"
 #include "routes/common/member/MemberController.h"
@@ -21,9 +20,7 @@ void MemberPaymentHandler::updateMember(const SettleOrderInfoBean& order)
 QString MemberPaymentHandler::announcement(const SettleOrderInfoBean&) const
 {
     // A member is always logged in for stored value.
-    if (auto saved = discountAnnouncement(paid(), true))
-        return *saved;
-    return Messages::text(QStringLiteral("str_czzfgxgl"), {speechAmount(paid())});
+    return saleAnnouncement(PaymentMode::storedValue, paid(), totalDiscount(), true);
 }
 
 PaySuccessDialog* MemberPaymentHandler::createSuccessDialog(const SettleOrderInfoBean& order) const

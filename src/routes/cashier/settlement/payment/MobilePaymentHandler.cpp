@@ -183,9 +183,7 @@ void MobilePaymentHandler::paidLate()
 
 QString MobilePaymentHandler::announcement(const SettleOrderInfoBean&) const
 {
-    if (auto saved = discountAnnouncement(paid(), isMemberLogin()))
-        return *saved;
-    return Messages::text(QStringLiteral("str_sjzfgxgl"), {speechAmount(paid())});
+    return saleAnnouncement(PaymentMode::mobile, paid(), totalDiscount(), isMemberLogin());
 }
 
 PaySuccessDialog* MobilePaymentHandler::createSuccessDialog(const SettleOrderInfoBean& order) const
