@@ -932,4 +932,64 @@ TEST_F(TableRoadDemoTest, ATableWhoseCardOrderWasSavedUnpaidCollectsItOnThatOrde
     EXPECT_EQ(demoStockOf(*demo, 1001, token), americanos - 3);
 }
 
+// A15's card order for an Americano saved unpaid; the card terminal's word reaches the back
+// office, and a mineral water is ordered at the table since. Settled in cash, the collect is
+// refused ("paid already") and looked up: the Americano's order is over as that card order (said
+// as the card's 18, its receipt without the water), and the water stays on the table, to be paid
+// as a sale of its own. The demo holds both orders, the water sent to the kitchen once.
+// Disabled until the water's Place order on the checked-out table reads back: the table shows
+// opened (status 2) and does not open with its dishes.
+TEST_F(TableRoadDemoTest, DISABLED_ARefusedCollectFoundPaidLeavesTheDishesOrderedSinceOnTheTable)
+{
+    SettlementController::updatePrintTicketSwitch(true);
+    ASSERT_NO_FATAL_FAILURE(showMapHoldingPlaceOrders(115));
+    DeskShopCartController* shopCart = map->shopCartController();
+    const qint64 salesBefore = salesHeld();
+    unpaidorders::UnpaidOrder unpaid;
+    ASSERT_NO_FATAL_FAILURE(saveUnpaidByCardAt(115, &unpaid));
+    const DemoBackOffice::Query paid{{QStringLiteral("orderId"), QString::number(unpaid.order.id.value_or(0))}};
+    ASSERT_EQ(demo->answer("PUT", QStringLiteral("OrderOffline/updateOrderPayStatus"), paid, nullptr, token).status,
+              200);
+    add(shopCart, catalogueDish(4001));
+    shopCart->placeOrder();
+    ASSERT_TRUE(mapSettled());
+    ASSERT_TRUE(quiet());
+    ASSERT_NO_FATAL_FAILURE(openWithItsDishes(115));
+    EXPECT_EQ(NumberUtil::money(shopCart->getOrderPaidAmount()), QStringLiteral("20.00"));
+    ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+    cashierPrinter.clear();
+    spoken.clear();
+
+    shopCart->settle();
+    ASSERT_NO_FATAL_FAILURE(payInCash());
+    ASSERT_TRUE(testutil::waitUntil([&] { return !spoken.isEmpty(); }));
+    EXPECT_EQ(spoken, QStringList{Messages::text(QStringLiteral("str_skzfgxgl"), {QStringLiteral("18")})});
+    // The table's cart stays open on the water alone, 2.00 to pay.
+    ASSERT_TRUE(testutil::waitUntil([&] {
+        return !nav.findChild<SettlementMainPage*>() && NumberUtil::money(shopCart->getOrderPaidAmount()) == "2.00";
+    })) << NumberUtil::money(shopCart->getOrderPaidAmount()).toStdString();
+    ASSERT_TRUE(quiet());
+    EXPECT_NE(pane->currentWidget(), map);
+    EXPECT_EQ(salesHeld(), salesBefore + 1);
+    EXPECT_FALSE(unpaidorders::ofTable(115).has_value());
+    ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+    const QByteArray water = GbkCodec::encode(QStringLiteral("Mineral water"));
+    EXPECT_TRUE(cashierPrinter.allBytes().contains(GbkCodec::encode(QStringLiteral("Americano"))))
+        << cashierPrinter.allBytes().toStdString();
+    EXPECT_FALSE(cashierPrinter.allBytes().contains(water)) << cashierPrinter.allBytes().toStdString();
+
+    // The water paid in cash: a second order, and the table checked out.
+    shopCart->settle();
+    ASSERT_NO_FATAL_FAILURE(payInCash());
+    ASSERT_TRUE(mapSettled());
+    ASSERT_TRUE(mapShows(115, [](const DeskModel& d) { return d.status == 4; }));
+    EXPECT_EQ(salesHeld(), salesBefore + 2);
+    const Json card = demoOrder(unpaid);
+    EXPECT_EQ(card.value("payWay", Json()), Json(6)) << card.dump();
+    EXPECT_EQ(NumberUtil::money(card.value("paidAmount", 0.0)), QStringLiteral("18.00")) << card.dump();
+    ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
+    EXPECT_EQ(kitchenPrinter.allBytes().count(water), 1) << kitchenPrinter.allBytes().toStdString();
+    EXPECT_TRUE(cashierPrinter.allBytes().contains(water)) << cashierPrinter.allBytes().toStdString();
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include "common/DetachedTask.h"
 #include "common/Global.h"
 #include "routes/base/ToastMan.h"
+#include "routes/cashier/common/BookedGoods.h"
 #include "routes/cashier/restaurant/DeskCommonHandler.h"
 #include "routes/cashier/restaurant/DeskOrderRequests.h"
 #include "routes/cashier/restaurant/KeptDeskLines.h"
@@ -289,6 +290,20 @@ QCoro::Task<std::optional<std::vector<DeskOrderModel>>> DeskShopCartController::
         co_return std::nullopt;
     }
     co_return orders;
+}
+
+void DeskShopCartController::takeBooked(const std::vector<GoodsBean>& booked)
+{
+    // Counted before the order left the till's unpaid ones or after: its dishes are gone either way.
+    std::vector<GoodsBean> shown;
+    for (const GoodsBean* line : settleLines())
+        shown.push_back(*line);
+    if (booked.empty() || bookedgoods::without(std::move(shown), booked).empty()) {
+        paySuccess();
+        return;
+    }
+    update();
+    startDetached(readKeepingUnsaved(), this, QStringLiteral("takeBooked"));
 }
 
 void DeskShopCartController::getDeskOrder(const DeskModel& desk, Callback callback)

@@ -62,6 +62,9 @@ public:
     void sendMessage2SubScreen() override;
     // Empties deskList and leaves the table cart for the table map.
     void paySuccess() override;
+    // An order found paid takes its own dishes: with none ordered since, as paySuccess(); else
+    // the party goes on with those, the table read again.
+    void takeBooked(const std::vector<GoodsBean>& booked) override;
     // The open table's party as the back office holds it: its first pre-order (else the time
     // the table was opened), never the table's number alone, so the next party is a new sale.
     QString saleKey() const override;

@@ -439,8 +439,13 @@ void BasePaymentHandler::doBusinessAfterOnPaySuccess()
                         cart->paySuccess();
                     saleOver = saleOver || cart->lines().empty();
                 }
+            } else if (ShopCartSeam* table = bookedSale && !tablePaySuccess() ? ShopCartSeam::tableCart() : nullptr) {
+                // After a read-back only the dishes booked leave: those ordered since stay on the
+                // table, to be paid.
+                takeBookedLines(table);
+                saleOver = table->findSettleGoodsList().empty();
             } else {
-                // A table's sale ends its party, whatever it had booked.
+                // A table's sale paid by its own answer ends its party.
                 saleOver = true;
                 if (tablePaySuccess())
                     tablePaySuccess()();
