@@ -24,6 +24,7 @@
 #include "support/FakePrinter.h"
 #include "support/LoopbackPrinter.h"
 #include "support/RecordingSpeechEngine.h"
+#include "support/TicketLineSwitches.h"
 #include "utils/Clock.h"
 #include "widgets/CommonTextLabel.h"
 #include "widgets/SettleTabBarItem.h"
@@ -44,22 +45,6 @@ inline QString paperRowStartingWith(const QString& paper, const QString& start)
         if (row.trimmed().startsWith(start))
             return row.trimmed();
     return QString();
-}
-
-// The shop's ticket switches with just these attribute ids on.
-inline std::shared_ptr<TicketTemplateConfigurationService> attributesOn(const std::vector<int>& ids)
-{
-    auto service = std::make_shared<TicketTemplateConfigurationService>();
-    Json attrs = Json::array();
-    std::string detail;
-    for (int id : ids) {
-        attrs.push_back({{"id", id}, {"type", 3}, {"status", 1}});
-        detail += std::to_string(id) + ",";
-    }
-    service->setTemplates(Json::array({{{"type", 3}, {"detail", detail}}}));
-    service->setAttributes(attrs);
-    service->merge();
-    return service;
 }
 
 class PaymentTest : public SettlementTest {

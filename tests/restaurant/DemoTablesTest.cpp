@@ -145,7 +145,8 @@ TEST_F(DemoTablesTest, ServedMarksCancelledOrdersJointGroupsAndPaidTables)
     EXPECT_EQ(namesOnServer(206).size(), 1u); // its dishes stay
 
     // A paid order of a merged table checks out its whole group.
-    call("POST", QStringLiteral("OrderOffline/save"), {}, Json{{"tableId", 303}});
+    const Json paid{{"tableId", 303}, {"totalPrice", 10.0}, {"paidAmount", 10.0}, {"payWay", 1}};
+    ASSERT_EQ(call("POST", QStringLiteral("OrderOffline/save"), {}, paid)["code"], 0);
     EXPECT_EQ(demoTable(303).status, 4);
     EXPECT_EQ(demoTable(304).status, 4);
     DemoBackOffice::Query query;

@@ -36,6 +36,7 @@
 #include "support/FakePrinter.h"
 #include "support/OverlayAnswers.h"
 #include "support/RecordingSpeechEngine.h"
+#include "support/TicketLineSwitches.h"
 #include "utils/NumberUtil.h"
 #include "widgets/CommonTextLabel.h"
 #include "widgets/SettleTabBarItem.h"
@@ -61,6 +62,7 @@ protected:
         DeskShopCartPage::setGoodsPaneFactory([](int) -> QWidget* { return new QWidget; });
         SpeechTtsManager::_getInstance().setEngineFactory(
             [this] { return std::make_unique<RecordingSpeechEngine>(&spoken); });
+        QCoro::waitFor(SpeechTtsManager::_getInstance().initTts());
         BasePaymentHandler::forgetUnansweredSave();
         PaymentHandlerFactory::install();
         DeskShopCartController::setSettlementOpener(
@@ -78,6 +80,7 @@ protected:
         NetworkAdapter::setPortForTesting(nullptr);
         PrintTemplates::kitchen() = nullptr;
         PrintTemplates::restaurant() = nullptr;
+        TicketTemplateConfigurationService::setCurrent(nullptr);
         DeskShopCartController::setSettlementOpener({});
         SpeechTtsManager::_getInstance().reset();
         SpeechTtsManager::_getInstance().setEngineFactory({});
@@ -936,12 +939,12 @@ TEST_F(TableRoadDemoTest, ATableWhoseCardOrderWasSavedUnpaidCollectsItOnThatOrde
 // office, and a mineral water is ordered at the table since. Settled in cash, the collect is
 // refused ("paid already") and looked up: the Americano's order is over as that card order (said
 // as the card's 18, its receipt without the water), and the water stays on the table, to be paid
-// as a sale of its own. The demo holds both orders, the water sent to the kitchen once.
-// Disabled until the water's Place order on the checked-out table reads back: the table shows
-// opened (status 2) and does not open with its dishes.
-TEST_F(TableRoadDemoTest, DISABLED_ARefusedCollectFoundPaidLeavesTheDishesOrderedSinceOnTheTable)
+// as a sale of its own: the refused save checks nothing out, so the demo keeps the water ordered
+// on the table. The demo holds both orders, the water sent to the kitchen once.
+TEST_F(TableRoadDemoTest, ARefusedCollectFoundPaidLeavesTheDishesOrderedSinceOnTheTable)
 {
     SettlementController::updatePrintTicketSwitch(true);
+    TicketTemplateConfigurationService::setCurrent(attributesOn({4})); // the receipt lists its dishes
     ASSERT_NO_FATAL_FAILURE(showMapHoldingPlaceOrders(115));
     DeskShopCartController* shopCart = map->shopCartController();
     const qint64 salesBefore = salesHeld();
@@ -954,6 +957,9 @@ TEST_F(TableRoadDemoTest, DISABLED_ARefusedCollectFoundPaidLeavesTheDishesOrdere
     shopCart->placeOrder();
     ASSERT_TRUE(mapSettled());
     ASSERT_TRUE(quiet());
+    // The map reads the table again after the order: tapped before, its tile still shows the
+    // table as opened, as it was before the card's save.
+    ASSERT_TRUE(mapShows(115, [](const DeskModel& d) { return d.status == 3; }));
     ASSERT_NO_FATAL_FAILURE(openWithItsDishes(115));
     EXPECT_EQ(NumberUtil::money(shopCart->getOrderPaidAmount()), QStringLiteral("20.00"));
     ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
@@ -972,6 +978,7 @@ TEST_F(TableRoadDemoTest, DISABLED_ARefusedCollectFoundPaidLeavesTheDishesOrdere
     EXPECT_NE(pane->currentWidget(), map);
     EXPECT_EQ(salesHeld(), salesBefore + 1);
     EXPECT_FALSE(unpaidorders::ofTable(115).has_value());
+    EXPECT_EQ(orderedAt(115).second, (QMap<QString, int>{{QStringLiteral("Mineral water"), 1}}));
     ASSERT_TRUE(testutil::waitUntil([] { return PrintQueue::instance().isIdle(); }));
     const QByteArray water = GbkCodec::encode(QStringLiteral("Mineral water"));
     EXPECT_TRUE(cashierPrinter.allBytes().contains(GbkCodec::encode(QStringLiteral("Americano"))))

@@ -521,7 +521,13 @@ DemoBackOffice::Reply DemoBackOffice::answer(const QByteArray& method, const QSt
     try {
         // A recharge paid since the last request (its card or mobile payment) is on the card now.
         creditPaidRecharges();
-        return route(method, path, query, body, authorization);
+        Reply reply = route(method, path, query, body, authorization);
+        // A table order booked checks its table out, whoever answers the save; a refused one
+        // ("paid already") books nothing and leaves the dishes ordered since on the table.
+        if (path == QLatin1String("OrderOffline/save") && method == "POST" && reply.status == 200
+            && reply.body.value("code", Json(-1)) == Json(0))
+            _tables.checkOutOrder(body);
+        return reply;
     } catch (const nlohmann::json::exception&) {
         return {400, Json{{"code", 400}, {"msg", "The request has a field of the wrong type"}, {"data", nullptr}}};
     }
@@ -785,9 +791,6 @@ DemoBackOffice::Reply DemoBackOffice::route(const QByteArray& method, const QStr
         return {200, ok(pushSettingsOf(macNo))};
     if (path == QLatin1String("EsShopMacPush/add") && method == "POST")
         return savePushSettings(body);
-    // A paid table order checks its table out, whoever answers the save.
-    if (path == QLatin1String("OrderOffline/save") && method == "POST")
-        _tables.checkOutOrder(body);
     // Online orders before the history: the history answers any other order's details.
     if (std::optional<DemoTakeOutOrders::Reply> online
         = _takeOut.answer(method, path, query, body, shopOfRequest(query, body)))

@@ -439,11 +439,11 @@ void BasePaymentHandler::doBusinessAfterOnPaySuccess()
                         cart->paySuccess();
                     saleOver = saleOver || cart->lines().empty();
                 }
-            } else if (ShopCartSeam* table = bookedSale && !tablePaySuccess() ? ShopCartSeam::tableCart() : nullptr) {
+            } else if (ShopCartSeam* party = bookedSale && !tablePaySuccess() ? ShopCartSeam::tableCart() : nullptr) {
                 // After a read-back only the dishes booked leave: those ordered since stay on the
                 // table, to be paid.
-                takeBookedLines(table);
-                saleOver = table->findSettleGoodsList().empty();
+                takeBookedLines(party);
+                saleOver = party->findSettleGoodsList().empty();
             } else {
                 // A table's sale paid by its own answer ends its party.
                 saleOver = true;
