@@ -324,6 +324,25 @@ protected:
         return found;
     }
 
+    // The delivery of four dishes refunded whole from its refund page, its answer lost.
+    void refundTheDeliveryLosingTheAnswer(Json& sale, QString& no, TakeOutOrderRefundPage*& page, QString& amount)
+    {
+        ASSERT_NO_FATAL_FAILURE(openTakeOutTab());
+        sale = demoOrder([](const Json& o) {
+            return o["orderSource"] == 5 && o["status"] == 5 && o["detailList"].size() == 4 && !o.contains("isRefund");
+        });
+        no = QString::fromStdString(sale.value("orderNo", std::string()));
+        openRefundPage(no, page);
+        ASSERT_NE(page, nullptr);
+        amount = labelIn(page, "takeOutRefundAmount");
+
+        gateway.lose = QStringLiteral("OrderOffline/refund");
+        ASSERT_NO_FATAL_FAILURE(tap("takeOutRefundConfirm"));
+        auto* guide = dialog<TakeOutRefundGuideDialog>();
+        ASSERT_NE(guide, nullptr);
+        click(guide->findChild<QWidget*>(QStringLiteral("confirmButton")));
+    }
+
     LosingGateway gateway;
 };
 
@@ -873,21 +892,11 @@ TEST_F(TakeOutOrderRefundPageWalk, AFailedRefundTurnedToCashShowsAndPrintsTheAmo
 // stays shut, as nothing left the till.
 TEST_F(TakeOutLostRefundWalk, ARefundFoundByLookUpShowsTheOrderRefundedAlsoAfterANewSearch)
 {
-    ASSERT_NO_FATAL_FAILURE(openTakeOutTab());
-    const Json sale = demoOrder([](const Json& o) {
-        return o["orderSource"] == 5 && o["status"] == 5 && o["detailList"].size() == 4 && !o.contains("isRefund");
-    });
-    const QString no = QString::fromStdString(sale.value("orderNo", std::string()));
+    Json sale;
+    QString no;
+    QString amount;
     TakeOutOrderRefundPage* page = nullptr;
-    openRefundPage(no, page);
-    ASSERT_NE(page, nullptr);
-    const QString amount = labelIn(page, "takeOutRefundAmount");
-
-    gateway.lose = QStringLiteral("OrderOffline/refund");
-    ASSERT_NO_FATAL_FAILURE(tap("takeOutRefundConfirm"));
-    auto* guide = dialog<TakeOutRefundGuideDialog>();
-    ASSERT_NE(guide, nullptr);
-    click(guide->findChild<QWidget*>(QStringLiteral("confirmButton")));
+    ASSERT_NO_FATAL_FAILURE(refundTheDeliveryLosingTheAnswer(sale, no, page, amount));
     const auto told = [&](const char* key) {
         return testutil::waitUntil([&] { return toasts.contains(Messages::text(QString::fromLatin1(key))); });
     };
@@ -948,21 +957,11 @@ TEST_F(TakeOutLostRefundWalk, ARefundFoundByLookUpShowsTheOrderRefundedAlsoAfter
 // closes on the order refunded, and the demo holds the one refund.
 TEST_F(TakeOutLostRefundWalk, ARefundLostThenConfirmedAgainIsToldBookedEarlierAndPrintsOnce)
 {
-    ASSERT_NO_FATAL_FAILURE(openTakeOutTab());
-    const Json sale = demoOrder([](const Json& o) {
-        return o["orderSource"] == 5 && o["status"] == 5 && o["detailList"].size() == 4 && !o.contains("isRefund");
-    });
-    const QString no = QString::fromStdString(sale.value("orderNo", std::string()));
+    Json sale;
+    QString no;
+    QString amount;
     TakeOutOrderRefundPage* page = nullptr;
-    openRefundPage(no, page);
-    ASSERT_NE(page, nullptr);
-    const QString amount = labelIn(page, "takeOutRefundAmount");
-
-    gateway.lose = QStringLiteral("OrderOffline/refund");
-    ASSERT_NO_FATAL_FAILURE(tap("takeOutRefundConfirm"));
-    auto* guide = dialog<TakeOutRefundGuideDialog>();
-    ASSERT_NE(guide, nullptr);
-    click(guide->findChild<QWidget*>(QStringLiteral("confirmButton")));
+    ASSERT_NO_FATAL_FAILURE(refundTheDeliveryLosingTheAnswer(sale, no, page, amount));
     QPointer<ShowAlertDialog> asked = notConfirmedQuestion();
     ASSERT_NE(asked, nullptr) << toasts.join('|').toStdString();
     EXPECT_EQ(questionText(asked).split(u'\n').value(0),
