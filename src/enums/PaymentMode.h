@@ -2,6 +2,9 @@
 // Pay modes of a settlement; the bare name is what the last-used mode preference stores.
 #include "enums/EnumNames.h"
 
+#include <cstdint>
+#include <optional>
+
 enum class PaymentMode { cash, mobile, storedValue, card, signBill };
 
 KORVANE_ENUM_NAMES(PaymentMode, {PaymentMode::cash, "cash"}, {PaymentMode::mobile, "mobile"},
@@ -19,6 +22,16 @@ constexpr int payWayOf(PaymentMode m)
     case PaymentMode::signBill: return 7;
     }
     return 1;
+}
+
+// The pay mode of a saved order's "payWay" code; none for a code no mode here pays with.
+constexpr std::optional<PaymentMode> paymentModeOfWay(std::optional<std::int64_t> way)
+{
+    for (PaymentMode m :
+         {PaymentMode::cash, PaymentMode::mobile, PaymentMode::storedValue, PaymentMode::card, PaymentMode::signBill})
+        if (way == payWayOf(m))
+            return m;
+    return std::nullopt;
 }
 
 // "payType" shown by the customer display.

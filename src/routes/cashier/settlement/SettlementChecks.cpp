@@ -254,11 +254,9 @@ void SettlementController::standAsBooked(const Json& booked)
         return value.is_number() ? std::optional<double>(value.get<double>()) : std::nullopt;
     };
     const Json way = booked.is_object() ? booked.value("payWay", Json()) : Json();
-    PaymentMode mode = _paymentMode;
-    for (PaymentMode m :
-         {PaymentMode::cash, PaymentMode::mobile, PaymentMode::storedValue, PaymentMode::card, PaymentMode::signBill})
-        if (way.is_number_integer() && way.get<qint64>() == payWayOf(m))
-            mode = m;
+    const PaymentMode mode
+        = paymentModeOfWay(way.is_number_integer() ? std::optional<qint64>(way.get<qint64>()) : std::nullopt)
+              .value_or(_paymentMode);
     // Saved first: a view following the pay mode recomputes nothing over the booked amounts.
     _saved = true;
     originalTotalAmount = amountIn("totalPrice").value_or(originalTotalAmount);

@@ -405,15 +405,6 @@ QString BasePaymentHandler::saleAnnouncement(PaymentMode mode, double paidAmount
     return Messages::text(QString::fromLatin1(key), {speechAmount(paidAmount)});
 }
 
-PaymentMode BasePaymentHandler::modeOfWay(std::optional<qint64> way)
-{
-    for (PaymentMode m :
-         {PaymentMode::cash, PaymentMode::mobile, PaymentMode::storedValue, PaymentMode::card, PaymentMode::signBill})
-        if (way == payWayOf(m))
-            return m;
-    return PaymentMode::cash;
-}
-
 void BasePaymentHandler::doBusinessAfterOnPaySuccess()
 {
     SettlementController* s = settlementController;

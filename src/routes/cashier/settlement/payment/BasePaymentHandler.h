@@ -195,8 +195,6 @@ protected:
     // The sale found booked, said as it was booked: its way and amounts, whatever way this
     // handler takes; a refund as this handler says it.
     QString bookedAnnouncement(const SettleOrderInfoBean& order) const;
-    // The pay mode of a saved order's "payWay" (cash when it names none).
-    static PaymentMode modeOfWay(std::optional<qint64> way);
 
     // The sale an earlier unanswered save booked, as looked up: its body as sent and its goods
     // (see bookedgoods). The sale finishes as it: its way and amounts, and only its goods leave

@@ -208,7 +208,8 @@ QString BasePaymentHandler::bookedAnnouncement(const SettleOrderInfoBean& order)
     const double paidAmount = order.paidAmount.value_or(amountIn(body, "paidAmount").value_or(paid()));
     const std::optional<double> total = order.totalPrice ? order.totalPrice : amountIn(body, "totalPrice");
     const double discount = total ? ArithmeticComputor::subtract(*total, paidAmount) : 0.0;
-    return saleAnnouncement(modeOfWay(way), paidAmount, discount, postattempts::intIn(body, "memberId").has_value());
+    return saleAnnouncement(paymentModeOfWay(way).value_or(PaymentMode::cash), paidAmount, discount,
+                            postattempts::intIn(body, "memberId").has_value());
 }
 
 std::optional<postattempts::Attempt> BasePaymentHandler::heldAttemptOf(const SettlementController* settlement)

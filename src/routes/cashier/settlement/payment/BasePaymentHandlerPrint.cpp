@@ -116,7 +116,8 @@ void BasePaymentHandler::printSaleTicket(const SettleOrderInfoBean& order,
 
 void BasePaymentHandler::printFoundSale(const SettleOrderInfoBean& order, const postattempts::Attempt& attempt)
 {
-    PaymentTicketParams::Context context = PaymentTicketParams::contextOfShop(modeOfWay(attempt.payWay));
+    PaymentTicketParams::Context context
+        = PaymentTicketParams::contextOfShop(paymentModeOfWay(attempt.payWay).value_or(PaymentMode::cash));
     // The member's block as the back office booked it: their points and stored value after it.
     if (order.memberId) {
         MemberInfoBean member;
@@ -135,7 +136,8 @@ void BasePaymentHandler::printFoundSale(const SettleOrderInfoBean& order, const 
 
 void BasePaymentHandler::printFoundRecharge(const SettleOrderInfoBean& order, const postattempts::Attempt& attempt)
 {
-    const PaymentTicketParams::Context context = PaymentTicketParams::contextOfShop(modeOfWay(attempt.payWay));
+    const PaymentTicketParams::Context context
+        = PaymentTicketParams::contextOfShop(paymentModeOfWay(attempt.payWay).value_or(PaymentMode::cash));
     MemberRechargeTicketPrintParam paper = PaymentTicketParams::rechargeTicket(order, context, SettleInfoParam{}, {});
     paper.isOpenBox = false;
     startJob(std::make_shared<MemberRechargeOrderTicketPrinterService>(std::move(paper)),

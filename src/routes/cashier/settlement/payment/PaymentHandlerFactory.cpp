@@ -18,11 +18,8 @@ namespace {
 PaymentMode modeOfPayWay(const Json& payload)
 {
     const Json way = payload.is_object() ? payload.value("payWay", Json()) : Json();
-    const int code = way.is_number_integer() ? way.get<int>() : payWayOf(PaymentMode::cash);
-    for (PaymentMode mode : {PaymentMode::mobile, PaymentMode::storedValue, PaymentMode::card, PaymentMode::signBill})
-        if (payWayOf(mode) == code)
-            return mode;
-    return PaymentMode::cash;
+    return paymentModeOfWay(way.is_number_integer() ? std::optional<qint64>(way.get<qint64>()) : std::nullopt)
+        .value_or(PaymentMode::cash);
 }
 
 // The handler of a mode; the mobile one is shared with its page.
